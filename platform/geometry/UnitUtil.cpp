@@ -1,0 +1,3 @@
+#include "UnitUtil.h"
+
+double UnitUtil::dpiScale() { return 1.0; }

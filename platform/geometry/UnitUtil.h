@@ -1,0 +1,7 @@
+#pragma once
+
+class UnitUtil
+{
+public:
+    static double dpiScale();
+};
