@@ -1,0 +1,3 @@
+#include "JXMath.h"
+
+QRectF JXMath::jxNormalizeRect(const QRectF& rect) { return rect.normalized(); }
