@@ -1,0 +1,215 @@
+#include "SensitiveData.h"
+
+#include "JXConnector.h"
+#include "JXFilePathManager.h"
+#include "JXVersion.h"
+#include "RuningLog.h"
+
+#include <QDomDocument>
+#include <QFile>
+#include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QUrl>
+
+QString SensitiveData::s_cn_userapi;
+QString SensitiveData::s_com_userapi;
+QString SensitiveData::s_cn_open;
+QString SensitiveData::s_com_open;
+QString SensitiveData::s_cn_community;
+QString SensitiveData::s_com_community;
+QString SensitiveData::s_cn_openOnly;
+QString SensitiveData::s_com_openOnly;
+QString SensitiveData::s_cn_saveOnly;
+QString SensitiveData::s_com_saveOnly;
+QString SensitiveData::s_com_formulaUrl;
+QString SensitiveData::s_cn_formulaUrl;
+QString SensitiveData::s_latex_formulaUrl;
+QString SensitiveData::s_outLinerUrl;
+QString SensitiveData::s_ossBucketUrl;
+QString SensitiveData::s_s3BucketUrl;
+QString SensitiveData::s_ossAccessKeyId;
+
+namespace {
+
+struct Table
+{
+    bool found = false;
+    bool ok = false;
+    QHash<QString, QString> endpoints;
+    QHash<QString, QString> values;
+};
+
+Table readTable()
+{
+    Table t;
+    const QString path = SensitiveData::tablePath();
+    if (path.isEmpty())
+        return t;
+    t.found = true;
+    QString error;
+    QDomDocument doc;
+    if (!JXFilePathManager::loadXmlFile(doc, path, &error) || doc.documentElement().tagName() != QLatin1String("endpoints")) {
+        RuningLog::errorLog(QStringLiteral("endpoints: %1 is unreadable (%2); network features off")
+                                .arg(path, error.isEmpty() ? QStringLiteral("not an endpoint table") : error));
+        return t;
+    }
+    t.ok = true;
+    for (QDomElement e = doc.documentElement().firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+        const QString key = e.attribute(QStringLiteral("key"));
+        if (key.isEmpty())
+            continue;
+        if (e.tagName() == QLatin1String("endpoint"))
+            t.endpoints.insert(key, e.attribute(QStringLiteral("url")).trimmed());
+        else if (e.tagName() == QLatin1String("value"))
+            t.values.insert(key, e.text().trimmed());
+    }
+    return t;
+}
+
+// An accepted address, optionally forced to end (or not) with "/".
+QString address(const Table& t, const char* key, int slash)
+{
+    const QString url = t.endpoints.value(QLatin1String(key));
+    if (url.isEmpty())
+        return QString();
+    if (!SensitiveData::isAcceptedUrl(url)) {
+        RuningLog::errorLog(QStringLiteral("endpoints: \"%1\" refused (https only)").arg(QLatin1String(key)));
+        return QString();
+    }
+    QString v = url;
+    if (slash > 0 && !v.endsWith(QLatin1Char('/')))
+        v += QLatin1Char('/');
+    while (slash < 0 && v.endsWith(QLatin1Char('/')))
+        v.chop(1);
+    return v;
+}
+
+// A local page path: relative, no "..", no scheme; returned with a leading "/".
+QString localPage(const Table& t, const char* key, const QString& fallback)
+{
+    QString v = t.endpoints.value(QLatin1String(key));
+    if (v.isEmpty())
+        v = t.values.value(QLatin1String(key));
+    if (v.isEmpty())
+        return fallback;
+    const QString p = QString(v).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (p.contains(QLatin1String("..")) || p.contains(QLatin1Char(':'))) {
+        RuningLog::errorLog(QStringLiteral("endpoints: local page \"%1\" refused").arg(QLatin1String(key)));
+        return fallback;
+    }
+    return p.startsWith(QLatin1Char('/')) ? p : QLatin1Char('/') + p;
+}
+
+} // namespace
+
+QString SensitiveData::tablePath()
+{
+    const QString env = qEnvironmentVariable("RAMIFLOW_ENDPOINTS");
+    if (!env.isEmpty())
+        return QFile::exists(env) ? env : QString();
+    const QString user = JXFilePathManager::configPath(QStringLiteral("endpoints.xml"));
+    if (QFile::exists(user))
+        return user;
+    const QString shipped = JXFilePathManager::appConfigDir() + QStringLiteral("endpoints.xml");
+    return QFile::exists(shipped) ? shipped : QString();
+}
+
+bool SensitiveData::isAcceptedUrl(const QString& text)
+{
+    const QUrl url(text, QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty() || !url.userInfo().isEmpty())
+        return false;
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("https"))
+        return true;
+    const QString host = url.host().toLower();
+    return scheme == QLatin1String("http") && (host == QLatin1String("127.0.0.1") || host == QLatin1String("localhost"));
+}
+
+void SensitiveData::clear()
+{
+    for (QString* s : {&s_cn_userapi, &s_com_userapi, &s_cn_open, &s_com_open, &s_cn_community, &s_com_community,
+                       &s_cn_openOnly, &s_com_openOnly, &s_cn_saveOnly, &s_com_saveOnly, &s_com_formulaUrl,
+                       &s_cn_formulaUrl, &s_latex_formulaUrl, &s_outLinerUrl, &s_ossBucketUrl, &s_s3BucketUrl,
+                       &s_ossAccessKeyId})
+        s->clear();
+    JXVersion::s_cloud.clear();
+    JXVersion::s_svg.clear();
+    JXVersion::s_accountURL.clear();
+    JXVersion::s_homePage.clear();
+}
+
+bool SensitiveData::parse()
+{
+    const Table t = readTable();
+    JXVersion::s_cloud = address(t, "cloud", 1);
+    JXVersion::s_svg = address(t, "svg", 0);
+    JXVersion::s_accountURL = address(t, "account", 0);
+    JXVersion::s_homePage = address(t, "home", 0);
+    s_cn_userapi = address(t, "userapi_cn", 1);
+    s_com_userapi = address(t, "userapi_com", 1);
+    s_cn_open = address(t, "open_cn", 0);
+    s_com_open = address(t, "open_com", 0);
+    s_cn_community = address(t, "community_cn", 0);
+    s_com_community = address(t, "community_com", 0);
+    s_cn_openOnly = address(t, "openOnly_cn", 0);
+    s_com_openOnly = address(t, "openOnly_com", 0);
+    s_cn_saveOnly = address(t, "saveOnly_cn", 0);
+    s_com_saveOnly = address(t, "saveOnly_com", 0);
+    s_ossBucketUrl = address(t, "ossBucket", 1);
+    s_s3BucketUrl = address(t, "s3Bucket", -1);
+
+    const QString keyId = t.values.value(QStringLiteral("ossAccessKeyId"));
+    static const QRegularExpression keyPattern(QStringLiteral("^[A-Za-z0-9]{24}$"));
+    s_ossAccessKeyId = keyPattern.match(keyId).hasMatch() ? keyId : QString();
+    if (!keyId.isEmpty() && s_ossAccessKeyId.isEmpty())
+        RuningLog::errorLog(QStringLiteral("endpoints: \"ossAccessKeyId\" refused"));
+
+    bool pidOk = false;
+    const int pid = t.values.value(QStringLiteral("pid")).toInt(&pidOk);
+    JXVersion::s_pid = pidOk ? pid : 0;
+    return t.ok;
+}
+
+bool SensitiveData::xmlUrlsParse()
+{
+    const Table t = readTable();
+    s_com_formulaUrl = localPage(t, "formula_com", QString());
+    s_cn_formulaUrl = localPage(t, "formula_cn", QString());
+    s_latex_formulaUrl = localPage(t, "formula_latex", QStringLiteral("/latexsdk/index.html"));
+    s_outLinerUrl = localPage(t, "outliner", QStringLiteral("/outline/index.html"));
+    return t.ok;
+}
+
+// The client serial: a random id made once and kept in configPath("client.id").
+QString JXConnector::connectPort()
+{
+    static QMutex mutex;
+    static QString serial;
+    QMutexLocker lock(&mutex);
+    if (!serial.isEmpty())
+        return serial;
+    static const QRegularExpression pattern(QStringLiteral("^[0-9a-f]{32}$"));
+    const QString path = JXFilePathManager::configPath(QStringLiteral("client.id"));
+    QFile in(path);
+    if (in.open(QIODevice::ReadOnly)) {
+        const QString text = QString::fromLatin1(in.read(64)).trimmed();
+        if (pattern.match(text).hasMatch())
+            serial = text;
+    }
+    if (serial.isEmpty()) {
+        QByteArray bytes(16, 0);
+        QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(bytes.data()), 4);
+        serial = QString::fromLatin1(bytes.toHex());
+        QSaveFile out(path);
+        if (out.open(QIODevice::WriteOnly) && out.write(serial.toLatin1()) == serial.size() && out.commit())
+            QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        else
+            RuningLog::errorLog(QStringLiteral("client serial: cannot write %1").arg(path));
+    }
+    return serial;
+}

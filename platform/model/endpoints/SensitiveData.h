@@ -1,0 +1,45 @@
+#pragma once
+// The endpoint table: every service address of the program, read from
+// "endpoints.xml" (nothing is built in). An empty value turns its feature off.
+
+#include <QString>
+
+class SensitiveData
+{
+public:
+    // Reads the service addresses and the product id; fills the statics below
+    // and JXVersion::s_cloud, s_svg, s_accountURL, s_homePage, s_pid.
+    // False when no table was found or it could not be read.
+    static bool parse();
+    // Reads the local page paths (formula editors, outliner).
+    static bool xmlUrlsParse();
+    // The table in use: $RAMIFLOW_ENDPOINTS, else configPath("endpoints.xml"),
+    // else appConfigDir() + "endpoints.xml".
+    static QString tablePath();
+    // Empties every value (tests).
+    static void clear();
+
+    // Accepts "https://..." and "http://" to 127.0.0.1 or localhost only.
+    static bool isAcceptedUrl(const QString& url);
+
+    // user API bases, ending "/"
+    static QString s_cn_userapi;
+    static QString s_com_userapi;
+    static QString s_cn_open;
+    static QString s_com_open;
+    static QString s_cn_community;
+    static QString s_com_community;
+    static QString s_cn_openOnly;
+    static QString s_com_openOnly;
+    static QString s_cn_saveOnly;
+    static QString s_com_saveOnly;
+    // local pages: paths below the program folder, starting "/"
+    static QString s_com_formulaUrl;
+    static QString s_cn_formulaUrl;
+    static QString s_latex_formulaUrl;
+    static QString s_outLinerUrl;
+    // signed storage
+    static QString s_ossBucketUrl;   // ends "/"
+    static QString s_s3BucketUrl;    // no trailing "/"
+    static QString s_ossAccessKeyId; // 24 letters and digits
+};

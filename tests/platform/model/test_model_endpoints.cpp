@@ -1,0 +1,184 @@
+#include <QtTest>
+
+#include "JXConnector.h"
+#include "JXFilePathManager.h"
+#include "JXVersion.h"
+#include "SensitiveData.h"
+
+class TestModelEndpoints : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir* m_dir = nullptr;
+
+    QString writeTable(const QByteArray& body)
+    {
+        const QString path = m_dir->filePath("table.xml");
+        QFile f(path);
+        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        f.write(body);
+        f.close();
+        qputenv("RAMIFLOW_ENDPOINTS", path.toUtf8());
+        return path;
+    }
+
+private slots:
+    void init()
+    {
+        m_dir = new QTemporaryDir;
+        qputenv("RAMIFLOW_CONFIG_DIR", m_dir->filePath("config").toUtf8());
+        qputenv("RAMIFLOW_DATA_DIR", m_dir->filePath("data").toUtf8());
+        qunsetenv("RAMIFLOW_ENDPOINTS");
+        JXFilePathManager::reset();
+        SensitiveData::clear();
+    }
+
+    void cleanup()
+    {
+        delete m_dir;
+        m_dir = nullptr;
+    }
+
+    void fullTable()
+    {
+        writeTable("<endpoints version=\"1\">"
+                   "<endpoint key=\"cloud\" url=\"https://cloud.test/api\"/>"
+                   "<endpoint key=\"svg\" url=\"https://share.test/\"/>"
+                   "<endpoint key=\"account\" url=\"https://account.test/\"/>"
+                   "<endpoint key=\"home\" url=\"https://home.test/\"/>"
+                   "<endpoint key=\"userapi_cn\" url=\"https://user.cn.test\"/>"
+                   "<endpoint key=\"userapi_com\" url=\"http://127.0.0.1:8080/api/\"/>"
+                   "<endpoint key=\"open_com\" url=\"https://open.test/files\"/>"
+                   "<endpoint key=\"saveOnly_cn\" url=\"https://save.test/\"/>"
+                   "<endpoint key=\"s3Bucket\" url=\"https://bucket.test/\"/>"
+                   "<endpoint key=\"ossBucket\" url=\"https://oss.test\"/>"
+                   "<endpoint key=\"outliner\" url=\"outline/index.html\"/>"
+                   "<endpoint key=\"formula_com\" url=\"/formula/index.html\"/>"
+                   "<value key=\"pid\">42</value>"
+                   "<value key=\"ossAccessKeyId\">ABCDEFGHIJKL0123456789ab</value>"
+                   "<future key=\"x\"/>"
+                   "</endpoints>");
+        QVERIFY(SensitiveData::parse());
+        QVERIFY(SensitiveData::xmlUrlsParse());
+        QCOMPARE(JXVersion::s_cloud, QStringLiteral("https://cloud.test/api/"));
+        QCOMPARE(JXVersion::s_svg, QStringLiteral("https://share.test/"));
+        QCOMPARE(JXVersion::s_accountURL, QStringLiteral("https://account.test/"));
+        QCOMPARE(JXVersion::s_homePage, QStringLiteral("https://home.test/"));
+        QCOMPARE(JXVersion::s_pid, 42);
+        QCOMPARE(SensitiveData::s_cn_userapi, QStringLiteral("https://user.cn.test/"));
+        QCOMPARE(SensitiveData::s_com_userapi, QStringLiteral("http://127.0.0.1:8080/api/"));
+        QCOMPARE(SensitiveData::s_com_open, QStringLiteral("https://open.test/files"));
+        QCOMPARE(SensitiveData::s_cn_saveOnly, QStringLiteral("https://save.test/"));
+        QCOMPARE(SensitiveData::s_s3BucketUrl, QStringLiteral("https://bucket.test"));
+        QCOMPARE(SensitiveData::s_ossBucketUrl, QStringLiteral("https://oss.test/"));
+        QCOMPARE(SensitiveData::s_ossAccessKeyId, QStringLiteral("ABCDEFGHIJKL0123456789ab"));
+        QCOMPARE(SensitiveData::s_outLinerUrl, QStringLiteral("/outline/index.html"));
+        QCOMPARE(SensitiveData::s_com_formulaUrl, QStringLiteral("/formula/index.html"));
+        // missing entries: feature off
+        QVERIFY(SensitiveData::s_cn_open.isEmpty());
+        QVERIFY(SensitiveData::s_com_community.isEmpty());
+        QVERIFY(SensitiveData::s_cn_formulaUrl.isEmpty());
+    }
+
+    void addressRules_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("https") << "https://a.test/x/" << true;
+        QTest::newRow("https port") << "https://a.test:8443/" << true;
+        QTest::newRow("http remote") << "http://a.test/" << false;
+        QTest::newRow("http localhost") << "http://localhost:9000/" << true;
+        QTest::newRow("http loopback") << "http://127.0.0.1/" << true;
+        QTest::newRow("http lookalike") << "http://127.0.0.1.evil.test/" << false;
+        QTest::newRow("ftp") << "ftp://a.test/" << false;
+        QTest::newRow("file") << "file:///etc/passwd" << false;
+        QTest::newRow("credentials") << "https://user:pw@a.test/" << false;
+        QTest::newRow("no host") << "https:///path" << false;
+        QTest::newRow("text") << "not a url" << false;
+    }
+
+    void addressRules()
+    {
+        QFETCH(QString, url);
+        QFETCH(bool, accepted);
+        QCOMPARE(SensitiveData::isAcceptedUrl(url), accepted);
+        writeTable(QStringLiteral("<endpoints version=\"1\"><endpoint key=\"userapi_com\" url=\"%1\"/></endpoints>")
+                       .arg(url.toHtmlEscaped()).toUtf8());
+        QVERIFY(SensitiveData::parse());
+        QCOMPARE(SensitiveData::s_com_userapi.isEmpty(), !accepted);
+    }
+
+    void localPagesRefuseEscapes_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("relative") << "outline/index.html" << "/outline/index.html";
+        QTest::newRow("parent") << "../../etc/passwd" << "/outline/index.html";
+        QTest::newRow("url") << "https://a.test/outline/index.html" << "/outline/index.html";
+        QTest::newRow("backslashes") << "web\\outline\\index.html" << "/web/outline/index.html";
+    }
+
+    void localPagesRefuseEscapes()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, expected);
+        writeTable(QStringLiteral("<endpoints><endpoint key=\"outliner\" url=\"%1\"/></endpoints>").arg(value).toUtf8());
+        QVERIFY(SensitiveData::xmlUrlsParse());
+        QCOMPARE(SensitiveData::s_outLinerUrl, expected);
+    }
+
+    void noTableMeansFeaturesOff()
+    {
+        JXVersion::s_cloud = QStringLiteral("https://stale/");
+        QVERIFY(!SensitiveData::parse());
+        QVERIFY(JXVersion::s_cloud.isEmpty());
+        QVERIFY(SensitiveData::s_cn_userapi.isEmpty());
+        QCOMPARE(JXVersion::s_pid, 0);
+    }
+
+    void damagedTable_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("garbage") << QByteArray("\x7f<<<");
+        QTest::newRow("foreign") << QByteArray("<settings/>");
+        QTest::newRow("bad key id") << QByteArray("<endpoints><value key=\"ossAccessKeyId\">short</value>"
+                                                  "<value key=\"pid\">x</value></endpoints>");
+    }
+
+    void damagedTable()
+    {
+        QFETCH(QByteArray, bytes);
+        writeTable(bytes);
+        SensitiveData::parse();
+        QVERIFY(JXVersion::s_cloud.isEmpty());
+        QVERIFY(SensitiveData::s_ossAccessKeyId.isEmpty());
+        QCOMPARE(JXVersion::s_pid, 0);
+    }
+
+    void userTableInConfigFolder()
+    {
+        QDir().mkpath(m_dir->filePath("config"));
+        QFile f(JXFilePathManager::configPath("endpoints.xml"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("<endpoints><endpoint key=\"cloud\" url=\"https://c.test/\"/></endpoints>");
+        f.close();
+        QCOMPARE(SensitiveData::tablePath(), f.fileName());
+        QVERIFY(SensitiveData::parse());
+        QCOMPARE(JXVersion::s_cloud, QStringLiteral("https://c.test/"));
+    }
+
+    void clientSerialIsStable()
+    {
+        const QString a = JXConnector::connectPort();
+        QVERIFY(QRegularExpression("^[0-9a-f]{32}$").match(a).hasMatch());
+        QCOMPARE(JXConnector::connectPort(), a);
+        QFile f(JXFilePathManager::configPath("client.id"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromLatin1(f.readAll()), a);
+        QCOMPARE(f.permissions() & (QFile::ReadOther | QFile::ReadGroup), QFile::Permissions());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestModelEndpoints)
+#include "test_model_endpoints.moc"
