@@ -114,6 +114,8 @@ bool JXRecentFileManager::load()
     }
     normalise(m_files);
     normalise(m_folders);
+    cut(m_files);
+    cut(m_folders);
     return true;
 }
 
@@ -342,7 +344,7 @@ QString JXRecentFileManager::symbolFolder()
 
 void JXRecentFileManager::setMaxCount(int count)
 {
-    m_maxCount = qMax(1, count);
+    m_maxCount = qMax(0, count);
     if (m_loaded) {
         const int before = m_files.size() + m_folders.size();
         cut(m_files);

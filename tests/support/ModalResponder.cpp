@@ -1,0 +1,170 @@
+#include "ModalResponder.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QMessageBox>
+#include <QWidget>
+
+namespace {
+QString plain(QString text)
+{
+    // "&Save" and "Save" are the same button; "&&" is a literal "&".
+    text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    text.remove(QLatin1Char('&'));
+    text.replace(QStringLiteral("\x01"), QStringLiteral("&"));
+    return text.trimmed();
+}
+} // namespace
+
+ModalResponder::ModalResponder(QObject* parent) : QObject(parent)
+{
+    m_timer.setInterval(5);
+    connect(&m_timer, &QTimer::timeout, this, &ModalResponder::poll);
+    m_timer.start();
+}
+
+ModalResponder::~ModalResponder() = default;
+
+void ModalResponder::answer(QDialogButtonBox::StandardButton button)
+{
+    Answer a;
+    a.standard = button;
+    m_queue.enqueue(a);
+}
+
+void ModalResponder::answer(const QString& buttonText)
+{
+    Answer a;
+    a.text = buttonText;
+    m_queue.enqueue(a);
+}
+
+void ModalResponder::answer(Handler handler)
+{
+    Answer a;
+    a.handler = std::move(handler);
+    m_queue.enqueue(a);
+}
+
+bool ModalResponder::waitDone(int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!m_queue.isEmpty() && timer.elapsed() < timeoutMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return m_queue.isEmpty();
+}
+
+QString ModalResponder::describe(QWidget* modal)
+{
+    QString text;
+    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        text = box->text();
+    } else {
+        for (QLabel* label : modal->findChildren<QLabel*>()) {
+            if (!label->text().isEmpty()) {
+                text = label->text();
+                break;
+            }
+        }
+    }
+    return modal->windowTitle() + QLatin1Char('|') + text;
+}
+
+QAbstractButton* ModalResponder::findButton(QWidget* modal, const QString& text)
+{
+    const QString wanted = plain(text);
+    for (QAbstractButton* button : modal->findChildren<QAbstractButton*>()) {
+        if (button->isVisible() && plain(button->text()) == wanted)
+            return button;
+    }
+    for (QAbstractButton* button : modal->findChildren<QAbstractButton*>()) {
+        if (plain(button->text()) == wanted || button->objectName() == text)
+            return button;
+    }
+    return nullptr;
+}
+
+QAbstractButton* ModalResponder::findButton(QWidget* modal, QDialogButtonBox::StandardButton standard)
+{
+    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        if (QAbstractButton* b = box->button(QMessageBox::StandardButton(int(standard))))
+            return b;
+    }
+    for (QDialogButtonBox* buttons : modal->findChildren<QDialogButtonBox*>()) {
+        if (QAbstractButton* b = buttons->button(standard))
+            return b;
+    }
+    return nullptr;
+}
+
+void ModalResponder::dismiss(QWidget* modal)
+{
+    if (auto* dialog = qobject_cast<QDialog*>(modal))
+        dialog->reject();
+    else
+        modal->close();
+}
+
+void ModalResponder::respond(QWidget* modal, const Answer& a)
+{
+    if (a.handler) {
+        a.handler(modal);
+        return;
+    }
+    QAbstractButton* button = a.standard != QDialogButtonBox::NoButton ? findButton(modal, a.standard)
+                                                                       : findButton(modal, a.text);
+    if (button) {
+        button->click();
+        return;
+    }
+    if (a.standard == QDialogButtonBox::Ok) {
+        if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+            dialog->accept();
+            return;
+        }
+    }
+    m_errors.append(QStringLiteral("no button \"%1\" in %2")
+                        .arg(a.standard != QDialogButtonBox::NoButton ? QString::number(int(a.standard)) : a.text,
+                             describe(modal)));
+    dismiss(modal);
+}
+
+void ModalResponder::poll()
+{
+    QWidget* modal = QApplication::activeModalWidget();
+    // Forget modals that have gone away.
+    for (int i = m_handled.size() - 1; i >= 0; --i) {
+        if (!m_handled.at(i) || !m_handled.at(i)->isVisible())
+            m_handled.removeAt(i);
+    }
+    if (!modal || !modal->isVisible())
+        return;
+    for (const QPointer<QWidget>& done : m_handled) {
+        if (done == modal)
+            return;
+    }
+    m_handled.append(modal);
+    m_seen.append(describe(modal));
+    if (m_queue.isEmpty()) {
+        m_unanswered.append(describe(modal));
+        if (m_rejectUnexpected) {
+            QPointer<QWidget> guard(modal);
+            QTimer::singleShot(0, this, [guard]() {
+                if (guard)
+                    dismiss(guard);
+            });
+        }
+        return;
+    }
+    const Answer a = m_queue.dequeue();
+    // Answer from the modal's own event loop, not from inside this poll.
+    QPointer<QWidget> guard(modal);
+    QTimer::singleShot(0, this, [this, guard, a]() {
+        if (guard)
+            respond(guard, a);
+    });
+}

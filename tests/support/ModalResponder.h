@@ -1,0 +1,73 @@
+#pragma once
+#include <QDialogButtonBox>
+#include <QObject>
+#include <QPointer>
+#include <QQueue>
+#include <QStringList>
+#include <QTimer>
+
+#include <functional>
+
+class QAbstractButton;
+class QWidget;
+
+// Answers modal dialogs and message boxes as they come up, found through
+// QApplication::activeModalWidget on a short timer:
+//     ModalResponder responder;
+//     responder.answer(QMessageBox::Yes);   // next modal: press Yes
+//     responder.answer("Save");             // the one after: press "Save"
+//     responder.answer([](QWidget* w) { ... });
+// A modal that comes up with no answer queued is rejected (recorded in
+// unanswered()) so a test never hangs.
+class ModalResponder : public QObject
+{
+    Q_OBJECT
+public:
+    using Handler = std::function<void(QWidget*)>;
+
+    explicit ModalResponder(QObject* parent = nullptr);
+    ~ModalResponder() override;
+
+    void answer(QDialogButtonBox::StandardButton button);
+    void answer(const QString& buttonText);
+    void answer(const char* buttonText) { answer(QString::fromUtf8(buttonText)); }
+    void answer(Handler handler);
+
+    // Answers queued and not used yet.
+    int pending() const { return m_queue.size(); }
+    // Waits (processing events) until every queued answer was used.
+    bool waitDone(int timeoutMs = 5000);
+
+    // Window titles and texts of the modals seen, in order ("title|text").
+    QStringList seen() const { return m_seen; }
+    QStringList unanswered() const { return m_unanswered; }
+    // Problems (button not found) met while answering.
+    QStringList errors() const { return m_errors; }
+    // Whether a modal with no answer queued is rejected (default) or left alone.
+    void setRejectUnexpected(bool on) { m_rejectUnexpected = on; }
+
+    static QAbstractButton* findButton(QWidget* modal, const QString& text);
+    static QAbstractButton* findButton(QWidget* modal, QDialogButtonBox::StandardButton button);
+    static QString describe(QWidget* modal);
+
+private slots:
+    void poll();
+
+private:
+    struct Answer
+    {
+        QDialogButtonBox::StandardButton standard = QDialogButtonBox::NoButton;
+        QString text;
+        Handler handler;
+    };
+    void respond(QWidget* modal, const Answer& a);
+    static void dismiss(QWidget* modal);
+
+    QTimer m_timer;
+    QQueue<Answer> m_queue;
+    QList<QPointer<QWidget>> m_handled;
+    QStringList m_seen;
+    QStringList m_unanswered;
+    QStringList m_errors;
+    bool m_rejectUnexpected = true;
+};
