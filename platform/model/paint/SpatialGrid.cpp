@@ -1,0 +1,206 @@
+#include "SpatialGrid.h"
+
+#include <algorithm>
+#include <cmath>
+
+int SpatialGrid::cellOf(double v)
+{
+    const double c = std::floor(v / kCell);
+    return int(std::max(-1.0e9, std::min(1.0e9, c)));
+}
+
+void SpatialGrid::link(int e)
+{
+    Entry& en = m_entries[size_t(e)];
+    const QRectF r = en.rect;
+    if (!r.isValid() && r.isNull()) {
+        en.x1 = en.x0 - 1;
+        return;
+    }
+    en.x0 = cellOf(r.left());
+    en.y0 = cellOf(r.top());
+    en.x1 = cellOf(r.right());
+    en.y1 = cellOf(r.bottom());
+    // Absurdly large objects are clamped to a window of cells around their origin.
+    if (qint64(en.x1 - en.x0 + 1) * qint64(en.y1 - en.y0 + 1) > 65536) {
+        en.x1 = std::min(en.x1, en.x0 + 255);
+        en.y1 = std::min(en.y1, en.y0 + 255);
+    }
+    for (int x = en.x0; x <= en.x1; ++x)
+        for (int y = en.y0; y <= en.y1; ++y)
+            m_cells[key(x, y)].push_back(e);
+}
+
+void SpatialGrid::unlink(int e)
+{
+    Entry& en = m_entries[size_t(e)];
+    for (int x = en.x0; x <= en.x1; ++x) {
+        for (int y = en.y0; y <= en.y1; ++y) {
+            auto it = m_cells.find(key(x, y));
+            if (it == m_cells.end())
+                continue;
+            auto& v = it.value();
+            auto pos = std::find(v.begin(), v.end(), e);
+            if (pos != v.end()) {
+                *pos = v.back();
+                v.pop_back();
+            }
+            if (v.empty())
+                m_cells.erase(it);
+        }
+    }
+    en.x1 = en.x0 - 1;
+}
+
+void SpatialGrid::insert(void* obj, const QRectF& rect, quint64 z)
+{
+    auto it = m_index.find(obj);
+    if (it != m_index.end()) {
+        m_entries[size_t(it.value())].z = z;
+        update(obj, rect);
+        return;
+    }
+    int e;
+    if (!m_freeEntries.empty()) {
+        e = m_freeEntries.back();
+        m_freeEntries.pop_back();
+    } else {
+        e = int(m_entries.size());
+        m_entries.emplace_back();
+    }
+    Entry& en = m_entries[size_t(e)];
+    en = Entry();
+    en.obj = obj;
+    en.rect = rect;
+    en.z = z;
+    m_index.insert(obj, e);
+    link(e);
+}
+
+void SpatialGrid::update(void* obj, const QRectF& rect)
+{
+    auto it = m_index.find(obj);
+    if (it == m_index.end())
+        return;
+    const int e = it.value();
+    Entry& en = m_entries[size_t(e)];
+    const int x0 = cellOf(rect.left()), y0 = cellOf(rect.top());
+    const int x1 = cellOf(rect.right()), y1 = cellOf(rect.bottom());
+    en.rect = rect;
+    if (x0 == en.x0 && y0 == en.y0 && x1 == en.x1 && y1 == en.y1)
+        return; // same cells
+    unlink(e);
+    link(e);
+}
+
+void SpatialGrid::remove(void* obj)
+{
+    auto it = m_index.find(obj);
+    if (it == m_index.end())
+        return;
+    const int e = it.value();
+    unlink(e);
+    m_entries[size_t(e)].obj = nullptr;
+    m_freeEntries.push_back(e);
+    m_index.erase(it);
+}
+
+QRectF SpatialGrid::rectOf(void* obj) const
+{
+    const int e = m_index.value(obj, -1);
+    return e < 0 ? QRectF() : m_entries[size_t(e)].rect;
+}
+
+void SpatialGrid::clear()
+{
+    m_entries.clear();
+    m_freeEntries.clear();
+    m_index.clear();
+    m_cells.clear();
+}
+
+std::vector<void*> SpatialGrid::query(const QRectF& r) const
+{
+    std::vector<int> hits;
+    if (++m_stamp == 0) {
+        for (const Entry& en : m_entries)
+            en.stamp = 0;
+        m_stamp = 1;
+    }
+    const int x0 = cellOf(r.left()), y0 = cellOf(r.top());
+    int x1 = cellOf(r.right()), y1 = cellOf(r.bottom());
+    if (qint64(x1 - x0 + 1) * qint64(y1 - y0 + 1) > qint64(m_cells.size()) * 2) {
+        // A query larger than the populated area: walk the cells instead.
+        for (auto it = m_cells.cbegin(); it != m_cells.cend(); ++it)
+            for (int e : it.value()) {
+                const Entry& en = m_entries[size_t(e)];
+                if (en.stamp != m_stamp) {
+                    en.stamp = m_stamp;
+                    if (en.rect.intersects(r) || r.contains(en.rect.topLeft()))
+                        hits.push_back(e);
+                }
+            }
+    } else {
+        for (int x = x0; x <= x1; ++x)
+            for (int y = y0; y <= y1; ++y) {
+                auto it = m_cells.constFind(key(x, y));
+                if (it == m_cells.cend())
+                    continue;
+                for (int e : it.value()) {
+                    const Entry& en = m_entries[size_t(e)];
+                    if (en.stamp == m_stamp)
+                        continue;
+                    en.stamp = m_stamp;
+                    if (en.rect.intersects(r) || r.contains(en.rect.topLeft()))
+                        hits.push_back(e);
+                }
+            }
+    }
+    std::sort(hits.begin(), hits.end(),
+              [this](int a, int b) { return m_entries[size_t(a)].z < m_entries[size_t(b)].z; });
+    std::vector<void*> out;
+    out.reserve(hits.size());
+    for (int e : hits)
+        out.push_back(m_entries[size_t(e)].obj);
+    return out;
+}
+
+std::vector<void*> SpatialGrid::at(const QPointF& p, double tolerance) const
+{
+    std::vector<int> hits;
+    const QRectF probe(p.x() - tolerance, p.y() - tolerance, 2 * tolerance, 2 * tolerance);
+    if (++m_stamp == 0) {
+        for (const Entry& en : m_entries)
+            en.stamp = 0;
+        m_stamp = 1;
+    }
+    for (int x = cellOf(probe.left()); x <= cellOf(probe.right()); ++x)
+        for (int y = cellOf(probe.top()); y <= cellOf(probe.bottom()); ++y) {
+            auto it = m_cells.constFind(key(x, y));
+            if (it == m_cells.cend())
+                continue;
+            for (int e : it.value()) {
+                const Entry& en = m_entries[size_t(e)];
+                if (en.stamp == m_stamp)
+                    continue;
+                en.stamp = m_stamp;
+                if (en.rect.adjusted(-tolerance, -tolerance, tolerance, tolerance).contains(p))
+                    hits.push_back(e);
+            }
+        }
+    std::sort(hits.begin(), hits.end(),
+              [this](int a, int b) { return m_entries[size_t(a)].z > m_entries[size_t(b)].z; });
+    std::vector<void*> out;
+    for (int e : hits)
+        out.push_back(m_entries[size_t(e)].obj);
+    return out;
+}
+
+QRectF SpatialGrid::bounds() const
+{
+    QRectF b;
+    for (const Entry& en : m_entries)
+        if (en.obj)
+            b |= en.rect;
+    return b;
+}

@@ -1,0 +1,50 @@
+#pragma once
+// Uniform grid over page units (512-unit cells) holding object rectangles.
+// Painting asks for the objects crossing an exposed rectangle, hit testing
+// for the objects under a point; both in z-order.
+
+#include <QHash>
+#include <QPointF>
+#include <QRectF>
+#include <vector>
+
+class SpatialGrid
+{
+public:
+    static constexpr double kCell = 512.0;
+
+    // z: larger is drawn later (on top). Re-inserting an object updates it.
+    void insert(void* obj, const QRectF& rect, quint64 z);
+    void update(void* obj, const QRectF& rect);
+    void remove(void* obj);
+    bool contains(void* obj) const { return m_index.contains(obj); }
+    QRectF rectOf(void* obj) const;
+    int count() const { return m_index.size(); }
+    void clear();
+
+    // Objects whose rectangle intersects r, bottom first (drawing order).
+    std::vector<void*> query(const QRectF& r) const;
+    // Objects whose rectangle (grown by tolerance) contains p, topmost first.
+    std::vector<void*> at(const QPointF& p, double tolerance = 0) const;
+    // Bounding rectangle of everything indexed.
+    QRectF bounds() const;
+
+private:
+    struct Entry {
+        void* obj = nullptr;
+        QRectF rect;
+        quint64 z = 0;
+        int x0 = 0, y0 = 0, x1 = -1, y1 = -1; // covered cells
+        mutable quint32 stamp = 0;
+    };
+    static qint64 key(int x, int y) { return (qint64(x) << 32) ^ quint32(y); }
+    static int cellOf(double v);
+    void link(int e);
+    void unlink(int e);
+
+    std::vector<Entry> m_entries;
+    std::vector<int> m_freeEntries;
+    QHash<void*, int> m_index;
+    QHash<qint64, std::vector<int>> m_cells;
+    mutable quint32 m_stamp = 0;
+};
