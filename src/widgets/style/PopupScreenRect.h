@@ -1,0 +1,9 @@
+#pragma once
+#include <QRect>
+
+class QWidget;
+
+// The rectangle a popup must stay inside: the whole desktop, or, with several
+// screens, the screen of a maximised or full-screen main window unless the
+// popup's parent is a dialog. Empty without a desktop.
+QRect popupScreenRect(QWidget* popup);

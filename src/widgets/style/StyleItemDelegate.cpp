@@ -1,0 +1,27 @@
+#include "StyleItemDelegate.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+
+#if __has_include("MyItemDelegate.h")
+#include "MyItemDelegate.h"
+#define RF_HAVE_ITEM_DELEGATE 1
+#endif
+
+void installProgramItemDelegate(QAbstractItemView* view)
+{
+    if (!view)
+        return;
+#ifdef RF_HAVE_ITEM_DELEGATE
+    view->setItemDelegate(new MyItemDelegate(view));
+#endif
+}
+
+void installProgramItemDelegate(QComboBox* combo)
+{
+    if (!combo)
+        return;
+#ifdef RF_HAVE_ITEM_DELEGATE
+    combo->setItemDelegate(new MyItemDelegate(combo->view()));
+#endif
+}

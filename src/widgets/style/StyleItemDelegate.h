@@ -1,0 +1,8 @@
+#pragma once
+
+class QAbstractItemView;
+class QComboBox;
+
+// Installs the program's list item delegate on a view or a combo box popup.
+void installProgramItemDelegate(QAbstractItemView* view);
+void installProgramItemDelegate(QComboBox* combo);
