@@ -34,17 +34,30 @@ QString escapeText(const QString& text)
     return out;
 }
 
-// Timestamp of one stored line, invalid when the line is not an entry.
-QDateTime lineTime(const QByteArray& line)
+// Timestamp text of one stored line ("" when the line is not an entry). The
+// fixed-width local-time format sorts like the times it stands for.
+QByteArray lineTime(const QByteArray& line)
 {
+    static const char pattern[] = "dddd-dd-ddTdd:dd:dd.ddd";
     const int start = line.indexOf("t=\"");
-    if (start < 0)
-        return QDateTime();
-    const int end = line.indexOf('"', start + 3);
-    if (end < 0)
-        return QDateTime();
-    return QDateTime::fromString(QString::fromLatin1(line.mid(start + 3, end - start - 3)),
-                                 QLatin1String(kTimeFormat));
+    if (start < 0 || line.size() < start + 3 + 24 || line.at(start + 3 + 23) != '"')
+        return QByteArray();
+    const QByteArray t = line.mid(start + 3, 23);
+    for (int i = 0; i < 23; ++i) {
+        const char c = t.at(i);
+        if (pattern[i] == 'd' ? (c < '0' || c > '9') : c != pattern[i])
+            return QByteArray();
+    }
+    return t;
+}
+
+bool mayHoldSecret(const QString& text)
+{
+    for (const char* word : {"token", "auth", "pass", "pwd"}) {
+        if (text.contains(QLatin1String(word), Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
 }
 } // namespace
 
@@ -63,6 +76,8 @@ QString RuningLog::maskSecrets(const QString& text)
         QStringLiteral("((?:access_token|refresh_token|authorization)\\s+(?:(?:bearer|basic)\\s+)?)"
                        "([^\\s&\"',;}<>:=]+)"),
         QRegularExpression::CaseInsensitiveOption);
+    if (!mayHoldSecret(text))
+        return text;
     QString out = text;
     out.replace(re, QStringLiteral("\\1***"));
     out.replace(bare, QStringLiteral("\\1***"));
@@ -97,13 +112,14 @@ void RuningLog::clear(int days, qint64 maxBytes)
     const QByteArray data = file.readAll();
     file.close();
 
-    const QDateTime limit = QDateTime::currentDateTime().addDays(-qMax(0, days));
+    const QByteArray limit =
+        QDateTime::currentDateTime().addDays(-qMax(0, days)).toString(QLatin1String(kTimeFormat)).toLatin1();
     QList<QByteArray> kept;
     qint64 keptBytes = 0;
     const QList<QByteArray> lines = data.split('\n');
     for (const QByteArray& line : lines) {
-        const QDateTime t = lineTime(line);
-        if (!t.isValid() || t < limit)
+        const QByteArray t = lineTime(line);
+        if (t.isEmpty() || t < limit)
             continue;
         kept.append(line);
         keptBytes += line.size() + 1;

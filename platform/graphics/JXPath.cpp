@@ -86,6 +86,8 @@ QPainterPath JXPath::toPainterPath() const
             path = path.simplified();
         for (const QPainterPath& cut : m_subtracted)
             path = path.subtracted(cut);
+        // Boolean results may keep zero-area slivers along shared edges.
+        path = path.simplified();
     }
     m_cache = path;
     m_dirty = false;

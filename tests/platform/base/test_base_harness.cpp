@@ -1,0 +1,209 @@
+#include <QtTest>
+#include <QtNetwork>
+
+#include "JXFilePathManager.h"
+#include "TestSupport.h"
+
+class TestBaseHarness : public QObject
+{
+    Q_OBJECT
+
+    static QNetworkReply* waitFor(QNetworkReply* reply, int timeoutMs = 5000)
+    {
+        QSignalSpy spy(reply, &QNetworkReply::finished);
+        if (!reply->isFinished())
+            spy.wait(timeoutMs);
+        return reply;
+    }
+
+private slots:
+    void configDirFixture()
+    {
+        QString path;
+        {
+            TestConfigDir dir;
+            path = dir.path();
+            QCOMPARE(qEnvironmentVariable("RAMIFLOW_CONFIG_DIR"), path);
+            QCOMPARE(JXFilePathManager::configPath("x.xml"), path + "/x.xml");
+            QVERIFY(dir.writeFile("sub/a.txt", "abc"));
+            QCOMPARE(dir.readFile("sub/a.txt"), QByteArray("abc"));
+        }
+        QVERIFY(!QFileInfo::exists(path));
+        QVERIFY(qEnvironmentVariable("RAMIFLOW_CONFIG_DIR") != path);
+    }
+
+    void answersMessageBox_data()
+    {
+        QTest::addColumn<int>("how");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("standard button") << 0 << int(QMessageBox::No);
+        QTest::newRow("button text") << 1 << int(QMessageBox::Yes);
+        QTest::newRow("callback") << 2 << int(QMessageBox::Cancel);
+    }
+    void answersMessageBox()
+    {
+        QFETCH(int, how);
+        QFETCH(int, expected);
+        ModalResponder responder;
+        if (how == 0)
+            responder.answer(QDialogButtonBox::No);
+        else if (how == 1)
+            responder.answer("Yes");
+        else
+            responder.answer([](QWidget* w) { qobject_cast<QMessageBox*>(w)->button(QMessageBox::Cancel)->click(); });
+        const int result = QMessageBox::question(nullptr, "Save", "Save changes?",
+                                                 QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        QCOMPARE(result, expected);
+        QCOMPARE(responder.pending(), 0);
+        QCOMPARE(responder.seen(), QStringList{"Save|Save changes?"});
+        QVERIFY(responder.errors().isEmpty());
+    }
+
+    void answersDialogsInOrder()
+    {
+        ModalResponder responder;
+        responder.answer(QDialogButtonBox::Ok);
+        responder.answer("&Apply later");
+
+        QDialog first;
+        first.setWindowTitle("First");
+        auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &first);
+        connect(box, &QDialogButtonBox::accepted, &first, &QDialog::accept);
+        connect(box, &QDialogButtonBox::rejected, &first, &QDialog::reject);
+        (new QVBoxLayout(&first))->addWidget(box);
+        QCOMPARE(first.exec(), int(QDialog::Accepted));
+
+        QDialog second;
+        second.setWindowTitle("Second");
+        auto* later = new QPushButton("Apply &later", &second);
+        auto* now = new QPushButton("Apply now", &second);
+        connect(later, &QPushButton::clicked, &second, [&second]() { second.done(7); });
+        connect(now, &QPushButton::clicked, &second, [&second]() { second.done(8); });
+        auto* layout = new QVBoxLayout(&second);
+        layout->addWidget(now);
+        layout->addWidget(later);
+        QCOMPARE(second.exec(), 7);
+        QVERIFY(responder.waitDone(100));
+    }
+
+    void nestedModal()
+    {
+        ModalResponder responder;
+        int inner = -1;
+        responder.answer([&inner](QWidget* outer) {
+            inner = QMessageBox::warning(outer, "Inner", "Really?", QMessageBox::Ok | QMessageBox::Cancel);
+            qobject_cast<QDialog*>(outer)->accept();
+        });
+        responder.answer(QDialogButtonBox::Ok);
+        QDialog outer;
+        outer.setWindowTitle("Outer");
+        QCOMPARE(outer.exec(), int(QDialog::Accepted));
+        QCOMPARE(inner, int(QMessageBox::Ok));
+        QCOMPARE(responder.seen(), (QStringList{"Outer|", "Inner|Really?"}));
+    }
+
+    void unexpectedModalIsRejected()
+    {
+        ModalResponder responder;
+        QMessageBox box(QMessageBox::Information, "Surprise", "Nobody asked", QMessageBox::Ok | QMessageBox::Cancel);
+        box.exec();
+        QCOMPARE(responder.unanswered(), QStringList{"Surprise|Nobody asked"});
+
+        responder.answer("No such button");
+        QDialog dialog;
+        QCOMPARE(dialog.exec(), int(QDialog::Rejected));
+        QCOMPARE(responder.errors().size(), 1);
+    }
+
+    void httpScriptedReplies()
+    {
+        FakeHttpServer server;
+        QVERIFY(server.isListening());
+        server.reply("GET", "/api/info", 200, R"({"ok":true})", {{"Content-Type", "application/json"}, {"X-Id", "7"}});
+        server.reply("POST", "/api/upload", 201, "first");
+        server.reply("POST", "/api/upload", 500, "second");
+
+        QNetworkAccessManager nam;
+        QNetworkRequest get(server.url("/api/info?lang=en"));
+        get.setRawHeader("Authorization", "Bearer t0k");
+        QNetworkReply* r = waitFor(nam.get(get));
+        QCOMPARE(r->error(), QNetworkReply::NoError);
+        QCOMPARE(r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+        QCOMPARE(r->readAll(), QByteArray(R"({"ok":true})"));
+        QCOMPARE(r->rawHeader("X-Id"), QByteArray("7"));
+        QCOMPARE(r->header(QNetworkRequest::ContentTypeHeader).toString(), QStringLiteral("application/json"));
+        r->deleteLater();
+
+        QNetworkRequest post(server.url("/api/upload"));
+        post.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+        const int statuses[] = {201, 500, 500};
+        for (int status : statuses) {
+            r = waitFor(nam.post(post, QByteArray(R"({"name":"map"})")));
+            QCOMPARE(r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), status);
+            r->deleteLater();
+        }
+
+        r = waitFor(nam.get(QNetworkRequest(server.url("/nothing"))));
+        QCOMPARE(r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 404);
+        r->deleteLater();
+
+        const QVector<FakeHttpServer::Request> requests = server.requests();
+        QCOMPARE(requests.size(), 5);
+        QCOMPARE(requests.at(0).method, QByteArray("GET"));
+        QCOMPARE(requests.at(0).path, QByteArray("/api/info"));
+        QCOMPARE(requests.at(0).query, QByteArray("lang=en"));
+        QCOMPARE(requests.at(0).header("authorization"), QByteArray("Bearer t0k"));
+        QCOMPARE(requests.at(1).method, QByteArray("POST"));
+        QCOMPARE(requests.at(1).body, QByteArray(R"({"name":"map"})"));
+        QCOMPARE(requests.at(1).header("Content-Type"), QByteArray("application/json"));
+    }
+
+    void httpDelayAndBrokenConnection()
+    {
+        FakeHttpServer server;
+        FakeHttpServer::Reply slow;
+        slow.body = "late";
+        slow.delayMs = 300;
+        server.reply("GET", "/slow", slow);
+        FakeHttpServer::Reply broken;
+        broken.status = 0;
+        server.reply("*", "/broken", broken);
+
+        QNetworkAccessManager nam;
+        QElapsedTimer timer;
+        timer.start();
+        QNetworkReply* r = waitFor(nam.get(QNetworkRequest(server.url("/slow"))));
+        QVERIFY(timer.elapsed() >= 250);
+        QCOMPARE(r->readAll(), QByteArray("late"));
+        r->deleteLater();
+
+        // A request that times out on the client side.
+        QNetworkRequest timed(server.url("/slow"));
+        timed.setTransferTimeout(50);
+        r = waitFor(nam.get(timed));
+        QCOMPARE(r->error(), QNetworkReply::OperationCanceledError);
+        r->deleteLater();
+
+        r = waitFor(nam.deleteResource(QNetworkRequest(server.url("/broken"))));
+        QVERIFY(r->error() != QNetworkReply::NoError);
+        r->deleteLater();
+        QVERIFY(server.waitForRequests(3));
+    }
+
+    void httpLargeUpload()
+    {
+        FakeHttpServer server;
+        server.reply("PUT", "/file", 204, QByteArray());
+        QByteArray data(3 * 1024 * 1024 + 17, 'x');
+        for (int i = 0; i < data.size(); i += 4096)
+            data[i] = char('a' + (i / 4096) % 26);
+        QNetworkAccessManager nam;
+        QNetworkReply* r = waitFor(nam.put(QNetworkRequest(server.url("/file")), data), 20000);
+        QCOMPARE(r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 204);
+        r->deleteLater();
+        QCOMPARE(server.requests().value(0).body, data);
+    }
+};
+
+QTEST_MAIN(TestBaseHarness)
+#include "test_base_harness.moc"
