@@ -3,6 +3,12 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 
+#include <QListView>
+
+#if __has_include("ListView.h")
+#include "ListView.h"
+#define RF_HAVE_LIST_VIEW 1
+#endif
 #if __has_include("MyItemDelegate.h")
 #include "MyItemDelegate.h"
 #define RF_HAVE_ITEM_DELEGATE 1
@@ -23,5 +29,16 @@ void installProgramItemDelegate(QComboBox* combo)
         return;
 #ifdef RF_HAVE_ITEM_DELEGATE
     combo->setItemDelegate(new MyItemDelegate(combo->view()));
+#endif
+}
+
+QListView* createProgramListView(QWidget* parent)
+{
+#ifdef RF_HAVE_LIST_VIEW
+    return new ListView(parent);
+#else
+    auto* view = new QListView(parent);
+    view->setMouseTracking(true);
+    return view;
 #endif
 }
