@@ -4,6 +4,8 @@
 #include <QElapsedTimer>
 #include <QHostAddress>
 #include <QPointer>
+#include <QSslKey>
+#include <QSslSocket>
 #include <QTcpSocket>
 #include <QTimer>
 
@@ -56,8 +58,29 @@ bool dechunk(const QByteArray& data, int from, QByteArray* body, int* consumed)
 }
 } // namespace
 
-FakeHttpServer::FakeHttpServer(QObject* parent) : QObject(parent)
+void FakeHttpServer::Server::incomingConnection(qintptr descriptor)
 {
+    if (!tls) {
+        QTcpServer::incomingConnection(descriptor);
+        return;
+    }
+    auto* socket = new QSslSocket(this);
+    if (!socket->setSocketDescriptor(descriptor)) {
+        delete socket;
+        return;
+    }
+    socket->setLocalCertificate(FakeHttpServer::certificate());
+    socket->setPrivateKey(FakeHttpServer::privateKey());
+    socket->setPeerVerifyMode(QSslSocket::VerifyNone);
+    addPendingConnection(socket);
+    socket->startServerEncryption();
+}
+
+FakeHttpServer::FakeHttpServer(QObject* parent) : FakeHttpServer(Http, parent) {}
+
+FakeHttpServer::FakeHttpServer(Mode mode, QObject* parent) : QObject(parent), m_mode(mode)
+{
+    m_server.tls = mode == Https;
     m_fallback.status = 404;
     m_fallback.body = "not scripted";
     connect(&m_server, &QTcpServer::newConnection, this, &FakeHttpServer::onNewConnection);
@@ -69,7 +92,8 @@ FakeHttpServer::~FakeHttpServer() { m_server.close(); }
 QUrl FakeHttpServer::url(const QString& path) const
 {
     QString p = path.startsWith(QLatin1Char('/')) ? path : QLatin1Char('/') + path;
-    return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(port()).arg(p));
+    const QString scheme = m_mode == Https ? QStringLiteral("https") : QStringLiteral("http");
+    return QUrl(QStringLiteral("%1://127.0.0.1:%2%3").arg(scheme).arg(port()).arg(p));
 }
 
 void FakeHttpServer::reply(const QByteArray& method, const QByteArray& path, const Reply& reply)

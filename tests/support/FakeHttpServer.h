@@ -10,6 +10,8 @@
 #include <QUrl>
 #include <QVector>
 
+class QSslCertificate;
+class QSslKey;
 class QTcpSocket;
 
 // A scripted HTTP/1.1 service on 127.0.0.1 for network tests.
@@ -21,10 +23,14 @@ class QTcpSocket;
 // Replies queued for one method and path are used in order; the last one repeats.
 // The path may be given with or without its query; method "*" matches any method.
 // Unscripted requests get 404.
+// FakeHttpServer(FakeHttpServer::Https) speaks TLS with a built-in self-signed
+// certificate; trustCertificate() makes the process's default TLS settings accept it.
 class FakeHttpServer : public QObject
 {
     Q_OBJECT
 public:
+    enum Mode { Http, Https };
+
     using Headers = QList<QPair<QByteArray, QByteArray>>;
 
     struct Reply
@@ -47,7 +53,13 @@ public:
     };
 
     explicit FakeHttpServer(QObject* parent = nullptr);
+    explicit FakeHttpServer(Mode mode, QObject* parent = nullptr);
     ~FakeHttpServer() override;
+
+    Mode mode() const { return m_mode; }
+    static QSslCertificate certificate();
+    static QSslKey privateKey();
+    static void trustCertificate();
 
     bool isListening() const { return m_server.isListening(); }
     quint16 port() const { return m_server.serverPort(); }
@@ -76,7 +88,16 @@ private:
     Reply take(const Request& request);
     void send(QTcpSocket* socket, const Reply& reply, bool keepAlive);
 
-    QTcpServer m_server;
+    class Server : public QTcpServer
+    {
+    public:
+        bool tls = false;
+    protected:
+        void incomingConnection(qintptr descriptor) override;
+    };
+
+    Mode m_mode = Http;
+    Server m_server;
     QHash<QByteArray, QQueue<Reply>> m_replies;
     Reply m_fallback;
     QVector<Request> m_requests;

@@ -4,7 +4,10 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QFileDialog>
+#include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QWidget>
 
@@ -47,6 +50,53 @@ void ModalResponder::answer(Handler handler)
     Answer a;
     a.handler = std::move(handler);
     m_queue.enqueue(a);
+}
+
+void ModalResponder::answerFile(const QString& path)
+{
+    answer([this, path](QWidget* w) {
+        auto* dialog = qobject_cast<QFileDialog*>(w);
+        if (!dialog) {
+            m_errors.append(QStringLiteral("not a file dialog: ") + describe(w));
+            dismiss(w);
+            return;
+        }
+        const QStringList files = path.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        if (files.isEmpty()) {
+            dismiss(w);
+            return;
+        }
+        QStringList names;
+        for (const QString& f : files)
+            names.append(QFileInfo(f).fileName());
+        dialog->setDirectory(QFileInfo(files.first()).absolutePath());
+        // selectFile() leaves a focused name field alone: fill the field itself.
+        const QString typed = names.size() > 1 ? QLatin1Char('"') + names.join(QStringLiteral("\" \"")) + QLatin1Char('"')
+                                               : names.first();
+        if (auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            edit->setText(typed);
+        else
+            dialog->selectFile(files.first());
+        static_cast<QDialog*>(dialog)->accept(); // QFileDialog::accept checks the choice
+    });
+}
+
+void ModalResponder::answerText(const QString& text)
+{
+    answer([this, text](QWidget* w) {
+        auto* dialog = qobject_cast<QInputDialog*>(w);
+        if (!dialog) {
+            m_errors.append(QStringLiteral("not an input dialog: ") + describe(w));
+            dismiss(w);
+            return;
+        }
+        switch (dialog->inputMode()) {
+        case QInputDialog::IntInput: dialog->setIntValue(text.toInt()); break;
+        case QInputDialog::DoubleInput: dialog->setDoubleValue(text.toDouble()); break;
+        default: dialog->setTextValue(text); break;
+        }
+        dialog->accept();
+    });
 }
 
 bool ModalResponder::waitDone(int timeoutMs)

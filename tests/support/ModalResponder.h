@@ -32,6 +32,10 @@ public:
     void answer(const QString& buttonText);
     void answer(const char* buttonText) { answer(QString::fromUtf8(buttonText)); }
     void answer(Handler handler);
+    // A file dialog: choose path (several for "open files" with '\n' between) and accept.
+    void answerFile(const QString& path);
+    // An input dialog: enter text (or a number, or pick a list item by its text) and accept.
+    void answerText(const QString& text);
 
     // Answers queued and not used yet.
     int pending() const { return m_queue.size(); }

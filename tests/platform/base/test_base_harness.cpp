@@ -115,6 +115,59 @@ private slots:
         QCOMPARE(responder.errors().size(), 1);
     }
 
+    void answersFileAndInputDialogs()
+    {
+        QTemporaryDir dir;
+        QFile f(dir.filePath("plan.rmfx"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        ModalResponder responder;
+        responder.answerFile(dir.filePath("plan.rmfx"));
+        responder.answerText("New name");
+        responder.answerText("42");
+        const QString chosen = QFileDialog::getOpenFileName(nullptr, "Open File", dir.path(), "Maps (*.rmfx)", nullptr,
+                                                            QFileDialog::DontUseNativeDialog);
+        QCOMPARE(chosen, dir.filePath("plan.rmfx"));
+        bool ok = false;
+        QCOMPARE(QInputDialog::getText(nullptr, "Rename", "Name:", QLineEdit::Normal, "old", &ok),
+                 QStringLiteral("New name"));
+        QVERIFY(ok);
+        QCOMPARE(QInputDialog::getInt(nullptr, "Count", "Count:", 1, 0, 100, 1, &ok), 42);
+        QVERIFY(responder.errors().isEmpty());
+
+        QFile g(dir.filePath("second.rmfx"));
+        QVERIFY(g.open(QIODevice::WriteOnly));
+        g.close();
+        responder.answerFile(dir.filePath("plan.rmfx") + "\n" + dir.filePath("second.rmfx"));
+        // Program code calls the static functions with default options.
+        QStringList many = QFileDialog::getOpenFileNames(nullptr, "Open File", QString(), "Maps (*.rmfx)");
+        many.sort();
+        QCOMPARE(many, (QStringList{dir.filePath("plan.rmfx"), dir.filePath("second.rmfx")}));
+    }
+
+    void httpsWithTrustedCertificate()
+    {
+        if (!QSslSocket::supportsSsl())
+            QSKIP("no TLS library");
+        FakeHttpServer server(FakeHttpServer::Https);
+        server.reply("GET", "/secure", 200, "over tls");
+        QCOMPARE(server.url("/secure").scheme(), QStringLiteral("https"));
+
+        QNetworkAccessManager nam;
+        // Untrusted until the test certificate is trusted.
+        QNetworkReply* r = waitFor(nam.get(QNetworkRequest(server.url("/secure"))));
+        QCOMPARE(r->error(), QNetworkReply::SslHandshakeFailedError);
+        r->deleteLater();
+
+        FakeHttpServer::trustCertificate();
+        QNetworkAccessManager trusted;
+        r = waitFor(trusted.get(QNetworkRequest(server.url("/secure"))));
+        QCOMPARE(r->error(), QNetworkReply::NoError);
+        QCOMPARE(r->readAll(), QByteArray("over tls"));
+        r->deleteLater();
+        QCOMPARE(server.requests().last().path, QByteArray("/secure"));
+    }
+
     void httpScriptedReplies()
     {
         FakeHttpServer server;
