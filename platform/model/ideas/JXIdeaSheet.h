@@ -1,0 +1,34 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+class JXIdeaGroup
+{
+public:
+    QString colorName;
+    QStringList ideas;
+    bool isEmpty() const { return ideas.isEmpty(); }
+    int count() const { return ideas.size(); }
+    QString ideaStrAt(int i) const { return i >= 0 && i < ideas.size() ? ideas[i] : QString(); }
+    bool operator==(const JXIdeaGroup& o) const { return colorName == o.colorName && ideas == o.ideas; }
+};
+
+class JXIdeaSheet
+{
+public:
+    static const QStringList s_colorNames;
+    int count() const { return m_groups.size(); }
+    JXIdeaGroup* groupAt(int i) { return i >= 0 && i < m_groups.size() ? &m_groups[i] : nullptr; }
+    const JXIdeaGroup* groupAt(int i) const { return i >= 0 && i < m_groups.size() ? &m_groups[i] : nullptr; }
+    JXIdeaGroup* groupByColor(const QString& name);
+    QString clrName(int i) const;
+    void addIdea(const QString& colour, const QString& text);
+    void renameIdea(const QString& oldText, const QString& newText);
+    void removeIdea(const QString& text);
+    bool containsIdea(const QString& text) const;
+    void clear() { m_groups.clear(); }
+    bool operator==(const JXIdeaSheet& o) const { return m_groups == o.m_groups; }
+private:
+    QVector<JXIdeaGroup> m_groups;
+};

@@ -1,0 +1,63 @@
+#pragma once
+// The XML form of documents, pages and items (content.xml and the
+// clipboard / library element form).
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class JXDocument;
+class JXPage;
+class JXItem;
+class JXObject;
+class QXmlStreamWriter;
+class QXmlStreamReader;
+
+// Resources met while writing (pictures, attachments, note pictures, mark icons):
+// archive name -> bytes.
+struct JXResourceSet
+{
+    QHash<QString, QByteArray> files;
+    QHash<QByteArray, QString> byHash;   // sha1 -> name (picture de-duplication)
+    QString addPicture(const QByteArray& bytes, const QString& suffix);
+    void add(const QString& name, const QByteArray& bytes) { files.insert(name, bytes); }
+};
+
+// Resources available while reading: archive name -> bytes.
+using JXResourceLookup = std::function<QByteArray(const QString& name, bool* found)>;
+
+namespace JXDocXml {
+
+constexpr const char* kNamespace = "urn:halvex:ramiflow:1";
+constexpr const char* kFormat = "1.0";
+
+// content.xml of the whole document
+QByteArray writeDocument(JXDocument* doc, JXResourceSet& res);
+// fills doc; returns 0 ok, 1 repaired, -1 not a document, -3 newer major refused.
+// newerMajor is asked when the format major is above ours.
+int readDocument(JXDocument* doc, const QByteArray& xml, const JXResourceLookup& res,
+                 const std::function<bool()>& newerMajor, QString* error);
+
+// one item (with its branch) in the clipboard/library form, resources embedded
+QString itemToString(const JXItem* item);
+JXItem* itemFromString(JXPage* page, const QString& xml, unsigned flags);
+
+// writers/readers used by the clipboard and undo
+void writeItem(QXmlStreamWriter& w, const JXItem* item, JXResourceSet& res, bool withSubTopics);
+// reads an item element (the reader is on its start element); sub-topics become page shapes
+JXItem* readItem(QXmlStreamReader& r, JXPage* page, const JXResourceLookup& res, bool keepIds,
+                 QHash<uint, uint>* idMap, bool addToPage);
+
+// state blob of one item without its sub-topics (undo); restore keeps the object
+QByteArray itemState(const JXItem* item);
+void restoreItemState(JXItem* item, const QByteArray& state);
+
+// page properties (settings, slides, print) as a blob (undo)
+QByteArray pageState(const JXPage* page);
+void restorePageState(JXPage* page, const QByteArray& state);
+
+// deep copy of a page (new ids when freshIds)
+JXPage* clonePage(JXPage* src, JXDocument* target, bool freshIds);
+
+} // namespace JXDocXml

@@ -1,0 +1,169 @@
+#include "JXImage.h"
+#include "JXTable.h"
+#include "JXMMShape.h"
+#include <QBuffer>
+#include <QFile>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QUuid>
+#include <cmath>
+
+JXImage::JXImage(int kind) : JXItem(kind) {}
+JXImage::~JXImage() { delete m_table; }
+
+void JXImage::setBitmap(const QPixmap& pix, const QString& suffix, const QString& path)
+{
+    QByteArray bytes;
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::WriteOnly);
+    const QString fmt = suffixToFormat(suffix.isEmpty() ? QStringLiteral("png") : suffix);
+    pix.save(&buf, fmt.toLatin1().constData(), fmt == QLatin1String("JPEG") ? 90 : -1);
+    m_bytes = bytes;
+    m_suffix = suffix.isEmpty() ? QStringLiteral("png") : suffix.toLower();
+    m_path = path;
+    m_cache = pix;
+    if (m_size.isEmpty())
+        m_size = getResetSize();
+}
+
+void JXImage::setImageData(const QByteArray& bytes, const QString& suffix)
+{
+    m_bytes = bytes;
+    m_suffix = suffix.toLower();
+    m_cache = QPixmap();
+}
+
+QPixmap JXImage::pixmap() const
+{
+    if (m_cache.isNull() && !m_bytes.isEmpty()) {
+        QImage img = QImage::fromData(m_bytes);
+        if (!img.isNull() && qint64(img.width()) * img.height() <= 200000000LL)
+            m_cache = QPixmap::fromImage(img);
+    }
+    return m_cache;
+}
+
+QSizeF JXImage::getResetSize() const
+{
+    QImageReader r;
+    QByteArray bytes = m_bytes;
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::ReadOnly);
+    r.setDevice(&buf);
+    QSizeF s = r.size();
+    if (!s.isValid())
+        s = pixmap().size();
+    if (s.isEmpty())
+        return QSizeF(100, 100);
+    const double longer = qMax(s.width(), s.height());
+    if (longer > 600)
+        s *= 600.0 / longer;
+    return s;
+}
+
+QPixmap JXImage::bitmapOriginal(qint64 maxPixels, double factor) const
+{
+    QPixmap p = pixmap();
+    scalePixmap(p, maxPixels);
+    if (!qFuzzyCompare(factor, 1.0) && !p.isNull())
+        p = p.scaled(p.size() * factor, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return p;
+}
+
+void JXImage::setTable(JXTable* t)
+{
+    if (t == m_table)
+        return;
+    delete m_table;
+    m_table = t;
+}
+
+bool JXImage::isImageBackMode() const
+{
+    JXItem* p = itemParent();
+    JXMMShape* t = p ? p->objToMMShape() : nullptr;
+    return t && t->isImageBackMode();
+}
+
+QImage JXImage::loadImageFromFile(const QString& path, qint64 maxPixels, double factor)
+{
+    QImageReader r(path);
+    r.setAutoTransform(true);
+    const QSize s = r.size();
+    if (s.isValid() && maxPixels > 0 && qint64(s.width()) * s.height() > maxPixels) {
+        const double k = std::sqrt(double(maxPixels) / (double(s.width()) * s.height()));
+        r.setScaledSize(QSize(qMax(1, int(s.width() * k)), qMax(1, int(s.height() * k))));
+    }
+    QImage img = r.read();
+    if (img.isNull())
+        return img;
+    if (!qFuzzyCompare(factor, 1.0))
+        img = img.scaled(img.size() * factor, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return img;
+}
+
+QPixmap JXImage::loadPixmapFromFile(const QString& path, qint64 maxPixels, double factor)
+{
+    const QImage img = loadImageFromFile(path, maxPixels, factor);
+    return img.isNull() ? QPixmap() : QPixmap::fromImage(img);
+}
+
+void JXImage::scalePixmap(QPixmap& pix, qint64 maxPixels)
+{
+    if (pix.isNull() || maxPixels <= 0)
+        return;
+    const qint64 n = qint64(pix.width()) * pix.height();
+    if (n <= maxPixels)
+        return;
+    const double k = std::sqrt(double(maxPixels) / double(n));
+    pix = pix.scaled(qMax(1, int(pix.width() * k)), qMax(1, int(pix.height() * k)),
+                     Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
+bool JXImage::saveImageToFile(const QImage& img, const QString& path)
+{
+    const QString suffix = path.section(QLatin1Char('.'), -1).toLower();
+    const QString fmt = suffixToFormat(suffix);
+    QImageWriter w(path, fmt.toLatin1());
+    if (fmt == QLatin1String("JPEG"))
+        w.setQuality(90);
+    return w.write(img);
+}
+
+QString JXImage::suffixToFormat(const QString& suffix)
+{
+    const QString s = suffix.toLower();
+    if (s == QLatin1String("jpg") || s == QLatin1String("jpeg"))
+        return QStringLiteral("JPEG");
+    if (s.isEmpty())
+        return QStringLiteral("PNG");
+    return s.toUpper();
+}
+
+QString JXImage::formatToSuffix(const QString& format)
+{
+    const QString f = format.toUpper();
+    if (f == QLatin1String("JPEG") || f == QLatin1String("JPG"))
+        return QStringLiteral("jpg");
+    return f.toLower();
+}
+
+QPixmap JXImage::pixmapToTranslucent(const QPixmap& pix)
+{
+    QPixmap out(pix.size());
+    out.fill(Qt::transparent);
+    QPainter p(&out);
+    p.setOpacity(0.5);
+    p.drawPixmap(0, 0, pix);
+    return out;
+}
+
+QString JXImage::imageTempName(const QString& name, const QString& suffix)
+{
+    QString base = name;
+    base.remove(QRegularExpression(QStringLiteral("[^A-Za-z0-9_-]")));
+    if (base.isEmpty())
+        base = QStringLiteral("pic");
+    return base.left(40) + QLatin1Char('_') + QUuid::createUuid().toString(QUuid::Id128).left(12)
+        + QLatin1Char('.') + (suffix.isEmpty() ? QStringLiteral("png") : suffix);
+}

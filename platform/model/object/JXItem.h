@@ -1,0 +1,41 @@
+#pragma once
+// An item of a page or of a topic.
+#include "JXOpeObject.h"
+#include "JXText.h"
+#include <QVector>
+
+class JXImage;
+struct TextFindResult;
+
+class JXItem : public JXOpeObject
+{
+public:
+    explicit JXItem(int type = 0) : JXOpeObject(type) {}
+
+    JXItem* objToItem() override { return this; }
+
+    // clipboard / library XML of one item with its branch and resources
+    static JXItem* fromString(JXPage* page, const QString& xml, unsigned flags);
+    QString toString() const;
+
+    QString plainText() const;
+    JXItem* itemParent() const;
+
+    virtual void scaleToSize(double w, double h, bool keepRatio);
+    virtual void updateRate(double, double) {}
+    virtual void moveTo(const QPointF& p) { setPin(p); }
+    void changePicturePos(const QPointF& p);
+    void removePictures();
+    JXImage* lastChildPicture() const;
+    QVector<JXImage*> pictures() const;
+    virtual void updateTransform() {}
+    virtual void updateOutline(bool) {}
+    virtual void layoutForShapeChanged();
+    bool isClipart() const { return m_type == 39; }
+
+    virtual void getObjectVector(QVector<JXItem*>& items, bool) { items.append(this); }
+
+    void findFromPlainTexts(const QString& text, QVector<TextFindResult>& hits, unsigned flags);
+    bool findFromRichTexts(const QString& text, QVector<TextFindResult>& hits, unsigned flags);
+    void getSpellCheckTexts(QVector<JXText::SpellCheckItem>& items);
+};

@@ -1,0 +1,114 @@
+#pragma once
+// Rich text of a topic, relationship label or boundary title.
+// The stored form is HTML at 100 % zoom; the plain text and the measured
+// size are caches.
+#include "JXTextFormat.h"
+#include "DLinkedNodeInfo.h"
+#include <QObject>
+#include <QList>
+#include <QPointF>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+
+class QTextEdit;
+class QTextCursor;
+class JXItem;
+
+// Result of calcLegalXmlChar: usable as bool (text was clean) and as the cleaned text.
+class XmlCheck
+{
+public:
+    XmlCheck(bool ok, const QString& text) : m_ok(ok), m_text(text) {}
+    operator bool() const { return m_ok; }
+    operator QString() const { return m_text; }
+    bool isLegal() const { return m_ok; }
+    QString text() const { return m_text; }
+private:
+    bool m_ok;
+    QString m_text;
+};
+
+class JXText : public QObject
+{
+    Q_OBJECT
+public:
+    struct SpellCheckItem
+    {
+        uint pageId = 0;
+        uint objectId = 0;
+        uint textId = 0;
+        QString plainText;
+    };
+
+    // format-change flag word: formats the user set on parts of the text
+    enum ChangeFlag : unsigned {
+        ChangedBold = 0x40, ChangedItalic = 0x80, ChangedUnderline = 0x100,
+        ChangedStrike = 0x200, ChangedColor = 0x400, ChangedBackground = 0x800
+    };
+
+    explicit JXText(JXItem* owner = nullptr);
+    ~JXText() override;
+
+    static QTextEdit* s_richEdit;   // the shared in-place editor (created by the canvas)
+    static bool s_isTextZooming;
+
+    JXItem* owner() const { return m_owner; }
+    void setOwner(JXItem* o) { m_owner = o; }
+
+    QString htmlText() const { return m_html; }
+    void setHtmlText(const QString& html);
+    void setPlainText(const QString& text);   // stores an escaped minimal HTML form
+    QString plainText() const;
+    bool isEmpty() const { return m_html.isEmpty(); }
+
+    const JXTextFormat& textFormat() const { return m_format; }
+    JXTextFormat& textFormatRef() { return m_format; }
+    void setTextFormat(const JXTextFormat& fmt, unsigned mask);
+    int alignment() const { return m_format.getHAlign(); }
+    JXColor textColor() const { return m_format.textColor; }
+
+    unsigned formatChangeFlags() const { return m_changeFlags; }
+    void setFormatChangeFlags(unsigned f) { m_changeFlags = f; }
+
+    // wrap width: custom flag + width (default 500)
+    bool hasCustomWidth() const { return m_customWidthFlag != 0; }
+    quint8 customWidthFlag() const { return m_customWidthFlag; }
+    double customWidth() const { return m_customWidth; }
+    void setCustomWidth(quint8 flag, double width) { m_customWidthFlag = flag; m_customWidth = width; }
+    double tempWrapWidth() const { return m_customWidthFlag ? m_customWidth : 500.0; }
+
+    // measured size cache (written by layout)
+    QSizeF cachedSize() const { return m_cachedSize; }
+    void setCachedSize(const QSizeF& s) { m_cachedSize = s; m_sizeValid = true; }
+    bool isSizeValid() const { return m_sizeValid; }
+    void invalidateSize() { m_sizeValid = false; }
+
+    // find / replace on the stored text
+    int countOccurrences(const QString& find, bool wholeWord, bool caseSensitive) const;
+    int replaceTextStr(const QString& find, const QString& replace, bool wholeWord,
+                       bool caseSensitive, bool recordUndo);
+    static QString replaceTextStrByIndex(const QString& html, const QString& find,
+                                         const QString& replace, bool caseSensitive,
+                                         bool wholeWord, bool, int index);
+
+    static XmlCheck calcLegalXmlChar(QString& s, bool checkOnly);
+    static XmlCheck calcLegalXmlChar(const QString& s);
+    static void zoomHtml(QString& html, double factor);
+    static QString plainToHtml(const QString& text);
+    static QString htmlToPlain(const QString& html);
+
+    QList<btdp::DLinkedNodeInfo> dLinkedNodes;
+
+private:
+    JXItem* m_owner;
+    QString m_html;
+    mutable QString m_plainCache;
+    mutable bool m_plainValid = false;
+    JXTextFormat m_format;
+    unsigned m_changeFlags = 0;
+    quint8 m_customWidthFlag = 0;
+    bool m_sizeValid = false;
+    double m_customWidth = 500.0;
+    QSizeF m_cachedSize;
+};

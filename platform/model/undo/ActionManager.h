@@ -1,0 +1,68 @@
+#pragma once
+// Undo history of one document, and the pending-record protocol:
+//   preUndoAction(page, kind) ... backupLayoutData(mask) / addChangedItem(...)
+//   ... the change ... addUndoAction()  (or clearUndoAction())
+// Prepared actions are pushed with addUndoAction(action, true).
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <deque>
+#include <memory>
+
+class JXDocument;
+class JXPage;
+class JXItem;
+class JXOpeAction;
+class LayoutAction;
+
+class ActionManager
+{
+public:
+    explicit ActionManager(JXDocument* doc);
+    ~ActionManager();
+
+    JXDocument* document() const { return m_doc; }
+
+    void addUndoAction(JXOpeAction* action, bool clearRedo);
+    bool undo(int n = 1);
+    bool redo(int n = 1);
+    bool canUndo() const { return !m_undo.empty(); }
+    bool canRedo() const { return !m_redo.empty(); }
+    int undoCount() const { return int(m_undo.size()); }
+    int redoCount() const { return int(m_redo.size()); }
+    QStringList undoActionNames() const;
+    QStringList redoActionNames() const;
+    void clear();
+    int undoLevels() const;
+    bool isRestoring() const { return m_restoring; }
+
+    static QMap<int, QString> s_undoString;
+    static QString undoName(int kind);
+
+    // pending record
+    static LayoutAction* s_undoAction;
+    static void preUndoAction(JXPage* page, int kind);
+    static void preUndoAction(JXPage* page, const QString& name);
+    static void backupLayoutData(unsigned mask, bool = false);
+    static void backupLayoutWithShape(unsigned mask, JXItem* item, unsigned itemMask);
+    static void addChangedItem(JXItem* item, unsigned mask);
+    static void addChangedItems(const QVector<JXItem*>& items, unsigned mask);
+    static void addAddedItem(JXItem* item);
+    static void addAddedItems(const QVector<JXItem*>& items);
+    static void addDeletedItem(JXItem* item);
+    static void addDeletedItems(const QVector<JXItem*>& items);
+    static void updateBackupItemParent(JXItem* item);
+    static void backupIdeaWidgetData(const QStringList& texts);
+    static bool addUndoAction();
+    static void clearUndoAction();
+
+private:
+    void notifyAfter(JXOpeAction* action, bool byUndo);
+    void trim();
+
+    JXDocument* m_doc;
+    std::deque<std::unique_ptr<JXOpeAction>> m_undo;   // back = most recent
+    std::deque<std::unique_ptr<JXOpeAction>> m_redo;
+    bool m_restoring = false;
+};

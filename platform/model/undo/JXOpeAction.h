@@ -1,0 +1,29 @@
+#pragma once
+// Base of undo steps.
+#include <QString>
+
+class JXDocument;
+
+class JXOpeAction
+{
+public:
+    explicit JXOpeAction(const QString& name = QString()) : m_name(name) {}
+    virtual ~JXOpeAction() = default;
+
+    QString name() const { return m_name; }
+    void setName(const QString& n) { m_name = n; }
+    virtual void execute() = 0;      // redo
+    virtual void unExecute() = 0;    // undo
+    virtual bool isTypingAction() const { return false; }
+    // content event raised after undo/redo (table of view events), -1 none
+    virtual int contentEvent() const { return 4; }
+    virtual bool changesSelection() const { return true; }
+    virtual bool isEmpty() const { return false; }
+
+    JXDocument* document() const { return m_doc; }
+    void setDocument(JXDocument* d) { m_doc = d; }
+
+protected:
+    QString m_name;
+    JXDocument* m_doc = nullptr;
+};

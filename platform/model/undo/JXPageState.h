@@ -1,0 +1,48 @@
+#pragma once
+// Snapshots of page objects taken by undo records.
+#include <QByteArray>
+#include <QHash>
+#include <QPointF>
+#include <QSizeF>
+#include <QString>
+#include <QVector>
+
+class JXPage;
+class JXObject;
+class JXItem;
+
+namespace JXUndoMask {
+enum : unsigned {
+    Structure = 0x1, Geometry = 0x2, Text = 0x10, Content = 0x2000, Marks = 0x4000,
+    PageProps = 0x8000, Selection = 0x80000, All = 0xFFFF
+};
+}
+
+struct JXItemState
+{
+    unsigned mask = 0;
+    QPointF pos;
+    QSizeF size;
+    QSizeF textSize;
+    QString html;        // Text
+    QByteArray blob;     // Content / formats / marks (serialized item, no sub-topics)
+    uint parentId = 0;   // Structure
+    QVector<uint> subIds;
+    bool sameAs(const JXItemState& o) const;
+};
+
+struct JXPageState
+{
+    unsigned mask = 0;
+    QVector<uint> order;          // page children in z-order (Structure)
+    uint centerId = 0;
+    QHash<uint, JXItemState> items;
+    QByteArray pageProps;         // PageProps
+    QVector<uint> selection;      // Selection
+    bool hasSelection = false;
+
+    static JXItemState captureItem(JXItem* item, unsigned mask);
+    static void restoreItem(JXItem* item, const JXItemState& s);
+    void capturePage(JXPage* page, unsigned mask);
+    void captureItemInto(JXItem* item, unsigned mask);
+};
