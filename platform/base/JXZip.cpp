@@ -233,7 +233,7 @@ bool JXZip::unZip(const QString& archive, const QString& destination)
     t_lastError.clear();
     int error = 0;
     ZipCloser za;
-    za.za = zip_open(QFile::encodeName(archive).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    za.za = zip_open(QFile::encodeName(archive).constData(), ZIP_RDONLY, &error);
     if (!za.za)
         return fail(QStringLiteral("\"%1\" is not a readable zip archive").arg(archive));
 

@@ -194,14 +194,15 @@ bool FakeHttpServer::parseOne(QTcpSocket* socket, QByteArray& buffer)
     emit requestReceived(request);
     const Reply r = take(request);
     const bool keepAlive = request.header("connection").toLower() != "close";
+    const bool withBody = request.method.toUpper() != "HEAD";
     if (r.delayMs > 0) {
         QPointer<QTcpSocket> guard(socket);
-        QTimer::singleShot(r.delayMs, this, [this, guard, r, keepAlive]() {
+        QTimer::singleShot(r.delayMs, this, [this, guard, r, keepAlive, withBody]() {
             if (guard)
-                send(guard, r, keepAlive);
+                send(guard, r, keepAlive, withBody);
         });
     } else {
-        send(socket, r, keepAlive);
+        send(socket, r, keepAlive, withBody);
     }
     return true;
 }
@@ -220,7 +221,7 @@ FakeHttpServer::Reply FakeHttpServer::take(const Request& request)
     return m_fallback;
 }
 
-void FakeHttpServer::send(QTcpSocket* socket, const Reply& reply, bool keepAlive)
+void FakeHttpServer::send(QTcpSocket* socket, const Reply& reply, bool keepAlive, bool withBody)
 {
     if (reply.status <= 0) {
         socket->abort();
@@ -239,7 +240,8 @@ void FakeHttpServer::send(QTcpSocket* socket, const Reply& reply, bool keepAlive
     out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
     out += keepAlive ? "Connection: keep-alive\r\n" : "Connection: close\r\n";
     out += "\r\n";
-    out += reply.body;
+    if (withBody)
+        out += reply.body;
     socket->write(out);
     if (!keepAlive)
         socket->disconnectFromHost();

@@ -86,7 +86,7 @@ private:
     void onReadyRead(QTcpSocket* socket);
     bool parseOne(QTcpSocket* socket, QByteArray& buffer);
     Reply take(const Request& request);
-    void send(QTcpSocket* socket, const Reply& reply, bool keepAlive);
+    void send(QTcpSocket* socket, const Reply& reply, bool keepAlive, bool withBody);
 
     class Server : public QTcpServer
     {

@@ -196,12 +196,19 @@ private slots:
             r->deleteLater();
         }
 
+        // A HEAD reply carries the length but no body; the connection stays usable.
+        server.reply("HEAD", "/api/info", 200, "12345");
+        r = waitFor(nam.head(QNetworkRequest(server.url("/api/info"))));
+        QCOMPARE(r->header(QNetworkRequest::ContentLengthHeader).toInt(), 5);
+        QVERIFY(r->readAll().isEmpty());
+        r->deleteLater();
+
         r = waitFor(nam.get(QNetworkRequest(server.url("/nothing"))));
         QCOMPARE(r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 404);
         r->deleteLater();
 
         const QVector<FakeHttpServer::Request> requests = server.requests();
-        QCOMPARE(requests.size(), 5);
+        QCOMPARE(requests.size(), 6);
         QCOMPARE(requests.at(0).method, QByteArray("GET"));
         QCOMPARE(requests.at(0).path, QByteArray("/api/info"));
         QCOMPARE(requests.at(0).query, QByteArray("lang=en"));
