@@ -1,5 +1,6 @@
 #pragma once
 #include <QDialogButtonBox>
+#include <QMessageBox>
 #include <QObject>
 #include <QPointer>
 #include <QQueue>
@@ -29,6 +30,7 @@ public:
     ~ModalResponder() override;
 
     void answer(QDialogButtonBox::StandardButton button);
+    void answer(QMessageBox::StandardButton button) { answer(QDialogButtonBox::StandardButton(int(button))); }
     void answer(const QString& buttonText);
     void answer(const char* buttonText) { answer(QString::fromUtf8(buttonText)); }
     void answer(Handler handler);

@@ -39,6 +39,7 @@ private slots:
         QTest::newRow("standard button") << 0 << int(QMessageBox::No);
         QTest::newRow("button text") << 1 << int(QMessageBox::Yes);
         QTest::newRow("callback") << 2 << int(QMessageBox::Cancel);
+        QTest::newRow("message box button") << 3 << int(QMessageBox::Cancel);
     }
     void answersMessageBox()
     {
@@ -49,6 +50,8 @@ private slots:
             responder.answer(QDialogButtonBox::No);
         else if (how == 1)
             responder.answer("Yes");
+        else if (how == 3)
+            responder.answer(QMessageBox::Cancel);
         else
             responder.answer([](QWidget* w) { qobject_cast<QMessageBox*>(w)->button(QMessageBox::Cancel)->click(); });
         const int result = QMessageBox::question(nullptr, "Save", "Save changes?",
