@@ -11,15 +11,6 @@
 
 #include <cmath>
 
-double UnitUtil::s_dpiScale = 1.0;
-double UnitUtil::s_pixelRatio = 1.0;
-int UnitUtil::s_cacheWidth = 3 * 1920;
-int UnitUtil::s_cacheHeight = 3 * 1080;
-int UnitUtil::s_usedMemory = 0;
-QSize UnitUtil::s_screenSize(1920, 1080);
-bool UnitUtil::s_isInvalidTool = false;
-bool UnitUtil::s_isInvalidView = false;
-
 namespace {
 double forcedScale()
 {
@@ -28,6 +19,16 @@ double forcedScale()
     return ok && value >= 0.5 && value <= 8.0 ? value : 0.0;
 }
 } // namespace
+
+// RAMIFLOW_SCALE holds even before initScreen runs.
+double UnitUtil::s_dpiScale = forcedScale() > 0 ? forcedScale() : 1.0;
+double UnitUtil::s_pixelRatio = 1.0;
+int UnitUtil::s_cacheWidth = 3 * 1920;
+int UnitUtil::s_cacheHeight = 3 * 1080;
+int UnitUtil::s_usedMemory = 0;
+QSize UnitUtil::s_screenSize(1920, 1080);
+bool UnitUtil::s_isInvalidTool = false;
+bool UnitUtil::s_isInvalidView = false;
 
 void UnitUtil::initScreen(double logicalDpi, double pixelRatio, const QSize& size, QScreen* screen)
 {

@@ -9,6 +9,7 @@ class TestGeometryUnit : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase() { qunsetenv("RAMIFLOW_SCALE"); }
     void cleanup()
     {
         qunsetenv("RAMIFLOW_SCALE");
