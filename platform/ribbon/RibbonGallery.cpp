@@ -264,6 +264,8 @@ void RibbonGalleryGroup::setSize(const QSize& size)
 RibbonGallery::RibbonGallery(QWidget* parent)
     : QWidget(parent)
 {
+    qRegisterMetaType<RibbonGalleryItem*>("RibbonGalleryItem*");
+    qRegisterMetaType<RibbonGalleryItem*>("Qtitan::RibbonGalleryItem*");
     setMouseTracking(true);
     setAttribute(Qt::WA_Hover);
     setFocusPolicy(Qt::NoFocus);

@@ -24,6 +24,7 @@ RibbonQuickAccessBar::RibbonQuickAccessBar(QWidget* parent)
     setIconSize(QSize(px(16), px(16)));
     setToolButtonStyle(Qt::ToolButtonIconOnly);
     setContextMenuPolicy(Qt::PreventContextMenu);
+    qRegisterMetaType<QMenu*>("QMenu*");
     m_separatorText = tr("Customize Quick Access Toolbar");
     m_menu = new QMenu(this);
     connect(m_menu, &QMenu::aboutToShow, this, [this]() {
