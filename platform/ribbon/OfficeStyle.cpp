@@ -71,22 +71,22 @@ RibbonColors makeColors(Base base, const QColor& accent)
         return c;
     }
     const bool gray = base == Gray;
-    c.frame = gray ? QColor("#d9d9dc") : QColor("#f3f3f5");
+    c.frame = gray ? QColor("#c6c6cb") : QColor("#f3f3f5");
     c.frameText = QColor("#303034");
-    c.tabRow = gray ? QColor("#e3e3e6") : QColor("#f3f3f5");
+    c.tabRow = gray ? QColor("#d0d0d5") : QColor("#f3f3f5");
     c.tabText = QColor("#44444a");
     c.tabTextActive = accent.darker(118);
     c.tabHover = QColor("#1e1e22");
-    c.tabActiveBack = gray ? QColor("#f2f2f4") : QColor("#fcfcfd");
-    c.page = gray ? QColor("#f2f2f4") : QColor("#fcfcfd");
-    c.pageBorder = gray ? QColor("#c8c8cd") : QColor("#dcdce1");
-    c.groupSeparator = gray ? QColor("#cdcdd2") : QColor("#e0e0e5");
+    c.tabActiveBack = gray ? QColor("#e6e6e9") : QColor("#fcfcfd");
+    c.page = gray ? QColor("#e6e6e9") : QColor("#fcfcfd");
+    c.pageBorder = gray ? QColor("#b9b9bf") : QColor("#dcdce1");
+    c.groupSeparator = gray ? QColor("#c3c3c8") : QColor("#e0e0e5");
     c.groupTitle = QColor("#68686f");
     c.text = QColor("#262629");
     c.textDisabled = QColor("#a3a3a8");
-    c.buttonHover = gray ? QColor("#dcdce1") : QColor("#e9e9ee");
+    c.buttonHover = gray ? QColor("#d5d5da") : QColor("#e9e9ee");
     c.buttonHoverBorder = gray ? QColor("#c6c6cc") : QColor("#d6d6dc");
-    c.buttonPressed = gray ? QColor("#c9c9cf") : QColor("#d7d7dd");
+    c.buttonPressed = gray ? QColor("#c3c3c9") : QColor("#d7d7dd");
     c.buttonChecked = QColor::fromHsv(accent.hsvHue(), 40, 238);
     c.galleryBack = QColor("#ffffff");
     c.galleryBorder = gray ? QColor("#c3c3c8") : QColor("#d6d6db");
@@ -94,7 +94,7 @@ RibbonColors makeColors(Base base, const QColor& accent)
     c.itemChecked = QColor::fromHsv(accent.hsvHue(), 60, 228);
     c.separatorBack = QColor("#eeeef1");
     c.separatorText = QColor("#3c3c40");
-    c.statusBack = gray ? QColor("#dedee2") : QColor("#ebebf0");
+    c.statusBack = gray ? QColor("#d0d0d5") : QColor("#ebebf0");
     c.statusText = QColor("#3c3c40");
     c.statusBorder = gray ? QColor("#c8c8cd") : QColor("#d9d9de");
     c.backstageMenu = accent.darker(125);
@@ -107,7 +107,7 @@ RibbonColors makeColors(Base base, const QColor& accent)
     c.tipText = QColor("#3c3c3c");
     c.popupBack = QColor("#ffffff");
     c.popupBorder = QColor("#c9c9ce");
-    c.window = gray ? QColor("#eaeaed") : QColor("#f5f5f7");
+    c.window = gray ? QColor("#dedee2") : QColor("#f5f5f7");
     c.base = QColor("#ffffff");
     c.baseText = QColor("#262629");
     return c;

@@ -121,7 +121,7 @@ protected:
         if (e->button() != Qt::LeftButton)
             return;
         const int i = tabAt(e->pos());
-        if (i < 0)
+        if (i < 0 || !m_bar->isPageEnabled(i))
             return;
         if (m_bar->m_minimized) {
             const bool same = i == m_bar->m_current && m_bar->isPagePopupVisible();
@@ -163,20 +163,25 @@ protected:
     void keyPressEvent(QKeyEvent* e) override
     {
         const int n = m_bar->m_pages.size();
+        auto step = [this, n](int from, int dir) {
+            for (int i = from; i >= 0 && i < n; i += dir)
+                if (m_bar->isPageEnabled(i)) {
+                    m_bar->setCurrentPage(i);
+                    return;
+                }
+        };
         switch (e->key()) {
         case Qt::Key_Left:
-            if (m_bar->m_current > 0)
-                m_bar->setCurrentPage(m_bar->m_current - 1);
+            step(m_bar->m_current - 1, -1);
             break;
         case Qt::Key_Right:
-            if (m_bar->m_current < n - 1)
-                m_bar->setCurrentPage(m_bar->m_current + 1);
+            step(m_bar->m_current + 1, 1);
             break;
         case Qt::Key_Home:
-            m_bar->setCurrentPage(0);
+            step(0, 1);
             break;
         case Qt::Key_End:
-            m_bar->setCurrentPage(n - 1);
+            step(n - 1, -1);
             break;
         case Qt::Key_Down:
         case Qt::Key_Return:
@@ -325,6 +330,11 @@ RibbonBar::RibbonBar(QWidget* parent)
     v->addWidget(m_bottomRow);
 
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // A command chosen from a pop-up page closes the pop-up.
+    connect(this, &RibbonBar::ribbonFocus, this, [this]() {
+        if (m_popup)
+            m_popup->close();
+    });
     updateHeader();
     changeEvent(nullptr);
 }
@@ -433,13 +443,22 @@ void RibbonBar::setCurrentPage(int index)
     emit currentPageChanged(index);
 }
 
+bool RibbonBar::isPageEnabled(int index) const
+{
+    RibbonPage* page = getPage(index);
+    return page && !page->testAttribute(Qt::WA_Disabled);
+}
+
 void RibbonBar::switchPageByWheel(int delta)
 {
     if (delta == 0 || m_pages.isEmpty() || m_popup)
         return;
-    const int next = m_current + (delta > 0 ? -1 : 1);
-    if (next >= 0 && next < m_pages.size())
-        setCurrentPage(next);
+    const int step = delta > 0 ? -1 : 1;
+    for (int next = m_current + step; next >= 0 && next < m_pages.size(); next += step)
+        if (isPageEnabled(next)) {
+            setCurrentPage(next);
+            return;
+        }
 }
 
 // ---- corner

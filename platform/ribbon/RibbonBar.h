@@ -87,6 +87,7 @@ public:
     int backstageTop() const;                 // bottom of the tab row, in the window
 
     void switchPageByWheel(int delta);
+    bool isPageEnabled(int index) const;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 

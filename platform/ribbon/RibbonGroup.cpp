@@ -248,6 +248,11 @@ RibbonButton* RibbonGroup::addAction(QAction* action, Qt::ToolButtonStyle style,
     return button;
 }
 
+RibbonButton* RibbonGroup::addAction(QAction* action, Qt::ToolButtonStyle style, QMenu* menu, const QString& iconPath)
+{
+    return addAction(action, style, menu, QToolButton::MenuButtonPopup, iconPath);
+}
+
 QAction* RibbonGroup::addAction(const QIcon& icon, const QString& text, Qt::ToolButtonStyle style,
                                 QMenu* menu, QToolButton::ToolButtonPopupMode mode)
 {

@@ -66,6 +66,7 @@ public:
     RibbonButton* addAction(QAction* action, Qt::ToolButtonStyle style, QMenu* menu = nullptr,
                             QToolButton::ToolButtonPopupMode mode = QToolButton::MenuButtonPopup,
                             const QString& iconPath = QString());
+    RibbonButton* addAction(QAction* action, Qt::ToolButtonStyle style, QMenu* menu, const QString& iconPath);
     QAction* addAction(const QIcon& icon, const QString& text, Qt::ToolButtonStyle style,
                        QMenu* menu = nullptr, QToolButton::ToolButtonPopupMode mode = QToolButton::MenuButtonPopup);
     using QWidget::addAction;

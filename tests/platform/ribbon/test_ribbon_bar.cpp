@@ -118,6 +118,36 @@ private slots:
         QCOMPARE(s.bar->currentPageIndex(), expected);
     }
 
+    void disabledTabsAreSkipped()
+    {
+        RibbonSample s;
+        s.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(s.window));
+        s.style->setEnabled(false);
+        QTest::mouseClick(s.bar->tabBarWidget(), Qt::LeftButton, {}, tabCentre(s.bar, 1));
+        QCOMPARE(s.bar->currentPageIndex(), 0);
+        QWidget* tabs = s.bar->tabBarWidget();
+        tabs->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(tabs, Qt::Key_Right);
+        QCOMPARE(s.bar->currentPageIndex(), 2);
+        // The current page may be disabled: it shows greyed.
+        s.bar->setCurrentPage(1);
+        QCOMPARE(s.bar->currentPageIndex(), 1);
+    }
+
+    void commandClosesPagePopup()
+    {
+        RibbonSample s;
+        s.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(s.window));
+        s.bar->setMinimized(true);
+        QTest::mouseClick(s.bar->tabBarWidget(), Qt::LeftButton, {}, tabCentre(s.bar, 0));
+        QTRY_VERIFY(s.bar->isPagePopupVisible());
+        RibbonButton* b = s.clipboard->buttonForAction(s.paste);
+        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(b->width() / 2, 8));
+        QTRY_VERIFY(!s.bar->isPagePopupVisible());
+    }
+
     void keyboardOnTabs()
     {
         RibbonSample s;

@@ -46,12 +46,13 @@ private slots:
         QTest::addColumn<int>("width");
         QTest::addColumn<bool>("backstage");
         QTest::addColumn<bool>("dark");
-        QTest::newRow("light") << int(OfficeStyle::Office2013White) << "ribbon-light.png" << 1280 << false << false;
-        QTest::newRow("gray") << int(OfficeStyle::Office2013Gray) << "ribbon-gray.png" << 1280 << false << false;
-        QTest::newRow("dark") << int(OfficeStyle::Office2013Dark) << "ribbon-dark.png" << 1280 << false << true;
-        QTest::newRow("light narrow") << int(OfficeStyle::Office2013White) << "ribbon-light-narrow.png" << 640 << false << false;
-        QTest::newRow("dark backstage") << int(OfficeStyle::Office2013Dark) << "ribbon-dark-backstage.png" << 1280 << true << true;
-        QTest::newRow("light backstage") << int(OfficeStyle::Office2013White) << "ribbon-light-backstage.png" << 1280 << true << false;
+        QTest::addColumn<QString>("hover");
+        QTest::newRow("light") << int(OfficeStyle::Office2013White) << "ribbon-light.png" << 1280 << false << false << "gallery";
+        QTest::newRow("gray") << int(OfficeStyle::Office2013Gray) << "ribbon-gray.png" << 1280 << false << false << "button";
+        QTest::newRow("dark") << int(OfficeStyle::Office2013Dark) << "ribbon-dark.png" << 1280 << false << true << "gallery";
+        QTest::newRow("light narrow") << int(OfficeStyle::Office2013White) << "ribbon-light-narrow.png" << 640 << false << false << "";
+        QTest::newRow("dark backstage") << int(OfficeStyle::Office2013Dark) << "ribbon-dark-backstage.png" << 1280 << true << true << "";
+        QTest::newRow("light backstage") << int(OfficeStyle::Office2013White) << "ribbon-light-backstage.png" << 1280 << true << false << "";
     }
 
     void screenshots()
@@ -61,6 +62,7 @@ private slots:
         QFETCH(int, width);
         QFETCH(bool, backstage);
         QFETCH(bool, dark);
+        QFETCH(QString, hover);
         auto* style = qobject_cast<OfficeStyle*>(QApplication::style());
         QVERIFY(style);
         style->setTheme(OfficeStyle::Theme(theme));
@@ -72,6 +74,15 @@ private slots:
         if (backstage) {
             s.backstage->open();
             s.backstage->setActivePage(s.backstage->pages().value(1));
+        }
+        if (hover == QLatin1String("gallery")) {
+            // Hover preview on a gallery item.
+            QTest::mouseMove(s.gallery, s.gallery->getDrawItemRect(2).center());
+            QTRY_COMPARE(s.gallery->getSelectedItem(), 2);
+        } else if (hover == QLatin1String("button")) {
+            RibbonButton* b = s.clipboard->buttonForAction(s.paste);
+            QTest::mouseMove(b, QPoint(b->width() / 2, 10));
+            QTRY_VERIFY(b->underMouse());
         }
         const QImage img = render(s, name);
         QCOMPARE(img.width(), width);
