@@ -1,0 +1,28 @@
+#pragma once
+#include "RibbonButton.h"
+
+// Ribbon-style button of the outline view's tool bar. Its colours follow the
+// owner's theme code, read from the owner's "themeCode" property (8 white,
+// 10 dark, other values other skins); its object name holds the light
+// image32 path of its icon.
+class OutlineToolBtn : public Qtitan::RibbonButton
+{
+    Q_OBJECT
+public:
+    OutlineToolBtn(const QString& text, QWidget* owner);
+
+    QWidget* owner() const { return m_owner; }
+    QSize sizeHint() const override;
+
+    static QString styleSheetFor(int themeCode);
+    // Shortcut hint shown after the title of the tool tip.
+    static QString shortcutHint(const QString& objectName);
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void restyle();
+    QWidget* m_owner = nullptr;
+};
