@@ -29,6 +29,9 @@ QVariant RibbonGalleryItem::data(int role) const
 
 void RibbonGalleryItem::setData(int role, const QVariant& value)
 {
+    auto it = m_data.find(role);
+    if (it != m_data.end() && it.value() == value)
+        return;
     m_data.insert(role, value);
     changed();
 }
@@ -272,6 +275,7 @@ RibbonGallery::RibbonGallery(QWidget* parent)
     m_scroll = new QScrollBar(Qt::Vertical, this);
     m_scroll->hide();
     connect(m_scroll, &QScrollBar::valueChanged, this, [this]() { update(); });
+    applySkin();
 }
 
 RibbonGallery::~RibbonGallery() = default;
@@ -285,22 +289,22 @@ void RibbonGallery::setGalleryGroup(RibbonGalleryGroup* group)
     m_group = group;
     if (group) {
         connect(group, &RibbonGalleryGroup::changed, this, [this]() {
+            // Laid out again when next needed, so a refill of many items stays cheap.
             m_dirty = true;
+            m_scrollDirty = true;
             const int n = itemCount();
             if (m_selected >= n)
                 m_selected = -1;
             if (m_pressed >= n)
                 m_pressed = -1;
             updateGeometry();
-            updateScrollBar();
             update();
         });
-        connect(group, &QObject::destroyed, this, [this]() { m_dirty = true; update(); });
+        connect(group, &QObject::destroyed, this, [this]() { m_dirty = m_scrollDirty = true; update(); });
     }
     m_selected = -1;
-    m_dirty = true;
+    m_dirty = m_scrollDirty = true;
     updateGeometry();
-    updateScrollBar();
     update();
 }
 
@@ -364,6 +368,8 @@ void RibbonGallery::setSelectedItem(int index)
 
 QRect RibbonGallery::getItemsRect() const
 {
+    if (m_scrollDirty)
+        const_cast<RibbonGallery*>(this)->layoutItems();
     QRect r = rect();
     if (m_border)
         r.adjust(1, 1, -1, -1);
@@ -414,8 +420,16 @@ int RibbonGallery::contentHeight(int width)
 
 void RibbonGallery::layoutItems()
 {
-    if (!m_dirty)
-        return;
+    if (m_scrollDirty) {
+        m_scrollDirty = false;
+        updateScrollBar();
+    }
+    if (m_dirty)
+        doLayout();
+}
+
+void RibbonGallery::doLayout()
+{
     m_dirty = false;
     const QRect r = getItemsRect();
     const int n = itemCount();
@@ -457,20 +471,23 @@ void RibbonGallery::updateScrollBar()
         show = true;
     } else if (m_policy == Qt::ScrollBarAsNeeded) {
         m_scroll->hide();
-        m_dirty = true;
-        layoutItems();
+        doLayout();
         show = m_contentHeight > height() - (m_border ? 2 : 0);
     }
     const int b = m_border ? 1 : 0;
     m_scroll->setGeometry(width() - sw - b, b, sw, height() - 2 * b);
     m_scroll->setVisible(show);
-    m_dirty = true;
-    layoutItems();
+    doLayout();
     const int page = qMax(1, getItemsRect().height());
     m_scroll->setRange(0, qMax(0, m_contentHeight - page));
     m_scroll->setPageStep(page);
     const QSize cell = m_group ? m_group->getSize() : QSize();
     m_scroll->setSingleStep(cell.isValid() ? cell.height() : px(24));
+}
+
+void RibbonGallery::applySkin()
+{
+    const int sw = px(10);
     const RibbonColors& c = OfficeStyle::colors();
     m_scroll->setStyleSheet(QStringLiteral(
         "QScrollBar:vertical{background:%1; width:%2px; margin:0px;}"
@@ -726,8 +743,11 @@ bool RibbonGallery::event(QEvent* e)
 
 void RibbonGallery::changeEvent(QEvent* e)
 {
-    if (e->type() == QEvent::StyleChange || e->type() == QEvent::FontChange)
-        updateScrollBar();
+    if (e->type() == QEvent::StyleChange || e->type() == QEvent::FontChange) {
+        applySkin();
+        m_scrollDirty = true;
+        update();
+    }
     QWidget::changeEvent(e);
 }
 

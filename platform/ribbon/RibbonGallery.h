@@ -195,7 +195,9 @@ protected:
 
 private:
     void layoutItems();
+    void doLayout();
     void updateScrollBar();
+    void applySkin();
     void setHover(int index);
     void clickItem(int index);
     int nextSelectable(int from, int step) const;
@@ -211,6 +213,7 @@ private:
     bool m_labels = true;
     bool m_border = false;
     bool m_dirty = true;
+    bool m_scrollDirty = true;
 };
 
 } // namespace Qtitan

@@ -86,6 +86,18 @@ private slots:
         QCOMPARE(it->caption(), QStringLiteral("Elbow"));
     }
 
+    void unchangedDataDoesNotNotify()
+    {
+        // An item that sets its own caption while drawing must not cause endless repaints.
+        RibbonGalleryGroup group;
+        RibbonGalleryItem* it = group.addItem(QStringLiteral("Insert Table"));
+        QSignalSpy changed(&group, &RibbonGalleryGroup::changed);
+        it->setCaption(QStringLiteral("Insert Table"));
+        QCOMPARE(changed.count(), 0);
+        it->setCaption(QStringLiteral("3 x 3 Table"));
+        QCOMPARE(changed.count(), 1);
+    }
+
     void clickReportsItem_data()
     {
         QTest::addColumn<QString>("pattern");
