@@ -79,6 +79,12 @@ JXConfig::JXConfig()
 
 JXConfig::~JXConfig() = default;
 
+JXConfig& JXConfig::instance()
+{
+    static JXConfig config;
+    return config;
+}
+
 QStringList JXConfig::defaultIdeaColors()
 {
     return {QStringLiteral("#ffd966"), QStringLiteral("#9fc5e8"), QStringLiteral("#b6d7a8"),

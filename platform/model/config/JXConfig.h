@@ -65,6 +65,9 @@ public:
     JXConfig(const JXConfig&) = delete;
     JXConfig& operator=(const JXConfig&) = delete;
 
+    // The process-wide object (JXDocument::s_config points here).
+    static JXConfig& instance();
+
     // Reads configPath(fileName). A missing file leaves the defaults; a
     // damaged one is moved aside to "<fileName>.bad" and gives false.
     // A second call on a loaded object returns at once.

@@ -14,14 +14,6 @@
 
 #include <deque>
 
-bool DataFormat::s_isLoaded = false;
-QStringList DataFormat::s_dateFormats;
-QStringList DataFormat::s_timeFormats;
-QVector<DataFormat::FmtUnit> DataFormat::s_currencyUnits;
-int DataFormat::s_defDateFmt = 0;
-int DataFormat::s_defTimeFmt = 0;
-int DataFormat::s_defCurrencyFmt = 0;
-
 namespace {
 
 QMutex& queueMutex()
@@ -38,7 +30,41 @@ std::deque<QJsonObject>& memory()
 
 constexpr size_t MemoryCount = 1000;
 
+QStringList builtInDates()
+{
+    return {QStringLiteral("yyyy-MM-dd"),        QStringLiteral("yyyy/MM/dd"),
+            QStringLiteral("MM/dd/yyyy"),        QStringLiteral("dd/MM/yyyy"),
+            QStringLiteral("dd.MM.yyyy"),        QStringLiteral("MMM dd, yyyy"),
+            QStringLiteral("MMMM dd, yyyy"),     QStringLiteral("dd MMMM yyyy"),
+            QStringLiteral("dddd,MMMM dd,yyyy"), QStringLiteral("ddd, MMM dd, yyyy"),
+            QStringLiteral("yy-MM-dd"),          QStringLiteral("MM-dd")};
+}
+
+QStringList builtInTimes()
+{
+    return {QStringLiteral("hh:mm"), QStringLiteral("HH:mm:ss"), QStringLiteral("h:mm AP"), QStringLiteral("h:mm:ss AP")};
+}
+
+QVector<DataFormat::FmtUnit> builtInUnits()
+{
+    return {{QStringLiteral("USD"), QStringLiteral("$")},  {QStringLiteral("EUR"), QStringLiteral("€")},
+            {QStringLiteral("GBP"), QStringLiteral("£")},  {QStringLiteral("JPY"), QStringLiteral("¥")},
+            {QStringLiteral("CNY"), QStringLiteral("¥")},  {QStringLiteral("KRW"), QStringLiteral("₩")},
+            {QStringLiteral("INR"), QStringLiteral("₹")},  {QStringLiteral("RUB"), QStringLiteral("₽")},
+            {QStringLiteral("CHF"), QStringLiteral("Fr")}, {QStringLiteral("CAD"), QStringLiteral("$")},
+            {QStringLiteral("AUD"), QStringLiteral("$")},  {QStringLiteral("BRL"), QStringLiteral("R$")}};
+}
+
 } // namespace
+
+// Usable before init(): the built-in lists.
+bool DataFormat::s_isLoaded = false;
+QStringList DataFormat::s_dateFormats = builtInDates();
+QStringList DataFormat::s_timeFormats = builtInTimes();
+QVector<DataFormat::FmtUnit> DataFormat::s_currencyUnits = builtInUnits();
+int DataFormat::s_defDateFmt = 0;
+int DataFormat::s_defTimeFmt = 0;
+int DataFormat::s_defCurrencyFmt = 0;
 
 QString DataFormat::queuePath()
 {
@@ -138,20 +164,9 @@ int DataFormat::data_eventPush(Text event, Text action, Text value, int number)
 
 void DataFormat::init()
 {
-    QStringList dates{QStringLiteral("yyyy-MM-dd"),        QStringLiteral("yyyy/MM/dd"),
-                      QStringLiteral("MM/dd/yyyy"),        QStringLiteral("dd/MM/yyyy"),
-                      QStringLiteral("dd.MM.yyyy"),        QStringLiteral("MMM dd, yyyy"),
-                      QStringLiteral("MMMM dd, yyyy"),     QStringLiteral("dd MMMM yyyy"),
-                      QStringLiteral("dddd,MMMM dd,yyyy"), QStringLiteral("ddd, MMM dd, yyyy"),
-                      QStringLiteral("yy-MM-dd"),          QStringLiteral("MM-dd")};
-    QStringList times{QStringLiteral("hh:mm"), QStringLiteral("HH:mm:ss"), QStringLiteral("h:mm AP"),
-                      QStringLiteral("h:mm:ss AP")};
-    QVector<FmtUnit> units{{QStringLiteral("USD"), QStringLiteral("$")},   {QStringLiteral("EUR"), QStringLiteral("€")},
-                           {QStringLiteral("GBP"), QStringLiteral("£")},   {QStringLiteral("JPY"), QStringLiteral("¥")},
-                           {QStringLiteral("CNY"), QStringLiteral("¥")},   {QStringLiteral("KRW"), QStringLiteral("₩")},
-                           {QStringLiteral("INR"), QStringLiteral("₹")},   {QStringLiteral("RUB"), QStringLiteral("₽")},
-                           {QStringLiteral("CHF"), QStringLiteral("Fr")},  {QStringLiteral("CAD"), QStringLiteral("$")},
-                           {QStringLiteral("AUD"), QStringLiteral("$")},   {QStringLiteral("BRL"), QStringLiteral("R$")}};
+    QStringList dates = builtInDates();
+    QStringList times = builtInTimes();
+    QVector<FmtUnit> units = builtInUnits();
     int defDate = 0, defTime = 0, defUnit = 0;
 
     // Optional replacement lists shipped with the program:
