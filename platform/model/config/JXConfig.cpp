@@ -2,6 +2,7 @@
 
 #include "JXFilePathManager.h"
 #include "JXRecentFileManager.h"
+#include "JXVersion.h"
 #include "RuningLog.h"
 #include "SecretStore.h"
 
@@ -516,7 +517,7 @@ bool JXConfig::save(const QString& fileName)
                                                     QStringLiteral("version=\"1.0\" encoding=\"UTF-8\"")));
     QDomElement root = doc.createElement(QStringLiteral("settings"));
     root.setAttribute(QStringLiteral("version"), 1);
-    root.setAttribute(QStringLiteral("app"), QStringLiteral("10.0.2"));
+    root.setAttribute(QStringLiteral("app"), JXVersion::versionText());
     doc.appendChild(root);
 
     bool secretsOk = true;

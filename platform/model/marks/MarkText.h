@@ -1,5 +1,7 @@
 #pragma once
 #include <QDomDocument>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QString>
 
 // Owner of the XML parts kept for writing back (unknown attributes and
@@ -7,6 +9,8 @@
 inline QDomElement keepElement(const QDomElement& e)
 {
     static QDomDocument* holder = new QDomDocument;
+    static QMutex mutex; // the mark sheet may be read on the start-up thread
+    QMutexLocker lock(&mutex);
     return holder->importNode(e, true).toElement();
 }
 
