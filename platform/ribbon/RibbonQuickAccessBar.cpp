@@ -116,6 +116,12 @@ void RibbonQuickAccessBar::fillCustomizeMenu()
 void RibbonQuickAccessBar::actionEvent(QActionEvent* e)
 {
     QToolBar::actionEvent(e);
+    if ((e->type() == QEvent::ActionChanged || e->type() == QEvent::ActionAdded) && e->action() != m_customizeAction) {
+        // A command given a menu later becomes a split button.
+        auto* b = qobject_cast<QToolButton*>(widgetForAction(e->action()));
+        if (b && e->action()->menu() && b->popupMode() == QToolButton::DelayedPopup)
+            b->setPopupMode(QToolButton::MenuButtonPopup);
+    }
     if (e->type() == QEvent::ActionAdded && !m_moving && m_customizeAction && e->action() != m_customizeAction
         && actions().last() != m_customizeAction) {
         // The customise button stays last.
@@ -150,8 +156,7 @@ void RibbonQuickAccessBar::applySkin()
         "QToolBar#RibbonQuickAccessBar QToolButton:pressed{background: %5;}"
         "QToolBar#RibbonQuickAccessBar QToolButton::menu-indicator{image: none; width: 0px;}"
         "QToolBar#RibbonQuickAccessBar QToolButton[popupMode=\"1\"]{padding-right: %6px;}"
-        "QToolBar#RibbonQuickAccessBar QToolButton::menu-button{border: none; width: %6px;}"
-        "QToolBar#RibbonQuickAccessBar QToolButton::menu-arrow{image: none;}")
+        "QToolBar#RibbonQuickAccessBar QToolButton::menu-button{border: none; width: %6px;}")
         .arg(px(1)).arg(px(3)).arg(px(3)).arg(c.buttonHover.name(), c.buttonPressed.name()).arg(px(10)));
 }
 

@@ -108,6 +108,16 @@ private slots:
         QTRY_VERIFY(!f.qab->widgetForAction(f.qab->actionCustomizeButton())->isVisible());
     }
 
+    void commandWithMenuBecomesSplit()
+    {
+        Fixture f;
+        QMenu history;
+        f.undo->setMenu(&history);
+        auto* b = qobject_cast<QToolButton*>(f.qab->widgetForAction(f.undo));
+        QVERIFY(b);
+        QCOMPARE(b->popupMode(), QToolButton::MenuButtonPopup);
+    }
+
     void actionsOfOtherBarsAreIgnored()
     {
         Fixture f;
