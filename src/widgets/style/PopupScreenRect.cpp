@@ -7,10 +7,7 @@
 #include <QScreen>
 #include <QWidget>
 
-#if __has_include("JXDocument.h")
 #include "JXDocument.h"
-#define RF_HAVE_DOCUMENT 1
-#endif
 
 QRect popupScreenRect(QWidget* popup)
 {
@@ -22,7 +19,6 @@ QRect popupScreenRect(QWidget* popup)
         return rect;
     if (popup && qobject_cast<QDialog*>(popup->parentWidget()))
         return rect;
-#ifdef RF_HAVE_DOCUMENT
     QWidget* mainWindow = JXDocument::s_mainWindow;
     if (mainWindow && (mainWindow->isMaximized() || mainWindow->isFullScreen())) {
         if (QScreen* screen = QGuiApplication::screenAt(mainWindow->geometry().center()))
@@ -30,6 +26,5 @@ QRect popupScreenRect(QWidget* popup)
         if (QScreen* screen = mainWindow->screen())
             return screen->geometry();
     }
-#endif
     return rect;
 }

@@ -5,21 +5,13 @@
 #include "JXVersion.h"
 #include "UnitUtil.h"
 
-#if __has_include("OfficeStyle.h")
 #include "OfficeStyle.h"
-#define RF_HAVE_KIT_STYLE 1
-#define RF_HAVE_KIT_ARGS 1
-#endif
 
 namespace StyleEnv
 {
 bool dark()
 {
-#ifdef RF_HAVE_KIT_STYLE
     return Qtitan::OfficeStyle::s_isOffice2013Dark;
-#else
-    return false;
-#endif
 }
 
 double S() { return UnitUtil::dpiScale(); }
@@ -37,38 +29,22 @@ double pixelRatio() { return UnitUtil::s_pixelRatio; }
 
 double kitDpiRate()
 {
-#ifdef RF_HAVE_KIT_ARGS
     return Qtitan::BaseEventArgs::s_dpiRate;
-#else
-    return UnitUtil::dpiScale();
-#endif
 }
 
 double kitPixelRatio()
 {
-#ifdef RF_HAVE_KIT_ARGS
     return Qtitan::BaseEventArgs::s_pixelRatio;
-#else
-    return UnitUtil::s_pixelRatio;
-#endif
 }
 
 bool kitIsScale()
 {
-#ifdef RF_HAVE_KIT_ARGS
     return Qtitan::BaseEventArgs::isScale();
-#else
-    return UnitUtil::isScale();
-#endif
 }
 
 bool kitIsSmallImg()
 {
-#ifdef RF_HAVE_KIT_ARGS
     return Qtitan::BaseEventArgs::isSmallImg();
-#else
-    return UnitUtil::isSmallImg();
-#endif
 }
 
 QFont menuFont() { return JXVersion::menuFont(); }
