@@ -79,6 +79,13 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent*) override { relayout(); }
+    bool event(QEvent* e) override
+    {
+        // A corner or system button changed its size.
+        if (e->type() == QEvent::LayoutRequest)
+            relayout();
+        return QWidget::event(e);
+    }
 
     void paintEvent(QPaintEvent*) override
     {

@@ -212,6 +212,22 @@ private slots:
         QCOMPARE(backstage.rightTopButtons().size(), 2);
     }
 
+    void cornerAndSystemButtonsFollowSizeChanges()
+    {
+        RibbonSample s;
+        s.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(s.window));
+        RibbonSystemButton* sys = s.bar->getSystemButton();
+        sys->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        sys->defaultAction()->setText(QStringLiteral("File and more"));
+        QTRY_COMPARE(sys->width(), sys->sizeHint().width());
+        QTRY_VERIFY(s.bar->tabRect(0).left() > sys->geometry().right());
+        RibbonButton* account = s.bar->accountButton();
+        account->defaultAction()->setText(QStringLiteral("A much longer user name"));
+        QTRY_COMPARE(account->width(), account->sizeHint().width());
+        QTRY_VERIFY(account->mapTo(s.window, QPoint(account->width(), 0)).x() <= s.window->width());
+    }
+
     void enterAndLeaveSignals()
     {
         RibbonButton b;
