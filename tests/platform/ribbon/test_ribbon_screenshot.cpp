@@ -2,6 +2,8 @@
 // checks that the pictures are real renderings.
 #include "RibbonSample.h"
 
+#include "UnitUtil.h"
+
 #include <QSet>
 #include <QtTest>
 
@@ -53,6 +55,29 @@ private slots:
         QTest::newRow("light narrow") << int(OfficeStyle::Office2013White) << "ribbon-light-narrow.png" << 640 << false << false << "";
         QTest::newRow("dark backstage") << int(OfficeStyle::Office2013Dark) << "ribbon-dark-backstage.png" << 1280 << true << true << "";
         QTest::newRow("light backstage") << int(OfficeStyle::Office2013White) << "ribbon-light-backstage.png" << 1280 << true << false << "";
+    }
+
+    void highScale()
+    {
+        // At 150 % every ribbon size grows with the scale.
+        auto* style = qobject_cast<OfficeStyle*>(QApplication::style());
+        style->setTheme(OfficeStyle::Office2013White);
+        int normal = 0;
+        {
+            RibbonSample s;
+            normal = s.bar->sizeHint().height();
+        }
+        UnitUtil::initScreen(144, 1.0, QSize(2880, 1620));
+        {
+            RibbonSample s;
+            QVERIFY(s.bar->sizeHint().height() > normal * 5 / 4);
+            s.window->resize(1800, 700);
+            s.window->show();
+            QVERIFY(QTest::qWaitForWindowExposed(s.window));
+            const QImage img = render(s, QStringLiteral("ribbon-light-150.png"));
+            QVERIFY(distinctColours(img) > 40);
+        }
+        UnitUtil::initScreen(96, 1.0, QSize(1920, 1080));
     }
 
     void screenshots()
