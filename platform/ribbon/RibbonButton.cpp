@@ -385,11 +385,6 @@ void RibbonSystemButton::openBackstage()
         m_backstage->open();
 }
 
-void RibbonSystemButton::mouseReleaseEvent(QMouseEvent* e)
-{
-    RibbonButton::mouseReleaseEvent(e);
-}
-
 void RibbonSystemButton::paintEvent(QPaintEvent* e)
 {
     if (!styleSheet().isEmpty()) {

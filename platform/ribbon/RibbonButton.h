@@ -70,7 +70,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
 
 private:
     void openBackstage();

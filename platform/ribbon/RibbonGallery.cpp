@@ -384,9 +384,6 @@ int RibbonGallery::contentHeight(int width)
         layoutItems();
         return m_contentHeight;
     }
-    const QVector<QRect> keep = m_rects;
-    const int keepH = m_contentHeight;
-    const QSize old = size();
     // Measure at the asked width without touching the current layout.
     int x = 0, y = 0, rowH = 0;
     const QSize cell = m_group ? m_group->getSize() : QSize();
@@ -412,9 +409,6 @@ int RibbonGallery::contentHeight(int width)
         x += sz.width();
         rowH = qMax(rowH, sz.height());
     }
-    Q_UNUSED(old)
-    m_rects = keep;
-    m_contentHeight = keepH;
     return y + rowH + (m_border ? 2 : 0);
 }
 
