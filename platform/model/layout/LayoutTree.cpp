@@ -72,10 +72,12 @@ void LayoutTree::removeSubtree(int i)
     while (!stack.empty()) {
         const int k = stack.back();
         stack.pop_back();
+        // children adopted by another node since stay alive
         for (int c : node(k).children)
-            stack.push_back(c);
+            if (isAlive(c) && node(c).parent == k)
+                stack.push_back(c);
         for (const auto& g : node(k).summaries)
-            if (g.node >= 0)
+            if (g.node >= 0 && isAlive(g.node) && node(g.node).parent == k)
                 stack.push_back(g.node);
         m_alive[size_t(k)] = 0;
         m_nodes[size_t(k)] = LayoutNode();
@@ -215,6 +217,7 @@ void LayoutRules::measure(int i, int rule)
     if (!n.dirty && n.rule == rule)
         return;
     ++m_tree.m_measured;
+    m_tree.m_measuredList.push_back(i);
     n.rule = rule;
     n.dirty = false;
     n.replaced = true;
@@ -863,6 +866,7 @@ void LayoutRules::place(int i, QPointF p)
 int LayoutTree::layout(int root, const LayoutParams& params, int pageCode, const QPointF* rootPos)
 {
     m_moved.clear();
+    m_measuredList.clear();
     m_measured = 0;
     if (!isAlive(root))
         return 0;

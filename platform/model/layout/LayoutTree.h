@@ -94,6 +94,7 @@ public:
     const std::vector<int>& moved() const { return m_moved; }
     QRectF subtreeRect(int i) const;       // absolute
     int measuredCount() const { return m_measured; }
+    const std::vector<int>& measuredNodes() const { return m_measuredList; }
     int depth(int i) const;
 
     void clear();
@@ -104,6 +105,7 @@ private:
     std::vector<char> m_alive;
     std::vector<int> m_free;
     std::vector<int> m_moved;
+    std::vector<int> m_measuredList;
     int m_measured = 0;
 };
 

@@ -1,5 +1,9 @@
 #include "JXView.h"
 
+#include "JXDocument.h"
+#include "JXLayoutMindmap.h"
+#include "JXSelectTool.h"
+
 #include <QMimeData>
 #include <QtGlobal>
 #include <cstdlib>
@@ -14,7 +18,12 @@ JXView::JXView() = default;
 
 JXView::~JXView()
 {
+    endPreview(false);
     delete m_ownClipboard;
+    if (m_tool == reinterpret_cast<JXTool*>(m_ownTool))
+        m_tool = nullptr;
+    delete m_ownTool;
+    delete m_ownMultiSel;
 }
 
 bool JXView::colorAboutEqualTo(QColor a, QColor b)
@@ -53,6 +62,7 @@ QPointF JXView::viewportCornerPoints(QPointF& bottomRight)
 bool JXView::warnNewerVersion() { return false; }
 bool JXView::askDocumentPassword(QString, QString*) { return false; }
 void JXView::prevPictureOrEditFormula(JXImage*) {}
+void JXView::endEditing() { engineEndEditing(); }
 bool JXView::checkMemory(int) { return false; }
 
 void JXView::setClipboardData(QMimeData* data)
@@ -75,6 +85,13 @@ void JXView::createCoopFile(QString, QByteArray) {}
 
 bool JXView::raiseEvent(int code, int first, int second)
 {
+    // An undo step pushed or restored outside our own commands (undo, redo,
+    // the program's records): lay the page out again before anyone reads it.
+    if (code == 32 && !m_inOwnPush && m_page && !m_relayingOut) {
+        m_relayingOut = true;
+        JXLayoutMindmap::reLayoutMindMap(m_page);
+        m_relayingOut = false;
+    }
     if (eventsSuppressed())
         return false;
     if (m_batchDepth > 0) {
@@ -115,5 +132,5 @@ QPointF JXView::centerPtInPage()
 
 bool JXView::eventsSuppressed() const
 {
-    return false;
+    return m_document && m_document->suppressEvents;
 }

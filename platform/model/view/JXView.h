@@ -12,6 +12,8 @@
 #include <QString>
 #include <QVector>
 
+#include "TextFindResult.h"
+
 class JXDocument;
 class JXPage;
 class JXOpeObject;
@@ -22,9 +24,18 @@ class JXFloat;
 class JXItem;
 class JXMMShape;
 class JXImage;
+class JXMultiSel;
+class JXShapeFormat;
+class JXLineFormat;
+class JXShadow;
+class JXTextFormat;
+class JXColor;
+class JXSelectTool;
+class MdDataSheet;
 class QMimeData;
 class QPainter;
 class QTimer;
+struct TextFindResult;
 
 class JXView
 {
@@ -71,6 +82,141 @@ public:
     virtual QPixmap checkInsertPicture(QPixmap pixmap);                  // 33
     virtual void uploadCoopImage(QByteArray data, QString name);         // 34
     virtual void createCoopFile(QString name, QByteArray data);          // 35
+
+
+    // ---- documents and pages -------------------------------------------------
+    JXDocument* newDocument(bool fromFile, int tabIndex);
+    void setActDocument(JXDocument* doc, bool notify);
+    void setActDocument(int index);
+    void removeDocument(JXDocument* doc);
+    int isDocumentOpened(QString path) const;
+    int indexOfDoc(JXDocument* doc) const;
+    JXDocument* docByIndex(int i) const;
+    void addMainIdea();
+    void setActivePage(JXPage* page, bool refresh, bool notify);
+    void setActiveTool(int type);
+    void zoom(double factor, bool fromFit);
+    QSize sceneIdealSize();
+    void draw(QPainter* painter, int flags, QRectF pageRect);
+    QPointF pageToScene(QPointF p) const;
+    QRectF pageToScene(QRectF r) const;
+    QPointF sceneToPage(QPointF p) const;
+    QRectF sceneToPage(QRectF r) const;
+    void clearCache();
+    void clearTempData();
+    void clearDirty();
+    void updateFloatings();
+    void updateFloatingsAsNeed();
+    void viewUpdate(QRectF pageRect);
+    void viewUpdateTool(QRectF pageRect);
+    void viewUpdateClient(bool full);
+    void updateOperatingCpts(bool);
+    // Page scrolling: store the centre and ask the view to show it (event 14).
+    void scrollToPt(QPointF pagePt, bool notify);
+    QPointF scrollPreviewRate() const;
+
+    // ---- editing and selection -------------------------------------------------
+    void engineEndEditing();        // the engine part of endEditing (call-back 32 runs it)
+    bool startTextEdit(JXText* text, QPointF clickPt);
+    bool isEditting() const;
+    JXMMShape* activeMMShape() const;
+    QVector<JXMMShape*> allMMShapesActive() const;
+    void selectObject(JXOpeObject* obj, bool notify);
+    void selectItems(const QVector<JXItem*>& items, bool notify);   // one, several or none
+    QVector<JXItem*> selectedItems() const;
+    void selectAll();
+    void selectAllShapes(int code);
+    JXOpeObject* selectNextForDelete(QVector<JXItem*> items);
+    void expandLevelChanged(int index);
+    void clearRelationship();
+
+    // ---- topic commands ----------------------------------------------------------
+    JXMMShape* insertSubTopic();
+    JXMMShape* insertTopic(int before);
+    JXMMShape* insertParentTopic();
+    JXMMShape* insertFloatingAlone();
+    JXMMShape* insertFloatingAt(QPointF pagePt);
+    JXMMShape* insertCallout();
+    bool insertRelationship(bool start, JXMMShape* target = nullptr);
+    bool insertBoundary(bool summary);
+    bool moveShapeBySyllabus(QVector<int> ids, int targetId, QString mode);
+    // Move (re-parent) topics: under parent at index (null parent = free at pos).
+    bool moveTopics(const QVector<JXMMShape*>& topics, JXMMShape* parent, int index, QPointF freePos,
+                    int undoKind = 5);
+    bool replaceShapeText(JXMMShape* topic, QString oldText, QString newText, bool notify);
+    void toggleCollapse(JXMMShape* topic);
+
+    // ---- clipboard and delete ------------------------------------------------------
+    void copyShape();
+    void copyInsertSubTopic();
+    bool cutShape();
+    void pasteShape();
+    void pasteSpecial(QString key);
+    void deleteShape();
+    void deleteTopicOnly();
+    void deleteShapes(JXItem* selection);
+
+    // ---- formats (pv = preview) --------------------------------------------------------
+    void setFillColor(JXColor color, bool pv);
+    void setLineFmtColor(JXColor color, bool pv);
+    void setBranchFillColor(JXColor color, bool pv);
+    void setBranchLineColor(JXColor color, bool pv);
+    void setLineFmtWeight(double px, bool pv);
+    void setBranchLineWidth(double px, bool pv);
+    void setLineFmtDash(int dash, bool pv);
+    void setBranchLineDash(int dash, bool pv);
+    void setLineFmtArrow(int code, bool pv);
+    void setBranchLineArrow(int code, bool pv);
+    void setBranchThickness(int index, bool pv);
+    void setLineFormat(const JXLineFormat& line, unsigned mask, bool pv);
+    void setFillNoneOrSolid(bool none, bool pv);
+    void setLineFmtNone(bool pv);
+    void replaceShape(unsigned style, bool pv);
+    void setShadowMode(int preset, bool pv);
+    void setTextFormat(const JXTextFormat& fmt, unsigned mask, bool pv, bool sameType);
+    void setFormat(JXShapeFormat& fmt, unsigned mask, bool released);
+    void setShadow(JXShadow& shadow, unsigned mask, bool, bool released);
+    void hoverLeave(unsigned kind, bool);
+    void hoverLeavePage();
+    QColor refectMoreColor(unsigned kind);
+    void changeClloutLinkMode(bool lineMode);
+    void setPathTextStyle(int style);
+    void setMapConnectorStyle(int style, bool pv, QString undoName);
+    void setMapLayout(unsigned code, QString undoName);
+    void setMapNumbering(int style, int depth, QString undoName);
+    void setMapSpacing(int v, bool horizontal, QString undoName);
+    void setUpLayoutAny(bool on, bool, bool, bool);
+    bool isPreviewing() const;
+
+    // ---- themes and page -------------------------------------------------------------------
+    void changeTheme(unsigned id, bool pv, bool cover);
+    void changeThemeColor(unsigned id, bool pv, bool cover);
+    void changeThemeText(unsigned id, bool pv, bool cover);
+    void changeRainbowMode(int mode, bool pv, bool cover);
+    void changeLineEffect(int effect, bool pv);
+    void setPageFillColor(JXColor color, bool pv);
+    void setPageTextureFill(QString path, int n, bool pv);
+    void setPagePictureFill(QString path, bool fit);
+    void removePageBkgnd();
+    void removeWatermark();
+    void setWatermark(QString text, bool diagonal, bool pv);
+
+    // ---- find and replace ------------------------------------------------------------------
+    int findTextStr(QString text, unsigned flags, bool mapChanged, TextFindResult target);
+    int replaceTextStr(QString find, QString replace, unsigned flags, bool all);
+    void gotoFindShape(uint pageId, uint topicId, unsigned flags, bool);
+    int findIndex = 0;
+    QString lastFindText;
+    unsigned lastFindFlags = 0;
+    QVector<JXPage*> findPages;
+    QVector<TextFindResult> findResults;
+
+    // ---- notifications used by commands and tools -----------------------------------------
+    // Close an undo step opened with ActionManager::preUndoAction, relayout, and raise
+    // the events of a change: content event, 32, 0 when the selection changed, 13, repaint.
+    bool finishCommand(int contentEvent, bool selectionChanged, bool relayout = true, int extraEvent = 0);
+    void notifyRepaint(bool full);
+    JXSelectTool* selectTool() const;
 
     // ---- event raising -----------------------------------------------------
     // Raise an event through onViewEvent unless the active document suppresses
@@ -133,4 +279,20 @@ private:
     int m_batchDepth = 0;
     QVector<QPair<int, QPair<int, int>>> m_queuedEvents;
     QMimeData* m_ownClipboard = nullptr;   // clipboard of a view without a canvas
+    JXSelectTool* m_ownTool = nullptr;
+    JXMultiSel* m_ownMultiSel = nullptr;
+    int m_lastPageCount = -1;             // page count at the last code-10 notice
+
+public:
+    bool m_inOwnPush = false;             // finishCommand is pushing its step
+    bool m_relayingOut = false;
+
+private:
+
+public:
+    // Active preview: what to restore when it ends (one at a time).
+    struct PreviewState;
+    PreviewState* m_preview = nullptr;
+    void endPreview(bool restore);
+    void beginPreview(int kind);
 };

@@ -1,0 +1,433 @@
+#include "JXLayoutMindmap.h"
+
+#include "ConnectorGeometry.h"
+#include "JXBoundary.h"
+#include "JXCallout.h"
+#include "JXDocument.h"
+#include "JXImage.h"
+#include "JXMMShape.h"
+#include "JXMark.h"
+#include "JXPage.h"
+#include "JXRelatConnector.h"
+#include "PageEngine.h"
+
+using namespace rflayout;
+
+namespace {
+bool s_extendChanged = false;
+int s_measured = 0;
+
+bool horizontalAttach(int attach)
+{
+    return attach == AttachRight || attach == AttachLeft || attach == AttachTreeRight || attach == AttachTreeLeft
+        || attach == AttachTreeRightUp || attach == AttachTreeLeftUp;
+}
+
+// Branch end points from how the child hangs on its parent.
+void connectorEnds(const LayoutTree& tree, int parent, int child, QPointF& from, QPointF& to)
+{
+    const LayoutNode& p = tree.node(parent);
+    const LayoutNode& c = tree.node(child);
+    const QRectF pr(p.pos, p.size), cr(c.pos, c.size);
+    const int rule = p.rule;
+    const double indent = std::min(30.0, pr.width() / 2) / 2;
+    switch (c.attach) {
+    case AttachRight:
+        from = QPointF(pr.right(), pr.center().y());
+        to = QPointF(cr.left(), cr.center().y());
+        break;
+    case AttachLeft:
+        from = QPointF(pr.left(), pr.center().y());
+        to = QPointF(cr.right(), cr.center().y());
+        break;
+    case AttachDown:
+        if (rule == RightFishbone || rule == LeftFishbone) {
+            from = QPointF(rule == LeftFishbone ? cr.left() : cr.right(), pr.center().y());
+            to = QPointF(cr.center().x(), cr.top());
+        } else {
+            from = QPointF(pr.center().x(), pr.bottom());
+            to = QPointF(cr.center().x(), cr.top());
+        }
+        break;
+    case AttachUp:
+        if (rule == RightFishbone || rule == LeftFishbone) {
+            from = QPointF(rule == LeftFishbone ? cr.left() : cr.right(), pr.center().y());
+            to = QPointF(cr.center().x(), cr.bottom());
+        } else {
+            from = QPointF(pr.center().x(), pr.top());
+            to = QPointF(cr.center().x(), cr.bottom());
+        }
+        break;
+    case AttachTreeRight:
+        from = QPointF(pr.left() + indent, pr.bottom());
+        to = QPointF(cr.left(), cr.center().y());
+        break;
+    case AttachTreeLeft:
+        from = QPointF(pr.right() - indent, pr.bottom());
+        to = QPointF(cr.right(), cr.center().y());
+        break;
+    case AttachTreeRightUp:
+        from = QPointF(pr.left() + indent, pr.top());
+        to = QPointF(cr.left(), cr.center().y());
+        break;
+    case AttachTreeLeftUp:
+        from = QPointF(pr.right() - indent, pr.top());
+        to = QPointF(cr.right(), cr.center().y());
+        break;
+    default:
+        from = ConnectorGeometry::rectEdgePoint(pr, cr.center());
+        to = ConnectorGeometry::rectEdgePoint(cr, pr.center());
+        break;
+    }
+}
+
+void layoutParams(const JXPage* page, LayoutParams& prm)
+{
+    prm.hSpacing = page->hSpacing();
+    prm.vSpacing = page->vSpacing();
+    if (const JXDocument* d = page->document())
+        prm.timelineTurnWidth = d->timelineTurnWidth;
+}
+
+// Objects whose geometry follows topics: boundaries, summaries, relationships, callouts.
+void placeDependents(JXPage* page, PageEngine* e, QRectF& dirty)
+{
+    for (int k = 0; k < page->childCount(); ++k) {
+        JXObject* o = page->childAt(k);
+        if (!o)
+            continue;
+        const int type = o->type();
+        if (type == 33 || type == 34) {
+            auto* b = static_cast<JXBoundary*>(o);
+            QRectF u;
+            JXMMShape* parent = nullptr;
+            for (uint id : b->topicIds)
+                if (JXMMShape* t = page->getMMShapeByID(id)) {
+                    u |= t->m_branchRect.isNull() ? t->rect() : t->m_branchRect;
+                    parent = t->parentShape();
+                }
+            QRectF r;
+            if (type == 33) {
+                r = u.adjusted(-10, -10, 10, 10);
+            } else if (parent) {
+                const int pn = e->nodeOf(parent);
+                if (pn >= 0)
+                    for (const auto& g : e->tree.node(pn).summaries)
+                        if (JXMMShape* st = e->topicOf(g.node); st && st->id() == b->summaryTopicId)
+                            r = g.braceRect.translated(e->tree.node(pn).pos);
+            }
+            if (r != b->rect()) {
+                dirty |= b->rect();
+                b->setPin(r.topLeft());
+                b->setSize(r.size());
+                dirty |= r;
+            }
+            e->indexObject(b);
+        } else if (type == 37) {
+            auto* rel = static_cast<JXRelatConnector*>(o);
+            JXItem* a = rel->fromItem();
+            JXItem* b = rel->toItem();
+            if (!a || !b)
+                continue;
+            QPointF c1, c2;
+            const QPainterPath path =
+                ConnectorGeometry::relationshipPath(a->rect(), b->rect(), rel->control1, rel->control2, &c1, &c2);
+            QRectF r = path.boundingRect().adjusted(-6, -6, 6, 6);
+            if (JXText* t = rel->text())
+                if (!t->plainText().isEmpty()) {
+                    const QSizeF ts = t->isSizeValid() ? t->cachedSize() : QSizeF(80, 20);
+                    const QPointF mid = path.pointAtPercent(0.5);
+                    r |= QRectF(mid - QPointF(ts.width() / 2, ts.height() / 2), ts).adjusted(-4, -4, 4, 4);
+                }
+            if (r != rel->rect()) {
+                dirty |= rel->rect();
+                rel->setPin(r.topLeft());
+                rel->setSize(r.size());
+                dirty |= r;
+            }
+            e->indexObject(rel);
+        }
+    }
+}
+
+void layoutCallouts(JXPage* page, PageEngine* e, const LayoutParams& prm, QRectF& dirty)
+{
+    for (int k = 0; k < page->childCount(); ++k) {
+        JXObject* o = page->childAt(k);
+        if (!o || o->type() != 32)
+            continue;
+        auto* c = static_cast<JXMMShape*>(o);
+        JXMMShape* host = c->parentShape();
+        if (!host)
+            continue;
+        if (c->m_layoutDirty || c->size().isEmpty()) {
+            c->setSize(measureTopicSize(c));
+            c->m_layoutDirty = false;
+        }
+        const QPointF pos(host->rect().right() - 12, host->rect().top() - c->size().height() - 18);
+        if (c->pos() != pos) {
+            dirty |= c->rect();
+            c->setPin(pos);
+            dirty |= c->rect();
+        }
+        Q_UNUSED(prm);
+        c->m_connectorFrom = host->rect().center();
+        c->m_connectorTo = c->rect().center();
+        e->indexObject(c);
+    }
+}
+
+void layoutPage(JXPage* page, bool full)
+{
+    s_measured = 0;
+    if (!page)
+        return;
+    PageEngine* e = PageEngine::of(page);
+    const bool firstTime = (e->grid.count() == 0 && e->tree.count() == 0) || e->fullPass;
+    e->fullPass = false;
+    const std::vector<JXMMShape*> roots = e->sync(full);
+    LayoutParams prm;
+    layoutParams(page, prm);
+    QRectF dirty;
+
+    JXMMShape* center = page->centerTopic(true);
+    JXMMShape* drilled = center && center->drilledTopicId() ? page->getMMShapeByID(center->drilledTopicId()) : nullptr;
+
+    std::vector<int> changed;
+    for (JXMMShape* r : roots) {
+        int node = e->nodeOf(r);
+        if (node < 0)
+            continue;
+        const QPointF rootPos = r->pos();
+        if (drilled && r == center) {
+            const int dn = e->nodeOf(drilled);
+            if (dn >= 0) {
+                // The drilled topic takes the main idea's place.
+                const QPointF c = center->rect().center();
+                const QPointF p = c - QPointF(drilled->size().width() / 2, drilled->size().height() / 2);
+                const int parent = e->tree.node(dn).parent;
+                e->tree.node(dn).parent = -1;
+                s_measured += e->tree.layout(dn, prm, JXLayoutMindmap::rootRule(page, center), &p);
+                e->tree.node(dn).parent = parent;
+                changed.insert(changed.end(), e->tree.moved().begin(), e->tree.moved().end());
+                changed.insert(changed.end(), e->tree.measuredNodes().begin(), e->tree.measuredNodes().end());
+                continue;
+            }
+        }
+        s_measured += e->tree.layout(node, prm, JXLayoutMindmap::rootRule(page, r), &rootPos);
+        changed.insert(changed.end(), e->tree.moved().begin(), e->tree.moved().end());
+        changed.insert(changed.end(), e->tree.measuredNodes().begin(), e->tree.measuredNodes().end());
+        if (page->isLayoutAny() || e->tree.node(node).rule == Freedom) {
+            // free layouts remember where each topic landed
+        }
+    }
+
+    // Write positions, extents and connector ends back to the topics.
+    std::sort(changed.begin(), changed.end());
+    changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
+    for (int n : changed) {
+        JXMMShape* t = e->topicOf(n);
+        if (!t)
+            continue;
+        const LayoutNode& ln = e->tree.node(n);
+        const QRectF oldIndex = e->grid.contains(t) ? e->indexRectOf(t) : QRectF();
+        if (t->pos() != ln.pos)
+            t->setPin(ln.pos);
+        if (t->size() != ln.size)
+            t->setSize(ln.size);
+        t->m_branchRect = ln.extent.translated(ln.pos);
+        t->m_layoutSide = qint8(ln.side);
+        if (ln.parent >= 0) {
+            QPointF a, b;
+            connectorEnds(e->tree, ln.parent, n, a, b);
+            t->m_connectorFrom = a;
+            t->m_connectorTo = b;
+        } else {
+            t->m_connectorFrom = t->m_connectorTo = QPointF();
+        }
+        // Children's connectors start on this topic.
+        for (int c : ln.children) {
+            JXMMShape* ct = e->topicOf(c);
+            if (!ct)
+                continue;
+            QPointF a, b;
+            connectorEnds(e->tree, n, c, a, b);
+            if (ct->m_connectorFrom != a || ct->m_connectorTo != b) {
+                ct->m_connectorFrom = a;
+                ct->m_connectorTo = b;
+                e->indexObject(ct);
+            }
+        }
+        dirty |= oldIndex;
+        e->indexObject(t);
+        dirty |= e->indexRectOf(t);
+    }
+
+    // Visibility: topics inside collapsed branches leave the index; shown ones enter it.
+    if (full || firstTime || !changed.empty()) {
+        std::vector<std::pair<JXMMShape*, bool>> stack;
+        for (JXMMShape* r : roots)
+            stack.push_back({r, true});
+        while (!stack.empty()) {
+            auto [t, visible] = stack.back();
+            stack.pop_back();
+            const bool inIndex = e->grid.contains(t);
+            const bool show = visible && !t->isHidden(true);
+            if (show != inIndex || (show && e->pendingAdds.contains(t))) {
+                if (show)
+                    e->indexObject(t);
+                else
+                    e->unindexObject(t);
+                dirty |= e->indexRectOf(t);
+            }
+            const bool childVisible = show && !t->isCollapsed();
+            // Clean, unchanged subtrees keep their state.
+            const int n = e->nodeOf(t);
+            if (!full && !firstTime && n >= 0 && childVisible && inIndex && show
+                && std::find(changed.begin(), changed.end(), n) == changed.end() && !e->tree.node(n).collapsed) {
+                bool anyHiddenChange = false;
+                for (uint id : t->subIds()) {
+                    JXMMShape* c = page->getMMShapeByID(id);
+                    if (c && !e->grid.contains(c)) {
+                        anyHiddenChange = true;
+                        break;
+                    }
+                }
+                if (!anyHiddenChange)
+                    continue;
+            }
+            for (uint id : t->subIds())
+                if (JXMMShape* c = page->getMMShapeByID(id))
+                    if (c->type() != 32)
+                        stack.push_back({c, childVisible});
+        }
+    }
+
+    layoutCallouts(page, e, prm, dirty);
+    placeDependents(page, e, dirty);
+    // Free pictures and anything else added since the last layout.
+    for (JXObject* o : e->pendingAdds)
+        if (JXOpeObject* op = o->objToOpeObject())
+            if (page->isInPage(op) && op->type() != 36 && op->type() != 26 && !(op->objToMMShape() == nullptr && op->type() == 25 && op->parentObj() != page))
+                e->indexObject(op);
+    e->pendingAdds.clear();
+    if (!dirty.isNull())
+        page->addDirtyRect(dirty);
+    s_extendChanged = JXLayoutMindmap::extendPage(page);
+}
+
+} // namespace
+
+int JXLayoutMindmap::rootRule(const JXPage* page, const JXMMShape* root)
+{
+    int code = root && root->layoutCode() ? root->layoutCode() : 0;
+    if (!isKnownCode(code)) {
+        code = page ? page->layoutCode() : Classic;
+        if (root && root->type() != 27) {
+            // floating topics grow like a branch of the page layout
+            if (code >= Classic && code <= Balanced)
+                code = Right;
+            else if (isRadialCode(code))
+                code = Right;
+        }
+    }
+    if (page && page->isLayoutAny() && !isRadialCode(code))
+        return code;
+    return isKnownCode(code) ? code : Classic;
+}
+
+void JXLayoutMindmap::reLayoutMindMap(JXPage* page)
+{
+    layoutPage(page, false);
+}
+
+void JXLayoutMindmap::reLayoutMindMap(JXMMShape* topic, bool force)
+{
+    if (!topic || !topic->page())
+        return;
+    if (force) {
+        JXMMShape* root = topic;
+        while (JXMMShape* p = root->parentShape())
+            root = p;
+        for (JXMMShape* t : root->allBranchShapes(true))
+            t->m_layoutDirty = true;
+        root->markLayoutDirty();
+    }
+    layoutPage(topic->page(), false);
+}
+
+void JXLayoutMindmap::placeAllShapes(JXPage* page)
+{
+    layoutPage(page, true);
+}
+
+int JXLayoutMindmap::mmMaxLevelInShape(JXMMShape* topic, int& max, bool visibleOnly, int start, bool)
+{
+    if (!topic)
+        return max;
+    std::vector<std::pair<JXMMShape*, int>> stack{{topic, start}};
+    while (!stack.empty()) {
+        auto [t, level] = stack.back();
+        stack.pop_back();
+        max = std::max(max, level);
+        if (visibleOnly && t->isCollapsed())
+            continue;
+        for (int i = 0; i < t->subShapeNum(); ++i)
+            if (JXMMShape* c = t->subShapeAt(i))
+                if (c->type() != 32)
+                    stack.push_back({c, level + 1});
+    }
+    return max;
+}
+
+int JXLayoutMindmap::mmMaxLevelInPage(JXPage* page)
+{
+    int max = 0;
+    if (!page)
+        return 0;
+    for (JXMMShape* r : page->topMMShapes())
+        mmMaxLevelInShape(r, max, false, 1, false);
+    return max;
+}
+
+QRectF JXLayoutMindmap::contentRect(JXPage* page)
+{
+    QRectF content;
+    if (!page)
+        return content;
+    for (JXMMShape* r : page->topMMShapes())
+        if (!r->isHidden(true))
+            content |= r->m_branchRect.isNull() ? r->rect() : r->m_branchRect;
+    for (int k = 0; k < page->childCount(); ++k) {
+        JXObject* o = page->childAt(k);
+        if (o && (o->type() == 32 || o->type() == 33 || o->type() == 34 || o->type() == 37 || o->type() == 25 || o->type() == 39))
+            if (JXOpeObject* op = o->objToOpeObject())
+                if (!op->isHidden(true) && !op->size().isEmpty())
+                    content |= op->rect();
+    }
+    return content;
+}
+
+bool JXLayoutMindmap::extendPage(JXPage* page)
+{
+    if (!page)
+        return false;
+    QRectF content = contentRect(page);
+    if (content.isNull())
+        content = QRectF(-400, -300, 800, 600);
+    const QRectF r = content.adjusted(-200, -200, 200, 200);
+    if (r == page->pageRect())
+        return false;
+    page->setPageRect(r);
+    return true;
+}
+
+bool JXLayoutMindmap::lastExtendChanged()
+{
+    return s_extendChanged;
+}
+
+int JXLayoutMindmap::lastMeasuredCount()
+{
+    return s_measured;
+}

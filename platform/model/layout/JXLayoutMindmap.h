@@ -1,0 +1,35 @@
+#pragma once
+// Layout of the page's topic trees. Incremental: only dirty branches are
+// measured and placed again; a relayout ends with the page rectangle,
+// relationships, boundaries, callouts, the spatial index and the dirty area.
+
+#include <QRectF>
+
+class JXPage;
+class JXMMShape;
+
+class JXLayoutMindmap
+{
+public:
+    // Lays out every dirty tree of the page.
+    static void reLayoutMindMap(JXPage* page);
+    // Lays out that topic's tree (force: even when clean).
+    static void reLayoutMindMap(JXMMShape* topic, bool force);
+    // Everything from scratch.
+    static void placeAllShapes(JXPage* page);
+
+    static int mmMaxLevelInShape(JXMMShape* topic, int& max, bool visibleOnly, int start, bool);
+    static int mmMaxLevelInPage(JXPage* page);
+
+    // Page rectangle = content + 200 on each side; true when it changed.
+    static bool extendPage(JXPage* page);
+    // Bounding rectangle of everything shown on the page.
+    static QRectF contentRect(JXPage* page);
+    // True when the last relayout changed the page rectangle.
+    static bool lastExtendChanged();
+    // Topics measured by the last relayout (tests).
+    static int lastMeasuredCount();
+
+    // Effective layout rule of the page's trees for a root topic.
+    static int rootRule(const JXPage* page, const JXMMShape* root);
+};

@@ -1,0 +1,237 @@
+#include "JXToggleDrill.h"
+
+#include "ActionManager.h"
+#include "JXDocument.h"
+#include "JXLayoutMindmap.h"
+#include "JXMMShape.h"
+#include "JXPage.h"
+#include "JXView.h"
+#include "LayoutAction.h"
+#include "PageEngine.h"
+
+namespace {
+
+constexpr unsigned kToggleMask = 0x2003;
+
+// Opens a record when none is open; returns true when it did.
+bool open(JXPage* page, int kind)
+{
+    if (ActionManager::s_undoAction || !page || !page->document())
+        return false;
+    ActionManager::preUndoAction(page, kind);
+    return true;
+}
+
+void close(JXPage* page, bool opened, bool changed)
+{
+    if (!opened) {
+        if (changed)
+            JXLayoutMindmap::reLayoutMindMap(page);
+        return;
+    }
+    if (!changed) {
+        ActionManager::clearUndoAction();
+        return;
+    }
+    JXView* view = page->document() ? page->document()->view() : nullptr;
+    if (view && view->page() == page) {
+        view->finishCommand(4, false);
+    } else {
+        JXLayoutMindmap::reLayoutMindMap(page);
+        if (ActionManager::s_undoAction)
+            ActionManager::s_undoAction->setContentEvent(4);
+        ActionManager::addUndoAction();
+    }
+}
+
+bool setCollapsed(JXMMShape* t, bool c)
+{
+    if (!t || t->isCollapsed() == c || (c && t->subShapeNum() == 0))
+        return false;
+    if (ActionManager::s_undoAction)
+        ActionManager::addChangedItem(t, kToggleMask);
+    t->setCollapsed(c);
+    return true;
+}
+
+JXMMShape* mainIdea(JXPage* page)
+{
+    return page ? page->centerTopic(true) : nullptr;
+}
+
+} // namespace
+
+void JXToggleDrill::toggle(JXMMShape* topic, bool collapse)
+{
+    if (!topic || !topic->page())
+        return;
+    const bool opened = open(topic->page(), collapse ? 32 : 33);
+    close(topic->page(), opened, setCollapsed(topic, collapse));
+}
+
+void JXToggleDrill::stopToggle(JXMMShape* topic)
+{
+    toggle(topic, false);
+}
+
+void JXToggleDrill::drill(JXMMShape* topic, bool)
+{
+    if (!topic || !topic->page() || !topic->canDrill())
+        return;
+    JXPage* page = topic->page();
+    JXMMShape* c = mainIdea(page);
+    if (!c || c->drilledTopicId() == topic->id())
+        return;
+    const bool opened = open(page, 34);
+    if (ActionManager::s_undoAction) {
+        ActionManager::addChangedItem(c, kToggleMask);
+        ActionManager::addChangedItem(topic, kToggleMask);
+    }
+    topic->setDrilled(true);
+    c->setDrilledTopicId(topic->id());
+    c->setRedirectId(topic->id());
+    c->markLayoutDirty();
+    topic->markLayoutDirty();
+    PageEngine::invalidate(page);
+    close(page, opened, true);
+}
+
+void JXToggleDrill::stopDrill(JXMMShape* topic)
+{
+    JXPage* page = topic ? topic->page() : nullptr;
+    JXMMShape* c = mainIdea(page);
+    if (!c || !c->drilledTopicId())
+        return;
+    JXMMShape* drilled = page->getMMShapeByID(c->drilledTopicId());
+    const bool opened = open(page, 35);
+    if (ActionManager::s_undoAction) {
+        ActionManager::addChangedItem(c, kToggleMask);
+        if (drilled)
+            ActionManager::addChangedItem(drilled, kToggleMask);
+    }
+    // One level up: the drilled topic's parent, unless that is the main idea.
+    JXMMShape* up = drilled ? drilled->parentShape() : nullptr;
+    if (drilled)
+        drilled->setDrilled(false);
+    if (up && up != c && up->canDrill()) {
+        if (ActionManager::s_undoAction)
+            ActionManager::addChangedItem(up, kToggleMask);
+        up->setDrilled(true);
+        c->setDrilledTopicId(up->id());
+        c->setRedirectId(up->id());
+    } else {
+        c->setDrilledTopicId(0);
+        c->setRedirectId(0);
+    }
+    c->markLayoutDirty();
+    PageEngine::invalidate(page);
+    close(page, opened, true);
+}
+
+void JXToggleDrill::stopDrillIn(JXMMShape* topic)
+{
+    JXPage* page = topic ? topic->page() : nullptr;
+    JXMMShape* c = mainIdea(page);
+    if (!c || !c->drilledTopicId())
+        return;
+    const bool opened = open(page, 35);
+    if (ActionManager::s_undoAction)
+        ActionManager::addChangedItem(c, kToggleMask);
+    if (JXMMShape* d = page->getMMShapeByID(c->drilledTopicId())) {
+        if (ActionManager::s_undoAction)
+            ActionManager::addChangedItem(d, kToggleMask);
+        d->setDrilled(false);
+    }
+    c->setDrilledTopicId(0);
+    c->setRedirectId(0);
+    c->markLayoutDirty();
+    PageEngine::invalidate(page);
+    close(page, opened, true);
+}
+
+void JXToggleDrill::displayShapesByLevel(JXPage* page, JXMMShape* topic, int level, bool undo)
+{
+    if (!page)
+        return;
+    if (!topic)
+        topic = mainIdea(page);
+    if (!topic)
+        return;
+    const bool opened = undo && open(page, 56);
+    bool changed = false;
+    // Topics at depth < level (below topic) are expanded, the rest collapsed.
+    std::vector<std::pair<JXMMShape*, int>> stack{{topic, 0}};
+    while (!stack.empty()) {
+        auto [t, depth] = stack.back();
+        stack.pop_back();
+        const bool collapse = level != 10000 && depth >= level;
+        if (t->subShapeNum() > 0)
+            changed = setCollapsed(t, collapse) || changed;
+        for (int k = 0; k < t->subShapeNum(); ++k)
+            if (JXMMShape* c = t->subShapeAt(k))
+                stack.push_back({c, depth + 1});
+    }
+    close(page, opened, changed);
+}
+
+bool JXToggleDrill::recursiveStopToggleAndDrill(JXPage* page, JXMMShape* topic)
+{
+    if (!page || !topic)
+        return false;
+    bool changed = false;
+    const bool opened = open(page, 33);
+    for (JXMMShape* p = topic->parentShape(); p; p = p->parentShape())
+        changed = setCollapsed(p, false) || changed;
+    JXMMShape* c = mainIdea(page);
+    if (c && c->drilledTopicId()) {
+        JXMMShape* d = page->getMMShapeByID(c->drilledTopicId());
+        if (d && d != topic && !d->isAncestorOf(topic)) {
+            if (ActionManager::s_undoAction) {
+                ActionManager::addChangedItem(c, kToggleMask);
+                ActionManager::addChangedItem(d, kToggleMask);
+            }
+            d->setDrilled(false);
+            c->setDrilledTopicId(0);
+            c->setRedirectId(0);
+            c->markLayoutDirty();
+            PageEngine::invalidate(page);
+            changed = true;
+        }
+    }
+    close(page, opened, changed);
+    return changed;
+}
+
+void JXToggleDrill::stopToggleAndDrillShape(JXPage* page, JXMMShape* topic)
+{
+    if (!page || !topic)
+        return;
+    recursiveStopToggleAndDrill(page, topic);
+    toggle(topic, false);
+}
+
+void JXToggleDrill::stopAllToggleAndDrill(JXPage* page, bool, bool)
+{
+    if (!page)
+        return;
+    // Slide preparation: no undo step, no modified mark.
+    bool changed = false;
+    for (JXMMShape* t : page->getMMShapeAll(false))
+        if (t->isCollapsed()) {
+            t->setCollapsed(false);
+            changed = true;
+        }
+    if (JXMMShape* c = mainIdea(page))
+        if (c->drilledTopicId()) {
+            if (JXMMShape* d = page->getMMShapeByID(c->drilledTopicId()))
+                d->setDrilled(false);
+            c->setDrilledTopicId(0);
+            c->setRedirectId(0);
+            c->markLayoutDirty();
+            changed = true;
+        }
+    if (changed) {
+        PageEngine::invalidate(page);
+        JXLayoutMindmap::reLayoutMindMap(page);
+    }
+}

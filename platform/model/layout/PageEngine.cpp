@@ -1,0 +1,580 @@
+#include "PageEngine.h"
+
+#include "JXBoundary.h"
+#include "JXConfig.h"
+#include "JXDocument.h"
+#include "JXImage.h"
+#include "JXMMShape.h"
+#include "JXMark.h"
+#include "JXPage.h"
+#include "JXRelatConnector.h"
+#include "JXText.h"
+#include "TextMetrics.h"
+#include "ThemeStyle.h"
+
+#include <QtMath>
+
+using namespace rflayout;
+
+namespace {
+
+void installHooks()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    JXPage::s_spatialExtDeleter = [](void* p) { delete static_cast<PageEngine*>(p); };
+    JXMMShape::s_layoutExtDeleter = [](void*) {}; // the topic's slot holds a node number only
+    JXPage::s_objectHook = [](JXPage* page, JXObject* obj, bool added) {
+        PageEngine* e = PageEngine::peek(page);
+        if (!e || !obj)
+            return;
+        if (added) {
+            e->pendingAdds.insert(obj);
+        } else {
+            e->pendingAdds.remove(obj);
+            e->unindexObject(obj);
+            if (JXMMShape* t = obj->objToMMShape())
+                e->forgetTopic(t);
+        }
+    };
+}
+
+// Z bands: drawing order and hit-test order.
+quint64 bandOf(const JXObject* o)
+{
+    switch (o->type()) {
+    case 33: return 1;
+    case 34: return 2;
+    case 37: return 3;
+    case 32: return 5;
+    case 25:
+    case 39: return 6;
+    default: return 4;
+    }
+}
+
+} // namespace
+
+PageEngine* PageEngine::peek(const JXPage* page)
+{
+    return page ? static_cast<PageEngine*>(page->m_spatialExt) : nullptr;
+}
+
+PageEngine* PageEngine::of(JXPage* page)
+{
+    if (!page)
+        return nullptr;
+    installHooks();
+    if (!page->m_spatialExt)
+        page->m_spatialExt = new PageEngine(page);
+    return static_cast<PageEngine*>(page->m_spatialExt);
+}
+
+PageEngine::PageEngine(JXPage* page) : m_page(page) {}
+
+void PageEngine::invalidate(JXPage* page)
+{
+    if (PageEngine* e = peek(page))
+        e->fullPass = true;
+}
+
+int PageEngine::nodeOf(const JXMMShape* t) const
+{
+    if (!t || !t->m_layoutExt)
+        return -1;
+    const int i = int(reinterpret_cast<quintptr>(t->m_layoutExt)) - 1;
+    if (!tree.isAlive(i) || tree.node(i).key != t->id() || size_t(i) >= m_topicOfNode.size()
+        || m_topicOfNode[size_t(i)] != t)
+        return -1;
+    return i;
+}
+
+JXMMShape* PageEngine::topicOf(int node) const
+{
+    return tree.isAlive(node) && size_t(node) < m_topicOfNode.size() ? m_topicOfNode[size_t(node)] : nullptr;
+}
+
+int PageEngine::ensureNode(JXMMShape* t, int parentNode)
+{
+    int i = nodeOf(t);
+    if (i >= 0)
+        return i;
+    i = tree.addNode(t->size(), -1);
+    LayoutNode& n = tree.node(i);
+    n.key = t->id();
+    n.pos = t->pos();
+    n.parent = parentNode;
+    if (m_topicOfNode.size() <= size_t(i))
+        m_topicOfNode.resize(size_t(i) + 1, nullptr);
+    m_topicOfNode[size_t(i)] = t;
+    t->m_layoutExt = reinterpret_cast<void*>(quintptr(i + 1));
+    t->m_layoutDirty = true;
+    return i;
+}
+
+static bool isLayoutChild(const JXMMShape* c)
+{
+    return c && c->type() != 32; // callouts are placed beside their host
+}
+
+int PageEngine::syncTopic(JXMMShape* t, int parentNode, bool full)
+{
+    const bool existed = nodeOf(t) >= 0;
+    const int i = ensureNode(t, parentNode);
+    ++syncedTopics;
+    if (tree.node(i).parent != parentNode) {
+        tree.node(i).parent = parentNode;
+        tree.markDirty(i);
+    }
+    if (existed && !t->m_layoutDirty && !full)
+        return i;
+
+    // Own data.
+    const QSizeF size = measureTopicSize(t);
+    if (t->size() != size) {
+        // a root keeps its centre when it grows or shrinks
+        if (parentNode < 0 && !t->size().isEmpty())
+            t->setPin(t->rect().center() - QPointF(size.width() / 2, size.height() / 2));
+        t->setSize(size);
+    }
+    tree.setSize(i, size);
+    tree.setCode(i, t->layoutCode());
+    tree.setCollapsed(i, t->isCollapsed());
+
+    // Summaries spanning this topic's children.
+    std::vector<SummaryGroup> groups;
+    QSet<uint> summaryTopics;
+    const QVector<uint>& subs = t->subIds();
+    if (!subs.isEmpty() && m_summariesByParent.contains(t->id())) {
+        for (JXBoundary* b : m_summariesByParent.value(t->id())) {
+            int first = -1, last = -1;
+            for (uint id : b->topicIds) {
+                const int k = subs.indexOf(id);
+                if (k < 0) {
+                    first = -1;
+                    break;
+                }
+                first = first < 0 ? k : std::min(first, k);
+                last = std::max(last, k);
+            }
+            if (first >= 0)
+                summaryTopics.insert(b->summaryTopicId);
+            if (first >= 0)
+                groups.push_back({first, last, int(b->summaryTopicId), QRectF()});
+        }
+    }
+
+    // Numbers depend on the place among siblings: a changed parent re-measures its branch.
+    if (t->subShapeNum() > 0 && !full) {
+        const JXMMShape* root = t;
+        while (const JXMMShape* p = root->parentShape())
+            root = p;
+        if (root->numberingStyle() > 0)
+            full = true;
+    }
+    // Children in order.
+    std::vector<int> kids;
+    std::vector<int> childIndexOfSub(size_t(subs.size()), -1);
+    kids.reserve(size_t(subs.size()));
+    for (int k = 0; k < subs.size(); ++k) {
+        if (summaryTopics.contains(subs[k]))
+            continue;
+        JXMMShape* c = m_page->getMMShapeByID(subs[k]);
+        if (!isLayoutChild(c))
+            continue;
+        childIndexOfSub[size_t(k)] = int(kids.size());
+        kids.push_back(syncTopic(c, i, full));
+    }
+    // Summary ranges refer to positions among the layout children.
+    for (auto& g : groups) {
+        int a = -1, b = -1;
+        for (int k = g.first; k <= g.last; ++k) {
+            const int ci = childIndexOfSub[size_t(k)];
+            if (ci < 0)
+                continue;
+            a = a < 0 ? ci : a;
+            b = ci;
+        }
+        JXMMShape* st = m_page->getMMShapeByID(uint(g.node));
+        g.node = st ? syncTopic(st, i, full) : -1;
+        g.first = a;
+        g.last = b;
+    }
+    groups.erase(std::remove_if(groups.begin(), groups.end(),
+                                [](const SummaryGroup& g) { return g.node < 0 || g.first < 0; }),
+                 groups.end());
+
+    LayoutNode& n = tree.node(i);
+    if (n.children != kids) {
+        // Children that left: free them unless another parent took them.
+        for (int old : n.children)
+            if (std::find(kids.begin(), kids.end(), old) == kids.end() && tree.isAlive(old)
+                && tree.node(old).parent == i) {
+                tree.node(old).parent = -1;
+                tree.removeSubtree(old);
+            }
+        tree.node(i).children = kids;
+        tree.markDirty(i);
+    }
+    bool sameGroups = n.summaries.size() == groups.size();
+    for (size_t g = 0; sameGroups && g < groups.size(); ++g)
+        sameGroups = n.summaries[g].first == groups[g].first && n.summaries[g].last == groups[g].last
+            && n.summaries[g].node == groups[g].node;
+    if (!sameGroups) {
+        tree.node(i).summaries = groups;
+        tree.markDirty(i);
+    }
+    t->m_layoutDirty = false;
+    tree.markDirty(i);
+    return i;
+}
+
+void PageEngine::forgetTopic(JXMMShape* t)
+{
+    const int n = nodeOf(t);
+    if (n < 0)
+        return;
+    m_topicOfNode[size_t(n)] = nullptr;
+    if (tree.node(n).parent >= 0)
+        tree.markDirty(tree.node(n).parent);
+}
+
+// Geometry restored behind the layout's back (undo) shows as topics whose
+// rectangle differs from what layout last wrote: those are measured again.
+void PageEngine::verifyGeometry()
+{
+    for (size_t i = 0; i < m_topicOfNode.size(); ++i) {
+        JXMMShape* t = m_topicOfNode[i];
+        if (!t || !tree.isAlive(int(i)))
+            continue;
+        const LayoutNode& n = tree.node(int(i));
+        if (t->pos() != n.pos || t->size() != n.size) {
+            t->markLayoutDirty();
+            t->m_layoutDirty = true;
+            tree.markDirty(int(i));
+            tree.node(int(i)).replaced = true;
+            tree.node(int(i)).pos = QPointF(qInf(), qInf());
+        }
+    }
+}
+
+void PageEngine::dropRoot(int node)
+{
+    if (tree.isAlive(node))
+        tree.removeSubtree(node);
+}
+
+std::vector<JXMMShape*> PageEngine::sync(bool full)
+{
+    syncedTopics = 0;
+    verifyGeometry();
+    m_summariesByParent.clear();
+    for (JXBoundary* b : m_page->boundaries()) {
+        if (b->type() != 34 || b->topicIds.isEmpty() || !b->summaryTopicId)
+            continue;
+        if (JXMMShape* ref = m_page->getMMShapeByID(b->topicIds.first()))
+            m_summariesByParent[ref->parentId()].append(b);
+    }
+    std::vector<JXMMShape*> roots;
+    std::vector<int> rootNodes;
+    const QVector<JXMMShape*> tops = m_page->topMMShapes();
+    for (JXMMShape* r : tops) {
+        if (!r || r->type() == 32)
+            continue;
+        rootNodes.push_back(syncTopic(r, -1, full));
+        roots.push_back(r);
+    }
+    for (int old : m_rootNodes)
+        if (std::find(rootNodes.begin(), rootNodes.end(), old) == rootNodes.end() && tree.isAlive(old)
+            && tree.node(old).parent < 0)
+            dropRoot(old);
+    m_rootNodes = rootNodes;
+    return roots;
+}
+
+QRectF PageEngine::indexRectOf(JXOpeObject* obj) const
+{
+    QRectF r = obj->rect();
+    if (JXMMShape* t = obj->objToMMShape()) {
+        if (t->parentId() && !t->m_connectorFrom.isNull())
+            r |= QRectF(t->m_connectorFrom, t->m_connectorTo).normalized().adjusted(-4, -4, 4, 4);
+        r.adjust(-12, -12, 12, 12); // toggle icon, selection outline, numbering
+    }
+    return r;
+}
+
+void PageEngine::indexObject(JXOpeObject* obj)
+{
+    if (!obj)
+        return;
+    if (obj->isHidden(true) || obj->size().isEmpty()) {
+        grid.remove(obj);
+        return;
+    }
+    if (grid.contains(obj))
+        grid.update(obj, indexRectOf(obj));
+    else
+        grid.insert(obj, indexRectOf(obj), (bandOf(obj) << 40) | m_z++);
+}
+
+void PageEngine::unindexObject(JXObject* obj)
+{
+    grid.remove(obj);
+    for (JXObject* c : obj->children())
+        grid.remove(c);
+}
+
+void PageEngine::reindexAll()
+{
+    grid.clear();
+    pendingAdds.clear();
+    for (int k = 0; k < m_page->childCount(); ++k) {
+        JXObject* o = m_page->childAt(k);
+        if (JXOpeObject* op = o ? o->objToOpeObject() : nullptr)
+            if (op->type() != 36)
+                indexObject(op);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Topic measuring
+
+static double marginOf(const JXMMShape* t, int side)
+{
+    const double m = t->margin(side);
+    if (m != -6)
+        return m;
+    // Main topic or sub-topic margins follow the level, not the stored kind.
+    int kind = t->marginOrWidthIndexByType();
+    if (t->type() == 28 || t->type() == 29 || t->type() == 30)
+        {
+        const JXMMShape* p = t->parentId() ? t->parentShape() : nullptr;
+        kind = (p && !p->parentId()) ? 1 : 2;
+    }
+    if (JXDocument::s_config) {
+        const double c = JXDocument::s_config->customMarginsF(kind, side);
+        if (c != -6)
+            return c;
+    }
+    return JXConfig::defaultMarginsF(kind, side);
+}
+
+static QString romanNumber(int n)
+{
+    static const std::pair<int, const char*> table[] = {{1000, "M"}, {900, "CM"}, {500, "D"}, {400, "CD"},
+                                                        {100, "C"}, {90, "XC"}, {50, "L"}, {40, "XL"},
+                                                        {10, "X"}, {9, "IX"}, {5, "V"}, {4, "IV"}, {1, "I"}};
+    QString out;
+    for (const auto& e : table)
+        while (n >= e.first) {
+            out += QLatin1String(e.second);
+            n -= e.first;
+        }
+    return out;
+}
+
+static QString letters(int n, char base)
+{
+    QString out;
+    while (n > 0) {
+        --n;
+        out.prepend(QChar(base + n % 26));
+        n /= 26;
+    }
+    return out;
+}
+
+QString topicNumberLabel(const JXMMShape* topic)
+{
+    if (!topic || !topic->parentId() || topic->type() == 32 || topic->type() == 31)
+        return QString();
+    // The map's numbering lives on the root of the tree.
+    const JXMMShape* root = topic;
+    QVector<int> path;
+    while (const JXMMShape* p = root->parentShape()) {
+        path.prepend(p->subIds().indexOf(root->id()) + 1);
+        root = p;
+    }
+    const int style = root->numberingStyle();
+    const int depth = root->numberingDepth();
+    if (style <= 0 || path.isEmpty() || (depth != 200 && path.size() > depth))
+        return QString();
+    const int n = path.last();
+    switch (style) {
+    case 1: return QString::number(n) + QLatin1Char('.');
+    case 2: {
+        QStringList parts;
+        for (int v : path)
+            parts << QString::number(v);
+        return parts.join(QLatin1Char('.'));
+    }
+    case 3: return romanNumber(n) + QLatin1Char('.');
+    case 4: return letters(n, 'A') + QLatin1Char('.');
+    case 5: return letters(n, 'a') + QLatin1Char('.');
+    case 6: return romanNumber(n).toLower() + QLatin1Char('.');
+    case 7: return QLatin1Char('(') + QString::number(n) + QLatin1Char(')');
+    case 8: return n <= 20 ? QString(QChar(0x2460 + n - 1)) : QString::number(n);
+    default: return QString();
+    }
+}
+
+TopicParts computeTopicParts(JXMMShape* t, bool useCache)
+{
+    TopicParts parts;
+    const JXText* text = t->text();
+    const QFont font = ThemeStyle::topicFont(t);
+    parts.font = font;
+    QSizeF textSize;
+    if (text) {
+        if (useCache && text->isSizeValid()) {
+            textSize = text->cachedSize();
+        } else {
+            textSize = TextMetrics::measure(text, font);
+            if (textSize.height() <= 0)
+                textSize.setHeight(TextMetrics::lineHeight(font));
+            const_cast<JXText*>(text)->setCachedSize(textSize);
+        }
+    }
+    const QString number = topicNumberLabel(t);
+    double numberW = 0;
+    if (!number.isEmpty())
+        numberW = TextMetrics::measure(number.toHtmlEscaped() + QLatin1Char(' '), font, 0).width();
+
+    // Marks and tags before the text; indicator icons after it.
+    struct Piece { JXMark* mark; double w, h; };
+    std::vector<Piece> marks;
+    double marksW = 0, marksH = 0;
+    for (JXObject* c : t->children()) {
+        if (c->type() != 26)
+            continue;
+        auto* m = static_cast<JXMark*>(c);
+        double w, h;
+        if (m->isTextMark()) {
+            QFont tagFont = font;
+            tagFont.setPointSizeF(std::max(7.0, font.pointSizeF() * 0.75));
+            w = TextMetrics::measure(m->markName().toHtmlEscaped(), tagFont, 0).width() + 8;
+            h = TextMetrics::lineHeight(tagFont) + 2;
+        } else {
+            w = h = 18;
+        }
+        marks.push_back({m, w, h});
+        marksW += w + 3;
+        marksH = std::max(marksH, h);
+    }
+    std::vector<int> icons;
+    if (t->hasNote())
+        icons.push_back(801);
+    if (t->hasHyperlinks())
+        icons.push_back(803);
+    if (t->hasAttachments())
+        icons.push_back(802);
+    if (t->hasComments())
+        icons.push_back(800);
+    if (t->hasTask())
+        icons.push_back(804);
+    if (!t->beDLinkedNodes().isEmpty())
+        icons.push_back(6000);
+    const double iconsW = icons.empty() ? 0 : icons.size() * 18.0 + 2;
+    t->widthAddition = marksW + iconsW;
+
+    const double ml = marginOf(t, 0), mt = marginOf(t, 1), mr = marginOf(t, 2), mb = marginOf(t, 3);
+    const double innerW = marksW + numberW + textSize.width() + iconsW;
+    const double innerH = std::max({textSize.height(), marksH, icons.empty() ? 0.0 : 16.0});
+    double w = ml + innerW + mr;
+    double h = mt + innerH + mb;
+
+    // Pictures: 0 top, 1 left, 2 bottom, 3 right, 4 behind the text.
+    const QVector<JXImage*> pics = t->pictures();
+    QSizeF ps;
+    for (JXImage* p : pics) {
+        const QSizeF s = p->size();
+        ps = QSizeF(std::max(ps.width(), s.width()), ps.height() + s.height() + (ps.isEmpty() ? 0 : 4));
+    }
+    QPointF inner(ml, mt);          // top-left of the marks/text row
+    QPointF picOrigin;
+    const int pos = pics.isEmpty() ? -1 : t->imagePos();
+    switch (pos) {
+    case 1:
+        picOrigin = QPointF(ml, mt);
+        inner.rx() += ps.width() + 6;
+        w += ps.width() + 6;
+        h = std::max(h, ps.height() + mt + mb);
+        break;
+    case 3:
+        picOrigin = QPointF(ml + innerW + 6, mt);
+        w += ps.width() + 6;
+        h = std::max(h, ps.height() + mt + mb);
+        break;
+    case 4:
+        w = std::max(w, ps.width());
+        h = std::max(h, ps.height());
+        picOrigin = QPointF((w - ps.width()) / 2, (h - ps.height()) / 2);
+        break;
+    case 0:
+        w = std::max(w, ps.width() + ml + mr);
+        picOrigin = QPointF((w - ps.width()) / 2, mt);
+        inner.ry() += ps.height() + 6;
+        h += ps.height() + 6;
+        break;
+    case 2:
+        w = std::max(w, ps.width() + ml + mr);
+        picOrigin = QPointF((w - ps.width()) / 2, mt + innerH + 6);
+        h += ps.height() + 6;
+        break;
+    default:
+        break;
+    }
+    w = std::ceil(std::max(w, 24.0));
+    h = std::ceil(h);
+    // Centre the marks/text row horizontally when the topic is wider.
+    if (pos != 1 && pos != 3)
+        inner.rx() = std::max(inner.x(), (w - innerW) / 2);
+    if (pos == 1 || pos == 3 || pos == 4 || pos < 0)
+        inner.ry() = (h - innerH) / 2;
+    double x = inner.x();
+    for (const Piece& m : marks) {
+        parts.marks.append({m.mark, QRectF(x, inner.y() + (innerH - m.h) / 2, m.w, m.h)});
+        x += m.w + 3;
+    }
+    if (numberW > 0) {
+        parts.numberLabel = number;
+        parts.number = QRectF(x, inner.y() + (innerH - textSize.height()) / 2, numberW, textSize.height());
+        x += numberW;
+    }
+    parts.text = QRectF(x, inner.y() + (innerH - textSize.height()) / 2, textSize.width(), textSize.height());
+    x += textSize.width() + 2;
+    for (int code : icons) {
+        parts.icons.append({code, QRectF(x, inner.y() + (innerH - 16) / 2, 16, 16)});
+        x += 18;
+    }
+    double py = picOrigin.y();
+    for (JXImage* p : pics) {
+        const QSizeF s = p->size();
+        parts.pictures.append({p, QRectF(picOrigin.x() + (ps.width() - s.width()) / 2, py, s.width(), s.height())});
+        py += s.height() + 4;
+    }
+    parts.size = QSizeF(w, h);
+    return parts;
+}
+
+QSizeF measureTopicSize(JXMMShape* t)
+{
+    return computeTopicParts(t, false).size;
+}
+
+TopicParts topicParts(JXMMShape* t)
+{
+    TopicParts p = computeTopicParts(t, true);
+    const QPointF o = t->pos();
+    p.text.translate(o);
+    p.number.translate(o);
+    for (auto& m : p.marks)
+        m.second.translate(o);
+    for (auto& i : p.icons)
+        i.second.translate(o);
+    for (auto& i : p.pictures)
+        i.second.translate(o);
+    return p;
+}

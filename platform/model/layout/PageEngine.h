@@ -1,0 +1,89 @@
+#pragma once
+// Per-page engine state kept by layout and painting: the layout mirror of the
+// page's topic trees and the spatial index. Lives in JXPage::m_spatialExt.
+
+#include "LayoutTree.h"
+#include "SpatialGrid.h"
+
+#include <QFont>
+#include <QHash>
+#include <QPair>
+#include <QString>
+#include <QRectF>
+#include <QSet>
+#include <QVector>
+#include <vector>
+
+class JXPage;
+class JXMMShape;
+class JXObject;
+class JXOpeObject;
+class JXBoundary;
+
+class PageEngine
+{
+public:
+    static PageEngine* of(JXPage* page);          // created on first use
+    static PageEngine* peek(const JXPage* page);  // null when none yet
+
+    explicit PageEngine(JXPage* page);
+    // The next layout re-checks every topic (visibility changed wholesale).
+    static void invalidate(JXPage* page);
+    bool fullPass = false;
+
+    JXPage* page() const { return m_page; }
+    rflayout::LayoutTree tree;
+    SpatialGrid grid;
+
+    int nodeOf(const JXMMShape* t) const;
+    JXMMShape* topicOf(int node) const;
+
+    // Bring the mirror in step with the page's topics (dirty topics only, or
+    // everything when full) and measure what changed. Returns the roots.
+    std::vector<JXMMShape*> sync(bool full);
+
+    // Index an object (or update its rectangle); remove one.
+    void indexObject(JXOpeObject* obj);
+    void unindexObject(JXObject* obj);
+    void forgetTopic(JXMMShape* t);     // the topic left the page
+    void verifyGeometry();
+    void reindexAll();
+    QRectF indexRectOf(JXOpeObject* obj) const;
+
+    // Objects added since the last layout, to index after it.
+    QSet<JXObject*> pendingAdds;
+    int syncedTopics = 0;     // topics visited by the last sync (tests)
+
+private:
+    int ensureNode(JXMMShape* t, int parentNode);
+    int syncTopic(JXMMShape* t, int parentNode, bool full);
+    void dropRoot(int node);
+
+    JXPage* m_page;
+    std::vector<JXMMShape*> m_topicOfNode;
+    std::vector<int> m_rootNodes;
+    QHash<uint, QVector<JXBoundary*>> m_summariesByParent;
+    quint64 m_z = 1;
+};
+
+class JXMark;
+class JXImage;
+
+// Where the parts of a topic go (page units).
+struct TopicParts
+{
+    QSizeF size;
+    QFont font;
+    QRectF text;
+    QRectF number;
+    QString numberLabel;
+    QVector<QPair<JXMark*, QRectF>> marks;
+    QVector<QPair<int, QRectF>> icons;       // float-button codes 800-804, 6000
+    QVector<QPair<JXImage*, QRectF>> pictures;
+};
+
+// Topic size from its text, marks, pictures, icons and margins (page units).
+QSizeF measureTopicSize(JXMMShape* topic);
+TopicParts topicParts(JXMMShape* topic);
+// Numbering label of a topic ("" when the map has no numbering for it).
+QString topicNumberLabel(const JXMMShape* topic);

@@ -1,0 +1,29 @@
+#pragma once
+// Measuring topic texts. Plain texts (paragraphs only) are measured with font
+// metrics and greedy word wrap; rich texts with a QTextDocument. Results are
+// cached by (html, font, wrap width), so equal texts are measured once.
+
+#include <QFont>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+
+class JXText;
+class QTextDocument;
+
+class TextMetrics
+{
+public:
+    // Size of the text in page units, wrapped at wrapWidth.
+    static QSizeF measure(const QString& html, const QFont& font, double wrapWidth);
+    static QSizeF measure(const JXText* text, const QFont& font);
+    static bool isPlainHtml(const QString& html);
+    // Lines of a plain text after wrapping (for painting).
+    static QStringList wrapLines(const QString& plain, const QFont& font, double wrapWidth);
+    // A document laid out for painting rich text (caller owns it).
+    static QTextDocument* richDocument(const QString& html, const QFont& font, double wrapWidth);
+    static double lineHeight(const QFont& font);
+    static int cacheSize();
+    static void clearCache();
+    static int measureCount();   // measurements done (cache misses), for tests
+};

@@ -1,0 +1,592 @@
+#include "MapPainter.h"
+
+#include "ColorUtil.h"
+#include "ConnectorGeometry.h"
+#include "JXBoundary.h"
+#include "JXDocument.h"
+#include "JXImage.h"
+#include "JXLayoutMindmap.h"
+#include "JXMMShape.h"
+#include "JXMark.h"
+#include "JXMultiSel.h"
+#include "JXPage.h"
+#include "JXRelatConnector.h"
+#include "JXSelectTool.h"
+#include "JXText.h"
+#include "JXView.h"
+#include "PageEngine.h"
+#include "TextMetrics.h"
+#include "ThemeStyle.h"
+
+#include <QPainter>
+#include <QTextDocument>
+#include <QtMath>
+#include <memory>
+
+namespace {
+
+int s_visited = 0;
+
+// Deterministic wobble for the hand-drawn effect, seeded by the object id.
+QPainterPath handDrawn(const QPainterPath& path, uint seed)
+{
+    QPainterPath out;
+    quint32 s = seed * 2654435761u + 1;
+    auto rnd = [&s]() {
+        s = s * 1664525u + 1013904223u;
+        return (double((s >> 8) & 0xffff) / 65535.0 - 0.5) * 2.2;
+    };
+    const QList<QPolygonF> polys = path.toSubpathPolygons();
+    for (const QPolygonF& poly : polys) {
+        if (poly.size() < 2)
+            continue;
+        out.moveTo(poly[0] + QPointF(rnd(), rnd()));
+        for (int i = 1; i < poly.size(); ++i) {
+            const QPointF a = poly[i - 1], b = poly[i];
+            const QPointF mid = (a + b) / 2 + QPointF(rnd(), rnd());
+            out.quadTo(mid, b + QPointF(rnd() * 0.6, rnd() * 0.6));
+        }
+    }
+    return out;
+}
+
+QPen linePen(const JXLineFormat& line, const QColor& colorOverride = QColor())
+{
+    QPen pen = line.toPen(1.0);
+    if (colorOverride.isValid())
+        pen.setColor(colorOverride);
+    return pen;
+}
+
+void strokePath(QPainter* p, const QPainterPath& path, const QPen& pen, bool hand, uint seed)
+{
+    p->strokePath(hand ? handDrawn(path, seed) : path, pen);
+}
+
+void drawArrow(QPainter* p, const QPainterPath& path, const QColor& color, double size)
+{
+    if (path.isEmpty())
+        return;
+    const QPointF tip = path.pointAtPercent(1.0);
+    const QPointF before = path.pointAtPercent(0.97);
+    QLineF dir(before, tip);
+    if (dir.length() < 1e-6)
+        return;
+    dir.setLength(size);
+    const double angle = std::atan2(dir.dy(), dir.dx());
+    QPolygonF head;
+    head << tip << tip - QPointF(std::cos(angle - 0.45) * size, std::sin(angle - 0.45) * size)
+         << tip - QPointF(std::cos(angle + 0.45) * size, std::sin(angle + 0.45) * size);
+    p->setPen(Qt::NoPen);
+    p->setBrush(color);
+    p->drawPolygon(head);
+}
+
+void drawPlainText(QPainter* p, const QString& html, const QFont& font, const QRectF& r, double wrap, int align,
+                   const QColor& color)
+{
+    p->setFont(font);
+    p->setPen(color);
+    const QStringList lines = TextMetrics::wrapLines(JXText::htmlToPlain(html), font, wrap);
+    const double lh = TextMetrics::lineHeight(font);
+    double y = r.top();
+    int flags = Qt::AlignVCenter | Qt::TextSingleLine;
+    flags |= align == 2 ? Qt::AlignRight : align == 1 ? Qt::AlignLeft : Qt::AlignHCenter;
+    for (const QString& l : lines) {
+        p->drawText(QRectF(r.left() - 1, y, r.width() + 2, lh), flags, l);
+        y += lh;
+    }
+}
+
+void drawMark(QPainter* p, JXMark* m, const QRectF& r, const QFont& font, const QColor& accent)
+{
+    p->save();
+    if (m->isTextMark()) {
+        QFont f = font;
+        f.setPointSizeF(std::max(7.0, font.pointSizeF() * 0.75));
+        f.setBold(false);
+        f.setItalic(false);
+        QColor bg = accent;
+        bg.setAlpha(40);
+        p->setPen(QPen(accent, 1));
+        p->setBrush(bg);
+        p->drawRoundedRect(r, 4, 4);
+        p->setFont(f);
+        p->setPen(accent.darker(150));
+        p->drawText(r, Qt::AlignCenter, m->markName());
+    } else {
+        const QString group = m->groupName();
+        const QRectF c = r.adjusted(1, 1, -1, -1);
+        if (group == QLatin1String("priority")) {
+            static const QColor colors[] = {QColor("#e53935"), QColor("#fb8c00"), QColor("#fdd835"),
+                                            QColor("#43a047"), QColor("#1e88e5"), QColor("#5e35b1"),
+                                            QColor("#8e24aa"), QColor("#6d4c41"), QColor("#546e7a")};
+            const int n = qBound(1, m->markName().toInt(), 9);
+            p->setPen(Qt::NoPen);
+            p->setBrush(colors[n - 1]);
+            p->drawEllipse(c);
+            QFont f = font;
+            f.setPixelSize(int(c.height() * 0.7));
+            f.setBold(true);
+            p->setFont(f);
+            p->setPen(Qt::white);
+            p->drawText(c, Qt::AlignCenter, QString::number(n));
+        } else if (group == QLatin1String("progress")) {
+            const int n = qBound(1, m->markName().toInt(), 9);
+            p->setPen(QPen(QColor("#2e7d32"), 1.2));
+            p->setBrush(Qt::white);
+            p->drawEllipse(c);
+            p->setBrush(QColor("#43a047"));
+            p->setPen(Qt::NoPen);
+            p->drawPie(c.adjusted(1.5, 1.5, -1.5, -1.5), 90 * 16, -int(360 * 16 * (n - 1) / 8.0));
+        } else {
+            const uint h = qHash(group + m->markName());
+            const QColor col = QColor::fromHsv(int(h % 360), 150, 210);
+            p->setPen(QPen(col.darker(130), 1));
+            p->setBrush(col);
+            if (group == QLatin1String("flag")) {
+                QPolygonF flag;
+                flag << c.topLeft() << QPointF(c.right(), c.top() + c.height() * 0.3)
+                     << QPointF(c.left() + 2, c.top() + c.height() * 0.6);
+                p->drawPolygon(flag);
+                p->drawLine(c.topLeft(), c.bottomLeft());
+            } else if (group == QLatin1String("star")) {
+                QPolygonF star;
+                for (int i = 0; i < 10; ++i) {
+                    const double rr = (i % 2 ? 0.42 : 1.0) * c.width() / 2;
+                    const double a = -M_PI / 2 + i * M_PI / 5;
+                    star << c.center() + QPointF(rr * std::cos(a), rr * std::sin(a));
+                }
+                p->drawPolygon(star);
+            } else {
+                p->drawRoundedRect(c, 3, 3);
+                QFont f = font;
+                f.setPixelSize(int(c.height() * 0.65));
+                p->setFont(f);
+                p->setPen(Qt::white);
+                p->drawText(c, Qt::AlignCenter, m->markName().left(1).toUpper());
+            }
+        }
+    }
+    p->restore();
+}
+
+void drawIcon(QPainter* p, int code, const QRectF& r, const QColor& color)
+{
+    p->save();
+    p->setPen(QPen(color, 1.3));
+    p->setBrush(Qt::NoBrush);
+    const QRectF c = r.adjusted(2, 2, -2, -2);
+    switch (code) {
+    case 801: { // note: page with lines
+        p->drawRect(c);
+        for (int i = 1; i <= 3; ++i)
+            p->drawLine(QPointF(c.left() + 2, c.top() + i * c.height() / 4),
+                        QPointF(c.right() - 2, c.top() + i * c.height() / 4));
+        break;
+    }
+    case 803: { // hyperlink: two links
+        p->drawRoundedRect(QRectF(c.left(), c.center().y() - 2.5, c.width() * 0.6, 5), 2.5, 2.5);
+        p->drawRoundedRect(QRectF(c.left() + c.width() * 0.4, c.center().y() - 2.5, c.width() * 0.6, 5), 2.5, 2.5);
+        break;
+    }
+    case 802: // attachment: paper clip
+        p->drawRoundedRect(QRectF(c.center().x() - 2.5, c.top(), 5, c.height()), 2.5, 2.5);
+        p->drawLine(QPointF(c.center().x(), c.top() + 3), QPointF(c.center().x(), c.bottom() - 3));
+        break;
+    case 800: // comment: bubble
+        p->drawRoundedRect(c.adjusted(0, 0, 0, -3), 3, 3);
+        p->drawLine(QPointF(c.left() + 3, c.bottom() - 3), QPointF(c.left() + 2, c.bottom()));
+        break;
+    case 804: // task: check box
+        p->drawRect(c);
+        p->drawPolyline(QPolygonF() << QPointF(c.left() + 2, c.center().y()) << QPointF(c.center().x() - 1, c.bottom() - 2)
+                                    << QPointF(c.right() - 1, c.top() + 2));
+        break;
+    default: // topic link: arrow out of a box
+        p->drawRect(c.adjusted(0, 3, -3, 0));
+        p->drawLine(c.center(), c.topRight());
+        break;
+    }
+    p->restore();
+}
+
+bool isVertical(int rule)
+{
+    using namespace rflayout;
+    switch (rule) {
+    case Top: case Bottom: case TreeMap: case ReverseTreeMap: case Stagger: case StaggerUp: case TopBottom:
+    case Wall: case VTimeline:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void drawToggle(QPainter* p, JXMMShape* t, PageEngine* e, bool hovered, unsigned flags)
+{
+    if (t->subShapeNum() == 0)
+        return;
+    const bool collapsed = t->isCollapsed();
+    if (!collapsed && !hovered && !(flags & MapPainter::Toggles))
+        return;
+    if ((flags & MapPainter::Output) && !(flags & MapPainter::Toggles))
+        return;
+    const int node = e->nodeOf(t);
+    const int rule = node >= 0 ? e->tree.node(node).rule : rflayout::Right;
+    const QRectF r = t->rect();
+    QPointF c;
+    if (isVertical(rule))
+        c = rule == rflayout::Top || rule == rflayout::ReverseTreeMap || rule == rflayout::StaggerUp
+            ? QPointF(r.center().x(), r.top() - 9) : QPointF(r.center().x(), r.bottom() + 9);
+    else if (rule >= rflayout::TreeMap && rule <= rflayout::RightTreeMap)
+        c = QPointF(r.left() + 8, r.bottom() + 9);
+    else
+        c = t->m_layoutSide < 0 && t->parentId() ? QPointF(r.left() - 9, r.center().y())
+                                                 : QPointF(r.right() + 9, r.center().y());
+    const TopicStyle st = ThemeStyle::topicStyle(t);
+    p->save();
+    p->setPen(QPen(st.branchColor, 1.2));
+    p->setBrush(Qt::white);
+    p->drawEllipse(c, 7, 7);
+    p->setPen(st.branchColor.darker(120));
+    if (collapsed) {
+        QFont f;
+        f.setPixelSize(9);
+        p->setFont(f);
+        int count = t->allBranchShapes(false).size();
+        p->drawText(QRectF(c.x() - 7, c.y() - 7, 14, 14), Qt::AlignCenter,
+                    count > 99 ? QStringLiteral("99") : QString::number(count));
+    } else {
+        p->drawLine(c + QPointF(-3.5, 0), c + QPointF(3.5, 0));
+    }
+    p->restore();
+}
+
+void drawConnector(QPainter* p, JXMMShape* t, bool hand)
+{
+    if (!t->parentId() || t->m_connectorFrom == t->m_connectorTo || t->type() == 31)
+        return;
+    const TopicStyle st = ThemeStyle::topicStyle(t);
+    if (st.connector == 11)
+        return;
+    const QPointF a = t->m_connectorFrom, b = t->m_connectorTo;
+    const bool horizontal = std::abs(b.x() - a.x()) >= std::abs(b.y() - a.y()) * 0.5
+        && !(t->m_connectorFrom.x() == t->m_connectorTo.x());
+    const bool h = t->type() == 32 ? true : horizontal;
+    if (t->type() == 32) {
+        QPen pen(st.branchColor, 1, Qt::DashLine);
+        p->setPen(pen);
+        p->drawLine(a, b);
+        return;
+    }
+    if (st.connector == 4 || st.thickness > 0) {
+        const double w = st.thickness > 0 ? st.thickness + st.branchWidth : st.branchWidth * 3;
+        QPainterPath path = ConnectorGeometry::taperedPath(a, b, w, h);
+        if (hand)
+            path = handDrawn(path, t->id());
+        p->fillPath(path, st.branchColor);
+        return;
+    }
+    QPen pen(st.branchColor, st.branchWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    if (st.branchDash > 1)
+        pen.setStyle(Qt::PenStyle(qBound(2, st.branchDash, 5)));
+    const QPainterPath path = ConnectorGeometry::branchPath(a, b, st.connector, h);
+    strokePath(p, path, pen, hand, t->id());
+    if (st.branchArrow > 0)
+        drawArrow(p, path, st.branchColor, 4 + st.branchWidth * 2);
+}
+
+void drawRelationship(QPainter* p, JXRelatConnector* rel, bool hand, bool selected)
+{
+    JXItem* a = rel->fromItem();
+    JXItem* b = rel->toItem();
+    if (!a || !b)
+        return;
+    const TopicStyle st = ThemeStyle::shapeStyleOf(rel);
+    const QPainterPath path = ConnectorGeometry::relationshipPath(a->rect(), b->rect(), rel->control1, rel->control2);
+    QPen pen = linePen(st.line);
+    strokePath(p, path, pen, hand, rel->id());
+    if (st.line.endArrow.type > 0)
+        drawArrow(p, path, pen.color(), 6 + pen.widthF() * 2);
+    if (st.line.beginArrow.type > 0)
+        drawArrow(p, path.toReversed(), pen.color(), 6 + pen.widthF() * 2);
+    if (JXText* text = rel->text())
+        if (!text->plainText().isEmpty()) {
+            const QFont f = ThemeStyle::themeStyle(rel->page(), ThemeLevel::Relationship, -1).font;
+            const QSizeF ts = TextMetrics::measure(text, f);
+            const_cast<JXText*>(text)->setCachedSize(ts);
+            const QPointF mid = path.pointAtPercent(0.5);
+            const QRectF tr(mid - QPointF(ts.width() / 2, ts.height() / 2), ts);
+            p->fillRect(tr.adjusted(-3, -1, 3, 1), ThemeStyle::pageBackground(rel->page()));
+            drawPlainText(p, text->htmlText(), f, tr, text->tempWrapWidth(), 4, pen.color().darker(130));
+        }
+    if (selected) {
+        QPointF c1, c2;
+        ConnectorGeometry::relationshipPath(a->rect(), b->rect(), rel->control1, rel->control2, &c1, &c2);
+        p->setPen(QPen(ColorUtil::s_selectMMShape, 1, Qt::DotLine));
+        p->drawLine(path.pointAtPercent(0), c1);
+        p->drawLine(path.pointAtPercent(1), c2);
+        p->setPen(QPen(ColorUtil::s_selectMMShape, 1.5));
+        p->setBrush(Qt::white);
+        p->drawEllipse(c1, 4, 4);
+        p->drawEllipse(c2, 4, 4);
+    }
+}
+
+void drawBoundary(QPainter* p, JXBoundary* b, PageEngine* e, bool hand)
+{
+    const TopicStyle st = ThemeStyle::shapeStyleOf(b);
+    const QRectF r = b->rect();
+    if (r.isEmpty())
+        return;
+    if (b->type() == 33) {
+        const QPainterPath path = ConnectorGeometry::shapePath(r, st.shape, 10);
+        if (!st.fill.isNone())
+            st.fill.fillPath(*p, path, r);
+        strokePath(p, path, linePen(st.line), hand, b->id());
+    } else {
+        JXMMShape* ref = b->referenceTopic();
+        int dir = 1;
+        if (ref) {
+            const int n = e->nodeOf(ref);
+            const int attach = n >= 0 ? e->tree.node(n).attach : rflayout::AttachRight;
+            if (attach == rflayout::AttachLeft || attach == rflayout::AttachTreeLeft)
+                dir = -1;
+            else if (attach == rflayout::AttachDown)
+                dir = 2;
+            else if (attach == rflayout::AttachUp)
+                dir = -2;
+        }
+        strokePath(p, ConnectorGeometry::bracePath(r, dir), linePen(st.line), hand, b->id());
+    }
+    if (JXText* t = b->text())
+        if (b->type() == 33 && !t->plainText().isEmpty()) {
+            const QFont f = ThemeStyle::themeStyle(b->page(), ThemeLevel::Boundary, -1).font;
+            const QSizeF ts = TextMetrics::measure(t, f);
+            const QRectF tr(r.left() + 8, r.top() - ts.height() - 2, ts.width(), ts.height());
+            drawPlainText(p, t->htmlText(), f, tr, t->tempWrapWidth(), 1, st.line.getColor().qColor());
+        }
+}
+
+} // namespace
+
+void MapPainter::drawTopic(QPainter* p, JXMMShape* t, unsigned flags)
+{
+    const TopicStyle st = ThemeStyle::topicStyle(t);
+    const QRectF r = t->rect();
+    const JXPage* page = t->page();
+    const bool hand = page && page->effectIndex() == 1;
+    const QPainterPath shape = ConnectorGeometry::shapePath(r, st.shape, st.line.cornerRadius);
+    const bool open = ConnectorGeometry::isOpenShape(st.shape);
+    if (!open && !st.shadow.isNone()) {
+        QColor sc = st.shadow.getColor().qColor();
+        if (!sc.isValid())
+            sc = QColor(0, 0, 0, 60);
+        const QPointF off(st.shadow.xOffset, st.shadow.yOffset);
+        p->fillPath(shape.translated(off), sc);
+    }
+    if (!open && !st.fill.isNone())
+        st.fill.fillPath(*p, shape, r);
+    if (st.shape == 4) {
+        QPen pen(st.branchColor, std::max(1.0, st.branchWidth), Qt::SolidLine, Qt::RoundCap);
+        strokePath(p, shape, pen, hand, t->id());
+    } else if (!open && !st.line.paint.isNone() && st.line.width > 0) {
+        strokePath(p, shape, linePen(st.line), hand, t->id());
+    }
+    const TopicParts parts = topicParts(t);
+    const bool fast = flags & Thumbnail;
+    for (const auto& pic : parts.pictures) {
+        const QPixmap pix = pic.first->pixmap();
+        if (!pix.isNull())
+            p->drawPixmap(pic.second, pix, QRectF(pix.rect()));
+    }
+    for (const auto& m : parts.marks)
+        drawMark(p, m.first, m.second, parts.font, st.branchColor);
+    if (!parts.numberLabel.isEmpty()) {
+        p->setFont(parts.font);
+        p->setPen(st.textColor);
+        p->drawText(parts.number, Qt::AlignLeft | Qt::AlignVCenter, parts.numberLabel);
+    }
+    if (JXText* text = t->text()) {
+        const QString html = text->htmlText();
+        if (fast || TextMetrics::isPlainHtml(html)) {
+            drawPlainText(p, html, parts.font, parts.text, text->tempWrapWidth(), text->alignment(), st.textColor);
+        } else {
+            std::unique_ptr<QTextDocument> doc(TextMetrics::richDocument(html, parts.font, text->tempWrapWidth()));
+            p->save();
+            p->translate(parts.text.topLeft());
+            QAbstractTextDocumentLayout::PaintContext ctx;
+            ctx.palette.setColor(QPalette::Text, st.textColor);
+            doc->documentLayout()->draw(p, ctx);
+            p->restore();
+        }
+    }
+    if (!(flags & Quality) || !(flags & Output))
+        for (const auto& ic : parts.icons)
+            drawIcon(p, ic.first, ic.second, st.textColor);
+}
+
+void MapPainter::ensureLaidOut(JXPage* page)
+{
+    PageEngine* e = PageEngine::peek(page);
+    JXMMShape* c = page->centerTopic(true);
+    if (!e || !e->pendingAdds.isEmpty() || (c && c->m_layoutDirty))
+        JXLayoutMindmap::reLayoutMindMap(page);
+}
+
+void MapPainter::draw(QPainter* p, JXPage* page, const QRectF& pageRect, unsigned flags, JXView* view,
+                      const JXOpeObject* only)
+{
+    s_visited = 0;
+    if (!p || !page)
+        return;
+    ensureLaidOut(page);
+    PageEngine* e = PageEngine::of(page);
+    const bool output = flags & Output;
+    const bool hand = page->effectIndex() == 1;
+    p->save();
+    p->setRenderHint(QPainter::Antialiasing, !(flags & Thumbnail));
+    p->setRenderHint(QPainter::TextAntialiasing, true);
+    p->setRenderHint(QPainter::SmoothPixmapTransform, (flags & Quality) != 0);
+
+    if (!(flags & NoBackground)) {
+        const JXPaint& fill = page->fill();
+        if (!fill.isNone())
+            fill.fillRect(pageRect, p);
+        else
+            p->fillRect(pageRect, ThemeStyle::pageBackground(page));
+    }
+    if (JXDocument* doc = page->document())
+        if ((flags & Watermark) || !output)
+            if (doc->watermark.kind != 0)
+                doc->watermark.draw(p, nullptr, flags, pageRect);
+
+    std::vector<void*> objs = e->grid.query(pageRect);
+    // Only one branch (rendering of a selection).
+    QSet<const JXObject*> keep;
+    if (only) {
+        QVector<JXItem*> items;
+        if (JXMultiSel* ms = const_cast<JXOpeObject*>(only)->objToMultiSel())
+            items = ms->items();
+        else if (JXItem* it = const_cast<JXOpeObject*>(only)->objToItem())
+            items.append(it);
+        for (JXItem* it : items) {
+            keep.insert(it);
+            if (JXMMShape* t = it->objToMMShape())
+                if (flags & WholeBranch)
+                    for (JXMMShape* d : t->allBranchShapes(false))
+                        keep.insert(d);
+        }
+    }
+    auto wanted = [&](void* o) { return !only || keep.contains(static_cast<JXObject*>(o)); };
+
+    // Branch connectors under everything else.
+    for (void* o : objs) {
+        if (!wanted(o))
+            continue;
+        auto* obj = static_cast<JXOpeObject*>(o);
+        if (JXMMShape* t = obj->objToMMShape())
+            if (!only || keep.contains(t->parentShape()))
+                drawConnector(p, t, hand);
+    }
+    // Fishbone spines.
+    for (void* o : objs) {
+        auto* obj = static_cast<JXOpeObject*>(o);
+        JXMMShape* t = obj->objToMMShape();
+        if (!t || !wanted(o) || t->isCollapsed() || !t->subShapeNum())
+            continue;
+        const int n = e->nodeOf(t);
+        if (n < 0)
+            continue;
+        const int rule = e->tree.node(n).rule;
+        if (rule != rflayout::RightFishbone && rule != rflayout::LeftFishbone)
+            continue;
+        const QRectF ext = t->m_branchRect;
+        const double y = t->rect().center().y();
+        const TopicStyle st = ThemeStyle::topicStyle(t);
+        p->setPen(QPen(st.branchColor, 3, Qt::SolidLine, Qt::RoundCap));
+        if (rule == rflayout::LeftFishbone)
+            p->drawLine(QPointF(t->rect().right(), y), QPointF(ext.right(), y));
+        else
+            p->drawLine(QPointF(t->rect().left(), y), QPointF(ext.left(), y));
+    }
+
+    JXOpeObject* hovered = nullptr;
+    if (view && view->tool())
+        hovered = view->tool()->hoveredObject();
+    QSet<const JXObject*> selected;
+    if (view && view->selection() && !output) {
+        if (JXMultiSel* ms = view->selection()->objToMultiSel())
+            for (JXItem* it : ms->items())
+                selected.insert(it);
+        else
+            selected.insert(view->selection());
+    }
+
+    for (void* o : objs) {
+        if (!wanted(o))
+            continue;
+        auto* obj = static_cast<JXOpeObject*>(o);
+        ++s_visited;
+        switch (obj->type()) {
+        case 33:
+        case 34:
+            drawBoundary(p, static_cast<JXBoundary*>(obj), e, hand);
+            break;
+        case 37:
+            drawRelationship(p, static_cast<JXRelatConnector*>(obj), hand, selected.contains(obj));
+            break;
+        case 25:
+        case 39:
+            if (JXImage* img = obj->objToImage()) {
+                const QPixmap pix = img->pixmap();
+                if (!pix.isNull())
+                    p->drawPixmap(img->rect(), pix, QRectF(pix.rect()));
+            }
+            break;
+        default:
+            if (JXMMShape* t = obj->objToMMShape()) {
+                if (view && view->m_editText && view->m_editText == t->text() && !output) {
+                    // the editor covers the text: draw the shape only
+                    const TopicStyle st = ThemeStyle::topicStyle(t);
+                    const QPainterPath shape = ConnectorGeometry::shapePath(t->rect(), st.shape, st.line.cornerRadius);
+                    p->fillPath(shape, JXTool::s_textEditBkColor.isValid() ? JXTool::s_textEditBkColor : QColor(Qt::white));
+                } else {
+                    drawTopic(p, t, flags);
+                }
+                drawToggle(p, t, e, !output && hovered == t, flags);
+            }
+            break;
+        }
+    }
+
+    if (!output) {
+        // Selection and hover outlines.
+        p->setBrush(Qt::NoBrush);
+        JXItem* ref = nullptr;
+        if (view && view->selection())
+            if (JXMultiSel* ms = view->selection()->objToMultiSel())
+                ref = ms->refItem();
+        for (const JXObject* so : selected) {
+            const JXOpeObject* s = const_cast<JXObject*>(so)->objToOpeObject();
+            if (!s || s->type() == 37 || !pageRect.intersects(s->rect().adjusted(-4, -4, 4, 4)))
+                continue;
+            const QColor c = s == ref ? ColorUtil::s_selectMMRefShape : ColorUtil::s_selectMMShape;
+            p->setPen(QPen(c, 2));
+            p->drawRoundedRect(s->rect().adjusted(-3.5, -3.5, 3.5, 3.5), 5, 5);
+        }
+        if (hovered && !selected.contains(hovered) && hovered->type() != 37) {
+            p->setPen(QPen(ColorUtil::s_hoverMMShape, 1.5));
+            p->drawRoundedRect(hovered->rect().adjusted(-3, -3, 3, 3), 5, 5);
+        }
+        if (view && view->tool())
+            view->tool()->drawOverlay(p);
+    }
+    p->restore();
+}
+
+int MapPainter::lastVisited()
+{
+    return s_visited;
+}

@@ -1,0 +1,28 @@
+#pragma once
+// Drawing a page with QPainter. The painter's transform maps page units;
+// only objects the spatial index finds under the exposed rectangle are drawn.
+
+#include <QRectF>
+
+class QPainter;
+class JXPage;
+class JXView;
+class JXMMShape;
+class JXOpeObject;
+
+class MapPainter
+{
+public:
+    enum Flag : unsigned {
+        NoBackground = 0x8, Output = 0x10, ZoomMatrix = 0x20, Quality = 0x40, Thumbnail = 0x80,
+        WholeBranch = 0x1000, Toggles = 0x2000, Watermark = 0x4000, FitSize = 0x8000, UseDpi = 0x40000
+    };
+
+    // view may be null (rendering without a canvas).
+    static void draw(QPainter* p, JXPage* page, const QRectF& pageRect, unsigned flags, JXView* view,
+                     const JXOpeObject* only = nullptr);
+    static int lastVisited();   // objects drawn by the last call
+    static void drawTopic(QPainter* p, JXMMShape* topic, unsigned flags);
+    // Make sure the page is laid out and indexed before drawing or hit testing.
+    static void ensureLaidOut(JXPage* page);
+};

@@ -1,0 +1,99 @@
+// Rendering a page or a selection into a picture.
+#include "JXLayoutMindmap.h"
+#include "JXMMShape.h"
+#include "JXMultiSel.h"
+#include "JXOpeObject.h"
+#include "JXPage.h"
+#include "MapPainter.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPixmap>
+#include <cmath>
+
+namespace {
+
+constexpr qint64 kMaxPixels = 200LL * 1000 * 1000;
+
+QRectF renderArea(JXOpeObject* obj, JXPage* page, unsigned flags)
+{
+    if (obj == page)
+        return JXLayoutMindmap::contentRect(page);
+    QRectF r;
+    QVector<JXItem*> items;
+    if (JXMultiSel* ms = obj->objToMultiSel())
+        items = ms->items();
+    else if (JXItem* it = obj->objToItem())
+        items.append(it);
+    for (JXItem* it : items) {
+        JXMMShape* t = it->objToMMShape();
+        r |= (t && (flags & MapPainter::WholeBranch) && !t->m_branchRect.isNull()) ? t->m_branchRect : it->rect();
+    }
+    return r;
+}
+
+} // namespace
+
+QImage JXOpeObject::toImage(const QColor& bg, const QSizeF& size, unsigned flags, int dpiX, int dpiY, int margin)
+{
+    JXPage* page = isPageObject() ? dynamic_cast<JXPage*>(this) : this->page();
+    if (!page)
+        return QImage();
+    MapPainter::ensureLaidOut(page);
+    QRectF area = renderArea(this, page, flags);
+    if (area.isEmpty())
+        return QImage();
+    area.adjust(-margin, -margin, margin, margin);
+    double sx = 1, sy = 1;
+    if ((flags & MapPainter::FitSize) && size.width() > 0 && size.height() > 0) {
+        sx = sy = std::min(size.width() / area.width(), size.height() / area.height());
+    } else if ((flags & MapPainter::UseDpi) && dpiX > 0 && dpiY > 0) {
+        sx = dpiX / 96.0;
+        sy = dpiY / 96.0;
+    }
+    const qint64 w = qint64(std::ceil(area.width() * sx));
+    const qint64 h = qint64(std::ceil(area.height() * sy));
+    if (w <= 0 || h <= 0 || w * h > kMaxPixels || w > 32767 || h > 32767)
+        return QImage();
+    QImage img(int(w), int(h), QImage::Format_ARGB32_Premultiplied);
+    if (img.isNull())
+        return QImage();
+    img.fill(bg.isValid() ? bg : QColor(Qt::transparent));
+    if ((flags & MapPainter::UseDpi) && dpiX > 0 && dpiY > 0) {
+        img.setDotsPerMeterX(int(dpiX / 0.0254));
+        img.setDotsPerMeterY(int(dpiY / 0.0254));
+    }
+    QPainter p(&img);
+    p.scale(sx, sy);
+    p.translate(-area.topLeft());
+    unsigned drawFlags = flags | MapPainter::Output;
+    if (bg.isValid())
+        drawFlags |= MapPainter::NoBackground; // the caller's colour is the background
+    MapPainter::draw(&p, page, area, drawFlags, nullptr, this == page ? nullptr : this);
+    p.end();
+    return img;
+}
+
+QPixmap JXOpeObject::toBitmap(const QColor& bg, const QSize& size, unsigned flags, int margin, bool keepRatio)
+{
+    unsigned f = flags;
+    if (size.isValid() && !size.isEmpty())
+        f |= MapPainter::FitSize;
+    QImage img = toImage(bg, QSizeF(size), f, 96, 96, margin);
+    if (img.isNull())
+        return QPixmap();
+    if (size.isValid() && !size.isEmpty() && img.size() != size) {
+        if (keepRatio) {
+            QImage framed(size, QImage::Format_ARGB32_Premultiplied);
+            framed.fill(bg.isValid() ? bg : QColor(Qt::transparent));
+            QPainter p(&framed);
+            p.drawImage(QPointF((size.width() - img.width()) / 2.0, (size.height() - img.height()) / 2.0), img);
+            p.end();
+            img = framed;
+        } else {
+            img = img.scaled(size, Qt::IgnoreAspectRatio,
+                             (flags & MapPainter::Thumbnail) ? Qt::FastTransformation : Qt::SmoothTransformation);
+        }
+    }
+    return QPixmap::fromImage(img);
+}

@@ -1,0 +1,209 @@
+#include "ThemeStyle.h"
+
+#include "JXMMShape.h"
+#include "JXPage.h"
+#include "JXShape.h"
+#include "JXText.h"
+#include "JXTextFormat.h"
+#include "Theme.h"
+#include "ThemeManager.h"
+
+namespace ThemeStyle {
+
+Theme* pageTheme(const JXPage* page)
+{
+    ThemeManager& m = ThemeManager::instance();
+    Theme* t = page ? m.themeByID(page->themeId()) : nullptr;
+    if (!t)
+        t = m.themeByID(41);
+    if (!t)
+        t = m.presetThemes.defaultTheme();
+    return t;
+}
+
+ThemeColor* pageColors(const JXPage* page)
+{
+    ThemeManager& m = ThemeManager::instance();
+    if (page && page->colorThemeNo() > 0)
+        if (ThemeColor* c = m.colorThemeByNumber(page->colorThemeNo()))
+            return c;
+    Theme* t = pageTheme(page);
+    return t ? t->colorTheme() : m.colorThemes.clrThemeAt(0);
+}
+
+QColor pageBackground(const JXPage* page)
+{
+    Theme* t = pageTheme(page);
+    if (t)
+        if (ThemeEffect* e = t->effectTheme())
+            if (e->background.isValid())
+                return e->background;
+    ThemeColor* c = pageColors(page);
+    return c ? c->colors[0] : QColor(Qt::white);
+}
+
+TopicStyle themeStyle(const JXPage* page, int level, int branchIndex)
+{
+    TopicStyle s;
+    Theme* theme = pageTheme(page);
+    ThemeColor* colors = pageColors(page);
+    ThemeManager& m = ThemeManager::instance();
+    ThemeText* text = page ? m.textThemeByID(page->textThemeId()) : nullptr;
+    if (!text && theme)
+        text = theme->textTheme();
+    ThemeShape* shape = theme ? theme->shpTheme() : nullptr;
+    ThemeEffect* effect = theme ? theme->effectTheme() : nullptr;
+    level = qBound(0, level, int(ThemeLevel::Count) - 1);
+
+    QColor accent = colors ? (level == ThemeLevel::MainIdea ? colors->colors[2] : colors->accent(std::max(0, branchIndex)))
+                           : QColor("#2d7dd2");
+    if (level == ThemeLevel::Floating && colors)
+        accent = colors->colors[3];
+    JXShapeFormat fmt;
+    fmt.fill.setSolidColor(JXColor(accent));
+    fmt.line.setColor(JXColor(accent.darker(110)));
+    fmt.line.width = 1;
+    if (effect)
+        effect->applyShapeFmt(fmt, 0, 0, level, true);
+    s.fill = fmt.fill;
+    s.line = fmt.line;
+    s.shadow = fmt.shadow;
+    ShapeStyle st;
+    if (shape)
+        shape->applyShapeTheme(st, 0, 0, level);
+    s.shape = st.shape;
+    s.connector = st.connector;
+    s.thickness = st.thickness;
+    s.branchColor = colors ? (branchIndex >= 0 ? colors->accent(branchIndex) : colors->colors[3]) : QColor(Qt::gray);
+    s.branchWidth = level <= 1 ? 2.0 : 1.5;
+    s.font = text ? text->font(level) : QFont(QStringLiteral("DejaVu Sans"), 12);
+    // Text colour: readable on the fill.
+    QColor behind = s.fill.isNone() ? pageBackground(page) : s.fill.getSolidColor().qColor();
+    if (s.fill.type() == JXPaint::Linear && s.fill.stopCount() > 0)
+        behind = s.fill.getColorAt(s.fill.stopCount() - 1).qColor();
+    const QColor dark = colors ? colors->colors[1] : QColor(Qt::black);
+    s.textColor = behind.lightnessF() < 0.55 ? QColor(Qt::white) : dark;
+    if (behind.lightnessF() < 0.55 && dark.lightnessF() > 0.6)
+        s.textColor = dark;
+    return s;
+}
+
+static int branchIndexOf(const JXMMShape* t, int rainbowMode)
+{
+    if (t->type() == 27)
+        return -1;
+    const int i = t->levelIndexRainbow(rainbowMode == 0 ? 1 : rainbowMode);
+    if (rainbowMode == 0)
+        return i < 0 ? -1 : 0;
+    return i;
+}
+
+QFont topicFont(const JXMMShape* topic)
+{
+    if (!topic)
+        return QFont();
+    if (topic->customFormatBits() & JXShape::CustomText)
+        return topic->getTextFormat().font();
+    const JXPage* page = topic->page();
+    ThemeManager& m = ThemeManager::instance();
+    ThemeText* text = page ? m.textThemeByID(page->textThemeId()) : nullptr;
+    if (!text)
+        if (Theme* th = pageTheme(page))
+            text = th->textTheme();
+    if (!text)
+        return topic->getTextFormat().font();
+    QFont f = text->font(topic->levelIndexTheme());
+    // Character settings the user made on the whole text win over the theme.
+    const JXTextFormat& own = topic->text()->textFormat();
+    if (own.charFormat.hasProperty(QTextFormat::FontPointSize))
+        f.setPointSizeF(own.pointSize());
+    if (own.charFormat.hasProperty(QTextFormat::FontFamily) && !own.family().isEmpty())
+        f.setFamily(own.family());
+    if (own.charFormat.hasProperty(QTextFormat::FontWeight))
+        f.setBold(own.weight() >= 75);
+    if (own.charFormat.hasProperty(QTextFormat::FontItalic))
+        f.setItalic(own.italic());
+    if (own.charFormat.hasProperty(QTextFormat::TextUnderlineStyle))
+        f.setUnderline(own.underline());
+    if (own.charFormat.hasProperty(QTextFormat::FontStrikeOut))
+        f.setStrikeOut(own.strikeOut());
+    return f;
+}
+
+TopicStyle topicStyle(const JXMMShape* t)
+{
+    const JXPage* page = t->page();
+    const int rainbow = page ? page->rainbowMode() : 0;
+    TopicStyle s = themeStyle(page, t->levelIndexTheme(), branchIndexOf(t, rainbow));
+    const quint32 bits = t->customFormatBits();
+    const JXShapeFormat& own = t->shapeFormat();
+    if (bits & JXShape::CustomFill)
+        s.fill = own.fill;
+    if (bits & JXShape::CustomLine)
+        s.line = own.line;
+    if (bits & JXShape::CustomShadow)
+        s.shadow = own.shadow;
+    if (bits & JXShape::CustomShape)
+        s.shape = t->shapeStyleForUI();
+    if (t->branchFlags() & kOwnConnectorStyle)
+        s.connector = t->connectorStyle();
+    else if (t->parentShape())
+        if (const JXMMShape* root = t->topLevelMMShape2())
+            if (root->branchFlags() & kOwnConnectorStyle)
+                s.connector = root->connectorStyle();
+    const quint32 bf = t->branchFlags();
+    if (bf & JXMMShape::OwnColor)
+        s.branchColor = t->branchColor().qColor();
+    if (bf & JXMMShape::OwnWeight)
+        s.branchWidth = t->branchWeight();
+    if (bf & JXMMShape::OwnDash)
+        s.branchDash = t->branchDash();
+    if (bf & JXMMShape::OwnArrow)
+        s.branchArrow = t->branchArrow();
+    if (t->branchThickness() > 0)
+        s.thickness = t->branchThickness();
+    s.font = topicFont(t);
+    const JXTextFormat& tf = t->text()->textFormat();
+    if (tf.textColor.isValid() && (tf.charFormat.hasProperty(QTextFormat::ForegroundBrush)))
+        s.textColor = tf.textColor.qColor();
+    return s;
+}
+
+TopicStyle shapeStyleOf(const JXShape* shape)
+{
+    const JXPage* page = shape->page();
+    int level = ThemeLevel::Relationship;
+    if (shape->type() == 33)
+        level = ThemeLevel::Boundary;
+    else if (shape->type() == 34)
+        level = ThemeLevel::Summary;
+    TopicStyle s = themeStyle(page, level, -1);
+    ThemeColor* colors = pageColors(page);
+    const QColor line = colors ? colors->colors[3] : QColor(Qt::gray);
+    s.line.setColor(JXColor(line));
+    s.line.width = 1.5f;
+    if (shape->type() == 37) {
+        s.line.dash = 2;
+        s.line.endArrow.type = 1;
+        s.fill.setNone();
+    } else if (shape->type() == 33) {
+        QColor f = line;
+        f.setAlpha(28);
+        s.fill.setSolidColor(JXColor(f));
+        s.line.dash = 3;
+    } else {
+        s.fill.setNone();
+    }
+    const quint32 bits = shape->customFormatBits();
+    if (bits & JXShape::CustomFill)
+        s.fill = shape->shapeFormat().fill;
+    if (bits & JXShape::CustomLine)
+        s.line = shape->shapeFormat().line;
+    if (bits & JXShape::CustomShape)
+        s.shape = shape->shapeStyleForUI();
+    else
+        s.shape = shape->type() == 33 ? 2 : 1;
+    return s;
+}
+
+} // namespace ThemeStyle

@@ -1,0 +1,49 @@
+#pragma once
+// Effective look of page objects: the page theme for the object's level and
+// branch, overridden by what the user set on the object (custom bits).
+
+#include "JXLineFormat.h"
+#include "JXPaint.h"
+#include "JXShadow.h"
+#include "ThemeRecords.h"
+#include <QColor>
+#include <QFont>
+
+class JXPage;
+class JXShape;
+class JXMMShape;
+class Theme;
+
+struct TopicStyle
+{
+    JXPaint fill;
+    JXLineFormat line;
+    JXShadow shadow;
+    int shape = 2;
+    int connector = 0;
+    double thickness = 0;
+    QColor branchColor;
+    double branchWidth = 1.5;
+    int branchDash = 0;
+    int branchArrow = 0;
+    QFont font;
+    QColor textColor;
+};
+
+namespace ThemeStyle {
+
+// Branch flag bit: the topic's connector style is its own (on the root: the map's).
+constexpr quint32 kOwnConnectorStyle = 0x10000;
+
+Theme* pageTheme(const JXPage* page);
+ThemeColor* pageColors(const JXPage* page);
+QColor pageBackground(const JXPage* page);
+// Theme part only (no custom formats) of a level and branch index.
+TopicStyle themeStyle(const JXPage* page, int level, int branchIndex);
+// Full effective style of a topic.
+TopicStyle topicStyle(const JXMMShape* topic);
+QFont topicFont(const JXMMShape* topic);
+// Line of a relationship, boundary or summary.
+TopicStyle shapeStyleOf(const JXShape* shape);
+
+} // namespace ThemeStyle

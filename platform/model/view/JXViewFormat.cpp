@@ -1,0 +1,891 @@
+// Format setters with previews, map-wide settings and page themes.
+//
+// A preview (pv true) changes the objects without an undo step and remembers
+// their state; the next preview, a commit or hoverLeave puts that state back
+// first, so hovering over a gallery and leaving leaves nothing behind.
+#include "JXView.h"
+
+#include "ActionManager.h"
+#include "JXDocument.h"
+#include "JXLayoutMindmap.h"
+#include "JXMMShape.h"
+#include "JXMultiSel.h"
+#include "JXPage.h"
+#include "JXRelatConnector.h"
+#include "JXCallout.h"
+#include "JXText.h"
+#include "JXTextFormat.h"
+#include "JXConnector.h"
+#include "LayoutAction.h"
+#include "PageEngine.h"
+#include "RuningLog.h"
+#include "ThemeManager.h"
+#include "ThemeStyle.h"
+
+#include <QTextCursor>
+#include <QTextEdit>
+#include <functional>
+
+struct ItemSnap
+{
+    JXShape* shape = nullptr;
+    JXShapeFormat format;
+    quint32 customBits = 0;
+    int shapeStyle = 1;
+    quint32 branchFlags = 0;
+    JXColor branchColor, branchFill;
+    double branchWeight = 1, branchThickness = 0;
+    int branchDash = 0, branchArrow = 0, connectorStyle = 0, layoutCode = 0;
+    JXTextFormat textFormat;
+    unsigned textFlags = 0;
+};
+
+struct JXView::PreviewState
+{
+    int kind = 0;
+    JXPage* page = nullptr;
+    QVector<ItemSnap> items;
+    bool pageLevel = false;
+    uint themeId = 0, textThemeId = 0;
+    int colorTheme = 0, rainbow = 0, effect = 0, layout = 0;
+    JXPaint fill;
+    bool background = false;
+    int backgroundKind = 0;
+    double hSpacing = 30, vSpacing = 30;
+    JXWatermark watermark;
+    QVector<ItemSnap> allTopics;   // page previews that cover user formats
+};
+
+static ItemSnap snap(JXShape* s)
+{
+    ItemSnap i;
+    i.shape = s;
+    i.format = s->shapeFormat();
+    i.customBits = s->customFormatBits();
+    i.shapeStyle = s->shapeStyle();
+    if (JXMMShape* t = s->objToMMShape()) {
+        i.branchFlags = t->branchFlags();
+        i.branchColor = t->branchColor();
+        i.branchFill = t->branchFill();
+        i.branchWeight = t->branchWeight();
+        i.branchThickness = t->branchThickness();
+        i.branchDash = t->branchDash();
+        i.branchArrow = t->branchArrow();
+        i.connectorStyle = t->connectorStyle();
+        i.layoutCode = t->layoutCode();
+    }
+    if (JXText* tx = s->text()) {
+        i.textFormat = tx->textFormat();
+        i.textFlags = tx->formatChangeFlags();
+    }
+    return i;
+}
+
+static void restore(const ItemSnap& i)
+{
+    JXShape* s = i.shape;
+    s->setShapeFormat(i.format);
+    s->setCustomFormatBits(i.customBits);
+    s->setShapeStyle(i.shapeStyle);
+    if (JXMMShape* t = s->objToMMShape()) {
+        t->setBranchColor(i.branchColor);
+        t->setBranchFill(i.branchFill);
+        t->setBranchWeight(i.branchWeight);
+        t->setBranchDash(i.branchDash);
+        t->setBranchArrow(i.branchArrow);
+        t->setBranchThickness(i.branchThickness);
+        t->setBranchFlags(i.branchFlags);
+        t->setConnectorStyle(i.connectorStyle);
+        if (t->layoutCode() != i.layoutCode)
+            t->setLayoutCode(i.layoutCode);
+    }
+    if (JXText* tx = s->text()) {
+        if (tx->textFormat() != i.textFormat) {
+            tx->setTextFormat(i.textFormat, 0xFFFF);
+            tx->textFormatRef() = i.textFormat;
+        }
+        tx->setFormatChangeFlags(i.textFlags);
+    }
+    if (JXMMShape* t = s->objToMMShape())
+        t->calcLayout();
+}
+
+bool JXView::isPreviewing() const
+{
+    return m_preview != nullptr;
+}
+
+void JXView::beginPreview(int kind)
+{
+    endPreview(true);
+    m_preview = new PreviewState;
+    m_preview->kind = kind;
+    m_preview->page = m_page;
+}
+
+void JXView::endPreview(bool restoreState)
+{
+    if (!m_preview)
+        return;
+    PreviewState* pv = m_preview;
+    m_preview = nullptr;
+    if (restoreState && pv->page && m_document && m_document->indexOf(pv->page) >= 0) {
+        for (const ItemSnap& i : pv->items)
+            if (pv->page->isInPage(i.shape))
+                restore(i);
+        for (const ItemSnap& i : pv->allTopics)
+            if (pv->page->isInPage(i.shape))
+                restore(i);
+        if (pv->pageLevel) {
+            JXPage* p = pv->page;
+            p->setThemeId(pv->themeId);
+            p->setTextThemeId(pv->textThemeId);
+            p->setColorThemeNo(pv->colorTheme);
+            p->setRainbowModeValue(pv->rainbow);
+            p->setEffectIndex(pv->effect);
+            p->setFill(pv->fill);
+            p->setBackground(pv->background);
+            p->setBackgroundKind(pv->backgroundKind);
+            p->setSpacing(pv->hSpacing, pv->vSpacing);
+            if (p->layoutCode() != pv->layout) {
+                p->setLayoutCodeValue(pv->layout);
+                PageEngine::invalidate(p);
+            }
+            m_document->watermark = pv->watermark;
+            for (JXMMShape* t : p->getMMShapeAll(false))
+                t->calcLayout();
+        }
+        JXLayoutMindmap::reLayoutMindMap(pv->page);
+        repaintView();
+    }
+    delete pv;
+}
+
+void JXView::hoverLeave(unsigned kind, bool)
+{
+    if (!m_preview)
+        return;
+    if (unsigned(m_preview->kind) != kind)
+        RuningLog::log(QStringLiteral("hoverLeave kind %1 ends preview of kind %2").arg(kind).arg(m_preview->kind));
+    endPreview(true);
+}
+
+void JXView::hoverLeavePage()
+{
+    if (m_preview && m_preview->pageLevel)
+        endPreview(true);
+}
+
+// Shapes the format setters act on.
+static QVector<JXShape*> targetShapes(JXView* v)
+{
+    QVector<JXShape*> out;
+    for (JXItem* it : v->selectedItems())
+        if (JXShape* s = it->objToShape())
+            out.append(s);
+    return out;
+}
+
+namespace {
+// Runs one format change on the selection as a preview or one undo step.
+bool applyShapes(JXView* v, int previewKind, bool pv, int undoKind, int contentEvent,
+                 const std::function<bool(JXShape*)>& fn, int extraEvent = 0)
+{
+    v->endEditing();
+    v->endPreview(true);
+    JXPage* page = v->page();
+    const QVector<JXShape*> shapes = targetShapes(v);
+    if (!page || shapes.isEmpty())
+        return false;
+    if (pv) {
+        v->beginPreview(previewKind);
+        for (JXShape* s : shapes)
+            v->m_preview->items.append(snap(s));
+        bool any = false;
+        for (JXShape* s : shapes)
+            any = fn(s) || any;
+        if (any) {
+            JXLayoutMindmap::reLayoutMindMap(page);
+            v->repaintView();
+        }
+        return any;
+    }
+    ActionManager::preUndoAction(page, undoKind);
+    for (JXShape* s : shapes)
+        ActionManager::addChangedItem(s, 0x2012);
+    bool any = false;
+    for (JXShape* s : shapes)
+        any = fn(s) || any;
+    if (!any) {
+        ActionManager::clearUndoAction();
+        return false;
+    }
+    return v->finishCommand(contentEvent, false, true, extraEvent);
+}
+
+JXMMShape* asTopic(JXShape* s)
+{
+    return s ? s->objToMMShape() : nullptr;
+}
+} // namespace
+
+void JXView::setFillColor(JXColor color, bool pv)
+{
+    applyShapes(this, 128, pv, 43, 1, [color](JXShape* s) {
+        JXShapeFormat f = s->shapeFormat();
+        f.fill.setSolidColor(color);
+        s->setShapeFormat(f);
+        s->setCustomFormatBits(s->customFormatBits() | JXShape::CustomFill);
+        return true;
+    }, 26);
+}
+
+void JXView::setLineFmtColor(JXColor color, bool pv)
+{
+    applyShapes(this, 128, pv, 44, 1, [color](JXShape* s) {
+        JXShapeFormat f = s->shapeFormat();
+        if (!(s->customFormatBits() & JXShape::CustomLine) && s->objToMMShape())
+            f.line = ThemeStyle::topicStyle(s->objToMMShape()).line;
+        f.line.setColor(color);
+        if (f.line.width <= 0)
+            f.line.width = 1;
+        s->setShapeFormat(f);
+        s->setCustomFormatBits(s->customFormatBits() | JXShape::CustomLine);
+        return true;
+    }, 26);
+}
+
+void JXView::setBranchFillColor(JXColor color, bool pv)
+{
+    applyShapes(this, 64, pv, 43, 1, [color](JXShape* s) {
+        JXMMShape* t = asTopic(s);
+        if (!t)
+            return false;
+        t->setBranchFill(color);
+        return true;
+    }, 26);
+}
+
+void JXView::setBranchLineColor(JXColor color, bool pv)
+{
+    applyShapes(this, 32, pv, 44, 1, [color](JXShape* s) {
+        JXMMShape* t = asTopic(s);
+        if (!t)
+            return false;
+        t->setBranchColor(color);
+        return true;
+    }, 26);
+}
+
+void JXView::setLineFmtWeight(double px, bool pv)
+{
+    applyShapes(this, 128, pv, 44, 1, [px](JXShape* s) {
+        JXShapeFormat f = s->shapeFormat();
+        if (!(s->customFormatBits() & JXShape::CustomLine) && s->objToMMShape())
+            f.line = ThemeStyle::topicStyle(s->objToMMShape()).line;
+        f.line.width = float(px);
+        s->setShapeFormat(f);
+        s->setCustomFormatBits(s->customFormatBits() | JXShape::CustomLine);
+        return true;
+    });
+}
+
+void JXView::setBranchLineWidth(double px, bool pv)
+{
+    applyShapes(this, 16, pv, 44, 1, [px](JXShape* s) {
+        JXMMShape* t = asTopic(s);
+        if (!t)
+            return false;
+        t->setBranchWeight(px);
+        return true;
+    });
+}
+
+void JXView::setLineFmtDash(int dash, bool pv)
+{
+    applyShapes(this, 0, pv, 44, 1, [dash](JXShape* s) {
+        JXShapeFormat f = s->shapeFormat();
+        if (!(s->customFormatBits() & JXShape::CustomLine) && s->objToMMShape())
+            f.line = ThemeStyle::topicStyle(s->objToMMShape()).line;
+        f.line.dash = qBound(0, dash, 10);
+        s->setShapeFormat(f);
+        s->setCustomFormatBits(s->customFormatBits() | JXShape::CustomLine);
+        return true;
+    });
+}
+
+void JXView::setBranchLineDash(int dash, bool pv)
+{
+    applyShapes(this, 0, pv, 44, 1, [dash](JXShape* s) {
+        JXMMShape* t = asTopic(s);
+        if (!t)
+            return false;
+        t->setBranchDash(qBound(0, dash, 10));
+        return true;
+    });
+}
+
+void JXView::setLineFmtArrow(int code, bool pv)
+{
+    applyShapes(this, 128, pv, 44, 1, [code](JXShape* s) {
+        JXShapeFormat f = s->shapeFormat();
+        if (s->type() == 37 && !(s->customFormatBits() & JXShape::CustomLine))
+            f.line = ThemeStyle::shapeStyleOf(s).line;
+        f.line.endArrow.type = qint16(code);
+        s->setShapeFormat(f);
+        s->setCustomFormatBits(s->customFormatBits() | JXShape::CustomLine);
+        return true;
+    });
+}
+
+void JXView::setBranchLineArrow(int code, bool pv)
+{
+    applyShapes(this, 8, pv, 44, 1, [code](JXShape* s) {
+        JXMMShape* t = asTopic(s);
+        if (!t)
+            return false;
+        t->setBranchArrow(code);
+        return true;
+    });
+}
+
+void JXView::setBranchThickness(int index, bool pv)
+{
+    const double v = JXMMConnector::indexToThickness(qBound(0, index, 5));
+    applyShapes(this, 4, pv, 59, 1, [v](JXShape* s) {
+        JXMMShape* t = asTopic(s);
+        if (!t)
+            return false;
+        t->setBranchThickness(v);
+        return true;
+    });
+}
+
+void JXView::setLineFormat(const JXLineFormat& line, unsigned mask, bool pv)
+{
+    applyShapes(this, 128, pv, 44, 1, [line, mask](JXShape* s) {
+        JXShapeFormat f = s->shapeFormat();
+        if (!(s->customFormatBits() & JXShape::CustomLine) && s->objToMMShape())
+            f.line = ThemeStyle::topicStyle(s->objToMMShape()).line;
+        switch (mask) {
+        case 101: f.line.width = line.width; break;
+        case 102: f.line.dash = line.dash; break;
+        case 103: f.line.cap = line.cap; break;
+        case 104: f.line.cornerRadius = line.cornerRadius; break;
+        case 106: f.line.beginArrow.size = line.beginArrow.size; break;
+        case 107: f.line.beginArrow.type = line.beginArrow.type; break;
+        case 108: f.line.endArrow.size = line.endArrow.size; break;
+        case 109: f.line.endArrow.type = line.endArrow.type; break;
+        case 120: f.line.paint = line.paint; break;
+        default: f.line = line; break;
+        }
+        s->setShapeFormat(f);
+        s->setCustomFormatBits(s->customFormatBits() | JXShape::CustomLine);
+        return true;
+    });
+}
+
+void JXView::setFillNoneOrSolid(bool none, bool pv)
+{
+    applyShapes(this, 128, pv, 43, 1, [none](JXShape* s) {
+        JXShapeFormat f = s->shapeFormat();
+        if (none) {
+            f.fill.setNone();
+        } else {
+            const JXPaint themed = s->objToMMShape() ? ThemeStyle::topicStyle(s->objToMMShape()).fill : JXPaint();
+            f.fill.setSolidColor(themed.isNone() ? JXColor(QColor(Qt::white)) : themed.getSolidColor());
+        }
+        s->setShapeFormat(f);
+        s->setCustomFormatBits(s->customFormatBits() | JXShape::CustomFill);
+        return true;
+    }, 26);
+}
+
+void JXView::setLineFmtNone(bool pv)
+{
+    applyShapes(this, 128, pv, 44, 1, [](JXShape* s) {
+        JXShapeFormat f = s->shapeFormat();
+        f.line.paint.setNone();
+        s->setShapeFormat(f);
+        s->setCustomFormatBits(s->customFormatBits() | JXShape::CustomLine);
+        return true;
+    });
+}
+
+void JXView::replaceShape(unsigned style, bool pv)
+{
+    applyShapes(this, 0, pv, 36, 1, [style](JXShape* s) {
+        if (s->type() >= 30 && s->type() <= 31 && false)
+            return false;
+        s->setShapeStyle(int(style));
+        s->setCustomFormatBits(s->customFormatBits() | JXShape::CustomShape);
+        if (JXMMShape* t = s->objToMMShape())
+            t->calcLayout();
+        return true;
+    });
+}
+
+void JXView::setShadowMode(int preset, bool pv)
+{
+    applyShapes(this, 0, pv, 45, 1, [preset](JXShape* s) {
+        JXShapeFormat f = s->shapeFormat();
+        f.shadow.setPreShadow(preset);
+        s->setShapeFormat(f);
+        s->setCustomFormatBits(s->customFormatBits() | JXShape::CustomShadow);
+        return true;
+    });
+}
+
+void JXView::setFormat(JXShapeFormat& fmt, unsigned mask, bool released)
+{
+    // Live values during a drag show as a preview; the final value is one step.
+    const JXShapeFormat f = fmt;
+    applyShapes(this, 128, !released, mask >= 500 ? 43 : 44, 1, [f, mask](JXShape* s) {
+        if (mask >= 500 && mask <= 898)
+            s->setFillFormat(f.fill, int(mask));
+        else if (mask >= 100 && mask <= 498)
+            s->setLineFormat(f.line, int(mask));
+        else
+            s->setFormat(f, int(mask));
+        s->setCustomFormatBits(s->customFormatBits() | (mask >= 500 ? JXShape::CustomFill : JXShape::CustomLine));
+        return true;
+    });
+}
+
+void JXView::setShadow(JXShadow& shadow, unsigned mask, bool, bool released)
+{
+    const JXShadow sh = shadow;
+    applyShapes(this, 0, !released, 45, 1, [sh, mask](JXShape* s) {
+        s->setShadowFormat(sh, int(mask));
+        s->setCustomFormatBits(s->customFormatBits() | JXShape::CustomShadow);
+        return true;
+    });
+}
+
+void JXView::setTextFormat(const JXTextFormat& fmt, unsigned mask, bool pv, bool sameType)
+{
+    if (!m_page)
+        return;
+    // While editing: format the editor's selection; committed with the text.
+    if (isEditting() && JXText::s_richEdit && !pv) {
+        QTextCursor c = JXText::s_richEdit->textCursor();
+        QTextCharFormat cf;
+        if (mask & JXTextFormat::Size)
+            cf.setFontPointSize(fmt.pointSize() * m_page->zoomFactor());
+        if (mask & JXTextFormat::Family)
+            cf.setFontFamily(fmt.family());
+        if (mask & JXTextFormat::Weight)
+            cf.setFontWeight(fmt.weight());
+        if (mask & JXTextFormat::Italic)
+            cf.setFontItalic(fmt.italic());
+        if (mask & JXTextFormat::Underline)
+            cf.setFontUnderline(fmt.underline());
+        if (mask & JXTextFormat::StrikeOut)
+            cf.setFontStrikeOut(fmt.strikeOut());
+        if (mask & JXTextFormat::TextColor)
+            cf.setForeground(fmt.textColor.qColor());
+        if (mask & JXTextFormat::Highlight)
+            cf.setBackground(fmt.charFormat.background());
+        c.mergeCharFormat(cf);
+        JXText::s_richEdit->setTextCursor(c);
+        return;
+    }
+    if (sameType && !pv) {
+        QSet<int> types;
+        for (JXItem* it : selectedItems())
+            types.insert(it->type());
+        QVector<JXItem*> all;
+        for (JXMMShape* t : m_page->getMMShapeAll(false))
+            if (types.contains(t->type()))
+                all.append(t);
+        selectItems(all, false);
+    }
+    const bool colour = mask & (JXTextFormat::TextColor | JXTextFormat::Highlight);
+    applyShapes(this, 0, pv, 46, 1, [fmt, mask](JXShape* s) {
+        JXText* t = s->text();
+        if (!t)
+            return false;
+        t->setTextFormat(fmt, mask);
+        s->setCustomFormatBits(s->customFormatBits() | JXShape::CustomText);
+        if (JXMMShape* m = s->objToMMShape())
+            m->calcLayout();
+        return true;
+    }, colour ? 28 : 23);
+    if (pv)
+        raiseEvent(22);
+}
+
+QColor JXView::refectMoreColor(unsigned kind)
+{
+    JXMMShape* t = activeMMShape();
+    JXShape* s = t;
+    if (!s && m_selection)
+        s = m_selection->objToShape();
+    if (!s)
+        return QColor();
+    const TopicStyle st = t ? ThemeStyle::topicStyle(t) : ThemeStyle::shapeStyleOf(s);
+    switch (kind) {
+    case 500: return st.fill.isNone() ? QColor() : st.fill.getSolidColor().qColor();
+    case 120: return st.line.getColor().qColor();
+    case 1024: return st.textColor;
+    case 0x800: {
+        const QBrush b = s->text() ? s->text()->textFormat().charFormat.background() : QBrush();
+        return b.style() == Qt::NoBrush ? QColor(255, 255, 255, 0) : b.color();
+    }
+    case 64: return t && t->branchFill().isValid() ? t->branchFill().qColor() : st.branchColor;
+    case 32: return st.branchColor;
+    default: return QColor();
+    }
+}
+
+void JXView::changeClloutLinkMode(bool lineMode)
+{
+    applyShapes(this, 0, false, 36, 1, [lineMode](JXShape* s) {
+        JXMMShape* t = s->objToMMShape();
+        JXCallout* c = t ? t->objToCallout() : nullptr;
+        if (!c || c->calloutLineMode == lineMode)
+            return false;
+        c->calloutLineMode = lineMode;
+        return true;
+    });
+}
+
+void JXView::setPathTextStyle(int style)
+{
+    applyShapes(this, 0, false, 11, 1, [style](JXShape* s) {
+        JXRelatConnector* r = s->objToRelatConnector();
+        if (!r || r->pathTextStyle == style)
+            return false;
+        r->pathTextStyle = qBound(0, style, 3);
+        return true;
+    });
+}
+
+// ---------------------------------------------------------------------------
+// Map-wide settings
+
+namespace {
+// Runs a page-level change as a preview or one undo step.
+bool applyPage(JXView* v, bool pv, int undoKind, const QString& undoName, unsigned backup, int contentEvent,
+               const std::function<bool(JXPage*)>& fn, int extraEvent = 0)
+{
+    v->endEditing();
+    v->endPreview(true);
+    JXPage* page = v->page();
+    JXDocument* doc = v->document();
+    if (!page || !doc)
+        return false;
+    if (pv) {
+        v->beginPreview(0);
+        auto* st = v->m_preview;
+        st->pageLevel = true;
+        st->themeId = page->themeId();
+        st->textThemeId = page->textThemeId();
+        st->colorTheme = page->colorThemeNo();
+        st->rainbow = page->rainbowMode();
+        st->effect = page->effectIndex();
+        st->layout = page->layoutCode();
+        st->fill = page->fill();
+        st->background = page->hasBackground();
+        st->backgroundKind = page->backgroundKind();
+        st->hSpacing = page->hSpacing();
+        st->vSpacing = page->vSpacing();
+        st->watermark = doc->watermark;
+        for (JXMMShape* t : page->getMMShapeAll(false))
+            st->allTopics.append(snap(t));
+        if (fn(page)) {
+            JXLayoutMindmap::reLayoutMindMap(page);
+            v->repaintView();
+            return true;
+        }
+        return false;
+    }
+    if (!undoName.isEmpty())
+        ActionManager::preUndoAction(page, undoName);
+    else
+        ActionManager::preUndoAction(page, undoKind);
+    ActionManager::backupLayoutData(backup);
+    if (!fn(page)) {
+        ActionManager::clearUndoAction();
+        return false;
+    }
+    const bool pushed = v->finishCommand(contentEvent, false, true, extraEvent);
+    if (pushed)
+        v->repaintView();
+    return pushed;
+}
+
+void remeasureAll(JXPage* page)
+{
+    for (JXMMShape* t : page->getMMShapeAll(false))
+        t->calcLayout();
+}
+
+// cover: user formats give way to the theme
+void clearCustom(JXPage* page, quint32 bits)
+{
+    for (JXMMShape* t : page->getMMShapeAll(false))
+        t->setCustomFormatBits(t->customFormatBits() & ~bits);
+}
+} // namespace
+
+void JXView::setMapConnectorStyle(int style, bool pv, QString undoName)
+{
+    if (style < 0) {
+        endPreview(true);
+        return;
+    }
+    applyPage(this, pv, 7, undoName, 0xFFFF, 4, [style](JXPage* page) {
+        JXMMShape* root = page->centerTopic(true);
+        if (!root)
+            return false;
+        bool changed = !(root->branchFlags() & ThemeStyle::kOwnConnectorStyle) || root->connectorStyle() != style;
+        root->setConnectorStyle(style);
+        root->setBranchFlags(root->branchFlags() | ThemeStyle::kOwnConnectorStyle);
+        for (JXMMShape* t : page->getMMShapeAll(false))
+            if (t != root && (t->branchFlags() & ThemeStyle::kOwnConnectorStyle)) {
+                t->setBranchFlags(t->branchFlags() & ~ThemeStyle::kOwnConnectorStyle);
+                changed = true;
+            }
+        return changed;
+    });
+}
+
+void JXView::setMapLayout(unsigned code, QString undoName)
+{
+    JXMMShape* t = activeMMShape();
+    if (!m_page)
+        return;
+    if (t && t->type() != 27 && t->parentShape()) {
+        // the selected branch only
+        applyPage(this, false, 4, undoName, 0xFFFF, 4, [t, code](JXPage*) {
+            if (t->layoutCode() == int(code))
+                return false;
+            t->setLayoutCode(int(code));
+            return true;
+        });
+        return;
+    }
+    const bool done = applyPage(this, false, 4, undoName, 0xFFFF, 4, [code](JXPage* page) {
+        JXMMShape* root = page->centerTopic(true);
+        bool changed = page->layoutCode() != int(code) || (root && root->layoutCode() != 0);
+        page->setLayoutCodeValue(int(code));
+        if (root)
+            root->setLayoutCode(0);
+        PageEngine::invalidate(page);
+        if (root)
+            root->markLayoutDirty();
+        return changed;
+    });
+    if (done)
+        scrollToMainTopic(m_page);
+}
+
+void JXView::setMapNumbering(int style, int depth, QString undoName)
+{
+    applyPage(this, false, 4, undoName, 0xFFFF, 4, [style, depth](JXPage* page) {
+        JXMMShape* root = page->centerTopic(true);
+        if (!root || (root->numberingStyle() == style && root->numberingDepth() == depth))
+            return false;
+        root->setNumbering(qBound(0, style, 8), depth == 200 ? 200 : qBound(1, depth, 4));
+        remeasureAll(page);
+        return true;
+    });
+}
+
+void JXView::setMapSpacing(int v, bool horizontal, QString undoName)
+{
+    applyPage(this, false, 4, undoName, 0x8002, 4, [v, horizontal](JXPage* page) {
+        double h = page->hSpacing(), vv = page->vSpacing();
+        if (v == 0) {
+            h = vv = 30;
+        } else if (horizontal) {
+            h = qBound(20, v, 200);
+        } else {
+            vv = qBound(20, v, 200);
+        }
+        if (h == page->hSpacing() && vv == page->vSpacing())
+            return false;
+        page->setSpacing(h, vv);
+        PageEngine::invalidate(page);
+        remeasureAll(page);
+        return true;
+    });
+}
+
+void JXView::setUpLayoutAny(bool on, bool, bool, bool)
+{
+    applyPage(this, false, 4, QString(), 0x8002, 4, [on](JXPage* page) {
+        if (page->isLayoutAny() == on || (on && !page->canLayoutAny()))
+            return false;
+        page->setLayoutAny(on);
+        return true;
+    });
+}
+
+void JXView::changeTheme(unsigned id, bool pv, bool cover)
+{
+    Theme* theme = ThemeManager::instance().themeByID(id);
+    if (!theme)
+        return;
+    applyPage(this, pv, 52, QString(), cover ? 0xFFFF : 0x8002, 23, [theme, cover](JXPage* page) {
+        const bool changed = page->themeId() != theme->id || page->colorThemeNo() != int(theme->colorId)
+            || page->textThemeId() != theme->textId || page->rainbowMode() != theme->rainbow
+            || page->effectIndex() != theme->effectIndex || cover;
+        page->setThemeId(theme->id);
+        page->setColorThemeNo(int(theme->colorId));
+        page->setTextThemeId(theme->textId);
+        page->setRainbowModeValue(theme->rainbow);
+        page->setEffectIndex(theme->effectIndex);
+        // the theme's background replaces a plain page colour
+        JXPaint fill;
+        fill.setSolidColor(JXColor(ThemeStyle::pageBackground(page)));
+        if (!page->hasBackground())
+            page->setFill(fill);
+        if (cover)
+            clearCustom(page, JXShape::CustomFill | JXShape::CustomLine | JXShape::CustomShadow | JXShape::CustomText
+                                  | JXShape::CustomShape);
+        remeasureAll(page);
+        return changed;
+    });
+}
+
+void JXView::changeThemeColor(unsigned id, bool pv, bool cover)
+{
+    if (!ThemeManager::instance().colorThemeByNumber(int(id)))
+        return;
+    applyPage(this, pv, 54, QString(), cover ? 0xFFFF : 0x8002, 23, [id, cover](JXPage* page) {
+        const bool changed = page->colorThemeNo() != int(id) || cover;
+        page->setColorThemeNo(int(id));
+        if (!page->hasBackground()) {
+            JXPaint fill;
+            fill.setSolidColor(JXColor(ThemeStyle::pageBackground(page)));
+            page->setFill(fill);
+        }
+        if (cover)
+            clearCustom(page, JXShape::CustomFill | JXShape::CustomLine);
+        return changed;
+    });
+}
+
+void JXView::changeThemeText(unsigned id, bool pv, bool cover)
+{
+    if (!ThemeManager::instance().textThemeByID(id))
+        return;
+    applyPage(this, pv, 55, QString(), cover ? 0xFFFF : 0x8002, 23, [id, cover](JXPage* page) {
+        const bool changed = page->textThemeId() != id || cover;
+        page->setTextThemeId(id);
+        if (cover)
+            clearCustom(page, JXShape::CustomText);
+        remeasureAll(page);
+        return changed;
+    });
+}
+
+void JXView::changeRainbowMode(int mode, bool pv, bool cover)
+{
+    applyPage(this, pv, 58, QString(), cover ? 0xFFFF : 0x8002, 23, [mode, cover](JXPage* page) {
+        const bool changed = page->rainbowMode() != mode || cover;
+        page->setRainbowModeValue(qBound(0, mode, 3));
+        if (cover)
+            clearCustom(page, JXShape::CustomFill);
+        return changed;
+    });
+}
+
+void JXView::changeLineEffect(int effect, bool pv)
+{
+    applyPage(this, pv, 57, QString(), 0x8002, 23, [effect](JXPage* page) {
+        if (page->effectIndex() == effect)
+            return false;
+        page->setEffectIndex(effect ? 1 : 0);
+        return true;
+    });
+}
+
+void JXView::setPageFillColor(JXColor color, bool pv)
+{
+    applyPage(this, pv, 50, QString(), 0x8002, 12, [color](JXPage* page) {
+        JXPaint fill;
+        fill.setSolidColor(color);
+        if (page->fill() == fill && !page->hasBackground())
+            return false;
+        page->setFill(fill);
+        page->setBackground(false);
+        page->setBackgroundKind(1);
+        return true;
+    }, 27);
+}
+
+void JXView::setPageTextureFill(QString path, int n, bool pv)
+{
+    applyPage(this, pv, 50, QString(), 0x8002, 12, [path, n](JXPage* page) {
+        JXPaint fill;
+        fill.setType(JXPaint::Picture);
+        fill.setPicture(n, path);
+        fill.setPlacement(0);
+        page->setFill(fill);
+        page->setBackgroundKind(2);
+        return true;
+    }, 27);
+}
+
+void JXView::setPagePictureFill(QString path, bool fit)
+{
+    applyPage(this, false, 50, QString(), 0x8002, 12, [path, fit](JXPage* page) {
+        JXPaint fill = page->fill();
+        if (!path.isEmpty()) {
+            QFile f(path);
+            if (!f.open(QIODevice::ReadOnly))
+                return false;
+            fill = JXPaint();
+            fill.setType(JXPaint::Picture);
+            fill.setPicture(0, path, f.read(64 * 1024 * 1024));
+        } else if (fill.type() != JXPaint::Picture) {
+            return false;
+        }
+        fill.setFit(fit);
+        fill.setPlacement(fit ? 3 : 0);
+        page->setFill(fill);
+        page->setBackgroundKind(3);
+        return true;
+    }, 27);
+}
+
+void JXView::removePageBkgnd()
+{
+    if (!m_page || (m_page->backgroundKind() == 0 && !m_page->hasBackground()))
+        return; // nothing to remove: no step, no event
+    applyPage(this, false, 51, QString(), 0x8002, 12, [](JXPage* page) {
+        JXPaint fill;
+        fill.setSolidColor(JXColor(ThemeStyle::pageBackground(page)));
+        page->setFill(fill);
+        page->setBackground(false);
+        page->setBackgroundKind(0);
+        return true;
+    }, 29);
+}
+
+void JXView::removeWatermark()
+{
+    if (!m_document || m_document->watermark.kind == 0)
+        return;
+    applyPage(this, false, 48, QString(), 0x8002, 12, [this](JXPage*) {
+        m_document->watermark = JXWatermark();
+        return true;
+    }, 29);
+}
+
+void JXView::setWatermark(QString text, bool diagonal, bool pv)
+{
+    applyPage(this, pv, 48, QString(), 0x8002, 12, [this, text, diagonal](JXPage*) {
+        JXWatermark w = m_document->watermark;
+        w.kind = text.isEmpty() ? 0 : 1;
+        w.text = text;
+        w.diagonal = diagonal ? 1 : 0;
+        if (w == m_document->watermark)
+            return false;
+        m_document->watermark = w;
+        return true;
+    });
+}

@@ -1,0 +1,654 @@
+// Topic commands: insert every topic kind, move, relationships, boundaries,
+// clipboard and deletion. Each records one undo step, lays out again and
+// raises the events of the change.
+#include "JXView.h"
+
+#include "ActionManager.h"
+#include "ClipbdManager.h"
+#include "JXBoundary.h"
+#include "JXCallout.h"
+#include "JXDocument.h"
+#include "JXLayoutMindmap.h"
+#include "JXMMShape.h"
+#include "JXMultiSel.h"
+#include "JXPage.h"
+#include "JXRelatConnector.h"
+#include "JXSelectTool.h"
+#include "JXText.h"
+#include "JXToggleDrill.h"
+#include "LayoutAction.h"
+#include "PageEngine.h"
+
+#include <QMimeData>
+
+namespace {
+constexpr unsigned kStructure = 0x80003;   // structure + layout + selection
+}
+
+// A branch that changed level is measured again (fonts follow the level).
+static void branchChangedLevel(JXMMShape* t)
+{
+    for (JXMMShape* d : t->allBranchShapes(true))
+        d->m_layoutDirty = true;
+    t->markLayoutDirty();
+}
+
+// A new topic takes the caption of its kind.
+static void captionNew(JXMMShape* t)
+{
+    if (t && t->text() && t->text()->plainText().isEmpty())
+        t->text()->setPlainText(t->typeNameU());
+}
+
+JXMMShape* JXView::insertSubTopic()
+{
+    endEditing();
+    JXMMShape* parent = activeMMShape();
+    if (!m_page || !parent || !parent->isCanAddTopic())
+        return nullptr;
+    ActionManager::preUndoAction(m_page, 15);
+    ActionManager::backupLayoutData(kStructure);
+    if (parent->isCollapsed())
+        JXToggleDrill::toggle(parent, false);
+    JXMMShape* t = parent->addSubTopic(nullptr, false, true);
+    if (!t) {
+        ActionManager::clearUndoAction();
+        return nullptr;
+    }
+    captionNew(t);
+    ActionManager::addAddedItem(t);
+    selectObject(t, false);
+    finishCommand(2, true);
+    return t;
+}
+
+JXMMShape* JXView::insertTopic(int before)
+{
+    endEditing();
+    JXMMShape* ref = activeMMShape();
+    if (!m_page || !ref)
+        return nullptr;
+    JXMMShape* parent = ref->parentShape();
+    if (!parent || ref->type() == 27 || ref->type() == 30 || ref->type() == 31 || ref->type() == 32) {
+        // no siblings here: a sub-topic instead
+        if (ref->type() == 27 || ref->type() == 30)
+            return insertSubTopic();
+        if (!parent)
+            return nullptr;
+    }
+    ActionManager::preUndoAction(m_page, 14);
+    ActionManager::backupLayoutData(kStructure);
+    JXMMShape* t = parent->addSubTopic(ref, before != 0, true);
+    if (!t) {
+        ActionManager::clearUndoAction();
+        return nullptr;
+    }
+    captionNew(t);
+    ActionManager::addAddedItem(t);
+    selectObject(t, false);
+    finishCommand(2, true);
+    return t;
+}
+
+JXMMShape* JXView::insertParentTopic()
+{
+    endEditing();
+    JXMMShape* ref = activeMMShape();
+    JXMMShape* parent = ref ? ref->parentShape() : nullptr;
+    if (!m_page || !parent || ref->type() == 31 || ref->type() == 32)
+        return nullptr;
+    // Selected siblings under the same parent move together.
+    QVector<JXMMShape*> moving;
+    for (JXMMShape* t : allMMShapesActive())
+        if (t->parentShape() == parent)
+            moving.append(t);
+    if (moving.isEmpty())
+        moving.append(ref);
+    std::sort(moving.begin(), moving.end(), [parent](JXMMShape* a, JXMMShape* b) {
+        return parent->subIds().indexOf(a->id()) < parent->subIds().indexOf(b->id());
+    });
+    ActionManager::preUndoAction(m_page, 16);
+    ActionManager::backupLayoutData(kStructure);
+    for (JXMMShape* m : moving)
+        ActionManager::addChangedItem(m, 0x2003); // kind may change
+    JXMMShape* t = parent->addSubTopic(moving.first(), true, true);
+    if (!t) {
+        ActionManager::clearUndoAction();
+        return nullptr;
+    }
+    captionNew(t);
+    ActionManager::addAddedItem(t);
+    for (JXMMShape* m : moving) {
+        t->insertSubShape(m, t->subShapeNum());
+        if (m->type() == 28 && t->type() == 28)
+            JXMMShape::changeTopicType(m, 29);
+        branchChangedLevel(m);
+    }
+    selectObject(t, false);
+    finishCommand(2, true);
+    return t;
+}
+
+JXMMShape* JXView::insertFloatingAlone()
+{
+    QPointF at = centerPtInPage();
+    if (at.isNull() && m_page) {
+        if (JXMMShape* c = m_page->centerTopic(false))
+            at = c->rect().center() + QPointF(0, c->m_branchRect.height() / 2 + 80);
+    }
+    return insertFloatingAt(at);
+}
+
+JXMMShape* JXView::insertFloatingAt(QPointF pagePt)
+{
+    endEditing();
+    if (!m_page)
+        return nullptr;
+    ActionManager::preUndoAction(m_page, 22);
+    ActionManager::backupLayoutData(kStructure);
+    JXObject* o = m_page->createObjectByType(30, true);
+    JXMMShape* t = o ? o->objToMMShape() : nullptr;
+    if (!t) {
+        ActionManager::clearUndoAction();
+        return nullptr;
+    }
+    if (!m_page->isInPage(t))
+        m_page->addShape(t, true);
+    captionNew(t);
+    const QSizeF s = measureTopicSize(t);
+    t->setSize(s);
+    t->setPin(pagePt - QPointF(s.width() / 2, s.height() / 2));
+    t->markLayoutDirty();
+    ActionManager::addAddedItem(t);
+    selectObject(t, false);
+    finishCommand(2, true);
+    return t;
+}
+
+JXMMShape* JXView::insertCallout()
+{
+    endEditing();
+    JXMMShape* host = activeMMShape();
+    if (!m_page || !host || (host->type() >= 30 && host->type() <= 32))
+        return nullptr;
+    ActionManager::preUndoAction(m_page, 18);
+    ActionManager::backupLayoutData(kStructure);
+    auto* c = new JXCallout();
+    c->text()->setPlainText(c->typeNameU());
+    m_page->addShape(c, true);
+    c->setParentId(host->id());
+    ActionManager::addAddedItem(c);
+    selectObject(c, false);
+    finishCommand(2, true);
+    return c;
+}
+
+bool JXView::insertRelationship(bool start, JXMMShape* target)
+{
+    endEditing();
+    if (!m_page)
+        return false;
+    JXSelectTool* tool = m_ownTool;
+    if (start) {
+        setActiveTool(1);
+        if (tool) {
+            // the selection is the first end
+            if (JXMMShape* s = activeMMShape()) {
+                tool->mousePress(s->rect().center(), 0);
+                tool->m_leftDown = false;
+            }
+        }
+        return true;
+    }
+    JXItem* from = tool && tool->relationshipStart() ? tool->relationshipStart() : activeMMShape();
+    JXItem* to = target;
+    if (!to) {
+        const QVector<JXItem*> sel = selectedItems();
+        to = sel.size() > 1 ? sel.last() : nullptr;
+        if (sel.size() > 1)
+            from = sel.first();
+    }
+    if (!from || !to || from == to) {
+        clearRelationship();
+        return false;
+    }
+    ActionManager::preUndoAction(m_page, 25);
+    ActionManager::backupLayoutData(kStructure);
+    auto* rel = new JXRelatConnector();
+    rel->fromId = from->id();
+    rel->toId = to->id();
+    m_page->addShape(rel, true);
+    ActionManager::addAddedItem(rel);
+    clearRelationship();
+    if (m_tool)
+        m_tool->setMode(JXTool::ModeSelect);
+    selectObject(rel, false);
+    finishCommand(2, true);
+    return true;
+}
+
+bool JXView::insertBoundary(bool summary)
+{
+    endEditing();
+    if (!m_page)
+        return false;
+    QVector<JXMMShape*> topics;
+    for (JXMMShape* t : allMMShapesActive())
+        if (t->isCanAddBoundary() || (!summary && t->type() == 30))
+            topics.append(t);
+    if (topics.isEmpty())
+        return false;
+    // Spanned topics must be siblings: keep those under the reference's parent.
+    JXMMShape* parent = topics.first()->parentShape();
+    QVector<JXMMShape*> spanned;
+    for (JXMMShape* t : topics)
+        if (t->parentShape() == parent)
+            spanned.append(t);
+    if (summary && !parent)
+        return false;
+    if (parent)
+        std::sort(spanned.begin(), spanned.end(), [parent](JXMMShape* a, JXMMShape* b) {
+            return parent->subIds().indexOf(a->id()) < parent->subIds().indexOf(b->id());
+        });
+    ActionManager::preUndoAction(m_page, summary ? 21 : 19);
+    ActionManager::backupLayoutData(kStructure);
+    auto* b = new JXBoundary(summary ? 34 : 33);
+    if (parent && summary) {
+        // a summary spans the contiguous range between the first and last selected
+        const int a = parent->subIds().indexOf(spanned.first()->id());
+        const int z = parent->subIds().indexOf(spanned.last()->id());
+        for (int k = a; k <= z; ++k)
+            b->topicIds.append(parent->subIds()[k]);
+    } else {
+        for (JXMMShape* t : spanned)
+            b->topicIds.append(t->id());
+    }
+    m_page->addShape(b, true);
+    ActionManager::addAddedItem(b);
+    JXOpeObject* select = b;
+    if (summary) {
+        if (JXMMShape* st = b->addSummaryTopic(true)) {
+            ActionManager::addAddedItem(st);
+            select = st;
+        }
+    }
+    if (parent)
+        parent->markLayoutDirty();
+    selectObject(select, false);
+    finishCommand(2, true);
+    return true;
+}
+
+bool JXView::moveTopics(const QVector<JXMMShape*>& topics, JXMMShape* parent, int index, QPointF freePos, int undoKind)
+{
+    endEditing();
+    if (!m_page || topics.isEmpty())
+        return false;
+    for (JXMMShape* t : topics)
+        if (parent && (t == parent || t->isAncestorOf(parent)))
+            return false; // not into its own branch
+    ActionManager::preUndoAction(m_page, undoKind);
+    ActionManager::backupLayoutData(kStructure);
+    bool changed = false;
+    QPointF offset;
+    for (int k = 0; k < topics.size(); ++k) {
+        JXMMShape* t = topics[k];
+        ActionManager::addChangedItem(t, 0x2003); // parent, place and kind
+        if (parent) {
+            JXMMShape* old = t->parentShape();
+            int at = index < 0 ? parent->subShapeNum() : index + k;
+            if (old == parent) {
+                const int cur = parent->subIds().indexOf(t->id());
+                if (cur < at)
+                    --at; // removing it first shifts the slot
+                if (cur == at)
+                    continue;
+            }
+            if (t->type() == 27)
+                continue;
+            parent->insertSubShape(t, at);
+            if (parent->type() == 27 && (t->type() == 29 || t->type() == 30))
+                JXMMShape::changeTopicType(t, 28);
+            else if (parent->type() != 27 && (t->type() == 28 || t->type() == 30))
+                JXMMShape::changeTopicType(t, 29);
+            if (JXMMShape* p = parent; p->isCollapsed())
+                p->setCollapsed(false);
+            if (old)
+                old->markLayoutDirty();
+            branchChangedLevel(t);
+            changed = true;
+        } else {
+            // free position: a root keeps its place, a sub-topic becomes floating
+            if (k == 0)
+                offset = freePos - t->pos();
+            if (JXMMShape* old = t->parentShape()) {
+                old->detachSubShape(t);
+                JXMMShape::changeTopicType(t, 30);
+            }
+            t->setPin(t->pos() + offset);
+            branchChangedLevel(t);
+            changed = true;
+        }
+    }
+    if (!changed) {
+        ActionManager::clearUndoAction();
+        return false;
+    }
+    return finishCommand(4, false);
+}
+
+bool JXView::moveShapeBySyllabus(QVector<int> ids, int targetId, QString mode)
+{
+    if (!m_page)
+        return false;
+    JXMMShape* target = m_page->getMMShapeByID(uint(targetId));
+    if (!target)
+        return false;
+    QVector<JXMMShape*> topics;
+    for (int id : ids)
+        if (JXMMShape* t = m_page->getMMShapeByID(uint(id)))
+            topics.append(t);
+    if (mode == QLatin1String("child"))
+        return moveTopics(topics, target, target->subShapeNum(), QPointF(), 5);
+    if (mode == QLatin1String("childFirst"))
+        return moveTopics(topics, target, 0, QPointF(), 5);
+    JXMMShape* parent = target->parentShape();
+    if (!parent)
+        return false;
+    const int i = parent->subIds().indexOf(target->id());
+    return moveTopics(topics, parent, mode == QLatin1String("before") ? i : i + 1, QPointF(), 5);
+}
+
+bool JXView::replaceShapeText(JXMMShape* topic, QString oldText, QString newText, bool notify)
+{
+    if (!m_page || !topic || !topic->text())
+        return false;
+    ActionManager::preUndoAction(m_page, 37);
+    ActionManager::addChangedItem(topic, 0x12);
+    QString plain = topic->text()->plainText();
+    if (oldText.isEmpty() || plain == oldText)
+        plain = newText;
+    else
+        plain.replace(oldText, newText);
+    topic->text()->setPlainText(plain);
+    topic->calcLayout();
+    JXLayoutMindmap::reLayoutMindMap(m_page);
+    if (ActionManager::s_undoAction)
+        ActionManager::s_undoAction->setContentEvent(24);
+    // always one step, even when the text stays the same
+    const bool pushed = ActionManager::addUndoAction();
+    if (!pushed)
+        raiseEvent(24);
+    if (notify) {
+        raiseEvent(0);
+        raiseEvent(4);
+    }
+    repaintChanged();
+    return true;
+}
+
+void JXView::toggleCollapse(JXMMShape* topic)
+{
+    if (!topic || topic->subShapeNum() == 0)
+        return;
+    JXToggleDrill::toggle(topic, !topic->isCollapsed());
+    // a collapsed branch cannot keep hidden topics selected
+    QVector<JXItem*> keep;
+    bool dropped = false;
+    for (JXItem* it : selectedItems()) {
+        if (JXMMShape* t = it->objToMMShape(); t && t->isHidden(true)) {
+            dropped = true;
+            continue;
+        }
+        keep.append(it);
+    }
+    if (dropped)
+        selectItems(keep.isEmpty() ? QVector<JXItem*>{topic} : keep, true);
+}
+
+// ---------------------------------------------------------------------------
+// Clipboard and delete
+
+static QVector<JXItem*> topItems(const QVector<JXItem*>& items)
+{
+    QVector<JXItem*> out;
+    for (JXItem* it : items) {
+        bool covered = false;
+        if (JXMMShape* t = it->objToMMShape())
+            for (JXItem* o : items)
+                if (JXMMShape* a = o->objToMMShape())
+                    if (a != t && a->isAncestorOf(t))
+                        covered = true;
+        if (!covered && it->type() != 36)
+            out.append(it);
+    }
+    return out;
+}
+
+void JXView::copyShape()
+{
+    endEditing();
+    if (!m_page || !m_document)
+        return;
+    const QVector<JXItem*> items = topItems(selectedItems());
+    if (items.isEmpty())
+        return;
+    if (ClipbdManager* cm = m_document->clipboardManager()) {
+        cm->copy(m_page, items);
+        s_copiedPage = m_page;
+    }
+}
+
+void JXView::copyInsertSubTopic()
+{
+    endEditing();
+    JXMMShape* t = activeMMShape();
+    if (!m_page || !m_document || !t)
+        return;
+    ClipbdManager* cm = m_document->clipboardManager();
+    if (!cm)
+        return;
+    std::unique_ptr<QMimeData> data(cm->copyData(m_page, {t}));
+    setClipboardData(cm->copyData(m_page, {t}));
+    s_copiedPage = m_page;
+    ActionManager::preUndoAction(m_page, 15);
+    ActionManager::backupLayoutData(0x88003);
+    const QVector<JXItem*> added = cm->pasteData(m_page, data.get(), t, true);
+    if (added.isEmpty()) {
+        ActionManager::clearUndoAction();
+        return;
+    }
+    for (JXItem* it : added)
+        ActionManager::addAddedItem(it);
+    selectItems(added, false);
+    finishCommand(2, true);
+}
+
+bool JXView::cutShape()
+{
+    endEditing();
+    const QVector<JXItem*> items = topItems(selectedItems());
+    if (!m_page || items.isEmpty())
+        return false;
+    if (items.size() == 1 && items.first()->type() == 27)
+        return false;
+    for (JXItem* it : items)
+        if (it->type() == 36)
+            return false;
+    copyShape();
+    QVector<JXItem*> del;
+    for (JXItem* it : items)
+        if (it->type() != 27)
+            del.append(it);
+    if (!confirmDeleteObjects(del, false))
+        return false;
+    JXOpeObject* next = selectNextForDelete(del);
+    ActionManager::preUndoAction(m_page, 3);
+    ActionManager::backupLayoutData(kStructure);
+    for (JXItem* it : del)
+        if (JXMMShape* p = it->objToMMShape() ? it->objToMMShape()->parentShape() : nullptr)
+            p->markLayoutDirty();
+    selectObject(next, false);
+    ActionManager::addDeletedItems(del);
+    finishCommand(3, true);
+    return true;
+}
+
+void JXView::pasteShape()
+{
+    endEditing();
+    if (!m_page || !m_document)
+        return;
+    ClipbdManager* cm = m_document->clipboardManager();
+    QMimeData* data = clipboardData();
+    if (!cm || !data || !ClipbdManager::canPasteData(data))
+        return;
+    m_document->pasteMarker = true;
+    m_document->statusCode = 0;
+    JXItem* parent = activeMMShape();
+    ActionManager::preUndoAction(m_page, 4);
+    ActionManager::backupLayoutData(0x88003);
+    const QVector<JXItem*> added = cm->pasteData(m_page, data, parent, true);
+    if (added.isEmpty()) {
+        ActionManager::clearUndoAction();
+        return;
+    }
+    for (JXItem* it : added)
+        ActionManager::addAddedItem(it);
+    if (parent)
+        if (JXMMShape* p = parent->objToMMShape())
+            p->markLayoutDirty();
+    selectItems(added, false);
+    finishCommand(2, true);
+    if (added.size() > 1000)
+        checkMemory(1200000);
+}
+
+void JXView::pasteSpecial(QString key)
+{
+    QMimeData* data = clipboardData();
+    if (!data || !m_page || !m_document) {
+        return;
+    }
+    // Narrow the clipboard to the chosen format, then paste as usual.
+    auto* narrowed = new QMimeData;
+    bool ok = false;
+    if (key == QLatin1String(ClipbdManager::kMapMime) && data->hasFormat(key)) {
+        narrowed->setData(key, data->data(key));
+        ok = true;
+    } else if (key == QLatin1String("Image") && data->hasImage()) {
+        narrowed->setImageData(data->imageData());
+        ok = true;
+    } else if (key == QLatin1String("Text Split") && data->hasText()) {
+        narrowed->setText(data->text());
+        ok = true;
+    } else if (key == QLatin1String("Text") && data->hasText()) {
+        // one topic: line breaks become spaces
+        narrowed->setText(data->text().simplified());
+        ok = true;
+    } else if (key == QLatin1String("ImageBase64") && data->hasHtml()) {
+        const QPixmap pix = ClipbdManager::pixFromBase64Data(ClipbdManager::base64ImageData(data->html()));
+        if (!pix.isNull()) {
+            narrowed->setImageData(pix.toImage());
+            ok = true;
+        }
+    } else if (key == QLatin1String("text/html") && data->hasHtml()) {
+        narrowed->setHtml(data->html());
+        ok = true;
+    }
+    if (!ok) {
+        delete narrowed;
+        pasteShape();
+        return;
+    }
+    endEditing();
+    ClipbdManager* cm = m_document->clipboardManager();
+    JXItem* parent = activeMMShape();
+    m_document->pasteMarker = true;
+    m_document->statusCode = 0;
+    ActionManager::preUndoAction(m_page, 4);
+    ActionManager::backupLayoutData(0x88003);
+    const QVector<JXItem*> added = cm ? cm->pasteData(m_page, narrowed, parent, key != QLatin1String("Text"))
+                                      : QVector<JXItem*>();
+    delete narrowed;
+    if (added.isEmpty()) {
+        ActionManager::clearUndoAction();
+        return;
+    }
+    for (JXItem* it : added)
+        ActionManager::addAddedItem(it);
+    selectItems(added, false);
+    finishCommand(2, true);
+}
+
+void JXView::deleteShape()
+{
+    endEditing();
+    if (!m_page)
+        return;
+    QVector<JXItem*> del;
+    for (JXItem* it : topItems(selectedItems()))
+        if (it->type() != 27)
+            del.append(it);
+    if (del.isEmpty())
+        return;
+    if (!confirmDeleteObjects(del, false))
+        return;
+    JXOpeObject* next = selectNextForDelete(del);
+    ActionManager::preUndoAction(m_page, 2);
+    ActionManager::backupLayoutData(kStructure);
+    for (JXItem* it : del)
+        if (JXMMShape* t = it->objToMMShape())
+            if (JXMMShape* p = t->parentShape())
+                p->markLayoutDirty();
+    selectObject(next, false);
+    ActionManager::addDeletedItems(del);
+    finishCommand(3, true);
+}
+
+void JXView::deleteShapes(JXItem* selection)
+{
+    if (!selection)
+        return;
+    selectObject(selection, false);
+    deleteShape();
+}
+
+void JXView::deleteTopicOnly()
+{
+    endEditing();
+    if (!m_page)
+        return;
+    QVector<JXMMShape*> topics;
+    for (JXMMShape* t : allMMShapesActive())
+        if (t->type() != 27 && t->parentShape())
+            topics.append(t);
+    if (topics.isEmpty())
+        return;
+    QVector<JXItem*> del(topics.begin(), topics.end());
+    if (!confirmDeleteObjects(del, false))
+        return;
+    ActionManager::preUndoAction(m_page, 2);
+    ActionManager::backupLayoutData(kStructure);
+    JXOpeObject* next = nullptr;
+    for (JXMMShape* t : topics) {
+        JXMMShape* p = t->parentShape();
+        if (!p)
+            continue;
+        int at = p->subIds().indexOf(t->id());
+        const QVector<uint> subs = t->subIds();
+        for (uint id : subs)
+            if (JXMMShape* c = m_page->getMMShapeByID(id)) {
+                ActionManager::addChangedItem(c, 0x2003);
+                p->insertSubShape(c, ++at);
+                if (p->type() == 27 && c->type() == 29)
+                    JXMMShape::changeTopicType(c, 28);
+                branchChangedLevel(c);
+            }
+        p->markLayoutDirty();
+        next = p;
+    }
+    selectObject(next, false);
+    ActionManager::addDeletedItems(del);
+    finishCommand(3, true);
+}

@@ -1,0 +1,354 @@
+// Selection, in-place editing and showing levels.
+#include "JXView.h"
+
+#include "ActionManager.h"
+#include "JXBoundary.h"
+#include "JXDocument.h"
+#include "JXMMShape.h"
+#include "JXMultiSel.h"
+#include "JXPage.h"
+#include "JXRelatConnector.h"
+#include "JXSelectTool.h"
+#include "JXText.h"
+#include "JXToggleDrill.h"
+#include "JXLayoutMindmap.h"
+
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTextList>
+#include <cmath>
+
+QVector<JXItem*> JXView::selectedItems() const
+{
+    QVector<JXItem*> out;
+    if (!m_selection)
+        return out;
+    if (JXMultiSel* ms = m_selection->objToMultiSel())
+        return ms->items();
+    if (JXItem* it = m_selection->objToItem())
+        out.append(it);
+    return out;
+}
+
+void JXView::selectItems(const QVector<JXItem*>& items, bool notify)
+{
+    JXOpeObject* before = m_selection;
+    const QVector<JXItem*> old = selectedItems();
+    JXMultiSel* oldMulti = m_ownMultiSel;
+    if (items.isEmpty()) {
+        m_selection = nullptr;
+    } else if (items.size() == 1) {
+        m_selection = items.first();
+    } else {
+        auto* ms = new JXMultiSel(m_page, false);
+        ms->addSubObjs(items);
+        ms->setRefItem(items.last());
+        m_selection = ms;
+        m_ownMultiSel = ms;
+    }
+    if (oldMulti && m_selection != oldMulti) {
+        if (m_ownMultiSel == oldMulti)
+            m_ownMultiSel = nullptr;
+        delete oldMulti;
+    }
+    const bool changed = old != items || (before != m_selection && items.size() <= 1);
+    if (changed) {
+        for (JXItem* it : old)
+            viewUpdateTool(it->rect().adjusted(-6, -6, 6, 6));
+        for (JXItem* it : items)
+            viewUpdateTool(it->rect().adjusted(-6, -6, 6, 6));
+    }
+    if (notify && changed) {
+        raiseEvent(0);
+        if (activeMMShape())
+            armTextEditing();
+    }
+}
+
+void JXView::selectObject(JXOpeObject* obj, bool notify)
+{
+    if (!obj) {
+        selectItems({}, notify);
+        return;
+    }
+    if (JXMultiSel* ms = obj->objToMultiSel()) {
+        selectItems(ms->items(), notify);
+        if (m_selection && m_selection->objToMultiSel() && ms->refItem())
+            m_selection->objToMultiSel()->setRefItem(ms->refItem());
+        return;
+    }
+    if (JXItem* it = obj->objToItem())
+        selectItems({it}, notify);
+}
+
+bool JXView::isEditting() const
+{
+    return m_editText != nullptr;
+}
+
+JXMMShape* JXView::activeMMShape() const
+{
+    if (!m_selection)
+        return nullptr;
+    if (JXMultiSel* ms = m_selection->objToMultiSel())
+        return ms->refMMShape();
+    if (JXMMShape* t = m_selection->objToMMShape())
+        return t;
+    if (JXItem* it = m_selection->objToItem())
+        if (JXItem* p = it->itemParent())
+            return p->objToMMShape();
+    return nullptr;
+}
+
+QVector<JXMMShape*> JXView::allMMShapesActive() const
+{
+    QVector<JXMMShape*> out;
+    for (JXItem* it : selectedItems())
+        if (JXMMShape* t = it->objToMMShape())
+            out.append(t);
+    return out;
+}
+
+void JXView::selectAll()
+{
+    if (!m_page)
+        return;
+    QVector<JXItem*> items;
+    for (JXMMShape* t : m_page->getMMShapeAll(true))
+        items.append(t);
+    selectItems(items, true);
+}
+
+void JXView::selectAllShapes(int code)
+{
+    if (!m_page)
+        return;
+    const QVector<JXMMShape*> topics = m_page->getMMShapeAll(true);
+    const QVector<JXItem*> current = selectedItems();
+    QVector<JXMMShape*> sel = allMMShapesActive();
+    QVector<JXItem*> out;
+    auto add = [&out](JXItem* it) {
+        if (it && !out.contains(it))
+            out.append(it);
+    };
+    auto levelOf = [](const JXMMShape* t) { return t->level(); };
+    switch (code) {
+    case 0:
+    case 6:
+        for (JXMMShape* t : topics)
+            add(t);
+        if (code == 0)
+            for (int k = 0; k < m_page->childCount(); ++k) {
+                JXObject* o = m_page->childAt(k);
+                if (o && (o->type() == 33 || o->type() == 34 || o->type() == 37 || o->type() == 25 || o->type() == 39))
+                    add(o->objToItem());
+            }
+        break;
+    case 1: // peers: siblings of the selection
+        for (JXMMShape* t : sel)
+            if (JXMMShape* p = t->parentShape())
+                for (int k = 0; k < p->subShapeNum(); ++k)
+                    add(p->subShapeAt(k));
+        break;
+    case 2: // all peers: every topic of the same level
+        for (JXMMShape* t : sel)
+            for (JXMMShape* o : topics)
+                if (levelOf(o) == levelOf(t) && o->topLevelMMShape2() == t->topLevelMMShape2())
+                    add(o);
+        break;
+    case 3: // all parents
+        for (JXMMShape* t : sel)
+            for (JXMMShape* p = t->parentShape(); p; p = p->parentShape())
+                add(p);
+        break;
+    case 4: // current branches
+        for (JXMMShape* t : sel)
+            for (JXMMShape* d : t->allBranchShapes(true, true))
+                add(d);
+        break;
+    case 5: // next level
+        for (JXMMShape* t : sel)
+            if (!t->isCollapsed())
+                for (int k = 0; k < t->subShapeNum(); ++k)
+                    add(t->subShapeAt(k));
+        break;
+    case 7:
+    case 8:
+    case 9: {
+        const int type = code == 7 ? 37 : code == 8 ? 33 : 34;
+        for (int k = 0; k < m_page->childCount(); ++k)
+            if (JXObject* o = m_page->childAt(k); o && o->type() == type)
+                add(o->objToItem());
+        break;
+    }
+    case 10:
+    case 11:
+    case 12: {
+        const int type = code == 10 ? 31 : code == 11 ? 30 : 32;
+        for (JXMMShape* t : topics)
+            if (t->type() == type)
+                add(t);
+        break;
+    }
+    case 13: // invert
+        for (JXMMShape* t : topics)
+            if (!current.contains(t))
+                add(t);
+        break;
+    case 100: { // same type as the selection
+        QSet<int> types;
+        for (JXItem* it : current)
+            types.insert(it->type());
+        for (JXMMShape* t : topics)
+            if (types.contains(t->type()))
+                add(t);
+        for (int k = 0; k < m_page->childCount(); ++k)
+            if (JXObject* o = m_page->childAt(k); o && !o->objToMMShape() && types.contains(o->type()))
+                add(o->objToItem());
+        break;
+    }
+    default:
+        return;
+    }
+    selectItems(out, true);
+}
+
+JXOpeObject* JXView::selectNextForDelete(QVector<JXItem*> items)
+{
+    JXMMShape* first = nullptr;
+    for (JXItem* it : items)
+        if ((first = it->objToMMShape()))
+            break;
+    if (!first)
+        return nullptr;
+    JXMMShape* p = first->parentShape();
+    if (!p)
+        return m_page ? m_page->centerTopic(false) : nullptr;
+    const int i = p->subIds().indexOf(first->id());
+    auto deleted = [&items](JXMMShape* t) {
+        for (JXItem* it : items)
+            if (JXMMShape* d = it->objToMMShape())
+                if (d == t || d->isAncestorOf(t))
+                    return true;
+        return false;
+    };
+    for (int k = i + 1; k < p->subShapeNum(); ++k)
+        if (JXMMShape* s = p->subShapeAt(k); s && !deleted(s))
+            return s;
+    for (int k = i - 1; k >= 0; --k)
+        if (JXMMShape* s = p->subShapeAt(k); s && !deleted(s))
+            return s;
+    return deleted(p) ? nullptr : p;
+}
+
+void JXView::expandLevelChanged(int index)
+{
+    if (!m_page)
+        return;
+    endEditing();
+    int level = index >= 0 && index <= 8 ? index + 1 : 10000;
+    JXMMShape* topic = nullptr;
+    if (index == 11) {
+        topic = activeMMShape();
+        if (!topic)
+            return;
+        level = 10000;
+    }
+    ActionManager::preUndoAction(m_page, 56);
+    ActionManager::backupLayoutData(3);
+    JXToggleDrill::displayShapesByLevel(m_page, topic, level, false);
+    finishCommand(4, false);
+}
+
+void JXView::clearRelationship()
+{
+    if (m_ownTool)
+        m_ownTool->clearRelationship();
+}
+
+// ---------------------------------------------------------------------------
+// In-place editing
+
+// True when the editor holds text without run formatting (stored as plain).
+static bool isPlainEditorContent(QTextEdit* ed)
+{
+    QTextDocument* d = ed->document();
+    const double base = d->defaultFont().pointSizeF();
+    for (QTextBlock b = d->begin(); b.isValid(); b = b.next()) {
+        if (b.textList())
+            return false;
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat cf = it.fragment().charFormat();
+            if (cf.fontWeight() > QFont::Normal || cf.fontItalic() || cf.fontUnderline() || cf.fontStrikeOut()
+                || cf.hasProperty(QTextFormat::ForegroundBrush) || cf.hasProperty(QTextFormat::BackgroundBrush)
+                || cf.isImageFormat() || cf.isAnchor())
+                return false;
+            if (cf.hasProperty(QTextFormat::FontPointSize) && std::abs(cf.fontPointSize() - base) > 0.01)
+                return false;
+        }
+    }
+    return true;
+}
+
+bool JXView::startTextEdit(JXText* text, QPointF clickPt)
+{
+    if (!text || !m_page)
+        return false;
+    if (m_editText && m_editText != text)
+        engineEndEditing();
+    m_editText = text;
+    if (QTextEdit* ed = JXText::s_richEdit) {
+        const bool blocked = ed->blockSignals(true);
+        QString html = text->htmlText();
+        JXText::zoomHtml(html, m_page->zoomFactor());
+        QFont f = text->textFormat().font();
+        f.setPointSizeF(f.pointSizeF() * m_page->zoomFactor());
+        ed->document()->setDefaultFont(f);
+        ed->setHtml(html);
+        QTextCursor c = ed->textCursor();
+        c.movePosition(QTextCursor::End);
+        ed->setTextCursor(c);
+        ed->blockSignals(blocked);
+    }
+    if (m_tool)
+        m_tool->prepareTextEdit(text);
+    const bool noPoint = clickPt.isNull();
+    raiseEvent(30, noPoint ? NOPOS : qRound(clickPt.x()), noPoint ? NOPOS : qRound(clickPt.y()));
+    if (JXItem* owner = text->owner())
+        viewUpdateTool(owner->rect());
+    return true;
+}
+
+void JXView::engineEndEditing()
+{
+    JXText* text = m_editText;
+    if (!text)
+        return;
+    bool changed = false;
+    if (QTextEdit* ed = JXText::s_richEdit) {
+        QString html = ed->toHtml();
+        if (m_page && m_page->zoomFactor() > 0)
+            JXText::zoomHtml(html, 1.0 / m_page->zoomFactor());
+        // Compare by plain text and stored form: the editor rewrites HTML.
+        const bool samePlain = ed->toPlainText() == text->plainText();
+        if (!samePlain && m_page) {
+            JXItem* owner = text->owner();
+            ActionManager::preUndoAction(m_page, 9);
+            if (owner)
+                ActionManager::addChangedItem(owner, 0x12);
+            if (isPlainEditorContent(ed))
+                text->setPlainText(ed->toPlainText());
+            else
+                text->setHtmlText(html);
+            if (JXMMShape* t = owner ? owner->objToMMShape() : nullptr)
+                t->calcLayout();
+            m_editText = nullptr;
+            changed = finishCommand(4, false);
+        }
+    }
+    m_editText = nullptr;
+    raiseEvent(31, changed ? 1 : 0, NOPOS);
+    if (JXItem* owner = text->owner())
+        viewUpdateTool(owner->rect().adjusted(-20, -20, 20, 20));
+}

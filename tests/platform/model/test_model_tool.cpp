@@ -1,0 +1,326 @@
+// The selection tool: clicks, rubber band, dragging and re-parenting with the
+// drop indicator, relationship drawing, resizing, panning, keys and zoom.
+#include <QtTest>
+
+#include "ActionManager.h"
+#include "JXRelatConnector.h"
+#include "JXSelectTool.h"
+#include "model_view_fixture.h"
+
+class TestModelTool : public QObject
+{
+    Q_OBJECT
+private slots:
+    void clickSelectsAndModifiersExtend_data();
+    void clickSelectsAndModifiersExtend();
+    void rubberBandSelects();
+    void dragReparentsWithOneUndoStep();
+    void dragIntoOwnBranchRefused();
+    void dragToEmptySpaceMakesFloating();
+    void escapeCancelsDrag();
+    void relationshipByTwoClicks();
+    void resizeHandleSetsWidth();
+    void spacePanScrolls();
+    void arrowKeysMoveSelection_data();
+    void arrowKeysMoveSelection();
+    void reorderByKeys();
+    void wheelZoomKeepsPoint();
+    void toolModesAndCursors_data();
+    void toolModesAndCursors();
+};
+
+static JXSelectTool* toolOf(MapFixture& f)
+{
+    f.view.setActiveTool(0);
+    return f.view.selectTool();
+}
+
+void TestModelTool::clickSelectsAndModifiersExtend_data()
+{
+    QTest::addColumn<unsigned>("mods");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("plain") << 0u << 1;
+    QTest::newRow("ctrl adds") << 0x100u << 2;
+    QTest::newRow("shift adds") << 0x200u << 2;
+}
+
+void TestModelTool::clickSelectsAndModifiersExtend()
+{
+    QFETCH(unsigned, mods);
+    QFETCH(int, expected);
+    MapFixture f;
+    const auto mains = f.build(3, 1);
+    JXSelectTool* tool = toolOf(f);
+    f.view.selectObject(mains[0], false);
+    f.view.clearLog();
+    const QPointF at = mains[2]->rect().center();
+    tool->mousePress(at, mods);
+    tool->mouseRelease(at, mods);
+    QCOMPARE(f.view.selectedItems().size(), expected);
+    QVERIFY(f.view.selectedItems().contains(mains[2]));
+    QCOMPARE(f.view.codes(), QList<int>{0});
+    QVERIFY(!tool->isToolOperating());
+    // Ctrl on a selected object removes it again
+    if (mods == 0x100u) {
+        tool->mousePress(at, mods);
+        tool->mouseRelease(at, mods);
+        QVERIFY(!f.view.selectedItems().contains(mains[2]));
+    }
+    // a click on empty page clears
+    tool->mousePress(f.root->rect().center() + QPointF(0, -2000), 0);
+    tool->mouseRelease(f.root->rect().center() + QPointF(0, -2000), 0);
+    QVERIFY(!f.view.selection());
+}
+
+void TestModelTool::rubberBandSelects()
+{
+    MapFixture f;
+    const auto mains = f.build(4, 2);
+    JXSelectTool* tool = toolOf(f);
+    QRectF around = mains[0]->m_branchRect.adjusted(-5, -5, 5, 5);
+    const QPointF start = around.topLeft() + QPointF(-1, -1);
+    // start on empty page
+    QVERIFY(!tool->getTopObjectAt(start, false));
+    tool->mousePress(start, 0);
+    tool->mouseMove(around.center(), 0);
+    QVERIFY(tool->isToolOperating());
+    tool->mouseMove(around.bottomRight(), 0);
+    tool->mouseRelease(around.bottomRight(), 0);
+    const QVector<JXItem*> sel = f.view.selectedItems();
+    QCOMPARE(sel.size(), 3); // the main topic and its two sub-topics
+    QVERIFY(sel.contains(mains[0]));
+}
+
+void TestModelTool::dragReparentsWithOneUndoStep()
+{
+    MapFixture f;
+    const auto mains = f.build(3, 2);
+    JXSelectTool* tool = toolOf(f);
+    JXMMShape* moving = mains[0]->subShapeAt(0);
+    const int steps = f.doc->actionManager()->undoCount();
+    const QPointF from = moving->rect().center();
+    const QPointF onto = mains[2]->rect().center();
+    tool->mousePress(from, 0);
+    tool->mouseMove(from + QPointF(20, 10), 0);
+    tool->mouseMove(onto, 0);
+    QCOMPARE(tool->dropInfo().target, mains[2]);
+    QVERIFY(!tool->dropInfo().indicator.isNull());
+    tool->mouseRelease(onto, 0);
+    QCOMPARE(moving->parentShape(), mains[2]);
+    QCOMPARE(f.doc->actionManager()->undoCount(), steps + 1);
+    QVERIFY(!moving->rect().intersects(mains[2]->rect()));
+    f.doc->actionManager()->undo(1);
+    QCOMPARE(moving->parentShape(), mains[0]);
+}
+
+void TestModelTool::dragIntoOwnBranchRefused()
+{
+    MapFixture f;
+    const auto mains = f.build(2, 2);
+    JXSelectTool* tool = toolOf(f);
+    const QPointF from = mains[0]->rect().center();
+    const QPointF onto = mains[0]->subShapeAt(1)->rect().center();
+    const int steps = f.doc->actionManager()->undoCount();
+    tool->mousePress(from, 0);
+    tool->mouseMove(from + QPointF(10, 10), 0);
+    tool->mouseMove(onto, 0);
+    QVERIFY(tool->dropInfo().refused);
+    f.view.clearLog();
+    tool->mouseRelease(onto, 0);
+    QCOMPARE(mains[0]->parentShape(), f.root);
+    QCOMPARE(f.doc->actionManager()->undoCount(), steps);
+    QVERIFY(f.view.calls.contains(QStringLiteral("hint:A topic cannot be moved into its own branch.")));
+}
+
+void TestModelTool::dragToEmptySpaceMakesFloating()
+{
+    MapFixture f;
+    const auto mains = f.build(2, 2);
+    JXSelectTool* tool = toolOf(f);
+    JXMMShape* moving = mains[1]->subShapeAt(0);
+    const QPointF from = moving->rect().center();
+    const QPointF to = f.root->m_branchRect.bottomLeft() + QPointF(-300, 400);
+    tool->mousePress(from, 0);
+    tool->mouseMove(from + QPointF(10, 0), 0);
+    tool->mouseMove(to, 0);
+    QVERIFY(!tool->dropInfo().target);
+    tool->mouseRelease(to, 0);
+    QCOMPARE(moving->parentId(), 0u);
+    QCOMPARE(moving->type(), 30);
+    QVERIFY(QLineF(moving->rect().center(), to).length() < 1.0);
+}
+
+void TestModelTool::escapeCancelsDrag()
+{
+    MapFixture f;
+    const auto mains = f.build(2, 1);
+    JXSelectTool* tool = toolOf(f);
+    const QPointF from = mains[0]->rect().center();
+    tool->mousePress(from, 0);
+    tool->mouseMove(from + QPointF(30, 30), 0);
+    QVERIFY(tool->isDragging());
+    tool->finishOperation(QPointF(), 0);
+    QVERIFY(!tool->isToolOperating());
+    tool->mouseRelease(from + QPointF(300, 300), 0);
+    QCOMPARE(mains[0]->parentShape(), f.root);
+}
+
+void TestModelTool::relationshipByTwoClicks()
+{
+    MapFixture f;
+    const auto mains = f.build(3, 0);
+    f.view.setActiveTool(1);
+    JXSelectTool* tool = f.view.selectTool();
+    QCOMPARE(tool->mode(), int(JXTool::ModeRelationship));
+    QCOMPARE(tool->cursorAt(QPointF(), 0), 17);
+    tool->mousePress(mains[0]->rect().center(), 0);
+    tool->mouseRelease(mains[0]->rect().center(), 0);
+    QCOMPARE(tool->secondaryState(), 1);
+    tool->mousePress(mains[2]->rect().center(), 0);
+    tool->mouseRelease(mains[2]->rect().center(), 0);
+    JXRelatConnector* rel = f.view.selection() ? f.view.selection()->objToRelatConnector() : nullptr;
+    QVERIFY(rel);
+    QCOMPARE(rel->fromId, mains[0]->id());
+    QCOMPARE(rel->toId, mains[2]->id());
+    QCOMPARE(tool->mode(), int(JXTool::ModeSelect));
+    QVERIFY(!rel->rect().isEmpty());
+}
+
+void TestModelTool::resizeHandleSetsWidth()
+{
+    MapFixture f;
+    const auto mains = f.build(2, 0);
+    mains[0]->text()->setPlainText(QStringLiteral("A rather long topic text that can wrap"));
+    mains[0]->calcLayout();
+    JXLayoutMindmap::reLayoutMindMap(f.page);
+    JXSelectTool* tool = toolOf(f);
+    f.view.selectObject(mains[0], false);
+    const QRectF r = mains[0]->rect();
+    const QPointF handle(r.right() + 3.5, r.center().y());
+    QCOMPARE(tool->cursorAt(handle, 0), 11);
+    const int steps = f.doc->actionManager()->undoCount();
+    tool->mousePress(handle, 0);
+    tool->mouseMove(handle - QPointF(120, 0), 0);
+    tool->mouseRelease(handle - QPointF(120, 0), 0);
+    QVERIFY(mains[0]->text()->hasCustomWidth());
+    QVERIFY(mains[0]->rect().width() < r.width());
+    QVERIFY(mains[0]->rect().height() > r.height()); // wrapped
+    QCOMPARE(f.doc->actionManager()->undoCount(), steps + 1);
+}
+
+void TestModelTool::spacePanScrolls()
+{
+    MapFixture f;
+    f.build(2, 0);
+    JXSelectTool* tool = toolOf(f);
+    f.view.scrollToPt(QPointF(0, 0), false);
+    tool->keyPress(Qt::Key_Space, 0);
+    QCOMPARE(tool->cursorAt(QPointF(), 0), 2);
+    f.view.clearLog();
+    tool->mousePress(QPointF(100, 100), 0);
+    tool->mouseMove(QPointF(60, 80), 0);
+    QCOMPARE(f.view.events.last()[0], 14);
+    QCOMPARE(f.view.scrollPreviewRate(), QPointF(40, 20));
+    tool->mouseRelease(QPointF(60, 80), 0);
+    tool->keyRelease(Qt::Key_Space, 0);
+    QVERIFY(!tool->isToolOperating());
+}
+
+void TestModelTool::arrowKeysMoveSelection_data()
+{
+    QTest::addColumn<int>("from");   // main topic index, -1 = the main idea
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("to");
+    QTest::newRow("down") << 0 << int(Qt::Key_Down) << 1;
+    QTest::newRow("up") << 2 << int(Qt::Key_Up) << 1;
+    QTest::newRow("right of the main idea") << -1 << int(Qt::Key_Right) << 1;
+    QTest::newRow("left to the main idea") << 1 << int(Qt::Key_Left) << -1;
+}
+
+void TestModelTool::arrowKeysMoveSelection()
+{
+    QFETCH(int, from);
+    QFETCH(int, key);
+    QFETCH(int, to);
+    MapFixture f;
+    f.page->setLayoutCodeValue(6); // every main topic on the right
+    f.root->markLayoutDirty();
+    const auto mains = f.build(3, 0);
+    JXSelectTool* tool = toolOf(f);
+    f.view.selectObject(from < 0 ? f.root : mains[from], false);
+    f.view.clearLog();
+    QVERIFY(tool->switchShapeByArrowKey(key, false));
+    QCOMPARE(f.view.activeMMShape(), to < 0 ? f.root : mains[to]);
+    QVERIFY(f.view.codes().contains(0));
+}
+
+void TestModelTool::reorderByKeys()
+{
+    MapFixture f;
+    const auto mains = f.build(3, 0);
+    JXSelectTool* tool = toolOf(f);
+    f.view.selectObject(mains[0], false);
+    QVERIFY(tool->keyChangeTopicOrderInSuper(Qt::Key_Down));
+    QCOMPARE(f.root->subIds().indexOf(mains[0]->id()), 1);
+    QVERIFY(tool->keyChangeTopicOrderInSuper(Qt::Key_End));
+    QCOMPARE(f.root->subIds().indexOf(mains[0]->id()), 2);
+    QVERIFY(tool->keyChangeTopicOrderInSuper(Qt::Key_Right)); // demote under the previous sibling
+    QCOMPARE(mains[0]->parentShape(), mains[2]);
+    QVERIFY(tool->keyChangeTopicOrderInSuper(Qt::Key_Left));  // promote back
+    QCOMPARE(mains[0]->parentShape(), f.root);
+    QCOMPARE(mains[0]->type(), 28);
+}
+
+void TestModelTool::wheelZoomKeepsPoint()
+{
+    MapFixture f;
+    f.build(2, 0);
+    JXSelectTool* tool = toolOf(f);
+    f.view.scrollToPt(QPointF(0, 0), false);
+    const QPointF pointer(200, 100);
+    tool->wheelZoom(pointer, 120); // +15 %
+    QCOMPARE(qRound(f.page->zoomFactor() * 100), 115);
+    // the pointer's page point stays at the same offset from the centre on screen
+    const QPointF c = f.view.scrollPreviewRate();
+    QVERIFY(std::abs((pointer - c).x() * 1.15 - 200) < 0.01);
+    f.page->setZoomFactor(0.95);
+    tool->wheelZoom(pointer, 120);
+    QCOMPARE(qRound(f.page->zoomFactor() * 100), 100); // stops at 100 %
+    f.page->setZoomFactor(4.0);
+    tool->wheelZoom(pointer, 120);
+    QCOMPARE(qRound(f.page->zoomFactor() * 100), 400);
+}
+
+void TestModelTool::toolModesAndCursors_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("cursor");
+    QTest::newRow("select") << 0 << 0 << 1;
+    QTest::newRow("relationship") << 1 << 2 << 17;
+    QTest::newRow("floating") << 2 << 7 << 18;
+    QTest::newRow("format painter") << 4 << 3 << 16;
+}
+
+void TestModelTool::toolModesAndCursors()
+{
+    QFETCH(int, type);
+    QFETCH(int, mode);
+    QFETCH(int, cursor);
+    MapFixture f;
+    f.build(1, 0);
+    f.view.setActiveTool(type);
+    QCOMPARE(f.view.selectTool()->mode(), mode);
+    QCOMPARE(f.view.selectTool()->cursorAt(QPointF(5000, 5000), 0), cursor);
+    if (type == 2) {
+        // a click on empty page adds a floating topic there and returns to selection
+        const int before = f.page->getMMShapeAll(false).size();
+        f.view.selectTool()->mousePress(QPointF(0, 900), 0);
+        f.view.selectTool()->mouseRelease(QPointF(0, 900), 0);
+        QCOMPARE(f.page->getMMShapeAll(false).size(), before + 1);
+        QCOMPARE(f.view.selectTool()->mode(), 0);
+    }
+}
+
+QTEST_MAIN(TestModelTool)
+#include "test_model_tool.moc"

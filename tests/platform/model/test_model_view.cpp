@@ -1,0 +1,397 @@
+// The view interface: commands, the call-backs and events they raise, undo
+// of each command, previews, find and replace, and a canvas demo on a
+// 30,000-topic map.
+#include <QtTest>
+
+#include "ActionManager.h"
+#include "JXBoundary.h"
+#include "JXSelectTool.h"
+#include "MapPainter.h"
+#include "PageEngine.h"
+#include "TextFindResult.h"
+#include "model_view_fixture.h"
+
+#include <QPainter>
+#include <QWidget>
+#include <functional>
+
+namespace {
+
+using Command = std::function<void(MapFixture&, const QVector<JXMMShape*>&)>;
+
+struct CommandRow {
+    const char* name;
+    Command run;
+    QList<int> events;   // expected event codes in order (13 and 22 ignored)
+};
+
+QList<CommandRow> commandRows()
+{
+    return {
+        {"insert subtopic", [](MapFixture& f, auto& m) { f.view.selectObject(m[0], false); f.view.insertSubTopic(); },
+         {2, 32, 0}},
+        {"insert topic after", [](MapFixture& f, auto& m) { f.view.selectObject(m[1], false); f.view.insertTopic(0); },
+         {2, 32, 0}},
+        {"insert topic before", [](MapFixture& f, auto& m) { f.view.selectObject(m[1], false); f.view.insertTopic(1); },
+         {2, 32, 0}},
+        {"insert parent topic", [](MapFixture& f, auto& m) { f.view.selectObject(m[2], false); f.view.insertParentTopic(); },
+         {2, 32, 0}},
+        {"insert floating topic", [](MapFixture& f, auto&) { f.view.insertFloatingAlone(); }, {2, 32, 0}},
+        {"insert callout", [](MapFixture& f, auto& m) { f.view.selectObject(m[0], false); f.view.insertCallout(); },
+         {2, 32, 0}},
+        {"insert boundary", [](MapFixture& f, auto& m) { f.view.selectItems({m[0], m[1]}, false); f.view.insertBoundary(false); },
+         {2, 32, 0}},
+        {"insert summary", [](MapFixture& f, auto& m) { f.view.selectItems({m[0], m[1]}, false); f.view.insertBoundary(true); },
+         {2, 32, 0}},
+        {"relationship", [](MapFixture& f, auto& m) { f.view.selectItems({m[0], m[2]}, false); f.view.insertRelationship(false); },
+         {2, 32, 0}},
+        {"delete", [](MapFixture& f, auto& m) { f.view.selectObject(m[1], false); f.view.deleteShape(); }, {3, 32, 0}},
+        {"delete topic only", [](MapFixture& f, auto& m) { f.view.selectObject(m[1], false); f.view.deleteTopicOnly(); },
+         {3, 32, 0}},
+        {"move to another parent", [](MapFixture& f, auto& m) { f.view.moveTopics({m[0]}, m[2], -1, QPointF(), 5); },
+         {4, 32}},
+        {"fill colour", [](MapFixture& f, auto& m) { f.view.selectObject(m[0], false); f.view.setFillColor(JXColor(QColor(Qt::red)), false); },
+         {1, 32, 26}},
+        {"shape", [](MapFixture& f, auto& m) { f.view.selectObject(m[0], false); f.view.replaceShape(6, false); },
+         {1, 32}},
+        {"collapse", [](MapFixture& f, auto& m) { f.view.toggleCollapse(m[0]); }, {4, 32}},
+        {"show level 1", [](MapFixture& f, auto&) { f.view.expandLevelChanged(0); }, {4, 32}},
+        {"numbering", [](MapFixture& f, auto&) { f.view.setMapNumbering(1, 2, QString()); }, {4, 32}},
+        {"layout", [](MapFixture& f, auto&) { f.view.setMapLayout(2, QString()); }, {4, 32}},
+        {"connector style", [](MapFixture& f, auto&) { f.view.setMapConnectorStyle(2, false, QString()); }, {4, 32}},
+        {"theme", [](MapFixture& f, auto&) { f.view.changeTheme(43, false, false); }, {23, 32}},
+        {"page colour", [](MapFixture& f, auto&) { f.view.setPageFillColor(JXColor(QColor("#fafae0")), false); },
+         {12, 32, 27}},
+    };
+}
+
+QList<int> significant(const QList<int>& codes)
+{
+    QList<int> out;
+    for (int c : codes)
+        if (c != 13 && c != 22 && c != 8 && c != 14)
+            out << c;
+    return out;
+}
+
+} // namespace
+
+class DemoCanvas;
+
+class TestModelView : public QObject
+{
+    Q_OBJECT
+private slots:
+    void commandEvents_data();
+    void commandEvents();
+    void undoRestoresGeometry_data();
+    void undoRestoresGeometry();
+    void firstChangeMarksModified();
+    void insertSelectsAndLaysOut();
+    void previewLeavesNoUndo();
+    void noChangeRaisesNothing();
+    void refusedDeleteChangesNothing();
+    void selectByKindCodes_data();
+    void selectByKindCodes();
+    void findAndReplaceCodes();
+    void zoomAndCoordinates();
+    void demoCanvasScrollsLargeMap();
+};
+
+void TestModelView::commandEvents_data()
+{
+    QTest::addColumn<int>("row");
+    const auto rows = commandRows();
+    for (int i = 0; i < rows.size(); ++i)
+        QTest::newRow(rows[i].name) << i;
+}
+
+void TestModelView::commandEvents()
+{
+    QFETCH(int, row);
+    const CommandRow r = commandRows()[row];
+    MapFixture f;
+    const auto mains = f.build(4, 2);
+    f.doc->setModified(true);
+    f.view.clearLog();
+    const int before = f.doc->actionManager()->undoCount();
+    r.run(f, mains);
+    QCOMPARE(significant(f.view.codes()), r.events);
+    QCOMPARE(f.doc->actionManager()->undoCount(), before + 1);
+    // the repaint request comes last
+    QVERIFY(!f.view.calls.isEmpty());
+    QVERIFY(f.view.calls.last().startsWith(QLatin1String("repaint")));
+}
+
+void TestModelView::undoRestoresGeometry_data()
+{
+    commandEvents_data();
+}
+
+void TestModelView::undoRestoresGeometry()
+{
+    QFETCH(int, row);
+    const CommandRow r = commandRows()[row];
+    MapFixture f;
+    const auto mains = f.build(4, 2);
+    const QMap<uint, QRectF> before = f.geometry();
+    r.run(f, mains);
+    const QMap<uint, QRectF> after = f.geometry();
+    QVERIFY(f.doc->actionManager()->canUndo());
+    f.doc->actionManager()->undo(1);
+    JXLayoutMindmap::reLayoutMindMap(f.page);
+    if (f.geometry() != before) {
+        const auto g = f.geometry();
+        for (auto it = before.begin(); it != before.end(); ++it)
+            if (g.value(it.key()) != it.value())
+                qDebug() << "id" << it.key() << f.page->getMMShapeByID(it.key())->text()->plainText() << it.value() << g.value(it.key());
+        for (auto it = g.begin(); it != g.end(); ++it)
+            if (!before.contains(it.key()))
+                qDebug() << "extra" << it.key();
+    }
+    QCOMPARE(f.geometry(), before);
+    f.doc->actionManager()->redo(1);
+    JXLayoutMindmap::reLayoutMindMap(f.page);
+    if (f.geometry() != after) {
+        const auto g = f.geometry();
+        for (auto it = after.begin(); it != after.end(); ++it)
+            if (g.value(it.key()) != it.value())
+                qDebug() << "redo id" << it.key() << f.page->getMMShapeByID(it.key())->text()->plainText() << it.value() << g.value(it.key());
+    }
+    QCOMPARE(f.geometry(), after);
+}
+
+void TestModelView::firstChangeMarksModified()
+{
+    MapFixture f;
+    f.build(2, 0);
+    f.doc->setModified(false);
+    f.view.clearLog();
+    f.view.selectObject(f.root, false);
+    f.view.insertSubTopic();
+    // undo push first: auto-save armed and 8 raised before the content event
+    const int arm = f.view.calls.indexOf(QStringLiteral("armAutoSave"));
+    const int modified = f.view.calls.indexOf(QStringLiteral("e8"));
+    const int added = f.view.calls.indexOf(QStringLiteral("e2"));
+    QVERIFY(arm >= 0 && modified > arm && added > modified);
+    f.view.clearLog();
+    f.view.insertSubTopic();
+    QVERIFY(!f.view.codes().contains(8)); // already modified
+}
+
+void TestModelView::insertSelectsAndLaysOut()
+{
+    MapFixture f;
+    const auto mains = f.build(3, 0);
+    f.view.selectObject(mains[1], false);
+    JXMMShape* t = f.view.insertSubTopic();
+    QVERIFY(t);
+    QCOMPARE(f.view.selection(), static_cast<JXOpeObject*>(t));
+    QCOMPARE(t->parentShape(), mains[1]);
+    // placed beside its parent, not on top of anything
+    QVERIFY(!t->size().isEmpty());
+    QVERIFY(!t->rect().intersects(mains[1]->rect()));
+    for (JXMMShape* o : f.page->getMMShapeAll(false))
+        if (o != t)
+            QVERIFY2(!o->rect().intersects(t->rect()), qPrintable(o->text()->plainText()));
+}
+
+void TestModelView::previewLeavesNoUndo()
+{
+    MapFixture f;
+    const auto mains = f.build(3, 1);
+    f.view.selectObject(mains[0], false);
+    const JXShapeFormat fmt = mains[0]->shapeFormat();
+    const quint32 bits = mains[0]->customFormatBits();
+    const int steps = f.doc->actionManager()->undoCount();
+    f.view.clearLog();
+    f.view.setFillColor(JXColor(QColor(Qt::green)), true);
+    QVERIFY(mains[0]->customFormatBits() & JXShape::CustomFill);
+    f.view.setFillColor(JXColor(QColor(Qt::blue)), true);
+    f.view.hoverLeave(128, false);
+    QVERIFY(mains[0]->shapeFormat() == fmt);
+    QCOMPARE(mains[0]->customFormatBits(), bits);
+    QCOMPARE(f.doc->actionManager()->undoCount(), steps);
+    // previews repaint only
+    for (int c : f.view.codes())
+        QVERIFY2(c == 22 || c == 13, qPrintable(QString::number(c)));
+    // page previews too
+    const uint theme = f.page->themeId();
+    f.view.changeTheme(45, true, true);
+    QCOMPARE(f.page->themeId(), 45u);
+    f.view.hoverLeavePage();
+    QCOMPARE(f.page->themeId(), theme);
+    QCOMPARE(f.doc->actionManager()->undoCount(), steps);
+    // hover then commit gives one step
+    f.view.setFillColor(JXColor(QColor(Qt::green)), true);
+    f.view.setFillColor(JXColor(QColor(Qt::green)), false);
+    QCOMPARE(f.doc->actionManager()->undoCount(), steps + 1);
+}
+
+void TestModelView::noChangeRaisesNothing()
+{
+    MapFixture f;
+    f.build(2, 0);
+    const int steps = f.doc->actionManager()->undoCount();
+    f.view.clearLog();
+    f.view.removePageBkgnd();
+    f.view.removeWatermark();
+    f.view.setMapSpacing(30, true, QString());
+    QCOMPARE(f.doc->actionManager()->undoCount(), steps);
+    QVERIFY(f.view.events.isEmpty());
+}
+
+void TestModelView::refusedDeleteChangesNothing()
+{
+    MapFixture f;
+    const auto mains = f.build(3, 2);
+    const int count = f.page->getMMShapeAll(false).size();
+    f.view.allowDelete = false;
+    f.view.selectObject(mains[0], false);
+    f.view.clearLog();
+    f.view.deleteShape();
+    QCOMPARE(f.view.calls, QStringList{QStringLiteral("confirmDelete")});
+    QCOMPARE(f.page->getMMShapeAll(false).size(), count);
+    // the main idea alone cannot be cut
+    f.view.selectObject(f.root, false);
+    QVERIFY(!f.view.cutShape());
+}
+
+void TestModelView::selectByKindCodes_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("all topics") << 6 << 1 + 3 + 6 + 1;
+    QTest::newRow("peers") << 1 << 3;
+    QTest::newRow("next level") << 5 << 2;
+    QTest::newRow("all parents") << 3 << 1;
+    QTest::newRow("current branch") << 4 << 3;
+    QTest::newRow("floating topics") << 11 << 1;
+    QTest::newRow("invert") << 13 << 1 + 3 + 6 + 1 - 1;
+}
+
+void TestModelView::selectByKindCodes()
+{
+    QFETCH(int, code);
+    QFETCH(int, expected);
+    MapFixture f;
+    const auto mains = f.build(3, 2);
+    f.view.insertFloatingAlone();
+    f.view.selectObject(mains[1], false);
+    f.view.clearLog();
+    f.view.selectAllShapes(code);
+    QCOMPARE(f.view.selectedItems().size(), expected);
+    QCOMPARE(f.view.codes(), QList<int>{0});
+}
+
+void TestModelView::findAndReplaceCodes()
+{
+    MapFixture f;
+    const auto mains = f.build(3, 2);
+    TextFindResult none;
+    QCOMPARE(f.view.findTextStr(QStringLiteral("nowhere"), 0, true, none), 0);
+    QCOMPARE(f.view.findTextStr(QStringLiteral("Sub 1."), 0, true, none), 1);
+    QCOMPARE(f.view.activeMMShape()->text()->plainText(), QStringLiteral("Sub 1.0"));
+    QCOMPARE(f.view.findTextStr(QStringLiteral("Sub 1."), 0, false, none), 1);
+    QCOMPARE(f.view.findTextStr(QStringLiteral("Sub 1."), 0, false, none), 2); // wrapped
+    // matches only inside a collapsed branch
+    f.view.toggleCollapse(mains[2]);
+    QCOMPARE(f.view.findTextStr(QStringLiteral("Sub 2."), 0, true, none), 3);
+    // including hidden topics finds and reveals them (its own undo step)
+    QCOMPARE(f.view.findTextStr(QStringLiteral("Sub 2."), 16, true, none), 1);
+    QVERIFY(!mains[2]->isCollapsed());
+    // replace all: one step for the page
+    const int steps = f.doc->actionManager()->undoCount();
+    QCOMPARE(f.view.replaceTextStr(QStringLiteral("Sub"), QStringLiteral("Item"), 0, true), 5);
+    QCOMPARE(f.doc->actionManager()->undoCount(), steps + 1);
+    QCOMPARE(f.view.replaceTextStr(QStringLiteral("Sub"), QStringLiteral("Item"), 0, true), 0);
+    QVERIFY(f.view.codes().contains(24));
+    // one at a time
+    QCOMPARE(f.view.replaceTextStr(QStringLiteral("Item 0."), QStringLiteral("Part 0."), 0, false), 6);
+    f.doc->actionManager()->undo(1);
+    f.doc->actionManager()->undo(1);
+    QCOMPARE(mains[0]->subShapeAt(0)->text()->plainText(), QStringLiteral("Sub 0.0"));
+}
+
+void TestModelView::zoomAndCoordinates()
+{
+    MapFixture f;
+    f.build(4, 2);
+    f.view.clearLog();
+    f.view.zoom(2.0, false);
+    QCOMPARE(f.page->zoomFactor(), 2.0);
+    QVERIFY(f.view.codes().contains(11));
+    QVERIFY(f.view.calls.contains(QStringLiteral("repaintView")));
+    const QPointF p(37.5, -12.25);
+    const QPointF back = f.view.sceneToPage(f.view.pageToScene(p));
+    QVERIFY(std::abs(back.x() - p.x()) < 1e-9 && std::abs(back.y() - p.y()) < 1e-9);
+    f.view.zoom(50, false);
+    QCOMPARE(f.page->zoomFactor(), 10.0);
+    f.view.clearLog();
+    f.view.scrollToPt(QPointF(100, 50), true);
+    QCOMPARE(f.view.events.last()[0], 14);
+    QCOMPARE(f.view.events.last()[1], 100);
+    QCOMPARE(f.view.scrollPreviewRate(), QPointF(100, 50));
+}
+
+// A tiny canvas: a widget that is also the view, painting the active page.
+class DemoCanvas : public QWidget, public JXView
+{
+public:
+    int paints = 0;
+    DemoCanvas() { resize(1280, 720); }
+    QRect visibleSceneRect() override { return QRect(QPoint(0, 0), size()); }
+    QRect visiblePageRect(bool) override
+    {
+        if (!page())
+            return QRect();
+        const QPointF c = scrollPreviewRate();
+        const double z = page()->zoomFactor();
+        return QRectF(c.x() - width() / 2 / z, c.y() - height() / 2 / z, width() / z, height() / z).toRect();
+    }
+    void repaintChanged() override { update(); }
+    void repaintView() override { update(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (!page())
+            return;
+        ++paints;
+        QPainter p(this);
+        const QRectF area = visiblePageRect(false);
+        const double z = page()->zoomFactor();
+        // viewport centre shows the page's scroll centre
+        p.translate(width() / 2.0, height() / 2.0);
+        p.scale(z, z);
+        p.translate(-scrollPreviewRate());
+        MapPainter::draw(&p, page(), area, 0, this);
+    }
+};
+
+void TestModelView::demoCanvasScrollsLargeMap()
+{
+    DemoCanvas canvas;
+    JXDocument* doc = canvas.newDocument(false, -1);
+    canvas.setActDocument(doc, false);
+    canvas.addMainIdea();
+    buildLargeMap(canvas.page(), 30000);
+    JXLayoutMindmap::reLayoutMindMap(canvas.page());
+    QVERIFY(canvas.page()->getMMShapeAll(false).size() >= 30000);
+    const QRectF content = JXLayoutMindmap::contentRect(canvas.page());
+    // scroll down the map in steps and paint each time
+    for (int step = 0; step <= 8; ++step) {
+        const QPointF c(content.center().x() + content.width() * 0.3,
+                        content.top() + content.height() * step / 8.0);
+        canvas.scrollToPt(c, false);
+        const QImage shot = canvas.grab().toImage();
+        QVERIFY(!shot.isNull());
+        // only what the viewport crosses is visited
+        QVERIFY(MapPainter::lastVisited() < 2000);
+    }
+    QVERIFY(canvas.paints >= 9);
+    canvas.removeDocument(doc);
+}
+
+QTEST_MAIN(TestModelView)
+#include "test_model_view.moc"
