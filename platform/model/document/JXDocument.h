@@ -5,6 +5,7 @@
 #include "JXWatermark.h"
 #include "JXTaskInfo.h"
 #include "JXIdeaSheet.h"
+#include "JXObject.h"
 #include <QByteArray>
 #include <QMap>
 #include <QMutex>
@@ -148,6 +149,7 @@ public:
     bool isOpened(const QString& path) const { return m_libraries.contains(path); }
     QStringList libraries() const { return m_libraries; }
 
+    JXUnknownXml unknownXml;           // unknown parts of the document element, kept
     int timelineTurnWidth = 2000;
     bool calloutsInLayout = false;
     bool sameSetupForAllPages = false;

@@ -40,6 +40,7 @@ public:
     ~JXPage() override;
 
     bool isPageObject() const override { return true; }
+    const std::vector<JXObject*>& shapes() const { return m_children; }
     JXDocument* document() const { return m_doc; }
     void setDocument(JXDocument* doc) { m_doc = doc; }
 

@@ -49,9 +49,11 @@ void writeItem(QXmlStreamWriter& w, const JXItem* item, JXResourceSet& res, bool
 JXItem* readItem(QXmlStreamReader& r, JXPage* page, const JXResourceLookup& res, bool keepIds,
                  QHash<uint, uint>* idMap, bool addToPage);
 
-// state blob of one item without its sub-topics (undo); restore keeps the object
-QByteArray itemState(const JXItem* item);
-void restoreItemState(JXItem* item, const QByteArray& state);
+// state of one item without its sub-topics (undo); restore keeps the object
+// (attached marks and pictures are rebuilt with their ids)
+QByteArray itemState(const JXItem* item, QHash<QString, QByteArray>* resources);
+void restoreItemState(JXItem* item, const QByteArray& state,
+                      const QHash<QString, QByteArray>& resources);
 
 // page properties (settings, slides, print) as a blob (undo)
 QByteArray pageState(const JXPage* page);

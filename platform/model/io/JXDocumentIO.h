@@ -3,6 +3,8 @@
 // encrypted as a whole (AES-256-GCM, key from PBKDF2-HMAC-SHA256).
 #include <QByteArray>
 #include <QString>
+#include <QImage>
+#include <functional>
 
 class JXDocument;
 
@@ -30,4 +32,6 @@ public:
     static bool checkPassword(const QString& typed);
     static bool isEncryptedArchive(const QByteArray& bytes);
     static int s_iterationsOverride;   // tests: fewer PBKDF2 rounds when > 0
+    // renders the first page for Thumbnails/thumbnail.png (set by the painting code)
+    static std::function<QImage(JXDocument*)> s_thumbnailRenderer;
 };

@@ -26,6 +26,7 @@ struct JXItemState
     QSizeF textSize;
     QString html;        // Text
     QByteArray blob;     // Content / formats / marks (serialized item, no sub-topics)
+    QHash<QString, QByteArray> resources;   // pictures of the blob
     uint parentId = 0;   // Structure
     QVector<uint> subIds;
     bool sameAs(const JXItemState& o) const;

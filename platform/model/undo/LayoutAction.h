@@ -7,10 +7,14 @@
 #include <QPointer>
 #include <QSet>
 #include <QVector>
+#include <QStringList>
+#include <memory>
+#include "JXMultiSel.h"
 
 class JXPage;
 class JXItem;
 class JXObject;
+class JXMultiSel;
 
 class LayoutAction : public JXOpeAction
 {
@@ -37,19 +41,35 @@ public:
     void setContentEvent(int e) { m_contentEvent = e; }
 
 protected:
-    void apply(const JXPageState& state, bool undo);
+    struct Placement
+    {
+        uint id = 0;
+        JXObject* obj = nullptr;
+        uint parentObjId = 0;     // 0 = the page
+        int index = -1;           // in the parent's children (z-order on the page)
+        uint parentTopicId = 0;
+        int subIndex = -1;
+    };
+    Placement placementOf(JXObject* o) const;
+    void detach(const Placement& p);
+    void attachAll(const QVector<Placement>& list);
+    void apply(const JXPageState& state);
+    void restoreOrder(const QVector<uint>& order, uint centerId);
+    void restoreSelection(const QVector<uint>& ids);
+    QVector<uint> currentSelection() const;
 
     JXPage* m_page;
     JXPageState m_before;
     JXPageState m_after;
-    QVector<JXObject*> m_added;     // objects added by the step (owned while undone)
-    QVector<JXObject*> m_deleted;   // objects removed by the step (owned while done)
-    QVector<uint> m_addedParents;
-    struct Placement { uint id; uint parentObjId; int index; };
-    QVector<Placement> m_addedPlace, m_deletedPlace;
+    QVector<uint> m_addedIds;
+    QVector<Placement> m_added;
+    QVector<Placement> m_deleted;
+    QSet<JXObject*> m_pool;         // objects off the page, owned by the step
+    std::unique_ptr<JXMultiSel> m_sel;
     QStringList m_ideaTexts;
     bool m_done = true;             // the change is applied
     bool m_closed = false;
     bool m_empty = false;
+    bool m_hasOrder = false;
     int m_contentEvent = 4;
 };

@@ -1,0 +1,61 @@
+#pragma once
+// Internal writer/reader of the document XML (friends of the object classes).
+#include "JXDocXml.h"
+#include <QSet>
+
+class JXPaint;
+class JXLineFormat;
+class JXShadow;
+class JXShape;
+class JXText;
+class JXTable;
+class JXImage;
+class JXMMShape;
+class JXOpeObject;
+namespace btdp { struct DLinkedNodeInfo; }
+
+class JXDocXmlWriter
+{
+public:
+    static void writeUnknownAttrs(QXmlStreamWriter& w, const JXObject* o);
+    static void writeUnknownElements(QXmlStreamWriter& w, const JXObject* o);
+    static void writePaint(QXmlStreamWriter& w, const char* tag, const JXPaint& p, JXResourceSet& res);
+    static void writeLine(QXmlStreamWriter& w, const JXLineFormat& l, JXResourceSet& res);
+    static void writeShadow(QXmlStreamWriter& w, const JXShadow& s);
+    static void writeShapeFormat(QXmlStreamWriter& w, const JXShape* s, JXResourceSet& res);
+    static void writeNode(QXmlStreamWriter& w, const char* tag, const btdp::DLinkedNodeInfo& n, uint owner);
+    static void writeText(QXmlStreamWriter& w, const JXText* t);
+    static void writeTable(QXmlStreamWriter& w, const JXTable* t);
+    static void writeGeometry(QXmlStreamWriter& w, const JXOpeObject* o);
+    static void writeImage(QXmlStreamWriter& w, const JXImage* img, JXResourceSet& res, const char* tag);
+    static void writeMarks(QXmlStreamWriter& w, const JXItem* item);
+    static void writeTopicBody(QXmlStreamWriter& w, const JXMMShape* t, JXResourceSet& res);
+    static void writeTopic(QXmlStreamWriter& w, const JXMMShape* t, JXResourceSet& res, bool withSubTopics,
+                           QSet<uint>* written);
+    static void writeOther(QXmlStreamWriter& w, const JXItem* item, JXResourceSet& res);
+    static void writePageBody(QXmlStreamWriter& w, const JXPage* p, JXResourceSet& res, bool withShapes = true);
+    static void writeDocExtras(QXmlStreamWriter& w, JXDocument* doc, JXResourceSet& res);
+    static QString docUnknown(JXDocument* doc);
+};
+
+class JXDocXmlReader
+{
+public:
+    struct Ctx
+    {
+        JXPage* page = nullptr;
+        JXDocument* doc = nullptr;
+        JXResourceLookup res;
+        bool keepIds = true;
+        QHash<uint, uint>* idMap = nullptr;   // old -> new ids (when not keeping)
+        bool repaired = false;
+        QString workFolder;                   // attachments and mark icons go here
+    };
+    static JXItem* readElement(QXmlStreamReader& r, Ctx& c, JXMMShape* parentTopic, bool addToPage);
+    static void readTopicInto(QXmlStreamReader& r, Ctx& c, JXMMShape* t, bool readSubTopics);
+    static void readOtherInto(QXmlStreamReader& r, Ctx& c, JXItem* item);
+    static void readPage(QXmlStreamReader& r, Ctx& c, JXPage* p);
+    static void readPageProps(QXmlStreamReader& r, Ctx& c, JXPage* p, bool propsOnly);
+    static void readDocExtras(QXmlStreamReader& r, Ctx& c, JXDocument* doc);
+    static void resetTopic(JXMMShape* t);
+};

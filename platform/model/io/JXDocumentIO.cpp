@@ -1,0 +1,538 @@
+#include "JXDocumentIO.h"
+#include "JXDocXml.h"
+#include "JXDocument.h"
+#include "JXPage.h"
+#include "JXView.h"
+#include "JXConfig.h"
+#include "JXVersion.h"
+#include "RuningLog.h"
+#include <QBuffer>
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+#include <sys/stat.h>
+#include <zip.h>
+#include <memory>
+
+int JXDocumentIO::s_iterationsOverride = 0;
+std::function<QImage(JXDocument*)> JXDocumentIO::s_thumbnailRenderer;
+
+static const char kMime[] = "application/vnd.halvex.ramiflow";
+
+namespace {
+
+// ---- zip in memory -------------------------------------------------------
+
+class ZipWriter
+{
+public:
+    ZipWriter()
+    {
+        zip_error_init(&m_err);
+        m_src = zip_source_buffer_create(nullptr, 0, 0, &m_err);
+        if (m_src)
+            m_zip = zip_open_from_source(m_src, ZIP_TRUNCATE, &m_err);
+        if (m_zip)
+            zip_source_keep(m_src);
+    }
+    ~ZipWriter()
+    {
+        if (m_zip)
+            zip_discard(m_zip);
+        if (m_src)
+            zip_source_free(m_src);
+        zip_error_fini(&m_err);
+    }
+    bool ok() const { return m_zip != nullptr; }
+    bool add(const QString& name, const QByteArray& data, bool compress, int level = 1)
+    {
+        m_keep.append(data);   // the bytes must live until close
+        const QByteArray& d = m_keep.last();
+        zip_source_t* s = zip_source_buffer(m_zip, d.constData(), zip_uint64_t(d.size()), 0);
+        if (!s)
+            return false;
+        const zip_int64_t idx = zip_file_add(m_zip, name.toUtf8().constData(), s,
+                                             ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+        if (idx < 0) {
+            zip_source_free(s);
+            return false;
+        }
+        zip_set_file_compression(m_zip, zip_uint64_t(idx), compress ? ZIP_CM_DEFLATE : ZIP_CM_STORE,
+                                 compress ? zip_uint32_t(level) : 0);
+        return true;
+    }
+    bool finish(QByteArray& out)
+    {
+        if (zip_close(m_zip) < 0)
+            return false;
+        m_zip = nullptr;
+        if (zip_source_open(m_src) < 0)
+            return false;
+        zip_source_seek(m_src, 0, SEEK_END);
+        const zip_int64_t size = zip_source_tell(m_src);
+        zip_source_seek(m_src, 0, SEEK_SET);
+        out.resize(int(size));
+        const zip_int64_t n = zip_source_read(m_src, out.data(), zip_uint64_t(size));
+        zip_source_close(m_src);
+        return n == size;
+    }
+private:
+    zip_error_t m_err;
+    zip_source_t* m_src = nullptr;
+    zip_t* m_zip = nullptr;
+    QList<QByteArray> m_keep;
+};
+
+class ZipReader
+{
+public:
+    explicit ZipReader(const QByteArray& data) : m_data(data)
+    {
+        zip_error_init(&m_err);
+        zip_source_t* src = zip_source_buffer_create(m_data.constData(), zip_uint64_t(m_data.size()), 0, &m_err);
+        if (src) {
+            m_zip = zip_open_from_source(src, ZIP_RDONLY, &m_err);
+            if (!m_zip)
+                zip_source_free(src);
+        }
+    }
+    ~ZipReader()
+    {
+        if (m_zip)
+            zip_discard(m_zip);
+        zip_error_fini(&m_err);
+    }
+    bool ok() const { return m_zip != nullptr; }
+
+    // refuses unsafe names, symlinks and oversized content; fills the name index
+    bool validate(QString* error)
+    {
+        const zip_int64_t n = zip_get_num_entries(m_zip, 0);
+        if (n < 0 || n > JXDocumentIO::kMaxEntries)
+            return fail(error, QStringLiteral("too many entries"));
+        qint64 total = 0;
+        for (zip_int64_t i = 0; i < n; ++i) {
+            zip_stat_t st;
+            if (zip_stat_index(m_zip, zip_uint64_t(i), ZIP_FL_ENC_GUESS, &st) < 0)
+                return fail(error, QStringLiteral("unreadable entry"));
+            const QString name = QString::fromUtf8(st.name);
+            if (!safeName(name))
+                return fail(error, QStringLiteral("refused entry name: ") + name);
+            zip_uint8_t opsys = 0;
+            zip_uint32_t attr = 0;
+            if (zip_file_get_external_attributes(m_zip, zip_uint64_t(i), 0, &opsys, &attr) == 0
+                && opsys == ZIP_OPSYS_UNIX && S_ISLNK(attr >> 16))
+                return fail(error, QStringLiteral("refused link entry: ") + name);
+            if (m_index.contains(name))
+                return fail(error, QStringLiteral("duplicate entry: ") + name);
+            total += qint64(st.size);
+            if (total > JXDocumentIO::kMaxTotal)
+                return fail(error, QStringLiteral("archive too large"));
+            if (st.size > (1u << 20) && st.comp_size > 0 && st.size / st.comp_size > 200)
+                return fail(error, QStringLiteral("suspicious compression ratio: ") + name);
+            m_index.insert(name, zip_uint64_t(i));
+            m_sizes.insert(name, qint64(st.size));
+        }
+        return true;
+    }
+    bool has(const QString& name) const { return m_index.contains(name); }
+    QByteArray read(const QString& name, bool* found)
+    {
+        auto it = m_index.constFind(name);
+        if (it == m_index.constEnd()) {
+            if (found)
+                *found = false;
+            return QByteArray();
+        }
+        zip_file_t* f = zip_fopen_index(m_zip, it.value(), 0);
+        if (!f) {
+            if (found)
+                *found = false;
+            return QByteArray();
+        }
+        const qint64 size = m_sizes.value(name);
+        QByteArray out;
+        out.resize(int(size));
+        const zip_int64_t n = zip_fread(f, out.data(), zip_uint64_t(size));
+        zip_fclose(f);
+        if (n != size) {
+            if (found)
+                *found = false;
+            return QByteArray();
+        }
+        if (found)
+            *found = true;
+        return out;
+    }
+    static bool safeName(const QString& name)
+    {
+        if (name.isEmpty() || name.startsWith(QLatin1Char('/')) || name.contains(QLatin1Char('\\'))
+            || (name.size() > 1 && name[1] == QLatin1Char(':')) || name.contains(QChar(0)))
+            return false;
+        for (const QString& part : name.split(QLatin1Char('/')))
+            if (part == QLatin1String("..") || part == QLatin1String("."))
+                return false;
+        return true;
+    }
+private:
+    bool fail(QString* error, const QString& e)
+    {
+        if (error)
+            *error = e;
+        return false;
+    }
+    QByteArray m_data;
+    zip_error_t m_err;
+    zip_t* m_zip = nullptr;
+    QHash<QString, zip_uint64_t> m_index;
+    QHash<QString, qint64> m_sizes;
+};
+
+// ---- encryption ------------------------------------------------------------
+
+bool deriveKey(const QString& password, const QByteArray& salt, int iterations, QByteArray& key)
+{
+    const QByteArray pw = password.toUtf8();
+    key.resize(32);
+    return PKCS5_PBKDF2_HMAC(pw.constData(), pw.size(),
+                             reinterpret_cast<const unsigned char*>(salt.constData()), salt.size(),
+                             iterations, EVP_sha256(), 32,
+                             reinterpret_cast<unsigned char*>(key.data())) == 1;
+}
+
+bool gcm(bool enc, const QByteArray& key, const QByteArray& nonce, const QByteArray& aad,
+         const QByteArray& in, QByteArray& out, QByteArray& tag)
+{
+    std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
+    if (!ctx)
+        return false;
+    const auto* k = reinterpret_cast<const unsigned char*>(key.constData());
+    const auto* iv = reinterpret_cast<const unsigned char*>(nonce.constData());
+    if (EVP_CipherInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr, enc ? 1 : 0) != 1)
+        return false;
+    if (EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, nonce.size(), nullptr) != 1)
+        return false;
+    if (EVP_CipherInit_ex(ctx.get(), nullptr, nullptr, k, iv, enc ? 1 : 0) != 1)
+        return false;
+    int len = 0;
+    if (!aad.isEmpty()
+        && EVP_CipherUpdate(ctx.get(), nullptr, &len, reinterpret_cast<const unsigned char*>(aad.constData()), aad.size()) != 1)
+        return false;
+    out.resize(in.size() + 16);
+    int outLen = 0;
+    if (EVP_CipherUpdate(ctx.get(), reinterpret_cast<unsigned char*>(out.data()), &outLen,
+                         reinterpret_cast<const unsigned char*>(in.constData()), in.size()) != 1)
+        return false;
+    if (!enc) {
+        if (tag.size() != 16
+            || EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, 16, tag.data()) != 1)
+            return false;
+    }
+    int fin = 0;
+    if (EVP_CipherFinal_ex(ctx.get(), reinterpret_cast<unsigned char*>(out.data()) + outLen, &fin) != 1)
+        return false;   // authentication failed
+    out.resize(outLen + fin);
+    if (enc) {
+        tag.resize(16);
+        if (EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, 16, tag.data()) != 1)
+            return false;
+    }
+    return true;
+}
+
+struct EncryptedPart
+{
+    QByteArray header;     // encryption.xml bytes (additional data)
+    QByteArray salt, nonce, payload, tag;
+    int iterations = 0;
+    bool parse(const QByteArray& xml, const QByteArray& payloadBin)
+    {
+        header = xml;
+        QXmlStreamReader r(xml);
+        if (!r.readNextStartElement() || r.name() != QLatin1String("encryption"))
+            return false;
+        const auto a = r.attributes();
+        if (a.value(QLatin1String("cipher")) != QLatin1String("AES-256-GCM")
+            || a.value(QLatin1String("kdf")) != QLatin1String("PBKDF2-HMAC-SHA256"))
+            return false;
+        iterations = a.value(QLatin1String("iterations")).toInt();
+        salt = QByteArray::fromBase64(a.value(QLatin1String("salt")).toLatin1());
+        nonce = QByteArray::fromBase64(a.value(QLatin1String("nonce")).toLatin1());
+        if (iterations < 1000 || iterations > 10000000 || salt.size() < 8 || nonce.size() != 12
+            || payloadBin.size() < 16)
+            return false;
+        payload = payloadBin.left(payloadBin.size() - 16);
+        tag = payloadBin.right(16);
+        return true;
+    }
+    bool decrypt(const QString& password, QByteArray& plain) const
+    {
+        QByteArray key;
+        if (!deriveKey(password, salt, iterations, key))
+            return false;
+        QByteArray t = tag;
+        return gcm(false, key, nonce, header, payload, plain, t);
+    }
+};
+
+const EncryptedPart* s_opening = nullptr;   // archive being opened (password call-back)
+
+QByteArray manifest(const QList<QPair<QString, QByteArray>>& entries)
+{
+    QByteArray out;
+    QXmlStreamWriter w(&out);
+    w.writeStartDocument();
+    w.writeStartElement(QStringLiteral("manifest"));
+    w.writeAttribute(QStringLiteral("format"), QLatin1String(JXDocXml::kFormat));
+    w.writeAttribute(QStringLiteral("app"), JXVersion::versionText());
+    for (const auto& e : entries) {
+        w.writeStartElement(QStringLiteral("entry"));
+        w.writeAttribute(QStringLiteral("name"), e.first);
+        w.writeAttribute(QStringLiteral("size"), QString::number(e.second.size()));
+        w.writeAttribute(QStringLiteral("sha256"),
+                         QString::fromLatin1(QCryptographicHash::hash(e.second, QCryptographicHash::Sha256).toHex()));
+        w.writeEndElement();
+    }
+    w.writeEndElement();
+    w.writeEndDocument();
+    return out;
+}
+
+bool isCompressed(const QString& name)
+{
+    const QString s = name.section(QLatin1Char('.'), -1).toLower();
+    return !(s == QLatin1String("png") || s == QLatin1String("jpg") || s == QLatin1String("jpeg")
+             || s == QLatin1String("gif") || s == QLatin1String("zip") || s == QLatin1String("webp"));
+}
+
+} // namespace
+
+bool JXDocumentIO::encrypt(const QByteArray& plain, const QString& password, QByteArray& archive,
+                           QString* error, int iterations)
+{
+    if (s_iterationsOverride > 0)
+        iterations = s_iterationsOverride;
+    QByteArray salt(16, 0), nonce(12, 0);
+    if (RAND_bytes(reinterpret_cast<unsigned char*>(salt.data()), 16) != 1
+        || RAND_bytes(reinterpret_cast<unsigned char*>(nonce.data()), 12) != 1) {
+        if (error)
+            *error = QStringLiteral("no random source");
+        return false;
+    }
+    QByteArray header;
+    {
+        QXmlStreamWriter w(&header);
+        w.writeStartElement(QStringLiteral("encryption"));
+        w.writeAttribute(QStringLiteral("version"), QStringLiteral("1"));
+        w.writeAttribute(QStringLiteral("cipher"), QStringLiteral("AES-256-GCM"));
+        w.writeAttribute(QStringLiteral("kdf"), QStringLiteral("PBKDF2-HMAC-SHA256"));
+        w.writeAttribute(QStringLiteral("iterations"), QString::number(iterations));
+        w.writeAttribute(QStringLiteral("salt"), QString::fromLatin1(salt.toBase64()));
+        w.writeAttribute(QStringLiteral("nonce"), QString::fromLatin1(nonce.toBase64()));
+        w.writeEndElement();
+    }
+    QByteArray key, cipher, tag;
+    if (!deriveKey(password, salt, iterations, key) || !gcm(true, key, nonce, header, plain, cipher, tag)) {
+        if (error)
+            *error = QStringLiteral("encryption failed");
+        return false;
+    }
+    ZipWriter zw;
+    if (!zw.ok() || !zw.add(QStringLiteral("mimetype"), QByteArray(kMime), false)
+        || !zw.add(QStringLiteral("encryption.xml"), header, false)
+        || !zw.add(QStringLiteral("payload.bin"), cipher + tag, false) || !zw.finish(archive)) {
+        if (error)
+            *error = QStringLiteral("cannot build archive");
+        return false;
+    }
+    return true;
+}
+
+bool JXDocumentIO::saveBytes(JXDocument* doc, QByteArray& out, bool withThumbnail, QString* error)
+{
+    JXResourceSet res;
+    const QByteArray content = JXDocXml::writeDocument(doc, res);
+    QList<QPair<QString, QByteArray>> entries;
+    entries.append(qMakePair(QStringLiteral("content.xml"), content));
+    QStringList names = res.files.keys();
+    names.sort();
+    for (const QString& n : names)
+        entries.append(qMakePair(n, res.files.value(n)));
+    const bool encrypted = !doc->password.isEmpty();
+    if (withThumbnail && !encrypted && s_thumbnailRenderer) {
+        QImage img = s_thumbnailRenderer(doc);
+        if (!img.isNull()) {
+            if (img.width() > 512 || img.height() > 512)
+                img = img.scaled(512, 512, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+            QByteArray png;
+            QBuffer buf(&png);
+            buf.open(QIODevice::WriteOnly);
+            img.save(&buf, "PNG");
+            entries.append(qMakePair(QStringLiteral("Thumbnails/thumbnail.png"), png));
+        }
+    }
+    ZipWriter zw;
+    bool ok = zw.ok() && zw.add(QStringLiteral("mimetype"), QByteArray(kMime), false)
+        && zw.add(QStringLiteral("META-INF/manifest.xml"), manifest(entries), true);
+    for (const auto& e : entries)
+        ok = ok && zw.add(e.first, e.second, isCompressed(e.first));
+    QByteArray plain;
+    if (!ok || !zw.finish(plain)) {
+        if (error)
+            *error = QStringLiteral("cannot build archive");
+        return false;
+    }
+    if (!encrypted) {
+        out = plain;
+        return true;
+    }
+    return encrypt(plain, doc->password, out, error);
+}
+
+bool JXDocumentIO::writeAtomically(const QString& path, const QByteArray& bytes, QString* error)
+{
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = f.errorString();
+        return false;
+    }
+    if (f.write(bytes) != bytes.size()) {
+        if (error)
+            *error = f.errorString();
+        f.cancelWriting();
+        return false;
+    }
+    if (!f.commit()) {
+        if (error)
+            *error = f.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool JXDocumentIO::saveFile(JXDocument* doc, const QString& path, bool withThumbnail, QString* error)
+{
+    QByteArray bytes;
+    if (!saveBytes(doc, bytes, withThumbnail, error))
+        return false;
+    return writeAtomically(path, bytes, error);
+}
+
+bool JXDocumentIO::autoSaveFileEnabled()
+{
+    return JXDocument::s_config && (JXDocument::s_config->optionFlags & 0x10000u);
+}
+
+bool JXDocumentIO::isEncryptedArchive(const QByteArray& bytes)
+{
+    ZipReader zr(bytes);
+    return zr.ok() && zr.validate(nullptr) && zr.has(QStringLiteral("encryption.xml"));
+}
+
+bool JXDocumentIO::checkPassword(const QString& typed)
+{
+    QByteArray plain;
+    return s_opening && s_opening->decrypt(typed, plain);
+}
+
+int JXDocumentIO::loadFile(JXDocument* doc, const QString& path, QString* error)
+{
+    const QFileInfo fi(path);
+    if (!fi.exists() || !fi.isFile()) {
+        if (error)
+            *error = QStringLiteral("file missing: ") + path;
+        return JXDocument::LoadFailed;
+    }
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = f.errorString();
+        return f.error() == QFileDevice::PermissionsError || !fi.isReadable()
+            ? JXDocument::LoadNoPermission : JXDocument::LoadFailed;
+    }
+    if (f.size() > kMaxTotal) {
+        if (error)
+            *error = QStringLiteral("file too large");
+        return JXDocument::LoadFailed;
+    }
+    return loadBytes(doc, f.readAll(), path, error);
+}
+
+int JXDocumentIO::loadBytes(JXDocument* doc, const QByteArray& bytes, const QString& path, QString* error)
+{
+    std::unique_ptr<ZipReader> zr(new ZipReader(bytes));
+    if (!zr->ok()) {
+        if (error)
+            *error = QStringLiteral("not a document archive");
+        return JXDocument::LoadFailed;
+    }
+    if (!zr->validate(error))
+        return JXDocument::LoadFailed;
+    QByteArray inner;
+    if (zr->has(QStringLiteral("encryption.xml"))) {
+        EncryptedPart part;
+        bool f1 = false, f2 = false;
+        const QByteArray header = zr->read(QStringLiteral("encryption.xml"), &f1);
+        const QByteArray payload = zr->read(QStringLiteral("payload.bin"), &f2);
+        if (!f1 || !f2 || !part.parse(header, payload)) {
+            if (error)
+                *error = QStringLiteral("damaged encryption header");
+            return JXDocument::LoadFailed;
+        }
+        bool ok = false;
+        // a password already given (program or caller) is tried first
+        if (!doc->password.isEmpty())
+            ok = part.decrypt(doc->password, inner);
+        if (!ok) {
+            QString typed;
+            s_opening = &part;
+            const bool accepted = doc->view() && doc->view()->askDocumentPassword(path, &typed);
+            s_opening = nullptr;
+            if (!accepted || !part.decrypt(typed, inner)) {
+                if (error)
+                    *error = QStringLiteral("password not given or incorrect");
+                doc->password.clear();
+                return JXDocument::LoadCancelled;
+            }
+            doc->password = typed;
+        }
+        zr.reset(new ZipReader(inner));
+        if (!zr->ok() || !zr->validate(error))
+            return JXDocument::LoadFailed;
+    }
+    bool found = false;
+    const QByteArray content = zr->read(QStringLiteral("content.xml"), &found);
+    if (!found) {
+        if (error)
+            *error = QStringLiteral("no document part");
+        return JXDocument::LoadFailed;
+    }
+    ZipReader* reader = zr.get();
+    const JXResourceLookup lookup = [reader](const QString& name, bool* ok) {
+        if (!ZipReader::safeName(name) || !name.startsWith(QLatin1String("resources/"))) {
+            if (ok)
+                *ok = false;
+            return QByteArray();
+        }
+        return reader->read(name, ok);
+    };
+    const auto newer = [doc]() { return doc->view() && doc->view()->warnNewerVersion(); };
+    const int r = JXDocXml::readDocument(doc, content, lookup, newer, error);
+    if (r < 0) {
+        // leave no half-read pages behind
+        while (doc->pageCount())
+            doc->removePage(doc->pageCount() - 1);
+    }
+    return r;
+}
+
+bool JXDocument::checkOpenPassword(const QString& typed)
+{
+    return JXDocumentIO::checkPassword(typed);
+}

@@ -1,0 +1,101 @@
+#include "JXPageState.h"
+#include "JXDocXml.h"
+#include "JXPage.h"
+#include "JXMMShape.h"
+#include "JXText.h"
+
+static const unsigned kBlobBits = ~unsigned(0x1 | 0x2 | 0x10 | 0x8000 | 0x80000);
+
+bool JXItemState::sameAs(const JXItemState& o) const
+{
+    if (mask & 0x2)
+        if (pos != o.pos || size != o.size)
+            return false;
+    if ((mask & 0x10) && html != o.html)
+        return false;
+    if ((mask & 0x1) && (parentId != o.parentId || subIds != o.subIds))
+        return false;
+    if ((mask & kBlobBits) && (blob != o.blob || resources.keys() != o.resources.keys()))
+        return false;
+    return true;
+}
+
+JXItemState JXPageState::captureItem(JXItem* item, unsigned mask)
+{
+    JXItemState s;
+    s.mask = mask;
+    if (mask & 0x2) {
+        s.pos = item->pos();
+        s.size = item->size();
+    }
+    if ((mask & 0x10) && item->text())
+        s.html = item->text()->htmlText();
+    if (mask & 0x1)
+        if (JXMMShape* t = item->objToMMShape()) {
+            s.parentId = t->parentId();
+            s.subIds = t->subIds();
+        }
+    if (mask & kBlobBits)
+        s.blob = JXDocXml::itemState(item, &s.resources);
+    return s;
+}
+
+void JXPageState::restoreItem(JXItem* item, const JXItemState& s)
+{
+    if (s.mask & kBlobBits)
+        JXDocXml::restoreItemState(item, s.blob, s.resources);
+    if ((s.mask & 0x10) && item->text()) {
+        item->text()->setHtmlText(s.html);
+        item->layoutForShapeChanged();
+    }
+    if (s.mask & 0x2) {
+        item->setPin(s.pos);
+        item->setSize(s.size);
+    }
+    if (s.mask & 0x1)
+        if (JXMMShape* t = item->objToMMShape()) {
+            t->setParentId(s.parentId);
+            t->subIdsRef() = s.subIds;
+            t->markLayoutDirty();
+        }
+}
+
+void JXPageState::captureItemInto(JXItem* item, unsigned mask)
+{
+    if (!item)
+        return;
+    auto it = items.find(item->id());
+    if (it == items.end()) {
+        items.insert(item->id(), captureItem(item, mask));
+        return;
+    }
+    const unsigned missing = mask & ~it->mask;
+    if (!missing)
+        return;
+    JXItemState extra = captureItem(item, missing);
+    JXItemState& s = it.value();
+    if (missing & 0x2) { s.pos = extra.pos; s.size = extra.size; }
+    if (missing & 0x10) s.html = extra.html;
+    if (missing & 0x1) { s.parentId = extra.parentId; s.subIds = extra.subIds; }
+    if ((missing & kBlobBits) && !(s.mask & kBlobBits)) { s.blob = extra.blob; s.resources = extra.resources; }
+    s.mask |= missing;
+}
+
+void JXPageState::capturePage(JXPage* page, unsigned m)
+{
+    mask |= m;
+    if (m & 0x1) {
+        order.clear();
+        order.reserve(page->childCount());
+        for (JXObject* o : page->shapes())
+            order.append(o->id());
+        centerId = page->centerTopicId();
+    }
+    if (m & 0x8000)
+        pageProps = JXDocXml::pageState(page);
+    const unsigned itemMask = m & ~unsigned(0x8000 | 0x80000);
+    if (itemMask)
+        for (JXObject* o : page->shapes())
+            if (JXItem* it = o->objToItem())
+                captureItemInto(it, itemMask);
+}

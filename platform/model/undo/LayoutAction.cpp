@@ -1,0 +1,291 @@
+#include "LayoutAction.h"
+#include "JXPage.h"
+#include "JXDocument.h"
+#include "JXMMShape.h"
+#include "JXDocXml.h"
+#include "JXView.h"
+#include "JXMultiSel.h"
+#include "JXIdeaSheet.h"
+
+LayoutAction::LayoutAction(JXPage* page, const QString& name) : JXOpeAction(name), m_page(page)
+{
+    if (page)
+        setDocument(page->document());
+    m_before.selection = currentSelection();
+}
+
+LayoutAction::~LayoutAction()
+{
+    qDeleteAll(m_pool);
+}
+
+QVector<uint> LayoutAction::currentSelection() const
+{
+    QVector<uint> ids;
+    JXView* v = m_doc ? m_doc->view() : nullptr;
+    if (!v || !v->m_selection)
+        return ids;
+    JXOpeObject* sel = v->m_selection;
+    if (JXMultiSel* ms = sel->objToMultiSel()) {
+        if (ms->refItem())
+            ids.append(ms->refItem()->id());
+        for (JXItem* i : ms->items())
+            if (i != ms->refItem())
+                ids.append(i->id());
+    } else {
+        ids.append(sel->id());
+    }
+    return ids;
+}
+
+void LayoutAction::backupRelayoutData(unsigned mask)
+{
+    if (m_page)
+        m_before.capturePage(m_page, mask);
+}
+
+void LayoutAction::addChangedItem(JXItem* item, unsigned mask)
+{
+    if (item && item->page() == m_page)
+        m_before.captureItemInto(item, mask ? mask : 0x2);
+}
+
+void LayoutAction::addAddedItem(JXItem* item)
+{
+    if (item && !m_addedIds.contains(item->id()))
+        m_addedIds.append(item->id());
+}
+
+LayoutAction::Placement LayoutAction::placementOf(JXObject* o) const
+{
+    Placement p;
+    p.id = o->id();
+    p.obj = o;
+    JXObject* parent = o->parentObj();
+    p.parentObjId = (parent && !parent->isPageObject()) ? parent->id() : 0;
+    p.index = parent ? parent->indexOfChild(o) : -1;
+    if (JXMMShape* t = o->objToMMShape()) {
+        p.parentTopicId = t->parentId();
+        if (JXMMShape* pt = t->parentShape())
+            p.subIndex = pt->subIds().indexOf(t->id());
+    }
+    return p;
+}
+
+void LayoutAction::detach(const Placement& p)
+{
+    if (!m_page || !m_page->isInPage(p.obj))
+        return;
+    m_page->remove(p.obj, false);
+    m_pool.insert(p.obj);
+}
+
+void LayoutAction::attachAll(const QVector<Placement>& list)
+{
+    if (!m_page)
+        return;
+    // objects first in ascending position (exact z-order), then the tree links in record order
+    QVector<const Placement*> sorted;
+    for (const Placement& p : list)
+        if (m_pool.contains(p.obj))
+            sorted.append(&p);
+    std::stable_sort(sorted.begin(), sorted.end(), [](const Placement* a, const Placement* b) {
+        if ((a->parentObjId == 0) != (b->parentObjId == 0))
+            return a->parentObjId == 0;
+        return a->index < b->index;
+    });
+    for (const Placement* p : sorted) {
+        m_pool.remove(p->obj);
+        if (p->parentObjId) {
+            JXObject* parent = m_page->objectByID(p->parentObjId);
+            if (!parent) {
+                m_pool.insert(p->obj);
+                continue;
+            }
+            parent->insertChild(p->index, p->obj, false);
+        } else {
+            m_page->insertShape(p->index, p->obj->objToItem(), false);
+        }
+        if (JXMMShape* t = p->obj->objToMMShape())
+            t->setParentId(0);
+    }
+    for (const Placement& p : list) {
+        JXMMShape* t = p.obj->objToMMShape();
+        if (!t || !m_page->isInPage(t))
+            continue;
+        if (JXMMShape* pt = m_page->getMMShapeByID(p.parentTopicId))
+            pt->insertSubShape(t, p.subIndex < 0 ? pt->subShapeNum() : qMin(p.subIndex, pt->subShapeNum()));
+        else
+            t->setParentId(p.parentTopicId);
+    }
+}
+
+void LayoutAction::addDeletedItem(JXItem* item)
+{
+    if (!item || item->page() != m_page)
+        return;
+    QVector<JXObject*> objs;
+    if (JXMMShape* t = item->objToMMShape()) {
+        // the whole branch goes, deepest last so that undo re-adds parents first
+        for (JXMMShape* s : t->allBranchShapes(true))
+            objs.append(s);
+    } else {
+        objs.append(item);
+    }
+    for (JXObject* o : objs) {
+        const Placement p = placementOf(o);
+        m_deleted.append(p);
+    }
+    // remove children before parents, keeping recorded indexes valid in reverse
+    for (int i = objs.size() - 1; i >= 0; --i)
+        detach(m_deleted[m_deleted.size() - objs.size() + i]);
+}
+
+void LayoutAction::updateBackupItemParent(JXItem* item)
+{
+    if (JXMMShape* t = item ? item->objToMMShape() : nullptr)
+        if (JXMMShape* p = t->parentShape())
+            m_before.captureItemInto(p, 0x1);
+}
+
+bool LayoutAction::close()
+{
+    if (m_closed)
+        return !m_empty;
+    m_closed = true;
+    if (!m_page) {
+        m_empty = true;
+        return false;
+    }
+    // placements of added objects
+    for (uint id : m_addedIds)
+        if (JXObject* o = m_page->objectByID(id))
+            m_added.append(placementOf(o));
+    // after state of what was captured before
+    m_after.mask = m_before.mask;
+    if (m_before.mask & 0x1) {
+        for (JXObject* o : m_page->shapes())
+            m_after.order.append(o->id());
+        m_after.centerId = m_page->centerTopicId();
+        if (m_after.order == m_before.order && m_after.centerId == m_before.centerId) {
+            m_before.order.clear();
+            m_after.order.clear();
+            m_before.mask &= ~0x1u;
+            m_after.mask &= ~0x1u;
+            m_hasOrder = false;
+        } else {
+            m_hasOrder = true;
+        }
+    }
+    if (m_before.mask & 0x8000) {
+        m_after.pageProps = JXDocXml::pageState(m_page);
+        if (m_after.pageProps == m_before.pageProps) {
+            m_before.pageProps.clear();
+            m_after.pageProps.clear();
+        }
+    }
+    for (auto it = m_before.items.begin(); it != m_before.items.end();) {
+        JXObject* o = m_page->objectByID(it.key());
+        JXItem* item = o ? o->objToItem() : nullptr;
+        if (!item) {
+            ++it;   // deleted: restored from the pool
+            continue;
+        }
+        JXItemState after = JXPageState::captureItem(item, it->mask);
+        if (after.sameAs(it.value())) {
+            it = m_before.items.erase(it);
+            continue;
+        }
+        m_after.items.insert(it.key(), after);
+        ++it;
+    }
+    m_after.selection = currentSelection();
+    m_empty = m_added.isEmpty() && m_deleted.isEmpty() && !m_hasOrder && m_after.items.isEmpty()
+        && m_before.pageProps.isEmpty() && m_ideaTexts.isEmpty();
+    if (!m_added.isEmpty())
+        m_contentEvent = 2;
+    else if (!m_deleted.isEmpty())
+        m_contentEvent = 3;
+    return !m_empty;
+}
+
+void LayoutAction::restoreOrder(const QVector<uint>& order, uint centerId)
+{
+    if (order.isEmpty())
+        return;
+    QHash<uint, int> rank;
+    rank.reserve(order.size());
+    for (int i = 0; i < order.size(); ++i)
+        rank.insert(order[i], i);
+    std::vector<JXObject*>& kids = const_cast<std::vector<JXObject*>&>(m_page->shapes());
+    std::stable_sort(kids.begin(), kids.end(), [&](JXObject* a, JXObject* b) {
+        return rank.value(a->id(), INT_MAX) < rank.value(b->id(), INT_MAX);
+    });
+    m_page->setCenterTopicId(centerId);
+}
+
+void LayoutAction::apply(const JXPageState& state)
+{
+    for (auto it = state.items.constBegin(); it != state.items.constEnd(); ++it) {
+        JXObject* o = m_page->objectByID(it.key());
+        if (JXItem* item = o ? o->objToItem() : nullptr)
+            JXPageState::restoreItem(item, it.value());
+    }
+    if (!state.pageProps.isEmpty())
+        JXDocXml::restorePageState(m_page, state.pageProps);
+    if (m_hasOrder)
+        restoreOrder(state.order, state.centerId);
+    restoreSelection(state.selection);
+}
+
+void LayoutAction::restoreSelection(const QVector<uint>& ids)
+{
+    JXView* v = m_doc ? m_doc->view() : nullptr;
+    if (!v || v->m_page != m_page)
+        return;
+    QVector<JXItem*> items;
+    for (uint id : ids)
+        if (JXItem* i = m_page->getItemByID(id))
+            items.append(i);
+    if (items.isEmpty()) {
+        v->selectObject(nullptr, false);
+    } else if (items.size() == 1) {
+        v->selectObject(items.first(), false);
+    } else {
+        if (!m_sel)
+            m_sel.reset(new JXMultiSel(m_page));
+        m_sel->clear();
+        for (int i = items.size() - 1; i >= 0; --i)
+            m_sel->addSubObj(items[i]);
+        m_sel->setRefItem(items.first());
+        v->selectObject(m_sel.get(), false);
+    }
+}
+
+void LayoutAction::unExecute()
+{
+    if (!m_page || !m_done)
+        return;
+    for (int i = m_added.size() - 1; i >= 0; --i)
+        detach(m_added[i]);
+    attachAll(m_deleted);
+    apply(m_before);
+    if (m_doc && !m_ideaTexts.isEmpty())
+        for (const QString& t : m_ideaTexts)
+            m_doc->ideaSheet().addIdea(JXIdeaSheet::s_colorNames.first(), t);
+    m_done = false;
+}
+
+void LayoutAction::execute()
+{
+    if (!m_page || m_done)
+        return;
+    attachAll(m_added);
+    for (int i = m_deleted.size() - 1; i >= 0; --i)
+        detach(m_deleted[i]);
+    apply(m_after);
+    if (m_doc)
+        for (const QString& t : m_ideaTexts)
+            m_doc->ideaSheet().removeIdea(t);
+    m_done = true;
+}

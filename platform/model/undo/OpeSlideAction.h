@@ -1,0 +1,22 @@
+#pragma once
+#include "JXOpeAction.h"
+#include "JXSlideSheet.h"
+#include <QPointer>
+#include <memory>
+
+class JXPage;
+
+// The page's slide sheet before an edit; swap.
+class OpeSlideAction : public JXOpeAction
+{
+public:
+    OpeSlideAction(JXPage* page, const QString& caption);
+    void execute() override { swap(); }
+    void unExecute() override { swap(); }
+    int contentEvent() const override { return 21; }
+    bool changesSelection() const override { return false; }
+private:
+    void swap();
+    QPointer<JXPage> m_page;
+    std::unique_ptr<JXSlideSheet> m_sheet;
+};

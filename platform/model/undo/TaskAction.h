@@ -1,0 +1,23 @@
+#pragma once
+#include "JXOpeAction.h"
+#include "JXTaskInfo.h"
+#include <QHash>
+#include <QPointer>
+
+class JXPage;
+
+// Every task record of a page and the document's Gantt settings; swap.
+class TaskAction : public JXOpeAction
+{
+public:
+    TaskAction(JXPage* page, const QString& name);
+    void execute() override { swap(); }
+    void unExecute() override { swap(); }
+    int contentEvent() const override { return 16; }
+private:
+    void swap();
+    QHash<uint, JXTaskInfo> capture() const;
+    QPointer<JXPage> m_page;
+    QHash<uint, JXTaskInfo> m_tasks;
+    JXGanttSettings m_gantt;
+};
