@@ -24,9 +24,12 @@ void CustomColorDialog::restyle()
 {
     const double s = StyleEnv::S96();
     titleBarHeightPx = int(42 * s);
-    if (QLayout* lay = layout())
+    if (QLayout* lay = layout()) {
         lay->setContentsMargins(int(15 * s + 10), int(titleBarHeightPx + 15 * s + 10), int(15 * s + 10),
                                 int(10 * s + 10));
+        // Qt's own layout fixes the dialog to its size hint; the size is set here instead.
+        lay->setSizeConstraint(QLayout::SetDefaultConstraint);
+    }
 
     const QObjectList children = this->children();
     for (QObject* child : children) {
@@ -76,7 +79,14 @@ void CustomColorDialog::restyle()
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setAttribute(Qt::WA_TranslucentBackground, true);
     setStyleSheet(skinLineEditStyleSheet() + skinSpinBoxStyleSheet());
-    setFixedSize(int(490 * s), int(550 * s));
+    setFixedSize(fittedSize(int(490 * s), int(550 * s)));
+}
+
+QSize CustomColorDialog::fittedSize(int w, int h) const
+{
+    // Never smaller than Qt's controls need with the fonts at hand.
+    const QSize need = layout() ? layout()->sizeHint() : QSize();
+    return QSize(qMax(w, need.width()), qMax(h, need.height()));
 }
 
 void CustomColorDialog::retranslateAndStyle()
@@ -110,7 +120,7 @@ void CustomColorDialog::showEvent(QShowEvent* event)
 {
     applySkin();
     const double S = StyleEnv::S();
-    setFixedSize(int(S * 490), int(S * 550));
+    setFixedSize(fittedSize(int(S * 490), int(S * 550)));
     QColorDialog::showEvent(event);
 }
 

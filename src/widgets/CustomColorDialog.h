@@ -41,6 +41,7 @@ protected:
 
 private:
     void restyle();
+    QSize fittedSize(int w, int h) const;
     DialogFrame frame() const;
     void updateHoverZone(const QPoint& pos);
 

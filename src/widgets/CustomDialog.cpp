@@ -10,13 +10,7 @@
 #include "SkinStyleSheets.h"
 #include "StyleEnv.h"
 
-#if __has_include("CustomMsgBox.h")
 #include "CustomMsgBox.h"
-#define RF_HAVE_MSGBOX 1
-#else
-#include <QMessageBox>
-#include <QPushButton>
-#endif
 
 CustomDialog::CustomDialog(QWidget* parent) : QDialog(parent)
 {
@@ -186,7 +180,7 @@ QString CustomDialog::cardStyleSheet() const
     const bool white = !StyleEnv::dark() || backdrop == 1 || forceLightLook;
     const QString background = white ? QStringLiteral("#ffffff") : QStringLiteral("rgb(44, 44, 46)");
     return QStringLiteral("#DlgShadow {background:%1; font-family: %2; border-radius: %3px;}")
-        .arg(background, uiFontFamily, StyleEnv::num(cornerRadius * StyleEnv::S()));
+        .arg(background, styleFontFamily(), StyleEnv::num(cornerRadius * StyleEnv::S()));
 }
 
 void CustomDialog::updateShadowStyle()
@@ -456,20 +450,7 @@ int CustomDialog::askSaveChanges()
 {
     const QString title = tr("Ramiflow");
     const QString text = tr("Do you want to save the changes?");
-#ifdef RF_HAVE_MSGBOX
     return CustomMsgBox::showQuestionButtons(this, title, text, tr("Yes"), tr("No"), QString(), 1);
-#else
-    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, this);
-    QPushButton* yes = box.addButton(tr("Yes"), QMessageBox::YesRole);
-    QPushButton* no = box.addButton(tr("No"), QMessageBox::NoRole);
-    box.setDefaultButton(yes);
-    box.exec();
-    if (box.clickedButton() == yes)
-        return 1;
-    if (box.clickedButton() == no)
-        return 2;
-    return -1;
-#endif
 }
 
 void CustomDialog::reject()

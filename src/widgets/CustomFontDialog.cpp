@@ -79,13 +79,13 @@ CustomFontDialog::CustomFontDialog(QWidget* parent) : QFontDialog(parent)
             label->setFont(menu);
             label->setStyleSheet(QStringLiteral("QLabel{background-color: none; color:%1; font-family: %2; border: "
                                                 "none; padding-right: %3px;}")
-                                     .arg(dark ? "#e4e4e4" : "#3c3c3c", uiFontFamily, StyleEnv::num(s)));
+                                     .arg(dark ? "#e4e4e4" : "#3c3c3c", styleFontFamily(), StyleEnv::num(s)));
         }
         if (auto* group = qobject_cast<QGroupBox*>(child)) {
             group->setStyleSheet(QStringLiteral("QGroupBox {font-family: %1; border: 1px solid %2; margin-top: %3; "
                                                 "border-radius: 3px;}QGroupBox::title { subcontrol-origin: margin; "
                                                 "left: %4px; top: 0px;}")
-                                     .arg(uiFontFamily, dark ? "#5f6162" : "#E0E0E0",
+                                     .arg(styleFontFamily(), dark ? "#5f6162" : "#E0E0E0",
                                           StyleEnv::num(QFontMetricsF(group->font()).height() / 2), "10"));
             group->setFont(menu);
             for (QCheckBox* check : group->findChildren<QCheckBox*>())

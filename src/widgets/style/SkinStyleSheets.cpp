@@ -4,6 +4,11 @@
 
 QString uiFontFamily;
 
+QString styleFontFamily()
+{
+    return uiFontFamily.isEmpty() ? StyleEnv::menuFont().family() : uiFontFamily;
+}
+
 namespace
 {
 QString g(double v) { return StyleEnv::num(v); }
@@ -37,7 +42,7 @@ QString skinLineEditStyleSheet() { return skinLineEditStyleSheet(StyleEnv::dark(
 QString skinLineEditStyleSheet(bool dark)
 {
     const double s = StyleEnv::S();
-    const QString F = uiFontFamily;
+    const QString F = styleFontFamily();
     QString t;
     if (dark)
         t = "QLineEdit{font-family: " + F + ";color: #e4e4e4; background-color: #353537; border: 1px solid #7d7e7f; "
@@ -54,7 +59,7 @@ QString skinSpinBoxStyleSheet() { return skinSpinBoxStyleSheet(StyleEnv::dark())
 QString skinSpinBoxStyleSheet(bool dark)
 {
     const double s = StyleEnv::S();
-    const QString F = uiFontFamily;
+    const QString F = styleFontFamily();
     QString t;
     if (dark)
         t = "QSpinBox{font-family: " + F + ";color: #e4e4e4; background-color: #353537; border: 1px solid #434040; "
@@ -79,7 +84,7 @@ QString skinDoubleSpinBoxStyleSheet() { return skinDoubleSpinBoxStyleSheet(Style
 QString skinDoubleSpinBoxStyleSheet(bool dark)
 {
     const double s = StyleEnv::S();
-    const QString F = uiFontFamily;
+    const QString F = styleFontFamily();
     QString t;
     if (dark)
         t = "QDoubleSpinBox{font-family: " + F + ";color: #e4e4e4; background-color: #353537; border: 1px solid "
@@ -105,7 +110,7 @@ QString skinComboBoxStyleSheet() { return skinComboBoxStyleSheet(StyleEnv::dark(
 QString skinComboBoxStyleSheet(bool dark)
 {
     const double s = StyleEnv::S();
-    const QString F = uiFontFamily;
+    const QString F = styleFontFamily();
     const QString arrow = comboArrow(dark);
     if (dark)
         return QString("QComboBox::QAbstractItemView {border:none;}QComboBox{font-family: " + F +
@@ -139,8 +144,8 @@ QString skinLabelStyleSheet() { return skinLabelStyleSheet(StyleEnv::dark()); }
 QString skinLabelStyleSheet(bool dark)
 {
     if (dark)
-        return "QLabel{background-color:transparent; color:#e4e4e4; font-family: " + uiFontFamily + ";}";
-    return "QLabel{background-color: #ffffff; color:#3c3c3c; font-family: " + uiFontFamily + ";}";
+        return "QLabel{background-color:transparent; color:#e4e4e4; font-family: " + styleFontFamily() + ";}";
+    return "QLabel{background-color: #ffffff; color:#3c3c3c; font-family: " + styleFontFamily() + ";}";
 }
 
 QString verticalScrollBarSheet() { return scrollBarSheet(StyleEnv::dark(), true); }
@@ -152,7 +157,7 @@ QString commonItemViewStyleSheet(const QString& selector, bool light, const QStr
                                  const QString& background, bool raisedDark)
 {
     const QString S = selector;
-    const QString F = uiFontFamily;
+    const QString F = styleFontFamily();
     QString B = background;
     if (B.isEmpty())
         B = light ? "#ffffff" : (raisedDark ? "#2c2c2e" : "#1f1f21");

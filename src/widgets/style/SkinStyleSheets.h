@@ -4,6 +4,9 @@
 // Program-wide UI font family; the main window stores the menu font's family
 // here while it is built. Empty before.
 extern QString uiFontFamily;
+// uiFontFamily, or the menu font's family while it is still empty (an empty
+// family would void the style-sheet rules that name it).
+QString styleFontFamily();
 
 // Shared style sheets of a skin (font family uiFontFamily, sizes scaled to
 // the screen). The forms without an argument use the current skin.

@@ -20,7 +20,7 @@ StyleSheetParams::StyleSheetParams(int k, int size) : kind(k), fontSize(size)
 {
     const bool dark = StyleEnv::dark();
     const bool itemView = kind >= 11 && kind <= 14;
-    fontFamily = uiFontFamily;
+    fontFamily = styleFontFamily();
     fontWeight = QStringLiteral("normal");
     dialogBorderColor = kind == 16 ? pick(dark, "#eeeeee", "#414143") : QStringLiteral("transparent");
     textColor = pick(dark, "#222222", "#ffffff");
@@ -48,7 +48,7 @@ CheckStyleParams::CheckStyleParams(int kind) : CheckStyleParams(kind, 12) {}
 CheckStyleParams::CheckStyleParams(int k, int size) : kind(k), fontSize(size)
 {
     const bool dark = StyleEnv::dark();
-    fontFamily = uiFontFamily;
+    fontFamily = styleFontFamily();
     textColor = pick(dark, "#3c3c3c", "#e4e4e4");
     disabledTextColor = pick(dark, "#a0a0a0", "#a7a7a7");
     backgroundColor = QStringLiteral("transparent");
@@ -87,7 +87,7 @@ DropDownStyleParams::DropDownStyleParams()
 ComboBoxStyleParams::ComboBoxStyleParams()
 {
     const bool dark = StyleEnv::dark();
-    fontFamily = uiFontFamily;
+    fontFamily = styleFontFamily();
     textColor = pick(dark, "#000000", "#ffffff");
     backgroundColor = pick(dark, "#ffffff", "#353537");
     borderColor = pick(dark, "#e6e6e6", "#535355");
