@@ -25,6 +25,7 @@ InputDialog::InputDialog(QWidget* parent, int mode) : QInputDialog(parent, Qt::W
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setAttribute(Qt::WA_TranslucentBackground);
     setInputMode(QInputDialog::TextInput);
+    setOkButtonText(tr("Ok")); // also builds the dialog's layout
     setFixedSize(int(300 * d), int(220 * d));
 
     auto* box = qobject_cast<QVBoxLayout*>(layout());
