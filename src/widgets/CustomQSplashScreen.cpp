@@ -7,7 +7,7 @@
 #include "JXVersion.h"
 #include "UnitUtil.h"
 
-QProgressBar* splashProgressBar = nullptr;
+QPointer<QProgressBar> splashProgressBar;
 
 void setSplashProgress(int value)
 {

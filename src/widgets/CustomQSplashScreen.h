@@ -1,8 +1,9 @@
 #pragma once
+#include <QPointer>
+#include <QProgressBar>
 #include <QSplashScreen>
 
 class QLabel;
-class QProgressBar;
 
 // Start-up splash: the edition's picture with a thin progress bar along its
 // bottom, the version text and the notice line.
@@ -29,8 +30,8 @@ private:
     QProgressBar* m_progressBar = nullptr;
 };
 
-// Progress bar of the splash; null before the splash exists.
-extern QProgressBar* splashProgressBar;
+// Progress bar of the splash; null before the splash exists and after it ends.
+extern QPointer<QProgressBar> splashProgressBar;
 
 // Sets the splash progress (0..100) and repaints the splash at once.
 void setSplashProgress(int value);
