@@ -265,6 +265,11 @@ void layoutPage(JXPage* page, bool full)
 
     // Visibility: topics inside collapsed branches leave the index; shown ones enter it.
     if (full || firstTime || !changed.empty()) {
+        std::vector<char> isChanged(size_t(e->tree.count()), 0);
+        for (int n : changed)
+            if (n >= 0 && n < e->tree.count())
+                isChanged[size_t(n)] = 1;
+        const bool drilledPage = drilled != nullptr;
         std::vector<std::pair<JXMMShape*, bool>> stack;
         for (JXMMShape* r : roots)
             stack.push_back({r, true});
@@ -272,7 +277,8 @@ void layoutPage(JXPage* page, bool full)
             auto [t, visible] = stack.back();
             stack.pop_back();
             const bool inIndex = e->grid.contains(t);
-            const bool show = visible && !t->isHidden(true);
+            // visibility follows from the parent; drill-down needs the full test
+            const bool show = visible && !(t->opeFlags() & JXOpeObject::Hidden) && (!drilledPage || !t->isHidden(true));
             if (show != inIndex || (show && e->pendingAdds.contains(t))) {
                 if (show)
                     e->indexObject(t);
@@ -283,16 +289,13 @@ void layoutPage(JXPage* page, bool full)
             const bool childVisible = show && !t->isCollapsed();
             // Clean, unchanged subtrees keep their state.
             const int n = e->nodeOf(t);
-            if (!full && !firstTime && n >= 0 && childVisible && inIndex && show
-                && std::find(changed.begin(), changed.end(), n) == changed.end() && !e->tree.node(n).collapsed) {
+            if (!full && !firstTime && n >= 0 && childVisible && inIndex && show && !isChanged[size_t(n)]) {
                 bool anyHiddenChange = false;
-                for (uint id : t->subIds()) {
-                    JXMMShape* c = page->getMMShapeByID(id);
-                    if (c && !e->grid.contains(c)) {
+                for (int c : e->tree.node(n).children)
+                    if (JXMMShape* ct = e->topicOf(c); ct && !e->grid.contains(ct)) {
                         anyHiddenChange = true;
                         break;
                     }
-                }
                 if (!anyHiddenChange)
                     continue;
             }

@@ -309,7 +309,9 @@ void PageEngine::indexObject(JXOpeObject* obj)
 {
     if (!obj)
         return;
-    if (obj->isHidden(true) || obj->size().isEmpty()) {
+    // topics: the layout's visibility pass decides; others ask their own state
+    const bool hidden = obj->objToMMShape() ? (obj->opeFlags() & JXOpeObject::Hidden) != 0 : obj->isHidden(true);
+    if (hidden || obj->size().isEmpty()) {
         grid.remove(obj);
         return;
     }
