@@ -1,0 +1,93 @@
+// Import speed: a 10,000-topic FreeMind map, read, built and laid out.
+#include "FreeMindImporter.h"
+#include "FreeMindReader.h"
+#include "JXDocument.h"
+#include "JXPage.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+// 10 main topics, each with 10 children with 99 grandchildren spread
+// below: 10 + 100 + 9,890 = 10,000 nodes under the root, with notes,
+// icons and links on some of them.
+QByteArray bigMap(int nodes)
+{
+    QByteArray s = "<map version=\"1.0.1\">\n<node ID=\"root\" TEXT=\"Root\">\n";
+    int made = 0;
+    int id = 0;
+    for (int a = 0; a < 10 && made < nodes; ++a) {
+        s += "<node ID=\"n" + QByteArray::number(++id) + "\" TEXT=\"Main " + QByteArray::number(a)
+             + "\" POSITION=\"" + (a % 2 ? "left" : "right") + "\">\n";
+        ++made;
+        for (int b = 0; b < 10 && made < nodes; ++b) {
+            s += "<node ID=\"n" + QByteArray::number(++id) + "\" TEXT=\"Topic " + QByteArray::number(a) + "." + QByteArray::number(b) + "\">\n";
+            ++made;
+            const int per = (nodes - 110 + 99) / 100;
+            for (int c = 0; c < per && made < nodes; ++c) {
+                ++id;
+                ++made;
+                s += "<node ID=\"n" + QByteArray::number(id) + "\" TEXT=\"Leaf " + QByteArray::number(id) + " &amp; more\"";
+                if (c % 10 == 0)
+                    s += " LINK=\"https://example.org/" + QByteArray::number(id) + "\"";
+                s += ">";
+                if (c % 7 == 0)
+                    s += "<icon BUILTIN=\"full-2\"/>";
+                if (c % 13 == 0)
+                    s += "<richcontent TYPE=\"NOTE\"><html><head/><body><p>Note " + QByteArray::number(id) + "</p></body></html></richcontent>";
+                s += "</node>\n";
+            }
+            s += "</node>\n";
+        }
+        s += "</node>\n";
+    }
+    return s + "</node>\n</map>\n";
+}
+
+void BM_FreeMindImport10k(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("big.mm");
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(bigMap(10000));
+    f.close();
+    for (auto _ : state) {
+        auto* doc = new JXDocument(false);
+        FreeMindImporter imp(doc);
+        if (!imp.importFreeMindFile(path))
+            state.SkipWithError("import failed");
+        benchmark::DoNotOptimize(doc->firstPage());
+        state.PauseTiming();
+        delete doc;
+        state.ResumeTiming();
+    }
+    state.counters["topics"] = 10001;
+}
+BENCHMARK(BM_FreeMindImport10k)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_FreeMindParse10k(benchmark::State& state)
+{
+    const QByteArray data = bigMap(10000);
+    for (auto _ : state) {
+        ImpMap map;
+        QString error;
+        benchmark::DoNotOptimize(FreeMindReader::read(data, map, &error));
+    }
+}
+BENCHMARK(BM_FreeMindParse10k)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}

@@ -1,0 +1,410 @@
+#include "ImportBuilder.h"
+
+#include "JXAttachment.h"
+#include "JXBoundary.h"
+#include "JXCallout.h"
+#include "JXDocument.h"
+#include "JXHyperlink.h"
+#include "JXImage.h"
+#include "JXMMShape.h"
+#include "JXMark.h"
+#include "JXMarkData.h"
+#include "JXMarkGroup.h"
+#include "JXPage.h"
+#include "JXRelatConnector.h"
+#include "JXText.h"
+#include "JXTextFormat.h"
+
+#if __has_include("JXLayoutMindmap.h")
+#include "JXLayoutMindmap.h"
+#define RF_IMPORT_HAVE_LAYOUT 1
+#endif
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+
+namespace {
+
+struct Pending
+{
+    JXMMShape* topic;
+    const ImpTopic* source;
+};
+
+class PageBuilder
+{
+public:
+    PageBuilder(JXDocument* doc, JXPage* page) : m_doc(doc), m_page(page) {}
+
+    int build(const ImpSheet& sheet);
+
+private:
+    JXMMShape* makeTopic(int kind, const ImpTopic& src);
+    void fillTopic(JXMMShape* t, const ImpTopic& src);
+    void addBranch(JXMMShape* parent, const ImpTopic& src);
+    void addCallouts(JXMMShape* host, const ImpTopic& src);
+    void resolveLinks();
+    void addTag(JXMMShape* t, const QString& group, const QString& tag);
+    void addAttachment(JXMMShape* t, const ImpResource& res);
+
+    JXDocument* m_doc;
+    JXPage* m_page;
+    QHash<QString, JXMMShape*> m_byId;
+    QVector<Pending> m_withLinks;
+    int m_count = 0;
+};
+
+JXMMShape* PageBuilder::makeTopic(int kind, const ImpTopic& src)
+{
+    JXMMShape* t = kind == JXKind::Callout ? new JXCallout() : new JXMMShape(kind);
+    m_page->addShape(t, true);
+    fillTopic(t, src);
+    return t;
+}
+
+void PageBuilder::fillTopic(JXMMShape* t, const ImpTopic& src)
+{
+    ++m_count;
+    if (!src.id.isEmpty())
+        m_byId.insert(src.id, t);
+    if (src.textIsHtml)
+        t->text()->setHtmlText(src.text);
+    else
+        t->text()->setPlainText(src.text);
+
+    // character format
+    JXTextFormat fmt;
+    unsigned mask = 0;
+    if (!src.fontFamily.isEmpty()) {
+        fmt.charFormat.setFontFamily(src.fontFamily);
+        mask |= JXTextFormat::Family;
+    }
+    if (src.fontSize > 0) {
+        fmt.charFormat.setFontPointSize(src.fontSize);
+        mask |= JXTextFormat::Size;
+    }
+    if (src.bold >= 0) {
+        fmt.charFormat.setFontWeight(src.bold ? QFont::Bold : QFont::Normal);
+        mask |= JXTextFormat::Weight;
+    }
+    if (src.italic >= 0) {
+        fmt.charFormat.setFontItalic(src.italic != 0);
+        mask |= JXTextFormat::Italic;
+    }
+    if (src.textColor.isValid()) {
+        fmt.textColor = JXColor(src.textColor);
+        fmt.foreground = src.textColor;
+        fmt.charFormat.setForeground(src.textColor);
+        mask |= JXTextFormat::TextColor;
+    }
+    if (mask) {
+        t->text()->setTextFormat(fmt, mask);
+        t->setCustomFormatBits(t->customFormatBits() | JXShape::CustomText);
+    }
+    if (src.fillColor.isValid()) {
+        t->shapeFormatRef().fill.setSolidColor(JXColor(src.fillColor));
+        t->setCustomFormatBits(t->customFormatBits() | JXShape::CustomFill);
+    }
+    if (src.lineColor.isValid())
+        t->setBranchColor(JXColor(src.lineColor));
+
+    if (!src.noteHtml.isEmpty())
+        t->setNoteHtml(src.noteHtml);
+    if (!src.links.isEmpty())
+        m_withLinks.append({t, &src});
+    for (const auto& m : src.marks)
+        t->addMark(m.first, m.second);
+    for (const QString& tag : src.tags)
+        addTag(t, ImportBuilder::tagGroupName(), tag);
+    if (src.hasTask) {
+        JXTaskInfo task = src.task;
+        if (!src.resources.isEmpty())
+            task.resources = src.resources.join(QLatin1Char(';'));
+        t->setTaskInfo(task);
+        if (task.priority > 0)
+            t->addMark(QStringLiteral("priority"), QString::number(task.priority));
+        if (task.progressMark > 0)
+            t->addMark(QStringLiteral("progress"), QString::number(task.progressMark));
+    }
+    for (const QString& r : src.resources)
+        addTag(t, QStringLiteral("resource"), r);
+    if (src.picture && !src.picture->bytes.isEmpty()) {
+        auto* img = new JXImage(JXKind::Picture);
+        img->setImageData(src.picture->bytes, src.picture->suffix);
+        t->appendChild(img, true);
+        const QSizeF s = img->getResetSize();
+        if (!s.isEmpty())
+            img->setSize(s);
+    }
+    for (const auto& a : src.attachments)
+        addAttachment(t, *a);
+    if (src.layoutCode > 0)
+        t->setLayoutCode(src.layoutCode);
+    if (src.numberingStyle > 0)
+        t->setNumbering(src.numberingStyle, 200);
+    if (src.folded && !src.children.empty())
+        t->setCollapsed(true);
+    t->calcLayout();
+}
+
+void PageBuilder::addTag(JXMMShape* t, const QString& groupName, const QString& tag)
+{
+    const QString text = tag.trimmed();
+    if (text.isEmpty())
+        return;
+    JXMarkGroup* group = nullptr;
+    for (JXMarkGroup* g : m_doc->markGroups)
+        if (QString(g->name) == groupName)
+            group = g;
+    if (!group) {
+        group = new JXMarkGroup(true);
+        group->name = groupName;
+        group->displayName = groupName == QLatin1String("resource") ? QStringLiteral("Resource")
+                                                                     : QStringLiteral("Imported Tags");
+        group->m_isDocument = true;
+        group->m_isResource = groupName == QLatin1String("resource");
+        m_doc->markGroups.append(group);
+    }
+    JXMarkData* data = group->markByDisplayName(text);
+    if (!data) {
+        data = group->createMarkData(group->getValidName(text));
+        if (!data)
+            return;
+        data->displayName = text;
+    }
+    data->addShapeId(t->id());
+    if (JXMark* m = t->addMark(groupName, QString(data->name)))
+        m->setTextMark(true);
+}
+
+void PageBuilder::addAttachment(JXMMShape* t, const ImpResource& res)
+{
+    const QString base = m_doc->workingFolder();
+    if (base.isEmpty() || res.bytes.isEmpty())
+        return;
+    const QString folder = base + QStringLiteral("/attachments");
+    QDir().mkpath(folder);
+    const QString clean = JXAttachment::sanitizeFileName(res.name);
+    const QFileInfo fi(clean);
+    const QString suffix = fi.suffix().isEmpty() ? QString() : QLatin1Char('.') + fi.suffix();
+    QString target = QDir(folder).filePath(clean);
+    for (int n = 1; QFileInfo::exists(target); ++n)
+        target = QDir(folder).filePath(fi.completeBaseName() + QLatin1Char('-') + QString::number(n) + suffix);
+    QFile f(target);
+    if (!f.open(QIODevice::WriteOnly) || f.write(res.bytes) != res.bytes.size())
+        return;
+    f.close();
+    auto* a = new JXAttachment;
+    a->name = res.name;
+    a->path = target;
+    t->attachmentSheet()->appendAttachment(a);
+}
+
+void PageBuilder::addBranch(JXMMShape* parent, const ImpTopic& src)
+{
+    // iterative: imported trees can be deep
+    struct Step { JXMMShape* parent; const ImpTopic* src; };
+    std::vector<Step> stack;
+    for (auto it = src.children.rbegin(); it != src.children.rend(); ++it)
+        stack.push_back({parent, it->get()});
+    while (!stack.empty()) {
+        const Step s = stack.back();
+        stack.pop_back();
+        const int kind = s.parent->type() == JXKind::MainIdea ? JXKind::MainTopic : JXKind::SubTopic;
+        JXMMShape* t = makeTopic(kind, *s.src);
+        s.parent->insertSubShape(t, s.parent->subShapeNum());
+        addCallouts(t, *s.src);
+        for (auto it = s.src->children.rbegin(); it != s.src->children.rend(); ++it)
+            stack.push_back({t, it->get()});
+    }
+}
+
+void PageBuilder::addCallouts(JXMMShape* host, const ImpTopic& src)
+{
+    for (const auto& c : src.callouts) {
+        JXMMShape* t = makeTopic(JXKind::Callout, *c);
+        t->setParentId(host->id());
+    }
+}
+
+void PageBuilder::resolveLinks()
+{
+    for (const Pending& p : m_withLinks) {
+        for (const ImpLink& l : p.source->links) {
+            JXHyperlink* h = p.topic->hyperlinkSheet()->autoAddHyperlink();
+            if (!h)
+                break;
+            h->name = l.name;
+            switch (l.kind) {
+            case ImpLink::Topic: {
+                JXMMShape* target = m_byId.value(l.targetId);
+                h->type = 1;
+                h->address = QString();
+                h->subAddress = target ? QStringLiteral("%1?%2").arg(m_page->id()).arg(target->id())
+                                       : QStringLiteral("%1?None").arg(m_page->id());
+                if (h->name.isEmpty() && target)
+                    h->name = target->text()->plainText();
+                break;
+            }
+            case ImpLink::File:
+                h->type = QFileInfo(l.address).isDir() ? 4 : 2;
+                h->address = l.address;
+                break;
+            case ImpLink::Web:
+                h->type = 3;
+                h->address = l.address;
+                break;
+            }
+        }
+    }
+}
+
+int PageBuilder::build(const ImpSheet& sheet)
+{
+    if (!sheet.name.isEmpty())
+        m_page->setName(sheet.name);
+    if (sheet.layoutCode > 0)
+        m_page->setLayoutCodeValue(sheet.layoutCode);
+
+    JXMMShape* root = m_page->centerTopic(true);
+    if (root && sheet.root) {
+        fillTopic(root, *sheet.root);
+    } else if (sheet.root) {
+        root = makeTopic(JXKind::MainIdea, *sheet.root);
+        m_page->setCenterTopicId(root->id());
+    }
+    if (root && sheet.root) {
+        addCallouts(root, *sheet.root);
+        addBranch(root, *sheet.root);
+    }
+
+    QVector<JXMMShape*> unplaced;
+    for (const auto& f : sheet.floating) {
+        JXMMShape* t = makeTopic(JXKind::FloatingTopic, *f);
+        if (f->hasFreePos)
+            t->setPin(f->freePos);
+        else
+            unplaced.append(t);
+        addCallouts(t, *f);
+        addBranch(t, *f);
+    }
+
+    for (const auto& b : sheet.boundaries) {
+        QVector<JXMMShape*> spanned;
+        for (const QString& id : b->topicIds)
+            if (JXMMShape* t = m_byId.value(id))
+                spanned.append(t);
+        if (spanned.isEmpty())
+            continue;
+        JXMMShape* parent = spanned.first()->parentShape();
+        if (b->summary && !parent)
+            continue;
+        auto* bd = new JXBoundary(b->summary ? JXKind::Summary : JXKind::Boundary);
+        if (parent) {
+            // a contiguous range of siblings under the first topic's parent
+            int lo = INT_MAX, hi = -1;
+            for (JXMMShape* t : spanned) {
+                if (t->parentShape() != parent)
+                    continue;
+                const int k = parent->subIds().indexOf(t->id());
+                lo = qMin(lo, k);
+                hi = qMax(hi, k);
+            }
+            for (int k = lo; k >= 0 && k <= hi; ++k)
+                bd->topicIds.append(parent->subIds()[k]);
+        } else {
+            bd->topicIds.append(spanned.first()->id());
+        }
+        if (!b->title.isEmpty())
+            bd->text()->setPlainText(b->title);
+        m_page->addShape(bd, true);
+        if (b->summary) {
+            if (JXMMShape* st = bd->addSummaryTopic(false)) {
+                if (b->summaryTopic) {
+                    fillTopic(st, *b->summaryTopic);
+                    addBranch(st, *b->summaryTopic);
+                }
+            }
+        }
+        if (parent)
+            parent->markLayoutDirty();
+    }
+
+    for (const ImpRelation& r : sheet.relations) {
+        JXMMShape* from = m_byId.value(r.fromId);
+        JXMMShape* to = m_byId.value(r.toId);
+        if (!from || !to || from == to)
+            continue;
+        auto* rel = new JXRelatConnector();
+        rel->fromId = from->id();
+        rel->toId = to->id();
+        if (!r.title.isEmpty())
+            rel->text()->setPlainText(r.title);
+        m_page->addShape(rel, true);
+    }
+    resolveLinks();
+
+#ifdef RF_IMPORT_HAVE_LAYOUT
+    JXLayoutMindmap::placeAllShapes(m_page);
+    if (!unplaced.isEmpty() && root) {
+        // floating topics without a position go below the map, one under another
+        QRectF area = root->m_branchRect.isNull() ? root->rect() : root->m_branchRect;
+        double y = area.bottom() + 80;
+        for (JXMMShape* t : unplaced) {
+            t->setPin(QPointF(area.left(), y));
+            t->markLayoutDirty();
+            y += qMax(60.0, t->m_branchRect.height()) + 40;
+        }
+        JXLayoutMindmap::reLayoutMindMap(m_page);
+    }
+    JXLayoutMindmap::extendPage(m_page);
+#else
+    double y = 300;
+    for (JXMMShape* t : unplaced) {
+        t->setPin(QPointF(0, y));
+        y += 120;
+    }
+#endif
+    return m_count;
+}
+
+bool isEmptyPage(JXPage* page)
+{
+    int topics = 0;
+    page->forEachTopic([&](JXMMShape*) { ++topics; });
+    if (topics == 0)
+        return true;
+    JXMMShape* c = page->centerTopic(true);
+    return topics == 1 && c && c->subShapeNum() == 0;
+}
+
+} // namespace
+
+int ImportBuilder::fill(JXDocument* doc, const ImpMap& map)
+{
+    if (!doc)
+        return 0;
+    const bool quiet = doc->suppressEvents;
+    doc->suppressEvents = true;
+    int count = 0;
+    int firstActive = -1;
+    for (size_t i = 0; i < map.sheets.size(); ++i) {
+        JXPage* page = nullptr;
+        if (i == 0 && doc->pageCount() > 0 && isEmptyPage(doc->firstPage()))
+            page = doc->firstPage();
+        else
+            page = doc->createPage(-1);
+        if (!page)
+            continue;
+        if (firstActive < 0)
+            firstActive = doc->indexOf(page);
+        count += PageBuilder(doc, page).build(*map.sheets[i]);
+    }
+    if (firstActive >= 0)
+        doc->setActivePage(firstActive);
+    doc->suppressEvents = quiet;
+    doc->setModified(true, false);
+    return count;
+}

@@ -1,0 +1,30 @@
+#include "FreeMindImporter.h"
+#include "FreeMindReader.h"
+
+#include "ImportBuilder.h"
+#include "ImportUtil.h"
+#include "RuningLog.h"
+
+FreeMindImporter::FreeMindImporter(JXDocument* document, QObject* parent)
+    : QObject(parent), m_doc(document)
+{
+}
+
+bool FreeMindImporter::importFreeMindFile(const QString& path)
+{
+    m_error.clear();
+    m_warnings.clear();
+    if (!m_doc) {
+        m_error = QStringLiteral("No document to import into.");
+        return false;
+    }
+    QByteArray data;
+    ImpMap map;
+    if (!ImportUtil::readFile(path, data, &m_error) || !FreeMindReader::read(data, map, &m_error)) {
+        RuningLog::errorLog(QStringLiteral("FreeMind import failed: %1").arg(m_error));
+        return false;
+    }
+    m_warnings = map.warnings;
+    ImportBuilder::fill(m_doc, map);
+    return true;
+}

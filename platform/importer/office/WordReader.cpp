@@ -1,0 +1,294 @@
+#include "WordReader.h"
+
+#include "ImportArchive.h"
+#include "ImportLimits.h"
+#include "ImportUtil.h"
+#include "SafeXml.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+
+using namespace ImportLimits;
+
+namespace {
+
+// Outline level per paragraph style id: 0-8 headings, 100 title, -1 body.
+QHash<QString, int> styleLevels(const XmlNode* styles)
+{
+    QHash<QString, int> levels;
+    if (!styles)
+        return levels;
+    for (const XmlNode* s : styles->children(QStringLiteral("style"))) {
+        if (s->attr(QStringLiteral("w:type")) != QLatin1String("paragraph"))
+            continue;
+        const QString id = s->attr(QStringLiteral("w:styleId"));
+        const XmlNode* nameNode = s->child(QStringLiteral("name"));
+        const QString name = nameNode ? nameNode->attr(QStringLiteral("w:val")).toLower() : QString();
+        int level = -1;
+        if (const XmlNode* ppr = s->child(QStringLiteral("pPr")))
+            if (const XmlNode* o = ppr->child(QStringLiteral("outlineLvl")))
+                level = o->attr(QStringLiteral("w:val")).toInt();
+        if (name.startsWith(QLatin1String("heading ")))
+            level = name.mid(8).toInt() - 1;
+        if (name == QLatin1String("title"))
+            level = 100;
+        if (level >= 0 && level <= 8)
+            levels.insert(id, level);
+        else if (level == 100)
+            levels.insert(id, 100);
+    }
+    return levels;
+}
+
+struct Run
+{
+    QString text;
+    bool bold = false;
+    bool italic = false;
+};
+
+bool flagOn(const XmlNode* rpr, const char* tag)
+{
+    const XmlNode* x = rpr ? rpr->child(QLatin1String(tag)) : nullptr;
+    if (!x)
+        return false;
+    const QString v = x->attr(QStringLiteral("w:val"));
+    return v.isEmpty() || (v != QLatin1String("0") && v != QLatin1String("false"));
+}
+
+void collectRuns(const XmlNode* n, QVector<Run>& runs)
+{
+    for (const auto& kid : n->kids) {
+        const XmlNode* k = kid.get();
+        if (k->isText())
+            continue;
+        if (k->name == QLatin1String("del") || k->name == QLatin1String("pPr"))
+            continue;
+        if (k->name == QLatin1String("r")) {
+            Run r;
+            const XmlNode* rpr = k->child(QStringLiteral("rPr"));
+            r.bold = flagOn(rpr, "b");
+            r.italic = flagOn(rpr, "i");
+            for (const auto& part : k->kids) {
+                const XmlNode* p = part.get();
+                if (p->name == QLatin1String("t"))
+                    r.text += p->innerText();
+                else if (p->name == QLatin1String("tab"))
+                    r.text += QLatin1Char('\t');
+                else if (p->name == QLatin1String("br") || p->name == QLatin1String("cr"))
+                    r.text += QLatin1Char('\n');
+            }
+            if (!r.text.isEmpty())
+                runs.append(r);
+            continue;
+        }
+        collectRuns(k, runs);   // hyperlinks, insertions, fields, smart tags
+    }
+}
+
+QString runsPlain(const QVector<Run>& runs)
+{
+    QString s;
+    for (const Run& r : runs)
+        s += r.text;
+    return s;
+}
+
+QString runsHtml(const QVector<Run>& runs)
+{
+    QString s;
+    for (const Run& r : runs) {
+        QString t = r.text.toHtmlEscaped();
+        t.replace(QLatin1Char('\n'), QLatin1String("<br/>"));
+        if (r.bold)
+            t = QLatin1String("<b>") + t + QLatin1String("</b>");
+        if (r.italic)
+            t = QLatin1String("<i>") + t + QLatin1String("</i>");
+        s += t;
+    }
+    return s;
+}
+
+QString tableHtml(const XmlNode* tbl)
+{
+    QString out = QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\">");
+    for (const XmlNode* tr : tbl->children(QStringLiteral("tr"))) {
+        out += QLatin1String("<tr>");
+        for (const XmlNode* tc : tr->children(QStringLiteral("tc"))) {
+            QStringList paras;
+            for (const XmlNode* p : tc->children(QStringLiteral("p"))) {
+                QVector<Run> runs;
+                collectRuns(p, runs);
+                paras << runsHtml(runs);
+            }
+            out += QLatin1String("<td>") + paras.join(QLatin1String("<br/>")) + QLatin1String("</td>");
+        }
+        out += QLatin1String("</tr>");
+    }
+    return out + QLatin1String("</table>");
+}
+
+// An encrypted docx is an OLE compound file holding an "EncryptionInfo" stream.
+int classifyNonZip(const QString& path, QString* error)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("The file cannot be read.");
+        return -2;
+    }
+    const QByteArray head = f.read(8);
+    if (head == QByteArray::fromHex("D0CF11E0A1B11AE1")) {
+        const QByteArray all = f.read(4 * 1024 * 1024);
+        const QByteArray marker = QByteArray::fromRawData(reinterpret_cast<const char*>(u"EncryptionInfo"), 28);
+        if (all.contains(marker)) {
+            *error = QStringLiteral("The document is encrypted.");
+            return -2;
+        }
+        *error = QStringLiteral("The file is an older Word document, not docx.");
+        return -1;
+    }
+    *error = QStringLiteral("The file is not a docx document.");
+    return -1;
+}
+
+} // namespace
+
+int WordReader::read(const QString& path, bool bodyAsNotes, ImpMap& map, QString* error)
+{
+    QString why;
+    auto fail = [&](int code, const QString& text) {
+        if (error)
+            *error = text;
+        return code;
+    };
+    if (!QFileInfo(path).isFile())
+        return fail(-2, QStringLiteral("The file does not exist or cannot be read."));
+    QFile probe(path);
+    if (!probe.open(QIODevice::ReadOnly))
+        return fail(-2, QStringLiteral("The file cannot be read."));
+    const QByteArray magic = probe.read(4);
+    probe.close();
+    if (!magic.startsWith("PK")) {
+        const int code = classifyNonZip(path, &why);
+        return fail(code, why);
+    }
+    ImportArchive archive;
+    if (!archive.open(path))
+        return fail(-2, archive.error());
+    // the main part is named by the package relationships; word/document.xml by default
+    QString main = QStringLiteral("word/document.xml");
+    QByteArray rels;
+    if (archive.contains(QStringLiteral("_rels/.rels")) && archive.read(QStringLiteral("_rels/.rels"), rels)) {
+        if (auto r = SafeXml::parse(rels, &why)) {
+            for (const XmlNode* rel : r->children(QStringLiteral("Relationship")))
+                if (rel->attr(QStringLiteral("Type")).endsWith(QLatin1String("/officeDocument"))) {
+                    const QString target = ImportArchive::normalize(rel->attr(QStringLiteral("Target")));
+                    if (!target.isEmpty())
+                        main = target;
+                }
+        }
+    }
+    if (!archive.contains(main)) {
+        if (!archive.contains(QStringLiteral("[Content_Types].xml")))
+            return fail(-1, QStringLiteral("The file is a zip archive but not a docx document."));
+        return fail(-2, QStringLiteral("The document part is missing."));
+    }
+    QByteArray body;
+    if (!archive.read(main, body))
+        return fail(-2, archive.error());
+    std::unique_ptr<XmlNode> doc = SafeXml::parse(body, &why);
+    if (!doc)
+        return fail(-2, why);
+    if (doc->name != QLatin1String("document"))
+        return fail(-1, QStringLiteral("The file is not a Word document."));
+    const QString folder = main.contains(QLatin1Char('/')) ? main.left(main.lastIndexOf(QLatin1Char('/')) + 1) : QString();
+    QHash<QString, int> levels;
+    QByteArray stylesData;
+    if (archive.contains(folder + QStringLiteral("styles.xml"))
+        && archive.read(folder + QStringLiteral("styles.xml"), stylesData)) {
+        if (auto styles = SafeXml::parse(stylesData, &why))
+            levels = styleLevels(styles.get());
+    }
+    const XmlNode* bodyNode = doc->child(QStringLiteral("body"));
+    if (!bodyNode)
+        return fail(-2, QStringLiteral("The document has no body."));
+
+    auto sheet = std::make_unique<ImpSheet>();
+    sheet->root = std::make_unique<ImpTopic>();
+    ImpTopic* root = sheet->root.get();
+    root->text = QFileInfo(path).completeBaseName();
+    bool titleTaken = false;
+    // path of open topics by level: stack[0] = root
+    QVector<QPair<int, ImpTopic*>> stack{{-1, root}};
+    QVector<ImpTopic*> plainTopics;   // paragraphs, used when there is no heading
+    QVector<QString> plainTexts;
+    ImpBudget budget;
+    bool anyHeading = false;
+    QString rootNoteBeforeHeadings;
+
+    for (const XmlNode* block : bodyNode->children()) {
+        ImpTopic* current = stack.last().second;
+        if (block->name == QLatin1String("tbl")) {
+            if (bodyAsNotes)
+                current->noteHtml += tableHtml(block);
+            continue;
+        }
+        if (block->name != QLatin1String("p"))
+            continue;
+        int level = -1;
+        if (const XmlNode* ppr = block->child(QStringLiteral("pPr"))) {
+            if (const XmlNode* ps = ppr->child(QStringLiteral("pStyle")))
+                level = levels.value(ps->attr(QStringLiteral("w:val")), -1);
+            if (const XmlNode* o = ppr->child(QStringLiteral("outlineLvl"))) {
+                const int l = o->attr(QStringLiteral("w:val")).toInt();
+                if (l >= 0 && l <= 8)
+                    level = l;
+            }
+        }
+        QVector<Run> runs;
+        collectRuns(block, runs);
+        const QString plain = runsPlain(runs).trimmed();
+        if (level == 100) {
+            if (!titleTaken && !plain.isEmpty()) {
+                root->text = plain;
+                titleTaken = true;
+            }
+            continue;
+        }
+        if (level >= 0 && !plain.isEmpty()) {
+            if (!budget.addTopic())
+                return fail(-2, QStringLiteral("The document has more headings than the import limit."));
+            anyHeading = true;
+            while (stack.size() > 1 && stack.last().first >= level)
+                stack.removeLast();
+            auto t = std::make_unique<ImpTopic>();
+            t->text = plain;
+            ImpTopic* raw = t.get();
+            stack.last().second->children.push_back(std::move(t));
+            stack.append({level, raw});
+            continue;
+        }
+        if (plain.isEmpty())
+            continue;
+        plainTexts.append(plain);
+        if (bodyAsNotes) {
+            if (current->noteHtml.size() > kMaxTextChars)
+                continue;
+            current->noteHtml += QLatin1String("<p>") + runsHtml(runs) + QLatin1String("</p>");
+        }
+    }
+    if (!anyHeading && !plainTexts.isEmpty()) {
+        // no headings at all: each paragraph becomes a main topic
+        root->noteHtml.clear();
+        for (const QString& p : plainTexts) {
+            if (!budget.addTopic())
+                return fail(-2, QStringLiteral("The document has more paragraphs than the import limit."));
+            auto t = std::make_unique<ImpTopic>();
+            t->text = p;
+            root->children.push_back(std::move(t));
+        }
+    }
+    map.sheets.push_back(std::move(sheet));
+    return 0;
+}

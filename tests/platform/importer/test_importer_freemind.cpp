@@ -1,0 +1,223 @@
+// FreeMind and Freeplane maps: structure, texts, notes, links, marks,
+// relationships, boundaries and floating topics.
+#include "importer_fixture.h"
+
+#include "FreeMindImporter.h"
+#include "FreeMindReader.h"
+#include "JXBoundary.h"
+#include "JXDocument.h"
+#include "JXHyperlink.h"
+#include "JXMMShape.h"
+#include "JXPage.h"
+#include "JXRelatConnector.h"
+#include "JXText.h"
+#include "TestConfigDir.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace ImpTest;
+
+class TestImporterFreeMind : public QObject
+{
+    Q_OBJECT
+private:
+    std::unique_ptr<JXDocument> load(const QString& file)
+    {
+        auto doc = std::make_unique<JXDocument>(false);
+        doc->createPage(-1);
+        doc->setActivePage(0);
+        FreeMindImporter imp(doc.get());
+        if (!imp.importFreeMindFile(fixture(file))) {
+            qWarning() << imp.lastError();
+            return nullptr;
+        }
+        return doc;
+    }
+
+private slots:
+    void structure_data();
+    void structure();
+    void topicContent_data();
+    void topicContent();
+    void linksAndRelations();
+    void entitiesAndEncodings_data();
+    void entitiesAndEncodings();
+    void iconMapping_data();
+    void iconMapping();
+};
+
+void TestImporterFreeMind::structure_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<int>("topics");
+    QTest::addColumn<int>("layout");
+    QTest::addColumn<int>("floatCount");
+    QTest::addColumn<int>("boundaries");
+    QTest::addColumn<int>("relations");
+    QTest::newRow("freemind")
+        << "freemind/plan.mm"
+        << QString::fromUtf8("Plan & Goals(Alpha(Alpha one,Alpha two),Beta bold,Caf\u00e9\u00a0time \u263a(File link))")
+        << 7 << 8 << 0 << 1 << 1;
+    QTest::newRow("freeplane")
+        << "freemind/freeplane.mm" << "Project(Right one(Rich old),Right two)" << 6 << 6 << 1 << 0 << 1;
+}
+
+void TestImporterFreeMind::structure()
+{
+    QFETCH(QString, file);
+    auto doc = load(file);
+    QVERIFY(doc);
+    QCOMPARE(doc->pageCount(), 1);
+    JXPage* page = doc->firstPage();
+    QFETCH(QString, expected);
+    QCOMPARE(tree(page->centerTopic(true)), expected.normalized(QString::NormalizationForm_C));
+    QFETCH(int, topics);
+    QCOMPARE(topicCount(page), topics);
+    QFETCH(int, layout);
+    QCOMPARE(page->layoutCode(), layout);
+    int floating = 0;
+    for (JXMMShape* t : page->topMMShapes())
+        if (t->type() == 30)
+            ++floating;
+    QFETCH(int, floatCount);
+    QCOMPARE(floating, floatCount);
+    QFETCH(int, boundaries);
+    QCOMPARE(page->boundaries().size(), boundaries);
+    QFETCH(int, relations);
+    QCOMPARE(page->relationships().size(), relations);
+    QVERIFY(doc->isModified());
+}
+
+void TestImporterFreeMind::topicContent_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("topic");
+    QTest::addColumn<QString>("noteHas");      // text the note contains ("" = no note)
+    QTest::addColumn<QString>("noteLacks");    // text the note must not contain
+    QTest::addColumn<QString>("markList");
+    QTest::addColumn<bool>("collapsed");
+    QTest::newRow("folded, icons") << "freemind/plan.mm" << "Alpha" << "" << "" << "flag/green priority/1" << true;
+    QTest::newRow("rich note, attributes") << "freemind/plan.mm" << "Beta bold" << "Note of beta" << "alert" << "" << false;
+    QTest::newRow("attribute table") << "freemind/plan.mm" << "Beta bold" << "<td>cost</td><td>12</td>" << "onclick" << "" << false;
+    QTest::newRow("old hook note") << "freemind/plan.mm" << QString::fromUtf8("Caf\u00e9\u00a0time \u263a") << "Old note" << "" << "symbol/check" << false;
+    QTest::newRow("plain note") << "freemind/freeplane.mm" << "Right one" << "second line" << "" << "progress/5" << false;
+    QTest::newRow("details into note") << "freemind/freeplane.mm" << "Right one" << "Some details" << "" << "progress/5" << false;
+    QTest::newRow("no note") << "freemind/plan.mm" << "Alpha one" << "" << "" << "" << false;
+}
+
+void TestImporterFreeMind::topicContent()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, topic);
+    QFETCH(QString, noteHas);
+    QFETCH(QString, noteLacks);
+    auto doc = load(file);
+    QVERIFY(doc);
+    JXMMShape* t = topicByText(doc->firstPage(), topic);
+    QVERIFY2(t, qPrintable(topic));
+    if (noteHas.isEmpty())
+        QVERIFY(!t->hasNote());
+    else
+        QVERIFY2(t->noteHtml().contains(noteHas), qPrintable(t->noteHtml()));
+    if (!noteLacks.isEmpty())
+        QVERIFY(!t->noteHtml().contains(noteLacks));
+    QFETCH(QString, markList);
+    QCOMPARE(marks(t), markList);
+    QFETCH(bool, collapsed);
+    QCOMPARE(t->isCollapsed(), collapsed);
+}
+
+void TestImporterFreeMind::linksAndRelations()
+{
+    auto doc = load("freemind/plan.mm");
+    QVERIFY(doc);
+    JXPage* page = doc->firstPage();
+    JXMMShape* alpha = topicByText(page, "Alpha");
+    QCOMPARE(alpha->hyperlinkSheet()->count(), 1);
+    QCOMPARE(alpha->hyperlinkSheet()->getAt(0)->type, 3);
+    QCOMPARE(alpha->hyperlinkSheet()->getAt(0)->address, QString("https://example.org/alpha"));
+
+    // a node link becomes a topic link to the right topic of this page
+    JXMMShape* two = topicByText(page, "Alpha two");
+    JXMMShape* beta = topicByText(page, "Beta bold");
+    JXHyperlink* h = two->hyperlinkSheet()->getAt(0);
+    QCOMPARE(h->type, 1);
+    QCOMPARE(h->subAddress, QString("%1?%2").arg(page->id()).arg(beta->id()));
+
+    JXHyperlink* file = topicByText(page, "File link")->hyperlinkSheet()->getAt(0);
+    QCOMPARE(file->type, 2);
+    QCOMPARE(file->address, QString("docs/readme.txt"));
+
+    // arrow link: Beta -> Alpha one, with its label
+    JXRelatConnector* rel = page->relationships().first();
+    QCOMPARE(rel->fromId, beta->id());
+    QCOMPARE(rel->toId, topicByText(page, "Alpha one")->id());
+    QCOMPARE(rel->text()->plainText(), QString("depends"));
+
+    // the cloud spans Alpha
+    QCOMPARE(page->boundaries().first()->topicIds, QVector<uint>{alpha->id()});
+    // formats
+    QCOMPARE(alpha->shapeFormat().fill.getSolidColor().qColor(), QColor("#ffcc00"));
+    QCOMPARE(alpha->branchColor().qColor(), QColor("#ff0000"));
+    QCOMPARE(page->centerTopic(true)->text()->textFormat().pointSize(), 20.0);
+
+    // Freeplane: file URL, free node with its position and child
+    auto fp = load("freemind/freeplane.mm");
+    QVERIFY(fp);
+    JXPage* p2 = fp->firstPage();
+    QCOMPARE(topicByText(p2, "Right two")->hyperlinkSheet()->getAt(0)->address, QString("/tmp/report.pdf"));
+    JXMMShape* free = topicByText(p2, "Free node");
+    QCOMPARE(free->type(), 30);
+    QCOMPARE(tree(free), QString("Free node(Free child)"));
+    QVERIFY(topicByText(p2, "Rich old")->text()->htmlText().contains("<i>old</i>"));
+}
+
+void TestImporterFreeMind::entitiesAndEncodings_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("html entities") << QByteArray("<map><node TEXT=\"a&nbsp;b&eacute;&copy;\"/></map>")
+                                   << QString::fromUtf8("a\u00a0b\u00e9\u00a9");
+    QTest::newRow("unknown entity kept as text") << QByteArray("<map><node TEXT=\"x &zzq; y\"/></map>") << "x &zzq; y";
+    QTest::newRow("hex reference") << QByteArray("<map><node TEXT=\"&#x41;&#66;\"/></map>") << "AB";
+    QTest::newRow("forbidden reference dropped") << QByteArray("<map><node TEXT=\"a&#x1;b\"/></map>") << "ab";
+    QTest::newRow("control byte dropped") << QByteArray("<map><node TEXT=\"a\x02" "b\"/></map>") << "ab";
+    QTest::newRow("latin-1 without declaration") << QByteArray("<map><node TEXT=\"caf\xe9\"/></map>")
+                                                 << QString::fromUtf8("caf\u00e9");
+    QTest::newRow("declared latin-1") << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><map><node TEXT=\"\xfc\"/></map>")
+                                      << QString::fromUtf8("\u00fc");
+}
+
+void TestImporterFreeMind::entitiesAndEncodings()
+{
+    QFETCH(QByteArray, data);
+    ImpMap map;
+    QString error;
+    QVERIFY2(FreeMindReader::read(data, map, &error), qPrintable(error));
+    QFETCH(QString, text);
+    QCOMPARE(map.sheets.front()->root->text, text);
+}
+
+void TestImporterFreeMind::iconMapping_data()
+{
+    QTest::addColumn<QString>("icon");
+    QTest::addColumn<QString>("mark");
+    QTest::newRow("priority") << "full-7" << "priority/7";
+    QTest::newRow("black flag") << "flag-black" << "flag/gray";
+    QTest::newRow("progress") << "75%" << "progress/7";
+    QTest::newRow("smiley") << "smily_bad" << "smiley/sad";
+    QTest::newRow("no match") << "penguin" << "/";
+}
+
+void TestImporterFreeMind::iconMapping()
+{
+    QFETCH(QString, icon);
+    const auto m = FreeMindReader::markForIcon(icon);
+    QFETCH(QString, mark);
+    QCOMPARE(m.first + "/" + m.second, mark);
+}
+
+QTEST_MAIN(TestImporterFreeMind)
+#include "test_importer_freemind.moc"

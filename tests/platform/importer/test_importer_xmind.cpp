@@ -1,0 +1,296 @@
+// XMind files (2020+ content.json, XMind 8 content.xml): sheets, topics,
+// floating topics, relationships, boundaries, summaries, callouts, notes,
+// labels, markers, links, pictures, attachments, numbering, structures.
+#include "importer_fixture.h"
+
+#include "JXAttachment.h"
+#include "JXBoundary.h"
+#include "JXDocument.h"
+#include "JXHyperlink.h"
+#include "JXImage.h"
+#include "JXMMShape.h"
+#include "JXPage.h"
+#include "JXRelatConnector.h"
+#include "JXText.h"
+#include "JXView.h"
+#include "XMImporter.h"
+#include "XMindReader.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace ImpTest;
+
+namespace {
+QByteArray png()
+{
+    QImage img(8, 6, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer b(&bytes);
+    b.open(QIODevice::WriteOnly);
+    img.save(&b, "PNG");
+    return bytes;
+}
+
+// A view whose new-document requests are answered like the main window does.
+class ImportView : public JXView
+{
+public:
+    ~ImportView() override
+    {
+        for (JXDocument* d : made)
+            delete d;
+    }
+    QVector<JXDocument*> made;
+};
+}
+
+class TestImporterXMind : public QObject
+{
+    Q_OBJECT
+private:
+    QTemporaryDir m_dir;
+    QString m_json, m_xml, m_both;
+    JXDocument* import(ImportView& view, const QString& path, XMImporter** out = nullptr)
+    {
+        auto* imp = new XMImporter(&view);
+        QObject::connect(imp, &XMImporter::newPage, imp, [&view](const QString&) {
+            auto* d = new JXDocument(false);
+            d->createPage(-1);
+            d->setActivePage(0);
+            view.made.append(d);
+        });
+        const bool ok = imp->importXmindFile(path);
+        if (!ok)
+            qWarning() << imp->lastError();
+        JXDocument* doc = ok ? imp->document() : nullptr;
+        if (out)
+            *out = imp;
+        else
+            delete imp;
+        return doc;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        m_json = m_dir.filePath("zen.xmind");
+        m_xml = m_dir.filePath("eight.xmind");
+        m_both = m_dir.filePath("both.xmind");
+        QVERIFY(writeZip(m_json, {{"content.json", readFixture("xmind/content.json")},
+                                  {"resources/pic.png", png()},
+                                  {"resources/report.txt", "report body"},
+                                  {"metadata.json", "{}"}}));
+        QVERIFY(writeZip(m_xml, {{"content.xml", readFixture("xmind/content.xml")},
+                                 {"attachments/pic.png", png()},
+                                 {"META-INF/manifest.xml", "<manifest/>"}}));
+        QVERIFY(writeZip(m_both, {{"content.xml", readFixture("xmind/content.xml")},
+                                  {"content.json", readFixture("xmind/content.json")},
+                                  {"resources/pic.png", png()}}));
+    }
+
+    void sheets_data();
+    void sheets();
+    void zenContent();
+    void xmind8Content();
+    void documentRequestedOnce();
+    void structureClasses_data();
+    void structureClasses();
+    void markers_data();
+    void markers();
+};
+
+void TestImporterXMind::sheets_data()
+{
+    QTest::addColumn<QString>("which");
+    QTest::addColumn<QStringList>("pages");
+    QTest::addColumn<QStringList>("trees");
+    QTest::addColumn<QList<int>>("topics");
+    QTest::addColumn<QList<int>>("layouts");
+    QTest::newRow("content.json")
+        << "json" << QStringList{"First sheet", "Second sheet"}
+        << QStringList{"Central(One(One A,One B,One C,Summary of A-B),report.txt(Two A))", "Other(Bone)"}
+        << QList<int>{10, 2} << QList<int>{6, 23};
+    QTest::newRow("content.xml")
+        << "xml" << QStringList{"Sheet Eight"}
+        << QStringList{"Eight(Topic A(A1,A2,Sum A),Topic B(B1))"} << QList<int>{8} << QList<int>{8};
+    QTest::newRow("json preferred") << "both" << QStringList{"First sheet", "Second sheet"}
+                                    << QStringList{"Central(One(One A,One B,One C,Summary of A-B),report.txt(Two A))", "Other(Bone)"}
+                                    << QList<int>{10, 2} << QList<int>{6, 23};
+}
+
+void TestImporterXMind::sheets()
+{
+    QFETCH(QString, which);
+    QFETCH(QStringList, pages);
+    QFETCH(QStringList, trees);
+    QFETCH(QList<int>, topics);
+    QFETCH(QList<int>, layouts);
+    ImportView view;
+    JXDocument* doc = import(view, which == "json" ? m_json : which == "xml" ? m_xml : m_both);
+    QVERIFY(doc);
+    QCOMPARE(view.made.size(), 1);
+    QCOMPARE(doc->pageCount(), pages.size());
+    for (int i = 0; i < pages.size(); ++i) {
+        JXPage* p = doc->pageByIndex(i);
+        QCOMPARE(p->name(), pages[i]);
+        QCOMPARE(tree(p->centerTopic(true)), trees[i]);
+        QCOMPARE(topicCount(p), topics[i]);
+        QCOMPARE(p->layoutCode(), layouts[i]);
+    }
+    QVERIFY(doc->isModified());
+}
+
+void TestImporterXMind::zenContent()
+{
+    ImportView view;
+    JXDocument* doc = import(view, m_json);
+    QVERIFY(doc);
+    JXPage* page = doc->firstPage();
+    JXMMShape* root = page->centerTopic(true);
+    QCOMPARE(root->numberingStyle(), 1);
+    QVERIFY(root->hasPicture());
+    QCOMPARE(root->lastChildPicture()->suffix(), QString("png"));
+
+    JXMMShape* one = topicByText(page, "One");
+    QCOMPARE(tags(doc, one), QString("home,urgent"));
+    QCOMPARE(marks(one), QString("flag/red priority/2 progress/5"));
+    QCOMPARE(one->taskInfo().priority, 2);
+    QVERIFY(one->noteHtml().contains("<b>one</b>"));
+    QVERIFY(!one->noteHtml().contains("script"));
+    QCOMPARE(one->hyperlinkSheet()->getAt(0)->address, QString("https://example.com/one"));
+
+    // topic link to another topic of the sheet
+    JXMMShape* oneA = topicByText(page, "One A");
+    JXMMShape* two = topicByText(page, "report.txt");
+    QCOMPARE(oneA->hyperlinkSheet()->getAt(0)->subAddress, QString("%1?%2").arg(page->id()).arg(two->id()));
+    // attachment from the archive
+    QCOMPARE(two->attachmentSheet()->count(), 1);
+    QFile att(two->attachmentSheet()->getAt(0)->path);
+    QVERIFY(att.open(QIODevice::ReadOnly));
+    QCOMPARE(att.readAll(), QByteArray("report body"));
+    QVERIFY(two->isCollapsed());
+    QCOMPARE(two->layoutCode(), 2);
+    QVERIFY(two->noteHtml().contains("only plain"));
+
+    // callout, floating topic
+    int callouts = 0, floating = 0;
+    page->forEachTopic([&](JXMMShape* t) {
+        if (t->type() == 32) {
+            ++callouts;
+            QCOMPARE(t->parentShape(), one);
+        }
+        if (t->type() == 30)
+            ++floating;
+    });
+    QCOMPARE(callouts, 1);
+    QCOMPARE(floating, 1);
+
+    // boundary over One B..One C, summary over One A..One B; relationship with its title
+    const auto bounds = page->boundaries();
+    QCOMPARE(bounds.size(), 2);
+    for (JXBoundary* b : bounds) {
+        if (b->type() == 33) {
+            QCOMPARE(b->topicIds, (QVector<uint>{topicByText(page, "One B")->id(), topicByText(page, "One C")->id()}));
+            QCOMPARE(b->text()->plainText(), QString("Group BC"));
+        } else {
+            QCOMPARE(b->type(), 34);
+            QCOMPARE(b->topicIds, (QVector<uint>{oneA->id(), topicByText(page, "One B")->id()}));
+            QCOMPARE(b->summaryTopic()->text()->plainText(), QString("Summary of A-B"));
+        }
+    }
+    QCOMPARE(page->relationships().size(), 1);   // the one with a missing end is dropped
+    JXRelatConnector* r = page->relationships().first();
+    QCOMPARE(r->fromId, oneA->id());
+    QCOMPARE(r->toId, topicByText(page, "Two A")->id());
+    QCOMPARE(r->text()->plainText(), QString("leads to"));
+}
+
+void TestImporterXMind::xmind8Content()
+{
+    ImportView view;
+    JXDocument* doc = import(view, m_xml);
+    QVERIFY(doc);
+    JXPage* page = doc->firstPage();
+    JXMMShape* a = topicByText(page, "Topic A");
+    QCOMPARE(marks(a), QString("priority/1 smiley/smile"));
+    QCOMPARE(tags(doc, a), QString("L1"));
+    QVERIFY(a->noteHtml().contains("<strong>A</strong>"));
+    QCOMPARE(a->hyperlinkSheet()->getAt(0)->type, 3);
+    JXMMShape* b = topicByText(page, "Topic B");
+    QVERIFY(b->isCollapsed());
+    QVERIFY(b->hasPicture());
+    QCOMPARE(topicByText(page, "A2")->hyperlinkSheet()->getAt(0)->subAddress, QString("%1?%2").arg(page->id()).arg(b->id()));
+    QCOMPARE(topicByText(page, "Loose")->type(), 30);
+    QCOMPARE(page->boundaries().size(), 2);
+    QCOMPARE(page->relationships().size(), 1);
+    QCOMPARE(page->relationships().first()->text()->plainText(), QString("rel"));
+}
+
+void TestImporterXMind::documentRequestedOnce()
+{
+    // no document is asked for when the file cannot be read; one when it can
+    ImportView view;
+    XMImporter imp(&view);
+    int asked = 0;
+    QString name;
+    connect(&imp, &XMImporter::newPage, this, [&](const QString& n) {
+        ++asked;
+        name = n;
+        view.made.append(new JXDocument(false));
+    });
+    QVERIFY(!imp.importXmindFile(m_dir.filePath("missing.xmind")));
+    QCOMPARE(asked, 0);
+    QVERIFY(imp.importXmindFile(m_json));
+    QCOMPARE(asked, 1);
+    QCOMPARE(name, m_json);
+    QCOMPARE(imp.document(), view.made.first());
+}
+
+void TestImporterXMind::structureClasses_data()
+{
+    QTest::addColumn<QString>("cls");
+    QTest::addColumn<int>("code");
+    QTest::newRow("map") << "org.xmind.ui.map.unbalanced" << 8;
+    QTest::newRow("logic left") << "org.xmind.ui.logic.left" << 7;
+    QTest::newRow("org up") << "org.xmind.ui.org-chart.up" << 1;
+    QTest::newRow("tree right") << "org.xmind.ui.tree.right" << 5;
+    QTest::newRow("fishbone left head") << "org.xmind.ui.fishbone.leftHeaded" << 24;
+    QTest::newRow("timeline") << "org.xmind.ui.timeline.horizontal" << 17;
+    QTest::newRow("unknown") << "org.xmind.ui.something" << 0;
+}
+
+void TestImporterXMind::structureClasses()
+{
+    QFETCH(QString, cls);
+    QFETCH(int, code);
+    QCOMPARE(XMindReader::layoutForStructure(cls), code);
+}
+
+void TestImporterXMind::markers_data()
+{
+    QTest::addColumn<QString>("marker");
+    QTest::addColumn<QString>("mark");
+    QTest::newRow("priority") << "priority-9" << "priority/9";
+    QTest::newRow("bad priority") << "priority-12" << "/";
+    QTest::newRow("task done") << "task-done" << "progress/9";
+    QTest::newRow("star") << "star-blue" << "star/blue";
+    QTest::newRow("arrow") << "arrow-down-left" << "arrow/down-left";
+    QTest::newRow("symbol") << "symbol-wrong" << "symbol/cross";
+    QTest::newRow("unknown") << "month-jan" << "/";
+}
+
+void TestImporterXMind::markers()
+{
+    QFETCH(QString, marker);
+    const auto m = XMindReader::markForMarker(marker);
+    QFETCH(QString, mark);
+    QCOMPARE(m.first + "/" + m.second, mark);
+}
+
+QTEST_MAIN(TestImporterXMind)
+#include "test_importer_xmind.moc"
