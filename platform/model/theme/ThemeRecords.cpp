@@ -22,18 +22,18 @@ QVector<QColor> ThemeColor::standardColors()
     return c;
 }
 
+// Panel columns 0-9: the ten theme colours, 10 white, 11 black; row 0 the
+// colour, rows 1-3 tints 80/60/40 %, rows 4-6 shades 25/50/75 %.
 QColor ThemeColor::getColorByPos(int col, int row) const
 {
     col = qBound(0, col, 11);
     row = qBound(0, row, 6);
-    QColor base = col == 0 ? QColor(Qt::white) : col == 1 ? QColor(Qt::black) : colors[size_t(col - 2)];
+    QColor base = col == 10 ? QColor(Qt::white) : col == 11 ? QColor(Qt::black) : colors[size_t(col)];
     if (!base.isValid())
         base = Qt::gray;
     static const int tints[7] = {0, 80, 60, 40, -25, -50, -75};
-    if (col == 0 && row > 0) // white column only darkens
+    if (col == 10 && row > 0) // white only darkens
         return JXColor::tinted(base, -(5 + row * 10));
-    if (col == 1 && row > 0 && row <= 3)
-        return JXColor::tinted(base, tints[row]);
     return JXColor::tinted(base, tints[row]);
 }
 

@@ -1,0 +1,128 @@
+// Themes: the preset set, custom theme files (unknown parts kept, damaged
+// files skipped), the colour panel and the page look a theme gives.
+#include <QtTest>
+
+#include "ThemeManager.h"
+#include "ThemeStyle.h"
+#include "model_view_fixture.h"
+
+#include <QTemporaryDir>
+
+class TestModelTheme : public QObject
+{
+    Q_OBJECT
+private slots:
+    void presetsResolve();
+    void customThemesRoundTripKeepUnknown();
+    void damagedCustomFileSkipped();
+    void colourPanelIndex_data();
+    void colourPanelIndex();
+    void themeChangesLookPerLevel();
+};
+
+void TestModelTheme::presetsResolve()
+{
+    ThemeManager m;
+    QTemporaryDir none;
+    m.loadFrom(QString(), none.path());
+    QVERIFY(m.presetThemes.count() >= 10);
+    for (int i = 0; i < m.presetThemes.count(); ++i) {
+        Theme* t = m.presetThemes.themeAt(i);
+        QVERIFY(t->id >= 40 && t->id < 10000);
+        QVERIFY(m.colorThemeByNumber(int(t->colorId)));
+        QVERIFY(m.textThemeByID(t->textId));
+        QVERIFY(m.shapeThemeByID(t->shapeId));
+        QVERIFY(m.effectThemeByID(t->effectId));
+    }
+    QVERIFY(m.themeByID(41));
+    QCOMPARE(m.indexOf(m.themeByID(41)), m.presetThemes.indexOfId(41));
+}
+
+void TestModelTheme::customThemesRoundTripKeepUnknown()
+{
+    QTemporaryDir dir;
+    ThemeManager m;
+    m.loadFrom(QString(), dir.path());
+    Theme t = *m.themeByID(43);
+    t.setName(QStringLiteral("Mine"));
+    Theme* added = m.addCustomTheme(t);
+    QVERIFY(added && added->id > 10000);
+    QVERIFY(m.saveCustom());
+    // someone else's attribute and element in the file survive a load and save
+    const QString path = dir.filePath("PresetThemes.xml");
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QString xml = QString::fromUtf8(f.readAll());
+    f.close();
+    xml.replace(QStringLiteral("name=\"Mine\""), QStringLiteral("name=\"Mine\" future=\"7\""));
+    xml.replace(QStringLiteral("</theme>"), QStringLiteral("<extra a=\"1\"/></theme>"));
+    if (!xml.contains(QStringLiteral("<extra")))
+        xml.replace(QStringLiteral("/>\n</themes>"), QStringLiteral("><extra a=\"1\"/></theme>\n</themes>"));
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(xml.toUtf8());
+    f.close();
+    ThemeManager again;
+    again.loadFrom(QString(), dir.path());
+    Theme* mine = again.themeByID(added->id);
+    QVERIFY(mine);
+    QCOMPARE(mine->name(), QStringLiteral("Mine"));
+    QCOMPARE(mine->colorId, t.colorId);
+    QVERIFY(again.saveCustom());
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QString written = QString::fromUtf8(f.readAll());
+    QVERIFY(written.contains(QStringLiteral("future=\"7\"")));
+    QVERIFY(written.contains(QStringLiteral("<extra a=\"1\"/>")));
+}
+
+void TestModelTheme::damagedCustomFileSkipped()
+{
+    QTemporaryDir dir;
+    QFile f(dir.filePath("PresetThemes.xml"));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("<themes><theme id=\"10001\" name=");
+    f.close();
+    ThemeManager m;
+    m.loadFrom(QString(), dir.path());
+    QCOMPARE(m.customThemes.count(), 0);
+    QVERIFY(m.presetThemes.count() >= 10);
+}
+
+void TestModelTheme::colourPanelIndex_data()
+{
+    QTest::addColumn<int>("col");
+    QTest::addColumn<int>("row");
+    QTest::newRow("first theme colour") << 0 << 0;
+    QTest::newRow("last theme colour") << 9 << 0;
+    QTest::newRow("darkest shade of the last") << 9 << 6;
+}
+
+void TestModelTheme::colourPanelIndex()
+{
+    QFETCH(int, col);
+    QFETCH(int, row);
+    ThemeManager m;
+    QTemporaryDir none;
+    m.loadFrom(QString(), none.path());
+    ThemeColor* c = m.colorThemeByNumber(1);
+    QVERIFY(c);
+    QCOMPARE(c->panelColorIndex(c->getColorByPos(col, row)), row * 12 + col);
+    const QVector<QColor> std = ThemeColor::standardColors();
+    QCOMPARE(c->panelColorIndex(std.first()), 84);
+}
+
+void TestModelTheme::themeChangesLookPerLevel()
+{
+    MapFixture f;
+    const auto mains = f.build(2, 1);
+    const TopicStyle main = ThemeStyle::topicStyle(f.root);
+    const TopicStyle sub = ThemeStyle::topicStyle(mains[0]->subShapeAt(0));
+    QVERIFY(main.font.pointSizeF() > sub.font.pointSizeF());
+    f.view.changeTheme(47, false, true); // dark theme
+    QVERIFY(ThemeStyle::pageBackground(f.page).lightnessF() < 0.3);
+    // rainbow: main topics get different branch colours
+    f.view.changeRainbowMode(1, false, false);
+    QVERIFY(ThemeStyle::topicStyle(mains[0]).branchColor != ThemeStyle::topicStyle(mains[1]).branchColor);
+}
+
+QTEST_MAIN(TestModelTheme)
+#include "test_model_theme.moc"
