@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QHash>
 
+#include <functional>
+
 using namespace ImportLimits;
 
 namespace {
@@ -225,9 +227,19 @@ int WordReader::read(const QString& path, bool bodyAsNotes, ImpMap& map, QString
     QVector<QString> plainTexts;
     ImpBudget budget;
     bool anyHeading = false;
-    QString rootNoteBeforeHeadings;
 
-    for (const XmlNode* block : bodyNode->children()) {
+    // content controls and custom XML wrap paragraphs: read through them
+    QVector<const XmlNode*> blocks;
+    std::function<void(const XmlNode*)> flatten = [&](const XmlNode* n) {
+        for (const XmlNode* k : n->children()) {
+            if (k->name == QLatin1String("sdt") || k->name == QLatin1String("sdtContent") || k->name == QLatin1String("customXml"))
+                flatten(k);
+            else
+                blocks.append(k);
+        }
+    };
+    flatten(bodyNode);
+    for (const XmlNode* block : blocks) {
         ImpTopic* current = stack.last().second;
         if (block->name == QLatin1String("tbl")) {
             if (bodyAsNotes)
