@@ -1,0 +1,55 @@
+#pragma once
+// Single-instance guard: the first instance listens on a per-user local
+// socket; a later start hands its last argument over and exits.
+#include <QHash>
+#include <QSet>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+class QLocalServer;
+class QLocalSocket;
+
+class SingleClient : public QObject
+{
+    Q_OBJECT
+public:
+    // skipGuard true builds an inert object (only sendUpgradeMessage is used).
+    // An empty name means serverName().
+    explicit SingleClient(bool skipGuard = false, QObject* parent = nullptr,
+                          const QStringList& arguments = QStringList(), const QString& name = QString());
+    ~SingleClient() override;
+
+    // Product name and user id: one server per user.
+    static QString serverName();
+    // Text a second start hands over: its last argument, or "" without one.
+    static QString handOverText(const QStringList& arguments);
+    // True for an existing file whose extension is ".rmfx" in any letter case.
+    static bool isOpenablePath(const QString& path);
+    // Writes text to the server named name; true when it was delivered.
+    static bool sendMessage(const QString& name, const QString& text, int connectMs = 500);
+    static void sendUpgradeMessage(const QString& text);
+
+    bool handedOver = false;
+    bool isListening() const;
+    QString name() const { return m_name; }
+
+signals:
+    void autoQuit();
+    void startOpen(const QString& filePath, bool isWinAct);
+
+private slots:
+    void localSocketConnect();
+    void slotRecvData();
+    void slotDisconnected();
+
+private:
+    void take(QLocalSocket* socket);
+    void finish(QLocalSocket* socket);
+    void handleMessage(const QString& text);
+    QString m_name;
+    QLocalServer* server = nullptr;
+    QHash<QLocalSocket*, QByteArray> m_pending;
+    QSet<QLocalSocket*> m_kept;
+};

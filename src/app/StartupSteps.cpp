@@ -1,0 +1,66 @@
+#include "StartupSteps.h"
+
+#include <QCoreApplication>
+#include <QSplashScreen>
+#include <QTranslator>
+
+#include "JXVersion.h"
+#include "SingleClient.h"
+
+namespace StartupSteps {
+
+bool isNewVersionStart(const QStringList& arguments)
+{
+    if (arguments.size() < 2)
+        return false;
+    const QString& first = arguments.at(1);
+    return first == QLatin1String("New Version") || first.endsWith(QLatin1String(".rmfx"), Qt::CaseInsensitive);
+}
+
+bool showSplash(QSplashScreen* splash, const QStringList& arguments)
+{
+    if (!splash)
+        return false;
+    splash->showNormal();
+    splash->activateWindow();
+    splash->raise();
+    splash->setFocus(Qt::OtherFocusReason);
+    return isNewVersionStart(arguments);
+}
+
+QString qtTranslationFile(const QString& appFolder, int langId)
+{
+    if (langId == 0)
+        return QString();
+    if (langId == 4)
+        return appFolder + QStringLiteral("lang/qt_zh_CN.qm");
+    return appFolder + QStringLiteral("lang/qt_") + JXVersion::langBrev(langId) + QStringLiteral(".qm");
+}
+
+QString appTranslationFile(const QString& appFolder, int langId)
+{
+    if (langId == 0)
+        return QString();
+    return appFolder + QStringLiteral("lang/") + JXVersion::langBrev(langId) + QStringLiteral(".qm");
+}
+
+void installTranslators(const QString& appFolder, int langId, QTranslator* qt, QTranslator* app)
+{
+    if (langId == 0)
+        return;
+    qt->load(qtTranslationFile(appFolder, langId));
+    QCoreApplication::installTranslator(qt);
+    app->load(appTranslationFile(appFolder, langId));
+    QCoreApplication::installTranslator(app);
+}
+
+QString startFile(const QStringList& arguments)
+{
+    if (arguments.size() < 2)
+        return QString();
+    QString path = arguments.last();
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return SingleClient::isOpenablePath(path) ? path : QString();
+}
+
+} // namespace StartupSteps

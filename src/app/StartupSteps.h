@@ -1,0 +1,24 @@
+#pragma once
+// Start-up helpers of main, kept apart so that they can be tested.
+#include <QString>
+#include <QStringList>
+
+class QSplashScreen;
+class QTranslator;
+
+namespace StartupSteps {
+
+// True when the first argument after the program is "New Version" or ends
+// with ".rmfx" in any letter case.
+bool isNewVersionStart(const QStringList& arguments);
+// Shows the splash (null is allowed) and returns isNewVersionStart.
+bool showSplash(QSplashScreen* splash, const QStringList& arguments);
+// Qt's and the program's translation files below appFolder ("" for language 0).
+QString qtTranslationFile(const QString& appFolder, int langId);
+QString appTranslationFile(const QString& appFolder, int langId);
+// Loads and installs both; language 0 loads nothing.
+void installTranslators(const QString& appFolder, int langId, QTranslator* qt, QTranslator* app);
+// A document named on the command line that can be opened, or "".
+QString startFile(const QStringList& arguments);
+
+} // namespace StartupSteps

@@ -1,0 +1,50 @@
+#include "WindowPlacement.h"
+
+QRect WindowPlacement::defaultGeometry(double s)
+{
+    return QRect(int(200 * s), int(70 * s), int(1490 * s), int(900 * s));
+}
+
+QRect WindowPlacement::multiScreenDefault(double s)
+{
+    return QRect(int(260 * s), int(130 * s), int(1550 * s), int(900 * s));
+}
+
+WindowPlacement WindowPlacement::place(const QRect& saved, const QList<QRect>& screens, double s, bool everRan)
+{
+    WindowPlacement result;
+    const int margin = int(150 * s);
+    if (saved.isEmpty() || screens.isEmpty()) {
+        if (everRan && !screens.isEmpty()) {
+            result.geometry = screens.first();
+        } else {
+            result.geometry = defaultGeometry(s);
+            result.useDefault = true;
+        }
+        return result;
+    }
+    const int right = saved.x() + saved.width();
+    if (screens.size() == 1) {
+        const QRect area = screens.first();
+        if (margin > right || saved.x() > area.width() - margin || saved.y() < 0 || saved.y() > area.height()) {
+            result.geometry = defaultGeometry(s);
+            result.useDefault = true;
+            return result;
+        }
+    } else {
+        bool onScreen = false;
+        for (const QRect& area : screens) {
+            if (area.contains(saved.topLeft())
+                || (area.width() - saved.width() < 5 && area.height() - saved.height() < 5))
+                onScreen = true;
+        }
+        if (!onScreen || (right > 0 && right < margin)) {
+            result.geometry = multiScreenDefault(s);
+            result.useDefault = true;
+            return result;
+        }
+    }
+    result.geometry = saved;
+    result.restored = true;
+    return result;
+}

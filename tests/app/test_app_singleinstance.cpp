@@ -1,0 +1,169 @@
+#include <QDir>
+#include <QFile>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "SingleClient.h"
+#include "TestConfigDir.h"
+
+class TestAppSingleInstance : public QObject
+{
+    Q_OBJECT
+private:
+    static QString uniqueName() { return SingleClient::serverName() + "-test-" + QString::number(QCoreApplication::applicationPid()); }
+
+private slots:
+    void serverNameIsPerUser()
+    {
+        const QString name = SingleClient::serverName();
+        QVERIFY(name.startsWith("Ramiflow-"));
+        QVERIFY(name.size() > QString("Ramiflow-").size());
+    }
+
+    void handOverText_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("no argument") << QStringList{"prog"} << QString();
+        QTest::newRow("one") << QStringList{"prog", "a.rmfx"} << QString("a.rmfx");
+        QTest::newRow("last of several") << QStringList{"prog", "a", "b.rmfx"} << QString("b.rmfx");
+    }
+    void handOverText()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, text);
+        QCOMPARE(SingleClient::handOverText(args), text);
+    }
+
+    void openablePath_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("create");
+        QTest::addColumn<bool>("openable");
+        QTest::newRow("lower") << "map.rmfx" << true << true;
+        QTest::newRow("capitals") << "MAP.RMFX" << true << true;
+        QTest::newRow("missing") << "gone.rmfx" << false << false;
+        QTest::newRow("other extension") << "map.xmind" << true << false;
+        QTest::newRow("capital other") << "map.XMIND" << true << false;
+        QTest::newRow("rmfx inside") << "map.rmfx.txt" << true << false;
+    }
+    void openablePath()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, create);
+        QFETCH(bool, openable);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(name);
+        if (create) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        QCOMPARE(SingleClient::isOpenablePath(path), openable);
+        QVERIFY(!SingleClient::isOpenablePath(dir.path()));
+    }
+
+    void secondStartHandsOver()
+    {
+        TestConfigDir config;
+        QTemporaryDir dir;
+        // A long path with non-Latin letters checks UTF-8 and accumulation.
+        QString folder = dir.path();
+        for (int i = 0; i < 12; ++i)
+            folder += "/" + QString(200, QChar('a' + i));
+        QVERIFY(QDir().mkpath(folder));
+        const QString path = folder + "/Übersicht-思维导图.RMFX";
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+
+        const QString name = uniqueName();
+        SingleClient first(false, nullptr, {"prog"}, name);
+        QVERIFY(!first.handedOver);
+        QVERIFY(first.isListening());
+        QSignalSpy opens(&first, &SingleClient::startOpen);
+
+        // The second start runs in its own thread, as it would in its own process.
+        bool handed = false;
+        QThread* t = QThread::create([&] {
+            SingleClient second(false, nullptr, {"prog", "a", path}, name);
+            handed = second.handedOver;
+        });
+        t->start();
+        QTRY_VERIFY(t->isFinished());
+        delete t;
+        QVERIFY(handed);
+        QTRY_COMPARE(opens.count(), 1);
+        QCOMPARE(opens.at(0).at(0).toString(), path);
+    }
+
+    void messages_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("opens");
+        QTest::addColumn<int>("quits");
+        QTest::newRow("empty raises") << QString() << 1 << 0;
+        QTest::newRow("quit") << "quit" << 0 << 1;
+        QTest::newRow("connect") << "connect" << 0 << 0;
+        QTest::newRow("missing file") << "/nowhere/x.rmfx" << 0 << 0;
+        QTest::newRow("New Version") << "New Version" << 0 << 0;
+    }
+    void messages()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, opens);
+        QFETCH(int, quits);
+        TestConfigDir config;
+        const QString name = uniqueName();
+        SingleClient first(false, nullptr, {"prog"}, name);
+        QSignalSpy openSpy(&first, &SingleClient::startOpen);
+        QSignalSpy quitSpy(&first, &SingleClient::autoQuit);
+        bool sent = false;
+        QThread* t = QThread::create([&] { sent = SingleClient::sendMessage(name, text); });
+        t->start();
+        QTRY_VERIFY(t->isFinished());
+        delete t;
+        QVERIFY(sent);
+        QTest::qWait(100);
+        QTRY_COMPARE(openSpy.count(), opens);
+        QCOMPARE(quitSpy.count(), quits);
+        if (opens)
+            QCOMPARE(openSpy.at(0).at(0).toString(), QString());
+    }
+
+    void connectKeepsConnection()
+    {
+        TestConfigDir config;
+        const QString name = uniqueName();
+        SingleClient first(false, nullptr, {"prog"}, name);
+        QSignalSpy openSpy(&first, &SingleClient::startOpen);
+        QLocalSocket socket;
+        socket.connectToServer(name);
+        QVERIFY(socket.waitForConnected(1000));
+        socket.write("connect");
+        socket.flush();
+        QTest::qWait(200);
+        QCOMPARE(socket.state(), QLocalSocket::ConnectedState);
+        socket.disconnectFromServer();
+        QTest::qWait(100);
+        QCOMPARE(openSpy.count(), 0);
+    }
+
+    void staleNameIsTakenOver()
+    {
+        TestConfigDir config;
+        const QString name = uniqueName();
+        // A file left where the socket goes, as after a crash.
+        QFile leftover(QDir::tempPath() + "/" + name);
+        QVERIFY(leftover.open(QIODevice::WriteOnly));
+        leftover.close();
+        SingleClient first(false, nullptr, {"prog"}, name);
+        QVERIFY(!first.handedOver);
+        QVERIFY(first.isListening());
+    }
+};
+
+QTEST_MAIN(TestAppSingleInstance)
+#include "test_app_singleinstance.moc"
