@@ -1,0 +1,446 @@
+// Document file round trip, load results, hostile archives, undo and clipboard.
+#include "ModelFixture.h"
+#include "JXDocument.h"
+#include "JXDocumentIO.h"
+#include "JXDocXml.h"
+#include "JXPage.h"
+#include "JXMMShape.h"
+#include "JXText.h"
+#include "JXImage.h"
+#include "JXComment.h"
+#include "JXHyperlink.h"
+#include "JXAttachment.h"
+#include "JXTaskInfo.h"
+#include "ActionManager.h"
+#include "LayoutAction.h"
+#include "NoteAction.h"
+#include "CommentAction.h"
+#include "HyperlinkAction.h"
+#include "AttachmentAction.h"
+#include "TaskAction.h"
+#include "TextTypingAction.h"
+#include "TextReplaceAction.h"
+#include "TextFormatAction.h"
+#include "OpeSlideAction.h"
+#include "PageAddAction.h"
+#include "PageRemoveAction.h"
+#include "PageRenameAction.h"
+#include "PageReorderAction.h"
+#include "SwitchPageAction.h"
+#include "WaterMarkAction.h"
+#include "ValueChangeAction.h"
+#include "ClipbdManager.h"
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <zip.h>
+#include <functional>
+#include <memory>
+
+class TestModelDocument : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void roundTripKeepsEveryObject();
+    void loadResults_data();
+    void loadResults();
+    void refusesEscapingEntries_data();
+    void refusesEscapingEntries();
+    void encryptedRoundTrip();
+    void undoRestoresExactly_data();
+    void undoRestoresExactly();
+    void pendingRecordWithoutChangeLeavesNoStep();
+    void clipboardRoundTrip();
+    void illegalXmlCharsCleaned();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestModelDocument::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    qputenv("RAMIFLOW_CONFIG_DIR", m_dir.filePath(QStringLiteral("config")).toUtf8());
+    JXDocumentIO::s_iterationsOverride = 1000;
+}
+
+void TestModelDocument::roundTripKeepsEveryObject()
+{
+    std::unique_ptr<JXDocument> doc(ModelFixture::richDocument());
+    const QString path = m_dir.filePath(QStringLiteral("rich.rmfx"));
+    QVERIFY(doc->save(path));
+    QVERIFY(!doc->isModified());
+    std::unique_ptr<JXDocument> back(new JXDocument(true));
+    QCOMPARE(back->loadFromFile(path, 0), 0);
+    QCOMPARE(back->pageCount(), 2);
+    QCOMPARE(back->activeIndex(), 1);
+    const QByteArray a = ModelFixture::contentOf(doc.get());
+    const QByteArray b = ModelFixture::contentOf(back.get());
+    QCOMPARE(QString::fromUtf8(b), QString::fromUtf8(a));
+    // spot checks on the loaded objects
+    JXPage* p = back->pageByIndex(0);
+    JXMMShape* main = p->centerTopic(true);
+    QVERIFY(main);
+    QCOMPARE(main->subShapeNum(), 3);   // two topics and the summary topic
+    JXMMShape* ta = main->subShapeAt(0);
+    QCOMPARE(ta->text()->plainText(), QStringLiteral("Topic A"));
+    QVERIFY(ta->unknownXml() && ta->unknownXml()->elements.contains(QLatin1String("future")));
+    QCOMPARE(ta->hyperlinkSheet()->count(), 2);
+    JXMMShape* tb = main->subShapeAt(1);
+    QCOMPARE(tb->taskInfo().resources, QStringLiteral("Alice;Bob"));
+    QFile att(tb->attachmentSheet()->getAt(0)->path);
+    QVERIFY(att.open(QIODevice::ReadOnly));
+    QCOMPARE(att.readAll(), QByteArray("attached bytes"));
+    QVERIFY(tb->lastChildPicture() && tb->lastChildPicture()->getTable());
+    QVERIFY(ta->text()->dLinkedNodes.first().userID.isEmpty());
+    // saving again gives the same bytes of content
+    const QString path2 = m_dir.filePath(QStringLiteral("rich2.rmfx"));
+    QVERIFY(back->save(path2));
+    std::unique_ptr<JXDocument> again(new JXDocument(true));
+    QCOMPARE(again->loadFromFile(path2, 0), 0);
+    QCOMPARE(ModelFixture::contentOf(again.get()), a);
+}
+
+static QByteArray zipOf(const QList<QPair<QByteArray, QByteArray>>& entries)
+{
+    zip_error_t err;
+    zip_error_init(&err);
+    zip_source_t* src = zip_source_buffer_create(nullptr, 0, 0, &err);
+    zip_t* z = zip_open_from_source(src, ZIP_TRUNCATE, &err);
+    zip_source_keep(src);
+    for (const auto& e : entries) {
+        zip_source_t* s = zip_source_buffer(z, e.second.constData(), zip_uint64_t(e.second.size()), 0);
+        zip_file_add(z, e.first.constData(), s, ZIP_FL_ENC_UTF_8);
+    }
+    zip_close(z);
+    zip_source_open(src);
+    zip_source_seek(src, 0, SEEK_END);
+    const zip_int64_t size = zip_source_tell(src);
+    zip_source_seek(src, 0, SEEK_SET);
+    QByteArray out(int(size), 0);
+    zip_source_read(src, out.data(), zip_uint64_t(size));
+    zip_source_close(src);
+    zip_source_free(src);
+    return out;
+}
+
+void TestModelDocument::loadResults_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("create");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("missing file") << QByteArray() << false << -1;
+    QTest::newRow("empty file") << QByteArray() << true << -1;
+    QTest::newRow("damaged zip") << QByteArray("PK\x03\x04 not really a zip at all", 30) << true << -1;
+    QTest::newRow("foreign xml file") << QByteArray("<?xml version=\"1.0\"?><svg/>") << true << -1;
+    QTest::newRow("foreign xml in zip")
+        << zipOf({{"mimetype", "application/vnd.halvex.ramiflow"},
+                  {"content.xml", "<ramiflow xmlns=\"urn:other\"><document/></ramiflow>"}})
+        << true << -1;
+    QTest::newRow("zip without content") << zipOf({{"mimetype", "x"}}) << true << -1;
+    QTest::newRow("newer major refused")
+        << zipOf({{"content.xml", "<ramiflow format=\"2.0\" xmlns=\"urn:halvex:ramiflow:1\"><document><pages><page id=\"300000001\"/></pages></document></ramiflow>"}})
+        << true << -3;
+    QTest::newRow("minimal document")
+        << zipOf({{"content.xml", "<ramiflow format=\"1.3\" xmlns=\"urn:halvex:ramiflow:1\"><document><pages><page id=\"1\" name=\"P\"/></pages><later/></document></ramiflow>"}})
+        << true << 0;
+    QTest::newRow("missing resource repaired")
+        << zipOf({{"content.xml", "<ramiflow format=\"1.0\" xmlns=\"urn:halvex:ramiflow:1\"><document><pages><page id=\"300000001\"><item id=\"5\" kind=\"25\" src=\"resources/pictures/none.png\"/></page></pages></document></ramiflow>"}})
+        << true << 1;
+}
+
+void TestModelDocument::loadResults()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, create);
+    QFETCH(int, expected);
+    const QString path = m_dir.filePath(QStringLiteral("load_%1.rmfx").arg(QTest::currentDataTag()).replace(' ', '_'));
+    if (create) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    JXDocument doc(true);
+    QCOMPARE(doc.loadFromFile(path, 0), expected);
+    if (expected < 0)
+        QCOMPARE(doc.pageCount(), 0);
+    else
+        QVERIFY(doc.pageCount() > 0 && doc.pageByIndex(0)->id() >= 300000000u);
+}
+
+void TestModelDocument::refusesEscapingEntries_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::newRow("parent") << QByteArray("../evil.txt");
+    QTest::newRow("nested parent") << QByteArray("resources/../../evil.txt");
+    QTest::newRow("absolute") << QByteArray("/tmp/evil.txt");
+    QTest::newRow("backslash") << QByteArray("resources\\..\\evil.txt");
+}
+
+void TestModelDocument::refusesEscapingEntries()
+{
+    QFETCH(QByteArray, name);
+    const QByteArray bytes = zipOf({{"content.xml", "<ramiflow format=\"1.0\" xmlns=\"urn:halvex:ramiflow:1\"><document><pages><page id=\"300000001\"/></pages></document></ramiflow>"},
+                                    {name, "payload"}});
+    const QString path = m_dir.filePath(QStringLiteral("hostile.rmfx"));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    f.close();
+    JXDocument doc(true);
+    QCOMPARE(doc.loadFromFile(path, 0), -1);
+    QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("evil.txt"))));
+}
+
+void TestModelDocument::encryptedRoundTrip()
+{
+    std::unique_ptr<JXDocument> doc(ModelFixture::richDocument());
+    doc->password = QStringLiteral("s3cret");
+    const QString path = m_dir.filePath(QStringLiteral("locked.rmfx"));
+    QVERIFY(doc->save(path));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray raw = f.readAll();
+    f.close();
+    QVERIFY(!raw.contains("s3cret"));
+    QVERIFY(!raw.contains("content.xml"));
+    QVERIFY(JXDocumentIO::isEncryptedArchive(raw));
+
+    JXDocument wrong(true);
+    wrong.password = QStringLiteral("nope");
+    QCOMPARE(wrong.loadFromFile(path, 0), -2);     // no view to ask: cancelled
+    QCOMPARE(wrong.pageCount(), 0);
+
+    JXDocument right(true);
+    right.password = QStringLiteral("s3cret");
+    QCOMPARE(right.loadFromFile(path, 0), 0);
+    QCOMPARE(ModelFixture::contentOf(&right), ModelFixture::contentOf(doc.get()));
+
+    // a tampered payload byte fails authentication
+    QByteArray bad = raw;
+    const int at = bad.size() / 2;   // inside the encrypted payload
+    bad[at] = char(bad[at] ^ 0x55);
+    const QString badPath = m_dir.filePath(QStringLiteral("tampered.rmfx"));
+    QFile bf(badPath);
+    QVERIFY(bf.open(QIODevice::WriteOnly));
+    bf.write(bad);
+    bf.close();
+    JXDocument tampered(true);
+    tampered.password = QStringLiteral("s3cret");
+    QVERIFY(tampered.loadFromFile(badPath, 0) < 0);
+}
+
+using Edit = std::function<void(JXDocument*)>;
+Q_DECLARE_METATYPE(Edit)
+
+static JXMMShape* topicA(JXDocument* d) { return d->pageByIndex(0)->centerTopic(true)->subShapeAt(0); }
+static JXMMShape* topicB(JXDocument* d) { return d->pageByIndex(0)->centerTopic(true)->subShapeAt(1); }
+
+void TestModelDocument::undoRestoresExactly_data()
+{
+    QTest::addColumn<Edit>("edit");
+    QTest::newRow("record: insert subtopic") << Edit([](JXDocument* d) {
+        JXPage* p = d->pageByIndex(0);
+        ActionManager::preUndoAction(p, 14);
+        ActionManager::backupLayoutData(2);
+        JXMMShape* t = topicA(d)->addSubTopic(nullptr, false, true);
+        t->text()->setPlainText(QStringLiteral("new"));
+        ActionManager::addAddedItem(t);
+        QVERIFY(ActionManager::addUndoAction());
+    });
+    QTest::newRow("record: delete branch") << Edit([](JXDocument* d) {
+        ActionManager::preUndoAction(d->pageByIndex(0), 2);
+        ActionManager::addDeletedItem(topicA(d));
+        QVERIFY(ActionManager::addUndoAction());
+    });
+    QTest::newRow("record: move and re-parent") << Edit([](JXDocument* d) {
+        ActionManager::preUndoAction(d->pageByIndex(0), 5);
+        ActionManager::backupLayoutData(0x3);
+        JXMMShape* b = topicB(d);
+        topicA(d)->insertSubShape(b, 0);
+        b->setPin(QPointF(500, 600));
+        QVERIFY(ActionManager::addUndoAction());
+    });
+    QTest::newRow("record: content and format") << Edit([](JXDocument* d) {
+        ActionManager::preUndoAction(d->pageByIndex(0), 43);
+        ActionManager::addChangedItem(topicA(d), 0x2000);
+        JXMMShape* a = topicA(d);
+        JXPaint fill(JXColor(9, 9, 9));
+        a->setFillFormat(fill, 500);
+        a->removeMark(QStringLiteral("priority"), QStringLiteral("1"));
+        a->clearNote();
+        QVERIFY(ActionManager::addUndoAction());
+    });
+    QTest::newRow("record: page properties") << Edit([](JXDocument* d) {
+        ActionManager::preUndoAction(d->pageByIndex(0), 52);
+        ActionManager::backupLayoutData(0x8000);
+        d->pageByIndex(0)->setThemeId(77);
+        d->pageByIndex(0)->setSpacing(40, 50);
+        QVERIFY(ActionManager::addUndoAction());
+    });
+    QTest::newRow("NoteAction") << Edit([](JXDocument* d) {
+        d->actionManager()->addUndoAction(new NoteAction(topicA(d), QStringLiteral("Note")), true);
+        topicA(d)->setNoteHtml(QStringLiteral("<p>changed</p>"));
+    });
+    QTest::newRow("CommentAction") << Edit([](JXDocument* d) {
+        d->actionManager()->addUndoAction(new CommentAction(topicB(d), QStringLiteral("Comment")), true);
+        topicB(d)->commentSheet()->autoComment()->text = QStringLiteral("more");
+    });
+    QTest::newRow("HyperlinkAction") << Edit([](JXDocument* d) {
+        d->actionManager()->addUndoAction(new HyperlinkAction(topicA(d), QStringLiteral("Link")), true);
+        topicA(d)->hyperlinkSheet()->deleteHyperlink(0);
+    });
+    QTest::newRow("AttachmentAction") << Edit([](JXDocument* d) {
+        d->actionManager()->addUndoAction(new AttachmentAction(topicB(d), QStringLiteral("Attach")), true);
+        topicB(d)->attachmentSheet()->clear();
+    });
+    QTest::newRow("TaskAction") << Edit([](JXDocument* d) {
+        d->actionManager()->addUndoAction(new TaskAction(d->pageByIndex(0), QStringLiteral("Task")), true);
+        JXTaskInfo t = topicB(d)->taskInfo();
+        t.progress = 1;
+        topicB(d)->setTaskInfo(t);
+        topicA(d)->setTaskInfo(t);
+        d->gantt.majorUnit = 1;
+    });
+    QTest::newRow("TextTypingAction") << Edit([](JXDocument* d) {
+        JXMMShape* a = topicA(d);
+        d->actionManager()->addUndoAction(new TextTypingAction(a, a->text()->htmlText(), 2, QStringLiteral("Typing")), true);
+        a->text()->setPlainText(QStringLiteral("typed"));
+    });
+    QTest::newRow("TextReplaceAction") << Edit([](JXDocument* d) {
+        d->actionManager()->addUndoAction(new TextReplaceAction(d->pageByIndex(0), {topicA(d), topicB(d)}, QStringLiteral("Replace Text")), true);
+        topicA(d)->text()->replaceTextStr(QStringLiteral("Topic"), QStringLiteral("Item"), false, false, false);
+        topicB(d)->text()->replaceTextStr(QStringLiteral("Topic"), QStringLiteral("Item"), false, false, false);
+    });
+    QTest::newRow("TextFormatAction") << Edit([](JXDocument* d) {
+        d->actionManager()->addUndoAction(new TextFormatAction({topicA(d)}, 0x40, QStringLiteral("Text Format")), true);
+        JXTextFormat f;
+        f.charFormat.setFontWeight(75);
+        topicA(d)->text()->setTextFormat(f, 0x40);
+    });
+    QTest::newRow("OpeSlideAction") << Edit([](JXDocument* d) {
+        d->actionManager()->addUndoAction(new OpeSlideAction(d->pageByIndex(0), QStringLiteral("Slide")), true);
+        d->pageByIndex(0)->slideSheet().actSlideShow()->deleteSlidePage(0);
+        d->pageByIndex(0)->slideSheet().createSlideShow(d->pageByIndex(0));
+    });
+    QTest::newRow("PageAddAction") << Edit([](JXDocument* d) {
+        const int prev = d->activeIndex();
+        JXPage* p = d->createPage(1);
+        d->setActivePage(1);
+        d->actionManager()->addUndoAction(new PageAddAction(d, p, prev), true);
+    });
+    QTest::newRow("PageRemoveAction") << Edit([](JXDocument* d) {
+        d->actionManager()->addUndoAction(new PageRemoveAction(d, 0), true);
+        d->removePage(0);
+    });
+    QTest::newRow("PageRenameAction") << Edit([](JXDocument* d) {
+        d->actionManager()->addUndoAction(new PageRenameAction(d->pageByIndex(1)), true);
+        d->pageByIndex(1)->setName(QStringLiteral("renamed"));
+    });
+    QTest::newRow("PageReorderAction") << Edit([](JXDocument* d) {
+        d->actionManager()->addUndoAction(new PageReorderAction(d), true);
+        d->changePageOrder(0, 1);
+    });
+    QTest::newRow("SwitchPageAction") << Edit([](JXDocument* d) {
+        d->actionManager()->addUndoAction(new SwitchPageAction(d), true);
+        d->setActivePage(0);
+    });
+    QTest::newRow("WaterMarkAction") << Edit([](JXDocument* d) {
+        d->actionManager()->addUndoAction(new WaterMarkAction(d->watermark), true);
+        d->watermark.text = QStringLiteral("FINAL");
+        d->watermark.alpha = 10;
+    });
+    QTest::newRow("ValueChangeAction") << Edit([](JXDocument* d) {
+        auto* a = new ValueChangeAction<int>(d->pageByIndex(0), {topicA(d), topicB(d)},
+            [](JXItem* i) { return i->objToMMShape()->imagePos(); },
+            [](JXItem* i, const int& v) { i->objToMMShape()->setImagePos(v, false); },
+            QStringLiteral("Picture Position"));
+        d->actionManager()->addUndoAction(a, true);
+        topicA(d)->setImagePos(3, false);
+        topicB(d)->setImagePos(2, false);
+    });
+}
+
+void TestModelDocument::undoRestoresExactly()
+{
+    QFETCH(Edit, edit);
+    std::unique_ptr<JXDocument> doc(ModelFixture::richDocument());
+    const QByteArray before = ModelFixture::contentOf(doc.get());
+    edit(doc.get());
+    const QByteArray after = ModelFixture::contentOf(doc.get());
+    QVERIFY(after != before);
+    QCOMPARE(doc->actionManager()->undoCount(), 1);
+    QVERIFY(doc->isModified());
+    QVERIFY(doc->actionManager()->undo(1));
+    QCOMPARE(QString::fromUtf8(ModelFixture::contentOf(doc.get())), QString::fromUtf8(before));
+    QVERIFY(doc->actionManager()->redo(1));
+    QCOMPARE(QString::fromUtf8(ModelFixture::contentOf(doc.get())), QString::fromUtf8(after));
+    QVERIFY(doc->actionManager()->undo(1));
+    QCOMPARE(ModelFixture::contentOf(doc.get()), before);
+}
+
+void TestModelDocument::pendingRecordWithoutChangeLeavesNoStep()
+{
+    std::unique_ptr<JXDocument> doc(ModelFixture::richDocument());
+    ActionManager::preUndoAction(doc->pageByIndex(0), 6);
+    ActionManager::backupLayoutData(0xFFFF);
+    QVERIFY(!ActionManager::addUndoAction());
+    QCOMPARE(doc->actionManager()->undoCount(), 0);
+    // a second open record closes the first one (pushed when it changed something)
+    ActionManager::preUndoAction(doc->pageByIndex(0), 6);
+    ActionManager::addChangedItem(topicA(doc.get()), 0x2);
+    topicA(doc.get())->setPin(QPointF(1, 1));
+    ActionManager::preUndoAction(doc->pageByIndex(0), 5);
+    QCOMPARE(doc->actionManager()->undoCount(), 1);
+    ActionManager::clearUndoAction();
+    QCOMPARE(doc->actionManager()->undoCount(), 1);
+}
+
+void TestModelDocument::clipboardRoundTrip()
+{
+    std::unique_ptr<JXDocument> doc(ModelFixture::richDocument());
+    JXPage* p = doc->pageByIndex(0);
+    JXMMShape* a = topicA(doc.get());
+    std::unique_ptr<QMimeData> data(doc->clipboardManager()->copyData(p, {a}));
+    QVERIFY(data);
+    QVERIFY(data->hasFormat(QStringLiteral("application/halvex-mind-xml")));
+    QVERIFY(data->text().startsWith(QStringLiteral("Topic A\n\t")));
+    QVERIFY(data->html().contains(QStringLiteral("<ul>")));
+    JXPage* p2 = doc->pageByIndex(1);
+    JXMMShape* target = p2->centerTopic(true);
+    const int before = p2->objectCount();
+    const QVector<JXItem*> pasted = doc->clipboardManager()->pasteData(p2, data.get(), target, true);
+    QCOMPARE(pasted.size(), 1);
+    JXMMShape* copy = pasted.first()->objToMMShape();
+    QVERIFY(copy);
+    QVERIFY(copy->id() != a->id());
+    QCOMPARE(copy->parentShape(), target);
+    QCOMPARE(copy->text()->plainText(), a->text()->plainText());
+    QCOMPARE(copy->subShapeNum(), a->subShapeNum());
+    QCOMPARE(copy->noteHtml(), a->noteHtml());
+    QCOMPARE(copy->marks().size(), a->marks().size());
+    QVERIFY(copy->text()->dLinkedNodes.isEmpty());
+    QVERIFY(p2->objectCount() > before);
+    // a second main idea is refused
+    std::unique_ptr<QMimeData> mainData(doc->clipboardManager()->copyData(p, {p->centerTopic(true)}));
+    doc->statusCode = 0;
+    QVERIFY(doc->clipboardManager()->pasteData(p2, mainData.get(), nullptr, true).isEmpty());
+    QCOMPARE(doc->statusCode, 4);
+}
+
+void TestModelDocument::illegalXmlCharsCleaned()
+{
+    QString s = QStringLiteral("a") + QChar(0x1) + QStringLiteral("b") + QChar(0xFFFF) + QStringLiteral("\tc");
+    const XmlCheck r = JXText::calcLegalXmlChar(s, false);
+    QVERIFY(!r);
+    QCOMPARE(s, QStringLiteral("ab\tc"));
+    QCOMPARE(QString(r), QStringLiteral("ab\tc"));
+    QVERIFY(JXText::calcLegalXmlChar(QStringLiteral("ok \xF0\x9F\x98\x80")));
+    JXText t;
+    t.setHtmlText(QStringLiteral("<p>x") + QChar(0x2) + QStringLiteral("</p>"));
+    QCOMPARE(t.plainText(), QStringLiteral("x"));
+}
+
+QTEST_GUILESS_MAIN(TestModelDocument)
+#include "test_model_document.moc"
