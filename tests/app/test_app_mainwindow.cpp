@@ -1,0 +1,134 @@
+#include <QDomDocument>
+#include <QFile>
+#include <QSplitter>
+#include <QTabBar>
+#include <QtTest>
+
+#include "JXConfig.h"
+#include "JXDocument.h"
+#include "JXView.h"
+#include "MainWindow.h"
+#include "ModalResponder.h"
+#include "QtitanRibbon.h"
+#include "TestConfigDir.h"
+
+class TestAppMainWindow : public QObject
+{
+    Q_OBJECT
+private:
+    TestConfigDir* m_config = nullptr;
+
+private slots:
+    void init()
+    {
+        m_config = new TestConfigDir;
+        JXConfig::instance().reset();
+        JXDocument::s_config = &JXConfig::instance();
+    }
+    void cleanup()
+    {
+        JXView::s_documents.clear();
+        delete m_config;
+        m_config = nullptr;
+    }
+
+    void buildsRibbonAndCentralArea()
+    {
+        MainWindow w;
+        QCOMPARE(JXDocument::s_mainWindow, static_cast<QWidget*>(&w));
+        Qtitan::RibbonBar* bar = w.ribbonBar();
+        QVERIFY(bar);
+        QCOMPARE(bar->getPageCount(), 5);
+        const QStringList titles{"Home", "Page Style", "Slideshow", "Advanced", "View"};
+        for (int i = 0; i < titles.size(); ++i)
+            QCOMPARE(bar->getPage(i)->title(), titles.at(i));
+        QVERIFY(bar->quickAccessBar());
+        QVERIFY(w.zoomSlider());
+        QCOMPARE(w.zoomSlider()->value(), 100);
+        QVERIFY(w.tabStrip());
+        QCOMPARE(w.centralSplitter()->count(), 2);
+        QVERIFY(w.centralSplitter()->widget(1)->isHidden());
+        QVERIFY(w.colorStrip());
+        QVERIFY(w.minimumWidth() >= 800);
+    }
+
+    void skinSelectsTheme_data()
+    {
+        QTest::addColumn<int>("skin");
+        QTest::addColumn<int>("theme");
+        QTest::newRow("white") << 0 << 8;
+        QTest::newRow("gray") << 1 << 8;
+        QTest::newRow("dark") << 2 << 10;
+    }
+    void skinSelectsTheme()
+    {
+        QFETCH(int, skin);
+        QFETCH(int, theme);
+        JXConfig::instance().skin = skin;
+        MainWindow w;
+        QCOMPARE(Qtitan::OfficeStyle::s_isOffice2013Dark, skin == 2);
+        QSignalSpy spy(&w, &MainWindow::themeApplied);
+        w.ribbonThemeChanged(skin == 2 ? 10 : 8);
+        QCOMPARE(spy.value(0).value(0).toInt(), theme);
+        QCOMPARE(int(Qtitan::OfficeStyle::activeTheme()), skin == 1 ? 9 : skin == 2 ? 10 : 8);
+    }
+
+    void closeSavesSettings()
+    {
+        {
+            MainWindow w;
+            w.setGeometry(120, 90, 1000, 700);
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            QVERIFY(w.close());
+        }
+        QVERIFY(QFile::exists(m_config->filePath("settings.xml")));
+        const QRect stored = JXConfig::instance().windowRect;
+        QCOMPARE(stored.size().width(), 1000);
+        QVERIFY(!JXConfig::instance().sessionMarker);
+        // A fresh object reads the same rectangle back.
+        JXConfig::instance().reset();
+        QVERIFY(JXConfig::instance().load());
+        QCOMPARE(JXConfig::instance().windowRect, stored);
+    }
+
+    void maximisedStoresEmptyRect()
+    {
+        MainWindow w;
+        w.showMaximized();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTRY_VERIFY(w.isMaximized());
+        QVERIFY(w.close());
+        QCOMPARE(JXConfig::instance().windowRect, QRect(0, 0, 0, 0));
+    }
+
+    void modifiedDocumentIsAsked_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("closed");
+        QTest::newRow("cancel keeps the window") << "Cancel" << false;
+        QTest::newRow("discard closes") << "Don't Save" << true;
+    }
+    void modifiedDocumentIsAsked()
+    {
+        QFETCH(QString, answer);
+        QFETCH(bool, closed);
+        JXDocument doc;
+        doc.setFileName("Plan");
+        doc.setModified(true);
+        if (!JXView::s_documents.contains(&doc))
+            JXView::s_documents.append(&doc);
+        MainWindow w;
+        w.show();
+        ModalResponder responder;
+        responder.answer(answer);
+        QCOMPARE(w.close(), closed);
+        QVERIFY(responder.waitDone());
+        QVERIFY(responder.seen().value(0).contains("Plan"));
+        QCOMPARE(QFile::exists(m_config->filePath("settings.xml")), closed);
+        JXView::s_documents.clear();
+    }
+};
+
+QTEST_MAIN(TestAppMainWindow)
+#include "test_app_mainwindow.moc"
