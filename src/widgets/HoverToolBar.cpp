@@ -1,0 +1,151 @@
+#include "HoverToolBar.h"
+
+#include "JXPath.h"
+#include "UnitUtil.h"
+#include "Widgets3Skin.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QTimer>
+#include <QWheelEvent>
+
+HoverToolBar::HoverToolBar(QWidget* parent)
+    : QFrame(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus)
+    , m_delayTimer(new QTimer(this))
+    , m_fadeTimer(new QTimer(this))
+    , m_stripColor(stripColorForSkin())
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    connect(m_delayTimer, &QTimer::timeout, this, &HoverToolBar::delayForFadeout);
+    connect(m_fadeTimer, &QTimer::timeout, this, &HoverToolBar::windowFadeout);
+}
+
+QColor HoverToolBar::stripColorForSkin()
+{
+    return w3skin::isDark() ? QColor(74, 76, 77) : QColor(227, 227, 227);
+}
+
+void HoverToolBar::setBackgroundColor(const QColor& color)
+{
+    m_stripColor = color;
+    update();
+}
+
+void HoverToolBar::restartFade(int interval)
+{
+    m_armedPos = m_pointerPos;
+    m_delayTimer->stop();
+    m_delayTimer->start(interval);
+}
+
+void HoverToolBar::delayForFadeout()
+{
+    m_delayTimer->stop();
+    if (m_pointerPos == m_armedPos)
+        m_fadeTimer->start(40);
+}
+
+void HoverToolBar::windowFadeout()
+{
+    // Showing, hiding and fading are done by the slide player.
+}
+
+void HoverToolBar::paintEvent(QPaintEvent* event)
+{
+    const double s = UnitUtil::dpiScale96();
+    const int w = qMax(1, width());
+    QPixmap strip(w, qMax(1, int(40 * s)));
+    strip.fill(Qt::transparent);
+    {
+        QPainter p(&strip);
+        p.setRenderHint(QPainter::Antialiasing);
+        JXPath path;
+        path.addRect(QRectF(0, 0, w, int(36 * s)));
+        path.setCornerRound(int(2 * s));
+        p.setPen(QPen(m_stripColor, s));
+        p.setBrush(m_stripColor);
+        p.drawPath(path.toPainterPath());
+    }
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, strip);
+    painter.end();
+    QFrame::paintEvent(event);
+}
+
+bool HoverToolBar::callPlayer(const char* slot)
+{
+    if (QWidget* player = parentWidget())
+        QMetaObject::invokeMethod(player, slot);
+    return true;
+}
+
+void HoverToolBar::keyPressEvent(QKeyEvent* event)
+{
+    const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+        callPlayer("prevPage");
+        return;
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        callPlayer("nextPage");
+        return;
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:
+        if (ctrl) {
+            callPlayer("zoomAdd");
+            return;
+        }
+        break;
+    case Qt::Key_Minus:
+        if (ctrl) {
+            callPlayer("zoomMinus");
+            return;
+        }
+        break;
+    case Qt::Key_Escape:
+        callPlayer("closeFullScreen");
+        return;
+    case Qt::Key_Home:
+        callPlayer("firstPage");
+        return;
+    case Qt::Key_End:
+        callPlayer("lastPage");
+        return;
+    case Qt::Key_F5:
+        if (event->modifiers() & Qt::ShiftModifier)
+            emit fromCurrent();
+        else
+            emit fromBegin();
+        return;
+    default:
+        break;
+    }
+    QFrame::keyPressEvent(event);
+}
+
+void HoverToolBar::wheelEvent(QWheelEvent* event)
+{
+    QWidget* player = parentWidget();
+    if (!player) {
+        QFrame::wheelEvent(event);
+        return;
+    }
+    player->setFocus(Qt::OtherFocusReason);
+    QCoreApplication::sendEvent(player, event);
+}
+
+void HoverToolBar::enterEvent(QEvent* event)
+{
+    m_delayTimer->stop();
+    QFrame::enterEvent(event);
+}
+
+void HoverToolBar::hideEvent(QHideEvent* event)
+{
+    m_delayTimer->stop();
+    m_fadeTimer->stop();
+    QFrame::hideEvent(event);
+}

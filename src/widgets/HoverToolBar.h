@@ -1,0 +1,53 @@
+#pragma once
+#include <QColor>
+#include <QFrame>
+#include <QPoint>
+
+class QTimer;
+
+// Bottom bar of the full-screen slide player. Keys and wheel turns it receives
+// are passed to the player (its parent) by slot name: prevPage, nextPage,
+// zoomAdd, zoomMinus, closeFullScreen, firstPage, lastPage.
+class HoverToolBar : public QFrame
+{
+    Q_OBJECT
+public:
+    explicit HoverToolBar(QWidget* parent = nullptr);
+
+    void setBackgroundColor(const QColor& color);
+    QColor backgroundColor() const { return m_stripColor; }
+    void restartFade(int interval);
+
+    // Written by the slide player on every pointer move over the show.
+    void setPointerPos(const QPoint& pos) { m_pointerPos = pos; }
+    QPoint pointerPos() const { return m_pointerPos; }
+
+    QTimer* delayTimer() const { return m_delayTimer; }
+    QTimer* fadeTimer() const { return m_fadeTimer; }
+
+    static QColor stripColorForSkin();
+
+signals:
+    void fromBegin();
+    void fromCurrent();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void enterEvent(QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private slots:
+    void delayForFadeout();
+    void windowFadeout();
+
+private:
+    bool callPlayer(const char* slot);
+
+    QTimer* m_delayTimer = nullptr;
+    QTimer* m_fadeTimer = nullptr;
+    QPoint m_armedPos;
+    QColor m_stripColor;
+    QPoint m_pointerPos;
+};
