@@ -43,12 +43,33 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void bringForward();
+
+    // Each subsystem declares its members in its own block below and defines
+    // them in its own file (named in the block).
+
+    // ---- ribbon frame, tabs, backstage entries, quick access (mainwindow_ribbon*.cpp)
     void createRibbon();
     void createQuickAccessBar();
+    // ---- end ribbon frame
+
+    // ---- status bar, zoom, balloons and tool tips, skins (mainwindow_statusbar.cpp, mainwindow_skin.cpp)
     void createStatusBar();
-    void createCentralArea();
     void applySkin();
-    void bringForward();
+    // ---- end status bar
+
+    // ---- colour strip and ribbon galleries (mainwindow_colors.cpp, mainwindow_galleries.cpp)
+    // ---- end colour strip
+
+    // ---- central area, canvas view and documents (mainwindow_central.cpp, src/canvas/mainwindow_documents.cpp)
+    void createCentralArea();
+    // ---- end central area
+
+    // ---- ribbon action states, docks and side panels (mainwindow_actionstates.cpp, mainwindow_docks.cpp)
+    // ---- end action states
+
+    // ---- life cycle: start-up, timers, hand-over, recovery, shutdown (MainWindow.cpp, mainwindow_lifecycle.cpp)
+    // ---- end life cycle
 
     Qtitan::RibbonBar* m_ribbon = nullptr;
     Qtitan::RibbonSliderPane* m_zoomSlider = nullptr;
