@@ -134,50 +134,35 @@ DialogFrame CustomColorDialog::frame() const
     f.titleColor = titleColor;
     f.closeHoverColor = closeHoverColor;
     f.titleTextColor = QColor(StyleEnv::dark() ? "#e4e4e4" : "#3c3c3c");
-    f.hoverZone = hoverZone;
+    f.hoverZone = drag.hoverZone;
     return f;
 }
 
 void CustomColorDialog::updateHoverZone(const QPoint& pos)
 {
-    const DialogFrame f = frame();
-    hoverZone = f.zoneAt(rect(), pos);
-    if (hoverZone != 2)
-        setCursor(Qt::ArrowCursor);
-    update(f.hitStrip(rect()));
+    drag.hover(this, frame(), pos);
 }
 
 void CustomColorDialog::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton && !pressed && frame().hitStrip(rect()).contains(event->pos())) {
-        pressed = true;
-        pressPos = event->pos();
-        updateHoverZone(event->pos());
-    }
+    drag.press(this, frame(), event);
     QColorDialog::mousePressEvent(event);
 }
 
 void CustomColorDialog::mouseMoveEvent(QMouseEvent* event)
 {
-    if (!pressed)
-        updateHoverZone(event->pos());
-    else if (hoverZone == 1)
-        move(pos() + event->pos() - pressPos);
+    drag.move(this, frame(), event);
     QColorDialog::mouseMoveEvent(event);
 }
 
 void CustomColorDialog::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton && pressed) {
-        pressed = false;
-        if (hoverZone == 2) {
-            QColorDialog::mouseReleaseEvent(event);
-            emit closeClicked();
-            close();
-            return;
-        }
-    }
+    const bool closeClickedNow = drag.release(event);
     QColorDialog::mouseReleaseEvent(event);
+    if (closeClickedNow) {
+        emit closeClicked();
+        close();
+    }
 }
 
 void CustomColorDialog::paintEvent(QPaintEvent*)

@@ -25,7 +25,7 @@ public:
     void applySkin();
 
     QList<QPushButton*> pushButtons() const { return buttons; }
-    int currentHoverZone() const { return hoverZone; }
+    int currentHoverZone() const { return drag.hoverZone; }
     int titleBarHeight() const { return titleBarHeightPx; }
     QRect closeSquare() const { return frame().closeSquare(rect()); }
 
@@ -52,7 +52,5 @@ private:
     QColor backgroundColor = QColor(250, 250, 250);
     QColor titleColor = QColor(224, 224, 224);
     QColor closeHoverColor = QColor(200, 200, 200);
-    int hoverZone = 0;
-    bool pressed = false;
-    QPoint pressPos;
+    DialogFrameDrag drag;
 };

@@ -195,50 +195,35 @@ DialogFrame CustomFontDialog::frame() const
     f.closeHoverColor = closeHoverColor;
     // Readable in both skins.
     f.titleTextColor = QColor(StyleEnv::dark() ? "#e4e4e4" : "#3c3c3c");
-    f.hoverZone = hoverZone;
+    f.hoverZone = drag.hoverZone;
     return f;
 }
 
 void CustomFontDialog::updateHoverZone(const QPoint& pos)
 {
-    const DialogFrame f = frame();
-    hoverZone = f.zoneAt(rect(), pos);
-    if (hoverZone != 2)
-        setCursor(Qt::ArrowCursor);
-    update(f.hitStrip(rect()));
+    drag.hover(this, frame(), pos);
 }
 
 void CustomFontDialog::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton && !pressed && frame().hitStrip(rect()).contains(event->pos())) {
-        pressed = true;
-        pressPos = event->pos();
-        updateHoverZone(event->pos());
-    }
+    drag.press(this, frame(), event);
     QFontDialog::mousePressEvent(event);
 }
 
 void CustomFontDialog::mouseMoveEvent(QMouseEvent* event)
 {
-    if (!pressed)
-        updateHoverZone(event->pos());
-    else if (hoverZone == 1)
-        move(pos() + event->pos() - pressPos);
+    drag.move(this, frame(), event);
     QFontDialog::mouseMoveEvent(event);
 }
 
 void CustomFontDialog::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton && pressed) {
-        pressed = false;
-        if (hoverZone == 2) {
-            QFontDialog::mouseReleaseEvent(event);
-            emit closeClicked();
-            close();
-            return;
-        }
-    }
+    const bool closeClickedNow = drag.release(event);
     QFontDialog::mouseReleaseEvent(event);
+    if (closeClickedNow) {
+        emit closeClicked();
+        close();
+    }
 }
 
 void CustomFontDialog::paintEvent(QPaintEvent* event)

@@ -32,7 +32,7 @@ public:
     // The format the current font is compared with.
     void setInitialFormat(const JXTextFormat& format) { initialFormat = format; }
 
-    int currentHoverZone() const { return hoverZone; }
+    int currentHoverZone() const { return drag.hoverZone; }
     int titleBarHeight() const { return titleBarHeightPx; }
     QComboBox* sizeComboBox() const { return sizeCombo; }
 
@@ -56,9 +56,7 @@ private:
     QColor backgroundColor = QColor(250, 250, 250);
     QColor titleColor = QColor(255, 255, 255);
     QColor closeHoverColor = QColor(200, 200, 200);
-    int hoverZone = 0;
-    bool pressed = false;
-    QPoint pressPos;
+    DialogFrameDrag drag;
     QComboBox* sizeCombo = nullptr;
     QListView* sizeComboView = nullptr;
     QFrame* sizePopupFrame = nullptr;

@@ -1,5 +1,6 @@
 #include "DialogFrame.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QWidget>
@@ -98,4 +99,37 @@ void DialogFrame::paint(QPainter& painter, const QWidget* widget) const
     painter.setPen(titleTextColor);
     painter.drawText(titleRect, Qt::AlignLeft | Qt::AlignVCenter, widget->windowTitle());
     painter.setPen(savedPen);
+}
+
+void DialogFrameDrag::hover(QWidget* dialog, const DialogFrame& frame, const QPoint& pos)
+{
+    hoverZone = frame.zoneAt(dialog->rect(), pos);
+    if (hoverZone != 2)
+        dialog->setCursor(Qt::ArrowCursor);
+    dialog->update(frame.hitStrip(dialog->rect()));
+}
+
+void DialogFrameDrag::press(QWidget* dialog, const DialogFrame& frame, const QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && !pressed && frame.hitStrip(dialog->rect()).contains(event->pos())) {
+        pressed = true;
+        pressPos = event->pos();
+        hover(dialog, frame, event->pos());
+    }
+}
+
+void DialogFrameDrag::move(QWidget* dialog, const DialogFrame& frame, const QMouseEvent* event)
+{
+    if (!pressed)
+        hover(dialog, frame, event->pos());
+    else if (hoverZone == 1)
+        dialog->move(dialog->pos() + event->pos() - pressPos);
+}
+
+bool DialogFrameDrag::release(const QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || !pressed)
+        return false;
+    pressed = false;
+    return hoverZone == 2;
 }

@@ -26,3 +26,19 @@ struct DialogFrame
     int zoneAt(const QRect& rect, const QPoint& pos) const;
     void paint(QPainter& painter, const QWidget* widget) const;
 };
+
+class QMouseEvent;
+
+// Title-strip dragging and the close square of a framed dialog.
+struct DialogFrameDrag
+{
+    int hoverZone = 0;
+    bool pressed = false;
+    QPoint pressPos;
+
+    void hover(QWidget* dialog, const DialogFrame& frame, const QPoint& pos);
+    void press(QWidget* dialog, const DialogFrame& frame, const QMouseEvent* event);
+    void move(QWidget* dialog, const DialogFrame& frame, const QMouseEvent* event);
+    // True when a press on the close square ends there: the caller closes.
+    bool release(const QMouseEvent* event);
+};
