@@ -10,6 +10,14 @@
 #include <unistd.h>
 
 std::atomic<bool> CrashHandler::s_crashHandled{false};
+bool* CrashHandler::s_eventSuppression = nullptr;
+
+bool CrashHandler::markCrashHandled()
+{
+    if (s_eventSuppression)
+        *s_eventSuppression = true;
+    return !s_crashHandled.exchange(true);
+}
 
 namespace {
 
@@ -56,7 +64,7 @@ void writeAll(int fd, const char* text, size_t n)
 
 void onFatalSignal(int sig)
 {
-    if (CrashHandler::s_crashHandled.exchange(true)) {
+    if (!CrashHandler::markCrashHandled()) {
         signal(sig, SIG_DFL);
         raise(sig);
         return;

@@ -23,4 +23,8 @@ public:
 
     // Set once a crash is being handled; view events are then ignored.
     static std::atomic<bool> s_crashHandled;
+    // Flag of the canvas that makes it ignore model events (set on a crash).
+    static bool* s_eventSuppression;
+    // Sets crash-handled and the event suppression; false when already set.
+    static bool markCrashHandled();
 };

@@ -6,6 +6,9 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QProcess>
+#include <QThread>
+#include <QTimer>
 #include <QMessageBox>
 #include <QPainter>
 #include <QScreen>
@@ -25,6 +28,12 @@
 #include "RuningLog.h"
 #include "UnitUtil.h"
 #include "WindowPlacement.h"
+#include "CrashHandler.h"
+#include "DataFormat.h"
+#include "DataOpeThread.h"
+#include "LifecycleUtil.h"
+#include "SignInRecord.h"
+#include "Analytics.h"
 
 using namespace Qtitan;
 
@@ -37,13 +46,15 @@ JXConfig& config()
 
 } // namespace
 
-MainWindow::MainWindow(QWidget* parent) : RibbonMainWindow(parent)
+MainWindow::MainWindow(QWidget* parent) : RibbonWindow(parent)
 {
     setSplashProgress(20);
+    s_closeConfirmed = false;
     m_ribbon = RibbonMainWindow::ribbonBar();
     JXDocument::s_mainWindow = this;
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(JXVersion::productName());
+    translateModelStrings();
     setWindowFlags(windowFlags() | Qt::Window);
     QApplication::setEffectEnabled(Qt::UI_AnimateCombo, false);
     setWindowIcon(QIcon(QStringLiteral(":/app/ramiflow.svg")));
@@ -53,6 +64,8 @@ MainWindow::MainWindow(QWidget* parent) : RibbonMainWindow(parent)
 
     createCentralArea();
     setSplashProgress(25);
+    DataFormat::data_event2("Start", "SL001_Start", JXVersion::productName().toUtf8().constData(), 0);
+    DataFormat::data_eventShence("S_Start", "Start");
     OfficeStyle::s_isOffice2013Dark = config().skin == 2;
 
     setSplashProgress(35);
@@ -67,18 +80,43 @@ MainWindow::MainWindow(QWidget* parent) : RibbonMainWindow(parent)
     setSplashProgress(70);
     createRibbon();
     setSplashProgress(85);
+    createDocks();
     setSplashProgress(90);
     RuningLog::log(QStringLiteral("loading : 90"));
 
     applySkin();
 
-    if (config().lastRunTime == 0) {
-        JXView::s_isFirstShowTest = true;
-        JXView::s_isFirstUse = true;
+    checkCrashedInstances();
+    if (QDesktopWidget* desktop = QApplication::desktop()) {
+        connect(desktop, &QDesktopWidget::screenCountChanged, this, &MainWindow::screenCountChanged);
+        connect(desktop, &QDesktopWidget::workAreaResized, this, [this](int) { checkResolutionChange(); });
     }
+
+    const bool firstUse = config().lastRunTime == 0;
+    JXView::s_isFirstShowTest = firstUse;
+    JXView::s_isFirstUse = firstUse;
+    armStartupTimers();
+
+    // After an update the installer replaces the program; an unchanged digest means it failed.
+    if (config().updateMarker != 0
+        && LifecycleUtil::programUnchanged(QCoreApplication::applicationDirPath(),
+                                           QCoreApplication::applicationFilePath()))
+        QTimer::singleShot(500, this, &MainWindow::showUpgradeFailed);
+
+    const QStringList arguments = QCoreApplication::arguments();
+    m_programPath = arguments.isEmpty() ? QString() : arguments.first();
     setSplashProgress(100);
     RuningLog::log(QStringLiteral("loading : 100"));
     placeWindow();
+
+    m_kind5Thread = new DataOpeThread(5, this);
+    m_kind5Timer = new QTimer(this);
+    m_kind5Timer->setInterval(300000);
+    connect(m_kind5Timer, &QTimer::timeout, this, [this] {
+        if (m_kind5Thread && !m_kind5Thread->isRunning())
+            m_kind5Thread->start(QThread::InheritPriority);
+    });
+    m_kind5Timer->start();
 }
 
 MainWindow::~MainWindow()
@@ -127,22 +165,6 @@ void MainWindow::windowActivated()
     bringForward();
 }
 
-void MainWindow::otherClientOpen(const QString& filePath, bool isWinAct)
-{
-    if (isWinAct)
-        bringForward();
-    if (filePath.isEmpty())
-        return;
-    // Opening documents belongs to the document life cycle; log the request.
-    RuningLog::log(QStringLiteral("Is open success : %1").arg(0));
-}
-
-void MainWindow::closeTheParogram()
-{
-    bringForward();
-    close();
-}
-
 bool MainWindow::askSaveModified()
 {
     const QList<JXDocument*> documents = JXView::s_documents;
@@ -183,23 +205,71 @@ bool MainWindow::saveSessionState()
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    RibbonBar::s_isViewEditing = false;
+    m_closeRequested = true;
+    if (QApplication::desktop())
+        DataFormat::data_eventShence("S_Multiple_Screen", "Screen_Count",
+                                     QString::number(QGuiApplication::screens().size()));
     JXConfig& c = config();
-    const int screenCount = QGuiApplication::screens().size();
-    if ((!isMaximized() && !isFullScreen()) || screenCount > 1) {
-        QRect r = geometry();
-        const double s = UnitUtil::dpiScale96();
-        if (s != 1.0)
-            r.setTop(r.top() - int(2 * s));
-        c.windowRect = r;
-    } else {
-        c.windowRect = QRect(0, 0, 0, 0);
-    }
-    if (!askSaveModified()) {
-        event->ignore();
-        return;
+    if (!s_closeConfirmed) {
+        RibbonBar::s_isViewEditing = false;
+        c.windowRect = LifecycleUtil::closeRect(geometry(), isMaximized() || isFullScreen(),
+                                                QGuiApplication::screens().size(), UnitUtil::dpiScale96());
+        if (backstageView() && backstageView()->isVisible())
+            backstageView()->hide();
+        if (!askSaveModified()) {
+            m_restartRequested = false;
+            event->ignore();
+            return;
+        }
+        // No embedded browser is kept alive here, so the prompts and the
+        // shutdown happen in this one close.
+        s_closeConfirmed = true;
     }
     m_closing = true;
-    saveSessionState();
-    RibbonMainWindow::closeEvent(event);
+    DataFormat::data_event2("Start", "SL090_Exit", nullptr, 0);
+    DataFormat::data_eventShence("S_Exit", "Exit");
+
+    if (JXMarkSheet::s_isLoaded) {
+        JXMarkSheet& marks = JXMarkSheet::getInstance();
+        if (!marks.save(QStringLiteral("marksheet.xml")))
+            RuningLog::errorLog(QStringLiteral("close: marks not saved"));
+        marks.clearUserFolder();
+        marks.clear(true);
+        JXMarkSheet::s_isLoaded = false;
+    }
+    c.optionFlags &= ~uint(8);
+    removeInstancePid();
+    // Settings and recent list; marks were written above.
+    c.endSession();
+    bool ok = c.save(QStringLiteral("settings.xml"));
+    if (c.recentFileManager().isLoaded())
+        ok = c.recentFileManager().save() && ok;
+    if (!ok)
+        RuningLog::errorLog(QStringLiteral("close: settings not fully saved"));
+    SignInRecord::current().save();
+    for (const QString& temp : JXDocument::s_tempFiles)
+        QFile::remove(temp);
+
+    RibbonWindow::closeEvent(event);
+    event->accept();
+    Analytics::shutdown();
+    hide();
+
+    if (m_installPending) {
+        // The next start compares the digest to see whether the update replaced the program.
+        LifecycleUtil::writeMainExeHash(QCoreApplication::applicationDirPath(), QCoreApplication::applicationFilePath());
+        c.updateMarker = 2557;
+        c.save(QStringLiteral("settings.xml"));
+        // No installer is started here: updates come through the system's package manager.
+    }
+
+    // Housekeeping threads get a bounded wait; the close never hangs on them.
+    stopWorkerThreads(3000);
+
+    if (m_restartRequested) {
+        // Absolute program path: never a program found through the working folder.
+        const bool started = QProcess::startDetached(QCoreApplication::applicationFilePath(), m_restartArguments);
+        RuningLog::log(QStringLiteral("restart: %1").arg(started ? 1 : 0));
+        m_restartRequested = false;
+    }
 }

@@ -69,6 +69,72 @@ private:
     // ---- end action states
 
     // ---- life cycle: start-up, timers, hand-over, recovery, shutdown (MainWindow.cpp, mainwindow_lifecycle.cpp)
+public:
+    // Fills the model library's string tables in the interface language.
+    void translateModelStrings();
+    // Use-day count and last-run time; runs 5 s after construction.
+    void startupInformation();
+    QString programPath() const { return m_programPath; }
+    bool isCloseRequested() const { return m_closeRequested; }
+    // Reports a model event without position to the canvas view.
+    void reportViewEvent(int code);
+    // Opens a backup of the recovery dialog as a document.
+    bool openRecoveredFile(const QString& path) { return openDocumentPath(path); }
+    // Imports a file of another format (kind "mmap", "xmind", "tspx", "mm",
+    // "docx", ...) into a new document; true when one was created.
+    bool importForeignFile(const QString& path, const QString& kind);
+    // The guard that hands requests over; in multi-instance mode it also
+    // listens under this window's id.
+    void setInstanceGuard(class SingleClient* guard);
+    // Closes the window (with the save prompts) and starts the program again
+    // with arguments once the close is accepted.
+    void requestRestart(const QStringList& arguments);
+    bool isRestartRequested() const { return m_restartRequested; }
+    // Set by the update check when a downloaded update is to be installed:
+    // the close then records the program's digest and the update marker.
+    void setInstallPending(bool pending) { m_installPending = pending; }
+    // "OpenAppPid.tmp": drops ids that no longer run (then offers the
+    // recovery dialog), adds this process; the close removes it again.
+    void checkCrashedInstances();
+    void removeInstancePid();
+    // Registers the document type with the desktop (after "New Version").
+    bool registerFileAssociation();
+    // The resolution-change question (on every work-area change).
+    void checkResolutionChange();
+    // Threads of the model library started by the window's timers.
+    QList<class QThread*> workerThreads() const;
+    // Set once the prompts of a close were answered (a later close skips them).
+    static bool s_closeConfirmed;
+public slots:
+    void copyRuningLog();
+    void openStartFile();
+    void screenCountChanged(int count);
+    void showFileRecoveryDialog();
+    void fileRecovery();
+    void showUpgradeFailed();
+    void applicationStateChanged(Qt::ApplicationState state);
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
+private:
+    void armStartupTimers();
+    void startDataThread(int kind);
+    void stopWorkerThreads(int msEach);
+    void selectSwitchedDocument();
+    class JXView* lifecycleView() const;
+    // Opens a document through the canvas view's open path.
+    bool openDocumentPath(const QString& path);
+    void showImportedDocument(class JXDocument* doc);
+    bool m_closeRequested = false;
+    bool m_firstShowDone = false;
+    bool m_restartRequested = false;
+    bool m_installPending = false;
+    QString m_programPath;
+    QStringList m_restartArguments;
+    class DataOpeThread* m_kind5Thread = nullptr;
+    class QTimer* m_kind5Timer = nullptr;
+    QList<QPointer<class QThread>> m_dataThreads;
+    QPointer<class SingleClient> m_guard;
     // ---- end life cycle
 
     Qtitan::RibbonBar* m_ribbon = nullptr;

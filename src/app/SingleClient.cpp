@@ -1,12 +1,16 @@
 #include "SingleClient.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 
 #include <unistd.h>
 
+#include "InstanceFiles.h"
+#include "JXConfig.h"
+#include "JXDocument.h"
 #include "JXVersion.h"
 #include "RuningLog.h"
 
@@ -14,26 +18,79 @@ namespace {
 constexpr int MaxMessageBytes = 64 * 1024;
 }
 
-SingleClient::SingleClient(bool skipGuard, QObject* parent, const QStringList& arguments, const QString& name)
+SingleClient::SingleClient(bool skipGuard, QObject* parent, const QStringList& arguments, const QString& name,
+                           int multiInstance)
     : QObject(parent), m_name(name.isEmpty() ? serverName() : name)
 {
     if (skipGuard)
         return;
-    const QStringList args = arguments.isEmpty() ? QCoreApplication::arguments() : arguments;
-    if (sendMessage(m_name, handOverText(args))) {
-        handedOver = true;
-        return;
+    if (multiInstance < 0) {
+        JXConfig& config = JXDocument::s_config ? *JXDocument::s_config : JXConfig::instance();
+        m_multi = config.multipleInstances;
+    } else {
+        m_multi = multiInstance != 0;
     }
-    server = new QLocalServer(this);
-    server->setSocketOptions(QLocalServer::UserAccessOption);
-    connect(server, &QLocalServer::newConnection, this, &SingleClient::localSocketConnect);
-    if (!server->listen(m_name)) {
-        // Nobody answered above, so the name is a stale leftover of a crash.
-        if (server->serverError() == QAbstractSocket::AddressInUseError) {
-            QLocalServer::removeServer(m_name);
-            server->listen(m_name);
+    const QStringList args = arguments.isEmpty() ? QCoreApplication::arguments() : arguments;
+    bool answered = false;
+    if (!m_multi) {
+        if (sendMessage(m_name, handOverText(args))) {
+            handedOver = true;
+            return;
+        }
+    } else {
+        // "connect" only probes: the running instance takes no action on it.
+        answered = sendMessage(m_name, QStringLiteral("connect"));
+        if (answered) {
+            QString path = args.isEmpty() ? QString() : args.last();
+            path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+            const quint64 windowId = InstanceFiles::readDocumentMap().value(path.toUtf8(), 0);
+            if (windowId != 0) {
+                // The owner selects the document's tab when its window is activated.
+                QFile::remove(InstanceFiles::switchFilePath());
+                InstanceFiles::writeSwitchRecord(path, windowId);
+                if (sendMessage(windowServerName(windowId), QString())) {
+                    handedOver = true;
+                    return;
+                }
+            }
         }
     }
+    if (!answered)
+        QFile::remove(InstanceFiles::documentMapPath());
+    QFile::remove(InstanceFiles::switchFilePath());
+    // Another instance holds the common name: this one is reached through its window server.
+    if (answered)
+        return;
+    server = new QLocalServer(this);
+    listenOn(server, m_name, true);
+}
+
+bool SingleClient::listenOn(QLocalServer* s, const QString& name, bool removeStale)
+{
+    s->setSocketOptions(QLocalServer::UserAccessOption);
+    connect(s, &QLocalServer::newConnection, this, &SingleClient::localSocketConnect);
+    if (s->listen(name))
+        return true;
+    // Nobody answered above, so the name is a stale leftover of a crash.
+    if (removeStale && s->serverError() == QAbstractSocket::AddressInUseError) {
+        QLocalServer::removeServer(name);
+        return s->listen(name);
+    }
+    return false;
+}
+
+bool SingleClient::listenForWindow(quint64 windowId)
+{
+    if (!m_multi || windowId == 0)
+        return false;
+    delete m_windowServer;
+    m_windowServer = new QLocalServer(this);
+    return listenOn(m_windowServer, windowServerName(windowId), true);
+}
+
+QString SingleClient::windowServerName(quint64 windowId)
+{
+    return serverName() + QStringLiteral("-w") + QString::number(windowId);
 }
 
 SingleClient::~SingleClient()
@@ -41,6 +98,11 @@ SingleClient::~SingleClient()
     if (server) {
         server->close();
         QLocalServer::removeServer(m_name);
+    }
+    if (m_windowServer) {
+        const QString windowName = m_windowServer->serverName();
+        m_windowServer->close();
+        QLocalServer::removeServer(windowName);
     }
 }
 
@@ -60,6 +122,23 @@ bool SingleClient::isOpenablePath(const QString& path)
         return false;
     const QFileInfo info(path);
     return info.exists() && info.isFile();
+}
+
+bool SingleClient::isAcceptedPath(const QString& path)
+{
+    if (!path.endsWith(QLatin1String(".rmfx"), Qt::CaseInsensitive) && importKind(path).isEmpty())
+        return false;
+    const QFileInfo info(path);
+    return info.exists() && info.isFile();
+}
+
+QString SingleClient::importKind(const QString& path)
+{
+    static const char* const kinds[] = {"mmap", "xmind", "tspx", "mm", "docx"};
+    for (const char* kind : kinds)
+        if (path.endsWith(QLatin1Char('.') + QLatin1String(kind), Qt::CaseSensitive))
+            return QLatin1String(kind);
+    return QString();
 }
 
 bool SingleClient::sendMessage(const QString& name, const QString& text, int connectMs)
@@ -96,7 +175,14 @@ bool SingleClient::isListening() const
 
 void SingleClient::localSocketConnect()
 {
-    while (QLocalSocket* socket = server->nextPendingConnection()) {
+    auto* from = qobject_cast<QLocalServer*>(sender());
+    if (!from)
+        from = server;
+    if (!from)
+        return;
+    while (QLocalSocket* socket = from->nextPendingConnection()) {
+        if (from == m_windowServer)
+            socket->setProperty("rfWindowServer", true);
         m_pending.insert(socket, QByteArray());
         connect(socket, &QLocalSocket::readyRead, this, &SingleClient::slotRecvData);
         connect(socket, &QLocalSocket::disconnected, this, &SingleClient::slotDisconnected);
@@ -153,26 +239,29 @@ void SingleClient::finish(QLocalSocket* socket)
     socket->deleteLater();
     if (kept && data.trimmed().isEmpty())
         return;
-    handleMessage(QString::fromUtf8(data).trimmed());
+    handleMessage(QString::fromUtf8(data).trimmed(), socket->property("rfWindowServer").toBool());
 }
 
-void SingleClient::handleMessage(const QString& text)
+void SingleClient::handleMessage(const QString& text, bool fromWindowServer)
 {
+    // The window is brought forward in single-instance mode, and in
+    // multi-instance mode when the request came to this window's own server.
+    const bool activate = !m_multi || fromWindowServer;
     if (text == QLatin1String("connect"))
         return;
     if (text == QLatin1String("quit")) {
         emit autoQuit();
         return;
     }
-    if (text.isEmpty()) {
-        emit startOpen(QString(), true);
+    if (text.isEmpty() || text == QLatin1String("New Version")) {
+        emit startOpen(text, activate);
         return;
     }
     QString path = text;
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    if (!isOpenablePath(path)) {
+    if (!isAcceptedPath(path)) {
         RuningLog::log(QStringLiteral("singleApp: ignored request"));
         return;
     }
-    emit startOpen(path, true);
+    emit startOpen(path, activate);
 }

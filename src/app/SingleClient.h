@@ -17,8 +17,10 @@ class SingleClient : public QObject
 public:
     // skipGuard true builds an inert object (only sendUpgradeMessage is used).
     // An empty name means serverName().
+    // multiInstance -1 reads the configuration's "Allow multiple instances".
     explicit SingleClient(bool skipGuard = false, QObject* parent = nullptr,
-                          const QStringList& arguments = QStringList(), const QString& name = QString());
+                          const QStringList& arguments = QStringList(), const QString& name = QString(),
+                          int multiInstance = -1);
     ~SingleClient() override;
 
     // Product name and user id: one server per user.
@@ -27,12 +29,24 @@ public:
     static QString handOverText(const QStringList& arguments);
     // True for an existing file whose extension is ".rmfx" in any letter case.
     static bool isOpenablePath(const QString& path);
+    // True for an existing file with ".rmfx" (any case) or an import extension
+    // in its exact case (".mmap", ".xmind", ".tspx", ".mm", ".docx").
+    static bool isAcceptedPath(const QString& path);
+    // The import kind of a path ("xmind" ...), or "" when it is none.
+    static QString importKind(const QString& path);
+    // Per-window server of an instance in multi-instance mode.
+    static QString windowServerName(quint64 windowId);
+    // Text sent to the updater's socket when the user cancels a requested close.
+    static QString cancelMessage() { return QStringLiteral("cancel"); }
     // Writes text to the server named name; true when it was delivered.
     static bool sendMessage(const QString& name, const QString& text, int connectMs = 500);
     static void sendUpgradeMessage(const QString& text);
 
     bool handedOver = false;
     bool isListening() const;
+    // Multi-instance mode: listens under windowServerName(windowId) as well.
+    bool listenForWindow(quint64 windowId);
+    bool isMultiInstance() const { return m_multi; }
     QString name() const { return m_name; }
 
 signals:
@@ -47,9 +61,12 @@ private slots:
 private:
     void take(QLocalSocket* socket);
     void finish(QLocalSocket* socket);
-    void handleMessage(const QString& text);
+    void handleMessage(const QString& text, bool fromWindowServer);
+    bool listenOn(QLocalServer* server, const QString& name, bool removeStale);
     QString m_name;
+    bool m_multi = false;
     QLocalServer* server = nullptr;
+    QLocalServer* m_windowServer = nullptr;
     QHash<QLocalSocket*, QByteArray> m_pending;
     QSet<QLocalSocket*> m_kept;
 };

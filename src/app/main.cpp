@@ -3,9 +3,16 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QScreen>
+#include <QThread>
+#include <QTimer>
 #include <QTranslator>
 
+#include "BrowserInit.h"
 #include "CrashHandler.h"
+#include "DataFormat.h"
+#include "FileRecoveryDialog.h"
+#include "MdiView.h"
+#include "SensitiveData.h"
 #include "CustomQSplashScreen.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
@@ -17,6 +24,7 @@
 #include "QtitanRibbon.h"
 #include "RuningLog.h"
 #include "SingleClient.h"
+#include "StartupData.h"
 #include "StartupSteps.h"
 #include "UnitUtil.h"
 
@@ -25,11 +33,17 @@ int main(int argc, char* argv[])
     RuningLog::clear(30);
     QApplication app(argc, argv);
     RuningLog::log(QStringLiteral("Launching Ramiflow"));
+    SensitiveData::parse();
+    SensitiveData::xmlUrlsParse();
 
     QApplication::setApplicationName(JXVersion::productName());
     QApplication::setOrganizationName(QStringLiteral("Halvex"));
     // Plug-ins come from the program folder only, never the working folder.
     QApplication::addLibraryPath(QCoreApplication::applicationDirPath());
+
+    const int browserResult = BrowserInit::executeProcess();
+    if (browserResult >= 0)
+        return browserResult;
 
     RuningLog::log(QStringLiteral("Version: %1").arg(JXVersion::versionText()));
     RuningLog::log(QStringLiteral("---------- arguments ----------"));
@@ -42,22 +56,24 @@ int main(int argc, char* argv[])
 
     JXConfig& config = JXConfig::instance();
     JXDocument::s_config = &config;
-    if (!JXConfig::s_isLoaded)
-        config.load(QStringLiteral("settings.xml"));
+    StartupData::loadConfig();
     Qtitan::OfficeStyle::s_isOffice2013Dark = config.skin == 2;
+
+    BrowserInit::resetCacheIfRequested(config);
+    BrowserInit::initialize(BrowserInit::settingsFor(config.skin));
 
     SingleClient guard(false, nullptr, arguments);
     if (guard.handedOver)
         return 0;
     RuningLog::log(QStringLiteral("singleApp"));
 
+    CrashHandler::s_eventSuppression = &MdiView::s_suppressEvents;
     CrashHandler::install(JXFilePathManager::configDir(QStringLiteral("Crash")),
                           QCoreApplication::applicationFilePath(), !recovering);
 
-    // Loaded once here, before the window reads them.
-    JXMarkSheet::getInstance().load(QStringLiteral("marksheet.xml"));
-    config.recentFileManager().setMaxCount(config.recentFileCount);
-    config.recentFileManager().load();
+    // Configuration, recent files, marks and themes load beside the GUI thread.
+    auto* dataThread = new InitDataThread;
+    dataThread->start(QThread::InheritPriority);
 
     auto* style = new Qtitan::RibbonStyle;
     QApplication::setStyle(style);
@@ -83,16 +99,15 @@ int main(int argc, char* argv[])
     QElapsedTimer startClock;
     startClock.start();
     CustomQSplashScreen splash(CustomQSplashScreen::startPicture());
-    const bool newVersion = StartupSteps::showSplash(&splash, arguments) || recovering;
+    const bool newVersion = StartupSteps::showSplash(&splash, arguments);
     RuningLog::log(QStringLiteral("Is new version: ") + (newVersion ? QStringLiteral("true") : QStringLiteral("false")));
 
     setSplashProgress(5);
+    // The window reads what the start-up thread loads: wait for those loads.
+    StartupData::waitForLoads();
     MainWindow window;
     RuningLog::log(QStringLiteral("splash.finish"));
-    if (config.windowRect.isEmpty() && config.lastRunTime != 0)
-        window.showMaximized();
-    else
-        window.show();
+    window.show();
     if (newVersion) {
         window.windowActivated();
         RuningLog::log(QStringLiteral("New version, window activated."));
@@ -104,13 +119,19 @@ int main(int argc, char* argv[])
     splash.hide();
     splash.close();
     RuningLog::log(QStringLiteral("Ramiflow show."));
+    DataFormat::data_eventShenceFloat("S_Start_Success", "S_event_duration2",
+                                      float(startClock.elapsed() / 1000.0));
 
     QObject::connect(&guard, &SingleClient::autoQuit, &window, &MainWindow::closeTheParogram);
     QObject::connect(&guard, &SingleClient::startOpen, &window, &MainWindow::otherClientOpen);
-    const QString startFile = StartupSteps::startFile(arguments);
-    if (!startFile.isEmpty())
-        QMetaObject::invokeMethod(&window, [&window, startFile] { window.otherClientOpen(startFile, false); },
-                                  Qt::QueuedConnection);
+    window.setInstanceGuard(&guard);
+    if (recovering) {
+        // Started again after a crash: offer the auto-save backups, else just come forward.
+        if (!FileRecoveryDialog::backupFiles().isEmpty())
+            QTimer::singleShot(600, &window, &MainWindow::showFileRecoveryDialog);
+        else
+            window.windowActivated();
+    }
 
     const int code = app.exec();
     CrashHandler::uninstall();

@@ -2,11 +2,14 @@
 #include <QFile>
 #include <QSplitter>
 #include <QTabBar>
+#include <QProgressBar>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "JXConfig.h"
 #include "JXDocument.h"
 #include "JXView.h"
+#include "CustomQSplashScreen.h"
 #include "MainWindow.h"
 #include "ModalResponder.h"
 #include "QtitanRibbon.h"
@@ -100,6 +103,81 @@ private slots:
         QTRY_VERIFY(w.isMaximized());
         QVERIFY(w.close());
         QCOMPARE(JXConfig::instance().windowRect, QRect(0, 0, 0, 0));
+    }
+
+    void splashProgressInOrder()
+    {
+        CustomQSplashScreen splash(QPixmap(600, 360));
+        QList<int> values;
+        connect(splashProgressBar.data(), &QProgressBar::valueChanged, this, [&values](int v) { values << v; });
+        setSplashProgress(5);
+        {
+            MainWindow w;
+        }
+        const QList<int> expected{5, 20, 25, 35, 45, 65, 70, 77, 85, 90, 100};
+        QCOMPARE(values, expected);
+    }
+
+    void closeRecordsPendingInstall()
+    {
+        const QString hashFile = QCoreApplication::applicationDirPath() + "/Config/MainExeHash";
+        QFile::remove(hashFile);
+        {
+            MainWindow w;
+            w.setGeometry(100, 100, 900, 700);
+            w.show();
+            w.setInstallPending(true);
+            QVERIFY(w.close());
+        }
+        QFile f(hashFile);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray digest = f.readAll();
+        f.close();
+        QFile::remove(hashFile);
+        QDir().rmdir(QCoreApplication::applicationDirPath() + "/Config");
+        QVERIFY(QRegularExpression("^[0-9a-f]{32}$").match(QString::fromLatin1(digest)).hasMatch());
+        QCOMPARE(JXConfig::instance().updateMarker, 2557);
+        JXConfig::instance().reset();
+        QVERIFY(JXConfig::instance().load());
+        QCOMPARE(JXConfig::instance().updateMarker, 2557);
+    }
+
+    // Start file and hand-over rules: only ".rmfx" (any case) and the import
+    // extensions in their exact case reach an open; "New Version" registers
+    // the desktop association instead.
+    void handOverLogsOpenResult()
+    {
+        QTemporaryDir dir;
+        const QString missing = dir.filePath("other.XMIND");
+        QFile f(missing);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        MainWindow w;
+        const QByteArray before = m_config->readFile("runinglog.xml");
+        w.otherClientOpen(missing, true);
+        QCOMPARE(m_config->readFile("runinglog.xml").mid(before.size()).count("Is open success : 0"), 1);
+        qputenv("XDG_DATA_HOME", dir.filePath("share").toUtf8());
+        w.otherClientOpen("New Version", true);
+        QVERIFY(QFile::exists(dir.filePath("share/applications/ramiflow.desktop")));
+        qunsetenv("XDG_DATA_HOME");
+    }
+
+    void quitMessageClosesWithPrompts()
+    {
+        JXDocument doc;
+        doc.setFileName("Plan");
+        doc.setModified(true);
+        if (!JXView::s_documents.contains(&doc))
+            JXView::s_documents.append(&doc);
+        MainWindow w;
+        w.show();
+        ModalResponder responder;
+        responder.answer("Cancel");
+        w.closeTheParogram();
+        QVERIFY(responder.waitDone());
+        QVERIFY(w.isVisible());
+        QVERIFY(!w.isRestartRequested());
+        JXView::s_documents.clear();
     }
 
     void modifiedDocumentIsAsked_data()

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "InstanceFiles.h"
 #include "SingleClient.h"
 #include "TestConfigDir.h"
 
@@ -99,22 +100,55 @@ private slots:
         QCOMPARE(opens.at(0).at(0).toString(), path);
     }
 
+    void acceptedPath_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("rmfx capitals") << "map.RMFX" << true << QString();
+        QTest::newRow("xmind") << "map.xmind" << true << "xmind";
+        QTest::newRow("xmind capitals") << "map.XMIND" << false << QString();
+        QTest::newRow("mm") << "map.mm" << true << "mm";
+        QTest::newRow("mmap") << "map.mmap" << true << "mmap";
+        QTest::newRow("tspx") << "map.tspx" << true << "tspx";
+        QTest::newRow("docx") << "notes.docx" << true << "docx";
+        QTest::newRow("Docx") << "notes.Docx" << false << QString();
+        QTest::newRow("text") << "notes.txt" << false << QString();
+    }
+    void acceptedPath()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, accepted);
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(name);
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        QCOMPARE(SingleClient::isAcceptedPath(path), accepted);
+        QCOMPARE(SingleClient::importKind(path), kind);
+        QVERIFY(!SingleClient::isAcceptedPath(dir.filePath("missing.xmind")));
+    }
+
     void messages_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("opens");
         QTest::addColumn<int>("quits");
-        QTest::newRow("empty raises") << QString() << 1 << 0;
-        QTest::newRow("quit") << "quit" << 0 << 1;
-        QTest::newRow("connect") << "connect" << 0 << 0;
-        QTest::newRow("missing file") << "/nowhere/x.rmfx" << 0 << 0;
-        QTest::newRow("New Version") << "New Version" << 0 << 0;
+        QTest::addColumn<QString>("opened");
+        QTest::newRow("empty raises") << QString() << 1 << 0 << QString();
+        QTest::newRow("quit") << "quit" << 0 << 1 << QString();
+        QTest::newRow("connect") << "connect" << 0 << 0 << QString();
+        QTest::newRow("missing file") << "/nowhere/x.rmfx" << 0 << 0 << QString();
+        QTest::newRow("New Version") << "New Version" << 1 << 0 << "New Version";
+        QTest::newRow("padded quit") << "  quit\n" << 0 << 1 << QString();
     }
     void messages()
     {
         QFETCH(QString, text);
         QFETCH(int, opens);
         QFETCH(int, quits);
+        QFETCH(QString, opened);
         TestConfigDir config;
         const QString name = uniqueName();
         SingleClient first(false, nullptr, {"prog"}, name);
@@ -129,8 +163,61 @@ private slots:
         QTest::qWait(100);
         QTRY_COMPARE(openSpy.count(), opens);
         QCOMPARE(quitSpy.count(), quits);
-        if (opens)
-            QCOMPARE(openSpy.at(0).at(0).toString(), QString());
+        if (opens) {
+            QCOMPARE(openSpy.at(0).at(0).toString(), opened);
+            QCOMPARE(openSpy.at(0).at(1).toBool(), true);
+        }
+    }
+
+    // Multi-instance mode: a document held by another instance's window is
+    // handed to that window (its own server) and the switch record written;
+    // any other document starts a new instance.
+    void multiInstanceHandsOverToOwner()
+    {
+        TestConfigDir config;
+        QTemporaryDir dir;
+        const QString held = dir.filePath("held.rmfx");
+        const QString other = dir.filePath("other.rmfx");
+        for (const QString& p : {held, other}) {
+            QFile f(p);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        const QString name = uniqueName();
+        SingleClient first(false, nullptr, {"prog"}, name, 1);
+        QVERIFY(first.isListening());
+        QVERIFY(!QFile::exists(InstanceFiles::documentMapPath()));
+        const quint64 windowId = 4242;
+        QVERIFY(first.listenForWindow(windowId));
+        InstanceFiles::recordDocument(held, windowId);
+        QSignalSpy opens(&first, &SingleClient::startOpen);
+
+        auto secondStart = [&](const QString& path) {
+            bool handed = false;
+            QThread* t = QThread::create([&] {
+                SingleClient second(false, nullptr, {"prog", path}, name, 1);
+                handed = second.handedOver;
+            });
+            t->start();
+            while (!t->isFinished())
+                QTest::qWait(10);
+            delete t;
+            return handed;
+        };
+        QVERIFY(secondStart(held));
+        QTRY_COMPARE(opens.count(), 1);
+        QCOMPARE(opens.at(0).at(0).toString(), QString());   // the window only comes forward
+        QCOMPARE(opens.at(0).at(1).toBool(), true);
+        QString recorded;
+        quint64 id = 0;
+        QVERIFY(InstanceFiles::readSwitchRecord(&recorded, &id));
+        QCOMPARE(recorded, held);
+        QCOMPARE(id, windowId);
+
+        QVERIFY(!secondStart(other));
+        QTest::qWait(100);
+        QCOMPARE(opens.count(), 1);   // the probe itself opens nothing
+        // The new instance removed the switch record of the earlier hand-over.
+        QVERIFY(!QFile::exists(InstanceFiles::switchFilePath()));
     }
 
     void connectKeepsConnection()

@@ -2,6 +2,7 @@
 #include <QFile>
 #include <QSplashScreen>
 #include <QTemporaryDir>
+#include <QProcess>
 #include <QtTest>
 
 #include <csignal>
@@ -9,6 +10,7 @@
 #include <unistd.h>
 
 #include "CrashHandler.h"
+#include "SingleClient.h"
 #include "StartupSteps.h"
 
 class TestAppStartup : public QObject
@@ -117,6 +119,109 @@ private slots:
         QVERIFY(text.startsWith("signal 11\n"));
         QVERIFY(text.count('\n') > 2);
         QCOMPARE(dump.permissions() & (QFile::ReadOther | QFile::ReadGroup), QFile::Permissions());
+    }
+
+    // The crash stand-in marks the crash once, turns the view's event
+    // suppression on and starts the program again with the recovery argument.
+    void crashRestartsWithRecoveryArgument()
+    {
+        QTemporaryDir dir;
+        const QString script = dir.filePath("prog");
+        const QString marker = dir.filePath("marker");
+        QFile f(script);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QString("#!/bin/sh\necho \"$@\" > '%1'\n").arg(marker).toUtf8());
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const pid_t child = fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            static bool suppressed = false;
+            CrashHandler::s_eventSuppression = &suppressed;
+            CrashHandler::install(dir.filePath("Crash"), script, true);
+            raise(SIGSEGV);
+            _exit(3);
+        }
+        int status = 0;
+        QCOMPARE(waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), 0);
+        QFile m(marker);
+        QVERIFY(m.open(QIODevice::ReadOnly));
+        QCOMPARE(m.readAll().trimmed(), QByteArray(CrashHandler::recoveryArgument()));
+        QCOMPARE(QDir(dir.filePath("Crash")).entryList({"Dump_*"}, QDir::Files).size(), 1);
+    }
+
+    void crashMarkIsOnce()
+    {
+        const pid_t child = fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            bool suppressed = false;
+            CrashHandler::s_eventSuppression = &suppressed;
+            const bool first = CrashHandler::markCrashHandled();
+            const bool second = CrashHandler::markCrashHandled();
+            _exit(first && !second && suppressed && CrashHandler::s_crashHandled ? 0 : 1);
+        }
+        int status = 0;
+        QCOMPARE(waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), 0);
+    }
+
+    // The real program: start, hand-over from a second start, "quit".
+    void programRunsAndHandsOver()
+    {
+        const QString program = QCoreApplication::applicationDirPath() + "/../ramiflow";
+        if (!QFileInfo(program).isExecutable())
+            QSKIP("program not built");
+        QTemporaryDir config;
+        QTemporaryDir docs;
+        const QString doc = docs.filePath("b.rmfx");
+        QFile d(doc);
+        QVERIFY(d.open(QIODevice::WriteOnly));
+        d.close();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("RAMIFLOW_CONFIG_DIR", config.path());
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("XDG_DATA_HOME", config.filePath("share"));
+        const QString log = config.filePath("runinglog.xml");
+        auto logText = [&log] {
+            QFile f(log);
+            return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+        };
+        QProcess first;
+        first.setProcessEnvironment(env);
+        first.start(program, {});
+        QVERIFY(first.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(logText().contains("Ramiflow show."), 60000);
+
+        QProcess second;
+        second.setProcessEnvironment(env);
+        second.start(program, {"a", doc});
+        QVERIFY(second.waitForFinished(30000));
+        QCOMPARE(second.exitCode(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(logText().contains("Is open success : "), 30000);
+
+        QVERIFY(SingleClient::sendMessage(SingleClient::serverName(), "quit"));
+        QVERIFY(first.waitForFinished(30000));
+        QCOMPARE(first.exitCode(), 0);
+        QVERIFY(QFile::exists(config.filePath("settings.xml")));
+
+        const QString text = logText();
+        const QStringList order{"Launching Ramiflow", "Version: 10.0.2", "---------- arguments ----------",
+                                program, "---------- end arguments ----------", "singleApp", "CURRENT_PATH ",
+                                "Is new version: false", "loading : 60", "loading : 70", "loading : 90",
+                                "loading : 100", "splash.finish", "Ramiflow show.", "Is open success : "};
+        int at = 0;
+        for (const QString& line : order) {
+            const int found = text.indexOf(line, at);
+            QVERIFY2(found >= 0, qPrintable(line));
+            at = found + line.size();
+        }
+        // The second start made no window of its own: one "Launching" per process, one "show".
+        QCOMPARE(text.count("Launching Ramiflow"), 2);
+        QCOMPARE(text.count("Ramiflow show."), 1);
     }
 };
 

@@ -1,0 +1,3 @@
+#include "ModelStrings.h"
+
+QVector<QString> driveOperationStrings(6);

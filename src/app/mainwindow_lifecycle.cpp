@@ -1,0 +1,464 @@
+// Life cycle of the main window: model string tables, timers, start-up
+// information, first show, start file, hand-over, instances, recovery.
+#include "MainWindow.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDesktopWidget>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QGraphicsView>
+#include <QMimeData>
+#include <QScreen>
+#include <QThread>
+#include <QTimer>
+#include <QWindow>
+
+#include "ActionManager.h"
+#include "CrashHandler.h"
+#include "CustomMsgBox.h"
+#include "DataFormat.h"
+#include "DataOpeThread.h"
+#include "FileAssociation.h"
+#include "FileRecoveryDialog.h"
+#include "InstanceFiles.h"
+#include "JXConfig.h"
+#include "JXDocument.h"
+#include "JXFilePathManager.h"
+#include "JXRecentFileManager.h"
+#include "JXTool.h"
+#include "JXVersion.h"
+#include "JXView.h"
+#include "LifecycleUtil.h"
+#include "MdiView.h"
+#include "ModelStrings.h"
+#include "RuningLog.h"
+#include "SingleClient.h"
+#include "StartupData.h"
+#include "UnitUtil.h"
+#include "WindowPlacement.h"
+
+#include <unistd.h>
+
+using namespace Qtitan;
+
+bool MainWindow::s_closeConfirmed = false;
+
+namespace {
+
+JXConfig& config()
+{
+    return JXDocument::s_config ? *JXDocument::s_config : JXConfig::instance();
+}
+
+} // namespace
+
+void MainWindow::translateModelStrings()
+{
+    StartupData::loadRecentFiles();
+    StartupData::loadThemes();
+    StartupData::loadMarks();
+
+    QMap<int, QString>& u = ActionManager::s_undoString;
+    const char* const undo[] = {
+        QT_TR_NOOP("Unknow"), QT_TR_NOOP("Insert Shape"), QT_TR_NOOP("Delete Shape"), QT_TR_NOOP("Cut"),
+        QT_TR_NOOP("Paste"), QT_TR_NOOP("Move Shape"), QT_TR_NOOP("Resize Shape"), QT_TR_NOOP("Line Style"),
+        QT_TR_NOOP("Text Style"), QT_TR_NOOP("Typing"), QT_TR_NOOP("Order Shapes"),
+        QT_TR_NOOP("Change Relationship"), QT_TR_NOOP("Change Relationship"), QT_TR_NOOP("Modify Control"),
+        QT_TR_NOOP("Insert Topic"), QT_TR_NOOP("Insert Subtopic"), QT_TR_NOOP("Parent Topic"),
+        QT_TR_NOOP("Split Topic"), QT_TR_NOOP("Insert Callout"), QT_TR_NOOP("Insert Boundary"),
+        QT_TR_NOOP("Change Boundary"), QT_TR_NOOP("Insert Summary"), QT_TR_NOOP("Insert Floating Topic"),
+        QT_TR_NOOP("Move Relationship"), QT_TR_NOOP("Delete Relationship"), QT_TR_NOOP("Add Relationship"),
+        QT_TR_NOOP("Insert Mark"), QT_TR_NOOP("Delete Mark"), QT_TR_NOOP("Insert Formula"),
+        QT_TR_NOOP("Edit Formula"), QT_TR_NOOP("Insert Picture"), QT_TR_NOOP("Delete Picture"),
+        QT_TR_NOOP("Toggle"), QT_TR_NOOP("Stop Toggle"), QT_TR_NOOP("Drill Down"), QT_TR_NOOP("Drill Up"),
+        QT_TR_NOOP("Change Shape"), QT_TR_NOOP("Replace Text"), QT_TR_NOOP("Replace Mark"),
+        QT_TR_NOOP("Replace Picture"), QT_TR_NOOP("Picture Position"), QT_TR_NOOP("Move Picture"),
+        QT_TR_NOOP("Format Painter"), QT_TR_NOOP("Shape Format"), QT_TR_NOOP("Line Format"),
+        QT_TR_NOOP("Shadow Effect"), QT_TR_NOOP("Text Format"), QT_TR_NOOP("Image Format"),
+        QT_TR_NOOP("Watermark"), QT_TR_NOOP("Page Settings"), QT_TR_NOOP("Page Background"),
+        QT_TR_NOOP("Remove Background"), QT_TR_NOOP("Theme"), QT_TR_NOOP("Theme Effect"),
+        QT_TR_NOOP("Theme Color"), QT_TR_NOOP("Theme Font"), QT_TR_NOOP("Display Level"),
+        QT_TR_NOOP("Line Effect"), QT_TR_NOOP("Rainbow"), QT_TR_NOOP("Thickness"), QT_TR_NOOP("Add Page"),
+        QT_TR_NOOP("Delete Page"), QT_TR_NOOP("Rename Page"), QT_TR_NOOP("Reorder Page"),
+        QT_TR_NOOP("Switch Page"), QT_TR_NOOP("Insert Table"), QT_TR_NOOP("Edit Table"),
+        QT_TR_NOOP("Move Shape")};
+    static_assert(sizeof(undo) / sizeof(undo[0]) == 68, "undo names 0-67");
+    for (int key = 0; key < 68; ++key)
+        u.insert(key, tr(undo[key]));
+    u.insert(71, tr("Edit Outline Text"));
+
+    const char* const local[] = {
+        QT_TR_NOOP("Page"), QT_TR_NOOP("Main Idea"), QT_TR_NOOP("Main Topic"), QT_TR_NOOP("Subtopic"),
+        QT_TR_NOOP("Floating Topic"), QT_TR_NOOP("Summary"), QT_TR_NOOP("Topic"), QT_TR_NOOP("Label"),
+        QT_TR_NOOP("Callout"), QT_TR_NOOP("Slide Deck"), QT_TR_NOOP("Resources: "), QT_TR_NOOP("Task Date: "),
+        QT_TR_NOOP("Duration: "), QT_TR_NOOP("Progress: "), QT_TR_NOOP("Custom Map"),
+        QT_TR_NOOP("Create a document from a custom template"), QT_TR_NOOP("Group"), QT_TR_NOOP("Modify Task"),
+        QT_TR_NOOP("Gantt Option"), QT_TR_NOOP("copy"),
+        QT_TR_NOOP("It is detected that the program memory usage is too high. To prevent file abnormalities, "
+                   "please restart the software.")};
+    QVector<QString>& l = JXTool::s_localString;
+    if (l.size() < 21)
+        l.resize(21);   // the library's table holds indexes 0 to 20
+    for (int i = 0; i < 21; ++i)
+        l[i] = tr(local[i]);
+
+    QVector<QString>& b = JXFilePathManager::s_baseString;
+    if (b.size() < 2)
+        b.resize(2);
+    b[0] = tr("Zip File");
+    b[1] = tr("There is a problem with the file path.");
+
+    QVector<QString>& d = driveOperationStrings;
+    if (d.size() < 6)
+        d.resize(6);
+    d[0] = tr("Open");
+    d[3] = tr("File error.\n");
+    d[1] = tr("Save");
+    d[4] = tr("File not found.\n");
+    d[2] = tr("C disk temporary path has no permission.");
+    d[5] = tr("System disk has no permission.");
+}
+
+void MainWindow::armStartupTimers()
+{
+    // Kind 3 at 10 s, then every 600 s; the handler re-arms itself first.
+    struct Chain
+    {
+        static void run(MainWindow* w)
+        {
+            QTimer::singleShot(600000, w, [w] { run(w); });
+            w->startDataThread(3);
+        }
+    };
+    QTimer::singleShot(10000, this, [this] { Chain::run(this); });
+    QTimer::singleShot(5000, this, &MainWindow::startupInformation);
+    QTimer::singleShot(200000, this, [this] { startDataThread(1); });
+}
+
+void MainWindow::startDataThread(int kind)
+{
+    if (m_closing)
+        return;
+    auto* thread = new DataOpeThread(kind);
+    m_dataThreads.append(thread);
+    thread->start(QThread::InheritPriority);
+}
+
+QList<QThread*> MainWindow::workerThreads() const
+{
+    QList<QThread*> threads;
+    for (const QPointer<QThread>& t : m_dataThreads)
+        if (t)
+            threads << t.data();
+    if (m_kind5Thread)
+        threads << m_kind5Thread;
+    return threads;
+}
+
+void MainWindow::stopWorkerThreads(int msEach)
+{
+    if (m_kind5Timer)
+        m_kind5Timer->stop();
+    for (QThread* t : workerThreads()) {
+        t->quit();
+        if (!t->wait(static_cast<unsigned long>(msEach))) {
+            // Never block the close on housekeeping: leave it to finish alone.
+            RuningLog::errorLog(QStringLiteral("close: a worker thread is still running"));
+            if (t->parent() == this) {
+                t->setParent(nullptr);
+                connect(t, &QThread::finished, t, &QObject::deleteLater);
+            }
+            if (t == m_kind5Thread)
+                m_kind5Thread = nullptr;
+        }
+    }
+}
+
+void MainWindow::startupInformation()
+{
+    if (!m_programPath.isEmpty()) {
+        RuningLog::log(QStringLiteral("Exe path:") + m_programPath);
+        RuningLog::log(QStringLiteral("Exe name:") + LifecycleUtil::exeName(m_programPath));
+    }
+    JXConfig& c = config();
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    if (!LifecycleUtil::sameDay(c.lastRunTime, now)) {
+        ++c.useDayCount;
+        DataFormat::data_event2("default", "Use Days", QString::number(c.useDayCount).toUtf8().constData(), 0);
+    }
+    c.lastRunTime = now;
+    if (!bubbleTimer())
+        createBubbleTimer();
+}
+
+void MainWindow::copyRuningLog()
+{
+    const QByteArray tail = LifecycleUtil::fileTail(JXFilePathManager::configPath(QStringLiteral("runinglog.xml")));
+    if (tail.isNull())
+        return;
+    auto* mime = new QMimeData;
+    mime->setText(QString::fromUtf8(tail));
+    QApplication::clipboard()->setMimeData(mime);
+}
+
+JXView* MainWindow::lifecycleView() const
+{
+    for (QGraphicsView* v : findChildren<QGraphicsView*>())
+        if (auto* view = dynamic_cast<JXView*>(v))
+            return view;
+    return nullptr;
+}
+
+void MainWindow::reportViewEvent(int code)
+{
+    if (JXView* view = lifecycleView())
+        view->onViewEvent(code, JXView::NOPOS, JXView::NOPOS);
+}
+
+void MainWindow::setInstanceGuard(SingleClient* guard)
+{
+    m_guard = guard;
+    if (guard && guard->isMultiInstance())
+        guard->listenForWindow(quint64(winId()));
+}
+
+void MainWindow::requestRestart(const QStringList& arguments)
+{
+    m_restartRequested = true;
+    m_restartArguments = arguments;
+    close();
+}
+
+void MainWindow::checkCrashedInstances()
+{
+    const int dropped = InstanceFiles::refreshPids(qint64(getpid()));
+    if (dropped > 0 && !FileRecoveryDialog::backupFiles().isEmpty())
+        QTimer::singleShot(600, this, &MainWindow::showFileRecoveryDialog);
+}
+
+void MainWindow::removeInstancePid()
+{
+    InstanceFiles::removePid(qint64(getpid()));
+}
+
+void MainWindow::showFileRecoveryDialog()
+{
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    FileRecoveryDialog dialog(this, true);
+    QApplication::restoreOverrideCursor();
+    if (dialog.exec() == QDialog::Accepted && backstageView())
+        backstageView()->hide();
+    setCursor(Qt::ArrowCursor);
+}
+
+void MainWindow::fileRecovery()
+{
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    FileRecoveryDialog dialog(this, false);
+    QApplication::restoreOverrideCursor();
+    dialog.exec();
+}
+
+bool MainWindow::registerFileAssociation()
+{
+    bool changed = false;
+    const bool ok = FileAssociation::registerAssociation(QCoreApplication::applicationFilePath(),
+                                                         tr("Open") + QStringLiteral("(O)"), QString(), &changed);
+    if (changed)
+        RuningLog::log(QStringLiteral("file association registered"));
+    return ok;
+}
+
+void MainWindow::checkResolutionChange()
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen || !LifecycleUtil::resolutionChanged(screen->logicalDotsPerInch(), UnitUtil::dpiScale()))
+        return;
+    QDesktopWidget* desktop = QApplication::desktop();
+    const bool blocked = desktop ? desktop->blockSignals(true) : false;
+    CustomMsgBox::showInformation(this, QStringLiteral("Ramiflow"),
+                                  tr("Ramiflow detected that your screen resolution has been changed, and this may "
+                                     "cause some display issues. To solve this problem, please restart the program."),
+                                  QMessageBox::Ok);
+    if (desktop)
+        desktop->blockSignals(blocked);
+}
+
+void MainWindow::screenCountChanged(int)
+{
+    const double s = UnitUtil::dpiScale();
+    QScreen* primary = QGuiApplication::primaryScreen();
+    if (!primary)
+        return;
+    const QRect area = primary->availableGeometry();
+    const QRect g = geometry();
+    const int right = g.x() + g.width();
+    if ((150 * s > right || g.x() > area.width() - 150 * s) && QGuiApplication::screens().size() <= 1)
+        setGeometry(WindowPlacement::defaultGeometry(s));
+}
+
+void MainWindow::showUpgradeFailed()
+{
+    JXConfig& c = config();
+    QFile file(c.updateDescriptionPath);
+    if (!c.updateDescriptionPath.isEmpty() && file.open(QIODevice::ReadOnly)) {
+        const QJsonDocument doc = QJsonDocument::fromJson(file.readAll());
+        if (doc.isObject())
+            c.failedUpdateVersion = doc.object().value(QStringLiteral("version")).toString();
+    }
+    c.updateMarker = 0;
+    CustomMsgBox::showInformation(this, QStringLiteral("Ramiflow"),
+                                  tr("Failed to upgrade! Please download the latest installation package."),
+                                  QMessageBox::Ok);
+}
+
+void MainWindow::applicationStateChanged(Qt::ApplicationState state)
+{
+    QGraphicsView* view = nullptr;
+    if (JXView* v = lifecycleView())
+        view = dynamic_cast<QGraphicsView*>(v);
+    if (!view || !view->isFullScreen() || state != Qt::ApplicationActive || !isActiveWindow())
+        return;
+    view->showFullScreen();
+    view->activateWindow();
+    view->raise();
+    if (!OfficeStyle::s_isOutlineMode)
+        view->setFocus();
+}
+
+void MainWindow::showEvent(QShowEvent* event)
+{
+    if (!m_firstShowDone) {
+        DataFormat::data_event2("Start", "SL002_Start_Success", "启动成功", 0);
+        if (config().windowRect.isEmpty())
+            setWindowState(windowState() | Qt::WindowMaximized);
+        else
+            placeWindow();
+        QTimer::singleShot(60, this, &MainWindow::openStartFile);
+        ++config().startCount;
+        // No A/B-test service: both experiment flags keep their default (true).
+        m_firstShowDone = true;
+    }
+    RibbonWindow::showEvent(event);
+}
+
+void MainWindow::selectSwitchedDocument()
+{
+    QString path;
+    quint64 id = 0;
+    if (!InstanceFiles::readSwitchRecord(&path, &id) || id != quint64(winId()))
+        return;
+    for (int i = 0; i < JXView::s_documents.size(); ++i) {
+        JXDocument* doc = JXView::s_documents.at(i);
+        if (doc && doc->filePath() == path) {
+            if (JXView* view = lifecycleView())
+                view->setActDocument(doc, true);
+            if (m_tabStrip && i < m_tabStrip->count())
+                m_tabStrip->setCurrentIndex(i);
+            return;
+        }
+    }
+}
+
+bool MainWindow::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate && config().multipleInstances)
+        selectSwitchedDocument();
+    return RibbonWindow::event(event);
+}
+
+void MainWindow::openStartFile()
+{
+    const QStringList arguments = CrashHandler::withoutRecovery(QCoreApplication::arguments());
+    for (int i = 1; i < arguments.size(); ++i) {
+        QString arg = arguments.at(i);
+        arg.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        if (arg == QLatin1String("RecentOpenFile")) {
+            jumpToBackstageOpen(0);
+            break;
+        }
+        if (arg.isEmpty() || arg == QLatin1String("New Version"))
+            continue;
+        if (backstageView() && backstageView()->isVisible())
+            backstageView()->hide();
+        bool opened = false;
+        bool tried = false;
+        if (arg.endsWith(QLatin1String(".rmfx"), Qt::CaseInsensitive)) {
+            tried = true;
+            opened = openDocumentPath(arg);
+        } else {
+            const QString kind = SingleClient::importKind(arg);
+            if (!kind.isEmpty()) {
+                tried = true;
+                opened = importForeignFile(arg, kind);
+            }
+        }
+        if (tried && opened) {
+            config().recentFileManager().addOpenFileInfo(arg, 1, QString());
+            reportViewEvent(10);
+        }
+        if (QGraphicsView* view = dynamic_cast<QGraphicsView*>(lifecycleView()))
+            view->setCursor(Qt::ArrowCursor);
+    }
+}
+
+void MainWindow::otherClientOpen(const QString& filePath, bool isWinAct)
+{
+    if (!config().multipleInstances || isWinAct)
+        bringForward();
+    if (filePath.isEmpty())
+        return;
+    if (filePath == QLatin1String("New Version")) {
+        registerFileAssociation();
+        return;
+    }
+    QString path = filePath;
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const bool rmfx = path.endsWith(QLatin1String(".rmfx"), Qt::CaseInsensitive);
+    const QString kind = rmfx ? QString() : SingleClient::importKind(path);
+    bool ok = false;
+    if (rmfx) {
+        DataFormat::data_event2("Open", "SL133_Click_to_Open_Computer_File", "Double_Click_to_Open", 0);
+        DataFormat::data_eventShence("S_Open", "S_Open_Method", "Double_click_Computer");
+        ok = openDocumentPath(path);
+    } else if (!kind.isEmpty()) {
+        ok = importForeignFile(path, kind);
+    }
+    RuningLog::log(QStringLiteral("Is open success : %1").arg(ok ? 1 : 0));
+    if (!ok)
+        return;
+    if (rmfx) {
+        DataFormat::data_event2("Open", "SL130_Open_Computer_File_Success", "Double_Click_to_Open", 0);
+        DataFormat::data_eventShence("S_Open_Success", "S_Open_Method", "Double_Click_Computer");
+    }
+    config().recentFileManager().addOpenFileInfo(path, 1, QString());
+    if (backstageView()) {
+        backstageView()->hide();
+        if (rmfx) {
+            DataFormat::data_event2("Edit", "SL127_Enter_Editpage_Success", "Open", 0);
+            DataFormat::data_eventShence("S_Enter_Editpage_Success", "S_Enter_Method", "open");
+        }
+    }
+    reportViewEvent(10);
+}
+
+void MainWindow::closeTheParogram()
+{
+    // The canvas's save prompt tells the updater when the user cancels this close.
+    if (auto* view = dynamic_cast<MdiView*>(lifecycleView()))
+        view->setQuitRequested(true);
+    bringForward();
+    close();
+}
+
+bool MainWindow::openDocumentPath(const QString& path)
+{
+    // TEMP until the canvas open path lands.
+    Q_UNUSED(path)
+    return false;
+}

@@ -1,0 +1,164 @@
+#include <QDateTime>
+#include <QFile>
+#include <QListWidget>
+#include <QPushButton>
+#include <QtTest>
+
+#include "FileRecoveryDialog.h"
+#include "JXConfig.h"
+#include "JXDocument.h"
+#include "JXView.h"
+#include "MainWindow.h"
+#include "ModalResponder.h"
+#include "TestConfigDir.h"
+
+class TestAppRecovery : public QObject
+{
+    Q_OBJECT
+private:
+    TestConfigDir* m_config = nullptr;
+    MainWindow* m_window = nullptr;
+
+    // Backups a, b, c modified at 10:00, 10:05 and 10:10 on 1 August 2022.
+    QStringList writeBackups()
+    {
+        QStringList paths;
+        const QDateTime base(QDate(2022, 8, 1), QTime(10, 0));
+        const char* names[] = {"a.rmfx", "b.rmfx", "c.rmfx"};
+        for (int i = 0; i < 3; ++i) {
+            const QString name = QStringLiteral("autosave/") + names[i];
+            m_config->writeFile(name, "backup");
+            QFile f(m_config->filePath(name));
+            f.open(QIODevice::ReadWrite);
+            f.setFileTime(base.addSecs(300 * i), QFileDevice::FileModificationTime);
+            f.close();
+            paths << m_config->filePath(name);
+        }
+        return paths;
+    }
+    static QString rowPath(FileRecoveryDialog& d, int row)
+    {
+        auto* item = qobject_cast<RecoveryItem*>(d.list()->itemWidget(d.list()->item(row)));
+        return item ? item->filePath() : QString();
+    }
+
+private slots:
+    void init()
+    {
+        m_config = new TestConfigDir;
+        JXConfig::instance().reset();
+        JXDocument::s_config = &JXConfig::instance();
+        m_window = new MainWindow;
+    }
+    void cleanup()
+    {
+        delete m_window;
+        m_window = nullptr;
+        JXView::s_documents.clear();
+        delete m_config;
+        m_config = nullptr;
+    }
+
+    void listsNewestFirst()
+    {
+        writeBackups();
+        FileRecoveryDialog d(m_window, false);
+        QCOMPARE(d.list()->count(), 3);
+        QVERIFY(rowPath(d, 0).endsWith("c.rmfx"));
+        QVERIFY(rowPath(d, 2).endsWith("a.rmfx"));
+        auto* item = qobject_cast<RecoveryItem*>(d.list()->itemWidget(d.list()->item(0)));
+        QCOMPARE(item->text(), QString("c\n2022-08-01 10:10"));
+        QCOMPARE(d.currentItem(), item);
+        QVERIFY(d.openButton()->isEnabled());
+    }
+
+    void deleteMovesCurrent_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("current");
+        QTest::newRow("row 0") << 0 << "b.rmfx";
+        QTest::newRow("row 2") << 2 << "b.rmfx";
+        QTest::newRow("row 1") << 1 << "c.rmfx";
+    }
+    void deleteMovesCurrent()
+    {
+        QFETCH(int, row);
+        QFETCH(QString, current);
+        writeBackups();
+        FileRecoveryDialog d(m_window, false);
+        const QString removed = rowPath(d, row);
+        d.list()->setCurrentRow(row);
+        QMetaObject::invokeMethod(&d, "itemReleasedRecovery");
+        ModalResponder responder;
+        responder.answer("Yes");
+        QMetaObject::invokeMethod(&d, "deleteRecovery");
+        QVERIFY(responder.waitDone());
+        QVERIFY(!QFile::exists(removed));
+        QCOMPARE(d.list()->count(), 2);
+        QVERIFY(d.currentItem());
+        QVERIFY(d.currentItem()->filePath().endsWith(current));
+    }
+
+    void deletingLastRowDisablesButtons()
+    {
+        m_config->writeFile("autosave/only.rmfx", "x");
+        FileRecoveryDialog d(m_window, false);
+        ModalResponder responder;
+        responder.answer("No");
+        QMetaObject::invokeMethod(&d, "deleteRecovery");
+        QVERIFY(responder.waitDone());
+        QCOMPARE(d.list()->count(), 1);
+        responder.answer("Yes");
+        QMetaObject::invokeMethod(&d, "deleteRecovery");
+        QVERIFY(responder.waitDone());
+        QCOMPARE(d.list()->count(), 0);
+        QVERIFY(!d.openButton()->isEnabled());
+        QVERIFY(!d.deleteButton()->isEnabled());
+        QVERIFY(!d.deleteAllButton()->isEnabled());
+    }
+
+    void deleteAllAsksOnce()
+    {
+        const QStringList paths = writeBackups();
+        FileRecoveryDialog d(m_window, false);
+        ModalResponder responder;
+        responder.answer("No");
+        QMetaObject::invokeMethod(&d, "deleteAllRecovery");
+        QVERIFY(responder.waitDone());
+        QCOMPARE(responder.seen().size(), 1);
+        for (const QString& p : paths)
+            QVERIFY(QFile::exists(p));
+        QCOMPARE(d.list()->count(), 3);
+        responder.answer("Yes");
+        QMetaObject::invokeMethod(&d, "deleteAllRecovery");
+        QVERIFY(responder.waitDone());
+        for (const QString& p : paths)
+            QVERIFY(!QFile::exists(p));
+        QCOMPARE(d.list()->count(), 0);
+        QVERIFY(!d.currentItem());
+        QVERIFY(!d.deleteAllButton()->isEnabled());
+    }
+
+    void crashVariantWithoutBackupsIsNeverShown()
+    {
+        FileRecoveryDialog d(m_window, true);
+        QVERIFY(d.closedAtOnce());
+        ModalResponder responder;
+        QCOMPARE(d.exec(), int(QDialog::Rejected));
+        QVERIFY(responder.seen().isEmpty());
+        // The on-demand variant is shown with its buttons off.
+        FileRecoveryDialog onDemand(m_window, false);
+        QVERIFY(!onDemand.closedAtOnce());
+        QVERIFY(!onDemand.openButton()->isEnabled());
+    }
+
+    void noMainWindowBuildsNothing()
+    {
+        FileRecoveryDialog d(nullptr, true);
+        QVERIFY(!d.list());
+        QCOMPARE(d.exec(), int(QDialog::Rejected));
+    }
+};
+
+QTEST_MAIN(TestAppRecovery)
+#include "test_app_recovery.moc"
