@@ -208,6 +208,11 @@ public:
     bool hasTextMark() const;
     bool isExistTextMark2(QList<JXMark*>& tags) const;
     void reOrderMark();
+    // Group of the clicked mark of this topic (the view's mark under the
+    // mouse, else the highlighted one) and that mark; "" and null when none.
+    QString markGroupName(JXMark** clicked) const;
+    // True when the topic already shows its tag names (tags are drawn by name).
+    bool isExistDisplayTagNames() const;
 
     // float button offset, state flags
     QPointF floatButtonOffset;

@@ -1,0 +1,408 @@
+// The model's change notices (view call-back 7) and what the view does on them.
+#include "MdiView.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QStackedWidget>
+#include <QCursor>
+#include <QMetaObject>
+#include <QTextEdit>
+#include <QToolTip>
+
+#include "JXDocument.h"
+#include "JXMark.h"
+#include "JXMarkData.h"
+#include "JXMarkGroup.h"
+#include "JXMarkSheet.h"
+#include "JXMMShape.h"
+#include "JXPage.h"
+#include "GalleryMenu.h"
+#include "JXTaskInfo.h"
+#include "JXText.h"
+#include "JXTool.h"
+#include "JXVersion.h"
+#include "MainWindow.h"
+#include "OfficeStyle.h"
+#include "PanelCall.h"
+#include "PreviewImageLabel.h"
+#include "RibbonBar.h"
+#include "UnitUtil.h"
+
+namespace {
+
+void setChangeFlags()
+{
+    MdiView::s_contentChanged = true;
+    MdiView::s_pagePreviewStale = true;
+}
+
+QString toolTipColor()
+{
+    return Qtitan::OfficeStyle::s_isOffice2013Dark ? QStringLiteral("#e4e4e4") : QStringLiteral("#3c3c3c");
+}
+
+} // namespace
+
+bool MdiView::onViewEvent(int code, int first, int second)
+{
+    if (!m_tool || !m_mainWindow || s_suppressEvents)
+        return false;
+    if (code == 34)
+        return true;
+
+    switch (code) {
+    case 0:
+        refreshSidePanels(0, NOPOS, NOPOS);
+        refreshGantt(false);
+        refreshActionStates(0xB61F);
+        updateCountDisplay(nullptr);
+        break;
+    case 1:
+        setChangeFlags();
+        refreshMiniToolbar();
+        refreshSidePanels(1, NOPOS, NOPOS);
+        break;
+    case 2:
+    case 3:
+    case 4:
+        setChangeFlags();
+        refreshSidePanels(4, first, second);
+        refreshGantt(true);
+        clearSpaceMoveScrollData(5000, false);
+        break;
+    case 5:
+        showMarkMenu();
+        break;
+    case 6:
+        setChangeFlags();
+        refreshSidePanels(6, NOPOS, NOPOS);
+        refreshGantt(true);
+        if (m_document)
+            m_document->setModified(true, false);
+        break;
+    case 7:
+        showMarkToolTip();
+        break;
+    case 8:
+        if (m_document)
+            armAutoSave(m_document);
+        refreshActionStates(0x1);
+        break;
+    case 9:
+        closeTransientEditors();
+        if (m_document) {
+            clearCache();
+        } else {
+            refreshSidePanels(9, NOPOS, NOPOS);
+            refreshGantt(true);
+        }
+        refreshActionStates(0x10823);
+        break;
+    case 10:
+        closeTransientEditors();
+        clearTempData();
+        // The model reports the change kind in first; the new page is the active one.
+        if (m_page)
+            updateCountDisplay(m_page);
+        if (m_document) {
+            clearCache();
+            fitSceneToIdealSize();
+            restorePageScroll();
+            refreshSidePanels(10, NOPOS, NOPOS);
+            refreshGantt(true);
+            m_mainWindow->updateRecentColorGalleries(false);
+            refreshActionStates(0xFEDF);
+            updateFloatings();
+        }
+        break;
+    case 11:
+        clearCache();
+        fitSceneToIdealSize();
+        restorePageScroll();
+        m_tool->dropTransientState();
+        updateFloatings();
+        hideMiniToolbarWhileScrolling();
+        refreshActionStates(0x4000);
+        break;
+    case 12:
+        setChangeFlags();
+        refreshActionStates(0x80);
+        refreshActionStates(0x40);
+        refreshMiniToolbar();
+        break;
+    case 13:
+        if (!m_updatesSuspended) {
+            clearCache();
+            fitSceneToIdealSize();
+            centreOnPagePoint(first, second);
+        }
+        break;
+    case 14:
+        if (!centreOnPagePoint(first, second))
+            restorePageScroll();
+        hideMiniToolbarWhileScrolling();
+        break;
+    case 15:
+        s_pagePreviewStale = true;
+        break;
+    case 16:
+        refreshSidePanels(16, NOPOS, NOPOS);
+        refreshGantt(true);
+        break;
+    case 17:
+    case 18:
+        refreshSidePanels(code, NOPOS, NOPOS);
+        refreshGantt(false);
+        break;
+    case 19:
+        if (!m_tool->isToolOperating())
+            endEditing();
+        break;
+    case 21:
+        refreshActionStates(0x2000);
+        break;
+    case 22:
+        refreshMiniToolbar();
+        break;
+    case 23:
+        setChangeFlags();
+        refreshSidePanels(23, NOPOS, NOPOS);
+        refreshGantt(false);
+        break;
+    case 24:
+        setChangeFlags();
+        refreshActionStates(0x2);
+        refreshSidePanels(24, NOPOS, NOPOS);
+        refreshGantt(true);
+        break;
+    case 25:
+        setChangeFlags();
+        refreshSidePanels(25, NOPOS, NOPOS);
+        refreshGantt(false);
+        break;
+    case 26:
+    case 27:
+        setChangeFlags();
+        m_mainWindow->updateRecentColorGalleries(false);
+        refreshActionStates(0x80);
+        refreshSidePanels(code, NOPOS, NOPOS);
+        break;
+    case 28:
+        setChangeFlags();
+        m_mainWindow->updateRecentColorGalleries(true);
+        break;
+    case 29:
+        setChangeFlags();
+        refreshActionStates(0x80);
+        break;
+    case 30:
+        m_editedText = m_editText;
+        break;
+    case 31:
+        finishTextEditing(first, second);
+        setFocus(Qt::OtherFocusReason);
+        break;
+    case 32:
+        if (m_tool)
+            m_tool->updateScaleEdgeAreas(QVector<QRectF>());
+        refreshActionStates(0x8020);
+        s_pagePreviewStale = true;
+        if (second != 1)
+            s_contentChanged = true;
+        break;
+    case 33:
+        if (m_document)
+            m_document->setModified(true, false);
+        setChangeFlags();
+        break;
+    default:
+        break;
+    }
+
+    // Common tail: the page preview re-reads the topics until it clears the flag.
+    if (s_pagePreviewStale)
+        refreshVisiblePagePreview();
+    if (JXVersion::isKoSpecialProcessing()
+        && (code == 23 || code == 24 || code == 26 || code == 28 || code == 29))
+        setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+void MdiView::refreshSidePanels(int code, int first, int second)
+{
+    // The side panel takes the code alone; positions are not used by it.
+    Q_UNUSED(first)
+    Q_UNUSED(second)
+    if (!m_mainWindow)
+        return;
+    m_mainWindow->updateSidePanel(code);
+    m_mainWindow->updateSidePanelButtons();
+}
+
+void MdiView::refreshActionStates(unsigned mask)
+{
+    if (m_mainWindow)
+        m_mainWindow->updateActionStates(int(mask));
+}
+
+void MdiView::refreshGantt(bool full)
+{
+    Q_UNUSED(full)
+}
+
+void MdiView::refreshMiniToolbar()
+{
+    if (m_mainWindow)
+        m_mainWindow->updateMiniToolbar();
+}
+
+bool MdiView::centreOnPagePoint(int x, int y)
+{
+    if (!m_page || x == NOPOS || y == NOPOS)
+        return false;
+    const QPointF ratio = m_page->scrollRatio();
+    const QPointF centre = ratioToPagePoint(ratio.x(), ratio.y());
+    const QPointF target(x, y);
+    if ((centre - target).manhattanLength() > 1.8) {
+        const QPointF scene = pageToScene(target);
+        scrollToScenePoint(scene.x(), scene.y());
+    }
+    return true;
+}
+
+void MdiView::closeTransientEditors()
+{
+    if (PreviewImageLabel* preview = m_preview) {
+        if (preview->isVisible()) {
+            m_preview = nullptr;
+            preview->hide();
+            preview->close();
+        }
+    }
+    if (m_mainWindow)
+        m_mainWindow->updateEncryptAction();
+    updateCountDisplay(nullptr);
+}
+
+void MdiView::refreshVisiblePagePreview()
+{
+    // The page previews are the first page of the left dock's stack.
+    if (!m_mainWindow || !m_mainWindow->isPagePreviewShown() || !m_mainWindow->previewStack())
+        return;
+    if (QWidget* panel = m_mainWindow->previewStack()->widget(0))
+        panelcall::call(panel, "refreshThumbnails");
+}
+
+// ---- marks ---------------------------------------------------------------------------
+
+void MdiView::showMarkMenu()
+{
+    JXTool* tool = m_tool;
+    if (!tool || !m_selection || !m_page)
+        return;
+    JXMMShape* topic = m_selection->objToMMShape();
+    JXMark* mark = nullptr;
+    const QString group = topic ? topic->markGroupName(&mark) : QString();
+    if (group.isEmpty() && !topic)
+        return;
+    if (mark && !topic->specialState && !mark->isTextMark() && m_mainWindow && m_mainWindow->markPopup()) {
+        m_markUnderMouse = mark;
+        tool->setHotObject(mark);
+        const double zoom = m_page->zoomFactor();
+        const QPoint global = viewport()->mapToGlobal(pageToViewport(mark->pos()));
+        const int n = m_mainWindow->fillMarkGroupGallery(group, false);
+        mark->removeOpeFlag(JXOpeObject::MarkHighlighted);
+        const double r = UnitUtil::dpiScale96();
+        const double width = 23 * n * r + r;
+        const double height = 25 * r;
+        const double left = global.x() - width / 2 + mark->size().width() * zoom / 2;
+        const double top = global.y() + mark->size().height() * zoom + (m_mainWindow->isMaximized() ? 2 * r : r);
+        QMenu* menu = m_mainWindow->markPopup();
+        menu->setFixedSize(qRound(width), qRound(height));
+        menu->exec(QPoint(qRound(left), qRound(top)));
+    } else if (mark || topic) {
+        // Tags and the task-date label: highlight what the menu acts on.
+        JXOpeObject* hot = topic && topic->specialState ? static_cast<JXOpeObject*>(m_selection)
+                                                        : static_cast<JXOpeObject*>(mark);
+        if (hot) {
+            tool->setHotObject(hot);
+            viewUpdateTool(hot->outline(79));
+        }
+    }
+    tool->setHotObject(nullptr);
+    if (mark)
+        mark->removeOpeFlag(JXOpeObject::MarkHighlighted);
+    m_markUnderMouse = nullptr;
+}
+
+void MdiView::showMarkToolTip()
+{
+    JXMark* mark = m_markUnderMouse;
+    JXMarkData* data = mark ? mark->markData() : nullptr;
+    const QString format = QStringLiteral("<font color= %1> %2</font>");
+    if (data && !mark->isTextMark()) {
+        QToolTip::showText(QCursor::pos(), format.arg(toolTipColor(), data->displayName));
+        return;
+    }
+    JXMMShape* topic = m_selection ? m_selection->objToMMShape() : nullptr;
+    JXMarkGroup* group = data ? JXMarkSheet::getInstance().groupByName(mark->groupName()) : nullptr;
+    if (data && group && topic) {
+        const bool resource = group->name == QLatin1String("resource");
+        const QString label = resource ? QString() : group->displayName.trimmed() + QStringLiteral(": ");
+        QString names;
+        if (resource) {
+            names = topic->taskInfo().resources;
+            names.remove(QStringLiteral("resource"));
+        } else {
+            for (JXMark* m : topic->marks())
+                if (m->groupName() == mark->groupName())
+                    names += m->markName() + QStringLiteral("; ");
+            names.chop(2);
+        }
+        if (!topic->isExistDisplayTagNames()) {
+            const double s = UnitUtil::dpiScale();
+            const QPoint at = QCursor::pos();
+            QToolTip::showText(at, format.arg(toolTipColor(), label + names), nullptr,
+                               QRect(at, QSize(qRound(180 * s), qRound(80 * s))), 5000);
+        }
+        return;
+    }
+    QToolTip::showText(QCursor::pos(), QString());
+}
+
+// ---- end of in-place editing --------------------------------------------------------
+
+void MdiView::finishTextEditing(int textChanged, int second)
+{
+    Qtitan::RibbonBar::s_isViewEditing = false;
+    if (QTextEdit* editor = JXText::s_richEdit) {
+        editor->hide();
+        editor->blockSignals(true);
+    }
+    auto* text = qobject_cast<JXText*>(m_editedText.data());
+    m_editedText = nullptr;
+    if (!m_document || !m_page)
+        return;
+
+    onViewEvent(24, textChanged, second);
+    if (JXTool* tool = m_tool) {
+        if (m_selection && m_selection->objToMMShape())
+            tool->processCrossShape(tool, QRectF());
+        tool->dropTransientState();
+    }
+    if (textChanged)
+        m_document->setModified(true, false);
+
+    if (text) {
+        viewUpdateTool(sceneToPage(QRectF(visibleSceneRect())));
+        JXItem* owner = text->owner();
+        if (text->plainText().trimmed().isEmpty() && owner && owner->type() == JXKind::Relationship && m_page->isInPage(owner)) {
+            // An emptied relationship label gets its placeholder back.
+            text->setPlainText(JXTool::localString(7, "Label"));
+            text->invalidateSize();
+            text->setTextFormat(text->textFormat(), 0xFFF0);
+            owner->layoutForShapeChanged();
+        }
+    }
+    repaintChanged();
+}
