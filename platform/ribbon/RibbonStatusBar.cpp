@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyleOption>
 #include <QToolButton>
 
 namespace Qtitan {
@@ -88,7 +89,14 @@ void RibbonStatusBar::paintEvent(QPaintEvent* e)
     const RibbonColors& c = OfficeStyle::colors();
     {
         QPainter p(this);
-        p.fillRect(rect(), c.statusBack);
+        if (styleSheet().isEmpty()) {
+            p.fillRect(rect(), c.statusBack);
+        } else {
+            // A style sheet given by the program decides the background.
+            QStyleOption opt;
+            opt.initFrom(this);
+            style()->drawPrimitive(QStyle::PE_Widget, &opt, &p, this);
+        }
         p.fillRect(QRect(0, 0, width(), 1), c.statusBorder);
     }
     // Temporary messages are drawn by the base class.

@@ -53,9 +53,73 @@ private:
     void createQuickAccessBar();
     // ---- end ribbon frame
 
-    // ---- status bar, zoom, balloons and tool tips, skins (mainwindow_statusbar.cpp, mainwindow_skin.cpp)
+    // ---- status bar, zoom, balloons and tool tips, skins (mainwindow_statusbar.cpp, mainwindow_skin.cpp, mainwindow_balloons.cpp)
+public:
+    class QToolButton* zoomButton() const { return m_zoomButton; }
+    class QSpinBox* zoomField() const { return m_zoomField; }
+    class CustomRClickMenu* zoomMenu() const { return m_zoomMenu; }
+    class QPushButton* countButton() const { return m_countButton; }
+    class TipWidget* wordCountBalloon() const { return m_wordCountBalloon; }
+    class TipWidget* unsavedBubble() const { return m_unsavedBubble; }
+    class TipWidget* downloadBalloon() const { return m_downloadBalloon; }
+    class QTimer* bubbleTimer() const { return m_bubbleTimer; }
+    int bubbleCount() const { return m_bubbleCount; }
+    int countWidth() const { return m_countWidth; }
+    // The canvas: the child view that is also the model's view interface.
+    class JXView* canvasJXView() const;
+    class QGraphicsView* canvasWidget() const;
+    void setStatusBarCount(const QString& text);
+    void refreshPageBar();
+    // Writes the two numbers of the statistics balloon.
+    void showTipAt(int topics, int characters);
+    // Creates the (stopped) reminder timer; run once shortly after start-up.
+    void createBubbleTimer();
+    void showToolTip(const QPoint& pos, const QString& text);
+    void hideToolTip();
+    void styleAccountButton();
+    void styleAppButtons();
+    QPixmap makeAvatarPixmap(int radius);
+    QPixmap makePictureAvatar(QPixmap picture, int radius);
+    QByteArray currentUserIdUtf8() const;
+    // Signed-in user as far as the main window knows it (the account code sets it).
+    void setUserRecord(bool signedIn, const QString& userId, const QString& nickName);
+public slots:
+    void fitToWindow(bool isBrainstorming = false);
+    void zoomFitToWidth();
+    void zoomLevelChanged(int index);
+    void zoomInputFinished();
+    void zoomSliderPane(int percent);
+    void pagesPreviewRefresh();
+    void restartBubbleTimer();
+    void showBubbleMessage();
+    void hideBubbleMessage();
+    void showDownloadMessage(qint64 size, qint64 allSize);
+    void hideDownloadMessage();
+    void ribbonFontChanged(class QAction* action);
+private:
     void createStatusBar();
     void applySkin();
+    void showZoomFactor(double factor);
+    void refreshStatusIcons();
+    void openWordCountBalloon(double s);
+    QPoint anchorInWindow(QWidget* anchor, const QPoint& point) const;
+    void showBalloonAt(class TipWidget* balloon, const QPoint& anchor);
+    Qtitan::RibbonBackstageView* fileMenuView() const;
+    Qtitan::RibbonStatusBar* m_statusBar = nullptr;
+    class QPushButton* m_countButton = nullptr;
+    class TipWidget* m_wordCountBalloon = nullptr;
+    class CustomRClickMenu* m_zoomMenu = nullptr;
+    class QSpinBox* m_zoomField = nullptr;
+    class QToolButton* m_zoomButton = nullptr;
+    int m_countWidth = 0;
+    class TipWidget* m_unsavedBubble = nullptr;
+    class TipWidget* m_downloadBalloon = nullptr;
+    class QTimer* m_bubbleTimer = nullptr;
+    int m_bubbleCount = 0;
+    class ToolTipWgt* m_sharedToolTip = nullptr;
+    bool m_userSignedIn = false;
+    QString m_userId;
+    QString m_userNickName;
     // ---- end status bar
 
     // ---- colour strip and ribbon galleries (mainwindow_colors.cpp, mainwindow_galleries.cpp)

@@ -1,16 +1,37 @@
 #include "MainWindow.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QDockWidget>
+#include <QGraphicsView>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QStackedWidget>
+#include <QTabBar>
+#include <QToolButton>
 
 #include "JXConfig.h"
 #include "JXDocument.h"
+#include "JXVersion.h"
+#include "DockWidget.h"
+#include "PanelCall.h"
+#include "SkinStyleSheets.h"
+#include "style/ThemeStyle.h"
+#include "UnitUtil.h"
+#include "skin/SharedStyleSheets.h"
+#include "status/StatusSheets.h"
 
 using namespace Qtitan;
 
-static JXConfig& config()
+namespace
+{
+JXConfig& config()
 {
     return JXDocument::s_config ? *JXDocument::s_config : JXConfig::instance();
+}
+
+QString g(double v) { return QString::number(v, 'g', 6); }
+
 }
 
 void MainWindow::applySkin()
@@ -23,15 +44,157 @@ void MainWindow::applySkin()
         style->setTheme(theme);
     else
         OfficeStyle::setActiveTheme(theme);
+    updateSystemButtonStyle(theme);
+    // Skin switches of the frame restyle the whole window.
+    connect(this, &RibbonWindow::themeChanged, this, &MainWindow::ribbonThemeChanged, Qt::UniqueConnection);
     ribbonThemeChanged(skin == 2 ? 10 : 8);
+}
+
+void MainWindow::ribbonFontChanged(QAction*)
+{
+    switch (config().skin) {
+    case 0: ribbonThemeChanged(8); break;
+    case 1: ribbonThemeChanged(9); break;
+    case 2: ribbonThemeChanged(10); break;
+    default: break;
+    }
 }
 
 void MainWindow::ribbonThemeChanged(int theme)
 {
-    const RibbonColors& c = OfficeStyle::colors();
+    // Only the dark theme number selects the dark look; white and gray are light.
+    const bool dark = theme == OfficeStyle::Office2013Dark;
+    ::buildSharedStyleSheets(!dark);
+
+    if (QDockWidget* dock = rightDock())
+        dock->setStyleSheet(dark ? QStringLiteral("background-color:none") : QStringLiteral("background-color:#fafafc;"));
+    if (QGraphicsView* canvas = canvasWidget())
+        canvas->setStyleSheet(QStringLiteral("QGraphicsView{border-width: 0px; border-style: solid; border-color: "
+                                             "#d2d2d2; background-color: %1;}")
+                                  .arg(dark ? QStringLiteral("#1f1f21") : QStringLiteral("#ffffff")));
     if (m_viewArea)
         m_viewArea->setStyleSheet(QStringLiteral("QStackedWidget#viewArea > QWidget { background: %1; }")
-                                      .arg(theme == 10 ? QStringLiteral("#2b2b2b") : c.base.name()));
+                                      .arg(dark ? QStringLiteral("#1f1f21") : QStringLiteral("#ffffff")));
+    if (m_colorStrip)
+        m_colorStrip->setPalette(QPalette(QColor(dark ? "#1f1f21" : "#ffffff")));
+
+    if (m_statusBar) {
+        StyleSheetParams params(25);
+        params.backgroundColor = dark ? QStringLiteral("rgba(30, 30, 32)") : QStringLiteral("rgba(235, 235, 245)");
+        m_statusBar->setStyleSheet(themeStyleSheet(params));
+    }
+    if (m_zoomButton) {
+        // No text colour in the sheet: the palette below gives it.
+        m_zoomButton->setStyleSheet(
+            QStringLiteral("QToolButton{background: transparent; border: none; border-radius: %1px;}"
+                           "QToolButton:hover, QToolButton:pressed{background: %2;}"
+                           "QToolButton::menu-indicator{image: none; width: 0px;}")
+                .arg(g(3 * UnitUtil::dpiScale()), dark ? QStringLiteral("#414142") : QStringLiteral("#dcdce6")));
+        QPalette pal = m_zoomButton->palette();
+        const QColor text = dark ? QColor(218, 218, 218) : QColor(34, 34, 34);
+        for (QPalette::ColorGroup group : {QPalette::Disabled, QPalette::Active, QPalette::Inactive})
+            pal.setColor(group, QPalette::ButtonText, text);
+        m_zoomButton->setPalette(pal);
+    }
+    if (m_countButton)
+        m_countButton->setStyleSheet(countButtonSheet(dark));
+    if (QWidget* row = m_zoomField ? m_zoomField->parentWidget() : nullptr) {
+        if (dark)
+            row->setContentsMargins(0, 0, 1, 0);
+        else
+            row->setContentsMargins(1, 0, -1, 0);
+    }
+
+    if (QGraphicsView* canvas = canvasWidget())
+        panelcall::call(canvas, "updateScrollerCol");
+    if (m_tabStrip) {
+        panelcall::call(m_tabStrip, "applySkin");
+        panelcall::call(m_tabStrip, "refreshPixmaps");
+    }
+    refreshStatusIcons();
+    fillQuickExportMenu();
+    styleAccountButton();
+    styleAppButtons();
+    updateColorBarVisibility();
+    // Everything else that is skinned (tabs, docks, panels, views) follows this signal.
     emit themeApplied(theme);
 }
 
+void MainWindow::setUserRecord(bool signedIn, const QString& userId, const QString& nickName)
+{
+    m_userSignedIn = signedIn;
+    m_userId = userId;
+    m_userNickName = nickName;
+    styleAccountButton();
+}
+
+void MainWindow::styleAccountButton()
+{
+    RibbonButton* button = m_ribbon ? m_ribbon->accountButton() : nullptr;
+    if (!button)
+        return;
+    const double s = UnitUtil::dpiScale();
+    const bool dark = OfficeStyle::s_isOffice2013Dark;
+    const bool backstage = OfficeStyle::s_isShowBackstage;
+    QString sheet;
+    if (m_userSignedIn) {
+        if (backstage)
+            sheet = dark ? QStringLiteral("QToolButton{background-color: #1e1e20; border-radius: %1px;}")
+                         : QStringLiteral("QToolButton{background-color: #efeff7; border-radius: %1px;}");
+        else
+            sheet = QStringLiteral("QToolButton{background-color: #00ffffff; border-radius: %1px;}");
+    } else {
+        sheet = dark ? QStringLiteral("QToolButton{background-color: #33FFFFFF; border-radius: %1px;}")
+                     : QStringLiteral("QToolButton{background-color: #80FFFFFF; border-radius: %1px;}"
+                                      "QToolButton:hover{background-color: #ffffff;}");
+    }
+    button->setFixedHeight(int(24 * s));
+    button->setStyleSheet(sheet.arg(g(12 * s)));
+    if (!m_userSignedIn) {
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        button->setMenu(nullptr);
+        button->setIcon(themeIcon(3, QStringLiteral("2_user.png")));
+    }
+}
+
+void MainWindow::styleAppButtons()
+{
+    const double s = UnitUtil::dpiScale();
+    const bool dark = OfficeStyle::s_isOffice2013Dark;
+    if (RibbonButton* app = m_ribbon ? m_ribbon->actDownloadApp() : nullptr) {
+        app->setStyleSheet((dark ? QStringLiteral("QToolButton{background-color: #1affffff; color: #ffffff; "
+                                                  "border-radius: %1px;}")
+                                 : QStringLiteral("QToolButton{background-color: #14000000; color: #000000; "
+                                                  "border-radius: %1px;}"))
+                               .arg(g(10 * s)));
+        app->setFont(JXVersion::menuFont());
+    }
+    RibbonBackstageView* backstage = m_ribbon ? m_ribbon->backstageView() : nullptr;
+    if (!backstage)
+        return;
+    for (RibbonButton* b : backstage->rightTopButtons()) {
+        const QAction* a = b->defaultAction();
+        if (b->text() != QLatin1String("App") && !(a && a->whatsThis() == QLatin1String("App")))
+            continue;
+        b->setStyleSheet(QStringLiteral("QToolButton{background-color:rgba(0, 0, 0, 0.08); color: %2; border-radius: "
+                                        "%1px;}QToolButton::Hover{background-color:rgba(0, 182, 127, 0.15); color: "
+                                        "#00b67f;}")
+                             .arg(g(10 * s), dark ? QStringLiteral("#dadadf") : QStringLiteral("#000000")));
+        b->setFont(JXVersion::menuFont());
+    }
+}
+
+QPixmap MainWindow::makeAvatarPixmap(int radius)
+{
+    return avatarInitialPixmap(radius, m_userNickName, uiFontFamily);
+}
+
+QPixmap MainWindow::makePictureAvatar(QPixmap picture, int radius)
+{
+    return pictureAvatarPixmap(picture, radius);
+}
+
+QByteArray MainWindow::currentUserIdUtf8() const
+{
+    return m_userSignedIn ? m_userId.toUtf8() : QByteArray();
+}

@@ -1,24 +1,422 @@
 #include "MainWindow.h"
 
+#include <QAction>
+#include <QCoreApplication>
+#include <QFontMetrics>
+#include <QGraphicsView>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSignalMapper>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QToolButton>
+#include <QWidgetAction>
+
+#include "CustomRClickMenu.h"
+#include "DataFormat.h"
+#include "JXItem.h"
+#include "JXMultiSel.h"
+#include "JXPage.h"
+#include "JXText.h"
+#include "JXVersion.h"
+#include "PanelCall.h"
+#include "JXView.h"
+#include "SoftStartLabel.h"
+#include "ToolTipWgt.h"
+#include "UnitUtil.h"
+#include "status/StatusSheets.h"
+#include "status/TipWidget.h"
+#include "status/ZoomMath.h"
 
 using namespace Qtitan;
 
-void MainWindow::createStatusBar()
+namespace
 {
-    auto* status = new RibbonStatusBar(this);
-    setStatusBar(status);
-    m_zoomSlider = new RibbonSliderPane(status);
-    m_zoomSlider->setObjectName(QStringLiteral("zoomSlider"));
-    m_zoomSlider->setScrollButtons(true);
-    m_zoomSlider->setRange(10, 400);
-    m_zoomSlider->setSingleStep(10);
-    m_zoomSlider->setValue(100);
-    auto* zoomText = new QLabel(QStringLiteral("100%"), status);
-    zoomText->setObjectName(QStringLiteral("zoomText"));
-    connect(m_zoomSlider, &RibbonSliderPane::valueChanged, zoomText,
-            [zoomText](int v) { zoomText->setText(QStringLiteral("%1%").arg(v)); });
-    status->addPermanentWidget(m_zoomSlider);
-    status->addPermanentWidget(zoomText);
+// Key texts of the two fit commands until a shortcut manager can be asked.
+QString fitShortcutText(const char* command)
+{
+    if (qstrcmp(command, "MapFitWholePage") == 0)
+        return QStringLiteral("Shift+Alt+F3");
+    if (qstrcmp(command, "MapFitPageWidth") == 0)
+        return QStringLiteral("Alt+F3");
+    return QString();
 }
 
+const char* const kStatusIconProperty = "statusBarIcon";
+
+// The status-bar pictures; the dark skin takes the "w" folders.
+QIcon statusIcon(const QString& name, bool dark = false)
+{
+    const QString folder = QString(dark ? QStringLiteral("wimage") : QStringLiteral("image")) +
+                           (UnitUtil::isSmallImg() ? QStringLiteral("32") : QString());
+    const QString path = QStringLiteral(":/view/%1/view/").arg(folder) + name;
+    QPixmap pix(path);
+    if (UnitUtil::isScale() && !pix.isNull()) {
+        const int side = int(16 * UnitUtil::dpiScale96());
+        pix = pix.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    }
+    return QIcon(pix);
+}
+
+}
+
+void MainWindow::createStatusBar()
+{
+    Q_INIT_RESOURCE(status_icons);
+    const double s = UnitUtil::dpiScale96();
+    const QFont menuFont = JXVersion::menuFont();
+
+    m_statusBar = new RibbonStatusBar(nullptr);
+    setStatusBar(m_statusBar);
+    m_statusBar->setMinimumHeight(int(32 * s));
+    m_statusBar->setFont(menuFont);
+
+    m_countButton = new QPushButton(this);
+    m_countButton->setObjectName(QStringLiteral("statusBar"));
+    m_countButton->setFont(menuFont);
+    m_countButton->setMinimumWidth(int(100 * s));
+    m_countButton->setStyleSheet(countButtonSheet(OfficeStyle::s_isOffice2013Dark));
+    connect(m_countButton, &QPushButton::clicked, this, [this, s]() { openWordCountBalloon(s); });
+    m_wordCountBalloon = new TipWidget(9, this);
+    m_wordCountBalloon->setPlacement(7, 132);
+    m_wordCountBalloon->hide();
+
+    // The page tab bar of multi-page documents is added by the pages code.
+    m_statusBar->addSeparator();
+    m_statusBar->addWidget(m_countButton);
+
+    m_zoomMenu = new CustomRClickMenu(this);
+    m_zoomMenu->setObjectName(QStringLiteral("zoomMenu"));
+
+    auto* wholePage = new QAction(statusIcon(QStringLiteral("4_fitwindow.png")), tr("Whole Page"), this);
+    wholePage->setObjectName(QStringLiteral(":/view/image32/view/4_fitwindow.png"));
+    wholePage->setProperty(kStatusIconProperty, QStringLiteral("4_fitwindow.png"));
+    wholePage->setToolTip(tr("The map matches the size of the window.") + QStringLiteral("<b>(") +
+                          fitShortcutText("MapFitWholePage") + QStringLiteral(")</b>"));
+    connect(wholePage, &QAction::triggered, this, [this](bool) { fitToWindow(false); });
+    m_zoomMenu->addAction(wholePage);
+
+    auto* pageWidth = new QAction(statusIcon(QStringLiteral("4_pagewidth.png")), tr("Page Width"), this);
+    pageWidth->setObjectName(QStringLiteral(":/view/image32/view/4_pagewidth.png"));
+    pageWidth->setProperty(kStatusIconProperty, QStringLiteral("4_pagewidth.png"));
+    pageWidth->setToolTip(tr("The map matches the width of the window.") + QStringLiteral("<b>(") +
+                          fitShortcutText("MapFitPageWidth") + QStringLiteral(")</b>"));
+    connect(pageWidth, &QAction::triggered, this, &MainWindow::zoomFitToWidth);
+    m_zoomMenu->addAction(pageWidth);
+    m_zoomMenu->addSeparator();
+
+    auto* mapper = new QSignalMapper(this);
+    for (int i = 0; i < ZoomMath::PresetCount; ++i) {
+        QAction* preset = m_zoomMenu->addAction(tr(ZoomMath::presetText(i)));
+        preset->setFont(menuFont);
+        connect(preset, &QAction::triggered, mapper, qOverload<>(&QSignalMapper::map));
+        mapper->setMapping(preset, i);
+    }
+    connect(mapper, &QSignalMapper::mappedInt, this, &MainWindow::zoomLevelChanged);
+    m_zoomMenu->addSeparator();
+
+    auto* row = new SoftStartLabel(m_zoomMenu);
+    row->setObjectName(QStringLiteral("zoomPercentRow"));
+    row->setFixedHeight(int(25 * s));
+    row->setAutoFillBackground(true);
+    QPalette white;
+    white.setColor(QPalette::Window, Qt::white);
+    row->setPalette(white);
+    auto* rowLayout = new QHBoxLayout(row);
+    rowLayout->setContentsMargins(0, 0, 0, 0);
+    rowLayout->setSpacing(int(5 * s));
+    rowLayout->addSpacing(int(31 * s));
+    auto* percentLabel = new QLabel(tr("Percent:"), row);
+    percentLabel->setFixedHeight(int(23 * s));
+    percentLabel->setFont(menuFont);
+    m_zoomField = new QSpinBox(row);
+    m_zoomField->setObjectName(QStringLiteral("zoomField"));
+    m_zoomField->setFont(menuFont);
+    m_zoomField->setFixedHeight(int(23 * s));
+    m_zoomField->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    m_zoomField->setMaximum(ZoomMath::FieldMax);
+    m_zoomField->setMinimum(ZoomMath::FieldMin);
+    m_zoomField->setAccelerated(true);
+    m_zoomField->setFrame(false);
+    m_zoomField->setValue(100);
+    m_zoomField->setSuffix(QStringLiteral("%"));
+    rowLayout->addWidget(percentLabel);
+    rowLayout->addWidget(m_zoomField);
+    if (OfficeStyle::s_isOffice2013Dark)
+        row->setContentsMargins(0, 0, 1, 0);
+    else
+        row->setContentsMargins(1, 0, -1, 0);
+    connect(m_zoomField, &QSpinBox::editingFinished, this, &MainWindow::zoomInputFinished);
+    auto* rowAction = new QWidgetAction(m_zoomMenu);
+    rowAction->setDefaultWidget(row);
+    m_zoomMenu->addAction(rowAction);
+    m_zoomMenu->setMinimumWidth(int(180 * s));
+
+    m_zoomSlider = new RibbonSliderPane(m_statusBar);
+    m_zoomSlider->setObjectName(QStringLiteral("zoomSlider"));
+    m_zoomSlider->setScrollButtons(true);
+    m_zoomSlider->setRange(ZoomMath::SliderMin, ZoomMath::SliderMax);
+    m_zoomSlider->setMaximumSize(int(130 * s), int(14 * s));
+    m_zoomSlider->setMinimumHeight(int(14 * s));
+    m_zoomSlider->setSingleStep(10);
+    m_zoomSlider->setValue(100);
+    connect(m_zoomSlider, &RibbonSliderPane::valueChanged, this, &MainWindow::zoomSliderPane);
+
+    m_zoomButton = new QToolButton(this);
+    m_zoomButton->setObjectName(QStringLiteral("zoompercent"));
+    m_zoomButton->setText(QStringLiteral("100%"));
+    m_zoomButton->setToolTip(tr("Zoom level. Click to open the Zoom dialog box."));
+    m_zoomButton->setMenu(m_zoomMenu);
+    m_zoomButton->setPopupMode(QToolButton::InstantPopup);
+    m_zoomButton->setFont(menuFont);
+    const QFontMetrics fm(m_statusBar->font());
+    m_zoomButton->setMinimumWidth(int(10 * s) + int(fm.horizontalAdvance(QStringLiteral("0000%")) + 3 * s));
+    m_zoomButton->setFixedHeight(int(27 * s));
+    // The window styles this button itself (skin change), not the status bar.
+    m_zoomButton->setProperty("ribbonOwnSheet", true);
+
+    // The full-screen commands belong to the slide and traversal code; they
+    // are reached by name so the bar works before that code is present.
+    auto* traverse = new QAction(statusIcon(QStringLiteral("4_travel.png")), tr("Traverse Topics"), this);
+    traverse->setObjectName(QStringLiteral(":/view/image32/view/4_travel.png"));
+    traverse->setProperty(kStatusIconProperty, QStringLiteral("4_travel.png"));
+    traverse->setToolTip(tr("Traverse topics in full <br/>screen mode. <b>(F5)</b>"));
+    traverse->setWhatsThis(QStringLiteral("Traverse Topics Bottom"));
+    connect(traverse, &QAction::triggered, this,
+            [this]() { QMetaObject::invokeMethod(this, "startTraverseTopicsPreview"); });
+    auto* fullScreen = new QAction(statusIcon(QStringLiteral("4_fullscreen.png")), tr("Full Screen"), this);
+    fullScreen->setObjectName(QStringLiteral(":/view/image32/view/4_fullscreen.png"));
+    fullScreen->setProperty(kStatusIconProperty, QStringLiteral("4_fullscreen.png"));
+    fullScreen->setToolTip(tr("Editing the whole map in full screen mode.") + QStringLiteral("<b>(F11)</b>"));
+    fullScreen->setWhatsThis(QStringLiteral("Full Screen Bottom"));
+    connect(fullScreen, &QAction::triggered, this,
+            [this]() { QMetaObject::invokeMethod(this, "startFullScreen"); });
+
+    auto* switches = new RibbonStatusBarSwitchGroup(m_statusBar);
+    switches->setObjectName(QStringLiteral("viewSwitches"));
+    switches->addAction(traverse);
+    switches->addAction(fullScreen);
+    auto* fitList = new RibbonStatusBarSwitchGroup(m_statusBar);
+    fitList->setObjectName(QStringLiteral("fitList"));
+    fitList->addAction(wholePage);
+    fitList->addAction(pageWidth);
+    m_statusBar->addPermanentWidget(switches, 0);
+    m_statusBar->addPermanentWidget(m_zoomSlider, 1);
+    m_statusBar->addPermanentWidget(m_zoomButton, 1);
+    m_statusBar->addPermanentWidget(fitList, 0);
+
+    m_sharedToolTip = new ToolTipWgt(this);
+    m_sharedToolTip->hide();
+}
+
+QGraphicsView* MainWindow::canvasWidget() const
+{
+    // The one graphics view that is also the model's view; the newest wins
+    // should there ever be two.
+    const QList<QGraphicsView*> views = findChildren<QGraphicsView*>();
+    for (int i = views.size() - 1; i >= 0; --i)
+        if (dynamic_cast<JXView*>(views.at(i)))
+            return views.at(i);
+    return nullptr;
+}
+
+JXView* MainWindow::canvasJXView() const
+{
+    return dynamic_cast<JXView*>(canvasWidget());
+}
+
+void MainWindow::refreshStatusIcons()
+{
+    const bool dark = OfficeStyle::s_isOffice2013Dark;
+    for (QAction* a : findChildren<QAction*>(QString(), Qt::FindDirectChildrenOnly)) {
+        const QString name = a->property(kStatusIconProperty).toString();
+        if (!name.isEmpty())
+            a->setIcon(statusIcon(name, dark));
+    }
+}
+
+void MainWindow::showZoomFactor(double factor)
+{
+    const int whole = ZoomMath::wholePercent(factor);
+    m_zoomButton->setText(ZoomMath::buttonText(ZoomMath::roundedPercent(factor)));
+    // Code updates must not come back through valueChanged and zoom again.
+    {
+        const QSignalBlocker block(m_zoomField);
+        m_zoomField->setValue(whole);
+    }
+    const QSignalBlocker block(m_zoomSlider);
+    m_zoomSlider->setValue(whole);
+}
+
+void MainWindow::fitToWindow(bool isBrainstorming)
+{
+    JXView* view = canvasJXView();
+    JXPage* page = view ? view->page() : nullptr;
+    if (!page)
+        return;
+    DataFormat::data_event2("View", "Whole Page");
+    const QSize v = canvasWidget()->size();
+    const QRectF r = page->getOutline2(0x4F);
+    const double s = UnitUtil::dpiScale96();
+    const ZoomMath::FitMargins fm = ZoomMath::fitMargins(r.width(), s);
+    if (isBrainstorming) {
+        view->zoom(1.5, true);
+        view->scrollToPt(r.center(), true);
+        return;
+    }
+    const double f = ZoomMath::wholePageFactor(v.width(), v.height(), r.width(), r.height(), fm.margin, s);
+    view->zoom(f, true);
+    view->scrollToPt(r.center() + QPointF(fm.offset, fm.offset), true);
+    showZoomFactor(f);
+}
+
+void MainWindow::zoomFitToWidth()
+{
+    JXView* view = canvasJXView();
+    JXPage* page = view ? view->page() : nullptr;
+    if (!page)
+        return;
+    DataFormat::data_event2("View", "Page Width");
+    const QRectF r = page->getOutline2(0x4F);
+    const double s = UnitUtil::dpiScale96();
+    const ZoomMath::FitMargins fm = ZoomMath::fitMargins(r.width(), s);
+    const double f = ZoomMath::pageWidthFactor(canvasWidget()->width(), r.width(), fm.margin, s);
+    view->zoom(f, true);
+    view->scrollToMainTopic(page);
+    showZoomFactor(f);
+}
+
+void MainWindow::zoomLevelChanged(int index)
+{
+    const double f = ZoomMath::presetFactor(index);
+    JXView* view = canvasJXView();
+    JXPage* page = view ? view->page() : nullptr;
+    if (!page)
+        return;
+    // In outline mode the outline view zooms itself; it is not part of this window yet.
+    if (!OfficeStyle::s_isOutlineMode && page->zoomFactor() != f) {
+        view->zoom(f, false);
+        showZoomFactor(f);
+    }
+    DataFormat::data_event2("View", "Zoom");
+}
+
+void MainWindow::zoomInputFinished()
+{
+    const int p = m_zoomField->value();
+    if (!OfficeStyle::s_isOutlineMode) {
+        if (JXView* view = canvasJXView())
+            view->zoom(p / 100.0, false);
+        {
+            const QSignalBlocker block(m_zoomSlider);
+            m_zoomSlider->setValue(p);
+        }
+        m_zoomButton->setText(m_zoomField->text());
+    }
+    m_zoomMenu->hide();
+    DataFormat::data_event2("View", "Zoom (Input)");
+}
+
+void MainWindow::zoomSliderPane(int percent)
+{
+    m_zoomButton->setText(ZoomMath::buttonText(percent));
+    {
+        const QSignalBlocker block(m_zoomField);
+        m_zoomField->setValue(percent);
+    }
+    if (m_zoomSlider->value() != percent) {
+        const QSignalBlocker block(m_zoomSlider);
+        m_zoomSlider->setValue(percent);
+    }
+    if (JXView* view = canvasJXView())
+        view->zoom(percent / 100.0, false);
+}
+
+void MainWindow::setStatusBarCount(const QString& text)
+{
+    const QString shown = QCoreApplication::translate("MainWindow", text.toUtf8().constData());
+    const int w = QFontMetrics(JXVersion::menuFont()).horizontalAdvance(shown) + int(15 * UnitUtil::dpiScale());
+    m_countWidth = w;
+    m_countButton->setFixedWidth(w);
+    m_countButton->setFixedHeight(int(27 * UnitUtil::dpiScale()));
+    m_countButton->setText(text);
+    m_countButton->setStyleSheet(countButtonSheet(OfficeStyle::s_isOffice2013Dark));
+    refreshPageBar();
+}
+
+void MainWindow::refreshPageBar()
+{
+    // The page tab bar subtracts the count width from what it may use.
+    if (QWidget* bar = findChild<QWidget*>(QStringLiteral("pageWidgetBar")))
+        QMetaObject::invokeMethod(bar, "updateBarWidth");
+}
+
+void MainWindow::pagesPreviewRefresh()
+{
+    // The tab strip, slide views and page preview belong to other parts of
+    // the program; they are asked by name and skipped when not there.
+    if (m_tabStrip)
+        panelcall::call(m_tabStrip, "setSlideTitleShow", false);
+    createPreviewDock();
+    if (QStackedWidget* stack = previewStack()) {
+        const int remembered = stack->currentIndex();
+        stack->setCurrentIndex(0);
+        if (panelcall::has(this, "slideUIShow", 2))
+            QMetaObject::invokeMethod(this, "slideUIShow", Q_ARG(bool, false), Q_ARG(int, remembered));
+        if (previewDock() && !isDockAnimating())
+            if (QWidget* pagePreview = stack->widget(0))
+                panelcall::call(pagePreview, "updateHostWidth");
+    }
+    panelcall::call(this, "setSlideTitleShow", false);
+}
+
+void MainWindow::showTipAt(int topics, int characters)
+{
+    if (m_wordCountBalloon && m_wordCountBalloon->isVisible())
+        m_wordCountBalloon->setCounts(topics, characters);
+}
+
+void MainWindow::openWordCountBalloon(double s)
+{
+    TipWidget* balloon = m_wordCountBalloon;
+    if (!balloon || balloon->isVisible())
+        return;
+    balloon->refreshCountStyle();
+    balloon->show();
+    DataFormat::data_eventShence("S_Words_Counts", "Mode", "map");
+
+    int n = 0;
+    int characters = 0;
+    JXView* view = canvasJXView();
+    JXPage* page = view ? view->page() : nullptr;
+    JXOpeObject* sel = view ? view->m_selection : nullptr;
+    if (sel && sel->isPageObject())
+        sel = nullptr;
+    if (!sel) {
+        if (page) {
+            const QPair<int, int> counts = page->getShapeCount(true);
+            n = counts.first;
+            characters = counts.second;
+        }
+    } else if (JXMultiSel* multi = sel->objToMultiSel()) {
+        n = multi->count();
+        for (JXItem* item : multi->items())
+            if (JXText* text = item ? item->text() : nullptr)
+                characters += text->plainText().size();
+    } else {
+        n = 1;
+        if (JXText* text = sel->text())
+            characters = text->plainText().size();
+    }
+    showTipAt(n, characters);
+
+    const QRect r = m_countButton->rect();
+    const QPoint a = anchorInWindow(m_countButton, QPoint(r.center().x(), r.top()));
+    const int w = balloon->width();
+    const int h = balloon->height();
+    balloon->move(a - QPoint(w / 2, int(h - 10 * s)) - balloon->arrowPoint() + geometry().topLeft());
+    balloon->setFocus(Qt::OtherFocusReason);
+}

@@ -1,0 +1,263 @@
+#include <QApplication>
+#include <QDir>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QToolButton>
+#include <QtTest>
+
+#include "JXConfig.h"
+#include "MainWindow.h"
+#include "QtitanRibbon.h"
+#include "SkinStyleSheets.h"
+#include "TestConfigDir.h"
+#include "UnitUtil.h"
+#include "skin/SharedStyleSheets.h"
+#include "statusbar_canvas_fixture.h"
+
+using namespace Qtitan;
+
+namespace
+{
+// What a skin change leaves on the window's own parts.
+QStringList lookOf(MainWindow* w, TestCanvas* canvas)
+{
+    return {w->statusBar()->styleSheet(),
+            canvas->styleSheet(),
+            w->zoomButton()->palette().color(QPalette::Active, QPalette::ButtonText).name(),
+            w->zoomButton()->palette().color(QPalette::Disabled, QPalette::ButtonText).name(),
+            w->countButton()->styleSheet(),
+            w->colorStrip()->palette().color(QPalette::Window).name(),
+            comboBoxQss, spinBoxQss, doubleSpinBoxQss, labelQss, lineEditQss, vScrollBarQss, hScrollBarQss};
+}
+}
+
+class TestAppSkin : public QObject
+{
+    Q_OBJECT
+private:
+    TestConfigDir* m_config = nullptr;
+    QString m_savedFamily;
+
+    void setDark(bool dark)
+    {
+        if (auto* style = qobject_cast<OfficeStyle*>(QApplication::style()))
+            style->setTheme(dark ? OfficeStyle::Office2013Dark : OfficeStyle::Office2013White);
+        else
+            OfficeStyle::setActiveTheme(dark ? OfficeStyle::Office2013Dark : OfficeStyle::Office2013White);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QApplication::setStyle(new RibbonStyle);
+    }
+    void init()
+    {
+        m_config = new TestConfigDir;
+        JXConfig::instance().reset();
+        JXDocument::s_config = &JXConfig::instance();
+        m_savedFamily = uiFontFamily;
+    }
+    void cleanup()
+    {
+        setDark(false);
+        uiFontFamily = m_savedFamily;
+        JXView::s_documents.clear();
+        delete m_config;
+        m_config = nullptr;
+    }
+
+    void labelSheetPerSkin()
+    {
+        MainWindow w;
+        uiFontFamily = QStringLiteral("F");
+        setDark(true);
+        w.ribbonThemeChanged(10);
+        QCOMPARE(labelQss, QStringLiteral("QLabel{background-color:transparent; color:#e4e4e4; font-family: F;}"));
+        setDark(false);
+        w.ribbonThemeChanged(8);
+        QCOMPARE(labelQss, QStringLiteral("QLabel{background-color: #ffffff; color:#3c3c3c; font-family: F;}"));
+        QVERIFY(lineEditQss.startsWith("QLineEdit{font-family: F;color: #3c3c3c;"));
+        QVERIFY(comboBoxQss.contains(":/backstage/"));
+        QVERIFY(vScrollBarQss.contains("width: ") && hScrollBarQss.contains("height: "));
+    }
+
+    void darkRestylesWindow()
+    {
+        MainWindow w;
+        CanvasFixture f(&w);
+        QSignalSpy applied(&w, &MainWindow::themeApplied);
+        setDark(true);
+        w.ribbonThemeChanged(10);
+        QCOMPARE(applied.count(), 1);
+        QCOMPARE(applied.at(0).at(0).toInt(), 10);
+        QVERIFY(f.canvas->styleSheet().contains("background-color: #1f1f21;"));
+        QVERIFY(w.statusBar()->styleSheet().contains("rgba(30, 30, 32)"));
+        QCOMPARE(w.zoomButton()->palette().color(QPalette::Inactive, QPalette::ButtonText), QColor(218, 218, 218));
+        QVERIFY(w.countButton()->styleSheet().startsWith("QPushButton{color: rgb(210, 210, 210);"));
+        QCOMPARE(w.colorStrip()->palette().color(QPalette::Window), QColor("#1f1f21"));
+
+        setDark(false);
+        w.ribbonThemeChanged(8);
+        QVERIFY(f.canvas->styleSheet().contains("background-color: #ffffff;"));
+        QVERIFY(w.statusBar()->styleSheet().contains("rgba(235, 235, 245)"));
+        QCOMPARE(w.zoomButton()->palette().color(QPalette::Active, QPalette::ButtonText), QColor(34, 34, 34));
+    }
+
+    void skinMenuEntries_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("theme");
+        QTest::addColumn<int>("storedSkin");
+        QTest::newRow("dark") << "DarkSkin" << 10 << 2;
+        QTest::newRow("white") << "WhiteSkin" << 8 << 0;
+        QTest::newRow("other") << "BlueSkin" << 0 << 1;
+    }
+    void skinMenuEntries()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, theme);
+        QFETCH(int, storedSkin);
+        JXConfig::instance().skin = 1;
+        MainWindow w;
+        CanvasFixture f(&w);
+        QSignalSpy changed(&w, &RibbonWindow::themeChanged);
+        QSignalSpy applied(&w, &MainWindow::themeApplied);
+        QAction entry(name);
+        entry.setObjectName(name);
+        w.options(&entry);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(int(qvariant_cast<OfficeStyle::Theme>(changed.at(0).at(0))), theme);
+        QCOMPARE(applied.count(), 1);
+        QCOMPARE(applied.at(0).at(0).toInt(), theme);
+        QCOMPARE(JXConfig::instance().skin, storedSkin);
+        QCOMPARE(OfficeStyle::s_isOffice2013Dark, theme == 10);
+        const bool dark = theme == 10;
+        QCOMPARE(f.canvas->styleSheet().contains("#1f1f21"), dark);
+        QCOMPARE(labelQss.contains("#e4e4e4"), dark);
+        if (dark) {
+            if (QToolButton* system = w.ribbonBar()->getSystemButton())
+                QCOMPARE(system->toolButtonStyle(), Qt::ToolButtonTextOnly);
+        }
+    }
+
+    void grayLooksLikeWhite()
+    {
+        MainWindow w;
+        CanvasFixture f(&w);
+        w.ribbonThemeChanged(8);
+        const QStringList white = lookOf(&w, f.canvas);
+        w.ribbonThemeChanged(9);
+        QCOMPARE(lookOf(&w, f.canvas), white);
+        // A second change to the same theme leaves everything as it was.
+        w.ribbonThemeChanged(9);
+        QCOMPARE(lookOf(&w, f.canvas), white);
+    }
+
+    void fontChangeFollowsStoredSkin_data()
+    {
+        QTest::addColumn<int>("skin");
+        QTest::addColumn<int>("theme");
+        QTest::newRow("white") << 0 << 8;
+        QTest::newRow("gray") << 1 << 9;
+        QTest::newRow("dark") << 2 << 10;
+        QTest::newRow("unknown") << 7 << -1;
+    }
+    void fontChangeFollowsStoredSkin()
+    {
+        QFETCH(int, skin);
+        QFETCH(int, theme);
+        MainWindow w;
+        JXConfig::instance().skin = skin;
+        QSignalSpy applied(&w, &MainWindow::themeApplied);
+        w.ribbonFontChanged(nullptr);
+        if (theme < 0) {
+            QCOMPARE(applied.count(), 0);
+        } else {
+            QCOMPARE(applied.count(), 1);
+            QCOMPARE(applied.at(0).at(0).toInt(), theme);
+        }
+    }
+
+    void itemViewDefaultBackground_data()
+    {
+        QTest::addColumn<bool>("light");
+        QTest::addColumn<bool>("raised");
+        QTest::addColumn<QString>("background");
+        QTest::newRow("light") << true << true << "#ffffff";
+        QTest::newRow("dark raised") << false << true << "#2c2c2e";
+        QTest::newRow("dark flat") << false << false << "#1f1f21";
+    }
+    void itemViewDefaultBackground()
+    {
+        QFETCH(bool, light);
+        QFETCH(bool, raised);
+        QFETCH(QString, background);
+        const QString sheet = commonItemViewStyleSheet("QListWidget", light, "1", QString(), raised);
+        QVERIFY(sheet.contains("QListWidget{background-color:" + background + ";"));
+        QVERIFY(sheet.contains("QListWidget:disabled{background-color:" + background + ";"));
+        QVERIFY(sheet.contains("QListWidget::item{ background: " + background + ";"));
+        QVERIFY(sheet.contains("QListWidget::item:disabled { background: " + background + ";"));
+        QVERIFY(sheet.contains("border-width: 1px;"));
+        // A given background is used as it is.
+        QVERIFY(commonItemViewStyleSheet("QTableWidget", light, "1", "#123456", raised)
+                    .contains("QTableWidget{background-color:#123456;"));
+    }
+
+    void avatarsAndUserId()
+    {
+        MainWindow w;
+        QCOMPARE(avatarInitial(QString()), QStringLiteral("M"));
+        QCOMPARE(avatarInitial(QStringLiteral("Zoe")), QStringLiteral("Z"));
+        const QPixmap initial = w.makeAvatarPixmap(12);
+        QCOMPARE(initial.size(), QSize(24, 24));
+        // Ring colour at the edge, transparent outside the circle.
+        const QImage img = initial.toImage();
+        QCOMPARE(img.pixelColor(0, 0).alpha(), 0);
+        QCOMPARE(img.pixelColor(12, 0).rgb() & 0xffffff, QColor(175, 158, 131).rgb() & 0xffffff);
+        QVERIFY(w.makePictureAvatar(QPixmap(), 12).isNull());
+        QPixmap photo(40, 20);
+        photo.fill(Qt::blue);
+        QCOMPARE(w.makePictureAvatar(photo, 12).size(), QSize(24, 24));
+
+        QVERIFY(w.currentUserIdUtf8().isEmpty());
+        w.setUserRecord(true, QStringLiteral("u-ä1"), QStringLiteral("Zoe"));
+        QCOMPARE(w.currentUserIdUtf8(), QStringLiteral("u-ä1").toUtf8());
+        w.setUserRecord(false, QStringLiteral("u-ä1"), QString());
+        QVERIFY(w.currentUserIdUtf8().isEmpty());
+    }
+
+    void screenshots_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("light") << false << "skin-light.png";
+        QTest::newRow("dark") << true << "skin-dark.png";
+    }
+    void screenshots()
+    {
+        QFETCH(bool, dark);
+        QFETCH(QString, name);
+        JXConfig::instance().skin = dark ? 2 : 0;
+        MainWindow w;
+        setDark(dark);
+        w.ribbonThemeChanged(dark ? 10 : 8);
+        w.resize(1280, 760);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.setStatusBarCount(QStringLiteral("Topics: 12  Words: 87"));
+        w.zoomSliderPane(130);
+        QCoreApplication::processEvents();
+        const QImage img = w.grab().toImage();
+        const QString path = QCoreApplication::applicationDirPath() + QLatin1Char('/') + name;
+        QVERIFY(img.save(path));
+        // The status bar's own background follows the skin.
+        const QRect bar = w.statusBar()->geometry();
+        const QColor back = img.pixelColor(bar.left() + 2, bar.center().y());
+        QCOMPARE(back.lightness() < 80, dark);
+    }
+};
+
+QTEST_MAIN(TestAppSkin)
+#include "test_app_skin.moc"
