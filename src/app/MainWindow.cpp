@@ -29,6 +29,7 @@
 #include "UnitUtil.h"
 #include "WindowPlacement.h"
 #include "CrashHandler.h"
+#include "MdiView.h"
 #include "DataFormat.h"
 #include "DataOpeThread.h"
 #include "LifecycleUtil.h"
@@ -121,6 +122,7 @@ MainWindow::MainWindow(QWidget* parent) : RibbonWindow(parent)
 
 MainWindow::~MainWindow()
 {
+    stopWorkerThreads(3000);
     if (JXDocument::s_mainWindow == this)
         JXDocument::s_mainWindow = nullptr;
 }
@@ -169,6 +171,12 @@ bool MainWindow::askSaveModified()
 {
     const QList<JXDocument*> documents = JXView::s_documents;
     for (JXDocument* doc : documents) {
+        // The canvas's question also tells the updater when a requested close is cancelled.
+        if (m_mdiView) {
+            if (doc && doc->isModified() && !m_mdiView->askSaveDocument(doc))
+                return false;
+            continue;
+        }
         if (!doc || !doc->isModified())
             continue;
         const QString name = doc->fileName().isEmpty() ? tr("Untitled") : doc->fileName();
@@ -217,7 +225,9 @@ void MainWindow::closeEvent(QCloseEvent* event)
         if (backstageView() && backstageView()->isVisible())
             backstageView()->hide();
         if (!askSaveModified()) {
+            // A refused close drops any restart that was waiting for it.
             m_restartRequested = false;
+            MdiView::setRestartPending(false);
             event->ignore();
             return;
         }

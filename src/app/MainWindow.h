@@ -177,6 +177,8 @@ public slots:
     void fileRecovery();
     void showUpgradeFailed();
     void applicationStateChanged(Qt::ApplicationState state);
+    // Tells the updater that the user cancelled the close it asked for.
+    void sendUpgradeCancel();
 protected:
     void showEvent(QShowEvent* event) override;
     bool event(QEvent* event) override;

@@ -87,5 +87,7 @@ bool MainWindow::importForeignFile(const QString& path, const QString& kind)
 
 void MainWindow::showImportedDocument(JXDocument* doc)
 {
-    Q_UNUSED(doc)
+    addDocumentTab(doc, -1);
+    activateDocument(doc);
+    hideWelcomePage();
 }

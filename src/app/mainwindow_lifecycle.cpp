@@ -144,6 +144,7 @@ void MainWindow::startDataThread(int kind)
 {
     if (m_closing)
         return;
+    m_dataThreads.removeAll(QPointer<QThread>());
     auto* thread = new DataOpeThread(kind);
     m_dataThreads.append(thread);
     thread->start(QThread::InheritPriority);
@@ -208,10 +209,7 @@ void MainWindow::copyRuningLog()
 
 JXView* MainWindow::lifecycleView() const
 {
-    for (QGraphicsView* v : findChildren<QGraphicsView*>())
-        if (auto* view = dynamic_cast<JXView*>(v))
-            return view;
-    return nullptr;
+    return m_mdiView;
 }
 
 void MainWindow::reportViewEvent(int code)
@@ -319,9 +317,7 @@ void MainWindow::showUpgradeFailed()
 
 void MainWindow::applicationStateChanged(Qt::ApplicationState state)
 {
-    QGraphicsView* view = nullptr;
-    if (JXView* v = lifecycleView())
-        view = dynamic_cast<QGraphicsView*>(v);
+    QGraphicsView* view = m_mdiView;
     if (!view || !view->isFullScreen() || state != Qt::ApplicationActive || !isActiveWindow())
         return;
     view->showFullScreen();
@@ -353,13 +349,9 @@ void MainWindow::selectSwitchedDocument()
     quint64 id = 0;
     if (!InstanceFiles::readSwitchRecord(&path, &id) || id != quint64(winId()))
         return;
-    for (int i = 0; i < JXView::s_documents.size(); ++i) {
-        JXDocument* doc = JXView::s_documents.at(i);
+    for (JXDocument* doc : JXView::s_documents) {
         if (doc && doc->filePath() == path) {
-            if (JXView* view = lifecycleView())
-                view->setActDocument(doc, true);
-            if (m_tabStrip && i < m_tabStrip->count())
-                m_tabStrip->setCurrentIndex(i);
+            activateDocument(doc);
             return;
         }
     }
@@ -402,8 +394,8 @@ void MainWindow::openStartFile()
             config().recentFileManager().addOpenFileInfo(arg, 1, QString());
             reportViewEvent(10);
         }
-        if (QGraphicsView* view = dynamic_cast<QGraphicsView*>(lifecycleView()))
-            view->setCursor(Qt::ArrowCursor);
+        if (m_mdiView)
+            m_mdiView->setCursor(Qt::ArrowCursor);
     }
 }
 
@@ -450,15 +442,23 @@ void MainWindow::otherClientOpen(const QString& filePath, bool isWinAct)
 void MainWindow::closeTheParogram()
 {
     // The canvas's save prompt tells the updater when the user cancels this close.
-    if (auto* view = dynamic_cast<MdiView*>(lifecycleView()))
-        view->setQuitRequested(true);
+    if (m_mdiView)
+        m_mdiView->setQuitRequested(true);
     bringForward();
     close();
 }
 
 bool MainWindow::openDocumentPath(const QString& path)
 {
-    // TEMP until the canvas open path lands.
-    Q_UNUSED(path)
-    return false;
+    if (!openDocumentFile(path, false, -1, false))
+        return false;
+    // Other instances find the document through the shared list.
+    if (config().multipleInstances)
+        InstanceFiles::recordDocument(path, quint64(winId()));
+    return true;
+}
+
+void MainWindow::sendUpgradeCancel()
+{
+    SingleClient::sendUpgradeMessage(SingleClient::cancelMessage());
 }

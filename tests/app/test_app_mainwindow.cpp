@@ -11,6 +11,7 @@
 #include "JXView.h"
 #include "CustomQSplashScreen.h"
 #include "MainWindow.h"
+#include "MdiView.h"
 #include "ModalResponder.h"
 #include "QtitanRibbon.h"
 #include "TestConfigDir.h"
@@ -177,6 +178,25 @@ private slots:
         QVERIFY(responder.waitDone());
         QVERIFY(w.isVisible());
         QVERIFY(!w.isRestartRequested());
+        JXView::s_documents.clear();
+    }
+
+    // Picture of the window for the documentation (only when asked for).
+    void screenshot()
+    {
+        const QString out = qEnvironmentVariable("RAMIFLOW_SCREENSHOT");
+        if (out.isEmpty())
+            QSKIP("set RAMIFLOW_SCREENSHOT to the picture's path");
+        MainWindow w;
+        w.setGeometry(0, 0, 1366, 800);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.newMapDocument();
+        if (JXView* view = w.mdiView())
+            for (int i = 0; i < 4; ++i)
+                view->insertSubTopic();
+        QTest::qWait(500);
+        QVERIFY(w.grab().save(out));
         JXView::s_documents.clear();
     }
 
