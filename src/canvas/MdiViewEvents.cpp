@@ -53,7 +53,6 @@ bool MdiView::onViewEvent(int code, int first, int second)
     switch (code) {
     case 0:
         refreshSidePanels(0, NOPOS, NOPOS);
-        refreshGantt(false);
         refreshActionStates(0xB61F);
         updateCountDisplay(nullptr);
         break;
@@ -67,7 +66,6 @@ bool MdiView::onViewEvent(int code, int first, int second)
     case 4:
         setChangeFlags();
         refreshSidePanels(4, first, second);
-        refreshGantt(true);
         clearSpaceMoveScrollData(5000, false);
         break;
     case 5:
@@ -76,7 +74,6 @@ bool MdiView::onViewEvent(int code, int first, int second)
     case 6:
         setChangeFlags();
         refreshSidePanels(6, NOPOS, NOPOS);
-        refreshGantt(true);
         if (m_document)
             m_document->setModified(true, false);
         break;
@@ -94,7 +91,6 @@ bool MdiView::onViewEvent(int code, int first, int second)
             clearCache();
         } else {
             refreshSidePanels(9, NOPOS, NOPOS);
-            refreshGantt(true);
         }
         refreshActionStates(0x10823);
         break;
@@ -109,7 +105,6 @@ bool MdiView::onViewEvent(int code, int first, int second)
             fitSceneToIdealSize();
             restorePageScroll();
             refreshSidePanels(10, NOPOS, NOPOS);
-            refreshGantt(true);
             m_mainWindow->updateRecentColorGalleries(false);
             refreshActionStates(0xFEDF);
             updateFloatings();
@@ -147,12 +142,10 @@ bool MdiView::onViewEvent(int code, int first, int second)
         break;
     case 16:
         refreshSidePanels(16, NOPOS, NOPOS);
-        refreshGantt(true);
         break;
     case 17:
     case 18:
         refreshSidePanels(code, NOPOS, NOPOS);
-        refreshGantt(false);
         break;
     case 19:
         if (!m_tool->isToolOperating())
@@ -167,18 +160,15 @@ bool MdiView::onViewEvent(int code, int first, int second)
     case 23:
         setChangeFlags();
         refreshSidePanels(23, NOPOS, NOPOS);
-        refreshGantt(false);
         break;
     case 24:
         setChangeFlags();
         refreshActionStates(0x2);
         refreshSidePanels(24, NOPOS, NOPOS);
-        refreshGantt(true);
         break;
     case 25:
         setChangeFlags();
         refreshSidePanels(25, NOPOS, NOPOS);
-        refreshGantt(false);
         break;
     case 26:
     case 27:
@@ -243,11 +233,6 @@ void MdiView::refreshActionStates(unsigned mask)
 {
     if (m_mainWindow)
         m_mainWindow->updateActionStates(int(mask));
-}
-
-void MdiView::refreshGantt(bool full)
-{
-    Q_UNUSED(full)
 }
 
 void MdiView::refreshMiniToolbar()
@@ -320,14 +305,6 @@ void MdiView::showMarkMenu()
         QMenu* menu = m_mainWindow->markPopup();
         menu->setFixedSize(qRound(width), qRound(height));
         menu->exec(QPoint(qRound(left), qRound(top)));
-    } else if (mark || topic) {
-        // Tags and the task-date label: highlight what the menu acts on.
-        JXOpeObject* hot = topic && topic->specialState ? static_cast<JXOpeObject*>(m_selection)
-                                                        : static_cast<JXOpeObject*>(mark);
-        if (hot) {
-            tool->setHotObject(hot);
-            viewUpdateTool(hot->outline(79));
-        }
     }
     tool->setHotObject(nullptr);
     if (mark)
