@@ -3,12 +3,13 @@
 #include <QPointer>
 
 #include "QtitanRibbon.h"
+#include "ribbon/RibbonWindow.h"
 
 class QSplitter;
 class QStackedWidget;
 class QTabBar;
 
-class MainWindow : public Qtitan::RibbonMainWindow
+class MainWindow : public RibbonWindow
 {
     Q_OBJECT
 public:
@@ -49,8 +50,76 @@ private:
     // them in its own file (named in the block).
 
     // ---- ribbon frame, tabs, backstage entries, quick access (mainwindow_ribbon*.cpp)
+public:
+    Qtitan::RibbonBackstageView* backstageView() const { return m_backstageView; }
+    QWidget* backstagePage(const QString& objectName) const;
+    // The quick-access command of that name ("Undo" ... "Import"), or null.
+    QAction* quickAccessAction(const QString& name) const;
+    class CustomRClickMenu* quickExportMenu() const { return m_quickExportMenu; }
+    class GalleryMenu* undoMenu() const { return m_undoMenu; }
+    // Bits of the quick-access commands hidden for outline mode (the outline view shows them again).
+    int outlineHiddenQuickAccess() const { return m_outlineQuickAccessMask; }
+    void showOutlineHiddenQuickAccess();
+    // Commands whose handlers are not in the program yet (their actions stay disabled).
+    QStringList unconnectedRibbonCommands() const { return m_unconnectedCommands; }
+    void updateBackstageMenu();
+    void jumpToBackstageNew();
+    void jumpToBackstageOpen(int row);
+    void jumpToBackstageSaveAs(int row);
+    void hotKeyOutline();
+    void fillQuickExportMenu();
+    void hideQuickAccessActions();
+    QWidget* showQuickAccessSave();
+    void showQuickAccessExport();
+    QPoint quickExportMenuPos() const;
+    static QPointer<QWidget> s_systemButton;
+    static QPointer<QWidget> s_quickExportButton;
+public slots:
+    void jumpToBackstageImport();
+    void jumpToBackstageExport();
+    void jumpToBackstagePrint();
+    void showQuickAction(const QString& name);
+    void undoSlot();
+    void redoSlot();
+    void undoItemPressed(Qtitan::RibbonGalleryItem* item);
+private:
     void createRibbon();
     void createQuickAccessBar();
+    void createRibbonPages();
+    void createModeGroup(QWidget* page);
+    void createBackstage();
+    void createQuickAccess();
+    void createQuickExport(Qtitan::RibbonQuickAccessBar* bar);
+    void toggleQuickExportMenu();
+    void refreshUndoHistory();
+    void openBackstageOn(QWidget* page, bool active);
+    class JXView* ribbonView() const;
+    class JXDocument* ribbonDocument() const;
+    bool isRibbonToolBusy() const;
+    bool connectCommand(QObject* sender, const char* signal, const char* slot, const QString& name);
+    Qtitan::RibbonPage* m_homePage = nullptr;
+    Qtitan::RibbonPage* m_pageStylePage = nullptr;
+    Qtitan::RibbonPage* m_viewPage = nullptr;
+    Qtitan::RibbonPage* m_slideshowPage = nullptr;
+    Qtitan::RibbonBackstageView* m_backstageView = nullptr;
+    QHash<QString, QPointer<QWidget>> m_backstagePages;
+    QAction* m_actionMindMap = nullptr;
+    QAction* m_actionOutliner = nullptr;
+    QAction* m_actionUndo = nullptr;
+    QAction* m_actionRedo = nullptr;
+    QAction* m_actionNew = nullptr;
+    QAction* m_actionOpen = nullptr;
+    QAction* m_actionSave = nullptr;
+    QAction* m_actionPrint = nullptr;
+    QAction* m_actionExport = nullptr;
+    QAction* m_actionImport = nullptr;
+    QAction* m_actionCustomize = nullptr;
+    class GalleryMenu* m_undoMenu = nullptr;
+    Qtitan::RibbonGalleryGroup* m_undoGalleryGroup = nullptr;
+    class WidgetGalleryUndo* m_undoGallery = nullptr;
+    class CustomRClickMenu* m_quickExportMenu = nullptr;
+    int m_outlineQuickAccessMask = 0;
+    QStringList m_unconnectedCommands;
     // ---- end ribbon frame
 
     // ---- status bar, zoom, balloons and tool tips, skins (mainwindow_statusbar.cpp, mainwindow_skin.cpp, mainwindow_balloons.cpp)

@@ -1,18 +1,17 @@
 #include "MainWindow.h"
 
 #include <QAction>
+#include <QGraphicsView>
+#include <QMetaMethod>
 
 #include "CustomQSplashScreen.h"
-
 #include "JXConfig.h"
 #include "JXDocument.h"
+#include "JXTool.h"
+#include "JXView.h"
+#include "UnitUtil.h"
 
 using namespace Qtitan;
-
-static JXConfig& config()
-{
-    return JXDocument::s_config ? *JXDocument::s_config : JXConfig::instance();
-}
 
 QStringList MainWindow::pageTitles()
 {
@@ -21,41 +20,105 @@ QStringList MainWindow::pageTitles()
 
 void MainWindow::createRibbon()
 {
-    m_ribbon->addSystemButton(tr("File"));
-    const QStringList titles = pageTitles();
-    for (int i = 0; i < titles.size(); ++i) {
-        RibbonPage* page = m_ribbon->addPage(titles.at(i));
-        page->setObjectName(QStringLiteral("page%1").arg(i));
-        if (i == 1)
-            setSplashProgress(77);
-    }
-    m_ribbon->setCurrentPage(0);
-    m_ribbon->setMinimized(config().ribbonMinimized);
-    connect(m_ribbon, &RibbonBar::minimizationChanged, this,
-            [](bool minimized) { config().ribbonMinimized = minimized; });
+    createBackstage();
+    createRibbonPages();
+    createRibbonGalleries();
 }
 
-void MainWindow::createQuickAccessBar()
+void MainWindow::createRibbonPages()
 {
-    RibbonQuickAccessBar* bar = ribbonBar()->quickAccessBar();
-    if (!bar)
-        return;
-    struct Command { const char* name; const char* text; QKeySequence::StandardKey key; };
-    static const Command commands[] = {{"Undo", QT_TR_NOOP("Undo"), QKeySequence::Undo},
-                                       {"Redo", QT_TR_NOOP("Redo"), QKeySequence::Redo},
-                                       {"New", QT_TR_NOOP("New"), QKeySequence::New},
-                                       {"Open", QT_TR_NOOP("Open"), QKeySequence::Open},
-                                       {"Save", QT_TR_NOOP("Save"), QKeySequence::Save}};
-    const QStringList shown = config().quickAccessCommands;
-    for (const Command& c : commands) {
-        auto* action = new QAction(tr(c.text), this);
-        action->setObjectName(QString::fromLatin1(c.name));
-        action->setShortcut(c.key);
-        // The document commands connect these when they exist.
-        action->setEnabled(false);
-        bar->addAction(action);
-        bar->setActionVisible(action, shown.contains(QString::fromLatin1(c.name)));
-    }
-    ribbonBar()->showQuickAccess(true);
+    RibbonBar* bar = ribbonBar();
+    m_homePage = bar->addPage(tr("Home"));
+    m_homePage->setObjectName(QStringLiteral("page0"));
+    m_homePage->setEnabled(false);
+    createModeGroup(m_homePage);
+
+    m_pageStylePage = bar->addPage(tr("Page Style"));
+    m_pageStylePage->setObjectName(QStringLiteral("page1"));
+    m_pageStylePage->setEnabled(false);
+    setSplashProgress(77);
+
+    m_slideshowPage = bar->addPage(tr("Slideshow"));
+    m_slideshowPage->setObjectName(QStringLiteral("page2"));
+    m_slideshowPage->setEnabled(false);
+
+    RibbonPage* advanced = bar->addPage(tr("Advanced"));
+    advanced->setObjectName(QStringLiteral("page3"));
+
+    m_viewPage = bar->addPage(tr("View"));
+    m_viewPage->setObjectName(QStringLiteral("page4"));
+    m_viewPage->setEnabled(false);
+
+    bar->setCurrentPage(0);
 }
 
+void MainWindow::createModeGroup(QWidget* page)
+{
+    auto* ribbonPage = qobject_cast<RibbonPage*>(page);
+    if (!ribbonPage)
+        return;
+    RibbonGroup* group = ribbonPage->addGroup(tr("Mode"));
+    group->setObjectName(QStringLiteral("groupMode"));
+    group->setControlsCentering(true);
+
+    const QString folder = UnitUtil::isSmallImg() ? QStringLiteral(":/home/image32/home/")
+                                                  : QStringLiteral(":/home/image/home/");
+    m_actionMindMap = new QAction(QIcon(folder + QStringLiteral("2_out_ramiFlow.png")), tr("MindMap"), this);
+    m_actionMindMap->setToolTip(tr("Switch to mindmap mode"));
+    m_actionMindMap->setObjectName(QStringLiteral(":/home/image32/home/2_out_ramiFlow.png"));
+    m_actionMindMap->setCheckable(true);
+    m_actionMindMap->setChecked(true);
+    m_actionMindMap->setData(QStringLiteral("Ctrl+Shift+M, F10"));
+    // The map is the normal mode: a click never unchecks it.
+    connect(m_actionMindMap, &QAction::triggered, m_actionMindMap, [this]() { m_actionMindMap->setChecked(true); });
+    group->addAction(m_actionMindMap, Qt::ToolButtonTextUnderIcon, nullptr,
+                     QStringLiteral(":/home/image32/home/2_out_ramiFlow.png"));
+
+    m_actionOutliner = new QAction(QIcon(folder + QStringLiteral("2_outline.png")), tr("Outliner"), this);
+    m_actionOutliner->setToolTip(tr("Switch to outline mode"));
+    m_actionOutliner->setObjectName(QStringLiteral(":/home/image32/home/2_outline.png"));
+    m_actionOutliner->setShortcuts({QKeySequence(Qt::CTRL + Qt::SHIFT + Qt::Key_M), QKeySequence(Qt::Key_F10)});
+    m_actionOutliner->setShortcutContext(Qt::WindowShortcut);
+    addAction(m_actionOutliner);
+    connectCommand(m_actionOutliner, SIGNAL(triggered()), "turnToOutline()", QStringLiteral("Outliner"));
+    group->addAction(m_actionOutliner, Qt::ToolButtonTextUnderIcon, nullptr,
+                     QStringLiteral(":/home/image32/home/2_outline.png"));
+}
+
+bool MainWindow::connectCommand(QObject* sender, const char* signal, const char* slot, const QString& name)
+{
+    // Commands of other parts of the program are looked up by signature, so a
+    // command is wired as soon as its slot exists and stays disabled before.
+    const QByteArray signature = QMetaObject::normalizedSignature(slot);
+    if (metaObject()->indexOfSlot(signature.constData()) >= 0) {
+        connect(sender, signal, this, QByteArray("1" + signature).constData());
+        return true;
+    }
+    if (auto* action = qobject_cast<QAction*>(sender))
+        action->setEnabled(false);
+    if (!m_unconnectedCommands.contains(name))
+        m_unconnectedCommands << name;
+    return false;
+}
+
+JXView* MainWindow::ribbonView() const
+{
+    // The canvas is the child graphics view that is also the model's view.
+    const QList<QGraphicsView*> views = findChildren<QGraphicsView*>();
+    for (QGraphicsView* v : views)
+        if (auto* view = dynamic_cast<JXView*>(v))
+            return view;
+    return nullptr;
+}
+
+JXDocument* MainWindow::ribbonDocument() const
+{
+    JXView* view = ribbonView();
+    return view ? view->m_document : nullptr;
+}
+
+bool MainWindow::isRibbonToolBusy() const
+{
+    JXView* view = ribbonView();
+    return view && view->m_tool && view->m_tool->isToolOperating();
+}

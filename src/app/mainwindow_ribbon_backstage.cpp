@@ -1,0 +1,247 @@
+#include "MainWindow.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "CustomMsgBox.h"
+#include "CustomQSplashScreen.h"
+#include "DataFormat.h"
+#include "JXDocument.h"
+#include "JXView.h"
+#include "style/ThemeStyle.h"
+
+using namespace Qtitan;
+
+QPointer<QWidget> MainWindow::s_systemButton;
+
+namespace {
+
+constexpr int CoolArea = 1;
+
+// A backstage page whose content the file menu fills; until then it shows its title.
+RibbonBackstagePage* makeBackstagePage(QWidget* parent, const QString& title, const QString& objectName)
+{
+    auto* page = new RibbonBackstagePage(parent);
+    page->setObjectName(objectName);
+    page->setWindowTitle(title);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(40, 30, 40, 30);
+    auto* heading = new QLabel(title, page);
+    heading->setObjectName(QStringLiteral("backstageHeading"));
+    QFont f = heading->font();
+    f.setPointSizeF(f.pointSizeF() * 2);
+    heading->setFont(f);
+    layout->addWidget(heading);
+    layout->addStretch(1);
+    return page;
+}
+
+bool hasMethod(const QObject* o, const char* signature)
+{
+    return o->metaObject()->indexOfMethod(QMetaObject::normalizedSignature(signature).constData()) >= 0;
+}
+
+void selectFirstColumn(QWidget* page, int row)
+{
+    if (!page)
+        return;
+    if (auto* table = page->findChild<QAbstractItemView*>())
+        if (table->model() && row >= 0 && row < table->model()->rowCount())
+            table->setCurrentIndex(table->model()->index(row, 0));
+}
+
+} // namespace
+
+void MainWindow::createBackstage()
+{
+    RibbonBar* bar = ribbonBar();
+    QAction* systemAction = bar->addSystemButton(tr("File"));
+    if (!systemAction)
+        return;
+    systemAction->setToolTip(tr("Click here to see everything<br />you can do with your document<br />"
+                                "                                  including saving, printing or<br />"
+                                "sharing it with others"));
+    if (metaObject()->indexOfSlot("jumpToExamplePage()") >= 0)
+        connect(systemAction, SIGNAL(triggered()), this, SLOT(jumpToExamplePage()));
+    s_systemButton = bar->getSystemButton();
+
+    m_backstageView = new RibbonBackstageView(bar);
+    m_backstageView->setObjectName(QStringLiteral("backstageView"));
+    // The entries follow the document each time the view opens, whoever opens it.
+    connect(m_backstageView, &RibbonBackstageView::aboutToShow, this, &MainWindow::updateBackstageMenu);
+    if (metaObject()->indexOfSlot("showBackstage()") >= 0)
+        connect(m_backstageView, SIGNAL(aboutToShow()), this, SLOT(showBackstage()));
+    if (metaObject()->indexOfSlot("hideBackstage()") >= 0)
+        connect(m_backstageView, SIGNAL(aboutToHide()), this, SLOT(hideBackstage()));
+    if (metaObject()->indexOfSlot("changePageActive()") >= 0)
+        connect(m_backstageView, SIGNAL(actionClicked()), this, SLOT(changePageActive()));
+    m_backstageView->hide();
+
+    auto addPage = [this](const QString& title, const QString& name, const QIcon& icon = QIcon()) {
+        RibbonBackstagePage* page = makeBackstagePage(m_backstageView, title, name);
+        m_backstageView->addPage(page, icon);
+        m_backstagePages.insert(name, page);
+        return page;
+    };
+    addPage(tr("Open"), QStringLiteral("OpenToMenu"));
+    addPage(tr("New"), QStringLiteral("NewToMenu"));
+    addPage(tr("Import"), QStringLiteral("ImportToMenu"));
+    setSplashProgress(45);
+    setSplashProgress(65);
+    addPage(tr("Save"), QStringLiteral("SaveToMenu"),
+            themeIcon(CoolArea, QStringLiteral("1_saveAs_normal.png"), QStringLiteral("1_saveAs_hover.png")));
+    addPage(tr("Save As"), QStringLiteral("SaveAsToMenu"));
+    addPage(tr("Export"), QStringLiteral("ExportToMenu"));
+    addPage(tr("Print"), QStringLiteral("PrintToMenu"));
+    RibbonBackstagePage* quit =
+        addPage(tr("Quit"), QStringLiteral("QuitToMenu"),
+                themeIcon(CoolArea, QStringLiteral("1_exit_normal.png"), QStringLiteral("1_exit_hover.png")));
+    quit->setWindowIcon(themeIcon(CoolArea, QStringLiteral("1_exit_normal.png")));
+    addPage(tr("Account"), QStringLiteral("AccountToMenu"));
+    addPage(tr("Options"), QStringLiteral("OptionsToMenu"));
+
+    // Save and Quit carry no page of their own: they run and close the view.
+    connect(m_backstageView, &RibbonBackstageView::actionTriggered, this, [this](QAction* entry) {
+        const QString name = entry ? entry->objectName() : QString();
+        if (name == QLatin1String("QuitToMenu")) {
+            m_backstageView->close();
+            close();
+        } else if (name == QLatin1String("SaveToMenu") && metaObject()->indexOfSlot("save()") >= 0) {
+            m_backstageView->close();
+            QMetaObject::invokeMethod(this, "save");
+        }
+    });
+
+    if (RibbonSystemButton* button = bar->getSystemButton())
+        button->setBackstage(m_backstageView);
+}
+
+QWidget* MainWindow::backstagePage(const QString& objectName) const
+{
+    return m_backstagePages.value(objectName);
+}
+
+void MainWindow::updateBackstageMenu()
+{
+    if (!m_backstageView)
+        return;
+    JXDocument* doc = ribbonDocument();
+    const QList<QAction*> entries = m_backstageView->actions();
+    for (QAction* a : entries) {
+        const QString name = a->objectName();
+        if (name == QLatin1String("SaveToMenu"))
+            a->setEnabled(doc && doc->isModified());
+        else if (name == QLatin1String("OpenToMenu") || name == QLatin1String("NewToMenu")
+                 || name == QLatin1String("ImportToMenu"))
+            a->setEnabled(true);
+        else if (name == QLatin1String("SaveAsToMenu") || name == QLatin1String("ExportToMenu")
+                 || name == QLatin1String("PrintToMenu"))
+            a->setEnabled(doc != nullptr);
+    }
+}
+
+void MainWindow::openBackstageOn(QWidget* page, bool active)
+{
+    if (!m_backstageView || !page)
+        return;
+    updateBackstageMenu();
+    m_backstageView->setActivePage(page);
+    if (hasMethod(this, "changePageActive(bool)"))
+        QMetaObject::invokeMethod(this, "changePageActive", Q_ARG(bool, active));
+    m_backstageView->open();
+}
+
+void MainWindow::jumpToBackstageNew()
+{
+    openBackstageOn(backstagePage(QStringLiteral("NewToMenu")), false);
+    updateBackstageMenu();
+}
+
+void MainWindow::jumpToBackstageOpen(int row)
+{
+    QWidget* page = backstagePage(QStringLiteral("OpenToMenu"));
+    if (!m_backstageView || !page)
+        return;
+    updateBackstageMenu();
+    m_backstageView->setActivePage(page);
+    if (hasMethod(this, "changePageActive(bool)"))
+        QMetaObject::invokeMethod(this, "changePageActive", Q_ARG(bool, true));
+    selectFirstColumn(page, row);
+    m_backstageView->open();
+}
+
+void MainWindow::jumpToBackstageSaveAs(int row)
+{
+    QWidget* page = backstagePage(QStringLiteral("SaveAsToMenu"));
+    if (!m_backstageView || !page)
+        return;
+    updateBackstageMenu();
+    m_backstageView->setActivePage(page);
+    if (hasMethod(this, "changePageActive(bool)"))
+        QMetaObject::invokeMethod(this, "changePageActive", Q_ARG(bool, true));
+    selectFirstColumn(page, row);
+    m_backstageView->open();
+}
+
+void MainWindow::jumpToBackstageImport()
+{
+    if (isRibbonToolBusy())
+        return;
+    openBackstageOn(backstagePage(QStringLiteral("ImportToMenu")), true);
+}
+
+void MainWindow::jumpToBackstageExport()
+{
+    if (isRibbonToolBusy())
+        return;
+    QWidget* page = backstagePage(QStringLiteral("ExportToMenu"));
+    if (ribbonDocument() && page) {
+        openBackstageOn(page, true);
+        return;
+    }
+    updateBackstageMenu();
+    CustomMsgBox::showInformation(this, tr("Export"), tr("No document!"));
+}
+
+void MainWindow::jumpToBackstagePrint()
+{
+    if (isRibbonToolBusy())
+        return;
+    setCursor(Qt::BusyCursor);
+    QWidget* page = backstagePage(QStringLiteral("PrintToMenu"));
+    if (ribbonDocument() && page) {
+        openBackstageOn(page, true);
+    } else {
+        updateBackstageMenu();
+        CustomMsgBox::showInformation(this, tr("Print"), tr("No document!"));
+    }
+    setCursor(Qt::ArrowCursor);
+}
+
+void MainWindow::hotKeyOutline()
+{
+    if (!ribbonDocument() || !isActiveWindow()) {
+        if (!isActiveWindow()) {
+            if (isMaximized())
+                showMaximized();
+            else
+                showNormal();
+            activateWindow();
+            raise();
+        }
+        setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    setFocus(Qt::OtherFocusReason);
+    if (OfficeStyle::s_isOutlineMode) {
+        if (hasMethod(this, "changeMapMode()"))
+            QMetaObject::invokeMethod(this, "changeMapMode");
+        return;
+    }
+    DataFormat::data_event2("Outline", "SL171_Enter_Outline", "From_Shortcut");
+    if (hasMethod(this, "turnToOutline()"))
+        QMetaObject::invokeMethod(this, "turnToOutline");
+}

@@ -1,0 +1,416 @@
+#include "MainWindow.h"
+
+#include <functional>
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+#include "ActionManager.h"
+#include "CustomRClickMenu.h"
+#include "DataFormat.h"
+#include "GalleryItemUndo.h"
+#include "GalleryMenu.h"
+#include "JXConfig.h"
+#include "JXDocument.h"
+#include "JXView.h"
+#include "RuningLog.h"
+#include "style/ThemeStyle.h"
+#include "UnitUtil.h"
+#include "WidgetGalleryUndo.h"
+
+using namespace Qtitan;
+
+QPointer<QWidget> MainWindow::s_quickExportButton;
+
+namespace {
+
+JXConfig& config()
+{
+    return JXDocument::s_config ? *JXDocument::s_config : JXConfig::instance();
+}
+
+constexpr int HomeArea = 0;
+constexpr int BackstageArea = 2;
+
+struct QuickCommand
+{
+    const char* name;
+    const char* text;
+    const char* icon;
+    int area;
+    QKeySequence::StandardKey key;
+    const char* toolTip;
+    const char* slot;
+    bool enabled;
+    int outlineBit;
+};
+
+// Undo, Redo, New, Open, Save, Print: the commands with a standard key.
+const QuickCommand kCommands[] = {
+    {"Undo", QT_TRANSLATE_NOOP("MainWindow", "Undo"), "2_undo.png", HomeArea, QKeySequence::Undo, nullptr,
+     "undoSlot()", false, 1},
+    {"Redo", QT_TRANSLATE_NOOP("MainWindow", "Redo"), "2_redo.png", HomeArea, QKeySequence::Redo,
+     QT_TRANSLATE_NOOP("MainWindow", "Redo the previously undone action."), "redoSlot()", false, 2},
+    {"New", QT_TRANSLATE_NOOP("MainWindow", "New"), "2_newAdd.png", HomeArea, QKeySequence::New,
+     QT_TRANSLATE_NOOP("MainWindow", "Create a new document."), "newDrawing()", true, 4},
+    {"Open", QT_TRANSLATE_NOOP("MainWindow", "Open"), "1_open.png", HomeArea, QKeySequence::Open,
+     QT_TRANSLATE_NOOP("MainWindow", "Open an existing document."), "open()", true, 8},
+    {"Save", QT_TRANSLATE_NOOP("MainWindow", "Save"), "2_save.png", HomeArea, QKeySequence::Save,
+     QT_TRANSLATE_NOOP("MainWindow", "Save the active document."), "save()", false, 0},
+    {"Print", QT_TRANSLATE_NOOP("MainWindow", "Print"), "2_print.png", HomeArea, QKeySequence::Print,
+     QT_TRANSLATE_NOOP("MainWindow", "Print the active document."), "jumpToBackstagePrint()", false, 32},
+};
+
+const QuickCommand* findCommand(const QString& name)
+{
+    for (const QuickCommand& c : kCommands)
+        if (name == QLatin1String(c.name))
+            return &c;
+    return nullptr;
+}
+
+QString imageFolder(int area)
+{
+    return area == BackstageArea ? QStringLiteral(":/backstage/image32/backstage/")
+                                 : QStringLiteral(":/home/image32/home/");
+}
+
+} // namespace
+
+void MainWindow::createQuickAccessBar()
+{
+    createQuickAccess();
+}
+
+QAction* MainWindow::quickAccessAction(const QString& name) const
+{
+    const QList<QAction*> all = {m_actionUndo, m_actionRedo, m_actionNew,    m_actionOpen,
+                                 m_actionSave, m_actionPrint, m_actionExport, m_actionImport};
+    for (QAction* a : all)
+        if (a && a->data().toString() == name)
+            return a;
+    return nullptr;
+}
+
+void MainWindow::createQuickAccess()
+{
+    RibbonQuickAccessBar* bar = ribbonBar()->quickAccessBar();
+    if (!bar)
+        return;
+    bar->setSeparatorText(tr("Customize Quick Access Toolbar"));
+    m_actionCustomize = bar->actionCustomizeButton();
+    if (m_actionCustomize)
+        m_actionCustomize->setToolTip(tr("Customize quick access toolbar."));
+    connect(bar, &RibbonQuickAccessBar::showQuickAction, this, &MainWindow::showQuickAction);
+    RuningLog::log(QStringLiteral("CURRENT_PATH=") + QCoreApplication::applicationDirPath());
+
+    QAction** commandActions[] = {&m_actionUndo, &m_actionRedo, &m_actionNew, &m_actionOpen, &m_actionSave, &m_actionPrint};
+    for (int i = 0; i < 6; ++i) {
+        const QuickCommand& c = kCommands[i];
+        QAction* a = bar->addAction(themeIcon(c.area, QString::fromLatin1(c.icon)), tr(c.text));
+        *commandActions[i] = a;
+        a->setObjectName(imageFolder(c.area) + QString::fromLatin1(c.icon));
+        if (c.toolTip)
+            a->setToolTip(tr(c.toolTip));
+        a->setEnabled(c.enabled);
+        if (c.key == QKeySequence::New)
+            a->setShortcut(QKeySequence(c.key));
+        else
+            a->setShortcuts(c.key);
+        a->setShortcutContext(Qt::WindowShortcut);
+        a->setData(QString::fromLatin1(c.name));
+        connectCommand(a, SIGNAL(triggered()), c.slot, QString::fromLatin1(c.name));
+    }
+
+    // Undo history drop-down.
+    const double d = UnitUtil::dpiScale();
+    m_undoMenu = new GalleryMenu(this);
+    m_undoMenu->setObjectName(QStringLiteral("undoHistoryMenu"));
+    auto* layout = new QVBoxLayout;
+    layout->setSpacing(0);
+    layout->addStretch(1);
+    m_undoGalleryGroup = RibbonGalleryGroup::createGalleryGroup(this);
+    m_undoGallery = new WidgetGalleryUndo;
+    m_undoGallery->setGalleryGroup(m_undoGalleryGroup);
+    m_undoGallery->setScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_undoGallery->setBaseSize(int(120 * d), int(20 * d));
+    m_undoGallery->setMaximumWidth(int(135 * d));
+    layout->addWidget(m_undoGallery);
+    auto* undoCount = new QLabel(tr("Cancel"));
+    undoCount->setObjectName(QStringLiteral("undoCountLabel"));
+    undoCount->setAlignment(Qt::AlignCenter);
+    layout->addWidget(undoCount);
+    m_undoMenu->setMenuLayout(layout);
+    m_undoMenu->setGallery(m_undoGallery);
+    connect(m_undoGallery, &RibbonGallery::itemClicked, this, &MainWindow::undoItemPressed);
+    connect(m_undoGallery, &RibbonGallery::itemGalleryClick, m_undoMenu, &GalleryMenu::galleryClick);
+    connect(m_undoMenu, &QMenu::aboutToShow, this, &MainWindow::refreshUndoHistory);
+    m_actionUndo->setMenu(m_undoMenu);
+
+    // Visibility from the configured list; a hidden command keeps its key
+    // through a window shortcut (showQuickAction makes it).
+    for (int i = 0; i < 6; ++i) {
+        QAction* a = *commandActions[i];
+        const QString name = a->data().toString();
+        if (config().quickAccessCommands.contains(name)) {
+            bar->setActionVisible(a, true);
+        } else {
+            bar->setActionVisible(a, false);
+            config().quickAccessCommands.append(name);
+            showQuickAction(name);
+        }
+    }
+
+    createQuickExport(bar);
+    fillQuickExportMenu();
+
+    m_actionImport = bar->addAction(themeIcon(BackstageArea, QStringLiteral("15_import.png")), tr("Import"));
+    m_actionImport->setObjectName(QStringLiteral(":/backstage/image32/backstage/15_import.png"));
+    m_actionImport->setToolTip(tr("Import the active document."));
+    m_actionImport->setData(QStringLiteral("Import"));
+    connect(m_actionImport, &QAction::triggered, this, &MainWindow::jumpToBackstageImport);
+    bar->setActionVisible(m_actionImport, config().quickAccessCommands.contains(QStringLiteral("Import")));
+
+    ribbonBar()->showQuickAccess(true);
+
+    auto* copyLog = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+F12")), this);
+    copyLog->setObjectName(QStringLiteral("CopyRunningLog"));
+    copyLog->setContext(Qt::WindowShortcut);
+    connectCommand(copyLog, SIGNAL(activated()), "copyRuningLog()", QStringLiteral("CopyRunningLog"));
+    auto* glass = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+Alt+F11")), this);
+    glass->setObjectName(QStringLiteral("ChangeFuzzyglassColor"));
+    glass->setContext(Qt::WindowShortcut);
+    connectCommand(glass, SIGNAL(activated()), "changeFuzzyglassColor()", QStringLiteral("ChangeFuzzyglassColor"));
+}
+
+void MainWindow::createQuickExport(RibbonQuickAccessBar* bar)
+{
+    const QString icon = UnitUtil::isSmallImgReal() ? QStringLiteral(":/home/image32/home/2_export.png")
+                                                    : QStringLiteral(":/home/image/home/2_export.png");
+    m_actionExport = bar->addAction(QIcon(icon), tr("Export"));
+    m_actionExport->setEnabled(false);
+    m_actionExport->setObjectName(QStringLiteral(":/home/image32/home/2_export.png"));
+
+    m_quickExportMenu = new CustomRClickMenu(this, 30, 9);
+    m_quickExportMenu->setObjectName(QStringLiteral("quickExportMenu"));
+    m_quickExportMenu->setIconColumn(true);
+    connect(m_quickExportMenu, &QMenu::aboutToShow, this,
+            []() { DataFormat::data_event2("Export", "SL050_Export_dropdown"); });
+    m_actionExport->setMenu(m_quickExportMenu);
+    m_actionExport->setData(QStringLiteral("Export"));
+    connect(m_actionExport, &QAction::triggered, this, &MainWindow::toggleQuickExportMenu);
+    bar->setActionVisible(m_actionExport, config().quickAccessCommands.contains(QStringLiteral("Export")));
+}
+
+QPoint MainWindow::quickExportMenuPos() const
+{
+    const int x = pos().x();
+    const int y = pos().y();
+    const double d = UnitUtil::dpiScale();
+    // Left of the screen both offsets are measured from x, the vertical one too.
+    if (x < 0)
+        return QPoint(int((297 - x) * d + x), int((26 - x) * d + y));
+    return QPoint(int(x + 297 * d), int(y + 26 * d));
+}
+
+void MainWindow::toggleQuickExportMenu()
+{
+    if (!m_quickExportMenu)
+        return;
+    if (m_quickExportMenu->isVisible())
+        m_quickExportMenu->hide();
+    else
+        m_quickExportMenu->popup(quickExportMenuPos());
+}
+
+void MainWindow::fillQuickExportMenu()
+{
+    if (!m_quickExportMenu)
+        return;
+    m_quickExportMenu->clear();
+    const QString folder = UnitUtil::isSmallImgReal() ? QStringLiteral(":/home/image32/home/")
+                                                      : QStringLiteral(":/home/image/home/");
+    const bool canExport = metaObject()->indexOfSlot("exportFormat(int)") >= 0;
+    auto exportEntry = [&](const QString& text, const char* icon, int index, std::function<void()> events) {
+        QAction* a = m_quickExportMenu->addAction(QIcon(folder + QLatin1String(icon)), text);
+        a->setObjectName(QStringLiteral(":/home/image32/home/") + QLatin1String(icon) + QStringLiteral("-Action"));
+        if (!canExport) {
+            a->setEnabled(false);
+            if (!m_unconnectedCommands.contains(QStringLiteral("exportFormat")))
+                m_unconnectedCommands << QStringLiteral("exportFormat");
+            return;
+        }
+        connect(a, &QAction::triggered, this, [this, index, events]() {
+            events();
+            QMetaObject::invokeMethod(this, "exportFormat", Q_ARG(int, index));
+        });
+    };
+    exportEntry(tr("PDF"), "2_outPdf.png", 1, []() {
+        DataFormat::data_event2("Export", "SL053_Export_PDF", "Quick_Export");
+        DataFormat::data_eventShence("S_Export", "S_Export_Type", "PDF Mindmap", "S_Export_Method", "Quick_Export");
+    });
+    exportEntry(tr("Graphics"), "2_outPic.png", 0, []() {
+        DataFormat::data_event2("Export", "SL052_Export_Graphics", "Quick_Export");
+        DataFormat::data_eventShence("S_Export", "S_Export_Type", "Graphics", "S_Export_Method", "Quick_Export");
+    });
+    QAction* more = m_quickExportMenu->addAction(tr("More formats"));
+    connect(more, &QAction::triggered, this, &MainWindow::jumpToBackstageExport);
+    m_quickExportMenu->addSeparator();
+    exportEntry(tr("Publish\nPublish the map to the community to share your knowledge with the world."),
+                "2_publish.png", 2, []() {
+                    DataFormat::data_event2("Publish", "SL045_Publish", "Publish_from_Export");
+                    DataFormat::data_eventShence("S_Publish", "S_Publish_Method", "On_Left");
+                });
+    exportEntry(tr("Share\nShare the map to Facebook and Twitter, etc."), "2_share.png", 3, []() {
+        DataFormat::data_event2("Share", "SL048_Share", "Share_from_Export");
+        DataFormat::data_eventShence("S_Share", "S_Share_Method", "On_Left");
+    });
+}
+
+void MainWindow::showQuickAction(const QString& name)
+{
+    QStringList& shown = config().quickAccessCommands;
+    if (shown.contains(name))
+        shown.removeAll(name);
+    else
+        shown.append(name);
+    const QuickCommand* c = findCommand(name);
+    if (!c)
+        return;
+    QShortcut* shortcut = findChild<QShortcut*>(name, Qt::FindDirectChildrenOnly);
+    if (shown.contains(name)) {
+        // The toolbar action has the key again; two owners would make it ambiguous.
+        delete shortcut;
+        return;
+    }
+    if (shortcut)
+        return;
+    shortcut = new QShortcut(QKeySequence(c->key), this);
+    shortcut->setObjectName(name);
+    shortcut->setContext(Qt::WindowShortcut);
+    connectCommand(shortcut, SIGNAL(activated()), c->slot, name);
+}
+
+void MainWindow::hideQuickAccessActions()
+{
+    RibbonQuickAccessBar* bar = ribbonBar() ? ribbonBar()->quickAccessBar() : nullptr;
+    if (!bar)
+        return;
+    const QList<QPair<QAction*, int>> commands = {{m_actionUndo, 1},   {m_actionRedo, 2},   {m_actionNew, 4},
+                                                  {m_actionOpen, 8},   {m_actionPrint, 32}, {m_actionExport, 64},
+                                                  {m_actionImport, 128}};
+    for (const auto& c : commands) {
+        if (c.first && bar->isActionVisible(c.first)) {
+            bar->setActionVisible(c.first, false);
+            m_outlineQuickAccessMask |= c.second;
+        }
+    }
+    if (m_actionCustomize)
+        m_actionCustomize->setVisible(false);
+}
+
+void MainWindow::showOutlineHiddenQuickAccess()
+{
+    RibbonQuickAccessBar* bar = ribbonBar() ? ribbonBar()->quickAccessBar() : nullptr;
+    if (!bar)
+        return;
+    const QList<QPair<QAction*, int>> commands = {{m_actionUndo, 1},   {m_actionRedo, 2},   {m_actionNew, 4},
+                                                  {m_actionOpen, 8},   {m_actionPrint, 32}, {m_actionExport, 64},
+                                                  {m_actionImport, 128}};
+    for (const auto& c : commands)
+        if (c.first && (m_outlineQuickAccessMask & c.second))
+            bar->setActionVisible(c.first, true);
+    m_outlineQuickAccessMask = 0;
+    if (m_actionCustomize)
+        m_actionCustomize->setVisible(true);
+}
+
+QWidget* MainWindow::showQuickAccessSave()
+{
+    RibbonQuickAccessBar* bar = ribbonBar() ? ribbonBar()->quickAccessBar() : nullptr;
+    if (!bar || !m_actionSave)
+        return nullptr;
+    if (!bar->isActionVisible(m_actionSave)) {
+        bar->setActionVisible(m_actionSave, true);
+        if (!config().quickAccessCommands.contains(QStringLiteral("Save")))
+            config().quickAccessCommands.append(QStringLiteral("Save"));
+        delete findChild<QShortcut*>(QStringLiteral("Save"), Qt::FindDirectChildrenOnly);
+    }
+    return bar->widgetForAction(m_actionSave);
+}
+
+void MainWindow::showQuickAccessExport()
+{
+    RibbonQuickAccessBar* bar = ribbonBar() ? ribbonBar()->quickAccessBar() : nullptr;
+    if (!bar || !m_actionExport)
+        return;
+    if (!bar->isActionVisible(m_actionExport)) {
+        bar->setActionVisible(m_actionExport, true);
+        if (!config().quickAccessCommands.contains(QStringLiteral("Export")))
+            config().quickAccessCommands.append(QStringLiteral("Export"));
+    }
+    s_quickExportButton = bar->widgetForAction(m_actionExport);
+}
+
+void MainWindow::refreshUndoHistory()
+{
+    if (!m_undoGalleryGroup)
+        return;
+    m_undoGalleryGroup->clear();
+    JXDocument* doc = ribbonDocument();
+    if (!doc || !doc->actionManager())
+        return;
+    // Most recent first: a click on entry i undoes i + 1 steps.
+    const QStringList names = doc->actionManager()->undoActionNames();
+    for (const QString& name : names)
+        m_undoGalleryGroup->appendItem(new GalleryItemUndo(name));
+    m_undoGallery->setSelectedItem(-1);
+}
+
+void MainWindow::undoSlot()
+{
+    if (isRibbonToolBusy())
+        return;
+    JXView* view = ribbonView();
+    JXDocument* doc = view ? view->m_document : nullptr;
+    if (!doc || !doc->actionManager() || view->isEditting())
+        return;
+    if (doc->actionManager()->undo(1)) {
+        view->clearCache();
+        view->repaintView();
+    }
+}
+
+void MainWindow::redoSlot()
+{
+    if (isRibbonToolBusy())
+        return;
+    JXView* view = ribbonView();
+    JXDocument* doc = view ? view->m_document : nullptr;
+    if (!doc || !doc->actionManager() || view->isEditting())
+        return;
+    if (doc->actionManager()->redo(1)) {
+        view->clearCache();
+        view->repaintView();
+    }
+}
+
+void MainWindow::undoItemPressed(RibbonGalleryItem* item)
+{
+    if (m_undoMenu)
+        m_undoMenu->hide();
+    if (!item || isRibbonToolBusy() || !m_undoGalleryGroup)
+        return;
+    JXView* view = ribbonView();
+    JXDocument* doc = view ? view->m_document : nullptr;
+    const int index = m_undoGalleryGroup->indexOf(item);
+    if (!doc || !doc->actionManager() || index < 0)
+        return;
+    if (doc->actionManager()->undo(index + 1)) {
+        view->clearCache();
+        view->repaintView();
+    }
+}

@@ -1,0 +1,117 @@
+#pragma once
+// The ribbon frame of the main window: the minimise action, the corner
+// buttons with their hover menus, the skin switch, the ribbon font sizes and
+// the background around the central area. The frame's commands are virtual
+// and empty here; MainWindow overrides those it provides.
+#include <QEvent>
+#include <QPointer>
+
+#include "QtitanRibbon.h"
+
+class HoveShowMenu;
+class QAction;
+class QMenu;
+
+// Posted to the frame at construction; carries the ribbon theme of that
+// moment (-1 without a ribbon style) so that the system button is styled
+// once the window is complete.
+class SetupStyleEvent : public QEvent
+{
+public:
+    explicit SetupStyleEvent(int theme) : QEvent(eventType()), m_theme(theme) {}
+    int theme() const { return m_theme; }
+    static QEvent::Type eventType();
+
+private:
+    int m_theme;
+};
+
+class RibbonWindow : public Qtitan::RibbonMainWindow
+{
+    Q_OBJECT
+public:
+    explicit RibbonWindow(QWidget* parent = nullptr);
+    ~RibbonWindow() override;
+
+    int currentTheme() const;
+    void applyTheme(int theme);
+    void updateSystemButtonStyle(int theme);
+
+    QAction* minimizeAction() const { return m_actionRibbonMinimize; }
+    QAction* publishAction() const { return m_actionPublish; }
+    HoveShowMenu* helpMenu() const { return m_helpMenu; }
+    HoveShowMenu* accountMenu() const { return m_accountMenu; }
+    int defaultRibbonFontSize() const { return m_defaultFontSize; }
+
+    // The corner share and publish buttons, for the beginner's guide.
+    static QPointer<QWidget> s_shareButton;
+    static QPointer<QWidget> s_publishButton;
+
+signals:
+    void themeChanged(Qtitan::OfficeStyle::Theme theme);
+
+public slots:
+    virtual void options(QAction* act);
+
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    bool nativeEvent(const QByteArray& eventType, void* message, long* result) override;
+    void moveEvent(QMoveEvent* event) override;
+
+    virtual void moveOutlineGuide() {}
+    virtual void guideClicked() {}
+    virtual void showShortCut() {}
+    virtual void smartCustomerService() {}
+
+protected slots:
+    virtual void ribbonFontChanged(QAction*) {}
+    virtual void userSignIn() {}
+    virtual void displayUserInfo(int switchPage = 0) { Q_UNUSED(switchPage) }
+    virtual void phoneVersionClicked() {}
+    virtual void phoneAppletsClicked() {}
+    virtual void switchUserAccount() {}
+    virtual void userSignOut() {}
+    virtual void userExitGoogle() {}
+    virtual void userExitDropbox() {}
+    virtual void createJsonToLocal() {}
+    virtual void userPublishDocument() {}
+    virtual void userShareDocument() {}
+    virtual void startFullScreen() {}
+    virtual void testUpdatedialog() {}
+    virtual void showProducts() {}
+    virtual void showVuRedeMsg() {}
+
+    void includingAnimation(bool on);
+    void maximizeToggle();
+    void minimizationChanged(bool minimized);
+    void optionsFont(QAction* act);
+    void setDPIToggled(bool on);
+    void showQuickAccessCustomizeMenu(QMenu* menu);
+    void switchQuickAccessBarPosition();
+    void frameTheme(bool on);
+
+protected:
+    // Set by the main window when it builds them.
+    QPointer<HoveShowMenu> m_productMenu;
+    QPointer<HoveShowMenu> m_appDownloadMenu;
+    QPointer<QWidget> m_miniProgramQrPanel;
+    QPointer<QWidget> m_appQrPanel;
+    QAction* m_actionDpi = nullptr;
+
+    void initRightTopsBtnMenu();
+
+private:
+    void createCornerButtons();
+    void helpMenuAboutToShow();
+    void popUpAtButton(QWidget* button, QMenu* menu);
+    void placeQrPanels(QWidget* button);
+    static QString helpSiteUrl(const QString& path);
+
+    HoveShowMenu* m_accountMenu = nullptr;
+    HoveShowMenu* m_helpMenu = nullptr;
+    QAction* m_actionRibbonMinimize = nullptr;
+    QAction* m_actionPublish = nullptr;
+    int m_defaultFontSize = 9;
+    Qtitan::RibbonStyle* m_ribbonStyle = nullptr;
+};

@@ -1,0 +1,190 @@
+#include <QAction>
+#include <QApplication>
+#include <QGraphicsView>
+#include <QtTest>
+
+#include "JXConfig.h"
+#include "JXDocument.h"
+#include "JXSelectTool.h"
+#include "JXView.h"
+#include "MainWindow.h"
+#include "ModalResponder.h"
+#include "QtitanRibbon.h"
+#include "TestConfigDir.h"
+
+using namespace Qtitan;
+
+namespace {
+
+// A canvas as the main window finds it: a child graphics view that is the model's view.
+class FakeCanvas : public QGraphicsView, public JXView
+{
+public:
+    explicit FakeCanvas(QWidget* parent) : QGraphicsView(parent), tool(this) { m_tool = &tool; }
+    ~FakeCanvas() override { m_tool = nullptr; }
+
+    class Tool : public JXSelectTool
+    {
+    public:
+        using JXSelectTool::JXSelectTool;
+        void setOperating(bool on) { m_opeKind = on ? OpeMoving : OpeNone; }
+    } tool;
+};
+
+} // namespace
+
+class TestAppBackstage : public QObject
+{
+    Q_OBJECT
+private:
+    TestConfigDir* m_config = nullptr;
+
+    static QMap<QString, bool> entryStates(MainWindow& w)
+    {
+        QMap<QString, bool> states;
+        for (QAction* a : w.backstageView()->actions())
+            if (a->objectName().endsWith("ToMenu"))
+                states.insert(a->objectName(), a->isEnabled());
+        return states;
+    }
+
+private slots:
+    void init()
+    {
+        m_config = new TestConfigDir;
+        JXConfig::instance().reset();
+        JXDocument::s_config = &JXConfig::instance();
+    }
+    void cleanup()
+    {
+        JXView::s_documents.clear();
+        delete m_config;
+        m_config = nullptr;
+    }
+
+    void entriesWithoutDocument()
+    {
+        MainWindow w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.ribbonBar()->getSystemButton()->click();
+        QVERIFY(w.backstageView()->isVisible());
+        const QMap<QString, bool> states = entryStates(w);
+        QCOMPARE(states.value("SaveToMenu", true), false);
+        QCOMPARE(states.value("SaveAsToMenu", true), false);
+        QCOMPARE(states.value("ExportToMenu", true), false);
+        QCOMPARE(states.value("PrintToMenu", true), false);
+        QCOMPARE(states.value("NewToMenu"), true);
+        QCOMPARE(states.value("OpenToMenu"), true);
+        QCOMPARE(states.value("ImportToMenu"), true);
+        // Entries in the order of the file menu.
+        QStringList order;
+        for (QAction* a : w.backstageView()->actions())
+            order << a->objectName();
+        QCOMPARE(order.mid(0, 7), QStringList({"OpenToMenu", "NewToMenu", "ImportToMenu", "SaveToMenu",
+                                               "SaveAsToMenu", "ExportToMenu", "PrintToMenu"}));
+    }
+
+    void modifiedDocumentEnablesSaveOnNextOpen()
+    {
+        MainWindow w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto* canvas = new FakeCanvas(&w);
+        JXDocument doc;
+        canvas->m_document = &doc;
+        doc.setModified(false);
+
+        w.jumpToBackstageNew();
+        QVERIFY(w.backstageView()->isVisible());
+        QCOMPARE(w.backstageView()->getActivePage(), w.backstagePage("NewToMenu"));
+        QCOMPARE(entryStates(w).value("SaveToMenu"), false);
+        QCOMPARE(entryStates(w).value("SaveAsToMenu"), true);
+        QCOMPARE(entryStates(w).value("ExportToMenu"), true);
+
+        doc.setModified(true);
+        QCOMPARE(entryStates(w).value("SaveToMenu"), false);   // unchanged while open
+        w.backstageView()->close();
+        w.ribbonBar()->getSystemButton()->click();
+        QVERIFY(w.backstageView()->isVisible());
+        QCOMPARE(entryStates(w).value("SaveToMenu"), true);
+        canvas->m_document = nullptr;
+    }
+
+    void noDocumentMessage_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("export") << "Export";
+        QTest::newRow("print") << "Print";
+    }
+    void noDocumentMessage()
+    {
+        QFETCH(QString, command);
+        MainWindow w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        ModalResponder responder;
+        responder.answer(QMessageBox::Ok);
+        if (command == "Export")
+            w.jumpToBackstageExport();
+        else
+            w.jumpToBackstagePrint();
+        QVERIFY(responder.waitDone());
+        QCOMPARE(responder.seen().value(0), command + "|No document!");
+        QVERIFY(!w.backstageView()->isVisible());
+    }
+
+    void operatingToolBlocks_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("page");
+        QTest::newRow("export") << "Export" << "ExportToMenu";
+        QTest::newRow("print") << "Print" << "PrintToMenu";
+        QTest::newRow("import") << "Import" << "ImportToMenu";
+    }
+    void operatingToolBlocks()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, page);
+        MainWindow w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto* canvas = new FakeCanvas(&w);
+        JXDocument doc;
+        canvas->m_document = &doc;
+        auto run = [&]() {
+            if (command == "Export")
+                w.jumpToBackstageExport();
+            else if (command == "Print")
+                w.jumpToBackstagePrint();
+            else
+                w.jumpToBackstageImport();
+        };
+        ModalResponder responder;
+        canvas->tool.setOperating(true);
+        run();
+        QVERIFY(!w.backstageView()->isVisible());
+        canvas->tool.setOperating(false);
+        run();
+        QVERIFY(w.backstageView()->isVisible());
+        QCOMPARE(w.backstageView()->getActivePage(), w.backstagePage(page));
+        QVERIFY(responder.seen().isEmpty());
+        canvas->m_document = nullptr;
+    }
+
+    void openAndSaveAsSelectRow()
+    {
+        MainWindow w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.jumpToBackstageOpen(2);
+        QCOMPARE(w.backstageView()->getActivePage(), w.backstagePage("OpenToMenu"));
+        w.backstageView()->close();
+        w.jumpToBackstageSaveAs(1);
+        QCOMPARE(w.backstageView()->getActivePage(), w.backstagePage("SaveAsToMenu"));
+        QVERIFY(w.backstageView()->isVisible());
+    }
+};
+
+QTEST_MAIN(TestAppBackstage)
+#include "test_app_backstage.moc"

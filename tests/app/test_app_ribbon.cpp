@@ -1,0 +1,336 @@
+#include <QAction>
+#include <QApplication>
+#include <QPainter>
+#include <QSet>
+#include <QtTest>
+
+#include "DataFormat.h"
+#include "HoveShowMenu.h"
+#include "JXConfig.h"
+#include "JXDocument.h"
+#include "JXVersion.h"
+#include "JXView.h"
+#include "MainWindow.h"
+#include "QtitanRibbon.h"
+#include "TestConfigDir.h"
+
+using namespace Qtitan;
+
+class TestAppRibbon : public QObject
+{
+    Q_OBJECT
+private:
+    TestConfigDir* m_config = nullptr;
+
+    static int eventCount(const QString& id)
+    {
+        int n = 0;
+        for (const QJsonObject& e : DataFormat::recentEvents())
+            if (e.value("e").toString() == id)
+                ++n;
+        return n;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QApplication::setStyle(new RibbonStyle);
+    }
+    void init()
+    {
+        m_config = new TestConfigDir;
+        JXConfig::instance().reset();
+        JXDocument::s_config = &JXConfig::instance();
+        OfficeStyle::s_isShowBackstage = false;
+        OfficeStyle::s_isOffice2013Dark = false;
+    }
+    void cleanup()
+    {
+        JXView::s_documents.clear();
+        delete m_config;
+        m_config = nullptr;
+    }
+
+    void tabsInOrderOnlyAdvancedEnabled()
+    {
+        MainWindow w;
+        RibbonBar* bar = w.ribbonBar();
+        const QStringList titles{"Home", "Page Style", "Slideshow", "Advanced", "View"};
+        QCOMPARE(bar->getPageCount(), titles.size());
+        for (int i = 0; i < titles.size(); ++i) {
+            QCOMPARE(bar->getPage(i)->title(), titles.at(i));
+            QCOMPARE(bar->isPageEnabled(i), titles.at(i) == "Advanced");
+        }
+        QCOMPARE(w.pageTitles(), titles);
+        QVERIFY(bar->getSystemButton());
+        QCOMPARE(bar->getSystemButton()->text(), QString("File"));
+        QCOMPARE(MainWindow::s_systemButton.data(), static_cast<QWidget*>(bar->getSystemButton()));
+    }
+
+    void modeGroup()
+    {
+        MainWindow w;
+        RibbonPage* home = w.ribbonBar()->getPage(0);
+        QCOMPARE(home->groupCount(), 1);
+        RibbonGroup* mode = home->getGroup(0);
+        QCOMPARE(mode->title(), QString("Mode"));
+        QVERIFY(mode->isControlsCentering());
+        const QList<QAction*> actions = mode->actions();
+        QCOMPARE(actions.size(), 2);
+        QAction* map = actions.at(0);
+        QAction* outliner = actions.at(1);
+        QCOMPARE(map->text(), QString("MindMap"));
+        QCOMPARE(map->objectName(), QString(":/home/image32/home/2_out_ramiFlow.png"));
+        QCOMPARE(map->toolTip(), QString("Switch to mindmap mode"));
+        QCOMPARE(map->data().toString(), QString("Ctrl+Shift+M, F10"));
+        QVERIFY(map->isChecked());
+        map->trigger();   // a click never unchecks the map mode
+        QVERIFY(map->isChecked());
+        QCOMPARE(outliner->text(), QString("Outliner"));
+        QCOMPARE(outliner->objectName(), QString(":/home/image32/home/2_outline.png"));
+        QCOMPARE(outliner->shortcuts(),
+                 QList<QKeySequence>({QKeySequence("Ctrl+Shift+M"), QKeySequence(Qt::Key_F10)}));
+        QVERIFY(mode->buttonForAction(map));
+        QVERIFY(!mode->buttonForAction(map)->icon().isNull());
+    }
+
+    void startsMinimisedAndCtrlF1Expands()
+    {
+        JXConfig::instance().ribbonMinimized = true;
+        MainWindow w;
+        RibbonBar* bar = w.ribbonBar();
+        QAction* minimize = w.minimizeAction();
+        QVERIFY(bar->isMinimized());
+        QVERIFY(minimize->isChecked());
+        QCOMPARE(minimize->objectName(), QString(":/skin/image32/ribbonMaximize.png"));
+        QCOMPARE(minimize->shortcut(), QKeySequence("Ctrl+F1"));
+        QCOMPARE(minimize->statusTip(), QString("Show only the tab names on the Ribbon"));
+
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QTest::keyClick(&w, Qt::Key_F1, Qt::ControlModifier);
+        QVERIFY(!bar->isMinimized());
+        QVERIFY(!JXConfig::instance().ribbonMinimized);
+        QVERIFY(!minimize->isChecked());
+        QCOMPARE(minimize->objectName(), QString(":/skin/image32/ribbonMinimize.png"));
+        QTest::keyClick(&w, Qt::Key_F1, Qt::ControlModifier);
+        QVERIFY(bar->isMinimized());
+        QVERIFY(JXConfig::instance().ribbonMinimized);
+        QVERIFY(minimize->isChecked());
+    }
+
+    void ribbonFontSize_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("size");
+        QTest::newRow("extra large") << "Extra Large" << 13;
+        QTest::newRow("large") << "Large" << 11;
+        QTest::newRow("normal") << "Normal" << 9;
+        QTest::newRow("system default") << "System Default" << 9;
+        QTest::newRow("unknown keeps") << "Huge" << 12;
+    }
+    void ribbonFontSize()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, size);
+        MainWindow w;
+        QFont start = w.ribbonBar()->font();
+        start.setPointSize(12);
+        w.ribbonBar()->setFont(start);
+        QAction act(nullptr);
+        act.setObjectName(name);
+        QVERIFY(QMetaObject::invokeMethod(&w, "optionsFont", Q_ARG(QAction*, &act)));
+        QCOMPARE(w.ribbonBar()->font().pointSize(), size);
+        QCOMPARE(w.defaultRibbonFontSize(), 9);
+    }
+
+    void skinSwitch_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("theme");
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<int>("storedSkin");
+        QTest::newRow("dark") << "DarkSkin" << 10 << true << 2;
+        QTest::newRow("white") << "WhiteSkin" << 8 << false << 0;
+        QTest::newRow("other") << "Classic" << 0 << false << 1;
+    }
+    void skinSwitch()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, theme);
+        QFETCH(bool, dark);
+        QFETCH(int, storedSkin);
+        MainWindow w;
+        JXConfig::instance().skin = 1;
+        QSignalSpy spy(&w, &RibbonWindow::themeChanged);
+        bool switchFlagSeen = false;
+        connect(&w, &RibbonWindow::themeChanged, this, [&]() { switchFlagSeen = OfficeStyle::s_isThemeSwitch; });
+        QAction act(nullptr);
+        act.setObjectName(name);
+        w.options(&act);
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(int(spy.at(0).at(0).value<OfficeStyle::Theme>()), theme);
+        QVERIFY(switchFlagSeen);
+        QVERIFY(!OfficeStyle::s_isThemeSwitch);
+        QCOMPARE(OfficeStyle::s_isOffice2013Dark, dark);
+        QCOMPARE(JXConfig::instance().skin, storedSkin);
+        QCOMPARE(w.currentTheme(), theme);
+        QCOMPARE(w.ribbonBar()->getSystemButton()->toolButtonStyle(),
+                 theme >= 4 ? Qt::ToolButtonTextOnly : Qt::ToolButtonFollowStyle);
+        w.options(nullptr);   // back to the light skin for the next row
+    }
+
+    void cornerButtons()
+    {
+        MainWindow w;
+        RibbonBar* bar = w.ribbonBar();
+        RibbonButton* help = bar->actHelpBtn();
+        RibbonButton* account = bar->accountButton();
+        QVERIFY(help);
+        QVERIFY(account);
+        QVERIFY(!bar->productBtn());   // the main window's menus come later
+        QCOMPARE(help->defaultAction()->objectName(), QString(":/skin/image32/user_help.png"));
+        QCOMPARE(help->menu(), static_cast<QMenu*>(w.helpMenu()));
+        QCOMPARE(help->popupMode(), QToolButton::InstantPopup);
+        QCOMPARE(account->menu(), static_cast<QMenu*>(w.accountMenu()));
+        QCOMPARE(account->defaultAction()->text(), QString("Sign In"));
+        QVERIFY(RibbonWindow::s_shareButton);
+        QVERIFY(RibbonWindow::s_publishButton);
+        QCOMPARE(w.publishAction()->text(), QString("Publish"));
+        QCOMPARE(w.publishAction()->toolTip(), QString("Openness and releases of the document"));
+        QStringList accountTexts;
+        for (QAction* a : w.accountMenu()->actions())
+            accountTexts << a->text();
+        QCOMPARE(accountTexts, QStringList({"My Account", "Sign Out"}));
+    }
+
+    void cornerShareRecordsEvent()
+    {
+        MainWindow w;
+        const int before = eventCount("SL048_Share");
+        qobject_cast<QToolButton*>(RibbonWindow::s_shareButton.data())->defaultAction()->trigger();
+        QCOMPARE(eventCount("SL048_Share"), before + 1);
+    }
+
+    void customerServiceByLanguage_data()
+    {
+        QTest::addColumn<int>("langId");
+        QTest::addColumn<int>("pack");
+        QTest::addColumn<bool>("listed");
+        QTest::newRow("english") << 0 << 1 << true;
+        QTest::newRow("pack 4") << 2 << 4 << true;
+        QTest::newRow("german other pack") << 2 << 1 << false;
+    }
+    void customerServiceByLanguage()
+    {
+        QFETCH(int, langId);
+        QFETCH(int, pack);
+        QFETCH(bool, listed);
+        const int oldLang = JXVersion::s_langID;
+        const int oldPack = JXVersion::s_langPackingID;
+        JXVersion::s_langID = langId;
+        JXVersion::s_langPackingID = pack;
+        MainWindow w;
+        JXVersion::s_langID = oldLang;
+        JXVersion::s_langPackingID = oldPack;
+        QStringList texts;
+        for (QAction* a : w.helpMenu()->actions())
+            texts << a->text();
+        QCOMPARE(texts.contains("Customer Service"), listed);
+        QCOMPARE(texts.mid(0, 5),
+                 QStringList({"Beginner's Guide", "Help Center", "Video Tutorials", "Shortcuts", "Release Notes"}));
+        for (QAction* a : w.helpMenu()->actions())
+            QVERIFY(a->objectName().startsWith(":/dock/image32/dock/9_") && a->objectName().endsWith("-Action"));
+    }
+
+    void helpHoverOpensThenClosesAwayFromCursor()
+    {
+        MainWindow w;
+        w.setGeometry(50, 50, 1000, 700);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        RibbonButton* help = w.ribbonBar()->actHelpBtn();
+        QCursor::setPos(w.mapToGlobal(QPoint(10, 600)));
+        QSignalSpy shown(w.helpMenu(), &QMenu::aboutToShow);
+        emit help->enterBtn();
+        QVERIFY(!w.helpMenu()->isVisible());   // it waits 100 ms
+        QTRY_COMPARE(shown.count(), 1);
+        // The button rectangle lies just above the menu.
+        QCOMPARE(w.helpMenu()->stayRect.size(), help->size());
+        QCOMPARE(w.helpMenu()->stayRect.bottom() + 1, help->mapToGlobal(QPoint(0, help->height())).y()
+                                                          - w.helpMenu()->pos().y());
+        // The cursor is over neither the button nor the menu: the check closes it.
+        QTRY_VERIFY(!w.helpMenu()->isVisible());
+        QCOMPARE(help->styleSheet(), QString("QToolButton{background-color: #00000000;}"));
+    }
+
+    void helpMenuStaysWhenCursorOnButton()
+    {
+        MainWindow w;
+        w.setGeometry(50, 50, 1000, 700);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        RibbonButton* help = w.ribbonBar()->actHelpBtn();
+        QCursor::setPos(help->mapToGlobal(help->rect().center()));
+        emit help->enterBtn();
+        QTRY_VERIFY(w.helpMenu()->isVisible());
+        QTest::qWait(250);
+        QVERIFY(w.helpMenu()->isVisible());
+        // Leaving the band of the menu and the button closes it at once.
+        QMouseEvent away(QEvent::MouseMove, QPointF(-40, w.helpMenu()->height() + 40), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(w.helpMenu(), &away);
+        QVERIFY(!w.helpMenu()->isVisible());
+    }
+
+    void screenshots_data()
+    {
+        QTest::addColumn<QString>("skin");
+        QTest::addColumn<QString>("state");
+        QTest::newRow("light") << "WhiteSkin" << "";
+        QTest::newRow("dark") << "DarkSkin" << "";
+        QTest::newRow("light minimised") << "WhiteSkin" << "minimised";
+        QTest::newRow("light backstage") << "WhiteSkin" << "backstage";
+        QTest::newRow("light export menu") << "WhiteSkin" << "export";
+    }
+    void screenshots()
+    {
+        QFETCH(QString, skin);
+        QFETCH(QString, state);
+        JXConfig::instance().quickAccessCommands = QStringList{"Undo", "Redo", "New", "Open", "Save", "Export"};
+        MainWindow w;
+        QAction skinAction(nullptr);
+        skinAction.setObjectName(skin);
+        w.options(&skinAction);
+        w.setGeometry(0, 0, 1280, 640);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        if (state == "minimised")
+            w.minimizeAction()->trigger();
+        else if (state == "backstage")
+            w.jumpToBackstageNew();
+        QCoreApplication::processEvents();
+        QImage img = w.grab().toImage();
+        if (state == "export") {
+            w.quickAccessAction("Export")->setEnabled(true);
+            w.quickAccessAction("Export")->trigger();
+            QTRY_VERIFY(w.quickExportMenu()->isVisible());
+            QCoreApplication::processEvents();
+            QPainter p(&img);
+            p.drawImage(w.quickExportMenu()->pos() - w.pos(), w.quickExportMenu()->grab().toImage());
+            w.quickExportMenu()->hide();
+        }
+        const QString name = QStringLiteral("ribbon-frame-%1.png").arg(QString(QTest::currentDataTag()).replace(' ', '-'));
+        img.save(QCoreApplication::applicationDirPath() + '/' + name);
+        QSet<QRgb> colours;
+        for (int y = 0; y < 120; y += 2)
+            for (int x = 0; x < img.width(); x += 2)
+                colours.insert(img.pixel(x, y));
+        QVERIFY(colours.size() > 20);
+        w.options(nullptr);
+    }
+};
+
+QTEST_MAIN(TestAppRibbon)
+#include "test_app_ribbon.moc"
