@@ -1,39 +1,90 @@
 #pragma once
-#include <QPainter>
+// The colour strip below the canvas: a mode button, the pool colours, the
+// recent colours and a more-colours button. Pointing at a cell previews the
+// colour on the selection, a click applies it; the strip only decides colour
+// and target and hands them to the main window through its signals.
+#include <QColor>
+#include <QPointer>
+#include <QStringList>
+#include <QVector>
 #include <QWidget>
 
-#include "QtitanRibbon.h"
-#include "UnitUtil.h"
+class JXView;
+class MainWindow;
+class QLabel;
+class QToolButton;
 
-using Qtitan::OfficeStyle;
-
-// Thin strip of the standard colours under the canvas.
-class ColorStrip : public QWidget
+class MainWinColorBar : public QWidget
 {
+    Q_OBJECT
 public:
-    explicit ColorStrip(QWidget* parent) : QWidget(parent)
-    {
-        setObjectName(QStringLiteral("colorStrip"));
-        setFixedHeight(UnitUtil::dpiValue(22));
-    }
+    // Targets carried by the signals.
+    enum Target { TargetFill = 0, TargetLine = 1, TargetText = 2 };
+
+    MainWinColorBar(MainWindow* mainWindow, QWidget* parent);
+
+    void setPoolColors(const QVector<QColor>& colors);
+    QVector<QColor> poolColors() const { return m_poolColors; }
+    // Places the label and the more-colours button after the cells.
+    void layoutCells();
+    // Up to five recent colour names (the strip's own list, topped up from the
+    // configuration's shape or font colours).
+    QStringList recentColors();
+    int cellWidth();
+    int mode() const { return m_mode; }
+    int cellIndex() const { return m_cellIndex; }
+    // Cell under x: pool cells first, then recent cells; -1 for none.
+    int hitTest(int x, QColor* color = nullptr);
+    // Target of a left click or hover for a mode and modifiers; of a right and a double click.
+    static int clickTarget(int mode, Qt::KeyboardModifiers modifiers);
+    static int rightClickTarget(int mode) { return mode == 1 ? TargetFill : TargetLine; }
+    static int doubleClickTarget(int mode) { return mode == 2 ? TargetFill : TargetText; }
+
+    QToolButton* modeButton() const { return m_modeButton; }
+    QToolButton* moreButton() const { return m_moreButton; }
+    QLabel* recentLabel() const { return m_recentLabel; }
+
+signals:
+    void barClicked(QColor color, int target, bool record);
+    void barHover(QColor color, int target);
+    void barLeave();
+
+public slots:
+    void styleColorChanged();
+    void moreColorClicked();
 
 protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        static const QRgb colors[] = {0xFFFFFF, 0x000000, 0xE7E6E6, 0x44546A, 0x4472C4, 0xED7D31, 0xA5A5A5,
-                                      0xFFC000, 0x5B9BD5, 0x70AD47, 0xC00000, 0xFF0000, 0xFFC000, 0xFFFF00,
-                                      0x92D050, 0x00B050, 0x00B0F0, 0x0070C0, 0x002060, 0x7030A0};
-        QPainter p(this);
-        p.fillRect(rect(), OfficeStyle::colors().statusBack);
-        const int n = int(sizeof colors / sizeof colors[0]);
-        const int cell = qMax(8, height() - 8);
-        int x = 6;
-        for (int i = 0; i < n; ++i, x += cell + 3) {
-            const QRect r(x, (height() - cell) / 2, cell, cell);
-            p.fillRect(r, QColor(colors[i]));
-            p.setPen(OfficeStyle::colors().pageBorder);
-            p.drawRect(r.adjusted(0, 0, -1, -1));
-        }
-    }
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    JXView* view() const;
+    bool hasSelection() const;
+    void showSelectNotice();
+    void applyModeTexts();
+    int undoCount() const;
+
+    QPointer<QWidget> m_mainWindow;
+    QLabel* m_recentLabel = nullptr;
+    QToolButton* m_modeButton = nullptr;
+    QToolButton* m_moreButton = nullptr;
+    bool m_doubleClicked = false;
+    bool m_hovering = false;
+    bool m_lastClickApplied = false;
+    int m_cellIndex = 0;
+    int m_mode = 0;
+    QVector<QColor> m_poolColors;
 };
 
+// The strip as the central area builds it: owned by the window it sits in.
+class ColorStrip : public MainWinColorBar
+{
+    Q_OBJECT
+public:
+    explicit ColorStrip(QWidget* parent);
+};

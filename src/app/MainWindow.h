@@ -192,13 +192,234 @@ private:
     // ---- end status bar
 
     // ---- colour strip and ribbon galleries (mainwindow_colors.cpp, mainwindow_galleries.cpp)
+public:
+    // The 20 text-background colours, black first, white last.
+    static QVector<QColor> textBackgroundColors;
+    static void fillTextBackgroundColors();
+    // Shared colour-swatch groups: A shape colours (fill, line), B text colours.
+    static Qtitan::RibbonGalleryGroup* s_shapeColorGroup;
+    static Qtitan::RibbonGalleryGroup* s_textColorGroup;
+
+    void initWindowState();
+    void refreshColorBar();
+    void updateColorBarVisibility();
+    void fillColorGallery();
+    void updateRecentColorGalleries(bool);
+    // Refills the mark group with the marks of groupName; returns the columns.
+    int fillMarkGroupGallery(QString groupName, bool withoutRemoveItem);
+    void fillBackgroundGallery();
+    // The canvas view as the model's view (null without a canvas).
+    class JXView* galleryView() const;
+
+    Qtitan::RibbonGalleryGroup* textBackgroundGroup() const { return m_textBackgroundGroup; }
+    Qtitan::RibbonGalleryGroup* symbolGroup() const { return m_symbolGroup; }
+    Qtitan::RibbonGalleryGroup* markGroup() const { return m_markGroup; }
+    Qtitan::RibbonGallery* markGallery() const { return m_markGallery; }
+    class GalleryMenu* markPopup() const { return m_markPopup; }
+    Qtitan::RibbonGalleryGroup* layoutGroup() const { return m_layoutGroup; }
+    Qtitan::RibbonGalleryGroup* themeGroup1() const { return m_themeGroup1; }
+    Qtitan::RibbonGalleryGroup* themeGroup2() const { return m_themeGroup2; }
+    Qtitan::RibbonGalleryGroup* connectStyleGroup() const { return m_connectStyleGroup; }
+    Qtitan::RibbonGalleryGroup* watermarkGroup() const { return m_watermarkGroup; }
+    Qtitan::RibbonGallery* colorThemeGallery() const { return m_colorThemeGallery; }
+    Qtitan::RibbonGalleryGroup* colorThemeGroup() const { return m_colorThemeGroup; }
+    Qtitan::RibbonGallery* textThemeGallery() const { return m_textThemeGallery; }
+    Qtitan::RibbonGalleryGroup* textThemeGroup() const { return m_textThemeGroup; }
+    Qtitan::RibbonGalleryGroup* rainbowGroup() const { return m_rainbowGroup; }
+    Qtitan::RibbonGalleryGroup* handwriteGroup() const { return m_handwriteGroup; }
+    Qtitan::RibbonGalleryGroup* pageBackgroundGroup() const { return m_pageBackgroundGroup; }
+    Qtitan::RibbonGallery* pageBackgroundGallery() const { return m_pageBackgroundGallery; }
+    class GalleryMenu* pageBackgroundMenu() const { return m_pageBackgroundMenu; }
+    QAction* fontSymbolAction() const { return m_fontSymbolAction; }
+
+private slots:
+    void colorBarClicked(QColor color, int fillMode, bool isAddToRecent);
+    void colorBarHover(QColor color, int fillMode);
+    void colorBarLeave();
+    void chooseMarkItem(Qtitan::RibbonGalleryItem* item);
+    void itemClickedMMConnectStyle(Qtitan::RibbonGalleryItem* item);
+    void moveHoverMMConnectStyle(Qtitan::RibbonGalleryItem* item);
+    void mmConnectStyleLeaveGallery();
+    void rainbowGalleryClicked(Qtitan::RibbonGalleryItem* item);
+    void rainbowGalleryHover(Qtitan::RibbonGalleryItem* item);
+    void handwriteGalleryClicked(Qtitan::RibbonGalleryItem* item);
+    void handwriteGalleryHover(Qtitan::RibbonGalleryItem* item);
+    void itemClickedPageImage(Qtitan::RibbonGalleryItem* item);
+    void itemMoveHoverPageImage(Qtitan::RibbonGalleryItem* item);
+    void galleryHoverLeavePage();
+    void moreFontSymbolSelected();
+
+private:
+    // Builds the gallery groups, the mark pop-up and the ribbon entries that show them.
+    void createRibbonGalleries();
+    void createMarkPopup();
+    void createGalleryGroups();
+    void createPageStyleGalleries();
+    void createEffectGalleries();
+    void createGalleryRibbonEntries();
+    void connectColorStrip();
+    class GalleryMenu* makeGalleryMenu(Qtitan::RibbonGalleryGroup* group, Qtitan::RibbonGallery** gallery,
+                                 const QSize& size);
+    Qtitan::RibbonGalleryGroup* m_textBackgroundGroup = nullptr;
+    Qtitan::RibbonGalleryGroup* m_symbolGroup = nullptr;
+    Qtitan::RibbonGalleryGroup* m_markGroup = nullptr;
+    Qtitan::RibbonGallery* m_markGallery = nullptr;
+    class GalleryMenu* m_markPopup = nullptr;
+    Qtitan::RibbonGalleryGroup* m_layoutGroup = nullptr;
+    Qtitan::RibbonGalleryGroup* m_themeGroup1 = nullptr;
+    Qtitan::RibbonGalleryGroup* m_themeGroup2 = nullptr;
+    Qtitan::RibbonGalleryGroup* m_connectStyleGroup = nullptr;
+    Qtitan::RibbonGalleryGroup* m_watermarkGroup = nullptr;
+    Qtitan::RibbonGallery* m_colorThemeGallery = nullptr;
+    Qtitan::RibbonGalleryGroup* m_colorThemeGroup = nullptr;
+    Qtitan::RibbonGallery* m_textThemeGallery = nullptr;
+    Qtitan::RibbonGalleryGroup* m_textThemeGroup = nullptr;
+    Qtitan::RibbonGalleryGroup* m_rainbowGroup = nullptr;
+    Qtitan::RibbonGalleryGroup* m_handwriteGroup = nullptr;
+    Qtitan::RibbonGalleryGroup* m_pageBackgroundGroup = nullptr;
+    Qtitan::RibbonGallery* m_pageBackgroundGallery = nullptr;
+    class GalleryMenu* m_pageBackgroundMenu = nullptr;
+    QAction* m_fontSymbolAction = nullptr;
+    mutable QPointer<QWidget> m_galleryCanvas;
+    bool m_windowStateReady = false;
     // ---- end colour strip
 
     // ---- central area, canvas view and documents (mainwindow_central.cpp, src/canvas/mainwindow_documents.cpp)
     void createCentralArea();
+public:
+    class MdiView* mdiView() const { return m_mdiView; }
+    class QGraphicsScene* canvasScene() const { return m_canvasScene; }
+    // Opens a .rmfx file (or activates it when already open); false on failure.
+    bool openDocumentFile(const QString& path, bool isCloud = false, int tabIndex = -1, bool isTemplate = false);
+    // Index of an open document with that path, or -1 (see openDocumentFile).
+    int findOpenDocument(const QString& path, bool renameModifiedCopy);
+    void addDocumentTab(class JXDocument* doc, int index);
+    void updateDocumentTab(class JXDocument* doc);
+    void removeDocumentTab(class JXDocument* doc);
+    void activateDocument(class JXDocument* doc);
+    // Asks about saving, then closes the document and its tab; false when cancelled.
+    bool closeDocument(class JXDocument* doc);
+    void hideWelcomePage();
+    void newMapDocument();
+    void openDocumentDialog();
+private:
+    void documentTabChanged(int index);
+    void documentTabCloseRequested(int index);
+    void syncDocumentTabs();
+    class MdiView* m_mdiView = nullptr;
+    class QGraphicsScene* m_canvasScene = nullptr;
+    bool m_syncingTabs = false;
     // ---- end central area
 
     // ---- ribbon action states, docks and side panels (mainwindow_actionstates.cpp, mainwindow_docks.cpp)
+public:
+    // Enables, checks and relabels the ribbon for the active document, page
+    // and selection; mask bits name the parts to refresh.
+    void updateActionStates(int mask);
+    void setTaskActionEnabled(bool enabled);
+    void setGanttActionChecked(bool checked);
+    void refreshGanttOption();
+    void updateEncryptAction();
+    void updateMiniToolbar();
+    void updateSidePanelButtons();
+    // Ribbon lookups by object name or text; null when missing.
+    QAction* findRibbonAction(const QString& name) const;
+    Qtitan::RibbonPage* findRibbonPage(const QString& title) const;
+    Qtitan::RibbonGroup* findRibbonGroup(const QString& title) const;
+    // The canvas view the ribbon and side panels follow (the one given, else
+    // the canvas found in the central area).
+    class JXView* actionStateView() const;
+    void setActionStateView(class JXView* view);
+    int firstModifyMark() const { return m_firstModifyMark; }
+
+    void showSidePanelPage(int page, bool singlePage = false);
+    void updateSidePanel(int code);
+    void refreshPreviewDock(int arg);
+    bool isPagePreviewShown() const;
+    bool isSlidePreviewShown() const;
+    int sidePanelWidth() const;
+    void openSecondSidePanelPage();
+    void addPictureOrClipart(bool clipart);
+    void createPreviewDock();
+    void initMarkPanel();
+    void initTaskPanel();
+    void initLibrariesPanel();
+    void createWebPhotoPage();
+    bool isSidePanelOpen() const { return m_sidePanelOpen; }
+    int rememberedSidePage() const { return m_sidePage; }
+    void setSidePanelSinglePage(bool on) { m_sideSinglePage = on; }
+    QStringList sidePanelPageTitles() const { return m_sidePageTitles; }
+    class QStackedWidget* sidePanelStack() const { return m_sideStack; }
+    QWidget* sidePanelPage(int index) const;
+    QList<class MenuStyleButton*> sidePanelTabs() const { return m_sideTabs; }
+    class DockWidget* rightDock() const { return m_rightDock; }
+    class DockWidget* previewDock() const { return m_previewDock; }
+    class QStackedWidget* previewStack() const { return m_previewStack; }
+    // True while a dock width animation runs (process-wide).
+    static bool isDockAnimating();
+
+public slots:
+    void setRWidgetShowOrHide();
+    void clickedDockButton(int num);
+    void clickedNewSyleDockButton(int num);
+    void clickedDockButton2(int num);
+    void closeDockWidget(bool show);
+    void closeSlideDockWidget(bool isShow);
+    void docWidgetSizeChanged(QSize size);
+    void dockWidthValueChanged(QVariant value);
+    void changeThemeDockWidth();
+    void slideWidthChanged(QVariant value);
+    void slideAnimFinished();
+    void slidePreviewRefresh();
+
+private:
+    void createDocks();
+    void createRightDock();
+    class QFrame* createSidePanelTabRow();
+    void createSidePanels();
+    void switchSidePanel(int num, bool openClosed);
+    void checkSideTab(int num);
+    void showPreviewDockAnimated(bool show);
+    void updateTopicActions(class JXView* view);
+    void updateUndoActions(class JXView* view);
+    void setPanelFlag(bool open);
+
+    mutable QPointer<QWidget> m_canvasWidget;
+    class JXView* m_stateView = nullptr;
+    int m_firstModifyMark = -1;
+    class DockWidget* m_rightDock = nullptr;
+    class DockTitleBar* m_rightTitleBar = nullptr;
+    class QStackedWidget* m_sideStack = nullptr;
+    class QFrame* m_sideTabRow = nullptr;
+    QList<class MenuStyleButton*> m_sideTabs;
+    class QSignalMapper* m_sideTabMapper = nullptr;
+    class DockWidthAnimation* m_dockCloseAnim = nullptr;
+    class DockWidthAnimation* m_dockOpenAnim = nullptr;
+    int m_dockFrames = 0;
+    int m_sidePanelBase = 296;
+    int m_sidePage = 0;
+    bool m_sidePanelOpen = false;
+    bool m_sideSinglePage = false;
+    bool m_sidePanelsSized = false;
+    bool m_markPanelReady = false;
+    bool m_taskPanelReady = false;
+    bool m_librariesReady = false;
+    QStringList m_sidePageTitles;
+    QWidget* m_pageFormatPanel = nullptr;
+    QWidget* m_stylePanel = nullptr;
+    QWidget* m_markPage = nullptr;
+    QWidget* m_libraryPage = nullptr;
+    QWidget* m_taskPanel = nullptr;
+    QWidget* m_webPhotoPage = nullptr;
+    class DockWidget* m_previewDock = nullptr;
+    class DockTitleBar* m_previewTitleBar = nullptr;
+    class QStackedWidget* m_previewStack = nullptr;
+    QWidget* m_pagePreview = nullptr;
+    QWidget* m_slidePreview = nullptr;
+    class DockWidthAnimation* m_previewCloseAnim = nullptr;
+    class DockWidthAnimation* m_previewOpenAnim = nullptr;
+    int m_previewFrames = 0;
+    QPointer<QAction> m_drillAction;
     // ---- end action states
 
     // ---- life cycle: start-up, timers, hand-over, recovery, shutdown (MainWindow.cpp, mainwindow_lifecycle.cpp)

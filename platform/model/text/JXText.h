@@ -92,6 +92,12 @@ public:
                                          const QString& replace, bool caseSensitive,
                                          bool wholeWord, bool, int index);
 
+    // Appends one character of a symbol font as its own run (one undo step
+    // "Text Format"); while the text is edited it goes in at the caret.
+    // Codes of the "Symbol" font are mapped to their Unicode characters.
+    bool appendSymbolText(const QString& family, int code);
+    static QString symbolCharacter(const QString& family, int code);
+
     static XmlCheck calcLegalXmlChar(QString& s, bool checkOnly);
     static XmlCheck calcLegalXmlChar(const QString& s);
     static void zoomHtml(QString& html, double factor);

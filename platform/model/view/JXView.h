@@ -146,6 +146,14 @@ public:
     bool replaceShapeText(JXMMShape* topic, QString oldText, QString newText, bool notify);
     void toggleCollapse(JXMMShape* topic);
 
+    // ---- marks (JXViewMarks.cpp) -------------------------------------------------
+    // Puts the mark on every selected topic ("Insert Mark"); replaceInGroup (or an
+    // exclusive group) replaces the topic's other marks of that group. False when
+    // nothing changed (no undo step then).
+    bool insertMark(const QString& group, const QString& mark, bool replaceInGroup);
+    // Removes the clicked mark (m_markUnderMouse) of the selected topic; all = its whole group.
+    bool removeShapeMark(bool all);
+
     // ---- clipboard and delete ------------------------------------------------------
     void copyShape();
     void copyInsertSubTopic();

@@ -1,0 +1,208 @@
+// Colour strip slots, the text-background colour table and the shared colour
+// galleries of the main window.
+#include "MainWindow.h"
+
+#include <QGraphicsView>
+#include <QTextFormat>
+
+#include "CanvasViewHost.h"
+#include "ColorStrip.h"
+#include "GalleryItemColor.h"
+#include "JXColor.h"
+#include "JXConfig.h"
+#include "JXDocument.h"
+#include "JXPage.h"
+#include "JXTextFormat.h"
+#include "JXVersion.h"
+#include "JXView.h"
+#include "ThemeManager.h"
+#include "ThemeRecords.h"
+#include "SkinStyleSheets.h"
+
+using namespace Qtitan;
+
+QVector<QColor> MainWindow::textBackgroundColors;
+RibbonGalleryGroup* MainWindow::s_shapeColorGroup = nullptr;
+RibbonGalleryGroup* MainWindow::s_textColorGroup = nullptr;
+
+namespace {
+
+JXConfig& config()
+{
+    return JXDocument::s_config ? *JXDocument::s_config : JXConfig::instance();
+}
+
+ThemeColor* pageColorTheme(JXPage* page)
+{
+    if (!page)
+        return nullptr;
+    ThemeManager& manager = JXDocument::s_themeManager ? *JXDocument::s_themeManager : ThemeManager::instance();
+    return ThemeColors::clrThemeByID(manager.colorThemes, page->colorThemeNo());
+}
+
+// The text format a strip colour applies: colour and foreground brush.
+JXTextFormat textColorFormat(const QColor& color)
+{
+    JXTextFormat format;
+    format.textColor = JXColor(color);
+    format.charFormat.setProperty(QTextFormat::ForegroundBrush, QBrush(color, Qt::SolidPattern));
+    return format;
+}
+
+// The strip's colours when the theme pool is not filled.
+QVector<QColor> defaultPoolColors()
+{
+    static const QRgb colors[] = {0xFFFFFF, 0x000000, 0xE7E6E6, 0x44546A, 0x4472C4, 0xED7D31, 0xA5A5A5,
+                                  0xFFC000, 0x5B9BD5, 0x70AD47, 0xC00000, 0xFF0000, 0xFFFF00, 0x92D050,
+                                  0x00B050, 0x00B0F0, 0x0070C0, 0x002060, 0x7030A0};
+    QVector<QColor> out;
+    for (QRgb c : colors)
+        out << QColor(c);
+    return out;
+}
+
+} // namespace
+
+void MainWindow::fillTextBackgroundColors()
+{
+    static const char* const names[] = {"#000000", "#800000", "#008000", "#808000", "#000080",
+                                        "#800080", "#008080", "#C0C0C0", "#C0DCC0", "#A6CAF0",
+                                        "#FFFBF0", "#A0A0A4", "#808080", "#FF0000", "#00FF00",
+                                        "#FFFF00", "#0000FF", "#FF00FF", "#00FFFF", "#FFFFFF"};
+    textBackgroundColors.clear();
+    for (const char* n : names)
+        textBackgroundColors << QColor(QLatin1String(n));
+}
+
+void MainWindow::initWindowState()
+{
+    if (m_windowStateReady)
+        return;
+    m_windowStateReady = true;
+    uiFontFamily = JXVersion::menuFont().family();
+    fillTextBackgroundColors();
+    const JXConfig& c = config();
+    OfficeStyle::s_transparency = c.transparencyOn ? c.uiTransparency : 100;
+    OfficeStyle::s_fuzzyglassColor = c.frostedGlassColor;
+}
+
+JXView* MainWindow::galleryView() const
+{
+    if (m_galleryCanvas)
+        if (CanvasViewHost* host = CanvasViewHost::fromWidget(m_galleryCanvas))
+            return host->canvasJXView();
+    const QList<QGraphicsView*> views = findChildren<QGraphicsView*>();
+    for (QGraphicsView* v : views)
+        if (CanvasViewHost* host = CanvasViewHost::fromWidget(v)) {
+            m_galleryCanvas = v;
+            return host->canvasJXView();
+        }
+    return nullptr;
+}
+
+void MainWindow::connectColorStrip()
+{
+    auto* strip = qobject_cast<MainWinColorBar*>(m_colorStrip);
+    if (!strip)
+        return;
+    if (ThemeColors::s_colorPool.isEmpty())
+        ThemeColors::s_colorPool = defaultPoolColors();
+    strip->setPoolColors(ThemeColors::s_colorPool);
+    connect(strip, &MainWinColorBar::barClicked, this, &MainWindow::colorBarClicked, Qt::UniqueConnection);
+    connect(strip, &MainWinColorBar::barHover, this, &MainWindow::colorBarHover, Qt::UniqueConnection);
+    connect(strip, &MainWinColorBar::barLeave, this, &MainWindow::colorBarLeave, Qt::UniqueConnection);
+}
+
+void MainWindow::colorBarClicked(QColor color, int fillMode, bool isAddToRecent)
+{
+    if (!color.isValid())
+        return;
+    JXView* view = galleryView();
+    JXConfig& c = config();
+    if (fillMode == 0 || fillMode == 1) {
+        if (view) {
+            if (fillMode == 1)
+                view->setLineFmtColor(JXColor(color), false);
+            else
+                view->setFillColor(JXColor(color), false);
+        }
+        if (isAddToRecent) {
+            c.insertShapeColor(color.name(), -1);
+            refreshColorBar();
+        }
+    } else {
+        // The font panel's scope toggle is off while the panel does not exist.
+        if (view)
+            view->setTextFormat(textColorFormat(color), JXTextFormat::TextColor, false, false);
+        c.insertFontColor(color.name(), -1);
+        refreshColorBar();
+    }
+    if (isAddToRecent)
+        updateRecentColorGalleries(true);
+}
+
+void MainWindow::colorBarHover(QColor color, int fillMode)
+{
+    if (!color.isValid())
+        return;
+    JXView* view = galleryView();
+    if (!view)
+        return;
+    if (fillMode == 0)
+        view->setFillColor(JXColor(color), true);
+    else if (fillMode == 1)
+        view->setLineFmtColor(JXColor(color), true);
+    else
+        view->setTextFormat(textColorFormat(color), JXTextFormat::TextColor, true, false);
+}
+
+void MainWindow::colorBarLeave()
+{
+    if (JXView* view = galleryView())
+        view->hoverLeave(0, false);
+}
+
+void MainWindow::refreshColorBar()
+{
+    if (auto* strip = qobject_cast<MainWinColorBar*>(m_colorStrip))
+        if (strip->isVisible())
+            strip->layoutCells();
+}
+
+void MainWindow::updateColorBarVisibility()
+{
+    if (!m_colorStrip || !config().showColorBar)
+        return;
+    m_colorStrip->setVisible(!OfficeStyle::s_isShowBackstage);
+}
+
+void MainWindow::fillColorGallery()
+{
+    JXView* view = galleryView();
+    ThemeColor* theme = view ? pageColorTheme(view->page()) : nullptr;
+    if (!theme || !s_textColorGroup)
+        return;
+    s_textColorGroup->clear();
+    GalleryItemColor::fillThemeColors(s_textColorGroup, theme);
+    s_textColorGroup->addSeparator(tr("Standard Colors"));
+    GalleryItemColor::fillStandardColors(s_textColorGroup);
+    s_textColorGroup->addSeparator(tr("Recent Used Colors"));
+    GalleryItemColor::fillRecentFontColors(s_textColorGroup);
+}
+
+void MainWindow::updateRecentColorGalleries(bool)
+{
+    JXView* view = galleryView();
+    if (!view || !view->page())
+        return;
+    if (ThemeColor* theme = pageColorTheme(view->page()); theme && s_shapeColorGroup) {
+        s_shapeColorGroup->clear();
+        GalleryItemColor::fillThemeColors(s_shapeColorGroup, theme);
+        s_shapeColorGroup->addSeparator(tr("Standard Colors"));
+        GalleryItemColor::fillStandardColors(s_shapeColorGroup);
+        s_shapeColorGroup->addSeparator(tr("Recent Used Colors"));
+        GalleryItemColor::fillRecentShapeColors(s_shapeColorGroup);
+    }
+    if (m_colorStrip && m_colorStrip->isVisible())
+        m_colorStrip->update();
+}

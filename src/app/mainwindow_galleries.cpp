@@ -1,0 +1,537 @@
+// Ribbon galleries of the main window: the gallery groups other panels fill,
+// the connector, rainbow, hand-drawn and page-background galleries, the mark
+// pop-up with its click handler and the font symbol command.
+#include "MainWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
+#include <QToolTip>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "ActionManager.h"
+#include "FontSymbolDialog.h"
+#include "GalleryMenu.h"
+#include "JXConfig.h"
+#include "JXDocument.h"
+#include "JXMMShape.h"
+#include "JXMark.h"
+#include "JXMarkData.h"
+#include "JXMarkGroup.h"
+#include "JXMarkSheet.h"
+#include "JXPage.h"
+#include "JXPaint.h"
+#include "JXTool.h"
+#include "JXVersion.h"
+#include "JXView.h"
+#include "TaskAction.h"
+#include "UnitUtil.h"
+
+using namespace Qtitan;
+
+namespace {
+
+int sv(double v)
+{
+    return int(v * UnitUtil::dpiScale96());
+}
+
+QSize ss(double w, double h)
+{
+    return QSize(sv(w), sv(h));
+}
+
+QString dockFolder(const QString& sub)
+{
+    return (UnitUtil::isSmallImg() ? QStringLiteral(":/dock/image32/dock/") : QStringLiteral(":/dock/image/dock/")) + sub;
+}
+
+struct StyleItem
+{
+    const char* caption;
+    const char* picture;
+};
+
+const StyleItem kConnectorItems[] = {
+    {QT_TRANSLATE_NOOP("MainWindow", "Line"), "1_line.png"},
+    {QT_TRANSLATE_NOOP("MainWindow", "Arc"), "2_arc.png"},
+    {QT_TRANSLATE_NOOP("MainWindow", "Curve"), "3_curve.png"},
+    {QT_TRANSLATE_NOOP("MainWindow", "Elbow"), "4_elbow.png"},
+    {QT_TRANSLATE_NOOP("MainWindow", "Round"), "5_round.png"},
+    {QT_TRANSLATE_NOOP("MainWindow", "Side Arc"), "6_arc2.png"},
+    {QT_TRANSLATE_NOOP("MainWindow", "Spider"), "7_round2.png"},
+    {QT_TRANSLATE_NOOP("MainWindow", "Centre"), "8_centre.png"},
+    {QT_TRANSLATE_NOOP("MainWindow", "Arrow 1"), "9_arrow.png"},
+    {QT_TRANSLATE_NOOP("MainWindow", "Arrow 2"), "10_arrow2.png"},
+};
+
+const StyleItem kRainbowItems[] = {
+    {QT_TRANSLATE_NOOP("MainWindow", "Single Color"), "rainbow_1.png"},
+    {QT_TRANSLATE_NOOP("MainWindow", "Rainbow"), "rainbow_2.png"},
+    {QT_TRANSLATE_NOOP("MainWindow", "Symmetrical"), "rainbow_3.png"},
+    {QT_TRANSLATE_NOOP("MainWindow", "Alternate"), "rainbow_4.png"},
+};
+
+const StyleItem kHandwriteItems[] = {
+    {QT_TRANSLATE_NOOP("MainWindow", "Normal Style"), "handwrite_1.png"},
+    {QT_TRANSLATE_NOOP("MainWindow", "Hand-Drawn Style"), "handwrite_2.png"},
+};
+
+// The model's connector style of a gallery index: the index, but "Centre" (7) is 11.
+int connectorStyleOf(int index)
+{
+    return index == 7 ? 11 : index;
+}
+
+QString hintColor()
+{
+    return OfficeStyle::s_isOffice2013Dark ? QStringLiteral("#e4e4e4") : QStringLiteral("#3c3c3c");
+}
+
+} // namespace
+
+void MainWindow::createRibbonGalleries()
+{
+    initWindowState();
+    createGalleryGroups();
+    createPageStyleGalleries();
+    createEffectGalleries();
+    createMarkPopup();
+    connectColorStrip();
+    createGalleryRibbonEntries();
+}
+
+void MainWindow::createMarkPopup()
+{
+    m_markPopup = new GalleryMenu(this, 0);
+    m_markPopup->setObjectName(QStringLiteral("markPopup"));
+    m_markGroup = RibbonGalleryGroup::createGalleryGroup(this);
+    m_markGallery = new RibbonGallery;
+    m_markGallery->setObjectName(QStringLiteral("markGallery"));
+    connect(m_markGallery, &RibbonGallery::itemClicked, this, &MainWindow::chooseMarkItem);
+    connect(m_markGallery, &RibbonGallery::itemGalleryClick, m_markPopup, &GalleryMenu::galleryClick);
+    m_markGallery->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    m_markGallery->setScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_markGallery->setGalleryGroup(m_markGroup);
+    auto* layout = new QVBoxLayout;
+    layout->setSpacing(0);
+    layout->addStretch();
+    layout->addWidget(m_markGallery);
+    m_markPopup->setMenuLayout(layout, QSize());
+    m_markPopup->setGallery(m_markGallery);
+}
+
+void MainWindow::createGalleryGroups()
+{
+    if (textBackgroundColors.isEmpty())
+        fillTextBackgroundColors();
+    m_textBackgroundGroup = RibbonGalleryGroup::createGalleryGroup(this);
+    m_textBackgroundGroup->setSize(ss(28, 28));
+    const double ratio = UnitUtil::s_pixelRatio > 0 ? UnitUtil::s_pixelRatio : 1.0;
+    const int px = int(22 * UnitUtil::dpiScale96() * ratio);
+    for (const QColor& color : textBackgroundColors) {
+        QPixmap swatch(px, px);
+        swatch.fill(Qt::white);
+        {
+            QPainter p(&swatch);
+            p.setPen(QColor(Qt::gray));
+            p.setBrush(color);
+            p.drawRect(QRect(0, 0, px - 1, px - 1));
+        }
+        swatch.setDevicePixelRatio(ratio);
+        RibbonGalleryItem* item = m_textBackgroundGroup->addItem(QString(), swatch);
+        item->setToolTip(tr("Hex = {%1}").arg(color.name()));
+    }
+
+    // Program-wide: every main window shares them.
+    if (!s_shapeColorGroup) {
+        s_shapeColorGroup = RibbonGalleryGroup::createGalleryGroup(qApp);
+        s_shapeColorGroup->setObjectName(QStringLiteral("shapeColorGroup"));
+    }
+    s_shapeColorGroup->setSize(ss(17, 17));
+    if (!s_textColorGroup) {
+        s_textColorGroup = RibbonGalleryGroup::createGalleryGroup(qApp);
+        s_textColorGroup->setObjectName(QStringLiteral("textColorGroup"));
+    }
+    s_textColorGroup->setSize(ss(17, 17));
+
+    m_symbolGroup = RibbonGalleryGroup::createGalleryGroup(this);
+    m_symbolGroup->setSize(ss(36, 36));
+    m_symbolGroup->clear();
+}
+
+void MainWindow::createPageStyleGalleries()
+{
+    m_layoutGroup = RibbonGalleryGroup::createGalleryGroup(this);
+    m_themeGroup1 = RibbonGalleryGroup::createGalleryGroup(this);
+    m_themeGroup1->setSize(ss(162, 92));
+    m_themeGroup2 = RibbonGalleryGroup::createGalleryGroup(this);
+    m_themeGroup2->setSize(ss(162, 92));
+
+    m_connectStyleGroup = RibbonGalleryGroup::createGalleryGroup(this);
+    m_connectStyleGroup->setSize(ss(56, 56));
+    const QString folder = dockFolder(QStringLiteral("connectorstyle/"));
+    for (int i = 0; i < 10; ++i) {
+        const QString caption = tr(kConnectorItems[i].caption);
+        const QString path = folder + QLatin1String(kConnectorItems[i].picture);
+        RibbonGalleryItem* item = m_connectStyleGroup->addItemFromMap(caption, i, QPixmap(path), ss(41, 41), QColor(),
+                                                                      1, sv(40), QString());
+        item->setImagePath(path);
+        item->setData(Qt::UserRole, caption);
+    }
+}
+
+void MainWindow::createEffectGalleries()
+{
+    m_watermarkGroup = RibbonGalleryGroup::createGalleryGroup(this);
+    m_watermarkGroup->setSize(ss(125, 112));
+
+    // Placed in their menus by the page-style menus; hidden until then.
+    m_colorThemeGallery = new RibbonGallery(this);
+    m_colorThemeGallery->hide();
+    m_colorThemeGroup = RibbonGalleryGroup::createGalleryGroup(this);
+    m_colorThemeGallery->setGalleryGroup(m_colorThemeGroup);
+    m_textThemeGallery = new RibbonGallery(this);
+    m_textThemeGallery->hide();
+    m_textThemeGroup = RibbonGalleryGroup::createGalleryGroup(this);
+    m_textThemeGallery->setGalleryGroup(m_textThemeGroup);
+
+    const QString lang = JXVersion::langBrev();
+    m_rainbowGroup = RibbonGalleryGroup::createGalleryGroup(this);
+    const bool wide = lang == QLatin1String("de") || lang == QLatin1String("fr");
+    m_rainbowGroup->setSize(ss(wide ? 180 : 142, 45));
+    const QString rainbowFolder = dockFolder(QStringLiteral("rainbow/"));
+    for (int i = 0; i < 4; ++i) {
+        const QString path = rainbowFolder + QLatin1String(kRainbowItems[i].picture);
+        RibbonGalleryItem* item = m_rainbowGroup->addItemFromMap(tr(kRainbowItems[i].caption), i, QPixmap(path),
+                                                                 ss(41, 41), QColor(), 3, sv(32), QString());
+        item->setImagePath(path);
+    }
+
+    m_handwriteGroup = RibbonGalleryGroup::createGalleryGroup(this);
+    const bool narrow = lang == QLatin1String("cn") || lang == QLatin1String("ch");
+    m_handwriteGroup->setSize(ss(narrow ? 183 : 200, 45));
+    const QString handFolder = dockFolder(QStringLiteral("handwrite/"));
+    for (int i = 0; i < 2; ++i) {
+        const QString path = handFolder + QLatin1String(kHandwriteItems[i].picture);
+        RibbonGalleryItem* item = m_handwriteGroup->addItemFromMap(tr(kHandwriteItems[i].caption), i, QPixmap(path),
+                                                                   ss(41, 41), QColor(), 3, sv(32), QString());
+        item->setImagePath(path);
+    }
+
+    m_pageBackgroundGroup = RibbonGalleryGroup::createGalleryGroup(this);
+    m_pageBackgroundGroup->setSize(ss(54, 54));
+}
+
+int MainWindow::fillMarkGroupGallery(QString groupName, bool withoutRemoveItem)
+{
+    if (!m_markGroup)
+        return 0;
+    const double s = UnitUtil::dpiScale96();
+    m_markGroup->clear();
+    m_markGroup->setSize(ss(23, 23));
+    const QSize picture = (s > 1.24 && s < 1.9) ? QSize(32, 32) : ss(20, 20);
+
+    JXMarkGroup* group = JXMarkSheet::getInstance().groupByName(groupName);
+    const int n = group ? group->count() : 0;
+    for (int i = 0; i < n; ++i) {
+        JXMarkData* mark = group->markAt(i);
+        QPixmap pix = mark ? mark->pixmap() : QPixmap();
+        if (!pix.isNull())
+            pix = pix.scaled(picture, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        m_markGroup->addItemFromMap(QString(), i, pix, picture, QColor(), 1, 0, QString());
+    }
+    int positions = n;
+    if (!withoutRemoveItem) {
+        QPixmap remove;
+        if (UnitUtil::isScale())
+            remove = QPixmap(QStringLiteral(":/dock/image/dock/2_del.png"))
+                         .scaled(picture, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        else if (UnitUtil::isSmallImgReal())
+            remove = QPixmap(QStringLiteral(":/dock/image32/dock/2_del.png"));
+        else
+            remove = QPixmap(QStringLiteral(":/dock/image/dock/2_del.png"));
+        m_markGroup->addItemFromMap(QString(), n, remove, picture, QColor(), 1, 0, QString());
+        ++positions;
+    }
+
+    const int columns = qMin(n + 1, 11);
+    const int rows = n + 1 <= 11 ? 1 : (n + 1 + 10) / 11;
+    const QSize size(int(columns * 23 * s), int(rows * 23 * s));
+    if (m_markGallery) {
+        m_markGallery->setMinimumSize(size);
+        m_markGallery->setMaximumSize(size);
+    }
+    if (m_markPopup)
+        m_markPopup->setGallerySize(QSize(columns * 23, rows * 23), 0);
+    Q_UNUSED(positions)
+    return columns;
+}
+
+void MainWindow::chooseMarkItem(RibbonGalleryItem* item)
+{
+    if (!item)
+        return;
+    const int index = item->getIndex();
+    JXView* view = galleryView();
+    if (!view || !view->selection() || !view->activeMMShape())
+        return;
+    JXMark* clicked = view->m_markUnderMouse;
+    JXMMShape* topic = view->activeMMShape();
+    const int count = m_markGroup ? m_markGroup->itemCount() : 0;
+    auto* markMenu = findChild<QMenu*>(QStringLiteral("markContextMenu"));
+    const bool remove = index == count - 1 && !(markMenu && markMenu->isVisible());
+
+    // Decide first whether anything changes: choosing the mark that is already
+    // there leaves the document and its undo history alone.
+    QString groupName, newMark;
+    bool changes = false;
+    if (remove) {
+        changes = clicked && topic->indexOfChild(clicked) >= 0;
+    } else if (clicked) {
+        groupName = clicked->groupName();
+        JXMarkGroup* group = JXMarkSheet::getInstance().groupByName(groupName);
+        JXMarkData* data = group ? group->markAt(index) : nullptr;
+        if (data && QString(data->name) != clicked->markName()) {
+            newMark = data->name;
+            changes = true;
+        }
+    }
+    if (!changes)
+        return;
+
+    JXDocument* doc = view->document();
+    if (doc && doc->actionManager() && view->page()) {
+        const QString label = JXTool::s_localString.value(17);
+        doc->actionManager()->addUndoAction(new TaskAction(view->page(), label), true);
+    }
+    if (remove)
+        view->removeShapeMark(false);
+    else
+        view->insertMark(groupName, newMark, true);
+}
+
+void MainWindow::fillBackgroundGallery()
+{
+    if (!m_pageBackgroundGroup)
+        return;
+    const double ratio = UnitUtil::s_pixelRatio > 0 ? UnitUtil::s_pixelRatio : 1.0;
+    const double s = UnitUtil::dpiScale96();
+    const int d = int(ratio * s * 48);
+    m_pageBackgroundGroup->clear();
+    m_pageBackgroundGroup->setSize(ss(54, 54));
+
+    const QDir folder(QCoreApplication::applicationDirPath() + QStringLiteral("/background/"));
+    const int n = folder.exists() ? int(folder.entryList(QDir::Files).size()) : 0;
+    for (int i = 1; i <= n; ++i) {
+        QPixmap thumb(d, d);
+        thumb.fill(Qt::transparent);
+        QFile file(folder.filePath(QString::number(i) + QStringLiteral(".png")));
+        QByteArray bytes;
+        if (file.open(QIODevice::ReadOnly))
+            bytes = file.readAll();
+        QImage probe;
+        if (!bytes.isEmpty() && probe.loadFromData(bytes)) {
+            JXPaint paint;
+            paint.setPicture(0, file.fileName(), bytes);
+            paint.setType(JXPaint::Picture);
+            QPainterPath path;
+            path.addRect(QRectF(0, 0, d, d));
+            QPainter p(&thumb);
+            paint.fillPath(p, path);
+        }
+        if (ratio > 1)
+            thumb.setDevicePixelRatio(ratio);
+        m_pageBackgroundGroup->addItem(QString(), thumb);
+    }
+
+    const int rows = (n + 6) / 7;
+    if (m_pageBackgroundGallery)
+        m_pageBackgroundGallery->setBaseSize(sv(380), int(rows * 54 * s));
+    if (m_pageBackgroundMenu)
+        m_pageBackgroundMenu->setGallerySize(QSize(380, rows * 54), 2);
+}
+
+// ---- click and hover handlers of the style galleries --------------------------
+
+void MainWindow::itemClickedMMConnectStyle(RibbonGalleryItem* item)
+{
+    JXView* view = galleryView();
+    if (!item || !view)
+        return;
+    view->setMapConnectorStyle(connectorStyleOf(item->getIndex()), false, tr("Connector Style"));
+}
+
+void MainWindow::moveHoverMMConnectStyle(RibbonGalleryItem* item)
+{
+    JXView* view = galleryView();
+    if (!item || !view)
+        return;
+    const QString caption = item->data(Qt::UserRole).toString();
+    QToolTip::showText(QCursor::pos(), QStringLiteral("<font color=%1>%2</font>").arg(hintColor(), caption.toHtmlEscaped()));
+    view->setMapConnectorStyle(connectorStyleOf(item->getIndex()), true, QString());
+}
+
+void MainWindow::mmConnectStyleLeaveGallery()
+{
+    if (JXView* view = galleryView())
+        view->setMapConnectorStyle(-1, true, QString());
+}
+
+void MainWindow::rainbowGalleryClicked(RibbonGalleryItem* item)
+{
+    if (JXView* view = galleryView(); view && item)
+        view->changeRainbowMode(item->getIndex(), false, true);
+}
+
+void MainWindow::rainbowGalleryHover(RibbonGalleryItem* item)
+{
+    if (JXView* view = galleryView(); view && item)
+        view->changeRainbowMode(item->getIndex(), true, true);
+}
+
+void MainWindow::handwriteGalleryClicked(RibbonGalleryItem* item)
+{
+    if (JXView* view = galleryView(); view && item)
+        view->changeLineEffect(item->getIndex(), false);
+}
+
+void MainWindow::handwriteGalleryHover(RibbonGalleryItem* item)
+{
+    if (JXView* view = galleryView(); view && item)
+        view->changeLineEffect(item->getIndex(), true);
+}
+
+void MainWindow::itemClickedPageImage(RibbonGalleryItem* item)
+{
+    JXView* view = galleryView();
+    if (!item || !view)
+        return;
+    const int n = item->getIndex() + 1;
+    view->setPageTextureFill(QCoreApplication::applicationDirPath() + QStringLiteral("/background/%1.png").arg(n), n,
+                             false);
+}
+
+void MainWindow::itemMoveHoverPageImage(RibbonGalleryItem* item)
+{
+    JXView* view = galleryView();
+    if (!item || !view)
+        return;
+    const int n = item->getIndex() + 1;
+    view->setPageTextureFill(QCoreApplication::applicationDirPath() + QStringLiteral("/background/%1.png").arg(n), n,
+                             true);
+}
+
+void MainWindow::galleryHoverLeavePage()
+{
+    if (JXView* view = galleryView())
+        view->hoverLeavePage();
+}
+
+void MainWindow::moreFontSymbolSelected()
+{
+    JXView* view = galleryView();
+    if (!view || !view->page())
+        return;
+    FontSymbolDialog dialog(view, this);
+    dialog.exec();
+}
+
+// ---- ribbon entries ------------------------------------------------------------
+
+GalleryMenu* MainWindow::makeGalleryMenu(RibbonGalleryGroup* group, RibbonGallery** galleryOut, const QSize& size)
+{
+    auto* menu = new GalleryMenu(this, 0);
+    auto* gallery = new RibbonGallery;
+    gallery->setGalleryGroup(group);
+    gallery->setScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    gallery->setMinimumSize(size);
+    connect(gallery, &RibbonGallery::itemGalleryClick, menu, &GalleryMenu::galleryClick);
+    auto* layout = new QVBoxLayout;
+    layout->setSpacing(0);
+    layout->addWidget(gallery);
+    menu->setMenuLayout(layout, QSize());
+    menu->setGallery(gallery);
+    if (galleryOut)
+        *galleryOut = gallery;
+    return menu;
+}
+
+void MainWindow::createGalleryRibbonEntries()
+{
+    RibbonBar* bar = ribbonBar();
+    if (!bar)
+        return;
+    RibbonPage* stylePage = nullptr;
+    RibbonPage* advancedPage = nullptr;
+    for (int i = 0; i < bar->getPageCount(); ++i) {
+        RibbonPage* page = bar->getPage(i);
+        if (page->objectName() == QLatin1String("page1"))
+            stylePage = page;
+        else if (page->objectName() == QLatin1String("page3"))
+            advancedPage = page;
+    }
+
+    if (stylePage) {
+        RibbonGroup* group = stylePage->addGroup(tr("Branch Style"));
+        group->setObjectName(QStringLiteral("groupStyleGalleries"));
+
+        RibbonGallery* gallery = nullptr;
+        GalleryMenu* menu = makeGalleryMenu(m_connectStyleGroup, &gallery, ss(5 * 56 + 4, 2 * 56 + 4));
+        gallery->setObjectName(QStringLiteral("connectStyleGallery"));
+        connect(gallery, &RibbonGallery::itemClicked, this, &MainWindow::itemClickedMMConnectStyle);
+        connect(gallery, &RibbonGallery::itemMoveHover, this, &MainWindow::moveHoverMMConnectStyle);
+        connect(gallery, &RibbonGallery::leaveGallery, this, &MainWindow::mmConnectStyleLeaveGallery);
+        auto* connector = new QAction(QIcon(dockFolder(QStringLiteral("connectorstyle/4_elbow.png"))),
+                                      tr("Connector Style"), this);
+        connector->setObjectName(QStringLiteral("actionConnectStyle"));
+        group->addAction(connector, Qt::ToolButtonTextUnderIcon, menu, QToolButton::InstantPopup);
+
+        menu = makeGalleryMenu(m_rainbowGroup, &gallery, QSize(m_rainbowGroup->getSize().width() * 2 + sv(4),
+                                                                m_rainbowGroup->getSize().height() * 2 + sv(4)));
+        gallery->setObjectName(QStringLiteral("rainbowGallery"));
+        connect(gallery, &RibbonGallery::itemClicked, this, &MainWindow::rainbowGalleryClicked);
+        connect(gallery, &RibbonGallery::itemMoveHover, this, &MainWindow::rainbowGalleryHover);
+        connect(gallery, &RibbonGallery::leaveGallery, this, &MainWindow::galleryHoverLeavePage);
+        auto* rainbow = new QAction(QIcon(dockFolder(QStringLiteral("rainbow/rainbow_2.png"))), tr("Rainbow"), this);
+        rainbow->setObjectName(QStringLiteral("actionRainbow"));
+        group->addAction(rainbow, Qt::ToolButtonTextUnderIcon, menu, QToolButton::InstantPopup);
+
+        menu = makeGalleryMenu(m_handwriteGroup, &gallery, QSize(m_handwriteGroup->getSize().width() + sv(4),
+                                                                 m_handwriteGroup->getSize().height() * 2 + sv(4)));
+        gallery->setObjectName(QStringLiteral("handwriteGallery"));
+        connect(gallery, &RibbonGallery::itemClicked, this, &MainWindow::handwriteGalleryClicked);
+        connect(gallery, &RibbonGallery::itemMoveHover, this, &MainWindow::handwriteGalleryHover);
+        connect(gallery, &RibbonGallery::leaveGallery, this, &MainWindow::galleryHoverLeavePage);
+        auto* handwrite = new QAction(QIcon(dockFolder(QStringLiteral("handwrite/handwrite_2.png"))),
+                                      tr("Hand-Drawn"), this);
+        handwrite->setObjectName(QStringLiteral("actionHandwrite"));
+        group->addAction(handwrite, Qt::ToolButtonTextUnderIcon, menu, QToolButton::InstantPopup);
+
+        m_pageBackgroundMenu = makeGalleryMenu(m_pageBackgroundGroup, &m_pageBackgroundGallery, ss(380, 54));
+        m_pageBackgroundGallery->setObjectName(QStringLiteral("pageBackgroundGallery"));
+        connect(m_pageBackgroundGallery, &RibbonGallery::itemClicked, this, &MainWindow::itemClickedPageImage);
+        connect(m_pageBackgroundGallery, &RibbonGallery::itemMoveHover, this, &MainWindow::itemMoveHoverPageImage);
+        connect(m_pageBackgroundGallery, &RibbonGallery::leaveGallery, this, &MainWindow::galleryHoverLeavePage);
+        connect(m_pageBackgroundMenu, &QMenu::aboutToShow, this, &MainWindow::fillBackgroundGallery);
+        auto* background = new QAction(QIcon(dockFolder(QStringLiteral("background.png"))), tr("Background"), this);
+        background->setObjectName(QStringLiteral("actionPageBackground"));
+        group->addAction(background, Qt::ToolButtonTextUnderIcon, m_pageBackgroundMenu, QToolButton::InstantPopup);
+    }
+
+    m_fontSymbolAction = new QAction(QIcon(dockFolder(QStringLiteral("fontsymbol.png"))), tr("Symbol"), this);
+    m_fontSymbolAction->setObjectName(QStringLiteral("actionFontSymbol"));
+    m_fontSymbolAction->setToolTip(tr("Insert Font Symbol"));
+    connect(m_fontSymbolAction, &QAction::triggered, this, &MainWindow::moreFontSymbolSelected);
+    if (advancedPage) {
+        RibbonGroup* group = advancedPage->addGroup(tr("Symbol"));
+        group->setObjectName(QStringLiteral("groupFontSymbol"));
+        group->addAction(m_fontSymbolAction, Qt::ToolButtonTextUnderIcon);
+    }
+}
