@@ -1,0 +1,560 @@
+// Ribbon action states: enabled, checked and relabelled to match the active
+// document, its active page and the selection.
+#include "MainWindow.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QGraphicsView>
+#include <QHash>
+#include <QMenu>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <algorithm>
+#include <cmath>
+
+#include "ActionManager.h"
+#include "CanvasViewHost.h"
+#include "ClipbdManager.h"
+#include "DataFormat.h"
+#include "GalleryItemUndo.h"
+#include "JXConfig.h"
+#include "JXDocument.h"
+#include "JXMMShape.h"
+#include "JXMultiSel.h"
+#include "JXPage.h"
+#include "JXShape.h"
+#include "JXSlideSheet.h"
+#include "JXTool.h"
+#include "JXVersion.h"
+#include "MenuStyleButton.h"
+#include "JXView.h"
+#include "UnitUtil.h"
+#include "WidgetGalleryUndo.h"
+#include "docks/DockWidget.h"
+#include "docks/PanelCall.h"
+
+using namespace Qtitan;
+
+namespace {
+
+QString plainText(QString text)
+{
+    text.remove(QLatin1Char('&'));
+    return text;
+}
+
+QString translated(const QString& name)
+{
+    return QCoreApplication::translate("MainWindow", name.toUtf8().constData());
+}
+
+bool matchesTitle(const QString& title, const QString& name)
+{
+    const QString t = plainText(title);
+    return t == name || t == translated(name);
+}
+
+// Actions of the window by object name, else by text, indexed once per refresh.
+class ActionLookup
+{
+public:
+    explicit ActionLookup(const QObject* root) : m_root(root) {}
+
+    QAction* get(const QString& name)
+    {
+        if (!m_built)
+            build();
+        if (QAction* a = m_byName.value(name))
+            return a;
+        if (QAction* a = m_byText.value(name))
+            return a;
+        return m_byText.value(translated(name));
+    }
+
+    void setEnabled(const char* name, bool on)
+    {
+        if (QAction* a = get(QLatin1String(name)))
+            a->setEnabled(on);
+    }
+
+    void setChecked(const char* name, bool on)
+    {
+        if (QAction* a = get(QLatin1String(name)))
+            a->setChecked(on);
+    }
+
+private:
+    void build()
+    {
+        m_built = true;
+        const QList<QAction*> all = m_root->findChildren<QAction*>();
+        for (QAction* a : all) {
+            if (!a->objectName().isEmpty() && !m_byName.contains(a->objectName()))
+                m_byName.insert(a->objectName(), a);
+            const QString text = plainText(a->text());
+            if (!text.isEmpty() && !m_byText.contains(text))
+                m_byText.insert(text, a);
+        }
+    }
+
+    const QObject* m_root;
+    bool m_built = false;
+    QHash<QString, QAction*> m_byName;
+    QHash<QString, QAction*> m_byText;
+};
+
+// Topic kinds that take no callout, boundary, summary or tag.
+bool isRestrictedKind(const JXObject* topic)
+{
+    return topic && topic->type() >= 30 && topic->type() <= 32;
+}
+
+} // namespace
+
+QAction* MainWindow::findRibbonAction(const QString& name) const
+{
+    ActionLookup lookup(this);
+    return lookup.get(name);
+}
+
+RibbonPage* MainWindow::findRibbonPage(const QString& title) const
+{
+    if (!m_ribbon)
+        return nullptr;
+    for (int i = 0; i < m_ribbon->getPageCount(); ++i)
+        if (RibbonPage* page = m_ribbon->getPage(i))
+            if (matchesTitle(page->title(), title))
+                return page;
+    return nullptr;
+}
+
+RibbonGroup* MainWindow::findRibbonGroup(const QString& title) const
+{
+    if (!m_ribbon)
+        return nullptr;
+    for (int i = 0; i < m_ribbon->getPageCount(); ++i)
+        if (RibbonPage* page = m_ribbon->getPage(i))
+            for (RibbonGroup* group : page->groups())
+                if (group && matchesTitle(group->title(), title))
+                    return group;
+    return nullptr;
+}
+
+JXView* MainWindow::actionStateView() const
+{
+    if (m_stateView)
+        return m_stateView;
+    if (!m_canvasWidget) {
+        const QList<QGraphicsView*> views = findChildren<QGraphicsView*>();
+        for (QGraphicsView* v : views)
+            if (CanvasViewHost* host = CanvasViewHost::fromWidget(v)) {
+                if (host->canvasJXView()) {
+                    m_canvasWidget = v;
+                    break;
+                }
+            }
+    }
+    CanvasViewHost* host = m_canvasWidget ? CanvasViewHost::fromWidget(m_canvasWidget) : nullptr;
+    return host ? host->canvasJXView() : nullptr;
+}
+
+void MainWindow::setActionStateView(JXView* view)
+{
+    m_stateView = view;
+}
+
+void MainWindow::updateActionStates(int mask)
+{
+    JXView* view = actionStateView();
+    if (!view)
+        return;
+    ActionLookup act(this);
+    JXDocument* doc = view->m_document;
+    JXPage* page = view->m_page;
+    JXOpeObject* sel = view->m_selection;
+
+    if (mask & 0x1) {
+        const bool modified = doc && doc->isModified();
+        act.setEnabled("Save", modified);
+        if (modified && m_firstModifyMark == -1) {
+            m_firstModifyMark = 0;
+            panelcall::call(this, "restartBubbleTimer");
+        }
+        ClipbdManager* clip = doc ? doc->clipboardManager() : nullptr;
+        act.setEnabled("Paste", clip && clip->canPaste(view));
+
+        const bool open = doc && JXView::s_documents.contains(doc);
+        for (const char* title : {"Home", "Page Style", "View", "Slideshow"})
+            if (RibbonPage* p = findRibbonPage(QLatin1String(title)))
+                p->setEnabled(open);
+        for (const char* title : {"Margins", "Gantt Chart", "Proofing"})
+            if (RibbonGroup* g = findRibbonGroup(QLatin1String(title)))
+                g->setEnabled(open);
+        for (const char* name : {"Print", "Export", "Gantt Chart", "Gantt Chart Option", "Brainstorming",
+                                 "Encrypt File", "Change Password"})
+            act.setEnabled(name, open);
+        act.setEnabled("Export Gantt Chart", open && page && page->hasTaskInPage());
+        if (m_rightDock)
+            m_rightDock->setEnabled(open);
+        if (m_taskPanel)
+            m_taskPanel->setEnabled(open);
+    }
+
+    if (mask & 0x10000) {
+        auto* spell = qobject_cast<QWidget*>(panelcall::findByClass(this, "SpellCheckWidget"));
+        if (spell && spell->isVisible())
+            panelcall::call(spell, "stopSpell");
+    }
+
+    if (mask & 0x0361F) {
+        act.setEnabled("Cut", sel && sel->type() != 36);
+        act.setEnabled("Copy", sel && sel->type() != 36);
+        act.setEnabled("Format Painter", sel != nullptr);
+    }
+
+    if (mask & 0x2000) {
+        createPreviewDock();
+        for (const char* name : {"Add Slide", "Start Slideshow", "Remove All", "Export PPT", "Export PDF",
+                                 "Print Slides"})
+            act.setEnabled(name, false);
+        JXSlideShow* show = page ? page->slideSheet().actSlideShow() : nullptr;
+        if (show) {
+            act.setEnabled("Remove All", true);
+            if (show->count() > 0)
+                for (const char* name : {"Start Slideshow", "Export PPT", "Export PDF", "Print Slides"})
+                    act.setEnabled(name, true);
+        }
+        JXMMShape* topic = view->activeMMShape();
+        if (topic && !topic->objToCallout() && (!page || !show || !show->isExsitslidePage(topic)))
+            act.setEnabled("Add Slide", true);
+        if (!page) {
+            if (RibbonPage* p = findRibbonPage(QStringLiteral("Slideshow")))
+                p->setEnabled(false);
+            return;
+        }
+    }
+
+    if ((mask & 0x1000) && sel && m_sideStack && (m_sidePage < 0 || m_sidePage > 2)) {
+        const int shown = m_sideStack->currentIndex();
+        const int type = sel->type();
+        JXMultiSel* multi = sel->objToMultiSel();
+        if (shown != 0 && shown != 1) {
+            if (sel->objToBoundary() || type == 34 || type == 37)
+                panelcall::call(this, "styleShapeFormatDialog");
+        } else if ((type >= 27 && type <= 30) || (multi && multi->hasMMShape())) {
+            clickedDockButton(m_sidePage);
+        }
+    }
+
+    if ((mask & 0x2) && sel) {
+        if (QObject* fontPage = panelcall::findByClass(this, "DKFontSettingPage"))
+            panelcall::call(fontPage, "refreshIfNeeded");
+        if (m_stylePanel)
+            panelcall::call(m_stylePanel, "updateFormatPart");
+    }
+
+    if ((mask & 0x4000) && page) {
+        const int percent = int(std::floor(page->zoomFactor() * 100.0 + 0.5));
+        if (m_zoomSlider) {
+            const QSignalBlocker block(m_zoomSlider);
+            m_zoomSlider->setValue(percent);
+        }
+        auto* zoomBtn = findChild<QToolButton*>(QStringLiteral("zoompercent"));
+        QSpinBox* field = zoomBtn && zoomBtn->menu() ? zoomBtn->menu()->findChild<QSpinBox*>() : nullptr;
+        if (field) {
+            const QSignalBlocker block(field);
+            field->setValue(percent);
+        }
+        if (zoomBtn)
+            zoomBtn->setText(QStringLiteral("%1%").arg(percent));
+    }
+
+    if (mask & 0x20)
+        updateUndoActions(view);
+
+    if (mask & 0x80) {
+        if (page) {
+            act.setEnabled("Remove Background", page->backgroundKind() != 0);
+            if (m_pageFormatPanel && !m_pageFormatPanel->isHidden()) {
+                panelcall::call(m_pageFormatPanel, "updateFromPage");
+                panelcall::call(m_pageFormatPanel, "setPageMargins", page->pageMargin(0), page->pageMargin(1));
+            }
+        } else {
+            for (const char* cls : {"FindReplaceWidget", "SpellCheckWidget", "CommentWidget"}) {
+                auto* w = qobject_cast<QWidget*>(panelcall::findByClass(this, cls));
+                if (!w)
+                    continue;
+                if (qstrcmp(cls, "CommentWidget") == 0)
+                    panelcall::call(w, "clearShape");
+                w->hide();
+            }
+        }
+    }
+
+    if ((mask & 0x40) && page && m_pageFormatPanel && !m_pageFormatPanel->isHidden())
+        panelcall::call(m_pageFormatPanel, "setPageMargins", page->pageMargin(0), page->pageMargin(1));
+
+    if (mask & 0x8000)
+        updateTopicActions(view);
+}
+
+void MainWindow::updateUndoActions(JXView* view)
+{
+    ActionLookup act(this);
+    JXDocument* doc = view->m_document;
+    ActionManager* am = doc ? doc->actionManager() : nullptr;
+    act.setEnabled("Redo", am && am->canRedo());
+    auto* gallery = findChild<WidgetGalleryUndo*>();
+    RibbonGalleryGroup* group = gallery ? gallery->galleryGroup() : nullptr;
+    if (group)
+        group->clear();
+
+    if (am && am->canUndo()) {
+        const QStringList names = am->undoActionNames();
+        const double s = UnitUtil::dpiScale96();
+        const int width = int(135 * s);
+        const int height = qMin(int(names.size() * 20 * s), this->height() - int(40 * s));
+        if (gallery)
+            gallery->setBaseSize(width, height);
+        QAction* undo = act.get(QStringLiteral("Undo"));
+        if (undo) {
+            undo->setEnabled(true);
+            if (QMenu* menu = undo->menu())
+                menu->resize(135, int(height / s));
+        }
+        if (group)
+            for (const QString& name : names)
+                group->appendItem(new GalleryItemUndo(name));
+
+        if (names.size() == 1 && !am->canRedo() && !doc->suppressEvents) {
+            const QString& name = names.first();
+            DataFormat::data_event2("Edit", "SL128_Edit_MindMap", name.toUtf8());
+            DataFormat::data_eventShence("S_Edit_MindMap", "S_Edit", name);
+            if (ActionManager::s_undoString.contains(9) && ActionManager::s_undoString.value(9) == name)
+                DataFormat::data_eventShence("S_Edit_Text", "S_EditText", name);
+            if (JXView::s_isFirstUse)
+                DataFormat::data_event2("Edit", "SL142_Edit_First_New_Blank_MindMap", name.toUtf8());
+        }
+    } else {
+        act.setEnabled("Undo", false);
+    }
+    QTimer::singleShot(50, this, [this] { panelcall::call(this, "updateFindTextList"); });
+}
+
+void MainWindow::updateTopicActions(JXView* view)
+{
+    ActionLookup act(this);
+    JXPage* page = view->m_page;
+    JXOpeObject* sel = view->m_selection;
+    JXMultiSel* multi = sel ? sel->objToMultiSel() : nullptr;
+    JXShape* shape = sel ? sel->objToShape() : nullptr;
+
+    for (const char* name : {"Topic", "Subtopic", "Multiple Topics"})
+        act.setEnabled(name, true);
+
+    bool isTopic = false;
+    if (!sel) {
+        act.setEnabled("Select Same Type", false);
+    } else {
+        act.setEnabled("Select Same Type", true);
+        JXMMShape* ref = multi ? multi->refMMShape() : nullptr;
+        const bool canAdd = shape ? shape->isCanAddTopic() : (ref && ref->isCanAddTopic());
+        if (!canAdd)
+            for (const char* name : {"Topic", "Subtopic", "Multiple Topics"})
+                act.setEnabled(name, false);
+        isTopic = shape ? shape->isMMTopic() : (multi && multi->hasMMShape());
+    }
+
+    if (!m_drillAction)
+        m_drillAction = act.get(QStringLiteral("Drill Down"));
+
+    if (isTopic) {
+        act.setEnabled("Mark", true);
+        if (m_sideStack && m_sideStack->currentIndex() == 2)
+            act.setChecked("Mark", true);
+        for (const char* name : {"Hyperlink", "Attachment", "Note", "Comment", "Tag", "Focus On", "Topic Margins",
+                                 "Topic Text Width"})
+            act.setEnabled(name, true);
+        if (multi)
+            for (const char* name : {"Hyperlink", "Attachment", "Note", "Comment"})
+                act.setEnabled(name, false);
+
+        // Grouped objects are not part of the model: the topic is the selection's own.
+        JXMMShape* topic = sel->objToMMShape();
+        const bool beforeAndCallout =
+            (topic && topic->type() != 27) || (multi && !multi->isExistMainIdea());
+        act.setEnabled("Topic Before", beforeAndCallout);
+        act.setEnabled("Callout", beforeAndCallout);
+        if (topic && !topic->objToCallout())
+            act.setEnabled("Parent Topic", true);
+
+        bool canBoundary = false;
+        if (shape) {
+            canBoundary = shape->isCanAddBoundary();
+        } else if (multi) {
+            for (JXMMShape* t : multi->allMMShapes())
+                canBoundary = canBoundary || t->isCanAddBoundary();
+        }
+        act.setEnabled("Boundary", canBoundary);
+        act.setEnabled("Summary", canBoundary);
+
+        if (multi && multi->hasMMShape()) {
+            const QVector<JXMMShape*> tops = multi->topMMShapes();
+            if (std::any_of(tops.begin(), tops.end(), [](JXMMShape* t) { return isRestrictedKind(t); }))
+                for (const char* name : {"Boundary", "Callout", "Summary"})
+                    act.setEnabled(name, false);
+            if (JXMMShape* ref = multi->refMMShape())
+                act.setEnabled("Parent Topic", !isRestrictedKind(ref));
+        }
+
+        if (m_drillAction) {
+            if (topic && topic->canDrill()) {
+                m_drillAction->setText(topic->isDrilled() ? tr("Drill Up") : tr("Drill Down"));
+                m_drillAction->setEnabled(true);
+            } else {
+                m_drillAction->setEnabled(false);
+            }
+        }
+
+        if (m_taskPanel)
+            m_taskPanel->setEnabled(true);
+        act.setEnabled("Change Shape", true);
+        if (isRestrictedKind(topic)) {
+            for (const char* name : {"Callout", "Boundary", "Summary", "Tag", "Change Shape"})
+                act.setEnabled(name, false);
+            if (m_taskPanel)
+                m_taskPanel->setEnabled(false);
+        }
+    } else {
+        JXMMShape* mainIdea = page ? page->centerTopic() : nullptr;
+        if (!page || !mainIdea || mainIdea->isHidden())
+            for (const char* name : {"Topic", "Subtopic", "Multiple Topics"})
+                act.setEnabled(name, false);
+        act.setEnabled("Topic Before", false);
+        const bool boundary = shape ? shape->isBoundary() : (multi && multi->isBoundary());
+        act.setEnabled("Callout", boundary);
+        for (const char* name : {"Boundary", "Summary", "Mark", "Tag", "Hyperlink", "Attachment", "Note", "Comment",
+                                 "Focus On", "Topic Margins", "Topic Text Width"})
+            act.setEnabled(name, false);
+        if (m_drillAction)
+            m_drillAction->setEnabled(false);
+    }
+
+    // Insert actions.
+    const bool homeMarket = JXVersion::s_langPackingID == 4;
+    act.setEnabled("Picture", false);
+    if (!sel) {
+        act.setEnabled("Picture", true);
+        act.setEnabled("Calcivo Formula", true);
+        if (homeMarket)
+            act.setEnabled("LaTeX format", true);
+        act.setEnabled("Formula", true);
+        return;
+    }
+    const bool picture = (shape && shape->isMMTopic()) || sel->type() == 25
+                         || (multi && (multi->hasImage() || multi->hasMMShape()));
+    if (picture)
+        act.setEnabled("Picture", true);
+
+    const bool relationship = shape ? shape->isRelatConnector() : (multi && multi->isRelatConnector());
+    if (relationship) {
+        for (const char* name : {"Calcivo Formula", "LaTeX format", "Formula", "Clipart", "Table"})
+            act.setEnabled(name, false);
+    } else {
+        for (const char* name : {"Calcivo Formula", "Formula", "Clipart", "Table"})
+            act.setEnabled(name, true);
+        if (homeMarket)
+            act.setEnabled("LaTeX format", true);
+    }
+    const bool boundaryLike = relationship || (shape ? (shape->isBoundary() || shape->isSummary())
+                                                     : (multi && (multi->isBoundary() || multi->isSummary())));
+    act.setEnabled("Formula", !boundaryLike);
+    act.setEnabled("More", !boundaryLike);
+}
+
+void MainWindow::setTaskActionEnabled(bool enabled)
+{
+    if (QAction* a = findRibbonAction(QStringLiteral("Export Gantt Chart")))
+        a->setEnabled(enabled);
+}
+
+void MainWindow::setGanttActionChecked(bool checked)
+{
+    if (QAction* a = findRibbonAction(QStringLiteral("Gantt Chart")))
+        a->setChecked(checked);
+}
+
+void MainWindow::refreshGanttOption()
+{
+    // The options page is built and filled by the options subsystem.
+    QObject* options = panelcall::findByClass(this, "OptionPage");
+    if (!options)
+        return;
+    panelcall::call(options, "createContent");
+    panelcall::call(options, "setDateFormatIndex", qMax(0, DataFormat::s_defDateFmt));
+}
+
+void MainWindow::updateEncryptAction()
+{
+    JXView* view = actionStateView();
+    JXDocument* doc = view ? view->m_document : nullptr;
+    ActionLookup act(this);
+    QAction* encrypt = act.get(QStringLiteral("Encrypt File"));
+    QAction* change = act.get(QStringLiteral("Change Password"));
+    if (change)
+        change->setEnabled(doc != nullptr);
+    if (!doc)
+        return;
+    RibbonGroup* panels = findRibbonGroup(QStringLiteral("Panels"));
+    if (!panels)
+        return;
+    const bool hasPassword = !doc->password.isEmpty();
+    QAction* remove = hasPassword ? encrypt : change;
+    QAction* add = hasPassword ? change : encrypt;
+    const QString iconPath = hasPassword ? QStringLiteral(":/pro/image32/pro/5_decrypt.png")
+                                         : QStringLiteral(":/pro/image32/pro/5_encrypt.png");
+    if (remove && panels->actions().contains(remove))
+        panels->removeAction(remove);
+    if (add && !panels->actions().contains(add)) {
+        add->setIcon(QIcon(iconPath));
+        panels->addAction(add, Qt::ToolButtonTextUnderIcon, nullptr, iconPath);
+    }
+}
+
+void MainWindow::updateMiniToolbar()
+{
+    JXView* view = actionStateView();
+    if (!view || !view->m_tool || !m_stylePanel)
+        return;
+    // The style panel holds the mini toolbar.
+    QObject* bar = panelcall::findByClass(m_stylePanel, "ShortcutBar");
+    if (!bar)
+        return;
+    const JXTool* tool = view->m_tool;
+    if (tool->m_isDraggingFlag || tool->m_isResizingFlag || tool->m_isDrawingRelationFlag) {
+        if (auto* w = qobject_cast<QWidget*>(bar))
+            w->hide();
+        return;
+    }
+    panelcall::call(m_stylePanel, "updateMiniToolbar");
+}
+
+void MainWindow::updateSidePanelButtons()
+{
+    JXView* view = actionStateView();
+    JXOpeObject* sel = view ? view->m_selection : nullptr;
+    bool disable = false;
+    if (sel) {
+        if (JXShape* shape = sel->objToShape())
+            disable = shape->isBoundary() || shape->isRelatConnector() || shape->isSummary();
+        else if (JXMultiSel* multi = sel->objToMultiSel())
+            disable = multi->isBoundary() || multi->isRelatConnector() || multi->isSummary();
+    }
+    // Tabs 2 and 3 are "Mark" and "Clipart".
+    for (int i = 2; i <= 3 && i < m_sideTabs.size(); ++i)
+        if (m_sideTabs.at(i))
+            m_sideTabs.at(i)->setEnabled(!disable);
+}

@@ -1,0 +1,805 @@
+// The two docks: the right side panel (tab row over a stack of panel pages)
+// and the left page and slide previews, with their width animations.
+#include "MainWindow.h"
+
+#include <QAction>
+#include <QEasingCurve>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QScrollArea>
+#include <QSignalMapper>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include "DataFormat.h"
+#include "JXConfig.h"
+#include "JXDocument.h"
+#include "JXPage.h"
+#include "JXSlideSheet.h"
+#include "JXVersion.h"
+#include "JXView.h"
+#include "MenuStyleButton.h"
+#include "OfficeStyle.h"
+#include "UnitUtil.h"
+#include "docks/DockTitleBar.h"
+#include "docks/DockWidget.h"
+#include "docks/DockWidthAnimation.h"
+#include "docks/PanelCall.h"
+#include "docks/SidePanelPlaceholder.h"
+
+using namespace Qtitan;
+
+namespace {
+
+JXConfig& config()
+{
+    return JXDocument::s_config ? *JXDocument::s_config : JXConfig::instance();
+}
+
+int scaled(double value)
+{
+    return int(value * UnitUtil::dpiScale96());
+}
+
+constexpr int kAnimationMs = 400;
+
+QScrollArea* scrolled(QWidget* page, QWidget* parent)
+{
+    auto* area = new QScrollArea(parent);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidget(page);
+    return area;
+}
+
+} // namespace
+
+bool MainWindow::isDockAnimating()
+{
+    return DockWidthAnimation::isLocked();
+}
+
+void MainWindow::createDocks()
+{
+    createPreviewDock();
+    m_sidePanelBase = JXVersion::s_langID == 4 ? 272 : 296;
+    createRightDock();
+}
+
+void MainWindow::setPanelFlag(bool open)
+{
+    if (open)
+        config().panelFlags |= 0x2;
+    else
+        config().panelFlags &= ~0x2u;
+}
+
+void MainWindow::createRightDock()
+{
+    const int width = scaled(m_sidePanelBase);
+    m_rightDock = new DockWidget(QString(), this);
+    m_rightDock->setObjectName(QStringLiteral("rightDock"));
+    m_rightDock->setMinimumWidth(width);
+    connect(m_rightDock, &DockWidget::dockSizeChange, this, &MainWindow::docWidgetSizeChanged);
+    m_rightDock->setEnabled(false);
+
+    m_dockCloseAnim = new DockWidthAnimation(m_rightDock, "minimumWidth", this);
+    m_dockOpenAnim = new DockWidthAnimation(m_rightDock, "maximumWidth", this);
+    for (DockWidthAnimation* anim : {m_dockCloseAnim, m_dockOpenAnim}) {
+        connect(anim, &QPropertyAnimation::valueChanged, this, &MainWindow::dockWidthValueChanged);
+        connect(anim, &QAbstractAnimation::finished, this, &MainWindow::changeThemeDockWidth);
+    }
+
+    m_rightTitleBar = new DockTitleBar(QString(), scaled(25), m_rightDock);
+    connect(m_rightTitleBar, &DockTitleBar::showDockWd, this, &MainWindow::closeDockWidget);
+    m_rightDock->setTitleBarWidget(m_rightTitleBar);
+
+    auto* container = new QWidget(m_rightDock);
+    container->setObjectName(QStringLiteral("sidePanel"));
+    m_sideStack = new QStackedWidget(container);
+    m_sideStack->setObjectName(QStringLiteral("sideStack"));
+    m_rightDock->setFixedWidth(width);
+    m_sidePanelOpen = true;
+    if (!(config().panelFlags & 0x2)) {
+        m_sideStack->hide();
+        m_rightDock->setFixedWidth(0);
+        m_sidePanelOpen = false;
+    }
+
+    m_rightDock->setFeatures(QDockWidget::DockWidgetClosable);
+    QFrame* tabs = createSidePanelTabRow();
+    // The font setting page belongs to the format panels, which build it.
+    createSidePanels();
+    auto* layout = new QVBoxLayout(container);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(tabs);
+    layout->addWidget(m_sideStack, 1);
+    m_rightDock->setWidget(container);
+    addDockWidget(Qt::RightDockWidgetArea, m_rightDock);
+}
+
+QFrame* MainWindow::createSidePanelTabRow()
+{
+    const double s = UnitUtil::dpiScale96();
+    m_sideTabRow = new QFrame(this);
+    m_sideTabRow->setObjectName(QStringLiteral("sideTabRow"));
+    auto* outer = new QVBoxLayout(m_sideTabRow);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    m_sideTabMapper = new QSignalMapper(this);
+    connect(m_sideTabMapper, &QSignalMapper::mappedInt, this, &MainWindow::clickedDockButton2);
+
+    struct Tab { const char* label; const char* icon; };
+    static const Tab tabs[] = {{QT_TR_NOOP("Map"), "1_newMap"},
+                               {QT_TR_NOOP("Style"), "1_newFormat"},
+                               {QT_TR_NOOP("Mark"), "1_newMark"},
+                               {QT_TR_NOOP("Clipart"), "1_newLibraries"}};
+    const QString folder = UnitUtil::isSmallImg() ? QStringLiteral(":/dock/image32/dock/")
+                                                  : QStringLiteral(":/dock/image/dock/");
+    for (int i = 0; i < 4; ++i) {
+        auto* button = new MenuStyleButton(m_sideTabRow, 5);
+        const QString normal = folder + QLatin1String(tabs[i].icon) + QStringLiteral(".png");
+        const QString checked = folder + QLatin1String(tabs[i].icon) + QStringLiteral("C.png");
+        QString name = normal;
+        if (!UnitUtil::isSmallImgReal())
+            name.replace(QStringLiteral("/image/"), QStringLiteral("/image32/"));
+        button->setObjectName(name);
+        button->setToolTip(tr(tabs[i].label));
+        button->setFixedSize(int(m_sidePanelBase / 4 * s), int(40 * s));
+        button->setIconSize(QSize(int(24 * s), int(24 * s)));
+        button->setAutoRaise(true);
+        button->setCheckable(true);
+        button->setNormalIconPath(normal);
+        button->setCheckedIconPath(checked);
+        button->setIcon(QIcon(normal));
+        button->setChecked(i == 0);
+        button->showCheckedIcon(i == 0);
+        connect(button, &QToolButton::clicked, m_sideTabMapper, qOverload<>(&QSignalMapper::map));
+        m_sideTabMapper->setMapping(button, i);
+        row->addWidget(button);
+        m_sideTabs << button;
+    }
+    row->addStretch(1);
+    outer->addLayout(row);
+    auto* line = new QFrame(m_sideTabRow);
+    line->setObjectName(QStringLiteral("sideTabLine"));
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Plain);
+    line->setMinimumSize(int(300 * s), int(s));
+    outer->addWidget(line);
+    return m_sideTabRow;
+}
+
+void MainWindow::createSidePanels()
+{
+    if (!m_sideStack || m_pageFormatPanel)
+        return;
+    const bool homeMarket = JXVersion::s_langPackingID == 4;
+    m_sidePageTitles = QStringList{tr("Topic"), tr("Mark"), tr("Clipart"), tr("Task")};
+    if (homeMarket)
+        m_sidePageTitles << tr("Upload Picture");
+    m_sidePageTitles << tr("Previous Versions");
+
+    // The page contents belong to the format, topic content and Gantt panels;
+    // until they plug in, each page holds a titled stand-in.
+    m_pageFormatPanel = new SidePanelPlaceholder(QStringLiteral("NewCanvasPage"), tr("Map"));
+    m_stylePanel = new SidePanelPlaceholder(QStringLiteral("NewMapStyle"), tr("Style"));
+    m_markPage = new SidePanelPlaceholder(QStringLiteral("GroupMarkPage"), tr("Mark"));
+    m_libraryPage = new SidePanelPlaceholder(QStringLiteral("LibrariesPage"), tr("Clipart"));
+    m_taskPanel = new SidePanelPlaceholder(QStringLiteral("TaskinFmtWidget"), tr("Task"));
+    m_sideStack->addWidget(scrolled(m_pageFormatPanel, m_sideStack));
+    m_sideStack->addWidget(scrolled(m_stylePanel, m_sideStack));
+    m_sideStack->addWidget(m_markPage);
+    m_sideStack->addWidget(m_libraryPage);
+    m_sideStack->addWidget(scrolled(m_taskPanel, m_sideStack));
+    for (QWidget* panel : {m_pageFormatPanel, m_stylePanel, m_markPage, m_libraryPage, m_taskPanel}) {
+        if (panelcall::has(this, "setViewFocus", 0)) {
+            if (panel->metaObject()->indexOfSignal("areaFocus()") >= 0)
+                connect(panel, SIGNAL(areaFocus()), this, SLOT(setViewFocus()));
+            if (panel->metaObject()->indexOfSignal("markWidgetClicked()") >= 0)
+                connect(panel, SIGNAL(markWidgetClicked()), this, SLOT(setViewFocus()));
+        }
+    }
+    if (m_markPage->metaObject()->indexOfSignal("groupChanged(bool)") >= 0 && panelcall::has(this, "updateMarkOrTagUI", 1))
+        connect(m_markPage, SIGNAL(groupChanged(bool)), this, SLOT(updateMarkOrTagUI(bool)));
+    if (homeMarket)
+        createWebPhotoPage();
+    if (m_rightDock)
+        m_rightDock->setWindowTitle(m_sidePageTitles.value(0));
+    m_sideStack->setCurrentIndex(0);
+}
+
+QWidget* MainWindow::sidePanelPage(int index) const
+{
+    switch (index) {
+    case 0: return m_pageFormatPanel;
+    case 1: return m_stylePanel;
+    case 2: return m_markPage;
+    case 3: return m_libraryPage;
+    case 4: return m_taskPanel;
+    case 5: return m_webPhotoPage;
+    default: return nullptr;
+    }
+}
+
+void MainWindow::initMarkPanel()
+{
+    if (!m_markPage || m_markPanelReady)
+        return;
+    m_markPanelReady = true;
+    panelcall::call(m_markPage, "initPage");
+    const QString background = OfficeStyle::s_isOffice2013Dark ? QStringLiteral("#1f1f21") : QStringLiteral("#ffffff");
+    m_markPage->setStyleSheet(QStringLiteral("QWidget#GroupMarkPage { background: %1; }").arg(background));
+}
+
+void MainWindow::initTaskPanel()
+{
+    if (!m_taskPanel || m_taskPanelReady)
+        return;
+    m_taskPanelReady = true;
+    panelcall::call(m_taskPanel, "initPage");
+}
+
+void MainWindow::initLibrariesPanel()
+{
+    if (!m_libraryPage || m_librariesReady)
+        return;
+    m_librariesReady = true;
+    panelcall::call(m_libraryPage, "initPage");
+}
+
+void MainWindow::createWebPhotoPage()
+{
+    if (JXVersion::s_langPackingID != 4 || m_webPhotoPage || !m_sideStack)
+        return;
+    // The phone picture upload page belongs to the account services.
+    m_webPhotoPage = new SidePanelPlaceholder(QStringLiteral("WebPhotoPage"), tr("Upload Picture"));
+    m_sideStack->insertWidget(5, m_webPhotoPage);
+    panelcall::call(m_webPhotoPage, "refresh");
+}
+
+void MainWindow::checkSideTab(int num)
+{
+    for (int i = 0; i < m_sideTabs.size(); ++i) {
+        MenuStyleButton* tab = m_sideTabs.at(i);
+        tab->setChecked(i == num);
+        tab->showCheckedIcon(i == num);
+    }
+}
+
+void MainWindow::clickedDockButton(int num)
+{
+    switchSidePanel(num, false);
+}
+
+void MainWindow::clickedNewSyleDockButton(int num)
+{
+    switchSidePanel(num, true);
+}
+
+void MainWindow::clickedDockButton2(int num)
+{
+    if (JXVersion::s_langPackingID == 4 && num == 5)
+        DataFormat::data_event2("UploadImage", "SL147_Phone_Upload_Image");
+    clickedDockButton(num);
+}
+
+void MainWindow::switchSidePanel(int num, bool openClosed)
+{
+    JXView* view = actionStateView();
+    if (!view || !m_pageFormatPanel || !m_stylePanel || !m_sideStack || !m_rightDock
+        || DockWidthAnimation::isLocked())
+        return;
+    const double s = UnitUtil::dpiScale96();
+
+    if (num >= 0 && num < m_sideTabs.size()) {
+        m_sideTabs.at(num)->setChecked(true);
+        m_sideTabs.at(num)->showCheckedIcon(true);
+    }
+    if (m_sidePage != num && m_sidePage >= 0 && m_sidePage < m_sideTabs.size()) {
+        m_sideTabs.at(m_sidePage)->setChecked(false);
+        m_sideTabs.at(m_sidePage)->showCheckedIcon(false);
+    }
+    if (m_sideSinglePage && !openClosed && num >= 0 && num < 4)
+        return;
+    if (num >= 0 && num < 4)
+        m_sidePage = num;
+
+    QAction* mark = findRibbonAction(QStringLiteral("Mark"));
+    QAction* clipart = findRibbonAction(QStringLiteral("Clipart"));
+    auto setChecked = [](QAction* a, bool on) {
+        if (a)
+            a->setChecked(on);
+    };
+    switch (num) {
+    case 2:
+        setChecked(mark, mark && mark->isEnabled());
+        setChecked(clipart, false);
+        break;
+    case 3:
+        setChecked(clipart, true);
+        setChecked(mark, false);
+        break;
+    case 4:
+        setChecked(mark, false);
+        setChecked(clipart, false);
+        DataFormat::data_event2("Ganttchart", "SL085_TaskPanel");
+        break;
+    default:
+        setChecked(mark, false);
+        setChecked(clipart, false);
+        break;
+    }
+
+    if (openClosed && !m_sidePanelOpen) {
+        m_sidePanelOpen = true;
+        DockWidthAnimation::setLocked(true);
+        m_rightDock->show();
+        m_dockOpenAnim->stop();
+        m_dockOpenAnim->setDuration(kAnimationMs);
+        m_dockOpenAnim->setStartValue(int(s));
+        m_dockOpenAnim->setEndValue(scaled(m_sidePanelBase));
+        QEasingCurve curve(QEasingCurve::OutCubic);
+        curve.setAmplitude(1.0);
+        m_dockOpenAnim->setEasingCurve(curve);
+        m_dockFrames = 0;
+        m_dockOpenAnim->start();
+        m_sideStack->show();
+        setPanelFlag(true);
+    }
+
+    if (m_sideStack->currentIndex() == num && m_rightDock->width() > int(40 * s))
+        return;
+
+    m_dockFrames = 0;
+    switch (num) {
+    case 0:
+        if (!m_pageFormatPanel->isHidden())
+            panelcall::call(m_pageFormatPanel, "updateFromPage");
+        break;
+    case 1:
+        panelcall::call(m_stylePanel, "updateForSelection", true);
+        break;
+    case 2:
+        initMarkPanel();
+        panelcall::call(m_markPage, "setDocument", true);
+        break;
+    case 3:
+        initLibrariesPanel();
+        panelcall::call(m_libraryPage, "loadLibraries", true);
+        break;
+    case 4:
+        initTaskPanel();
+        panelcall::call(m_taskPanel, "updateFromSelection", true);
+        break;
+    case 5:
+        createWebPhotoPage();
+        if (m_webPhotoPage) {
+            panelcall::call(m_webPhotoPage, "refresh");
+            if (openClosed)
+                m_webPhotoPage->resize(m_sideStack->size());
+        }
+        break;
+    default:
+        break;
+    }
+    if (num >= 0 && num < m_sideStack->count())
+        m_sideStack->setCurrentIndex(num);
+    docWidgetSizeChanged(m_rightDock->size());
+    checkSideTab(num);
+}
+
+void MainWindow::closeDockWidget(bool show)
+{
+    if (DockWidthAnimation::isLocked() || !m_rightDock || !m_sideStack)
+        return;
+    if (show) {
+        m_rightDock->show();
+        clickedNewSyleDockButton(m_sideStack->currentIndex());
+        m_sidePanelOpen = true;
+        setPanelFlag(true);
+        return;
+    }
+    DockWidthAnimation::setLocked(true);
+    m_dockCloseAnim->stop();
+    m_dockCloseAnim->setDuration(kAnimationMs);
+    m_dockCloseAnim->setStartValue(scaled(272));
+    m_dockCloseAnim->setEndValue(0);
+    m_dockCloseAnim->setEasingCurve(QEasingCurve::OutCubic);
+    m_dockFrames = 0;
+    m_dockCloseAnim->start();
+    m_sidePanelOpen = false;
+    setPanelFlag(false);
+}
+
+void MainWindow::setRWidgetShowOrHide()
+{
+    if (!m_rightDock || !m_sideStack)
+        return;
+    if (m_sidePanelOpen && m_rightDock->width() > int(50 * UnitUtil::dpiScale())) {
+        closeDockWidget(false);
+        return;
+    }
+    if (DockWidthAnimation::isLocked())
+        return;
+    m_rightDock->show();
+    clickedNewSyleDockButton(m_sideStack->currentIndex());
+    m_sidePanelOpen = true;
+    setPanelFlag(true);
+}
+
+void MainWindow::dockWidthValueChanged(QVariant value)
+{
+    if (!m_rightDock)
+        return;
+    ++m_dockFrames;
+    const int v = value.toInt();
+    if (sender() == m_dockCloseAnim) {
+        if (m_dockFrames >= 3) {
+            m_rightDock->setMaximumWidth(v);
+            if (v == 0 && m_sideStack)
+                m_sideStack->hide();
+        }
+    } else if (sender() == m_dockOpenAnim) {
+        if (m_dockFrames >= 4) {
+            if (m_sideStack)
+                m_sideStack->show();
+            m_rightDock->setMinimumWidth(v);
+        }
+    }
+}
+
+void MainWindow::changeThemeDockWidth()
+{
+    if (m_rightDock && m_sideStack) {
+        if (!m_sidePanelOpen) {
+            m_rightDock->hide();
+            m_rightDock->setFixedWidth(0);
+            m_sideStack->hide();
+        } else {
+            m_rightDock->show();
+            m_rightDock->setFixedWidth(scaled(m_sidePanelBase));
+            m_sideStack->show();
+        }
+        // The document tab strip re-places its buttons for the new width.
+        if (QObject* strip = panelcall::findByClass(this, "MdiTitle"))
+            panelcall::call(strip, "sidePanelChanged", m_sidePanelOpen);
+    }
+    DockWidthAnimation::setLocked(false);
+    if (m_sidePanelOpen)
+        updateActionStates(0x2);
+}
+
+void MainWindow::docWidgetSizeChanged(QSize size)
+{
+    Q_UNUSED(size);
+    if (!m_sideStack || !m_pageFormatPanel || !m_stylePanel)
+        return;
+    const double s = UnitUtil::dpiScale96();
+    const int stackWidth = m_sideStack->width();
+    switch (m_sideStack->currentIndex()) {
+    case 0:
+    case 1: {
+        JXView* view = actionStateView();
+        if (!m_sidePanelsSized) {
+            m_sidePanelsSized = true;
+            if (!view || !view->m_document) {
+                m_pageFormatPanel->resize(int(234 * s), int(720 * s));
+                m_stylePanel->resize(int(234 * s), int(720 * s));
+            }
+        }
+        m_pageFormatPanel->resize(stackWidth, int(700 * s));
+        m_stylePanel->resize(stackWidth, int(730 * s));
+        break;
+    }
+    case 2:
+        if (m_markPage) {
+            m_markPage->resize(m_sideStack->size());
+            panelcall::call(m_markPage, "relayout");
+        }
+        break;
+    case 3:
+        if (m_libraryPage)
+            m_libraryPage->resize(m_sideStack->size());
+        break;
+    case 4:
+        if (m_taskPanel)
+            m_taskPanel->resize(stackWidth, int(360 * s) + 60);
+        break;
+    case 5:
+        if (m_webPhotoPage)
+            m_webPhotoPage->resize(m_sideStack->size());
+        break;
+    default:
+        break;
+    }
+}
+
+void MainWindow::updateSidePanel(int code)
+{
+    createSidePanels();
+    if (!m_sideStack || !m_rightDock)
+        return;
+    JXView* view = actionStateView();
+    JXOpeObject* sel = view ? view->m_selection : nullptr;
+    int page = m_sideStack->currentIndex();
+    if (m_rightDock->width() < int(40 * UnitUtil::dpiScale()))
+        page = 1;
+
+    if (page != 2 && page != 3) {
+        const int target = sel ? 1 : 0;
+        if (page != target) {
+            clickedDockButton(target);
+            page = m_sideStack->currentIndex();
+        }
+    }
+
+    switch (code) {
+    case 23:
+        panelcall::call(m_stylePanel, "updateQuickBar");
+        if (page == 1)
+            panelcall::call(m_stylePanel, "updateForSelection", true);
+        else if (page == 0)
+            panelcall::call(m_pageFormatPanel, "updateFromPage");
+        return;
+    case 25:
+        if (page == 1)
+            panelcall::call(m_stylePanel, "updateForSelection", true);
+        return;
+    case 6:
+        if (page == 2)
+            panelcall::call(m_markPage, "setDocument", true);
+        else if (page == 4)
+            panelcall::call(m_taskPanel, "updateFromSelection", true);
+        return;
+    case 4:
+    case 24:
+        if (page == 2) {
+            initMarkPanel();
+            if (code == 24)
+                panelcall::call(m_markPage, "showSelectionMarks");
+            else
+                panelcall::call(m_markPage, "setDocument", false);
+        }
+        break;
+    case 18:
+        panelcall::call(this, "updateMarkOrTagUI", true);
+        break;
+    default:
+        panelcall::call(m_stylePanel, "updateQuickBar");
+        if (page == 1) {
+            panelcall::call(m_stylePanel, "updateForSelection", true);
+        } else if (page == 2) {
+            if (code == 0 || code == 9 || code == 10 || code == 17) {
+                panelcall::call(m_markPage, "setDocument", true);
+                panelcall::call(m_markPage, "fillGalleries");
+            } else {
+                panelcall::call(m_markPage, "clearRememberedMark");
+            }
+        } else if (page == 4) {
+            panelcall::call(m_taskPanel, "updateFromSelection", false);
+        } else if (page == 3) {
+            panelcall::call(m_libraryPage, "setDocument", false);
+            if (code == 9 || code == 10)
+                panelcall::call(m_libraryPage, "loadLibraries", true);
+        }
+        if (code == 9 || code == 10) {
+            if (isSlidePreviewShown())
+                panelcall::call(m_slidePreview, "updateSlideList", 0);
+            panelcall::call(this, "updateMarkOrTagUI", true);
+        }
+        break;
+    }
+
+    if (code == 0 || code == 4) {
+        auto* comment = qobject_cast<QWidget*>(panelcall::findByClass(this, "CommentWidget"));
+        if (comment && comment->isVisible())
+            panelcall::call(this, "updateShapeComment");
+        auto* find = qobject_cast<QWidget*>(panelcall::findByClass(this, "FindReplaceWidget"));
+        if (find && find->isVisible())
+            panelcall::call(find, "selectActiveTopicRow");
+    }
+}
+
+void MainWindow::showSidePanelPage(int page, bool singlePage)
+{
+    JXView* view = actionStateView();
+    if (!m_rightDock || !m_sideStack || !view)
+        return;
+    if (singlePage) {
+        m_sideSinglePage = true;
+        if (m_sideTabRow)
+            m_sideTabRow->hide();
+    } else if (page < 4) {
+        m_sideSinglePage = false;
+        if (m_sideTabRow && m_sideTabRow->isHidden())
+            m_sideTabRow->show();
+    }
+    clickedDockButton(page);
+    checkSideTab(page);
+    if (page == 2) {
+        initMarkPanel();
+        panelcall::call(m_markPage, "setDocument", true);
+    }
+    if (page >= 0 && page < m_sideStack->count())
+        m_sideStack->setCurrentIndex(page);
+    if (m_sidePanelOpen && m_rightDock->width() > int(50 * UnitUtil::dpiScale()))
+        return;
+    if (DockWidthAnimation::isLocked())
+        return;
+    m_rightDock->show();
+    clickedNewSyleDockButton(m_sideStack->currentIndex());
+    m_sidePanelOpen = true;
+    setPanelFlag(true);
+}
+
+int MainWindow::sidePanelWidth() const
+{
+    return m_rightDock ? m_rightDock->width() : 0;
+}
+
+void MainWindow::openSecondSidePanelPage()
+{
+    clickedDockButton(1);
+}
+
+void MainWindow::addPictureOrClipart(bool clipart)
+{
+    panelcall::call(this, clipart ? "addClipart" : "addPicture");
+}
+
+// ---- left dock: page and slide previews
+
+void MainWindow::createPreviewDock()
+{
+    if (m_previewDock)
+        return;
+    m_previewDock = new DockWidget(tr("Slide Preview"), this);
+    m_previewDock->setObjectName(QStringLiteral("previewDock"));
+    m_previewDock->setFeatures(QDockWidget::DockWidgetClosable);
+    m_previewCloseAnim = new DockWidthAnimation(m_previewDock, "minimumWidth", this);
+    m_previewOpenAnim = new DockWidthAnimation(m_previewDock, "maximumWidth", this);
+    for (DockWidthAnimation* anim : {m_previewCloseAnim, m_previewOpenAnim}) {
+        connect(anim, &QPropertyAnimation::valueChanged, this, &MainWindow::slideWidthChanged);
+        connect(anim, &QAbstractAnimation::finished, this, &MainWindow::slideAnimFinished);
+    }
+    m_previewTitleBar = new DockTitleBar(tr("Slide Preview"), scaled(25), m_previewDock);
+    connect(m_previewTitleBar, &DockTitleBar::showDockWd, this, &MainWindow::closeSlideDockWidget);
+    m_previewDock->setTitleBarWidget(m_previewTitleBar);
+
+    // The preview lists belong to the pages and slides views; stand-ins until then.
+    m_previewStack = new QStackedWidget(m_previewDock);
+    m_previewStack->setObjectName(QStringLiteral("previewStack"));
+    m_slidePreview = new SidePanelPlaceholder(QStringLiteral("SlidePreview"), tr("Slide Preview"));
+    m_slidePreview->setObjectName(QStringLiteral("slide"));
+    m_pagePreview = new SidePanelPlaceholder(QStringLiteral("PagePreview"), tr("Page Preview"));
+    m_previewStack->addWidget(m_pagePreview);
+    m_previewStack->addWidget(m_slidePreview);
+    m_previewDock->setWidget(m_previewStack);
+    addDockWidget(Qt::LeftDockWidgetArea, m_previewDock);
+    m_previewDock->setFixedWidth(0);
+    m_previewDock->hide();
+}
+
+bool MainWindow::isPagePreviewShown() const
+{
+    return m_previewDock && m_previewStack && m_previewDock->isVisible() && m_previewStack->currentIndex() == 0;
+}
+
+bool MainWindow::isSlidePreviewShown() const
+{
+    return m_previewDock && m_previewStack && m_previewDock->isVisible() && m_previewStack->currentIndex() == 1;
+}
+
+void MainWindow::showPreviewDockAnimated(bool show)
+{
+    // The slides view owns the show/hide with its ribbon action; without it
+    // the dock animates here.
+    if (panelcall::call(this, "slideDockShowOrHide", show))
+        return;
+    if (!m_previewDock || DockWidthAnimation::isLocked())
+        return;
+    const double s = UnitUtil::dpiScale96();
+    const int width = scaled(200);
+    DockWidthAnimation* anim = show ? m_previewOpenAnim : m_previewCloseAnim;
+    DockWidthAnimation::setLocked(true);
+    m_previewFrames = 0;
+    anim->stop();
+    anim->setDuration(kAnimationMs);
+    anim->setEasingCurve(QEasingCurve::OutCubic);
+    if (show) {
+        m_previewDock->show();
+        anim->setStartValue(int(s));
+        anim->setEndValue(width);
+    } else {
+        anim->setStartValue(m_previewDock->width());
+        anim->setEndValue(0);
+    }
+    anim->start();
+}
+
+void MainWindow::closeSlideDockWidget(bool isShow)
+{
+    createPreviewDock();
+    if (m_previewStack->currentIndex() == 0) {
+        if (isShow)
+            panelcall::call(m_pagePreview, "rebuildPageItems");
+        showPreviewDockAnimated(isShow);
+        return;
+    }
+    if (QAction* a = findRibbonAction(QStringLiteral("Slide Preview")))
+        a->setChecked(isShow);
+    showPreviewDockAnimated(isShow);
+}
+
+void MainWindow::slideWidthChanged(QVariant value)
+{
+    if (!m_previewDock)
+        return;
+    ++m_previewFrames;
+    const int v = value.toInt();
+    if (sender() == m_previewCloseAnim) {
+        if (m_previewFrames >= 3)
+            m_previewDock->setMaximumWidth(v);
+    } else if (sender() == m_previewOpenAnim) {
+        if (m_previewFrames >= 4)
+            m_previewDock->setMinimumWidth(v);
+    }
+}
+
+void MainWindow::slideAnimFinished()
+{
+    if (m_previewDock) {
+        if (sender() == m_previewCloseAnim) {
+            m_previewDock->setMaximumWidth(0);
+            m_previewDock->hide();
+        } else if (sender() == m_previewOpenAnim) {
+            m_previewDock->setMinimumWidth(m_previewDock->maximumWidth());
+        }
+    }
+    DockWidthAnimation::setLocked(false);
+    if (isSlidePreviewShown())
+        panelcall::call(m_slidePreview, "refreshThumbnails");
+    else if (isPagePreviewShown())
+        panelcall::call(m_pagePreview, "refreshThumbnails");
+}
+
+void MainWindow::slidePreviewRefresh()
+{
+    createPreviewDock();
+    const int previous = m_previewStack->currentIndex();
+    if (!(panelcall::has(this, "slideUIShow", 2)
+          && QMetaObject::invokeMethod(this, "slideUIShow", Qt::DirectConnection, Q_ARG(bool, true),
+                                       Q_ARG(int, previous))))
+        m_previewStack->setCurrentIndex(1);
+    panelcall::call(m_slidePreview, "refreshThumbnails");
+    m_previewTitleBar->setTitle(tr("Slide Preview"));
+    if (isSlidePreviewShown())
+        DataFormat::data_event2("Slideshow", "SL078_Slideshow");
+}
+
+void MainWindow::refreshPreviewDock(int arg)
+{
+    JXView* view = actionStateView();
+    JXPage* page = view ? view->m_page : nullptr;
+    if (!page)
+        return;
+    if (isPagePreviewShown()) {
+        panelcall::call(m_pagePreview, "updatePreview", arg);
+    } else if (isSlidePreviewShown()) {
+        JXSlideShow* show = page->slideSheet().actSlideShow();
+        if (!show || show->count() == 0) {
+            closeSlideDockWidget(false);
+        } else {
+            QWidget* canvas = nullptr;
+            if (m_canvasWidget)
+                canvas = m_canvasWidget;
+            const int height = (canvas ? canvas->height() : this->height()) - scaled(60);
+            panelcall::call(m_slidePreview, "updateSlideList", height);
+        }
+    }
+}

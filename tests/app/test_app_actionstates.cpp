@@ -1,0 +1,369 @@
+#include <QAction>
+#include <QFile>
+#include <QJsonObject>
+#include <QtTest>
+
+#include "ActionManager.h"
+#include "DataFormat.h"
+#include "JXConfig.h"
+#include "JXDocument.h"
+#include "JXLayoutMindmap.h"
+#include "JXMMShape.h"
+#include "JXMultiSel.h"
+#include "JXPage.h"
+#include "JXRelatConnector.h"
+#include "JXText.h"
+#include "JXVersion.h"
+#include "JXView.h"
+#include "MainWindow.h"
+#include "QtitanRibbon.h"
+#include "TestConfigDir.h"
+
+namespace {
+
+// A view without a canvas holding one document with a main idea and two main topics.
+struct MapView
+{
+    JXView view;
+    JXDocument* doc = nullptr;
+    JXPage* page = nullptr;
+    JXMMShape* root = nullptr;
+    JXMMShape* a = nullptr;
+    JXMMShape* b = nullptr;
+
+    MapView()
+    {
+        doc = view.newDocument(false, -1);
+        view.setActDocument(doc, false);
+        page = view.page();
+        view.addMainIdea();
+        root = page->centerTopic(true);
+        a = root->addSubTopic(nullptr, false, false);
+        b = root->addSubTopic(nullptr, false, false);
+        JXLayoutMindmap::reLayoutMindMap(page);
+        doc->actionManager()->clear();
+        doc->setModified(false);
+    }
+    ~MapView() { view.removeDocument(doc); }
+};
+
+int countEvents(const QString& event, int from)
+{
+    const QVector<QJsonObject> events = DataFormat::recentEvents();
+    int n = 0;
+    for (int i = from; i < events.size(); ++i)
+        if (events.at(i).value("e").toString() == event)
+            ++n;
+    return n;
+}
+
+} // namespace
+
+class TestAppActionStates : public QObject
+{
+    Q_OBJECT
+private:
+    TestConfigDir* m_config = nullptr;
+    MainWindow* m_window = nullptr;
+    Qtitan::RibbonGroup* m_group = nullptr;
+
+    // The window's action of that name; created in a test group when the ribbon has none.
+    QAction* action(const QString& name, bool enabled)
+    {
+        QAction* a = m_window->findRibbonAction(name);
+        if (!a) {
+            a = new QAction(name, m_window);
+            a->setObjectName(name);
+            a->setCheckable(true);
+            m_group->addAction(a, Qt::ToolButtonTextBesideIcon);
+        }
+        a->setEnabled(enabled);
+        return a;
+    }
+    void setAll(const QStringList& names, bool enabled)
+    {
+        for (const QString& n : names)
+            action(n, enabled);
+    }
+    bool enabled(const QString& name) const { return m_window->findRibbonAction(name)->isEnabled(); }
+
+private slots:
+    void init()
+    {
+        m_config = new TestConfigDir;
+        JXConfig::instance().reset();
+        JXDocument::s_config = &JXConfig::instance();
+        JXVersion::s_langPackingID = 1;
+        JXView::s_isFirstUse = false;
+        m_window = new MainWindow;
+        Qtitan::RibbonPage* page = m_window->ribbonBar()->addPage(QStringLiteral("Test"));
+        m_group = page->addGroup(QStringLiteral("Test Actions"));
+    }
+    void cleanup()
+    {
+        delete m_window;
+        m_window = nullptr;
+        JXView::s_isFirstUse = false;
+        JXVersion::s_langPackingID = 1;
+        delete m_config;
+        m_config = nullptr;
+    }
+
+    void withoutViewNothingChanges()
+    {
+        action("Save", true);
+        m_window->updateActionStates(0xFEDF);
+        QVERIFY(enabled("Save"));
+    }
+
+    void noActivePageStopsAtSlideshow()
+    {
+        MapView map;
+        m_window->setActionStateView(&map.view);
+        setAll({"Undo", "Picture"}, false);
+        action("Undo", true);
+        map.view.m_page = nullptr;
+        Qtitan::RibbonPage* slideshow = m_window->findRibbonPage(QStringLiteral("Slideshow"));
+        QVERIFY(slideshow);
+        slideshow->setEnabled(true);
+        m_window->zoomSlider()->setValue(100);
+
+        m_window->updateActionStates(0x2000 | 0x4000 | 0x20 | 0x80 | 0x8000);
+        QVERIFY(!slideshow->isEnabled());
+        // The undo and topic refreshes did not run: nothing can be undone, yet "Undo" keeps its state.
+        QVERIFY(enabled("Undo"));
+        QVERIFY(!enabled("Picture"));
+        QCOMPARE(m_window->zoomSlider()->value(), 100);
+
+        // With the page the same call goes on to the undo and insert actions.
+        map.view.m_page = map.page;
+        m_window->updateActionStates(0x2000 | 0x20 | 0x8000);
+        QVERIFY(slideshow->isEnabled());
+        QVERIFY(!enabled("Undo"));
+        QVERIFY(enabled("Picture"));
+    }
+
+    void firstUndoStepRecordsEditEvent()
+    {
+        MapView map;
+        m_window->setActionStateView(&map.view);
+        action("Undo", false);
+        const int from = DataFormat::recentEvents().size();
+
+        map.view.selectObject(map.a, false);
+        QVERIFY(map.view.insertSubTopic());
+        QCOMPARE(map.doc->actionManager()->undoCount(), 1);
+        m_window->updateActionStates(0x20);
+        QVERIFY(enabled("Undo"));
+        QCOMPARE(countEvents("SL128_Edit_MindMap", from), 1);
+        QCOMPARE(countEvents("S_Edit_MindMap", from), 1);
+        QCOMPARE(countEvents("SL142_Edit_First_New_Blank_MindMap", from), 0);
+
+        // A second step is not a first edit.
+        QVERIFY(map.view.insertSubTopic());
+        m_window->updateActionStates(0x20);
+        QCOMPARE(countEvents("SL128_Edit_MindMap", from), 1);
+        QCOMPARE(countEvents("S_Edit_MindMap", from), 1);
+    }
+
+    void firstUndoStepEvents_data()
+    {
+        QTest::addColumn<bool>("firstUse");
+        QTest::addColumn<bool>("suppressed");
+        QTest::addColumn<int>("edits");
+        QTest::addColumn<int>("firstRun");
+        QTest::newRow("first use") << true << false << 1 << 1;
+        QTest::newRow("suppressed") << true << true << 0 << 0;
+    }
+    void firstUndoStepEvents()
+    {
+        QFETCH(bool, firstUse);
+        QFETCH(bool, suppressed);
+        QFETCH(int, edits);
+        QFETCH(int, firstRun);
+        MapView map;
+        m_window->setActionStateView(&map.view);
+        JXView::s_isFirstUse = firstUse;
+        map.view.selectObject(map.a, false);
+        QVERIFY(map.view.insertSubTopic());
+        map.doc->suppressEvents = suppressed;
+        const int from = DataFormat::recentEvents().size();
+        m_window->updateActionStates(0x20);
+        map.doc->suppressEvents = false;
+        QCOMPARE(countEvents("SL128_Edit_MindMap", from), edits);
+        QCOMPARE(countEvents("SL142_Edit_First_New_Blank_MindMap", from), firstRun);
+    }
+
+    void relationshipDisablesInsertions_data()
+    {
+        QTest::addColumn<int>("pack");
+        QTest::newRow("international") << 1;
+        QTest::newRow("home market") << 4;
+    }
+    void relationshipDisablesInsertions()
+    {
+        QFETCH(int, pack);
+        JXVersion::s_langPackingID = pack;
+        MapView map;
+        m_window->setActionStateView(&map.view);
+        map.view.selectItems({map.a, map.b}, false);
+        QVERIFY(map.view.insertRelationship(false));
+        QVERIFY(!map.page->relationships().isEmpty());
+        map.view.selectObject(map.page->relationships().first(), false);
+
+        const QStringList insertions{"Table", "Clipart", "Calcivo Formula", "LaTeX format", "Formula"};
+        setAll(insertions, true);
+        action("Picture", true);
+        action("More", true);
+        m_window->updateActionStates(0x8000);
+        for (const QString& name : insertions)
+            QVERIFY2(!enabled(name), qPrintable(name));
+        QVERIFY(!enabled("Picture"));
+        QVERIFY(!enabled("More"));
+
+        // A topic enables them again; the LaTeX action only with the home-market pack.
+        setAll(insertions, false);
+        map.view.selectObject(map.a, false);
+        m_window->updateActionStates(0x8000);
+        for (const QString& name : {"Table", "Clipart", "Calcivo Formula", "Formula", "Picture"})
+            QVERIFY2(enabled(name), qPrintable(name));
+        QCOMPARE(enabled("LaTeX format"), pack == 4);
+    }
+
+    void topicBeforeAndCallout_data()
+    {
+        QTest::addColumn<QString>("selection");
+        QTest::addColumn<bool>("allowed");
+        QTest::newRow("main idea") << "root" << false;
+        QTest::newRow("main idea with a topic") << "root+a" << false;
+        QTest::newRow("main topic") << "a" << true;
+        QTest::newRow("two main topics") << "a+b" << true;
+    }
+    void topicBeforeAndCallout()
+    {
+        QFETCH(QString, selection);
+        QFETCH(bool, allowed);
+        MapView map;
+        m_window->setActionStateView(&map.view);
+        QVector<JXItem*> items;
+        for (const QString& part : selection.split('+'))
+            items << (part == "root" ? map.root : part == "a" ? map.a : map.b);
+        map.view.selectItems(items, false);
+        setAll({"Topic Before", "Callout"}, !allowed);
+        m_window->updateActionStates(0x8000);
+        QCOMPARE(enabled("Topic Before"), allowed);
+        QCOMPARE(enabled("Callout"), allowed);
+    }
+
+    void cutCopyFollowSelection()
+    {
+        MapView map;
+        m_window->setActionStateView(&map.view);
+        setAll({"Cut", "Copy", "Format Painter"}, false);
+        map.view.selectObject(map.a, false);
+        m_window->updateActionStates(0x4);
+        QVERIFY(enabled("Cut") && enabled("Copy") && enabled("Format Painter"));
+        map.view.selectObject(nullptr, false);
+        m_window->updateActionStates(0x200);
+        QVERIFY(!enabled("Cut") && !enabled("Copy") && !enabled("Format Painter"));
+    }
+
+    void saveFollowsModifiedAndMarksFirstChange()
+    {
+        MapView map;
+        m_window->setActionStateView(&map.view);
+        action("Save", true);
+        action("Print", false);
+        m_window->updateActionStates(0x1);
+        QVERIFY(!enabled("Save"));
+        QVERIFY(enabled("Print"));
+        QCOMPARE(m_window->firstModifyMark(), -1);
+        map.doc->setModified(true);
+        m_window->updateActionStates(0x1);
+        QVERIFY(enabled("Save"));
+        QCOMPARE(m_window->firstModifyMark(), 0);
+    }
+
+    void zoomControlsDoNotFeedBack()
+    {
+        MapView map;
+        m_window->setActionStateView(&map.view);
+        map.page->setZoomFactor(1.125);
+        QSignalSpy spy(m_window->zoomSlider(), SIGNAL(valueChanged(int)));
+        m_window->updateActionStates(0x4000);
+        QCOMPARE(m_window->zoomSlider()->value(), 113);
+        QCOMPARE(spy.count(), 0);
+    }
+
+    void passwordShowsChangePassword_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("hidden");
+        QTest::newRow("password") << "secret" << "Change Password" << "Encrypt File";
+        QTest::newRow("no password") << "" << "Encrypt File" << "Change Password";
+    }
+    void passwordShowsChangePassword()
+    {
+        QFETCH(QString, password);
+        QFETCH(QString, shown);
+        QFETCH(QString, hidden);
+        MapView map;
+        m_window->setActionStateView(&map.view);
+        Qtitan::RibbonGroup* panels = m_window->findRibbonGroup(QStringLiteral("Panels"));
+        if (!panels)
+            panels = m_window->ribbonBar()->getPage(0)->addGroup(QStringLiteral("Panels"));
+        for (const char* name : {"Encrypt File", "Change Password"}) {
+            QAction* a = m_window->findRibbonAction(QLatin1String(name));
+            if (!a) {
+                a = new QAction(QLatin1String(name), m_window);
+                a->setObjectName(QLatin1String(name));
+            }
+            if (!panels->actions().contains(a))
+                panels->addAction(a, Qt::ToolButtonTextUnderIcon);
+        }
+        map.doc->password = password;
+        m_window->updateEncryptAction();
+        QAction* on = m_window->findRibbonAction(shown);
+        QAction* off = m_window->findRibbonAction(hidden);
+        QVERIFY(panels->actions().contains(on));
+        QVERIFY(!panels->actions().contains(off));
+        QVERIFY(panels->buttonForAction(on));
+        QVERIFY(!on->icon().isNull());
+        QVERIFY(m_window->findRibbonAction("Change Password")->isEnabled());
+        const QString icon = password.isEmpty() ? ":/pro/image32/pro/5_encrypt.png" : ":/pro/image32/pro/5_decrypt.png";
+        QVERIFY(QFile::exists(icon));
+
+        // Without a document "Change Password" is off and the group stays as it is.
+        map.view.m_document = nullptr;
+        m_window->updateEncryptAction();
+        QVERIFY(!m_window->findRibbonAction("Change Password")->isEnabled());
+        QVERIFY(panels->actions().contains(on));
+        map.view.m_document = map.doc;
+    }
+
+    void drillDownRelabels()
+    {
+        MapView map;
+        m_window->setActionStateView(&map.view);
+        QAction* drill = action("Drill Down", false);
+        JXMMShape* sub = map.a->addSubTopic(nullptr, false, false);
+        QVERIFY(sub);
+        map.view.selectObject(map.a, false);
+        m_window->updateActionStates(0x8000);
+        QVERIFY(drill->isEnabled());
+        map.a->setDrilled(true);
+        m_window->updateActionStates(0x8000);
+        QCOMPARE(drill->text(), QStringLiteral("Drill Up"));
+        // Still found after the relabel.
+        map.a->setDrilled(false);
+        m_window->updateActionStates(0x8000);
+        QCOMPARE(drill->text(), QStringLiteral("Drill Down"));
+        map.view.selectObject(map.root, false);
+        m_window->updateActionStates(0x8000);
+        QVERIFY(!drill->isEnabled());
+    }
+};
+
+QTEST_MAIN(TestAppActionStates)
+#include "test_app_actionstates.moc"

@@ -1,0 +1,318 @@
+#include <QAction>
+#include <QDockWidget>
+#include <QFrame>
+#include <QStackedWidget>
+#include <QtTest>
+
+#include "JXConfig.h"
+#include "JXDocument.h"
+#include "JXMMShape.h"
+#include "JXPage.h"
+#include "JXVersion.h"
+#include "JXView.h"
+#include "MainWindow.h"
+#include "MenuStyleButton.h"
+#include "QtitanRibbon.h"
+#include "TestConfigDir.h"
+#include "UnitUtil.h"
+#include "docks/DockWidget.h"
+#include "docks/SidePanelPlaceholder.h"
+
+namespace {
+
+struct MapView
+{
+    JXView view;
+    JXDocument* doc = nullptr;
+    JXPage* page = nullptr;
+    JXMMShape* root = nullptr;
+
+    MapView()
+    {
+        doc = view.newDocument(false, -1);
+        view.setActDocument(doc, false);
+        page = view.page();
+        view.addMainIdea();
+        root = page->centerTopic(true);
+    }
+    ~MapView() { view.removeDocument(doc); }
+};
+
+QStringList callsOf(QWidget* page)
+{
+    auto* p = qobject_cast<SidePanelPlaceholder*>(page);
+    return p ? p->calls() : QStringList();
+}
+
+void clearCalls(MainWindow& w)
+{
+    for (int i = 0; i < 6; ++i)
+        if (auto* p = qobject_cast<SidePanelPlaceholder*>(w.sidePanelPage(i)))
+            p->clearCalls();
+}
+
+} // namespace
+
+class TestAppDocks : public QObject
+{
+    Q_OBJECT
+private:
+    TestConfigDir* m_config = nullptr;
+
+    void waitForAnimation()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(!MainWindow::isDockAnimating(), 5000);
+    }
+
+private slots:
+    void init()
+    {
+        m_config = new TestConfigDir;
+        JXConfig::instance().reset();
+        JXDocument::s_config = &JXConfig::instance();
+        JXVersion::s_langPackingID = 1;
+        JXVersion::s_langID = 0;
+    }
+    void cleanup()
+    {
+        QVERIFY(!MainWindow::isDockAnimating());
+        JXVersion::s_langPackingID = 1;
+        delete m_config;
+        m_config = nullptr;
+    }
+
+    void pagesAndTitles_data()
+    {
+        QTest::addColumn<int>("pack");
+        QTest::addColumn<QStringList>("titles");
+        QTest::addColumn<int>("pages");
+        QTest::newRow("international")
+            << 1 << QStringList{"Topic", "Mark", "Clipart", "Task", "Previous Versions"} << 5;
+        QTest::newRow("home market")
+            << 4 << QStringList{"Topic", "Mark", "Clipart", "Task", "Upload Picture", "Previous Versions"} << 6;
+    }
+    void pagesAndTitles()
+    {
+        QFETCH(int, pack);
+        QFETCH(QStringList, titles);
+        QFETCH(int, pages);
+        JXVersion::s_langPackingID = pack;
+        MainWindow w;
+        QCOMPARE(w.sidePanelPageTitles(), titles);
+        QCOMPARE(w.sidePanelStack()->count(), pages);
+        QCOMPARE(w.sidePanelPage(5) != nullptr, pack == 4);
+        QCOMPARE(w.rightDock()->windowTitle(), QStringLiteral("Topic"));
+        QCOMPARE(w.dockWidgetArea(w.rightDock()), Qt::RightDockWidgetArea);
+        QCOMPARE(w.rightDock()->features(), QDockWidget::DockWidgetClosable);
+        QVERIFY(!w.rightDock()->isEnabled());
+
+        const QList<MenuStyleButton*> tabs = w.sidePanelTabs();
+        QCOMPARE(tabs.size(), 4);
+        const QStringList tips{"Map", "Style", "Mark", "Clipart"};
+        for (int i = 0; i < 4; ++i) {
+            QCOMPARE(tabs.at(i)->toolTip(), tips.at(i));
+            QVERIFY(tabs.at(i)->objectName().startsWith(":/dock/image32/dock/1_new"));
+            QVERIFY(QFile::exists(tabs.at(i)->normalIconPath()));
+            QVERIFY(QFile::exists(tabs.at(i)->checkedIconPath()));
+            QCOMPARE(tabs.at(i)->isChecked(), i == 0);
+        }
+
+        // The left dock: page previews first, slide previews named "slide", hidden with no width.
+        QVERIFY(w.previewDock());
+        QCOMPARE(w.dockWidgetArea(w.previewDock()), Qt::LeftDockWidgetArea);
+        QCOMPARE(w.previewStack()->count(), 2);
+        QCOMPARE(w.previewStack()->widget(1)->objectName(), QStringLiteral("slide"));
+        QVERIFY(w.previewDock()->isHidden());
+        QCOMPARE(w.previewDock()->maximumWidth(), 0);
+    }
+
+    void panelOpenStateFollowsSettings_data()
+    {
+        QTest::addColumn<uint>("flags");
+        QTest::addColumn<bool>("open");
+        QTest::newRow("open") << 0x2u << true;
+        QTest::newRow("closed") << 0x0u << false;
+    }
+    void panelOpenStateFollowsSettings()
+    {
+        QFETCH(uint, flags);
+        QFETCH(bool, open);
+        JXConfig::instance().panelFlags = flags;
+        MainWindow w;
+        QCOMPARE(w.isSidePanelOpen(), open);
+        QCOMPARE(w.rightDock()->maximumWidth(), open ? int(296 * UnitUtil::dpiScale96()) : 0);
+        QCOMPARE(w.sidePanelStack()->isHidden(), !open);
+    }
+
+    void tabOfShownPageDoesNothing()
+    {
+        MainWindow w;
+        MapView map;
+        w.setActionStateView(&map.view);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.clickedDockButton(1);
+        QCOMPARE(w.sidePanelStack()->currentIndex(), 1);
+        QCOMPARE(callsOf(w.sidePanelPage(1)), QStringList{"updateForSelection(1)"});
+        QVERIFY(w.sidePanelTabs().at(1)->isChecked());
+        QVERIFY(!w.sidePanelTabs().at(0)->isChecked());
+
+        clearCalls(w);
+        w.clickedDockButton2(1);
+        QVERIFY(callsOf(w.sidePanelPage(1)).isEmpty());
+        QCOMPARE(w.sidePanelStack()->currentIndex(), 1);
+
+        w.clickedDockButton(3);
+        QCOMPARE(w.sidePanelStack()->currentIndex(), 3);
+        QCOMPARE(w.rememberedSidePage(), 3);
+        QVERIFY(callsOf(w.sidePanelPage(3)).contains("loadLibraries(1)"));
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(w.sidePanelTabs().at(i)->isChecked(), i == 3);
+    }
+
+    void tabsNeedAView()
+    {
+        MainWindow w;
+        w.clickedDockButton(2);
+        QCOMPARE(w.sidePanelStack()->currentIndex(), 0);
+        QVERIFY(callsOf(w.sidePanelPage(2)).isEmpty());
+    }
+
+    void closeAndReopenDuringAnimationIsIgnored()
+    {
+        MainWindow w;
+        MapView map;
+        w.setActionStateView(&map.view);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(w.isSidePanelOpen());
+
+        w.closeDockWidget(false);
+        QVERIFY(MainWindow::isDockAnimating());
+        QVERIFY(!w.isSidePanelOpen());
+        QCOMPARE(JXConfig::instance().panelFlags & 0x2u, 0u);
+        w.closeDockWidget(true);
+        w.setRWidgetShowOrHide();
+        w.clickedNewSyleDockButton(1);
+        QVERIFY(!w.isSidePanelOpen());
+        QCOMPARE(w.sidePanelStack()->currentIndex(), 0);
+        waitForAnimation();
+        QVERIFY(w.rightDock()->isHidden());
+        QCOMPARE(w.rightDock()->maximumWidth(), 0);
+
+        // Once the animation is over the panel opens again.
+        w.closeDockWidget(true);
+        QVERIFY(w.isSidePanelOpen());
+        QVERIFY(MainWindow::isDockAnimating());
+        QCOMPARE(JXConfig::instance().panelFlags & 0x2u, 0x2u);
+        waitForAnimation();
+        QVERIFY(w.rightDock()->isVisible());
+        QTRY_COMPARE(w.rightDock()->width(), int(296 * UnitUtil::dpiScale96()));
+        QVERIFY(w.sidePanelStack()->isVisible());
+    }
+
+    void toggleClosesOpenPanel()
+    {
+        MainWindow w;
+        MapView map;
+        w.setActionStateView(&map.view);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.setRWidgetShowOrHide();
+        QVERIFY(!w.isSidePanelOpen());
+        waitForAnimation();
+        w.setRWidgetShowOrHide();
+        QVERIFY(w.isSidePanelOpen());
+        waitForAnimation();
+        QVERIFY(w.rightDock()->isVisible());
+    }
+
+    void selectionSwitchesPages_data()
+    {
+        QTest::addColumn<int>("shown");
+        QTest::addColumn<bool>("selected");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("page format, topic selected") << 0 << true << 1;
+        QTest::newRow("style, nothing selected") << 1 << false << 0;
+        QTest::newRow("clip art, topic selected") << 3 << true << 3;
+        QTest::newRow("marks, nothing selected") << 2 << false << 2;
+    }
+    void selectionSwitchesPages()
+    {
+        QFETCH(int, shown);
+        QFETCH(bool, selected);
+        QFETCH(int, expected);
+        MainWindow w;
+        MapView map;
+        w.setActionStateView(&map.view);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.clickedDockButton(shown);
+        QCOMPARE(w.sidePanelStack()->currentIndex(), shown);
+        map.view.selectObject(selected ? map.root : nullptr, false);
+        w.updateSidePanel(0);
+        QCOMPARE(w.sidePanelStack()->currentIndex(), expected);
+    }
+
+    void singlePageModeIgnoresTabs()
+    {
+        MainWindow w;
+        MapView map;
+        w.setActionStateView(&map.view);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.showSidePanelPage(4, true);
+        QCOMPARE(w.sidePanelStack()->currentIndex(), 4);
+        QVERIFY(w.findChild<QFrame*>("sideTabRow")->isHidden());
+        QVERIFY(callsOf(w.sidePanelPage(4)).contains("updateFromSelection(1)"));
+        w.clickedDockButton2(1);
+        QCOMPARE(w.sidePanelStack()->currentIndex(), 4);
+
+        w.showSidePanelPage(2);
+        QCOMPARE(w.sidePanelStack()->currentIndex(), 2);
+        QVERIFY(!w.findChild<QFrame*>("sideTabRow")->isHidden());
+        w.clickedDockButton2(1);
+        QCOMPARE(w.sidePanelStack()->currentIndex(), 1);
+    }
+
+    void pageWithoutSlidesClosesSlidePreviews()
+    {
+        MainWindow w;
+        MapView map;
+        w.setActionStateView(&map.view);
+        QAction* slideAction = new QAction("Slide Preview", &w);
+        slideAction->setObjectName("Slide Preview");
+        slideAction->setCheckable(true);
+        slideAction->setChecked(true);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.slidePreviewRefresh();
+        QCOMPARE(w.previewStack()->currentIndex(), 1);
+        w.previewDock()->setFixedWidth(200);
+        w.previewDock()->show();
+        QVERIFY(w.isSlidePreviewShown());
+
+        w.refreshPreviewDock(0);
+        QVERIFY(!slideAction->isChecked());
+        waitForAnimation();
+        QVERIFY(!w.isSlidePreviewShown());
+        QVERIFY(w.previewDock()->isHidden());
+    }
+
+    void actionStatesEnableDockWithDocument()
+    {
+        MainWindow w;
+        MapView map;
+        w.setActionStateView(&map.view);
+        w.updateActionStates(0x1);
+        QVERIFY(w.rightDock()->isEnabled());
+        QVERIFY(w.sidePanelPage(4)->isEnabled());
+        map.view.m_document = nullptr;
+        w.updateActionStates(0x1);
+        QVERIFY(!w.rightDock()->isEnabled());
+        map.view.m_document = map.doc;
+    }
+};
+
+QTEST_MAIN(TestAppDocks)
+#include "test_app_docks.moc"
