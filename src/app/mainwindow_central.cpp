@@ -8,6 +8,9 @@
 #include "ColorStrip.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
+#include "MdiView.h"
+
+#include <QGraphicsScene>
 
 static JXConfig& config()
 {
@@ -28,17 +31,24 @@ void MainWindow::createCentralArea()
     m_tabStrip->setDocumentMode(true);
     m_tabStrip->setTabsClosable(true);
     m_tabStrip->setExpanding(false);
+    m_tabStrip->setMovable(false);
     m_tabStrip->hide();
     layout->addWidget(m_tabStrip);
+    connect(m_tabStrip, &QTabBar::currentChanged, this, &MainWindow::documentTabChanged);
+    connect(m_tabStrip, &QTabBar::tabCloseRequested, this, &MainWindow::documentTabCloseRequested);
 
     m_splitter = new QSplitter(Qt::Vertical, central);
     m_splitter->setObjectName(QStringLiteral("centralSplitter"));
     m_splitter->setChildrenCollapsible(false);
     m_viewArea = new QStackedWidget(m_splitter);
     m_viewArea->setObjectName(QStringLiteral("viewArea"));
-    auto* empty = new QWidget(m_viewArea);
-    empty->setAutoFillBackground(true);
-    m_viewArea->addWidget(empty);
+    // The canvas: one scene, one view, shown while any document is open.
+    m_canvasScene = new QGraphicsScene(this);
+    m_canvasScene->setObjectName(QStringLiteral("canvasScene"));
+    m_mdiView = new MdiView(m_canvasScene, this);
+    m_mdiView->setObjectName(QStringLiteral("mdiView"));
+    m_viewArea->addWidget(m_mdiView);
+    m_viewArea->setCurrentWidget(m_mdiView);
     m_slideArea = new QWidget(m_splitter);
     m_slideArea->setObjectName(QStringLiteral("slideArea"));
     m_slideArea->hide();

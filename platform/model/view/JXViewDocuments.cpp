@@ -341,13 +341,21 @@ void JXView::updateOperatingCpts(bool)
 
 void JXView::scrollToPt(QPointF pagePt, bool notify)
 {
-    if (!m_page)
+    JXPage* page = m_page;
+    if (!page)
         return;
-    const QRectF pr = m_page->pageRect();
-    if (pr.width() > 0 && pr.height() > 0)
-        m_page->setScrollRatioValue(QPointF((pagePt.x() - pr.left()) / pr.width(), (pagePt.y() - pr.top()) / pr.height()));
-    if (notify)
+    // The view centres the point first: a ratio stored before would make the
+    // point look centred already, and a clamped scroll stores what it reached.
+    const QPointF before = page->scrollRatio();
+    bool viewMoved = false;
+    if (notify) {
+        const bool queued = isInEventBatch();
         raiseEvent(14, qRound(pagePt.x()), qRound(pagePt.y()));
+        viewMoved = queued || m_page != page || page->scrollRatio() != before;
+    }
+    const QRectF pr = page->pageRect();
+    if (!viewMoved && pr.width() > 0 && pr.height() > 0)
+        page->setScrollRatioValue(QPointF((pagePt.x() - pr.left()) / pr.width(), (pagePt.y() - pr.top()) / pr.height()));
 }
 
 QPointF JXView::scrollPreviewRate() const

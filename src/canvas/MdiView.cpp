@@ -1,0 +1,380 @@
+// Canvas view: construction, repaint requests and the geometry call-backs.
+#include "MdiView.h"
+
+#include "BrainstormingBar.h"
+#include "CustomRClickMenu.h"
+#include "JXConfig.h"
+#include "JXDocument.h"
+#include "JXItem.h"
+#include "JXMMShape.h"
+#include "JXPage.h"
+#include "JXSelectTool.h"
+#include "JXText.h"
+#include "JXVersion.h"
+#include "MainWindow.h"
+#include "PreviewImageLabel.h"
+#include "QtitanRibbon.h"
+#include "RibbonToolTip.h"
+#include "TextLabel.h"
+#include "UnitUtil.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QScrollBar>
+#include <QStandardPaths>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTimer>
+
+bool MdiView::s_contentChanged = false;
+bool MdiView::s_pagePreviewStale = false;
+bool MdiView::s_suppressEvents = false;
+
+MdiView::MdiView(QGraphicsScene* scene, QWidget* parent)
+    : QGraphicsView(scene, parent)
+{
+    m_mainWindow = qobject_cast<MainWindow*>(parent);
+    JXDocument::s_mainWindow = m_mainWindow;
+    setAttribute(Qt::WA_AcceptTouchEvents);
+    const double s = UnitUtil::dpiScale();
+
+    // The shared in-place editor, one per process.
+    if (!JXText::s_richEdit) {
+        auto* ed = new QTextEdit(this);
+        JXText::s_richEdit = ed;
+        ed->document()->setDocumentMargin(2 * s);
+        ed->setObjectName(QStringLiteral("RichEdit"));
+        ed->setFrameShape(QFrame::NoFrame);
+        ed->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        ed->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        ed->document()->setIndentWidth(40);
+        ed->setLineWrapMode(QTextEdit::WidgetWidth);
+        ed->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        ed->setFocusPolicy(Qt::WheelFocus);
+        ed->setAlignment(Qt::AlignLeft);
+        ed->hide();
+        QPalette pal = ed->palette();
+        for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+            pal.setColor(group, QPalette::Base, QColor(255, 255, 255, 0));
+            pal.setColor(group, QPalette::Window, QColor(255, 255, 255, 0));
+        }
+        ed->setPalette(pal);
+        ed->setStyleSheet(QStringLiteral("QTextEdit{background-color: rgba(255, 255, 255, 0);}"));
+        ed->installEventFilter(this);
+        ed->blockSignals(true);
+        ed->setCursorWidth(qMax(1, int(ed->cursorWidth() * s)));
+    }
+
+    setMouseTracking(true);
+    setAcceptDrops(true);
+
+    // Focus proxy that collects text typed on a selected topic.
+    m_inputAnchor = new TextLabel(this);
+    m_inputAnchor->setAutoFillBackground(true);
+    m_inputAnchor->setBackgroundRole(QPalette::Window);
+    QPalette apal = m_inputAnchor->palette();
+    apal.setColor(QPalette::Window, QColor(255, 255, 255, 0));
+    m_inputAnchor->setPalette(apal);
+    m_inputAnchor->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_inputAnchor->setMargin(4);
+    m_inputAnchor->setText(QString());
+    m_inputAnchor->move(int(900 * s), int(600 * s));
+    m_inputAnchor->resize(1, int(16 * s));
+    m_inputAnchor->installEventFilter(this);
+    setFocusProxy(m_inputAnchor);
+
+    setViewportUpdateMode(QGraphicsView::SmartViewportUpdate);
+    setStyleSheet(QStringLiteral(
+        "QGraphicsView{border-width: 0px; border-style: solid; border-color: rgb(230, 230, 230);}"));
+    setFrameShape(QFrame::NoFrame);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    horizontalScrollBar()->setCursor(Qt::ArrowCursor);
+    verticalScrollBar()->setCursor(Qt::ArrowCursor);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &MdiView::verScrollBarValueChanged);
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, &MdiView::horiScrollBarValueChanged);
+    horizontalScrollBar()->hide();
+    verticalScrollBar()->hide();
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    if (JXDocument::s_config && !JXDocument::s_config->showScrollBars) {
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }
+
+    if (JXText::s_richEdit)
+        JXText::s_richEdit->document()->setDefaultFont(JXVersion::menuFont());
+
+    m_spaceDownTimer = new QTimer(this);
+    connect(m_spaceDownTimer, &QTimer::timeout, this, &MdiView::spaceDownTimeout);
+
+    // Host of the document switch menu.
+    m_brainstormingBar = new BrainstormingBar(width(), this);
+    m_brainstormingBar->hide();
+    m_switchDocMenu = new CustomRClickMenu(tr("Switch Document (Ctrl + Tab)"), m_brainstormingBar);
+    m_switchDocMenu->setObjectName(QStringLiteral("switchdoc"));
+    connect(m_switchDocMenu, &QMenu::triggered, this, &MdiView::switchDocument);
+
+    buildCursorTable();
+}
+
+MdiView::~MdiView()
+{
+    if (m_miniToolbarTimer)
+        m_miniToolbarTimer->stop();
+    if (JXDocument::s_mainWindow == m_mainWindow)
+        JXDocument::s_mainWindow = nullptr;
+    if (JXText::s_richEdit && JXText::s_richEdit->parent() == this)
+        JXText::s_richEdit = nullptr;
+}
+
+// ---- call-backs -------------------------------------------------------------
+
+QString MdiView::currentUserName()
+{
+    const QString home = QStandardPaths::writableLocation(QStandardPaths::HomeLocation);
+    const QStringList parts = home.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    return parts.isEmpty() ? QString() : parts.last();
+}
+
+void MdiView::showHintToolTip(QPointF globalPos, QString text)
+{
+    if (m_hintCount >= 2)
+        return;
+    ++m_hintCount;
+    const double s = UnitUtil::dpiScale();
+    const QPoint pos = globalPos.toPoint() + QPoint(qRound(10 * s), qRound(10 * s));
+    Qtitan::RibbonToolTip::showToolTip(pos, QString(), text, QIcon(), m_mainWindow);
+    QTimer::singleShot(3000, this, [] {
+        Qtitan::RibbonToolTip::showToolTip(QPoint(-20000, -20000), QString(), QString());
+    });
+}
+
+void MdiView::showTopicTextWidthDialog()
+{
+    // The topic text width dialog belongs to the main window's format commands.
+    if (m_mainWindow)
+        QMetaObject::invokeMethod(m_mainWindow, "setTopicTextWidth");
+}
+
+void MdiView::repaintChanged()
+{
+    if (!m_page || m_updatesSuspended)
+        return;
+    if (m_fullRepaintPending) {
+        repaintView();
+        return;
+    }
+    QRectF area = m_coveredPageRect;
+    if (!m_extraDirtyRect.isEmpty())
+        area |= m_extraDirtyRect;
+    const QRectF dirty = m_page->dirtyRect();
+    if (!dirty.isEmpty())
+        area |= dirty;
+    if (area.isEmpty())
+        return;
+    const QRectF vr = pageRectToViewport(area.adjusted(-10, -10, 10, 10));
+    const QRect r(QPoint(qRound(vr.left()), qRound(vr.top())), QPoint(qRound(vr.right()), qRound(vr.bottom())));
+    viewport()->update(r);
+}
+
+void MdiView::repaintView()
+{
+    if (m_updatesSuspended || !m_page)
+        return;
+    const double s = UnitUtil::dpiScale();
+    const int w = viewport()->width();
+    const int h = viewport()->height();
+    QRect vr(0, 0, w, h);
+    if (m_ideaPanel && m_ideaPanel->isVisible()) {
+        const int pw = m_ideaPanel->width();
+        vr = QRect(pw - 10, 0, w - pw + 10, h) | QRect(0, int(h - 36 * s), w, int(36 * s));
+    }
+    QRectF area = viewportRectToPage(vr);
+    const double zoom = m_page->zoomFactor();
+    const QRectF pr = m_page->pageRect();
+    if (area.width() < pr.width())
+        area.setWidth(pr.width());
+    if (area.height() < pr.height())
+        area.setHeight(pr.height());
+    if (area.width() * zoom > UnitUtil::s_cacheWidth && UnitUtil::s_cacheWidth > 0) {
+        const double before = (UnitUtil::s_cacheWidth - vr.width()) / zoom + 16;
+        area.setLeft(area.left() - before);
+        area.setWidth(UnitUtil::s_cacheWidth / zoom + before);
+    } else {
+        area.setLeft(qMin(area.left(), 0.0));
+    }
+    if (area.height() * zoom > UnitUtil::s_cacheHeight && UnitUtil::s_cacheHeight > 0) {
+        const double before = (UnitUtil::s_cacheHeight - vr.height()) / zoom + 16;
+        area.setTop(area.top() - before);
+        area.setHeight(UnitUtil::s_cacheHeight / zoom + before);
+    } else {
+        area.setTop(qMin(area.top(), 0.0));
+    }
+    m_coveredPageRect = area;
+    if (!vr.isEmpty())
+        viewport()->update(vr);
+    m_fullRepaintPending = false;
+}
+
+bool MdiView::isViewFullScreen()
+{
+    return isFullScreen();
+}
+
+void MdiView::notifySlideTitle(bool shown)
+{
+    if (!shown && m_mainWindow)
+        QMetaObject::invokeMethod(m_mainWindow, "setSlideTitleShow", Q_ARG(bool, false), Q_ARG(void*, nullptr));
+}
+
+QRect MdiView::visibleSceneRect()
+{
+    if (!scene())
+        return QRect();
+    const QPointF tl = mapToScene(QPoint(0, 0));
+    return QRect(QPoint(qRound(tl.x()), qRound(tl.y())), viewport()->size());
+}
+
+QRect MdiView::visiblePageRect(bool fromPageOrigin)
+{
+    if (!scene())
+        return QRect();
+    int w = viewport()->width();
+    const int h = viewport()->height();
+    QPointF origin = mapToScene(QPoint(0, 0));
+    const double s = UnitUtil::dpiScale();
+    const bool ideaOption = JXDocument::s_config ? JXDocument::s_config->showIdeaPanel : true;
+    if (!fromPageOrigin && ideaOption && m_ideaPanel && isViewFullScreen()) {
+        const int cut = int(m_ideaPanel->width() - 10 * s);
+        w -= cut;
+        origin = mapToScene(QPoint(cut, 0));
+    }
+    if (!m_page)
+        return QRect(qRound(origin.x()), qRound(origin.y()), w, h);
+    const QPointF pageOrigin = pageToScene(QPointF(0, 0));
+    if (fromPageOrigin) {
+        const QPoint tl2(qRound(pageOrigin.x()), qRound(pageOrigin.y()));
+        return QRect(qRound(origin.x()) - tl2.x(), qRound(origin.y()) - tl2.y(), w, h);
+    }
+    const double scale = m_page->zoomFactor() * s;
+    return QRect(qRound((origin.x() - pageOrigin.x()) / scale), qRound((origin.y() - pageOrigin.y()) / scale),
+                 qRound(w / scale), qRound(h / scale));
+}
+
+QSizeF MdiView::sceneSize()
+{
+    if (!scene())
+        return QSizeF(0, 0);
+    return scene()->sceneRect().size();
+}
+
+QRectF MdiView::pageRectToViewport(QRectF pageRect)
+{
+    if (!scene())
+        return QRectF();
+    const QRectF sr = JXView::pageToScene(pageRect);
+    const QPointF tl = mapFromScene(sr.topLeft());
+    return QRectF(tl, sr.size());
+}
+
+QRectF MdiView::viewportRectToPage(QRect viewRect)
+{
+    if (!scene())
+        return QRectF();
+    const QPointF tl = mapToScene(viewRect.topLeft());
+    return JXView::sceneToPage(QRectF(tl, QSizeF(viewRect.size())));
+}
+
+QPointF MdiView::ratioToPagePoint(double rx, double ry)
+{
+    if (!scene())
+        return QPointF(0, 0);
+    const QRectF sr = scene()->sceneRect();
+    return JXView::sceneToPage(QPointF(qRound(int(sr.width()) * rx), qRound(int(sr.height()) * ry)));
+}
+
+QPointF MdiView::viewportCornerPoints(QPointF& bottomRight)
+{
+    if (!scene()) {
+        bottomRight = QPointF();
+        return QPointF();
+    }
+    const double s = UnitUtil::dpiScale();
+    const double k = m_page ? m_page->m_cornerK : 0;
+    const QPointF tl = JXView::sceneToPage(mapToScene(QPoint(int(2 * s), int(2 * s))));
+    const QPoint br(int(viewport()->width() - (26 * s - 4 * k)), int(viewport()->height() - (15 * s + 8 * k)));
+    bottomRight = JXView::sceneToPage(mapToScene(br));
+    return tl;
+}
+
+void MdiView::endEditing()
+{
+    JXView::endEditing();
+    commitPendingInput();
+}
+
+void MdiView::commitPendingInput()
+{
+    if (!m_inputAnchor)
+        return;
+    const QString typed = m_inputAnchor->text();
+    if (typed.isEmpty() || !m_editText)
+        return;
+    JXText* text = m_editText;
+    const double s = UnitUtil::dpiScale();
+    const QRectF box = pageRectToViewport(text->owner() ? text->owner()->rect() : QRectF());
+    m_inputAnchor->move(QPoint(int(box.x()), int(box.y() + 2 * s)));
+    m_inputAnchor->resize(1, int(16 * s));
+    m_inputAnchor->setPalette(QPalette());
+    m_inputAnchor->clear();
+    m_pendingInput.clear();
+    if (!isEditting())
+        startTextEdit(text, QPointF());
+    if (QTextEdit* ed = JXText::s_richEdit) {
+        ed->resize(m_inputAnchor->size().expandedTo(ed->size()));
+        const bool append = selectTool() && text->owner() && selectTool()->isInitialString(text->owner());
+        QTextCursor c = ed->textCursor();
+        if (append) {
+            c.movePosition(QTextCursor::End);
+        } else {
+            c.select(QTextCursor::Document);
+        }
+        c.insertText(typed);
+        c.movePosition(QTextCursor::End);
+        ed->setTextCursor(c);
+        ed->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+// ---- picture preview host -------------------------------------------------------
+
+bool MdiView::checkMemoryUsage(qint64 limitKiB)
+{
+    const int used = UnitUtil::measureUsedMemory();
+    if (used > 0)
+        UnitUtil::s_usedMemory = used;
+    return used > 0 && used > limitKiB;
+}
+
+void MdiView::canvasWheelEvent(QWheelEvent* event)
+{
+    wheelEvent(event);
+}
+
+void MdiView::previewImageClosed(PreviewImageLabel* preview)
+{
+    if (preview == m_preview)
+        m_preview = nullptr;
+}
+
+void MdiView::keyF2StartEditing()
+{
+    if (m_tool && !m_tool->isToolOperating())
+        if (auto* t = dynamic_cast<JXSelectTool*>(m_tool))
+            t->keyF2StartEditing();
+}
+
+bool MdiView::isDrawingTrace()
+{
+    return m_tool && !isEditting() && m_tool->mouseState() == JXTool::MouseIdle && !m_tool->isToolOperating();
+}

@@ -1,0 +1,388 @@
+// Canvas view: new and opened documents, the document switch menu and the
+// save question before a document closes.
+#include "MdiView.h"
+
+#include "CustomMsgBox.h"
+#include "BrainstormingBar.h"
+#include "CustomRClickMenu.h"
+#include "JXConfig.h"
+#include "JXDocument.h"
+#include "JXLayoutMindmap.h"
+#include "JXPage.h"
+#include "JXRecentFileManager.h"
+#include "JXSelectTool.h"
+#include "MainWindow.h"
+#include "QtitanRibbon.h"
+#include "RibbonBar.h"
+#include "UnitUtil.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QStandardPaths>
+
+namespace {
+int g_newMapCounter = 1;
+
+JXConfig& config()
+{
+    return JXDocument::s_config ? *JXDocument::s_config : JXConfig::instance();
+}
+
+QString startFolder()
+{
+    const QString folder = config().recentFileFolder();
+    return folder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) : folder;
+}
+
+const char* kRmfxFilter = "Halvex Ramiflow XML Files (*.rmfx)";
+}
+
+int MdiView::newMapCounter()
+{
+    return g_newMapCounter;
+}
+
+JXDocument* MdiView::newDocument(const QString& filePath)
+{
+    JXDocument* doc = JXView::newDocument(false, -1);
+    setActDocument(doc, true);
+    setActiveTool(0);
+    if (!filePath.isEmpty()) {
+        doc->setFileName(QFileInfo(filePath).completeBaseName());
+        doc->namedFromFile = true;
+        doc->setModified(true, false);
+    } else {
+        doc->setFileName(QStringLiteral("%1%2").arg(tr("Map")).arg(g_newMapCounter));
+        ++g_newMapCounter;
+        addMainIdea();
+        if (m_page)
+            JXLayoutMindmap::extendPage(m_page);
+        // The first map opens centred on its main topic.
+        fitSceneToIdealSize();
+        scrollToMainTopic(m_page);
+    }
+    if (UnitUtil::s_usedMemory > 1000000)
+        checkMemory(1300000);
+    repaintView();
+    return doc;
+}
+
+void MdiView::cleanUpToolForNewDocument()
+{
+    if (!m_tool)
+        return;
+    if (m_tool->kind() == JXTool::ModeEraser) {
+        setActiveTool(0);
+        setToolCursor(1);
+    }
+    viewUpdateClient(true);
+    repaintChanged();
+}
+
+void MdiView::newDrawing()
+{
+    if (m_tool && m_tool->isToolOperating())
+        return;
+    JXDocument* doc = newDocument(QString());
+    setFocus(Qt::OtherFocusReason);
+    cleanUpToolForNewDocument();
+    if (m_mainWindow) {
+        m_mainWindow->hideWelcomePage();
+        m_mainWindow->addDocumentTab(doc, -1);
+    }
+    rebuildDocumentMenu();
+}
+
+void MdiView::openFileDialog()
+{
+    const QString path = QFileDialog::getOpenFileName(this, tr("Open File"), startFolder(),
+                                                      QString::fromLatin1(kRmfxFilter));
+    if (path.isEmpty())
+        return;
+    config().recentFileManager().addOpenFileInfo(path, 1, QString());
+    cleanUpToolForNewDocument();
+    if (m_mainWindow)
+        m_mainWindow->openDocumentFile(path, false, -1, false);
+    else
+        finishOpenDocument(path, QString(), -1, 0);
+    rebuildDocumentMenu();
+}
+
+int MdiView::finishOpenDocument(const QString& path, const QString& secondPath, int tabIndex, unsigned loadFlags)
+{
+    if (QFileInfo(path).suffix().compare(QLatin1String("rmfx"), Qt::CaseInsensitive) != 0)
+        return -1;
+    JXDocument* previous = m_document;
+    JXDocument* doc = JXView::newDocument(true, tabIndex);
+    if (!doc)
+        return -1;
+    // The model asks its questions (password, newer version) through this view.
+    doc->setView(this);
+    const int result = doc->loadFromFile(path, loadFlags);
+    if (result < 0) {
+        s_documents.removeAll(doc);
+        if (m_document == doc) {
+            m_document = nullptr;
+            m_page = nullptr;
+        }
+        delete doc;
+        if (m_document || previous) {
+            if (!m_document)
+                m_document = previous;
+            if (m_document)
+                m_document->setView(this);
+            JXPage* first = m_document ? m_document->page() : nullptr;
+            if (first)
+                setActivePage(first, false, false);
+        } else {
+            m_page = nullptr;
+            m_selection = nullptr;
+            if (m_tool)
+                m_tool->clearActiveShape();
+        }
+        repaintView();
+        return result;
+    }
+    if (!secondPath.isEmpty())
+        doc->setFilePath(QString(), secondPath);
+    if (m_mainWindow)
+        m_mainWindow->hideWelcomePage();
+    setWindowTitle(doc->fileName());
+    ++g_newMapCounter;
+    setActDocument(doc, true);
+    setActiveTool(0);
+    if (m_mainWindow)
+        m_mainWindow->addDocumentTab(doc, tabIndex);
+    if (m_page) {
+        JXLayoutMindmap::extendPage(m_page);
+        fitSceneToIdealSize();
+    }
+    scrollToMainTopic(m_page);
+    updateFloatings();
+    return result;
+}
+
+void MdiView::rebuildDocumentMenu()
+{
+    if (!m_switchDocMenu)
+        return;
+    const auto old = m_switchDocMenu->actions();
+    m_switchDocMenu->clear();
+    for (QAction* a : old)
+        if (a->parent() == static_cast<QObject*>(m_brainstormingBar))
+            a->deleteLater();
+    for (JXDocument* doc : s_documents) {
+        auto* act = new QAction(doc->fileName() + QStringLiteral(".rmfx"), m_brainstormingBar);
+        act->setCheckable(true);
+        act->setChecked(doc == m_document);
+        m_switchDocMenu->addAction(act);
+    }
+}
+
+void MdiView::switchDocument(QAction* act)
+{
+    if (!act || !m_switchDocMenu || !m_tool)
+        return;
+    const auto actions = m_switchDocMenu->actions();
+    if (actions.size() != s_documents.size())
+        return;
+    const int index = actions.indexOf(act);
+    for (QAction* a : actions)
+        a->setChecked(a == act);
+    m_cursorId = -1;
+    setCursor(Qt::WaitCursor);
+    JXDocument* doc = docByIndex(index);
+    if (doc && doc != m_document) {
+        if (m_mainWindow)
+            m_mainWindow->activateDocument(doc);
+        else
+            setActDocument(doc, true);
+    }
+    int id = 1;
+    switch (m_tool->kind()) {
+    case 5: id = 19; break;
+    case 6: id = 20; break;
+    case 8: id = 22; break;
+    case 9: id = 23; break;
+    case 10: id = 24; break;
+    default: break;
+    }
+    setToolCursor(id);
+    rebuildDocumentMenu();
+}
+
+void MdiView::showSwitchDocMenu()
+{
+    if (m_document && !s_documents.isEmpty()) {
+        const int i = s_documents.indexOf(m_document);
+        JXDocument* next = s_documents.value((i + 1) % s_documents.size());
+        if (next) {
+            setCursor(Qt::WaitCursor);
+            if (m_mainWindow)
+                m_mainWindow->activateDocument(next);
+            else
+                setActDocument(next, true);
+            m_cursorId = -1;
+            setToolCursor(1);
+        }
+    }
+    rebuildDocumentMenu();
+}
+
+void MdiView::saveDocument()
+{
+    if (!m_document || !m_document->isModified())
+        return;
+    if (m_mainWindow && QMetaObject::invokeMethod(m_mainWindow, "save", Q_ARG(int, 4)))
+        return;
+    // Without the main window's save command: save to the document's file or ask for one.
+    if (!m_document->filePath().isEmpty() && m_document->remotePath.isEmpty()) {
+        if (!m_document->save(QString()))
+            CustomMsgBox::showInformation(this, tr("Save"),
+                                          tr("Save failed. You do not have enough access privileges to create the file."));
+        return;
+    }
+    const QString proposed = startFolder() + QLatin1Char('/') + m_document->fileName() + QStringLiteral(".rmfx");
+    QString filter;
+    QString name = QFileDialog::getSaveFileName(this, tr("Save As"), proposed, QString::fromLatin1(kRmfxFilter), &filter);
+    if (name.isEmpty())
+        return;
+    if (!name.endsWith(QLatin1String(".rmfx")))
+        name += QStringLiteral(".rmfx");
+    if (m_document->save(name)) {
+        config().recentFileManager().addSaveFileInfo(name, 1, QString());
+        if (m_mainWindow)
+            m_mainWindow->updateDocumentTab(m_document);
+    } else {
+        CustomMsgBox::showInformation(this, tr("Save"),
+                                      tr("Save failed. You do not have enough access privileges to create the file."));
+    }
+}
+
+bool MdiView::askSaveDocument(JXDocument* doc)
+{
+    if (!doc)
+        return true;
+    if (doc->busy)
+        return false;
+    const QString saveFailed = tr("Save failed. You do not have enough access privileges to create the file.");
+    auto saveTo = [&](const QString& name) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const bool ok = doc->save(name);
+        QApplication::restoreOverrideCursor();
+        if (!ok) {
+            CustomMsgBox::showInformation(this, tr("Save"), saveFailed);
+            doc->setModified(true, false);
+        }
+        return ok;
+    };
+    if (doc->isModified()) {
+        if (m_mainWindow)
+            m_mainWindow->windowActivated();
+        QString proposed = startFolder();
+        if (!doc->fileName().isEmpty())
+            proposed += QLatin1Char('/') + doc->fileName() + QStringLiteral(".rmfx");
+        const int answer = CustomMsgBox::showQuestionButtons(
+                m_mainWindow ? static_cast<QWidget*>(m_mainWindow) : this, QStringLiteral("Ramiflow"),
+                tr("Do you want to save %1?").arg(QLatin1Char('"') + doc->fileName() + QLatin1Char('"')),
+                tr("Save"), tr("Don't Save"), tr("Cancel"), 1);
+        if (answer == 2)
+            return true;
+        if (answer == 3 || answer < 1 || answer > 3) {
+            if (answer == 3 && m_quitRequested) {
+                if (m_mainWindow)
+                    QMetaObject::invokeMethod(m_mainWindow, "sendUpgradeCancel");
+                m_quitRequested = false;
+            }
+            return false;
+        }
+        // "Save": a local file saves in place; a new or cloud document asks for a file.
+        const bool local = !doc->filePath().isEmpty() && doc->remotePath.isEmpty();
+        if (local)
+            return saveTo(QString());
+        QString filter;
+        QString name = QFileDialog::getSaveFileName(this, tr("Save As"), proposed,
+                                                    QString::fromLatin1(kRmfxFilter), &filter);
+        if (name.isEmpty())
+            return false;
+        if (filter.endsWith(QLatin1String("(*.rmfx)"), Qt::CaseInsensitive) && !name.endsWith(QLatin1String(".rmfx")))
+            name += QStringLiteral(".rmfx");
+        config().recentFileManager().addSaveFileInfo(name, 1, QString());
+        return saveTo(name);
+    }
+    const bool local = !doc->filePath().isEmpty() && doc->remotePath.isEmpty();
+    if (local && !QFileInfo::exists(doc->filePath())) {
+        const int r = CustomMsgBox::showQuestion(
+                this, tr("Save"),
+                doc->filePath() + QStringLiteral("\n\n")
+                        + tr("The file does not exit. Do you still want to save it to this folder?"),
+                QMessageBox::Yes, QMessageBox::No);
+        if (r == QMessageBox::Yes)
+            return saveTo(QString());
+    }
+    return true;
+}
+
+void MdiView::closeEvent(QCloseEvent* event)
+{
+    if (isFullScreen() && m_mainWindow) {
+        event->ignore();
+        showNormal();
+        return;
+    }
+    if (askSaveDocument(m_document)) {
+        Qtitan::RibbonBar::s_isViewEditing = false;
+        QWidget::closeEvent(event);
+    } else {
+        event->ignore();
+    }
+}
+
+bool MdiView::warnNewerVersion()
+{
+    if (!m_mainWindow)
+        return true;
+    const int r = CustomMsgBox::showQuestionButtons(
+            m_mainWindow, tr("Open Document"),
+            tr("This document is created for a higher version, It may be wrong to open it. We recommend that you "
+               "upgrade the software to the latest version."),
+            tr("Open"), tr("Upgrade"), tr("Cancel"), 1);
+    if (r == 1) {
+        m_mainWindow->setCursor(Qt::WaitCursor);
+        return true;
+    }
+    if (r == 3)
+        return false;
+    m_mainWindow->setCursor(Qt::ArrowCursor);
+    QMetaObject::invokeMethod(m_mainWindow, "checkForUpdate");
+    return false;
+}
+
+bool MdiView::askDocumentPassword(QString filePath, QString* password)
+{
+    if (!m_mainWindow || !password)
+        return false;
+    QString name = QString(filePath).replace(QLatin1Char('\\'), QLatin1Char('/')).section(QLatin1Char('/'), -1);
+    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot > 0)
+        name = name.left(dot);
+    // Ask until the password opens the document or the user cancels.
+    for (;;) {
+        bool ok = false;
+        const QString typed = QInputDialog::getText(m_mainWindow, tr("Password"),
+                                                    tr("Please enter the password to open \"%1\":").arg(name),
+                                                    QLineEdit::Password, QString(), &ok);
+        if (!ok)
+            return false;
+        if (JXDocument::checkOpenPassword(typed)) {
+            *password = typed;
+            return true;
+        }
+        CustomMsgBox::showInformation(m_mainWindow, tr("Password"), tr("The password is incorrect."));
+    }
+}

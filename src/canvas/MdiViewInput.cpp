@@ -1,0 +1,570 @@
+// Canvas view: mouse, key and wheel events handed to the model's current tool,
+// the space key, edge scrolling and the cursor table.
+#include "MdiView.h"
+
+#include "JXDocument.h"
+#include "JXImage.h"
+#include "JXMMShape.h"
+#include "JXPage.h"
+#include "JXSelectTool.h"
+#include "JXText.h"
+#include "MainWindow.h"
+#include "PreviewImageLabel.h"
+#include "QtitanRibbon.h"
+#include "TextLabel.h"
+#include "UnitUtil.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QNativeGestureEvent>
+#include <QScrollBar>
+#include <QTextEdit>
+#include <QTimer>
+#include <QWheelEvent>
+
+namespace {
+QElapsedTimer g_spacePress;
+int g_spacePressCount = 0;
+
+QCursor pictureCursor(const QString& name, double hx, double hy, Qt::CursorShape fallback)
+{
+    const double s = UnitUtil::dpiScale();
+    const bool small = UnitUtil::dpiScale96() <= 1.2 && UnitUtil::s_pixelRatio <= 1.0;
+    const double f = small ? s : s * 0.5;
+    QPixmap pm(small ? QStringLiteral(":/cursor/image32/cursor/%1").arg(name)
+                     : QStringLiteral(":/cursor/image/cursor/%1").arg(name));
+    if (pm.isNull())
+        return QCursor(fallback);
+    if (UnitUtil::isScale())
+        pm = pm.scaled(pm.size() * f, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    pm.setDevicePixelRatio(UnitUtil::s_pixelRatio > 0 ? UnitUtil::s_pixelRatio : 1.0);
+    return QCursor(pm, int(hx * s), int(hy * s));
+}
+}
+
+unsigned MdiView::modelModifiers()
+{
+    const Qt::KeyboardModifiers m = QGuiApplication::keyboardModifiers();
+    unsigned out = 0;
+    if (m & Qt::ShiftModifier)
+        out |= JXTool::ModShift;
+    if (m & Qt::ControlModifier)
+        out |= JXTool::ModCtrl;
+    if (m & Qt::AltModifier)
+        out |= JXTool::ModAlt;
+    return out;
+}
+
+QPointF MdiView::eventPagePoint(const QPointF& viewportPos) const
+{
+    return JXView::sceneToPage(viewportTransform().inverted().map(viewportPos));
+}
+
+void MdiView::buildCursorTable()
+{
+    m_cursors[1] = QCursor(Qt::ArrowCursor);
+    m_cursors[2] = QCursor(Qt::OpenHandCursor);
+    m_cursors[3] = QCursor(Qt::ClosedHandCursor);
+    m_cursors[4] = QCursor(Qt::PointingHandCursor);
+    m_cursors[6] = QCursor(Qt::ForbiddenCursor);
+    m_cursors[7] = QCursor(Qt::CrossCursor);
+    m_cursors[8] = QCursor(Qt::SizeFDiagCursor);
+    m_cursors[9] = QCursor(Qt::SizeVerCursor);
+    m_cursors[10] = QCursor(Qt::SizeBDiagCursor);
+    m_cursors[11] = QCursor(Qt::SizeHorCursor);
+    m_cursors[12] = pictureCursor(QStringLiteral("moveshape.png"), 10, 10, Qt::SizeAllCursor);
+    m_cursors[13] = pictureCursor(QStringLiteral("moveadd.png"), 1, 4, Qt::DragCopyCursor);
+    m_cursors[16] = pictureCursor(QStringLiteral("brush.png"), 1, 1, Qt::PointingHandCursor);
+    m_cursors[17] = pictureCursor(QStringLiteral("addrelation.png"), 5, 5, Qt::CrossCursor);
+    m_cursors[18] = pictureCursor(QStringLiteral("addfloating.png"), 5, 5, Qt::CrossCursor);
+    m_cursors[19] = pictureCursor(QStringLiteral("laser.png"), 12, 12, Qt::CrossCursor);
+    m_cursors[20] = pictureCursor(QStringLiteral("pen.png"), 0, 15, Qt::CrossCursor);
+    m_cursors[22] = pictureCursor(QStringLiteral("rect.png"), 3, 3, Qt::CrossCursor);
+    m_cursors[23] = pictureCursor(QStringLiteral("ellipse.png"), 3, 3, Qt::CrossCursor);
+    m_cursors[24] = pictureCursor(QStringLiteral("arrow.png"), 10, 10, Qt::CrossCursor);
+    m_cursors[25] = QCursor(Qt::IBeamCursor);
+    m_cursors[26] = pictureCursor(QStringLiteral("erase.png"), 10, 10, Qt::CrossCursor);
+}
+
+void MdiView::setToolCursor(int id)
+{
+    if (id == m_cursorId) {
+        const bool sizeHor = cursor().shape() == Qt::SizeHorCursor;
+        if (!(sizeHor && (id == 1 || id == 16 || id == 17 || id == 18)))
+            return;
+    }
+    if (m_tool && m_tool->mode() == JXTool::ModeLaser) {
+        m_cursorId = 19;
+        setCursor(m_cursors[19]);
+        return;
+    }
+    m_cursorId = id;
+    auto it = m_cursors.constFind(id);
+    if (it != m_cursors.constEnd())
+        setCursor(*it);
+}
+
+// ---- general hook ------------------------------------------------------------------
+
+bool MdiView::event(QEvent* e)
+{
+    switch (e->type()) {
+    case QEvent::FocusIn:
+        if (isEditting() && JXText::s_richEdit)
+            JXText::s_richEdit->setFocus(Qt::OtherFocusReason);
+        break;
+    case QEvent::KeyPress: {
+        auto* ke = static_cast<QKeyEvent*>(e);
+        const int key = ke->key();
+        if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+            if (isEditting())
+                return true;
+            if (!m_tool || m_tool->isToolOperating())
+                return true;
+            if (ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+                return QGraphicsView::event(e);
+            if (key == Qt::Key_Tab && m_page)
+                insertSubTopic();
+            return true;
+        }
+        if (key == Qt::Key_Alt) {
+            if (!isEditting() && m_mainWindow) {
+                m_mainWindow->setFocus(Qt::OtherFocusReason);
+                setFocus(Qt::OtherFocusReason);
+            }
+            return true;
+        }
+        break;
+    }
+    case QEvent::MouseButtonPress:
+        commitPendingInput();
+        break;
+    case QEvent::WindowActivate:
+        if (m_document)
+            armAutoSave(m_document);
+        break;
+    case QEvent::Show:
+        updateScrollerCol();
+        break;
+    default:
+        break;
+    }
+    return QGraphicsView::event(e);
+}
+
+bool MdiView::viewportEvent(QEvent* e)
+{
+    if (e->type() == QEvent::NativeGesture) {
+        auto* g = static_cast<QNativeGestureEvent*>(e);
+        if (g->gestureType() == Qt::ZoomNativeGesture) {
+            zoomAtCursor(qRound(g->value() * 100), false);
+            return true;
+        }
+    }
+    return QGraphicsView::viewportEvent(e);
+}
+
+// ---- mouse -------------------------------------------------------------------------
+
+void MdiView::mousePressEvent(QMouseEvent* e)
+{
+    m_pressFlag = true;
+    const unsigned mods = modelModifiers();
+    const QPointF pt = eventPagePoint(e->localPos());
+    if (m_tool && m_page) {
+        if (e->button() == Qt::LeftButton)
+            m_tool->mousePress(pt, mods);
+        else if (e->button() == Qt::RightButton)
+            m_tool->rightPress(pt, mods);
+        else if (e->button() == Qt::MiddleButton)
+            m_tool->setMiddleDown(true);
+    }
+    QWidget* focus = QApplication::focusWidget();
+    if (focus != m_inputAnchor && focus != JXText::s_richEdit && m_inputAnchor)
+        m_inputAnchor->setFocus(Qt::OtherFocusReason);
+    QGraphicsView::mousePressEvent(e);
+}
+
+void MdiView::mouseMoveEvent(QMouseEvent* e)
+{
+    e->accept();
+    const unsigned mods = modelModifiers();
+    const QPointF pt = eventPagePoint(e->localPos());
+    JXView::s_isFullTravel = false;
+    if (m_tool && m_page)
+        m_tool->mouseMove(pt, mods);
+    m_lastMousePagePt = pt;
+    QGraphicsView::mouseMoveEvent(e);
+}
+
+void MdiView::mouseReleaseEvent(QMouseEvent* e)
+{
+    e->accept();
+    const unsigned mods = modelModifiers();
+    const QPointF pt = eventPagePoint(e->localPos());
+    if (m_tool && m_page) {
+        if (e->button() == Qt::LeftButton) {
+            m_tool->mouseRelease(pt, mods);
+            dispatchFloatButton();
+        } else if (e->button() == Qt::RightButton) {
+            m_tool->clearRightMouseStatus();
+        } else if (e->button() == Qt::MiddleButton) {
+            m_tool->setMiddleDown(false);
+            m_tool->clearRightMouseStatus();
+        }
+    }
+    QWidget* focus = QApplication::focusWidget();
+    if (focus != m_inputAnchor && focus != JXText::s_richEdit && m_inputAnchor)
+        m_inputAnchor->setFocus(Qt::OtherFocusReason);
+    QGraphicsView::mouseReleaseEvent(e);
+}
+
+void MdiView::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    e->accept();
+    if (e->button() == Qt::LeftButton) {
+        if (m_tool && m_page)
+            m_tool->mouseDoubleClick(eventPagePoint(e->localPos()), 0);
+        m_contextMenuSuppress = nullptr;
+        m_doubleClickFlag = true;
+    }
+    QGraphicsView::mouseDoubleClickEvent(e);
+}
+
+void MdiView::leaveEvent(QEvent* e)
+{
+    if (m_tool && m_page) {
+        if (m_tool->isDragging())
+            m_tool->finishOperation(QPointF(0, 0), 16);
+        JXOpeObject* hovered = m_tool->hoveredObject();
+        if (hovered && !hovered->isGrouped()) {
+            JXMMShape* topic = hovered->objToMMShape();
+            if (!topic || !topic->keepHover)
+                m_tool->setHoveredObject(nullptr);
+        }
+        viewUpdateClient(true);
+        repaintChanged();
+    }
+    QWidget::leaveEvent(e);
+}
+
+// ---- wheel ----------------------------------------------------------------------------
+
+void MdiView::wheelEvent(QWheelEvent* e)
+{
+    if (!m_page || !m_tool || m_tool->m_rightDown)
+        return;
+    const Qt::KeyboardModifiers mods = e->modifiers();
+    if (mods == Qt::ControlModifier || e->buttons() == Qt::RightButton) {
+        e->accept();
+        const int g = e->angleDelta().y() / 8;
+        if (g == 0)
+            return;
+        const int f = qRound(m_page->zoomFactor() * 100);
+        if ((f <= 10 && g < 0) || (f >= 400 && g > 0))
+            return;
+        zoomAtCursor(g, false);
+        return;
+    }
+    if (mods == Qt::ShiftModifier) {
+        QWheelEvent copy(e->position(), e->globalPosition(), e->pixelDelta(), e->angleDelta(), e->buttons(),
+                         Qt::AltModifier, e->phase(), e->inverted(), e->source());
+        const bool r = QCoreApplication::sendEvent(horizontalScrollBar(), &copy);
+        e->setAccepted(r);
+        return;
+    }
+    e->accept();
+    QGraphicsView::wheelEvent(e);
+    QGraphicsView::wheelEvent(e);
+}
+
+// ---- keys --------------------------------------------------------------------------------
+
+void MdiView::deleteSelectionOrIdeas()
+{
+    if (!isViewFullScreen() || m_selection)
+        deleteShape();
+}
+
+void MdiView::keyPressEvent(QKeyEvent* e)
+{
+    if (!m_document || !m_page || !m_tool)
+        return;
+    const int key = e->key();
+    const unsigned m = modelModifiers();
+    if (m_tool->isToolOperating()) {
+        if (key == Qt::Key_Control || key == Qt::Key_Shift)
+            m_tool->keyPress(key, 0);
+        if (key == Qt::Key_Escape)
+            escKeyPressHandle();
+        QGraphicsView::keyReleaseEvent(e);
+        return;
+    }
+    const Qt::KeyboardModifiers qm = QGuiApplication::keyboardModifiers() | e->modifiers();
+    const bool ctrl = qm & (Qt::ControlModifier | Qt::MetaModifier);
+    const bool alt = qm & Qt::AltModifier;
+    const bool shift = qm & Qt::ShiftModifier;
+    const bool editing = isEditting();
+
+    if (alt && !editing && key >= Qt::Key_0 && key <= Qt::Key_9) {
+        const int index = key == Qt::Key_0 ? 9 : key - Qt::Key_1;
+        if (!m_operationInProgress) {
+            m_operationInProgress = true;
+            expandLevelChanged(index);
+            QTimer::singleShot(30, this, [this] { m_operationInProgress = false; });
+        }
+        return;
+    }
+
+    switch (key) {
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown: {
+        const int sign = key == Qt::Key_PageUp ? -1 : 1;
+        if (!ctrl && !alt) {
+            verticalScrollBar()->setValue(verticalScrollBar()->value() + sign * verticalScrollBar()->pageStep());
+            return;
+        }
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value()
+                                        + sign * horizontalScrollBar()->pageStep());
+        break;
+    }
+    case Qt::Key_Delete:
+        if (!editing) {
+            if (shift)
+                deleteShape();
+            else
+                deleteSelectionOrIdeas();
+            repaintChanged();
+            return;
+        }
+        break;
+    case Qt::Key_Space:
+        if (!editing && !e->isAutoRepeat()) {
+            g_spacePress.restart();
+            ++g_spacePressCount;
+        }
+        m_tool->keyPress(Qt::Key_Space, m);
+        return;
+    case Qt::Key_Escape:
+        escKeyPressHandle();
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // Enter adds a sibling topic after the selected one (before it with Shift).
+        if (!editing && !ctrl && !alt && m_selection) {
+            insertTopic(shift ? 1 : 0);
+            return;
+        }
+        break;
+    case Qt::Key_F2:
+        if (!editing) {
+            keyF2StartEditing();
+            return;
+        }
+        break;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        if (!editing && !ctrl && !alt) {
+            if (auto* t = selectTool())
+                t->switchShapeByArrowKey(key, shift);
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+
+    // A printable character on a selected topic starts editing with it.
+    if (!ctrl && !alt && !editing) {
+        const QString text = e->text();
+        if (!text.isEmpty() && text.at(0).isPrint() && !text.at(0).isSpace() && m_selection) {
+            if (auto* t = selectTool()) {
+                t->spaceStartEditing(0);
+                if (isEditting() && JXText::s_richEdit) {
+                    JXText::s_richEdit->textCursor().insertText(text);
+                    JXText::s_richEdit->setFocus(Qt::OtherFocusReason);
+                    return;
+                }
+            }
+        }
+    }
+    QGraphicsView::keyPressEvent(e);
+}
+
+void MdiView::keyReleaseEvent(QKeyEvent* e)
+{
+    if (!m_tool)
+        return;
+    const int key = e->key();
+    const unsigned m = modelModifiers();
+    if (key == Qt::Key_Escape)
+        m_pressFlag = false;
+    if (m_tool->isToolOperating()) {
+        if (key == Qt::Key_Control || key == Qt::Key_Shift)
+            m_tool->keyRelease(key, m);
+    } else if (key == Qt::Key_Space || key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt) {
+        if (key == Qt::Key_Space && !e->isAutoRepeat()) {
+            // A short tap edits the selected topic; a held space pans.
+            const bool tap = g_spacePress.isValid() && g_spacePress.elapsed() < 200 && g_spacePressCount < 2;
+            g_spacePressCount = 0;
+            m_tool->keyRelease(key, m);
+            if (tap && !isEditting())
+                spaceStartEditing();
+            stopSpaceDownTime();
+            setToolCursor(m_tool->cursorAt(m_tool->lastMousePt(), 0));
+        } else if (key != Qt::Key_Space) {
+            m_tool->keyRelease(key, m);
+        }
+    }
+    QGraphicsView::keyReleaseEvent(e);
+}
+
+void MdiView::escKeyPressHandle()
+{
+    if (!m_page || !m_tool)
+        return;
+    if (m_tool->isDrawingTrace() || m_tool->mode() == JXTool::ModeLaser) {
+        m_tool->m_traceState = 0;
+        setActiveTool(0);
+        setToolCursor(1);
+    }
+    const int mode = m_tool->mode();
+    if (m_preview && m_preview->isVisible()) {
+        PreviewImageLabel* p = m_preview;
+        m_preview = nullptr;
+        p->hide();
+        p->deleteLater();
+    }
+    clearRelationship();
+    if (m_editText && isEditting()) {
+        if (mode != JXTool::ModeSelect) {
+            setActiveTool(0);
+        } else {
+            JXItem* owner = m_editText->owner();
+            endEditing();
+            m_tool->selectObject(owner, true);
+        }
+    } else if (!m_page->actSlidePage()) {
+        if (!m_editText && m_selection && mode == JXTool::ModeDropPreview) {
+            setActiveTool(0);
+            setToolCursor(m_tool->cursorAt(m_lastMousePagePt, 0));
+        } else if (mode == JXTool::ModeDropPreview && !m_pressFlag) {
+            m_tool->finishOperation(QPointF(0, 0), 0);
+            return;
+        } else {
+            setToolCursor(m_tool->cursorAt(m_lastMousePagePt, 0));
+            m_pressFlag = false;
+            return;
+        }
+    } else if (m_mainWindow) {
+        QMetaObject::invokeMethod(m_mainWindow, "setSlideTitleShow", Q_ARG(bool, false), Q_ARG(void*, nullptr));
+    }
+    m_tool->finishOperation(QPointF(0, 0), 0);
+    viewUpdateClient(true);
+    repaintChanged();
+}
+
+// ---- space key ---------------------------------------------------------------------------
+
+void MdiView::spaceDownTimeout()
+{
+    if (!m_tool || !m_spaceDownTimer)
+        return;
+    if (m_spaceDownTimer->interval() > 80 || m_tool->m_leftDown) {
+        if (m_tool->m_leftDown) {
+            m_spaceDownTimer->start(200);
+            return;
+        }
+        m_spaceDownTimer->start(50);
+    }
+    if (m_tool->m_spaceCount == 0 && !m_tool->m_leftDown) {
+        if (m_tool->m_spacePressed) {
+            g_spacePressCount = 0;
+            m_tool->m_spacePressed = false;
+            setToolCursor(m_tool->cursorAt(m_tool->lastMousePt(), 0));
+        }
+        stopSpaceDownTime();
+    }
+    m_tool->m_spaceCount = 0;
+}
+
+void MdiView::stopSpaceDownTime()
+{
+    if (m_spaceDownTimer && m_spaceDownTimer->isActive())
+        m_spaceDownTimer->stop();
+}
+
+void MdiView::spaceStartEditing()
+{
+    if (m_preview && m_preview->isVisible()) {
+        PreviewImageLabel* p = m_preview;
+        m_preview = nullptr;
+        p->hide();
+        p->deleteLater();
+        return;
+    }
+    if (!m_tool || m_tool->isToolOperating())
+        return;
+    JXOpeObject* sel = m_selection;
+    if (sel && sel->type() == 25) {
+        prevPictureOrEditFormula(dynamic_cast<JXImage*>(sel));
+        return;
+    }
+    if (auto* t = selectTool())
+        t->spaceStartEditing(0);
+}
+
+void MdiView::shiftSpaceStartEditing()
+{
+    if (m_tool && !m_tool->isToolOperating())
+        if (auto* t = selectTool())
+            t->spaceStartEditing(0x200);
+}
+
+// ---- edge scrolling ------------------------------------------------------------------------
+
+void MdiView::autoScrollAtEdge()
+{
+    if (!m_tool || !scene())
+        return;
+    const int kind = isEditting() ? 2 : m_tool->opeKind();
+    if (kind == JXTool::OpeSpacePan || m_tool->isDragging())
+        return;
+    if (!m_tool->m_leftDown && kind != JXTool::OpeExternalDrag)
+        return;
+    const QPoint c = viewport()->mapFromGlobal(QCursor::pos());
+    const int W = viewport()->width(), H = viewport()->height();
+    const double s = UnitUtil::dpiScale();
+    const double dl = 10 * s - c.x(), dr = c.x() - (W - 28 * s);
+    const double dt = 10 * s - c.y(), db = c.y() - (H - 28 * s);
+    const QSizeF ss = scene()->sceneRect().size();
+    const QSize screen = UnitUtil::s_screenSize.isEmpty() ? QSize(1920, 1080) : UnitUtil::s_screenSize;
+    auto stepFor = [s](double d, double base, double farFactor, double nearExtra) {
+        double step = d < 50 * s ? std::min(6 * s, base) : std::max(nearExtra + base, (d - 50 * s) * farFactor);
+        return std::max(s, std::min(step, 10 * s));
+    };
+    QScrollBar* hb = horizontalScrollBar();
+    if (hb->isVisible()) {
+        const double SW = screen.width();
+        const double base = (W * 2.2 / SW) * (ss.width() / SW) + (hb->maximum() / SW) * 0.3 + 0.3;
+        if (dl > 0)
+            hb->setValue(hb->value() - qRound(stepFor(dl, base, 0.15, 0.5 * s)));
+        else if (dr > 0)
+            hb->setValue(hb->value() + qRound(stepFor(dr, base, 0.15, 0)));
+    }
+    QScrollBar* vb = verticalScrollBar();
+    if (vb->isVisible()) {
+        const double SH = screen.height();
+        const double base = (H * 1.5 / SH) * (ss.height() / SH) + (vb->maximum() / SH) * 0.3 + 0.3;
+        if (dt > 0)
+            vb->setValue(vb->value() - qRound(stepFor(dt, base, 0.2, 0)));
+        else if (db > 0)
+            vb->setValue(vb->value() + qRound(stepFor(db, base, 0.2, 0)));
+    }
+    if (dl > 0 || dr > 0 || dt > 0 || db > 0)
+        m_tool->mouseMove(eventPagePoint(c), 0);
+}

@@ -1,0 +1,257 @@
+// Main window: opening documents, the document tab strip and the welcome page.
+#include "MainWindow.h"
+
+#include "CustomMsgBox.h"
+#include "JXConfig.h"
+#include "JXDocument.h"
+#include "JXVersion.h"
+#include "MdiView.h"
+
+#include <QApplication>
+#include <QDebug>
+#include <QFileInfo>
+#include <QTabBar>
+
+namespace {
+// Tab data: the document pointer, so tabs stay right when the list reorders.
+JXDocument* tabDocument(QTabBar* bar, int index)
+{
+    return index >= 0 && bar ? static_cast<JXDocument*>(bar->tabData(index).value<void*>()) : nullptr;
+}
+
+int tabOf(QTabBar* bar, JXDocument* doc)
+{
+    if (!bar)
+        return -1;
+    for (int i = 0; i < bar->count(); ++i)
+        if (tabDocument(bar, i) == doc)
+            return i;
+    return -1;
+}
+
+QString tabTitle(JXDocument* doc)
+{
+    return doc->fileName() + (doc->isModified() ? QStringLiteral(" *") : QString());
+}
+}
+
+int MainWindow::findOpenDocument(const QString& path, bool renameModifiedCopy)
+{
+    if (!m_mdiView)
+        return -1;
+    const int index = m_mdiView->isDocumentOpened(path);
+    JXDocument* active = m_mdiView->document();
+    if (!renameModifiedCopy || index == -1 || !active || !active->isModified())
+        return index;
+    // The modified active copy leaves the file under a new name; the file opens again.
+    QString base = active->fileName();
+    if (base.endsWith(QLatin1String(".rmfx")))
+        base.chop(5);
+    QString candidate;
+    for (int n = 1;; ++n) {
+        candidate = QStringLiteral("%1-%2").arg(base).arg(n);
+        bool used = false;
+        for (JXDocument* d : JXView::s_documents) {
+            QString other = d->fileName();
+            if (other.endsWith(QLatin1String(".rmfx")))
+                other.chop(5);
+            if (other == candidate) {
+                used = true;
+                break;
+            }
+        }
+        if (!used)
+            break;
+    }
+    active->setFilePath(QString(), QString());
+    active->setFileName(candidate);
+    updateDocumentTab(active);
+    return -1;
+}
+
+bool MainWindow::openDocumentFile(const QString& path, bool isCloud, int tabIndex, bool isTemplate)
+{
+    if (!m_mdiView)
+        return false;
+    if (m_mdiView->checkMemoryUsage(1200000)) {
+        CustomMsgBox::showInformation(this, QStringLiteral("Ramiflow"),
+                                      tr("It is detected that the program memory usage is too high. To prevent "
+                                         "file abnormalities, please restart the software."));
+        return false;
+    }
+    setCursor(Qt::WaitCursor);
+    m_mdiView->setCursor(Qt::WaitCursor);
+    qInfo().noquote() << QStringLiteral("Opening file:%1").arg(path);
+    auto restoreCursors = [this] {
+        unsetCursor();
+        m_mdiView->setCursor(Qt::ArrowCursor);
+    };
+
+    const int open = findOpenDocument(path, isCloud);
+    if (open >= 0) {
+        activateDocument(m_mdiView->docByIndex(open));
+        restoreCursors();
+        return true;
+    }
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    const int result = m_mdiView->finishOpenDocument(path, QString(), tabIndex, isTemplate ? 1u : 0u);
+    if (result < 0) {
+        if (result == -1)
+            CustomMsgBox::showInformationButtons(this, tr("Open File"),
+                                                 tr("Open failed, the linked file are moved or deleted!"), tr("Ok"));
+        else if (result == -4)
+            CustomMsgBox::showInformationButtons(
+                    this, tr("Open File"),
+                    tr("File open failed! You don't currently have permission to access this file."), tr("Ok"));
+        restoreCursors();
+        if (!m_mdiView->document())
+            m_mdiView->showWelcomePage(true);
+        return false;
+    }
+    restoreCursors();
+    m_mdiView->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+void MainWindow::addDocumentTab(JXDocument* doc, int index)
+{
+    if (!m_tabStrip || !doc)
+        return;
+    m_syncingTabs = true;
+    int at = tabOf(m_tabStrip, doc);
+    if (at < 0) {
+        const int pos = index < 0 || index > m_tabStrip->count() ? m_tabStrip->count() : index;
+        at = m_tabStrip->insertTab(pos, tabTitle(doc));
+        m_tabStrip->setTabData(at, QVariant::fromValue<void*>(doc));
+    }
+    m_tabStrip->setTabToolTip(at, doc->filePath());
+    if (m_mdiView && m_mdiView->document() == doc)
+        m_tabStrip->setCurrentIndex(at);
+    m_tabStrip->show();
+    m_syncingTabs = false;
+}
+
+void MainWindow::updateDocumentTab(JXDocument* doc)
+{
+    const int at = tabOf(m_tabStrip, doc);
+    if (at < 0)
+        return;
+    m_tabStrip->setTabText(at, tabTitle(doc));
+    m_tabStrip->setTabToolTip(at, doc->filePath());
+}
+
+void MainWindow::removeDocumentTab(JXDocument* doc)
+{
+    const int at = tabOf(m_tabStrip, doc);
+    if (at < 0)
+        return;
+    m_syncingTabs = true;
+    m_tabStrip->removeTab(at);
+    m_syncingTabs = false;
+    if (m_tabStrip->count() == 0)
+        m_tabStrip->hide();
+}
+
+void MainWindow::syncDocumentTabs()
+{
+    if (!m_tabStrip || !m_mdiView)
+        return;
+    // Drop tabs of documents that are gone, refresh the rest, select the active one.
+    m_syncingTabs = true;
+    for (int i = m_tabStrip->count() - 1; i >= 0; --i) {
+        JXDocument* d = tabDocument(m_tabStrip, i);
+        if (!JXView::s_documents.contains(d))
+            m_tabStrip->removeTab(i);
+        else
+            m_tabStrip->setTabText(i, tabTitle(d));
+    }
+    const int cur = tabOf(m_tabStrip, m_mdiView->document());
+    if (cur >= 0)
+        m_tabStrip->setCurrentIndex(cur);
+    m_tabStrip->setVisible(m_tabStrip->count() > 0);
+    m_syncingTabs = false;
+}
+
+void MainWindow::activateDocument(JXDocument* doc)
+{
+    if (!m_mdiView || !doc)
+        return;
+    if (m_mdiView->document() != doc) {
+        m_mdiView->setActDocument(doc, true);
+        m_mdiView->setActiveTool(0);
+        m_mdiView->fitSceneToIdealSize();
+        m_mdiView->restorePageScroll();
+    }
+    hideWelcomePage();
+    const int at = tabOf(m_tabStrip, doc);
+    if (at >= 0 && m_tabStrip->currentIndex() != at) {
+        m_syncingTabs = true;
+        m_tabStrip->setCurrentIndex(at);
+        m_syncingTabs = false;
+    }
+    m_mdiView->rebuildDocumentMenu();
+}
+
+bool MainWindow::closeDocument(JXDocument* doc)
+{
+    if (!m_mdiView || !doc)
+        return false;
+    if (!m_mdiView->askSaveDocument(doc))
+        return false;
+    const bool wasActive = m_mdiView->document() == doc;
+    int index = JXView::s_documents.indexOf(doc);
+    removeDocumentTab(doc);
+    m_mdiView->removeDocument(doc);
+    if (wasActive) {
+        if (!JXView::s_documents.isEmpty()) {
+            index = qBound(0, index, JXView::s_documents.size() - 1);
+            // a neighbouring tab becomes active
+            JXDocument* next = nullptr;
+            const int cur = m_tabStrip ? m_tabStrip->currentIndex() : -1;
+            next = tabDocument(m_tabStrip, cur);
+            if (!next)
+                next = JXView::s_documents.value(index);
+            activateDocument(next);
+        } else {
+            m_mdiView->setActDocument(nullptr, false);
+            m_mdiView->showWelcomePage(true);
+        }
+    }
+    syncDocumentTabs();
+    m_mdiView->rebuildDocumentMenu();
+    return true;
+}
+
+void MainWindow::documentTabChanged(int index)
+{
+    if (m_syncingTabs)
+        return;
+    if (JXDocument* doc = tabDocument(m_tabStrip, index))
+        activateDocument(doc);
+}
+
+void MainWindow::documentTabCloseRequested(int index)
+{
+    if (JXDocument* doc = tabDocument(m_tabStrip, index))
+        closeDocument(doc);
+}
+
+void MainWindow::hideWelcomePage()
+{
+    if (m_mdiView)
+        m_mdiView->showWelcomePage(false);
+}
+
+void MainWindow::newMapDocument()
+{
+    if (!m_mdiView)
+        return;
+    hideWelcomePage();
+    m_mdiView->newDrawing();
+}
+
+void MainWindow::openDocumentDialog()
+{
+    if (m_mdiView)
+        m_mdiView->openFileDialog();
+}
