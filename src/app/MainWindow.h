@@ -302,6 +302,10 @@ public:
     void hideWelcomePage();
     void newMapDocument();
     void openDocumentDialog();
+public slots:
+    // The New and Open commands of the ribbon and quick-access bar.
+    void newDrawing();
+    void open();
 private:
     void documentTabChanged(int index);
     void documentTabCloseRequested(int index);

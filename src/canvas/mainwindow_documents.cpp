@@ -255,3 +255,13 @@ void MainWindow::openDocumentDialog()
     if (m_mdiView)
         m_mdiView->openFileDialog();
 }
+
+void MainWindow::newDrawing()
+{
+    newMapDocument();
+}
+
+void MainWindow::open()
+{
+    openDocumentDialog();
+}
