@@ -115,6 +115,8 @@ MdiView::MdiView(QGraphicsScene* scene, QWidget* parent)
     connect(m_switchDocMenu, &QMenu::triggered, this, &MdiView::switchDocument);
 
     buildCursorTable();
+    // Nothing is open yet: the welcome panel fills the view.
+    showWelcomePage(s_documents.isEmpty());
 }
 
 MdiView::~MdiView()

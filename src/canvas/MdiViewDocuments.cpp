@@ -50,6 +50,7 @@ int MdiView::newMapCounter()
 JXDocument* MdiView::newDocument(const QString& filePath)
 {
     JXDocument* doc = JXView::newDocument(false, -1);
+    showWelcomePage(false);
     setActDocument(doc, true);
     setActiveTool(0);
     if (!filePath.isEmpty()) {
@@ -150,8 +151,7 @@ int MdiView::finishOpenDocument(const QString& path, const QString& secondPath, 
     }
     if (!secondPath.isEmpty())
         doc->setFilePath(QString(), secondPath);
-    if (m_mainWindow)
-        m_mainWindow->hideWelcomePage();
+    showWelcomePage(false);
     setWindowTitle(doc->fileName());
     ++g_newMapCounter;
     setActDocument(doc, true);
