@@ -234,7 +234,6 @@ protected:
 private:
     void buildCursorTable();
     void cleanUpToolForNewDocument();
-    void setCursorForToolKind();
     void storeScrollRatio(bool horizontal);
 
     MainWindow* m_mainWindow = nullptr;
