@@ -3,6 +3,8 @@
 #include <QGraphicsView>
 #include <QtTest>
 
+#include <memory>
+
 #include "JXConfig.h"
 #include "JXDocument.h"
 #include "JXSelectTool.h"
@@ -20,15 +22,42 @@ namespace {
 class FakeCanvas : public QGraphicsView, public JXView
 {
 public:
-    explicit FakeCanvas(QWidget* parent) : QGraphicsView(parent), tool(this) { m_tool = &tool; }
-    ~FakeCanvas() override { m_tool = nullptr; }
+    explicit FakeCanvas(QWidget* parent) : QGraphicsView(parent) {}
+};
 
-    class Tool : public JXSelectTool
+class Tool : public JXSelectTool
+{
+public:
+    using JXSelectTool::JXSelectTool;
+    void setOperating(bool on) { m_opeKind = on ? OpeMoving : OpeNone; }
+};
+
+// The window's canvas (made by the window, or a stand-in) with a document and a tool of the test.
+class CanvasState
+{
+public:
+    CanvasState(QWidget* window, JXDocument* doc)
     {
-    public:
-        using JXSelectTool::JXSelectTool;
-        void setOperating(bool on) { m_opeKind = on ? OpeMoving : OpeNone; }
-    } tool;
+        for (QGraphicsView* v : window->findChildren<QGraphicsView*>())
+            if ((view = dynamic_cast<JXView*>(v)))
+                break;
+        if (!view)
+            view = new FakeCanvas(window);
+        oldDocument = view->m_document;
+        oldTool = view->m_tool;
+        tool.reset(new Tool(view));
+        view->m_document = doc;
+        view->m_tool = tool.get();
+    }
+    ~CanvasState()
+    {
+        view->m_document = oldDocument;
+        view->m_tool = oldTool;
+    }
+    JXView* view = nullptr;
+    JXDocument* oldDocument = nullptr;
+    JXTool* oldTool = nullptr;
+    std::unique_ptr<Tool> tool;
 };
 
 } // namespace
@@ -90,9 +119,8 @@ private slots:
         MainWindow w;
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        auto* canvas = new FakeCanvas(&w);
         JXDocument doc;
-        canvas->m_document = &doc;
+        CanvasState canvas(&w, &doc);
         doc.setModified(false);
 
         w.jumpToBackstageNew();
@@ -108,7 +136,6 @@ private slots:
         w.ribbonBar()->getSystemButton()->click();
         QVERIFY(w.backstageView()->isVisible());
         QCOMPARE(entryStates(w).value("SaveToMenu"), true);
-        canvas->m_document = nullptr;
     }
 
     void noDocumentMessage_data()
@@ -149,9 +176,8 @@ private slots:
         MainWindow w;
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        auto* canvas = new FakeCanvas(&w);
         JXDocument doc;
-        canvas->m_document = &doc;
+        CanvasState canvas(&w, &doc);
         auto run = [&]() {
             if (command == "Export")
                 w.jumpToBackstageExport();
@@ -161,15 +187,14 @@ private slots:
                 w.jumpToBackstageImport();
         };
         ModalResponder responder;
-        canvas->tool.setOperating(true);
+        canvas.tool->setOperating(true);
         run();
         QVERIFY(!w.backstageView()->isVisible());
-        canvas->tool.setOperating(false);
+        canvas.tool->setOperating(false);
         run();
         QVERIFY(w.backstageView()->isVisible());
         QCOMPARE(w.backstageView()->getActivePage(), w.backstagePage(page));
         QVERIFY(responder.seen().isEmpty());
-        canvas->m_document = nullptr;
     }
 
     void openAndSaveAsSelectRow()

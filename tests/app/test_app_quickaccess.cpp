@@ -5,10 +5,12 @@
 
 #include "CustomRClickMenu.h"
 #include "DataFormat.h"
+#include "GalleryMenu.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
 #include "JXView.h"
 #include "MainWindow.h"
+#include "ModalResponder.h"
 #include "QtitanRibbon.h"
 #include "TestConfigDir.h"
 #include "UnitUtil.h"
@@ -138,6 +140,7 @@ private slots:
         QShortcut* print = windowShortcut(w, "Print");
         QVERIFY(print);
         QSignalSpy activated(print, &QShortcut::activated);
+        ModalResponder responder;   // "No document!" from the print command
         QTest::keySequence(&w, QKeySequence(QKeySequence::Print));
         QCOMPARE(activated.count(), 1);
     }

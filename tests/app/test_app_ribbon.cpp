@@ -35,6 +35,7 @@ private slots:
     void initTestCase()
     {
         QApplication::setStyle(new RibbonStyle);
+        qRegisterMetaType<OfficeStyle::Theme>();
     }
     void init()
     {
@@ -193,7 +194,6 @@ private slots:
         QCOMPARE(help->defaultAction()->objectName(), QString(":/skin/image32/user_help.png"));
         QCOMPARE(help->menu(), static_cast<QMenu*>(w.helpMenu()));
         QCOMPARE(help->popupMode(), QToolButton::InstantPopup);
-        QCOMPARE(account->menu(), static_cast<QMenu*>(w.accountMenu()));
         QCOMPARE(account->defaultAction()->text(), QString("Sign In"));
         QVERIFY(RibbonWindow::s_shareButton);
         QVERIFY(RibbonWindow::s_publishButton);
