@@ -518,9 +518,10 @@ void MainWindow::updateEncryptAction()
                                          : QStringLiteral(":/pro/image32/pro/5_encrypt.png");
     if (remove && panels->actions().contains(remove))
         panels->removeAction(remove);
-    if (add && !panels->actions().contains(add)) {
+    if (add) {
         add->setIcon(QIcon(iconPath));
-        panels->addAction(add, Qt::ToolButtonTextUnderIcon, nullptr, iconPath);
+        if (!panels->actions().contains(add))
+            panels->addAction(add, Qt::ToolButtonTextUnderIcon, nullptr, iconPath);
     }
 }
 

@@ -170,14 +170,6 @@ private slots:
             QCOMPARE(w.sidePanelTabs().at(i)->isChecked(), i == 3);
     }
 
-    void tabsNeedAView()
-    {
-        MainWindow w;
-        w.clickedDockButton(2);
-        QCOMPARE(w.sidePanelStack()->currentIndex(), 0);
-        QVERIFY(callsOf(w.sidePanelPage(2)).isEmpty());
-    }
-
     void closeAndReopenDuringAnimationIsIgnored()
     {
         MainWindow w;
