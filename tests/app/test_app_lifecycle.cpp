@@ -188,8 +188,8 @@ private slots:
         QByteArray log;
         for (int i = 0; i < size; ++i)
             log += char('a' + i % 26);
+        MainWindow w;   // writes its own lines to the log first
         QVERIFY(m_config->writeFile("runinglog.xml", log));
-        MainWindow w;
         w.copyRuningLog();
         const QString text = QApplication::clipboard()->text();
         QCOMPARE(text.size(), copied);

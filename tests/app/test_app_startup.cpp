@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 #include "CrashHandler.h"
+#include "JXDocument.h"
+#include "JXView.h"
 #include "SingleClient.h"
 #include "StartupSteps.h"
 
@@ -125,7 +127,8 @@ private slots:
     // suppression on and starts the program again with the recovery argument.
     void crashRestartsWithRecoveryArgument()
     {
-        QTemporaryDir dir;
+        // Beside the test program: the temporary folder may not allow running programs.
+        QTemporaryDir dir(QCoreApplication::applicationDirPath() + "/crash-XXXXXX");
         const QString script = dir.filePath("prog");
         const QString marker = dir.filePath("marker");
         QFile f(script);
@@ -178,9 +181,12 @@ private slots:
         QTemporaryDir config;
         QTemporaryDir docs;
         const QString doc = docs.filePath("b.rmfx");
-        QFile d(doc);
-        QVERIFY(d.open(QIODevice::WriteOnly));
-        d.close();
+        {
+            JXDocument map;
+            map.createPage(-1);
+            QVERIFY(map.save(doc));
+        }
+        JXView::s_documents.clear();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("RAMIFLOW_CONFIG_DIR", config.path());
         env.insert("QT_QPA_PLATFORM", "offscreen");
