@@ -181,7 +181,7 @@ void MainWindow::updateActionStates(int mask)
         act.setEnabled("Save", modified);
         if (modified && m_firstModifyMark == -1) {
             m_firstModifyMark = 0;
-            panelcall::call(this, "restartBubbleTimer");
+            restartBubbleTimer();
         }
         ClipbdManager* clip = doc ? doc->clipboardManager() : nullptr;
         act.setEnabled("Paste", clip && clip->canPaste(view));
