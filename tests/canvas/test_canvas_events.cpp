@@ -1,0 +1,198 @@
+#include <QStackedWidget>
+#include <QtTest>
+
+#include "JXMMShape.h"
+#include "JXRelatConnector.h"
+#include "JXText.h"
+#include "JXTool.h"
+#include "DockWidget.h"
+#include "canvas_fixture.h"
+
+// Stand-in for the page preview panel of the pages code, found by name.
+class PreviewPanel : public QWidget
+{
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+    int refreshes = 0;
+public slots:
+    void refreshThumbnails() { ++refreshes; }
+};
+
+class TestCanvasEvents : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        JXConfig::instance().reset();
+        JXDocument::s_config = &JXConfig::instance();
+        MdiView::s_contentChanged = false;
+        MdiView::s_pagePreviewStale = false;
+        MdiView::s_suppressEvents = false;
+    }
+    void cleanup()
+    {
+        MdiView::s_suppressEvents = false;
+        MdiView::s_pagePreviewStale = false;
+    }
+
+    void ignoredWithoutToolWindowOrAfterCrash_data()
+    {
+        QTest::addColumn<QString>("missing");
+        QTest::newRow("no tool") << "tool";
+        QTest::newRow("no main window") << "window";
+        QTest::newRow("events suppressed") << "suppressed";
+    }
+    void ignoredWithoutToolWindowOrAfterCrash()
+    {
+        QFETCH(QString, missing);
+        CanvasFixture f;
+        QGraphicsScene scene;
+        MdiView orphan(&scene, nullptr);
+        MdiView* view = &f.view;
+        if (missing == "tool")
+            view->m_tool = nullptr;
+        else if (missing == "window") {
+            orphan.m_tool = f.view.m_tool;   // everything but the main window
+            orphan.m_document = f.doc;
+            orphan.m_page = f.page();
+            view = &orphan;
+        }
+        else
+            MdiView::s_suppressEvents = true;
+        const bool modified = f.doc->isModified();
+        MdiView::s_contentChanged = false;
+        QVERIFY(!view->onViewEvent(33, JXView::NOPOS, JXView::NOPOS));
+        QVERIFY(!view->onViewEvent(34, 0, 0));
+        QVERIFY(!MdiView::s_contentChanged);
+        QCOMPARE(f.doc->isModified(), modified);
+        orphan.m_tool = nullptr;
+        orphan.m_document = nullptr;
+        orphan.m_page = nullptr;
+    }
+
+    void flagsPerCode_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("second");
+        QTest::addColumn<bool>("contentChanged");
+        QTest::addColumn<bool>("previewStale");
+        QTest::newRow("selection") << 0 << JXView::NOPOS << false << false;
+        QTest::newRow("format") << 1 << JXView::NOPOS << true << true;
+        QTest::newRow("added") << 2 << JXView::NOPOS << true << true;
+        QTest::newRow("marks") << 6 << JXView::NOPOS << true << true;
+        QTest::newRow("page format") << 12 << JXView::NOPOS << true << true;
+        QTest::newRow("preview stale") << 15 << JXView::NOPOS << false << true;
+        QTest::newRow("theme") << 23 << JXView::NOPOS << true << true;
+        QTest::newRow("undo state") << 32 << 0 << true << true;
+        QTest::newRow("undo state, no content change") << 32 << 1 << false << true;
+        QTest::newRow("modified without undo") << 33 << JXView::NOPOS << true << true;
+        QTest::newRow("probe") << 34 << JXView::NOPOS << false << false;
+        QTest::newRow("unknown") << 99 << JXView::NOPOS << false << false;
+    }
+    void flagsPerCode()
+    {
+        QFETCH(int, code);
+        QFETCH(int, second);
+        QFETCH(bool, contentChanged);
+        QFETCH(bool, previewStale);
+        CanvasFixture f;
+        MdiView::s_contentChanged = false;
+        MdiView::s_pagePreviewStale = false;
+        QVERIFY(f.view.onViewEvent(code, 0, second));
+        QCOMPARE(MdiView::s_contentChanged, contentChanged);
+        QCOMPARE(MdiView::s_pagePreviewStale, previewStale);
+    }
+
+    void marksDocumentModified_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<bool>("modified");
+        QTest::newRow("marks changed") << 6 << true;
+        QTest::newRow("modified without undo") << 33 << true;
+        QTest::newRow("format") << 1 << false;
+    }
+    void marksDocumentModified()
+    {
+        QFETCH(int, code);
+        QFETCH(bool, modified);
+        CanvasFixture f;
+        f.doc->setModified(false, false);
+        f.view.onViewEvent(code, JXView::NOPOS, JXView::NOPOS);
+        QCOMPARE(f.doc->isModified(), modified);
+    }
+
+    void tailRefreshesVisibleStalePreview_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<bool>("stale");
+        QTest::addColumn<bool>("visible");
+        QTest::addColumn<int>("refreshes");
+        QTest::newRow("above 34, stale") << 40 << true << true << 1;
+        QTest::newRow("above 34, fresh") << 40 << false << true << 0;
+        QTest::newRow("above 34, panel hidden") << 40 << true << false << 0;
+        QTest::newRow("probe skips the tail") << 34 << true << true << 0;
+        QTest::newRow("stale set by the event") << 15 << false << true << 1;
+    }
+    void tailRefreshesVisibleStalePreview()
+    {
+        QFETCH(int, code);
+        QFETCH(bool, stale);
+        QFETCH(bool, visible);
+        QFETCH(int, refreshes);
+        CanvasFixture f;
+        f.window.createPreviewDock();
+        auto* panel = new PreviewPanel;
+        f.window.previewStack()->insertWidget(0, panel);
+        f.window.previewStack()->setCurrentIndex(0);
+        f.window.show();
+        f.window.previewDock()->setVisible(visible);
+        MdiView::s_pagePreviewStale = stale;
+        const bool modified = f.doc->isModified();
+        QVERIFY(f.view.onViewEvent(code, JXView::NOPOS, JXView::NOPOS));
+        QCOMPARE(panel->refreshes, refreshes);
+        QCOMPARE(f.doc->isModified(), modified);
+        // The flag stays set until the panel clears it: later events refresh again.
+        if (refreshes) {
+            f.view.onViewEvent(40, 0, 0);
+            QCOMPARE(panel->refreshes, refreshes + 1);
+        }
+    }
+
+    void emptiedRelationshipLabelGetsPlaceholder()
+    {
+        CanvasFixture f;
+        JXTool::s_localString.resize(21);
+        JXTool::s_localString[7] = QStringLiteral("Label");
+        JXMMShape* main = f.page()->centerTopic();
+        QVERIFY(main);
+        f.view.selectObject(main, false);
+        JXMMShape* sub = f.view.insertSubTopic();
+        QVERIFY(sub);
+        f.view.selectObject(main, false);
+        QVERIFY(f.view.insertRelationship(false, sub));
+        JXRelatConnector* rel = f.page()->relationships().value(0);
+        QVERIFY(rel && rel->text());
+        rel->text()->setPlainText(QString());
+        f.view.m_editText = rel->text();
+        QVERIFY(f.view.onViewEvent(30, JXView::NOPOS, JXView::NOPOS));
+        f.view.m_editText = nullptr;
+        QVERIFY(f.view.onViewEvent(31, 0, JXView::NOPOS));
+        QCOMPARE(rel->text()->plainText(), QStringLiteral("Label"));
+    }
+
+    void endOfEditingRaisesTextReplacedAndModifies()
+    {
+        CanvasFixture f;
+        f.doc->setModified(false, false);
+        MdiView::s_contentChanged = false;
+        QVERIFY(f.view.onViewEvent(31, 1, JXView::NOPOS));
+        // Event 24 on the view itself sets the flags; a changed text marks the document.
+        QVERIFY(MdiView::s_contentChanged);
+        QVERIFY(f.doc->isModified());
+    }
+};
+
+QTEST_MAIN(TestCanvasEvents)
+#include "test_canvas_events.moc"

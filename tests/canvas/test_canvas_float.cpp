@@ -1,0 +1,232 @@
+#include <QPushButton>
+#include <QtTest>
+
+#include "JXAttachment.h"
+#include "JXHyperlink.h"
+#include "JXMMShape.h"
+#include "JXTool.h"
+#include "UnitUtil.h"
+#include "ModalResponder.h"
+#include "canvas_fixture.h"
+
+namespace {
+
+MdiView::MemoryCounters g_counters;
+int g_reads = 0;
+bool fakeReader(MdiView::MemoryCounters& counters)
+{
+    ++g_reads;
+    counters = g_counters;
+    return true;
+}
+
+QString g_program;
+QStringList g_arguments;
+int g_starts = 0;
+bool fakeStarter(const QString& program, const QStringList& arguments)
+{
+    ++g_starts;
+    g_program = program;
+    g_arguments = arguments;
+    return true;
+}
+
+} // namespace
+
+class TestCanvasFloat : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        JXConfig::instance().reset();
+        JXDocument::s_config = &JXConfig::instance();
+        MdiView::setMemoryReader(fakeReader);
+        MdiView::setProcessStarter(fakeStarter);
+        MdiView::setRestartPending(false);
+        g_reads = g_starts = 0;
+        g_program.clear();
+        g_arguments.clear();
+    }
+    void cleanup()
+    {
+        MdiView::setRestartPending(false);
+        MdiView::setMemoryReader(nullptr);
+        MdiView::setProcessStarter(nullptr);
+    }
+
+    void buttonCodes_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("attachments");
+        QTest::addColumn<int>("hyperlinks");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("index");
+        using A = MdiView::FloatAction;
+        QTest::newRow("none") << 0 << 0 << 0 << int(A::None) << -1;
+        QTest::newRow("comment") << 800 << 0 << 0 << int(A::CommentEditor) << -1;
+        QTest::newRow("note") << 801 << 0 << 0 << int(A::NoteEditor) << -1;
+        QTest::newRow("one attachment opens it") << 802 << 1 << 0 << int(A::OpenAttachment) << 0;
+        QTest::newRow("two attachments: editor") << 802 << 2 << 0 << int(A::AttachmentEditor) << -1;
+        QTest::newRow("one hyperlink opens it") << 803 << 0 << 1 << int(A::OpenHyperlink) << 0;
+        QTest::newRow("two hyperlinks: editor") << 803 << 0 << 2 << int(A::HyperlinkEditor) << -1;
+        QTest::newRow("task") << 804 << 0 << 0 << int(A::TaskPanel) << -1;
+        QTest::newRow("slide") << 805 << 0 << 0 << int(A::TopicSlide) << -1;
+        QTest::newRow("first attachment of a list") << 1001 << 3 << 0 << int(A::OpenAttachment) << 0;
+        QTest::newRow("last attachment code") << 2000 << 3 << 0 << int(A::OpenAttachment) << 999;
+        QTest::newRow("first hyperlink of a list") << 3001 << 0 << 3 << int(A::OpenHyperlink) << 0;
+        QTest::newRow("first slide of a list") << 4001 << 0 << 0 << int(A::TopicSlide) << 0;
+        QTest::newRow("between lists") << 2500 << 0 << 0 << int(A::None) << -1;
+        QTest::newRow("topic link") << 6000 << 0 << 0 << int(A::TopicLinkPopup) << -1;
+    }
+    void buttonCodes()
+    {
+        QFETCH(int, code);
+        QFETCH(int, attachments);
+        QFETCH(int, hyperlinks);
+        QFETCH(int, kind);
+        QFETCH(int, index);
+        JXMMShape topic;
+        for (int i = 0; i < attachments; ++i)
+            topic.attachmentSheet()->autoAddAttachment();
+        for (int i = 0; i < hyperlinks; ++i)
+            topic.hyperlinkSheet()->autoAddHyperlink();
+        const MdiView::FloatAction action = MdiView::floatButtonAction(code, &topic);
+        QCOMPARE(int(action.kind), kind);
+        QCOMPARE(action.index, index);
+    }
+
+    void releaseOnlyForgetsButtonWhenBusyOrEmpty_data()
+    {
+        QTest::addColumn<bool>("withObject");
+        QTest::newRow("no pressed object") << false;
+        QTest::newRow("pressed object") << true;
+    }
+    void releaseOnlyForgetsButtonWhenBusyOrEmpty()
+    {
+        QFETCH(bool, withObject);
+        CanvasFixture f;
+        QVERIFY(f.view.m_float);
+        f.view.m_floatButtonCode = 802;
+        f.view.m_floatPressedObject = withObject ? f.page()->centerTopic() : nullptr;
+        f.view.dispatchFloatButton();
+        QCOMPARE(f.view.m_floatButtonCode, 0);
+        QVERIFY(!f.view.m_floatPressedObject);
+    }
+
+    void memoryGuardAsksOnlyAboveLimitAndPeak_data()
+    {
+        QTest::addColumn<qint64>("used");
+        QTest::addColumn<qint64>("peak");
+        QTest::addColumn<bool>("asks");
+        QTest::newRow("peak not above limit + 60000") << qint64(1120000) << qint64(1150000) << false;
+        QTest::newRow("peak exactly limit + 60000") << qint64(1120000) << qint64(1160000) << false;
+        QTest::newRow("peak above limit + 60000") << qint64(1120000) << qint64(1170000) << true;
+        QTest::newRow("working set under the limit") << qint64(1000000) << qint64(1400000) << false;
+    }
+    void memoryGuardAsksOnlyAboveLimitAndPeak()
+    {
+        QFETCH(qint64, used);
+        QFETCH(qint64, peak);
+        QFETCH(bool, asks);
+        CanvasFixture f;
+        f.doc->createPage(-1);   // two pages: the guard applies
+        g_counters = {used, peak};
+        ModalResponder responder;
+        responder.answer("Restart later");
+        QVERIFY(!f.view.checkMemory(1100000));
+        QCOMPARE(g_reads, 1);
+        QCOMPARE(UnitUtil::s_usedMemory, int(used));
+        QCOMPARE(responder.pending(), asks ? 0 : 1);
+        if (asks) {
+            QVERIFY(responder.seen().value(0).contains(
+                "It is detected that the program memory usage is too high."));
+            QVERIFY(responder.seen().value(0).contains(QString::number(used)));
+        }
+        QVERIFY(!MdiView::isMemoryQuestionShown());
+        QVERIFY(!MdiView::isRestartPending());
+        QCOMPARE(g_starts, 0);
+    }
+
+    void smallMapsDoNotQueryMemory()
+    {
+        CanvasFixture f;
+        g_counters = {2000000, 3000000};
+        QVERIFY(!f.view.checkMemory(1100000));
+        QCOMPARE(g_reads, 0);
+    }
+
+    void oneQuestionAtATime()
+    {
+        CanvasFixture f;
+        f.doc->createPage(-1);
+        g_counters = {1120000, 1170000};
+        ModalResponder responder;
+        bool nestedAnswer = true;
+        int nestedReads = -1;
+        responder.answer([&](QWidget* box) {
+            // A paint during the open question checks again: no second box.
+            nestedAnswer = f.view.checkMemory(1100000);
+            nestedReads = g_reads;
+            if (QAbstractButton* later = ModalResponder::findButton(box, "Restart later"))
+                later->click();
+        });
+        QVERIFY(!f.view.checkMemory(1100000));
+        QVERIFY(!nestedAnswer);
+        QCOMPARE(nestedReads, 1);
+        QCOMPARE(responder.seen().size(), 1);
+        QVERIFY(!MdiView::isMemoryQuestionShown());
+    }
+
+    void restartNowClosesThenStartsTheProgram()
+    {
+        CanvasFixture f;
+        f.doc->createPage(-1);
+        f.doc->setModified(false, false);
+        g_counters = {1120000, 1170000};
+        ModalResponder responder;
+        responder.answer("Restart now");
+        QVERIFY(f.view.checkMemory(1100000));
+        QVERIFY(MdiView::isRestartPending());
+        QCOMPARE(g_starts, 0);   // not before the program really ends
+        QVERIFY(MdiView::startPendingRestart());
+        QCOMPARE(g_starts, 1);
+        QVERIFY(QFileInfo(g_program).isAbsolute());
+        QCOMPARE(g_program, QCoreApplication::applicationFilePath());
+        QCOMPARE(g_arguments, QStringList{"RecentOpenFile"});
+        QVERIFY(!MdiView::startPendingRestart());
+        QCOMPARE(g_starts, 1);
+    }
+
+    void refusedCloseKeepsRunning()
+    {
+        CanvasFixture f;
+        f.doc->createPage(-1);
+        f.doc->setModified(true, false);
+        g_counters = {1120000, 1170000};
+        ModalResponder responder;
+        responder.answer("Restart now");
+        responder.answer("Cancel");   // the save question of the close
+        QVERIFY(!f.view.checkMemory(1100000));
+        QCOMPARE(g_starts, 0);
+        // The request waits for the close that finally ends the program.
+        QVERIFY(MdiView::isRestartPending());
+        f.doc->setModified(false, false);
+    }
+
+    void countDisplay()
+    {
+        CanvasFixture f;
+        JXMMShape* main = f.page()->centerTopic();
+        QVERIFY(main);
+        f.view.selectObject(main, true);
+        QCOMPARE(f.window.countButton()->text(),
+                 QStringLiteral("[%1 %2]").arg(main->typeNameU()).arg(main->id()));
+        f.view.selectObject(nullptr, true);
+        const int topics = f.page()->getShapeCount(false).first;
+        QCOMPARE(f.window.countButton()->text(), QStringLiteral("Count: %1").arg(topics));
+    }
+};
+
+QTEST_MAIN(TestCanvasFloat)
+#include "test_canvas_float.moc"
