@@ -8,8 +8,15 @@
 #include "JXText.h"
 #include "ActionManager.h"
 #include "TextTypingAction.h"
-#include <QCoreApplication>
+#include "JXLayoutMindmap.h"
+#include "JXView.h"
+#include "MapPainter.h"
+#include "PageEngine.h"
+#include "TextMetrics.h"
+#include <QGuiApplication>
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <memory>
 
 static long residentKB()
@@ -125,9 +132,183 @@ static void BM_ModelUndoRedoRecordEdit(benchmark::State& state)
 }
 BENCHMARK(BM_ModelUndoRedoRecordEdit)->Unit(benchmark::kMicrosecond);
 
+// ---------------------------------------------------------------------------
+// Layout, insert, paint and hit-test figures on one 30,000-topic page.
+
+namespace {
+
+class BenchView : public JXView
+{
+public:
+    QRect visiblePageRect(bool) override { return QRect(-960, -540, 1920, 1080); }
+    QRect visibleSceneRect() override { return QRect(0, 0, 1920, 1080); }
+    bool onViewEvent(int, int, int) override { return true; }
+    void repaintChanged() override {}
+    void repaintView() override {}
+};
+
+// Main idea with 12 main topics, then 8 children per topic, to n topics.
+void fillPage(JXPage* page, int n)
+{
+    JXMMShape* root = page->centerTopic(true);
+    QVector<JXMMShape*> level{root};
+    int count = 1;
+    while (count < n) {
+        QVector<JXMMShape*> next;
+        const int fan = level.size() == 1 ? 12 : 8;
+        for (JXMMShape* p : level)
+            for (int k = 0; k < fan && count < n; ++k, ++count) {
+                JXMMShape* t = p->addSubTopic(nullptr, false, false);
+                t->text()->setPlainText(QStringLiteral("Topic %1").arg(count));
+                next << t;
+            }
+        level = next;
+    }
+}
+
+struct LargePage
+{
+    BenchView view;
+    JXDocument* doc = nullptr;
+    JXPage* page = nullptr;
+    explicit LargePage(int n = 30000)
+    {
+        doc = view.newDocument(false, -1);
+        view.setActDocument(doc, false);
+        page = view.page();
+        view.addMainIdea();
+        fillPage(page, n);
+        JXLayoutMindmap::reLayoutMindMap(page);
+    }
+    ~LargePage() { view.removeDocument(doc); }
+    // A topic deep in the tree, the worst case for shifting branches.
+    JXMMShape* deepTopic() const
+    {
+        JXMMShape* t = page->centerTopic(true);
+        while (t->subShapeNum() > 0)
+            t = t->subShapeAt(t->subShapeNum() / 2);
+        return t->parentShape();
+    }
+};
+
+} // namespace
+
+// First layout of a page nobody measured before (cold text cache).
+static void BM_LayoutFirst(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        TextMetrics::clearCache();
+        auto* big = new LargePage(1); // document and main idea only
+        fillPage(big->page, 30000);
+        state.ResumeTiming();
+        JXLayoutMindmap::reLayoutMindMap(big->page);
+        state.PauseTiming();
+        delete big;
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_LayoutFirst)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Everything re-measured and placed again.
+static void BM_LayoutFull(benchmark::State& state)
+{
+    LargePage big;
+    for (auto _ : state)
+        JXLayoutMindmap::placeAllShapes(big.page);
+}
+BENCHMARK(BM_LayoutFull)->Unit(benchmark::kMillisecond);
+
+// One subtopic added deep in the tree and the page re-laid out.
+static void BM_LayoutInsertOne(benchmark::State& state)
+{
+    LargePage big;
+    JXMMShape* parent = big.deepTopic();
+    for (auto _ : state) {
+        JXMMShape* t = parent->addSubTopic(nullptr, false, false);
+        t->text()->setPlainText(QStringLiteral("New topic"));
+        JXLayoutMindmap::reLayoutMindMap(big.page);
+        state.PauseTiming();
+        big.page->remove(t, true);
+        JXLayoutMindmap::reLayoutMindMap(big.page);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_LayoutInsertOne)->Unit(benchmark::kMillisecond);
+
+// The insert command: undo record, layout, events.
+static void BM_CommandInsertSubtopic(benchmark::State& state)
+{
+    LargePage big;
+    JXMMShape* parent = big.deepTopic();
+    for (auto _ : state) {
+        state.PauseTiming();
+        big.view.selectObject(parent, false);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(big.view.insertSubTopic());
+        state.PauseTiming();
+        big.doc->actionManager()->undo(1);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_CommandInsertSubtopic)->Unit(benchmark::kMillisecond);
+
+// Undo of that command (the insert is repeated outside the timing).
+static void BM_CommandUndoInsert(benchmark::State& state)
+{
+    LargePage big;
+    JXMMShape* parent = big.deepTopic();
+    for (auto _ : state) {
+        state.PauseTiming();
+        big.view.selectObject(parent, false);
+        big.view.insertSubTopic();
+        state.ResumeTiming();
+        big.doc->actionManager()->undo(1);
+    }
+}
+BENCHMARK(BM_CommandUndoInsert)->Unit(benchmark::kMillisecond);
+
+// One 1920x1080 view at 100 %, centred on the main idea.
+static void BM_Paint1080(benchmark::State& state)
+{
+    LargePage big;
+    QImage img(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+    const QPointF c = big.page->centerTopic(true)->rect().center() + QPointF(700, 0);
+    const QRectF area(c - QPointF(960, 540), QSizeF(1920, 1080));
+    for (auto _ : state) {
+        QPainter p(&img);
+        p.translate(-area.topLeft());
+        MapPainter::draw(&p, big.page, area, 0, &big.view);
+    }
+    state.counters["drawn"] = MapPainter::lastVisited();
+}
+BENCHMARK(BM_Paint1080)->Unit(benchmark::kMillisecond);
+
+static void BM_HitTest(benchmark::State& state)
+{
+    LargePage big;
+    PageEngine* e = PageEngine::of(big.page);
+    const QRectF r = big.deepTopic()->rect();
+    const QPointF pts[] = {r.center(), r.topLeft() + QPointF(2, 2), r.center() + QPointF(0, 200), QPointF(1e5, 1e5)};
+    size_t k = 0;
+    for (auto _ : state) {
+        const QPointF pt = pts[k++ % 4];
+        JXMMShape* hit = nullptr;
+        for (void* h : e->grid.at(pt, 6))
+            if (JXMMShape* t = static_cast<JXOpeObject*>(h)->objToMMShape(); t && t->rect().contains(pt)) {
+                hit = t;
+                break;
+            }
+        benchmark::DoNotOptimize(hit);
+    }
+}
+BENCHMARK(BM_HitTest)->Unit(benchmark::kMicrosecond);
+
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     return 0;

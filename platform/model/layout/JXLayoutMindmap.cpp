@@ -225,6 +225,10 @@ void layoutPage(JXPage* page, bool full)
     // Write positions, extents and connector ends back to the topics.
     std::sort(changed.begin(), changed.end());
     changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
+    std::vector<char> isChanged(size_t(e->tree.count()), 0);
+    for (int n : changed)
+        if (n >= 0 && n < e->tree.count())
+            isChanged[size_t(n)] = 1;
     for (int n : changed) {
         JXMMShape* t = e->topicOf(n);
         if (!t)
@@ -255,7 +259,9 @@ void layoutPage(JXPage* page, bool full)
             if (ct->m_connectorFrom != a || ct->m_connectorTo != b) {
                 ct->m_connectorFrom = a;
                 ct->m_connectorTo = b;
-                e->indexObject(ct);
+                // changed children are indexed at their new place below
+                if (!isChanged[size_t(c)] && e->grid.contains(ct))
+                    e->indexObject(ct);
             }
         }
         dirty |= oldIndex;
@@ -265,10 +271,6 @@ void layoutPage(JXPage* page, bool full)
 
     // Visibility: topics inside collapsed branches leave the index; shown ones enter it.
     if (full || firstTime || !changed.empty()) {
-        std::vector<char> isChanged(size_t(e->tree.count()), 0);
-        for (int n : changed)
-            if (n >= 0 && n < e->tree.count())
-                isChanged[size_t(n)] = 1;
         const bool drilledPage = drilled != nullptr;
         std::vector<std::pair<JXMMShape*, bool>> stack;
         for (JXMMShape* r : roots)

@@ -9,8 +9,18 @@
 #include <cmath>
 
 namespace {
+// Last measurement of each text object: a topic whose text, font and wrap
+// width are unchanged is answered without building the shared cache key.
+struct TextEntry {
+    QString html;
+    QFont font;
+    double wrap = 0;
+    QSizeF size;
+};
+
 struct MetricsCache {
     QHash<QString, QSizeF> sizes;
+    QHash<const JXText*, TextEntry> perText;
     QHash<QString, QFontMetricsF*> fonts;
     int misses = 0;
     ~MetricsCache() { qDeleteAll(fonts); }
@@ -136,7 +146,21 @@ QSizeF TextMetrics::measure(const JXText* text, const QFont& font)
 {
     if (!text)
         return QSizeF();
-    return measure(text->htmlText(), font, text->tempWrapWidth());
+    MetricsCache& c = cache();
+    const QString html = text->htmlText();
+    const double wrap = text->tempWrapWidth();
+    auto it = c.perText.find(text);
+    if (it != c.perText.end() && it->wrap == wrap && it->html == html && it->font == font)
+        return it->size;
+    const QSizeF size = measure(html, font, wrap);
+    if (it == c.perText.end()) {
+        if (c.perText.size() > 200000)
+            c.perText.clear();
+        c.perText.insert(text, TextEntry{html, font, wrap, size});
+    } else {
+        *it = TextEntry{html, font, wrap, size};
+    }
+    return size;
 }
 
 int TextMetrics::cacheSize()
@@ -147,6 +171,7 @@ int TextMetrics::cacheSize()
 void TextMetrics::clearCache()
 {
     cache().sizes.clear();
+    cache().perText.clear();
 }
 
 int TextMetrics::measureCount()

@@ -15,6 +15,7 @@ void SpatialGrid::link(int e)
     const QRectF r = en.rect;
     if (!r.isValid() && r.isNull()) {
         en.x1 = en.x0 - 1;
+        en.places.clear();
         return;
     }
     en.x0 = cellOf(r.left());
@@ -26,30 +27,44 @@ void SpatialGrid::link(int e)
         en.x1 = std::min(en.x1, en.x0 + 255);
         en.y1 = std::min(en.y1, en.y0 + 255);
     }
+    en.places.resize(size_t(en.x1 - en.x0 + 1) * size_t(en.y1 - en.y0 + 1));
+    size_t k = 0;
     for (int x = en.x0; x <= en.x1; ++x)
-        for (int y = en.y0; y <= en.y1; ++y)
-            m_cells[key(x, y)].push_back(e);
+        for (int y = en.y0; y <= en.y1; ++y) {
+            std::vector<int>& v = m_cells[key(x, y)];
+            en.places[k++] = int(v.size());
+            v.push_back(e);
+        }
 }
 
+// Each entry knows its place in every cell list it is in: removal swaps the
+// last entry of the list into that place and tells the moved entry.
 void SpatialGrid::unlink(int e)
 {
     Entry& en = m_entries[size_t(e)];
+    size_t k = 0;
     for (int x = en.x0; x <= en.x1; ++x) {
-        for (int y = en.y0; y <= en.y1; ++y) {
+        for (int y = en.y0; y <= en.y1; ++y, ++k) {
             auto it = m_cells.find(key(x, y));
             if (it == m_cells.end())
                 continue;
             auto& v = it.value();
-            auto pos = std::find(v.begin(), v.end(), e);
-            if (pos != v.end()) {
-                *pos = v.back();
-                v.pop_back();
+            const int pos = en.places[k];
+            if (pos < 0 || pos >= int(v.size()) || v[size_t(pos)] != e)
+                continue;
+            const int last = v.back();
+            if (last != e) {
+                v[size_t(pos)] = last;
+                Entry& moved = m_entries[size_t(last)];
+                moved.places[size_t(moved.placeOf(x, y))] = pos;
             }
+            v.pop_back();
             if (v.empty())
                 m_cells.erase(it);
         }
     }
     en.x1 = en.x0 - 1;
+    en.places.clear();
 }
 
 void SpatialGrid::insert(void* obj, const QRectF& rect, quint64 z)

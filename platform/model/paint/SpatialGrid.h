@@ -36,6 +36,8 @@ private:
         quint64 z = 0;
         int x0 = 0, y0 = 0, x1 = -1, y1 = -1; // covered cells
         mutable quint32 stamp = 0;
+        std::vector<int> places;               // place in each covered cell's list, column by column
+        int placeOf(int x, int y) const { return (x - x0) * (y1 - y0 + 1) + (y - y0); }
     };
     static qint64 key(int x, int y) { return (qint64(x) << 32) ^ quint32(y); }
     static int cellOf(double v);

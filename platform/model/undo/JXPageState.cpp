@@ -94,8 +94,70 @@ void JXPageState::capturePage(JXPage* page, unsigned m)
     if (m & 0x8000)
         pageProps = JXDocXml::pageState(page);
     const unsigned itemMask = m & ~unsigned(0x8000 | 0x80000);
+    if (itemMask && !(itemMask & ~unsigned(0x1 | 0x2)) && !compactMask) {
+        // structure and geometry of every item: the common case of layout changes
+        compactMask = itemMask;
+        compact.reserve(page->shapes().size());
+        for (JXObject* o : page->shapes()) {
+            JXItem* item = o->objToItem();
+            if (!item)
+                continue;
+            Compact c;
+            c.id = item->id();
+            if (itemMask & 0x2) {
+                c.pos = item->pos();
+                c.size = item->size();
+            }
+            if (itemMask & 0x1)
+                if (JXMMShape* t = item->objToMMShape()) {
+                    c.parentId = t->parentId();
+                    c.subIds = t->subIds();
+                }
+            compact.push_back(std::move(c));
+        }
+        return;
+    }
     if (itemMask)
         for (JXObject* o : page->shapes())
             if (JXItem* it = o->objToItem())
                 captureItemInto(it, itemMask);
+}
+
+QVector<uint> JXPageState::settleCompact(JXPage* page)
+{
+    QVector<uint> changed;
+    const unsigned m = compactMask;
+    for (Compact& c : compact) {
+        JXObject* o = page ? page->objectByID(c.id) : nullptr;
+        JXItem* item = o ? o->objToItem() : nullptr;
+        bool same = item != nullptr;
+        if (same && (m & 0x2))
+            same = item->pos() == c.pos && item->size() == c.size;
+        if (same && (m & 0x1)) {
+            const JXMMShape* t = item->objToMMShape();
+            same = t ? (t->parentId() == c.parentId && t->subIds() == c.subIds) : (c.parentId == 0 && c.subIds.isEmpty());
+        }
+        if (same)
+            continue;
+        JXItemState s;
+        s.mask = m;
+        s.pos = c.pos;
+        s.size = c.size;
+        s.parentId = c.parentId;
+        s.subIds = c.subIds;
+        auto it = items.find(c.id);
+        if (it == items.end()) {
+            items.insert(c.id, s);
+        } else {
+            const unsigned missing = m & ~it->mask;
+            if (missing & 0x2) { it->pos = s.pos; it->size = s.size; }
+            if (missing & 0x1) { it->parentId = s.parentId; it->subIds = s.subIds; }
+            it->mask |= missing;
+        }
+        changed.append(c.id);
+    }
+    compact.clear();
+    compact.shrink_to_fit();
+    compactMask = 0;
+    return changed;
 }

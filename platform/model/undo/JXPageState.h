@@ -6,6 +6,7 @@
 #include <QSizeF>
 #include <QString>
 #include <QVector>
+#include <vector>
 
 class JXPage;
 class JXObject;
@@ -41,6 +42,22 @@ struct JXPageState
     QByteArray pageProps;         // PageProps
     QVector<uint> selection;      // Selection
     bool hasSelection = false;
+
+    // Page-wide structure and geometry kept compactly until the step closes;
+    // then only the items that changed move into `items`.
+    struct Compact
+    {
+        uint id = 0;
+        uint parentId = 0;
+        QPointF pos;
+        QSizeF size;
+        QVector<uint> subIds;
+    };
+    std::vector<Compact> compact;
+    unsigned compactMask = 0;
+    // Items of `compact` that differ from their present state enter `items`
+    // (missing bits only); returns them for the after capture.
+    QVector<uint> settleCompact(JXPage* page);
 
     static JXItemState captureItem(JXItem* item, unsigned mask);
     static void restoreItem(JXItem* item, const JXItemState& s);

@@ -184,6 +184,8 @@ bool LayoutAction::close()
             m_after.pageProps.clear();
         }
     }
+    if (m_before.compactMask)
+        m_before.settleCompact(m_page);
     for (auto it = m_before.items.begin(); it != m_before.items.end();) {
         JXObject* o = m_page->objectByID(it.key());
         JXItem* item = o ? o->objToItem() : nullptr;
@@ -218,9 +220,20 @@ void LayoutAction::restoreOrder(const QVector<uint>& order, uint centerId)
     for (int i = 0; i < order.size(); ++i)
         rank.insert(order[i], i);
     std::vector<JXObject*>& kids = const_cast<std::vector<JXObject*>&>(m_page->shapes());
-    std::stable_sort(kids.begin(), kids.end(), [&](JXObject* a, JXObject* b) {
-        return rank.value(a->id(), INT_MAX) < rank.value(b->id(), INT_MAX);
-    });
+    // one rank lookup per object, then a sort on plain numbers
+    std::vector<std::pair<int, JXObject*>> ranked;
+    ranked.reserve(kids.size());
+    bool sorted = true;
+    for (JXObject* o : kids) {
+        ranked.emplace_back(rank.value(o->id(), INT_MAX), o);
+        sorted = sorted && (ranked.size() < 2 || ranked[ranked.size() - 2].first <= ranked.back().first);
+    }
+    if (sorted)
+        return m_page->setCenterTopicId(centerId);
+    std::stable_sort(ranked.begin(), ranked.end(),
+                     [](const std::pair<int, JXObject*>& a, const std::pair<int, JXObject*>& b) { return a.first < b.first; });
+    for (size_t i = 0; i < kids.size(); ++i)
+        kids[i] = ranked[i].second;
     m_page->setCenterTopicId(centerId);
 }
 
