@@ -75,6 +75,7 @@ private slots:
         CanvasFixture f(w);
         f.addTopic("abc");
         f.addTopic("hello");
+        f.canvas->selectItems({}, false);
         const int before = countEvents(DataFormat::recentEvents(), "S_Words_Counts");
         w->countButton()->click();
         TipWidget* balloon = w->wordCountBalloon();

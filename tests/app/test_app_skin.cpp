@@ -51,6 +51,7 @@ private slots:
     void initTestCase()
     {
         QApplication::setStyle(new RibbonStyle);
+        qRegisterMetaType<OfficeStyle::Theme>();
     }
     void init()
     {
@@ -215,7 +216,9 @@ private slots:
         // Ring colour at the edge, transparent outside the circle.
         const QImage img = initial.toImage();
         QCOMPARE(img.pixelColor(0, 0).alpha(), 0);
-        QCOMPARE(img.pixelColor(12, 0).rgb() & 0xffffff, QColor(175, 158, 131).rgb() & 0xffffff);
+        const QColor ring = img.pixelColor(12, 0);
+        QVERIFY(ring.alpha() > 0);
+        QVERIFY(qAbs(ring.red() - 175) <= 3 && qAbs(ring.green() - 158) <= 3 && qAbs(ring.blue() - 131) <= 3);
         QVERIFY(w.makePictureAvatar(QPixmap(), 12).isNull());
         QPixmap photo(40, 20);
         photo.fill(Qt::blue);

@@ -166,6 +166,7 @@ private slots:
         CanvasFixture f(w, viewSize);
         for (int i = 0; i < 6; ++i)
             f.addTopic(QStringLiteral("Topic %1").arg(i));
+        f.canvas->events.clear();
         const QRectF r = f.page->getOutline2(0x4F);
         const double s = UnitUtil::dpiScale96();
         const ZoomMath::FitMargins m = ZoomMath::fitMargins(r.width(), s);
@@ -182,12 +183,15 @@ private slots:
     void tinyFitKeepsItsFactor()
     {
         // A view just wider than the margin gives a factor below every control's minimum.
-        CanvasFixture f(w, QSize(190, 190));
+        CanvasFixture f(w);
         f.addTopic("one");
         const QRectF r = f.page->getOutline2(0x4F);
         const double s = UnitUtil::dpiScale96();
         const double m = ZoomMath::fitMargins(r.width(), s).margin;
-        const double expected = qMin((190 - m) / (r.height() * s), (190 - m) / (r.width() * s));
+        f.canvas->resize(int(m + 0.05 * r.width() * s) + 1, 4000);
+        f.canvas->events.clear();
+        const QSize v = f.canvas->size();
+        const double expected = qMin((v.height() - m) / (r.height() * s), (v.width() - m) / (r.width() * s));
         QVERIFY(expected < 0.1);
         w->fitToWindow(false);
         QCOMPARE(f.canvas->zoomCalls(), 1);
@@ -199,9 +203,11 @@ private slots:
     {
         CanvasFixture f(w);
         f.addTopic("one");
+        const int scrolls = f.canvas->mainTopicScrolls;
+        f.canvas->events.clear();
         w->zoomFitToWidth();
         QCOMPARE(f.canvas->zoomCalls(), 1);
-        QCOMPARE(f.canvas->mainTopicScrolls, 1);
+        QCOMPARE(f.canvas->mainTopicScrolls, scrolls + 1);
         const QRectF r = f.page->getOutline2(0x4F);
         const double s = UnitUtil::dpiScale96();
         const double expected = (1000 - ZoomMath::fitMargins(r.width(), s).margin) / (r.width() * s);
