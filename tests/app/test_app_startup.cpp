@@ -198,13 +198,13 @@ private slots:
         };
         QProcess first;
         first.setProcessEnvironment(env);
-        first.start(program, {});
+        first.start(program, QStringList());
         QVERIFY(first.waitForStarted());
         QTRY_VERIFY_WITH_TIMEOUT(logText().contains("Ramiflow show."), 60000);
 
         QProcess second;
         second.setProcessEnvironment(env);
-        second.start(program, {"a", doc});
+        second.start(program, QStringList{"a", doc});
         QVERIFY(second.waitForFinished(30000));
         QCOMPARE(second.exitCode(), 0);
         QTRY_VERIFY_WITH_TIMEOUT(logText().contains("Is open success : "), 30000);
