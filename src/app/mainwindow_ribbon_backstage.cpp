@@ -89,8 +89,6 @@ void MainWindow::createBackstage()
     addPage(tr("Open"), QStringLiteral("OpenToMenu"));
     addPage(tr("New"), QStringLiteral("NewToMenu"));
     addPage(tr("Import"), QStringLiteral("ImportToMenu"));
-    setSplashProgress(45);
-    setSplashProgress(65);
     addPage(tr("Save"), QStringLiteral("SaveToMenu"),
             themeIcon(CoolArea, QStringLiteral("1_saveAs_normal.png"), QStringLiteral("1_saveAs_hover.png")));
     addPage(tr("Save As"), QStringLiteral("SaveAsToMenu"));

@@ -244,7 +244,8 @@ private slots:
         ActionManager::s_undoString.clear();
         MainWindow w;
         const QMap<int, QString>& u = ActionManager::s_undoString;
-        QCOMPARE(u.size(), 68);
+        // Keys 0 to 67 and 71: sixty-nine names.
+        QCOMPARE(u.size(), 69);
         QVERIFY(!u.contains(68) && !u.contains(69) && !u.contains(70));
         QVERIFY(u.contains(67) && u.contains(71));
         QCOMPARE(u.value(0), QString("Unknow"));

@@ -80,6 +80,8 @@ private slots:
     void closeSavesSettings()
     {
         {
+            // A saved rectangle keeps the first show from maximising the window.
+            JXConfig::instance().windowRect = QRect(120, 90, 1000, 700);
             MainWindow w;
             w.setGeometry(120, 90, 1000, 700);
             w.show();

@@ -204,7 +204,7 @@ private slots:
 
         QProcess second;
         second.setProcessEnvironment(env);
-        second.start(program, QStringList{"a", doc});
+        second.start(program, {"a", doc});
         QVERIFY(second.waitForFinished(30000));
         QCOMPARE(second.exitCode(), 0);
         QTRY_VERIFY_WITH_TIMEOUT(logText().contains("Is open success : "), 30000);

@@ -10,6 +10,7 @@
 #include "JXPage.h"
 #include "JXText.h"
 #include "MdiView.h"
+#include "TextLabel.h"
 #include "RibbonToolTip.h"
 #include "TestSupport.h"
 #include "UnitUtil.h"
