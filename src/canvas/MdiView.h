@@ -232,6 +232,8 @@ protected:
     bool viewportEvent(QEvent* event) override;
 
 private:
+    // Centres the scroll bars on a scene point without feeding back into their slots.
+    void centreScrollBarsOn(double x, double y);
     void buildCursorTable();
     void cleanUpToolForNewDocument();
     void storeScrollRatio(bool horizontal);

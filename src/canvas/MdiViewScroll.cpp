@@ -91,20 +91,7 @@ void MdiView::scrollToScenePoint(double x, double y)
     const QRectF sr = scene()->sceneRect();
     if (sr.width() > 0 && sr.height() > 0)
         m_page->setScrollRatioValue(QPointF(x / sr.width(), y / sr.height()));
-    const int h = qRound(x - viewport()->width() * 0.5);
-    const int v = qRound(y - viewport()->height() * 0.5);
-    m_scrollSync = true;
-    horizontalScrollBar()->setValue(h);
-    verticalScrollBar()->setValue(v);
-    // A clamped bar shows another point: store what is really shown.
-    const bool keep = m_keepEditingOnScroll;
-    m_keepEditingOnScroll = true;
-    if (horizontalScrollBar()->value() != h)
-        horiScrollBarMoved();
-    if (verticalScrollBar()->value() != v)
-        verScrollBarMoved();
-    m_keepEditingOnScroll = keep;
-    m_scrollSync = false;
+    centreScrollBarsOn(x, y);
 }
 
 void MdiView::restorePageScroll()
@@ -115,11 +102,17 @@ void MdiView::restorePageScroll()
     const QPointF r = m_page->scrollRatio();
     const double x = sr.width() * r.x();
     const double y = sr.height() * r.y();
+    centreScrollBarsOn(x, y);
+}
+
+void MdiView::centreScrollBarsOn(double x, double y)
+{
     const int h = qRound(x - viewport()->width() * 0.5);
     const int v = qRound(y - viewport()->height() * 0.5);
     m_scrollSync = true;
     horizontalScrollBar()->setValue(h);
     verticalScrollBar()->setValue(v);
+    // A clamped bar shows another point: store what is really shown.
     const bool keep = m_keepEditingOnScroll;
     m_keepEditingOnScroll = true;
     if (horizontalScrollBar()->value() != h)
