@@ -1,6 +1,7 @@
 #pragma once
 // A main window whose canvas view shows a fresh one-page document.
 #include <QGraphicsScene>
+#include <QtTest>
 
 #include "JXConfig.h"
 #include "JXDocument.h"
@@ -30,4 +31,33 @@ struct CanvasFixture
         delete doc;
     }
     JXPage* page() const { return view.page(); }
+};
+
+// A canvas view of its own, without a main window, shown at the given size.
+struct StandaloneCanvas
+{
+    QGraphicsScene* scene = nullptr;
+    MdiView* view = nullptr;
+
+    bool open(int width, int height)
+    {
+        JXDocument::s_config = &JXConfig::instance();
+        scene = new QGraphicsScene;
+        view = new MdiView(scene, nullptr);
+        view->resize(width, height);
+        view->show();
+        return QTest::qWaitForWindowExposed(view);
+    }
+    // Drops every open document unsaved, then the view.
+    void close()
+    {
+        for (JXDocument* d : JXView::s_documents)
+            d->setModified(false, false);
+        while (!JXView::s_documents.isEmpty())
+            view->removeDocument(JXView::s_documents.first());
+        delete view;
+        delete scene;
+        view = nullptr;
+        scene = nullptr;
+    }
 };

@@ -9,6 +9,7 @@
 #include "JXMMShape.h"
 #include "JXPage.h"
 #include "MdiView.h"
+#include "canvas_fixture.h"
 #include "TestSupport.h"
 #include "UnitUtil.h"
 
@@ -17,6 +18,7 @@ class TestCanvasScroll : public QObject
     Q_OBJECT
 private:
     TestConfigDir m_config;
+    StandaloneCanvas m_canvas;
     QGraphicsScene* m_scene = nullptr;
     MdiView* m_view = nullptr;
 
@@ -32,22 +34,11 @@ private:
 private slots:
     void init()
     {
-        JXDocument::s_config = &JXConfig::instance();
-        m_scene = new QGraphicsScene;
-        m_view = new MdiView(m_scene, nullptr);
-        m_view->resize(600, 400);
-        m_view->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_view));
+        QVERIFY(m_canvas.open(600, 400));
+        m_scene = m_canvas.scene;
+        m_view = m_canvas.view;
     }
-    void cleanup()
-    {
-        for (JXDocument* d : JXView::s_documents)
-            d->setModified(false, false);
-        while (!JXView::s_documents.isEmpty())
-            m_view->removeDocument(JXView::s_documents.first());
-        delete m_view;
-        delete m_scene;
-    }
+    void cleanup() { m_canvas.close(); }
 
     void sceneFollowsIdealSize()
     {

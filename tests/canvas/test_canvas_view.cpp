@@ -10,6 +10,7 @@
 #include "JXPage.h"
 #include "JXText.h"
 #include "MdiView.h"
+#include "canvas_fixture.h"
 #include "TextLabel.h"
 #include "RibbonToolTip.h"
 #include "TestSupport.h"
@@ -20,28 +21,18 @@ class TestCanvasView : public QObject
     Q_OBJECT
 private:
     TestConfigDir m_config;
+    StandaloneCanvas m_canvas;
     QGraphicsScene* m_scene = nullptr;
     MdiView* m_view = nullptr;
 
 private slots:
     void init()
     {
-        JXDocument::s_config = &JXConfig::instance();
-        m_scene = new QGraphicsScene;
-        m_view = new MdiView(m_scene, nullptr);
-        m_view->resize(640, 480);
-        m_view->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_view));
+        QVERIFY(m_canvas.open(640, 480));
+        m_scene = m_canvas.scene;
+        m_view = m_canvas.view;
     }
-    void cleanup()
-    {
-        for (JXDocument* d : JXView::s_documents)
-            d->setModified(false, false);
-        while (!JXView::s_documents.isEmpty())
-            m_view->removeDocument(JXView::s_documents.first());
-        delete m_view;
-        delete m_scene;
-    }
+    void cleanup() { m_canvas.close(); }
 
     void sharedEditorCreatedOnce()
     {
