@@ -3,6 +3,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "app_test_config.h"
 #include "JXConfig.h"
 #include "JXMultiSel.h"
 #include "MainWindow.h"
@@ -54,9 +55,7 @@ private:
 private slots:
     void init()
     {
-        m_config = new TestConfigDir;
-        JXConfig::instance().reset();
-        JXDocument::s_config = &JXConfig::instance();
+        m_config = openFreshConfig();
         OfficeStyle::s_isOutlineMode = false;
         w = new MainWindow;
     }
@@ -64,10 +63,8 @@ private slots:
     {
         delete w;
         w = nullptr;
-        JXView::s_documents.clear();
         OfficeStyle::s_isOutlineMode = false;
-        delete m_config;
-        m_config = nullptr;
+        closeFreshConfig(m_config);
     }
 
     void wordCountWithoutSelection()

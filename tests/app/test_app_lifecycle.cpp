@@ -11,6 +11,7 @@
 #include <QtTest>
 #include <unistd.h>
 
+#include "app_test_config.h"
 #include "ActionManager.h"
 #include "Analytics.h"
 #include "BrowserInit.h"
@@ -61,15 +62,11 @@ private:
 private slots:
     void init()
     {
-        m_config = new TestConfigDir;
-        JXConfig::instance().reset();
-        JXDocument::s_config = &JXConfig::instance();
+        m_config = openFreshConfig();
     }
     void cleanup()
     {
-        JXView::s_documents.clear();
-        delete m_config;
-        m_config = nullptr;
+        closeFreshConfig(m_config);
     }
 
     void productNumber_data()

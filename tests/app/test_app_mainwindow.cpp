@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "app_test_config.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
 #include "JXView.h"
@@ -25,15 +26,11 @@ private:
 private slots:
     void init()
     {
-        m_config = new TestConfigDir;
-        JXConfig::instance().reset();
-        JXDocument::s_config = &JXConfig::instance();
+        m_config = openFreshConfig();
     }
     void cleanup()
     {
-        JXView::s_documents.clear();
-        delete m_config;
-        m_config = nullptr;
+        closeFreshConfig(m_config);
     }
 
     void buildsRibbonAndCentralArea()

@@ -2,6 +2,7 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include "app_test_config.h"
 #include "CustomRClickMenu.h"
 #include "JXConfig.h"
 #include "MainWindow.h"
@@ -30,9 +31,7 @@ private:
 private slots:
     void init()
     {
-        m_config = new TestConfigDir;
-        JXConfig::instance().reset();
-        JXDocument::s_config = &JXConfig::instance();
+        m_config = openFreshConfig();
         OfficeStyle::s_isOutlineMode = false;
         w = new MainWindow;
     }
@@ -40,10 +39,8 @@ private slots:
     {
         delete w;
         w = nullptr;
-        JXView::s_documents.clear();
         OfficeStyle::s_isOutlineMode = false;
-        delete m_config;
-        m_config = nullptr;
+        closeFreshConfig(m_config);
     }
 
     void barIsBuilt()

@@ -1,0 +1,22 @@
+#pragma once
+// A fresh configuration folder and configuration object for each test function.
+#include "JXConfig.h"
+#include "JXDocument.h"
+#include "JXView.h"
+#include "TestConfigDir.h"
+
+inline TestConfigDir* openFreshConfig()
+{
+    auto* dir = new TestConfigDir;
+    JXConfig::instance().reset();
+    JXDocument::s_config = &JXConfig::instance();
+    return dir;
+}
+
+// Forgets the open documents and removes the folder.
+inline void closeFreshConfig(TestConfigDir*& dir)
+{
+    JXView::s_documents.clear();
+    delete dir;
+    dir = nullptr;
+}
