@@ -29,6 +29,7 @@ class JXText;
 class JXMMConnector;
 class JXRelatConnector;
 class JXBoundary;
+class Theme;
 
 class JXPage : public QObject, public JXOpeObject
 {
@@ -93,6 +94,17 @@ public:
     void setRainbowModeValue(int m) { m_rainbow = m; }
     int effectIndex() const { return m_effect; }
     void setEffectIndex(int e) { m_effect = e; }
+    // >>> themes (theme/ThemeApply.cpp): apply without undo (callers wrap it);
+    // the formats are written into the page's objects; cover drops user formats
+    void applyTheme(unsigned themeId, bool cover);
+    void applyTheme(Theme* theme, bool cover);
+    void applyThemeColor(unsigned colorThemeNo, bool cover);
+    void applyThemeText(unsigned textThemeId, bool cover);
+    void applyRainbowMode(int mode, bool cover);
+    // The page holds formats the user set that a theme would cover.
+    bool existCustomFormat(bool shapes, bool colours, bool texts) const;
+    bool existCustomFontFormat() const;
+    // <<< themes
     const JXPaint& fill() const { return m_fill; }
     JXPaint getFillFormat() const override { return m_fill; }
     void setFill(const JXPaint& p) { m_fill = p; }

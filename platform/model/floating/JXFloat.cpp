@@ -1,21 +1,249 @@
 #include "JXFloat.h"
 
+#include "JXAttachment.h"
+#include "JXComment.h"
+#include "JXConfig.h"
+#include "JXDocument.h"
+#include "JXHyperlink.h"
+#include "JXMMShape.h"
+#include "JXMultiSel.h"
+#include "JXPage.h"
+#include "JXSlideSheet.h"
 #include "JXView.h"
+#include "PageEngine.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QPainter>
+#include <QTextDocument>
+#include <algorithm>
+#include <memory>
 
 double JXFloat::s_fbBtnSize = 16;
 
+namespace {
+
+constexpr double kNoteDefaultWidth = 260;
+constexpr double kNoteMaxBody = 240;
+constexpr double kMenuWidth = 200;
+constexpr double kCommentWidth = 240;
+constexpr double kCloseSize = 12;
+
+const QColor kNoteFill(255, 251, 230);
+const QColor kNoteBorder(208, 192, 128);
+const QColor kMenuBorder(190, 190, 190);
+const QColor kHighlight(47, 128, 237, 40);
+
+// Code of the float button a topic's button opens, by its float-button code.
+int driverHit(int code)
+{
+    switch (code) {
+    case 800: return 1000;
+    case 801: return 1001;
+    case 802: return 1002;
+    case 803: return 1003;
+    case 805: return 1005;
+    case 804: return 6;
+    case 6000: return 8;
+    default: return -1;
+    }
+}
+
+// Slide decks of the topic's page that hold a slide of the topic.
+QVector<JXSlideShow*> decksOf(JXMMShape* t)
+{
+    QVector<JXSlideShow*> out;
+    JXPage* page = t ? t->page() : nullptr;
+    if (!page)
+        return out;
+    JXSlideSheet& sheet = page->slideSheet();
+    for (int i = 0; i < sheet.slideCount(); ++i)
+        if (JXSlideShow* d = sheet.slideByIndex(i))
+            if (d->slidePageByShapeID(t->id()))
+                out.append(d);
+    return out;
+}
+
+QTextDocument* noteDocument(const JXMMShape* t, double width)
+{
+    auto* doc = new QTextDocument;
+    doc->setIndentWidth(40);
+    doc->setDocumentMargin(4);
+    doc->setHtml(t->noteHtml());
+    doc->setTextWidth(width);
+    return doc;
+}
+
+// The topic's float buttons (own buttons beside its text) at a page point.
+JXMMShape* topicButtonAt(JXPage* page, QPointF pt, int* code, QRectF* rect, int* index)
+{
+    if (!page)
+        return nullptr;
+    PageEngine* e = PageEngine::of(page);
+    for (void* h : e->grid.at(pt, 0)) {
+        JXMMShape* t = static_cast<JXOpeObject*>(h)->objToMMShape();
+        if (!t || (t->opeFlags() & JXOpeObject::DragPreview) || !t->rect().contains(pt) || t->isHidden(true))
+            continue;
+        const TopicParts parts = topicParts(t);
+        for (int i = 0; i < parts.icons.size(); ++i)
+            if (parts.icons[i].second.adjusted(-1, -1, 1, 1).contains(pt)) {
+                *code = parts.icons[i].first;
+                *rect = parts.icons[i].second;
+                *index = i;
+                return t;
+            }
+        return nullptr;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// ---- topics -------------------------------------------------------------------
+
+int JXMMShape::pickStaticFloatButton(QPointF pagePt)
+{
+    int hit = -1;
+    if (!pagePt.isNull() && rect().contains(pagePt)) {
+        const TopicParts parts = topicParts(this);
+        for (int i = 0; i < parts.icons.size(); ++i)
+            if (parts.icons[i].second.adjusted(-1, -1, 1, 1).contains(pagePt)) {
+                hit = i;
+                break;
+            }
+    }
+    staticFloatHit = hit;
+    return hit;
+}
+
+// ---- geometry -----------------------------------------------------------------
+
+QRectF JXFloat::addSubButtonRect(const JXMMShape* topic)
+{
+    const QRectF r = topic->rect();
+    const double s = s_fbBtnSize;
+    return QRectF(r.right() + 4, r.center().y() - s / 2, s, s);
+}
+
+QSizeF JXFloat::noteSize(const JXMMShape* topic)
+{
+    const JXNote& n = topic->note();
+    const double w = n.widthSet && n.width > 0 ? qBound(16.0, double(n.width), 400.0) : kNoteDefaultWidth;
+    std::unique_ptr<QTextDocument> doc(noteDocument(topic, w));
+    double body = doc->size().height();
+    if (n.widthSet && n.height > 0)
+        body = n.height;
+    return QSizeF(w + 3, std::min(body, kNoteMaxBody) + kNoteTitleHeight);
+}
+
+QRectF JXFloat::placeBelow(const QRectF& anchor, QSizeF size) const
+{
+    QRectF r(QPointF(anchor.left(), anchor.bottom() + 4), size);
+    if (m_area.isValid() && !m_area.isEmpty()) {
+        if (r.right() > m_area.right())
+            r.moveRight(m_area.right());
+        if (r.bottom() > m_area.bottom())
+            r.moveBottom(anchor.top() - 4);   // above the button when there is no room below
+        if (r.left() < m_area.left())
+            r.moveLeft(m_area.left());
+        if (r.top() < m_area.top())
+            r.moveTop(m_area.top());
+    }
+    return r;
+}
+
+QRectF JXFloat::popupsRect() const
+{
+    QRectF r;
+    if (floatingMenu.isOpen())
+        r |= floatingMenu.rect;
+    if (hoverNote.isOpen())
+        r |= hoverNote.rect;
+    if (commentPopup.isOpen())
+        r |= commentPopup.rect;
+    for (const JXFloatNote& n : pinnedNotes)
+        r |= n.rect;
+    for (const JXFloatButton& b : staticButtons)
+        r |= b.rect;
+    return r;
+}
+
+void JXFloat::repaint(const QRectF& r)
+{
+    if (m_view && r.isValid() && !r.isEmpty())
+        m_view->viewUpdateTool(r.adjusted(-3, -3, 3, 3));
+}
+
+QRectF JXFloat::extraNoteOutline(JXMMShape* topic) const
+{
+    const_cast<JXFloat*>(this)->validate();
+    for (const JXFloatNote& n : pinnedNotes)
+        if (n.topic == topic)
+            return n.rect;
+    if (hoverNote.topic == topic)
+        return hoverNote.rect;
+    return QRectF();
+}
+
+bool JXFloat::isInStaticTips(const JXFloatNote& note) const
+{
+    for (const JXFloatNote& n : pinnedNotes)
+        if (n.topic == note.topic)
+            return true;
+    return false;
+}
+
+// ---- menus and pop-ups -----------------------------------------------------------
+
+void JXFloat::validate()
+{
+    JXPage* page = m_view ? m_view->page() : nullptr;
+    auto live = [page](JXMMShape*& topic, unsigned id) {
+        topic = page && id ? page->getMMShapeByID(id) : nullptr;
+        return topic != nullptr;
+    };
+    if (floatingMenu.topic && !live(floatingMenu.topic, floatingMenu.topicId))
+        floatingMenu.clear();
+    if (hoverNote.topic && !live(hoverNote.topic, hoverNote.topicId))
+        hoverNote.clear();
+    if (commentPopup.topic && !live(commentPopup.topic, commentPopup.topicId))
+        commentPopup.clear();
+    for (int i = pinnedNotes.size() - 1; i >= 0; --i)
+        if (!live(pinnedNotes[i].topic, pinnedNotes[i].topicId))
+            pinnedNotes.remove(i);
+    for (int i = staticButtons.size() - 1; i >= 0; --i)
+        if (!live(staticButtons[i].topic, staticButtons[i].objectId))
+            staticButtons.remove(i);
+}
+
 void JXFloat::openFloatingMenu(JXMMShape* topic, int kind, const QRectF& rect, int firstCode, int count)
 {
-    clearFloatingMenus();
-    if (!topic || count <= 0)
-        return;
-    floatingMenu.topic = topic;
-    floatingMenu.kind = kind;
-    floatingMenu.rect = rect;
-    for (int i = 0; i < count; ++i)
-        floatingMenu.codes.append(firstCode + i);
-    if (m_view)
-        m_view->viewUpdateTool(rect);
+    const QRectF before = popupsRect();
+    floatingMenu.clear();
+    hoverNote.clear();
+    commentPopup.clear();
+    if (topic && count > 0) {
+        floatingMenu.topic = topic;
+        floatingMenu.topicId = topic->id();
+        floatingMenu.kind = kind;
+        for (int i = 0; i < count; ++i) {
+            floatingMenu.codes.append(firstCode + i);
+            QString text;
+            if (kind == JXFloatMenu::Hyperlinks) {
+                if (JXHyperlink* l = topic->hyperlinkSheet()->getAt(i))
+                    text = l->name.isEmpty() ? l->address : l->name;
+            } else if (kind == JXFloatMenu::Attachments) {
+                if (JXAttachment* a = topic->attachmentSheet()->getAt(i))
+                    text = a->name;
+            } else if (kind == JXFloatMenu::Slides) {
+                const QVector<JXSlideShow*> decks = decksOf(topic);
+                if (i < decks.size())
+                    text = decks[i]->name;
+            }
+            floatingMenu.texts.append(text);
+        }
+        floatingMenu.rect = placeBelow(rect, QSizeF(kMenuWidth, count * kMenuItemHeight + 4));
+    }
+    repaint(before | popupsRect());
 }
 
 void JXFloat::clearFloatingMenus()
@@ -25,14 +253,373 @@ void JXFloat::clearFloatingMenus()
         dirty |= floatingMenu.rect;
     if (commentPopup.isOpen())
         dirty |= commentPopup.rect;
+    if (hoverNote.isOpen())
+        dirty |= hoverNote.rect;
     floatingMenu.clear();
     commentPopup.clear();
+    hoverNote.clear();
     hitCode = secondHitCode = -1;
-    if (m_view && !dirty.isEmpty())
-        m_view->viewUpdateTool(dirty);
+    repaint(dirty);
 }
 
 void JXFloat::clearStaticFloatings()
 {
+    const QRectF before = popupsRect();
     clearFloatingMenus();
+    pinnedNotes.clear();
+    staticButtons.clear();
+    currentButton = -1;
+    repaint(before);
+}
+
+void JXFloat::updateStaticFloatBtns(JXPage* page, bool)
+{
+    const QRectF before = popupsRect();
+    staticButtons.clear();
+    QVector<JXFloatNote> pinned;
+    if (page && m_view && page == m_view->page()) {
+        for (JXMMShape* t : page->getMMShapeAll(true)) {
+            const JXNote& n = t->note();
+            if (!n.pinned || n.isEmpty())
+                continue;
+            JXFloatNote fn;
+            fn.topic = t;
+            fn.topicId = t->id();
+            // a note already pinned keeps its place and size
+            for (const JXFloatNote& old : pinnedNotes)
+                if (old.topic == t)
+                    fn.rect = old.rect;
+            const QSizeF size = noteSize(t);
+            if (fn.rect.isNull())
+                fn.rect = QRectF(n.offset.isNull() ? t->rect().bottomLeft() + QPointF(0, 6) : t->rect().topLeft() + n.offset, size);
+            else
+                fn.rect.setSize(size);
+            pinned.append(fn);
+        }
+    }
+    pinnedNotes = pinned;
+    repaint(before | popupsRect());
+}
+
+JXMMShape* JXFloat::addSubTopicTarget() const
+{
+    JXConfig* cfg = JXDocument::s_config;
+    if (!m_view || !cfg || !cfg->showAddSubFloatButton || !m_view->selection() || m_view->isEditting())
+        return nullptr;
+    JXMMShape* t = m_view->selection()->objToMMShape();
+    if (!t || !t->isCanAddTopic() || t->isHidden(true) || t->page() != m_view->page())
+        return nullptr;
+    return t;
+}
+
+int JXFloat::pickHoverHit(QPointF pt)
+{
+    validate();
+    m_lastHover = pt;
+    int hit = -1;
+    for (int i = pinnedNotes.size() - 1; i >= 0 && hit < 0; --i) {
+        const QRectF r = pinnedNotes[i].rect;
+        if (!r.adjusted(0, 0, 4, 0).contains(pt))
+            continue;
+        const QRectF close(r.right() - kCloseSize - 3, r.top() + 3, kCloseSize, kCloseSize);
+        if (close.contains(pt))
+            hit = 20000 + i;
+        else if (pt.x() >= r.right() - 3)
+            hit = 40000 + i;
+        else if (pt.y() < r.top() + kNoteTitleHeight)
+            hit = 30000 + i;
+        else
+            hit = 3;
+    }
+    if (hit < 0 && floatingMenu.isOpen() && floatingMenu.rect.contains(pt)) {
+        const int k = int((pt.y() - floatingMenu.rect.top() - 2) / kMenuItemHeight);
+        hit = k >= 0 && k < floatingMenu.codes.size() ? 50 + k : 5;
+    }
+    if (hit < 0 && hoverNote.isOpen() && hoverNote.rect.contains(pt)) {
+        const QRectF r = hoverNote.rect;
+        const QRectF pin(r.right() - kCloseSize - 3, r.top() + 3, kCloseSize, kCloseSize);
+        hit = pin.contains(pt) ? 2 : 1;
+    }
+    if (hit < 0 && commentPopup.isOpen() && commentPopup.rect.contains(pt))
+        hit = 4;
+    for (int i = 0; hit < 0 && i < staticButtons.size(); ++i)
+        if (staticButtons[i].containPt(pt, 1))
+            hit = staticButtons[i].code;
+    if (hit < 0)
+        if (JXMMShape* t = addSubTopicTarget())
+            if (addSubButtonRect(t).adjusted(-1, -1, 1, 1).contains(pt))
+                hit = 7;
+    if (hit < 0 && m_view) {
+        int code = 0, index = -1;
+        QRectF r;
+        if (JXMMShape* t = topicButtonAt(m_view->page(), pt, &code, &r, &index)) {
+            hit = driverHit(code);
+            if (code == 801 && hoverNote.topic == t)
+                hit = 2;
+        }
+    }
+    if (hit != hitCode)
+        secondHitCode = hitCode;
+    hitCode = hit;
+    return hit;
+}
+
+void JXFloat::updateFloatMenus(QPointF a, QPointF b, JXMMShape* topic)
+{
+    validate();
+    const QRectF area = QRectF(a, b).normalized();
+    m_area = area.width() > 1 && area.height() > 1 ? area : QRectF();
+    int code = 0;
+    QRectF button;
+    if (topic) {
+        const TopicParts parts = topicParts(topic);
+        if (topic->staticFloatHit >= 0 && topic->staticFloatHit < parts.icons.size()) {
+            code = parts.icons[topic->staticFloatHit].first;
+            button = parts.icons[topic->staticFloatHit].second;
+        }
+    } else if (m_view && hitCode >= 1000 && hitCode < 20000) {
+        int index = -1;
+        topic = topicButtonAt(m_view->page(), m_lastHover, &code, &button, &index);
+    } else if (hitCode >= 1 && hitCode < 1000) {
+        return;   // the pointer is on an open pop-up: keep it
+    }
+    if (!topic || !code) {
+        if (!floatingMenu.isOpen() && !hoverNote.isOpen() && !commentPopup.isOpen())
+            return;
+        // the way from the button to its pop-up keeps the pop-up open
+        QRectF open = m_driverRect;
+        if (floatingMenu.isOpen())
+            open |= floatingMenu.rect;
+        if (hoverNote.isOpen())
+            open |= hoverNote.rect;
+        if (commentPopup.isOpen())
+            open |= commentPopup.rect;
+        if (!m_driverRect.isNull() && open.adjusted(-4, -4, 4, 4).contains(m_lastHover))
+            return;
+        clearFloatingMenus();
+        m_driverRect = QRectF();
+        return;
+    }
+    m_driverRect = button;
+    const QRectF before = popupsRect();
+    switch (code) {
+    case 801:
+        if (topic->hasNote() && hoverNote.topic != topic) {
+            floatingMenu.clear();
+            commentPopup.clear();
+            hoverNote.topic = topic;
+            hoverNote.topicId = topic->id();
+            hoverNote.rect = placeBelow(button, noteSize(topic));
+        }
+        break;
+    case 800:
+        if (topic->hasComments() && commentPopup.topic != topic) {
+            floatingMenu.clear();
+            hoverNote.clear();
+            JXCommentSheet* sheet = topic->commentSheet();
+            commentPopup.topic = topic;
+            commentPopup.topicId = topic->id();
+            commentPopup.rect = placeBelow(button, QSizeF(kCommentWidth, 8 + std::min(sheet->count(), 6) * 40));
+        }
+        break;
+    case 802:
+        if (floatingMenu.topic != topic || floatingMenu.kind != JXFloatMenu::Attachments)
+            openFloatingMenu(topic, JXFloatMenu::Attachments, button, 1001, topic->attachmentSheet()->count());
+        break;
+    case 803:
+        if (floatingMenu.topic != topic || floatingMenu.kind != JXFloatMenu::Hyperlinks)
+            openFloatingMenu(topic, JXFloatMenu::Hyperlinks, button, 3001, topic->hyperlinkSheet()->count());
+        break;
+    case 805:
+        if (floatingMenu.topic != topic || floatingMenu.kind != JXFloatMenu::Slides)
+            openFloatingMenu(topic, JXFloatMenu::Slides, button, 4001, decksOf(topic).size());
+        break;
+    default:
+        break;
+    }
+    repaint(before | popupsRect());
+}
+
+int JXFloat::menuCommand(int item) const
+{
+    if (!floatingMenu.isOpen() || item < 0 || item >= floatingMenu.codes.size())
+        return 0;
+    return floatingMenu.codes[item];
+}
+
+bool JXFloat::pinHoverNote()
+{
+    validate();
+    JXMMShape* t = hoverNote.topic;
+    if (!t)
+        return false;
+    JXNote& n = t->noteRef();
+    n.pinned = !n.pinned;
+    n.widthSet = false;
+    n.offset = hoverNote.rect.topLeft() - t->rect().topLeft();
+    if (n.pinned) {
+        if (!isInStaticTips(hoverNote))
+            pinnedNotes.append(hoverNote);
+    } else {
+        for (int i = pinnedNotes.size() - 1; i >= 0; --i)
+            if (pinnedNotes[i].topic == t)
+                pinnedNotes.remove(i);
+    }
+    repaint(popupsRect());
+    return true;
+}
+
+bool JXFloat::closePinnedNote(int i)
+{
+    validate();
+    if (i < 0 || i >= pinnedNotes.size() || !pinnedNotes[i].topic)
+        return false;
+    JXMMShape* t = pinnedNotes[i].topic;
+    JXNote& n = t->noteRef();
+    n.pinned = !n.pinned;
+    n.widthSet = false;
+    n.offset = QPointF();
+    const QRectF before = popupsRect();
+    clearStaticFloatings();
+    updateStaticFloatBtns(m_view ? m_view->page() : nullptr, false);
+    hoverNote.clear();
+    hitCode = secondHitCode = -1;
+    repaint(before);
+    return true;
+}
+
+bool JXFloat::dragPinnedNote(int hit, QPointF from, QPointF to, bool release)
+{
+    validate();
+    const int i = hit >= 40000 ? hit - 40000 : hit - 30000;
+    if (hit < 30000 || i < 0 || i >= pinnedNotes.size() || !pinnedNotes[i].topic)
+        return false;
+    JXFloatNote& note = pinnedNotes[i];
+    JXMMShape* t = note.topic;
+    const QRectF before = note.rect;
+    const double dx = to.x() - from.x(), dy = to.y() - from.y();
+    if (hit < 40000) {
+        note.rect.translate(dx, dy);
+        t->noteRef().offset = note.rect.topLeft() - t->rect().topLeft();
+    } else {
+        JXNote& n = t->noteRef();
+        const double current = n.widthSet && n.width > 0 ? n.width : note.rect.width() - 3;
+        double w = current;
+        // the width follows the pointer only on the side it moves to
+        if ((dx > 0 && to.x() >= note.rect.right() - 3) || (dx < 0 && to.x() <= note.rect.right()))
+            w = qBound(16.0, current + dx, 400.0);
+        std::unique_ptr<QTextDocument> doc(noteDocument(t, w));
+        if (release)
+            w = std::min(w, std::max(16.0, doc->idealWidth()));
+        n.widthSet = true;
+        n.width = int(w);
+        doc->setTextWidth(w);
+        n.height = int(doc->size().height());
+        note.rect.setSize(QSizeF(w + 3, std::min(double(n.height), kNoteMaxBody) + kNoteTitleHeight));
+    }
+    repaint(before | note.rect);
+    return release;
+}
+
+// ---- drawing ---------------------------------------------------------------------
+
+namespace {
+
+void drawNote(QPainter* p, const JXFloatNote& n, bool pinned)
+{
+    const QRectF r = n.rect;
+    p->setPen(QPen(kNoteBorder, 1));
+    p->setBrush(kNoteFill);
+    p->drawRoundedRect(r, 3, 3);
+    p->fillRect(QRectF(r.left() + 1, r.top() + 1, r.width() - 2, JXFloat::kNoteTitleHeight - 1), kNoteBorder.lighter(130));
+    // close (pinned) or pin (hover) button in the title bar
+    const QRectF b(r.right() - kCloseSize - 3, r.top() + 3, kCloseSize, kCloseSize);
+    p->setPen(QPen(QColor(90, 80, 40), 1.5));
+    if (pinned) {
+        p->drawLine(b.topLeft() + QPointF(2, 2), b.bottomRight() - QPointF(2, 2));
+        p->drawLine(b.topRight() + QPointF(-2, 2), b.bottomLeft() + QPointF(2, -2));
+    } else {
+        p->drawEllipse(QRectF(b.center().x() - 3, b.top() + 1, 6, 6));
+        p->drawLine(QPointF(b.center().x(), b.top() + 7), QPointF(b.center().x(), b.bottom()));
+    }
+    p->save();
+    const QRectF body(r.left(), r.top() + JXFloat::kNoteTitleHeight, r.width(), r.height() - JXFloat::kNoteTitleHeight);
+    p->setClipRect(body, Qt::IntersectClip);
+    p->translate(body.topLeft());
+    std::unique_ptr<QTextDocument> doc(noteDocument(n.topic, r.width() - 3));
+    QAbstractTextDocumentLayout::PaintContext ctx;
+    ctx.palette.setColor(QPalette::Text, QColor(40, 40, 40));
+    doc->documentLayout()->draw(p, ctx);
+    p->restore();
+}
+
+} // namespace
+
+void JXFloat::drawAllFloatButton(QPainter* p, const QTransform* transform)
+{
+    if (!p)
+        return;
+    validate();
+    p->save();
+    if (transform)
+        p->setTransform(*transform, true);
+    p->setRenderHint(QPainter::Antialiasing, true);
+    QFont font = p->font();
+    font.setPointSizeF(9);
+    p->setFont(font);
+
+    if (JXMMShape* t = addSubTopicTarget()) {
+        const JXFloatButton b{t, t->id(), addSubButtonRect(t), 7};
+        const bool hot = hitCode == 7;
+        p->setPen(QPen(QColor(47, 128, 237), 1.2));
+        p->setBrush(hot ? QColor(47, 128, 237) : QColor(Qt::white));
+        p->drawEllipse(b.rect.adjusted(1, 1, -1, -1));
+        p->setPen(QPen(hot ? QColor(Qt::white) : QColor(47, 128, 237), 1.6));
+        const QPointF c = b.rect.center();
+        p->drawLine(c - QPointF(4, 0), c + QPointF(4, 0));
+        p->drawLine(c - QPointF(0, 4), c + QPointF(0, 4));
+    }
+    for (const JXFloatNote& n : pinnedNotes)
+        if (n.topic)
+            drawNote(p, n, true);
+    if (hoverNote.isOpen() && !isInStaticTips(hoverNote))
+        drawNote(p, hoverNote, false);
+
+    if (commentPopup.isOpen()) {
+        const QRectF r = commentPopup.rect;
+        p->setPen(QPen(kMenuBorder, 1));
+        p->setBrush(Qt::white);
+        p->drawRoundedRect(r, 3, 3);
+        JXCommentSheet* sheet = commentPopup.topic->commentSheet();
+        double y = r.top() + 4;
+        for (int i = 0; i < sheet->count() && y + 36 <= r.bottom(); ++i) {
+            const JXCommentInfo* c = sheet->getAt(i);
+            if (!c)
+                continue;
+            p->setPen(QColor(90, 90, 90));
+            p->drawText(QRectF(r.left() + 6, y, r.width() - 12, 16), Qt::AlignLeft | Qt::AlignVCenter,
+                        c->author + QLatin1String("  ") + c->displayTime());
+            p->setPen(QColor(30, 30, 30));
+            p->drawText(QRectF(r.left() + 6, y + 16, r.width() - 12, 20), Qt::AlignLeft | Qt::AlignVCenter,
+                        p->fontMetrics().elidedText(c->text, Qt::ElideRight, int(r.width() - 12)));
+            y += 40;
+        }
+    }
+
+    if (floatingMenu.isOpen()) {
+        const QRectF r = floatingMenu.rect;
+        p->setPen(QPen(kMenuBorder, 1));
+        p->setBrush(Qt::white);
+        p->drawRoundedRect(r, 3, 3);
+        for (int k = 0; k < floatingMenu.codes.size(); ++k) {
+            const QRectF item(r.left() + 2, r.top() + 2 + k * kMenuItemHeight, r.width() - 4, kMenuItemHeight);
+            if (hitCode == 50 + k)
+                p->fillRect(item, kHighlight);
+            p->setPen(QColor(30, 30, 30));
+            const QString text = k < floatingMenu.texts.size() ? floatingMenu.texts[k] : QString();
+            p->drawText(item.adjusted(8, 0, -4, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                        p->fontMetrics().elidedText(text, Qt::ElideMiddle, int(item.width() - 12)));
+        }
+    }
+    p->restore();
 }

@@ -476,6 +476,8 @@ TopicParts computeTopicParts(JXMMShape* t, bool useCache)
         icons.push_back(800);
     if (t->hasTask())
         icons.push_back(804);
+    if (t->hasSlide())   // slide button (floating layer)
+        icons.push_back(805);
     if (!t->beDLinkedNodes().isEmpty())
         icons.push_back(6000);
     const double iconsW = icons.empty() ? 0 : icons.size() * 18.0 + 2;

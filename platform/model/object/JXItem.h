@@ -5,6 +5,7 @@
 #include <QVector>
 
 class JXImage;
+class Theme;
 struct TextFindResult;
 
 class JXItem : public JXOpeObject
@@ -32,6 +33,11 @@ public:
     virtual void updateOutline(bool) {}
     virtual void layoutForShapeChanged();
     bool isClipart() const { return m_type == 39; }
+    // >>> themes (theme/ThemeApply.cpp)
+    // Writes the theme's formats for the item's kind and level into it (and
+    // its attached items); cover also drops the formats the user set.
+    void applyTheme(Theme* theme, bool cover);
+    // <<< themes
 
     virtual void getObjectVector(QVector<JXItem*>& items, bool) { items.append(this); }
 

@@ -216,6 +216,16 @@ public:
 
     // float button offset, state flags
     QPointF floatButtonOffset;
+    // >>> floating layer (floating/JXFloat.cpp)
+    // Code of the own float button under pagePt (-1 none) and keeps it as the
+    // highlighted button; (0, 0) clears the highlight.
+    int pickStaticFloatButton(QPointF pagePt);
+    int staticFloatHit = -1;
+    // <<< floating layer
+    // >>> themes (theme/ThemeApply.cpp): theme formats again after a move
+    // under newParent (null: the page theme of a free topic)
+    static void applyFormatWhenDocking(JXMMShape* topic, JXMMShape* newParent, bool cover);
+    // <<< themes
     bool specialState = false;
     bool keepHover = false;
     double widthAddition = 0;

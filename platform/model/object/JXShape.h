@@ -16,9 +16,12 @@ public:
     JXShapeFormat& shapeFormatRef() { return m_format; }
     void setShapeFormat(const JXShapeFormat& f) { m_format = f; }
 
-    JXPaint getFillFormat() const override { return m_format.fill; }
-    JXLineFormat getLineFormat() const override { return m_format.line; }
-    JXShadow getShadowFormat() const override { return m_format.shadow; }
+    // >>> themes: effective formats, the page theme where the user set nothing
+    // (theme/ThemeApply.cpp)
+    JXPaint getFillFormat() const override;
+    JXLineFormat getLineFormat() const override;
+    JXShadow getShadowFormat() const override;
+    // <<< themes
 
     // mask setters (format masks: fill 500-898, line 100-498, shadow 20-98)
     void setFillFormat(const JXPaint& fill, int mask);

@@ -14,6 +14,7 @@
 #include "JXRelatConnector.h"
 #include "JXText.h"
 #include "JXView.h"
+#include "JXFloat.h"
 #include "MapPainter.h"
 #include "PageEngine.h"
 
@@ -148,6 +149,10 @@ void JXSelectTool::mousePress(QPointF pt, unsigned mods)
     if (!pg || !m_view)
         return;
     MapPainter::ensureLaidOut(pg);
+    // >>> pens and floating layer take the press first
+    if (traceMousePress(pt) || floatMousePress(pt))
+        return;
+    // <<<
     if (m_view->isEditting()) {
         JXText* text = m_view->m_editText;
         JXItem* owner = text ? text->owner() : nullptr;
@@ -338,6 +343,10 @@ void JXSelectTool::mouseMove(QPointF pt, unsigned mods)
     if (!m_view || !page())
         return;
     m_view->m_lastMousePagePt = pt;
+    // >>> pens and floating layer
+    if (traceMouseMove(pt) || floatMouseMove(pt))
+        return;
+    // <<<
     switch (m_opeKind) {
     case OpeSpacePan:
         if (m_leftDown || m_middleDown) {
@@ -529,8 +538,17 @@ void JXSelectTool::commitRubberBand(unsigned mods)
 
 void JXSelectTool::mouseRelease(QPointF pt, unsigned mods)
 {
-    m_leftDown = false;
+    const bool leftWasDown = m_leftDown;
     m_lastPt = pt;
+    // >>> pens and floating layer
+    if (m_view && page() && leftWasDown && traceMouseRelease(pt))
+        return;
+    m_leftDown = false;
+    if (m_view && page() && floatMouseRelease(pt)) {
+        resetOperation();
+        return;
+    }
+    // <<<
     if (!m_view || !page()) {
         resetOperation();
         return;
@@ -677,6 +695,13 @@ int JXSelectTool::cursorAt(QPointF pt, unsigned)
 
 void JXSelectTool::finishOperation(QPointF, unsigned)
 {
+    // >>> an insert drag left the view or was cancelled
+    if (isInsertDragging() || m_mode == ModeDropPreview) {
+        resetInsertDrag();
+        m_leftDown = false;
+        return;
+    }
+    // <<<
     // Cancel what is under way and put things back.
     switch (m_opeKind) {
     case OpeResizing:
@@ -751,6 +776,11 @@ void JXSelectTool::drawOverlay(QPainter* p)
         p->drawLine(m_relStart->rect().center(), m_lastPt);
     }
     p->restore();
+    // >>> presentation traces, then the floating layer's pop-ups on top
+    drawTraces(p);
+    if (m_view && m_view->m_float)
+        m_view->m_float->drawAllFloatButton(p, nullptr);
+    // <<<
 }
 
 // ---------------------------------------------------------------------------

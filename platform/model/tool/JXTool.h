@@ -62,10 +62,32 @@ public:
     // Ctrl+wheel / pinch zoom keeping the page point under the pointer fixed.
     virtual void wheelZoom(QPointF pt, int angleDelta);
 
+    // >>> insert drags from outside (tool/JXToolDrop.cpp)
+    // kind 13 text or files, 14 clip art, 15 ideas. The view's drag preview
+    // object (flag 0x100) follows the pointer; the view's drop target names
+    // the topic under it and the object the drop would attach to.
+    virtual bool startInsertDrag(QPointF pt, int kind);
+    virtual void moveInsertDrag(QPointF pt);
+    // Places the preview at pt and makes it part of the map: inside an undo
+    // record the caller opened, else as one step of its own.
+    virtual void releaseInsertDrag(QPointF pt, unsigned flags);
+    virtual void resetInsertDrag();
+    // Takes over objects a drop created (pictures): no longer previews,
+    // attached to attachTo when it is a topic, selected.
+    virtual void insertDragObjects(const QVector<JXItem*>& items, JXItem* attachTo = nullptr);
+    // <<< insert drags
+
+    // >>> presentation pens (tool/JXToolTrace.cpp)
+    // Erases every trace of the page (they are not part of the map).
+    void clearBrainstormingTrace(JXPage* page);
+    // <<< presentation pens
+
     // ---- state ---------------------------------------------------------------
     bool isToolOperating() const;
     bool isDragging() const { return m_opeKind == OpeMoving || m_opeKind == OpeResizing
-                                     || m_opeKind == OpeRubberBand || m_opeKind == OpeControlPoint; }
+                                     || m_opeKind == OpeRubberBand || m_opeKind == OpeControlPoint
+                                     || isInsertDragging(); }
+    bool isInsertDragging() const { return m_opeKind >= OpeInsertText && m_opeKind <= OpeInsertIdea; }
     bool isDrawingTrace() const { return m_mode >= ModePencil && m_mode <= ModeEraser && m_mode != ModeAddFloating && m_leftDown; }
     int mode() const { return m_mode; }
     int kind() const { return m_mode; }
@@ -98,6 +120,25 @@ public:
     static QString localString(int i, const char* fallback);
 
 protected:
+    // >>> presentation pens: pen modes take the mouse first (true = handled)
+    bool traceMousePress(QPointF pt);
+    bool traceMouseMove(QPointF pt);
+    bool traceMouseRelease(QPointF pt);
+    void drawTraces(QPainter* p) const;
+    QVector<QPointF> m_tracePoints;       // stroke being drawn
+    // <<< presentation pens
+    // >>> floating layer: pop-ups and menus take the mouse first (true = handled)
+    bool floatMousePress(QPointF pt);
+    bool floatMouseMove(QPointF pt);
+    bool floatMouseRelease(QPointF pt);
+    int m_floatPress = -1;                // hit code under the press
+    QPointF m_floatLast;                  // last point of a pop-up drag
+    // <<< floating layer
+    // >>> insert drags
+    void placeInsertPreview(QPointF pt);
+    QVector<JXItem*> insertPreviewItems() const;
+    // <<< insert drags
+
     JXView* m_view;
     int m_mode = ModeSelect;
     int m_mouseState = MouseIdle;

@@ -1,5 +1,6 @@
 // Documents, pages, zoom, coordinates and repaint requests of the view.
 #include "JXView.h"
+#include "JXFloat.h"
 
 #include "ActionManager.h"
 #include "JXDocument.h"
@@ -293,6 +294,8 @@ void JXView::clearTempData()
     m_dropTarget = nullptr;
     m_dropAttachParent = nullptr;
     m_markUnderMouse = nullptr;
+    if (m_float)   // >>> floating layer
+        m_float->clearFloatingMenus();
 }
 
 void JXView::clearDirty()
@@ -304,6 +307,8 @@ void JXView::clearDirty()
 
 void JXView::updateFloatings()
 {
+    if (m_float)   // >>> floating layer: pinned notes of the page's topics
+        m_float->updateStaticFloatBtns(m_page, false);
     if (m_page)
         viewUpdate(m_page->pageRect());
 }

@@ -17,6 +17,7 @@
 #include "JXTextFormat.h"
 #include "JXConnector.h"
 #include "LayoutAction.h"
+#include "WaterMarkAction.h"
 #include "PageEngine.h"
 #include "RuningLog.h"
 #include "ThemeManager.h"
@@ -591,8 +592,10 @@ bool applyPage(JXView* v, bool pv, int undoKind, const QString& undoName, unsign
         st->hSpacing = page->hSpacing();
         st->vSpacing = page->vSpacing();
         st->watermark = doc->watermark;
-        for (JXMMShape* t : page->getMMShapeAll(false))
-            st->allTopics.append(snap(t));
+        // every shape: a theme preview writes formats into relationships and boundaries too
+        for (JXObject* o : page->shapes())
+            if (JXShape* s = o->objToShape())
+                st->allTopics.append(snap(s));
         if (fn(page)) {
             JXLayoutMindmap::reLayoutMindMap(page);
             v->repaintView();
@@ -621,12 +624,6 @@ void remeasureAll(JXPage* page)
         t->calcLayout();
 }
 
-// cover: user formats give way to the theme
-void clearCustom(JXPage* page, quint32 bits)
-{
-    for (JXMMShape* t : page->getMMShapeAll(false))
-        t->setCustomFormatBits(t->customFormatBits() & ~bits);
-}
 } // namespace
 
 void JXView::setMapConnectorStyle(int style, bool pv, QString undoName)
@@ -723,29 +720,18 @@ void JXView::setUpLayoutAny(bool on, bool, bool, bool)
     });
 }
 
+// >>> themes: the theme's formats are written into the page's objects
+// (JXPage::applyTheme); one step holding the objects' formats
 void JXView::changeTheme(unsigned id, bool pv, bool cover)
 {
     Theme* theme = ThemeManager::instance().themeByID(id);
     if (!theme)
         return;
-    applyPage(this, pv, 52, QString(), cover ? 0xFFFF : 0x8002, 23, [theme, cover](JXPage* page) {
+    applyPage(this, pv, 52, QString(), cover ? 0xFFFF : 0xA002, 23, [theme, cover](JXPage* page) {
         const bool changed = page->themeId() != theme->id || page->colorThemeNo() != int(theme->colorId)
             || page->textThemeId() != theme->textId || page->rainbowMode() != theme->rainbow
-            || page->effectIndex() != theme->effectIndex || cover;
-        page->setThemeId(theme->id);
-        page->setColorThemeNo(int(theme->colorId));
-        page->setTextThemeId(theme->textId);
-        page->setRainbowModeValue(theme->rainbow);
-        page->setEffectIndex(theme->effectIndex);
-        // the theme's background replaces a plain page colour
-        JXPaint fill;
-        fill.setSolidColor(JXColor(ThemeStyle::pageBackground(page)));
-        if (!page->hasBackground())
-            page->setFill(fill);
-        if (cover)
-            clearCustom(page, JXShape::CustomFill | JXShape::CustomLine | JXShape::CustomShadow | JXShape::CustomText
-                                  | JXShape::CustomShape);
-        remeasureAll(page);
+            || page->effectIndex() != theme->effectIndex || (cover && page->existCustomFormat(true, true, true));
+        page->applyTheme(theme, cover);
         return changed;
     });
 }
@@ -754,16 +740,9 @@ void JXView::changeThemeColor(unsigned id, bool pv, bool cover)
 {
     if (!ThemeManager::instance().colorThemeByNumber(int(id)))
         return;
-    applyPage(this, pv, 54, QString(), cover ? 0xFFFF : 0x8002, 23, [id, cover](JXPage* page) {
-        const bool changed = page->colorThemeNo() != int(id) || cover;
-        page->setColorThemeNo(int(id));
-        if (!page->hasBackground()) {
-            JXPaint fill;
-            fill.setSolidColor(JXColor(ThemeStyle::pageBackground(page)));
-            page->setFill(fill);
-        }
-        if (cover)
-            clearCustom(page, JXShape::CustomFill | JXShape::CustomLine);
+    applyPage(this, pv, 54, QString(), cover ? 0xFFFF : 0xA002, 23, [id, cover](JXPage* page) {
+        const bool changed = page->colorThemeNo() != int(id) || (cover && page->existCustomFormat(false, true, false));
+        page->applyThemeColor(id, cover);
         return changed;
     });
 }
@@ -772,26 +751,22 @@ void JXView::changeThemeText(unsigned id, bool pv, bool cover)
 {
     if (!ThemeManager::instance().textThemeByID(id))
         return;
-    applyPage(this, pv, 55, QString(), cover ? 0xFFFF : 0x8002, 23, [id, cover](JXPage* page) {
-        const bool changed = page->textThemeId() != id || cover;
-        page->setTextThemeId(id);
-        if (cover)
-            clearCustom(page, JXShape::CustomText);
-        remeasureAll(page);
+    applyPage(this, pv, 55, QString(), cover ? 0xFFFF : 0xA002, 23, [id, cover](JXPage* page) {
+        const bool changed = page->textThemeId() != id || (cover && page->existCustomFontFormat());
+        page->applyThemeText(id, cover);
         return changed;
     });
 }
 
 void JXView::changeRainbowMode(int mode, bool pv, bool cover)
 {
-    applyPage(this, pv, 58, QString(), cover ? 0xFFFF : 0x8002, 23, [mode, cover](JXPage* page) {
-        const bool changed = page->rainbowMode() != mode || cover;
-        page->setRainbowModeValue(qBound(0, mode, 3));
-        if (cover)
-            clearCustom(page, JXShape::CustomFill);
+    applyPage(this, pv, 58, QString(), cover ? 0xFFFF : 0xA002, 23, [mode, cover](JXPage* page) {
+        const bool changed = page->rainbowMode() != mode || (cover && page->existCustomFormat(false, true, false));
+        page->applyRainbowMode(mode, cover);
         return changed;
     });
 }
+// <<< themes
 
 void JXView::changeLineEffect(int effect, bool pv)
 {
@@ -866,26 +841,65 @@ void JXView::removePageBkgnd()
     }, 29);
 }
 
+// >>> watermark: one WaterMarkAction step per change (the page snapshot of
+// other page commands does not hold the document's watermark)
+static bool commitWatermark(JXView* v, const JXWatermark& w, int extraEvent)
+{
+    JXDocument* doc = v->document();
+    if (!doc || w == doc->watermark)
+        return false;
+    auto* action = new WaterMarkAction(doc->watermark);
+    action->setName(ActionManager::s_undoString.value(48, action->name()));
+    doc->watermark = w;
+    doc->actionManager()->addUndoAction(action, true);
+    if (extraEvent)
+        v->raiseEvent(extraEvent);
+    v->repaintView();
+    return true;
+}
+
 void JXView::removeWatermark()
 {
     if (!m_document || m_document->watermark.kind == 0)
-        return;
-    applyPage(this, false, 48, QString(), 0x8002, 12, [this](JXPage*) {
-        m_document->watermark = JXWatermark();
-        return true;
-    }, 29);
+        return; // nothing to remove: no step, no event
+    endEditing();
+    endPreview(true);
+    commitWatermark(this, JXWatermark(), 29);
 }
 
 void JXView::setWatermark(QString text, bool diagonal, bool pv)
 {
-    applyPage(this, pv, 48, QString(), 0x8002, 12, [this, text, diagonal](JXPage*) {
-        JXWatermark w = m_document->watermark;
-        w.kind = text.isEmpty() ? 0 : 1;
-        w.text = text;
-        w.diagonal = diagonal ? 1 : 0;
-        if (w == m_document->watermark)
-            return false;
+    endEditing();
+    endPreview(true);
+    if (!m_document)
+        return;
+    JXWatermark w = m_document->watermark;
+    w.kind = text.isEmpty() ? 0 : 1;
+    w.text = text;
+    w.diagonal = diagonal ? 1 : 0;
+    if (pv) {
+        beginPreview(0);
+        m_preview->pageLevel = true;
+        JXPage* p = m_page;
+        if (p) {
+            m_preview->themeId = p->themeId();
+            m_preview->textThemeId = p->textThemeId();
+            m_preview->colorTheme = p->colorThemeNo();
+            m_preview->rainbow = p->rainbowMode();
+            m_preview->effect = p->effectIndex();
+            m_preview->layout = p->layoutCode();
+            m_preview->fill = p->fill();
+            m_preview->background = p->hasBackground();
+            m_preview->backgroundKind = p->backgroundKind();
+            m_preview->hSpacing = p->hSpacing();
+            m_preview->vSpacing = p->vSpacing();
+        }
+        m_preview->watermark = m_document->watermark;
         m_document->watermark = w;
-        return true;
-    });
+        repaintView();
+        return;
+    }
+    commitWatermark(this, w, 0);
 }
+
+// <<< watermark

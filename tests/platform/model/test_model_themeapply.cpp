@@ -1,0 +1,283 @@
+// Theme changes write the theme's formats into the page's objects as one
+// undoable step and keep (or, covering, drop) what the user set; watermark
+// changes are one step each and undo restores the watermark exactly.
+#include <QtTest>
+
+#include "ActionManager.h"
+#include "JXRelatConnector.h"
+#include "JXShape.h"
+#include "Theme.h"
+#include "ThemeManager.h"
+#include "ThemeStyle.h"
+#include "model_view_fixture.h"
+
+namespace {
+
+// Everything a theme change may touch on the page's shapes, as text.
+QString formatsOf(JXPage* page)
+{
+    QStringList out;
+    out << QStringLiteral("page %1 %2 %3 %4 %5").arg(page->themeId()).arg(page->colorThemeNo()).arg(page->textThemeId())
+               .arg(page->rainbowMode()).arg(page->effectIndex());
+    for (JXObject* o : page->shapes()) {
+        JXShape* s = o->objToShape();
+        if (!s)
+            continue;
+        const JXShapeFormat& f = s->shapeFormat();
+        QString line = QStringLiteral("%1 fill=%2/%3 line=%4/%5 shadow=%6 custom=%7 style=%8")
+                           .arg(s->id())
+                           .arg(f.fill.type())
+                           .arg(f.fill.getSolidColor().qColor().name(QColor::HexArgb))
+                           .arg(f.line.getColor().qColor().name(QColor::HexArgb))
+                           .arg(double(f.line.width))
+                           .arg(int(f.shadow.kind))
+                           .arg(s->customFormatBits())
+                           .arg(s->shapeStyle());
+        if (JXMMShape* t = s->objToMMShape())
+            line += QStringLiteral(" branch=%1/%2/%3 text=%4")
+                        .arg(t->branchFlags())
+                        .arg(t->branchColor().qColor().name())
+                        .arg(t->connectorStyle())
+                        .arg(t->text()->textFormat().charFormat.properties().size());
+        out << line;
+    }
+    return out.join('\n');
+}
+
+// Another preset than the page's: its colours differ from the current ones.
+uint otherTheme(JXPage* page)
+{
+    ThemeManager& m = ThemeManager::instance();
+    for (int i = 0; i < m.presetThemes.count(); ++i) {
+        Theme* t = m.presetThemes.themeAt(i);
+        if (t->id != page->themeId() && t->colorId != uint(page->colorThemeNo()))
+            return t->id;
+    }
+    return 0;
+}
+
+} // namespace
+
+class TestModelThemeApply : public QObject
+{
+    Q_OBJECT
+private slots:
+    void themeFormatsWrittenIntoObjects();
+    void userFormatsKeptOrCovered_data();
+    void userFormatsKeptOrCovered();
+    void oneStepUndoRestoresExactly_data();
+    void oneStepUndoRestoresExactly();
+    void previewLeavesNothing();
+    void customFormatQueries();
+    void watermarkStepsUndoExactly();
+    void watermarkNoOps();
+};
+
+void TestModelThemeApply::themeFormatsWrittenIntoObjects()
+{
+    MapFixture f;
+    f.build(3, 2);
+    const uint id = otherTheme(f.page);
+    QVERIFY(id);
+    f.view.changeTheme(id, false, false);
+    QCOMPARE(f.page->themeId(), id);
+    for (JXMMShape* t : f.page->getMMShapeAll(false)) {
+        const TopicStyle st = ThemeStyle::topicStyle(t);
+        // what the theme gives is stored in the topic and read back as its format
+        QCOMPARE(t->shapeFormat().fill.getSolidColor().qColor(), st.fill.getSolidColor().qColor());
+        QCOMPARE(t->shapeFormat().line.getColor().qColor(), st.line.getColor().qColor());
+        QCOMPARE(t->getFillFormat().getSolidColor().qColor(), st.fill.getSolidColor().qColor());
+        QCOMPARE(t->shapeStyle(), st.shape);
+        QCOMPARE(t->branchColor().qColor(), st.branchColor);
+        QCOMPARE(t->customFormatBits(), 0u);
+    }
+    QVERIFY(f.view.codes().contains(23));
+}
+
+void TestModelThemeApply::userFormatsKeptOrCovered_data()
+{
+    QTest::addColumn<int>("change");   // 0 theme, 1 colour theme, 2 rainbow
+    QTest::addColumn<bool>("cover");
+    QTest::newRow("theme keeps") << 0 << false;
+    QTest::newRow("theme covers") << 0 << true;
+    QTest::newRow("colour theme keeps") << 1 << false;
+    QTest::newRow("colour theme covers") << 1 << true;
+    QTest::newRow("rainbow keeps") << 2 << false;
+    QTest::newRow("rainbow covers") << 2 << true;
+}
+
+void TestModelThemeApply::userFormatsKeptOrCovered()
+{
+    QFETCH(int, change);
+    QFETCH(bool, cover);
+    MapFixture f;
+    const QVector<JXMMShape*> mains = f.build(3, 1);
+    JXMMShape* own = mains[1];
+    const QColor mine(12, 34, 56);
+    f.view.selectObject(own, false);
+    f.view.setFillColor(JXColor(mine), false);
+    QVERIFY(own->customFormatBits() & JXShape::CustomFill);
+    f.view.selectObject(nullptr, false);
+
+    const uint id = otherTheme(f.page);
+    if (change == 0)
+        f.view.changeTheme(id, false, cover);
+    else if (change == 1)
+        f.view.changeThemeColor(uint(ThemeManager::instance().themeByID(id)->colorId), false, cover);
+    else
+        f.view.changeRainbowMode(f.page->rainbowMode() == 1 ? 2 : 1, false, cover);
+
+    if (cover) {
+        QVERIFY(!(own->customFormatBits() & JXShape::CustomFill));
+        QCOMPARE(own->getFillFormat().getSolidColor().qColor(), ThemeStyle::topicStyle(own).fill.getSolidColor().qColor());
+        QVERIFY(own->getFillFormat().getSolidColor().qColor() != mine);
+    } else {
+        QVERIFY(own->customFormatBits() & JXShape::CustomFill);
+        QCOMPARE(own->shapeFormat().fill.getSolidColor().qColor(), mine);
+        QCOMPARE(own->getFillFormat().getSolidColor().qColor(), mine);
+    }
+    // the others took the new look
+    QCOMPARE(mains[0]->shapeFormat().fill.getSolidColor().qColor(),
+             ThemeStyle::topicStyle(mains[0]).fill.getSolidColor().qColor());
+}
+
+void TestModelThemeApply::oneStepUndoRestoresExactly_data()
+{
+    QTest::addColumn<int>("change");
+    QTest::addColumn<bool>("cover");
+    QTest::newRow("theme") << 0 << false;
+    QTest::newRow("theme cover") << 0 << true;
+    QTest::newRow("colour") << 1 << false;
+    QTest::newRow("text") << 2 << true;
+    QTest::newRow("rainbow") << 3 << false;
+}
+
+void TestModelThemeApply::oneStepUndoRestoresExactly()
+{
+    QFETCH(int, change);
+    QFETCH(bool, cover);
+    MapFixture f;
+    const QVector<JXMMShape*> mains = f.build(3, 2);
+    // user formats on a topic and a relationship
+    f.view.selectObject(mains[0], false);
+    f.view.setFillColor(JXColor(QColor(200, 10, 10)), false);
+    f.view.setBranchLineColor(JXColor(QColor(10, 200, 10)), false);
+    f.view.selectObject(mains[1], false);
+    QVERIFY(f.view.insertRelationship(true));
+    QVERIFY(f.view.insertRelationship(false, mains[2]));
+    f.view.setLineFmtColor(JXColor(QColor(1, 2, 3)), false);
+    f.view.selectObject(nullptr, false);
+
+    ActionManager* undo = f.doc->actionManager();
+    const int steps = undo->undoCount();
+    const QString before = formatsOf(f.page);
+    const uint id = otherTheme(f.page);
+    ThemeManager& m = ThemeManager::instance();
+    switch (change) {
+    case 0: f.view.changeTheme(id, false, cover); break;
+    case 1: f.view.changeThemeColor(m.themeByID(id)->colorId, false, cover); break;
+    case 2: f.view.changeThemeText(m.themeByID(id)->textId == f.page->textThemeId() ? 42 : m.themeByID(id)->textId, false, cover); break;
+    default: f.view.changeRainbowMode(3, false, cover); break;
+    }
+    QCOMPARE(undo->undoCount(), steps + 1);
+    const QString after = formatsOf(f.page);
+    QVERIFY(after != before);
+    QVERIFY(undo->undo(1));
+    QCOMPARE(formatsOf(f.page), before);
+    QVERIFY(undo->redo(1));
+    QCOMPARE(formatsOf(f.page), after);
+}
+
+void TestModelThemeApply::previewLeavesNothing()
+{
+    MapFixture f;
+    const QVector<JXMMShape*> mains = f.build(2, 1);
+    f.view.selectObject(mains[0], false);
+    QVERIFY(f.view.insertRelationship(true));
+    QVERIFY(f.view.insertRelationship(false, mains[1]));
+    f.view.setLineFmtColor(JXColor(QColor(1, 2, 3)), false);
+    f.view.selectObject(nullptr, false);
+    const int steps = f.doc->actionManager()->undoCount();
+    const QString before = formatsOf(f.page);
+
+    f.view.changeTheme(otherTheme(f.page), true, true);   // covering preview
+    QVERIFY(formatsOf(f.page) != before);
+    f.view.hoverLeavePage();
+    QCOMPARE(formatsOf(f.page), before);
+    QCOMPARE(f.doc->actionManager()->undoCount(), steps);
+}
+
+void TestModelThemeApply::customFormatQueries()
+{
+    MapFixture f;
+    const QVector<JXMMShape*> mains = f.build(2, 0);
+    QVERIFY(!f.page->existCustomFormat(true, true, true));
+    QVERIFY(!f.page->existCustomFontFormat());
+    f.view.selectObject(mains[0], false);
+    JXTextFormat bold;
+    bold.charFormat.setFontWeight(75);
+    f.view.setTextFormat(bold, JXTextFormat::Weight, false, false);
+    QVERIFY(f.page->existCustomFontFormat());
+    QVERIFY(!f.page->existCustomFormat(false, true, false));
+    f.view.setBranchLineWidth(4, false);
+    QVERIFY(f.page->existCustomFormat(false, true, false));
+    // a covering text theme drops the user's font
+    f.view.changeThemeText(f.page->textThemeId() == 42 ? 43 : 42, false, true);
+    QVERIFY(!f.page->existCustomFontFormat());
+    QVERIFY(!mains[0]->text()->textFormat().charFormat.hasProperty(QTextFormat::FontWeight));
+}
+
+void TestModelThemeApply::watermarkStepsUndoExactly()
+{
+    MapFixture f;
+    ActionManager* undo = f.doc->actionManager();
+    // a picture watermark that a text watermark then replaces
+    JXWatermark pic;
+    pic.kind = 2;
+    pic.setImageBytes(QByteArray("\x89PNG-not-really", 15), QStringLiteral("png"));
+    pic.alpha = 77;
+    f.doc->watermark = pic;
+    const int steps = undo->undoCount();
+
+    f.view.setWatermark(QStringLiteral("Draft"), true, false);
+    QCOMPARE(undo->undoCount(), steps + 1);
+    QCOMPARE(f.doc->watermark.kind, 1);
+    QCOMPARE(f.doc->watermark.text, QStringLiteral("Draft"));
+    QVERIFY(f.view.codes().contains(12));
+    QVERIFY(undo->undo(1));
+    QVERIFY(f.doc->watermark == pic);
+    QCOMPARE(f.doc->watermark.pictureBytes, pic.pictureBytes);
+    QVERIFY(undo->redo(1));
+    QCOMPARE(f.doc->watermark.text, QStringLiteral("Draft"));
+
+    f.view.clearLog();
+    f.view.removeWatermark();
+    QCOMPARE(f.doc->watermark.kind, 0);
+    QCOMPARE(undo->undoCount(), steps + 2);
+    QVERIFY(f.view.codes().contains(29));
+    QVERIFY(undo->undo(1));
+    QCOMPARE(f.doc->watermark.text, QStringLiteral("Draft"));
+    QCOMPARE(int(f.doc->watermark.diagonal), 1);
+}
+
+void TestModelThemeApply::watermarkNoOps()
+{
+    MapFixture f;
+    ActionManager* undo = f.doc->actionManager();
+    f.view.removeWatermark();   // nothing to remove
+    QCOMPARE(undo->undoCount(), 0);
+    QVERIFY(f.view.events.isEmpty());
+    f.view.setWatermark(QStringLiteral("Copy"), false, false);
+    QCOMPARE(undo->undoCount(), 1);
+    f.view.setWatermark(QStringLiteral("Copy"), false, false);   // same value
+    QCOMPARE(undo->undoCount(), 1);
+    // a preview shows and leaves no step
+    f.view.setWatermark(QStringLiteral("Preview"), true, true);
+    QCOMPARE(f.doc->watermark.text, QStringLiteral("Preview"));
+    f.view.hoverLeavePage();
+    QCOMPARE(f.doc->watermark.text, QStringLiteral("Copy"));
+    QCOMPARE(undo->undoCount(), 1);
+}
+
+QTEST_MAIN(TestModelThemeApply)
+#include "test_model_themeapply.moc"
