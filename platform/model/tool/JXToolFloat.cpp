@@ -84,6 +84,12 @@ bool JXTool::floatMousePress(QPointF pt)
     if (!f)
         return false;
     const int hit = f->pickHoverHit(pt);
+    // the note button itself opens the note editor (float-button code 801);
+    // only the pop-up's own pin button pins
+    if (hit == 2 && !f->hoverNote.rect.contains(pt)) {
+        f->clearFloatingMenus();
+        return false;
+    }
     if (!onPopup(hit)) {
         // a press elsewhere closes the pop-ups that are not pinned
         if (hit < 1000 && (f->floatingMenu.isOpen() || f->hoverNote.isOpen() || f->commentPopup.isOpen()))

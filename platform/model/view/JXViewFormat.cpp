@@ -566,20 +566,13 @@ void JXView::setPathTextStyle(int style)
 // Map-wide settings
 
 namespace {
-// Runs a page-level change as a preview or one undo step.
-bool applyPage(JXView* v, bool pv, int undoKind, const QString& undoName, unsigned backup, int contentEvent,
-               const std::function<bool(JXPage*)>& fn, int extraEvent = 0)
+// Starts a page-level preview: what hoverLeavePage puts back.
+void beginPagePreview(JXView* v, JXPage* page, JXDocument* doc)
 {
-    v->endEditing();
-    v->endPreview(true);
-    JXPage* page = v->page();
-    JXDocument* doc = v->document();
-    if (!page || !doc)
-        return false;
-    if (pv) {
-        v->beginPreview(0);
-        auto* st = v->m_preview;
-        st->pageLevel = true;
+    v->beginPreview(0);
+    auto* st = v->m_preview;
+    st->pageLevel = true;
+    if (page) {
         st->themeId = page->themeId();
         st->textThemeId = page->textThemeId();
         st->colorTheme = page->colorThemeNo();
@@ -591,7 +584,24 @@ bool applyPage(JXView* v, bool pv, int undoKind, const QString& undoName, unsign
         st->backgroundKind = page->backgroundKind();
         st->hSpacing = page->hSpacing();
         st->vSpacing = page->vSpacing();
+    }
+    if (doc)
         st->watermark = doc->watermark;
+}
+
+// Runs a page-level change as a preview or one undo step.
+bool applyPage(JXView* v, bool pv, int undoKind, const QString& undoName, unsigned backup, int contentEvent,
+               const std::function<bool(JXPage*)>& fn, int extraEvent = 0)
+{
+    v->endEditing();
+    v->endPreview(true);
+    JXPage* page = v->page();
+    JXDocument* doc = v->document();
+    if (!page || !doc)
+        return false;
+    if (pv) {
+        beginPagePreview(v, page, doc);
+        auto* st = v->m_preview;
         // every shape: a theme preview writes formats into relationships and boundaries too
         for (JXObject* o : page->shapes())
             if (JXShape* s = o->objToShape())
@@ -878,23 +888,7 @@ void JXView::setWatermark(QString text, bool diagonal, bool pv)
     w.text = text;
     w.diagonal = diagonal ? 1 : 0;
     if (pv) {
-        beginPreview(0);
-        m_preview->pageLevel = true;
-        JXPage* p = m_page;
-        if (p) {
-            m_preview->themeId = p->themeId();
-            m_preview->textThemeId = p->textThemeId();
-            m_preview->colorTheme = p->colorThemeNo();
-            m_preview->rainbow = p->rainbowMode();
-            m_preview->effect = p->effectIndex();
-            m_preview->layout = p->layoutCode();
-            m_preview->fill = p->fill();
-            m_preview->background = p->hasBackground();
-            m_preview->backgroundKind = p->backgroundKind();
-            m_preview->hSpacing = p->hSpacing();
-            m_preview->vSpacing = p->vSpacing();
-        }
-        m_preview->watermark = m_document->watermark;
+        beginPagePreview(this, m_page, m_document);
         m_document->watermark = w;
         repaintView();
         return;

@@ -126,6 +126,15 @@ void TestModelFloating::noteHoverPinMoveClose()
     QVERIFY(layer->hoverNote.isOpen());
     QCOMPARE(layer->hoverNote.topic, f.topic);
     QCOMPARE(layer->pickHoverHit(f.button(801).center()), 2);
+    // a click on the note button itself is the note button (801), not a pin
+    f.click(f.button(801).center());
+    QCOMPARE(f.view.m_floatButtonCode, 801);
+    QVERIFY(!f.topic->note().pinned);
+    f.view.m_floatButtonCode = 0;
+    f.tool()->mouseMove(QPointF(-3000, -3000), 0);
+    QVERIFY(!layer->hoverNote.isOpen());
+    f.tool()->mouseMove(f.button(801).center(), 0);
+    QVERIFY(layer->hoverNote.isOpen());
 
     // pin it from its title button
     const QRectF r = layer->hoverNote.rect;
