@@ -23,20 +23,12 @@ constexpr quint32 kAllCustom = JXShape::CustomFill | JXShape::CustomLine | JXSha
 constexpr quint32 kOwnBranch = JXMMShape::OwnArrow | JXMMShape::OwnWeight | JXMMShape::OwnColor | JXMMShape::OwnFill
     | JXMMShape::OwnDash;
 
-// What the user set on the text that a covering text theme resets.
+// What the user set on the text that a covering text theme resets (size,
+// family, weight, italic, underline, colour; strike-out stays).
 void clearUserFont(JXText* text)
 {
-    if (!text)
-        return;
-    JXTextFormat& f = text->textFormatRef();
-    const int props[] = {QTextFormat::FontPointSize, QTextFormat::FontFamily, QTextFormat::FontFamilies,
-                         QTextFormat::FontWeight, QTextFormat::FontItalic, QTextFormat::TextUnderlineStyle,
-                         QTextFormat::FontUnderline, QTextFormat::ForegroundBrush};
-    for (int p : props)
-        f.charFormat.clearProperty(p);
-    f.textColor = JXColor();
-    f.foreground = QColor();
-    text->setTextFormat(JXTextFormat(), 0);   // drops the cached size
+    if (text)
+        text->setTextFormat(JXTextFormat(), JXTextFormat::ThemeReset);
 }
 
 // Drops the user's formats of the given custom kinds.
@@ -48,9 +40,11 @@ void dropUserFormats(JXShape* s, quint32 bits)
     if (!t)
         return;
     if (bits & (JXShape::CustomFill | JXShape::CustomLine)) {
-        t->setBranchFlags(t->branchFlags() & ~(kOwnBranch | ThemeStyle::kOwnConnectorStyle));
+        t->setBranchFlags(t->branchFlags() & ~kOwnBranch);
         t->setBranchThickness(0);
     }
+    if (bits & JXShape::CustomShape)   // a whole theme also resets the connector style
+        t->setBranchFlags(t->branchFlags() & ~ThemeStyle::kOwnConnectorStyle);
     if ((bits & JXShape::CustomText) && (had & JXShape::CustomText))
         clearUserFont(t->text());
 }
