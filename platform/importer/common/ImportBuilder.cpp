@@ -143,7 +143,8 @@ void PageBuilder::fillTopic(JXMMShape* t, const ImpTopic& src)
     if (src.layoutCode > 0)
         t->setLayoutCode(src.layoutCode);
     if (src.numberingStyle > 0)
-        t->setNumbering(src.numberingStyle, 200);
+        t->setNumbering(qBound(1, src.numberingStyle, 8),
+                        src.numberingDepth >= 200 ? 200 : qBound(1, src.numberingDepth, 4));
     if (src.folded && !src.children.empty())
         t->setCollapsed(true);
     t->calcLayout();

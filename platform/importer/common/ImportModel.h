@@ -45,7 +45,8 @@ struct ImpTopic
     double fontSize = 0;              // points, 0 = theme
     int bold = -1, italic = -1;       // -1 = theme
     int layoutCode = 0;               // 0 = inherit
-    int numberingStyle = -1;          // -1 = none given
+    int numberingStyle = -1;          // numbering of the sub-topics: -1 = none given, else 0..8
+    int numberingDepth = 1;           // levels below the topic that are numbered (200 = all)
     std::unique_ptr<ImpResource> picture;
     std::vector<std::unique_ptr<ImpResource>> attachments;
     bool hasTask = false;

@@ -132,6 +132,11 @@ bool readNode(const XmlNode* n, ImpTopic& t, int depth, Ctx& ctx)
             for (const XmlNode* h : k->children(QStringLiteral("hook")))
                 if (h->attr(QStringLiteral("NAME")) == QLatin1String("FreeNode"))
                     free = true;
+            // Freeplane numbers a node itself; our numbering lives on the parent
+            if (k->attr(QStringLiteral("NUMBERED")) == QLatin1String("true") && t.numberingStyle <= 0) {
+                t.numberingStyle = 1;
+                t.numberingDepth = 1;
+            }
             if (free && depth == 0) {
                 child->hasFreePos = true;
                 child->freePos = QPointF(quantity(k->attr(QStringLiteral("HGAP_QUANTITY"), k->attr(QStringLiteral("HGAP")))),

@@ -37,19 +37,36 @@ bool parseRange(const QString& range, int& a, int& b)
     return true;
 }
 
-int numberingStyle(const QString& format, bool prepend)
+// Our numbering styles: 1 "1, 2, 3", 2 "I, II, III", 3 "i, ii, iii",
+// 4 "A, B, C", 5 "a, b, c", 6 "(1), (2), (3)", 7 circled, 8 Chinese.
+int numberingStyle(const QString& format)
 {
-    if (format.isEmpty() || format.endsWith(QLatin1String(".none")))
+    const QString f = format.toLower();
+    if (f.isEmpty() || f.endsWith(QLatin1String(".none")) || f == QLatin1String("none"))
         return 0;
-    if (format.endsWith(QLatin1String("arabic")))
-        return prepend ? 2 : 1;
-    if (format.endsWith(QLatin1String("roman")))
-        return 3;
-    if (format.endsWith(QLatin1String("uppercase")))
+    if (f.contains(QLatin1String("roman")))
+        return f.contains(QLatin1String("lower")) ? 3 : 2;
+    if (f.endsWith(QLatin1String("uppercase")))
         return 4;
-    if (format.endsWith(QLatin1String("lowercase")))
+    if (f.endsWith(QLatin1String("lowercase")))
         return 5;
+    if (f.contains(QLatin1String("chinese")))
+        return 8;
+    if (f.contains(QLatin1String("circle")))
+        return 7;
     return 1;
+}
+
+// numbering of a topic numbers its sub-topics; a depth given by the file
+// numbers that many levels
+void takeNumbering(ImpTopic& t, int style, const QString& depth)
+{
+    if (style <= 0)
+        return;
+    t.numberingStyle = style;
+    bool ok = false;
+    const int d = depth.toInt(&ok);
+    t.numberingDepth = !ok || d < 1 ? 1 : d > 4 ? 200 : d;
 }
 
 } // namespace
@@ -201,13 +218,9 @@ struct XMindJson : XMindCommon
             t.picture = resource(image.value(QStringLiteral("src")).toString());
         const QJsonObject numbering = o.value(QStringLiteral("numbering")).toObject();
         if (!numbering.isEmpty()) {
-            const int s = numberingStyle(numbering.value(QStringLiteral("numberFormat")).toString(),
-                                         numbering.value(QStringLiteral("prependingNumbers")).toString() == QLatin1String("inherited")
-                                             || numbering.value(QStringLiteral("prependingNumbers")).toBool());
-            if (depth == 0)
-                t.numberingStyle = s;
-            else if (s > 0)
-                map->warnings.append(QStringLiteral("numbering below the main idea"));
+            const QJsonValue d = numbering.value(QStringLiteral("depth"));
+            takeNumbering(t, numberingStyle(numbering.value(QStringLiteral("numberFormat")).toString()),
+                          d.isDouble() ? QString::number(d.toInt()) : d.toString());
         }
         const QJsonObject pos = o.value(QStringLiteral("position")).toObject();
         if (!pos.isEmpty()) {
@@ -327,15 +340,9 @@ struct XMindXml : XMindCommon
                 addMarker(t, m->attr(QStringLiteral("marker-id")));
         if (const XmlNode* img = n->child(QStringLiteral("img")))
             t.picture = resource(img->attr(QStringLiteral("src")));
-        if (const XmlNode* num = n->child(QStringLiteral("numbering"))) {
-            const int s = numberingStyle(num->attr(QStringLiteral("number-format")),
-                                         num->attr(QStringLiteral("prepending-numbers")) != QLatin1String("none")
-                                             && num->hasAttr(QStringLiteral("prepending-numbers")));
-            if (depth == 0)
-                t.numberingStyle = s;
-            else if (s > 0)
-                map->warnings.append(QStringLiteral("numbering below the main idea"));
-        }
+        if (const XmlNode* num = n->child(QStringLiteral("numbering")))
+            takeNumbering(t, numberingStyle(num->attr(QStringLiteral("number-format"))),
+                          num->attr(QStringLiteral("depth")));
         if (const XmlNode* pos = n->child(QStringLiteral("position"))) {
             t.hasFreePos = true;
             t.freePos = QPointF(pos->attr(QStringLiteral("x")).toDouble(), pos->attr(QStringLiteral("y")).toDouble());

@@ -9,6 +9,9 @@
 #include "JXBoundary.h"
 #include "JXTaskInfo.h"
 #include "JXText.h"
+#include "JXMarkSheet.h"
+#include "JXLayoutMindmap.h"
+#include "JXView.h"
 #include <QDir>
 
 std::function<void(void*)> JXPage::s_spatialExtDeleter;
@@ -70,6 +73,8 @@ void JXPage::registerObject(JXObject* obj)
     m_index.insert(obj->m_id, obj);
     for (JXObject* c : obj->m_children)
         registerObject(c);
+    if (obj->type() == JXKind::Mark)
+        JXMarkSheet::markMoved(this, static_cast<JXMark*>(obj), true);
     if (s_objectHook)
         s_objectHook(this, obj, true);
 }
@@ -83,6 +88,8 @@ void JXPage::unregisterObject(JXObject* obj)
     auto it = m_index.find(obj->m_id);
     if (it != m_index.end() && it.value() == obj)
         m_index.erase(it);
+    if (obj->type() == JXKind::Mark)
+        JXMarkSheet::markMoved(this, static_cast<JXMark*>(obj), false);
     if (s_objectHook)
         s_objectHook(this, obj, false);
     obj->m_page = nullptr;
@@ -289,4 +296,19 @@ QString JXPage::pictureFolder() const
     const QString dir = base + QStringLiteral("/pages/") + QString::number(id());
     QDir().mkpath(dir);
     return dir;
+}
+
+void JXPage::extendPage()
+{
+    JXLayoutMindmap::extendPage(this);
+    if (m_pageRect == m_announcedRect)
+        return;
+    m_announcedRect = m_pageRect;
+    if (m_doc && m_doc->view() && m_doc->view()->page() == this)
+        m_doc->raiseEvent(13);
+}
+
+void JXPage::placeAllShapes()
+{
+    JXLayoutMindmap::placeAllShapes(this);
 }

@@ -56,6 +56,12 @@ public:
     JXObject* createObjectByType(int type, bool bindId);
     void remove(JXObject* obj, bool del);
     bool isInPage(const JXObject* obj) const;
+    // Page rectangle = content + 200 on each side (the view's ideal scene size
+    // is at least its viewport); raises view event 13 when the rectangle
+    // differs from the one last reported.
+    void extendPage();
+    // Lays out every topic tree of the page from scratch.
+    void placeAllShapes();
 
     // lookups
     JXObject* objectByID(uint id) const { return m_index.value(id, nullptr); }
@@ -181,4 +187,5 @@ private:
     int m_displayMode = 0;
     double m_pageMargins[2] = {0, 0};
     JXSlideSheet m_slides;
+    QRectF m_announcedRect;                  // page rectangle last reported with event 13
 };

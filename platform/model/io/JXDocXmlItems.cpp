@@ -155,6 +155,17 @@ void JXDocXml::restoreItemState(JXItem* item, const QByteArray& state,
         return it != resources.constEnd() ? it.value() : QByteArray();
     };
     item->clearUnknownXml();
+    // the kind travels with the state (a topic made floating, a picture made clip art)
+    const int kind = r.attributes().value(QLatin1String("kind")).toInt();
+    if (kind > 0 && kind != item->type()) {
+        const bool wasCallout = item->type() == JXKind::Callout;
+        if (item->objToMMShape() && JXKind::isTopic(kind) && wasCallout == (kind == JXKind::Callout))
+            item->setType(kind);
+        else if (item->objToImage() && (kind == JXKind::Picture || kind == JXKind::Clipart))
+            item->setType(kind);
+        else if (item->objToBoundary() && (kind == JXKind::Boundary || kind == JXKind::Summary))
+            item->setType(kind);
+    }
     if (JXMMShape* t = item->objToMMShape()) {
         JXDocXmlReader::resetTopic(t);
         JXDocXmlReader::readTopicInto(r, c, t, false);

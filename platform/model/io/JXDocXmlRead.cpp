@@ -1,6 +1,7 @@
 // Reading documents, pages and items from XML.
 #include "JXDocXml.h"
 #include "JXDocXmlPrivate.h"
+#include "JXHtmlSdk.h"
 #include "JXXmlUtil.h"
 #include "JXDocument.h"
 #include "JXPage.h"
@@ -375,8 +376,12 @@ void JXDocXmlReader::resetTopic(JXMMShape* t)
     t->clearUnknownXml();
     t->setShapeFormat(JXShapeFormat());
     t->setCustomFormatBits(0);
-    delete t->m_content;
-    t->m_content = nullptr;
+    if (t->m_content) {
+        // the content record is complete only where the topic class is
+        // defined: a scrap topic takes it over and destroys it properly
+        JXMMShape scrap(JXKind::SubTopic);
+        std::swap(scrap.m_content, t->m_content);
+    }
     t->text()->dLinkedNodes.clear();
 }
 
@@ -451,7 +456,10 @@ void JXDocXmlReader::readTopicInto(QXmlStreamReader& r, Ctx& c, JXMMShape* t, bo
             n.pinned = na.b("pinned", false);
             n.scroll = na.i("scroll", 0);
             n.offset = na.has("offset") ? pointOf(na.get("offset")) : QPointF();
-            t->setNoteHtml(r.readElementText());
+            bool missing = false;
+            t->setNoteHtml(JXHtmlSdk::unpackNotePictures(r.readElementText(), c.page, c.res, &missing));
+            if (missing)
+                c.repaired = true;
         } else if (isName(r, "marks")) {
             while (r.readNextStartElement()) {
                 if (!isName(r, "mark")) {

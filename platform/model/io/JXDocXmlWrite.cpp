@@ -1,6 +1,7 @@
 // Writing documents, pages and items as XML.
 #include "JXDocXml.h"
 #include "JXDocXmlPrivate.h"
+#include "JXHtmlSdk.h"
 #include "JXXmlUtil.h"
 #include "JXDocument.h"
 #include "JXPage.h"
@@ -326,7 +327,7 @@ void JXDocXmlWriter::writeTopicBody(QXmlStreamWriter& w, const JXMMShape* t, JXR
         if (n.scroll) w.writeAttribute(QStringLiteral("scroll"), num(n.scroll));
         if (!n.offset.isNull())
             w.writeAttribute(QStringLiteral("offset"), num(n.offset.x()) + QLatin1Char(',') + num(n.offset.y()));
-        w.writeCharacters(n.html);
+        w.writeCharacters(JXHtmlSdk::packNotePictures(n.html, t->page(), res));
         w.writeEndElement();
     }
     writeMarks(w, t);

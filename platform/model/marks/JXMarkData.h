@@ -20,12 +20,14 @@ public:
     // folder ("Marks/x.png") or an absolute path. Empty for tags.
     MarkText path;
     double percent = 0;   // progress fraction (progress group)
-    // Ids of the topics of the active page that carry this mark.
+    // Ids of the topics of the active page that carry this mark (see
+    // topicIds(), which first brings them up to date).
     QList<uint> shapeIds;
 
     QString groupName() const;
     JXMarkGroup* group() const { return m_group; }
-    int shapeCount() const { return shapeIds.size(); }
+    const QList<uint>& topicIds() const;
+    int shapeCount() const { return topicIds().size(); }
     void addShapeId(uint id);
     void removeShapeId(uint id);
 

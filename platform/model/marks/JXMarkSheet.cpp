@@ -222,6 +222,8 @@ void JXMarkSheet::clear(bool del)
     if (del)
         qDeleteAll(m_groups);
     m_groups.clear();
+    if (this == &getInstance())
+        invalidateShapeIds();
 }
 
 void JXMarkSheet::clearUserFolder()
@@ -272,12 +274,16 @@ void JXMarkSheet::addMarkGroup(JXMarkGroup* group)
     if (group->name.isEmpty() || groupByName(group->name))
         group->name = validGroupName(group->name);
     m_groups.append(group);
+    if (this == &getInstance())
+        invalidateShapeIds();
 }
 
 void JXMarkSheet::removeMarkGroup(JXMarkGroup* group)
 {
     if (m_groups.removeOne(group))
         delete group;
+    if (this == &getInstance())
+        invalidateShapeIds();
 }
 
 bool JXMarkSheet::markMoveUp(const QString& group, const QString& markName)

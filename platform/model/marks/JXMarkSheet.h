@@ -10,7 +10,9 @@
 #include <QStringList>
 
 class JXDocument;
+class JXMark;
 class JXMarkData;
+class JXPage;
 class JXMarkGroup;
 
 class JXMarkSheet
@@ -84,6 +86,17 @@ public:
 
     // Forgets every mark's topic ids (before the active page's marks are counted again).
     void clearShapeIds();
+
+    // The topic ids of the marks follow one page: the page the view shows.
+    // Counts that page's marks again (null: every list empty).
+    static void countShapeIds(JXPage* page);
+    // Counts again when the shown page is not the counted one.
+    static void ensureShapeIds();
+    // The next ensureShapeIds counts again.
+    static void invalidateShapeIds();
+    static JXPage* countedPage();
+    // A mark entered (added true) or left a page.
+    static void markMoved(JXPage* page, JXMark* mark, bool added);
 
     // A mark as (group name, mark name).
     using MarkKey = QPair<QString, QString>;

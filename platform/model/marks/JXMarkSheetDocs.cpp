@@ -37,6 +37,7 @@ JXMarkData* JXMarkSheet::findMark(const QString& group, const QString& mark, con
 void JXMarkSheet::applyToOpenDocuments(const QSet<MarkKey>& removed, const QHash<MarkKey, MarkKey>& renamed)
 {
     QSet<JXView*> views;
+    invalidateShapeIds();
     for (JXDocument* doc : JXView::s_documents) {
         bool changed = false;
         if (!removed.isEmpty() || !renamed.isEmpty()) {

@@ -6,6 +6,7 @@
 #include "JXView.h"
 #include "JXMultiSel.h"
 #include "JXIdeaSheet.h"
+#include "JXLayoutMindmap.h"
 
 LayoutAction::LayoutAction(JXPage* page, const QString& name) : JXOpeAction(name), m_page(page)
 {
@@ -248,6 +249,11 @@ void LayoutAction::apply(const JXPageState& state)
         JXDocXml::restorePageState(m_page, state.pageProps);
     if (m_hasOrder)
         restoreOrder(state.order, state.centerId);
+    // a laid-out page lays out again what the snapshots touched (connectors,
+    // boundaries, spatial index, page rectangle); the undo manager reports
+    // the new size. A page never laid out is left to its first layout.
+    if (m_page->m_spatialExt)
+        JXLayoutMindmap::reLayoutMindMap(m_page);
     restoreSelection(state.selection);
 }
 

@@ -1,0 +1,137 @@
+// Undo steps over recorded snapshots: the kind of an object comes back, a
+// laid-out page is laid out again after undo and redo, and the page reports
+// a changed size once.
+#include "model_view_fixture.h"
+#include "ActionManager.h"
+#include "JXBoundary.h"
+#include "JXImage.h"
+#include "PageEngine.h"
+
+#include <QtTest>
+
+using KindMaker = std::function<JXItem*(MapFixture&)>;
+Q_DECLARE_METATYPE(KindMaker)
+
+class TestModelUndo : public QObject
+{
+    Q_OBJECT
+private slots:
+    void kindComesBack_data();
+    void kindComesBack();
+    void undoLaysOutAgain();
+    void extendPageReportsChangeOnce();
+};
+
+void TestModelUndo::kindComesBack_data()
+{
+    QTest::addColumn<KindMaker>("make");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::newRow("sub-topic made floating") << KindMaker([](MapFixture& f) -> JXItem* {
+        return f.build(1, 1).first()->subShapeAt(0);
+    }) << 29 << 30;
+    QTest::newRow("main topic made sub-topic") << KindMaker([](MapFixture& f) -> JXItem* {
+        return f.build(1, 0).first();
+    }) << 28 << 29;
+    QTest::newRow("picture made clip art") << KindMaker([](MapFixture& f) -> JXItem* {
+        auto* img = new JXImage(JXKind::Picture);
+        f.page->addShape(img, true);
+        return img;
+    }) << 25 << 39;
+    QTest::newRow("boundary made summary") << KindMaker([](MapFixture& f) -> JXItem* {
+        auto* b = new JXBoundary(JXKind::Boundary);
+        b->topicIds = {f.build(1, 0).first()->id()};
+        f.page->addShape(b, true);
+        return b;
+    }) << 33 << 34;
+}
+
+void TestModelUndo::kindComesBack()
+{
+    QFETCH(KindMaker, make);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    MapFixture f;
+    JXItem* item = make(f);
+    QCOMPARE(item->type(), from);
+    ActionManager::preUndoAction(f.page, 6);
+    ActionManager::addChangedItem(item, 0x2000);
+    item->setType(to);
+    QVERIFY(ActionManager::addUndoAction());
+    QVERIFY(f.doc->actionManager()->undo(1));
+    QCOMPARE(item->type(), from);
+    QVERIFY(f.doc->actionManager()->redo(1));
+    QCOMPARE(item->type(), to);
+}
+
+void TestModelUndo::undoLaysOutAgain()
+{
+    MapFixture f;
+    const QVector<JXMMShape*> mains = f.build(3, 2);
+    const QMap<uint, QRectF> before = f.geometry();
+    JXMMShape* gone = mains[1];
+    const QVector<uint> goneIds{gone->id(), gone->subShapeAt(0)->id(), gone->subShapeAt(1)->id()};
+
+    ActionManager::preUndoAction(f.page, 2);
+    ActionManager::backupLayoutData(0x3);
+    ActionManager::addDeletedItem(gone);
+    JXLayoutMindmap::reLayoutMindMap(f.page);
+    QVERIFY(ActionManager::addUndoAction());
+    QVERIFY(!f.page->getMMShapeByID(goneIds.first()));
+    // the view shows another page: the step itself lays out the page it restores
+    JXPage* other = f.doc->createPage(-1);
+    f.view.setActivePage(other, false, false);
+
+    QVERIFY(f.doc->actionManager()->undo(1));
+    QCOMPARE(f.geometry(), before);
+    // the restored branch is laid out and indexed, nothing waits for a layout
+    PageEngine* e = PageEngine::peek(f.page);
+    QVERIFY(e);
+    QVERIFY(e->pendingAdds.isEmpty());
+    for (uint id : goneIds) {
+        JXMMShape* t = f.page->getMMShapeByID(id);
+        QVERIFY(t);
+        QVERIFY(!t->m_layoutDirty);
+        QVERIFY2(e->grid.contains(static_cast<JXOpeObject*>(t)), "restored topic is in the spatial index");
+        QVERIFY(e->grid.rectOf(static_cast<JXOpeObject*>(t)).contains(t->rect().center()));
+    }
+    QVERIFY(f.page->pageRect().contains(f.page->getMMShapeByID(goneIds.last())->rect()));
+    for (JXMMShape* t : f.page->getMMShapeAll(false))
+        QVERIFY2(!t->m_layoutDirty, qPrintable(t->text()->plainText()));
+
+    QVERIFY(f.doc->actionManager()->redo(1));
+    QVERIFY(e->pendingAdds.isEmpty());
+    for (JXMMShape* t : f.page->getMMShapeAll(false))
+        QVERIFY2(!t->m_layoutDirty, qPrintable(t->text()->plainText()));
+    for (uint id : goneIds)
+        QVERIFY(!f.page->getMMShapeByID(id));
+}
+
+void TestModelUndo::extendPageReportsChangeOnce()
+{
+    MapFixture f;
+    f.build(2, 0);
+    f.page->extendPage();
+    f.view.clearLog();
+    f.page->extendPage();
+    QVERIFY(!f.view.codes().contains(13));
+
+    JXMMShape* far = f.root->addSubTopic(nullptr, false, false);
+    far->text()->setPlainText(QStringLiteral("far"));
+    JXLayoutMindmap::reLayoutMindMap(f.page);
+    auto* img = new JXImage(JXKind::Picture);
+    img->setSize(QSizeF(10, 10));
+    img->setPin(QPointF(4000, 3000));
+    f.page->addShape(img, true);
+    JXLayoutMindmap::reLayoutMindMap(f.page);
+    f.view.clearLog();
+    f.page->extendPage();
+    QCOMPARE(f.view.codes().count(13), 1);
+    QVERIFY(f.page->pageRect().contains(QRectF(4000, 3000, 10, 10)));
+    f.view.clearLog();
+    f.page->extendPage();
+    QCOMPARE(f.view.codes().count(13), 0);
+}
+
+QTEST_MAIN(TestModelUndo)
+#include "test_model_undo.moc"
