@@ -82,7 +82,8 @@ void writeThemeFormats(JXShape* s)
     t->setBranchFlags(flags);
 }
 
-void applyToPage(JXPage* page, bool cover, quint32 coverBits)
+// remeasure: the change reaches fonts (colours alone keep every size)
+void applyToPage(JXPage* page, bool cover, quint32 coverBits, bool remeasure)
 {
     for (JXObject* o : page->shapes()) {
         JXShape* s = o->objToShape();
@@ -91,8 +92,9 @@ void applyToPage(JXPage* page, bool cover, quint32 coverBits)
         if (cover)
             dropUserFormats(s, coverBits);
         writeThemeFormats(s);
-        if (JXMMShape* t = s->objToMMShape())
-            t->calcLayout();
+        if (remeasure)
+            if (JXMMShape* t = s->objToMMShape())
+                t->calcLayout();
     }
 }
 
@@ -182,7 +184,7 @@ void JXPage::applyTheme(Theme* theme, bool cover)
     setRainbowModeValue(qBound(0, theme->rainbow, 3));
     setEffectIndex(theme->effectIndex ? 1 : 0);
     themeBackground(this);
-    applyToPage(this, cover, kAllCustom);
+    applyToPage(this, cover, kAllCustom, true);
 }
 
 void JXPage::applyThemeColor(unsigned colorThemeNo, bool cover)
@@ -191,7 +193,7 @@ void JXPage::applyThemeColor(unsigned colorThemeNo, bool cover)
         return;
     setColorThemeNo(int(colorThemeNo));
     themeBackground(this);
-    applyToPage(this, cover, JXShape::CustomFill | JXShape::CustomLine);
+    applyToPage(this, cover, JXShape::CustomFill | JXShape::CustomLine, false);
 }
 
 void JXPage::applyThemeText(unsigned textThemeId, bool cover)
@@ -199,13 +201,13 @@ void JXPage::applyThemeText(unsigned textThemeId, bool cover)
     if (!ThemeManager::instance().textThemeByID(textThemeId))
         return;
     setTextThemeId(textThemeId);
-    applyToPage(this, cover, JXShape::CustomText);
+    applyToPage(this, cover, JXShape::CustomText, true);
 }
 
 void JXPage::applyRainbowMode(int mode, bool cover)
 {
     setRainbowModeValue(qBound(0, mode, 3));
-    applyToPage(this, cover, JXShape::CustomFill);
+    applyToPage(this, cover, JXShape::CustomFill, false);
 }
 
 bool JXPage::existCustomFormat(bool shapes, bool colours, bool texts) const

@@ -20,26 +20,18 @@
 #include "WaterMarkAction.h"
 #include "PageEngine.h"
 #include "RuningLog.h"
+#include "ShapeLook.h"
+#include "ThemeAction.h"
 #include "ThemeManager.h"
 #include "ThemeStyle.h"
 
 #include <QTextCursor>
 #include <QTextEdit>
 #include <functional>
+#include <memory>
 
-struct ItemSnap
-{
-    JXShape* shape = nullptr;
-    JXShapeFormat format;
-    quint32 customBits = 0;
-    int shapeStyle = 1;
-    quint32 branchFlags = 0;
-    JXColor branchColor, branchFill;
-    double branchWeight = 1, branchThickness = 0;
-    int branchDash = 0, branchArrow = 0, connectorStyle = 0, layoutCode = 0;
-    JXTextFormat textFormat;
-    unsigned textFlags = 0;
-};
+// Formats kept by previews (and put back when they end).
+using ItemSnap = ShapeLook;
 
 struct JXView::PreviewState
 {
@@ -59,56 +51,12 @@ struct JXView::PreviewState
 
 static ItemSnap snap(JXShape* s)
 {
-    ItemSnap i;
-    i.shape = s;
-    i.format = s->shapeFormat();
-    i.customBits = s->customFormatBits();
-    i.shapeStyle = s->shapeStyle();
-    if (JXMMShape* t = s->objToMMShape()) {
-        i.branchFlags = t->branchFlags();
-        i.branchColor = t->branchColor();
-        i.branchFill = t->branchFill();
-        i.branchWeight = t->branchWeight();
-        i.branchThickness = t->branchThickness();
-        i.branchDash = t->branchDash();
-        i.branchArrow = t->branchArrow();
-        i.connectorStyle = t->connectorStyle();
-        i.layoutCode = t->layoutCode();
-    }
-    if (JXText* tx = s->text()) {
-        i.textFormat = tx->textFormat();
-        i.textFlags = tx->formatChangeFlags();
-    }
-    return i;
+    return ShapeLook::capture(s);
 }
 
 static void restore(const ItemSnap& i)
 {
-    JXShape* s = i.shape;
-    s->setShapeFormat(i.format);
-    s->setCustomFormatBits(i.customBits);
-    s->setShapeStyle(i.shapeStyle);
-    if (JXMMShape* t = s->objToMMShape()) {
-        t->setBranchColor(i.branchColor);
-        t->setBranchFill(i.branchFill);
-        t->setBranchWeight(i.branchWeight);
-        t->setBranchDash(i.branchDash);
-        t->setBranchArrow(i.branchArrow);
-        t->setBranchThickness(i.branchThickness);
-        t->setBranchFlags(i.branchFlags);
-        t->setConnectorStyle(i.connectorStyle);
-        if (t->layoutCode() != i.layoutCode)
-            t->setLayoutCode(i.layoutCode);
-    }
-    if (JXText* tx = s->text()) {
-        if (tx->textFormat() != i.textFormat) {
-            tx->setTextFormat(i.textFormat, 0xFFFF);
-            tx->textFormatRef() = i.textFormat;
-        }
-        tx->setFormatChangeFlags(i.textFlags);
-    }
-    if (JXMMShape* t = s->objToMMShape())
-        t->calcLayout();
+    i.restore(i.shape);
 }
 
 bool JXView::isPreviewing() const
@@ -628,6 +576,31 @@ bool applyPage(JXView* v, bool pv, int undoKind, const QString& undoName, unsign
     return pushed;
 }
 
+// A theme change: a preview like other page previews; committed, one
+// ThemeAction step holding the looks of the page's shapes.
+bool applyThemeChange(JXView* v, bool pv, int undoKind, const std::function<bool(JXPage*)>& fn)
+{
+    if (pv)
+        return applyPage(v, true, undoKind, QString(), 0, 23, fn);
+    v->endEditing();
+    v->endPreview(true);
+    JXPage* page = v->page();
+    JXDocument* doc = v->document();
+    if (!page || !doc)
+        return false;
+    std::unique_ptr<ThemeAction> action(new ThemeAction(page, ActionManager::undoName(undoKind)));
+    if (!fn(page))
+        return false;
+    JXLayoutMindmap::reLayoutMindMap(page);
+    v->m_inOwnPush = true;
+    doc->actionManager()->addUndoAction(action.release(), true);
+    v->m_inOwnPush = false;
+    if (JXLayoutMindmap::lastExtendChanged())
+        v->raiseEvent(13);
+    v->repaintView();
+    return true;
+}
+
 void remeasureAll(JXPage* page)
 {
     for (JXMMShape* t : page->getMMShapeAll(false))
@@ -731,13 +704,13 @@ void JXView::setUpLayoutAny(bool on, bool, bool, bool)
 }
 
 // >>> themes: the theme's formats are written into the page's objects
-// (JXPage::applyTheme); one step holding the objects' formats
+// (JXPage::applyTheme); one ThemeAction step
 void JXView::changeTheme(unsigned id, bool pv, bool cover)
 {
     Theme* theme = ThemeManager::instance().themeByID(id);
     if (!theme)
         return;
-    applyPage(this, pv, 52, QString(), cover ? 0xFFFF : 0xA002, 23, [theme, cover](JXPage* page) {
+    applyThemeChange(this, pv, 52, [theme, cover](JXPage* page) {
         const bool changed = page->themeId() != theme->id || page->colorThemeNo() != int(theme->colorId)
             || page->textThemeId() != theme->textId || page->rainbowMode() != theme->rainbow
             || page->effectIndex() != theme->effectIndex || (cover && page->existCustomFormat(true, true, true));
@@ -750,7 +723,7 @@ void JXView::changeThemeColor(unsigned id, bool pv, bool cover)
 {
     if (!ThemeManager::instance().colorThemeByNumber(int(id)))
         return;
-    applyPage(this, pv, 54, QString(), cover ? 0xFFFF : 0xA002, 23, [id, cover](JXPage* page) {
+    applyThemeChange(this, pv, 54, [id, cover](JXPage* page) {
         const bool changed = page->colorThemeNo() != int(id) || (cover && page->existCustomFormat(false, true, false));
         page->applyThemeColor(id, cover);
         return changed;
@@ -761,7 +734,7 @@ void JXView::changeThemeText(unsigned id, bool pv, bool cover)
 {
     if (!ThemeManager::instance().textThemeByID(id))
         return;
-    applyPage(this, pv, 55, QString(), cover ? 0xFFFF : 0xA002, 23, [id, cover](JXPage* page) {
+    applyThemeChange(this, pv, 55, [id, cover](JXPage* page) {
         const bool changed = page->textThemeId() != id || (cover && page->existCustomFontFormat());
         page->applyThemeText(id, cover);
         return changed;
@@ -770,7 +743,7 @@ void JXView::changeThemeText(unsigned id, bool pv, bool cover)
 
 void JXView::changeRainbowMode(int mode, bool pv, bool cover)
 {
-    applyPage(this, pv, 58, QString(), cover ? 0xFFFF : 0xA002, 23, [mode, cover](JXPage* page) {
+    applyThemeChange(this, pv, 58, [mode, cover](JXPage* page) {
         const bool changed = page->rainbowMode() != mode || (cover && page->existCustomFormat(false, true, false));
         page->applyRainbowMode(mode, cover);
         return changed;
