@@ -203,6 +203,11 @@ void drawIcon(QPainter* p, int code, const QRectF& r, const QColor& color)
         p->drawPolyline(QPolygonF() << QPointF(c.left() + 2, c.center().y()) << QPointF(c.center().x() - 1, c.bottom() - 2)
                                     << QPointF(c.right() - 1, c.top() + 2));
         break;
+    case 805: // slide: a screen on its stand
+        p->drawRect(c.adjusted(0, 0, 0, -4));
+        p->drawLine(QPointF(c.center().x(), c.bottom() - 4), QPointF(c.center().x(), c.bottom()));
+        p->drawLine(QPointF(c.center().x() - 3, c.bottom()), QPointF(c.center().x() + 3, c.bottom()));
+        break;
     default: // topic link: arrow out of a box
         p->drawRect(c.adjusted(0, 3, -3, 0));
         p->drawLine(c.center(), c.topRight());

@@ -10,6 +10,7 @@
 #include "JXFloat.h"
 #include "JXHyperlink.h"
 #include "JXSelectTool.h"
+#include "JXSlideSheet.h"
 #include "PageEngine.h"
 #include "model_view_fixture.h"
 
@@ -73,6 +74,7 @@ void TestModelFloating::listMenuReportsEntryCode_data()
     QTest::addColumn<int>("firstCode");
     QTest::newRow("hyperlinks") << 803 << int(JXFloatMenu::Hyperlinks) << 3001;
     QTest::newRow("attachments") << 802 << int(JXFloatMenu::Attachments) << 1001;
+    QTest::newRow("slides") << 805 << int(JXFloatMenu::Slides) << 4001;
 }
 
 void TestModelFloating::listMenuReportsEntryCode()
@@ -86,6 +88,11 @@ void TestModelFloating::listMenuReportsEntryCode()
             JXHyperlink* l = f.topic->hyperlinkSheet()->autoAddHyperlink();
             l->name = QStringLiteral("link %1").arg(i);
             l->address = QStringLiteral("https://example.org/%1").arg(i);
+        } else if (button == 805) {
+            JXSlideShow* deck = f.page->slideSheet().createSlideShow(f.page);
+            deck->name = QStringLiteral("Deck %1").arg(i);
+            bool existed = false;
+            QVERIFY(deck->createSlidePageForTopic(f.topic, existed, false));
         } else {
             f.topic->attachmentSheet()->autoAddAttachment()->name = QStringLiteral("file%1.txt").arg(i);
         }
@@ -100,6 +107,8 @@ void TestModelFloating::listMenuReportsEntryCode()
     QCOMPARE(layer->floatingMenu.kind, kind);
     QCOMPARE(layer->floatingMenu.codes, (QVector<int>{firstCode, firstCode + 1, firstCode + 2}));
     QCOMPARE(layer->floatingMenu.texts.size(), 3);
+    if (button == 805)
+        QCOMPARE(layer->floatingMenu.texts.last(), QStringLiteral("Deck 2"));
 
     // the second entry
     const QRectF m = layer->floatingMenu.rect;
