@@ -48,8 +48,8 @@ bool insideFolder(const QString& file, const QString& folder)
     return !f.isEmpty() && !d.isEmpty() && f.startsWith(d + QLatin1Char('/'));
 }
 
-// a reader that refuses document type declarations (no entity expansion)
-bool nextStart(QXmlStreamReader& r)
+// the root element; document type declarations (entity definitions) are refused
+bool rootStart(QXmlStreamReader& r)
 {
     while (!r.atEnd()) {
         r.readNext();
@@ -152,11 +152,11 @@ bool JXLibrary::loadFromFile(const QString& path, const QString&)
     if (!found)
         return false;
     QXmlStreamReader r(xml);
-    if (!nextStart(r) || r.name() != QLatin1String("library"))
+    if (!rootStart(r) || r.name() != QLatin1String("library"))
         return false;
     QVector<JXLibElem*> elems;
     QString name = r.attributes().value(QLatin1String("name")).toString();
-    while (nextStart(r)) {
+    while (r.readNextStartElement()) {
         if (r.name() != QLatin1String("element")) {
             r.skipCurrentElement();
             continue;
@@ -250,16 +250,16 @@ bool JXLibSearch::load(const QString& indexPath)
     if (f.size() > kMaxLibraryFile || !f.open(QIODevice::ReadOnly))
         return false;
     QXmlStreamReader r(&f);
-    if (!nextStart(r) || r.name() != QLatin1String("libindex"))
+    if (!rootStart(r) || r.name() != QLatin1String("libindex"))
         return false;
     QVector<Entry> entries;
-    while (nextStart(r)) {
+    while (r.readNextStartElement()) {
         if (r.name() != QLatin1String("library")) {
             r.skipCurrentElement();
             continue;
         }
         const QString path = r.attributes().value(QLatin1String("path")).toString();
-        while (nextStart(r)) {
+        while (r.readNextStartElement()) {
             if (r.name() == QLatin1String("element")) {
                 const QXmlStreamAttributes a = r.attributes();
                 Entry e;
@@ -386,9 +386,9 @@ void loadNames(QHash<QString, QString>& out)
         if (!f.open(QIODevice::ReadOnly))
             continue;
         QXmlStreamReader r(&f);
-        if (!nextStart(r) || r.name() != QLatin1String("names"))
+        if (!rootStart(r) || r.name() != QLatin1String("names"))
             continue;
-        while (nextStart(r)) {
+        while (r.readNextStartElement()) {
             if (r.name() == QLatin1String("name")) {
                 const QString key = r.attributes().value(QLatin1String("key")).toString();
                 const QString text = r.attributes().value(QLatin1String("text")).toString();

@@ -30,47 +30,66 @@ using namespace JXXml;
 namespace {
 
 // Attributes of the current element by name, with the unknown ones kept apart.
+// Names are string literals (their length is known at compile time). An Attrs
+// shares the reader's attribute list: let it go before the reader moves to the
+// next element, or the reader has to copy the list.
 class Attrs
 {
 public:
-    Attrs(const QXmlStreamReader& r) : m_a(r.attributes()) {}
-    QStringRef get(const char* name) const
+    Attrs(const QXmlStreamReader& r) : m_a(r.attributes())
     {
         for (const auto& a : m_a)
-            if (a.namespaceUri().isEmpty() && a.name() == QLatin1String(name))
-                return a.value();
-        return QStringRef();
+            m_bloom |= bit(a.name());
     }
-    bool has(const char* name) const
-    {
-        for (const auto& a : m_a)
-            if (a.namespaceUri().isEmpty() && a.name() == QLatin1String(name))
-                return true;
-        return false;
-    }
-    double d(const char* n, double def) const { const QStringRef s = get(n); return s.isNull() ? def : toDouble(s, def); }
-    int i(const char* n, int def) const { const QStringRef s = get(n); return s.isNull() ? def : toInt(s, def); }
-    uint u(const char* n, uint def) const { const QStringRef s = get(n); return s.isNull() ? def : toUInt(s, def); }
-    qint64 l(const char* n, qint64 def) const { const QStringRef s = get(n); return s.isNull() ? def : toInt64(s, def); }
-    bool b(const char* n, bool def) const { const QStringRef s = get(n); return s.isNull() ? def : toBool(s); }
-    QString s(const char* n) const { return get(n).toString(); }
+    template <int N> QStringRef get(const char (&n)[N]) const { return find(QLatin1String(n, N - 1)); }
+    QStringRef get(QLatin1String n) const { return find(n); }
+    template <int N> bool has(const char (&n)[N]) const { return !find(QLatin1String(n, N - 1)).isNull(); }
+    template <int N> double d(const char (&n)[N], double def) const { const QStringRef s = get(n); return s.isNull() ? def : toDouble(s, def); }
+    template <int N> int i(const char (&n)[N], int def) const { const QStringRef s = get(n); return s.isNull() ? def : toInt(s, def); }
+    template <int N> uint u(const char (&n)[N], uint def) const { const QStringRef s = get(n); return s.isNull() ? def : toUInt(s, def); }
+    template <int N> qint64 l(const char (&n)[N], qint64 def) const { const QStringRef s = get(n); return s.isNull() ? def : toInt64(s, def); }
+    template <int N> bool b(const char (&n)[N], bool def) const { const QStringRef s = get(n); return s.isNull() ? def : toBool(s); }
+    template <int N> QString s(const char (&n)[N]) const { return get(n).toString(); }
     // keep attributes not in the known list
     void keepUnknown(JXObject* o, std::initializer_list<const char*> known) const
     {
         for (const auto& a : m_a) {
             bool k = false;
-            if (a.namespaceUri().isEmpty())
+            if (a.namespaceUri().isEmpty()) {
+                const QStringRef name = a.name();
+                const QChar first = name.isEmpty() ? QChar() : name.at(0);
                 for (const char* n : known)
-                    if (a.name() == QLatin1String(n)) {
+                    if (first == QLatin1Char(n[0]) && name == QLatin1String(n)) {
                         k = true;
                         break;
                     }
+            }
             if (!k)
                 o->unknownXmlRef().attributes.append(a);
         }
     }
 private:
+    // one bit per name (length, first and last character): most names asked
+    // for are absent and need no comparison at all
+    template <class S> static quint64 bit(const S& n)
+    {
+        const int len = n.size();
+        if (!len)
+            return 1;
+        const uint h = uint(len) * 7u + uint(n.at(0).unicode()) * 3u + uint(n.at(len - 1).unicode());
+        return quint64(1) << (h & 63u);
+    }
+    QStringRef find(QLatin1String name) const
+    {
+        if (!(m_bloom & bit(name)))
+            return QStringRef();
+        for (const auto& a : m_a)
+            if (a.name() == name && a.namespaceUri().isEmpty())
+                return a.value();
+        return QStringRef();
+    }
     QXmlStreamAttributes m_a;
+    quint64 m_bloom = 0;
 };
 
 QPointF pointOf(const QStringRef& s)
@@ -139,7 +158,7 @@ JXLineFormat readLine(QXmlStreamReader& r, JXDocXmlReader::Ctx& c)
     l.cornerRadius = float(a.d("radius", 0));
     l.cap = a.i("cap", 0);
     l.dash = a.i("dash", 0);
-    auto arrow = [&](const char* n, JXArrowHead& h) {
+    auto arrow = [&](QLatin1String n, JXArrowHead& h) {
         const QStringRef s = a.get(n);
         if (s.isEmpty())
             return;
@@ -147,8 +166,8 @@ JXLineFormat readLine(QXmlStreamReader& r, JXDocXmlReader::Ctx& c)
         h.type = qint16(toInt(p.value(0)));
         h.size = toDouble(p.value(1), 6.0);
     };
-    arrow("ba", l.beginArrow);
-    arrow("ea", l.endArrow);
+    arrow(QLatin1String("ba"), l.beginArrow);
+    arrow(QLatin1String("ea"), l.endArrow);
     while (r.readNextStartElement()) {
         if (isName(r, "paint"))
             l.paint = readPaint(r, c);
@@ -387,6 +406,7 @@ void JXDocXmlReader::resetTopic(JXMMShape* t)
 
 void JXDocXmlReader::readTopicInto(QXmlStreamReader& r, Ctx& c, JXMMShape* t, bool readSubTopics)
 {
+    {
     Attrs a(r);
     readGeometry(a, t);
     t->m_layoutCode = qint16(a.i("layout", 0));
@@ -435,6 +455,7 @@ void JXDocXmlReader::readTopicInto(QXmlStreamReader& r, Ctx& c, JXMMShape* t, bo
                       "redirect", "numbering", "depth", "style", "imagePos", "imageBack", "margins",
                       "sector", "conn", "bflags", "barrow", "bdash", "bweight", "bthick", "bcolor",
                       "bfill", "kv", "fb", "wadd", "lineMode", "parent"});
+    }
     t->text()->setHtmlText(QString());
     t->text()->textFormatRef() = JXTextFormat();
 
@@ -635,18 +656,28 @@ void JXDocXmlReader::readOtherInto(QXmlStreamReader& r, Ctx& c, JXItem* item)
 
 JXItem* JXDocXmlReader::readElement(QXmlStreamReader& r, Ctx& c, JXMMShape* parentTopic, bool addToPage)
 {
-    Attrs a(r);
-    const uint storedId = a.u("id", 0);
+    uint storedId = 0;
+    int kind = -1;
+    bool hasParent = false;
+    uint parentId = 0;
+    {
+        const Attrs a(r);
+        storedId = a.u("id", 0);
+        kind = a.i("kind", -1);
+        hasParent = a.has("parent");
+        parentId = a.u("parent", 0);
+    }
     if (isName(r, "topic")) {
-        const int kind = a.i("kind", JXKind::SubTopic);
+        if (kind < 0)
+            kind = JXKind::SubTopic;
         JXMMShape* t = kind == JXKind::Callout ? new JXCallout : new JXMMShape(JXKind::isTopic(kind) ? kind : JXKind::SubTopic);
         if (addToPage) {
             place(c, c.page, t, storedId);
             if (parentTopic) {
                 parentTopic->m_subIds.append(t->id());
                 t->m_parentId = parentTopic->id();
-            } else if (a.has("parent")) {
-                t->m_parentId = mapId(c, a.u("parent", 0));
+            } else if (hasParent) {
+                t->m_parentId = mapId(c, parentId);
             }
         } else {
             t->setId(storedId);
@@ -658,11 +689,11 @@ JXItem* JXDocXmlReader::readElement(QXmlStreamReader& r, Ctx& c, JXMMShape* pare
     if (isName(r, "relationship"))
         item = new JXRelatConnector;
     else if (isName(r, "boundary") || isName(r, "summary"))
-        item = new JXBoundary(a.i("kind", isName(r, "summary") ? JXKind::Summary : JXKind::Boundary));
+        item = new JXBoundary(kind >= 0 ? kind : isName(r, "summary") ? JXKind::Summary : JXKind::Boundary);
     else if (isName(r, "connector"))
         item = new JXMMConnector;
     else if (isName(r, "item")) {
-        JXImage* img = new JXImage(a.i("kind", JXKind::Picture));
+        JXImage* img = new JXImage(kind >= 0 ? kind : JXKind::Picture);
         if (addToPage)
             place(c, c.page, img, storedId);
         else
@@ -805,9 +836,20 @@ void JXDocXmlReader::readPageProps(QXmlStreamReader& r, Ctx& c, JXPage* p, bool 
         rank.reserve(order.size());
         for (int i = 0; i < order.size(); ++i)
             rank.insert(mapId(c, order[i]), i);
-        std::stable_sort(kids.begin(), kids.end(), [&](JXObject* x, JXObject* y) {
-            return rank.value(x->id(), INT_MAX) < rank.value(y->id(), INT_MAX);
-        });
+        // one lookup per object; the common case (already in order) ends there
+        std::vector<std::pair<int, JXObject*>> ranked;
+        ranked.reserve(kids.size());
+        bool sorted = true;
+        for (JXObject* o : kids) {
+            ranked.emplace_back(rank.value(o->id(), INT_MAX), o);
+            sorted = sorted && (ranked.size() < 2 || ranked[ranked.size() - 2].first <= ranked.back().first);
+        }
+        if (!sorted) {
+            std::stable_sort(ranked.begin(), ranked.end(),
+                             [](const std::pair<int, JXObject*>& x, const std::pair<int, JXObject*>& y) { return x.first < y.first; });
+            for (size_t i = 0; i < kids.size(); ++i)
+                kids[i] = ranked[i].second;
+        }
     }
 }
 

@@ -1,0 +1,146 @@
+// The topic ids of each mark follow the page the view shows: marks put on
+// and taken off, deleted branches, undo and redo, page switches and a
+// document opened from its file.
+#include "model_view_fixture.h"
+#include "ActionManager.h"
+#include "JXDocumentIO.h"
+#include "JXMark.h"
+#include "JXMarkData.h"
+#include "JXMarkSheet.h"
+#include "TestConfigDir.h"
+
+#include <QtTest>
+
+namespace {
+QList<uint> idsOf(const QString& group, const QString& mark)
+{
+    JXMarkData* d = JXMarkSheet::getInstance().markByName(group, mark);
+    if (!d)
+        return {QList<uint>{0xFFFFFFFFu}};
+    QList<uint> ids = d->topicIds();
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+QList<uint> sorted(QList<uint> ids)
+{
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+}
+
+class TestModelMarkIds : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        JXMarkSheet::getInstance().clear(true);
+        JXMarkSheet::getInstance().createBuiltInGroups();
+    }
+    void idsFollowEdits();
+    void idsFollowUndoAndDeletion();
+    void idsFollowShownPage();
+    void idsRefilledAfterLoad();
+};
+
+void TestModelMarkIds::idsFollowEdits()
+{
+    MapFixture f;
+    const QVector<JXMMShape*> t = f.build(3, 0);
+    t[0]->addMark(QStringLiteral("flag"), QStringLiteral("red"));
+    QCOMPARE(idsOf("flag", "red"), QList<uint>{t[0]->id()});
+    t[1]->addMark(QStringLiteral("flag"), QStringLiteral("red"));
+    QCOMPARE(idsOf("flag", "red"), sorted({t[0]->id(), t[1]->id()}));
+    QCOMPARE(JXMarkSheet::getInstance().markByName("flag", "red")->shapeCount(), 2);
+    t[0]->removeMark(QStringLiteral("flag"), QStringLiteral("red"));
+    QCOMPARE(idsOf("flag", "red"), QList<uint>{t[1]->id()});
+    // the view's command: exclusive group replaces
+    f.view.selectObject(t[2], false);
+    QVERIFY(f.view.insertMark(QStringLiteral("priority"), QStringLiteral("1"), true));
+    QCOMPARE(idsOf("priority", "1"), QList<uint>{t[2]->id()});
+    QVERIFY(f.view.insertMark(QStringLiteral("priority"), QStringLiteral("2"), true));
+    QCOMPARE(idsOf("priority", "1"), QList<uint>{});
+    QCOMPARE(idsOf("priority", "2"), QList<uint>{t[2]->id()});
+    QVERIFY(f.doc->actionManager()->undo(1));
+    QCOMPARE(idsOf("priority", "1"), QList<uint>{t[2]->id()});
+    QCOMPARE(idsOf("priority", "2"), QList<uint>{});
+    QVERIFY(f.doc->actionManager()->redo(1));
+    QCOMPARE(idsOf("priority", "2"), QList<uint>{t[2]->id()});
+}
+
+void TestModelMarkIds::idsFollowUndoAndDeletion()
+{
+    MapFixture f;
+    const QVector<JXMMShape*> mains = f.build(2, 2);
+    JXMMShape* sub = mains[0]->subShapeAt(1);
+    sub->addMark(QStringLiteral("star"), QStringLiteral("blue"));
+    mains[1]->addMark(QStringLiteral("star"), QStringLiteral("blue"));
+    const uint subId = sub->id();
+    QCOMPARE(idsOf("star", "blue"), sorted({subId, mains[1]->id()}));
+
+    ActionManager::preUndoAction(f.page, 2);
+    ActionManager::addDeletedItem(mains[0]);   // the branch holding `sub`
+    QVERIFY(ActionManager::addUndoAction());
+    QCOMPARE(idsOf("star", "blue"), QList<uint>{mains[1]->id()});
+    QVERIFY(f.doc->actionManager()->undo(1));
+    QCOMPARE(idsOf("star", "blue"), sorted({subId, mains[1]->id()}));
+    QVERIFY(f.doc->actionManager()->redo(1));
+    QCOMPARE(idsOf("star", "blue"), QList<uint>{mains[1]->id()});
+
+    // a recorded content change that takes the mark off, undone
+    ActionManager::preUndoAction(f.page, 27);
+    ActionManager::addChangedItem(mains[1], 0x4000);
+    mains[1]->removeMark(QStringLiteral("star"), QStringLiteral("blue"));
+    QVERIFY(ActionManager::addUndoAction());
+    QCOMPARE(idsOf("star", "blue"), QList<uint>{});
+    QVERIFY(f.doc->actionManager()->undo(1));
+    QCOMPARE(idsOf("star", "blue"), QList<uint>{mains[1]->id()});
+}
+
+void TestModelMarkIds::idsFollowShownPage()
+{
+    MapFixture f;
+    const QVector<JXMMShape*> first = f.build(1, 0);
+    first[0]->addMark(QStringLiteral("smiley"), QStringLiteral("smile"));
+    JXPage* second = f.doc->createPage(-1);
+    auto* root = static_cast<JXMMShape*>(second->createObjectByType(27, true));
+    second->addShape(root, true);
+    JXMMShape* other = root->addSubTopic(nullptr, false, false);
+    other->addMark(QStringLiteral("smiley"), QStringLiteral("smile"));
+    root->addMark(QStringLiteral("smiley"), QStringLiteral("smile"));
+    // only the shown page counts
+    QCOMPARE(idsOf("smiley", "smile"), QList<uint>{first[0]->id()});
+    f.view.setActivePage(second, false, false);
+    QCOMPARE(idsOf("smiley", "smile"), sorted({root->id(), other->id()}));
+    other->removeMark(QStringLiteral("smiley"), QStringLiteral("smile"));
+    QCOMPARE(idsOf("smiley", "smile"), QList<uint>{root->id()});
+    f.view.setActivePage(f.page, false, false);
+    QCOMPARE(idsOf("smiley", "smile"), QList<uint>{first[0]->id()});
+}
+
+void TestModelMarkIds::idsRefilledAfterLoad()
+{
+    TestConfigDir config;
+    QByteArray bytes;
+    uint a = 0, b = 0;
+    {
+        MapFixture f;
+        const QVector<JXMMShape*> t = f.build(3, 0);
+        t[0]->addMark(QStringLiteral("flag"), QStringLiteral("green"));
+        t[2]->addMark(QStringLiteral("flag"), QStringLiteral("green"));
+        a = t[0]->id();
+        b = t[2]->id();
+        QVERIFY(JXDocumentIO::saveBytes(f.doc, bytes, false, nullptr));
+    }
+    QCOMPARE(idsOf("flag", "green"), QList<uint>{});
+    RecordingView view;
+    JXDocument* doc = view.newDocument(true, -1);
+    QCOMPARE(JXDocumentIO::loadBytes(doc, bytes, QString(), nullptr), 0);
+    view.setActDocument(doc, false);
+    QCOMPARE(idsOf("flag", "green"), sorted({a, b}));
+    view.removeDocument(doc);
+    QCOMPARE(idsOf("flag", "green"), QList<uint>{});
+}
+
+QTEST_MAIN(TestModelMarkIds)
+#include "test_model_markids.moc"
