@@ -302,10 +302,26 @@ public:
     void hideWelcomePage();
     void newMapDocument();
     void openDocumentDialog();
+    // Attachment (802) or hyperlink (803) list of a topic, to open one of them.
+    void insertFunctionDialog(int code, class JXOpeObject* object, int index);
+    // Forgets objects the model removed (code 3 of the model events).
+    void dropStalePointers();
+    // Passes a model notice to the outline view when it shows.
+    void updateOutlineView(const QString& notice);
 public slots:
     // The New and Open commands of the ribbon and quick-access bar.
     void newDrawing();
     void open();
+    // The keyboard focus back to the canvas (side panels hand it back).
+    void setViewFocus();
+    // Keeps the floating panels over the canvas after it moved or resized.
+    void updateHoverWidgetPos();
+    // Drops the find results the canvas marks.
+    void clearFindHighlights();
+    // The format page of the side panel for the selection.
+    void styleShapeFormatDialog();
+    // The clip-art library of the side panel.
+    void addClipart();
 private:
     void documentTabChanged(int index);
     void documentTabCloseRequested(int index);

@@ -2,7 +2,9 @@
 #include "MdiView.h"
 
 #include "BrainstormingBar.h"
+#include "CoopRequestManager.h"
 #include "CustomRClickMenu.h"
+#include "InPlaceEditor.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
 #include "JXItem.h"
@@ -12,9 +14,11 @@
 #include "JXText.h"
 #include "JXVersion.h"
 #include "MainWindow.h"
+#include "PanelCall.h"
 #include "PreviewImageLabel.h"
 #include "QtitanRibbon.h"
 #include "RibbonToolTip.h"
+#include "SignInRecord.h"
 #include "TextLabel.h"
 #include "UnitUtil.h"
 
@@ -103,6 +107,8 @@ MdiView::MdiView(QGraphicsScene* scene, QWidget* parent)
 
     if (JXText::s_richEdit)
         JXText::s_richEdit->document()->setDefaultFont(JXVersion::menuFont());
+    m_inPlace = new InPlaceEditor(this);
+    buildWelcomePanel();
 
     m_spaceDownTimer = new QTimer(this);
     connect(m_spaceDownTimer, &QTimer::timeout, this, &MdiView::spaceDownTimeout);
@@ -133,6 +139,9 @@ MdiView::~MdiView()
 
 QString MdiView::currentUserName()
 {
+    const SignInRecord& user = SignInRecord::current();
+    if (user.isValid() && !user.userName.isEmpty())
+        return user.userName;
     const QString home = QStandardPaths::writableLocation(QStandardPaths::HomeLocation);
     const QStringList parts = home.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     return parts.isEmpty() ? QString() : parts.last();
@@ -155,7 +164,7 @@ void MdiView::showTopicTextWidthDialog()
 {
     // The topic text width dialog belongs to the main window's format commands.
     if (m_mainWindow)
-        QMetaObject::invokeMethod(m_mainWindow, "setTopicTextWidth");
+        panelcall::call(m_mainWindow, "setTopicTextWidth");
 }
 
 void MdiView::repaintChanged()
@@ -226,7 +235,8 @@ bool MdiView::isViewFullScreen()
 void MdiView::notifySlideTitle(bool shown)
 {
     if (!shown && m_mainWindow)
-        QMetaObject::invokeMethod(m_mainWindow, "setSlideTitleShow", Q_ARG(bool, false), Q_ARG(void*, nullptr));
+        if (panelcall::has(m_mainWindow, "setSlideTitleShow", 2))
+            QMetaObject::invokeMethod(m_mainWindow, "setSlideTitleShow", Q_ARG(bool, false), Q_ARG(void*, nullptr));
 }
 
 QRect MdiView::visibleSceneRect()
@@ -346,6 +356,20 @@ void MdiView::commitPendingInput()
         ed->setTextCursor(c);
         ed->setFocus(Qt::OtherFocusReason);
     }
+}
+
+void MdiView::uploadCoopImage(QByteArray data, QString name)
+{
+    const SignInRecord& user = SignInRecord::current();
+    if (CoopRequestManager* client = user.isValid() ? CoopRequestManager::instance(this, user.token) : nullptr)
+        client->uploadCanvasImage(data, name);
+}
+
+void MdiView::createCoopFile(QString name, QByteArray data)
+{
+    const SignInRecord& user = SignInRecord::current();
+    if (CoopRequestManager* client = user.isValid() ? CoopRequestManager::instance(this, user.token) : nullptr)
+        client->createCoopFile(name, data);
 }
 
 // ---- picture preview host -------------------------------------------------------

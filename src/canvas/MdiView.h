@@ -55,6 +55,9 @@ public:
     bool warnNewerVersion() override;
     bool askDocumentPassword(QString filePath, QString* password) override;
     void endEditing() override;
+    // Collaboration: pictures of a team document and new team files.
+    void uploadCoopImage(QByteArray data, QString name) override;
+    void createCoopFile(QString name, QByteArray data) override;
 
     // ---- picture preview host ---------------------------------------------
     JXView* canvasJXView() override { return this; }
@@ -119,6 +122,9 @@ public:
     // Acts on the float button the model reported as pressed, then forgets it.
     void dispatchFloatButton();
     void openCommentEditor(JXOpeObject* object, bool onlyIfVisible);
+    // Opens attachment / hyperlink `index` of the topic; false when it has none there.
+    bool openLinkedFile(JXMMShape* topic, int index);
+    bool openHyperlink(JXMMShape* topic, int index);
     bool checkMemory(int limitKB) override;
     void updateCountDisplay(JXPage* page);
 
@@ -165,6 +171,7 @@ public:
 private:
     // Event reactions shared by several codes.
     void refreshActionStates(unsigned mask);
+    void refreshGantt(bool full);
     void refreshMiniToolbar();
     bool centreOnPagePoint(int x, int y);
     void closeTransientEditors();
@@ -172,6 +179,10 @@ private:
     // Text object of the running in-place edit (the model forgets it before
     // it reports the end of editing).
     QPointer<QObject> m_editedText;
+public:
+    class InPlaceEditor* inPlaceEditor() const { return m_inPlace; }
+private:
+    class InPlaceEditor* m_inPlace = nullptr;
 
 public:
     // ---- end model events

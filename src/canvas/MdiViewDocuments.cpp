@@ -12,6 +12,7 @@
 #include "JXRecentFileManager.h"
 #include "JXSelectTool.h"
 #include "MainWindow.h"
+#include "PanelCall.h"
 #include "QtitanRibbon.h"
 #include "RibbonBar.h"
 #include "UnitUtil.h"
@@ -66,6 +67,10 @@ JXDocument* MdiView::newDocument(const QString& filePath)
         // The first map opens centred on its main topic.
         fitSceneToIdealSize();
         scrollToMainTopic(m_page);
+        // The main topic is selected without a selection event: the panels,
+        // the ribbon and the count display follow it here.
+        if (m_selection)
+            onViewEvent(0, NOPOS, NOPOS);
     }
     if (UnitUtil::s_usedMemory > 1000000)
         checkMemory(1300000);
@@ -238,7 +243,8 @@ void MdiView::saveDocument()
 {
     if (!m_document || !m_document->isModified())
         return;
-    if (m_mainWindow && QMetaObject::invokeMethod(m_mainWindow, "save", Q_ARG(int, 4)))
+    if (m_mainWindow && panelcall::has(m_mainWindow, "save", 1)
+        && QMetaObject::invokeMethod(m_mainWindow, "save", Q_ARG(int, 4)))
         return;
     // Without the main window's save command: save to the document's file or ask for one.
     if (!m_document->filePath().isEmpty() && m_document->remotePath.isEmpty()) {
@@ -296,7 +302,7 @@ bool MdiView::askSaveDocument(JXDocument* doc)
         if (answer == 3 || answer < 1 || answer > 3) {
             if (answer == 3 && m_quitRequested) {
                 if (m_mainWindow)
-                    QMetaObject::invokeMethod(m_mainWindow, "sendUpgradeCancel");
+                    panelcall::call(m_mainWindow, "sendUpgradeCancel");
                 m_quitRequested = false;
             }
             return false;
@@ -322,7 +328,8 @@ bool MdiView::askSaveDocument(JXDocument* doc)
                 doc->filePath() + QStringLiteral("\n\n")
                         + tr("The file does not exit. Do you still want to save it to this folder?"),
                 QMessageBox::Yes, QMessageBox::No);
-        if (r == QMessageBox::Yes)
+        // The box answers with the position of the button: 1 is "Yes".
+        if (r == 1)
             return saveTo(QString());
     }
     return true;
@@ -359,7 +366,7 @@ bool MdiView::warnNewerVersion()
     if (r == 3)
         return false;
     m_mainWindow->setCursor(Qt::ArrowCursor);
-    QMetaObject::invokeMethod(m_mainWindow, "checkForUpdate");
+    panelcall::call(m_mainWindow, "checkForUpdate");
     return false;
 }
 

@@ -16,7 +16,9 @@
 #include "JXMarkSheet.h"
 #include "JXMMShape.h"
 #include "JXPage.h"
+#include "JXSlideSheet.h"
 #include "GalleryMenu.h"
+#include "InPlaceEditor.h"
 #include "JXTaskInfo.h"
 #include "JXText.h"
 #include "JXTool.h"
@@ -53,7 +55,9 @@ bool MdiView::onViewEvent(int code, int first, int second)
     switch (code) {
     case 0:
         refreshSidePanels(0, NOPOS, NOPOS);
+        refreshGantt(false);
         refreshActionStates(0xB61F);
+        panelcall::callWith(this, "editNoteFinished", Q_ARG(bool, false), Q_ARG(bool, false));
         updateCountDisplay(nullptr);
         break;
     case 1:
@@ -65,7 +69,10 @@ bool MdiView::onViewEvent(int code, int first, int second)
     case 3:
     case 4:
         setChangeFlags();
+        if (code == 3)
+            m_mainWindow->dropStalePointers();
         refreshSidePanels(4, first, second);
+        refreshGantt(true);
         clearSpaceMoveScrollData(5000, false);
         break;
     case 5:
@@ -74,6 +81,7 @@ bool MdiView::onViewEvent(int code, int first, int second)
     case 6:
         setChangeFlags();
         refreshSidePanels(6, NOPOS, NOPOS);
+        refreshGantt(true);
         if (m_document)
             m_document->setModified(true, false);
         break;
@@ -86,29 +94,44 @@ bool MdiView::onViewEvent(int code, int first, int second)
         refreshActionStates(0x1);
         break;
     case 9:
+        if (m_noteEditor) {
+            if (m_noteEditor->isVisible())
+                panelcall::callWith(this, "editNoteFinished", Q_ARG(bool, true), Q_ARG(bool, false));
+            m_noteEditor = nullptr;
+        }
         closeTransientEditors();
         if (m_document) {
             clearCache();
         } else {
             refreshSidePanels(9, NOPOS, NOPOS);
+            refreshGantt(true);
         }
         refreshActionStates(0x10823);
         break;
     case 10:
+        if (m_noteEditor && m_noteEditor->isVisible())
+            panelcall::callWith(this, "openNoteEditor", Q_ARG(JXMMShape*, nullptr));
         closeTransientEditors();
         clearTempData();
         // The model reports the change kind in first; the new page is the active one.
         if (m_page)
             updateCountDisplay(m_page);
         if (m_document) {
+            m_mainWindow->clearFindHighlights();
             clearCache();
             fitSceneToIdealSize();
             restorePageScroll();
             refreshSidePanels(10, NOPOS, NOPOS);
+            refreshGantt(true);
             m_mainWindow->updateRecentColorGalleries(false);
             refreshActionStates(0xFEDF);
             updateFloatings();
+            // The topic-link pop-ups belong to the old page.
+            for (const char* popup : {"DoubleLinkedDlg", "DoubleLinkedQueryDlg"})
+                if (auto* w = qobject_cast<QWidget*>(panelcall::findByClass(m_mainWindow, popup)))
+                    w->hide();
         }
+        m_mainWindow->updateOutlineView(QStringLiteral("eET_Page_Changed"));
         break;
     case 11:
         clearCache();
@@ -118,6 +141,8 @@ bool MdiView::onViewEvent(int code, int first, int second)
         updateFloatings();
         hideMiniToolbarWhileScrolling();
         refreshActionStates(0x4000);
+        if (m_inPlace)
+            m_inPlace->place();
         break;
     case 12:
         setChangeFlags();
@@ -142,16 +167,28 @@ bool MdiView::onViewEvent(int code, int first, int second)
         break;
     case 16:
         refreshSidePanels(16, NOPOS, NOPOS);
+        refreshGantt(true);
         break;
     case 17:
     case 18:
         refreshSidePanels(code, NOPOS, NOPOS);
+        refreshGantt(false);
         break;
     case 19:
         if (!m_tool->isToolOperating())
             endEditing();
         break;
+    case 20:
+        if (m_page && first == m_page->slideSheet().indexOf(m_page->slideSheet().actSlideShow()))
+            panelcall::callWith(m_mainWindow, "updateSlideItem", Q_ARG(int, first), Q_ARG(int, second));
+        break;
     case 21:
+        if (m_page && first == m_page->slideSheet().indexOf(m_page->slideSheet().actSlideShow())) {
+            const bool showDock = second == 1;
+            // The slides view refreshes its panel; without it the dock still opens.
+            if (!panelcall::callWith(m_mainWindow, "refreshSlidePanel", Q_ARG(bool, showDock)) && showDock)
+                m_mainWindow->closeSlideDockWidget(true);
+        }
         refreshActionStates(0x2000);
         break;
     case 22:
@@ -160,15 +197,18 @@ bool MdiView::onViewEvent(int code, int first, int second)
     case 23:
         setChangeFlags();
         refreshSidePanels(23, NOPOS, NOPOS);
+        refreshGantt(false);
         break;
     case 24:
         setChangeFlags();
         refreshActionStates(0x2);
         refreshSidePanels(24, NOPOS, NOPOS);
+        refreshGantt(true);
         break;
     case 25:
         setChangeFlags();
         refreshSidePanels(25, NOPOS, NOPOS);
+        refreshGantt(false);
         break;
     case 26:
     case 27:
@@ -187,6 +227,8 @@ bool MdiView::onViewEvent(int code, int first, int second)
         break;
     case 30:
         m_editedText = m_editText;
+        if (m_inPlace && m_editText)
+            m_inPlace->begin(m_editText);
         break;
     case 31:
         finishTextEditing(first, second);
@@ -196,6 +238,8 @@ bool MdiView::onViewEvent(int code, int first, int second)
         if (m_tool)
             m_tool->updateScaleEdgeAreas(QVector<QRectF>());
         refreshActionStates(0x8020);
+        if (first == 0 && isViewFullScreen() && m_ideaPanel)
+            panelcall::callWith(m_ideaPanel.data(), "setIdeaSheet", Q_ARG(JXDocument*, m_document), Q_ARG(int, 0));
         s_pagePreviewStale = true;
         if (second != 1)
             s_contentChanged = true;
@@ -227,6 +271,15 @@ void MdiView::refreshSidePanels(int code, int first, int second)
         return;
     m_mainWindow->updateSidePanel(code);
     m_mainWindow->updateSidePanelButtons();
+    if (code == 0 && m_selection && isViewFullScreen() && m_ideaPanel && m_ideaPanel->isVisible())
+        panelcall::call(m_ideaPanel.data(), "updateMarkedIdeas");
+}
+
+void MdiView::refreshGantt(bool full)
+{
+    // The Gantt area refreshes itself when the window has one.
+    if (m_mainWindow)
+        panelcall::callWith(m_mainWindow, "refreshGanttView", Q_ARG(bool, full));
 }
 
 void MdiView::refreshActionStates(unsigned mask)
@@ -264,8 +317,11 @@ void MdiView::closeTransientEditors()
             preview->close();
         }
     }
-    if (m_mainWindow)
+    if (m_mainWindow) {
+        panelcall::callWith(m_mainWindow, "updateShapeComment", Q_ARG(JXMMShape*, nullptr), Q_ARG(bool, false),
+                            Q_ARG(bool, true));
         m_mainWindow->updateEncryptAction();
+    }
     updateCountDisplay(nullptr);
 }
 
@@ -358,6 +414,8 @@ void MdiView::finishTextEditing(int textChanged, int second)
     }
     auto* text = qobject_cast<JXText*>(m_editedText.data());
     m_editedText = nullptr;
+    if (m_inPlace)
+        m_inPlace->finish();
     if (!m_document || !m_page)
         return;
 

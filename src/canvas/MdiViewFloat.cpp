@@ -3,6 +3,9 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QUrl>
 #include <QCursor>
 #include <QScreen>
 #include <QApplication>
@@ -29,6 +32,7 @@
 #include "JXTool.h"
 #include "MainWindow.h"
 #include "OfficeStyle.h"
+#include "PanelCall.h"
 #include "TipWidget.h"
 #include "UnitUtil.h"
 
@@ -80,6 +84,30 @@ bool readProcStatus(MdiView::MemoryCounters& counters)
 bool startDetached(const QString& program, const QStringList& arguments)
 {
     return QProcess::startDetached(program, arguments);
+}
+
+// Files that would run code when handed to the desktop: a map from elsewhere
+// must not start a program through its attachments or links.
+bool isLaunchableFile(const QString& path)
+{
+    static const QStringList kinds{QStringLiteral("desktop"), QStringLiteral("sh"), QStringLiteral("bash"),
+                                   QStringLiteral("run"), QStringLiteral("bin"), QStringLiteral("appimage"),
+                                   QStringLiteral("exe"), QStringLiteral("msi"), QStringLiteral("bat"),
+                                   QStringLiteral("cmd"), QStringLiteral("com"), QStringLiteral("scr"),
+                                   QStringLiteral("jar"), QStringLiteral("py"), QStringLiteral("pl"),
+                                   QStringLiteral("vbs"), QStringLiteral("ps1"), QStringLiteral("lnk")};
+    const QFileInfo info(path);
+    if (kinds.contains(info.suffix().toLower()))
+        return true;
+    return info.isFile() && info.isExecutable();
+}
+
+// Web addresses the browser may open; other schemes are refused.
+bool isWebUrl(const QUrl& url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")
+                             || scheme == QLatin1String("mailto") || scheme == QLatin1String("ftp"));
 }
 
 int pageCountOfOpenDocuments()
@@ -174,14 +202,36 @@ void MdiView::dispatchFloatButton()
         closeMenus = isViewFullScreen();
         break;
     case FloatAction::NoteEditor:
+        // The note editor belongs to the topic content views; skipped without them.
+        panelcall::callWith(this, "openNoteEditor", Q_ARG(JXMMShape*, topic));
+        closeMenus = true;
+        break;
     case FloatAction::OpenAttachment:
-    case FloatAction::AttachmentEditor:
+        openLinkedFile(topic, action.index);
+        closeMenus = true;
+        break;
     case FloatAction::OpenHyperlink:
+        openHyperlink(topic, action.index);
+        closeMenus = true;
+        break;
+    case FloatAction::AttachmentEditor:
     case FloatAction::HyperlinkEditor:
+        if (m_mainWindow)
+            m_mainWindow->insertFunctionDialog(action.kind == FloatAction::AttachmentEditor ? 802 : 803, object, -1);
         closeMenus = true;
         break;
     case FloatAction::TopicSlide:
+        if (m_mainWindow && topic)
+            panelcall::callWith(m_mainWindow, "showTopicSlide", Q_ARG(int, action.index), Q_ARG(JXMMShape*, topic));
+        break;
     case FloatAction::TopicLinkPopup:
+        if (m_mainWindow && topic && m_page) {
+            // Under the button: the topic's place plus its float-button offset, one button lower.
+            const QPointF at = topic->pos() + topic->floatButtonOffset + QPointF(0, JXFloat::s_fbBtnSize);
+            const QPoint global = viewport()->mapToGlobal(pageToViewport(at));
+            panelcall::callWith(m_mainWindow, "showLinkPopup", Q_ARG(JXMMShape*, topic), Q_ARG(QPoint, global));
+        }
+        break;
     case FloatAction::None:
         break;
     }
@@ -191,14 +241,90 @@ void MdiView::dispatchFloatButton()
         viewUpdateTool(pressedTopic->outline(79));
 }
 
+bool MdiView::openLinkedFile(JXMMShape* topic, int index)
+{
+    JXAttachment* attachment = topic && m_mainWindow && topic->hasAttachments()
+                                   ? topic->attachmentSheet()->getAt(index) : nullptr;
+    if (!attachment)
+        return false;
+    const QString path = attachment->path;
+    bool opened = false;
+    if (path.startsWith(QLatin1String("://"))) {
+        const QUrl url(path.mid(3));
+        opened = isWebUrl(url) && QDesktopServices::openUrl(url);
+    } else if (path.endsWith(QLatin1String(".rmfx"), Qt::CaseInsensitive)) {
+        opened = m_mainWindow->openDocumentFile(path, false, -1, false);
+        return true;
+    } else if (isLaunchableFile(path)) {
+        CustomMsgBox::showInformation(this, tr("Open Attach"),
+                                      tr("This file can run programs and is not opened from a map."));
+        return true;
+    } else {
+        opened = QFileInfo::exists(path) && QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    }
+    if (!opened) {
+        CustomMsgBox::showInformation(this, tr("Open Attach"), tr("Open failed, the file are moved or deleted."));
+        return true;
+    }
+    if (m_document)
+        m_document->setModified(true, false);
+    return true;
+}
+
+bool MdiView::openHyperlink(JXMMShape* topic, int index)
+{
+    JXHyperlink* link = topic && m_mainWindow && topic->hasHyperlinks() ? topic->hyperlinkSheet()->getAt(index) : nullptr;
+    if (!link)
+        return false;
+    switch (link->hyperlinkType()) {
+    case 1:
+    case 6: {
+        uint pageId = 0;
+        uint topicId = 0;
+        if (link->targetIds(pageId, topicId))
+            gotoFindShape(pageId, topicId, 0, false);
+        return true;
+    }
+    case 3: {
+        const QUrl url = QUrl::fromUserInput(link->getWebPageUrl());
+        if (!isWebUrl(url) || !QDesktopServices::openUrl(url))
+            CustomMsgBox::showInformation(this, tr("Open Hyperlink"), tr("Open failed, the linked file are moved or deleted!"));
+        return true;
+    }
+    case 2:
+    case 4: {
+        const QString path = link->addressReal(m_document);
+        if (link->hyperlinkType() == 2 && path.endsWith(QLatin1String(".rmfx"), Qt::CaseInsensitive)) {
+            m_mainWindow->openDocumentFile(path, false, -1, false);
+            return true;
+        }
+        if (isLaunchableFile(path)) {
+            CustomMsgBox::showInformation(this, tr("Open Hyperlink"),
+                                          tr("This file can run programs and is not opened from a map."));
+            return true;
+        }
+        if (!QFileInfo::exists(path) || !QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+            CustomMsgBox::showInformation(this, tr("Open Hyperlink"), tr("Open failed, the linked file are moved or deleted!"));
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
 void MdiView::openCommentEditor(JXOpeObject* object, bool onlyIfVisible)
 {
-    Q_UNUSED(onlyIfVisible)
     JXTool* tool = m_tool;
     if (!tool || tool->isToolOperating())
         return;
     endEditing();
     if (JXMMShape* topic = object ? object->objToMMShape() : nullptr) {
+        setCursor(Qt::WaitCursor);
+        // The comment editor belongs to the topic content views; skipped without them.
+        if (m_mainWindow)
+            panelcall::callWith(m_mainWindow, "updateShapeComment", Q_ARG(JXMMShape*, topic),
+                                Q_ARG(bool, onlyIfVisible), Q_ARG(bool, false));
+        setCursor(Qt::ArrowCursor);
         if (object != m_selection)
             tool->selectObject(topic, true);
     }

@@ -9,6 +9,7 @@
 #include "JXSelectTool.h"
 #include "JXText.h"
 #include "MainWindow.h"
+#include "PanelCall.h"
 #include "PreviewImageLabel.h"
 #include "QtitanRibbon.h"
 #include "TextLabel.h"
@@ -461,7 +462,8 @@ void MdiView::escKeyPressHandle()
             return;
         }
     } else if (m_mainWindow) {
-        QMetaObject::invokeMethod(m_mainWindow, "setSlideTitleShow", Q_ARG(bool, false), Q_ARG(void*, nullptr));
+        if (panelcall::has(m_mainWindow, "setSlideTitleShow", 2))
+            QMetaObject::invokeMethod(m_mainWindow, "setSlideTitleShow", Q_ARG(bool, false), Q_ARG(void*, nullptr));
     }
     m_tool->finishOperation(QPointF(0, 0), 0);
     viewUpdateClient(true);

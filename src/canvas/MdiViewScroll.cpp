@@ -2,6 +2,8 @@
 // centring on the main topic and zooming at the cursor.
 #include "MdiView.h"
 
+#include "InPlaceEditor.h"
+
 #include "JXConfig.h"
 #include "JXDocument.h"
 #include "JXLayoutMindmap.h"
@@ -271,9 +273,11 @@ void MdiView::resizeEvent(QResizeEvent* event)
         fitSceneToIdealSize();
         restorePageScroll();
     }
+    if (m_inPlace)
+        m_inPlace->place();
     if (m_mainWindow) {
-        QMetaObject::invokeMethod(m_mainWindow, "updateHoverWidgetPos");
-        QMetaObject::invokeMethod(m_mainWindow, "updateMiniToolbar");
+        m_mainWindow->updateHoverWidgetPos();
+        m_mainWindow->updateMiniToolbar();
     }
     if (m_preview && m_preview->isVisible())
         m_preview->resize(size());

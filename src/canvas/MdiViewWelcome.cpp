@@ -18,7 +18,10 @@ void MdiView::buildWelcomePanel()
     m_welcomePanel = new WelcomePanel(homeMarket, this);
     m_welcomePanel->installEventFilter(this);
     connect(m_welcomePanel, &WelcomePanel::newMapClicked, this, [this] {
-        newDrawing();
+        if (m_mainWindow)
+            m_mainWindow->newDrawing();
+        else
+            newDrawing();
     });
     connect(m_welcomePanel, &WelcomePanel::galleryClicked, this, [this] {
         DataFormat::data_event2("Community", "SL109_Community", "Start_Quick_Community");

@@ -2,6 +2,7 @@
 #include "MainWindow.h"
 
 #include "CustomMsgBox.h"
+#include "InstanceFiles.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
 #include "JXVersion.h"
@@ -32,6 +33,12 @@ int tabOf(QTabBar* bar, JXDocument* doc)
 QString tabTitle(JXDocument* doc)
 {
     return doc->fileName() + (doc->isModified() ? QStringLiteral(" *") : QString());
+}
+
+// Other instances find open documents through the shared list (multi-instance mode only).
+bool sharesDocumentList()
+{
+    return JXDocument::s_config && JXDocument::s_config->multipleInstances;
 }
 }
 
@@ -91,6 +98,8 @@ bool MainWindow::openDocumentFile(const QString& path, bool isCloud, int tabInde
     if (open >= 0) {
         activateDocument(m_mdiView->docByIndex(open));
         restoreCursors();
+        if (sharesDocumentList())
+            InstanceFiles::recordDocument(path, quint64(winId()));
         return true;
     }
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -110,6 +119,8 @@ bool MainWindow::openDocumentFile(const QString& path, bool isCloud, int tabInde
     }
     restoreCursors();
     m_mdiView->setFocus(Qt::OtherFocusReason);
+    if (sharesDocumentList())
+        InstanceFiles::recordDocument(path, quint64(winId()));
     return true;
 }
 
@@ -200,6 +211,8 @@ bool MainWindow::closeDocument(JXDocument* doc)
         return false;
     const bool wasActive = m_mdiView->document() == doc;
     int index = JXView::s_documents.indexOf(doc);
+    if (sharesDocumentList() && !doc->filePath().isEmpty())
+        InstanceFiles::recordDocument(doc->filePath(), 0);
     removeDocumentTab(doc);
     m_mdiView->removeDocument(doc);
     if (wasActive) {

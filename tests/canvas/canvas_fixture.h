@@ -20,9 +20,8 @@ struct CanvasFixture
 
     CanvasFixture()
     {
-        doc = static_cast<JXView&>(view).newDocument(false, -1);
-        view.setActDocument(doc, true);
-        view.addMainIdea();
+        // The program's own path: a new map with its main topic selected.
+        doc = view.newDocument(QString());
     }
     ~CanvasFixture()
     {

@@ -10,7 +10,9 @@
 #include "JXDocument.h"
 #include "JXMMShape.h"
 #include "JXPage.h"
+#include "InstanceFiles.h"
 #include "JXText.h"
+#include "MainWindow.h"
 #include "MdiView.h"
 #include "TestSupport.h"
 
@@ -165,15 +167,47 @@ private slots:
         QVERIFY(!doc->isModified());
     }
 
+    void sharedDocumentListFollowsOpenAndClose_data()
+    {
+        QTest::addColumn<bool>("multipleInstances");
+        QTest::newRow("multi-instance mode") << true;
+        QTest::newRow("single instance") << false;
+    }
+    void sharedDocumentListFollowsOpenAndClose()
+    {
+        QFETCH(bool, multipleInstances);
+        const QString path = savedMap(QStringLiteral("shared.rmfx"), QStringLiteral("Shared"));
+        QVERIFY(!path.isEmpty());
+        JXConfig::instance().multipleInstances = multipleInstances;
+        QFile::remove(InstanceFiles::documentMapPath());
+        MainWindow w;
+        QVERIFY(w.openDocumentFile(path));
+        JXDocument* doc = w.mdiView()->document();
+        QVERIFY(doc);
+        const QByteArray key = path.toUtf8();
+        const QMap<QByteArray, quint64> open = InstanceFiles::readDocumentMap();
+        if (multipleInstances)
+            QCOMPARE(open.value(key), quint64(w.winId()));
+        else
+            QVERIFY(!open.contains(key));
+        QVERIFY(w.closeDocument(doc));
+        QVERIFY(!InstanceFiles::readDocumentMap().contains(key));
+        JXConfig::instance().multipleInstances = false;
+    }
+
     void deletedFileAsksToSaveAgain()
     {
-        QSKIP("the question about a deleted file is not answered through the responder yet");
         const QString path = savedMap(QStringLiteral("kept.rmfx"), QStringLiteral("Kept"));
         QVERIFY(m_view->finishOpenDocument(path, QString(), -1, 0) >= 0);
         JXDocument* doc = m_view->document();
         QVERIFY(QFile::remove(path));
         ModalResponder responder;
-        responder.answer(QMessageBox::Yes);
+        responder.answer("No");
+        QVERIFY(m_view->askSaveDocument(doc));
+        QVERIFY(responder.unanswered().isEmpty());
+        QVERIFY(responder.seen().value(0).contains("The file does not exit."));
+        QVERIFY(!QFile::exists(path));
+        responder.answer("Yes");
         QVERIFY(m_view->askSaveDocument(doc));
         QVERIFY(responder.unanswered().isEmpty());
         QVERIFY(QFile::exists(path));

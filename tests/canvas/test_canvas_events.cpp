@@ -1,3 +1,4 @@
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QtTest>
 
@@ -35,6 +36,80 @@ private slots:
     {
         MdiView::s_suppressEvents = false;
         MdiView::s_pagePreviewStale = false;
+    }
+
+    void centringOnAPoint_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<double>("dx");
+        QTest::addColumn<double>("dy");
+        QTest::addColumn<bool>("noPosition");
+        QTest::addColumn<bool>("suspended");
+        QTest::addColumn<bool>("scrolls");
+        QTest::newRow("13 far") << 13 << 150.0 << 90.0 << false << false << true;
+        QTest::newRow("13 closer than 1.8") << 13 << 0.0 << 0.0 << false << false << false;
+        QTest::newRow("13 no position") << 13 << 150.0 << 90.0 << true << false << false;
+        QTest::newRow("13 while suspended") << 13 << 150.0 << 90.0 << false << true << false;
+        QTest::newRow("14 far") << 14 << -120.0 << 60.0 << false << false << true;
+        QTest::newRow("14 closer than 1.8") << 14 << 0.0 << 0.0 << false << false << false;
+        QTest::newRow("14 just beyond 1.8") << 14 << 2.0 << 1.0 << false << false << true;
+    }
+    void centringOnAPoint()
+    {
+        QFETCH(int, code);
+        QFETCH(double, dx);
+        QFETCH(double, dy);
+        QFETCH(bool, noPosition);
+        QFETCH(bool, suspended);
+        QFETCH(bool, scrolls);
+        CanvasFixture f;
+        f.window.resize(1000, 700);
+        f.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+        f.page()->setPageRect(QRectF(-2000, -1500, 4000, 3000));
+        f.view.fitSceneToIdealSize();
+        f.view.restorePageScroll();
+        const QPointF ratio = f.page()->scrollRatio();
+        const QPointF centre = f.view.ratioToPagePoint(ratio.x(), ratio.y());
+        const QPoint bars(f.view.horizontalScrollBar()->value(), f.view.verticalScrollBar()->value());
+        // Whole page units, as the model reports them.
+        const QPointF target = QPointF(qRound(centre.x()), qRound(centre.y())) + QPointF(dx, dy);
+        f.view.m_updatesSuspended = suspended;
+        QVERIFY(f.view.onViewEvent(code, noPosition ? JXView::NOPOS : qRound(target.x()),
+                                   noPosition ? JXView::NOPOS : qRound(target.y())));
+        f.view.m_updatesSuspended = false;
+        const QPoint after(f.view.horizontalScrollBar()->value(), f.view.verticalScrollBar()->value());
+        QCOMPARE(after != bars, scrolls);
+        if (scrolls) {
+            const QPointF r = f.page()->scrollRatio();
+            const QPointF shown = f.view.ratioToPagePoint(r.x(), r.y());
+            QVERIFY2((shown - QPointF(qRound(target.x()), qRound(target.y()))).manhattanLength() < 2.0,
+                     qPrintable(QStringLiteral("%1,%2").arg(shown.x()).arg(shown.y())));
+        } else {
+            QCOMPARE(f.page()->scrollRatio(), ratio);
+        }
+    }
+
+    void centringWithoutPositionRestoresStoredScroll()
+    {
+        CanvasFixture f;
+        f.window.resize(1000, 700);
+        f.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+        f.page()->setPageRect(QRectF(-2000, -1500, 4000, 3000));
+        f.view.fitSceneToIdealSize();
+        f.view.restorePageScroll();
+        const QPoint bars(f.view.horizontalScrollBar()->value(), f.view.verticalScrollBar()->value());
+        // The page remembers another place than the one shown.
+        f.page()->setScrollRatioValue(QPointF(0.3, 0.7));
+        QVERIFY(f.view.onViewEvent(14, JXView::NOPOS, 40));
+        const QPoint after(f.view.horizontalScrollBar()->value(), f.view.verticalScrollBar()->value());
+        QVERIFY(after != bars);
+        const QRectF sr = f.view.scene()->sceneRect();
+        const QPointF c = f.view.mapToScene(QPoint(qRound(f.view.viewport()->width() * 0.5),
+                                                   qRound(f.view.viewport()->height() * 0.5)));
+        QVERIFY(qAbs(c.x() / sr.width() - 0.3) < 0.01);
+        QVERIFY(qAbs(c.y() / sr.height() - 0.7) < 0.01);
     }
 
     void ignoredWithoutToolWindowOrAfterCrash_data()

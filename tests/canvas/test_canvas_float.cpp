@@ -1,4 +1,6 @@
+#include <QDir>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "JXAttachment.h"
@@ -114,6 +116,63 @@ private slots:
         QVERIFY(!f.view.m_floatPressedObject);
     }
 
+    void attachmentButtonOpensOneOrTheList_data()
+    {
+        QTest::addColumn<int>("attachments");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("seen");
+        QTest::newRow("one attachment opens it") << 1 << 802 << "Open failed, the file are moved or deleted.";
+        QTest::newRow("two attachments: the list") << 2 << 802 << "Attachment";
+        QTest::newRow("second of a list") << 2 << 1002 << "Open failed, the file are moved or deleted.";
+    }
+    void attachmentButtonOpensOneOrTheList()
+    {
+        QFETCH(int, attachments);
+        QFETCH(int, code);
+        QFETCH(QString, seen);
+        CanvasFixture f;
+        JXMMShape* main = f.page()->centerTopic();
+        for (int i = 0; i < attachments; ++i) {
+            JXAttachment* a = main->attachmentSheet()->autoAddAttachment();
+            a->name = QStringLiteral("notes%1.txt").arg(i);
+            // Files that are gone: opening reports it instead of starting a program.
+            a->path = QDir::temp().filePath(QStringLiteral("rf-missing-%1/notes%2.txt").arg(code).arg(i));
+        }
+        f.view.selectObject(main, true);
+        f.view.m_floatButtonCode = code;
+        f.view.m_floatPressedObject = main;
+        ModalResponder responder;
+        responder.answer([](QWidget* box) {
+            if (auto* dialog = qobject_cast<QDialog*>(box))
+                dialog->reject();
+        });
+        f.view.dispatchFloatButton();
+        QCOMPARE(responder.seen().size(), 1);
+        QVERIFY2(responder.seen().value(0).contains(seen), qPrintable(responder.seen().value(0)));
+        QCOMPARE(f.view.m_floatButtonCode, 0);
+        QVERIFY(!f.view.m_floatPressedObject);
+    }
+
+    void launchableAttachmentIsRefused()
+    {
+        CanvasFixture f;
+        JXMMShape* main = f.page()->centerTopic();
+        QTemporaryDir dir;
+        const QString launcher = dir.filePath(QStringLiteral("open-me.desktop"));
+        QFile file(launcher);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[Desktop Entry]\nType=Application\nExec=false\n");
+        file.close();
+        JXAttachment* a = main->attachmentSheet()->autoAddAttachment();
+        a->path = launcher;
+        f.doc->setModified(false, false);
+        ModalResponder responder;
+        responder.answer("OK");
+        QVERIFY(f.view.openLinkedFile(main, 0));
+        QVERIFY(responder.seen().value(0).contains("This file can run programs"));
+        QVERIFY(!f.doc->isModified());
+    }
+
     void memoryGuardAsksOnlyAboveLimitAndPeak_data()
     {
         QTest::addColumn<qint64>("used");
@@ -208,22 +267,36 @@ private slots:
         responder.answer("Restart now");
         responder.answer("Cancel");   // the save question of the close
         QVERIFY(!f.view.checkMemory(1100000));
+        QCOMPARE(responder.pending(), 0);
         QCOMPARE(g_starts, 0);
+        // The refused close drops the request: a later ordinary close does not restart.
+        QVERIFY(!MdiView::isRestartPending());
         f.doc->setModified(false, false);
+        QVERIFY(f.window.close());
+        QVERIFY(!MdiView::startPendingRestart());
+        QCOMPARE(g_starts, 0);
     }
 
     void countDisplay()
     {
-        QSKIP("the status bar shows the page count after a selection event; under investigation");
         CanvasFixture f;
         JXMMShape* main = f.page()->centerTopic();
         QVERIFY(main);
-        f.view.selectObject(main, true);
-        QCOMPARE(f.window.countButton()->text(),
-                 QStringLiteral("[%1 %2]").arg(main->typeNameU()).arg(main->id()));
+        const QString one = QStringLiteral("[%1 %2]").arg(main->typeNameU()).arg(main->id());
+        // A new map starts with its main topic selected, and the count says so.
+        QCOMPARE(f.view.selection(), static_cast<JXOpeObject*>(main));
+        QCOMPARE(f.window.countButton()->text(), one);
         f.view.selectObject(nullptr, true);
         const int topics = f.page()->getShapeCount(false).first;
+        QCOMPARE(topics, 1);
         QCOMPARE(f.window.countButton()->text(), QStringLiteral("Count: %1").arg(topics));
+        f.view.selectObject(main, true);
+        QCOMPARE(f.window.countButton()->text(), one);
+        f.view.insertSubTopic();
+        f.view.insertSubTopic();
+        QVERIFY(f.view.selection() && f.view.selection()->objToMMShape());
+        f.view.selectObject(nullptr, true);
+        QCOMPARE(f.window.countButton()->text(), QStringLiteral("Count: 3"));
     }
 };
 

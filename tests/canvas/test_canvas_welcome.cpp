@@ -96,8 +96,11 @@ private slots:
     {
         MainWindow w;
         MdiView& view = *w.mdiView();
-        view.buildWelcomePanel();
+        // The view is built with the panel as its only layout item.
         QVERIFY(view.welcomePanel());
+        QVERIFY(view.layout());
+        QCOMPARE(view.layout()->count(), 1);
+        QCOMPARE(view.layout()->itemAt(0)->widget(), static_cast<QWidget*>(view.welcomePanel()));
         view.showWelcomePage(true);
         QVERIFY(!view.welcomePanel()->isHidden());
         QVERIFY(view.horizontalScrollBar()->isHidden());
@@ -106,6 +109,22 @@ private slots:
         QVERIFY(view.welcomePanel()->isHidden());
         QVERIFY(!view.horizontalScrollBar()->isHidden());
         QVERIFY(!view.verticalScrollBar()->isHidden());
+    }
+
+    void newMapButtonOpensADocumentWithItsTab()
+    {
+        JXVersion::s_langPackingID = 4;
+        MainWindow w;
+        MdiView& view = *w.mdiView();
+        WelcomePanel* panel = view.welcomePanel();
+        QVERIFY(panel && panel->newMapButton());
+        view.showWelcomePage(true);
+        panel->newMapButton()->click();
+        QVERIFY(view.document());
+        QVERIFY(panel->isHidden());
+        QCOMPARE(w.tabStrip()->count(), 1);
+        view.document()->setModified(false, false);
+        view.removeDocument(view.document());
     }
 
     void skinSwitchRestylesAtOnce_data()

@@ -1,0 +1,122 @@
+// Main window: what the canvas asks of the window (focus, floating panels,
+// find results, attachment and hyperlink lists, model notices to the views).
+#include "MainWindow.h"
+
+#include "JXAttachment.h"
+#include "JXHyperlink.h"
+#include "JXMMShape.h"
+#include "JXOpeObject.h"
+#include "MdiView.h"
+#include "PanelCall.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+void MainWindow::setViewFocus()
+{
+    if (m_mdiView)
+        m_mdiView->setFocus(Qt::OtherFocusReason);
+}
+
+void MainWindow::updateHoverWidgetPos()
+{
+    if (!m_mdiView)
+        return;
+    // Floating panels (marked "hoverPanel") stay inside the canvas.
+    const QRect area(m_mdiView->mapTo(this, QPoint(0, 0)), m_mdiView->size());
+    for (QWidget* w : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (!w->isVisible() || !w->property("hoverPanel").toBool() || w->isWindow())
+            continue;
+        QRect r = w->geometry();
+        r.moveRight(qMin(r.right(), area.right()));
+        r.moveBottom(qMin(r.bottom(), area.bottom()));
+        r.moveLeft(qMax(r.left(), area.left()));
+        r.moveTop(qMax(r.top(), area.top()));
+        if (r.topLeft() != w->pos())
+            w->move(r.topLeft());
+    }
+}
+
+void MainWindow::clearFindHighlights()
+{
+    if (!m_mdiView)
+        return;
+    JXView* view = m_mdiView;
+    view->findResults.clear();
+    view->findPages.clear();
+    view->findIndex = 0;
+    m_mdiView->viewport()->update();
+}
+
+void MainWindow::styleShapeFormatDialog()
+{
+    showSidePanelPage(1);
+}
+
+void MainWindow::addClipart()
+{
+    showSidePanelPage(3);
+}
+
+void MainWindow::insertFunctionDialog(int code, JXOpeObject* object, int index)
+{
+    JXMMShape* topic = object ? object->objToMMShape() : nullptr;
+    if (!m_mdiView || !topic || (code != 802 && code != 803))
+        return;
+    const bool attachments = code == 802;
+    QStringList names;
+    if (attachments) {
+        JXAttachmentSheet* sheet = topic->attachmentSheet();
+        for (int i = 0; sheet && i < sheet->count(); ++i)
+            names << sheet->getAt(i)->name;
+    } else {
+        JXHyperlinkSheet* sheet = topic->hyperlinkSheet();
+        for (int i = 0; sheet && i < sheet->count(); ++i) {
+            const JXHyperlink* link = sheet->getAt(i);
+            names << (link->name.isEmpty() ? link->address : link->name);
+        }
+    }
+    if (names.isEmpty())
+        return;
+
+    QDialog dialog(this);
+    dialog.setObjectName(attachments ? QStringLiteral("attachmentList") : QStringLiteral("hyperlinkList"));
+    dialog.setWindowTitle(attachments ? tr("Attachment") : tr("Hyperlink"));
+    auto* list = new QListWidget(&dialog);
+    list->addItems(names);
+    list->setCurrentRow(qBound(0, index, names.size() - 1));
+    auto* buttons = new QDialogButtonBox(&dialog);
+    QPushButton* openButton = buttons->addButton(tr("Open"), QDialogButtonBox::AcceptRole);
+    buttons->addButton(QDialogButtonBox::Close);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(list);
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    connect(openButton, &QPushButton::clicked, &dialog, &QDialog::accept);
+    connect(list, &QListWidget::itemDoubleClicked, &dialog, &QDialog::accept);
+    if (dialog.exec() != QDialog::Accepted || list->currentRow() < 0)
+        return;
+    const int row = list->currentRow();
+    if (attachments)
+        m_mdiView->openLinkedFile(topic, row);
+    else
+        m_mdiView->openHyperlink(topic, row);
+}
+
+void MainWindow::dropStalePointers()
+{
+    // The traversal view, the task panel and the slide player each forget
+    // what the model removed; absent ones are skipped.
+    for (const char* className : {"FullTravelView", "TaskinFmtWidget", "SlideShowPlayer"})
+        panelcall::call(panelcall::findByClass(this, className), "dropStalePointers");
+}
+
+void MainWindow::updateOutlineView(const QString& notice)
+{
+    auto* outline = qobject_cast<QWidget*>(panelcall::findByClass(this, "CefOutlineView"));
+    if (outline && outline->isVisible())
+        panelcall::callWith(outline, "cefOutlineSlot", Q_ARG(QString, notice));
+}
