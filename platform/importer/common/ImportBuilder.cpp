@@ -147,6 +147,8 @@ void PageBuilder::fillTopic(JXMMShape* t, const ImpTopic& src)
                         src.numberingDepth >= 200 ? 200 : qBound(1, src.numberingDepth, 4));
     if (src.folded && !src.children.empty())
         t->setCollapsed(true);
+    if (src.side != 0)
+        t->setMapSide(src.side);
     t->calcLayout();
 }
 
@@ -348,7 +350,7 @@ int PageBuilder::build(const ImpSheet& sheet)
     resolveLinks();
 
 #ifdef RF_IMPORT_HAVE_LAYOUT
-    JXLayoutMindmap::placeAllShapes(m_page);
+    m_page->placeAllShapes();
     if (!unplaced.isEmpty() && root) {
         // floating topics without a position go below the map, one under another
         QRectF area = root->m_branchRect.isNull() ? root->rect() : root->m_branchRect;
@@ -360,7 +362,7 @@ int PageBuilder::build(const ImpSheet& sheet)
         }
         JXLayoutMindmap::reLayoutMindMap(m_page);
     }
-    JXLayoutMindmap::extendPage(m_page);
+    m_page->extendPage();
 #else
     double y = 300;
     for (JXMMShape* t : unplaced) {

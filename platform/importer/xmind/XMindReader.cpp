@@ -192,6 +192,18 @@ struct XMindCommon
     }
 };
 
+// An unbalanced map gives the number of main topics on the right; the others
+// go to the left.
+static void sidesFromRightNumber(ImpTopic& root, const QString& rightNumber)
+{
+    bool ok = false;
+    const int n = rightNumber.trimmed().toInt(&ok);
+    if (!ok || n < 0)
+        return;
+    for (size_t k = 0; k < root.children.size(); ++k)
+        root.children[k]->side = int(k) < n ? 1 : -1;
+}
+
 // ---- XMind 2020 and later: content.json -------------------------------------
 
 struct XMindJson : XMindCommon
@@ -296,6 +308,17 @@ struct XMindJson : XMindCommon
             return false;
         sh->layoutCode = sh->root->layoutCode;
         sh->root->layoutCode = 0;
+        for (const QJsonValue& e : root.value(QStringLiteral("extensions")).toArray()) {
+            const QJsonObject ext = e.toObject();
+            if (ext.value(QStringLiteral("provider")).toString() != QLatin1String("org.xmind.ui.map.unbalanced"))
+                continue;
+            const QJsonValue content = ext.value(QStringLiteral("content"));
+            for (const QJsonValue& c : content.toArray())
+                if (c.toObject().value(QStringLiteral("name")).toString() == QLatin1String("right-number"))
+                    sidesFromRightNumber(*sh->root, c.toObject().value(QStringLiteral("content")).toVariant().toString());
+            if (content.isObject() && content.toObject().contains(QStringLiteral("right-number")))
+                sidesFromRightNumber(*sh->root, content.toObject().value(QStringLiteral("right-number")).toVariant().toString());
+        }
         for (const QJsonValue& v : s.value(QStringLiteral("relationships")).toArray()) {
             const QJsonObject r = v.toObject();
             sh->relations.append({r.value(QStringLiteral("end1Id")).toString(), r.value(QStringLiteral("end2Id")).toString(),
@@ -395,6 +418,12 @@ struct XMindXml : XMindCommon
             return false;
         sh->layoutCode = sh->root->layoutCode;
         sh->root->layoutCode = 0;
+        if (const XmlNode* exts = root->child(QStringLiteral("extensions")))
+            for (const XmlNode* ext : exts->children(QStringLiteral("extension")))
+                if (ext->attr(QStringLiteral("provider")) == QLatin1String("org.xmind.ui.map.unbalanced"))
+                    if (const XmlNode* content = ext->child(QStringLiteral("content")))
+                        if (const XmlNode* right = content->child(QStringLiteral("right-number")))
+                            sidesFromRightNumber(*sh->root, right->innerText());
         if (const XmlNode* rels = s->child(QStringLiteral("relationships")))
             for (const XmlNode* r : rels->children(QStringLiteral("relationship")))
                 sh->relations.append({r->attr(QStringLiteral("end1")), r->attr(QStringLiteral("end2")), title(r)});

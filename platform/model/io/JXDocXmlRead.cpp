@@ -449,15 +449,19 @@ void JXDocXmlReader::readTopicInto(QXmlStreamReader& r, Ctx& c, JXMMShape* t, bo
     }
     t->floatButtonOffset = a.has("fb") ? pointOf(a.get("fb")) : QPointF();
     t->widthAddition = a.d("wadd", 0);
+    t->setMapSide(a.i("side", 0)); // layout: map side (1 right, -1 left)
     if (JXCallout* co = t->objToCallout())
         co->calloutLineMode = a.b("lineMode", false);
     a.keepUnknown(t, {"id", "kind", "x", "y", "w", "h", "layout", "collapsed", "drilled", "drillTo",
                       "redirect", "numbering", "depth", "style", "imagePos", "imageBack", "margins",
                       "sector", "conn", "bflags", "barrow", "bdash", "bweight", "bthick", "bcolor",
-                      "bfill", "kv", "fb", "wadd", "lineMode", "parent"});
+                      "bfill", "kv", "fb", "wadd", "lineMode", "parent", "side"});
     }
-    t->text()->setHtmlText(QString());
-    t->text()->textFormatRef() = JXTextFormat();
+    if (!readSubTopics) {
+        // a topic restored in place starts from an empty text (a new one has it)
+        t->text()->setHtmlText(QString());
+        t->text()->textFormatRef() = JXTextFormat();
+    }
 
     while (r.readNextStartElement()) {
         if (isName(r, "text")) {

@@ -281,6 +281,7 @@ void JXDocXmlWriter::writeTopicBody(QXmlStreamWriter& w, const JXMMShape* t, JXR
     writeGeometry(w, t);
     if (t->m_layoutCode) w.writeAttribute(QStringLiteral("layout"), num(int(t->m_layoutCode)));
     if (t->m_collapsed) w.writeAttribute(QStringLiteral("collapsed"), flag(true));
+    if (t->mapSide()) w.writeAttribute(QStringLiteral("side"), num(t->mapSide())); // layout: map side
     if (t->m_drilled) w.writeAttribute(QStringLiteral("drilled"), flag(true));
     if (t->m_drilledTopicId) w.writeAttribute(QStringLiteral("drillTo"), num(t->m_drilledTopicId));
     if (t->m_redirectId) w.writeAttribute(QStringLiteral("redirect"), num(t->m_redirectId));

@@ -89,14 +89,15 @@ void layoutParams(const JXPage* page, LayoutParams& prm)
         prm.timelineTurnWidth = d->timelineTurnWidth;
 }
 
-// Objects whose geometry follows topics: boundaries, summaries, relationships, callouts.
+// Objects whose geometry follows topics: boundaries, summaries, relationships.
 void placeDependents(JXPage* page, PageEngine* e, QRectF& dirty)
 {
-    for (int k = 0; k < page->childCount(); ++k) {
-        JXObject* o = page->childAt(k);
-        if (!o)
-            continue;
+    for (JXObject* o : e->dependents()) {
         const int type = o->type();
+        if (type != 33 && type != 34 && type != 37)
+            continue;
+        if (!o->parentObj() || !o->parentObj()->isPageObject())
+            continue;
         if (type == 33 || type == 34) {
             auto* b = static_cast<JXBoundary*>(o);
             QRectF u;
@@ -123,7 +124,7 @@ void placeDependents(JXPage* page, PageEngine* e, QRectF& dirty)
                 dirty |= r;
             }
             e->indexObject(b);
-        } else if (type == 37) {
+        } else {
             auto* rel = static_cast<JXRelatConnector*>(o);
             JXItem* a = rel->fromItem();
             JXItem* b = rel->toItem();
@@ -150,30 +151,41 @@ void placeDependents(JXPage* page, PageEngine* e, QRectF& dirty)
     }
 }
 
-void layoutCallouts(JXPage* page, PageEngine* e, const LayoutParams& prm, QRectF& dirty)
+// Callouts outside the layout: above the host's top-right corner. Those the
+// layout placed only get their line and their index entry here. A callout
+// of a hidden host is hidden too.
+void layoutCallouts(JXPage* page, PageEngine* e, QRectF& dirty)
 {
-    for (int k = 0; k < page->childCount(); ++k) {
-        JXObject* o = page->childAt(k);
-        if (!o || o->type() != 32)
+    Q_UNUSED(page);
+    for (JXObject* o : e->dependents()) {
+        if (o->type() != 32 || !o->parentObj() || !o->parentObj()->isPageObject())
             continue;
         auto* c = static_cast<JXMMShape*>(o);
         JXMMShape* host = c->parentShape();
         if (!host)
             continue;
-        if (c->m_layoutDirty || c->size().isEmpty()) {
-            c->setSize(measureTopicSize(c));
-            c->m_layoutDirty = false;
+        if (e->nodeOf(c) < 0) {
+            if (c->m_layoutDirty || c->size().isEmpty()) {
+                c->setSize(measureTopicSize(c));
+                c->m_layoutDirty = false;
+            }
+            const QPointF pos(host->rect().right() - 12, host->rect().top() - c->size().height() - 18);
+            if (c->pos() != pos) {
+                dirty |= c->rect();
+                c->setPin(pos);
+                dirty |= c->rect();
+            }
         }
-        const QPointF pos(host->rect().right() - 12, host->rect().top() - c->size().height() - 18);
-        if (c->pos() != pos) {
-            dirty |= c->rect();
-            c->setPin(pos);
-            dirty |= c->rect();
-        }
-        Q_UNUSED(prm);
         c->m_connectorFrom = host->rect().center();
         c->m_connectorTo = c->rect().center();
-        e->indexObject(c);
+        const bool hostShown = e->grid.contains(host);
+        if (hostShown != e->grid.contains(c) || hostShown) {
+            dirty |= e->indexRectOf(c);
+            if (hostShown)
+                e->indexObject(c);
+            else
+                e->unindexObject(c);
+        }
     }
 }
 
@@ -185,7 +197,8 @@ void layoutPage(JXPage* page, bool full)
     PageEngine* e = PageEngine::of(page);
     const bool firstTime = (e->grid.count() == 0 && e->tree.count() == 0) || e->fullPass;
     e->fullPass = false;
-    const std::vector<JXMMShape*> roots = e->sync(full);
+    const std::vector<JXMMShape*> roots = e->sync(full, firstTime);
+    e->writingBack = true;
     LayoutParams prm;
     layoutParams(page, prm);
     QRectF dirty;
@@ -193,7 +206,31 @@ void layoutPage(JXPage* page, bool full)
     JXMMShape* center = page->centerTopic(true);
     JXMMShape* drilled = center && center->drilledTopicId() ? page->getMMShapeByID(center->drilledTopicId()) : nullptr;
 
+    // Nodes placed or measured in this pass, marked by stamp.
+    if (++e->stampNow == 0) {
+        std::fill(e->stamp.begin(), e->stamp.end(), 0);
+        e->stampNow = 1;
+    }
+    const quint32 now = e->stampNow;
+    if (e->stamp.size() < size_t(e->tree.count()))
+        e->stamp.resize(size_t(e->tree.count()), 0);
+    // bit 0: changed (moved or measured); measured nodes also get bit 1
     std::vector<int> changed;
+    QSet<int> measuredSet;
+    auto collect = [&]() {
+        for (int n : e->tree.moved())
+            if (e->stamp[size_t(n)] != now) {
+                e->stamp[size_t(n)] = now;
+                changed.push_back(n);
+            }
+        for (int n : e->tree.measuredNodes()) {
+            measuredSet.insert(n);
+            if (e->stamp[size_t(n)] != now) {
+                e->stamp[size_t(n)] = now;
+                changed.push_back(n);
+            }
+        }
+    };
     for (JXMMShape* r : roots) {
         int node = e->nodeOf(r);
         if (node < 0)
@@ -209,68 +246,98 @@ void layoutPage(JXPage* page, bool full)
                 e->tree.node(dn).parent = -1;
                 s_measured += e->tree.layout(dn, prm, JXLayoutMindmap::rootRule(page, center), &p);
                 e->tree.node(dn).parent = parent;
-                changed.insert(changed.end(), e->tree.moved().begin(), e->tree.moved().end());
-                changed.insert(changed.end(), e->tree.measuredNodes().begin(), e->tree.measuredNodes().end());
+                collect();
                 continue;
             }
         }
         s_measured += e->tree.layout(node, prm, JXLayoutMindmap::rootRule(page, r), &rootPos);
-        changed.insert(changed.end(), e->tree.moved().begin(), e->tree.moved().end());
-        changed.insert(changed.end(), e->tree.measuredNodes().begin(), e->tree.measuredNodes().end());
-        if (page->isLayoutAny() || e->tree.node(node).rule == Freedom) {
-            // free layouts remember where each topic landed
-        }
+        collect();
     }
 
     // Write positions, extents and connector ends back to the topics.
-    std::sort(changed.begin(), changed.end());
-    changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
-    std::vector<char> isChanged(size_t(e->tree.count()), 0);
-    for (int n : changed)
-        if (n >= 0 && n < e->tree.count())
-            isChanged[size_t(n)] = 1;
-    for (int n : changed) {
+    auto connectorOf = [&](int n, JXMMShape* t) {
+        const LayoutNode& ln = e->tree.node(n);
+        if (ln.parent < 0) {
+            t->m_connectorFrom = t->m_connectorTo = QPointF();
+            return;
+        }
+        if (t->type() == 32) {
+            // a callout's line runs between the centres
+            if (JXMMShape* host = e->topicOf(ln.parent)) {
+                t->m_connectorFrom = host->rect().center();
+                t->m_connectorTo = t->rect().center();
+            }
+            return;
+        }
+        QPointF a, b;
+        connectorEnds(e->tree, ln.parent, n, a, b);
+        t->m_connectorFrom = a;
+        t->m_connectorTo = b;
+    };
+    for (size_t k = 0; k < changed.size(); ++k) {
+        // topics lie all over the heap: ask for the next ones early
+        if (k + 6 < changed.size())
+            if (const JXMMShape* ahead = e->topicOf(changed[k + 6])) {
+                __builtin_prefetch(ahead);
+                __builtin_prefetch(reinterpret_cast<const char*>(ahead) + 64);
+                __builtin_prefetch(&ahead->m_branchRect);
+                __builtin_prefetch(&ahead->m_connectorTo);
+            }
+        const int n = changed[k];
         JXMMShape* t = e->topicOf(n);
         if (!t)
             continue;
         const LayoutNode& ln = e->tree.node(n);
-        const QRectF oldIndex = e->grid.contains(t) ? e->indexRectOf(t) : QRectF();
+        // The repaint area: a branch that moved as a whole is covered by its
+        // old and new extent; its descendants add nothing.
+        const bool top = ln.parent < 0 || e->stamp[size_t(ln.parent)] != now;
+        if (top && !t->m_branchRect.isNull())
+            dirty |= t->m_branchRect.adjusted(-16, -16, 16, 16);
         if (t->pos() != ln.pos)
             t->setPin(ln.pos);
         if (t->size() != ln.size)
             t->setSize(ln.size);
         t->m_branchRect = ln.extent.translated(ln.pos);
+        if (top)
+            dirty |= t->m_branchRect.adjusted(-16, -16, 16, 16);
         t->m_layoutSide = qint8(ln.side);
-        if (ln.parent >= 0) {
-            QPointF a, b;
-            connectorEnds(e->tree, ln.parent, n, a, b);
-            t->m_connectorFrom = a;
-            t->m_connectorTo = b;
-        } else {
-            t->m_connectorFrom = t->m_connectorTo = QPointF();
-        }
-        // Children's connectors start on this topic.
-        for (int c : ln.children) {
+        connectorOf(n, t);
+        // Children's connectors start on this topic: those that did not move
+        // themselves are done here.
+        auto follow = [&](int c) {
+            if (c < 0 || e->stamp[size_t(c)] == now)
+                return;
             JXMMShape* ct = e->topicOf(c);
             if (!ct)
-                continue;
-            QPointF a, b;
-            connectorEnds(e->tree, n, c, a, b);
-            if (ct->m_connectorFrom != a || ct->m_connectorTo != b) {
-                ct->m_connectorFrom = a;
-                ct->m_connectorTo = b;
-                // changed children are indexed at their new place below
-                if (!isChanged[size_t(c)] && e->grid.contains(ct))
-                    e->indexObject(ct);
+                return;
+            const QPointF from = ct->m_connectorFrom, to = ct->m_connectorTo;
+            connectorOf(c, ct);
+            if ((ct->m_connectorFrom != from || ct->m_connectorTo != to) && e->grid.contains(ct)) {
+                dirty |= e->indexRectOf(ct);
+                e->indexObject(ct);
+                dirty |= e->indexRectOf(ct);
             }
+        };
+        if (!ln.collapsed)
+            for (int c : ln.children)
+                follow(c);
+        for (int c : ln.callouts)
+            follow(c);
+        if ((t->opeFlags() & JXOpeObject::Hidden) || t->size().isEmpty()) {
+            e->unindexObject(t);
+        } else {
+            const QRectF r = e->indexRectOf(t);
+            QRectF old;
+            if (e->grid.move(t, r, old) && top)
+                dirty |= old | r;   // its line to the parent lies outside the branch
         }
-        dirty |= oldIndex;
-        e->indexObject(t);
-        dirty |= e->indexRectOf(t);
     }
 
-    // Visibility: topics inside collapsed branches leave the index; shown ones enter it.
-    if (full || firstTime || !changed.empty()) {
+    // Visibility: topics inside collapsed branches leave the index; shown ones
+    // enter it. Only branches whose structure was measured again, or whose
+    // visibility changed, are walked.
+    {
+        const bool everything = full || firstTime;
         const bool drilledPage = drilled != nullptr;
         std::vector<std::pair<JXMMShape*, bool>> stack;
         for (JXMMShape* r : roots)
@@ -281,26 +348,18 @@ void layoutPage(JXPage* page, bool full)
             const bool inIndex = e->grid.contains(t);
             // visibility follows from the parent; drill-down needs the full test
             const bool show = visible && !(t->opeFlags() & JXOpeObject::Hidden) && (!drilledPage || !t->isHidden(true));
-            if (show != inIndex || (show && e->pendingAdds.contains(t))) {
+            const bool turned = show != inIndex || (show && e->pendingAdds.contains(t));
+            if (turned) {
                 if (show)
                     e->indexObject(t);
                 else
                     e->unindexObject(t);
                 dirty |= e->indexRectOf(t);
             }
-            const bool childVisible = show && !t->isCollapsed();
-            // Clean, unchanged subtrees keep their state.
             const int n = e->nodeOf(t);
-            if (!full && !firstTime && n >= 0 && childVisible && inIndex && show && !isChanged[size_t(n)]) {
-                bool anyHiddenChange = false;
-                for (int c : e->tree.node(n).children)
-                    if (JXMMShape* ct = e->topicOf(c); ct && !e->grid.contains(ct)) {
-                        anyHiddenChange = true;
-                        break;
-                    }
-                if (!anyHiddenChange)
-                    continue;
-            }
+            if (!everything && !turned && (n < 0 || !measuredSet.contains(n)))
+                continue;
+            const bool childVisible = show && !t->isCollapsed();
             for (uint id : t->subIds())
                 if (JXMMShape* c = page->getMMShapeByID(id))
                     if (c->type() != 32)
@@ -308,14 +367,16 @@ void layoutPage(JXPage* page, bool full)
         }
     }
 
-    layoutCallouts(page, e, prm, dirty);
+    layoutCallouts(page, e, dirty);
     placeDependents(page, e, dirty);
     // Free pictures and anything else added since the last layout.
     for (JXObject* o : e->pendingAdds)
         if (JXOpeObject* op = o->objToOpeObject())
             if (page->isInPage(op) && op->type() != 36 && op->type() != 26 && !(op->objToMMShape() == nullptr && op->type() == 25 && op->parentObj() != page))
-                e->indexObject(op);
+                if (!op->objToMMShape())
+                    e->indexObject(op);
     e->pendingAdds.clear();
+    e->writingBack = false;
     if (!dirty.isNull())
         page->addDirtyRect(dirty);
     s_extendChanged = JXLayoutMindmap::extendPage(page);
@@ -400,6 +461,24 @@ QRectF JXLayoutMindmap::contentRect(JXPage* page)
     QRectF content;
     if (!page)
         return content;
+    if (PageEngine* e = PageEngine::peek(page); e && e->tree.count() > 0) {
+        // the engine's lists: no walk over every object of the page
+        JXMMShape* center = page->centerTopic(true);
+        auto add = [&content](JXMMShape* r) {
+            if (r && !r->isHidden(true))
+                content |= r->m_branchRect.isNull() ? r->rect() : r->m_branchRect;
+        };
+        add(center);
+        for (JXMMShape* r : e->roots())
+            if (r != center)
+                add(r);
+        for (JXObject* o : e->dependents())
+            if (o->parentObj() && o->parentObj()->isPageObject())
+                if (JXOpeObject* op = o->objToOpeObject())
+                    if (!op->isHidden(true) && !op->size().isEmpty())
+                        content |= op->rect();
+        return content;
+    }
     for (JXMMShape* r : page->topMMShapes())
         if (!r->isHidden(true))
             content |= r->m_branchRect.isNull() ? r->rect() : r->m_branchRect;

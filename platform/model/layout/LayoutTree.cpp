@@ -66,6 +66,8 @@ void LayoutTree::removeSubtree(int i)
         auto& sums = node(p).summaries;
         sums.erase(std::remove_if(sums.begin(), sums.end(), [i](const SummaryGroup& g) { return g.node == i; }),
                    sums.end());
+        auto& cos = node(p).callouts;
+        cos.erase(std::remove(cos.begin(), cos.end(), i), cos.end());
         markDirty(p);
     }
     std::vector<int> stack{i};
@@ -79,6 +81,9 @@ void LayoutTree::removeSubtree(int i)
         for (const auto& g : node(k).summaries)
             if (g.node >= 0 && isAlive(g.node) && node(g.node).parent == k)
                 stack.push_back(g.node);
+        for (int c : node(k).callouts)
+            if (isAlive(c) && node(c).parent == k)
+                stack.push_back(c);
         m_alive[size_t(k)] = 0;
         m_nodes[size_t(k)] = LayoutNode();
         m_free.push_back(k);
@@ -198,6 +203,7 @@ private:
     void radial(int i, int rule);
     void summaries(int i, int dir);
     void finishExtent(int i);
+    void callouts(int i, int rule, bool grow);
 
     QRectF childBox(int i, size_t k)
     {
@@ -224,9 +230,11 @@ void LayoutRules::measure(int i, int rule)
     n.offsets.assign(n.children.size(), QPointF());
     n.summaryOffsets.assign(n.summaries.size(), QPointF());
     n.extent = QRectF(QPointF(0, 0), n.size);
+    n.calloutOffsets.assign(n.callouts.size(), QPointF());
     if (n.collapsed || n.children.empty()) {
         for (size_t g = 0; g < n.summaries.size(); ++g)
             n.summaries[g].braceRect = QRectF();
+        callouts(i, rule, true);
         return;
     }
     switch (rule) {
@@ -302,6 +310,59 @@ void LayoutRules::measure(int i, int rule)
         break;
     }
     finishExtent(i);
+    callouts(i, rule, true);
+}
+
+// Callouts of a node stand beside it on the side away from its children
+// (above, or below when the branch grows upwards), lifted clear of every box
+// of the subtree under them; the extent then takes them in.
+void LayoutRules::callouts(int i, int rule, bool grow)
+{
+    LayoutNode& n = N(i);
+    n.calloutOffsets.assign(n.callouts.size(), QPointF());
+    if (n.callouts.empty())
+        return;
+    const bool below = rule == Top || rule == ReverseTreeMap || rule == ReverseRightTreeMap
+        || rule == ReverseLeftTreeMap || rule == TimeTreeUp;
+    int hdir = 0; // 1: align right edges (children on the right), -1: left edges
+    if (rule == Right || rule == Freedom || !isKnownCode(rule))
+        hdir = 1;
+    else if (rule == Left)
+        hdir = -1;
+    const double gap = prm.calloutGap;
+    const double w = n.size.width(), h = n.size.height();
+    std::vector<QRectF> boxes;
+    if (!n.collapsed) {
+        for (size_t k = 0; k < n.children.size() && k < n.offsets.size(); ++k)
+            boxes.push_back(childBox(i, k));
+        for (size_t g = 0; g < n.summaries.size() && g < n.summaryOffsets.size(); ++g) {
+            const SummaryGroup& sg = n.summaries[g];
+            if (sg.node < 0 || sg.braceRect.isNull())
+                continue;
+            boxes.push_back(sg.braceRect);
+            boxes.push_back(N(sg.node).extent.translated(n.summaryOffsets[g]));
+        }
+    }
+    for (size_t k = 0; k < n.callouts.size(); ++k) {
+        const int c = n.callouts[k];
+        measure(c, Right);
+        const QSizeF cs = N(c).extent.size();
+        const double x = hdir > 0 ? w - cs.width() : hdir < 0 ? 0 : (w - cs.width()) / 2;
+        double edge = below ? h : 0;
+        for (const QRectF& b : boxes) {
+            if (b.right() + gap <= x || b.left() - gap >= x + cs.width())
+                continue;
+            edge = below ? std::max(edge, b.bottom()) : std::min(edge, b.top());
+        }
+        const double y = below ? edge + gap : edge - gap - cs.height();
+        const QPointF off(x - N(c).extent.left(), y - N(c).extent.top());
+        N(i).calloutOffsets[k] = off;
+        N(c).attach = AttachCentre;
+        const QRectF box = N(c).extent.translated(off);
+        boxes.push_back(box);
+        if (grow)
+            N(i).extent |= box;
+    }
 }
 
 void LayoutRules::finishExtent(int i)
@@ -513,8 +574,18 @@ void LayoutRules::mapSides(int i, bool leftFirst)
         measureChild(c, prev);
     }
     std::vector<int> right, left;
+    // Children with a side of their own go there; the others balance the
+    // heights, counting the fixed ones from the start.
     double hr = 0, hl = 0;
+    for (int c : kids)
+        if (N(c).userSide != 0)
+            (N(c).userSide > 0 ? hr : hl) += N(c).extent.height() + prm.vSpacing;
     for (size_t k = 0; k < kids.size(); ++k) {
+        const int side = N(kids[k]).userSide;
+        if (side != 0) {
+            (side > 0 ? right : left).push_back(kids[k]);
+            continue;
+        }
         const double hh = N(kids[k]).extent.height() + prm.vSpacing;
         const bool goRight = leftFirst ? (hr < hl) : (hr <= hl);
         if (goRight) {
@@ -822,6 +893,7 @@ void LayoutRules::radial(int root, int rule)
         }
         n.offsets.assign(n.children.size(), QPointF());
         n.summaryOffsets.assign(n.summaries.size(), QPointF());
+        n.calloutOffsets.assign(n.callouts.size(), QPointF());
         for (auto& s : n.summaries)
             s.braceRect = QRectF();
     }
@@ -837,6 +909,8 @@ void LayoutRules::radial(int root, int rule)
         ext |= QRectF(childTL, cs); // root top-left is (0, 0): centre[0] = rs / 2
     }
     N(root).extent = ext;
+    for (size_t q = 0; q < order.size(); ++q)
+        callouts(order[q], rule, q == 0);
 }
 
 void LayoutRules::place(int i, QPointF p)
@@ -850,16 +924,17 @@ void LayoutRules::place(int i, QPointF p)
         m_tree.m_moved.push_back(i);
     }
     n.replaced = false;
+    // nodes are not added while placing: references stay valid
+    for (size_t k = 0; k < n.callouts.size() && k < n.calloutOffsets.size(); ++k)
+        place(n.callouts[k], p + n.calloutOffsets[k]);
     if (n.collapsed)
         return;
-    const std::vector<int> kids = n.children;
-    const std::vector<QPointF> offs = n.offsets;
-    for (size_t k = 0; k < kids.size() && k < offs.size(); ++k)
-        place(kids[k], p + offs[k]);
-    for (size_t g = 0; g < N(i).summaries.size() && g < N(i).summaryOffsets.size(); ++g) {
-        const int s = N(i).summaries[g].node;
-        if (s >= 0 && !N(i).summaries[g].braceRect.isNull())
-            place(s, p + N(i).summaryOffsets[g]);
+    for (size_t k = 0; k < n.children.size() && k < n.offsets.size(); ++k)
+        place(n.children[k], p + n.offsets[k]);
+    for (size_t g = 0; g < n.summaries.size() && g < n.summaryOffsets.size(); ++g) {
+        const int s = n.summaries[g].node;
+        if (s >= 0 && !n.summaries[g].braceRect.isNull())
+            place(s, p + n.summaryOffsets[g]);
     }
 }
 

@@ -46,6 +46,8 @@ struct LayoutNode {
     bool collapsed = false;
     bool freePos = false;         // keep the user offset below
     QPointF freeOffset;           // top-left relative to the parent's top-left
+    int userSide = 0;             // map side asked for: 1 right, -1 left, 0 automatic
+    std::vector<int> callouts;    // callout nodes placed beside this node (leaves)
     quintptr key = 0;             // owner's handle (topic pointer or id)
 
     // outputs
@@ -60,6 +62,7 @@ struct LayoutNode {
     QRectF extent;                // subtree box relative to own top-left
     std::vector<QPointF> offsets; // child top-left relative to own top-left
     std::vector<QPointF> summaryOffsets;
+    std::vector<QPointF> calloutOffsets;
 };
 
 struct LayoutParams {
@@ -67,6 +70,7 @@ struct LayoutParams {
     double vSpacing = 30;
     double timelineTurnWidth = 2000;
     double braceWidth = 16;
+    double calloutGap = 12;
 };
 
 class LayoutTree

@@ -32,13 +32,29 @@ void installHooks()
             return;
         if (added) {
             e->pendingAdds.insert(obj);
+            e->objectAdded(obj);
         } else {
             e->pendingAdds.remove(obj);
+            e->objectRemoved(obj);
             e->unindexObject(obj);
             if (JXMMShape* t = obj->objToMMShape())
                 e->forgetTopic(t);
         }
     };
+    JXMMShape::s_geometryHook = [](JXMMShape* t) {
+        if (PageEngine* e = PageEngine::peek(t->page()))
+            e->geometryTouched(t);
+    };
+}
+
+bool isDependentType(int type)
+{
+    return type == 32 || type == 33 || type == 34 || type == 37 || type == 25 || type == 39;
+}
+
+bool onPageLevel(const JXObject* o)
+{
+    return o->parentObj() && o->parentObj()->isPageObject();
 }
 
 // Z bands: drawing order and hit-test order.
@@ -142,6 +158,10 @@ int PageEngine::syncTopic(JXMMShape* t, int parentNode, bool full)
     tree.setSize(i, size);
     tree.setCode(i, t->layoutCode());
     tree.setCollapsed(i, t->isCollapsed());
+    if (tree.node(i).userSide != t->mapSide()) {
+        tree.node(i).userSide = t->mapSide();
+        tree.markDirty(i);
+    }
 
     // Summaries spanning this topic's children.
     std::vector<SummaryGroup> groups;
@@ -212,10 +232,28 @@ int PageEngine::syncTopic(JXMMShape* t, int parentNode, bool full)
         for (int old : n.children)
             if (std::find(kids.begin(), kids.end(), old) == kids.end() && tree.isAlive(old)
                 && tree.node(old).parent == i) {
+                // a topic that left without a new parent may be a free topic now
+                if (JXMMShape* gone = topicOf(old); gone && gone->parentId() == 0)
+                    m_detached.push_back(gone);
                 tree.node(old).parent = -1;
                 tree.removeSubtree(old);
             }
         tree.node(i).children = kids;
+        tree.markDirty(i);
+    }
+    // Callouts of this topic, when they take part in the layout.
+    std::vector<int> cos;
+    if (m_calloutsInLayout && t->type() != 32)
+        for (JXMMShape* c : m_calloutsByHost.value(t->id()))
+            cos.push_back(syncTopic(c, i, full));
+    if (tree.node(i).callouts != cos) {
+        for (int old : tree.node(i).callouts)
+            if (std::find(cos.begin(), cos.end(), old) == cos.end() && tree.isAlive(old)
+                && tree.node(old).parent == i) {
+                tree.node(old).parent = -1;
+                tree.removeSubtree(old);
+            }
+        tree.node(i).callouts = cos;
         tree.markDirty(i);
     }
     bool sameGroups = n.summaries.size() == groups.size();
@@ -233,31 +271,104 @@ int PageEngine::syncTopic(JXMMShape* t, int parentNode, bool full)
 
 void PageEngine::forgetTopic(JXMMShape* t)
 {
+    m_touched.remove(t);
     const int n = nodeOf(t);
     if (n < 0)
         return;
     m_topicOfNode[size_t(n)] = nullptr;
-    if (tree.node(n).parent >= 0)
-        tree.markDirty(tree.node(n).parent);
+    if (const int p = tree.node(n).parent; p >= 0) {
+        tree.markDirty(p);
+        if (JXMMShape* host = topicOf(p))
+            host->markLayoutDirty();
+    }
 }
 
-// Geometry restored behind the layout's back (undo) shows as topics whose
-// rectangle differs from what layout last wrote: those are measured again.
+void PageEngine::objectAdded(JXObject* obj)
+{
+    if (isDependentType(obj->type()))
+        m_dependents.insert(obj);
+}
+
+void PageEngine::objectRemoved(JXObject* obj)
+{
+    m_dependents.remove(obj);
+    if (JXMMShape* t = obj->objToMMShape()) {
+        m_touched.remove(t);
+        m_roots.erase(std::remove(m_roots.begin(), m_roots.end(), t), m_roots.end());
+        m_detached.erase(std::remove(m_detached.begin(), m_detached.end(), t), m_detached.end());
+    }
+}
+
+void PageEngine::geometryTouched(JXMMShape* t)
+{
+    if (!writingBack)
+        m_touched.insert(t);
+}
+
+// Geometry restored behind the layout's back (undo, tools) shows as topics
+// whose rectangle differs from what layout last wrote: those are placed again.
 void PageEngine::verifyGeometry()
 {
-    for (size_t i = 0; i < m_topicOfNode.size(); ++i) {
-        JXMMShape* t = m_topicOfNode[i];
-        if (!t || !tree.isAlive(int(i)))
+    const QSet<JXMMShape*> touched = m_touched;
+    m_touched.clear();
+    for (JXMMShape* t : touched) {
+        const int i = nodeOf(t);
+        if (i < 0)
             continue;
-        const LayoutNode& n = tree.node(int(i));
+        const LayoutNode& n = tree.node(i);
         if (t->pos() != n.pos || t->size() != n.size) {
             t->markLayoutDirty();
             t->m_layoutDirty = true;
-            tree.markDirty(int(i));
-            tree.node(int(i)).replaced = true;
-            tree.node(int(i)).pos = QPointF(qInf(), qInf());
+            tree.markDirty(i);
+            tree.node(i).replaced = true;
+            tree.node(i).pos = QPointF(qInf(), qInf());
         }
     }
+}
+
+// Everything the incremental lists hold, from the page itself.
+void PageEngine::rescanPage()
+{
+    m_dependents.clear();
+    m_roots.clear();
+    m_detached.clear();
+    JXMMShape* center = m_page->centerTopic(true);
+    for (int k = 0; k < m_page->childCount(); ++k) {
+        JXObject* o = m_page->childAt(k);
+        if (!o)
+            continue;
+        objectAdded(o);
+        if (JXMMShape* t = o->objToMMShape())
+            if (t->parentId() == 0 && t != center && t->type() != 32)
+                m_roots.push_back(t);
+    }
+    m_scanned = true;
+}
+
+// Roots: the main idea, the known free topics still free, and topics that
+// came onto the page or left their parent since the last pass.
+void PageEngine::collectRoots()
+{
+    JXMMShape* center = m_page->centerTopic(true);
+    std::vector<JXMMShape*> out;
+    QSet<JXMMShape*> seen;
+    auto take = [&](JXMMShape* t) {
+        if (!t || t == center || t->type() == 32 || t->parentId() != 0 || seen.contains(t) || !m_page->isInPage(t)
+            || !onPageLevel(t))
+            return;
+        seen.insert(t);
+        out.push_back(t);
+    };
+    for (JXMMShape* t : m_roots)
+        take(t);
+    for (JXObject* o : pendingAdds)
+        if (JXMMShape* t = o->objToMMShape())
+            take(t);
+    for (JXMMShape* t : m_detached)
+        take(t);
+    m_detached.clear();
+    // keep page order among the free topics that just arrived
+    m_roots = out;
 }
 
 void PageEngine::dropRoot(int node)
@@ -266,25 +377,65 @@ void PageEngine::dropRoot(int node)
         tree.removeSubtree(node);
 }
 
-std::vector<JXMMShape*> PageEngine::sync(bool full)
+std::vector<JXMMShape*> PageEngine::sync(bool full, bool rescan)
 {
     syncedTopics = 0;
+    const JXDocument* doc = m_page->document();
+    const bool callouts = doc && doc->calloutsInLayout;
+    if (callouts != m_calloutsInLayout) {
+        m_calloutsInLayout = callouts;
+        full = true;
+    }
+    if (rescan || full || !m_scanned)
+        rescanPage();
     verifyGeometry();
     m_summariesByParent.clear();
-    for (JXBoundary* b : m_page->boundaries()) {
-        if (b->type() != 34 || b->topicIds.isEmpty() || !b->summaryTopicId)
+    m_calloutsByHost.clear();
+    for (JXObject* o : m_dependents) {
+        if (!onPageLevel(o))
             continue;
-        if (JXMMShape* ref = m_page->getMMShapeByID(b->topicIds.first()))
-            m_summariesByParent[ref->parentId()].append(b);
+        if (o->type() == 34) {
+            auto* b = static_cast<JXBoundary*>(o);
+            if (b->topicIds.isEmpty() || !b->summaryTopicId)
+                continue;
+            if (JXMMShape* ref = m_page->getMMShapeByID(b->topicIds.first()))
+                m_summariesByParent[ref->parentId()].append(b);
+        } else if (o->type() == 32 && m_calloutsInLayout) {
+            auto* c = static_cast<JXMMShape*>(o);
+            if (c->parentId())
+                m_calloutsByHost[c->parentId()].append(c);
+            if (pendingAdds.contains(c))
+                if (JXMMShape* host = c->parentShape())
+                    host->markLayoutDirty();
+        }
     }
+    // a stable order whatever the set's order
+    for (auto& list : m_summariesByParent)
+        std::sort(list.begin(), list.end(), [](const JXBoundary* a, const JXBoundary* b) { return a->id() < b->id(); });
+    for (auto& list : m_calloutsByHost)
+        std::sort(list.begin(), list.end(), [](const JXMMShape* a, const JXMMShape* b) { return a->id() < b->id(); });
+    collectRoots();
     std::vector<JXMMShape*> roots;
     std::vector<int> rootNodes;
-    const QVector<JXMMShape*> tops = m_page->topMMShapes();
-    for (JXMMShape* r : tops) {
-        if (!r || r->type() == 32)
-            continue;
-        rootNodes.push_back(syncTopic(r, -1, full));
-        roots.push_back(r);
+    if (JXMMShape* center = m_page->centerTopic(true); center && center->type() != 32) {
+        rootNodes.push_back(syncTopic(center, -1, full));
+        roots.push_back(center);
+    }
+    for (size_t k = 0; k < m_roots.size(); ++k) {
+        rootNodes.push_back(syncTopic(m_roots[k], -1, full));
+        roots.push_back(m_roots[k]);
+    }
+    // topics that left their parent during this pass and are free now
+    while (!m_detached.empty()) {
+        const std::vector<JXMMShape*> more = m_detached;
+        m_detached.clear();
+        for (JXMMShape* t : more)
+            if (t->parentId() == 0 && m_page->isInPage(t) && onPageLevel(t) && t->type() != 32
+                && std::find(roots.begin(), roots.end(), t) == roots.end()) {
+                m_roots.push_back(t);
+                rootNodes.push_back(syncTopic(t, -1, full));
+                roots.push_back(t);
+            }
     }
     for (int old : m_rootNodes)
         if (std::find(rootNodes.begin(), rootNodes.end(), old) == rootNodes.end() && tree.isAlive(old)

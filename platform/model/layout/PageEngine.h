@@ -40,7 +40,7 @@ public:
 
     // Bring the mirror in step with the page's topics (dirty topics only, or
     // everything when full) and measure what changed. Returns the roots.
-    std::vector<JXMMShape*> sync(bool full);
+    std::vector<JXMMShape*> sync(bool full, bool rescan = false);
 
     // Index an object (or update its rectangle); remove one.
     void indexObject(JXOpeObject* obj);
@@ -54,15 +54,40 @@ public:
     QSet<JXObject*> pendingAdds;
     int syncedTopics = 0;     // topics visited by the last sync (tests)
 
+    // Top-level topics (main idea first) and the page's objects that follow
+    // topics (callouts, boundaries, summaries, relationships, free pictures),
+    // kept up to date so that a relayout never walks the whole page.
+    const std::vector<JXMMShape*>& roots() const { return m_roots; }
+    const QSet<JXObject*>& dependents() const { return m_dependents; }
+    void objectAdded(JXObject* obj);
+    void objectRemoved(JXObject* obj);
+    // A topic's geometry was set outside the layout.
+    void geometryTouched(JXMMShape* t);
+    // Callouts take part in the layout (document option) in the last sync.
+    bool calloutsInLayout() const { return m_calloutsInLayout; }
+    bool writingBack = false;  // the layout itself writes topic geometry
+    // Node stamps of the current layout pass.
+    std::vector<quint32> stamp;
+    quint32 stampNow = 0;
+
 private:
     int ensureNode(JXMMShape* t, int parentNode);
     int syncTopic(JXMMShape* t, int parentNode, bool full);
     void dropRoot(int node);
+    void rescanPage();
+    void collectRoots();
 
     JXPage* m_page;
     std::vector<JXMMShape*> m_topicOfNode;
     std::vector<int> m_rootNodes;
+    std::vector<JXMMShape*> m_roots;
+    QSet<JXObject*> m_dependents;
+    QSet<JXMMShape*> m_touched;
+    std::vector<JXMMShape*> m_detached;
+    bool m_scanned = false;
+    bool m_calloutsInLayout = false;
     QHash<uint, QVector<JXBoundary*>> m_summariesByParent;
+    QHash<uint, QVector<JXMMShape*>> m_calloutsByHost;
     quint64 m_z = 1;
 };
 

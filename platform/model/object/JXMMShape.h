@@ -226,6 +226,15 @@ public:
     // under newParent (null: the page theme of a free topic)
     static void applyFormatWhenDocking(JXMMShape* topic, JXMMShape* newParent, bool cover);
     // <<< themes
+    // >>> layout (layout/TopicGeometry.cpp): side of a main topic around a
+    // map's main idea (0 automatic, 1 right, -1 left); geometry set from
+    // outside the layout (undo, tools) is reported to the layout
+    int mapSide() const { return m_mapSide; }
+    void setMapSide(int side);
+    void setPin(const QPointF& p) override;
+    void setSize(const QSizeF& s) override;
+    static void (*s_geometryHook)(JXMMShape*);
+    // <<< layout
     bool specialState = false;
     bool keepHover = false;
     double widthAddition = 0;
@@ -263,6 +272,7 @@ protected:
     bool m_imageBack = false;
     bool m_collapsed = false;
     bool m_drilled = false;
+    qint8 m_mapSide = 0;        // layout: see mapSide()
 
     friend class JXDocXmlReader;
     friend class JXDocXmlWriter;

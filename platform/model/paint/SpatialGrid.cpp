@@ -108,6 +108,24 @@ void SpatialGrid::update(void* obj, const QRectF& rect)
     link(e);
 }
 
+bool SpatialGrid::move(void* obj, const QRectF& rect, QRectF& old)
+{
+    auto it = m_index.find(obj);
+    if (it == m_index.end())
+        return false;
+    const int e = it.value();
+    Entry& en = m_entries[size_t(e)];
+    old = en.rect;
+    const int x0 = cellOf(rect.left()), y0 = cellOf(rect.top());
+    const int x1 = cellOf(rect.right()), y1 = cellOf(rect.bottom());
+    en.rect = rect;
+    if (x0 != en.x0 || y0 != en.y0 || x1 != en.x1 || y1 != en.y1) {
+        unlink(e);
+        link(e);
+    }
+    return true;
+}
+
 void SpatialGrid::remove(void* obj)
 {
     auto it = m_index.find(obj);

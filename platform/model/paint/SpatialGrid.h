@@ -16,6 +16,9 @@ public:
     // z: larger is drawn later (on top). Re-inserting an object updates it.
     void insert(void* obj, const QRectF& rect, quint64 z);
     void update(void* obj, const QRectF& rect);
+    // Moves an indexed object; false when it is not indexed. The rectangle
+    // it had goes to old.
+    bool move(void* obj, const QRectF& rect, QRectF& old);
     void remove(void* obj);
     bool contains(void* obj) const { return m_index.contains(obj); }
     QRectF rectOf(void* obj) const;

@@ -145,6 +145,10 @@ public:
                     int undoKind = 5);
     bool replaceShapeText(JXMMShape* topic, QString oldText, QString newText, bool notify);
     void toggleCollapse(JXMMShape* topic);
+    // >>> layout: side of the selected main topics around the main idea of a
+    // map (0 automatic, 1 right, -1 left), one undo step; false when nothing changed
+    bool setTopicMapSide(int side);
+    // <<< layout
 
     // ---- marks (JXViewMarks.cpp) -------------------------------------------------
     // Puts the mark on every selected topic ("Insert Mark"); replaceInGroup (or an

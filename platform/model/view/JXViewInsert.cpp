@@ -47,7 +47,9 @@ JXMMShape* JXView::insertSubTopic()
     if (!m_page || !parent || !parent->isCanAddTopic())
         return nullptr;
     ActionManager::preUndoAction(m_page, 15);
-    ActionManager::backupLayoutData(kStructure);
+    // Only the parent's list of sub-topics changes (and the new topic comes):
+    // every position follows from the tree, so undo restores it by layout.
+    ActionManager::addChangedItem(parent, JXUndoMask::Structure);
     if (parent->isCollapsed())
         JXToggleDrill::toggle(parent, false);
     JXMMShape* t = parent->addSubTopic(nullptr, false, true);
@@ -77,7 +79,7 @@ JXMMShape* JXView::insertTopic(int before)
             return nullptr;
     }
     ActionManager::preUndoAction(m_page, 14);
-    ActionManager::backupLayoutData(kStructure);
+    ActionManager::addChangedItem(parent, JXUndoMask::Structure);
     JXMMShape* t = parent->addSubTopic(ref, before != 0, true);
     if (!t) {
         ActionManager::clearUndoAction();
@@ -172,11 +174,14 @@ JXMMShape* JXView::insertCallout()
     if (!m_page || !host || (host->type() >= 30 && host->type() <= 32))
         return nullptr;
     ActionManager::preUndoAction(m_page, 18);
-    ActionManager::backupLayoutData(kStructure);
+    // a callout in the layout moves topics around its host
+    if (m_document && m_document->calloutsInLayout)
+        ActionManager::backupLayoutData(kStructure);
     auto* c = new JXCallout();
     c->text()->setPlainText(c->typeNameU());
     m_page->addShape(c, true);
     c->setParentId(host->id());
+    host->markLayoutDirty();
     ActionManager::addAddedItem(c);
     selectObject(c, false);
     finishCommand(2, true);
@@ -385,6 +390,26 @@ bool JXView::replaceShapeText(JXMMShape* topic, QString oldText, QString newText
     }
     repaintChanged();
     return true;
+}
+
+bool JXView::setTopicMapSide(int side)
+{
+    endEditing();
+    if (!m_page)
+        return false;
+    side = side > 0 ? 1 : side < 0 ? -1 : 0;
+    QVector<JXMMShape*> topics;
+    for (JXMMShape* t : allMMShapesActive())
+        if (t->parentShape() && t->type() != 31 && t->type() != 32 && t->mapSide() != side)
+            topics.append(t);
+    if (topics.isEmpty())
+        return false;
+    ActionManager::preUndoAction(m_page, 5);
+    for (JXMMShape* t : topics) {
+        ActionManager::addChangedItem(t, JXUndoMask::Content);
+        t->setMapSide(side);
+    }
+    return finishCommand(4, false);
 }
 
 void JXView::toggleCollapse(JXMMShape* topic)
