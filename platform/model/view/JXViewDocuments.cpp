@@ -62,6 +62,8 @@ void JXView::setActDocument(JXDocument* doc, bool notify)
     m_lastPageCount = doc ? doc->pageCount() : -1;
     if (m_page)
         MapPainter::ensureLaidOut(m_page);
+    if (m_float)   // >>> floating layer: the pinned notes of the shown page
+        m_float->updateStaticFloatBtns(m_page, false);
     if (!doc) {
         raiseEvent(9);
         repaintView();
@@ -164,6 +166,8 @@ void JXView::setActivePage(JXPage* page, bool refresh, bool notify)
     if (m_tool)
         m_tool->resetState();
     MapPainter::ensureLaidOut(page);
+    if (m_float)   // >>> floating layer: the pinned notes of the shown page
+        m_float->updateStaticFloatBtns(page, false);
     if (refresh) {
         raiseEvent(14);
         repaintView();

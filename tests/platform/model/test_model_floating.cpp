@@ -62,6 +62,7 @@ private slots:
     void listMenuReportsEntryCode_data();
     void listMenuReportsEntryCode();
     void noteHoverPinMoveClose();
+    void pinnedNotesFollowThePage();
     void addSubtopicButton();
     void deletedTopicDropsPopups();
     void popupsDrawn();
@@ -179,6 +180,22 @@ void TestModelFloating::noteHoverPinMoveClose()
     QVERIFY(!f.topic->note().pinned);
     QVERIFY(f.topic->note().offset.isNull());
     QVERIFY(layer->pinnedNotes.isEmpty());
+}
+
+void TestModelFloating::pinnedNotesFollowThePage()
+{
+    FloatFixture f;
+    f.topic->setNoteHtml(QStringLiteral("<p>pinned</p>"));
+    f.topic->noteRef().pinned = true;
+    f.topic->noteRef().offset = QPointF(30, 40);
+    f.relayout();
+    JXFloat* layer = f.view.m_float;
+    JXPage* other = f.doc->createPage(-1);
+    f.view.setActivePage(other, false, false);
+    QVERIFY(layer->pinnedNotes.isEmpty());
+    f.view.setActivePage(f.page, false, false);
+    QCOMPARE(layer->pinnedNotes.size(), 1);
+    QCOMPARE(layer->pinnedNotes[0].rect.topLeft(), f.topic->rect().topLeft() + QPointF(30, 40));
 }
 
 void TestModelFloating::addSubtopicButton()
