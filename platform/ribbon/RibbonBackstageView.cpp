@@ -195,6 +195,9 @@ RibbonBar* RibbonBackstageView::ribbonBar() const { return m_bar; }
 
 RibbonBackstageView::~RibbonBackstageView()
 {
+    // A view destroyed while open leaves no open File menu behind.
+    if (isVisible())
+        OfficeStyle::s_isShowBackstage = false;
     for (const auto& page : qAsConst(m_pages))
         if (page)
             disconnect(page, nullptr, this, nullptr);

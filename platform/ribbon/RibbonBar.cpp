@@ -39,15 +39,14 @@ public:
         setAttribute(Qt::WA_Hover);
     }
 
+    // Tabs from the left edge of the tab area, shifted by the scroll offset.
     QVector<QRect> tabRects() const
     {
         QVector<QRect> rects;
         const QFontMetrics fm(font());
-        int x = px(6);
-        if (m_bar->m_systemButton && m_bar->m_systemButton->isVisible())
-            x = m_bar->m_systemButton->geometry().right() + px(6);
+        int x = m_tabLeft - m_offset;
         for (RibbonPage* page : m_bar->m_pages) {
-            const int w = fm.horizontalAdvance(page->title()) + px(24);
+            const int w = fm.horizontalAdvance(page->title()) + m_pad;
             rects.append(QRect(x, 0, w, height()));
             x += w;
         }
@@ -56,6 +55,8 @@ public:
 
     int tabAt(const QPoint& pos) const
     {
+        if (m_scrollable && (pos.x() < m_tabLeft || pos.x() >= m_tabRight))
+            return -1;
         const auto rects = tabRects();
         for (int i = 0; i < rects.size(); ++i)
             if (rects.at(i).contains(pos))
@@ -63,17 +64,64 @@ public:
         return -1;
     }
 
+    // Tabs and corner buttons never overlap: the corner drops the texts of
+    // its buttons first, then the tabs narrow their padding, and when even
+    // that is too wide the tabs scroll between two arrows.
     void relayout()
     {
         const int h = height();
-        if (RibbonSystemButton* sys = m_bar->m_systemButton)
+        int left = px(6);
+        if (RibbonSystemButton* sys = m_bar->m_systemButton) {
             sys->setGeometry(0, 0, sys->sizeHint().width(), h);
-        if (QWidget* corner = m_bar->m_corner) {
-            const QSize cs = corner->sizeHint();
-            corner->setGeometry(width() - cs.width() - px(6), (h - cs.height()) / 2, cs.width(), cs.height());
+            if (sys->isVisible())
+                left = sys->geometry().right() + px(6);
         }
+        const QFontMetrics fm(font());
+        int textWidth = 0;
+        for (RibbonPage* page : m_bar->m_pages)
+            textWidth += fm.horizontalAdvance(page->title());
+        const int count = m_bar->m_pages.size();
+        const int fullPad = px(24);
+        const int gap = px(6);
+        const bool compact = left + textWidth + count * fullPad + gap > width() - cornerWidth(false) - gap;
+        applyCompact(compact);
+
+        int right = width() - gap;
+        if (QWidget* corner = m_bar->m_corner) {
+            const int cw = cornerWidth(compact);
+            const int ch = corner->sizeHint().height();
+            corner->setGeometry(width() - cw - gap, (h - ch) / 2, cw, ch);
+            right = corner->x() - gap;
+        }
+        const int avail = qMax(0, right - left);
+        m_pad = fullPad;
+        if (count > 0 && textWidth + count * fullPad > avail)
+            m_pad = qMax(px(10), (avail - textWidth) / count);
+        const int total = textWidth + count * m_pad;
+        m_scrollable = total > avail;
+        m_tabLeft = left;
+        m_tabRight = m_scrollable ? qMax(left, right - 2 * arrowWidth()) : right;
+        m_offset = m_scrollable ? qBound(0, m_offset, total - (m_tabRight - m_tabLeft)) : 0;
         update();
     }
+
+    void ensureTabVisible(int index)
+    {
+        if (!m_scrollable)
+            return;
+        const auto rects = tabRects();
+        if (index < 0 || index >= rects.size())
+            return;
+        const QRect r = rects.at(index);
+        if (r.left() < m_tabLeft)
+            m_offset -= m_tabLeft - r.left();
+        else if (r.right() >= m_tabRight)
+            m_offset += r.right() + 1 - m_tabRight;
+        update();
+    }
+
+    bool isScrollable() const { return m_scrollable; }
+    int tabAreaRight() const { return m_tabRight; }
 
     QSize sizeHint() const override { return QSize(400, tabRowHeight()); }
 
@@ -92,6 +140,10 @@ protected:
         const RibbonColors& c = OfficeStyle::colors();
         QPainter p(this);
         p.fillRect(rect(), c.tabRow);
+        if (m_scrollable) {
+            paintArrows(p, c);
+            p.setClipRect(QRect(m_tabLeft, 0, m_tabRight - m_tabLeft, height()));
+        }
         const auto rects = tabRects();
         const bool backstage = m_bar->m_backstage && m_bar->m_backstage->isVisible();
         const bool pageShown = (!m_bar->m_minimized || m_bar->isPagePopupVisible()) && !backstage;
@@ -127,6 +179,10 @@ protected:
     {
         if (e->button() != Qt::LeftButton)
             return;
+        if (m_scrollable && e->pos().x() >= m_tabRight && e->pos().x() < m_tabRight + 2 * arrowWidth()) {
+            scrollTabs(e->pos().x() < m_tabRight + arrowWidth() ? -1 : 1);
+            return;
+        }
         const int i = tabAt(e->pos());
         if (i < 0 || !m_bar->isPageEnabled(i))
             return;
@@ -224,9 +280,101 @@ protected:
     void focusOutEvent(QFocusEvent* e) override { update(); QWidget::focusOutEvent(e); }
 
 private:
+    static int arrowWidth() { return px(16); }
+
+    static Qt::ToolButtonStyle fullStyle(const RibbonButton* b)
+    {
+        const QVariant v = b->property("ribbonFullStyle");
+        return v.isValid() ? Qt::ToolButtonStyle(v.toInt()) : b->toolButtonStyle();
+    }
+
+    static bool canCompact(const RibbonButton* b)
+    {
+        return fullStyle(b) == Qt::ToolButtonTextBesideIcon && !b->currentIcon().isNull();
+    }
+
+    int cornerWidth(bool compact) const
+    {
+        int w = 0;
+        int n = 0;
+        for (const auto& b : m_bar->m_cornerButtons) {
+            if (!b || b->isHidden())
+                continue;
+            const Qt::ToolButtonStyle style = compact && canCompact(b) ? Qt::ToolButtonIconOnly : fullStyle(b);
+            w += b->sizeHintForStyle(style).width();
+            ++n;
+        }
+        return n ? w + (n - 1) * m_bar->m_cornerLayout->spacing() : 0;
+    }
+
+    // Only changes what differs, so a relayout never starts another one for nothing.
+    void applyCompact(bool compact)
+    {
+        for (const auto& b : m_bar->m_cornerButtons) {
+            if (!b)
+                continue;
+            if (compact && canCompact(b)) {
+                if (b->toolButtonStyle() != Qt::ToolButtonIconOnly) {
+                    b->setProperty("ribbonFullStyle", int(b->toolButtonStyle()));
+                    b->setToolButtonStyle(Qt::ToolButtonIconOnly);
+                }
+            } else if (b->property("ribbonFullStyle").isValid()) {
+                const Qt::ToolButtonStyle style = fullStyle(b);
+                b->setProperty("ribbonFullStyle", QVariant());
+                b->setToolButtonStyle(style);
+            }
+        }
+    }
+
+    void scrollTabs(int direction)
+    {
+        // One tab at a time: the next tab that is cut off comes fully into view.
+        const auto rects = tabRects();
+        if (direction < 0) {
+            for (int i = rects.size() - 1; i >= 0; --i)
+                if (rects.at(i).left() < m_tabLeft) {
+                    m_offset -= m_tabLeft - rects.at(i).left();
+                    break;
+                }
+        } else {
+            for (int i = 0; i < rects.size(); ++i)
+                if (rects.at(i).right() >= m_tabRight) {
+                    m_offset += rects.at(i).right() + 1 - m_tabRight;
+                    break;
+                }
+        }
+        relayout();
+    }
+
+    void paintArrows(QPainter& p, const RibbonColors& c)
+    {
+        const auto rects = tabRects();
+        const bool canLeft = m_offset > 0;
+        const bool canRight = !rects.isEmpty() && rects.last().right() >= m_tabRight;
+        const int aw = arrowWidth();
+        const int cy = height() / 2;
+        const int d = px(4);
+        p.save();
+        p.setRenderHint(QPainter::Antialiasing);
+        for (int k = 0; k < 2; ++k) {
+            const int cx = m_tabRight + k * aw + aw / 2;
+            const bool enabled = k == 0 ? canLeft : canRight;
+            p.setPen(QPen(enabled ? c.tabText : c.textDisabled, px(1.5), Qt::SolidLine, Qt::RoundCap));
+            const int dir = k == 0 ? 1 : -1;   // points left for the first arrow
+            p.drawLine(QPointF(cx + dir * d / 2.0, cy - d), QPointF(cx - dir * d / 2.0, cy));
+            p.drawLine(QPointF(cx - dir * d / 2.0, cy), QPointF(cx + dir * d / 2.0, cy + d));
+        }
+        p.restore();
+    }
+
     RibbonBar* m_bar;
     int m_hover = -1;
     bool m_keyboardFocus = false;
+    int m_tabLeft = 0;
+    int m_tabRight = 0;
+    int m_pad = px(24);
+    int m_offset = 0;
+    bool m_scrollable = false;
 };
 
 // ---- page pop-up of a minimised ribbon ---------------------------------------
@@ -440,6 +588,7 @@ void RibbonBar::setCurrentPage(int index)
     if (RibbonPage* old = currentPage())
         old->hide();
     m_current = index;
+    m_tabRow->ensureTabVisible(index);
     RibbonPage* page = m_pages.at(index);
     if (page->parentWidget() == m_pageArea) {
         page->setGeometry(0, 0, m_pageArea->width(), RibbonPage::pageHeight(font()));

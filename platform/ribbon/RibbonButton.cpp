@@ -110,11 +110,16 @@ QRect RibbonButton::menuArea() const
 
 QSize RibbonButton::sizeHint() const
 {
+    return sizeHintForStyle(toolButtonStyle());
+}
+
+QSize RibbonButton::sizeHintForStyle(Qt::ToolButtonStyle style) const
+{
     ensurePolished();
     const QFontMetrics fm(font());
     const QString txt = plainText(text());
     const int arrow = hasMenuArrow() ? px(12) : 0;
-    switch (toolButtonStyle()) {
+    switch (style) {
     case Qt::ToolButtonTextUnderIcon: {
         QString a, b;
         CommonStyle::splitString(txt, a, b);

@@ -29,6 +29,8 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    // The size the button would want in another tool-button style.
+    QSize sizeHintForStyle(Qt::ToolButtonStyle style) const;
 
     // Height of a large button (the group content height) and of a small one.
     static int largeHeight(const QFont& font = QFont());

@@ -49,6 +49,8 @@ JXConfig& config()
 
 MainWindow::MainWindow(QWidget* parent) : RibbonWindow(parent)
 {
+    // Shared start values (font family, colour tables, frosted glass) come before any widget.
+    initWindowState();
     setSplashProgress(20);
     s_closeConfirmed = false;
     m_ribbon = RibbonMainWindow::ribbonBar();

@@ -82,7 +82,20 @@ public slots:
     void undoSlot();
     void redoSlot();
     void undoItemPressed(Qtitan::RibbonGalleryItem* item);
+    // Saves the active document (Save As when it has no file yet).
+    void save(int saveType = 0);
+    void jumpToExamplePage();
+    void showBackstage();
+    void hideBackstage();
+    void changePageActive(bool isTabClick);
+    void changePageActive();
+    void changeFuzzyglassColor();
+public:
+    // The corner skin menu ("White", "Dark" and the ribbon font sizes).
+    class CustomRClickMenu* skinMenu() const { return m_skinMenu; }
 private:
+    void createSkinMenu();
+    bool saveDocumentAs(class JXDocument* doc);
     void createRibbon();
     void createQuickAccessBar();
     void createRibbonPages();
@@ -120,6 +133,9 @@ private:
     class CustomRClickMenu* m_quickExportMenu = nullptr;
     int m_outlineQuickAccessMask = 0;
     QStringList m_unconnectedCommands;
+    class CustomRClickMenu* m_skinMenu = nullptr;
+    bool m_slidePreviewWasVisible = false;
+    bool m_isSaving = false;
     // ---- end ribbon frame
 
     // ---- status bar, zoom, balloons and tool tips, skins (mainwindow_statusbar.cpp, mainwindow_skin.cpp, mainwindow_balloons.cpp)

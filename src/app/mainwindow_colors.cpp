@@ -49,16 +49,25 @@ JXTextFormat textColorFormat(const QColor& color)
     return format;
 }
 
-// The strip's colours when the theme pool is not filled.
-QVector<QColor> defaultPoolColors()
+// The colour strip's pool: white and black, the colours of the first colour
+// theme, then the standard colours, each colour once.
+QVector<QColor> themePoolColors()
 {
-    static const QRgb colors[] = {0xFFFFFF, 0x000000, 0xE7E6E6, 0x44546A, 0x4472C4, 0xED7D31, 0xA5A5A5,
-                                  0xFFC000, 0x5B9BD5, 0x70AD47, 0xC00000, 0xFF0000, 0xFFFF00, 0x92D050,
-                                  0x00B050, 0x00B0F0, 0x0070C0, 0x002060, 0x7030A0};
-    QVector<QColor> out;
-    for (QRgb c : colors)
-        out << QColor(c);
-    return out;
+    QVector<QColor> candidates{QColor(Qt::white), QColor(Qt::black)};
+    ThemeManager& manager = JXDocument::s_themeManager ? *JXDocument::s_themeManager : ThemeManager::instance();
+    if (ThemeColor* theme = manager.colorThemes.clrThemeAt(0))
+        for (const QColor& c : theme->colors)
+            candidates << c;
+    candidates << ThemeColor::standardColors();
+    QVector<QColor> pool;
+    QVector<QRgb> seen;
+    for (const QColor& c : qAsConst(candidates)) {
+        if (!c.isValid() || seen.contains(c.rgb()))
+            continue;
+        seen << c.rgb();
+        pool << c;
+    }
+    return pool;
 }
 
 } // namespace
@@ -81,6 +90,8 @@ void MainWindow::initWindowState()
     m_windowStateReady = true;
     uiFontFamily = JXVersion::menuFont().family();
     fillTextBackgroundColors();
+    if (ThemeColors::s_colorPool.isEmpty())
+        ThemeColors::s_colorPool = themePoolColors();
     const JXConfig& c = config();
     OfficeStyle::s_transparency = c.transparencyOn ? c.uiTransparency : 100;
     OfficeStyle::s_fuzzyglassColor = c.frostedGlassColor;
@@ -105,8 +116,6 @@ void MainWindow::connectColorStrip()
     auto* strip = qobject_cast<MainWinColorBar*>(m_colorStrip);
     if (!strip)
         return;
-    if (ThemeColors::s_colorPool.isEmpty())
-        ThemeColors::s_colorPool = defaultPoolColors();
     strip->setPoolColors(ThemeColors::s_colorPool);
     connect(strip, &MainWinColorBar::barClicked, this, &MainWindow::colorBarClicked, Qt::UniqueConnection);
     connect(strip, &MainWinColorBar::barHover, this, &MainWindow::colorBarHover, Qt::UniqueConnection);

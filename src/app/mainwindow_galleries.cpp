@@ -16,6 +16,7 @@
 #include <cmath>
 
 #include "ActionManager.h"
+#include "DataFormat.h"
 #include "FontSymbolDialog.h"
 #include "GalleryMenu.h"
 #include "JXConfig.h"
@@ -30,6 +31,7 @@
 #include "JXTool.h"
 #include "JXVersion.h"
 #include "JXView.h"
+#include "StyleButton.h"
 #include "TaskAction.h"
 #include "UnitUtil.h"
 
@@ -98,7 +100,6 @@ QString hintColor()
 
 void MainWindow::createRibbonGalleries()
 {
-    initWindowState();
     createGalleryGroups();
     createPageStyleGalleries();
     createEffectGalleries();
@@ -365,6 +366,13 @@ void MainWindow::itemClickedMMConnectStyle(RibbonGalleryItem* item)
     JXView* view = galleryView();
     if (!item || !view)
         return;
+    // The side panel's style buttons say which of their galleries was used.
+    const QString label = QStringLiteral("Style %1").arg(item->getIndex());
+    if (lastStyleButtonItemSource == 21)
+        DataFormat::data_event2("NavigationBar", "Connector Style", label);
+    else if (lastStyleButtonItemSource == 22)
+        DataFormat::data_event2("NavigationBar", "Branch Connector Style", label);
+    lastStyleButtonItemSource = -1;
     view->setMapConnectorStyle(connectorStyleOf(item->getIndex()), false, tr("Connector Style"));
 }
 
@@ -386,8 +394,11 @@ void MainWindow::mmConnectStyleLeaveGallery()
 
 void MainWindow::rainbowGalleryClicked(RibbonGalleryItem* item)
 {
-    if (JXView* view = galleryView(); view && item)
-        view->changeRainbowMode(item->getIndex(), false, true);
+    JXView* view = galleryView();
+    if (!view || !item)
+        return;
+    DataFormat::data_event2("Page Style", "Rainbow", item->caption());
+    view->changeRainbowMode(item->getIndex(), false, true);
 }
 
 void MainWindow::rainbowGalleryHover(RibbonGalleryItem* item)
@@ -398,8 +409,11 @@ void MainWindow::rainbowGalleryHover(RibbonGalleryItem* item)
 
 void MainWindow::handwriteGalleryClicked(RibbonGalleryItem* item)
 {
-    if (JXView* view = galleryView(); view && item)
-        view->changeLineEffect(item->getIndex(), false);
+    JXView* view = galleryView();
+    if (!view || !item)
+        return;
+    DataFormat::data_event2("Page Style", "Hand-Drawn Style", item->caption());
+    view->changeLineEffect(item->getIndex(), false);
 }
 
 void MainWindow::handwriteGalleryHover(RibbonGalleryItem* item)
@@ -416,6 +430,12 @@ void MainWindow::itemClickedPageImage(RibbonGalleryItem* item)
     const int n = item->getIndex() + 1;
     view->setPageTextureFill(QCoreApplication::applicationDirPath() + QStringLiteral("/background/%1.png").arg(n), n,
                              false);
+    const QString label = QStringLiteral("Background Image %1").arg(n - 1);
+    if (lastStyleButtonItemSource == 16)
+        DataFormat::data_event2("NavigationBar", "Page Format", label);
+    else
+        DataFormat::data_event2("Page Style", label);
+    lastStyleButtonItemSource = -1;
 }
 
 void MainWindow::itemMoveHoverPageImage(RibbonGalleryItem* item)

@@ -64,21 +64,17 @@ void MainWindow::createBackstage()
     systemAction->setToolTip(tr("Click here to see everything<br />you can do with your document<br />"
                                 "                                  including saving, printing or<br />"
                                 "sharing it with others"));
-    if (metaObject()->indexOfSlot("jumpToExamplePage()") >= 0)
-        connect(systemAction, SIGNAL(triggered()), this, SLOT(jumpToExamplePage()));
+    connect(systemAction, &QAction::triggered, this, &MainWindow::jumpToExamplePage);
     s_systemButton = bar->getSystemButton();
 
     m_backstageView = new RibbonBackstageView(bar);
     m_backstageView->setObjectName(QStringLiteral("backstageView"));
-    // The entries follow the document each time the view opens, whoever opens it.
-    connect(m_backstageView, &RibbonBackstageView::aboutToShow, this, &MainWindow::updateBackstageMenu);
-    if (metaObject()->indexOfSlot("showBackstage()") >= 0)
-        connect(m_backstageView, SIGNAL(aboutToShow()), this, SLOT(showBackstage()));
-    if (metaObject()->indexOfSlot("hideBackstage()") >= 0)
-        connect(m_backstageView, SIGNAL(aboutToHide()), this, SLOT(hideBackstage()));
-    if (metaObject()->indexOfSlot("changePageActive()") >= 0)
-        connect(m_backstageView, SIGNAL(actionClicked()), this, SLOT(changePageActive()));
+    connect(m_backstageView, &RibbonBackstageView::aboutToShow, this, &MainWindow::showBackstage);
+    connect(m_backstageView, &RibbonBackstageView::aboutToHide, this, &MainWindow::hideBackstage);
+    connect(m_backstageView, &RibbonBackstageView::actionClicked, this,
+            qOverload<>(&MainWindow::changePageActive));
     m_backstageView->hide();
+    createSkinMenu();
 
     auto addPage = [this](const QString& title, const QString& name, const QIcon& icon = QIcon()) {
         RibbonBackstagePage* page = makeBackstagePage(m_backstageView, title, name);
@@ -100,18 +96,6 @@ void MainWindow::createBackstage()
     quit->setWindowIcon(themeIcon(CoolArea, QStringLiteral("1_exit_normal.png")));
     addPage(tr("Account"), QStringLiteral("AccountToMenu"));
     addPage(tr("Options"), QStringLiteral("OptionsToMenu"));
-
-    // Save and Quit carry no page of their own: they run and close the view.
-    connect(m_backstageView, &RibbonBackstageView::actionTriggered, this, [this](QAction* entry) {
-        const QString name = entry ? entry->objectName() : QString();
-        if (name == QLatin1String("QuitToMenu")) {
-            m_backstageView->close();
-            close();
-        } else if (name == QLatin1String("SaveToMenu") && metaObject()->indexOfSlot("save()") >= 0) {
-            m_backstageView->close();
-            QMetaObject::invokeMethod(this, "save");
-        }
-    });
 
     if (RibbonSystemButton* button = bar->getSystemButton())
         button->setBackstage(m_backstageView);
@@ -147,8 +131,7 @@ void MainWindow::openBackstageOn(QWidget* page, bool active)
         return;
     updateBackstageMenu();
     m_backstageView->setActivePage(page);
-    if (hasMethod(this, "changePageActive(bool)"))
-        QMetaObject::invokeMethod(this, "changePageActive", Q_ARG(bool, active));
+    changePageActive(active);
     m_backstageView->open();
 }
 
@@ -165,8 +148,7 @@ void MainWindow::jumpToBackstageOpen(int row)
         return;
     updateBackstageMenu();
     m_backstageView->setActivePage(page);
-    if (hasMethod(this, "changePageActive(bool)"))
-        QMetaObject::invokeMethod(this, "changePageActive", Q_ARG(bool, true));
+    changePageActive(true);
     selectFirstColumn(page, row);
     m_backstageView->open();
 }
@@ -178,8 +160,7 @@ void MainWindow::jumpToBackstageSaveAs(int row)
         return;
     updateBackstageMenu();
     m_backstageView->setActivePage(page);
-    if (hasMethod(this, "changePageActive(bool)"))
-        QMetaObject::invokeMethod(this, "changePageActive", Q_ARG(bool, true));
+    changePageActive(true);
     selectFirstColumn(page, row);
     m_backstageView->open();
 }
@@ -240,6 +221,7 @@ void MainWindow::hotKeyOutline()
         return;
     }
     DataFormat::data_event2("Outline", "SL171_Enter_Outline", "From_Shortcut");
+    // The outline view is not part of the program yet; the switch runs once it is.
     if (hasMethod(this, "turnToOutline()"))
         QMetaObject::invokeMethod(this, "turnToOutline");
 }

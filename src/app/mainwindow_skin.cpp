@@ -14,6 +14,7 @@
 #include "JXDocument.h"
 #include "JXVersion.h"
 #include "DockWidget.h"
+#include "HoveShowMenu.h"
 #include "PanelCall.h"
 #include "SkinStyleSheets.h"
 #include "style/ThemeStyle.h"
@@ -154,6 +155,10 @@ void MainWindow::styleAccountButton()
         button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         button->setMenu(nullptr);
         button->setIcon(themeIcon(3, QStringLiteral("2_user.png")));
+    } else if (button->menu() != accountMenu()) {
+        // Signed in again: "My Account" and "Sign Out" come back.
+        button->setMenu(accountMenu());
+        button->setPopupMode(QToolButton::InstantPopup);
     }
 }
 

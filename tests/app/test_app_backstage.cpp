@@ -1,10 +1,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QGraphicsView>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
 
+#include "DataFormat.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
 #include "JXSelectTool.h"
@@ -77,12 +79,22 @@ private:
         return states;
     }
 
+    static int eventCount(const QString& id)
+    {
+        int n = 0;
+        for (const QJsonObject& e : DataFormat::recentEvents())
+            if (e.value("e").toString() == id)
+                ++n;
+        return n;
+    }
+
 private slots:
     void init()
     {
         m_config = new TestConfigDir;
         JXConfig::instance().reset();
         JXDocument::s_config = &JXConfig::instance();
+        OfficeStyle::s_isShowBackstage = false;
     }
     void cleanup()
     {
@@ -195,6 +207,113 @@ private slots:
         QVERIFY(w.backstageView()->isVisible());
         QCOMPARE(w.backstageView()->getActivePage(), w.backstagePage(page));
         QVERIFY(responder.seen().isEmpty());
+    }
+
+    void saveCommand_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("saved before") << "local";
+        QTest::newRow("never saved") << "new";
+        QTest::newRow("file gone, saved again") << "gone";
+        QTest::newRow("file gone, saved elsewhere") << "elsewhere";
+    }
+    void saveCommand()
+    {
+        QFETCH(QString, kind);
+        MainWindow w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTemporaryDir dir;
+        const QString path = dir.filePath("map.rmfx");
+        JXDocument doc;
+        ModalResponder responder;
+        QString expected = path;
+        if (kind != "new")
+            QVERIFY(doc.saveToJXMM(path, false, true));
+        if (kind == "gone" || kind == "elsewhere") {
+            QVERIFY(QFile::remove(path));
+            responder.answer(kind == "gone" ? "Yes" : "No");
+        }
+        if (kind == "new" || kind == "elsewhere") {
+            expected = dir.filePath("fresh.rmfx");
+            responder.answerFile(dir.filePath("fresh"));
+        }
+        doc.setModified(true);
+        CanvasState canvas(&w, &doc);
+        const int clicks = eventCount("SL139_Click_to_Save");
+        w.save();
+        QVERIFY2(responder.errors().isEmpty(), qPrintable(responder.errors().join('\n')));
+        QCOMPARE(responder.pending(), 0);
+        QVERIFY2(!doc.isModified(), qPrintable(doc.lastError() + responder.seen().join('|')));
+        QCOMPARE(doc.localPath(), expected);
+        QVERIFY(QFileInfo::exists(expected));
+        QCOMPARE(eventCount("SL139_Click_to_Save"), clicks + 1);
+        QCOMPARE(QFileInfo::exists(path), kind == "local" || kind == "gone");
+    }
+
+    void saveWithoutDocumentOrChanges()
+    {
+        MainWindow w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        ModalResponder responder;
+        responder.answer(QMessageBox::Ok);
+        w.save();
+        QVERIFY(responder.waitDone());
+        QCOMPARE(responder.seen().value(0), QString("Save|No document!"));
+
+        // An unchanged document is not written again.
+        QTemporaryDir dir;
+        JXDocument doc;
+        QVERIFY(doc.saveToJXMM(dir.filePath("map.rmfx"), false, true));
+        QVERIFY(QFile::remove(dir.filePath("map.rmfx")));
+        CanvasState canvas(&w, &doc);
+        w.save();
+        QVERIFY(!QFileInfo::exists(dir.filePath("map.rmfx")));
+    }
+
+    void saveEntrySavesAndCloses()
+    {
+        MainWindow w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTemporaryDir dir;
+        JXDocument doc;
+        QVERIFY(doc.saveToJXMM(dir.filePath("map.rmfx"), false, true));
+        doc.setModified(true);
+        CanvasState canvas(&w, &doc);
+        w.jumpToBackstageNew();
+        QVERIFY(w.backstageView()->isVisible());
+        const int before = eventCount("SL031_Save");
+        w.backstageView()->setActivePage(w.backstagePage("SaveToMenu"));
+        emit w.backstageView()->actionClicked();
+        QVERIFY(!w.backstageView()->isVisible());
+        QVERIFY(!doc.isModified());
+        QCOMPARE(eventCount("SL031_Save"), before + 1);
+        // The next opening does not land on the empty Save entry.
+        w.ribbonBar()->getSystemButton()->click();
+        QVERIFY(w.backstageView()->getActivePage() != w.backstagePage("SaveToMenu"));
+    }
+
+    void openingAndClosingTheBackstage()
+    {
+        JXConfig::instance().showColorBar = true;
+        MainWindow w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(w.colorStrip()->isVisible());
+        w.ribbonBar()->getSystemButton()->click();
+        QVERIFY(w.backstageView()->isVisible());
+        QCOMPARE(w.backstageView()->getActivePage(), w.backstagePage("NewToMenu"));
+        QVERIFY(OfficeStyle::s_isShowBackstage);
+        QVERIFY(!w.ribbonBar()->quickAccessBar()->isEnabled());
+        QVERIFY(!w.minimizeAction()->isEnabled());
+        QVERIFY(!w.colorStrip()->isVisible());
+        w.backstageView()->close();
+        QVERIFY(!OfficeStyle::s_isShowBackstage);
+        QVERIFY(w.ribbonBar()->quickAccessBar()->isEnabled());
+        QVERIFY(w.minimizeAction()->isEnabled());
+        QVERIFY(w.colorStrip()->isVisible());
     }
 
     void openAndSaveAsSelectRow()

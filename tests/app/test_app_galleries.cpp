@@ -3,11 +3,13 @@
 #include <QDir>
 #include <QGraphicsView>
 #include <QImage>
+#include <QSet>
 #include <QtTest>
 
 #include "ActionManager.h"
 #include "CanvasViewHost.h"
 #include "ColorStrip.h"
+#include "DataFormat.h"
 #include "GalleryMenu.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
@@ -22,7 +24,9 @@
 #include "JXView.h"
 #include "MainWindow.h"
 #include "QtitanRibbon.h"
+#include "StyleButton.h"
 #include "TestConfigDir.h"
+#include "ThemeRecords.h"
 #include "UnitUtil.h"
 
 using namespace Qtitan;
@@ -323,6 +327,64 @@ private slots:
         QVERIFY(gallery);
         emit gallery->itemClicked(group->item(index));
         QCOMPARE(m_canvas->page()->centerTopic(true)->connectorStyle(), style);
+    }
+
+    void galleryUsageEvents_data()
+    {
+        QTest::addColumn<QString>("gallery");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<int>("source");
+        QTest::addColumn<QString>("category");
+        QTest::addColumn<QString>("event");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("rainbow") << "rainbowGallery" << 1 << -1 << "Page Style" << "Rainbow" << "Rainbow";
+        QTest::newRow("hand-drawn") << "handwriteGallery" << 1 << -1 << "Page Style" << "Hand-Drawn Style"
+                                    << "Hand-Drawn Style";
+        QTest::newRow("connector from the panel") << "connectStyleGallery" << 3 << 21 << "NavigationBar"
+                                                  << "Connector Style" << "Style 3";
+        QTest::newRow("branch connector") << "connectStyleGallery" << 7 << 22 << "NavigationBar"
+                                          << "Branch Connector Style" << "Style 7";
+        QTest::newRow("connector from the ribbon") << "connectStyleGallery" << 2 << -1 << "" << "" << "";
+    }
+    void galleryUsageEvents()
+    {
+        QFETCH(QString, gallery);
+        QFETCH(int, index);
+        QFETCH(int, source);
+        QFETCH(QString, category);
+        QFETCH(QString, event);
+        QFETCH(QString, label);
+        auto* g = m_window->findChild<RibbonGallery*>(gallery);
+        QVERIFY(g);
+        lastStyleButtonItemSource = source;
+        auto count = [](const QString& c, const QString& e, const QString& l) {
+            int n = 0;
+            for (const QJsonObject& o : DataFormat::recentEvents())
+                if (o.value("c").toString() == c && o.value("e").toString() == e && o.value("l").toString() == l)
+                    ++n;
+            return n;
+        };
+        const int before = count(category, event, label);
+        const int connectorBefore = count("NavigationBar", "Connector Style", "Style 2");
+        emit g->itemClicked(g->galleryGroup()->item(index));
+        QCOMPARE(lastStyleButtonItemSource, gallery == "connectStyleGallery" ? -1 : source);
+        if (event.isEmpty())
+            QCOMPARE(count("NavigationBar", "Connector Style", "Style 2"), connectorBefore);
+        else
+            QCOMPARE(count(category, event, label), before + 1);
+    }
+
+    void colourPoolFilled()
+    {
+        // The strip's pool: white and black first, each colour once.
+        const QVector<QColor> pool = ThemeColors::s_colorPool;
+        QVERIFY(pool.size() >= 14);
+        QCOMPARE(pool.at(0), QColor(Qt::white));
+        QCOMPARE(pool.at(1), QColor(Qt::black));
+        QSet<QRgb> seen;
+        for (const QColor& c : pool)
+            seen.insert(c.rgb());
+        QCOMPARE(seen.size(), pool.size());
     }
 
     void effectGroups()

@@ -5,7 +5,9 @@
 #include <QtTest>
 
 #include "DataFormat.h"
+#include "CustomRClickMenu.h"
 #include "HoveShowMenu.h"
+#include "skin/SharedStyleSheets.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
 #include "JXVersion.h"
@@ -29,6 +31,16 @@ private:
             if (e.value("e").toString() == id)
                 ++n;
         return n;
+    }
+
+    // The first show maximises the window to the (small) offscreen screen; then it takes the size.
+    static void showAt(MainWindow& w, const QSize& size)
+    {
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.showNormal();
+        w.setGeometry(QRect(QPoint(0, 0), size));
+        QCoreApplication::processEvents();
     }
 
 private slots:
@@ -205,6 +217,119 @@ private slots:
         QCOMPARE(accountTexts, QStringList({"My Account", "Sign Out"}));
     }
 
+    void skinMenuSwitchesSkinAndFont()
+    {
+        JXConfig::instance().skin = 2;
+        MainWindow w;
+        CustomRClickMenu* menu = w.skinMenu();
+        QVERIFY(menu);
+        QAction* white = menu->findChild<QAction*>("WhiteSkin");
+        QAction* dark = menu->findChild<QAction*>("DarkSkin");
+        QVERIFY(white && dark);
+        QCOMPARE(white->text(), QString("White"));
+        QCOMPARE(dark->text(), QString("Dark"));
+        QVERIFY(dark->isChecked() && !white->isChecked());
+        // The skin button sits in the ribbon corner with the menu.
+        RibbonButton* button = nullptr;
+        for (RibbonButton* b : w.backstageView()->rightTopButtons())
+            if (b->defaultAction() && b->defaultAction()->whatsThis() == "SoftSkin")
+                button = b;
+        QVERIFY(button);
+        QCOMPARE(button->menu(), static_cast<QMenu*>(menu));
+        QCOMPARE(button->defaultAction()->objectName(), QString(":/skin/image32/skin.png"));
+        QCOMPARE(button->defaultAction()->toolTip(), QString("Skin"));
+
+        QSignalSpy spy(&w, &RibbonWindow::themeChanged);
+        white->trigger();
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(int(spy.at(0).at(0).value<OfficeStyle::Theme>()), 8);
+        QCOMPARE(JXConfig::instance().skin, 0);
+        dark->trigger();
+        QCOMPARE(int(spy.at(1).at(0).value<OfficeStyle::Theme>()), 10);
+        QCOMPARE(JXConfig::instance().skin, 2);
+        QVERIFY(OfficeStyle::s_isOffice2013Dark);
+        QCOMPARE(labelQss, QString("QLabel{background-color:transparent; color:#e4e4e4; font-family: %1;}")
+                               .arg(JXVersion::menuFont().family()));
+
+        // Ribbon font sizes from the same menu.
+        auto* fontMenu = menu->findChild<QMenu*>("ribbonFontMenu");
+        QVERIFY(fontMenu);
+        QStringList sizes;
+        for (QAction* a : fontMenu->actions())
+            sizes << a->objectName();
+        QCOMPARE(sizes, QStringList({"System Default", "Normal", "Large", "Extra Large"}));
+        fontMenu->actions().at(3)->trigger();
+        QCOMPARE(w.ribbonBar()->font().pointSize(), 13);
+        fontMenu->actions().at(0)->trigger();
+        QCOMPARE(w.ribbonBar()->font().pointSize(), 9);
+        w.options(nullptr);
+    }
+
+    void tabsAndCornerNeverOverlap_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("fontSize");
+        QTest::addColumn<bool>("allTabsAtOnce");
+        QTest::addColumn<bool>("cornerTexts");
+        QTest::newRow("1280 normal") << 1280 << 9 << true << true;
+        QTest::newRow("800 normal") << 800 << 9 << true << false;
+        QTest::newRow("800 extra large") << 800 << 13 << true << false;
+        QTest::newRow("420 normal") << 420 << 9 << false << false;
+    }
+    void tabsAndCornerNeverOverlap()
+    {
+        QFETCH(int, width);
+        QFETCH(int, fontSize);
+        QFETCH(bool, allTabsAtOnce);
+        QFETCH(bool, cornerTexts);
+        MainWindow w;
+        w.setMinimumSize(0, 0);
+        showAt(w, QSize(width, 600));
+        RibbonBar* bar = w.ribbonBar();
+        QFont f = bar->font();
+        f.setPointSize(fontSize);
+        bar->setFont(f);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QWidget* corner = bar->actHelpBtn()->parentWidget();
+        const QRect cornerRect(corner->mapTo(bar, QPoint(0, 0)), corner->size());
+        QVERIFY(cornerRect.right() < bar->width());
+        const QRect system(bar->getSystemButton()->mapTo(bar, QPoint(0, 0)), bar->getSystemButton()->size());
+        for (int i = 0; i < bar->getPageCount(); ++i) {
+            if (allTabsAtOnce) {
+                QVERIFY2(bar->tabRect(i).right() < cornerRect.left(), qPrintable(bar->getPage(i)->title()));
+            } else {
+                // Every tab can be brought fully into view between the File button and the corner.
+                bar->setCurrentPage(i);
+                const QRect tab = bar->tabRect(i);
+                QVERIFY2(tab.right() < cornerRect.left() && tab.left() > system.right(),
+                         qPrintable(bar->getPage(i)->title()));
+            }
+        }
+        // Corner buttons drop their texts only when the tabs need the room.
+        QCOMPARE(bar->accountButton()->toolButtonStyle() == Qt::ToolButtonTextBesideIcon, cornerTexts);
+    }
+
+    void accountMenuFollowsSignIn()
+    {
+        MainWindow w;
+        w.setGeometry(50, 50, 1000, 700);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        RibbonButton* account = w.ribbonBar()->accountButton();
+        QVERIFY(!account->menu());   // signed out: the button only signs in
+        emit account->enterBtn();
+        QVERIFY(!w.accountMenu()->isVisible());
+        w.setUserRecord(true, "u1", "Mia");
+        QCOMPARE(account->menu(), static_cast<QMenu*>(w.accountMenu()));
+        QCOMPARE(account->popupMode(), QToolButton::InstantPopup);
+        emit account->enterBtn();
+        QTRY_VERIFY(w.accountMenu()->isVisible());
+        w.accountMenu()->hide();
+        w.setUserRecord(false, QString(), QString());
+        QVERIFY(!account->menu());
+    }
+
     void cornerShareRecordsEvent()
     {
         MainWindow w;
@@ -288,38 +413,52 @@ private slots:
     {
         QTest::addColumn<QString>("skin");
         QTest::addColumn<QString>("state");
-        QTest::newRow("light") << "WhiteSkin" << "";
-        QTest::newRow("dark") << "DarkSkin" << "";
-        QTest::newRow("light minimised") << "WhiteSkin" << "minimised";
-        QTest::newRow("light backstage") << "WhiteSkin" << "backstage";
-        QTest::newRow("light export menu") << "WhiteSkin" << "export";
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("light") << "WhiteSkin" << "" << QSize(1280, 800);
+        QTest::newRow("dark") << "DarkSkin" << "" << QSize(1280, 800);
+        QTest::newRow("light 800") << "WhiteSkin" << "" << QSize(800, 600);
+        QTest::newRow("dark 800") << "DarkSkin" << "" << QSize(800, 600);
+        QTest::newRow("light minimised") << "WhiteSkin" << "minimised" << QSize(1280, 640);
+        QTest::newRow("light backstage") << "WhiteSkin" << "backstage" << QSize(1280, 640);
+        QTest::newRow("dark backstage") << "DarkSkin" << "backstage" << QSize(1280, 640);
+        QTest::newRow("light export menu") << "WhiteSkin" << "export" << QSize(1280, 640);
+        QTest::newRow("dark skin menu") << "DarkSkin" << "skin menu" << QSize(1280, 640);
     }
     void screenshots()
     {
         QFETCH(QString, skin);
         QFETCH(QString, state);
+        QFETCH(QSize, size);
         JXConfig::instance().quickAccessCommands = QStringList{"Undo", "Redo", "New", "Open", "Save", "Export"};
         MainWindow w;
         QAction skinAction(nullptr);
         skinAction.setObjectName(skin);
         w.options(&skinAction);
-        w.setGeometry(0, 0, 1280, 640);
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        showAt(w, size);
+        QCOMPARE(w.size(), size);
         if (state == "minimised")
             w.minimizeAction()->trigger();
         else if (state == "backstage")
             w.jumpToBackstageNew();
         QCoreApplication::processEvents();
         QImage img = w.grab().toImage();
+        QMenu* popup = nullptr;
         if (state == "export") {
             w.quickAccessAction("Export")->setEnabled(true);
             w.quickAccessAction("Export")->trigger();
-            QTRY_VERIFY(w.quickExportMenu()->isVisible());
+            popup = w.quickExportMenu();
+        } else if (state == "skin menu") {
+            for (RibbonButton* b : w.backstageView()->rightTopButtons())
+                if (b->menu() == w.skinMenu())
+                    w.skinMenu()->popup(b->mapToGlobal(b->rect().bottomLeft()));
+            popup = w.skinMenu();
+        }
+        if (popup) {
+            QTRY_VERIFY(popup->isVisible());
             QCoreApplication::processEvents();
             QPainter p(&img);
-            p.drawImage(w.quickExportMenu()->pos() - w.pos(), w.quickExportMenu()->grab().toImage());
-            w.quickExportMenu()->hide();
+            p.drawImage(popup->pos() - w.pos(), popup->grab().toImage());
+            popup->hide();
         }
         const QString name = QStringLiteral("ribbon-frame-%1.png").arg(QString(QTest::currentDataTag()).replace(' ', '-'));
         img.save(QCoreApplication::applicationDirPath() + '/' + name);

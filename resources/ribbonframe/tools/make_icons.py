@@ -125,6 +125,15 @@ def user_help(dark):
             + '<circle cx="12" cy="17.3" r="1.1" fill="%s"/>' % c)
 
 
+def skin(dark):
+    c = ink(dark)
+    return (line('M12 3A9 9 0 1 0 12 21C13.5 21 14 20 13.4 18.8C12.8 17.5 13.6 16 15 16H17A4 4 0 0 0 21 12'
+                 'A9 9 0 0 0 12 3Z', c)
+            + '<circle cx="7.5" cy="11" r="1.4" fill="%s"/>' % ACCENT
+            + '<circle cx="10.5" cy="7" r="1.4" fill="%s"/>' % BLUE
+            + '<circle cx="15.5" cy="8" r="1.4" fill="%s"/>' % RED)
+
+
 def user(dark):
     c = ink(dark)
     return ('<circle cx="12" cy="8.5" r="4" fill="none" stroke="%s" stroke-width="1.6"/>' % c
@@ -198,6 +207,7 @@ ICONS = [
     ('skin/%s', 'user_help.png', 16, user_help),
     ('skin/%s', 'share.png', 16, share),
     ('skin/%s', 'publish.png', 16, publish),
+    ('skin/%s', 'skin.png', 16, skin),
     ('dock/%s/dock', '2_user.png', 16, user),
     ('dock/%s/dock', '9_newGuide.png', 20, new_guide),
     ('dock/%s/dock', '9_pictureTextGuide.png', 20, picture_text_guide),

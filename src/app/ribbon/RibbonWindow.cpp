@@ -69,6 +69,14 @@ QPixmap scaledSquare(const QPixmap& picture, double side)
     return picture.scaled(int(side), int(side), Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 
+// The corner button that shows an action; it reloads its picture for each skin.
+void followSkin(RibbonBar* bar, QAction* action)
+{
+    for (RibbonButton* b : bar->findChildren<RibbonButton*>())
+        if (b->defaultAction() == action)
+            b->setIconPath(action->objectName());
+}
+
 } // namespace
 
 QPointer<QWidget> RibbonWindow::s_shareButton;
@@ -132,6 +140,7 @@ void RibbonWindow::createCornerButtons()
     help->setWhatsThis(QStringLiteral("actHelp"));
     help->setToolTip(tr("Help"));
     bar->addAction(help, Qt::ToolButtonIconOnly);
+    followSkin(bar, help);
 
     m_helpMenu = new HoveShowMenu(this, 28, 9);
     m_helpMenu->setIconColumn(true);
@@ -191,6 +200,7 @@ void RibbonWindow::createCornerButtons()
     share->setToolTip(tr("Generating sharing links"));
     bar->addAction(share, Qt::ToolButtonTextBesideIcon);
     s_shareButton = bar->getLastWidget();
+    followSkin(bar, share);
     connect(share, &QAction::triggered, this, [this]() {
         userShareDocument();
         DataFormat::data_event2("Share", "SL048_Share", "Share_On_Right");
@@ -207,6 +217,7 @@ void RibbonWindow::createCornerButtons()
     m_actionPublish->setToolTip(tr("Openness and releases of the document"));
     bar->addAction(m_actionPublish, Qt::ToolButtonTextBesideIcon);
     s_publishButton = bar->getLastWidget();
+    followSkin(bar, m_actionPublish);
     connect(m_actionPublish, &QAction::triggered, this, [this]() {
         userPublishDocument();
         DataFormat::data_event2("Publish", "SL045_Publish", "Publish_On_Right");
@@ -287,8 +298,9 @@ void RibbonWindow::initRightTopsBtnMenu()
     if (RibbonButton* b = bar->accountButton()) {
         b->setPopupMode(QToolButton::InstantPopup);
         b->setMenu(m_accountMenu);
+        // Signed out, the button has no menu (only the sign-in command).
         connect(b, &RibbonButton::enterBtn, this, [this, b]() {
-            if (!b->icon().isNull())
+            if (!b->icon().isNull() && b->menu() == m_accountMenu)
                 popUpAtButton(b, m_accountMenu);
         }, Qt::UniqueConnection);
     }
@@ -454,6 +466,7 @@ void RibbonWindow::minimizationChanged(bool minimized)
     const QString file = minimized ? QStringLiteral("ribbonMaximize.png") : QStringLiteral("ribbonMinimize.png");
     m_actionRibbonMinimize->setIcon(themeIcon(SkinArea, file));
     m_actionRibbonMinimize->setObjectName(QStringLiteral(":/skin/image32/") + file);
+    followSkin(ribbonBar(), m_actionRibbonMinimize);
 }
 
 void RibbonWindow::optionsFont(QAction* act)
