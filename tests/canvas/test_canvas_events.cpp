@@ -20,6 +20,27 @@ public slots:
     void refreshThumbnails() { ++refreshes; }
 };
 
+// A window with the Gantt area's refresh slot, recording each call.
+class GanttWindow : public MainWindow
+{
+    Q_OBJECT
+public:
+    QList<bool> ganttRefreshes;
+public slots:
+    void refreshGanttView(bool full) { ganttRefreshes << full; }
+};
+
+// Stand-in for the outline view, found by its class name.
+class CefOutlineView : public QWidget
+{
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+    QStringList notices;
+public slots:
+    void cefOutlineSlot(QString notice) { notices << notice; }
+};
+
 class TestCanvasEvents : public QObject
 {
     Q_OBJECT
@@ -178,6 +199,57 @@ private slots:
         QVERIFY(f.view.onViewEvent(code, 0, second));
         QCOMPARE(MdiView::s_contentChanged, contentChanged);
         QCOMPARE(MdiView::s_pagePreviewStale, previewStale);
+    }
+
+    void ganttFollowsTheEventTable_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("refreshes");   // "" none, "t" full, "f" the selected row
+        QTest::newRow("selection") << 0 << "f";
+        QTest::newRow("added") << 2 << "t";
+        QTest::newRow("removed") << 3 << "t";
+        QTest::newRow("changed") << 4 << "t";
+        QTest::newRow("marks") << 6 << "t";
+        QTest::newRow("page switch") << 10 << "t";
+        QTest::newRow("relayout") << 16 << "t";
+        QTest::newRow("17") << 17 << "f";
+        QTest::newRow("18") << 18 << "f";
+        QTest::newRow("theme") << 23 << "f";
+        QTest::newRow("text replaced") << 24 << "t";
+        QTest::newRow("25") << 25 << "f";
+        QTest::newRow("page format") << 12 << "";
+        QTest::newRow("unknown") << 99 << "";
+    }
+    void ganttFollowsTheEventTable()
+    {
+        QFETCH(int, code);
+        QFETCH(QString, refreshes);
+        TestConfigDir config;
+        GanttWindow w;
+        MdiView& view = *w.mdiView();
+        JXDocument* doc = view.newDocument(QString());
+        w.ganttRefreshes.clear();
+        QVERIFY(view.onViewEvent(code, 0, 0));
+        QString seen;
+        for (bool full : w.ganttRefreshes)
+            seen += full ? QLatin1Char('t') : QLatin1Char('f');
+        QCOMPARE(seen, refreshes);
+        doc->setModified(false, false);
+        view.removeDocument(doc);
+    }
+
+    void pageSwitchTellsTheShownOutline()
+    {
+        CanvasFixture f;
+        auto* outline = new CefOutlineView(&f.window);
+        f.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+        outline->show();
+        QVERIFY(f.view.onViewEvent(10, 0, 0));
+        QCOMPARE(outline->notices, QStringList{QStringLiteral("eET_Page_Changed")});
+        outline->hide();
+        QVERIFY(f.view.onViewEvent(10, 0, 0));
+        QCOMPARE(outline->notices.size(), 1);
     }
 
     void marksDocumentModified_data()
