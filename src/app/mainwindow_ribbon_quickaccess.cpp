@@ -197,6 +197,7 @@ void MainWindow::createQuickExport(RibbonQuickAccessBar* bar)
     m_quickExportMenu = new CustomRClickMenu(this, 30, 9);
     m_quickExportMenu->setObjectName(QStringLiteral("quickExportMenu"));
     m_quickExportMenu->setIconColumn(true);
+    m_quickExportMenu->setLargeItems(true);   // the two-line Publish and Share entries
     connect(m_quickExportMenu, &QMenu::aboutToShow, this,
             []() { DataFormat::data_event2("Export", "SL050_Export_dropdown"); });
     m_actionExport->setMenu(m_quickExportMenu);

@@ -423,6 +423,7 @@ private slots:
         QTest::newRow("dark backstage") << "DarkSkin" << "backstage" << QSize(1280, 640);
         QTest::newRow("light export menu") << "WhiteSkin" << "export" << QSize(1280, 640);
         QTest::newRow("dark skin menu") << "DarkSkin" << "skin menu" << QSize(1280, 640);
+        QTest::newRow("light narrow large font") << "WhiteSkin" << "large font" << QSize(560, 400);
     }
     void screenshots()
     {
@@ -434,7 +435,13 @@ private slots:
         QAction skinAction(nullptr);
         skinAction.setObjectName(skin);
         w.options(&skinAction);
+        if (state == "large font") {
+            w.setMinimumSize(0, 0);
+            w.skinMenu()->findChild<QMenu*>("ribbonFontMenu")->actions().at(3)->trigger();
+        }
         showAt(w, size);
+        if (state == "large font")
+            w.ribbonBar()->setCurrentPage(4);   // scrolls the View tab into sight
         QCOMPARE(w.size(), size);
         if (state == "minimised")
             w.minimizeAction()->trigger();
