@@ -1,4 +1,11 @@
 #include "JXImage.h"
+#include "LayoutAction.h"
+#include "ValueChangeAction.h"
+#include "JXDocument.h"
+#include "JXView.h"
+#include "JXPage.h"
+#include "JXLayoutMindmap.h"
+#include "ActionManager.h"
 #include "JXTable.h"
 #include "JXMMShape.h"
 #include <QBuffer>
@@ -167,3 +174,61 @@ QString JXImage::imageTempName(const QString& name, const QString& suffix)
     return base.left(40) + QLatin1Char('_') + QUuid::createUuid().toString(QUuid::Id128).left(12)
         + QLatin1Char('.') + (suffix.isEmpty() ? QStringLiteral("png") : suffix);
 }
+
+// >>> drops
+namespace {
+struct PictureValue
+{
+    QByteArray bytes;
+    QString suffix, path;
+    QSizeF size;
+};
+} // namespace
+
+bool JXImage::changeBitmap(const QPixmap& pix, const QString& suffix, const QString& path)
+{
+    if (pix.isNull())
+        return false;
+    JXPage* pg = page();
+    JXItem* owner = itemParent() ? itemParent() : this;
+    if (pg && !ActionManager::s_undoAction && pg->document()) {
+        // a step of its own: the picture's bytes, file and size, swapped on undo
+        auto* action = new ValueChangeAction<PictureValue>(
+            pg, {this},
+            [](JXItem* i) {
+                JXImage* img = i->objToImage();
+                return img ? PictureValue{img->m_bytes, img->m_suffix, img->m_path, img->size()} : PictureValue();
+            },
+            [](JXItem* i, const PictureValue& v) {
+                if (JXImage* img = i->objToImage()) {
+                    img->setImageData(v.bytes, v.suffix);
+                    img->setImagePath(v.path);
+                    img->setSize(v.size);
+                    if (JXMMShape* t = img->itemParent() ? img->itemParent()->objToMMShape() : nullptr)
+                        t->calcLayout();
+                }
+            },
+            ActionManager::undoName(39), 25);
+        const QSizeF keep = size();
+        setBitmap(pix, suffix, path);
+        if (!keep.isEmpty())
+            setSize(keep);
+        if (JXMMShape* t = owner->objToMMShape())
+            t->calcLayout();
+        JXLayoutMindmap::reLayoutMindMap(pg);
+        pg->document()->actionManager()->addUndoAction(action, true);
+        if (JXView* v = getView())
+            v->repaintChanged();
+        return true;
+    }
+    // inside a record a caller has open (a topic's picture: the topic's content)
+    ActionManager::addChangedItem(owner, 0x2002);
+    const QSizeF keep = size();
+    setBitmap(pix, suffix, path);
+    if (!keep.isEmpty())
+        setSize(keep);
+    if (JXMMShape* t = owner->objToMMShape())
+        t->calcLayout();
+    return true;
+}
+// <<< drops

@@ -18,6 +18,10 @@ public:
     QString suffix() const { return m_suffix; }
     void setBitmap(const QPixmap& pix, const QString& suffix, const QString& path = QString());
     void setImageData(const QByteArray& bytes, const QString& suffix);
+    // >>> drops: replaces the picture keeping its display size; one undo step
+    // "Replace Picture", or part of the undo record a caller has open
+    bool changeBitmap(const QPixmap& pix, const QString& suffix, const QString& path = QString());
+    // <<< drops
     QPixmap pixmap() const;          // decoded picture (cached)
     QString imagePath() const { return m_path; }
     void setImagePath(const QString& p) { m_path = p; }

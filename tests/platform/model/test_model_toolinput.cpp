@@ -64,6 +64,7 @@ private slots:
     void clipartDropOnTopicBecomesPicture();
     void callerRecordHoldsTheDrop();
     void cancelledDragResets();
+    void replacePictureKeepsSize();
 };
 
 void TestModelToolInput::penStrokes_data()
@@ -233,6 +234,41 @@ void TestModelToolInput::cancelledDragResets()
     QVERIFY(!f.view.m_dropTarget);
     QVERIFY(!f.view.m_dropAttachParent);
     QCOMPARE(f.doc->actionManager()->undoCount(), 0);
+}
+
+void TestModelToolInput::replacePictureKeepsSize()
+{
+    ToolFixture f;
+    JXImage* img = f.clipart();
+    img->setSize(QSizeF(120, 90));
+    const QByteArray before = img->originalBytes();
+    QPixmap blue(300, 100);
+    blue.fill(Qt::blue);
+    QVERIFY(img->changeBitmap(blue, QStringLiteral("png")));
+    QCOMPARE(img->size(), QSizeF(120, 90));
+    QVERIFY(img->originalBytes() != before);
+    QCOMPARE(f.doc->actionManager()->undoCount(), 1);
+    QVERIFY(f.view.codes().contains(25));
+    QVERIFY(f.doc->actionManager()->undo(1));
+    JXImage* back = f.page->getItemByID(img->id())->objToImage();
+    QCOMPARE(back->originalBytes(), before);
+    // inside a record the caller opened (a topic's picture, as a drop into a
+    // topic does) it is part of that record
+    JXMMShape* topic = f.build(1, 0).first();
+    JXImage* onTopic = f.clipart();
+    f.tool()->insertDragObjects({onTopic}, topic);
+    QCOMPARE(topic->pictures().size(), 1);
+    const QByteArray red = topic->pictures().first()->originalBytes();
+    const int steps = f.doc->actionManager()->undoCount();
+    ActionManager::preUndoAction(f.page, 30);
+    ActionManager::backupLayoutWithShape(2, topic, 0x2000);
+    QVERIFY(topic->pictures().first()->changeBitmap(blue, QStringLiteral("png")));
+    QCOMPARE(f.doc->actionManager()->undoCount(), steps);
+    QVERIFY(ActionManager::addUndoAction());
+    QCOMPARE(f.doc->actionManager()->undoCount(), steps + 1);
+    QVERIFY(topic->pictures().first()->originalBytes() != red);
+    QVERIFY(f.doc->actionManager()->undo(1));
+    QCOMPARE(topic->pictures().first()->originalBytes(), red);
 }
 
 QTEST_MAIN(TestModelToolInput)
