@@ -172,6 +172,7 @@ private:
     // Event reactions shared by several codes.
     void refreshActionStates(unsigned mask);
     void refreshGantt(bool full);
+    void refreshOutlinePageBar(bool showOutline);
     void refreshMiniToolbar();
     bool centreOnPagePoint(int x, int y);
     void closeTransientEditors();

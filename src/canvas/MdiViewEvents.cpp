@@ -361,6 +361,20 @@ void MdiView::showMarkMenu()
         QMenu* menu = m_mainWindow->markPopup();
         menu->setFixedSize(qRound(width), qRound(height));
         menu->exec(QPoint(qRound(left), qRound(top)));
+    } else if (topic && m_mainWindow) {
+        // A tag, or a topic in its special state: the mark and tag context menu.
+        JXOpeObject* hot = topic->specialState ? m_selection : static_cast<JXOpeObject*>(mark);
+        if (hot) {
+            tool->setHotObject(hot);
+            viewUpdateTool(hot->rect().adjusted(-6, -6, 6, 6));
+        }
+        bool built = false;
+        if (panelcall::has(m_mainWindow, "buildMarkContextMenu", 0))
+            QMetaObject::invokeMethod(m_mainWindow, "buildMarkContextMenu", Qt::DirectConnection,
+                                      Q_RETURN_ARG(bool, built));
+        if (built)
+            if (auto* menu = m_mainWindow->findChild<QMenu*>(QStringLiteral("markContextMenu")))
+                menu->exec(QCursor::pos());
     }
     tool->setHotObject(nullptr);
     if (mark)

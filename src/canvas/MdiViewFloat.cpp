@@ -504,6 +504,18 @@ bool MdiView::askMemoryRestart(qint64 usedKB)
 
 // ---- count display -----------------------------------------------------------------
 
+void MdiView::refreshOutlinePageBar(bool showOutline)
+{
+    // The outline view, when the window has one and the outline mode is on.
+    auto* outline = m_mainWindow ? qobject_cast<QWidget*>(panelcall::findByClass(m_mainWindow, "OutlineWidget")) : nullptr;
+    if (!outline || !Qtitan::OfficeStyle::s_isOutlineMode)
+        return;
+    panelcall::call(outline, "updatePageBar");
+    outline->show();
+    if (showOutline)
+        panelcall::call(outline, "showOutline");
+}
+
 void MdiView::updateCountDisplay(JXPage* page)
 {
     MainWindow* mw = m_mainWindow;
@@ -512,6 +524,7 @@ void MdiView::updateCountDisplay(JXPage* page)
             mw->refreshPageBar();
             mw->refreshPreviewDock(m_document ? m_document->indexOf(page) : -1);
         }
+        refreshOutlinePageBar(true);
         return;
     }
     if (!mw)
@@ -545,4 +558,5 @@ void MdiView::updateCountDisplay(JXPage* page)
     }
     mw->showTipAt(count, characters);
     mw->setStatusBarCount(text);
+    refreshOutlinePageBar(false);
 }
