@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include "CustomMsgBox.h"
 #include "DockWidget.h"
@@ -215,6 +216,13 @@ void MainWindow::changePageActive(bool isTabClick)
         }
     } else if (name == QLatin1String("SaveAsToMenu")) {
         DataFormat::data_event2("Save", "SL032_Save_As");
+        // No cloud or drive places here: Save As asks for a file on the computer,
+        // once the File menu that is being opened shows.
+        if (doc)
+            QTimer::singleShot(0, this, [this]() {
+                if (JXDocument* active = ribbonDocument(); active && saveDocumentAs(active))
+                    m_backstageView->setActivePage(nullptr);
+            });
     } else if (name == QLatin1String("PrintToMenu")) {
         DataFormat::data_event2("Print", "SL067_Print");
     } else if (name == QLatin1String("ImportToMenu")) {

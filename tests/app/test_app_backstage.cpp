@@ -295,6 +295,33 @@ private slots:
         QVERIFY(w.backstageView()->getActivePage() != w.backstagePage("SaveToMenu"));
     }
 
+    void saveAsEntryAsksForAFile()
+    {
+        MainWindow w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTemporaryDir dir;
+        JXDocument doc;
+        QVERIFY(doc.saveToJXMM(dir.filePath("map.rmfx"), false, true));
+        CanvasState canvas(&w, &doc);
+        ModalResponder responder;
+        responder.answerFile(dir.filePath("copy"));
+        w.jumpToBackstageSaveAs(0);
+        QVERIFY(responder.waitDone());
+        QCOMPARE(doc.localPath(), dir.filePath("copy.rmfx"));
+        QVERIFY(QFileInfo::exists(dir.filePath("copy.rmfx")));
+        QTRY_VERIFY(!w.backstageView()->isVisible());
+
+        // A refused name is asked again; giving up writes nothing.
+        responder.answerFile(dir.filePath("50%"));
+        responder.answer(QMessageBox::Ok);
+        responder.answerFile(QString());
+        w.jumpToBackstageSaveAs(0);
+        QVERIFY(responder.waitDone());
+        QVERIFY(!QFileInfo::exists(dir.filePath("50%.rmfx")));
+        QCOMPARE(doc.localPath(), dir.filePath("copy.rmfx"));
+    }
+
     void openingAndClosingTheBackstage()
     {
         JXConfig::instance().showColorBar = true;
