@@ -1,4 +1,5 @@
 #include <QDir>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -151,6 +152,42 @@ private slots:
         QVERIFY2(responder.seen().value(0).contains(seen), qPrintable(responder.seen().value(0)));
         QCOMPARE(f.view.m_floatButtonCode, 0);
         QVERIFY(!f.view.m_floatPressedObject);
+    }
+
+    void hyperlinkListOpensTheChosenTopicLink()
+    {
+        CanvasFixture f;
+        JXMMShape* main = f.page()->centerTopic();
+        f.view.selectObject(main, true);
+        JXMMShape* target = f.view.insertSubTopic();
+        QVERIFY(target);
+        JXHyperlink* web = main->hyperlinkSheet()->autoAddHyperlink();
+        web->setName(QStringLiteral("Site"));
+        web->setTarget(QStringLiteral("javascript:alert(1)"), QString());
+        web->setType(3);
+        JXHyperlink* topicLink = main->hyperlinkSheet()->autoAddHyperlink();
+        topicLink->setName(QStringLiteral("Budget"));
+        topicLink->setType(1);
+        topicLink->setTarget(QString(), QStringLiteral("%1?%2").arg(f.page()->id()).arg(target->id()));
+        f.view.selectObject(main, true);
+        f.view.m_floatButtonCode = 803;
+        f.view.m_floatPressedObject = main;
+        ModalResponder responder;
+        QStringList rows;
+        responder.answer([&rows](QWidget* dialog) {
+            auto* list = dialog->findChild<QListWidget*>();
+            for (int i = 0; list && i < list->count(); ++i)
+                rows << list->item(i)->text();
+            list->setCurrentRow(1);
+            ModalResponder::findButton(dialog, "Open")->click();
+        });
+        f.view.dispatchFloatButton();
+        QCOMPARE(rows, (QStringList{"Site", "Budget"}));
+        QCOMPARE(f.view.selection(), static_cast<JXOpeObject*>(target));
+        // A link that is no web address is refused, not handed to the desktop.
+        responder.answer("OK");
+        QVERIFY(f.view.openHyperlink(main, 0));
+        QVERIFY(responder.seen().value(1).contains("Open failed"));
     }
 
     void launchableAttachmentIsRefused()
