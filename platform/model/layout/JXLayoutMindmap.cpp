@@ -214,6 +214,8 @@ void layoutPage(JXPage* page, bool full)
     const quint32 now = e->stampNow;
     if (e->stamp.size() < size_t(e->tree.count()))
         e->stamp.resize(size_t(e->tree.count()), 0);
+    if (e->gridHint.size() < size_t(e->tree.count()))
+        e->gridHint.resize(size_t(e->tree.count()), -1);
     // bit 0: changed (moved or measured); measured nodes also get bit 1
     std::vector<int> changed;
     QSet<int> measuredSet;
@@ -281,7 +283,9 @@ void layoutPage(JXPage* page, bool full)
                 __builtin_prefetch(ahead);
                 __builtin_prefetch(reinterpret_cast<const char*>(ahead) + 64);
                 __builtin_prefetch(&ahead->m_branchRect);
+                __builtin_prefetch(&ahead->m_connectorFrom);
                 __builtin_prefetch(&ahead->m_connectorTo);
+                e->grid.prefetch(e->gridHint[size_t(changed[k + 6])]);
             }
         const int n = changed[k];
         JXMMShape* t = e->topicOf(n);
@@ -326,9 +330,13 @@ void layoutPage(JXPage* page, bool full)
         if ((t->opeFlags() & JXOpeObject::Hidden) || t->size().isEmpty()) {
             e->unindexObject(t);
         } else {
-            const QRectF r = e->indexRectOf(t);
+            // as PageEngine::indexRectOf, from what was just written
+            QRectF r = t->rect();
+            if (ln.parent >= 0 && !t->m_connectorFrom.isNull())
+                r |= QRectF(t->m_connectorFrom, t->m_connectorTo).normalized().adjusted(-4, -4, 4, 4);
+            r.adjust(-12, -12, 12, 12);
             QRectF old;
-            if (e->grid.move(t, r, old) && top)
+            if (e->grid.move(e->gridHint[size_t(n)], t, r, old) && top)
                 dirty |= old | r;   // its line to the parent lies outside the branch
         }
     }

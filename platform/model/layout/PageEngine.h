@@ -68,6 +68,7 @@ public:
     bool writingBack = false;  // the layout itself writes topic geometry
     // Node stamps of the current layout pass.
     std::vector<quint32> stamp;
+    std::vector<int> gridHint;  // per node: the topic's entry in the grid
     quint32 stampNow = 0;
 
 private:

@@ -113,7 +113,26 @@ bool SpatialGrid::move(void* obj, const QRectF& rect, QRectF& old)
     auto it = m_index.find(obj);
     if (it == m_index.end())
         return false;
-    const int e = it.value();
+    moveEntry(it.value(), rect, old);
+    return true;
+}
+
+bool SpatialGrid::move(int& hint, void* obj, const QRectF& rect, QRectF& old)
+{
+    if (hint < 0 || size_t(hint) >= m_entries.size() || m_entries[size_t(hint)].obj != obj) {
+        auto it = m_index.find(obj);
+        if (it == m_index.end()) {
+            hint = -1;
+            return false;
+        }
+        hint = it.value();
+    }
+    moveEntry(hint, rect, old);
+    return true;
+}
+
+void SpatialGrid::moveEntry(int e, const QRectF& rect, QRectF& old)
+{
     Entry& en = m_entries[size_t(e)];
     old = en.rect;
     const int x0 = cellOf(rect.left()), y0 = cellOf(rect.top());
@@ -123,7 +142,6 @@ bool SpatialGrid::move(void* obj, const QRectF& rect, QRectF& old)
         unlink(e);
         link(e);
     }
-    return true;
 }
 
 void SpatialGrid::remove(void* obj)

@@ -19,6 +19,14 @@ public:
     // Moves an indexed object; false when it is not indexed. The rectangle
     // it had goes to old.
     bool move(void* obj, const QRectF& rect, QRectF& old);
+    // The same with the caller's remembered entry number (checked, and
+    // renewed when stale): no lookup by object.
+    bool move(int& hint, void* obj, const QRectF& rect, QRectF& old);
+    void prefetch(int hint) const
+    {
+        if (hint >= 0 && size_t(hint) < m_entries.size())
+            __builtin_prefetch(&m_entries[size_t(hint)]);
+    }
     void remove(void* obj);
     bool contains(void* obj) const { return m_index.contains(obj); }
     QRectF rectOf(void* obj) const;
@@ -46,6 +54,7 @@ private:
     static int cellOf(double v);
     void link(int e);
     void unlink(int e);
+    void moveEntry(int e, const QRectF& rect, QRectF& old);
 
     std::vector<Entry> m_entries;
     std::vector<int> m_freeEntries;

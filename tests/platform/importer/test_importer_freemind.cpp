@@ -7,6 +7,7 @@
 #include "JXBoundary.h"
 #include "JXDocument.h"
 #include "JXHyperlink.h"
+#include "JXLayoutMindmap.h"
 #include "JXMMShape.h"
 #include "JXPage.h"
 #include "JXRelatConnector.h"
@@ -56,12 +57,14 @@ void TestImporterFreeMind::structure_data()
     QTest::addColumn<int>("floatCount");
     QTest::addColumn<int>("boundaries");
     QTest::addColumn<int>("relations");
-    QTest::newRow("freemind")
+    QTest::addColumn<QList<int>>("sides");     // main topics: 1 right, -1 left (position="...")
+    QTest::newRow("freemind, left and right")
         << "freemind/plan.mm"
         << QString::fromUtf8("Plan & Goals(Alpha(Alpha one,Alpha two),Beta bold,Caf\u00e9\u00a0time \u263a(File link))")
-        << 7 << 8 << 0 << 1 << 1;
-    QTest::newRow("freeplane")
-        << "freemind/freeplane.mm" << "Project(Right one(Rich old),Right two)" << 6 << 6 << 1 << 0 << 1;
+        << 7 << 8 << 0 << 1 << 1 << QList<int>{1, -1, -1};
+    QTest::newRow("freeplane, right only")
+        << "freemind/freeplane.mm" << "Project(Right one(Rich old),Right two)" << 6 << 6 << 1 << 0 << 1
+        << QList<int>{1, 1};
 }
 
 void TestImporterFreeMind::structure()
@@ -88,6 +91,18 @@ void TestImporterFreeMind::structure()
     QFETCH(int, relations);
     QCOMPARE(page->relationships().size(), relations);
     QVERIFY(doc->isModified());
+    // the side each main topic was given, and where the layout puts it
+    QFETCH(QList<int>, sides);
+    JXLayoutMindmap::reLayoutMindMap(page);
+    JXMMShape* root = page->centerTopic(true);
+    QList<int> given, placed;
+    for (int k = 0; k < root->subShapeNum(); ++k) {
+        JXMMShape* m = root->subShapeAt(k);
+        given << m->mapSide();
+        placed << (m->rect().left() >= root->rect().right() ? 1 : -1);
+    }
+    QCOMPARE(given, sides);
+    QCOMPARE(placed, sides);
 }
 
 void TestImporterFreeMind::topicContent_data()

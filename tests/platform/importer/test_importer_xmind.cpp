@@ -8,6 +8,7 @@
 #include "JXDocument.h"
 #include "JXHyperlink.h"
 #include "JXImage.h"
+#include "JXLayoutMindmap.h"
 #include "JXMMShape.h"
 #include "JXPage.h"
 #include "JXRelatConnector.h"
@@ -100,6 +101,8 @@ private slots:
     void documentRequestedOnce();
     void structureClasses_data();
     void structureClasses();
+    void mapSides_data();
+    void mapSides();
     void markers_data();
     void markers();
 };
@@ -269,6 +272,60 @@ void TestImporterXMind::structureClasses()
     QFETCH(QString, cls);
     QFETCH(int, code);
     QCOMPARE(XMindReader::layoutForStructure(cls), code);
+}
+
+void TestImporterXMind::mapSides_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QList<int>>("sides");      // main topics: 1 right, -1 left, 0 automatic
+    const QByteArray json =
+        "[{\"id\":\"s\",\"title\":\"S\",\"rootTopic\":{\"id\":\"r\",\"title\":\"Root\","
+        "\"structureClass\":\"org.xmind.ui.map.unbalanced\",%EXT%"
+        "\"children\":{\"attached\":[{\"id\":\"a\",\"title\":\"A\"},{\"id\":\"b\",\"title\":\"B\"},"
+        "{\"id\":\"c\",\"title\":\"C\"}]}}}]";
+    const QByteArray ext =
+        "\"extensions\":[{\"provider\":\"org.xmind.ui.map.unbalanced\","
+        "\"content\":[{\"name\":\"right-number\",\"content\":\"1\"}]}],";
+    const QByteArray xml =
+        "<xmap-content xmlns=\"urn:xmind:xmap:xmlns:content:2.0\" version=\"2.0\"><sheet id=\"s\">"
+        "<topic id=\"r\" structure-class=\"org.xmind.ui.map.unbalanced\"><title>Root</title>"
+        "<children><topics type=\"attached\"><topic id=\"a\"><title>A</title></topic>"
+        "<topic id=\"b\"><title>B</title></topic><topic id=\"c\"><title>C</title></topic></topics></children>"
+        "%EXT%</topic><title>S</title></sheet></xmap-content>";
+    const QByteArray xmlExt = "<extensions><extension provider=\"org.xmind.ui.map.unbalanced\">"
+                              "<content><right-number>2</right-number></content></extension></extensions>";
+    QTest::newRow("json, one on the right") << "content.json" << QByteArray(json).replace("%EXT%", ext)
+                                            << QList<int>{1, -1, -1};
+    QTest::newRow("json, no sides given") << "content.json" << QByteArray(json).replace("%EXT%", "")
+                                          << QList<int>{0, 0, 0};
+    QTest::newRow("xml, two on the right") << "content.xml" << QByteArray(xml).replace("%EXT%", xmlExt)
+                                           << QList<int>{1, 1, -1};
+}
+
+// An unbalanced map keeps its main topics on the sides the file gives.
+void TestImporterXMind::mapSides()
+{
+    QFETCH(QString, entry);
+    QFETCH(QByteArray, content);
+    QFETCH(QList<int>, sides);
+    const QString path = m_dir.filePath(QStringLiteral("sides-%1.xmind").arg(QTest::currentDataTag()).replace(' ', '_'));
+    QVERIFY(writeZip(path, {{entry, content}}));
+    ImportView view;
+    JXDocument* doc = import(view, path);
+    QVERIFY(doc);
+    JXPage* page = doc->firstPage();
+    JXLayoutMindmap::reLayoutMindMap(page);
+    JXMMShape* root = page->centerTopic(true);
+    QCOMPARE(root->subShapeNum(), 3);
+    QList<int> given;
+    for (int k = 0; k < 3; ++k) {
+        JXMMShape* m = root->subShapeAt(k);
+        given << m->mapSide();
+        if (sides[k] != 0)
+            QCOMPARE(m->rect().left() >= root->rect().right() ? 1 : -1, sides[k]);
+    }
+    QCOMPARE(given, sides);
 }
 
 void TestImporterXMind::markers_data()

@@ -1,0 +1,318 @@
+// Layout of a page through the view: incremental relayout against a full one,
+// insert and undo on a larger map, the spatial index after moves, main topics
+// with a side of their own, callouts in the layout, free topics.
+#include <QtTest>
+
+#include "ActionManager.h"
+#include "JXCallout.h"
+#include "JXDocumentIO.h"
+#include "PageEngine.h"
+#include "model_view_fixture.h"
+
+namespace {
+
+using Geometry = QMap<uint, QRectF>;
+
+// Every shown topic is in the index at the place layout gave it.
+QString indexMismatch(JXPage* page)
+{
+    PageEngine* e = PageEngine::peek(page);
+    if (!e)
+        return QStringLiteral("no engine");
+    for (JXMMShape* t : page->getMMShapeAll(false)) {
+        if (t->isHidden(true))
+            continue;
+        if (!e->grid.contains(t))
+            return QStringLiteral("topic %1 not indexed").arg(t->id());
+        if (e->grid.rectOf(t) != e->indexRectOf(t))
+            return QStringLiteral("topic %1 indexed at a stale place").arg(t->id());
+        bool hit = false;
+        for (void* h : e->grid.at(t->rect().center()))
+            hit = hit || h == t;
+        if (!hit)
+            return QStringLiteral("topic %1 not found at its centre").arg(t->id());
+    }
+    return QString();
+}
+
+QString firstOverlap(const QVector<JXMMShape*>& topics)
+{
+    for (int a = 0; a < topics.size(); ++a)
+        for (int b = a + 1; b < topics.size(); ++b)
+            if (topics[a]->rect().adjusted(0.5, 0.5, -0.5, -0.5).intersects(topics[b]->rect()))
+                return QStringLiteral("%1 and %2").arg(topics[a]->text()->plainText(), topics[b]->text()->plainText());
+    return QString();
+}
+
+JXMMShape* deepTopic(JXPage* page)
+{
+    JXMMShape* t = page->centerTopic(true);
+    while (t->subShapeNum() > 0)
+        t = t->subShapeAt(t->subShapeNum() / 2);
+    return t->parentShape();
+}
+
+} // namespace
+
+class TestModelPageLayout : public QObject
+{
+    Q_OBJECT
+private slots:
+    void insertUndoRedoMatchFullLayout_data();
+    void insertUndoRedoMatchFullLayout();
+    void geometrySetOutsideIsPlacedAgain();
+    void freeTopicsFollowTheirBranch();
+    void mapSide_data();
+    void mapSide();
+    void mapSideCommandSavedAndCopied();
+    void calloutsInLayout_data();
+    void calloutsInLayout();
+};
+
+void TestModelPageLayout::insertUndoRedoMatchFullLayout_data()
+{
+    QTest::addColumn<int>("layout");
+    QTest::addColumn<bool>("sibling");
+    QTest::newRow("balanced map, sub-topic") << 11 << false;
+    QTest::newRow("balanced map, sibling") << 11 << true;
+    QTest::newRow("logic right") << 6 << false;
+    QTest::newRow("org chart") << 2 << true;
+    QTest::newRow("tree") << 5 << false;
+}
+
+// Insert deep in a map of 2,000 topics: the incremental result equals a
+// layout from scratch, undo gives back every rectangle without measuring
+// the map again, redo the inserted state; the index follows each step.
+void TestModelPageLayout::insertUndoRedoMatchFullLayout()
+{
+    QFETCH(int, layout);
+    QFETCH(bool, sibling);
+    MapFixture f;
+    f.page->setLayoutCodeValue(layout);
+    buildLargeMap(f.page, 2000);
+    JXLayoutMindmap::placeAllShapes(f.page);
+    const Geometry before = f.geometry();
+
+    JXMMShape* target = deepTopic(f.page);
+    f.view.selectObject(target, false);
+    JXMMShape* added = sibling ? f.view.insertTopic(0) : f.view.insertSubTopic();
+    QVERIFY(added);
+    QVERIFY2(JXLayoutMindmap::lastMeasuredCount() < 20, qPrintable(QString::number(JXLayoutMindmap::lastMeasuredCount())));
+    const Geometry inserted = f.geometry();
+    QCOMPARE(inserted.size(), before.size() + 1);
+    QCOMPARE(indexMismatch(f.page), QString());
+    JXLayoutMindmap::placeAllShapes(f.page);
+    QCOMPARE(f.geometry(), inserted);
+
+    QVERIFY(f.doc->actionManager()->undo(1));
+    QVERIFY2(JXLayoutMindmap::lastMeasuredCount() < 20, qPrintable(QString::number(JXLayoutMindmap::lastMeasuredCount())));
+    QCOMPARE(f.geometry(), before);
+    QCOMPARE(indexMismatch(f.page), QString());
+    QCOMPARE(f.view.activeMMShape(), target);
+
+    QVERIFY(f.doc->actionManager()->redo(1));
+    QCOMPARE(f.geometry(), inserted);
+    QCOMPARE(indexMismatch(f.page), QString());
+}
+
+// A position written behind the layout's back (a tool, an undo step) is
+// replaced by the layout's own on the next pass.
+void TestModelPageLayout::geometrySetOutsideIsPlacedAgain()
+{
+    MapFixture f;
+    const QVector<JXMMShape*> mains = f.build(4, 3);
+    JXMMShape* sub = mains[2]->subShapeAt(1);
+    const QRectF placed = sub->rect();
+    sub->setPin(placed.topLeft() + QPointF(400, -250));
+    JXLayoutMindmap::reLayoutMindMap(f.page);
+    QCOMPARE(sub->rect(), placed);
+    QCOMPARE(indexMismatch(f.page), QString());
+}
+
+// A sub-topic moved to a free place becomes a root of its own with its
+// branch; undo puts it back; a free topic added later is laid out and indexed.
+void TestModelPageLayout::freeTopicsFollowTheirBranch()
+{
+    MapFixture f;
+    const QVector<JXMMShape*> mains = f.build(3, 2);
+    const Geometry before = f.geometry();
+    JXMMShape* moved = mains[1];
+    QVERIFY(f.view.moveTopics({moved}, nullptr, -1, QPointF(900, 600)));
+    QCOMPARE(moved->parentId(), 0u);
+    // dropped there; as a free topic it keeps its centre when its size changes
+    QVERIFY((moved->rect().center() - QPointF(900, 600)).manhattanLength() < 100);
+    for (int k = 0; k < moved->subShapeNum(); ++k)
+        QVERIFY(moved->subShapeAt(k)->rect().left() > moved->rect().right());
+    QCOMPARE(indexMismatch(f.page), QString());
+    QVERIFY(f.doc->actionManager()->undo(1));
+    QCOMPARE(f.geometry(), before);
+
+    JXMMShape* floating = f.view.insertFloatingAt(QPointF(-700, 500));
+    QVERIFY(floating);
+    f.view.selectObject(floating, false);
+    JXMMShape* child = f.view.insertSubTopic();
+    QVERIFY(child);
+    QVERIFY(child->rect().left() > floating->rect().right());
+    QCOMPARE(indexMismatch(f.page), QString());
+    QVERIFY(JXLayoutMindmap::contentRect(f.page).contains(child->rect()));
+}
+
+void TestModelPageLayout::mapSide_data()
+{
+    QTest::addColumn<int>("layout");
+    QTest::addColumn<QList<int>>("sides");      // side asked for each main topic
+    QTest::addColumn<QList<int>>("expected");   // where each lands: 1 right, -1 left
+    QTest::newRow("all right") << 11 << QList<int>{1, 1, 1, 1} << QList<int>{1, 1, 1, 1};
+    QTest::newRow("all left") << 8 << QList<int>{-1, -1, -1, -1} << QList<int>{-1, -1, -1, -1};
+    QTest::newRow("mixed, others balance") << 11 << QList<int>{-1, 0, 0, -1} << QList<int>{-1, 1, 1, -1};
+    QTest::newRow("automatic") << 11 << QList<int>{0, 0, 0, 0} << QList<int>{1, -1, 1, -1};
+    QTest::newRow("reverse map") << 9 << QList<int>{1, 0, 0, 0} << QList<int>{1, -1, -1, 1};
+    QTest::newRow("logic right ignores it") << 6 << QList<int>{-1, -1, 1, 0} << QList<int>{1, 1, 1, 1};
+}
+
+// The side of a main topic puts its whole branch there; children keep their order on each side.
+void TestModelPageLayout::mapSide()
+{
+    QFETCH(int, layout);
+    QFETCH(QList<int>, sides);
+    QFETCH(QList<int>, expected);
+    MapFixture f;
+    f.page->setLayoutCodeValue(layout);
+    const QVector<JXMMShape*> mains = f.build(4, 2);
+    for (int k = 0; k < mains.size(); ++k)
+        mains[k]->setMapSide(sides[k]);
+    JXLayoutMindmap::reLayoutMindMap(f.page);
+    const QRectF root = f.root->rect();
+    QList<int> landed;
+    for (JXMMShape* m : mains) {
+        const int side = m->rect().left() >= root.right() ? 1 : m->rect().right() <= root.left() ? -1 : 0;
+        landed << side;
+        QCOMPARE(int(m->m_layoutSide), side);
+        for (int k = 0; k < m->subShapeNum(); ++k) {
+            const QRectF r = m->subShapeAt(k)->rect();
+            QVERIFY(side > 0 ? r.left() > m->rect().right() : r.right() < m->rect().left());
+        }
+    }
+    QCOMPARE(landed, expected);
+    for (int s : {1, -1}) {
+        double y = -1e9;
+        for (int k = 0; k < mains.size(); ++k)
+            if (landed[k] == s) {
+                QVERIFY(mains[k]->rect().top() > y);
+                y = mains[k]->rect().top();
+            }
+    }
+    QCOMPARE(firstOverlap(f.page->getMMShapeAll(false)), QString());
+    // incremental equals from scratch
+    const Geometry g = f.geometry();
+    JXLayoutMindmap::placeAllShapes(f.page);
+    QCOMPARE(f.geometry(), g);
+}
+
+// The side command is one undo step; the side is saved with the document and
+// travels with a copied topic.
+void TestModelPageLayout::mapSideCommandSavedAndCopied()
+{
+    MapFixture f;
+    f.page->setLayoutCodeValue(11);
+    const QVector<JXMMShape*> mains = f.build(4, 1);
+    const Geometry before = f.geometry();
+    JXMMShape* m = mains[0];
+    QVERIFY(m->rect().left() > f.root->rect().right());
+    f.view.selectObject(m, false);
+    QVERIFY(f.view.setTopicMapSide(-1));
+    QVERIFY(!f.view.setTopicMapSide(-1)); // nothing changes: no step
+    QCOMPARE(m->mapSide(), -1);
+    QVERIFY(m->rect().right() < f.root->rect().left());
+    QCOMPARE(f.doc->actionManager()->undoActionNames().first(), ActionManager::undoName(5));
+    QVERIFY(f.doc->actionManager()->undo(1));
+    QCOMPARE(m->mapSide(), 0);
+    QCOMPARE(f.geometry(), before);
+    QVERIFY(f.doc->actionManager()->redo(1));
+    QCOMPARE(m->mapSide(), -1);
+
+    QByteArray bytes;
+    QVERIFY(JXDocumentIO::saveBytes(f.doc, bytes, false, nullptr));
+    JXDocument loaded(true);
+    QCOMPARE(JXDocumentIO::loadBytes(&loaded, bytes, QString(), nullptr), 0);
+    JXPage* lp = loaded.pageByIndex(0);
+    QVERIFY(lp);
+    JXMMShape* lm = lp->getMMShapeByID(m->id());
+    QVERIFY(lm);
+    QCOMPARE(lm->mapSide(), -1);
+    QCOMPARE(lp->getMMShapeByID(mains[1]->id())->mapSide(), 0);
+
+    f.view.selectObject(m, false);
+    f.view.copyShape();
+    f.view.selectObject(f.root, false);
+    f.view.pasteShape();
+    JXMMShape* pasted = f.view.activeMMShape();
+    QVERIFY(pasted && pasted != m);
+    QCOMPARE(pasted->mapSide(), -1);
+    QVERIFY(pasted->rect().right() < f.root->rect().left());
+}
+
+void TestModelPageLayout::calloutsInLayout_data()
+{
+    QTest::addColumn<int>("layout");
+    QTest::addColumn<bool>("onMain");
+    QTest::newRow("map, on a main topic") << 11 << true;
+    QTest::newRow("map, on a sub-topic") << 11 << false;
+    QTest::newRow("logic left") << 7 << false;
+    QTest::newRow("org chart up") << 1 << false;
+    QTest::newRow("org chart down") << 2 << true;
+    QTest::newRow("tree") << 5 << false;
+}
+
+// With the document option on, a callout stands beside its topic and no
+// topic overlaps it; undo removes it and gives the old places back. With the
+// option off it floats above its topic's corner.
+void TestModelPageLayout::calloutsInLayout()
+{
+    QFETCH(int, layout);
+    QFETCH(bool, onMain);
+    MapFixture f;
+    f.doc->calloutsInLayout = true;
+    f.page->setLayoutCodeValue(layout);
+    const QVector<JXMMShape*> mains = f.build(4, 3);
+    const Geometry before = f.geometry();
+    JXMMShape* host = onMain ? mains[1] : mains[1]->subShapeAt(1);
+    f.view.selectObject(host, false);
+    JXMMShape* callout = f.view.insertCallout();
+    QVERIFY(callout);
+    QCOMPARE(callout->parentShape(), host);
+    QVERIFY(!callout->size().isEmpty());
+    QCOMPARE(firstOverlap(f.page->getMMShapeAll(false)), QString());
+    const QRectF h = host->rect(), c = callout->rect();
+    QVERIFY2(c.right() > h.left() && c.left() < h.right(), "beside its topic");
+    QVERIFY2(std::min(std::abs(c.bottom() - h.top()), std::abs(c.top() - h.bottom())) < 200, "near its topic");
+    QVERIFY(host->m_branchRect.contains(c));
+    QCOMPARE(callout->m_connectorFrom, h.center());
+    QCOMPARE(indexMismatch(f.page), QString());
+    const Geometry with = f.geometry();
+    JXLayoutMindmap::placeAllShapes(f.page);
+    QCOMPARE(f.geometry(), with);
+
+    // a second callout on the same topic does not cover the first
+    f.view.selectObject(host, false);
+    JXMMShape* second = f.view.insertCallout();
+    QVERIFY(second);
+    QCOMPARE(firstOverlap(f.page->getMMShapeAll(false)), QString());
+
+    QVERIFY(f.doc->actionManager()->undo(2));
+    QCOMPARE(f.geometry(), before);
+
+    f.doc->calloutsInLayout = false;
+    JXLayoutMindmap::reLayoutMindMap(f.page);
+    QCOMPARE(f.geometry(), before);
+    f.view.selectObject(host, false);
+    JXMMShape* loose = f.view.insertCallout();
+    QVERIFY(loose);
+    QCOMPARE(loose->rect().bottom(), host->rect().top() - 18);
+    Geometry after = f.geometry();
+    after.remove(loose->id());
+    QCOMPARE(after, before);
+}
+
+QTEST_MAIN(TestModelPageLayout)
+#include "test_model_pagelayout.moc"
