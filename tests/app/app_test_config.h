@@ -1,5 +1,8 @@
 #pragma once
 // A fresh configuration folder and configuration object for each test function.
+#include <QJsonObject>
+
+#include "DataFormat.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
 #include "JXView.h"
@@ -19,4 +22,14 @@ inline void closeFreshConfig(TestConfigDir*& dir)
     JXView::s_documents.clear();
     delete dir;
     dir = nullptr;
+}
+
+// How often the usage event with that identifier was recorded in this run.
+inline int usageEventCount(const QString& id)
+{
+    int n = 0;
+    for (const QJsonObject& e : DataFormat::recentEvents())
+        if (e.value(QStringLiteral("e")).toString() == id)
+            ++n;
+    return n;
 }

@@ -8,6 +8,7 @@
 
 #include "DataFormat.h"
 #include "JXConfig.h"
+#include "app_test_config.h"
 #include "JXDocument.h"
 #include "JXSelectTool.h"
 #include "JXView.h"
@@ -77,15 +78,6 @@ private:
             if (a->objectName().endsWith("ToMenu"))
                 states.insert(a->objectName(), a->isEnabled());
         return states;
-    }
-
-    static int eventCount(const QString& id)
-    {
-        int n = 0;
-        for (const QJsonObject& e : DataFormat::recentEvents())
-            if (e.value("e").toString() == id)
-                ++n;
-        return n;
     }
 
 private slots:
@@ -240,14 +232,14 @@ private slots:
         }
         doc.setModified(true);
         CanvasState canvas(&w, &doc);
-        const int clicks = eventCount("SL139_Click_to_Save");
+        const int clicks = usageEventCount("SL139_Click_to_Save");
         w.save();
         QVERIFY2(responder.errors().isEmpty(), qPrintable(responder.errors().join('\n')));
         QCOMPARE(responder.pending(), 0);
         QVERIFY2(!doc.isModified(), qPrintable(doc.lastError() + responder.seen().join('|')));
         QCOMPARE(doc.localPath(), expected);
         QVERIFY(QFileInfo::exists(expected));
-        QCOMPARE(eventCount("SL139_Click_to_Save"), clicks + 1);
+        QCOMPARE(usageEventCount("SL139_Click_to_Save"), clicks + 1);
         QCOMPARE(QFileInfo::exists(path), kind == "local" || kind == "gone");
     }
 
@@ -284,12 +276,12 @@ private slots:
         CanvasState canvas(&w, &doc);
         w.jumpToBackstageNew();
         QVERIFY(w.backstageView()->isVisible());
-        const int before = eventCount("SL031_Save");
+        const int before = usageEventCount("SL031_Save");
         w.backstageView()->setActivePage(w.backstagePage("SaveToMenu"));
         emit w.backstageView()->actionClicked();
         QVERIFY(!w.backstageView()->isVisible());
         QVERIFY(!doc.isModified());
-        QCOMPARE(eventCount("SL031_Save"), before + 1);
+        QCOMPARE(usageEventCount("SL031_Save"), before + 1);
         // The next opening does not land on the empty Save entry.
         w.ribbonBar()->getSystemButton()->click();
         QVERIFY(w.backstageView()->getActivePage() != w.backstagePage("SaveToMenu"));

@@ -7,6 +7,7 @@
 #include "DataFormat.h"
 #include "GalleryMenu.h"
 #include "JXConfig.h"
+#include "app_test_config.h"
 #include "JXDocument.h"
 #include "JXView.h"
 #include "MainWindow.h"
@@ -40,15 +41,6 @@ private:
     {
         return w.findChild<QShortcut*>(name, Qt::FindDirectChildrenOnly);
     }
-    static int eventCount(const QString& id)
-    {
-        int n = 0;
-        for (const QJsonObject& e : DataFormat::recentEvents())
-            if (e.value("e").toString() == id)
-                ++n;
-        return n;
-    }
-
 private slots:
     void init()
     {
@@ -243,15 +235,15 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QAction* exportAction = w.quickAccessAction("Export");
         exportAction->setEnabled(true);
-        const int before = eventCount("SL050_Export_dropdown");
+        const int before = usageEventCount("SL050_Export_dropdown");
         exportAction->trigger();
         QTRY_VERIFY(w.quickExportMenu()->isVisible());
-        QCOMPARE(eventCount("SL050_Export_dropdown"), before + 1);
+        QCOMPARE(usageEventCount("SL050_Export_dropdown"), before + 1);
         exportAction->trigger();
         QVERIFY(!w.quickExportMenu()->isVisible());
         exportAction->trigger();
         QTRY_VERIFY(w.quickExportMenu()->isVisible());
-        QCOMPARE(eventCount("SL050_Export_dropdown"), before + 2);
+        QCOMPARE(usageEventCount("SL050_Export_dropdown"), before + 2);
         w.quickExportMenu()->hide();
     }
 };

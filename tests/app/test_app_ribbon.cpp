@@ -9,6 +9,7 @@
 #include "HoveShowMenu.h"
 #include "skin/SharedStyleSheets.h"
 #include "JXConfig.h"
+#include "app_test_config.h"
 #include "JXDocument.h"
 #include "JXVersion.h"
 #include "JXView.h"
@@ -23,15 +24,6 @@ class TestAppRibbon : public QObject
     Q_OBJECT
 private:
     TestConfigDir* m_config = nullptr;
-
-    static int eventCount(const QString& id)
-    {
-        int n = 0;
-        for (const QJsonObject& e : DataFormat::recentEvents())
-            if (e.value("e").toString() == id)
-                ++n;
-        return n;
-    }
 
     // The first show maximises the window to the (small) offscreen screen; then it takes the size.
     static void showAt(MainWindow& w, const QSize& size)
@@ -333,9 +325,9 @@ private slots:
     void cornerShareRecordsEvent()
     {
         MainWindow w;
-        const int before = eventCount("SL048_Share");
+        const int before = usageEventCount("SL048_Share");
         qobject_cast<QToolButton*>(RibbonWindow::s_shareButton.data())->defaultAction()->trigger();
-        QCOMPARE(eventCount("SL048_Share"), before + 1);
+        QCOMPARE(usageEventCount("SL048_Share"), before + 1);
     }
 
     void customerServiceByLanguage_data()
