@@ -18,15 +18,7 @@
 #include <QImage>
 #include <QPainter>
 #include <memory>
-
-static long residentKB()
-{
-    QFile f(QStringLiteral("/proc/self/statm"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> parts = f.readAll().split(' ');
-    return parts.size() > 1 ? parts[1].toLong() * 4 : 0;
-}
+#include <malloc.h>
 
 // 30,000 topics on 3 pages; notes and marks on 10 % of them
 static JXDocument* generatedDocument(int topics = 30000)
@@ -92,13 +84,38 @@ static void BM_ModelLoad(benchmark::State& state)
 }
 BENCHMARK(BM_ModelLoad)->Unit(benchmark::kMillisecond);
 
+// Heap in use, in bytes. Resident size cannot show a document's cost: the
+// heap keeps the pages freed by the benchmarks before and reuses them.
+static double heapInUse()
+{
+    const struct mallinfo2 mi = mallinfo2();
+    return double(mi.uordblks) + double(mi.hblkhd);
+}
+
+// Memory of a 30,000-topic document beyond the empty program, in KB per topic:
+// built in code, loaded from its file, and loaded then laid out.
 static void BM_ModelMemoryPerTopic(benchmark::State& state)
 {
-    for (auto _ : state) {
-        const long before = residentKB();
+    QByteArray bytes;
+    {
         std::unique_ptr<JXDocument> doc(generatedDocument());
-        const long after = residentKB();
-        state.counters["bytesPerTopic"] = double(after - before) * 1024.0 / 30000.0;
+        JXDocumentIO::saveBytes(doc.get(), bytes, false, nullptr);
+    }
+    for (auto _ : state) {
+        const double before = heapInUse();
+        std::unique_ptr<JXDocument> doc(generatedDocument());
+        const double built = heapInUse();
+        doc.reset();
+        const double between = heapInUse();
+        std::unique_ptr<JXDocument> loaded(new JXDocument(true));
+        JXDocumentIO::loadBytes(loaded.get(), bytes, QString(), nullptr);
+        const double after = heapInUse();
+        for (JXPage* p : loaded->pages())
+            JXLayoutMindmap::placeAllShapes(p);
+        const double laidOut = heapInUse();
+        state.counters["KBPerTopicBuilt"] = (built - before) / 1024.0 / 30000.0;
+        state.counters["KBPerTopicLoaded"] = (after - between) / 1024.0 / 30000.0;
+        state.counters["KBPerTopicLaidOut"] = (laidOut - between) / 1024.0 / 30000.0;
     }
 }
 BENCHMARK(BM_ModelMemoryPerTopic)->Iterations(1)->Unit(benchmark::kMillisecond);

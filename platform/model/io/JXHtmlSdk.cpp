@@ -24,8 +24,8 @@ QSet<QString>& registry()
 
 const QRegularExpression& imgSrc()
 {
-    // the src attribute of an img tag, quoted with " or '
-    static const QRegularExpression re(QStringLiteral("(<img\\b[^>]*?\\bsrc\\s*=\\s*)([\"'])(.*?)\\2"),
+    // the src attribute of an img tag: "value", 'value' or value
+    static const QRegularExpression re(QStringLiteral("(<img\\b[^>]*?\\bsrc\\s*=\\s*)(\"([^\"]*)\"|'([^']*)'|([^\\s>\"']+))"),
                                        QRegularExpression::CaseInsensitiveOption
                                            | QRegularExpression::DotMatchesEverythingOption);
     return re;
@@ -68,11 +68,12 @@ QString mapSources(const QString& html, Fn fn)
     auto it = imgSrc().globalMatch(html);
     while (it.hasNext()) {
         const QRegularExpressionMatch m = it.next();
-        const QString src = unescapeAttr(m.captured(3));
+        const int g = m.capturedStart(3) >= 0 ? 3 : m.capturedStart(4) >= 0 ? 4 : 5;
+        const QString src = unescapeAttr(m.captured(g));
         const QString to = fn(src);
-        out += html.midRef(last, m.capturedStart(3) - last);
-        out += to.toHtmlEscaped();
-        last = m.capturedEnd(3);
+        out += html.midRef(last, m.capturedStart(2) - last);
+        out += QLatin1Char('"') + to.toHtmlEscaped() + QLatin1Char('"');
+        last = m.capturedEnd(2);
     }
     out += html.midRef(last);
     return out;

@@ -135,6 +135,7 @@ void TestModelNotes::unregisteredAndForeignPictures_data()
     QTest::newRow("absolute local file") << "/etc/hostname" << false;
     QTest::newRow("file url") << "file:///etc/passwd" << false;
     QTest::newRow("relative path") << "../../secret.png" << false;
+    QTest::newRow("unquoted local file") << "unquoted" << false;
 }
 
 void TestModelNotes::unregisteredAndForeignPictures()
@@ -143,7 +144,10 @@ void TestModelNotes::unregisteredAndForeignPictures()
     QFETCH(bool, keptOnLoad);
     TestConfigDir config;
     NoteDoc d;
-    d.topic->setNoteHtml(QStringLiteral("<p>x<img src=\"%1\"/>y</p>").arg(src));
+    if (src == QLatin1String("unquoted"))
+        d.topic->setNoteHtml(QStringLiteral("<p>x<img width=3 src=/etc/hostname>y</p>"));
+    else
+        d.topic->setNoteHtml(QStringLiteral("<p>x<img src=\"%1\"/>y</p>").arg(src));
     QByteArray archive;
     QVERIFY(JXDocumentIO::saveBytes(d.doc.get(), archive, false, nullptr));
     JXArchive::ZipReader zr(archive);
