@@ -4,6 +4,7 @@
 #include "JXShapeFormat.h"
 
 class JXPath;
+class JXMMConnector;
 
 class JXShape : public JXItem
 {
@@ -61,6 +62,11 @@ public:
     bool isClipart() const { return m_type == JXKind::Clipart; }
     bool isMMConnector() const { return m_type == JXKind::MMConnector; }
     bool isConnector() const { return m_type == JXKind::MMConnector || m_type == JXKind::Relationship; }
+    // >>> drops: the branch line object to the parent topic. Branch lines are
+    // drawn from the topics' geometry and are no page objects, so there is
+    // none to add to an undo record: null.
+    JXMMConnector* toSuperConnector() const { return nullptr; }
+    // <<< drops
     virtual bool isFishHead() const { return false; }
     virtual bool isLayoutTop() const { return false; }
     virtual void outlinePath(JXPath& path) const;
