@@ -338,6 +338,8 @@ public slots:
     void styleShapeFormatDialog();
     // The clip-art library of the side panel.
     void addClipart();
+    // Asks for the wrap width of the selected topics' text (one undo step).
+    void setTopicTextWidth();
 private:
     void documentTabChanged(int index);
     void documentTabCloseRequested(int index);

@@ -3,14 +3,19 @@
 #include "MainWindow.h"
 
 #include "JXAttachment.h"
+#include "JXConfig.h"
+#include "JXDocument.h"
 #include "JXHyperlink.h"
 #include "JXMMShape.h"
 #include "JXOpeObject.h"
+#include "JXSelectTool.h"
+#include "JXText.h"
 #include "MdiView.h"
 #include "PanelCall.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QInputDialog>
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -59,6 +64,24 @@ void MainWindow::styleShapeFormatDialog()
 void MainWindow::addClipart()
 {
     showSidePanelPage(3);
+}
+
+void MainWindow::setTopicTextWidth()
+{
+    JXSelectTool* tool = m_mdiView ? m_mdiView->selectTool() : nullptr;
+    JXMMShape* topic = m_mdiView ? m_mdiView->activeMMShape() : nullptr;
+    if (!tool || !topic || !topic->text())
+        return;
+    JXConfig* config = JXDocument::s_config;
+    const int current = topic->text()->hasCustomWidth() ? qRound(topic->text()->customWidth())
+                                                       : (config ? config->customTextWidth : 300);
+    bool ok = false;
+    const int width = QInputDialog::getInt(this, tr("Topic Text Width"), tr("Width:"), current, 20, 2000, 10, &ok);
+    if (!ok)
+        return;
+    if (config)
+        config->customTextWidth = width;
+    tool->processScaleByWidth(width);
 }
 
 void MainWindow::insertFunctionDialog(int code, JXOpeObject* object, int index)

@@ -9,6 +9,7 @@
 #include "JXMMShape.h"
 #include "JXSelectTool.h"
 #include "JXText.h"
+#include "ModalResponder.h"
 #include "UnitUtil.h"
 #include "canvas_fixture.h"
 
@@ -162,6 +163,25 @@ private slots:
         QVERIFY(qAbs(f.editor->y() + margin - textAt.y()) <= 1);
         QTest::keyClick(f.editor, Qt::Key_Return);
         QCOMPARE(f.topic->text()->plainText(), QStringLiteral("Budget"));
+    }
+
+    void textWidthDialogSetsTheWrapWidth()
+    {
+        Editing f;
+        f.doc->setModified(false, false);
+        const int before = f.undoSteps();
+        ModalResponder responder;
+        responder.answer(QDialogButtonBox::Cancel);
+        f.view.showTopicTextWidthDialog();
+        QVERIFY(!f.topic->text()->hasCustomWidth());
+        QCOMPARE(f.undoSteps(), before);
+        responder.answerText(QStringLiteral("150"));
+        f.view.showTopicTextWidthDialog();
+        QVERIFY(responder.unanswered().isEmpty());
+        QVERIFY(f.topic->text()->hasCustomWidth());
+        QCOMPARE(f.topic->text()->customWidth(), 150.0);
+        QCOMPARE(f.undoSteps(), before + 1);
+        QCOMPARE(JXConfig::instance().customTextWidth, 150);
     }
 
     void userScrollEndsTheEditKeepingTheText()
