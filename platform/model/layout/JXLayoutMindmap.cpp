@@ -278,6 +278,8 @@ void layoutPage(JXPage* page, bool full)
     };
     for (size_t k = 0; k < changed.size(); ++k) {
         // topics lie all over the heap: ask for the next ones early
+        if (k + 16 < changed.size())
+            e->prefetchNode(changed[k + 16]);
         if (k + 6 < changed.size())
             if (const JXMMShape* ahead = e->topicOf(changed[k + 6])) {
                 __builtin_prefetch(ahead);

@@ -37,6 +37,20 @@ public:
 
     int nodeOf(const JXMMShape* t) const;
     JXMMShape* topicOf(int node) const;
+    // Asks the cache early for what a pass over node n reads.
+    void prefetchNode(int n) const
+    {
+        if (n < 0 || size_t(n) >= m_topicOfNode.size())
+            return;
+        __builtin_prefetch(&m_topicOfNode[size_t(n)]);
+        const char* ln = reinterpret_cast<const char*>(&tree.node(n));
+        __builtin_prefetch(ln);
+        __builtin_prefetch(ln + 64);
+        __builtin_prefetch(ln + 128);
+        __builtin_prefetch(ln + 192);
+        if (size_t(n) < gridHint.size())
+            __builtin_prefetch(&gridHint[size_t(n)]);
+    }
 
     // Bring the mirror in step with the page's topics (dirty topics only, or
     // everything when full) and measure what changed. Returns the roots.
