@@ -28,6 +28,16 @@
 
 using namespace JXXml;
 
+// HTML as a CDATA section: readers then take it without resolving an entity
+// for every tag ("]]>" inside is split by the writer)
+static void writeHtml(QXmlStreamWriter& w, const QString& html)
+{
+    if (html.contains(QLatin1Char('<')))
+        w.writeCDATA(html);
+    else
+        w.writeCharacters(html);
+}
+
 QString JXResourceSet::addPicture(const QByteArray& bytes, const QString& suffix)
 {
     if (bytes.isEmpty())
@@ -165,7 +175,7 @@ void JXDocXmlWriter::writeText(QXmlStreamWriter& w, const JXText* t)
     if (t->formatChangeFlags()) w.writeAttribute(QStringLiteral("changed"), num(t->formatChangeFlags()));
     if (t->customWidthFlag() || t->customWidth() != 500.0)
         w.writeAttribute(QStringLiteral("width"), num(int(t->customWidthFlag())) + QLatin1Char(',') + num(t->customWidth()));
-    w.writeCharacters(t->htmlText());
+    writeHtml(w, t->htmlText());
     w.writeEndElement();
     if (!t->dLinkedNodes.isEmpty()) {
         w.writeStartElement(QStringLiteral("textLinks"));
@@ -328,7 +338,7 @@ void JXDocXmlWriter::writeTopicBody(QXmlStreamWriter& w, const JXMMShape* t, JXR
         if (n.scroll) w.writeAttribute(QStringLiteral("scroll"), num(n.scroll));
         if (!n.offset.isNull())
             w.writeAttribute(QStringLiteral("offset"), num(n.offset.x()) + QLatin1Char(',') + num(n.offset.y()));
-        w.writeCharacters(JXHtmlSdk::packNotePictures(n.html, t->page(), res));
+        writeHtml(w, JXHtmlSdk::packNotePictures(n.html, t->page(), res));
         w.writeEndElement();
     }
     writeMarks(w, t);

@@ -76,6 +76,7 @@ private slots:
     void registeredPictureRoundTrip();
     void unregisteredAndForeignPictures_data();
     void unregisteredAndForeignPictures();
+    void htmlSurvivesSectionEnd();
     void missingPictureIsRepaired();
     void pictureTravelsWithCopiedTopic();
 };
@@ -100,7 +101,7 @@ void TestModelNotes::registeredPictureRoundTrip()
     QCOMPARE(zr.read(entry, &found), bytes);
     QVERIFY(found);
     const QString content = QString::fromUtf8(zr.read(QStringLiteral("content.xml"), &found));
-    QVERIFY(content.contains(QStringLiteral("src=&quot;%1&quot;").arg(entry)));
+    QVERIFY(content.contains(QStringLiteral("src=\"%1\"").arg(entry)));
     QVERIFY(!content.contains(file));
     // the document itself still shows its own file
     QCOMPARE(sources(d.topic->noteHtml()), QStringList{file});
@@ -160,6 +161,22 @@ void TestModelNotes::unregisteredAndForeignPictures()
     JXMMShape* topic = back->firstPage()->centerTopic(true)->subShapeAt(0);
     QCOMPARE(sources(topic->noteHtml()), keptOnLoad ? QStringList{src} : QStringList{QString()});
     QVERIFY(topic->noteHtml().contains(QLatin1String("x")) && topic->noteHtml().contains(QLatin1String("y")));
+}
+
+void TestModelNotes::htmlSurvivesSectionEnd()
+{
+    TestConfigDir config;
+    NoteDoc d;
+    const QString html = QStringLiteral("<p title=\"a]]>b\">x &amp; ]]&gt; y</p><![CDATA[");
+    d.topic->setNoteHtml(html);
+    d.topic->text()->setHtmlText(html);
+    QByteArray archive;
+    QVERIFY(JXDocumentIO::saveBytes(d.doc.get(), archive, false, nullptr));
+    std::unique_ptr<JXDocument> back(new JXDocument(true));
+    QCOMPARE(JXDocumentIO::loadBytes(back.get(), archive, QString(), nullptr), 0);
+    JXMMShape* topic = back->firstPage()->centerTopic(true)->subShapeAt(0);
+    QCOMPARE(topic->noteHtml(), html);
+    QCOMPARE(topic->text()->htmlText(), html);
 }
 
 void TestModelNotes::missingPictureIsRepaired()
