@@ -312,6 +312,16 @@ void TestModelPageLayout::calloutsInLayout()
     Geometry after = f.geometry();
     after.remove(loose->id());
     QCOMPARE(after, before);
+    // a callout inside a collapsed branch is hidden with its topic
+    if (!onMain) {
+        PageEngine* e = PageEngine::peek(f.page);
+        QVERIFY(e->grid.contains(loose));
+        f.view.toggleCollapse(mains[1]);
+        QVERIFY(!e->grid.contains(host));
+        QVERIFY(!e->grid.contains(loose));
+        f.view.toggleCollapse(mains[1]);
+        QVERIFY(e->grid.contains(loose));
+    }
 }
 
 QTEST_MAIN(TestModelPageLayout)
