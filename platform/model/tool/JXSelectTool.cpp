@@ -474,7 +474,15 @@ void JXSelectTool::updateDrop(QPointF pt)
                     m_drop.target = t;
                     m_drop.index = t->subShapeNum();
                     const QSizeF s = first->size();
-                    m_drop.indicator = t->m_layoutSide < 0 && t->parentId()
+                    // onto the main idea of a map: the side of the drop point
+                    const int rule = t->type() == 27 ? JXLayoutMindmap::rootRule(pg, t) : 0;
+                    if (rule >= 8 && rule <= 11)
+                        m_drop.mapSide = pt.x() < r.center().x() ? -1 : 1;
+                    m_drop.indicator = m_drop.mapSide < 0
+                        ? QRectF(r.left() - 24 - s.width(), r.center().y() - s.height() / 2, s.width(), s.height())
+                        : m_drop.mapSide > 0
+                        ? QRectF(r.right() + 24, r.center().y() - s.height() / 2, s.width(), s.height())
+                        : t->m_layoutSide < 0 && t->parentId()
                         ? QRectF(r.left() - 24 - s.width(), r.center().y() - s.height() / 2, s.width(), s.height())
                         : QRectF(r.right() + 24, r.center().y() - s.height() / 2, s.width(), s.height());
                 }
@@ -504,7 +512,7 @@ void JXSelectTool::commitDrag(QPointF pt, unsigned)
         return;
     if (!topics.isEmpty()) {
         if (m_drop.target)
-            m_view->moveTopics(topics, m_drop.target, m_drop.index, QPointF(), 5);
+            m_view->moveTopics(topics, m_drop.target, m_drop.index, QPointF(), 5, m_drop.mapSide);
         else
             m_view->moveTopics(topics, nullptr, -1, topics.first()->pos() + delta, 5);
     }

@@ -51,6 +51,7 @@ public:
         int index = -1;                // position among the target's sub-topics
         QRectF indicator;              // where the dragged topic would land
         bool refused = false;          // into its own branch
+        int mapSide = 0;               // onto a map's main idea: 1 right, -1 left
     };
     const DropInfo& dropInfo() const { return m_drop; }
     JXMMShape* relationshipStart() const { return m_relStart; }

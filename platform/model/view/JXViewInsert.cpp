@@ -284,7 +284,8 @@ bool JXView::insertBoundary(bool summary)
     return true;
 }
 
-bool JXView::moveTopics(const QVector<JXMMShape*>& topics, JXMMShape* parent, int index, QPointF freePos, int undoKind)
+bool JXView::moveTopics(const QVector<JXMMShape*>& topics, JXMMShape* parent, int index, QPointF freePos, int undoKind,
+                        int mapSide)
 {
     endEditing();
     if (!m_page || topics.isEmpty())
@@ -302,6 +303,11 @@ bool JXView::moveTopics(const QVector<JXMMShape*>& topics, JXMMShape* parent, in
         if (parent) {
             JXMMShape* old = t->parentShape();
             int at = index < 0 ? parent->subShapeNum() : index + k;
+            if (mapSide != 0 && parent->type() == 27 && t->type() != 27 && t->mapSide() != mapSide) {
+                ActionManager::addChangedItem(t, JXUndoMask::Content);
+                t->setMapSide(mapSide);
+                changed = true;
+            }
             if (old == parent) {
                 const int cur = parent->subIds().indexOf(t->id());
                 if (cur < at)

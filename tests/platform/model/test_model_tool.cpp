@@ -16,6 +16,7 @@ private slots:
     void rubberBandSelects();
     void dragReparentsWithOneUndoStep();
     void dragIntoOwnBranchRefused();
+    void dragOntoMainIdeaChoosesSide();
     void dragToEmptySpaceMakesFloating();
     void escapeCancelsDrag();
     void relationshipByTwoClicks();
@@ -130,6 +131,45 @@ void TestModelTool::dragIntoOwnBranchRefused()
     QCOMPARE(mains[0]->parentShape(), f.root);
     QCOMPARE(f.doc->actionManager()->undoCount(), steps);
     QVERIFY(f.view.calls.contains(QStringLiteral("hint:A topic cannot be moved into its own branch.")));
+}
+
+// In a map, a main topic dropped on the left half of the main idea goes to the
+// left side, in one undo step; dropped on the right half it goes back.
+void TestModelTool::dragOntoMainIdeaChoosesSide()
+{
+    MapFixture f;
+    f.page->setLayoutCodeValue(11);
+    const auto mains = f.build(4, 1);
+    JXSelectTool* tool = toolOf(f);
+    JXMMShape* moving = mains[0];
+    QVERIFY(moving->rect().left() > f.root->rect().right());
+    const int steps = f.doc->actionManager()->undoCount();
+    const QPointF from = moving->rect().center();
+    const QPointF onto = f.root->rect().center() - QPointF(f.root->rect().width() / 4, 0);
+    tool->mousePress(from, 0);
+    tool->mouseMove(from + QPointF(-20, 0), 0);
+    tool->mouseMove(onto, 0);
+    QCOMPARE(tool->dropInfo().target, f.root);
+    QCOMPARE(tool->dropInfo().mapSide, -1);
+    QVERIFY(tool->dropInfo().indicator.right() < f.root->rect().left());
+    tool->mouseRelease(onto, 0);
+    QCOMPARE(moving->parentShape(), f.root);
+    QCOMPARE(moving->mapSide(), -1);
+    QVERIFY(moving->rect().right() < f.root->rect().left());
+    QCOMPARE(f.doc->actionManager()->undoCount(), steps + 1);
+    f.doc->actionManager()->undo(1);
+    QCOMPARE(moving->mapSide(), 0);
+    QVERIFY(moving->rect().left() > f.root->rect().right());
+
+    // outside a map the side is left alone
+    f.page->setLayoutCodeValue(6);
+    JXLayoutMindmap::placeAllShapes(f.page);
+    tool->mousePress(moving->rect().center(), 0);
+    tool->mouseMove(moving->rect().center() + QPointF(-20, 0), 0);
+    tool->mouseMove(onto, 0);
+    QCOMPARE(tool->dropInfo().mapSide, 0);
+    tool->mouseRelease(onto, 0);
+    QCOMPARE(moving->mapSide(), 0);
 }
 
 void TestModelTool::dragToEmptySpaceMakesFloating()
