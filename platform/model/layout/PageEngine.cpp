@@ -188,11 +188,9 @@ int PageEngine::syncTopic(JXMMShape* t, int parentNode, bool full)
 
     // Numbers depend on the place among siblings: a changed parent re-measures its branch.
     if (t->subShapeNum() > 0 && !full) {
-        const JXMMShape* root = t;
-        while (const JXMMShape* p = root->parentShape())
-            root = p;
-        if (root->numberingStyle() > 0)
-            full = true;
+        for (const JXMMShape* a = t; a && !full; a = a->parentShape())
+            if (a->numberingStyle() > 0)
+                full = true;
     }
     // Children in order.
     std::vector<int> kids;
@@ -539,36 +537,61 @@ static QString letters(int n, char base)
     return out;
 }
 
+static QString chineseNumber(int n)
+{
+    static const QChar digits[] = {QChar(0x4e00), QChar(0x4e8c), QChar(0x4e09), QChar(0x56db), QChar(0x4e94),
+                                   QChar(0x516d), QChar(0x4e03), QChar(0x516b), QChar(0x4e5d)};
+    const QChar ten(0x5341);
+    if (n < 1 || n > 99)
+        return QString::number(n);
+    QString out;
+    if (n >= 10) {
+        if (n / 10 > 1)
+            out += digits[n / 10 - 1];
+        out += ten;
+    }
+    if (n % 10)
+        out += digits[n % 10 - 1];
+    return out;
+}
+
+// The topic whose numbering covers `topic`: the nearest ancestor that numbers
+// its branch down to the topic's distance (depth 200 = every level).
+static const JXMMShape* numberingOwner(const JXMMShape* topic, int* distance)
+{
+    int dist = 0;
+    for (const JXMMShape* a = topic->parentShape(); a; a = a->parentShape()) {
+        ++dist;
+        if (a->numberingStyle() > 0 && (a->numberingDepth() == 200 || dist <= a->numberingDepth())) {
+            *distance = dist;
+            return a;
+        }
+    }
+    return nullptr;
+}
+
 QString topicNumberLabel(const JXMMShape* topic)
 {
     if (!topic || !topic->parentId() || topic->type() == 32 || topic->type() == 31)
         return QString();
-    // The map's numbering lives on the root of the tree.
-    const JXMMShape* root = topic;
-    QVector<int> path;
-    while (const JXMMShape* p = root->parentShape()) {
-        path.prepend(p->subIds().indexOf(root->id()) + 1);
-        root = p;
-    }
-    const int style = root->numberingStyle();
-    const int depth = root->numberingDepth();
-    if (style <= 0 || path.isEmpty() || (depth != 200 && path.size() > depth))
+    int dist = 0;
+    const JXMMShape* owner = numberingOwner(topic, &dist);
+    if (!owner)
         return QString();
-    const int n = path.last();
-    switch (style) {
+    const JXMMShape* p = topic->parentShape();
+    const int n = p->subIds().indexOf(topic->id()) + 1;
+    if (n <= 0)
+        return QString();
+    // Styles in the order of the numbering menu.
+    switch (owner->numberingStyle()) {
     case 1: return QString::number(n) + QLatin1Char('.');
-    case 2: {
-        QStringList parts;
-        for (int v : path)
-            parts << QString::number(v);
-        return parts.join(QLatin1Char('.'));
-    }
-    case 3: return romanNumber(n) + QLatin1Char('.');
+    case 2: return romanNumber(n) + QLatin1Char('.');
+    case 3: return romanNumber(n).toLower() + QLatin1Char('.');
     case 4: return letters(n, 'A') + QLatin1Char('.');
     case 5: return letters(n, 'a') + QLatin1Char('.');
-    case 6: return romanNumber(n).toLower() + QLatin1Char('.');
-    case 7: return QLatin1Char('(') + QString::number(n) + QLatin1Char(')');
-    case 8: return n <= 20 ? QString(QChar(0x2460 + n - 1)) : QString::number(n);
+    case 6: return QLatin1Char('(') + QString::number(n) + QLatin1Char(')');
+    case 7: return n <= 20 ? QString(QChar(0x2460 + n - 1)) : QString::number(n);
+    case 8: return chineseNumber(n) + QChar(0x3001);
     default: return QString();
     }
 }

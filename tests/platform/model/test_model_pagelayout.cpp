@@ -67,6 +67,8 @@ private slots:
     void mapSideCommandSavedAndCopied();
     void calloutsInLayout_data();
     void calloutsInLayout();
+    void numberLabels_data();
+    void numberLabels();
 };
 
 void TestModelPageLayout::insertUndoRedoMatchFullLayout_data()
@@ -325,4 +327,44 @@ void TestModelPageLayout::calloutsInLayout()
 }
 
 QTEST_MAIN(TestModelPageLayout)
+// Labels follow the numbering menu's styles; numbering set on any topic
+// numbers its branch down to its depth, the nearest numbered ancestor wins.
+void TestModelPageLayout::numberLabels_data()
+{
+    QTest::addColumn<int>("style");
+    QTest::addColumn<QStringList>("labels"); // 1st, 4th and 12th sub-topic
+    QTest::newRow("1, 2, 3") << 1 << QStringList{"1.", "4.", "12."};
+    QTest::newRow("I, II, III") << 2 << QStringList{"I.", "IV.", "XII."};
+    QTest::newRow("i, ii, iii") << 3 << QStringList{"i.", "iv.", "xii."};
+    QTest::newRow("A, B, C") << 4 << QStringList{"A.", "D.", "L."};
+    QTest::newRow("a, b, c") << 5 << QStringList{"a.", "d.", "l."};
+    QTest::newRow("(1), (2), (3)") << 6 << QStringList{"(1)", "(4)", "(12)"};
+    QTest::newRow("circled") << 7 << QStringList{QString(QChar(0x2460)), QString(QChar(0x2463)), QString(QChar(0x246b))};
+    QTest::newRow("chinese") << 8
+                             << QStringList{QString(QChar(0x4e00)) + QChar(0x3001), QString(QChar(0x56db)) + QChar(0x3001),
+                                            QString(QChar(0x5341)) + QChar(0x4e8c) + QChar(0x3001)};
+}
+
+void TestModelPageLayout::numberLabels()
+{
+    QFETCH(int, style);
+    QFETCH(QStringList, labels);
+    MapFixture f;
+    const QVector<JXMMShape*> mains = f.build(12, 2);
+    f.root->setNumbering(style, 1);
+    QCOMPARE(topicNumberLabel(mains[0]), labels[0]);
+    QCOMPARE(topicNumberLabel(mains[3]), labels[1]);
+    QCOMPARE(topicNumberLabel(mains[11]), labels[2]);
+    QCOMPARE(topicNumberLabel(mains[0]->subShapeAt(1)), QString()); // below the depth
+    QCOMPARE(topicNumberLabel(f.root), QString());
+
+    // numbering on a main topic numbers its own branch only
+    f.root->setNumbering(0, 1);
+    mains[1]->setNumbering(style, 200);
+    QCOMPARE(topicNumberLabel(mains[0]), QString());
+    QCOMPARE(topicNumberLabel(mains[1]->subShapeAt(0)), labels[0]);
+    QCOMPARE(topicNumberLabel(mains[2]->subShapeAt(0)), QString());
+}
+
 #include "test_model_pagelayout.moc"
+
