@@ -17,6 +17,7 @@
 #include "JXConfig.h"
 #include "JXDocument.h"
 #include "JXFilePathManager.h"
+#include "JXHtmlSdk.h"
 #include "JXMarkSheet.h"
 #include "JXRecentFileManager.h"
 #include "JXVersion.h"
@@ -134,6 +135,8 @@ int main(int argc, char* argv[])
     }
 
     const int code = app.exec();
+    // note pictures were held open while the program ran
+    JXHtmlSdk::closeTempHandles();
     CrashHandler::uninstall();
     return code;
 }
