@@ -338,6 +338,8 @@ public slots:
     void styleShapeFormatDialog();
     // The clip-art library of the side panel.
     void addClipart();
+    // Asks for a picture file and puts it on the selected topic (or free).
+    void addPicture();
     // Asks for the wrap width of the selected topics' text (one undo step).
     void setTopicTextWidth();
 private:

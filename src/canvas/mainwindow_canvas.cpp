@@ -2,6 +2,7 @@
 // find results, attachment and hyperlink lists, model notices to the views).
 #include "MainWindow.h"
 
+#include "CustomMsgBox.h"
 #include "JXAttachment.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
@@ -15,6 +16,7 @@
 
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QListWidget>
 #include <QPushButton>
@@ -64,6 +66,20 @@ void MainWindow::styleShapeFormatDialog()
 void MainWindow::addClipart()
 {
     showSidePanelPage(3);
+}
+
+void MainWindow::addPicture()
+{
+    if (!m_mdiView || !m_mdiView->page())
+        return;
+    const QString path = QFileDialog::getOpenFileName(
+        this, tr("Insert Picture"), QString(),
+        tr("Pictures (*.png *.jpg *.jpeg *.bmp *.gif *.svg *.tif *.tiff *.webp)"));
+    if (path.isEmpty())
+        return;
+    if (!m_mdiView->insertPicture(path))
+        CustomMsgBox::showWarning(this, tr("Insert Picture"), tr("The file could not be read as a picture."));
+    setViewFocus();
 }
 
 void MainWindow::setTopicTextWidth()

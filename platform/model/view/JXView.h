@@ -149,6 +149,10 @@ public:
     // >>> layout: side of the selected main topics around the main idea of a
     // map (0 automatic, 1 right, -1 left), one undo step; false when nothing changed
     bool setTopicMapSide(int side);
+    // Picture from a file on the selected topic (replacing its picture), or a
+    // free picture in the middle of the view; one undo step. False when the
+    // file is no picture or the view refused it (call-back 33).
+    bool insertPicture(QString path);
     // <<< layout
 
     // ---- marks (JXViewMarks.cpp) -------------------------------------------------

@@ -5,6 +5,7 @@
 
 #include "ActionManager.h"
 #include "JXBoundary.h"
+#include "JXImage.h"
 #include "JXSelectTool.h"
 #include "MapPainter.h"
 #include "PageEngine.h"
@@ -96,6 +97,7 @@ private slots:
     void findAndReplaceCodes();
     void zoomAndCoordinates();
     void demoCanvasScrollsLargeMap();
+    void insertPictureOnTopicOrFree();
 };
 
 void TestModelView::commandEvents_data()
@@ -391,6 +393,61 @@ void TestModelView::demoCanvasScrollsLargeMap()
     }
     QVERIFY(canvas.paints >= 9);
     canvas.removeDocument(doc);
+}
+
+// A picture file goes onto the selected topic as one undo step; a second one
+// replaces it; without a selection it is a free picture; a file that is no
+// picture inserts nothing.
+void TestModelView::insertPictureOnTopicOrFree()
+{
+    QTemporaryDir dir;
+    QImage red(40, 30, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    QImage blue(20, 20, QImage::Format_ARGB32);
+    blue.fill(Qt::blue);
+    const QString a = dir.filePath(QStringLiteral("a.png")), b = dir.filePath(QStringLiteral("b.png"));
+    QVERIFY(red.save(a) && blue.save(b));
+    QFile junk(dir.filePath(QStringLiteral("junk.png")));
+    QVERIFY(junk.open(QIODevice::WriteOnly) && junk.write("not a picture") > 0);
+    junk.close();
+
+    MapFixture f;
+    const auto mains = f.build(2, 0);
+    JXMMShape* t = mains[0];
+    const QSizeF plain = t->size();
+    auto picturesOf = [](JXMMShape* topic) {
+        QVector<JXImage*> out;
+        for (JXObject* c : topic->children())
+            if (JXItem* it = c->objToItem(); it && it->type() == 25)
+                out << static_cast<JXImage*>(it);
+        return out;
+    };
+    f.view.selectObject(t, false);
+    const int steps = f.doc->actionManager()->undoCount();
+    QVERIFY(!f.view.insertPicture(junk.fileName()));
+    QCOMPARE(f.doc->actionManager()->undoCount(), steps);
+
+    QVERIFY(f.view.insertPicture(a));
+    QCOMPARE(picturesOf(t).size(), 1);
+    QCOMPARE(picturesOf(t).first()->pixmap().toImage().pixelColor(5, 5), QColor(Qt::red));
+    QVERIFY(t->size().height() > plain.height());
+    QCOMPARE(f.doc->actionManager()->undoCount(), steps + 1);
+
+    QVERIFY(f.view.insertPicture(b)); // replaces, keeps one picture
+    QCOMPARE(picturesOf(t).size(), 1);
+    QCOMPARE(picturesOf(t).first()->pixmap().toImage().pixelColor(5, 5), QColor(Qt::blue));
+    QVERIFY(f.doc->actionManager()->undo(1));
+    QCOMPARE(picturesOf(t).first()->pixmap().toImage().pixelColor(5, 5), QColor(Qt::red));
+    QVERIFY(f.doc->actionManager()->undo(1));
+    QVERIFY(picturesOf(t).isEmpty());
+    QCOMPARE(t->size(), plain);
+
+    f.view.selectObject(nullptr, false);
+    QVERIFY(f.view.insertPicture(a));
+    JXItem* free = f.view.selection() ? f.view.selection()->objToItem() : nullptr;
+    QVERIFY(free && free->type() == 25 && !free->itemParent());
+    QCOMPARE(f.page->getMMShapeByID(free->id()), nullptr);
+    QVERIFY(free->rect().width() > 0);
 }
 
 QTEST_MAIN(TestModelView)

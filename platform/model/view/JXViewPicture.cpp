@@ -1,0 +1,73 @@
+// Inserting a picture from a file.
+#include "JXView.h"
+
+#include "ActionManager.h"
+#include "JXConfig.h"
+#include "JXDocument.h"
+#include "JXImage.h"
+#include "JXMMShape.h"
+#include "JXPage.h"
+
+#include <QFileInfo>
+
+namespace {
+constexpr unsigned kStructure = 0x80003; // structure + layout + selection
+constexpr qint64 kMaxPicturePixels = 4096LL * 4096LL;
+} // namespace
+
+bool JXView::insertPicture(QString path)
+{
+    endEditing();
+    if (!m_page)
+        return false;
+    QPixmap pix = JXImage::loadPixmapFromFile(path, kMaxPicturePixels, 1.0);
+    if (pix.isNull())
+        return false;
+    pix = checkInsertPicture(pix);
+    if (pix.isNull())
+        return false;
+    const QString suffix = JXImage::formatToSuffix(JXImage::suffixToFormat(QFileInfo(path).suffix().toLower()));
+    JXMMShape* topic = activeMMShape();
+    if (topic && (topic->type() == 31 || topic->type() == 32))
+        topic = nullptr;
+
+    // a topic holds one picture: replace it in place
+    if (topic) {
+        for (JXObject* c : topic->children()) {
+            JXItem* it = c->objToItem();
+            if (it && it->type() == 25) {
+                // the picture change is a step of its own
+                auto* img = static_cast<JXImage*>(it);
+                if (!img->changeBitmap(pix, suffix.isEmpty() ? QStringLiteral("png") : suffix, path))
+                    return false;
+                selectObject(topic, false);
+                raiseEvent(0);
+                repaintChanged();
+                return true;
+            }
+        }
+    }
+
+    ActionManager::preUndoAction(m_page, 30);
+    ActionManager::backupLayoutData(kStructure);
+    auto* pic = new JXImage(25);
+    pic->setBitmap(pix, suffix.isEmpty() ? QStringLiteral("png") : suffix, path);
+    if (topic) {
+        ActionManager::addChangedItem(topic, 0x2003);
+        topic->appendChild(pic, true);
+        if (JXDocument::s_config)
+            topic->setImagePos(JXDocument::s_config->pictureInsertPosition, false);
+        topic->calcLayout();
+        topic->markLayoutDirty();
+    } else {
+        m_page->addShape(pic, true);
+        QPointF at = centerPtInPage();
+        if (at.isNull())
+            if (JXMMShape* c = m_page->centerTopic(false))
+                at = c->rect().center() + QPointF(0, c->m_branchRect.height() / 2 + 80);
+        pic->moveTo(at - QPointF(pic->size().width() / 2, pic->size().height() / 2));
+    }
+    ActionManager::addAddedItem(pic);
+    selectObject(topic ? static_cast<JXOpeObject*>(topic) : pic, false);
+    return finishCommand(2, true);
+}
