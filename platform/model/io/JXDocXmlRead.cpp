@@ -1,6 +1,7 @@
 // Reading documents, pages and items from XML.
 #include "JXDocXml.h"
 #include "JXDocXmlPrivate.h"
+#include "ShapeOrder.h"
 #include "JXHtmlSdk.h"
 #include "JXXmlUtil.h"
 #include "JXDocument.h"
@@ -835,25 +836,11 @@ void JXDocXmlReader::readPageProps(QXmlStreamReader& r, Ctx& c, JXPage* p, bool 
     }
     if (haveOrder && !propsOnly) {
         // restore the z-order of the page's shapes
-        std::vector<JXObject*>& kids = const_cast<std::vector<JXObject*>&>(p->shapes());
         QHash<uint, int> rank;
         rank.reserve(order.size());
         for (int i = 0; i < order.size(); ++i)
             rank.insert(mapId(c, order[i]), i);
-        // one lookup per object; the common case (already in order) ends there
-        std::vector<std::pair<int, JXObject*>> ranked;
-        ranked.reserve(kids.size());
-        bool sorted = true;
-        for (JXObject* o : kids) {
-            ranked.emplace_back(rank.value(o->id(), INT_MAX), o);
-            sorted = sorted && (ranked.size() < 2 || ranked[ranked.size() - 2].first <= ranked.back().first);
-        }
-        if (!sorted) {
-            std::stable_sort(ranked.begin(), ranked.end(),
-                             [](const std::pair<int, JXObject*>& x, const std::pair<int, JXObject*>& y) { return x.first < y.first; });
-            for (size_t i = 0; i < kids.size(); ++i)
-                kids[i] = ranked[i].second;
-        }
+        sortShapesByRank(p, rank);
     }
 }
 

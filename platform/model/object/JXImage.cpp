@@ -185,6 +185,16 @@ struct PictureValue
 };
 } // namespace
 
+void JXImage::swapBitmapKeepingSize(JXItem* owner, const QPixmap& pix, const QString& suffix, const QString& path)
+{
+    const QSizeF keep = size();
+    setBitmap(pix, suffix, path);
+    if (!keep.isEmpty())
+        setSize(keep);
+    if (JXMMShape* t = owner->objToMMShape())
+        t->calcLayout();
+}
+
 bool JXImage::changeBitmap(const QPixmap& pix, const QString& suffix, const QString& path)
 {
     if (pix.isNull())
@@ -209,12 +219,7 @@ bool JXImage::changeBitmap(const QPixmap& pix, const QString& suffix, const QStr
                 }
             },
             ActionManager::undoName(39), 25);
-        const QSizeF keep = size();
-        setBitmap(pix, suffix, path);
-        if (!keep.isEmpty())
-            setSize(keep);
-        if (JXMMShape* t = owner->objToMMShape())
-            t->calcLayout();
+        swapBitmapKeepingSize(owner, pix, suffix, path);
         JXLayoutMindmap::reLayoutMindMap(pg);
         pg->document()->actionManager()->addUndoAction(action, true);
         if (JXView* v = getView())
@@ -223,12 +228,7 @@ bool JXImage::changeBitmap(const QPixmap& pix, const QString& suffix, const QStr
     }
     // inside a record a caller has open (a topic's picture: the topic's content)
     ActionManager::addChangedItem(owner, 0x2002);
-    const QSizeF keep = size();
-    setBitmap(pix, suffix, path);
-    if (!keep.isEmpty())
-        setSize(keep);
-    if (JXMMShape* t = owner->objToMMShape())
-        t->calcLayout();
+    swapBitmapKeepingSize(owner, pix, suffix, path);
     return true;
 }
 // <<< drops

@@ -52,6 +52,8 @@ public:
     static QString imageTempName(const QString& name, const QString& suffix);
 
 private:
+    // new bytes, old display size; the owning topic measures again
+    void swapBitmapKeepingSize(JXItem* owner, const QPixmap& pix, const QString& suffix, const QString& path);
     QByteArray m_bytes;
     QString m_suffix;
     QString m_path;

@@ -1,4 +1,5 @@
 #include "LayoutAction.h"
+#include "ShapeOrder.h"
 #include "JXPage.h"
 #include "JXDocument.h"
 #include "JXMMShape.h"
@@ -220,21 +221,7 @@ void LayoutAction::restoreOrder(const QVector<uint>& order, uint centerId)
     rank.reserve(order.size());
     for (int i = 0; i < order.size(); ++i)
         rank.insert(order[i], i);
-    std::vector<JXObject*>& kids = const_cast<std::vector<JXObject*>&>(m_page->shapes());
-    // one rank lookup per object, then a sort on plain numbers
-    std::vector<std::pair<int, JXObject*>> ranked;
-    ranked.reserve(kids.size());
-    bool sorted = true;
-    for (JXObject* o : kids) {
-        ranked.emplace_back(rank.value(o->id(), INT_MAX), o);
-        sorted = sorted && (ranked.size() < 2 || ranked[ranked.size() - 2].first <= ranked.back().first);
-    }
-    if (sorted)
-        return m_page->setCenterTopicId(centerId);
-    std::stable_sort(ranked.begin(), ranked.end(),
-                     [](const std::pair<int, JXObject*>& a, const std::pair<int, JXObject*>& b) { return a.first < b.first; });
-    for (size_t i = 0; i < kids.size(); ++i)
-        kids[i] = ranked[i].second;
+    sortShapesByRank(m_page, rank);
     m_page->setCenterTopicId(centerId);
 }
 
