@@ -171,7 +171,8 @@ void JXDocXml::restoreItemState(JXItem* item, const QByteArray& state,
         JXDocXmlReader::readTopicInto(r, c, t, false);
         t->calcLayout();
     } else if (JXImage* img = item->objToImage()) {
-        JXDocXmlReader::readOtherInto(r, c, img);
+        // the picture's bytes come back from the state's resources
+        JXDocXmlReader::readImageStateInto(r, c, img);
     } else {
         JXDocXmlReader::readOtherInto(r, c, item);
     }

@@ -54,6 +54,7 @@ public:
     static JXItem* readElement(QXmlStreamReader& r, Ctx& c, JXMMShape* parentTopic, bool addToPage);
     static void readTopicInto(QXmlStreamReader& r, Ctx& c, JXMMShape* t, bool readSubTopics);
     static void readOtherInto(QXmlStreamReader& r, Ctx& c, JXItem* item);
+    static void readImageStateInto(QXmlStreamReader& r, Ctx& c, JXImage* img);
     static void readPage(QXmlStreamReader& r, Ctx& c, JXPage* p);
     static void readPageProps(QXmlStreamReader& r, Ctx& c, JXPage* p, bool propsOnly);
     static void readDocExtras(QXmlStreamReader& r, Ctx& c, JXDocument* doc);

@@ -614,6 +614,11 @@ void JXDocXmlReader::readTopicInto(QXmlStreamReader& r, Ctx& c, JXMMShape* t, bo
     }
 }
 
+void JXDocXmlReader::readImageStateInto(QXmlStreamReader& r, Ctx& c, JXImage* img)
+{
+    readImageInto(r, c, img);
+}
+
 void JXDocXmlReader::readOtherInto(QXmlStreamReader& r, Ctx& c, JXItem* item)
 {
     Attrs a(r);

@@ -20,6 +20,7 @@ private slots:
     void kindComesBack();
     void undoLaysOutAgain();
     void extendPageReportsChangeOnce();
+    void pictureBytesComeBack();
 };
 
 void TestModelUndo::kindComesBack_data()
@@ -131,6 +132,26 @@ void TestModelUndo::extendPageReportsChangeOnce()
     f.view.clearLog();
     f.page->extendPage();
     QCOMPARE(f.view.codes().count(13), 0);
+}
+
+// A free picture swapped inside a caller's record gets its old picture back.
+void TestModelUndo::pictureBytesComeBack()
+{
+    MapFixture f;
+    QPixmap red(16, 16), blue(16, 16);
+    red.fill(Qt::red);
+    blue.fill(Qt::blue);
+    auto* img = new JXImage(JXKind::Picture);
+    img->setBitmap(red, QStringLiteral("png"));
+    f.page->addShape(img, true);
+    ActionManager::preUndoAction(f.page, 39);
+    QVERIFY(img->changeBitmap(blue, QStringLiteral("png")));
+    QVERIFY(ActionManager::addUndoAction());
+    QCOMPARE(img->pixmap().toImage().pixelColor(3, 3), QColor(Qt::blue));
+    QVERIFY(f.doc->actionManager()->undo(1));
+    QCOMPARE(img->pixmap().toImage().pixelColor(3, 3), QColor(Qt::red));
+    QVERIFY(f.doc->actionManager()->redo(1));
+    QCOMPARE(img->pixmap().toImage().pixelColor(3, 3), QColor(Qt::blue));
 }
 
 QTEST_MAIN(TestModelUndo)
