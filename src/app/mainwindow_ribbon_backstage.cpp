@@ -203,15 +203,7 @@ void MainWindow::jumpToBackstagePrint()
 void MainWindow::hotKeyOutline()
 {
     if (!ribbonDocument() || !isActiveWindow()) {
-        if (!isActiveWindow()) {
-            if (isMaximized())
-                showMaximized();
-            else
-                showNormal();
-            activateWindow();
-            raise();
-        }
-        setFocus(Qt::OtherFocusReason);
+        bringForward();
         return;
     }
     setFocus(Qt::OtherFocusReason);

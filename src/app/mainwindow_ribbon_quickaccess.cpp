@@ -371,32 +371,30 @@ void MainWindow::refreshUndoHistory()
     m_undoGallery->setSelectedItem(-1);
 }
 
-void MainWindow::undoSlot()
+namespace {
+// One step back or forward in the document's history, unless a text is being edited.
+void stepHistory(JXView* view, bool redo)
 {
-    if (isRibbonToolBusy())
-        return;
-    JXView* view = ribbonView();
     JXDocument* doc = view ? view->m_document : nullptr;
     if (!doc || !doc->actionManager() || view->isEditting())
         return;
-    if (doc->actionManager()->undo(1)) {
+    if (redo ? doc->actionManager()->redo(1) : doc->actionManager()->undo(1)) {
         view->clearCache();
         view->repaintView();
     }
 }
+} // namespace
+
+void MainWindow::undoSlot()
+{
+    if (!isRibbonToolBusy())
+        stepHistory(ribbonView(), false);
+}
 
 void MainWindow::redoSlot()
 {
-    if (isRibbonToolBusy())
-        return;
-    JXView* view = ribbonView();
-    JXDocument* doc = view ? view->m_document : nullptr;
-    if (!doc || !doc->actionManager() || view->isEditting())
-        return;
-    if (doc->actionManager()->redo(1)) {
-        view->clearCache();
-        view->repaintView();
-    }
+    if (!isRibbonToolBusy())
+        stepHistory(ribbonView(), true);
 }
 
 void MainWindow::undoItemPressed(RibbonGalleryItem* item)
