@@ -140,13 +140,17 @@ void placeDependents(JXPage* page, PageEngine* e, QRectF& dirty)
                     const QPointF mid = path.pointAtPercent(0.5);
                     r |= QRectF(mid - QPointF(ts.width() / 2, ts.height() / 2), ts).adjusted(-4, -4, 4, 4);
                 }
+            const bool shown = e->grid.contains(rel);
             if (r != rel->rect()) {
                 dirty |= rel->rect();
                 rel->setPin(r.topLeft());
                 rel->setSize(r.size());
                 dirty |= r;
             }
+            // hidden with an end inside a collapsed branch
             e->indexObject(rel);
+            if (shown != e->grid.contains(rel))
+                dirty |= rel->rect();
         }
     }
 }

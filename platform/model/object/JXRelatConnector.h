@@ -18,6 +18,8 @@ public:
     int pathTextStyle = 0;        // 0 normal, 1 up, 2 down, 3 middle
     JXItem* fromItem() const;
     JXItem* toItem() const;
+    // Hidden with either end (an end inside a collapsed branch or drilled out).
+    bool isHidden(bool ignoreTemp = true) const override;
 private:
     JXText* m_text;
 };

@@ -36,6 +36,15 @@ JXItem* JXRelatConnector::toItem() const
     return m_page ? m_page->getItemByID(toId) : nullptr;
 }
 
+bool JXRelatConnector::isHidden(bool ignoreTemp) const
+{
+    if (JXConnector::isHidden(ignoreTemp))
+        return true;
+    const JXItem* a = fromItem();
+    const JXItem* b = toItem();
+    return (a && a->isHidden(ignoreTemp)) || (b && b->isHidden(ignoreTemp));
+}
+
 JXBoundary::JXBoundary(int kind) : JXShape(kind), m_text(new JXText(this)) {}
 JXBoundary::~JXBoundary() { delete m_text; }
 
