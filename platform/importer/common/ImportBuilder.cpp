@@ -1,4 +1,5 @@
 #include "ImportBuilder.h"
+#include "ImportUtil.h"
 
 #include "JXAttachment.h"
 #include "JXBoundary.h"
@@ -53,7 +54,9 @@ private:
     JXPage* m_page;
     QHash<QString, JXMMShape*> m_byId;
     QVector<Pending> m_withLinks;
+    QColor m_canvas;
     int m_count = 0;
+    static constexpr double kReadable = 2.0;
 };
 
 JXMMShape* PageBuilder::makeTopic(int kind, const ImpTopic& src)
@@ -103,8 +106,15 @@ void PageBuilder::fillTopic(JXMMShape* t, const ImpTopic& src)
         t->text()->setTextFormat(fmt, mask);
         t->setCustomFormatBits(t->customFormatBits() | JXShape::CustomText);
     }
-    if (src.fillColor.isValid()) {
-        t->shapeFormatRef().fill.setSolidColor(JXColor(src.fillColor));
+    // A text colour without a fill was chosen for the source's canvas: the
+    // topic keeps that look rather than the theme's fill (unless the text
+    // would vanish on it).
+    QColor fill = src.fillColor;
+    if (!fill.isValid() && src.textColor.isValid() && m_canvas.isValid()
+        && ImportUtil::contrast(src.textColor, m_canvas) >= kReadable)
+        fill = m_canvas;
+    if (fill.isValid()) {
+        t->shapeFormatRef().fill.setSolidColor(JXColor(fill));
         t->setCustomFormatBits(t->customFormatBits() | JXShape::CustomFill);
     }
     if (src.lineColor.isValid())
@@ -266,6 +276,7 @@ void PageBuilder::resolveLinks()
 
 int PageBuilder::build(const ImpSheet& sheet)
 {
+    m_canvas = sheet.canvas;
     if (!sheet.name.isEmpty())
         m_page->setName(sheet.name);
     if (sheet.layoutCode > 0)

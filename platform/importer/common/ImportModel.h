@@ -79,6 +79,7 @@ struct ImpSheet
     QVector<ImpRelation> relations;
     std::vector<std::unique_ptr<ImpBoundary>> boundaries;
     int layoutCode = 0;               // page layout, 0 = keep the document's
+    QColor canvas = Qt::white;        // what the source shows topics without a fill on
 };
 
 struct ImpMap

@@ -21,6 +21,8 @@ QString htmlToPlain(const QString& html);
 QString cleanHtml(const QString& html);
 // "#rrggbb", "#aarrggbb" or a colour name; invalid colour when unreadable.
 QColor parseColor(const QString& text);
+// Contrast of two colours, 1 (same lightness) to 21 (black on white).
+double contrast(const QColor& a, const QColor& b);
 // Suffix of a picture from its name or, failing that, its first bytes.
 QString pictureSuffix(const QString& name, const QByteArray& bytes);
 }

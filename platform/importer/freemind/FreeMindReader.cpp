@@ -192,6 +192,12 @@ bool readNode(const XmlNode* n, ImpTopic& t, int depth, Ctx& ctx)
         } else if (name == QLatin1String("attribute")) {
             attributes.append({k->attr(QStringLiteral("NAME")), k->attr(QStringLiteral("VALUE"))});
         } else if (name == QLatin1String("hook")) {
+            // Freeplane keeps the map's background on the root's map style
+            if (depth == 0 && k->attr(QStringLiteral("NAME")) == QLatin1String("MapStyle")) {
+                const QColor bg = ImportUtil::parseColor(k->attr(QStringLiteral("background")));
+                if (bg.isValid())
+                    ctx.sheet->canvas = bg;
+            }
             // FreeMind 0.8 kept notes in a plug-in hook
             if (k->attr(QStringLiteral("NAME")).endsWith(QLatin1String("NodeNote.properties")))
                 if (const XmlNode* tx = k->child(QStringLiteral("text")))

@@ -4,6 +4,7 @@
 
 #include "FreeMindImporter.h"
 #include "FreeMindReader.h"
+#include "ImportBuilder.h"
 #include "JXBoundary.h"
 #include "JXDocument.h"
 #include "JXHyperlink.h"
@@ -12,6 +13,7 @@
 #include "JXPage.h"
 #include "JXRelatConnector.h"
 #include "JXText.h"
+#include "ThemeStyle.h"
 #include "TestConfigDir.h"
 
 #include <QTemporaryDir>
@@ -46,6 +48,8 @@ private slots:
     void entitiesAndEncodings();
     void iconMapping_data();
     void iconMapping();
+    void textColourWithoutFill_data();
+    void textColourWithoutFill();
 };
 
 void TestImporterFreeMind::structure_data()
@@ -232,6 +236,60 @@ void TestImporterFreeMind::iconMapping()
     const auto m = FreeMindReader::markForIcon(icon);
     QFETCH(QString, mark);
     QCOMPARE(m.first + "/" + m.second, mark);
+}
+
+void TestImporterFreeMind::textColourWithoutFill_data()
+{
+    QTest::addColumn<QByteArray>("node");    // attributes and children of the main topic's node
+    QTest::addColumn<QByteArray>("rootHook"); // a hook on the main idea ("" = none)
+    QTest::addColumn<QString>("fill");       // own fill of the main topic ("" = the theme's)
+    QTest::newRow("text colour, no fill: the source's white")
+        << QByteArray("COLOR=\"#990000\"") << QByteArray() << "#ffffff";
+    QTest::newRow("text colour and fill") << QByteArray("COLOR=\"#990000\" BACKGROUND_COLOR=\"#ccffcc\"")
+                                          << QByteArray() << "#ccffcc";
+    QTest::newRow("no colours: the theme's") << QByteArray() << QByteArray() << "";
+    QTest::newRow("fill only") << QByteArray("BACKGROUND_COLOR=\"#ffcc00\"") << QByteArray() << "#ffcc00";
+    QTest::newRow("dark Freeplane canvas") << QByteArray("COLOR=\"#ffff66\"")
+                                           << QByteArray("<hook NAME=\"MapStyle\" background=\"#202020\"/>")
+                                           << "#202020";
+    QTest::newRow("white text would vanish on white: the theme's") << QByteArray("COLOR=\"#ffffff\"") << QByteArray()
+                                                                   << "";
+}
+
+// A topic the source draws in a text colour without a fill keeps that look:
+// its fill is what the source draws it on, never the theme's fill under a
+// text colour chosen for another background.
+void TestImporterFreeMind::textColourWithoutFill()
+{
+    QFETCH(QByteArray, node);
+    QFETCH(QByteArray, rootHook);
+    QFETCH(QString, fill);
+    const QByteArray data = "<map version=\"1.0.1\"><node TEXT=\"Root\">" + rootHook + "<node TEXT=\"Main\" " + node
+        + "><node TEXT=\"Sub\" COLOR=\"#00b439\"/></node></node></map>";
+    ImpMap map;
+    QString error;
+    QVERIFY2(FreeMindReader::read(data, map, &error), qPrintable(error));
+    JXDocument doc(false);
+    doc.createPage(-1);
+    doc.setActivePage(0);
+    QVERIFY(ImportBuilder::fill(&doc, map) > 0);
+    JXMMShape* main = topicByText(doc.firstPage(), "Main");
+    QVERIFY(main);
+    const TopicStyle st = ThemeStyle::topicStyle(main);
+    if (fill.isEmpty()) {
+        QVERIFY(!(main->customFormatBits() & JXShape::CustomFill));
+    } else {
+        QVERIFY(main->customFormatBits() & JXShape::CustomFill);
+        QCOMPARE(st.fill.getSolidColor().qColor(), QColor(fill));
+    }
+    const QRegularExpression colour("(?:^|\\s)COLOR=\"(#[0-9a-f]{6})\"");
+    const auto m = colour.match(QString::fromLatin1(node));
+    if (m.hasMatch())
+        QCOMPARE(st.textColor, QColor(m.captured(1)));
+    // the sub-topic's green reads on the white it had in the source
+    const TopicStyle sub = ThemeStyle::topicStyle(topicByText(doc.firstPage(), "Sub"));
+    QCOMPARE(sub.textColor, QColor("#00b439"));
+    QCOMPARE(sub.fill.getSolidColor().qColor(), rootHook.isEmpty() ? QColor(Qt::white) : QColor("#202020"));
 }
 
 QTEST_MAIN(TestImporterFreeMind)
