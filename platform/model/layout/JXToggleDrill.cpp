@@ -7,6 +7,7 @@
 #include "JXPage.h"
 #include "JXView.h"
 #include "LayoutAction.h"
+#include "MapSides.h"
 #include "PageEngine.h"
 
 namespace {
@@ -50,6 +51,8 @@ bool setCollapsed(JXMMShape* t, bool c)
         return false;
     if (ActionManager::s_undoAction)
         ActionManager::addChangedItem(t, kToggleMask);
+    // the branch changes its height: other main topics stay where they are
+    MapSides::keepShown(t);
     t->setCollapsed(c);
     return true;
 }

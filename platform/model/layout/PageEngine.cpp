@@ -159,8 +159,9 @@ int PageEngine::syncTopic(JXMMShape* t, int parentNode, bool full)
     tree.setCode(i, t->layoutCode());
     tree.setCollapsed(i, t->isCollapsed());
     if (tree.node(i).userSide != t->mapSide()) {
+        // the side is the parent's business: the branch itself is unchanged
         tree.node(i).userSide = t->mapSide();
-        tree.markDirty(i);
+        tree.markDirty(parentNode >= 0 ? parentNode : i);
     }
 
     // Summaries spanning this topic's children.

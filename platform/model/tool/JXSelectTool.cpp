@@ -16,6 +16,7 @@
 #include "JXView.h"
 #include "JXFloat.h"
 #include "MapPainter.h"
+#include "MapSides.h"
 #include "PageEngine.h"
 
 #include <QPainter>
@@ -462,14 +463,15 @@ void JXSelectTool::updateDrop(QPointF pt)
                 const QRectF r = t->rect();
                 const double rel = (pt.y() - r.top()) / std::max(1.0, r.height());
                 JXMMShape* parent = t->parentShape();
-                if (parent && t->type() != 31 && rel < 0.25) {
+                if (parent && t->type() != 31 && (rel < 0.25 || rel > 0.75)) {
+                    const bool above = rel < 0.25;
                     m_drop.target = parent;
-                    m_drop.index = parent->subIds().indexOf(t->id());
-                    m_drop.indicator = QRectF(r.left(), r.top() - 6, r.width(), 3);
-                } else if (parent && t->type() != 31 && rel > 0.75) {
-                    m_drop.target = parent;
-                    m_drop.index = parent->subIds().indexOf(t->id()) + 1;
-                    m_drop.indicator = QRectF(r.left(), r.bottom() + 3, r.width(), 3);
+                    m_drop.index = parent->subIds().indexOf(t->id()) + (above ? 0 : 1);
+                    m_drop.indicator = above ? QRectF(r.left(), r.top() - 6, r.width(), 3)
+                                             : QRectF(r.left(), r.bottom() + 3, r.width(), 3);
+                    // beside a main topic of a map: on that topic's side
+                    if (!parent->parentShape() && MapSides::isBalancedMap(parent))
+                        m_drop.mapSide = t->m_layoutSide;
                 } else {
                     m_drop.target = t;
                     m_drop.index = t->subShapeNum();

@@ -17,6 +17,7 @@
 #include "JXText.h"
 #include "JXToggleDrill.h"
 #include "LayoutAction.h"
+#include "MapSides.h"
 #include "PageEngine.h"
 
 #include <QMimeData>
@@ -50,6 +51,7 @@ JXMMShape* JXView::insertSubTopic()
     // Only the parent's list of sub-topics changes (and the new topic comes):
     // every position follows from the tree, so undo restores it by layout.
     ActionManager::addChangedItem(parent, JXUndoMask::Structure);
+    MapSides::keepShown(parent); // the new topic is balanced, the others stay
     if (parent->isCollapsed())
         JXToggleDrill::toggle(parent, false);
     JXMMShape* t = parent->addSubTopic(nullptr, false, true);
@@ -80,6 +82,7 @@ JXMMShape* JXView::insertTopic(int before)
     }
     ActionManager::preUndoAction(m_page, 14);
     ActionManager::addChangedItem(parent, JXUndoMask::Structure);
+    MapSides::keepShown(parent);
     JXMMShape* t = parent->addSubTopic(ref, before != 0, true);
     if (!t) {
         ActionManager::clearUndoAction();
@@ -295,6 +298,13 @@ bool JXView::moveTopics(const QVector<JXMMShape*>& topics, JXMMShape* parent, in
             return false; // not into its own branch
     ActionManager::preUndoAction(m_page, undoKind);
     ActionManager::backupLayoutData(kStructure);
+    // Main topics that stay where they are keep their side in a balanced map.
+    QVector<JXMMShape*> kept;
+    if (parent)
+        kept = MapSides::keepShown(parent, topics);
+    for (JXMMShape* t : topics)
+        if (t->parentShape())
+            kept += MapSides::keepShown(t->parentShape(), topics);
     bool changed = false;
     QPointF offset;
     for (int k = 0; k < topics.size(); ++k) {
@@ -342,6 +352,8 @@ bool JXView::moveTopics(const QVector<JXMMShape*>& topics, JXMMShape* parent, in
         }
     }
     if (!changed) {
+        for (JXMMShape* t : kept)
+            t->setMapSide(0);
         ActionManager::clearUndoAction();
         return false;
     }
@@ -423,11 +435,11 @@ void JXView::toggleCollapse(JXMMShape* topic)
     if (!topic || topic->subShapeNum() == 0)
         return;
     JXToggleDrill::toggle(topic, !topic->isCollapsed());
-    // a collapsed branch cannot keep hidden topics selected
+    // a collapsed branch cannot keep hidden topics (or relationships) selected
     QVector<JXItem*> keep;
     bool dropped = false;
     for (JXItem* it : selectedItems()) {
-        if (JXMMShape* t = it->objToMMShape(); t && t->isHidden(true)) {
+        if ((it->objToMMShape() || it->type() == 37) && it->isHidden(true)) {
             dropped = true;
             continue;
         }
@@ -628,10 +640,15 @@ void JXView::deleteShape()
     JXOpeObject* next = selectNextForDelete(del);
     ActionManager::preUndoAction(m_page, 2);
     ActionManager::backupLayoutData(kStructure);
+    QVector<JXMMShape*> gone;
     for (JXItem* it : del)
         if (JXMMShape* t = it->objToMMShape())
-            if (JXMMShape* p = t->parentShape())
-                p->markLayoutDirty();
+            gone.append(t);
+    for (JXMMShape* t : gone)
+        if (JXMMShape* p = t->parentShape()) {
+            MapSides::keepShown(p, gone);
+            p->markLayoutDirty();
+        }
     selectObject(next, false);
     ActionManager::addDeletedItems(del);
     finishCommand(3, true);

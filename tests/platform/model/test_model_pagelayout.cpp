@@ -3,15 +3,20 @@
 // with a side of their own, callouts in the layout, free topics.
 #include <QtTest>
 
+#include <functional>
+
 #include "ActionManager.h"
 #include "JXCallout.h"
 #include "JXDocumentIO.h"
+#include "JXRelatConnector.h"
+#include "JXToggleDrill.h"
 #include "PageEngine.h"
 #include "model_view_fixture.h"
 
 namespace {
 
 using Geometry = QMap<uint, QRectF>;
+using Edit = std::function<void(MapFixture&, const QVector<JXMMShape*>&)>;
 
 // Every shown topic is in the index at the place layout gave it.
 QString indexMismatch(JXPage* page)
@@ -54,6 +59,8 @@ JXMMShape* deepTopic(JXPage* page)
 
 } // namespace
 
+Q_DECLARE_METATYPE(Edit)
+
 class TestModelPageLayout : public QObject
 {
     Q_OBJECT
@@ -65,6 +72,10 @@ private slots:
     void mapSide_data();
     void mapSide();
     void mapSideCommandSavedAndCopied();
+    void editsKeepMainTopicSides_data();
+    void editsKeepMainTopicSides();
+    void relationshipHiddenWithItsEnd_data();
+    void relationshipHiddenWithItsEnd();
     void calloutsInLayout_data();
     void calloutsInLayout();
     void numberLabels_data();
@@ -252,6 +263,135 @@ void TestModelPageLayout::mapSideCommandSavedAndCopied()
     QVERIFY(pasted && pasted != m);
     QCOMPARE(pasted->mapSide(), -1);
     QVERIFY(pasted->rect().right() < f.root->rect().left());
+}
+
+void TestModelPageLayout::editsKeepMainTopicSides_data()
+{
+    QTest::addColumn<Edit>("edit");
+    QTest::addColumn<bool>("bigCollapsed"); // the tall first branch starts collapsed
+    QTest::newRow("expand a branch") << Edit([](MapFixture& f, auto& m) { f.view.toggleCollapse(m[0]); }) << true;
+    QTest::newRow("collapse a branch") << Edit([](MapFixture& f, auto& m) { f.view.toggleCollapse(m[0]); }) << false;
+    QTest::newRow("collapse a deeper topic")
+        << Edit([](MapFixture& f, auto& m) { f.view.toggleCollapse(m[0]->subShapeAt(0)); }) << false;
+    QTest::newRow("show all levels") << Edit([](MapFixture& f, auto&) {
+        JXToggleDrill::displayShapesByLevel(f.page, nullptr, 10000, true); }) << true;
+    QTest::newRow("insert a main topic first")
+        << Edit([](MapFixture& f, auto& m) { f.view.selectObject(m[0], false); f.view.insertTopic(1); }) << false;
+    QTest::newRow("insert a sub-topic into a collapsed branch")
+        << Edit([](MapFixture& f, auto& m) { f.view.selectObject(m[0], false); f.view.insertSubTopic(); }) << true;
+    QTest::newRow("delete the tall branch")
+        << Edit([](MapFixture& f, auto& m) { f.view.selectObject(m[0], false); f.view.deleteShape(); }) << false;
+    QTest::newRow("move a branch under another")
+        << Edit([](MapFixture& f, auto& m) { f.view.moveTopics({m[0]}, m[5], -1, QPointF(), 5); }) << false;
+}
+
+// In a balanced map, opening or closing a branch, adding, removing or moving
+// topics leaves every other main topic on the side it was shown on; the
+// result equals a layout from scratch and undo gives the old map back.
+void TestModelPageLayout::editsKeepMainTopicSides()
+{
+    QFETCH(Edit, edit);
+    QFETCH(bool, bigCollapsed);
+    MapFixture f;
+    f.page->setLayoutCodeValue(11);
+    const QVector<JXMMShape*> mains = f.build(6, 1);
+    for (int k = 0; k < 7; ++k)
+        mains[0]->addSubTopic(nullptr, false, false)->text()->setPlainText(QStringLiteral("More %1").arg(k));
+    mains[0]->subShapeAt(0)->addSubTopic(nullptr, false, false)->text()->setPlainText(QStringLiteral("Deep"));
+    mains[0]->setCollapsed(bigCollapsed);
+    JXLayoutMindmap::placeAllShapes(f.page);
+    const Geometry before = f.geometry();
+    QMap<JXMMShape*, int> shown;
+    for (JXMMShape* m : mains)
+        shown.insert(m, m->m_layoutSide);
+    QVERIFY(shown.values().contains(-1) && shown.values().contains(1));
+
+    edit(f, mains);
+    for (JXMMShape* m : mains) {
+        if (!f.page->isInPage(m) || m->parentShape() != f.root)
+            continue;
+        QCOMPARE(int(m->m_layoutSide), shown.value(m));
+        const bool right = m->rect().left() >= f.root->rect().right();
+        QCOMPARE(right ? 1 : -1, shown.value(m));
+    }
+    QCOMPARE(firstOverlap(f.page->getMMShapeAll(false)), QString());
+    QCOMPARE(indexMismatch(f.page), QString());
+    const Geometry after = f.geometry();
+    JXLayoutMindmap::placeAllShapes(f.page);
+    QCOMPARE(f.geometry(), after);
+
+    // topics inside a collapsed branch keep whatever place they had
+    auto shownGeometry = [&f](Geometry g) {
+        for (JXMMShape* t : f.page->getMMShapeAll(false))
+            if (t->isHidden(true))
+                g.remove(t->id());
+        return g;
+    };
+    QVERIFY(f.doc->actionManager()->undo(1));
+    QCOMPARE(shownGeometry(f.geometry()), shownGeometry(before));
+    for (JXMMShape* m : mains)
+        QCOMPARE(m->mapSide(), 0);
+}
+
+void TestModelPageLayout::relationshipHiddenWithItsEnd_data()
+{
+    QTest::addColumn<QString>("from");     // "main" index, or "main.sub"
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QString>("action");   // "collapse 2", "drill 1"
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("end in a collapsed branch") << "0" << "2.1" << "collapse 2" << false;
+    QTest::newRow("start in a collapsed branch") << "2.0" << "0" << "collapse 2" << false;
+    QTest::newRow("ends on the collapsed topic") << "0" << "2" << "collapse 2" << true;
+    QTest::newRow("other branch collapsed") << "0" << "1.1" << "collapse 2" << true;
+    QTest::newRow("start drilled out") << "0" << "1.0" << "drill 1" << false;
+}
+
+// A relationship with an end inside a collapsed branch (or outside the
+// drilled branch) is hidden with it, label included: not painted, not hit;
+// it comes back when the branch opens again.
+void TestModelPageLayout::relationshipHiddenWithItsEnd()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QString, action);
+    QFETCH(bool, shown);
+    MapFixture f;
+    const QVector<JXMMShape*> mains = f.build(4, 2);
+    auto topic = [&](const QString& path) {
+        const QStringList p = path.split('.');
+        JXMMShape* t = mains[p[0].toInt()];
+        return p.size() > 1 ? t->subShapeAt(p[1].toInt()) : t;
+    };
+    f.view.selectItems({topic(from), topic(to)}, false);
+    f.view.insertRelationship(false);
+    QCOMPARE(f.page->relationships().size(), 1);
+    JXRelatConnector* rel = f.page->relationships().first();
+    rel->text()->setPlainText(QStringLiteral("depends on"));
+    JXLayoutMindmap::placeAllShapes(f.page);
+    PageEngine* e = PageEngine::peek(f.page);
+    QVERIFY(e->grid.contains(rel));
+    QVERIFY(!rel->isHidden());
+
+    const QStringList a = action.split(' ');
+    JXMMShape* target = mains[a[1].toInt()];
+    f.view.selectObject(rel, false);
+    if (a[0] == QLatin1String("collapse")) {
+        f.view.toggleCollapse(target);
+        QCOMPARE(f.view.selectedItems().contains(rel), shown); // a hidden one leaves the selection
+    } else {
+        JXToggleDrill::drill(target, true);
+    }
+    QCOMPARE(!rel->isHidden(), shown);
+    QCOMPARE(e->grid.contains(rel), shown);
+    const QRectF area = rel->rect();
+    bool hit = false;
+    for (void* h : e->grid.query(area))
+        hit = hit || h == rel;
+    QCOMPARE(hit, shown);
+
+    QVERIFY(f.doc->actionManager()->undo(1));
+    QVERIFY(!rel->isHidden());
+    QVERIFY(e->grid.contains(rel));
 }
 
 void TestModelPageLayout::calloutsInLayout_data()

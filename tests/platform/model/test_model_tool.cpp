@@ -17,6 +17,8 @@ private slots:
     void dragReparentsWithOneUndoStep();
     void dragIntoOwnBranchRefused();
     void dragOntoMainIdeaChoosesSide();
+    void dropMatchesPreview_data();
+    void dropMatchesPreview();
     void dragToEmptySpaceMakesFloating();
     void escapeCancelsDrag();
     void relationshipByTwoClicks();
@@ -170,6 +172,89 @@ void TestModelTool::dragOntoMainIdeaChoosesSide()
     QCOMPARE(tool->dropInfo().mapSide, 0);
     tool->mouseRelease(onto, 0);
     QCOMPARE(moving->mapSide(), 0);
+}
+
+void TestModelTool::dropMatchesPreview_data()
+{
+    QTest::addColumn<QString>("dragged");  // "main" or "main.sub" index
+    QTest::addColumn<QString>("drop");     // "left"/"right" half of the main idea, "above k", "below k", "onto k.j"
+    QTest::newRow("tall branch onto the left half") << "0" << "left";
+    QTest::newRow("tall branch onto the right half") << "0" << "right";
+    QTest::newRow("main topic above another") << "3" << "above 0";
+    QTest::newRow("main topic below another") << "1" << "below 4";
+    QTest::newRow("sub-topic below a main topic") << "2.0" << "below 5";
+    QTest::newRow("main topic into another branch") << "0" << "onto 5.0";
+}
+
+// In a balanced map a drop lands where its indicator shows (the side of the
+// main idea, or beside the main topic it points at) and every other main
+// topic stays on its side; one undo step gives the old map back.
+void TestModelTool::dropMatchesPreview()
+{
+    QFETCH(QString, dragged);
+    QFETCH(QString, drop);
+    MapFixture f;
+    f.page->setLayoutCodeValue(11);
+    const auto mains = f.build(6, 1);
+    for (int k = 0; k < 6; ++k)
+        mains[0]->addSubTopic(nullptr, false, false)->text()->setPlainText(QStringLiteral("More %1").arg(k));
+    JXLayoutMindmap::placeAllShapes(f.page);
+    const auto before = f.geometry();
+    auto topic = [&](const QString& path) {
+        const QStringList p = path.split('.');
+        JXMMShape* t = mains[p[0].toInt()];
+        return p.size() > 1 ? t->subShapeAt(p[1].toInt()) : t;
+    };
+    QMap<JXMMShape*, int> shown;
+    for (JXMMShape* m : mains)
+        shown.insert(m, m->m_layoutSide);
+
+    JXMMShape* moving = topic(dragged);
+    const QRectF root = f.root->rect();
+    const QStringList d = drop.split(' ');
+    JXMMShape* near = d.size() > 1 ? topic(d[1]) : nullptr;
+    QPointF to;
+    if (d[0] == QLatin1String("left"))
+        to = root.center() - QPointF(root.width() / 4, 0);
+    else if (d[0] == QLatin1String("right"))
+        to = root.center() + QPointF(root.width() / 4, 0);
+    else if (d[0] == QLatin1String("above"))
+        to = QPointF(near->rect().center().x(), near->rect().top() + near->rect().height() * 0.1);
+    else if (d[0] == QLatin1String("below"))
+        to = QPointF(near->rect().center().x(), near->rect().bottom() - near->rect().height() * 0.1);
+    else
+        to = near->rect().center();
+
+    JXSelectTool* tool = toolOf(f);
+    const QPointF from = moving->rect().center();
+    tool->mousePress(from, 0);
+    tool->mouseMove(from + QPointF(10, 10), 0);
+    tool->mouseMove(to, 0);
+    const QRectF indicator = tool->dropInfo().indicator;
+    const int previewSide = indicator.center().x() < root.center().x() ? -1 : 1;
+    tool->mouseRelease(to, 0);
+
+    for (JXMMShape* m : mains)
+        if (m != moving && m->parentShape() == f.root)
+            QCOMPARE(int(m->m_layoutSide), shown.value(m));
+    if (moving->parentShape() == f.root) {
+        QCOMPARE(int(moving->m_layoutSide), previewSide);
+        QCOMPARE(moving->rect().center().x() < root.center().x() ? -1 : 1, previewSide);
+        if (near) {
+            // next to the topic the indicator points at, on its side
+            QVector<JXMMShape*> column;
+            for (int k = 0; k < f.root->subShapeNum(); ++k)
+                if (f.root->subShapeAt(k)->m_layoutSide == previewSide)
+                    column << f.root->subShapeAt(k);
+            std::sort(column.begin(), column.end(),
+                      [](JXMMShape* a, JXMMShape* b) { return a->rect().top() < b->rect().top(); });
+            QCOMPARE(column.indexOf(moving) - column.indexOf(near), d[0] == QLatin1String("above") ? -1 : 1);
+        }
+    } else {
+        QCOMPARE(moving->parentShape(), near);
+    }
+    QVERIFY(f.doc->actionManager()->undo(1));
+    QCOMPARE(f.geometry(), before);
 }
 
 void TestModelTool::dragToEmptySpaceMakesFloating()
