@@ -487,6 +487,25 @@ void JXSelectTool::updateDrop(QPointF pt)
                         : t->m_layoutSide < 0 && t->parentId()
                         ? QRectF(r.left() - 24 - s.width(), r.center().y() - s.height() / 2, s.width(), s.height())
                         : QRectF(r.right() + 24, r.center().y() - s.height() / 2, s.width(), s.height());
+                    if (m_drop.mapSide != 0) {
+                        // appended: last on that side, under the main topics shown there
+                        double x = 0, bottom = 0;
+                        bool any = false;
+                        for (int k = 0; k < t->subShapeNum(); ++k) {
+                            JXMMShape* m = t->subShapeAt(k);
+                            if (!m || m->m_layoutSide != m_drop.mapSide || m->type() == 31 || m->isHidden(true)
+                                || m_dragItems.contains(m))
+                                continue;
+                            const QRectF mr = m->rect();
+                            const double edge = m_drop.mapSide > 0 ? mr.left() : mr.right();
+                            const double low = m->m_branchRect.isNull() ? mr.bottom() : m->m_branchRect.bottom();
+                            x = !any ? edge : m_drop.mapSide > 0 ? std::min(x, edge) : std::max(x, edge);
+                            bottom = !any ? low : std::max(bottom, low);
+                            any = true;
+                        }
+                        if (any)
+                            m_drop.indicator = QRectF(m_drop.mapSide > 0 ? x : x - s.width(), bottom + 8, s.width(), s.height());
+                    }
                 }
             }
         }

@@ -240,16 +240,21 @@ void TestModelTool::dropMatchesPreview()
     if (moving->parentShape() == f.root) {
         QCOMPARE(int(moving->m_layoutSide), previewSide);
         QCOMPARE(moving->rect().center().x() < root.center().x() ? -1 : 1, previewSide);
-        if (near) {
-            // next to the topic the indicator points at, on its side
-            QVector<JXMMShape*> column;
-            for (int k = 0; k < f.root->subShapeNum(); ++k)
-                if (f.root->subShapeAt(k)->m_layoutSide == previewSide)
-                    column << f.root->subShapeAt(k);
-            std::sort(column.begin(), column.end(),
-                      [](JXMMShape* a, JXMMShape* b) { return a->rect().top() < b->rect().top(); });
+        QVector<JXMMShape*> column;
+        for (int k = 0; k < f.root->subShapeNum(); ++k)
+            if (f.root->subShapeAt(k)->m_layoutSide == previewSide)
+                column << f.root->subShapeAt(k);
+        std::sort(column.begin(), column.end(),
+                  [](JXMMShape* a, JXMMShape* b) { return a->rect().top() < b->rect().top(); });
+        // next to the topic the indicator points at; onto the main idea: last on its side,
+        // as the indicator under that side's topics shows
+        if (near)
             QCOMPARE(column.indexOf(moving) - column.indexOf(near), d[0] == QLatin1String("above") ? -1 : 1);
-        }
+        else
+            QCOMPARE(column.indexOf(moving), column.size() - 1);
+        for (JXMMShape* m : column)
+            if (m != moving && !near)
+                QVERIFY(indicator.top() > m->rect().bottom());
     } else {
         QCOMPARE(moving->parentShape(), near);
     }
