@@ -4,7 +4,6 @@
 #include "BrainstormingBar.h"
 #include "CoopRequestManager.h"
 #include "CustomRClickMenu.h"
-#include "InPlaceEditor.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
 #include "JXItem.h"
@@ -105,9 +104,21 @@ MdiView::MdiView(QGraphicsScene* scene, QWidget* parent)
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     }
 
-    if (JXText::s_richEdit)
-        JXText::s_richEdit->document()->setDefaultFont(JXVersion::menuFont());
-    m_inPlace = new InPlaceEditor(this);
+    if (QTextEdit* ed = JXText::s_richEdit) {
+        ed->document()->setDefaultFont(JXVersion::menuFont());
+        // The editing slots run only while editing: the editor and its
+        // document keep their signals blocked in between.
+        connect(ed, &QTextEdit::textChanged, this, &MdiView::textEditChanged);
+        connect(ed, &QTextEdit::cursorPositionChanged, this, &MdiView::cursorPositionChanged);
+        connect(ed, &QTextEdit::selectionChanged, this, &MdiView::cursorSelectionChanged);
+        connect(ed, &QTextEdit::currentCharFormatChanged, this, &MdiView::currentCharFormatChanged);
+        connect(ed->document(), &QTextDocument::undoCommandAdded, this, [this] { textUndoAdded(false); });
+        ed->document()->blockSignals(true);
+    }
+    // The editor is a child of the view: it moves with the page when the
+    // page scrolls under it.
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, &MdiView::moveEditorWithScroll);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &MdiView::moveEditorWithScroll);
     buildWelcomePanel();
 
     m_spaceDownTimer = new QTimer(this);

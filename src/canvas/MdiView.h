@@ -180,10 +180,63 @@ private:
     // Text object of the running in-place edit (the model forgets it before
     // it reports the end of editing).
     QPointer<QObject> m_editedText;
+
 public:
-    class InPlaceEditor* inPlaceEditor() const { return m_inPlace; }
+    // ---- in-place text editing (MdiViewTextEdit.cpp, MdiViewEditorKeys.cpp)
+    void beginTextEditing(int x, int y);
+    void armTextEditing() override;
+    void keyCharStartEditing(int key, QString text);
+    QRectF editorPageRect() override;
+    bool anchorInputMethod(const QString& commit, const QString& preedit);
+    bool editorInputMethod(const QString& commit, const QString& preedit);
+    void applyEditorColors();
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    double keptEditZoom() const { return m_keptEditZoom; }
+    bool isEditorArmed() const { return m_editArmed; }
+    bool isTypingStarted() const { return m_typingStarted; }
+    void setSelectAllItem(int id) { m_selectAllItem = id; }
+    // Korean arming opens the editor ahead of typing where the platform's
+    // input methods need it (Windows); settable for tests.
+    static bool s_koreanArmingPlatform;
+    static bool s_editorShowing;
+    static bool s_wholeTextComposition;
+
+public Q_SLOTS:
+    void textEditChanged();
+    void cursorPositionChanged();
+    void cursorSelectionChanged();
+    void currentCharFormatChanged(const QTextCharFormat& format);
+    void textImgZoomStart();
+    void textImgZoomEnd();
+    void textUndoAdded(bool isForced = false);
+    void copyOrPasteFinished();
+
 private:
-    class InPlaceEditor* m_inPlace = nullptr;
+    bool koreanArming() const;
+    // Resizes and moves the editor after the text changed (or was undone).
+    void followEditedText(bool sizeChanged, const QRectF& oldOutline, const QRectF& oldBox, const QRectF& oldEditor);
+    void widenEditor(int width, int height, double limit, bool scaled);
+    void restoreEditZoom();
+    void moveEditorWithScroll();
+    bool editorKeyPress(QObject* watched, QKeyEvent* event);
+    bool koreanKeyPress(QKeyEvent* event);
+    void startReplacingEdit();
+    void callMain(const char* slot);
+    void callNavigation(const char* slot, int key, int kind);
+    QString m_editStartHtml;
+    QString m_lastRecordedHtml;
+    int m_editCaret = 0;
+    int m_editTextLength = 0;
+    double m_keptEditZoom = 1;
+    QPointF m_keptScrollRatio;
+    QPointF m_textOffset;
+    QPoint m_editorScroll;
+    bool m_placingEditor = false;
+    bool m_editArmed = false;
+    bool m_typingStarted = false;
+    bool m_pictureZooming = false;
+    bool m_cutting = false;
+    int m_selectAllItem = -1;
 
 public:
     // ---- end model events

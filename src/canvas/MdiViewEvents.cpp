@@ -18,7 +18,6 @@
 #include "JXPage.h"
 #include "JXSlideSheet.h"
 #include "GalleryMenu.h"
-#include "InPlaceEditor.h"
 #include "JXTaskInfo.h"
 #include "JXText.h"
 #include "JXTool.h"
@@ -141,8 +140,8 @@ bool MdiView::onViewEvent(int code, int first, int second)
         updateFloatings();
         hideMiniToolbarWhileScrolling();
         refreshActionStates(0x4000);
-        if (m_inPlace)
-            m_inPlace->place();
+        if (isEditting() && !m_placingEditor)
+            followEditedText(true, QRectF(), QRectF(), QRectF());
         break;
     case 12:
         setChangeFlags();
@@ -227,8 +226,7 @@ bool MdiView::onViewEvent(int code, int first, int second)
         break;
     case 30:
         m_editedText = m_editText;
-        if (m_inPlace && m_editText)
-            m_inPlace->begin(m_editText);
+        beginTextEditing(first, second);
         break;
     case 31:
         finishTextEditing(first, second);
@@ -425,13 +423,14 @@ void MdiView::finishTextEditing(int textChanged, int second)
     if (QTextEdit* editor = JXText::s_richEdit) {
         editor->hide();
         editor->blockSignals(true);
+        editor->document()->blockSignals(true);
+        editor->setCursorWidth(qMax(1, int(UnitUtil::dpiScale())));
     }
     auto* text = qobject_cast<JXText*>(m_editedText.data());
     m_editedText = nullptr;
-    if (m_inPlace)
-        m_inPlace->finish();
     if (!m_document || !m_page)
         return;
+    restoreEditZoom();
 
     onViewEvent(24, textChanged, second);
     if (JXTool* tool = m_tool) {

@@ -380,18 +380,10 @@ void MdiView::keyPressEvent(QKeyEvent* e)
     }
 
     // A printable character on a selected topic starts editing with it.
-    if (!ctrl && !alt && !editing) {
-        const QString text = e->text();
-        if (!text.isEmpty() && text.at(0).isPrint() && !text.at(0).isSpace() && m_selection) {
-            if (auto* t = selectTool()) {
-                t->spaceStartEditing(0);
-                if (isEditting() && JXText::s_richEdit) {
-                    JXText::s_richEdit->textCursor().insertText(text);
-                    JXText::s_richEdit->setFocus(Qt::OtherFocusReason);
-                    return;
-                }
-            }
-        }
+    if (!ctrl && !alt && !editing && m_selection) {
+        keyCharStartEditing(key, e->text());
+        if (isEditting())
+            return;
     }
     QGraphicsView::keyPressEvent(e);
 }

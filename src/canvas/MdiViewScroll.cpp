@@ -2,7 +2,6 @@
 // centring on the main topic and zooming at the cursor.
 #include "MdiView.h"
 
-#include "InPlaceEditor.h"
 
 #include "JXConfig.h"
 #include "JXDocument.h"
@@ -273,8 +272,8 @@ void MdiView::resizeEvent(QResizeEvent* event)
         fitSceneToIdealSize();
         restorePageScroll();
     }
-    if (m_inPlace)
-        m_inPlace->place();
+    if (isEditting() && !m_placingEditor)
+        followEditedText(true, QRectF(), QRectF(), QRectF());
     if (m_mainWindow) {
         m_mainWindow->updateHoverWidgetPos();
         m_mainWindow->updateMiniToolbar();

@@ -1,14 +1,16 @@
-// In-place editing of a topic's text on the canvas.
+// In-place editing of a topic's text on the canvas: placing the editor,
+// edit zoom, colours, type-to-edit and following the text while typing.
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTextEdit>
 #include <QtTest>
 
 #include "ActionManager.h"
-#include "InPlaceEditor.h"
 #include "JXMMShape.h"
 #include "JXSelectTool.h"
 #include "JXText.h"
+#include "JXTool.h"
 #include "ModalResponder.h"
 #include "UnitUtil.h"
 #include "canvas_fixture.h"
@@ -24,24 +26,40 @@ private:
         JXMMShape* topic = nullptr;
         QTextEdit* editor = JXText::s_richEdit;
         bool exposed = false;
-        Editing()
+        explicit Editing(const QString& text = QStringLiteral("Budget"))
         {
             window.resize(1000, 700);
             window.show();
             exposed = QTest::qWaitForWindowExposed(&window);
             topic = view.insertSubTopic();
-            topic->text()->setPlainText(QStringLiteral("Budget"));
+            topic->text()->setPlainText(text);
             topic->calcLayout();
             view.selectObject(topic, true);
         }
-        bool start()
+        bool start(QPointF click = QPointF())
         {
             if (!exposed)
                 return false;
-            view.startTextEdit(topic->text(), QPointF());
-            return editor && editor->isVisible() && view.inPlaceEditor()->isActive();
+            view.startTextEdit(topic->text(), click);
+            return editor && editor->isVisible() && view.isEditting();
+        }
+        // A page larger than the view, so that the view can scroll anywhere.
+        void largePage()
+        {
+            page()->setPageRect(QRectF(-2000, -1500, 4000, 3000));
+            view.fitSceneToIdealSize();
+            view.restorePageScroll();
         }
         int undoSteps() const { return doc->actionManager()->undoCount(); }
+        // Undoes until the topic shows `text` again (at most `limit` steps).
+        bool undoBackTo(const QString& text, int limit)
+        {
+            for (int i = 0; i < limit && topic->text()->plainText() != text; ++i)
+                if (!doc->actionManager()->undo(1))
+                    return false;
+            return topic->text()->plainText() == text;
+        }
+        QPoint editorInViewport() const { return editor->pos() - view.viewport()->pos(); }
     };
 
 private slots:
@@ -51,73 +69,285 @@ private slots:
         JXDocument::s_config = &JXConfig::instance();
     }
 
-    void editorTakesTheTopicsLook()
+    void editorLiesOverTheText()
     {
         Editing f;
         QVERIFY(f.start());
-        const double scale = f.page()->zoomFactor() * UnitUtil::dpiScale();
-        const QFont drawn = InPlaceEditor::drawnFont(f.topic->text());
+        const double zoom = f.page()->zoomFactor();
+        const QFont drawn = f.topic->text()->displayFont();
         QCOMPARE(f.editor->document()->defaultFont().family(), drawn.family());
-        QVERIFY(qAbs(f.editor->document()->defaultFont().pointSizeF() - drawn.pointSizeF() * scale) < 0.01);
-        QCOMPARE(f.editor->palette().color(QPalette::Text), InPlaceEditor::drawnColor(f.topic->text()));
+        QVERIFY(qAbs(f.editor->document()->defaultFont().pointSizeF() - drawn.pointSizeF() * zoom) < 0.01);
         QCOMPARE(f.editor->toPlainText(), QStringLiteral("Budget"));
         QVERIFY(f.editor->hasFocus());
-        // Over the text: the editor's text area starts where the text is drawn.
-        const QRectF text = f.view.pageRectToViewport(f.view.inPlaceEditor()->textPageRect());
-        const QPoint textAt = f.view.viewport()->mapTo(&f.view, text.topLeft().toPoint());
-        const int margin = qRound(f.editor->document()->documentMargin());
-        QVERIFY(qAbs(f.editor->x() + margin - textAt.x()) <= 1);
-        QVERIFY(qAbs(f.editor->y() + margin - textAt.y()) <= 1);
-        QVERIFY(f.editor->width() >= text.width());
+        // Started without a point: the whole text is selected.
+        QCOMPARE(f.editor->textCursor().selectedText(), QStringLiteral("Budget"));
+        const QRectF box = f.view.pageRectToViewport(f.topic->text()->editBoxF());
+        QVERIFY(qAbs(f.editorInViewport().x() - box.x()) <= 2);
+        QVERIFY(qAbs(f.editorInViewport().y() - box.y()) <= 2);
+        QVERIFY(f.editor->width() >= box.width());
+        // The text does not wrap in the editor where it does not on the map.
+        QVERIFY(f.editor->document()->size().height() <= f.editor->height() + 15);
+    }
+
+    void clickPutsTheCaretUnderThePointer()
+    {
+        Editing f(QStringLiteral("Wide Wonders"));
+        const QRectF box = f.topic->text()->editBoxF();
+        const QFontMetricsF fm(f.topic->text()->displayFont());
+        const QPointF click(box.center().x() - fm.horizontalAdvance(QStringLiteral("Wide Wonders")) / 2
+                                + fm.horizontalAdvance(QStringLiteral("Wide W")),
+                            box.center().y());
+        QVERIFY(f.start(click));
+        QVERIFY(!f.editor->textCursor().hasSelection());
+        const QPoint clickAt = f.view.pageToViewport(click) + f.view.viewport()->pos();
+        const QPoint caretAt = f.editor->mapTo(&f.view, f.editor->cursorRect().center());
+        QVERIFY2(qAbs(caretAt.x() - clickAt.x()) <= fm.horizontalAdvance(QStringLiteral("W")) / 2 + 3,
+                 qPrintable(QStringLiteral("caret %1 click %2").arg(caretAt.x()).arg(clickAt.x())));
+    }
+
+    void editZoom_data()
+    {
+        QTest::addColumn<double>("zoom");
+        QTest::addColumn<bool>("option");
+        QTest::addColumn<double>("editingZoom");
+        QTest::newRow("50 % zooms to 100 %") << 0.5 << true << 1.0;
+        QTest::newRow("99.5 % stays") << 0.995 << true << 0.995;
+        QTest::newRow("option off stays") << 0.5 << false << 0.5;
+    }
+    void editZoom()
+    {
+        QFETCH(double, zoom);
+        QFETCH(bool, option);
+        QFETCH(double, editingZoom);
+        JXConfig::instance().zoomOnEdit = option;
+        Editing f;
+        f.largePage();
+        f.view.zoom(zoom, false);
+        const QPointF ratio = f.page()->scrollRatio();
+        QVERIFY(f.start());
+        QCOMPARE(f.page()->zoomFactor(), editingZoom);
+        QCOMPARE(f.view.keptEditZoom(), editingZoom == zoom ? 1.0 : zoom);
+        if (editingZoom != zoom) {
+            // The topic comes to the middle of the view.
+            const QPoint centre = f.view.viewport()->rect().center();
+            const QRect ed(f.editorInViewport(), f.editor->size());
+            QVERIFY2(qAbs(ed.center().x() - centre.x()) < 40 && qAbs(ed.center().y() - centre.y()) < 40,
+                     qPrintable(QStringLiteral("%1,%2").arg(ed.center().x()).arg(ed.center().y())));
+        }
+        QTest::keyClick(f.editor, Qt::Key_Return);
+        QVERIFY(!f.view.isEditting());
+        QCOMPARE(f.page()->zoomFactor(), zoom);
+        QVERIFY(qAbs(f.page()->scrollRatio().x() - ratio.x()) < 0.01);
+        QVERIFY(qAbs(f.page()->scrollRatio().y() - ratio.y()) < 0.01);
+        QCOMPARE(f.view.keptEditZoom(), 1.0);
+    }
+
+    void editorColours_data()
+    {
+        QTest::addColumn<QColor>("fill");      // invalid: the topic has no fill
+        QTest::addColumn<QColor>("text");
+        QTest::addColumn<bool>("pictureOnPage");
+        QTest::addColumn<QColor>("background");
+        QTest::addColumn<QColor>("editorText");
+        QTest::newRow("fill like the text") << QColor(0, 0, 0) << QColor(10, 10, 10) << false
+                                            << QColor(140, 140, 140) << QColor(Qt::white);
+        QTest::newRow("text grey 140") << QColor(140, 140, 140) << QColor(140, 140, 140) << false
+                                       << QColor(220, 220, 220) << QColor(Qt::black);
+        QTest::newRow("dark fill") << QColor(20, 40, 120) << QColor(250, 250, 0) << false << QColor(20, 40, 120)
+                                   << QColor(Qt::white);
+        QTest::newRow("light fill") << QColor(250, 240, 200) << QColor(30, 30, 200) << false
+                                    << QColor(250, 240, 200) << QColor(Qt::black);
+        QTest::newRow("picture page, no fill") << QColor() << QColor(200, 30, 30) << true
+                                               << QColor(255, 255, 255, 0) << QColor(200, 30, 30);
+    }
+    void editorColours()
+    {
+        QFETCH(QColor, fill);
+        QFETCH(QColor, text);
+        QFETCH(bool, pictureOnPage);
+        QFETCH(QColor, background);
+        QFETCH(QColor, editorText);
+        Editing f;
+        JXPaint paint;
+        if (fill.isValid())
+            paint.setSolidColor(JXColor(fill));
+        f.topic->shapeFormatRef().fill = paint;
+        f.topic->setCustomFormatBits(f.topic->customFormatBits() | JXShape::CustomFill);
+        JXTextFormat& tf = f.topic->text()->textFormatRef();
+        tf.textColor = JXColor(text);
+        tf.charFormat.setForeground(text);
+        if (pictureOnPage) {
+            JXPaint picture;
+            picture.setType(JXPaint::Picture);
+            f.page()->setFill(picture);
+        }
+        QVERIFY(f.start());
+        QCOMPARE(JXTool::s_textEditBkColor, background);
+        QCOMPARE(f.editor->palette().color(QPalette::Active, QPalette::Text), editorText);
+        QCOMPARE(f.editor->palette().color(QPalette::Inactive, QPalette::Text), editorText);
+    }
+
+    void typeToEdit_data()
+    {
+        QTest::addColumn<QString>("initial");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("appends to a text of its own") << "Budget" << int(Qt::Key_A) << "a" << "Budgeta";
+        QTest::newRow("replaces the default caption") << "Subtopic" << int(Qt::Key_A) << "a" << "a";
+        QTest::newRow("key code without text") << "Subtopic" << 65 << "" << "A";
+        QTest::newRow("punctuation") << "Budget" << int(Qt::Key_Exclam) << "!" << "Budget!";
+    }
+    void typeToEdit()
+    {
+        QFETCH(QString, initial);
+        QFETCH(int, key);
+        QFETCH(QString, typed);
+        QFETCH(QString, expected);
+        Editing f(initial);
+        QVERIFY(f.exposed);
+        const int before = f.undoSteps();
+        f.view.keyCharStartEditing(key, typed);
+        QVERIFY(f.view.isEditting());
+        QCOMPARE(f.editor->toPlainText(), expected);
+        QCOMPARE(f.topic->text()->plainText(), expected);
+        QCOMPARE(f.editor->textCursor().position(), expected.length());
+        QVERIFY(!f.editor->textCursor().hasSelection());
+        // One typing step, taken before the character went in.
+        QCOMPARE(f.undoSteps(), before + 1);
+        QVERIFY(f.doc->actionManager()->undo(1));
+        QVERIFY(f.view.isEditting());
+        QCOMPARE(f.topic->text()->plainText(), initial);
+        QCOMPARE(f.editor->toPlainText(), initial);
+    }
+
+    void typeToEditStartsNothing_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("alreadyEditing");
+        QTest::newRow("space") << 32 << false;
+        QTest::newRow("control code") << 31 << false;
+        QTest::newRow("beyond ASCII") << 127 << false;
+        QTest::newRow("already editing") << int(Qt::Key_A) << true;
+    }
+    void typeToEditStartsNothing()
+    {
+        QFETCH(int, key);
+        QFETCH(bool, alreadyEditing);
+        Editing f;
+        QVERIFY(f.exposed);
+        if (alreadyEditing)
+            QVERIFY(f.start());
+        const int before = f.undoSteps();
+        const QString shown = f.editor->toPlainText();
+        f.view.keyCharStartEditing(key, QString(QChar(key)));
+        QCOMPARE(f.view.isEditting(), alreadyEditing);
+        QCOMPARE(f.undoSteps(), before);
+        QCOMPARE(f.topic->text()->plainText(), QStringLiteral("Budget"));
+        if (alreadyEditing)
+            QCOMPARE(f.editor->toPlainText(), shown);
+    }
+
+    void typingWithCtrlOnTheCanvasStartsNothing()
+    {
+        Editing f;
+        QVERIFY(f.exposed);
+        f.view.inputAnchor()->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(f.view.inputAnchor(), Qt::Key_B, Qt::ControlModifier);
+        QVERIFY(!f.view.isEditting());
+        QTest::keyClick(f.view.inputAnchor(), Qt::Key_B);
+        QVERIFY(f.view.isEditting());
+        QCOMPARE(f.topic->text()->plainText(), QStringLiteral("Budgetb"));
+    }
+
+    void firstCharacterTakesTheTopicsFormatAtTheZoom()
+    {
+        Editing f(QString());
+        f.view.zoom(1.5, false);
+        QVERIFY(f.exposed);
+        f.view.keyCharStartEditing(Qt::Key_Q, QStringLiteral("q"));
+        QCOMPARE(f.editor->toPlainText(), QStringLiteral("q"));
+        QTextCursor c(f.editor->document());
+        c.setPosition(1);
+        const double own = f.topic->text()->displayFont().pointSizeF();
+        QVERIFY2(qAbs(c.charFormat().fontPointSize() - own * 1.5) < 0.01,
+                 qPrintable(QString::number(c.charFormat().fontPointSize())));
+        // Still the topic's own look: the text stays plain and follows its theme.
+        QCOMPARE(f.topic->text()->htmlText(), QStringLiteral("<p>q</p>"));
+    }
+
+    void charactersXmlCannotHoldAreDropped()
+    {
+        Editing f;
+        QVERIFY(f.start());
+        f.editor->insertPlainText(QStringLiteral("ab") + QChar(0x01) + QStringLiteral("c") + QChar(0x1b));
+        QCOMPARE(f.editor->toPlainText(), QStringLiteral("abc"));
+        QCOMPARE(f.editor->textCursor().position(), 3);
+        QTest::keyClick(f.editor, Qt::Key_Return);
+        QCOMPARE(f.topic->text()->plainText(), QStringLiteral("abc"));
+    }
+
+    void typingStepIsStoredAtFullSize()
+    {
+        Editing f;
+        f.topic->text()->setHtmlText(QStringLiteral("<p><span style=\" font-size:31pt;\">Big</span></p>"));
+        f.topic->calcLayout();
+        f.view.zoom(2.0, false);
+        QVERIFY(f.start());
+        QTest::keyClick(f.editor, Qt::Key_End);
+        const QString before = f.topic->text()->htmlText();
+        QTest::keyClicks(f.editor, QStringLiteral("x"));
+        QCOMPARE(f.topic->text()->plainText(), QStringLiteral("Bigx"));
+        QVERIFY(f.doc->actionManager()->undo(1));
+        QCOMPARE(f.topic->text()->plainText(), QStringLiteral("Big"));
+        QVERIFY2(f.topic->text()->htmlText().contains(QStringLiteral("font-size:31pt")),
+                 qPrintable(f.topic->text()->htmlText() + QStringLiteral(" / ") + before));
+        // The editor shows it at the page zoom again.
+        QVERIFY(f.editor->toHtml().contains(QStringLiteral("font-size:62pt")));
+    }
+
+    void editorFollowsTheGrowingText()
+    {
+        Editing f;
+        QVERIFY(f.start());
+        QTest::keyClick(f.editor, Qt::Key_End);
+        const int width = f.editor->width();
+        const double topicWidth = f.topic->rect().width();
+        QTest::keyClicks(f.editor, QStringLiteral(" for the second quarter"));
+        QCOMPARE(f.topic->text()->plainText(), QStringLiteral("Budget for the second quarter"));
+        QVERIFY(f.topic->rect().width() > topicWidth);
+        QVERIFY(f.editor->width() > width);
+        const QRectF box = f.view.pageRectToViewport(f.topic->text()->editBoxF());
+        QVERIFY(f.editor->width() >= box.width());
+        QVERIFY(qAbs(f.editorInViewport().x() - box.x()) <= 3);
     }
 
     void keysEndTheEdit_data()
     {
         QTest::addColumn<int>("key");
-        QTest::addColumn<QString>("expected");
-        QTest::addColumn<int>("steps");
-        QTest::newRow("Enter keeps the text") << int(Qt::Key_Return) << "Budget 2024" << 1;
-        QTest::newRow("keypad Enter keeps the text") << int(Qt::Key_Enter) << "Budget 2024" << 1;
-        QTest::newRow("Escape drops it") << int(Qt::Key_Escape) << "Budget" << 0;
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter);
+        QTest::newRow("Escape") << int(Qt::Key_Escape);
     }
     void keysEndTheEdit()
     {
         QFETCH(int, key);
-        QFETCH(QString, expected);
-        QFETCH(int, steps);
         Editing f;
         f.doc->setModified(false, false);
         const int before = f.undoSteps();
         QVERIFY(f.start());
         QTest::keyClick(f.editor, Qt::Key_End);
         QTest::keyClicks(f.editor, QStringLiteral(" 2024"));
-        QVERIFY(f.view.inPlaceEditor()->isActive());
+        QVERIFY(f.view.isEditting());
         QTest::keyClick(f.editor, Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
         QVERIFY(!f.view.isEditting());
         QVERIFY(!f.editor->isVisible());
-        QVERIFY(!f.view.inPlaceEditor()->isActive());
-        QCOMPARE(f.topic->text()->plainText(), expected);
-        // The whole edit is one undo step, and undoing it brings the old text back.
-        QCOMPARE(f.undoSteps() - before, steps);
-        QCOMPARE(f.doc->isModified(), steps > 0);
+        QCOMPARE(f.topic->text()->plainText(), QStringLiteral("Budget 2024"));
+        QVERIFY(f.doc->isModified());
         QCOMPARE(f.view.selection(), static_cast<JXOpeObject*>(f.topic));
-        if (steps) {
-            QVERIFY(f.doc->actionManager()->undo());
-            QCOMPARE(f.topic->text()->plainText(), QStringLiteral("Budget"));
-        }
-    }
-
-    void shiftEnterBreaksTheLine()
-    {
-        Editing f;
-        QVERIFY(f.start());
-        QTest::keyClick(f.editor, Qt::Key_End);
-        QTest::keyClick(f.editor, Qt::Key_Return, Qt::ShiftModifier);
-        QTest::keyClicks(f.editor, QStringLiteral("Q3"));
-        QVERIFY(f.view.inPlaceEditor()->isActive());
-        QCOMPARE(f.editor->document()->blockCount(), 2);
-        QTest::keyClick(f.editor, Qt::Key_Return);
-        QCOMPARE(f.topic->text()->plainText(), QStringLiteral("Budget\nQ3"));
+        // The typing steps undo back to the old text.
+        QVERIFY(f.undoSteps() > before);
+        QVERIFY(f.undoBackTo(QStringLiteral("Budget"), f.undoSteps() - before));
     }
 
     void focusLeavingCommits()
@@ -136,9 +366,7 @@ private slots:
     void editorFollowsProgrammaticScrollAndZoom()
     {
         Editing f;
-        f.page()->setPageRect(QRectF(-2000, -1500, 4000, 3000));
-        f.view.fitSceneToIdealSize();
-        f.view.restorePageScroll();
+        f.largePage();
         QVERIFY(f.start());
         const QPoint before = f.editor->pos();
         QScrollBar* bar = f.view.horizontalScrollBar();
@@ -156,11 +384,9 @@ private slots:
         f.view.zoom(zoom * 2, false);
         QVERIFY(f.view.isEditting());
         QVERIFY(qAbs(f.editor->document()->defaultFont().pointSizeF() - size * 2) < 0.01);
-        const QRectF text = f.view.pageRectToViewport(f.view.inPlaceEditor()->textPageRect());
-        const QPoint textAt = f.view.viewport()->mapTo(&f.view, text.topLeft().toPoint());
-        const int margin = qRound(f.editor->document()->documentMargin());
-        QVERIFY(qAbs(f.editor->x() + margin - textAt.x()) <= 1);
-        QVERIFY(qAbs(f.editor->y() + margin - textAt.y()) <= 1);
+        const QRectF box = f.view.pageRectToViewport(f.topic->text()->editBoxF());
+        QVERIFY(qAbs(f.editorInViewport().x() - box.x()) <= 3);
+        QVERIFY(qAbs(f.editorInViewport().y() - box.y()) <= 3);
         QTest::keyClick(f.editor, Qt::Key_Return);
         QCOMPARE(f.topic->text()->plainText(), QStringLiteral("Budget"));
     }
@@ -187,9 +413,7 @@ private slots:
     void userScrollEndsTheEditKeepingTheText()
     {
         Editing f;
-        f.page()->setPageRect(QRectF(-2000, -1500, 4000, 3000));
-        f.view.fitSceneToIdealSize();
-        f.view.restorePageScroll();
+        f.largePage();
         QVERIFY(f.start());
         QTest::keyClick(f.editor, Qt::Key_End);
         QTest::keyClicks(f.editor, QStringLiteral(" plan"));

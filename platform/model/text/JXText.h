@@ -13,7 +13,13 @@
 
 class QTextEdit;
 class QTextCursor;
+class QTextCharFormat;
+class QTextDocument;
+class QFont;
+class QColor;
 class JXItem;
+class JXPage;
+class JXView;
 
 // Result of calcLegalXmlChar: usable as bool (text was clean) and as the cleaned text.
 class XmlCheck
@@ -105,6 +111,38 @@ public:
     static QString htmlToPlain(const QString& html);
 
     QList<btdp::DLinkedNodeInfo> dLinkedNodes;
+
+    // >>> in-place editing (text/JXTextEdit.cpp)
+    JXPage* page() const;
+    JXView* view() const;
+    // Starts editing this text in s_richEdit (see JXView::startTextEdit);
+    // (0, 0) puts the caret at the end and reports no click point.
+    void startEdit(QPointF clickPt);
+    bool isEditing(bool includeArmed = true) const;
+    // Where the text is drawn / the area the edited text covers (page units).
+    QRectF editBoxF() const;
+    QRectF editOutline(bool withOwner) const;
+    QRectF getOutline() const { return editBoxF(); }
+    QPointF topLeftPt() const { return editBoxF().topLeft(); }
+    // Measured size of the text (page units).
+    QSizeF textSize() const;
+    // Takes s_richEdit's content into the text and lays the map out again
+    // (no undo step: typing steps are TextTypingActions).
+    void notifyTextChanged();
+    void calcEditSize(bool relayout);
+    // Stores HTML written by the editor (at 100 %): plain when it carries no
+    // run formats of its own, so the text keeps following its theme.
+    void setEditorHtml(const QString& html);
+    bool isInSector() const { return false; }
+    // The font, colour and alignment the text is drawn with.
+    QFont displayFont() const;
+    QColor displayColor() const;
+    QTextCharFormat charFormat() const;
+    Qt::Alignment paragraphAlignment() const;
+    // Typing format at a caret: the text's default format with that family.
+    static void setTextCursorFormat(QTextCursor& cursor, JXText* text, const QString& family);
+    static bool isPlainDocument(const QTextDocument* doc, const JXText* text = nullptr);
+    // <<< in-place editing
 
 private:
     JXItem* m_owner;

@@ -1,4 +1,5 @@
 #include "JXSelectTool.h"
+#include <QTextCursor>
 
 #include "ActionManager.h"
 #include "ColorUtil.h"
@@ -819,8 +820,12 @@ void JXSelectTool::keyF2StartEditing()
 {
     if (!m_view)
         return;
-    if (JXMMShape* t = m_view->activeMMShape())
-        m_view->startTextEdit(t->text(), QPointF());
+    JXMMShape* t = m_view->activeMMShape();
+    if (t && m_view->startTextEdit(t->text(), QPointF()) && JXText::s_richEdit) {
+        QTextCursor c = JXText::s_richEdit->textCursor();
+        c.movePosition(QTextCursor::End);
+        JXText::s_richEdit->setTextCursor(c);
+    }
 }
 
 void JXSelectTool::spaceStartEditing(unsigned mods)
@@ -830,8 +835,15 @@ void JXSelectTool::spaceStartEditing(unsigned mods)
     JXMMShape* t = m_view->activeMMShape();
     if (!t || !m_view->startTextEdit(t->text(), QPointF()))
         return;
-    if (mods == 0 && JXText::s_richEdit)
+    if (!JXText::s_richEdit)
+        return;
+    if (mods == 0) {
         JXText::s_richEdit->selectAll();
+    } else {
+        QTextCursor c = JXText::s_richEdit->textCursor();
+        c.movePosition(QTextCursor::End);
+        JXText::s_richEdit->setTextCursor(c);
+    }
 }
 
 bool JXSelectTool::isInitialString(JXItem* item) const

@@ -100,7 +100,16 @@ JXOpeObject* JXTool::getTopObjectAt(QPointF pt, bool deep)
 
 void JXTool::pickClickedStaticBtn() {}
 
-void JXTool::prepareTextEdit(JXText*) {}
+void JXTool::prepareTextEdit(JXText* text)
+{
+    // Typing takes over: no hover highlight or pending press outlives it.
+    if (!text)
+        return;
+    if (m_opeKind == OpePress)
+        m_opeKind = OpeNone;
+    m_hovered = nullptr;
+    m_hot = nullptr;
+}
 
 QPointF JXTool::processCrossShape(JXTool*, QRectF)
 {

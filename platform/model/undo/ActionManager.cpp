@@ -1,5 +1,6 @@
 #include "ActionManager.h"
 #include "LayoutAction.h"
+#include "TextTypingAction.h"
 #include "JXOpeAction.h"
 #include "JXDocument.h"
 #include "JXPage.h"
@@ -68,12 +69,20 @@ void ActionManager::addUndoAction(JXOpeAction* action, bool clearRedo)
     notifyAfter(action, false);
 }
 
+static bool editsEditedText(JXOpeAction* a, JXView* v)
+{
+    auto* typing = a && a->isTypingAction() ? dynamic_cast<TextTypingAction*>(a) : nullptr;
+    return typing && v->isEditting() && typing->editsText(v->m_editText);
+}
+
 bool ActionManager::undo(int n)
 {
     if (m_undo.empty() || n <= 0)
         return false;
+    // Typing steps of the text being edited undo inside the edit.
     if (JXView* v = m_doc->view())
-        v->endEditing();
+        if (!(n == 1 && editsEditedText(m_undo.back().get(), v)))
+            v->endEditing();
     if (s_undoAction && s_undoAction->document() == m_doc)
         addUndoAction();
     m_restoring = true;
@@ -95,7 +104,8 @@ bool ActionManager::redo(int n)
     if (m_redo.empty() || n <= 0)
         return false;
     if (JXView* v = m_doc->view())
-        v->endEditing();
+        if (!(n == 1 && editsEditedText(m_redo.front().get(), v)))
+            v->endEditing();
     m_restoring = true;
     JXOpeAction* last = nullptr;
     for (int i = 0; i < n && !m_redo.empty(); ++i) {

@@ -118,6 +118,10 @@ public:
     // ---- editing and selection -------------------------------------------------
     void engineEndEditing();        // the engine part of endEditing (call-back 32 runs it)
     bool startTextEdit(JXText* text, QPointF clickPt);
+    // Fills the shared editor with the text at the page zoom, caret at the end.
+    void fillEditor(JXText* text);
+    // Scales the edited text in the editor after a zoom change.
+    void rescaleEditor(double ratio);
     bool isEditting() const;
     JXMMShape* activeMMShape() const;
     QVector<JXMMShape*> allMMShapesActive() const;

@@ -211,7 +211,9 @@ void JXView::zoom(double factor, bool fromFit)
         return;
     factor = qBound(0.1, factor, 10.0);
     const QPointF centre = fromFit ? m_page->pageRect().center() : scrollPreviewRate();
+    const double before = m_page->zoomFactor();
     m_page->setZoomFactor(factor);
+    rescaleEditor(m_page->zoomFactor() / before);
     m_page->m_cornerK = factor < 0.4 ? 1 : 0;
     clearCache();
     raiseEvent(11);

@@ -270,25 +270,56 @@ void JXView::clearRelationship()
 // ---------------------------------------------------------------------------
 // In-place editing
 
-// True when the editor holds text without run formatting (stored as plain).
-static bool isPlainEditorContent(QTextEdit* ed)
+void JXView::fillEditor(JXText* text)
 {
-    QTextDocument* d = ed->document();
-    const double base = d->defaultFont().pointSizeF();
-    for (QTextBlock b = d->begin(); b.isValid(); b = b.next()) {
-        if (b.textList())
-            return false;
-        for (auto it = b.begin(); !it.atEnd(); ++it) {
-            const QTextCharFormat cf = it.fragment().charFormat();
-            if (cf.fontWeight() > QFont::Normal || cf.fontItalic() || cf.fontUnderline() || cf.fontStrikeOut()
-                || cf.hasProperty(QTextFormat::ForegroundBrush) || cf.hasProperty(QTextFormat::BackgroundBrush)
-                || cf.isImageFormat() || cf.isAnchor())
-                return false;
-            if (cf.hasProperty(QTextFormat::FontPointSize) && std::abs(cf.fontPointSize() - base) > 0.01)
-                return false;
-        }
-    }
-    return true;
+    QTextEdit* ed = JXText::s_richEdit;
+    if (!ed || !text || !m_page)
+        return;
+    const bool blocked = ed->blockSignals(true);
+    const bool docBlocked = ed->document()->blockSignals(true);
+    const double zoom = m_page->zoomFactor();
+    QString html = text->htmlText();
+    JXText::zoomHtml(html, zoom);
+    QFont f = text->displayFont();
+    if (f.pointSizeF() > 0)
+        f.setPointSizeF(f.pointSizeF() * zoom);
+    ed->document()->setDefaultFont(f);
+    ed->setFont(f);
+    ed->setHtml(html);
+    ed->setAlignment(text->paragraphAlignment());
+    ed->document()->setModified(false);
+    QTextCursor c = ed->textCursor();
+    c.movePosition(QTextCursor::End);
+    ed->setTextCursor(c);
+    ed->document()->blockSignals(docBlocked);
+    ed->blockSignals(blocked);
+}
+
+void JXView::rescaleEditor(double ratio)
+{
+    QTextEdit* ed = JXText::s_richEdit;
+    if (!ed || !m_editText || ratio <= 0 || std::abs(ratio - 1) < 1e-6)
+        return;
+    // Same text at the new zoom; caret and undo state stay.
+    const bool blocked = ed->blockSignals(true);
+    const bool docBlocked = ed->document()->blockSignals(true);
+    const bool undo = ed->document()->isUndoRedoEnabled();
+    ed->document()->setUndoRedoEnabled(false);
+    const int caret = ed->textCursor().position();
+    QString html = ed->toHtml();
+    JXText::zoomHtml(html, ratio);
+    QFont f = ed->document()->defaultFont();
+    if (f.pointSizeF() > 0)
+        f.setPointSizeF(f.pointSizeF() * ratio);
+    ed->document()->setDefaultFont(f);
+    ed->setFont(f);
+    ed->setHtml(html);
+    QTextCursor c = ed->textCursor();
+    c.setPosition(qBound(0, caret, ed->document()->characterCount() - 1));
+    ed->setTextCursor(c);
+    ed->document()->setUndoRedoEnabled(undo);
+    ed->document()->blockSignals(docBlocked);
+    ed->blockSignals(blocked);
 }
 
 bool JXView::startTextEdit(JXText* text, QPointF clickPt)
@@ -299,17 +330,11 @@ bool JXView::startTextEdit(JXText* text, QPointF clickPt)
         engineEndEditing();
     m_editText = text;
     if (QTextEdit* ed = JXText::s_richEdit) {
-        const bool blocked = ed->blockSignals(true);
-        QString html = text->htmlText();
-        JXText::zoomHtml(html, m_page->zoomFactor());
-        QFont f = text->textFormat().font();
-        f.setPointSizeF(f.pointSizeF() * m_page->zoomFactor());
-        ed->document()->setDefaultFont(f);
-        ed->setHtml(html);
-        QTextCursor c = ed->textCursor();
-        c.movePosition(QTextCursor::End);
-        ed->setTextCursor(c);
-        ed->blockSignals(blocked);
+        // A fresh editor document: its undo history starts with this edit.
+        const bool undo = ed->document()->isUndoRedoEnabled();
+        ed->document()->setUndoRedoEnabled(false);
+        fillEditor(text);
+        ed->document()->setUndoRedoEnabled(undo);
     }
     if (m_tool)
         m_tool->prepareTextEdit(text);
@@ -337,7 +362,7 @@ void JXView::engineEndEditing()
             ActionManager::preUndoAction(m_page, 9);
             if (owner)
                 ActionManager::addChangedItem(owner, 0x12);
-            if (isPlainEditorContent(ed))
+            if (JXText::isPlainDocument(ed->document(), text))
                 text->setPlainText(ed->toPlainText());
             else
                 text->setHtmlText(html);

@@ -1,0 +1,442 @@
+// Canvas view: keys and input methods at the shared editor and the input
+// anchor (map commands, clipboard guard, undo through the document), and
+// each editor undo step recorded as a typing step of the document.
+#include "MdiView.h"
+
+#include "ActionManager.h"
+#include "CustomRClickMenu.h"
+#include "DataFormat.h"
+#include "JXConfig.h"
+#include "JXDocument.h"
+#include "JXImage.h"
+#include "JXItem.h"
+#include "JXMMShape.h"
+#include "JXPage.h"
+#include "JXSelectTool.h"
+#include "JXText.h"
+#include "JXVersion.h"
+#include "MainWindow.h"
+#include "PanelCall.h"
+#include "TextLabel.h"
+#include "TextTypingAction.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QFocusEvent>
+#include <QPointer>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTimer>
+#include <cmath>
+
+namespace {
+enum Outcome { PassOn, Consumed, Refuse, Common };
+}
+
+void MdiView::copyOrPasteFinished()
+{
+    m_operationInProgress = false;
+}
+
+// Main-window command; the model's own command where the window has none.
+void MdiView::callMain(const char* slot)
+{
+    if (!m_mainWindow)
+        return;
+    if (panelcall::has(m_mainWindow, slot, 0)) {
+        QMetaObject::invokeMethod(m_mainWindow, slot, Qt::DirectConnection);
+        return;
+    }
+    const QByteArray name(slot);
+    if (name == "addTopic")
+        insertTopic(0);
+    else if (name == "addTopicBefore")
+        insertTopic(1);
+    else if (name == "addSubTopic")
+        insertSubTopic();
+    else if (name == "addParentTopic")
+        insertParentTopic();
+    else if (name == "copySlot")
+        copyShape();
+    else if (name == "pasteSlot")
+        pasteShape();
+    else if (name == "cutSlot")
+        cutShape();
+    else if (name == "delCurrentShape" || name == "delTopicAndSubShape")
+        deleteShape();
+    else if (name == "copyInsertSlot") {
+        if (auto* t = selectTool())
+            t->copySameShapeUpOrDown(false);
+    }
+}
+
+// Navigation command of the view; the select tool's key command where the
+// view has no slot of that name.
+void MdiView::callNavigation(const char* slot, int key, int kind)
+{
+    if (panelcall::has(this, slot, 0)) {
+        QMetaObject::invokeMethod(this, slot, Qt::DirectConnection);
+        return;
+    }
+    auto* t = selectTool();
+    if (!t)
+        return;
+    switch (kind) {
+    case 0: t->switchShapeByArrowKey(key, false); break;
+    case 1: t->switchShapeByOtherKey(key); break;
+    case 2: t->keyMultipleProcessing(key); break;
+    case 3: t->keySelectMapFirstAndLast(Qt::Key_Home); break;
+    case 4: t->keyChangeTopicOrderInSuper(key); break;
+    default: break;
+    }
+    repaintChanged();
+}
+
+// The first letter on an armed editor replaces the topic's text as one map step.
+void MdiView::startReplacingEdit()
+{
+    QTextEdit* ed = JXText::s_richEdit;
+    if (!m_page || !ed)
+        return;
+    JXMMShape* topic = activeMMShape();
+    ActionManager::preUndoAction(m_page, 9);
+    ActionManager::backupLayoutWithShape(2, topic, 0x2010);
+    if (topic)
+        ActionManager::addChangedItem(topic, 0x12);
+    {
+        const QSignalBlocker block(ed);
+        ed->clear();
+    }
+    if (JXText* text = m_selection ? m_selection->text() : nullptr) {
+        text->setPlainText(QString());
+        text->calcEditSize(true);
+    }
+    ActionManager::addUndoAction();
+    m_editStartHtml = ed->toHtml();
+    m_lastRecordedHtml.clear();
+    m_editTextLength = 0;
+}
+
+bool MdiView::koreanKeyPress(QKeyEvent* ke)
+{
+    QTextEdit* ed = JXText::s_richEdit;
+    const Qt::KeyboardModifiers mods = QGuiApplication::keyboardModifiers() | (ke->modifiers() & ~Qt::KeypadModifier);
+    const bool ctrl = mods & Qt::ControlModifier;
+    const bool shift = mods & Qt::ShiftModifier;
+    const bool alt = mods & Qt::AltModifier;
+    const int key = ke->key();
+    const bool hasSelectedText = ed->textCursor().hasSelection();
+    auto endEdit = [this] {
+        if (isEditting())
+            endEditing();
+    };
+    auto isEnter = [key] { return key == Qt::Key_Return || key == Qt::Key_Enter; };
+    auto isArrow = [key] { return key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Left || key == Qt::Key_Right; };
+
+    if (ctrl) {
+        if (shift) {
+            if (key == Qt::Key_Home) { callNavigation("moveTopicHome", key, 4); return true; }
+            if (key == Qt::Key_End) { callNavigation("moveTopicEnd", key, 4); return true; }
+            return false;
+        }
+        switch (key) {
+        case Qt::Key_A: selectAll(); return true;
+        case Qt::Key_C:
+            if (hasSelectedText)
+                return false;
+            callMain("copySlot");
+            return true;
+        case Qt::Key_V: callMain("pasteSlot"); return true;
+        case Qt::Key_X:
+            m_cutting = true;
+            endEdit();
+            selectObject(activeMMShape(), false);
+            callMain("cutSlot");
+            m_cutting = false;
+            armTextEditing();
+            return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter: callMain("addSubTopic"); return true;
+        case Qt::Key_Insert: callMain("copyInsertSlot"); return true;
+        case Qt::Key_Home: callNavigation("selectMapHome", key, 3); return true;
+        default: return false;
+        }
+    }
+    if (shift) {
+        if (key == Qt::Key_Delete) {
+            endEdit();
+            callMain("delCurrentShape");
+            armTextEditing();
+            return true;
+        }
+        if (isEnter()) { callMain("addTopicBefore"); return true; }
+        if (key == Qt::Key_Insert) {
+            endEdit();
+            callMain("addParentTopic");
+            armTextEditing();
+            return true;
+        }
+        if (isArrow()) {
+            static const char* const names[] = {"selectMultipleLeft", "selectMultipleUp", "selectMultipleRight", "selectMultipleDown"};
+            callNavigation(names[key - Qt::Key_Left], key, 2);
+            return true;
+        }
+        return false;
+    }
+    if (alt)
+        return false;
+
+    if (isEnter()) { callMain("addTopic"); return true; }
+    if (key == Qt::Key_Backspace || key == Qt::Key_Delete) {
+        if (hasSelectedText)
+            return false;
+        endEdit();
+        callMain("delTopicAndSubShape");
+        armTextEditing();
+        return true;
+    }
+    if (isArrow()) {
+        static const char* const names[] = {"selectTopicLeft", "selectTopicUp", "selectTopicRight", "selectTopicDown"};
+        callNavigation(names[key - Qt::Key_Left], key, 0);
+        return true;
+    }
+    if (key == Qt::Key_Home || key == Qt::Key_End) {
+        callNavigation(key == Qt::Key_Home ? "selectTopicHome" : "selectTopicEnd", key, 1);
+        return true;
+    }
+    JXItem* item = m_selection ? m_selection->objToItem() : nullptr;
+    const bool append = selectTool() && item && selectTool()->isInitialString(item);
+    if (key == Qt::Key_Space) {
+        m_typingStarted = true;
+        ed->setCursorWidth(1);
+        if (append)
+            return false;
+        const QSignalBlocker block(ed);
+        ed->selectAll();
+        return true;
+    }
+    if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9)) {
+        if (!append)
+            startReplacingEdit();
+        m_typingStarted = true;
+        ed->setCursorWidth(1);
+    }
+    return false;
+}
+
+bool MdiView::eventFilter(QObject* watched, QEvent* event)
+{
+    QTextEdit* ed = JXText::s_richEdit;
+    const bool atEditor = watched == ed && ed;
+    const bool atAnchor = watched == m_inputAnchor && m_inputAnchor;
+    if ((!atEditor && !atAnchor) || !m_tool || m_tool->isToolOperating())
+        return QGraphicsView::eventFilter(watched, event);
+
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        auto* ke = dynamic_cast<QKeyEvent*>(event);
+        if (!ke)
+            break;
+        return editorKeyPress(watched, ke) || QGraphicsView::eventFilter(watched, event);
+    }
+    case QEvent::FocusOut: {
+        // Another widget took the keyboard: the edit ends keeping the text.
+        // Menus and other windows only borrow the focus.
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (atEditor && isEditting() && reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
+            QPointer<JXText> editing = m_editText;
+            QTimer::singleShot(0, this, [this, editing] {
+                QWidget* focus = QApplication::focusWidget();
+                if (editing && m_editText == editing && JXText::s_richEdit && !JXText::s_richEdit->hasFocus()
+                    && focus && focus != this && focus != m_inputAnchor)
+                    endEditing();
+            });
+        }
+        break;
+    }
+    case QEvent::ShortcutOverride: {
+        auto* ke = dynamic_cast<QKeyEvent*>(event);
+        if (ke && ke->key() == Qt::Key_F10)
+            callMain("turnToOutline");
+        break;
+    }
+    case QEvent::InputMethod: {
+        auto* ime = static_cast<QInputMethodEvent*>(event);
+        const bool korean = JXVersion::isKoSpecialProcessing();
+        if (korean && ed)
+            ed->setCursorWidth(1);
+        if (atEditor) {
+            if (korean && !m_typingStarted) {
+                JXItem* item = m_selection ? m_selection->objToItem() : nullptr;
+                if (!(selectTool() && item && selectTool()->isInitialString(item)))
+                    startReplacingEdit();
+                m_typingStarted = true;
+            }
+            if (!editorInputMethod(ime->commitString(), ime->preeditString()))
+                return false;
+            break;
+        }
+        // At the anchor: the composition starts editing. With Korean arming
+        // the armed editor takes the input method instead.
+        const bool zoomMenuShown = m_mainWindow && m_mainWindow->zoomMenu() && m_mainWindow->zoomMenu()->isVisible();
+        if (isEditting() || zoomMenuShown || s_editorShowing || koreanArming())
+            return false;
+        if (!anchorInputMethod(ime->commitString(), ime->preeditString()))
+            return false;
+        break;
+    }
+    default:
+        break;
+    }
+    return QGraphicsView::eventFilter(watched, event);
+}
+
+// True: the key is consumed; false: it goes on to the watched object.
+bool MdiView::editorKeyPress(QObject* watched, QKeyEvent* ke)
+{
+    QTextEdit* ed = JXText::s_richEdit;
+    if (watched == ed && JXVersion::isKoSpecialProcessing() && !m_typingStarted && koreanKeyPress(ke))
+        return true;
+
+    const Qt::KeyboardModifiers mods = QGuiApplication::keyboardModifiers() | (ke->modifiers() & ~Qt::KeypadModifier);
+    const bool ctrl = mods & Qt::ControlModifier;
+    const bool shift = mods & Qt::ShiftModifier;
+    const bool alt = mods & Qt::AltModifier;
+    const bool meta = mods & Qt::MetaModifier;
+    const int key = ke->key();
+    const bool editing = isEditting();
+
+    if (key == Qt::Key_Tab || key == Qt::Key_Insert) {
+        if (shift && key == Qt::Key_Insert)
+            callMain("addParentTopic");
+        else
+            insertSubTopic();
+        return true;
+    }
+    const bool undoKey = (ctrl && !shift && !alt && (key == Qt::Key_Z || key == Qt::Key_Y))
+                         || (alt && !ctrl && !shift && key == Qt::Key_Backspace);
+    if (undoKey) {
+        if (watched != ed && !isViewFullScreen())
+            return false;
+        if (m_document && m_document->actionManager() && !m_operationInProgress) {
+            ActionManager* am = m_document->actionManager();
+            if (key == Qt::Key_Y)
+                am->redo(1);
+            else
+                am->undo(1);
+            viewUpdateClient(true);
+            if (isEditting() && ed) {
+                // The edit goes on with the restored text.
+                m_editStartHtml = ed->toHtml();
+                m_lastRecordedHtml.clear();
+                m_editCaret = ed->textCursor().position();
+                m_editTextLength = ed->toPlainText().length();
+                followEditedText(true, m_editText->editOutline(false), QRectF(), QRectF());
+            }
+            repaintChanged();
+        }
+        return true;
+    }
+    if (ctrl && !shift && !alt && (key == Qt::Key_X || key == Qt::Key_C)) {
+        if (m_operationInProgress)
+            return false;
+        m_operationInProgress = true;
+        const QCursor kept = cursor();
+        setCursor(Qt::WaitCursor);
+        if (!editing) {
+            if (key == Qt::Key_X) {
+                cutShape();
+                DataFormat::data_event2("Home", "Cut");
+            } else {
+                copyShape();
+                DataFormat::data_event2("Home", "Copy");
+            }
+        }
+        setCursor(kept.shape() == Qt::WaitCursor ? QCursor(Qt::ArrowCursor) : kept);
+        QTimer::singleShot(30, this, &MdiView::copyOrPasteFinished);
+        return false;
+    }
+    if (ctrl && !shift && !alt && key == Qt::Key_V) {
+        if (!editing && QGuiApplication::clipboard() && m_document) {
+            if (!m_operationInProgress) {
+                m_operationInProgress = true;
+                // The model's paste: one undo step for the pasted topics.
+                pasteShape();
+                repaintChanged();
+                DataFormat::data_event2("Home", "Paste");
+            }
+            QTimer::singleShot(30, this, &MdiView::copyOrPasteFinished);
+        }
+        return false;
+    }
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        if (alt)
+            return false;   // the editor breaks the paragraph itself
+        if (ctrl || shift || meta) {
+            if (!editing || !ed)
+                return false;
+            textUndoAdded(true);
+            QTextCursor c(ed->document());
+            c.setPosition(ed->textCursor().position());
+            const bool undo = ed->document()->isUndoRedoEnabled();
+            ed->document()->setUndoRedoEnabled(false);
+            c.insertBlock();
+            ed->document()->setUndoRedoEnabled(undo);
+            ed->setTextCursor(c);
+            return true;
+        }
+        if (!editing)
+            return false;
+        endEditing();
+        if (JXVersion::isKoSpecialProcessing())
+            armTextEditing();
+        return true;
+    }
+    if (shift && (key == Qt::Key_Left || key == Qt::Key_Right) && !editing) {
+        callNavigation(key == Qt::Key_Left ? "selectMultipleLeft" : "selectMultipleRight", key, 2);
+        return false;
+    }
+    return false;
+}
+
+// ---- typing undo -------------------------------------------------------------------------
+
+void MdiView::textUndoAdded(bool isForced)
+{
+    QTextEdit* ed = JXText::s_richEdit;
+    if (!ed || !m_editText || !m_document || !m_page || m_pictureZooming)
+        return;
+    if (!isForced && m_editStartHtml == m_lastRecordedHtml)
+        return;
+    QString html = m_editStartHtml;
+    const double z = m_page->zoomFactor();
+    const bool zoomOption = JXDocument::s_config && JXDocument::s_config->zoomOnEdit;
+    if (z != 0 && (z > 1 || (!zoomOption && std::abs(z - 1) > 0.001)))
+        JXText::zoomHtml(html, 1 / z);
+    JXOpeObject* o = m_selection;
+    if (o && o->isGrouped())
+        if (JXItem* it = o->objToItem())
+            if (JXItem* parent = it->itemParent())
+                o = parent;
+    JXItem* item = o ? o->objToItem() : nullptr;
+    if (!item || item->text() != m_editText)
+        item = m_editText->owner();
+    if (!item)
+        return;
+    auto* action = new TextTypingAction(item, html, m_editCaret, ActionManager::undoName(9));
+    if (JXMMShape* topic = item->objToMMShape(); topic && topic->isImageBackMode()) {
+        // The picture behind the text follows the text's size.
+        action->backupRelayoutData(0);
+        if (JXImage* picture = topic->lastChildPicture())
+            action->addChangedItem(picture, 2);
+        action->addChangedItem(topic, 0x2000);
+        action->setRestoresLayout(true);
+    }
+    m_document->actionManager()->addUndoAction(action, true);
+    m_lastRecordedHtml = m_editStartHtml;
+    s_contentChanged = false;
+}
