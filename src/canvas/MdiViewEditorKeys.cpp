@@ -52,12 +52,18 @@ void MdiView::callMain(const char* slot)
         return;
     }
     const QByteArray name(slot);
-    if (name == "addTopic")
-        insertTopic(0);
-    else if (name == "addTopicBefore")
-        insertTopic(1);
-    else if (name == "addSubTopic")
-        insertSubTopic();
+    if (name == "addTopic" || name == "addTopicBefore" || name == "addSubTopic") {
+        if (name == "addSubTopic")
+            insertSubTopic();
+        else
+            insertTopic(name == "addTopic" ? 0 : 1);
+        // Korean typing goes on in the new topic.
+        if (JXVersion::isKoSpecialProcessing()) {
+            if (isEditting())
+                endEditing();
+            armTextEditing();
+        }
+    }
     else if (name == "addParentTopic")
         insertParentTopic();
     else if (name == "copySlot")

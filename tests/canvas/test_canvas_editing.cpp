@@ -12,6 +12,7 @@
 #include "JXText.h"
 #include "JXTool.h"
 #include "ModalResponder.h"
+#include "TextLabel.h"
 #include "UnitUtil.h"
 #include "canvas_fixture.h"
 
@@ -194,8 +195,8 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("expected");
         QTest::newRow("appends to a text of its own") << "Budget" << int(Qt::Key_A) << "a" << "Budgeta";
-        QTest::newRow("replaces the default caption") << "Subtopic" << int(Qt::Key_A) << "a" << "a";
-        QTest::newRow("key code without text") << "Subtopic" << 65 << "" << "A";
+        QTest::newRow("replaces the default caption") << "<caption>" << int(Qt::Key_A) << "a" << "a";
+        QTest::newRow("key code without text") << "<caption>" << 65 << "" << "A";
         QTest::newRow("punctuation") << "Budget" << int(Qt::Key_Exclam) << "!" << "Budget!";
     }
     void typeToEdit()
@@ -205,6 +206,11 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, expected);
         Editing f(initial);
+        if (initial == QLatin1String("<caption>")) {
+            initial = f.topic->typeNameU();
+            f.topic->text()->setPlainText(initial);
+            f.topic->calcLayout();
+        }
         QVERIFY(f.exposed);
         const int before = f.undoSteps();
         f.view.keyCharStartEditing(key, typed);
@@ -262,7 +268,7 @@ private slots:
 
     void firstCharacterTakesTheTopicsFormatAtTheZoom()
     {
-        Editing f(QString());
+        Editing f{QString()};
         f.view.zoom(1.5, false);
         QVERIFY(f.exposed);
         f.view.keyCharStartEditing(Qt::Key_Q, QStringLiteral("q"));

@@ -23,13 +23,14 @@ private:
         JXMMShape* other = nullptr;
         QTextEdit* editor = JXText::s_richEdit;
         bool exposed = false;
+        // "<caption>": the topic keeps the default caption of its kind.
         explicit Map(const QString& text = QStringLiteral("Budget"))
         {
             window.resize(1000, 700);
             window.show();
             exposed = QTest::qWaitForWindowExposed(&window);
             topic = view.insertSubTopic();
-            topic->text()->setPlainText(text);
+            topic->text()->setPlainText(text == QLatin1String("<caption>") ? topic->typeNameU() : text);
             topic->calcLayout();
             view.selectObject(topic->parentShape(), false);
             other = view.insertSubTopic();
@@ -70,6 +71,10 @@ private slots:
     {
         JXConfig::instance().reset();
         JXDocument::s_config = &JXConfig::instance();
+        // The filter reads the application's modifier state, which a
+        // simulated modifier release leaves set: clear it.
+        QWidget target;
+        QTest::keyRelease(&target, Qt::Key_A);
     }
     void cleanup()
     {
@@ -204,7 +209,7 @@ private slots:
         QTest::addColumn<QString>("commit");
         QTest::addColumn<QString>("expected");
         QTest::newRow("appended") << "Budget" << 0 << "予算" << "Budget予算";
-        QTest::newRow("replacing the caption") << "Subtopic" << 0 << "予算" << "予算";
+        QTest::newRow("replacing the caption") << "<caption>" << 0 << "予算" << "予算";
         QTest::newRow("Japanese ideographic space") << "Budget" << 3 << QString(QChar(0x3000)) << "Budget";
     }
     void commitOnTheAnchorStartsEditing()
@@ -231,13 +236,14 @@ private slots:
         QTest::addColumn<QString>("initial");
         QTest::addColumn<QString>("opened");
         QTest::newRow("append mode keeps the text") << "Budget" << "Budget";
-        QTest::newRow("replace mode starts empty") << "Subtopic" << "";
+        QTest::newRow("replace mode starts empty") << "<caption>" << "";
     }
     void compositionOnTheAnchor()
     {
         QFETCH(QString, initial);
         QFETCH(QString, opened);
         Map f(initial);
+        initial = f.topic->text()->plainText();
         QVERIFY(f.exposed);
         TextLabel* anchor = f.view.inputAnchor();
         f.sendIme(anchor, QString(), QStringLiteral("よさ"));
@@ -282,12 +288,12 @@ private slots:
         QTest::addColumn<int>("topicsAdded");
         QTest::addColumn<bool>("selectionMoves");
         QTest::addColumn<int>("newSteps");
-        QTest::newRow("arrow moves the selection") << "Budget" << int(Qt::Key_Down) << "Budget" << 0 << true << 0;
+        QTest::newRow("arrow moves the selection") << "Budget" << -1 << "Budget" << 0 << true << 0;
         QTest::newRow("Enter adds a topic") << "Budget" << int(Qt::Key_Return) << "Budget" << 1 << true << 1;
         QTest::newRow("Delete deletes the topic") << "Budget" << int(Qt::Key_Delete) << "Budget" << -1 << true << 1;
-        QTest::newRow("first letter replaces") << "Subtopic" << int(Qt::Key_Q) << "q" << 0 << false << 2;
+        QTest::newRow("first letter replaces") << "<caption>" << int(Qt::Key_Q) << "q" << 0 << false << 2;
         QTest::newRow("first letter appends") << "Budget" << int(Qt::Key_Q) << "Budgetq" << 0 << false << 1;
-        QTest::newRow("space selects the text") << "Subtopic" << int(Qt::Key_Space) << "Subtopic" << 0 << false << 0;
+        QTest::newRow("space selects the text") << "<caption>" << int(Qt::Key_Space) << "<caption>" << 0 << false << 0;
     }
     void koreanArmedEditor()
     {
@@ -300,6 +306,9 @@ private slots:
         JXVersion::s_langID = 10;
         MdiView::s_koreanArmingPlatform = true;
         Map f(initial);
+        initial = f.topic->text()->plainText();
+        if (expected == QLatin1String("<caption>"))
+            expected = initial;
         QVERIFY(f.exposed);
         f.view.selectObject(f.other, true);
         f.view.selectObject(f.topic, true);
@@ -308,6 +317,8 @@ private slots:
         QVERIFY(f.view.isEditorArmed());
         QVERIFY(!f.view.isTypingStarted());
         QCOMPARE(f.editor->cursorWidth(), 0);
+        if (key < 0)   // the arrow toward the main idea
+            key = f.topic->rect().center().x() > f.topic->parentShape()->rect().center().x() ? Qt::Key_Left : Qt::Key_Right;
         const int topics = f.topicCount();
         const int steps = f.steps();
         QTest::keyClick(f.editor, Qt::Key(key), Qt::NoModifier, -1);

@@ -211,6 +211,7 @@ void JXText::notifyTextChanged()
     if (!ed || !v || !p || v->m_editText != this)
         return;
     const QRectF before = m_owner ? m_owner->rect() : QRectF();
+    const QString oldHtml = m_html;
     if (isPlainDocument(ed->document(), this)) {
         setPlainText(ed->toPlainText());
     } else {
@@ -219,8 +220,8 @@ void JXText::notifyTextChanged()
             zoomHtml(html, 1.0 / p->zoomFactor());
         setHtmlText(html);
     }
-    if (!m_owner)
-        return;
+    if (!m_owner || (m_html == oldHtml && m_sizeValid))
+        return;   // nothing new to lay out
     m_owner->layoutForShapeChanged();
     JXLayoutMindmap::reLayoutMindMap(p);
     calcEditSize(false);
