@@ -12,6 +12,7 @@
 #include "JXText.h"
 #include "JXToggleDrill.h"
 #include "JXLayoutMindmap.h"
+#include "layout/TextMetrics.h"
 
 #include <QTextBlock>
 #include <QTextDocument>
@@ -285,8 +286,17 @@ void JXView::fillEditor(JXText* text)
         f.setPointSizeF(f.pointSizeF() * zoom);
     ed->document()->setDefaultFont(f);
     ed->setFont(f);
-    ed->setHtml(html);
-    ed->setAlignment(text->paragraphAlignment());
+    // A plain text is laid out as the map measures it: lines without
+    // paragraph spacing.
+    if (TextMetrics::isPlainHtml(text->htmlText()))
+        ed->setPlainText(text->plainText());
+    else
+        ed->setHtml(html);
+    QTextCursor all(ed->document());
+    all.select(QTextCursor::Document);
+    QTextBlockFormat aligned;
+    aligned.setAlignment(text->paragraphAlignment());
+    all.mergeBlockFormat(aligned);
     ed->document()->setModified(false);
     QTextCursor c = ed->textCursor();
     c.movePosition(QTextCursor::End);
