@@ -156,10 +156,11 @@ private slots:
         const QByteArray before = m_config->readFile("runinglog.xml");
         w.otherClientOpen(missing, true);
         QCOMPARE(m_config->readFile("runinglog.xml").mid(before.size()).count("Is open success : 0"), 1);
+        const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
         qputenv("XDG_DATA_HOME", dir.filePath("share").toUtf8());
         w.otherClientOpen("New Version", true);
+        qputenv("XDG_DATA_HOME", dataHome);
         QVERIFY(QFile::exists(dir.filePath("share/applications/ramiflow.desktop")));
-        qunsetenv("XDG_DATA_HOME");
     }
 
     void quitMessageClosesWithPrompts()

@@ -22,14 +22,20 @@ QString plain(QString text)
 }
 } // namespace
 
+QList<ModalResponder*> ModalResponder::s_live;
+
 ModalResponder::ModalResponder(QObject* parent) : QObject(parent)
 {
+    s_live.append(this);
     m_timer.setInterval(5);
     connect(&m_timer, &QTimer::timeout, this, &ModalResponder::poll);
     m_timer.start();
 }
 
-ModalResponder::~ModalResponder() = default;
+ModalResponder::~ModalResponder()
+{
+    s_live.removeOne(this);
+}
 
 void ModalResponder::answer(QDialogButtonBox::StandardButton button)
 {
@@ -185,6 +191,8 @@ void ModalResponder::respond(QWidget* modal, const Answer& a)
 
 void ModalResponder::poll()
 {
+    if (s_live.isEmpty() || s_live.last() != this)
+        return;
     QWidget* modal = QApplication::activeModalWidget();
     // Forget modals that have gone away.
     for (int i = m_handled.size() - 1; i >= 0; --i) {

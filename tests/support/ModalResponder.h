@@ -20,6 +20,8 @@ class QWidget;
 //     responder.answer([](QWidget* w) { ... });
 // A modal that comes up with no answer queued is rejected (recorded in
 // unanswered()) so a test never hangs.
+// Responders nest: while several live, only the newest one answers, so a
+// responder made for an inner modal is never raced by an outer one.
 class ModalResponder : public QObject
 {
     Q_OBJECT
@@ -76,4 +78,5 @@ private:
     QStringList m_unanswered;
     QStringList m_errors;
     bool m_rejectUnexpected = true;
+    static QList<ModalResponder*> s_live;
 };

@@ -141,7 +141,7 @@ private slots:
         QAction* d = menu.addAction("D");
         QSignalSpy triggered(&menu, SIGNAL(triggered(int, int)));
         menu.popup(QPoint(100, 100));
-        QTest::qWait(10);
+        QVERIFY(QTest::qWaitForWindowExposed(&menu));
         const QPoint at = menu.actionGeometry(d).center();
         QEvent enter(QEvent::Enter);
         QApplication::sendEvent(&menu, &enter);

@@ -90,7 +90,8 @@ void TestStyleButton::rightPressOpensMenuOnly()
     button.setMenu(&menu);
     QSignalSpy shown(&menu, &QMenu::aboutToShow);
     QSignalSpy pressed(&button, &StyleButton::mousePress);
-    QTimer::singleShot(0, &menu, &QMenu::close);
+    // Closed from the menu's own loop once it is up.
+    connect(&menu, &QMenu::aboutToShow, &menu, &QMenu::close, Qt::QueuedConnection);
     QTest::mousePress(&button, Qt::RightButton);
     QCOMPARE(shown.count(), 1);
     QCOMPARE(pressed.count(), 0);

@@ -4,6 +4,9 @@
 #include "JXFilePathManager.h"
 #include "TestSupport.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
 class TestBaseHarness : public QObject
 {
     Q_OBJECT
@@ -103,6 +106,51 @@ private slots:
         QCOMPARE(outer.exec(), int(QDialog::Accepted));
         QCOMPARE(inner, int(QMessageBox::Ok));
         QCOMPARE(responder.seen(), (QStringList{"Outer|", "Inner|Really?"}));
+    }
+
+    // A responder made for an inner modal answers it alone: the outer one,
+    // with nothing queued, must not reject it first.
+    void nestedRespondersAnswerTheirOwn()
+    {
+        ModalResponder outerResponder;
+        int inner = -1;
+        QStringList innerSeen;
+        outerResponder.answer([&inner, &innerSeen](QWidget* outer) {
+            ModalResponder innerResponder;
+            innerResponder.answer(QMessageBox::Cancel);
+            inner = QMessageBox::warning(outer, "Inner", "Really?", QMessageBox::Ok | QMessageBox::Cancel);
+            innerSeen = innerResponder.seen();
+            qobject_cast<QDialog*>(outer)->accept();
+        });
+        QDialog outer;
+        outer.setWindowTitle("Outer");
+        QCOMPARE(outer.exec(), int(QDialog::Accepted));
+        QCOMPARE(inner, int(QMessageBox::Cancel));
+        QCOMPARE(innerSeen, QStringList{"Inner|Really?"});
+        QCOMPARE(outerResponder.seen(), QStringList{"Outer|"});
+        QVERIFY(outerResponder.unanswered().isEmpty());
+    }
+
+    // Every test program runs with private folders from before main: its
+    // configuration folder, home and XDG homes lie in one temporary folder.
+    void processFoldersArePrivate()
+    {
+        const QString config = qEnvironmentVariable("RAMIFLOW_CONFIG_DIR");
+        QVERIFY(!config.isEmpty());
+        const QString root = QFileInfo(config).path();
+        QVERIFY(QFileInfo(root).fileName().startsWith("rf_test_"));
+        QCOMPARE(QFileInfo(root).path(), QDir::tempPath());
+        const struct passwd* user = getpwuid(getuid());
+        QVERIFY(user);
+        for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
+            const QString value = qEnvironmentVariable(name);
+            QVERIFY2(value.startsWith(root + "/"), name);
+            QVERIFY2(QFileInfo(value).isDir(), name);
+        }
+        QVERIFY(QDir::homePath() != QString::fromLocal8Bit(user->pw_dir));
+        QCOMPARE(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation),
+                 qEnvironmentVariable("XDG_CONFIG_HOME"));
+        QVERIFY(JXFilePathManager::configPath().startsWith(config));
     }
 
     void unexpectedModalIsRejected()

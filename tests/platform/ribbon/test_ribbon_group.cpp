@@ -74,8 +74,10 @@ private slots:
         QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(b->width() / 2, 8));
         QCOMPARE(triggered.count(), 1);
         // The lower half opens the menu instead of triggering.
-        QTimer::singleShot(50, &menu, [&menu]() { menu.close(); });
+        QSignalSpy shown(&menu, &QMenu::aboutToShow);
+        connect(&menu, &QMenu::aboutToShow, &menu, &QMenu::close, Qt::QueuedConnection);
         QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(b->width() / 2, b->height() - 6));
+        QCOMPARE(shown.count(), 1);
         QCOMPARE(triggered.count(), 1);
     }
 

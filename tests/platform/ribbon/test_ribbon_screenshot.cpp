@@ -26,7 +26,6 @@ private:
     QImage render(RibbonSample& s, const QString& name)
     {
         QCoreApplication::processEvents();
-        QTest::qWait(20);
         const QImage img = s.window->grab().toImage();
         const QString path = QCoreApplication::applicationDirPath() + QLatin1Char('/') + name;
         img.save(path);
