@@ -1,6 +1,8 @@
 #include "SingleClient.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalServer>
@@ -11,6 +13,7 @@
 #include "InstanceFiles.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
+#include "JXFilePathManager.h"
 #include "JXVersion.h"
 #include "RuningLog.h"
 
@@ -106,9 +109,16 @@ SingleClient::~SingleClient()
     }
 }
 
-QString SingleClient::serverName()
+QString SingleClient::serverName(const QString& configFolder)
 {
-    return JXVersion::productName() + QLatin1Char('-') + QString::number(uint(getuid()));
+    const QString folder = configFolder.isEmpty() ? JXFilePathManager::configPath() : configFolder;
+    // Two spellings of one folder (a link, "..", a trailing "/") are one instance.
+    QString canonical = QFileInfo(folder).canonicalFilePath();
+    if (canonical.isEmpty())
+        canonical = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    const QByteArray hash = QCryptographicHash::hash(QFile::encodeName(canonical), QCryptographicHash::Sha256);
+    return JXVersion::productName() + QLatin1Char('-') + QString::number(uint(getuid())) + QLatin1Char('-')
+        + QString::fromLatin1(hash.toHex().left(16));
 }
 
 QString SingleClient::handOverText(const QStringList& arguments)
@@ -218,6 +228,7 @@ void SingleClient::take(QLocalSocket* socket)
         m_kept.remove(socket);
         socket->abort();
         socket->deleteLater();
+        emit messageHandled();
         return;
     }
     // "connect" only holds the connection open.
@@ -237,9 +248,9 @@ void SingleClient::finish(QLocalSocket* socket)
     const QByteArray data = m_pending.take(socket);
     const bool kept = m_kept.remove(socket);
     socket->deleteLater();
-    if (kept && data.trimmed().isEmpty())
-        return;
-    handleMessage(QString::fromUtf8(data).trimmed(), socket->property("rfWindowServer").toBool());
+    if (!kept || !data.trimmed().isEmpty())
+        handleMessage(QString::fromUtf8(data).trimmed(), socket->property("rfWindowServer").toBool());
+    emit messageHandled();
 }
 
 void SingleClient::handleMessage(const QString& text, bool fromWindowServer)

@@ -1,6 +1,7 @@
 #pragma once
-// Single-instance guard: the first instance listens on a per-user local
-// socket; a later start hands its last argument over and exits.
+// Single-instance guard: the first instance listens on a local socket named
+// for the user and the configuration folder; a later start with the same
+// folder hands its last argument over and exits.
 #include <QHash>
 #include <QSet>
 #include <QObject>
@@ -23,8 +24,10 @@ public:
                           int multiInstance = -1);
     ~SingleClient() override;
 
-    // Product name and user id: one server per user.
-    static QString serverName();
+    // Product name, user id and a hash of the configuration folder's canonical
+    // path (the current one when configFolder is empty): one server per user
+    // and configuration folder.
+    static QString serverName(const QString& configFolder = QString());
     // Text a second start hands over: its last argument, or "" without one.
     static QString handOverText(const QStringList& arguments);
     // True for an existing file whose extension is ".rmfx" in any letter case.
@@ -48,10 +51,14 @@ public:
     bool listenForWindow(quint64 windowId);
     bool isMultiInstance() const { return m_multi; }
     QString name() const { return m_name; }
+    // Connections held open after a "connect" probe.
+    int heldConnections() const { return m_kept.size(); }
 
 signals:
     void autoQuit();
     void startOpen(const QString& filePath, bool isWinAct);
+    // A connection ended and what it sent was acted on (or ignored).
+    void messageHandled();
 
 private slots:
     void localSocketConnect();

@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <unistd.h>
+
 #include "InstanceFiles.h"
 #include "SingleClient.h"
 #include "TestConfigDir.h"
@@ -20,8 +22,37 @@ private slots:
     void serverNameIsPerUser()
     {
         const QString name = SingleClient::serverName();
-        QVERIFY(name.startsWith("Ramiflow-"));
+        QVERIFY(name.startsWith("Ramiflow-" + QString::number(uint(getuid())) + "-"));
         QVERIFY(name.size() > QString("Ramiflow-").size());
+    }
+
+    // One instance per user and configuration folder: other spellings of the
+    // same folder name the same server, another folder names another.
+    void serverNameFollowsConfigFolder_data()
+    {
+        QTest::addColumn<QString>("spelling");
+        QTest::addColumn<bool>("same");
+        QTest::newRow("same path") << "%1" << true;
+        QTest::newRow("trailing slash") << "%1/" << true;
+        QTest::newRow("dot dot") << "%1/sub/.." << true;
+        QTest::newRow("link") << "%2/link" << true;
+        QTest::newRow("sub folder") << "%1/sub" << false;
+        QTest::newRow("other folder") << "%2/other" << false;
+    }
+    void serverNameFollowsConfigFolder()
+    {
+        QFETCH(QString, spelling);
+        QFETCH(bool, same);
+        TestConfigDir config;
+        QTemporaryDir other;
+        QVERIFY(QDir().mkpath(config.filePath("sub")));
+        QVERIFY(QDir().mkpath(other.filePath("other")));
+        QVERIFY(QFile::link(config.path(), other.filePath("link")));
+        const QString current = SingleClient::serverName();
+        QCOMPARE(SingleClient::serverName(config.path()), current);
+        QCOMPARE(SingleClient::serverName(spelling.arg(config.path(), other.path())) == current, same);
+        // The name stays short enough for a local socket path.
+        QVERIFY(current.size() < 60);
     }
 
     void handOverText_data()
@@ -154,14 +185,15 @@ private slots:
         SingleClient first(false, nullptr, {"prog"}, name);
         QSignalSpy openSpy(&first, &SingleClient::startOpen);
         QSignalSpy quitSpy(&first, &SingleClient::autoQuit);
+        QSignalSpy handled(&first, &SingleClient::messageHandled);
         bool sent = false;
         QThread* t = QThread::create([&] { sent = SingleClient::sendMessage(name, text); });
         t->start();
         QTRY_VERIFY(t->isFinished());
         delete t;
         QVERIFY(sent);
-        QTest::qWait(100);
-        QTRY_COMPARE(openSpy.count(), opens);
+        QTRY_COMPARE(handled.count(), 1);
+        QCOMPARE(openSpy.count(), opens);
         QCOMPARE(quitSpy.count(), quits);
         if (opens) {
             QCOMPARE(openSpy.at(0).at(0).toString(), opened);
@@ -190,6 +222,7 @@ private slots:
         QVERIFY(first.listenForWindow(windowId));
         InstanceFiles::recordDocument(held, windowId);
         QSignalSpy opens(&first, &SingleClient::startOpen);
+        QSignalSpy handled(&first, &SingleClient::messageHandled);
 
         auto secondStart = [&](const QString& path) {
             bool handed = false;
@@ -198,8 +231,11 @@ private slots:
                 handed = second.handedOver;
             });
             t->start();
-            while (!t->isFinished())
-                QTest::qWait(10);
+            QElapsedTimer waited;
+            waited.start();
+            while (!t->isFinished() && waited.elapsed() < 30000)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            t->wait();
             delete t;
             return handed;
         };
@@ -214,7 +250,9 @@ private slots:
         QCOMPARE(id, windowId);
 
         QVERIFY(!secondStart(other));
-        QTest::qWait(100);
+        // Three connections: the probe and the window's hand-over of the
+        // first start, the probe of the second.
+        QTRY_COMPARE(handled.count(), 3);
         QCOMPARE(opens.count(), 1);   // the probe itself opens nothing
         // The new instance removed the switch record of the earlier hand-over.
         QVERIFY(!QFile::exists(InstanceFiles::switchFilePath()));
@@ -226,15 +264,18 @@ private slots:
         const QString name = uniqueName();
         SingleClient first(false, nullptr, {"prog"}, name);
         QSignalSpy openSpy(&first, &SingleClient::startOpen);
+        QSignalSpy handled(&first, &SingleClient::messageHandled);
         QLocalSocket socket;
         socket.connectToServer(name);
         QVERIFY(socket.waitForConnected(1000));
         socket.write("connect");
         socket.flush();
-        QTest::qWait(200);
+        QTRY_COMPARE(first.heldConnections(), 1);
         QCOMPARE(socket.state(), QLocalSocket::ConnectedState);
+        QCOMPARE(handled.count(), 0);
         socket.disconnectFromServer();
-        QTest::qWait(100);
+        QTRY_COMPARE(handled.count(), 1);
+        QCOMPARE(first.heldConnections(), 0);
         QCOMPARE(openSpy.count(), 0);
     }
 

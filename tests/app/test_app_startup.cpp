@@ -175,46 +175,31 @@ private slots:
     // The real program: start, hand-over from a second start, "quit".
     void programRunsAndHandsOver()
     {
-        const QString program = QCoreApplication::applicationDirPath() + "/../ramiflow";
+        const QString program = programPath();
         if (!QFileInfo(program).isExecutable())
             QSKIP("program not built");
         QTemporaryDir config;
         QTemporaryDir docs;
         const QString doc = docs.filePath("b.rmfx");
-        {
-            JXDocument map;
-            map.createPage(-1);
-            QVERIFY(map.save(doc));
-        }
-        JXView::s_documents.clear();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("RAMIFLOW_CONFIG_DIR", config.path());
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("XDG_DATA_HOME", config.filePath("share"));
+        QVERIFY(makeDocument(doc));
         const QString log = config.filePath("runinglog.xml");
-        auto logText = [&log] {
-            QFile f(log);
-            return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-        };
         QProcess first;
-        first.setProcessEnvironment(env);
-        first.start(program, QStringList());
+        start(first, config.path());
         QVERIFY(first.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(logText().contains("Ramiflow show."), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(fileText(log).contains("Ramiflow show."), 60000);
 
         QProcess second;
-        second.setProcessEnvironment(env);
-        second.start(program, {"a", doc});
+        start(second, config.path(), {"a", doc});
         QVERIFY(second.waitForFinished(30000));
         QCOMPARE(second.exitCode(), 0);
-        QTRY_VERIFY_WITH_TIMEOUT(logText().contains("Is open success : "), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(fileText(log).contains("Is open success : "), 30000);
 
-        QVERIFY(SingleClient::sendMessage(SingleClient::serverName(), "quit"));
+        QVERIFY(SingleClient::sendMessage(SingleClient::serverName(config.path()), "quit"));
         QVERIFY(first.waitForFinished(30000));
         QCOMPARE(first.exitCode(), 0);
         QVERIFY(QFile::exists(config.filePath("settings.xml")));
 
-        const QString text = logText();
+        const QString text = fileText(log);
         const QStringList order{"Launching Ramiflow", "Version: 10.0.2", "---------- arguments ----------",
                                 program, "---------- end arguments ----------", "singleApp", "CURRENT_PATH ",
                                 "Is new version: false", "loading : 60", "loading : 70", "loading : 90",
@@ -228,6 +213,73 @@ private slots:
         // The second start made no window of its own: one "Launching" per process, one "show".
         QCOMPARE(text.count("Launching Ramiflow"), 2);
         QCOMPARE(text.count("Ramiflow show."), 1);
+    }
+
+    // Another configuration folder is another user of the program: its start
+    // runs on its own and hands nothing to the instance already running.
+    void otherConfigFolderStartsItsOwnInstance()
+    {
+        const QString program = programPath();
+        if (!QFileInfo(program).isExecutable())
+            QSKIP("program not built");
+        QTemporaryDir configA;
+        QTemporaryDir configB;
+        QTemporaryDir docs;
+        const QString doc = docs.filePath("b.rmfx");
+        QVERIFY(makeDocument(doc));
+        const QString logA = configA.filePath("runinglog.xml");
+        const QString logB = configB.filePath("runinglog.xml");
+        QProcess first;
+        start(first, configA.path());
+        QVERIFY(first.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(fileText(logA).contains("Ramiflow show."), 60000);
+
+        QProcess second;
+        start(second, configB.path(), {"a", doc});
+        QVERIFY(second.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(fileText(logB).contains("Ramiflow show."), 60000);
+        QCOMPARE(second.state(), QProcess::Running);
+
+        QVERIFY(SingleClient::sendMessage(SingleClient::serverName(configB.path()), "quit"));
+        QVERIFY(second.waitForFinished(30000));
+        QCOMPARE(second.exitCode(), 0);
+        QCOMPARE(first.state(), QProcess::Running);
+        QVERIFY(SingleClient::sendMessage(SingleClient::serverName(configA.path()), "quit"));
+        QVERIFY(first.waitForFinished(30000));
+        QCOMPARE(first.exitCode(), 0);
+        const QString textA = fileText(logA);
+        QCOMPARE(textA.count("Launching Ramiflow"), 1);
+        QVERIFY(!textA.contains("Is open success"));
+        QVERIFY(!textA.contains(doc));
+    }
+
+private:
+    static QString programPath() { return QCoreApplication::applicationDirPath() + "/../ramiflow"; }
+
+    static bool makeDocument(const QString& path)
+    {
+        JXDocument map;
+        map.createPage(-1);
+        const bool saved = map.save(path);
+        JXView::s_documents.clear();
+        return saved;
+    }
+
+    static QString fileText(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+
+    // Starts the program with its own configuration and data folders.
+    static void start(QProcess& process, const QString& config, const QStringList& args = {})
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("RAMIFLOW_CONFIG_DIR", config);
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("XDG_DATA_HOME", config + "/share");
+        process.setProcessEnvironment(env);
+        process.start(programPath(), args);
     }
 };
 
