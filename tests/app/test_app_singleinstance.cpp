@@ -50,7 +50,8 @@ private slots:
         QVERIFY(QFile::link(config.path(), other.filePath("link")));
         const QString current = SingleClient::serverName();
         QCOMPARE(SingleClient::serverName(config.path()), current);
-        QCOMPARE(SingleClient::serverName(spelling.arg(config.path(), other.path())) == current, same);
+        spelling.replace("%1", config.path()).replace("%2", other.path());
+        QCOMPARE(SingleClient::serverName(spelling) == current, same);
         // The name stays short enough for a local socket path.
         QVERIFY(current.size() < 60);
     }
