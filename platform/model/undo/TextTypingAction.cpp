@@ -47,7 +47,8 @@ void TextTypingAction::swap()
     const QString current = t->htmlText();
     t->setEditorHtml(m_html);
     item->layoutForShapeChanged();
-    JXLayoutMindmap::reLayoutMindMap(m_page);
+    if (m_page->m_spatialExt)   // a page never laid out is left to its first layout
+        JXLayoutMindmap::reLayoutMindMap(m_page);
     m_html = current;
     std::swap(m_caret, m_otherCaret);
     JXView* v = m_doc ? m_doc->view() : nullptr;
