@@ -188,6 +188,7 @@ public:
     void keyCharStartEditing(int key, QString text);
     QRectF editorPageRect() override;
     bool anchorInputMethod(const QString& commit, const QString& preedit);
+    void collapseInputAnchor(const QPoint& pos);
     bool editorInputMethod(const QString& commit, const QString& preedit);
     void applyEditorColors();
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -647,13 +647,7 @@ void MdiView::armTextEditing()
     const QRectF box = pageRectToViewport(text->editBoxF());
     viewUpdateTool(viewportRectToPage(m_inputAnchor->geometry()));
     m_pendingInput.clear();
-    m_inputAnchor->move(int(box.x()), int(box.y() + 2 * d));
-    m_inputAnchor->resize(1, int(16 * d));
-    QPalette pal = m_inputAnchor->palette();
-    pal.setColor(QPalette::Button, QColor(0, 0, 10));
-    pal.setColor(QPalette::Window, QColor(255, 255, 255, 0));
-    m_inputAnchor->setPalette(pal);
-    m_inputAnchor->clear();
+    collapseInputAnchor(QPoint(int(box.x()), int(box.y() + 2 * d)));
     if (!text->isEditing(false))
         text->startEdit(QPointF(0, 0));
     if (!isEditting())
@@ -676,6 +670,19 @@ void MdiView::armTextEditing()
     m_typingStarted = false;
 }
 
+// Shrinks the input anchor back to an empty caret at pos.
+void MdiView::collapseInputAnchor(const QPoint& pos)
+{
+    const double d = UnitUtil::dpiScale();
+    m_inputAnchor->move(pos);
+    m_inputAnchor->resize(1, int(16 * d));
+    QPalette pal = m_inputAnchor->palette();
+    pal.setColor(QPalette::Button, QColor(0, 0, 10));
+    pal.setColor(QPalette::Window, QColor(255, 255, 255, 0));
+    m_inputAnchor->setPalette(pal);
+    m_inputAnchor->clear();
+}
+
 // ---- input methods ------------------------------------------------------------------------
 
 bool MdiView::anchorInputMethod(const QString& commit, const QString& preedit)
@@ -695,13 +702,7 @@ bool MdiView::anchorInputMethod(const QString& commit, const QString& preedit)
     if (!commit.isEmpty()) {
         viewUpdateTool(viewportRectToPage(anchorRect));
         m_pendingInput.clear();
-        m_inputAnchor->move(QPoint(int(box.x()), int(box.y() + 2 * d)) + viewport()->pos());
-        m_inputAnchor->resize(1, int(16 * d));
-        QPalette pal = m_inputAnchor->palette();
-        pal.setColor(QPalette::Button, QColor(0, 0, 10));
-        pal.setColor(QPalette::Window, QColor(255, 255, 255, 0));
-        m_inputAnchor->setPalette(pal);
-        m_inputAnchor->clear();
+        collapseInputAnchor(QPoint(int(box.x()), int(box.y() + 2 * d)) + viewport()->pos());
         text->startEdit(QPointF(0, 0));
         textUndoAdded(true);
         if (!isEditting())
@@ -809,12 +810,7 @@ bool MdiView::anchorInputMethod(const QString& commit, const QString& preedit)
     // The composition was cancelled: the editor opens on the text as it is.
     viewUpdateTool(viewportRectToPage(anchorRect));
     m_pendingInput.clear();
-    m_inputAnchor->resize(1, int(16 * d));
-    QPalette pal = m_inputAnchor->palette();
-    pal.setColor(QPalette::Button, QColor(0, 0, 10));
-    pal.setColor(QPalette::Window, QColor(255, 255, 255, 0));
-    m_inputAnchor->setPalette(pal);
-    m_inputAnchor->clear();
+    collapseInputAnchor(m_inputAnchor->pos());
     const bool hadText = !text->plainText().isEmpty();
     text->startEdit(QPointF(0, 0));
     if (!isEditting())
