@@ -189,6 +189,7 @@ public:
     QRectF editorPageRect() override;
     bool anchorInputMethod(const QString& commit, const QString& preedit);
     void collapseInputAnchor(const QPoint& pos);
+    void setEditorText(const QString& text);
     bool editorInputMethod(const QString& commit, const QString& preedit);
     void applyEditorColors();
     bool eventFilter(QObject* watched, QEvent* event) override;

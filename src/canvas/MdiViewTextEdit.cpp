@@ -683,6 +683,22 @@ void MdiView::collapseInputAnchor(const QPoint& pos)
     m_inputAnchor->clear();
 }
 
+// Replaces the editor's whole text. The editing slots run after the reset,
+// not inside it: a cursor they replace there would be left dangling.
+void MdiView::setEditorText(const QString& text)
+{
+    QTextEdit* ed = JXText::s_richEdit;
+    if (!ed)
+        return;
+    {
+        const QSignalBlocker block(ed);
+        ed->setText(text);
+    }
+    textEditChanged();
+    cursorPositionChanged();
+    cursorSelectionChanged();
+}
+
 // ---- input methods ------------------------------------------------------------------------
 
 bool MdiView::anchorInputMethod(const QString& commit, const QString& preedit)
@@ -717,7 +733,7 @@ bool MdiView::anchorInputMethod(const QString& commit, const QString& preedit)
                 UndoOff off(ed);
                 ed->insertPlainText(commit);
             } else {
-                ed->setText(commit);
+                setEditorText(commit);
             }
         }
         QTextCursor c = ed->textCursor();
@@ -823,7 +839,7 @@ bool MdiView::anchorInputMethod(const QString& commit, const QString& preedit)
         c.movePosition(QTextCursor::EndOfBlock);
         ed->setTextCursor(c);
     } else {
-        ed->setText(commit);
+        setEditorText(commit);
     }
     return true;
 }
