@@ -297,7 +297,10 @@ int JXDocument::loadFromFile(const QString& path, unsigned flags)
         m_localPath = path;
     }
     m_fileName = QFileInfo(path).completeBaseName();
-    m_modifiedFlag = false;
+    // what was read of a damaged file is not the file: it has changes to save
+    m_modifiedFlag = r == LoadRepaired;
+    if (r == LoadRepaired)
+        RuningLog::errorLog(QStringLiteral("opened damaged file, %1 topics read: ").arg(m_loadReport.topicsRead) + path);
     return r;
 }
 

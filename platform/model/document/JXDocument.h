@@ -170,6 +170,16 @@ public:
     QString backupFilePath() const;
     void removeAutoSaveFile(bool);
     QString lastError() const { return m_lastError; }
+    // what the last load met: why it failed, or how much of a damaged file it read
+    enum LoadProblem { ProblemNone = 0, ProblemMissing, ProblemEmpty, ProblemNotDocument, ProblemDamaged,
+                       ProblemNoPermission, ProblemNewer };
+    struct LoadReport
+    {
+        LoadProblem problem = ProblemNone;
+        int topicsRead = 0;       // topics on the loaded pages
+        int topicsSaved = -1;     // topics the file held when it was written (-1 unknown)
+    };
+    const LoadReport& loadReport() const { return m_loadReport; }
 
     // program-owned state (stored only)
     bool namedFromFile = false;
@@ -208,6 +218,7 @@ private:
     QString m_fileName;
     QString m_localPath;
     QString m_eTag, m_actId, m_remoteFileId, m_lastError;
+    LoadReport m_loadReport;
     QUuid m_uuid;
     QVector<JXPage*> m_pages;
     int m_active = -1;

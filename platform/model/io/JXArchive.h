@@ -158,6 +158,41 @@ public:
             *found = true;
         return out;
     }
+    // what can be read of an entry whose data may be damaged (bad CRC, cut
+    // compressed stream): the bytes before the fault; complete is false then
+    QByteArray readSalvage(const QString& name, bool* complete)
+    {
+        if (complete)
+            *complete = false;
+        auto it = m_index.constFind(name);
+        if (it == m_index.constEnd())
+            return QByteArray();
+        zip_file_t* f = zip_fopen_index(m_zip, it.value(), 0);
+        if (!f)
+            return QByteArray();
+        const qint64 size = m_sizes.value(name);
+        QByteArray out;
+        out.resize(int(size));
+        qint64 got = 0;
+        bool failed = false;
+        while (got < size) {
+            const zip_int64_t n = zip_fread(f, out.data() + got, zip_uint64_t(size - got));
+            if (n <= 0) {
+                failed = n < 0;
+                break;
+            }
+            got += n;
+        }
+        // the CRC is checked when the end is read
+        char probe = 0;
+        if (!failed && got == size && zip_fread(f, &probe, 1) != 0)
+            failed = true;
+        zip_fclose(f);
+        out.resize(int(got));
+        if (complete)
+            *complete = !failed && got == size;
+        return out;
+    }
     static bool safeName(const QString& name)
     {
         if (name.isEmpty() || name.startsWith(QLatin1Char('/')) || name.contains(QLatin1Char('\\'))

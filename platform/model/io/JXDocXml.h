@@ -31,6 +31,8 @@ namespace JXDocXml {
 
 constexpr const char* kNamespace = "urn:halvex:ramiflow:1";
 constexpr const char* kFormat = "1.0";
+// error text of readDocument for XML that is not one of our documents
+constexpr const char* kNotDocumentError = "not a document";
 
 // content.xml of the whole document
 QByteArray writeDocument(JXDocument* doc, JXResourceSet& res);

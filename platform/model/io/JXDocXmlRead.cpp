@@ -990,7 +990,7 @@ int JXDocXml::readDocument(JXDocument* doc, const QByteArray& xml, const JXResou
     if (!r.readNextStartElement() || r.name() != QLatin1String("ramiflow")
         || r.namespaceUri() != QLatin1String(kNamespace)) {
         if (error)
-            *error = QStringLiteral("not a document");
+            *error = QLatin1String(kNotDocumentError);
         return -1;
     }
     const QString format = r.attributes().value(QLatin1String("format")).toString();
@@ -1038,6 +1038,9 @@ int JXDocXml::readDocument(JXDocument* doc, const QByteArray& xml, const JXResou
     if (r.hasError()) {
         if (error)
             *error = r.errorString();
+        // the page being read when the text broke off may hold nothing usable
+        if (JXPage* last = doc->pageByIndex(doc->pageCount() - 1); last && last->topicCount() == 0)
+            doc->removePage(doc->pageCount() - 1);
         if (doc->pageCount() == 0)
             return -1;
         c.repaired = true;

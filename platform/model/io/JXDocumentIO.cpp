@@ -8,7 +8,6 @@
 #include "JXVersion.h"
 #include "RuningLog.h"
 #include <QBuffer>
-#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -18,6 +17,7 @@
 #include <openssl/rand.h>
 #include <sys/stat.h>
 #include <zip.h>
+#include <future>
 #include <memory>
 
 int JXDocumentIO::s_iterationsOverride = 0;
@@ -119,7 +119,24 @@ struct EncryptedPart
 
 const EncryptedPart* s_opening = nullptr;   // archive being opened (password call-back)
 
-QByteArray manifest(const QList<QPair<QString, QByteArray>>& entries)
+int topicTotal(const JXDocument* doc)
+{
+    int n = 0;
+    for (const JXPage* p : doc->pages())
+        n += p->topicCount();
+    return n;
+}
+
+QByteArray sha256Hex(const QByteArray& bytes)
+{
+    unsigned char md[EVP_MAX_MD_SIZE];
+    unsigned int len = 0;
+    if (EVP_Digest(bytes.constData(), size_t(bytes.size()), md, &len, EVP_sha256(), nullptr) != 1)
+        return QByteArray();
+    return QByteArray(reinterpret_cast<const char*>(md), int(len)).toHex();
+}
+
+QByteArray manifest(const QList<QPair<QString, QByteArray>>& entries, int topics)
 {
     QByteArray out;
     QXmlStreamWriter w(&out);
@@ -127,18 +144,60 @@ QByteArray manifest(const QList<QPair<QString, QByteArray>>& entries)
     w.writeStartElement(QStringLiteral("manifest"));
     w.writeAttribute(QStringLiteral("format"), QLatin1String(JXDocXml::kFormat));
     w.writeAttribute(QStringLiteral("app"), JXVersion::versionText());
+    w.writeAttribute(QStringLiteral("topics"), QString::number(topics));
     for (const auto& e : entries) {
         w.writeStartElement(QStringLiteral("entry"));
         w.writeAttribute(QStringLiteral("name"), e.first);
         w.writeAttribute(QStringLiteral("size"), QString::number(e.second.size()));
-        w.writeAttribute(QStringLiteral("sha256"),
-                         QString::fromLatin1(QCryptographicHash::hash(e.second, QCryptographicHash::Sha256).toHex()));
+        w.writeAttribute(QStringLiteral("sha256"), QString::fromLatin1(sha256Hex(e.second)));
         w.writeEndElement();
     }
     w.writeEndElement();
     w.writeEndDocument();
     return out;
 }
+
+// What the manifest says about the archive; entries are checked against it on load.
+struct Manifest
+{
+    bool present = false;
+    bool readable = false;
+    int major = 0;
+    int topics = -1;
+    QHash<QString, QByteArray> sha256;   // entry name -> hex digest
+
+    void read(ZipReader& zr)
+    {
+        present = zr.has(QStringLiteral("META-INF/manifest.xml"));
+        if (!present)
+            return;
+        bool complete = false;
+        const QByteArray xml = zr.readSalvage(QStringLiteral("META-INF/manifest.xml"), &complete);
+        QXmlStreamReader r(xml);
+        if (!r.readNextStartElement() || r.name() != QLatin1String("manifest"))
+            return;
+        major = r.attributes().value(QLatin1String("format")).toString().section(QLatin1Char('.'), 0, 0).toInt();
+        bool ok = false;
+        topics = r.attributes().value(QLatin1String("topics")).toInt(&ok);
+        if (!ok)
+            topics = -1;
+        while (r.readNextStartElement()) {
+            if (r.name() == QLatin1String("entry")) {
+                const auto a = r.attributes();
+                sha256.insert(a.value(QLatin1String("name")).toString(),
+                              a.value(QLatin1String("sha256")).toLatin1().toLower());
+            }
+            r.skipCurrentElement();
+        }
+        readable = complete && !r.hasError();
+    }
+    // false when the manifest records other bytes for this entry
+    bool matches(const QString& name, const QByteArray& bytes) const
+    {
+        auto it = sha256.constFind(name);
+        return it == sha256.constEnd() || it.value().isEmpty() || sha256Hex(bytes) == it.value();
+    }
+};
 
 bool isCompressed(const QString& name)
 {
@@ -215,7 +274,7 @@ bool JXDocumentIO::saveBytes(JXDocument* doc, QByteArray& out, bool withThumbnai
     }
     ZipWriter zw;
     bool ok = zw.ok() && zw.add(QStringLiteral("mimetype"), QByteArray(kMime), false)
-        && zw.add(QStringLiteral("META-INF/manifest.xml"), manifest(entries), true);
+        && zw.add(QStringLiteral("META-INF/manifest.xml"), manifest(entries, topicTotal(doc)), true);
     for (const auto& e : entries)
         ok = ok && zw.add(e.first, e.second, isCompressed(e.first));
     QByteArray plain;
@@ -280,48 +339,61 @@ bool JXDocumentIO::checkPassword(const QString& typed)
 
 int JXDocumentIO::loadFile(JXDocument* doc, const QString& path, QString* error)
 {
+    doc->m_loadReport = JXDocument::LoadReport();
+    auto fail = [&](JXDocument::LoadProblem problem, const QString& why, int result) {
+        doc->m_loadReport.problem = problem;
+        if (error)
+            *error = why;
+        return result;
+    };
     const QFileInfo fi(path);
     if (!fi.exists() || !fi.isFile()) {
-        if (error)
-            *error = QStringLiteral("file missing: ") + path;
-        return JXDocument::LoadFailed;
+        // a file in a folder we may not enter looks missing
+        const QFileInfo folder(fi.absolutePath());
+        if (folder.exists() && (!folder.isExecutable() || !folder.isReadable()))
+            return fail(JXDocument::ProblemNoPermission, QStringLiteral("no permission: ") + path,
+                        JXDocument::LoadNoPermission);
+        return fail(JXDocument::ProblemMissing, QStringLiteral("file missing: ") + path, JXDocument::LoadFailed);
     }
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = f.errorString();
-        return f.error() == QFileDevice::PermissionsError || !fi.isReadable()
-            ? JXDocument::LoadNoPermission : JXDocument::LoadFailed;
+        if (f.error() == QFileDevice::PermissionsError || !fi.isReadable())
+            return fail(JXDocument::ProblemNoPermission, f.errorString(), JXDocument::LoadNoPermission);
+        return fail(JXDocument::ProblemDamaged, f.errorString(), JXDocument::LoadFailed);
     }
-    if (f.size() > kMaxTotal) {
-        if (error)
-            *error = QStringLiteral("file too large");
-        return JXDocument::LoadFailed;
-    }
+    if (f.size() > kMaxTotal)
+        return fail(JXDocument::ProblemNotDocument, QStringLiteral("file too large"), JXDocument::LoadFailed);
     return loadBytes(doc, f.readAll(), path, error);
 }
 
 int JXDocumentIO::loadBytes(JXDocument* doc, const QByteArray& bytes, const QString& path, QString* error)
 {
+    JXDocument::LoadReport& report = doc->m_loadReport;
+    report = JXDocument::LoadReport();
+    auto fail = [&](JXDocument::LoadProblem problem, const QString& why, int result = JXDocument::LoadFailed) {
+        report.problem = problem;
+        if (error && !why.isEmpty())
+            *error = why;
+        return result;
+    };
+    if (bytes.isEmpty())
+        return fail(JXDocument::ProblemEmpty, QStringLiteral("empty file"));
     std::unique_ptr<ZipReader> zr(new ZipReader(bytes));
     if (!zr->ok()) {
-        if (error)
-            *error = QStringLiteral("not a document archive");
-        return JXDocument::LoadFailed;
+        // a zip whose directory is lost (cut or overwritten) is damaged; anything else is foreign
+        return fail(bytes.startsWith("PK\x03\x04") ? JXDocument::ProblemDamaged : JXDocument::ProblemNotDocument,
+                    QStringLiteral("not a document archive"));
     }
     if (!zr->validate(error))
-        return JXDocument::LoadFailed;
+        return fail(JXDocument::ProblemNotDocument, QString());
     QByteArray inner;
     if (zr->has(QStringLiteral("encryption.xml"))) {
         EncryptedPart part;
         bool f1 = false, f2 = false;
         const QByteArray header = zr->read(QStringLiteral("encryption.xml"), &f1);
         const QByteArray payload = zr->read(QStringLiteral("payload.bin"), &f2);
-        if (!f1 || !f2 || !part.parse(header, payload)) {
-            if (error)
-                *error = QStringLiteral("damaged encryption header");
-            return JXDocument::LoadFailed;
-        }
+        if (!f1 || !f2 || !part.parse(header, payload))
+            return fail(JXDocument::ProblemDamaged, QStringLiteral("damaged encryption header"));
         bool ok = false;
         // a password already given (program or caller) is tried first
         if (!doc->password.isEmpty())
@@ -341,30 +413,75 @@ int JXDocumentIO::loadBytes(JXDocument* doc, const QByteArray& bytes, const QStr
         }
         zr.reset(new ZipReader(inner));
         if (!zr->ok() || !zr->validate(error))
-            return JXDocument::LoadFailed;
+            return fail(JXDocument::ProblemDamaged, QStringLiteral("damaged encrypted archive"));
     }
-    bool found = false;
-    const QByteArray content = zr->read(QStringLiteral("content.xml"), &found);
-    if (!found) {
-        if (error)
-            *error = QStringLiteral("no document part");
-        return JXDocument::LoadFailed;
+    Manifest mf;
+    mf.read(*zr);
+    report.topicsSaved = mf.topics;
+    const bool newer = mf.major > 1;
+    // entries that differ from what was written
+    bool damaged = mf.present && !mf.readable;
+    bool complete = false;
+    const QByteArray content = zr->readSalvage(QStringLiteral("content.xml"), &complete);
+    if (!zr->has(QStringLiteral("content.xml"))) {
+        if (newer)
+            return fail(JXDocument::ProblemNewer, QStringLiteral("no document part (newer format)"));
+        return fail(mf.present ? JXDocument::ProblemDamaged : JXDocument::ProblemNotDocument,
+                    QStringLiteral("no document part"));
     }
+    if (!complete)
+        damaged = true;
+    // the document part's digest is taken while it is parsed
+    std::future<bool> contentMatches = std::async(std::launch::async, [&mf, &content]() {
+        return mf.matches(QStringLiteral("content.xml"), content);
+    });
     ZipReader* reader = zr.get();
-    const JXResourceLookup lookup = [reader](const QString& name, bool* ok) {
+    const JXResourceLookup lookup = [reader, &mf, &damaged](const QString& name, bool* ok) {
         if (!ZipReader::safeName(name) || !name.startsWith(QLatin1String("resources/"))) {
             if (ok)
                 *ok = false;
             return QByteArray();
         }
-        return reader->read(name, ok);
+        bool found = false;
+        QByteArray b = reader->read(name, &found);
+        if (found && !mf.matches(name, b)) {
+            damaged = true;   // a changed resource is skipped like a missing one
+            found = false;
+            b.clear();
+        }
+        if (ok)
+            *ok = found;
+        return b;
     };
-    const auto newer = [doc]() { return doc->view() && doc->view()->warnNewerVersion(); };
-    const int r = JXDocXml::readDocument(doc, content, lookup, newer, error);
+    bool newerAccepted = false;
+    const auto askNewer = [doc, &newerAccepted]() {
+        newerAccepted = doc->view() && doc->view()->warnNewerVersion();
+        return newerAccepted;
+    };
+    QString why;
+    int r = JXDocXml::readDocument(doc, content, lookup, askNewer, &why);
+    if (error)
+        *error = why;
+    if (!contentMatches.get())
+        damaged = true;
+    if (damaged)
+        RuningLog::errorLog(QStringLiteral("document file damaged: ") + path);
+    if (r == -3)
+        return fail(JXDocument::ProblemNewer, QString(), r);
     if (r < 0) {
         // leave no half-read pages behind
         while (doc->pageCount())
             doc->removePage(doc->pageCount() - 1);
+        if (newer || newerAccepted)
+            return fail(JXDocument::ProblemNewer, QString(), r);
+        const bool foreign = why == QLatin1String(JXDocXml::kNotDocumentError) && !damaged && !mf.present;
+        return fail(foreign ? JXDocument::ProblemNotDocument : JXDocument::ProblemDamaged, QString(), r);
+    }
+    if (damaged)
+        r = JXDocument::LoadRepaired;
+    if (r == JXDocument::LoadRepaired) {
+        report.problem = JXDocument::ProblemDamaged;
+        report.topicsRead = topicTotal(doc);
     }
     return r;
 }
