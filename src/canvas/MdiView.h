@@ -9,6 +9,7 @@
 #include <QString>
 
 #include "CanvasViewHost.h"
+#include "JXDocument.h"
 #include "JXView.h"
 
 class MainWindow;
@@ -84,7 +85,9 @@ public:
 
     // ---- documents --------------------------------------------------------------
     JXDocument* newDocument(const QString& filePath);
-    int finishOpenDocument(const QString& path, const QString& secondPath, int tabIndex, unsigned loadFlags);
+    // report (optional) receives why a load failed or what a repaired load read
+    int finishOpenDocument(const QString& path, const QString& secondPath, int tabIndex, unsigned loadFlags,
+                           JXDocument::LoadReport* report = nullptr);
     void rebuildDocumentMenu();
     bool askSaveDocument(JXDocument* doc);
     CustomRClickMenu* switchDocMenu() const { return m_switchDocMenu; }

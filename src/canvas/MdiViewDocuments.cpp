@@ -119,10 +119,16 @@ void MdiView::openFileDialog()
     rebuildDocumentMenu();
 }
 
-int MdiView::finishOpenDocument(const QString& path, const QString& secondPath, int tabIndex, unsigned loadFlags)
+int MdiView::finishOpenDocument(const QString& path, const QString& secondPath, int tabIndex, unsigned loadFlags,
+                                JXDocument::LoadReport* report)
 {
-    if (QFileInfo(path).suffix().compare(QLatin1String("rmfx"), Qt::CaseInsensitive) != 0)
+    if (report)
+        *report = JXDocument::LoadReport();
+    if (QFileInfo(path).suffix().compare(QLatin1String("rmfx"), Qt::CaseInsensitive) != 0) {
+        if (report)
+            report->problem = JXDocument::ProblemNotDocument;
         return -1;
+    }
     JXDocument* previous = m_document;
     JXDocument* doc = JXView::newDocument(true, tabIndex);
     if (!doc)
@@ -130,6 +136,11 @@ int MdiView::finishOpenDocument(const QString& path, const QString& secondPath, 
     // The model asks its questions (password, newer version) through this view.
     doc->setView(this);
     const int result = doc->loadFromFile(path, loadFlags);
+    if (report)
+        *report = doc->loadReport();
+    // What was read of a damaged file is a new map: saving must never replace the file unasked.
+    if (result == JXDocument::LoadRepaired)
+        doc->setFilePath(QString(), QString());
     if (result < 0) {
         s_documents.removeAll(doc);
         if (m_document == doc) {

@@ -40,6 +40,40 @@ bool sharesDocumentList()
 {
     return JXDocument::s_config && JXDocument::s_config->multipleInstances;
 }
+
+// The reason a load failed, as the user reads it on the line below the message.
+QString loadProblemText(JXDocument::LoadProblem problem)
+{
+    switch (problem) {
+    case JXDocument::ProblemMissing:
+        return MainWindow::tr("The file was not found.");
+    case JXDocument::ProblemEmpty:
+        return MainWindow::tr("The file is empty.");
+    case JXDocument::ProblemNotDocument:
+        return MainWindow::tr("The file is not a %1 document.").arg(JXVersion::productName());
+    case JXDocument::ProblemDamaged:
+        return MainWindow::tr("The file is damaged.");
+    case JXDocument::ProblemNoPermission:
+        return MainWindow::tr("You do not have permission to read the file.");
+    case JXDocument::ProblemNewer:
+        return MainWindow::tr("The file was made by a newer version of %1.").arg(JXVersion::productName());
+    case JXDocument::ProblemNone:
+        break;
+    }
+    return QString();
+}
+
+// What was read of a damaged file, and that the file itself stays untouched.
+QString repairedText(const QString& path, const JXDocument::LoadReport& report)
+{
+    QString text = MainWindow::tr("The file \"%1\" is damaged.").arg(CustomMsgBox::escaped(path)) + QLatin1Char('\n');
+    if (report.topicsSaved > 0)
+        text += MainWindow::tr("%1 of %2 topics could be read.").arg(report.topicsRead).arg(report.topicsSaved);
+    else
+        text += MainWindow::tr("%1 topics could be read.").arg(report.topicsRead);
+    return text + QLatin1Char('\n')
+        + MainWindow::tr("The map opens as a new document: save it under a new name to keep what was read.");
+}
 }
 
 int MainWindow::findOpenDocument(const QString& path, bool renameModifiedCopy)
@@ -103,23 +137,33 @@ bool MainWindow::openDocumentFile(const QString& path, bool isCloud, int tabInde
         return true;
     }
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    const int result = m_mdiView->finishOpenDocument(path, QString(), tabIndex, isTemplate ? 1u : 0u);
+    JXDocument::LoadReport report;
+    const int result = m_mdiView->finishOpenDocument(path, QString(), tabIndex, isTemplate ? 1u : 0u, &report);
     if (result < 0) {
-        if (result == -1)
-            CustomMsgBox::showInformationButtons(this, tr("Open File"),
-                                                 tr("Open failed, the linked file are moved or deleted!"), tr("Ok"));
-        else if (result == -4)
+        if (result == -1) {
+            QString text = tr("Open failed, the linked file are moved or deleted!");
+            const QString reason = loadProblemText(report.problem);
+            if (!reason.isEmpty())
+                text += QLatin1Char('\n') + reason;
+            CustomMsgBox::showInformationButtons(this, tr("Open File"), text, tr("Ok"));
+        } else if (result == -4) {
             CustomMsgBox::showInformationButtons(
                     this, tr("Open File"),
                     tr("File open failed! You don't currently have permission to access this file."), tr("Ok"));
+        }
         restoreCursors();
         if (!m_mdiView->document())
             m_mdiView->showWelcomePage(true);
         return false;
     }
     restoreCursors();
+    if (result == JXDocument::LoadRepaired) {
+        if (JXDocument* doc = m_mdiView->document())
+            updateDocumentTab(doc);
+        CustomMsgBox::showInformationButtons(this, tr("Open File"), repairedText(path, report), tr("Ok"));
+    }
     m_mdiView->setFocus(Qt::OtherFocusReason);
-    if (sharesDocumentList())
+    if (sharesDocumentList() && result != JXDocument::LoadRepaired)
         InstanceFiles::recordDocument(path, quint64(winId()));
     return true;
 }

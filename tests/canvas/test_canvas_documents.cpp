@@ -16,6 +16,8 @@
 #include "MdiView.h"
 #include "TestSupport.h"
 
+#include <zip.h>
+
 class TestCanvasDocuments : public QObject
 {
     Q_OBJECT
@@ -35,6 +37,40 @@ private:
         doc->setModified(false, false);
         m_view->removeDocument(doc);
         return path;
+    }
+
+    // A saved map with six sub-topics whose content.xml is cut inside the fourth topic.
+    QString damagedMap(const QString& name)
+    {
+        JXDocument* doc = m_view->newDocument(QString());
+        JXMMShape* main = m_view->page()->centerTopic(true);
+        main->text()->setPlainText(QStringLiteral("Plan"));
+        for (int i = 1; i <= 6; ++i)
+            main->addSubTopic(nullptr, false, false)->text()->setPlainText(QStringLiteral("Step %1").arg(i));
+        const QString path = m_tmp.filePath(name);
+        const bool saved = doc->save(path);
+        doc->setModified(false, false);
+        m_view->removeDocument(doc);
+        if (!saved)
+            return QString();
+        zip_t* z = zip_open(QFile::encodeName(path).constData(), 0, nullptr);
+        if (!z)
+            return QString();
+        const zip_int64_t at = zip_name_locate(z, "content.xml", 0);
+        zip_stat_t st;
+        zip_stat_index(z, zip_uint64_t(at), 0, &st);
+        QByteArray content(int(st.size), 0);
+        zip_file_t* f = zip_fopen_index(z, zip_uint64_t(at), 0);
+        zip_fread(f, content.data(), st.size);
+        zip_fclose(f);
+        int cut = -1;
+        for (int n = 0; n < 4; ++n)
+            cut = content.indexOf("<topic ", cut + 1);
+        content.truncate(cut + 5);
+        // libzip reads the buffer when the archive is closed, below
+        zip_source_t* src = zip_source_buffer(z, content.constData(), zip_uint64_t(content.size()), 0);
+        const bool ok = src && zip_file_replace(z, zip_uint64_t(at), src, 0) == 0 && zip_close(z) == 0;
+        return ok ? path : QString();
     }
 
 private slots:
@@ -211,6 +247,76 @@ private slots:
         QVERIFY(m_view->askSaveDocument(doc));
         QVERIFY(responder.unanswered().isEmpty());
         QVERIFY(QFile::exists(path));
+    }
+
+    // The user is told what was read of a damaged file, and Save never replaces the file unasked.
+    void damagedFileIsToldAndKept()
+    {
+        const QString path = damagedMap(QStringLiteral("damaged plan.rmfx"));
+        QVERIFY(!path.isEmpty());
+        QFile original(path);
+        QVERIFY(original.open(QIODevice::ReadOnly));
+        const QByteArray before = original.readAll();
+        original.close();
+
+        MainWindow w;
+        ModalResponder responder;
+        responder.answer("Ok");
+        QVERIFY(w.openDocumentFile(path));
+        QVERIFY(responder.waitDone());
+        JXDocument* doc = w.mdiView()->document();
+        QVERIFY(doc && doc->isModified());
+        const int read = doc->page()->topicCount();
+        QVERIFY(read > 0 && read < 7);
+        const QString told = responder.seen().value(0);
+        QVERIFY2(told.contains(path.toHtmlEscaped()) && told.contains("is damaged")
+                         && told.contains(QStringLiteral("%1 of 7 topics could be read").arg(read)),
+                 qPrintable(told));
+        QVERIFY(doc->page()->centerTopic(true));
+
+        // Save asks for a new file; giving it up leaves the damaged file as it was
+        w.save(4);
+        QVERIFY(doc->isModified());
+        const QString copy = m_tmp.filePath(QStringLiteral("repaired plan.rmfx"));
+        responder.answerFile(copy);
+        w.save(4);
+        QVERIFY(responder.waitDone());
+        QVERIFY(QFile::exists(copy));
+        QVERIFY(!doc->isModified());
+        QCOMPARE(doc->filePath(), copy);
+        QVERIFY(original.open(QIODevice::ReadOnly));
+        QCOMPARE(original.readAll(), before);
+        QVERIFY(responder.errors().isEmpty());
+    }
+
+    // A failed open keeps its message and says why on the next line.
+    void failedOpenSaysWhy_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("random bytes") << QByteArray("\x13\x99 random \x00\x7f bytes", 20)
+                                      << "The file is not a Ramiflow document.";
+        QTest::newRow("empty") << QByteArray() << "The file is empty.";
+        QTest::newRow("cut archive") << QByteArray("PK\x03\x04\x14\x00\x00\x00", 8) << "The file is damaged.";
+    }
+    void failedOpenSaysWhy()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, reason);
+        const QString path = m_tmp.filePath(QStringLiteral("%1.rmfx").arg(QTest::currentDataTag()));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(content);
+        f.close();
+        MainWindow w;
+        ModalResponder responder;
+        responder.answer("Ok");
+        QVERIFY(!w.openDocumentFile(path));
+        QVERIFY(responder.waitDone());
+        const QString told = responder.seen().value(0);
+        QVERIFY2(told.contains(QStringLiteral("Open failed, the linked file are moved or deleted!"))
+                         && told.contains(reason),
+                 qPrintable(told));
     }
 };
 
