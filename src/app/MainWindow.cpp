@@ -88,6 +88,7 @@ MainWindow::MainWindow(QWidget* parent) : RibbonWindow(parent)
     RuningLog::log(QStringLiteral("loading : 90"));
 
     applySkin();
+    installHotKeys();
 
     checkCrashedInstances();
     if (QDesktopWidget* desktop = QApplication::desktop()) {
@@ -259,8 +260,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
     if (!ok)
         RuningLog::errorLog(QStringLiteral("close: settings not fully saved"));
     SignInRecord::current().save();
-    for (const QString& temp : JXDocument::s_tempFiles)
-        QFile::remove(temp);
+    removeTempFiles();
 
     RibbonWindow::closeEvent(event);
     event->accept();

@@ -45,6 +45,30 @@ protected:
 
 private:
     void bringForward();
+    // ---- Gantt proportions, resize and temporary files (mainwindow_effects.cpp)
+public:
+    struct GanttStretch
+    {
+        int table = 0;
+        int chart = 0;
+        int handle = 0;
+    };
+    static GanttStretch ganttInitialStretch(double s96);
+    // New stretch factors for the given widths; false when they stay.
+    static bool ganttAdjustedStretch(int tableWidth, int chartWidth, double s96, GanttStretch* out);
+    static int pageTabBarWidth(int windowWidth, double s);
+    static void removeTempFiles();
+    static void removeTempFilesAt(qint64 nowSecs);
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    // ---- system-wide hot keys (src/app/hotkeys/mainwindow_hotkeys.cpp)
+public:
+    void installHotKeys();
+    void applyActivationHotKey();
+    class GlobalShortcut* activationHotKey() const { return m_activationHotKey; }
+private:
+    class GlobalShortcut* m_activationHotKey = nullptr;
+    // ---- end hot keys
 
     // Each subsystem declares its members in its own block below and defines
     // them in its own file (named in the block).
@@ -348,6 +372,20 @@ private:
     void syncDocumentTabs();
     class MdiView* m_mdiView = nullptr;
     class QGraphicsScene* m_canvasScene = nullptr;
+    // ---- full-screen canvas (src/canvas/mainwindow_fullscreen.cpp)
+public:
+    void createBrainstormingGroup();
+    void redockCanvasView();
+    QWidget* canvasPlaceholder() const { return m_canvasPlaceholder; }
+public slots:
+    void startBrainstormingMode();
+    void startFullScreen() override;
+    void showFullScreenView();
+    void showNormalView();
+private:
+    void detachCanvasView(bool onlyFullScreen);
+    QWidget* m_canvasPlaceholder = nullptr;
+    // ---- end full-screen canvas
     bool m_syncingTabs = false;
     // ---- end central area
 

@@ -132,6 +132,8 @@ MdiView::MdiView(QGraphicsScene* scene, QWidget* parent)
     connect(m_switchDocMenu, &QMenu::triggered, this, &MdiView::switchDocument);
 
     buildCursorTable();
+    installShortcuts();
+    installSpaceKeyFilter();
     // Nothing is open yet: the welcome panel fills the view.
     showWelcomePage(s_documents.isEmpty());
 }

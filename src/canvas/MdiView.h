@@ -7,6 +7,7 @@
 #include <QMap>
 #include <QPointer>
 #include <QString>
+#include <functional>
 
 #include "CanvasViewHost.h"
 #include "JXDocument.h"
@@ -23,6 +24,11 @@ class QPushButton;
 class QSvgRenderer;
 class QTimer;
 class QTextCharFormat;
+class QFrame;
+class QShortcut;
+class QKeySequence;
+class QDateTime;
+namespace Qtitan { class RibbonGallery; class RibbonGalleryItem; }
 
 class MdiView : public QGraphicsView, public JXView, public CanvasViewHost
 {
@@ -99,6 +105,8 @@ public:
     QPointF eventPagePoint(const QPointF& viewportPos) const;
     void autoScrollAtEdge();
     void deleteSelectionOrIdeas();
+    void deleteSelectedTopics();
+    void installSpaceKeyFilter();
     const QMap<int, QCursor>& cursorTable() const { return m_cursors; }
 
     // Program-wide flags of the canvas (GUI thread).
@@ -329,4 +337,145 @@ private:
     int m_hintCount = 0;
     QTimer* m_miniToolbarTimer = nullptr;
     qint64 m_lastScrollMs = 0;
+
+    // ---- keyboard navigation and tool tables (MdiViewKeys.cpp)
+public:
+    void installShortcuts();
+    void installToolShortcuts();
+    const QList<class QShortcut*>& navigationShortcuts() const { return m_navShortcuts; }
+    const QList<class QShortcut*>& toolShortcuts() const { return m_toolShortcuts; }
+    // Ctrl+digit: the digit's mark of the "priority" group.
+    void insertPriorityMark(int key);
+    // Space events seen by the view's key filter (tap edits, hold pans).
+    void spaceShortcutOverride(bool modifierHeld);
+    void spaceReleased();
+    bool isSpaceHeld() const;
+public slots:
+    void selectTopicUp();
+    void selectTopicDown();
+    void selectTopicLeft();
+    void selectTopicRight();
+    void selectTopicHome();
+    void selectTopicEnd();
+    void selectMapHome();
+    void selectMapEnd();
+    void selectSameLevelHome();
+    void selectSameLevelEnd();
+    void selectSameLevelAll();
+    void selectMultipleUp();
+    void selectMultipleDown();
+    void selectMultipleLeft();
+    void selectMultipleRight();
+    void selectNextLevelUp();
+    void selectNextLevelDown();
+    void selectNextLevelLeft();
+    void selectNextLevelRight();
+    void selectNextLevelAll();
+    void moveTopicUp();
+    void moveTopicDown();
+    void moveTopicLeft();
+    void moveTopicRight();
+    void moveTopicHome();
+    void moveTopicEnd();
+    void copySameShapeUp();
+    void copySameShapeDown();
+    void backSpaceDeleteShape();
+    void backSpaceSelectShape();
+    void shiftBackSpaceSelectShape();
+    void mainIdeaFocusOn();
+    void toggleLevel() { toggleLevelIndex(0); }
+    void toggleLevel2() { toggleLevelIndex(1); }
+    void toggleLevel3() { toggleLevelIndex(2); }
+    void toggleLevel4() { toggleLevelIndex(3); }
+    void toggleLevel5() { toggleLevelIndex(4); }
+    void toggleLevel6() { toggleLevelIndex(5); }
+    void toggleLevel7() { toggleLevelIndex(6); }
+    void toggleLevel8() { toggleLevelIndex(7); }
+    void toggleLevel9() { toggleLevelIndex(8); }
+    void toggleLevel10() { toggleLevelIndex(9); }
+    void eachTimeExpandOneLevel();
+    void copyOrPasteFinished();
+private:
+    bool navigationAllowed() const;
+    void arrowSelect(int key, double dx, double dy);
+    void copySameShape(bool up);
+    void toggleLevelIndex(int index);
+    QShortcut* addNavShortcut(const QKeySequence& key, void (MdiView::*slot)(), const QString& id = QString(),
+                              int keyIndex = 0);
+    QShortcut* addToolShortcut(const QKeySequence& key, std::function<void()> run, const QString& id = QString());
+    void runMainWindowCommand(const char* slot, std::function<void()> fallback = {});
+    QList<class QShortcut*> m_navShortcuts;
+    QList<class QShortcut*> m_toolShortcuts;
+    // ---- end keyboard tables
+
+    // ---- presentation pens, timer and brainstorming (MdiViewPresentation.cpp)
+public:
+    void buildBrainstormingBar();
+    BrainstormingBar* brainstormingBar() const { return m_brainstormingBar; }
+    CustomRClickMenu* traceMenu() const { return m_traceMenu; }
+    CustomRClickMenu* moreMenu() const { return m_moreMenu; }
+    CustomRClickMenu* pageMenu() const { return m_pageMenu; }
+    class StyleButton* pageButton() const { return m_pageButton; }
+    Qtitan::RibbonGallery* penGallery() const { return m_penGallery; }
+    QFrame* timerPanel() const { return m_timerPanel; }
+    QLabel* todayLabel() const { return m_todayLabel; }
+    QLabel* elapsedLabel() const { return m_elapsedLabel; }
+    int elapsedSeconds() const { return m_elapsedSeconds; }
+    QAction* displayTimerAction() const { return m_displayTimerAction; }
+    void refreshPageMenu();
+    // Text of today's use for a count of seconds ("59 minutes", "1.01667 hours").
+    static QString todayUseText(int seconds);
+    // True when a usage stamp (seconds since the epoch) is of another day than now.
+    static bool isOtherDay(qint64 stamp, const QDateTime& now);
+    bool isOnlyFullScreen() const { return m_onlyFullScreen; }
+    const QList<double>& savedZooms() const { return m_savedZooms; }
+public slots:
+    void restoreArrowCursor();
+    void laserPenTool();
+    void colorPencilTool();
+    void drawRectangleTool();
+    void drawEllipseTool();
+    void drawArrowsTool();
+    void clearTraces();
+    void clearAllTraces();
+    void penToolColorChanged(Qtitan::RibbonGalleryItem* item);
+    int indexFromStandColor(const QString& clrName);
+    void displayTimer();
+    void updateTimerLabel();
+    void normarlNightMode() {}
+    void startBrainstorming(bool isOnlyFullScreen);
+    void closeBrainstorming();
+    void startProduceIdeas();
+    void addSectorWeight();
+    void reduceSectorWeight();
+private:
+    void penTool(int mode, int cursor, int checkIndex, bool clearRelation);
+    void checkTraceAction(int index);
+    void buildTraceMenu();
+    void buildMoreMenu();
+    void buildTimerPanel();
+    void createIdeaPanel();
+    void choosePage();
+    void makeSwitchDocHost();
+    bool changeSectorWeight(bool add);
+    CustomRClickMenu* m_traceMenu = nullptr;
+    QAction* m_defaultCursorAction = nullptr;
+    Qtitan::RibbonGallery* m_penGallery = nullptr;
+    CustomRClickMenu* m_moreMenu = nullptr;
+    class StyleButton* m_pageButton = nullptr;
+    CustomRClickMenu* m_pageMenu = nullptr;
+    QAction* m_displayTimerAction = nullptr;
+    QFrame* m_timerPanel = nullptr;
+    QLabel* m_todayLabel = nullptr;
+    QLabel* m_elapsedLabel = nullptr;
+    int m_elapsedSeconds = 0;
+    bool m_barBuilt = false;
+    bool m_onlyFullScreen = false;
+    bool m_savedIdeaOption = false;
+    bool m_savedTimerOption = false;
+    QList<double> m_savedZooms;
+    QList<QPointF> m_savedScrolls;
+    int m_ideaColorGroup = 0;
+    QMap<JXMMShape*, double> m_sectorMemory;
+    // ---- end presentation
 };

@@ -2,7 +2,11 @@
 // the space key, edge scrolling and the cursor table.
 #include "MdiView.h"
 
+#include "CustomMsgBox.h"
+#include "DataFormat.h"
+#include "GCustomShortcut.h"
 #include "JXDocument.h"
+#include "JXVersion.h"
 #include "JXImage.h"
 #include "JXMMShape.h"
 #include "JXPage.h"
@@ -28,6 +32,7 @@
 namespace {
 QElapsedTimer g_spacePress;
 int g_spacePressCount = 0;
+bool g_scrollColReentry = true;
 
 QCursor pictureCursor(const QString& name, double hx, double hy, Qt::CursorShape fallback)
 {
@@ -143,12 +148,27 @@ bool MdiView::event(QEvent* e)
         commitPendingInput();
         break;
     case QEvent::WindowActivate:
+        if (m_mainWindow)
+            if (auto* guide = qobject_cast<QWidget*>(panelcall::findByClass(m_mainWindow, "OutlineGuide")))
+                if (guide->property("state").toInt() == 1) {
+                    guide->raise();
+                    guide->show();
+                }
         if (m_document)
             armAutoSave(m_document);
+        if (m_tool && m_tool->m_spacePressed)
+            ++g_spacePressCount;
         break;
     case QEvent::Show:
-        updateScrollerCol();
-        break;
+    case QEvent::StyleChange:
+        if (e->type() == QEvent::StyleChange && !Qtitan::OfficeStyle::s_isThemeSwitch)
+            break;
+        if (g_scrollColReentry) {
+            g_scrollColReentry = false;
+            updateScrollerCol();
+            g_scrollColReentry = true;
+        }
+        return true;
     default:
         break;
     }
@@ -171,9 +191,16 @@ bool MdiView::viewportEvent(QEvent* e)
 
 void MdiView::mousePressEvent(QMouseEvent* e)
 {
+    if (m_mainWindow)
+        for (const char* popup : {"DoubleLinkedDlg", "DoubleLinkedQueryDlg"})
+            if (auto* w = qobject_cast<QWidget*>(panelcall::findByClass(m_mainWindow, popup)))
+                if (!w->isHidden())
+                    w->hide();
     m_pressFlag = true;
     const unsigned mods = modelModifiers();
     const QPointF pt = eventPagePoint(e->localPos());
+    if (m_mainWindow)
+        panelcall::call(m_mainWindow, "closeTransientEditors");
     if (m_tool && m_page) {
         if (e->button() == Qt::LeftButton)
             m_tool->mousePress(pt, mods);
@@ -197,11 +224,20 @@ void MdiView::mouseMoveEvent(QMouseEvent* e)
     if (m_tool && m_page)
         m_tool->mouseMove(pt, mods);
     m_lastMousePagePt = pt;
+    if (isViewFullScreen())
+        showOrHideExpandBtn(e->pos());
     QGraphicsView::mouseMoveEvent(e);
 }
 
 void MdiView::mouseReleaseEvent(QMouseEvent* e)
 {
+    const bool korean = JXVersion::isKoSpecialProcessing();
+    if (korean) {
+        if (!m_doubleClickFlag)
+            endEditing();
+        m_doubleClickFlag = false;
+        repaintChanged();
+    }
     e->accept();
     const unsigned mods = modelModifiers();
     const QPointF pt = eventPagePoint(e->localPos());
@@ -266,6 +302,11 @@ void MdiView::wheelEvent(QWheelEvent* e)
         const int f = qRound(m_page->zoomFactor() * 100);
         if ((f <= 10 && g < 0) || (f >= 400 && g > 0))
             return;
+        if (g > 0 && f + g > 110 && UnitUtil::s_usedMemory > 1000000)
+            CustomMsgBox::showInformation(this, QStringLiteral("Ramiflow"),
+                                          tr("It is detected that the program memory usage is too high. To prevent "
+                                             "file abnormalities, please restart the software."),
+                                          0x400);
         zoomAtCursor(g, false);
         return;
     }
@@ -285,8 +326,13 @@ void MdiView::wheelEvent(QWheelEvent* e)
 
 void MdiView::deleteSelectionOrIdeas()
 {
-    if (!isViewFullScreen() || m_selection)
+    if (!isViewFullScreen() || m_selection) {
         deleteShape();
+        return;
+    }
+    if (m_ideaPanel && m_ideaPanel->isVisible())
+        if (QObject* cards = panelcall::findByClass(m_ideaPanel, "DragWidget"))
+            panelcall::call(cards, "deleteIdeaLabels");
 }
 
 void MdiView::keyPressEvent(QKeyEvent* e)
@@ -309,14 +355,24 @@ void MdiView::keyPressEvent(QKeyEvent* e)
     const bool shift = qm & Qt::ShiftModifier;
     const bool editing = isEditting();
 
-    if (alt && !editing && key >= Qt::Key_0 && key <= Qt::Key_9) {
-        const int index = key == Qt::Key_0 ? 9 : key - Qt::Key_1;
-        if (!m_operationInProgress) {
-            m_operationInProgress = true;
-            expandLevelChanged(index);
-            QTimer::singleShot(30, this, [this] { m_operationInProgress = false; });
+    // In the home-market pack these Alt keys are window shortcuts of full-screen mode.
+    if (alt && JXVersion::s_langPackingID != 4 && !editing) {
+        if (key == Qt::Key_A) {
+            selectAllShapes(100);
+        } else if (key == Qt::Key_D) {
+            if (m_mainWindow)
+                panelcall::call(m_mainWindow, "showOrHideBranch");
+        } else if ((key == Qt::Key_Enter) && (e->modifiers() & Qt::KeypadModifier)) {
+            insertCallout();
+            DataFormat::data_event2("Home", "Topic", "Callout", 0);
+        } else if (key >= Qt::Key_0 && key <= Qt::Key_9) {
+            const int index = key == Qt::Key_0 ? 9 : key - Qt::Key_1;
+            if (!m_operationInProgress) {
+                m_operationInProgress = true;
+                expandLevelChanged(index);
+                QTimer::singleShot(30, this, &MdiView::copyOrPasteFinished);
+            }
         }
-        return;
     }
 
     switch (key) {
@@ -332,46 +388,25 @@ void MdiView::keyPressEvent(QKeyEvent* e)
         break;
     }
     case Qt::Key_Delete:
-        if (!editing) {
-            if (shift)
-                deleteShape();
-            else
-                deleteSelectionOrIdeas();
-            repaintChanged();
-            return;
+        if (shift) {
+            if (!GCustomShortcut::instance()->deleteKeyChanged())
+                deleteSelectedTopics();
+        } else {
+            deleteSelectionOrIdeas();
         }
+        repaintChanged();
         break;
     case Qt::Key_Space:
-        if (!editing && !e->isAutoRepeat()) {
-            g_spacePress.restart();
-            ++g_spacePressCount;
-        }
         m_tool->keyPress(Qt::Key_Space, m);
-        return;
+        break;
     case Qt::Key_Escape:
         escKeyPressHandle();
-        return;
+        break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
         // Enter adds a sibling topic after the selected one (before it with Shift).
         if (!editing && !ctrl && !alt && m_selection) {
             insertTopic(shift ? 1 : 0);
-            return;
-        }
-        break;
-    case Qt::Key_F2:
-        if (!editing) {
-            keyF2StartEditing();
-            return;
-        }
-        break;
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-        if (!editing && !ctrl && !alt) {
-            if (auto* t = selectTool())
-                t->switchShapeByArrowKey(key, shift);
             return;
         }
         break;
@@ -385,7 +420,15 @@ void MdiView::keyPressEvent(QKeyEvent* e)
         if (isEditting())
             return;
     }
+    if (ctrl && !alt && !shift)
+        insertPriorityMark(key);
     QGraphicsView::keyPressEvent(e);
+}
+
+void MdiView::deleteSelectedTopics()
+{
+    // Shift+Delete: the selected topics with their branches.
+    deleteShape();
 }
 
 void MdiView::keyReleaseEvent(QKeyEvent* e)
@@ -400,20 +443,88 @@ void MdiView::keyReleaseEvent(QKeyEvent* e)
         if (key == Qt::Key_Control || key == Qt::Key_Shift)
             m_tool->keyRelease(key, m);
     } else if (key == Qt::Key_Space || key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt) {
-        if (key == Qt::Key_Space && !e->isAutoRepeat()) {
-            // A short tap edits the selected topic; a held space pans.
-            const bool tap = g_spacePress.isValid() && g_spacePress.elapsed() < 200 && g_spacePressCount < 2;
-            g_spacePressCount = 0;
+        // A held space repeats press/release pairs under X11; only the real release counts.
+        if (!(key == Qt::Key_Space && e->isAutoRepeat()))
             m_tool->keyRelease(key, m);
-            if (tap && !isEditting())
-                spaceStartEditing();
-            stopSpaceDownTime();
-            setToolCursor(m_tool->cursorAt(m_tool->lastMousePt(), 0));
-        } else if (key != Qt::Key_Space) {
-            m_tool->keyRelease(key, m);
-        }
     }
     QGraphicsView::keyReleaseEvent(e);
+}
+
+// ---- space key machine (fed by the key filter on the input anchor) -------------------------
+
+namespace {
+class SpaceKeyFilter : public QObject
+{
+public:
+    explicit SpaceKeyFilter(MdiView* view)
+        : QObject(view), m_view(view)
+    {
+    }
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (watched == m_view->inputAnchor() && !m_view->isEditting()) {
+            if (e->type() == QEvent::ShortcutOverride) {
+                auto* ke = static_cast<QKeyEvent*>(e);
+                if (ke->key() == Qt::Key_Space)
+                    m_view->spaceShortcutOverride(ke->modifiers() != Qt::NoModifier);
+            } else if (e->type() == QEvent::KeyRelease) {
+                auto* ke = static_cast<QKeyEvent*>(e);
+                if (ke->key() == Qt::Key_Space && !ke->isAutoRepeat())
+                    m_view->spaceReleased();
+            }
+        }
+        return false;
+    }
+
+private:
+    MdiView* m_view;
+};
+}
+
+void MdiView::installSpaceKeyFilter()
+{
+    if (m_inputAnchor)
+        m_inputAnchor->installEventFilter(new SpaceKeyFilter(this));
+}
+
+bool MdiView::isSpaceHeld() const
+{
+    return m_tool && m_tool->m_spacePressed;
+}
+
+void MdiView::spaceShortcutOverride(bool modifierHeld)
+{
+    g_spacePress.restart();
+    if (modifierHeld || !m_tool)
+        return;
+    if (!m_tool->m_spacePressed && m_spaceDownTimer) {
+        m_tool->m_spacePressed = true;
+        m_spaceDownTimer->start(505);
+        if (!m_selection)
+            setToolCursor(m_tool->cursorAt(m_tool->lastMousePt(), 0));
+    }
+    ++g_spacePressCount;
+    ++m_tool->m_spaceCount;
+}
+
+void MdiView::spaceReleased()
+{
+    if (!m_tool)
+        return;
+    const qint64 ms = g_spacePress.isValid() ? g_spacePress.elapsed() : 1000000;
+    if (ms < 200 && g_spacePressCount < 2) {
+        spaceStartEditing();
+        g_spacePressCount = 0;
+        m_tool->m_spaceCount = 0;
+        m_tool->m_spacePressed = false;
+        setToolCursor(m_tool->cursorAt(m_tool->lastMousePt(), 0));
+        stopSpaceDownTime();
+    } else {
+        if (ms > 550)
+            ++g_spacePressCount;
+        setToolCursor(m_tool->cursorAt(m_tool->lastMousePt(), 0));
+    }
+    g_spacePress.restart();
 }
 
 void MdiView::escKeyPressHandle()

@@ -425,9 +425,9 @@ void JXDocXmlReader::readTopicInto(QXmlStreamReader& r, Ctx& c, JXMMShape* t, bo
     if (a.has("margins"))
         toDoubles(a.get("margins"), t->m_margins, 4);
     t->m_sectorSize = 0;
-    t->m_sectorWeight = 1;
+    t->m_sectorWeight = 0;
     if (a.has("sector")) {
-        double v[2] = {0, 1};
+        double v[2] = {0, 0};
         toDoubles(a.get("sector"), v, 2);
         t->m_sectorSize = v[0];
         t->m_sectorWeight = v[1];

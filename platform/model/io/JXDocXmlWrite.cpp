@@ -302,7 +302,7 @@ void JXDocXmlWriter::writeTopicBody(QXmlStreamWriter& w, const JXMMShape* t, JXR
     if (t->m_imageBack) w.writeAttribute(QStringLiteral("imageBack"), flag(true));
     if (t->m_margins[0] != -6 || t->m_margins[1] != -6 || t->m_margins[2] != -6 || t->m_margins[3] != -6)
         w.writeAttribute(QStringLiteral("margins"), doubles(t->m_margins, 4));
-    if (t->m_sectorSize != 0 || t->m_sectorWeight != 1)
+    if (t->m_sectorSize != 0 || t->m_sectorWeight != 0)
         w.writeAttribute(QStringLiteral("sector"), num(t->m_sectorSize) + QLatin1Char(',') + num(t->m_sectorWeight));
     if (t->m_connectorStyle) w.writeAttribute(QStringLiteral("conn"), num(int(t->m_connectorStyle)));
     if (t->m_branchFlags) w.writeAttribute(QStringLiteral("bflags"), num(t->m_branchFlags));

@@ -311,6 +311,7 @@ void layoutPage(JXPage* page, bool full)
         if (top)
             dirty |= t->m_branchRect.adjusted(-16, -16, 16, 16);
         t->m_layoutSide = qint8(ln.side);
+        t->setSectorSize(ln.sector);
         connectorOf(n, t);
         // Children's connectors start on this topic: those that did not move
         // themselves are done here.

@@ -847,16 +847,36 @@ void LayoutRules::radial(int root, int rule)
     std::vector<double> cursor(order.size(), 0);
     for (size_t q = 0; q < order.size(); ++q)
         cursor[q] = a0[q];
+    // Siblings are contiguous in breadth-first order: their natural spans
+    // (by leaf count) get the weights added, then share the parent's span.
+    std::vector<double> spanOf(order.size(), 2 * M_PI);
     for (size_t q = 1; q < order.size(); ++q) {
         const size_t p = size_t(parentItem[q]);
+        if (q > 1 && size_t(parentItem[q - 1]) == p)
+            continue; // first sibling computed the group
+        size_t end = q;
+        while (end < order.size() && size_t(parentItem[end]) == p)
+            ++end;
+        const double parentSpan = a1[p] - a0[p];
         const double parentLeaves = std::max(1.0, leaves[p]);
-        double span = (a1[p] - a0[p]) * leaves[q] / parentLeaves;
-        if (p != 0 && N(order[p]).children.size() == 1)
-            span = a1[p] - a0[p];
-        a0[q] = cursor[p];
-        a1[q] = cursor[p] + span;
-        cursor[p] += span;
-        cursor[q] = a0[q];
+        const double minSpan = parentSpan * 0.02;
+        double sum = 0;
+        for (size_t k = q; k < end; ++k) {
+            double span = parentSpan * leaves[k] / parentLeaves;
+            if (p != 0 && end - q == 1)
+                span = parentSpan;
+            span = std::max(minSpan, span + N(order[k]).sectorWeight * M_PI / 180.0);
+            spanOf[k] = span;
+            sum += span;
+        }
+        for (size_t k = q; k < end && sum > 0; ++k)
+            spanOf[k] *= parentSpan / sum;
+        for (size_t k = q; k < end; ++k) {
+            a0[k] = cursor[p];
+            a1[k] = cursor[p] + spanOf[k];
+            cursor[p] += spanOf[k];
+            cursor[k] = a0[k];
+        }
     }
     const int maxLevel = *std::max_element(level.begin(), level.end());
     std::vector<double> dmax(size_t(maxLevel) + 1, 0), smin(size_t(maxLevel) + 1, 2 * M_PI);
@@ -891,6 +911,7 @@ void LayoutRules::radial(int root, int rule)
             n.rule = RulePlacedByRadial;
             n.attach = AttachCentre;
         }
+        n.sector = (a1[q] - a0[q]) * 180.0 / M_PI;
         n.offsets.assign(n.children.size(), QPointF());
         n.summaryOffsets.assign(n.summaries.size(), QPointF());
         n.calloutOffsets.assign(n.callouts.size(), QPointF());

@@ -49,11 +49,13 @@ struct LayoutNode {
     int userSide = 0;             // map side asked for: 1 right, -1 left, 0 automatic
     std::vector<int> callouts;    // callout nodes placed beside this node (leaves)
     quintptr key = 0;             // owner's handle (topic pointer or id)
+    double sectorWeight = 0;      // ring layouts: degrees added to the natural sector
 
     // outputs
     QPointF pos;                  // top-left, page units
     int attach = AttachRight;
     int side = 1;                 // 1 right/down, -1 left/up (map sides)
+    double sector = 0;            // ring layouts: angle of the node's sector, degrees
 
     // caches
     bool dirty = true;

@@ -163,6 +163,10 @@ int PageEngine::syncTopic(JXMMShape* t, int parentNode, bool full)
         tree.node(i).userSide = t->mapSide();
         tree.markDirty(parentNode >= 0 ? parentNode : i);
     }
+    if (tree.node(i).sectorWeight != t->sectorWeight()) {
+        tree.node(i).sectorWeight = t->sectorWeight();
+        tree.markDirty(i);
+    }
 
     // Summaries spanning this topic's children.
     std::vector<SummaryGroup> groups;

@@ -32,6 +32,15 @@ JXItem* JXItem::itemParent() const
     return m_parent->objToItem();
 }
 
+bool JXItem::isFreeMovable() const
+{
+    if (m_type == JXKind::FloatingTopic) {
+        auto* topic = const_cast<JXItem*>(this)->objToMMShape();
+        return topic && topic->parentId() == 0;
+    }
+    return (m_type == JXKind::Picture || m_type == JXKind::Clipart) && !itemParent();
+}
+
 void JXItem::scaleToSize(double w, double h, bool keepRatio)
 {
     if (w <= 0 || h <= 0)

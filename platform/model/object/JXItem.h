@@ -21,6 +21,8 @@ public:
 
     QString plainText() const;
     JXItem* itemParent() const;
+    // Floating topics and pictures or clip art lying on the page itself.
+    bool isFreeMovable() const override;
 
     virtual void scaleToSize(double w, double h, bool keepRatio);
     virtual void updateRate(double, double) {}

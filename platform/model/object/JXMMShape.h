@@ -256,7 +256,7 @@ protected:
     uint m_redirectId = 0;
     double m_margins[4] = {-6, -6, -6, -6};
     double m_sectorSize = 0;
-    double m_sectorWeight = 1;
+    double m_sectorWeight = 0;
     JXColor m_branchColor;
     JXColor m_branchFill;
     float m_branchWeight = 1.f;

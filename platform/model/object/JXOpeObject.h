@@ -37,6 +37,8 @@ public:
     QRectF outline(unsigned flags) const { return getOutline2(flags); }
 
     virtual bool isGrouped() const { return false; }
+    // Moves freely on the page (arrow keys nudge it instead of walking the map).
+    virtual bool isFreeMovable() const { return false; }
     virtual bool isHidden(bool = true) const { return (m_opeFlags & Hidden) != 0; }
     unsigned opeFlags() const { return m_opeFlags; }
     void addOpeFlag(unsigned flag, bool = false) { m_opeFlags |= flag; }

@@ -1,0 +1,76 @@
+// Main window: Gantt splitter proportions, window-size reactions and the
+// removal of temporary files at exit.
+#include "MainWindow.h"
+
+#include "JXDocument.h"
+#include "JXHtmlSdk.h"
+#include "UnitUtil.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QResizeEvent>
+
+MainWindow::GanttStretch MainWindow::ganttInitialStretch(double s96)
+{
+    return {int(4 * s96), int(2 * s96), int(3 * s96)};
+}
+
+bool MainWindow::ganttAdjustedStretch(int tableWidth, int chartWidth, double s96, GanttStretch* out)
+{
+    if (tableWidth < 500 * s96) {
+        *out = {int(8 * s96), int(2 * s96), 0};
+        return true;
+    }
+    if (chartWidth < 500 * s96) {
+        *out = {int(3 * s96), int(5 * s96), 0};
+        return true;
+    }
+    return false;
+}
+
+int MainWindow::pageTabBarWidth(int windowWidth, double s)
+{
+    return int(windowWidth - 493 * s);
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event)
+{
+    RibbonWindow::resizeEvent(event);
+    updateColorBarVisibility();
+    if (auto* tabs = findChild<QWidget*>(QStringLiteral("pageTabBar")))
+        tabs->setFixedWidth(qMax(0, pageTabBarWidth(event->size().width(), UnitUtil::dpiScale())));
+}
+
+void MainWindow::removeTempFiles()
+{
+    removeTempFilesAt(QDateTime::currentSecsSinceEpoch());
+}
+
+void MainWindow::removeTempFilesAt(qint64 now)
+{
+    const QString clip = JXDocument::s_clipFolder;
+    if (!clip.isEmpty() && QFileInfo(clip).isDir()) {
+        QDir dir(clip);
+        for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted))
+            dir.remove(name);
+        // The emptied folder itself goes too.
+        QDir().rmdir(clip);
+    }
+    JXHtmlSdk::closeTempHandles();
+    for (const QString& path : qAsConst(JXDocument::s_tempFiles)) {
+        const QFileInfo info(path);
+        if (!info.isDir()) {
+            QFile::remove(path);
+            continue;
+        }
+        QDateTime born = info.birthTime();
+        if (!born.isValid())
+            born = info.lastModified();
+        // Folders older than six hours may still be used by another instance.
+        if (quint64(now) - quint64(born.toSecsSinceEpoch()) < 21600)
+            QDir(path).removeRecursively();
+    }
+    JXDocument::s_tempFiles.clear();
+}

@@ -1,0 +1,309 @@
+// Full-screen and brainstorming mode: the pens, the usage clock, the tool
+// shortcuts and the sector-weight keys.
+#include <QAction>
+#include <QShortcut>
+#include <QtTest>
+
+#include "ActionManager.h"
+#include "CustomRClickMenu.h"
+#include "GCustomShortcut.h"
+#include "GalleryItemColor.h"
+#include "JXLayoutMindmap.h"
+#include "JXMMShape.h"
+#include "JXSelectTool.h"
+#include "QtitanRibbon.h"
+#include "canvas_fixture.h"
+
+namespace {
+struct Shown : CanvasFixture
+{
+    bool exposed = false;
+    Shown()
+    {
+        GCustomShortcut::resetInstance();
+        window.resize(1000, 700);
+        window.show();
+        exposed = QTest::qWaitForWindowExposed(&window);
+    }
+    ~Shown()
+    {
+        view.closeBrainstorming();
+        GCustomShortcut::resetInstance();
+    }
+    JXMMShape* mainTopic() const { return page()->centerTopic(); }
+    int undoSteps() const { return doc->actionManager()->undoCount(); }
+    JXMMShape* addSub(JXMMShape* parent)
+    {
+        view.selectObject(parent, true);
+        return view.insertSubTopic();
+    }
+    bool hasToolKey(const QKeySequence& key) const
+    {
+        for (QShortcut* s : view.toolShortcuts())
+            if (s->key() == key)
+                return true;
+        return false;
+    }
+};
+}
+
+class TestCanvasPresentation : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        JXConfig::instance().reset();
+        JXDocument::s_config = &JXConfig::instance();
+    }
+
+    void todayUseText_data()
+    {
+        QTest::addColumn<int>("seconds");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("3599 s") << 3599 << "59 minutes";
+        QTest::newRow("3600 s") << 3600 << "60 minutes";
+        QTest::newRow("3659 s") << 3659 << "60 minutes";
+        QTest::newRow("3660 s") << 3660 << "1.01667 hours";
+        QTest::newRow("two hours") << 7200 << "2 hours";
+    }
+    void todayUseText()
+    {
+        QFETCH(int, seconds);
+        QFETCH(QString, text);
+        QCOMPARE(MdiView::todayUseText(seconds), text);
+    }
+
+    void usageDayComparesTheWholeDate_data()
+    {
+        QTest::addColumn<QDateTime>("stamp");
+        QTest::addColumn<bool>("otherDay");
+        const QDateTime now(QDate(2026, 12, 16), QTime(10, 0));
+        QTest::newRow("same day") << QDateTime(QDate(2026, 12, 16), QTime(0, 1)) << false;
+        QTest::newRow("yesterday") << QDateTime(QDate(2026, 12, 15), QTime(23, 59)) << true;
+        QTest::newRow("same date last year") << QDateTime(QDate(2025, 12, 16), QTime(10, 0)) << true;
+    }
+    void usageDayComparesTheWholeDate()
+    {
+        QFETCH(QDateTime, stamp);
+        QFETCH(bool, otherDay);
+        QCOMPARE(MdiView::isOtherDay(stamp.toSecsSinceEpoch(), QDateTime(QDate(2026, 12, 16), QTime(10, 0))), otherDay);
+    }
+
+    void fullScreenOnlyHidesPanelsAndRestoresOptions()
+    {
+        Shown f;
+        QVERIFY(f.exposed);
+        JXConfig::instance().showIdeaPanel = true;
+        JXConfig::instance().showTimerPanel = true;
+        f.window.startFullScreen();
+        QVERIFY(f.view.isViewFullScreen());
+        QVERIFY(f.view.brainstormingBar() && f.view.traceMenu() && f.view.timerPanel());
+        QVERIFY(!JXConfig::instance().showIdeaPanel);
+        QVERIFY(!JXConfig::instance().showTimerPanel);
+        QVERIFY(f.view.timerPanel()->isHidden());
+        QVERIFY(f.hasToolKey(QKeySequence(Qt::CTRL | Qt::Key_L)));
+        // Ctrl+Shift+R belongs to the rectangle pen only (two owners run neither).
+        int rectKeys = 0;
+        for (QShortcut* s : f.view.toolShortcuts())
+            rectKeys += s->key() == QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R);
+        QCOMPARE(rectKeys, 1);
+
+        f.view.closeBrainstorming();
+        QVERIFY(!f.view.isViewFullScreen());
+        QCOMPARE(f.view.parentWidget() != nullptr, true);
+        QVERIFY(!f.view.isWindow());
+        QVERIFY(JXConfig::instance().showIdeaPanel);
+        QVERIFY(JXConfig::instance().showTimerPanel);
+        QVERIFY(f.view.toolShortcuts().isEmpty());
+        QVERIFY(!f.view.timerPanel() && !f.view.traceMenu());
+        QVERIFY(f.view.switchDocMenu());
+        // A second run builds everything again.
+        f.window.startBrainstormingMode();
+        QVERIFY(f.view.isViewFullScreen() && f.view.traceMenu());
+        f.view.closeBrainstorming();
+    }
+
+    void zoomAndScrollComeBackOnlyWhenDocumentsDidNotChange()
+    {
+        Shown f;
+        QVERIFY(f.exposed);
+        f.view.zoom(1.5, false);
+        f.window.startFullScreen();
+        f.view.zoom(0.5, false);
+        f.view.closeBrainstorming();
+        QCOMPARE(f.page()->zoomFactor(), 1.5);
+
+        f.window.startFullScreen();
+        f.view.zoom(0.5, false);
+        JXDocument* second = f.view.newDocument(QString());
+        f.view.setActDocument(f.doc, true);
+        f.view.closeBrainstorming();
+        QCOMPARE(f.page()->zoomFactor(), 0.5);
+        f.view.removeDocument(second);
+    }
+
+    void unknownPenColourChecksRed()
+    {
+        Shown f;
+        QVERIFY(f.exposed);
+        JXConfig::instance().penColor = QStringLiteral("#123456");
+        f.window.startFullScreen();
+        QCOMPARE(f.view.penGallery()->checkedIndex(), 3);
+        QCOMPARE(f.view.indexFromStandColor(QStringLiteral("#0070c0")), 9);
+        QCOMPARE(f.view.penGallery()->checkedIndex(), 9);
+        // Picking a swatch stores its colour.
+        f.view.penToolColorChanged(f.view.penGallery()->item(1));
+        QCOMPARE(JXConfig::instance().penColor, QStringLiteral("#000000"));
+    }
+
+    void pensSetModesAndClearingAllReturnsToTheArrow()
+    {
+        Shown f;
+        QVERIFY(f.exposed);
+        f.window.startFullScreen();
+        const QList<QAction*> actions = f.view.traceMenu()->actions();
+        f.view.laserPenTool();
+        QCOMPARE(f.view.tool()->mode(), int(JXTool::ModeLaser));
+        QCOMPARE(f.view.m_cursorId, 19);
+        QVERIFY(actions.at(1)->isChecked());
+        f.view.clearTraces();
+        QCOMPARE(f.view.tool()->mode(), int(JXTool::ModeEraser));
+        QCOMPARE(f.view.m_cursorId, 26);
+        QVERIFY(actions.at(10)->isChecked());
+        f.view.clearAllTraces();
+        QCOMPARE(f.view.tool()->mode(), int(JXTool::ModeSelect));
+        QCOMPARE(f.view.m_cursorId, 1);
+        QVERIFY(actions.at(0)->isChecked());
+        QCOMPARE(actions.at(0)->text(), QStringLiteral("Default Cursor"));
+    }
+
+    void turningTheTimerOnCountsNoSecond()
+    {
+        Shown f;
+        QVERIFY(f.exposed);
+        f.window.startFullScreen();
+        JXConfig& c = JXConfig::instance();
+        const int elapsed = f.view.elapsedSeconds();
+        const int today = c.todayUsageSeconds;
+        QVERIFY(!c.showTimerPanel);
+        f.view.displayTimer();
+        QVERIFY(c.showTimerPanel);
+        QVERIFY(f.view.timerPanel()->isVisible());
+        QCOMPARE(f.view.elapsedSeconds(), elapsed);
+        QCOMPARE(c.todayUsageSeconds, today);
+        QVERIFY(!f.view.todayLabel()->text().isEmpty());
+        f.view.displayTimer();
+        QVERIFY(!c.showTimerPanel);
+        QVERIFY(!f.view.timerPanel()->isVisible());
+        f.view.closeBrainstorming();
+        // The user's choice during the mode is kept.
+        QVERIFY(!c.showTimerPanel);
+    }
+
+    void toolKeysGoAwayWithTheMode()
+    {
+        Shown f;
+        QVERIFY(f.exposed);
+        f.window.startFullScreen();
+        QVERIFY(f.hasToolKey(QKeySequence(Qt::CTRL | Qt::Key_L)));
+        f.view.closeBrainstorming();
+        for (QShortcut* s : f.view.findChildren<QShortcut*>())
+            QVERIFY(s->key() != QKeySequence(Qt::CTRL | Qt::Key_L));
+    }
+
+    void userKeysWithoutDefaultJoinTheFullScreenWindow()
+    {
+        Shown f;
+        QVERIFY(f.exposed);
+        GCustomShortcut::Entry mine;
+        mine.id = QStringLiteral("SaveAll");
+        mine.keys = {QStringLiteral("Ctrl+Alt+S")};
+        GCustomShortcut::instance()->setEntry(mine);
+        GCustomShortcut::Entry activation;
+        activation.id = QStringLiteral("ActivationWindow");
+        activation.keys = {QStringLiteral("Ctrl+Alt+Q")};
+        GCustomShortcut::instance()->setEntry(activation);
+        f.window.startFullScreen();
+        QVERIFY(f.hasToolKey(QKeySequence(QStringLiteral("Ctrl+Alt+S"))));
+        QVERIFY(!f.hasToolKey(QKeySequence(QStringLiteral("Ctrl+Alt+Q"))));
+    }
+
+    void sectorWeightsShareTheParentsSector()
+    {
+        Shown f;
+        QVERIFY(f.exposed);
+        JXMMShape* parent = f.addSub(f.mainTopic());
+        JXMMShape* a = f.addSub(parent);
+        JXMMShape* b = f.addSub(parent);
+        JXMMShape* topic = f.addSub(parent);
+        parent->setSectorSize(120);
+        a->setSectorSize(60);
+        b->setSectorSize(30);
+        topic->setSectorSize(30);
+        f.view.selectObject(topic, true);
+        const int steps = f.undoSteps();
+        f.view.addSectorWeight();
+        QVERIFY(qAbs(a->sectorWeight() - (-60.0 / 90 * 35)) < 1e-9);
+        QVERIFY(qAbs(b->sectorWeight() - (-30.0 / 90 * 35)) < 1e-9);
+        QCOMPARE(topic->sectorWeight(), 35.0);
+        QCOMPARE(f.undoSteps(), steps + 1);
+        // Undo gives the weights back.
+        f.doc->actionManager()->undo();
+        QCOMPARE(topic->sectorWeight(), 0.0);
+        QCOMPARE(a->sectorWeight(), 0.0);
+
+        // Above two thirds of the parent's sector: nothing, no undo step.
+        topic->setSectorSize(81);
+        parent->setSectorSize(120);
+        f.view.selectObject(topic, true);
+        const int before = f.undoSteps();
+        f.view.addSectorWeight();
+        QCOMPARE(f.undoSteps(), before);
+        QCOMPARE(topic->sectorWeight(), 0.0);
+    }
+
+    void reducingTwiceWithTheSameShareChangesNothing()
+    {
+        Shown f;
+        QVERIFY(f.exposed);
+        JXMMShape* parent = f.addSub(f.mainTopic());
+        JXMMShape* a = f.addSub(parent);
+        JXMMShape* topic = f.addSub(parent);
+        auto setSizes = [&] {
+            parent->setSectorSize(120);
+            a->setSectorSize(60);
+            topic->setSectorSize(60);
+        };
+        setSizes();
+        f.view.selectObject(topic, true);
+        const int steps = f.undoSteps();
+        f.view.reduceSectorWeight();
+        QCOMPARE(topic->sectorWeight(), -35.0);
+        QCOMPARE(a->sectorWeight(), 35.0);
+        setSizes();
+        f.view.reduceSectorWeight();
+        QCOMPARE(topic->sectorWeight(), -35.0);
+        QCOMPARE(f.undoSteps(), steps + 1);
+    }
+
+    void ringLayoutsGiveWeightedTopicsWiderSectors()
+    {
+        Shown f;
+        QVERIFY(f.exposed);
+        JXMMShape* main = f.mainTopic();
+        JXMMShape* a = f.addSub(main);
+        JXMMShape* b = f.addSub(main);
+        f.addSub(main);
+        main->setLayoutCode(30); // sunburst
+        JXLayoutMindmap::reLayoutMindMap(f.page());
+        QVERIFY(qAbs(a->sectorSize() - 120) < 1e-6);
+        f.view.selectObject(a, true);
+        f.view.addSectorWeight();
+        QVERIFY(qAbs(a->sectorSize() - 155) < 1e-6);
+        QVERIFY(qAbs(b->sectorSize() - 102.5) < 1e-6);
+    }
+};
+
+QTEST_MAIN(TestCanvasPresentation)
+#include "test_canvas_presentation.moc"
