@@ -3,6 +3,7 @@
 #include "MdiView.h"
 
 #include "CustomMsgBox.h"
+#include "CustomRClickMenu.h"
 #include "DataFormat.h"
 #include "GCustomShortcut.h"
 #include "JXDocument.h"
@@ -535,6 +536,11 @@ void MdiView::escKeyPressHandle()
         m_tool->m_traceState = 0;
         setActiveTool(0);
         setToolCursor(1);
+        if (m_traceMenu && !m_traceMenu->actions().isEmpty())
+            m_traceMenu->actions().first()->setChecked(true);
+    } else {
+        // Leaves full-screen or brainstorming mode (nothing in the normal view).
+        closeBrainstorming();
     }
     const int mode = m_tool->mode();
     if (m_preview && m_preview->isVisible()) {

@@ -48,7 +48,6 @@ struct Shown : CanvasFixture
     bool active = false;
     Shown()
     {
-        GCustomShortcut::resetInstance();
         window.resize(1000, 700);
         window.show();
         window.activateWindow();
@@ -87,6 +86,8 @@ class TestCanvasInput : public QObject
 private slots:
     void init()
     {
+        // The table is loaded again from each test's own configuration folder.
+        GCustomShortcut::resetInstance();
         JXConfig::instance().reset();
         JXDocument::s_config = &JXConfig::instance();
     }

@@ -20,7 +20,6 @@ struct Shown : CanvasFixture
     bool exposed = false;
     Shown()
     {
-        GCustomShortcut::resetInstance();
         window.resize(1000, 700);
         window.show();
         exposed = QTest::qWaitForWindowExposed(&window);
@@ -53,6 +52,8 @@ class TestCanvasPresentation : public QObject
 private slots:
     void init()
     {
+        // The table is loaded again from each test's own configuration folder.
+        GCustomShortcut::resetInstance();
         JXConfig::instance().reset();
         JXDocument::s_config = &JXConfig::instance();
     }
@@ -176,6 +177,21 @@ private slots:
         QCOMPARE(f.view.m_cursorId, 1);
         QVERIFY(actions.at(0)->isChecked());
         QCOMPARE(actions.at(0)->text(), QStringLiteral("Default Cursor"));
+    }
+
+    void escapeLeavesTheLaserFirstThenTheMode()
+    {
+        Shown f;
+        QVERIFY(f.exposed);
+        f.window.startFullScreen();
+        f.view.laserPenTool();
+        f.view.escKeyPressHandle();
+        QCOMPARE(f.view.tool()->mode(), int(JXTool::ModeSelect));
+        QVERIFY(f.view.traceMenu()->actions().first()->isChecked());
+        QVERIFY(f.view.isViewFullScreen());
+        f.view.escKeyPressHandle();
+        QVERIFY(!f.view.isViewFullScreen());
+        QVERIFY(!f.view.isWindow());
     }
 
     void turningTheTimerOnCountsNoSecond()
