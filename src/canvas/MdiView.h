@@ -104,6 +104,8 @@ public:
     static unsigned modelModifiers();
     QPointF eventPagePoint(const QPointF& viewportPos) const;
     void autoScrollAtEdge();
+    // Pixels one paint scrolls at distance d past an edge line (near: below 50 s).
+    static double edgeScrollStep(double d, double base, double farFactor, double nearExtra, double s);
     void deleteSelectionOrIdeas();
     void deleteSelectedTopics();
     void installSpaceKeyFilter();

@@ -638,6 +638,12 @@ void MdiView::shiftSpaceStartEditing()
 
 // ---- edge scrolling ------------------------------------------------------------------------
 
+double MdiView::edgeScrollStep(double d, double base, double farFactor, double nearExtra, double s)
+{
+    const double step = d < 50 * s ? std::min(6 * s, base) : std::max(nearExtra + base, (d - 50 * s) * farFactor);
+    return std::max(s, std::min(step, 10 * s));
+}
+
 void MdiView::autoScrollAtEdge()
 {
     if (!m_tool || !scene())
@@ -655,8 +661,7 @@ void MdiView::autoScrollAtEdge()
     const QSizeF ss = scene()->sceneRect().size();
     const QSize screen = UnitUtil::s_screenSize.isEmpty() ? QSize(1920, 1080) : UnitUtil::s_screenSize;
     auto stepFor = [s](double d, double base, double farFactor, double nearExtra) {
-        double step = d < 50 * s ? std::min(6 * s, base) : std::max(nearExtra + base, (d - 50 * s) * farFactor);
-        return std::max(s, std::min(step, 10 * s));
+        return edgeScrollStep(d, base, farFactor, nearExtra, s);
     };
     QScrollBar* hb = horizontalScrollBar();
     if (hb->isVisible()) {

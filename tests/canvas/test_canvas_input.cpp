@@ -433,6 +433,31 @@ private slots:
         QVERIFY(loaded.entry(QStringLiteral("CopyTopicDown")));
     }
 
+    void edgeScrollSteps_data()
+    {
+        QTest::addColumn<double>("d");
+        QTest::addColumn<double>("base");
+        QTest::addColumn<double>("nearExtra");
+        QTest::addColumn<double>("s");
+        QTest::addColumn<double>("step");
+        // Near the edge: the smaller of 6 s and the base, at least s.
+        QTest::newRow("near, small base") << 20.0 << 0.4 << 0.0 << 1.0 << 1.0;
+        QTest::newRow("near, large base") << 20.0 << 8.0 << 0.0 << 1.0 << 6.0;
+        // dl = 60 s on the left: max(0.5 s + base, 1.5 s).
+        QTest::newRow("left 60 s") << 60.0 << 0.6 << 0.5 << 1.0 << 1.5;
+        QTest::newRow("left 60 s, scale 2") << 120.0 << 2.0 << 1.0 << 2.0 << 3.0;
+        QTest::newRow("far, capped at 10 s") << 400.0 << 1.0 << 0.0 << 1.0 << 10.0;
+    }
+    void edgeScrollSteps()
+    {
+        QFETCH(double, d);
+        QFETCH(double, base);
+        QFETCH(double, nearExtra);
+        QFETCH(double, s);
+        QFETCH(double, step);
+        QCOMPARE(MdiView::edgeScrollStep(d, base, 0.15, nearExtra, s), step);
+    }
+
     void laserModeAlwaysShowsTheLaserCursor()
     {
         Shown f;
