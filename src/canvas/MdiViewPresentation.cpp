@@ -558,8 +558,10 @@ void MdiView::displayTimer()
         const int elapsed = m_elapsedSeconds;
         const int today = c.todayUsageSeconds;
         const qint64 day = c.todayUsageDay;
+        m_elapsedSeconds = 0; // refresh the labels even while another window is active
         updateTimerLabel();
         m_elapsedSeconds = elapsed;
+        m_elapsedLabel->setText(QTime(elapsed / 3600, (elapsed % 3600) / 60, elapsed % 60).toString());
         if (c.todayUsageDay == day)
             c.todayUsageSeconds = today;
         else

@@ -345,8 +345,10 @@ private slots:
     {
         Shown f;
         QVERIFY(f.active);
-        JXMMShape* first = f.addSub(f.mainTopic());
-        JXMMShape* second = f.addSub(f.mainTopic());
+        // Siblings on one side of the map: the lower one's Up reaches the upper one.
+        JXMMShape* branch = f.addSub(f.mainTopic());
+        JXMMShape* first = f.addSub(branch);
+        JXMMShape* second = f.addSub(branch);
         f.view.selectObject(second, true);
         QTest::keyClick(&f.view, Qt::Key_Up);
         QCOMPARE(f.view.activeMMShape(), first);
@@ -399,13 +401,13 @@ private slots:
         // A disabled entry leaves its shortcut without a key; a conflict keeps the built-in key.
         GCustomShortcut::Entry off;
         off.id = QStringLiteral("SelectLevelFirst");
-        off.keys = {QStringLiteral("Ctrl+Shift+9")};
+        off.keys = QStringList{QStringLiteral("Ctrl+Shift+9")};
         off.enabled = false;
         GCustomShortcut::instance()->setEntry(off);
         QVERIFY(!shortcutFor(f.view, QKeySequence(Qt::Key_Home)));
         GCustomShortcut::Entry clash;
         clash.id = QStringLiteral("SelectLevelLast");
-        clash.keys = {QStringLiteral("Ctrl+Shift+8")};
+        clash.keys = QStringList{QStringLiteral("Ctrl+Shift+8")};
         clash.conflict = true;
         GCustomShortcut::instance()->setEntry(clash);
         QVERIFY(shortcutFor(f.view, QKeySequence(Qt::Key_End)));
@@ -417,7 +419,7 @@ private slots:
         GCustomShortcut table;
         GCustomShortcut::Entry e;
         e.id = QStringLiteral("CopyTopicDown");
-        e.keys = {QStringLiteral("Ctrl+Shift+J"), QStringLiteral("Ctrl+J")};
+        e.keys = QStringList{QStringLiteral("Ctrl+Shift+J"), QStringLiteral("Ctrl+J")};
         e.hotConflict = true;
         table.setEntry(e);
         QVERIFY(table.save());

@@ -234,11 +234,11 @@ private slots:
         QVERIFY(f.exposed);
         GCustomShortcut::Entry mine;
         mine.id = QStringLiteral("SaveAll");
-        mine.keys = {QStringLiteral("Ctrl+Alt+S")};
+        mine.keys = QStringList{QStringLiteral("Ctrl+Alt+S")};
         GCustomShortcut::instance()->setEntry(mine);
         GCustomShortcut::Entry activation;
         activation.id = QStringLiteral("ActivationWindow");
-        activation.keys = {QStringLiteral("Ctrl+Alt+Q")};
+        activation.keys = QStringList{QStringLiteral("Ctrl+Alt+Q")};
         GCustomShortcut::instance()->setEntry(activation);
         f.window.startFullScreen();
         QVERIFY(f.hasToolKey(QKeySequence(QStringLiteral("Ctrl+Alt+S"))));
