@@ -625,11 +625,14 @@ void MdiView::startBrainstorming(bool isOnlyFullScreen)
     }
     if (!m_mainWindow)
         return;
-    if (QGuiApplication::screens().size() > 1) {
-        const QRect mw = m_mainWindow->frameGeometry();
-        if (QScreen* screen = QGuiApplication::screenAt(QPoint((mw.left() + mw.right()) / 2, mw.top())))
-            setGeometry(screen->geometry());
-    }
+    // The screen under the middle of the main window's top edge (without a
+    // window manager the full-screen state alone does not size the window).
+    const QRect mw = m_mainWindow->frameGeometry();
+    QScreen* screen = QGuiApplication::screenAt(QPoint((mw.left() + mw.right()) / 2, mw.top()));
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (screen)
+        setGeometry(screen->geometry());
     buildBrainstormingBar();
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::CustomizeWindowHint);
     showFullScreen();
