@@ -133,7 +133,6 @@ MdiView::MdiView(QGraphicsScene* scene, QWidget* parent)
 
     buildCursorTable();
     installShortcuts();
-    installSpaceKeyFilter();
     // Nothing is open yet: the welcome panel fills the view.
     showWelcomePage(s_documents.isEmpty());
 }

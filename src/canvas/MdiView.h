@@ -108,7 +108,6 @@ public:
     static double edgeScrollStep(double d, double base, double farFactor, double nearExtra, double s);
     void deleteSelectionOrIdeas();
     void deleteSelectedTopics();
-    void installSpaceKeyFilter();
     const QMap<int, QCursor>& cursorTable() const { return m_cursors; }
 
     // Program-wide flags of the canvas (GUI thread).
@@ -224,7 +223,6 @@ public Q_SLOTS:
     void textImgZoomStart();
     void textImgZoomEnd();
     void textUndoAdded(bool isForced = false);
-    void copyOrPasteFinished();
 
 private:
     bool koreanArming() const;

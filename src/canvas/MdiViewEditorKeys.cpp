@@ -37,11 +37,6 @@ namespace {
 enum Outcome { PassOn, Consumed, Refuse, Common };
 }
 
-void MdiView::copyOrPasteFinished()
-{
-    m_operationInProgress = false;
-}
-
 // Main-window command; the model's own command where the window has none.
 void MdiView::callMain(const char* slot)
 {
@@ -268,6 +263,18 @@ bool MdiView::eventFilter(QObject* watched, QEvent* event)
         auto* ke = dynamic_cast<QKeyEvent*>(event);
         if (ke && ke->key() == Qt::Key_F10)
             callMain("turnToOutline");
+        // Space: a tap edits the selected topic, a hold pans the canvas.
+        if (ke && ke->key() == Qt::Key_Space && !isEditting()) {
+            const Qt::KeyboardModifiers mods = QGuiApplication::keyboardModifiers() | ke->modifiers();
+            spaceShortcutOverride(mods & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+        }
+        break;
+    }
+    case QEvent::KeyRelease: {
+        auto* ke = static_cast<QKeyEvent*>(event);
+        // A held space repeats press/release pairs under X11; only the real release counts.
+        if (ke->key() == Qt::Key_Space && !ke->isAutoRepeat() && !isEditting())
+            spaceReleased();
         break;
     }
     case QEvent::InputMethod: {

@@ -451,42 +451,7 @@ void MdiView::keyReleaseEvent(QKeyEvent* e)
     QGraphicsView::keyReleaseEvent(e);
 }
 
-// ---- space key machine (fed by the key filter on the input anchor) -------------------------
-
-namespace {
-class SpaceKeyFilter : public QObject
-{
-public:
-    explicit SpaceKeyFilter(MdiView* view)
-        : QObject(view), m_view(view)
-    {
-    }
-    bool eventFilter(QObject* watched, QEvent* e) override
-    {
-        if (watched == m_view->inputAnchor() && !m_view->isEditting()) {
-            if (e->type() == QEvent::ShortcutOverride) {
-                auto* ke = static_cast<QKeyEvent*>(e);
-                if (ke->key() == Qt::Key_Space)
-                    m_view->spaceShortcutOverride(ke->modifiers() != Qt::NoModifier);
-            } else if (e->type() == QEvent::KeyRelease) {
-                auto* ke = static_cast<QKeyEvent*>(e);
-                if (ke->key() == Qt::Key_Space && !ke->isAutoRepeat())
-                    m_view->spaceReleased();
-            }
-        }
-        return false;
-    }
-
-private:
-    MdiView* m_view;
-};
-}
-
-void MdiView::installSpaceKeyFilter()
-{
-    if (m_inputAnchor)
-        m_inputAnchor->installEventFilter(new SpaceKeyFilter(this));
-}
+// ---- space key machine (fed by the view's key filter, MdiViewEditorKeys.cpp) ---------------
 
 bool MdiView::isSpaceHeld() const
 {

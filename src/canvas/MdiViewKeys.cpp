@@ -11,6 +11,7 @@
 #include "JXMarkSheet.h"
 #include "JXPage.h"
 #include "JXSelectTool.h"
+#include "JXText.h"
 #include "JXVersion.h"
 #include "MainWindow.h"
 #include "PanelCall.h"
@@ -196,7 +197,12 @@ void MdiView::copySameShape(bool up)
 void MdiView::copyOrPasteFinished()
 {
     m_operationInProgress = false;
-    if (!Qtitan::OfficeStyle::s_isOutlineMode)
+    if (Qtitan::OfficeStyle::s_isOutlineMode)
+        return;
+    // While a text is edited the keyboard stays with the editor.
+    if (isEditting() && JXText::s_richEdit)
+        JXText::s_richEdit->setFocus(Qt::OtherFocusReason);
+    else
         setFocus(Qt::OtherFocusReason);
 }
 
