@@ -376,6 +376,8 @@ private:
 public:
     void createBrainstormingGroup();
     void redockCanvasView();
+    // A modal dialog closed: the full-screen canvas takes the keyboard back.
+    void modalDialogClosed();
     QWidget* canvasPlaceholder() const { return m_canvasPlaceholder; }
 public slots:
     void startBrainstormingMode();

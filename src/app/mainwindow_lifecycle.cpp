@@ -361,6 +361,8 @@ bool MainWindow::event(QEvent* event)
 {
     if (event->type() == QEvent::WindowActivate && config().multipleInstances)
         selectSwitchedDocument();
+    if (event->type() == QEvent::WindowUnblocked)
+        modalDialogClosed();
     return RibbonWindow::event(event);
 }
 

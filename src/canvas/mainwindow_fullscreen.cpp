@@ -4,6 +4,7 @@
 
 #include "DataFormat.h"
 #include "JXPage.h"
+#include "JXText.h"
 #include "MdiView.h"
 #include "QtitanRibbon.h"
 #include "UnitUtil.h"
@@ -83,6 +84,23 @@ void MainWindow::redockCanvasView()
     }
     m_mdiView->show();
     activateWindow();
+}
+
+void MainWindow::modalDialogClosed()
+{
+    if (!m_mdiView)
+        return;
+    if (m_mdiView->isWindow() && m_mdiView->isFullScreen() && !m_mdiView->isActiveWindow())
+        m_mdiView->activateWindow();
+    if (Qtitan::OfficeStyle::s_isOutlineMode)
+        return;
+    // A topic being edited keeps its editor.
+    if (m_mdiView->isEditting() && JXText::s_richEdit) {
+        if (!JXText::s_richEdit->hasFocus())
+            JXText::s_richEdit->setFocus(Qt::OtherFocusReason);
+    } else if (!m_mdiView->hasFocus()) {
+        m_mdiView->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void MainWindow::showFullScreenView()

@@ -12,7 +12,13 @@
 #include "JXMMShape.h"
 #include "JXSelectTool.h"
 #include "QtitanRibbon.h"
+#include "JXText.h"
+#include "ModalResponder.h"
+#include "TextLabel.h"
 #include "canvas_fixture.h"
+
+#include <QDialog>
+#include <QLineEdit>
 
 namespace {
 struct Shown : CanvasFixture
@@ -123,6 +129,36 @@ private slots:
         f.window.startBrainstormingMode();
         QVERIFY(f.view.isViewFullScreen() && f.view.traceMenu());
         f.view.closeBrainstorming();
+    }
+
+    void closingAModalGivesTheKeyboardBackToTheCanvas()
+    {
+        Shown f;
+        QVERIFY(f.exposed);
+        auto* field = new QLineEdit(&f.window);
+        field->show();
+        auto runModal = [&f] {
+            ModalResponder responder;
+            responder.answer([](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
+            QDialog dialog(&f.window);
+            dialog.exec();
+            QVERIFY(responder.waitDone());
+        };
+        // Another widget of the window has the keyboard: the canvas takes it back.
+        field->setFocus();
+        QTRY_VERIFY(field->hasFocus());
+        runModal();
+        // (The window's focus child: without a window manager nothing re-activates the window.)
+        QTRY_COMPARE(f.window.focusWidget(), static_cast<QWidget*>(f.view.inputAnchor()));
+
+        // A topic being edited keeps its editor.
+        f.view.selectObject(f.mainTopic(), true);
+        f.view.keyF2StartEditing();
+        QTRY_VERIFY(f.view.isEditting());
+        runModal();
+        QTRY_COMPARE(f.window.focusWidget(), static_cast<QWidget*>(JXText::s_richEdit));
+        QVERIFY(f.view.isEditting());
+        f.view.endEditing();
     }
 
     void zoomAndScrollComeBackOnlyWhenDocumentsDidNotChange()
