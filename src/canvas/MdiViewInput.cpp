@@ -499,7 +499,7 @@ void MdiView::escKeyPressHandle()
         return;
     if (m_tool->isDrawingTrace() || m_tool->mode() == JXTool::ModeLaser) {
         m_tool->m_traceState = 0;
-        setActiveTool(0);
+        setActiveTool(JXTool::eSelect);
         setToolCursor(1);
         if (m_traceMenu && !m_traceMenu->actions().isEmpty())
             m_traceMenu->actions().first()->setChecked(true);
@@ -517,7 +517,7 @@ void MdiView::escKeyPressHandle()
     clearRelationship();
     if (m_editText && isEditting()) {
         if (mode != JXTool::ModeSelect) {
-            setActiveTool(0);
+            setActiveTool(JXTool::eSelect);
         } else {
             JXItem* owner = m_editText->owner();
             endEditing();
@@ -525,7 +525,7 @@ void MdiView::escKeyPressHandle()
         }
     } else if (!m_page->actSlidePage()) {
         if (!m_editText && m_selection && mode == JXTool::ModeDropPreview) {
-            setActiveTool(0);
+            setActiveTool(JXTool::eSelect);
             setToolCursor(m_tool->cursorAt(m_lastMousePagePt, 0));
         } else if (mode == JXTool::ModeDropPreview && !m_pressFlag) {
             m_tool->finishOperation(QPointF(0, 0), 0);

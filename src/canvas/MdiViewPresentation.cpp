@@ -363,7 +363,7 @@ void MdiView::restoreArrowCursor()
 {
     if (!m_tool)
         return;
-    setActiveTool(0);
+    setActiveTool(JXTool::eSelect);
     setToolCursor(1);
     checkTraceAction(0);
 }
