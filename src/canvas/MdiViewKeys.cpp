@@ -257,6 +257,14 @@ QShortcut* MdiView::addToolShortcut(const QKeySequence& key, std::function<void(
     connect(sc, &QShortcut::activated, this, [run] { run(); });
     if (!id.isEmpty())
         GCustomShortcut::instance()->applyKey(sc, id, 0);
+    // Two shortcuts on one key run neither (Qt reports them ambiguous): the
+    // first one registered keeps the key.
+    if (!sc->key().isEmpty())
+        for (QShortcut* other : qAsConst(m_toolShortcuts))
+            if (other->key() == sc->key()) {
+                sc->setKey(QKeySequence());
+                break;
+            }
     m_toolShortcuts.append(sc);
     return sc;
 }
@@ -293,8 +301,8 @@ void MdiView::installToolShortcuts()
 
     addToolShortcut(QKeySequence(Qt::CTRL | Qt::Key_L), view(&MdiView::laserPenTool), QStringLiteral("LaserPointer"));
     addToolShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), view(&MdiView::colorPencilTool), QStringLiteral("ColorPencil"));
-    // Ctrl+Shift+R would be ambiguous with the straight relationship below
-    // (Qt then runs neither); the key stays with the rectangle pen.
+    // Ctrl+Shift+R is also the straight relationship's key below; the
+    // rectangle pen, registered first, keeps it.
     addToolShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R), view(&MdiView::drawRectangleTool),
                     QStringLiteral("FullDrawRect"));
     addToolShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E), view(&MdiView::drawEllipseTool),
@@ -322,6 +330,9 @@ void MdiView::installToolShortcuts()
     addToolShortcut(QKeySequence(Qt::CTRL | Qt::Key_R),
                     main("addRelationship", model([this] { insertRelationship(true); })),
                     QStringLiteral("AddRelationship"));
+    addToolShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R),
+                    main("addRelationshipStraight"),
+                    QStringLiteral("AddRelatStraight"));
     addToolShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B), main("addBoundary", model([this] { insertBoundary(false); })),
                     QStringLiteral("AddBoundary"));
     addToolShortcut(QKeySequence(Qt::CTRL | Qt::Key_BracketRight),

@@ -279,6 +279,17 @@ private slots:
         f.window.startFullScreen();
         QVERIFY(f.hasToolKey(QKeySequence(QStringLiteral("Ctrl+Alt+S"))));
         QVERIFY(!f.hasToolKey(QKeySequence(QStringLiteral("Ctrl+Alt+Q"))));
+        f.view.closeBrainstorming();
+
+        // The straight relationship shares Ctrl+Shift+R with the rectangle pen
+        // until the user gives it a key of its own.
+        GCustomShortcut::Entry straight;
+        straight.id = QStringLiteral("AddRelatStraight");
+        straight.keys = QStringList{QStringLiteral("Ctrl+Shift+J")};
+        GCustomShortcut::instance()->setEntry(straight);
+        f.window.startFullScreen();
+        QVERIFY(f.hasToolKey(QKeySequence(QStringLiteral("Ctrl+Shift+J"))));
+        QVERIFY(f.hasToolKey(QKeySequence(QStringLiteral("Ctrl+Shift+R"))));
     }
 
     void sectorWeightsShareTheParentsSector()
