@@ -59,6 +59,7 @@ public:
     static int pageTabBarWidth(int windowWidth, double s);
     static void removeTempFiles();
     static void removeTempFilesAt(qint64 nowSecs);
+    void applyWindowTransparency();
 protected:
     void resizeEvent(QResizeEvent* event) override;
     // ---- system-wide hot keys (src/app/hotkeys/mainwindow_hotkeys.cpp)

@@ -2,6 +2,7 @@
 // removal of temporary files at exit.
 #include "MainWindow.h"
 
+#include "JXConfig.h"
 #include "JXDocument.h"
 #include "JXHtmlSdk.h"
 #include "UnitUtil.h"
@@ -41,6 +42,16 @@ void MainWindow::resizeEvent(QResizeEvent* event)
     updateColorBarVisibility();
     if (auto* tabs = findChild<QWidget*>(QStringLiteral("pageTabBar")))
         tabs->setFixedWidth(qMax(0, pageTabBarWidth(event->size().width(), UnitUtil::dpiScale())));
+}
+
+// The blur behind the window needs the Windows compositor; here the switch
+// only decides the colour strip's visibility.
+void MainWindow::applyWindowTransparency()
+{
+    const JXConfig& c = JXDocument::s_config ? *JXDocument::s_config : JXConfig::instance();
+    if (!c.transparencyOn)
+        return;
+    updateColorBarVisibility();
 }
 
 void MainWindow::removeTempFiles()

@@ -337,6 +337,7 @@ void MainWindow::showEvent(QShowEvent* event)
             placeWindow();
         QTimer::singleShot(60, this, &MainWindow::openStartFile);
         ++config().startCount;
+        applyWindowTransparency();
         // No A/B-test service: both experiment flags keep their default (true).
         m_firstShowDone = true;
     }
