@@ -13,6 +13,7 @@
 #include "MapPainter.h"
 #include "PageEngine.h"
 #include "TextMetrics.h"
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QFile>
 #include <QImage>
@@ -320,6 +321,52 @@ static void BM_HitTest(benchmark::State& state)
     }
 }
 BENCHMARK(BM_HitTest)->Unit(benchmark::kMicrosecond);
+
+// Opening a 30,000-topic map: from the file's bytes to the first painted
+// 1920x1080 view (load, first layout with a cold text cache, first paint),
+// as the canvas does it. The three steps are reported as counters.
+static void BM_Open30k(benchmark::State& state)
+{
+    static const QByteArray bytes = [] {
+        QByteArray out;
+        LargePage big;
+        JXDocumentIO::saveBytes(big.doc, out, false, nullptr);
+        return out;
+    }();
+    BenchView view;
+    QImage img(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+    double loadMs = 0, layoutMs = 0, paintMs = 0;
+    QElapsedTimer clock;
+    for (auto _ : state) {
+        state.PauseTiming();
+        TextMetrics::clearCache();
+        state.ResumeTiming();
+        clock.start();
+        JXDocument* doc = view.newDocument(true, -1);
+        JXDocumentIO::loadBytes(doc, bytes, QString(), nullptr);
+        loadMs += clock.nsecsElapsed() / 1e6;
+        clock.start();
+        view.setActDocument(doc, false);
+        layoutMs += clock.nsecsElapsed() / 1e6;
+        clock.start();
+        {
+            const QPointF c = view.page()->centerTopic(true)->rect().center();
+            const QRectF area(c - QPointF(960, 540), QSizeF(1920, 1080));
+            QPainter p(&img);
+            p.translate(-area.topLeft());
+            MapPainter::draw(&p, view.page(), area, 0, &view);
+        }
+        paintMs += clock.nsecsElapsed() / 1e6;
+        state.PauseTiming();
+        view.removeDocument(doc);
+        state.ResumeTiming();
+    }
+    const double n = double(state.iterations());
+    state.counters["loadMs"] = loadMs / n;
+    state.counters["layoutMs"] = layoutMs / n;
+    state.counters["paintMs"] = paintMs / n;
+}
+BENCHMARK(BM_Open30k)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(7);
 
 int main(int argc, char** argv)
 {

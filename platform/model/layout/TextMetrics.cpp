@@ -3,27 +3,167 @@
 #include "JXText.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QHash>
+#include <QRawFont>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTextOption>
 #include <cmath>
+#include <limits>
+#include <memory>
+#include <vector>
 
 namespace {
-// Last measurement of each text object: a topic whose text, font and wrap
-// width are unchanged is answered without building the shared cache key.
-struct TextEntry {
-    QString html;
+
+// Code units below this bound may take the fast width path.
+constexpr ushort kFastLimit = 0x250;
+// Fast widths compared with the shaper before a font's fast path is trusted.
+constexpr int kChecksPerFont = 48;
+
+// One distinct font: its metrics and what is known of its glyph advances.
+//
+// Shaping a text costs far more than adding up advances, and for simple
+// Latin text in a font that only kerns pairs both give the same width:
+// every advance and every kerning value is a 26.6 fixed-point number, so
+// the sum of single advances and of pair corrections (both taken from the
+// shaper) is exact. Characters outside that set, pairs the shaper turns
+// into other glyphs (ligatures) and fonts whose first widths disagree with
+// the shaper use the shaper.
+struct FontEntry
+{
+    explicit FontEntry(const QFont& f) : font(f), fm(f), height(std::ceil(fm.height())) {}
+
     QFont font;
-    double wrap = 0;
-    QSizeF size;
+    QFontMetricsF fm;
+    double height;
+    bool fast = true;
+    int checks = 0;
+    std::vector<double> advances;           // per code unit; NaN = not asked yet, inf = never fast
+    QHash<quint32, double> pairs;           // (a << 16) | b -> correction; inf = never fast
+    std::unique_ptr<QRawFont> raw;
+
+    double shaped(const QString& s) const { return fm.horizontalAdvance(s); }
+
+    static bool simpleChar(QChar c)
+    {
+        const ushort u = c.unicode();
+        if (u < 0x20 || u >= kFastLimit || (u >= 0x7f && u < 0xa0) || u == 0xad)
+            return false;
+        const QChar::Category cat = c.category();
+        return cat != QChar::Mark_NonSpacing && cat != QChar::Mark_SpacingCombining
+            && cat != QChar::Mark_Enclosing && cat != QChar::Other_Format;
+    }
+
+    double advance(QChar c)
+    {
+        const ushort u = c.unicode();
+        if (advances.empty())
+            advances.assign(kFastLimit, std::numeric_limits<double>::quiet_NaN());
+        double& a = advances[u];
+        if (std::isnan(a))
+            a = simpleChar(c) && fm.inFont(c) ? shaped(QString(c)) : qInf();
+        return a;
+    }
+
+    // The shaper keeps the pair as two nominal glyphs (no ligature or
+    // contextual form).
+    bool nominalPair(const QString& pair)
+    {
+        if (!raw)
+            raw.reset(new QRawFont(QRawFont::fromFont(font)));
+        if (!raw->isValid())
+            return false;
+        QTextLayout layout(pair, font);
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        const QList<QGlyphRun> runs = layout.glyphRuns();
+        if (runs.size() != 1)
+            return false;
+        const QVector<quint32> shapedGlyphs = runs.first().glyphIndexes();
+        const QVector<quint32> nominal = raw->glyphIndexesForString(pair);
+        return shapedGlyphs == nominal && nominal.size() == 2;
+    }
+
+    double pair(QChar a, QChar b)
+    {
+        const quint32 key = (quint32(a.unicode()) << 16) | b.unicode();
+        auto it = pairs.constFind(key);
+        if (it != pairs.cend())
+            return it.value();
+        const QChar both[2] = {a, b};
+        const QString s(both, 2);
+        const double v = nominalPair(s) ? shaped(s) - advance(a) - advance(b) : qInf();
+        pairs.insert(key, v);
+        return v;
+    }
+
+    // Width by advances and pair corrections; false when the text needs the shaper.
+    bool fastWidth(const QString& s, double* w)
+    {
+        const int n = s.size();
+        if (n == 0) {
+            *w = 0;
+            return true;
+        }
+        const QChar* d = s.constData();
+        double sum = 0;
+        for (int i = 0; i < n; ++i) {
+            const ushort u = d[i].unicode();
+            if (u >= kFastLimit)
+                return false;
+            const double a = (!advances.empty() && !std::isnan(advances[u])) ? advances[u] : advance(d[i]);
+            if (std::isinf(a))
+                return false;
+            sum += a;
+            if (i > 0) {
+                const double k = pair(d[i - 1], d[i]);
+                if (std::isinf(k))
+                    return false;
+                sum += k;
+            }
+        }
+        *w = sum;
+        return true;
+    }
+
+    double width(const QString& s)
+    {
+        double w = 0;
+        if (fast && fastWidth(s, &w)) {
+            if (checks < kChecksPerFont && s.size() > 1) {
+                ++checks;
+                const double exact = shaped(s);
+                if (exact != w) {
+                    fast = false;
+                    return exact;
+                }
+            }
+            return w;
+        }
+        return shaped(s);
+    }
 };
 
+struct SizeKey
+{
+    QString html;   // shares the text's own string
+    int font;
+    double wrap;
+    bool operator==(const SizeKey& o) const { return font == o.font && wrap == o.wrap && html == o.html; }
+};
+
+inline uint qHash(const SizeKey& k, uint seed = 0)
+{
+    return ::qHash(k.html, seed) ^ (uint(k.font) * 0x9e3779b9u) ^ ::qHash(k.wrap, seed);
+}
+
 struct MetricsCache {
-    QHash<QString, QSizeF> sizes;
-    QHash<const JXText*, TextEntry> perText;
-    QHash<QString, QFontMetricsF*> fonts;
+    QHash<SizeKey, QSizeF> sizes;
+    std::vector<std::unique_ptr<FontEntry>> fonts;
+    int last = -1;
     int misses = 0;
-    ~MetricsCache() { qDeleteAll(fonts); }
 };
 
 MetricsCache& cache()
@@ -32,20 +172,95 @@ MetricsCache& cache()
     return c;
 }
 
-const QFontMetricsF& metricsFor(const QFont& font)
+int fontIndex(const QFont& font)
 {
     MetricsCache& c = cache();
-    const QString key = font.key();
-    auto it = c.fonts.find(key);
-    if (it == c.fonts.end())
-        it = c.fonts.insert(key, new QFontMetricsF(font));
-    return *it.value();
+    if (c.last >= 0 && c.fonts[size_t(c.last)]->font == font)
+        return c.last;
+    for (size_t i = 0; i < c.fonts.size(); ++i)
+        if (c.fonts[i]->font == font)
+            return c.last = int(i);
+    c.fonts.emplace_back(new FontEntry(font));
+    return c.last = int(c.fonts.size() - 1);
 }
 
-QString decodePlain(const QString& html)
+FontEntry& entryFor(const QFont& font)
 {
-    return JXText::htmlToPlain(html);
+    return *cache().fonts[size_t(fontIndex(font))];
 }
+
+// Greedy word wrap into out (when given); returns the number of lines, the
+// widest line's width goes to maxWidth.
+int wrapPlain(const QString& plain, FontEntry& f, double wrapWidth, double* maxWidth, QStringList* out)
+{
+    if (!plain.contains(QLatin1Char('\n'))) {
+        const double whole = f.width(plain);
+        if (wrapWidth <= 0 || whole <= wrapWidth) {
+            if (out)
+                *out << plain;
+            if (maxWidth)
+                *maxWidth = whole;
+            return 1;
+        }
+    }
+    int count = 0;
+    double widest = 0;
+    auto take = [&](const QString& line, double w) {
+        if (out)
+            *out << line;
+        ++count;
+        widest = std::max(widest, w);
+    };
+    const QStringList paragraphs = plain.split(QLatin1Char('\n'));
+    for (const QString& para : paragraphs) {
+        const double whole = f.width(para);
+        if (wrapWidth <= 0 || whole <= wrapWidth) {
+            take(para, whole);
+            continue;
+        }
+        QString line;
+        const QStringList words = para.split(QLatin1Char(' '));
+        for (const QString& w : words) {
+            const QString candidate = line.isEmpty() ? w : line + QLatin1Char(' ') + w;
+            if (f.width(candidate) <= wrapWidth || line.isEmpty()) {
+                line = candidate;
+            } else {
+                take(line, f.width(line));
+                line = w;
+            }
+            // A single word wider than the wrap width is broken by characters.
+            while (f.width(line) > wrapWidth && line.size() > 1) {
+                int cut = line.size() - 1;
+                while (cut > 1 && f.width(line.left(cut)) > wrapWidth)
+                    --cut;
+                const QString head = line.left(cut);
+                take(head, f.width(head));
+                line = line.mid(cut);
+            }
+        }
+        take(line, f.width(line));
+    }
+    if (maxWidth)
+        *maxWidth = widest;
+    return count;
+}
+
+// The commonest topic text, "<p>words</p>" without tags or entities inside:
+// its plain text is the middle. Null otherwise.
+QStringRef singleParagraph(const QString& html)
+{
+    const int n = html.size();
+    if (n < 7 || !html.startsWith(QLatin1String("<p>")) || !html.endsWith(QLatin1String("</p>")))
+        return QStringRef();
+    const QChar* d = html.constData();
+    for (int i = 3; i < n - 4; ++i) {
+        const ushort u = d[i].unicode();
+        if (u == '<' || u == '&' || u == 0x2028)
+            return QStringRef();
+    }
+    return html.midRef(3, n - 7);
+}
+
 } // namespace
 
 bool TextMetrics::isPlainHtml(const QString& html)
@@ -66,41 +281,14 @@ bool TextMetrics::isPlainHtml(const QString& html)
 
 double TextMetrics::lineHeight(const QFont& font)
 {
-    return std::ceil(metricsFor(font).height());
+    return entryFor(font).height;
 }
 
 QStringList TextMetrics::wrapLines(const QString& plain, const QFont& font, double wrapWidth)
 {
-    const QFontMetricsF& fm = metricsFor(font);
-    QStringList out;
-    const QStringList paragraphs = plain.split(QLatin1Char('\n'));
-    for (const QString& para : paragraphs) {
-        if (wrapWidth <= 0 || fm.horizontalAdvance(para) <= wrapWidth) {
-            out << para;
-            continue;
-        }
-        QString line;
-        const QStringList words = para.split(QLatin1Char(' '));
-        for (const QString& w : words) {
-            const QString candidate = line.isEmpty() ? w : line + QLatin1Char(' ') + w;
-            if (fm.horizontalAdvance(candidate) <= wrapWidth || line.isEmpty()) {
-                line = candidate;
-            } else {
-                out << line;
-                line = w;
-            }
-            // A single word wider than the wrap width is broken by characters.
-            while (fm.horizontalAdvance(line) > wrapWidth && line.size() > 1) {
-                int cut = line.size() - 1;
-                while (cut > 1 && fm.horizontalAdvance(line.left(cut)) > wrapWidth)
-                    --cut;
-                out << line.left(cut);
-                line = line.mid(cut);
-            }
-        }
-        out << line;
-    }
-    return out;
+    QStringList lines;
+    wrapPlain(plain, entryFor(font), wrapWidth, nullptr, &lines);
+    return lines;
 }
 
 QTextDocument* TextMetrics::richDocument(const QString& html, const QFont& font, double wrapWidth)
@@ -118,19 +306,20 @@ QTextDocument* TextMetrics::richDocument(const QString& html, const QFont& font,
 QSizeF TextMetrics::measure(const QString& html, const QFont& font, double wrapWidth)
 {
     MetricsCache& c = cache();
-    const QString key = html + QChar(0x1f) + font.key() + QChar(0x1f) + QString::number(wrapWidth);
+    const int fi = fontIndex(font);
+    const SizeKey key{html, fi, wrapWidth};
     auto it = c.sizes.constFind(key);
     if (it != c.sizes.cend())
         return it.value();
     ++c.misses;
     QSizeF size;
-    if (isPlainHtml(html)) {
-        const QFontMetricsF& fm = metricsFor(font);
-        const QStringList lines = wrapLines(decodePlain(html), font, wrapWidth);
+    const QStringRef single = singleParagraph(html);
+    if (!single.isNull() || isPlainHtml(html)) {
+        FontEntry& f = *c.fonts[size_t(fi)];
         double w = 0;
-        for (const QString& l : lines)
-            w = std::max(w, fm.horizontalAdvance(l));
-        size = QSizeF(std::ceil(w), std::ceil(fm.height()) * std::max(1, lines.size()));
+        const QString plain = single.isNull() ? JXText::htmlToPlain(html) : single.toString();
+        const int lines = wrapPlain(plain, f, wrapWidth, &w, nullptr);
+        size = QSizeF(std::ceil(w), f.height * std::max(1, lines));
     } else {
         QTextDocument* doc = richDocument(html, font, wrapWidth);
         size = QSizeF(std::ceil(doc->idealWidth()), std::ceil(doc->size().height()));
@@ -146,21 +335,7 @@ QSizeF TextMetrics::measure(const JXText* text, const QFont& font)
 {
     if (!text)
         return QSizeF();
-    MetricsCache& c = cache();
-    const QString html = text->htmlText();
-    const double wrap = text->tempWrapWidth();
-    auto it = c.perText.find(text);
-    if (it != c.perText.end() && it->wrap == wrap && it->html == html && it->font == font)
-        return it->size;
-    const QSizeF size = measure(html, font, wrap);
-    if (it == c.perText.end()) {
-        if (c.perText.size() > 200000)
-            c.perText.clear();
-        c.perText.insert(text, TextEntry{html, font, wrap, size});
-    } else {
-        *it = TextEntry{html, font, wrap, size};
-    }
-    return size;
+    return measure(text->htmlText(), font, text->tempWrapWidth());
 }
 
 int TextMetrics::cacheSize()
@@ -170,8 +345,16 @@ int TextMetrics::cacheSize()
 
 void TextMetrics::clearCache()
 {
-    cache().sizes.clear();
-    cache().perText.clear();
+    MetricsCache& c = cache();
+    c.sizes.clear();
+    c.fonts.clear();
+    c.last = -1;
+}
+
+bool TextMetrics::quickWidthsTrusted(const QFont& font)
+{
+    const FontEntry& f = entryFor(font);
+    return f.fast && f.checks >= kChecksPerFont;
 }
 
 int TextMetrics::measureCount()

@@ -2,6 +2,8 @@
 // Measuring topic texts. Plain texts (paragraphs only) are measured with font
 // metrics and greedy word wrap; rich texts with a QTextDocument. Results are
 // cached by (html, font, wrap width), so equal texts are measured once.
+// Simple Latin texts are added up from cached advances and pair kerning,
+// which gives the shaper's width without shaping each text.
 
 #include <QFont>
 #include <QSizeF>
@@ -26,4 +28,6 @@ public:
     static int cacheSize();
     static void clearCache();
     static int measureCount();   // measurements done (cache misses), for tests
+    // The font's quick widths passed their checks against the shaper (tests).
+    static bool quickWidthsTrusted(const QFont& font);
 };

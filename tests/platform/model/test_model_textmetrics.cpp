@@ -1,0 +1,136 @@
+// Text sizes: widths equal the shaper's (kerning, ligatures, characters the
+// quick path does not take), wrapping, and one measurement per distinct text,
+// font and wrap width.
+#include <QtTest>
+
+#include "JXText.h"
+#include "TestConfigDir.h"
+#include "TextMetrics.h"
+
+#include <QFontMetricsF>
+#include <cmath>
+
+namespace {
+
+QFont testFont(int variant)
+{
+    QFont f(QStringLiteral("DejaVu Sans"), 12);
+    if (variant == 1) {
+        f = QFont(QStringLiteral("DejaVu Serif"), 10);
+        f.setBold(true);
+    } else if (variant == 2) {
+        f.setPointSizeF(17.5);
+        f.setItalic(true);
+    }
+    return f;
+}
+
+// Enough distinct simple texts for a font's quick widths to be trusted.
+void warmUp(const QFont& font)
+{
+    for (int i = 0; i < 100; ++i)
+        TextMetrics::measure(JXText::plainToHtml(QStringLiteral("Warm %1 up").arg(i * 7919)), font, 0);
+}
+
+} // namespace
+
+class TestModelTextMetrics : public QObject
+{
+    Q_OBJECT
+private slots:
+    void widthEqualsShaper_data();
+    void widthEqualsShaper();
+    void wrapsAtSpaces();
+    void measuredOncePerTextFontAndWidth();
+};
+
+void TestModelTextMetrics::widthEqualsShaper_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("digits") << QStringLiteral("Topic 1234567890");
+    QTest::newRow("kerning pairs") << QStringLiteral("AVAWAY To Ta Yo LT P. F, \"A\" r.");
+    QTest::newRow("ligature candidates") << QStringLiteral("office affluent fjord waffle fifth");
+    QTest::newRow("accents") << QStringLiteral("naïve café Ångström œuvre Łódź");
+    QTest::newRow("punctuation") << QStringLiteral("(x) = [y]; {z}! ¿Qué? 50% & #1 @ home ~/a_b");
+    QTest::newRow("tab") << QStringLiteral("Tab\tafter");
+    QTest::newRow("combining mark") << QStringLiteral("e\u0301te\u0301");
+    QTest::newRow("CJK") << QStringLiteral("日本語のトピック Topic");
+    QTest::newRow("right to left") << QStringLiteral("שלום עולם and more");
+    QTest::newRow("outside the font") << QStringLiteral("Topic \U0001F642 ∑∞");
+    QTest::newRow("two lines") << QStringLiteral("First line\nsecond, longer line");
+    QTest::newRow("spaces") << QStringLiteral("  lead and trail  ");
+    QTest::newRow("one character") << QStringLiteral("W");
+}
+
+// The size of an unwrapped text: its widest line by the shaper, one line
+// height per line; in every font and after the quick path is trusted.
+void TestModelTextMetrics::widthEqualsShaper()
+{
+    QFETCH(QString, text);
+    for (int variant = 0; variant < 3; ++variant) {
+        const QFont font = testFont(variant);
+        TextMetrics::clearCache();
+        warmUp(font);
+        QVERIFY(TextMetrics::quickWidthsTrusted(font));
+        const QFontMetricsF fm(font);
+        double w = 0;
+        const QStringList lines = text.split(QLatin1Char('\n'));
+        for (const QString& l : lines)
+            w = std::max(w, fm.horizontalAdvance(l));
+        const QSizeF expected(std::ceil(w), std::ceil(fm.height()) * lines.size());
+        QCOMPARE(TextMetrics::measure(JXText::plainToHtml(text), font, 0), expected);
+        QCOMPARE(TextMetrics::measure(JXText::plainToHtml(text), font, 5000), expected);
+    }
+}
+
+void TestModelTextMetrics::wrapsAtSpaces()
+{
+    const QFont font = testFont(0);
+    TextMetrics::clearCache();
+    warmUp(font);
+    const QFontMetricsF fm(font);
+    const QString text = QStringLiteral("alpha beta gamma delta Supercalifragilistic");
+    const double wrap = fm.horizontalAdvance(QStringLiteral("alpha beta")) + 1;
+    const QStringList lines = TextMetrics::wrapLines(text, font, wrap);
+    QCOMPARE(lines.mid(0, 2), QStringList({QStringLiteral("alpha beta"), QStringLiteral("gamma delta")}));
+    // the long word is broken by characters, each piece within the width
+    QVERIFY(lines.size() > 3);
+    QCOMPARE(lines.mid(2).join(QString()), QStringLiteral("Supercalifragilistic"));
+    double widest = 0;
+    for (const QString& l : lines) {
+        QVERIFY2(fm.horizontalAdvance(l) <= wrap, qPrintable(l));
+        widest = std::max(widest, fm.horizontalAdvance(l));
+    }
+    const QSizeF size = TextMetrics::measure(JXText::plainToHtml(text), font, wrap);
+    QCOMPARE(size, QSizeF(std::ceil(widest), std::ceil(fm.height()) * lines.size()));
+}
+
+void TestModelTextMetrics::measuredOncePerTextFontAndWidth()
+{
+    TextMetrics::clearCache();
+    JXText a, b;
+    a.setPlainText(QStringLiteral("Same words"));
+    b.setPlainText(QStringLiteral("Same words"));
+    const int before = TextMetrics::measureCount();
+    const QSizeF first = TextMetrics::measure(&a, testFont(0));
+    QCOMPARE(TextMetrics::measure(&b, testFont(0)), first);
+    QCOMPARE(TextMetrics::measureCount(), before + 1);
+    TextMetrics::measure(&a, testFont(1));
+    QCOMPARE(TextMetrics::measureCount(), before + 2);
+    b.setCustomWidth(1, 40);
+    TextMetrics::measure(&b, testFont(0));
+    QCOMPARE(TextMetrics::measureCount(), before + 3);
+    b.setPlainText(QStringLiteral("Other words"));
+    TextMetrics::measure(&b, testFont(0));
+    QCOMPARE(TextMetrics::measureCount(), before + 4);
+}
+
+int main(int argc, char** argv)
+{
+    TestConfigDir config;
+    QGuiApplication app(argc, argv);
+    TestModelTextMetrics test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_model_textmetrics.moc"
