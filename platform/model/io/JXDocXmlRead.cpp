@@ -39,7 +39,8 @@ class Attrs
 public:
     Attrs(const QXmlStreamReader& r) : m_a(r.attributes())
     {
-        for (const auto& a : m_a)
+        // const: a non-const walk would detach the list from the reader's
+        for (const auto& a : qAsConst(m_a))
             m_bloom |= bit(a.name());
     }
     template <int N> QStringRef get(const char (&n)[N]) const { return find(QLatin1String(n, N - 1)); }
@@ -235,6 +236,7 @@ btdp::DLinkedNodeInfo readNode(QXmlStreamReader& r, uint* owner)
 
 void readText(QXmlStreamReader& r, JXText* t)
 {
+    {
     Attrs a(r);
     JXTextFormat f;
     f.charFormat = QTextCharFormat();
@@ -258,6 +260,7 @@ void readText(QXmlStreamReader& r, JXText* t)
         t->setCustomWidth(quint8(toInt(p.value(0))), toDouble(p.value(1), 500.0));
     } else {
         t->setCustomWidth(0, 500.0);
+    }
     }
     t->setHtmlText(r.readElementText());
 }

@@ -11,15 +11,80 @@ QString num(double v)
     return QString::number(v, 'g', 17);
 }
 
+// Plain decimals ("-12", "0.5", "3.25") are read without the locale
+// machinery: a whole mantissa of at most 15 digits divided by an exact power
+// of ten is the correctly rounded value, as the full parser gives it. Other
+// forms (exponents, spaces, long mantissas) take the full parser.
+static bool quickDecimal(const QStringRef& s, double* out)
+{
+    static const double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
+                                    1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const QChar* p = s.unicode();
+    const int n = s.size();
+    int i = 0;
+    const bool negative = n > 0 && p[0] == QLatin1Char('-');
+    if (negative)
+        i = 1;
+    quint64 mantissa = 0;
+    int digits = 0, fraction = -1;
+    for (; i < n; ++i) {
+        const ushort c = p[i].unicode();
+        if (c >= '0' && c <= '9') {
+            if (++digits > 15)
+                return false;
+            mantissa = mantissa * 10 + (c - '0');
+            if (fraction >= 0)
+                ++fraction;
+        } else if (c == '.' && fraction < 0) {
+            fraction = 0;
+        } else {
+            return false;
+        }
+    }
+    if (digits == 0 || fraction == 0)
+        return false;
+    double v = double(mantissa);
+    if (fraction > 0)
+        v /= kPow10[fraction];
+    *out = negative ? -v : v;
+    return true;
+}
+
 double toDouble(const QStringRef& s, double def)
 {
+    double v = 0;
+    if (quickDecimal(s, &v))
+        return v;
     bool ok = false;
-    const double v = s.toDouble(&ok);
+    v = s.toDouble(&ok);
     return ok ? v : def;
+}
+
+// Whole numbers of up to 9 digits, with an optional minus sign.
+static bool quickWhole(const QStringRef& s, qint64* out)
+{
+    const QChar* p = s.unicode();
+    const int n = s.size();
+    const bool negative = n > 0 && p[0] == QLatin1Char('-');
+    const int first = negative ? 1 : 0;
+    if (n - first < 1 || n - first > 9)
+        return false;
+    qint64 v = 0;
+    for (int i = first; i < n; ++i) {
+        const ushort c = p[i].unicode();
+        if (c < '0' || c > '9')
+            return false;
+        v = v * 10 + (c - '0');
+    }
+    *out = negative ? -v : v;
+    return true;
 }
 
 int toInt(const QStringRef& s, int def)
 {
+    qint64 w = 0;
+    if (quickWhole(s, &w))
+        return int(w);
     bool ok = false;
     const int v = s.toInt(&ok);
     return ok ? v : def;
@@ -27,6 +92,9 @@ int toInt(const QStringRef& s, int def)
 
 uint toUInt(const QStringRef& s, uint def)
 {
+    qint64 w = 0;
+    if (!s.startsWith(QLatin1Char('-')) && quickWhole(s, &w))
+        return uint(w);
     bool ok = false;
     const uint v = s.toUInt(&ok);
     return ok ? v : def;
