@@ -222,7 +222,7 @@ void layoutPage(JXPage* page, bool full)
         e->gridHint.resize(size_t(e->tree.count()), -1);
     // bit 0: changed (moved or measured); measured nodes also get bit 1
     std::vector<int> changed;
-    QSet<int> measuredSet;
+    std::vector<char> measuredSet(size_t(e->tree.count()), 0);
     auto collect = [&]() {
         for (int n : e->tree.moved())
             if (e->stamp[size_t(n)] != now) {
@@ -230,7 +230,7 @@ void layoutPage(JXPage* page, bool full)
                 changed.push_back(n);
             }
         for (int n : e->tree.measuredNodes()) {
-            measuredSet.insert(n);
+            measuredSet[size_t(n)] = 1;
             if (e->stamp[size_t(n)] != now) {
                 e->stamp[size_t(n)] = now;
                 changed.push_back(n);
@@ -372,7 +372,7 @@ void layoutPage(JXPage* page, bool full)
                 dirty |= e->indexRectOf(t);
             }
             const int n = e->nodeOf(t);
-            if (!everything && !turned && (n < 0 || !measuredSet.contains(n)))
+            if (!everything && !turned && (n < 0 || !measuredSet[size_t(n)]))
                 continue;
             const bool childVisible = show && !t->isCollapsed();
             for (uint id : t->subIds())

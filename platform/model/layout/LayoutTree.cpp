@@ -55,6 +55,12 @@ int LayoutTree::addNode(QSizeF size, int parent, int index)
     return i;
 }
 
+void LayoutTree::reserve(int n)
+{
+    m_nodes.reserve(size_t(n));
+    m_alive.reserve(size_t(n));
+}
+
 void LayoutTree::removeSubtree(int i)
 {
     if (!isAlive(i))

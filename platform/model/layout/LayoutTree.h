@@ -82,6 +82,7 @@ public:
     void removeSubtree(int node);          // detaches; indexes stay valid, slots are freed
     void moveNode(int node, int newParent, int index);
     int count() const { return int(m_nodes.size()); }
+    void reserve(int n);                   // room for n nodes (no slack from growth)
     bool isAlive(int i) const { return i >= 0 && i < count() && m_alive[size_t(i)]; }
 
     LayoutNode& node(int i) { return m_nodes[size_t(i)]; }

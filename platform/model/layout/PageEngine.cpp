@@ -332,6 +332,13 @@ void PageEngine::verifyGeometry()
 // Everything the incremental lists hold, from the page itself.
 void PageEngine::rescanPage()
 {
+    if (tree.count() == 0) {
+        // a page laid out for the first time: its objects need no room to grow
+        const int n = m_page->childCount();
+        tree.reserve(n);
+        m_topicOfNode.reserve(size_t(n));
+        grid.reserve(n);
+    }
     m_dependents.clear();
     m_roots.clear();
     m_detached.clear();

@@ -255,3 +255,9 @@ QRectF SpatialGrid::bounds() const
             b |= en.rect;
     return b;
 }
+
+void SpatialGrid::reserve(int n)
+{
+    m_entries.reserve(size_t(n));
+    m_index.reserve(n);
+}

@@ -32,6 +32,7 @@ public:
     QRectF rectOf(void* obj) const;
     int count() const { return m_index.size(); }
     void clear();
+    void reserve(int n);   // room for n objects
 
     // Objects whose rectangle intersects r, bottom first (drawing order).
     std::vector<void*> query(const QRectF& r) const;
