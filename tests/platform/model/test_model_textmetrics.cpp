@@ -90,7 +90,8 @@ void TestModelTextMetrics::wrapsAtSpaces()
     warmUp(font);
     const QFontMetricsF fm(font);
     const QString text = QStringLiteral("alpha beta gamma delta Supercalifragilistic");
-    const double wrap = fm.horizontalAdvance(QStringLiteral("alpha beta")) + 1;
+    const double wrap = std::max(fm.horizontalAdvance(QStringLiteral("alpha beta")),
+                                 fm.horizontalAdvance(QStringLiteral("gamma delta"))) + 1;
     const QStringList lines = TextMetrics::wrapLines(text, font, wrap);
     QCOMPARE(lines.mid(0, 2), QStringList({QStringLiteral("alpha beta"), QStringLiteral("gamma delta")}));
     // the long word is broken by characters, each piece within the width
