@@ -371,6 +371,8 @@ private:
     void documentTabChanged(int index);
     void documentTabCloseRequested(int index);
     void syncDocumentTabs();
+    // The active document with its unsaved mark before the product name.
+    void refreshWindowTitle();
     class MdiView* m_mdiView = nullptr;
     class QGraphicsScene* m_canvasScene = nullptr;
     // ---- full-screen canvas (src/canvas/mainwindow_fullscreen.cpp)

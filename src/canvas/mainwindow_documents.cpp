@@ -178,12 +178,15 @@ void MainWindow::addDocumentTab(JXDocument* doc, int index)
         const int pos = index < 0 || index > m_tabStrip->count() ? m_tabStrip->count() : index;
         at = m_tabStrip->insertTab(pos, tabTitle(doc));
         m_tabStrip->setTabData(at, QVariant::fromValue<void*>(doc));
+        // Every edit, save and undo back to the saved state flips the unsaved mark.
+        connect(doc, &JXDocument::modifiedChanged, this, [this, doc] { updateDocumentTab(doc); });
     }
     m_tabStrip->setTabToolTip(at, doc->filePath());
     if (m_mdiView && m_mdiView->document() == doc)
         m_tabStrip->setCurrentIndex(at);
     m_tabStrip->show();
     m_syncingTabs = false;
+    refreshWindowTitle();
 }
 
 void MainWindow::updateDocumentTab(JXDocument* doc)
@@ -193,6 +196,14 @@ void MainWindow::updateDocumentTab(JXDocument* doc)
         return;
     m_tabStrip->setTabText(at, tabTitle(doc));
     m_tabStrip->setTabToolTip(at, doc->filePath());
+    refreshWindowTitle();
+}
+
+void MainWindow::refreshWindowTitle()
+{
+    JXDocument* doc = m_mdiView ? m_mdiView->document() : nullptr;
+    const QString product = JXVersion::productName();
+    setWindowTitle(doc && JXView::s_documents.contains(doc) ? tabTitle(doc) + QStringLiteral(" - ") + product : product);
 }
 
 void MainWindow::removeDocumentTab(JXDocument* doc)
@@ -200,11 +211,13 @@ void MainWindow::removeDocumentTab(JXDocument* doc)
     const int at = tabOf(m_tabStrip, doc);
     if (at < 0)
         return;
+    disconnect(doc, &JXDocument::modifiedChanged, this, nullptr);
     m_syncingTabs = true;
     m_tabStrip->removeTab(at);
     m_syncingTabs = false;
     if (m_tabStrip->count() == 0)
         m_tabStrip->hide();
+    refreshWindowTitle();
 }
 
 void MainWindow::syncDocumentTabs()
@@ -225,6 +238,7 @@ void MainWindow::syncDocumentTabs()
         m_tabStrip->setCurrentIndex(cur);
     m_tabStrip->setVisible(m_tabStrip->count() > 0);
     m_syncingTabs = false;
+    refreshWindowTitle();
 }
 
 void MainWindow::activateDocument(JXDocument* doc)
@@ -244,6 +258,7 @@ void MainWindow::activateDocument(JXDocument* doc)
         m_tabStrip->setCurrentIndex(at);
         m_syncingTabs = false;
     }
+    refreshWindowTitle();
     m_mdiView->rebuildDocumentMenu();
 }
 

@@ -2,6 +2,7 @@
 #include <QAction>
 #include <QFile>
 #include <QGraphicsScene>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -201,6 +202,45 @@ private slots:
         QVERIFY(m_view->askSaveDocument(doc));
         QVERIFY(QFile::exists(target + QStringLiteral(".rmfx")));
         QVERIFY(!doc->isModified());
+    }
+
+    void unsavedMarkFollowsEditsAndSave()
+    {
+        MainWindow w;
+        MdiView& view = *w.mdiView();
+        QTabBar* tabs = w.tabStrip();
+        JXDocument* first = view.newDocument(QString());
+        JXDocument* second = view.newDocument(QString());
+        auto tabText = [tabs](int i) { return tabs->tabText(i); };
+        QCOMPARE(tabText(0), first->fileName());
+        QCOMPARE(tabText(1), second->fileName());
+        QVERIFY(w.windowTitle().startsWith(second->fileName() + QStringLiteral(" - ")));
+
+        // An edit marks its own tab and the title, not the other tab.
+        view.selectObject(view.page()->centerTopic(true), false);
+        QVERIFY(view.insertSubTopic());
+        QVERIFY(second->isModified());
+        QCOMPARE(tabText(1), second->fileName() + QStringLiteral(" *"));
+        QCOMPARE(tabText(0), first->fileName());
+        QVERIFY(w.windowTitle().startsWith(second->fileName() + QStringLiteral(" * - ")));
+
+        // Saving takes the mark away again.
+        ModalResponder responder;
+        responder.answer("Save");
+        responder.answerFile(m_tmp.filePath(QStringLiteral("marked")));
+        QVERIFY(view.askSaveDocument(second));
+        QVERIFY(!second->isModified());
+        QCOMPARE(tabText(1), second->fileName());
+        QVERIFY(!w.windowTitle().contains(QLatin1Char('*')));
+
+        // The title follows the active document.
+        first->setModified(true, false);
+        w.activateDocument(first);
+        QVERIFY(w.windowTitle().startsWith(first->fileName() + QStringLiteral(" * - ")));
+        for (JXDocument* d : {first, second}) {
+            d->setModified(false, false);
+            view.removeDocument(d);
+        }
     }
 
     void sharedDocumentListFollowsOpenAndClose_data()
