@@ -270,7 +270,8 @@ void MainWindow::fitToWindow(bool isBrainstorming)
     const double f = ZoomMath::wholePageFactor(v.width(), v.height(), r.width(), r.height(), fm.margin, s);
     view->zoom(f, true);
     view->scrollToPt(r.center() + QPointF(fm.offset, fm.offset), true);
-    showZoomFactor(f);
+    // The page keeps the factor within its limits: show the zoom it got.
+    showZoomFactor(page->zoomFactor());
 }
 
 void MainWindow::zoomFitToWidth()
@@ -286,7 +287,7 @@ void MainWindow::zoomFitToWidth()
     const double f = ZoomMath::pageWidthFactor(canvasWidget()->width(), r.width(), fm.margin, s);
     view->zoom(f, true);
     view->scrollToMainTopic(page);
-    showZoomFactor(f);
+    showZoomFactor(page->zoomFactor());
 }
 
 void MainWindow::zoomLevelChanged(int index)

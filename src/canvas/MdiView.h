@@ -85,6 +85,9 @@ public:
     void restorePageScroll();
     void hideMiniToolbarWhileScrolling();
     void zoomAtCursor(int stepPercent, bool flag);
+    // Scrolls the least that shows the rectangle (page units) with a margin;
+    // false when it was already in view or nothing could move.
+    bool scrollPageRectIntoView(const QRectF& pageRect);
     bool isScrollSyncing() const { return m_scrollSync; }
     void setKeepEditingOnScroll(bool keep) { m_keepEditingOnScroll = keep; }
     void setResizeGuard(bool guard) { m_resizeGuard = guard; }
@@ -187,6 +190,7 @@ private:
     void refreshOutlinePageBar(bool showOutline);
     void refreshMiniToolbar();
     bool centreOnPagePoint(int x, int y);
+    void followSelection();
     void closeTransientEditors();
     void refreshVisiblePagePreview();
     // Text object of the running in-place edit (the model forgets it before

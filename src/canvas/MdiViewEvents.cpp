@@ -58,6 +58,7 @@ bool MdiView::onViewEvent(int code, int first, int second)
         refreshActionStates(0xB61F);
         panelcall::callWith(this, "editNoteFinished", Q_ARG(bool, false), Q_ARG(bool, false));
         updateCountDisplay(nullptr);
+        followSelection();
         break;
     case 1:
         setChangeFlags();
@@ -226,6 +227,8 @@ bool MdiView::onViewEvent(int code, int first, int second)
         break;
     case 30:
         m_editedText = m_editText;
+        if (m_editText && m_editText->owner())
+            scrollPageRectIntoView(m_editText->owner()->rect());
         beginTextEditing(first, second);
         break;
     case 31:
@@ -304,6 +307,16 @@ bool MdiView::centreOnPagePoint(int x, int y)
         scrollToScenePoint(scene.x(), scene.y());
     }
     return true;
+}
+
+// A topic chosen with the keys, inserted, found or restored by undo comes into
+// view; a selection made with the mouse is on screen already.
+void MdiView::followSelection()
+{
+    if (!m_selection || m_selection->objToMultiSel() || isEditting() || QApplication::mouseButtons() != Qt::NoButton
+        || (m_tool && m_tool->isToolOperating()))
+        return;
+    scrollPageRectIntoView(m_selection->rect());
 }
 
 void MdiView::closeTransientEditors()

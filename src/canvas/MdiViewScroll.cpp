@@ -124,6 +124,58 @@ void MdiView::centreScrollBarsOn(double x, double y)
     m_scrollSync = false;
 }
 
+namespace {
+// How far [lo, hi] must move to lie inside [viewLo + margin, viewHi - margin];
+// nothing when it is wholly shown already. A span longer than the view shows
+// its start.
+double followShift(double lo, double hi, double viewLo, double viewHi, double margin)
+{
+    if (lo >= viewLo && hi <= viewHi)
+        return 0;
+    const double room = viewHi - viewLo - 2 * margin;
+    if (hi - lo > room) {
+        if (lo >= viewLo && lo < viewHi - margin)
+            return 0;
+        return lo - (viewLo + qMax(0.0, margin));
+    }
+    if (lo < viewLo + margin)
+        return lo - (viewLo + margin);
+    return hi - (viewHi - margin);
+}
+} // namespace
+
+bool MdiView::scrollPageRectIntoView(const QRectF& pageRect)
+{
+    if (!m_page || !scene() || !pageRect.isValid() || viewport()->width() < 2 || viewport()->height() < 2)
+        return false;
+    // A topic just added may lie beyond the scene the view knows of.
+    fitSceneToIdealSize();
+    const QRectF target = JXView::pageToScene(pageRect);
+    const QRectF shown = mapToScene(viewport()->rect()).boundingRect();
+    const double margin = qMin(40 * UnitUtil::dpiScale(), qMin(shown.width(), shown.height()) / 4);
+    const int dx = qRound(followShift(target.left(), target.right(), shown.left(), shown.right(), margin));
+    const int dy = qRound(followShift(target.top(), target.bottom(), shown.top(), shown.bottom(), margin));
+    if (dx == 0 && dy == 0)
+        return false;
+    QScrollBar* h = horizontalScrollBar();
+    QScrollBar* v = verticalScrollBar();
+    const int oldH = h->value();
+    const int oldV = v->value();
+    const bool keep = m_keepEditingOnScroll;
+    m_scrollSync = true;
+    h->setValue(oldH + dx);
+    v->setValue(oldV + dy);
+    m_scrollSync = false;
+    // The page remembers where it is shown; an edit in progress goes on.
+    m_keepEditingOnScroll = true;
+    if (h->value() != oldH)
+        horiScrollBarMoved();
+    if (v->value() != oldV)
+        verScrollBarMoved();
+    m_keepEditingOnScroll = keep;
+    return h->value() != oldH || v->value() != oldV;
+}
+
 void MdiView::fitSceneToIdealSize()
 {
     if (!scene())

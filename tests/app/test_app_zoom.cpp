@@ -177,7 +177,7 @@ private slots:
         expectControls(QString::number(qRound(expected * 100)) + "%", qBound(10, whole, 1000), qBound(10, whole, 400));
     }
 
-    void tinyFitKeepsItsFactor()
+    void tinyFitShowsTheZoomItGot()
     {
         // A view just wider than the margin gives a factor below every control's minimum.
         CanvasFixture f(w);
@@ -193,7 +193,8 @@ private slots:
         w->fitToWindow(false);
         QCOMPARE(f.canvas->zoomCalls(), 1);
         QCOMPARE(f.page->zoomFactor(), 0.1);
-        expectControls(QString::number(qRound(expected * 100)) + "%", 10, 10);
+        // The controls show the page's zoom, not the factor it was asked for.
+        expectControls("10%", 10, 10);
     }
 
     void pageWidthScrollsToMainTopic()

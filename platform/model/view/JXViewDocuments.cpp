@@ -239,14 +239,27 @@ QSize JXView::sceneIdealSize()
     return QSize(w, h);
 }
 
-// Scene = page top-left offset + page point x drawScale; the page rectangle's
-// top-left sits at scene (0, 0).
+// Scene = page origin + (page point - page top-left) x drawScale. The page's
+// top-left sits at scene (0, 0), but a page narrower or lower than the view is
+// centred in it (the scene is never smaller than the view).
+static QPointF pageSceneOrigin(const JXView* view)
+{
+    JXPage* page = view->page();
+    if (!page)
+        return QPointF();
+    const double s = page->zoomFactor() * UnitUtil::dpiScale();
+    const QSizeF scaled = page->pageRect().size() * s;
+    const QSize shown = const_cast<JXView*>(view)->visibleSceneRect().size();
+    return QPointF(std::floor(qMax(0.0, (shown.width() - scaled.width()) / 2)),
+                   std::floor(qMax(0.0, (shown.height() - scaled.height()) / 2)));
+}
+
 QPointF JXView::pageToScene(QPointF p) const
 {
     if (!m_page)
         return p;
     const double s = m_page->zoomFactor() * UnitUtil::dpiScale();
-    return (p - m_page->pageRect().topLeft()) * s;
+    return pageSceneOrigin(this) + (p - m_page->pageRect().topLeft()) * s;
 }
 
 QRectF JXView::pageToScene(QRectF r) const
@@ -259,7 +272,7 @@ QPointF JXView::sceneToPage(QPointF p) const
     if (!m_page)
         return p;
     const double s = m_page->zoomFactor() * UnitUtil::dpiScale();
-    return p / s + m_page->pageRect().topLeft();
+    return (p - pageSceneOrigin(this)) / s + m_page->pageRect().topLeft();
 }
 
 QRectF JXView::sceneToPage(QRectF r) const
@@ -276,7 +289,8 @@ void JXView::draw(QPainter* painter, int flags, QRectF pageRect)
     const double s = m_page->zoomFactor() * UnitUtil::dpiScale();
     painter->save();
     QTransform t = painter->worldTransform();
-    t.translate(-m_page->pageRect().left() * s, -m_page->pageRect().top() * s);
+    const QPointF origin = pageSceneOrigin(this);
+    t.translate(origin.x() - m_page->pageRect().left() * s, origin.y() - m_page->pageRect().top() * s);
     t.scale(s, s);
     painter->setWorldTransform(t);
     const QRectF clip = pageRect.adjusted(-2 / s, -2 / s, 2 / s, 2 / s);
