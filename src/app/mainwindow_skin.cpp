@@ -67,8 +67,11 @@ void MainWindow::ribbonThemeChanged(int theme)
     const bool dark = theme == OfficeStyle::Office2013Dark;
     ::buildSharedStyleSheets(!dark);
 
+    // The side panel's pages inherit the dock's colours; without a dark
+    // background they keep the light palette's white.
     if (QDockWidget* dock = rightDock())
-        dock->setStyleSheet(dark ? QStringLiteral("background-color:none") : QStringLiteral("background-color:#fafafc;"));
+        dock->setStyleSheet(dark ? QStringLiteral("background-color:#2c2c2e; color:#e4e4e4;")
+                                 : QStringLiteral("background-color:#fafafc;"));
     if (QGraphicsView* canvas = canvasWidget())
         canvas->setStyleSheet(QStringLiteral("QGraphicsView{border-width: 0px; border-style: solid; border-color: "
                                              "#d2d2d2; background-color: %1;}")
@@ -145,8 +148,10 @@ void MainWindow::styleAccountButton()
         else
             sheet = QStringLiteral("QToolButton{background-color: #00ffffff; border-radius: %1px;}");
     } else {
-        sheet = dark ? QStringLiteral("QToolButton{background-color: #33FFFFFF; border-radius: %1px;}")
-                     : QStringLiteral("QToolButton{background-color: #80FFFFFF; border-radius: %1px;}"
+        // "Sign In" names its text colour: the frame's own would be grey on the
+        // dark skin's grey and stay light after a switch back.
+        sheet = dark ? QStringLiteral("QToolButton{background-color: #33FFFFFF; color: #f0f0f2; border-radius: %1px;}")
+                     : QStringLiteral("QToolButton{background-color: #80FFFFFF; color: #303034; border-radius: %1px;}"
                                       "QToolButton:hover{background-color: #ffffff;}");
     }
     button->setFixedHeight(int(24 * s));
