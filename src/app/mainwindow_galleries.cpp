@@ -13,6 +13,7 @@
 #include <QPainterPath>
 #include <QToolTip>
 #include <QVBoxLayout>
+#include <QtMath>
 #include <cmath>
 
 #include "ActionManager.h"
@@ -478,6 +479,11 @@ GalleryMenu* MainWindow::makeGalleryMenu(RibbonGalleryGroup* group, RibbonGaller
     layout->addWidget(gallery);
     menu->setMenuLayout(layout, QSize());
     menu->setGallery(gallery);
+    // A menu sizes itself by its actions, not by its layout: give it the gallery's size.
+    const double s = UnitUtil::dpiScale96();
+    menu->setGallerySize(QSize(qCeil(size.width() / s), qCeil(size.height() / s)), 0);
+    if (QLayout* outer = menu->layout())
+        menu->setFixedSize(menu->size().expandedTo(outer->totalMinimumSize()));
     if (galleryOut)
         *galleryOut = gallery;
     return menu;

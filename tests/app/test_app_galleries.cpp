@@ -398,6 +398,31 @@ private slots:
         QVERIFY(m_window->fontSymbolAction());
     }
 
+    void styleMenusShowEveryItem_data()
+    {
+        QTest::addColumn<QString>("gallery");
+        QTest::newRow("connector style") << "connectStyleGallery";
+        QTest::newRow("rainbow") << "rainbowGallery";
+        QTest::newRow("hand-drawn") << "handwriteGallery";
+    }
+    void styleMenusShowEveryItem()
+    {
+        QFETCH(QString, gallery);
+        auto* g = m_window->findChild<RibbonGallery*>(gallery);
+        QVERIFY(g);
+        auto* menu = qobject_cast<GalleryMenu*>(g->window());
+        QVERIFY(menu);
+        menu->popup(QPoint(10, 10));
+        QTRY_VERIFY(menu->isVisible() && g->isVisible());
+        // The pop-up is as large as its gallery, which shows every item unscrolled.
+        QVERIFY(QRect(QPoint(), menu->size()).contains(QRect(g->mapTo(menu, QPoint()), g->size())));
+        for (int i = 0; i < g->itemCount(); ++i) {
+            const QRect r = g->getDrawItemRect(i);
+            QVERIFY2(!r.isEmpty() && g->rect().contains(r), qPrintable(QString::number(i)));
+        }
+        menu->hide();
+    }
+
     void backgroundGallery()
     {
         QDir dir(QCoreApplication::applicationDirPath() + QStringLiteral("/background"));
