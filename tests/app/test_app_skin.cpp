@@ -12,6 +12,7 @@
 #include "SkinStyleSheets.h"
 #include "TestConfigDir.h"
 #include "UnitUtil.h"
+#include "docks/DockWidget.h"
 #include "skin/SharedStyleSheets.h"
 #include "statusbar_canvas_fixture.h"
 
@@ -141,6 +142,43 @@ private slots:
             if (QToolButton* system = w.ribbonBar()->getSystemButton())
                 QCOMPARE(system->toolButtonStyle(), Qt::ToolButtonTextOnly);
         }
+    }
+
+    // Skin switches as the skin menu makes them, each away from the one before.
+    void sidePanelAndSignInReadableAfterSwitch_data()
+    {
+        QTest::addColumn<QStringList>("skins");
+        QTest::newRow("white to dark") << QStringList{"WhiteSkin", "DarkSkin"};
+        QTest::newRow("dark back to white") << QStringList{"DarkSkin", "WhiteSkin"};
+    }
+    void sidePanelAndSignInReadableAfterSwitch()
+    {
+        QFETCH(QStringList, skins);
+        MainWindow w;
+        w.resize(1280, 760);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        for (const QString& name : skins) {
+            QAction entry(name);
+            entry.setObjectName(name);
+            w.options(&entry);
+        }
+        QCoreApplication::processEvents();
+        const bool dark = skins.last() == QLatin1String("DarkSkin");
+
+        // The side panel's page takes the skin's background.
+        QWidget* stack = w.rightDock()->widget();
+        QVERIFY(stack && stack->isVisible());
+        const QImage panel = stack->grab().toImage();
+        const QColor middle = panel.pixelColor(panel.width() / 2, panel.height() * 3 / 4);
+        QVERIFY2(dark ? middle.lightness() < 90 : middle.lightness() > 200, qPrintable(middle.name()));
+
+        // "Sign In": light text on the dark frame, dark text on the light one.
+        QToolButton* signIn = w.ribbonBar()->accountButton();
+        QVERIFY(signIn && signIn->isVisible());
+        signIn->ensurePolished();
+        const QColor text = signIn->palette().color(QPalette::Active, QPalette::ButtonText);
+        QVERIFY2(dark ? text.lightness() > 200 : text.lightness() < 80, qPrintable(text.name()));
     }
 
     void grayLooksLikeWhite()

@@ -209,9 +209,18 @@ private slots:
         MainWindow w;
         MdiView& view = *w.mdiView();
         QTabBar* tabs = w.tabStrip();
-        JXDocument* first = view.newDocument(QString());
-        JXDocument* second = view.newDocument(QString());
-        auto tabText = [tabs](int i) { return tabs->tabText(i); };
+        w.newMapDocument();
+        JXDocument* first = view.document();
+        w.newMapDocument();
+        JXDocument* second = view.document();
+        QVERIFY(first && second && first != second);
+        auto tabText = [tabs, first, second](int i) {
+            JXDocument* doc = i == 0 ? first : second;
+            for (int at = 0; at < tabs->count(); ++at)
+                if (tabs->tabData(at).value<void*>() == doc)
+                    return tabs->tabText(at);
+            return QStringLiteral("(no tab)");
+        };
         QCOMPARE(tabText(0), first->fileName());
         QCOMPARE(tabText(1), second->fileName());
         QVERIFY(w.windowTitle().startsWith(second->fileName() + QStringLiteral(" - ")));

@@ -89,6 +89,7 @@ private slots:
         QFETCH(int, target);
         buildBranch(150);
         JXMMShape* t = target < 0 ? m_root : target == 0 ? m_branch : m_branch->subShapeAt(75);
+        view().scrollPageRectIntoView(t->rect());
         QVERIFY(shown(t));
         const QPoint before = scroll();
         view().selectObject(t, true);
