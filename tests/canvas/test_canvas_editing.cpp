@@ -124,6 +124,8 @@ private slots:
         Editing f;
         f.largePage();
         f.view.zoom(zoom, false);
+        // The view follows a topic edited out of view; here it is shown, so only the edit zoom moves the view.
+        f.view.scrollPageRectIntoView(f.topic->rect());
         const QPointF ratio = f.page()->scrollRatio();
         QVERIFY(f.start());
         QCOMPARE(f.page()->zoomFactor(), editingZoom);
