@@ -1,6 +1,8 @@
 // Canvas view: construction, repaint requests and the geometry call-backs.
 #include "MdiView.h"
 
+#include "BackupFileThread.h"
+
 #include "BrainstormingBar.h"
 #include "CoopRequestManager.h"
 #include "CustomRClickMenu.h"
@@ -133,6 +135,7 @@ MdiView::MdiView(QGraphicsScene* scene, QWidget* parent)
 
     buildCursorTable();
     installShortcuts();
+    connect(this, &MdiView::autoSaveCloudNotifySignal, this, &MdiView::autoSaveCloudNotifySlot);
     // Nothing is open yet: the welcome panel fills the view.
     showWelcomePage(s_documents.isEmpty());
 }
@@ -141,6 +144,12 @@ MdiView::~MdiView()
 {
     if (m_miniToolbarTimer)
         m_miniToolbarTimer->stop();
+    delete m_autoSaveRetryTimer;
+    // Backup threads still running are left to end with the process.
+    stopBackupThreads(3000);
+    for (BackupFileThread* t : qAsConst(m_backupThreads))
+        if (t && t->isFinished())
+            delete t;
     if (JXDocument::s_mainWindow == m_mainWindow)
         JXDocument::s_mainWindow = nullptr;
     if (JXText::s_richEdit && JXText::s_richEdit->parent() == this)

@@ -2,6 +2,8 @@
 // The canvas of the main window: shows the active page of the active
 // document and implements the model library's view interface.
 
+#include <atomic>
+
 #include <QCursor>
 #include <QGraphicsView>
 #include <QMap>
@@ -99,6 +101,8 @@ public:
                            JXDocument::LoadReport* report = nullptr);
     void rebuildDocumentMenu();
     bool askSaveDocument(JXDocument* doc);
+    // "Save" in the save question for a cloud or drive document; false unless it was saved.
+    bool saveCloudDocument(JXDocument* doc);
     CustomRClickMenu* switchDocMenu() const { return m_switchDocMenu; }
     void setQuitRequested(bool on) { m_quitRequested = on; }
     static int newMapCounter();
@@ -257,6 +261,46 @@ private:
 
 public:
     // ---- end model events
+
+    // ---- auto-save and cloud auto-save (MdiViewAutoSave.cpp, MdiViewCloud.cpp)
+    void armAutoSave(JXDocument* doc) override;
+    void stopAutoSave(JXDocument* doc, bool remove) override;
+    bool saveCloudCopy(JXDocument* doc, QString localFile) override;
+    // Auto-save interval in ms: the configured seconds, at least 30 (stored back).
+    static int autoSaveIntervalMs();
+    // Large documents are backed up on a thread of their own.
+    static bool isLargeForBackup(JXDocument* doc);
+    const QVector<class BackupFileThread*>& backupThreads() const { return m_backupThreads; }
+    QTimer* autoSaveRetryTimer() const { return m_autoSaveRetryTimer; }
+    // Quits the backup threads (cloud questions are answered "Cancel"), each waited for at most msEach.
+    void stopBackupThreads(int msEach);
+    // The cloud object's entity tag; empty on any failure.
+    QString fetchRemoteETag(JXDocument* doc);
+    bool requestCloudUploadSign(JXDocument* doc, const QString& file);
+    bool uploadSignedFile(JXDocument* doc, const QString& file);
+    void resolveCloudLink(const QString& code, QString* url, QString* name);
+    // "Keep both" name of a cloud copy: base (cut at an earlier "-PC-", at most 38 of
+    // more than 50 characters) + "-PC-" + seconds.
+    static QString keepBothName(const QString& name, qint64 seconds);
+    // Wait bound of each cloud request (60 s).
+    static int s_cloudTimeoutMs;
+public Q_SLOTS:
+    void autoSaveTimeOut();
+    void autoSaveDocument(JXDocument* doc, QTimer* timer);
+    void autoSaveCloudNotifySlot(JXDocument* doc);
+    void autoUpdateHistoryPageSlot() {}
+private:
+    void autoSaveRetry();
+    void autoSaveFollowUp();
+    void autoSaveFinished(JXDocument* doc, QTimer* timer);
+    void saveFileHandOff(JXDocument* doc);
+    class QNetworkReply* waitCloudReply(JXDocument* doc, class QNetworkAccessManager* manager,
+                                        class QNetworkReply* reply);
+    QTimer* m_autoSaveRetryTimer = nullptr;
+    QVector<class BackupFileThread*> m_backupThreads;
+    bool m_skipFollowUpAutoSave = false;
+    std::atomic<bool> m_cloudShutdown{false};
+public:
 
     // ---- welcome panel (WelcomePanel.cpp, MdiViewWelcome.cpp)
     // Builds the panel into the view's layout, once; showWelcomePage (true) builds it when missing.

@@ -9,6 +9,7 @@ struct SignInRecord
     QString userName;
     QString email;
     QString token;   // never written to the file
+    QString objectRoot;   // key prefix of the user's cloud objects (from the account reply)
 
     bool isValid() const { return !userId.isEmpty() && !token.isEmpty() && token != QLatin1String("0"); }
 

@@ -1,0 +1,190 @@
+// Local auto-save of the canvas view: timer intervals, the deferral while
+// text is edited, backups on the GUI thread or a thread of their own, and
+// the hand-off to "Automatically save file".
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include "BackupFileThread.h"
+#include "JXConfig.h"
+#include "JXDocument.h"
+#include "JXFilePathManager.h"
+#include "JXMMShape.h"
+#include "JXPage.h"
+#include "MdiView.h"
+#include "TestSupport.h"
+#include "canvas_fixture.h"
+
+class TestCanvasAutoSave : public QObject
+{
+    Q_OBJECT
+private:
+    TestConfigDir m_config;
+    QTemporaryDir m_tmp;
+    StandaloneCanvas m_canvas;
+    MdiView* view = nullptr;
+
+    QTimer* timerOf(JXDocument* doc) { return view->autoSaveTimers.value(doc); }
+    void addFloating(JXDocument* doc, int count)
+    {
+        for (int i = 0; i < count; ++i)
+            doc->firstPage()->addShape(
+                    static_cast<JXItem*>(doc->firstPage()->createObjectByType(JXKind::FloatingTopic, true)), true);
+    }
+
+private slots:
+    void init()
+    {
+        QVERIFY(m_canvas.open(640, 480));
+        view = m_canvas.view;
+        JXConfig::instance().autoSaveSeconds = 600;
+        JXConfig::instance().autoSaveFile = false;
+        QDir(JXFilePathManager::configDir(QStringLiteral("autosave"))).removeRecursively();
+    }
+    void cleanup() { m_canvas.close(); }
+
+    void intervals_data()
+    {
+        QTest::addColumn<int>("configured");
+        QTest::addColumn<int>("ms");
+        QTest::addColumn<int>("stored");
+        QTest::newRow("10 s raised to 30") << 10 << 30000 << 30;
+        QTest::newRow("30 s") << 30 << 30000 << 30;
+        QTest::newRow("5 minutes") << 300 << 300000 << 300;
+    }
+    void intervals()
+    {
+        QFETCH(int, configured);
+        QFETCH(int, ms);
+        QFETCH(int, stored);
+        JXConfig::instance().autoSaveSeconds = configured;
+        JXDocument* doc = view->newDocument(QString());
+        QVERIFY(!timerOf(doc));
+        doc->setModified(true, false);
+        QTimer* timer = timerOf(doc);
+        QVERIFY(timer);
+        QVERIFY(timer->isActive());
+        QVERIFY(timer->isSingleShot());
+        QCOMPARE(timer->interval(), ms);
+        QCOMPARE(timer->objectName(), doc->fileName());
+        QCOMPARE(JXConfig::instance().autoSaveSeconds, stored);
+        QCOMPARE(JXDocument::s_saveDocFlagMap.value(doc, true), false);
+        // A running timer is not restarted by further changes.
+        const int left = timer->remainingTime();
+        QTest::qWait(20);
+        doc->setModified(true, false);
+        QVERIFY(timer->remainingTime() < left);
+    }
+
+    void backupIsWrittenAndEditingDefersIt()
+    {
+        JXDocument* doc = view->newDocument(QString());
+        doc->setModified(true, false);
+        const QString backup = doc->backupFilePath();
+        QVERIFY(!QFileInfo::exists(backup));
+        // Typing in the topic: no backup, a retry every 8000 ms.
+        QVERIFY(view->startTextEdit(view->page()->centerTopic(true)->text(), QPointF()));
+        QVERIFY(view->isEditting());
+        view->autoSaveDocument(doc, timerOf(doc));
+        QVERIFY(!QFileInfo::exists(backup));
+        QVERIFY(view->autoSaveRetryTimer());
+        QVERIFY(view->autoSaveRetryTimer()->isActive());
+        QCOMPARE(view->autoSaveRetryTimer()->interval(), 8000);
+        QCOMPARE(view->pendingAutoSaveTimer, timerOf(doc));
+        // Still typing at the retry: deferred again.
+        QMetaObject::invokeMethod(view->autoSaveRetryTimer(), "timeout");
+        QVERIFY(!QFileInfo::exists(backup));
+        // Editing ended: the next retry writes the backup.
+        view->endEditing();
+        QVERIFY(!view->isEditting());
+        doc->setModified(true, false);
+        QMetaObject::invokeMethod(view->autoSaveRetryTimer(), "timeout");
+        QVERIFY(QFileInfo::exists(backup));
+        QVERIFY(!view->autoSaveRetryTimer());
+        QVERIFY(!doc->backupPending);
+        // An unmodified document is left alone.
+        QVERIFY(QFile::remove(backup));
+        doc->setModified(false, false);
+        view->autoSaveDocument(doc, timerOf(doc));
+        QVERIFY(!QFileInfo::exists(backup));
+    }
+
+    void largeDocumentsUseAThread_data()
+    {
+        QTest::addColumn<int>("children");
+        QTest::addColumn<bool>("threaded");
+        QTest::newRow("400") << 400 << false;
+        QTest::newRow("401") << 401 << true;
+    }
+    void largeDocumentsUseAThread()
+    {
+        QFETCH(int, children);
+        QFETCH(bool, threaded);
+        JXDocument* doc = view->newDocument(QString());
+        addFloating(doc, children - doc->firstPage()->childCount());
+        QCOMPARE(doc->firstPage()->childCount(), children);
+        QCOMPARE(MdiView::isLargeForBackup(doc), threaded);
+        doc->setModified(true, false);
+        const int threads = view->backupThreads().size();
+        view->autoSaveDocument(doc, timerOf(doc));
+        QCOMPARE(view->backupThreads().size(), threads + (threaded ? 1 : 0));
+        if (threaded) {
+            BackupFileThread* t = view->backupThreads().last();
+            QCOMPARE(t->priority(), QThread::IdlePriority);
+            QVERIFY(doc->backupPending);
+            QTRY_VERIFY(!doc->backupPending);
+            QVERIFY(!JXDocument::s_isBackingUpMap.value(doc));
+        }
+        QVERIFY(QFileInfo::exists(doc->backupFilePath()));
+    }
+
+    void automaticSaveRearmsSavedDocuments_data()
+    {
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("saved document") << true;
+        QTest::newRow("never saved") << false;
+    }
+    void automaticSaveRearmsSavedDocuments()
+    {
+        QFETCH(bool, saved);
+        JXConfig::instance().autoSaveFile = true;
+        JXDocument* doc = view->newDocument(QString());
+        const QString path = m_tmp.filePath(QStringLiteral("auto-%1.rmfx").arg(QTest::currentDataTag()));
+        if (saved)
+            QVERIFY(doc->save(path));
+        doc->setModified(true, false);
+        QTimer* timer = timerOf(doc);
+        timer->stop();
+        view->autoSaveDocument(doc, timer);
+        // The backup also saves a document that has a file; a new one waits for its first save.
+        QVERIFY(QFileInfo::exists(doc->backupFilePath()));
+        QCOMPARE(doc->isModified(), !saved);
+        QCOMPARE(QFileInfo::exists(path), saved);
+        // A further change arms the timer again.
+        doc->setModified(true, false);
+        QVERIFY(timer->isActive());
+        JXConfig::instance().autoSaveFile = false;
+    }
+
+    void closedDocumentIsDropped()
+    {
+        JXDocument* doc = view->newDocument(QString());
+        doc->setModified(true, false);
+        QVERIFY(JXDocument::s_saveDocFlagMap.contains(doc));
+        QTimer* timer = timerOf(doc);
+        QVERIFY(timer);
+        doc->setModified(false, false);
+        view->removeDocument(doc);
+        QVERIFY(!view->autoSaveTimers.contains(doc));
+        // A time-out for a document that is gone forgets its save flag.
+        JXDocument::s_saveDocFlagMap[doc] = false;
+        QTimer stray;
+        view->autoSaveDocument(doc, &stray);
+        QVERIFY(!JXDocument::s_saveDocFlagMap.contains(doc));
+    }
+};
+
+QTEST_MAIN(TestCanvasAutoSave)
+#include "test_canvas_autosave.moc"

@@ -1,0 +1,204 @@
+// Cloud auto-save against a fake cloud API and object storage on 127.0.0.1:
+// entity-tag check, signature and upload, conflicts, "-PC-" names.
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QtTest>
+
+#include "FakeHttpServer.h"
+#include "JXConfig.h"
+#include "JXDocument.h"
+#include "JXVersion.h"
+#include "MainWindow.h"
+#include "MdiView.h"
+#include "SensitiveData.h"
+#include "SignInRecord.h"
+#include "TestSupport.h"
+
+class TestCanvasCloud : public QObject
+{
+    Q_OBJECT
+private:
+    TestConfigDir m_config;
+    QTemporaryDir m_tmp;
+    FakeHttpServer* server = nullptr;
+    MainWindow* w = nullptr;
+    JXDocument* doc = nullptr;
+    QString local;
+
+    static QByteArray json(const QByteArray& data) { return "{\"status\":\"success\",\"data\":" + data + "}"; }
+    void scriptUpload(int storageStatus = 200)
+    {
+        server->reply("PUT", "/api/aws/u1", 200, json("{\"query\":\"X-Amz-Signature=abc&X-Amz-Expires=60\"}"));
+        server->reply("PUT", "/bucket/root/Personal/Plan.rmfx", storageStatus, "", {{"ETag", "\"e2\""}});
+    }
+    QVector<FakeHttpServer::Request> requestsTo(const QByteArray& path) const
+    {
+        QVector<FakeHttpServer::Request> out;
+        for (const auto& r : server->requests())
+            if (r.path == path)
+                out << r;
+        return out;
+    }
+
+private slots:
+    void init()
+    {
+        JXDocument::s_config = &JXConfig::instance();
+        server = new FakeHttpServer;
+        QVERIFY(server->isListening());
+        JXVersion::s_cloud = server->url(QStringLiteral("/")).toString();
+        SensitiveData::s_s3BucketUrl = server->url(QStringLiteral("/bucket")).toString();
+        SignInRecord& user = SignInRecord::current();
+        user.userId = QStringLiteral("u1");
+        user.token = QStringLiteral("secret-token");
+        user.objectRoot = QStringLiteral("root");
+        w = new MainWindow;
+        w->newDrawing();
+        doc = w->mdiView()->document();
+        doc->setFilePath(QString(), QStringLiteral("/Personal/Plan.rmfx"));
+        doc->setFileName(QStringLiteral("Plan"));
+        doc->setETag(QStringLiteral("\"e1\""));
+        local = m_tmp.filePath(QStringLiteral("backup.rmfx"));
+        QFile f(local);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("map bytes");
+    }
+    void cleanup()
+    {
+        for (JXDocument* d : JXView::s_documents)
+            d->setModified(false, false);
+        w->closeAllDocuments();
+        delete w;
+        delete server;
+        SignInRecord::current() = SignInRecord();
+        JXVersion::s_cloud.clear();
+        SensitiveData::s_s3BucketUrl.clear();
+    }
+
+    void sameTagUploads()
+    {
+        server->reply("GET", "/api/aws/u1/obj/info", 200, json("{\"eTag\":\"\\\"e1\\\"\"}"));
+        scriptUpload();
+        QVERIFY(w->mdiView()->saveCloudCopy(doc, local));
+        QCOMPARE(doc->eTag(), QStringLiteral("\"e2\""));
+        const auto tag = requestsTo("/api/aws/u1/obj/info");
+        QCOMPARE(tag.size(), 1);
+        // The token travels in the header only.
+        QCOMPARE(tag[0].header("authorization"), QByteArray("Bearer secret-token"));
+        QVERIFY(!tag[0].target.contains("secret-token"));
+        QCOMPARE(QUrl::fromPercentEncoding(tag[0].query), QStringLiteral("obj=root/Personal/Plan.rmfx"));
+        const auto sign = requestsTo("/api/aws/u1");
+        QCOMPARE(sign.size(), 1);
+        QCOMPARE(sign[0].body, QByteArray("obj=Plan.rmfx&size=9&platform=pc&encrypt=0"));
+        QCOMPARE(sign[0].header("content-type"), QByteArray("application/x-www-form-urlencoded"));
+        const auto put = requestsTo("/bucket/root/Personal/Plan.rmfx");
+        QCOMPARE(put.size(), 1);
+        QCOMPARE(put[0].query, QByteArray("X-Amz-Signature=abc&X-Amz-Expires=60"));
+        QCOMPARE(put[0].header("content-type"), QByteArray("application/octet-stream"));
+        QCOMPARE(put[0].body, QByteArray("map bytes"));
+        QCOMPARE(server->requests().at(1).path, QByteArray("/api/aws/u1"));
+        QCOMPARE(server->requests().at(2).path, QByteArray("/bucket/root/Personal/Plan.rmfx"));
+        QVERIFY(!doc->cloudUploading);
+        QVERIFY(doc->lastUploadDone);
+    }
+
+    void failuresUploadNothing_data()
+    {
+        QTest::addColumn<QByteArray>("tagReply");
+        QTest::addColumn<int>("storageStatus");
+        QTest::newRow("status 201") << json("{\"eTag\":\"\\\"e1\\\"\"}") << 201;
+        QTest::newRow("no data") << QByteArray("{\"status\":\"success\"}") << 200;
+        QTest::newRow("no tag") << json("{\"other\":1}") << 200;
+    }
+    void failuresUploadNothing()
+    {
+        QFETCH(QByteArray, tagReply);
+        QFETCH(int, storageStatus);
+        server->reply("GET", "/api/aws/u1/obj/info", 200, tagReply);
+        scriptUpload(storageStatus);
+        QVERIFY(!w->mdiView()->saveCloudCopy(doc, local));
+        QCOMPARE(doc->eTag(), QStringLiteral("\"e1\""));
+    }
+
+    void secondTagLookupMatches()
+    {
+        server->reply("GET", "/api/aws/u1/obj/info", 200, json("{\"eTag\":\"\\\"other\\\"\"}"));
+        server->reply("GET", "/api/aws/u1/obj/info", 200, json("{\"eTag\":\"\\\"e1\\\"\"}"));
+        scriptUpload();
+        ModalResponder responder;
+        QVERIFY(w->mdiView()->saveCloudCopy(doc, local));
+        QVERIFY(responder.seen().isEmpty());
+    }
+
+    void conflictAsks()
+    {
+        server->reply("GET", "/api/aws/u1/obj/info", 200, json("{\"eTag\":\"\\\"other\\\"\"}"));
+        scriptUpload();
+        ModalResponder responder;
+        responder.answer("Cancel");
+        QVERIFY(!w->mdiView()->saveCloudCopy(doc, local));
+        QCOMPARE(responder.seen().size(), 1);
+        QVERIFY(responder.seen().at(0).contains(QStringLiteral("was modified on a different device")));
+        QVERIFY(requestsTo("/api/aws/u1").isEmpty());
+        // "Overwrite" uploads over the object.
+        responder.answer("Overwrite");
+        QVERIFY(w->mdiView()->saveCloudCopy(doc, local));
+        QCOMPARE(requestsTo("/bucket/root/Personal/Plan.rmfx").size(), 1);
+    }
+
+    void keepBothUploadsUnderANewName()
+    {
+        server->reply("GET", "/api/aws/u1/obj/info", 200, json("{\"eTag\":\"\\\"other\\\"\"}"));
+        server->reply("PUT", "/api/aws/u1", 200, json("{\"query\":\"q=1\"}"));
+        server->setFallback({200, QByteArray(), {{"ETag", "\"e3\""}}, 0});
+        ModalResponder responder;
+        responder.answer("Keep both");
+        QVERIFY(w->mdiView()->saveCloudCopy(doc, local));
+        QVERIFY(doc->fileName().startsWith(QStringLiteral("Plan-PC-")));
+        QCOMPARE(doc->remotePath, QStringLiteral("/Personal/") + doc->fileName() + QStringLiteral(".rmfx"));
+        QCOMPARE(requestsTo("/bucket/root/Personal/" + doc->fileName().toUtf8() + ".rmfx").size(), 1);
+        QCOMPARE(doc->eTag(), QStringLiteral("\"e3\""));
+    }
+
+    void keepBothNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("plain") << "Plan" << "Plan-PC-1700000000";
+        QTest::newRow("kept before") << "Plan-PC-1660000000" << "Plan-PC-1700000000";
+        QTest::newRow("60 characters") << QString(60, QLatin1Char('n')) << QString(38, QLatin1Char('n')) + "-PC-1700000000";
+        QTest::newRow("50 characters") << QString(50, QLatin1Char('n')) << QString(50, QLatin1Char('n')) + "-PC-1700000000";
+    }
+    void keepBothNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, expected);
+        QCOMPARE(MdiView::keepBothName(name, 1700000000), expected);
+        // Keeping both twice never stacks the suffix.
+        QCOMPARE(MdiView::keepBothName(MdiView::keepBothName(name, 1600000000), 1700000000), expected);
+    }
+
+    void fromTheBackupThread()
+    {
+        server->reply("GET", "/api/aws/u1/obj/info", 200, json("{\"eTag\":\"\\\"e1\\\"\"}"));
+        scriptUpload();
+        bool result = false;
+        QThread* thread = QThread::create([&]() { result = w->mdiView()->saveCloudCopy(doc, local); });
+        thread->start();
+        QTRY_VERIFY_WITH_TIMEOUT(thread->isFinished(), 10000);
+        delete thread;
+        QVERIFY(result);
+        QCOMPARE(doc->eTag(), QStringLiteral("\"e2\""));
+    }
+
+    void signedOutDoesNothing()
+    {
+        SignInRecord::current().token.clear();
+        QVERIFY(!w->mdiView()->saveCloudCopy(doc, local));
+        QCOMPARE(server->requestCount(), 0);
+    }
+};
+
+QTEST_MAIN(TestCanvasCloud)
+#include "test_canvas_cloud.moc"
