@@ -14,7 +14,7 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QStackedWidget>
-#include <QTabBar>
+#include "MdiTitle.h"
 #include <QVBoxLayout>
 
 #include "CustomMsgBox.h"

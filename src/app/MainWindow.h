@@ -7,7 +7,7 @@
 
 class QSplitter;
 class QStackedWidget;
-class QTabBar;
+class MdiTitle;
 
 class MainWindow : public RibbonWindow
 {
@@ -18,7 +18,7 @@ public:
 
     Qtitan::RibbonBar* ribbonBar() const { return m_ribbon; }
     Qtitan::RibbonSliderPane* zoomSlider() const { return m_zoomSlider; }
-    QTabBar* tabStrip() const { return m_tabStrip; }
+    MdiTitle* tabStrip() const { return m_tabStrip; }
     QSplitter* centralSplitter() const { return m_splitter; }
     QWidget* colorStrip() const { return m_colorStrip; }
 
@@ -125,6 +125,7 @@ private:
     void createQuickAccessBar();
     void createRibbonPages();
     void createModeGroup(QWidget* page);
+    void createRecoveryEncryptGroup(Qtitan::RibbonPage* page);
     void createBackstage();
     void createQuickAccess();
     void createQuickExport(Qtitan::RibbonQuickAccessBar* bar);
@@ -334,12 +335,27 @@ public:
     bool openDocumentFile(const QString& path, bool isCloud = false, int tabIndex = -1, bool isTemplate = false);
     // Index of an open document with that path, or -1 (see openDocumentFile).
     int findOpenDocument(const QString& path, bool renameModifiedCopy);
+    // A tab for the document at index (-1: after the current tab or at the end).
     void addDocumentTab(class JXDocument* doc, int index);
     void updateDocumentTab(class JXDocument* doc);
-    void removeDocumentTab(class JXDocument* doc);
+    // Makes the document active and its tab current.
     void activateDocument(class JXDocument* doc);
     // Asks about saving, then closes the document and its tab; false when cancelled.
     bool closeDocument(class JXDocument* doc);
+    // Every document, last tab first, with the save question; false when one was cancelled.
+    bool closeAllDocuments();
+    // Saves every open document; false when any save failed or was cancelled.
+    bool saveAllDocuments();
+    // Files dropped on the window outside the canvas: opened or imported.
+    static bool acceptsDroppedText(const QString& text);
+    // The cloud file manager (user record, transfers of cloud documents).
+    class JXCloudManager* cloudManager() const { return m_cloudManager; }
+    bool isSignedIn() const;
+    // Waits for a cloud transfer (kind 0 and 3: the document's upload, kind 1:
+    // a drive save); true when the wait ran out.
+    bool waitForCloudState(class JXDocument* doc, int kind);
+    // Active document changes from the tab strip and the switch commands.
+    void makeExampleUntitled();
     void hideWelcomePage();
     void newMapDocument();
     void openDocumentDialog();
@@ -352,7 +368,13 @@ public:
 public slots:
     // The New and Open commands of the ribbon and quick-access bar.
     void newDrawing();
+    void newDrawing(bool isShowTest);
+    void newDrawing(bool isShowTest, bool isOutline);
     void open();
+    void activeDocChanged(class JXDocument* doc);
+    // Save As for the active document (a file on the computer).
+    void saveAs();
+    void closeCurrentDocument();
     // The keyboard focus back to the canvas (side panels hand it back).
     void setViewFocus();
     // Keeps the floating panels over the canvas after it moved or resized.
@@ -367,13 +389,14 @@ public slots:
     void addPicture();
     // Asks for the wrap width of the selected topics' text (one undo step).
     void setTopicTextWidth();
+protected:
+    void dragEnterEvent(class QDragEnterEvent* event) override;
+    void dropEvent(class QDropEvent* event) override;
 private:
-    void documentTabChanged(int index);
-    void documentTabCloseRequested(int index);
-    void syncDocumentTabs();
     // The active document with its unsaved mark before the product name.
     void refreshWindowTitle();
     class MdiView* m_mdiView = nullptr;
+    class JXCloudManager* m_cloudManager = nullptr;
     class QGraphicsScene* m_canvasScene = nullptr;
     // ---- full-screen canvas (src/canvas/mainwindow_fullscreen.cpp)
 public:
@@ -391,7 +414,6 @@ private:
     void detachCanvasView(bool onlyFullScreen);
     QWidget* m_canvasPlaceholder = nullptr;
     // ---- end full-screen canvas
-    bool m_syncingTabs = false;
     // ---- end central area
 
     // ---- ribbon action states, docks and side panels (mainwindow_actionstates.cpp, mainwindow_docks.cpp)
@@ -578,7 +600,7 @@ private:
 
     Qtitan::RibbonBar* m_ribbon = nullptr;
     Qtitan::RibbonSliderPane* m_zoomSlider = nullptr;
-    QTabBar* m_tabStrip = nullptr;
+    MdiTitle* m_tabStrip = nullptr;
     QSplitter* m_splitter = nullptr;
     QStackedWidget* m_viewArea = nullptr;
     QWidget* m_slideArea = nullptr;

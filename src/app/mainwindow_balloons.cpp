@@ -2,7 +2,7 @@
 
 #include <QAction>
 #include <QGraphicsView>
-#include <QTabBar>
+#include "MdiTitle.h"
 #include <QTimer>
 #include <QtMath>
 

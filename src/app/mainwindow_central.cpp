@@ -1,13 +1,15 @@
 #include "MainWindow.h"
 
+#include <QShortcut>
 #include <QSplitter>
 #include <QStackedWidget>
-#include <QTabBar>
 #include <QVBoxLayout>
 
 #include "ColorStrip.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
+#include "JXCloudManager.h"
+#include "MdiTitle.h"
 #include "MdiView.h"
 
 #include <QGraphicsScene>
@@ -25,18 +27,6 @@ void MainWindow::createCentralArea()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    // Document tabs; the document life cycle fills them.
-    m_tabStrip = new QTabBar(central);
-    m_tabStrip->setObjectName(QStringLiteral("mdiTitle"));
-    m_tabStrip->setDocumentMode(true);
-    m_tabStrip->setTabsClosable(true);
-    m_tabStrip->setExpanding(false);
-    m_tabStrip->setMovable(false);
-    m_tabStrip->hide();
-    layout->addWidget(m_tabStrip);
-    connect(m_tabStrip, &QTabBar::currentChanged, this, &MainWindow::documentTabChanged);
-    connect(m_tabStrip, &QTabBar::tabCloseRequested, this, &MainWindow::documentTabCloseRequested);
-
     m_splitter = new QSplitter(Qt::Vertical, central);
     m_splitter->setObjectName(QStringLiteral("centralSplitter"));
     m_splitter->setChildrenCollapsible(false);
@@ -49,6 +39,13 @@ void MainWindow::createCentralArea()
     m_mdiView->setObjectName(QStringLiteral("mdiView"));
     m_viewArea->addWidget(m_mdiView);
     m_viewArea->setCurrentWidget(m_mdiView);
+    m_cloudManager = new JXCloudManager(this);
+    // Document tabs above the canvas; the document life cycle fills them.
+    m_tabStrip = new MdiTitle(this);
+    m_tabStrip->setParent(central);
+    layout->insertWidget(0, m_tabStrip);
+    connect(m_tabStrip, &MdiTitle::docChanged, this, &MainWindow::activeDocChanged);
+    connect(m_tabStrip, &MdiTitle::newDocument, this, qOverload<>(&MainWindow::newDrawing));
     m_slideArea = new QWidget(m_splitter);
     m_slideArea->setObjectName(QStringLiteral("slideArea"));
     m_slideArea->hide();
@@ -60,5 +57,13 @@ void MainWindow::createCentralArea()
     m_colorStrip->setVisible(config().showColorBar);
     layout->addWidget(m_colorStrip);
     setCentralWidget(central);
+    setAcceptDrops(true);
+    // Close the current document, save every document.
+    auto* closeKey = new QShortcut(QKeySequence(Qt::CTRL + Qt::Key_W), this);
+    closeKey->setObjectName(QStringLiteral("CloseDocument"));
+    connect(closeKey, &QShortcut::activated, this, &MainWindow::closeCurrentDocument);
+    auto* saveAllKey = new QShortcut(QKeySequence(Qt::CTRL + Qt::SHIFT + Qt::Key_S), this);
+    saveAllKey->setObjectName(QStringLiteral("SaveAll"));
+    connect(saveAllKey, &QShortcut::activated, this, &MainWindow::saveAllDocuments);
 }
 

@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStackedWidget>
-#include <QTabBar>
+#include "MdiTitle.h"
 #include <QToolButton>
 
 #include "JXConfig.h"

@@ -11,7 +11,7 @@
 #include <QSignalMapper>
 #include <QSpinBox>
 #include <QStackedWidget>
-#include <QTabBar>
+#include "MdiTitle.h"
 #include <QToolButton>
 #include <QWidgetAction>
 

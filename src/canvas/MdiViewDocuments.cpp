@@ -5,6 +5,7 @@
 #include "CustomMsgBox.h"
 #include "BrainstormingBar.h"
 #include "CustomRClickMenu.h"
+#include "JXCloudManager.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
 #include "JXLayoutMindmap.h"
@@ -318,10 +319,12 @@ bool MdiView::askSaveDocument(JXDocument* doc)
             }
             return false;
         }
-        // "Save": a local file saves in place; a new or cloud document asks for a file.
+        // "Save": a local file saves in place, a cloud one uploads, a new one asks for a file.
         const bool local = !doc->filePath().isEmpty() && doc->remotePath.isEmpty();
         if (local)
             return saveTo(QString());
+        if (!doc->remotePath.isEmpty())
+            return saveCloudDocument(doc);
         QString filter;
         QString name = QFileDialog::getSaveFileName(this, tr("Save As"), proposed,
                                                     QString::fromLatin1(kRmfxFilter), &filter);
@@ -346,6 +349,39 @@ bool MdiView::askSaveDocument(JXDocument* doc)
     return true;
 }
 
+bool MdiView::saveCloudDocument(JXDocument* doc)
+{
+    JXCloudManager* cloud = m_mainWindow ? m_mainWindow->cloudManager() : nullptr;
+    if (cloud)
+        cloud->setBusy(false);
+    doc->m_uploading = false;
+    const QString remote = doc->remotePath;
+    const bool drive = remote.contains(QLatin1String("GoogleDrive")) || remote.contains(QLatin1String("Dropbox"));
+    const bool personal = remote.contains(QLatin1String("/Personal/"));
+    const bool team = remote.startsWith(QLatin1String("/Team/"), Qt::CaseInsensitive);
+    if (personal && doc->cloudSkipUpload)
+        return true;
+    // Saved only when the upload really cleared the modified mark; otherwise
+    // the user is offered a file on the computer.
+    if (m_mainWindow) {
+        if (drive)
+            panelcall::callWith(m_mainWindow, "saveDriveView", Q_ARG(QString, remote), Q_ARG(bool, false));
+        else if ((personal || team)
+                 && panelcall::callWith(m_mainWindow, "saveCloudFile", Q_ARG(JXDocument*, doc), Q_ARG(bool, team)))
+            m_mainWindow->waitForCloudState(doc, 3);
+    }
+    if (!s_documents.contains(doc))
+        return true;
+    if (!doc->isModified())
+        return true;
+    const int r = CustomMsgBox::showInformationButtons(
+            this, tr("Save"), tr("Failed to save the file to the Cloud, please save the file locally."),
+            tr("Save As"), tr("Cancel"));
+    if (r == 1 && m_mainWindow)
+        m_mainWindow->saveAs();
+    return false;
+}
+
 void MdiView::closeEvent(QCloseEvent* event)
 {
     if (isFullScreen() && m_mainWindow) {
@@ -354,6 +390,15 @@ void MdiView::closeEvent(QCloseEvent* event)
         return;
     }
     if (askSaveDocument(m_document)) {
+        JXCloudManager* cloud = m_mainWindow ? m_mainWindow->cloudManager() : nullptr;
+        if (cloud && m_document) {
+            if (m_document->remotePath.contains(QLatin1String("/Personal/")))
+                cloud->waitPendingUploads(false);
+            else if (m_document->remotePath.contains(QLatin1String("/Team/")))
+                cloud->waitPendingUploads(true);
+            cloud->removeDocument(m_document);
+            cloud->clearBusyFlags(m_document);
+        }
         Qtitan::RibbonBar::s_isViewEditing = false;
         QWidget::closeEvent(event);
     } else {

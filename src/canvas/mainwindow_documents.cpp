@@ -6,30 +6,22 @@
 #include "JXConfig.h"
 #include "JXDocument.h"
 #include "JXVersion.h"
+#include "DataFormat.h"
+#include "OfficeStyle.h"
+#include "PanelCall.h"
+#include "QtitanRibbon.h"
 #include "MdiView.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDebug>
 #include <QFileInfo>
-#include <QTabBar>
+#include "JXCloudManager.h"
+#include "MdiTitle.h"
+#include "UnitUtil.h"
 
 namespace {
-// Tab data: the document pointer, so tabs stay right when the list reorders.
-JXDocument* tabDocument(QTabBar* bar, int index)
-{
-    return index >= 0 && bar ? static_cast<JXDocument*>(bar->tabData(index).value<void*>()) : nullptr;
-}
-
-int tabOf(QTabBar* bar, JXDocument* doc)
-{
-    if (!bar)
-        return -1;
-    for (int i = 0; i < bar->count(); ++i)
-        if (tabDocument(bar, i) == doc)
-            return i;
-    return -1;
-}
-
+// The window title's document part: the name, with " *" while unsaved.
 QString tabTitle(JXDocument* doc)
 {
     return doc->fileName() + (doc->isModified() ? QStringLiteral(" *") : QString());
@@ -172,30 +164,18 @@ void MainWindow::addDocumentTab(JXDocument* doc, int index)
 {
     if (!m_tabStrip || !doc)
         return;
-    m_syncingTabs = true;
-    int at = tabOf(m_tabStrip, doc);
-    if (at < 0) {
-        const int pos = index < 0 || index > m_tabStrip->count() ? m_tabStrip->count() : index;
-        at = m_tabStrip->insertTab(pos, tabTitle(doc));
-        m_tabStrip->setTabData(at, QVariant::fromValue<void*>(doc));
-        // Every edit, save and undo back to the saved state flips the unsaved mark.
-        connect(doc, &JXDocument::modifiedChanged, this, [this, doc] { updateDocumentTab(doc); });
-    }
-    m_tabStrip->setTabToolTip(at, doc->filePath());
+    m_tabStrip->addDocument(doc, index);
     if (m_mdiView && m_mdiView->document() == doc)
-        m_tabStrip->setCurrentIndex(at);
-    m_tabStrip->show();
-    m_syncingTabs = false;
+        m_tabStrip->setCurrentDocument(doc);
+    // Every edit, save and undo back to the saved state flips the unsaved mark of the title.
+    connect(doc, &JXDocument::modifiedChanged, this, &MainWindow::refreshWindowTitle, Qt::UniqueConnection);
     refreshWindowTitle();
 }
 
 void MainWindow::updateDocumentTab(JXDocument* doc)
 {
-    const int at = tabOf(m_tabStrip, doc);
-    if (at < 0)
-        return;
-    m_tabStrip->setTabText(at, tabTitle(doc));
-    m_tabStrip->setTabToolTip(at, doc->filePath());
+    if (m_tabStrip)
+        m_tabStrip->updateDocumentTab(doc, false);
     refreshWindowTitle();
 }
 
@@ -206,58 +186,43 @@ void MainWindow::refreshWindowTitle()
     setWindowTitle(doc && JXView::s_documents.contains(doc) ? tabTitle(doc) + QStringLiteral(" - ") + product : product);
 }
 
-void MainWindow::removeDocumentTab(JXDocument* doc)
-{
-    const int at = tabOf(m_tabStrip, doc);
-    if (at < 0)
-        return;
-    disconnect(doc, &JXDocument::modifiedChanged, this, nullptr);
-    m_syncingTabs = true;
-    m_tabStrip->removeTab(at);
-    m_syncingTabs = false;
-    if (m_tabStrip->count() == 0)
-        m_tabStrip->hide();
-    refreshWindowTitle();
-}
-
-void MainWindow::syncDocumentTabs()
-{
-    if (!m_tabStrip || !m_mdiView)
-        return;
-    // Drop tabs of documents that are gone, refresh the rest, select the active one.
-    m_syncingTabs = true;
-    for (int i = m_tabStrip->count() - 1; i >= 0; --i) {
-        JXDocument* d = tabDocument(m_tabStrip, i);
-        if (!JXView::s_documents.contains(d))
-            m_tabStrip->removeTab(i);
-        else
-            m_tabStrip->setTabText(i, tabTitle(d));
-    }
-    const int cur = tabOf(m_tabStrip, m_mdiView->document());
-    if (cur >= 0)
-        m_tabStrip->setCurrentIndex(cur);
-    m_tabStrip->setVisible(m_tabStrip->count() > 0);
-    m_syncingTabs = false;
-    refreshWindowTitle();
-}
-
 void MainWindow::activateDocument(JXDocument* doc)
 {
     if (!m_mdiView || !doc)
         return;
-    if (m_mdiView->document() != doc) {
+    activeDocChanged(doc);
+    if (m_tabStrip)
+        m_tabStrip->setCurrentDocument(doc);
+    m_mdiView->rebuildDocumentMenu();
+}
+
+void MainWindow::activeDocChanged(JXDocument* doc)
+{
+    if (!m_mdiView)
+        return;
+    if (!doc || doc != m_mdiView->document()) {
         m_mdiView->setActDocument(doc, true);
-        m_mdiView->setActiveTool(0);
-        m_mdiView->fitSceneToIdealSize();
-        m_mdiView->restorePageScroll();
+        if (doc) {
+            m_mdiView->setActiveTool(0);
+            m_mdiView->fitSceneToIdealSize();
+            m_mdiView->restorePageScroll();
+        }
+        if (m_mdiView->page())
+            m_mdiView->onViewEvent(11, JXView::NOPOS, JXView::NOPOS);
+        m_mdiView->repaintView();
+        refreshPageBar();
     }
-    hideWelcomePage();
-    const int at = tabOf(m_tabStrip, doc);
-    if (at >= 0 && m_tabStrip->currentIndex() != at) {
-        m_syncingTabs = true;
-        m_tabStrip->setCurrentIndex(at);
-        m_syncingTabs = false;
+    if (doc) {
+        if (m_mdiView->isFullScreen()) {
+            if (m_tabStrip)
+                m_tabStrip->setCurrentDocument(doc);
+        } else {
+            hideWelcomePage();
+        }
+    } else if (!m_mdiView->isFullScreen()) {
+        m_mdiView->showWelcomePage(true);
     }
+    updateActionStates(0xFFFF);
     refreshWindowTitle();
     m_mdiView->rebuildDocumentMenu();
 }
@@ -266,46 +231,84 @@ bool MainWindow::closeDocument(JXDocument* doc)
 {
     if (!m_mdiView || !doc)
         return false;
+    if (m_tabStrip && m_tabStrip->tabOf(doc)) {
+        m_tabStrip->closeDocument(doc);
+        return !JXView::s_documents.contains(doc);
+    }
+    // A document without a tab (made by another part of the program).
     if (!m_mdiView->askSaveDocument(doc))
         return false;
-    const bool wasActive = m_mdiView->document() == doc;
-    int index = JXView::s_documents.indexOf(doc);
     if (sharesDocumentList() && !doc->filePath().isEmpty())
         InstanceFiles::recordDocument(doc->filePath(), 0);
-    removeDocumentTab(doc);
+    const bool wasActive = m_mdiView->document() == doc;
     m_mdiView->removeDocument(doc);
-    if (wasActive) {
-        if (!JXView::s_documents.isEmpty()) {
-            index = qBound(0, index, JXView::s_documents.size() - 1);
-            // a neighbouring tab becomes active
-            JXDocument* next = nullptr;
-            const int cur = m_tabStrip ? m_tabStrip->currentIndex() : -1;
-            next = tabDocument(m_tabStrip, cur);
-            if (!next)
-                next = JXView::s_documents.value(index);
-            activateDocument(next);
-        } else {
-            m_mdiView->setActDocument(nullptr, false);
-            m_mdiView->showWelcomePage(true);
-        }
-    }
-    syncDocumentTabs();
-    m_mdiView->rebuildDocumentMenu();
+    if (wasActive)
+        activeDocChanged(m_tabStrip ? m_tabStrip->currentDocument() : JXView::s_documents.value(0));
     return true;
 }
 
-void MainWindow::documentTabChanged(int index)
+void MainWindow::closeCurrentDocument()
 {
-    if (m_syncingTabs)
-        return;
-    if (JXDocument* doc = tabDocument(m_tabStrip, index))
-        activateDocument(doc);
+    if (m_mdiView && m_mdiView->document())
+        closeDocument(m_mdiView->document());
 }
 
-void MainWindow::documentTabCloseRequested(int index)
+bool MainWindow::closeAllDocuments()
 {
-    if (JXDocument* doc = tabDocument(m_tabStrip, index))
-        closeDocument(doc);
+    if (!m_tabStrip || m_tabStrip->count() == 0)
+        return true;
+    return m_tabStrip->closeTab(m_tabStrip->tabs().last(), true);
+}
+
+bool MainWindow::saveAllDocuments()
+{
+    return m_tabStrip ? m_tabStrip->saveAllDocuments() : false;
+}
+
+void MainWindow::saveAs()
+{
+    if (JXDocument* doc = m_mdiView ? m_mdiView->document() : nullptr)
+        saveDocumentAs(doc);
+}
+
+void MainWindow::makeExampleUntitled()
+{
+    JXDocument* doc = m_mdiView ? m_mdiView->document() : nullptr;
+    if (!m_tabStrip || !doc)
+        return;
+    const QString path = doc->filePath();
+    doc->setFilePath(QString(), QString());
+    doc->setFileName(QFileInfo(path).completeBaseName());
+    doc->setModified(true, false);
+    m_tabStrip->updateDocumentTab(doc, true);
+}
+
+bool MainWindow::isSignedIn() const
+{
+    return m_cloudManager && m_cloudManager->isSignedIn();
+}
+
+bool MainWindow::waitForCloudState(JXDocument* doc, int kind)
+{
+    if (kind == 1) {
+        for (int i = 0; i < 85; ++i) {
+            if (!m_cloudManager || !m_cloudManager->isDriveSaving())
+                return false;
+            UnitUtil::timeDelay(100);
+        }
+        return m_cloudManager && m_cloudManager->isDriveSaving();
+    }
+    // The upload has ended when its flag is clear on two checks in a row.
+    int clear = 0;
+    for (int i = 0; i < 301; ++i) {
+        if (!doc || !JXView::s_documents.contains(doc))
+            return false;
+        clear = doc->cloudUploading ? 0 : clear + 1;
+        if (clear >= 2)
+            return false;
+        UnitUtil::timeDelay(100);
+    }
+    return true;
 }
 
 void MainWindow::hideWelcomePage()
@@ -316,10 +319,7 @@ void MainWindow::hideWelcomePage()
 
 void MainWindow::newMapDocument()
 {
-    if (!m_mdiView)
-        return;
-    hideWelcomePage();
-    m_mdiView->newDrawing();
+    newDrawing(true, false);
 }
 
 void MainWindow::openDocumentDialog()
@@ -330,7 +330,47 @@ void MainWindow::openDocumentDialog()
 
 void MainWindow::newDrawing()
 {
-    newMapDocument();
+    newDrawing(true, false);
+}
+
+void MainWindow::newDrawing(bool isShowTest)
+{
+    newDrawing(isShowTest, false);
+}
+
+void MainWindow::newDrawing(bool isShowTest, bool isOutline)
+{
+    if (!m_mdiView)
+        return;
+    if (qobject_cast<QAction*>(sender()) || sender() == m_tabStrip) {
+        DataFormat::data_event2("New", "SL012_Quick_New");
+        DataFormat::data_eventShence("S_New", "S_New_Type", "Quick_New");
+    }
+    const int before = JXView::s_documents.indexOf(m_mdiView->document());
+    hideWelcomePage();
+    if (m_mdiView->isFullScreen())
+        m_mdiView->showNormal();
+    JXDocument* doc = m_mdiView->newDocument(QString());
+    if (!Qtitan::OfficeStyle::s_isOutlineMode)
+        m_mdiView->setFocus(Qt::OtherFocusReason);
+    addDocumentTab(doc, before >= 0 ? before + 1 : -1);
+    m_mdiView->rebuildDocumentMenu();
+    if (isPagePreviewShown())
+        refreshPreviewDock(0);
+    if (m_backstageView && m_backstageView->isVisible())
+        m_backstageView->close();
+    DataFormat::data_event2("Edit", "SL127_Enter_Editpage_Success", "new");
+    DataFormat::data_eventShence("S_Enter_Editpage_Success", "S_Enter_Method", "new");
+    if (!isOutline && JXView::s_isFirstUse) {
+        if (panelcall::call(this, "showGuideWidget"))
+            JXView::s_isFirstUse = false;
+    }
+    if (isOutline) {
+        DataFormat::data_event2("Outline", "SL171_Enter_Outline", "From_New");
+        panelcall::call(this, "turnToOutline");
+    }
+    Q_UNUSED(isShowTest)
+    updateActionStates(0xFFFF);
 }
 
 void MainWindow::open()

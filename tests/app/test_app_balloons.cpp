@@ -1,5 +1,5 @@
 #include <QPushButton>
-#include <QTabBar>
+#include "MdiTitle.h"
 #include <QTimer>
 #include <QtTest>
 
@@ -43,7 +43,7 @@ private:
     void prepareReminder(CanvasFixture& f, bool modified)
     {
         fileMenu(w)->hide();
-        w->tabStrip()->addTab(QStringLiteral("Map 1"));
+        w->addDocumentTab(f.doc, -1);
         f.doc->setModified(modified);
         w->resize(1200, 800);
         w->show();

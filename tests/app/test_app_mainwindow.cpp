@@ -1,7 +1,7 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QSplitter>
-#include <QTabBar>
+#include "MdiTitle.h"
 #include <QProgressBar>
 #include <QTemporaryDir>
 #include <QtTest>

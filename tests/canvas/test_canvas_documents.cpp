@@ -14,6 +14,7 @@
 #include "InstanceFiles.h"
 #include "JXText.h"
 #include "MainWindow.h"
+#include "MdiTitle.h"
 #include "MdiView.h"
 #include "TestSupport.h"
 
@@ -208,18 +209,19 @@ private slots:
     {
         MainWindow w;
         MdiView& view = *w.mdiView();
-        QTabBar* tabs = w.tabStrip();
+        MdiTitle* tabs = w.tabStrip();
         w.newMapDocument();
         JXDocument* first = view.document();
         w.newMapDocument();
         JXDocument* second = view.document();
         QVERIFY(first && second && first != second);
+        // The painted tab shows the name; its unsaved dot follows the document's mark.
         auto tabText = [tabs, first, second](int i) {
             JXDocument* doc = i == 0 ? first : second;
-            for (int at = 0; at < tabs->count(); ++at)
-                if (tabs->tabData(at).value<void*>() == doc)
-                    return tabs->tabText(at);
-            return QStringLiteral("(no tab)");
+            MdiButton* tab = tabs->tabOf(doc);
+            if (!tab)
+                return QStringLiteral("(no tab)");
+            return tab->title + (tab->document->isModified() ? QStringLiteral(" *") : QString());
         };
         QCOMPARE(tabText(0), first->fileName());
         QCOMPARE(tabText(1), second->fileName());

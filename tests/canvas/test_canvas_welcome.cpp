@@ -9,6 +9,7 @@
 #include "JXVersion.h"
 #include "JXView.h"
 #include "MainWindow.h"
+#include "MdiTitle.h"
 #include "MdiView.h"
 #include "OfficeStyle.h"
 #include "TestConfigDir.h"

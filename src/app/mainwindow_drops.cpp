@@ -1,0 +1,133 @@
+// Files dropped on the main window outside the canvas: documents open,
+// maps of other programs are imported.
+#include "MainWindow.h"
+
+#include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
+
+#include "DataFormat.h"
+#include "JXConfig.h"
+#include "JXDocument.h"
+#include "JXRecentFileManager.h"
+#include "MdiView.h"
+#include "PanelCall.h"
+
+namespace {
+
+QStringList droppedLines(const QString& text)
+{
+    QStringList lines = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (QString& l : lines)
+        l = l.trimmed();
+    lines.removeAll(QString());
+    return lines;
+}
+
+struct DropKind
+{
+    const char* ending;
+    const char* kind;       // import kind; null for a document
+    bool opens;             // sets the opened mark on success
+    const char* typeName;   // import type of the usage events; null: unchanged
+};
+
+const DropKind kKinds[] = {
+    {".mmap", "mmap", true, "Mindmap"}, {".xmind", "xmind", true, "xmind"}, {".tspx", "tspx", true, "Tessaplan"},
+    {".mm", "mm", true, nullptr},       {".md", "md", false, "Markdown"},   {".html", "html", false, "Html"},
+    {".docx", "docx", true, "Word"},
+};
+
+} // namespace
+
+bool MainWindow::acceptsDroppedText(const QString& text)
+{
+    for (const QString& line : droppedLines(text)) {
+        if (line.endsWith(QLatin1String(".rmfx"), Qt::CaseInsensitive))
+            return true;
+        for (const DropKind& k : kKinds)
+            if (line.endsWith(QLatin1String(k.ending)))
+                return true;
+    }
+    return false;
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData() && acceptsDroppedText(event->mimeData()->text()))
+        event->acceptProposedAction();
+    RibbonWindow::dragEnterEvent(event);
+}
+
+void MainWindow::dropEvent(QDropEvent* event)
+{
+    QString text = event->mimeData() ? event->mimeData()->text() : QString();
+    text = QUrl::fromPercentEncoding(text.toUtf8());
+    text.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (!text.startsWith(QLatin1String("file:///")))
+        text.remove(QStringLiteral("file:"));
+    const QStringList lines = droppedLines(text);
+    bool opened = false;
+    bool hadDocument = false;
+    QByteArray typeName;
+    for (QString line : lines) {
+        const bool document = line.endsWith(QLatin1String(".rmfx"), Qt::CaseInsensitive);
+        if (document) {
+            DataFormat::data_event2("Open", "SL133_Click_to_Open_Computer_File", "Drag_to_Open");
+            DataFormat::data_eventShence("S_Open", "S_Open_Method", "Drag_Computer");
+            hadDocument = true;
+        } else {
+            DataFormat::data_event2("Import", "SL129_Click_Import", "Drag_to_Import");
+        }
+        line.remove(QStringLiteral("file://"));
+        if (document) {
+            if (openDocumentFile(line, false, -1, false)) {
+                JXConfig& c = JXDocument::s_config ? *JXDocument::s_config : JXConfig::instance();
+                c.recentFileManager().addOpenFileInfo(line, 1, QString());
+                opened = true;
+            }
+        } else {
+            for (const DropKind& k : kKinds) {
+                if (!line.endsWith(QLatin1String(k.ending)))
+                    continue;
+                if (k.typeName)
+                    typeName = k.typeName;
+                if (importForeignFile(line, QString::fromLatin1(k.kind)))
+                    opened = k.opens;
+                break;
+            }
+        }
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    setCursor(Qt::ArrowCursor);
+    if (m_mdiView)
+        m_mdiView->setCursor(Qt::ArrowCursor);
+    if (!opened) {
+        RibbonWindow::dropEvent(event);
+        return;
+    }
+    const bool menuVisible = backstageView() && backstageView()->isVisible();
+    if (menuVisible)
+        backstageView()->close();
+    if (hadDocument) {
+        DataFormat::data_event2("Open", "SL130_Open_Computer_File_Success", "Drag_to_Open");
+        DataFormat::data_eventShence("S_Open_Success", "S_Open_Method", "Drag_Computer");
+        DataFormat::data_event2("Edit", "SL127_Enter_Editpage_Success", "Open");
+        DataFormat::data_eventShence("S_Enter_Editpage_Success", "S_Enter_Method", "open");
+    } else {
+        DataFormat::data_eventShence("S_Import", "S_Import_Method", "Drag", "S_Import_Type", typeName.constData());
+        DataFormat::data_event2("Import", "SL044_Import_Success", "Drag_to_Import");
+        DataFormat::data_eventShence("S_Import_Success", "S_Import_Method", "Drag");
+        DataFormat::data_event2("Edit", "SL127_Enter_Editpage_Success", "Import");
+        DataFormat::data_eventShence("S_Enter_Editpage_Success", "S_Enter_Method", "import");
+    }
+    if (JXView::s_isFirstUse && panelcall::call(this, "showGuideWidget"))
+        JXView::s_isFirstUse = false;
+    if (menuVisible && !lines.isEmpty())
+        reportViewEvent(10);
+    bringForward();
+    setFocus(Qt::OtherFocusReason);
+    event->acceptProposedAction();
+}
