@@ -172,6 +172,9 @@ void MainWindow::windowActivated()
 
 bool MainWindow::askSaveModified()
 {
+    // The tab strip closes every document with its save question, last tab first.
+    if (m_tabStrip && m_tabStrip->count() > 0 && !closeAllDocuments())
+        return false;
     const QList<JXDocument*> documents = JXView::s_documents;
     for (JXDocument* doc : documents) {
         // The canvas's question also tells the updater when a requested close is cancelled.
@@ -277,6 +280,8 @@ void MainWindow::closeEvent(QCloseEvent* event)
 
     // Housekeeping threads get a bounded wait; the close never hangs on them.
     stopWorkerThreads(3000);
+    if (m_mdiView)
+        m_mdiView->stopBackupThreads(3000);
 
     if (m_restartRequested) {
         // Absolute program path: never a program found through the working folder.

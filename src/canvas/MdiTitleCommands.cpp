@@ -99,6 +99,8 @@ void MdiTitle::addDocument(JXDocument* doc, int index)
         JXView::s_documents.move(at, pos);
     // A document deleted elsewhere takes its tab with it.
     connect(doc, &QObject::destroyed, this, &MdiTitle::forgetDocument, Qt::UniqueConnection);
+    // The modified dot follows the document.
+    connect(doc, &JXDocument::modifiedChanged, this, qOverload<>(&QWidget::update), Qt::UniqueConnection);
     m_current = pos;
     if (m_appendAtEnd)
         m_current = JXView::s_documents.indexOf(m_view->document());
