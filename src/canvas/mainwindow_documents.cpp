@@ -5,6 +5,8 @@
 #include "InstanceFiles.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
+#include "JXPage.h"
+#include "JXSlideSheet.h"
 #include "JXVersion.h"
 #include "DataFormat.h"
 #include "OfficeStyle.h"
@@ -222,6 +224,14 @@ void MainWindow::activeDocChanged(JXDocument* doc)
     } else if (!m_mdiView->isFullScreen()) {
         m_mdiView->showWelcomePage(true);
     }
+    // The slide previews close for a page without slides, and with no page at all.
+    JXPage* page = m_mdiView->page();
+    int slides = 0;
+    for (int i = 0; page && i < page->slideSheet().slideCount(); ++i)
+        if (JXSlideShow* deck = page->slideSheet().slideByIndex(i))
+            slides += deck->count();
+    if (isSlidePreviewShown() && slides == 0)
+        closeSlideDockWidget(false);
     updateActionStates(0xFFFF);
     refreshWindowTitle();
     m_mdiView->rebuildDocumentMenu();
