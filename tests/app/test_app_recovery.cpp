@@ -9,6 +9,7 @@
 #include "JXDocument.h"
 #include "JXView.h"
 #include "MainWindow.h"
+#include "MdiTitle.h"
 #include "ModalResponder.h"
 #include "TestConfigDir.h"
 
@@ -150,6 +151,29 @@ private slots:
         FileRecoveryDialog onDemand(m_window, false);
         QVERIFY(!onDemand.closedAtOnce());
         QVERIFY(!onDemand.openButton()->isEnabled());
+    }
+
+    void openOpensEverySelectedBackup()
+    {
+        // Two real backups written by the auto-save of two maps.
+        m_window->newDrawing();
+        m_window->newDrawing();
+        for (JXDocument* doc : JXView::s_documents) {
+            doc->setModified(true, false);
+            QVERIFY(doc->saveBackup(doc, true));
+            doc->setModified(false, false);
+        }
+        while (!JXView::s_documents.isEmpty())
+            QVERIFY(m_window->closeDocument(JXView::s_documents.first()));
+        FileRecoveryDialog d(m_window, true);
+        QCOMPARE(d.list()->count(), 2);
+        QMetaObject::invokeMethod(&d, "selectedAllBtnClick");
+        QMetaObject::invokeMethod(&d, "accept");
+        QCOMPARE(JXView::s_documents.size(), 2);
+        QCOMPARE(m_window->tabStrip()->count(), 2);
+        for (JXDocument* doc : JXView::s_documents)
+            doc->setModified(false, false);
+        m_window->closeAllDocuments();
     }
 
     void noMainWindowBuildsNothing()
