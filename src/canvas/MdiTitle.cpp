@@ -562,6 +562,7 @@ void MdiTitle::mousePressEvent(QMouseEvent* event)
     if (m_slideMode || (event->button() == Qt::RightButton && m_dragOffset != 0))
         return;
     m_pressedClose = -1;
+    m_pressConsumed = false;
     m_pressPos = event->pos();
     m_pressX = event->pos().x();
     m_pressInRun = !m_tabs.isEmpty() && m_pressX <= m_tabs.last()->layoutRect.right() + m_offset;
@@ -779,13 +780,14 @@ void MdiTitle::mouseReleaseEvent(QMouseEvent* event)
         if (target < 0 || target >= m_tabs.size())
             target = tabAt(event->pos().x());
         if (event->button() == Qt::LeftButton && target >= 0 && target < m_tabs.size()
-            && closeRect(m_tabs[target]).contains(event->pos()) && !m_pressConsumed) {
+            && closeRect(m_tabs[target]).contains(event->pos()) && !m_doubleClickRelease) {
             MdiButton* tab = m_tabs[target];
             tab->hovered = tab->closeHovered = true;
             closeTab(tab, false);
             m_pressConsumed = true;
             relayoutTabs();
         }
+        m_doubleClickRelease = false;
         for (MdiButton* t : m_tabs)
             t->checked = false;
         m_released = tabAt(event->pos().x());
@@ -810,6 +812,7 @@ void MdiTitle::mouseDoubleClickEvent(QMouseEvent* event)
     if (m_slideMode)
         return;
     m_appendAtEnd = true;
+    m_doubleClickRelease = true;
     if (!m_pressConsumed) {
         if (m_tabs.isEmpty()
             || (event->button() == Qt::LeftButton && event->pos().x() > m_tabs.last()->layoutRect.right() + m_offset))

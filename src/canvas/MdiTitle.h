@@ -186,7 +186,8 @@ private:
     bool m_dragging = false;
     bool m_pressInRun = false;
     bool m_appendAtEnd = false;
-    bool m_pressConsumed = false;
+    bool m_pressConsumed = false;      // the press closed a tab (no new document on its double click)
+    bool m_doubleClickRelease = false; // the release ends a double click: it closes nothing
     bool m_rightZoneHovered = false;
 
     QPixmap m_dotPix;

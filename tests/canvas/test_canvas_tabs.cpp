@@ -232,6 +232,26 @@ private slots:
         QCOMPARE(strip->currentIndex(), 1);
     }
 
+    void closeCrossesCloseOneTabEach()
+    {
+        newMap();
+        newMap();
+        JXDocument* last = newMap();
+        for (int left = 2; left >= 1; --left) {
+            const QPoint cross = strip->closeRect(strip->tabs().at(0)).center();
+            QTest::mouseMove(strip, cross);
+            QTest::mouseClick(strip, Qt::LeftButton, Qt::NoModifier, cross);
+            QCOMPARE(strip->count(), left);
+        }
+        QCOMPARE(strip->currentDocument(), last);
+        // A double click on a cross closes one tab and creates nothing.
+        newMap();
+        QSignalSpy created(strip, &MdiTitle::newDocument);
+        const QPoint cross = strip->closeRect(strip->tabs().at(0)).center();
+        QTest::mouseDClick(strip, Qt::LeftButton, Qt::NoModifier, cross);
+        QCOMPARE(created.count(), 0);
+    }
+
     void cancelStopsCloseAll()
     {
         QList<JXDocument*> docs;
