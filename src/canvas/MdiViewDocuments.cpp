@@ -386,7 +386,7 @@ void MdiView::closeEvent(QCloseEvent* event)
 {
     if (isFullScreen() && m_mainWindow) {
         event->ignore();
-        showNormal();
+        m_mainWindow->showNormalView();
         return;
     }
     if (askSaveDocument(m_document)) {

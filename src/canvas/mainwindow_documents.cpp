@@ -359,7 +359,7 @@ void MainWindow::newDrawing(bool isShowTest, bool isOutline)
     const int before = JXView::s_documents.indexOf(m_mdiView->document());
     hideWelcomePage();
     if (m_mdiView->isFullScreen())
-        m_mdiView->showNormal();
+        showNormalView();
     JXDocument* doc = m_mdiView->newDocument(QString());
     if (!Qtitan::OfficeStyle::s_isOutlineMode)
         m_mdiView->setFocus(Qt::OtherFocusReason);
