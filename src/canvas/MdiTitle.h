@@ -65,8 +65,6 @@ public:
     QToolButton* leftButton() const { return m_leftBtn; }
     QToolButton* rightButton() const { return m_rightBtn; }
     int rightReserve() const { return m_rightReserve; }
-    void refreshPixmaps();
-    void applySkin();
     void setRightPanelOpen(bool open);
     void relayoutTabs();
     int tabRunWidth() const;
@@ -94,6 +92,9 @@ signals:
     void newDocument();
 
 public slots:
+    // Skin changes (light and dark colours, pixmaps).
+    void refreshPixmaps();
+    void applySkin();
     void setSlideTitleShow(bool isSlideShow = false, JXSlideShow* slide = nullptr);
     void buttonChecked(MdiButton* btn);
     void docItemAnimation(QTimer* timer, bool isLeft);
