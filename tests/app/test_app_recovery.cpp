@@ -153,7 +153,7 @@ private slots:
         QVERIFY(!onDemand.openButton()->isEnabled());
     }
 
-    void openOpensEverySelectedBackup()
+    void openOpensTheSelectedBackup()
     {
         // Two real backups written by the auto-save of two maps.
         m_window->newDrawing();
@@ -167,10 +167,13 @@ private slots:
             QVERIFY(m_window->closeDocument(JXView::s_documents.first()));
         FileRecoveryDialog d(m_window, true);
         QCOMPARE(d.list()->count(), 2);
-        QMetaObject::invokeMethod(&d, "selectedAllBtnClick");
+        // The list selects one row at a time.
+        d.list()->setCurrentRow(1);
+        const QString chosen = rowPath(d, 1);
         QMetaObject::invokeMethod(&d, "accept");
-        QCOMPARE(JXView::s_documents.size(), 2);
-        QCOMPARE(m_window->tabStrip()->count(), 2);
+        QCOMPARE(JXView::s_documents.size(), 1);
+        QCOMPARE(m_window->tabStrip()->count(), 1);
+        QCOMPARE(JXView::s_documents.first()->filePath(), chosen);
         for (JXDocument* doc : JXView::s_documents)
             doc->setModified(false, false);
         m_window->closeAllDocuments();
