@@ -2,7 +2,6 @@
 #include <QAction>
 #include <QFile>
 #include <QGraphicsScene>
-#include <QTabBar>
 #include <QTemporaryDir>
 #include <QtTest>
 
