@@ -170,7 +170,8 @@ void MainWindow::addDocumentTab(JXDocument* doc, int index)
     if (m_mdiView && m_mdiView->document() == doc)
         m_tabStrip->setCurrentDocument(doc);
     // Every edit, save and undo back to the saved state flips the unsaved mark of the title.
-    connect(doc, &JXDocument::modifiedChanged, this, &MainWindow::refreshWindowTitle, Qt::UniqueConnection);
+    // (a save under a new name renames its tab too).
+    connect(doc, &JXDocument::modifiedChanged, this, [this, doc] { updateDocumentTab(doc); });
     refreshWindowTitle();
 }
 
