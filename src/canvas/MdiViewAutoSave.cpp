@@ -201,12 +201,7 @@ void MdiView::autoSaveFollowUp()
         m_skipFollowUpAutoSave = false;
         return;
     }
-    if (!autoSaveTimers.values().contains(pendingAutoSaveTimer))
-        pendingAutoSaveTimer = nullptr;
-    if (pendingAutoSaveTimer && !pendingAutoSaveTimer->isActive())
-        pendingAutoSaveTimer->start(autoSaveIntervalMs());
-    if (m_document && pendingAutoSaveTimer)
-        autoSaveDocument(m_document, pendingAutoSaveTimer);
+    autoSaveRetry();
     m_skipFollowUpAutoSave = false;
 }
 
