@@ -598,6 +598,35 @@ private:
     QPointer<class SingleClient> m_guard;
     // ---- end life cycle
 
+    // ---- topic insertion commands and the Topic / Insert groups
+    // (mainwindow_insert.cpp, mainwindow_ribbon_topic.cpp)
+public:
+    void createTopicGroup(Qtitan::RibbonPage* page);
+    QAction* createRelationshipAction(QObject* owner, bool withShortcut);
+    QAction* createCalloutAction(QObject* owner, bool withShortcut);
+    QAction* createBoundaryAction(QObject* owner, bool withShortcut);
+    QAction* createSummaryAction(QObject* owner, bool withShortcut);
+    // Topics a page may hold before adding one warns.
+    static constexpr int kNodeLimit = 30000;
+    QList<class QShortcut*> topicShortcuts() const { return m_topicShortcuts; }
+public slots:
+    void addTopic();
+    void addTopicBefore();
+    void addSubTopic();
+    void addSubTopic2();
+    void addParentTopic();
+    void addFloating();
+    void addCallout();
+    void addRelationship();
+    void addRelationshipStraight();
+    void addBoundary();
+    void addSummary();
+private:
+    bool insertGuard() const;
+    void checkNodeLimit();
+    QList<class QShortcut*> m_topicShortcuts;
+    // ---- end topic insertion
+
     Qtitan::RibbonBar* m_ribbon = nullptr;
     Qtitan::RibbonSliderPane* m_zoomSlider = nullptr;
     MdiTitle* m_tabStrip = nullptr;

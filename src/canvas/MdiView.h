@@ -30,6 +30,10 @@ class QFrame;
 class QShortcut;
 class QKeySequence;
 class QDateTime;
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDragLeaveEvent;
+class QDropEvent;
 namespace Qtitan { class RibbonGallery; class RibbonGalleryItem; }
 
 class MdiView : public QGraphicsView, public JXView, public CanvasViewHost
@@ -455,6 +459,52 @@ private:
     QList<class QShortcut*> m_navShortcuts;
     QList<class QShortcut*> m_toolShortcuts;
     // ---- end keyboard tables
+
+    // ---- drops from other programs and panels (MdiViewDrop.cpp, MdiViewDropOps.cpp)
+public:
+    // What the lines of a text drop hold.
+    struct DropKinds
+    {
+        bool document = false;  // a map document to open or import
+        bool picture = false;   // a picture file
+        bool web = false;       // a web address (or the drag carried HTML)
+        bool plain = true;      // no line was an address
+    };
+    static DropKinds classifyDroppedLines(const QStringList& lines, bool hasHtml);
+    // Suggested size of a large picture: about 720 x 720 pixels, aspect kept, no side below 8.
+    static QSize suggestedPictureSize(const QSize& size);
+    QPixmap checkInsertPicture(QPixmap picture) override;
+    void clearDropPreview();
+    CustomRClickMenu* dropMenu() const { return m_dropMenu; }
+    QString droppedText() const { return m_droppedText; }
+    QPointF dragPagePosition() const { return m_dragPos; }
+    // Content and library name of the clip-art item being dragged from the library panel.
+    static QString s_libraryDragContent;
+    static QString s_libraryDragName;
+public slots:
+    void dragOprationHandle(QStringList paths, JXMMShape* curShape, int opeType);
+    void dragMenuTriggered(QAction* act);
+    void resetImageSize();
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+private:
+    void handleUrlDrop(QDropEvent* event);
+    void dropOpenDocuments(const QStringList& paths);
+    void dropTextTopics(const QStringList& lines, JXMMShape* curShape, const QVector<JXMMShape*>& targets);
+    void dropPagePictures(const QStringList& paths);
+    bool dropTopicPictures(const QStringList& paths, JXMMShape* curShape, const QVector<JXMMShape*>& targets);
+    void dropLinks(const QStringList& paths, JXMMShape* curShape, const QVector<JXMMShape*>& targets, bool attachments);
+    void closeDropRecord(const QVector<JXMMShape*>& targets);
+    // Forgets the multi-selection a drag made to hold its preview.
+    void releaseDropSelection();
+    class JXMultiSel* m_dropSelection = nullptr;
+    QString m_droppedText;
+    QPointF m_dragPos;
+    CustomRClickMenu* m_dropMenu = nullptr;
+    // ---- end drops
 
     // ---- presentation pens, timer and brainstorming (MdiViewPresentation.cpp)
 public:

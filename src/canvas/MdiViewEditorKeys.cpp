@@ -326,8 +326,10 @@ bool MdiView::editorKeyPress(QObject* watched, QKeyEvent* ke)
     if (key == Qt::Key_Tab || key == Qt::Key_Insert) {
         if (shift && key == Qt::Key_Insert)
             callMain("addParentTopic");
+        else if (key == Qt::Key_Insert)
+            callMain("addSubTopic");
         else
-            insertSubTopic();
+            insertSubTopic();   // Tab goes straight to the model
         return true;
     }
     const bool undoKey = (ctrl && !shift && !alt && (key == Qt::Key_Z || key == Qt::Key_Y))

@@ -407,7 +407,7 @@ void MdiView::keyPressEvent(QKeyEvent* e)
     case Qt::Key_Enter:
         // Enter adds a sibling topic after the selected one (before it with Shift).
         if (!editing && !ctrl && !alt && m_selection) {
-            insertTopic(shift ? 1 : 0);
+            callMain(shift ? "addTopicBefore" : "addTopic");
             return;
         }
         break;

@@ -1,0 +1,253 @@
+// Home page: the Topic group, the topic part of the Insert group and the
+// canvas keys that add topics.
+#include "MainWindow.h"
+
+#include <QAction>
+#include <QShortcut>
+
+#include "CustomRClickMenu.h"
+#include "GCustomShortcut.h"
+#include "MdiView.h"
+#include "TextLabel.h"
+#include "UnitUtil.h"
+
+using namespace Qtitan;
+
+namespace {
+
+QString homeIcon(const QString& file)
+{
+    return (UnitUtil::isSmallImg() ? QStringLiteral(":/home/image32/home/") : QStringLiteral(":/home/image/home/"))
+           + file;
+}
+
+QString largeIconPath(const QString& file)
+{
+    return QStringLiteral(":/home/image32/home/") + file;
+}
+
+QString menuKeyText(const QKeySequence& key)
+{
+    return QStringLiteral("\t") + key.toString(QKeySequence::NativeText);
+}
+
+// Gives the action the custom keys of its command when the table has them
+// (an entry switched off leaves it without a key) and names it after the command.
+void applyCommandKeys(QAction* action, const QString& id)
+{
+    GCustomShortcut* table = GCustomShortcut::instance();
+    action->setWhatsThis(id);
+    QList<QKeySequence> keys = action->shortcuts();
+    bool custom = false;
+    for (int i = 0; i < 2; ++i) {
+        QString key;
+        if (!table->customKey(id, i, &key))
+            continue;
+        if (!custom)
+            keys.clear();
+        custom = true;
+        if (!key.isEmpty())
+            keys << QKeySequence::fromString(key, QKeySequence::PortableText);
+    }
+    if (!custom)
+        return;
+    action->setShortcuts(keys);
+    action->setData(keys.isEmpty() ? QString() : menuKeyText(keys.first()));
+}
+
+// With the shortcut: keys, command registration and menu text; without it
+// (context menus) only the registered command's text.
+void setCommandKeys(QAction* action, const QString& id, const QList<QKeySequence>& keys, bool withShortcut,
+                    const QString& dataText = QString())
+{
+    if (!withShortcut) {
+        action->setWhatsThis(id);
+        const QString text = GCustomShortcut::instance()->shortcutText(id);
+        action->setData(QStringLiteral("\t") + text);
+        return;
+    }
+    action->setShortcuts(keys);
+    action->setData(!dataText.isEmpty() ? dataText : (keys.isEmpty() ? QString() : menuKeyText(keys.first())));
+    applyCommandKeys(action, id);
+}
+
+QAction* makeAction(QObject* owner, const QString& icon, const QString& text, const QString& tip)
+{
+    auto* a = icon.isEmpty() ? new QAction(text, owner) : new QAction(QIcon(homeIcon(icon)), text, owner);
+    a->setToolTip(tip);
+    return a;
+}
+
+void markSkinIcon(QAction* action, const QString& icon)
+{
+    action->setObjectName(largeIconPath(icon) + QStringLiteral("-Action"));
+}
+
+} // namespace
+
+QAction* MainWindow::createRelationshipAction(QObject* owner, bool withShortcut)
+{
+    QAction* a = makeAction(owner, QStringLiteral("1_relationship.png"), tr("Relationship"),
+                            tr("Insert a relationship line between two topics."));
+    markSkinIcon(a, QStringLiteral("1_relationship.png"));
+    setCommandKeys(a, QStringLiteral("AddRelationship"), {QKeySequence(Qt::CTRL | Qt::Key_R)}, withShortcut);
+    connect(a, &QAction::triggered, this, &MainWindow::addRelationship);
+    return a;
+}
+
+QAction* MainWindow::createCalloutAction(QObject* owner, bool withShortcut)
+{
+    QAction* a = makeAction(owner, QStringLiteral("1_callout.png"), tr("Callout"),
+                            tr("Insert a callout to the selected topic."));
+    a->setObjectName(largeIconPath(QStringLiteral("1_callout.png")));
+    setCommandKeys(a, QStringLiteral("AddCallout"),
+                   {QKeySequence(Qt::ALT | Qt::Key_Return), QKeySequence(Qt::ALT | Qt::Key_Enter)}, withShortcut,
+                   QStringLiteral("\tAlt+Enter"));
+    connect(a, &QAction::triggered, this, &MainWindow::addCallout);
+    return a;
+}
+
+QAction* MainWindow::createBoundaryAction(QObject* owner, bool withShortcut)
+{
+    QAction* a = makeAction(owner, QStringLiteral("1_boundary.png"), tr("Boundary"),
+                            tr("Add boundary around a topic and all of its subtopics or add boundary around topics "
+                               "of same level and all of their subtopics.<br />Press Delete key to remove it."));
+    a->setObjectName(largeIconPath(QStringLiteral("1_boundary.png")));
+    setCommandKeys(a, QStringLiteral("AddBoundary"), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B)}, withShortcut);
+    connect(a, &QAction::triggered, this, &MainWindow::addBoundary);
+    return a;
+}
+
+QAction* MainWindow::createSummaryAction(QObject* owner, bool withShortcut)
+{
+    QAction* a = makeAction(owner, QStringLiteral("1_summary.png"), tr("Summary"),
+                            tr("Add a summary to the selected topics."));
+    a->setObjectName(largeIconPath(QStringLiteral("1_summary.png")));
+    setCommandKeys(a, QStringLiteral("AddSummary"), {QKeySequence(Qt::CTRL | Qt::Key_BracketRight)}, withShortcut);
+    connect(a, &QAction::triggered, this, &MainWindow::addSummary);
+    return a;
+}
+
+void MainWindow::createTopicGroup(RibbonPage* page)
+{
+    if (!page)
+        return;
+    const auto menuOf = [this] {
+        auto* m = new CustomRClickMenu(this);
+        m->setDataAsShortcut(true);
+        return m;
+    };
+
+    // Topic menu items.
+    QAction* topicItem = makeAction(this, QStringLiteral("1_topic.png"), tr("Topic"),
+                                    tr("Insert a topic at the same level with the selected topic."));
+    markSkinIcon(topicItem, QStringLiteral("1_topic.png"));
+    topicItem->setShortcutContext(Qt::WidgetShortcut);
+    setCommandKeys(topicItem, QStringLiteral("AddTopic"), {QKeySequence(Qt::Key_Return)}, true);
+    connect(topicItem, &QAction::triggered, this, &MainWindow::addTopic);
+
+    QAction* beforeItem = makeAction(this, QStringLiteral("1_beforetopic.png"), tr("Topic Before"),
+                                     tr("Insert a topic at the same level with the selected topic before."));
+    markSkinIcon(beforeItem, QStringLiteral("1_beforetopic.png"));
+    beforeItem->setShortcutContext(Qt::WidgetShortcut);
+    setCommandKeys(beforeItem, QStringLiteral("AddTopicBefore"), {QKeySequence(Qt::SHIFT | Qt::Key_Return)}, true,
+                   QStringLiteral("\tShift+Enter"));
+    connect(beforeItem, &QAction::triggered, this, &MainWindow::addTopicBefore);
+
+    QAction* parentItem = makeAction(this, QString(), tr("Parent Topic"), tr("Insert a parent topic of the selected topic."));
+    parentItem->setObjectName(QStringLiteral("Parent Topic"));
+    parentItem->setShortcutContext(Qt::WidgetShortcut);
+    setCommandKeys(parentItem, QStringLiteral("AddParentTopic"), {QKeySequence(Qt::SHIFT | Qt::Key_Insert)}, true,
+                   QStringLiteral("\tShift+Ins"));
+    connect(parentItem, &QAction::triggered, this, &MainWindow::addParentTopic);
+
+    // Keys on the canvas's key label: they fire only while the canvas holds the keyboard.
+    if (m_mdiView && m_mdiView->inputAnchor() && m_topicShortcuts.isEmpty()) {
+        QWidget* anchor = m_mdiView->inputAnchor();
+        const auto bind = [this, anchor](const QKeySequence& key, void (MainWindow::*slot)()) {
+            auto* sc = new QShortcut(key, anchor);
+            sc->setContext(Qt::WidgetShortcut);
+            connect(sc, &QShortcut::activated, this, slot);
+            m_topicShortcuts << sc;
+        };
+        bind(QKeySequence(Qt::Key_Return), &MainWindow::addTopic);
+        bind(QKeySequence(Qt::Key_Enter), &MainWindow::addTopic);
+        bind(QKeySequence(Qt::KeypadModifier | Qt::Key_Enter), &MainWindow::addTopic);
+        bind(QKeySequence(Qt::SHIFT | Qt::Key_Return), &MainWindow::addTopicBefore);
+        bind(QKeySequence(Qt::SHIFT | Qt::Key_Enter), &MainWindow::addTopicBefore);
+        bind(QKeySequence(Qt::SHIFT | Qt::KeypadModifier | Qt::Key_Enter), &MainWindow::addTopicBefore);
+        bind(QKeySequence(Qt::Key_Insert), &MainWindow::addSubTopic2);
+        bind(QKeySequence(Qt::CTRL | Qt::Key_Return), &MainWindow::addSubTopic2);
+        bind(QKeySequence(Qt::CTRL | Qt::Key_Enter), &MainWindow::addSubTopic2);
+        bind(QKeySequence(Qt::CTRL | Qt::KeypadModifier | Qt::Key_Enter), &MainWindow::addSubTopic2);
+        bind(QKeySequence(Qt::SHIFT | Qt::Key_Insert), &MainWindow::addParentTopic);
+    }
+
+    // Topic group.
+    if (RibbonGroup* group = page->addGroup(QIcon(homeIcon(QStringLiteral("1_topic.png"))), tr("Topic"))) {
+        group->setObjectName(QStringLiteral("groupTopic"));
+        CustomRClickMenu* topicMenu = menuOf();
+        topicMenu->setObjectName(QStringLiteral("topicMenu"));
+        topicMenu->addAction(topicItem);
+        topicMenu->addAction(beforeItem);
+        topicMenu->addAction(parentItem);
+
+        QAction* topic = makeAction(this, QStringLiteral("1_topic.png"), tr("Topic"),
+                                    tr("<b>Enter</b>: Insert a topic after a selected topic.<br /><b>Shift+Enter</b>: "
+                                       "Insert a topic before a selected topic.<br /><b>Shift+Insert</b>: Insert a "
+                                       "parent topic for a selected topic."));
+        markSkinIcon(topic, QStringLiteral("1_topic.png"));
+        connect(topic, &QAction::triggered, this, &MainWindow::addTopic);
+        group->addAction(topic, Qt::ToolButtonTextUnderIcon, topicMenu, QToolButton::MenuButtonPopup,
+                         largeIconPath(QStringLiteral("1_topic.png")));
+
+        QAction* sub = makeAction(this, QStringLiteral("1_subtopic.png"), tr("Subtopic"),
+                                  tr("<b>(Tab, Ins, Ctrl+Enter)</b> <br />Insert a child topic of the selected topic."));
+        markSkinIcon(sub, QStringLiteral("1_subtopic.png"));
+        applyCommandKeys(sub, QStringLiteral("AddSubTopic"));
+        connect(sub, &QAction::triggered, this, &MainWindow::addSubTopic);
+        group->addAction(sub, Qt::ToolButtonTextUnderIcon, nullptr, QToolButton::MenuButtonPopup,
+                         largeIconPath(QStringLiteral("1_subtopic.png")));
+
+        QAction* floating = makeAction(
+            this, QStringLiteral("1_insertshape.png"), tr("Floating Topic"),
+            tr("1.Put the mouse pointer on any location you want to add floating topic.<br /><br />2.Double click to "
+               "add floating topic directly."));
+        floating->setObjectName(largeIconPath(QStringLiteral("1_insertshape.png")));
+        setCommandKeys(floating, QStringLiteral("AddFloating"), {QKeySequence(Qt::ALT | Qt::Key_F)}, true,
+                       QStringLiteral("\tAlt+F"));
+        connect(floating, &QAction::triggered, this, &MainWindow::addFloating);
+        group->addAction(floating, Qt::ToolButtonTextUnderIcon, nullptr, QToolButton::MenuButtonPopup,
+                         largeIconPath(QStringLiteral("1_insertshape.png")));
+    }
+
+    // Insert group: the topic kinds first.
+    RibbonGroup* insert = page->addGroup(QIcon(homeIcon(QStringLiteral("1_relationship.png"))), tr("Insert"));
+    if (!insert)
+        return;
+    insert->setObjectName(QStringLiteral(":/home/image32/home/1_relationship.png"));
+
+    QAction* relationship = createRelationshipAction(this, true);
+    CustomRClickMenu* relationMenu = menuOf();
+    relationMenu->setObjectName(QStringLiteral("relationshipMenu"));
+    relationMenu->addAction(relationship);
+    QAction* straight = new QAction(tr("Relationship (straight line)"), this);
+    straight->setObjectName(QStringLiteral("Relationship (straight line)"));
+    setCommandKeys(straight, QStringLiteral("AddRelatStraight"), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R)}, true);
+    connect(straight, &QAction::triggered, this, &MainWindow::addRelationshipStraight);
+    relationMenu->addAction(straight);
+    insert->addAction(relationship, Qt::ToolButtonTextUnderIcon, relationMenu, QToolButton::MenuButtonPopup,
+                      largeIconPath(QStringLiteral("1_relationship.png")));
+    for (QAction* a : {createCalloutAction(this, true), createBoundaryAction(this, true), createSummaryAction(this, true)})
+        insert->addAction(a, Qt::ToolButtonTextUnderIcon, nullptr, QToolButton::MenuButtonPopup,
+                          a->objectName().remove(QStringLiteral("-Action")));
+
+    insert->addSeparator();
+    QAction* picture = makeAction(this, QStringLiteral("1_picture.png"), tr("Picture"),
+                                  tr("Insert a picture to the selected topic."));
+    markSkinIcon(picture, QStringLiteral("1_picture.png"));
+    setCommandKeys(picture, QStringLiteral("AddPicture"), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P)}, true);
+    connect(picture, &QAction::triggered, this, &MainWindow::addPicture);
+    insert->addAction(picture, Qt::ToolButtonTextUnderIcon, nullptr, QToolButton::MenuButtonPopup,
+                      largeIconPath(QStringLiteral("1_picture.png")));
+}
