@@ -374,8 +374,11 @@ bool MdiView::dropTopicPictures(const QStringList& paths, JXMMShape* curShape, c
             callout->updateCalloutFromShape();
         }
     }
-    if (!curShape)
+    if (!curShape) {
+        // measured with their pictures, the new topics stack without overlapping
+        JXLayoutMindmap::reLayoutMindMap(m_page);
         m_tool->releaseInsertDrag(m_dragPos, 0);
+    }
     closeDropRecord(targets);
     if (curShape)
         selectObject(curShape, true);

@@ -76,7 +76,13 @@ private slots:
     {
         MainWindow w;
         RibbonPage* home = w.ribbonBar()->getPage(0);
-        QCOMPARE(home->groupCount(), 1);
+        // Mode first, the Topic and Insert groups after it
+        QStringList groups;
+        for (int i = 0; i < home->groupCount(); ++i)
+            groups << home->getGroup(i)->title();
+        QCOMPARE(groups.value(0), QString("Mode"));
+        QVERIFY(groups.indexOf("Topic") > 0);
+        QCOMPARE(groups.indexOf("Insert"), groups.indexOf("Topic") + 1);
         RibbonGroup* mode = home->getGroup(0);
         QCOMPARE(mode->title(), QString("Mode"));
         QVERIFY(mode->isControlsCentering());
