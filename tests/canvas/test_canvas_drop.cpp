@@ -136,6 +136,7 @@ private slots:
     void ctrlDropOpensDocument();
     void cloudAttachmentLimit();
     void refusedPictureKeepsOneUndoStep();
+    void ctrlPicturesGoOnThePage();
     void clipArtLongerSideIs96();
     void pictureCheck_data();
     void pictureCheck();
@@ -352,8 +353,8 @@ void TestCanvasDrop::ctrlDropOpensDocument()
     const int open = JXView::s_documents.size();
     QScopedPointer<QMimeData> md(DropFixture::text(QStringLiteral("file://") + path));
     f.drop(md.data(), f.emptyPoint(), Qt::ControlModifier);
-    // a second tab unless the window recognised the document as open already
-    QVERIFY(JXView::s_documents.size() == open + 1 || f.view.isDocumentOpened(path) >= 0);
+    QCOMPARE(JXView::s_documents.size(), open + 1);
+    QVERIFY(f.view.isDocumentOpened(path) >= 0);
     QVERIFY(!f.view.m_dragPreview);
     for (JXDocument* d : JXView::s_documents)
         d->setModified(false, false);
@@ -400,6 +401,27 @@ void TestCanvasDrop::refusedPictureKeepsOneUndoStep()
     QVERIFY(!ActionManager::s_undoAction);
     QVERIFY(f.doc->actionManager()->undo(1));
     QVERIFY(!f.pageTopic(QStringLiteral("small.png")));
+}
+
+void TestCanvasDrop::ctrlPicturesGoOnThePage()
+{
+    DropFixture f;
+    const QString a = f.picture(QStringLiteral("a.png"), 40, 30), b = f.picture(QStringLiteral("b.png"), 50, 20);
+    const int children = f.page()->childCount();
+    const int undo = f.undoCount();
+    QScopedPointer<QMimeData> md(DropFixture::text(QStringLiteral("file://%1\nfile://%2").arg(a, b)));
+    f.drop(md.data(), f.emptyPoint(), Qt::ControlModifier);
+    QVector<JXImage*> pictures;
+    for (JXObject* o : f.page()->JXObject::children())
+        if (JXImage* img = o->objToImage())
+            pictures << img;
+    QCOMPARE(pictures.size(), 2);
+    QCOMPARE(f.page()->childCount(), children + 2);   // the preview topics are gone
+    QVERIFY(!f.pageTopic(QStringLiteral("a.png")));
+    QCOMPARE(f.undoCount(), undo + 1);
+    QVERIFY(!f.view.m_dragPreview);
+    QVERIFY(f.doc->actionManager()->undo(1));
+    QCOMPARE(f.page()->childCount(), children);
 }
 
 void TestCanvasDrop::clipArtLongerSideIs96()
