@@ -347,7 +347,7 @@ void MdiView::handleUrlDrop(QDropEvent* e)
     }
 
     if (!m_dropMenu) {
-        m_dropMenu = new CustomRClickMenu(this);
+        m_dropMenu = new CustomRClickMenu(this, 24);
         m_dropMenu->setObjectName(QStringLiteral("dropMenu"));
         m_dropMenu->setIconColumn(true);
         connect(m_dropMenu, &QMenu::triggered, this, &MdiView::dragMenuTriggered);
