@@ -1,7 +1,9 @@
 #include "SecretStore.h"
 
 #include "JXFilePathManager.h"
+#include "RuningLog.h"
 
+#include <QDir>
 #include <QFile>
 #include <QMap>
 #include <QMutex>
@@ -9,6 +11,11 @@
 
 namespace {
 QMutex g_secretMutex;
+bool g_chosen = false;
+SecretStore::Backend g_backend = SecretStore::Backend::File;
+SecretStore::Keyring* g_keyring = nullptr;
+
+constexpr int ProbeTimeoutMs = 500;
 
 bool validKey(const QString& key)
 {
@@ -49,18 +56,140 @@ bool writeAll(const QString& path, const QMap<QString, QByteArray>& map)
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     return true;
 }
+
+// Drops a key from the file; no write when it is not there.
+bool dropFromFile(const QString& key)
+{
+    QMap<QString, QByteArray> map = readAll(SecretStore::filePath());
+    if (!map.remove(key))
+        return true;
+    return writeAll(SecretStore::filePath(), map);
+}
+
+SecretStore::Keyring& keyring()
+{
+    return g_keyring ? *g_keyring : *desktopKeyring();
+}
+
+// Callers hold g_secretMutex.
+SecretStore::Backend currentBackend()
+{
+    if (!g_chosen) {
+        g_backend = SecretStore::choose(qEnvironmentVariable("RAMIFLOW_SECRETS"),
+                                        [] { return SecretStore::serviceAnswers(ProbeTimeoutMs); });
+        g_chosen = true;
+        RuningLog::log(g_backend == SecretStore::Backend::Keyring
+                           ? QStringLiteral("secrets: desktop keyring")
+                           : QStringLiteral("secrets: private file"));
+    }
+    return g_backend;
+}
+
+void fallBackToFile(const char* what)
+{
+    RuningLog::errorLog(QStringLiteral("secrets: keyring %1 failed, using the private file")
+                            .arg(QLatin1String(what)));
+    g_backend = SecretStore::Backend::File;
+}
+
+QString fileRead(const QString& key)
+{
+    const QMap<QString, QByteArray> map = readAll(SecretStore::filePath());
+    return QString::fromUtf8(QByteArray::fromBase64(map.value(key)));
+}
+
+bool fileWrite(const QString& key, const QString& value)
+{
+    QMap<QString, QByteArray> map = readAll(SecretStore::filePath());
+    map.insert(key, value.toUtf8().toBase64());
+    return writeAll(SecretStore::filePath(), map);
+}
+
+// Leaves an empty entry so that a keyring used later forgets the key as well.
+bool fileRemove(const QString& key)
+{
+    QMap<QString, QByteArray> map = readAll(SecretStore::filePath());
+    const auto it = map.constFind(key);
+    if (it != map.constEnd() && it.value().isEmpty())
+        return true;
+    map.insert(key, QByteArray());
+    return writeAll(SecretStore::filePath(), map);
+}
 } // namespace
 
 QString SecretStore::filePath() { return JXFilePathManager::configPath(QStringLiteral("secrets")); }
 
+QString SecretStore::keyringKey(const QString& key)
+{
+    const QString folder = qEnvironmentVariable("RAMIFLOW_CONFIG_DIR");
+    if (folder.isEmpty())
+        return key;
+    return QDir::cleanPath(QDir(folder).absolutePath()) + QLatin1Char(':') + key;
+}
+
+SecretStore::Backend SecretStore::choose(const QString& setting, const std::function<bool()>& serviceAnswers)
+{
+    const QString s = setting.trimmed().toLower();
+    if (s == QLatin1String("file"))
+        return Backend::File;
+    if (s == QLatin1String("keyring"))
+        return Backend::Keyring;
+    return serviceAnswers() ? Backend::Keyring : Backend::File;
+}
+
+bool SecretStore::serviceAnswers(int timeoutMs) { return desktopSecretServiceAnswers(timeoutMs); }
+
+SecretStore::Backend SecretStore::backend()
+{
+    QMutexLocker lock(&g_secretMutex);
+    return currentBackend();
+}
+
+void SecretStore::setBackend(Backend backend)
+{
+    QMutexLocker lock(&g_secretMutex);
+    g_backend = backend;
+    g_chosen = true;
+}
+
+void SecretStore::resetBackend()
+{
+    QMutexLocker lock(&g_secretMutex);
+    g_chosen = false;
+}
+
+void SecretStore::setKeyring(Keyring* keyring)
+{
+    QMutexLocker lock(&g_secretMutex);
+    g_keyring = keyring;
+}
+
 QString SecretStore::read(const QString& key)
 {
     QMutexLocker lock(&g_secretMutex);
-    const QMap<QString, QByteArray> map = readAll(filePath());
-    const auto it = map.constFind(key);
-    if (it == map.constEnd())
-        return QString();
-    return QString::fromUtf8(QByteArray::fromBase64(it.value()));
+    if (currentBackend() == Backend::Keyring) {
+        const QMap<QString, QByteArray> map = readAll(filePath());
+        const auto inFile = map.constFind(key);
+        if (inFile != map.constEnd()) {
+            // Left in the file: a removal or a value to move into the keyring.
+            const QString value = QString::fromUtf8(QByteArray::fromBase64(inFile.value()));
+            const Keyring::Result r = value.isEmpty() ? keyring().remove(keyringKey(key))
+                                                      : keyring().write(keyringKey(key), value);
+            if (r == Keyring::Ok || (value.isEmpty() && r == Keyring::NotFound))
+                dropFromFile(key);
+            else if (r == Keyring::Failed)
+                fallBackToFile("write");
+            return value;
+        }
+        QString value;
+        switch (keyring().read(keyringKey(key), &value)) {
+        case Keyring::Ok: return value;
+        case Keyring::NotFound:
+        case Keyring::Denied: return QString();
+        case Keyring::Failed: fallBackToFile("read"); break;
+        }
+    }
+    return fileRead(key);
 }
 
 bool SecretStore::write(const QString& key, const QString& value)
@@ -68,16 +197,29 @@ bool SecretStore::write(const QString& key, const QString& value)
     if (!validKey(key))
         return false;
     QMutexLocker lock(&g_secretMutex);
-    QMap<QString, QByteArray> map = readAll(filePath());
-    map.insert(key, value.toUtf8().toBase64());
-    return writeAll(filePath(), map);
+    if (currentBackend() == Backend::Keyring) {
+        switch (keyring().write(keyringKey(key), value)) {
+        case Keyring::Ok:
+        case Keyring::NotFound: return dropFromFile(key);
+        case Keyring::Denied: return false;
+        case Keyring::Failed: fallBackToFile("write"); break;
+        }
+    }
+    return fileWrite(key, value);
 }
 
 bool SecretStore::remove(const QString& key)
 {
+    if (!validKey(key))
+        return false;
     QMutexLocker lock(&g_secretMutex);
-    QMap<QString, QByteArray> map = readAll(filePath());
-    if (!map.remove(key))
-        return true;
-    return writeAll(filePath(), map);
+    if (currentBackend() == Backend::Keyring) {
+        switch (keyring().remove(keyringKey(key))) {
+        case Keyring::Ok:
+        case Keyring::NotFound: return dropFromFile(key);
+        case Keyring::Denied: return false;
+        case Keyring::Failed: fallBackToFile("remove"); break;
+        }
+    }
+    return fileRemove(key);
 }

@@ -9,6 +9,9 @@
 TestConfigDir::TestConfigDir()
     : m_dir(QDir::tempPath() + QStringLiteral("/rf_test_config_XXXXXX"))
 {
+    // Secrets stay in the folder's file, never in the user's keyring.
+    if (!qEnvironmentVariableIsSet("RAMIFLOW_SECRETS"))
+        qputenv("RAMIFLOW_SECRETS", "file");
     m_hadPrevious = qEnvironmentVariableIsSet("RAMIFLOW_CONFIG_DIR");
     m_previous = qgetenv("RAMIFLOW_CONFIG_DIR");
     qputenv("RAMIFLOW_CONFIG_DIR", QFile::encodeName(m_dir.path()));

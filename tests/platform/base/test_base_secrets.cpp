@@ -1,0 +1,194 @@
+#include <QtTest>
+
+#include "SecretStore.h"
+#include "TestSupport.h"
+
+// In-memory keyring; `next` forces the result of the following calls.
+class FakeKeyring : public SecretStore::Keyring
+{
+public:
+    QMap<QString, QString> entries;
+    Result next = Ok;
+
+    Result read(const QString& key, QString* value) override
+    {
+        if (next != Ok)
+            return next;
+        if (!entries.contains(key))
+            return NotFound;
+        *value = entries.value(key);
+        return Ok;
+    }
+    Result write(const QString& key, const QString& value) override
+    {
+        if (next != Ok)
+            return next;
+        entries.insert(key, value);
+        return Ok;
+    }
+    Result remove(const QString& key) override
+    {
+        if (next != Ok)
+            return next;
+        return entries.remove(key) ? Ok : NotFound;
+    }
+};
+
+class TestBaseSecrets : public QObject
+{
+    Q_OBJECT
+    FakeKeyring m_keyring;
+
+    static QByteArray fileEntry(const TestConfigDir& dir, const QByteArray& key)
+    {
+        for (const QByteArray& line : dir.readFile("secrets").split('\n'))
+            if (line.startsWith(key + '='))
+                return line.mid(key.size() + 1);
+        return "absent";
+    }
+
+private slots:
+    void init()
+    {
+        m_keyring = FakeKeyring();
+        SecretStore::setKeyring(&m_keyring);
+    }
+    void cleanup()
+    {
+        SecretStore::setKeyring(nullptr);
+        SecretStore::setBackend(SecretStore::Backend::File);
+    }
+
+    void choice_data()
+    {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<bool>("answers");
+        QTest::addColumn<bool>("keyring");
+        QTest::addColumn<bool>("probed");
+        QTest::newRow("forced file, service running") << "file" << true << false << false;
+        QTest::newRow("forced keyring, no service") << "keyring" << false << true << false;
+        QTest::newRow("forced, any case and spaces") << " FILE " << true << false << false;
+        QTest::newRow("unset, service answers") << "" << true << true << true;
+        QTest::newRow("unset, no service") << "" << false << false << true;
+        QTest::newRow("auto, no service") << "auto" << false << false << true;
+        QTest::newRow("unknown value probes") << "wallet" << true << true << true;
+    }
+    void choice()
+    {
+        QFETCH(QString, setting);
+        QFETCH(bool, answers);
+        QFETCH(bool, keyring);
+        QFETCH(bool, probed);
+        bool asked = false;
+        const auto chosen = SecretStore::choose(setting, [&] {
+            asked = true;
+            return answers;
+        });
+        QCOMPARE(chosen == SecretStore::Backend::Keyring, keyring);
+        QCOMPARE(asked, probed);
+    }
+
+    // No session bus: the probe gives up and the private file is used.
+    void noSessionBusChoosesTheFile()
+    {
+        TestConfigDir dir;
+        const QByteArray bus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+        const QByteArray setting = qgetenv("RAMIFLOW_SECRETS");
+        qputenv("DBUS_SESSION_BUS_ADDRESS", QFile::encodeName("unix:path=" + dir.filePath("no-bus")));
+        qunsetenv("RAMIFLOW_SECRETS");
+        SecretStore::resetBackend();
+        QVERIFY(!SecretStore::serviceAnswers(500));
+        QCOMPARE(SecretStore::backend(), SecretStore::Backend::File);
+        qputenv("DBUS_SESSION_BUS_ADDRESS", bus);
+        qputenv("RAMIFLOW_SECRETS", setting);
+        QVERIFY(SecretStore::write("cloud.token", "t1"));
+        QCOMPARE(SecretStore::read("cloud.token"), QStringLiteral("t1"));
+        QVERIFY(m_keyring.entries.isEmpty());
+    }
+
+    void keyringKeepsSecretsOutOfTheFile()
+    {
+        TestConfigDir dir;
+        SecretStore::setBackend(SecretStore::Backend::Keyring);
+        const QString scoped = SecretStore::keyringKey("cloud.token");
+        QCOMPARE(scoped, QDir(dir.path()).absolutePath() + ":cloud.token");
+        QVERIFY(SecretStore::write("cloud.token", "s3cr3t"));
+        QCOMPARE(m_keyring.entries.value(scoped), QStringLiteral("s3cr3t"));
+        QCOMPARE(SecretStore::read("cloud.token"), QStringLiteral("s3cr3t"));
+        QCOMPARE(fileEntry(dir, "cloud.token"), QByteArray("absent"));
+        QVERIFY(SecretStore::remove("cloud.token"));
+        QVERIFY(!m_keyring.entries.contains(scoped));
+        QVERIFY(SecretStore::read("cloud.token").isEmpty());
+        QCOMPARE(SecretStore::backend(), SecretStore::Backend::Keyring);
+    }
+
+    // Values and removals made while the file was in use reach the keyring later.
+    void fileEntriesMoveIntoTheKeyring()
+    {
+        TestConfigDir dir;
+        const QString kept = SecretStore::keyringKey("drive.token");
+        const QString removed = SecretStore::keyringKey("proxy.password");
+        m_keyring.entries.insert(removed, "stale");
+        m_keyring.entries.insert(kept, "older");
+        SecretStore::setBackend(SecretStore::Backend::File);
+        QVERIFY(SecretStore::write("drive.token", "newer"));
+        QVERIFY(SecretStore::remove("proxy.password"));
+        QCOMPARE(fileEntry(dir, "proxy.password"), QByteArray());
+
+        SecretStore::setBackend(SecretStore::Backend::Keyring);
+        QCOMPARE(SecretStore::read("drive.token"), QStringLiteral("newer"));
+        QCOMPARE(m_keyring.entries.value(kept), QStringLiteral("newer"));
+        QCOMPARE(fileEntry(dir, "drive.token"), QByteArray("absent"));
+        QVERIFY(SecretStore::read("proxy.password").isEmpty());
+        QVERIFY(!m_keyring.entries.contains(removed));
+        QCOMPARE(fileEntry(dir, "proxy.password"), QByteArray("absent"));
+    }
+
+    void keyringFailure_data()
+    {
+        QTest::addColumn<int>("op");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<bool>("fallsBack");
+        QTest::newRow("write fails") << 0 << int(SecretStore::Keyring::Failed) << true;
+        QTest::newRow("remove fails") << 1 << int(SecretStore::Keyring::Failed) << true;
+        QTest::newRow("read fails") << 2 << int(SecretStore::Keyring::Failed) << true;
+        QTest::newRow("write refused") << 0 << int(SecretStore::Keyring::Denied) << false;
+        QTest::newRow("remove refused") << 1 << int(SecretStore::Keyring::Denied) << false;
+        QTest::newRow("read refused") << 2 << int(SecretStore::Keyring::Denied) << false;
+    }
+    // A keyring that fails sends the session to the file; one the user refuses is
+    // never bypassed by writing the secret in the clear.
+    void keyringFailure()
+    {
+        QFETCH(int, op);
+        QFETCH(int, result);
+        QFETCH(bool, fallsBack);
+        TestConfigDir dir;
+        SecretStore::setBackend(SecretStore::Backend::File);
+        QVERIFY(SecretStore::write("cloud.token", "in-file"));
+        SecretStore::setBackend(SecretStore::Backend::Keyring);
+        QCOMPARE(SecretStore::read("cloud.token"), QStringLiteral("in-file")); // moved into the keyring
+        m_keyring.next = SecretStore::Keyring::Result(result);
+        bool ok = true;
+        QString value;
+        switch (op) {
+        case 0: ok = SecretStore::write("cloud.token", "changed"); break;
+        case 1: ok = SecretStore::remove("cloud.token"); break;
+        default: value = SecretStore::read("cloud.token"); break;
+        }
+        QCOMPARE(SecretStore::backend() == SecretStore::Backend::File, fallsBack);
+        if (op != 2)
+            QCOMPARE(ok, fallsBack);
+        else
+            QVERIFY(value.isEmpty());
+        const QByteArray stored = fileEntry(dir, "cloud.token");
+        if (!fallsBack || op == 2)
+            QCOMPARE(stored, QByteArray("absent"));
+        else
+            QCOMPARE(stored, op == 0 ? QByteArray("changed").toBase64() : QByteArray());
+        QCOMPARE(m_keyring.entries.value(SecretStore::keyringKey("cloud.token")), QStringLiteral("in-file"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestBaseSecrets)
+#include "test_base_secrets.moc"
