@@ -96,7 +96,7 @@ void JXDocument::setModified(bool modified, bool byUndo)
     if (modified && m_view && !suppressEvents)
         m_view->armAutoSave(this);
     if (changed) {
-        raiseEvent(8);
+        raiseEvent(JXViewEvent::ModifiedChanged);
         emit modifiedChanged(modified);
     }
 }

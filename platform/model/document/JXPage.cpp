@@ -305,7 +305,7 @@ void JXPage::extendPage()
         return;
     m_announcedRect = m_pageRect;
     if (m_doc && m_doc->view() && m_doc->view()->page() == this)
-        m_doc->raiseEvent(13);
+        m_doc->raiseEvent(JXViewEvent::SceneSizeChanged);
 }
 
 void JXPage::placeAllShapes()

@@ -506,7 +506,7 @@ void JXDocXmlReader::readTopicInto(QXmlStreamReader& r, Ctx& c, JXMMShape* t, bo
             }
         } else if (isName(r, "picture")) {
             Attrs pa(r);
-            JXImage* img = new JXImage(pa.i("kind", 25));
+            JXImage* img = new JXImage(pa.i("kind", JXKind::Picture));
             readImageInto(r, c, img);
             place(c, t, img, pa.u("id", 0));
         } else if (isName(r, "hyperlinks")) {

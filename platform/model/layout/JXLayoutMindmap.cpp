@@ -94,11 +94,11 @@ void placeDependents(JXPage* page, PageEngine* e, QRectF& dirty)
 {
     for (JXObject* o : e->dependents()) {
         const int type = o->type();
-        if (type != 33 && type != 34 && type != 37)
+        if (type != JXKind::Boundary && type != JXKind::Summary && type != JXKind::Relationship)
             continue;
         if (!o->parentObj() || !o->parentObj()->isPageObject())
             continue;
-        if (type == 33 || type == 34) {
+        if (type == JXKind::Boundary || type == JXKind::Summary) {
             auto* b = static_cast<JXBoundary*>(o);
             QRectF u;
             JXMMShape* parent = nullptr;
@@ -108,7 +108,7 @@ void placeDependents(JXPage* page, PageEngine* e, QRectF& dirty)
                     parent = t->parentShape();
                 }
             QRectF r;
-            if (type == 33) {
+            if (type == JXKind::Boundary) {
                 r = u.adjusted(-10, -10, 10, 10);
             } else if (parent) {
                 const int pn = e->nodeOf(parent);
@@ -162,7 +162,7 @@ void layoutCallouts(JXPage* page, PageEngine* e, QRectF& dirty)
 {
     Q_UNUSED(page);
     for (JXObject* o : e->dependents()) {
-        if (o->type() != 32 || !o->parentObj() || !o->parentObj()->isPageObject())
+        if (o->type() != JXKind::Callout || !o->parentObj() || !o->parentObj()->isPageObject())
             continue;
         auto* c = static_cast<JXMMShape*>(o);
         JXMMShape* host = c->parentShape();
@@ -267,7 +267,7 @@ void layoutPage(JXPage* page, bool full)
             t->m_connectorFrom = t->m_connectorTo = QPointF();
             return;
         }
-        if (t->type() == 32) {
+        if (t->type() == JXKind::Callout) {
             // a callout's line runs between the centres
             if (JXMMShape* host = e->topicOf(ln.parent)) {
                 t->m_connectorFrom = host->rect().center();
@@ -377,7 +377,7 @@ void layoutPage(JXPage* page, bool full)
             const bool childVisible = show && !t->isCollapsed();
             for (uint id : t->subIds())
                 if (JXMMShape* c = page->getMMShapeByID(id))
-                    if (c->type() != 32)
+                    if (c->type() != JXKind::Callout)
                         stack.push_back({c, childVisible});
         }
     }
@@ -387,7 +387,7 @@ void layoutPage(JXPage* page, bool full)
     // Free pictures and anything else added since the last layout.
     for (JXObject* o : e->pendingAdds)
         if (JXOpeObject* op = o->objToOpeObject())
-            if (page->isInPage(op) && op->type() != 36 && op->type() != 26 && !(op->objToMMShape() == nullptr && op->type() == 25 && op->parentObj() != page))
+            if (page->isInPage(op) && op->type() != JXKind::Trace && op->type() != JXKind::Mark && !(op->objToMMShape() == nullptr && op->type() == JXKind::Picture && op->parentObj() != page))
                 if (!op->objToMMShape())
                     e->indexObject(op);
     e->pendingAdds.clear();
@@ -404,7 +404,7 @@ int JXLayoutMindmap::rootRule(const JXPage* page, const JXMMShape* root)
     int code = root && root->layoutCode() ? root->layoutCode() : 0;
     if (!isKnownCode(code)) {
         code = page ? page->layoutCode() : Classic;
-        if (root && root->type() != 27) {
+        if (root && root->type() != JXKind::MainIdea) {
             // floating topics grow like a branch of the page layout
             if (code >= Classic && code <= Balanced)
                 code = Right;
@@ -455,7 +455,7 @@ int JXLayoutMindmap::mmMaxLevelInShape(JXMMShape* topic, int& max, bool visibleO
             continue;
         for (int i = 0; i < t->subShapeNum(); ++i)
             if (JXMMShape* c = t->subShapeAt(i))
-                if (c->type() != 32)
+                if (c->type() != JXKind::Callout)
                     stack.push_back({c, level + 1});
     }
     return max;
@@ -499,7 +499,7 @@ QRectF JXLayoutMindmap::contentRect(JXPage* page)
             content |= r->m_branchRect.isNull() ? r->rect() : r->m_branchRect;
     for (int k = 0; k < page->childCount(); ++k) {
         JXObject* o = page->childAt(k);
-        if (o && (o->type() == 32 || o->type() == 33 || o->type() == 34 || o->type() == 37 || o->type() == 25 || o->type() == 39))
+        if (o && (o->type() == JXKind::Callout || o->type() == JXKind::Boundary || o->type() == JXKind::Summary || o->type() == JXKind::Relationship || o->type() == JXKind::Picture || o->type() == JXKind::Clipart))
             if (JXOpeObject* op = o->objToOpeObject())
                 if (!op->isHidden(true) && !op->size().isEmpty())
                     content |= op->rect();

@@ -36,11 +36,11 @@ void close(JXPage* page, bool opened, bool changed)
     }
     JXView* view = page->document() ? page->document()->view() : nullptr;
     if (view && view->page() == page) {
-        view->finishCommand(4, false);
+        view->finishCommand(JXViewEvent::ContentChanged, false);
     } else {
         JXLayoutMindmap::reLayoutMindMap(page);
         if (ActionManager::s_undoAction)
-            ActionManager::s_undoAction->setContentEvent(4);
+            ActionManager::s_undoAction->setContentEvent(JXViewEvent::ContentChanged);
         ActionManager::addUndoAction();
     }
 }

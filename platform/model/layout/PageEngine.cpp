@@ -49,7 +49,7 @@ void installHooks()
 
 bool isDependentType(int type)
 {
-    return type == 32 || type == 33 || type == 34 || type == 37 || type == 25 || type == 39;
+    return type == JXKind::Callout || type == JXKind::Boundary || type == JXKind::Summary || type == JXKind::Relationship || type == JXKind::Picture || type == JXKind::Clipart;
 }
 
 bool onPageLevel(const JXObject* o)
@@ -61,12 +61,12 @@ bool onPageLevel(const JXObject* o)
 quint64 bandOf(const JXObject* o)
 {
     switch (o->type()) {
-    case 33: return 1;
-    case 34: return 2;
-    case 37: return 3;
-    case 32: return 5;
-    case 25:
-    case 39: return 6;
+    case JXKind::Boundary: return 1;
+    case JXKind::Summary: return 2;
+    case JXKind::Relationship: return 3;
+    case JXKind::Callout: return 5;
+    case JXKind::Picture:
+    case JXKind::Clipart: return 6;
     default: return 4;
     }
 }
@@ -132,7 +132,7 @@ int PageEngine::ensureNode(JXMMShape* t, int parentNode)
 
 static bool isLayoutChild(const JXMMShape* c)
 {
-    return c && c->type() != 32; // callouts are placed beside their host
+    return c && c->type() != JXKind::Callout; // callouts are placed beside their host
 }
 
 int PageEngine::syncTopic(JXMMShape* t, int parentNode, bool full)
@@ -246,7 +246,7 @@ int PageEngine::syncTopic(JXMMShape* t, int parentNode, bool full)
     }
     // Callouts of this topic, when they take part in the layout.
     std::vector<int> cos;
-    if (m_calloutsInLayout && t->type() != 32)
+    if (m_calloutsInLayout && t->type() != JXKind::Callout)
         for (JXMMShape* c : m_calloutsByHost.value(t->id()))
             cos.push_back(syncTopic(c, i, full));
     if (tree.node(i).callouts != cos) {
@@ -349,7 +349,7 @@ void PageEngine::rescanPage()
             continue;
         objectAdded(o);
         if (JXMMShape* t = o->objToMMShape())
-            if (t->parentId() == 0 && t != center && t->type() != 32)
+            if (t->parentId() == 0 && t != center && t->type() != JXKind::Callout)
                 m_roots.push_back(t);
     }
     m_scanned = true;
@@ -363,7 +363,7 @@ void PageEngine::collectRoots()
     std::vector<JXMMShape*> out;
     QSet<JXMMShape*> seen;
     auto take = [&](JXMMShape* t) {
-        if (!t || t == center || t->type() == 32 || t->parentId() != 0 || seen.contains(t) || !m_page->isInPage(t)
+        if (!t || t == center || t->type() == JXKind::Callout || t->parentId() != 0 || seen.contains(t) || !m_page->isInPage(t)
             || !onPageLevel(t))
             return;
         seen.insert(t);
@@ -404,13 +404,13 @@ std::vector<JXMMShape*> PageEngine::sync(bool full, bool rescan)
     for (JXObject* o : m_dependents) {
         if (!onPageLevel(o))
             continue;
-        if (o->type() == 34) {
+        if (o->type() == JXKind::Summary) {
             auto* b = static_cast<JXBoundary*>(o);
             if (b->topicIds.isEmpty() || !b->summaryTopicId)
                 continue;
             if (JXMMShape* ref = m_page->getMMShapeByID(b->topicIds.first()))
                 m_summariesByParent[ref->parentId()].append(b);
-        } else if (o->type() == 32 && m_calloutsInLayout) {
+        } else if (o->type() == JXKind::Callout && m_calloutsInLayout) {
             auto* c = static_cast<JXMMShape*>(o);
             if (c->parentId())
                 m_calloutsByHost[c->parentId()].append(c);
@@ -427,7 +427,7 @@ std::vector<JXMMShape*> PageEngine::sync(bool full, bool rescan)
     collectRoots();
     std::vector<JXMMShape*> roots;
     std::vector<int> rootNodes;
-    if (JXMMShape* center = m_page->centerTopic(true); center && center->type() != 32) {
+    if (JXMMShape* center = m_page->centerTopic(true); center && center->type() != JXKind::Callout) {
         rootNodes.push_back(syncTopic(center, -1, full));
         roots.push_back(center);
     }
@@ -440,7 +440,7 @@ std::vector<JXMMShape*> PageEngine::sync(bool full, bool rescan)
         const std::vector<JXMMShape*> more = m_detached;
         m_detached.clear();
         for (JXMMShape* t : more)
-            if (t->parentId() == 0 && m_page->isInPage(t) && onPageLevel(t) && t->type() != 32
+            if (t->parentId() == 0 && m_page->isInPage(t) && onPageLevel(t) && t->type() != JXKind::Callout
                 && std::find(roots.begin(), roots.end(), t) == roots.end()) {
                 m_roots.push_back(t);
                 rootNodes.push_back(syncTopic(t, -1, full));
@@ -496,7 +496,7 @@ void PageEngine::reindexAll()
     for (int k = 0; k < m_page->childCount(); ++k) {
         JXObject* o = m_page->childAt(k);
         if (JXOpeObject* op = o ? o->objToOpeObject() : nullptr)
-            if (op->type() != 36)
+            if (op->type() != JXKind::Trace)
                 indexObject(op);
     }
 }
@@ -511,7 +511,7 @@ static double marginOf(const JXMMShape* t, int side)
         return m;
     // Main topic or sub-topic margins follow the level, not the stored kind.
     int kind = t->marginOrWidthIndexByType();
-    if (t->type() == 28 || t->type() == 29 || t->type() == 30)
+    if (t->type() == JXKind::MainTopic || t->type() == JXKind::SubTopic || t->type() == JXKind::FloatingTopic)
         {
         const JXMMShape* p = t->parentId() ? t->parentShape() : nullptr;
         kind = (p && !p->parentId()) ? 1 : 2;
@@ -584,7 +584,7 @@ static const JXMMShape* numberingOwner(const JXMMShape* topic, int* distance)
 
 QString topicNumberLabel(const JXMMShape* topic)
 {
-    if (!topic || !topic->parentId() || topic->type() == 32 || topic->type() == 31)
+    if (!topic || !topic->parentId() || topic->type() == JXKind::Callout || topic->type() == JXKind::SummaryTopic)
         return QString();
     int dist = 0;
     const JXMMShape* owner = numberingOwner(topic, &dist);
@@ -635,7 +635,7 @@ TopicParts computeTopicParts(JXMMShape* t, bool useCache)
     std::vector<Piece> marks;
     double marksW = 0, marksH = 0;
     for (JXObject* c : t->children()) {
-        if (c->type() != 26)
+        if (c->type() != JXKind::Mark)
             continue;
         auto* m = static_cast<JXMark*>(c);
         double w, h;

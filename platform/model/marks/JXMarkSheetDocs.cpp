@@ -63,7 +63,7 @@ void JXMarkSheet::applyToOpenDocuments(const QSet<MarkKey>& removed, const QHash
             doc->setModified(true);
         if (doc->view() && !views.contains(doc->view())) {
             views.insert(doc->view());
-            doc->raiseEvent(17);
+            doc->raiseEvent(JXViewEvent::MarkGroupsChanged);
         }
     }
 }

@@ -8,7 +8,7 @@ class JXText;
 class JXBoundary : public JXShape
 {
 public:
-    explicit JXBoundary(int kind = 33);
+    explicit JXBoundary(int kind = JXKind::Boundary);
     ~JXBoundary() override;
     JXBoundary* objToBoundary() override { return this; }
     JXText* text() const override { return m_text; }

@@ -5,7 +5,7 @@
 class JXCallout : public JXMMShape
 {
 public:
-    JXCallout() : JXMMShape(32) {}
+    JXCallout() : JXMMShape(JXKind::Callout) {}
     JXCallout* objToCallout() override { return this; }
     uint hostId() const { return m_parentId; }
     JXMMShape* fromShape() const { return parentShape(); }

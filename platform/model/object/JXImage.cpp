@@ -218,7 +218,7 @@ bool JXImage::changeBitmap(const QPixmap& pix, const QString& suffix, const QStr
                         t->calcLayout();
                 }
             },
-            ActionManager::undoName(39), 25);
+            ActionManager::undoName(JXUndoKind::ReplacePicture), JXViewEvent::PicturesChanged);
         swapBitmapKeepingSize(owner, pix, suffix, path);
         JXLayoutMindmap::reLayoutMindMap(pg);
         pg->document()->actionManager()->addUndoAction(action, true);

@@ -10,7 +10,7 @@ class JXTable;
 class JXImage : public JXItem
 {
 public:
-    explicit JXImage(int kind = 25);
+    explicit JXImage(int kind = JXKind::Picture);
     ~JXImage() override;
     JXImage* objToImage() override { return this; }
 

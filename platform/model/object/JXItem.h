@@ -34,7 +34,7 @@ public:
     virtual void updateTransform() {}
     virtual void updateOutline(bool) {}
     virtual void layoutForShapeChanged();
-    bool isClipart() const { return m_type == 39; }
+    bool isClipart() const { return m_type == JXKind::Clipart; }
     // >>> themes (theme/ThemeApply.cpp)
     // Writes the theme's formats for the item's kind and level into it (and
     // its attached items); cover also drops the formats the user set.

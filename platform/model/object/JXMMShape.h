@@ -48,7 +48,7 @@ struct JXNote
 class JXMMShape : public JXShape
 {
 public:
-    explicit JXMMShape(int kind = 29);
+    explicit JXMMShape(int kind = JXKind::SubTopic);
     ~JXMMShape() override;
 
     JXMMShape* objToMMShape() override { return this; }

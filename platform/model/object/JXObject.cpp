@@ -113,17 +113,17 @@ void JXObject::bindToID()
 QString JXObject::typeNameU() const
 {
     switch (m_type) {
-    case 27: return QStringLiteral("Main Idea");
-    case 28: return QStringLiteral("Main Topic");
-    case 29: return QStringLiteral("Subtopic");
-    case 30: return QStringLiteral("Floating Topic");
-    case 31: return QStringLiteral("Topic");
-    case 32: return QStringLiteral("Callout");
-    case 33: return QStringLiteral("Boundary");
-    case 34: return QStringLiteral("Summary");
-    case 37: return QStringLiteral("Relationship");
-    case 25:
-    case 39: return QStringLiteral("Picture");
+    case JXKind::MainIdea: return QStringLiteral("Main Idea");
+    case JXKind::MainTopic: return QStringLiteral("Main Topic");
+    case JXKind::SubTopic: return QStringLiteral("Subtopic");
+    case JXKind::FloatingTopic: return QStringLiteral("Floating Topic");
+    case JXKind::SummaryTopic: return QStringLiteral("Topic");
+    case JXKind::Callout: return QStringLiteral("Callout");
+    case JXKind::Boundary: return QStringLiteral("Boundary");
+    case JXKind::Summary: return QStringLiteral("Summary");
+    case JXKind::Relationship: return QStringLiteral("Relationship");
+    case JXKind::Picture:
+    case JXKind::Clipart: return QStringLiteral("Picture");
     default: return QString();
     }
 }

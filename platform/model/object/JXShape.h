@@ -52,7 +52,7 @@ public:
     virtual bool isImageBackMode() const { return false; }
     bool isMMTopic() const { return JXKind::isTopic(m_type); }
     bool isCanAddTopic() const { return isMMTopic() && m_type != JXKind::Callout; }
-    bool isCanAddBoundary() const { return m_type >= 28 && m_type <= 29; }
+    bool isCanAddBoundary() const { return m_type >= JXKind::MainTopic && m_type <= JXKind::SubTopic; }
     bool isBoundary() const { return m_type == JXKind::Boundary; }
     bool isSummary() const { return m_type == JXKind::Summary; }
     bool isSummaryTopic() const { return m_type == JXKind::SummaryTopic; }

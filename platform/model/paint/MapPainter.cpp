@@ -270,7 +270,7 @@ void drawToggle(QPainter* p, JXMMShape* t, PageEngine* e, bool hovered, unsigned
 
 void drawConnector(QPainter* p, JXMMShape* t, bool hand)
 {
-    if (!t->parentId() || t->m_connectorFrom == t->m_connectorTo || t->type() == 31)
+    if (!t->parentId() || t->m_connectorFrom == t->m_connectorTo || t->type() == JXKind::SummaryTopic)
         return;
     const TopicStyle st = ThemeStyle::topicStyle(t);
     if (st.connector == 11)
@@ -278,8 +278,8 @@ void drawConnector(QPainter* p, JXMMShape* t, bool hand)
     const QPointF a = t->m_connectorFrom, b = t->m_connectorTo;
     const bool horizontal = std::abs(b.x() - a.x()) >= std::abs(b.y() - a.y()) * 0.5
         && !(t->m_connectorFrom.x() == t->m_connectorTo.x());
-    const bool h = t->type() == 32 ? true : horizontal;
-    if (t->type() == 32) {
+    const bool h = t->type() == JXKind::Callout ? true : horizontal;
+    if (t->type() == JXKind::Callout) {
         QPen pen(st.branchColor, 1, Qt::DashLine);
         p->setPen(pen);
         p->drawLine(a, b);
@@ -345,7 +345,7 @@ void drawBoundary(QPainter* p, JXBoundary* b, PageEngine* e, bool hand)
     const QRectF r = b->rect();
     if (r.isEmpty())
         return;
-    if (b->type() == 33) {
+    if (b->type() == JXKind::Boundary) {
         const QPainterPath path = ConnectorGeometry::shapePath(r, st.shape, 10);
         if (!st.fill.isNone())
             st.fill.fillPath(*p, path, r);
@@ -366,7 +366,7 @@ void drawBoundary(QPainter* p, JXBoundary* b, PageEngine* e, bool hand)
         strokePath(p, ConnectorGeometry::bracePath(r, dir), linePen(st.line), hand, b->id());
     }
     if (JXText* t = b->text())
-        if (b->type() == 33 && !t->plainText().isEmpty()) {
+        if (b->type() == JXKind::Boundary && !t->plainText().isEmpty()) {
             const QFont f = ThemeStyle::themeStyle(b->page(), ThemeLevel::Boundary, -1).font;
             const QSizeF ts = TextMetrics::measure(t, f);
             const QRectF tr(r.left() + 8, r.top() - ts.height() - 2, ts.width(), ts.height());
@@ -535,15 +535,15 @@ void MapPainter::draw(QPainter* p, JXPage* page, const QRectF& pageRect, unsigne
         auto* obj = static_cast<JXOpeObject*>(o);
         ++s_visited;
         switch (obj->type()) {
-        case 33:
-        case 34:
+        case JXKind::Boundary:
+        case JXKind::Summary:
             drawBoundary(p, static_cast<JXBoundary*>(obj), e, hand);
             break;
-        case 37:
+        case JXKind::Relationship:
             drawRelationship(p, static_cast<JXRelatConnector*>(obj), hand, selected.contains(obj));
             break;
-        case 25:
-        case 39:
+        case JXKind::Picture:
+        case JXKind::Clipart:
             if (JXImage* img = obj->objToImage()) {
                 const QPixmap pix = img->pixmap();
                 if (!pix.isNull())
@@ -575,13 +575,13 @@ void MapPainter::draw(QPainter* p, JXPage* page, const QRectF& pageRect, unsigne
                 ref = ms->refItem();
         for (const JXObject* so : selected) {
             const JXOpeObject* s = const_cast<JXObject*>(so)->objToOpeObject();
-            if (!s || s->type() == 37 || !pageRect.intersects(s->rect().adjusted(-4, -4, 4, 4)))
+            if (!s || s->type() == JXKind::Relationship || !pageRect.intersects(s->rect().adjusted(-4, -4, 4, 4)))
                 continue;
             const QColor c = s == ref ? ColorUtil::s_selectMMRefShape : ColorUtil::s_selectMMShape;
             p->setPen(QPen(c, 2));
             p->drawRoundedRect(s->rect().adjusted(-3.5, -3.5, 3.5, 3.5), 5, 5);
         }
-        if (hovered && !selected.contains(hovered) && hovered->type() != 37) {
+        if (hovered && !selected.contains(hovered) && hovered->type() != JXKind::Relationship) {
             p->setPen(QPen(ColorUtil::s_hoverMMShape, 1.5));
             p->drawRoundedRect(hovered->rect().adjusted(-3, -3, 3, 3), 5, 5);
         }

@@ -14,7 +14,7 @@
 
 namespace {
 constexpr int kUndoTextFormat = 46;
-constexpr int kTextReplacedEvent = 24;
+constexpr int kTextReplacedEvent = JXViewEvent::TextReplaced;
 
 // Codes 0x20..0xFE of the Symbol font and their Unicode characters; 0 = same code.
 const ushort kSymbolLow[] = {

@@ -16,7 +16,7 @@ public:
     ThemeAction(JXPage* page, const QString& name);
     void execute() override { swap(); }
     void unExecute() override { swap(); }
-    int contentEvent() const override { return 23; }
+    int contentEvent() const override { return JXViewEvent::ThemeApplied; }
     bool changesSelection() const override { return false; }
 
 private:

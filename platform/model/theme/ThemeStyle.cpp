@@ -90,7 +90,7 @@ TopicStyle themeStyle(const JXPage* page, int level, int branchIndex)
 
 static int branchIndexOf(const JXMMShape* t, int rainbowMode)
 {
-    if (t->type() == 27)
+    if (t->type() == JXKind::MainIdea)
         return -1;
     const int i = t->levelIndexRainbow(rainbowMode == 0 ? 1 : rainbowMode);
     if (rainbowMode == 0)
@@ -173,20 +173,20 @@ TopicStyle shapeStyleOf(const JXShape* shape)
 {
     const JXPage* page = shape->page();
     int level = ThemeLevel::Relationship;
-    if (shape->type() == 33)
+    if (shape->type() == JXKind::Boundary)
         level = ThemeLevel::Boundary;
-    else if (shape->type() == 34)
+    else if (shape->type() == JXKind::Summary)
         level = ThemeLevel::Summary;
     TopicStyle s = themeStyle(page, level, -1);
     ThemeColor* colors = pageColors(page);
     const QColor line = colors ? colors->colors[3] : QColor(Qt::gray);
     s.line.setColor(JXColor(line));
     s.line.width = 1.5f;
-    if (shape->type() == 37) {
+    if (shape->type() == JXKind::Relationship) {
         s.line.dash = 2;
         s.line.endArrow.type = 1;
         s.fill.setNone();
-    } else if (shape->type() == 33) {
+    } else if (shape->type() == JXKind::Boundary) {
         QColor f = line;
         f.setAlpha(28);
         s.fill.setSolidColor(JXColor(f));
@@ -202,7 +202,7 @@ TopicStyle shapeStyleOf(const JXShape* shape)
     if (bits & JXShape::CustomShape)
         s.shape = shape->shapeStyleForUI();
     else
-        s.shape = shape->type() == 33 ? 2 : 1;
+        s.shape = shape->type() == JXKind::Boundary ? 2 : 1;
     return s;
 }
 

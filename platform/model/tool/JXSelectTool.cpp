@@ -192,7 +192,7 @@ void JXSelectTool::mousePress(QPointF pt, unsigned mods)
             JXShape* dst = target->objToShape();
             JXShape* src = source->objToShape();
             if (dst && src) {
-                ActionManager::preUndoAction(pg, 42);
+                ActionManager::preUndoAction(pg, JXUndoKind::FormatPainter);
                 ActionManager::addChangedItem(dst, 0x2000 | 0x10 | 2);
                 dst->setShapeFormat(src->shapeFormat());
                 dst->setCustomFormatBits(src->customFormatBits());
@@ -201,7 +201,7 @@ void JXSelectTool::mousePress(QPointF pt, unsigned mods)
                     dst->text()->setTextFormat(src->text()->textFormat(), 0xFFF0);
                 if (JXMMShape* t = dst->objToMMShape())
                     t->calcLayout();
-                m_view->finishCommand(1, false);
+                m_view->finishCommand(JXViewEvent::FormatChanged, false);
             }
         }
         m_view->setActiveTool(eSelect);
@@ -240,11 +240,11 @@ void JXSelectTool::mousePress(QPointF pt, unsigned mods)
             rel->control1 = ConnectorGeometry::autoControl(rel->fromItem()->rect(), rel->toItem()->rect(), true);
             rel->control2 = ConnectorGeometry::autoControl(rel->fromItem()->rect(), rel->toItem()->rect(), false);
             m_ctrlStart = cp == 1 ? rel->control1 : rel->control2;
-            ActionManager::preUndoAction(pg, 13);
+            ActionManager::preUndoAction(pg, JXUndoKind::ModifyControl);
             ActionManager::addChangedItem(rel, 2);
             rel->control1 = rel->control2 = QPointF();
         } else {
-            ActionManager::preUndoAction(pg, 13);
+            ActionManager::preUndoAction(pg, JXUndoKind::ModifyControl);
             ActionManager::addChangedItem(rel, 2);
         }
         return;
@@ -255,13 +255,13 @@ void JXSelectTool::mousePress(QPointF pt, unsigned mods)
         m_resizeTopic = t;
         m_resizeStartWidth = t->text()->hasCustomWidth() ? t->text()->customWidth()
                                                          : std::max(40.0, t->text()->cachedSize().width());
-        ActionManager::preUndoAction(pg, 6);
+        ActionManager::preUndoAction(pg, JXUndoKind::ResizeShape);
         ActionManager::addChangedItem(t, 0x2012);
         return;
     }
 
     JXOpeObject* obj = getTopObjectAt(pt, true);
-    if (obj && obj->type() == 26) {
+    if (obj && obj->type() == JXKind::Mark) {
         // a mark: remember it, select its topic, raise 5 on release
         m_pressOnMark = true;
         m_view->m_markUnderMouse = static_cast<JXMark*>(obj);
@@ -317,14 +317,14 @@ void JXSelectTool::updateHover(QPointF pt)
     if (!m_view)
         return;
     JXOpeObject* obj = getTopObjectAt(pt, true);
-    JXMark* mark = obj && obj->type() == 26 ? static_cast<JXMark*>(obj) : nullptr;
+    JXMark* mark = obj && obj->type() == JXKind::Mark ? static_cast<JXMark*>(obj) : nullptr;
     if (mark != m_view->m_markUnderMouse && (mark || m_view->m_markUnderMouse)) {
         m_view->m_markUnderMouse = mark;
-        m_view->raiseEvent(7);
+        m_view->raiseEvent(JXViewEvent::MarkHover);
     }
     if (mark)
         obj = mark->itemParent();
-    if (obj && obj->type() == 25 && obj->objToItem() && obj->objToItem()->itemParent())
+    if (obj && obj->type() == JXKind::Picture && obj->objToItem() && obj->objToItem()->itemParent())
         obj = obj->objToItem()->itemParent();
     if (m_hovered && m_hovered != obj) {
         JXMMShape* keep = m_hovered->objToMMShape();
@@ -424,7 +424,7 @@ void JXSelectTool::startDrag(QPointF pt)
                 if (JXMMShape* o = other->objToMMShape())
                     if (o != t && o->isAncestorOf(t))
                         covered = true;
-        if (!covered && it->type() != 37 && it->type() != 33 && it->type() != 34 && it->type() != 26)
+        if (!covered && it->type() != JXKind::Relationship && it->type() != JXKind::Boundary && it->type() != JXKind::Summary && it->type() != JXKind::Mark)
             top.append(it);
     }
     if (top.isEmpty()) {
@@ -450,7 +450,7 @@ void JXSelectTool::updateDrop(QPointF pt)
     const QPointF delta = pt - m_pressPt;
     const QRectF moved = m_dragItems.isEmpty() ? QRectF() : m_dragItems.first()->rect().translated(delta);
     m_drop.indicator = moved;
-    if (first && first->type() != 27) {
+    if (first && first->type() != JXKind::MainIdea) {
         JXMMShape* t = topicAt(pt, {});
         if (t && t != first) {
             bool own = false;
@@ -464,7 +464,7 @@ void JXSelectTool::updateDrop(QPointF pt)
                 const QRectF r = t->rect();
                 const double rel = (pt.y() - r.top()) / std::max(1.0, r.height());
                 JXMMShape* parent = t->parentShape();
-                if (parent && t->type() != 31 && (rel < 0.25 || rel > 0.75)) {
+                if (parent && t->type() != JXKind::SummaryTopic && (rel < 0.25 || rel > 0.75)) {
                     const bool above = rel < 0.25;
                     m_drop.target = parent;
                     m_drop.index = parent->subIds().indexOf(t->id()) + (above ? 0 : 1);
@@ -478,7 +478,7 @@ void JXSelectTool::updateDrop(QPointF pt)
                     m_drop.index = t->subShapeNum();
                     const QSizeF s = first->size();
                     // onto the main idea of a map: the side of the drop point
-                    const int rule = t->type() == 27 ? JXLayoutMindmap::rootRule(pg, t) : 0;
+                    const int rule = t->type() == JXKind::MainIdea ? JXLayoutMindmap::rootRule(pg, t) : 0;
                     if (rule >= 8 && rule <= 11)
                         m_drop.mapSide = pt.x() < r.center().x() ? -1 : 1;
                     m_drop.indicator = m_drop.mapSide < 0
@@ -494,7 +494,7 @@ void JXSelectTool::updateDrop(QPointF pt)
                         bool any = false;
                         for (int k = 0; k < t->subShapeNum(); ++k) {
                             JXMMShape* m = t->subShapeAt(k);
-                            if (!m || m->m_layoutSide != m_drop.mapSide || m->type() == 31 || m->isHidden(true)
+                            if (!m || m->m_layoutSide != m_drop.mapSide || m->type() == JXKind::SummaryTopic || m->isHidden(true)
                                 || m_dragItems.contains(m))
                                 continue;
                             const QRectF mr = m->rect();
@@ -539,12 +539,12 @@ void JXSelectTool::commitDrag(QPointF pt, unsigned)
             m_view->moveTopics(topics, nullptr, -1, topics.first()->pos() + delta, 5);
     }
     if (!freeItems.isEmpty()) {
-        ActionManager::preUndoAction(page(), 5);
+        ActionManager::preUndoAction(page(), JXUndoKind::MoveShape);
         for (JXItem* it : freeItems) {
             ActionManager::addChangedItem(it, 2);
             it->moveTo(it->pos() + delta);
         }
-        m_view->finishCommand(4, false);
+        m_view->finishCommand(JXViewEvent::ContentChanged, false);
     }
 }
 
@@ -558,7 +558,7 @@ void JXSelectTool::commitRubberBand(unsigned mods)
     for (void* h : e->grid.query(m_band)) {
         auto* o = static_cast<JXOpeObject*>(h);
         JXItem* it = o->objToItem();
-        if (!it || o->type() == 36)
+        if (!it || o->type() == JXKind::Trace)
             continue;
         if (m_band.contains(o->rect().center()) && !sel.contains(it))
             sel.append(it);
@@ -593,10 +593,10 @@ void JXSelectTool::mouseRelease(QPointF pt, unsigned mods)
         m_view->viewUpdateTool(band);
         break;
     case OpeResizing:
-        m_view->finishCommand(1, false);
+        m_view->finishCommand(JXViewEvent::FormatChanged, false);
         break;
     case OpeControlPoint:
-        m_view->finishCommand(4, false);
+        m_view->finishCommand(JXViewEvent::ContentChanged, false);
         break;
     case OpeSpacePan:
         m_view->setToolCursor(m_spacePressed ? 2 : 1);
@@ -610,7 +610,7 @@ void JXSelectTool::mouseRelease(QPointF pt, unsigned mods)
             }
         }
         if (m_pressOnMark && m_view->m_markUnderMouse)
-            m_view->raiseEvent(5);
+            m_view->raiseEvent(JXViewEvent::MarkClicked);
         // A plain click on one of several selected objects selects it alone.
         if (m_pressObject && !(mods & (ModCtrl | ModShift)) && m_view->selectedItems().size() > 1
             && m_pressObject->objToItem())
@@ -632,11 +632,11 @@ void JXSelectTool::mouseDoubleClick(QPointF pt, unsigned)
     if (!m_view || !page())
         return;
     JXOpeObject* obj = getTopObjectAt(pt, true);
-    if (obj && (obj->type() == 25 || obj->type() == 39)) {
+    if (obj && (obj->type() == JXKind::Picture || obj->type() == JXKind::Clipart)) {
         m_view->prevPictureOrEditFormula(obj->objToImage());
         return;
     }
-    if (obj && obj->type() == 26)
+    if (obj && obj->type() == JXKind::Mark)
         obj = static_cast<JXMark*>(obj)->itemParent();
     if (obj) {
         if (JXText* text = obj->text()) {
@@ -1044,7 +1044,7 @@ bool JXSelectTool::copySameShapeUpOrDown(bool up)
     JXPage* pg = page();
     if (!p || !pg)
         return false;
-    ActionManager::preUndoAction(pg, 14);
+    ActionManager::preUndoAction(pg, JXUndoKind::InsertTopic);
     ActionManager::backupLayoutData(0x80003);
     JXMMShape* copy = p->addSubTopic(t, up, false);
     if (!copy) {
@@ -1058,7 +1058,7 @@ bool JXSelectTool::copySameShapeUpOrDown(bool up)
     copy->setShapeStyle(t->shapeStyle());
     ActionManager::addAddedItem(copy);
     m_view->selectObject(copy, false);
-    m_view->finishCommand(2, true);
+    m_view->finishCommand(JXViewEvent::ObjectsAdded, true);
     return true;
 }
 
@@ -1093,7 +1093,7 @@ void JXSelectTool::collapseMainIdeaToCenter()
     JXMMShape* c = pg ? pg->centerTopic(false) : nullptr;
     if (!c || !m_view)
         return;
-    ActionManager::preUndoAction(pg, 32);
+    ActionManager::preUndoAction(pg, JXUndoKind::Toggle);
     bool any = false;
     for (int k = 0; k < c->subShapeNum(); ++k)
         if (JXMMShape* s = c->subShapeAt(k))
@@ -1103,7 +1103,7 @@ void JXSelectTool::collapseMainIdeaToCenter()
                 any = true;
             }
     if (any)
-        m_view->finishCommand(4, false);
+        m_view->finishCommand(JXViewEvent::ContentChanged, false);
     else
         ActionManager::clearUndoAction();
     m_view->scrollToMainTopic(pg);
@@ -1117,19 +1117,19 @@ bool JXSelectTool::keyMoveShape(int key, double dx, double dy)
     QVector<JXItem*> items;
     for (JXItem* it : m_view->selectedItems()) {
         JXMMShape* t = it->objToMMShape();
-        if ((t && t->parentId() == 0 && t->type() != 32) || (!t && (it->type() == 25 || it->type() == 39) && !it->itemParent()))
+        if ((t && t->parentId() == 0 && t->type() != JXKind::Callout) || (!t && (it->type() == JXKind::Picture || it->type() == JXKind::Clipart) && !it->itemParent()))
             items.append(it);
     }
     if (items.isEmpty())
         return false;
-    ActionManager::preUndoAction(page(), 5);
+    ActionManager::preUndoAction(page(), JXUndoKind::MoveShape);
     for (JXItem* it : items) {
         ActionManager::addChangedItem(it, 2);
         it->moveTo(it->pos() + QPointF(dx, dy));
         if (JXMMShape* t = it->objToMMShape())
             t->markLayoutDirty();
     }
-    return m_view->finishCommand(4, false);
+    return m_view->finishCommand(JXViewEvent::ContentChanged, false);
 }
 
 void JXSelectTool::clearRelationship()
@@ -1141,7 +1141,7 @@ void JXSelectTool::clearRelationship()
     if (was) {
         m_mode = ModeSelect;
         if (m_view)
-            m_view->raiseEvent(22);
+            m_view->raiseEvent(JXViewEvent::MiniToolbarRefresh);
     }
 }
 
@@ -1152,12 +1152,12 @@ bool JXSelectTool::processScaleByWidth(double width)
     const QVector<JXMMShape*> topics = selectedTopics();
     if (topics.isEmpty())
         return false;
-    ActionManager::preUndoAction(page(), 6);
+    ActionManager::preUndoAction(page(), JXUndoKind::ResizeShape);
     for (JXMMShape* t : topics) {
         ActionManager::addChangedItem(t, 0x2012);
         t->text()->setCustomWidth(1, width);
         t->text()->invalidateSize();
         t->calcLayout();
     }
-    return m_view->finishCommand(1, false);
+    return m_view->finishCommand(JXViewEvent::FormatChanged, false);
 }

@@ -37,7 +37,7 @@ void JXTool::setMode(int mode)
     m_opeKind = OpeNone;
     m_mouseState = MouseIdle;
     if (m_view)
-        m_view->raiseEvent(22);
+        m_view->raiseEvent(JXViewEvent::MiniToolbarRefresh);
 }
 
 void JXTool::clearRightMouseStatus()
@@ -77,14 +77,14 @@ JXOpeObject* JXTool::getTopObjectAt(QPointF pt, bool deep)
             }
             return t;
         }
-        if (o->type() == 37) {
+        if (o->type() == JXKind::Relationship) {
             // relationships: near the curve only
             const QRectF r = o->rect();
             if (r.contains(pt))
                 return o;
             continue;
         }
-        if (o->type() == 33) {
+        if (o->type() == JXKind::Boundary) {
             // boundaries: on the frame (the inside belongs to the topics)
             const QRectF r = o->rect();
             const QRectF inner = r.adjusted(6, 6, -6, -6);

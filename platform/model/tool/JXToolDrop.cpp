@@ -36,7 +36,7 @@ JXMMShape* dropTopicAt(JXPage* page, QPointF pt)
 
 bool isPicture(const JXItem* it)
 {
-    return it->type() == 25 || it->type() == 39;
+    return it->type() == JXKind::Picture || it->type() == JXKind::Clipart;
 }
 
 QRectF areaOf(const QVector<JXItem*>& items)
@@ -146,7 +146,7 @@ void JXTool::releaseInsertDrag(QPointF pt, unsigned)
     // a caller with its own record (the canvas's drop operations) closes it
     const bool ownRecord = ActionManager::s_undoAction == nullptr;
     if (ownRecord) {
-        ActionManager::preUndoAction(page, kind == OpeInsertClipart ? 1 : 15);
+        ActionManager::preUndoAction(page, kind == OpeInsertClipart ? JXUndoKind::InsertShape : JXUndoKind::InsertSubtopic);
         ActionManager::backupLayoutData(0x8002);
         if (target)
             ActionManager::addChangedItem(target, 0x2003);
@@ -156,9 +156,9 @@ void JXTool::releaseInsertDrag(QPointF pt, unsigned)
     for (JXItem* it : items) {
         it->removeOpeFlag(JXOpeObject::DragPreview);
         JXMMShape* t = it->objToMMShape();
-        if (target && t && t != target && t->type() != 27) {
+        if (target && t && t != target && t->type() != JXKind::MainIdea) {
             target->insertSubShape(t, target->subShapeNum());
-            JXMMShape::changeTopicType(t, target->type() == 27 ? 28 : 29);
+            JXMMShape::changeTopicType(t, target->type() == JXKind::MainIdea ? JXKind::MainTopic : JXKind::SubTopic);
             docked.append(t);
         } else if (target && kind == OpeInsertClipart && isPicture(it) && it->parentObj()) {
             PageEngine::of(page)->unindexObject(it);
@@ -184,7 +184,7 @@ void JXTool::releaseInsertDrag(QPointF pt, unsigned)
     m_mode = s_modeBeforeDrag;
     if (ownRecord) {
         m_view->selectItems(added.isEmpty() && target ? QVector<JXItem*>{target} : added, false);
-        m_view->finishCommand(2, true);
+        m_view->finishCommand(JXViewEvent::ObjectsAdded, true);
     } else {
         m_view->selectItems(added, true);
     }

@@ -47,11 +47,11 @@ void ActionManager::notifyAfter(JXOpeAction* action, bool byUndo)
     m_doc->setModified(true, byUndo);
     if (action && action->contentEvent() >= 0)
         m_doc->raiseEvent(action->contentEvent());
-    m_doc->raiseEvent(32, 0, 0);
+    m_doc->raiseEvent(JXViewEvent::UndoStateChanged, 0, 0);
     if (byUndo) {
         if (action && action->changesSelection())
-            m_doc->raiseEvent(0);
-        m_doc->raiseEvent(13);
+            m_doc->raiseEvent(JXViewEvent::SelectionChanged);
+        m_doc->raiseEvent(JXViewEvent::SceneSizeChanged);
         if (JXView* v = m_doc->view())
             v->repaintView();
     }

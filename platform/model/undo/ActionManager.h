@@ -10,6 +10,8 @@
 #include <deque>
 #include <memory>
 
+#include "JXUndoKind.h"
+
 class JXDocument;
 class JXPage;
 class JXItem;

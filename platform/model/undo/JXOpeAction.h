@@ -1,6 +1,7 @@
 #pragma once
 // Base of undo steps.
 #include <QString>
+#include "JXViewEvent.h"
 
 class JXDocument;
 
@@ -16,7 +17,7 @@ public:
     virtual void unExecute() = 0;    // undo
     virtual bool isTypingAction() const { return false; }
     // content event raised after undo/redo (table of view events), -1 none
-    virtual int contentEvent() const { return 4; }
+    virtual int contentEvent() const { return JXViewEvent::ContentChanged; }
     virtual bool changesSelection() const { return true; }
     virtual bool isEmpty() const { return false; }
 

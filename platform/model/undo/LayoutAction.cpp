@@ -207,9 +207,9 @@ bool LayoutAction::close()
     m_empty = m_added.isEmpty() && m_deleted.isEmpty() && !m_hasOrder && m_after.items.isEmpty()
         && m_before.pageProps.isEmpty() && m_ideaTexts.isEmpty();
     if (!m_added.isEmpty())
-        m_contentEvent = 2;
+        m_contentEvent = JXViewEvent::ObjectsAdded;
     else if (!m_deleted.isEmpty())
-        m_contentEvent = 3;
+        m_contentEvent = JXViewEvent::ObjectsRemoved;
     return !m_empty;
 }
 

@@ -71,5 +71,5 @@ protected:
     bool m_closed = false;
     bool m_empty = false;
     bool m_hasOrder = false;
-    int m_contentEvent = 4;
+    int m_contentEvent = JXViewEvent::ContentChanged;
 };

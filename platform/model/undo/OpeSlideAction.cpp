@@ -1,6 +1,7 @@
 #include "OpeSlideAction.h"
 #include "JXDocument.h"
 #include "JXPage.h"
+#include "JXViewEvent.h"
 
 OpeSlideAction::OpeSlideAction(JXPage* page, const QString& caption)
     : JXOpeAction(caption), m_page(page), m_sheet(new JXSlideSheet(page))
@@ -21,8 +22,8 @@ void OpeSlideAction::swap()
     m_sheet->copyFrom(cur);
     if (m_doc) {
         const int deck = m_page->slideSheet().activeIndex();
-        m_doc->raiseEvent(21, deck, 0);
+        m_doc->raiseEvent(JXViewEvent::SlideDeckChanged, deck, 0);
         JXSlideShow* d = m_page->slideSheet().actSlideShow();
-        m_doc->raiseEvent(20, deck, d ? d->activeIndex() : -1);
+        m_doc->raiseEvent(JXViewEvent::SlideChanged, deck, d ? d->activeIndex() : -1);
     }
 }

@@ -13,7 +13,7 @@ public:
     OpeSlideAction(JXPage* page, const QString& caption);
     void execute() override { swap(); }
     void unExecute() override { swap(); }
-    int contentEvent() const override { return 21; }
+    int contentEvent() const override { return JXViewEvent::SlideDeckChanged; }
     bool changesSelection() const override { return false; }
 private:
     void swap();

@@ -10,7 +10,7 @@ void PageActionBase::notifyPages(int detail)
     if (JXView* v = m_doc->view())
         if (v->m_document == m_doc)
             v->m_page = m_doc->page();
-    m_doc->raiseEvent(10, detail, m_doc->activeIndex());
+    m_doc->raiseEvent(JXViewEvent::PagesChanged, detail, m_doc->activeIndex());
 }
 
 PageAddAction::PageAddAction(JXDocument* doc, JXPage* newPage, int previousActiveIndex)
@@ -36,7 +36,7 @@ void PageAddAction::unExecute()
     m_doc->takePage(i);
     m_owned = true;
     m_doc->setActivePage(qBound(0, m_prevActive, m_doc->pageCount() - 1));
-    notifyPages(2);
+    notifyPages(JXViewEvent::PageRemoved);
 }
 
 void PageAddAction::execute()
@@ -46,5 +46,5 @@ void PageAddAction::execute()
     m_doc->insertPage(m_pageObj, m_index);
     m_owned = false;
     m_doc->setActivePage(m_doc->indexOf(m_pageObj));
-    notifyPages(1);
+    notifyPages(JXViewEvent::PageAdded);
 }

@@ -29,7 +29,7 @@ void PageRemoveAction::unExecute()
     m_doc->insertPage(m_held, m_index);
     m_held = nullptr;
     m_doc->setActivePage(m_prevActive);
-    notifyPages(1);
+    notifyPages(JXViewEvent::PageAdded);
 }
 
 void PageRemoveAction::execute()
@@ -40,5 +40,5 @@ void PageRemoveAction::execute()
     if (!p)
         return;
     m_held = m_doc->takePage(m_index);
-    notifyPages(2);
+    notifyPages(JXViewEvent::PageRemoved);
 }

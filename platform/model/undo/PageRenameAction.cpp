@@ -16,5 +16,5 @@ void PageRenameAction::swap()
     const QString cur = m_page->name();
     m_page->setName(m_name);
     m_name = cur;
-    notifyPages(5);
+    notifyPages(JXViewEvent::PageRenamed);
 }

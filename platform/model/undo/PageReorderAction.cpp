@@ -30,5 +30,5 @@ void PageReorderAction::swap()
         m_doc->setActivePage(m_doc->indexOf(a));
     m_order = cur;
     m_active = curActive;
-    notifyPages(3);
+    notifyPages(JXViewEvent::PageReordered);
 }

@@ -18,5 +18,5 @@ void SwitchPageAction::swap()
         return;
     m_pageId = m_doc->page() ? m_doc->page()->id() : 0;
     m_doc->setActivePage(m_doc->indexOf(target));
-    notifyPages(4);
+    notifyPages(JXViewEvent::PageSwitched);
 }

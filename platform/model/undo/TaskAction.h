@@ -13,7 +13,7 @@ public:
     TaskAction(JXPage* page, const QString& name);
     void execute() override { swap(); }
     void unExecute() override { swap(); }
-    int contentEvent() const override { return 16; }
+    int contentEvent() const override { return JXViewEvent::TasksChanged; }
 private:
     void swap();
     QHash<uint, JXTaskInfo> capture() const;

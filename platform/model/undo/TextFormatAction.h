@@ -14,7 +14,7 @@ public:
     TextFormatAction(const QVector<JXItem*>& topics, unsigned mask, const QString& name);
     void execute() override { swap(); }
     void unExecute() override { swap(); }
-    int contentEvent() const override { return (m_mask & 0xC00) ? 28 : 23; }
+    int contentEvent() const override { return (m_mask & 0xC00) ? JXViewEvent::TextColorApplied : JXViewEvent::ThemeApplied; }
 private:
     struct Entry { uint id; JXTextFormat format; QString html; unsigned flags; };
     void swap();

@@ -13,7 +13,7 @@ public:
     TextReplaceAction(JXPage* page, const QVector<JXItem*>& owners, const QString& name);
     void execute() override { swap(); }
     void unExecute() override { swap(); }
-    int contentEvent() const override { return 24; }
+    int contentEvent() const override { return JXViewEvent::TextReplaced; }
 private:
     void swap();
     QPointer<JXPage> m_page;

@@ -16,7 +16,7 @@ public:
     using Setter = std::function<void(JXItem*, const T&)>;
 
     ValueChangeAction(JXPage* page, const QVector<JXItem*>& items, Getter get, Setter set,
-                      const QString& name, int event = 1)
+                      const QString& name, int event = JXViewEvent::FormatChanged)
         : JXOpeAction(name), m_page(page), m_get(std::move(get)), m_set(std::move(set)), m_event(event)
     {
         if (page)

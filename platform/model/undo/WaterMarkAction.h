@@ -9,7 +9,7 @@ public:
     explicit WaterMarkAction(const JXWatermark& before);
     void execute() override { swap(); }
     void unExecute() override { swap(); }
-    int contentEvent() const override { return 12; }
+    int contentEvent() const override { return JXViewEvent::PageFormatChanged; }
     bool changesSelection() const override { return false; }
 private:
     void swap();

@@ -87,7 +87,7 @@ bool JXView::raiseEvent(int code, int first, int second)
 {
     // An undo step pushed or restored outside our own commands (undo, redo,
     // the program's records): lay the page out again before anyone reads it.
-    if (code == 32 && !m_inOwnPush && m_page && !m_relayingOut) {
+    if (code == JXViewEvent::UndoStateChanged && !m_inOwnPush && m_page && !m_relayingOut) {
         m_relayingOut = true;
         JXLayoutMindmap::reLayoutMindMap(m_page);
         m_relayingOut = false;

@@ -13,6 +13,7 @@
 #include <QVector>
 
 #include "TextFindResult.h"
+#include "JXViewEvent.h"
 
 class JXDocument;
 class JXPage;

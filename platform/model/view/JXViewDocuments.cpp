@@ -65,13 +65,13 @@ void JXView::setActDocument(JXDocument* doc, bool notify)
     if (m_float)   // >>> floating layer: the pinned notes of the shown page
         m_float->updateStaticFloatBtns(m_page, false);
     if (!doc) {
-        raiseEvent(9);
+        raiseEvent(JXViewEvent::DocumentClosed);
         repaintView();
         return;
     }
     if (notify) {
-        raiseEvent(10, 6, doc->activeIndex());
-        raiseEvent(11);
+        raiseEvent(JXViewEvent::PagesChanged, JXViewEvent::DocumentSwitched, doc->activeIndex());
+        raiseEvent(JXViewEvent::ViewReset);
         repaintView();
     }
 }
@@ -101,7 +101,7 @@ void JXView::removeDocument(JXDocument* doc)
         s_copiedPage = nullptr;
     s_documents.removeAll(doc);
     delete doc;
-    raiseEvent(9);
+    raiseEvent(JXViewEvent::DocumentClosed);
 }
 
 int JXView::isDocumentOpened(QString path) const
@@ -133,11 +133,11 @@ void JXView::addMainIdea()
 {
     if (!m_page || m_page->centerTopic(true))
         return;
-    auto* t = static_cast<JXMMShape*>(m_page->createObjectByType(27, true));
+    auto* t = static_cast<JXMMShape*>(m_page->createObjectByType(JXKind::MainIdea, true));
     if (!t)
         return;
-    if (t->type() != 27)
-        t->setType(27);
+    if (t->type() != JXKind::MainIdea)
+        t->setType(JXKind::MainIdea);
     t->text()->setPlainText(JXTool::localString(1, "Main Idea"));
     if (!m_page->isInPage(t))
         m_page->addShape(t, true);
@@ -169,18 +169,18 @@ void JXView::setActivePage(JXPage* page, bool refresh, bool notify)
     if (m_float)   // >>> floating layer: the pinned notes of the shown page
         m_float->updateStaticFloatBtns(page, false);
     if (refresh) {
-        raiseEvent(14);
+        raiseEvent(JXViewEvent::ScrollRequest);
         repaintView();
     }
     if (notify) {
         const int count = m_document->pageCount();
-        int detail = 4;
+        int detail = JXViewEvent::PageSwitched;
         if (m_lastPageCount >= 0 && count > m_lastPageCount)
-            detail = 1;
+            detail = JXViewEvent::PageAdded;
         else if (m_lastPageCount >= 0 && count < m_lastPageCount)
-            detail = 2;
+            detail = JXViewEvent::PageRemoved;
         m_lastPageCount = count;
-        raiseEvent(10, detail, m_document->indexOf(page));
+        raiseEvent(JXViewEvent::PagesChanged, detail, m_document->indexOf(page));
     }
 }
 
@@ -216,8 +216,8 @@ void JXView::zoom(double factor, bool fromFit)
     rescaleEditor(m_page->zoomFactor() / before);
     m_page->m_cornerK = factor < 0.4 ? 1 : 0;
     clearCache();
-    raiseEvent(11);
-    raiseEvent(13);
+    raiseEvent(JXViewEvent::ViewReset);
+    raiseEvent(JXViewEvent::SceneSizeChanged);
     scrollToPt(fromFit ? m_page->getOutline2(0x4F).center() : centre, true);
     repaintView();
 }
@@ -375,7 +375,7 @@ void JXView::scrollToPt(QPointF pagePt, bool notify)
     bool viewMoved = false;
     if (notify) {
         const bool queued = isInEventBatch();
-        raiseEvent(14, qRound(pagePt.x()), qRound(pagePt.y()));
+        raiseEvent(JXViewEvent::ScrollRequest, qRound(pagePt.x()), qRound(pagePt.y()));
         viewMoved = queued || m_page != page || page->scrollRatio() != before;
     }
     const QRectF pr = page->pageRect();
@@ -418,9 +418,9 @@ bool JXView::finishCommand(int contentEvent, bool selectionChanged, bool relayou
     if (extraEvent)
         raiseEvent(extraEvent);
     if (selectionChanged)
-        raiseEvent(0);
+        raiseEvent(JXViewEvent::SelectionChanged);
     if (JXLayoutMindmap::lastExtendChanged())
-        raiseEvent(13);
+        raiseEvent(JXViewEvent::SceneSizeChanged);
     repaintChanged();
     return true;
 }

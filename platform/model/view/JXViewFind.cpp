@@ -30,7 +30,7 @@ QVector<JXMMShape*> findOrder(JXPage* page)
     }
     // callouts after the trees
     for (int k = 0; k < page->childCount(); ++k)
-        if (JXObject* o = page->childAt(k); o && o->type() == 32)
+        if (JXObject* o = page->childAt(k); o && o->type() == JXKind::Callout)
             out.append(static_cast<JXMMShape*>(o));
     return out;
 }
@@ -141,13 +141,13 @@ int JXView::replaceTextStr(QString find, QString replace, unsigned flags, bool a
         JXMMShape* t = page ? page->getMMShapeByID(hit.topicId) : nullptr;
         if (!t || !t->text() || t->text()->countOccurrences(find, whole, cs) == 0)
             return 0;
-        ActionManager::preUndoAction(page, 37);
+        ActionManager::preUndoAction(page, JXUndoKind::ReplaceText);
         ActionManager::addChangedItem(t, 0x12);
         t->text()->replaceTextStr(find, replace, whole, cs, false);
         t->calcLayout();
         JXLayoutMindmap::reLayoutMindMap(page);
         if (ActionManager::s_undoAction)
-            ActionManager::s_undoAction->setContentEvent(24);
+            ActionManager::s_undoAction->setContentEvent(JXViewEvent::TextReplaced);
         ActionManager::addUndoAction();
         repaintChanged();
         // move on: the list is rebuilt without the replaced hit
@@ -180,7 +180,7 @@ int JXView::replaceTextStr(QString find, QString replace, unsigned flags, bool a
         }
         if (targets.isEmpty())
             continue;
-        ActionManager::preUndoAction(page, 37);
+        ActionManager::preUndoAction(page, JXUndoKind::ReplaceText);
         for (JXMMShape* t : targets)
             ActionManager::addChangedItem(t, 0x12);
         for (JXMMShape* t : targets) {
@@ -189,7 +189,7 @@ int JXView::replaceTextStr(QString find, QString replace, unsigned flags, bool a
         }
         JXLayoutMindmap::reLayoutMindMap(page);
         if (ActionManager::s_undoAction)
-            ActionManager::s_undoAction->setContentEvent(24);
+            ActionManager::s_undoAction->setContentEvent(JXViewEvent::TextReplaced);
         ActionManager::addUndoAction();
     }
     findResults.clear();

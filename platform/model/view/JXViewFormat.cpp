@@ -180,18 +180,18 @@ JXMMShape* asTopic(JXShape* s)
 
 void JXView::setFillColor(JXColor color, bool pv)
 {
-    applyShapes(this, 128, pv, 43, 1, [color](JXShape* s) {
+    applyShapes(this, 128, pv, JXUndoKind::ShapeFormat, JXViewEvent::FormatChanged, [color](JXShape* s) {
         JXShapeFormat f = s->shapeFormat();
         f.fill.setSolidColor(color);
         s->setShapeFormat(f);
         s->setCustomFormatBits(s->customFormatBits() | JXShape::CustomFill);
         return true;
-    }, 26);
+    }, JXViewEvent::ShapeColorApplied);
 }
 
 void JXView::setLineFmtColor(JXColor color, bool pv)
 {
-    applyShapes(this, 128, pv, 44, 1, [color](JXShape* s) {
+    applyShapes(this, 128, pv, JXUndoKind::LineFormat, JXViewEvent::FormatChanged, [color](JXShape* s) {
         JXShapeFormat f = s->shapeFormat();
         if (!(s->customFormatBits() & JXShape::CustomLine) && s->objToMMShape())
             f.line = ThemeStyle::topicStyle(s->objToMMShape()).line;
@@ -201,34 +201,34 @@ void JXView::setLineFmtColor(JXColor color, bool pv)
         s->setShapeFormat(f);
         s->setCustomFormatBits(s->customFormatBits() | JXShape::CustomLine);
         return true;
-    }, 26);
+    }, JXViewEvent::ShapeColorApplied);
 }
 
 void JXView::setBranchFillColor(JXColor color, bool pv)
 {
-    applyShapes(this, 64, pv, 43, 1, [color](JXShape* s) {
+    applyShapes(this, 64, pv, JXUndoKind::ShapeFormat, JXViewEvent::FormatChanged, [color](JXShape* s) {
         JXMMShape* t = asTopic(s);
         if (!t)
             return false;
         t->setBranchFill(color);
         return true;
-    }, 26);
+    }, JXViewEvent::ShapeColorApplied);
 }
 
 void JXView::setBranchLineColor(JXColor color, bool pv)
 {
-    applyShapes(this, 32, pv, 44, 1, [color](JXShape* s) {
+    applyShapes(this, 32, pv, JXUndoKind::LineFormat, JXViewEvent::FormatChanged, [color](JXShape* s) {
         JXMMShape* t = asTopic(s);
         if (!t)
             return false;
         t->setBranchColor(color);
         return true;
-    }, 26);
+    }, JXViewEvent::ShapeColorApplied);
 }
 
 void JXView::setLineFmtWeight(double px, bool pv)
 {
-    applyShapes(this, 128, pv, 44, 1, [px](JXShape* s) {
+    applyShapes(this, 128, pv, JXUndoKind::LineFormat, JXViewEvent::FormatChanged, [px](JXShape* s) {
         JXShapeFormat f = s->shapeFormat();
         if (!(s->customFormatBits() & JXShape::CustomLine) && s->objToMMShape())
             f.line = ThemeStyle::topicStyle(s->objToMMShape()).line;
@@ -241,7 +241,7 @@ void JXView::setLineFmtWeight(double px, bool pv)
 
 void JXView::setBranchLineWidth(double px, bool pv)
 {
-    applyShapes(this, 16, pv, 44, 1, [px](JXShape* s) {
+    applyShapes(this, 16, pv, JXUndoKind::LineFormat, JXViewEvent::FormatChanged, [px](JXShape* s) {
         JXMMShape* t = asTopic(s);
         if (!t)
             return false;
@@ -252,7 +252,7 @@ void JXView::setBranchLineWidth(double px, bool pv)
 
 void JXView::setLineFmtDash(int dash, bool pv)
 {
-    applyShapes(this, 0, pv, 44, 1, [dash](JXShape* s) {
+    applyShapes(this, 0, pv, JXUndoKind::LineFormat, JXViewEvent::FormatChanged, [dash](JXShape* s) {
         JXShapeFormat f = s->shapeFormat();
         if (!(s->customFormatBits() & JXShape::CustomLine) && s->objToMMShape())
             f.line = ThemeStyle::topicStyle(s->objToMMShape()).line;
@@ -265,7 +265,7 @@ void JXView::setLineFmtDash(int dash, bool pv)
 
 void JXView::setBranchLineDash(int dash, bool pv)
 {
-    applyShapes(this, 0, pv, 44, 1, [dash](JXShape* s) {
+    applyShapes(this, 0, pv, JXUndoKind::LineFormat, JXViewEvent::FormatChanged, [dash](JXShape* s) {
         JXMMShape* t = asTopic(s);
         if (!t)
             return false;
@@ -276,9 +276,9 @@ void JXView::setBranchLineDash(int dash, bool pv)
 
 void JXView::setLineFmtArrow(int code, bool pv)
 {
-    applyShapes(this, 128, pv, 44, 1, [code](JXShape* s) {
+    applyShapes(this, 128, pv, JXUndoKind::LineFormat, JXViewEvent::FormatChanged, [code](JXShape* s) {
         JXShapeFormat f = s->shapeFormat();
-        if (s->type() == 37 && !(s->customFormatBits() & JXShape::CustomLine))
+        if (s->type() == JXKind::Relationship && !(s->customFormatBits() & JXShape::CustomLine))
             f.line = ThemeStyle::shapeStyleOf(s).line;
         f.line.endArrow.type = qint16(code);
         s->setShapeFormat(f);
@@ -289,7 +289,7 @@ void JXView::setLineFmtArrow(int code, bool pv)
 
 void JXView::setBranchLineArrow(int code, bool pv)
 {
-    applyShapes(this, 8, pv, 44, 1, [code](JXShape* s) {
+    applyShapes(this, 8, pv, JXUndoKind::LineFormat, JXViewEvent::FormatChanged, [code](JXShape* s) {
         JXMMShape* t = asTopic(s);
         if (!t)
             return false;
@@ -301,7 +301,7 @@ void JXView::setBranchLineArrow(int code, bool pv)
 void JXView::setBranchThickness(int index, bool pv)
 {
     const double v = JXMMConnector::indexToThickness(qBound(0, index, 5));
-    applyShapes(this, 4, pv, 59, 1, [v](JXShape* s) {
+    applyShapes(this, 4, pv, JXUndoKind::Thickness, JXViewEvent::FormatChanged, [v](JXShape* s) {
         JXMMShape* t = asTopic(s);
         if (!t)
             return false;
@@ -312,7 +312,7 @@ void JXView::setBranchThickness(int index, bool pv)
 
 void JXView::setLineFormat(const JXLineFormat& line, unsigned mask, bool pv)
 {
-    applyShapes(this, 128, pv, 44, 1, [line, mask](JXShape* s) {
+    applyShapes(this, 128, pv, JXUndoKind::LineFormat, JXViewEvent::FormatChanged, [line, mask](JXShape* s) {
         JXShapeFormat f = s->shapeFormat();
         if (!(s->customFormatBits() & JXShape::CustomLine) && s->objToMMShape())
             f.line = ThemeStyle::topicStyle(s->objToMMShape()).line;
@@ -336,7 +336,7 @@ void JXView::setLineFormat(const JXLineFormat& line, unsigned mask, bool pv)
 
 void JXView::setFillNoneOrSolid(bool none, bool pv)
 {
-    applyShapes(this, 128, pv, 43, 1, [none](JXShape* s) {
+    applyShapes(this, 128, pv, JXUndoKind::ShapeFormat, JXViewEvent::FormatChanged, [none](JXShape* s) {
         JXShapeFormat f = s->shapeFormat();
         if (none) {
             f.fill.setNone();
@@ -347,12 +347,12 @@ void JXView::setFillNoneOrSolid(bool none, bool pv)
         s->setShapeFormat(f);
         s->setCustomFormatBits(s->customFormatBits() | JXShape::CustomFill);
         return true;
-    }, 26);
+    }, JXViewEvent::ShapeColorApplied);
 }
 
 void JXView::setLineFmtNone(bool pv)
 {
-    applyShapes(this, 128, pv, 44, 1, [](JXShape* s) {
+    applyShapes(this, 128, pv, JXUndoKind::LineFormat, JXViewEvent::FormatChanged, [](JXShape* s) {
         JXShapeFormat f = s->shapeFormat();
         f.line.paint.setNone();
         s->setShapeFormat(f);
@@ -363,8 +363,8 @@ void JXView::setLineFmtNone(bool pv)
 
 void JXView::replaceShape(unsigned style, bool pv)
 {
-    applyShapes(this, 0, pv, 36, 1, [style](JXShape* s) {
-        if (s->type() >= 30 && s->type() <= 31 && false)
+    applyShapes(this, 0, pv, JXUndoKind::ChangeShape, JXViewEvent::FormatChanged, [style](JXShape* s) {
+        if (s->type() >= JXKind::FloatingTopic && s->type() <= JXKind::SummaryTopic && false)
             return false;
         s->setShapeStyle(int(style));
         s->setCustomFormatBits(s->customFormatBits() | JXShape::CustomShape);
@@ -376,7 +376,7 @@ void JXView::replaceShape(unsigned style, bool pv)
 
 void JXView::setShadowMode(int preset, bool pv)
 {
-    applyShapes(this, 0, pv, 45, 1, [preset](JXShape* s) {
+    applyShapes(this, 0, pv, JXUndoKind::ShadowEffect, JXViewEvent::FormatChanged, [preset](JXShape* s) {
         JXShapeFormat f = s->shapeFormat();
         f.shadow.setPreShadow(preset);
         s->setShapeFormat(f);
@@ -389,7 +389,7 @@ void JXView::setFormat(JXShapeFormat& fmt, unsigned mask, bool released)
 {
     // Live values during a drag show as a preview; the final value is one step.
     const JXShapeFormat f = fmt;
-    applyShapes(this, 128, !released, mask >= 500 ? 43 : 44, 1, [f, mask](JXShape* s) {
+    applyShapes(this, 128, !released, mask >= 500 ? JXUndoKind::ShapeFormat : JXUndoKind::LineFormat, JXViewEvent::FormatChanged, [f, mask](JXShape* s) {
         if (mask >= 500 && mask <= 898)
             s->setFillFormat(f.fill, int(mask));
         else if (mask >= 100 && mask <= 498)
@@ -404,7 +404,7 @@ void JXView::setFormat(JXShapeFormat& fmt, unsigned mask, bool released)
 void JXView::setShadow(JXShadow& shadow, unsigned mask, bool, bool released)
 {
     const JXShadow sh = shadow;
-    applyShapes(this, 0, !released, 45, 1, [sh, mask](JXShape* s) {
+    applyShapes(this, 0, !released, JXUndoKind::ShadowEffect, JXViewEvent::FormatChanged, [sh, mask](JXShape* s) {
         s->setShadowFormat(sh, int(mask));
         s->setCustomFormatBits(s->customFormatBits() | JXShape::CustomShadow);
         return true;
@@ -450,7 +450,7 @@ void JXView::setTextFormat(const JXTextFormat& fmt, unsigned mask, bool pv, bool
         selectItems(all, false);
     }
     const bool colour = mask & (JXTextFormat::TextColor | JXTextFormat::Highlight);
-    applyShapes(this, 0, pv, 46, 1, [fmt, mask](JXShape* s) {
+    applyShapes(this, 0, pv, JXUndoKind::TextFormat, JXViewEvent::FormatChanged, [fmt, mask](JXShape* s) {
         JXText* t = s->text();
         if (!t)
             return false;
@@ -459,9 +459,9 @@ void JXView::setTextFormat(const JXTextFormat& fmt, unsigned mask, bool pv, bool
         if (JXMMShape* m = s->objToMMShape())
             m->calcLayout();
         return true;
-    }, colour ? 28 : 23);
+    }, colour ? JXViewEvent::TextColorApplied : JXViewEvent::ThemeApplied);
     if (pv)
-        raiseEvent(22);
+        raiseEvent(JXViewEvent::MiniToolbarRefresh);
 }
 
 QColor JXView::refectMoreColor(unsigned kind)
@@ -489,7 +489,7 @@ QColor JXView::refectMoreColor(unsigned kind)
 
 void JXView::changeClloutLinkMode(bool lineMode)
 {
-    applyShapes(this, 0, false, 36, 1, [lineMode](JXShape* s) {
+    applyShapes(this, 0, false, JXUndoKind::ChangeShape, JXViewEvent::FormatChanged, [lineMode](JXShape* s) {
         JXMMShape* t = s->objToMMShape();
         JXCallout* c = t ? t->objToCallout() : nullptr;
         if (!c || c->calloutLineMode == lineMode)
@@ -501,7 +501,7 @@ void JXView::changeClloutLinkMode(bool lineMode)
 
 void JXView::setPathTextStyle(int style)
 {
-    applyShapes(this, 0, false, 11, 1, [style](JXShape* s) {
+    applyShapes(this, 0, false, JXUndoKind::ChangeRelationship, JXViewEvent::FormatChanged, [style](JXShape* s) {
         JXRelatConnector* r = s->objToRelatConnector();
         if (!r || r->pathTextStyle == style)
             return false;
@@ -581,7 +581,7 @@ bool applyPage(JXView* v, bool pv, int undoKind, const QString& undoName, unsign
 bool applyThemeChange(JXView* v, bool pv, int undoKind, const std::function<bool(JXPage*)>& fn)
 {
     if (pv)
-        return applyPage(v, true, undoKind, QString(), 0, 23, fn);
+        return applyPage(v, true, undoKind, QString(), 0, JXViewEvent::ThemeApplied, fn);
     v->endEditing();
     v->endPreview(true);
     JXPage* page = v->page();
@@ -596,7 +596,7 @@ bool applyThemeChange(JXView* v, bool pv, int undoKind, const std::function<bool
     doc->actionManager()->addUndoAction(action.release(), true);
     v->m_inOwnPush = false;
     if (JXLayoutMindmap::lastExtendChanged())
-        v->raiseEvent(13);
+        v->raiseEvent(JXViewEvent::SceneSizeChanged);
     v->repaintView();
     return true;
 }
@@ -615,7 +615,7 @@ void JXView::setMapConnectorStyle(int style, bool pv, QString undoName)
         endPreview(true);
         return;
     }
-    applyPage(this, pv, 7, undoName, 0xFFFF, 4, [style](JXPage* page) {
+    applyPage(this, pv, JXUndoKind::LineStyle, undoName, 0xFFFF, JXViewEvent::ContentChanged, [style](JXPage* page) {
         JXMMShape* root = page->centerTopic(true);
         if (!root)
             return false;
@@ -636,9 +636,9 @@ void JXView::setMapLayout(unsigned code, QString undoName)
     JXMMShape* t = activeMMShape();
     if (!m_page)
         return;
-    if (t && t->type() != 27 && t->parentShape()) {
+    if (t && t->type() != JXKind::MainIdea && t->parentShape()) {
         // the selected branch only
-        applyPage(this, false, 4, undoName, 0xFFFF, 4, [t, code](JXPage*) {
+        applyPage(this, false, JXUndoKind::Paste, undoName, 0xFFFF, JXViewEvent::ContentChanged, [t, code](JXPage*) {
             if (t->layoutCode() == int(code))
                 return false;
             t->setLayoutCode(int(code));
@@ -646,7 +646,7 @@ void JXView::setMapLayout(unsigned code, QString undoName)
         });
         return;
     }
-    const bool done = applyPage(this, false, 4, undoName, 0xFFFF, 4, [code](JXPage* page) {
+    const bool done = applyPage(this, false, JXUndoKind::Paste, undoName, 0xFFFF, JXViewEvent::ContentChanged, [code](JXPage* page) {
         JXMMShape* root = page->centerTopic(true);
         bool changed = page->layoutCode() != int(code) || (root && root->layoutCode() != 0);
         page->setLayoutCodeValue(int(code));
@@ -663,7 +663,7 @@ void JXView::setMapLayout(unsigned code, QString undoName)
 
 void JXView::setMapNumbering(int style, int depth, QString undoName)
 {
-    applyPage(this, false, 4, undoName, 0xFFFF, 4, [style, depth](JXPage* page) {
+    applyPage(this, false, JXUndoKind::Paste, undoName, 0xFFFF, JXViewEvent::ContentChanged, [style, depth](JXPage* page) {
         JXMMShape* root = page->centerTopic(true);
         if (!root || (root->numberingStyle() == style && root->numberingDepth() == depth))
             return false;
@@ -675,7 +675,7 @@ void JXView::setMapNumbering(int style, int depth, QString undoName)
 
 void JXView::setMapSpacing(int v, bool horizontal, QString undoName)
 {
-    applyPage(this, false, 4, undoName, 0x8002, 4, [v, horizontal](JXPage* page) {
+    applyPage(this, false, JXUndoKind::Paste, undoName, 0x8002, JXViewEvent::ContentChanged, [v, horizontal](JXPage* page) {
         double h = page->hSpacing(), vv = page->vSpacing();
         if (v == 0) {
             h = vv = 30;
@@ -695,7 +695,7 @@ void JXView::setMapSpacing(int v, bool horizontal, QString undoName)
 
 void JXView::setUpLayoutAny(bool on, bool, bool, bool)
 {
-    applyPage(this, false, 4, QString(), 0x8002, 4, [on](JXPage* page) {
+    applyPage(this, false, JXUndoKind::Paste, QString(), 0x8002, JXViewEvent::ContentChanged, [on](JXPage* page) {
         if (page->isLayoutAny() == on || (on && !page->canLayoutAny()))
             return false;
         page->setLayoutAny(on);
@@ -710,7 +710,7 @@ void JXView::changeTheme(unsigned id, bool pv, bool cover)
     Theme* theme = ThemeManager::instance().themeByID(id);
     if (!theme)
         return;
-    applyThemeChange(this, pv, 52, [theme, cover](JXPage* page) {
+    applyThemeChange(this, pv, JXUndoKind::Theme, [theme, cover](JXPage* page) {
         const bool changed = page->themeId() != theme->id || page->colorThemeNo() != int(theme->colorId)
             || page->textThemeId() != theme->textId || page->rainbowMode() != theme->rainbow
             || page->effectIndex() != theme->effectIndex || (cover && page->existCustomFormat(true, true, true));
@@ -723,7 +723,7 @@ void JXView::changeThemeColor(unsigned id, bool pv, bool cover)
 {
     if (!ThemeManager::instance().colorThemeByNumber(int(id)))
         return;
-    applyThemeChange(this, pv, 54, [id, cover](JXPage* page) {
+    applyThemeChange(this, pv, JXUndoKind::ThemeColor, [id, cover](JXPage* page) {
         const bool changed = page->colorThemeNo() != int(id) || (cover && page->existCustomFormat(false, true, false));
         page->applyThemeColor(id, cover);
         return changed;
@@ -734,7 +734,7 @@ void JXView::changeThemeText(unsigned id, bool pv, bool cover)
 {
     if (!ThemeManager::instance().textThemeByID(id))
         return;
-    applyThemeChange(this, pv, 55, [id, cover](JXPage* page) {
+    applyThemeChange(this, pv, JXUndoKind::ThemeFont, [id, cover](JXPage* page) {
         const bool changed = page->textThemeId() != id || (cover && page->existCustomFontFormat());
         page->applyThemeText(id, cover);
         return changed;
@@ -743,7 +743,7 @@ void JXView::changeThemeText(unsigned id, bool pv, bool cover)
 
 void JXView::changeRainbowMode(int mode, bool pv, bool cover)
 {
-    applyThemeChange(this, pv, 58, [mode, cover](JXPage* page) {
+    applyThemeChange(this, pv, JXUndoKind::Rainbow, [mode, cover](JXPage* page) {
         const bool changed = page->rainbowMode() != mode || (cover && page->existCustomFormat(false, true, false));
         page->applyRainbowMode(mode, cover);
         return changed;
@@ -753,7 +753,7 @@ void JXView::changeRainbowMode(int mode, bool pv, bool cover)
 
 void JXView::changeLineEffect(int effect, bool pv)
 {
-    applyPage(this, pv, 57, QString(), 0x8002, 23, [effect](JXPage* page) {
+    applyPage(this, pv, JXUndoKind::LineEffect, QString(), 0x8002, JXViewEvent::ThemeApplied, [effect](JXPage* page) {
         if (page->effectIndex() == effect)
             return false;
         page->setEffectIndex(effect ? 1 : 0);
@@ -763,7 +763,7 @@ void JXView::changeLineEffect(int effect, bool pv)
 
 void JXView::setPageFillColor(JXColor color, bool pv)
 {
-    applyPage(this, pv, 50, QString(), 0x8002, 12, [color](JXPage* page) {
+    applyPage(this, pv, JXUndoKind::PageBackground, QString(), 0x8002, JXViewEvent::PageFormatChanged, [color](JXPage* page) {
         JXPaint fill;
         fill.setSolidColor(color);
         if (page->fill() == fill && !page->hasBackground())
@@ -772,12 +772,12 @@ void JXView::setPageFillColor(JXColor color, bool pv)
         page->setBackground(false);
         page->setBackgroundKind(1);
         return true;
-    }, 27);
+    }, JXViewEvent::PageStyleApplied);
 }
 
 void JXView::setPageTextureFill(QString path, int n, bool pv)
 {
-    applyPage(this, pv, 50, QString(), 0x8002, 12, [path, n](JXPage* page) {
+    applyPage(this, pv, JXUndoKind::PageBackground, QString(), 0x8002, JXViewEvent::PageFormatChanged, [path, n](JXPage* page) {
         JXPaint fill;
         fill.setType(JXPaint::Picture);
         fill.setPicture(n, path);
@@ -785,12 +785,12 @@ void JXView::setPageTextureFill(QString path, int n, bool pv)
         page->setFill(fill);
         page->setBackgroundKind(2);
         return true;
-    }, 27);
+    }, JXViewEvent::PageStyleApplied);
 }
 
 void JXView::setPagePictureFill(QString path, bool fit)
 {
-    applyPage(this, false, 50, QString(), 0x8002, 12, [path, fit](JXPage* page) {
+    applyPage(this, false, JXUndoKind::PageBackground, QString(), 0x8002, JXViewEvent::PageFormatChanged, [path, fit](JXPage* page) {
         JXPaint fill = page->fill();
         if (!path.isEmpty()) {
             QFile f(path);
@@ -807,21 +807,21 @@ void JXView::setPagePictureFill(QString path, bool fit)
         page->setFill(fill);
         page->setBackgroundKind(3);
         return true;
-    }, 27);
+    }, JXViewEvent::PageStyleApplied);
 }
 
 void JXView::removePageBkgnd()
 {
     if (!m_page || (m_page->backgroundKind() == 0 && !m_page->hasBackground()))
         return; // nothing to remove: no step, no event
-    applyPage(this, false, 51, QString(), 0x8002, 12, [](JXPage* page) {
+    applyPage(this, false, JXUndoKind::RemoveBackground, QString(), 0x8002, JXViewEvent::PageFormatChanged, [](JXPage* page) {
         JXPaint fill;
         fill.setSolidColor(JXColor(ThemeStyle::pageBackground(page)));
         page->setFill(fill);
         page->setBackground(false);
         page->setBackgroundKind(0);
         return true;
-    }, 29);
+    }, JXViewEvent::BackgroundRemoved);
 }
 
 // >>> watermark: one WaterMarkAction step per change (the page snapshot of
@@ -832,7 +832,7 @@ static bool commitWatermark(JXView* v, const JXWatermark& w, int extraEvent)
     if (!doc || w == doc->watermark)
         return false;
     auto* action = new WaterMarkAction(doc->watermark);
-    action->setName(ActionManager::s_undoString.value(48, action->name()));
+    action->setName(ActionManager::s_undoString.value(JXUndoKind::Watermark, action->name()));
     doc->watermark = w;
     doc->actionManager()->addUndoAction(action, true);
     if (extraEvent)

@@ -47,7 +47,7 @@ JXMMShape* JXView::insertSubTopic()
     JXMMShape* parent = activeMMShape();
     if (!m_page || !parent || !parent->isCanAddTopic())
         return nullptr;
-    ActionManager::preUndoAction(m_page, 15);
+    ActionManager::preUndoAction(m_page, JXUndoKind::InsertSubtopic);
     // Only the parent's list of sub-topics changes (and the new topic comes):
     // every position follows from the tree, so undo restores it by layout.
     ActionManager::addChangedItem(parent, JXUndoMask::Structure);
@@ -62,7 +62,7 @@ JXMMShape* JXView::insertSubTopic()
     captionNew(t);
     ActionManager::addAddedItem(t);
     selectObject(t, false);
-    finishCommand(2, true);
+    finishCommand(JXViewEvent::ObjectsAdded, true);
     return t;
 }
 
@@ -73,14 +73,14 @@ JXMMShape* JXView::insertTopic(int before)
     if (!m_page || !ref)
         return nullptr;
     JXMMShape* parent = ref->parentShape();
-    if (!parent || ref->type() == 27 || ref->type() == 30 || ref->type() == 31 || ref->type() == 32) {
+    if (!parent || ref->type() == JXKind::MainIdea || ref->type() == JXKind::FloatingTopic || ref->type() == JXKind::SummaryTopic || ref->type() == JXKind::Callout) {
         // no siblings here: a sub-topic instead
-        if (ref->type() == 27 || ref->type() == 30)
+        if (ref->type() == JXKind::MainIdea || ref->type() == JXKind::FloatingTopic)
             return insertSubTopic();
         if (!parent)
             return nullptr;
     }
-    ActionManager::preUndoAction(m_page, 14);
+    ActionManager::preUndoAction(m_page, JXUndoKind::InsertTopic);
     ActionManager::addChangedItem(parent, JXUndoMask::Structure);
     MapSides::keepShown(parent);
     JXMMShape* t = parent->addSubTopic(ref, before != 0, true);
@@ -91,7 +91,7 @@ JXMMShape* JXView::insertTopic(int before)
     captionNew(t);
     ActionManager::addAddedItem(t);
     selectObject(t, false);
-    finishCommand(2, true);
+    finishCommand(JXViewEvent::ObjectsAdded, true);
     return t;
 }
 
@@ -100,7 +100,7 @@ JXMMShape* JXView::insertParentTopic()
     endEditing();
     JXMMShape* ref = activeMMShape();
     JXMMShape* parent = ref ? ref->parentShape() : nullptr;
-    if (!m_page || !parent || ref->type() == 31 || ref->type() == 32)
+    if (!m_page || !parent || ref->type() == JXKind::SummaryTopic || ref->type() == JXKind::Callout)
         return nullptr;
     // Selected siblings under the same parent move together.
     QVector<JXMMShape*> moving;
@@ -112,7 +112,7 @@ JXMMShape* JXView::insertParentTopic()
     std::sort(moving.begin(), moving.end(), [parent](JXMMShape* a, JXMMShape* b) {
         return parent->subIds().indexOf(a->id()) < parent->subIds().indexOf(b->id());
     });
-    ActionManager::preUndoAction(m_page, 16);
+    ActionManager::preUndoAction(m_page, JXUndoKind::ParentTopic);
     ActionManager::backupLayoutData(kStructure);
     for (JXMMShape* m : moving)
         ActionManager::addChangedItem(m, 0x2003); // kind may change
@@ -125,12 +125,12 @@ JXMMShape* JXView::insertParentTopic()
     ActionManager::addAddedItem(t);
     for (JXMMShape* m : moving) {
         t->insertSubShape(m, t->subShapeNum());
-        if (m->type() == 28 && t->type() == 28)
-            JXMMShape::changeTopicType(m, 29);
+        if (m->type() == JXKind::MainTopic && t->type() == JXKind::MainTopic)
+            JXMMShape::changeTopicType(m, JXKind::SubTopic);
         branchChangedLevel(m);
     }
     selectObject(t, false);
-    finishCommand(2, true);
+    finishCommand(JXViewEvent::ObjectsAdded, true);
     return t;
 }
 
@@ -149,9 +149,9 @@ JXMMShape* JXView::insertFloatingAt(QPointF pagePt)
     endEditing();
     if (!m_page)
         return nullptr;
-    ActionManager::preUndoAction(m_page, 22);
+    ActionManager::preUndoAction(m_page, JXUndoKind::InsertFloatingTopic);
     ActionManager::backupLayoutData(kStructure);
-    JXObject* o = m_page->createObjectByType(30, true);
+    JXObject* o = m_page->createObjectByType(JXKind::FloatingTopic, true);
     JXMMShape* t = o ? o->objToMMShape() : nullptr;
     if (!t) {
         ActionManager::clearUndoAction();
@@ -166,7 +166,7 @@ JXMMShape* JXView::insertFloatingAt(QPointF pagePt)
     t->markLayoutDirty();
     ActionManager::addAddedItem(t);
     selectObject(t, false);
-    finishCommand(2, true);
+    finishCommand(JXViewEvent::ObjectsAdded, true);
     return t;
 }
 
@@ -174,9 +174,9 @@ JXMMShape* JXView::insertCallout()
 {
     endEditing();
     JXMMShape* host = activeMMShape();
-    if (!m_page || !host || (host->type() >= 30 && host->type() <= 32))
+    if (!m_page || !host || (host->type() >= JXKind::FloatingTopic && host->type() <= JXKind::Callout))
         return nullptr;
-    ActionManager::preUndoAction(m_page, 18);
+    ActionManager::preUndoAction(m_page, JXUndoKind::InsertCallout);
     // a callout in the layout moves topics around its host
     if (m_document && m_document->calloutsInLayout)
         ActionManager::backupLayoutData(kStructure);
@@ -187,7 +187,7 @@ JXMMShape* JXView::insertCallout()
     host->markLayoutDirty();
     ActionManager::addAddedItem(c);
     selectObject(c, false);
-    finishCommand(2, true);
+    finishCommand(JXViewEvent::ObjectsAdded, true);
     return c;
 }
 
@@ -220,7 +220,7 @@ bool JXView::insertRelationship(bool start, JXMMShape* target)
         clearRelationship();
         return false;
     }
-    ActionManager::preUndoAction(m_page, 25);
+    ActionManager::preUndoAction(m_page, JXUndoKind::AddRelationship);
     ActionManager::backupLayoutData(kStructure);
     auto* rel = new JXRelatConnector();
     rel->fromId = from->id();
@@ -231,7 +231,7 @@ bool JXView::insertRelationship(bool start, JXMMShape* target)
     if (m_tool)
         m_tool->setMode(JXTool::ModeSelect);
     selectObject(rel, false);
-    finishCommand(2, true);
+    finishCommand(JXViewEvent::ObjectsAdded, true);
     return true;
 }
 
@@ -242,7 +242,7 @@ bool JXView::insertBoundary(bool summary)
         return false;
     QVector<JXMMShape*> topics;
     for (JXMMShape* t : allMMShapesActive())
-        if (t->isCanAddBoundary() || (!summary && t->type() == 30))
+        if (t->isCanAddBoundary() || (!summary && t->type() == JXKind::FloatingTopic))
             topics.append(t);
     if (topics.isEmpty())
         return false;
@@ -258,9 +258,9 @@ bool JXView::insertBoundary(bool summary)
         std::sort(spanned.begin(), spanned.end(), [parent](JXMMShape* a, JXMMShape* b) {
             return parent->subIds().indexOf(a->id()) < parent->subIds().indexOf(b->id());
         });
-    ActionManager::preUndoAction(m_page, summary ? 21 : 19);
+    ActionManager::preUndoAction(m_page, summary ? JXUndoKind::InsertSummary : JXUndoKind::InsertBoundary);
     ActionManager::backupLayoutData(kStructure);
-    auto* b = new JXBoundary(summary ? 34 : 33);
+    auto* b = new JXBoundary(summary ? JXKind::Summary : JXKind::Boundary);
     if (parent && summary) {
         // a summary spans the contiguous range between the first and last selected
         const int a = parent->subIds().indexOf(spanned.first()->id());
@@ -283,7 +283,7 @@ bool JXView::insertBoundary(bool summary)
     if (parent)
         parent->markLayoutDirty();
     selectObject(select, false);
-    finishCommand(2, true);
+    finishCommand(JXViewEvent::ObjectsAdded, true);
     return true;
 }
 
@@ -313,7 +313,7 @@ bool JXView::moveTopics(const QVector<JXMMShape*>& topics, JXMMShape* parent, in
         if (parent) {
             JXMMShape* old = t->parentShape();
             int at = index < 0 ? parent->subShapeNum() : index + k;
-            if (mapSide != 0 && parent->type() == 27 && t->type() != 27 && t->mapSide() != mapSide) {
+            if (mapSide != 0 && parent->type() == JXKind::MainIdea && t->type() != JXKind::MainIdea && t->mapSide() != mapSide) {
                 ActionManager::addChangedItem(t, JXUndoMask::Content);
                 t->setMapSide(mapSide);
                 changed = true;
@@ -325,13 +325,13 @@ bool JXView::moveTopics(const QVector<JXMMShape*>& topics, JXMMShape* parent, in
                 if (cur == at)
                     continue;
             }
-            if (t->type() == 27)
+            if (t->type() == JXKind::MainIdea)
                 continue;
             parent->insertSubShape(t, at);
-            if (parent->type() == 27 && (t->type() == 29 || t->type() == 30))
-                JXMMShape::changeTopicType(t, 28);
-            else if (parent->type() != 27 && (t->type() == 28 || t->type() == 30))
-                JXMMShape::changeTopicType(t, 29);
+            if (parent->type() == JXKind::MainIdea && (t->type() == JXKind::SubTopic || t->type() == JXKind::FloatingTopic))
+                JXMMShape::changeTopicType(t, JXKind::MainTopic);
+            else if (parent->type() != JXKind::MainIdea && (t->type() == JXKind::MainTopic || t->type() == JXKind::FloatingTopic))
+                JXMMShape::changeTopicType(t, JXKind::SubTopic);
             if (JXMMShape* p = parent; p->isCollapsed())
                 p->setCollapsed(false);
             if (old)
@@ -344,7 +344,7 @@ bool JXView::moveTopics(const QVector<JXMMShape*>& topics, JXMMShape* parent, in
                 offset = freePos - t->pos();
             if (JXMMShape* old = t->parentShape()) {
                 old->detachSubShape(t);
-                JXMMShape::changeTopicType(t, 30);
+                JXMMShape::changeTopicType(t, JXKind::FloatingTopic);
             }
             t->setPin(t->pos() + offset);
             branchChangedLevel(t);
@@ -357,7 +357,7 @@ bool JXView::moveTopics(const QVector<JXMMShape*>& topics, JXMMShape* parent, in
         ActionManager::clearUndoAction();
         return false;
     }
-    return finishCommand(4, false);
+    return finishCommand(JXViewEvent::ContentChanged, false);
 }
 
 bool JXView::moveShapeBySyllabus(QVector<int> ids, int targetId, QString mode)
@@ -386,7 +386,7 @@ bool JXView::replaceShapeText(JXMMShape* topic, QString oldText, QString newText
 {
     if (!m_page || !topic || !topic->text())
         return false;
-    ActionManager::preUndoAction(m_page, 37);
+    ActionManager::preUndoAction(m_page, JXUndoKind::ReplaceText);
     ActionManager::addChangedItem(topic, 0x12);
     QString plain = topic->text()->plainText();
     if (oldText.isEmpty() || plain == oldText)
@@ -397,14 +397,14 @@ bool JXView::replaceShapeText(JXMMShape* topic, QString oldText, QString newText
     topic->calcLayout();
     JXLayoutMindmap::reLayoutMindMap(m_page);
     if (ActionManager::s_undoAction)
-        ActionManager::s_undoAction->setContentEvent(24);
+        ActionManager::s_undoAction->setContentEvent(JXViewEvent::TextReplaced);
     // always one step, even when the text stays the same
     const bool pushed = ActionManager::addUndoAction();
     if (!pushed)
-        raiseEvent(24);
+        raiseEvent(JXViewEvent::TextReplaced);
     if (notify) {
-        raiseEvent(0);
-        raiseEvent(4);
+        raiseEvent(JXViewEvent::SelectionChanged);
+        raiseEvent(JXViewEvent::ContentChanged);
     }
     repaintChanged();
     return true;
@@ -418,16 +418,16 @@ bool JXView::setTopicMapSide(int side)
     side = side > 0 ? 1 : side < 0 ? -1 : 0;
     QVector<JXMMShape*> topics;
     for (JXMMShape* t : allMMShapesActive())
-        if (t->parentShape() && t->type() != 31 && t->type() != 32 && t->mapSide() != side)
+        if (t->parentShape() && t->type() != JXKind::SummaryTopic && t->type() != JXKind::Callout && t->mapSide() != side)
             topics.append(t);
     if (topics.isEmpty())
         return false;
-    ActionManager::preUndoAction(m_page, 5);
+    ActionManager::preUndoAction(m_page, JXUndoKind::MoveShape);
     for (JXMMShape* t : topics) {
         ActionManager::addChangedItem(t, JXUndoMask::Content);
         t->setMapSide(side);
     }
-    return finishCommand(4, false);
+    return finishCommand(JXViewEvent::ContentChanged, false);
 }
 
 void JXView::toggleCollapse(JXMMShape* topic)
@@ -462,7 +462,7 @@ static QVector<JXItem*> topItems(const QVector<JXItem*>& items)
                 if (JXMMShape* a = o->objToMMShape())
                     if (a != t && a->isAncestorOf(t))
                         covered = true;
-        if (!covered && it->type() != 36)
+        if (!covered && it->type() != JXKind::Trace)
             out.append(it);
     }
     return out;
@@ -494,7 +494,7 @@ void JXView::copyInsertSubTopic()
     std::unique_ptr<QMimeData> data(cm->copyData(m_page, {t}));
     setClipboardData(cm->copyData(m_page, {t}));
     s_copiedPage = m_page;
-    ActionManager::preUndoAction(m_page, 15);
+    ActionManager::preUndoAction(m_page, JXUndoKind::InsertSubtopic);
     ActionManager::backupLayoutData(0x88003);
     const QVector<JXItem*> added = cm->pasteData(m_page, data.get(), t, true);
     if (added.isEmpty()) {
@@ -504,7 +504,7 @@ void JXView::copyInsertSubTopic()
     for (JXItem* it : added)
         ActionManager::addAddedItem(it);
     selectItems(added, false);
-    finishCommand(2, true);
+    finishCommand(JXViewEvent::ObjectsAdded, true);
 }
 
 bool JXView::cutShape()
@@ -513,27 +513,27 @@ bool JXView::cutShape()
     const QVector<JXItem*> items = topItems(selectedItems());
     if (!m_page || items.isEmpty())
         return false;
-    if (items.size() == 1 && items.first()->type() == 27)
+    if (items.size() == 1 && items.first()->type() == JXKind::MainIdea)
         return false;
     for (JXItem* it : items)
-        if (it->type() == 36)
+        if (it->type() == JXKind::Trace)
             return false;
     copyShape();
     QVector<JXItem*> del;
     for (JXItem* it : items)
-        if (it->type() != 27)
+        if (it->type() != JXKind::MainIdea)
             del.append(it);
     if (!confirmDeleteObjects(del, false))
         return false;
     JXOpeObject* next = selectNextForDelete(del);
-    ActionManager::preUndoAction(m_page, 3);
+    ActionManager::preUndoAction(m_page, JXUndoKind::Cut);
     ActionManager::backupLayoutData(kStructure);
     for (JXItem* it : del)
         if (JXMMShape* p = it->objToMMShape() ? it->objToMMShape()->parentShape() : nullptr)
             p->markLayoutDirty();
     selectObject(next, false);
     ActionManager::addDeletedItems(del);
-    finishCommand(3, true);
+    finishCommand(JXViewEvent::ObjectsRemoved, true);
     return true;
 }
 
@@ -549,7 +549,7 @@ void JXView::pasteShape()
     m_document->pasteMarker = true;
     m_document->statusCode = 0;
     JXItem* parent = activeMMShape();
-    ActionManager::preUndoAction(m_page, 4);
+    ActionManager::preUndoAction(m_page, JXUndoKind::Paste);
     ActionManager::backupLayoutData(0x88003);
     const QVector<JXItem*> added = cm->pasteData(m_page, data, parent, true);
     if (added.isEmpty()) {
@@ -562,7 +562,7 @@ void JXView::pasteShape()
         if (JXMMShape* p = parent->objToMMShape())
             p->markLayoutDirty();
     selectItems(added, false);
-    finishCommand(2, true);
+    finishCommand(JXViewEvent::ObjectsAdded, true);
     if (added.size() > 1000)
         checkMemory(1200000);
 }
@@ -609,7 +609,7 @@ void JXView::pasteSpecial(QString key)
     JXItem* parent = activeMMShape();
     m_document->pasteMarker = true;
     m_document->statusCode = 0;
-    ActionManager::preUndoAction(m_page, 4);
+    ActionManager::preUndoAction(m_page, JXUndoKind::Paste);
     ActionManager::backupLayoutData(0x88003);
     const QVector<JXItem*> added = cm ? cm->pasteData(m_page, narrowed, parent, key != QLatin1String("Text"))
                                       : QVector<JXItem*>();
@@ -621,7 +621,7 @@ void JXView::pasteSpecial(QString key)
     for (JXItem* it : added)
         ActionManager::addAddedItem(it);
     selectItems(added, false);
-    finishCommand(2, true);
+    finishCommand(JXViewEvent::ObjectsAdded, true);
 }
 
 void JXView::deleteShape()
@@ -631,14 +631,14 @@ void JXView::deleteShape()
         return;
     QVector<JXItem*> del;
     for (JXItem* it : topItems(selectedItems()))
-        if (it->type() != 27)
+        if (it->type() != JXKind::MainIdea)
             del.append(it);
     if (del.isEmpty())
         return;
     if (!confirmDeleteObjects(del, false))
         return;
     JXOpeObject* next = selectNextForDelete(del);
-    ActionManager::preUndoAction(m_page, 2);
+    ActionManager::preUndoAction(m_page, JXUndoKind::DeleteShape);
     ActionManager::backupLayoutData(kStructure);
     QVector<JXMMShape*> gone;
     for (JXItem* it : del)
@@ -651,7 +651,7 @@ void JXView::deleteShape()
         }
     selectObject(next, false);
     ActionManager::addDeletedItems(del);
-    finishCommand(3, true);
+    finishCommand(JXViewEvent::ObjectsRemoved, true);
 }
 
 void JXView::deleteShapes(JXItem* selection)
@@ -669,14 +669,14 @@ void JXView::deleteTopicOnly()
         return;
     QVector<JXMMShape*> topics;
     for (JXMMShape* t : allMMShapesActive())
-        if (t->type() != 27 && t->parentShape())
+        if (t->type() != JXKind::MainIdea && t->parentShape())
             topics.append(t);
     if (topics.isEmpty())
         return;
     QVector<JXItem*> del(topics.begin(), topics.end());
     if (!confirmDeleteObjects(del, false))
         return;
-    ActionManager::preUndoAction(m_page, 2);
+    ActionManager::preUndoAction(m_page, JXUndoKind::DeleteShape);
     ActionManager::backupLayoutData(kStructure);
     JXOpeObject* next = nullptr;
     for (JXMMShape* t : topics) {
@@ -689,8 +689,8 @@ void JXView::deleteTopicOnly()
             if (JXMMShape* c = m_page->getMMShapeByID(id)) {
                 ActionManager::addChangedItem(c, 0x2003);
                 p->insertSubShape(c, ++at);
-                if (p->type() == 27 && c->type() == 29)
-                    JXMMShape::changeTopicType(c, 28);
+                if (p->type() == JXKind::MainIdea && c->type() == JXKind::SubTopic)
+                    JXMMShape::changeTopicType(c, JXKind::MainTopic);
                 branchChangedLevel(c);
             }
         p->markLayoutDirty();
@@ -698,5 +698,5 @@ void JXView::deleteTopicOnly()
     }
     selectObject(next, false);
     ActionManager::addDeletedItems(del);
-    finishCommand(3, true);
+    finishCommand(JXViewEvent::ObjectsRemoved, true);
 }

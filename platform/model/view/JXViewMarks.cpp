@@ -83,7 +83,7 @@ bool JXView::insertMark(const QString& group, const QString& mark, bool replaceI
         return false;
     }
     const bool task = group == QLatin1String("priority") || group == QLatin1String("progress");
-    return finishCommand(6, false, true, task ? 16 : 0);
+    return finishCommand(JXViewEvent::MarksChanged, false, true, task ? JXViewEvent::TasksChanged : 0);
 }
 
 bool JXView::removeShapeMark(bool all)
@@ -121,5 +121,5 @@ bool JXView::removeShapeMark(bool all)
         topic->setTaskInfo(info);
     }
     const bool task = group == QLatin1String("priority") || group == QLatin1String("progress");
-    return finishCommand(6, false, true, task ? 16 : 0);
+    return finishCommand(JXViewEvent::MarksChanged, false, true, task ? JXViewEvent::TasksChanged : 0);
 }

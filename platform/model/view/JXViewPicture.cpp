@@ -28,29 +28,29 @@ bool JXView::insertPicture(QString path)
         return false;
     const QString suffix = JXImage::formatToSuffix(JXImage::suffixToFormat(QFileInfo(path).suffix().toLower()));
     JXMMShape* topic = activeMMShape();
-    if (topic && (topic->type() == 31 || topic->type() == 32))
+    if (topic && (topic->type() == JXKind::SummaryTopic || topic->type() == JXKind::Callout))
         topic = nullptr;
 
     // a topic holds one picture: replace it in place
     if (topic) {
         for (JXObject* c : topic->children()) {
             JXItem* it = c->objToItem();
-            if (it && it->type() == 25) {
+            if (it && it->type() == JXKind::Picture) {
                 // the picture change is a step of its own
                 auto* img = static_cast<JXImage*>(it);
                 if (!img->changeBitmap(pix, suffix.isEmpty() ? QStringLiteral("png") : suffix, path))
                     return false;
                 selectObject(topic, false);
-                raiseEvent(0);
+                raiseEvent(JXViewEvent::SelectionChanged);
                 repaintChanged();
                 return true;
             }
         }
     }
 
-    ActionManager::preUndoAction(m_page, 30);
+    ActionManager::preUndoAction(m_page, JXUndoKind::InsertPicture);
     ActionManager::backupLayoutData(kStructure);
-    auto* pic = new JXImage(25);
+    auto* pic = new JXImage(JXKind::Picture);
     pic->setBitmap(pix, suffix.isEmpty() ? QStringLiteral("png") : suffix, path);
     if (topic) {
         ActionManager::addChangedItem(topic, 0x2003);
@@ -69,5 +69,5 @@ bool JXView::insertPicture(QString path)
     }
     ActionManager::addAddedItem(pic);
     selectObject(topic ? static_cast<JXOpeObject*>(topic) : pic, false);
-    return finishCommand(2, true);
+    return finishCommand(JXViewEvent::ObjectsAdded, true);
 }

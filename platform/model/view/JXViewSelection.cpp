@@ -61,7 +61,7 @@ void JXView::selectItems(const QVector<JXItem*>& items, bool notify)
             viewUpdateTool(it->rect().adjusted(-6, -6, 6, 6));
     }
     if (notify && changed) {
-        raiseEvent(0);
+        raiseEvent(JXViewEvent::SelectionChanged);
         if (activeMMShape())
             armTextEditing();
     }
@@ -142,7 +142,7 @@ void JXView::selectAllShapes(int code)
         if (code == 0)
             for (int k = 0; k < m_page->childCount(); ++k) {
                 JXObject* o = m_page->childAt(k);
-                if (o && (o->type() == 33 || o->type() == 34 || o->type() == 37 || o->type() == 25 || o->type() == 39))
+                if (o && (o->type() == JXKind::Boundary || o->type() == JXKind::Summary || o->type() == JXKind::Relationship || o->type() == JXKind::Picture || o->type() == JXKind::Clipart))
                     add(o->objToItem());
             }
         break;
@@ -177,7 +177,7 @@ void JXView::selectAllShapes(int code)
     case 7:
     case 8:
     case 9: {
-        const int type = code == 7 ? 37 : code == 8 ? 33 : 34;
+        const int type = code == 7 ? JXKind::Relationship : code == 8 ? JXKind::Boundary : JXKind::Summary;
         for (int k = 0; k < m_page->childCount(); ++k)
             if (JXObject* o = m_page->childAt(k); o && o->type() == type)
                 add(o->objToItem());
@@ -186,7 +186,7 @@ void JXView::selectAllShapes(int code)
     case 10:
     case 11:
     case 12: {
-        const int type = code == 10 ? 31 : code == 11 ? 30 : 32;
+        const int type = code == 10 ? JXKind::SummaryTopic : code == 11 ? JXKind::FloatingTopic : JXKind::Callout;
         for (JXMMShape* t : topics)
             if (t->type() == type)
                 add(t);
@@ -256,10 +256,10 @@ void JXView::expandLevelChanged(int index)
             return;
         level = 10000;
     }
-    ActionManager::preUndoAction(m_page, 56);
+    ActionManager::preUndoAction(m_page, JXUndoKind::DisplayLevel);
     ActionManager::backupLayoutData(3);
     JXToggleDrill::displayShapesByLevel(m_page, topic, level, false);
-    finishCommand(4, false);
+    finishCommand(JXViewEvent::ContentChanged, false);
 }
 
 void JXView::clearRelationship()
@@ -349,7 +349,7 @@ bool JXView::startTextEdit(JXText* text, QPointF clickPt)
     if (m_tool)
         m_tool->prepareTextEdit(text);
     const bool noPoint = clickPt.isNull();
-    raiseEvent(30, noPoint ? NOPOS : qRound(clickPt.x()), noPoint ? NOPOS : qRound(clickPt.y()));
+    raiseEvent(JXViewEvent::EditingStarted, noPoint ? NOPOS : qRound(clickPt.x()), noPoint ? NOPOS : qRound(clickPt.y()));
     if (JXItem* owner = text->owner())
         viewUpdateTool(owner->rect());
     return true;
@@ -369,7 +369,7 @@ void JXView::engineEndEditing()
         const bool samePlain = ed->toPlainText() == text->plainText();
         if (!samePlain && m_page) {
             JXItem* owner = text->owner();
-            ActionManager::preUndoAction(m_page, 9);
+            ActionManager::preUndoAction(m_page, JXUndoKind::Typing);
             if (owner)
                 ActionManager::addChangedItem(owner, 0x12);
             if (JXText::isPlainDocument(ed->document(), text))
@@ -379,11 +379,11 @@ void JXView::engineEndEditing()
             if (JXMMShape* t = owner ? owner->objToMMShape() : nullptr)
                 t->calcLayout();
             m_editText = nullptr;
-            changed = finishCommand(4, false);
+            changed = finishCommand(JXViewEvent::ContentChanged, false);
         }
     }
     m_editText = nullptr;
-    raiseEvent(31, changed ? 1 : 0, NOPOS);
+    raiseEvent(JXViewEvent::EditingFinished, changed ? 1 : 0, NOPOS);
     if (JXItem* owner = text->owner())
         viewUpdateTool(owner->rect().adjusted(-20, -20, 20, 20));
 }

@@ -242,7 +242,7 @@ void TestModelDocument::undoRestoresExactly_data()
     QTest::addColumn<Edit>("edit");
     QTest::newRow("record: insert subtopic") << Edit([](JXDocument* d) {
         JXPage* p = d->pageByIndex(0);
-        ActionManager::preUndoAction(p, 14);
+        ActionManager::preUndoAction(p, JXUndoKind::InsertTopic);
         ActionManager::backupLayoutData(2);
         JXMMShape* t = topicA(d)->addSubTopic(nullptr, false, true);
         t->text()->setPlainText(QStringLiteral("new"));
@@ -250,12 +250,12 @@ void TestModelDocument::undoRestoresExactly_data()
         QVERIFY(ActionManager::addUndoAction());
     });
     QTest::newRow("record: delete branch") << Edit([](JXDocument* d) {
-        ActionManager::preUndoAction(d->pageByIndex(0), 2);
+        ActionManager::preUndoAction(d->pageByIndex(0), JXUndoKind::DeleteShape);
         ActionManager::addDeletedItem(topicA(d));
         QVERIFY(ActionManager::addUndoAction());
     });
     QTest::newRow("record: move and re-parent") << Edit([](JXDocument* d) {
-        ActionManager::preUndoAction(d->pageByIndex(0), 5);
+        ActionManager::preUndoAction(d->pageByIndex(0), JXUndoKind::MoveShape);
         ActionManager::backupLayoutData(0x3);
         JXMMShape* b = topicB(d);
         topicA(d)->insertSubShape(b, 0);
@@ -263,7 +263,7 @@ void TestModelDocument::undoRestoresExactly_data()
         QVERIFY(ActionManager::addUndoAction());
     });
     QTest::newRow("record: content and format") << Edit([](JXDocument* d) {
-        ActionManager::preUndoAction(d->pageByIndex(0), 43);
+        ActionManager::preUndoAction(d->pageByIndex(0), JXUndoKind::ShapeFormat);
         ActionManager::addChangedItem(topicA(d), 0x2000);
         JXMMShape* a = topicA(d);
         JXPaint fill(JXColor(9, 9, 9));
@@ -273,7 +273,7 @@ void TestModelDocument::undoRestoresExactly_data()
         QVERIFY(ActionManager::addUndoAction());
     });
     QTest::newRow("record: page properties") << Edit([](JXDocument* d) {
-        ActionManager::preUndoAction(d->pageByIndex(0), 52);
+        ActionManager::preUndoAction(d->pageByIndex(0), JXUndoKind::Theme);
         ActionManager::backupLayoutData(0x8000);
         d->pageByIndex(0)->setThemeId(77);
         d->pageByIndex(0)->setSpacing(40, 50);
@@ -383,15 +383,15 @@ void TestModelDocument::undoRestoresExactly()
 void TestModelDocument::pendingRecordWithoutChangeLeavesNoStep()
 {
     std::unique_ptr<JXDocument> doc(ModelFixture::richDocument());
-    ActionManager::preUndoAction(doc->pageByIndex(0), 6);
+    ActionManager::preUndoAction(doc->pageByIndex(0), JXUndoKind::ResizeShape);
     ActionManager::backupLayoutData(0xFFFF);
     QVERIFY(!ActionManager::addUndoAction());
     QCOMPARE(doc->actionManager()->undoCount(), 0);
     // a second open record closes the first one (pushed when it changed something)
-    ActionManager::preUndoAction(doc->pageByIndex(0), 6);
+    ActionManager::preUndoAction(doc->pageByIndex(0), JXUndoKind::ResizeShape);
     ActionManager::addChangedItem(topicA(doc.get()), 0x2);
     topicA(doc.get())->setPin(QPointF(1, 1));
-    ActionManager::preUndoAction(doc->pageByIndex(0), 5);
+    ActionManager::preUndoAction(doc->pageByIndex(0), JXUndoKind::MoveShape);
     QCOMPARE(doc->actionManager()->undoCount(), 1);
     ActionManager::clearUndoAction();
     QCOMPARE(doc->actionManager()->undoCount(), 1);

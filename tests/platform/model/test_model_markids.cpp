@@ -78,7 +78,7 @@ void TestModelMarkIds::idsFollowUndoAndDeletion()
     const uint subId = sub->id();
     QCOMPARE(idsOf("star", "blue"), sorted({subId, mains[1]->id()}));
 
-    ActionManager::preUndoAction(f.page, 2);
+    ActionManager::preUndoAction(f.page, JXUndoKind::DeleteShape);
     ActionManager::addDeletedItem(mains[0]);   // the branch holding `sub`
     QVERIFY(ActionManager::addUndoAction());
     QCOMPARE(idsOf("star", "blue"), QList<uint>{mains[1]->id()});
@@ -88,7 +88,7 @@ void TestModelMarkIds::idsFollowUndoAndDeletion()
     QCOMPARE(idsOf("star", "blue"), QList<uint>{mains[1]->id()});
 
     // a recorded content change that takes the mark off, undone
-    ActionManager::preUndoAction(f.page, 27);
+    ActionManager::preUndoAction(f.page, JXUndoKind::DeleteMark);
     ActionManager::addChangedItem(mains[1], 0x4000);
     mains[1]->removeMark(QStringLiteral("star"), QStringLiteral("blue"));
     QVERIFY(ActionManager::addUndoAction());
@@ -103,7 +103,7 @@ void TestModelMarkIds::idsFollowShownPage()
     const QVector<JXMMShape*> first = f.build(1, 0);
     first[0]->addMark(QStringLiteral("smiley"), QStringLiteral("smile"));
     JXPage* second = f.doc->createPage(-1);
-    auto* root = static_cast<JXMMShape*>(second->createObjectByType(27, true));
+    auto* root = static_cast<JXMMShape*>(second->createObjectByType(JXKind::MainIdea, true));
     second->addShape(root, true);
     JXMMShape* other = root->addSubTopic(nullptr, false, false);
     other->addMark(QStringLiteral("smiley"), QStringLiteral("smile"));

@@ -237,7 +237,7 @@ void TestModelPageLayout::mapSideCommandSavedAndCopied()
     QVERIFY(!f.view.setTopicMapSide(-1)); // nothing changes: no step
     QCOMPARE(m->mapSide(), -1);
     QVERIFY(m->rect().right() < f.root->rect().left());
-    QCOMPARE(f.doc->actionManager()->undoActionNames().first(), ActionManager::undoName(5));
+    QCOMPARE(f.doc->actionManager()->undoActionNames().first(), ActionManager::undoName(JXUndoKind::MoveShape));
     QVERIFY(f.doc->actionManager()->undo(1));
     QCOMPARE(m->mapSide(), 0);
     QCOMPARE(f.geometry(), before);

@@ -91,7 +91,7 @@ void TestModelThemeApply::themeFormatsWrittenIntoObjects()
         QCOMPARE(t->branchColor().qColor(), st.branchColor);
         QCOMPARE(t->customFormatBits(), 0u);
     }
-    QVERIFY(f.view.codes().contains(23));
+    QVERIFY(f.view.codes().contains(JXViewEvent::ThemeApplied));
 }
 
 void TestModelThemeApply::userFormatsKeptOrCovered_data()
@@ -243,7 +243,7 @@ void TestModelThemeApply::watermarkStepsUndoExactly()
     QCOMPARE(undo->undoCount(), steps + 1);
     QCOMPARE(f.doc->watermark.kind, 1);
     QCOMPARE(f.doc->watermark.text, QStringLiteral("Draft"));
-    QVERIFY(f.view.codes().contains(12));
+    QVERIFY(f.view.codes().contains(JXViewEvent::PageFormatChanged));
     QVERIFY(undo->undo(1));
     QVERIFY(f.doc->watermark == pic);
     QCOMPARE(f.doc->watermark.pictureBytes, pic.pictureBytes);
@@ -254,7 +254,7 @@ void TestModelThemeApply::watermarkStepsUndoExactly()
     f.view.removeWatermark();
     QCOMPARE(f.doc->watermark.kind, 0);
     QCOMPARE(undo->undoCount(), steps + 2);
-    QVERIFY(f.view.codes().contains(29));
+    QVERIFY(f.view.codes().contains(JXViewEvent::BackgroundRemoved));
     QVERIFY(undo->undo(1));
     QCOMPARE(f.doc->watermark.text, QStringLiteral("Draft"));
     QCOMPARE(int(f.doc->watermark.diagonal), 1);

@@ -61,7 +61,7 @@ void TestModelTool::clickSelectsAndModifiersExtend()
     tool->mouseRelease(at, mods);
     QCOMPARE(f.view.selectedItems().size(), expected);
     QVERIFY(f.view.selectedItems().contains(mains[2]));
-    QCOMPARE(f.view.codes(), QList<int>{0});
+    QCOMPARE(f.view.codes(), QList<int>{JXViewEvent::SelectionChanged});
     QVERIFY(!tool->isToolOperating());
     // Ctrl on a selected object removes it again
     if (mods == 0x100u) {
@@ -276,7 +276,7 @@ void TestModelTool::dragToEmptySpaceMakesFloating()
     QVERIFY(!tool->dropInfo().target);
     tool->mouseRelease(to, 0);
     QCOMPARE(moving->parentId(), 0u);
-    QCOMPARE(moving->type(), 30);
+    QCOMPARE(moving->type(), int(JXKind::FloatingTopic));
     QVERIFY(QLineF(moving->rect().center(), to).length() < 1.0);
 }
 
@@ -349,7 +349,7 @@ void TestModelTool::spacePanScrolls()
     f.view.clearLog();
     tool->mousePress(QPointF(100, 100), 0);
     tool->mouseMove(QPointF(60, 80), 0);
-    QCOMPARE(f.view.events.last()[0], 14);
+    QCOMPARE(f.view.events.last()[0], int(JXViewEvent::ScrollRequest));
     QCOMPARE(f.view.scrollPreviewRate(), QPointF(40, 20));
     tool->mouseRelease(QPointF(60, 80), 0);
     tool->keyRelease(Qt::Key_Space, 0);
@@ -381,7 +381,7 @@ void TestModelTool::arrowKeysMoveSelection()
     f.view.clearLog();
     QVERIFY(tool->switchShapeByArrowKey(key, false));
     QCOMPARE(f.view.activeMMShape(), to < 0 ? f.root : mains[to]);
-    QVERIFY(f.view.codes().contains(0));
+    QVERIFY(f.view.codes().contains(JXViewEvent::SelectionChanged));
 }
 
 void TestModelTool::reorderByKeys()
@@ -398,7 +398,7 @@ void TestModelTool::reorderByKeys()
     QCOMPARE(mains[0]->parentShape(), mains[2]);
     QVERIFY(tool->keyChangeTopicOrderInSuper(Qt::Key_Left));  // promote back
     QCOMPARE(mains[0]->parentShape(), f.root);
-    QCOMPARE(mains[0]->type(), 28);
+    QCOMPARE(mains[0]->type(), int(JXKind::MainTopic));
 }
 
 void TestModelTool::wheelZoomKeepsPoint()

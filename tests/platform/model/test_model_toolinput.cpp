@@ -29,7 +29,7 @@ struct ToolFixture : MapFixture
     {
         QVector<JXItem*> out;
         for (const QString& l : lines) {
-            auto* t = static_cast<JXMMShape*>(page->createObjectByType(30, true));
+            auto* t = static_cast<JXMMShape*>(page->createObjectByType(JXKind::FloatingTopic, true));
             page->addShape(t, true);
             t->text()->setPlainText(l);
             t->applyTheme(nullptr, true);
@@ -39,7 +39,7 @@ struct ToolFixture : MapFixture
     }
     JXImage* clipart()
     {
-        auto* img = static_cast<JXImage*>(page->createObjectByType(39, true));
+        auto* img = static_cast<JXImage*>(page->createObjectByType(JXKind::Clipart, true));
         page->addShape(img, true);
         QPixmap pix(40, 30);
         pix.fill(Qt::red);
@@ -155,7 +155,7 @@ void TestModelToolInput::textDropOnEmptyPage()
     QCOMPARE(f.tool()->mode(), int(JXTool::ModeSelect));
     QVERIFY(!f.tool()->isDragging());
     QCOMPARE(f.view.selectedItems().size(), 2);
-    QVERIFY(f.view.codes().contains(2));
+    QVERIFY(f.view.codes().contains(JXViewEvent::ObjectsAdded));
     const uint id = items[0]->id();
     QVERIFY(f.doc->actionManager()->undo(1));
     QVERIFY(!f.page->getItemByID(id));
@@ -175,7 +175,7 @@ void TestModelToolInput::dropOnTopicDocks()
     f.tool()->releaseInsertDrag(onTopic, 0);
     auto* t = items[0]->objToMMShape();
     QCOMPARE(t->parentShape(), mains[1]);
-    QCOMPARE(t->type(), 29);
+    QCOMPARE(t->type(), int(JXKind::SubTopic));
     QCOMPARE(mains[1]->subShapeNum(), 1);
     QCOMPARE(f.doc->actionManager()->undoCount(), 1);
     QVERIFY(f.doc->actionManager()->undo(1));
@@ -206,7 +206,7 @@ void TestModelToolInput::callerRecordHoldsTheDrop()
     f.view.m_dragPreview = items[0];
     QVERIFY(f.tool()->startInsertDrag(QPointF(500, 500), 13));
     // the canvas opens its record before it releases the tool
-    ActionManager::preUndoAction(f.page, 15);
+    ActionManager::preUndoAction(f.page, JXUndoKind::InsertSubtopic);
     ActionManager::backupLayoutData(2);
     f.tool()->releaseInsertDrag(QPointF(520, 520), 0);
     QCOMPARE(f.doc->actionManager()->undoCount(), 0);
@@ -248,7 +248,7 @@ void TestModelToolInput::replacePictureKeepsSize()
     QCOMPARE(img->size(), QSizeF(120, 90));
     QVERIFY(img->originalBytes() != before);
     QCOMPARE(f.doc->actionManager()->undoCount(), 1);
-    QVERIFY(f.view.codes().contains(25));
+    QVERIFY(f.view.codes().contains(JXViewEvent::PicturesChanged));
     QVERIFY(f.doc->actionManager()->undo(1));
     JXImage* back = f.page->getItemByID(img->id())->objToImage();
     QCOMPARE(back->originalBytes(), before);
@@ -260,7 +260,7 @@ void TestModelToolInput::replacePictureKeepsSize()
     QCOMPARE(topic->pictures().size(), 1);
     const QByteArray red = topic->pictures().first()->originalBytes();
     const int steps = f.doc->actionManager()->undoCount();
-    ActionManager::preUndoAction(f.page, 30);
+    ActionManager::preUndoAction(f.page, JXUndoKind::InsertPicture);
     ActionManager::backupLayoutWithShape(2, topic, 0x2000);
     QVERIFY(topic->pictures().first()->changeBitmap(blue, QStringLiteral("png")));
     QCOMPARE(f.doc->actionManager()->undoCount(), steps);

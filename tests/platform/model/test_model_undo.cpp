@@ -55,7 +55,7 @@ void TestModelUndo::kindComesBack()
     MapFixture f;
     JXItem* item = make(f);
     QCOMPARE(item->type(), from);
-    ActionManager::preUndoAction(f.page, 6);
+    ActionManager::preUndoAction(f.page, JXUndoKind::ResizeShape);
     ActionManager::addChangedItem(item, 0x2000);
     item->setType(to);
     QVERIFY(ActionManager::addUndoAction());
@@ -73,7 +73,7 @@ void TestModelUndo::undoLaysOutAgain()
     JXMMShape* gone = mains[1];
     const QVector<uint> goneIds{gone->id(), gone->subShapeAt(0)->id(), gone->subShapeAt(1)->id()};
 
-    ActionManager::preUndoAction(f.page, 2);
+    ActionManager::preUndoAction(f.page, JXUndoKind::DeleteShape);
     ActionManager::backupLayoutData(0x3);
     ActionManager::addDeletedItem(gone);
     JXLayoutMindmap::reLayoutMindMap(f.page);
@@ -115,7 +115,7 @@ void TestModelUndo::extendPageReportsChangeOnce()
     f.page->extendPage();
     f.view.clearLog();
     f.page->extendPage();
-    QVERIFY(!f.view.codes().contains(13));
+    QVERIFY(!f.view.codes().contains(JXViewEvent::SceneSizeChanged));
 
     JXMMShape* far = f.root->addSubTopic(nullptr, false, false);
     far->text()->setPlainText(QStringLiteral("far"));
@@ -127,11 +127,11 @@ void TestModelUndo::extendPageReportsChangeOnce()
     JXLayoutMindmap::reLayoutMindMap(f.page);
     f.view.clearLog();
     f.page->extendPage();
-    QCOMPARE(f.view.codes().count(13), 1);
+    QCOMPARE(f.view.codes().count(JXViewEvent::SceneSizeChanged), 1);
     QVERIFY(f.page->pageRect().contains(QRectF(4000, 3000, 10, 10)));
     f.view.clearLog();
     f.page->extendPage();
-    QCOMPARE(f.view.codes().count(13), 0);
+    QCOMPARE(f.view.codes().count(JXViewEvent::SceneSizeChanged), 0);
 }
 
 // A free picture swapped inside a caller's record gets its old picture back.
@@ -144,7 +144,7 @@ void TestModelUndo::pictureBytesComeBack()
     auto* img = new JXImage(JXKind::Picture);
     img->setBitmap(red, QStringLiteral("png"));
     f.page->addShape(img, true);
-    ActionManager::preUndoAction(f.page, 39);
+    ActionManager::preUndoAction(f.page, JXUndoKind::ReplacePicture);
     QVERIFY(img->changeBitmap(blue, QStringLiteral("png")));
     QVERIFY(ActionManager::addUndoAction());
     QCOMPARE(img->pixmap().toImage().pixelColor(3, 3), QColor(Qt::blue));

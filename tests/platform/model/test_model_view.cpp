@@ -23,46 +23,47 @@ using Command = std::function<void(MapFixture&, const QVector<JXMMShape*>&)>;
 struct CommandRow {
     const char* name;
     Command run;
-    QList<int> events;   // expected event codes in order (13 and 22 ignored)
+    QList<int> events;   // expected event codes in order (scene size and mini toolbar ignored)
 };
 
 QList<CommandRow> commandRows()
 {
+    using namespace JXViewEvent;
     return {
         {"insert subtopic", [](MapFixture& f, auto& m) { f.view.selectObject(m[0], false); f.view.insertSubTopic(); },
-         {2, 32, 0}},
+         {ObjectsAdded, UndoStateChanged, SelectionChanged}},
         {"insert topic after", [](MapFixture& f, auto& m) { f.view.selectObject(m[1], false); f.view.insertTopic(0); },
-         {2, 32, 0}},
+         {ObjectsAdded, UndoStateChanged, SelectionChanged}},
         {"insert topic before", [](MapFixture& f, auto& m) { f.view.selectObject(m[1], false); f.view.insertTopic(1); },
-         {2, 32, 0}},
+         {ObjectsAdded, UndoStateChanged, SelectionChanged}},
         {"insert parent topic", [](MapFixture& f, auto& m) { f.view.selectObject(m[2], false); f.view.insertParentTopic(); },
-         {2, 32, 0}},
-        {"insert floating topic", [](MapFixture& f, auto&) { f.view.insertFloatingAlone(); }, {2, 32, 0}},
+         {ObjectsAdded, UndoStateChanged, SelectionChanged}},
+        {"insert floating topic", [](MapFixture& f, auto&) { f.view.insertFloatingAlone(); }, {ObjectsAdded, UndoStateChanged, SelectionChanged}},
         {"insert callout", [](MapFixture& f, auto& m) { f.view.selectObject(m[0], false); f.view.insertCallout(); },
-         {2, 32, 0}},
+         {ObjectsAdded, UndoStateChanged, SelectionChanged}},
         {"insert boundary", [](MapFixture& f, auto& m) { f.view.selectItems({m[0], m[1]}, false); f.view.insertBoundary(false); },
-         {2, 32, 0}},
+         {ObjectsAdded, UndoStateChanged, SelectionChanged}},
         {"insert summary", [](MapFixture& f, auto& m) { f.view.selectItems({m[0], m[1]}, false); f.view.insertBoundary(true); },
-         {2, 32, 0}},
+         {ObjectsAdded, UndoStateChanged, SelectionChanged}},
         {"relationship", [](MapFixture& f, auto& m) { f.view.selectItems({m[0], m[2]}, false); f.view.insertRelationship(false); },
-         {2, 32, 0}},
-        {"delete", [](MapFixture& f, auto& m) { f.view.selectObject(m[1], false); f.view.deleteShape(); }, {3, 32, 0}},
+         {ObjectsAdded, UndoStateChanged, SelectionChanged}},
+        {"delete", [](MapFixture& f, auto& m) { f.view.selectObject(m[1], false); f.view.deleteShape(); }, {ObjectsRemoved, UndoStateChanged, SelectionChanged}},
         {"delete topic only", [](MapFixture& f, auto& m) { f.view.selectObject(m[1], false); f.view.deleteTopicOnly(); },
-         {3, 32, 0}},
+         {ObjectsRemoved, UndoStateChanged, SelectionChanged}},
         {"move to another parent", [](MapFixture& f, auto& m) { f.view.moveTopics({m[0]}, m[2], -1, QPointF(), 5); },
-         {4, 32}},
+         {ContentChanged, UndoStateChanged}},
         {"fill colour", [](MapFixture& f, auto& m) { f.view.selectObject(m[0], false); f.view.setFillColor(JXColor(QColor(Qt::red)), false); },
-         {1, 32, 26}},
+         {FormatChanged, UndoStateChanged, ShapeColorApplied}},
         {"shape", [](MapFixture& f, auto& m) { f.view.selectObject(m[0], false); f.view.replaceShape(6, false); },
-         {1, 32}},
-        {"collapse", [](MapFixture& f, auto& m) { f.view.toggleCollapse(m[0]); }, {4, 32}},
-        {"show level 1", [](MapFixture& f, auto&) { f.view.expandLevelChanged(0); }, {4, 32}},
-        {"numbering", [](MapFixture& f, auto&) { f.view.setMapNumbering(1, 2, QString()); }, {4, 32}},
-        {"layout", [](MapFixture& f, auto&) { f.view.setMapLayout(2, QString()); }, {4, 32}},
-        {"connector style", [](MapFixture& f, auto&) { f.view.setMapConnectorStyle(2, false, QString()); }, {4, 32}},
-        {"theme", [](MapFixture& f, auto&) { f.view.changeTheme(43, false, false); }, {23, 32}},
+         {FormatChanged, UndoStateChanged}},
+        {"collapse", [](MapFixture& f, auto& m) { f.view.toggleCollapse(m[0]); }, {ContentChanged, UndoStateChanged}},
+        {"show level 1", [](MapFixture& f, auto&) { f.view.expandLevelChanged(0); }, {ContentChanged, UndoStateChanged}},
+        {"numbering", [](MapFixture& f, auto&) { f.view.setMapNumbering(1, 2, QString()); }, {ContentChanged, UndoStateChanged}},
+        {"layout", [](MapFixture& f, auto&) { f.view.setMapLayout(2, QString()); }, {ContentChanged, UndoStateChanged}},
+        {"connector style", [](MapFixture& f, auto&) { f.view.setMapConnectorStyle(2, false, QString()); }, {ContentChanged, UndoStateChanged}},
+        {"theme", [](MapFixture& f, auto&) { f.view.changeTheme(43, false, false); }, {ThemeApplied, UndoStateChanged}},
         {"page colour", [](MapFixture& f, auto&) { f.view.setPageFillColor(JXColor(QColor("#fafae0")), false); },
-         {12, 32, 27}},
+         {PageFormatChanged, UndoStateChanged, PageStyleApplied}},
     };
 }
 
@@ -70,7 +71,8 @@ QList<int> significant(const QList<int>& codes)
 {
     QList<int> out;
     for (int c : codes)
-        if (c != 13 && c != 22 && c != 8 && c != 14)
+        if (c != JXViewEvent::SceneSizeChanged && c != JXViewEvent::MiniToolbarRefresh
+            && c != JXViewEvent::ModifiedChanged && c != JXViewEvent::ScrollRequest)
             out << c;
     return out;
 }
@@ -178,7 +180,7 @@ void TestModelView::firstChangeMarksModified()
     QVERIFY(arm >= 0 && modified > arm && added > modified);
     f.view.clearLog();
     f.view.insertSubTopic();
-    QVERIFY(!f.view.codes().contains(8)); // already modified
+    QVERIFY(!f.view.codes().contains(JXViewEvent::ModifiedChanged)); // already modified
 }
 
 void TestModelView::insertSelectsAndLaysOut()
@@ -216,7 +218,7 @@ void TestModelView::previewLeavesNoUndo()
     QCOMPARE(f.doc->actionManager()->undoCount(), steps);
     // previews repaint only
     for (int c : f.view.codes())
-        QVERIFY2(c == 22 || c == 13, qPrintable(QString::number(c)));
+        QVERIFY2(c == JXViewEvent::MiniToolbarRefresh || c == JXViewEvent::SceneSizeChanged, qPrintable(QString::number(c)));
     // page previews too
     const uint theme = f.page->themeId();
     f.view.changeTheme(45, true, true);
@@ -283,7 +285,7 @@ void TestModelView::selectByKindCodes()
     f.view.clearLog();
     f.view.selectAllShapes(code);
     QCOMPARE(f.view.selectedItems().size(), expected);
-    QCOMPARE(f.view.codes(), QList<int>{0});
+    QCOMPARE(f.view.codes(), QList<int>{JXViewEvent::SelectionChanged});
 }
 
 void TestModelView::findAndReplaceCodes()
@@ -307,7 +309,7 @@ void TestModelView::findAndReplaceCodes()
     QCOMPARE(f.view.replaceTextStr(QStringLiteral("Sub"), QStringLiteral("Item"), 0, true), 5);
     QCOMPARE(f.doc->actionManager()->undoCount(), steps + 1);
     QCOMPARE(f.view.replaceTextStr(QStringLiteral("Sub"), QStringLiteral("Item"), 0, true), 0);
-    QVERIFY(f.view.codes().contains(24));
+    QVERIFY(f.view.codes().contains(JXViewEvent::TextReplaced));
     // one at a time
     QCOMPARE(f.view.replaceTextStr(QStringLiteral("Item 0."), QStringLiteral("Part 0."), 0, false), 6);
     f.doc->actionManager()->undo(1);
@@ -322,7 +324,7 @@ void TestModelView::zoomAndCoordinates()
     f.view.clearLog();
     f.view.zoom(2.0, false);
     QCOMPARE(f.page->zoomFactor(), 2.0);
-    QVERIFY(f.view.codes().contains(11));
+    QVERIFY(f.view.codes().contains(JXViewEvent::ViewReset));
     QVERIFY(f.view.calls.contains(QStringLiteral("repaintView")));
     const QPointF p(37.5, -12.25);
     const QPointF back = f.view.sceneToPage(f.view.pageToScene(p));
@@ -331,7 +333,7 @@ void TestModelView::zoomAndCoordinates()
     QCOMPARE(f.page->zoomFactor(), 10.0);
     f.view.clearLog();
     f.view.scrollToPt(QPointF(100, 50), true);
-    QCOMPARE(f.view.events.last()[0], 14);
+    QCOMPARE(f.view.events.last()[0], int(JXViewEvent::ScrollRequest));
     QCOMPARE(f.view.events.last()[1], 100);
     QCOMPARE(f.view.scrollPreviewRate(), QPointF(100, 50));
 }
@@ -418,7 +420,7 @@ void TestModelView::insertPictureOnTopicOrFree()
     auto picturesOf = [](JXMMShape* topic) {
         QVector<JXImage*> out;
         for (JXObject* c : topic->children())
-            if (JXItem* it = c->objToItem(); it && it->type() == 25)
+            if (JXItem* it = c->objToItem(); it && it->type() == JXKind::Picture)
                 out << static_cast<JXImage*>(it);
         return out;
     };
@@ -445,7 +447,7 @@ void TestModelView::insertPictureOnTopicOrFree()
     f.view.selectObject(nullptr, false);
     QVERIFY(f.view.insertPicture(a));
     JXItem* free = f.view.selection() ? f.view.selection()->objToItem() : nullptr;
-    QVERIFY(free && free->type() == 25 && !free->itemParent());
+    QVERIFY(free && free->type() == JXKind::Picture && !free->itemParent());
     QCOMPARE(f.page->getMMShapeByID(free->id()), nullptr);
     QVERIFY(free->rect().width() > 0);
 }
