@@ -86,7 +86,7 @@ void TestImporterFreeMind::structure()
     QCOMPARE(page->layoutCode(), layout);
     int floating = 0;
     for (JXMMShape* t : page->topMMShapes())
-        if (t->type() == 30)
+        if (t->type() == JXKind::FloatingTopic)
             ++floating;
     QFETCH(int, floatCount);
     QCOMPARE(floating, floatCount);
@@ -188,7 +188,7 @@ void TestImporterFreeMind::linksAndRelations()
     JXPage* p2 = fp->firstPage();
     QCOMPARE(topicByText(p2, "Right two")->hyperlinkSheet()->getAt(0)->address, QString("/tmp/report.pdf"));
     JXMMShape* free = topicByText(p2, "Free node");
-    QCOMPARE(free->type(), 30);
+    QCOMPARE(free->type(), int(JXKind::FloatingTopic));
     QCOMPARE(tree(free), QString("Free node(Free child)"));
     QVERIFY(topicByText(p2, "Rich old")->text()->htmlText().contains("<i>old</i>"));
 }

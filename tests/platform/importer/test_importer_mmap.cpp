@@ -57,7 +57,7 @@ private slots:
         QCOMPARE(topicCount(page()), 7);
         JXMMShape* f = topicByText(page(), "Parking lot");
         QVERIFY(f);
-        QCOMPARE(f->type(), 30);
+        QCOMPARE(f->type(), int(JXKind::FloatingTopic));
         QVERIFY(topicByText(page(), "Review")->isCollapsed());
         QVERIFY(m_doc->isModified());
     }

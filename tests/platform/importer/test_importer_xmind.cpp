@@ -183,11 +183,11 @@ void TestImporterXMind::zenContent()
     // callout, floating topic
     int callouts = 0, floating = 0;
     page->forEachTopic([&](JXMMShape* t) {
-        if (t->type() == 32) {
+        if (t->type() == JXKind::Callout) {
             ++callouts;
             QCOMPARE(t->parentShape(), one);
         }
-        if (t->type() == 30)
+        if (t->type() == JXKind::FloatingTopic)
             ++floating;
     });
     QCOMPARE(callouts, 1);
@@ -197,11 +197,11 @@ void TestImporterXMind::zenContent()
     const auto bounds = page->boundaries();
     QCOMPARE(bounds.size(), 2);
     for (JXBoundary* b : bounds) {
-        if (b->type() == 33) {
+        if (b->type() == JXKind::Boundary) {
             QCOMPARE(b->topicIds, (QVector<uint>{topicByText(page, "One B")->id(), topicByText(page, "One C")->id()}));
             QCOMPARE(b->text()->plainText(), QString("Group BC"));
         } else {
-            QCOMPARE(b->type(), 34);
+            QCOMPARE(b->type(), int(JXKind::Summary));
             QCOMPARE(b->topicIds, (QVector<uint>{oneA->id(), topicByText(page, "One B")->id()}));
             QCOMPARE(b->summaryTopic()->text()->plainText(), QString("Summary of A-B"));
         }
@@ -228,7 +228,7 @@ void TestImporterXMind::xmind8Content()
     QVERIFY(b->isCollapsed());
     QVERIFY(b->hasPicture());
     QCOMPARE(topicByText(page, "A2")->hyperlinkSheet()->getAt(0)->subAddress, QString("%1?%2").arg(page->id()).arg(b->id()));
-    QCOMPARE(topicByText(page, "Loose")->type(), 30);
+    QCOMPARE(topicByText(page, "Loose")->type(), int(JXKind::FloatingTopic));
     QCOMPARE(page->boundaries().size(), 2);
     QCOMPARE(page->relationships().size(), 1);
     QCOMPARE(page->relationships().first()->text()->plainText(), QString("rel"));
