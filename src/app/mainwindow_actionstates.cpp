@@ -109,7 +109,7 @@ private:
 // Topic kinds that take no callout, boundary, summary or tag.
 bool isRestrictedKind(const JXObject* topic)
 {
-    return topic && topic->type() >= 30 && topic->type() <= 32;
+    return topic && topic->type() >= JXKind::FloatingTopic && topic->type() <= JXKind::Callout;
 }
 
 } // namespace
@@ -210,8 +210,8 @@ void MainWindow::updateActionStates(int mask)
     }
 
     if (mask & 0x0361F) {
-        act.setEnabled("Cut", sel && sel->type() != 36);
-        act.setEnabled("Copy", sel && sel->type() != 36);
+        act.setEnabled("Cut", sel && sel->type() != JXKind::Trace);
+        act.setEnabled("Copy", sel && sel->type() != JXKind::Trace);
         act.setEnabled("Format Painter", sel != nullptr);
     }
 
@@ -242,9 +242,9 @@ void MainWindow::updateActionStates(int mask)
         const int type = sel->type();
         JXMultiSel* multi = sel->objToMultiSel();
         if (shown != 0 && shown != 1) {
-            if (sel->objToBoundary() || type == 34 || type == 37)
+            if (sel->objToBoundary() || type == JXKind::Summary || type == JXKind::Relationship)
                 panelcall::call(this, "styleShapeFormatDialog");
-        } else if ((type >= 27 && type <= 30) || (multi && multi->hasMMShape())) {
+        } else if ((type >= JXKind::MainIdea && type <= JXKind::FloatingTopic) || (multi && multi->hasMMShape())) {
             clickedDockButton(m_sidePage);
         }
     }
@@ -333,7 +333,8 @@ void MainWindow::updateUndoActions(JXView* view)
             const QString& name = names.first();
             DataFormat::data_event2("Edit", "SL128_Edit_MindMap", name.toUtf8());
             DataFormat::data_eventShence("S_Edit_MindMap", "S_Edit", name);
-            if (ActionManager::s_undoString.contains(9) && ActionManager::s_undoString.value(9) == name)
+            if (ActionManager::s_undoString.contains(JXUndoKind::Typing)
+                && ActionManager::s_undoString.value(JXUndoKind::Typing) == name)
                 DataFormat::data_eventShence("S_Edit_Text", "S_EditText", name);
             if (JXView::s_isFirstUse)
                 DataFormat::data_event2("Edit", "SL142_Edit_First_New_Blank_MindMap", name.toUtf8());
@@ -385,7 +386,7 @@ void MainWindow::updateTopicActions(JXView* view)
         // Grouped objects are not part of the model: the topic is the selection's own.
         JXMMShape* topic = sel->objToMMShape();
         const bool beforeAndCallout =
-            (topic && topic->type() != 27) || (multi && !multi->isExistMainIdea());
+            (topic && topic->type() != JXKind::MainIdea) || (multi && !multi->isExistMainIdea());
         act.setEnabled("Topic Before", beforeAndCallout);
         act.setEnabled("Callout", beforeAndCallout);
         if (topic && !topic->objToCallout())
@@ -454,7 +455,7 @@ void MainWindow::updateTopicActions(JXView* view)
         act.setEnabled("Formula", true);
         return;
     }
-    const bool picture = (shape && shape->isMMTopic()) || sel->type() == 25
+    const bool picture = (shape && shape->isMMTopic()) || sel->type() == JXKind::Picture
                          || (multi && (multi->hasImage() || multi->hasMMShape()));
     if (picture)
         act.setEnabled("Picture", true);

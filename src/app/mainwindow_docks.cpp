@@ -539,34 +539,34 @@ void MainWindow::updateSidePanel(int code)
     }
 
     switch (code) {
-    case 23:
+    case JXViewEvent::ThemeApplied:
         panelcall::call(m_stylePanel, "updateQuickBar");
         if (page == 1)
             panelcall::call(m_stylePanel, "updateForSelection", true);
         else if (page == 0)
             panelcall::call(m_pageFormatPanel, "updateFromPage");
         return;
-    case 25:
+    case JXViewEvent::PicturesChanged:
         if (page == 1)
             panelcall::call(m_stylePanel, "updateForSelection", true);
         return;
-    case 6:
+    case JXViewEvent::MarksChanged:
         if (page == 2)
             panelcall::call(m_markPage, "setDocument", true);
         else if (page == 4)
             panelcall::call(m_taskPanel, "updateFromSelection", true);
         return;
-    case 4:
-    case 24:
+    case JXViewEvent::ContentChanged:
+    case JXViewEvent::TextReplaced:
         if (page == 2) {
             initMarkPanel();
-            if (code == 24)
+            if (code == JXViewEvent::TextReplaced)
                 panelcall::call(m_markPage, "showSelectionMarks");
             else
                 panelcall::call(m_markPage, "setDocument", false);
         }
         break;
-    case 18:
+    case JXViewEvent::TagsChanged:
         panelcall::call(this, "updateMarkOrTagUI", true);
         break;
     default:
@@ -574,7 +574,8 @@ void MainWindow::updateSidePanel(int code)
         if (page == 1) {
             panelcall::call(m_stylePanel, "updateForSelection", true);
         } else if (page == 2) {
-            if (code == 0 || code == 9 || code == 10 || code == 17) {
+            if (code == JXViewEvent::SelectionChanged || code == JXViewEvent::DocumentClosed
+                || code == JXViewEvent::PagesChanged || code == JXViewEvent::MarkGroupsChanged) {
                 panelcall::call(m_markPage, "setDocument", true);
                 panelcall::call(m_markPage, "fillGalleries");
             } else {
@@ -584,10 +585,10 @@ void MainWindow::updateSidePanel(int code)
             panelcall::call(m_taskPanel, "updateFromSelection", false);
         } else if (page == 3) {
             panelcall::call(m_libraryPage, "setDocument", false);
-            if (code == 9 || code == 10)
+            if (code == JXViewEvent::DocumentClosed || code == JXViewEvent::PagesChanged)
                 panelcall::call(m_libraryPage, "loadLibraries", true);
         }
-        if (code == 9 || code == 10) {
+        if (code == JXViewEvent::DocumentClosed || code == JXViewEvent::PagesChanged) {
             if (isSlidePreviewShown())
                 panelcall::call(m_slidePreview, "updateSlideList", 0);
             panelcall::call(this, "updateMarkOrTagUI", true);
@@ -595,7 +596,7 @@ void MainWindow::updateSidePanel(int code)
         break;
     }
 
-    if (code == 0 || code == 4) {
+    if (code == JXViewEvent::SelectionChanged || code == JXViewEvent::ContentChanged) {
         auto* comment = qobject_cast<QWidget*>(panelcall::findByClass(this, "CommentWidget"));
         if (comment && comment->isVisible())
             panelcall::call(this, "updateShapeComment");

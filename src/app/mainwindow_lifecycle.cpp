@@ -395,7 +395,7 @@ void MainWindow::openStartFile()
         }
         if (tried && opened) {
             config().recentFileManager().addOpenFileInfo(arg, 1, QString());
-            reportViewEvent(10);
+            reportViewEvent(JXViewEvent::PagesChanged);
         }
         if (m_mdiView)
             m_mdiView->setCursor(Qt::ArrowCursor);
@@ -439,7 +439,7 @@ void MainWindow::otherClientOpen(const QString& filePath, bool isWinAct)
             DataFormat::data_eventShence("S_Enter_Editpage_Success", "S_Enter_Method", "open");
         }
     }
-    reportViewEvent(10);
+    reportViewEvent(JXViewEvent::PagesChanged);
 }
 
 void MainWindow::closeTheParogram()

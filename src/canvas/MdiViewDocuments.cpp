@@ -71,7 +71,7 @@ JXDocument* MdiView::newDocument(const QString& filePath)
         // The main topic is selected without a selection event: the panels,
         // the ribbon and the count display follow it here.
         if (m_selection)
-            onViewEvent(0, NOPOS, NOPOS);
+            onViewEvent(JXViewEvent::SelectionChanged, NOPOS, NOPOS);
     }
     if (UnitUtil::s_usedMemory > 1000000)
         checkMemory(1300000);

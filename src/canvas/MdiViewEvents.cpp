@@ -48,52 +48,52 @@ bool MdiView::onViewEvent(int code, int first, int second)
 {
     if (!m_tool || !m_mainWindow || s_suppressEvents)
         return false;
-    if (code == 34)
+    if (code == JXViewEvent::Probe)
         return true;
 
     switch (code) {
-    case 0:
-        refreshSidePanels(0, NOPOS, NOPOS);
+    case JXViewEvent::SelectionChanged:
+        refreshSidePanels(JXViewEvent::SelectionChanged, NOPOS, NOPOS);
         refreshGantt(false);
         refreshActionStates(0xB61F);
         panelcall::callWith(this, "editNoteFinished", Q_ARG(bool, false), Q_ARG(bool, false));
         updateCountDisplay(nullptr);
         followSelection();
         break;
-    case 1:
+    case JXViewEvent::FormatChanged:
         setChangeFlags();
         refreshMiniToolbar();
-        refreshSidePanels(1, NOPOS, NOPOS);
+        refreshSidePanels(JXViewEvent::FormatChanged, NOPOS, NOPOS);
         break;
-    case 2:
-    case 3:
-    case 4:
+    case JXViewEvent::ObjectsAdded:
+    case JXViewEvent::ObjectsRemoved:
+    case JXViewEvent::ContentChanged:
         setChangeFlags();
-        if (code == 3)
+        if (code == JXViewEvent::ObjectsRemoved)
             m_mainWindow->dropStalePointers();
-        refreshSidePanels(4, first, second);
+        refreshSidePanels(JXViewEvent::ContentChanged, first, second);
         refreshGantt(true);
         clearSpaceMoveScrollData(5000, false);
         break;
-    case 5:
+    case JXViewEvent::MarkClicked:
         showMarkMenu();
         break;
-    case 6:
+    case JXViewEvent::MarksChanged:
         setChangeFlags();
-        refreshSidePanels(6, NOPOS, NOPOS);
+        refreshSidePanels(JXViewEvent::MarksChanged, NOPOS, NOPOS);
         refreshGantt(true);
         if (m_document)
             m_document->setModified(true, false);
         break;
-    case 7:
+    case JXViewEvent::MarkHover:
         showMarkToolTip();
         break;
-    case 8:
+    case JXViewEvent::ModifiedChanged:
         if (m_document)
             armAutoSave(m_document);
         refreshActionStates(0x1);
         break;
-    case 9:
+    case JXViewEvent::DocumentClosed:
         if (m_noteEditor) {
             if (m_noteEditor->isVisible())
                 panelcall::callWith(this, "editNoteFinished", Q_ARG(bool, true), Q_ARG(bool, false));
@@ -103,12 +103,12 @@ bool MdiView::onViewEvent(int code, int first, int second)
         if (m_document) {
             clearCache();
         } else {
-            refreshSidePanels(9, NOPOS, NOPOS);
+            refreshSidePanels(JXViewEvent::DocumentClosed, NOPOS, NOPOS);
             refreshGantt(true);
         }
         refreshActionStates(0x10823);
         break;
-    case 10:
+    case JXViewEvent::PagesChanged:
         if (m_noteEditor && m_noteEditor->isVisible())
             panelcall::callWith(this, "openNoteEditor", Q_ARG(JXMMShape*, nullptr));
         closeTransientEditors();
@@ -121,7 +121,7 @@ bool MdiView::onViewEvent(int code, int first, int second)
             clearCache();
             fitSceneToIdealSize();
             restorePageScroll();
-            refreshSidePanels(10, NOPOS, NOPOS);
+            refreshSidePanels(JXViewEvent::PagesChanged, NOPOS, NOPOS);
             refreshGantt(true);
             m_mainWindow->updateRecentColorGalleries(false);
             refreshActionStates(0xFEDF);
@@ -133,7 +133,7 @@ bool MdiView::onViewEvent(int code, int first, int second)
         }
         m_mainWindow->updateOutlineView(QStringLiteral("eET_Page_Changed"));
         break;
-    case 11:
+    case JXViewEvent::ViewReset:
         clearCache();
         fitSceneToIdealSize();
         restorePageScroll();
@@ -144,45 +144,45 @@ bool MdiView::onViewEvent(int code, int first, int second)
         if (isEditting() && !m_placingEditor)
             followEditedText(true, QRectF(), QRectF(), QRectF());
         break;
-    case 12:
+    case JXViewEvent::PageFormatChanged:
         setChangeFlags();
         refreshActionStates(0x80);
         refreshActionStates(0x40);
         refreshMiniToolbar();
         break;
-    case 13:
+    case JXViewEvent::SceneSizeChanged:
         if (!m_updatesSuspended) {
             clearCache();
             fitSceneToIdealSize();
             centreOnPagePoint(first, second);
         }
         break;
-    case 14:
+    case JXViewEvent::ScrollRequest:
         if (!centreOnPagePoint(first, second))
             restorePageScroll();
         hideMiniToolbarWhileScrolling();
         break;
-    case 15:
+    case JXViewEvent::PreviewStale:
         s_pagePreviewStale = true;
         break;
-    case 16:
-        refreshSidePanels(16, NOPOS, NOPOS);
+    case JXViewEvent::TasksChanged:
+        refreshSidePanels(JXViewEvent::TasksChanged, NOPOS, NOPOS);
         refreshGantt(true);
         break;
-    case 17:
-    case 18:
+    case JXViewEvent::MarkGroupsChanged:
+    case JXViewEvent::TagsChanged:
         refreshSidePanels(code, NOPOS, NOPOS);
         refreshGantt(false);
         break;
-    case 19:
+    case JXViewEvent::EndEditing:
         if (!m_tool->isToolOperating())
             endEditing();
         break;
-    case 20:
+    case JXViewEvent::SlideChanged:
         if (m_page && first == m_page->slideSheet().indexOf(m_page->slideSheet().actSlideShow()))
             panelcall::callWith(m_mainWindow, "updateSlideItem", Q_ARG(int, first), Q_ARG(int, second));
         break;
-    case 21:
+    case JXViewEvent::SlideDeckChanged:
         if (m_page && first == m_page->slideSheet().indexOf(m_page->slideSheet().actSlideShow())) {
             const bool showDock = second == 1;
             // The slides view refreshes its panel; without it the dock still opens.
@@ -191,51 +191,51 @@ bool MdiView::onViewEvent(int code, int first, int second)
         }
         refreshActionStates(0x2000);
         break;
-    case 22:
+    case JXViewEvent::MiniToolbarRefresh:
         refreshMiniToolbar();
         break;
-    case 23:
+    case JXViewEvent::ThemeApplied:
         setChangeFlags();
-        refreshSidePanels(23, NOPOS, NOPOS);
+        refreshSidePanels(JXViewEvent::ThemeApplied, NOPOS, NOPOS);
         refreshGantt(false);
         break;
-    case 24:
+    case JXViewEvent::TextReplaced:
         setChangeFlags();
         refreshActionStates(0x2);
-        refreshSidePanels(24, NOPOS, NOPOS);
+        refreshSidePanels(JXViewEvent::TextReplaced, NOPOS, NOPOS);
         refreshGantt(true);
         break;
-    case 25:
+    case JXViewEvent::PicturesChanged:
         setChangeFlags();
-        refreshSidePanels(25, NOPOS, NOPOS);
+        refreshSidePanels(JXViewEvent::PicturesChanged, NOPOS, NOPOS);
         refreshGantt(false);
         break;
-    case 26:
-    case 27:
+    case JXViewEvent::ShapeColorApplied:
+    case JXViewEvent::PageStyleApplied:
         setChangeFlags();
         m_mainWindow->updateRecentColorGalleries(false);
         refreshActionStates(0x80);
         refreshSidePanels(code, NOPOS, NOPOS);
         break;
-    case 28:
+    case JXViewEvent::TextColorApplied:
         setChangeFlags();
         m_mainWindow->updateRecentColorGalleries(true);
         break;
-    case 29:
+    case JXViewEvent::BackgroundRemoved:
         setChangeFlags();
         refreshActionStates(0x80);
         break;
-    case 30:
+    case JXViewEvent::EditingStarted:
         m_editedText = m_editText;
         if (m_editText && m_editText->owner())
             scrollPageRectIntoView(m_editText->owner()->rect());
         beginTextEditing(first, second);
         break;
-    case 31:
+    case JXViewEvent::EditingFinished:
         finishTextEditing(first, second);
         setFocus(Qt::OtherFocusReason);
         break;
-    case 32:
+    case JXViewEvent::UndoStateChanged:
         if (m_tool)
             m_tool->updateScaleEdgeAreas(QVector<QRectF>());
         refreshActionStates(0x8020);
@@ -245,7 +245,7 @@ bool MdiView::onViewEvent(int code, int first, int second)
         if (second != 1)
             s_contentChanged = true;
         break;
-    case 33:
+    case JXViewEvent::ModifiedWithoutUndo:
         if (m_document)
             m_document->setModified(true, false);
         setChangeFlags();
@@ -258,7 +258,9 @@ bool MdiView::onViewEvent(int code, int first, int second)
     if (s_pagePreviewStale)
         refreshVisiblePagePreview();
     if (JXVersion::isKoSpecialProcessing()
-        && (code == 23 || code == 24 || code == 26 || code == 28 || code == 29))
+        && (code == JXViewEvent::ThemeApplied || code == JXViewEvent::TextReplaced
+            || code == JXViewEvent::ShapeColorApplied || code == JXViewEvent::TextColorApplied
+            || code == JXViewEvent::BackgroundRemoved))
         setFocus(Qt::OtherFocusReason);
     return true;
 }
@@ -272,7 +274,7 @@ void MdiView::refreshSidePanels(int code, int first, int second)
         return;
     m_mainWindow->updateSidePanel(code);
     m_mainWindow->updateSidePanelButtons();
-    if (code == 0 && m_selection && isViewFullScreen() && m_ideaPanel && m_ideaPanel->isVisible())
+    if (code == JXViewEvent::SelectionChanged && m_selection && isViewFullScreen() && m_ideaPanel && m_ideaPanel->isVisible())
         panelcall::call(m_ideaPanel.data(), "updateMarkedIdeas");
 }
 
@@ -445,7 +447,7 @@ void MdiView::finishTextEditing(int textChanged, int second)
         return;
     restoreEditZoom();
 
-    onViewEvent(24, textChanged, second);
+    onViewEvent(JXViewEvent::TextReplaced, textChanged, second);
     if (JXTool* tool = m_tool) {
         if (m_selection && m_selection->objToMMShape())
             tool->processCrossShape(tool, QRectF());

@@ -586,7 +586,7 @@ void MdiView::spaceStartEditing()
     if (!m_tool || m_tool->isToolOperating())
         return;
     JXOpeObject* sel = m_selection;
-    if (sel && sel->type() == 25) {
+    if (sel && sel->type() == JXKind::Picture) {
         prevPictureOrEditFormula(dynamic_cast<JXImage*>(sel));
         return;
     }

@@ -67,13 +67,13 @@ private slots:
         QTest::addColumn<bool>("noPosition");
         QTest::addColumn<bool>("suspended");
         QTest::addColumn<bool>("scrolls");
-        QTest::newRow("13 far") << 13 << 150.0 << 90.0 << false << false << true;
-        QTest::newRow("13 closer than 1.8") << 13 << 0.0 << 0.0 << false << false << false;
-        QTest::newRow("13 no position") << 13 << 150.0 << 90.0 << true << false << false;
-        QTest::newRow("13 while suspended") << 13 << 150.0 << 90.0 << false << true << false;
-        QTest::newRow("14 far") << 14 << -120.0 << 60.0 << false << false << true;
-        QTest::newRow("14 closer than 1.8") << 14 << 0.0 << 0.0 << false << false << false;
-        QTest::newRow("14 just beyond 1.8") << 14 << 2.0 << 1.0 << false << false << true;
+        QTest::newRow("scene size far") << int(JXViewEvent::SceneSizeChanged) << 150.0 << 90.0 << false << false << true;
+        QTest::newRow("scene size closer than 1.8") << int(JXViewEvent::SceneSizeChanged) << 0.0 << 0.0 << false << false << false;
+        QTest::newRow("scene size no position") << int(JXViewEvent::SceneSizeChanged) << 150.0 << 90.0 << true << false << false;
+        QTest::newRow("scene size while suspended") << int(JXViewEvent::SceneSizeChanged) << 150.0 << 90.0 << false << true << false;
+        QTest::newRow("scroll far") << int(JXViewEvent::ScrollRequest) << -120.0 << 60.0 << false << false << true;
+        QTest::newRow("scroll closer than 1.8") << int(JXViewEvent::ScrollRequest) << 0.0 << 0.0 << false << false << false;
+        QTest::newRow("scroll just beyond 1.8") << int(JXViewEvent::ScrollRequest) << 2.0 << 1.0 << false << false << true;
     }
     void centringOnAPoint()
     {
@@ -123,7 +123,7 @@ private slots:
         const QPoint bars(f.view.horizontalScrollBar()->value(), f.view.verticalScrollBar()->value());
         // The page remembers another place than the one shown.
         f.page()->setScrollRatioValue(QPointF(0.3, 0.7));
-        QVERIFY(f.view.onViewEvent(14, JXView::NOPOS, 40));
+        QVERIFY(f.view.onViewEvent(JXViewEvent::ScrollRequest, JXView::NOPOS, 40));
         const QPoint after(f.view.horizontalScrollBar()->value(), f.view.verticalScrollBar()->value());
         QVERIFY(after != bars);
         const QRectF sr = f.view.scene()->sceneRect();
@@ -159,8 +159,8 @@ private slots:
             MdiView::s_suppressEvents = true;
         const bool modified = f.doc->isModified();
         MdiView::s_contentChanged = false;
-        QVERIFY(!view->onViewEvent(33, JXView::NOPOS, JXView::NOPOS));
-        QVERIFY(!view->onViewEvent(34, 0, 0));
+        QVERIFY(!view->onViewEvent(JXViewEvent::ModifiedWithoutUndo, JXView::NOPOS, JXView::NOPOS));
+        QVERIFY(!view->onViewEvent(JXViewEvent::Probe, 0, 0));
         QVERIFY(!MdiView::s_contentChanged);
         QCOMPARE(f.doc->isModified(), modified);
         orphan.m_tool = nullptr;
@@ -174,17 +174,17 @@ private slots:
         QTest::addColumn<int>("second");
         QTest::addColumn<bool>("contentChanged");
         QTest::addColumn<bool>("previewStale");
-        QTest::newRow("selection") << 0 << JXView::NOPOS << false << false;
-        QTest::newRow("format") << 1 << JXView::NOPOS << true << true;
-        QTest::newRow("added") << 2 << JXView::NOPOS << true << true;
-        QTest::newRow("marks") << 6 << JXView::NOPOS << true << true;
-        QTest::newRow("page format") << 12 << JXView::NOPOS << true << true;
-        QTest::newRow("preview stale") << 15 << JXView::NOPOS << false << true;
-        QTest::newRow("theme") << 23 << JXView::NOPOS << true << true;
-        QTest::newRow("undo state") << 32 << 0 << true << true;
-        QTest::newRow("undo state, no content change") << 32 << 1 << false << true;
-        QTest::newRow("modified without undo") << 33 << JXView::NOPOS << true << true;
-        QTest::newRow("probe") << 34 << JXView::NOPOS << false << false;
+        QTest::newRow("selection") << int(JXViewEvent::SelectionChanged) << JXView::NOPOS << false << false;
+        QTest::newRow("format") << int(JXViewEvent::FormatChanged) << JXView::NOPOS << true << true;
+        QTest::newRow("added") << int(JXViewEvent::ObjectsAdded) << JXView::NOPOS << true << true;
+        QTest::newRow("marks") << int(JXViewEvent::MarksChanged) << JXView::NOPOS << true << true;
+        QTest::newRow("page format") << int(JXViewEvent::PageFormatChanged) << JXView::NOPOS << true << true;
+        QTest::newRow("preview stale") << int(JXViewEvent::PreviewStale) << JXView::NOPOS << false << true;
+        QTest::newRow("theme") << int(JXViewEvent::ThemeApplied) << JXView::NOPOS << true << true;
+        QTest::newRow("undo state") << int(JXViewEvent::UndoStateChanged) << 0 << true << true;
+        QTest::newRow("undo state, no content change") << int(JXViewEvent::UndoStateChanged) << 1 << false << true;
+        QTest::newRow("modified without undo") << int(JXViewEvent::ModifiedWithoutUndo) << JXView::NOPOS << true << true;
+        QTest::newRow("probe") << int(JXViewEvent::Probe) << JXView::NOPOS << false << false;
         QTest::newRow("unknown") << 99 << JXView::NOPOS << false << false;
     }
     void flagsPerCode()
@@ -205,19 +205,19 @@ private slots:
     {
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("refreshes");   // "" none, "t" full, "f" the selected row
-        QTest::newRow("selection") << 0 << "f";
-        QTest::newRow("added") << 2 << "t";
-        QTest::newRow("removed") << 3 << "t";
-        QTest::newRow("changed") << 4 << "t";
-        QTest::newRow("marks") << 6 << "t";
-        QTest::newRow("page switch") << 10 << "t";
-        QTest::newRow("relayout") << 16 << "t";
-        QTest::newRow("17") << 17 << "f";
-        QTest::newRow("18") << 18 << "f";
-        QTest::newRow("theme") << 23 << "f";
-        QTest::newRow("text replaced") << 24 << "t";
-        QTest::newRow("25") << 25 << "f";
-        QTest::newRow("page format") << 12 << "";
+        QTest::newRow("selection") << int(JXViewEvent::SelectionChanged) << "f";
+        QTest::newRow("added") << int(JXViewEvent::ObjectsAdded) << "t";
+        QTest::newRow("removed") << int(JXViewEvent::ObjectsRemoved) << "t";
+        QTest::newRow("changed") << int(JXViewEvent::ContentChanged) << "t";
+        QTest::newRow("marks") << int(JXViewEvent::MarksChanged) << "t";
+        QTest::newRow("page switch") << int(JXViewEvent::PagesChanged) << "t";
+        QTest::newRow("relayout") << int(JXViewEvent::TasksChanged) << "t";
+        QTest::newRow("mark groups") << int(JXViewEvent::MarkGroupsChanged) << "f";
+        QTest::newRow("tags") << int(JXViewEvent::TagsChanged) << "f";
+        QTest::newRow("theme") << int(JXViewEvent::ThemeApplied) << "f";
+        QTest::newRow("text replaced") << int(JXViewEvent::TextReplaced) << "t";
+        QTest::newRow("pictures") << int(JXViewEvent::PicturesChanged) << "f";
+        QTest::newRow("page format") << int(JXViewEvent::PageFormatChanged) << "";
         QTest::newRow("unknown") << 99 << "";
     }
     void ganttFollowsTheEventTable()
@@ -245,10 +245,10 @@ private slots:
         f.window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f.window));
         outline->show();
-        QVERIFY(f.view.onViewEvent(10, 0, 0));
+        QVERIFY(f.view.onViewEvent(JXViewEvent::PagesChanged, 0, 0));
         QCOMPARE(outline->notices, QStringList{QStringLiteral("eET_Page_Changed")});
         outline->hide();
-        QVERIFY(f.view.onViewEvent(10, 0, 0));
+        QVERIFY(f.view.onViewEvent(JXViewEvent::PagesChanged, 0, 0));
         QCOMPARE(outline->notices.size(), 1);
     }
 
@@ -256,9 +256,9 @@ private slots:
     {
         QTest::addColumn<int>("code");
         QTest::addColumn<bool>("modified");
-        QTest::newRow("marks changed") << 6 << true;
-        QTest::newRow("modified without undo") << 33 << true;
-        QTest::newRow("format") << 1 << false;
+        QTest::newRow("marks changed") << int(JXViewEvent::MarksChanged) << true;
+        QTest::newRow("modified without undo") << int(JXViewEvent::ModifiedWithoutUndo) << true;
+        QTest::newRow("format") << int(JXViewEvent::FormatChanged) << false;
     }
     void marksDocumentModified()
     {
@@ -279,8 +279,8 @@ private slots:
         QTest::newRow("above 34, stale") << 40 << true << true << 1;
         QTest::newRow("above 34, fresh") << 40 << false << true << 0;
         QTest::newRow("above 34, panel hidden") << 40 << true << false << 0;
-        QTest::newRow("probe skips the tail") << 34 << true << true << 0;
-        QTest::newRow("stale set by the event") << 15 << false << true << 1;
+        QTest::newRow("probe skips the tail") << int(JXViewEvent::Probe) << true << true << 0;
+        QTest::newRow("stale set by the event") << int(JXViewEvent::PreviewStale) << false << true << 1;
     }
     void tailRefreshesVisibleStalePreview()
     {
@@ -323,9 +323,9 @@ private slots:
         QVERIFY(rel && rel->text());
         rel->text()->setPlainText(QString());
         f.view.m_editText = rel->text();
-        QVERIFY(f.view.onViewEvent(30, JXView::NOPOS, JXView::NOPOS));
+        QVERIFY(f.view.onViewEvent(JXViewEvent::EditingStarted, JXView::NOPOS, JXView::NOPOS));
         f.view.m_editText = nullptr;
-        QVERIFY(f.view.onViewEvent(31, 0, JXView::NOPOS));
+        QVERIFY(f.view.onViewEvent(JXViewEvent::EditingFinished, 0, JXView::NOPOS));
         QCOMPARE(rel->text()->plainText(), QStringLiteral("Label"));
     }
 
@@ -334,7 +334,7 @@ private slots:
         CanvasFixture f;
         f.doc->setModified(false, false);
         MdiView::s_contentChanged = false;
-        QVERIFY(f.view.onViewEvent(31, 1, JXView::NOPOS));
+        QVERIFY(f.view.onViewEvent(JXViewEvent::EditingFinished, 1, JXView::NOPOS));
         // Event 24 on the view itself sets the flags; a changed text marks the document.
         QVERIFY(MdiView::s_contentChanged);
         QVERIFY(f.doc->isModified());

@@ -261,7 +261,7 @@ void FileRecoveryDialog::openRecoveryFile()
             m_mainWindow->openRecoveredFile(item->filePath());
     }
     if (m_crashed)
-        m_mainWindow->reportViewEvent(23);
+        m_mainWindow->reportViewEvent(JXViewEvent::ThemeApplied);
 }
 
 void FileRecoveryDialog::itemReleasedRecovery()
