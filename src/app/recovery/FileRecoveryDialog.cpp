@@ -18,6 +18,7 @@
 #include "CustomMsgBox.h"
 #include "JXFilePathManager.h"
 #include "JXVersion.h"
+#include "JXViewEvent.h"
 #include "MainWindow.h"
 #include "NoFocusDelegate.h"
 #include "OfficeStyle.h"
