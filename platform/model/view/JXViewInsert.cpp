@@ -439,7 +439,7 @@ void JXView::toggleCollapse(JXMMShape* topic)
     QVector<JXItem*> keep;
     bool dropped = false;
     for (JXItem* it : selectedItems()) {
-        if ((it->objToMMShape() || it->type() == 37) && it->isHidden(true)) {
+        if ((it->objToMMShape() || it->type() == JXKind::Relationship) && it->isHidden(true)) {
             dropped = true;
             continue;
         }
