@@ -442,7 +442,7 @@ void MdiView::textUndoAdded(bool isForced)
         item = m_editText->owner();
     if (!item)
         return;
-    auto* action = new TextTypingAction(item, html, m_editCaret, ActionManager::undoName(9));
+    auto* action = new TextTypingAction(item, html, m_editCaret, ActionManager::undoName(JXUndoKind::Typing));
     if (JXMMShape* topic = item->objToMMShape(); topic && topic->isImageBackMode()) {
         // The picture behind the text follows the text's size.
         action->backupRelayoutData(0);

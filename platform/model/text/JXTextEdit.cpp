@@ -52,8 +52,8 @@ QFont JXText::displayFont() const
         if (JXMMShape* t = m_owner->objToMMShape())
             return ThemeStyle::topicFont(t);
         if (m_owner->page()) {
-            const int level = m_owner->type() == 37 ? ThemeLevel::Relationship
-                              : m_owner->type() == 34 ? ThemeLevel::Summary
+            const int level = m_owner->type() == JXKind::Relationship ? ThemeLevel::Relationship
+                              : m_owner->type() == JXKind::Summary ? ThemeLevel::Summary
                                                       : ThemeLevel::Boundary;
             return ThemeStyle::themeStyle(m_owner->page(), level, -1).font;
         }
@@ -70,7 +70,7 @@ QColor JXText::displayColor() const
                 return c;
         } else if (JXShape* s = dynamic_cast<JXShape*>(m_owner)) {
             const TopicStyle st = ThemeStyle::shapeStyleOf(s);
-            return m_owner->type() == 37 ? QColor(st.line.getColor().qColor()).darker(130)
+            return m_owner->type() == JXKind::Relationship ? QColor(st.line.getColor().qColor()).darker(130)
                                          : st.line.getColor().qColor();
         }
     }
@@ -127,7 +127,7 @@ QRectF JXText::editBoxF() const
             return QRectF(mid - QPointF(ts.width() / 2, ts.height() / 2), ts);
         }
     }
-    if (m_owner->type() == 33) {
+    if (m_owner->type() == JXKind::Boundary) {
         const QRectF r = m_owner->rect();
         return QRectF(r.left() + 8, r.top() - ts.height() - 2, ts.width(), ts.height());
     }
@@ -227,7 +227,7 @@ void JXText::notifyTextChanged()
     calcEditSize(false);
     v->viewUpdate(before.adjusted(-10, -10, 10, 10));
     if (JXLayoutMindmap::lastExtendChanged())
-        v->onViewEvent(13, JXView::NOPOS, JXView::NOPOS);
+        v->onViewEvent(JXViewEvent::SceneSizeChanged, JXView::NOPOS, JXView::NOPOS);
     v->repaintChanged();
 }
 

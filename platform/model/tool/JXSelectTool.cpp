@@ -534,9 +534,9 @@ void JXSelectTool::commitDrag(QPointF pt, unsigned)
         return;
     if (!topics.isEmpty()) {
         if (m_drop.target)
-            m_view->moveTopics(topics, m_drop.target, m_drop.index, QPointF(), 5, m_drop.mapSide);
+            m_view->moveTopics(topics, m_drop.target, m_drop.index, QPointF(), JXUndoKind::MoveShape, m_drop.mapSide);
         else
-            m_view->moveTopics(topics, nullptr, -1, topics.first()->pos() + delta, 5);
+            m_view->moveTopics(topics, nullptr, -1, topics.first()->pos() + delta, JXUndoKind::MoveShape);
     }
     if (!freeItems.isEmpty()) {
         ActionManager::preUndoAction(page(), JXUndoKind::MoveShape);
@@ -1013,24 +1013,24 @@ bool JXSelectTool::keyChangeTopicOrderInSuper(int key)
     const int n = p->subShapeNum();
     switch (key) {
     case Qt::Key_Up:
-        return i > 0 && m_view->moveTopics({t}, p, i - 1, QPointF(), 10);
+        return i > 0 && m_view->moveTopics({t}, p, i - 1, QPointF(), JXUndoKind::OrderShapes);
     case Qt::Key_Down:
-        return i < n - 1 && m_view->moveTopics({t}, p, i + 2, QPointF(), 10);
+        return i < n - 1 && m_view->moveTopics({t}, p, i + 2, QPointF(), JXUndoKind::OrderShapes);
     case Qt::Key_Home:
-        return i > 0 && m_view->moveTopics({t}, p, 0, QPointF(), 10);
+        return i > 0 && m_view->moveTopics({t}, p, 0, QPointF(), JXUndoKind::OrderShapes);
     case Qt::Key_End:
-        return i < n - 1 && m_view->moveTopics({t}, p, n, QPointF(), 10);
+        return i < n - 1 && m_view->moveTopics({t}, p, n, QPointF(), JXUndoKind::OrderShapes);
     case Qt::Key_Left: {
         JXMMShape* gp = p->parentShape();
         if (!gp)
             return false;
-        return m_view->moveTopics({t}, gp, gp->subIds().indexOf(p->id()) + 1, QPointF(), 10);
+        return m_view->moveTopics({t}, gp, gp->subIds().indexOf(p->id()) + 1, QPointF(), JXUndoKind::OrderShapes);
     }
     case Qt::Key_Right: {
         if (i <= 0)
             return false;
         JXMMShape* prev = p->subShapeAt(i - 1);
-        return prev && m_view->moveTopics({t}, prev, prev->subShapeNum(), QPointF(), 10);
+        return prev && m_view->moveTopics({t}, prev, prev->subShapeNum(), QPointF(), JXUndoKind::OrderShapes);
     }
     default:
         return false;

@@ -13,6 +13,7 @@
 #include <QVector>
 
 #include "TextFindResult.h"
+#include "JXUndoKind.h"
 #include "JXViewEvent.h"
 
 class JXDocument;
@@ -148,7 +149,7 @@ public:
     // Move (re-parent) topics: under parent at index (null parent = free at pos).
     // mapSide (1 right, -1 left) fixes the side of topics moved under the main idea.
     bool moveTopics(const QVector<JXMMShape*>& topics, JXMMShape* parent, int index, QPointF freePos,
-                    int undoKind = 5, int mapSide = 0);
+                    int undoKind = JXUndoKind::MoveShape, int mapSide = 0);
     bool replaceShapeText(JXMMShape* topic, QString oldText, QString newText, bool notify);
     void toggleCollapse(JXMMShape* topic);
     // >>> layout: side of the selected main topics around the main idea of a

@@ -372,9 +372,9 @@ bool JXView::moveShapeBySyllabus(QVector<int> ids, int targetId, QString mode)
         if (JXMMShape* t = m_page->getMMShapeByID(uint(id)))
             topics.append(t);
     if (mode == QLatin1String("child"))
-        return moveTopics(topics, target, target->subShapeNum(), QPointF(), 5);
+        return moveTopics(topics, target, target->subShapeNum(), QPointF(), JXUndoKind::MoveShape);
     if (mode == QLatin1String("childFirst"))
-        return moveTopics(topics, target, 0, QPointF(), 5);
+        return moveTopics(topics, target, 0, QPointF(), JXUndoKind::MoveShape);
     JXMMShape* parent = target->parentShape();
     if (!parent)
         return false;
