@@ -104,7 +104,7 @@ void MdiView::startReplacingEdit()
     if (!m_page || !ed)
         return;
     JXMMShape* topic = activeMMShape();
-    ActionManager::preUndoAction(m_page, 9);
+    ActionManager::preUndoAction(m_page, JXUndoKind::Typing);
     ActionManager::backupLayoutWithShape(2, topic, 0x2010);
     if (topic)
         ActionManager::addChangedItem(topic, 0x12);

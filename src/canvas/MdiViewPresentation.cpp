@@ -340,7 +340,7 @@ void MdiView::choosePage()
     chosen->setCheckable(true);
     chosen->setChecked(true);
     setActivePage(pages.at(i), true, false);
-    onViewEvent(10, 4, NOPOS);
+    onViewEvent(JXViewEvent::PagesChanged, JXViewEvent::PageSwitched, NOPOS);
     repaintChanged();
     if (m_pageButton) {
         const QFontMetrics fm(JXVersion::menuFont());
@@ -750,7 +750,7 @@ bool MdiView::changeSectorWeight(bool add)
     for (int i = 0; i < parent->subShapeNum(); ++i)
         if (JXMMShape* s = parent->subShapeAt(i); s && s != topic)
             siblings.append(s);
-    ActionManager::preUndoAction(m_page, 6);
+    ActionManager::preUndoAction(m_page, JXUndoKind::ResizeShape);
     ActionManager::backupLayoutData(2, false);
     ActionManager::addChangedItem(topic, 0x4);
     for (JXMMShape* s : siblings)
