@@ -2,6 +2,7 @@
 // single-shot timer; when it fires the document's backup is written (on a
 // thread of its own for large documents), never while text is being typed.
 #include "MdiView.h"
+#include "JXViewEvent.h"
 
 #include "BackupFileThread.h"
 #include "JXConfig.h"
@@ -158,7 +159,7 @@ void MdiView::saveFileHandOff(JXDocument* doc)
 {
     // "Automatically save file" keeps the active, saved document's timer going.
     if (config().autoSaveFile && !doc->changedDuringBackup && doc == m_document && !doc->filePath().isEmpty())
-        onViewEvent(8, NOPOS, NOPOS);
+        onViewEvent(JXViewEvent::ModifiedChanged, NOPOS, NOPOS);
 }
 
 void MdiView::autoSaveFinished(JXDocument* doc, QTimer* timer)

@@ -13,6 +13,7 @@
 #include "PanelCall.h"
 #include "QtitanRibbon.h"
 #include "MdiView.h"
+#include "JXViewEvent.h"
 
 #include <QAction>
 #include <QApplication>
@@ -211,7 +212,7 @@ void MainWindow::activeDocChanged(JXDocument* doc)
             m_mdiView->restorePageScroll();
         }
         if (m_mdiView->page())
-            m_mdiView->onViewEvent(11, JXView::NOPOS, JXView::NOPOS);
+            m_mdiView->onViewEvent(JXViewEvent::ViewReset, JXView::NOPOS, JXView::NOPOS);
         m_mdiView->repaintView();
         refreshPageBar();
     }
