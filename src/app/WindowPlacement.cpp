@@ -1,5 +1,7 @@
 #include "WindowPlacement.h"
 
+#include <algorithm>
+
 QRect WindowPlacement::defaultGeometry(double s)
 {
     return QRect(int(200 * s), int(70 * s), int(1490 * s), int(900 * s));
@@ -10,6 +12,17 @@ QRect WindowPlacement::multiScreenDefault(double s)
     return QRect(int(260 * s), int(130 * s), int(1550 * s), int(900 * s));
 }
 
+QRect WindowPlacement::fitted(const QRect& r, const QRect& area)
+{
+    if (area.isEmpty())
+        return r;
+    const int w = std::min(r.width(), area.width());
+    const int h = std::min(r.height(), area.height());
+    const int x = std::max(area.left(), std::min(r.x(), area.left() + area.width() - w));
+    const int y = std::max(area.top(), std::min(r.y(), area.top() + area.height() - h));
+    return QRect(x, y, w, h);
+}
+
 WindowPlacement WindowPlacement::place(const QRect& saved, const QList<QRect>& screens, double s, bool everRan)
 {
     WindowPlacement result;
@@ -18,7 +31,7 @@ WindowPlacement WindowPlacement::place(const QRect& saved, const QList<QRect>& s
         if (everRan && !screens.isEmpty()) {
             result.geometry = screens.first();
         } else {
-            result.geometry = defaultGeometry(s);
+            result.geometry = screens.isEmpty() ? defaultGeometry(s) : fitted(defaultGeometry(s), screens.first());
             result.useDefault = true;
         }
         return result;
@@ -27,7 +40,7 @@ WindowPlacement WindowPlacement::place(const QRect& saved, const QList<QRect>& s
     if (screens.size() == 1) {
         const QRect area = screens.first();
         if (margin > right || saved.x() > area.width() - margin || saved.y() < 0 || saved.y() > area.height()) {
-            result.geometry = defaultGeometry(s);
+            result.geometry = fitted(defaultGeometry(s), area);
             result.useDefault = true;
             return result;
         }
@@ -39,7 +52,7 @@ WindowPlacement WindowPlacement::place(const QRect& saved, const QList<QRect>& s
                 onScreen = true;
         }
         if (!onScreen || (right > 0 && right < margin)) {
-            result.geometry = multiScreenDefault(s);
+            result.geometry = fitted(multiScreenDefault(s), screens.first());
             result.useDefault = true;
             return result;
         }

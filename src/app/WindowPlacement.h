@@ -14,4 +14,6 @@ struct WindowPlacement
     static WindowPlacement place(const QRect& saved, const QList<QRect>& screens, double s, bool everRan);
     static QRect defaultGeometry(double s);
     static QRect multiScreenDefault(double s);
+    // r moved and, where it must be, shrunk to lie inside area (an empty area leaves r alone).
+    static QRect fitted(const QRect& r, const QRect& area);
 };

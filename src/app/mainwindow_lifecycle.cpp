@@ -297,7 +297,7 @@ void MainWindow::screenCountChanged(int)
     const QRect g = geometry();
     const int right = g.x() + g.width();
     if ((150 * s > right || g.x() > area.width() - 150 * s) && QGuiApplication::screens().size() <= 1)
-        setGeometry(WindowPlacement::defaultGeometry(s));
+        setGeometry(WindowPlacement::fitted(WindowPlacement::defaultGeometry(s), area));
 }
 
 void MainWindow::showUpgradeFailed()

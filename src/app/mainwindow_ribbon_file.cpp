@@ -106,13 +106,16 @@ bool MainWindow::saveDocumentAs(JXDocument* doc)
 {
     if (!doc)
         return false;
-    QString start = config().recentFileFolder();
+    // The document's own folder first, then the last folder used, then the documents folder.
+    QString start = doc->localPath().isEmpty() ? doc->originFolder : QFileInfo(doc->localPath()).absolutePath();
+    if (start.isEmpty())
+        start = config().recentFileFolder();
+    if (start.isEmpty())
+        start = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (!doc->fileSaveName().isEmpty()) {
         const QString name = QFileInfo(doc->localPath()).fileName();
         start += QLatin1Char('/') + (name.isEmpty() ? doc->fileSaveName() : name);
     }
-    if (start.isEmpty())
-        start = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     const QString filter = tr("Ramiflow Files (*.rmfx)");
     QString path = QFileDialog::getSaveFileName(this, tr("Save As"), start, filter);
     // The same question again until the name is accepted or the user gives up.

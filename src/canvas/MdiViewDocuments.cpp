@@ -140,8 +140,10 @@ int MdiView::finishOpenDocument(const QString& path, const QString& secondPath, 
     if (report)
         *report = doc->loadReport();
     // What was read of a damaged file is a new map: saving must never replace the file unasked.
-    if (result == JXDocument::LoadRepaired)
+    if (result == JXDocument::LoadRepaired) {
         doc->setFilePath(QString(), QString());
+        doc->originFolder = QFileInfo(path).absolutePath();
+    }
     if (result < 0) {
         s_documents.removeAll(doc);
         if (m_document == doc) {
@@ -265,7 +267,7 @@ void MdiView::saveDocument()
                                           tr("Save failed. You do not have enough access privileges to create the file."));
         return;
     }
-    const QString proposed = startFolder() + QLatin1Char('/') + m_document->fileName() + QStringLiteral(".rmfx");
+    const QString proposed = (m_document->originFolder.isEmpty() ? startFolder() : m_document->originFolder) + QLatin1Char('/') + m_document->fileName() + QStringLiteral(".rmfx");
     QString filter;
     QString name = QFileDialog::getSaveFileName(this, tr("Save As"), proposed, QString::fromLatin1(kRmfxFilter), &filter);
     if (name.isEmpty())

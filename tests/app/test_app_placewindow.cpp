@@ -27,7 +27,26 @@ private slots:
         QFETCH(bool, useDefault);
         const WindowPlacement p = WindowPlacement::place(saved, {QRect(0, 0, 1600, 1000)}, scale, true);
         QCOMPARE(p.useDefault, useDefault);
-        QCOMPARE(p.geometry, useDefault ? WindowPlacement::defaultGeometry(scale) : saved);
+        QCOMPARE(p.geometry, useDefault ? WindowPlacement::fitted(WindowPlacement::defaultGeometry(scale), QRect(0, 0, 1600, 1000)) : saved);
+    }
+
+    // The default rectangle never reaches past the screen: moved first, shrunk only where it must be.
+    void defaultFitsTheScreen_data()
+    {
+        QTest::addColumn<QRect>("area");
+        QTest::addColumn<QRect>("expected");
+        QTest::newRow("large screen") << QRect(0, 0, 1920, 1080) << QRect(200, 70, 1490, 900);
+        QTest::newRow("moved left") << QRect(0, 0, 1600, 1000) << QRect(110, 70, 1490, 900);
+        QTest::newRow("laptop") << QRect(0, 0, 1366, 740) << QRect(0, 0, 1366, 740);
+        QTest::newRow("panel on top") << QRect(0, 40, 1600, 900) << QRect(110, 40, 1490, 900);
+    }
+    void defaultFitsTheScreen()
+    {
+        QFETCH(QRect, area);
+        QFETCH(QRect, expected);
+        const WindowPlacement first = WindowPlacement::place(QRect(), {area}, 1.0, false);
+        QVERIFY(first.useDefault);
+        QCOMPARE(first.geometry, expected);
     }
 
     void defaultIsScaledAndTruncated()
@@ -42,7 +61,7 @@ private slots:
         QCOMPARE(WindowPlacement::place(QRect(), {area}, 1.0, true).geometry, area);
         const WindowPlacement first = WindowPlacement::place(QRect(), {area}, 1.0, false);
         QVERIFY(first.useDefault);
-        QCOMPARE(first.geometry, WindowPlacement::defaultGeometry(1.0));
+        QCOMPARE(first.geometry, WindowPlacement::fitted(WindowPlacement::defaultGeometry(1.0), area));
     }
 
     void severalScreens_data()
@@ -60,7 +79,7 @@ private slots:
         const QList<QRect> screens{QRect(0, 0, 1600, 1000), QRect(1600, 0, 1920, 1080)};
         const WindowPlacement p = WindowPlacement::place(saved, screens, 1.0, true);
         QCOMPARE(p.useDefault, useDefault);
-        QCOMPARE(p.geometry, useDefault ? WindowPlacement::multiScreenDefault(1.0) : saved);
+        QCOMPARE(p.geometry, useDefault ? WindowPlacement::fitted(WindowPlacement::multiScreenDefault(1.0), screens.first()) : saved);
     }
 };
 

@@ -1,6 +1,7 @@
 // New, opened and switched documents of the canvas view; the save question.
 #include <QAction>
 #include <QFile>
+#include <QFileDialog>
 #include <QGraphicsScene>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -324,8 +325,16 @@ private slots:
                  qPrintable(told));
         QVERIFY(doc->page()->centerTopic(true));
 
-        // Save asks for a new file; giving it up leaves the damaged file as it was
+        // Save asks for a new file in the damaged file's folder; giving it up leaves the file as it was
+        QString startFolder;
+        responder.answer([&startFolder](QWidget* dialog) {
+            if (auto* d = qobject_cast<QFileDialog*>(dialog))
+                startFolder = d->directory().absolutePath();
+            static_cast<QDialog*>(dialog)->reject();
+        });
         w.save(4);
+        QVERIFY(responder.waitDone());
+        QCOMPARE(startFolder, QFileInfo(path).absolutePath());
         QVERIFY(doc->isModified());
         const QString copy = m_tmp.filePath(QStringLiteral("repaired plan.rmfx"));
         responder.answerFile(copy);

@@ -86,6 +86,8 @@ public:
     QString localPath() const { return m_localPath; }
     void setFilePath(const QString& local, const QString& remote);
     QString remotePath;
+    // Folder a first Save As starts in when the document has no file (a repaired copy).
+    QString originFolder;
     QString eTag() const { return m_eTag; }
     void setETag(const QString& t) { m_eTag = t; }
     QString actId() const { return m_actId; }
