@@ -76,7 +76,13 @@ public:
 
     void setEnabled(const char* name, bool on)
     {
-        if (QAction* a = get(QLatin1String(name)))
+        QAction* a = get(QLatin1String(name));
+        // a command whose slot does not exist yet stays disabled
+        auto* window = qobject_cast<const MainWindow*>(m_root);
+        if (a && on && window && !a->whatsThis().isEmpty()
+            && window->unconnectedRibbonCommands().contains(a->whatsThis()))
+            on = false;
+        if (a)
             a->setEnabled(on);
     }
 

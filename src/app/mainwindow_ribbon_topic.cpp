@@ -219,6 +219,15 @@ void MainWindow::createTopicGroup(RibbonPage* page)
         connect(floating, &QAction::triggered, this, &MainWindow::addFloating);
         group->addAction(floating, Qt::ToolButtonTextUnderIcon, nullptr, QToolButton::MenuButtonPopup,
                          largeIconPath(QStringLiteral("1_insertshape.png")));
+
+        // The multiple-topics dialog's command; the button stays disabled until it exists.
+        QAction* multiple = makeAction(this, QStringLiteral("1_multiple.png"), tr("Multiple Topics"),
+                                       tr("Insert multiple topics together all at once."));
+        multiple->setObjectName(largeIconPath(QStringLiteral("1_multiple.png")));
+        setCommandKeys(multiple, QStringLiteral("AddMutipleTopic"), {QKeySequence(Qt::CTRL | Qt::Key_M)}, true);
+        connectCommand(multiple, SIGNAL(triggered()), "addMultipleTopic()", QStringLiteral("AddMutipleTopic"));
+        group->addAction(multiple, Qt::ToolButtonTextUnderIcon, nullptr, QToolButton::MenuButtonPopup,
+                         largeIconPath(QStringLiteral("1_multiple.png")));
     }
 
     // Insert group: the topic kinds first.

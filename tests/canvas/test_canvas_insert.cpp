@@ -260,6 +260,14 @@ void TestCanvasInsert::ribbonGroups()
     const int before = f.undoCount();
     boundary->trigger();
     QCOMPARE(f.undoCount(), before + 1);
+    // a button whose command is not in the program stays disabled whatever the selection
+    f.window.updateActionStates(-1);
+    QAction* multiple = nullptr;
+    for (QAction* a : topic->actions())
+        if (a->whatsThis() == QLatin1String("AddMutipleTopic"))
+            multiple = a;
+    QVERIFY(multiple);
+    QCOMPARE(multiple->isEnabled(), f.window.metaObject()->indexOfSlot("addMultipleTopic()") >= 0);
 }
 
 void TestCanvasInsert::customKeyReplacesSubtopicKey()

@@ -60,6 +60,13 @@ def floating(dark):                     # a free topic with a pointer
     return svg(32, box(3, 5, 18, 10, ACCENT) + line('M19 18L27 26M19 18V25M19 18H26', c, 1.6))
 
 
+def multiple(dark):                     # a topic with three new children
+    c = ink(dark)
+    return svg(32, box(2, 13, 9, 6, c, sw=1.3) + line('M11 16H14M14 7V25M14 7H17M14 16H17M14 25H17', c, 1.3)
+               + box(17, 4, 12, 6, ACCENT, sw=1.3) + box(17, 13, 12, 6, ACCENT, sw=1.3)
+               + box(17, 22, 12, 6, ACCENT, sw=1.3))
+
+
 def relationship(dark):                 # two topics joined by a curved arrow
     c = ink(dark)
     return svg(32, box(2, 3, 11, 7, c, sw=1.3) + box(19, 22, 11, 7, c, sw=1.3)
@@ -107,6 +114,7 @@ ICONS = [
     ('home', '1_beforetopic', 32, topic_before),
     ('home', '1_subtopic', 32, subtopic),
     ('home', '1_insertshape', 32, floating),
+    ('home', '1_multiple', 32, multiple),
     ('home', '1_relationship', 32, relationship),
     ('home', '1_callout', 32, callout),
     ('home', '1_boundary', 32, boundary),
