@@ -359,8 +359,6 @@ public:
     void hideWelcomePage();
     void newMapDocument();
     void openDocumentDialog();
-    // Attachment (802) or hyperlink (803) list of a topic, to open one of them.
-    void insertFunctionDialog(int code, class JXOpeObject* object, int index);
     // Forgets objects the model removed (code 3 of the model events).
     void dropStalePointers();
     // Passes a model notice to the outline view when it shows.
@@ -414,6 +412,33 @@ private:
     void detachCanvasView(bool onlyFullScreen);
     QWidget* m_canvasPlaceholder = nullptr;
     // ---- end full-screen canvas
+
+    // ---- topic content inserts (src/app/mainwindow_insert_content.cpp)
+public:
+    // Hyperlink and Attachment actions (once), also put in the given group with Note.
+    void createHyperlinkAttachmentActions();
+    void createContentInsertActions(Qtitan::RibbonGroup* group);
+    // A Home-page group holding them.
+    void createContentInsertGroup();
+    class QAction* hyperlinkAction() const { return m_hyperlinkAction; }
+    class QAction* attachmentAction() const { return m_attachmentAction; }
+    // Font symbol gallery item index -> character code (33..126, 161..254).
+    static int fontSymbolCode(int index);
+    void updateFontSymbolGallery();
+    // Gallery of the font symbols under the Symbol button.
+    class GalleryMenu* createFontSymbolMenu();
+public slots:
+    void insertHyperlink(int outlineEditIndex = -1);
+    void insertAttachment(int outlineEditIndex = -1);
+    // 802: attachment editor, 803: hyperlink editor, for the item or the selection.
+    void insertFunctionDialog(uint type = 0, class JXOpeObject* item = nullptr, int outlineEditIndex = -1);
+    void shapeEditNote();
+    void itemClickedFontSymbol(Qtitan::RibbonGalleryItem* item);
+private:
+    class QAction* m_hyperlinkAction = nullptr;
+    class QAction* m_attachmentAction = nullptr;
+    class QAction* m_noteAction = nullptr;
+    // ---- end topic content inserts
     // ---- end central area
 
     // ---- ribbon action states, docks and side panels (mainwindow_actionstates.cpp, mainwindow_docks.cpp)

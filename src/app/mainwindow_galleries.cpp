@@ -558,6 +558,6 @@ void MainWindow::createGalleryRibbonEntries()
     if (advancedPage) {
         RibbonGroup* group = advancedPage->addGroup(tr("Symbol"));
         group->setObjectName(QStringLiteral("groupFontSymbol"));
-        group->addAction(m_fontSymbolAction, Qt::ToolButtonTextUnderIcon);
+        group->addAction(m_fontSymbolAction, Qt::ToolButtonTextUnderIcon, createFontSymbolMenu());
     }
 }

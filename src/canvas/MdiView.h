@@ -34,6 +34,7 @@ class QDragEnterEvent;
 class QDragMoveEvent;
 class QDragLeaveEvent;
 class QDropEvent;
+class QUrl;
 namespace Qtitan { class RibbonGallery; class RibbonGalleryItem; }
 
 class MdiView : public QGraphicsView, public JXView, public CanvasViewHost
@@ -148,6 +149,17 @@ public:
     // Opens attachment / hyperlink `index` of the topic; false when it has none there.
     bool openLinkedFile(JXMMShape* topic, int index);
     bool openHyperlink(JXMMShape* topic, int index);
+    // ---- links, attachments, notes and picture preview (MdiViewLinks.cpp)
+    // Goes to the page and topic of an in-document link ("<page>?<topic>").
+    void showLinkTarget(class JXHyperlink* link);
+    // Downloads a cloud file into the template folder and opens it.
+    void downloadCloudLinkedFile(const QString& url, const QString& fileName, const QString& cloudPath);
+    // Slide show and full screen: follows the float button pressed there.
+    bool openClickedHyperlink();
+    bool openExternalUrl(const QUrl& url, bool remind);
+    void prevPictureOrEditFormula(JXImage* image) override;
+    class NoteDialog* noteEditor() const;
+    QString keptNoteText() const { return m_keptNoteText; }
     bool checkMemory(int limitKB) override;
     void updateCountDisplay(JXPage* page);
 
@@ -174,6 +186,8 @@ Q_SIGNALS:
     void rSetHideOrShow();
 
 public Q_SLOTS:
+    void openNoteEditor(JXOpeObject* object = nullptr);
+    void editNoteFinished(bool isDlgOk = false, bool isDlgClose = false);
     bool hiddenFloatButton();
     void showOrHideToorbar();
     void showOrHideExpandBtn(QPoint pos);

@@ -56,7 +56,7 @@ bool MdiView::onViewEvent(int code, int first, int second)
         refreshSidePanels(JXViewEvent::SelectionChanged, NOPOS, NOPOS);
         refreshGantt(false);
         refreshActionStates(0xB61F);
-        panelcall::callWith(this, "editNoteFinished", Q_ARG(bool, false), Q_ARG(bool, false));
+        editNoteFinished(false, false);
         updateCountDisplay(nullptr);
         followSelection();
         break;
@@ -96,7 +96,7 @@ bool MdiView::onViewEvent(int code, int first, int second)
     case JXViewEvent::DocumentClosed:
         if (m_noteEditor) {
             if (m_noteEditor->isVisible())
-                panelcall::callWith(this, "editNoteFinished", Q_ARG(bool, true), Q_ARG(bool, false));
+                editNoteFinished(true, false);
             m_noteEditor = nullptr;
         }
         closeTransientEditors();
@@ -110,7 +110,7 @@ bool MdiView::onViewEvent(int code, int first, int second)
         break;
     case JXViewEvent::PagesChanged:
         if (m_noteEditor && m_noteEditor->isVisible())
-            panelcall::callWith(this, "openNoteEditor", Q_ARG(JXMMShape*, nullptr));
+            openNoteEditor(nullptr);
         closeTransientEditors();
         clearTempData();
         // The model reports the change kind in first; the new page is the active one.

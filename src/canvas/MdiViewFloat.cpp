@@ -86,30 +86,6 @@ bool startDetached(const QString& program, const QStringList& arguments)
     return QProcess::startDetached(program, arguments);
 }
 
-// Files that would run code when handed to the desktop: a map from elsewhere
-// must not start a program through its attachments or links.
-bool isLaunchableFile(const QString& path)
-{
-    static const QStringList kinds{QStringLiteral("desktop"), QStringLiteral("sh"), QStringLiteral("bash"),
-                                   QStringLiteral("run"), QStringLiteral("bin"), QStringLiteral("appimage"),
-                                   QStringLiteral("exe"), QStringLiteral("msi"), QStringLiteral("bat"),
-                                   QStringLiteral("cmd"), QStringLiteral("com"), QStringLiteral("scr"),
-                                   QStringLiteral("jar"), QStringLiteral("py"), QStringLiteral("pl"),
-                                   QStringLiteral("vbs"), QStringLiteral("ps1"), QStringLiteral("lnk")};
-    const QFileInfo info(path);
-    if (kinds.contains(info.suffix().toLower()))
-        return true;
-    return info.isFile() && info.isExecutable();
-}
-
-// Web addresses the browser may open; other schemes are refused.
-bool isWebUrl(const QUrl& url)
-{
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")
-                             || scheme == QLatin1String("mailto") || scheme == QLatin1String("ftp"));
-}
-
 int pageCountOfOpenDocuments()
 {
     int pages = 0;
@@ -202,8 +178,7 @@ void MdiView::dispatchFloatButton()
         closeMenus = isViewFullScreen();
         break;
     case FloatAction::NoteEditor:
-        // The note editor belongs to the topic content views; skipped without them.
-        panelcall::callWith(this, "openNoteEditor", Q_ARG(JXMMShape*, topic));
+        openNoteEditor(topic);
         closeMenus = true;
         break;
     case FloatAction::OpenAttachment:
@@ -239,77 +214,6 @@ void MdiView::dispatchFloatButton()
         m_float->clearFloatingMenus();
     if (JXMMShape* pressedTopic = object->objToMMShape())
         viewUpdateTool(pressedTopic->outline(79));
-}
-
-bool MdiView::openLinkedFile(JXMMShape* topic, int index)
-{
-    JXAttachment* attachment = topic && m_mainWindow && topic->hasAttachments()
-                                   ? topic->attachmentSheet()->getAt(index) : nullptr;
-    if (!attachment)
-        return false;
-    const QString path = attachment->path;
-    bool opened = false;
-    if (path.startsWith(QLatin1String("://"))) {
-        const QUrl url(path.mid(3));
-        opened = isWebUrl(url) && QDesktopServices::openUrl(url);
-    } else if (path.endsWith(QLatin1String(".rmfx"), Qt::CaseInsensitive)) {
-        opened = m_mainWindow->openDocumentFile(path, false, -1, false);
-        return true;
-    } else if (isLaunchableFile(path)) {
-        CustomMsgBox::showInformation(this, tr("Open Attach"),
-                                      tr("This file can run programs and is not opened from a map."));
-        return true;
-    } else {
-        opened = QFileInfo::exists(path) && QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-    }
-    if (!opened) {
-        CustomMsgBox::showInformation(this, tr("Open Attach"), tr("Open failed, the file are moved or deleted."));
-        return true;
-    }
-    if (m_document)
-        m_document->setModified(true, false);
-    return true;
-}
-
-bool MdiView::openHyperlink(JXMMShape* topic, int index)
-{
-    JXHyperlink* link = topic && m_mainWindow && topic->hasHyperlinks() ? topic->hyperlinkSheet()->getAt(index) : nullptr;
-    if (!link)
-        return false;
-    switch (link->hyperlinkType()) {
-    case 1:
-    case 6: {
-        uint pageId = 0;
-        uint topicId = 0;
-        if (link->targetIds(pageId, topicId))
-            gotoFindShape(pageId, topicId, 0, false);
-        return true;
-    }
-    case 3: {
-        const QUrl url = QUrl::fromUserInput(link->getWebPageUrl());
-        if (!isWebUrl(url) || !QDesktopServices::openUrl(url))
-            CustomMsgBox::showInformation(this, tr("Open Hyperlink"), tr("Open failed, the linked file are moved or deleted!"));
-        return true;
-    }
-    case 2:
-    case 4: {
-        const QString path = link->addressReal(m_document);
-        if (link->hyperlinkType() == 2 && path.endsWith(QLatin1String(".rmfx"), Qt::CaseInsensitive)) {
-            m_mainWindow->openDocumentFile(path, false, -1, false);
-            return true;
-        }
-        if (isLaunchableFile(path)) {
-            CustomMsgBox::showInformation(this, tr("Open Hyperlink"),
-                                          tr("This file can run programs and is not opened from a map."));
-            return true;
-        }
-        if (!QFileInfo::exists(path) || !QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
-            CustomMsgBox::showInformation(this, tr("Open Hyperlink"), tr("Open failed, the linked file are moved or deleted!"));
-        return true;
-    }
-    default:
-        return false;
-    }
 }
 
 void MdiView::openCommentEditor(JXOpeObject* object, bool onlyIfVisible)

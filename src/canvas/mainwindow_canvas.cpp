@@ -112,51 +112,6 @@ void MainWindow::setTopicTextWidth()
     tool->processScaleByWidth(width);
 }
 
-void MainWindow::insertFunctionDialog(int code, JXOpeObject* object, int index)
-{
-    JXMMShape* topic = object ? object->objToMMShape() : nullptr;
-    if (!m_mdiView || !topic || (code != 802 && code != 803))
-        return;
-    const bool attachments = code == 802;
-    QStringList names;
-    if (attachments) {
-        JXAttachmentSheet* sheet = topic->attachmentSheet();
-        for (int i = 0; sheet && i < sheet->count(); ++i)
-            names << sheet->getAt(i)->name;
-    } else {
-        JXHyperlinkSheet* sheet = topic->hyperlinkSheet();
-        for (int i = 0; sheet && i < sheet->count(); ++i) {
-            const JXHyperlink* link = sheet->getAt(i);
-            names << (link->name.isEmpty() ? link->address : link->name);
-        }
-    }
-    if (names.isEmpty())
-        return;
-
-    QDialog dialog(this);
-    dialog.setObjectName(attachments ? QStringLiteral("attachmentList") : QStringLiteral("hyperlinkList"));
-    dialog.setWindowTitle(attachments ? tr("Attachment") : tr("Hyperlink"));
-    auto* list = new QListWidget(&dialog);
-    list->addItems(names);
-    list->setCurrentRow(qBound(0, index, names.size() - 1));
-    auto* buttons = new QDialogButtonBox(&dialog);
-    QPushButton* openButton = buttons->addButton(tr("Open"), QDialogButtonBox::AcceptRole);
-    buttons->addButton(QDialogButtonBox::Close);
-    auto* layout = new QVBoxLayout(&dialog);
-    layout->addWidget(list);
-    layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    connect(openButton, &QPushButton::clicked, &dialog, &QDialog::accept);
-    connect(list, &QListWidget::itemDoubleClicked, &dialog, &QDialog::accept);
-    if (dialog.exec() != QDialog::Accepted || list->currentRow() < 0)
-        return;
-    const int row = list->currentRow();
-    if (attachments)
-        m_mdiView->openLinkedFile(topic, row);
-    else
-        m_mdiView->openHyperlink(topic, row);
-}
-
 void MainWindow::dropStalePointers()
 {
     // The traversal view, the task panel and the slide player each forget

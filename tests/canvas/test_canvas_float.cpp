@@ -1,5 +1,5 @@
 #include <QDir>
-#include <QListWidget>
+#include <QTableWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -154,7 +154,7 @@ private slots:
         QVERIFY(!f.view.m_floatPressedObject);
     }
 
-    void hyperlinkListOpensTheChosenTopicLink()
+    void hyperlinkButtonOpensTheEditorOfTheLinks()
     {
         CanvasFixture f;
         JXMMShape* main = f.page()->centerTopic();
@@ -162,11 +162,11 @@ private slots:
         JXMMShape* target = f.view.insertSubTopic();
         QVERIFY(target);
         JXHyperlink* web = main->hyperlinkSheet()->autoAddHyperlink();
-        web->setName(QStringLiteral("Site"));
+        web->description = QStringLiteral("Site");
         web->setTarget(QStringLiteral("javascript:alert(1)"), QString());
         web->setType(3);
         JXHyperlink* topicLink = main->hyperlinkSheet()->autoAddHyperlink();
-        topicLink->setName(QStringLiteral("Budget"));
+        topicLink->description = QStringLiteral("Budget");
         topicLink->setType(1);
         topicLink->setTarget(QString(), QStringLiteral("%1?%2").arg(f.page()->id()).arg(target->id()));
         f.view.selectObject(main, true);
@@ -175,19 +175,21 @@ private slots:
         ModalResponder responder;
         QStringList rows;
         responder.answer([&rows](QWidget* dialog) {
-            auto* list = dialog->findChild<QListWidget*>();
-            for (int i = 0; list && i < list->count(); ++i)
-                rows << list->item(i)->text();
-            list->setCurrentRow(1);
-            ModalResponder::findButton(dialog, "Open")->click();
+            auto* list = dialog->findChild<QTableWidget*>(QStringLiteral("linkList"));
+            for (int i = 0; list && i < list->rowCount(); ++i)
+                rows << list->item(i, 0)->text();
+            qobject_cast<QDialog*>(dialog)->reject();
         });
         f.view.dispatchFloatButton();
         QCOMPARE(rows, (QStringList{"Site", "Budget"}));
-        QCOMPARE(f.view.selection(), static_cast<JXOpeObject*>(target));
+        QCOMPARE(main->hyperlinkSheet()->count(), 2);
         // A link that is no web address is refused, not handed to the desktop.
         responder.answer("OK");
-        QVERIFY(f.view.openHyperlink(main, 0));
+        f.view.openHyperlink(main, 0);
         QVERIFY(responder.seen().value(1).contains("Open failed"));
+        // A topic link goes to its topic.
+        f.view.openHyperlink(main, 1);
+        QCOMPARE(f.view.selection(), static_cast<JXOpeObject*>(target));
     }
 
     void launchableAttachmentIsRefused()

@@ -1,0 +1,204 @@
+// MainWindow slots that attach content to the selected topic: hyperlinks,
+// attachments, notes and font symbols.
+#include "MainWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFont>
+#include <QKeySequence>
+#include <QPainter>
+#include <QScreen>
+
+#include "AttachmentPage.h"
+#include "DataFormat.h"
+#include "GalleryMenu.h"
+#include "GCustomShortcut.h"
+#include "HyperLinkPage.h"
+#include "JXDocument.h"
+#include "JXOpeObject.h"
+#include "JXPage.h"
+#include "JXText.h"
+#include "MdiView.h"
+#include "OfficeStyle.h"
+#include "SkinStyleSheets.h"
+#include "UnitUtil.h"
+
+using namespace Qtitan;
+
+namespace {
+
+// The shortcut column of the program's menus: a tab and the key in native text.
+void setShortcutData(QAction* action, const QString& commandId, const QKeySequence& fallback)
+{
+    QString key;
+    if (!GCustomShortcut::instance()->customKey(commandId, 0, &key) || key.isEmpty())
+        key = fallback.toString(QKeySequence::NativeText);
+    action->setData(QLatin1Char('\t') + key);
+}
+
+} // namespace
+
+int MainWindow::fontSymbolCode(int index)
+{
+    if (index < 0 || index >= 188)
+        return -1;
+    return index < 94 ? index + 33 : index + 67;
+}
+
+void MainWindow::createHyperlinkAttachmentActions()
+{
+    if (m_hyperlinkAction)
+        return;
+    // The canvas view owns the keys (Ctrl+K, Ctrl+H, Ctrl+T); the actions show them.
+    m_hyperlinkAction = new QAction(QIcon(QStringLiteral(":/content/hyperlink.svg")), tr("Hyperlink"), this);
+    m_hyperlinkAction->setObjectName(QStringLiteral(":/home/image32/home/1_hyperling.png-Action"));
+    m_hyperlinkAction->setToolTip(tr("Insert a link to a shape for quick access to webpage, file or folder. <br />"
+                                     "                                  <br /> Hyperlink can also take you to a certain topic."));
+    setShortcutData(m_hyperlinkAction, QStringLiteral("AddHyperlink"), QKeySequence(Qt::CTRL | Qt::Key_K));
+    connect(m_hyperlinkAction, &QAction::triggered, this, [this]() { insertHyperlink(-1); });
+
+    m_attachmentAction = new QAction(QIcon(QStringLiteral(":/content/attachment.svg")), tr("Attachment"), this);
+    m_attachmentAction->setObjectName(QStringLiteral(":/home/image32/home/1_attachment.png-Action"));
+    m_attachmentAction->setToolTip(tr("Insert an attachment to a shape. <br /><br />Click the attachment to view it."));
+    setShortcutData(m_attachmentAction, QStringLiteral("AddAttachment"), QKeySequence(Qt::CTRL | Qt::Key_H));
+    connect(m_attachmentAction, &QAction::triggered, this, [this]() { insertAttachment(-1); });
+
+    m_noteAction = new QAction(QIcon(QStringLiteral(":/content/note.svg")), tr("Note"), this);
+    m_noteAction->setObjectName(QStringLiteral("actionNote"));
+    m_noteAction->setToolTip(tr("Add a note to the selected topic."));
+    setShortcutData(m_noteAction, QStringLiteral("AddNote"), QKeySequence(Qt::CTRL | Qt::Key_T));
+    connect(m_noteAction, &QAction::triggered, this, &MainWindow::shapeEditNote);
+}
+
+void MainWindow::createContentInsertGroup()
+{
+    if (!m_homePage)
+        return;
+    RibbonGroup* group = m_homePage->addGroup(tr("Insert"));
+    group->setObjectName(QStringLiteral("groupContentInsert"));
+    group->setControlsCentering(true);
+    createContentInsertActions(group);
+}
+
+void MainWindow::createContentInsertActions(RibbonGroup* group)
+{
+    createHyperlinkAttachmentActions();
+    if (!group)
+        return;
+    group->addAction(m_hyperlinkAction, Qt::ToolButtonTextUnderIcon);
+    group->addAction(m_attachmentAction, Qt::ToolButtonTextUnderIcon);
+    group->addAction(m_noteAction, Qt::ToolButtonTextUnderIcon);
+}
+
+static bool pageShown(MdiView* view)
+{
+    return view && view->page();
+}
+
+void MainWindow::insertHyperlink(int outlineEditIndex)
+{
+    if (!pageShown(m_mdiView))
+        return;
+    DataFormat::data_event2("Home", "Hyperlink");
+    insertFunctionDialog(803, nullptr, outlineEditIndex);
+}
+
+void MainWindow::insertAttachment(int outlineEditIndex)
+{
+    if (!pageShown(m_mdiView))
+        return;
+    insertFunctionDialog(802, nullptr, outlineEditIndex);
+    DataFormat::data_event2("Home", "Attachment");
+}
+
+void MainWindow::insertFunctionDialog(uint type, JXOpeObject* item, int outlineEditIndex)
+{
+    JXOpeObject* object = item ? item : (m_mdiView ? m_mdiView->selection() : nullptr);
+    if (!object)
+        return;
+    if (type == 803) {
+        HyperLinkPage page(this);
+        const bool loaded = page.loadHyperlinks(object);
+        if (outlineEditIndex != -1 && page.linkList())
+            page.linkList()->selectRow(outlineEditIndex);
+        if (!loaded)
+            return;
+        page.refreshControls();
+        page.exec();
+    } else if (type == 802) {
+        AttachmentPage page(this);
+        page.setMainWindow(this);
+        const bool loaded = page.loadAttachments(object);
+        if (outlineEditIndex != -1)
+            page.table()->selectRow(outlineEditIndex);
+        if (!loaded)
+            return;
+        page.setTableStyleSheet(commonItemViewStyleSheet(QStringLiteral("QTableWidget"), !OfficeStyle::s_isOffice2013Dark));
+        page.exec();
+    }
+}
+
+void MainWindow::shapeEditNote()
+{
+    if (!pageShown(m_mdiView))
+        return;
+    m_mdiView->openNoteEditor(nullptr);
+    DataFormat::data_event2("Home", "Note");
+}
+
+void MainWindow::itemClickedFontSymbol(RibbonGalleryItem* item)
+{
+    if (!pageShown(m_mdiView) || !item)
+        return;
+    const int code = fontSymbolCode(item->getIndex());
+    JXOpeObject* object = m_mdiView->selection();
+    if (code > 0 && object && object->text()) {
+        object->text()->appendSymbolText(QStringLiteral("Symbol"), code);
+        m_mdiView->updateOperatingCpts(false);
+        m_mdiView->repaintChanged();
+    }
+    m_mdiView->setFocus();
+    DataFormat::data_event2("Advanced", "Font Symbol");
+}
+
+void MainWindow::updateFontSymbolGallery()
+{
+    RibbonGalleryGroup* group = symbolGroup();
+    if (!group)
+        return;
+    group->clear();
+    QFont font(QStringLiteral("Symbol"));
+    font.setPointSize(12);
+    const qreal ratio = qApp->primaryScreen() ? qApp->primaryScreen()->devicePixelRatio() : 1.0;
+    const int side = int(28 * UnitUtil::dpiScale96() * ratio);
+    const bool dark = OfficeStyle::s_isOffice2013Dark;
+    for (int index = 0; index < 188; ++index) {
+        const int code = fontSymbolCode(index);
+        QPixmap cell(side, side);
+        cell.setDevicePixelRatio(ratio);
+        cell.fill(dark ? QColor(56, 56, 60) : QColor(Qt::white));
+        QPainter painter(&cell);
+        painter.setFont(font);
+        const bool red = code == 180 || code == 214;
+        painter.setPen(red ? QColor(255, 0, 0) : QColor(dark ? "#e4e4e4" : "#3c3c3c"));
+        painter.drawText(QRectF(0, 0, side / ratio, side / ratio), Qt::AlignCenter,
+                         JXText::symbolCharacter(QStringLiteral("Symbol"), code));
+        painter.end();
+        group->addItem(QString(), cell);
+    }
+}
+
+GalleryMenu* MainWindow::createFontSymbolMenu()
+{
+    if (!symbolGroup())
+        return nullptr;
+    RibbonGallery* gallery = nullptr;
+    const double s = UnitUtil::dpiScale96();
+    GalleryMenu* menu = makeGalleryMenu(symbolGroup(), &gallery, QSize(int(12 * 38 * s), int(8 * 38 * s)));
+    menu->setObjectName(QStringLiteral("fontSymbolMenu"));
+    gallery->setObjectName(QStringLiteral("fontSymbolGallery"));
+    connect(gallery, &RibbonGallery::itemClicked, this, &MainWindow::itemClickedFontSymbol);
+    // Rebuilt on each opening: the skin of the moment.
+    connect(menu, &QMenu::aboutToShow, this, &MainWindow::updateFontSymbolGallery);
+    return menu;
+}

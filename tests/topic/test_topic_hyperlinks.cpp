@@ -1,0 +1,235 @@
+// The hyperlink editor: first link, validation, undo rules, kind switching,
+// page references, save paths and arrows.
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QtTest>
+
+#include "../canvas/canvas_fixture.h"
+#include "ActionManager.h"
+#include "HyperLinkPage.h"
+#include "JXHyperlink.h"
+#include "JXMMShape.h"
+#include "ModalResponder.h"
+
+class TestTopicHyperlinks : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        JXConfig::instance().reset();
+        JXDocument::s_config = &JXConfig::instance();
+    }
+
+    void firstLinkTakesTheRememberedKind_data()
+    {
+        QTest::addColumn<int>("rememberedRow");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("nothing remembered") << -1 << 0 << "The Hyperlink1 address is empty";
+        QTest::newRow("current document") << 0 << 1 << "The Hyperlink1 Shape is empty";
+        QTest::newRow("internet address") << 2 << 3 << "The Hyperlink1 address is empty";
+    }
+    void firstLinkTakesTheRememberedKind()
+    {
+        QFETCH(int, rememberedRow);
+        QFETCH(int, kind);
+        QFETCH(QString, message);
+        CanvasFixture f;
+        JXConfig::instance().hyperlinkKindRow = rememberedRow;
+        JXMMShape* main = f.page()->centerTopic();
+        HyperLinkPage page(&f.window);
+        QVERIFY(page.loadHyperlinks(main));
+        QCOMPARE(page.linkList()->rowCount(), 1);
+        QCOMPARE(page.linkList()->item(0, 0)->text(), QStringLiteral("Hyperlink1"));
+        QCOMPARE(page.currentLink()->type, kind);
+
+        ModalResponder responder;
+        responder.answer("OK");
+        page.accepted();
+        QVERIFY(responder.waitDone());
+        QVERIFY(responder.seen().value(0).startsWith(QStringLiteral("Hyperlink|")));
+        QVERIFY(responder.seen().value(0).contains(message));
+        QVERIFY(page.result() != QDialog::Accepted);
+        QCOMPARE(main->hyperlinkSheet()->count(), 0);
+        page.reject();
+        QCOMPARE(main->hyperlinkSheet()->count(), 0);
+    }
+
+    void okWritesOneUndoStepOnlyWhenChanged()
+    {
+        CanvasFixture f;
+        JXMMShape* main = f.page()->centerTopic();
+        JXHyperlink* link = main->hyperlinkSheet()->autoAddHyperlink();
+        link->type = 3;
+        link->address = QStringLiteral("https://example.org");
+        link->description = QStringLiteral("Site");
+        f.doc->setModified(false, false);
+        ActionManager* undo = f.doc->actionManager();
+        const int before = undo->undoCount();
+        {
+            HyperLinkPage page(&f.window);
+            QVERIFY(page.loadHyperlinks(main));
+            page.accepted();
+            QCOMPARE(page.result(), int(QDialog::Accepted));
+        }
+        QCOMPARE(undo->undoCount(), before);
+        QVERIFY(!f.doc->isModified());
+
+        const QSizeF withIcon = main->size();
+        {
+            HyperLinkPage page(&f.window);
+            QVERIFY(page.loadHyperlinks(main));
+            page.deleteHyperLink();
+            QCOMPARE(page.linkList()->rowCount(), 0);
+            page.accepted();
+        }
+        QCOMPARE(undo->undoCount(), before + 1);
+        QCOMPARE(undo->undoActionNames().value(0), QStringLiteral("Edit Hyperlink"));
+        QCOMPARE(main->hyperlinkSheet()->count(), 0);
+        QVERIFY(f.doc->isModified());
+        QVERIFY(undo->undo(1));
+        QCOMPARE(main->hyperlinkSheet()->count(), 1);
+        QCOMPARE(main->hyperlinkSheet()->getAt(0)->address, QStringLiteral("https://example.org"));
+        QCOMPARE(main->size(), withIcon);
+    }
+
+    void kindSwitchRestoresTypedAddress()
+    {
+        CanvasFixture f;
+        JXConfig::instance().hyperlinkKindRow = 1;   // file
+        JXMMShape* main = f.page()->centerTopic();
+        HyperLinkPage page(&f.window);
+        QVERIFY(page.loadHyperlinks(main));
+        page.addressEdit()->setText(QStringLiteral("/tmp/plan.txt"));
+        page.typeChanged(2);
+        QCOMPARE(page.currentLink()->address, QString());
+        page.addressEdit()->setText(QStringLiteral("https://example.org"));
+        page.typeChanged(1);
+        QCOMPARE(page.currentLink()->address, QStringLiteral("/tmp/plan.txt"));
+        // Another link becomes current: the remembered texts are gone.
+        page.newHyperLink();
+        page.linkList()->setCurrentCell(0, 0);
+        page.typeChanged(2);
+        QCOMPARE(page.currentLink()->address, QString());
+    }
+
+    void duplicateDescriptionIsIgnored()
+    {
+        CanvasFixture f;
+        JXMMShape* main = f.page()->centerTopic();
+        HyperLinkPage page(&f.window);
+        QVERIFY(page.loadHyperlinks(main));
+        page.newHyperLink();
+        QCOMPARE(page.linkList()->rowCount(), 2);
+        page.descriptionEdit()->setText(QStringLiteral("Hyperlink1"));
+        QCOMPARE(page.currentLink()->description, QStringLiteral("Hyperlink2"));
+        QCOMPARE(page.linkList()->item(1, 0)->text(), QStringLiteral("Hyperlink2"));
+        page.descriptionEdit()->setText(QStringLiteral("Prices"));
+        QCOMPARE(page.currentLink()->description, QStringLiteral("Prices"));
+    }
+
+    void pageReferencesResolve_data()
+    {
+        QTest::addColumn<QString>("pageRef");
+        QTest::addColumn<bool>("rewritten");
+        QTest::newRow("short number") << "%SHORT" << false;
+        QTest::newRow("page name") << "Budget" << true;
+    }
+    void pageReferencesResolve()
+    {
+        QFETCH(QString, pageRef);
+        QFETCH(bool, rewritten);
+        CanvasFixture f;
+        JXPage* second = f.doc->createPage(-1);
+        second->setName(QStringLiteral("Budget"));
+        JXMMShape* target = second->centerTopic();
+        pageRef.replace(QLatin1String("%SHORT"), QString::number(second->id() - 300000000));
+        JXMMShape* main = f.page()->centerTopic();
+        JXHyperlink* link = main->hyperlinkSheet()->autoAddHyperlink();
+        link->type = 1;
+        link->subAddress = pageRef + QLatin1Char('?') + QString::number(target->id());
+        link->description = QStringLiteral("To budget");
+        HyperLinkPage page(&f.window);
+        QVERIFY(page.loadHyperlinks(main));
+        QCOMPARE(page.pageBox()->currentText(), QStringLiteral("Budget"));
+        QVERIFY(page.shapeBox()->currentIndex() >= 0);
+        QVERIFY(page.shapeBox()->currentText().startsWith(QString::number(target->id())));
+        const QString expected = rewritten ? QStringLiteral("%1?%2").arg(second->id()).arg(target->id())
+                                           : pageRef + QLatin1Char('?') + QString::number(target->id());
+        QCOMPARE(page.currentLink()->subAddress, expected);
+        // The topic's own link changes only through OK.
+        QCOMPARE(link->subAddress, pageRef + QLatin1Char('?') + QString::number(target->id()));
+    }
+
+    void unsavedDocumentUsesAbsolutePaths()
+    {
+        CanvasFixture f;
+        QVERIFY(f.doc->localPath().isEmpty());
+        JXConfig::instance().hyperlinkKindRow = 1;
+        JXMMShape* main = f.page()->centerTopic();
+        HyperLinkPage page(&f.window);
+        QVERIFY(page.loadHyperlinks(main));
+        QVERIFY(!page.relativeButton()->isEnabled());
+        QVERIFY(page.absoluteButton()->isChecked());
+        page.addressEdit()->setText(QStringLiteral("/tmp/a.txt"));
+        QVERIFY(page.currentLink()->relativePath.isEmpty());
+        page.relativeButton()->setChecked(true);
+        page.savePathChanged();
+        QCOMPARE(page.currentLink()->relativePath, QStringLiteral("../"));
+        QCOMPARE(page.addressEdit()->text(), QStringLiteral("/tmp/a.txt"));
+    }
+
+    void dialogSizeFollowsTheLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("en") << "en" << QSize(580, 436);
+        QTest::newRow("fr") << "fr" << QSize(605, 436);
+        QTest::newRow("de") << "de" << QSize(605, 436);
+        QTest::newRow("pt") << "pt" << QSize(665, 446);
+    }
+    void dialogSizeFollowsTheLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QSize, size);
+        QCOMPARE(HyperLinkPage::dialogSizeFor(language), size);
+    }
+
+    void arrowsFollowTheCurrentRow()
+    {
+        CanvasFixture f;
+        JXMMShape* main = f.page()->centerTopic();
+        HyperLinkPage page(&f.window);
+        QVERIFY(page.loadHyperlinks(main));
+        QVERIFY(!page.upButton()->isEnabled());
+        QVERIFY(!page.downButton()->isEnabled());
+        page.newHyperLink();
+        page.newHyperLink();
+        page.linkList()->setCurrentCell(0, 0);
+        QVERIFY(!page.upButton()->isEnabled());
+        QVERIFY(page.downButton()->isEnabled());
+        page.moveDownHyperlink();
+        QCOMPARE(page.workingSheet().getAt(1)->description, QStringLiteral("Hyperlink1"));
+        QCOMPARE(page.linkList()->currentRow(), 1);
+        QVERIFY(page.upButton()->isEnabled());
+        QVERIFY(page.downButton()->isEnabled());
+        page.moveDownHyperlink();
+        QVERIFY(!page.downButton()->isEnabled());
+        QCOMPARE(page.linkList()->item(2, 0)->text(), QStringLiteral("Hyperlink1"));
+    }
+
+    void noTopicOpensNothing()
+    {
+        CanvasFixture f;
+        HyperLinkPage page(&f.window);
+        QVERIFY(!page.loadHyperlinks(nullptr));
+        QVERIFY(!page.isEnabled());
+    }
+};
+
+QTEST_MAIN(TestTopicHyperlinks)
+#include "test_topic_hyperlinks.moc"

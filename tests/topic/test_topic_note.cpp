@@ -1,0 +1,204 @@
+// The note editor: closing questions, keys, pasting pictures and text,
+// pictures from outside the page, geometry and the highlight "no colour".
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QToolButton>
+#include <QtTest>
+#include <sys/stat.h>
+
+#include "../canvas/canvas_fixture.h"
+#include "ActionManager.h"
+#include "JXMMShape.h"
+#include "ModalResponder.h"
+#include "NoteDialog.h"
+#include "NoteTextEdit.h"
+#include "UnitUtil.h"
+
+class TestTopicNote : public QObject
+{
+    Q_OBJECT
+
+    static NoteDialog* openEditor(CanvasFixture& f, JXMMShape* topic)
+    {
+        f.view.selectObject(topic, true);
+        f.view.openNoteEditor(topic);
+        return f.view.noteEditor();
+    }
+
+private slots:
+    void init()
+    {
+        JXConfig::instance().reset();
+        JXDocument::s_config = &JXConfig::instance();
+    }
+
+    void cancelAsksOnlyWhenChanged_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("answer");   // empty: no question
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("empty stays empty") << "" << "" << false;
+        QTest::newRow("changed, yes") << "Remember the milk" << "Yes" << true;
+        QTest::newRow("changed, no") << "Remember the milk" << "No" << false;
+    }
+    void cancelAsksOnlyWhenChanged()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, answer);
+        QFETCH(bool, stored);
+        CanvasFixture f;
+        JXMMShape* main = f.page()->centerTopic();
+        NoteDialog* editor = openEditor(f, main);
+        QVERIFY(editor && editor->isVisible());
+        if (!typed.isEmpty())
+            QTest::keyClicks(editor->textEdit(), typed);
+        ModalResponder responder;
+        if (!answer.isEmpty())
+            responder.answer(answer);
+        editor->reject();
+        QVERIFY(responder.waitDone());
+        QVERIFY(responder.unanswered().isEmpty());
+        if (!answer.isEmpty())
+            QVERIFY(responder.seen().value(0).contains(QStringLiteral("Do you want to save the changes?")));
+        QVERIFY(!editor->isVisible());
+        QCOMPARE(main->hasNote(), stored);
+    }
+
+    void closingTheQuestionKeepsTheEditorOpen()
+    {
+        CanvasFixture f;
+        JXMMShape* main = f.page()->centerTopic();
+        NoteDialog* editor = openEditor(f, main);
+        QTest::keyClicks(editor->textEdit(), QStringLiteral("draft"));
+        ModalResponder responder;
+        responder.answer([](QWidget* box) { box->close(); });
+        editor->reject();
+        QVERIFY(responder.waitDone());
+        QVERIFY(editor->isVisible());
+        QVERIFY(!main->hasNote());
+    }
+
+    void keysFinishAndPasteSpecialInsertNothing()
+    {
+        CanvasFixture f;
+        JXMMShape* main = f.page()->centerTopic();
+        NoteDialog* editor = openEditor(f, main);
+        NoteTextEdit* edit = editor->textEdit();
+        QTest::keyClicks(edit, QStringLiteral("abc"));
+        QSignalSpy special(edit, &NoteTextEdit::pasteSpecial);
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier | Qt::AltModifier);
+        QCOMPARE(special.count(), 1);
+        QCOMPARE(edit->toPlainText(), QStringLiteral("abc"));
+        QTest::keyClick(edit, Qt::Key_Return, Qt::ControlModifier);
+        QVERIFY(!editor->isVisible());
+        QVERIFY(main->noteHtml().contains(QStringLiteral("abc")));
+        QVERIFY(!main->noteHtml().contains(QStringLiteral("abc\n")));
+    }
+
+    void pastedPicturesBecomePageFiles()
+    {
+        CanvasFixture f;
+        JXMMShape* main = f.page()->centerTopic();
+        NoteDialog* editor = openEditor(f, main);
+        NoteTextEdit* edit = editor->textEdit();
+        QImage image(40, 30, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        for (int i = 0; i < 2; ++i) {
+            auto* data = new QMimeData;
+            data->setImageData(image);
+            QGuiApplication::clipboard()->setMimeData(data);
+            edit->paste();
+        }
+        const QString folder = f.page()->pictureFolder();
+        QCOMPARE(edit->pictureBaseSizes().size(), 2);
+        for (auto it = edit->pictureBaseSizes().begin(); it != edit->pictureBaseSizes().end(); ++it) {
+            QVERIFY(it.key().startsWith(folder));
+            QVERIFY(QFile::exists(it.key()));
+            QCOMPARE(it.value(), QSize(40, 30));
+        }
+        QCOMPARE(edit->toPlainText().count(QChar(0xFFFC)), 2);
+        QVERIFY(!editor->isEmptyNote());
+    }
+
+    // Outside HTML never makes the note read files from the computer.
+    void outsidePicturesAreDropped()
+    {
+        CanvasFixture f;
+        JXMMShape* main = f.page()->centerTopic();
+        NoteDialog* editor = openEditor(f, main);
+        QTemporaryDir dir;
+        const QString secret = dir.filePath(QStringLiteral("secret.png"));
+        QImage(8, 8, QImage::Format_RGB32).save(secret);
+        const QString html = QStringLiteral("<p>before<img src=\"%1\">after</p>").arg(QUrl::fromLocalFile(secret).toString());
+        const QString cleaned = editor->textEdit()->cleanPastedHtml(html);
+        QVERIFY(!cleaned.contains(QStringLiteral("secret.png")));
+        QVERIFY(cleaned.contains(QStringLiteral("before")));
+        QVERIFY(cleaned.contains(QStringLiteral("after")));
+        // Even set directly, the text area does not load it.
+        editor->textEdit()->setHtml(html);
+        QVERIFY(editor->document()->resource(QTextDocument::ImageResource, QUrl::fromLocalFile(secret)).isNull());
+    }
+
+    void picturePathsMustBeRegularPictureFiles()
+    {
+        QTemporaryDir dir;
+        const QString picture = dir.filePath(QStringLiteral("a.png"));
+        QImage(4, 4, QImage::Format_RGB32).save(picture);
+        const QString fifo = dir.filePath(QStringLiteral("pipe.png"));
+        QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        QCOMPARE(NoteTextEdit::picturePathOf(picture), picture);
+        QCOMPARE(NoteTextEdit::picturePathOf(QUrl::fromLocalFile(picture).toString()), picture);
+        QVERIFY(NoteTextEdit::picturePathOf(fifo).isEmpty());
+        QVERIFY(NoteTextEdit::picturePathOf(picture + QStringLiteral("\nsecond line")).isEmpty());
+        QVERIFY(NoteTextEdit::picturePathOf(dir.filePath(QStringLiteral("missing.png"))).isEmpty());
+        QVERIFY(NoteTextEdit::picturePathOf(QStringLiteral("/etc/hostname")).isEmpty());
+    }
+
+    void illegalCharactersDisappear()
+    {
+        CanvasFixture f;
+        JXMMShape* main = f.page()->centerTopic();
+        NoteDialog* editor = openEditor(f, main);
+        editor->textEdit()->insertPlainText(QStringLiteral("a") + QChar(0x1) + QStringLiteral("b"));
+        QCOMPARE(editor->textEdit()->toPlainText(), QStringLiteral("ab"));
+    }
+
+    void rememberedGeometryIsEnlarged()
+    {
+        CanvasFixture f;
+        JXMMShape* main = f.page()->centerTopic();
+        NoteDialog* editor = openEditor(f, main);
+        const double s = UnitUtil::dpiScale();
+        editor->setDialogGeometry(QRect(10, 20, 100, 100));
+        const QRect kept = JXConfig::instance().noteDialogRect;
+        QCOMPARE(kept.topLeft(), QPoint(10, 20));
+        QCOMPARE(kept.width(), int(568 * s + 50 + 60 * s));
+        QCOMPARE(kept.height(), int(470 * s + 60 * s));
+    }
+
+    // "No Color" is remembered as such: the highlight button clears again.
+    void noHighlightStaysNoHighlight()
+    {
+        CanvasFixture f;
+        JXMMShape* main = f.page()->centerTopic();
+        NoteDialog* editor = openEditor(f, main);
+        NoteTextEdit* edit = editor->textEdit();
+        edit->setPlainText(QStringLiteral("word"));
+        edit->selectAll();
+        editor->textNoBkColor();
+        editor->textBkColorBtnClicked();
+        QTextCursor cursor(edit->document());
+        cursor.setPosition(2);
+        QCOMPARE(cursor.charFormat().background().color().alpha(), 0);
+    }
+};
+
+QTEST_MAIN(TestTopicNote)
+#include "test_topic_note.moc"
