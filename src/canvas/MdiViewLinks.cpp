@@ -141,7 +141,7 @@ static bool confirmLocalOpen(QWidget* parent, const QString& title, const QStrin
                                       QObject::tr("Do you want to open this item?") + QLatin1Char('\n')
                                           + CustomMsgBox::escaped(QDir::toNativeSeparators(path)),
                                       QMessageBox::Yes, QMessageBox::No)
-        == QMessageBox::Yes;
+        == 1;   // the box answers with the button's position
 }
 
 // Outside web addresses: plain web schemes open, a few others are asked about.
@@ -155,7 +155,7 @@ static bool confirmWebOpen(QWidget* parent, const QString& title, const QUrl& ur
                                           QObject::tr("Do you want to open this address?") + QLatin1Char('\n')
                                               + CustomMsgBox::escaped(url.toString()),
                                           QMessageBox::Yes, QMessageBox::No)
-            == QMessageBox::Yes;
+            == 1;   // the box answers with the button's position
     case UrlSafety::Refuse:
         break;
     }

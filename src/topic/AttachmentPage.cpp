@@ -409,7 +409,7 @@ void AttachmentPage::openSelFile()
                                                  tr("Do you want to open this item?") + QLatin1Char('\n')
                                                      + CustomMsgBox::escaped(QDir::toNativeSeparators(a->path)),
                                                  QMessageBox::Yes, QMessageBox::No)
-                == QMessageBox::Yes;
+                == 1;   // the box answers with the button's position
         if (!allowed)
             return;
         opened = QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath()));

@@ -730,12 +730,13 @@ void NoteDialog::reject()
     }
     const int answer = CustomMsgBox::showQuestion(this, tr("Ramiflow"), tr("Do you want to save the changes?"),
                                                   QMessageBox::Yes, QMessageBox::No);
-    if (answer == QMessageBox::Yes) {
+    // The box answers with the button's position: 1 "Yes", 2 "No"; closed: neither.
+    if (answer == 1) {
         if (MdiView* v = canvasView())
             v->editNoteFinished(true, true);
         m_loadedPlainText = plain;
         hide();
-    } else if (answer == QMessageBox::No) {
+    } else if (answer == 2) {
         m_loadedPlainText.clear();
         hide();
     }

@@ -71,11 +71,16 @@ QVariant NoteTextEdit::loadResource(int type, const QUrl& name)
     if (name.scheme() == QLatin1String("data"))
         return QTextEdit::loadResource(type, name);
     // Only the page's own picture files; nothing else on the computer is read.
+    // A null answer would let the document read the file itself: a blank stands in.
     const QString path = name.isLocalFile() ? name.toLocalFile() : name.toString();
-    if (!isInsidePictureFolder(path))
-        return QVariant();
-    QImage image(path);
-    return image.isNull() ? QVariant() : QVariant(image);
+    QImage image;
+    if (isInsidePictureFolder(path))
+        image.load(path);
+    if (image.isNull()) {
+        image = QImage(1, 1, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+    }
+    return image;
 }
 
 bool NoteTextEdit::insertPicture(const QImage& image, const QString& name, const QString& suffix)

@@ -112,6 +112,7 @@ private slots:
         QVERIFY(f.view.m_float);
         f.view.m_floatButtonCode = 802;
         f.view.m_floatPressedObject = withObject ? f.page()->centerTopic() : nullptr;
+        ModalResponder responder;   // the attachment editor of a pressed topic is closed
         f.view.dispatchFloatButton();
         QCOMPARE(f.view.m_floatButtonCode, 0);
         QVERIFY(!f.view.m_floatPressedObject);

@@ -52,6 +52,17 @@ QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArra
     return path;
 }
 
+// A second page with its main idea; the first page stays active.
+JXPage* addPageWithMainIdea(CanvasFixture& f)
+{
+    JXPage* first = f.view.page();
+    JXPage* page = f.doc->createPage(-1);
+    f.view.setActivePage(page, true, true);
+    f.view.addMainIdea();
+    f.view.setActivePage(first, true, true);
+    return page;
+}
+
 } // namespace
 
 class TestCanvasLinks : public QObject
@@ -109,7 +120,7 @@ private slots:
         QFETCH(bool, rewritten);
         CanvasFixture f;
         JXPage* first = f.page();
-        JXPage* second = f.doc->createPage(-1);
+        JXPage* second = addPageWithMainIdea(f);
         second->setName(pageKey == QLatin1String("Q1?Q2") ? pageKey : QStringLiteral("Budget"));
         JXMMShape* target = second->centerTopic();
         QVERIFY(target);
@@ -134,7 +145,7 @@ private slots:
     void topicLinkToMissingTopicSelectsNothingThere()
     {
         CanvasFixture f;
-        JXPage* second = f.doc->createPage(-1);
+        JXPage* second = addPageWithMainIdea(f);
         JXMMShape* main = f.page()->centerTopic();
         f.view.selectObject(main, true);
         addLink(main, 1, QString(), QStringLiteral("%1?999999").arg(second->id()));

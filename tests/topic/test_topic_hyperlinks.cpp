@@ -11,6 +11,7 @@
 #include "ActionManager.h"
 #include "HyperLinkPage.h"
 #include "JXHyperlink.h"
+#include "JXLayoutMindmap.h"
 #include "JXMMShape.h"
 #include "ModalResponder.h"
 
@@ -67,6 +68,8 @@ private slots:
         link->type = 3;
         link->address = QStringLiteral("https://example.org");
         link->description = QStringLiteral("Site");
+        main->calcLayout();
+        JXLayoutMindmap::reLayoutMindMap(f.page());
         f.doc->setModified(false, false);
         ActionManager* undo = f.doc->actionManager();
         const int before = undo->undoCount();
@@ -145,10 +148,13 @@ private slots:
         QFETCH(bool, rewritten);
         CanvasFixture f;
         JXPage* second = f.doc->createPage(-1);
+        f.view.setActivePage(second, true, true);
+        f.view.addMainIdea();
+        f.view.setActivePage(f.doc->pageByIndex(0), true, true);
         second->setName(QStringLiteral("Budget"));
         JXMMShape* target = second->centerTopic();
         pageRef.replace(QLatin1String("%SHORT"), QString::number(second->id() - 300000000));
-        JXMMShape* main = f.page()->centerTopic();
+        JXMMShape* main = f.doc->pageByIndex(0)->centerTopic();
         JXHyperlink* link = main->hyperlinkSheet()->autoAddHyperlink();
         link->type = 1;
         link->subAddress = pageRef + QLatin1Char('?') + QString::number(target->id());
