@@ -27,13 +27,17 @@ using namespace Qtitan;
 
 namespace {
 
-// The shortcut column of the program's menus: a tab and the key in native text.
+// The user's key for the command (else the default) on the action, and as its
+// data a tab and the key in native text: the shortcut column of the program's menus.
 void setShortcutData(QAction* action, const QString& commandId, const QKeySequence& fallback)
 {
-    QString key;
-    if (!GCustomShortcut::instance()->customKey(commandId, 0, &key) || key.isEmpty())
-        key = fallback.toString(QKeySequence::NativeText);
-    action->setData(QLatin1Char('\t') + key);
+    QString text;
+    QKeySequence key = fallback;
+    if (GCustomShortcut::instance()->customKey(commandId, 0, &text) && !text.isEmpty())
+        key = QKeySequence(text);
+    action->setShortcut(key);
+    action->setShortcutContext(Qt::WindowShortcut);
+    action->setData(QLatin1Char('\t') + key.toString(QKeySequence::NativeText));
 }
 
 } // namespace
@@ -49,7 +53,6 @@ void MainWindow::createHyperlinkAttachmentActions()
 {
     if (m_hyperlinkAction)
         return;
-    // The canvas view owns the keys (Ctrl+K, Ctrl+H, Ctrl+T); the actions show them.
     m_hyperlinkAction = new QAction(QIcon(QStringLiteral(":/content/hyperlink.svg")), tr("Hyperlink"), this);
     m_hyperlinkAction->setObjectName(QStringLiteral(":/home/image32/home/1_hyperling.png-Action"));
     m_hyperlinkAction->setToolTip(tr("Insert a link to a shape for quick access to webpage, file or folder. <br />"
@@ -68,6 +71,10 @@ void MainWindow::createHyperlinkAttachmentActions()
     m_noteAction->setToolTip(tr("Add a note to the selected topic."));
     setShortcutData(m_noteAction, QStringLiteral("AddNote"), QKeySequence(Qt::CTRL | Qt::Key_T));
     connect(m_noteAction, &QAction::triggered, this, &MainWindow::shapeEditNote);
+    // On the window itself: the keys work wherever the focus is.
+    addAction(m_hyperlinkAction);
+    addAction(m_attachmentAction);
+    addAction(m_noteAction);
 }
 
 void MainWindow::createContentInsertGroup()

@@ -265,6 +265,13 @@ QShortcut* MdiView::addToolShortcut(const QKeySequence& key, std::function<void(
                 sc->setKey(QKeySequence());
                 break;
             }
+    // Keys of the main window's own actions (Ctrl+K, Ctrl+H, Ctrl+T) stay with them.
+    if (!sc->key().isEmpty() && m_mainWindow)
+        for (QAction* action : m_mainWindow->actions())
+            if (action->shortcut() == sc->key()) {
+                sc->setKey(QKeySequence());
+                break;
+            }
     m_toolShortcuts.append(sc);
     return sc;
 }

@@ -481,6 +481,7 @@ void MdiView::openNoteEditor(JXOpeObject* object)
     }
     dialog->showNormal();
     dialog->raise();
+    dialog->activateWindow();
 }
 
 void MdiView::editNoteFinished(bool isDlgOk, bool isDlgClose)

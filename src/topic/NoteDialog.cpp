@@ -217,7 +217,7 @@ QToolButton* NoteDialog::addButton(QHBoxLayout* bar, const QString& name, const 
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
     button->setCheckable(checkable);
-    button->setMinimumSize(int(31 * s), int(22 * s));
+    button->setMinimumSize(qMax(int(31 * s), button->fontMetrics().horizontalAdvance(text) + int(12 * s)), int(22 * s));
     if (!key.isEmpty()) {
         // Shortcuts work while the text area has the focus.
         auto* action = new QAction(this);

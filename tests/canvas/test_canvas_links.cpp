@@ -4,6 +4,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QAction>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QtTest>
@@ -253,6 +254,43 @@ private slots:
         QVERIFY(responder.waitDone());
         QVERIFY(responder.unanswered().isEmpty());
         QCOMPARE(sink.opened.size(), opened ? 1 : 0);
+    }
+
+    // The keys of the content editors reach them from the canvas.
+    void contentKeysOpenTheEditors_data()
+    {
+        QTest::addColumn<QKeySequence>("key");
+        QTest::addColumn<QString>("editor");
+        QTest::newRow("Ctrl+K") << QKeySequence(Qt::CTRL | Qt::Key_K) << "HyperLinkPage";
+        QTest::newRow("Ctrl+H") << QKeySequence(Qt::CTRL | Qt::Key_H) << "AttachmentPage";
+        QTest::newRow("Ctrl+T") << QKeySequence(Qt::CTRL | Qt::Key_T) << "NoteDialog";
+    }
+    void contentKeysOpenTheEditors()
+    {
+        QFETCH(QKeySequence, key);
+        QFETCH(QString, editor);
+        CanvasFixture f;
+        f.view.selectObject(f.page()->centerTopic(), true);
+        QAction* action = nullptr;
+        for (QAction* a : f.window.actions())
+            if (a->shortcut() == key)
+                action = a;
+        QVERIFY2(action, qPrintable(key.toString()));
+        QVERIFY(action->isEnabled());
+        ModalResponder responder;
+        QString seen;
+        responder.answer([&seen](QWidget* w) {
+            seen = w->objectName();
+            qobject_cast<QDialog*>(w)->reject();
+        });
+        action->trigger();
+        if (editor == QLatin1String("NoteDialog")) {
+            QVERIFY(f.view.noteEditor() && f.view.noteEditor()->isVisible());
+            responder.setRejectUnexpected(false);
+        } else {
+            QVERIFY(responder.waitDone());
+            QCOMPARE(seen, editor);
+        }
     }
 
     // Empty -> note: one undo step; undo restores the note and the topic's size.
