@@ -418,8 +418,6 @@ public:
     // Hyperlink and Attachment actions (once), also put in the given group with Note.
     void createHyperlinkAttachmentActions();
     void createContentInsertActions(Qtitan::RibbonGroup* group);
-    // A Home-page group holding them.
-    void createContentInsertGroup();
     class QAction* hyperlinkAction() const { return m_hyperlinkAction; }
     class QAction* attachmentAction() const { return m_attachmentAction; }
     // Font symbol gallery item index -> character code (33..126, 161..254).

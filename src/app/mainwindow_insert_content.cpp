@@ -77,21 +77,12 @@ void MainWindow::createHyperlinkAttachmentActions()
     addAction(m_noteAction);
 }
 
-void MainWindow::createContentInsertGroup()
-{
-    if (!m_homePage)
-        return;
-    RibbonGroup* group = m_homePage->addGroup(tr("Insert"));
-    group->setObjectName(QStringLiteral("groupContentInsert"));
-    group->setControlsCentering(true);
-    createContentInsertActions(group);
-}
-
 void MainWindow::createContentInsertActions(RibbonGroup* group)
 {
     createHyperlinkAttachmentActions();
     if (!group)
         return;
+    group->addSeparator();
     group->addAction(m_hyperlinkAction, Qt::ToolButtonTextUnderIcon);
     group->addAction(m_attachmentAction, Qt::ToolButtonTextUnderIcon);
     group->addAction(m_noteAction, Qt::ToolButtonTextUnderIcon);

@@ -259,4 +259,6 @@ void MainWindow::createTopicGroup(RibbonPage* page)
     connect(picture, &QAction::triggered, this, &MainWindow::addPicture);
     insert->addAction(picture, Qt::ToolButtonTextUnderIcon, nullptr, QToolButton::MenuButtonPopup,
                       largeIconPath(QStringLiteral("1_picture.png")));
+    // Hyperlink, Attachment and Note.
+    createContentInsertActions(insert);
 }
