@@ -650,6 +650,34 @@ private:
     QList<class QShortcut*> m_topicShortcuts;
     // ---- end topic insertion
 
+    // ---- clipboard, delete, paste, multiple topics (mainwindow_clipboard.cpp,
+    // mainwindow_ribbon_clipboard.cpp); undo and redo (mainwindow_undo.cpp)
+public slots:
+    void copySlot();
+    void copyInsertSlot();
+    void cutSlot();
+    void delCurrentShape();
+    void delTopicAndSubShape();
+    void editingStaticInfo();
+    void deleteStaticInfo();
+    void pasteSlot();
+    void pasteSpecial();
+    void addMultipleTopic();
+public:
+    QAction* pasteAction() const { return m_actionPaste; }
+    QAction* pasteSpecialAction() const { return m_actionPasteSpecial; }
+    QAction* cutAction() const { return m_actionCut; }
+    QAction* copyAction() const { return m_actionCopy; }
+private:
+    void createClipboardGroup(Qtitan::RibbonPage* page);
+    void runClipboardCommand(int command);
+    bool isBackstageShown() const;
+    QAction* m_actionPaste = nullptr;
+    QAction* m_actionPasteSpecial = nullptr;
+    QAction* m_actionCut = nullptr;
+    QAction* m_actionCopy = nullptr;
+    // ---- end clipboard
+
     Qtitan::RibbonBar* m_ribbon = nullptr;
     Qtitan::RibbonSliderPane* m_zoomSlider = nullptr;
     MdiTitle* m_tabStrip = nullptr;

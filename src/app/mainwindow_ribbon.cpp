@@ -32,6 +32,7 @@ void MainWindow::createRibbonPages()
     m_homePage->setObjectName(QStringLiteral("page0"));
     m_homePage->setEnabled(false);
     createModeGroup(m_homePage);
+    createClipboardGroup(m_homePage);
     createTopicGroup(m_homePage);
 
     m_pageStylePage = bar->addPage(tr("Page Style"));

@@ -120,6 +120,23 @@ public:
     static double edgeScrollStep(double d, double base, double farFactor, double nearExtra, double s);
     void deleteSelectionOrIdeas();
     void deleteSelectedTopics();
+
+    // ---- clipboard, deletion questions, right-button release (MdiViewClipboard.cpp)
+    void setClipboardData(QMimeData* data) override;
+    QMimeData* clipboardData() override;
+    bool confirmDeleteObjects(QVector<JXItem*> items, bool skipSlideQuestion) override;
+    bool replaceMainIdea(JXMMShape* topic, bool ask) override;
+    bool isOutlineMode() override;
+    // Display names of the forms the clipboard can be pasted in; keys gets
+    // the matching JXView::pasteSpecial keys.
+    QStringList pasteSpecialFormats(QStringList* keys, bool forNoteEditor);
+    void showCanvasContextMenu(QPointF pagePoint, int modifiers);
+    // Clears the clipboard busy flag 30 ms from now.
+    void copyOrPasteFinishedLater();
+    // The shared editor follows an undo or redo step taken while it edits.
+    void followHistoryStep();
+    bool isCopyOrPasteBusy() const { return m_operationInProgress; }
+    void setCopyOrPasteBusy(bool busy) { m_operationInProgress = busy; }
     const QMap<int, QCursor>& cursorTable() const { return m_cursors; }
 
     // Program-wide flags of the canvas (GUI thread).
@@ -252,6 +269,8 @@ public Q_SLOTS:
 
 private:
     bool koreanArming() const;
+    void selectContextTarget(QPointF pagePoint);
+    bool m_slidesConfirmed = false;
     // Resizes and moves the editor after the text changed (or was undone).
     void followEditedText(bool sizeChanged, const QRectF& oldOutline, const QRectF& oldBox, const QRectF& oldEditor);
     void widenEditor(int width, int height, double limit, bool scaled);

@@ -67,12 +67,27 @@ void MdiView::callMain(const char* slot)
         pasteShape();
     else if (name == "cutSlot")
         cutShape();
-    else if (name == "delCurrentShape" || name == "delTopicAndSubShape")
+    else if (name == "delCurrentShape")
+        deleteSelectedTopics();
+    else if (name == "delTopicAndSubShape")
         deleteShape();
     else if (name == "copyInsertSlot") {
         if (auto* t = selectTool())
             t->copySameShapeUpOrDown(false);
     }
+}
+
+void MdiView::followHistoryStep()
+{
+    QTextEdit* ed = JXText::s_richEdit;
+    if (!isEditting() || !ed || !m_editText)
+        return;
+    // The edit goes on with the restored text.
+    m_editStartHtml = ed->toHtml();
+    m_lastRecordedHtml.clear();
+    m_editCaret = ed->textCursor().position();
+    m_editTextLength = ed->toPlainText().length();
+    followEditedText(true, m_editText->editOutline(false), QRectF(), QRectF());
 }
 
 // Navigation command of the view; the select tool's key command where the
@@ -337,56 +352,43 @@ bool MdiView::editorKeyPress(QObject* watched, QKeyEvent* ke)
     if (undoKey) {
         if (watched != ed && !isViewFullScreen())
             return false;
-        if (m_document && m_document->actionManager() && !m_operationInProgress) {
+        if (m_mainWindow) {
+            callMain(key == Qt::Key_Y ? "redoSlot" : "undoSlot");
+        } else if (m_document && m_document->actionManager() && !m_operationInProgress) {
             ActionManager* am = m_document->actionManager();
             if (key == Qt::Key_Y)
                 am->redo(1);
             else
                 am->undo(1);
             viewUpdateClient(true);
-            if (isEditting() && ed) {
-                // The edit goes on with the restored text.
-                m_editStartHtml = ed->toHtml();
-                m_lastRecordedHtml.clear();
-                m_editCaret = ed->textCursor().position();
-                m_editTextLength = ed->toPlainText().length();
-                followEditedText(true, m_editText->editOutline(false), QRectF(), QRectF());
-            }
+            followHistoryStep();
             repaintChanged();
         }
         return true;
     }
     if (ctrl && !shift && !alt && (key == Qt::Key_X || key == Qt::Key_C)) {
+        // While editing the editor copies and cuts its own text.
         if (m_operationInProgress)
             return false;
-        m_operationInProgress = true;
-        const QCursor kept = cursor();
-        setCursor(Qt::WaitCursor);
-        if (!editing) {
-            if (key == Qt::Key_X) {
-                cutShape();
-                DataFormat::data_event2("Home", "Cut");
-            } else {
-                copyShape();
-                DataFormat::data_event2("Home", "Copy");
-            }
+        if (editing) {
+            m_operationInProgress = true;
+            copyOrPasteFinishedLater();
+            return false;
         }
-        setCursor(kept.shape() == Qt::WaitCursor ? QCursor(Qt::ArrowCursor) : kept);
-        QTimer::singleShot(30, this, &MdiView::copyOrPasteFinished);
-        return false;
+        callMain(key == Qt::Key_X ? "cutSlot" : "copySlot");
+        return true;
     }
     if (ctrl && !shift && !alt && key == Qt::Key_V) {
-        if (!editing && QGuiApplication::clipboard() && m_document) {
-            if (!m_operationInProgress) {
-                m_operationInProgress = true;
-                // The model's paste: one undo step for the pasted topics.
-                pasteShape();
-                repaintChanged();
-                DataFormat::data_event2("Home", "Paste");
-            }
-            QTimer::singleShot(30, this, &MdiView::copyOrPasteFinished);
-        }
-        return false;
+        if (editing)
+            return false;
+        callMain("pasteSlot");
+        return true;
+    }
+    if (ctrl && alt && !shift && key == Qt::Key_V) {
+        if (editing)
+            return false;
+        callMain("pasteSpecial");
+        return true;
     }
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         if (alt)

@@ -247,7 +247,7 @@ void MdiView::mouseReleaseEvent(QMouseEvent* e)
             m_tool->mouseRelease(pt, mods);
             dispatchFloatButton();
         } else if (e->button() == Qt::RightButton) {
-            m_tool->clearRightMouseStatus();
+            showCanvasContextMenu(pt, int(mods));
         } else if (e->button() == Qt::MiddleButton) {
             m_tool->setMiddleDown(false);
             m_tool->clearRightMouseStatus();
@@ -328,7 +328,7 @@ void MdiView::wheelEvent(QWheelEvent* e)
 void MdiView::deleteSelectionOrIdeas()
 {
     if (!isViewFullScreen() || m_selection) {
-        deleteShape();
+        callMain("delTopicAndSubShape");
         return;
     }
     if (m_ideaPanel && m_ideaPanel->isVisible())
@@ -391,7 +391,7 @@ void MdiView::keyPressEvent(QKeyEvent* e)
     case Qt::Key_Delete:
         if (shift) {
             if (!GCustomShortcut::instance()->deleteKeyChanged())
-                deleteSelectedTopics();
+                callMain("delCurrentShape");
         } else {
             deleteSelectionOrIdeas();
         }
@@ -424,12 +424,6 @@ void MdiView::keyPressEvent(QKeyEvent* e)
     if (ctrl && !alt && !shift)
         insertPriorityMark(key);
     QGraphicsView::keyPressEvent(e);
-}
-
-void MdiView::deleteSelectedTopics()
-{
-    // Shift+Delete: the selected topics with their branches.
-    deleteShape();
 }
 
 void MdiView::keyReleaseEvent(QKeyEvent* e)

@@ -166,7 +166,7 @@ void MdiView::backSpaceDeleteShape()
 {
     if (!navigationAllowed())
         return;
-    deleteShape();
+    callMain("delTopicAndSubShape");
     repaintChanged();
 }
 

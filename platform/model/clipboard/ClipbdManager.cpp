@@ -11,6 +11,7 @@
 #include "JXVersion.h"
 #include <QBuffer>
 #include <QMimeData>
+#include <QTextDocument>
 #include <QRegularExpression>
 #include <QUuid>
 #include <QXmlStreamReader>
@@ -128,6 +129,19 @@ static JXMMShape* newTopicFromText(JXPage* page, JXItem* parent, const QString& 
         t->text()->setHtmlText(html);
     return t;
 }
+
+QString ClipbdManager::htmlPlainText(const QString& html)
+{
+    QTextDocument document;
+    document.setHtml(html);
+    QString plain = document.toPlainText();
+    plain.remove(QChar::ObjectReplacementCharacter);
+    plain = plain.trimmed();
+    JXText::calcLegalXmlChar(plain, false);
+    return plain;
+}
+
+bool ClipbdManager::s_pasteKeepFormat = true;
 
 QVector<JXItem*> ClipbdManager::pasteData(JXPage* page, const QMimeData* data, JXItem* parent, bool keepFormat)
 {
@@ -261,8 +275,15 @@ QVector<JXItem*> ClipbdManager::pasteData(JXPage* page, const QMimeData* data, J
         out.append(newTopicFromText(page, parentTopic, data->html(), false));
         return out;
     }
-    if (data->hasText()) {
-        for (const QString& line : data->text().split(QLatin1Char('\n'))) {
+    QString plain = data->hasText() ? data->text() : QString();
+    if (!data->hasText() && data->hasHtml()) {
+        // HTML pasted as plain text
+        QTextDocument html;
+        html.setHtml(data->html());
+        plain = html.toPlainText();
+    }
+    if (!plain.isEmpty()) {
+        for (const QString& line : plain.split(QLatin1Char('\n'))) {
             const QString l = line.trimmed();
             if (!l.isEmpty())
                 out.append(newTopicFromText(page, parentTopic, l, true));

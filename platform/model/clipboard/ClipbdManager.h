@@ -18,6 +18,10 @@ public:
 
     explicit ClipbdManager(JXDocument* doc) : m_doc(doc) {}
 
+    // Paste-time flag of JXView::pasteShape: HTML from outside keeps its
+    // format (true) or arrives as plain text. The paste command sets it.
+    static bool s_pasteKeepFormat;
+
     // build the clipboard data of these items (top items; branches follow)
     QMimeData* copyData(JXPage* page, const QVector<JXItem*>& items) const;
     void copy(JXPage* page, const QVector<JXItem*>& items);   // through the view call-back 27
@@ -33,6 +37,9 @@ public:
     void paste(JXView* view, bool keepFormat, QMimeData* data);
 
     static QString base64ImageData(const QString& html, bool = false);
+    // The visible text of HTML: trimmed, without the placeholders of pictures
+    // and without characters XML does not allow.
+    static QString htmlPlainText(const QString& html);
     static QPixmap pixFromBase64Data(const QString& base64);
 
     static QString toPlainOutline(const QVector<JXItem*>& items);

@@ -196,6 +196,12 @@ public:
     // slides and topic links
     JXSlideIDSheet& slideIDSheet();
     bool hasSlide() const;
+    // Removes this topic's slides from every deck of its page (not undoable).
+    void clearSlide();
+    // Deck holding slide i of this topic (in slideIDSheet order), or null.
+    JXSlideShow* slideByIndex(int i);
+    // Drops this topic's id from the topic lists of every mark; true when one changed.
+    bool clearMarkIDs(bool notify);
     QList<btdp::DLinkedNodeInfo>& beDLinkedNodesRef();
     QList<btdp::DLinkedNodeInfo> beDLinkedNodes() const;
 

@@ -178,6 +178,11 @@ public:
     void deleteShape();
     void deleteTopicOnly();
     void deleteShapes(JXItem* selection);
+    // Topics from outline rows under the selected topic, one undo step
+    // ("Insert Topic"); rows without text are skipped (their children go to
+    // the nearest kept ancestor), rows whose parent is missing attach to the
+    // selection. Returns the number of topics made.
+    int insertMultiTopic(MdDataSheet& sheet);
 
     // ---- formats (pv = preview) --------------------------------------------------------
     void setFillColor(JXColor color, bool pv);

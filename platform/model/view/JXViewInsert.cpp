@@ -551,7 +551,7 @@ void JXView::pasteShape()
     JXItem* parent = activeMMShape();
     ActionManager::preUndoAction(m_page, JXUndoKind::Paste);
     ActionManager::backupLayoutData(0x88003);
-    const QVector<JXItem*> added = cm->pasteData(m_page, data, parent, true);
+    const QVector<JXItem*> added = cm->pasteData(m_page, data, parent, ClipbdManager::s_pasteKeepFormat);
     if (added.isEmpty()) {
         ActionManager::clearUndoAction();
         return;

@@ -1,0 +1,63 @@
+#pragma once
+// Outline rows: one topic per row, with its level and links to its parent
+// and children by row id. Filled by the outline readers and the
+// multiple-topics dialog, turned into topics by JXView::insertMarkdownData /
+// insertMultiTopic.
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+class MdData
+{
+public:
+    MdData() = default;
+    MdData(int rowId, const QString& rowText, int rowLevel) : id(rowId), level(rowLevel), text(rowText) {}
+
+    int id = 0;
+    int level = -1;           // -1: not set
+    int parentId = -1;        // 0: top level; -1: no parent found
+    QList<int> childIds;
+    QString text;
+    QString noteKey;
+    QString link;
+    QStringList pictures;
+    QStringList tags;
+    QStringList elementNames;
+};
+
+// Ordered rows; the sheet owns the rows appended to it.
+class MdDataSheet
+{
+public:
+    MdDataSheet() = default;
+    ~MdDataSheet() { clear(true); }
+    MdDataSheet(const MdDataSheet&) = delete;
+    MdDataSheet& operator=(const MdDataSheet&) = delete;
+
+    void append(MdData* row)
+    {
+        if (row)
+            m_rows.append(row);
+    }
+    int count() const { return m_rows.size(); }
+    MdData* getAt(int i) const { return i >= 0 && i < m_rows.size() ? m_rows[i] : nullptr; }
+    MdData* rowById(int id) const
+    {
+        for (MdData* r : m_rows)
+            if (r->id == id)
+                return r;
+        return nullptr;
+    }
+    // del: also delete the rows (they are always owned; false only forgets them
+    // for a caller that took them over).
+    void clear(bool del)
+    {
+        if (del)
+            qDeleteAll(m_rows);
+        m_rows.clear();
+    }
+
+private:
+    QVector<MdData*> m_rows;
+};

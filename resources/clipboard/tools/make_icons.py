@@ -1,0 +1,89 @@
+#!/usr/bin/env python3
+"""Writes the Clipboard group icons as SVG sources (svg/) and renders them to
+PNG in the four picture folders (image32 = 1x, image = 2x, w* = dark skin),
+then writes resources/clipboard.qrc. Needs render_svg, built from
+resources/widgets/tools/render_svg.cpp:
+    g++ -std=c++17 -fPIC render_svg.cpp -o render_svg $(pkg-config --cflags --libs Qt5Svg Qt5Gui)
+    python3 make_icons.py ./render_svg
+"""
+import os
+import subprocess
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(HERE)            # resources/clipboard
+RES = os.path.dirname(ROOT)             # resources
+
+ACCENT = '#00b67f'
+BLUE = '#3b82f6'
+
+
+def ink(dark):
+    return '#d4d4d8' if dark else '#4a4a50'
+
+
+def svg(size, body):
+    return ('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 24 24">%s</svg>\n'
+            % (size, size, body))
+
+
+def line(d, color, width=1.6, fill='none'):
+    return ('<path d="%s" fill="%s" stroke="%s" stroke-width="%s" stroke-linecap="round" '
+            'stroke-linejoin="round"/>' % (d, fill, color, width))
+
+
+def paste(dark):
+    # clipboard board with a sheet laid over it
+    return (line('M8 4H5V21H12', ink(dark), 1.3) + line('M16 4H19V9', ink(dark), 1.3)
+            + line('M8.5 2.5H15.5V5.5H8.5Z', ink(dark), 1.2)
+            + line('M12 10H21V22H12Z', BLUE, 1.3, '#ffffff' if not dark else '#2b2d2e')
+            + line('M14.5 14H18.5M14.5 17H18.5', BLUE, 1.1))
+
+
+def cut(dark):
+    c = ink(dark)
+    return ('<circle cx="7" cy="17.5" r="3" fill="none" stroke="%s" stroke-width="1.6"/>' % c
+            + '<circle cx="17" cy="17.5" r="3" fill="none" stroke="%s" stroke-width="1.6"/>' % c
+            + line('M9.2 15.4L17 3M14.8 15.4L7 3', c))
+
+
+def copy(dark):
+    c = ink(dark)
+    return line('M4 3H14V17H4Z', c) + line('M9 7H20V21H9Z', ACCENT, 1.6, '#ffffff' if not dark else '#2b2d2e')
+
+
+ICONS = [
+    ('home/%s/home', '1_paste.png', 32, paste),
+    ('home/%s/home', '1_cut.png', 16, cut),
+    ('home/%s/home', '1_copy.png', 16, copy),
+]
+
+FOLDERS = [('image32', False, 1), ('image', False, 2), ('wimage32', True, 1), ('wimage', True, 2)]
+
+
+def main():
+    render = sys.argv[1] if len(sys.argv) > 1 else './render_svg'
+    jobs = []
+    aliases = []
+    for area, name, size, paint in ICONS:
+        for folder, dark, factor in FOLDERS:
+            rel = (area % folder) + '/' + name
+            base = os.path.splitext(name)[0]
+            svg_name = '%s_%s_%s.svg' % (area.split('/')[0], base, 'dark' if dark else 'light')
+            svg_path = os.path.join(ROOT, 'svg', svg_name)
+            with open(svg_path, 'w') as f:
+                f.write(svg(size, paint(dark)))
+            out = os.path.join(ROOT, rel)
+            os.makedirs(os.path.dirname(out), exist_ok=True)
+            jobs += [out, str(size * factor), str(size * factor), svg_path]
+            aliases.append((rel, 'clipboard/' + rel))
+    subprocess.check_call([render] + jobs)
+    with open(os.path.join(RES, 'clipboard.qrc'), 'w') as f:
+        f.write('<!DOCTYPE RCC><RCC version="1.0">\n<qresource prefix="/">\n')
+        for alias, path in aliases:
+            f.write('  <file alias="%s">%s</file>\n' % (alias, path))
+        f.write('</qresource>\n</RCC>\n')
+
+
+if __name__ == '__main__':
+    main()

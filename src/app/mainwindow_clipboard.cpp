@@ -1,0 +1,291 @@
+// Main-window commands: copy, copy to subtopic, cut, delete, paste, paste
+// special, the info-icon edit and remove commands, and multiple topics.
+#include "MainWindow.h"
+
+#include <QCursor>
+#include <QMessageBox>
+#include <QMimeData>
+
+#include "ActionManager.h"
+#include "AddMultiTopicDialog.h"
+#include "AttachmentAction.h"
+#include "ClipbdManager.h"
+#include "CommentAction.h"
+#include "CustomMsgBox.h"
+#include "DataFormat.h"
+#include "HyperlinkAction.h"
+#include "JXAttachment.h"
+#include "JXComment.h"
+#include "JXConfig.h"
+#include "JXDocument.h"
+#include "JXHyperlink.h"
+#include "JXLayoutMindmap.h"
+#include "JXMMShape.h"
+#include "JXPage.h"
+#include "JXSlideSheet.h"
+#include "JXText.h"
+#include "JXTool.h"
+#include "MdData.h"
+#include "MdiView.h"
+#include "NoteAction.h"
+#include "PanelCall.h"
+#include "PasteSpecialDialog.h"
+#include "RibbonBackstageView.h"
+#include "UnitUtil.h"
+
+namespace {
+enum ClipboardCommand { Copy, CopyInsert, Cut };
+
+JXConfig& config()
+{
+    return JXDocument::s_config ? *JXDocument::s_config : JXConfig::instance();
+}
+
+// The canvas shows the wait cursor for the length of a command.
+class WaitCursor
+{
+public:
+    explicit WaitCursor(QWidget* widget) : m_widget(widget), m_kept(widget->cursor())
+    {
+        m_widget->setCursor(Qt::WaitCursor);
+    }
+    ~WaitCursor() { m_widget->setCursor(m_kept.shape() == Qt::WaitCursor ? QCursor(Qt::ArrowCursor) : m_kept); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+
+private:
+    QWidget* m_widget;
+    QCursor m_kept;
+};
+
+bool isMainIdeaRefused(MdiView* view)
+{
+    JXDocument* doc = view->document();
+    return doc && doc->statusCode == 4;
+}
+} // namespace
+
+bool MainWindow::isBackstageShown() const
+{
+    return m_backstageView && m_backstageView->isVisible();
+}
+
+void MainWindow::copySlot() { runClipboardCommand(Copy); }
+void MainWindow::copyInsertSlot() { runClipboardCommand(CopyInsert); }
+void MainWindow::cutSlot() { runClipboardCommand(Cut); }
+
+void MainWindow::runClipboardCommand(int command)
+{
+    MdiView* view = m_mdiView;
+    // One key press can arrive through the ribbon and the canvas: the second is dropped.
+    if (!view || view->isCopyOrPasteBusy())
+        return;
+    view->setCopyOrPasteBusy(true);
+    if (!isBackstageShown()) {
+        {
+            WaitCursor wait(view);
+            if (command == Copy) {
+                view->copyShape();
+            } else if (command == CopyInsert) {
+                view->copyInsertSubTopic();
+            } else if (!view->selection() || view->cutShape()) {
+                view->repaintView();
+            } else {
+                CustomMsgBox::showInformation(this, tr("Cut Shape"), tr("The shape can't be cut."), QMessageBox::Ok);
+            }
+        }
+        if (command == Copy)
+            DataFormat::data_event2("Home", "Copy");
+        else if (command == CopyInsert)
+            DataFormat::data_event2("Home", "Copy to subtopic");
+        else
+            DataFormat::data_event2("Home", "Cut");
+    }
+    view->copyOrPasteFinishedLater();
+}
+
+void MainWindow::delCurrentShape()
+{
+    if (m_mdiView)
+        m_mdiView->deleteSelectedTopics();
+}
+
+void MainWindow::delTopicAndSubShape()
+{
+    if (!m_mdiView)
+        return;
+    m_mdiView->deleteShape();
+    m_mdiView->repaintView();
+}
+
+void MainWindow::pasteSlot()
+{
+    MdiView* view = m_mdiView;
+    if (!view || view->isCopyOrPasteBusy())
+        return;
+    view->setCopyOrPasteBusy(true);
+    const QMimeData* data = view->clipboardData();
+    if (!data || isBackstageShown()) {
+        view->copyOrPasteFinishedLater();
+        return;
+    }
+    if (JXDocument* doc = view->document())
+        doc->pasteMarker = true;
+    {
+        WaitCursor wait(view);
+        const bool hasMap = data->hasFormat(QLatin1String(ClipbdManager::kMapMime));
+        const bool hasImage = data->hasImage();
+        const bool hasHtml = data->hasHtml();
+        const QString html = hasHtml ? data->html() : QString();
+        const QString plain = hasHtml ? ClipbdManager::htmlPlainText(html) : QString();
+        // Text from outside keeps its format as the paste option says; a
+        // picture (alone, or HTML that is only a picture) leaves the flag alone.
+        const bool keep = config().normalPasteMode == 1;
+        const bool fromOutside = hasHtml && !hasMap;
+        const bool textCase = hasHtml && hasImage ? plain.size() >= 2 : !hasImage;
+        if (textCase) {
+            if (!plain.isEmpty()) {
+                if (fromOutside)
+                    ClipbdManager::s_pasteKeepFormat = keep;
+            } else if (ClipbdManager::base64ImageData(html, false).isEmpty() && fromOutside) {
+                ClipbdManager::s_pasteKeepFormat = keep;
+            }
+        }
+        view->pasteShape();
+        if (isMainIdeaRefused(view))
+            CustomMsgBox::showInformation(this, tr("Paste Shape"), tr("Each page can only contain one Main Idea."),
+                                          QMessageBox::Ok);
+        else
+            view->repaintView();
+    }
+    DataFormat::data_event2("Home", "Paste", "Paste");
+    view->copyOrPasteFinishedLater();
+}
+
+void MainWindow::pasteSpecial()
+{
+    MdiView* view = m_mdiView;
+    if (!view || !view->document())
+        return;
+    PasteSpecialDialog dialog(this);
+    const double s = UnitUtil::dpiScale96();
+    dialog.setDialogMinimumSize(int(350 * s), int(234 * s));
+    QStringList keys;
+    dialog.setPasteFormats(view->pasteSpecialFormats(&keys, false));
+    if (dialog.exec() == QDialog::Accepted && view->document()) {
+        view->document()->pasteMarker = true;
+        const int index = dialog.selectedIndex();
+        if (index < 0 || index >= keys.size()) {
+            view->pasteShape();
+        } else {
+            WaitCursor wait(view);
+            view->pasteSpecial(keys.at(index));
+            if (isMainIdeaRefused(view))
+                CustomMsgBox::showInformation(this, tr("Paste Shape"), tr("Each page can only contain one Main Idea."),
+                                              QMessageBox::Ok);
+        }
+        view->updateFloatings();
+        view->repaintView();
+        DataFormat::data_event2("Home", "Paste", "Paste Special");
+    }
+    setViewFocus();
+}
+
+void MainWindow::editingStaticInfo()
+{
+    MdiView* view = m_mdiView;
+    JXOpeObject* object = view ? view->m_clickedObject : nullptr;
+    JXMMShape* topic = object ? object->objToMMShape() : nullptr;
+    if (!topic)
+        return;
+    switch (view->m_clickedCode) {
+    case 801:
+        panelcall::callWith(view, "openNoteEditor", Q_ARG(JXMMShape*, topic));
+        break;
+    case 800:
+        view->openCommentEditor(topic, false);
+        break;
+    case 802:
+    case 803:
+        insertFunctionDialog(view->m_clickedCode, topic, -1);
+        break;
+    case 805:
+        panelcall::callWith(this, "showTopicSlide", Q_ARG(int, -1), Q_ARG(JXMMShape*, topic));
+        break;
+    default:
+        break;
+    }
+}
+
+void MainWindow::deleteStaticInfo()
+{
+    MdiView* view = m_mdiView;
+    JXOpeObject* object = view ? view->m_clickedObject : nullptr;
+    JXMMShape* topic = object ? object->objToMMShape() : nullptr;
+    const int kind = view ? view->m_clickedCode : 0;
+    JXPage* page = view ? view->page() : nullptr;
+    JXDocument* doc = view ? view->document() : nullptr;
+    if (!topic || kind == 0 || !page || !doc)
+        return;
+
+    if (kind == 800 || kind == 801 || kind == 802 || kind == 803) {
+        JXOpeAction* action = nullptr;
+        if (kind == 801)
+            action = new NoteAction(topic, tr("Edit Note"));
+        else if (kind == 800)
+            action = new CommentAction(topic, tr("Edit Comment"));
+        else if (kind == 803)
+            action = new HyperlinkAction(topic, tr("Edit Hyperlink"));
+        else
+            action = new AttachmentAction(topic, tr("Edit Attachment"));
+        if (ActionManager* manager = doc->actionManager())
+            manager->addUndoAction(action, true);
+        else
+            delete action;
+        if (kind == 801)
+            topic->clearNote();
+        else if (kind == 800)
+            topic->commentSheet()->clear();
+        else if (kind == 803)
+            topic->hyperlinkSheet()->clear();
+        else
+            topic->attachmentSheet()->clear();
+        view->onViewEvent(4, JXView::NOPOS, JXView::NOPOS);
+        if (kind == 801)
+            view->onViewEvent(0, JXView::NOPOS, JXView::NOPOS);
+    } else if (kind == 805) {
+        // Slides are not part of the undo history.
+        QVector<JXSlideShow*> decks;
+        for (int i = 0; i < topic->slideIDSheet().count(); ++i)
+            if (JXSlideShow* deck = topic->slideByIndex(i))
+                decks.append(deck);
+        for (JXSlideShow* deck : qAsConst(decks))
+            if (JXSlidePage* slide = deck->slidePageByShapeID(topic->id()))
+                deck->deleteSlidePage(deck->indexOf(slide));
+        topic->clearSlide();
+        doc->setModified(true, false);
+        if (m_slidePreview)
+            panelcall::call(m_slidePreview, "updateSlideList",
+                            int(view->height() - 60 * UnitUtil::dpiScale96()));
+    }
+    topic->calcLayout();
+    JXLayoutMindmap::reLayoutMindMap(page);
+    page->extendPage();
+    view->updateFloatings();
+}
+
+void MainWindow::addMultipleTopic()
+{
+    MdiView* view = m_mdiView;
+    // Only with a page shown and the tool at rest.
+    if (!view || !view->page() || !view->tool() || view->tool()->isToolOperating())
+        return;
+    AddMultiTopicDialog dialog(view);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    MdDataSheet sheet;
+    dialog.fillDataSheet(sheet);
+    view->insertMultiTopic(sheet);
+    sheet.clear(true);
+    DataFormat::data_event2("Home", "Topic", "Multiple Topics");
+}

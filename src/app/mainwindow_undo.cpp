@@ -1,0 +1,85 @@
+// Undo and redo of the active document, one step or several from the
+// quick-access history pop-up.
+#include "MainWindow.h"
+
+#include "ActionManager.h"
+#include "GalleryMenu.h"
+#include "JXDocument.h"
+#include "JXMMShape.h"
+#include "JXTool.h"
+#include "JXVersion.h"
+#include "MdiView.h"
+#include "RibbonGallery.h"
+
+using namespace Qtitan;
+
+namespace {
+bool toolOperating(MdiView* view)
+{
+    return view->tool() && view->tool()->isToolOperating();
+}
+
+void afterHistoryStep(MdiView* view)
+{
+    view->clearCache();
+    view->followHistoryStep();
+    view->repaintView();
+}
+} // namespace
+
+void MainWindow::undoSlot()
+{
+    MdiView* view = m_mdiView;
+    if (!view || toolOperating(view))
+        return;
+    JXDocument* doc = view->document();
+    // A paste still running or a sliding dock keep the history as it is.
+    if (doc && doc->actionManager() && !view->isCopyOrPasteBusy() && !isDockAnimating()) {
+        doc->actionManager()->undo(1);
+        doc->m_wasUndone = true;
+        afterHistoryStep(view);
+    }
+    updateOutlineView(QStringLiteral("undoSlot"));
+    if (JXVersion::isKoSpecialProcessing()) {
+        JXMMShape* topic = view->activeMMShape();
+        view->selectObject(nullptr, true);
+        view->selectObject(topic, true);
+        view->endEditing();
+    }
+}
+
+void MainWindow::redoSlot()
+{
+    MdiView* view = m_mdiView;
+    if (!view || toolOperating(view))
+        return;
+    JXDocument* doc = view->document();
+    if (doc && doc->actionManager()) {
+        // Only an undo counts as the user going back.
+        const bool wasUndone = doc->m_wasUndone;
+        doc->actionManager()->redo(1);
+        doc->m_wasUndone = wasUndone;
+        afterHistoryStep(view);
+    }
+    updateOutlineView(QStringLiteral("redoSlot"));
+    if (JXVersion::isKoSpecialProcessing())
+        view->armTextEditing();
+}
+
+void MainWindow::undoItemPressed(RibbonGalleryItem* item)
+{
+    MdiView* view = m_mdiView;
+    if (!view || !item)
+        return;
+    const int index = item->getIndex();
+    if (toolOperating(view))
+        return;
+    JXDocument* doc = view->document();
+    if (doc && doc->actionManager() && !view->isCopyOrPasteBusy() && index >= 0) {
+        doc->actionManager()->undo(index + 1);
+        doc->m_wasUndone = true;
+        afterHistoryStep(view);
+    }
+    if (m_undoMenu)
+        m_undoMenu->hide();
+}

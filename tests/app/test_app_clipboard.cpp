@@ -1,0 +1,374 @@
+// The main window's clipboard, delete, paste, paste special, info-icon
+// remove, undo and redo commands, and the multiple-topics command.
+#include <QClipboard>
+#include <QListWidget>
+#include <QMimeData>
+#include <QtTest>
+
+#include "ActionManager.h"
+#include "AddMultiTopicDialog.h"
+#include "ClipbdManager.h"
+#include "GalleryItemUndo.h"
+#include "GalleryMenu.h"
+#include "JXMMShape.h"
+#include "JXPage.h"
+#include "JXSlideSheet.h"
+#include "JXText.h"
+#include "JXTool.h"
+#include "MainWindow.h"
+#include "MdiView.h"
+#include "ModalResponder.h"
+#include "PasteSpecialDialog.h"
+#include "RibbonBackstageView.h"
+#include "app_test_config.h"
+
+namespace {
+int eventCount(const QString& category, const QString& event, const QString& label = QString())
+{
+    int n = 0;
+    for (const QJsonObject& e : DataFormat::recentEvents())
+        if (e.value(QStringLiteral("c")).toString() == category && e.value(QStringLiteral("e")).toString() == event
+            && e.value(QStringLiteral("l")).toString() == label)
+            ++n;
+    return n;
+}
+
+// A window with a map: main idea, subtopics "A" and "B".
+struct Map
+{
+    MainWindow window;
+    MdiView& view = *window.mdiView();
+    JXDocument* doc = view.newDocument(QString());
+    JXMMShape* root = view.page()->centerTopic(true);
+    JXMMShape* a = add(QStringLiteral("A"));
+    JXMMShape* b = add(QStringLiteral("B"));
+
+    JXMMShape* add(const QString& text)
+    {
+        view.selectObject(root, false);
+        JXMMShape* t = view.insertSubTopic();
+        t->text()->setPlainText(text);
+        return t;
+    }
+    int topics() const { return int(root->allBranchShapes(true).size()); }
+    int steps() const { return doc->actionManager()->undoCount(); }
+    bool waitIdle() { return QTest::qWaitFor([this] { return !view.isCopyOrPasteBusy(); }, 2000); }
+};
+
+QString copiedText()
+{
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    return data ? data->text().trimmed() : QString();
+}
+} // namespace
+
+class TestAppClipboard : public QObject
+{
+    Q_OBJECT
+private:
+    TestConfigDir* m_config = nullptr;
+
+private slots:
+    void init()
+    {
+        m_config = openFreshConfig();
+        QGuiApplication::clipboard()->clear();
+        ClipbdManager::s_pasteKeepFormat = true;
+    }
+    void cleanup() { closeFreshConfig(m_config); }
+
+    void secondCopyWithinTheGuardIsDropped()
+    {
+        Map f;
+        const int events = eventCount("Home", "Copy");
+        f.view.selectObject(f.a, true);
+        f.window.copySlot();
+        f.view.selectObject(f.b, true);
+        f.window.copySlot();
+        QCOMPARE(copiedText(), QStringLiteral("A"));
+        QVERIFY(f.waitIdle());
+        f.window.copySlot();
+        QCOMPARE(copiedText(), QStringLiteral("B"));
+        QCOMPARE(eventCount("Home", "Copy"), events + 2);
+    }
+
+    void backstageKeepsTheClipboard()
+    {
+        Map f;
+        f.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+        f.window.backstageView()->open();
+        QVERIFY(f.window.backstageView()->isVisible());
+        const int events = eventCount("Home", "Copy");
+        f.view.selectObject(f.a, true);
+        f.window.copySlot();
+        QVERIFY(copiedText().isEmpty());
+        QCOMPARE(eventCount("Home", "Copy"), events);
+        QVERIFY(f.view.isCopyOrPasteBusy());
+        QVERIFY(f.waitIdle());
+        f.window.backstageView()->close();
+    }
+
+    void cut_data()
+    {
+        QTest::addColumn<QString>("selection");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<int>("topicsGone");
+        QTest::newRow("nothing selected") << QString() << QStringList() << 0;
+        QTest::newRow("main idea alone") << "root" << QStringList{"Cut Shape|The shape can't be cut."} << 0;
+        QTest::newRow("a topic") << "a" << QStringList() << 1;
+    }
+    void cut()
+    {
+        QFETCH(QString, selection);
+        QFETCH(QStringList, messages);
+        QFETCH(int, topicsGone);
+        Map f;
+        f.view.selectObject(selection == "root" ? f.root : selection == "a" ? f.a : nullptr, true);
+        const int topics = f.topics();
+        const int events = eventCount("Home", "Cut");
+        ModalResponder responder;
+        for (int i = 0; i < messages.size(); ++i)
+            responder.answer("OK");
+        f.window.cutSlot();
+        QCOMPARE(responder.seen(), messages);
+        QVERIFY(responder.errors().isEmpty());
+        QCOMPARE(f.topics(), topics - topicsGone);
+        QCOMPARE(eventCount("Home", "Cut"), events + 1);
+        if (topicsGone)
+            QCOMPARE(copiedText(), QStringLiteral("A"));
+    }
+
+    void secondMainIdeaIsRefused()
+    {
+        Map f;
+        f.view.selectObject(f.root, true);
+        f.window.copySlot();
+        QVERIFY(f.waitIdle());
+        f.view.selectObject(nullptr, true);
+        const int topics = f.topics();
+        ModalResponder responder;
+        responder.answer("OK");
+        f.window.pasteSlot();
+        QCOMPARE(responder.seen(), QStringList{"Paste Shape|Each page can only contain one Main Idea."});
+        QVERIFY(responder.errors().isEmpty());
+        QCOMPARE(f.topics(), topics);
+        QVERIFY(f.doc->pasteMarker);
+    }
+
+    void pasteTwiceWithinTheGuardPastesOnce()
+    {
+        Map f;
+        QGuiApplication::clipboard()->setText(QStringLiteral("pasted"));
+        const int events = eventCount("Home", "Paste", "Paste");
+        f.view.selectObject(f.a, true);
+        f.window.pasteSlot();
+        f.view.selectObject(f.a, true);
+        f.window.pasteSlot();
+        QCOMPARE(f.a->subShapeNum(), 1);
+        QCOMPARE(eventCount("Home", "Paste", "Paste"), events + 1);
+    }
+
+    void keepFormatFlag_data()
+    {
+        QTest::addColumn<int>("option");       // 0 plain text, 1 keep format
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<bool>("image");
+        QTest::addColumn<bool>("map");
+        QTest::addColumn<bool>("before");
+        QTest::addColumn<bool>("after");
+        const QString picture = QStringLiteral("<img src=\"data:image/png;base64,iVBORw0KGgo=\">");
+        QTest::newRow("web text, keep format") << 1 << "<b>bold</b> text" << false << false << false << true;
+        QTest::newRow("web text, plain text") << 0 << "<b>bold</b> text" << false << false << true << false;
+        QTest::newRow("image only keeps the flag") << 0 << QString() << true << false << true << true;
+        QTest::newRow("picture with a one-letter caption") << 0 << "<p>x</p>" << true << false << true << true;
+        QTest::newRow("picture with a caption") << 0 << "<p>xy</p>" << true << false << true << false;
+        QTest::newRow("html holding only a data picture") << 0 << picture << false << false << true << true;
+        QTest::newRow("map data keeps the flag") << 0 << "<p>topic</p>" << false << true << true << true;
+    }
+    void keepFormatFlag()
+    {
+        QFETCH(int, option);
+        QFETCH(QString, html);
+        QFETCH(bool, image);
+        QFETCH(bool, map);
+        QFETCH(bool, before);
+        QFETCH(bool, after);
+        Map f;
+        JXConfig::instance().normalPasteMode = option;
+        auto* data = new QMimeData;
+        if (!html.isNull())
+            data->setHtml(html);
+        if (image) {
+            QImage picture(4, 4, QImage::Format_ARGB32);
+            picture.fill(Qt::blue);
+            data->setImageData(picture);
+        }
+        if (map)
+            data->setData(QLatin1String(ClipbdManager::kMapMime), QByteArray("<ramiflow-clip/>"));
+        QGuiApplication::clipboard()->setMimeData(data);
+        ClipbdManager::s_pasteKeepFormat = before;
+        f.view.selectObject(f.a, true);
+        f.window.pasteSlot();
+        QCOMPARE(ClipbdManager::s_pasteKeepFormat, after);
+    }
+
+    void pasteSpecialChoice_data()
+    {
+        QTest::addColumn<int>("row");          // -1: accepted without a choice
+        QTest::addColumn<QStringList>("pasted");
+        QTest::newRow("split paragraph") << 0 << QStringList{"one", "two"};
+        QTest::newRow("unformatted text") << 1 << QStringList{"one two"};
+        QTest::newRow("no row falls back to paste") << -1 << QStringList{"one", "two"};
+    }
+    void pasteSpecialChoice()
+    {
+        QFETCH(int, row);
+        QFETCH(QStringList, pasted);
+        Map f;
+        QGuiApplication::clipboard()->setText(QStringLiteral("one\ntwo\n"));
+        f.view.selectObject(f.a, true);
+        QStringList offered;
+        const int events = eventCount("Home", "Paste", "Paste Special");
+        ModalResponder responder;
+        responder.answer([row, &offered](QWidget* w) {
+            auto* dialog = qobject_cast<PasteSpecialDialog*>(w);
+            QVERIFY(dialog);
+            for (int i = 0; i < dialog->listWidget()->count(); ++i)
+                offered << dialog->listWidget()->item(i)->text();
+            if (row >= 0)
+                dialog->pasteItemClicked(dialog->listWidget()->item(row));
+            else
+                dialog->accept();
+        });
+        f.window.pasteSpecial();
+        QVERIFY(responder.errors().isEmpty());
+        QCOMPARE(offered, QStringList({"Unformatted Text (Split paragraph)", "Unformatted Text"}));
+        QStringList texts;
+        for (int i = 0; i < f.a->subShapeNum(); ++i)
+            texts << f.a->subShapeAt(i)->text()->plainText();
+        QCOMPARE(texts, pasted);
+        QCOMPARE(eventCount("Home", "Paste", "Paste Special"), events + 1);
+    }
+
+    void removingANoteIsOneStep()
+    {
+        Map f;
+        f.a->setNoteHtml(QStringLiteral("<p>remember</p>"));
+        const QString note = f.a->noteHtml();
+        f.view.m_clickedObject = f.a;
+        f.view.m_clickedCode = 801;
+        const int steps = f.steps();
+        f.window.deleteStaticInfo();
+        QVERIFY(!f.a->hasNote());
+        QCOMPARE(f.steps(), steps + 1);
+        QCOMPARE(f.doc->actionManager()->undoActionNames().value(0), QStringLiteral("Edit Note"));
+        f.window.undoSlot();
+        QCOMPARE(f.a->noteHtml(), note);
+    }
+
+    void removingSlidesIsNotUndoable()
+    {
+        Map f;
+        JXSlideShow* deck = f.view.page()->slideSheet().createSlideShow(f.view.page());
+        deck->appendSlide(f.a->id());
+        f.doc->setModified(false, false);
+        f.view.m_clickedObject = f.a;
+        f.view.m_clickedCode = 805;
+        const int steps = f.steps();
+        f.window.deleteStaticInfo();
+        QVERIFY(!f.a->hasSlide());
+        QVERIFY(f.doc->isModified());
+        QCOMPARE(f.steps(), steps);
+        // Anything but a topic is left alone.
+        f.view.m_clickedObject = nullptr;
+        f.window.deleteStaticInfo();
+    }
+
+    void undoAndRedoGuards_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<bool>("undoes");
+        QTest::addColumn<bool>("redoes");
+        QTest::newRow("idle") << "idle" << true << true;
+        QTest::newRow("paste running") << "busy" << false << true;
+        QTest::newRow("tool operating") << "tool" << false << false;
+    }
+    void undoAndRedoGuards()
+    {
+        QFETCH(QString, state);
+        QFETCH(bool, undoes);
+        QFETCH(bool, redoes);
+        Map f;
+        f.doc->actionManager()->undo(1);   // something to redo
+        f.doc->m_wasUndone = false;
+        const int redoSteps = f.doc->actionManager()->redoCount();
+        if (state == "busy")
+            f.view.setCopyOrPasteBusy(true);
+        if (state == "tool")
+            QVERIFY(f.view.tool()->startInsertDrag(QPointF(), JXTool::OpeInsertText));
+        f.window.redoSlot();
+        QCOMPARE(f.doc->actionManager()->redoCount(), redoSteps - (redoes ? 1 : 0));
+        QVERIFY(!f.doc->m_wasUndone);   // only undo sets it
+        const int beforeUndo = f.steps();
+        f.window.undoSlot();
+        QCOMPARE(f.steps(), beforeUndo - (undoes ? 1 : 0));
+        QCOMPARE(f.doc->m_wasUndone, undoes);
+        if (state == "tool")
+            f.view.tool()->resetInsertDrag();
+        f.view.setCopyOrPasteBusy(false);
+    }
+
+    void historyEntryUndoesSeveralSteps()
+    {
+        Map f;
+        f.add(QStringLiteral("C"));
+        const int steps = f.steps();
+        QVERIFY(steps >= 3);
+        f.window.undoMenu()->show();
+        GalleryItemUndo item(QStringLiteral("third"));
+        item.setIndex(2);
+        f.window.undoItemPressed(&item);
+        QCOMPARE(f.steps(), steps - 3);
+        QVERIFY(f.doc->m_wasUndone);
+        QVERIFY(!f.window.undoMenu()->isVisible());
+    }
+
+    void multipleTopics()
+    {
+        Map f;
+        f.view.selectObject(f.b, true);
+        ModalResponder responder;
+        responder.answer([](QWidget* w) {
+            auto* dialog = qobject_cast<AddMultiTopicDialog*>(w);
+            QVERIFY(dialog);
+            QTest::keyClicks(dialog->editor(), QStringLiteral("X"));
+            QTest::keyClick(dialog->editor(), Qt::Key_Return);
+            QTest::keyClicks(dialog->editor(), QStringLiteral("Y"));
+            QTest::keyClick(dialog->editor(), Qt::Key_Tab);
+            QTest::keyClick(dialog->editor(), Qt::Key_Return, Qt::ControlModifier);
+        });
+        const int steps = f.steps();
+        const int events = eventCount("Home", "Topic", "Multiple Topics");
+        f.window.addMultipleTopic();
+        QVERIFY(responder.errors().isEmpty());
+        QCOMPARE(f.b->subShapeNum(), 1);
+        JXMMShape* x = f.b->subShapeAt(0);
+        QCOMPARE(x->text()->plainText(), QStringLiteral("X"));
+        QCOMPARE(x->subShapeNum(), 1);
+        QCOMPARE(x->subShapeAt(0)->text()->plainText(), QStringLiteral("Y"));
+        QCOMPARE(f.steps(), steps + 1);
+        QCOMPARE(eventCount("Home", "Topic", "Multiple Topics"), events + 1);
+        // Undo takes both away; a cancelled dialog changes nothing.
+        f.window.undoSlot();
+        QCOMPARE(f.b->subShapeNum(), 0);
+        responder.answer("Cancel");
+        f.window.addMultipleTopic();
+        QVERIFY(responder.waitDone());
+        QCOMPARE(f.b->subShapeNum(), 0);
+        QCOMPARE(eventCount("Home", "Topic", "Multiple Topics"), events + 1);
+    }
+};
+
+QTEST_MAIN(TestAppClipboard)
+#include "test_app_clipboard.moc"
