@@ -19,6 +19,7 @@
 #include "JXConfig.h"
 #include "JXDocument.h"
 #include "JXHyperlink.h"
+#include "JXItem.h"
 #include "JXLayoutMindmap.h"
 #include "JXMMShape.h"
 #include "JXPage.h"
@@ -58,6 +59,18 @@ private:
     QCursor m_kept;
 };
 
+// What the model's cut takes: not the main idea alone, nothing of kind 36.
+bool isCuttable(MdiView* view)
+{
+    const QVector<JXItem*> items = view->selectedItems();
+    if (items.isEmpty() || (items.size() == 1 && items.first()->type() == 27))
+        return false;
+    for (JXItem* item : items)
+        if (item->type() == 36)
+            return false;
+    return true;
+}
+
 bool isMainIdeaRefused(MdiView* view)
 {
     JXDocument* doc = view->document();
@@ -90,7 +103,8 @@ void MainWindow::runClipboardCommand(int command)
                 view->copyInsertSubTopic();
             } else if (!view->selection() || view->cutShape()) {
                 view->repaintView();
-            } else {
+            } else if (!isCuttable(view)) {
+                // A deletion question answered No is no failure to report.
                 CustomMsgBox::showInformation(this, tr("Cut Shape"), tr("The shape can't be cut."), QMessageBox::Ok);
             }
         }

@@ -384,6 +384,11 @@ bool MdiView::editorKeyPress(QObject* watched, QKeyEvent* ke)
         callMain("pasteSlot");
         return true;
     }
+    // The multiple-topics dialog; a window action with this key takes it first.
+    if (ctrl && !shift && !alt && key == Qt::Key_M && !editing) {
+        callMain("addMultipleTopic");
+        return true;
+    }
     if (ctrl && alt && !shift && key == Qt::Key_V) {
         if (editing)
             return false;

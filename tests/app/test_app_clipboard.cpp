@@ -19,7 +19,9 @@
 #include "MdiView.h"
 #include "ModalResponder.h"
 #include "PasteSpecialDialog.h"
+#include "QtitanRibbon.h"
 #include "RibbonBackstageView.h"
+#include "TextLabel.h"
 #include "app_test_config.h"
 
 namespace {
@@ -77,6 +79,27 @@ private slots:
     }
     void cleanup() { closeFreshConfig(m_config); }
 
+    void clipboardGroup()
+    {
+        MainWindow w;
+        Qtitan::RibbonGroup* group = w.ribbonBar()->getPage(0)->getGroup(1);
+        QVERIFY(group);
+        QCOMPARE(group->title(), QStringLiteral("Clipboard"));
+        QStringList texts;
+        for (QAction* a : group->actions())
+            texts << a->text();
+        QCOMPARE(texts, QStringList({"Paste", "Cut", "Copy"}));
+        QCOMPARE(w.pasteAction()->shortcut(), QKeySequence(QStringLiteral("Ctrl+V")));
+        QCOMPARE(w.cutAction()->shortcut(), QKeySequence(QStringLiteral("Ctrl+X")));
+        QCOMPARE(w.copyAction()->shortcut(), QKeySequence(QStringLiteral("Ctrl+C")));
+        for (QAction* a : {w.pasteAction(), w.cutAction(), w.copyAction()})
+            QVERIFY(!a->isEnabled());
+        auto* menu = w.findChild<QMenu*>(QStringLiteral("pasteMenu"));
+        QVERIFY(menu);
+        QCOMPARE(menu->actions(), QList<QAction*>({w.pasteAction(), w.pasteSpecialAction()}));
+        QCOMPARE(w.pasteSpecialAction()->data().toString(), QStringLiteral("\tCtrl+Alt+V"));
+    }
+
     void secondCopyWithinTheGuardIsDropped()
     {
         Map f;
@@ -112,24 +135,34 @@ private slots:
     void cut_data()
     {
         QTest::addColumn<QString>("selection");
+        QTest::addColumn<QStringList>("answers");
         QTest::addColumn<QStringList>("messages");
         QTest::addColumn<int>("topicsGone");
-        QTest::newRow("nothing selected") << QString() << QStringList() << 0;
-        QTest::newRow("main idea alone") << "root" << QStringList{"Cut Shape|The shape can't be cut."} << 0;
-        QTest::newRow("a topic") << "a" << QStringList() << 1;
+        const QString linkQuestion = QStringLiteral(
+            "Delete Shapes|The current page contains Bi-Directional Links. The link will be invalid after deletion. "
+            "This cannot be undone. Are you sure you want to delete it?");
+        QTest::newRow("nothing selected") << QString() << QStringList() << QStringList() << 0;
+        QTest::newRow("main idea alone") << "root" << QStringList{"OK"}
+                                         << QStringList{"Cut Shape|The shape can't be cut."} << 0;
+        QTest::newRow("a topic") << "a" << QStringList() << QStringList() << 1;
+        QTest::newRow("deletion declined is not reported")
+            << "linked" << QStringList{"No"} << QStringList{linkQuestion} << 0;
     }
     void cut()
     {
         QFETCH(QString, selection);
+        QFETCH(QStringList, answers);
         QFETCH(QStringList, messages);
         QFETCH(int, topicsGone);
         Map f;
-        f.view.selectObject(selection == "root" ? f.root : selection == "a" ? f.a : nullptr, true);
+        if (selection == "linked")
+            f.a->beDLinkedNodesRef().append(btdp::DLinkedNodeInfo());
+        f.view.selectObject(selection == "root" ? f.root : selection.isEmpty() ? nullptr : f.a, true);
         const int topics = f.topics();
         const int events = eventCount("Home", "Cut");
         ModalResponder responder;
-        for (int i = 0; i < messages.size(); ++i)
-            responder.answer("OK");
+        for (const QString& answer : answers)
+            responder.answer(answer);
         f.window.cutSlot();
         QCOMPARE(responder.seen(), messages);
         QVERIFY(responder.errors().isEmpty());
@@ -367,6 +400,12 @@ private slots:
         QVERIFY(responder.waitDone());
         QCOMPARE(f.b->subShapeNum(), 0);
         QCOMPARE(eventCount("Home", "Topic", "Multiple Topics"), events + 1);
+        // Ctrl+M on the canvas opens it.
+        responder.answer("Cancel");
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_M, Qt::ControlModifier);
+        QVERIFY(f.view.eventFilter(f.view.inputAnchor(), &key));
+        QVERIFY(responder.waitDone());
+        QVERIFY(responder.seen().last().startsWith(QLatin1String("Add Multiple Topics")));
     }
 };
 

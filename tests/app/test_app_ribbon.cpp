@@ -76,12 +76,13 @@ private slots:
     {
         MainWindow w;
         RibbonPage* home = w.ribbonBar()->getPage(0);
-        // Mode first, the Topic and Insert groups after it
+        // Mode first, then Clipboard, the Topic and Insert groups
         QStringList groups;
         for (int i = 0; i < home->groupCount(); ++i)
             groups << home->getGroup(i)->title();
         QCOMPARE(groups.value(0), QString("Mode"));
-        QVERIFY(groups.indexOf("Topic") > 0);
+        QCOMPARE(groups.value(1), QString("Clipboard"));
+        QCOMPARE(groups.indexOf("Topic"), 2);
         QCOMPARE(groups.indexOf("Insert"), groups.indexOf("Topic") + 1);
         RibbonGroup* mode = home->getGroup(0);
         QCOMPARE(mode->title(), QString("Mode"));
