@@ -214,7 +214,7 @@ void MainWindow::editingStaticInfo()
         return;
     switch (view->m_clickedCode) {
     case 801:
-        panelcall::callWith(view, "openNoteEditor", Q_ARG(JXMMShape*, topic));
+        view->openNoteEditor(topic);
         break;
     case 800:
         view->openCommentEditor(topic, false);

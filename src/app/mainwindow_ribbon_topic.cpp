@@ -220,7 +220,7 @@ void MainWindow::createTopicGroup(RibbonPage* page)
         group->addAction(floating, Qt::ToolButtonTextUnderIcon, nullptr, QToolButton::MenuButtonPopup,
                          largeIconPath(QStringLiteral("1_insertshape.png")));
 
-        // The multiple-topics dialog's command; the button stays disabled until it exists.
+        // The multiple-topics dialog.
         QAction* multiple = makeAction(this, QStringLiteral("1_multiple.png"), tr("Multiple Topics"),
                                        tr("Insert multiple topics together all at once."));
         multiple->setObjectName(largeIconPath(QStringLiteral("1_multiple.png")));

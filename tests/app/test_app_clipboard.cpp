@@ -98,6 +98,14 @@ private slots:
         QVERIFY(menu);
         QCOMPARE(menu->actions(), QList<QAction*>({w.pasteAction(), w.pasteSpecialAction()}));
         QCOMPARE(w.pasteSpecialAction()->data().toString(), QStringLiteral("\tCtrl+Alt+V"));
+        // The Topic group's button opens the multiple-topics dialog.
+        QAction* multiple = nullptr;
+        for (QAction* a : w.findChildren<QAction*>())
+            if (a->text() == QLatin1String("Multiple Topics"))
+                multiple = a;
+        QVERIFY(multiple);
+        QVERIFY(multiple->isEnabled());
+        QCOMPARE(multiple->shortcut(), QKeySequence(QStringLiteral("Ctrl+M")));
     }
 
     void secondCopyWithinTheGuardIsDropped()
