@@ -25,6 +25,8 @@
 #include "JXPage.h"
 #include "JXText.h"
 #include "JXTool.h"
+#include "JXUndoKind.h"
+#include "JXViewEvent.h"
 #include "LayoutAction.h"
 #include "MainWindow.h"
 #include "PanelCall.h"
@@ -253,15 +255,15 @@ void MdiView::dropTextTopics(const QStringList& lines, JXMMShape* curShape, cons
         if (changed) {
             JXLayoutMindmap::reLayoutMindMap(m_page);
             m_document->actionManager()->addUndoAction(action, true);
-            raiseEvent(24);
+            raiseEvent(JXViewEvent::TextReplaced);
         } else {
             delete action;
         }
         m_tool->releaseInsertDrag(m_dragPos, 0);
     } else {
-        ActionManager::preUndoAction(m_page, 15);
+        ActionManager::preUndoAction(m_page, JXUndoKind::InsertSubtopic);
         if (m_dropAttachParent) {
-            ActionManager::backupLayoutData(m_dropAttachParent->type() == 27 ? 0x88002 : 0x8002, false);
+            ActionManager::backupLayoutData(m_dropAttachParent->type() == JXKind::MainIdea ? 0x88002 : 0x8002, false);
             ActionManager::addChangedItem(m_dropAttachParent, 1);
         } else {
             ActionManager::backupLayoutData(2, false);
@@ -303,7 +305,7 @@ void MdiView::dropPagePictures(const QStringList& paths)
         m_dropSelection->addSubObjs(pictures);
         m_dragPreview = m_dropSelection;
     }
-    ActionManager::preUndoAction(m_page, 30);
+    ActionManager::preUndoAction(m_page, JXUndoKind::InsertPicture);
     ActionManager::backupLayoutData(2, false);
     m_tool->releaseInsertDrag(m_dragPos, 0);
     m_tool->insertDragObjects(pictures, nullptr);
@@ -326,7 +328,7 @@ bool MdiView::dropTopicPictures(const QStringList& paths, JXMMShape* curShape, c
         clearDropPreview();
         return false;
     }
-    ActionManager::preUndoAction(m_page, 30);
+    ActionManager::preUndoAction(m_page, JXUndoKind::InsertPicture);
     if (curShape)
         ActionManager::backupLayoutWithShape(2, curShape, 0x2000);
     else if (m_dropAttachParent)
@@ -404,7 +406,7 @@ void MdiView::dropLinks(const QStringList& paths, JXMMShape* curShape, const QVe
         else
             m_document->actionManager()->addUndoAction(new HyperlinkAction(curShape, tr("Edit Hyperlink")), true);
     } else {
-        ActionManager::preUndoAction(m_page, 14);
+        ActionManager::preUndoAction(m_page, JXUndoKind::InsertTopic);
         ActionManager::backupLayoutData(2, false);
         if (m_dropAttachParent)
             ActionManager::addChangedItem(m_dropAttachParent, 1);
@@ -458,7 +460,7 @@ void MdiView::resetImageSize()
     JXImage* picture = m_selection ? m_selection->objToImage() : nullptr;
     if (!m_page || !picture)
         return;
-    ActionManager::preUndoAction(m_page, 6);
+    ActionManager::preUndoAction(m_page, JXUndoKind::ResizeShape);
     JXMMShape* topic = picture->parentObj() ? picture->parentObj()->objToMMShape() : nullptr;
     if (topic) {
         ActionManager::backupLayoutWithShape(2, topic, 0x2000);
@@ -477,6 +479,6 @@ void MdiView::resetImageSize()
         picture->updateOutline(true);
         m_page->extendPage();
     }
-    raiseEvent(25, NOPOS, NOPOS);
+    raiseEvent(JXViewEvent::PicturesChanged, NOPOS, NOPOS);
     finishCommand(2, false);
 }
