@@ -33,6 +33,7 @@
 #include "PasteSpecialDialog.h"
 #include "RibbonBackstageView.h"
 #include "UnitUtil.h"
+#include "JXViewEvent.h"
 
 namespace {
 enum ClipboardCommand { Copy, CopyInsert, Cut };
@@ -63,10 +64,10 @@ private:
 bool isCuttable(MdiView* view)
 {
     const QVector<JXItem*> items = view->selectedItems();
-    if (items.isEmpty() || (items.size() == 1 && items.first()->type() == 27))
+    if (items.isEmpty() || (items.size() == 1 && items.first()->type() == JXKind::MainIdea))
         return false;
     for (JXItem* item : items)
-        if (item->type() == 36)
+        if (item->type() == JXKind::Trace)
             return false;
     return true;
 }
@@ -264,9 +265,9 @@ void MainWindow::deleteStaticInfo()
             topic->hyperlinkSheet()->clear();
         else
             topic->attachmentSheet()->clear();
-        view->onViewEvent(4, JXView::NOPOS, JXView::NOPOS);
+        view->onViewEvent(JXViewEvent::ContentChanged, JXView::NOPOS, JXView::NOPOS);
         if (kind == 801)
-            view->onViewEvent(0, JXView::NOPOS, JXView::NOPOS);
+            view->onViewEvent(JXViewEvent::SelectionChanged, JXView::NOPOS, JXView::NOPOS);
     } else if (kind == 805) {
         // Slides are not part of the undo history.
         QVector<JXSlideShow*> decks;

@@ -26,6 +26,7 @@
 #include "MainWindow.h"
 #include "OfficeStyle.h"
 #include "PanelCall.h"
+#include "JXViewEvent.h"
 
 namespace {
 constexpr int kMainIdea = 27;
@@ -197,7 +198,7 @@ bool MdiView::confirmDeleteObjects(QVector<JXItem*> items, bool skipSlideQuestio
     for (JXMMShape* topic : qAsConst(topics))
         marksChanged = topic->clearMarkIDs(false) || marksChanged;
     if (marksChanged)
-        onViewEvent(6, NOPOS, NOPOS);
+        onViewEvent(JXViewEvent::MarksChanged, NOPOS, NOPOS);
     selectObject(next, true);
     return true;
 }
@@ -264,7 +265,7 @@ void MdiView::showCanvasContextMenu(QPointF pagePoint, int modifiers)
 
     if (tool->mode() == JXTool::ModePencil) {
         releaseToTool();
-        onViewEvent(22, NOPOS, NOPOS);
+        onViewEvent(JXViewEvent::MiniToolbarRefresh, NOPOS, NOPOS);
     } else if (m_formatPainterSource || tool->kind() == JXTool::ModeFormatPainter) {
         // The right button ends the format painter.
         m_formatPainterSource = nullptr;

@@ -241,7 +241,7 @@ void MdiView::dropTextTopics(const QStringList& lines, JXMMShape* curShape, cons
             if (!curShape->text())
                 break;
             if (!action)
-                action = new TextReplaceAction(m_page, {curShape}, ActionManager::undoName(37));
+                action = new TextReplaceAction(m_page, {curShape}, ActionManager::undoName(JXUndoKind::ReplaceText));
             const QString old = curShape->text()->plainText();
             const QString now = fromIdeas ? line : old + line;
             if (now != old) {

@@ -34,6 +34,8 @@
 #include "SignInRecord.h"
 #include "SwitchPageAction.h"
 #include "UnitUtil.h"
+#include "JXViewEvent.h"
+#include "JXUndoKind.h"
 
 namespace {
 
@@ -356,7 +358,7 @@ void MdiView::showLinkTarget(JXHyperlink* link)
     const uint topicId = topicKey.toUInt(&idOk);
     JXMMShape* topic = idOk ? page->getMMShapeByID(topicId) : nullptr;
     if (topic) {
-        ActionManager::preUndoAction(page, ActionManager::undoName(33));
+        ActionManager::preUndoAction(page, ActionManager::undoName(JXUndoKind::StopToggle));
         ActionManager::backupLayoutData(3, false);
         if (JXToggleDrill::recursiveStopToggleAndDrill(page, topic)) {
             ActionManager::addUndoAction();
@@ -548,7 +550,7 @@ void MdiView::editNoteFinished(bool isDlgOk, bool isDlgClose)
         }
         m_keptNoteText = topic->noteHtml();
         repaintChanged();
-        onViewEvent(4, kNoPos, kNoPos);
+        onViewEvent(JXViewEvent::ContentChanged, kNoPos, kNoPos);
     }
     Q_UNUSED(plain)
 

@@ -31,6 +31,7 @@
 #include "MdiView.h"
 #include "TopicFileChooser.h"
 #include "UnitUtil.h"
+#include "JXViewEvent.h"
 
 namespace {
 
@@ -576,5 +577,5 @@ void AttachmentPage::applyToTopic()
     view->updateFloatings();
     view->repaintChanged();
     if (pushed)
-        view->onViewEvent(1, 2100000000, 2100000000);
+        view->onViewEvent(JXViewEvent::FormatChanged, 2100000000, 2100000000);
 }

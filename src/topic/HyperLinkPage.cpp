@@ -32,6 +32,7 @@
 #include "MdiView.h"
 #include "TopicFileChooser.h"
 #include "UnitUtil.h"
+#include "JXViewEvent.h"
 
 namespace {
 
@@ -922,7 +923,7 @@ void HyperLinkPage::applyToTopic()
     m_view->updateFloatings();
     m_view->repaintChanged();
     if (pushed)
-        m_view->onViewEvent(1, 2100000000, 2100000000);
+        m_view->onViewEvent(JXViewEvent::FormatChanged, 2100000000, 2100000000);
 }
 
 void HyperLinkPage::showEvent(QShowEvent* event)

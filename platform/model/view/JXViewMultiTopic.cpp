@@ -9,6 +9,7 @@
 #include "MapSides.h"
 #include "MdData.h"
 #include "JXPageState.h"
+#include "JXUndoKind.h"
 
 #include <QHash>
 
@@ -24,7 +25,7 @@ int JXView::insertMultiTopic(MdDataSheet& sheet)
     if (!anyText)
         return 0;
 
-    ActionManager::preUndoAction(m_page, 14);
+    ActionManager::preUndoAction(m_page, JXUndoKind::InsertTopic);
     ActionManager::addChangedItem(root, JXUndoMask::Structure);
     MapSides::keepShown(root);
     if (root->isCollapsed())
