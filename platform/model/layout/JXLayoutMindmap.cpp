@@ -303,10 +303,7 @@ void layoutPage(JXPage* page, bool full)
         const bool top = ln.parent < 0 || e->stamp[size_t(ln.parent)] != now;
         if (top && !t->m_branchRect.isNull())
             dirty |= t->m_branchRect.adjusted(-16, -16, 16, 16);
-        if (t->pos() != ln.pos)
-            t->setPin(ln.pos);
-        if (t->size() != ln.size)
-            t->setSize(ln.size);
+        t->placeFromLayout(ln.pos, ln.size);
         t->m_branchRect = ln.extent.translated(ln.pos);
         if (top)
             dirty |= t->m_branchRect.adjusted(-16, -16, 16, 16);
@@ -338,10 +335,7 @@ void layoutPage(JXPage* page, bool full)
             e->unindexObject(t);
         } else {
             // as PageEngine::indexRectOf, from what was just written
-            QRectF r = t->rect();
-            if (ln.parent >= 0 && !t->m_connectorFrom.isNull())
-                r |= QRectF(t->m_connectorFrom, t->m_connectorTo).normalized().adjusted(-4, -4, 4, 4);
-            r.adjust(-12, -12, 12, 12);
+            const QRectF r = topicIndexRect(t->rect(), ln.parent >= 0, t->m_connectorFrom, t->m_connectorTo);
             QRectF old;
             if (e->grid.move(e->gridHint[size_t(n)], t, r, old) && top)
                 dirty |= old | r;   // its line to the parent lies outside the branch

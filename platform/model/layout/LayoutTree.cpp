@@ -943,7 +943,8 @@ void LayoutRules::radial(int root, int rule)
 void LayoutRules::place(int i, QPointF p)
 {
     LayoutNode& n = N(i);
-    const bool movedNode = n.pos != p;
+    // exact: an incremental pass writes what a full one would
+    const bool movedNode = n.pos.x() != p.x() || n.pos.y() != p.y();
     if (!movedNode && !n.replaced)
         return;
     if (movedNode) {

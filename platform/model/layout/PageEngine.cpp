@@ -107,11 +107,6 @@ int PageEngine::nodeOf(const JXMMShape* t) const
     return i;
 }
 
-JXMMShape* PageEngine::topicOf(int node) const
-{
-    return tree.isAlive(node) && size_t(node) < m_topicOfNode.size() ? m_topicOfNode[size_t(node)] : nullptr;
-}
-
 int PageEngine::ensureNode(JXMMShape* t, int parentNode)
 {
     int i = nodeOf(t);
@@ -457,13 +452,9 @@ std::vector<JXMMShape*> PageEngine::sync(bool full, bool rescan)
 
 QRectF PageEngine::indexRectOf(JXOpeObject* obj) const
 {
-    QRectF r = obj->rect();
-    if (JXMMShape* t = obj->objToMMShape()) {
-        if (t->parentId() && !t->m_connectorFrom.isNull())
-            r |= QRectF(t->m_connectorFrom, t->m_connectorTo).normalized().adjusted(-4, -4, 4, 4);
-        r.adjust(-12, -12, 12, 12); // toggle icon, selection outline, numbering
-    }
-    return r;
+    if (JXMMShape* t = obj->objToMMShape())
+        return topicIndexRect(t->rect(), t->parentId() != 0, t->m_connectorFrom, t->m_connectorTo);
+    return obj->rect();
 }
 
 void PageEngine::indexObject(JXOpeObject* obj)

@@ -20,6 +20,67 @@ class JXObject;
 class JXOpeObject;
 class JXBoundary;
 
+// QRectF::normalized() and QRectF::operator| with the same arithmetic,
+// inline: the layout uses them once per moved topic.
+inline QRectF normalizedRect(const QRectF& r)
+{
+    double x = r.x(), y = r.y(), w = r.width(), h = r.height();
+    if (w < 0) {
+        x += w;
+        w = -w;
+    }
+    if (h < 0) {
+        y += h;
+        h = -h;
+    }
+    return QRectF(x, y, w, h);
+}
+
+inline QRectF uniteRects(const QRectF& a, const QRectF& b)
+{
+    if (a.width() == 0. && a.height() == 0.)
+        return b;
+    if (b.width() == 0. && b.height() == 0.)
+        return a;
+    double left = a.x(), right = a.x();
+    if (a.width() < 0)
+        left += a.width();
+    else
+        right += a.width();
+    if (b.width() < 0) {
+        left = qMin(left, b.x() + b.width());
+        right = qMax(right, b.x());
+    } else {
+        left = qMin(left, b.x());
+        right = qMax(right, b.x() + b.width());
+    }
+    double top = a.y(), bottom = a.y();
+    if (a.height() < 0)
+        top += a.height();
+    else
+        bottom += a.height();
+    if (b.height() < 0) {
+        top = qMin(top, b.y() + b.height());
+        bottom = qMax(bottom, b.y());
+    } else {
+        top = qMin(top, b.y());
+        bottom = qMax(bottom, b.y() + b.height());
+    }
+    return QRectF(left, top, right - left, bottom - top);
+}
+
+// What a topic takes in the spatial index: its box, the line to its parent
+// (when it has one) and room for the toggle icon, selection outline and
+// numbering.
+inline QRectF topicIndexRect(const QRectF& box, bool withLine, const QPointF& from, const QPointF& to)
+{
+    QRectF r = box;
+    if (withLine && !from.isNull())
+        r = uniteRects(r, normalizedRect(QRectF(from, to)).adjusted(-4, -4, 4, 4));
+    r.adjust(-12, -12, 12, 12);
+    return r;
+}
+
 class PageEngine
 {
 public:
@@ -36,7 +97,10 @@ public:
     SpatialGrid grid;
 
     int nodeOf(const JXMMShape* t) const;
-    JXMMShape* topicOf(int node) const;
+    JXMMShape* topicOf(int node) const
+    {
+        return tree.isAlive(node) && size_t(node) < m_topicOfNode.size() ? m_topicOfNode[size_t(node)] : nullptr;
+    }
     // Asks the cache early for what a pass over node n reads.
     void prefetchNode(int n) const
     {

@@ -3,12 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-int SpatialGrid::cellOf(double v)
-{
-    const double c = std::floor(v / kCell);
-    return int(std::max(-1.0e9, std::min(1.0e9, c)));
-}
-
 void SpatialGrid::link(int e)
 {
     Entry& en = m_entries[size_t(e)];

@@ -52,7 +52,17 @@ private:
         int placeOf(int x, int y) const { return (x - x0) * (y1 - y0 + 1) + (y - y0); }
     };
     static qint64 key(int x, int y) { return (qint64(x) << 32) ^ quint32(y); }
-    static int cellOf(double v);
+    // floor(v / kCell) clamped to +-1e9 (NaN gives the upper end)
+    static int cellOf(double v)
+    {
+        const double q = v * (1.0 / kCell);
+        if (!(q < 1.0e9))
+            return 1000000000;
+        if (q <= -1.0e9)
+            return -1000000000;
+        const int i = int(q);
+        return double(i) > q ? i - 1 : i;
+    }
     void link(int e);
     void unlink(int e);
     void moveEntry(int e, const QRectF& rect, QRectF& old);
