@@ -303,7 +303,9 @@ void layoutPage(JXPage* page, bool full)
         const bool top = ln.parent < 0 || e->stamp[size_t(ln.parent)] != now;
         if (top && !t->m_branchRect.isNull())
             dirty |= t->m_branchRect.adjusted(-16, -16, 16, 16);
-        t->placeFromLayout(ln.pos, ln.size);
+        // the plain setters: no geometry report while layout writes back
+        t->JXOpeObject::setPin(ln.pos);
+        t->JXOpeObject::setSize(ln.size);
         t->m_branchRect = ln.extent.translated(ln.pos);
         if (top)
             dirty |= t->m_branchRect.adjusted(-16, -16, 16, 16);

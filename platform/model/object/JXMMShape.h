@@ -116,8 +116,6 @@ public:
     static std::function<void(void*)> s_layoutExtDeleter;
     qint8 m_layoutSide = 0;
     bool m_layoutDirty = true;
-    // the layout writing its result back (no geometry report)
-    void placeFromLayout(const QPointF& p, const QSizeF& s) { m_pos = p; m_size = s; }
     void markLayoutDirty();           // this topic and its ancestors
     void calcLayout();                // invalidate measured size, mark dirty
     QRectF levelOutline(bool withSubtopics, bool = false) const;

@@ -49,6 +49,39 @@ QString firstOverlap(const QVector<JXMMShape*>& topics)
     return QString();
 }
 
+// Everything a relayout writes for each shown topic, compared to the bit:
+// box, branch extent, branch line, side and index entry.
+QString layoutOutput(JXPage* page, QMap<uint, QVector<double>>& out)
+{
+    PageEngine* e = PageEngine::peek(page);
+    if (!e)
+        return QStringLiteral("no engine");
+    out.clear();
+    for (JXMMShape* t : page->getMMShapeAll(false)) {
+        if (t->isHidden(true))
+            continue;
+        const QRectF r = t->rect(), b = t->m_branchRect, g = e->grid.rectOf(t);
+        out.insert(t->id(), {r.x(), r.y(), r.width(), r.height(), b.x(), b.y(), b.width(), b.height(),
+                             t->m_connectorFrom.x(), t->m_connectorFrom.y(), t->m_connectorTo.x(),
+                             t->m_connectorTo.y(), double(t->m_layoutSide), g.x(), g.y(), g.width(), g.height()});
+    }
+    return QString();
+}
+
+QString firstDifference(const QMap<uint, QVector<double>>& a, const QMap<uint, QVector<double>>& b)
+{
+    if (a.keys() != b.keys())
+        return QStringLiteral("different topics");
+    for (auto it = a.cbegin(); it != a.cend(); ++it) {
+        const QVector<double>& v = b[it.key()];
+        for (int k = 0; k < v.size(); ++k)
+            if (!(v[k] == it.value()[k]))
+                return QStringLiteral("topic %1, value %2: %3 against %4")
+                    .arg(it.key()).arg(k).arg(it.value()[k], 0, 'g', 17).arg(v[k], 0, 'g', 17);
+    }
+    return QString();
+}
+
 JXMMShape* deepTopic(JXPage* page)
 {
     JXMMShape* t = page->centerTopic(true);
@@ -67,6 +100,8 @@ class TestModelPageLayout : public QObject
 private slots:
     void insertUndoRedoMatchFullLayout_data();
     void insertUndoRedoMatchFullLayout();
+    void incrementalWritesWhatFullLayoutWrites_data();
+    void incrementalWritesWhatFullLayoutWrites();
     void geometrySetOutsideIsPlacedAgain();
     void freeTopicsFollowTheirBranch();
     void mapSide_data();
@@ -126,6 +161,63 @@ void TestModelPageLayout::insertUndoRedoMatchFullLayout()
     QVERIFY(f.doc->actionManager()->redo(1));
     QCOMPARE(f.geometry(), inserted);
     QCOMPARE(indexMismatch(f.page), QString());
+}
+
+void TestModelPageLayout::incrementalWritesWhatFullLayoutWrites_data()
+{
+    QTest::addColumn<int>("layout");
+    QTest::addColumn<Edit>("edit");
+    const Edit subTopic = [](MapFixture& f, auto&) {
+        f.view.selectObject(deepTopic(f.page), false);
+        QVERIFY(f.view.insertSubTopic());
+    };
+    const Edit sibling = [](MapFixture& f, auto&) {
+        f.view.selectObject(deepTopic(f.page), false);
+        QVERIFY(f.view.insertTopic(0));
+    };
+    const Edit remove = [](MapFixture& f, auto&) {
+        f.view.selectObject(deepTopic(f.page), false);
+        f.view.deleteShape();
+    };
+    const Edit collapse = [](MapFixture& f, auto& m) { f.view.toggleCollapse(m[1]); };
+    const Edit longerText = [](MapFixture& f, auto& m) {
+        m[2]->subShapeAt(1)->text()->setPlainText(QStringLiteral("A much longer text\non two lines"));
+        m[2]->subShapeAt(1)->calcLayout();
+        JXLayoutMindmap::reLayoutMindMap(f.page);
+    };
+    QTest::newRow("balanced map, sub-topic") << 11 << subTopic;
+    QTest::newRow("balanced map, collapse") << 11 << collapse;
+    QTest::newRow("logic right, delete") << 6 << remove;
+    QTest::newRow("logic right, longer text") << 6 << longerText;
+    QTest::newRow("org chart, sibling") << 2 << sibling;
+    QTest::newRow("tree, sub-topic") << 5 << subTopic;
+    QTest::newRow("fishbone, longer text") << 23 << longerText;
+    QTest::newRow("timeline, sub-topic") << 17 << subTopic;
+}
+
+// After an edit, the incremental pass writes to the bit what a layout of the
+// same page from scratch writes, for every output the painter and the hit
+// test read.
+void TestModelPageLayout::incrementalWritesWhatFullLayoutWrites()
+{
+    QFETCH(int, layout);
+    QFETCH(Edit, edit);
+    MapFixture f;
+    f.page->setLayoutCodeValue(layout);
+    buildLargeMap(f.page, 400);
+    JXLayoutMindmap::placeAllShapes(f.page);
+    QVector<JXMMShape*> mains;
+    for (int k = 0; k < f.root->subShapeNum(); ++k)
+        mains << f.root->subShapeAt(k);
+
+    edit(f, mains);
+    JXLayoutMindmap::reLayoutMindMap(f.page);
+    QMap<uint, QVector<double>> incremental, full;
+    QCOMPARE(layoutOutput(f.page, incremental), QString());
+    JXLayoutMindmap::placeAllShapes(f.page);
+    QCOMPARE(layoutOutput(f.page, full), QString());
+    QVERIFY(incremental.size() > 100);
+    QCOMPARE(firstDifference(incremental, full), QString());
 }
 
 // A position written behind the layout's back (a tool, an undo step) is
