@@ -145,10 +145,12 @@ int PageEngine::syncTopic(JXMMShape* t, int parentNode, bool full)
     // Own data.
     const QSizeF size = measureTopicSize(t);
     if (t->size() != size) {
-        // a root keeps its centre when it grows or shrinks
+        // Plain setters: the engine's own writes are not geometry set from
+        // outside, which the next pass would check topic by topic.
+        // A root keeps its centre when it grows or shrinks.
         if (parentNode < 0 && !t->size().isEmpty())
-            t->setPin(t->rect().center() - QPointF(size.width() / 2, size.height() / 2));
-        t->setSize(size);
+            t->JXOpeObject::setPin(t->rect().center() - QPointF(size.width() / 2, size.height() / 2));
+        t->JXOpeObject::setSize(size);
     }
     tree.setSize(i, size);
     tree.setCode(i, t->layoutCode());
