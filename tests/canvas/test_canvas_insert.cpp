@@ -260,7 +260,9 @@ void TestCanvasInsert::ribbonGroups()
     const int before = f.undoCount();
     boundary->trigger();
     QCOMPARE(f.undoCount(), before + 1);
-    // a button whose command is not in the program stays disabled whatever the selection
+    // with a topic selected the button is enabled once its command is in the program
+    // (the boundary just inserted is selected now, and a boundary takes no topics)
+    f.view.selectObject(f.root(), false);
     f.window.updateActionStates(-1);
     QAction* multiple = nullptr;
     for (QAction* a : topic->actions())
