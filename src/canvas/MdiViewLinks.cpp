@@ -36,6 +36,7 @@
 #include "UnitUtil.h"
 #include "JXViewEvent.h"
 #include "JXUndoKind.h"
+#include "OwningTopic.h"
 
 namespace {
 
@@ -108,17 +109,6 @@ QString uniquePathIn(const QString& folder, const QString& name)
     for (int n = 1; QFileInfo::exists(path); ++n)
         path = dir.filePath(stem + QLatin1Char('-') + QString::number(n) + suffix);
     return path;
-}
-
-JXMMShape* topicOfObject(JXOpeObject* object)
-{
-    if (!object)
-        return nullptr;
-    if (object->isGrouped())
-        if (JXItem* item = object->objToItem())
-            if (JXItem* owner = item->itemParent())
-                return owner->objToMMShape();
-    return object->objToMMShape();
 }
 
 } // namespace
@@ -422,7 +412,7 @@ bool MdiView::openClickedHyperlink()
     JXOpeObject* object = m_floatPressedObject;
     m_floatButtonCode = 0;
     m_floatPressedObject = nullptr;
-    JXMMShape* topic = topicOfObject(object);
+    JXMMShape* topic = owningTopic(object);
     if (!topic || !m_mainWindow)
         return false;
     if (code >= 3001 && code <= 3999) {
@@ -458,7 +448,7 @@ void MdiView::openNoteEditor(JXOpeObject* object)
         return;
     m_float->clearFloatingMenus();
     endEditing();
-    JXMMShape* topic = topicOfObject(object);
+    JXMMShape* topic = owningTopic(object);
     if (!topic)
         return;
     m_keptNoteText = topic->noteHtml();
@@ -555,7 +545,7 @@ void MdiView::editNoteFinished(bool isDlgOk, bool isDlgClose)
     Q_UNUSED(plain)
 
     if (!isDlgClose) {
-        JXMMShape* selected = topicOfObject(m_selection);
+        JXMMShape* selected = owningTopic(m_selection);
         if (!selected || isDlgOk) {
             dialog->hide();
             dialog->close();

@@ -32,6 +32,7 @@
 #include "TopicFileChooser.h"
 #include "UnitUtil.h"
 #include "JXViewEvent.h"
+#include "OwningTopic.h"
 
 namespace {
 
@@ -44,17 +45,6 @@ QString cleanText(QString text)
 {
     JXText::calcLegalXmlChar(text, false);
     return text;
-}
-
-JXMMShape* topicOf(JXOpeObject* object)
-{
-    if (!object)
-        return nullptr;
-    if (object->isGrouped())
-        if (JXItem* item = object->objToItem())
-            if (JXItem* owner = item->itemParent())
-                return owner->objToMMShape();
-    return object->objToMMShape();
 }
 
 QTableWidgetItem* cell(const QString& text)
@@ -231,7 +221,7 @@ bool AttachmentPage::loadAttachments(JXOpeObject* object)
     m_sheet.clear();
     m_rebuilding = true;
     m_table->setRowCount(0);
-    JXMMShape* topic = topicOf(object);
+    JXMMShape* topic = owningTopic(object);
     if (!topic) {
         setEnabled(false);
         m_targetPage = nullptr;

@@ -33,6 +33,7 @@
 #include "TopicFileChooser.h"
 #include "UnitUtil.h"
 #include "JXViewEvent.h"
+#include "OwningTopic.h"
 
 namespace {
 
@@ -60,17 +61,6 @@ QLabel* rowLabel(const QString& text, QWidget* parent)
     auto* label = new QLabel(text, parent);
     label->setMinimumWidth(px(88));
     return label;
-}
-
-JXMMShape* topicOf(JXOpeObject* object)
-{
-    if (!object)
-        return nullptr;
-    if (object->isGrouped())
-        if (JXItem* item = object->objToItem())
-            if (JXItem* owner = item->itemParent())
-                return owner->objToMMShape();
-    return object->objToMMShape();
 }
 
 } // namespace
@@ -306,7 +296,7 @@ bool HyperLinkPage::loadHyperlinks(JXOpeObject* object)
         const QSignalBlocker block(m_linkList);
         m_linkList->setRowCount(0);
     }
-    JXMMShape* topic = topicOf(object);
+    JXMMShape* topic = owningTopic(object);
     if (!topic) {
         setEnabled(false);
         m_targetPage = nullptr;
