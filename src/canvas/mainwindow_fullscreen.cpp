@@ -120,6 +120,11 @@ void MainWindow::showNormalView()
 {
     if (!m_mdiView)
         return;
+    // Leaving the mode from outside (a new document, closing the window) takes
+    // down its bar, panels and tool keys too: the tool keys would otherwise
+    // clash with the ribbon's own keys back in the main window.
+    if (m_mdiView->isViewFullScreen())
+        m_mdiView->closeBrainstorming();
     m_mdiView->setWindowFlags(m_mdiView->windowFlags() & ~Qt::Window);
     m_mdiView->showNormal();
 }

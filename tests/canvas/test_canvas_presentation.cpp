@@ -264,6 +264,21 @@ private slots:
             QVERIFY(s->key() != QKeySequence(Qt::CTRL | Qt::Key_L));
     }
 
+    void leavingFromTheWindowTakesTheToolKeysAlong()
+    {
+        // A new document or a close while full screen leaves through the window.
+        Shown f;
+        QVERIFY(f.exposed);
+        f.window.startFullScreen();
+        QVERIFY(f.hasToolKey(QKeySequence(Qt::CTRL | Qt::Key_L)));
+        f.window.showNormalView();
+        QVERIFY(!f.view.isViewFullScreen());
+        QVERIFY(f.view.toolShortcuts().isEmpty());
+        for (QShortcut* s : f.view.findChildren<QShortcut*>())
+            QVERIFY(s->key() != QKeySequence(Qt::CTRL | Qt::Key_L));
+        QVERIFY(!f.view.timerPanel());
+    }
+
     void userKeysWithoutDefaultJoinTheFullScreenWindow()
     {
         Shown f;
