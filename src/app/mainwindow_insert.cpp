@@ -2,9 +2,7 @@
 // boundaries, summaries and callouts to the page shown in the canvas.
 #include "MainWindow.h"
 
-#include <QTextCursor>
 #include <QTextDocument>
-#include <QTextEdit>
 
 #include "CustomMsgBox.h"
 #include "DataFormat.h"
@@ -102,18 +100,8 @@ void MainWindow::addCallout()
         view->insertCallout();
         return;
     }
-    // While typing the command breaks the paragraph at the caret; the typing
-    // so far becomes an undo step and the break stays out of the editor's own history.
-    QTextEdit* ed = JXText::s_richEdit;
-    if (!ed)
-        return;
-    view->textUndoAdded(true);
-    QTextCursor c(ed->document());
-    c.setPosition(ed->textCursor().position());
-    const bool undo = ed->document()->isUndoRedoEnabled();
-    ed->document()->setUndoRedoEnabled(false);
-    c.insertBlock();
-    ed->document()->setUndoRedoEnabled(undo);
+    // While typing the command breaks the paragraph at the caret.
+    view->insertParagraphBreak();
 }
 
 namespace {

@@ -266,6 +266,9 @@ public Q_SLOTS:
     void textImgZoomStart();
     void textImgZoomEnd();
     void textUndoAdded(bool isForced = false);
+    // Breaks the paragraph at the editor's caret; the typing so far becomes an
+    // undo step and the break stays out of the editor's own history.
+    bool insertParagraphBreak();
 
 private:
     bool koreanArming() const;

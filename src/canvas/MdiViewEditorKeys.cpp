@@ -401,15 +401,7 @@ bool MdiView::editorKeyPress(QObject* watched, QKeyEvent* ke)
         if (ctrl || shift || meta) {
             if (!editing || !ed)
                 return false;
-            textUndoAdded(true);
-            QTextCursor c(ed->document());
-            c.setPosition(ed->textCursor().position());
-            const bool undo = ed->document()->isUndoRedoEnabled();
-            ed->document()->setUndoRedoEnabled(false);
-            c.insertBlock();
-            ed->document()->setUndoRedoEnabled(undo);
-            ed->setTextCursor(c);
-            return true;
+            return insertParagraphBreak();
         }
         if (!editing)
             return false;
@@ -461,4 +453,20 @@ void MdiView::textUndoAdded(bool isForced)
     m_document->actionManager()->addUndoAction(action, true);
     m_lastRecordedHtml = m_editStartHtml;
     s_contentChanged = false;
+}
+
+bool MdiView::insertParagraphBreak()
+{
+    QTextEdit* ed = JXText::s_richEdit;
+    if (!ed)
+        return false;
+    textUndoAdded(true);
+    QTextCursor c(ed->document());
+    c.setPosition(ed->textCursor().position());
+    const bool undo = ed->document()->isUndoRedoEnabled();
+    ed->document()->setUndoRedoEnabled(false);
+    c.insertBlock();
+    ed->document()->setUndoRedoEnabled(undo);
+    ed->setTextCursor(c);
+    return true;
 }

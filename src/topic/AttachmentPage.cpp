@@ -1,4 +1,5 @@
 #include "AttachmentPage.h"
+#include "ListButtons.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -133,25 +134,14 @@ AttachmentPage::AttachmentPage(QWidget* parent) : CustomDialog(parent)
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
     m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(6);
-    m_new = new QPushButton(tr("New"), this);
-    m_delete = new QPushButton(tr("Delete"), this);
-    m_up = new QPushButton(QStringLiteral("\u2191"), this);
-    m_down = new QPushButton(QStringLiteral("\u2193"), this);
-    m_up->setObjectName(QStringLiteral("upButton"));
-    m_down->setObjectName(QStringLiteral("downButton"));
-    for (QPushButton* b : {m_new, m_delete}) {
-        b->setMinimumSize(px(70), px(23));
+    const ListButtons row = makeListButtons(this);
+    QHBoxLayout* buttons = row.row;
+    m_new = row.add;
+    m_delete = row.remove;
+    m_up = row.up;
+    m_down = row.down;
+    for (QPushButton* b : {m_new, m_delete})
         b->setMaximumHeight(px(23));
-    }
-    for (QPushButton* b : {m_up, m_down})
-        b->setFixedSize(px(25), px(23));
-    buttons->addWidget(m_new);
-    buttons->addWidget(m_delete);
-    buttons->addStretch();
-    buttons->addWidget(m_up);
-    buttons->addWidget(m_down);
 
     auto* box = new DialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
 
