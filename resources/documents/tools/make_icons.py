@@ -6,8 +6,10 @@ Needs render_svg (resources/widgets/tools/render_svg.cpp):
     python3 make_icons.py ./render_svg
 """
 import os
-import subprocess
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'tools'))
+from icontools import renderer, render, skinned_jobs, stroke, svg, write_qrc  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)            # resources/documents
@@ -15,18 +17,12 @@ RES = os.path.dirname(ROOT)             # resources
 ACCENT = '#00b67f'
 
 
-def svg(size, body):
-    return ('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d">%s</svg>\n'
-            % (size, size, size, size, body))
+def line(d, c, w=1.6):
+    return stroke(d, c, w)
 
 
 def ink(dark):
     return '#d0d0d0' if dark else '#555555'
-
-
-def line(d, c, w=1.6):
-    return ('<path d="%s" fill="none" stroke="%s" stroke-width="%s" stroke-linecap="round" '
-            'stroke-linejoin="round"/>' % (d, c, w))
 
 
 def document(dark):                     # 14 x 14 tab icon: a page with a small map
@@ -72,7 +68,7 @@ ICONS = [
 
 
 def main():
-    renderer = sys.argv[1] if len(sys.argv) > 1 else 'render_svg'
+    program = renderer()
     entries = []
     jobs = []
     for area, name, size, fn in ICONS:
@@ -82,19 +78,11 @@ def main():
             svg_path = os.path.join(svg_dir, name + '.svg')
             with open(svg_path, 'w') as f:
                 f.write(fn(dark))
-            for folder, scale in (('image32', 1), ('image', 2)):
-                folder = ('w' + folder) if dark else folder
-                out_dir = os.path.join(ROOT, area, folder, area)
-                os.makedirs(out_dir, exist_ok=True)
-                out = os.path.join(out_dir, name + '.png')
-                jobs += [out, str(size * scale), str(size * scale), svg_path]
-                entries.append((area + '/' + folder + '/' + area + '/' + name + '.png', os.path.relpath(out, RES)))
-    subprocess.check_call([renderer] + jobs)
-    with open(os.path.join(RES, 'documents.qrc'), 'w') as f:
-        f.write('<!DOCTYPE RCC><RCC version="1.0">\n<qresource prefix="/">\n')
-        for alias, rel in sorted(entries):
-            f.write('    <file alias="%s">%s</file>\n' % (alias, rel))
-        f.write('</qresource>\n</RCC>\n')
+            j, e = skinned_jobs(ROOT, RES, area, name, size, svg_path, dark)
+            jobs += j
+            entries += e
+    render(program, jobs)
+    write_qrc(os.path.join(RES, 'documents.qrc'), entries)
 
 
 if __name__ == '__main__':

@@ -5,8 +5,10 @@ resources/galleries.qrc. Needs render_svg (resources/widgets/tools/render_svg.cp
     python3 make_gallery_icons.py ./render_svg
 """
 import os
-import subprocess
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'tools'))
+from icontools import render, renderer, stroke, svg, write_qrc  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)            # resources/galleries
@@ -18,14 +20,8 @@ SUB = '#9ec9ee'
 ACCENTS = ['#e8574a', '#f2a93b', '#4cb86f', '#3f8fd2', '#8b63c9', '#2bb3b1']
 
 
-def svg(size, body):
-    return ('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d">%s</svg>\n'
-            % (size, size, size, size, body))
-
-
 def path(d, color=LINE, width=1.6, extra=''):
-    return ('<path d="%s" fill="none" stroke="%s" stroke-width="%s" stroke-linecap="round" '
-            'stroke-linejoin="round"%s/>' % (d, color, width, extra))
+    return stroke(d, color, width, extra=extra)
 
 
 def rect(x, y, w, h, fill, r=2):
@@ -146,7 +142,7 @@ def more_color_icon():
 
 
 def main():
-    renderer = sys.argv[1] if len(sys.argv) > 1 else os.path.join(HERE, 'render_svg')
+    program = renderer(os.path.join(HERE, 'render_svg'))
     pictures = []   # (area, relative name, svg text, base size)
     for name, kind in CONNECTORS:
         pictures.append(('dock', 'connectorstyle/%s' % name, connector(kind), 41))
@@ -172,12 +168,9 @@ def main():
             os.makedirs(os.path.dirname(out), exist_ok=True)
             jobs += [out, str(size * scale), str(size * scale), src]
             entries.append(rel)
-    subprocess.check_call([renderer] + jobs)
-    with open(os.path.join(RES, 'galleries.qrc'), 'w') as f:
-        f.write('<!DOCTYPE RCC><RCC version="1.0">\n<qresource prefix="/">\n')
-        for rel in entries:
-            f.write('  <file alias="%s">galleries/%s</file>\n' % (rel, rel))
-        f.write('</qresource>\n</RCC>\n')
+    render(program, jobs)
+    write_qrc(os.path.join(RES, 'galleries.qrc'), [(rel, 'galleries/' + rel) for rel in entries],
+              indent='  ', sort=False)
 
 
 if __name__ == '__main__':

@@ -7,8 +7,10 @@ resources/widgets/tools/render_svg.cpp:
     python3 make_icons.py ./render_svg
 """
 import os
-import subprocess
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'tools'))
+from icontools import render, renderer, stroke, svg as icon_svg, write_qrc  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)            # resources/ribbonframe
@@ -19,18 +21,16 @@ RED = '#e5484d'
 BLUE = '#3b82f6'
 
 
-def ink(dark):
-    return '#d4d4d8' if dark else '#4a4a50'
-
-
 def svg(size, body):
-    return ('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 24 24">%s</svg>\n'
-            % (size, size, body))
+    return icon_svg(size, body, view=24)
 
 
 def line(d, color, width=1.6, fill='none'):
-    return ('<path d="%s" fill="%s" stroke="%s" stroke-width="%s" stroke-linecap="round" '
-            'stroke-linejoin="round"/>' % (d, fill, color, width))
+    return stroke(d, color, width, fill)
+
+
+def ink(dark):
+    return '#d4d4d8' if dark else '#4a4a50'
 
 
 def solid(d, color):
@@ -221,7 +221,7 @@ FOLDERS = [('image32', False, 1), ('image', False, 2), ('wimage32', True, 1), ('
 
 
 def main():
-    render = sys.argv[1] if len(sys.argv) > 1 else './render_svg'
+    program = renderer('./render_svg')
     jobs = []
     aliases = []
     for area, name, size, paint in ICONS:
@@ -236,12 +236,8 @@ def main():
             os.makedirs(os.path.dirname(out), exist_ok=True)
             jobs += [out, str(size * factor), str(size * factor), svg_path]
             aliases.append((rel, 'ribbonframe/' + rel))
-    subprocess.check_call([render] + jobs)
-    with open(os.path.join(RES, 'ribbonframe.qrc'), 'w') as f:
-        f.write('<!DOCTYPE RCC><RCC version="1.0">\n<qresource prefix="/">\n')
-        for alias, path in aliases:
-            f.write('  <file alias="%s">%s</file>\n' % (alias, path))
-        f.write('</qresource>\n</RCC>\n')
+    render(program, jobs)
+    write_qrc(os.path.join(RES, 'ribbonframe.qrc'), aliases, indent='  ', sort=False)
 
 
 if __name__ == '__main__':

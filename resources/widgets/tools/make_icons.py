@@ -6,8 +6,10 @@ resources/widgets2.qrc. Needs render_svg (built from render_svg.cpp):
     python3 make_icons.py ./render_svg
 """
 import os
-import subprocess
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'tools'))
+from icontools import render, renderer, stroke, svg as icon_svg, write_qrc  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)            # resources/widgets
@@ -18,13 +20,11 @@ ACCENT_HOVER = '#00ca8d'
 
 
 def svg(w, h, body):
-    return ('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d">%s</svg>\n'
-            % (w, h, w, h, body))
+    return icon_svg(w, body, h)
 
 
 def stroke_path(d, color, width, cap='round'):
-    return ('<path d="%s" fill="none" stroke="%s" stroke-width="%s" stroke-linecap="%s" '
-            'stroke-linejoin="round"/>' % (d, color, width, cap))
+    return stroke(d, color, width, cap=cap)
 
 
 def close2(dark):
@@ -173,7 +173,7 @@ for state in ['normal', 'hover', 'checked', 'checked_hover', 'disabled', 'disabl
 
 
 def main():
-    renderer = sys.argv[1] if len(sys.argv) > 1 else os.path.join(HERE, 'render_svg')
+    program = renderer(os.path.join(HERE, 'render_svg'))
     jobs = []
     entries = []
     for area, sub, name, maker, w, h, skins in ICONS:
@@ -195,12 +195,8 @@ def main():
                 jobs += [png_path, str(w * scale), str(h * scale), svg_path]
                 alias = '%s/%s/%s%s' % (area, folder, sub, name)
                 entries.append((alias, 'widgets/' + png_rel))
-    subprocess.check_call([renderer] + jobs)
-    with open(os.path.join(RES, 'widgets2.qrc'), 'w') as f:
-        f.write('<!DOCTYPE RCC><RCC version="1.0">\n<qresource prefix="/">\n')
-        for alias, path in sorted(entries):
-            f.write('    <file alias="%s">%s</file>\n' % (alias, path))
-        f.write('</qresource>\n</RCC>\n')
+    render(program, jobs)
+    write_qrc(os.path.join(RES, 'widgets2.qrc'), entries)
 
 
 if __name__ == '__main__':
