@@ -61,3 +61,49 @@ def skinned_jobs(root, res, area, name, size, svg_path, dark):
         jobs += [out, str(size * scale), str(size * scale), svg_path]
         entries.append((area + '/' + folder + '/' + area + '/' + name + '.png', os.path.relpath(out, res)))
     return jobs, entries
+
+
+def build_skinned(root, res, icons, qrc_name, program):
+    """Icons (area, name, size, painter(dark) -> SVG text) in both skins, sources under
+    svg/light|dark/<area>/, pictures by `skinned_jobs`, listed in <res>/<qrc_name>."""
+    jobs = []
+    entries = []
+    for area, name, size, paint in icons:
+        for dark in (False, True):
+            svg_dir = os.path.join(root, 'svg', 'dark' if dark else 'light', area)
+            os.makedirs(svg_dir, exist_ok=True)
+            svg_path = os.path.join(svg_dir, name + '.svg')
+            with open(svg_path, 'w') as f:
+                f.write(paint(dark))
+            j, e = skinned_jobs(root, res, area, name, size, svg_path, dark)
+            jobs += j
+            entries += e
+    render(program, jobs)
+    write_qrc(os.path.join(res, qrc_name), entries)
+
+
+# (folder, dark skin, scale) of the ribbon-frame layout
+FOLDERS = [('image32', False, 1), ('image', False, 2), ('wimage32', True, 1), ('wimage', True, 2)]
+
+
+def build_foldered(root, res, icons, qrc_name, program, make_svg):
+    """Icons (area pattern with %s for the folder, file, size, painter(dark) -> body) with
+    sources svg/<area>_<name>_<skin>.svg, written to <root>/<area>/<file> in FOLDERS and
+    listed in <res>/<qrc_name> under the folder name of `root`."""
+    prefix = os.path.basename(root)
+    jobs = []
+    aliases = []
+    for area, name, size, paint in icons:
+        for folder, dark, factor in FOLDERS:
+            rel = (area % folder) + '/' + name
+            base = os.path.splitext(name)[0]
+            svg_name = '%s_%s_%s.svg' % (area.split('/')[0], base, 'dark' if dark else 'light')
+            svg_path = os.path.join(root, 'svg', svg_name)
+            with open(svg_path, 'w') as f:
+                f.write(make_svg(size, paint(dark)))
+            out = os.path.join(root, rel)
+            os.makedirs(os.path.dirname(out), exist_ok=True)
+            jobs += [out, str(size * factor), str(size * factor), svg_path]
+            aliases.append((rel, prefix + '/' + rel))
+    render(program, jobs)
+    write_qrc(os.path.join(res, qrc_name), aliases, indent='  ', sort=False)

@@ -9,7 +9,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'tools'))
-from icontools import renderer, render, skinned_jobs, stroke, svg, write_qrc  # noqa: E402
+from icontools import build_skinned, renderer, stroke, svg  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)            # resources/docks
@@ -75,23 +75,12 @@ ICONS = [
 
 
 def main():
-    program = renderer()
-    entries = []
-    jobs = []
+    icons = []
     for area, name, size, fn, with_checked in ICONS:
-        for dark in (False, True):
-            for checked in ((False, True) if with_checked else (False,)):
-                file = name + ('C' if checked else '')
-                svg_dir = os.path.join(ROOT, 'svg', 'dark' if dark else 'light', area)
-                os.makedirs(svg_dir, exist_ok=True)
-                svg_path = os.path.join(svg_dir, file + '.svg')
-                with open(svg_path, 'w') as f:
-                    f.write(fn(dark, checked))
-                j, e = skinned_jobs(ROOT, RES, area, file, size, svg_path, dark)
-                jobs += j
-                entries += e
-    render(program, jobs)
-    write_qrc(os.path.join(RES, 'docks.qrc'), entries)
+        for checked in ((False, True) if with_checked else (False,)):
+            icons.append((area, name + ('C' if checked else ''), size,
+                           lambda dark, fn=fn, checked=checked: fn(dark, checked)))
+    build_skinned(ROOT, RES, icons, 'docks.qrc', renderer())
 
 
 if __name__ == '__main__':

@@ -9,7 +9,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'tools'))
-from icontools import renderer, render, skinned_jobs, stroke, svg, write_qrc  # noqa: E402
+from icontools import build_skinned, renderer, stroke, svg  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)            # resources/insert
@@ -122,21 +122,7 @@ ICONS = [
 
 
 def main():
-    program = renderer()
-    entries = []
-    jobs = []
-    for area, name, size, fn in ICONS:
-        for dark in (False, True):
-            svg_dir = os.path.join(ROOT, 'svg', 'dark' if dark else 'light', area)
-            os.makedirs(svg_dir, exist_ok=True)
-            svg_path = os.path.join(svg_dir, name + '.svg')
-            with open(svg_path, 'w') as f:
-                f.write(fn(dark))
-            j, e = skinned_jobs(ROOT, RES, area, name, size, svg_path, dark)
-            jobs += j
-            entries += e
-    render(program, jobs)
-    write_qrc(os.path.join(RES, 'insert.qrc'), entries)
+    build_skinned(ROOT, RES, ICONS, 'insert.qrc', renderer())
 
 
 if __name__ == '__main__':

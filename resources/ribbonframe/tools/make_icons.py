@@ -10,7 +10,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'tools'))
-from icontools import render, renderer, stroke, svg as icon_svg, write_qrc  # noqa: E402
+from icontools import build_foldered, renderer, stroke, svg as icon_svg  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)            # resources/ribbonframe
@@ -217,27 +217,8 @@ ICONS = [
     ('dock/%s/dock', '9_smartService.png', 20, smart_service),
 ]
 
-FOLDERS = [('image32', False, 1), ('image', False, 2), ('wimage32', True, 1), ('wimage', True, 2)]
-
-
 def main():
-    program = renderer('./render_svg')
-    jobs = []
-    aliases = []
-    for area, name, size, paint in ICONS:
-        for folder, dark, factor in FOLDERS:
-            rel = (area % folder) + '/' + name
-            base = os.path.splitext(name)[0]
-            svg_name = '%s_%s_%s.svg' % (area.split('/')[0], base, 'dark' if dark else 'light')
-            svg_path = os.path.join(ROOT, 'svg', svg_name)
-            with open(svg_path, 'w') as f:
-                f.write(svg(size, paint(dark)))
-            out = os.path.join(ROOT, rel)
-            os.makedirs(os.path.dirname(out), exist_ok=True)
-            jobs += [out, str(size * factor), str(size * factor), svg_path]
-            aliases.append((rel, 'ribbonframe/' + rel))
-    render(program, jobs)
-    write_qrc(os.path.join(RES, 'ribbonframe.qrc'), aliases, indent='  ', sort=False)
+    build_foldered(ROOT, RES, ICONS, 'ribbonframe.qrc', renderer('./render_svg'), svg)
 
 
 if __name__ == '__main__':
