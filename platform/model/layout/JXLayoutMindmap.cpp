@@ -357,8 +357,10 @@ void layoutPage(JXPage* page, bool full)
             auto [t, visible] = stack.back();
             stack.pop_back();
             const bool inIndex = e->grid.contains(t);
-            // visibility follows from the parent; drill-down needs the full test
-            const bool show = visible && !(t->opeFlags() & JXOpeObject::Hidden) && (!drilledPage || !t->isHidden(true));
+            // visibility follows from the parent; drill-down needs the full test,
+            // and the drilled topic shows although the main idea above it does not
+            const bool show = (visible || t == drilled) && !(t->opeFlags() & JXOpeObject::Hidden)
+                              && (!drilledPage || !t->isHidden(true));
             const bool turned = show != inIndex || (show && e->pendingAdds.contains(t));
             if (turned) {
                 if (show)

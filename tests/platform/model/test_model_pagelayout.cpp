@@ -111,6 +111,7 @@ private slots:
     void editsKeepMainTopicSides();
     void relationshipHiddenWithItsEnd_data();
     void relationshipHiddenWithItsEnd();
+    void drilledBranchIsShownAlone();
     void calloutsInLayout_data();
     void calloutsInLayout();
     void numberLabels_data();
@@ -484,6 +485,38 @@ void TestModelPageLayout::relationshipHiddenWithItsEnd()
     QVERIFY(f.doc->actionManager()->undo(1));
     QVERIFY(!rel->isHidden());
     QVERIFY(e->grid.contains(rel));
+}
+
+// Drilling into a topic shows its branch, in the main idea's place, and
+// nothing else; drilling up shows the whole map again.
+void TestModelPageLayout::drilledBranchIsShownAlone()
+{
+    MapFixture f;
+    const QVector<JXMMShape*> mains = f.build(3, 2);
+    JXLayoutMindmap::placeAllShapes(f.page);
+    PageEngine* e = PageEngine::peek(f.page);
+    JXMMShape* center = f.page->centerTopic(true);
+    JXMMShape* target = mains[1];
+    const QPointF middle = center->rect().center();
+
+    JXToggleDrill::drill(target, false);
+    QVERIFY(target->isDrilled());
+    for (JXMMShape* t : {target, target->subShapeAt(0), target->subShapeAt(1)}) {
+        QVERIFY(!t->isHidden());
+        QVERIFY(e->grid.contains(t));
+        bool hit = false;
+        for (void* h : e->grid.query(t->rect()))
+            hit = hit || h == t;
+        QVERIFY(hit);
+    }
+    for (JXMMShape* t : {center, mains[0], mains[2], mains[0]->subShapeAt(0)})
+        QVERIFY(!e->grid.contains(t));
+    QVERIFY(qAbs(target->rect().center().x() - middle.x()) < 1);
+    QVERIFY(qAbs(target->rect().center().y() - middle.y()) < 1);
+
+    JXToggleDrill::stopDrill(target);
+    for (JXMMShape* t : {center, mains[0], mains[2], target, target->subShapeAt(1)})
+        QVERIFY(e->grid.contains(t));
 }
 
 void TestModelPageLayout::calloutsInLayout_data()
