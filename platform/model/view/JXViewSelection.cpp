@@ -1,6 +1,8 @@
 // Selection, in-place editing and showing levels.
 #include "JXView.h"
 
+#include <QSet>
+
 #include "ActionManager.h"
 #include "JXBoundary.h"
 #include "JXDocument.h"
@@ -129,9 +131,12 @@ void JXView::selectAllShapes(int code)
     const QVector<JXItem*> current = selectedItems();
     QVector<JXMMShape*> sel = allMMShapesActive();
     QVector<JXItem*> out;
-    auto add = [&out](JXItem* it) {
-        if (it && !out.contains(it))
+    QSet<JXItem*> taken;   // a large map: no linear look-ups per topic
+    auto add = [&out, &taken](JXItem* it) {
+        if (it && !taken.contains(it)) {
+            taken.insert(it);
             out.append(it);
+        }
     };
     auto levelOf = [](const JXMMShape* t) { return t->level(); };
     switch (code) {
@@ -152,12 +157,16 @@ void JXView::selectAllShapes(int code)
                 for (int k = 0; k < p->subShapeNum(); ++k)
                     add(p->subShapeAt(k));
         break;
-    case 2: // all peers: every topic of the same level
+    case 2: { // all peers: every topic of the same level under the same root
+        QSet<QPair<int, JXMMShape*>> wanted;
         for (JXMMShape* t : sel)
+            wanted.insert({levelOf(t), t->topLevelMMShape2()});
+        if (!wanted.isEmpty())
             for (JXMMShape* o : topics)
-                if (levelOf(o) == levelOf(t) && o->topLevelMMShape2() == t->topLevelMMShape2())
+                if (wanted.contains({levelOf(o), o->topLevelMMShape2()}))
                     add(o);
         break;
+    }
     case 3: // all parents
         for (JXMMShape* t : sel)
             for (JXMMShape* p = t->parentShape(); p; p = p->parentShape())
@@ -192,11 +201,13 @@ void JXView::selectAllShapes(int code)
                 add(t);
         break;
     }
-    case 13: // invert
+    case 13: { // invert
+        const QSet<JXItem*> selected(current.begin(), current.end());
         for (JXMMShape* t : topics)
-            if (!current.contains(t))
+            if (!selected.contains(t))
                 add(t);
         break;
+    }
     case 100: { // same type as the selection
         QSet<int> types;
         for (JXItem* it : current)
@@ -247,18 +258,16 @@ void JXView::expandLevelChanged(int index)
 {
     if (!m_page)
         return;
+    // 0-8: that many levels, 9: all levels. The Display Branch entry of the
+    // level menu (11) runs its own step-by-step command: nothing to add here,
+    // showing all levels would undo the level that command just set.
+    if (index < 0 || index > 9)
+        return;
     endEditing();
-    int level = index >= 0 && index <= 8 ? index + 1 : 10000;
-    JXMMShape* topic = nullptr;
-    if (index == 11) {
-        topic = activeMMShape();
-        if (!topic)
-            return;
-        level = 10000;
-    }
+    const int level = index <= 8 ? index + 1 : 10000;
     ActionManager::preUndoAction(m_page, JXUndoKind::DisplayLevel);
     ActionManager::backupLayoutData(3);
-    JXToggleDrill::displayShapesByLevel(m_page, topic, level, false);
+    JXToggleDrill::displayShapesByLevel(m_page, nullptr, level, false);
     finishCommand(JXViewEvent::ContentChanged, false);
 }
 
