@@ -118,8 +118,21 @@ public slots:
 public:
     // The corner skin menu ("White", "Dark" and the ribbon font sizes).
     class CustomRClickMenu* skinMenu() const { return m_skinMenu; }
+    // Product centre, App and their menus (null where the edition has none).
+    Qtitan::RibbonButton* productButton() const { return m_productButton; }
+    class HoveShowMenu* productMenu() const;
+    Qtitan::RibbonButton* appButton() const { return m_appButton; }
+    class HoveShowMenu* appMenu() const { return m_appMenu; }
 private:
     void createSkinMenu();
+    void createRightTopButtons();
+    void createAppMenu();
+    void wireHoverButton(Qtitan::RibbonButton* button, class HoveShowMenu* menu);
+    Qtitan::RibbonButton* m_productButton = nullptr;
+    Qtitan::RibbonButton* m_appButton = nullptr;
+    class HoveShowMenu* m_appMenu = nullptr;
+    class GalleryMenu* m_appDownloadSubMenu = nullptr;
+    class GalleryMenu* m_appAppletSubMenu = nullptr;
     bool saveDocumentAs(class JXDocument* doc);
     void createRibbon();
     void createQuickAccessBar();
@@ -549,6 +562,52 @@ private:
     int m_previewFrames = 0;
     QPointer<QAction> m_drillAction;
     // ---- end action states
+
+    // ---- View page: select, display and zoom groups and their commands
+    // (mainwindow_ribbon_view.cpp, mainwindow_view.cpp)
+public:
+    void createSelectGroup(Qtitan::RibbonPage* page);
+    void createDisplayGroup(Qtitan::RibbonPage* page);
+    void createZoomGroup(Qtitan::RibbonPage* page);
+    class CustomRClickMenu* selectMenu() const { return m_selectMenu; }
+    class CustomRClickMenu* displayLevelMenu() const { return m_displayLevelMenu; }
+    QAction* drillAction() const { return m_drillAction; }
+    // Selection code of the Select menu entry at index (-1 for a separator).
+    static int selectCodeForIndex(int index);
+public slots:
+    void selectAll(QAction* act);
+    void selectAll();
+    void selectMenuToShow();
+    void expandChanged(QAction* action);
+    void expandChanged(int index);
+    void showOrHideLevelButton();
+    void showOrHideBranch();
+    void focusTopic();
+    void foldAllSubTopics();
+    void unfoldAllSubTopics();
+    void showOrstopDrill();
+    void drill();
+    void stopDrill();
+    void taskInft();
+    // Gallery show and leave slots (mainwindow_galleries.cpp).
+    void showMapDirectionMenu();
+    void showFontSymbolMenu();
+    void hoverLeavePage();
+    void themesLeaveGallery();
+public:
+    // The gallery that shows the layout group (in a menu's sender first); null when none does.
+    Qtitan::RibbonGallery* layoutGallery() const;
+private:
+    QAction* m_selectSameTypeAction = nullptr;
+    QAction* m_selectAllAction = nullptr;
+    class CustomRClickMenu* m_selectMenu = nullptr;
+    QAction* m_fullScreenAction = nullptr;
+    QAction* m_focusAction = nullptr;
+    QAction* m_displayBranchAction = nullptr;
+    QAction* m_displayLevelAction = nullptr;
+    class CustomRClickMenu* m_displayLevelMenu = nullptr;
+    QList<QAction*> m_levelActions;
+    // ---- end View page
 
     // ---- life cycle: start-up, timers, hand-over, recovery, shutdown (MainWindow.cpp, mainwindow_lifecycle.cpp)
 public:

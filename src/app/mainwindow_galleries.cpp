@@ -32,6 +32,8 @@
 #include "JXTool.h"
 #include "JXVersion.h"
 #include "JXView.h"
+#include "RuningLog.h"
+#include "docks/PanelCall.h"
 #include "StyleButton.h"
 #include "TaskAction.h"
 #include "UnitUtil.h"
@@ -451,8 +453,69 @@ void MainWindow::itemMoveHoverPageImage(RibbonGalleryItem* item)
 
 void MainWindow::galleryHoverLeavePage()
 {
+    hoverLeavePage();
+}
+
+void MainWindow::hoverLeavePage()
+{
+    // Ends the preview that hovering the gallery's items started.
     if (JXView* view = galleryView())
         view->hoverLeavePage();
+}
+
+void MainWindow::themesLeaveGallery()
+{
+    hoverLeavePage();
+}
+
+void MainWindow::showFontSymbolMenu()
+{
+    updateFontSymbolGallery();
+}
+
+RibbonGallery* MainWindow::layoutGallery() const
+{
+    if (auto* menu = qobject_cast<QMenu*>(sender()))
+        for (RibbonGallery* g : menu->findChildren<RibbonGallery*>())
+            if (g->galleryGroup() == m_layoutGroup || !g->galleryGroup())
+                return g;
+    if (!m_layoutGroup)
+        return nullptr;
+    for (RibbonGallery* g : findChildren<RibbonGallery*>())
+        if (g->galleryGroup() == m_layoutGroup)
+            return g;
+    return nullptr;
+}
+
+void MainWindow::showMapDirectionMenu()
+{
+    RibbonGallery* gallery = layoutGallery();
+    // The layouts offered for the selection; filled by the theme part of the
+    // program once it provides the filler.
+    panelcall::call(this, "refillSelectionGallery");
+    JXView* view = galleryView();
+    if (!view || !view->page())
+        return;
+    DataFormat::data_event2("Map_Style", "SL153_Layout", "Layout_Top");
+    JXMMShape* topic = view->activeMMShape();
+    if (!topic)
+        topic = view->page()->centerTopic(false);
+    int index = -1;
+    if (topic && gallery) {
+        if (RibbonGalleryGroup* group = gallery->galleryGroup()) {
+            for (int i = 0; i < group->itemCount(); ++i) {
+                RibbonGalleryItem* item = group->item(i);
+                if (item && item->data(257).isValid() && item->data(257).toInt() == topic->layoutCode()) {
+                    index = i;
+                    break;
+                }
+            }
+        } else {
+            RuningLog::log(QStringLiteral("-showMapDirectionMenu--no galleryGroup"));
+        }
+    }
+    if (gallery)
+        gallery->setCheckedIndex(index);
 }
 
 void MainWindow::moreFontSymbolSelected()
@@ -524,7 +587,7 @@ void MainWindow::createGalleryRibbonEntries()
         gallery->setObjectName(QStringLiteral("rainbowGallery"));
         connect(gallery, &RibbonGallery::itemClicked, this, &MainWindow::rainbowGalleryClicked);
         connect(gallery, &RibbonGallery::itemMoveHover, this, &MainWindow::rainbowGalleryHover);
-        connect(gallery, &RibbonGallery::leaveGallery, this, &MainWindow::galleryHoverLeavePage);
+        connect(gallery, &RibbonGallery::leaveGallery, this, &MainWindow::hoverLeavePage);
         auto* rainbow = new QAction(QIcon(dockFolder(QStringLiteral("rainbow/rainbow_2.png"))), tr("Rainbow"), this);
         rainbow->setObjectName(QStringLiteral("actionRainbow"));
         group->addAction(rainbow, Qt::ToolButtonTextUnderIcon, menu, QToolButton::InstantPopup);
@@ -534,7 +597,7 @@ void MainWindow::createGalleryRibbonEntries()
         gallery->setObjectName(QStringLiteral("handwriteGallery"));
         connect(gallery, &RibbonGallery::itemClicked, this, &MainWindow::handwriteGalleryClicked);
         connect(gallery, &RibbonGallery::itemMoveHover, this, &MainWindow::handwriteGalleryHover);
-        connect(gallery, &RibbonGallery::leaveGallery, this, &MainWindow::galleryHoverLeavePage);
+        connect(gallery, &RibbonGallery::leaveGallery, this, &MainWindow::hoverLeavePage);
         auto* handwrite = new QAction(QIcon(dockFolder(QStringLiteral("handwrite/handwrite_2.png"))),
                                       tr("Hand-Drawn"), this);
         handwrite->setObjectName(QStringLiteral("actionHandwrite"));
@@ -544,7 +607,7 @@ void MainWindow::createGalleryRibbonEntries()
         m_pageBackgroundGallery->setObjectName(QStringLiteral("pageBackgroundGallery"));
         connect(m_pageBackgroundGallery, &RibbonGallery::itemClicked, this, &MainWindow::itemClickedPageImage);
         connect(m_pageBackgroundGallery, &RibbonGallery::itemMoveHover, this, &MainWindow::itemMoveHoverPageImage);
-        connect(m_pageBackgroundGallery, &RibbonGallery::leaveGallery, this, &MainWindow::galleryHoverLeavePage);
+        connect(m_pageBackgroundGallery, &RibbonGallery::leaveGallery, this, &MainWindow::hoverLeavePage);
         connect(m_pageBackgroundMenu, &QMenu::aboutToShow, this, &MainWindow::fillBackgroundGallery);
         auto* background = new QAction(QIcon(dockFolder(QStringLiteral("background.png"))), tr("Background"), this);
         background->setObjectName(QStringLiteral("actionPageBackground"));

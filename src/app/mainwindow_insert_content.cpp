@@ -197,6 +197,6 @@ GalleryMenu* MainWindow::createFontSymbolMenu()
     gallery->setObjectName(QStringLiteral("fontSymbolGallery"));
     connect(gallery, &RibbonGallery::itemClicked, this, &MainWindow::itemClickedFontSymbol);
     // Rebuilt on each opening: the skin of the moment.
-    connect(menu, &QMenu::aboutToShow, this, &MainWindow::updateFontSymbolGallery);
+    connect(menu, &QMenu::aboutToShow, this, &MainWindow::showFontSymbolMenu);
     return menu;
 }

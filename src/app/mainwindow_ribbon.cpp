@@ -52,6 +52,9 @@ void MainWindow::createRibbonPages()
     m_viewPage = bar->addPage(tr("View"));
     m_viewPage->setObjectName(QStringLiteral("page4"));
     m_viewPage->setEnabled(false);
+    createSelectGroup(m_viewPage);
+    createDisplayGroup(m_viewPage);
+    createZoomGroup(m_viewPage);
 
     bar->setCurrentPage(0);
 }

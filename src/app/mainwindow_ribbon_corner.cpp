@@ -5,12 +5,23 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QColorDialog>
+#include <QDesktopServices>
+#include <QLabel>
+#include <QPointer>
+#include <QTimer>
+#include <QUrl>
+#include <QVBoxLayout>
 
 #include "CustomRClickMenu.h"
+#include "DataFormat.h"
+#include "GalleryMenu.h"
+#include "HoveShowMenu.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
 #include "JXVersion.h"
+#include "RuningLog.h"
 #include "UnitUtil.h"
+#include "style/ThemeStyle.h"
 
 using namespace Qtitan;
 
@@ -37,6 +48,83 @@ QAction* addChoice(QMenu* menu, QActionGroup* group, const QString& text, const 
     a->setFont(JXVersion::menuFont());
     group->addAction(a);
     return a;
+}
+
+constexpr int kSkinArea = 4;
+
+const char* const kHoverDark = "QToolButton{background-color: #2d2d31;}";
+const char* const kHoverLight = "QToolButton{background-color: #0D000000;}";
+const char* const kRest = "QToolButton{background-color: #00000000;}";
+
+QString radius()
+{
+    return QString::number(10 * UnitUtil::dpiScale());
+}
+
+QString hoverStyle()
+{
+    return QLatin1String(OfficeStyle::s_isOffice2013Dark ? kHoverDark : kHoverLight);
+}
+
+QString appGreyStyle()
+{
+    return QStringLiteral("QToolButton{background-color:rgba(0, 0, 0, 0.08); color: %1; border-radius: %2px;}")
+        .arg(OfficeStyle::s_isOffice2013Dark ? QStringLiteral("#dadadf") : QStringLiteral("#000000"), radius());
+}
+
+QString appGreenStyle()
+{
+    return QStringLiteral("QToolButton{background-color:rgba(0, 182, 127, 0.15); color: #00b67f; border-radius: %1px;}")
+        .arg(radius());
+}
+
+QString appPlainStyle()
+{
+    return QStringLiteral("QToolButton{background-color:rgba(0, 0, 0, 0.08); color: %1; border-radius: %2px;}"
+                          "QToolButton::Hover{background-color:rgba(0, 182, 127, 0.15); color: #00b67f;}")
+        .arg(OfficeStyle::s_isOffice2013Dark ? QStringLiteral("#dadadf") : QStringLiteral("#000000"), radius());
+}
+
+// Skin pictures sit directly in the folder (":/skin/image32/x.png").
+QString cornerPicture(const QString& area, const QString& file, bool small)
+{
+    return QStringLiteral(":/%1/%2/%3").arg(area, small ? QStringLiteral("image32") : QStringLiteral("image"), file);
+}
+
+QPixmap scaledIcon(const QString& path, double side)
+{
+    QPixmap picture(path);
+    if (UnitUtil::isScale() && !picture.isNull())
+        picture = picture.scaled(int(side), int(side), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return picture;
+}
+
+// Address of a sibling product's page below the configured home site; empty
+// (nothing opens) without one.
+QString productPage(const QString& path)
+{
+    QString host = JXVersion::s_homePage;
+    while (host.endsWith(QLatin1Char('/')))
+        host.chop(1);
+    return host.isEmpty() ? QString() : host + path;
+}
+
+void openProductPage(const QString& path)
+{
+    const QString url = productPage(path);
+    if (url.isEmpty())
+        RuningLog::log(QStringLiteral("product centre: no web site configured for %1").arg(path));
+    else
+        QDesktopServices::openUrl(QUrl(url));
+}
+
+// Pops the menu up under the button and remembers the button's rectangle in
+// the menu's coordinates, so that leaving both closes it.
+void popUnder(QToolButton* button, HoveShowMenu* menu)
+{
+    const QPoint at = button->mapToGlobal(button->rect().bottomLeft());
+    menu->popup(at);
+    menu->stayRect = QRect(button->mapToGlobal(QPoint(0, 0)) - menu->pos(), button->size());
 }
 
 } // namespace
@@ -89,6 +177,241 @@ void MainWindow::createSkinMenu()
     };
     tick();
     connect(m_skinMenu, &QMenu::aboutToShow, this, tick);
+
+    createRightTopButtons();
+}
+
+void MainWindow::createRightTopButtons()
+{
+    const bool homeMarket = JXVersion::s_langPackingID == 4;
+    const bool smallReal = UnitUtil::isSmallImgReal();
+    const double k = BaseEventArgs::s_dpiRate;
+
+    // Product centre.
+    if (!JXVersion::isKQTM()) {
+        auto* product = new QAction(QIcon(scaledIcon(cornerPicture(QStringLiteral("skin"), QStringLiteral("user_center.png"),
+                                                                   smallReal),
+                                                     16 * UnitUtil::dpiScale96())),
+                                    QString(), this);
+        product->setWhatsThis(QStringLiteral("PdtCenter"));
+        product->setObjectName(QStringLiteral(":/skin/image32/user_center.png"));
+        m_productButton = m_backstageView->addRightTopBtns(product, Qt::ToolButtonIconOnly);
+        if (m_productButton)
+            m_productButton->setIconPath(product->objectName());
+
+        m_productMenu = new HoveShowMenu(this, 28, 9);
+        m_productMenu->setObjectName(QStringLiteral("productMenu"));
+        m_productMenu->setProperty("dropDown", true);
+        connect(m_productMenu, &CustomRClickMenu::outsideAreaMove, this, [this] {
+            if (m_productMenu->isVisible())
+                m_productMenu->hide();
+        });
+        connect(m_productMenu, &QMenu::aboutToHide, this, [this] {
+            if (m_productButton)
+                m_productButton->setStyleSheet(QLatin1String(kRest));
+        });
+        const QString dock = smallReal ? QStringLiteral(":/dock/image32/dock/") : QStringLiteral(":/dock/image/dock/");
+        QAction* tess = m_productMenu->addAction(QIcon(dock + QStringLiteral("8_tessLog.png")),
+                                                 tr("Tessaplan\nAll-in-one Diagram Software"));
+        tess->setObjectName(QStringLiteral(":/dock/image32/dock/8_tessLog.png-Action"));
+        const QString tessPath = tr("/tessaplan/");
+        connect(tess, &QAction::triggered, this, [tessPath] {
+            DataFormat::data_event2("Halvex_Product", "SL186_Tessaplan", "From_Product_Center");
+            openProductPage(tessPath);
+        });
+        if (homeMarket) {
+            QAction* corvane = m_productMenu->addAction(QIcon(dock + QStringLiteral("8_corvaneLog.png")),
+                                                        QString::fromUtf8("Corvane\n可多人实时协作的云端设计工具"));
+            corvane->setObjectName(QStringLiteral(":/dock/image32/dock/8_corvaneLog.png-Action"));
+            const QString corvanePath = tr("/corvane/");
+            connect(corvane, &QAction::triggered, this, [corvanePath] {
+                DataFormat::data_event2("Halvex_Product", "SL187_Corvane", "From_Product_Center");
+                openProductPage(corvanePath);
+            });
+        }
+        QAction* more = m_productMenu->addAction(QIcon(), tr("More Product"));
+        more->setObjectName(QStringLiteral("More Product"));
+        connect(more, &QAction::triggered, this, &MainWindow::showProducts);
+    }
+
+    // Help: the ribbon frame shows its button already; it keeps the rest
+    // style once its menu hides.
+    if (HoveShowMenu* help = helpMenu()) {
+        if (!ribbonBar()->actHelpBtn()) {
+            auto* helpAction = new QAction(
+                QIcon(scaledIcon(cornerPicture(QStringLiteral("skin"), QStringLiteral("user_help.png"), smallReal), 16 * k)),
+                QString(), this);
+            helpAction->setWhatsThis(QStringLiteral("actHelp"));
+            helpAction->setObjectName(QStringLiteral(":/skin/image32/user_help.png"));
+            if (RibbonButton* b = m_backstageView->addRightTopBtns(helpAction, Qt::ToolButtonIconOnly))
+                b->setIconPath(helpAction->objectName());
+        }
+        connect(help, &QMenu::aboutToHide, this, [this] {
+            if (RibbonButton* b = ribbonBar()->actHelpBtn())
+                b->setStyleSheet(QLatin1String(kRest));
+        });
+    }
+
+    // Message centre.
+    auto* message = new QAction(themeIcon(kSkinArea, QStringLiteral("pushWMsg.png")), tr("Message Center"), this);
+    message->setToolTip(tr("Message Center"));
+    message->setWhatsThis(QStringLiteral("MessageCenter"));
+    message->setObjectName(QStringLiteral(":/skin/image32/pushWMsg.png"));
+    connect(message, &QAction::triggered, this, &MainWindow::showVuRedeMsg);
+    connect(message, &QAction::triggered, this,
+            [] { DataFormat::data_event2("MessageCenter", "SL146_Click_Message_Center"); });
+    if (RibbonButton* b = m_backstageView->addRightTopBtns(message, Qt::ToolButtonIconOnly))
+        b->setIconPath(message->objectName());
+
+    // App.
+    auto* app = new QAction(tr("App"), this);
+    app->setToolTip(QString());
+    app->setWhatsThis(QStringLiteral("AppDownload"));
+    app->setObjectName(QStringLiteral("AppDownload"));
+    m_appButton = m_backstageView->addRightTopBtns(app, Qt::ToolButtonTextOnly);
+
+    if (homeMarket)
+        createAppMenu();
+    else if (m_appButton) {
+        m_appButton->setStyleSheet(appPlainStyle());
+        connect(app, &QAction::triggered, this, &MainWindow::phoneVersionClicked);
+    }
+    wireHoverButton(m_productButton, m_productMenu);
+    wireHoverButton(ribbonBar()->actHelpBtn(), nullptr);
+}
+
+void MainWindow::createAppMenu()
+{
+    const bool smallReal = UnitUtil::isSmallImgReal();
+    const double k = BaseEventArgs::s_dpiRate;
+    m_appMenu = new HoveShowMenu(this, 28, 9);
+    m_appMenu->setObjectName(QStringLiteral("appMenu"));
+    m_appMenu->setProperty("dropDown", true);
+    auto grey = [this] {
+        if (m_appButton) {
+            m_appButton->setStyleSheet(appGreyStyle());
+            m_appButton->setFont(JXVersion::menuFont());
+        }
+    };
+    connect(m_appMenu, &CustomRClickMenu::outsideAreaMove, this, [this, grey] {
+        if (m_appMenu->isVisible())
+            m_appMenu->hide();
+        grey();
+    });
+    connect(m_appMenu, &QMenu::aboutToHide, this, grey);
+
+    struct Entry { const char* text; const char* icon; const char* picture; int side; int spacing;
+                   const char* caption; const char* event; };
+    static const Entry entries[] = {
+        {QT_TR_NOOP("扫码下载APP"), "1_phone.png", "6_upload.png", 140, 8, QT_TR_NOOP("下载APP\n支持Android & iOS"),
+         "S_DownloadApp"},
+        {QT_TR_NOOP("扫码使用小程序"), "1_littleApp.png", "6_applet.png", 150, 12,
+         QT_TR_NOOP("微信扫码打开小程序\n随时随地逛社区"), "S_UseMiniprogram"},
+    };
+    QList<QLabel*> pictures;
+    QList<QLabel*> captions;
+    for (const Entry& e : entries) {
+        const QString icon = QString::fromLatin1(e.icon);
+        QAction* a = m_appMenu->addAction(
+            QIcon(QStringLiteral(":/share/%1/share/").arg(smallReal ? "image32" : "image") + icon), tr(e.text));
+        a->setObjectName(QStringLiteral(":/share/image32/share/") + icon + QStringLiteral("-Action"));
+        auto* sub = new GalleryMenu(this);
+        auto* picture = new QLabel(sub);
+        picture->setFixedSize(int(170 * k), int(170 * k));
+        picture->setAlignment(Qt::AlignCenter);
+        QPixmap qr(QStringLiteral(":/home/%1/home/").arg(UnitUtil::isSmallImg() ? "image32" : "image")
+                   + QLatin1String(e.picture));
+        if (!qr.isNull())
+            picture->setPixmap(qr.scaled(int(e.side * k), int(e.side * k), Qt::KeepAspectRatio,
+                                         Qt::SmoothTransformation));
+        auto* caption = new QLabel(tr(e.caption), sub);
+        caption->setAlignment(Qt::AlignCenter);
+        caption->setFont(JXVersion::menuFont());
+        auto* layout = new QVBoxLayout;
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(int(e.spacing * k));
+        layout->addWidget(picture, 5, Qt::AlignCenter);
+        layout->addWidget(caption, 1, Qt::AlignCenter);
+        layout->addStretch();
+        sub->setMenuLayout(layout, QSize(), 0);
+        const QByteArray event = e.event;
+        connect(sub, &QMenu::aboutToShow, this, [event] { DataFormat::data_eventShence(event.constData()); });
+        a->setMenu(sub);
+        if (e.event == QByteArray("S_DownloadApp")) {
+            m_appDownloadSubMenu = sub;
+            connect(a, &QAction::triggered, this, &MainWindow::phoneVersionClicked);
+        } else {
+            m_appAppletSubMenu = sub;
+            connect(a, &QAction::triggered, this, &MainWindow::phoneAppletsClicked);
+        }
+        pictures << picture;
+        captions << caption;
+    }
+    connect(m_appMenu, &QMenu::aboutToShow, this, [pictures, captions] {
+        const bool dark = OfficeStyle::s_isOffice2013Dark;
+        for (QLabel* l : pictures) {
+            StyleSheetParams p(1);
+            p.backgroundColor = dark ? QStringLiteral("#565658") : QStringLiteral("#e6e6e6");
+            l->setStyleSheet(themeStyleSheet(p));
+        }
+        for (QLabel* l : captions) {
+            StyleSheetParams p(1);
+            p.textColor = dark ? QStringLiteral("rgba(255, 255, 255, 255)") : QStringLiteral("rgba(34, 34, 34, 255)");
+            l->setStyleSheet(themeStyleSheet(p));
+        }
+    });
+
+    if (!m_appButton)
+        return;
+    m_appButton->setMenu(m_appMenu);
+    connect(m_appButton, &RibbonButton::enterBtn, this, [this] {
+        m_appButton->setStyleSheet(appGreenStyle());
+        m_appButton->setFont(JXVersion::menuFont());
+        const QPoint p = m_appButton->mapToGlobal(m_appButton->rect().bottomLeft());
+        if (m_appButton->menu() && !m_appButton->menu()->isVisible()) {
+            popUnder(m_appButton, m_appMenu);
+            const double d = UnitUtil::dpiScale();
+            const int x = int(p.x() + 16 * d - (m_appDownloadSubMenu ? m_appDownloadSubMenu->width() : 0));
+            if (m_appDownloadSubMenu)
+                m_appDownloadSubMenu->setFixedPopupPos(true, x, p.y());
+            if (m_appAppletSubMenu)
+                m_appAppletSubMenu->setFixedPopupPos(true, x, int(p.y() + 27 * d));
+        }
+    });
+    connect(m_appButton, &RibbonButton::leaveBtn, this, [this] {
+        if (!m_appButton->menu() || !m_appButton->menu()->isVisible()) {
+            m_appButton->setStyleSheet(appGreyStyle());
+            m_appButton->setFont(JXVersion::menuFont());
+        }
+    });
+}
+
+void MainWindow::wireHoverButton(RibbonButton* button, HoveShowMenu* menu)
+{
+    if (!button)
+        return;
+    button->setPopupMode(QToolButton::InstantPopup);
+    if (menu) {
+        button->setMenu(menu);
+    } else {
+        // The help button: the frame already pops its menu up on hover.
+        return;
+    }
+    QPointer<RibbonButton> guard = button;
+    connect(button, &RibbonButton::enterBtn, this, [guard] {
+        if (!guard)
+            return;
+        guard->setStyleSheet(hoverStyle());
+        QTimer::singleShot(10, guard, [guard] {
+            auto* hover = guard ? qobject_cast<HoveShowMenu*>(guard->menu()) : nullptr;
+            if (guard && !guard->icon().isNull() && hover && !hover->isVisible())
+                popUnder(guard, hover);
+        });
+    });
+    connect(button, &RibbonButton::leaveBtn, this, [guard] {
+        if (guard && (!guard->menu() || !guard->menu()->isVisible()))
+            guard->setStyleSheet(QLatin1String(kRest));
+    });
 }
 
 void MainWindow::changeFuzzyglassColor()
@@ -100,4 +423,9 @@ void MainWindow::changeFuzzyglassColor()
     OfficeStyle::s_fuzzyglassColor = name;
     if (m_backstageView)
         m_backstageView->menuUpdate();
+}
+
+HoveShowMenu* MainWindow::productMenu() const
+{
+    return m_productMenu;
 }

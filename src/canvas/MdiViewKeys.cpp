@@ -210,14 +210,15 @@ void MdiView::toggleLevelIndex(int index)
 {
     if (!m_mainWindow)
         return;
-    runMainWindowCommand("expandChanged", [this, index] {
-        // Show the map down to the level; repeats within 30 ms are dropped.
-        if (m_operationInProgress || !m_page)
-            return;
-        m_operationInProgress = true;
-        expandLevelChanged(index);
-        QTimer::singleShot(30, this, &MdiView::copyOrPasteFinished);
-    });
+    // The window's command shows the level below the selected topic.
+    if (panelcall::call(m_mainWindow, "expandChanged", index))
+        return;
+    // Show the map down to the level; repeats within 30 ms are dropped.
+    if (m_operationInProgress || !m_page)
+        return;
+    m_operationInProgress = true;
+    expandLevelChanged(index);
+    QTimer::singleShot(30, this, &MdiView::copyOrPasteFinished);
 }
 
 void MdiView::eachTimeExpandOneLevel()

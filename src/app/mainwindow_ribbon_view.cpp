@@ -1,0 +1,307 @@
+// View page: the Select, Display and Zoom groups.
+#include "MainWindow.h"
+
+#include <QAction>
+#include <QShortcut>
+#include <functional>
+
+#include "CustomRClickMenu.h"
+#include "GCustomShortcut.h"
+#include "JXVersion.h"
+#include "UnitUtil.h"
+
+using namespace Qtitan;
+
+namespace {
+
+QString viewIcon(const QString& file)
+{
+    return (UnitUtil::isSmallImg() ? QStringLiteral(":/home/image32/home/") : QStringLiteral(":/home/image/home/"))
+           + file;
+}
+
+QString largeIconPath(const QString& file)
+{
+    return QStringLiteral(":/home/image32/home/") + file;
+}
+
+QString keyText(const QKeySequence& key)
+{
+    return QStringLiteral("\t") + key.toString(QKeySequence::NativeText);
+}
+
+// The action's keys: the user's keys of the command when the table has them,
+// the built-in ones otherwise. The canvas and the window own the key handling,
+// so the action's own shortcut stays local to its button.
+void setKeys(QAction* action, const QList<QKeySequence>& keys, const QString& id)
+{
+    action->setShortcutContext(Qt::WidgetShortcut);
+    QList<QKeySequence> applied = keys;
+    if (!id.isEmpty()) {
+        action->setWhatsThis(id);
+        GCustomShortcut* table = GCustomShortcut::instance();
+        bool custom = false;
+        for (int i = 0; i < 2; ++i) {
+            QString key;
+            if (!table->customKey(id, i, &key))
+                continue;
+            if (!custom)
+                applied.clear();
+            custom = true;
+            if (!key.isEmpty())
+                applied << QKeySequence::fromString(key, QKeySequence::PortableText);
+        }
+    }
+    action->setShortcuts(applied);
+    action->setData(applied.isEmpty() ? QString() : keyText(applied.first()));
+}
+
+// Window keys for an action: the action's own shortcut is local to its
+// button (buttons of a page not shown take no keys), so the window carries
+// them. The detached full-screen canvas has keys of its own.
+void bindKeys(MainWindow* window, QAction* action, const QString& id, std::function<void()> run = {})
+{
+    const QList<QKeySequence> keys = action->shortcuts();
+    for (int i = 0; i < keys.size(); ++i) {
+        auto* sc = new QShortcut(keys.at(i), window);
+        sc->setContext(Qt::WindowShortcut);
+        sc->setObjectName(action->objectName() + QStringLiteral("-Key"));
+        if (run)
+            QObject::connect(sc, &QShortcut::activated, window, run);
+        else
+            QObject::connect(sc, &QShortcut::activated, action, &QAction::trigger);
+        if (!id.isEmpty())
+            GCustomShortcut::instance()->registerShortcut(sc, id, i);
+    }
+}
+
+QAction* makeAction(QObject* owner, const QString& icon, const QString& text, const QString& tip)
+{
+    auto* a = new QAction(QIcon(viewIcon(icon)), text, owner);
+    a->setToolTip(tip);
+    return a;
+}
+
+const char* const kSelectEntries[] = {
+    QT_TRANSLATE_NOOP("MainWindow", "Select Peers"),
+    QT_TRANSLATE_NOOP("MainWindow", "Select All Peers"),
+    QT_TRANSLATE_NOOP("MainWindow", "Select All Parents"),
+    QT_TRANSLATE_NOOP("MainWindow", "Select Current Branches"),
+    QT_TRANSLATE_NOOP("MainWindow", "Select Next Level"),
+    nullptr,
+    QT_TRANSLATE_NOOP("MainWindow", "Select All Topics"),
+    QT_TRANSLATE_NOOP("MainWindow", "Select All Relationships"),
+    QT_TRANSLATE_NOOP("MainWindow", "Select All Boundaries"),
+    QT_TRANSLATE_NOOP("MainWindow", "Select All Summaries"),
+    QT_TRANSLATE_NOOP("MainWindow", "Select All Summary Topics"),
+    QT_TRANSLATE_NOOP("MainWindow", "Select All Floating Topics"),
+    QT_TRANSLATE_NOOP("MainWindow", "Select All Callouts"),
+    nullptr,
+    QT_TRANSLATE_NOOP("MainWindow", "Invert Selection"),
+};
+
+} // namespace
+
+int MainWindow::selectCodeForIndex(int index)
+{
+    // Menu entry -> JXView::selectAllShapes code; separators have none.
+    static const int codes[] = {0, 100, 1, 2, 3, 4, 5, -1, 6, 7, 8, 9, 10, 11, 12, -1, 13};
+    if (index < 0 || index >= int(sizeof codes / sizeof *codes))
+        return 0;
+    return codes[index];
+}
+
+void MainWindow::createSelectGroup(RibbonPage* page)
+{
+    if (!page || m_selectMenu)
+        return;
+    RibbonGroup* group = page->addGroup(tr("Select"));
+    group->setObjectName(QStringLiteral("groupSelect"));
+    group->setControlsCentering(true);
+    group->setTitle(tr("Select"));
+    const bool homeMarket = JXVersion::s_langPackingID == 4;
+
+    const QString sameTip = tr("Select all the same type of shapes of the current shape.");
+    m_selectSameTypeAction = makeAction(this, QStringLiteral("4_selectsame.png"), tr("Select Same Type"),
+                                        homeMarket ? sameTip : QStringLiteral("<b>(Alt+A)</b><br />") + sameTip);
+    m_selectSameTypeAction->setObjectName(largeIconPath(QStringLiteral("4_selectsame.png")) + QStringLiteral("-Action"));
+    if (homeMarket) {
+        setKeys(m_selectSameTypeAction, {QKeySequence(Qt::ALT | Qt::Key_A)}, QStringLiteral("SelectSameType"));
+    } else {
+        m_selectSameTypeAction->setData(QStringLiteral("\tAlt+A"));
+    }
+
+    m_selectAllAction = makeAction(this, QStringLiteral("4_select-all.png"), tr("Select All"), tr("Select topics by type."));
+    m_selectAllAction->setObjectName(largeIconPath(QStringLiteral("4_select-all.png")) + QStringLiteral("-Action"));
+    setKeys(m_selectAllAction, {QKeySequence(Qt::CTRL | Qt::Key_A)}, QStringLiteral("SelectAll"));
+
+    m_selectMenu = new CustomRClickMenu(tr("Select"), this);
+    m_selectMenu->setObjectName(QStringLiteral("selectMenu"));
+    m_selectMenu->setDataAsShortcut(true);
+    m_selectMenu->addAction(m_selectAllAction);
+    m_selectMenu->addAction(m_selectSameTypeAction);
+    int row = 0;
+    for (const char* text : kSelectEntries) {
+        ++row;
+        if (!text) {
+            m_selectMenu->addSeparator();
+            continue;
+        }
+        QAction* a = m_selectMenu->addAction(tr(text));
+        a->setObjectName(QString::fromLatin1(text));
+        if (row == 1)
+            setKeys(a, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A)}, QStringLiteral("SelectSameLevel"));
+        else if (row == 5 && homeMarket)
+            setKeys(a, {QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_A)}, QStringLiteral("SelectNextLevel"));
+    }
+    bindKeys(this, m_selectAllAction, QStringLiteral("SelectAll"));
+    bindKeys(this, m_selectMenu->actions().at(2), QStringLiteral("SelectSameLevel"));
+    if (homeMarket) {
+        bindKeys(this, m_selectSameTypeAction, QStringLiteral("SelectSameType"));
+        bindKeys(this, m_selectMenu->actions().at(6), QStringLiteral("SelectNextLevel"));
+    }
+    connect(m_selectMenu, &QMenu::aboutToShow, this, &MainWindow::selectMenuToShow);
+    connect(m_selectMenu, &QMenu::triggered, this, qOverload<QAction*>(&MainWindow::selectAll));
+
+    group->addAction(m_selectSameTypeAction, Qt::ToolButtonTextUnderIcon, nullptr, QToolButton::MenuButtonPopup,
+                     largeIconPath(QStringLiteral("4_selectsame.png")));
+    group->addAction(m_selectAllAction, Qt::ToolButtonTextUnderIcon, m_selectMenu, QToolButton::MenuButtonPopup,
+                     largeIconPath(QStringLiteral("4_select-all.png")));
+    // Both buttons' actions are menu entries: QMenu reports their triggers
+    // wherever they come from, so selectAll sees the menu as the sender.
+}
+
+void MainWindow::createDisplayGroup(RibbonPage* page)
+{
+    if (!page || m_displayLevelMenu)
+        return;
+    RibbonGroup* group = page->addGroup(tr("Display"));
+    group->setObjectName(QStringLiteral("groupDisplay"));
+    group->setControlsCentering(true);
+    group->setTitle(tr("Display"));
+    const bool homeMarket = JXVersion::s_langPackingID == 4;
+
+    m_fullScreenAction = makeAction(this, QStringLiteral("4_full-screen.png"), tr("Full Screen"),
+                                    tr("Editing the whole map in full screen mode."));
+    m_fullScreenAction->setObjectName(largeIconPath(QStringLiteral("4_full-screen.png")) + QStringLiteral("-Action"));
+    setKeys(m_fullScreenAction, {QKeySequence(Qt::CTRL | Qt::Key_F5), QKeySequence(Qt::Key_F11)},
+            QStringLiteral("FullScreenEdit"));
+    connect(m_fullScreenAction, &QAction::triggered, this, &MainWindow::startFullScreen);
+    // F11 has its window key already; Ctrl+F5 gets one here.
+    auto* fullScreenKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F5), this);
+    fullScreenKey->setContext(Qt::WindowShortcut);
+    connect(fullScreenKey, &QShortcut::activated, this, &MainWindow::startFullScreen);
+
+    m_focusAction = makeAction(this, QStringLiteral("4_focus-topic.png"), tr("Focus On"),
+                               tr("Make the selected topic centered."));
+    m_focusAction->setObjectName(largeIconPath(QStringLiteral("4_focus-topic.png")) + QStringLiteral("-Action"));
+    setKeys(m_focusAction, {QKeySequence(Qt::Key_F3)}, QStringLiteral("FocusOnTopic"));
+    connect(m_focusAction, &QAction::triggered, this, &MainWindow::focusTopic);
+    bindKeys(this, m_focusAction, QStringLiteral("FocusOnTopic"), [this] { focusTopic(); });
+
+    m_drillAction = makeAction(this, QStringLiteral("4_drill.png"), tr("Drill Down"),
+                               tr("Drill down or drill up the select topic."));
+    m_drillAction->setObjectName(largeIconPath(QStringLiteral("4_drill.png")) + QStringLiteral("-Action"));
+    setKeys(m_drillAction, {QKeySequence(Qt::Key_F4)}, QStringLiteral("DrillOrNotDrill"));
+    connect(m_drillAction, &QAction::triggered, this, &MainWindow::showOrstopDrill);
+    bindKeys(this, m_drillAction, QStringLiteral("DrillOrNotDrill"), [this] { showOrstopDrill(); });
+
+    const QString branchTip = tr("Display branch, one more layer at a time.");
+    const bool packZero = JXVersion::s_langPackingID == 0;
+    m_displayBranchAction = makeAction(this, QStringLiteral("4_branch.png"), tr("Display Branch"),
+                                       packZero ? QStringLiteral("<b>(Alt+D)</b><br />") + branchTip : branchTip);
+    m_displayBranchAction->setObjectName(largeIconPath(QStringLiteral("4_branch.png")) + QStringLiteral("-Action"));
+    if (packZero)
+        setKeys(m_displayBranchAction, {}, QString());
+    else
+        setKeys(m_displayBranchAction, {QKeySequence(Qt::ALT | Qt::Key_D)}, QStringLiteral("DisplayBranch"));
+    connect(m_displayBranchAction, &QAction::triggered, this, &MainWindow::showOrHideBranch);
+    // Other packs take Alt+D (and Alt+A, Alt+digits) on the canvas's key release.
+    if (homeMarket)
+        bindKeys(this, m_displayBranchAction, QStringLiteral("DisplayBranch"), [this] { showOrHideBranch(); });
+
+    m_displayLevelAction = makeAction(this, QStringLiteral("4_display-level.png"), tr("Display Level"),
+                                      tr("The number of display layers of subtopics.<br /> <br />You can switch "
+                                         "between different levels of topics,<br />and also expand all levels at once."));
+    m_displayLevelAction->setObjectName(largeIconPath(QStringLiteral("4_display-level.png")) + QStringLiteral("-Action"));
+
+    m_displayLevelMenu = new CustomRClickMenu(tr("Display Level"), this);
+    m_displayLevelMenu->setObjectName(QStringLiteral("displayLevelMenu"));
+    m_displayLevelMenu->setIcon(m_displayLevelAction->icon());
+    m_displayLevelMenu->setDataAsShortcut(true);
+    m_displayLevelMenu->setMinimumWidth(int(250 * UnitUtil::dpiScale96()));
+    for (int i = 0; i < 10; ++i) {
+        const QString text = i < 9 ? tr("Level %1").arg(i + 1) : tr("All Levels");
+        auto* a = new QAction(text, this);
+        a->setObjectName(i < 9 ? QStringLiteral("Level %1").arg(i + 1) : QStringLiteral("All Levels"));
+        const int digit = i < 9 ? i + 1 : 0;
+        a->setData(QStringLiteral("\tAlt+%1").arg(digit));
+        if (homeMarket) {
+            a->setShortcutContext(Qt::WidgetShortcut);
+            a->setShortcut(QKeySequence(Qt::ALT | (Qt::Key_0 + digit)));
+        }
+        if (homeMarket)
+            bindKeys(this, a, QString(), [this, i] { expandChanged(i); });
+        m_levelActions << a;
+        m_displayLevelMenu->addAction(a);
+    }
+    m_displayLevelMenu->addSeparator();
+    m_displayLevelMenu->addAction(m_displayBranchAction);
+    connect(m_displayLevelMenu, &QMenu::triggered, this, qOverload<QAction*>(&MainWindow::expandChanged));
+    connect(m_displayLevelMenu, &QMenu::aboutToShow, this, &MainWindow::showOrHideLevelButton);
+
+    const QList<QPair<QAction*, QString>> buttons = {
+        {m_fullScreenAction, QStringLiteral("4_full-screen.png")}, {m_focusAction, QStringLiteral("4_focus-topic.png")},
+        {m_drillAction, QStringLiteral("4_drill.png")}, {m_displayBranchAction, QStringLiteral("4_branch.png")}};
+    for (const auto& b : buttons)
+        group->addAction(b.first, Qt::ToolButtonTextUnderIcon, nullptr, QToolButton::MenuButtonPopup,
+                         largeIconPath(b.second));
+    group->addAction(m_displayLevelAction, Qt::ToolButtonTextUnderIcon, m_displayLevelMenu, QToolButton::InstantPopup,
+                     largeIconPath(QStringLiteral("4_display-level.png")));
+
+    // The level entries also sit, text only, in a group the page never shows.
+    auto* detail = new RibbonGroup(page, tr("Detail"));
+    detail->setObjectName(QStringLiteral("groupDetail"));
+    for (QAction* a : qAsConst(m_levelActions))
+        detail->addAction(a, Qt::ToolButtonTextOnly);
+    detail->hide();
+}
+
+void MainWindow::createZoomGroup(RibbonPage* page)
+{
+    if (!page)
+        return;
+    const QString zoomIcon = (UnitUtil::isSmallImgReal() ? QStringLiteral(":/home/image32/home/")
+                                                         : QStringLiteral(":/home/image/home/"))
+                             + QStringLiteral("4_zoom.png");
+    RibbonGroup* group = page->addGroup(QIcon(zoomIcon), tr("Zoom"));
+    group->setObjectName(QStringLiteral(":/home/image32/home/4_zoom.png"));
+    group->setControlsCentering(true);
+    group->setTitle(tr("Zoom"));
+
+    QAction* zoom = makeAction(this, QStringLiteral("4_zoom.png"), tr("Zoom"),
+                               tr("Open the zoom menu to specify the zoom level of the page. <br />"
+                                  "                                you can also use the zoom control in the status "
+                                  "bar at the bottom of the window to quickly zoom the document."));
+    zoom->setObjectName(largeIconPath(QStringLiteral("4_zoom.png")) + QStringLiteral("-Action"));
+    group->addAction(zoom, Qt::ToolButtonTextUnderIcon, m_zoomMenu, QToolButton::InstantPopup,
+                     largeIconPath(QStringLiteral("4_zoom.png")));
+
+    QAction* whole = makeAction(this, QStringLiteral("4_whole-page.png"), tr("Whole Page"),
+                                tr("The map matches the size of the window."));
+    whole->setObjectName(largeIconPath(QStringLiteral("4_whole-page.png")) + QStringLiteral("-Action"));
+    setKeys(whole, {QKeySequence(Qt::SHIFT | Qt::ALT | Qt::Key_F3)}, QStringLiteral("MapFitWholePage"));
+    connect(whole, &QAction::triggered, this, [this] { fitToWindow(false); });
+    bindKeys(this, whole, QStringLiteral("MapFitWholePage"));
+    group->addAction(whole, Qt::ToolButtonTextUnderIcon, nullptr, QToolButton::MenuButtonPopup,
+                     largeIconPath(QStringLiteral("4_whole-page.png")));
+
+    QAction* width = makeAction(this, QStringLiteral("4_page-width.png"), tr("Page Width"),
+                                tr("The map matches the width of the window."));
+    width->setObjectName(largeIconPath(QStringLiteral("4_page-width.png")) + QStringLiteral("-Action"));
+    setKeys(width, {QKeySequence(Qt::ALT | Qt::Key_F3)}, QStringLiteral("MapFitPageWidth"));
+    connect(width, &QAction::triggered, this, &MainWindow::zoomFitToWidth);
+    bindKeys(this, width, QStringLiteral("MapFitPageWidth"));
+    group->addAction(width, Qt::ToolButtonTextUnderIcon, nullptr, QToolButton::MenuButtonPopup,
+                     largeIconPath(QStringLiteral("4_page-width.png")));
+}

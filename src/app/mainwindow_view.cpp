@@ -1,0 +1,248 @@
+// View commands: select by kind, levels, branch display, focus, fold and
+// unfold, drill, task panel.
+#include "MainWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QPainterPath>
+#include <QTimer>
+
+#include "CustomRClickMenu.h"
+#include "DataFormat.h"
+#include "JXLayoutMindmap.h"
+#include "JXMMShape.h"
+#include "JXPage.h"
+#include "JXPath.h"
+#include "JXToggleDrill.h"
+#include "JXTool.h"
+#include "MdiView.h"
+
+namespace {
+
+constexpr int kAllLevels = 10000;
+constexpr int kSunburstLayout = 30;
+
+class WaitCursor
+{
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+// A presentation pen (or the laser) is the current tool.
+bool isTraceTool(const JXTool* tool)
+{
+    const int k = tool->kind();
+    return k == JXTool::ModeLaser || (k >= JXTool::ModePencil && k <= JXTool::ModeEraser && k != JXTool::ModeAddFloating);
+}
+
+} // namespace
+
+void MainWindow::selectAll()
+{
+    selectAll(nullptr);
+}
+
+void MainWindow::selectAll(QAction* act)
+{
+    MdiView* view = m_mdiView;
+    if (!view || !view->page() || !view->tool())
+        return;
+    if (isTraceTool(view->tool())) {
+        view->restoreArrowCursor();
+        return;
+    }
+    auto* menu = qobject_cast<QMenu*>(sender());
+    int index = 0;   // an entry not found in the menu selects everything
+    if (menu)
+        index = qMax(0, menu->actions().indexOf(act));
+    else if (act)
+        return;      // an entry of no menu
+    // Without an entry (the canvas's Ctrl+A) everything is selected.
+    const int code = selectCodeForIndex(index);
+    if (code < 0)
+        return;
+    view->selectAllShapes(code);
+    view->viewport()->update();
+}
+
+void MainWindow::selectMenuToShow()
+{
+    if (!m_selectMenu)
+        return;
+    const QList<QAction*> actions = m_selectMenu->actions();
+    if (actions.size() < 7)
+        return;
+    const bool hasObject = m_mdiView && m_mdiView->selection();
+    for (int i = 1; i <= 6; ++i)
+        actions.at(i)->setEnabled(hasObject);
+}
+
+void MainWindow::expandChanged(QAction* action)
+{
+    MdiView* view = m_mdiView;
+    if (!view || !view->page() || view->isCopyOrPasteBusy())
+        return;
+    view->setCopyOrPasteBusy(true);
+    int index = 0;
+    if (action && m_displayLevelMenu)
+        index = qMax(0, m_displayLevelMenu->actions().indexOf(action));
+    view->expandLevelChanged(index);
+    QTimer::singleShot(30, view, &MdiView::copyOrPasteFinished);
+}
+
+void MainWindow::expandChanged(int index)
+{
+    MdiView* view = m_mdiView;
+    if (!view || view->isCopyOrPasteBusy())
+        return;
+    view->setCopyOrPasteBusy(true);
+    if (index >= 0 && index < 10 && view->page()) {
+        WaitCursor wait;
+        JXToggleDrill::displayShapesByLevel(view->page(), view->activeMMShape(), index == 9 ? kAllLevels : index + 1,
+                                            true);
+    }
+    DataFormat::data_event2("View", "Display Level");
+    QTimer::singleShot(30, view, &MdiView::copyOrPasteFinished);
+}
+
+void MainWindow::showOrHideLevelButton()
+{
+    MdiView* view = m_mdiView;
+    if (!m_displayLevelMenu || !view || !view->page())
+        return;
+    int depth = 0;
+    if (JXMMShape* topic = view->activeMMShape()) {
+        depth = 1;
+        JXLayoutMindmap::mmMaxLevelInShape(topic, depth, false, 1, false);
+    } else {
+        depth = JXLayoutMindmap::mmMaxLevelInPage(view->page());
+    }
+    const QList<QAction*> actions = m_displayLevelMenu->actions();
+    for (int i = 1; i <= actions.size() - 4; ++i)
+        actions.at(i)->setEnabled(i < depth);
+}
+
+void MainWindow::showOrHideBranch()
+{
+    MdiView* view = m_mdiView;
+    JXPage* page = view ? view->page() : nullptr;
+    if (!page || page->slideSheet().isVisible())
+        return;
+    DataFormat::data_event2("View", "Display Branch");
+    JXMMShape* topic = view->activeMMShape();
+    if (!topic)
+        topic = page->centerTopic(true);
+    if (!topic)
+        return;
+    int level = page->branchLevel();
+    if (topic->isCollapsed()) {
+        level = 1;
+    } else if (level == -1) {
+        level = 0;
+    } else {
+        int depth = 0;
+        JXLayoutMindmap::mmMaxLevelInShape(topic, depth, false, 1, true);
+        ++level;
+        if (level >= depth)
+            level = 0;
+    }
+    page->setBranchLevel(level);
+    WaitCursor wait;
+    JXToggleDrill::displayShapesByLevel(page, topic, level, true);
+}
+
+void MainWindow::focusTopic()
+{
+    MdiView* view = m_mdiView;
+    JXOpeObject* object = view ? view->selection() : nullptr;
+    if (!view || !view->page() || !object)
+        return;
+    QPointF target = object->center();
+    JXMMShape* topic = view->activeMMShape();
+    if (topic && topic->layoutCode() == kSunburstLayout) {
+        // A ring sector: its drawn middle, not its box.
+        JXPath path;
+        topic->outlinePath(path);
+        const QRectF bounds = path.toPainterPath().boundingRect();
+        if (!bounds.isEmpty())
+            target = bounds.center();
+    }
+    view->scrollToPt(target, true);
+    DataFormat::data_event2("View", "Focus On");
+}
+
+void MainWindow::foldAllSubTopics()
+{
+    MdiView* view = m_mdiView;
+    JXPage* page = view ? view->page() : nullptr;
+    JXMMShape* mainIdea = page ? page->centerTopic(true) : nullptr;
+    if (!mainIdea || mainIdea->drilledTopicId() || mainIdea->isCollapsed())
+        return;
+    {
+        WaitCursor wait;
+        JXToggleDrill::displayShapesByLevel(page, view->activeMMShape(), 1, true);
+    }
+    DataFormat::data_event2("View", "Fold All Sub Topics");
+}
+
+void MainWindow::unfoldAllSubTopics()
+{
+    MdiView* view = m_mdiView;
+    JXPage* page = view ? view->page() : nullptr;
+    JXMMShape* mainIdea = page ? page->centerTopic(true) : nullptr;
+    if (!mainIdea || mainIdea->drilledTopicId())
+        return;
+    {
+        WaitCursor wait;
+        JXToggleDrill::displayShapesByLevel(page, view->activeMMShape(), kAllLevels, true);
+    }
+    DataFormat::data_event2("View", "Unfold All Sub Topics");
+}
+
+void MainWindow::showOrstopDrill()
+{
+    MdiView* view = m_mdiView;
+    JXPage* page = view ? view->page() : nullptr;
+    JXMMShape* topic = view ? view->activeMMShape() : nullptr;
+    if (page && !page->slideSheet().isVisible() && topic) {
+        if (!topic->isDrilled() && topic->canDrill()) {
+            drill();
+            if (m_drillAction)
+                m_drillAction->setText(tr("Drill Up"));
+        } else if (topic->isDrilled()) {
+            stopDrill();
+            if (m_drillAction)
+                m_drillAction->setText(tr("Drill Down"));
+        }
+    }
+    DataFormat::data_event2("View", "Drill");
+}
+
+void MainWindow::drill()
+{
+    MdiView* view = m_mdiView;
+    if (!view)
+        return;
+    JXToggleDrill::drill(view->activeMMShape(), false);
+    view->repaintView();
+}
+
+void MainWindow::stopDrill()
+{
+    MdiView* view = m_mdiView;
+    if (!view)
+        return;
+    JXToggleDrill::stopDrill(view->activeMMShape());
+    view->repaintView();
+}
+
+void MainWindow::taskInft()
+{
+    if (!m_mdiView || !m_mdiView->page())
+        return;
+    // The task page alone: no tab column beside it.
+    showSidePanelPage(4, true);
+    DataFormat::data_event2("Ganttchart", "SL085_TaskPanel");
+}

@@ -1,0 +1,383 @@
+// The View page: select by kind, levels, branch display, fold and unfold,
+// drill, focus; the gallery show and leave slots.
+#include <QtTest>
+
+#include "ActionManager.h"
+#include "CustomRClickMenu.h"
+#include "JXLayoutMindmap.h"
+#include "JXMMShape.h"
+#include "JXPage.h"
+#include "JXText.h"
+#include "JXTool.h"
+#include "JXToggleDrill.h"
+#include "MainWindow.h"
+#include "MdiView.h"
+#include "QtitanRibbon.h"
+#include "app_test_config.h"
+
+using namespace Qtitan;
+
+namespace {
+
+int eventCount(const QString& category, const QString& event, const QString& label = QString())
+{
+    int n = 0;
+    for (const QJsonObject& e : DataFormat::recentEvents())
+        if (e.value(QStringLiteral("c")).toString() == category && e.value(QStringLiteral("e")).toString() == event
+            && e.value(QStringLiteral("l")).toString() == label)
+            ++n;
+    return n;
+}
+
+// main idea -> A -> A1 -> A11, main idea -> B; a floating topic and a callout on B.
+struct Map
+{
+    MainWindow window;
+    MdiView& view = *window.mdiView();
+    JXDocument* doc = view.newDocument(QString());
+    JXPage* page = view.page();
+    JXMMShape* root = page->centerTopic(true);
+    JXMMShape* a = add(root, QStringLiteral("A"));
+    JXMMShape* a1 = add(a, QStringLiteral("A1"));
+    JXMMShape* a11 = add(a1, QStringLiteral("A11"));
+    JXMMShape* b = add(root, QStringLiteral("B"));
+
+    JXMMShape* add(JXMMShape* parent, const QString& text)
+    {
+        view.selectObject(parent, false);
+        JXMMShape* t = view.insertSubTopic();
+        t->text()->setPlainText(text);
+        return t;
+    }
+    QVector<JXItem*> selected() const { return view.selectedItems(); }
+    int steps() const { return doc->actionManager()->undoCount(); }
+    bool waitIdle() { return QTest::qWaitFor([this] { return !view.isCopyOrPasteBusy(); }, 2000); }
+    QAction* selectEntry(const QString& text) const
+    {
+        for (QAction* a : window.selectMenu()->actions())
+            if (a->text() == text)
+                return a;
+        return nullptr;
+    }
+};
+
+QStringList texts(const QList<QAction*>& actions)
+{
+    QStringList out;
+    for (QAction* a : actions)
+        out << (a->isSeparator() ? QStringLiteral("|") : a->text());
+    return out;
+}
+
+} // namespace
+
+class TestAppView : public QObject
+{
+    Q_OBJECT
+private:
+    TestConfigDir* m_config = nullptr;
+
+private slots:
+    void init() { m_config = openFreshConfig(); }
+    void cleanup() { closeFreshConfig(m_config); }
+
+    void pageGroupsAndMenus()
+    {
+        MainWindow w;
+        RibbonPage* page = w.findRibbonPage(QStringLiteral("View"));
+        QVERIFY(page);
+        QStringList groups;
+        for (int i = 0; i < page->groupCount(); ++i)
+            groups << page->getGroup(i)->title();
+        QCOMPARE(groups, QStringList({"Select", "Display", "Zoom"}));
+        QCOMPARE(texts(w.selectMenu()->actions()),
+                 QStringList({"Select All", "Select Same Type", "Select Peers", "Select All Peers", "Select All Parents",
+                              "Select Current Branches", "Select Next Level", "|", "Select All Topics",
+                              "Select All Relationships", "Select All Boundaries", "Select All Summaries",
+                              "Select All Summary Topics", "Select All Floating Topics", "Select All Callouts", "|",
+                              "Invert Selection"}));
+        QCOMPARE(texts(w.displayLevelMenu()->actions()),
+                 QStringList({"Level 1", "Level 2", "Level 3", "Level 4", "Level 5", "Level 6", "Level 7", "Level 8",
+                              "Level 9", "All Levels", "|", "Display Branch"}));
+        QCOMPARE(w.displayLevelMenu()->actions().at(2)->data().toString(), QStringLiteral("\tAlt+3"));
+        QCOMPARE(w.displayLevelMenu()->actions().at(9)->data().toString(), QStringLiteral("\tAlt+0"));
+        QCOMPARE(w.drillAction()->text(), QStringLiteral("Drill Down"));
+        QCOMPARE(w.drillAction()->shortcut(), QKeySequence(Qt::Key_F4));
+        QCOMPARE(w.drillAction()->whatsThis(), QStringLiteral("DrillOrNotDrill"));
+        QCOMPARE(w.selectMenu()->actions().at(2)->whatsThis(), QStringLiteral("SelectSameLevel"));
+        // The page waits for a document.
+        QVERIFY(!page->isEnabled());
+    }
+
+    void selectMenuEntries_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("selectedFirst");   // "" for nothing
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("same type") << "Select Same Type" << "A" << QStringList({"A", "B"});
+        QTest::newRow("peers") << "Select Peers" << "A" << QStringList({"A", "B"});
+        QTest::newRow("parents") << "Select All Parents" << "A11" << QStringList({"A1", "A", "Main Idea"});
+        QTest::newRow("next level") << "Select Next Level" << "A" << QStringList({"A1"});
+        QTest::newRow("callouts") << "Select All Callouts" << "" << QStringList({"C"});
+        QTest::newRow("floating") << "Select All Floating Topics" << "" << QStringList({"F"});
+        QTest::newRow("invert") << "Invert Selection" << "A1" << QStringList({"Main Idea", "A", "A11", "B", "F", "C"});
+    }
+    void selectMenuEntries()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, selectedFirst);
+        QFETCH(QStringList, expected);
+        Map f;
+        f.root->text()->setPlainText(QStringLiteral("Main Idea"));
+        f.view.selectObject(f.b, false);
+        JXMMShape* callout = f.view.insertCallout();
+        QVERIFY(callout);
+        callout->text()->setPlainText(QStringLiteral("C"));
+        JXMMShape* floating = f.view.insertFloatingAlone();
+        QVERIFY(floating);
+        floating->text()->setPlainText(QStringLiteral("F"));
+        f.view.selectObject(nullptr, false);
+        for (JXMMShape* t : f.page->getMMShapeAll(true))
+            if (t->text()->plainText() == selectedFirst)
+                f.view.selectObject(t, false);
+
+        QAction* act = f.selectEntry(entry);
+        QVERIFY(act);
+        act->trigger();   // the menu reports it: the command sees the menu as sender
+        QStringList got;
+        for (JXItem* it : f.selected())
+            if (JXMMShape* t = it->objToMMShape())
+                got << t->text()->plainText();
+        got.sort();
+        expected.sort();
+        QCOMPARE(got, expected);
+    }
+
+    void ctrlAWithPenOnlyRestoresSelectTool()
+    {
+        Map f;
+        f.view.selectObject(f.a, false);
+        f.view.tool()->setMode(JXTool::ModePencil);
+        f.window.selectAll();
+        QCOMPARE(f.view.tool()->mode(), int(JXTool::ModeSelect));
+        QCOMPARE(f.selected().size(), 1);
+        // With the select tool Ctrl+A selects everything.
+        f.window.selectAll();
+        QCOMPARE(f.selected().size(), 5);
+    }
+
+    void selectMenuEntriesFollowSelection()
+    {
+        Map f;
+        f.view.selectObject(nullptr, false);
+        f.window.selectMenuToShow();
+        const QList<QAction*> actions = f.window.selectMenu()->actions();
+        for (int i = 1; i <= 6; ++i)
+            QVERIFY2(!actions.at(i)->isEnabled(), qPrintable(actions.at(i)->text()));
+        QVERIFY(actions.at(0)->isEnabled());
+        f.view.selectObject(f.a, false);
+        f.window.selectMenuToShow();
+        for (int i = 1; i <= 6; ++i)
+            QVERIFY(actions.at(i)->isEnabled());
+    }
+
+    void levelKeyRepeatWithinGuardIsDropped()
+    {
+        Map f;
+        f.view.selectObject(f.root, false);
+        const int events = eventCount("View", "Display Level");
+        const int steps = f.steps();
+        f.window.expandChanged(1);   // Alt+2
+        f.window.expandChanged(1);
+        QCOMPARE(eventCount("View", "Display Level"), events + 1);
+        QCOMPARE(f.steps(), steps + 1);
+        QVERIFY(f.a1->isCollapsed());
+        QVERIFY(!f.a->isCollapsed());
+        QVERIFY(f.waitIdle());
+        f.window.expandChanged(9);   // Alt+0: all levels
+        QVERIFY(!f.a1->isCollapsed());
+        QCOMPARE(eventCount("View", "Display Level"), events + 2);
+    }
+
+    void levelMenuFollowsBranchDepth()
+    {
+        Map f;
+        f.view.selectObject(f.a, false);   // A, A1, A11: three levels
+        f.window.showOrHideLevelButton();
+        const QList<QAction*> actions = f.window.displayLevelMenu()->actions();
+        QVERIFY(actions.at(1)->isEnabled());
+        QVERIFY(actions.at(2)->isEnabled());
+        for (int i = 3; i <= 8; ++i)
+            QVERIFY2(!actions.at(i)->isEnabled(), qPrintable(actions.at(i)->text()));
+        QVERIFY(actions.at(9)->isEnabled());
+        // The whole page counts without a selection: four levels.
+        f.view.selectObject(nullptr, false);
+        f.window.showOrHideLevelButton();
+        QVERIFY(actions.at(3)->isEnabled());
+        QVERIFY(!actions.at(4)->isEnabled());
+    }
+
+    void levelMenuEntryShowsLevelsOnce()
+    {
+        Map f;
+        const int steps = f.steps();
+        QAction* level1 = f.window.displayLevelMenu()->actions().at(0);
+        level1->trigger();
+        QVERIFY(f.a->isCollapsed());
+        QVERIFY(f.b->subShapeNum() == 0 || f.b->isCollapsed());
+        QCOMPARE(f.steps(), steps + 1);
+        level1->trigger();   // within the guard: dropped
+        QCOMPARE(f.steps(), steps + 1);
+        QVERIFY(f.waitIdle());
+        // Display Branch from the menu runs its own command only: the level
+        // it sets is not overridden by showing all levels.
+        f.view.selectObject(f.a, false);
+        f.window.displayLevelMenu()->actions().at(11)->trigger();
+        QCOMPARE(f.page->branchLevel(), 1);
+        QVERIFY(!f.a->isCollapsed());
+        QVERIFY(f.a1->isCollapsed());
+    }
+
+    void displayBranchSteps()
+    {
+        Map f;
+        JXToggleDrill::toggle(f.a, true);
+        f.view.selectObject(f.a, false);
+        QList<int> levels;
+        for (int i = 0; i < 5; ++i) {
+            f.window.showOrHideBranch();
+            levels << f.page->branchLevel();
+        }
+        // Collapsed: level 1; then one more each time, back to 0 at the depth (3).
+        QCOMPARE(levels, QList<int>({1, 2, 0, 1, 2}));
+        QVERIFY(!f.a->isCollapsed());
+        QVERIFY(!f.a1->isCollapsed());
+        f.window.showOrHideBranch();   // level 0: the topic alone
+        QVERIFY(f.a->isCollapsed());
+    }
+
+    void foldAndUnfoldGuards_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<bool>("folds");
+        QTest::addColumn<bool>("unfolds");
+        QTest::newRow("plain") << "" << true << true;
+        QTest::newRow("drilled") << "drilled" << false << false;
+        QTest::newRow("collapsed main idea") << "collapsed" << false << true;
+    }
+    void foldAndUnfoldGuards()
+    {
+        QFETCH(QString, state);
+        QFETCH(bool, folds);
+        QFETCH(bool, unfolds);
+        Map f;
+        if (state == QLatin1String("drilled"))
+            JXToggleDrill::drill(f.a, false);
+        if (state == QLatin1String("collapsed"))
+            JXToggleDrill::toggle(f.root, true);
+        f.view.selectObject(nullptr, false);
+        int steps = f.steps();
+        f.window.foldAllSubTopics();
+        QCOMPARE(f.steps() > steps, folds);
+        if (folds)
+            QVERIFY(f.a->isCollapsed());
+        steps = f.steps();
+        f.window.unfoldAllSubTopics();
+        QCOMPARE(f.steps() > steps, unfolds);
+        if (unfolds)
+            QVERIFY(!f.root->isCollapsed() && !f.a->isCollapsed() && !f.a1->isCollapsed());
+    }
+
+    void drillKeyTogglesAndRelabels()
+    {
+        Map f;
+        f.view.selectObject(f.a, false);
+        const int events = eventCount("View", "Drill");
+        f.window.showOrstopDrill();
+        QVERIFY(f.a->isDrilled());
+        QCOMPARE(f.root->drilledTopicId(), f.a->id());
+        QCOMPARE(f.window.drillAction()->text(), QStringLiteral("Drill Up"));
+        // Only the drilled branch is on the page now.
+        QVERIFY(f.page->getMMShapeAll(true).contains(f.a1));
+        QVERIFY(!f.page->getMMShapeAll(true).contains(f.b));
+        f.window.showOrstopDrill();
+        QVERIFY(!f.a->isDrilled());
+        QCOMPARE(f.root->drilledTopicId(), 0u);
+        QCOMPARE(f.window.drillAction()->text(), QStringLiteral("Drill Down"));
+        // The main idea cannot be drilled: the event is still recorded.
+        f.view.selectObject(f.root, false);
+        f.window.showOrstopDrill();
+        QVERIFY(!f.root->isDrilled());
+        QCOMPARE(eventCount("View", "Drill"), events + 3);
+    }
+
+    void canvasKeysReachTheCommands()
+    {
+        Map f;
+        f.window.resize(1000, 700);
+        f.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+        f.window.activateWindow();
+        f.view.setFocus();
+        QTRY_VERIFY(f.view.hasFocus());
+        f.view.selectObject(f.a, false);
+        QTest::keyClick(&f.view, Qt::Key_F4);
+        QVERIFY(f.a->isDrilled());
+        QCOMPARE(f.window.drillAction()->text(), QStringLiteral("Drill Up"));
+        QTest::keyClick(&f.view, Qt::Key_F4);
+        QVERIFY(!f.a->isDrilled());
+        // Ctrl+A selects every topic.
+        QTest::keyClick(&f.view, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(f.selected().size(), 5);
+    }
+
+    void focusCentresTheSelection()
+    {
+        Map f;
+        f.view.resize(800, 600);
+        f.view.selectObject(f.a11, false);
+        const int events = eventCount("View", "Focus On");
+        f.window.focusTopic();
+        QCOMPARE(eventCount("View", "Focus On"), events + 1);
+        const QPointF centre = f.view.scrollPreviewRate();
+        QVERIFY2(qAbs(centre.x() - f.a11->center().x()) < 2 && qAbs(centre.y() - f.a11->center().y()) < 2,
+                 qPrintable(QStringLiteral("%1,%2").arg(centre.x()).arg(centre.y())));
+    }
+
+    void layoutGalleryTicksTopicLayout_data()
+    {
+        QTest::addColumn<bool>("withPage");
+        QTest::addColumn<int>("layout");
+        QTest::addColumn<int>("checked");
+        QTest::newRow("central topic's layout") << true << 5 << 1;
+        QTest::newRow("layout not offered") << true << 9 << -1;
+        QTest::newRow("no page") << false << 5 << -1;
+    }
+    void layoutGalleryTicksTopicLayout()
+    {
+        QFETCH(bool, withPage);
+        QFETCH(int, layout);
+        QFETCH(int, checked);
+        MainWindow w;
+        RibbonGalleryGroup* group = w.layoutGroup();
+        for (int code : {3, 5, 7}) {
+            RibbonGalleryItem* item = group->addItem(QString(), QPixmap(8, 8));
+            item->setData(257, code);
+        }
+        RibbonGallery gallery(&w);
+        gallery.setGalleryGroup(group);
+        gallery.setCheckedIndex(2);
+        if (withPage) {
+            w.mdiView()->newDocument(QString());
+            w.mdiView()->page()->centerTopic(true)->setLayoutCode(layout);
+            w.mdiView()->selectObject(nullptr, false);
+        }
+        const int events = eventCount("Map_Style", "SL153_Layout", "Layout_Top");
+        w.showMapDirectionMenu();
+        QCOMPARE(eventCount("Map_Style", "SL153_Layout", "Layout_Top"), events + (withPage ? 1 : 0));
+        QCOMPARE(gallery.checkedIndex(), withPage ? checked : 2);
+    }
+};
+
+QTEST_MAIN(TestAppView)
+#include "test_app_view.moc"
