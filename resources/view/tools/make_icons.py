@@ -7,8 +7,10 @@ built from resources/widgets/tools/render_svg.cpp:
     python3 make_icons.py ./render_svg
 """
 import os
-import subprocess
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'tools'))
+from icontools import build_foldered, renderer, stroke, svg as icon_svg  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)            # resources/view
@@ -24,13 +26,11 @@ def ink(dark):
 
 
 def svg(size, body):
-    return ('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 24 24">%s</svg>\n'
-            % (size, size, body))
+    return icon_svg(size, body, view=24)
 
 
 def line(d, color, width=1.5, fill='none'):
-    return ('<path d="%s" fill="%s" stroke="%s" stroke-width="%s" stroke-linecap="round" '
-            'stroke-linejoin="round"/>' % (d, fill, color, width))
+    return stroke(d, color, width, fill)
 
 
 def box(x, y, w, h, color, fill='none', width=1.4):
@@ -150,31 +150,8 @@ ICONS = [
     ('share/%s/share', '1_littleApp.png', 16, little_app),
 ]
 
-FOLDERS = [('image32', False, 1), ('image', False, 2), ('wimage32', True, 1), ('wimage', True, 2)]
-
-
 def main():
-    render = sys.argv[1] if len(sys.argv) > 1 else './render_svg'
-    jobs = []
-    aliases = []
-    for area, name, size, paint in ICONS:
-        for folder, dark, factor in FOLDERS:
-            rel = (area % folder) + '/' + name
-            base = os.path.splitext(name)[0]
-            svg_name = '%s_%s_%s.svg' % (area.split('/')[0], base, 'dark' if dark else 'light')
-            svg_path = os.path.join(ROOT, 'svg', svg_name)
-            with open(svg_path, 'w') as f:
-                f.write(svg(size, paint(dark)))
-            out = os.path.join(ROOT, rel)
-            os.makedirs(os.path.dirname(out), exist_ok=True)
-            jobs += [out, str(size * factor), str(size * factor), svg_path]
-            aliases.append((rel, 'view/' + rel))
-    subprocess.check_call([render] + jobs)
-    with open(os.path.join(RES, 'view.qrc'), 'w') as f:
-        f.write('<!DOCTYPE RCC><RCC version="1.0">\n<qresource prefix="/">\n')
-        for alias, path in aliases:
-            f.write('  <file alias="%s">%s</file>\n' % (alias, path))
-        f.write('</qresource>\n</RCC>\n')
+    build_foldered(ROOT, RES, ICONS, 'view.qrc', renderer('./render_svg'), svg)
 
 
 if __name__ == '__main__':
