@@ -10,6 +10,7 @@
 #include "TextTypingAction.h"
 #include "JXLayoutMindmap.h"
 #include "JXView.h"
+#include "JXToggleDrill.h"
 #include "MapPainter.h"
 #include "PageEngine.h"
 #include "TextMetrics.h"
@@ -367,6 +368,44 @@ static void BM_Open30k(benchmark::State& state)
     state.counters["paintMs"] = paintMs / n;
 }
 BENCHMARK(BM_Open30k)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(7);
+
+// Selection by kind on the 30,000-topic page: everything, inverted, peers of all.
+static void BM_SelectByKind(benchmark::State& state)
+{
+    static LargePage big;
+    const int code = int(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        big.view.selectAllShapes(0);   // a large selection to start from
+        state.ResumeTiming();
+        big.view.selectAllShapes(code);
+    }
+    state.counters["selected"] = double(big.view.selectedItems().size());
+}
+BENCHMARK(BM_SelectByKind)->Arg(0)->Arg(2)->Arg(13)->Arg(100)->Unit(benchmark::kMillisecond);
+
+// Showing two levels, then all levels again, as one undo step each.
+static void BM_DisplayLevels(benchmark::State& state)
+{
+    static LargePage big;
+    for (auto _ : state) {
+        JXToggleDrill::displayShapesByLevel(big.page, nullptr, 2, true);
+        JXToggleDrill::displayShapesByLevel(big.page, nullptr, 10000, true);
+    }
+}
+BENCHMARK(BM_DisplayLevels)->Unit(benchmark::kMillisecond);
+
+// Drilling into a main topic's branch and back up.
+static void BM_DrillDownAndUp(benchmark::State& state)
+{
+    static LargePage big;
+    JXMMShape* topic = big.page->centerTopic(true)->subShapeAt(3);
+    for (auto _ : state) {
+        JXToggleDrill::drill(topic, false);
+        JXToggleDrill::stopDrill(topic);
+    }
+}
+BENCHMARK(BM_DrillDownAndUp)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
