@@ -85,6 +85,10 @@ public:
         const int gap = px(6);
         const bool compact = left + textWidth + count * fullPad + gap > width() - cornerWidth(false) - gap;
         applyCompact(compact);
+        int widest = 0;
+        for (RibbonPage* page : m_bar->m_pages)
+            widest = qMax(widest, fm.horizontalAdvance(page->title()));
+        squeezeCorner(width() - 2 * gap - left - (widest + px(10) + 2 * arrowWidth()), compact);
 
         int right = width() - gap;
         if (QWidget* corner = m_bar->m_corner) {
@@ -305,6 +309,35 @@ private:
             ++n;
         }
         return n ? w + (n - 1) * m_bar->m_cornerLayout->spacing() : 0;
+    }
+
+    // A window too narrow for even the compact corner and one tab: the last
+    // corner buttons give way until the widest tab fits; they come back when
+    // there is room. Only changes what differs.
+    void squeezeCorner(int room, bool compact)
+    {
+        QList<RibbonButton*> buttons;
+        for (const auto& b : m_bar->m_cornerButtons)
+            if (b && (!b->isHidden() || b->property("ribbonSqueezed").toBool()))
+                buttons.append(b);
+        int w = 0;
+        QVector<int> widths;
+        for (RibbonButton* b : buttons) {
+            const Qt::ToolButtonStyle style = compact && canCompact(b) ? Qt::ToolButtonIconOnly : fullStyle(b);
+            widths.append(b->sizeHintForStyle(style).width() + m_bar->m_cornerLayout->spacing());
+            w += widths.last();
+        }
+        int keep = buttons.size();
+        while (keep > 1 && w > room)
+            w -= widths.at(--keep);
+        for (int i = 0; i < buttons.size(); ++i) {
+            RibbonButton* b = buttons.at(i);
+            const bool squeeze = i >= keep;
+            if (squeeze == b->property("ribbonSqueezed").toBool())
+                continue;
+            b->setProperty("ribbonSqueezed", squeeze);
+            b->setVisible(!squeeze);
+        }
     }
 
     // Only changes what differs, so a relayout never starts another one for nothing.

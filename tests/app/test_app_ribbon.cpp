@@ -201,7 +201,8 @@ private slots:
         RibbonButton* account = bar->accountButton();
         QVERIFY(help);
         QVERIFY(account);
-        QVERIFY(!bar->productBtn());   // the main window's menus come later
+        QVERIFY(bar->productBtn());    // the main window adds it with its menu
+        QCOMPARE(bar->productBtn()->menu(), static_cast<QMenu*>(w.productMenu()));
         QCOMPARE(help->defaultAction()->objectName(), QString(":/skin/image32/user_help.png"));
         QCOMPARE(help->menu(), static_cast<QMenu*>(w.helpMenu()));
         QCOMPARE(help->popupMode(), QToolButton::InstantPopup);
