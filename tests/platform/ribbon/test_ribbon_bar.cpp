@@ -228,6 +228,32 @@ private slots:
         QTRY_VERIFY(account->mapTo(s.window, QPoint(account->width(), 0)).x() <= s.window->width());
     }
 
+    void narrowWindowSqueezesLastCornerButtons()
+    {
+        RibbonSample s;
+        for (int i = 0; i < 8; ++i) {
+            auto* a = new QAction(QStringLiteral("Corner %1").arg(i), s.bar);
+            a->setWhatsThis(QStringLiteral("extra%1").arg(i));
+            s.bar->addAction(a, Qt::ToolButtonTextOnly);
+        }
+        RibbonButton* last = qobject_cast<RibbonButton*>(s.bar->getLastWidget());
+        s.window->resize(1400, 600);
+        s.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(s.window));
+        QTRY_VERIFY(last->isVisible());
+        s.window->resize(360, 600);
+        // Every tab still fits beside the corner, which dropped its last buttons.
+        QTRY_VERIFY(!last->isVisible());
+        QVERIFY(s.bar->actHelpBtn()->isVisible());
+        for (int i = 0; i < s.bar->getPageCount(); ++i) {
+            s.bar->setCurrentPage(i);
+            QWidget* corner = s.bar->actHelpBtn()->parentWidget();
+            QVERIFY(s.bar->tabRect(i).right() < corner->mapTo(s.bar, QPoint(0, 0)).x());
+        }
+        s.window->resize(1400, 600);
+        QTRY_VERIFY(last->isVisible());
+    }
+
     void enterAndLeaveSignals()
     {
         RibbonButton b;
