@@ -1,5 +1,6 @@
 #pragma once
 // The program's main window: ribbon, central area and status bar.
+#include <QDate>
 #include <QPointer>
 
 #include "QtitanRibbon.h"
@@ -736,6 +737,77 @@ private:
     QAction* m_actionCut = nullptr;
     QAction* m_actionCopy = nullptr;
     // ---- end clipboard
+
+    // ---- Home page Find group and Insert menus, numbering (mainwindow_ribbon_home.cpp,
+    // mainwindow_numbering.cpp); Advanced page (mainwindow_ribbon_advanced.cpp); Gantt
+    // chart commands (mainwindow_gantt.cpp)
+public:
+    void createFindGroup(Qtitan::RibbonPage* page);
+    QAction* createNumberingAction(QWidget* owner, Qtitan::RibbonGroup* group);
+    class CustomRClickMenu* numberingMenu() const { return m_numberingMenu; }
+    QAction* numberingAction() const { return m_numberingAction; }
+    class CustomRClickMenu* moreMenu() const { return m_moreMenu; }
+    class CustomRClickMenu* formulaMenu() const { return m_formulaMenu; }
+    class GalleryMenu* tagPopup() const { return m_tagPopup; }
+    Qtitan::RibbonGalleryGroup* tagGroup() const { return m_tagGroup; }
+    Qtitan::RibbonGallery* tagGallery() const { return m_tagGallery; }
+    // Buttons the beginner guide points at ("Topic", "Multiple Topics").
+    QWidget* guideAnchor(const QString& name) const { return m_guideAnchors.value(name); }
+    void createTopicSizeGroup(Qtitan::RibbonPage* page);
+    void createGanttGroup(Qtitan::RibbonPage* page);
+    void createProofingGroup(Qtitan::RibbonPage* page);
+    // The Advanced groups that follow the active document (topic size, Gantt, proofing).
+    QList<Qtitan::RibbonGroup*> advancedDocumentGroups() const;
+    Qtitan::RibbonGroup* fileGroup() const { return m_fileGroup; }
+    QAction* encryptAction() const { return m_encryptAction; }
+    QAction* changePasswordAction() const { return m_changePasswordAction; }
+    QAction* ganttAction() const { return m_ganttAction; }
+    QAction* ganttExportAction() const { return m_ganttExportAction; }
+    void createGanttArea();
+    QSplitter* ganttSplitter();
+    bool isGanttShown() const;
+    void refreshGanttArea();
+    // The export's file: ".pdf" added unless the chosen name ends with it.
+    static QString ganttPdfPath(const QString& chosen);
+public slots:
+    void defaultNumbering();
+    void createGanttChart();
+    void endDateClicked(const QDate& date);
+private slots:
+    void numberingMenuClicked(QAction* action);
+    void numberingMenuShow();
+    void closeGanttView();
+    void clickedGanttExport();
+private:
+    QAction* createMarkAction();
+    void createInsertMenus(Qtitan::RibbonGroup* insert);
+    class GalleryMenu* createTableGallery();
+    class GalleryMenu* createTagGallery();
+    void connectGalleryCommand(Qtitan::RibbonGallery* gallery, const char* slotName);
+    class JXMMShape* numberingSelectionTopic() const;
+    class JXMMShape* numberingActiveTopic() const;
+    class CustomRClickMenu* m_numberingMenu = nullptr;
+    QAction* m_numberingAction = nullptr;
+    class CustomRClickMenu* m_moreMenu = nullptr;
+    class CustomRClickMenu* m_formulaMenu = nullptr;
+    class GalleryMenu* m_tagPopup = nullptr;
+    Qtitan::RibbonGalleryGroup* m_tagGroup = nullptr;
+    Qtitan::RibbonGallery* m_tagGallery = nullptr;
+    QHash<QString, QPointer<QWidget>> m_guideAnchors;
+    QPointer<Qtitan::RibbonGroup> m_topicSizeGroup;
+    QPointer<Qtitan::RibbonGroup> m_fileGroup;
+    QPointer<Qtitan::RibbonGroup> m_ganttGroup;
+    QPointer<Qtitan::RibbonGroup> m_proofingGroup;
+    QAction* m_topicMarginAction = nullptr;
+    QAction* m_topicTextWidthAction = nullptr;
+    QAction* m_encryptAction = nullptr;
+    QAction* m_changePasswordAction = nullptr;
+    QAction* m_ganttAction = nullptr;
+    QAction* m_ganttOptionAction = nullptr;
+    QAction* m_ganttExportAction = nullptr;
+    QSplitter* m_ganttSplitter = nullptr;
+    class GanttChartPane* m_ganttChart = nullptr;
+    // ---- end Home page rest, Advanced page, Gantt
 
     Qtitan::RibbonBar* m_ribbon = nullptr;
     Qtitan::RibbonSliderPane* m_zoomSlider = nullptr;

@@ -196,9 +196,8 @@ void MainWindow::updateActionStates(int mask)
         for (const char* title : {"Home", "Page Style", "View", "Slideshow"})
             if (RibbonPage* p = findRibbonPage(QLatin1String(title)))
                 p->setEnabled(open);
-        for (const char* title : {"Margins", "Gantt Chart", "Proofing"})
-            if (RibbonGroup* g = findRibbonGroup(QLatin1String(title)))
-                g->setEnabled(open);
+        for (RibbonGroup* g : advancedDocumentGroups())
+            g->setEnabled(open);
         for (const char* name : {"Print", "Export", "Gantt Chart", "Gantt Chart Option", "Brainstorming",
                                  "Encrypt File", "Change Password"})
             act.setEnabled(name, open);
@@ -207,6 +206,7 @@ void MainWindow::updateActionStates(int mask)
             m_rightDock->setEnabled(open);
         if (m_taskPanel)
             m_taskPanel->setEnabled(open);
+        refreshGanttArea();
     }
 
     if (mask & 0x10000) {
@@ -515,7 +515,17 @@ void MainWindow::updateEncryptAction()
         change->setEnabled(doc != nullptr);
     if (!doc)
         return;
-    RibbonGroup* panels = findRibbonGroup(QStringLiteral("Panels"));
+    // The group that holds either action, else the Advanced page's File group.
+    RibbonGroup* panels = nullptr;
+    for (int i = 0; m_ribbon && !panels && i < m_ribbon->getPageCount(); ++i)
+        if (RibbonPage* page = m_ribbon->getPage(i))
+            for (RibbonGroup* g : page->groups())
+                if (g && ((encrypt && g->actions().contains(encrypt)) || (change && g->actions().contains(change)))) {
+                    panels = g;
+                    break;
+                }
+    if (!panels)
+        panels = m_fileGroup;
     if (!panels)
         return;
     const bool hasPassword = !doc->password.isEmpty();
@@ -528,7 +538,7 @@ void MainWindow::updateEncryptAction()
     if (add) {
         add->setIcon(QIcon(iconPath));
         if (!panels->actions().contains(add))
-            panels->addAction(add, Qt::ToolButtonTextUnderIcon, nullptr, iconPath);
+            panels->addAction(add, Qt::ToolButtonTextUnderIcon, add->menu(), QToolButton::MenuButtonPopup, iconPath);
     }
 }
 

@@ -113,6 +113,8 @@ void MainWindow::createRibbonGalleries()
 
 void MainWindow::createMarkPopup()
 {
+    if (m_markPopup)
+        return;
     m_markPopup = new GalleryMenu(this, 0);
     m_markPopup->setObjectName(QStringLiteral("markPopup"));
     m_markGroup = RibbonGalleryGroup::createGalleryGroup(this);
@@ -618,9 +620,6 @@ void MainWindow::createGalleryRibbonEntries()
     m_fontSymbolAction->setObjectName(QStringLiteral("actionFontSymbol"));
     m_fontSymbolAction->setToolTip(tr("Insert Font Symbol"));
     connect(m_fontSymbolAction, &QAction::triggered, this, &MainWindow::moreFontSymbolSelected);
-    if (advancedPage) {
-        RibbonGroup* group = advancedPage->addGroup(tr("Symbol"));
-        group->setObjectName(QStringLiteral("groupFontSymbol"));
-        group->addAction(m_fontSymbolAction, Qt::ToolButtonTextUnderIcon, createFontSymbolMenu());
-    }
+    // The symbol gallery opens from the Home page's More menu.
+    Q_UNUSED(advancedPage)
 }

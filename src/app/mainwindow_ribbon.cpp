@@ -34,6 +34,7 @@ void MainWindow::createRibbonPages()
     createModeGroup(m_homePage);
     createClipboardGroup(m_homePage);
     createTopicGroup(m_homePage);
+    createFindGroup(m_homePage);
 
     m_pageStylePage = bar->addPage(tr("Page Style"));
     m_pageStylePage->setObjectName(QStringLiteral("page1"));
@@ -47,7 +48,10 @@ void MainWindow::createRibbonPages()
 
     RibbonPage* advanced = bar->addPage(tr("Advanced"));
     advanced->setObjectName(QStringLiteral("page3"));
+    createTopicSizeGroup(advanced);
     createRecoveryEncryptGroup(advanced);
+    createGanttGroup(advanced);
+    createProofingGroup(advanced);
 
     m_viewPage = bar->addPage(tr("View"));
     m_viewPage->setObjectName(QStringLiteral("page4"));
@@ -90,20 +94,6 @@ void MainWindow::createModeGroup(QWidget* page)
     connectCommand(m_actionOutliner, SIGNAL(triggered()), "turnToOutline()", QStringLiteral("Outliner"));
     group->addAction(m_actionOutliner, Qt::ToolButtonTextUnderIcon, nullptr,
                      QStringLiteral(":/home/image32/home/2_outline.png"));
-}
-
-void MainWindow::createRecoveryEncryptGroup(RibbonPage* page)
-{
-    RibbonGroup* group = page->addGroup(tr("File"));
-    group->setObjectName(QStringLiteral("groupFile"));
-    group->setControlsCentering(true);
-    const QString folder = UnitUtil::isSmallImg() ? QStringLiteral(":/home/image32/home/")
-                                                  : QStringLiteral(":/home/image/home/");
-    auto* recovery = new QAction(QIcon(folder + QStringLiteral("2_recovery.png")), tr("File Recovery"), this);
-    recovery->setObjectName(QStringLiteral("File Recovery"));
-    recovery->setToolTip(tr("Show the file recovery dialog."));
-    connect(recovery, &QAction::triggered, this, &MainWindow::fileRecovery);
-    group->addAction(recovery, Qt::ToolButtonTextUnderIcon, nullptr, QStringLiteral(":/home/image32/home/2_recovery.png"));
 }
 
 bool MainWindow::connectCommand(QObject* sender, const char* signal, const char* slot, const QString& name)

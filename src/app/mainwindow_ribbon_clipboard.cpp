@@ -54,7 +54,11 @@ void MainWindow::createClipboardGroup(RibbonPage* page)
             addAction(action);
             setMenuKeyText(action);
         }
-        action->setWhatsThis(command);
+        // The custom-key table may replace the keys; the special paste is only recorded.
+        if (key.isEmpty())
+            GCustomShortcut::instance()->registerAction(action, command);
+        else
+            GCustomShortcut::instance()->applyActionShortcut(action, command);
         return action;
     };
 

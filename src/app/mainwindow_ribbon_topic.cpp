@@ -31,28 +31,10 @@ QString menuKeyText(const QKeySequence& key)
     return QStringLiteral("\t") + key.toString(QKeySequence::NativeText);
 }
 
-// Gives the action the custom keys of its command when the table has them
-// (an entry switched off leaves it without a key) and names it after the command.
+// Records the action under its command; the custom-key table may replace its keys.
 void applyCommandKeys(QAction* action, const QString& id)
 {
-    GCustomShortcut* table = GCustomShortcut::instance();
-    action->setWhatsThis(id);
-    QList<QKeySequence> keys = action->shortcuts();
-    bool custom = false;
-    for (int i = 0; i < 2; ++i) {
-        QString key;
-        if (!table->customKey(id, i, &key))
-            continue;
-        if (!custom)
-            keys.clear();
-        custom = true;
-        if (!key.isEmpty())
-            keys << QKeySequence::fromString(key, QKeySequence::PortableText);
-    }
-    if (!custom)
-        return;
-    action->setShortcuts(keys);
-    action->setData(keys.isEmpty() ? QString() : menuKeyText(keys.first()));
+    GCustomShortcut::instance()->applyActionShortcut(action, id);
 }
 
 // With the shortcut: keys, command registration and menu text; without it
@@ -61,7 +43,7 @@ void setCommandKeys(QAction* action, const QString& id, const QList<QKeySequence
                     const QString& dataText = QString())
 {
     if (!withShortcut) {
-        action->setWhatsThis(id);
+        GCustomShortcut::instance()->registerAction(action, id);
         const QString text = GCustomShortcut::instance()->shortcutText(id);
         action->setData(QStringLiteral("\t") + text);
         return;
@@ -198,8 +180,9 @@ void MainWindow::createTopicGroup(RibbonPage* page)
                                        "parent topic for a selected topic."));
         markSkinIcon(topic, QStringLiteral("1_topic.png"));
         connect(topic, &QAction::triggered, this, &MainWindow::addTopic);
-        group->addAction(topic, Qt::ToolButtonTextUnderIcon, topicMenu, QToolButton::MenuButtonPopup,
-                         largeIconPath(QStringLiteral("1_topic.png")));
+        m_guideAnchors.insert(QStringLiteral("Topic"),
+                              group->addAction(topic, Qt::ToolButtonTextUnderIcon, topicMenu,
+                                               QToolButton::MenuButtonPopup, largeIconPath(QStringLiteral("1_topic.png"))));
 
         QAction* sub = makeAction(this, QStringLiteral("1_subtopic.png"), tr("Subtopic"),
                                   tr("<b>(Tab, Ins, Ctrl+Enter)</b> <br />Insert a child topic of the selected topic."));
@@ -226,8 +209,9 @@ void MainWindow::createTopicGroup(RibbonPage* page)
         multiple->setObjectName(largeIconPath(QStringLiteral("1_multiple.png")));
         setCommandKeys(multiple, QStringLiteral("AddMutipleTopic"), {QKeySequence(Qt::CTRL | Qt::Key_M)}, true);
         connectCommand(multiple, SIGNAL(triggered()), "addMultipleTopic()", QStringLiteral("AddMutipleTopic"));
-        group->addAction(multiple, Qt::ToolButtonTextUnderIcon, nullptr, QToolButton::MenuButtonPopup,
-                         largeIconPath(QStringLiteral("1_multiple.png")));
+        m_guideAnchors.insert(QStringLiteral("Multiple Topics"),
+                              group->addAction(multiple, Qt::ToolButtonTextUnderIcon, nullptr,
+                                               QToolButton::MenuButtonPopup, largeIconPath(QStringLiteral("1_multiple.png"))));
     }
 
     // Insert group: the topic kinds first.
@@ -252,13 +236,24 @@ void MainWindow::createTopicGroup(RibbonPage* page)
                           a->objectName().remove(QStringLiteral("-Action")));
 
     insert->addSeparator();
+    // Note, Mark and Picture, then Formula, Numbering and More.
+    createHyperlinkAttachmentActions();
+    m_noteAction->setIcon(QIcon(homeIcon(QStringLiteral("5_note.png"))));
+    m_noteAction->setToolTip(tr("Insert a note to the selected topic. <br /><br />Click the note to edit it."));
+    insert->addAction(m_noteAction, Qt::ToolButtonTextUnderIcon, nullptr, QToolButton::MenuButtonPopup,
+                      largeIconPath(QStringLiteral("5_note.png")));
+    insert->addAction(createMarkAction(), Qt::ToolButtonTextUnderIcon, markPopup(), QToolButton::MenuButtonPopup,
+                      largeIconPath(QStringLiteral("1_mark.png")));
+
     QAction* picture = makeAction(this, QStringLiteral("1_picture.png"), tr("Picture"),
                                   tr("Insert a picture to the selected topic."));
     markSkinIcon(picture, QStringLiteral("1_picture.png"));
     setCommandKeys(picture, QStringLiteral("AddPicture"), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P)}, true);
     connect(picture, &QAction::triggered, this, &MainWindow::addPicture);
-    insert->addAction(picture, Qt::ToolButtonTextUnderIcon, nullptr, QToolButton::MenuButtonPopup,
+    CustomRClickMenu* pictureMenu = menuOf();
+    pictureMenu->setObjectName(QStringLiteral("pictureMenu"));
+    pictureMenu->addAction(picture);
+    insert->addAction(picture, Qt::ToolButtonTextUnderIcon, pictureMenu, QToolButton::MenuButtonPopup,
                       largeIconPath(QStringLiteral("1_picture.png")));
-    // Hyperlink, Attachment and Note.
-    createContentInsertActions(insert);
+    createInsertMenus(insert);
 }

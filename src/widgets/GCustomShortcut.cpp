@@ -3,6 +3,7 @@
 #include "JXFilePathManager.h"
 #include "RuningLog.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QFile>
 #include <QKeySequence>
@@ -154,6 +155,14 @@ void GCustomShortcut::setEntry(const Entry& e)
         if (m_registered[i].id == e.id)
             applyKey(m_registered[i].shortcut, e.id, m_registered[i].keyIndex);
     }
+    for (int i = m_actions.size() - 1; i >= 0; --i) {
+        if (!m_actions[i].action) {
+            m_actions.removeAt(i);
+            continue;
+        }
+        if (m_actions[i].bind && m_actions[i].id == e.id)
+            applyActionKeys(m_actions[i].action, e.id);
+    }
     emit changed(e.id);
 }
 
@@ -184,6 +193,44 @@ void GCustomShortcut::registerShortcut(QShortcut* shortcut, const QString& id, i
     shortcut->setWhatsThis(id);
     m_registered.append({shortcut, id, keyIndex});
     applyKey(shortcut, id, keyIndex);
+}
+
+bool GCustomShortcut::applyActionKeys(QAction* action, const QString& id)
+{
+    QList<QKeySequence> keys;
+    bool custom = false;
+    for (int i = 0; i < 2; ++i) {
+        QString key;
+        if (!customKey(id, i, &key))
+            continue;
+        custom = true;
+        if (!key.isEmpty())
+            keys << QKeySequence::fromString(key, QKeySequence::PortableText);
+    }
+    if (!custom)
+        return false;
+    action->setShortcuts(keys);
+    action->setData(keys.isEmpty() ? QString()
+                                   : QStringLiteral("\t") + keys.first().toString(QKeySequence::NativeText));
+    m_applied.insert(id, keys.isEmpty() ? QString() : keys.first().toString(QKeySequence::PortableText));
+    return true;
+}
+
+void GCustomShortcut::applyActionShortcut(QAction* action, const QString& id)
+{
+    if (!action)
+        return;
+    action->setWhatsThis(id);
+    m_actions.append({action, id, true});
+    applyActionKeys(action, id);
+}
+
+void GCustomShortcut::registerAction(QAction* action, const QString& id)
+{
+    if (!action)
+        return;
+    action->setWhatsThis(id);
+    m_actions.append({action, id, false});
 }
 
 QString GCustomShortcut::shortcutText(const QString& id) const

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QStringList>
 
+class QAction;
 class QShortcut;
 
 class GCustomShortcut : public QObject
@@ -52,6 +53,12 @@ public:
     bool applyKey(QShortcut* shortcut, const QString& id, int keyIndex);
     // Names the shortcut after the command, remembers it and applies the key.
     void registerShortcut(QShortcut* shortcut, const QString& id, int keyIndex = 0);
+    // Records the action under the command (its whatsThis) and, when the table
+    // holds an applicable entry, gives it that entry's keys and menu text
+    // ("\t" + first key); later changes of the entry follow.
+    void applyActionShortcut(QAction* action, const QString& id);
+    // Records the action under the command without touching its keys.
+    void registerAction(QAction* action, const QString& id);
     // First key of the command, or "".
     QString shortcutText(const QString& id) const;
     // The key last applied for the command ("" when none was).
@@ -72,4 +79,12 @@ private:
         int keyIndex = 0;
     };
     QList<Registered> m_registered;
+    bool applyActionKeys(QAction* action, const QString& id);
+    struct RegisteredAction
+    {
+        QPointer<QAction> action;
+        QString id;
+        bool bind = true;
+    };
+    QList<RegisteredAction> m_actions;
 };

@@ -1,0 +1,58 @@
+#pragma once
+// Gantt chart of a document's active page: its task topics as a table with
+// dates and progress beside bars on a day scale, written to PDF. The same
+// painting serves the program's Gantt area.
+#include <QList>
+#include <QObject>
+#include <QVector>
+
+class JXDocument;
+class JXPage;
+class QPainter;
+class QRectF;
+
+class GanttPdfExport : public QObject
+{
+    Q_OBJECT
+public:
+    struct Row
+    {
+        uint topicId = 0;
+        QString name;
+        int depth = 0;            // levels below the central topic (floating topics 0)
+        uint start = 0;           // seconds since 1970, 0 = none
+        uint finish = 0;          // exclusive, 0 = none
+        double progress = 0;      // 0..1
+        bool milestone = false;
+    };
+    struct Range
+    {
+        qint64 firstDay = 0;      // days since 1970 (UTC)
+        int days = 0;
+    };
+
+    explicit GanttPdfExport(JXDocument* doc, QObject* parent = nullptr);
+
+    // Task topics of the page in map order: the central topic's branch first, then the floating topics.
+    static QVector<Row> taskRows(const JXPage* page);
+    // Whole days covering every dated row with a day's margin each side (a week when none is dated).
+    static Range dayRange(const QVector<Row>& rows);
+    // Table and bars of the rows inside rect (page units of the painter).
+    static void paintChart(QPainter& p, const QRectF& rect, const QVector<Row>& rows, const Range& range,
+                           const QString& title);
+    static constexpr double kRowHeight = 22;
+    static constexpr double kHeaderHeight = 40;
+
+    // Writes the chart of the active page (rows the chart hides left out) as PDF.
+    // The file is replaced only once it is complete; false when it could not be written.
+    bool exportGannt(const QString& path);
+    QString errorString() const { return m_error; }
+
+signals:
+    // Asks which rows the Gantt chart hides (true = hidden), one entry per row.
+    void getHideList(QList<bool>& hidden);
+
+private:
+    JXDocument* m_doc;
+    QString m_error;
+};

@@ -1,0 +1,496 @@
+#include <QAction>
+#include <QDesktopServices>
+#include <QFile>
+#include <QFrame>
+#include <QJsonObject>
+#include <QSplitter>
+#include <QtTest>
+
+#include "ActionManager.h"
+#include "CustomRClickMenu.h"
+#include "DataFormat.h"
+#include "GCustomShortcut.h"
+#include "JXConfig.h"
+#include "JXDocument.h"
+#include "JXLayoutMindmap.h"
+#include "JXMMShape.h"
+#include "JXPage.h"
+#include "JXTaskInfo.h"
+#include "JXVersion.h"
+#include "JXView.h"
+#include "MainWindow.h"
+#include "MenuStyleButton.h"
+#include "ModalResponder.h"
+#include "QtitanRibbon.h"
+#include "StyleButton.h"
+#include "TestConfigDir.h"
+#include "UnitUtil.h"
+
+using namespace Qtitan;
+
+namespace {
+
+// A view without a canvas holding one document: a main idea with two main topics.
+struct MapView
+{
+    JXView view;
+    JXDocument* doc = nullptr;
+    JXPage* page = nullptr;
+    JXMMShape* root = nullptr;
+    JXMMShape* a = nullptr;
+    JXMMShape* b = nullptr;
+
+    MapView()
+    {
+        doc = view.newDocument(false, -1);
+        view.setActDocument(doc, false);
+        page = view.page();
+        view.addMainIdea();
+        root = page->centerTopic(true);
+        a = root->addSubTopic(nullptr, false, false);
+        b = root->addSubTopic(nullptr, false, false);
+        JXLayoutMindmap::reLayoutMindMap(page);
+        doc->actionManager()->clear();
+        doc->setModified(false);
+    }
+    ~MapView() { view.removeDocument(doc); }
+};
+
+QStringList menuTexts(const QMenu* menu)
+{
+    QStringList out;
+    for (QAction* a : menu->actions())
+        out << (a->isSeparator() ? QString() : a->text());
+    return out;
+}
+
+QStringList groupTexts(const RibbonGroup* group)
+{
+    QStringList out;
+    for (QAction* a : group->actions())
+        out << (a->isSeparator() ? QString() : a->text());
+    return out;
+}
+
+RibbonGroup* groupByTitle(RibbonPage* page, const QString& title)
+{
+    for (RibbonGroup* g : page->groups())
+        if (g->title() == title)
+            return g;
+    return nullptr;
+}
+
+// The last usage event with that identifier ("category|label"), or "".
+QString lastEvent(const QString& id)
+{
+    const QVector<QJsonObject> events = DataFormat::recentEvents();
+    for (int i = events.size() - 1; i >= 0; --i)
+        if (events.at(i).value("e").toString() == id)
+            return events.at(i).value("c").toString() + QLatin1Char('|') + events.at(i).value("l").toString();
+    return QString();
+}
+
+int eventCount(const QString& id)
+{
+    int n = 0;
+    for (const QJsonObject& e : DataFormat::recentEvents())
+        n += e.value("e").toString() == id ? 1 : 0;
+    return n;
+}
+
+} // namespace
+
+class TestAppHomePage : public QObject
+{
+    Q_OBJECT
+private:
+    TestConfigDir* m_config = nullptr;
+    QStringList m_opened;
+
+public slots:
+    // Stands in for the desktop's file handler.
+    void openUrl(const QUrl& url) { m_opened << url.toLocalFile(); }
+
+private slots:
+    void init()
+    {
+        m_config = new TestConfigDir;
+        JXConfig::instance().reset();
+        JXDocument::s_config = &JXConfig::instance();
+        GCustomShortcut::resetInstance();
+        JXVersion::s_langPackingID = 1;
+        lastStyleButtonItemSource = -1;
+        m_opened.clear();
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "openUrl");
+    }
+    void cleanup()
+    {
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        JXView::s_documents.clear();
+        JXVersion::s_langPackingID = 1;
+        GCustomShortcut::resetInstance();
+        delete m_config;
+        m_config = nullptr;
+    }
+
+    void homeGroupsInOrder()
+    {
+        MainWindow w;
+        RibbonPage* home = w.ribbonBar()->getPage(0);
+        QStringList titles;
+        for (RibbonGroup* g : home->groups())
+            titles << g->title();
+        const int clipboard = titles.indexOf("Clipboard");
+        QVERIFY(clipboard >= 0);
+        QCOMPARE(titles.mid(clipboard, 4), QStringList({"Clipboard", "Topic", "Insert", "Find"}));
+
+        for (const char* name : {"Paste", "Cut", "Copy", "Format Painter"})
+            if (QAction* a = w.findRibbonAction(QLatin1String(name)))
+                QVERIFY2(!a->isEnabled(), name);
+
+        RibbonGroup* insert = groupByTitle(home, "Insert");
+        QCOMPARE(groupTexts(insert), QStringList({"Relationship", "Callout", "Boundary", "Summary", QString(), "Note",
+                                                  "Mark", "Picture", "Formula", "Numbering", "More"}));
+        QAction* mark = w.findRibbonAction(":/home/image32/home/1_mark.png");
+        QVERIFY(mark && mark->isCheckable());
+        QCOMPARE(insert->buttonForAction(mark)->menu(), static_cast<QMenu*>(w.markPopup()));
+
+        RibbonGroup* find = groupByTitle(home, "Find");
+        QCOMPARE(find->objectName(), QString(":/home/image32/home/2_find.png"));
+        QAction* findAction = find->actions().value(0);
+        QCOMPARE(findAction->text(), QString("Find &&& Replace"));
+        QCOMPARE(findAction->shortcut(), QKeySequence(QKeySequence::Find));
+        QCOMPARE(findAction->whatsThis(), QString("Find"));
+        QCOMPARE(find->buttonForAction(findAction)->popupMode(), QToolButton::InstantPopup);
+        QVERIFY(w.guideAnchor("Topic"));
+        QVERIFY(w.guideAnchor("Multiple Topics"));
+    }
+
+    void moreMenuItems()
+    {
+        MainWindow w;
+        QCOMPARE(menuTexts(w.moreMenu()), QStringList({"Clipart", "Table", QString(), "Hyperlink", "Attachment",
+                                                       "Comment", "Tag", QString(), "Font Symbol"}));
+        // Table and Tag open their galleries; the symbol gallery comes when the menu opens.
+        const QList<QAction*> items = w.moreMenu()->actions();
+        QVERIFY(items.at(1)->menu());
+        QCOMPARE(items.at(1)->menu()->findChildren<RibbonGallery*>().value(0)->galleryGroup()->itemCount(), 81);
+        QCOMPARE(items.at(6)->menu(), static_cast<QMenu*>(w.tagPopup()));
+        emit w.moreMenu()->aboutToShow();
+        QVERIFY(items.at(8)->menu());
+        QCOMPARE(items.at(0)->whatsThis(), QString("ShowClipartPanel"));
+        QCOMPARE(items.at(0)->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I));
+    }
+
+    void formulaMenuFollowsLanguagePack_data()
+    {
+        QTest::addColumn<int>("pack");
+        QTest::addColumn<QStringList>("items");
+        QTest::newRow("other pack") << 1 << QStringList({"Calcivo Formula"});
+        QTest::newRow("home market") << 4 << QStringList({"Calcivo Formula", "LaTeX format"});
+    }
+    void formulaMenuFollowsLanguagePack()
+    {
+        QFETCH(int, pack);
+        QFETCH(QStringList, items);
+        JXVersion::s_langPackingID = pack;
+        MainWindow w;
+        QCOMPARE(menuTexts(w.formulaMenu()), items);
+        QAction* formula = w.formulaMenu()->actions().first();
+        QCOMPARE(formula->whatsThis(), QString("AddFormula"));
+        QCOMPARE(formula->data().toString(),
+                 "\t" + QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L).toString(QKeySequence::NativeText));
+        QVERIFY(w.actions().contains(formula));
+    }
+
+    void registeredActionsCarryTheirCommand_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QKeySequence>("key");
+        QTest::newRow("topic") << "AddTopic" << QKeySequence(Qt::Key_Return);
+        QTest::newRow("subtopic") << "AddSubTopic" << QKeySequence();
+        QTest::newRow("multiple") << "AddMutipleTopic" << QKeySequence(Qt::CTRL | Qt::Key_M);
+        QTest::newRow("mark") << "ShowIconLibrary" << QKeySequence(Qt::Key_F9);
+        QTest::newRow("numbering") << "AddNumber" << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_U);
+        QTest::newRow("spelling") << "ShowSpellCheck" << QKeySequence(Qt::Key_F7);
+        QTest::newRow("find") << "Find" << QKeySequence(QKeySequence::Find);
+        QTest::newRow("paste") << "Paste" << QKeySequence(Qt::CTRL | Qt::Key_V);
+    }
+    void registeredActionsCarryTheirCommand()
+    {
+        QFETCH(QString, command);
+        QFETCH(QKeySequence, key);
+        MainWindow w;
+        QAction* found = nullptr;
+        for (QAction* a : w.findChildren<QAction*>())
+            if (a->whatsThis() == command && !found)
+                found = a;
+        QVERIFY(found);
+        QCOMPARE(found->shortcut(), key);
+        if (!key.isEmpty())
+            QCOMPARE(found->data().toString(), "\t" + key.toString(QKeySequence::NativeText));
+    }
+
+    void customKeysReplaceBuiltInOnes()
+    {
+        GCustomShortcut* table = GCustomShortcut::instance();
+        GCustomShortcut::Entry sub;
+        sub.id = "AddSubTopic";
+        sub.keys = QStringList({"Alt+S"});
+        table->setEntry(sub);
+        GCustomShortcut::Entry spell;
+        spell.id = "ShowSpellCheck";
+        spell.keys = QStringList({"Ctrl+F7"});
+        table->setEntry(spell);
+        MainWindow w;
+
+        QAction* subtopic = w.findRibbonAction("Subtopic");
+        QCOMPARE(subtopic->shortcut(), QKeySequence(Qt::ALT | Qt::Key_S));
+        QCOMPARE(subtopic->data().toString(), "\t" + QKeySequence(Qt::ALT | Qt::Key_S).toString(QKeySequence::NativeText));
+        QAction* spelling = w.findRibbonAction("Spelling Check");
+        QCOMPARE(spelling->shortcuts(), QList<QKeySequence>({QKeySequence(Qt::CTRL | Qt::Key_F7)}));
+
+        // The canvas keys of a new subtopic stay.
+        QList<QKeySequence> canvasKeys;
+        for (QShortcut* s : w.topicShortcuts())
+            canvasKeys << s->key();
+        for (const QKeySequence& k : {QKeySequence(Qt::Key_Insert), QKeySequence(Qt::CTRL | Qt::Key_Return),
+                                      QKeySequence(Qt::CTRL | Qt::Key_Enter)})
+            QVERIFY2(canvasKeys.contains(k), qPrintable(k.toString()));
+
+        // A later change of the table reaches the registered action.
+        sub.keys = QStringList({"Alt+T"});
+        table->setEntry(sub);
+        QCOMPARE(subtopic->shortcut(), QKeySequence(Qt::ALT | Qt::Key_T));
+        sub.enabled = false;
+        table->setEntry(sub);
+        QVERIFY(subtopic->shortcut().isEmpty());
+        QVERIFY(subtopic->data().toString().isEmpty());
+    }
+
+    void numberingMenuEntries_data()
+    {
+        QTest::addColumn<int>("pack");
+        QTest::addColumn<int>("entries");
+        QTest::addColumn<int>("levelOne");
+        QTest::newRow("other pack") << 1 << 13 << 8;
+        QTest::newRow("home market") << 4 << 14 << 9;
+    }
+    void numberingMenuEntries()
+    {
+        QFETCH(int, pack);
+        QFETCH(int, entries);
+        QFETCH(int, levelOne);
+        JXVersion::s_langPackingID = pack;
+        MainWindow w;
+        const QList<QAction*> items = w.numberingMenu()->actions();
+        QCOMPARE(items.size(), entries);
+        QVERIFY(items.at(levelOne - 1)->isSeparator());
+        QCOMPARE(items.at(levelOne)->text(), QString("Number Level 1"));
+        QVERIFY(items.at(levelOne)->isChecked());
+        QCOMPARE(items.last()->text(), QString("Number All"));
+        QCOMPARE(items.at(6)->text(), QString::fromUtf8("\u2460, \u2461, \u2462"));
+        QCOMPARE(w.numberingAction()->whatsThis(), QString("AddNumber"));
+    }
+
+    void numberingButtonTogglesNumbering()
+    {
+        MainWindow w;
+        MapView map;
+        w.setActionStateView(&map.view);
+        map.view.selectObject(map.a, false);
+        w.defaultNumbering();
+        QCOMPARE(map.root->numberingStyle(), 1);
+        QCOMPARE(map.root->numberingDepth(), 1);
+        QCOMPARE(lastEvent("Numbering"), QString("Home|"));
+        QCOMPARE(map.doc->actionManager()->undoActionNames().value(0), QString("Numbering"));
+
+        // Pressed from the format panel, then the source is used up.
+        lastStyleButtonItemSource = StyleButton::pressCode("Page Format Numbering");
+        w.defaultNumbering();
+        QCOMPARE(map.root->numberingStyle(), 0);
+        QCOMPARE(lastEvent("Numbering"), QString("NavigationBar|"));
+        QCOMPARE(lastStyleButtonItemSource, -1);
+        map.doc->actionManager()->undo();
+        QCOMPARE(map.root->numberingStyle(), 1);
+    }
+
+    void numberingMenuChoices()
+    {
+        MainWindow w;
+        MapView map;
+        w.setActionStateView(&map.view);
+        auto* label = new MenuStyleButton(w.sidePanelPage(1));
+        label->setObjectName("Page Format Numbering");
+        const QList<QAction*> items = w.numberingMenu()->actions();
+
+        items.at(9)->trigger();   // Number Level 2
+        QCOMPARE(map.root->numberingStyle(), 1);
+        QCOMPARE(map.root->numberingDepth(), 2);
+        QCOMPARE(lastEvent("Numbering"), QString("Home|Level 2"));
+
+        items.last()->trigger();  // Number All
+        QCOMPARE(map.root->numberingDepth(), 200);
+        QCOMPARE(lastEvent("Numbering"), QString("Home|All Level"));
+        emit w.numberingMenu()->aboutToShow();
+        QVERIFY(items.last()->isChecked());
+        QVERIFY(items.at(0)->isChecked());
+        QVERIFY(!items.at(8)->isChecked());
+
+        items.at(4)->trigger();   // a, b, c
+        QCOMPARE(map.root->numberingStyle(), 5);
+        QCOMPARE(map.root->numberingDepth(), 200);
+        QCOMPARE(lastEvent("Numbering"), QString("Home|Number Style a, b, c"));
+        QCOMPARE(label->labelText(), QString("a, b, c"));
+        // Labels on the map follow.
+        emit w.numberingMenu()->aboutToShow();
+        QVERIFY(items.at(4)->isChecked());
+        QVERIFY(!items.at(0)->isChecked());
+    }
+
+    void numberingWithoutPageRecordsOnly()
+    {
+        MainWindow w;
+        MapView map;
+        w.setActionStateView(&map.view);
+        map.view.m_page = nullptr;
+        const int before = eventCount("SL154_Numbering");
+        w.defaultNumbering();
+        QCOMPARE(eventCount("SL154_Numbering"), before + 1);
+        QCOMPARE(map.root->numberingStyle(), 0);
+        map.view.m_page = map.page;
+    }
+
+    void advancedGroups()
+    {
+        MainWindow w;
+        RibbonPage* advanced = w.findRibbonPage("Advanced");
+        QStringList titles;
+        for (RibbonGroup* g : advanced->groups())
+            titles << g->title();
+        QCOMPARE(titles, QStringList({"Topic", "File", "Gantt", "Proofing"}));
+        for (RibbonGroup* g : w.advancedDocumentGroups())
+            QVERIFY2(!g->isEnabled(), qPrintable(g->title()));
+        QVERIFY(w.fileGroup()->isEnabled());
+        QCOMPARE(w.encryptAction()->text(), QString("Encrypt File "));
+        QVERIFY(!w.encryptAction()->isEnabled());
+        QVERIFY(w.fileGroup()->actions().contains(w.encryptAction()));
+        QVERIFY(!w.fileGroup()->actions().contains(w.changePasswordAction()));
+        if (!UnitUtil::isSmallImgReal())
+            QCOMPARE(groupByTitle(advanced, "Gantt")->property("collapsedIcon").toString(),
+                     QString(":/home/image/home/2_gantt.png"));
+        QAction* gantt = w.ganttAction();
+        QVERIFY(gantt->isCheckable() && !gantt->isChecked() && !gantt->isEnabled());
+    }
+
+    void passwordSwapsEncryptAction()
+    {
+        MainWindow w;
+        MapView map;
+        w.setActionStateView(&map.view);
+        map.doc->password = "secret";
+        w.updateEncryptAction();
+        QVERIFY(w.fileGroup()->actions().contains(w.changePasswordAction()));
+        QVERIFY(!w.fileGroup()->actions().contains(w.encryptAction()));
+        RibbonButton* button = w.fileGroup()->buttonForAction(w.changePasswordAction());
+        QVERIFY(button && button->menu());
+        QCOMPARE(menuTexts(button->menu()), QStringList({"Change Password", "Remove Encryption"}));
+        map.doc->password.clear();
+        w.updateEncryptAction();
+        QVERIFY(w.fileGroup()->actions().contains(w.encryptAction()));
+        QVERIFY(!w.fileGroup()->actions().contains(w.changePasswordAction()));
+    }
+
+    void taskShowsTaskPageAlone()
+    {
+        MainWindow w;
+        MapView map;
+        w.setActionStateView(&map.view);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.findRibbonAction("Task")->trigger();
+        QCOMPARE(w.sidePanelStack()->currentIndex(), 4);
+        QVERIFY(w.findChild<QFrame*>("sideTabRow")->isHidden());
+        w.showSidePanelPage(2);
+        QVERIFY(!w.findChild<QFrame*>("sideTabRow")->isHidden());
+    }
+
+    void ganttChartToggles()
+    {
+        MainWindow w;
+        MapView map;
+        w.setActionStateView(&map.view);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const int before = eventCount("SL087_Ganttchart");
+        w.createGanttChart();
+        QVERIFY(w.isGanttShown());
+        QVERIFY(w.ganttAction()->isChecked());
+        QCOMPARE(w.centralSplitter()->indexOf(w.ganttSplitter()), 0);
+        // no tasks on the page: nothing to export
+        QVERIFY(!w.ganttExportAction()->isEnabled());
+        w.createGanttChart();
+        QVERIFY(!w.isGanttShown());
+        QVERIFY(!w.ganttAction()->isChecked());
+        QCOMPARE(eventCount("SL087_Ganttchart"), before + 2);
+
+        // The chart's own close button.
+        w.createGanttChart();
+        QToolButton* close = w.findChild<QToolButton*>("ganttClose");
+        QVERIFY(close);
+        close->click();
+        QVERIFY(!w.isGanttShown());
+        QVERIFY(!w.ganttAction()->isChecked());
+    }
+
+    void ganttPdfPath_data()
+    {
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("no extension") << "/tmp/plan" << "/tmp/plan.pdf";
+        QTest::newRow("lower case") << "/tmp/plan.pdf" << "/tmp/plan.pdf";
+        QTest::newRow("upper case") << "/tmp/x.PDF" << "/tmp/x.PDF.pdf";
+    }
+    void ganttPdfPath()
+    {
+        QFETCH(QString, chosen);
+        QFETCH(QString, written);
+        QCOMPARE(MainWindow::ganttPdfPath(chosen), written);
+    }
+
+    void ganttExportWritesPdf()
+    {
+        MainWindow w;
+        MapView map;
+        w.setActionStateView(&map.view);
+        ModalResponder responder;
+
+        // Without tasks the command asks nothing.
+        const int success = eventCount("SL089_Export_Ganttchart_Success");
+        QMetaObject::invokeMethod(&w, "clickedGanttExport");
+        QVERIFY(responder.seen().isEmpty());
+        QCOMPARE(eventCount("SL089_Export_Ganttchart_Success"), success);
+
+        JXTaskInfo task;
+        task.isTask = true;
+        task.start = uint(QDateTime(QDate(2026, 3, 2), QTime(8, 0)).toSecsSinceEpoch());
+        task.finish = uint(QDateTime(QDate(2026, 3, 6), QTime(17, 0)).toSecsSinceEpoch());
+        task.progress = 0.5;
+        map.a->setTaskInfo(task);
+        QVERIFY(map.page->hasTaskInPage());
+
+        const QString chosen = m_config->path() + "/plan.PDF";
+        responder.answerFile(chosen);
+        QMetaObject::invokeMethod(&w, "clickedGanttExport");
+        QVERIFY(responder.waitDone());
+        QFile pdf(chosen + ".pdf");
+        QVERIFY(pdf.open(QIODevice::ReadOnly));
+        QVERIFY(pdf.read(5) == "%PDF-");
+        QCOMPARE(m_opened, QStringList({chosen + ".pdf"}));
+        QCOMPARE(eventCount("SL089_Export_Ganttchart_Success"), success + 1);
+        QCOMPARE(JXConfig::instance().recentFileFolder(), m_config->path());
+    }
+};
+
+QTEST_MAIN(TestAppHomePage)
+#include "test_app_homepage.moc"
