@@ -538,7 +538,8 @@ void MainWindow::updateEncryptAction()
     if (add) {
         add->setIcon(QIcon(iconPath));
         if (!panels->actions().contains(add))
-            panels->addAction(add, Qt::ToolButtonTextUnderIcon, add->menu(), QToolButton::MenuButtonPopup, iconPath);
+            // The button opens the action's own menu ("Change Password" has one).
+            panels->addAction(add, Qt::ToolButtonTextUnderIcon, nullptr, QToolButton::MenuButtonPopup, iconPath);
     }
 }
 

@@ -14,6 +14,7 @@
 #include "JXPage.h"
 #include "JXVersion.h"
 #include "JXView.h"
+#include "MdiTitle.h"
 #include "MenuStyleButton.h"
 #include "StyleButton.h"
 #include "UnitUtil.h"
@@ -157,7 +158,7 @@ void MainWindow::defaultNumbering()
     if (!topic)
         return;
     if (m_tabStrip)
-        panelcall::call(m_tabStrip, "setSlideTitleShow", false);
+        m_tabStrip->setSlideTitleShow(false);
     int style = 0, depth = 1;
     numberingOf(topic, view->m_page, &style, &depth);
     view->setMapNumbering(style == 0 ? 1 : 0, depth, tr("Numbering"));
@@ -204,7 +205,7 @@ void MainWindow::numberingMenuClicked(QAction* action)
     if (!topic)
         return;
     if (m_tabStrip)
-        panelcall::call(m_tabStrip, "setSlideTitleShow", false);
+        m_tabStrip->setSlideTitleShow(false);
 
     const int styles = homeMarket() ? 8 : 7;
     const int last = styles + 5;

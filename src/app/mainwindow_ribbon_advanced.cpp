@@ -93,14 +93,12 @@ void MainWindow::createTopicSizeGroup(RibbonPage* page)
     auto* margins = new QAction(QIcon(homeIcon(QStringLiteral("2_topicmargin.png"))), tr("Topic Margins"), this);
     margins->setObjectName(QStringLiteral("Topic Margins Button"));
     margins->setToolTip(tr("Setting the Topic Margins"));
-    margins->setMenu(marginMenu);
     group->addAction(margins, Qt::ToolButtonTextUnderIcon, marginMenu, QToolButton::InstantPopup,
                      largeHome(QStringLiteral("2_topicmargin.png")));
 
     auto* width = new QAction(QIcon(homeIcon(QStringLiteral("2_textWidth.png"))), tr("Topic Text Width"), this);
     width->setObjectName(QStringLiteral("Topic Text Width Button"));
     width->setToolTip(tr("Set Topic Text Width"));
-    width->setMenu(widthMenu);
     group->addAction(width, Qt::ToolButtonTextUnderIcon, widthMenu, QToolButton::InstantPopup,
                      largeHome(QStringLiteral("2_textWidth.png")));
 }
@@ -129,6 +127,7 @@ void MainWindow::createRecoveryEncryptGroup(RibbonPage* page)
     m_encryptAction->setObjectName(QStringLiteral("Encrypt File"));
     m_encryptAction->setToolTip(tr("Set your file password"));
     m_encryptAction->setEnabled(false);
+    m_encryptAction->setWhatsThis(QStringLiteral("pageEncrypt"));
     connectCommand(m_encryptAction, SIGNAL(triggered()), "pageEncrypt()", QStringLiteral("pageEncrypt"));
     group->addAction(m_encryptAction, Qt::ToolButtonTextUnderIcon, nullptr, QToolButton::MenuButtonPopup,
                      QStringLiteral(":/pro/image32/pro/5_encrypt.png"));
@@ -138,6 +137,7 @@ void MainWindow::createRecoveryEncryptGroup(RibbonPage* page)
     m_changePasswordAction->setObjectName(QStringLiteral("Change Password"));
     m_changePasswordAction->setToolTip(tr("Change your file password or remove encryption."));
     m_changePasswordAction->setEnabled(false);
+    m_changePasswordAction->setWhatsThis(QStringLiteral("pageEncrypt"));
     connectCommand(m_changePasswordAction, SIGNAL(triggered()), "pageEncrypt()", QStringLiteral("pageEncrypt"));
     auto* passwordMenu = new CustomRClickMenu(this);
     passwordMenu->setObjectName(QStringLiteral("passwordMenu"));
@@ -189,6 +189,7 @@ void MainWindow::createGanttGroup(RibbonPage* page)
     m_ganttOptionAction->setToolTip(tr("Open the Gantt chart setting dialogue and set the Gantt chart details such as "
                                        "start and finish date, time unit, etc."));
     m_ganttOptionAction->setEnabled(false);
+    m_ganttOptionAction->setWhatsThis(QStringLiteral("showGanttOption"));
     connectCommand(m_ganttOptionAction, SIGNAL(triggered(bool)), "showGanttOption()",
                    QStringLiteral("showGanttOption"));
     group->addAction(m_ganttOptionAction, Qt::ToolButtonTextUnderIcon, nullptr, QToolButton::MenuButtonPopup,

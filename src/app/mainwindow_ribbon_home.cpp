@@ -158,7 +158,6 @@ void MainWindow::createInsertMenus(RibbonGroup* insert)
     auto* formula = new QAction(QIcon(homeIcon(QStringLiteral("4_formulaBar.png"))), tr("Formula"), this);
     formula->setObjectName(QStringLiteral("Formula"));
     formula->setToolTip(tr("Insert a formula to the selected topic."));
-    formula->setMenu(m_formulaMenu);
     insert->addAction(formula, Qt::ToolButtonTextUnderIcon, m_formulaMenu, QToolButton::InstantPopup,
                       largeHome(QStringLiteral("4_formulaBar.png")));
 
@@ -220,7 +219,6 @@ void MainWindow::createInsertMenus(RibbonGroup* insert)
     auto* more = new QAction(QIcon(homeIcon(QStringLiteral("1_more.png"))), tr("More"), this);
     more->setObjectName(QStringLiteral("More"));
     more->setToolTip(tr("Insert tables, hyperlinks, attachments, etc."));
-    more->setMenu(m_moreMenu);
     insert->addAction(more, Qt::ToolButtonTextUnderIcon, m_moreMenu, QToolButton::InstantPopup,
                       largeHome(QStringLiteral("1_more.png")));
 }

@@ -7,6 +7,7 @@
 
 #include "CustomRClickMenu.h"
 #include "GCustomShortcut.h"
+#include "GalleryMenu.h"
 #include "MdiView.h"
 #include "TextLabel.h"
 #include "UnitUtil.h"
@@ -242,7 +243,8 @@ void MainWindow::createTopicGroup(RibbonPage* page)
     m_noteAction->setToolTip(tr("Insert a note to the selected topic. <br /><br />Click the note to edit it."));
     insert->addAction(m_noteAction, Qt::ToolButtonTextUnderIcon, nullptr, QToolButton::MenuButtonPopup,
                       largeIconPath(QStringLiteral("5_note.png")));
-    insert->addAction(createMarkAction(), Qt::ToolButtonTextUnderIcon, markPopup(), QToolButton::MenuButtonPopup,
+    QAction* mark = createMarkAction();
+    insert->addAction(mark, Qt::ToolButtonTextUnderIcon, markPopup(), QToolButton::MenuButtonPopup,
                       largeIconPath(QStringLiteral("1_mark.png")));
 
     QAction* picture = makeAction(this, QStringLiteral("1_picture.png"), tr("Picture"),

@@ -10,6 +10,7 @@
 #include "CustomRClickMenu.h"
 #include "DataFormat.h"
 #include "GCustomShortcut.h"
+#include "GalleryMenu.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
 #include "JXLayoutMindmap.h"
@@ -393,8 +394,12 @@ private slots:
         QVERIFY(w.fileGroup()->actions().contains(w.changePasswordAction()));
         QVERIFY(!w.fileGroup()->actions().contains(w.encryptAction()));
         RibbonButton* button = w.fileGroup()->buttonForAction(w.changePasswordAction());
-        QVERIFY(button && button->menu());
-        QCOMPARE(menuTexts(button->menu()), QStringList({"Change Password", "Remove Encryption"}));
+        QVERIFY(button);
+        QCOMPARE(button->popupMode(), QToolButton::MenuButtonPopup);
+        QCOMPARE(button->defaultAction(), w.changePasswordAction());
+        QMenu* menu = button->defaultAction()->menu();
+        QVERIFY(menu);
+        QCOMPARE(menuTexts(menu), QStringList({"Change Password", "Remove Encryption"}));
         map.doc->password.clear();
         w.updateEncryptAction();
         QVERIFY(w.fileGroup()->actions().contains(w.encryptAction()));

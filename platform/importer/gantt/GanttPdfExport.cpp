@@ -69,7 +69,7 @@ QVector<GanttPdfExport::Row> GanttPdfExport::taskRows(const JXPage* page)
     const JXMMShape* root = page->centerTopic(true);
     if (root)
         walk(root, 0);
-    for (JXObject* o : page->children()) {
+    for (JXObject* o : page->shapes()) {
         const JXMMShape* t = o->objToMMShape();
         if (t && t != root && !t->parentShape())
             walk(t, 0);
