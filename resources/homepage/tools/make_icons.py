@@ -6,8 +6,10 @@ Needs render_svg (resources/widgets/tools/render_svg.cpp):
     python3 make_icons.py ./render_svg
 """
 import os
-import subprocess
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'tools'))
+from icontools import build_skinned, renderer, stroke, svg  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)            # resources/homepage
@@ -18,18 +20,12 @@ RED = '#e0533d'
 ORANGE = '#f0a030'
 
 
-def svg(size, body):
-    return ('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d">%s</svg>\n'
-            % (size, size, size, size, body))
-
-
 def ink(dark):
     return '#d0d0d0' if dark else '#555555'
 
 
 def line(d, c, w=1.6):
-    return ('<path d="%s" fill="none" stroke="%s" stroke-width="%s" stroke-linecap="round" '
-            'stroke-linejoin="round"/>' % (d, c, w))
+    return stroke(d, c, w)
 
 
 def box(x, y, w, h, c, fill='none', sw=1.6):
@@ -186,29 +182,7 @@ ICONS = [
 
 
 def main():
-    renderer = sys.argv[1] if len(sys.argv) > 1 else 'render_svg'
-    entries = []
-    jobs = []
-    for area, name, size, fn in ICONS:
-        for dark in (False, True):
-            svg_dir = os.path.join(ROOT, 'svg', 'dark' if dark else 'light', area)
-            os.makedirs(svg_dir, exist_ok=True)
-            svg_path = os.path.join(svg_dir, name + '.svg')
-            with open(svg_path, 'w') as f:
-                f.write(fn(dark))
-            for folder, scale in (('image32', 1), ('image', 2)):
-                folder = ('w' + folder) if dark else folder
-                out_dir = os.path.join(ROOT, area, folder, area)
-                os.makedirs(out_dir, exist_ok=True)
-                out = os.path.join(out_dir, name + '.png')
-                jobs += [out, str(size * scale), str(size * scale), svg_path]
-                entries.append((area + '/' + folder + '/' + area + '/' + name + '.png', os.path.relpath(out, RES)))
-    subprocess.check_call([renderer] + jobs)
-    with open(os.path.join(RES, 'homepage.qrc'), 'w') as f:
-        f.write('<!DOCTYPE RCC><RCC version="1.0">\n<qresource prefix="/">\n')
-        for alias, rel in sorted(entries):
-            f.write('    <file alias="%s">%s</file>\n' % (alias, rel))
-        f.write('</qresource>\n</RCC>\n')
+    build_skinned(ROOT, RES, ICONS, 'homepage.qrc', renderer())
 
 
 if __name__ == '__main__':
