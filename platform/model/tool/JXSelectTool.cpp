@@ -187,7 +187,7 @@ void JXSelectTool::mousePress(QPointF pt, unsigned mods)
         return;
     case ModeFormatPainter: {
         JXOpeObject* target = getTopObjectAt(pt, false);
-        JXOpeObject* source = m_view->m_formatPainterSource;
+        JXOpeObject* source = m_view->m_formatPainterSource.get();
         if (target && source && target != source) {
             JXShape* dst = target->objToShape();
             JXShape* src = source->objToShape();
@@ -198,8 +198,20 @@ void JXSelectTool::mousePress(QPointF pt, unsigned mods)
                 dst->setCustomFormatBits(src->customFormatBits());
                 dst->setShapeStyle(src->shapeStyle());
                 if (dst->text() && src->text())
-                    dst->text()->setTextFormat(src->text()->textFormat(), 0xFFF0);
-                if (JXMMShape* t = dst->objToMMShape())
+                    dst->text()->setTextFormat(src->text()->textFormat(), JXTextFormat::AllChar);
+                JXMMShape* t = dst->objToMMShape();
+                if (JXMMShape* from = src->objToMMShape(); t && from) {
+                    // the branch line's own settings travel with the topic's format
+                    const quint32 own = from->branchFlags();
+                    t->setBranchFlags(own);
+                    t->setBranchThickness(from->branchThickness());
+                    if (own & JXMMShape::OwnArrow) t->setBranchArrow(from->branchArrow());
+                    if (own & JXMMShape::OwnDash) t->setBranchDash(from->branchDash());
+                    if (own & JXMMShape::OwnWeight) t->setBranchWeight(from->branchWeight());
+                    if (own & JXMMShape::OwnColor) t->setBranchColor(from->branchColor());
+                    if (own & JXMMShape::OwnFill) t->setBranchFill(from->branchFill());
+                }
+                if (t)
                     t->calcLayout();
                 m_view->finishCommand(JXViewEvent::FormatChanged, false);
             }

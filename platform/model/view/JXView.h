@@ -8,6 +8,7 @@
 #include <QMap>
 #include <QPixmap>
 #include <QPointF>
+#include <QPointer>
 #include <QRectF>
 #include <QString>
 #include <QVector>
@@ -38,6 +39,22 @@ class QMimeData;
 class QPainter;
 class QTimer;
 struct TextFindResult;
+
+// A page object held by page and id: reads as null once the object has left
+// its page (deleted, cut, page closed), so no dangling pointer is followed.
+class JXObjectRef
+{
+public:
+    JXObjectRef() = default;
+    JXObjectRef& operator=(JXOpeObject* object);
+    JXOpeObject* get() const;
+    explicit operator bool() const { return get() != nullptr; }
+    uint id() const { return m_id; }
+
+private:
+    QPointer<QObject> m_page;   // the object's JXPage
+    uint m_id = 0;
+};
 
 class JXView
 {
@@ -275,7 +292,7 @@ public:
     QRectF m_coveredPageRect;              // page area the view covers
     QRectF m_extraDirtyRect;
     bool m_operationInProgress = false;
-    JXOpeObject* m_formatPainterSource = nullptr;
+    JXObjectRef m_formatPainterSource;     // read by the format-painter tool
     int m_cursorId = 1;
     QPointF m_lastMousePagePt;
     void* m_contextMenuSuppress = nullptr;

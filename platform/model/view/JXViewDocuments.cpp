@@ -6,6 +6,7 @@
 #include "JXDocument.h"
 #include "JXLayoutMindmap.h"
 #include "JXMMShape.h"
+#include "JXMultiSel.h"
 #include "JXPage.h"
 #include "JXSelectTool.h"
 #include "JXText.h"
@@ -200,8 +201,12 @@ void JXView::setActiveTool(int type)
     }
     m_tool->resetOperation();
     m_tool->setMode(mode);
-    if (type == JXTool::eFormatPainter)
-        m_formatPainterSource = m_selection;
+    // The painter copies from the stored source; the selection stands in only
+    // when none was stored, a multiple selection by its reference item.
+    if (type == JXTool::eFormatPainter && !m_formatPainterSource && m_selection) {
+        JXMultiSel* multi = m_selection->objToMultiSel();
+        m_formatPainterSource = multi ? multi->refItem() : m_selection;
+    }
     setToolCursor(m_tool->cursorAt(m_lastMousePagePt, 0));
 }
 
@@ -423,4 +428,23 @@ bool JXView::finishCommand(int contentEvent, bool selectionChanged, bool relayou
         raiseEvent(JXViewEvent::SceneSizeChanged);
     repaintChanged();
     return true;
+}
+
+// ---- object references ------------------------------------------------------------------
+
+JXObjectRef& JXObjectRef::operator=(JXOpeObject* object)
+{
+    JXPage* page = object ? object->page() : nullptr;
+    m_page = page;
+    m_id = page ? object->id() : 0;
+    return *this;
+}
+
+JXOpeObject* JXObjectRef::get() const
+{
+    auto* page = static_cast<JXPage*>(m_page.data());
+    if (!page || !m_id)
+        return nullptr;
+    JXObject* object = page->objectByID(m_id);
+    return object ? object->objToOpeObject() : nullptr;
 }
