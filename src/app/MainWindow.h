@@ -809,6 +809,20 @@ private:
     class GanttChartPane* m_ganttChart = nullptr;
     // ---- end Home page rest, Advanced page, Gantt
 
+    // ---- format painter, picture editing and recent text colours
+    // (mainwindow_formatpainter.cpp, mainwindow_tablepicture.cpp)
+public slots:
+    void formatPainterSlot();
+    void startPreviewImage();
+    void replaceImg();
+    void recentFontColorClicked();
+    void recentFontBkColorClicked();
+public:
+    QAction* formatPainterAction() const { return m_actionFormatPainter; }
+private:
+    QAction* m_actionFormatPainter = nullptr;
+    // ---- end format painter
+
     Qtitan::RibbonBar* m_ribbon = nullptr;
     Qtitan::RibbonSliderPane* m_zoomSlider = nullptr;
     MdiTitle* m_tabStrip = nullptr;

@@ -256,10 +256,11 @@ void MainWindow::showFileRecoveryDialog()
 
 void MainWindow::fileRecovery()
 {
-    QApplication::setOverrideCursor(Qt::BusyCursor);
+    setCursor(Qt::WaitCursor);
     FileRecoveryDialog dialog(this, false);
-    QApplication::restoreOverrideCursor();
     dialog.exec();
+    setCursor(Qt::ArrowCursor);
+    DataFormat::data_event2("Advanced", "Font Symbol", "File Recovery");
 }
 
 bool MainWindow::registerFileAssociation()

@@ -95,6 +95,24 @@ void MainWindow::createClipboardGroup(RibbonPage* page)
     group->addAction(m_actionCopy, Qt::ToolButtonTextBesideIcon, nullptr, QToolButton::MenuButtonPopup,
                      largeIconPath(QStringLiteral("1_copy.png")));
 
+    m_actionFormatPainter = makeAction(tr("Format Painter"), QStringLiteral("1_format.png"),
+                                       QKeySequence(Qt::CTRL + Qt::SHIFT + Qt::Key_C),
+                                       tr("Copy formatting from one place and apply to another."),
+                                       QStringLiteral("FormatBrush"));
+    m_actionFormatPainter->setEnabled(false);
+    connect(m_actionFormatPainter, &QAction::triggered, this, &MainWindow::formatPainterSlot);
+    group->addAction(m_actionFormatPainter, Qt::ToolButtonTextUnderIcon, nullptr, QToolButton::MenuButtonPopup,
+                     largeIconPath(QStringLiteral("1_format.png")));
+
+    // The most recent text colour, on a key of its own (no button).
+    auto* recentColor = new QAction(tr("Text Recent Color"), this);
+    recentColor->setObjectName(QStringLiteral("FontColor"));
+    recentColor->setWhatsThis(QStringLiteral("FontColor"));
+    recentColor->setShortcut(QKeySequence(Qt::CTRL + Qt::SHIFT + Qt::Key_D));
+    recentColor->setShortcutContext(Qt::WindowShortcut);
+    addAction(recentColor);
+    connect(recentColor, &QAction::triggered, this, &MainWindow::recentFontColorClicked);
+
     // Paste follows what other programs put on the clipboard.
     if (QClipboard* clipboard = QGuiApplication::clipboard())
         connect(clipboard, &QClipboard::dataChanged, this, [this] { updateActionStates(0x1); });

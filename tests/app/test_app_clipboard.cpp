@@ -88,7 +88,7 @@ private slots:
         QStringList texts;
         for (QAction* a : group->actions())
             texts << a->text();
-        QCOMPARE(texts, QStringList({"Paste", "Cut", "Copy"}));
+        QCOMPARE(texts, QStringList({"Paste", "Cut", "Copy", "Format Painter"}));
         QCOMPARE(w.pasteAction()->shortcut(), QKeySequence(QStringLiteral("Ctrl+V")));
         QCOMPARE(w.cutAction()->shortcut(), QKeySequence(QStringLiteral("Ctrl+X")));
         QCOMPARE(w.copyAction()->shortcut(), QKeySequence(QStringLiteral("Ctrl+C")));

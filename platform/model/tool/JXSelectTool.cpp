@@ -19,6 +19,7 @@
 #include "MapPainter.h"
 #include "MapSides.h"
 #include "PageEngine.h"
+#include "ThemeStyle.h"
 
 #include <QPainter>
 #include <QTextEdit>
@@ -194,22 +195,45 @@ void JXSelectTool::mousePress(QPointF pt, unsigned mods)
             if (dst && src) {
                 ActionManager::preUndoAction(pg, JXUndoKind::FormatPainter);
                 ActionManager::addChangedItem(dst, 0x2000 | 0x10 | 2);
-                dst->setShapeFormat(src->shapeFormat());
-                dst->setCustomFormatBits(src->customFormatBits());
-                dst->setShapeStyle(src->shapeStyle());
-                if (dst->text() && src->text())
-                    dst->text()->setTextFormat(src->text()->textFormat(), JXTextFormat::AllChar);
                 JXMMShape* t = dst->objToMMShape();
                 if (JXMMShape* from = src->objToMMShape(); t && from) {
-                    // the branch line's own settings travel with the topic's format
-                    const quint32 own = from->branchFlags();
-                    t->setBranchFlags(own);
+                    // The look the source shows, theme and own settings together,
+                    // becomes the target's own.
+                    const TopicStyle look = ThemeStyle::topicStyle(from);
+                    JXShapeFormat format = t->shapeFormat();
+                    format.fill = look.fill;
+                    format.line = look.line;
+                    format.shadow = look.shadow;
+                    t->setShapeFormat(format);
+                    t->setShapeStyle(look.shape);
+                    t->setCustomFormatBits(t->customFormatBits() | JXShape::CustomFill | JXShape::CustomLine
+                                           | JXShape::CustomShadow | JXShape::CustomShape | JXShape::CustomText);
+                    JXTextFormat text = from->text()->textFormat();
+                    text.charFormat.setFontFamily(look.font.family());
+                    if (look.font.pointSizeF() > 0)
+                        text.charFormat.setFontPointSize(look.font.pointSizeF());
+                    text.charFormat.setFontWeight(look.font.bold() ? QFont::Bold : QFont::Normal);
+                    text.charFormat.setFontItalic(look.font.italic());
+                    text.charFormat.setFontUnderline(look.font.underline());
+                    text.charFormat.setFontStrikeOut(look.font.strikeOut());
+                    if (look.textColor.isValid()) {
+                        text.textColor = JXColor(look.textColor);
+                        text.charFormat.setForeground(QBrush(look.textColor));
+                    }
+                    t->text()->setTextFormat(text, JXTextFormat::AllChar);
+                    // the branch line travels with the topic's look
+                    if (look.branchColor.isValid())
+                        t->setBranchColor(JXColor(look.branchColor));
+                    t->setBranchWeight(look.branchWidth);
+                    t->setBranchDash(look.branchDash);
+                    t->setBranchArrow(look.branchArrow);
                     t->setBranchThickness(from->branchThickness());
-                    if (own & JXMMShape::OwnArrow) t->setBranchArrow(from->branchArrow());
-                    if (own & JXMMShape::OwnDash) t->setBranchDash(from->branchDash());
-                    if (own & JXMMShape::OwnWeight) t->setBranchWeight(from->branchWeight());
-                    if (own & JXMMShape::OwnColor) t->setBranchColor(from->branchColor());
-                    if (own & JXMMShape::OwnFill) t->setBranchFill(from->branchFill());
+                } else {
+                    dst->setShapeFormat(src->shapeFormat());
+                    dst->setCustomFormatBits(src->customFormatBits());
+                    dst->setShapeStyle(src->shapeStyle());
+                    if (dst->text() && src->text())
+                        dst->text()->setTextFormat(src->text()->textFormat(), JXTextFormat::AllChar);
                 }
                 if (t)
                     t->calcLayout();

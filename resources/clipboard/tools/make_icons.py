@@ -52,10 +52,19 @@ def copy(dark):
     return line('M4 3H14V17H4Z', c) + line('M9 7H20V21H9Z', ACCENT, 1.6, '#ffffff' if not dark else '#2b2d2e')
 
 
+def brush(dark):
+    # a paint roller: head, handle bent down to the grip
+    c = ink(dark)
+    return (line('M4 3.5H18V9H4Z', ACCENT, 1.5, ACCENT if not dark else '#0d7a57')
+            + line('M18 6.2H20.5V12.5H11.5V15.5', c, 1.6)
+            + line('M10 15.5H13V22H10Z', c, 1.5, c))
+
+
 ICONS = [
     ('home/%s/home', '1_paste.png', 32, paste),
     ('home/%s/home', '1_cut.png', 16, cut),
     ('home/%s/home', '1_copy.png', 16, copy),
+    ('home/%s/home', '1_format.png', 32, brush),
 ]
 
 def main():

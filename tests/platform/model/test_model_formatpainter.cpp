@@ -6,6 +6,7 @@
 #include "JXMultiSel.h"
 #include "JXSelectTool.h"
 #include "JXTextFormat.h"
+#include "ThemeStyle.h"
 #include "model_view_fixture.h"
 
 class TestModelFormatPainter : public QObject
@@ -47,7 +48,11 @@ private slots:
         const int steps = f.doc->actionManager()->undoCount();
         click(f, target);
 
-        QVERIFY(target->shapeFormat() == source->shapeFormat());
+        const TopicStyle from = ThemeStyle::topicStyle(source);
+        const TopicStyle to = ThemeStyle::topicStyle(target);
+        QVERIFY(to.fill == from.fill);
+        QVERIFY(to.line == from.line);
+        QCOMPARE(to.font.bold(), true);
         QCOMPARE(target->text()->textFormat().weight(), 75);
         QCOMPARE(target->branchColor().qColor(), QColor(10, 120, 200));
         QCOMPARE(f.doc->actionManager()->undoCount(), steps + 1);
@@ -56,6 +61,23 @@ private slots:
         QVERIFY(f.doc->actionManager()->undo(1));
         QVERIFY(target->shapeFormat() == before);
         QCOMPARE(target->text()->textFormat().weight(), weightBefore);
+    }
+
+    // The look a topic takes from the theme is copied too: the main idea's
+    // colours on a main topic.
+    void themeLookIsCopied()
+    {
+        MapFixture f;
+        const QVector<JXMMShape*> mains = f.build(1, 0);
+        const TopicStyle root = ThemeStyle::topicStyle(f.root);
+        QVERIFY(!(ThemeStyle::topicStyle(mains.at(0)).fill == root.fill));
+        f.view.selectObject(f.root, false);
+        f.view.setActiveTool(JXTool::eFormatPainter);
+        click(f, mains.at(0));
+        const TopicStyle painted = ThemeStyle::topicStyle(mains.at(0));
+        QVERIFY(painted.fill == root.fill);
+        QCOMPARE(painted.textColor, root.textColor);
+        QCOMPARE(painted.font.family(), root.font.family());
     }
 
     // A multiple selection paints with its reference item.
@@ -70,7 +92,8 @@ private slots:
         f.view.setActiveTool(JXTool::eFormatPainter);
         QCOMPARE(f.view.m_formatPainterSource.get(), static_cast<JXOpeObject*>(multi->refItem()));
         click(f, mains.at(2));
-        QVERIFY(mains.at(2)->shapeFormat() == multi->refItem()->objToShape()->shapeFormat());
+        QVERIFY(ThemeStyle::topicStyle(mains.at(2)).fill
+                == ThemeStyle::topicStyle(multi->refItem()->objToMMShape()).fill);
     }
 
     // A source deleted after it was stored reads as none: the painter does not
