@@ -6,6 +6,7 @@
 #include "BrainstormingBar.h"
 #include "CoopRequestManager.h"
 #include "CustomRClickMenu.h"
+#include "ImgScaleWidget.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
 #include "JXItem.h"
@@ -116,6 +117,16 @@ MdiView::MdiView(QGraphicsScene* scene, QWidget* parent)
         connect(ed, &QTextEdit::currentCharFormatChanged, this, &MdiView::currentCharFormatChanged);
         connect(ed->document(), &QTextDocument::undoCommandAdded, this, [this] { textUndoAdded(false); });
         ed->document()->blockSignals(true);
+        // Picture scaling bar of the editor: every slider movement resizes
+        // the picture and takes the text into the topic.
+        if (ed->parentWidget() == this) {
+            auto* bar = new ImgScaleWidget(this, ed, false);
+            bar->setFocusPolicy(Qt::NoFocus);
+            bar->hide();
+            connect(bar, &ImgScaleWidget::sliderPressed, this, &MdiView::textImgZoomStart);
+            connect(bar, &ImgScaleWidget::sliderReleased, this, &MdiView::textImgZoomEnd);
+            connect(bar, &ImgScaleWidget::pictureResized, this, &MdiView::textEditChanged);
+        }
     }
     // The editor is a child of the view: it moves with the page when the
     // page scrolls under it.

@@ -1,15 +1,18 @@
 #include "NoteDialog.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QWidgetAction>
+#include <iterator>
 #include <QActionGroup>
 #include <QApplication>
-#include <QColorDialog>
 #include <QComboBox>
 #include <QDate>
 #include <QDesktopWidget>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFontComboBox>
 #include <QFontInfo>
 #include <QHBoxLayout>
 #include <QImageReader>
@@ -27,7 +30,25 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "ClipbdManager.h"
+#include "CustomBtn.h"
+#include "CustomCalendarWidget.h"
+#include "CustomColorDialog.h"
 #include "CustomMsgBox.h"
+#include "CustomRClickMenu.h"
+#include "GalleryItemColor.h"
+#include "GalleryMenu.h"
+#include "ImgScaleWidget.h"
+#include "JXFontComboBox.h"
+#include "JXImage.h"
+#include "Line.h"
+#include "PasteSpecialDialog.h"
+#include "QtitanRibbon.h"
+#include "RibbonGallery.h"
+#include "SizeComboBox.h"
+#include "StyleButton.h"
+#include "ThemeManager.h"
+#include "ThemeRecords.h"
 #include "DialogButtonBox.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
@@ -40,6 +61,8 @@
 #include "MdiView.h"
 #include "NoteTextEdit.h"
 #include "UnitUtil.h"
+
+using namespace Qtitan;
 
 namespace {
 
@@ -78,9 +101,13 @@ NoteDialog::NoteDialog(const QString& html, MainWindow* mainWindow, QWidget* par
     if (JXConfig* c = config(); c && c->noteDialogRect.isNull())
         c->noteDialogRect = QRect(place, QSize(int(568 * s96 + 50 + 60 * s96), int(470 * s96 + 60 * s96)));
 
+    connect(this, &CustomDialog::beforeHide, this, &NoteDialog::hidePicAjustWidget);
     m_textEdit = new NoteTextEdit(this);
     m_textEdit->setFont(JXVersion::menuFont());
-    m_textEdit->setStyleSheet(QStringLiteral("QTextEdit{border-width:1px; border-color: #c7c7c7; border-style: solid;}"));
+    m_textEdit->setStyleSheet(
+        Qtitan::OfficeStyle::s_isOffice2013Dark
+            ? QStringLiteral("QTextEdit{background-color: #616364 ; border-width:1px; border-color: #5f6162; border-style: solid;}")
+            : QStringLiteral("QTextEdit{border-width:1px; border-color: #c7c7c7; border-style: solid;}"));
 
     auto* bar = new QHBoxLayout;
     bar->setContentsMargins(0, 0, 0, 0);
@@ -91,7 +118,7 @@ NoteDialog::NoteDialog(const QString& html, MainWindow* mainWindow, QWidget* par
     connect(buttons, &QDialogButtonBox::accepted, this, &NoteDialog::okBtnClicked);
     connect(buttons, &QDialogButtonBox::rejected, this, &NoteDialog::close);
     auto* hint = new QLabel(QStringLiteral("(Ctrl+Enter)"), this);
-    hint->setStyleSheet(QStringLiteral("color: rgb(180, 180, 180);"));
+    hint->setStyleSheet(QStringLiteral("color: rgb(180, 180, 180); font-family: %1;").arg(JXVersion::menuFont().family()));
     auto* buttonRow = new QHBoxLayout;
     buttonRow->setSpacing(int(2 * s96));
     buttonRow->addStretch(20);
@@ -110,6 +137,7 @@ NoteDialog::NoteDialog(const QString& html, MainWindow* mainWindow, QWidget* par
     connect(m_textEdit, &QTextEdit::selectionChanged, this, &NoteDialog::cursorPositionChanged);
     connect(m_textEdit, &QTextEdit::cursorPositionChanged, this, &NoteDialog::cursorPositionChanged);
     connect(m_textEdit, &NoteTextEdit::finishEditNote, this, &NoteDialog::okBtnClicked);
+    connect(m_textEdit, &NoteTextEdit::pasteSpecial, this, &NoteDialog::pasteSpecialSolt);
     connect(m_textEdit, &QTextEdit::textChanged, this, &NoteDialog::noteTextChanged);
 
     if (MdiView* view = canvasView())
@@ -177,6 +205,8 @@ void NoteDialog::loadNote(JXMMShape* topic, const QString& html)
     m_loadedPlainText = m_textEdit->toPlainText();
     m_lastPlainText = m_loadedPlainText;
     m_textEdit->pictureResized = false;
+    if (html.isEmpty())
+        hidePicAjustWidget();
     {
         const QSignalBlocker block(m_textEdit);
         QTextCursor cursor(m_textEdit->document());
@@ -206,25 +236,75 @@ void NoteDialog::applyDefaultFont(bool reused)
     updateAlignmentState(m_textEdit->alignment());
 }
 
-QToolButton* NoteDialog::addButton(QHBoxLayout* bar, const QString& name, const QString& text, const QString& tip,
+namespace {
+
+// Toolbar pictures: the note folder of the scale and skin.
+QString notePicture(const QString& file)
+{
+    const bool dark = Qtitan::OfficeStyle::s_isOffice2013Dark;
+    const bool small = UnitUtil::isSmallImgReal();
+    const QString folder = dark ? (small ? QStringLiteral("wimage32") : QStringLiteral("wimage"))
+                                : (small ? QStringLiteral("image32") : QStringLiteral("image"));
+    return QStringLiteral(":/note/%1/note/%2").arg(folder, file);
+}
+
+QPixmap scaledPicture(const QString& path, int side)
+{
+    QPixmap picture(path);
+    if (picture.isNull())
+        return picture;
+    const double ratio = UnitUtil::s_pixelRatio > 0 ? UnitUtil::s_pixelRatio : 1.0;
+    picture = picture.scaled(int(side * ratio), int(side * ratio), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    picture.setDevicePixelRatio(ratio);
+    return picture;
+}
+
+// Shortcuts of the dialog work while the text area has the focus.
+QAction* dialogShortcut(QWidget* dialog, const QKeySequence& key)
+{
+    auto* action = new QAction(dialog);
+    action->setShortcut(key);
+    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    dialog->addAction(action);
+    return action;
+}
+
+const char* const kBulletPictures[] = {
+    "2_btnull.png", "2_btsolidcircle.png", "2_btcircle.png", "2_btrect.png", "2_btnum.png",
+    "2_btnumbkt.png", "2_btnumbkt2.png", "2_btrome.png", "2_btromebkt.png", "2_btromebkt2.png",
+    "2_btromelow.png", "2_btromelowbkt.png", "2_btromelowbkt2.png", "2_btletter.png", "2_btletterbkt.png",
+    "2_btletterbkt2.png", "2_btletterlow.png", "2_btletterlowbkt.png", "2_btletterlowbkt2.png"};
+
+// "No colour" as the remembered highlight: a transparent background.
+const QColor kNoHighlight(255, 255, 255, 0);
+
+} // namespace
+
+QStringList NoteDialog::bulletPictureNames()
+{
+    QStringList names;
+    for (const char* name : kBulletPictures)
+        names << QLatin1String(name);
+    return names;
+}
+
+QToolButton* NoteDialog::addButton(QHBoxLayout* bar, const QString& name, const QString& icon, const QString& tip,
                                    const QKeySequence& key, bool checkable)
 {
     const double s = UnitUtil::dpiScale();
     auto* button = new QToolButton(this);
     button->setObjectName(name);
-    button->setText(text);
+    button->setIcon(QIcon(notePicture(icon)));
+    button->setIconSize(QSize(int(16 * s), int(16 * s)));
     button->setToolTip(tip);
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
     button->setCheckable(checkable);
-    button->setMinimumSize(qMax(int(31 * s), button->fontMetrics().horizontalAdvance(text) + int(12 * s)), int(22 * s));
+    button->setFixedSize(int(31 * s), int(22 * s));
     if (!key.isEmpty()) {
-        // Shortcuts work while the text area has the focus.
-        auto* action = new QAction(this);
-        action->setShortcut(key);
-        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        addAction(action);
-        connect(action, &QAction::triggered, button, [button]() {
+        connect(dialogShortcut(this, key), &QAction::triggered, button, [button]() {
+            if (!button->isEnabled())
+                return;
             if (button->isCheckable())
                 button->toggle();
             emit button->clicked(button->isChecked());
@@ -234,140 +314,312 @@ QToolButton* NoteDialog::addButton(QHBoxLayout* bar, const QString& name, const 
     return button;
 }
 
+StyleButton* NoteDialog::addStyleButton(QHBoxLayout* bar, const QString& name, const QString& icon,
+                                        const QString& tip, const QKeySequence& key)
+{
+    const double s = UnitUtil::dpiScale();
+    auto* button = new StyleButton(this);
+    button->setObjectName(name);
+    button->setPixmap(scaledPicture(notePicture(icon), int(16 * s)), true);
+    button->setToolTip(tip);
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setMinimumWidth(int(31 * s));
+    button->setFixedHeight(int(23 * s));
+    if (!key.isEmpty())
+        connect(dialogShortcut(this, key), &QAction::triggered, button, &QToolButton::click);
+    bar->addWidget(button);
+    return button;
+}
+
 void NoteDialog::createToolBar(QHBoxLayout* bar)
 {
     const double s = UnitUtil::dpiScale();
     auto separator = [this, bar, s]() {
-        auto* line = new QFrame(this);
-        line->setFrameShape(QFrame::VLine);
+        auto* line = new Line(this);
+        line->kind = 1;
         line->setFixedSize(qMax(1, int(s)), int(22 * s));
         bar->addWidget(line);
     };
-    QToolButton* undo = addButton(bar, QStringLiteral("undoButton"), tr("Undo"), tr("<b>Undo (Ctrl+Z)</b>"), {}, false);
-    QToolButton* redo = addButton(bar, QStringLiteral("redoButton"), tr("Redo"), tr("<b>Redo (Ctrl+Y)</b>"), {}, false);
-    undo->setEnabled(false);
-    redo->setEnabled(false);
+    QToolButton* undo = addButton(bar, QStringLiteral("undoButton"), QStringLiteral("1_undo.png"),
+                                  tr("<b>Undo (Ctrl+Z)</b>"), {}, false);
+    QToolButton* redo = addButton(bar, QStringLiteral("redoButton"), QStringLiteral("1_redo.png"),
+                                  tr("<b>Redo (Ctrl+Y)</b>"), {}, false);
+    undo->setEnabled(m_textEdit->document()->isUndoAvailable());
+    redo->setEnabled(m_textEdit->document()->isRedoAvailable());
     connect(m_textEdit->document(), &QTextDocument::undoAvailable, undo, &QWidget::setEnabled);
     connect(m_textEdit->document(), &QTextDocument::redoAvailable, redo, &QWidget::setEnabled);
     connect(undo, &QToolButton::clicked, m_textEdit, &QTextEdit::undo);
     connect(redo, &QToolButton::clicked, m_textEdit, &QTextEdit::redo);
 
-    m_familyBox = new QFontComboBox(this);
+    m_familyBox = new JXFontComboBox(this);
     m_familyBox->setObjectName(QStringLiteral("FontComboBox"));
-    m_familyBox->setFixedSize(int(120 * s), int(23 * s));
+    m_familyBox->setFixedSize(int(82 * s), int(23 * s));
     m_familyBox->setMaxVisibleItems(14);
+    m_familyBox->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_familyBox->setFocusPolicy(Qt::ClickFocus);
-    connect(m_familyBox, QOverload<const QString&>::of(&QComboBox::activated), this, &NoteDialog::textFamily);
+    if (QLineEdit* edit = m_familyBox->lineEdit())
+        edit->setFont(JXVersion::menuFont());
+    connect(m_familyBox, &QComboBox::textActivated, this, &NoteDialog::textFamily);
     bar->addWidget(m_familyBox);
 
-    m_sizeBox = new QComboBox(this);
+    m_sizeBox = new SizeComboBox(this);
     m_sizeBox->setObjectName(QStringLiteral("FontSizeBox"));
     m_sizeBox->setEditable(true);
-    m_sizeBox->setFixedSize(int(52 * s), int(23 * s));
+    m_sizeBox->setFixedSize(int(42 * s), int(23 * s));
+    m_sizeBox->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_sizeBox->setMaxVisibleItems(18);
+    if (QLineEdit* edit = m_sizeBox->lineEdit())
+        edit->setFont(JXVersion::menuFont());
     m_sizeBox->setToolTip(tr("<b>Grow font (Ctrl+Shift+.)</b><br/>Increase font size.<br/><b>Shrink font (Ctrl+Shift+,)</b><br/>Decrease font size."));
     for (double size : JXVersion::s_fontSizeList)
         m_sizeBox->addItem(sizeText(size));
-    connect(m_sizeBox, QOverload<const QString&>::of(&QComboBox::activated), this, &NoteDialog::textSize);
-    auto* grow = new QAction(this);
-    grow->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Period));
-    grow->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    connect(grow, &QAction::triggered, this, &NoteDialog::growChoise);
-    addAction(grow);
-    auto* shrink = new QAction(this);
-    shrink->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Comma));
-    shrink->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    connect(shrink, &QAction::triggered, this, &NoteDialog::shrinkChoise);
-    addAction(shrink);
+    connect(m_sizeBox, &QComboBox::textActivated, this, &NoteDialog::textSize);
+    connect(dialogShortcut(this, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Period)), &QAction::triggered, this,
+            &NoteDialog::growChoise);
+    connect(dialogShortcut(this, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Comma)), &QAction::triggered, this,
+            &NoteDialog::shrinkChoise);
     bar->addWidget(m_sizeBox);
 
-    QToolButton* bold = addButton(bar, QStringLiteral("boldButton"), QStringLiteral("B"),
+    QToolButton* bold = addButton(bar, QStringLiteral("boldButton"), QStringLiteral("2_bold.png"),
                                   tr("<b>Bold (Ctrl+B)</b><br/>Make the selected text bold."), QKeySequence::Bold, true);
-    QFont f = bold->font();
-    f.setWeight(QFont::Bold);
-    bold->setFont(f);
     connect(bold, &QToolButton::clicked, this, &NoteDialog::textBold);
-    QToolButton* italic = addButton(bar, QStringLiteral("italicButton"), QStringLiteral("I"),
+    QToolButton* italic = addButton(bar, QStringLiteral("italicButton"), QStringLiteral("2_italic.png"),
                                     tr("<b>Italic (Ctrl+I)</b><br/>Italicize the selected text."), QKeySequence::Italic, true);
-    f = italic->font();
-    f.setItalic(true);
-    italic->setFont(f);
     connect(italic, &QToolButton::clicked, this, &NoteDialog::textItalic);
-    QToolButton* underline = addButton(bar, QStringLiteral("underlineButton"), QStringLiteral("U"),
+    QToolButton* underline = addButton(bar, QStringLiteral("underlineButton"), QStringLiteral("2_under.png"),
                                        tr("<b>Underline (Ctrl+U)</b><br/>Underline the selected text."),
                                        QKeySequence::Underline, true);
-    f = underline->font();
-    f.setUnderline(true);
-    underline->setFont(f);
     connect(underline, &QToolButton::clicked, this, &NoteDialog::textUnderline);
-    QToolButton* strike = addButton(bar, QStringLiteral("strikeButton"), QStringLiteral("S"), tr("Strikethrough"), {}, true);
-    f = strike->font();
-    f.setStrikeOut(true);
-    strike->setFont(f);
+    QToolButton* strike = addButton(bar, QStringLiteral("strikeButton"), QStringLiteral("2_strikethrough.png"),
+                                    tr("Strikethrough"), {}, true);
     connect(strike, &QToolButton::clicked, this, &NoteDialog::textStrikethrough);
     separator();
 
-    QToolButton* align = addButton(bar, QStringLiteral("alignButton"), tr("Left"), tr("Alignment"), {}, false);
-    auto* alignMenu = new QMenu(align);
+    m_alignButton = addStyleButton(bar, QStringLiteral("alignButton"), QStringLiteral("2_left.png"), tr("Alignment"), {});
+    m_alignButton->setMinimumWidth(int(32 * s));
+    auto* alignMenu = new CustomRClickMenu(this);
+    alignMenu->setIconColumn(true);
     m_alignGroup = new QActionGroup(this);
     m_alignGroup->setExclusive(true);
-    auto makeAlign = [this, alignMenu](const QString& text, const QKeySequence& key) {
-        auto* action = new QAction(text, m_alignGroup);
+    auto makeAlign = [this, alignMenu](const QString& text, const QKeySequence& key, const QString& theme,
+                                       const QString& icon) {
+        auto* action = new QAction(QIcon::fromTheme(theme, QIcon(notePicture(icon))), text, m_alignGroup);
         action->setCheckable(true);
+        action->setPriority(QAction::LowPriority);
         action->setShortcut(key);
         action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        alignMenu->addAction(action);
         addAction(action);
         return action;
     };
-    m_alignLeft = makeAlign(tr("&Left"), QKeySequence(Qt::CTRL | Qt::Key_L));
-    m_alignCenter = makeAlign(tr("&Center"), QKeySequence(Qt::CTRL | Qt::Key_E));
-    m_alignRight = makeAlign(tr("&Right"), QKeySequence(Qt::CTRL | Qt::Key_R));
-    m_alignJustify = makeAlign(tr("&Justify"), QKeySequence(Qt::CTRL | Qt::Key_J));
+    m_alignLeft = makeAlign(tr("&Left"), QKeySequence(Qt::CTRL | Qt::Key_L), QStringLiteral("format-justify-left"),
+                            QStringLiteral("2_left.png"));
+    m_alignCenter = makeAlign(tr("&Center"), QKeySequence(Qt::CTRL | Qt::Key_E),
+                              QStringLiteral("format-justify-center"), QStringLiteral("2_center.png"));
+    m_alignRight = makeAlign(tr("&Right"), QKeySequence(Qt::CTRL | Qt::Key_R), QStringLiteral("format-justify-right"),
+                             QStringLiteral("2_right.png"));
+    m_alignJustify = makeAlign(tr("&Justify"), QKeySequence(Qt::CTRL | Qt::Key_J),
+                               QStringLiteral("format-justify-fill"), QStringLiteral("2_justify.png"));
+    if (QApplication::isLeftToRight())
+        alignMenu->addActions({m_alignLeft, m_alignCenter, m_alignRight, m_alignJustify});
+    else
+        alignMenu->addActions({m_alignRight, m_alignCenter, m_alignLeft, m_alignJustify});
     connect(m_alignGroup, &QActionGroup::triggered, this, &NoteDialog::textAlign);
-    align->setMenu(alignMenu);
-    align->setPopupMode(QToolButton::InstantPopup);
+    connect(alignMenu, &QMenu::aboutToShow, this, &NoteDialog::showAlignMenu);
+    m_alignButton->setMenu(alignMenu);
+    m_alignButton->setPopupMode(QToolButton::InstantPopup);
 
-    QToolButton* bullet = addButton(bar, QStringLiteral("bulletButton"), QStringLiteral("\u2022"), tr("Bullet"), {}, false);
-    connect(bullet, &QToolButton::clicked, this, &NoteDialog::textBullete);
-    QToolButton* less = addButton(bar, QStringLiteral("indentLessButton"), QStringLiteral("\u21e4"), tr("Decrease Indent"),
-                                  QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M), false);
+    m_bulletButton = addStyleButton(bar, QStringLiteral("bulletButton"), QStringLiteral("2_bullets.png"), tr("Bullet"), {});
+    createBulletMenu();
+    m_bulletButton->setMenu(m_bulletMenu);
+    m_bulletButton->setPopupMode(QToolButton::MenuButtonPopup);
+    connect(m_bulletButton, &QToolButton::clicked, this, &NoteDialog::textBullete);
+
+    QToolButton* less = addButton(bar, QStringLiteral("indentLessButton"), QStringLiteral("2_textAlignBtnDec.png"),
+                                  tr("Decrease Indent"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M), false);
     connect(less, &QToolButton::clicked, this, &NoteDialog::textDecrease);
-    QToolButton* more = addButton(bar, QStringLiteral("indentMoreButton"), QStringLiteral("\u21e5"), tr("Increase Indent"),
-                                  QKeySequence(Qt::CTRL | Qt::Key_M), false);
+    QToolButton* more = addButton(bar, QStringLiteral("indentMoreButton"), QStringLiteral("2_textAlignBtnInc.png"),
+                                  tr("Increase Indent"), QKeySequence(Qt::CTRL | Qt::Key_M), false);
     connect(more, &QToolButton::clicked, this, &NoteDialog::textIncrease);
     separator();
 
-    QToolButton* color = addButton(bar, QStringLiteral("textColorButton"), QStringLiteral("A"),
-                                   tr("<b>Text color (Ctrl+Shift+D)</b><br/>Change the text color."),
-                                   QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D), false);
-    auto* colorMenu = new QMenu(color);
-    colorMenu->addAction(tr("More Colors..."), this, &NoteDialog::moreFontColor);
-    color->setMenu(colorMenu);
-    color->setPopupMode(QToolButton::MenuButtonPopup);
-    connect(color, &QToolButton::clicked, this, &NoteDialog::textColorBtnClicked);
+    JXConfig* c = config();
+    m_textColorButton = addStyleButton(bar, QStringLiteral("textColorButton"), QStringLiteral("1_fontcolor.png"),
+                                       tr("<b>Text color (Ctrl+Shift+D)</b><br/>Change the text color."),
+                                       QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D));
+    m_textColorButton->setButtonType(11);
+    m_textColorButton->setColor(c && !c->recentFontColors.isEmpty() ? QColor(c->recentFontColors.first())
+                                                                    : QColor(60, 60, 60));
+    createTextColorMenu();
+    m_textColorButton->setMenu(m_textColorMenu);
+    m_textColorButton->setPopupMode(QToolButton::MenuButtonPopup);
+    connect(m_textColorButton, &QToolButton::clicked, this, &NoteDialog::textColorBtnClicked);
 
-    QToolButton* highlight = addButton(bar, QStringLiteral("highlightButton"), QStringLiteral("\u2590"),
-                                       tr("Highlight color"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_D), false);
-    auto* highlightMenu = new QMenu(highlight);
-    highlightMenu->addAction(tr("No Color"), this, &NoteDialog::textNoBkColor);
-    highlightMenu->addAction(tr("More Colors..."), this, &NoteDialog::textMoreBkColor);
-    highlight->setMenu(highlightMenu);
-    highlight->setPopupMode(QToolButton::MenuButtonPopup);
-    connect(highlight, &QToolButton::clicked, this, &NoteDialog::textBkColorBtnClicked);
+    m_highlightButton = addStyleButton(bar, QStringLiteral("highlightButton"), QStringLiteral("1_highlighter.png"),
+                                       tr("Highlight color"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_D));
+    m_highlightButton->setButtonType(11);
+    const QColor lastHighlight(c ? c->lastHighlightColor : QString());
+    m_highlightButton->setColor(lastHighlight.isValid() && lastHighlight.alpha() > 0 ? lastHighlight
+                                                                                       : QColor(220, 220, 220));
+    createHighlightMenu();
+    m_highlightButton->setMenu(m_highlightMenu);
+    m_highlightButton->setPopupMode(QToolButton::MenuButtonPopup);
+    connect(m_highlightButton, &QToolButton::clicked, this, &NoteDialog::textBkColorBtnClicked);
     separator();
 
-    QToolButton* picture = addButton(bar, QStringLiteral("pictureButton"), tr("Picture"), tr("Picture"), {}, false);
-    connect(picture, &QToolButton::clicked, this, &NoteDialog::insertPicture);
-    QToolButton* date = addButton(bar, QStringLiteral("dateButton"), tr("Date"), tr("<b>Insert date time (Ctrl+D)"),
-                                  QKeySequence(Qt::CTRL | Qt::Key_D), false);
-    connect(date, &QToolButton::clicked, this, &NoteDialog::insertDateTime);
+    QToolButton* picture = addButton(bar, QStringLiteral("pictureButton"), QStringLiteral("2_picture.png"),
+                                     tr("Picture"), {}, false);
+    picture->setMinimumSize(0, 0);
+    picture->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    connect(picture, &QToolButton::clicked, this, QOverload<>::of(&NoteDialog::insertPicture));
+    // The formula editor is not part of the program yet: its button stays disabled.
+    QToolButton* formula = addButton(bar, QStringLiteral("formulaButton"), QStringLiteral("4_formula.png"),
+                                     tr("<b>Formula (Ctrl+Shift+L)</b><br/>Insert a formula to the selected topic."),
+                                     {}, false);
+    formula->setEnabled(false);
+
+    m_dateButton = addStyleButton(bar, QString(), QStringLiteral("4_time.png"), tr("<b>Insert date time (Ctrl+D)"),
+                                  QKeySequence(Qt::CTRL | Qt::Key_D));
+    m_dateButton->setButtonType(2);
+    m_dateButton->setMinimumWidth(int(34 * s));
+    m_calendarMenu = new QMenu(this);
+    auto* calendar = new CustomCalendarWidget(m_calendarMenu);
+    calendar->setGridVisible(true);
+    auto* calendarAction = new QWidgetAction(m_calendarMenu);
+    calendarAction->setDefaultWidget(calendar);
+    m_calendarMenu->addAction(calendarAction);
+    connect(calendar, &QCalendarWidget::clicked, this, &NoteDialog::dateClicked);
+    m_dateButton->setMenu(m_calendarMenu);
+    m_dateButton->setPopupMode(QToolButton::MenuButtonPopup);
+    connect(m_dateButton, &QToolButton::clicked, this, &NoteDialog::insertDateTime);
     bar->addStretch();
+}
+
+void NoteDialog::createBulletMenu()
+{
+    const double s = UnitUtil::dpiScale();
+    const double s96 = UnitUtil::dpiScale96();
+    m_bulletMenu = new GalleryMenu(this, 0);
+    m_bulletMenu->setObjectName(QStringLiteral("bulletMenu"));
+    connect(m_bulletMenu, &QMenu::aboutToShow, this, &NoteDialog::showBulletsMenu);
+    m_bulletGalleryGroup = RibbonGalleryGroup::createGalleryGroup(this);
+    m_bulletGalleryGroup->setSize(QSize(int(56 * s96), int(56 * s96)));
+    const QString folder = UnitUtil::isSmallImgReal() ? QStringLiteral(":/note/image32/note/bullets/")
+                                                      : QStringLiteral(":/note/image/note/bullets/");
+    for (int i = 0; i < int(std::size(kBulletPictures)); ++i) {
+        const QPixmap picture = scaledPicture(folder + QLatin1String(kBulletPictures[i]), int(46 * s96));
+        if (picture.isNull())
+            continue;
+        m_bulletGalleryGroup->addItem(i, picture);
+    }
+    m_bulletGallery = new RibbonGallery;
+    m_bulletGallery->setObjectName(QStringLiteral("bulletGallery"));
+    m_bulletGallery->setFixedSize(int(226 * s), int(280 * s));
+    m_bulletGallery->setScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_bulletGallery->setGalleryGroup(m_bulletGalleryGroup);
+    connect(m_bulletGallery, &RibbonGallery::itemClicked, this, &NoteDialog::itemClickedBullets);
+    connect(m_bulletGallery, &RibbonGallery::itemGalleryClick, m_bulletMenu, &GalleryMenu::galleryClick);
+    auto* layout = new QVBoxLayout;
+    layout->setSpacing(0);
+    layout->addStretch();
+    layout->addWidget(m_bulletGallery);
+    m_bulletMenu->setMenuLayout(layout, QSize(226, 280), 0);
+    m_bulletMenu->setGallery(m_bulletGallery);
+}
+
+void NoteDialog::createTextColorMenu()
+{
+    const double s = UnitUtil::dpiScale();
+    m_textColorMenu = new GalleryMenu(this, 1);
+    m_textColorMenu->setObjectName(QStringLiteral("textColorMenu"));
+    connect(m_textColorMenu, &QMenu::aboutToShow, this, &NoteDialog::showFillColorPanel);
+    m_textColorGallery = new RibbonGallery;
+    m_textColorGallery->setObjectName(QStringLiteral("textColorGallery"));
+    m_textColorGallery->setFixedSize(int(266 * s), int(200 * s));
+    m_textColorGallery->setLabelsVisible(true);
+    m_textColorGallery->setScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    if (MainWindow::s_textColorGroup)
+        m_textColorGallery->setGalleryGroup(MainWindow::s_textColorGroup);
+    connect(m_textColorGallery, &RibbonGallery::itemClicked, this, &NoteDialog::itemClickedFontClr);
+    connect(m_textColorGallery, &RibbonGallery::itemGalleryClick, m_textColorMenu, &GalleryMenu::galleryClick);
+    const bool small = UnitUtil::isSmallImgReal();
+    auto* more = new CustomBtn(QIcon(small ? QStringLiteral(":/home/image32/home/5_moreColor.png")
+                                           : QStringLiteral(":/home/image/home/5_moreColor.png")),
+                               tr("More Colors..."), m_textColorMenu);
+    more->setObjectName(QStringLiteral("moreFontColorButton"));
+    connect(more, &QAbstractButton::clicked, this, &NoteDialog::moreFontColor);
+    connect(more, &QAbstractButton::released, m_textColorMenu, &GalleryMenu::galleryClick);
+    auto* layout = new QVBoxLayout;
+    layout->setSpacing(int(6 * s));
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_textColorGallery);
+    layout->addWidget(more);
+    m_textColorMenu->setMenuLayout(layout, QSize(266, 200), 1);
+    m_textColorMenu->setGallery(m_textColorGallery);
+}
+
+void NoteDialog::createHighlightMenu()
+{
+    const double s = UnitUtil::dpiScale();
+    m_highlightMenu = new GalleryMenu(this, 2);
+    m_highlightMenu->setObjectName(QStringLiteral("highlightMenu"));
+    connect(m_highlightMenu, &QMenu::aboutToShow, this, &NoteDialog::LightColorMenuAboutToShow);
+    m_highlightGallery = new RibbonGallery;
+    m_highlightGallery->setObjectName(QStringLiteral("highlightGallery"));
+    m_highlightGallery->setFixedSize(int(142 * s), int(112 * s));
+    m_highlightGallery->setScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    if (m_mainWindow->textBackgroundGroup())
+        m_highlightGallery->setGalleryGroup(m_mainWindow->textBackgroundGroup());
+    connect(m_highlightGallery, &RibbonGallery::itemClicked, this, &NoteDialog::itemClickedTextBkColor);
+    connect(m_highlightGallery, &RibbonGallery::itemGalleryClick, m_highlightMenu, &GalleryMenu::galleryClick);
+    const bool small = UnitUtil::isSmallImgReal();
+    auto* none = new CustomBtn(QIcon(notePicture(QStringLiteral("5_noFill.png"))), tr("No Color"), m_highlightMenu);
+    none->setObjectName(QStringLiteral("noHighlightButton"));
+    connect(none, &QAbstractButton::clicked, this, &NoteDialog::textNoBkColor);
+    connect(none, &QAbstractButton::released, m_highlightMenu, &GalleryMenu::galleryClick);
+    auto* more = new CustomBtn(QIcon(small ? QStringLiteral(":/home/image32/home/5_moreColor.png")
+                                           : QStringLiteral(":/home/image/home/5_moreColor.png")),
+                               tr("More Colors..."), m_highlightMenu);
+    more->setObjectName(QStringLiteral("moreHighlightButton"));
+    connect(more, &QAbstractButton::clicked, this, &NoteDialog::textMoreBkColor);
+    connect(more, &QAbstractButton::released, m_highlightMenu, &GalleryMenu::galleryClick);
+    auto* layout = new QVBoxLayout;
+    layout->setSpacing(int(s));
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_highlightGallery);
+    layout->addSpacing(int(5 * s));
+    layout->addWidget(none);
+    layout->addWidget(more);
+    m_highlightMenu->setMenuLayout(layout, QSize(142, 112), 2);
+    m_highlightMenu->setGallery(m_highlightGallery);
 }
 
 QToolButton* NoteDialog::toolButton(const QString& name) const
 {
     return findChild<QToolButton*>(name);
+}
+
+QComboBox* NoteDialog::fontSizeBox() const
+{
+    return m_sizeBox;
+}
+
+QComboBox* NoteDialog::fontFamilyBox() const
+{
+    return m_familyBox;
+}
+
+int NoteDialog::themeColorIndex(const QColor& color) const
+{
+    MdiView* view = canvasView();
+    JXPage* page = view ? view->page() : nullptr;
+    if (!page)
+        return -1;
+    ThemeManager& manager = JXDocument::s_themeManager ? *JXDocument::s_themeManager : ThemeManager::instance();
+    ThemeColor* theme = ThemeColors::clrThemeByID(manager.colorThemes, page->colorThemeNo());
+    const int i = theme ? theme->panelColorIndex(color) : -1;
+    // The standard colours follow a separator in the gallery.
+    return i > 84 ? i + 1 : i;
 }
 
 // ---- character formats ----------------------------------------------------------------
@@ -468,9 +720,28 @@ void NoteDialog::textColorBtnClicked()
     applyCharFormat(format);
 }
 
+void NoteDialog::itemClickedFontClr(Qtitan::RibbonGalleryItem* item)
+{
+    auto* swatch = dynamic_cast<GalleryItemColor*>(item);
+    if (!swatch)
+        return;
+    const QColor color = swatch->color().qColor();
+    QTextCharFormat format;
+    format.setForeground(QBrush(color));
+    applyCharFormat(format);
+    m_textColorButton->setColor(color);
+    if (JXConfig* c = config())
+        c->insertFontColor(color.name(), item->getIndex() - 98);
+    if (m_mainWindow)
+        m_mainWindow->refreshColorBar();
+}
+
 void NoteDialog::moreFontColor()
 {
-    const QColor color = QColorDialog::getColor(m_textEdit->textColor(), this, tr("More Colors..."));
+    CustomColorDialog dialog(m_textEdit->textColor(), this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const QColor color = dialog.selectedColor().isValid() ? dialog.selectedColor() : dialog.currentColor();
     if (!color.isValid())
         return;
     QTextCharFormat format;
@@ -478,25 +749,47 @@ void NoteDialog::moreFontColor()
     applyCharFormat(format);
     if (JXConfig* c = config())
         c->insertFontColor(color.name(), -1);
+    m_textColorButton->setColor(color);
+    if (m_mainWindow)
+        m_mainWindow->refreshColorBar();
+}
+
+void NoteDialog::showFillColorPanel()
+{
+    MdiView* view = canvasView();
+    if (!m_mainWindow || !view || !view->page())
+        return;
+    m_mainWindow->fillColorGallery();
+    if (MainWindow::s_textColorGroup && m_textColorGallery->itemCount() == 0)
+        m_textColorGallery->setGalleryGroup(MainWindow::s_textColorGroup);
+    m_textColorGallery->setCheckedIndex(themeColorIndex(m_textEdit->textColor()));
 }
 
 void NoteDialog::applyHighlight(const QColor& color)
 {
     QTextCharFormat format;
-    if (color.isValid())
-        format.setBackground(color);
-    else
-        format.setBackground(QColor(255, 255, 255, 0));
+    format.setBackground(QBrush(color.isValid() ? color : kNoHighlight));
     applyCharFormat(format);
+}
+
+void NoteDialog::itemClickedTextBkColor(Qtitan::RibbonGalleryItem* item)
+{
+    if (!m_mainWindow || !item)
+        return;
+    const int index = item->getIndex();
+    if (index < 0 || index >= MainWindow::textBackgroundColors.size())
+        return;
+    const QColor color = MainWindow::textBackgroundColors.at(index);
+    applyHighlight(color);
+    if (JXConfig* c = config())
+        c->lastHighlightColor = color.name();
+    m_highlightButton->setColor(color);
 }
 
 void NoteDialog::textBkColorBtnClicked()
 {
-    if (m_noHighlight) {
-        applyHighlight(QColor());
-        return;
-    }
     JXConfig* c = config();
+    // "No colour" is remembered as a transparent colour and applied again as such.
     const QColor color(c ? c->lastHighlightColor : QString());
     if (color.isValid())
         applyHighlight(color);
@@ -504,19 +797,42 @@ void NoteDialog::textBkColorBtnClicked()
 
 void NoteDialog::textMoreBkColor()
 {
-    const QColor color = QColorDialog::getColor(m_textEdit->textColor(), this, tr("More Colors..."));
+    CustomColorDialog dialog(m_textEdit->textColor(), this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const QColor color = dialog.selectedColor().isValid() ? dialog.selectedColor() : dialog.currentColor();
     if (!color.isValid())
         return;
+    if (m_mainWindow)
+        m_mainWindow->refreshColorBar();
     applyHighlight(color);
-    m_noHighlight = false;
     if (JXConfig* c = config())
         c->lastHighlightColor = color.name();
+    m_highlightButton->setColor(color);
 }
 
 void NoteDialog::textNoBkColor()
 {
-    applyHighlight(QColor());
-    m_noHighlight = true;
+    applyHighlight(kNoHighlight);
+    if (JXConfig* c = config())
+        c->lastHighlightColor = kNoHighlight.name(QColor::HexArgb);
+}
+
+void NoteDialog::LightColorMenuAboutToShow()
+{
+    MdiView* view = canvasView();
+    if (!m_mainWindow || !view || !view->page())
+        return;
+    QTextCursor cursor = m_textEdit->textCursor();
+    if (!cursor.hasSelection())
+        cursor.select(QTextCursor::WordUnderCursor);
+    const QBrush background = cursor.charFormat().background();
+    const QColor color = background.style() == Qt::NoBrush ? QColor() : background.color();
+    int index = -1;
+    for (int i = 0; i < MainWindow::textBackgroundColors.size() && color.isValid(); ++i)
+        if (MainWindow::textBackgroundColors.at(i).rgb() == color.rgb() && color.alpha() > 0)
+            index = i;
+    m_highlightGallery->setCheckedIndex(index);
 }
 
 // ---- paragraphs ------------------------------------------------------------------------
@@ -550,8 +866,16 @@ void NoteDialog::updateAlignmentState(Qt::Alignment alignment)
     if (!on)
         return;
     on->setChecked(true);
-    if (QToolButton* button = toolButton(QStringLiteral("alignButton")))
-        button->setText(on->text().remove(QLatin1Char('&')));
+    if (m_alignButton) {
+        const double s = UnitUtil::dpiScale();
+        const int side = int((UnitUtil::isSmallImgReal() ? 16 : 32) * s);
+        m_alignButton->setPixmap(on->icon().pixmap(side, side), true);
+    }
+}
+
+void NoteDialog::showAlignMenu()
+{
+    updateAlignmentState(m_textEdit->alignment());
 }
 
 void NoteDialog::textBullete()
@@ -565,9 +889,40 @@ void NoteDialog::textBullete()
         block.setObjectIndex(-1);
         block.setIndent(0);
         cursor.setBlockFormat(block);
+        m_bulletGallery->setCheckedIndex(0);
     } else {
         cursor.createList(JXTextFormat::listFormatFromBullet(1));
+        m_bulletGallery->setCheckedIndex(1);
     }
+}
+
+void NoteDialog::itemClickedBullets(Qtitan::RibbonGalleryItem* item)
+{
+    if (!item)
+        return;
+    const int kind = item->getIndex();
+    QTextCursor cursor = m_textEdit->textCursor();
+    if (kind == 0) {
+        if (QTextList* list = cursor.currentList()) {
+            QTextBlockFormat block = cursor.blockFormat();
+            list->remove(cursor.block());
+            block.setObjectIndex(-1);
+            block.setIndent(0);
+            cursor.setBlockFormat(block);
+        }
+    } else if (QTextList* list = cursor.currentList()) {
+        // The list the cursor stands in changes its kind as a whole.
+        list->setFormat(JXTextFormat::listFormatFromBullet(kind));
+    } else {
+        cursor.createList(JXTextFormat::listFormatFromBullet(kind));
+    }
+    m_bulletGallery->setCheckedIndex(kind);
+}
+
+void NoteDialog::showBulletsMenu()
+{
+    QTextList* list = m_textEdit->textCursor().currentList();
+    m_bulletGallery->setCheckedIndex(list ? JXTextFormat::bulletFromListFormat(list->format()) : 0);
 }
 
 void NoteDialog::textIncrease()
@@ -593,11 +948,26 @@ void NoteDialog::textDecrease()
 
 // ---- insertions ------------------------------------------------------------------------
 
-void NoteDialog::insertDateTime()
+namespace {
+QString dateText(const QDate& date)
 {
     JXConfig* c = config();
     const QString format = c && !c->dateFormat.isEmpty() ? c->dateFormat : QStringLiteral("yyyy-MM-dd");
-    m_textEdit->textCursor().insertText(QDate::currentDate().toString(format));
+    return date.toString(format);
+}
+} // namespace
+
+void NoteDialog::insertDateTime()
+{
+    m_textEdit->textCursor().insertText(dateText(QDate::currentDate()));
+}
+
+void NoteDialog::dateClicked(const QDate& date)
+{
+    QTextCursor cursor = m_textEdit->textCursor();
+    cursor.insertText(dateText(date), cursor.charFormat());
+    if (m_calendarMenu)
+        m_calendarMenu->hide();
 }
 
 void NoteDialog::insertPicture()
@@ -615,24 +985,66 @@ void NoteDialog::insertPicture()
         return;
     if (c)
         c->recentSymbolFolder = QFileInfo(file).absolutePath();
-    QImageReader reader(file);
-    reader.setAutoTransform(true);
-    QImage image = reader.read();
+    const QPixmap loaded =
+        JXImage::loadPixmapFromFile(file, qint64(1e13 * UnitUtil::dpiScale()), 1.0);
+    QImage image = loaded.toImage();
     if (image.isNull())
         return;
-    // Large pictures are kept at a size a note can show.
-    const double limit = (c && c->compressPictures ? 160000.0 : 2000000.0) * UnitUtil::dpiScale();
-    const double pixels = double(image.width()) * image.height();
-    if (pixels > limit) {
-        const double f = std::sqrt(limit / pixels);
-        image = image.scaled(qMax(1, int(image.width() * f)), qMax(1, int(image.height() * f)), Qt::KeepAspectRatio,
-                             Qt::SmoothTransformation);
+    if (c && c->compressPictures) {
+        image = m_textEdit->compressPicture(image);
+        if (image.isNull())
+            return;
     }
     const QFileInfo info(file);
-    if (!m_textEdit->insertPicture(image, info.completeBaseName(), info.suffix().toLower()))
-        CustomMsgBox::showInformationButtons(this, tr("Note"),
-                                             tr("Failed to save the picture to the document, please try again."),
-                                             tr("Yes"));
+    m_textEdit->insertPicture(image, info.completeBaseName(), info.suffix().toLower(), false);
+}
+
+void NoteDialog::pasteSpecialSolt()
+{
+    MdiView* view = canvasView();
+    if (!view)
+        return;
+    const double s96 = UnitUtil::dpiScale96();
+    PasteSpecialDialog dialog(this);
+    dialog.setDialogMinimumSize(int(320 * s96), int(180 * s96));
+    QStringList keys;
+    dialog.setPasteFormats(view->pasteSpecialFormats(&keys, true));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const int row = dialog.selectedIndex();
+    if (row < 0 || row >= keys.size())
+        return;
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
+    if (!data)
+        return;
+    const QString key = keys.at(row);
+    QTextCursor cursor = m_textEdit->textCursor();
+    if (key == QLatin1String("Image")) {
+        // Pasted as it is: the picture keeps its size.
+        const QImage image = qvariant_cast<QImage>(data->imageData());
+        m_textEdit->insertPicture(image, m_textEdit->nextCopyName(), QStringLiteral("png"), false);
+    } else if (key == QLatin1String("ImageBase64")) {
+        const QString base64 = ClipbdManager::base64ImageData(data->html(), false);
+        const QImage image = ClipbdManager::pixFromBase64Data(base64).toImage();
+        m_textEdit->insertPicture(image, m_textEdit->nextCopyName(), QStringLiteral("png"), false);
+    } else if (key == QLatin1String("Text")) {
+        QString text = data->text().trimmed();
+        text.remove(QChar(0xFFFC));
+        if (!text.isEmpty())
+            cursor.insertText(text);
+    } else if (key == QLatin1String("text/html")) {
+        const QString html =
+            NoteTextEdit::rewritePastedHtml(data->html(), UnitUtil::dpiScale(), 1.0, true);
+        cursor.insertHtml(m_textEdit->cleanPastedHtml(html));
+    }
+    if (m_textEdit->textCursor().atEnd())
+        m_textEdit->verticalScrollBar()->setValue(m_textEdit->verticalScrollBar()->maximum());
+}
+
+void NoteDialog::hidePicAjustWidget()
+{
+    if (m_textEdit && m_textEdit->scaleBar())
+        m_textEdit->scaleBar()->hide();
 }
 
 // ---- reactions to the text area ------------------------------------------------------
@@ -644,6 +1056,8 @@ void NoteDialog::updateFontControls(const QFont& font)
     {
         const QSignalBlocker block(m_familyBox);
         m_familyBox->setCurrentIndex(m_familyBox->findText(QFontInfo(font).family()));
+        if (QLineEdit* edit = m_familyBox->lineEdit())
+            edit->setCursorPosition(0);   // the family's start shows in the narrow box
     }
     {
         const QSignalBlocker block(m_sizeBox);

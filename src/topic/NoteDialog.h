@@ -9,16 +9,21 @@
 
 class JXMMShape;
 #include "JXPage.h"
+class GalleryMenu;
+class JXFontComboBox;
 class MainWindow;
 class MdiView;
 class NoteTextEdit;
 class QAction;
 class QActionGroup;
 class QComboBox;
-class QFontComboBox;
+class QMenu;
 class QTextCharFormat;
 class QTextDocument;
 class QToolButton;
+class SizeComboBox;
+class StyleButton;
+namespace Qtitan { class RibbonGallery; class RibbonGalleryGroup; class RibbonGalleryItem; }
 
 class NoteDialog : public CustomDialog
 {
@@ -39,33 +44,50 @@ public:
     int noteAlignment() const;
     QString loadedPlainText() const { return m_loadedPlainText; }
     QToolButton* toolButton(const QString& name) const;
-    QComboBox* fontSizeBox() const { return m_sizeBox; }
+    QComboBox* fontSizeBox() const;
+    QComboBox* fontFamilyBox() const;
+    Qtitan::RibbonGallery* bulletGallery() const { return m_bulletGallery; }
+    Qtitan::RibbonGallery* textColorGallery() const { return m_textColorGallery; }
+    Qtitan::RibbonGallery* highlightGallery() const { return m_highlightGallery; }
+    GalleryMenu* bulletMenu() const { return m_bulletMenu; }
+    // Bullet pictures, in bullet-kind order.
+    static QStringList bulletPictureNames();
 
 public slots:
     void okBtnClicked();
     void reject() override;
-    void textBold();
-    void textItalic();
-    void textUnderline();
-    void textStrikethrough();
-    void textFamily(const QString& family);
-    void textSize(const QString& size);
+    void showFillColorPanel();
+    void moreFontColor();
+    void LightColorMenuAboutToShow();
+    void textNoBkColor();
+    void textMoreBkColor();
     void growChoise();
     void shrinkChoise();
+    void textBold();
+    void textUnderline();
+    void textItalic();
+    void textFamily(const QString& family);
+    void textSize(const QString& size);
     void textAlign(QAction* action);
-    void textBullete();
-    void textIncrease();
-    void textDecrease();
-    void textColorBtnClicked();
-    void moreFontColor();
-    void textBkColorBtnClicked();
-    void textMoreBkColor();
-    void textNoBkColor();
-    void insertDateTime();
     void insertPicture();
-    void noteTextChanged();
+    void textStrikethrough();
     void currentCharFormatChanged(const QTextCharFormat& format);
     void cursorPositionChanged();
+    void noteTextChanged();
+    void textBullete();
+    void textDecrease();
+    void textIncrease();
+    void insertDateTime();
+    void itemClickedTextBkColor(Qtitan::RibbonGalleryItem* item);
+    void textBkColorBtnClicked();
+    void itemClickedFontClr(Qtitan::RibbonGalleryItem* item);
+    void textColorBtnClicked();
+    void itemClickedBullets(Qtitan::RibbonGalleryItem* item);
+    void dateClicked(const QDate& date);
+    void showAlignMenu();
+    void showBulletsMenu();
+    void pasteSpecialSolt();
+    void hidePicAjustWidget();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -75,29 +97,47 @@ protected:
 
 private:
     void createToolBar(class QHBoxLayout* bar);
-    QToolButton* addButton(class QHBoxLayout* bar, const QString& name, const QString& text, const QString& tip,
+    QToolButton* addButton(class QHBoxLayout* bar, const QString& name, const QString& icon, const QString& tip,
                            const QKeySequence& key, bool checkable);
+    StyleButton* addStyleButton(class QHBoxLayout* bar, const QString& name, const QString& icon,
+                                const QString& tip, const QKeySequence& key);
+    void createBulletMenu();
+    void createTextColorMenu();
+    void createHighlightMenu();
     void applyCharFormat(const QTextCharFormat& format);
     void applyHighlight(const QColor& color);
     void updateFontControls(const QFont& font);
     void updateAlignmentState(Qt::Alignment alignment);
     void applyDefaultFont(bool reused);
+    // Gallery index of a colour among the page's theme colours, -1 when none.
+    int themeColorIndex(const QColor& color) const;
     MdiView* canvasView() const;
 
     MainWindow* m_mainWindow = nullptr;
     NoteTextEdit* m_textEdit = nullptr;
-    QFontComboBox* m_familyBox = nullptr;
-    QComboBox* m_sizeBox = nullptr;
+    JXFontComboBox* m_familyBox = nullptr;
+    SizeComboBox* m_sizeBox = nullptr;
     QActionGroup* m_alignGroup = nullptr;
     QAction* m_alignLeft = nullptr;
     QAction* m_alignCenter = nullptr;
     QAction* m_alignRight = nullptr;
     QAction* m_alignJustify = nullptr;
+    StyleButton* m_alignButton = nullptr;
+    StyleButton* m_bulletButton = nullptr;
+    StyleButton* m_textColorButton = nullptr;
+    StyleButton* m_highlightButton = nullptr;
+    StyleButton* m_dateButton = nullptr;
+    GalleryMenu* m_bulletMenu = nullptr;
+    GalleryMenu* m_textColorMenu = nullptr;
+    GalleryMenu* m_highlightMenu = nullptr;
+    QMenu* m_calendarMenu = nullptr;
+    Qtitan::RibbonGallery* m_bulletGallery = nullptr;
+    Qtitan::RibbonGallery* m_textColorGallery = nullptr;
+    Qtitan::RibbonGallery* m_highlightGallery = nullptr;
+    Qtitan::RibbonGalleryGroup* m_bulletGalleryGroup = nullptr;
     QPointer<JXPage> m_page;
     uint m_topicId = 0;
     QString m_loadedPlainText;
     QString m_lastPlainText;
     int m_screenCount = 1;
-    // "No colour" is remembered as such: the highlight button then clears again.
-    bool m_noHighlight = false;
 };

@@ -93,7 +93,11 @@ private slots:
         NoteTextEdit* edit = editor->textEdit();
         QTest::keyClicks(edit, QStringLiteral("abc"));
         QSignalSpy special(edit, &NoteTextEdit::pasteSpecial);
+        // The paste special list comes up; closed, it pastes nothing.
+        ModalResponder responder;
+        responder.answer([](QWidget* list) { list->close(); });
         QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier | Qt::AltModifier);
+        QVERIFY(responder.waitDone());
         QCOMPARE(special.count(), 1);
         QCOMPARE(edit->toPlainText(), QStringLiteral("abc"));
         QTest::keyClick(edit, Qt::Key_Return, Qt::ControlModifier);

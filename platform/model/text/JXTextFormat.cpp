@@ -45,16 +45,42 @@ void JXTextFormat::setHAlign(int a)
     blockFormat.setAlignment(al);
 }
 
+namespace {
+// The 19 bullet kinds: none, three signs, then numbers, upper and lower roman
+// numerals, upper and lower letters, each as "1." "1)" "(1)".
+struct BulletKind
+{
+    QTextListFormat::Style style;
+    const char* prefix;
+    const char* suffix;
+};
+const BulletKind kBullets[] = {
+    {QTextListFormat::ListStyleUndefined, "", ""}, {QTextListFormat::ListDisc, "", ""},
+    {QTextListFormat::ListCircle, "", ""},         {QTextListFormat::ListSquare, "", ""},
+    {QTextListFormat::ListDecimal, "", "."},       {QTextListFormat::ListDecimal, "", ")"},
+    {QTextListFormat::ListDecimal, "(", ")"},      {QTextListFormat::ListUpperRoman, "", "."},
+    {QTextListFormat::ListUpperRoman, "", ")"},    {QTextListFormat::ListUpperRoman, "(", ")"},
+    {QTextListFormat::ListLowerRoman, "", "."},    {QTextListFormat::ListLowerRoman, "", ")"},
+    {QTextListFormat::ListLowerRoman, "(", ")"},   {QTextListFormat::ListUpperAlpha, "", "."},
+    {QTextListFormat::ListUpperAlpha, "", ")"},    {QTextListFormat::ListUpperAlpha, "(", ")"},
+    {QTextListFormat::ListLowerAlpha, "", "."},    {QTextListFormat::ListLowerAlpha, "", ")"},
+    {QTextListFormat::ListLowerAlpha, "(", ")"},
+};
+constexpr int kBulletCount = int(sizeof(kBullets) / sizeof(kBullets[0]));
+} // namespace
+
 QTextListFormat JXTextFormat::listFormatFromBullet(int bullet)
 {
     QTextListFormat f;
-    static const QTextListFormat::Style styles[] = {
-        QTextListFormat::ListDisc, QTextListFormat::ListDisc, QTextListFormat::ListCircle,
-        QTextListFormat::ListSquare, QTextListFormat::ListDecimal, QTextListFormat::ListLowerAlpha,
-        QTextListFormat::ListUpperAlpha, QTextListFormat::ListLowerRoman, QTextListFormat::ListUpperRoman};
-    if (bullet <= 0 || bullet > 18)
+    if (bullet <= 0 || bullet >= kBulletCount)
         return f;
-    f.setStyle(styles[bullet <= 8 ? bullet : (bullet - 8) % 8 + 1]);
+    const BulletKind& kind = kBullets[bullet];
+    f.setStyle(kind.style);
+    // Signs carry no prefix or suffix; an unset suffix would read as ".".
+    if (bullet >= 4) {
+        f.setNumberPrefix(QLatin1String(kind.prefix));
+        f.setNumberSuffix(QLatin1String(kind.suffix));
+    }
     f.setProperty(QTextFormat::UserProperty + 1, bullet);
     return f;
 }
@@ -63,17 +89,20 @@ int JXTextFormat::bulletFromListFormat(const QTextListFormat& fmt)
 {
     if (fmt.hasProperty(QTextFormat::UserProperty + 1))
         return fmt.intProperty(QTextFormat::UserProperty + 1);
-    switch (fmt.style()) {
-    case QTextListFormat::ListDisc: return 1;
-    case QTextListFormat::ListCircle: return 2;
-    case QTextListFormat::ListSquare: return 3;
-    case QTextListFormat::ListDecimal: return 4;
-    case QTextListFormat::ListLowerAlpha: return 5;
-    case QTextListFormat::ListUpperAlpha: return 6;
-    case QTextListFormat::ListLowerRoman: return 7;
-    case QTextListFormat::ListUpperRoman: return 8;
-    default: return 0;
+    // A list read back from HTML: known by its style, prefix and suffix.
+    const QString prefix = fmt.numberPrefix();
+    const QString suffix = fmt.hasProperty(QTextFormat::ListNumberSuffix) ? fmt.numberSuffix() : QStringLiteral(".");
+    for (int i = 1; i < kBulletCount; ++i) {
+        const BulletKind& kind = kBullets[i];
+        if (kind.style != fmt.style())
+            continue;
+        if (i < 4 || (prefix == QLatin1String(kind.prefix) && suffix == QLatin1String(kind.suffix)))
+            return i;
     }
+    for (int i = 1; i < kBulletCount; ++i)
+        if (kBullets[i].style == fmt.style())
+            return i;
+    return 0;
 }
 
 static void copyProp(QTextCharFormat& to, const QTextCharFormat& from, int prop)
