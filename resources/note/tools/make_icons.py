@@ -7,8 +7,10 @@ resources/widgets/tools/render_svg.cpp:
     python3 make_icons.py ./render_svg
 """
 import os
-import subprocess
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'tools'))
+from icontools import build_foldered, renderer, stroke, svg as icon_svg  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)            # resources/note
@@ -22,14 +24,13 @@ def ink(dark):
     return '#d4d4d8' if dark else '#4a4a50'
 
 
-def svg(w, h, body, box='0 0 24 24'):
-    return ('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="%s">%s</svg>\n'
-            % (w, h, box, body))
+def svg(size, body):
+    # bullet pictures are drawn on a 48 box, toolbar pictures on 24
+    return icon_svg(size, body, view=48 if size == 46 else 24)
 
 
 def line(d, color, width=1.6, fill='none'):
-    return ('<path d="%s" fill="%s" stroke="%s" stroke-width="%s" stroke-linecap="round" '
-            'stroke-linejoin="round"/>' % (d, fill, color, width))
+    return stroke(d, color, width, fill)
 
 
 def text(x, y, s, color, size=12, weight='normal', style='normal', deco='none', anchor='middle'):
@@ -178,34 +179,11 @@ ICONS = [
     ('note/%s/note', '1_highlighter.png', 16, highlighter), ('note/%s/note', '5_noFill.png', 16, nofill),
 ]
 
-FOLDERS = [('image32', False, 1), ('image', False, 2), ('wimage32', True, 1), ('wimage', True, 2)]
+ICONS += [('note/%s/note/bullets', name + '.png', 46, bullet_picture(marker)) for name, marker in BULLETS]
 
 
 def main():
-    render = sys.argv[1] if len(sys.argv) > 1 else './render_svg'
-    jobs = []
-    aliases = []
-    items = [(area, name, size, size, paint, '0 0 24 24') for area, name, size, paint in ICONS]
-    items += [('note/%s/note/bullets', name + '.png', 46, 46, bullet_picture(marker), '0 0 48 48')
-              for name, marker in BULLETS]
-    for area, name, w, h, paint, box in items:
-        for folder, dark, factor in FOLDERS:
-            rel = (area % folder) + '/' + name
-            base = os.path.splitext(name)[0]
-            svg_name = '%s_%s.svg' % (base, 'dark' if dark else 'light')
-            svg_path = os.path.join(ROOT, 'svg', svg_name)
-            with open(svg_path, 'w') as f:
-                f.write(svg(w, h, paint(dark), box))
-            out = os.path.join(ROOT, rel)
-            os.makedirs(os.path.dirname(out), exist_ok=True)
-            jobs += [out, str(w * factor), str(h * factor), svg_path]
-            aliases.append((rel, 'note/' + rel))
-    subprocess.check_call([render] + jobs)
-    with open(os.path.join(RES, 'note.qrc'), 'w') as f:
-        f.write('<!DOCTYPE RCC><RCC version="1.0">\n<qresource prefix="/">\n')
-        for alias, path in aliases:
-            f.write('  <file alias="%s">%s</file>\n' % (alias, path))
-        f.write('</qresource>\n</RCC>\n')
+    build_foldered(ROOT, RES, ICONS, 'note.qrc', renderer('./render_svg'), svg)
 
 
 if __name__ == '__main__':
