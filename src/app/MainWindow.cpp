@@ -84,6 +84,9 @@ MainWindow::MainWindow(QWidget* parent) : RibbonWindow(parent)
     createRibbon();
     setSplashProgress(85);
     createDocks();
+    createTopicEditActions();
+    createLineStyleMenus();
+    rebuildContextMenus();
     setSplashProgress(90);
     RuningLog::log(QStringLiteral("loading : 90"));
 

@@ -1,6 +1,7 @@
 #pragma once
 // The program's main window: ribbon, central area and status bar.
 #include <QDate>
+#include <QHash>
 #include <QPointer>
 
 #include "QtitanRibbon.h"
@@ -709,6 +710,100 @@ private:
     void checkNodeLimit();
     QList<class QShortcut*> m_topicShortcuts;
     // ---- end topic insertion
+
+    // ---- marks, tags and the canvas context menus (mainwindow_marks.cpp,
+    // mainwindow_markmenu.cpp, mainwindow_contextmenu.cpp, tags/TagDialog.cpp)
+public:
+    // Home page galleries; the Home page puts them under its Mark and Tag buttons.
+    class GalleryMenu* markGalleryMenu() const { return m_markGalleryMenu; }
+    class GalleryMenu* tagGalleryMenu() const { return m_tagGalleryMenu; }
+    Qtitan::RibbonGallery* homeMarkGallery() const { return m_homeMarkGallery; }
+    Qtitan::RibbonGallery* tagGallery() const { return m_tagGallery; }
+    // The group (position in counts) of a flat gallery index, where each
+    // non-empty group takes its count plus one header item; -1 when past the end.
+    static int galleryGroupOfIndex(const QList<int>& counts, int index);
+    // Unscaled mark gallery height for the mark counts of the shown groups.
+    static int markGalleryHeight(const QList<int>& counts);
+    struct TagGallerySize
+    {
+        int width = 272;
+        int height = 0; // scaled pixels
+        bool scrollBar = false;
+    };
+    static TagGallerySize tagGallerySize(int rows, int groups, double scale, int screenHeight);
+    // Mark menu of the canvas and its fill for a clicked mark (none: task dates).
+    class CustomRClickMenu* markContextMenu() const { return m_markMenu; }
+    class CustomRClickMenu* markReplaceMenu() const { return m_markReplaceMenu; }
+    class CustomRClickMenu* tagRemoveMenu() const;
+    class CustomCalendarWidget* taskCalendar(bool start) const;
+    Q_INVOKABLE bool buildMarkContextMenu(class JXMark* mark, bool task);
+    void createMarkMenus();
+    // Topic, page and information-icon menus of the canvas.
+    class CustomRClickMenu* topicContextMenu() const { return m_shapeMenu; }
+    class CustomRClickMenu* pageContextMenu() const;
+    class CustomRClickMenu* infoIconMenu() const { return m_infoIconMenu; }
+    QAction* previewImageAction() const;
+    QAction* foldAllAction() const;
+    QAction* unfoldAllAction() const;
+    Q_INVOKABLE bool buildTopicContextMenu();
+    Q_INVOKABLE void buildPageContextMenu();
+    void createTopicEditActions();
+    class QMenu* createInsertMenu();
+    void createLineStyleMenus();
+    void rebuildContextMenus();
+    void createFoldActions();
+    void createInfoIconMenu();
+    // The main window's menu of the layout gallery (Page Style).
+    class GalleryMenu* layoutGalleryMenu() const { return m_layoutGalleryMenu; }
+public slots:
+    void itemClickedMark(Qtitan::RibbonGalleryItem* item);
+    void itemClickedTag(Qtitan::RibbonGalleryItem* item);
+    void itemClickedMMDirection(Qtitan::RibbonGalleryItem* item);
+    void moveHoverMMDirection(Qtitan::RibbonGalleryItem* item);
+    void moreMark();
+    void markMenuClicked(QAction* action);
+    void markReplaceMenuClicked(QAction* action);
+    void galleryClick();
+    void updateMarkMenuUI();
+    void updateTagMenuUI();
+    void updateMarkOrTagUI(bool isText = true);
+    void removeMarkMenuClicked(QAction* action);
+    void tagManager();
+private:
+    void createMarkTagGalleries();
+    void createLayoutGallery();
+    void toggleGroupNameDisplay();
+    QPoint taskPopupPosition(class JXMMShape* topic) const;
+    void showTaskCalendar(bool start, class JXMMShape* topic);
+    QAction* contextAction(const QString& name) const;
+    class GalleryMenu* m_markGalleryMenu = nullptr;
+    Qtitan::RibbonGallery* m_homeMarkGallery = nullptr;
+    Qtitan::RibbonGalleryGroup* m_homeMarkGroup = nullptr;
+    class GalleryMenu* m_tagGalleryMenu = nullptr;
+    Qtitan::RibbonGallery* m_tagGallery = nullptr;
+    Qtitan::RibbonGalleryGroup* m_tagGroup = nullptr;
+    class GalleryMenu* m_layoutGalleryMenu = nullptr;
+    Qtitan::RibbonGallery* m_layoutGallery = nullptr;
+    class CustomRClickMenu* m_markMenu = nullptr;
+    class CustomRClickMenu* m_markReplaceMenu = nullptr;
+    QPointer<class CustomRClickMenu> m_tagRemoveMenu;
+    QAction* m_markRemoveAction = nullptr;
+    QAction* m_markRemoveAllAction = nullptr;
+    QAction* m_groupNameAction = nullptr;
+    QPointer<QAction> m_durationAction;
+    QPointer<QAction> m_taskRemoveAction;
+    QPointer<class CustomCalendarWidget> m_startCalendar;
+    QPointer<class CustomCalendarWidget> m_endCalendar;
+    class CustomRClickMenu* m_shapeMenu = nullptr;
+    class QMenu* m_insertMenu = nullptr;
+    QPointer<class CustomRClickMenu> m_pageMenu;
+    class CustomRClickMenu* m_infoIconMenu = nullptr;
+    QPointer<QAction> m_foldAllAction;
+    QPointer<QAction> m_unfoldAllAction;
+    QPointer<QAction> m_previewImageAction;
+    QList<QAction*> m_lineStyleActions;
+    QHash<QString, QAction*> m_contextActions;
+    // ---- end marks, tags and context menus
 
     // ---- clipboard, delete, paste, multiple topics (mainwindow_clipboard.cpp,
     // mainwindow_ribbon_clipboard.cpp); undo and redo (mainwindow_undo.cpp)

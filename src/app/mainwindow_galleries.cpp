@@ -34,6 +34,8 @@
 #include "JXView.h"
 #include "RuningLog.h"
 #include "docks/PanelCall.h"
+#include "MdiTitle.h"
+#include "MenuStyleButton.h"
 #include "StyleButton.h"
 #include "TaskAction.h"
 #include "UnitUtil.h"
@@ -107,6 +109,7 @@ void MainWindow::createRibbonGalleries()
     createPageStyleGalleries();
     createEffectGalleries();
     createMarkPopup();
+    createMarkTagGalleries();
     connectColorStrip();
     createGalleryRibbonEntries();
 }
@@ -191,6 +194,46 @@ void MainWindow::createPageStyleGalleries()
         item->setImagePath(path);
         item->setData(Qt::UserRole, caption);
     }
+}
+
+void MainWindow::createLayoutGallery()
+{
+    struct LayoutItem
+    {
+        int code;
+        const char* caption;
+    };
+    static const LayoutItem items[] = {
+        {8, QT_TRANSLATE_NOOP("MainWindow", "Classic")},
+        {6, QT_TRANSLATE_NOOP("MainWindow", "Right")},
+        {7, QT_TRANSLATE_NOOP("MainWindow", "Left")},
+        {2, QT_TRANSLATE_NOOP("MainWindow", "Org Chart")},
+        {1, QT_TRANSLATE_NOOP("MainWindow", "Org Chart Up")},
+        {3, QT_TRANSLATE_NOOP("MainWindow", "Tree Map")},
+        {5, QT_TRANSLATE_NOOP("MainWindow", "Right Tree Map")},
+        {4, QT_TRANSLATE_NOOP("MainWindow", "Left Tree Map")},
+        {17, QT_TRANSLATE_NOOP("MainWindow", "Horizontal Timeline")},
+        {18, QT_TRANSLATE_NOOP("MainWindow", "Winding Timeline")},
+        {19, QT_TRANSLATE_NOOP("MainWindow", "Vertical Timeline")},
+        {23, QT_TRANSLATE_NOOP("MainWindow", "Right Fishbone")},
+        {24, QT_TRANSLATE_NOOP("MainWindow", "Left Fishbone")},
+        {33, QT_TRANSLATE_NOOP("MainWindow", "Radial")},
+        {30, QT_TRANSLATE_NOOP("MainWindow", "Sunburst Chart")},
+        {31, QT_TRANSLATE_NOOP("MainWindow", "Bubble Map")},
+        {32, QT_TRANSLATE_NOOP("MainWindow", "Circle Packing")},
+    };
+    m_layoutGroup->clear();
+    m_layoutGroup->setSize(ss(150, 30));
+    for (const LayoutItem& entry : items) {
+        const QString caption = tr(entry.caption);
+        RibbonGalleryItem* item = m_layoutGroup->addItem(caption, QPixmap(), QColor(), 3, sv(4), QString());
+        item->setData(256, caption);
+        item->setData(257, uint(entry.code));
+    }
+    m_layoutGalleryMenu = makeGalleryMenu(m_layoutGroup, &m_layoutGallery, ss(2 * 150 + 4, 9 * 30 + 4));
+    m_layoutGallery->setObjectName(QStringLiteral("layoutGallery"));
+    connect(m_layoutGallery, &RibbonGallery::itemClicked, this, &MainWindow::itemClickedMMDirection);
+    connect(m_layoutGallery, &RibbonGallery::itemMoveHover, this, &MainWindow::moveHoverMMDirection);
 }
 
 void MainWindow::createEffectGalleries()
@@ -369,7 +412,7 @@ void MainWindow::fillBackgroundGallery()
 void MainWindow::itemClickedMMConnectStyle(RibbonGalleryItem* item)
 {
     JXView* view = galleryView();
-    if (!item || !view)
+    if (!item || !view || !view->page())
         return;
     // The side panel's style buttons say which of their galleries was used.
     const QString label = QStringLiteral("Style %1").arg(item->getIndex());
@@ -378,23 +421,61 @@ void MainWindow::itemClickedMMConnectStyle(RibbonGalleryItem* item)
     else if (lastStyleButtonItemSource == 22)
         DataFormat::data_event2("NavigationBar", "Branch Connector Style", label);
     lastStyleButtonItemSource = -1;
+    if (RibbonGallery* gallery = findChild<RibbonGallery*>(QStringLiteral("connectStyleGallery")))
+        if (gallery->getCheckedItem() != item)
+            gallery->setCheckedItem(item);
+    if (auto* button = findChild<MenuStyleButton*>(QStringLiteral("connectorStyleButton")))
+        button->setIconPixmap(QIcon(item->pixmap()), ss(30, 18), false);
+    if (tabStrip())
+        tabStrip()->setSlideTitleShow(false);
     view->setMapConnectorStyle(connectorStyleOf(item->getIndex()), false, tr("Connector Style"));
 }
 
 void MainWindow::moveHoverMMConnectStyle(RibbonGalleryItem* item)
 {
     JXView* view = galleryView();
-    if (!item || !view)
+    if (!item || !view || !view->page())
         return;
     const QString caption = item->data(Qt::UserRole).toString();
-    QToolTip::showText(QCursor::pos(), QStringLiteral("<font color=%1>%2</font>").arg(hintColor(), caption.toHtmlEscaped()));
+    const QString tip = QStringLiteral("<font color=%1>%2</font>").arg(hintColor(), caption.toHtmlEscaped());
+    if (RibbonGallery* gallery = findChild<RibbonGallery*>(QStringLiteral("connectStyleGallery")))
+        gallery->setToolTip(tip);
+    QToolTip::showText(QCursor::pos(), tip);
     view->setMapConnectorStyle(connectorStyleOf(item->getIndex()), true, QString());
 }
 
 void MainWindow::mmConnectStyleLeaveGallery()
 {
-    if (JXView* view = galleryView())
+    if (JXView* view = galleryView(); view && view->page())
         view->setMapConnectorStyle(-1, true, QString());
+}
+
+void MainWindow::itemClickedMMDirection(RibbonGalleryItem* item)
+{
+    JXView* view = galleryView();
+    if (!item || !view || !view->page())
+        return;
+    const QString label = QStringLiteral("Layout %1").arg(item->getIndex());
+    if (lastStyleButtonItemSource == 1)
+        DataFormat::data_event2("NavigationBar", "Layout Mode", label);
+    else
+        DataFormat::data_event2("Home", "Layout Mode", label);
+    lastStyleButtonItemSource = -1;
+    if (m_layoutGallery && m_layoutGallery->getCheckedItem() != item)
+        m_layoutGallery->setCheckedItem(item);
+    if (tabStrip())
+        tabStrip()->setSlideTitleShow(false);
+    if (auto* button = findChild<MenuStyleButton*>(QStringLiteral("layoutStyleButton")))
+        button->setIconPixmap(QIcon(item->pixmap()), ss(56, 34), false);
+    view->setMapLayout(item->data(257).toUInt(), tr("Map Layout"));
+}
+
+void MainWindow::moveHoverMMDirection(RibbonGalleryItem* item)
+{
+    if (!item || !m_layoutGallery)
+        return;
+    m_layoutGallery->setToolTip(
+        QStringLiteral("<font color=%1>%2</font>").arg(hintColor(), item->data(256).toString().toHtmlEscaped()));
 }
 
 void MainWindow::rainbowGalleryClicked(RibbonGalleryItem* item)
@@ -583,6 +664,12 @@ void MainWindow::createGalleryRibbonEntries()
                                       tr("Connector Style"), this);
         connector->setObjectName(QStringLiteral("actionConnectStyle"));
         group->addAction(connector, Qt::ToolButtonTextUnderIcon, menu, QToolButton::InstantPopup);
+
+        createLayoutGallery();
+        auto* layout = new QAction(QIcon(dockFolder(QStringLiteral("connectorstyle/8_centre.png"))), tr("Layout"), this);
+        layout->setObjectName(QStringLiteral("actionMapLayout"));
+        layout->setToolTip(tr("Layout of the map or of the selected branch."));
+        group->addAction(layout, Qt::ToolButtonTextUnderIcon, m_layoutGalleryMenu, QToolButton::InstantPopup);
 
         menu = makeGalleryMenu(m_rainbowGroup, &gallery, QSize(m_rainbowGroup->getSize().width() * 2 + sv(4),
                                                                 m_rainbowGroup->getSize().height() * 2 + sv(4)));

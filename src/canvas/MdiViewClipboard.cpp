@@ -289,22 +289,41 @@ void MdiView::showCanvasContextMenu(QPointF pagePoint, int modifiers)
         tool->clearRightMouseStatus();
         // A right-button drag with the space bar moved the map: no menu.
         const bool spaceMoved = tool->m_spaceCount > 1 && tool->m_spaceMoveMode;
-        if (m_mainWindow && !spaceMoved && m_selection) {
+        if (m_mainWindow && !spaceMoved && !m_selection) {
+            m_mainWindow->buildPageContextMenu();
+            if (CustomRClickMenu* menu = m_mainWindow->pageContextMenu())
+                menu->exec(QCursor::pos());
+        } else if (m_mainWindow && !spaceMoved) {
+            JXMMShape* topic = m_selection->objToMMShape();
+            if (topic)
+                topic->m_taskMenu = false;
             tool->pickClickedStaticBtn();
             if (m_floatButtonCode > 0) {
+                const int code = m_floatButtonCode;
                 if (m_float)
                     m_float->clearFloatingMenus();
                 m_floatButtonCode = 0;
                 m_floatPressedObject = nullptr;
-            } else if (JXMMShape* topic = m_selection->objToMMShape()) {
-                JXOpeObject* hit = tool->getTopObjectAt(pagePoint, true);
+                if (code != 6000)
+                    if (CustomRClickMenu* menu = m_mainWindow->infoIconMenu())
+                        menu->exec(QCursor::pos());
+            } else {
+                JXOpeObject* hit = topic ? tool->getTopObjectAt(pagePoint, true) : nullptr;
                 JXMark* mark = hit ? hit->objToMark() : nullptr;
-                if (mark || topic->specialState) {
+                const bool task = topic && topic->m_taskMenu;
+                if (topic && (mark || topic->specialState || task)) {
                     JXOpeObject* hot = mark ? static_cast<JXOpeObject*>(mark) : m_selection;
                     m_markUnderMouse = mark;
                     tool->setHotObject(hot);
                     viewUpdateTool(hot->outline(79));
+                    if (m_mainWindow->buildMarkContextMenu(mark, task))
+                        if (CustomRClickMenu* menu = m_mainWindow->markContextMenu())
+                            menu->exec(QCursor::pos());
                     m_markUnderMouse = nullptr;
+                    topic->m_taskMenu = false;
+                } else if (m_mainWindow->buildTopicContextMenu()) {
+                    if (CustomRClickMenu* menu = m_mainWindow->topicContextMenu())
+                        menu->exec(QCursor::pos());
                 }
             }
             tool->setHotObject(nullptr);

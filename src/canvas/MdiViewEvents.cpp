@@ -17,6 +17,7 @@
 #include "JXMMShape.h"
 #include "JXPage.h"
 #include "JXSlideSheet.h"
+#include "CustomRClickMenu.h"
 #include "GalleryMenu.h"
 #include "JXTaskInfo.h"
 #include "JXText.h"
@@ -381,12 +382,9 @@ void MdiView::showMarkMenu()
             tool->setHotObject(hot);
             viewUpdateTool(hot->rect().adjusted(-6, -6, 6, 6));
         }
-        bool built = false;
-        if (panelcall::has(m_mainWindow, "buildMarkContextMenu", 0))
-            QMetaObject::invokeMethod(m_mainWindow, "buildMarkContextMenu", Qt::DirectConnection,
-                                      Q_RETURN_ARG(bool, built));
-        if (built)
-            if (auto* menu = m_mainWindow->findChild<QMenu*>(QStringLiteral("markContextMenu")))
+        m_markUnderMouse = mark;
+        if (m_mainWindow->buildMarkContextMenu(mark, topic->specialState && topic->m_taskMenu))
+            if (QMenu* menu = m_mainWindow->markContextMenu())
                 menu->exec(QCursor::pos());
     }
     tool->setHotObject(nullptr);

@@ -623,3 +623,13 @@ void JXFloat::drawAllFloatButton(QPainter* p, const QTransform* transform)
     }
     p->restore();
 }
+
+JXMMShape* JXFloat::infoIconAt(JXPage* page, QPointF pt, int* code)
+{
+    int found = 0, index = -1;
+    QRectF rect;
+    JXMMShape* topic = topicButtonAt(page, pt, &found, &rect, &index);
+    if (code)
+        *code = topic ? found : 0;
+    return topic;
+}

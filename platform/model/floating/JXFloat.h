@@ -75,6 +75,9 @@ public:
 
     // Size of a float button in page units.
     static double s_fbBtnSize;
+    // The topic whose information icon (800-805, 6000) lies at a page point,
+    // with the icon's code; null when there is none.
+    static JXMMShape* infoIconAt(JXPage* page, QPointF pt, int* code);
     static constexpr double kMenuItemHeight = 22;
     static constexpr double kNoteTitleHeight = 18;
 

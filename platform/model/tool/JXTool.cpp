@@ -1,6 +1,7 @@
 #include "JXTool.h"
 
 #include "JXDocument.h"
+#include "JXFloat.h"
 #include "JXImage.h"
 #include "JXMMShape.h"
 #include "JXMark.h"
@@ -98,7 +99,27 @@ JXOpeObject* JXTool::getTopObjectAt(QPointF pt, bool deep)
     return nullptr;
 }
 
-void JXTool::pickClickedStaticBtn() {}
+void JXTool::pickClickedStaticBtn()
+{
+    // The information icon under the right-click: its menu acts on it; the
+    // task icon opens the task menu of the topic's mark menu instead.
+    if (!m_view || !m_view->page())
+        return;
+    int code = 0;
+    JXMMShape* topic = JXFloat::infoIconAt(m_view->page(), m_lastPt, &code);
+    if (!topic || topic != m_view->activeMMShape())
+        return;
+    if (code == 804) {
+        topic->m_taskMenu = topic->hasTask();
+        return;
+    }
+    if ((code >= 800 && code <= 805) || code == 6000) {
+        m_view->m_clickedObject = topic;
+        m_view->m_clickedCode = code;
+        m_view->m_floatButtonCode = code;
+        m_view->m_floatPressedObject = topic;
+    }
+}
 
 void JXTool::prepareTextEdit(JXText* text)
 {

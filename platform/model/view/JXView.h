@@ -185,6 +185,11 @@ public:
     bool insertMark(const QString& group, const QString& mark, bool replaceInGroup);
     // Removes the clicked mark (m_markUnderMouse) of the selected topic; all = its whole group.
     bool removeShapeMark(bool all);
+    // Takes the mark off the selected topics when every one of them carries
+    // it ("Insert Mark"); false (nothing changed) otherwise.
+    bool removeSameMark(const QString& group, const QString& mark);
+    // Takes the mark off the selected topics that carry it ("Delete Mark").
+    bool removeMark(const QString& group, const QString& mark);
 
     // ---- clipboard and delete ------------------------------------------------------
     void copyShape();
@@ -327,6 +332,7 @@ private:
     JXSelectTool* m_ownTool = nullptr;
     JXMultiSel* m_ownMultiSel = nullptr;
     int m_lastPageCount = -1;             // page count at the last code-10 notice
+    bool removeMarkFrom(const QVector<JXMMShape*>& topics, const QString& group, const QString& mark, int undoKind);
 
 public:
     bool m_inOwnPush = false;             // finishCommand is pushing its step

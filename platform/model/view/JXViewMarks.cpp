@@ -15,6 +15,7 @@
 
 namespace {
 constexpr int kUndoInsertMark = 26;
+constexpr int kUndoDeleteMark = 27;
 constexpr unsigned kMarkMask = JXUndoMask::Marks | JXUndoMask::Geometry;
 
 // Task fields that follow the marks of the "priority" and "progress" groups.
@@ -31,7 +32,70 @@ void syncTaskFromMark(JXMMShape* topic, const QString& group, int index)
     }
     topic->setTaskInfo(info);
 }
+
+bool isTaskGroup(const QString& group)
+{
+    return group == QLatin1String("priority") || group == QLatin1String("progress");
+}
+
+// Task fields a removed "priority" or "progress" mark had set.
+void clearTaskOfMark(JXMMShape* topic, const QString& group)
+{
+    if (!isTaskGroup(group))
+        return;
+    JXTaskInfo info = topic->taskInfo();
+    if (group == QLatin1String("priority")) {
+        info.priority = 0;
+    } else {
+        info.progressMark = 0;
+        info.progress = 0;
+    }
+    topic->setTaskInfo(info);
+}
 } // namespace
+
+bool JXView::removeSameMark(const QString& group, const QString& mark)
+{
+    // Only when every selected topic carries the mark: a click on it then
+    // takes it off, otherwise the caller puts it on the rest.
+    if (!m_page || group.isEmpty() || mark.isEmpty())
+        return false;
+    const QVector<JXMMShape*> topics = allMMShapesActive();
+    if (topics.isEmpty())
+        return false;
+    for (JXMMShape* t : topics)
+        if (!t->findMark(group, mark))
+            return false;
+    return removeMarkFrom(topics, group, mark, kUndoInsertMark);
+}
+
+bool JXView::removeMark(const QString& group, const QString& mark)
+{
+    if (!m_page || group.isEmpty())
+        return false;
+    return removeMarkFrom(allMMShapesActive(), group, mark, kUndoDeleteMark);
+}
+
+bool JXView::removeMarkFrom(const QVector<JXMMShape*>& topics, const QString& group, const QString& mark, int undoKind)
+{
+    endEditing();
+    endPreview(true);
+    QVector<QPair<JXMMShape*, JXMark*>> gone;
+    for (JXMMShape* t : topics)
+        if (JXMark* m = t->findMark(group, mark))
+            gone.append({t, m});
+    if (gone.isEmpty())
+        return false;
+    ActionManager::preUndoAction(m_page, undoKind);
+    for (const auto& entry : gone) {
+        ActionManager::addChangedItem(entry.first, kMarkMask);
+        if (entry.second == m_markUnderMouse)
+            m_markUnderMouse = nullptr;
+        entry.first->removeMark(entry.second, false, false, false);
+        clearTaskOfMark(entry.first, group);
+    }
+    return finishCommand(JXViewEvent::MarksChanged, false, true, isTaskGroup(group) ? JXViewEvent::TasksChanged : 0);
+}
 
 bool JXView::insertMark(const QString& group, const QString& mark, bool replaceInGroup)
 {
@@ -110,16 +174,6 @@ bool JXView::removeShapeMark(bool all)
     }
     for (JXMark* m : gone)
         topic->removeMark(m, false, false, false);
-    if (group == QLatin1String("priority") || group == QLatin1String("progress")) {
-        JXTaskInfo info = topic->taskInfo();
-        if (group == QLatin1String("priority"))
-            info.priority = 0;
-        else {
-            info.progressMark = 0;
-            info.progress = 0;
-        }
-        topic->setTaskInfo(info);
-    }
-    const bool task = group == QLatin1String("priority") || group == QLatin1String("progress");
-    return finishCommand(JXViewEvent::MarksChanged, false, true, task ? JXViewEvent::TasksChanged : 0);
+    clearTaskOfMark(topic, group);
+    return finishCommand(JXViewEvent::MarksChanged, false, true, isTaskGroup(group) ? JXViewEvent::TasksChanged : 0);
 }

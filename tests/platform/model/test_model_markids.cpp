@@ -7,6 +7,7 @@
 #include "JXMark.h"
 #include "JXMarkData.h"
 #include "JXMarkSheet.h"
+#include "JXTaskInfo.h"
 #include "TestConfigDir.h"
 
 #include <QtTest>
@@ -41,7 +42,68 @@ private slots:
     void idsFollowUndoAndDeletion();
     void idsFollowShownPage();
     void idsRefilledAfterLoad();
+    void removeSameMark_data();
+    void removeSameMark();
+    void removeMarkFromSelection();
 };
+
+void TestModelMarkIds::removeSameMark_data()
+{
+    QTest::addColumn<int>("carriers");   // of the two selected topics
+    QTest::addColumn<bool>("removed");
+    QTest::newRow("both carry it") << 2 << true;
+    QTest::newRow("one carries it") << 1 << false;
+    QTest::newRow("none carries it") << 0 << false;
+}
+
+void TestModelMarkIds::removeSameMark()
+{
+    QFETCH(int, carriers);
+    QFETCH(bool, removed);
+    MapFixture f;
+    const QVector<JXMMShape*> t = f.build(2, 0);
+    for (int i = 0; i < carriers; ++i)
+        t[i]->addMark(QStringLiteral("flag"), QStringLiteral("red"));
+    f.view.selectItems({t[0], t[1]}, false);
+    ActionManager* undo = f.doc->actionManager();
+    const int steps = undo->undoCount();
+    QCOMPARE(f.view.removeSameMark(QStringLiteral("flag"), QStringLiteral("red")), removed);
+    QCOMPARE(undo->undoCount(), steps + (removed ? 1 : 0));
+    if (removed) {
+        QVERIFY(!t[0]->findMark(QStringLiteral("flag"), QStringLiteral("red")));
+        QVERIFY(!t[1]->findMark(QStringLiteral("flag"), QStringLiteral("red")));
+        QVERIFY(idsOf("flag", "red").isEmpty());
+        undo->undo(1);
+        QCOMPARE(idsOf("flag", "red"), sorted({t[0]->id(), t[1]->id()}));
+    } else {
+        QCOMPARE(t[0]->findMark(QStringLiteral("flag"), QStringLiteral("red")) != nullptr, carriers >= 1);
+    }
+}
+
+void TestModelMarkIds::removeMarkFromSelection()
+{
+    MapFixture f;
+    const QVector<JXMMShape*> t = f.build(3, 0);
+    for (JXMMShape* topic : t)
+        topic->addMark(QStringLiteral("priority"), QStringLiteral("2"));
+    JXTaskInfo info;
+    info.priority = 2;
+    t[0]->setTaskInfo(info);
+    t[2]->setTaskInfo(info);
+    f.view.selectItems({t[0], t[1]}, false);
+    QVERIFY(f.view.removeMark(QStringLiteral("priority"), QStringLiteral("2")));
+    QVERIFY(!t[0]->findMark(QStringLiteral("priority"), QStringLiteral("2")));
+    QVERIFY(!t[1]->findMark(QStringLiteral("priority"), QStringLiteral("2")));
+    QVERIFY(t[2]->findMark(QStringLiteral("priority"), QStringLiteral("2")));
+    // The task field the mark set goes with it, on the selected topics only.
+    QCOMPARE(t[0]->taskInfo().priority, 0);
+    QCOMPARE(t[2]->taskInfo().priority, 2);
+    QCOMPARE(f.doc->actionManager()->undoActionNames().value(0), ActionManager::undoName(27));
+    QVERIFY(!f.view.removeMark(QStringLiteral("priority"), QStringLiteral("2")));
+    f.doc->actionManager()->undo(1);
+    QVERIFY(t[0]->findMark(QStringLiteral("priority"), QStringLiteral("2")));
+    QCOMPARE(t[0]->taskInfo().priority, 2);
+}
 
 void TestModelMarkIds::idsFollowEdits()
 {

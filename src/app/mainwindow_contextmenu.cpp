@@ -1,0 +1,443 @@
+// Right-click menus of the canvas: the topic menu, the page menu and the menu
+// of a topic's information icon, with the actions that live only in them.
+// Entries of commands built elsewhere are the ribbon's own actions; where a
+// command's slot is not there, the entry stays disabled.
+#include "MainWindow.h"
+
+#include <QAction>
+#include <QMetaMethod>
+#include <QShortcut>
+
+#include "ClipbdManager.h"
+#include "CustomRClickMenu.h"
+#include "GCustomShortcut.h"
+#include "GalleryMenu.h"
+#include "JXDocument.h"
+#include "JXImage.h"
+#include "JXItem.h"
+#include "JXMMShape.h"
+#include "JXMultiSel.h"
+#include "JXPage.h"
+#include "JXShape.h"
+#include "JXSlideSheet.h"
+#include "JXView.h"
+#include "MdiView.h"
+#include "OwningTopic.h"
+#include "UnitUtil.h"
+
+namespace {
+
+constexpr int kWindingTimeline = 18;
+
+QString iconOf(const QString& area, const QString& name)
+{
+    return QStringLiteral(":/%1/%2/%1/").arg(area, UnitUtil::isSmallImg() ? QStringLiteral("image32")
+                                                                          : QStringLiteral("image"))
+           + name;
+}
+
+bool slotExists(const QObject* object, const char* signature)
+{
+    return object->metaObject()->indexOfSlot(QMetaObject::normalizedSignature(signature).constData()) >= 0;
+}
+
+// Sub-menu of the window whose title is given (menus built by other groups).
+QMenu* menuTitled(const QObject* root, const QString& title)
+{
+    for (QMenu* menu : root->findChildren<QMenu*>())
+        if (menu->title() == title)
+            return menu;
+    return nullptr;
+}
+
+} // namespace
+
+CustomRClickMenu* MainWindow::pageContextMenu() const
+{
+    return m_pageMenu;
+}
+
+QAction* MainWindow::previewImageAction() const
+{
+    return m_previewImageAction;
+}
+
+QAction* MainWindow::foldAllAction() const
+{
+    return m_foldAllAction;
+}
+
+QAction* MainWindow::unfoldAllAction() const
+{
+    return m_unfoldAllAction;
+}
+
+QAction* MainWindow::contextAction(const QString& name) const
+{
+    if (QAction* own = m_contextActions.value(name))
+        if (own->property("ownEntry").toBool() == false)
+            return own;
+    if (QAction* ribbon = const_cast<MainWindow*>(this)->findRibbonAction(name))
+        if (!ribbon->property("ownEntry").toBool())
+            return ribbon;
+    return m_contextActions.value(name);
+}
+
+void MainWindow::createTopicEditActions()
+{
+    if (m_shapeMenu)
+        return;
+    auto make = [this](const QString& key, const QString& text, const QString& icon = QString()) {
+        auto* a = icon.isEmpty() ? new QAction(text, this) : new QAction(QIcon(icon), text, this);
+        m_contextActions.insert(key, a);
+        return a;
+    };
+
+    QAction* winding = make(QStringLiteral("Set Winding Timeline Width"), tr("Set Winding Timeline Width"));
+    if (!connectCommand(winding, SIGNAL(triggered()), "setTimelineTurningWidth()", QStringLiteral("TimelineWidth")))
+        winding->setEnabled(false);
+
+    QAction* select = make(QStringLiteral("Select Topics"), tr("Select Topics"),
+                           iconOf(QStringLiteral("home"), QStringLiteral("4_select-all.png")));
+    select->setToolTip(tr("Select topics by type."));
+    select->setObjectName(QStringLiteral(":/home/image32/home/4_select-all.png-Action"));
+
+    QAction* del = make(QStringLiteral("Delete"), tr("Delete"));
+    del->setData(QStringLiteral("\t") + QKeySequence(QKeySequence::Delete).toString(QKeySequence::NativeText));
+    connect(del, &QAction::triggered, this, &MainWindow::delTopicAndSubShape);
+
+    QAction* delOnly = make(QStringLiteral("Delete Selected Topic"), tr("Delete Selected Topic"));
+    delOnly->setData(QStringLiteral("\tShift+Del"));
+    connect(delOnly, &QAction::triggered, this, &MainWindow::delCurrentShape);
+
+    QAction* task = make(QStringLiteral("Add Task"), tr("Add Task"),
+                         iconOf(QStringLiteral("home"), QStringLiteral("4_information.png")));
+    task->setObjectName(QStringLiteral(":/home/image32/home/4_information.png-Action"));
+    task->setData(QStringLiteral("\tAlt+G"));
+    if (connectCommand(task, SIGNAL(triggered()), "insertTask()", QStringLiteral("AddTask"))) {
+        // The action lives in a menu only: its key is bound on the window.
+        auto* key = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_G), this);
+        key->setContext(Qt::WindowShortcut);
+        connect(key, SIGNAL(activated()), this, SLOT(insertTask()));
+        GCustomShortcut::instance()->registerShortcut(key, QStringLiteral("AddTask"));
+    }
+
+    QAction* replace = make(QStringLiteral("Replace the image"), tr("Replace the image"),
+                            QStringLiteral(":/home/image/home/1_picture.png"));
+    replace->setObjectName(QStringLiteral(":/home/image32/home/1_picture.png"));
+    connectCommand(replace, SIGNAL(triggered()), "replaceImg()", QStringLiteral("ReplaceImage"));
+
+    QAction* sub = make(QStringLiteral("Subtopic (menu)"), tr("Subtopic"),
+                        QStringLiteral(":/home/image/home/1_subtopic.png"));
+    sub->setObjectName(QStringLiteral(":/home/image32/home/1_subtopic.png-Action"));
+    sub->setData(QStringLiteral("\tTab, Ins, Ctrl+Enter"));
+    connect(sub, &QAction::triggered, this, &MainWindow::addSubTopic);
+
+    // Entries of commands other groups of the window build; used while the
+    // ribbon has no action of that name, disabled until their slot exists.
+    struct Fallback
+    {
+        const char* key;
+        const char* text;
+        const char* slot;
+        const char* command;
+    };
+    const Fallback fallbacks[] = {
+        {"Drill Down", QT_TR_NOOP("Drill Down"), "showOrstopDrill()", "DrillOrNotDrill"},
+        {"Comment", QT_TR_NOOP("Comment"), "updateShapeComment()", "AddComment"},
+        {"Clipart", QT_TR_NOOP("Clipart"), "addClipart()", "ShowClipartPanel"},
+        {"Mark", QT_TR_NOOP("Mark"), "addMark()", "ShowIconLibrary"},
+        {"Tag", QT_TR_NOOP("Tag"), "tagManager()", "TagManager"},
+    };
+    for (const Fallback& f : fallbacks) {
+        QAction* a = make(QLatin1String(f.key), tr(f.text));
+        a->setProperty("ownEntry", true);
+        if (!connectCommand(a, SIGNAL(triggered()), f.slot, QLatin1String(f.command)))
+            a->setEnabled(false);
+    }
+    m_contextActions.value(QStringLiteral("Mark"))->setEnabled(true);
+    m_contextActions.value(QStringLiteral("Mark"))->setMenu(m_markGalleryMenu);
+    m_contextActions.value(QStringLiteral("Tag"))->setMenu(m_tagGalleryMenu);
+
+    m_insertMenu = createInsertMenu();
+    m_shapeMenu = new CustomRClickMenu(this);
+    m_shapeMenu->setObjectName(QStringLiteral("m_shapeMenu"));
+    m_shapeMenu->setDataAsShortcut(true);
+}
+
+QMenu* MainWindow::createInsertMenu()
+{
+    auto* menu = new CustomRClickMenu(tr("Insert"), this);
+    menu->setDataAsShortcut(true);
+    for (const QString& name : {QStringLiteral("Topic"), QStringLiteral("Subtopic (menu)"),
+                                QStringLiteral("Topic Before"), QStringLiteral("Parent Topic"),
+                                QStringLiteral("Floating Topic"), QStringLiteral("Multiple Topics")})
+        if (QAction* a = contextAction(name))
+            menu->addAction(a);
+    menu->addSeparator();
+    menu->addAction(createRelationshipAction(menu, false));
+    menu->addAction(createCalloutAction(menu, false));
+    menu->addAction(createBoundaryAction(menu, false));
+    menu->addAction(createSummaryAction(menu, false));
+    return menu;
+}
+
+void MainWindow::createLineStyleMenus()
+{
+    if (!m_lineStyleActions.isEmpty())
+        return;
+    struct LineStyle
+    {
+        const char* text;
+        const char* icon;
+        const char* menu;
+    };
+    const LineStyle styles[] = {
+        {QT_TR_NOOP("Begin arrow type"), "1_beginarrow.png", "beginArrowMenu"},
+        {QT_TR_NOOP("End arrow type"), "1_arrow.png", "endArrowMenu"},
+        {QT_TR_NOOP("Text on path"), "textpath/textpath_up.png", "textPathMenu"},
+        {QT_TR_NOOP("Line colors"), "1_lineclr.png", "lineColorMenu"},
+        {QT_TR_NOOP("Weight"), "1_weight.png", "lineWeightMenu"},
+        {QT_TR_NOOP("Dashes"), "1_dashes.png", "lineDashMenu"},
+    };
+    for (const LineStyle& style : styles) {
+        auto* a = new QAction(QIcon(QStringLiteral(":/dock/image/dock/") + QLatin1String(style.icon)), tr(style.text),
+                              this);
+        a->setObjectName(QStringLiteral(":/dock/image32/dock/") + QLatin1String(style.icon));
+        // The menus belong to the format panel; without it the entry is disabled.
+        QMenu* menu = findChild<QMenu*>(QLatin1String(style.menu));
+        a->setMenu(menu);
+        a->setEnabled(menu != nullptr);
+        m_lineStyleActions << a;
+    }
+}
+
+void MainWindow::rebuildContextMenus()
+{
+    if (m_foldAllAction)
+        return;
+    createFoldActions();
+    createInfoIconMenu();
+    createMarkMenus();
+}
+
+void MainWindow::createFoldActions()
+{
+    m_foldAllAction = new QAction(tr("Fold All"), this);
+    m_foldAllAction->setToolTip(tr("Fold all sub topics in the main branch."));
+    connectCommand(m_foldAllAction, SIGNAL(triggered()), "foldAllSubTopics()", QStringLiteral("FoldAll"));
+    m_unfoldAllAction = new QAction(tr("Unfold All"), this);
+    m_unfoldAllAction->setToolTip(tr("Unfold all sub topics in the main branch."));
+    connectCommand(m_unfoldAllAction, SIGNAL(triggered()), "unfoldAllSubTopics()", QStringLiteral("UnfoldAll"));
+}
+
+void MainWindow::createInfoIconMenu()
+{
+    m_infoIconMenu = new CustomRClickMenu(this);
+    m_infoIconMenu->setObjectName(QStringLiteral("infoIconMenu"));
+    QAction* editing = m_infoIconMenu->addAction(tr("Editing"));
+    connect(editing, &QAction::triggered, this, &MainWindow::editingStaticInfo);
+    QAction* remove = m_infoIconMenu->addAction(tr("Remove"));
+    connect(remove, &QAction::triggered, this, &MainWindow::deleteStaticInfo);
+    m_infoIconMenu->setFixedWidth(int(100 * UnitUtil::dpiScale()));
+}
+
+bool MainWindow::buildTopicContextMenu()
+{
+    MdiView* view = m_mdiView;
+    JXPage* page = view ? view->page() : nullptr;
+    JXOpeObject* object = view ? view->selection() : nullptr;
+    if (!view || !m_shapeMenu || !page || !object || object->type() == JXKind::Trace)
+        return false;
+    m_shapeMenu->clear();
+    auto add = [this](QAction* a) {
+        if (a)
+            m_shapeMenu->addAction(a);
+    };
+    auto setEnabled = [this](const QString& name, bool on) {
+        if (QAction* a = contextAction(name))
+            a->setEnabled(on && !unconnectedRibbonCommands().contains(a->whatsThis()));
+    };
+    const int kind = object->type();
+    JXMMShape* topic = owningTopic(object);
+    JXMultiSel* multi = object->objToMultiSel();
+    JXImage* image = object->objToImage();
+
+    if (topic)
+        if (JXMMShape* top = topic->topLevelMMShape2(false); top && top->layoutCode() == kWindingTimeline) {
+            add(contextAction(QStringLiteral("Set Winding Timeline Width")));
+            m_shapeMenu->addSeparator();
+        }
+    if (topic && !page->slideSheet().isVisible() && (topic->isDrilled() || topic->canDrill())) {
+        if (QAction* drill = contextAction(QStringLiteral("Drill Down"))) {
+            drill->setText(topic->isDrilled() ? tr("Drill Up") : tr("Drill Down"));
+            add(drill);
+            m_shapeMenu->addSeparator();
+        }
+    }
+
+    add(m_actionCut);
+    // A branch connector cannot be copied; a relationship can.
+    if (kind != JXKind::MMConnector) {
+        add(m_actionCopy);
+        if (!(image && !image->isGrouped()))
+            add(m_actionPaste);
+    }
+    if (kind != JXKind::MainIdea)
+        add(contextAction(QStringLiteral("Delete")));
+    bool deletable = false;
+    for (JXMMShape* t : view->allMMShapesActive())
+        deletable = deletable || (t->type() != JXKind::MainIdea && t->parentShape());
+    if (deletable && (JXKind::isTopic(kind) || multi))
+        add(contextAction(QStringLiteral("Delete Selected Topic")));
+
+    if (kind == JXKind::Relationship) {
+        m_shapeMenu->addSeparator();
+        for (QAction* a : qAsConst(m_lineStyleActions))
+            add(a);
+    }
+    if (kind == JXKind::Boundary || kind == JXKind::Summary) {
+        m_shapeMenu->addSeparator();
+        add(contextAction(QStringLiteral("Subtopic")));
+    }
+
+    setEnabled(QStringLiteral("Traverse Topic"), false);
+    setEnabled(QStringLiteral("Create Slide"), false);
+    setEnabled(QStringLiteral("Add Task"), false);
+
+    const bool topics = (topic && JXKind::isTopic(object->type())) || (multi && !multi->allMMShapes().isEmpty());
+    if (topics) {
+        const bool full = view->isViewFullScreen();
+        m_shapeMenu->addSeparator();
+        if (m_insertMenu)
+            m_shapeMenu->addMenu(m_insertMenu);
+        QAction* select = contextAction(QStringLiteral("Select Topics"));
+        if (select) {
+            QMenu* selectMenu = menuTitled(this, tr("Select"));
+            select->setMenu(selectMenu);
+            select->setEnabled(selectMenu != nullptr);
+            add(select);
+        }
+        add(contextAction(QStringLiteral("Display Level")));
+        setEnabled(QStringLiteral("Traverse Topic"), true);
+        if (JXMMShape* active = view->activeMMShape()) {
+            setEnabled(QStringLiteral("Create Slide"), !active->hasSlide());
+            const int layout = active->layoutCode();
+            setEnabled(QStringLiteral("Add Task"), !active->hasTask() && layout != 30 && layout != 31 && layout != 32);
+        }
+        m_shapeMenu->addSeparator();
+        add(contextAction(QStringLiteral("Mark")));
+        add(contextAction(QStringLiteral("Tag")));
+        add(contextAction(QStringLiteral("Add Task")));
+        m_shapeMenu->addSeparator();
+        add(contextAction(QStringLiteral("Calcivo Formula")));
+        if (!full)
+            add(contextAction(QStringLiteral("Clipart")));
+        add(contextAction(QStringLiteral("Picture")));
+        add(m_hyperlinkAction);
+        add(m_attachmentAction);
+        add(m_noteAction);
+        add(contextAction(QStringLiteral("Comment")));
+        if (!full) {
+            m_shapeMenu->addSeparator();
+            add(contextAction(QStringLiteral("Traverse Topic")));
+            add(contextAction(QStringLiteral("Create Slide")));
+        }
+    }
+
+    if (image) {
+        m_shapeMenu->addSeparator();
+        if (!multi) {
+            // Made once and kept; a command that deleted it gets a new one here.
+            if (!m_previewImageAction) {
+                m_previewImageAction = new QAction(tr("Preview Image"), this);
+                m_previewImageAction->setObjectName(QStringLiteral("previewImageAction"));
+                connectCommand(m_previewImageAction, SIGNAL(triggered()), "startPreviewImage()",
+                               QStringLiteral("PreviewImage"));
+            }
+            m_previewImageAction->setText(image->isFormula() ? tr("Edit Formula")
+                                          : image->isTable() ? tr("Edit Table")
+                                                             : tr("Preview Image"));
+            add(m_previewImageAction);
+        }
+        if (!image->isGrouped())
+            add(contextAction(QStringLiteral("Select Same Type")));
+        add(contextAction(QStringLiteral("Replace the image")));
+    }
+    return true;
+}
+
+void MainWindow::buildPageContextMenu()
+{
+    if (m_pageMenu)
+        m_pageMenu->clear();
+    MdiView* view = m_mdiView;
+    JXPage* page = view ? view->page() : nullptr;
+    if (!view || !page)
+        return;
+    if (!m_foldAllAction)
+        createFoldActions();
+    const bool foldReady = slotExists(this, "foldAllSubTopics()");
+    const bool unfoldReady = slotExists(this, "unfoldAllSubTopics()");
+    m_foldAllAction->setEnabled(foldReady);
+    m_unfoldAllAction->setEnabled(unfoldReady);
+    if (JXMMShape* root = page->centerTopic(true)) {
+        if (root->drilledTopicId() != 0) {
+            m_foldAllAction->setEnabled(false);
+            m_unfoldAllAction->setEnabled(false);
+        } else if (root->isCollapsed()) {
+            m_foldAllAction->setEnabled(false);
+        }
+    }
+
+    delete m_pageMenu;
+    m_pageMenu = new CustomRClickMenu(this);
+    m_pageMenu->setObjectName(QStringLiteral("pageContextMenu"));
+    m_pageMenu->setDataAsShortcut(true);
+    auto add = [this](QAction* a) {
+        if (a)
+            m_pageMenu->addAction(a);
+    };
+    const bool full = view->isViewFullScreen();
+    add(m_actionPaste);
+    m_pageMenu->addSeparator();
+    add(contextAction(QStringLiteral("Topic")));
+    add(contextAction(QStringLiteral("Multiple Topics")));
+    add(contextAction(QStringLiteral("Relationship")));
+    if (!full)
+        add(contextAction(QStringLiteral("Clipart")));
+    m_pageMenu->addSeparator();
+    if (QAction* select = contextAction(QStringLiteral("Select Topics"))) {
+        QMenu* selectMenu = menuTitled(this, tr("Select"));
+        select->setMenu(selectMenu);
+        select->setEnabled(selectMenu != nullptr);
+        add(select);
+    }
+    add(contextAction(QStringLiteral("Display Level")));
+    add(m_foldAllAction);
+    add(m_unfoldAllAction);
+    if (full) {
+        m_pageMenu->addSeparator();
+        if (CustomRClickMenu* trace = view->traceMenu()) {
+            trace->setTitle(tr("Draw Trace"));
+            m_pageMenu->addMenu(trace);
+        }
+        QAction* ideas = m_pageMenu->addAction(tr("Collect Ideas Window"));
+        connect(ideas, &QAction::triggered, view, &MdiView::startProduceIdeas);
+        add(view->displayTimerAction());
+        m_pageMenu->addSeparator();
+        if (CustomRClickMenu* switcher = view->switchDocMenu()) {
+            switcher->setTitle(tr("Switch Document"));
+            m_pageMenu->addMenu(switcher);
+        }
+        QAction* newDoc = m_pageMenu->addAction(tr("New Document"));
+        connect(newDoc, &QAction::triggered, this, [this] { newDrawing(); });
+        QAction* openDoc = m_pageMenu->addAction(tr("Open Document"));
+        connect(openDoc, &QAction::triggered, this, &MainWindow::open);
+    }
+    JXDocument* doc = view->document();
+    if (m_actionPaste) {
+        ClipbdManager* clipboard = doc ? doc->clipboardManager() : nullptr;
+        m_actionPaste->setEnabled(clipboard && clipboard->canPaste(view));
+    }
+}

@@ -1,0 +1,463 @@
+// The canvas menu of a mark, tag or task dates on a topic: made once, refilled
+// for every right-click, and the commands behind its entries (remove, replace,
+// group-name display, task dates and duration).
+#include "MainWindow.h"
+
+#include <QAction>
+#include <QDateTime>
+#include <QMetaMethod>
+
+#include "ActionManager.h"
+#include "CustomCalendarWidget.h"
+#include "CustomRClickMenu.h"
+#include "DataFormat.h"
+#include "GalleryMenu.h"
+#include "InputDialog.h"
+#include "JXDocument.h"
+#include "JXLayoutMindmap.h"
+#include "JXMMShape.h"
+#include "JXMark.h"
+#include "JXMarkData.h"
+#include "JXMarkGroup.h"
+#include "JXMarkSheet.h"
+#include "JXPage.h"
+#include "JXTaskInfo.h"
+#include "JXView.h"
+#include "MdiView.h"
+#include "TaskAction.h"
+#include "UnitUtil.h"
+
+using namespace Qtitan;
+
+namespace {
+
+bool hasSlot(const QObject* object, const char* signature)
+{
+    return object->metaObject()->indexOfSlot(QMetaObject::normalizedSignature(signature).constData()) >= 0;
+}
+
+QString iconPath(const QString& area, const QString& name)
+{
+    return QStringLiteral(":/%1/%2/%1/").arg(area, UnitUtil::isSmallImg() ? QStringLiteral("image32")
+                                                                          : QStringLiteral("image"))
+           + name;
+}
+
+// Re-lays out the page after a task change pushed as one undo step.
+void applyTask(JXView* view, JXMMShape* topic, const JXTaskInfo& info, const QString& undoName)
+{
+    JXDocument* doc = view->document();
+    JXPage* page = view->page();
+    if (!doc || !page || !doc->actionManager() || topic->taskInfo() == info)
+        return;
+    doc->actionManager()->addUndoAction(new TaskAction(page, undoName), true);
+    topic->setTaskInfo(info);
+    topic->calcLayout();
+    JXLayoutMindmap::reLayoutMindMap(page);
+    view->raiseEvent(JXViewEvent::TasksChanged);
+    view->repaintView();
+}
+
+} // namespace
+
+CustomRClickMenu* MainWindow::tagRemoveMenu() const
+{
+    return m_tagRemoveMenu;
+}
+
+CustomCalendarWidget* MainWindow::taskCalendar(bool start) const
+{
+    return start ? m_startCalendar : m_endCalendar;
+}
+
+void MainWindow::createMarkMenus()
+{
+    if (m_markMenu)
+        return;
+    m_groupNameAction = new QAction(tr("Hide Group Name"), this);
+    m_markRemoveAction = new QAction(tr("Remove"), this);
+    m_markRemoveAllAction = new QAction(tr("Remove All"), this);
+
+    m_markReplaceMenu = new CustomRClickMenu(this);
+    m_markReplaceMenu->setSubmenuArrow(true);
+    m_markReplaceMenu->setTitle(tr("Replace"));
+    m_markReplaceMenu->setObjectName(QStringLiteral("rClick Replace"));
+    connect(m_markReplaceMenu, &QMenu::triggered, this, &MainWindow::markReplaceMenuClicked);
+
+    m_markMenu = new CustomRClickMenu(this);
+    m_markMenu->setObjectName(QStringLiteral("markContextMenu"));
+    connect(m_markMenu, &QMenu::triggered, this, &MainWindow::markMenuClicked);
+    m_markMenu->addAction(m_markRemoveAction);
+    m_markMenu->addAction(m_markRemoveAllAction);
+    m_markMenu->addSeparator();
+    m_markMenu->addMenu(m_markReplaceMenu);
+    if (m_markPopup) {
+        m_markMenu->addMenu(m_markPopup);
+        m_markPopup->setTitle(tr("Replace"));
+        m_markPopup->menuAction()->setVisible(false);
+    }
+    if (m_markGallery)
+        connect(m_markGallery, &RibbonGallery::itemGalleryClick, this, &MainWindow::galleryClick);
+}
+
+bool MainWindow::buildMarkContextMenu(JXMark* mark, bool task)
+{
+    if (!m_markMenu || !m_markReplaceMenu || !m_markRemoveAction || !m_markRemoveAllAction)
+        return false;
+    JXView* view = galleryView();
+    for (QAction* a : m_markReplaceMenu->actions()) {
+        m_markReplaceMenu->removeAction(a);
+        if (a->parent() == m_markReplaceMenu)
+            delete a;
+    }
+    m_markMenu->removeAction(m_groupNameAction);
+    JXMMShape* topic = view ? view->activeMMShape() : nullptr;
+    QAction* replaceEntry = m_markReplaceMenu->menuAction();
+    QAction* symbolEntry = m_markPopup ? m_markPopup->menuAction() : nullptr;
+
+    auto addStandardEntries = [&] {
+        m_markMenu->addAction(m_markRemoveAction);
+        m_markMenu->addAction(m_markRemoveAllAction);
+        m_markMenu->addSeparator();
+        m_markMenu->addAction(replaceEntry);
+        if (symbolEntry) {
+            m_markMenu->addAction(symbolEntry);
+            symbolEntry->setVisible(false);
+        }
+    };
+
+    if (topic && topic->subHasTask()) {
+        m_markMenu->clear();
+        m_markRemoveAction->setMenu(nullptr);
+        m_markRemoveAction->setText(tr("Remove"));
+        m_markMenu->addAction(m_markRemoveAction);
+        return true;
+    }
+    if (m_markMenu->actions().size() == 1)
+        addStandardEntries();
+
+    JXMarkSheet& sheet = JXMarkSheet::getInstance();
+    JXMarkGroup* group = nullptr;
+    QStringList listedTags;
+    if (task) {
+        m_markMenu->clear();
+        if (topic && topic->m_taskMenu) {
+            m_markMenu->addAction(m_markRemoveAction);
+            m_markMenu->addAction(m_markRemoveAllAction);
+            m_markRemoveAction->setMenu(nullptr);
+            m_markRemoveAction->setText(tr("Start Time"));
+            m_markRemoveAllAction->setText(tr("End Time"));
+            if (!m_durationAction)
+                m_durationAction = new QAction(tr("Duration"), this);
+            m_markMenu->addAction(m_durationAction);
+            if (!m_taskRemoveAction)
+                m_taskRemoveAction = new QAction(tr("Remove"), this);
+            m_markMenu->insertAction(m_markRemoveAction, m_taskRemoveAction);
+        }
+    } else {
+        group = sheet.groupByName(mark ? mark->groupName() : QString());
+        if (m_durationAction) {
+            m_markMenu->removeAction(m_durationAction);
+            delete m_durationAction;
+        }
+        if (m_taskRemoveAction) {
+            m_markMenu->removeAction(m_taskRemoveAction);
+            delete m_taskRemoveAction;
+        }
+        m_markRemoveAction->setText(tr("Remove"));
+        const QList<QAction*> entries = m_markMenu->actions();
+        if (group && !entries.isEmpty() && entries.last() != replaceEntry && entries.last() != symbolEntry) {
+            m_markMenu->addSeparator();
+            m_markMenu->addAction(replaceEntry);
+            if (symbolEntry) {
+                m_markMenu->addAction(symbolEntry);
+                symbolEntry->setVisible(false);
+            }
+        }
+
+        const bool isTag = topic && mark && mark->isTextMark();
+        if (isTag) {
+            QList<JXMark*> tags;
+            if (group && topic->isExistTextMark2(tags)) {
+                if (!m_tagRemoveMenu) {
+                    m_tagRemoveMenu = new CustomRClickMenu(this);
+                    m_tagRemoveMenu->setSubmenuArrow(true);
+                    connect(m_tagRemoveMenu, &QMenu::triggered, this, &MainWindow::removeMarkMenuClicked);
+                }
+                m_tagRemoveMenu->clear();
+                for (JXMark* tag : qAsConst(tags)) {
+                    JXMarkData* data = tag->markData();
+                    JXMarkGroup* owner = data ? sheet.groupByName(data->groupName()) : nullptr;
+                    if (!owner)
+                        continue;
+                    if ((owner->m_isResource && group->m_isResource) || owner->name == group->name) {
+                        listedTags << data->name;
+                        QAction* entry = m_tagRemoveMenu->addAction(data->displayName);
+                        entry->setObjectName(data->name);
+                    }
+                }
+                m_markRemoveAction->setMenu(m_tagRemoveMenu);
+            }
+            m_markRemoveAllAction->setText(tr("Remove Group"));
+            m_markReplaceMenu->setTitle(tr("Add"));
+            if (!group || !group->m_isResource) {
+                JXDocument* doc = view ? view->document() : nullptr;
+                m_groupNameAction->setText(doc && doc->groupNameDisplay ? tr("Hide Group Name")
+                                                                        : tr("Show Group Name"));
+                m_markMenu->addAction(m_groupNameAction);
+            }
+        } else {
+            if (m_tagRemoveMenu) {
+                m_markRemoveAction->setMenu(nullptr);
+                delete m_tagRemoveMenu;
+            }
+            m_markRemoveAction->setMenu(nullptr);
+            m_markRemoveAllAction->setText(tr("Remove All"));
+            m_markReplaceMenu->setTitle(tr("Replace"));
+        }
+    }
+
+    if (group) {
+        QList<JXMarkData*> candidates = group->marks();
+        if (group->m_isResource)
+            for (int i = sheet.count() - 1; i >= 0; --i) {
+                JXMarkGroup* other = sheet.groupAt(i);
+                if (other && other != group && other->m_isResource) {
+                    candidates += other->marks();
+                    break;
+                }
+            }
+        const bool isTag = mark && mark->isTextMark();
+        if (!isTag && group->displayName == tr("Symbols") && m_markPopup) {
+            replaceEntry->setVisible(false);
+            if (symbolEntry)
+                symbolEntry->setVisible(true);
+            fillMarkGroupGallery(QStringLiteral("symbol"), true);
+        } else {
+            replaceEntry->setVisible(true);
+            if (symbolEntry)
+                symbolEntry->setVisible(false);
+            int added = 0;
+            QStringList names;
+            for (JXMarkData* candidate : qAsConst(candidates)) {
+                if (!candidate)
+                    continue;
+                const QString name = candidate->name;
+                if (isTag) {
+                    if (names.contains(name) || listedTags.contains(name))
+                        continue;
+                    QAction* entry = m_markReplaceMenu->addAction(candidate->displayName);
+                    entry->setObjectName(name);
+                } else {
+                    QAction* entry = m_markReplaceMenu->addAction(QIcon(candidate->pixmap()), candidate->displayName);
+                    entry->setObjectName(name);
+                    entry->setCheckable(true);
+                    entry->setChecked(mark && name == mark->markName());
+                }
+                names << name;
+                ++added;
+            }
+            if (isTag) {
+                if (added > 0)
+                    m_markReplaceMenu->addSeparator();
+                QAction* manager = m_markReplaceMenu->addAction(QIcon(iconPath(QStringLiteral("home"), QStringLiteral("1_tag.png"))),
+                                                                tr("Tag Manager..."));
+                manager->setObjectName(QStringLiteral(":/home/image32/home/1_tag.png"));
+                connect(manager, &QAction::triggered, this, &MainWindow::tagManager);
+            } else if (!group->m_isShown) {
+                if (added > 0)
+                    m_markReplaceMenu->addSeparator();
+                QAction* manager = m_markReplaceMenu->addAction(
+                    QIcon(iconPath(QStringLiteral("dock"), QStringLiteral("3_addiconground.png"))),
+                    tr("Mark Group Manager..."));
+                manager->setObjectName(QStringLiteral(":/dock/image32/dock/3_addiconground.png"));
+                // The mark group manager belongs to the marks panel: disabled until it exists.
+                if (hasSlot(this, "markManager()"))
+                    connect(manager, SIGNAL(triggered(bool)), this, SLOT(markManager()));
+                else
+                    manager->setEnabled(false);
+            }
+        }
+    }
+
+    for (CustomCalendarWidget* calendar : {m_startCalendar.data(), m_endCalendar.data()})
+        if (calendar && calendar->isVisible())
+            calendar->hide();
+    return true;
+}
+
+void MainWindow::galleryClick()
+{
+    if (m_markMenu && !m_markMenu->isHidden())
+        m_markMenu->hide();
+}
+
+void MainWindow::markMenuClicked(QAction* action)
+{
+    JXView* view = galleryView();
+    if (!view || !view->page() || !m_markMenu || !action)
+        return;
+    JXMMShape* topic = view->activeMMShape();
+    if (!topic)
+        return;
+    const QList<QAction*> entries = m_markMenu->actions();
+    const int position = entries.indexOf(action);
+    if (position < 0)
+        return;
+    if (!topic->m_taskMenu) {
+        if (position == 0)
+            view->removeShapeMark(false);
+        else if (position == 1)
+            view->removeShapeMark(true);
+        else if (position == entries.size() - 1 && action == m_groupNameAction)
+            toggleGroupNameDisplay();
+        return;
+    }
+
+    switch (position) {
+    case 0: { // Remove the task
+        if (m_taskPanel && hasSlot(this, "initTaskPanel()"))
+            initTaskPanel();
+        applyTask(view, topic, JXTaskInfo(), tr("Remove Task"));
+        topic->m_taskMenu = false;
+        break;
+    }
+    case 1:
+        showTaskCalendar(true, topic);
+        break;
+    case 2:
+        showTaskCalendar(false, topic);
+        break;
+    case 3: {
+        JXDocument* doc = view->document();
+        JXTaskInfo info = topic->taskInfo();
+        const double current = JXTaskInfo::getDurationValue(doc, info.duration, info.durationUnit);
+        bool ok = false;
+        const QString text = InputDialog::getText(this, tr("Duration"), tr("Modify task duration:"),
+                                                  QString::number(current, 'g', 6), &ok);
+        bool number = false;
+        const double value = text.trimmed().toDouble(&number);
+        if (!ok || text.trimmed().isEmpty() || !number || value < 0)
+            break;
+        info.duration = JXTaskInfo::getSecsByDuration(doc, value, info.durationUnit);
+        if (info.start)
+            info.finish = info.start + info.duration;
+        applyTask(view, topic, info, tr("Duration"));
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void MainWindow::toggleGroupNameDisplay()
+{
+    JXView* view = galleryView();
+    JXDocument* doc = view ? view->document() : nullptr;
+    JXPage* page = view ? view->page() : nullptr;
+    if (!doc || !page)
+        return;
+    ActionManager::preUndoAction(page, tr("Display Group"));
+    ActionManager::backupLayoutData(2, false);
+    doc->groupNameDisplay = !doc->groupNameDisplay;
+    bool measured = false;
+    for (JXMMShape* topic : page->getMMShapeAll(true))
+        if (topic->hasTextMark()) {
+            topic->calcLayout();
+            measured = true;
+        }
+    if (measured) {
+        JXLayoutMindmap::reLayoutMindMap(page);
+        page->extendPage();
+        ActionManager::addUndoAction();
+    } else {
+        ActionManager::clearUndoAction();
+    }
+    view->repaintView();
+}
+
+QPoint MainWindow::taskPopupPosition(JXMMShape* topic) const
+{
+    JXView* view = galleryView();
+    JXPage* page = view ? view->page() : nullptr;
+    const QRectF box = topic->rect();
+    JXMMShape* root = page ? page->centerTopic(false) : nullptr;
+    QPointF at = root && root->rect().center().x() > box.center().x() ? box.bottomRight()
+                                                                        : box.bottomLeft() + QPointF(120, 0);
+    at.ry() += 40;
+    QPoint global;
+    if (m_mdiView) {
+        global = m_mdiView->viewport()->mapToGlobal(m_mdiView->pageToViewport(at));
+    } else {
+        const double zoom = page ? page->zoomFactor() : 1.0;
+        global = mapToGlobal((at * zoom).toPoint());
+    }
+    return mapFromGlobal(global);
+}
+
+void MainWindow::showTaskCalendar(bool start, JXMMShape* topic)
+{
+    QPointer<CustomCalendarWidget>& calendar = start ? m_startCalendar : m_endCalendar;
+    if (!calendar) {
+        calendar = new CustomCalendarWidget(this);
+        calendar->setObjectName(start ? QStringLiteral("startDateCalendar") : QStringLiteral("endDateCalendar"));
+        calendar->setWindowFlags(Qt::Popup);
+        const char* slot = start ? "startDateClicked(QDate)" : "endDateClicked(QDate)";
+        // The date commands belong to the task panel; connected once they exist.
+        if (hasSlot(this, slot))
+            connect(calendar, SIGNAL(clicked(QDate)), this,
+                    start ? SLOT(startDateClicked(QDate)) : SLOT(endDateClicked(QDate)));
+        else
+            connect(calendar.data(), &QCalendarWidget::clicked, this, [this, start](const QDate& date) {
+                JXView* view = galleryView();
+                JXMMShape* t = view ? view->activeMMShape() : nullptr;
+                if (QWidget* c = start ? m_startCalendar.data() : m_endCalendar.data())
+                    c->hide();
+                if (!t)
+                    return;
+                JXTaskInfo info = t->taskInfo();
+                const uint secs = uint(QDateTime(date, QTime(0, 0)).toSecsSinceEpoch());
+                if (start) {
+                    const uint length = info.finish > info.start ? info.finish - info.start : 0;
+                    info.start = secs;
+                    if (length)
+                        info.finish = secs + length;
+                } else {
+                    info.finish = secs + 24 * 3600;
+                    if (info.start && info.finish < info.start)
+                        info.start = secs;
+                }
+                if (info.start && info.finish > info.start)
+                    info.duration = info.finish - info.start;
+                info.isTask = true;
+                applyTask(view, t, info, tr("Task"));
+            });
+    }
+    const double s = UnitUtil::dpiScale96();
+    calendar->setFixedSize(int(320 * s), int(210 * s));
+    calendar->setGridVisible(true);
+    const JXTaskInfo info = topic->taskInfo();
+    const uint when = start ? info.start : info.finish;
+    if (when)
+        calendar->setSelectedDate(QDateTime::fromSecsSinceEpoch(when).date());
+    calendar->move(mapToGlobal(taskPopupPosition(topic)));
+    calendar->show();
+    calendar->raise();
+}
+
+void MainWindow::markReplaceMenuClicked(QAction* action)
+{
+    JXView* view = galleryView();
+    if (!view || !view->page() || !view->selection() || !action || !m_markReplaceMenu
+        || !m_markReplaceMenu->actions().contains(action))
+        return;
+    for (JXMarkGroup* group : JXMarkSheet::getInstance().docMarkGroupSheet(view->document()))
+        for (JXMarkData* mark : group->marks())
+            if (mark && QString(mark->name) == action->objectName()) {
+                // An icon mark replaces the clicked one of its group; a tag is added.
+                const bool icon = !(group->m_isText);
+                view->insertMark(group->name, mark->name, icon);
+                view->m_markUnderMouse = nullptr;
+                return;
+            }
+}

@@ -1,0 +1,376 @@
+// Mark and tag galleries of the Home page: their fill before they show, the
+// clicks that toggle a mark or tag on the selected topics, More Marks, the
+// tag manager command and the removal of one tag from the mark menu.
+#include "MainWindow.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <QtMath>
+
+#include "CustomBtn.h"
+#include "CustomRClickMenu.h"
+#include "DataFormat.h"
+#include "GalleryMenu.h"
+#include "JXDocument.h"
+#include "JXMMShape.h"
+#include "JXMark.h"
+#include "JXMarkData.h"
+#include "JXMarkGroup.h"
+#include "JXMarkSheet.h"
+#include "JXPage.h"
+#include "JXVersion.h"
+#include "JXView.h"
+#include "OfficeStyle.h"
+#include "TagDialog.h"
+#include "UnitUtil.h"
+
+using namespace Qtitan;
+
+namespace {
+
+QString homeIconPath(const QString& name)
+{
+    return (UnitUtil::isSmallImg() ? QStringLiteral(":/home/image32/home/") : QStringLiteral(":/home/image/home/"))
+           + name;
+}
+
+QString dockIconPath(const QString& name)
+{
+    return (UnitUtil::isSmallImg() ? QStringLiteral(":/dock/image32/dock/") : QStringLiteral(":/dock/image/dock/"))
+           + name;
+}
+
+double pixelRatio()
+{
+    return UnitUtil::s_pixelRatio > 0 ? UnitUtil::s_pixelRatio : 1.0;
+}
+
+QString groupCaption(const JXMarkGroup* group)
+{
+    QString caption = group->displayName.isEmpty() ? QString(group->name) : QString(group->displayName);
+    if (group->m_isDocument)
+        caption += QCoreApplication::translate("MainWindow", " (Document)");
+    return caption;
+}
+
+// Groups the mark gallery lists, in order: shown icon groups.
+QList<JXMarkGroup*> shownIconGroups(const JXDocument* doc)
+{
+    QList<JXMarkGroup*> out;
+    for (JXMarkGroup* g : JXMarkSheet::getInstance().docMarkGroupSheet(doc))
+        if (g && !g->m_isText && g->m_isShown)
+            out << g;
+    return out;
+}
+
+QList<JXMarkGroup*> nonEmptyTagGroups(const JXDocument* doc)
+{
+    QList<JXMarkGroup*> out;
+    for (JXMarkGroup* g : JXMarkSheet::getInstance().docMarkGroupSheet(doc))
+        if (g && g->m_isText && g->count() > 0)
+            out << g;
+    return out;
+}
+
+// The group and mark of a clicked gallery item: the item's flat position walks
+// the groups the gallery shows (count + 1 items per non-empty group).
+JXMarkGroup* groupOfItem(const QList<JXMarkGroup*>& groups, RibbonGalleryItem* item)
+{
+    RibbonGalleryGroup* owner = item ? item->group() : nullptr;
+    const int flat = owner ? owner->indexOf(item) : -1;
+    QList<int> counts;
+    for (JXMarkGroup* g : groups)
+        counts << g->count();
+    const int at = MainWindow::galleryGroupOfIndex(counts, flat);
+    return at >= 0 ? groups.at(at) : nullptr;
+}
+
+} // namespace
+
+int MainWindow::galleryGroupOfIndex(const QList<int>& counts, int index)
+{
+    if (index < 0)
+        return -1;
+    int total = 0;
+    for (int i = 0; i < counts.size(); ++i) {
+        total += counts.at(i) > 0 ? counts.at(i) + 1 : 0;
+        if (total > index)
+            return i;
+    }
+    return -1;
+}
+
+int MainWindow::markGalleryHeight(const QList<int>& counts)
+{
+    int height = 0;
+    for (int n : counts)
+        height += 26 * ((n + 13) / 14) + 24;
+    return qMin(height, 600);
+}
+
+MainWindow::TagGallerySize MainWindow::tagGallerySize(int rows, int groups, double scale, int screenHeight)
+{
+    TagGallerySize size;
+    size.height = int((rows + groups) * 24 * scale);
+    const int limit = qMin(int(600 * scale), screenHeight - int(100 * scale));
+    if (size.height > limit) {
+        size.height = limit;
+        size.width = 290;
+        size.scrollBar = true;
+    }
+    return size;
+}
+
+void MainWindow::createMarkTagGalleries()
+{
+    const double s = UnitUtil::dpiScale96();
+
+    // Mark gallery with More Marks and the mark group manager under it.
+    m_homeMarkGroup = RibbonGalleryGroup::createGalleryGroup(this);
+    m_homeMarkGroup->setSize(QSize(int(26 * s), int(26 * s)));
+    m_markGalleryMenu = new GalleryMenu(this, 0);
+    m_markGalleryMenu->setObjectName(QStringLiteral("markGalleryMenu"));
+    connect(m_markGalleryMenu, &QMenu::aboutToShow, this, &MainWindow::updateMarkMenuUI);
+    m_homeMarkGallery = new RibbonGallery;
+    m_homeMarkGallery->setObjectName(QStringLiteral("homeMarkGallery"));
+    m_homeMarkGallery->setGalleryGroup(m_homeMarkGroup);
+    m_homeMarkGallery->setScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_homeMarkGallery->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::MinimumExpanding);
+    connect(m_homeMarkGallery, &RibbonGallery::itemClicked, this, &MainWindow::itemClickedMark);
+    connect(m_homeMarkGallery, &RibbonGallery::itemGalleryClick, m_markGalleryMenu, &GalleryMenu::galleryClick);
+    auto* more = new CustomBtn(tr("More Marks..."));
+    more->setObjectName(QStringLiteral("moreMarksButton"));
+    connect(more, &QPushButton::clicked, m_markGalleryMenu, &QMenu::hide);
+    connect(more, &QPushButton::clicked, this, &MainWindow::moreMark);
+    auto* manager = new CustomBtn(QIcon(dockIconPath(QStringLiteral("3_addiconground.png"))),
+                                  tr("Mark Group Manager..."));
+    manager->setObjectName(QStringLiteral(":/dock/image32/dock/3_addiconground.png"));
+    connect(manager, &QPushButton::clicked, m_markGalleryMenu, &QMenu::hide);
+    // The mark group manager lives in the marks panel; disabled until it exists.
+    manager->setEnabled(metaObject()->indexOfSlot("markManager()") >= 0);
+    if (manager->isEnabled())
+        connect(manager, SIGNAL(clicked()), this, SLOT(markManager()));
+    auto* markLayout = new QVBoxLayout;
+    markLayout->setSpacing(1);
+    markLayout->addStretch();
+    markLayout->addWidget(m_homeMarkGallery);
+    markLayout->addSpacing(5);
+    markLayout->addWidget(more);
+    markLayout->addWidget(manager);
+    m_markGalleryMenu->setMenuLayout(markLayout, QSize(), 0);
+    m_markGalleryMenu->setGallery(m_homeMarkGallery);
+
+    // Tag gallery with the tag manager under it.
+    m_tagGroup = RibbonGalleryGroup::createGalleryGroup(this);
+    m_tagGroup->setSize(QSize(int(90 * s), int(24 * s)));
+    m_tagGalleryMenu = new GalleryMenu(this, 0);
+    m_tagGalleryMenu->setObjectName(QStringLiteral("tagGalleryMenu"));
+    connect(m_tagGalleryMenu, &QMenu::aboutToShow, this, &MainWindow::updateTagMenuUI);
+    m_tagGallery = new RibbonGallery;
+    m_tagGallery->setObjectName(QStringLiteral("tagGallery"));
+    m_tagGallery->setGalleryGroup(m_tagGroup);
+    m_tagGallery->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    connect(m_tagGallery, &RibbonGallery::itemClicked, this, &MainWindow::itemClickedTag);
+    connect(m_tagGallery, &RibbonGallery::itemGalleryClick, m_tagGalleryMenu, &GalleryMenu::galleryClick);
+    auto* tags = new CustomBtn(QIcon(homeIconPath(QStringLiteral("1_tag.png"))), tr("Tag Manager..."));
+    tags->setObjectName(QStringLiteral(":/home/image32/home/1_tag.png"));
+    connect(tags, &QPushButton::clicked, m_tagGalleryMenu, &QMenu::hide);
+    connect(tags, &QPushButton::clicked, this, &MainWindow::tagManager);
+    auto* tagLayout = new QVBoxLayout;
+    tagLayout->setSpacing(6);
+    tagLayout->setContentsMargins(0, 0, 0, 0);
+    tagLayout->addWidget(m_tagGallery);
+    tagLayout->addWidget(tags);
+    m_tagGalleryMenu->setMenuLayout(tagLayout, QSize(), 0);
+    m_tagGalleryMenu->setGallery(m_tagGallery);
+}
+
+void MainWindow::updateMarkMenuUI()
+{
+    JXView* view = galleryView();
+    JXDocument* doc = view ? view->document() : nullptr;
+    if (!view || !view->page() || !doc || !m_homeMarkGallery || !m_homeMarkGroup)
+        return;
+    const double s = UnitUtil::dpiScale96();
+    const double p = pixelRatio() * s;
+    m_homeMarkGroup->clear();
+    m_homeMarkGroup->setSize(QSize(int(26 * s), int(26 * s)));
+    const QSize picture(int(20 * s), int(20 * s));
+    const QSize scaled = s >= 1.2 ? picture * 2 : QSize(int(20 * s * p), int(20 * s * p));
+
+    QList<int> counts;
+    for (JXMarkGroup* group : shownIconGroups(doc)) {
+        if (group->count() == 0)
+            continue;
+        counts << group->count();
+        m_homeMarkGroup->addSeparator(groupCaption(group));
+        for (int i = 0; i < group->count(); ++i) {
+            JXMarkData* mark = group->markAt(i);
+            QPixmap pix = mark ? mark->pixmap() : QPixmap();
+            if (pix.isNull())
+                pix = QPixmap(scaled); // keeps the item count of the group for the click
+            else
+                pix = pix.scaled(scaled, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            pix.setDevicePixelRatio(pixelRatio());
+            RibbonGalleryItem* item = m_homeMarkGroup->addItemFromMap(QString(), i, pix, picture, QColor());
+            item->setBindName(mark ? QString(mark->name) : QString());
+            if (mark)
+                item->setToolTip(mark->displayName);
+        }
+    }
+    const int height = markGalleryHeight(counts);
+    m_homeMarkGallery->setBaseSize(int(366 * s), int(height * s));
+    m_homeMarkGallery->setMinimumSize(int(366 * s), int(height * s));
+    if (m_markGalleryMenu)
+        m_markGalleryMenu->setGallerySize(366, height, 2);
+}
+
+void MainWindow::updateTagMenuUI()
+{
+    JXView* view = galleryView();
+    JXDocument* doc = view ? view->document() : nullptr;
+    if (!view || !view->page() || !m_tagGallery || !m_tagGroup || !doc)
+        return;
+    const double s = UnitUtil::dpiScale96();
+    const double p = pixelRatio() * s;
+    const bool dark = OfficeStyle::s_isOffice2013Dark;
+    m_tagGroup->clear();
+    m_tagGroup->setSize(QSize(int(90 * s), int(24 * s)));
+    const QSize chip(int(84 * p), int(18 * p));
+    QFont font = JXVersion::menuFont();
+    font.setPixelSize(qMax(1, int(12 * p)));
+
+    JXOpeObject* selected = view->selection();
+    const uint selectedId = selected && selected->objToMMShape() ? selected->id() : 0;
+
+    int rows = 0;
+    const QList<JXMarkGroup*> groups = nonEmptyTagGroups(doc);
+    for (JXMarkGroup* group : groups) {
+        m_tagGroup->addSeparator(groupCaption(group));
+        for (int i = 0; i < group->count(); ++i) {
+            JXMarkData* tag = group->markAt(i);
+            if (!tag)
+                continue;
+            QPixmap pix(chip);
+            pix.fill(QColor(dark ? "#2c2c2e" : "#ffffff"));
+            QColor text(dark ? "#e4e4e4" : "#3c3c3c");
+            QPainter painter(&pix);
+            painter.setRenderHint(QPainter::Antialiasing);
+            if (selectedId && tag->topicIds().contains(selectedId)) {
+                text = dark ? QColor(34, 34, 35) : QColor("#3c3c3c");
+                const QRectF frame = QRectF(pix.rect()).adjusted(0, 0, -p, -p);
+                painter.setPen(QColor("#d2d2d2"));
+                painter.setBrush(QColor("#d2d2d2"));
+                painter.drawRect(frame);
+            }
+            painter.setFont(font);
+            painter.setPen(text);
+            const QRectF area(3 * p + 0.5, 0.5, chip.width() - 4 * p, chip.height() - p);
+            const QString label = tag->displayName.isEmpty() ? QString(tag->name) : QString(tag->displayName);
+            painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter,
+                             QFontMetrics(font).elidedText(label, Qt::ElideRight, int(area.width())));
+            painter.end();
+            if (UnitUtil::s_pixelRatio > 1)
+                pix.setDevicePixelRatio(UnitUtil::s_pixelRatio);
+            RibbonGalleryItem* item = m_tagGroup->addItem(QString(), pix, QColor());
+            item->setBindName(tag->name);
+            item->setToolTip(label);
+        }
+        rows += (group->count() + 2) / 3;
+    }
+
+    int screenHeight = UnitUtil::s_screenSize.height();
+    if (screenHeight <= 0)
+        if (QScreen* screen = QGuiApplication::primaryScreen())
+            screenHeight = screen->size().height();
+    const TagGallerySize size = tagGallerySize(rows, groups.size(), s, screenHeight);
+    m_tagGallery->setScrollBarPolicy(size.scrollBar ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    m_tagGallery->setFixedSize(int(size.width * s), size.height);
+    if (m_tagGalleryMenu)
+        m_tagGalleryMenu->setGallerySize(size.width, int(size.height / s), 1);
+}
+
+void MainWindow::updateMarkOrTagUI(bool isText)
+{
+    JXView* view = galleryView();
+    if (view && view->page() && isText)
+        updateTagMenuUI();
+}
+
+namespace {
+
+// Toggles the mark of a gallery item on the selected topics.
+bool toggleGalleryMark(JXView* view, const QList<JXMarkGroup*>& groups, RibbonGalleryItem* item, bool replaceInGroup)
+{
+    JXMarkGroup* group = groupOfItem(groups, item);
+    if (!group || !group->markByName(item->bindName()))
+        return false;
+    if (!view->removeSameMark(group->name, item->bindName()))
+        view->insertMark(group->name, item->bindName(), replaceInGroup);
+    return true;
+}
+
+} // namespace
+
+void MainWindow::itemClickedMark(RibbonGalleryItem* item)
+{
+    JXView* view = galleryView();
+    if (!item || !view || !view->page() || !view->selection())
+        return;
+    toggleGalleryMark(view, shownIconGroups(view->document()), item, true);
+    DataFormat::data_event2("Home", "Mark", "Add Mark");
+    updateOutlineView(QStringLiteral("itemClickedMark"));
+}
+
+void MainWindow::itemClickedTag(RibbonGalleryItem* item)
+{
+    JXView* view = galleryView();
+    if (!item || !view || !view->page() || !view->selection())
+        return;
+    toggleGalleryMark(view, nonEmptyTagGroups(view->document()), item, false);
+    DataFormat::data_event2("Home", "Tag", "Add Tag");
+    updateOutlineView(QStringLiteral("itemClickedTag"));
+}
+
+void MainWindow::moreMark()
+{
+    JXView* view = galleryView();
+    if (!view || !view->page())
+        return;
+    showSidePanelPage(2);
+    DataFormat::data_event2("Home", "Mark", "More Marks");
+}
+
+void MainWindow::tagManager()
+{
+    JXView* view = galleryView();
+    if (!view || !view->page())
+        return;
+    JXMark* clicked = view->m_markUnderMouse;
+    const QString group = clicked ? clicked->groupName() : QString();
+    TagDialog::openManager(group, this);
+    updateTagMenuUI();
+    DataFormat::data_event2("Home", "Tag", "Tag Group Manager");
+}
+
+void MainWindow::removeMarkMenuClicked(QAction* action)
+{
+    JXView* view = galleryView();
+    JXMark* clicked = view ? view->m_markUnderMouse : nullptr;
+    JXMarkSheet& sheet = JXMarkSheet::getInstance();
+    JXMarkGroup* group = clicked ? sheet.groupByName(clicked->groupName()) : nullptr;
+    if (!group || !m_markMenu || !action || !m_tagRemoveMenu || !m_tagRemoveMenu->actions().contains(action))
+        return;
+    for (JXMarkGroup* g : sheet.docMarkGroupSheet(view->document())) {
+        const bool same = g->name == group->name || (group->m_isResource && g->m_isResource);
+        if (!same)
+            continue;
+        if (JXMarkData* mark = g->markByName(action->objectName())) {
+            view->removeMark(g->name, mark->name);
+            return;
+        }
+    }
+}

@@ -1,0 +1,297 @@
+// Topic, page and information-icon menus of the canvas.
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
+#include <QtTest>
+
+#include "ActionManager.h"
+#include "CustomRClickMenu.h"
+#include "JXConfig.h"
+#include "JXDocument.h"
+#include "JXImage.h"
+#include "JXMMShape.h"
+#include "JXPage.h"
+#include "JXSlideSheet.h"
+#include "JXTable.h"
+#include "JXTaskInfo.h"
+#include "JXView.h"
+#include "MainWindow.h"
+#include "MdiView.h"
+#include "TestConfigDir.h"
+#include "UnitUtil.h"
+
+class TestAppContextMenu : public QObject
+{
+    Q_OBJECT
+private:
+    TestConfigDir* m_config = nullptr;
+    MainWindow* m_window = nullptr;
+    JXView* m_view = nullptr;
+    JXDocument* m_doc = nullptr;
+    JXMMShape* m_root = nullptr;
+
+    QStringList topicMenu()
+    {
+        if (!m_window->buildTopicContextMenu())
+            return {QStringLiteral("<none>")};
+        return texts(m_window->topicContextMenu());
+    }
+    static QStringList texts(QMenu* menu)
+    {
+        QStringList out;
+        for (QAction* a : menu->actions())
+            out << (a->isSeparator() ? QStringLiteral("|") : a->text());
+        return out;
+    }
+    QAction* entry(QMenu* menu, const QString& text)
+    {
+        for (QAction* a : menu->actions())
+            if (a->text() == text)
+                return a;
+        return nullptr;
+    }
+    JXMMShape* addChild(JXMMShape* parent)
+    {
+        m_view->selectObject(parent, false);
+        m_view->insertSubTopic();
+        return m_view->activeMMShape();
+    }
+
+private slots:
+    void init()
+    {
+        m_config = new TestConfigDir;
+        UnitUtil::initScreen(96, 1.0, QSize(1920, 1080));
+        JXConfig::instance().reset();
+        JXDocument::s_config = &JXConfig::instance();
+        m_window = new MainWindow;
+        m_view = m_window->galleryView();
+        QVERIFY(m_view);
+        m_doc = m_view->newDocument(false, -1);
+        m_view->setActDocument(m_doc, false);
+        m_view->addMainIdea();
+        m_root = m_view->page()->centerTopic(true);
+        m_view->selectObject(m_root, false);
+    }
+    void cleanup()
+    {
+        m_view->removeDocument(m_doc);
+        delete m_window;
+        m_window = nullptr;
+        JXView::s_documents.clear();
+        delete m_config;
+        m_config = nullptr;
+    }
+
+    void mainIdeaHasNoDelete()
+    {
+        const QStringList main = topicMenu();
+        QVERIFY(main.contains(QStringLiteral("Cut")));
+        QVERIFY(main.contains(QStringLiteral("Insert")));
+        QVERIFY(!main.contains(QStringLiteral("Delete")));
+        QVERIFY(!main.contains(QStringLiteral("Delete Selected Topic")));
+        JXMMShape* child = addChild(m_root);
+        m_view->selectObject(child, false);
+        const QStringList sub = topicMenu();
+        QVERIFY(sub.contains(QStringLiteral("Delete")));
+        QVERIFY(sub.contains(QStringLiteral("Delete Selected Topic")));
+        QVERIFY(sub.contains(QStringLiteral("Mark")));
+        QVERIFY(sub.contains(QStringLiteral("Tag")));
+        // Mark and Tag open the Home galleries.
+        QCOMPARE(entry(m_window->topicContextMenu(), QStringLiteral("Tag"))->menu(),
+                 static_cast<QMenu*>(m_window->tagGalleryMenu()));
+    }
+
+    void relationshipMenu()
+    {
+        JXMMShape* a = addChild(m_root);
+        JXMMShape* b = addChild(m_root);
+        m_view->selectObject(a, false);
+        QVERIFY(m_view->insertRelationship(true));
+        QVERIFY(m_view->insertRelationship(false, b));
+        QVERIFY(m_view->selection() && m_view->selection()->type() == JXKind::Relationship);
+        const QStringList menu = topicMenu();
+        QCOMPARE(menu.mid(0, 4), QStringList({"Cut", "Copy", "Paste", "Delete"}));
+        for (const char* line : {"Begin arrow type", "End arrow type", "Text on path", "Line colors", "Weight", "Dashes"})
+            QVERIFY2(menu.contains(QLatin1String(line)), line);
+        QVERIFY(!menu.contains(QStringLiteral("Insert")));
+    }
+
+    void drillEntry_data()
+    {
+        QTest::addColumn<int>("state");   // 0 drillable, 1 drilled, 2 slide mode, 3 leaf
+        QTest::addColumn<QString>("text");
+        QTest::newRow("drillable") << 0 << "Drill Down";
+        QTest::newRow("drilled") << 1 << "Drill Up";
+        QTest::newRow("slide mode") << 2 << "";
+        QTest::newRow("no subtopics") << 3 << "";
+    }
+    void drillEntry()
+    {
+        QFETCH(int, state);
+        QFETCH(QString, text);
+        JXMMShape* topic = addChild(m_root);
+        if (state != 3)
+            addChild(topic);
+        if (state == 1)
+            topic->setDrilled(true);
+        m_view->page()->slideSheet().visible = state == 2;
+        m_view->selectObject(topic, false);
+        const QStringList menu = topicMenu();
+        m_view->page()->slideSheet().visible = false;
+        topic->setDrilled(false);
+        QCOMPARE(menu.contains(QStringLiteral("Drill Down")), text == QLatin1String("Drill Down"));
+        QCOMPARE(menu.contains(QStringLiteral("Drill Up")), text == QLatin1String("Drill Up"));
+    }
+
+    void addTaskState_data()
+    {
+        QTest::addColumn<bool>("task");
+        QTest::addColumn<int>("layout");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("plain topic") << false << 0 << true;
+        QTest::newRow("has a task") << true << 0 << false;
+        QTest::newRow("sunburst") << false << 30 << false;
+        QTest::newRow("circle packing") << false << 32 << false;
+    }
+    void addTaskState()
+    {
+        QFETCH(bool, task);
+        QFETCH(int, layout);
+        QFETCH(bool, enabled);
+        JXMMShape* topic = addChild(m_root);
+        if (task) {
+            JXTaskInfo info;
+            info.isTask = true;
+            topic->setTaskInfo(info);
+        }
+        topic->setLayoutCode(layout);
+        m_view->selectObject(topic, false);
+        QVERIFY(m_window->buildTopicContextMenu());
+        QAction* add = entry(m_window->topicContextMenu(), QStringLiteral("Add Task"));
+        QVERIFY(add);
+        // Enabled only once the task command exists.
+        const bool ready = m_window->metaObject()->indexOfSlot("insertTask()") >= 0;
+        QCOMPARE(add->isEnabled(), enabled && ready);
+    }
+
+    void pictureEntry_data()
+    {
+        QTest::addColumn<int>("content");   // 0 plain, 1 table, 2 formula
+        QTest::addColumn<QString>("text");
+        QTest::newRow("plain") << 0 << "Preview Image";
+        QTest::newRow("table") << 1 << "Edit Table";
+        QTest::newRow("formula") << 2 << "Edit Formula";
+    }
+    void pictureEntry()
+    {
+        QFETCH(int, content);
+        QFETCH(QString, text);
+        auto* image = new JXImage(JXKind::Picture);
+        m_view->page()->addShape(image, true);
+        if (content == 1)
+            image->setTable(new JXTable);
+        else if (content == 2)
+            image->setFormula(QStringLiteral("x^2"), QStringLiteral("svg"));
+        m_view->selectObject(image, false);
+        const QStringList menu = topicMenu();
+        QVERIFY(menu.contains(text));
+        QVERIFY(menu.contains(QStringLiteral("Replace the image")));
+        QVERIFY(!menu.contains(QStringLiteral("Paste")));
+    }
+
+    void previewActionDeletedElsewhereIsMadeAgain()
+    {
+        auto* image = new JXImage(JXKind::Picture);
+        m_view->page()->addShape(image, true);
+        m_view->selectObject(image, false);
+        QVERIFY(m_window->buildTopicContextMenu());
+        QAction* first = m_window->previewImageAction();
+        QVERIFY(first);
+        // A command that removed and deleted the entry must not leave it dangling.
+        m_window->topicContextMenu()->removeAction(first);
+        delete first;
+        QVERIFY(!m_window->previewImageAction());
+        QVERIFY(m_window->buildTopicContextMenu());
+        QVERIFY(m_window->previewImageAction());
+        QVERIFY(entry(m_window->topicContextMenu(), QStringLiteral("Preview Image")));
+    }
+
+    void pageMenuFoldEntries_data()
+    {
+        QTest::addColumn<int>("state");   // 0 plain, 1 drilled page, 2 collapsed main idea
+        QTest::addColumn<bool>("fold");
+        QTest::addColumn<bool>("unfold");
+        QTest::newRow("plain") << 0 << true << true;
+        QTest::newRow("drilled down") << 1 << false << false;
+        QTest::newRow("main idea collapsed") << 2 << false << true;
+    }
+    void pageMenuFoldEntries()
+    {
+        QFETCH(int, state);
+        QFETCH(bool, fold);
+        QFETCH(bool, unfold);
+        JXMMShape* topic = addChild(m_root);
+        addChild(topic);
+        if (state == 1)
+            m_root->setDrilledTopicId(topic->id());
+        if (state == 2)
+            m_root->setCollapsed(true);
+        m_view->selectObject(nullptr, false);
+        m_window->buildPageContextMenu();
+        m_root->setDrilledTopicId(0);
+        m_root->setCollapsed(false);
+        CustomRClickMenu* menu = m_window->pageContextMenu();
+        QVERIFY(menu);
+        QVERIFY(entry(menu, QStringLiteral("Fold All")));
+        QVERIFY(entry(menu, QStringLiteral("Clipart")));
+        const bool foldReady = m_window->metaObject()->indexOfSlot("foldAllSubTopics()") >= 0;
+        const bool unfoldReady = m_window->metaObject()->indexOfSlot("unfoldAllSubTopics()") >= 0;
+        QCOMPARE(m_window->foldAllAction()->isEnabled(), fold && foldReady);
+        QCOMPARE(m_window->unfoldAllAction()->isEnabled(), unfold && unfoldReady);
+    }
+
+    void pageMenuIsNewEachTime()
+    {
+        m_window->buildPageContextMenu();
+        QPointer<CustomRClickMenu> first = m_window->pageContextMenu();
+        m_window->buildPageContextMenu();
+        QVERIFY(!first);
+        QVERIFY(m_window->pageContextMenu());
+    }
+
+    void pasteFollowsClipboard()
+    {
+        QApplication::clipboard()->clear();
+        m_window->buildPageContextMenu();
+        QVERIFY(!m_window->pasteAction()->isEnabled());
+        QApplication::clipboard()->setText(QStringLiteral("a topic"));
+        m_window->buildPageContextMenu();
+        QVERIFY(m_window->pasteAction()->isEnabled());
+        QApplication::clipboard()->clear();
+    }
+
+    void fullScreenPageMenu()
+    {
+        m_window->startFullScreen();
+        MdiView* view = m_window->mdiView();
+        QVERIFY(view->isViewFullScreen());
+        m_window->buildPageContextMenu();
+        const QStringList menu = texts(m_window->pageContextMenu());
+        m_window->showNormalView();
+        for (const char* tool : {"Draw Trace", "Collect Ideas Window", "Display Timer", "New Document", "Open Document"})
+            QVERIFY2(menu.contains(QLatin1String(tool)), tool);
+        QVERIFY(!menu.contains(QStringLiteral("Clipart")));
+    }
+
+    void infoIconMenu()
+    {
+        CustomRClickMenu* menu = m_window->infoIconMenu();
+        QVERIFY(menu);
+        QCOMPARE(texts(menu), QStringList({"Editing", "Remove"}));
+        QCOMPARE(menu->width(), 100);
+    }
+};
+
+QTEST_MAIN(TestAppContextMenu)
+#include "test_app_contextmenu.moc"

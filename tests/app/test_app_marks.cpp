@@ -1,0 +1,505 @@
+// Mark and tag galleries of the Home page, the mark menu of the canvas and
+// the layout gallery.
+#include <QCalendarWidget>
+#include <QImage>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QtTest>
+
+#include "ActionManager.h"
+#include "CustomCalendarWidget.h"
+#include "CustomRClickMenu.h"
+#include "DataFormat.h"
+#include "GalleryMenu.h"
+#include "JXConfig.h"
+#include "JXDocument.h"
+#include "JXMMShape.h"
+#include "JXMark.h"
+#include "JXMarkData.h"
+#include "JXMarkGroup.h"
+#include "JXMarkSheet.h"
+#include "JXPage.h"
+#include "JXTaskInfo.h"
+#include "JXView.h"
+#include "MainWindow.h"
+#include "ModalResponder.h"
+#include "QtitanRibbon.h"
+#include "TestConfigDir.h"
+#include "UnitUtil.h"
+
+using namespace Qtitan;
+
+class TestAppMarks : public QObject
+{
+    Q_OBJECT
+private:
+    TestConfigDir* m_config = nullptr;
+    MainWindow* m_window = nullptr;
+    JXView* m_view = nullptr;
+    JXDocument* m_doc = nullptr;
+    JXMMShape* m_root = nullptr;
+
+    int undoCount() { return m_doc->actionManager()->undoCount(); }
+    JXMarkSheet& sheet() { return JXMarkSheet::getInstance(); }
+    JXMarkGroup* addGroup(const QString& name, int marks, bool text, bool shown = true)
+    {
+        if (JXMarkGroup* old = sheet().groupByName(name))
+            sheet().removeMarkGroup(old);
+        auto* group = new JXMarkGroup(text);
+        group->name = name;
+        group->displayName = name;
+        group->m_isShown = shown;
+        for (int i = 0; i < marks; ++i) {
+            JXMarkData* m = group->createMarkData(QStringLiteral("%1%2").arg(text ? "t" : "m").arg(i));
+            m->displayName = m->name;
+            if (!text)
+                m->path = QStringLiteral(":/marks/flag/1.png");
+        }
+        sheet().addMarkGroup(group);
+        return sheet().groupByName(name);
+    }
+    int eventCount(const QString& c, const QString& e, const QString& l)
+    {
+        int n = 0;
+        for (const QJsonObject& o : DataFormat::recentEvents())
+            if (o.value("c").toString() == c && o.value("e").toString() == e && o.value("l").toString() == l)
+                ++n;
+        return n;
+    }
+    RibbonGalleryItem* galleryItem(RibbonGalleryGroup* group, const QString& bind)
+    {
+        for (int i = 0; i < group->itemCount(); ++i)
+            if (!group->item(i)->isSeparator() && group->item(i)->bindName() == bind)
+                return group->item(i);
+        return nullptr;
+    }
+    QStringList menuTexts(QMenu* menu)
+    {
+        QStringList out;
+        for (QAction* a : menu->actions())
+            if (a->isVisible())
+                out << (a->isSeparator() ? QStringLiteral("|") : a->text());
+        return out;
+    }
+
+private slots:
+    void init()
+    {
+        m_config = new TestConfigDir;
+        UnitUtil::initScreen(96, 1.0, QSize(1920, 1080));
+        JXConfig::instance().reset();
+        JXDocument::s_config = &JXConfig::instance();
+        sheet().clear(true);
+        sheet().createBuiltInGroups();
+        m_window = new MainWindow;
+        m_view = m_window->galleryView();
+        QVERIFY(m_view);
+        m_doc = m_view->newDocument(false, -1);
+        m_view->setActDocument(m_doc, false);
+        m_view->addMainIdea();
+        m_root = m_view->page()->centerTopic(true);
+        m_view->selectObject(m_root, false);
+        m_doc->setModified(false);
+    }
+    void cleanup()
+    {
+        m_view->removeDocument(m_doc);
+        delete m_window;
+        m_window = nullptr;
+        JXView::s_documents.clear();
+        delete m_config;
+        m_config = nullptr;
+    }
+
+    void groupOfFlatIndex_data()
+    {
+        QTest::addColumn<QList<int>>("counts");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<int>("group");
+        const QList<int> threeTwo{3, 2};
+        QTest::newRow("first header") << threeTwo << 0 << 0;
+        QTest::newRow("first group's last mark") << threeTwo << 3 << 0;
+        QTest::newRow("second header") << threeTwo << 4 << 1;
+        QTest::newRow("second group's first mark") << threeTwo << 5 << 1;
+        QTest::newRow("past the end") << threeTwo << 7 << -1;
+        QTest::newRow("empty group takes no items") << QList<int>{0, 2} << 1 << 1;
+        QTest::newRow("negative") << threeTwo << -1 << -1;
+    }
+    void groupOfFlatIndex()
+    {
+        QFETCH(QList<int>, counts);
+        QFETCH(int, index);
+        QFETCH(int, group);
+        QCOMPARE(MainWindow::galleryGroupOfIndex(counts, index), group);
+    }
+
+    void galleryHeights()
+    {
+        QCOMPARE(MainWindow::markGalleryHeight({15}), 26 + 26 + 24);
+        QCOMPARE(MainWindow::markGalleryHeight(QList<int>{15, 15, 15, 15, 15, 15, 15, 15}), 600);
+        QCOMPARE(MainWindow::markGalleryHeight({14}), 26 + 24);
+    }
+
+    void tagGallerySize_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("groups");
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<int>("screen");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<bool>("scroll");
+        QTest::newRow("fits") << 3 << 1 << 1.0 << 1080 << 272 << 96 << false;
+        QTest::newRow("700 px screen caps at 600") << 24 << 2 << 1.0 << 700 << 290 << 600 << true;
+        QTest::newRow("small screen limit") << 24 << 2 << 1.0 << 500 << 290 << 400 << true;
+        QTest::newRow("scaled") << 10 << 2 << 1.5 << 1080 << 272 << 432 << false;
+    }
+    void tagGallerySize()
+    {
+        QFETCH(int, rows);
+        QFETCH(int, groups);
+        QFETCH(double, scale);
+        QFETCH(int, screen);
+        const MainWindow::TagGallerySize size = MainWindow::tagGallerySize(rows, groups, scale, screen);
+        QTEST(size.width, "width");
+        QTEST(size.height, "height");
+        QTEST(size.scrollBar, "scroll");
+    }
+
+    void markGalleryTogglesMark()
+    {
+        addGroup(QStringLiteral("aaa"), 3, false);
+        addGroup(QStringLiteral("bbb"), 2, false);
+        addGroup(QStringLiteral("hidden"), 4, false, false);
+        m_window->updateMarkMenuUI();
+        RibbonGalleryGroup* group = m_window->homeMarkGallery()->galleryGroup();
+        QVERIFY(group);
+        for (int i = 0; i < group->itemCount(); ++i)
+            QVERIFY(group->item(i)->caption() != QLatin1String("hidden"));
+        RibbonGalleryItem* item = galleryItem(group, QStringLiteral("m0"));
+        // The first "m0" belongs to the first shown group with such a mark.
+        int at = -1;
+        for (int i = 0; i < group->itemCount(); ++i)
+            if (group->item(i)->isSeparator() && group->item(i)->caption() == QLatin1String("bbb"))
+                at = i;
+        QVERIFY(at > 0);
+        item = group->item(at + 1);
+        QCOMPARE(item->bindName(), QStringLiteral("m0"));
+
+        const int events = eventCount("Home", "Mark", "Add Mark");
+        const int before = undoCount();
+        emit m_window->homeMarkGallery()->itemClicked(item);
+        QVERIFY(m_root->findMark(QStringLiteral("bbb"), QStringLiteral("m0")));
+        QVERIFY(!m_root->findMark(QStringLiteral("aaa"), QStringLiteral("m0")));
+        QCOMPARE(undoCount(), before + 1);
+        QCOMPARE(eventCount("Home", "Mark", "Add Mark"), events + 1);
+
+        // All selected topics carry it: the next click takes it off.
+        emit m_window->homeMarkGallery()->itemClicked(item);
+        QVERIFY(!m_root->findMark(QStringLiteral("bbb"), QStringLiteral("m0")));
+        QCOMPARE(undoCount(), before + 2);
+        m_doc->actionManager()->undo(1);
+        QVERIFY(m_root->findMark(QStringLiteral("bbb"), QStringLiteral("m0")));
+
+        // Another mark of the same group replaces it (marks pass replaceInGroup).
+        emit m_window->homeMarkGallery()->itemClicked(group->item(at + 2));
+        QVERIFY(m_root->findMark(QStringLiteral("bbb"), QStringLiteral("m1")));
+        QVERIFY(!m_root->findMark(QStringLiteral("bbb"), QStringLiteral("m0")));
+
+        // Nothing selected: nothing happens.
+        m_view->selectObject(nullptr, false);
+        const int after = undoCount();
+        emit m_window->homeMarkGallery()->itemClicked(group->item(at + 1));
+        QCOMPARE(undoCount(), after);
+    }
+
+    void tagGalleryAddsAndHighlights()
+    {
+        addGroup(QStringLiteral("emptytags"), 0, true);
+        addGroup(QStringLiteral("words"), 4, true);
+        JXMarkGroup* words = sheet().groupByName(QStringLiteral("words"));
+        words->markAt(3)->displayName = QStringLiteral("a rather long tag name that cannot fit");
+        m_window->updateTagMenuUI();
+        RibbonGalleryGroup* group = m_window->tagGallery()->galleryGroup();
+        for (int i = 0; i < group->itemCount(); ++i)
+            QVERIFY(!group->item(i)->caption().startsWith(QLatin1String("emptytags")));
+        QCOMPARE(m_window->tagGallery()->scrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        QCOMPARE(m_window->tagGallery()->width(), 272);
+
+        RibbonGalleryItem* item = galleryItem(group, QStringLiteral("t1"));
+        QVERIFY(item);
+        const int events = eventCount("Home", "Tag", "Add Tag");
+        emit m_window->tagGallery()->itemClicked(item);
+        QVERIFY(m_root->findMark(QStringLiteral("words"), QStringLiteral("t1")));
+        QCOMPARE(eventCount("Home", "Tag", "Add Tag"), events + 1);
+        // Tags add: a second tag of the group stays beside the first.
+        emit m_window->tagGallery()->itemClicked(galleryItem(group, QStringLiteral("t2")));
+        QVERIFY(m_root->findMark(QStringLiteral("words"), QStringLiteral("t1")));
+        QVERIFY(m_root->findMark(QStringLiteral("words"), QStringLiteral("t2")));
+
+        // The selected topic's tags are drawn on the highlight colour.
+        m_window->updateTagMenuUI();
+        const QImage carried = galleryItem(group, QStringLiteral("t1"))->pixmap().toImage();
+        const QImage plain = galleryItem(group, QStringLiteral("t0"))->pixmap().toImage();
+        QCOMPARE(carried.pixelColor(carried.width() / 2, 1), QColor("#d2d2d2"));
+        QVERIFY(plain.pixelColor(plain.width() / 2, 1) != QColor("#d2d2d2"));
+    }
+
+    void taskMenuThenMarkMenu()
+    {
+        addGroup(QStringLiteral("icons"), 3, false);
+        QVERIFY(m_view->insertMark(QStringLiteral("icons"), QStringLiteral("m1"), true));
+        JXTaskInfo info;
+        info.isTask = true;
+        info.start = 1700000000;
+        info.finish = 1700000000 + 86400;
+        info.duration = 86400;
+        m_root->setTaskInfo(info);
+
+        m_root->m_taskMenu = true;
+        QVERIFY(m_window->buildMarkContextMenu(nullptr, true));
+        CustomRClickMenu* menu = m_window->markContextMenu();
+        QCOMPARE(menuTexts(menu), QStringList({"Remove", "Start Time", "End Time", "Duration"}));
+
+        m_root->m_taskMenu = false;
+        JXMark* mark = m_root->findMark(QStringLiteral("icons"), QStringLiteral("m1"));
+        QVERIFY(m_window->buildMarkContextMenu(mark, false));
+        QCOMPARE(menuTexts(menu), QStringList({"Remove", "Remove All", "|", "Replace"}));
+        // The clicked mark is ticked in the Replace list; the group is shown, so
+        // no mark group manager entry.
+        QMenu* replace = m_window->markReplaceMenu();
+        QStringList ticked;
+        for (QAction* a : replace->actions())
+            if (a->isChecked())
+                ticked << a->objectName();
+        QCOMPARE(ticked, QStringList{"m1"});
+        for (QAction* a : replace->actions())
+            QVERIFY(a->text() != QLatin1String("Mark Group Manager..."));
+
+        sheet().groupByName(QStringLiteral("icons"))->m_isShown = false;
+        QVERIFY(m_window->buildMarkContextMenu(mark, false));
+        QCOMPARE(replace->actions().last()->text(), QStringLiteral("Mark Group Manager..."));
+    }
+
+    void topicWithTasksBelowGetsRemoveOnly()
+    {
+        addGroup(QStringLiteral("icons"), 2, false);
+        JXMMShape* child = m_root->addSubTopic(nullptr, false, false);
+        QVERIFY(child);
+        JXTaskInfo info;
+        info.isTask = true;
+        child->setTaskInfo(info);
+        QVERIFY(m_view->insertMark(QStringLiteral("icons"), QStringLiteral("m0"), true));
+        JXMark* mark = m_root->findMark(QStringLiteral("icons"), QStringLiteral("m0"));
+        QVERIFY(m_root->subHasTask());
+        QVERIFY(m_window->buildMarkContextMenu(mark, false));
+        QCOMPARE(menuTexts(m_window->markContextMenu()), QStringList{"Remove"});
+
+        // The next mark of a topic without tasks below gets the full menu again.
+        m_view->selectObject(child, false);
+        child->setTaskInfo(JXTaskInfo());
+        QVERIFY(m_view->insertMark(QStringLiteral("icons"), QStringLiteral("m1"), true));
+        QVERIFY(m_window->buildMarkContextMenu(child->findMark(QStringLiteral("icons"), QStringLiteral("m1")), false));
+        QCOMPARE(menuTexts(m_window->markContextMenu()), QStringList({"Remove", "Remove All", "|", "Replace"}));
+    }
+
+    void symbolGroupShowsGallery()
+    {
+        QVERIFY(m_view->insertMark(QStringLiteral("symbol"), sheet().groupByName("symbol")->markAt(0)->name, true));
+        JXMark* mark = m_root->marks().first();
+        QVERIFY(m_window->buildMarkContextMenu(mark, false));
+        QVERIFY(!m_window->markReplaceMenu()->menuAction()->isVisible());
+        QVERIFY(m_window->markPopup()->menuAction()->isVisible());
+        QCOMPARE(m_window->markGroup()->itemCount(), sheet().groupByName("symbol")->count());
+    }
+
+    void tagMenu()
+    {
+        addGroup(QStringLiteral("words"), 3, true);
+        QVERIFY(m_view->insertMark(QStringLiteral("words"), QStringLiteral("t0"), false));
+        JXMark* tag = m_root->findMark(QStringLiteral("words"), QStringLiteral("t0"));
+        QVERIFY(tag && tag->isTextMark());
+        m_doc->groupNameDisplay = true;
+        QVERIFY(m_window->buildMarkContextMenu(tag, false));
+        CustomRClickMenu* menu = m_window->markContextMenu();
+        QCOMPARE(menuTexts(menu), QStringList({"Remove", "Remove Group", "|", "Add", "Hide Group Name"}));
+        QVERIFY(m_window->tagRemoveMenu());
+        QCOMPARE(menu->actions().first()->menu(), static_cast<QMenu*>(m_window->tagRemoveMenu()));
+        QCOMPARE(menuTexts(m_window->tagRemoveMenu()), QStringList{"t0"});
+        // The Add list leaves out the tag listed under Remove and ends with the manager.
+        QStringList add = menuTexts(m_window->markReplaceMenu());
+        QCOMPARE(add, QStringList({"t1", "t2", "|", "Tag Manager..."}));
+
+        // Removing through the tag list.
+        const int before = undoCount();
+        emit m_window->tagRemoveMenu()->triggered(m_window->tagRemoveMenu()->actions().first());
+        QVERIFY(!m_root->findMark(QStringLiteral("words"), QStringLiteral("t0")));
+        QCOMPARE(undoCount(), before + 1);
+
+        // A resource tag offers no group-name entry.
+        QVERIFY(m_view->insertMark(QStringLiteral("resource"), QStringLiteral("Alice"), false)
+                || sheet().groupByName("resource"));
+        JXMarkGroup* resource = sheet().groupByName(QStringLiteral("resource"));
+        QVERIFY(resource && resource->m_isResource);
+        if (resource->count() == 0)
+            resource->createMarkData(QStringLiteral("Alice"));
+        QVERIFY(m_view->insertMark(QStringLiteral("resource"), resource->markAt(0)->name, false));
+        JXMark* res = m_root->findMark(QStringLiteral("resource"), resource->markAt(0)->name);
+        QVERIFY(res);
+        QVERIFY(m_window->buildMarkContextMenu(res, false));
+        QVERIFY(!menuTexts(menu).contains(QStringLiteral("Hide Group Name")));
+        QVERIFY(!menuTexts(menu).contains(QStringLiteral("Show Group Name")));
+
+        // An icon mark afterwards drops the tag list.
+        addGroup(QStringLiteral("icons"), 2, false);
+        QVERIFY(m_view->insertMark(QStringLiteral("icons"), QStringLiteral("m0"), true));
+        QVERIFY(m_window->buildMarkContextMenu(m_root->findMark("icons", "m0"), false));
+        QVERIFY(!m_window->tagRemoveMenu());
+        QVERIFY(!menu->actions().first()->menu());
+    }
+
+    void groupNameToggle()
+    {
+        // No tags on the page: the flag flips, no undo step.
+        const int before = undoCount();
+        m_doc->groupNameDisplay = false;
+        QVERIFY(m_window->buildMarkContextMenu(nullptr, false));
+        addGroup(QStringLiteral("words"), 2, true);
+        QVERIFY(m_view->insertMark(QStringLiteral("words"), QStringLiteral("t0"), false));
+        m_doc->actionManager()->undo(1);
+        QVERIFY(m_window->buildMarkContextMenu(m_root->marks().isEmpty() ? nullptr : m_root->marks().first(), false));
+        QAction* toggle = nullptr;
+        {
+            // Fill for a tag to get the toggle entry, then take the tag off again.
+            QVERIFY(m_view->insertMark(QStringLiteral("words"), QStringLiteral("t0"), false));
+            QVERIFY(m_window->buildMarkContextMenu(m_root->findMark("words", "t0"), false));
+            toggle = m_window->markContextMenu()->actions().last();
+            QCOMPARE(toggle->text(), QStringLiteral("Show Group Name"));
+            m_doc->actionManager()->undo(1);
+            QVERIFY(!m_root->hasTextMark());
+        }
+        const int steps = undoCount();
+        emit m_window->markContextMenu()->triggered(toggle);
+        QVERIFY(m_doc->groupNameDisplay);
+        QCOMPARE(undoCount(), steps);
+        Q_UNUSED(before)
+
+        // With a tag on the page the toggle is one undo step.
+        QVERIFY(m_view->insertMark(QStringLiteral("words"), QStringLiteral("t1"), false));
+        const int withTag = undoCount();
+        emit m_window->markContextMenu()->triggered(toggle);
+        QVERIFY(!m_doc->groupNameDisplay);
+        QCOMPARE(undoCount(), withTag + 1);
+    }
+
+    void taskDuration_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("changes");
+        QTest::newRow("number") << "3" << true;
+        QTest::newRow("empty") << "  " << false;
+        QTest::newRow("not a number") << "three" << false;
+    }
+    void taskDuration()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, changes);
+        JXTaskInfo info;
+        info.isTask = true;
+        info.start = 1700000000;
+        info.finish = 1700000000 + 86400;
+        info.duration = 8 * 3600;
+        info.durationUnit = 4;
+        m_root->setTaskInfo(info);
+        m_root->m_taskMenu = true;
+        QVERIFY(m_window->buildMarkContextMenu(nullptr, true));
+        QAction* duration = m_window->markContextMenu()->actions().at(3);
+        QCOMPARE(duration->text(), QStringLiteral("Duration"));
+        ModalResponder responder;
+        QString title, label;
+        responder.answer([&](QWidget* w) {
+            title = w->windowTitle();
+            if (auto* dialog = qobject_cast<QInputDialog*>(w)) {
+                label = dialog->labelText();
+                dialog->setTextValue(typed);
+                dialog->accept();
+            }
+        });
+        const int before = undoCount();
+        emit m_window->markContextMenu()->triggered(duration);
+        QVERIFY(responder.waitDone());
+        QCOMPARE(title, QStringLiteral("Duration"));
+        QCOMPARE(label, QStringLiteral("Modify task duration:"));
+        QCOMPARE(undoCount(), before + (changes ? 1 : 0));
+        if (changes)
+            QVERIFY(m_root->taskInfo().duration != info.duration);
+        else
+            QCOMPARE(m_root->taskInfo(), info);
+    }
+
+    void startCalendarMadeOnce()
+    {
+        JXTaskInfo info;
+        info.isTask = true;
+        info.start = uint(QDateTime(QDate(2026, 3, 2), QTime(0, 0)).toSecsSinceEpoch());
+        info.finish = info.start + 2 * 86400;
+        info.duration = 2 * 86400;
+        m_root->setTaskInfo(info);
+        m_root->m_taskMenu = true;
+        QVERIFY(m_window->buildMarkContextMenu(nullptr, true));
+        QAction* start = m_window->markContextMenu()->actions().at(1);
+        QCOMPARE(start->text(), QStringLiteral("Start Time"));
+        emit m_window->markContextMenu()->triggered(start);
+        CustomCalendarWidget* calendar = m_window->taskCalendar(true);
+        QVERIFY(calendar);
+        QCOMPARE(calendar->size(), QSize(320, 210));
+        QCOMPARE(calendar->selectedDate(), QDate(2026, 3, 2));
+        emit m_window->markContextMenu()->triggered(start);
+        QCOMPARE(m_window->taskCalendar(true), calendar);
+
+        // One pick is one change, however often the calendar was opened.
+        const int before = undoCount();
+        emit calendar->clicked(QDate(2026, 3, 9));
+        QCOMPARE(undoCount(), before + 1);
+        QCOMPARE(QDateTime::fromSecsSinceEpoch(m_root->taskInfo().start).date(), QDate(2026, 3, 9));
+        QCOMPARE(m_root->taskInfo().finish - m_root->taskInfo().start, 2u * 86400);
+        QVERIFY(!calendar->isVisible());
+    }
+
+    void replaceEntryReplacesIconMark()
+    {
+        addGroup(QStringLiteral("icons"), 3, false);
+        QVERIFY(m_view->insertMark(QStringLiteral("icons"), QStringLiteral("m0"), true));
+        JXMark* mark = m_root->findMark(QStringLiteral("icons"), QStringLiteral("m0"));
+        m_view->m_markUnderMouse = mark;
+        QVERIFY(m_window->buildMarkContextMenu(mark, false));
+        QAction* other = nullptr;
+        for (QAction* a : m_window->markReplaceMenu()->actions())
+            if (a->objectName() == QLatin1String("m2"))
+                other = a;
+        QVERIFY(other);
+        emit m_window->markReplaceMenu()->triggered(other);
+        QVERIFY(m_root->findMark(QStringLiteral("icons"), QStringLiteral("m2")));
+        QVERIFY(!m_root->findMark(QStringLiteral("icons"), QStringLiteral("m0")));
+        QVERIFY(!m_view->m_markUnderMouse);
+    }
+
+    void layoutGallery()
+    {
+        auto* gallery = m_window->findChild<RibbonGallery*>(QStringLiteral("layoutGallery"));
+        QVERIFY(gallery);
+        RibbonGalleryItem* right = nullptr;
+        for (int i = 0; i < gallery->galleryGroup()->itemCount(); ++i)
+            if (gallery->galleryGroup()->item(i)->data(257).toUInt() == 6)
+                right = gallery->galleryGroup()->item(i);
+        QVERIFY(right);
+        const int events = eventCount("Home", "Layout Mode", QStringLiteral("Layout %1").arg(right->getIndex()));
+        emit gallery->itemClicked(right);
+        QCOMPARE(m_view->page()->layoutCode(), 6);
+        QCOMPARE(m_doc->actionManager()->undoActionNames().value(0), QStringLiteral("Map Layout"));
+        QCOMPARE(eventCount("Home", "Layout Mode", QStringLiteral("Layout %1").arg(right->getIndex())), events + 1);
+    }
+};
+
+QTEST_MAIN(TestAppMarks)
+#include "test_app_marks.moc"
