@@ -133,8 +133,11 @@ bool MainWindow::buildMarkContextMenu(JXMark* mark, bool task)
         m_markMenu->addAction(m_markRemoveAction);
         return true;
     }
-    if (m_markMenu->actions().size() == 1)
+    // After a menu of Remove alone (or an empty task menu) the entries come back.
+    if (m_markMenu->actions().size() <= 1) {
+        m_markMenu->clear();
         addStandardEntries();
+    }
 
     JXMarkSheet& sheet = JXMarkSheet::getInstance();
     JXMarkGroup* group = nullptr;

@@ -4,6 +4,8 @@
 #include <QClipboard>
 #include <QImage>
 #include <QMimeData>
+#include <QApplication>
+#include <QTimer>
 #include <QtTest>
 
 #include "ActionManager.h"
@@ -285,10 +287,23 @@ private slots:
         f.view.selectObject(f.a, true);
         f.view.viewUpdateClient(true);
         const QPoint at = f.view.pageToViewport(f.b->rect().center());
+        // The release opens the topic menu: close it once it shows.
+        QString shown;
+        QTimer closer;
+        closer.setInterval(10);
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            if (QWidget* popup = QApplication::activePopupWidget()) {
+                shown = popup->objectName();
+                popup->close();
+            }
+        });
+        closer.start();
         QTest::mousePress(f.view.viewport(), Qt::RightButton, {}, at);
         QTest::mouseRelease(f.view.viewport(), Qt::RightButton, {}, at);
+        closer.stop();
         QCOMPARE(f.view.selection(), static_cast<JXOpeObject*>(f.b));
         QVERIFY(!f.view.tool()->m_rightDown);
+        QCOMPARE(shown, QStringLiteral("m_shapeMenu"));
     }
 };
 
