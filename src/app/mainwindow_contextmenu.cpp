@@ -93,9 +93,13 @@ void MainWindow::createTopicEditActions()
         return a;
     };
 
+    auto wire = [this](QAction* a, const char* slot, const QString& key) {
+        const bool ok = connectCommand(a, SIGNAL(triggered()), slot, key);
+        a->setProperty("missingSlot", !ok);
+        return ok;
+    };
     QAction* winding = make(QStringLiteral("Set Winding Timeline Width"), tr("Set Winding Timeline Width"));
-    if (!connectCommand(winding, SIGNAL(triggered()), "setTimelineTurningWidth()", QStringLiteral("TimelineWidth")))
-        winding->setEnabled(false);
+    wire(winding, "setTimelineTurningWidth()", QStringLiteral("TimelineWidth"));
 
     QAction* select = make(QStringLiteral("Select Topics"), tr("Select Topics"),
                            iconOf(QStringLiteral("home"), QStringLiteral("4_select-all.png")));
@@ -114,7 +118,7 @@ void MainWindow::createTopicEditActions()
                          iconOf(QStringLiteral("home"), QStringLiteral("4_information.png")));
     task->setObjectName(QStringLiteral(":/home/image32/home/4_information.png-Action"));
     task->setData(QStringLiteral("\tAlt+G"));
-    if (connectCommand(task, SIGNAL(triggered()), "insertTask()", QStringLiteral("AddTask"))) {
+    if (wire(task, "insertTask()", QStringLiteral("AddTask"))) {
         // The action lives in a menu only: its key is bound on the window.
         auto* key = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_G), this);
         key->setContext(Qt::WindowShortcut);
@@ -125,7 +129,7 @@ void MainWindow::createTopicEditActions()
     QAction* replace = make(QStringLiteral("Replace the image"), tr("Replace the image"),
                             QStringLiteral(":/home/image/home/1_picture.png"));
     replace->setObjectName(QStringLiteral(":/home/image32/home/1_picture.png"));
-    connectCommand(replace, SIGNAL(triggered()), "replaceImg()", QStringLiteral("ReplaceImage"));
+    wire(replace, "replaceImg()", QStringLiteral("ReplaceImage"));
 
     QAction* sub = make(QStringLiteral("Subtopic (menu)"), tr("Subtopic"),
                         QStringLiteral(":/home/image/home/1_subtopic.png"));
@@ -152,9 +156,13 @@ void MainWindow::createTopicEditActions()
     for (const Fallback& f : fallbacks) {
         QAction* a = make(QLatin1String(f.key), tr(f.text));
         a->setProperty("ownEntry", true);
-        if (!connectCommand(a, SIGNAL(triggered()), f.slot, QLatin1String(f.command)))
+        a->setWhatsThis(QLatin1String(f.command));
+        if (!connectCommand(a, SIGNAL(triggered()), f.slot, QLatin1String(f.command))) {
             a->setEnabled(false);
+            a->setProperty("missingSlot", true);
+        }
     }
+    m_contextActions.value(QStringLiteral("Mark"))->setProperty("missingSlot", false);
     m_contextActions.value(QStringLiteral("Mark"))->setEnabled(true);
     m_contextActions.value(QStringLiteral("Mark"))->setMenu(m_markGalleryMenu);
     m_contextActions.value(QStringLiteral("Tag"))->setMenu(m_tagGalleryMenu);
@@ -251,12 +259,17 @@ bool MainWindow::buildTopicContextMenu()
         return false;
     m_shapeMenu->clear();
     auto add = [this](QAction* a) {
-        if (a)
-            m_shapeMenu->addAction(a);
+        if (!a)
+            return;
+        // An entry whose command is not built stays disabled whatever the ribbon did.
+        if (a->property("missingSlot").toBool())
+            a->setEnabled(false);
+        m_shapeMenu->addAction(a);
     };
     auto setEnabled = [this](const QString& name, bool on) {
         if (QAction* a = contextAction(name))
-            a->setEnabled(on && !unconnectedRibbonCommands().contains(a->whatsThis()));
+            a->setEnabled(on && !a->property("missingSlot").toBool()
+                          && !unconnectedRibbonCommands().contains(a->whatsThis()));
     };
     const int kind = object->type();
     JXMMShape* topic = owningTopic(object);
@@ -352,8 +365,9 @@ bool MainWindow::buildTopicContextMenu()
             if (!m_previewImageAction) {
                 m_previewImageAction = new QAction(tr("Preview Image"), this);
                 m_previewImageAction->setObjectName(QStringLiteral("previewImageAction"));
-                connectCommand(m_previewImageAction, SIGNAL(triggered()), "startPreviewImage()",
-                               QStringLiteral("PreviewImage"));
+                m_previewImageAction->setProperty(
+                    "missingSlot", !connectCommand(m_previewImageAction, SIGNAL(triggered()), "startPreviewImage()",
+                                                   QStringLiteral("PreviewImage")));
             }
             m_previewImageAction->setText(image->isFormula() ? tr("Edit Formula")
                                           : image->isTable() ? tr("Edit Table")

@@ -20,6 +20,7 @@
 #include "JXMarkData.h"
 #include "JXMarkGroup.h"
 #include "JXMarkSheet.h"
+#include "JXOpeAction.h"
 #include "JXPage.h"
 #include "JXTaskInfo.h"
 #include "JXView.h"
@@ -353,18 +354,14 @@ void MainWindow::markMenuClicked(QAction* action)
     }
 }
 
-void MainWindow::toggleGroupNameDisplay()
+namespace {
+
+// Tags re-measured after the document's group-name display changed; true
+// when the page has any.
+bool remeasureTags(JXPage* page)
 {
-    JXView* view = galleryView();
-    JXDocument* doc = view ? view->document() : nullptr;
-    JXPage* page = view ? view->page() : nullptr;
-    if (!doc || !page)
-        return;
-    ActionManager::preUndoAction(page, tr("Display Group"));
-    ActionManager::backupLayoutData(2, false);
-    doc->groupNameDisplay = !doc->groupNameDisplay;
     bool measured = false;
-    for (JXMMShape* topic : page->getMMShapeAll(true))
+    for (JXMMShape* topic : page->getMMShapeAll(false))
         if (topic->hasTextMark()) {
             topic->calcLayout();
             measured = true;
@@ -372,10 +369,50 @@ void MainWindow::toggleGroupNameDisplay()
     if (measured) {
         JXLayoutMindmap::reLayoutMindMap(page);
         page->extendPage();
-        ActionManager::addUndoAction();
-    } else {
-        ActionManager::clearUndoAction();
     }
+    return measured;
+}
+
+// "Display Group": the document's group-name display flag with the layout it gives.
+class GroupNameDisplayAction : public JXOpeAction
+{
+public:
+    GroupNameDisplayAction(JXDocument* doc, JXPage* page, const QString& name) : JXOpeAction(name), m_page(page)
+    {
+        setDocument(doc);
+    }
+    void execute() override { flip(); }
+    void unExecute() override { flip(); }
+    int contentEvent() const override { return JXViewEvent::MarksChanged; }
+    bool changesSelection() const override { return false; }
+
+private:
+    void flip()
+    {
+        if (!m_doc)
+            return;
+        m_doc->groupNameDisplay = !m_doc->groupNameDisplay;
+        if (m_page)
+            remeasureTags(m_page);
+    }
+    QPointer<JXPage> m_page;
+};
+
+} // namespace
+
+void MainWindow::toggleGroupNameDisplay()
+{
+    JXView* view = galleryView();
+    JXDocument* doc = view ? view->document() : nullptr;
+    JXPage* page = view ? view->page() : nullptr;
+    if (!doc || !page)
+        return;
+    doc->groupNameDisplay = !doc->groupNameDisplay;
+    // Only a change that moves tags is a step of its own; undo restores the
+    // flag together with the layout.
+    if (remeasureTags(page) && doc->actionManager())
+        doc->actionManager()->addUndoAction(new GroupNameDisplayAction(doc, page, tr("Display Group")), true);
+    view->raiseEvent(JXViewEvent::MarksChanged);
     view->repaintView();
 }
 

@@ -339,8 +339,11 @@ void MdiView::selectContextTarget(QPointF pagePoint)
     JXOpeObject* selection = m_selection;
     if (selection && selection->objToMMShape()) {
         JXOpeObject* top = tool->getTopObjectAt(pagePoint, false);
-        if (!top)
+        if (!top) {
+            // The empty page: nothing selected, so the page menu opens.
+            selectObject(nullptr, true);
             return;
+        }
         const bool picture = top->objToImage() != nullptr;
         if ((picture && !top->isGrouped())
             || (!picture && top != selection && tool->getTopObjectAt(pagePoint, true) != selection))

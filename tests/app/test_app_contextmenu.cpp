@@ -6,6 +6,7 @@
 
 #include "ActionManager.h"
 #include "CustomRClickMenu.h"
+#include "GalleryMenu.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
 #include "JXImage.h"

@@ -320,6 +320,7 @@ private slots:
         JXMark* tag = m_root->findMark(QStringLiteral("words"), QStringLiteral("t0"));
         QVERIFY(tag && tag->isTextMark());
         m_doc->groupNameDisplay = true;
+        m_view->m_markUnderMouse = tag;
         QVERIFY(m_window->buildMarkContextMenu(tag, false));
         CustomRClickMenu* menu = m_window->markContextMenu();
         QCOMPARE(menuTexts(menu), QStringList({"Remove", "Remove Group", "|", "Add", "Hide Group Name"}));
@@ -332,19 +333,17 @@ private slots:
 
         // Removing through the tag list.
         const int before = undoCount();
-        emit m_window->tagRemoveMenu()->triggered(m_window->tagRemoveMenu()->actions().first());
+        emit static_cast<QMenu*>(m_window->tagRemoveMenu())->triggered(m_window->tagRemoveMenu()->actions().first());
         QVERIFY(!m_root->findMark(QStringLiteral("words"), QStringLiteral("t0")));
         QCOMPARE(undoCount(), before + 1);
 
         // A resource tag offers no group-name entry.
-        QVERIFY(m_view->insertMark(QStringLiteral("resource"), QStringLiteral("Alice"), false)
-                || sheet().groupByName("resource"));
         JXMarkGroup* resource = sheet().groupByName(QStringLiteral("resource"));
         QVERIFY(resource && resource->m_isResource);
-        if (resource->count() == 0)
+        if (!resource->markByName(QStringLiteral("Alice")))
             resource->createMarkData(QStringLiteral("Alice"));
-        QVERIFY(m_view->insertMark(QStringLiteral("resource"), resource->markAt(0)->name, false));
-        JXMark* res = m_root->findMark(QStringLiteral("resource"), resource->markAt(0)->name);
+        m_view->insertMark(QStringLiteral("resource"), QStringLiteral("Alice"), false);
+        JXMark* res = m_root->findMark(QStringLiteral("resource"), QStringLiteral("Alice"));
         QVERIFY(res);
         QVERIFY(m_window->buildMarkContextMenu(res, false));
         QVERIFY(!menuTexts(menu).contains(QStringLiteral("Hide Group Name")));
@@ -379,7 +378,7 @@ private slots:
             QVERIFY(!m_root->hasTextMark());
         }
         const int steps = undoCount();
-        emit m_window->markContextMenu()->triggered(toggle);
+        emit static_cast<QMenu*>(m_window->markContextMenu())->triggered(toggle);
         QVERIFY(m_doc->groupNameDisplay);
         QCOMPARE(undoCount(), steps);
         Q_UNUSED(before)
@@ -387,9 +386,14 @@ private slots:
         // With a tag on the page the toggle is one undo step.
         QVERIFY(m_view->insertMark(QStringLiteral("words"), QStringLiteral("t1"), false));
         const int withTag = undoCount();
-        emit m_window->markContextMenu()->triggered(toggle);
+        const double width = m_root->rect().width();
+        emit static_cast<QMenu*>(m_window->markContextMenu())->triggered(toggle);
         QVERIFY(!m_doc->groupNameDisplay);
         QCOMPARE(undoCount(), withTag + 1);
+        QVERIFY(m_root->rect().width() < width);   // "words: t1" became "t1"
+        m_doc->actionManager()->undo(1);
+        QVERIFY(m_doc->groupNameDisplay);
+        QCOMPARE(m_root->rect().width(), width);
     }
 
     void taskDuration_data()
@@ -426,7 +430,7 @@ private slots:
             }
         });
         const int before = undoCount();
-        emit m_window->markContextMenu()->triggered(duration);
+        emit static_cast<QMenu*>(m_window->markContextMenu())->triggered(duration);
         QVERIFY(responder.waitDone());
         QCOMPARE(title, QStringLiteral("Duration"));
         QCOMPARE(label, QStringLiteral("Modify task duration:"));
@@ -449,12 +453,12 @@ private slots:
         QVERIFY(m_window->buildMarkContextMenu(nullptr, true));
         QAction* start = m_window->markContextMenu()->actions().at(1);
         QCOMPARE(start->text(), QStringLiteral("Start Time"));
-        emit m_window->markContextMenu()->triggered(start);
+        emit static_cast<QMenu*>(m_window->markContextMenu())->triggered(start);
         CustomCalendarWidget* calendar = m_window->taskCalendar(true);
         QVERIFY(calendar);
         QCOMPARE(calendar->size(), QSize(320, 210));
         QCOMPARE(calendar->selectedDate(), QDate(2026, 3, 2));
-        emit m_window->markContextMenu()->triggered(start);
+        emit static_cast<QMenu*>(m_window->markContextMenu())->triggered(start);
         QCOMPARE(m_window->taskCalendar(true), calendar);
 
         // One pick is one change, however often the calendar was opened.
@@ -478,7 +482,7 @@ private slots:
             if (a->objectName() == QLatin1String("m2"))
                 other = a;
         QVERIFY(other);
-        emit m_window->markReplaceMenu()->triggered(other);
+        emit static_cast<QMenu*>(m_window->markReplaceMenu())->triggered(other);
         QVERIFY(m_root->findMark(QStringLiteral("icons"), QStringLiteral("m2")));
         QVERIFY(!m_root->findMark(QStringLiteral("icons"), QStringLiteral("m0")));
         QVERIFY(!m_view->m_markUnderMouse);

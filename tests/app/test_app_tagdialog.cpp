@@ -78,8 +78,8 @@ private slots:
         JXDocument::s_config = &JXConfig::instance();
         sheet().clear(true);
         sheet().createBuiltInGroups();
-        addTagGroup(QStringLiteral("colours"), {QStringLiteral("red"), QStringLiteral("c")});
         m_window = new MainWindow;
+        addTagGroup(QStringLiteral("colours"), {QStringLiteral("red"), QStringLiteral("c")});
         m_view = m_window->galleryView();
         QVERIFY(m_view);
         m_doc = m_view->newDocument(false, -1);
@@ -142,7 +142,7 @@ private slots:
         QString seen;
         responder.answer([&](QWidget* w) {
             seen = labelTexts(w);
-            if (QAbstractButton* ok = ModalResponder::findButton(w, QDialogButtonBox::Ok))
+            if (QAbstractButton* ok = ModalResponder::findButton(w, QStringLiteral("OK")))
                 ok->click();
         });
         dialog.tagList()->item(0)->setText(QStringLiteral("  c "));
@@ -178,7 +178,7 @@ private slots:
         QString seen;
         responder.answer([&](QWidget* w) {
             seen = labelTexts(w);
-            if (QAbstractButton* ok = ModalResponder::findButton(w, QDialogButtonBox::Ok))
+            if (QAbstractButton* ok = ModalResponder::findButton(w, QStringLiteral("OK")))
                 ok->click();
         });
         item->setText(text);
@@ -205,7 +205,7 @@ private slots:
         dialog.tagList()->setCurrentRow(0);
         const int before = m_doc->actionManager()->undoCount();
         ModalResponder responder;
-        responder.answer(QMessageBox::Yes);
+        responder.answer("Yes");
         dialog.delTextBtnClick();
         QVERIFY(responder.waitDone());
         QVERIFY(!m_root->findMark(QStringLiteral("colours"), QStringLiteral("red")));
@@ -240,7 +240,9 @@ private slots:
         if (asked)
             responder.answer([&](QWidget* w) {
                 seen = labelTexts(w);
-                ModalResponder::findButton(w, QDialogButtonBox::StandardButton(answer))->click();
+                ModalResponder::findButton(w, answer == int(QMessageBox::Yes) ? QStringLiteral("Yes")
+                                                                              : QStringLiteral("No"))
+                    ->click();
             });
         dialog.show();
         dialog.accept();

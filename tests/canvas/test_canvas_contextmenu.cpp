@@ -8,6 +8,7 @@
 #include "JXMark.h"
 #include "JXMarkSheet.h"
 #include "JXText.h"
+#include "JXTool.h"
 #include "canvas_fixture.h"
 
 class TestCanvasContextMenu : public QObject
@@ -55,7 +56,14 @@ private slots:
 
         QCOMPARE(rightClick(f, topic->rect().center() + QPointF(topic->rect().width() / 4, 0)),
                  QStringLiteral("m_shapeMenu"));
-        QCOMPARE(rightClick(f, mark->rect().center()), QStringLiteral("markContextMenu"));
+        // The mark's place inside the topic, as the hit test finds it.
+        QPointF onMark;
+        const QRectF box = topic->rect();
+        for (double x = box.left(); x < box.right() && onMark.isNull(); x += 1)
+            if (f.view.tool()->getTopObjectAt(QPointF(x, box.center().y()), true) == mark)
+                onMark = QPointF(x + 2, box.center().y());
+        QVERIFY(!onMark.isNull());
+        QCOMPARE(rightClick(f, onMark), QStringLiteral("markContextMenu"));
         QCOMPARE(rightClick(f, root->rect().center() - QPointF(0, 200)), QStringLiteral("pageContextMenu"));
         QVERIFY(!f.view.selection());
     }

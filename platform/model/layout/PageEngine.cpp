@@ -635,7 +635,7 @@ TopicParts computeTopicParts(JXMMShape* t, bool useCache)
         if (m->isTextMark()) {
             QFont tagFont = font;
             tagFont.setPointSizeF(std::max(7.0, font.pointSizeF() * 0.75));
-            w = TextMetrics::measure(m->markName().toHtmlEscaped(), tagFont, 0).width() + 8;
+            w = TextMetrics::measure(m->tagLabel().toHtmlEscaped(), tagFont, 0).width() + 8;
             h = TextMetrics::lineHeight(tagFont) + 2;
         } else {
             w = h = 18;

@@ -17,6 +17,9 @@ public:
     bool isTextMark() const;
     void setTextMark(bool t) { m_isText = t; }
     JXMarkData* markData() const;
+    // Text a tag shows: its name, after its group's name while the document
+    // shows group names (not for resource tags).
+    QString tagLabel() const;
     QSizeF displaySize() const { return m_size; }
     void addToShape(JXMMShape* topic, bool, bool);
 

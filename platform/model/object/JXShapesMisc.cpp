@@ -1,5 +1,6 @@
 // Smaller object kinds: callout, connectors, relationship, boundary, mark.
 #include "JXCallout.h"
+#include "JXDocument.h"
 #include "JXConnector.h"
 #include "JXRelatConnector.h"
 #include "JXBoundary.h"
@@ -99,6 +100,25 @@ JXMarkData* JXMark::markData() const
 #else
     return nullptr;
 #endif
+}
+
+QString JXMark::tagLabel() const
+{
+    const JXDocument* doc = document();
+    if (!doc || !doc->groupNameDisplay)
+        return m_name;
+#ifdef RF_HAVE_MARKSHEET
+    JXMarkGroup* group = JXMarkSheet::getInstance().groupByName(m_group);
+    if (!group)
+        for (JXMarkGroup* g : JXMarkSheet::documentGroups(doc))
+            if (g->name == m_group)
+                group = g;
+    if (group && !group->m_isResource && m_group != QLatin1String("resource")) {
+        const QString caption = group->displayName.isEmpty() ? QString(group->name) : QString(group->displayName);
+        return caption + QStringLiteral(": ") + m_name;
+    }
+#endif
+    return m_name;
 }
 
 void JXMark::addToShape(JXMMShape* topic, bool, bool)

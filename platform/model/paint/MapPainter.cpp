@@ -113,7 +113,7 @@ void drawMark(QPainter* p, JXMark* m, const QRectF& r, const QFont& font, const 
         p->drawRoundedRect(r, 4, 4);
         p->setFont(f);
         p->setPen(accent.darker(150));
-        p->drawText(r, Qt::AlignCenter, m->markName());
+        p->drawText(r, Qt::AlignCenter, m->tagLabel());
     } else {
         const QString group = m->groupName();
         const QRectF c = r.adjusted(1, 1, -1, -1);
