@@ -156,7 +156,8 @@ void MainWindow::createTopicEditActions()
     for (const Fallback& f : fallbacks) {
         QAction* a = make(QLatin1String(f.key), tr(f.text));
         a->setProperty("ownEntry", true);
-        a->setWhatsThis(QLatin1String(f.command));
+        if (a->menu() == nullptr && qstrcmp(f.key, "Mark") != 0)
+            a->setWhatsThis(QLatin1String(f.command));
         if (!connectCommand(a, SIGNAL(triggered()), f.slot, QLatin1String(f.command))) {
             a->setEnabled(false);
             a->setProperty("missingSlot", true);
@@ -339,6 +340,14 @@ bool MainWindow::buildTopicContextMenu()
             setEnabled(QStringLiteral("Add Task"), !active->hasTask() && layout != 30 && layout != 31 && layout != 32);
         }
         m_shapeMenu->addSeparator();
+        // The gallery under it works whatever became of the Mark command.
+        if (QAction* mark = contextAction(QStringLiteral("Mark"))) {
+            if (!mark->menu())
+                mark->setMenu(m_markGalleryMenu);
+            mark->setEnabled(true);
+        }
+        if (QAction* tag = contextAction(QStringLiteral("Tag")); tag && !tag->menu())
+            tag->setMenu(m_tagGalleryMenu);
         add(contextAction(QStringLiteral("Mark")));
         add(contextAction(QStringLiteral("Tag")));
         add(contextAction(QStringLiteral("Add Task")));

@@ -113,6 +113,9 @@ bool MainWindow::buildMarkContextMenu(JXMark* mark, bool task)
     }
     m_markMenu->removeAction(m_groupNameAction);
     JXMMShape* topic = view ? view->activeMMShape() : nullptr;
+    // Lookups by text elsewhere in the window may have disabled these.
+    for (QAction* a : {m_markRemoveAction, m_markRemoveAllAction, m_groupNameAction})
+        a->setEnabled(true);
     QAction* replaceEntry = m_markReplaceMenu->menuAction();
     QAction* symbolEntry = m_markPopup ? m_markPopup->menuAction() : nullptr;
 

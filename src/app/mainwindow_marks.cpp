@@ -218,7 +218,7 @@ void MainWindow::updateMarkMenuUI()
             RibbonGalleryItem* item = m_homeMarkGroup->addItemFromMap(QString(), i, pix, picture, QColor());
             item->setBindName(mark ? QString(mark->name) : QString());
             if (mark)
-                item->setToolTip(mark->displayName);
+                item->setToolTip(QString(mark->displayName).toHtmlEscaped());
         }
     }
     const int height = markGalleryHeight(counts);
@@ -277,7 +277,7 @@ void MainWindow::updateTagMenuUI()
                 pix.setDevicePixelRatio(UnitUtil::s_pixelRatio);
             RibbonGalleryItem* item = m_tagGroup->addItem(QString(), pix, QColor());
             item->setBindName(tag->name);
-            item->setToolTip(label);
+            item->setToolTip(label.toHtmlEscaped());
         }
         rows += (group->count() + 2) / 3;
     }
