@@ -244,7 +244,7 @@ private slots:
                                                                               : QStringLiteral("No"))
                     ->click();
             });
-        dialog.show();
+        // Not shown: a shown modal dialog would itself count as a modal to answer.
         dialog.accept();
         if (asked) {
             QVERIFY(responder.waitDone());
@@ -257,7 +257,6 @@ private slots:
         // Cancel never asks.
         TagDialog other(QStringLiteral("colours"), m_window, m_window, m_view->page());
         other.tagEdit()->setPlainText(QStringLiteral("pending"));
-        other.show();
         other.reject();
         QCOMPARE(other.result(), int(QDialog::Rejected));
         QVERIFY(responder.unanswered().isEmpty());
