@@ -327,7 +327,7 @@ bool MainWindow::buildTopicContextMenu()
             m_shapeMenu->addMenu(m_insertMenu);
         QAction* select = contextAction(QStringLiteral("Select Topics"));
         if (select) {
-            QMenu* selectMenu = menuTitled(this, tr("Select"));
+            QMenu* selectMenu = this->selectMenu() ? static_cast<QMenu*>(this->selectMenu()) : menuTitled(this, tr("Select"));
             select->setMenu(selectMenu);
             select->setEnabled(selectMenu != nullptr);
             add(select);
@@ -431,7 +431,7 @@ void MainWindow::buildPageContextMenu()
         add(contextAction(QStringLiteral("Clipart")));
     m_pageMenu->addSeparator();
     if (QAction* select = contextAction(QStringLiteral("Select Topics"))) {
-        QMenu* selectMenu = menuTitled(this, tr("Select"));
+        QMenu* selectMenu = this->selectMenu() ? static_cast<QMenu*>(this->selectMenu()) : menuTitled(this, tr("Select"));
         select->setMenu(selectMenu);
         select->setEnabled(selectMenu != nullptr);
         add(select);

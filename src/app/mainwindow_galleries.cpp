@@ -234,6 +234,7 @@ void MainWindow::createLayoutGallery()
     m_layoutGallery->setObjectName(QStringLiteral("layoutGallery"));
     connect(m_layoutGallery, &RibbonGallery::itemClicked, this, &MainWindow::itemClickedMMDirection);
     connect(m_layoutGallery, &RibbonGallery::itemMoveHover, this, &MainWindow::moveHoverMMDirection);
+    connect(m_layoutGalleryMenu, &QMenu::aboutToShow, this, &MainWindow::showMapDirectionMenu);
 }
 
 void MainWindow::createEffectGalleries()
