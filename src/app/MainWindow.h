@@ -716,9 +716,8 @@ private:
 public:
     // Home page galleries; the Home page puts them under its Mark and Tag buttons.
     class GalleryMenu* markGalleryMenu() const { return m_markGalleryMenu; }
-    class GalleryMenu* tagGalleryMenu() const { return m_tagGalleryMenu; }
+    class GalleryMenu* tagGalleryMenu() const { return m_tagPopup; }
     Qtitan::RibbonGallery* homeMarkGallery() const { return m_homeMarkGallery; }
-    Qtitan::RibbonGallery* tagGallery() const { return m_tagGallery; }
     // The group (position in counts) of a flat gallery index, where each
     // non-empty group takes its count plus one header item; -1 when past the end.
     static int galleryGroupOfIndex(const QList<int>& counts, int index);
@@ -779,9 +778,6 @@ private:
     class GalleryMenu* m_markGalleryMenu = nullptr;
     Qtitan::RibbonGallery* m_homeMarkGallery = nullptr;
     Qtitan::RibbonGalleryGroup* m_homeMarkGroup = nullptr;
-    class GalleryMenu* m_tagGalleryMenu = nullptr;
-    Qtitan::RibbonGallery* m_tagGallery = nullptr;
-    Qtitan::RibbonGalleryGroup* m_tagGroup = nullptr;
     class GalleryMenu* m_layoutGalleryMenu = nullptr;
     Qtitan::RibbonGallery* m_layoutGallery = nullptr;
     class CustomRClickMenu* m_markMenu = nullptr;

@@ -166,7 +166,7 @@ void MainWindow::createTopicEditActions()
     m_contextActions.value(QStringLiteral("Mark"))->setProperty("missingSlot", false);
     m_contextActions.value(QStringLiteral("Mark"))->setEnabled(true);
     m_contextActions.value(QStringLiteral("Mark"))->setMenu(m_markGalleryMenu);
-    m_contextActions.value(QStringLiteral("Tag"))->setMenu(m_tagGalleryMenu);
+    m_contextActions.value(QStringLiteral("Tag"))->setMenu(m_tagPopup);
 
     m_insertMenu = createInsertMenu();
     m_shapeMenu = new CustomRClickMenu(this);
@@ -347,7 +347,7 @@ bool MainWindow::buildTopicContextMenu()
             mark->setEnabled(true);
         }
         if (QAction* tag = contextAction(QStringLiteral("Tag")); tag && !tag->menu())
-            tag->setMenu(m_tagGalleryMenu);
+            tag->setMenu(m_tagPopup);
         add(contextAction(QStringLiteral("Mark")));
         add(contextAction(QStringLiteral("Tag")));
         add(contextAction(QStringLiteral("Add Task")));

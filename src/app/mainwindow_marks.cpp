@@ -126,6 +126,8 @@ MainWindow::TagGallerySize MainWindow::tagGallerySize(int rows, int groups, doub
 
 void MainWindow::createMarkTagGalleries()
 {
+    if (m_markGalleryMenu)
+        return;
     const double s = UnitUtil::dpiScale96();
 
     // Mark gallery with More Marks and the mark group manager under it.
@@ -163,29 +165,7 @@ void MainWindow::createMarkTagGalleries()
     m_markGalleryMenu->setMenuLayout(markLayout, QSize(), 0);
     m_markGalleryMenu->setGallery(m_homeMarkGallery);
 
-    // Tag gallery with the tag manager under it.
-    m_tagGroup = RibbonGalleryGroup::createGalleryGroup(this);
-    m_tagGroup->setSize(QSize(int(90 * s), int(24 * s)));
-    m_tagGalleryMenu = new GalleryMenu(this, 0);
-    m_tagGalleryMenu->setObjectName(QStringLiteral("tagGalleryMenu"));
-    connect(m_tagGalleryMenu, &QMenu::aboutToShow, this, &MainWindow::updateTagMenuUI);
-    m_tagGallery = new RibbonGallery;
-    m_tagGallery->setObjectName(QStringLiteral("tagGallery"));
-    m_tagGallery->setGalleryGroup(m_tagGroup);
-    m_tagGallery->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
-    connect(m_tagGallery, &RibbonGallery::itemClicked, this, &MainWindow::itemClickedTag);
-    connect(m_tagGallery, &RibbonGallery::itemGalleryClick, m_tagGalleryMenu, &GalleryMenu::galleryClick);
-    auto* tags = new CustomBtn(QIcon(homeIconPath(QStringLiteral("1_tag.png"))), tr("Tag Manager..."));
-    tags->setObjectName(QStringLiteral(":/home/image32/home/1_tag.png"));
-    connect(tags, &QPushButton::clicked, m_tagGalleryMenu, &QMenu::hide);
-    connect(tags, &QPushButton::clicked, this, &MainWindow::tagManager);
-    auto* tagLayout = new QVBoxLayout;
-    tagLayout->setSpacing(6);
-    tagLayout->setContentsMargins(0, 0, 0, 0);
-    tagLayout->addWidget(m_tagGallery);
-    tagLayout->addWidget(tags);
-    m_tagGalleryMenu->setMenuLayout(tagLayout, QSize(), 0);
-    m_tagGalleryMenu->setGallery(m_tagGallery);
+    // The tag gallery is the Home page's (its menu runs updateTagMenuUI).
 }
 
 void MainWindow::updateMarkMenuUI()
@@ -289,8 +269,8 @@ void MainWindow::updateTagMenuUI()
     const TagGallerySize size = tagGallerySize(rows, groups.size(), s, screenHeight);
     m_tagGallery->setScrollBarPolicy(size.scrollBar ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     m_tagGallery->setFixedSize(int(size.width * s), size.height);
-    if (m_tagGalleryMenu)
-        m_tagGalleryMenu->setGallerySize(size.width, int(size.height / s), 1);
+    if (m_tagPopup)
+        m_tagPopup->setGallerySize(size.width, int(size.height / s), 1);
 }
 
 void MainWindow::updateMarkOrTagUI(bool isText)

@@ -111,10 +111,9 @@ QAction* MainWindow::createMarkAction()
     bindCommandKey(mark, QKeySequence(Qt::Key_F9), QStringLiteral("ShowIconLibrary"));
     addAction(mark);
     connectCommand(mark, SIGNAL(triggered()), "addMark()", QStringLiteral("ShowIconLibrary"));
-    // The mark gallery pop-up is shared with the canvas; its contents come with the menu.
-    createMarkPopup();
-    if (m_markPopup)
-        connectCommand(m_markPopup, SIGNAL(aboutToShow()), "updateMarkMenuUI()", QStringLiteral("updateMarkMenuUI"));
+    // The mark gallery of the Home page (filled when it opens); the canvas keeps
+    // its own mark pop-up.
+    createMarkTagGalleries();
     return mark;
 }
 

@@ -244,7 +244,7 @@ void MainWindow::createTopicGroup(RibbonPage* page)
     insert->addAction(m_noteAction, Qt::ToolButtonTextUnderIcon, nullptr, QToolButton::MenuButtonPopup,
                       largeIconPath(QStringLiteral("5_note.png")));
     QAction* mark = createMarkAction();
-    insert->addAction(mark, Qt::ToolButtonTextUnderIcon, markPopup(), QToolButton::MenuButtonPopup,
+    insert->addAction(mark, Qt::ToolButtonTextUnderIcon, markGalleryMenu(), QToolButton::MenuButtonPopup,
                       largeIconPath(QStringLiteral("1_mark.png")));
 
     QAction* picture = makeAction(this, QStringLiteral("1_picture.png"), tr("Picture"),

@@ -154,7 +154,7 @@ private slots:
                                                   "Mark", "Picture", "Formula", "Numbering", "More"}));
         QAction* mark = w.findRibbonAction(":/home/image32/home/1_mark.png");
         QVERIFY(mark && mark->isCheckable());
-        QCOMPARE(insert->buttonForAction(mark)->menu(), static_cast<QMenu*>(w.markPopup()));
+        QCOMPARE(insert->buttonForAction(mark)->menu(), static_cast<QMenu*>(w.markGalleryMenu()));
 
         RibbonGroup* find = groupByTitle(home, "Find");
         QCOMPARE(find->objectName(), QString(":/home/image32/home/2_find.png"));
