@@ -899,6 +899,23 @@ private:
     QSplitter* m_ganttSplitter = nullptr;
     class GanttChartPane* m_ganttChart = nullptr;
     // ---- end Home page rest, Advanced page, Gantt
+    // ---- tables in topics (mainwindow_table.cpp)
+public slots:
+    // Asks the size of a new table, then runs addTable.
+    void setTable();
+    // Opens the table editor on a new table of row x column cells.
+    void addTable(int row, int column);
+    // Table gallery: cell i (1-80) of the 10-column grid gives its rows and columns.
+    void itemClickedForTable(Qtitan::RibbonGalleryItem* item);
+    // Runs the table editor (table null: a new one); after OK the topic gets the
+    // table picture. Returns the dialog's result.
+    int reEditTable(class JXTable* table, class TableDialog* dialog);
+    // Edits the table of a table picture.
+    void reEditTable(class JXImage* image);
+    // Edits the selected table picture.
+    void reEditTable();
+private:
+    // ---- end tables
 
     // ---- format painter, picture editing and recent text colours
     // (mainwindow_formatpainter.cpp, mainwindow_tablepicture.cpp)

@@ -221,7 +221,7 @@ void JXDocXmlWriter::writeTable(QXmlStreamWriter& w, const JXTable* t)
             w.writeAttribute(QStringLiteral("y"), num(c.y));
             w.writeAttribute(QStringLiteral("row"), num(c.row));
             w.writeAttribute(QStringLiteral("col"), num(c.column));
-            w.writeCharacters(c.text);
+            w.writeCharacters(JXText::calcLegalXmlChar(c.text).text());
             w.writeEndElement();
         }
         w.writeEndElement();

@@ -27,6 +27,7 @@ class JXFloat;
 class JXItem;
 class JXMMShape;
 class JXImage;
+class JXTable;
 class JXMultiSel;
 class JXShapeFormat;
 class JXLineFormat;
@@ -176,6 +177,10 @@ public:
     // free picture in the middle of the view; one undo step. False when the
     // file is no picture or the view refused it (call-back 33).
     bool insertPicture(QString path);
+    // Table picture: isNew puts it on the selected topic (replacing its picture)
+    // or free in the view; otherwise it replaces picture and table of the
+    // selected table picture. Keeps a copy of table; one undo step.
+    bool insertTablePicture(QPixmap pix, QString format, JXTable* table, bool isNew, bool);
     // <<< layout
 
     // ---- marks (JXViewMarks.cpp) -------------------------------------------------
