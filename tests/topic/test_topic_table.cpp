@@ -230,6 +230,34 @@ private slots:
         QCOMPARE(img->getTable()->columnCount, 3);
     }
 
+    void tablePictureIsSavedWithTheDocument()
+    {
+        CanvasFixture f;
+        JXMMShape* main = f.page()->centerTopic();
+        ModalResponder responder;
+        responder.answer([](QWidget* w) {
+            auto* d = qobject_cast<TableDialog*>(w);
+            // a control character pasted into the model must not make the file unreadable
+            d->grid()->table->rows[1].cells[0].text = QStringLiteral("r1") + QChar(0x02);
+            d->grid()->table->rows[0].cells[1].text = QStringLiteral("<&>");
+            d->setChanged(true);
+            d->accept();
+        });
+        f.window.addTable(2, 2);
+        QVERIFY(responder.waitDone());
+        QVERIFY(tablePictureOf(main));
+        const QString path = f.configDir.filePath(QStringLiteral("table.rmfx"));
+        QVERIFY(f.doc->save(path));
+        JXDocument back(true);
+        QCOMPARE(back.loadFromFile(path, 0), 0);
+        JXImage* img = tablePictureOf(back.page()->centerTopic());
+        QVERIFY(img);
+        QCOMPARE(img->getTable()->rows.size(), 2);
+        QCOMPARE(img->getTable()->rows[1].cells[0].text, QStringLiteral("r1"));
+        QCOMPARE(img->getTable()->rows[0].cells[1].text, QStringLiteral("<&>"));
+        QVERIFY(!img->pixmap().isNull());
+    }
+
     void emptiedTableInsertsNothing()
     {
         CanvasFixture f;
@@ -511,13 +539,14 @@ private slots:
         QVERIFY(g->table->rows[0].cells[0].fillColor != QColor(Qt::green));
 
         // No Fill records nothing itself: one undo returns to the menu's opening
+        g->table->rows[1].cells[1].fillColor = Qt::yellow;
         g->anchorCell = {1, 1};
         d.showCellColorMenu();
         d.cellNoFill();
         QVERIFY(g->table->noFill);
         QCOMPARE(g->table->rows[1].cells[1].fillColor.name(), QStringLiteral("#f1f1f1"));
         d.undoExecute();
-        QCOMPARE(g->table->rows[1].cells[1].fillColor, JXTableCell().fillColor);
+        QCOMPARE(g->table->rows[1].cells[1].fillColor, QColor(Qt::yellow));
 
         // nothing current and nothing selected: the whole table, which stays selected
         g->clearCurrentAndSelection();

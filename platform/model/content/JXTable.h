@@ -11,7 +11,7 @@ public:
     double width = 0, height = 0;
     int rowSpan = 1, columnSpan = 1;   // 1 plain, n head of a merge, 0 covered
     uint margin = 3;
-    QColor fillColor;
+    QColor fillColor = QColor(0xf1, 0xf1, 0xf1);
     QString text;                       // "\n" separates lines
     QColor textColor = QColor(0x3c, 0x3c, 0x3c);
     int pointSize = 10;
