@@ -111,16 +111,6 @@ def bold(dark):
     return svg(24, stroke('M8 5H13.5A3.5 3.5 0 0 1 13.5 12H8ZM8 12H14.5A3.5 3.5 0 0 1 14.5 19H8Z', c, 2.2))
 
 
-def table_bar(dark):
-    c = ink(dark)
-    return svg(32, band(5, 6, 22, 5, ACCENT) + grid(c, 5, 6, 22, 20, 3, 4))
-
-
-def form(dark):
-    c = ink(dark)
-    return svg(16, grid(c, 2.5, 3.5, 11, 9, 2, 2))
-
-
 def align(kind):
     def paint(dark):
         c = ink(dark)
@@ -156,8 +146,6 @@ ICONS = [
     ('dock', '7_lineStyle', 24, line_style),
     ('dock', '7_textcolor', 24, text_color),
     ('dock', '7_bold', 24, bold),
-    ('dock', '7_tableBar', 32, table_bar),
-    ('dock', '7_form', 16, form),
     ('note', '2_left', 16, align('left')),
     ('note', '2_center', 16, align('center')),
     ('note', '2_right', 16, align('right')),
