@@ -17,6 +17,7 @@
 #include "JXTable.h"
 #include "ModalResponder.h"
 #include "OfficeStyle.h"
+#include "RibbonGallery.h"
 #include "StyleButton.h"
 #include "TableDialog.h"
 #include "TableEdit.h"
@@ -185,6 +186,41 @@ private slots:
         QVERIFY(!tablePictureOf(main));
         f.doc->actionManager()->redo(1);
         QVERIFY(tablePictureOf(main));
+    }
+
+    void galleryCellGivesTheSize_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("columns");
+        QTest::newRow("first") << 1 << 1 << 1;
+        QTest::newRow("end of the first row") << 10 << 1 << 10;
+        QTest::newRow("start of the second row") << 11 << 2 << 1;
+        QTest::newRow("last") << 80 << 8 << 10;
+    }
+    void galleryCellGivesTheSize()
+    {
+        QFETCH(int, index);
+        QFETCH(int, rows);
+        QFETCH(int, columns);
+        CanvasFixture f;
+        Qtitan::RibbonGalleryGroup group;
+        Qtitan::RibbonGalleryItem* item = nullptr;
+        for (int i = 0; i <= index; ++i)
+            item = group.addItem(QString::number(i));
+        QCOMPARE(item->getIndex(), index);
+        int seenRows = -1, seenColumns = -1;
+        ModalResponder responder;
+        responder.answer([&](QWidget* w) {
+            auto* d = qobject_cast<TableDialog*>(w);
+            seenRows = d->grid()->table->rowCount;
+            seenColumns = d->grid()->table->columnCount;
+            d->reject();
+        });
+        f.window.itemClickedForTable(item);
+        QVERIFY(responder.waitDone());
+        QCOMPARE(seenRows, rows);
+        QCOMPARE(seenColumns, columns);
     }
 
     void reEditReplacesThePictureOnlyWhenChanged()
