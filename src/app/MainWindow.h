@@ -931,6 +931,21 @@ private:
     QAction* m_actionFormatPainter = nullptr;
     // ---- end format painter
 
+    // ---- document password and comment panel (mainwindow_password.cpp, mainwindow_comment.cpp)
+public:
+    // Makes the floating tool panels once (the comment panel).
+    void createToolWidgets();
+    class CommentWidget* commentWidget() const { return m_commentWidget; }
+public slots:
+    void pageEncrypt();
+    void alterPassword();
+    void deletePassword();
+    void updateShapeComment(class JXMMShape* shape = nullptr, bool isUndo = false, bool isHide = false);
+    void setCommentFocus();
+private:
+    class CommentWidget* m_commentWidget = nullptr;
+    // ---- end password and comments
+
     Qtitan::RibbonBar* m_ribbon = nullptr;
     Qtitan::RibbonSliderPane* m_zoomSlider = nullptr;
     MdiTitle* m_tabStrip = nullptr;

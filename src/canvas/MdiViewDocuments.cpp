@@ -13,6 +13,7 @@
 #include "JXRecentFileManager.h"
 #include "JXSelectTool.h"
 #include "MainWindow.h"
+#include "PageEncryptDialog.h"
 #include "PanelCall.h"
 #include "QtitanRibbon.h"
 #include "RibbonBar.h"
@@ -432,22 +433,12 @@ bool MdiView::askDocumentPassword(QString filePath, QString* password)
 {
     if (!m_mainWindow || !password)
         return false;
-    QString name = QString(filePath).replace(QLatin1Char('\\'), QLatin1Char('/')).section(QLatin1Char('/'), -1);
-    const int dot = name.lastIndexOf(QLatin1Char('.'));
-    if (dot > 0)
-        name = name.left(dot);
-    // Ask until the password opens the document or the user cancels.
-    for (;;) {
-        bool ok = false;
-        const QString typed = QInputDialog::getText(m_mainWindow, tr("Password"),
-                                                    tr("Please enter the password to open \"%1\":").arg(name),
-                                                    QLineEdit::Password, QString(), &ok);
-        if (!ok)
-            return false;
-        if (JXDocument::checkOpenPassword(typed)) {
-            *password = typed;
-            return true;
-        }
-        CustomMsgBox::showInformation(m_mainWindow, tr("Password"), tr("The password is incorrect."));
-    }
+    // The typed text is tried on the file itself: only a password that
+    // decrypts it is accepted.
+    PageEncryptDialog dialog(m_mainWindow, PageEncryptDialog::documentNameFromPath(filePath),
+                             [](const QString& typed) { return JXDocument::checkOpenPassword(typed); });
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    *password = dialog.takeAcceptedPassword();
+    return true;
 }

@@ -36,6 +36,8 @@ constexpr const char* kNotDocumentError = "not a document";
 
 // content.xml of the whole document
 QByteArray writeDocument(JXDocument* doc, JXResourceSet& res);
+// Removes control characters XML cannot hold (tab, line feed and return stay).
+void stripIllegalXmlBytes(QByteArray& xml);
 // fills doc; returns 0 ok, 1 repaired, -1 not a document, -3 newer major refused.
 // newerMajor is asked when the format major is above ours.
 int readDocument(JXDocument* doc, const QByteArray& xml, const JXResourceLookup& res,

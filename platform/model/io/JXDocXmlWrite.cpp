@@ -1,4 +1,5 @@
 // Writing documents, pages and items as XML.
+#include <algorithm>
 #include "JXDocXml.h"
 #include "JXDocXmlPrivate.h"
 #include "JXHtmlSdk.h"
@@ -21,6 +22,7 @@
 #include "JXMarkGroup.h"
 #include "JXMarkData.h"
 #include "JXVersion.h"
+#include <algorithm>
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
@@ -641,7 +643,25 @@ QByteArray JXDocXml::writeDocument(JXDocument* doc, JXResourceSet& res)
     w.writeEndElement();   // document
     w.writeEndElement();   // ramiflow
     w.writeEndDocument();
+    stripIllegalXmlBytes(out);
     return out;
+}
+
+void JXDocXml::stripIllegalXmlBytes(QByteArray& xml)
+{
+    // Control characters other than tab, line feed and return cannot appear in
+    // XML at all; a text that carries one would make the file unreadable.
+    // (UTF-8 never uses these bytes inside longer sequences.)
+    auto illegal = [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u < 0x20 && u != 0x09 && u != 0x0A && u != 0x0D;
+    };
+    char* begin = xml.data();
+    char* end = begin + xml.size();
+    char* first = std::find_if(begin, end, illegal);
+    if (first == end)
+        return;
+    xml.resize(int(std::remove_if(first, end, illegal) - begin));
 }
 
 void JXDocXmlWriter::writeDocExtras(QXmlStreamWriter& w, JXDocument* doc, JXResourceSet& res)

@@ -118,6 +118,9 @@ struct EncryptedPart
 };
 
 const EncryptedPart* s_opening = nullptr;   // archive being opened (password call-back)
+// What the last successful check decrypted, so the open does not derive the key again.
+QByteArray* s_checkedPlain = nullptr;
+QString* s_checkedPassword = nullptr;
 
 int topicTotal(const JXDocument* doc)
 {
@@ -334,7 +337,13 @@ bool JXDocumentIO::isEncryptedArchive(const QByteArray& bytes)
 bool JXDocumentIO::checkPassword(const QString& typed)
 {
     QByteArray plain;
-    return s_opening && s_opening->decrypt(typed, plain);
+    if (!s_opening || !s_opening->decrypt(typed, plain))
+        return false;
+    if (s_checkedPlain && s_checkedPassword) {
+        *s_checkedPlain = plain;
+        *s_checkedPassword = typed;
+    }
+    return true;
 }
 
 int JXDocumentIO::loadFile(JXDocument* doc, const QString& path, QString* error)
@@ -399,11 +408,20 @@ int JXDocumentIO::loadBytes(JXDocument* doc, const QByteArray& bytes, const QStr
         if (!doc->password.isEmpty())
             ok = part.decrypt(doc->password, inner);
         if (!ok) {
-            QString typed;
+            QString typed, checkedPassword;
+            QByteArray checkedPlain;
             s_opening = &part;
+            s_checkedPlain = &checkedPlain;
+            s_checkedPassword = &checkedPassword;
             const bool accepted = doc->view() && doc->view()->askDocumentPassword(path, &typed);
             s_opening = nullptr;
-            if (!accepted || !part.decrypt(typed, inner)) {
+            s_checkedPlain = nullptr;
+            s_checkedPassword = nullptr;
+            const bool reuse = accepted && !checkedPlain.isEmpty() && checkedPassword == typed;
+            if (reuse)
+                inner = checkedPlain;
+            checkedPassword.fill(QChar(0));
+            if (!accepted || (!reuse && !part.decrypt(typed, inner))) {
                 if (error)
                     *error = QStringLiteral("password not given or incorrect");
                 doc->password.clear();
