@@ -87,6 +87,7 @@ MainWindow::MainWindow(QWidget* parent) : RibbonWindow(parent)
     createTopicEditActions();
     createLineStyleMenus();
     rebuildContextMenus();
+    createToolWidgets();
     setSplashProgress(90);
     RuningLog::log(QStringLiteral("loading : 90"));
 

@@ -2,24 +2,45 @@
 // over the canvas for the selected topic.
 #include "MainWindow.h"
 
+#include <QAction>
 #include <QTimer>
 
 #include "CommentWidget.h"
 #include "DataFormat.h"
+#include "GCustomShortcut.h"
 #include "JXMMShape.h"
 #include "MdiView.h"
 #include "UnitUtil.h"
 
 void MainWindow::createToolWidgets()
 {
-    if (m_commentWidget)
-        return;
-    m_commentWidget = new CommentWidget(this, this);
-    // A floating panel inside the window rather than a window of its own.
-    m_commentWidget->setWindowFlags(Qt::Widget);
-    m_commentWidget->setProperty("hoverPanel", true);
-    m_commentWidget->setTitleBarHeight(42);
-    m_commentWidget->hide();
+    if (!m_commentWidget) {
+        m_commentWidget = new CommentWidget(this, this);
+        // A floating panel inside the window rather than a window of its own.
+        m_commentWidget->setWindowFlags(Qt::Widget);
+        m_commentWidget->setProperty("hoverPanel", true);
+        m_commentWidget->setTitleBarHeight(int(42 * UnitUtil::dpiScale96()));
+        m_commentWidget->hide();
+
+        // The comment key, unless a ribbon command already holds it.
+        QString text;
+        QKeySequence key(Qt::CTRL | Qt::SHIFT | Qt::Key_T);
+        if (GCustomShortcut::instance()->customKey(QStringLiteral("AddComment"), 0, &text) && !text.isEmpty())
+            key = QKeySequence(text);
+        bool taken = false;
+        for (QAction* a : findChildren<QAction*>())
+            if (a->shortcut() == key)
+                taken = true;
+        if (!taken) {
+            auto* action = new QAction(tr("Comment"), this);
+            action->setObjectName(QStringLiteral("AddCommentKey"));
+            action->setShortcut(key);
+            action->setShortcutContext(Qt::WindowShortcut);
+            addAction(action);
+            connect(action, &QAction::triggered, this, [this] { updateShapeComment(); });
+        }
+    }
+    m_commentWidget->updateTheme();
 }
 
 void MainWindow::updateShapeComment(JXMMShape* shape, bool isUndo, bool isHide)

@@ -36,6 +36,13 @@
 
 namespace {
 
+struct ChangeGuard
+{
+    explicit ChangeGuard(int& depth) : m_depth(depth) { ++m_depth; }
+    ~ChangeGuard() { --m_depth; }
+    int& m_depth;
+};
+
 double scale()
 {
     return UnitUtil::dpiScale96();
@@ -258,7 +265,7 @@ void CommentWidget::clearShape()
 
 void CommentWidget::setShape(JXMMShape* topic, bool focus)
 {
-    if (!m_list)
+    if (!m_list || m_changing)
         return;
     clearComments();
     m_page = topic ? topic->page() : nullptr;
@@ -436,6 +443,7 @@ void CommentWidget::submitComments()
     const QString text = m_input ? m_input->toPlainText() : QString();
     if (text.trimmed().isEmpty() || !topic || !view || !topic->page())
         return;
+    const ChangeGuard guard(m_changing);
     JXCommentSheet* sheet = topic->commentSheet();
     recordUndo(view, sheet->count() == 0);
     JXCommentInfo* comment = sheet->autoComment();
@@ -463,6 +471,7 @@ void CommentWidget::delteComment(QListWidgetItem* row)
     const int r = rowOf(row);
     if (r < 0)
         return;
+    const ChangeGuard guard(m_changing);
     const double s = scale();
     CommentItem* item = nullptr;
     for (CommentItem* it : m_items)
@@ -523,6 +532,7 @@ void CommentWidget::modifyComment(QListWidgetItem* row, const QString& text, int
     const int r = rowOf(row);
     if (r < 0)
         return;
+    const ChangeGuard guard(m_changing);
     recordUndo(topicView(), false);
     JXCommentSheet* sheet = topic->commentSheet();
     JXCommentInfo* comment = sheet->getAt(sheet->count() - 1 - r);

@@ -107,6 +107,9 @@ private:
     int m_panelHeight = 0;
     int m_listHeight = 0;
     QSize m_bodySize;
+    // Set while the panel changes the topic: the refresh that the change
+    // itself causes must not reload the list under the panel's feet.
+    int m_changing = 0;
 
     CommentTextEdit* m_input = nullptr;
     QLabel* m_counter = nullptr;

@@ -257,6 +257,8 @@ void PageEncryptDialog::buildSetOrChange()
     column->addWidget(note);
     column->addLayout(buttons);
     setContentLayout(column, QMargins(sc(5), sc(42), sc(5), sc(5)));
+    setTabOrder(m_newEdit, m_confirmEdit);
+    setTabOrder(m_confirmEdit, ok);
     m_newEdit->setFocus();
 }
 

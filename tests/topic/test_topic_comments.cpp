@@ -361,10 +361,58 @@ private slots:
         QVERIFY(panel->isHidden());
         QVERIFY(!panel->shape());
 
+        // Ctrl+Shift+T opens it for the selection.
+        QAction* key = nullptr;
+        for (QAction* a : f.window.findChildren<QAction*>())
+            if (a->shortcut() == QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T) && a->isEnabled())
+                key = a;
+        QVERIFY(key);
+        f.view.selectObject(topic, true);
+        key->trigger();
+        QVERIFY(panel->isVisible());
+        QCOMPARE(panel->shape(), topic);
+        f.window.updateShapeComment(nullptr, false, true);
+
         // The canvas's comment icon opens it too.
         f.view.openCommentEditor(topic, false);
         QVERIFY(panel->isVisible());
         QCOMPARE(panel->shape(), topic);
+        f.window.updateShapeComment(nullptr, false, true);
+    }
+
+    void windowPanelKeepsItsRowsThroughItsOwnChanges()
+    {
+        // Every change refreshes the window's panel while it shows; the
+        // change in progress must still act on the rows it started with.
+        CanvasFixture f;
+        f.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+        JXMMShape* topic = f.page()->centerTopic();
+        f.window.updateShapeComment(topic);
+        CommentWidget* panel = f.window.commentWidget();
+        QVERIFY(panel && panel->isVisible());
+        send(*panel, QStringLiteral("one"));
+        send(*panel, QStringLiteral("two"));
+        send(*panel, QStringLiteral("three"));
+        QCOMPARE(panel->list()->count(), 3);
+        QCOMPARE(panel->items().first()->text(), QStringLiteral("three"));
+
+        CommentItem* middle = panel->items().at(1);
+        emit middle->modifyLink()->released();
+        middle->editor()->setPlainText(QStringLiteral("two, edited"));
+        middle->okButton()->click();
+        QCOMPARE(sheetTexts(topic),
+                 QStringList({QStringLiteral("one"), QStringLiteral("two, edited"), QStringLiteral("three")}));
+
+        emit panel->items().at(0)->deleteLink()->released();
+        QCOMPARE(sheetTexts(topic), QStringList({QStringLiteral("one"), QStringLiteral("two, edited")}));
+        QCOMPARE(panel->list()->count(), 2);
+        QCOMPARE(panel->items().first()->text(), QStringLiteral("two, edited"));
+
+        // Undo reloads the panel from the topic.
+        QVERIFY(f.doc->actionManager()->undo(1));
+        QTRY_COMPARE(panel->list()->count(), 3);
+        QCOMPARE(panel->items().first()->text(), QStringLiteral("three"));
         f.window.updateShapeComment(nullptr, false, true);
     }
 };

@@ -151,6 +151,18 @@ private slots:
         QCOMPARE(dialog.confirmPasswordEdit()->echoMode(), QLineEdit::Password);
     }
 
+    void tabGoesFromTheFirstFieldToTheSecond()
+    {
+        CanvasFixture f;
+        PageEncryptDialog dialog(&f.window, false);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        dialog.newPasswordEdit()->setFocus();
+        QTRY_VERIFY(dialog.newPasswordEdit()->hasFocus());
+        QTest::keyClick(dialog.newPasswordEdit(), Qt::Key_Tab);
+        QTRY_VERIFY(dialog.confirmPasswordEdit()->hasFocus());
+    }
+
     void enterInAFieldRunsOk()
     {
         CanvasFixture f;
