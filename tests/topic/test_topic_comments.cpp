@@ -380,6 +380,25 @@ private slots:
         f.window.updateShapeComment(nullptr, false, true);
     }
 
+    void fullScreenCentresThePanelOnTheCanvas()
+    {
+        CanvasFixture f;
+        f.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+        f.window.showFullScreenView();
+        QTRY_VERIFY(f.view.isViewFullScreen());
+        f.window.updateShapeComment(f.page()->centerTopic());
+        CommentWidget* panel = f.window.commentWidget();
+        QCOMPARE(panel->parentWidget(), static_cast<QWidget*>(&f.view));
+        QVERIFY(panel->isVisible());
+        QCOMPARE(panel->pos(), QPoint((f.view.width() - panel->width()) / 2,
+                                      int((f.view.height() - panel->height()) / 2.0 - 100)));
+        f.window.showNormalView();
+        f.window.updateShapeComment(f.page()->centerTopic());
+        QCOMPARE(panel->parentWidget(), static_cast<QWidget*>(&f.window));
+        f.window.updateShapeComment(nullptr, false, true);
+    }
+
     void windowPanelKeepsItsRowsThroughItsOwnChanges()
     {
         // Every change refreshes the window's panel while it shows; the

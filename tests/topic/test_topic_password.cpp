@@ -330,6 +330,19 @@ private slots:
         f.view.removeDocument(opened);
     }
 
+    void backupsOfAProtectedMapAreEncrypted()
+    {
+        CanvasFixture f;
+        f.page()->centerTopic()->text()->setPlainText(QStringLiteral("Backup secret"));
+        f.doc->password = QStringLiteral("open-sesame");
+        QVERIFY(f.doc->saveBackup(f.doc, false));
+        QFile file(f.doc->backupFilePath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        QVERIFY(JXDocumentIO::isEncryptedArchive(bytes));
+        QVERIFY(!bytes.contains("Backup secret"));
+    }
+
     void encryptCommandWithoutADocument()
     {
         CanvasFixture f;
