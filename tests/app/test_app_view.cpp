@@ -359,14 +359,17 @@ private slots:
         QFETCH(int, layout);
         QFETCH(int, checked);
         MainWindow w;
+        // The Page Style tab's layout gallery, offering three layouts.
         RibbonGalleryGroup* group = w.layoutGroup();
+        QVERIFY(group);
+        group->clear();
         for (int code : {3, 5, 7}) {
             RibbonGalleryItem* item = group->addItem(QString(), QPixmap(8, 8));
             item->setData(257, code);
         }
-        RibbonGallery gallery(&w);
-        gallery.setGalleryGroup(group);
-        gallery.setCheckedIndex(2);
+        RibbonGallery* gallery = w.layoutGallery();
+        QVERIFY(gallery);
+        gallery->setCheckedIndex(2);
         if (withPage) {
             w.mdiView()->newDocument(QString());
             w.mdiView()->page()->centerTopic(true)->setLayoutCode(layout);
@@ -375,7 +378,7 @@ private slots:
         const int events = eventCount("Map_Style", "SL153_Layout", "Layout_Top");
         w.showMapDirectionMenu();
         QCOMPARE(eventCount("Map_Style", "SL153_Layout", "Layout_Top"), events + (withPage ? 1 : 0));
-        QCOMPARE(gallery.checkedIndex(), withPage ? checked : 2);
+        QCOMPARE(gallery->checkedIndex(), withPage ? checked : 2);
     }
 };
 
