@@ -1,14 +1,23 @@
 // Import speed: a 10,000-topic FreeMind map, read, built and laid out.
+#include "BenchMaps.h"
+#include "ExportPackage.h"
 #include "FreeMindImporter.h"
 #include "FreeMindReader.h"
 #include "JXDocument.h"
 #include "JXPage.h"
+#include "MapPainter.h"
+#include "WordExport.h"
+#include "XLSDataEngine.h"
+#include "XLSXDataEngine.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <memory>
 
 namespace {
 
@@ -80,6 +89,59 @@ void BM_FreeMindParse10k(benchmark::State& state)
     }
 }
 BENCHMARK(BM_FreeMindParse10k)->Unit(benchmark::kMillisecond);
+
+// Office exports of the 30,000-topic map (3 pages), laid out as the open
+// document is; each iteration writes the package and zips it into a file.
+std::unique_ptr<JXDocument> laidOutMap()
+{
+    std::unique_ptr<JXDocument> doc(generatedDocument());
+    for (int i = 0; i < doc->pageCount(); ++i)
+        MapPainter::ensureLaidOut(doc->pageByIndex(i));
+    return doc;
+}
+
+void BM_ExportDocx30k(benchmark::State& state)
+{
+    const auto doc = laidOutMap();
+    QTemporaryDir dir;
+    for (auto _ : state) {
+        WordExport w(doc.get(), true);
+        w.thumbnail = state.range(0) != 0;
+        QString error;
+        if (!w.Export(dir.filePath("work"), true) || !ExportPackage::zip(dir.filePath("out.docx"), w.outputFolder, &error))
+            state.SkipWithError("export failed");
+    }
+    state.counters["bytes"] = QFileInfo(dir.filePath("out.docx")).size();
+}
+BENCHMARK(BM_ExportDocx30k)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ExportXlsx30k(benchmark::State& state)
+{
+    const auto doc = laidOutMap();
+    QTemporaryDir dir;
+    for (auto _ : state) {
+        XLSXDataEngine x(doc.get());
+        x.setOptions(state.range(0) != 0, false, true);
+        const QString work = dir.filePath(QStringLiteral("work%1").arg(state.iterations()));
+        QString error;
+        if (!x.exportData(work, true) || !ExportPackage::zip(dir.filePath("out.xlsx"), work, &error))
+            state.SkipWithError("export failed");
+    }
+    state.counters["bytes"] = QFileInfo(dir.filePath("out.xlsx")).size();
+}
+BENCHMARK(BM_ExportXlsx30k)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ExportXls30k(benchmark::State& state)
+{
+    const auto doc = laidOutMap();
+    QTemporaryDir dir;
+    for (auto _ : state) {
+        XLSDataEngine x(doc.get(), true);
+        if (!x.exportData(dir.filePath("out.xls"), true))
+            state.SkipWithError("export failed");
+    }
+}
+BENCHMARK(BM_ExportXls30k)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
