@@ -54,6 +54,13 @@ bool writeFile(const QString& path, const QByteArray& data, QString* error)
     return true;
 }
 
+bool discard(const QString& folder)
+{
+    if (!folder.isEmpty())
+        QDir(folder).removeRecursively();
+    return false;
+}
+
 bool zip(const QString& target, const QString& folder, QString* error)
 {
     if (JXZip::zip(target, folder))

@@ -36,6 +36,8 @@ namespace ExportPackage {
 QString freshFolder(const QString& parent, const QString& name, QString* error);
 // Writes a whole file (folders made as needed) through a temporary file.
 bool writeFile(const QString& path, const QByteArray& data, QString* error);
+// Removes a half-made package folder; always false, for "return discard(folder);".
+bool discard(const QString& folder);
 // Zips the folder into target: "[Content_Types].xml" first, the rest by
 // name, deflated, through a temporary file; a failure leaves no target.
 bool zip(const QString& target, const QString& folder, QString* error);

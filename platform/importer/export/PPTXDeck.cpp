@@ -108,7 +108,7 @@ bool PPTXDeck::addSlide(const QString& title, const QVector<Line>& lines, const 
                 paras += QStringLiteral("<a:p><a:pPr lvl=\"%1\"><a:buNone/></a:pPr>").arg(level);
             else
                 paras += QStringLiteral("<a:p><a:pPr marL=\"%1\" lvl=\"%2\" indent=\"-228600\"><a:buFont typeface=\"Arial\"/>"
-                                        "<a:buChar char=\"\xE2\x80\xA2\"/></a:pPr>")
+                                        "<a:buChar char=\"\u2022\"/></a:pPr>")
                              .arg(228600 + 342900 * level)
                              .arg(level);
             const int size = qMax(1200, 2000 - 200 * level);

@@ -12,6 +12,8 @@
 #include "JXText.h"
 #include "PPTXDeck.h"
 
+#include <QDir>
+
 namespace {
 const char* const kFolderName = "pptx";
 const int kMaxLinesPerSlide = 400;
@@ -69,7 +71,7 @@ void PPTXExport::writeDocumentSlides(PPTXDeck& deck, JXPage* page)
         if (tags)
             words += ExportPackage::tagNames(m_doc, t);
         if (!words.isEmpty())
-            lines.append({words.join(QStringLiteral(" \xC2\xB7 ")), level, QString(), true});
+            lines.append({words.join(QStringLiteral(" \u00B7 ")), level, QString(), true});
         if (notes)
             for (const QString& p : ExportPackage::notePlain(t).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
                 lines.append({p, level, QString(), true});
@@ -140,7 +142,7 @@ void PPTXExport::writeDocumentSlides(PPTXDeck& deck, JXPage* page)
     if (relationships && !page->relationships().isEmpty()) {
         lines.clear();
         for (JXRelatConnector* r : page->relationships()) {
-            QString line = (r->fromItem() ? r->fromItem()->plainText() : QString()) + QStringLiteral(" \xE2\x86\x92 ")
+            QString line = (r->fromItem() ? r->fromItem()->plainText() : QString()) + QStringLiteral(" \u2192 ")
                 + (r->toItem() ? r->toItem()->plainText() : QString());
             if (r->text() && !r->text()->plainText().isEmpty())
                 line += QStringLiteral(" (") + r->text()->plainText() + QLatin1Char(')');
@@ -153,21 +155,22 @@ void PPTXExport::writeDocumentSlides(PPTXDeck& deck, JXPage* page)
 bool PPTXExport::Export(const QString& workingFolder, bool slideDeck, bool allPages)
 {
     m_error.clear();
-    outputFolder.clear();
+    // the caller zips this folder whatever the result: on failure it must not exist
+    outputFolder = QDir(workingFolder).absoluteFilePath(QString::fromLatin1(kFolderName));
     const QVector<JXPage*> pages = ExportPackage::pages(m_doc, allPages || slideDeck);
     if (pages.isEmpty()) {
         m_error = QStringLiteral("The document has no page to export.");
-        return false;
+        return ExportPackage::discard(outputFolder);
     }
     const QString folder = ExportPackage::freshFolder(workingFolder, QString::fromLatin1(kFolderName), &m_error);
     if (folder.isEmpty())
-        return false;
+        return ExportPackage::discard(outputFolder);
     PPTXDeck deck(folder);
     if (slideDeck && !documentMode) {
         JXPage* page = m_doc->page() ? m_doc->page() : pages.first();
         if (!writeDeckSlides(deck, page)) {
             m_error = deck.error().isEmpty() ? QStringLiteral("The slide does not exist.") : deck.error();
-            return false;
+            return ExportPackage::discard(outputFolder);
         }
     } else {
         for (JXPage* page : pages) {
@@ -179,12 +182,11 @@ bool PPTXExport::Export(const QString& workingFolder, bool slideDeck, bool allPa
     }
     if (deck.slideCount() == 0 && deck.error().isEmpty()) {
         m_error = QStringLiteral("There is nothing to export.");
-        return false;
+        return ExportPackage::discard(outputFolder);
     }
     if (!deck.finish()) {
         m_error = deck.error();
-        return false;
+        return ExportPackage::discard(outputFolder);
     }
-    outputFolder = folder;
     return true;
 }

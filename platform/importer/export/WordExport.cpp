@@ -11,6 +11,7 @@
 #include "JXText.h"
 #include "WordDocx.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QHash>
 
@@ -33,7 +34,7 @@ QHash<uint, QStringList> summaries(const JXPage* page)
 QString relationText(JXRelatConnector* r)
 {
     const auto name = [](JXItem* item) { return item ? item->plainText() : QString(); };
-    QString line = name(r->fromItem()) + QStringLiteral(" \xE2\x86\x92 ") + name(r->toItem());
+    QString line = name(r->fromItem()) + QStringLiteral(" \u2192 ") + name(r->toItem());
     if (r->text() && !r->text()->plainText().isEmpty())
         line += QStringLiteral(" (") + r->text()->plainText() + QLatin1Char(')');
     return line;
@@ -71,7 +72,7 @@ void WordExport::writePage(WordDocx& docx, JXPage* page)
         if (marks)
             details += ExportPackage::taskTexts(t);
         if (!details.isEmpty())
-            docx.paragraph(QStringLiteral("Detail"), details.join(QStringLiteral(" \xC2\xB7 ")));
+            docx.paragraph(QStringLiteral("Detail"), details.join(QStringLiteral(" \u00B7 ")));
         if (images)
             for (const auto& pic : ExportPackage::topicPictures(t))
                 docx.picture(pic.first, pic.second);
@@ -89,7 +90,7 @@ void WordExport::writePage(WordDocx& docx, JXPage* page)
                 if (!address.isEmpty())
                     docx.hyperlink(label, address);
                 else if (!label.isEmpty())
-                    docx.paragraph(QStringLiteral("Detail"), QStringLiteral("\xE2\x86\x92 ") + label);
+                    docx.paragraph(QStringLiteral("Detail"), QStringLiteral("\u2192 ") + label);
             }
         }
         if (attachments && t->hasAttachments()) {
@@ -113,15 +114,16 @@ void WordExport::writePage(WordDocx& docx, JXPage* page)
 bool WordExport::Export(const QString& workingFolder, bool allPages)
 {
     m_error.clear();
-    outputFolder.clear();
+    // the caller zips this folder whatever the result: on failure it must not exist
+    outputFolder = QDir(workingFolder).absoluteFilePath(QString::fromLatin1(kFolderName));
     const QVector<JXPage*> pages = ExportPackage::pages(m_doc, allPages);
     if (pages.isEmpty()) {
         m_error = QStringLiteral("The document has no page to export.");
-        return false;
+        return ExportPackage::discard(outputFolder);
     }
     const QString folder = ExportPackage::freshFolder(workingFolder, QString::fromLatin1(kFolderName), &m_error);
     if (folder.isEmpty())
-        return false;
+        return ExportPackage::discard(outputFolder);
     WordDocx docx(folder);
     for (int i = 0; i < pages.size(); ++i) {
         if (i > 0)
@@ -130,9 +132,8 @@ bool WordExport::Export(const QString& workingFolder, bool allPages)
     }
     if (!docx.finish()) {
         m_error = docx.error();
-        return false;
+        return ExportPackage::discard(outputFolder);
     }
-    outputFolder = folder;
     return true;
 }
 
@@ -147,15 +148,16 @@ void WordQRNExport::SetOptions(bool background, bool toggleIcons)
 bool WordQRNExport::Export(const QString& workingFolder, bool allPages)
 {
     m_error.clear();
-    outputFolder.clear();
+    // the caller zips this folder whatever the result: on failure it must not exist
+    outputFolder = QDir(workingFolder).absoluteFilePath(QString::fromLatin1(kFolderName));
     const QVector<JXPage*> pages = ExportPackage::pages(m_doc, allPages);
     if (pages.isEmpty()) {
         m_error = QStringLiteral("The document has no page to export.");
-        return false;
+        return ExportPackage::discard(outputFolder);
     }
     const QString folder = ExportPackage::freshFolder(workingFolder, QString::fromLatin1(kFolderName), &m_error);
     if (folder.isEmpty())
-        return false;
+        return ExportPackage::discard(outputFolder);
     WordDocx docx(folder);
     for (int i = 0; i < pages.size(); ++i) {
         JXPage* page = pages.at(i);
@@ -166,7 +168,7 @@ bool WordQRNExport::Export(const QString& workingFolder, bool allPages)
         const QImage img = ExportPackage::renderPage(page, m_background, m_toggleIcons);
         if (!img.isNull() && !docx.picture(ExportPackage::toPng(img), QStringLiteral("png"))) {
             m_error = docx.error().isEmpty() ? QStringLiteral("The map picture cannot be stored.") : docx.error();
-            return false;
+            return ExportPackage::discard(outputFolder);
         }
         if (JXMMShape* root = page->centerTopic(true))
             if (img.isNull())
@@ -174,8 +176,7 @@ bool WordQRNExport::Export(const QString& workingFolder, bool allPages)
     }
     if (!docx.finish()) {
         m_error = docx.error();
-        return false;
+        return ExportPackage::discard(outputFolder);
     }
-    outputFolder = folder;
     return true;
 }

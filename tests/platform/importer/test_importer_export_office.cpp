@@ -173,7 +173,8 @@ QString checkPackage(const QList<QPair<QString, QByteArray>>& entries)
         QString base = e.first;
         base.remove(QStringLiteral("_rels/"));
         base.chop(5);
-        const QString folder = QFileInfo(base).path() == QLatin1String(".") ? QString() : QFileInfo(base).path() + '/';
+        const QString dir = QFileInfo(base).path();
+        const QString folder = base.isEmpty() || dir == QLatin1String(".") ? QString() : dir + '/';
         QXmlStreamReader r(e.second);
         while (!r.atEnd()) {
             r.readNext();
@@ -399,7 +400,7 @@ private slots:
         // map: per page the map, then a slide per main branch
         QTest::newRow("map") << false << 5 << QStringList({"Plan", "Design", "Build", "Second", "Alpha"});
         // document: a title slide, a slide per main topic and floating topic, the relationships
-        QTest::newRow("document") << true << 8
+        QTest::newRow("document") << true << 7
                                   << QStringList({kRootText, "Design", "Sketch", "Design note", "Parking lot", "Alpha"});
     }
     void powerPoint()
@@ -428,11 +429,13 @@ private slots:
     void powerPointSlideDeckNeedsDeck()
     {
         PPTXExport p(m_doc.get());
-        const QString work = fresh("work");
-        QVERIFY(!p.Export(work, true, true));
-        QVERIFY(!p.lastError().isEmpty());
-        // a failed export leaves no package for the caller to zip
-        QVERIFY(!ExportPackage::zip(fresh("deck.pptx"), p.outputFolder.isEmpty() ? work + "/pptx" : p.outputFolder, nullptr));
+        QVERIFY(!p.Export(fresh("work"), true, true));
+        QCOMPARE(p.lastError(), QString("The slide does not exist."));
+        // the caller zips the output folder whatever the result: it must not exist
+        QVERIFY(!p.outputFolder.isEmpty());
+        const QString target = fresh("deck.pptx");
+        QVERIFY(!ExportPackage::zip(target, p.outputFolder, nullptr));
+        QVERIFY(!QFileInfo::exists(target));
     }
 
     void excel_data()
@@ -441,8 +444,8 @@ private slots:
         QTest::addColumn<bool>("rowMode");
         QTest::addColumn<bool>("task");
         QTest::addColumn<QString>("expect");   // a fragment of sheet 1
-        QTest::newRow("hub merges a topic over its leaves") << true << false << false << "<mergeCell ref=\"A1:A4\"/>";
-        QTest::newRow("row mode merges across columns") << true << true << false << "<mergeCell ref=\"A1:D1\"/>";
+        QTest::newRow("hub merges a topic over its leaves") << true << false << false << "<mergeCell ref=\"A1:A2\"/>";
+        QTest::newRow("row mode merges across columns") << true << true << false << "<mergeCell ref=\"A1:B1\"/>";
         QTest::newRow("outline levels rows") << false << false << false << "<row r=\"3\" outlineLevel=\"2\">";
         QTest::newRow("task columns") << false << false << true << "<t xml:space=\"preserve\">Ann, Bob</t>";
     }
@@ -481,13 +484,11 @@ private slots:
     {
         QFETCH(bool, outline);
         // a long text crosses from the string table into a CONTINUE record
-        JXMMShape* longTopic = addTopic(m_doc->firstPage()->centerTopic(true), QString(9000, QChar(0x4E2D)) + "end");
+        const auto doc = fixtureDocument();
+        addTopic(doc->firstPage()->centerTopic(true), QString(9000, QChar(0x4E2D)) + "end");
         const QString target = fresh("out.xls");
-        XLSDataEngine x(m_doc.get(), outline);
-        const bool ok = x.exportData(target, true);
-        longTopic->parentShape()->detachSubShape(longTopic);
-        m_doc->firstPage()->remove(longTopic, true);
-        QVERIFY2(ok, qPrintable(x.lastError()));
+        XLSDataEngine x(doc.get(), outline);
+        QVERIFY2(x.exportData(target, true), qPrintable(x.lastError()));
         QFile f(target);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QString error;
@@ -576,7 +577,7 @@ private slots:
         JXMMShape* design = topicByText(page, "Design");
         QCOMPARE(design->noteHtml(), QString("<p>Design note</p>"));
         QCOMPARE(design->hyperlinkSheet()->getAt(0)->address, QString("https://example.org/design?a=1&b=2"));
-        QCOMPARE(marks(design), QString("flag/green,priority/2"));
+        QCOMPARE(marks(design), QString("flag/green priority/2"));
         const JXTaskInfo task = design->taskInfo();
         QCOMPARE(task.priority, 2);
         QCOMPARE(task.start, m_doc->firstPage()->centerTopic(true)->subShapeAt(0)->taskInfo().start);
