@@ -7,6 +7,7 @@
 #include "CoopRequestManager.h"
 #include "CustomRClickMenu.h"
 #include "ImgScaleWidget.h"
+#include "TextEdit.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
 #include "JXItem.h"
@@ -46,7 +47,7 @@ MdiView::MdiView(QGraphicsScene* scene, QWidget* parent)
 
     // The shared in-place editor, one per process.
     if (!JXText::s_richEdit) {
-        auto* ed = new QTextEdit(this);
+        auto* ed = new TextEdit(this, false, m_mainWindow);
         JXText::s_richEdit = ed;
         ed->document()->setDocumentMargin(2 * s);
         ed->setObjectName(QStringLiteral("RichEdit"));
@@ -119,10 +120,8 @@ MdiView::MdiView(QGraphicsScene* scene, QWidget* parent)
         ed->document()->blockSignals(true);
         // Picture scaling bar of the editor: every slider movement resizes
         // the picture and takes the text into the topic.
-        if (ed->parentWidget() == this) {
-            auto* bar = new ImgScaleWidget(this, ed, false);
-            bar->setFocusPolicy(Qt::NoFocus);
-            bar->hide();
+        auto* own = qobject_cast<TextEdit*>(ed);
+        if (ImgScaleWidget* bar = own && ed->parentWidget() == this ? own->scaleBar() : nullptr) {
             connect(bar, &ImgScaleWidget::sliderPressed, this, &MdiView::textImgZoomStart);
             connect(bar, &ImgScaleWidget::sliderReleased, this, &MdiView::textImgZoomEnd);
             connect(bar, &ImgScaleWidget::pictureResized, this, &MdiView::textEditChanged);

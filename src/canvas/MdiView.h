@@ -532,6 +532,11 @@ private:
     void dropTextTopics(const QStringList& lines, JXMMShape* curShape, const QVector<JXMMShape*>& targets);
     void dropPagePictures(const QStringList& paths);
     bool dropTopicPictures(const QStringList& paths, JXMMShape* curShape, const QVector<JXMMShape*>& targets);
+public:
+    // Gives the topic the picture (replacing the one it has) inside the running
+    // undo step; the new picture object, or null.
+    JXImage* putPictureOnTopic(JXMMShape* topic, const QPixmap& picture, const QString& suffix, const QString& name);
+private:
     void dropLinks(const QStringList& paths, JXMMShape* curShape, const QVector<JXMMShape*>& targets, bool attachments);
     void closeDropRecord(const QVector<JXMMShape*>& targets);
     // Forgets the multi-selection a drag made to hold its preview.

@@ -314,6 +314,42 @@ void MdiView::dropPagePictures(const QStringList& paths)
     m_dragPreview = nullptr;
 }
 
+JXImage* MdiView::putPictureOnTopic(JXMMShape* t, const QPixmap& picture, const QString& suffix, const QString& name)
+{
+    QSizeF kept;
+    if (t->isImageBackMode()) {
+        if (JXImage* old = t->lastChildPicture())
+            kept = old->size();
+    }
+    // A topic holds one picture: a new one replaces it.
+    if (t->lastChildPicture())
+        t->removePictures();
+    JXObject* o = m_page->createObjectByType(25, true);
+    JXImage* image = o ? o->objToImage() : nullptr;
+    if (!image) {
+        delete o;
+        return nullptr;
+    }
+    if (kept.isEmpty()) {
+        image->setBitmap(picture, suffix, name);
+    } else {
+        image->setSize(kept);
+        image->changeBitmap(picture, suffix, name);
+    }
+    t->appendChild(image, true);
+    if (!kept.isEmpty())
+        t->setImageBackMode(true);
+    else if (JXDocument::s_config)
+        t->setImagePos(JXDocument::s_config->pictureInsertPosition, false);
+    t->calcLayout();
+    t->markLayoutDirty();
+    if (JXCallout* callout = t->objToCallout()) {
+        JXLayoutMindmap::reLayoutMindMap(m_page);
+        callout->updateCalloutFromShape();
+    }
+    return image;
+}
+
 bool MdiView::dropTopicPictures(const QStringList& paths, JXMMShape* curShape, const QVector<JXMMShape*>& targets)
 {
     // Every picture is loaded and checked before the map changes, so a refused
@@ -341,40 +377,8 @@ bool MdiView::dropTopicPictures(const QStringList& paths, JXMMShape* curShape, c
         if (pictures.at(i).isNull())
             continue;
         JXMMShape* t = curShape ? curShape : targets.value(i);
-        if (!t)
-            continue;
-        QSizeF kept;
-        if (t->isImageBackMode()) {
-            if (JXImage* old = t->lastChildPicture())
-                kept = old->size();
-        }
-        // A topic holds one picture: a dropped one replaces it.
-        if (t->lastChildPicture())
-            t->removePictures();
-        JXObject* o = m_page->createObjectByType(25, true);
-        JXImage* image = o ? o->objToImage() : nullptr;
-        if (!image) {
-            delete o;
-            continue;
-        }
-        const QString suffix = pictureSuffix(paths.at(i));
-        if (kept.isEmpty()) {
-            image->setBitmap(pictures.at(i), suffix, paths.at(i));
-        } else {
-            image->setSize(kept);
-            image->changeBitmap(pictures.at(i), suffix, paths.at(i));
-        }
-        t->appendChild(image, true);
-        if (!kept.isEmpty())
-            t->setImageBackMode(true);
-        else if (JXDocument::s_config)
-            t->setImagePos(JXDocument::s_config->pictureInsertPosition, false);
-        t->calcLayout();
-        t->markLayoutDirty();
-        if (JXCallout* callout = t->objToCallout()) {
-            JXLayoutMindmap::reLayoutMindMap(m_page);
-            callout->updateCalloutFromShape();
-        }
+        if (t)
+            putPictureOnTopic(t, pictures.at(i), pictureSuffix(paths.at(i)), paths.at(i));
     }
     if (!curShape) {
         // measured with their pictures, the new topics stack without overlapping

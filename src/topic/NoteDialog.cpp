@@ -59,7 +59,7 @@
 #include "JXVersion.h"
 #include "MainWindow.h"
 #include "MdiView.h"
-#include "NoteTextEdit.h"
+#include "TextEdit.h"
 #include "UnitUtil.h"
 
 using namespace Qtitan;
@@ -102,7 +102,7 @@ NoteDialog::NoteDialog(const QString& html, MainWindow* mainWindow, QWidget* par
         c->noteDialogRect = QRect(place, QSize(int(568 * s96 + 50 + 60 * s96), int(470 * s96 + 60 * s96)));
 
     connect(this, &CustomDialog::beforeHide, this, &NoteDialog::hidePicAjustWidget);
-    m_textEdit = new NoteTextEdit(this);
+    m_textEdit = new TextEdit(this);
     m_textEdit->setFont(JXVersion::menuFont());
     m_textEdit->setStyleSheet(
         Qtitan::OfficeStyle::s_isOffice2013Dark
@@ -136,8 +136,8 @@ NoteDialog::NoteDialog(const QString& html, MainWindow* mainWindow, QWidget* par
     connect(m_textEdit, &QTextEdit::currentCharFormatChanged, this, &NoteDialog::currentCharFormatChanged);
     connect(m_textEdit, &QTextEdit::selectionChanged, this, &NoteDialog::cursorPositionChanged);
     connect(m_textEdit, &QTextEdit::cursorPositionChanged, this, &NoteDialog::cursorPositionChanged);
-    connect(m_textEdit, &NoteTextEdit::finishEditNote, this, &NoteDialog::okBtnClicked);
-    connect(m_textEdit, &NoteTextEdit::pasteSpecial, this, &NoteDialog::pasteSpecialSolt);
+    connect(m_textEdit, &TextEdit::finishEditNote, this, &NoteDialog::okBtnClicked);
+    connect(m_textEdit, &TextEdit::pasteSpecial, this, &NoteDialog::pasteSpecialSolt);
     connect(m_textEdit, &QTextEdit::textChanged, this, &NoteDialog::noteTextChanged);
 
     if (MdiView* view = canvasView())
@@ -1034,7 +1034,7 @@ void NoteDialog::pasteSpecialSolt()
             cursor.insertText(text);
     } else if (key == QLatin1String("text/html")) {
         const QString html =
-            NoteTextEdit::rewritePastedHtml(data->html(), UnitUtil::dpiScale(), 1.0, true);
+            TextEdit::rewritePastedHtml(data->html(), UnitUtil::dpiScale(), 1.0, true);
         cursor.insertHtml(m_textEdit->cleanPastedHtml(html));
     }
     if (m_textEdit->textCursor().atEnd())

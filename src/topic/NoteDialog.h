@@ -13,7 +13,7 @@ class GalleryMenu;
 class JXFontComboBox;
 class MainWindow;
 class MdiView;
-class NoteTextEdit;
+class TextEdit;
 class QAction;
 class QActionGroup;
 class QComboBox;
@@ -37,7 +37,7 @@ public:
     void setDialogGeometry(const QRect& rect);
     int screenCount() const { return m_screenCount; }
 
-    NoteTextEdit* textEdit() const { return m_textEdit; }
+    TextEdit* textEdit() const { return m_textEdit; }
     QTextDocument* document() const;
     // No text and no picture.
     bool isEmptyNote() const;
@@ -114,7 +114,7 @@ private:
     MdiView* canvasView() const;
 
     MainWindow* m_mainWindow = nullptr;
-    NoteTextEdit* m_textEdit = nullptr;
+    TextEdit* m_textEdit = nullptr;
     JXFontComboBox* m_familyBox = nullptr;
     SizeComboBox* m_sizeBox = nullptr;
     QActionGroup* m_alignGroup = nullptr;

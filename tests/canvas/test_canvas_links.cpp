@@ -19,7 +19,7 @@
 #include "JXVersion.h"
 #include "ModalResponder.h"
 #include "NoteDialog.h"
-#include "NoteTextEdit.h"
+#include "TextEdit.h"
 #include "SignInRecord.h"
 #include "UnitUtil.h"
 #include "canvas_fixture.h"

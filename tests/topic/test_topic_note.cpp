@@ -18,7 +18,7 @@
 #include "JXMMShape.h"
 #include "ModalResponder.h"
 #include "NoteDialog.h"
-#include "NoteTextEdit.h"
+#include "TextEdit.h"
 #include "UnitUtil.h"
 
 class TestTopicNote : public QObject
@@ -90,9 +90,9 @@ private slots:
         CanvasFixture f;
         JXMMShape* main = f.page()->centerTopic();
         NoteDialog* editor = openEditor(f, main);
-        NoteTextEdit* edit = editor->textEdit();
+        TextEdit* edit = editor->textEdit();
         QTest::keyClicks(edit, QStringLiteral("abc"));
-        QSignalSpy special(edit, &NoteTextEdit::pasteSpecial);
+        QSignalSpy special(edit, &TextEdit::pasteSpecial);
         // The paste special list comes up; closed, it pastes nothing.
         ModalResponder responder;
         responder.answer([](QWidget* list) { list->close(); });
@@ -111,7 +111,7 @@ private slots:
         CanvasFixture f;
         JXMMShape* main = f.page()->centerTopic();
         NoteDialog* editor = openEditor(f, main);
-        NoteTextEdit* edit = editor->textEdit();
+        TextEdit* edit = editor->textEdit();
         QImage image(40, 30, QImage::Format_RGB32);
         image.fill(Qt::red);
         for (int i = 0; i < 2; ++i) {
@@ -158,12 +158,12 @@ private slots:
         QImage(4, 4, QImage::Format_RGB32).save(picture);
         const QString fifo = dir.filePath(QStringLiteral("pipe.png"));
         QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-        QCOMPARE(NoteTextEdit::picturePathOf(picture), picture);
-        QCOMPARE(NoteTextEdit::picturePathOf(QUrl::fromLocalFile(picture).toString()), picture);
-        QVERIFY(NoteTextEdit::picturePathOf(fifo).isEmpty());
-        QVERIFY(NoteTextEdit::picturePathOf(picture + QStringLiteral("\nsecond line")).isEmpty());
-        QVERIFY(NoteTextEdit::picturePathOf(dir.filePath(QStringLiteral("missing.png"))).isEmpty());
-        QVERIFY(NoteTextEdit::picturePathOf(QStringLiteral("/etc/hostname")).isEmpty());
+        QCOMPARE(TextEdit::picturePathOf(picture), picture);
+        QCOMPARE(TextEdit::picturePathOf(QUrl::fromLocalFile(picture).toString()), picture);
+        QVERIFY(TextEdit::picturePathOf(fifo).isEmpty());
+        QVERIFY(TextEdit::picturePathOf(picture + QStringLiteral("\nsecond line")).isEmpty());
+        QVERIFY(TextEdit::picturePathOf(dir.filePath(QStringLiteral("missing.png"))).isEmpty());
+        QVERIFY(TextEdit::picturePathOf(QStringLiteral("/etc/hostname")).isEmpty());
     }
 
     void illegalCharactersDisappear()
@@ -194,7 +194,7 @@ private slots:
         CanvasFixture f;
         JXMMShape* main = f.page()->centerTopic();
         NoteDialog* editor = openEditor(f, main);
-        NoteTextEdit* edit = editor->textEdit();
+        TextEdit* edit = editor->textEdit();
         edit->setPlainText(QStringLiteral("word"));
         edit->selectAll();
         editor->textNoBkColor();

@@ -16,7 +16,7 @@
 #include "JXTextFormat.h"
 #include "ModalResponder.h"
 #include "NoteDialog.h"
-#include "NoteTextEdit.h"
+#include "TextEdit.h"
 #include "PasteSpecialDialog.h"
 #include "RibbonGallery.h"
 #include "UnitUtil.h"
@@ -46,7 +46,7 @@ private slots:
     {
         CanvasFixture f;
         NoteDialog* editor = openEditor(f);
-        NoteTextEdit* edit = editor->textEdit();
+        TextEdit* edit = editor->textEdit();
         QCOMPARE(editor->bulletGallery()->itemCount(), 19);
         edit->setPlainText(QStringLiteral("one"));
         editor->toolButton(QStringLiteral("bulletButton"))->click();
@@ -76,7 +76,7 @@ private slots:
     {
         CanvasFixture f;
         NoteDialog* editor = openEditor(f);
-        NoteTextEdit* edit = editor->textEdit();
+        TextEdit* edit = editor->textEdit();
         edit->setPlainText(QStringLiteral("word"));
         edit->selectAll();
         QVERIFY(editor->highlightGallery()->itemCount() >= 5);
@@ -120,7 +120,7 @@ private slots:
         QFETCH(QString, expected);
         CanvasFixture f;
         NoteDialog* editor = openEditor(f);
-        NoteTextEdit* edit = editor->textEdit();
+        TextEdit* edit = editor->textEdit();
         auto* data = new QMimeData;
         data->setText(QStringLiteral("plain words"));
         data->setHtml(QStringLiteral("<b>bold words</b>"));
@@ -165,7 +165,7 @@ private slots:
         JXConfig& config = JXConfig::instance();
         config.remindPictureCompression = remind;
         config.compressPictures = compress;
-        NoteTextEdit edit;
+        TextEdit edit;
         QImage picture(side, side, QImage::Format_RGB32);
         picture.fill(Qt::blue);
         ModalResponder responder;
@@ -225,7 +225,7 @@ private slots:
         QFETCH(double, scale);
         QFETCH(double, zoom);
         QFETCH(QString, expected);
-        QCOMPARE(NoteTextEdit::rewritePastedHtml(html, scale, zoom, false), expected);
+        QCOMPARE(TextEdit::rewritePastedHtml(html, scale, zoom, false), expected);
     }
 
     // A table becomes one paragraph per cell; what follows it stays.
@@ -234,7 +234,7 @@ private slots:
         const QString html = QStringLiteral(
             "<table border=1><tr><td>a1</td><td>b1</td></tr><tr><td>a2</td></tr></table><p>after</p>");
         QTextDocument doc;
-        doc.setHtml(NoteTextEdit::rewritePastedHtml(html, 1.0, 1.0, false));
+        doc.setHtml(TextEdit::rewritePastedHtml(html, 1.0, 1.0, false));
         QCOMPARE(doc.toPlainText(), QStringLiteral("a1\nb1\na2\nafter"));
     }
 };

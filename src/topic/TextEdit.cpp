@@ -1,10 +1,14 @@
-#include "NoteTextEdit.h"
+#include "TextEdit.h"
 
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QDateTime>
 #include <QDir>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPixmap>
@@ -15,6 +19,7 @@
 #include <QTextDocumentFragment>
 #include <QUrl>
 
+#include "ActionManager.h"
 #include "ClipbdManager.h"
 #include "CustomMsgBox.h"
 #include "ImgScaleWidget.h"
@@ -22,8 +27,14 @@
 #include "JXDocument.h"
 #include "JXHtmlSdk.h"
 #include "JXImage.h"
+#include "JXMMShape.h"
 #include "JXPage.h"
 #include "JXText.h"
+#include "JXTextFormat.h"
+#include "JXTool.h"
+#include "JXUndoKind.h"
+#include "MainWindow.h"
+#include "MdiView.h"
 #include "UnitUtil.h"
 
 namespace {
@@ -51,19 +62,42 @@ JXConfig* config()
 
 } // namespace
 
-NoteTextEdit::NoteTextEdit(QWidget* parent) : QTextEdit(parent)
+TextEdit::TextEdit(QWidget* parent, bool isNote, MainWindow* owner)
+    : QTextEdit(parent), m_owner(owner), m_isNote(isNote)
 {
     setAcceptRichText(true);
-    setObjectName(QStringLiteral("NoteTextEdit"));
+    setObjectName(isNote ? QStringLiteral("NoteTextEdit") : QStringLiteral("RichEdit"));
     setCursorWidth(qMax(1, int(cursorWidth() * UnitUtil::dpiScale())));
-    m_scaleBar = new ImgScaleWidget(this, this, true, &m_baseSizes);
+    // The in-place editor's bar lives on the canvas, beside the editor.
+    QWidget* barParent = isNote || !parent ? static_cast<QWidget*>(this) : parent;
+    m_scaleBar = new ImgScaleWidget(barParent, this, isNote, &m_baseSizes);
     m_scaleBar->setFocusPolicy(Qt::NoFocus);
     m_scaleBar->hide();
     connect(m_scaleBar, &ImgScaleWidget::pictureResized, this, [this] { pictureResized = true; });
 }
 
-void NoteTextEdit::keyPressEvent(QKeyEvent* event)
+MdiView* TextEdit::canvas() const
 {
+    // The in-place editor lives on its canvas view; the note editor asks the window.
+    if (auto* view = qobject_cast<MdiView*>(parentWidget()))
+        return view;
+    return m_owner ? m_owner->mdiView() : nullptr;
+}
+
+JXPage* TextEdit::page() const
+{
+    if (m_page)
+        return m_page;
+    MdiView* view = canvas();
+    return view ? view->page() : nullptr;
+}
+
+void TextEdit::keyPressEvent(QKeyEvent* event)
+{
+    if (!m_isNote) {
+        QTextEdit::keyPressEvent(event);
+        return;
+    }
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
     if (enter && mods == Qt::ControlModifier) {
@@ -77,9 +111,11 @@ void NoteTextEdit::keyPressEvent(QKeyEvent* event)
     QTextEdit::keyPressEvent(event);
 }
 
-void NoteTextEdit::resizeEvent(QResizeEvent* event)
+void TextEdit::resizeEvent(QResizeEvent* event)
 {
     QTextEdit::resizeEvent(event);
+    if (!m_isNote)
+        return;
     const double s96 = UnitUtil::dpiScale96();
     const int x0 = int(565 * s96);
     if (m_scaleBar->width() + x0 > width())
@@ -88,16 +124,17 @@ void NoteTextEdit::resizeEvent(QResizeEvent* event)
         m_scaleBar->move(x0, int(s96));
 }
 
-void NoteTextEdit::dropEvent(QDropEvent* event)
+void TextEdit::dropEvent(QDropEvent* event)
 {
     const QMimeData* data = event->mimeData();
     m_urlDropPending = data && !data->hasText() && !data->hasHtml() && !data->hasImage();
     QTextEdit::dropEvent(event);
 }
 
-bool NoteTextEdit::isInsidePictureFolder(const QString& path) const
+bool TextEdit::isInsidePictureFolder(const QString& path) const
 {
-    const QString folder = m_page ? m_page->pictureFolder() : QString();
+    JXPage* p = page();
+    const QString folder = p ? p->pictureFolder() : QString();
     if (folder.isEmpty() || path.isEmpty())
         return false;
     const QString canonicalFolder = QFileInfo(folder).canonicalFilePath();
@@ -105,7 +142,7 @@ bool NoteTextEdit::isInsidePictureFolder(const QString& path) const
     return !canonicalFolder.isEmpty() && canonicalFile.startsWith(canonicalFolder + QLatin1Char('/'));
 }
 
-QVariant NoteTextEdit::loadResource(int type, const QUrl& name)
+QVariant TextEdit::loadResource(int type, const QUrl& name)
 {
     if (type != QTextDocument::ImageResource)
         return QTextEdit::loadResource(type, name);
@@ -124,7 +161,7 @@ QVariant NoteTextEdit::loadResource(int type, const QUrl& name)
     return image;
 }
 
-QImage NoteTextEdit::compressPicture(const QImage& image)
+QImage TextEdit::compressPicture(const QImage& image)
 {
     if (image.isNull())
         return image;
@@ -154,9 +191,10 @@ QImage NoteTextEdit::compressPicture(const QImage& image)
     return picture.toImage();
 }
 
-bool NoteTextEdit::insertPicture(const QImage& source, const QString& name, const QString& suffix, bool compress)
+bool TextEdit::insertPicture(const QImage& source, const QString& name, const QString& suffix, bool compress)
 {
-    const QString folder = m_page ? m_page->pictureFolder() : QString();
+    JXPage* p = page();
+    const QString folder = p ? p->pictureFolder() : QString();
     if (source.isNull() || folder.isEmpty())
         return false;
     QImage image = source;
@@ -193,7 +231,7 @@ bool NoteTextEdit::insertPicture(const QImage& source, const QString& name, cons
     return true;
 }
 
-QString NoteTextEdit::picturePathOf(const QString& text)
+QString TextEdit::picturePathOf(const QString& text)
 {
     QString line = text.trimmed();
     if (line.isEmpty() || line.contains(QLatin1Char('\n')))
@@ -206,7 +244,7 @@ QString NoteTextEdit::picturePathOf(const QString& text)
     return info.absoluteFilePath();
 }
 
-bool NoteTextEdit::insertTextFile(const QString& path)
+bool TextEdit::insertTextFile(const QString& path)
 {
     const QFileInfo info(path);
     // Regular files only: a device or a pipe would never end.
@@ -220,7 +258,7 @@ bool NoteTextEdit::insertTextFile(const QString& path)
     return true;
 }
 
-QString NoteTextEdit::cleanPastedHtml(const QString& html) const
+QString TextEdit::cleanPastedHtml(const QString& html) const
 {
     QString out = html;
     // Pictures of outside HTML are never loaded from the computer.
@@ -245,13 +283,13 @@ QString NoteTextEdit::cleanPastedHtml(const QString& html) const
     return cleanText(result);
 }
 
-bool NoteTextEdit::isQtRichText(const QString& html)
+bool TextEdit::isQtRichText(const QString& html)
 {
     static const QRegularExpression marker(QStringLiteral("name\\s*=\\s*\"?qrichtext"));
     return html.contains(marker);
 }
 
-QString NoteTextEdit::rewritePastedHtml(const QString& source, double scale, double zoom, bool onlyScaleAndColours)
+QString TextEdit::rewritePastedHtml(const QString& source, double scale, double zoom, bool onlyScaleAndColours)
 {
     QString html = source;
     // Pixel sizes below 24 follow the screen scale.
@@ -327,9 +365,11 @@ QString NoteTextEdit::rewritePastedHtml(const QString& source, double scale, dou
     return html;
 }
 
-int NoteTextEdit::keepPastedFormat()
+int TextEdit::keepPastedFormat()
 {
     JXConfig* c = config();
+    if (!m_isNote)
+        return c && c->topicPasteFormat == 1 ? 1 : 0;
     const int mode = c ? c->notePasteFormat : 1;
     if (mode == 1)
         return 1;
@@ -341,19 +381,67 @@ int NoteTextEdit::keepPastedFormat()
                                                                   QMessageBox::Yes, QMessageBox::No,
                                                                   QMessageBox::Cancel);
     // The box answers with the button's position: 1 Yes, 2 No, 3 Cancel.
-    if (answer != 1 && answer != 2)
+    if (answer != 1 && answer != 2) {
+        if (MdiView* view = canvas(); view && view->tool())
+            view->tool()->clearRightMouseStatus();
         return -1;
+    }
     if (remember && c)
         c->notePasteFormat = answer == 1 ? 1 : 0;
     return answer == 1 ? 1 : 0;
 }
 
-bool NoteTextEdit::canInsertFromMimeData(const QMimeData* source) const
+bool TextEdit::canInsertFromMimeData(const QMimeData* source) const
 {
     return source->hasImage() || source->hasUrls() || QTextEdit::canInsertFromMimeData(source);
 }
 
-void NoteTextEdit::insertFromMimeData(const QMimeData* source)
+void TextEdit::takeTopicFormatForWholeSelection()
+{
+    if (m_isNote)
+        return;
+    const QTextCursor cursor = textCursor();
+    const int length = document()->toPlainText().size();
+    if (!cursor.hasSelection() || cursor.selectionStart() != 0 || cursor.selectionEnd() != length)
+        return;
+    MdiView* view = canvas();
+    JXOpeObject* selected = view ? view->selection() : nullptr;
+    if (!selected)
+        return;
+    const QTextCharFormat format = selected->getTextFormat().charFormat;
+    const QSignalBlocker blocker(this);
+    const bool undo = document()->isUndoRedoEnabled();
+    document()->setUndoRedoEnabled(false);
+    QTextCursor c = textCursor();
+    c.setBlockCharFormat(format);
+    setTextCursor(c);
+    setCurrentCharFormat(format);
+    document()->setUndoRedoEnabled(undo);
+}
+
+bool TextEdit::pastedColourDiffers(const QString& html) const
+{
+    JXConfig* c = config();
+    if (!c || c->topicPasteFormat != 0)
+        return false;
+    const int at = html.indexOf(QLatin1String("color:"));
+    const QString pasted = at >= 0 ? html.mid(at + 6, 7).trimmed() : QString();
+    QColor topic;
+    if (MdiView* view = canvas(); view && view->selection()) {
+        const QVector<JXColor> colors = view->selection()->getFillFormat().getColors();
+        if (!colors.isEmpty())
+            topic = colors.first().qColor();
+    }
+    return !JXView::colorAboutEqualTo(QColor(pasted), topic);
+}
+
+void TextEdit::insertPlain(QString text)
+{
+    text.remove(QChar(0xFFFC));
+    textCursor().insertText(cleanText(text));
+}
+
+void TextEdit::insertFromMimeData(const QMimeData* source)
 {
     if (m_urlDropPending) {
         m_urlDropPending = false;
@@ -399,7 +487,23 @@ void NoteTextEdit::insertFromMimeData(const QMimeData* source)
             base64 = ClipbdManager::base64ImageData(html, false);
     }
 
+    // Text copied from the program into a topic keeps its format when asked
+    // to, or when its colour is not the topic's.
+    if (!m_isNote && isHtml && base64.isEmpty() && isQtRichText(html)) {
+        JXConfig* c = config();
+        if ((c && c->topicPasteFormat != 0) || pastedColourDiffers(html)) {
+            applyPastedTextFormat(html);
+            textCursor().insertHtml(cleanPastedHtml(html));
+            return;
+        }
+    }
+
     if (!isHtml && !hasImage) {
+        if (!m_isNote) {
+            takeTopicFormatForWholeSelection();
+            insertPlain(source->text());
+            return;
+        }
         const QString path = picturePathOf(source->text());
         if (!path.isEmpty()) {
             const QPixmap picture = JXImage::loadPixmapFromFile(path, 2000000, 1.0);
@@ -407,9 +511,7 @@ void NoteTextEdit::insertFromMimeData(const QMimeData* source)
                 && insertPicture(picture.toImage(), QFileInfo(path).fileName(), QFileInfo(path).suffix()))
                 return;
         }
-        QString text = source->text();
-        text.remove(QChar(0xFFFC));
-        textCursor().insertText(cleanText(text));
+        insertPlain(source->text());
         return;
     }
 
@@ -420,7 +522,10 @@ void NoteTextEdit::insertFromMimeData(const QMimeData* source)
     else if (plain.isEmpty() && !base64.isEmpty())
         picture = ClipbdManager::pixFromBase64Data(base64).toImage();
     if (!picture.isNull()) {
-        insertPicture(picture, nextCopyName(), QStringLiteral("png"));
+        if (m_isNote)
+            insertPicture(picture, nextCopyName(), QStringLiteral("png"));
+        else
+            pastePictureIntoTopic(picture);
         return;
     }
 
@@ -430,14 +535,116 @@ void NoteTextEdit::insertFromMimeData(const QMimeData* source)
     if (keep < 0)
         return;
     if (keep == 1 && !html.isEmpty()) {
-        const double zoom = m_page ? m_page->zoomFactor() : 1.0;
+        JXPage* p = page();
+        const double zoom = p ? p->zoomFactor() : 1.0;
         const QString rewritten = rewritePastedHtml(html, UnitUtil::dpiScale(), zoom, false);
+        applyPastedTextFormat(rewritten);
         textCursor().insertHtml(cleanPastedHtml(rewritten));
         return;
     }
-    QString text = source->text().trimmed();
-    if (text.isEmpty())
+    takeTopicFormatForWholeSelection();
+    const QString text = source->text().trimmed();
+    if (!text.isEmpty())
+        insertPlain(text);
+}
+
+void TextEdit::applyPastedTextFormat(const QString& html)
+{
+    MdiView* view = canvas();
+    JXOpeObject* selected = view ? view->selection() : nullptr;
+    JXText* text = selected ? selected->text() : nullptr;
+    if (m_isNote || html.isEmpty() || !text)
         return;
-    text.remove(QChar(0xFFFC));
-    textCursor().insertText(cleanText(text));
+    QTextDocument scratch;
+    scratch.setHtml(html);
+    const QTextBlock first = scratch.firstBlock();
+    JXTextFormat format;
+    QTextBlock::iterator it = first.begin();
+    format.charFormat = !it.atEnd() ? it.fragment().charFormat() : first.charFormat();
+    format.blockFormat = first.blockFormat();
+    if (format.charFormat.fontPointSize() <= 0) {
+        const int pixels = format.charFormat.font().pixelSize();
+        format.charFormat.setFontPointSize(qMax(9.0, pixels * 0.75));
+    }
+    if (text->isEmpty() || textCursor().selectionStart() == 0)
+        text->setTextFormat(format, JXTextFormat::CharBits);
+}
+
+bool TextEdit::pastePictureIntoTopic(const QImage& source)
+{
+    MdiView* view = canvas();
+    if (m_isNote || !view || source.isNull())
+        return false;
+    view->endEditing();
+    QPixmap picture = QPixmap::fromImage(source);
+    if (config() && config()->compressPictures)
+        picture = view->checkInsertPicture(picture);
+    JXPage* p = view->page();
+    JXMMShape* topic = view->selection() ? view->selection()->objToMMShape() : nullptr;
+    // a memory check that asks to restart refuses the picture
+    if (picture.isNull() || !topic || !p || view->checkMemory(1300000))
+        return false;
+    ActionManager::preUndoAction(p, JXUndoKind::InsertPicture);
+    ActionManager::backupLayoutData(2, false);
+    ActionManager::addChangedItem(topic, 8194);
+    const QString name = QString::number(QDateTime::currentMSecsSinceEpoch()) + QStringLiteral(".png");
+    JXImage* image = view->putPictureOnTopic(topic, picture, QStringLiteral("png"), name);
+    if (image) {
+        ActionManager::addAddedItem(image);
+        view->selectObject(image, true);
+    }
+    ActionManager::addUndoAction();
+    return image != nullptr;
+}
+
+void TextEdit::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu* menu = createStandardContextMenu(event->pos());
+    adjustStandardMenu(menu);
+    connect(menu, &QMenu::aboutToHide, menu, &QObject::deleteLater);
+    menu->popup(event->globalPos());
+}
+
+void TextEdit::adjustStandardMenu(QMenu* menu)
+{
+    const struct { const char* a; const char* b; QString to; } names[] = {
+        {"&Undo", "&Undo\tCtrl+Z", QLatin1Char('&') + tr("Undo") + QStringLiteral("\tCtrl+Z")},
+        {"&Redo", "&Redo\tCtrl+Y", QLatin1Char('&') + tr("Redo") + QStringLiteral("\tCtrl+Y")},
+        {"Cu&t", "Cu&t\tCtrl+X", tr("Cut") + QStringLiteral("\tCtrl+X")},
+        {"&Copy", "&Copy\tCtrl+C", QLatin1Char('&') + tr("Copy") + QStringLiteral("\tCtrl+C")},
+        {"&Paste", "&Paste\tCtrl+V", QLatin1Char('&') + tr("Paste") + QStringLiteral("\tCtrl+V")},
+        {"Delete", "Delete", tr("Delete") + QStringLiteral("\tDel")},
+        {"Select All", "Select All\tCtrl+A", tr("Select All") + QStringLiteral("\tCtrl+A")},
+    };
+    for (QAction* action : menu->actions()) {
+        for (const auto& n : names) {
+            if (action->text() == QLatin1String(n.a) || action->text() == QLatin1String(n.b)) {
+                action->setText(n.to);
+                break;
+            }
+        }
+    }
+    QList<QAction*> actions = menu->actions();
+    if (actions.size() > 10) {
+        menu->removeAction(actions.at(actions.size() - 1));
+        menu->removeAction(actions.at(actions.size() - 2));
+        if (!m_isNote) {
+            menu->removeAction(actions.at(0));
+            menu->removeAction(actions.at(1));
+            if (textCursor().hasSelection()) {
+                menu->addSeparator();
+                QAction* spell = menu->addAction(tr("Spelling Check"), this, &TextEdit::startSpellCheck);
+                // Live once the window's spelling panel exists.
+                spell->setEnabled(m_owner
+                                  && m_owner->metaObject()->indexOfSlot("startSpellCheck(QString)") >= 0);
+            }
+        }
+    }
+}
+
+void TextEdit::startSpellCheck()
+{
+    const QString selected = textCursor().selectedText();
+    if (m_owner && !selected.isEmpty())
+        QMetaObject::invokeMethod(m_owner, "startSpellCheck", Q_ARG(QString, selected));
 }

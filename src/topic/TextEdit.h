@@ -1,7 +1,8 @@
 #pragma once
-// The rich-text area of the note editor: Ctrl+Enter finishes, pictures are
-// kept as files of the page, only the page's own pictures are shown, and a
-// scaling bar resizes the picture at the cursor.
+// The program's rich-text edit, in two roles: the note editor's text area
+// (isNote) and the canvas's shared in-place editor of topic text. It decides
+// what a paste or drop inserts, keeps pictures as files of the page, shows
+// only the page's own pictures, and carries the picture scaling bar.
 #include <QHash>
 #include <QPointer>
 #include <QSize>
@@ -10,16 +11,22 @@
 #include "JXPage.h"
 
 class ImgScaleWidget;
+class MainWindow;
+class MdiView;
 
-class NoteTextEdit : public QTextEdit
+class TextEdit : public QTextEdit
 {
     Q_OBJECT
 public:
-    explicit NoteTextEdit(QWidget* parent = nullptr);
+    // owner: the main window, through which the in-place editor reaches the
+    // current canvas view, its page and selection.
+    explicit TextEdit(QWidget* parent = nullptr, bool isNote = true, MainWindow* owner = nullptr);
 
-    // The page whose picture folder holds the note's pictures.
+    // The page whose picture folder holds the note's pictures; the in-place
+    // editor uses the current canvas view's page.
     void setPage(JXPage* page) { m_page = page; }
-    JXPage* page() const { return m_page; }
+    JXPage* page() const;
+    bool isNote() const { return m_isNote; }
     // Stores the picture in the page's picture folder and inserts it; false when
     // it was not inserted (declined compression, or it could not be saved, which
     // is reported). compress: large pictures pass through compressPicture when
@@ -45,13 +52,29 @@ public:
     ImgScaleWidget* scaleBar() const { return m_scaleBar; }
     bool pictureResized = false;
 
+    // In-place editor: the pasted HTML's first character and block format
+    // becomes the topic's text format when the paste starts the text.
+    void applyPastedTextFormat(const QString& html);
+    // In-place editor: ends editing and gives the selected topic the picture
+    // as one undo step.
+    bool pastePictureIntoTopic(const QImage& picture);
+
+    // The standard menu's texts in the program's words; a long menu (the
+    // platform's extra entries) loses its last two entries, and in the
+    // in-place editor its undo entries, gaining the spelling check.
+    void adjustStandardMenu(class QMenu* menu);
+
 signals:
     void finishEditNote();
     void pasteSpecial();
 
+public slots:
+    void startSpellCheck();
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
@@ -61,7 +84,15 @@ private:
     bool isInsidePictureFolder(const QString& path) const;
     // The paste keeps the HTML's format: 1 yes, 0 no, -1 cancelled.
     int keepPastedFormat();
+    MdiView* canvas() const;
+    // The in-place editor's whole text is selected: the topic's character
+    // format becomes the format of what is pasted over it.
+    void takeTopicFormatForWholeSelection();
+    bool pastedColourDiffers(const QString& html) const;
+    void insertPlain(QString text);
     QPointer<JXPage> m_page;
+    MainWindow* m_owner = nullptr;
+    bool m_isNote = true;
     QHash<QString, QSize> m_baseSizes;
     ImgScaleWidget* m_scaleBar = nullptr;
     int m_copyCounter = 1;
