@@ -607,18 +607,20 @@ void TextEdit::contextMenuEvent(QContextMenuEvent* event)
 
 void TextEdit::adjustStandardMenu(QMenu* menu)
 {
-    const struct { const char* a; const char* b; QString to; } names[] = {
-        {"&Undo", "&Undo\tCtrl+Z", QLatin1Char('&') + tr("Undo") + QStringLiteral("\tCtrl+Z")},
-        {"&Redo", "&Redo\tCtrl+Y", QLatin1Char('&') + tr("Redo") + QStringLiteral("\tCtrl+Y")},
-        {"Cu&t", "Cu&t\tCtrl+X", tr("Cut") + QStringLiteral("\tCtrl+X")},
-        {"&Copy", "&Copy\tCtrl+C", QLatin1Char('&') + tr("Copy") + QStringLiteral("\tCtrl+C")},
-        {"&Paste", "&Paste\tCtrl+V", QLatin1Char('&') + tr("Paste") + QStringLiteral("\tCtrl+V")},
-        {"Delete", "Delete", tr("Delete") + QStringLiteral("\tDel")},
-        {"Select All", "Select All\tCtrl+A", tr("Select All") + QStringLiteral("\tCtrl+A")},
+    // Matched without their keys: the platform's own may differ (Ctrl+Shift+Z).
+    const struct { const char* name; QString to; } names[] = {
+        {"&Undo", QLatin1Char('&') + tr("Undo") + QStringLiteral("\tCtrl+Z")},
+        {"&Redo", QLatin1Char('&') + tr("Redo") + QStringLiteral("\tCtrl+Y")},
+        {"Cu&t", tr("Cut") + QStringLiteral("\tCtrl+X")},
+        {"&Copy", QLatin1Char('&') + tr("Copy") + QStringLiteral("\tCtrl+C")},
+        {"&Paste", QLatin1Char('&') + tr("Paste") + QStringLiteral("\tCtrl+V")},
+        {"Delete", tr("Delete") + QStringLiteral("\tDel")},
+        {"Select All", tr("Select All") + QStringLiteral("\tCtrl+A")},
     };
     for (QAction* action : menu->actions()) {
+        const QString name = action->text().section(QLatin1Char('\t'), 0, 0);
         for (const auto& n : names) {
-            if (action->text() == QLatin1String(n.a) || action->text() == QLatin1String(n.b)) {
+            if (name == QLatin1String(n.name)) {
                 action->setText(n.to);
                 break;
             }

@@ -165,7 +165,7 @@ private slots:
 
         // a long menu (with the platform's extra entries)
         const auto longMenu = [](QMenu& menu) {
-            for (const char* text : {"&Undo\tCtrl+Z", "&Redo\tCtrl+Y", "", "Cu&t\tCtrl+X", "&Copy\tCtrl+C",
+            for (const char* text : {"&Undo\tCtrl+Z", "&Redo\tCtrl+Shift+Z", "", "Cu&t\tCtrl+X", "&Copy\tCtrl+C",
                                      "&Paste\tCtrl+V", "Delete", "", "Select All\tCtrl+A", "", "Extra"}) {
                 if (*text)
                     menu.addAction(QString::fromLatin1(text));
@@ -206,6 +206,7 @@ private slots:
         longMenu(noteMenu);
         note.adjustStandardMenu(&noteMenu);
         QCOMPARE(texts(noteMenu).first(), QStringLiteral("&Undo\tCtrl+Z"));
+        QCOMPARE(texts(noteMenu).at(1), QStringLiteral("&Redo\tCtrl+Y"));
         QVERIFY(!texts(noteMenu).contains(QStringLiteral("Spelling Check")));
         QCOMPARE(texts(noteMenu).size(), 7);
     }
