@@ -243,8 +243,11 @@ QStringList markNames(const JXMMShape* topic)
     QStringList out;
     if (!topic)
         return out;
+    // a task shows its priority and progress in words
+    const bool task = topic->hasTask();
     for (JXMark* m : topic->marks()) {
-        if (m->isTextMark())
+        if (m->isTextMark()
+            || (task && (m->groupName() == QLatin1String("priority") || m->groupName() == QLatin1String("progress"))))
             continue;
         QString group = JXMarkSheet::builtInDisplayName(m->groupName());
         if (group.isEmpty())

@@ -11,6 +11,7 @@
 #include "JXMMShape.h"
 #include "JXPage.h"
 #include "JXRelatConnector.h"
+#include "JXSlideSheet.h"
 #include "JXTaskInfo.h"
 #include "JXText.h"
 #include "MJExport.h"
@@ -426,9 +427,10 @@ private slots:
         QVERIFY(!part(entries, "ppt/media/image1.png").isEmpty());
     }
 
-    void powerPointSlideDeckNeedsDeck()
+    void powerPointSlideDeck()
     {
-        PPTXExport p(m_doc.get());
+        const auto doc = fixtureDocument();
+        PPTXExport p(doc.get());
         QVERIFY(!p.Export(fresh("work"), true, true));
         QCOMPARE(p.lastError(), QString("The slide does not exist."));
         // the caller zips the output folder whatever the result: it must not exist
@@ -436,6 +438,20 @@ private slots:
         const QString target = fresh("deck.pptx");
         QVERIFY(!ExportPackage::zip(target, p.outputFolder, nullptr));
         QVERIFY(!QFileInfo::exists(target));
+
+        // one slide per deck entry, with the entry's branch as its picture
+        JXPage* page = doc->firstPage();
+        JXSlideShow* deck = page->slideSheet().createSlideShow(page);
+        page->slideSheet().setActiveSlide(deck);
+        deck->appendSlide(topicByText(page, "Build")->id());
+        deck->appendSlide(topicByText(page, "Design")->id());
+        QVERIFY2(p.Export(fresh("work"), true, true), qPrintable(p.lastError()));
+        const auto entries = readZip(zipFolder(p.outputFolder, "deck.pptx"));
+        QCOMPARE(checkPackage(entries), QString());
+        QCOMPARE(elementTexts(part(entries, "ppt/slides/slide1.xml"), "t"), QStringList("Build"));
+        QCOMPARE(elementTexts(part(entries, "ppt/slides/slide2.xml"), "t"), QStringList("Design"));
+        QVERIFY(part(entries, "ppt/slides/slide3.xml").isEmpty());
+        QVERIFY(!part(entries, "ppt/media/image2.png").isEmpty());
     }
 
     void excel_data()
