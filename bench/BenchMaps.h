@@ -1,9 +1,12 @@
 #pragma once
-// Maps shared by the benchmark programs.
+// Maps shared by the benchmark programs: a 30,000-topic document on three
+// pages, and one 30,000-topic page laid out in a view.
 #include "JXDocument.h"
+#include "JXLayoutMindmap.h"
 #include "JXMMShape.h"
 #include "JXPage.h"
 #include "JXText.h"
+#include "JXView.h"
 
 #include <QPointF>
 #include <QSizeF>
@@ -45,3 +48,62 @@ inline JXDocument* generatedDocument(int topics = 30000)
     }
     return doc;
 }
+
+namespace {
+
+class BenchView : public JXView
+{
+public:
+    QRect visiblePageRect(bool) override { return QRect(-960, -540, 1920, 1080); }
+    QRect visibleSceneRect() override { return QRect(0, 0, 1920, 1080); }
+    bool onViewEvent(int, int, int) override { return true; }
+    void repaintChanged() override {}
+    void repaintView() override {}
+};
+
+// Main idea with 12 main topics, then 8 children per topic, to n topics.
+inline void fillPage(JXPage* page, int n)
+{
+    JXMMShape* root = page->centerTopic(true);
+    QVector<JXMMShape*> level{root};
+    int count = 1;
+    while (count < n) {
+        QVector<JXMMShape*> next;
+        const int fan = level.size() == 1 ? 12 : 8;
+        for (JXMMShape* p : level)
+            for (int k = 0; k < fan && count < n; ++k, ++count) {
+                JXMMShape* t = p->addSubTopic(nullptr, false, false);
+                t->text()->setPlainText(QStringLiteral("Topic %1").arg(count));
+                next << t;
+            }
+        level = next;
+    }
+}
+
+struct LargePage
+{
+    BenchView view;
+    JXDocument* doc = nullptr;
+    JXPage* page = nullptr;
+    explicit LargePage(int n = 30000)
+    {
+        doc = view.newDocument(false, -1);
+        view.setActDocument(doc, false);
+        page = view.page();
+        view.addMainIdea();
+        fillPage(page, n);
+        JXLayoutMindmap::reLayoutMindMap(page);
+    }
+    ~LargePage() { view.removeDocument(doc); }
+    // A topic deep in the tree, the worst case for shifting branches.
+    JXMMShape* deepTopic() const
+    {
+        JXMMShape* t = page->centerTopic(true);
+        while (t->subShapeNum() > 0)
+            t = t->subShapeAt(t->subShapeNum() / 2);
+        return t->parentShape();
+    }
+};
+
+} // namespace
+

@@ -1,4 +1,5 @@
-// Import speed: a 10,000-topic FreeMind map, read, built and laid out.
+// Import and export speed: a 10,000-topic FreeMind map read, built and laid out;
+// the 30,000-topic map written to the office formats, as picture and as PDF.
 #include "BenchMaps.h"
 #include "ExportPackage.h"
 #include "FreeMindImporter.h"
@@ -9,6 +10,8 @@
 #include "WordExport.h"
 #include "XLSDataEngine.h"
 #include "XLSXDataEngine.h"
+#include "ImageExport.h"
+#include "PDFExporter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -142,6 +145,89 @@ void BM_ExportXls30k(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ExportXls30k)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Export of the 30,000-topic page. PeakMB is the highest resident memory
+// during the export above the memory before it (the kernel's high-water mark
+// is reset first).
+double statusMB(const char* key)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(int(qstrlen(key))).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
+void resetPeak()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
+// The largest resolution the image export allows (at most 3000 dpi) that
+// keeps the picture of the page within the picture limit.
+int largestDpi(JXPage* page)
+{
+    int lo = 1, hi = 3000;
+    while (lo < hi) {
+        const int mid = (lo + hi + 1) / 2;
+        const QSize s = ImageExport::imageSize(page, QSizeF(), 0x40050, mid, mid, 40);
+        if (s.isValid() && s.width() <= 32767 && s.height() <= 32767)
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    return lo;
+}
+
+void BM_ExportPicture30k(benchmark::State& state)
+{
+    const QString suffix = state.range(0) == 0 ? QStringLiteral("png") : QStringLiteral("jpg");
+    LargePage big;
+    QTemporaryDir dir;
+    const int dpi = largestDpi(big.page);
+    const QSize size = ImageExport::imageSize(big.page, QSizeF(), 0x40050, dpi, dpi, 40);
+    double peak = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const double before = statusMB("VmRSS:");
+        resetPeak();
+        state.ResumeTiming();
+        if (!ImageExport::exportImage(big.page, dir.filePath("map." + suffix), Qt::white, QSizeF(), 0x40050, dpi,
+                                      dpi, 40))
+            state.SkipWithError("export failed");
+        peak = std::max(peak, statusMB("VmHWM:") - before);
+    }
+    state.counters["dpi"] = dpi;
+    state.counters["megapixels"] = double(size.width()) * size.height() / 1e6;
+    state.counters["PeakMB"] = peak;
+    state.counters["FileMB"] = QFileInfo(dir.filePath("map." + suffix)).size() / 1048576.0;
+}
+BENCHMARK(BM_ExportPicture30k)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ExportPdf30k(benchmark::State& state)
+{
+    LargePage big;
+    QTemporaryDir dir;
+    double peak = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const double before = statusMB("VmRSS:");
+        resetPeak();
+        state.ResumeTiming();
+        PDFExporter exporter(big.doc, false);
+        exporter.setOptions(0, false, true, false, true);
+        if (!exporter.saveDocumentToPDF(dir.filePath("map.pdf")))
+            state.SkipWithError("export failed");
+        peak = std::max(peak, statusMB("VmHWM:") - before);
+    }
+    state.counters["PeakMB"] = peak;
+    state.counters["FileMB"] = QFileInfo(dir.filePath("map.pdf")).size() / 1048576.0;
+}
+BENCHMARK(BM_ExportPdf30k)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

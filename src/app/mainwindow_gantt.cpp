@@ -53,12 +53,12 @@ public:
     int rowCount() const { return m_rows.size(); }
 
 public slots:
-    // The export asks which rows the chart leaves out: none here.
-    void showOrHideList(QList<bool>& hidden)
+    // The export asks which rows the chart shows: all of them here.
+    void showOrHideList(QList<bool>& shown)
     {
-        hidden.clear();
+        shown.clear();
         for (int i = 0; i < m_rows.size(); ++i)
-            hidden << false;
+            shown << true;
     }
 
 signals:

@@ -13,6 +13,11 @@
 #include "JXPage.h"
 #include "JXTaskInfo.h"
 
+QVector<QString> GanttPdfExport::s_titleString = {
+    QStringLiteral("Task"),     QStringLiteral("Start"),     QStringLiteral("Finish"),
+    QStringLiteral("Duration"), QStringLiteral("Progress"),  QStringLiteral("Priority"),
+    QStringLiteral("Resources"), QStringLiteral("Milestone"), QStringLiteral("Level")};
+
 namespace {
 
 qint64 dayOf(uint secs)
@@ -128,8 +133,8 @@ void GanttPdfExport::paintChart(QPainter& p, const QRectF& rect, const QVector<R
     // Table columns: name, start, finish, progress.
     const double tableW = qMin(rect.width() * 0.45, 460.0);
     const double cols[] = {tableW * 0.46, tableW * 0.2, tableW * 0.2, tableW * 0.14};
-    const QString heads[] = {QObject::tr("Task Name"), QObject::tr("Start"), QObject::tr("Finish"),
-                             QObject::tr("Progress")};
+    const QVector<QString>& titles = GanttPdfExport::s_titleString;
+    const QString heads[] = {titles.value(0), titles.value(1), titles.value(2), titles.value(4)};
     const QRectF header(rect.left(), top, rect.width(), kHeaderHeight);
     p.fillRect(header, head);
     p.setPen(text);
@@ -220,11 +225,11 @@ bool GanttPdfExport::exportGannt(const QString& path)
         return false;
     }
     QVector<Row> all = taskRows(page);
-    QList<bool> hidden;
-    emit getHideList(hidden);
+    QList<bool> shown;
+    emit getHideList(shown);
     QVector<Row> rows;
     for (int i = 0; i < all.size(); ++i)
-        if (i >= hidden.size() || !hidden.at(i))
+        if (i >= shown.size() || shown.at(i))
             rows << all.at(i);
     const Range range = dayRange(rows);
 

@@ -41,6 +41,9 @@ public:
     static void paintChart(QPainter& p, const QRectF& rect, const QVector<Row>& rows, const Range& range,
                            const QString& title);
     static constexpr double kRowHeight = 22;
+    // Column titles, translated by the program at start: 0 task, 1 start,
+    // 2 finish, 3 duration, 4 progress, 5 priority, 6 resources, 7 milestone, 8 level.
+    static QVector<QString> s_titleString;
     static constexpr double kHeaderHeight = 40;
 
     // Writes the chart of the active page (rows the chart hides left out) as PDF.
@@ -49,8 +52,9 @@ public:
     QString errorString() const { return m_error; }
 
 signals:
-    // Asks which rows the Gantt chart hides (true = hidden), one entry per row.
-    void getHideList(QList<bool>& hidden);
+    // Asks which rows the Gantt chart shows (false = collapsed away), one entry
+    // per row; rows without an entry are written.
+    void getHideList(QList<bool>& shown);
 
 private:
     JXDocument* m_doc;

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -63,14 +64,29 @@ QImage JXOpeObject::toImage(const QColor& bg, const QSizeF& size, unsigned flags
         img.setDotsPerMeterX(int(dpiX / 0.0254));
         img.setDotsPerMeterY(int(dpiY / 0.0254));
     }
-    QPainter p(&img);
-    p.scale(sx, sy);
-    p.translate(-area.topLeft());
     unsigned drawFlags = flags | MapPainter::Output;
     if (bg.isValid())
         drawFlags |= MapPainter::NoBackground; // the caller's colour is the background
-    MapPainter::draw(&p, page, area, drawFlags, nullptr, this == page ? nullptr : this);
-    p.end();
+    // Drawn in bands of rows, each into its own small image: the raster engine
+    // fails on large glyphs and paths in a tall picture, and each band visits
+    // only its objects.
+    constexpr int kBandRows = 512;
+    QImage band(int(w), int(std::min<qint64>(kBandRows, h)), img.format());
+    if (band.isNull())
+        return QImage();
+    for (int y = 0; y < int(h); y += band.height()) {
+        const int rows = std::min(band.height(), int(h) - y);
+        band.fill(bg.isValid() ? bg : QColor(Qt::transparent));
+        QPainter p(&band);
+        p.translate(0, -y);
+        p.scale(sx, sy);
+        p.translate(-area.topLeft());
+        const QRectF visible(area.left(), area.top() + y / sy, area.width(), rows / sy);
+        MapPainter::draw(&p, page, visible, drawFlags, nullptr, this == page ? nullptr : this);
+        p.end();
+        for (int r = 0; r < rows; ++r)
+            memcpy(img.scanLine(y + r), band.constScanLine(r), size_t(img.bytesPerLine()));
+    }
     return img;
 }
 

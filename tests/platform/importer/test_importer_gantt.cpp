@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <memory>
+#include <poppler-qt5.h>
 
 namespace {
 
@@ -95,9 +97,9 @@ private slots:
         const QString path = dir.path() + "/plan.pdf";
         GanttPdfExport exporter(plan.doc);
         int asked = 0;
-        connect(&exporter, &GanttPdfExport::getHideList, this, [&asked](QList<bool>& hidden) {
+        connect(&exporter, &GanttPdfExport::getHideList, this, [&asked](QList<bool>& shown) {
             ++asked;
-            hidden = {true, false};
+            shown = {true, false};
         });
         QVERIFY(exporter.exportGannt(path));
         QCOMPARE(asked, 1);
@@ -106,6 +108,18 @@ private slots:
         const QByteArray bytes = f.readAll();
         QVERIFY(bytes.startsWith("%PDF-"));
         QVERIFY(bytes.trimmed().endsWith("%%EOF"));
+
+        // The hidden row is left out; the column titles are the program's.
+        const QVector<QString> titles = GanttPdfExport::s_titleString;
+        GanttPdfExport::s_titleString[0] = QStringLiteral("Vorgang");
+        QVERIFY(exporter.exportGannt(path));
+        GanttPdfExport::s_titleString = titles;
+        std::unique_ptr<Poppler::Document> pdf(Poppler::Document::load(path));
+        QVERIFY(pdf && pdf->numPages() >= 1);
+        std::unique_ptr<Poppler::Page> page(pdf->page(0));
+        const QString text = page->text(QRectF());
+        QVERIFY2(text.contains("Design") && text.contains("Vorgang"), qPrintable(text));
+        QVERIFY(!text.contains("Launch"));
     }
 
     void failedExportKeepsExistingFile()

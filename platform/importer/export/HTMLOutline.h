@@ -1,0 +1,60 @@
+#pragma once
+// The topic tree of a page as an HTML fragment: headings by level, then the
+// topic's tags, marks, pictures, notes, comments, links and attachments.
+// Shared by the HTML, outline PDF and note-service writers. Every text
+// taken from the document is escaped; notes are written as plain text.
+#include <QByteArray>
+#include <QString>
+#include <functional>
+
+class JXDocument;
+class JXPage;
+class JXMMShape;
+
+// Which parts of each topic the document-form writers carry; the export
+// options switches are copied into these one to one.
+struct ExportSwitches
+{
+    bool thumbnail = true;      // picture of the map before the outline
+    bool summary = true;        // summary topics
+    bool floating = true;       // floating topics
+    bool tag = true;
+    bool mark = true;
+    bool image = true;          // pictures of topics
+    bool note = true;
+    bool comment = true;
+    bool hyperlink = true;
+    bool attachment = true;
+    bool relationship = true;
+};
+
+class HTMLOutline
+{
+public:
+    // Gets a picture (bytes, file suffix, a name hint) and returns the address the
+    // page uses for it; an empty address leaves the picture out.
+    using PictureSink = std::function<QString(const QByteArray&, const QString&, const QString&)>;
+
+    HTMLOutline(const ExportSwitches& switches, PictureSink pictures);
+
+    // Headings start at <h{firstHeading}> and stop at <h6>; deeper levels are
+    // paragraphs with an indent.
+    QString pageOutline(JXPage* page, int firstHeading = 2);
+
+    // The page drawn as PNG at most maxSide pixels wide and high (empty when it
+    // cannot be drawn).
+    static QByteArray pagePicture(JXPage* page, int maxSide, bool background = true, bool toggles = false);
+
+    static QString escape(const QString& text);
+    // Plain text of stored HTML, escaped, one paragraph per line.
+    static QString plainParagraphs(const QString& html, const QString& cls);
+    // A link address that is safe in an href (web, mail and file addresses only).
+    static QString safeHref(const QString& address);
+
+private:
+    void topic(JXMMShape* t, int level, int firstHeading, QString& out);
+    void relationships(JXPage* page, QString& out);
+    ExportSwitches m_sw;
+    PictureSink m_pictures;
+    int m_pictureCount = 0;
+};

@@ -1,0 +1,442 @@
+// Writers of the map as PDF, PostScript, outline PDF, HTML, note HTML and
+// pictures: each output parsed back and checked for the document's texts.
+#include "HTMLExporter.h"
+#include "ImageExport.h"
+#include "PDFDocExporter.h"
+#include "PDFExporter.h"
+#include "YDNoteExport.h"
+
+#include "JXDocument.h"
+#include "JXHyperlink.h"
+#include "JXImage.h"
+#include "JXMMShape.h"
+#include "JXPage.h"
+#include "JXText.h"
+#include "JXView.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+#include <QtTest>
+#include <memory>
+#include <poppler-qt5.h>
+#include <tiffio.h>
+#include <vector>
+
+namespace {
+
+QByteArray pngBytes(const QColor& c)
+{
+    QImage img(24, 16, QImage::Format_RGB32);
+    img.fill(c);
+    QByteArray bytes;
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, "PNG");
+    return bytes;
+}
+
+// Page "Plan": Project(Alpha [note, picture, link], Beta, <script> topic);
+// page "Later": Second page topic(Gamma).
+struct Sample
+{
+    JXView view;
+    JXDocument* doc = nullptr;
+
+    Sample()
+    {
+        doc = view.newDocument(false, -1);
+        view.setActDocument(doc, false);
+        view.addMainIdea();
+        JXPage* first = view.page();
+        first->setName(QStringLiteral("Plan"));
+        JXMMShape* root = first->centerTopic(true);
+        root->text()->setPlainText(QStringLiteral("Project"));
+        JXMMShape* alpha = root->addSubTopic(nullptr, false, false);
+        alpha->text()->setPlainText(QStringLiteral("Alpha"));
+        alpha->setNoteHtml(QStringLiteral("<p>Alpha note line</p>"));
+        JXImage* pic = new JXImage(JXKind::Picture);
+        pic->setImageData(pngBytes(Qt::green), QStringLiteral("png"));
+        pic->setSize(QSizeF(24, 16));
+        alpha->appendChild(pic, true);
+        JXHyperlink* link = alpha->hyperlinkSheet()->autoAddHyperlink();
+        link->address = QStringLiteral("https://example.org/a?b=1&c=2");
+        link->name = QStringLiteral("Example site");
+        root->addSubTopic(nullptr, false, false)->text()->setPlainText(QStringLiteral("Beta"));
+        root->addSubTopic(nullptr, false, false)->text()->setPlainText(QStringLiteral("<script>alert(1)</script>"));
+
+        JXPage* second = doc->createPage(-1);
+        second->setName(QStringLiteral("Later"));
+        JXMMShape* main = new JXMMShape(JXKind::MainIdea);
+        second->addShape(main, true);
+        main->text()->setPlainText(QStringLiteral("Second page topic"));
+        main->addSubTopic(nullptr, false, false)->text()->setPlainText(QStringLiteral("Gamma"));
+        doc->setActivePage(0);
+    }
+    ~Sample() { view.removeDocument(doc); }
+};
+
+QStringList pdfPageTexts(const QString& path)
+{
+    QStringList texts;
+    std::unique_ptr<Poppler::Document> pdf(Poppler::Document::load(path));
+    if (!pdf)
+        return texts;
+    for (int i = 0; i < pdf->numPages(); ++i) {
+        std::unique_ptr<Poppler::Page> page(pdf->page(i));
+        texts << page->text(QRectF()).simplified();
+    }
+    return texts;
+}
+
+// Qt reads no TIFF here: through libtiff.
+QImage readTiff(const QString& path)
+{
+    TIFF* tif = TIFFOpen(QFile::encodeName(path).constData(), "r");
+    if (!tif)
+        return QImage();
+    uint32_t w = 0, h = 0;
+    float dpi = 0;
+    uint16_t extra = 0, *types = nullptr;
+    TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &w);
+    TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &h);
+    TIFFGetField(tif, TIFFTAG_XRESOLUTION, &dpi);
+    TIFFGetField(tif, TIFFTAG_EXTRASAMPLES, &extra, &types);
+    // libtiff hands out premultiplied pixels
+    QImage img(int(w), int(h), QImage::Format_ARGB32_Premultiplied);
+    std::vector<uint32_t> raster(size_t(w) * h);
+    if (!TIFFReadRGBAImageOriented(tif, w, h, raster.data(), ORIENTATION_TOPLEFT, 0))
+        img = QImage();
+    TIFFClose(tif);
+    if (img.isNull())
+        return img;
+    for (uint32_t y = 0; y < h; ++y)
+        for (uint32_t x = 0; x < w; ++x) {
+            const uint32_t p = raster[size_t(y) * w + x];
+            img.setPixel(int(x), int(y), qRgba(int(TIFFGetR(p)), int(TIFFGetG(p)), int(TIFFGetB(p)), int(TIFFGetA(p))));
+        }
+    img.setDotsPerMeterX(qRound(dpi / 0.0254));
+    if (!extra)
+        img = img.convertToFormat(QImage::Format_RGB32);
+    return img;
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Texts and picture addresses of a well-formed HTML page; false when it does not parse.
+bool parseHtml(const QByteArray& html, QString& text, QStringList& images, QStringList& elements)
+{
+    QXmlStreamReader xml(html);
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement()) {
+            elements << xml.name().toString().toLower();
+            if (xml.name() == QLatin1String("img"))
+                images << xml.attributes().value("src").toString();
+        } else if (xml.isCharacters()) {
+            text += xml.text().toString() + QLatin1Char('\n');
+        }
+    }
+    return !xml.hasError();
+}
+
+} // namespace
+
+class TestImporterExport : public QObject
+{
+    Q_OBJECT
+private slots:
+    void pdfHoldsPagesAndTexts_data()
+    {
+        QTest::addColumn<int>("pageSize");
+        QTest::addColumn<bool>("landscape");
+        QTest::addColumn<bool>("allPages");
+        QTest::addColumn<int>("pages");
+        QTest::newRow("fit, all pages") << 0 << false << true << 2;
+        QTest::newRow("A4 landscape, all pages") << 14 << true << true << 2;
+        QTest::newRow("A4 portrait, active page") << 14 << false << false << 1;
+    }
+    void pdfHoldsPagesAndTexts()
+    {
+        QFETCH(int, pageSize);
+        QFETCH(bool, landscape);
+        QFETCH(bool, allPages);
+        QFETCH(int, pages);
+        Sample s;
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/map.pdf";
+        PDFExporter exporter(s.doc, false);
+        exporter.setOptions(pageSize, landscape, true, false, allPages);
+        QVERIFY2(exporter.saveDocumentToPDF(path), qPrintable(exporter.errorString()));
+
+        const QStringList texts = pdfPageTexts(path);
+        QCOMPARE(texts.size(), pages);
+        for (const char* t : {"Project", "Alpha", "Beta", "<script>alert(1)</script>"})
+            QVERIFY2(texts[0].contains(QLatin1String(t)), qPrintable(texts[0]));
+        if (pages == 2)
+            QVERIFY(texts[1].contains("Second page topic") && texts[1].contains("Gamma"));
+
+        std::unique_ptr<Poppler::Document> pdf(Poppler::Document::load(path));
+        std::unique_ptr<Poppler::Page> first(pdf->page(0));
+        const QSizeF size = first->pageSizeF();
+        if (pageSize == 14)
+            QCOMPARE(qRound(std::max(size.width(), size.height())), 842); // A4 in points
+        if (pageSize)
+            QCOMPARE(size.width() > size.height(), landscape);
+    }
+
+    void postScript_data()
+    {
+        QTest::addColumn<bool>("encapsulated");
+        QTest::newRow("PostScript") << false;
+        QTest::newRow("EPS") << true;
+    }
+    void postScript()
+    {
+        QFETCH(bool, encapsulated);
+        Sample s;
+        QTemporaryDir dir;
+        const QString path = dir.path() + (encapsulated ? "/map.eps" : "/map.ps");
+        PDFExporter exporter(s.doc, false);
+        QVERIFY2(exporter.saveDocumentToPS(path, encapsulated, true), qPrintable(exporter.errorString()));
+        const QByteArray ps = readAll(path);
+        QVERIFY(ps.startsWith("%!PS-Adobe"));
+        QCOMPARE(ps.left(40).contains("EPSF"), encapsulated);
+        const QRegularExpression box(QStringLiteral("%%BoundingBox: \\d+ \\d+ (\\d+) (\\d+)"));
+        const QRegularExpressionMatch m = box.match(QString::fromLatin1(ps.left(4000)));
+        if (encapsulated)
+            QVERIFY(m.hasMatch() && m.captured(1).toInt() > 0 && m.captured(2).toInt() > 0);
+        const int pages = int(ps.count("%%Page: "));
+        QVERIFY(encapsulated ? pages <= 1 : pages == 2);
+    }
+
+    void outlinePdf_data()
+    {
+        QTest::addColumn<int>("range");
+        QTest::addColumn<QStringList>("present");
+        QTest::addColumn<QStringList>("absent");
+        QTest::newRow("all pages") << 0 << QStringList{"Alpha", "Alpha note line", "Example site", "Gamma"}
+                                   << QStringList{};
+        QTest::newRow("second page") << 2 << QStringList{"Second page topic", "Gamma"} << QStringList{"Alpha"};
+    }
+    void outlinePdf()
+    {
+        QFETCH(int, range);
+        QFETCH(QStringList, present);
+        QFETCH(QStringList, absent);
+        Sample s;
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/outline.pdf";
+        PDFDocExporter exporter(s.doc);
+        QVERIFY2(exporter.exportDoc(path, range), qPrintable(exporter.errorString()));
+        const QString text = pdfPageTexts(path).join(' ');
+        for (const QString& t : present)
+            QVERIFY2(text.contains(t), qPrintable(t + " in " + text));
+        for (const QString& t : absent)
+            QVERIFY2(!text.contains(t), qPrintable(t));
+        std::unique_ptr<Poppler::Document> pdf(Poppler::Document::load(path));
+        std::unique_ptr<Poppler::Page> first(pdf->page(0));
+        QVERIFY(!first->renderToImage(24, 24).isNull());
+        // Switches leave their parts out.
+        exporter.note = false;
+        QVERIFY(exporter.exportDoc(path, 1));
+        QVERIFY(!pdfPageTexts(path).join(' ').contains("Alpha note line"));
+        QVERIFY(!exporter.exportDoc(path, 3));
+    }
+
+    void html_data()
+    {
+        QTest::addColumn<bool>("embed");
+        QTest::newRow("embedded pictures") << true;
+        QTest::newRow("linked pictures") << false;
+    }
+    void html()
+    {
+        QFETCH(bool, embed);
+        Sample s;
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/my map.html";
+        HTMLExporter exporter(s.doc, QStringLiteral("Ann & <Bo>"));
+        exporter.setOptions(true, embed, false);
+        QVERIFY2(exporter.Export(path, QStringLiteral("Created With "), true), qPrintable(exporter.errorString()));
+
+        const QByteArray html = readAll(path);
+        QString text;
+        QStringList images, elements;
+        QVERIFY2(parseHtml(html, text, images, elements), html.left(2000).constData());
+        for (const char* t : {"Alpha", "Beta", "Alpha note line", "Example site", "Second page topic", "Gamma",
+                              "<script>alert(1)</script>", "Created With", "Ann & <Bo>"})
+            QVERIFY2(text.contains(QLatin1String(t)), t);
+        QVERIFY(!elements.contains("script"));
+        QVERIFY(html.contains("href=\"https://example.org/a?b=1&amp;c=2\""));
+        // Two map pictures and the topic's picture, all readable.
+        QCOMPARE(images.size(), 3);
+        for (const QString& src : images) {
+            QImage img;
+            if (embed) {
+                QVERIFY(src.startsWith("data:image/png;base64,"));
+                QVERIFY(img.loadFromData(QByteArray::fromBase64(src.mid(src.indexOf(',') + 1).toLatin1())));
+            } else {
+                QVERIFY2(src.startsWith("my%20map_files/"), qPrintable(src));
+                QVERIFY(img.load(dir.path() + "/" + QUrl::fromPercentEncoding(src.toUtf8())));
+            }
+            QVERIFY(img.width() > 0);
+        }
+        QCOMPARE(QDir(dir.path() + "/my map_files").exists(), !embed);
+
+        // Only the active page.
+        exporter.setOptions(false, true, true);
+        QVERIFY(exporter.Export(path, QStringLiteral("Created With "), true));
+        QVERIFY(!readAll(path).contains("Second page topic"));
+    }
+
+    void noteServiceHtml()
+    {
+        Sample s;
+        YDNoteExport exporter(s.doc);
+        QString html;
+        QVERIFY(exporter.exportHtmlContent(html));
+        QVERIFY(!exporter.resourceFolder.isEmpty());
+        QString text;
+        QStringList images, elements;
+        QVERIFY(parseHtml(html.toUtf8(), text, images, elements));
+        QVERIFY(text.contains("Alpha note line") && text.contains("Gamma"));
+        QVERIFY(text.contains("<script>alert(1)</script>") && !elements.contains("script"));
+        const QStringList files = QDir(exporter.resourceFolder).entryList(QDir::Files);
+        QCOMPARE(files.size(), images.size());
+        for (const QString& src : images) {
+            QCOMPARE(QFileInfo(src).absolutePath(), QFileInfo(exporter.resourceFolder).absoluteFilePath());
+            QVERIFY(QImage(src).width() > 0);
+        }
+    }
+
+    void pictureFormats_data()
+    {
+        QTest::addColumn<QString>("suffix");
+        QTest::addColumn<bool>("transparent");
+        QTest::newRow("png") << "png" << false;
+        QTest::newRow("png transparent") << "png" << true;
+        QTest::newRow("jpg") << "jpg" << false;
+        QTest::newRow("bmp") << "bmp" << false;
+        QTest::newRow("tiff transparent") << "tiff" << true;
+    }
+    // Drawn in bands, the file matches the one-piece picture.
+    void pictureFormats()
+    {
+        QFETCH(QString, suffix);
+        QFETCH(bool, transparent);
+        Sample s;
+        QTemporaryDir dir;
+        JXPage* page = s.doc->page();
+        const QColor bg = transparent ? QColor(255, 255, 255, 0) : QColor(Qt::white);
+        const unsigned flags = 0x40050;
+        const QString path = dir.path() + "/map." + suffix;
+        // A resolution that makes the picture two to three bands high.
+        const QSize base = ImageExport::imageSize(page, QSizeF(), flags, 96, 96, 40);
+        QVERIFY(base.isValid());
+        const int dpi = int(std::ceil(96 * std::sqrt(2.5 * ImageExport::kBandPixels / (double(base.width()) * base.height()))));
+        QString error;
+        QVERIFY2(ImageExport::exportImage(page, path, bg, QSizeF(), flags, dpi, dpi, 40, &error), qPrintable(error));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+
+        const QImage expected = page->toImage(bg, QSizeF(), flags, dpi, dpi, 40);
+        QImage written = suffix == "tiff" ? readTiff(path) : QImage(path);
+        QCOMPARE(written.size(), expected.size());
+        QVERIFY(qint64(written.width()) * written.height() > ImageExport::kBandPixels);
+        QCOMPARE(written.hasAlphaChannel(), transparent);
+        QCOMPARE(qRound(written.dotsPerMeterX() * 0.0254), dpi);
+        const QImage a = written.convertToFormat(QImage::Format_ARGB32);
+        const QImage b = expected.convertToFormat(QImage::Format_ARGB32);
+        const int tolerance = suffix == "jpg" ? 40 : 2;
+        qint64 off = 0;
+        for (int y = 0; y < a.height(); y += 3) {
+            const QRgb* pa = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+            const QRgb* pb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+            for (int x = 0; x < a.width(); x += 3) {
+                if (qAlpha(pb[x]) == 0 && qAlpha(pa[x]) == 0)
+                    continue;
+                if (qAbs(qRed(pa[x]) - qRed(pb[x])) > tolerance || qAbs(qGreen(pa[x]) - qGreen(pb[x])) > tolerance
+                    || qAbs(qAlpha(pa[x]) - qAlpha(pb[x])) > tolerance)
+                    ++off;
+            }
+        }
+        QVERIFY2(off < qint64(a.width()) * a.height() / 9 / 1000, qPrintable(QString::number(off)));
+    }
+
+    void svgPictureHoldsTexts()
+    {
+        Sample s;
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/map.svg";
+        QVERIFY(ImageExport::exportImage(s.doc->page(), path, QColor(Qt::white), QSizeF(), 0x40050, 96, 96, 40));
+        const QByteArray svg = readAll(path);
+        QXmlStreamReader xml(svg);
+        QString text;
+        while (!xml.atEnd())
+            if (xml.readNext() == QXmlStreamReader::Characters)
+                text += xml.text();
+        QVERIFY(!xml.hasError());
+        QVERIFY(text.contains("Alpha") && text.contains("<script>alert(1)</script>"));
+    }
+
+    // A target that cannot be written reports failure and leaves no file; a
+    // document with nothing to write keeps an existing file as it was.
+    void failuresLeaveNoFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        for (const char* k : {"pdf", "ps", "eps", "outline", "html", "png", "tiff", "svg"})
+            QTest::newRow(k) << QString::fromLatin1(k);
+    }
+    void failuresLeaveNoFile()
+    {
+        QFETCH(QString, kind);
+        auto run = [&](JXDocument* doc, const QString& path) {
+            if (kind == "pdf")
+                return PDFExporter(doc, false).saveDocumentToPDF(path);
+            if (kind == "ps" || kind == "eps")
+                return PDFExporter(doc, false).saveDocumentToPS(path, kind == "eps", true);
+            if (kind == "outline")
+                return PDFDocExporter(doc).exportDoc(path, 0);
+            if (kind == "html")
+                return HTMLExporter(doc, QString()).Export(path, QStringLiteral("Created With "), true);
+            JXPage* page = doc ? doc->page() : nullptr;
+            return ImageExport::exportImage(page, path, Qt::white, QSizeF(), 0x40050, 96, 96, 40);
+        };
+        QTemporaryDir dir;
+        {
+            Sample s;
+            const QString missing = dir.path() + "/missing/out." + kind;
+            QVERIFY(!run(s.doc, missing));
+            QVERIFY(!QFileInfo::exists(missing));
+            // A read-only folder: nothing is left in it.
+            QDir().mkpath(dir.path() + "/locked");
+            QFile::setPermissions(dir.path() + "/locked", QFile::ReadOwner | QFile::ExeOwner);
+            if (!QFileInfo(dir.path() + "/locked").isWritable()) {
+                QVERIFY(!run(s.doc, dir.path() + "/locked/out." + kind));
+                QVERIFY(QDir(dir.path() + "/locked").entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)
+                            .isEmpty());
+            }
+            QFile::setPermissions(dir.path() + "/locked", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        // An empty document: the good file stays.
+        const QString keep = dir.path() + "/keep." + kind;
+        QFile f(keep);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("good");
+        f.close();
+        JXDocument empty(true);
+        QVERIFY(!run(&empty, keep));
+        QCOMPARE(readAll(keep), QByteArray("good"));
+    }
+};
+
+QTEST_MAIN(TestImporterExport)
+#include "test_importer_export.moc"
