@@ -168,14 +168,14 @@ void resetPeak()
 }
 
 // The largest resolution the image export allows (at most 3000 dpi) that
-// keeps the picture of the page within the picture limit.
+// keeps the picture of the page within the picture limit (200 megapixels).
 int largestDpi(JXPage* page)
 {
     int lo = 1, hi = 3000;
     while (lo < hi) {
         const int mid = (lo + hi + 1) / 2;
         const QSize s = ImageExport::imageSize(page, QSizeF(), 0x40050, mid, mid, 40);
-        if (s.isValid() && s.width() <= 32767 && s.height() <= 32767)
+        if (s.isValid())
             lo = mid;
         else
             hi = mid - 1;
@@ -203,6 +203,8 @@ void BM_ExportPicture30k(benchmark::State& state)
     }
     state.counters["dpi"] = dpi;
     state.counters["megapixels"] = double(size.width()) * size.height() / 1e6;
+    state.counters["width"] = size.width();
+    state.counters["height"] = size.height();
     state.counters["PeakMB"] = peak;
     state.counters["FileMB"] = QFileInfo(dir.filePath("map." + suffix)).size() / 1048576.0;
 }

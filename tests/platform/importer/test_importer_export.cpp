@@ -11,6 +11,7 @@
 #include "JXImage.h"
 #include "JXMMShape.h"
 #include "JXPage.h"
+#include "JXSlideSheet.h"
 #include "JXText.h"
 #include "JXView.h"
 
@@ -191,6 +192,32 @@ private slots:
             QCOMPARE(qRound(std::max(size.width(), size.height())), 842); // A4 in points
         if (pageSize)
             QCOMPARE(size.width() > size.height(), landscape);
+    }
+
+    // Slide mode: one PDF page per slide of the active deck, each its branch only.
+    void pdfOfSlides()
+    {
+        Sample s;
+        JXPage* page = s.doc->page();
+        JXMMShape* root = page->centerTopic(true);
+        JXSlideShow* deck = page->slideSheet().createSlideShow(page);
+        page->slideSheet().setActiveSlide(deck);
+        bool existed = false;
+        deck->createSlidePageForTopic(root, existed, false);
+        deck->createSlidePageForTopic(root->subShapeAt(0), existed, false);
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/slides.pdf";
+        PDFExporter exporter(s.doc, true);
+        exporter.setOptions(14, true, true, false, true);
+        QVERIFY2(exporter.saveDocumentToPDF(path), qPrintable(exporter.errorString()));
+        const QStringList texts = pdfPageTexts(path);
+        QCOMPARE(texts.size(), 2);
+        QVERIFY(texts[0].contains("Beta") && texts[0].contains("Alpha"));
+        QVERIFY(texts[1].contains("Alpha") && !texts[1].contains("Beta") && !texts[1].contains("Second page"));
+
+        page->slideSheet().deleteSlide(deck);
+        QVERIFY(!exporter.saveDocumentToPDF(path));
+        QCOMPARE(pdfPageTexts(path).size(), 2); // the earlier file stays
     }
 
     void postScript_data()
