@@ -99,7 +99,7 @@ bool PDFExporter::writePdf(QIODevice* out, const QList<JXPage*>& pages)
             if (m_landscape)
                 paper.transpose();
             const QSizeF room(paper.width() - 2 * kPaperMargin, paper.height() - 2 * kPaperMargin);
-            scale = std::min({1.0, room.width() / area.width(), room.height() / area.height()});
+            scale = std::min({2.0, room.width() / area.width(), room.height() / area.height()});
         } else {
             const double maxPx = kMaxPagePoints / 0.75;
             scale = std::min({1.0, maxPx / area.width(), maxPx / area.height()});

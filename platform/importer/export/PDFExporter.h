@@ -18,7 +18,7 @@ public:
     PDFExporter(JXDocument* doc, bool slides);
 
     // pageSizeIndex: 0 fits each PDF page to its map, i > 0 is paper i - 1 of
-    // UnitUtil::preDefinedPage (the map scaled to fit, never enlarged).
+    // UnitUtil::preDefinedPage (the map scaled to fit, enlarged at most twice).
     void setOptions(int pageSizeIndex, bool landscape, bool background, bool toggleIcons, bool allPages);
 
     bool saveDocumentToPDF(const QString& target);
