@@ -113,7 +113,7 @@ bool HTMLExporter::Export(const QString& path, const QString& createdWith, bool 
     if (m_title)
         html += QStringLiteral("<h1>%1</h1>\n").arg(HTMLOutline::escape(docName));
 
-    ExportSwitches all;
+    ExportElements all;
     HTMLOutline outline(all, picture);
     int mapNo = 0;
     for (JXPage* page : pages) {

@@ -17,7 +17,7 @@
 #include <QUrl>
 #include <algorithm>
 
-HTMLOutline::HTMLOutline(const ExportSwitches& switches, PictureSink pictures)
+HTMLOutline::HTMLOutline(const ExportElements& switches, PictureSink pictures)
     : m_sw(switches), m_pictures(std::move(pictures))
 {
 }
@@ -85,7 +85,7 @@ QString HTMLOutline::pageOutline(JXPage* page, int firstHeading)
             continue;
         topic(t, 0, firstHeading, out);
     }
-    if (m_sw.relationship)
+    if (m_sw.relationships)
         relationships(page, out);
     return out;
 }
@@ -107,12 +107,12 @@ void HTMLOutline::topic(JXMMShape* t, int level, int firstHeading, QString& out)
         else
             marks << escape(m->groupName() + QLatin1Char('/') + m->markName());
     }
-    if (m_sw.tag && !tags.isEmpty())
+    if (m_sw.tags && !tags.isEmpty())
         out += QStringLiteral("<p class=\"tags\">%1</p>\n").arg(tags.join(QStringLiteral(", ")));
-    if (m_sw.mark && !marks.isEmpty())
+    if (m_sw.marks && !marks.isEmpty())
         out += QStringLiteral("<p class=\"marks\">%1</p>\n").arg(marks.join(QStringLiteral(", ")));
 
-    if (m_sw.image && m_pictures) {
+    if (m_sw.images && m_pictures) {
         for (JXObject* child : t->children()) {
             JXImage* img = dynamic_cast<JXImage*>(child);
             if (!img)
@@ -134,16 +134,16 @@ void HTMLOutline::topic(JXMMShape* t, int level, int firstHeading, QString& out)
                            .arg(src).arg(qRound(img->rect().width()));
         }
     }
-    if (m_sw.note && t->hasNote())
+    if (m_sw.notes && t->hasNote())
         out += plainParagraphs(t->noteHtml(), QStringLiteral("note"));
-    if (m_sw.comment && t->hasComments()) {
+    if (m_sw.comments && t->hasComments()) {
         JXCommentSheet* sheet = t->commentSheet();
         for (int i = 0; i < sheet->count(); ++i) {
             const JXCommentInfo* c = sheet->getAt(i);
             out += QStringLiteral("<p class=\"comment\">%1: %2</p>\n").arg(escape(c->author), escape(c->text));
         }
     }
-    if (m_sw.hyperlink && t->hasHyperlinks()) {
+    if (m_sw.hyperlinks && t->hasHyperlinks()) {
         JXHyperlinkSheet* sheet = t->hyperlinkSheet();
         for (int i = 0; i < sheet->count(); ++i) {
             const JXHyperlink* l = sheet->getAt(i);
@@ -155,7 +155,7 @@ void HTMLOutline::topic(JXMMShape* t, int level, int firstHeading, QString& out)
                 out += QStringLiteral("<p class=\"link\"><a href=\"%1\">%2</a></p>\n").arg(href, label);
         }
     }
-    if (m_sw.attachment && t->hasAttachments()) {
+    if (m_sw.attachments && t->hasAttachments()) {
         JXAttachmentSheet* sheet = t->attachmentSheet();
         for (int i = 0; i < sheet->count(); ++i)
             out += QStringLiteral("<p class=\"attachment\">%1</p>\n").arg(escape(sheet->getAt(i)->name));

@@ -3,6 +3,8 @@
 // topic's tags, marks, pictures, notes, comments, links and attachments.
 // Shared by the HTML, outline PDF and note-service writers. Every text
 // taken from the document is escaped; notes are written as plain text.
+#include "ExportPackage.h"
+
 #include <QByteArray>
 #include <QString>
 #include <functional>
@@ -11,23 +13,6 @@ class JXDocument;
 class JXPage;
 class JXMMShape;
 
-// Which parts of each topic the document-form writers carry; the export
-// options switches are copied into these one to one.
-struct ExportSwitches
-{
-    bool thumbnail = true;      // picture of the map before the outline
-    bool summary = true;        // summary topics
-    bool floating = true;       // floating topics
-    bool tag = true;
-    bool mark = true;
-    bool image = true;          // pictures of topics
-    bool note = true;
-    bool comment = true;
-    bool hyperlink = true;
-    bool attachment = true;
-    bool relationship = true;
-};
-
 class HTMLOutline
 {
 public:
@@ -35,7 +20,7 @@ public:
     // page uses for it; an empty address leaves the picture out.
     using PictureSink = std::function<QString(const QByteArray&, const QString&, const QString&)>;
 
-    HTMLOutline(const ExportSwitches& switches, PictureSink pictures);
+    HTMLOutline(const ExportElements& switches, PictureSink pictures);
 
     // Headings start at <h{firstHeading}> and stop at <h6>; deeper levels are
     // paragraphs with an indent.
@@ -54,7 +39,7 @@ public:
 private:
     void topic(JXMMShape* t, int level, int firstHeading, QString& out);
     void relationships(JXPage* page, QString& out);
-    ExportSwitches m_sw;
+    ExportElements m_sw;
     PictureSink m_pictures;
     int m_pictureCount = 0;
 };

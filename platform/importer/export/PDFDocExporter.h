@@ -8,7 +8,7 @@
 
 class JXDocument;
 
-class PDFDocExporter : public ExportSwitches
+class PDFDocExporter : public ExportElements
 {
     Q_DECLARE_TR_FUNCTIONS(PDFDocExporter)
 public:

@@ -11,7 +11,7 @@
 
 class JXDocument;
 
-class YDNoteExport : public ExportSwitches
+class YDNoteExport : public ExportElements
 {
 public:
     explicit YDNoteExport(JXDocument* doc);

@@ -273,7 +273,7 @@ private slots:
         std::unique_ptr<Poppler::Page> first(pdf->page(0));
         QVERIFY(!first->renderToImage(24, 24).isNull());
         // Switches leave their parts out.
-        exporter.note = false;
+        exporter.notes = false;
         QVERIFY(exporter.exportDoc(path, 1));
         QVERIFY(!pdfPageTexts(path).join(' ').contains("Alpha note line"));
         QVERIFY(!exporter.exportDoc(path, 3));
