@@ -22,6 +22,7 @@
 #include "OfficeStyle.h"
 #include "UnitUtil.h"
 #include "docks/DockTitleBar.h"
+#include "LibrariesPage.h"
 #include "docks/DockWidget.h"
 #include "docks/DockWidthAnimation.h"
 #include "docks/PanelCall.h"
@@ -90,7 +91,10 @@ void MainWindow::createRightDock()
         connect(anim, &QAbstractAnimation::finished, this, &MainWindow::changeThemeDockWidth);
     }
 
-    m_rightTitleBar = new DockTitleBar(QString(), scaled(25), m_rightDock);
+    m_rightTitleBar = new DockTitleBar(this, m_rightDock);
+    m_rightTitleBar->minWidth = width;
+    m_rightTitleBar->setPanelMode();
+    m_rightTitleBar->setFixedHeight(scaled(25));
     connect(m_rightTitleBar, &DockTitleBar::showDockWd, this, &MainWindow::closeDockWidget);
     m_rightDock->setTitleBarWidget(m_rightTitleBar);
 
@@ -189,7 +193,7 @@ void MainWindow::createSidePanels()
     m_pageFormatPanel = new SidePanelPlaceholder(QStringLiteral("NewCanvasPage"), tr("Map"));
     m_stylePanel = new SidePanelPlaceholder(QStringLiteral("NewMapStyle"), tr("Style"));
     m_markPage = new SidePanelPlaceholder(QStringLiteral("GroupMarkPage"), tr("Mark"));
-    m_libraryPage = new SidePanelPlaceholder(QStringLiteral("LibrariesPage"), tr("Clipart"));
+    m_libraryPage = new LibrariesPage(this, this);
     m_taskPanel = new SidePanelPlaceholder(QStringLiteral("TaskinFmtWidget"), tr("Task"));
     m_sideStack->addWidget(scrolled(m_pageFormatPanel, m_sideStack));
     m_sideStack->addWidget(scrolled(m_stylePanel, m_sideStack));
@@ -668,7 +672,12 @@ void MainWindow::createPreviewDock()
         connect(anim, &QPropertyAnimation::valueChanged, this, &MainWindow::slideWidthChanged);
         connect(anim, &QAbstractAnimation::finished, this, &MainWindow::slideAnimFinished);
     }
-    m_previewTitleBar = new DockTitleBar(tr("Slide Preview"), scaled(25), m_previewDock);
+    m_previewTitleBar = new DockTitleBar(this, m_previewDock);
+    m_previewTitleBar->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
+    m_previewTitleBar->minWidth = m_previewDock->width();
+    m_previewTitleBar->setTitle(tr("Slide Preview"));
+    m_previewTitleBar->setSlideshowPreview(true);
+    m_previewTitleBar->initPreviewLabels();
     connect(m_previewTitleBar, &DockTitleBar::showDockWd, this, &MainWindow::closeSlideDockWidget);
     m_previewDock->setTitleBarWidget(m_previewTitleBar);
 
@@ -779,6 +788,7 @@ void MainWindow::slidePreviewRefresh()
         m_previewStack->setCurrentIndex(1);
     panelcall::call(m_slidePreview, "refreshThumbnails");
     m_previewTitleBar->setTitle(tr("Slide Preview"));
+    m_previewTitleBar->setSlideshowPreview(true);
     if (isSlidePreviewShown())
         DataFormat::data_event2("Slideshow", "SL078_Slideshow");
 }
@@ -790,6 +800,7 @@ void MainWindow::refreshPreviewDock(int arg)
     if (!page)
         return;
     if (isPagePreviewShown()) {
+        m_previewTitleBar->setSlideshowPreview(false);
         panelcall::call(m_pagePreview, "updatePreview", arg);
     } else if (isSlidePreviewShown()) {
         JXSlideShow* show = page->slideSheet().actSlideShow();

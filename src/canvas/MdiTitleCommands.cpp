@@ -279,6 +279,8 @@ bool MdiTitle::closeTab(MdiButton* tab, bool closeAll)
         const QString path = doc->filePath();
         if (m_mainWindow) {
             panelcall::callWith(m_mainWindow, "libraryDocumentClosed", Q_ARG(QString, path));
+            panelcall::callWith(panelcall::findByClass(m_mainWindow, "LibrariesPage"), "closeDocLibraries",
+                                Q_ARG(JXDocument*, doc));
             panelcall::call(m_mainWindow, "clearSlidePreviewDocument");
         }
         if (m_contextDoc == doc)

@@ -103,11 +103,28 @@ QStringList JXLibrary::libraryFolders()
         if (!clean.isEmpty() && !out.contains(clean))
             out << clean;
     };
-    if (QCoreApplication::instance())
-        add(QCoreApplication::applicationDirPath() + QStringLiteral("/library"));
+    add(programLibraryFolder());
     add(JXFilePathManager::appConfigDir() + QStringLiteral("library"));
     add(JXFilePathManager::configDir(QStringLiteral("library")));
     return out;
+}
+
+namespace {
+QString s_programFolder;
+}
+
+QString JXLibrary::programLibraryFolder()
+{
+    if (!s_programFolder.isEmpty())
+        return s_programFolder + QStringLiteral("/library");
+    if (!QCoreApplication::instance())
+        return QString();
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/library");
+}
+
+void JXLibrary::setProgramFolder(const QString& folder)
+{
+    s_programFolder = folder;
 }
 
 QString JXLibrary::resolve(const QString& path, QString* storedForm)
@@ -188,6 +205,18 @@ bool JXLibrary::loadFromFile(const QString& path, const QString&)
     m_path = stored;
     m_file = file;
     return true;
+}
+
+bool JXLibrary::saveAs(const QString& file)
+{
+    if (file.isEmpty())
+        return false;
+    const QString previous = m_file;
+    m_file = file;
+    if (save())
+        return true;
+    m_file = previous;
+    return false;
 }
 
 bool JXLibrary::save()
@@ -405,7 +434,7 @@ QStringList installedLibraries()
 {
     QStringList out;
     for (const QString& folder : JXLibrary::libraryFolders()) {
-        QDirIterator it(folder, {QStringLiteral("*.rlib")}, QDir::Files, QDirIterator::Subdirectories);
+        QDirIterator it(folder, {QStringLiteral("*.jxt"), QStringLiteral("*.rlib")}, QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString rel = QStringLiteral("./") + QDir(folder).relativeFilePath(it.next());
             if (!out.contains(rel))

@@ -1,6 +1,6 @@
 #pragma once
-// Clip-art libraries: a library file (zip with "library.xml" and PNG
-// previews) holds named elements, each an item in its string form
+// Clip-art libraries: a library file (".jxt" or ".rlib": zip with
+// "library.xml" and PNG previews; see resources/library/README.md) holds named elements, each an item in its string form
 // (JXItem::toString / fromString) with keywords and a preview picture.
 #include <QPixmap>
 #include <QString>
@@ -30,6 +30,8 @@ public:
     bool loadFromFile(const QString& path, const QString& = QString());
     // Writes the library back to the file it was loaded from (or setLibPath).
     bool save();
+    // Writes the library to `file` and keeps it as the library's file.
+    bool saveAs(const QString& file);
 
     // "./" + the path inside the library folder; stored by documents.
     QString libPath() const { return m_path; }
@@ -48,6 +50,10 @@ public:
     // The folders searched for libraries: the program's "library" folder, the
     // shipped data's "library" folder and the user's configuration "library".
     static QStringList libraryFolders();
+    // "<program folder>/library", where the shipped libraries and their list
+    // file lie; setProgramFolder replaces the program folder (tests).
+    static QString programLibraryFolder();
+    static void setProgramFolder(const QString& folder);
     // The file a library path names, "" when refused or missing.
     static QString resolve(const QString& path, QString* storedForm = nullptr);
 

@@ -1,25 +1,59 @@
 #pragma once
-// Title bar of a side dock: a title and a close button.
+// Painted title bar of the two collapsible docks: the preview dock (centred
+// title, captions, pin button) and the right side panel (panel mode: a
+// button area at the right end). A click on the button area asks the main
+// window to expand or collapse the dock.
+#include <QPixmap>
+#include <QString>
 #include <QWidget>
 
 class QLabel;
-class QToolButton;
+class RibbonWindow;
 
 class DockTitleBar : public QWidget
 {
     Q_OBJECT
 public:
-    explicit DockTitleBar(const QString& title, int height, QWidget* parent = nullptr);
+    DockTitleBar(RibbonWindow* ribbonWindow, QWidget* parentDock);
 
-    void setTitle(const QString& title);
-    QString title() const;
-    QToolButton* closeButton() const { return m_close; }
+    void initPreviewLabels();
+    void setSlideshowPreview(bool slideshow);
+    void setPanelMode();
+
+    void setTitle(const QString& title) { this->title = title; update(); }
+    QString titleText() const { return title; }
+    bool isPanelMode() const { return panelMode; }
+    bool isHovered() const { return hovered; }
+    int buttonAreaWidth() const { return buttonWidth; }
+    QLabel* multiPageCaption() const { return multiPageLabel; }
+    QLabel* slideshowCaption() const { return slideshowLabel; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+    RibbonWindow* ribbonWindow = nullptr;
+    int minWidth = 100;
+    bool dockOpen = false;
 
 signals:
-    // false: the user closed the dock.
     void showDockWd(bool show);
 
+protected:
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void leaveEvent(QEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+
 private:
-    QLabel* m_title = nullptr;
-    QToolButton* m_close = nullptr;
+    bool isVerticalBar() const;
+    void updatePinPixmap();
+
+    QString title;
+    QPixmap pinPixmap;
+    bool hovered = false;
+    QLabel* multiPageLabel = nullptr;
+    QLabel* slideshowLabel = nullptr;
+    QString panelLabel;
+    int buttonWidth = 0;
+    bool panelMode = false;
 };
