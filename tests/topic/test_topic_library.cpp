@@ -3,8 +3,13 @@
 // document's library list, the item list's drag payload and the tool box.
 #include <QDataStream>
 #include <QDir>
+#include <QDrag>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QFile>
 #include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QScrollArea>
 #include <QSignalSpy>
@@ -427,16 +432,15 @@ private slots:
         QVERIFY(!page.isCached(QStringLiteral("./Signs/signs.jxt")));
         QVERIFY(!page.openLists()[0]->library());
         QCOMPARE(page.openLists()[0]->count(), 2);
-        f.view.setActDocument(other, false);
-        JXView::s_documents.removeAll(other);
-        delete other;
+        other->setModified(false, false);
+        f.view.removeDocument(other);
         f.view.setActDocument(f.doc, false);
     }
 
     void itemPressAndRelease()
     {
         CanvasFixture f;
-        LibrariesPage page(&f.window, &f.window);
+        LibrariesPage page(&f.window, nullptr);
         page.createGallery();
         page.libOpenPredefinedLib(QStringLiteral("/Basic/shapes.jxt"));
         page.resize(300, 500);
@@ -471,18 +475,58 @@ private slots:
         QVERIFY(LibListWidget::s_dragItemXml.isEmpty());
     }
 
+    void dragStartsOnlyFarLeft_data()
+    {
+        QTest::addColumn<QPoint>("offset");   // from the list's top-left, in units of 60 x s
+        QTest::addColumn<bool>("starts");
+        QTest::newRow("left") << QPoint(-2, 1) << true;
+        QTest::newRow("just inside the margin") << QPoint(0, 1) << false;
+        QTest::newRow("right") << QPoint(8, 1) << false;
+        QTest::newRow("up") << QPoint(1, -3) << false;
+        QTest::newRow("down") << QPoint(1, 12) << false;
+    }
+    void dragStartsOnlyFarLeft()
+    {
+        QFETCH(QPoint, offset);
+        QFETCH(bool, starts);
+        CanvasFixture f;
+        LibrariesPage page(&f.window, nullptr);
+        page.createGallery();
+        page.libOpenPredefinedLib(QStringLiteral("/Basic/shapes.jxt"));
+        page.resize(300, 500);
+        page.show();
+        LibListWidget* list = page.openLists().value(0);
+        QTRY_VERIFY(list->isVisible());
+        const QPoint item = list->visualItemRect(list->item(0)).center();
+        QTest::mousePress(list->viewport(), Qt::LeftButton, {}, item);
+        QVERIFY(!LibListWidget::s_dragItemXml.isEmpty());
+        // a drag runs its own loop until this key ends it
+        QCoreApplication::postEvent(list, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        const int unit = int(60 * UnitUtil::dpiScale96());
+        const QPoint to(offset.x() * unit + (offset.x() < 0 ? -2 : 0), offset.y() * unit);
+        QMouseEvent moveEvent(QEvent::MouseMove, to, list->viewport()->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                              Qt::NoModifier);
+        QApplication::sendEvent(list->viewport(), &moveEvent);
+        QCOMPARE(list->findChildren<QDrag*>().size(), starts ? 1 : 0);
+        QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, item);
+        QVERIFY(LibListWidget::s_dragItemXml.isEmpty());
+        QCoreApplication::sendPostedEvents(list, QEvent::KeyPress);
+    }
+
     void elementWithoutPreviewShowsLoadFailed()
     {
-        JXLibrary lib;
-        QVERIFY(lib.loadFromFile(QStringLiteral("./Signs/signs.jxt")));
-        LibListWidget list(nullptr, false);
-        list.setLibrary(&lib);
-        QCOMPARE(list.count(), 2);
-        QVERIFY(!list.item(0)->icon().isNull());
-        const QImage shown = list.item(0)->icon().pixmap(48, 48).toImage();
-        QPixmap failed(QStringLiteral(":/dock/image/dock/1_loadfailed.png"));
+        JXLibrary signs, shapes;
+        QVERIFY(signs.loadFromFile(QStringLiteral("./Signs/signs.jxt")));
+        QVERIFY(shapes.loadFromFile(QStringLiteral("./Basic/shapes.jxt")));
+        LibListWidget noPreviews(nullptr, false), withPreviews(nullptr, false);
+        noPreviews.setLibrary(&signs);
+        withPreviews.setLibrary(&shapes);
+        QCOMPARE(noPreviews.count(), 2);
+        const QImage failed = QIcon(QPixmap(QStringLiteral(":/dock/image/dock/1_loadfailed.png"))).pixmap(48, 48).toImage();
         QVERIFY(!failed.isNull());
-        QCOMPARE(shown.size().isEmpty(), false);
+        QCOMPARE(noPreviews.item(0)->icon().pixmap(48, 48).toImage(), failed);
+        const QImage preview = withPreviews.item(0)->icon().pixmap(48, 48).toImage();
+        QCOMPARE(preview.pixelColor(preview.width() / 2, preview.height() / 2), QColor(Qt::darkCyan));
     }
 
     void dropOnCanvasLandsWhereDropped()
@@ -598,6 +642,7 @@ private slots:
         const QColor below = box.button(2)->palette().color(box.button(2)->backgroundRole());
         QCOMPARE(below, QColor(20, 200, 30));
         QCOMPARE(box.button(1)->backgroundRole(), QPalette::Window);
+        QCOMPARE(box.button(1)->palette().color(QPalette::Window), box.palette().color(QPalette::Window));
         QCOMPARE(box.button(0)->backgroundRole(), QPalette::Window);
         QVERIFY(box.scrollArea(1)->isVisibleTo(&box));
         QVERIFY(!box.scrollArea(0)->isVisibleTo(&box) && !box.scrollArea(2)->isVisibleTo(&box));

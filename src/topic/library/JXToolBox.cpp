@@ -355,8 +355,11 @@ void JXToolBox::updateTabs()
             p.setBrush(b->backgroundRole(), QBrush(s.widget->palette().color(s.widget->backgroundRole())));
             b->setPalette(p);
             b->update();
-        } else if (b->backgroundRole() != QPalette::Window) {
-            b->setBackgroundRole(QPalette::Window);
+        } else {
+            if (b->backgroundRole() != QPalette::Window)
+                b->setBackgroundRole(QPalette::Window);
+            if (b->testAttribute(Qt::WA_SetPalette))
+                b->setPalette(QPalette());   // a colour taken earlier goes
             b->update();
         }
         after = s.widget == m_current;

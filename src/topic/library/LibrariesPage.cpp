@@ -70,7 +70,7 @@ LibrariesPage::LibrariesPage(MainWindow* mainWindow, QWidget* parent)
 
 LibrariesPage::~LibrariesPage()
 {
-    delete m_gallery;   // lives on the main window
+    delete m_gallery.data();   // lives on the main window
     m_pendingCloses.clear();
     // lists go with the tool box; their search libraries and the cache here
     for (LibListWidget* list : qAsConst(m_libLists))

@@ -53,7 +53,7 @@ public:
     CustomRClickMenu* libraryMenu() const { return m_libMenu; }
     CustomComboBox* searchBox() const { return m_searchBox; }
     QLabel* hintLabel() const { return m_hintLabel; }
-    Qtitan::RibbonGallery* previewGallery() const { return m_gallery; }
+    Qtitan::RibbonGallery* previewGallery() const { return m_gallery.data(); }
     Qtitan::RibbonGalleryGroup* previewGroup() const { return m_galleryGroup; }
     QList<LibListWidget*> openLists() const { return m_libLists; }
     bool isCached(const QString& path) const { return m_libCache.contains(path); }
@@ -114,6 +114,6 @@ private:
     QList<QPair<QPointer<LibListWidget>, bool>> m_pendingCloses;
     CustomRClickMenu* m_libMenu = nullptr;
     Qtitan::RibbonGalleryGroup* m_galleryGroup = nullptr;
-    Qtitan::RibbonGallery* m_gallery = nullptr;
+    QPointer<Qtitan::RibbonGallery> m_gallery;   // a child of the main window
     QAction* m_hoveredAction = nullptr;
 };
