@@ -177,11 +177,6 @@ public:
     // free picture in the middle of the view; one undo step. False when the
     // file is no picture or the view refused it (call-back 33).
     bool insertPicture(QString path);
-    // Clip art from the library panel: `item`, already on the page, becomes
-    // clip art of every selected topic (copies for the second and later ones);
-    // with no topic selected it stays free beside the selected clip art. With
-    // replace, a topic's earlier clip art goes. One undo step.
-    bool insertClipart(JXItem* item, bool replace);
     // Table picture: isNew puts it on the selected topic (replacing its picture)
     // or free in the view; otherwise it replaces picture and table of the
     // selected table picture. Keeps a copy of table; one undo step.

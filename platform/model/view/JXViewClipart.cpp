@@ -1,4 +1,5 @@
 // Clip art from the library panel onto the selected topics.
+#include "JXViewClipart.h"
 #include "JXView.h"
 
 #include "ActionManager.h"
@@ -31,16 +32,18 @@ bool isClipartItem(const JXItem* it)
 
 } // namespace
 
-bool JXView::insertClipart(JXItem* item, bool replace)
+bool JXViewClipart::insertClipart(JXView* view, JXItem* item, bool replace)
 {
-    if (!item || !m_page || item->page() != m_page)
+    JXPage* page = view ? view->m_page : nullptr;
+    if (!item || !page || item->page() != page)
         return false;
-    endEditing();
+    view->endEditing();
 
     QVector<JXItem*> selected;
-    if (JXMultiSel* multi = m_selection ? m_selection->objToMultiSel() : nullptr)
+    JXOpeObject* selection = view->m_selection;
+    if (JXMultiSel* multi = selection ? selection->objToMultiSel() : nullptr)
         selected = multi->items();
-    else if (JXItem* one = m_selection ? m_selection->objToItem() : nullptr)
+    else if (JXItem* one = selection ? selection->objToItem() : nullptr)
         selected << one;
     QVector<JXMMShape*> targets;
     JXItem* anchor = nullptr;   // a free clip art selected: the new one goes beside it
@@ -54,7 +57,7 @@ bool JXView::insertClipart(JXItem* item, bool replace)
             anchor = it;
     }
 
-    ActionManager::preUndoAction(m_page, JXUndoKind::InsertShape);
+    ActionManager::preUndoAction(page, JXUndoKind::InsertShape);
     ActionManager::backupLayoutData(kStructure);
     for (JXMMShape* t : targets)
         ActionManager::addChangedItem(t, 0x2003);
@@ -65,10 +68,10 @@ bool JXView::insertClipart(JXItem* item, bool replace)
         JXMMShape* t = targets[i];
         JXItem* clip = item;
         if (i > 0) {
-            clip = JXItem::fromString(m_page, xml, 0x40000);
+            clip = JXItem::fromString(page, xml, 0x40000);
             if (!clip)
                 continue;
-            m_page->addShape(clip, true);
+            page->addShape(clip, true);
             clip->scaleToSize(size.width(), size.height(), false);
         }
         if (replace) {
@@ -79,19 +82,19 @@ bool JXView::insertClipart(JXItem* item, bool replace)
             for (JXObject* c : old)
                 t->removeChild(c, true);
         }
-        PageEngine::of(m_page)->unindexObject(clip);
+        PageEngine::of(page)->unindexObject(clip);
         clip->parentObj()->moveChildTo(clip, t);
         t->calcLayout();
         t->markLayoutDirty();
     }
 
     if (targets.isEmpty()) {
-        QPointF at = anchor ? anchor->rect().topRight() + QPointF(8, 0) : centerPtInPage();
+        QPointF at = anchor ? anchor->rect().topRight() + QPointF(8, 0) : view->centerPtInPage();
         item->moveTo(anchor ? at : at - QPointF(size.width() / 2, size.height() / 2));
         ActionManager::addAddedItem(item);
-        selectObject(item, false);
+        view->selectObject(item, false);
     } else {
-        selectObject(targets.first(), false);
+        view->selectObject(targets.first(), false);
     }
-    return finishCommand(JXViewEvent::ObjectsAdded, true);
+    return view->finishCommand(JXViewEvent::ObjectsAdded, true);
 }

@@ -27,6 +27,7 @@
 #include "JXMultiSel.h"
 #include "JXPage.h"
 #include "JXVersion.h"
+#include "JXViewClipart.h"
 #include "JXToolBox.h"
 #include "LibListWidget.h"
 #include "MainWindow.h"
@@ -727,7 +728,7 @@ void LibrariesPage::libDbClickAddShape(QModelIndex qIndex)
     }
     const double factor = 48 / qMax(size.width(), size.height());
     item->scaleToSize(size.width() * factor, size.height() * factor, false);
-    view->insertClipart(item, facadeInsert);
+    JXViewClipart::insertClipart(view, item, facadeInsert);
     m_mainWindow->setViewFocus();
     emit doubleClickedFinished();
 }
