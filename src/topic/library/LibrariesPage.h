@@ -10,6 +10,8 @@
 #include <QPair>
 #include <QPointer>
 
+#include "RibbonGallery.h"
+
 class CustomComboBox;
 class CustomRClickMenu;
 class JXDocument;
@@ -22,10 +24,6 @@ class QAction;
 class QLabel;
 class QToolButton;
 class StyleButton;
-namespace Qtitan {
-class RibbonGallery;
-class RibbonGalleryGroup;
-}
 
 class LibrariesPage : public QFrame
 {
