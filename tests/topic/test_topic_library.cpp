@@ -393,6 +393,7 @@ private slots:
         QCOMPARE(eventCount(QStringLiteral("Clipart"), QStringLiteral("SL124_Insert_Clipart")), inserted + 1);
         QVERIFY(f.doc->actionManager()->undo(1));
         QVERIFY(cliparts(f.page()->centerTopic(false)).isEmpty());
+        QCOMPARE(f.page()->childCount(), pageObjects);   // no free copy left behind
 
         // nothing selected: only the first event
         f.view.selectObject(nullptr, false);

@@ -57,6 +57,11 @@ bool JXViewClipart::insertClipart(JXView* view, JXItem* item, bool replace)
             anchor = it;
     }
 
+    // the item leaves the page before the step's backups, so that undo takes
+    // it away again instead of restoring it as a free object
+    PageEngine::of(page)->unindexObject(item);
+    page->remove(item, false);
+
     ActionManager::preUndoAction(page, JXUndoKind::InsertShape);
     ActionManager::backupLayoutData(kStructure);
     for (JXMMShape* t : targets)
@@ -82,13 +87,18 @@ bool JXViewClipart::insertClipart(JXView* view, JXItem* item, bool replace)
             for (JXObject* c : old)
                 t->removeChild(c, true);
         }
-        PageEngine::of(page)->unindexObject(clip);
-        clip->parentObj()->moveChildTo(clip, t);
+        if (clip != item)
+            PageEngine::of(page)->unindexObject(clip);
+        if (clip->parentObj())
+            clip->parentObj()->moveChildTo(clip, t);
+        else
+            t->appendChild(clip, false);
         t->calcLayout();
         t->markLayoutDirty();
     }
 
     if (targets.isEmpty()) {
+        page->addShape(item, false);
         QPointF at = anchor ? anchor->rect().topRight() + QPointF(8, 0) : view->centerPtInPage();
         item->moveTo(anchor ? at : at - QPointF(size.width() / 2, size.height() / 2));
         ActionManager::addAddedItem(item);
