@@ -523,7 +523,10 @@ private slots:
         noPreviews.setLibrary(&signs);
         withPreviews.setLibrary(&shapes);
         QCOMPARE(noPreviews.count(), 2);
-        const QImage failed = QIcon(QPixmap(QStringLiteral(":/dock/image/dock/1_loadfailed.png"))).pixmap(48, 48).toImage();
+        const QString failedPath = UnitUtil::isSmallImg() && UnitUtil::s_pixelRatio <= 1
+            ? QStringLiteral(":/dock/image32/dock/1_loadfailed.png")
+            : QStringLiteral(":/dock/image/dock/1_loadfailed.png");
+        const QImage failed = QIcon(QPixmap(failedPath)).pixmap(48, 48).toImage();
         QVERIFY(!failed.isNull());
         QCOMPARE(noPreviews.item(0)->icon().pixmap(48, 48).toImage(), failed);
         const QImage preview = withPreviews.item(0)->icon().pixmap(48, 48).toImage();
@@ -633,8 +636,9 @@ private slots:
         QList<QWidget*> widgets;
         for (int i = 0; i < 3; ++i) {
             auto* w = new QWidget;
+            w->setBackgroundRole(QPalette::Window);
             QPalette p = w->palette();
-            p.setColor(w->backgroundRole(), QColor(10 * i, 200, 30));
+            p.setColor(QPalette::Window, QColor(10 * i, 200, 30));
             w->setPalette(p);
             widgets << w;
             box.insertItem(-1, w, QIcon(), QString::number(i));
