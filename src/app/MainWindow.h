@@ -473,6 +473,8 @@ public:
     // the canvas found in the central area).
     class JXView* actionStateView() const;
     void setActionStateView(class JXView* view);
+    // Width of the side panel at 96 dpi.
+    int sidePanelBaseWidth() const { return m_sidePanelBase; }
     int firstModifyMark() const { return m_firstModifyMark; }
 
     void showSidePanelPage(int page, bool singlePage = false);
@@ -768,6 +770,8 @@ public slots:
     void updateMarkOrTagUI(bool isText = true);
     void removeMarkMenuClicked(QAction* action);
     void tagManager();
+    // The mark group manager of the marks panel (src/topic/marks).
+    void markManager();
 private:
     void createMarkTagGalleries();
     void createLayoutGallery();

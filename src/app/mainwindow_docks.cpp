@@ -27,6 +27,7 @@
 #include "docks/DockWidthAnimation.h"
 #include "docks/PanelCall.h"
 #include "docks/SidePanelPlaceholder.h"
+#include "GroupMarkPage.h"
 
 using namespace Qtitan;
 
@@ -192,7 +193,7 @@ void MainWindow::createSidePanels()
     // until they plug in, each page holds a titled stand-in.
     m_pageFormatPanel = new SidePanelPlaceholder(QStringLiteral("NewCanvasPage"), tr("Map"));
     m_stylePanel = new SidePanelPlaceholder(QStringLiteral("NewMapStyle"), tr("Style"));
-    m_markPage = new SidePanelPlaceholder(QStringLiteral("GroupMarkPage"), tr("Mark"));
+    m_markPage = new GroupMarkPage(this, m_sideStack);
     m_libraryPage = new LibrariesPage(this, this);
     m_taskPanel = new SidePanelPlaceholder(QStringLiteral("TaskinFmtWidget"), tr("Task"));
     m_sideStack->addWidget(scrolled(m_pageFormatPanel, m_sideStack));
@@ -580,7 +581,8 @@ void MainWindow::updateSidePanel(int code)
         } else if (page == 2) {
             if (code == JXViewEvent::SelectionChanged || code == JXViewEvent::DocumentClosed
                 || code == JXViewEvent::PagesChanged || code == JXViewEvent::MarkGroupsChanged) {
-                panelcall::call(m_markPage, "setDocument", true);
+                if (!panelcall::call(m_markPage, "restoreTree"))
+                    panelcall::call(m_markPage, "setDocument", true);
                 panelcall::call(m_markPage, "fillGalleries");
             } else {
                 panelcall::call(m_markPage, "clearRememberedMark");

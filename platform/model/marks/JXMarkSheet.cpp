@@ -468,7 +468,10 @@ JXMarkGroup* JXMarkSheet::mergeResource(JXMarkGroup* docGroup)
         if (g != docGroup && !g->m_isDocument && g->name == QLatin1String("resource"))
             target = g;
     if (!target) {
-        target = makeBuiltIn(builtIns().last());
+        // a working copy starts from the program's resource group, so that
+        // taking the copy over keeps the resources already there
+        const JXMarkGroup* program = this != &getInstance() ? getInstance().groupByName(QStringLiteral("resource")) : nullptr;
+        target = program && !program->m_isDocument ? program->clone() : makeBuiltIn(builtIns().last());
         m_groups.append(target);
     }
     for (const JXMarkData* m : docGroup->marks()) {
