@@ -174,10 +174,11 @@ private slots:
         QTreeWidgetItem* childRow = red->child(0)->text(0) == m_root->plainText() ? red->child(1) : red->child(0);
         QCOMPARE(childRow->text(0), QString::number(m_child->id()) + QStringLiteral(" No text"));
         QCOMPARE(row(childRow)->shapeId, m_child->id());
-        // the child topic (kind 28) has an icon, the main idea none
+        // icons by kind: main idea (27) and main topic (28)
         QVERIFY(!childRow->icon(0).isNull());
         QTreeWidgetItem* rootRow = childRow == red->child(0) ? red->child(1) : red->child(0);
-        QVERIFY(rootRow->icon(0).isNull());
+        QVERIFY(!rootRow->icon(0).isNull());
+        QVERIFY(rootRow->icon(0).cacheKey() != childRow->icon(0).cacheKey());
 
         // collapsed rows are remembered for the document
         groupRow(QStringLiteral("flag"))->setExpanded(true);
@@ -565,7 +566,7 @@ private slots:
     {
         QStringList files;
         for (const char* n : {"one", "two", "three"}) {
-            QImage image(128, 64, QImage::Format_ARGB32);
+            QImage image(32, 32, QImage::Format_ARGB32);
             image.fill(Qt::blue);
             const QString path = m_config->filePath(QString::fromLatin1(n) + QStringLiteral(".png"));
             QVERIFY(image.save(path));
@@ -580,28 +581,48 @@ private slots:
             QVERIFY(responder.waitDone());
         }
         QCOMPARE(dialog.table()->rowCount(), rows + 1);
-        const QString saved = dialog.paths().last();
-        QVERIFY(saved.startsWith(JXFilePathManager::templatePath(QString())));
-        QVERIFY(QFile::exists(saved));
+        QCOMPARE(dialog.paths().last(), files[1]);
 
         ModalResponder responder;
-        // the same picture again under the same name: no file is overwritten
-        dialog.paths();
         responder.answerFile(files.join(QLatin1Char('\n')));
         QString seen;
         answerBox(responder, &seen, QStringLiteral("OK"));
         dialog.addMarks();
-        QVERIFY(responder.waitDone());
+        QVERIFY2(responder.waitDone(), qPrintable(responder.seen().join(QLatin1Char(';')) + responder.errors().join(QLatin1Char(';'))));
         QCOMPARE(dialog.table()->rowCount(), rows + 3);
         QCOMPARE(dialog.table()->item(rows + 1, 0)->toolTip(), QStringLiteral("Modify icon 3"));
         QCOMPARE(dialog.table()->item(rows + 2, 0)->toolTip(), QStringLiteral("Modify icon 1"));
         QCOMPARE(dialog.table()->item(rows + 1, 1)->text(), QStringLiteral("three"));
-        QVERIFY2(seen == QStringLiteral("Repeat Name|These pictures already exist.\n") + files[1]
-                     || seen.contains(QStringLiteral("These pictures already exist.\n") + files[1]),
+        seen.replace(QStringLiteral("<br/>"), QStringLiteral("\n"));
+        QVERIFY2(seen.startsWith(QStringLiteral("Repeat Name"))
+                     && seen.contains(QStringLiteral("These pictures already exist.\n") + files[1]),
                  qPrintable(seen));
         QVERIFY(dialog.changed);
-        QCOMPARE(dialog.paths().size(), rows + 3);
-        QCOMPARE(QSet<QString>(dialog.paths().begin(), dialog.paths().end()).size(), rows + 3);
+    }
+
+    void largePicturesKeepUniqueFiles()
+    {
+        QImage image(128, 64, QImage::Format_ARGB32);
+        image.fill(Qt::green);
+        const QString big = m_config->filePath(QStringLiteral("big.png"));
+        QVERIFY(image.save(big));
+        GroupMarkDialog dialog(QStringLiteral("flag"), m_window, m_panel);
+        QStringList saved;
+        for (int i = 0; i < 2; ++i) {
+            ModalResponder responder;
+            responder.answerFile(big);
+            dialog.addMarks();
+            QVERIFY(responder.waitDone());
+            saved << dialog.paths().last();
+        }
+        // scaled copies in the template folder, never one over another
+        QVERIFY(saved[0].startsWith(JXFilePathManager::templateFolder()));
+        QVERIFY(saved[0] != saved[1]);
+        QVERIFY(QFile::exists(saved[0]) && QFile::exists(saved[1]));
+        QCOMPARE(QImage(saved[1]).size(), QSize(64, 32));
+        JXMarkGroup* group = dialog.currentGroup();
+        QCOMPARE(QString(group->markAt(group->count() - 1)->path), saved[1]);
+        QCOMPARE(group->markAt(group->count() - 1)->name, QStringLiteral("big1"));
     }
 
     void groupNameChecks_data()

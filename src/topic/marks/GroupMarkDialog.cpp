@@ -476,7 +476,7 @@ void GroupMarkDialog::delGroupBtnClick()
     if (CustomMsgBox::showQuestion(this, tr("Delete Group"),
                                    tr("This operation cannot be undone, are you sure to delete the group?"),
                                    QMessageBox::Yes, QMessageBox::No)
-        != QMessageBox::Yes)
+        != 1)
         return;
     JXMarkGroup* group = currentGroup();
     if (!group)
@@ -504,16 +504,16 @@ void GroupMarkDialog::collectMarkTopics(JXMarkData* mark)
     // Only collected: the panel takes the marks off after OK, inside one undo step.
     const QString group = mark->group() ? mark->group()->originName() : mark->groupName();
     const QString name = mark->originName();
-    for (uint id : mark->topicIds()) {
-        JXMMShape* topic = page->getMMShapeByID(id);
-        if (!topic)
-            continue;
-        if (!removedMarkTopics.contains(topic))
-            removedMarkTopics << topic;
-        for (JXMark* m : topic->marks())
-            if (m->groupName() == group && m->markName() == name && !removedMarks.contains(m))
+    page->forEachTopic([&](JXMMShape* topic) {
+        for (JXMark* m : topic->marks()) {
+            if (m->groupName() != group || m->markName() != name)
+                continue;
+            if (!removedMarkTopics.contains(topic))
+                removedMarkTopics << topic;
+            if (!removedMarks.contains(m))
                 removedMarks << m;
-    }
+        }
+    });
 }
 
 void GroupMarkDialog::deletMark()
@@ -521,7 +521,7 @@ void GroupMarkDialog::deletMark()
     if (CustomMsgBox::showQuestion(this, tr("Delete Mark"),
                                    tr("This operation cannot be undone, are you sure to delete the mark?"),
                                    QMessageBox::Yes, QMessageBox::No)
-        != QMessageBox::Yes)
+        != 1)
         return;
     const QSignalBlocker block(markTable);
     const QSignalBlocker modelBlock(markTable->model());

@@ -78,6 +78,21 @@ MarkTreeItem* asMarkItem(QTreeWidgetItem* item)
     return static_cast<MarkTreeItem*>(item);
 }
 
+// Key of a row in the collapsed lists: a mark row is told apart from the
+// same-named marks of other groups.
+QString markKey(const QString& group, const QString& mark)
+{
+    return group + QChar(0x1f) + mark;
+}
+
+QString rowKey(QTreeWidgetItem* item)
+{
+    MarkTreeItem* row = asMarkItem(item);
+    if (row->isMark && item->parent())
+        return markKey(asMarkItem(item->parent())->name, row->name);
+    return row->name;
+}
+
 } // namespace
 
 GroupMarkPage::GroupMarkPage(MainWindow* mainWindow, QWidget* parent)
@@ -108,6 +123,7 @@ void GroupMarkPage::initPage()
         return;
     initUi();
     const bool dark = isDark();
+    m_darkApplied = dark;
     updateTreeStyle(commonItemViewStyleSheet(QStringLiteral("QTreeWidget"), !dark, QStringLiteral("0"),
                                              dark ? QStringLiteral("#1f1f21") : QStringLiteral("#ffffff")));
 }
@@ -282,7 +298,7 @@ QStringList GroupMarkPage::collapsedRowNames() const
         return out;
     std::function<void(QTreeWidgetItem*)> walk = [&](QTreeWidgetItem* item) {
         if (!item->isExpanded() && item->childCount() > 0)
-            appendOnce(out, asMarkItem(item)->name);
+            appendOnce(out, rowKey(item));
         for (int i = 0; i < item->childCount(); ++i)
             walk(item->child(i));
     };
@@ -402,7 +418,7 @@ void GroupMarkPage::fillTree(JXPage* page, bool restoreState)
             markRow->setIcon(0, QIcon(mark->pixmap()));
             markRows << markRow;
             if (!documentKnown || count == 0)
-                appendOnce(collapsedNames, mark->name);
+                appendOnce(collapsedNames, markKey(group->name, mark->name));
             if (count > 0) {
                 markRow->setText(1, QStringLiteral("(%1)").arg(count));
                 markRow->setTextAlignment(1, Qt::AlignCenter);
@@ -428,11 +444,11 @@ void GroupMarkPage::fillTree(JXPage* page, bool restoreState)
         markTree->expandAll();
         if (hideUnused) {
             for (MarkTreeItem* row : qAsConst(markRows))
-                if (row->treeWidget() && (hiddenModeCollapsedNames.isEmpty() || hiddenModeCollapsedNames.contains(row->name)))
+                if (row->treeWidget() && (hiddenModeCollapsedNames.isEmpty() || hiddenModeCollapsedNames.contains(rowKey(row))))
                     row->setExpanded(false);
         } else {
             std::function<void(QTreeWidgetItem*)> walk = [&](QTreeWidgetItem* item) {
-                if (collapsedNames.contains(asMarkItem(item)->name))
+                if (collapsedNames.contains(rowKey(item)))
                     item->setExpanded(false);
                 for (int c = 0; c < item->childCount(); ++c)
                     walk(item->child(c));
@@ -493,7 +509,7 @@ void GroupMarkPage::itemCollapsed(QTreeWidgetItem* item)
 {
     if (!mainWindow || !m_page || !activeView())
         return;
-    const QString name = asMarkItem(item)->name;
+    const QString name = rowKey(item);
     if (hideUnused)
         appendOnce(hiddenModeCollapsedNames, name);
     appendOnce(collapsedNames, name);
@@ -504,7 +520,7 @@ void GroupMarkPage::itemExpanded(QTreeWidgetItem* item)
 {
     if (!mainWindow || !m_page || !activeView())
         return;
-    const QString name = asMarkItem(item)->name;
+    const QString name = rowKey(item);
     if (hideUnused)
         hiddenModeCollapsedNames.removeOne(name);
     collapsedNames.removeOne(name);
@@ -707,6 +723,19 @@ void GroupMarkPage::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     fitGalleries(width() - int(21 * UnitUtil::dpiScale96()));
+}
+
+void GroupMarkPage::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::StyleChange || !markTree || m_darkApplied == isDark())
+        return;
+    const bool dark = isDark();
+    m_darkApplied = dark;
+    updateTreeStyle(commonItemViewStyleSheet(QStringLiteral("QTreeWidget"), !dark, QStringLiteral("0"),
+                                             dark ? QStringLiteral("#1f1f21") : QStringLiteral("#ffffff")));
+    if (isVisible())
+        fillGalleries();
 }
 
 void GroupMarkPage::mouseReleaseEvent(QMouseEvent* event)
@@ -1166,7 +1195,7 @@ void GroupMarkPage::deleteGroup()
     if (CustomMsgBox::showQuestion(this, tr("Delete Group"),
                                    tr("This operation cannot be undone, are you sure to delete the group?"),
                                    QMessageBox::Yes, QMessageBox::No)
-        != QMessageBox::Yes)
+        != 1)
         return;
     QList<QPair<uint, QString>> topics;
     for (const JXMarkData* mark : group->marks())
@@ -1189,7 +1218,7 @@ void GroupMarkPage::deleteMark()
     if (CustomMsgBox::showQuestion(this, tr("Delete Mark"),
                                    tr("This operation cannot be undone, are you sure to delete the mark?"),
                                    QMessageBox::Yes, QMessageBox::No)
-        != QMessageBox::Yes)
+        != 1)
         return;
     if (markTree)
         markTree->renameItem = nullptr;

@@ -120,6 +120,8 @@ private slots:
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // A skin change restyles the tree and redraws the tag chips.
+    void changeEvent(QEvent* event) override;
 
 private:
     JXView* activeView() const;
@@ -168,4 +170,5 @@ private:
     int m_h1 = 0;
     int m_h2 = 0;
     double m_galleryWidth = 0;
+    bool m_darkApplied = false;
 };
