@@ -2,6 +2,7 @@
 // hide unused, the context menus, renaming and deleting, the tile view's
 // sizes; the mark group manager dialog.
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -169,6 +170,14 @@ private slots:
         QVERIFY(red && red->isMark);
         QCOMPARE(red->text(1), QStringLiteral("(2)"));
         QCOMPARE(int(red->textAlignment(1)), int(Qt::AlignCenter));
+        // the count column is inside the tree, after the names
+        m_panel->setParent(nullptr);
+        m_panel->resize(300, 600);
+        m_panel->show();
+        QHeaderView* header = tree()->header();
+        QTRY_VERIFY(tree()->isVisible() && tree()->width() <= 300);
+        QVERIFY(header->sectionSize(1) > 0);
+        QVERIFY(header->sectionViewportPosition(1) + header->sectionSize(1) <= tree()->viewport()->width());
         QCOMPARE(markRow(QStringLiteral("flag"), QStringLiteral("blue"))->text(1), QString());
         QCOMPARE(red->childCount(), 2);
         QTreeWidgetItem* childRow = red->child(0)->text(0) == m_root->plainText() ? red->child(1) : red->child(0);

@@ -607,11 +607,14 @@ void GroupMarkPage::countGalleries(JXDocument* doc, double w, int* h1, int* h2) 
     *h2 = qRound(3.5 * textGroups) + int(20 * s) * textGroups + textRows * int(24 * s);
 }
 
-void GroupMarkPage::applyGalleryHeights(int h1, int h2, int width)
+void GroupMarkPage::applyGalleryHeights(int h1, int h2, int width, int measureWidth)
 {
     const double s = UnitUtil::dpiScale96();
     m_h1 = h1;
     m_h2 = h2;
+    // never cut off what the gallery lays out (its captions may be taller)
+    h1 = qMax(h1, m_iconGallery->contentHeight(measureWidth));
+    h2 = qMax(h2, m_textGallery->contentHeight(measureWidth));
     if (width > 0) {
         m_iconGallery->setFixedSize(width, h1);
         m_textGallery->setFixedSize(width, h2);
@@ -704,7 +707,7 @@ void GroupMarkPage::fillGalleries()
     Q_UNUSED(metrics)
     int h1 = 0, h2 = 0;
     countGalleries(doc, w, &h1, &h2);
-    applyGalleryHeights(h1, h2, 0);
+    applyGalleryHeights(h1, h2, 0, m_iconGallery->width() > int(50 * s) ? m_iconGallery->width() : int(w));
 }
 
 void GroupMarkPage::fitGalleries(int width)
@@ -716,7 +719,7 @@ void GroupMarkPage::fitGalleries(int width)
     const int w = width + int(4 * s);
     int h1 = 0, h2 = 0;
     countGalleries(view->document(), w, &h1, &h2);
-    applyGalleryHeights(h1, h2, w);
+    applyGalleryHeights(h1, h2, w, w);
 }
 
 void GroupMarkPage::resizeEvent(QResizeEvent* event)

@@ -136,7 +136,7 @@ private:
     void stripMarks(const QString& group, const QList<QPair<uint, QString>>& topics);
     void fitGalleries(int width);
     void countGalleries(JXDocument* doc, double width, int* h1, int* h2) const;
-    void applyGalleryHeights(int h1, int h2, int width);
+    void applyGalleryHeights(int h1, int h2, int width, int measureWidth);
     QString groupCaption(const JXMarkGroup* group) const;
     QPixmap topicIcon(int kind) const;
 

@@ -74,3 +74,11 @@ void MarkTreeWidget::showEvent(QShowEvent* event)
     horizontalScrollBar()->setStyleSheet(horizontalScrollBarSheet());
     QTreeWidget::showEvent(event);
 }
+
+void MarkTreeWidget::resizeEvent(QResizeEvent* event)
+{
+    QTreeWidget::resizeEvent(event);
+    const double s = UnitUtil::dpiScale();
+    setColumnWidth(0, qMax(int(60 * s), int(width() - 70 * s)));
+    setColumnWidth(1, int(20 * s));
+}

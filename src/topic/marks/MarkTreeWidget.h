@@ -35,4 +35,6 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // Column 0 takes the width the count column leaves.
+    void resizeEvent(QResizeEvent* event) override;
 };
