@@ -733,6 +733,21 @@ private slots:
         QVERIFY(QFile::exists(JXFilePathManager::configPath(QStringLiteral("marksheet.xml"))));
     }
 
+    void renamedMarkStaysReadable()
+    {
+        MarkTreeItem* m = markRow(QStringLiteral("flag"), QStringLiteral("blue"));
+        m_panel->setMenuRow(m, QStringLiteral("blue"));
+        m_panel->markContextMenu()->actions()[6]->trigger();
+        m->setText(0, QStringLiteral("Sky") + QChar(1) + QStringLiteral("Blue") + QChar(0x1b));
+        QCOMPARE(sheet().markByName(QStringLiteral("flag"), QStringLiteral("blue"))->displayName, QStringLiteral("SkyBlue"));
+        // the saved sheet reads back
+        QVERIFY(sheet().save(QStringLiteral("marksheet.xml")));
+        JXMarkSheet copy;
+        QVERIFY(copy.load(QStringLiteral("marksheet.xml")));
+        QCOMPARE(copy.markByName(QStringLiteral("flag"), QStringLiteral("blue"))->displayName, QStringLiteral("SkyBlue"));
+        copy.clear(true);
+    }
+
     void deleteMarkWithEmptyNames()
     {
         JXMarkGroup* group = addIconGroup(QStringLiteral("blank"), {QStringLiteral("x"), QStringLiteral("y")});

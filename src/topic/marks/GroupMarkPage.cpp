@@ -161,6 +161,11 @@ void GroupMarkPage::initUi()
     connect(markTree, &MarkTreeWidget::markClicked, this, &GroupMarkPage::setViewFocus);
     connect(markTree, &MarkTreeWidget::markRightMenu, this, &GroupMarkPage::rightMenu);
     connect(markTree, &QTreeWidget::itemChanged, this, &GroupMarkPage::itemDataChanged);
+    // a click elsewhere (the canvas, another panel) ends a rename
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (markTree && markTree->renameItem && now && now != markTree && !markTree->isAncestorOf(now))
+            finishRename();
+    });
 
     auto* tools = new QHBoxLayout;
     tools->setContentsMargins(0, 0, 0, 0);
@@ -1300,8 +1305,7 @@ void GroupMarkPage::iconGroupManager(const QString& groupName)
     JXView* view = activeView();
     if (!view || !view->page())
         return;
-    if (!m_page)
-        m_page = view->page();
+    m_page = view->page();
     const int scroll = markTree ? markTree->verticalScrollBar()->value() : 0;
     GroupMarkDialog dialog(groupName, mainWindow, this);
     if (dialog.exec() != QDialog::Accepted)
