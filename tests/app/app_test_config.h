@@ -24,6 +24,17 @@ inline void closeFreshConfig(TestConfigDir*& dir)
     dir = nullptr;
 }
 
+// How often a usage event with that category, event and label was recorded in this run.
+inline int eventCount(const QString& category, const QString& event, const QString& label = QString())
+{
+    int n = 0;
+    for (const QJsonObject& e : DataFormat::recentEvents())
+        if (e.value(QStringLiteral("c")).toString() == category && e.value(QStringLiteral("e")).toString() == event
+            && e.value(QStringLiteral("l")).toString() == label)
+            ++n;
+    return n;
+}
+
 // How often the usage event with that identifier was recorded in this run.
 inline int usageEventCount(const QString& id)
 {

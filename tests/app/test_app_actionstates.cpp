@@ -18,34 +18,10 @@
 #include "MainWindow.h"
 #include "QtitanRibbon.h"
 #include "TestConfigDir.h"
+#include "app_fixtures.h"
+#include "app_test_config.h"
 
 namespace {
-
-// A view without a canvas holding one document with a main idea and two main topics.
-struct MapView
-{
-    JXView view;
-    JXDocument* doc = nullptr;
-    JXPage* page = nullptr;
-    JXMMShape* root = nullptr;
-    JXMMShape* a = nullptr;
-    JXMMShape* b = nullptr;
-
-    MapView()
-    {
-        doc = view.newDocument(false, -1);
-        view.setActDocument(doc, false);
-        page = view.page();
-        view.addMainIdea();
-        root = page->centerTopic(true);
-        a = root->addSubTopic(nullptr, false, false);
-        b = root->addSubTopic(nullptr, false, false);
-        JXLayoutMindmap::reLayoutMindMap(page);
-        doc->actionManager()->clear();
-        doc->setModified(false);
-    }
-    ~MapView() { view.removeDocument(doc); }
-};
 
 int countEvents(const QString& event, int from)
 {

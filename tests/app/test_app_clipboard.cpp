@@ -22,39 +22,17 @@
 #include "QtitanRibbon.h"
 #include "RibbonBackstageView.h"
 #include "TextLabel.h"
+#include "app_fixtures.h"
 #include "app_test_config.h"
 
 namespace {
-int eventCount(const QString& category, const QString& event, const QString& label = QString())
-{
-    int n = 0;
-    for (const QJsonObject& e : DataFormat::recentEvents())
-        if (e.value(QStringLiteral("c")).toString() == category && e.value(QStringLiteral("e")).toString() == event
-            && e.value(QStringLiteral("l")).toString() == label)
-            ++n;
-    return n;
-}
-
 // A window with a map: main idea, subtopics "A" and "B".
-struct Map
+struct Map : WindowMap
 {
-    MainWindow window;
-    MdiView& view = *window.mdiView();
-    JXDocument* doc = view.newDocument(QString());
-    JXMMShape* root = view.page()->centerTopic(true);
     JXMMShape* a = add(QStringLiteral("A"));
     JXMMShape* b = add(QStringLiteral("B"));
 
-    JXMMShape* add(const QString& text)
-    {
-        view.selectObject(root, false);
-        JXMMShape* t = view.insertSubTopic();
-        t->text()->setPlainText(text);
-        return t;
-    }
     int topics() const { return int(root->allBranchShapes(true).size()); }
-    int steps() const { return doc->actionManager()->undoCount(); }
-    bool waitIdle() { return QTest::qWaitFor([this] { return !view.isCopyOrPasteBusy(); }, 2000); }
 };
 
 QString copiedText()

@@ -13,36 +13,16 @@
 #include "MainWindow.h"
 #include "MdiView.h"
 #include "QtitanRibbon.h"
+#include "app_fixtures.h"
 #include "app_test_config.h"
 
 namespace {
-int eventCount(const QString& category, const QString& event, const QString& label)
+struct Map : WindowMap
 {
-    int n = 0;
-    for (const QJsonObject& e : DataFormat::recentEvents())
-        if (e.value(QStringLiteral("c")).toString() == category && e.value(QStringLiteral("e")).toString() == event
-            && e.value(QStringLiteral("l")).toString() == label)
-            ++n;
-    return n;
-}
-
-struct Map
-{
-    MainWindow window;
-    MdiView& view = *window.mdiView();
-    JXDocument* doc = view.newDocument(QString());
-    JXMMShape* root = view.page()->centerTopic(true);
     JXMMShape* a = add(QStringLiteral("A"));
     JXMMShape* b = add(QStringLiteral("B"));
     JXMMShape* c = add(QStringLiteral("C"));
 
-    JXMMShape* add(const QString& text)
-    {
-        view.selectObject(root, false);
-        JXMMShape* t = view.insertSubTopic();
-        t->text()->setPlainText(text);
-        return t;
-    }
     int painterEvents() const { return eventCount("Home", "Paste", "Format painter"); }
     int mode() const { return view.selectTool() ? view.selectTool()->mode() : -1; }
 };

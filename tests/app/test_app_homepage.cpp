@@ -25,37 +25,13 @@
 #include "QtitanRibbon.h"
 #include "StyleButton.h"
 #include "TestConfigDir.h"
+#include "app_fixtures.h"
+#include "app_test_config.h"
 #include "UnitUtil.h"
 
 using namespace Qtitan;
 
 namespace {
-
-// A view without a canvas holding one document: a main idea with two main topics.
-struct MapView
-{
-    JXView view;
-    JXDocument* doc = nullptr;
-    JXPage* page = nullptr;
-    JXMMShape* root = nullptr;
-    JXMMShape* a = nullptr;
-    JXMMShape* b = nullptr;
-
-    MapView()
-    {
-        doc = view.newDocument(false, -1);
-        view.setActDocument(doc, false);
-        page = view.page();
-        view.addMainIdea();
-        root = page->centerTopic(true);
-        a = root->addSubTopic(nullptr, false, false);
-        b = root->addSubTopic(nullptr, false, false);
-        JXLayoutMindmap::reLayoutMindMap(page);
-        doc->actionManager()->clear();
-        doc->setModified(false);
-    }
-    ~MapView() { view.removeDocument(doc); }
-};
 
 QStringList menuTexts(const QMenu* menu)
 {
@@ -89,14 +65,6 @@ QString lastEvent(const QString& id)
         if (events.at(i).value("e").toString() == id)
             return events.at(i).value("c").toString() + QLatin1Char('|') + events.at(i).value("l").toString();
     return QString();
-}
-
-int eventCount(const QString& id)
-{
-    int n = 0;
-    for (const QJsonObject& e : DataFormat::recentEvents())
-        n += e.value("e").toString() == id ? 1 : 0;
-    return n;
 }
 
 } // namespace
@@ -355,9 +323,9 @@ private slots:
         MapView map;
         w.setActionStateView(&map.view);
         map.view.m_page = nullptr;
-        const int before = eventCount("SL154_Numbering");
+        const int before = usageEventCount("SL154_Numbering");
         w.defaultNumbering();
-        QCOMPARE(eventCount("SL154_Numbering"), before + 1);
+        QCOMPARE(usageEventCount("SL154_Numbering"), before + 1);
         QCOMPARE(map.root->numberingStyle(), 0);
         map.view.m_page = map.page;
     }
@@ -427,7 +395,7 @@ private slots:
         w.setActionStateView(&map.view);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        const int before = eventCount("SL087_Ganttchart");
+        const int before = usageEventCount("SL087_Ganttchart");
         w.createGanttChart();
         QVERIFY(w.isGanttShown());
         QVERIFY(w.ganttAction()->isChecked());
@@ -437,7 +405,7 @@ private slots:
         w.createGanttChart();
         QVERIFY(!w.isGanttShown());
         QVERIFY(!w.ganttAction()->isChecked());
-        QCOMPARE(eventCount("SL087_Ganttchart"), before + 2);
+        QCOMPARE(usageEventCount("SL087_Ganttchart"), before + 2);
 
         // The chart's own close button.
         w.createGanttChart();
@@ -471,10 +439,10 @@ private slots:
         ModalResponder responder;
 
         // Without tasks the command asks nothing.
-        const int success = eventCount("SL089_Export_Ganttchart_Success");
+        const int success = usageEventCount("SL089_Export_Ganttchart_Success");
         QMetaObject::invokeMethod(&w, "clickedGanttExport");
         QVERIFY(responder.seen().isEmpty());
-        QCOMPARE(eventCount("SL089_Export_Ganttchart_Success"), success);
+        QCOMPARE(usageEventCount("SL089_Export_Ganttchart_Success"), success);
 
         JXTaskInfo task;
         task.isTask = true;
@@ -492,7 +460,7 @@ private slots:
         QVERIFY(pdf.open(QIODevice::ReadOnly));
         QVERIFY(pdf.read(5) == "%PDF-");
         QCOMPARE(m_opened, QStringList({chosen + ".pdf"}));
-        QCOMPARE(eventCount("SL089_Export_Ganttchart_Success"), success + 1);
+        QCOMPARE(usageEventCount("SL089_Export_Ganttchart_Success"), success + 1);
         QCOMPARE(JXConfig::instance().recentFileFolder(), m_config->path());
     }
 };

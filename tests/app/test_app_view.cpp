@@ -13,45 +13,22 @@
 #include "MainWindow.h"
 #include "MdiView.h"
 #include "QtitanRibbon.h"
+#include "app_fixtures.h"
 #include "app_test_config.h"
 
 using namespace Qtitan;
 
 namespace {
 
-int eventCount(const QString& category, const QString& event, const QString& label = QString())
-{
-    int n = 0;
-    for (const QJsonObject& e : DataFormat::recentEvents())
-        if (e.value(QStringLiteral("c")).toString() == category && e.value(QStringLiteral("e")).toString() == event
-            && e.value(QStringLiteral("l")).toString() == label)
-            ++n;
-    return n;
-}
-
 // main idea -> A -> A1 -> A11, main idea -> B; a floating topic and a callout on B.
-struct Map
+struct Map : WindowMap
 {
-    MainWindow window;
-    MdiView& view = *window.mdiView();
-    JXDocument* doc = view.newDocument(QString());
-    JXPage* page = view.page();
-    JXMMShape* root = page->centerTopic(true);
     JXMMShape* a = add(root, QStringLiteral("A"));
     JXMMShape* a1 = add(a, QStringLiteral("A1"));
     JXMMShape* a11 = add(a1, QStringLiteral("A11"));
     JXMMShape* b = add(root, QStringLiteral("B"));
 
-    JXMMShape* add(JXMMShape* parent, const QString& text)
-    {
-        view.selectObject(parent, false);
-        JXMMShape* t = view.insertSubTopic();
-        t->text()->setPlainText(text);
-        return t;
-    }
     QVector<JXItem*> selected() const { return view.selectedItems(); }
-    int steps() const { return doc->actionManager()->undoCount(); }
-    bool waitIdle() { return QTest::qWaitFor([this] { return !view.isCopyOrPasteBusy(); }, 2000); }
     QAction* selectEntry(const QString& text) const
     {
         for (QAction* a : window.selectMenu()->actions())

@@ -1,0 +1,61 @@
+#pragma once
+// Maps the main-window tests work on.
+#include <QtTest>
+
+#include "ActionManager.h"
+#include "JXDocument.h"
+#include "JXLayoutMindmap.h"
+#include "JXMMShape.h"
+#include "JXPage.h"
+#include "JXText.h"
+#include "JXView.h"
+#include "MainWindow.h"
+#include "MdiView.h"
+
+// A view without a canvas holding one document: a main idea with two main topics.
+struct MapView
+{
+    JXView view;
+    JXDocument* doc = nullptr;
+    JXPage* page = nullptr;
+    JXMMShape* root = nullptr;
+    JXMMShape* a = nullptr;
+    JXMMShape* b = nullptr;
+
+    MapView()
+    {
+        doc = view.newDocument(false, -1);
+        view.setActDocument(doc, false);
+        page = view.page();
+        view.addMainIdea();
+        root = page->centerTopic(true);
+        a = root->addSubTopic(nullptr, false, false);
+        b = root->addSubTopic(nullptr, false, false);
+        JXLayoutMindmap::reLayoutMindMap(page);
+        doc->actionManager()->clear();
+        doc->setModified(false);
+    }
+    ~MapView() { view.removeDocument(doc); }
+};
+
+// A main window whose canvas shows a new map; add() puts a titled subtopic
+// under a topic through the canvas's own command.
+struct WindowMap
+{
+    MainWindow window;
+    MdiView& view = *window.mdiView();
+    JXDocument* doc = view.newDocument(QString());
+    JXPage* page = view.page();
+    JXMMShape* root = page->centerTopic(true);
+
+    JXMMShape* add(JXMMShape* parent, const QString& text)
+    {
+        view.selectObject(parent, false);
+        JXMMShape* t = view.insertSubTopic();
+        t->text()->setPlainText(text);
+        return t;
+    }
+    JXMMShape* add(const QString& text) { return add(root, text); }
+    int steps() const { return doc->actionManager()->undoCount(); }
+    bool waitIdle() { return QTest::qWaitFor([this] { return !view.isCopyOrPasteBusy(); }, 2000); }
+};
