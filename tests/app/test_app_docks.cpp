@@ -10,6 +10,7 @@
 #include "JXPage.h"
 #include "JXVersion.h"
 #include "JXView.h"
+#include "LibrariesPage.h"
 #include "MainWindow.h"
 #include "MenuStyleButton.h"
 #include "QtitanRibbon.h"
@@ -165,7 +166,10 @@ private slots:
         w.clickedDockButton(3);
         QCOMPARE(w.sidePanelStack()->currentIndex(), 3);
         QCOMPARE(w.rememberedSidePage(), 3);
-        QVERIFY(callsOf(w.sidePanelPage(3)).contains("loadLibraries(1)"));
+        // the clip-art page is built and shows the document's libraries
+        auto* libraries = qobject_cast<LibrariesPage*>(w.sidePanelPage(3));
+        QVERIFY(libraries && libraries->toolBox());
+        QVERIFY(libraries->hintLabel()->isVisibleTo(libraries));
         for (int i = 0; i < 4; ++i)
             QCOMPARE(w.sidePanelTabs().at(i)->isChecked(), i == 3);
     }
