@@ -29,6 +29,7 @@
 #include "LibListWidget.h"
 #include "LibrariesPage.h"
 #include "ModalResponder.h"
+#include "PageEngine.h"
 #include "RibbonGallery.h"
 #include "RuningLog.h"
 #include "UnitUtil.h"
@@ -388,6 +389,7 @@ private slots:
         QCOMPARE(arts.size(), 1);
         QCOMPARE(qMax(arts[0]->size().width(), arts[0]->size().height()), 48.0);
         QCOMPARE(f.page()->childCount(), pageObjects);
+        QVERIFY(!PageEngine::of(f.page())->grid.contains(arts[0]));   // drawn by its topic only
         QCOMPARE(f.doc->actionManager()->undoCount(), undo + 1);
         QCOMPARE(eventCount(QStringLiteral("NavigationBar"), QStringLiteral("Clipart")), clicked + 1);
         QCOMPARE(eventCount(QStringLiteral("Clipart"), QStringLiteral("SL124_Insert_Clipart")), inserted + 1);

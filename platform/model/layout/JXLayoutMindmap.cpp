@@ -385,7 +385,7 @@ void layoutPage(JXPage* page, bool full)
     // Free pictures and anything else added since the last layout.
     for (JXObject* o : e->pendingAdds)
         if (JXOpeObject* op = o->objToOpeObject())
-            if (page->isInPage(op) && op->type() != JXKind::Trace && op->type() != JXKind::Mark && !(op->objToMMShape() == nullptr && op->type() == JXKind::Picture && op->parentObj() != page))
+            if (page->isInPage(op) && op->type() != JXKind::Trace && op->type() != JXKind::Mark && !(op->objToMMShape() == nullptr && (op->type() == JXKind::Picture || op->type() == JXKind::Clipart) && op->parentObj() != page))
                 if (!op->objToMMShape())
                     e->indexObject(op);
     e->pendingAdds.clear();
