@@ -42,6 +42,22 @@ QString freshFolder(const QString& parent, const QString& name, QString* error)
     return path;
 }
 
+QString startPackage(const QString& workingFolder, const QString& name, const QVector<JXPage*>& pages,
+                     QString* outputFolder, QString* error)
+{
+    *outputFolder = QDir(workingFolder).absoluteFilePath(name);
+    if (pages.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("The document has no page to export.");
+        discard(*outputFolder);
+        return QString();
+    }
+    const QString folder = freshFolder(workingFolder, name, error);
+    if (folder.isEmpty())
+        discard(*outputFolder);
+    return folder;
+}
+
 bool writeFile(const QString& path, const QByteArray& data, QString* error)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());

@@ -34,6 +34,12 @@ namespace ExportPackage {
 // Empty folder `name` below `parent` (an old one of that name is removed
 // first); "" with error filled on failure.
 QString freshFolder(const QString& parent, const QString& name, QString* error);
+// Starts a package export: outputFolder names "<workingFolder>/<name>" in
+// every case (callers zip it whatever the result, so on failure it must not
+// exist); the fresh folder, or "" with error filled when there is no page or
+// the folder cannot be made.
+QString startPackage(const QString& workingFolder, const QString& name, const QVector<JXPage*>& pages,
+                     QString* outputFolder, QString* error);
 // Writes a whole file (folders made as needed) through a temporary file.
 bool writeFile(const QString& path, const QByteArray& data, QString* error);
 // Removes a half-made package folder; always false, for "return discard(folder);".

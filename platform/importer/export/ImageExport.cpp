@@ -40,24 +40,6 @@ struct Geometry
     int dpiX = 0, dpiY = 0; // 0 = not given
 };
 
-// The rectangle toImage draws for an object (page or selection).
-QRectF contentArea(JXOpeObject* obj, JXPage* page, unsigned flags)
-{
-    if (obj == page)
-        return JXLayoutMindmap::contentRect(page);
-    QRectF r;
-    QVector<JXItem*> items;
-    if (JXMultiSel* ms = obj->objToMultiSel())
-        items = ms->items();
-    else if (JXItem* it = obj->objToItem())
-        items.append(it);
-    for (JXItem* it : items) {
-        JXMMShape* t = it->objToMMShape();
-        r |= (t && (flags & MapPainter::WholeBranch) && !t->m_branchRect.isNull()) ? t->m_branchRect : it->rect();
-    }
-    return r;
-}
-
 bool geometry(JXOpeObject* obj, const QSizeF& size, unsigned flags, int dpiX, int dpiY, int margin, Geometry& g)
 {
     if (!obj)
@@ -66,7 +48,7 @@ bool geometry(JXOpeObject* obj, const QSizeF& size, unsigned flags, int dpiX, in
     if (!g.page)
         return false;
     MapPainter::ensureLaidOut(g.page);
-    g.area = contentArea(obj, g.page, flags);
+    g.area = MapPainter::pictureArea(obj, g.page, flags);
     if (g.area.isEmpty())
         return false;
     g.area.adjust(-margin, -margin, margin, margin);

@@ -155,16 +155,11 @@ void PPTXExport::writeDocumentSlides(PPTXDeck& deck, JXPage* page)
 bool PPTXExport::Export(const QString& workingFolder, bool slideDeck, bool allPages)
 {
     m_error.clear();
-    // the caller zips this folder whatever the result: on failure it must not exist
-    outputFolder = QDir(workingFolder).absoluteFilePath(QString::fromLatin1(kFolderName));
     const QVector<JXPage*> pages = ExportPackage::pages(m_doc, allPages || slideDeck);
-    if (pages.isEmpty()) {
-        m_error = QStringLiteral("The document has no page to export.");
-        return ExportPackage::discard(outputFolder);
-    }
-    const QString folder = ExportPackage::freshFolder(workingFolder, QString::fromLatin1(kFolderName), &m_error);
+    const QString folder = ExportPackage::startPackage(workingFolder, QString::fromLatin1(kFolderName), pages,
+                                                       &outputFolder, &m_error);
     if (folder.isEmpty())
-        return ExportPackage::discard(outputFolder);
+        return false;
     PPTXDeck deck(folder);
     if (slideDeck && !documentMode) {
         JXPage* page = m_doc->page() ? m_doc->page() : pages.first();

@@ -114,16 +114,11 @@ void WordExport::writePage(WordDocx& docx, JXPage* page)
 bool WordExport::Export(const QString& workingFolder, bool allPages)
 {
     m_error.clear();
-    // the caller zips this folder whatever the result: on failure it must not exist
-    outputFolder = QDir(workingFolder).absoluteFilePath(QString::fromLatin1(kFolderName));
     const QVector<JXPage*> pages = ExportPackage::pages(m_doc, allPages);
-    if (pages.isEmpty()) {
-        m_error = QStringLiteral("The document has no page to export.");
-        return ExportPackage::discard(outputFolder);
-    }
-    const QString folder = ExportPackage::freshFolder(workingFolder, QString::fromLatin1(kFolderName), &m_error);
+    const QString folder = ExportPackage::startPackage(workingFolder, QString::fromLatin1(kFolderName), pages,
+                                                       &outputFolder, &m_error);
     if (folder.isEmpty())
-        return ExportPackage::discard(outputFolder);
+        return false;
     WordDocx docx(folder);
     for (int i = 0; i < pages.size(); ++i) {
         if (i > 0)
@@ -148,16 +143,11 @@ void WordQRNExport::SetOptions(bool background, bool toggleIcons)
 bool WordQRNExport::Export(const QString& workingFolder, bool allPages)
 {
     m_error.clear();
-    // the caller zips this folder whatever the result: on failure it must not exist
-    outputFolder = QDir(workingFolder).absoluteFilePath(QString::fromLatin1(kFolderName));
     const QVector<JXPage*> pages = ExportPackage::pages(m_doc, allPages);
-    if (pages.isEmpty()) {
-        m_error = QStringLiteral("The document has no page to export.");
-        return ExportPackage::discard(outputFolder);
-    }
-    const QString folder = ExportPackage::freshFolder(workingFolder, QString::fromLatin1(kFolderName), &m_error);
+    const QString folder = ExportPackage::startPackage(workingFolder, QString::fromLatin1(kFolderName), pages,
+                                                       &outputFolder, &m_error);
     if (folder.isEmpty())
-        return ExportPackage::discard(outputFolder);
+        return false;
     WordDocx docx(folder);
     for (int i = 0; i < pages.size(); ++i) {
         JXPage* page = pages.at(i);

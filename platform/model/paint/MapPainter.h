@@ -23,6 +23,9 @@ public:
                      const JXOpeObject* only = nullptr);
     static int lastVisited();   // objects drawn by the last call
     static void drawTopic(QPainter* p, JXMMShape* topic, unsigned flags);
+    // The page rectangle a picture of obj (page, topic or selection) shows:
+    // with WholeBranch a topic's whole branch.
+    static QRectF pictureArea(JXOpeObject* obj, JXPage* page, unsigned flags);
     // Make sure the page is laid out and indexed before drawing or hit testing.
     static void ensureLaidOut(JXPage* page);
 };

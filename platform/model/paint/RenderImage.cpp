@@ -16,7 +16,9 @@ namespace {
 
 constexpr qint64 kMaxPixels = 200LL * 1000 * 1000;
 
-QRectF renderArea(JXOpeObject* obj, JXPage* page, unsigned flags)
+} // namespace
+
+QRectF MapPainter::pictureArea(JXOpeObject* obj, JXPage* page, unsigned flags)
 {
     if (obj == page)
         return JXLayoutMindmap::contentRect(page);
@@ -33,15 +35,13 @@ QRectF renderArea(JXOpeObject* obj, JXPage* page, unsigned flags)
     return r;
 }
 
-} // namespace
-
 QImage JXOpeObject::toImage(const QColor& bg, const QSizeF& size, unsigned flags, int dpiX, int dpiY, int margin)
 {
     JXPage* page = isPageObject() ? dynamic_cast<JXPage*>(this) : this->page();
     if (!page)
         return QImage();
     MapPainter::ensureLaidOut(page);
-    QRectF area = renderArea(this, page, flags);
+    QRectF area = MapPainter::pictureArea(this, page, flags);
     if (area.isEmpty())
         return QImage();
     area.adjust(-margin, -margin, margin, margin);

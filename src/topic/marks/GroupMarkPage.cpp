@@ -790,6 +790,26 @@ void GroupMarkPage::toggleMark(JXMarkGroup* group, JXMarkData* mark, bool taskBy
         mainWindow->refreshGanttArea();
 }
 
+// The group of a clicked gallery item: by the item's mark when unused marks
+// are hidden, else by its place in the gallery (a caption row per group).
+JXMarkGroup* GroupMarkPage::clickedGroup(JXView* view, const QString& bound, int index, bool textOnly) const
+{
+    int sum = 0;
+    for (JXMarkGroup* group : JXMarkSheet::getInstance().docMarkGroupSheet(view->document())) {
+        if (textOnly && !group->isTextGroup())
+            continue;
+        if (hideUnused) {
+            if (group->markByName(bound))
+                return group;
+            continue;
+        }
+        sum += group->count() + (group->count() > 0 ? 1 : 0);
+        if (sum > index)
+            return group;
+    }
+    return nullptr;
+}
+
 void GroupMarkPage::itemClickedMark(RibbonGalleryItem* item)
 {
     JXView* view = activeView();
@@ -803,22 +823,7 @@ void GroupMarkPage::itemClickedMark(RibbonGalleryItem* item)
     // the item's place in the gallery, captions counted (the index it was
     // given is its place inside its own group only)
     const int index = item->group() ? item->group()->indexOf(item) : item->getIndex();
-    JXMarkGroup* found = nullptr;
-    int sum = 0;
-    for (JXMarkGroup* group : sheet.docMarkGroupSheet(view->document())) {
-        if (hideUnused) {
-            if (group->markByName(bound)) {
-                found = group;
-                break;
-            }
-            continue;
-        }
-        sum += group->count() + (group->count() > 0 ? 1 : 0);
-        if (sum > index) {
-            found = group;
-            break;
-        }
-    }
+    JXMarkGroup* found = clickedGroup(view, bound, index, false);
     if (!found || QString(found->name).isEmpty())
         return;
     if (JXMarkData* mark = found->markByName(bound))
@@ -835,24 +840,7 @@ void GroupMarkPage::itemClickedTextMark(RibbonGalleryItem* item)
     sheet.order();
     const QString bound = item->bindName();
     const int index = item->getIndex();
-    JXMarkGroup* found = nullptr;
-    int sum = 0;
-    for (JXMarkGroup* group : sheet.docMarkGroupSheet(view->document())) {
-        if (!group->isTextGroup())
-            continue;
-        if (hideUnused) {
-            if (group->markByName(bound)) {
-                found = group;
-                break;
-            }
-            continue;
-        }
-        sum += group->count() + (group->count() > 0 ? 1 : 0);
-        if (sum > index) {
-            found = group;
-            break;
-        }
-    }
+    JXMarkGroup* found = clickedGroup(view, bound, index, true);
     if (!found || QString(found->name).isEmpty())
         return;
     JXMarkData* mark = sheet.markByName(found->name, bound);

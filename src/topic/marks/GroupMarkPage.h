@@ -124,6 +124,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    JXMarkGroup* clickedGroup(JXView* view, const QString& bound, int index, bool textOnly) const;
     JXView* activeView() const;
     JXDocument* pageDocument() const;
     void clearAll();
