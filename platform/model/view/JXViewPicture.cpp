@@ -1,5 +1,6 @@
 // Inserting a picture from a file.
 #include "JXView.h"
+#include "JXViewPicture.h"
 
 #include "ActionManager.h"
 #include "JXConfig.h"
@@ -52,6 +53,12 @@ bool JXView::insertPicture(QString path)
     ActionManager::backupLayoutData(kStructure);
     auto* pic = new JXImage(JXKind::Picture);
     pic->setBitmap(pix, suffix.isEmpty() ? QStringLiteral("png") : suffix, path);
+    return JXViewPicture::placeNewPicture(this, pic, topic);
+}
+
+bool JXViewPicture::placeNewPicture(JXView* view, JXImage* pic, JXMMShape* topic)
+{
+    JXPage* page = view->page();
     if (topic) {
         ActionManager::addChangedItem(topic, 0x2003);
         topic->appendChild(pic, true);
@@ -60,14 +67,14 @@ bool JXView::insertPicture(QString path)
         topic->calcLayout();
         topic->markLayoutDirty();
     } else {
-        m_page->addShape(pic, true);
-        QPointF at = centerPtInPage();
+        page->addShape(pic, true);
+        QPointF at = view->centerPtInPage();
         if (at.isNull())
-            if (JXMMShape* c = m_page->centerTopic(false))
+            if (JXMMShape* c = page->centerTopic(false))
                 at = c->rect().center() + QPointF(0, c->m_branchRect.height() / 2 + 80);
         pic->moveTo(at - QPointF(pic->size().width() / 2, pic->size().height() / 2));
     }
     ActionManager::addAddedItem(pic);
-    selectObject(topic ? static_cast<JXOpeObject*>(topic) : pic, false);
-    return finishCommand(JXViewEvent::ObjectsAdded, true);
+    view->selectObject(topic ? static_cast<JXOpeObject*>(topic) : pic, false);
+    return view->finishCommand(JXViewEvent::ObjectsAdded, true);
 }

@@ -1,5 +1,6 @@
 // Table pictures: a topic shows its table as a rendered picture that keeps the table.
 #include "JXView.h"
+#include "JXViewPicture.h"
 
 #include "ActionManager.h"
 #include "JXConfig.h"
@@ -117,22 +118,5 @@ bool JXView::insertTablePicture(QPixmap pix, QString format, JXTable* table, boo
     pic->setBitmap(pix, suffix);
     pic->setSize(displaySize(pix, table));
     pic->setTable(copyOf(table));
-    if (topic) {
-        ActionManager::addChangedItem(topic, 0x2003);
-        topic->appendChild(pic, true);
-        if (JXDocument::s_config)
-            topic->setImagePos(JXDocument::s_config->pictureInsertPosition, false);
-        topic->calcLayout();
-        topic->markLayoutDirty();
-    } else {
-        m_page->addShape(pic, true);
-        QPointF at = centerPtInPage();
-        if (at.isNull())
-            if (JXMMShape* c = m_page->centerTopic(false))
-                at = c->rect().center() + QPointF(0, c->m_branchRect.height() / 2 + 80);
-        pic->moveTo(at - QPointF(pic->size().width() / 2, pic->size().height() / 2));
-    }
-    ActionManager::addAddedItem(pic);
-    selectObject(topic ? static_cast<JXOpeObject*>(topic) : pic, false);
-    return finishCommand(JXViewEvent::ObjectsAdded, true);
+    return JXViewPicture::placeNewPicture(this, pic, topic);
 }
