@@ -59,3 +59,27 @@ struct WindowMap
     int steps() const { return doc->actionManager()->undoCount(); }
     bool waitIdle() { return QTest::qWaitFor([this] { return !view.isCopyOrPasteBusy(); }, 2000); }
 };
+
+// Opens a new map with its main idea selected on the window's gallery view
+// (the view the ribbon's galleries and menus act on).
+inline bool openGalleryMap(MainWindow* window, JXView*& view, JXDocument*& doc, JXMMShape*& root)
+{
+    view = window->galleryView();
+    if (!view)
+        return false;
+    doc = view->newDocument(false, -1);
+    view->setActDocument(doc, false);
+    view->addMainIdea();
+    root = view->page()->centerTopic(true);
+    view->selectObject(root, false);
+    return true;
+}
+
+// Closes that map and the window.
+inline void closeGalleryMap(MainWindow*& window, JXView* view, JXDocument* doc)
+{
+    view->removeDocument(doc);
+    delete window;
+    window = nullptr;
+    JXView::s_documents.clear();
+}

@@ -20,6 +20,7 @@
 #include "MdiView.h"
 #include "TestConfigDir.h"
 #include "UnitUtil.h"
+#include "app_fixtures.h"
 
 class TestAppContextMenu : public QObject
 {
@@ -66,20 +67,11 @@ private slots:
         JXConfig::instance().reset();
         JXDocument::s_config = &JXConfig::instance();
         m_window = new MainWindow;
-        m_view = m_window->galleryView();
-        QVERIFY(m_view);
-        m_doc = m_view->newDocument(false, -1);
-        m_view->setActDocument(m_doc, false);
-        m_view->addMainIdea();
-        m_root = m_view->page()->centerTopic(true);
-        m_view->selectObject(m_root, false);
+        QVERIFY(openGalleryMap(m_window, m_view, m_doc, m_root));
     }
     void cleanup()
     {
-        m_view->removeDocument(m_doc);
-        delete m_window;
-        m_window = nullptr;
-        JXView::s_documents.clear();
+        closeGalleryMap(m_window, m_view, m_doc);
         delete m_config;
         m_config = nullptr;
     }
