@@ -1,5 +1,4 @@
-// The Save command and the backstage's own slots: opening, closing and the
-// reaction to an entry becoming active.
+// The Save and Save As commands.
 #include "MainWindow.h"
 
 #include <QAction>
@@ -8,17 +7,14 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
-#include <QTimer>
 
 #include "CustomMsgBox.h"
-#include "DockWidget.h"
 #include "DataFormat.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
 #include "JXRecentFileManager.h"
 #include "JXVersion.h"
 #include "JXView.h"
-#include "status/TipWidget.h"
 
 using namespace Qtitan;
 
@@ -27,11 +23,6 @@ namespace {
 JXConfig& config()
 {
     return JXDocument::s_config ? *JXDocument::s_config : JXConfig::instance();
-}
-
-QString pageName(QWidget* page)
-{
-    return page ? page->objectName() : QString();
 }
 
 // Why a chosen file name is refused; empty when it is accepted.
@@ -147,99 +138,4 @@ bool MainWindow::saveDocumentAs(JXDocument* doc)
     if (m_backstageView)
         m_backstageView->close();
     return true;
-}
-
-void MainWindow::jumpToExamplePage()
-{
-    updateBackstageMenu();
-    if (m_backstageView)
-        if (QWidget* page = backstagePage(QStringLiteral("NewToMenu")))
-            m_backstageView->setActivePage(page);
-}
-
-void MainWindow::showBackstage()
-{
-    if (QWidget* dock = previewDock()) {
-        m_slidePreviewWasVisible = dock->isVisible();
-        dock->hide();
-    } else {
-        m_slidePreviewWasVisible = false;
-    }
-    if (RibbonQuickAccessBar* bar = ribbonBar() ? ribbonBar()->quickAccessBar() : nullptr)
-        bar->setEnabled(false);
-    if (QAction* minimize = minimizeAction())
-        minimize->setEnabled(false);
-    OfficeStyle::s_isShowBackstage = true;
-    updateBackstageMenu();
-    if (m_unsavedBubble && m_unsavedBubble->isVisible())
-        m_unsavedBubble->hide();
-    styleAccountButton();
-    updateColorBarVisibility();
-}
-
-void MainWindow::hideBackstage()
-{
-    if ((m_backstageView && m_backstageView->isVisible()) || !isVisible())
-        return;
-    if (m_slidePreviewWasVisible)
-        if (QWidget* dock = previewDock())
-            dock->show();
-    m_slidePreviewWasVisible = false;
-    OfficeStyle::s_isShowBackstage = false;
-    if (RibbonQuickAccessBar* bar = ribbonBar() ? ribbonBar()->quickAccessBar() : nullptr)
-        bar->setEnabled(true);
-    if (QAction* minimize = minimizeAction())
-        minimize->setEnabled(true);
-    styleAccountButton();
-    updateColorBarVisibility();
-}
-
-void MainWindow::changePageActive()
-{
-    changePageActive(true);
-}
-
-void MainWindow::changePageActive(bool isTabClick)
-{
-    Q_UNUSED(isTabClick)
-    QWidget* page = m_backstageView ? m_backstageView->getActivePage() : nullptr;
-    if (!page)
-        return;
-    JXDocument* doc = ribbonDocument();
-    const QString name = pageName(page);
-    if (name == QLatin1String("OpenToMenu")) {
-        DataFormat::data_event2("Open", "SL027_Open");
-    } else if (name == QLatin1String("SaveToMenu")) {
-        if (doc) {
-            // The Save entry has no page of its own: it saves and goes back to the map.
-            m_backstageView->setActivePage(nullptr);
-            m_backstageView->close();
-            save(4);
-            DataFormat::data_event2("Save", "SL031_Save");
-        }
-    } else if (name == QLatin1String("SaveAsToMenu")) {
-        DataFormat::data_event2("Save", "SL032_Save_As");
-        // No cloud or drive places here: Save As asks for a file on the computer,
-        // once the File menu that is being opened shows.
-        if (doc)
-            QTimer::singleShot(0, this, [this]() {
-                if (JXDocument* active = ribbonDocument(); active && saveDocumentAs(active))
-                    m_backstageView->setActivePage(nullptr);
-            });
-    } else if (name == QLatin1String("PrintToMenu")) {
-        DataFormat::data_event2("Print", "SL067_Print");
-    } else if (name == QLatin1String("ImportToMenu")) {
-        DataFormat::data_event2("Import", "SL036_Import");
-    } else if (name == QLatin1String("ExportToMenu")) {
-        DataFormat::data_event2("Export", "SL051_Export");
-    } else if (name == QLatin1String("QuitToMenu")) {
-        m_backstageView->setActivePage(nullptr);
-        m_backstageView->close();
-        close();
-        DataFormat::data_event2("File", "Software Exit");
-    }
-    if (RibbonBar* bar = ribbonBar()) {
-        bar->update();
-        bar->refreshFrame();
-    }
 }
