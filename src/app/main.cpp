@@ -10,6 +10,7 @@
 #include "BrowserInit.h"
 #include "CrashHandler.h"
 #include "DataFormat.h"
+#include "FileAssociation.h"
 #include "FileRecoveryDialog.h"
 #include "MdiView.h"
 #include "SensitiveData.h"
@@ -126,6 +127,10 @@ int main(int argc, char* argv[])
     QObject::connect(&guard, &SingleClient::autoQuit, &window, &MainWindow::closeTheParogram);
     QObject::connect(&guard, &SingleClient::startOpen, &window, &MainWindow::otherClientOpen);
     window.setInstanceGuard(&guard);
+    // Run from a build folder: the desktop learns the file type from the user's data folder
+    // (an installed program has its entries in the system's share folder).
+    if (!FileAssociation::installedBeside(QCoreApplication::applicationDirPath()))
+        QTimer::singleShot(3000, &window, [&window]() { window.registerFileAssociation(); });
     if (recovering) {
         // Started again after a crash: offer the auto-save backups, else just come forward.
         if (!FileRecoveryDialog::backupFiles().isEmpty())

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
@@ -43,6 +44,23 @@
 using namespace Qtitan;
 
 namespace {
+
+// The page-background textures shipped with the program: beside it in a build
+// folder, in the installation's share folder otherwise.
+QString backgroundFolder()
+{
+    const QString exeDir = QCoreApplication::applicationDirPath();
+    const QString installed = QDir::cleanPath(exeDir + QStringLiteral("/../share/ramiflow/background"));
+    if (!QFileInfo(exeDir + QStringLiteral("/background")).isDir() && QFileInfo(installed).isDir())
+        return installed + QLatin1Char('/');
+    return exeDir + QStringLiteral("/background/");
+}
+
+// The n-th page-background texture.
+QString backgroundPicture(int n)
+{
+    return backgroundFolder() + QStringLiteral("%1.png").arg(n);
+}
 
 int sv(double v)
 {
@@ -377,7 +395,7 @@ void MainWindow::fillBackgroundGallery()
     m_pageBackgroundGroup->clear();
     m_pageBackgroundGroup->setSize(ss(54, 54));
 
-    const QDir folder(QCoreApplication::applicationDirPath() + QStringLiteral("/background/"));
+    const QDir folder(backgroundFolder());
     const int n = folder.exists() ? int(folder.entryList(QDir::Files).size()) : 0;
     for (int i = 1; i <= n; ++i) {
         QPixmap thumb(d, d);
@@ -515,8 +533,7 @@ void MainWindow::itemClickedPageImage(RibbonGalleryItem* item)
     if (!item || !view)
         return;
     const int n = item->getIndex() + 1;
-    view->setPageTextureFill(QCoreApplication::applicationDirPath() + QStringLiteral("/background/%1.png").arg(n), n,
-                             false);
+    view->setPageTextureFill(backgroundPicture(n), n, false);
     const QString label = QStringLiteral("Background Image %1").arg(n - 1);
     if (lastStyleButtonItemSource == 16)
         DataFormat::data_event2("NavigationBar", "Page Format", label);
@@ -531,8 +548,7 @@ void MainWindow::itemMoveHoverPageImage(RibbonGalleryItem* item)
     if (!item || !view)
         return;
     const int n = item->getIndex() + 1;
-    view->setPageTextureFill(QCoreApplication::applicationDirPath() + QStringLiteral("/background/%1.png").arg(n), n,
-                             true);
+    view->setPageTextureFill(backgroundPicture(n), n, true);
 }
 
 void MainWindow::galleryHoverLeavePage()

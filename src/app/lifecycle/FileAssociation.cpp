@@ -3,10 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSaveFile>
 #include <QStandardPaths>
-
-#include "JXVersion.h"
 
 namespace FileAssociation {
 
@@ -28,6 +27,12 @@ bool writeIfDifferent(const QString& path, const QByteArray& data, bool* changed
     if (changed)
         *changed = true;
     return true;
+}
+
+QByteArray resourceText(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // Values of a desktop entry may not hold line breaks.
@@ -64,40 +69,26 @@ QString quoteExecArgument(const QString& argument)
 
 QString desktopEntry(const QString& programPath, const QString& openText)
 {
-    const QString name = JXVersion::productName();
-    QString e;
-    e += QStringLiteral("[Desktop Entry]\n");
-    e += QStringLiteral("Type=Application\n");
-    e += QStringLiteral("Name=%1\n").arg(oneLine(name));
-    e += QStringLiteral("GenericName=Mind Map Editor\n");
-    e += QStringLiteral("Comment=%1 document\n").arg(oneLine(name));
-    e += QStringLiteral("Exec=%1 %f\n").arg(quoteExecArgument(programPath));
-    e += QStringLiteral("Icon=ramiflow\n");
-    e += QStringLiteral("Terminal=false\n");
-    e += QStringLiteral("Categories=Office;\n");
-    e += QStringLiteral("MimeType=%1;\n").arg(mimeType());
-    e += QStringLiteral("Actions=open;\n\n");
-    e += QStringLiteral("[Desktop Action open]\n");
-    e += QStringLiteral("Name=%1\n").arg(oneLine(openText));
-    e += QStringLiteral("Exec=%1 %f\n").arg(quoteExecArgument(programPath));
+    // The same template the installation fills in with "ramiflow" and "Open".
+    QString e = QString::fromUtf8(resourceText(QStringLiteral(":/desktop/ramiflow.desktop.in")));
+    e.replace(QLatin1String("@EXEC@"), quoteExecArgument(programPath));
+    e.replace(QLatin1String("@OPEN_TEXT@"), oneLine(openText));
     return e;
 }
 
 QString mimePackage()
 {
-    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                          "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
-                          "  <mime-type type=\"%1\">\n"
-                          "    <comment>%2 document</comment>\n"
-                          "    <glob pattern=\"*.rmfx\" case-sensitive=\"false\"/>\n"
-                          "  </mime-type>\n"
-                          "</mime-info>\n")
-        .arg(mimeType(), JXVersion::productName().toHtmlEscaped());
+    return QString::fromUtf8(resourceText(QStringLiteral(":/desktop/ramiflow-mime.xml")));
 }
 
 QString dataHome()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+}
+
+bool installedBeside(const QString& programFolder)
+{
+    return QFileInfo::exists(programFolder + QStringLiteral("/../share/applications/ramiflow.desktop"));
 }
 
 bool registerAssociation(const QString& programPath, const QString& openText, const QString& dataFolder,
@@ -110,10 +101,27 @@ bool registerAssociation(const QString& programPath, const QString& openText, co
     const QString base = dataFolder.isEmpty() ? dataHome() : dataFolder;
     if (base.isEmpty())
         return false;
-    bool ok = writeIfDifferent(base + QStringLiteral("/mime/packages/ramiflow.xml"), mimePackage().toUtf8(), changed);
-    ok = writeIfDifferent(base + QStringLiteral("/applications/ramiflow.desktop"),
-                          desktopEntry(programPath, openText).toUtf8(), changed)
+    const QByteArray mime = mimePackage().toUtf8();
+    const QByteArray entry = desktopEntry(programPath, openText).toUtf8();
+    if (mime.isEmpty() || entry.isEmpty())
+        return false;
+    bool mimeChanged = false;
+    bool ok = writeIfDifferent(base + QStringLiteral("/mime/packages/ramiflow.xml"), mime, &mimeChanged);
+    ok = writeIfDifferent(base + QStringLiteral("/applications/ramiflow.desktop"), entry, changed) && ok;
+    ok = writeIfDifferent(base + QStringLiteral("/icons/hicolor/scalable/apps/ramiflow.svg"),
+                          resourceText(QStringLiteral(":/app/ramiflow.svg")), changed)
          && ok;
+    ok = writeIfDifferent(base + QStringLiteral("/icons/hicolor/scalable/mimetypes/application-x-ramiflow.svg"),
+                          resourceText(QStringLiteral(":/desktop/application-x-ramiflow.svg")), changed)
+         && ok;
+    if (mimeChanged) {
+        if (changed)
+            *changed = true;
+        // The mime database of the data folder is rebuilt by the desktop's own tool.
+        const QString tool = QStandardPaths::findExecutable(QStringLiteral("update-mime-database"));
+        if (!tool.isEmpty())
+            QProcess::startDetached(tool, {base + QStringLiteral("/mime")});
+    }
     return ok;
 }
 

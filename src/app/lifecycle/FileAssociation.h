@@ -12,6 +12,9 @@ QString quoteExecArgument(const QString& argument);
 QString desktopEntry(const QString& programPath, const QString& openText);
 QString mimePackage();
 QString dataHome();
+// True when the program folder is the bin folder of an installation that carries
+// its own desktop entry.
+bool installedBeside(const QString& programFolder);
 
 // Writes the two files where their content differs; true when all written
 // (or already in place). changed tells whether something was written.
