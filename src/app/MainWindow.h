@@ -950,6 +950,22 @@ private:
     class CommentWidget* m_commentWidget = nullptr;
     // ---- end password and comments
 
+    // ---- export commands (src/filemenu/mainwindow_export.cpp)
+public:
+    // Writes the export of that kind (format number) to path; fromCommand
+    // opens the result. False when cancelled or the writer failed.
+    bool exportFormatTo(int kind, QString path, const QString& selectedFilter, bool fromCommand);
+    class ExportPage* exportPage() const { return m_exportPage; }
+    bool userSignedIn() const { return m_userSignedIn; }
+    QString userNickName() const { return m_userNickName; }
+public slots:
+    void exportFormat(int format);
+    bool exportDocumentAs(QString path, const QString& filter);
+    bool exportTiff(const QString& path, class JXDocument* doc);
+private:
+    class ExportPage* m_exportPage = nullptr;
+    // ---- end export commands
+
     Qtitan::RibbonBar* m_ribbon = nullptr;
     Qtitan::RibbonSliderPane* m_zoomSlider = nullptr;
     MdiTitle* m_tabStrip = nullptr;

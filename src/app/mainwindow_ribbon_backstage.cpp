@@ -13,6 +13,7 @@
 #include "JXDocument.h"
 #include "JXView.h"
 #include "DockWidget.h"
+#include "ExportPage.h"
 #include "status/TipWidget.h"
 #include "style/ThemeStyle.h"
 
@@ -96,7 +97,10 @@ void MainWindow::createBackstage()
     addPage(tr("Save"), QStringLiteral("SaveToMenu"),
             themeIcon(CoolArea, QStringLiteral("1_saveAs_normal.png"), QStringLiteral("1_saveAs_hover.png")));
     addPage(tr("Save As"), QStringLiteral("SaveAsToMenu"));
-    addPage(tr("Export"), QStringLiteral("ExportToMenu"));
+    m_exportPage = new ExportPage(this, m_backstageView, this);
+    m_exportPage->init();
+    if (m_exportPage->page())
+        m_backstagePages.insert(QStringLiteral("ExportToMenu"), m_exportPage->page());
     addPage(tr("Print"), QStringLiteral("PrintToMenu"));
     RibbonBackstagePage* quit =
         addPage(tr("Quit"), QStringLiteral("QuitToMenu"),
