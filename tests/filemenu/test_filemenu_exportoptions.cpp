@@ -1,3 +1,4 @@
+#include <QRadioButton>
 #include <QtTest>
 
 #include "CustomCheckBox.h"

@@ -203,7 +203,7 @@ void TestFilemenuExportPage::mindManagerProposesDesktop()
         QVERIFY(fd);
         proposedFolder = fd->directory().absolutePath();
         fd->selectFile(w.path("mm"));
-        fd->accept();
+        QMetaObject::invokeMethod(fd, "accept");
     });
     mm->mindMgerFormat();
     QVERIFY(responder.waitDone());
