@@ -60,6 +60,8 @@ class TestFilemenuExportCommands : public QObject
 private slots:
     void exportDocumentAs_data();
     void exportDocumentAs();
+    void pictureFilterSuffixes_data();
+    void pictureFilterSuffixes();
     void failedWriterLeavesNoTargetAndReports();
     void cancelledOptionsWriteNothing();
     void excelLegacyFilter();
@@ -129,6 +131,34 @@ void TestFilemenuExportCommands::exportDocumentAs()
     if (!label.isEmpty())
         QCOMPARE(successCount(label), before + 1);
     QVERIFY(w.opened.paths.isEmpty());   // a Save As export does not open the file
+}
+
+void TestFilemenuExportCommands::pictureFilterSuffixes_data()
+{
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("pbm keeps ppm") << "Portable Bitmaps(*.pbm *.ppm *.pgm)" << "x.ppm" << "x.ppm";
+    QTest::newRow("pbm added") << "Portable Bitmaps(*.pbm *.ppm *.pgm)" << "x" << "x.pbm";
+    QTest::newRow("jpeg added") << "JPEG(*.jpg *.jpeg)" << "x" << "x.jpeg";
+    QTest::newRow("jpg kept") << "JPEG(*.jpg *.jpeg)" << "x.jpg" << "x.jpg";
+    QTest::newRow("png") << "Portable Network Graphics(*.png)" << "x" << "x.png";
+}
+
+// Picture filters name the file; the picture dialog writes it as that format.
+void TestFilemenuExportCommands::pictureFilterSuffixes()
+{
+    QFETCH(QString, filter);
+    QFETCH(QString, chosen);
+    QFETCH(QString, written);
+    ExportWindow w;
+    JXConfig::instance().imageScope = 0;
+    ModalResponder responder;
+    responder.answer(QDialogButtonBox::Ok);
+    QVERIFY(w.window.exportDocumentAs(w.path(chosen), filter));
+    QVERIFY(responder.waitDone());
+    QCOMPARE(QDir(w.out.path()).entryList(QDir::Files), QStringList{written});
+    QVERIFY(!QImage(w.path(written)).isNull());
 }
 
 // A writer that cannot write reports it, keeps what was at the path and records no success.
