@@ -2,6 +2,7 @@
 #include <QtTest>
 
 #include <tiffio.h>
+#include <vector>
 
 #include "DataFormat.h"
 #include "ExportOptionsDialog.h"
@@ -335,9 +336,15 @@ void TestFilemenuExportCommands::tiffPixelFormats()
     QCOMPARE(int(pages[0].photometric), photometric);
     QCOMPARE(int(pages[0].compression), compression);
     // The pixels read back as written.
-    QImage back = QImage(path).convertToFormat(QImage::Format_RGB32);
-    QCOMPARE(back.size(), img.size());
-    QCOMPARE(back.pixel(3, 3), img.convertToFormat(QImage::Format_RGB32).pixel(3, 3));
+    TIFF* tif = TIFFOpen(QFile::encodeName(path).constData(), "r");
+    QVERIFY(tif);
+    std::vector<uint32_t> raster(20 * 10);
+    const int read = TIFFReadRGBAImageOriented(tif, 20, 10, raster.data(), ORIENTATION_TOPLEFT, 0);
+    TIFFClose(tif);
+    QVERIFY(read);
+    const uint32_t px = raster[3 * 20 + 3];
+    const QRgb expected = img.convertToFormat(QImage::Format_RGB32).pixel(3, 3);
+    QCOMPARE(QColor(int(TIFFGetR(px)), int(TIFFGetG(px)), int(TIFFGetB(px))), QColor(expected));
 }
 
 void TestFilemenuExportCommands::tiffSkipsNullPagesAndStopsOnMemory()

@@ -19,6 +19,9 @@ class TestFilemenuExportPage : public QObject
 {
     Q_OBJECT
 private slots:
+    // First: the recent-file folder lives for the whole process, and this
+    // needs it never set.
+    void mindManagerProposesDesktop();
     void formatRows_data();
     void formatRows();
     void skinChangeReturnsToGraphics();
@@ -29,7 +32,6 @@ private slots:
     void tiffSuffixIsCaseSensitive_data();
     void tiffSuffixIsCaseSensitive();
     void officeCurrentPageOnly();
-    void mindManagerProposesDesktop();
 };
 
 namespace {
@@ -208,7 +210,9 @@ void TestFilemenuExportPage::mindManagerProposesDesktop()
     mm->mindMgerFormat();
     QVERIFY(responder.waitDone());
     QCOMPARE(proposedFolder, QDir(desktop).absolutePath());
-    QVERIFY(JXZip::entryNames(w.path("mm.mmap")).contains("Document.xml"));
+    const QStringList written = QDir(w.out.path()).entryList({"*.mmap"}, QDir::Files);
+    QCOMPARE(written.size(), 1);
+    QVERIFY(JXZip::entryNames(w.path(written.first())).contains("Document.xml"));
     QVERIFY(JXConfig::instance().recentFileFolder().isEmpty());
     QVERIFY(w.opened.paths.isEmpty());
 }
