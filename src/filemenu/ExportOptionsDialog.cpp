@@ -126,6 +126,7 @@ ExportDialog::ExportDialog(QWidget* parent, int kind, bool legacyXls) : CustomDi
     setFont(JXVersion::menuFont());
     m_kind = kind;
     m_legacyXls = legacyXls;
+    setWindowTitle(kindTitle(kind));   // before the body: the title strip takes it then
     documentMode = false;
 
     m_optionStack = new QStackedWidget(this);
@@ -338,24 +339,27 @@ void ExportDialog::buildOptionsPanel(QWidget* panel)
     v->addLayout(docRow, 1);
 }
 
+QString ExportDialog::kindTitle(int kind)
+{
+    switch (kind) {
+    case PowerPoint: return tr("Export PPT");
+    case Word: return tr("Export Word");
+    case Excel: return tr("Export Excel");
+    case NoteService: return tr("Export to YouDao Note");
+    default: return tr("Export PDF");
+    }
+}
+
 void ExportDialog::applyKind()
 {
-    struct KindInfo
-    {
-        const char* title;
-        int w, h;
-    };
-    static const KindInfo info[] = {{QT_TR_NOOP("Export PPT"), 620, 490},  {QT_TR_NOOP("Export Word"), 620, 490},
-                                    {QT_TR_NOOP("Export PDF"), 640, 516},  {QT_TR_NOOP("Export Excel"), 420, 438},
-                                    {QT_TR_NOOP("Export PDF"), 600, 338},  {QT_TR_NOOP("Export to YouDao Note"), 620, 490}};
+    static const QSize sizes[] = {{620, 490}, {620, 490}, {640, 516}, {420, 438}, {600, 338}, {620, 490}};
     const int k = qBound(0, m_kind, 5);
-    int w = info[k].w, h = info[k].h;
+    int w = sizes[k].width(), h = sizes[k].height();
     if (m_kind == Excel && m_legacyXls) {
         w = 400;
         h = 355;
     }
     setDialogSize(int(w * m_s), int(h * m_s));
-    setWindowTitle(tr(info[k].title));
     if (!m_mapGroup)
         return;
     switch (m_kind) {

@@ -65,6 +65,7 @@ public:
     int kind() const { return m_kind; }
     bool legacyXls() const { return m_legacyXls; }
     static QStringList pageSizeNames();
+    static QString kindTitle(int kind);
 
     // Controls (for the callers' checks and tests).
     CustomComboBox* pageSizeCombo() const { return m_pageSize; }

@@ -16,6 +16,7 @@
 #include "JXConfig.h"
 #include "JXDocument.h"
 #include "JXMMShape.h"
+#include "JXVersion.h"
 #include "Line.h"
 #include "MainWindow.h"
 #include "MdiView.h"
@@ -119,13 +120,15 @@ void ExportWgt::updateSkin()
 {
     const bool dark = isDarkSkin();
     for (QLabel* l : m_titles) {
-        StyleSheetParams p(0, 18);
+        StyleSheetParams p(1, 18);
+        p.fontFamily = JXVersion::menuFont().family();
         p.textColor = dark ? QStringLiteral("#ffffff") : QStringLiteral("#000000");
         p.fontWeight = QStringLiteral("bold");
         l->setStyleSheet(themeStyleSheet(p));
     }
     for (QLabel* l : m_descriptions) {
-        StyleSheetParams p(0, 12);
+        StyleSheetParams p(1, 12);
+        p.fontFamily = JXVersion::menuFont().family();
         p.textColor = dark ? QStringLiteral("rgba(255, 255, 255, 0.8)") : QStringLiteral("#000000");
         p.fontWeight = QStringLiteral("normal");
         l->setStyleSheet(themeStyleSheet(p));

@@ -70,8 +70,8 @@ QString number(double v)
 
 ImagePropertyDialog::ImagePropertyDialog(QWidget* parent, const QString& path) : CustomDialog(parent), m_path(path)
 {
-    setupUi();
     setWindowTitle(tr("Export Graphics"));
+    setupUi();
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     setFont(JXVersion::menuFont());
     applySizes();

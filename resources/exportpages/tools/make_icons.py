@@ -140,12 +140,12 @@ for name, colour, label in [('1_picture_small', 'picture', None), ('1_pdf_small'
         paint = lambda dark, c=COLOURS[colour]: note(dark, c)
     else:
         paint = card(label, colour)
-    ICONS.append((COOL, name + '.png', 24, 24, 48, 48, paint))
+    ICONS.append((COOL, name + '.png', 48, 48, 48, 48, paint))
 for name, colour, label in [('1_jpg_big', 'picture', 'JPG'), ('1_tiff_big', 'tiff', 'TIFF'), ('1_html', 'html', 'HTML'),
                             ('1_svg_big', 'svg', 'SVG'), ('1_word', 'word', 'W'), ('1_ppt_big', 'ppt', 'P'),
                             ('1_excel_big', 'excel', 'X'), ('1_pdf_big', 'pdf', 'PDF'),
                             ('1_mindManager', 'mindManager', 'MMAP'), ('1_youdao_big', 'youdao', 'NOTE')]:
-    ICONS.append((COOL, name + '.png', 64, 64, 48, 48, card(label, colour)))
+    ICONS.append((COOL, name + '.png', 112, 112, 48, 48, card(label, colour)))
 ICONS += [
     (MAP, '2_excelhub.png', 112, 137, 112, 137, lambda dark: excel_sample('hub')),
     (MAP, '2_excelmerge.png', 112, 137, 112, 137, lambda dark: excel_sample('merge')),
