@@ -101,6 +101,7 @@ void MainWindow::createBackstage()
     m_exportPage->init();
     if (m_exportPage->page())
         m_backstagePages.insert(QStringLiteral("ExportToMenu"), m_exportPage->page());
+    connect(this, &MainWindow::themeApplied, m_exportPage, [this]() { m_exportPage->updateSkin(); });
     addPage(tr("Print"), QStringLiteral("PrintToMenu"));
     RibbonBackstagePage* quit =
         addPage(tr("Quit"), QStringLiteral("QuitToMenu"),

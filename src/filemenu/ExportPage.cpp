@@ -138,11 +138,11 @@ void ExportPage::sendItemClicked(QTableWidgetItem* current, QTableWidgetItem*)
 void ExportPage::updateSkin()
 {
     if (m_list && m_list->verticalScrollBar()) {
-        StyleSheetParams p(14);
-        p.textColor = themeColorByRole(4);
-        p.backgroundColor = themeColorByRole(5);
-        p.selectedBackgroundColor = themeColorByRole(6);
-        p.fontSize = 16;
+        StyleSheetParams p(14, 14);
+        p.hoverItemBackgroundColor = themeColorByRole(4);
+        p.selectedBackgroundColor = themeColorByRole(5);
+        p.selectedTextColor = themeColorByRole(6);
+        p.itemPaddingLeft = 16;
         m_list->setStyleSheet(themeStyleSheet(p));
         m_list->verticalScrollBar()->setStyleSheet(scrollBarStyleSheet(ScrollBarStyleParams(18)));
     }
