@@ -3,6 +3,7 @@
 #include <QStackedWidget>
 #include <QtTest>
 
+#include <QDirIterator>
 #include <QFileDialog>
 #include <QStandardPaths>
 
@@ -32,6 +33,8 @@ private slots:
     void tiffSuffixIsCaseSensitive_data();
     void tiffSuffixIsCaseSensitive();
     void officeCurrentPageOnly();
+    void svgScopeDecidesOutput_data();
+    void svgScopeDecidesOutput();
 };
 
 namespace {
@@ -215,6 +218,50 @@ void TestFilemenuExportPage::mindManagerProposesDesktop()
     QVERIFY(JXZip::entryNames(w.path(written.first())).contains("Document.xml"));
     QVERIFY(JXConfig::instance().recentFileFolder().isEmpty());
     QVERIFY(w.opened.paths.isEmpty());
+}
+
+void TestFilemenuExportPage::svgScopeDecidesOutput_data()
+{
+    QTest::addColumn<int>("radio");
+    QTest::addColumn<bool>("topicSelected");
+    QTest::addColumn<QStringList>("files");      // written below the output folder
+    QTest::addColumn<QString>("opened");         // "" = nothing opened
+    QTest::newRow("current page") << 2 << false << QStringList{"m.svg"} << "m.svg";
+    QTest::newRow("all pages") << 1 << false << QStringList{"m/Page 1.svg", "m/Two.svg"} << "m";
+    QTest::newRow("branch") << 0 << true << QStringList{"m.svg"} << "m.svg";
+    QTest::newRow("branch, none selected") << 0 << false << QStringList{} << "";
+}
+
+void TestFilemenuExportPage::svgScopeDecidesOutput()
+{
+    QFETCH(int, radio);
+    QFETCH(bool, topicSelected);
+    QFETCH(QStringList, files);
+    QFETCH(QString, opened);
+    ExportWindow w;
+    JXMMShape* topic = w.add(w.root, "Branch");
+    w.page->setName("Page 1");
+    w.addPage("Two", "Second");
+    w.view.selectObject(topicSelected ? topic : nullptr, false);
+    auto* svg = qobject_cast<SvgPage*>(pageOf(w.window)->subPage(4));
+    QRadioButton* radios[] = {svg->branchRadio, svg->allPagesRadio, svg->curPageRadio};
+    radios[radio]->click();
+    ModalResponder responder;
+    if (files.isEmpty())
+        responder.answer(QDialogButtonBox::Ok);   // "You have not select any branches."
+    else
+        responder.answerFile(w.path("m"));
+    svg->SVGFormat();
+    QVERIFY(responder.waitDone());
+    QStringList written;
+    QDirIterator it(w.out.path(), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        written << QDir(w.out.path()).relativeFilePath(it.next());
+    written.sort();
+    QCOMPARE(written, files);
+    for (const QString& f : files)
+        QCOMPARE(fileHead(w.path(f), 5), QByteArray("<?xml"));
+    QCOMPARE(w.opened.paths, opened.isEmpty() ? QStringList() : QStringList{w.path(opened)});
 }
 
 QTEST_MAIN(TestFilemenuExportPage)
