@@ -2,10 +2,10 @@
 
 #include "JXFilePathManager.h"
 #include "RuningLog.h"
+#include "SafeWrite.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -122,10 +122,8 @@ bool JXRecentFileManager::load()
 bool JXRecentFileManager::save()
 {
     ensureLoaded();
-    QSaveFile file(filePath());
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    QXmlStreamWriter w(&file);
+    QByteArray bytes;
+    QXmlStreamWriter w(&bytes);
     w.setAutoFormatting(true);
     w.writeStartDocument();
     w.writeStartElement(QStringLiteral("recent"));
@@ -135,7 +133,7 @@ bool JXRecentFileManager::save()
     w.writeTextElement(QStringLiteral("symbolFolder"), m_symbolFolder);
     w.writeEndElement();
     w.writeEndDocument();
-    return !w.hasError() && file.commit();
+    return !w.hasError() && SafeWrite::writeFile(filePath(), bytes);
 }
 
 void JXRecentFileManager::ensureLoaded()

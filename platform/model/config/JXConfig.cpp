@@ -4,6 +4,7 @@
 #include "JXRecentFileManager.h"
 #include "JXVersion.h"
 #include "RuningLog.h"
+#include "SafeWrite.h"
 #include "SecretStore.h"
 
 #include <QDomDocument>
@@ -11,7 +12,6 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QMutexLocker>
-#include <QSaveFile>
 #include <QXmlStreamReader>
 
 std::atomic<bool> JXConfig::s_isLoaded{false};
@@ -555,9 +555,9 @@ bool JXConfig::save(const QString& fileName)
         root.appendChild(doc.importNode(g, true));
 
     const QString path = JXFilePathManager::configPath(fileName);
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(doc.toByteArray(2)) < 0 || !out.commit()) {
-        RuningLog::errorLog(QStringLiteral("settings: cannot write %1: %2").arg(path, out.errorString()));
+    QString why;
+    if (!SafeWrite::writeFile(path, doc.toByteArray(2), &why)) {
+        RuningLog::errorLog(QStringLiteral("settings: cannot write %1: %2").arg(path, why));
         return false;
     }
     if (!secretsOk)

@@ -7,10 +7,10 @@
 #include "JXConfig.h"
 #include "JXVersion.h"
 #include "RuningLog.h"
+#include "SafeWrite.h"
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 #include <openssl/evp.h>
@@ -295,24 +295,7 @@ bool JXDocumentIO::saveBytes(JXDocument* doc, QByteArray& out, bool withThumbnai
 
 bool JXDocumentIO::writeAtomically(const QString& path, const QByteArray& bytes, QString* error)
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = f.errorString();
-        return false;
-    }
-    if (f.write(bytes) != bytes.size()) {
-        if (error)
-            *error = f.errorString();
-        f.cancelWriting();
-        return false;
-    }
-    if (!f.commit()) {
-        if (error)
-            *error = f.errorString();
-        return false;
-    }
-    return true;
+    return SafeWrite::writeFile(path, bytes, error);
 }
 
 bool JXDocumentIO::saveFile(JXDocument* doc, const QString& path, bool withThumbnail, QString* error)

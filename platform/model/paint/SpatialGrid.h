@@ -51,7 +51,7 @@ private:
         std::vector<int> places;               // place in each covered cell's list, column by column
         int placeOf(int x, int y) const { return (x - x0) * (y1 - y0 + 1) + (y - y0); }
     };
-    static qint64 key(int x, int y) { return (qint64(x) << 32) ^ quint32(y); }
+    static qint64 key(int x, int y) { return qint64((quint64(quint32(x)) << 32) | quint32(y)); }
     // floor(v / kCell) clamped to +-1e9 (NaN gives the upper end)
     static int cellOf(double v)
     {
