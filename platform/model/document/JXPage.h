@@ -89,6 +89,8 @@ public:
     bool isLayoutFishBone() const { return m_layout == 23 || m_layout == 24; }
     bool isLayoutAny() const { return m_layoutAny; }
     void setLayoutAny(bool b) { m_layoutAny = b; }
+    // The map's layout (the main idea follows it), without undo; relayout lays the map out again.
+    void setPageLayout(int code, bool relayout);
     bool canLayoutAny() const { return m_layout != 30 && m_layout != 31 && m_layout != 32; }
     uint themeId() const { return m_themeId; }
     void setThemeId(uint id) { m_themeId = id; }

@@ -210,6 +210,11 @@ public:
     // the nearest kept ancestor), rows whose parent is missing attach to the
     // selection. Returns the number of topics made.
     int insertMultiTopic(MdDataSheet& sheet);
+    // Topics from outline rows under the page's main idea (underMainIdea) or
+    // the selected topic, one undo step; firstRowIsMainIdea puts a first
+    // level-0 row on the main idea. asFloating is kept for the callers' form:
+    // rows always become subtopics. Returns the number of topics added.
+    int insertMarkdownData(MdDataSheet& sheet, bool firstRowIsMainIdea, bool underMainIdea, bool asFloating);
 
     // ---- formats (pv = preview) --------------------------------------------------------
     void setFillColor(JXColor color, bool pv);

@@ -1,0 +1,19 @@
+#pragma once
+// Reads a Markdown file into outline rows: headings by level, list items by
+// nesting under the heading before them; paragraphs become the note of the
+// row before them (topics of their own when no row precedes). Links keep
+// their web address; pictures are never fetched.
+#include <QByteArray>
+#include <QString>
+
+class MdDataSheet;
+
+class MarkdownReader
+{
+public:
+    // False (rows untouched) when the text is not UTF-8 text.
+    static bool read(const QByteArray& data, MdDataSheet& rows, QString* error = nullptr);
+    static bool readFile(const QString& path, MdDataSheet& rows, QString* error = nullptr);
+    // Inline markup removed: emphasis, code marks, links and pictures keep their text.
+    static QString plainInline(const QString& text, QString* firstLink = nullptr);
+};
