@@ -10,6 +10,7 @@
 class QSplitter;
 class QStackedWidget;
 class MdiTitle;
+class MdDataSheet;
 
 class MainWindow : public RibbonWindow
 {
@@ -178,6 +179,41 @@ private:
     bool m_slidePreviewWasVisible = false;
     bool m_isSaving = false;
     // ---- end ribbon frame
+
+    // ---- New, Import and Account pages and the import commands
+    // (src/filemenu/NewPage.cpp, ImportPage.cpp, AccountPage.cpp, src/app/mainwindow_import.cpp)
+public:
+    class NewPage* newPage() const { return m_newPage; }
+    class ImportPage* importPage() const { return m_importPage; }
+    class AccountPage* accountPage() const { return m_accountPage; }
+    class HtmlImporter* htmlImporter() const { return m_htmlImporter; }
+    // Builds the three pages into the File menu (entries New, Import, Account).
+    void createNewPage();
+    void createImportPage();
+    void createAccountPage();
+    // Asks for files of one import kind and imports each (the Import page's cards).
+    void runImportCommand(int kind);
+    // Outline rows of a Markdown, HTML or OPML file into a new document.
+    void importOutlineFile(const QString& path, bool markdown);
+    // The chosen files of an import command, checked by suffix and imported
+    // in order (a wrong suffix stops the rest); returns the number imported.
+    int importFiles(int kind, const QStringList& paths);
+    // File dialog filter and accepted suffixes of an import command (0 MindManager ... 6 Word).
+    static QString importFilter(int kind);
+    static QStringList importSuffixes(int kind);
+public slots:
+    void importMindManagerFiles();
+    void importXmindFiles();
+    void importTspxFiles();
+    void importFreeMindFiles();
+    void importMarkdownFiles();
+    void importHtmlFiles();
+    void importWordFiles();
+    void importDataFromHtml(QString html, MdDataSheet& dataSheet, QString fileName = QString(), bool isHtml = false);
+private:
+    class JXDocument* newImportDocument(const QString& name);
+    void dropImportDocument(class JXDocument* doc);
+    // ---- end New, Import and Account pages
 
     // ---- status bar, zoom, balloons and tool tips, skins (mainwindow_statusbar.cpp, mainwindow_skin.cpp, mainwindow_balloons.cpp)
 public:
@@ -671,7 +707,6 @@ private:
     class JXView* lifecycleView() const;
     // Opens a document through the canvas view's open path.
     bool openDocumentPath(const QString& path);
-    void showImportedDocument(class JXDocument* doc);
     bool m_closeRequested = false;
     bool m_firstShowDone = false;
     bool m_restartRequested = false;
@@ -974,4 +1009,10 @@ private:
     QWidget* m_slideArea = nullptr;
     QWidget* m_colorStrip = nullptr;
     bool m_closing = false;
+
+    // The New, Import and Account pages and the HTML reader of an import in progress.
+    class NewPage* m_newPage = nullptr;
+    class ImportPage* m_importPage = nullptr;
+    class AccountPage* m_accountPage = nullptr;
+    class HtmlImporter* m_htmlImporter = nullptr;
 };

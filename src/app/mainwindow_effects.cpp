@@ -2,6 +2,9 @@
 // removal of temporary files at exit.
 #include "MainWindow.h"
 
+#include "AccountPage.h"
+#include "ImportPage.h"
+
 #include "JXConfig.h"
 #include "JXDocument.h"
 #include "JXHtmlSdk.h"
@@ -42,6 +45,10 @@ void MainWindow::resizeEvent(QResizeEvent* event)
     updateColorBarVisibility();
     if (auto* tabs = findChild<QWidget*>(QStringLiteral("pageTabBar")))
         tabs->setFixedWidth(qMax(0, pageTabBarWidth(event->size().width(), UnitUtil::dpiScale())));
+    if (m_importPage)
+        m_importPage->layoutCards();
+    if (m_accountPage)
+        m_accountPage->layoutCards();
 }
 
 // The blur behind the window needs the Windows compositor; here the switch

@@ -1,93 +1,341 @@
-// Import of files of other formats into a new document of the canvas view.
+// Import of files of other formats into new documents of the canvas view,
+// and the import commands of the File menu's Import page.
 #include "MainWindow.h"
 
 #include <QApplication>
+#include <iterator>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 #include "CustomMsgBox.h"
+#include "DataFormat.h"
 #include "FreeMindImporter.h"
+#include "HtmlImporter.h"
+#include "JXConfig.h"
 #include "JXDocument.h"
+#include "JXMMShape.h"
+#include "JXPage.h"
+#include "JXRecentFileManager.h"
+#include "JXText.h"
 #include "JXView.h"
 #include "MJImporter.h"
 #include "MMImporter.h"
+#include "MarkdownReader.h"
+#include "MdData.h"
+#include "MdiTitle.h"
+#include "MdiView.h"
+#include "NewPage.h"
 #include "RuningLog.h"
 #include "WordImporter.h"
 #include "XMImporter.h"
 
+using namespace Qtitan;
+
+namespace {
+
+struct ImportCommand
+{
+    const char* event;
+    const char* description;   // translated; ends where the pattern begins
+    const char* pattern;
+    const char* type;
+    const char* suffixes;      // blank separated, compared exactly
+};
+
+// The seven import commands in the order of the Import page's cards.
+const ImportCommand kCommands[] = {
+    {"SL038_Import_Mind_Manager_File", QT_TRANSLATE_NOOP("MainWindow", "Mindjet MindManager XML Files "), "(*.mmap)",
+     "MindManager", "mmap"},
+    {"SL037_Import_X-Mind_File", QT_TRANSLATE_NOOP("MainWindow", "XMind Files "), "(*.xmind)", "XMind", "xmind"},
+    {"SL039_Import_Tessaplan_File", QT_TRANSLATE_NOOP("MainWindow", "Tessaplan Files"), " (*.tspx)", "Tessaplan",
+     "tspx"},
+    {"SL040_Import_FreeMind", QT_TRANSLATE_NOOP("MainWindow", "FreeMind Files"), " (*.mm)", "FreeMind", "mm"},
+    {"SL042_Import_Markdown", QT_TRANSLATE_NOOP("MainWindow", "Markdown Files"), " (*.md)", "Markdown", "md"},
+    // Qt file dialogs separate patterns by blanks.
+    {"SL043_Import_HTML", QT_TRANSLATE_NOOP("MainWindow", "HTML Files"), " (*.html *.htm *shtml *opml)", "HTML",
+     "html htm shtml opml"},
+    {"SL041_Import_Word_File", QT_TRANSLATE_NOOP("MainWindow", "Word Files"), " (*.docx)", "Word", "docx"},
+};
+
+bool isOutlineKind(const QString& kind)
+{
+    return kind == QLatin1String("html") || kind == QLatin1String("htm") || kind == QLatin1String("shtml")
+        || kind == QLatin1String("opml");
+}
+
+} // namespace
+
+QString MainWindow::importFilter(int kind)
+{
+    if (kind < 0 || kind >= int(std::size(kCommands)))
+        return QString();
+    return tr(kCommands[kind].description) + QLatin1String(kCommands[kind].pattern);
+}
+
+QStringList MainWindow::importSuffixes(int kind)
+{
+    if (kind < 0 || kind >= int(std::size(kCommands)))
+        return QStringList();
+    return QString::fromLatin1(kCommands[kind].suffixes).split(QLatin1Char(' '));
+}
+
+void MainWindow::importMindManagerFiles() { runImportCommand(0); }
+void MainWindow::importXmindFiles() { runImportCommand(1); }
+void MainWindow::importTspxFiles() { runImportCommand(2); }
+void MainWindow::importFreeMindFiles() { runImportCommand(3); }
+void MainWindow::importMarkdownFiles() { runImportCommand(4); }
+void MainWindow::importHtmlFiles() { runImportCommand(5); }
+void MainWindow::importWordFiles() { runImportCommand(6); }
+
+void MainWindow::runImportCommand(int kind)
+{
+    if (kind < 0 || kind >= int(std::size(kCommands)))
+        return;
+    DataFormat::data_event2("Import", kCommands[kind].event);
+    QString folder = JXDocument::s_config ? JXDocument::s_config->recentFileFolder() : QString();
+    if (folder.isEmpty())
+        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QStringList paths = QFileDialog::getOpenFileNames(this, tr("Open File"), folder, importFilter(kind));
+    importFiles(kind, paths);
+}
+
+int MainWindow::importFiles(int kind, const QStringList& paths)
+{
+    if (kind < 0 || kind >= int(std::size(kCommands)))
+        return 0;
+    const ImportCommand& c = kCommands[kind];
+    const QStringList accepted = importSuffixes(kind);
+    int imported = 0;
+    for (const QString& path : paths) {
+        if (path.isEmpty())
+            continue;
+        DataFormat::data_event2("Import", "SL129_Click_Import", "Click_to_Import");
+        DataFormat::data_eventShence("S_Import", "S_Import_Method", "Click", "S_Import_Type", c.type);
+        if (JXDocument::s_config)
+            JXDocument::s_config->recentFileManager().setRecentFileFolder(path);
+        const QString suffix = QFileInfo(path).suffix();
+        if (!accepted.contains(suffix)) {
+            CustomMsgBox::showInformationButtons(this, tr("Open File"), tr("File format error!"), tr("OK"));
+            setCursor(Qt::ArrowCursor);
+            break;
+        }
+        if (importForeignFile(path, suffix)) {
+            ++imported;
+            DataFormat::data_event2("Import", "SL044_Import_Success", "Click_to_Import");
+            DataFormat::data_eventShence("S_Import_Success", "S_Import_Type", c.type);
+        }
+        if (kind == 0 && isPagePreviewShown())
+            refreshPreviewDock(0);
+    }
+    return imported;
+}
+
+JXDocument* MainWindow::newImportDocument(const QString& name)
+{
+    if (!m_mdiView)
+        return nullptr;
+    JXDocument* doc = m_mdiView->newDocument(name);
+    addDocumentTab(doc, -1);
+    if (m_newPage)
+        m_newPage->setPendingTemplateIndex(-1);
+    return doc;
+}
+
+void MainWindow::dropImportDocument(JXDocument* doc)
+{
+    if (!doc || !m_mdiView)
+        return;
+    m_mdiView->setActDocument(nullptr, false);
+    doc->setModified(false, false);
+    if (!m_tabStrip || !m_tabStrip->closeDocument(doc))
+        m_mdiView->removeDocument(doc);
+}
+
 bool MainWindow::importForeignFile(const QString& path, const QString& kind)
 {
-    JXView* view = lifecycleView();
-    if (path.isEmpty() || !view)
+    MdiView* view = m_mdiView;
+    if (!view || path.isEmpty())
+        return false;
+    static const QStringList known = {QStringLiteral("mmap"), QStringLiteral("xmind"), QStringLiteral("tspx"),
+                                      QStringLiteral("mm"),   QStringLiteral("md"),    QStringLiteral("html"),
+                                      QStringLiteral("htm"),  QStringLiteral("shtml"), QStringLiteral("opml"),
+                                      QStringLiteral("docx")};
+    if (!known.contains(kind))
         return false;
     const QFileInfo info(path);
-    if (!info.isFile()) {
-        CustomMsgBox::showWarning(this, tr("Import"),
-                                  tr("The file \"%1\" was not found.").arg(CustomMsgBox::escaped(path)));
-        return false;
-    }
     RuningLog::log(QStringLiteral("Import file:%1 (%2)").arg(path, kind));
+    setCursor(Qt::WaitCursor);
+    QCoreApplication::processEvents();
 
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    JXDocument* before = view->document();
-    JXDocument* doc = nullptr;
-    bool ok = false;
-    QString error;
-    if (kind == QLatin1String("xmind")) {
-        // The XMind importer asks for its document once the file is read whole.
-        XMImporter importer(view);
-        connect(&importer, &XMImporter::newPage, this, [view, &doc](const QString&) {
-            doc = view->newDocument(true, -1);
-            view->setActDocument(doc, false);
-        });
-        ok = importer.importXmindFile(path);
-        error = importer.lastError();
-        if (ok)
-            doc = importer.document();
-    } else if (kind == QLatin1String("tspx")) {
-        MMImporter importer(view);
-        bool notMindMap = false;
-        ok = importer.importTspxFile(path, notMindMap);
-        error = importer.lastError();
-    } else {
-        doc = view->newDocument(true, -1);
-        if (kind == QLatin1String("mm")) {
-            FreeMindImporter importer(doc);
-            ok = importer.importFreeMindFile(path);
-            error = importer.lastError();
-        } else if (kind == QLatin1String("mmap")) {
-            MJImporter importer(doc);
-            ok = importer.importMmapFile(path);
-            error = importer.lastError();
-        } else if (kind == QLatin1String("docx")) {
-            WordImporter importer(doc, view, true);
-            ok = importer.importWordFile(path) == WordImporter::Ok;
-            error = importer.lastError();
-        } else {
-            error = tr("This kind of file cannot be imported here.");
-        }
-    }
-    QApplication::restoreOverrideCursor();
-
-    if (!ok || !doc) {
-        if (doc && doc != before)
-            view->removeDocument(doc);
-        if (before && JXView::s_documents.contains(before))
-            view->setActDocument(before, true);
+    auto closeBackstage = [this] {
+        if (m_backstageView && m_backstageView->isVisible())
+            m_backstageView->close();
+    };
+    // A file that could not be read: its document goes, the reason is shown.
+    auto reportFailure = [this, &info](const QString& error) {
         CustomMsgBox::showWarning(this, tr("Import"),
                                   tr("\"%1\" could not be imported.").arg(CustomMsgBox::escaped(info.fileName()))
                                       + (error.isEmpty() ? QString() : QStringLiteral("<br/>") + CustomMsgBox::escaped(error)));
-        return false;
+    };
+
+    bool ok = false;
+    if (kind == QLatin1String("mmap") || kind == QLatin1String("mm")) {
+        JXDocument* doc = newImportDocument(path);
+        QString error;
+        if (kind == QLatin1String("mmap")) {
+            MJImporter importer(doc);
+            ok = importer.importMmapFile(path);
+            error = importer.lastError();
+            closeBackstage();
+            setViewFocus();
+        } else {
+            FreeMindImporter importer(doc);
+            ok = importer.importFreeMindFile(path);
+            error = importer.lastError();
+            if (ok) {
+                closeBackstage();
+                setViewFocus();
+            }
+        }
+        if (!ok) {
+            dropImportDocument(doc);
+            reportFailure(error);
+        }
+    } else if (kind == QLatin1String("docx")) {
+        JXDocument* doc = newImportDocument(path);
+        WordImporter importer(doc, view, true, this);
+        const int status = importer.importWordFile(path);
+        ok = status >= 0;
+        if (ok) {
+            closeBackstage();
+            setViewFocus();
+        } else {
+            dropImportDocument(doc);
+            if (status == WordImporter::NotDocx)
+                CustomMsgBox::showInformationButtons(this, tr("Import Word"),
+                                                     tr("Failed to import, the file is not in docx format."), tr("OK"));
+            else if (status == WordImporter::DamagedOrEncrypted)
+                CustomMsgBox::showInformationButtons(this, tr("Import Word"),
+                                                     tr("Failed to import, the file is damaged or encrypted."), tr("OK"));
+        }
+    } else if (kind == QLatin1String("xmind")) {
+        XMImporter importer(view);
+        connect(&importer, &XMImporter::newPage, this, [this](const QString& name) { newImportDocument(name); });
+        ok = importer.importXmindFile(path);
+        if (ok) {
+            closeBackstage();
+            setViewFocus();
+        } else {
+            reportFailure(importer.lastError());
+        }
+    } else if (kind == QLatin1String("tspx")) {
+        MMImporter importer(view);
+        connect(&importer, &MMImporter::newDocment, this, [this](const QString& name) { newImportDocument(name); });
+        connect(&importer, &MMImporter::updateUI, this, [this](const QString&) {
+            if (m_tabStrip && m_mdiView && m_mdiView->document())
+                m_tabStrip->setCurrentDocument(m_mdiView->document());
+            reportViewEvent(10);
+            if (m_newPage)
+                m_newPage->setPendingTemplateIndex(-1);
+        });
+        bool notMindMap = false;
+        ok = importer.importTspxFile(path, notMindMap);
+        if (ok) {
+            closeBackstage();
+            setViewFocus();
+        } else if (notMindMap) {
+            CustomMsgBox::showInformation(nullptr, tr("Import Tessaplan File"), tr("The document is not a mindmap."));
+        } else {
+            reportFailure(importer.lastError());
+        }
+    } else if (kind == QLatin1String("md")) {
+        // The rows go to the new document at once; the command itself reports no success.
+        importOutlineFile(path, true);
+        ok = false;
+    } else if (isOutlineKind(kind)) {
+        // One reader per file: files chosen together each keep their rows until handed over.
+        auto* importer = new HtmlImporter(this);
+        connect(importer, &HtmlImporter::outputHtml, this, &MainWindow::importDataFromHtml);
+        m_htmlImporter = importer;
+        ok = importer->importFile(path);
+        if (ok)
+            setViewFocus();
+        else if (!importer->lastError().isEmpty())
+            reportFailure(importer->lastError());
+        if (!importer->isPending()) {
+            if (m_htmlImporter == importer)
+                m_htmlImporter = nullptr;
+            importer->deleteLater();
+        }
     }
-    if (doc->fileName().isEmpty())
-        doc->setFileName(info.completeBaseName());
-    view->setActDocument(doc, true);
-    showImportedDocument(doc);
-    return true;
+
+    if (ok) {
+        if (isPagePreviewShown())
+            refreshPreviewDock(0);
+        if (!isOutlineKind(kind)) {
+            hideWelcomePage();
+            view->show();
+            view->scrollToMainTopic(view->page());
+        }
+    }
+    setCursor(Qt::ArrowCursor);
+    return ok;
 }
 
-void MainWindow::showImportedDocument(JXDocument* doc)
+void MainWindow::importOutlineFile(const QString& path, bool markdown)
 {
-    addDocumentTab(doc, -1);
-    activateDocument(doc);
+    if (!markdown) {
+        importForeignFile(path, QFileInfo(path).suffix().toLower());
+        return;
+    }
+    MdDataSheet rows;
+    QString error;
+    if (!MarkdownReader::readFile(path, rows, &error)) {
+        CustomMsgBox::showWarning(this, tr("Import"),
+                                  tr("\"%1\" could not be imported.").arg(CustomMsgBox::escaped(QFileInfo(path).fileName()))
+                                      + QStringLiteral("<br/>") + CustomMsgBox::escaped(error));
+        return;
+    }
+    importDataFromHtml(QString(), rows, path, false);
+}
+
+void MainWindow::importDataFromHtml(QString html, MdDataSheet& dataSheet, QString fileName, bool isHtml)
+{
+    Q_UNUSED(html)
+    Q_UNUSED(isHtml)
+    // The rows belong to the reader that sent them; it goes once this slot has returned.
+    if (auto* from = qobject_cast<HtmlImporter*>(sender())) {
+        if (m_htmlImporter == from)
+            m_htmlImporter = nullptr;
+        from->deleteLater();
+    }
+    MdiView* view = m_mdiView;
+    if (!view)
+        return;
+    view->newDocument(fileName);
+    if (JXDocument* doc = view->document()) {
+        if (!fileName.isEmpty())
+            view->addMainIdea();
+        addDocumentTab(doc, -1);
+        doc->setModified(true, false);
+        JXPage* page = view->page();
+        JXMMShape* root = page ? page->centerTopic(true) : nullptr;
+        if (root && root->text() && !root->text()->plainText().isEmpty()) {
+            root->text()->replaceTextStr(root->text()->plainText(), QFileInfo(fileName).completeBaseName(), true, true,
+                                         false);
+            root->calcLayout();
+        }
+        if (m_newPage)
+            m_newPage->setPendingTemplateIndex(-1);
+    }
+    setCursor(Qt::ArrowCursor);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    view->insertMarkdownData(dataSheet, false, true, false);
+    if (m_backstageView && m_backstageView->isVisible())
+        m_backstageView->close();
+    QApplication::restoreOverrideCursor();
     hideWelcomePage();
+    view->show();
+    view->scrollToMainTopic(view->page());
 }

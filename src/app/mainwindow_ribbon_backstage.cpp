@@ -7,7 +7,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "AccountPage.h"
 #include "CustomMsgBox.h"
+#include "ImportPage.h"
 #include "CustomQSplashScreen.h"
 #include "DataFormat.h"
 #include "JXDocument.h"
@@ -92,8 +94,8 @@ void MainWindow::createBackstage()
         return page;
     };
     addPage(tr("Open"), QStringLiteral("OpenToMenu"));
-    addPage(tr("New"), QStringLiteral("NewToMenu"));
-    addPage(tr("Import"), QStringLiteral("ImportToMenu"));
+    createNewPage();
+    createImportPage();
     addPage(tr("Save"), QStringLiteral("SaveToMenu"),
             themeIcon(CoolArea, QStringLiteral("1_saveAs_normal.png"), QStringLiteral("1_saveAs_hover.png")));
     addPage(tr("Save As"), QStringLiteral("SaveAsToMenu"));
@@ -107,7 +109,7 @@ void MainWindow::createBackstage()
         addPage(tr("Quit"), QStringLiteral("QuitToMenu"),
                 themeIcon(CoolArea, QStringLiteral("1_exit_normal.png"), QStringLiteral("1_exit_hover.png")));
     quit->setWindowIcon(themeIcon(CoolArea, QStringLiteral("1_exit_normal.png")));
-    addPage(tr("Account"), QStringLiteral("AccountToMenu"));
+    createAccountPage();
     addPage(tr("Options"), QStringLiteral("OptionsToMenu"));
 
     if (RibbonSystemButton* button = bar->getSystemButton())
@@ -312,6 +314,11 @@ void MainWindow::changePageActive(bool isTabClick)
         DataFormat::data_event2("Print", "SL067_Print");
     } else if (name == QLatin1String("ImportToMenu")) {
         DataFormat::data_event2("Import", "SL036_Import");
+        if (m_importPage)
+            m_importPage->layoutCards();
+    } else if (name == QLatin1String("AccountToMenu")) {
+        if (m_accountPage)
+            m_accountPage->layoutCards();
     } else if (name == QLatin1String("ExportToMenu")) {
         DataFormat::data_event2("Export", "SL051_Export");
     } else if (name == QLatin1String("QuitToMenu")) {

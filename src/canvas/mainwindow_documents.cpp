@@ -21,6 +21,7 @@
 #include <QFileInfo>
 #include "JXCloudManager.h"
 #include "MdiTitle.h"
+#include "NewPage.h"
 #include "UnitUtil.h"
 
 namespace {
@@ -373,6 +374,8 @@ void MainWindow::newDrawing(bool isShowTest, bool isOutline)
         m_backstageView->close();
     DataFormat::data_event2("Edit", "SL127_Enter_Editpage_Success", "new");
     DataFormat::data_eventShence("S_Enter_Editpage_Success", "S_Enter_Method", "new");
+    if (m_newPage)
+        m_newPage->setPendingTemplateIndex(-1);
     if (!isOutline && JXView::s_isFirstUse) {
         if (panelcall::call(this, "showGuideWidget"))
             JXView::s_isFirstUse = false;

@@ -1,0 +1,136 @@
+#include "AccountPage.h"
+
+#include <QLabel>
+
+#include "MainWindow.h"
+#include "OfficeStyle.h"
+#include "PanelCall.h"
+#include "RibbonBackstageView.h"
+#include "RuningLog.h"
+#include "TemplateItem.h"
+#include "UnitUtil.h"
+#include "style/ThemeStyle.h"
+
+namespace {
+
+// Runs a main-window call of the account or help services; logs when the
+// program does not have it.
+void callOwner(MainWindow* owner, const char* name, int arg, bool withArg)
+{
+    if (!owner)
+        return;
+    const bool done = withArg ? panelcall::call(owner, name, arg) : panelcall::call(owner, name);
+    if (!done)
+        RuningLog::log(QStringLiteral("Account page: %1 is not available").arg(QLatin1String(name)));
+}
+
+} // namespace
+
+AccountPage::AccountPage(MainWindow* mainWindow, Qtitan::RibbonBackstageView* backstage, QObject* parent)
+    : BasePage(mainWindow, backstage, parent)
+{
+    m_titleSize = UnitUtil::dpiSize(160, 22);
+    m_cardSize = UnitUtil::dpiSize(172, 156);
+    m_top = UnitUtil::dpiValue(40);
+    m_left = UnitUtil::dpiValue(32);
+    m_titleGap = UnitUtil::dpiValue(16);
+    m_cardGap = UnitUtil::dpiValue(22);
+}
+
+AccountPage::~AccountPage()
+{
+    if (m_host)
+        qDeleteAll(m_cards);
+}
+
+const char* AccountPage::userCenterCall(bool signedIn)
+{
+    return signedIn ? "displayUserInfo" : "loginAliCloud";
+}
+
+TemplateItem* AccountPage::addCard(const QString& title)
+{
+    auto* card = new TemplateItem(3, m_page);
+    card->setTitle(title);
+    m_cards.append(card);
+    return card;
+}
+
+void AccountPage::uncheckOthers(TemplateItem* card)
+{
+    for (TemplateItem* c : qAsConst(m_cards))
+        if (c && c != card)
+            c->setChecked(false);
+}
+
+void AccountPage::buildPage()
+{
+    m_host = createPage(tr("Account"), QStringLiteral("AccountToMenu"));
+    addToBackstage(10);
+    m_titleLabel = new QLabel(tr("Account"), m_page);
+    m_titleLabel->setIndent(3);
+    m_titleLabel->setGeometry(QRect(QPoint(m_left, m_top), m_titleSize));
+    if (!m_owner)
+        return;
+    MainWindow* owner = m_owner;
+    m_userCenter = addCard(tr("User Center"));
+    connect(m_userCenter, &QAbstractButton::clicked, this, [this, owner] {
+        uncheckOthers(m_userCenter);
+        callOwner(owner, userCenterCall(owner->isSignedIn()), 0, true);
+    });
+    m_about = addCard(tr("About"));
+    connect(m_about, &QAbstractButton::clicked, this, [this, owner] {
+        uncheckOthers(m_about);
+        callOwner(owner, "aboutRamiflow", 0, false);
+    });
+    m_update = addCard(tr("Check for Updates"));
+    connect(m_update, &QAbstractButton::clicked, this, [this, owner] {
+        uncheckOthers(m_update);
+        callOwner(owner, "checkForUpdate", 0, false);
+    });
+}
+
+void AccountPage::layoutCards()
+{
+    if (!m_backstage)
+        return;
+    const int V = m_backstage->width();
+    if (V - m_left <= 0)
+        return;
+    const int C = (V - m_left) / (m_cardSize.width() + m_cardGap);
+    if (C <= 0)
+        return;
+    for (int i = 0; i < m_cards.size(); ++i) {
+        TemplateItem* card = m_cards.at(i);
+        if (!card)
+            continue;
+        const int j = i / C, k = i % C;
+        card->setGeometry(m_left + k * (m_cardSize.width() + m_cardGap),
+                          m_top + m_titleGap + m_titleSize.height() + j * (m_cardSize.height() + m_cardGap),
+                          m_cardSize.width(), m_cardSize.height());
+    }
+}
+
+void AccountPage::updateSkin()
+{
+    updateIcon(10);
+    if (m_titleLabel) {
+        StyleSheetParams p(1);
+        p.fontSize = 18;
+        p.fontWeight = QStringLiteral("bold");
+        p.textColor = Qtitan::OfficeStyle::s_isOffice2013Dark ? QStringLiteral("#ffffff") : QStringLiteral("#000000");
+        m_titleLabel->setStyleSheet(themeStyleSheet(p));
+    }
+    const struct
+    {
+        TemplateItem* card;
+        const char* picture;
+    } pictures[] = {{m_userCenter, "1_userCenter.png"}, {m_about, "1_about.png"}, {m_update, "1_checkUpdate.png"}};
+    for (const auto& p : pictures) {
+        if (!p.card)
+            continue;
+        const QString path = themeImagePath(1, QLatin1String(p.picture));
+        p.card->setPixmapFromFile(path);
+        p.card->setObjectName(path);
+    }
+}

@@ -1,0 +1,56 @@
+#include "HtmlImporter.h"
+
+#include <QFile>
+#include <QPointer>
+#include <QTimer>
+
+#include "HtmlOutlineReader.h"
+#include "ImportLimits.h"
+#include "MdData.h"
+#include "OpmlReader.h"
+
+HtmlImporter::HtmlImporter(QObject* parent) : QObject(parent), m_rows(new MdDataSheet) {}
+
+HtmlImporter::~HtmlImporter() = default;
+
+bool HtmlImporter::importFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_error = file.errorString();
+        return false;
+    }
+    if (file.size() > ImportLimits::kMaxFileBytes) {
+        m_error = tr("The file is larger than the import limit.");
+        return false;
+    }
+    const QByteArray data = file.readAll();
+    file.close();
+    m_sourcePath = path;
+    m_rows->clear(true);
+    m_error.clear();
+    const bool opml = path.endsWith(QLatin1String(".opml"), Qt::CaseInsensitive) || OpmlReader::isOpml(data);
+    bool read = false;
+    if (opml)
+        read = OpmlReader::read(data, *m_rows, nullptr, &m_error);
+    if (!read && (!opml || !OpmlReader::isOpml(data)))
+        read = HtmlOutlineReader::read(data, *m_rows, nullptr, &m_error);
+    if (!read)
+        return false;
+    exporToMindMap(QString::fromUtf8(data));
+    return m_rows->count() > 0;
+}
+
+void HtmlImporter::exporToMindMap(QString html)
+{
+    if (m_pending)
+        return;
+    m_pending = true;
+    QPointer<HtmlImporter> self(this);
+    QTimer::singleShot(HandOverDelay, this, [self, html] {
+        if (!self)
+            return;
+        self->m_pending = false;
+        emit self->outputHtml(html, *self->m_rows, self->m_sourcePath, false);
+    });
+}

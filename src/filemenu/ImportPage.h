@@ -1,0 +1,48 @@
+#pragma once
+// The Import page of the File menu: one card per foreign format.
+#include <QPointer>
+#include <QSize>
+#include <vector>
+
+#include "BasePage.h"
+
+class QLabel;
+class TemplateItem;
+
+class ImportPage : public BasePage
+{
+    Q_OBJECT
+public:
+    ImportPage(MainWindow* mainWindow, Qtitan::RibbonBackstageView* backstage, QObject* parent = nullptr);
+    ~ImportPage() override;
+
+    void buildPage();
+    void layoutCards();
+    void updateSkin() override;
+
+    const std::vector<TemplateItem*>& cards() const { return m_cards; }
+    QLabel* titleLabel() const { return m_titleLabel; }
+    QLabel* supportLabel() const { return m_supportLabel; }
+
+    static constexpr int CardCount = 7;
+    // The import command of a card (a main-window slot signature).
+    static const char* commandOf(int index);
+
+private:
+    void initMetrics();
+    void createContent();
+    void createCard(int index);
+    void uncheckOtherCards(TemplateItem* card);
+
+    QPointer<QWidget> m_host;   // the page widget, which holds the cards
+    QLabel* m_titleLabel = nullptr;
+    QLabel* m_supportLabel = nullptr;
+    QSize m_titleSize;
+    QSize m_cardSize;
+    int m_pageTop = 0;
+    int m_pageLeft = 0;
+    int m_labelGap = 0;
+    int m_cardsTop = 0;
+    int m_cardSpacing = 0;
+    std::vector<TemplateItem*> m_cards;
+};

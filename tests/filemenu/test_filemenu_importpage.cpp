@@ -1,0 +1,335 @@
+#include <QDir>
+#include <QLabel>
+#include <QtTest>
+
+#include "ImportPage.h"
+#include "JXDocument.h"
+#include "JXMMShape.h"
+#include "JXPage.h"
+#include "JXText.h"
+#include "JXZip.h"
+#include "MainWindow.h"
+#include "MdiView.h"
+#include "ModalResponder.h"
+#include "RibbonBackstageView.h"
+#include "TemplateItem.h"
+#include "filemenu_fixture.h"
+#include "rf_paths.h"
+
+namespace {
+
+QByteArray fixture(const QString& name)
+{
+    QFile f(QStringLiteral(RF_SOURCE_DIR "/tests/platform/importer/fixtures/") + name);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Small files of every importable kind in a folder of the test's own.
+struct Files
+{
+    QTemporaryDir dir;
+
+    QString write(const QString& name, const QByteArray& data)
+    {
+        QFile f(dir.filePath(name));
+        if (!f.open(QIODevice::WriteOnly))
+            return QString();
+        f.write(data);
+        return f.fileName();
+    }
+    QString zip(const QString& name, const QList<QPair<QString, QByteArray>>& entries)
+    {
+        const QString folder = dir.filePath(name + QStringLiteral(".parts"));
+        for (const auto& e : entries) {
+            QDir().mkpath(QFileInfo(folder + QLatin1Char('/') + e.first).absolutePath());
+            QFile f(folder + QLatin1Char('/') + e.first);
+            if (!f.open(QIODevice::WriteOnly))
+                return QString();
+            f.write(e.second);
+        }
+        const QString path = dir.filePath(name);
+        return JXZip::zip(path, folder) ? path : QString();
+    }
+    QString make(const QString& kind)
+    {
+        if (kind == QLatin1String("mmap"))
+            return zip(QStringLiteral("launch.mmap"), {{"Document.xml", fixture("mindmanager/Document.xml")}});
+        if (kind == QLatin1String("xmind"))
+            return zip(QStringLiteral("sheet.xmind"), {{"content.json", fixture("xmind/content.json")}});
+        if (kind == QLatin1String("mm"))
+            return write(QStringLiteral("plan.mm"), fixture("freemind/plan.mm"));
+        if (kind == QLatin1String("docx"))
+            return zip(QStringLiteral("report.docx"), {{"[Content_Types].xml", fixture("word/content_types.xml")},
+                                                       {"_rels/.rels", fixture("word/rels.xml")},
+                                                       {"word/document.xml", fixture("word/document.xml")},
+                                                       {"word/styles.xml", fixture("word/styles.xml")}});
+        if (kind == QLatin1String("md"))
+            return write(QStringLiteral("notes.md"), "# Notes\n\n- one\n  - one a\n- two\n");
+        if (kind == QLatin1String("html"))
+            return write(QStringLiteral("plan.html"),
+                         "<html><head><title>T</title><script>alert(1)</script></head><body>"
+                         "<h1>Goals</h1><ul><li>Ship</li><li>Test</li></ul></body></html>");
+        if (kind == QLatin1String("opml"))
+            return write(QStringLiteral("outline.opml"),
+                         "<?xml version=\"1.0\"?><opml version=\"2.0\"><head><title>O</title></head><body>"
+                         "<outline text=\"A\"><outline text=\"A1\"/></outline><outline text=\"B\"/></body></opml>");
+        return QString();
+    }
+};
+
+struct Window
+{
+    FreshConfig config;
+    MainWindow w;
+    Window()
+    {
+        w.resize(1400, 900);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+    }
+    QString mainTopicText() const
+    {
+        JXPage* page = w.mdiView()->page();
+        JXMMShape* root = page ? page->centerTopic(true) : nullptr;
+        return root && root->text() ? root->text()->plainText() : QString();
+    }
+    int subtopicCount() const
+    {
+        JXPage* page = w.mdiView()->page();
+        JXMMShape* root = page ? page->centerTopic(true) : nullptr;
+        return root ? root->subShapeNum() : 0;
+    }
+};
+
+int documentCount()
+{
+    return JXView::s_documents.size();
+}
+
+} // namespace
+
+class TestImportPage : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cardsAndTexts();
+    void cardsFollowTheWidth_data();
+    void cardsFollowTheWidth();
+    void filters_data();
+    void filters();
+    void eachFormatBecomesADocument_data();
+    void eachFormatBecomesADocument();
+    void htmlTakesTheFileName_data();
+    void htmlTakesTheFileName();
+    void severalHtmlFilesMakeOneDocumentEach();
+    void wrongSuffixStopsTheRest_data();
+    void wrongSuffixStopsTheRest();
+    void cardRunsItsCommand();
+};
+
+void TestImportPage::cardsAndTexts()
+{
+    Window win;
+    ImportPage* page = win.w.importPage();
+    QVERIFY(page);
+    QCOMPARE(int(page->cards().size()), ImportPage::CardCount);
+    QStringList titles;
+    for (TemplateItem* c : page->cards())
+        titles << c->title();
+    QCOMPARE(titles, QStringList({"MindManager", "Xmind File (Include XMind Zen)", "Tessaplan", "FreeMind", "MarkDown",
+                                  "HTML", "Word"}));
+    QCOMPARE(page->titleLabel()->objectName(), QStringLiteral("Import"));
+    QCOMPARE(page->supportLabel()->objectName(), QStringLiteral("Import support"));
+    QCOMPARE(win.w.backstagePage(QStringLiteral("ImportToMenu")), static_cast<QWidget*>(page->page()));
+}
+
+void TestImportPage::cardsFollowTheWidth_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("columns");
+    QTest::newRow("one column") << 40 + 194 + 10 << 1;
+    QTest::newRow("three columns") << 40 + 3 * 194 + 50 << 3;
+    QTest::newRow("all in one row") << 40 + 7 * 194 << 7;
+}
+
+void TestImportPage::cardsFollowTheWidth()
+{
+    QFETCH(int, width);
+    QFETCH(int, columns);
+    Window win;
+    ImportPage* page = win.w.importPage();
+    win.w.backstageView()->resize(width, 800);
+    page->layoutCards();
+    for (int k = 0; k < ImportPage::CardCount; ++k) {
+        const QRect g = page->cards().at(size_t(k))->geometry();
+        QCOMPARE(g.topLeft(), QPoint(40 + 194 * (k % columns), 110 + 178 * (k / columns)));
+        QCOMPARE(g.size(), QSize(172, 156));
+    }
+    // Too narrow for a card: the places stay.
+    win.w.backstageView()->resize(30, 800);
+    page->layoutCards();
+    QCOMPARE(page->cards().back()->geometry().topLeft(),
+             QPoint(40 + 194 * (6 % columns), 110 + 178 * (6 / columns)));
+}
+
+void TestImportPage::filters_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("filter");
+    QTest::newRow("MindManager") << 0 << "Mindjet MindManager XML Files (*.mmap)";
+    QTest::newRow("XMind") << 1 << "XMind Files (*.xmind)";
+    QTest::newRow("Tessaplan") << 2 << "Tessaplan Files (*.tspx)";
+    QTest::newRow("FreeMind") << 3 << "FreeMind Files (*.mm)";
+    QTest::newRow("Markdown") << 4 << "Markdown Files (*.md)";
+    QTest::newRow("HTML") << 5 << "HTML Files (*.html *.htm *shtml *opml)";
+    QTest::newRow("Word") << 6 << "Word Files (*.docx)";
+}
+
+void TestImportPage::filters()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, filter);
+    QCOMPARE(MainWindow::importFilter(kind), filter);
+}
+
+void TestImportPage::eachFormatBecomesADocument_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("mainTopic");
+    QTest::addColumn<bool>("success");
+    QTest::newRow("mmap") << 0 << "mmap" << "MindManager" << "Launch" << true;
+    QTest::newRow("xmind") << 1 << "xmind" << "XMind" << "Central" << true;
+    QTest::newRow("FreeMind") << 3 << "mm" << "FreeMind" << "Plan & Goals" << true;
+    QTest::newRow("Word") << 6 << "docx" << "Word" << QString() << true;
+    // Markdown reports no success of its own; its rows become the document.
+    QTest::newRow("Markdown") << 4 << "md" << "Markdown" << "notes" << false;
+}
+
+void TestImportPage::eachFormatBecomesADocument()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, file);
+    QFETCH(QString, type);
+    QFETCH(QString, mainTopic);
+    QFETCH(bool, success);
+    Window win;
+    Files files;
+    const QString path = files.make(file);
+    QVERIFY(!path.isEmpty());
+    const int before = documentCount();
+    EventLog log;
+    QCOMPARE(win.w.importFiles(kind, {path}), success ? 1 : 0);
+    QCOMPARE(documentCount(), before + 1);
+    if (!mainTopic.isEmpty())
+        QCOMPARE(win.mainTopicText(), mainTopic);
+    QVERIFY(win.subtopicCount() > 0);
+    QCOMPARE(log.count2("Import", "SL129_Click_Import", "Click_to_Import"), 1);
+    QCOMPARE(log.countSh("S_Import", {{"S_Import_Method", "Click"}, {"S_Import_Type", type}}), 1);
+    QCOMPARE(log.count2("Import", "SL044_Import_Success", "Click_to_Import"), success ? 1 : 0);
+    QVERIFY(!win.w.backstageView()->isVisible());
+}
+
+void TestImportPage::htmlTakesTheFileName_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("mainTopic");
+    QTest::addColumn<QStringList>("topics");
+    QTest::newRow("html") << "html" << "plan" << QStringList{"Goals"};
+    QTest::newRow("opml through the HTML card") << "opml" << "outline" << QStringList{"A", "B"};
+}
+
+void TestImportPage::htmlTakesTheFileName()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, mainTopic);
+    QFETCH(QStringList, topics);
+    Window win;
+    Files files;
+    const int before = documentCount();
+    EventLog log;
+    QCOMPARE(win.w.importFiles(5, {files.make(file)}), 1);
+    QTRY_COMPARE(documentCount(), before + 1);
+    QCOMPARE(win.mainTopicText(), mainTopic);
+    JXDocument* doc = win.w.mdiView()->document();
+    QVERIFY(doc->isModified());
+    QStringList children;
+    JXMMShape* root = win.w.mdiView()->page()->centerTopic(true);
+    for (int i = 0; i < root->subShapeNum(); ++i)
+        children << root->subShapeAt(i)->text()->plainText();
+    QCOMPARE(children, topics);
+    QCOMPARE(log.count2("Import", "SL044_Import_Success", "Click_to_Import"), 1);
+    QCOMPARE(log.countSh("S_Import_Success", {{"S_Import_Type", "HTML"}}), 1);
+}
+
+void TestImportPage::severalHtmlFilesMakeOneDocumentEach()
+{
+    Window win;
+    Files files;
+    const QString first = files.make(QStringLiteral("html"));
+    const QString second = files.make(QStringLiteral("opml"));
+    const int before = documentCount();
+    QCOMPARE(win.w.importFiles(5, {first, second}), 2);
+    QTRY_COMPARE(documentCount(), before + 2);
+    QStringList names;
+    for (int i = before; i < documentCount(); ++i)
+        names << JXView::s_documents.at(i)->fileName();
+    names.sort();
+    QCOMPARE(names, QStringList({"outline", "plan"}));
+}
+
+void TestImportPage::wrongSuffixStopsTheRest_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<int>("imported");
+    QTest::newRow("Word file in capitals") << 6 << "REPORT.DOCX" << "docx" << 0;
+    QTest::newRow("text file after a map") << 0 << "mmap" << "notes.txt" << 1;
+    QTest::newRow("text file first") << 0 << "notes.txt" << "mmap" << 0;
+}
+
+void TestImportPage::wrongSuffixStopsTheRest()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(int, imported);
+    Window win;
+    Files files;
+    auto pathOf = [&files](const QString& spec) {
+        return spec.contains(QLatin1Char('.')) ? files.write(spec, "not a map") : files.make(spec);
+    };
+    const QStringList paths{pathOf(first), pathOf(second)};
+    ModalResponder responder;
+    responder.answer("OK");
+    const int before = documentCount();
+    QCOMPARE(win.w.importFiles(kind, paths), imported);
+    QCOMPARE(documentCount(), before + imported);
+    QVERIFY(responder.seen().join('\n').contains(QStringLiteral("File format error!")));
+    QCOMPARE(responder.unanswered(), QStringList());
+}
+
+void TestImportPage::cardRunsItsCommand()
+{
+    Window win;
+    Files files;
+    const QString path = files.make(QStringLiteral("mm"));
+    ImportPage* page = win.w.importPage();
+    win.w.jumpToBackstageImport();
+    QVERIFY(win.w.backstageView()->isVisible());
+    const int before = documentCount();
+    EventLog log;
+    ModalResponder responder;
+    responder.answerFile(path);
+    page->cards().at(3)->click();   // FreeMind
+    QVERIFY(responder.waitDone());
+    QTRY_COMPARE(documentCount(), before + 1);
+    QCOMPARE(win.mainTopicText(), QStringLiteral("Plan & Goals"));
+    QCOMPARE(log.count2("Import", "SL040_Import_FreeMind"), 1);
+    QVERIFY(!win.w.backstageView()->isVisible());
+}
+
+QTEST_MAIN(TestImportPage)
+#include "test_filemenu_importpage.moc"

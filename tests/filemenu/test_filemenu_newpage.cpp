@@ -1,0 +1,417 @@
+#include <QAction>
+#include <QFile>
+#include <QMenu>
+#include <QtTest>
+
+#include "CustomRClickMenu.h"
+#include "JXDocument.h"
+#include "JXGallery.h"
+#include "JXMMShape.h"
+#include "JXPage.h"
+#include "JXTemplate.h"
+#include "JXText.h"
+#include "JXVersion.h"
+#include "MainWindow.h"
+#include "MdiView.h"
+#include "NewPage.h"
+#include "RibbonBackstageView.h"
+#include "TemplateItem.h"
+#include "TemplateListWidget.h"
+#include "filemenu_fixture.h"
+
+namespace {
+
+// A data folder (templates, samples) of the test's own, set before the window is made.
+struct DataDir
+{
+    QTemporaryDir dir;
+    QByteArray previous = qgetenv("RAMIFLOW_DATA_DIR");
+    DataDir() { qputenv("RAMIFLOW_DATA_DIR", dir.path().toUtf8()); }
+    ~DataDir()
+    {
+        if (previous.isEmpty())
+            qunsetenv("RAMIFLOW_DATA_DIR");
+        else
+            qputenv("RAMIFLOW_DATA_DIR", previous);
+    }
+    void write(const QString& name, const QByteArray& data)
+    {
+        QDir().mkpath(QFileInfo(dir.filePath(name)).absolutePath());
+        QFile f(dir.filePath(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(data);
+    }
+    // A saved map with one named main topic under samples/.
+    QString sample(const QString& name, const QString& topic)
+    {
+        JXView view;
+        JXDocument* doc = view.newDocument(false, -1);
+        view.setActDocument(doc, false);
+        view.addMainIdea();
+        view.page()->centerTopic(true)->text()->setPlainText(topic);
+        QDir().mkpath(dir.filePath(QStringLiteral("samples")));
+        const QString path = dir.filePath(QStringLiteral("samples/") + name + QStringLiteral(".rmfx"));
+        const bool saved = doc->saveToJXMM(path, false, true);
+        view.removeDocument(doc);
+        return saved ? path : QString();
+    }
+};
+
+struct Market
+{
+    int previous = JXVersion::s_langPackingID;
+    explicit Market(int id) { JXVersion::s_langPackingID = id; }
+    ~Market() { JXVersion::s_langPackingID = previous; }
+};
+
+QStringList cardNames(TemplateListWidget* list)
+{
+    QStringList names;
+    for (TemplateItem* c : list->cards())
+        names << c->objectName();
+    return names;
+}
+
+QStringList menuTexts(QMenu* menu)
+{
+    QStringList texts;
+    for (QAction* a : menu->actions())
+        texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    return texts;
+}
+
+int documentCount()
+{
+    return JXView::s_documents.size();
+}
+
+} // namespace
+
+class TestNewPage : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cardsFollowMarketAndFlags_data();
+    void cardsFollowMarketAndFlags();
+    void closingAProductCardRemovesExactlyIt();
+    void templateAnalytics_data();
+    void templateAnalytics();
+    void templateCreatesDocumentWithLayout();
+    void templateWithoutThemeKeepsTheLayout();
+    void outlinerCardCreatesFromTheFirstTemplate();
+    void productCardMakesNoDocument();
+    void newFileMenuEntries_data();
+    void newFileMenuEntries();
+    void newFileMenuCreatesAndRecords();
+    void menuIndexBeyondTheTemplates();
+    void examplesOpenAsUntitledCopies();
+    void missingExampleOnlyRecordsTheClick();
+    void sizesFollowTheBackstageWidth();
+};
+
+void TestNewPage::cardsFollowMarketAndFlags_data()
+{
+    QTest::addColumn<int>("market");
+    QTest::addColumn<bool>("hideTessaplan");
+    QTest::addColumn<QStringList>("products");
+    QTest::newRow("other markets") << 1 << false << QStringList{"tessaplanApp"};
+    QTest::newRow("other markets, Tessaplan closed") << 1 << true << QStringList{};
+    QTest::newRow("home market") << 4 << false << QStringList{"tessaplanApp", "corvaneApp", "onlineApp"};
+}
+
+void TestNewPage::cardsFollowMarketAndFlags()
+{
+    QFETCH(int, market);
+    QFETCH(bool, hideTessaplan);
+    QFETCH(QStringList, products);
+    FreshConfig config;
+    DataDir data;
+    Market home(market);
+    JXConfig::instance().hideTessaplanCard = hideTessaplan;
+    MainWindow w;
+    NewPage* page = w.newPage();
+    QVERIFY(page);
+    QStringList expected;
+    for (int i = 0; i < 9; ++i)
+        expected << QStringLiteral("Template Item");
+    expected << QStringLiteral("Outliner") << products;
+    QCOMPARE(cardNames(page->templateList()), expected);
+    QCOMPARE(page->templateList()->itemAt(0)->title(), page->gallery()->templateAt(0)->title());
+    // The examples end with the gallery card.
+    TemplateListWidget* examples = page->exampleList();
+    QCOMPARE(examples->cardCount(), 1);
+    QCOMPARE(examples->itemAt(0)->kind(), 5);
+    QCOMPARE(examples->itemAt(0)->objectName(), QStringLiteral("Example Item"));
+    QCOMPARE(w.backstagePage(QStringLiteral("NewToMenu")), static_cast<QWidget*>(page->page()));
+}
+
+void TestNewPage::closingAProductCardRemovesExactlyIt()
+{
+    FreshConfig config;
+    DataDir data;
+    Market home(4);
+    MainWindow w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    NewPage* page = w.newPage();
+    TemplateListWidget* list = page->templateList();
+    const int tess = cardNames(list).indexOf(QStringLiteral("tessaplanApp"));
+    TemplateItem* card = list->itemAt(tess);
+    // The user's release makes the card current, then its close area hides it.
+    list->setCurrentIndex(tess);
+    emit card->hideTheItem();
+    QVERIFY(JXConfig::instance().hideTessaplanCard);
+    QCOMPARE(cardNames(list).mid(10), QStringList({"corvaneApp", "onlineApp"}));
+    // The first card is never removed by a close.
+    list->setCurrentIndex(0);
+    emit list->itemAt(cardNames(list).indexOf(QStringLiteral("onlineApp")))->hideTheItem();
+    QVERIFY(JXConfig::instance().hideOnlineCard);
+    QCOMPARE(list->cardCount(), 12);
+}
+
+void TestNewPage::templateAnalytics_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("event2");
+    QTest::addColumn<QVariantMap>("shence");
+    const QVariantMap none;
+    QTest::newRow("radial") << "Radial Map" << "SL013_Radial_Map"
+                            << QVariantMap{{"S_New_Type", "Radial_Map"}, {"S_New_Method", "New_Page"}};
+    QTest::newRow("tree right") << "Tree Map Right" << QString()
+                                << QVariantMap{{"S_New_Type", "Tree_Map_Right"}, {"S_New_Method", "New_Page"}};
+    QTest::newRow("fish bone left") << "Fish Bone Left" << "SL023_Fishbone_Left"
+                                    << QVariantMap{{"S_New_Method", "New_Page"}};
+    QTest::newRow("bubble") << "Bubble Map" << "SL020_Bubble_Map" << none;
+    QTest::newRow("outliner") << "Outliner" << QString()
+                              << QVariantMap{{"S_New_Type", "Outline"}, {"S_New_Method", "New_Page"}};
+    QTest::newRow("unknown") << "Spiral" << QString() << none;
+}
+
+void TestNewPage::templateAnalytics()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, event2);
+    QFETCH(QVariantMap, shence);
+    FreshConfig config;
+    EventLog log;
+    NewPage::recordTemplateEvents(name);
+    int expected = 0;
+    if (!event2.isEmpty()) {
+        QCOMPARE(log.count2("New", event2), 1);
+        ++expected;
+    }
+    if (!shence.isEmpty()) {
+        QCOMPARE(log.countSh("S_New", shence), 1);
+        ++expected;
+    }
+    QCOMPARE(log.events().size(), expected);
+}
+
+void TestNewPage::templateCreatesDocumentWithLayout()
+{
+    FreshConfig config;
+    DataDir data;
+    MainWindow w;
+    NewPage* page = w.newPage();
+    const int before = documentCount();
+    EventLog log;
+    page->doubleClickedTemplateItem(2, 0);   // Tree Map
+    QCOMPARE(documentCount(), before + 1);
+    JXPage* p = w.mdiView()->page();
+    QVERIFY(p);
+    QCOMPARE(p->layoutCode(), page->gallery()->templateAt(2)->layout());
+    QCOMPARE(p->themeId(), page->gallery()->templateAt(2)->themeId());
+    QCOMPARE(log.count2("New", "SL016_Tree_Map"), 1);
+    QCOMPARE(page->pendingTemplateIndex(), -1);   // cleared by the new document
+}
+
+void TestNewPage::templateWithoutThemeKeepsTheLayout()
+{
+    FreshConfig config;
+    DataDir data;
+    data.write(QStringLiteral("templates/templates.xml"),
+               "<templates><template name=\"Tree Map\" theme=\"0\" darkTheme=\"47\"/></templates>");
+    MainWindow w;
+    NewPage* page = w.newPage();
+    QCOMPARE(page->gallery()->templateAt(2)->themeId(), 0u);
+    w.newDrawing();
+    const int plainLayout = w.mdiView()->page()->layoutCode();
+    QVERIFY(plainLayout != page->gallery()->templateAt(2)->layout());
+    page->doubleClickedTemplateItem(2, 0);
+    QVERIFY(w.mdiView()->page());
+    QCOMPARE(w.mdiView()->page()->layoutCode(), plainLayout);
+}
+
+void TestNewPage::outlinerCardCreatesFromTheFirstTemplate()
+{
+    FreshConfig config;
+    DataDir data;
+    MainWindow w;
+    NewPage* page = w.newPage();
+    const int before = documentCount();
+    EventLog log;
+    page->doubleClickedTemplateItem(page->gallery()->count(), 0);
+    QCOMPARE(documentCount(), before + 1);
+    QCOMPARE(log.count2("New", "SL013_Radial_Map"), 1);
+    QCOMPARE(log.count2("Outline", "SL171_Enter_Outline", "From_New"), 1);
+    // The radial template keeps the new map's own theme.
+    QCOMPARE(w.mdiView()->page()->layoutCode(), page->gallery()->templateAt(0)->layout());
+}
+
+void TestNewPage::productCardMakesNoDocument()
+{
+    FreshConfig config;
+    DataDir data;
+    MainWindow w;
+    NewPage* page = w.newPage();
+    TemplateListWidget* list = page->templateList();
+    list->setCurrentIndex(cardNames(list).indexOf(QStringLiteral("tessaplanApp")));
+    const int before = documentCount();
+    page->doubleClickedTemplateItem(list->currentIndex(), 0);
+    QCOMPARE(documentCount(), before);
+    // The online editor's address carries no credentials.
+    JXVersion::s_homePage = QStringLiteral("https://example.org/");
+    const QString online = NewPage::productAddress(QStringLiteral("onlineApp"), QStringLiteral("ramif_rec"));
+    JXVersion::s_homePage.clear();
+    QCOMPARE(online, QStringLiteral("https://example.org/app/create?from=ramifpcrec"));
+}
+
+void TestNewPage::newFileMenuEntries_data()
+{
+    QTest::addColumn<int>("market");
+    QTest::addColumn<bool>("hideTessaplan");
+    QTest::addColumn<bool>("hideCorvane");
+    QTest::addColumn<QStringList>("tail");
+    QTest::newRow("other markets") << 1 << false << false
+                                   << QStringList{"-", "Tessaplan: All-in-one Diagramming Software"};
+    QTest::newRow("other markets, Tessaplan hidden") << 1 << true << false << QStringList{"-"};
+    QTest::newRow("home market, products hidden")
+        << 4 << true << true << QStringList{"Online real-time collaboration"};
+}
+
+void TestNewPage::newFileMenuEntries()
+{
+    QFETCH(int, market);
+    QFETCH(bool, hideTessaplan);
+    QFETCH(bool, hideCorvane);
+    QFETCH(QStringList, tail);
+    FreshConfig config;
+    DataDir data;
+    Market home(market);
+    JXConfig::instance().hideTessaplanCard = hideTessaplan;
+    JXConfig::instance().hideCorvaneCard = hideCorvane;
+    MainWindow w;
+    NewPage* page = w.newPage();
+    QVERIFY(page->showNewFileMenu());
+    QVERIFY(page->newFileMenu());
+    const QStringList texts = menuTexts(page->newFileMenu());
+    QCOMPARE(texts.mid(0, 10), QStringList({"Mind Map", "Right Map", "Tree Map", "Right Tree Map", "Org Chart",
+                                            "Fishbone", "Horizontal Timeline", "Winding Timeline",
+                                            "Vertical Timeline", "Outliner"}));
+    QCOMPARE(texts.mid(10), tail);
+    QVERIFY(!page->showNewFileMenu());
+    QVERIFY(!page->isNewFileMenuShown());
+}
+
+void TestNewPage::newFileMenuCreatesAndRecords()
+{
+    FreshConfig config;
+    DataDir data;
+    MainWindow w;
+    NewPage* page = w.newPage();
+    page->showNewFileMenu();
+    QAction* orgChart = page->newFileMenu()->actions().at(4);
+    const int before = documentCount();
+    EventLog log;
+    orgChart->trigger();
+    QCOMPARE(documentCount(), before + 1);
+    QCOMPARE(w.mdiView()->page()->layoutCode(), page->gallery()->templateAt(4)->layout());
+    QCOMPARE(log.countSh("S_New", {{"S_New_Method", "New_+"}, {"S_New_Type", "Org Chart"}}), 1);
+    // Entries record their own event, not the page's.
+    QCOMPARE(log.count2("New", "SL015_Org_Chart_Map"), 0);
+}
+
+void TestNewPage::menuIndexBeyondTheTemplates()
+{
+    FreshConfig config;
+    DataDir data;
+    MainWindow w;
+    NewPage* page = w.newPage();
+    const int before = documentCount();
+    EventLog log;
+    page->doubleClickedTemplateItem(page->gallery()->count() + 3, 1);
+    QCOMPARE(documentCount(), before + 1);
+    QCOMPARE(w.mdiView()->page()->layoutCode(), page->gallery()->templateAt(0)->layout());
+    QCOMPARE(log.countAny("SL171_Enter_Outline"), 0);
+    page->doubleClickedTemplateItem(page->gallery()->count(), 1);
+    QCOMPARE(documentCount(), before + 2);
+    QCOMPARE(log.count2("Outline", "SL171_Enter_Outline", "From_New"), 1);
+}
+
+void TestNewPage::examplesOpenAsUntitledCopies()
+{
+    FreshConfig config;
+    DataDir data;
+    const QString path = data.sample(QStringLiteral("Project plan"), QStringLiteral("Launch"));
+    QVERIFY(!path.isEmpty());
+    MainWindow w;
+    NewPage* page = w.newPage();
+    TemplateListWidget* examples = page->exampleList();
+    QCOMPARE(examples->cardCount(), 2);
+    QCOMPARE(examples->itemAt(0)->kind(), 4);
+    QCOMPARE(examples->itemAt(0)->title(), QStringLiteral("Project plan"));
+    EventLog log;
+    page->doubleClickedExampleItem(0);
+    JXDocument* doc = w.mdiView()->document();
+    QVERIFY(doc);
+    QCOMPARE(w.mdiView()->page()->centerTopic(true)->text()->plainText(), QStringLiteral("Launch"));
+    QVERIFY(doc->filePath().isEmpty());
+    QVERIFY(doc->isModified());
+    QCOMPARE(doc->fileName(), QStringLiteral("Project plan"));
+    QCOMPARE(log.count2("New", "SL025_Local_Examples"), 1);
+    QCOMPARE(log.count2("Edit", "SL127_Enter_Editpage_Success", "Open"), 1);
+    // The example file itself is untouched.
+    QVERIFY(QFileInfo::exists(path));
+}
+
+void TestNewPage::missingExampleOnlyRecordsTheClick()
+{
+    FreshConfig config;
+    DataDir data;
+    const QString path = data.sample(QStringLiteral("Gone"), QStringLiteral("Gone"));
+    MainWindow w;
+    NewPage* page = w.newPage();
+    QVERIFY(QFile::remove(path));
+    const int before = documentCount();
+    EventLog log;
+    page->doubleClickedExampleItem(0);
+    QCOMPARE(documentCount(), before);
+    QCOMPARE(log.count2("New", "SL025_Local_Examples"), 1);
+    QCOMPARE(log.countSh("S_New", {{"S_New_Type", "Local_Examples"}}), 1);
+    QCOMPARE(log.events().size(), 2);
+}
+
+void TestNewPage::sizesFollowTheBackstageWidth()
+{
+    FreshConfig config;
+    DataDir data;
+    MainWindow w;
+    NewPage* page = w.newPage();
+    Qtitan::RibbonBackstageView* view = w.backstageView();
+    view->resize(1200, 800);
+    page->updateWidgetSize();
+    const int W = 1200 - 32;
+    const int C = page->columnCount(W);
+    QVERIFY(C > 0);
+    TemplateListWidget* list = page->templateList();
+    const int rows = (list->cardCount() + C - 1) / C;
+    QCOMPARE(list->width(), W);
+    QCOMPARE(list->height(), list->cellHeight() * rows + list->spacing() * (rows + 1));
+    // Narrower than one column: the sizes stay.
+    view->resize(100, 800);
+    page->updateWidgetSize();
+    QCOMPARE(list->width(), W);
+}
+
+QTEST_MAIN(TestNewPage)
+#include "test_filemenu_newpage.moc"
