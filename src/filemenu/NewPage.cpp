@@ -518,12 +518,14 @@ bool NewPage::showNewFileMenu()
     }
     QPoint pos = m_scrollArea ? m_scrollArea->mapToGlobal(QPoint(0, 0)) : QCursor::pos();
     pos += QPoint(-UnitUtil::dpiValue(32), UnitUtil::dpiValue(37));
+    // Hiding clears the flag through aboutToHide as well.
     if (m_menuShown) {
         m_newFileMenu->hide();
+        m_menuShown = false;
     } else {
         m_newFileMenu->popup(pos);
+        m_menuShown = true;
     }
-    m_menuShown = !m_menuShown;
     return m_menuShown;
 }
 

@@ -139,6 +139,11 @@ private slots:
         QVERIFY(events.contains(QStringLiteral("SL129_Click_Import")));
         QVERIFY(!events.contains(QStringLiteral("SL044_Import_Success")));
         QVERIFY(!events.contains(QStringLiteral("SL127_Enter_Editpage_Success")));
+        // The outline still becomes a document of its own.
+        QStringList names;
+        for (JXDocument* d : JXView::s_documents)
+            names << d->fileName();
+        QVERIFY(names.contains(QStringLiteral("notes")));
         for (JXDocument* d : JXView::s_documents)
             d->setModified(false, false);
         w.closeAllDocuments();

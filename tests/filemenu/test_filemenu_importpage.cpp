@@ -134,8 +134,9 @@ void TestImportPage::cardsAndTexts()
     QVERIFY(page);
     QCOMPARE(int(page->cards().size()), ImportPage::CardCount);
     QStringList titles;
+    // Long titles are elided on the card and shown whole in its tool tip.
     for (TemplateItem* c : page->cards())
-        titles << c->title();
+        titles << (c->toolTip().isEmpty() ? c->title() : c->toolTip());
     QCOMPARE(titles, QStringList({"MindManager", "Xmind File (Include XMind Zen)", "Tessaplan", "FreeMind", "MarkDown",
                                   "HTML", "Word"}));
     QCOMPARE(page->titleLabel()->objectName(), QStringLiteral("Import"));

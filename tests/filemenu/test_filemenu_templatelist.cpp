@@ -192,7 +192,7 @@ void TestTemplateList::wheelScrollsNothing()
     QScrollBar* bar = cards.list->verticalScrollBar();
     QVERIFY(bar->maximum() > 0);
     for (QWidget* target : {static_cast<QWidget*>(cards.list->viewport()), static_cast<QWidget*>(cards.card(0))}) {
-        QWheelEvent wheel(QPointF(20, 20), target->mapToGlobal(QPointF(20, 20)), QPoint(), QPoint(0, -120),
+        QWheelEvent wheel(QPointF(20, 20), QPointF(target->mapToGlobal(QPoint(20, 20))), QPoint(), QPoint(0, -120),
                           Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(target, &wheel);
         QCOMPARE(bar->value(), 0);
