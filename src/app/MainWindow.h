@@ -110,8 +110,8 @@ public slots:
     void undoSlot();
     void redoSlot();
     void undoItemPressed(Qtitan::RibbonGalleryItem* item);
-    // Saves the active document (Save As when it has no file yet).
-    void save(int saveType = 0);
+    // Saves the active document (the Save As places when it has no file yet).
+    void save(int saveType = 4);
     void jumpToExamplePage();
     void showBackstage();
     void hideBackstage();
@@ -137,6 +137,7 @@ private:
     class GalleryMenu* m_appDownloadSubMenu = nullptr;
     class GalleryMenu* m_appAppletSubMenu = nullptr;
     bool saveDocumentAs(class JXDocument* doc);
+    void showSaveAsPlaces();
     void createRibbon();
     void createQuickAccessBar();
     void createRibbonPages();
@@ -405,6 +406,18 @@ public:
     // Waits for a cloud transfer (kind 0 and 3: the document's upload, kind 1:
     // a drive save); true when the wait ran out.
     bool waitForCloudState(class JXDocument* doc, int kind);
+    // The Save As dialog's filters: the document first, then the exports.
+    static QString saveAsFilters();
+    // Checks a chosen save path (characters, length; asks again when refused) and returns
+    // its folder and name without an extension the filter names; empty when given up.
+    QString saveFileDialog(const QString& path);
+    QString saveFileDialog(const QString& path, const QString& filter);
+    // True when an open document's name without ".rmfx" is the text.
+    bool isOpenDocumentName(const QString& name) const;
+    class JXOpeObject* selectedObject() const;
+    QList<class QShortcut*> quickShortcuts() const { return m_quickShortcuts; }
+    // Opens the files one after another (the Open command's dialog answer); true when one opened.
+    bool openFiles(const QStringList& files);
     // Active document changes from the tab strip and the switch commands.
     void makeExampleUntitled();
     void hideWelcomePage();
@@ -424,6 +437,17 @@ public slots:
     // Save As for the active document (a file on the computer).
     void saveAs();
     void closeCurrentDocument();
+    // Uploads a copy of the document into the personal or team cloud folder.
+    void saveCloudFile(class JXDocument* doc, bool isTeam, bool isCurDir = false, bool isShare = false,
+                       const QString& fileName = QString(), bool isPublish = false, int saveType = 4);
+    // Next open document, next page; custom-shortcut commands by the shortcut's id.
+    void switchDocument();
+    void switchPage();
+    void shortcutActivated();
+    // Switches a command's membership in the stored quick-access list.
+    void quickDb(const QString& name);
+    void clearDriveView(QObject* view = nullptr);
+    bool ExportMMtoXLSDirect(const QString& filepath);
     // The keyboard focus back to the canvas (side panels hand it back).
     void setViewFocus();
     // Keeps the floating panels over the canvas after it moved or resized.
@@ -446,6 +470,9 @@ private:
     void refreshWindowTitle();
     class MdiView* m_mdiView = nullptr;
     class JXCloudManager* m_cloudManager = nullptr;
+    QList<class QShortcut*> m_quickShortcuts;
+    void connectCloudUploads();
+    void cloudUploadFinished(class JXDocument* doc, bool ok, const QString& remotePath);
     class QGraphicsScene* m_canvasScene = nullptr;
     // ---- full-screen canvas (src/canvas/mainwindow_fullscreen.cpp)
 public:

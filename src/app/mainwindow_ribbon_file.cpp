@@ -1,4 +1,4 @@
-// The Save and Save As commands.
+// The Save and Save As commands and the check of a chosen file name.
 #include "MainWindow.h"
 
 #include <QAction>
@@ -10,11 +10,15 @@
 
 #include "CustomMsgBox.h"
 #include "DataFormat.h"
+#include "JXCloudManager.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
 #include "JXRecentFileManager.h"
 #include "JXVersion.h"
 #include "JXView.h"
+#include "MdiTitle.h"
+#include "MdiView.h"
+#include "QtitanRibbon.h"
 
 using namespace Qtitan;
 
@@ -25,31 +29,109 @@ JXConfig& config()
     return JXDocument::s_config ? *JXDocument::s_config : JXConfig::instance();
 }
 
-// Why a chosen file name is refused; empty when it is accepted.
-QString refusedFileName(const QString& baseName)
+const char* const kFilters =
+    QT_TRANSLATE_NOOP("MainWindow",
+                      "Halvex Ramiflow XML Files (*.rmfx);;Web Pages(*.html);;Adobe PDF(*.pdf);;Windows "
+                      "Bitmap(*.bmp;*.dib);;JPEG File Interchange Format(*.jpg;*.jpeg)                        "
+                      ";;Portable Network Graphics(*.png);;Tagged Image File Format(*.tiff);;Scalable Vector "
+                      "Graphics(*.svg)                        ;;Word Format(*.docx);;Excel Format(*.xlsx);;PowerPoint "
+                      "Format(*.pptx);;MindManager Format(*.mmap)");
+
+// The extensions a filter names: "Windows Bitmap(*.bmp;*.dib)" gives bmp and dib.
+QStringList filterExtensions(const QString& filter)
 {
-    if (baseName.contains(QRegularExpression(QStringLiteral("[$%^#&]"))))
-        return QCoreApplication::translate("MainWindow", "These characters are not supported in file names:")
-            + QStringLiteral("\n($ % ^ # & ? * : \" < > | \\ /)");
+    QStringList out;
+    static const QRegularExpression ext(QStringLiteral("\\*\\.([A-Za-z0-9]+)"));
+    for (auto it = ext.globalMatch(filter); it.hasNext();)
+        out << it.next().captured(1).toLower();
+    return out;
+}
+
+// Reports whether the name is refused and shows why.
+bool refuseFileName(QWidget* parent, const QString& name)
+{
+    if (name.contains(QRegularExpression(QStringLiteral("[$%^#&]")))) {
+        CustomMsgBox::showInformation(parent, MainWindow::tr("Save As"),
+                                      MainWindow::tr("These characters are not supported in file names:")
+                                          + QStringLiteral("\n($ % ^ # & ? * : \" < > | \\ /)"));
+        return true;
+    }
     const int limit = JXVersion::s_langPackingID == 4 ? 80 : 200;
-    if (baseName.size() > limit)
-        return QCoreApplication::translate("MainWindow", "The file name cannot exceed %1 characters.").arg(limit);
-    return QString();
+    if (name.size() > limit) {
+        CustomMsgBox::showInformation(parent, MainWindow::tr("Save As"),
+                                      limit == 80 ? MainWindow::tr("The file name cannot exceed 80 characters.")
+                                                  : MainWindow::tr("The file name cannot exceed 200 characters."));
+        return true;
+    }
+    return false;
+}
+
+// Clears a document's paths and marks it unsaved: its file now belongs to another document
+// (or vanished), so its next Save asks for a place.
+void detachFromFile(JXDocument* doc)
+{
+    const QString name = doc->fileName();
+    doc->setFilePath(QString(), QString());
+    doc->setFileName(name);
 }
 
 } // namespace
 
+QString MainWindow::saveAsFilters()
+{
+    return tr(kFilters);
+}
+
+QString MainWindow::saveFileDialog(const QString& path)
+{
+    return saveFileDialog(path, QString());
+}
+
+QString MainWindow::saveFileDialog(const QString& chosen, const QString& filter)
+{
+    // Only an extension that the filter names (any export or document extension without a
+    // filter) is taken off; "report.v2" stays whole.
+    QStringList known = filterExtensions(filter);
+    if (known.isEmpty())
+        known = filterExtensions(QString::fromLatin1(kFilters));
+    QString path = chosen;
+    for (;;) {
+        const QFileInfo info(path);
+        QString name = info.fileName();
+        const QString suffix = info.suffix();
+        if (!suffix.isEmpty() && known.contains(suffix.toLower()))
+            name.chop(suffix.size() + 1);
+        if (name.isEmpty())
+            return QString();
+        const QString folder = info.absolutePath();
+        if (!refuseFileName(this, name))
+            return folder + QLatin1Char('/') + name;
+        // The same question again, in the folder of the refused answer.
+        path = QFileDialog::getSaveFileName(this, tr("Save As"), folder + QLatin1Char('/') + name, saveAsFilters());
+        if (path.isEmpty())
+            return QString();
+    }
+}
+
 void MainWindow::save(int saveType)
 {
-    Q_UNUSED(saveType)
     DataFormat::data_event2("Save", "SL139_Click_to_Save");
     restartBubbleTimer();
     JXView* view = ribbonView();
     JXDocument* doc = ribbonDocument();
+    if (waitForCloudState(doc, 2))
+        return;
     if (view && view->isEditting())
         view->endEditing();   // the text being typed is part of what is saved
     if (m_isSaving)
         return;
+    m_isSaving = true;
+    struct Clear
+    {
+        bool& flag;
+        ~Clear() { flag = false; }
+    } clear{m_isSaving};
+
     if (!doc) {
         updateBackstageMenu();
         CustomMsgBox::showInformation(this, tr("Save"), tr("No document!"));
@@ -57,85 +139,191 @@ void MainWindow::save(int saveType)
     }
     if (!doc->isModified())
         return;
-    m_isSaving = true;
-    // A never-saved document, and a cloud one (no cloud client here), get a file on the computer.
-    if (doc->localPath().isEmpty()) {
-        saveDocumentAs(doc);
-        m_isSaving = false;
-        return;
-    }
-    DataFormat::data_eventShence("S_Save", "S_Save_Method", "computer");
-    if (!QFileInfo::exists(doc->localPath())) {
-        const int answer = CustomMsgBox::showQuestion(
-            this, tr("Save"),
-            doc->localPath() + QStringLiteral("\n\n")
-                + tr("The file does not exit. Do you still want to save it to this folder?"),
-            QMessageBox::Yes, QMessageBox::No);
-        if (answer != 1) {   // 1: the first button, "Yes"; 2 "No"; -1 closed
-            saveDocumentAs(doc);
+    if (!doc->filePath().isEmpty() && !doc->remotePath.isEmpty()) {
+        // A document of the cloud: the personal folder or a team folder uploads again.
+        if (doc->m_cloudAsking)
+            return;
+        const QString remote = doc->remotePath;
+        if (remote.startsWith(QLatin1String("/Personal/"))) {
+            saveCloudFile(doc, false, false, false, QString(), false, saveType);
             m_isSaving = false;
+            if (!m_cloudManager || !m_cloudManager->isTokenValid())
+                CustomMsgBox::showInformation(this, tr("Save to Personal Cloud"),
+                                              tr("Failed to upload the file. Please save the file to your local "
+                                                 "storage."));
             return;
         }
+        if (remote.contains(QLatin1String("/Team/")) || remote.contains(QLatin1String("coopteam"))) {
+            saveCloudFile(doc, true, false, false, QString(), false, JXDocument::SaveDefault);
+            return;
+        }
+        // Any other place (a drive among them) needs a new location.
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool ok = doc->save(QString());
-    QApplication::restoreOverrideCursor();
-    if (ok) {
-        DataFormat::data_event2("Save", "SL137_Save_Computer_Success");
-        DataFormat::data_eventShence("S_Save_Flie_Success", "S_Save_Method", "Computer");
-    } else {
-        CustomMsgBox::showInformation(this, tr("Save"),
-                                      tr("Save failed. You do not have enough access privileges to create the file."));
-        doc->setModified(true);
+    if (doc->filePath().isEmpty() || !doc->remotePath.isEmpty()) {
+        showSaveAsPlaces();
+        return;
     }
-    updateDocumentTab(doc);
+
+    // A document on the computer.
+    if (doc->m_cloudAsking && m_cloudManager && m_cloudManager->documents().contains(doc))
+        return;
+    const bool backstage = m_backstageView && m_backstageView->isVisible();
+    if (backstage)
+        m_backstageView->setCursor(Qt::WaitCursor);
+    setCursor(Qt::WaitCursor);
+    const QCursor viewCursor = m_mdiView ? m_mdiView->cursor() : QCursor();
+    if (m_mdiView)
+        m_mdiView->setCursor(Qt::WaitCursor);
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (doc->isModified() && JXView::s_documents.contains(doc)) {
+        DataFormat::data_eventShence("S_Save", "S_Save_Method", "computer");
+        bool write = true;
+        if (!QFileInfo::exists(doc->localPath())) {
+            const QString text = CustomMsgBox::escaped(doc->localPath()) + QStringLiteral("<br/><br/>")
+                + CustomMsgBox::escaped(tr("The file does not exit. Do you still want to save it to this folder?"));
+            const int answer = CustomMsgBox::showQuestion(this, tr("Save"), text, QMessageBox::Yes, QMessageBox::No);
+            if (answer != 1) {   // 2: "No", -1: closed
+                write = false;
+                detachFromFile(doc);
+                updateDocumentTab(doc);
+                if (m_tabStrip)
+                    m_tabStrip->updateDocumentTab(doc, true);
+                saveDocumentAs(doc);
+            }
+        }
+        if (write) {
+            if (doc->save(QString())) {
+                DataFormat::data_event2("Save", "SL137_Save_Computer_Success");
+                DataFormat::data_eventShence("S_Save_Flie_Success", "S_Save_Method", "Computer");
+            } else {
+                CustomMsgBox::showInformation(this, tr("Save"),
+                                              tr("Save failed. You do not have enough access privileges to create "
+                                                 "the file."));
+                doc->setModified(true, false);
+            }
+            updateDocumentTab(doc);
+        }
+    }
+    if (m_backstageView && m_backstageView->isVisible())
+        m_backstageView->setCursor(Qt::ArrowCursor);
+    setCursor(Qt::ArrowCursor);
+    if (m_mdiView)
+        m_mdiView->setCursor(viewCursor.shape() == Qt::WaitCursor ? QCursor(Qt::ArrowCursor) : viewCursor);
     updateBackstageMenu();
-    m_isSaving = false;
+}
+
+void MainWindow::showSaveAsPlaces()
+{
+    updateBackstageMenu();
+    QWidget* page = backstagePage(QStringLiteral("SaveAsToMenu"));
+    if (!m_backstageView || !page) {
+        saveAs();
+        return;
+    }
+    m_backstageView->setActivePage(page);
+    // The places table of the page: row 0 the computer, 1 the personal cloud, 2 and on the drives.
+    int row = 0;
+    if (page->metaObject()->indexOfMethod("selectedRow()") >= 0)
+        QMetaObject::invokeMethod(page, "selectedRow", Q_RETURN_ARG(int, row));
+    if (row >= 3) {
+        m_backstageView->open();
+        changePageActive(true);
+        return;
+    }
+    changePageActive(true);
+    DataFormat::data_eventShence("S_Save_As", "S_Save_Method", "PersonalCloud");
+    if (page->metaObject()->indexOfMethod("setCurrentCell(int,int)") >= 0)
+        QMetaObject::invokeMethod(page, "setCurrentCell", Q_ARG(int, 1), Q_ARG(int, 0));
+    m_backstageView->open();
+    if (!config().personalCloudTipShown && page->metaObject()->indexOfMethod("showCloudSaveTip()") >= 0)
+        QMetaObject::invokeMethod(page, "showCloudSaveTip");
+}
+
+void MainWindow::saveAs()
+{
+    saveDocumentAs(ribbonDocument());
 }
 
 bool MainWindow::saveDocumentAs(JXDocument* doc)
 {
-    if (!doc)
+    if (!doc || !ribbonView()) {
+        updateBackstageMenu();
+        CustomMsgBox::showInformation(this, tr("Save As"), tr("No document!"));
         return false;
-    // The document's own folder first, then the last folder used, then the documents folder.
-    QString start = doc->localPath().isEmpty() ? doc->originFolder : QFileInfo(doc->localPath()).absolutePath();
-    if (start.isEmpty())
-        start = config().recentFileFolder();
-    if (start.isEmpty())
-        start = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    }
+    if (JXView* view = ribbonView(); view && view->isEditting())
+        view->endEditing();
+    if (doc->m_cloudAsking && m_cloudManager && m_cloudManager->documents().contains(doc))
+        return false;
+    // The last folder used; a repaired copy starts in the folder of the damaged file.
+    QString start = doc->localPath().isEmpty() && !doc->originFolder.isEmpty() ? doc->originFolder
+                                                                               : config().recentFileFolder();
     if (!doc->fileSaveName().isEmpty()) {
         const QString name = QFileInfo(doc->localPath()).fileName();
         start += QLatin1Char('/') + (name.isEmpty() ? doc->fileSaveName() : name);
     }
-    const QString filter = tr("Ramiflow Files (*.rmfx)");
-    QString path = QFileDialog::getSaveFileName(this, tr("Save As"), start, filter);
-    // The same question again until the name is accepted or the user gives up.
-    while (!path.isEmpty()) {
-        const QString refused = refusedFileName(QFileInfo(path).completeBaseName());
-        if (refused.isEmpty())
-            break;
-        CustomMsgBox::showInformation(this, tr("Save As"), refused);
-        path = QFileDialog::getSaveFileName(this, tr("Save As"), QFileInfo(path).completeBaseName(), filter);
-    }
+    if (start.isEmpty())
+        start = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    // The export entries only while the export command is in the program.
+    const bool canExport = metaObject()->indexOfMethod("exportDocumentAs(QString,QString)") >= 0;
+    const QString filters = canExport ? saveAsFilters() : saveAsFilters().section(QStringLiteral(";;"), 0, 0);
+    QString selected;
+    const QString answer = QFileDialog::getSaveFileName(this, tr("Save As"), start, filters, &selected);
+    QString path = saveFileDialog(answer, selected);
     if (path.isEmpty())
         return false;
-    if (!path.endsWith(QLatin1String(".rmfx"), Qt::CaseInsensitive))
-        path += QStringLiteral(".rmfx");
     DataFormat::data_event2("Save", "SL134_Click_to_Save_File_computer");
-    config().recentFileManager().addSaveFileInfo(path, 1, QString());
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool ok = doc->saveToJXMM(path, false, true);
-    QApplication::restoreOverrideCursor();
-    if (!ok) {
-        CustomMsgBox::showInformation(this, tr("Save As"),
-                                      tr("Save failed. You do not have enough access privileges to create the file."));
-        return false;
+    DataFormat::data_eventShence("S_Save_As", "S_Save_Method", "computer");
+    setCursor(Qt::WaitCursor);
+    bool saved = false;
+    if (selected.isEmpty() || selected.endsWith(QLatin1String("(*.rmfx)"))) {
+        if (!path.endsWith(QLatin1String(".rmfx"), Qt::CaseInsensitive))
+            path += QStringLiteral(".rmfx");
+        // The dialog confirmed another name: ask before replacing a file under the final one.
+        const bool replaceAsked = QFileInfo(answer).absoluteFilePath() != QFileInfo(path).absoluteFilePath();
+        if (replaceAsked && QFileInfo::exists(path)
+            && CustomMsgBox::showQuestion(this, tr("Save As"),
+                                          CustomMsgBox::escaped(path) + QStringLiteral("<br/><br/>")
+                                              + CustomMsgBox::escaped(tr("The file already exists. Do you want to "
+                                                                         "replace it?")),
+                                          QMessageBox::Yes, QMessageBox::No)
+                   != 1) {
+            setCursor(Qt::ArrowCursor);
+            return false;
+        }
+        if (!doc->saveToJXMM(path, false, true)) {
+            CustomMsgBox::showInformation(this, tr("Save As"),
+                                          tr("Save failed. You do not have enough access privileges to create the "
+                                             "file."));
+        } else {
+            saved = true;
+            // Only a file that was written enters the recent list.
+            config().recentFileManager().addSaveFileInfo(path, 1, QString());
+            for (JXDocument* other : JXView::s_documents) {
+                if (other == doc || other->localPath() != path)
+                    continue;
+                detachFromFile(other);
+                other->setModified(true, false);
+                if (m_tabStrip)
+                    m_tabStrip->updateDocumentTab(other, true);
+            }
+            doc->setFilePath(path, QString());
+            if (m_tabStrip)
+                m_tabStrip->updateDocumentTab(doc, true);
+            updateDocumentTab(doc);
+            if (QWidget* page = backstagePage(QStringLiteral("SaveAsToMenu")))
+                if (page->metaObject()->indexOfMethod("refreshRecentFolders()") >= 0)
+                    QMetaObject::invokeMethod(page, "refreshRecentFolders");
+            DataFormat::data_event2("Save", "SL135_Save_As_Computer_Success");
+            DataFormat::data_eventShence("S_Save_As_Flie_Success", "S_Save_Method", "computer");
+        }
+    } else {
+        // Every other entry is an export; it adds the suffix of its filter.
+        saved = QMetaObject::invokeMethod(this, "exportDocumentAs", Q_ARG(QString, path), Q_ARG(QString, selected));
     }
-    DataFormat::data_event2("Save", "SL135_Save_As_Computer_Success");
-    DataFormat::data_eventShence("S_Save_As_Flie_Success", "S_Save_Method", "computer");
-    updateDocumentTab(doc);
+    setCursor(Qt::ArrowCursor);
     updateBackstageMenu();
-    if (m_backstageView)
+    if (m_backstageView && m_backstageView->isVisible())
         m_backstageView->close();
-    return true;
+    return saved;
 }

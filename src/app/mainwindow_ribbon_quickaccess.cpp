@@ -13,6 +13,7 @@
 #include "DataFormat.h"
 #include "GalleryItemUndo.h"
 #include "GalleryMenu.h"
+#include "GCustomShortcut.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
 #include "JXView.h"
@@ -271,28 +272,41 @@ void MainWindow::fillQuickExportMenu()
     });
 }
 
-void MainWindow::showQuickAction(const QString& name)
+void MainWindow::quickDb(const QString& name)
 {
     QStringList& shown = config().quickAccessCommands;
-    if (shown.contains(name))
-        shown.removeAll(name);
+    const int at = shown.indexOf(name);
+    if (at >= 0)
+        shown.removeAt(at);
     else
         shown.append(name);
-    const QuickCommand* c = findCommand(name);
-    if (!c)
-        return;
-    QShortcut* shortcut = findChild<QShortcut*>(name, Qt::FindDirectChildrenOnly);
-    if (shown.contains(name)) {
-        // The toolbar action has the key again; two owners would make it ambiguous.
-        delete shortcut;
+}
+
+void MainWindow::showQuickAction(const QString& name)
+{
+    if (const QuickCommand* c = findCommand(name)) {
+        quickDb(name);
+        if (!config().quickAccessCommands.contains(name)) {
+            // Off the bar: the key keeps working through a window shortcut (a custom key replaces it).
+            auto* shortcut = new QShortcut(QKeySequence(c->key), this);
+            shortcut->setContext(Qt::WindowShortcut);
+            connectCommand(shortcut, SIGNAL(activated()), c->slot, name);
+            GCustomShortcut::instance()->registerShortcut(shortcut, name, 0);
+            shortcut->setObjectName(name);
+            m_quickShortcuts.append(shortcut);
+            return;
+        }
+    } else if (name == QLatin1String("Export") || name == QLatin1String("Import")) {
+        quickDb(name);
         return;
     }
-    if (shortcut)
-        return;
-    shortcut = new QShortcut(QKeySequence(c->key), this);
-    shortcut->setObjectName(name);
-    shortcut->setContext(Qt::WindowShortcut);
-    connectCommand(shortcut, SIGNAL(activated()), c->slot, name);
+    // Back on the bar: its button has the key again, so the window shortcut goes.
+    for (int i = 0; i < m_quickShortcuts.size(); ++i) {
+        if (m_quickShortcuts.at(i) && m_quickShortcuts.at(i)->objectName() == name) {
+            delete m_quickShortcuts.takeAt(i);
+            break;
+        }
+    }
 }
 
 void MainWindow::hideQuickAccessActions()
@@ -338,7 +352,12 @@ QWidget* MainWindow::showQuickAccessSave()
         bar->setActionVisible(m_actionSave, true);
         if (!config().quickAccessCommands.contains(QStringLiteral("Save")))
             config().quickAccessCommands.append(QStringLiteral("Save"));
-        delete findChild<QShortcut*>(QStringLiteral("Save"), Qt::FindDirectChildrenOnly);
+        for (int i = 0; i < m_quickShortcuts.size(); ++i) {
+            if (m_quickShortcuts.at(i)->objectName() == QLatin1String("Save")) {
+                delete m_quickShortcuts.takeAt(i);
+                break;
+            }
+        }
     }
     return bar->widgetForAction(m_actionSave);
 }

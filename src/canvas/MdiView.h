@@ -316,7 +316,8 @@ public:
     void stopBackupThreads(int msEach);
     // The cloud object's entity tag; empty on any failure.
     QString fetchRemoteETag(JXDocument* doc);
-    bool requestCloudUploadSign(JXDocument* doc, const QString& file);
+    // remotePath: the object's place below the cloud root ("" keeps the document's folder).
+    bool requestCloudUploadSign(JXDocument* doc, const QString& file, const QString& remotePath = QString());
     bool uploadSignedFile(JXDocument* doc, const QString& file);
     void resolveCloudLink(const QString& code, QString* url, QString* name);
     // "Keep both" name of a cloud copy: base (cut at an earlier "-PC-", at most 38 of

@@ -99,15 +99,19 @@ QString MdiView::fetchRemoteETag(JXDocument* doc)
     return replyData(reply).value(homeMarket() ? QStringLiteral("etag") : QStringLiteral("eTag")).toString();
 }
 
-bool MdiView::requestCloudUploadSign(JXDocument* doc, const QString& file)
+bool MdiView::requestCloudUploadSign(JXDocument* doc, const QString& file, const QString& remotePath)
 {
     if (!doc || !s_documents.contains(doc) || !m_mainWindow || JXVersion::s_cloud.isEmpty())
         return false;
     const SignInRecord& user = SignInRecord::current();
-    QString folder = doc->filePath();
-    folder = user.objectRoot + folder.left(folder.lastIndexOf(QLatin1Char('/')) + 1);
-    doc->remoteObjectPath = folder.mid(user.objectRoot.size()) + QFileInfo(file).completeBaseName()
-        + QStringLiteral(".rmfx");
+    if (remotePath.isEmpty()) {
+        QString folder = doc->filePath();
+        folder = user.objectRoot + folder.left(folder.lastIndexOf(QLatin1Char('/')) + 1);
+        doc->remoteObjectPath = folder.mid(user.objectRoot.size()) + QFileInfo(file).completeBaseName()
+            + QStringLiteral(".rmfx");
+    } else {
+        doc->remoteObjectPath = remotePath;
+    }
     const QStringList parts = doc->remoteObjectPath.split(QLatin1Char('/'));
     if (parts.size() < 2)
         return false;

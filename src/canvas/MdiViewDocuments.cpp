@@ -331,12 +331,18 @@ bool MdiView::askSaveDocument(JXDocument* doc)
         QString filter;
         QString name = QFileDialog::getSaveFileName(this, tr("Save As"), proposed,
                                                     QString::fromLatin1(kRmfxFilter), &filter);
+        // The main window checks the name (characters, length) as its Save As does.
+        if (m_mainWindow && !name.isEmpty())
+            name = m_mainWindow->saveFileDialog(name, filter);
         if (name.isEmpty())
             return false;
-        if (filter.endsWith(QLatin1String("(*.rmfx)"), Qt::CaseInsensitive) && !name.endsWith(QLatin1String(".rmfx")))
+        if (!name.endsWith(QLatin1String(".rmfx"), Qt::CaseInsensitive))
             name += QStringLiteral(".rmfx");
+        if (!saveTo(name))
+            return false;
+        // Only a file that was written enters the recent list.
         config().recentFileManager().addSaveFileInfo(name, 1, QString());
-        return saveTo(name);
+        return true;
     }
     const bool local = !doc->filePath().isEmpty() && doc->remotePath.isEmpty();
     if (local && !QFileInfo::exists(doc->filePath())) {

@@ -18,13 +18,23 @@
 #include <QAction>
 #include <QApplication>
 #include <QDebug>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QStandardPaths>
+#include "ActionManager.h"
+#include "JXRecentFileManager.h"
+#include "SwitchPageAction.h"
 #include "JXCloudManager.h"
 #include "MdiTitle.h"
 #include "NewPage.h"
 #include "UnitUtil.h"
 
 namespace {
+JXConfig& config()
+{
+    return JXDocument::s_config ? *JXDocument::s_config : JXConfig::instance();
+}
+
 // The window title's document part: the name, with " *" while unsaved.
 QString tabTitle(JXDocument* doc)
 {
@@ -77,33 +87,41 @@ int MainWindow::findOpenDocument(const QString& path, bool renameModifiedCopy)
     if (!m_mdiView)
         return -1;
     const int index = m_mdiView->isDocumentOpened(path);
-    JXDocument* active = m_mdiView->document();
-    if (!renameModifiedCopy || index == -1 || !active || !active->isModified())
+    // The document found is the one that leaves its file, not whichever is active.
+    JXDocument* open = index >= 0 ? m_mdiView->docByIndex(index) : nullptr;
+    if (!renameModifiedCopy || !open || !m_mdiView->document() || !open->isModified())
         return index;
-    // The modified active copy leaves the file under a new name; the file opens again.
-    QString base = active->fileName();
-    if (base.endsWith(QLatin1String(".rmfx")))
-        base.chop(5);
+    // The modified copy keeps its content under a new name; the file opens again.
+    QString base = open->fileName();
+    base.remove(QStringLiteral(".rmfx"));
     QString candidate;
     for (int n = 1;; ++n) {
         candidate = QStringLiteral("%1-%2").arg(base).arg(n);
-        bool used = false;
-        for (JXDocument* d : JXView::s_documents) {
-            QString other = d->fileName();
-            if (other.endsWith(QLatin1String(".rmfx")))
-                other.chop(5);
-            if (other == candidate) {
-                used = true;
-                break;
-            }
-        }
-        if (!used)
+        if (!isOpenDocumentName(candidate))
             break;
     }
-    active->setFilePath(QString(), QString());
-    active->setFileName(candidate);
-    updateDocumentTab(active);
+    open->setFilePath(QString(), QString());
+    open->setFileName(candidate);
+    if (m_tabStrip)
+        m_tabStrip->updateDocumentTab(open, true);
+    updateDocumentTab(open);
     return -1;
+}
+
+bool MainWindow::isOpenDocumentName(const QString& name) const
+{
+    for (JXDocument* doc : JXView::s_documents) {
+        QString other = doc->fileName();
+        other.remove(QStringLiteral(".rmfx"));
+        if (other == name)
+            return true;
+    }
+    return false;
+}
+
+JXOpeObject* MainWindow::selectedObject() const
+{
+    return m_mdiView ? m_mdiView->selection() : nullptr;
 }
 
 bool MainWindow::openDocumentFile(const QString& path, bool isCloud, int tabIndex, bool isTemplate)
@@ -278,12 +296,6 @@ bool MainWindow::saveAllDocuments()
     return m_tabStrip ? m_tabStrip->saveAllDocuments() : false;
 }
 
-void MainWindow::saveAs()
-{
-    if (JXDocument* doc = m_mdiView ? m_mdiView->document() : nullptr)
-        saveDocumentAs(doc);
-}
-
 void MainWindow::makeExampleUntitled()
 {
     JXDocument* doc = m_mdiView ? m_mdiView->document() : nullptr;
@@ -303,6 +315,16 @@ bool MainWindow::isSignedIn() const
 
 bool MainWindow::waitForCloudState(JXDocument* doc, int kind)
 {
+    if (kind == 2) {
+        // Another Save still running: up to 2 s, then this one goes ahead.
+        int round = 0;
+        for (; round < 40 && m_isSaving; ++round)
+            UnitUtil::timeDelay(50);
+        m_isSaving = false;
+        if (doc && JXView::s_documents.contains(doc))
+            doc->m_uploading = false;
+        return round == 40;
+    }
     if (kind == 1) {
         for (int i = 0; i < 85; ++i) {
             if (!m_cloudManager || !m_cloudManager->isDriveSaving())
@@ -390,5 +412,105 @@ void MainWindow::newDrawing(bool isShowTest, bool isOutline)
 
 void MainWindow::open()
 {
-    openDocumentDialog();
+    // The File menu's Open page, when it lists places, is where the user picks the computer.
+    QWidget* page = backstagePage(QStringLiteral("OpenToMenu"));
+    if (m_backstageView && page && page->metaObject()->indexOfMethod("selectedRow()") >= 0) {
+        int row = 0;
+        QMetaObject::invokeMethod(page, "selectedRow", Q_RETURN_ARG(int, row));
+        if (!m_backstageView->isVisible()) {
+            updateBackstageMenu();
+            m_backstageView->setActivePage(page);
+            if (row < 4) {
+                changePageActive(true);
+                m_backstageView->open();
+            } else {
+                m_backstageView->open();
+                changePageActive(true);
+            }
+            return;
+        }
+        if (m_backstageView->getActivePage() != page || (row != 1 && row != 2))
+            return;
+    }
+    QString folder = config().recentFileFolder();
+    if (folder.isEmpty())
+        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    openFiles(QFileDialog::getOpenFileNames(this, tr("Open File"), folder,
+                                            QStringLiteral("Halvex Ramiflow XML Files (*.rmfx)")));
+}
+
+bool MainWindow::openFiles(const QStringList& files)
+{
+    if (files.isEmpty())
+        return false;
+    DataFormat::data_event2("Open", "SL133_Click_to_Open_Computer_File", "Click_to_Open");
+    DataFormat::data_eventShence("S_Open", "S_Open_Method", "Click_Computer");
+    bool any = false;
+    for (const QString& file : files) {
+        if (openDocumentFile(file, false, -1, false))
+            any = true;
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        config().recentFileManager().addOpenFileInfo(file, 1, QString());
+    }
+    if (!any)
+        return false;
+    DataFormat::data_event2("Open", "SL130_Open_Computer_File_Success", "Click_to_Open");
+    DataFormat::data_eventShence("S_Open_Success", "S_Open_Method", "Click_Computer");
+    if (m_backstageView && m_backstageView->isVisible())
+        m_backstageView->close();
+    DataFormat::data_event2("Edit", "SL127_Enter_Editpage_Success", "Open");
+    DataFormat::data_eventShence("S_Enter_Editpage_Success", "S_Enter_Method", "open");
+    updateActionStates(0xFFFF);
+    return true;
+}
+
+void MainWindow::switchDocument()
+{
+    JXDocument* active = m_mdiView ? m_mdiView->document() : nullptr;
+    if (!active || !m_tabStrip || m_mdiView->isFullScreen() || JXView::s_documents.isEmpty())
+        return;
+    const int i = JXView::s_documents.indexOf(active);
+    JXDocument* next = JXView::s_documents.value((i + 1) % JXView::s_documents.size());
+    if (!next)
+        return;
+    setCursor(Qt::WaitCursor);
+    const QCursor viewCursor = m_mdiView->cursor();
+    m_mdiView->setCursor(Qt::WaitCursor);
+    activeDocChanged(next);
+    m_tabStrip->setCurrentDocument(next);
+    m_mdiView->setCursor(viewCursor);
+    setCursor(Qt::ArrowCursor);
+}
+
+void MainWindow::switchPage()
+{
+    JXDocument* doc = m_mdiView ? m_mdiView->document() : nullptr;
+    if (!doc)
+        return;
+    JXPage* next = doc->pageByIndex(doc->activeIndex() + 1);
+    if (!next)
+        next = doc->pageByIndex(0);
+    if (!next)
+        return;
+    // The page change is an undoable step of the document.
+    doc->actionManager()->addUndoAction(new SwitchPageAction(doc), true);
+    m_mdiView->setActivePage(next, true, true);
+    m_mdiView->repaintView();
+    refreshPageBar();
+}
+
+void MainWindow::clearDriveView(QObject* view)
+{
+    Q_UNUSED(view)
+    setCursor(Qt::ArrowCursor);
+    if (m_mdiView)
+        m_mdiView->setCursor(Qt::ArrowCursor);
+    if (m_cloudManager)
+        m_cloudManager->setDriveSaving(false);
+}
+
+bool MainWindow::ExportMMtoXLSDirect(const QString& filepath)
+{
+    Q_UNUSED(filepath)
+    return false;
 }

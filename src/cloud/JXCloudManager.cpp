@@ -4,7 +4,10 @@
 #include "SignInRecord.h"
 #include "UnitUtil.h"
 
+#include <QFileInfo>
 #include <QNetworkReply>
+#include <QPointer>
+#include <QTimer>
 
 JXCloudManager::JXCloudManager(QObject* parent) : QObject(parent)
 {
@@ -62,4 +65,63 @@ void JXCloudManager::cancelTransfers(JXDocument* doc)
         if (r && r->isRunning())
             r->abort();
     emit transfersCancelled(doc);
+}
+
+bool JXCloudManager::isTokenValid() const
+{
+    return SignInRecord::current().isValid();
+}
+
+QString JXCloudManager::cloudRoot() const
+{
+    return SignInRecord::current().objectRoot;
+}
+
+bool JXCloudManager::findCloudFile(const QString& folder, const QString& name) const
+{
+    QString bare = name;
+    if (bare.endsWith(QLatin1String(".rmfx"), Qt::CaseInsensitive))
+        bare.chop(5);
+    for (const QString& entry : m_cloudFiles.value(folder)) {
+        QString other = entry;
+        if (other.endsWith(QLatin1String(".rmfx"), Qt::CaseInsensitive))
+            other.chop(5);
+        if (entry == name || other == bare)
+            return true;
+    }
+    return false;
+}
+
+bool JXCloudManager::saveCloudFile(const QString& copy, const QString& folder, JXDocument* doc, bool isAuto,
+                                   int saveType)
+{
+    Q_UNUSED(isAuto)
+    Q_UNUSED(saveType)
+    return startUpload(copy, folder, doc);
+}
+
+bool JXCloudManager::saveTeamFile(const QString& copy, const QString& folder, JXDocument* doc)
+{
+    return startUpload(copy, folder, doc);
+}
+
+bool JXCloudManager::startUpload(const QString& copy, const QString& folder, JXDocument* doc)
+{
+    if (!doc || !m_uploader || !isTokenValid() || doc->m_cloudAsking || m_requestRunning)
+        return false;
+    const QString root = cloudRoot();
+    QString remote = folder.startsWith(root) ? folder.mid(root.size()) : folder;
+    if (!remote.endsWith(QLatin1Char('/')))
+        remote += QLatin1Char('/');
+    remote += QFileInfo(copy).fileName();
+    m_requestRunning = true;
+    // The upload runs after the command that asked for it has returned.
+    QPointer<JXDocument> target(doc);
+    QTimer::singleShot(0, this, [this, target, copy, remote]() {
+        const bool ok = target && m_uploader(target, copy, remote);
+        m_requestRunning = false;
+        if (target)
+            emit uploadFinished(target, ok, remote);
+    });
+    return true;
 }

@@ -65,6 +65,9 @@ public:
     QString appliedKey(const QString& id) const { return m_applied.value(id); }
     // True when "DeleteSelect" has a key and its first key is not Shift+Del.
     bool deleteKeyChanged() const;
+    // "resetCustomShort" once the keys were restored to their defaults in this run.
+    QString state() const { return m_state; }
+    void setState(const QString& state) { m_state = state; }
 
 signals:
     void changed(const QString& id);
@@ -79,6 +82,7 @@ private:
         int keyIndex = 0;
     };
     QList<Registered> m_registered;
+    QString m_state;
     bool applyActionKeys(QAction* action, const QString& id);
     struct RegisteredAction
     {

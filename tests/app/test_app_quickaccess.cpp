@@ -177,6 +177,39 @@ private slots:
         QVERIFY(shownCommands(w).isEmpty());
     }
 
+    // Each switch changes the stored list as its kind says, and each key has one owner.
+    void switchCommand_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("afterOff");   // the list after the first switch
+        QTest::addColumn<bool>("windowKey");         // a window shortcut while off the bar
+        QTest::newRow("undo") << "Undo" << QStringList{"Save", "Export"} << true;
+        QTest::newRow("export") << "Export" << QStringList{"Undo", "Save"} << false;
+        QTest::newRow("not a command") << "Zoom" << QStringList{"Undo", "Save", "Export"} << false;
+    }
+    void switchCommand()
+    {
+        QFETCH(QString, name);
+        QFETCH(QStringList, afterOff);
+        QFETCH(bool, windowKey);
+        const QStringList start{"Undo", "Save", "Export"};
+        JXConfig::instance().quickAccessCommands = start;
+        MainWindow w;
+        const int before = w.quickShortcuts().size();
+        w.showQuickAction(name);
+        QCOMPARE(JXConfig::instance().quickAccessCommands, afterOff);
+        QCOMPARE(w.quickShortcuts().size(), before + (windowKey ? 1 : 0));
+        if (windowKey) {
+            QCOMPARE(w.quickShortcuts().last()->objectName(), name);
+            QCOMPARE(w.quickShortcuts().last()->key(), QKeySequence(QKeySequence::Undo));
+        }
+        w.showQuickAction(name);
+        QCOMPARE(JXConfig::instance().quickAccessCommands.size(), start.size());
+        QVERIFY(JXConfig::instance().quickAccessCommands.contains(start.first()));
+        QCOMPARE(w.quickShortcuts().size(), before);
+        QVERIFY(!windowShortcut(w, name));
+    }
+
     void showSaveOnDemand()
     {
         JXConfig::instance().quickAccessCommands = QStringList{"Undo"};

@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include "FakeHttpServer.h"
+#include "JXCloudManager.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
 #include "JXVersion.h"
@@ -197,6 +198,93 @@ private slots:
         SignInRecord::current().token.clear();
         QVERIFY(!w->mdiView()->saveCloudCopy(doc, local));
         QCOMPARE(server->requestCount(), 0);
+    }
+
+    // Save of a personal-cloud document uploads a copy to its folder and marks it saved.
+    void saveUploadsPersonalDocument()
+    {
+        scriptUpload();
+        doc->setModified(true, false);
+        ModalResponder responder;
+        w->save(4);
+        QTRY_VERIFY(!doc->cloudUploading && !doc->isModified());
+        QVERIFY(responder.seen().isEmpty());
+        const auto put = requestsTo("/bucket/root/Personal/Plan.rmfx");
+        QCOMPARE(put.size(), 1);
+        QVERIFY(put[0].body.startsWith("PK"));   // the map written for the upload
+        QCOMPARE(doc->remotePath, QStringLiteral("/Personal/Plan.rmfx"));
+        QCOMPARE(doc->eTag(), QStringLiteral("\"e2\""));
+        QVERIFY(w->cloudManager()->documents().isEmpty());
+    }
+
+    // A storage failure keeps the document unsaved where it was, and says so.
+    void failedUploadKeepsDocument()
+    {
+        scriptUpload(500);
+        doc->setModified(true, false);
+        ModalResponder responder;
+        responder.answer("OK");
+        w->save(4);
+        QVERIFY(responder.waitDone(10000));
+        QCOMPARE(responder.seen().value(0), QStringLiteral("Save to Cloud|Failed to save file."));
+        QVERIFY(doc->isModified());
+        QCOMPARE(doc->remotePath, QStringLiteral("/Personal/Plan.rmfx"));
+        QVERIFY(w->cloudManager()->documents().isEmpty());
+    }
+
+    // Signed out: nothing is sent, the document is not left "uploading" and keeps its state.
+    void uploadThatCannotStart()
+    {
+        SignInRecord::current().token.clear();
+        doc->setModified(true, false);
+        ModalResponder responder;
+        responder.answer("OK");
+        w->save(4);
+        QVERIFY(responder.waitDone());
+        QCOMPARE(responder.seen().value(0),
+                 QStringLiteral("Save to Personal Cloud|Failed to upload the file. Please save the file to your "
+                                "local storage."));
+        QVERIFY(doc->isModified());
+        QVERIFY(!doc->cloudUploading);
+        QVERIFY(w->cloudManager()->documents().isEmpty());
+        QCOMPARE(server->requestCount(), 0);
+    }
+
+    // Into the chosen folder: a name the folder holds (its extension in any case) asks first.
+    void replaceQuestion_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("asked");
+        QTest::newRow("bare name") << "Plan" << true;
+        QTest::newRow("extension in capitals") << "Plan.RMFX" << true;
+        QTest::newRow("other name") << "Other" << false;
+    }
+    void replaceQuestion()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, asked);
+        const QString folder = QStringLiteral("root/Personal/");
+        w->cloudManager()->personalCloudDir = folder;
+        w->cloudManager()->setCloudFiles(folder, {QStringLiteral("Plan.rmfx")});
+        doc->setModified(false, false);
+        ModalResponder responder;
+        if (asked)
+            responder.answer("No");
+        else
+            server->reply("PUT", "/api/aws/u1", 200, json("{\"query\":\"q=1\"}"));
+        w->saveCloudFile(doc, false, true, false, name);
+        QVERIFY(responder.waitDone());
+        if (asked) {
+            QCOMPARE(responder.seen().value(0),
+                     QStringLiteral("Save to Cloud|The file already exists. Do you want to replace it?"));
+            QVERIFY(!doc->isModified());
+            QVERIFY(w->cloudManager()->documents().isEmpty());
+            QCOMPARE(server->requestCount(), 0);
+        } else {
+            QVERIFY(responder.seen().isEmpty());
+            QTRY_VERIFY(!doc->cloudUploading && server->requestCount() > 0);
+            QCOMPARE(requestsTo("/api/aws/u1").value(0).body.left(19), QByteArray("obj=Other.rmfx&size"));
+        }
     }
 };
 

@@ -1,0 +1,83 @@
+// Main window: commands without a ribbon slot of their own that take a custom key.
+#include "MainWindow.h"
+
+#include <QShortcut>
+
+#include "GCustomShortcut.h"
+#include "MdiView.h"
+
+namespace {
+
+struct ShortcutCommand
+{
+    const char* id;
+    const char* slot;   // a main-window slot; null for the view's inverse selection
+    int format;         // the export format, -1 for a slot without argument
+    int findTab;        // the find panel's tab to show afterwards, -1 none
+};
+
+const ShortcutCommand kCommands[] = {
+    {"ExportPicture", "exportFormat", 0, -1},
+    {"ExportPDF", "exportFormat", 1, -1},
+    {"ExportHtml", "exportFormat", 4, -1},
+    {"ExportSVG", "exportFormat", 5, -1},
+    {"ExportWord", "exportFormat", 6, -1},
+    {"ExportExcel", "exportFormat", 7, -1},
+    {"ExportPPT", "exportFormat", 8, -1},
+    {"ExportMDManager", "exportFormat", 9, -1},
+    {"ExportEverNote", "exportFormat", 13, -1},
+    {"ExportYouDaoNote", "exportFormat", 14, -1},
+    {"FindTag", "showFindReplaceWidget", -1, 1},
+    {"FindNoteComment", "showFindReplaceWidget", -1, 2},
+    {"SwitchPage", "switchPage", -1, -1},
+    {"SelectReverse", nullptr, -1, -1},
+    {"TravelCurTopic", "startTraverseCurrentTopic", -1, -1},
+    {"TravelCurBranch", "startTravelCurrentBranch", -1, -1},
+    {"CreateSlideAuto", "createSlideShowAuto", -1, -1},
+    {"CreateSlidePage", "createSlideFromTopic", -1, -1},
+    {"CreateCustomTheme", "extractDocumentTheme", -1, -1},
+    {"MarkManager", "markManager", -1, -1},
+    {"ShowGanttPanel", "createGanttChart", -1, -1},
+    {"ShowFormatPanel", "styleShapeFormatDialog", -1, -1},
+    {"InsertLatexFormula", "addFormula", -1, -1},
+};
+
+} // namespace
+
+void MainWindow::shortcutActivated()
+{
+    auto* shortcut = qobject_cast<QShortcut*>(sender());
+    if (!shortcut)
+        return;
+    QString id = shortcut->whatsThis();
+    // Keys restored to their defaults in this run: the old custom keys do nothing any more.
+    if (GCustomShortcut::instance()->state() == QLatin1String("resetCustomShort"))
+        id.clear();
+    for (const ShortcutCommand& c : kCommands) {
+        if (id != QLatin1String(c.id))
+            continue;
+        if (!c.slot) {
+            if (m_mdiView)
+                m_mdiView->selectAllShapes(13);
+            return;
+        }
+        // Commands of parts of the program that are not built in do nothing.
+        if (c.format >= 0) {
+            if (metaObject()->indexOfMethod(QByteArray(c.slot) + "(int)") >= 0)
+                QMetaObject::invokeMethod(this, c.slot, Q_ARG(int, c.format));
+            return;
+        }
+        if (metaObject()->indexOfMethod(QByteArray(c.slot) + "()") >= 0)
+            QMetaObject::invokeMethod(this, c.slot);
+        if (c.findTab >= 0) {
+            for (QWidget* panel : findChildren<QWidget*>()) {
+                if (qstrcmp(panel->metaObject()->className(), "FindReplaceWidget") != 0)
+                    continue;
+                QMetaObject::invokeMethod(panel, "setCurrentTab", Q_ARG(int, c.findTab));
+                panel->repaint();
+                break;
+            }
+        }
+        return;
+    }
+}

@@ -1,0 +1,394 @@
+// Opening, importing, saving and switching documents through the main window's commands.
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QShortcut>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "ActionManager.h"
+#include "GCustomShortcut.h"
+#include "JXPage.h"
+#include "JXRecentFileManager.h"
+#include "JXVersion.h"
+#include "MdiTitle.h"
+#include "QtitanRibbon.h"
+#include "app_fixtures.h"
+#include "app_test_config.h"
+#include "TestSupport.h"
+
+namespace {
+
+void rejectDialog(QWidget* dialog)
+{
+    static_cast<QDialog*>(dialog)->reject();
+}
+
+bool inRecentFiles(const QString& path)
+{
+    for (const auto& e : JXConfig::instance().recentFileManager().getRecentFiles())
+        if (QDir::cleanPath(e.path) == QDir::cleanPath(path))
+            return true;
+    return false;
+}
+
+} // namespace
+
+class TestAppDocuments : public QObject
+{
+    Q_OBJECT
+private:
+    TestConfigDir* m_config = nullptr;
+    QTemporaryDir* m_tmp = nullptr;
+    int m_pack = 0;
+
+    // A saved one-page map at name in the test folder.
+    QString savedMap(MainWindow& w, const QString& name)
+    {
+        w.newMapDocument();
+        JXDocument* doc = w.mdiView()->document();
+        const QString path = m_tmp->filePath(name);
+        if (!doc->save(path) || !w.closeDocument(doc))
+            return QString();
+        return path;
+    }
+
+private slots:
+    void init()
+    {
+        m_config = openFreshConfig();
+        m_tmp = new QTemporaryDir;
+        m_pack = JXVersion::s_langPackingID;
+    }
+    void cleanup()
+    {
+        JXVersion::s_langPackingID = m_pack;
+        GCustomShortcut::instance()->setState(QString());
+        for (JXDocument* d : JXView::s_documents)
+            d->setModified(false, false);
+        delete m_tmp;
+        closeFreshConfig(m_config);
+    }
+
+    // The Save As name check: which answers are written where, and which are refused.
+    void saveAsNames_data()
+    {
+        QTest::addColumn<int>("pack");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("written");   // empty: nothing is written
+        QTest::addColumn<QString>("told");
+        const QString n80(80, QLatin1Char('n')), n200(200, QLatin1Char('n'));
+        QTest::newRow("dot in the name stays") << 1 << "report.v2" << "report.v2.rmfx" << "";
+        QTest::newRow("own extension in capitals") << 1 << "Plan.RMFX" << "Plan.rmfx" << "";
+        QTest::newRow("80 in the home pack") << 4 << n80 << n80 + ".rmfx" << "";
+        QTest::newRow("81 in the home pack") << 4 << n80 + "n" << ""
+                                             << "The file name cannot exceed 80 characters.";
+        QTest::newRow("200 elsewhere") << 1 << n200 << n200 + ".rmfx" << "";
+        QTest::newRow("201 elsewhere") << 1 << n200 + "n" << ""
+                                       << "The file name cannot exceed 200 characters.";
+        QTest::newRow("hash") << 1 << "a#b" << ""
+                              << "These characters are not supported in file names:\n($ % ^ # & ? * : \" < > | \\ /)";
+    }
+    void saveAsNames()
+    {
+        QFETCH(int, pack);
+        QFETCH(QString, typed);
+        QFETCH(QString, written);
+        QFETCH(QString, told);
+        JXVersion::s_langPackingID = pack;
+        MainWindow w;
+        w.newMapDocument();
+        JXDocument* doc = w.mdiView()->document();
+        ModalResponder responder;
+        responder.answerFile(m_tmp->filePath(typed));
+        if (!told.isEmpty()) {
+            responder.answer("OK");
+            responder.answer(rejectDialog);   // the question again: given up
+        }
+        w.saveAs();
+        QVERIFY(responder.waitDone());
+        QVERIFY2(responder.errors().isEmpty(), qPrintable(responder.errors().join('\n')));
+        const QStringList files = QDir(m_tmp->path()).entryList(QDir::Files);
+        if (written.isEmpty()) {
+            QVERIFY(files.isEmpty());
+            QVERIFY(doc->isModified());
+            // seen: the file dialog, then the refusal
+            QCOMPARE(responder.seen().value(1),
+                     QStringLiteral("Save As|") + told.toHtmlEscaped().replace('\n', QStringLiteral("<br/>")));
+        } else {
+            QCOMPARE(files, QStringList{written});
+            QCOMPARE(doc->filePath(), m_tmp->filePath(written));
+            QVERIFY(!doc->isModified());
+            QVERIFY(inRecentFiles(m_tmp->filePath(written)));
+        }
+    }
+
+    // A refused name asks again in the folder of the refused answer, and the second answer counts.
+    void refusedNameAsksAgain()
+    {
+        MainWindow w;
+        w.newMapDocument();
+        JXDocument* doc = w.mdiView()->document();
+        QVERIFY(QDir(m_tmp->path()).mkdir("sub"));
+        ModalResponder responder;
+        responder.answerFile(m_tmp->filePath("sub/a&b"));
+        responder.answer("OK");
+        QString folder;
+        responder.answer([&folder](QWidget* d) {
+            auto* dialog = qobject_cast<QFileDialog*>(d);
+            if (!dialog)
+                return;
+            folder = dialog->directory().absolutePath();
+            if (auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                edit->setText(QStringLiteral("ab"));
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        w.saveAs();
+        QVERIFY(responder.waitDone());
+        QCOMPARE(folder, QDir(m_tmp->filePath("sub")).absolutePath());
+        QCOMPARE(doc->filePath(), m_tmp->filePath("sub/ab.rmfx"));
+    }
+
+    // Saving over another open document's file leaves that one without a file and unsaved.
+    void saveOverOtherOpenDocument()
+    {
+        MainWindow w;
+        const QString path = savedMap(w, "shared.rmfx");
+        QVERIFY(w.openDocumentFile(path));
+        JXDocument* first = w.mdiView()->document();
+        w.newMapDocument();
+        JXDocument* second = w.mdiView()->document();
+        ModalResponder responder;
+        responder.answerFile(m_tmp->filePath("shared"));
+        responder.answer("Yes");   // the name with its extension is taken: replace it
+        w.saveAs();
+        QVERIFY(responder.waitDone());
+        QCOMPARE(second->filePath(), path);
+        QVERIFY(first->filePath().isEmpty());
+        QVERIFY(first->isModified());
+        QVERIFY(!second->isModified());
+    }
+
+    // A write that fails leaves the document unsaved and keeps the path out of the recent files.
+    void failedSaveAsIsNotRecorded()
+    {
+        MainWindow w;
+        w.newMapDocument();
+        JXDocument* doc = w.mdiView()->document();
+        // A folder where the file would go: nothing can be written there.
+        QVERIFY(QDir(m_tmp->path()).mkdir("taken.rmfx"));
+        ModalResponder responder;
+        responder.answerFile(m_tmp->filePath("taken"));
+        responder.answer("Yes");   // replace what is there
+        responder.answer("OK");    // the failure
+        w.saveAs();
+        QVERIFY(responder.waitDone());
+        QVERIFY2(responder.seen().value(2).startsWith("Save As|Save failed."), qPrintable(responder.seen().join('\n')));
+        QVERIFY(doc->isModified());
+        QVERIFY(doc->filePath().isEmpty());
+        QVERIFY(!inRecentFiles(m_tmp->filePath("taken.rmfx")));
+    }
+
+    // Save of a document on the computer: unchanged writes nothing, a vanished file asks first.
+    void saveLocal_data()
+    {
+        QTest::addColumn<bool>("modified");
+        QTest::addColumn<bool>("vanished");
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("unchanged") << false << false << "";
+        QTest::newRow("changed") << true << false << "";
+        QTest::newRow("vanished, saved again") << true << true << "Yes";
+        QTest::newRow("vanished, not again") << true << true << "No";
+    }
+    void saveLocal()
+    {
+        QFETCH(bool, modified);
+        QFETCH(bool, vanished);
+        QFETCH(QString, answer);
+        MainWindow w;
+        const QString path = savedMap(w, "local.rmfx");
+        QVERIFY(w.openDocumentFile(path));
+        JXDocument* doc = w.mdiView()->document();
+        QFile::remove(path);
+        if (!vanished) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));   // a marker the save replaces
+        }
+        doc->setModified(modified, false);
+        ModalResponder responder;
+        if (!answer.isEmpty())
+            responder.answer(answer.toUtf8().constData());
+        if (answer == "No")
+            responder.answer(rejectDialog);   // Save As follows, and is given up
+        w.save(4);
+        QVERIFY(responder.waitDone());
+        QVERIFY2(responder.unanswered().isEmpty(), qPrintable(responder.unanswered().join('\n')));
+        const bool written = QFileInfo(path).size() > 0;
+        QCOMPARE(written, modified && answer != "No");
+        if (vanished)
+            QVERIFY(responder.seen().value(0).contains(
+                path + "<br/><br/>The file does not exit. Do you still want to save it to this folder?"));
+        if (answer == "No") {
+            QVERIFY(doc->filePath().isEmpty());
+            QVERIFY(doc->isModified());
+            QCOMPARE(responder.seen().value(1).section('|', 0, 0), QStringLiteral("Save As"));
+        } else {
+            QCOMPARE(doc->filePath(), path);
+            QVERIFY(!doc->isModified());
+        }
+    }
+
+    // A failed local write says so and keeps the unsaved state.
+    void failedSaveKeepsModified()
+    {
+        MainWindow w;
+        const QString path = savedMap(w, "gone.rmfx");
+        QVERIFY(w.openDocumentFile(path));
+        JXDocument* doc = w.mdiView()->document();
+        QFile::remove(path);
+        QVERIFY(QDir(m_tmp->path()).mkdir("gone.rmfx"));
+        doc->setModified(true, false);
+        ModalResponder responder;
+        responder.answer("OK");
+        w.save(4);
+        QVERIFY(responder.waitDone());
+        QCOMPARE(responder.seen().value(0),
+                 QStringLiteral("Save|Save failed. You do not have enough access privileges to create the file."));
+        QVERIFY(doc->isModified());
+        QCOMPARE(doc->filePath(), path);
+    }
+
+    // An open path only activates its document; the modified copy found is the one renamed.
+    void openAlreadyOpen()
+    {
+        MainWindow w;
+        const QString path = savedMap(w, "twice.rmfx");
+        QVERIFY(w.openDocumentFile(path));
+        JXDocument* opened = w.mdiView()->document();
+        w.newMapDocument();
+        JXDocument* other = w.mdiView()->document();
+        other->setModified(true, false);
+        QVERIFY(w.openDocumentFile(path));
+        QCOMPARE(w.mdiView()->document(), opened);
+        QCOMPARE(JXView::s_documents.size(), 2);
+
+        // The other (active, modified) document is not the file's: nothing is renamed.
+        w.activateDocument(other);
+        QCOMPARE(w.findOpenDocument(path, true), JXView::s_documents.indexOf(opened));
+        QCOMPARE(opened->filePath(), path);
+        // The file's own copy modified: it leaves the file under the next free name.
+        opened->setModified(true, false);
+        const QString base = opened->fileName();
+        other->setFileName(base + "-1");
+        QCOMPARE(w.findOpenDocument(path, true), -1);
+        QCOMPARE(opened->fileName(), base + "-2");
+        QVERIFY(opened->filePath().isEmpty());
+        QVERIFY(w.isOpenDocumentName(base + "-2"));
+        QVERIFY(!w.isOpenDocumentName(base + "-2.rmfx"));
+    }
+
+    // Several files from the Open dialog: each failure told once, every file in the recent list.
+    void openSeveralFiles()
+    {
+        MainWindow w;
+        const QString a = savedMap(w, "a.rmfx");
+        const QString c = savedMap(w, "c.rmfx");
+        const QString b = m_tmp->filePath("b.rmfx");
+        QFile bad(b);
+        QVERIFY(bad.open(QIODevice::WriteOnly));
+        bad.write("not a map");
+        bad.close();
+        const int before = eventCount("Open", "SL130_Open_Computer_File_Success", "Click_to_Open");
+        ModalResponder responder;
+        responder.answer("Ok");
+        QVERIFY(w.openFiles({a, b, c}));
+        QVERIFY(responder.waitDone());
+        QCOMPARE(responder.seen().size(), 1);
+        QCOMPARE(JXView::s_documents.size(), 2);
+        for (const QString& f : {a, b, c})
+            QVERIFY(inRecentFiles(f));
+        QCOMPARE(eventCount("Open", "SL130_Open_Computer_File_Success", "Click_to_Open"), before + 1);
+    }
+
+    // Import picks the importer by the suffix as given; bad files are told and leave no document.
+    void importBySuffix_data()
+    {
+        QTest::addColumn<QString>("suffix");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("capitals") << "XMIND" << QByteArray("PK") << "";
+        QTest::newRow("markdown") << "md" << QByteArray("# A") << "";
+        QTest::newRow("unknown") << "txt" << QByteArray("a") << "";
+        QTest::newRow("word, not docx") << "docx" << QByteArray("plain text")
+                                        << "Import Word|Failed to import, the file is not in docx format.";
+        QTest::newRow("damaged mmap") << "mmap" << QByteArray("PK\x03\x04", 4) << "Import|";
+    }
+    void importBySuffix()
+    {
+        QFETCH(QString, suffix);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, told);
+        MainWindow w;
+        const QString path = m_tmp->filePath("in." + suffix);
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(content);
+        f.close();
+        if (suffix == "mmap")
+            w.jumpToBackstageImport();
+        ModalResponder responder;
+        if (!told.isEmpty())
+            responder.answer([](QWidget* box) { box->close(); });
+        QVERIFY(!w.importForeignFile(path, suffix));
+        QVERIFY(responder.waitDone());
+        QVERIFY(JXView::s_documents.isEmpty());
+        if (told.isEmpty())
+            QVERIFY(responder.seen().isEmpty());
+        else
+            QVERIFY2(responder.seen().value(0).startsWith(told), qPrintable(responder.seen().value(0)));
+        QVERIFY(!w.backstageView()->isVisible());
+    }
+
+    // Next document and next page wrap; a page switch is one undo step.
+    void switching()
+    {
+        MainWindow w;
+        w.newMapDocument();
+        JXDocument* first = w.mdiView()->document();
+        w.switchDocument();
+        QCOMPARE(w.mdiView()->document(), first);   // one document: the list wraps onto itself
+        w.newMapDocument();
+        JXDocument* second = w.mdiView()->document();
+        w.switchDocument();
+        QCOMPARE(w.mdiView()->document(), first);
+        QCOMPARE(w.tabStrip()->currentDocument(), first);
+        w.switchDocument();
+        QCOMPARE(w.mdiView()->document(), second);
+
+        const int steps = second->actionManager()->undoCount();
+        w.switchPage();
+        QCOMPARE(second->actionManager()->undoCount(), steps + 1);
+        QCOMPARE(second->activeIndex(), 0);
+    }
+
+    // A custom key runs its command by id, and nothing once the keys were reset.
+    void customShortcutCommands()
+    {
+        MainWindow w;
+        w.newMapDocument();
+        JXDocument* doc = w.mdiView()->document();
+        auto* key = new QShortcut(&w);
+        key->setWhatsThis("SwitchPage");
+        connect(key, SIGNAL(activated()), &w, SLOT(shortcutActivated()));
+        const int steps = doc->actionManager()->undoCount();
+        emit key->activated();
+        QCOMPARE(doc->actionManager()->undoCount(), steps + 1);
+        GCustomShortcut::instance()->setState("resetCustomShort");
+        emit key->activated();
+        QCOMPARE(doc->actionManager()->undoCount(), steps + 1);
+    }
+};
+
+QTEST_MAIN(TestAppDocuments)
+#include "test_app_documents.moc"
