@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
@@ -174,8 +175,9 @@ void MainWindow::save(int saveType)
     const QCursor viewCursor = m_mdiView ? m_mdiView->cursor() : QCursor();
     if (m_mdiView)
         m_mdiView->setCursor(Qt::WaitCursor);
+    const QPointer<JXDocument> alive(doc);
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    if (doc->isModified() && JXView::s_documents.contains(doc)) {
+    if (alive && doc->isModified()) {
         DataFormat::data_eventShence("S_Save", "S_Save_Method", "computer");
         bool write = true;
         if (!QFileInfo::exists(doc->localPath())) {
@@ -215,16 +217,16 @@ void MainWindow::save(int saveType)
 void MainWindow::showSaveAsPlaces()
 {
     updateBackstageMenu();
+    // The Save As page with its places table (row 0 the computer, 1 the personal cloud, 2 and on
+    // the drives); while the File menu has no such page, the file dialog comes straight away.
     QWidget* page = backstagePage(QStringLiteral("SaveAsToMenu"));
-    if (!m_backstageView || !page) {
+    if (!m_backstageView || !page || page->metaObject()->indexOfMethod("selectedRow()") < 0) {
         saveAs();
         return;
     }
     m_backstageView->setActivePage(page);
-    // The places table of the page: row 0 the computer, 1 the personal cloud, 2 and on the drives.
     int row = 0;
-    if (page->metaObject()->indexOfMethod("selectedRow()") >= 0)
-        QMetaObject::invokeMethod(page, "selectedRow", Q_RETURN_ARG(int, row));
+    QMetaObject::invokeMethod(page, "selectedRow", Q_RETURN_ARG(int, row));
     if (row >= 3) {
         m_backstageView->open();
         changePageActive(true);
