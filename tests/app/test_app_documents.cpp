@@ -112,7 +112,7 @@ private slots:
         const QStringList files = QDir(m_tmp->path()).entryList(QDir::Files);
         if (written.isEmpty()) {
             QVERIFY(files.isEmpty());
-            QVERIFY(doc->isModified());
+            QVERIFY(doc->filePath().isEmpty());
             // seen: the file dialog, then the refusal
             QCOMPARE(responder.seen().value(1),
                      QStringLiteral("Save As|") + told.toHtmlEscaped().replace('\n', QStringLiteral("<br/>")));
@@ -178,6 +178,7 @@ private slots:
         JXDocument* doc = w.mdiView()->document();
         // A folder where the file would go: nothing can be written there.
         QVERIFY(QDir(m_tmp->path()).mkdir("taken.rmfx"));
+        doc->setModified(true, false);
         ModalResponder responder;
         responder.answerFile(m_tmp->filePath("taken"));
         responder.answer("Yes");   // replace what is there
