@@ -260,12 +260,13 @@ bool MainWindow::saveDocumentAs(JXDocument* doc)
     // The last folder used; a repaired copy starts in the folder of the damaged file.
     QString start = doc->localPath().isEmpty() && !doc->originFolder.isEmpty() ? doc->originFolder
                                                                                : config().recentFileFolder();
+    // Without a last folder the name goes into the documents folder, not the file system's root.
+    if (start.isEmpty())
+        start = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (!doc->fileSaveName().isEmpty()) {
         const QString name = QFileInfo(doc->localPath()).fileName();
         start += QLatin1Char('/') + (name.isEmpty() ? doc->fileSaveName() : name);
     }
-    if (start.isEmpty())
-        start = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     // The export entries only while the export command is in the program.
     const bool canExport = metaObject()->indexOfMethod("exportDocumentAs(QString,QString)") >= 0;
     const QString filters = canExport ? saveAsFilters() : saveAsFilters().section(QStringLiteral(";;"), 0, 0);
