@@ -322,7 +322,8 @@ bool MainWindow::saveDocumentAs(JXDocument* doc)
         }
     } else {
         // Every other entry is an export; it adds the suffix of its filter.
-        saved = QMetaObject::invokeMethod(this, "exportDocumentAs", Q_ARG(QString, path), Q_ARG(QString, selected));
+        QMetaObject::invokeMethod(this, "exportDocumentAs", Q_RETURN_ARG(bool, saved), Q_ARG(QString, path),
+                                  Q_ARG(QString, selected));
     }
     setCursor(Qt::ArrowCursor);
     updateBackstageMenu();

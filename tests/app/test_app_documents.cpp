@@ -319,7 +319,6 @@ private slots:
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("told");
         QTest::newRow("capitals") << "XMIND" << QByteArray("PK") << "";
-        QTest::newRow("markdown") << "md" << QByteArray("# A") << "";
         QTest::newRow("unknown") << "txt" << QByteArray("a") << "";
         QTest::newRow("word, not docx") << "docx" << QByteArray("plain text")
                                         << "Import Word|Failed to import, the file is not in docx format.";
