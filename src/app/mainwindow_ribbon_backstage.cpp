@@ -14,6 +14,7 @@
 #include "DataFormat.h"
 #include "JXDocument.h"
 #include "JXView.h"
+#include "PrintPage.h"
 #include "DockWidget.h"
 #include "ExportPage.h"
 #include "status/TipWidget.h"
@@ -104,7 +105,9 @@ void MainWindow::createBackstage()
     if (m_exportPage->page())
         m_backstagePages.insert(QStringLiteral("ExportToMenu"), m_exportPage->page());
     connect(this, &MainWindow::themeApplied, m_exportPage, [this]() { m_exportPage->updateSkin(); });
-    addPage(tr("Print"), QStringLiteral("PrintToMenu"));
+    auto* print = new PrintPage(this, m_mdiView, m_backstageView, this);
+    print->createContent();
+    m_backstagePages.insert(QStringLiteral("PrintToMenu"), print->page());
     RibbonBackstagePage* quit =
         addPage(tr("Quit"), QStringLiteral("QuitToMenu"),
                 themeIcon(CoolArea, QStringLiteral("1_exit_normal.png"), QStringLiteral("1_exit_hover.png")));
@@ -312,6 +315,10 @@ void MainWindow::changePageActive(bool isTabClick)
             });
     } else if (name == QLatin1String("PrintToMenu")) {
         DataFormat::data_event2("Print", "SL067_Print");
+        if (auto* print = findChild<PrintPage*>(QString(), Qt::FindDirectChildrenOnly)) {
+            print->activatePage();
+            print->resetPrintRange();
+        }
     } else if (name == QLatin1String("ImportToMenu")) {
         DataFormat::data_event2("Import", "SL036_Import");
         if (m_importPage)

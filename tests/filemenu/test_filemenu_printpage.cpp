@@ -1,0 +1,427 @@
+// The Print page: printer list, ranges, orientation and paper, preview zoom,
+// page navigation and the print set-up dialog.
+#include <QtTest>
+
+#include "ActionManager.h"
+#include "CustomSpinBox.h"
+#include "DropdownBtn.h"
+#include "ModalResponder.h"
+#include "PagePrint.h"
+#include "PrintPreviewWidget.h"
+#include "PrintSetupDialog.h"
+#include "PrintZoomView.h"
+#include "RibbonBackstageView.h"
+#include "RibbonGallery.h"
+#include "print_fixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QSemaphore>
+#include <QSpinBox>
+#include <QThread>
+#include <QToolButton>
+#include <atomic>
+
+using Qtitan::RibbonGallery;
+
+namespace {
+
+template <class T>
+T* child(PrintWindow& w, const char* name)
+{
+    return w.window.findChild<T*>(QLatin1String(name));
+}
+
+void showPrintPage(PrintWindow& w)
+{
+    w.window.backstageView()->setActivePage(w.print->page());
+}
+
+// Shows the Print page and waits for its printer list.
+void openPrintPage(PrintWindow& w)
+{
+    showPrintPage(w);
+    w.print->activatePage();
+    QTRY_VERIFY(!w.print->isSearching());
+    QTRY_VERIFY(!w.print->printerNames().isEmpty());
+}
+
+// Restores the real printer list after a test replaced it.
+struct FakePrinters
+{
+    std::function<QStringList()> saved = PrinterPool::source();
+    explicit FakePrinters(std::function<QStringList()> list) { PrinterPool::source() = std::move(list); }
+    ~FakePrinters() { PrinterPool::source() = saved; }
+};
+
+} // namespace
+
+class TestFilemenuPrintPage : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        m_config = openFreshConfig();
+        m_printers = PrinterPool::source();
+        PrinterPool::source() = [] { return QStringList{QStringLiteral("Test Printer")}; };
+    }
+    void cleanup()
+    {
+        PrinterPool::source() = m_printers;
+        closeFreshConfig(m_config);
+    }
+
+    void printerListComesFromAWorker();
+    void noPrinterSaysSo();
+    void rangesSetThePageBoxes_data();
+    void rangesSetThePageBoxes();
+    void orientationAndPaperReachThePreview();
+    void wheelZoomSteps_data();
+    void wheelZoomSteps();
+    void everySecondCtrlWheelActs();
+    void navigationSwitchesPagesWithUndo();
+    void setupDialogZoomText_data();
+    void setupDialogZoomText();
+    void setupDialogAppliesOrCancels_data();
+    void setupDialogAppliesOrCancels();
+    void zoomViewSheets_data();
+    void zoomViewSheets();
+
+private:
+    TestConfigDir* m_config = nullptr;
+    std::function<QStringList()> m_printers;
+};
+
+void TestFilemenuPrintPage::printerListComesFromAWorker()
+{
+    QSemaphore release;
+    std::atomic<int> calls{0};
+    std::atomic<QThread*> thread{nullptr};
+    FakePrinters fake([&]() {
+        ++calls;
+        thread = QThread::currentThread();
+        release.acquire();
+        return QStringList{QStringLiteral("Alpha"), QStringLiteral("Beta")};
+    });
+    PrintWindow w;
+    showPrintPage(w);
+    w.print->activatePage();
+    QTRY_COMPARE(calls.load(), 1);
+    QVERIFY(w.print->isSearching());
+    w.print->activatePage();   // a search runs: no second one
+    release.release();
+    QTRY_COMPARE(w.print->printerNames(), QStringList({"Alpha", "Beta"}));
+    QCOMPARE(calls.load(), 1);
+    QVERIFY(thread.load() != QThread::currentThread());
+    QVERIFY(!w.print->isSearching());
+    auto* gallery = child<RibbonGallery>(w, "printerGallery");
+    QCOMPARE(gallery->itemCount(), 2);
+    QCOMPARE(gallery->item(1)->assistText(), QStringLiteral("Ready"));
+
+    // The next activation searches again.
+    release.release();
+    w.print->activatePage();
+    QTRY_COMPARE(calls.load(), 2);
+    QTRY_VERIFY(!w.print->isSearching());
+}
+
+void TestFilemenuPrintPage::noPrinterSaysSo()
+{
+    FakePrinters fake([] { return QStringList(); });
+    PrintWindow w;
+    showPrintPage(w);
+    ModalResponder responder;
+    responder.answer("OK");
+    w.print->activatePage();
+    QVERIFY(responder.waitDone());
+    QCOMPARE(responder.seen().value(0), QStringLiteral("Available Printer|Unable to read print device"));
+    auto* button = child<DropdownBtn>(w, "printerButton");
+    QCOMPARE(button->title, QStringLiteral("No printer"));
+    QCOMPARE(button->subtitle, QStringLiteral("Unavailable"));
+    QVERIFY(!button->showDot);
+}
+
+void TestFilemenuPrintPage::rangesSetThePageBoxes_data()
+{
+    QTest::addColumn<int>("range");
+    QTest::addColumn<bool>("select");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<int>("checked");
+    QTest::addColumn<QString>("message");
+    // The document has 3 pages; the second is shown; the boxes start at 1 and 3.
+    QTest::newRow("all pages") << 0 << false << 1 << 3 << false << 0 << QString();
+    QTest::newRow("current page") << 1 << false << 2 << 2 << false << 1 << QString();
+    QTest::newRow("custom") << 2 << false << 1 << 3 << true << 2 << QString();
+    QTest::newRow("branches with a selection") << 3 << true << 1 << 3 << false << 3 << QString();
+    QTest::newRow("topics without a selection") << 4 << false << 1 << 3 << false << 0
+                                                << QStringLiteral("Ramiflow|No content selected.");
+}
+
+void TestFilemenuPrintPage::rangesSetThePageBoxes()
+{
+    QFETCH(int, range);
+    QFETCH(bool, select);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(bool, enabled);
+    QFETCH(int, checked);
+    QFETCH(QString, message);
+    PrintWindow w(3);
+    w.view.setActivePage(w.doc->pageByIndex(1), false, false);
+    openPrintPage(w);
+    w.print->resetPrintRange();
+    if (select)
+        w.view.selectItems({w.doc->pageByIndex(1)->centerTopic(true)}, false);
+    auto* gallery = child<RibbonGallery>(w, "rangeGallery");
+    auto* fromBox = child<CustomSpinBox>(w, "fromBox");
+    auto* toBox = child<CustomSpinBox>(w, "toBox");
+
+    ModalResponder responder;
+    if (!message.isEmpty())
+        responder.answer(QMessageBox::Ok);
+    emit gallery->itemClicked(gallery->item(range));
+    QVERIFY(responder.waitDone());
+    QCOMPARE(responder.seen().value(0), message);
+    QCOMPARE(gallery->checkedIndex(), checked);
+    QCOMPARE(fromBox->value(), from);
+    QCOMPARE(toBox->value(), to);
+    QCOMPARE(fromBox->isEnabled(), enabled);
+    QCOMPARE(toBox->isEnabled(), enabled);
+    QCOMPARE(w.print->printMode(), -1);   // the preview drew and put it back
+}
+
+void TestFilemenuPrintPage::orientationAndPaperReachThePreview()
+{
+    PrintWindow w(2);
+    openPrintPage(w);
+    QSignalSpy painted(w.print->preview(), &QPrintPreviewWidget::paintRequested);
+    auto* orientation = child<RibbonGallery>(w, "orientationGallery");
+    auto* button = child<DropdownBtn>(w, "orientationButton");
+
+    for (int index : {1, 0}) {
+        const int before = painted.count();
+        emit orientation->itemClicked(orientation->item(index));
+        QVERIFY(painted.count() > before);
+        const bool portrait = index == 0;
+        QCOMPARE(w.print->printer()->orientation(), portrait ? QPrinter::Portrait : QPrinter::Landscape);
+        for (int i = 0; i < w.doc->pageCount(); ++i)
+            QCOMPARE(w.doc->pageByIndex(i)->printConfig.portrait, portrait);
+        QCOMPARE(button->title, portrait ? QStringLiteral("Portrait Orientation") : QStringLiteral("Landscape Orientation"));
+    }
+    QVERIFY(w.doc->isModified());
+
+    auto* paper = child<RibbonGallery>(w, "m_paperSizePopupGallery");
+    int a5 = -1;
+    for (int i = 0; i < paper->itemCount(); ++i)
+        if (paper->item(i)->caption() == QLatin1String("A5"))
+            a5 = i;
+    QVERIFY(a5 >= 0);
+    const int before = painted.count();
+    emit paper->itemClicked(paper->item(a5));
+    QVERIFY(painted.count() > before);
+    QCOMPARE(w.print->printer()->pageLayout().pageSize().id(), QPageSize::A5);
+    JXPage* page = w.doc->pageByIndex(0);
+    QCOMPARE(PagePrint::paperSize(page), QSizeF(148, 210));
+    QCOMPARE(PagePrint::paperUnit(page), 1);
+    QCOMPARE(JXDocument::s_config->printPaperSize, QSize(148, 210));
+    QCOMPARE(child<DropdownBtn>(w, "paperButton")->subtitle, QStringLiteral("148 mm x 210 mm"));
+}
+
+void TestFilemenuPrintPage::wheelZoomSteps_data()
+{
+    QTest::addColumn<int>("zoom");
+    QTest::addColumn<int>("step");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("stops at 100 going up") << 95 << 10 << 100;
+    QTest::newRow("stops at 100 going down") << 105 << -10 << 100;
+    QTest::newRow("leaves 100") << 100 << 10 << 110;
+    QTest::newRow("top") << 200 << 10 << 200;
+    QTest::newRow("bottom") << 10 << -10 << 10;
+    QTest::newRow("near the top") << 195 << 10 << 200;
+    QTest::newRow("near the bottom") << 15 << -10 << 10;
+}
+
+void TestFilemenuPrintPage::wheelZoomSteps()
+{
+    QFETCH(int, zoom);
+    QFETCH(int, step);
+    QFETCH(int, expected);
+    QCOMPARE(PrintPreviewWidget::wheelZoom(zoom, step), expected);
+}
+
+void TestFilemenuPrintPage::everySecondCtrlWheelActs()
+{
+    PrintWindow w;
+    PrintPreviewWidget* preview = w.print->preview();
+    preview->setZoomFactor(0.5);
+    QSignalSpy changed(preview, &PrintPreviewWidget::zoomFactorChanged);
+    auto wheel = [preview](Qt::KeyboardModifiers mods) {
+        QWheelEvent e(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, 120), Qt::NoButton, mods,
+                      Qt::NoScrollPhase, false);
+        QApplication::sendEvent(preview, &e);
+    };
+    wheel(Qt::ControlModifier);
+    QCOMPARE(changed.count(), 0);
+    wheel(Qt::ControlModifier);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(qRound(preview->zoomFactor() * 100), 60);
+    wheel(Qt::ControlModifier | Qt::ShiftModifier);   // not Ctrl alone
+    wheel(Qt::NoModifier);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(child<QLabel>(w, "zoomLabel")->text(), QStringLiteral("60%"));
+}
+
+void TestFilemenuPrintPage::navigationSwitchesPagesWithUndo()
+{
+    {
+        PrintWindow one(1);
+        openPrintPage(one);
+        QVERIFY(!child<QToolButton>(one, "previousPage")->isEnabled());
+        QVERIFY(!child<QToolButton>(one, "nextPage")->isEnabled());
+    }
+    PrintWindow w(3);
+    openPrintPage(w);
+    auto* previous = child<QToolButton>(w, "previousPage");
+    auto* next = child<QToolButton>(w, "nextPage");
+    auto* field = child<QLineEdit>(w, "pageNumber");
+    QCOMPARE(field->text(), QStringLiteral("1/3"));
+    QVERIFY(!previous->isEnabled());
+    QVERIFY(next->isEnabled());
+
+    next->click();
+    QCOMPARE(field->text(), QStringLiteral("2/3"));
+    QCOMPARE(w.view.page(), w.doc->pageByIndex(1));
+    QVERIFY(previous->isEnabled() && next->isEnabled());
+    next->click();
+    QCOMPARE(field->text(), QStringLiteral("3/3"));
+    QVERIFY(!next->isEnabled());
+
+    w.doc->actionManager()->undo();
+    QCOMPARE(w.doc->page(), w.doc->pageByIndex(1));
+    w.doc->actionManager()->undo();
+    QCOMPARE(w.doc->page(), w.doc->pageByIndex(0));
+}
+
+void TestFilemenuPrintPage::setupDialogZoomText_data()
+{
+    QTest::addColumn<QStringList>("typed");
+    QTest::addColumn<int>("zoom");
+    QTest::newRow("a number") << QStringList{"37"} << 37;
+    QTest::newRow("with percent") << QStringList{"150 %"} << 150;
+    QTest::newRow("zero keeps the last") << QStringList{"37", "0"} << 37;
+    QTest::newRow("letters keep the last") << QStringList{"80", "abc"} << 80;
+    QTest::newRow("too large") << QStringList{"90000"} << 5000;
+}
+
+void TestFilemenuPrintPage::setupDialogZoomText()
+{
+    QFETCH(QStringList, typed);
+    QFETCH(int, zoom);
+    PrintWindow w;
+    PrintSetupDialog dialog(&w.window);
+    dialog.updatePaperInfo(0, 1);
+    auto* combo = dialog.findChild<QComboBox*>(QStringLiteral("sizeCombo"));
+    for (const QString& t : typed)
+        combo->setEditText(t);
+    QCOMPARE(dialog.config().zoom, zoom);
+    QCOMPARE(dialog.zoomView()->zoom(), zoom / 100.0);
+}
+
+void TestFilemenuPrintPage::setupDialogAppliesOrCancels_data()
+{
+    QTest::addColumn<bool>("accept");
+    QTest::addColumn<bool>("toAll");
+    QTest::newRow("ok, this page") << true << false;
+    QTest::newRow("ok, all pages") << true << true;
+    QTest::newRow("cancel") << false << true;
+}
+
+void TestFilemenuPrintPage::setupDialogAppliesOrCancels()
+{
+    QFETCH(bool, accept);
+    QFETCH(bool, toAll);
+    PrintWindow w(2);
+    openPrintPage(w);
+    const QMarginsF printerBefore = w.print->printer()->pageLayout().margins(QPageLayout::Millimeter);
+    const JXPrintConfig otherBefore = w.doc->pageByIndex(1)->printConfig;
+
+    ModalResponder responder;
+    responder.answer([&](QWidget* modal) {
+        auto spin = [modal](const char* name, int v) { modal->findChild<QSpinBox*>(QLatin1String(name))->setValue(v); };
+        spin("leftSpin", 5);
+        spin("topSpin", 6);
+        spin("rightSpin", 7);
+        spin("bottomSpin", 8);
+        modal->findChild<QAbstractButton*>(QStringLiteral("fitBtn"))->click();
+        spin("hSheetSpinBox", 3);
+        spin("vSheetSpinBox", 2);
+        modal->findChild<QCheckBox*>(QStringLiteral("applyCheckBtn"))->setChecked(toAll);
+        auto* dialog = static_cast<QDialog*>(modal);
+        accept ? dialog->accept() : dialog->reject();
+    });
+    QMetaObject::invokeMethod(w.print, "printSetupDialog");
+    QVERIFY(responder.waitDone());
+
+    const JXPrintConfig& c = w.doc->pageByIndex(0)->printConfig;
+    if (!accept) {
+        QCOMPARE(c.fitToSheets, false);
+        QCOMPARE(w.print->printer()->pageLayout().margins(QPageLayout::Millimeter), printerBefore);
+        QCOMPARE(JXDocument::s_config->printMargins, QMargins(10, 10, 10, 10));
+        QVERIFY(!w.doc->isModified());
+        return;
+    }
+    QCOMPARE(c.margins[0], 5);
+    QCOMPARE(c.margins[1], 6);
+    QCOMPARE(c.margins[2], 7);
+    QCOMPARE(c.margins[3], 8);
+    QVERIFY(c.fitToSheets);
+    QCOMPARE(int(c.sheetsAcross), 3);
+    QCOMPARE(int(c.sheetsDown), 2);
+    // Each side reaches its own field of the printer's margins.
+    QCOMPARE(w.print->printer()->pageLayout().margins(QPageLayout::Millimeter), QMarginsF(5, 6, 7, 8));
+    QCOMPARE(JXDocument::s_config->printMargins, QMargins(5, 6, 7, 8));
+    QCOMPARE(JXDocument::s_config->printFitMode, 1);
+    QCOMPARE(w.doc->sameSetupForAllPages, toAll);
+    QCOMPARE(w.doc->pageByIndex(1)->printConfig == c, toAll);
+    if (!toAll)
+        QVERIFY(w.doc->pageByIndex(1)->printConfig == otherBefore);
+    QVERIFY(w.doc->isModified());
+}
+
+void TestFilemenuPrintPage::zoomViewSheets_data()
+{
+    QTest::addColumn<double>("pagePerPaper");
+    QTest::addColumn<int>("across");
+    QTest::newRow("page as wide as the paper") << 1.0 << 1;
+    QTest::newRow("half a percent wider") << 1.005 << 1;
+    QTest::newRow("two percent wider") << 1.02 << 2;
+    QTest::newRow("three papers") << 2.6 << 3;
+}
+
+void TestFilemenuPrintPage::zoomViewSheets()
+{
+    QFETCH(double, pagePerPaper);
+    QFETCH(int, across);
+    PrintWindow w;
+    PrintZoomView view;
+    JXPage* page = w.view.page();
+    view.setPaper(0, QSizeF(1, 1000), page);   // measure the page
+    const double pageWidth = view.pageSize().width();
+    const double paperCm = pageWidth / pagePerPaper * 2.54 / 96;
+    view.setPaper(0, QSizeF(paperCm, 1000), page);
+    view.setZoom(1.0);
+    QCOMPARE(view.sheets(), QSize(across, 1));
+    view.setAdjustMode(false);
+    view.setHorizontalSheets(4);
+    view.setVerticalSheets(2);
+    QCOMPARE(view.sheets(), QSize(4, 2));
+}
+
+QTEST_MAIN(TestFilemenuPrintPage)
+#include "test_filemenu_printpage.moc"

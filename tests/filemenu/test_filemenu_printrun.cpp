@@ -1,0 +1,204 @@
+// The printing run: sheets to a PDF file, export records, Print to File and Cancel.
+#include <QtTest>
+
+#include "ActionManager.h"
+#include "CustomBtn.h"
+#include "ModalResponder.h"
+#include "RibbonGallery.h"
+#include "print_fixture.h"
+
+#include <QDir>
+#include <QPrinter>
+#include <QProgressDialog>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <memory>
+#include <poppler-qt5.h>
+
+namespace {
+
+std::unique_ptr<Poppler::Document> loadPdf(const QString& path)
+{
+    return std::unique_ptr<Poppler::Document>(Poppler::Document::load(path));
+}
+
+int pdfPages(const QString& path)
+{
+    auto pdf = loadPdf(path);
+    return pdf ? pdf->numPages() : -1;
+}
+
+QByteArray head(const QString& path, int n = 4)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.read(n) : QByteArray();
+}
+
+// Presses Cancel on every progress dialog as soon as it shows.
+class CancelProgress : public QObject
+{
+public:
+    CancelProgress() { qApp->installEventFilter(this); }
+    ~CancelProgress() override { qApp->removeEventFilter(this); }
+    int cancelled = 0;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show)
+            if (auto* dlg = qobject_cast<QProgressDialog*>(o)) {
+                ++cancelled;
+                dlg->cancel();
+            }
+        return false;
+    }
+};
+
+} // namespace
+
+class TestFilemenuPrintRun : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { m_config = openFreshConfig(); }
+    void cleanup() { closeFreshConfig(m_config); }
+
+    void sheetsBecomePdfPages_data();
+    void sheetsBecomePdfPages();
+    void exportRecordChoosesPages_data();
+    void exportRecordChoosesPages();
+    void exportFitsPaperToEachPage();
+    void cancelLeavesNoFile();
+    void printToFileWritesPdfAndRestoresPrinter();
+
+private:
+    TestConfigDir* m_config = nullptr;
+};
+
+void TestFilemenuPrintRun::sheetsBecomePdfPages_data()
+{
+    QTest::addColumn<int>("pages");
+    QTest::addColumn<int>("across");
+    QTest::addColumn<int>("down");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("one page, one sheet") << 1 << 1 << 1 << 1;
+    QTest::newRow("one page over two sheets") << 1 << 2 << 1 << 2;
+    QTest::newRow("two by two, then a page") << 2 << 2 << 2 << 5;
+    QTest::newRow("three pages, first over three") << 3 << 1 << 3 << 5;
+}
+
+void TestFilemenuPrintRun::sheetsBecomePdfPages()
+{
+    QFETCH(int, pages);
+    QFETCH(int, across);
+    QFETCH(int, down);
+    QFETCH(int, expected);
+    PrintWindow w(pages);
+    JXPrintConfig& config = w.doc->pageByIndex(0)->printConfig;
+    config.fitToSheets = true;
+    config.sheetsAcross = quint16(across);
+    config.sheetsDown = quint16(down);
+
+    const QString path = m_config->filePath(QStringLiteral("sheets.pdf"));
+    JXDocument::PdfOptions options = PrintPage::printOptions();
+    w.print->printToPdfFile(path, options);
+    QCOMPARE(int(options.result), 1);
+    QCOMPARE(head(path), QByteArray("%PDF"));
+    QCOMPARE(pdfPages(path), expected);
+    // The printer is back on its own output.
+    QVERIFY(w.print->printer()->outputFileName().isEmpty());
+}
+
+void TestFilemenuPrintRun::exportRecordChoosesPages_data()
+{
+    QTest::addColumn<int>("allPages");
+    QTest::addColumn<int>("onlyThisPage");
+    QTest::addColumn<int>("printPageRange");   // what the Print page shows
+    QTest::addColumn<int>("expected");
+    QTest::newRow("only page 2") << 0 << 2 << 0 << 1;
+    QTest::newRow("all pages") << 1 << 0 << 0 << 3;
+    QTest::newRow("all pages while the page shows the current one") << 1 << 0 << 1 << 3;
+    QTest::newRow("current page") << 0 << 0 << 0 << 1;
+}
+
+void TestFilemenuPrintRun::exportRecordChoosesPages()
+{
+    QFETCH(int, allPages);
+    QFETCH(int, onlyThisPage);
+    QFETCH(int, printPageRange);
+    QFETCH(int, expected);
+    PrintWindow w(3);
+    auto* ranges = w.window.findChild<Qtitan::RibbonGallery*>(QStringLiteral("rangeGallery"));
+    QVERIFY(ranges);
+    ranges->setCheckedIndex(printPageRange);
+
+    JXDocument::PdfOptions options;   // an export's record
+    options.allPages = quint8(allPages);
+    options.onlyThisPage = onlyThisPage;
+    const QString path = m_config->filePath(QStringLiteral("export.pdf"));
+    w.print->printToPdfFile(path, options);
+    QCOMPARE(int(options.result), 1);
+    QCOMPARE(pdfPages(path), expected);
+}
+
+void TestFilemenuPrintRun::exportFitsPaperToEachPage()
+{
+    PrintWindow w(2, 12);
+    JXDocument::PdfOptions options;
+    options.allPages = 1;
+    const QString path = m_config->filePath(QStringLiteral("fitted.pdf"));
+    w.print->printToPdfFile(path, options);
+    auto pdf = loadPdf(path);
+    QVERIFY(pdf);
+    QCOMPARE(pdf->numPages(), 2);
+    std::unique_ptr<Poppler::Page> first(pdf->page(0)), second(pdf->page(1));
+    const QSizeF a = first->pageSizeF(), b = second->pageSizeF();
+    // The twelve-topic map is taller; the smaller one keeps the first one's width.
+    QVERIFY2(a.height() > b.height() * 1.5, qPrintable(QStringLiteral("%1 / %2").arg(a.height()).arg(b.height())));
+    QVERIFY(qAbs(a.width() - b.width()) < 2);
+}
+
+void TestFilemenuPrintRun::cancelLeavesNoFile()
+{
+    PrintWindow w(3);
+    const QString path = m_config->filePath(QStringLiteral("kept.pdf"));
+    QVERIFY(m_config->writeFile(QStringLiteral("kept.pdf"), "old"));
+    JXDocument::PdfOptions options = PrintPage::printOptions();
+    {
+        CancelProgress cancel;
+        w.print->printToPdfFile(path, options);
+        QVERIFY(cancel.cancelled > 0);
+    }
+    QCOMPARE(int(options.result), 0);
+    QCOMPARE(m_config->readFile(QStringLiteral("kept.pdf")), QByteArray("old"));
+    const QStringList left = QDir(m_config->path()).entryList(QDir::Files | QDir::Hidden);
+    QVERIFY2(left.filter(QStringLiteral("kept.pdf.")).isEmpty(), qPrintable(left.join(' ')));
+}
+
+void TestFilemenuPrintRun::printToFileWritesPdfAndRestoresPrinter()
+{
+    PrintWindow w(2);
+    QPrinter* printer = w.print->printer();
+    const QString name = printer->printerName();
+    const QPrinter::OutputFormat format = printer->outputFormat();
+    auto* toFile = w.window.findChild<CustomBtn*>(QStringLiteral("printToFile"));
+    auto* button = w.window.findChild<QToolButton*>(QStringLiteral("printButton"));
+    QVERIFY(toFile && button);
+    toFile->setChecked(true);
+
+    const QString path = m_config->filePath(QStringLiteral("out.prn"));
+    ModalResponder responder;
+    responder.answerFile(path);
+    responder.setRejectUnexpected(false);   // the progress dialog runs on its own
+    button->click();
+    QVERIFY(responder.waitDone());
+    QCOMPARE(head(path), QByteArray("%PDF"));
+    QCOMPARE(pdfPages(path), 2);
+    QVERIFY(!toFile->isChecked());
+    QCOMPARE(printer->outputFormat(), format);
+    QVERIFY(printer->outputFileName().isEmpty());
+    QCOMPARE(printer->printerName(), name);
+}
+
+QTEST_MAIN(TestFilemenuPrintRun)
+#include "test_filemenu_printrun.moc"
