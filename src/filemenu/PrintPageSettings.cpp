@@ -693,8 +693,9 @@ void PrintPage::printSetupDialog()
         cfg->printZoom = c.zoom;
         cfg->printMargins = QMargins(c.margins[0], c.margins[1], c.margins[2], c.margins[3]);
     }
-    m_printer->setPageMargins(QMarginsF(c.margins[0], c.margins[1], c.margins[2], c.margins[3]), QPageLayout::Millimeter);
     updatePreview();
     updatePreviewSliderValue();
+    // After the preview, which draws through an engine of its own.
+    m_printer->setPageMargins(QMarginsF(c.margins[0], c.margins[1], c.margins[2], c.margins[3]), QPageLayout::Millimeter);
     doc->setModified(true);
 }

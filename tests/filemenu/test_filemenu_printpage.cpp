@@ -384,7 +384,10 @@ void TestFilemenuPrintPage::setupDialogAppliesOrCancels()
     QCOMPARE(int(c.sheetsAcross), 3);
     QCOMPARE(int(c.sheetsDown), 2);
     // Each side reaches its own field of the printer's margins.
-    QCOMPARE(w.print->printer()->pageLayout().margins(QPageLayout::Millimeter), QMarginsF(5, 6, 7, 8));
+    const QMarginsF m = w.print->printer()->pageLayout().margins(QPageLayout::Millimeter);
+    const double sides[4][2] = {{m.left(), 5}, {m.top(), 6}, {m.right(), 7}, {m.bottom(), 8}};
+    for (const auto& side : sides)   // the layout keeps points: a few hundredths of a millimetre off
+        QVERIFY2(qAbs(side[0] - side[1]) < 0.2, qPrintable(QString::number(side[0])));
     QCOMPARE(JXDocument::s_config->printMargins, QMargins(5, 6, 7, 8));
     QCOMPARE(JXDocument::s_config->printFitMode, 1);
     QCOMPARE(w.doc->sameSetupForAllPages, toAll);
