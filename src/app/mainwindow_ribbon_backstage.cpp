@@ -3,18 +3,38 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QListWidget>
+#include <QSplitter>
+#include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include "AccountPage.h"
+#include "ActionManager.h"
+#include "CefGeneralView.h"
+#include "CommentWidget.h"
 #include "CustomMsgBox.h"
 #include "ImportPage.h"
 #include "CustomQSplashScreen.h"
 #include "DataFormat.h"
+#include "JXCloudManager.h"
+#include "JXConfig.h"
 #include "JXDocument.h"
+#include "JXLayoutMindmap.h"
+#include "JXPage.h"
+#include "JXVersion.h"
 #include "JXView.h"
+#include "MdiTitle.h"
+#include "MdiView.h"
+#include "OpenPage.h"
 #include "PrintPage.h"
+#include "SaveAsPage.h"
+#include "SensitiveData.h"
+#include "SignInRecord.h"
+#include "TableWidget.h"
+#include "UnitUtil.h"
 #include "DockWidget.h"
 #include "ExportPage.h"
 #include "status/TipWidget.h"
@@ -27,6 +47,11 @@ QPointer<QWidget> MainWindow::s_systemButton;
 namespace {
 
 constexpr int CoolArea = 1;
+
+JXConfig& config()
+{
+    return JXDocument::s_config ? *JXDocument::s_config : JXConfig::instance();
+}
 
 // A backstage page whose content the file menu fills; until then it shows its title.
 RibbonBackstagePage* makeBackstagePage(QWidget* parent, const QString& title, const QString& objectName)
@@ -56,15 +81,6 @@ bool hasMethod(const QObject* o, const char* signature)
     return o->metaObject()->indexOfMethod(QMetaObject::normalizedSignature(signature).constData()) >= 0;
 }
 
-void selectFirstColumn(QWidget* page, int row)
-{
-    if (!page)
-        return;
-    if (auto* table = page->findChild<QAbstractItemView*>())
-        if (table->model() && row >= 0 && row < table->model()->rowCount())
-            table->setCurrentIndex(table->model()->index(row, 0));
-}
-
 } // namespace
 
 void MainWindow::createBackstage()
@@ -88,18 +104,44 @@ void MainWindow::createBackstage()
     m_backstageView->hide();
     createSkinMenu();
 
+    // Pages whose content another part of the File menu fills; until then they show their title.
     auto addPage = [this](const QString& title, const QString& name, const QIcon& icon = QIcon()) {
-        RibbonBackstagePage* page = makeBackstagePage(m_backstageView, title, name);
-        m_backstageView->addPage(page, icon);
+        RibbonBackstagePage* page = makeBackstagePage(this, title, name);
+        QAction* action = m_backstageView->addPage(page, icon);
         m_backstagePages.insert(name, page);
-        return page;
+        return action;
     };
-    addPage(tr("Open"), QStringLiteral("OpenToMenu"));
+    auto keepPage = [this](BasePage* page) {
+        // The pages have no parent; they go with the window.
+        connect(this, &QObject::destroyed, page, [page]() { delete page; });
+        if (page && page->page()) {
+            m_backstagePages.insert(page->page()->objectName(), page->page());
+            connect(this, &MainWindow::themeApplied, page, [page]() { page->updateSkin(); });
+        }
+    };
+
+    // 1 Open
+    m_openPage = new OpenPage(this, m_mdiView, m_backstageView, nullptr);
+    m_openPage->init();
+    keepPage(m_openPage);
+    restoreSavedSignIn();
+    // 2 New, 3 Import
     createNewPage();
     createImportPage();
-    addPage(tr("Save"), QStringLiteral("SaveToMenu"),
-            themeIcon(CoolArea, QStringLiteral("1_saveAs_normal.png"), QStringLiteral("1_saveAs_hover.png")));
-    addPage(tr("Save As"), QStringLiteral("SaveAsToMenu"));
+    initBackstageState();
+    // 4 Cloud Documents, 5 MindMap Gallery
+    createCloudDocumentsPage();
+    createCommunityPage();
+    // 6 Save
+    m_savePage = makeBackstagePage(this, tr("Save"), QStringLiteral("SaveToMenu"));
+    m_backstageView->addPage(m_savePage, themeIcon(CoolArea, QStringLiteral("1_saveAs_normal.png"),
+                                                   QStringLiteral("1_saveAs_hover.png")));
+    m_backstagePages.insert(m_savePage->objectName(), m_savePage);
+    // 7 Save As
+    m_saveAsPage = new SaveAsPage(this, m_backstageView, nullptr);
+    m_saveAsPage->init();
+    keepPage(m_saveAsPage);
+    // 8 Export, 9 Print
     m_exportPage = new ExportPage(this, m_backstageView, this);
     m_exportPage->init();
     if (m_exportPage->page())
@@ -108,15 +150,174 @@ void MainWindow::createBackstage()
     auto* print = new PrintPage(this, m_mdiView, m_backstageView, this);
     print->createContent();
     m_backstagePages.insert(QStringLiteral("PrintToMenu"), print->page());
-    RibbonBackstagePage* quit =
-        addPage(tr("Quit"), QStringLiteral("QuitToMenu"),
-                themeIcon(CoolArea, QStringLiteral("1_exit_normal.png"), QStringLiteral("1_exit_hover.png")));
-    quit->setWindowIcon(themeIcon(CoolArea, QStringLiteral("1_exit_normal.png")));
+    // 10 Quit
+    m_quitPage = makeBackstagePage(this, tr("Quit"), QString());
+    m_quitPage->setWindowIcon(themeIcon(CoolArea, QStringLiteral("1_exit_normal.png")));
+    m_backstageView->addPage(m_quitPage, themeIcon(CoolArea, QStringLiteral("1_exit_normal.png"),
+                                                   QStringLiteral("1_exit_hover.png")));
+    // 11 Account, 12 Options
     createAccountPage();
     addPage(tr("Options"), QStringLiteral("OptionsToMenu"));
 
     if (RibbonSystemButton* button = bar->getSystemButton())
         button->setBackstage(m_backstageView);
+}
+
+void MainWindow::initBackstageState()
+{
+    m_openLocationRow = 0;
+    m_saveAsLocationRow = 0;
+    m_personalCloudFolder.clear();
+    m_teamCloudFolder.clear();
+    if (JXCloudManager::isSignedIn()) {
+        const QString user = SignInRecord::current().userName;
+        m_personalCloudFolder = user + QStringLiteral("/Personal/");
+        m_teamCloudFolder = user + QStringLiteral("/Team/");
+    }
+}
+
+void MainWindow::startSignIn()
+{
+    userSignIn();
+}
+
+void MainWindow::restoreSavedSignIn()
+{
+    SignInRecord::restore(SignInRecord::current());
+}
+
+void MainWindow::createCloudDocumentsPage()
+{
+    m_cloudDocumentsView = nullptr;
+    m_cloudDocumentsPage = new RibbonBackstagePage(this);
+    m_cloudDocumentsPage->setWindowTitle(tr("Cloud Documents"));
+    m_cloudDocumentsPage->setAutoFillBackground(true);
+    m_cloudDocumentsPage->setBackgroundRole(QPalette::Window);
+    m_cloudDocumentsPage->installEventFilter(this);
+    m_backstageView->addPage(m_cloudDocumentsPage, themeIcon(CoolArea, QStringLiteral("1_personalCloud_normal.png"),
+                                                             QStringLiteral("1_personalCloud_hover.png")));
+}
+
+void MainWindow::createCommunityPage()
+{
+    m_communityPage = nullptr;
+    m_communityView = nullptr;
+    m_communityPage = new RibbonBackstagePage(this);
+    m_communityPage->setWindowTitle(tr("MindMap Gallery"));
+    m_communityPage->setAutoFillBackground(true);
+    m_communityPage->setBackgroundRole(QPalette::Window);
+    QAction* action = m_backstageView->addPage(m_communityPage,
+                                               themeIcon(CoolArea, QStringLiteral("1_community_normal.png"),
+                                                         QStringLiteral("1_community_hover.png")));
+    if (action) {
+        action->setObjectName(QStringLiteral(":/dock/image32/dock/8_Hot.png"));
+        action->setWhatsThis(QStringLiteral("isMindMapGallery"));
+    }
+}
+
+// The web view of a web page, built once. Only an address the endpoint table
+// accepts gets a view; otherwise the page says why it is empty.
+QWidget* MainWindow::buildWebPage(RibbonBackstagePage* page, int type, const QString& address)
+{
+    auto* layout = new QHBoxLayout(page);
+    layout->setContentsMargins(UnitUtil::dpiValue(0), UnitUtil::dpiValue(36), UnitUtil::dpiValue(2),
+                               UnitUtil::dpiValue(2));
+    layout->setSpacing(0);
+    if (!CefGeneralView::isAllowedAddress(address)) {
+        auto* label = new QLabel(address.isEmpty() ? tr("This page needs a service address, and none is set up.")
+                                                   : tr("This page's address is not a trusted service address."),
+                                 page);
+        label->setObjectName(QStringLiteral("webPageMessage"));
+        label->setAlignment(Qt::AlignCenter);
+        label->setWordWrap(true);
+        layout->addWidget(label);
+        return label;
+    }
+    auto* view = new CefGeneralView(this, this, type, address);
+    connect(this, &MainWindow::userLogin, view, &CefGeneralView::refresh);
+    layout->addWidget(view);
+    return view;
+}
+
+void MainWindow::createCloudDocumentsView()
+{
+    if (!m_cloudDocumentsPage)
+        return;
+    if (m_cloudDocumentsView) {
+        // Built once; later visits only ask for a sign-in when nobody is signed in.
+        if (!JXCloudManager::isSignedIn())
+            startSignIn();
+        return;
+    }
+    const QString address = JXVersion::s_langPackingID == 4 ? SensitiveData::s_cn_open : SensitiveData::s_com_open;
+    m_cloudDocumentsView = buildWebPage(m_cloudDocumentsPage, 2, address);
+}
+
+void MainWindow::createCommunityView()
+{
+    if (m_communityView || !m_communityPage)
+        return;
+    const QString address =
+        JXVersion::s_langPackingID == 4 ? SensitiveData::s_cn_community : SensitiveData::s_com_community;
+    m_communityView = buildWebPage(m_communityPage, 3, address);
+}
+
+bool MainWindow::isActiveBackstagePage(QWidget* page) const
+{
+    return m_backstageView && m_backstageView->getActivePage() == page;
+}
+
+void MainWindow::refreshDisabledPanels(int eventCode)
+{
+    const bool disabled = (m_rightDock && !m_rightDock->isEnabled()) || (m_previewDock && !m_previewDock->isEnabled());
+    if (disabled)
+        reportViewEvent(eventCode);
+}
+
+void MainWindow::prepareForOpenedDocument()
+{
+    refreshDisabledPanels(23);
+    if (isGanttShown() && m_ganttAction) {
+        m_ganttSplitter->hide();
+        m_ganttAction->setChecked(false);
+    }
+}
+
+void MainWindow::clearListWidget(QListWidget* list)
+{
+    if (!list)
+        return;
+    while (list->count() > 0) {
+        QListWidgetItem* item = list->item(0);
+        QWidget* row = list->itemWidget(item);
+        list->removeItemWidget(item);
+        delete row;
+        delete list->takeItem(0);
+    }
+    list->clear();
+}
+
+void MainWindow::createDoc(QString docName)
+{
+    MdiView* view = m_mdiView;
+    if (!view)
+        return;
+    view->newDocument(docName);
+    addDocumentTab(view->m_document, -1);
+}
+
+void MainWindow::updatePageBar(QString docName)
+{
+    Q_UNUSED(docName)
+    if (m_tabStrip)
+        if (JXView* view = ribbonView())
+            m_tabStrip->setCurrentDocument(view->m_document);
+    reportViewEvent(10);
+}
+
+void MainWindow::jumpToBackstageGallery()
+{
+    openBackstageOn(m_communityPage, false);
 }
 
 QWidget* MainWindow::backstagePage(const QString& objectName) const
@@ -161,13 +362,14 @@ void MainWindow::jumpToBackstageNew()
 
 void MainWindow::jumpToBackstageOpen(int row)
 {
-    QWidget* page = backstagePage(QStringLiteral("OpenToMenu"));
+    QWidget* page = backstagePage(QStringLiteral("OPenToMenu"));
     if (!m_backstageView || !page)
         return;
     updateBackstageMenu();
     m_backstageView->setActivePage(page);
     changePageActive(true);
-    selectFirstColumn(page, row);
+    if (m_openPage && m_openPage->locationTable() && row >= 0 && row < m_openPage->locationTable()->rowCount())
+        m_openPage->locationTable()->setCurrentCell(row, 0);
     m_backstageView->open();
 }
 
@@ -179,8 +381,13 @@ void MainWindow::jumpToBackstageSaveAs(int row)
     updateBackstageMenu();
     m_backstageView->setActivePage(page);
     changePageActive(true);
-    selectFirstColumn(page, row);
+    if (m_saveAsPage && row >= 0 && row < m_saveAsPage->rowCount())
+        m_saveAsPage->setCurrentCell(row, 0);
     m_backstageView->open();
+    JXDocument* doc = ribbonDocument();
+    if (m_saveAsPage && doc && doc->filePath().isEmpty() && !config().cloudSaveTipShown
+        && m_saveAsPage->itemText(row, 0) == tr("Personal Cloud"))
+        m_saveAsPage->showCloudSaveTip();
 }
 
 void MainWindow::jumpToBackstageImport()
@@ -248,16 +455,36 @@ void MainWindow::showBackstage()
 {
     if (QWidget* dock = previewDock()) {
         m_slidePreviewWasVisible = dock->isVisible();
-        dock->hide();
+        if (m_slidePreviewWasVisible)
+            dock->hide();
     } else {
         m_slidePreviewWasVisible = false;
     }
+    // The File menu takes the place of the editing surface.
+    if (m_tabStrip)
+        m_tabStrip->hide();
+    if (m_mdiView)
+        m_mdiView->hide();
+    if (m_statusBar)
+        m_statusBar->hide();
+    if (RibbonPage* page = ribbonBar() ? ribbonBar()->currentPage() : nullptr)
+        page->setPageVisibleCustom(false);
     if (RibbonQuickAccessBar* bar = ribbonBar() ? ribbonBar()->quickAccessBar() : nullptr)
         bar->setEnabled(false);
     if (QAction* minimize = minimizeAction())
         minimize->setEnabled(false);
     OfficeStyle::s_isShowBackstage = true;
+    if (JXDocument* doc = ribbonDocument()) {
+        // The Options page edits these; they belong to this document only.
+        m_pendingDocOptions.calloutsInLayout = doc->calloutsInLayout;
+        m_pendingDocOptions.timelineTurnWidth = doc->timelineTurnWidth;
+        m_pendingDocOptions.document = doc;
+        m_pendingDocOptions.changed = false;
+    }
     updateBackstageMenu();
+    if (m_sideStack && m_sideStack->currentIndex() == 5)
+        if (QWidget* w = m_sideStack->currentWidget())
+            w->hide();
     if (m_unsavedBubble && m_unsavedBubble->isVisible())
         m_unsavedBubble->hide();
     styleAccountButton();
@@ -273,12 +500,88 @@ void MainWindow::hideBackstage()
             dock->show();
     m_slidePreviewWasVisible = false;
     OfficeStyle::s_isShowBackstage = false;
+
+    if (m_mdiView)
+        m_mdiView->show();
+    createSidePanels();
+    rebuildContextMenus();
+    if (JXView* view = ribbonView(); (!view || !view->m_document) && m_rightDock)
+        m_rightDock->setFixedWidth(int(m_sidePanelBase * UnitUtil::dpiScale()));
+    if (m_tabStrip)
+        m_tabStrip->show();
+    if (m_statusBar)
+        m_statusBar->show();
+    if (RibbonPage* page = ribbonBar() ? ribbonBar()->currentPage() : nullptr)
+        page->setPageVisibleCustom(true);
     if (RibbonQuickAccessBar* bar = ribbonBar() ? ribbonBar()->quickAccessBar() : nullptr)
         bar->setEnabled(true);
     if (QAction* minimize = minimizeAction())
         minimize->setEnabled(true);
+
+    if (m_checkUpdateOnFirstHide) {
+        m_checkUpdateOnFirstHide = false;
+        m_firstUpdateCheck = new QTimer(this);
+        m_firstUpdateCheck->setObjectName(QStringLiteral("firstUpdateCheck"));
+        m_firstUpdateCheck->setSingleShot(true);
+        m_firstUpdateCheck->setInterval(15000);
+        connect(m_firstUpdateCheck, &QTimer::timeout, this, [this]() {
+            // The update check belongs to the account services; it runs once they are there.
+            if (hasMethod(this, "checkUpdateSlot()"))
+                QMetaObject::invokeMethod(this, "checkUpdateSlot");
+        });
+        m_firstUpdateCheck->start();
+    }
+    if (!config().topicLinkGuideShown && hasMethod(this, "showGuideDLinkedCreate()")) {
+        config().topicLinkGuideShown = true;
+        QTimer::singleShot(3000, this, [this]() { QMetaObject::invokeMethod(this, "showGuideDLinkedCreate"); });
+    }
+    applyPendingDocOptions();
+
+    if (QAction* themeFont = findRibbonAction(tr("Theme Font")))
+        themeFont->setEnabled(!(config().optionFlags & 0x100));
+    if (m_commentWidget && m_commentWidget->isVisible())
+        updateShapeComment();
+    if (m_sideStack && m_sideStack->currentIndex() == 5)
+        if (QWidget* w = m_sideStack->currentWidget())
+            w->show();
     styleAccountButton();
     updateColorBarVisibility();
+    QTimer::singleShot(30, this, []() { OfficeStyle::s_isAdjustSavePos = false; });
+}
+
+// Options the Options page changed go to the document they were read from,
+// as one undo step, and only once.
+void MainWindow::applyPendingDocOptions()
+{
+    PendingDocOptions& pending = m_pendingDocOptions;
+    if (!pending.changed)
+        return;
+    JXDocument* doc = pending.document;
+    pending.changed = false;
+    pending.document = nullptr;
+    if (!doc || !JXView::s_documents.contains(doc))
+        return;
+    JXPage* page = doc->page();
+    if (!page)
+        return;
+    if (doc->timelineTurnWidth != pending.timelineTurnWidth) {
+        ActionManager::preUndoAction(page, 18);
+        doc->timelineTurnWidth = pending.timelineTurnWidth;
+    } else if (doc->calloutsInLayout != pending.calloutsInLayout) {
+        ActionManager::preUndoAction(page, 18);
+        doc->calloutsInLayout = pending.calloutsInLayout;
+    } else {
+        return;
+    }
+    ActionManager::backupLayoutData(2, false);
+    JXLayoutMindmap::reLayoutMindMap(page);
+    page->extendPage();
+    JXView* view = ribbonView();
+    if (view && view->m_document == doc) {
+        view->updateFloatings();
+        view->repaintView();
+    }
+    ActionManager::addUndoAction();
 }
 
 void MainWindow::changePageActive()
@@ -288,31 +591,56 @@ void MainWindow::changePageActive()
 
 void MainWindow::changePageActive(bool isTabClick)
 {
-    Q_UNUSED(isTabClick)
     QWidget* page = m_backstageView ? m_backstageView->getActivePage() : nullptr;
     if (!page)
         return;
     JXDocument* doc = ribbonDocument();
     const QString name = pageName(page);
-    if (name == QLatin1String("OpenToMenu")) {
+    if (m_openPage && page == m_openPage->page()) {
         DataFormat::data_event2("Open", "SL027_Open");
-    } else if (name == QLatin1String("SaveToMenu")) {
+        m_openPage->createDropboxPage();
+        m_openPage->fillRecentFiles();
+        m_openPage->fillRecentFolders();
+        m_openPage->selectLocationRow(m_openLocationRow);
+    } else if (page == m_cloudDocumentsPage) {
+        createCloudDocumentsView();
+        DataFormat::data_event2("Open", "SL026_Cloud_Documents");
+    } else if (page == m_communityPage) {
+        OfficeStyle::s_isClickedCommunity = true;
+        if (isTabClick) {
+            DataFormat::data_event2("Community", "SL109_Community", "Leftmenu_Community");
+            DataFormat::data_eventShence("S_Community", "S_Community_Method", "Leftmenu_Community");
+        }
+        createCommunityView();
+    } else if (page == m_savePage) {
         if (doc) {
-            // The Save entry has no page of its own: it saves and goes back to the map.
-            m_backstageView->setActivePage(nullptr);
-            m_backstageView->close();
-            save(4);
+            if (!doc->filePath().isEmpty()) {
+                save(4);
+                // The Save entry has no page of its own: the next opening lands elsewhere.
+                m_backstageView->setActivePage(nullptr);
+                m_backstageView->close();
+            } else if (m_saveAsPage && m_saveAsPage->page()) {
+                m_backstageView->setActivePage(m_saveAsPage->page());
+                changePageActive(true);
+            }
             DataFormat::data_event2("Save", "SL031_Save");
         }
-    } else if (name == QLatin1String("SaveAsToMenu")) {
+    } else if (m_saveAsPage && page == m_saveAsPage->page()) {
         DataFormat::data_event2("Save", "SL032_Save_As");
-        // No cloud or drive places here: Save As asks for a file on the computer,
-        // once the File menu that is being opened shows.
-        if (doc)
-            QTimer::singleShot(0, this, [this]() {
-                if (JXDocument* active = ribbonDocument(); active && saveDocumentAs(active))
-                    m_backstageView->setActivePage(nullptr);
-            });
+        m_saveAsPage->prepareCloudPages();
+        m_backstageView->setActivePage(m_saveAsPage->page());
+        m_saveAsPage->fillRecentFolders();
+        const int row = m_saveAsLocationRow;
+        if (row >= 0 && row < m_saveAsPage->rowCount()) {
+            const QString t = m_saveAsPage->itemText(row, 0);
+            const QString saveName = doc ? doc->fileSaveName() : QString();
+            if (t == tr("Personal Cloud")) {
+                if (auto* view = m_saveAsPage->personalCloudView())
+                    view->sendFileNameToPage(saveName);
+            } else if (t == tr("Dropbox") && hasMethod(this, "saveDropboxDriveSlot()")) {
+                QTimer::singleShot(5, this, [this]() { QMetaObject::invokeMethod(this, "saveDropboxDriveSlot"); });
+            }
+        }
     } else if (name == QLatin1String("PrintToMenu")) {
         DataFormat::data_event2("Print", "SL067_Print");
         if (auto* print = findChild<PrintPage*>(QString(), Qt::FindDirectChildrenOnly)) {
@@ -328,7 +656,7 @@ void MainWindow::changePageActive(bool isTabClick)
             m_accountPage->layoutCards();
     } else if (name == QLatin1String("ExportToMenu")) {
         DataFormat::data_event2("Export", "SL051_Export");
-    } else if (name == QLatin1String("QuitToMenu")) {
+    } else if (page == m_quitPage) {
         m_backstageView->setActivePage(nullptr);
         m_backstageView->close();
         close();

@@ -1,11 +1,17 @@
 #include <QAction>
 #include <QApplication>
 #include <QGraphicsView>
+#include <QJsonObject>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
 
+#include "ActionManager.h"
+#include "DockWidget.h"
+#include "NkToolButton.h"
+#include "CefGeneralView.h"
 #include "DataFormat.h"
 #include "JXConfig.h"
 #include "app_test_config.h"
@@ -13,9 +19,13 @@
 #include "JXSelectTool.h"
 #include "JXView.h"
 #include "MainWindow.h"
+#include "MdiView.h"
+#include "SaveAsPage.h"
+#include "SensitiveData.h"
 #include "ModalResponder.h"
 #include "QtitanRibbon.h"
 #include "TestConfigDir.h"
+#include "style/ThemeStyle.h"
 
 using namespace Qtitan;
 
@@ -73,10 +83,11 @@ private:
 
     static QMap<QString, bool> entryStates(MainWindow& w)
     {
+        // By the page's object name: the New entry's action carries a picture path.
         QMap<QString, bool> states;
-        for (QAction* a : w.backstageView()->actions())
-            if (a->objectName().endsWith("ToMenu"))
-                states.insert(a->objectName(), a->isEnabled());
+        for (QWidget* page : w.backstageView()->pages())
+            if (page->objectName().endsWith("ToMenu"))
+                states.insert(page->objectName(), w.backstageView()->actionForPage(page)->isEnabled());
         return states;
     }
 
@@ -108,14 +119,23 @@ private slots:
         QCOMPARE(states.value("ExportToMenu", true), false);
         QCOMPARE(states.value("PrintToMenu", true), false);
         QCOMPARE(states.value("NewToMenu"), true);
-        QCOMPARE(states.value("OpenToMenu"), true);
+        QCOMPARE(states.value("OPenToMenu"), true);
         QCOMPARE(states.value("ImportToMenu"), true);
-        // Entries in the order of the file menu.
-        QStringList order;
+    }
+
+    void entriesInOrder()
+    {
+        MainWindow w;
+        QStringList entries;
         for (QAction* a : w.backstageView()->actions())
-            order << a->objectName();
-        QCOMPARE(order.mid(0, 7), QStringList({"OpenToMenu", "NewToMenu", "ImportToMenu", "SaveToMenu",
-                                               "SaveAsToMenu", "ExportToMenu", "PrintToMenu"}));
+            entries << a->text() + "|" + a->objectName() + "|" + a->whatsThis();
+        const QString newName = themeImagePath(1, "1_newFile_normal.png");
+        QCOMPARE(entries, QStringList({"Open|OPenToMenu|", "New|" + newName + "|newShowMenu",
+                                       "Import|ImportToMenu|", "Cloud Documents||",
+                                       "MindMap Gallery|:/dock/image32/dock/8_Hot.png|isMindMapGallery",
+                                       "Save|SaveToMenu|", "Save As|SaveAsToMenu|", "Export|ExportToMenu|",
+                                       "Print|PrintToMenu|", "Quit||", "Account|AccountToMenu|",
+                                       "Options|OptionsToMenu|"}));
     }
 
     void modifiedDocumentEnablesSaveOnNextOpen()
@@ -299,6 +319,7 @@ private slots:
         ModalResponder responder;
         responder.answerFile(dir.filePath("copy"));
         w.jumpToBackstageSaveAs(0);
+        w.saveAsPage()->browseCard()->click();
         QVERIFY(responder.waitDone());
         QCOMPARE(doc.localPath(), dir.filePath("copy.rmfx"));
         QVERIFY(QFileInfo::exists(dir.filePath("copy.rmfx")));
@@ -309,6 +330,7 @@ private slots:
         responder.answer(QMessageBox::Ok);
         responder.answerFile(QString());
         w.jumpToBackstageSaveAs(0);
+        w.saveAsPage()->browseCard()->click();
         QVERIFY(responder.waitDone());
         QVERIFY(!QFileInfo::exists(dir.filePath("50%.rmfx")));
         QCOMPARE(doc.localPath(), dir.filePath("copy.rmfx"));
@@ -335,13 +357,230 @@ private slots:
         QVERIFY(w.colorStrip()->isVisible());
     }
 
+    void saveEntryOfANeverSavedDocument()
+    {
+        MainWindow w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        JXDocument doc;
+        doc.setModified(true);
+        CanvasState canvas(&w, &doc);
+        w.jumpToBackstageNew();
+        const int events = DataFormat::recentEvents().size();
+        w.backstageView()->setActivePage(w.backstagePage("SaveToMenu"));
+        emit w.backstageView()->actionClicked();
+        QVERIFY(w.backstageView()->isVisible());
+        QCOMPARE(w.backstageView()->getActivePage(), w.backstagePage("SaveAsToMenu"));
+        QStringList recorded;
+        const QVector<QJsonObject> all = DataFormat::recentEvents();
+        for (int i = events; i < all.size(); ++i)
+            recorded << all[i].value("e").toString();
+        QCOMPARE(recorded.filter(QRegularExpression("^SL03[12]_")), QStringList({"SL032_Save_As", "SL031_Save"}));
+    }
+
+    void quitEntryClosesTheWindow()
+    {
+        MainWindow w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.jumpToBackstageNew();
+        QWidget* quit = nullptr;
+        for (QWidget* page : w.backstageView()->pages())
+            if (page->windowTitle() == "Quit")
+                quit = page;
+        QVERIFY(quit);
+        const int exits = eventCount("File", "Software Exit");
+        w.backstageView()->setActivePage(quit);
+        emit w.backstageView()->actionClicked();
+        QVERIFY(!w.backstageView()->isVisible());
+        QTRY_VERIFY(!w.isVisible());
+        QCOMPARE(eventCount("File", "Software Exit"), exits + 1);
+    }
+
+    void onlyTheFirstClosingSchedulesTheUpdateCheck()
+    {
+        MainWindow w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(!w.firstUpdateCheckTimer());
+        w.jumpToBackstageNew();
+        QVERIFY(!w.firstUpdateCheckTimer());
+        w.backstageView()->close();
+        QTimer* timer = w.firstUpdateCheckTimer();
+        QVERIFY(timer);
+        QVERIFY(timer->isActive());
+        QVERIFY(timer->isSingleShot());
+        QCOMPARE(timer->interval(), 15000);
+        timer->stop();
+        w.jumpToBackstageNew();
+        w.backstageView()->close();
+        QCOMPARE(w.firstUpdateCheckTimer(), timer);
+        QVERIFY(!timer->isActive());
+    }
+
+    void editingSurfaceHiddenWhileOpen()
+    {
+        MainWindow w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(w.mdiView()->isVisible());
+        QVERIFY(w.statusBar()->isVisible());
+        w.jumpToBackstageNew();
+        QVERIFY(!w.mdiView()->isVisible());
+        QVERIFY(!w.statusBar()->isVisible());
+        w.backstageView()->close();
+        QVERIFY(w.mdiView()->isVisible());
+        QVERIFY(w.statusBar()->isVisible());
+    }
+
+    void pendingDocumentOptions_data()
+    {
+        QTest::addColumn<int>("widthChange");
+        QTest::addColumn<bool>("flipCallouts");
+        QTest::addColumn<bool>("widthApplied");
+        QTest::addColumn<bool>("calloutsApplied");
+        QTest::newRow("width") << 300 << false << true << false;
+        QTest::newRow("callouts") << 0 << true << false << true;
+        QTest::newRow("both: width only") << 300 << true << true << false;
+        QTest::newRow("nothing") << 0 << false << false << false;
+    }
+    void pendingDocumentOptions()
+    {
+        QFETCH(int, widthChange);
+        QFETCH(bool, flipCallouts);
+        QFETCH(bool, widthApplied);
+        QFETCH(bool, calloutsApplied);
+        MainWindow w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        JXDocument doc;
+        QVERIFY(doc.createPage(0));
+        CanvasState canvas(&w, &doc);
+        const int width = doc.timelineTurnWidth;
+        const bool callouts = doc.calloutsInLayout;
+        w.jumpToBackstageNew();
+        MainWindow::PendingDocOptions& pending = w.pendingDocOptions();
+        QCOMPARE(pending.timelineTurnWidth, width);
+        QCOMPARE(pending.calloutsInLayout, callouts);
+        pending.changed = true;
+        pending.timelineTurnWidth += widthChange;
+        pending.calloutsInLayout ^= flipCallouts;
+        w.backstageView()->close();
+        QCOMPARE(doc.timelineTurnWidth, widthApplied ? width + widthChange : width);
+        QCOMPARE(doc.calloutsInLayout, calloutsApplied ? !callouts : callouts);
+        const bool applied = widthApplied || calloutsApplied;
+        QCOMPARE(doc.actionManager()->undoCount(), applied ? 1 : 0);
+        if (applied) {
+            QVERIFY(doc.actionManager()->undo());
+            QCOMPARE(doc.timelineTurnWidth, width);
+            QCOMPARE(doc.calloutsInLayout, callouts);
+            QVERIFY(doc.actionManager()->redo());
+            QCOMPARE(doc.timelineTurnWidth, widthApplied ? width + widthChange : width);
+        }
+        // Applied once: the next closing changes nothing.
+        w.jumpToBackstageNew();
+        w.backstageView()->close();
+        QCOMPARE(doc.actionManager()->undoCount(), applied ? 1 : 0);
+    }
+
+    void pendingOptionsStayWithTheirDocument()
+    {
+        MainWindow w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        JXDocument first;
+        JXDocument second;
+        QVERIFY(first.createPage(0));
+        QVERIFY(second.createPage(0));
+        CanvasState canvas(&w, &first);
+        const int width = first.timelineTurnWidth;
+        w.jumpToBackstageNew();
+        w.pendingDocOptions().changed = true;
+        w.pendingDocOptions().timelineTurnWidth = width + 500;
+        // Another document becomes active before the File menu closes (opened, created, ...).
+        canvas.view->m_document = &second;
+        w.backstageView()->close();
+        QCOMPARE(second.timelineTurnWidth, width);
+        QCOMPARE(second.actionManager()->undoCount(), 0);
+        QCOMPARE(first.timelineTurnWidth, width + 500);
+        // A closed document is left alone.
+        w.jumpToBackstageNew();
+        w.pendingDocOptions().changed = true;
+        w.pendingDocOptions().timelineTurnWidth = width + 900;
+        JXView::s_documents.removeAll(&second);
+        w.backstageView()->close();
+        QCOMPARE(second.timelineTurnWidth, width);
+    }
+
+    void slidePreviewComesBackOnlyWhenItWasShown_data()
+    {
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("shown") << true;
+        QTest::newRow("hidden") << false;
+    }
+    void slidePreviewComesBackOnlyWhenItWasShown()
+    {
+        QFETCH(bool, shown);
+        MainWindow w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QWidget* dock = w.previewDock();
+        QVERIFY(dock);
+        dock->setVisible(shown);
+        w.jumpToBackstageNew();
+        QVERIFY(!dock->isVisible());
+        w.backstageView()->close();
+        QCOMPARE(dock->isVisible(), shown);
+    }
+
+    void webPagesWithoutServiceAddress()
+    {
+        SensitiveData::clear();
+        MainWindow w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QWidget* cloud = nullptr;
+        QWidget* gallery = nullptr;
+        for (QWidget* page : w.backstageView()->pages()) {
+            if (page->windowTitle() == "Cloud Documents")
+                cloud = page;
+            if (page->windowTitle() == "MindMap Gallery")
+                gallery = page;
+        }
+        QVERIFY(cloud && gallery);
+        const int cloudEvents = usageEventCount("SL026_Cloud_Documents");
+        w.jumpToBackstageNew();
+        for (int i = 0; i < 2; ++i) {
+            w.backstageView()->setActivePage(cloud);
+            emit w.backstageView()->actionClicked();
+        }
+        QCOMPARE(usageEventCount("SL026_Cloud_Documents"), cloudEvents + 2);
+        // Built once, as a plain message: nothing is loaded without a trusted address.
+        QVERIFY(w.cloudDocumentsView());
+        QCOMPARE(w.cloudDocumentsView()->objectName(), QString("webPageMessage"));
+        QCOMPARE(cloud->findChildren<QLabel*>("webPageMessage").size(), 1);
+        QVERIFY(cloud->findChildren<CefGeneralView*>().isEmpty());
+
+        // The gallery records its events for a click on the entry only.
+        const int community = eventCount("Community", "SL109_Community", "Leftmenu_Community");
+        w.backstageView()->close();
+        w.jumpToBackstageGallery();
+        QVERIFY(w.backstageView()->isVisible());
+        QCOMPARE(w.backstageView()->getActivePage(), gallery);
+        QCOMPARE(eventCount("Community", "SL109_Community", "Leftmenu_Community"), community);
+        w.backstageView()->setActivePage(gallery);
+        emit w.backstageView()->actionClicked();
+        QCOMPARE(eventCount("Community", "SL109_Community", "Leftmenu_Community"), community + 1);
+        QCOMPARE(gallery->findChildren<QLabel*>("webPageMessage").size(), 1);
+    }
+
     void openAndSaveAsSelectRow()
     {
         MainWindow w;
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         w.jumpToBackstageOpen(2);
-        QCOMPARE(w.backstageView()->getActivePage(), w.backstagePage("OpenToMenu"));
+        QCOMPARE(w.backstageView()->getActivePage(), w.backstagePage("OPenToMenu"));
         w.backstageView()->close();
         w.jumpToBackstageSaveAs(1);
         QCOMPARE(w.backstageView()->getActivePage(), w.backstagePage("SaveAsToMenu"));

@@ -14,6 +14,25 @@ LayoutAction::LayoutAction(JXPage* page, const QString& name) : JXOpeAction(name
     if (page)
         setDocument(page->document());
     m_before.selection = currentSelection();
+    m_docBefore = docOptions();
+}
+
+LayoutAction::DocOptions LayoutAction::docOptions() const
+{
+    DocOptions o;
+    if (m_doc) {
+        o.timelineTurnWidth = m_doc->timelineTurnWidth;
+        o.calloutsInLayout = m_doc->calloutsInLayout;
+    }
+    return o;
+}
+
+void LayoutAction::applyDocOptions(const DocOptions& options)
+{
+    if (!m_doc || !m_docChanged)
+        return;
+    m_doc->timelineTurnWidth = options.timelineTurnWidth;
+    m_doc->calloutsInLayout = options.calloutsInLayout;
 }
 
 LayoutAction::~LayoutAction()
@@ -204,7 +223,9 @@ bool LayoutAction::close()
         ++it;
     }
     m_after.selection = currentSelection();
-    m_empty = m_added.isEmpty() && m_deleted.isEmpty() && !m_hasOrder && m_after.items.isEmpty()
+    m_docAfter = docOptions();
+    m_docChanged = !(m_docAfter == m_docBefore);
+    m_empty = !m_docChanged && m_added.isEmpty() && m_deleted.isEmpty() && !m_hasOrder && m_after.items.isEmpty()
         && m_before.pageProps.isEmpty() && m_ideaTexts.isEmpty();
     if (!m_added.isEmpty())
         m_contentEvent = JXViewEvent::ObjectsAdded;
@@ -275,6 +296,7 @@ void LayoutAction::unExecute()
     for (int i = m_added.size() - 1; i >= 0; --i)
         detach(m_added[i]);
     attachAll(m_deleted);
+    applyDocOptions(m_docBefore);
     apply(m_before);
     if (m_doc && !m_ideaTexts.isEmpty())
         for (const QString& t : m_ideaTexts)
@@ -289,6 +311,7 @@ void LayoutAction::execute()
     attachAll(m_added);
     for (int i = m_deleted.size() - 1; i >= 0; --i)
         detach(m_deleted[i]);
+    applyDocOptions(m_docAfter);
     apply(m_after);
     if (m_doc)
         for (const QString& t : m_ideaTexts)

@@ -58,7 +58,23 @@ protected:
     void restoreSelection(const QVector<uint>& ids);
     QVector<uint> currentSelection() const;
 
+    // The document's layout options (timeline turn width, callouts in layout).
+    struct DocOptions
+    {
+        int timelineTurnWidth = 0;
+        bool calloutsInLayout = false;
+        bool operator==(const DocOptions& o) const
+        {
+            return timelineTurnWidth == o.timelineTurnWidth && calloutsInLayout == o.calloutsInLayout;
+        }
+    };
+    DocOptions docOptions() const;
+    void applyDocOptions(const DocOptions& options);
+
     JXPage* m_page;
+    DocOptions m_docBefore;
+    DocOptions m_docAfter;
+    bool m_docChanged = false;
     JXPageState m_before;
     JXPageState m_after;
     QVector<uint> m_addedIds;

@@ -1,0 +1,71 @@
+#pragma once
+// A web page of the File menu (cloud documents, gallery, cloud open and save
+// pages) on Qt WebEngine. Only addresses of the endpoint table's hosts load,
+// and only those pages see the program's web bridge.
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <QWidget>
+
+class MainWindow;
+class QWebChannel;
+class QWebEngineView;
+class WebBridge;
+
+class CefGeneralView : public QWidget
+{
+    Q_OBJECT
+public:
+    // type: 2 cloud documents / cloud save, 3 gallery, 4 cloud open.
+    CefGeneralView(QWidget* parent, MainWindow* owner, int type, const QString& address);
+    ~CefGeneralView() override;
+
+    int viewType() const { return m_type; }
+    QString address() const { return m_address; }
+    QWebEngineView* webView() const { return m_view; }
+
+    // Hosts of the service addresses in the endpoint table.
+    static QStringList allowedHosts();
+    // An https address (or http on this computer) whose host is an allowed
+    // host or one of its subdomains.
+    static bool isAllowedAddress(const QString& address);
+    static bool isAllowedUrl(const QUrl& url);
+
+    // Hands the document's save name to the page (cloud save page).
+    void sendFileNameToPage(const QString& fileName);
+    void runJavaScript(const QString& script);
+
+public slots:
+    // Loads the page again after a sign-in or sign-out.
+    void refresh(bool signedIn);
+    void loadUrl(const QString& address);
+
+private:
+    void updateChannel(const QUrl& url);
+
+    QPointer<MainWindow> m_owner;
+    int m_type = 0;
+    QString m_address;
+    QWebEngineView* m_view = nullptr;
+    QWebChannel* m_channel = nullptr;
+    WebBridge* m_bridge = nullptr;
+};
+
+// What a page of an allowed origin may ask of the program.
+class WebBridge : public QObject
+{
+    Q_OBJECT
+public:
+    explicit WebBridge(CefGeneralView* view);
+    QString fileName() const { return m_fileName; }
+    void setFileName(const QString& name);
+public slots:
+    QString currentFileName() const { return m_fileName; }
+    int viewType() const;
+signals:
+    void fileNameChanged(const QString& name);
+private:
+    CefGeneralView* m_view;
+    QString m_fileName;
+};

@@ -1,0 +1,724 @@
+#include "OpenPage.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include "CefGeneralView.h"
+#include "CustomMsgBox.h"
+#include "DataFormat.h"
+#include "DocBtnItem.h"
+#include "JXCloudManager.h"
+#include "JXConfig.h"
+#include "JXDocument.h"
+#include "JXVersion.h"
+#include "Line.h"
+#include "MainWindow.h"
+#include "MdiTitle.h"
+#include "MdiView.h"
+#include "NkToolButton.h"
+#include "NoFocusDelegate.h"
+#include "RibbonBackstageView.h"
+#include "SaveAsPage.h"
+#include "SensitiveData.h"
+#include "TableWidget.h"
+#include "UnitUtil.h"
+#include "style/ThemeStyle.h"
+
+using namespace Qtitan;
+
+namespace {
+
+constexpr int CoolArea = 1;
+constexpr int BackstageArea = 2;
+
+JXConfig& config()
+{
+    return JXDocument::s_config ? *JXDocument::s_config : JXConfig::instance();
+}
+
+JXRecentFileManager& recent()
+{
+    return config().recentFileManager();
+}
+
+bool isHomeMarket()
+{
+    return JXVersion::s_langPackingID == 4;
+}
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("OpenPage", text);
+}
+
+QFont menuFont(double points, int weight)
+{
+    QFont f = JXVersion::menuFont();
+    f.setPointSize(UnitUtil::fontSize(points));
+    f.setWeight(weight);
+    return f;
+}
+
+// ">Personal/x" shows as ">" + "Personal" in the interface language + "/x".
+QString shownLocation(const QString& location)
+{
+    for (const char* place : {"Personal", "Team"}) {
+        const QString mark = QLatin1Char('>') + QLatin1String(place);
+        if (location.startsWith(mark)) {
+            QString rest = location;
+            rest.remove(mark);
+            return QLatin1Char('>') + tr(place) + rest;
+        }
+    }
+    return location;
+}
+
+} // namespace
+
+OpenPage::OpenPage(MainWindow* owner, MdiView* view, RibbonBackstageView* backstage, QObject* parent)
+    : BasePage(owner, backstage, parent), m_view(view)
+{
+}
+
+OpenPage::~OpenPage()
+{
+    DocBtnItem::deleteToolButtons();
+}
+
+QStringList OpenPage::locationTexts()
+{
+    // No Dropbox connection in this build, so no Dropbox row.
+    return {tr("Recent"), tr("Computer"), tr("Personal Cloud")};
+}
+
+void OpenPage::init()
+{
+    createPage(tr("Open"), QStringLiteral("OPenToMenu"));
+    addToBackstage(0);
+    DocBtnItem::createToolButtons();
+    connect(DocBtnItem::s_notTopButton, &QToolButton::clicked, this, &OpenPage::docItemNotTop, Qt::UniqueConnection);
+    connect(DocBtnItem::s_topButton, &QToolButton::clicked, this, &OpenPage::docItemTop, Qt::UniqueConnection);
+    connect(DocBtnItem::s_closeButton, &QToolButton::clicked, this, &OpenPage::docItemClosed, Qt::UniqueConnection);
+    buildContent();
+    updateListStyle();
+}
+
+void OpenPage::buildContent()
+{
+    if (!m_page)
+        return;
+    m_stack = new QStackedWidget(m_page);
+    m_stack->setObjectName(QStringLiteral("openStack"));
+
+    m_locationTable = new TableWidget(m_page);
+    m_locationTable->setObjectName(QStringLiteral("openLocations"));
+    m_locationTable->setColumnCount(1);
+    m_locationTable->horizontalHeader()->hide();
+    m_locationTable->verticalHeader()->hide();
+    m_locationTable->horizontalHeader()->setStretchLastSection(true);
+    m_locationTable->setIconSize(UnitUtil::dpiSize(24, 24));
+    m_locationTable->setFrameShape(QFrame::NoFrame);
+    m_locationTable->setShowGrid(false);
+    m_locationTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_locationTable->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_locationTable->verticalHeader()->setDefaultSectionSize(m_listRowHeight);
+    m_locationTable->setFixedWidth(m_listWidth);
+    connect(m_locationTable, &QTableWidget::currentItemChanged, this, &OpenPage::openItemClicked);
+
+    m_stack->addWidget(createRecentDocumentsPage());
+    m_stack->addWidget(createComputerPage());
+    m_stack->addWidget(createPersonalCloudPage());
+    fillLocationList();
+    m_locationTable->setCurrentCell(0, 0);
+
+    m_title = new QLabel(tr("Open"), m_page);
+    m_title->setFont(menuFont(13.5, 75));
+
+    auto* titleRow = new QHBoxLayout;
+    titleRow->setContentsMargins(m_titleMargins);
+    titleRow->setSpacing(0);
+    titleRow->addWidget(m_title);
+    titleRow->addStretch(1);
+
+    m_leftFrame = new QFrame(m_page);
+    m_leftFrame->setObjectName(QStringLiteral("openLeftFrame"));
+    m_leftFrame->setFixedWidth(m_listFrameWidth);
+    auto* column = new QVBoxLayout(m_leftFrame);
+    column->setContentsMargins(m_plainMargins);
+    column->setSpacing(0);
+    column->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    column->addLayout(titleRow);
+    column->addWidget(m_locationTable);
+
+    auto* row = new QHBoxLayout(m_page);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(UnitUtil::dpiValue(6));
+    row->addWidget(m_leftFrame);
+    row->addWidget(m_stack, 1);
+}
+
+QLabel* OpenPage::sectionLabel(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setFont(menuFont(13.5, 75));
+    m_sectionLabels.append(label);
+    return label;
+}
+
+void OpenPage::setupList(QListWidget* list)
+{
+    list->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    list->setResizeMode(QListView::Adjust);
+    list->setSpacing(0);
+    list->setFrameShape(QFrame::NoFrame);
+    list->setItemDelegate(new NoFocusDelegate(list));
+    list->setMovement(QListView::Static);
+    list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    list->setSelectionMode(QAbstractItemView::NoSelection);
+    list->setContentsMargins(0, 0, 0, 0);
+}
+
+QWidget* OpenPage::createRecentDocumentsPage()
+{
+    auto* page = new QWidget(m_stack);
+    page->setObjectName(QStringLiteral("recentDocumentsPage"));
+    m_recentFiles = new QListWidget(page);
+    m_recentFiles->setObjectName(QStringLiteral("recentDocuments"));
+    setupList(m_recentFiles);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(m_contentMargins);
+    layout->setSpacing(UnitUtil::dpiValue(12));
+    layout->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    layout->addWidget(sectionLabel(tr("Recent Documents"), page));
+    layout->addWidget(m_recentFiles, 1);
+    return page;
+}
+
+QWidget* OpenPage::createComputerPage()
+{
+    auto* page = new QWidget(m_stack);
+    page->setObjectName(QStringLiteral("computerPage"));
+    m_browseCard = new NkToolButton(page);
+    m_browseCard->setObjectName(QStringLiteral("openBrowse"));
+    m_browseCard->setFocusPolicy(Qt::NoFocus);
+    m_browseCard->setCardSize(UnitUtil::dpiSize(172, 156));
+    m_browseCard->setElidedText(tr("Browse"));
+    m_browseCard->setToolTip(tr("Browse local file"));
+    m_browseCard->iconFrameSize = QSize();
+    m_browseCard->roundness = 6;
+    m_browseCard->showCheckedBorder = false;
+    m_browseCard->imageCategory = CoolArea;
+    m_browseCard->imageName = QStringLiteral("1_browse.png");
+    connect(m_browseCard, &QToolButton::clicked, m_owner, &MainWindow::open);
+
+    m_recentFolders = new QListWidget(page);
+    m_recentFolders->setObjectName(QStringLiteral("recentFolders"));
+    setupList(m_recentFolders);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(m_contentMargins);
+    layout->setSpacing(UnitUtil::dpiValue(12));
+    layout->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    layout->addWidget(sectionLabel(tr("Computer"), page));
+    layout->addWidget(m_browseCard);
+    layout->addSpacing(UnitUtil::dpiValue(32));
+    layout->addWidget(sectionLabel(tr("Recent Folders"), page));
+    layout->addWidget(m_recentFolders, 1);
+    return page;
+}
+
+QWidget* OpenPage::createPersonalCloudPage()
+{
+    const QString address = isHomeMarket() ? SensitiveData::s_cn_openOnly : SensitiveData::s_com_openOnly;
+    if (CefGeneralView::isAllowedAddress(address)) {
+        auto* view = new CefGeneralView(m_stack, m_owner, 4, address);
+        view->hide();
+        connect(m_owner, &MainWindow::userLogin, view, &CefGeneralView::refresh);
+        m_personalCloudView = view;
+        return view;
+    }
+    auto* label = new QLabel(address.isEmpty() ? tr("The personal cloud needs a service address, and none is set up.")
+                                               : tr("The personal cloud's address is not a trusted service address."),
+                             m_stack);
+    label->setObjectName(QStringLiteral("personalCloudMessage"));
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    return label;
+}
+
+void OpenPage::createDropboxPage()
+{
+    // No Dropbox connection in this build: the location list has no Dropbox row.
+}
+
+void OpenPage::fillLocationList()
+{
+    if (!m_locationTable)
+        return;
+    const QStringList texts = locationTexts();
+    const QList<QPair<int, QStringList>> icons = {
+        {CoolArea, {QStringLiteral("1_recent_normal.png"), QStringLiteral("1_recent_hover.png")}},
+        {CoolArea, {QStringLiteral("1_computer_normal.png"), QStringLiteral("1_computer_hover.png")}},
+        {CoolArea, {QStringLiteral("1_personalCloud_normal.png"), QStringLiteral("1_personalCloud_hover.png")}},
+        {BackstageArea, {QStringLiteral("1_dropbox.png"), QStringLiteral("1_dropbox_hover.png")}}};
+    const int current = qMax(0, m_locationTable->currentRow());
+    const QSignalBlocker blocker(m_locationTable);
+    m_locationTable->setRowCount(0);
+    m_locationTable->setRowCount(texts.size());
+    for (int i = 0; i < texts.size(); ++i) {
+        const QStringList paths = themeImagePathPair(icons[i].first, icons[i].second[0], icons[i].second[1]);
+        auto* item = new QTableWidgetItem(iconFromPaths(paths.value(0), paths.value(1)), texts[i]);
+        item->setFont(menuFont(10, QFont::Normal));
+        m_locationTable->setItem(i, 0, item);
+        m_locationTable->setRowHeight(i, m_listRowHeight);
+    }
+    m_locationTable->setCurrentCell(qMin(current, texts.size() - 1), 0);
+}
+
+void OpenPage::selectLocationRow(int row)
+{
+    if (!m_locationTable || row < 0 || row >= m_locationTable->rowCount())
+        return;
+    const QSignalBlocker blocker(m_locationTable);
+    m_locationTable->setCurrentCell(row, 0);
+}
+
+void OpenPage::openItemClicked(QTableWidgetItem* current, QTableWidgetItem*)
+{
+    if (!current || !m_stack || current->tableWidget() != m_locationTable)
+        return;
+    const int row = current->row();
+    if (row < 0 || row >= m_stack->count())
+        return;
+    m_owner->setOpenLocationRow(row);
+    m_stack->setCurrentIndex(row);
+    for (int i = 0; i < m_stack->count(); ++i)
+        m_stack->widget(i)->hide();
+    const QString text = current->text();
+    if (text == tr("Recent")) {
+        DataFormat::data_event2("Open", "SL028_Recent");
+    } else if (text == tr("Computer")) {
+        DataFormat::data_event2("Open", "SL029_Open_Computer");
+        DataFormat::data_eventShence("S_Open", "S_Open_Method", "Click_Computer");
+    } else if (text == tr("Personal Cloud")) {
+        DataFormat::data_event2("Open", "SL094_Open_Personal_Cloud");
+        DataFormat::data_eventShence("S_Open", "S_Open_Method", "Click_Personal_Cloud");
+    }
+    m_stack->widget(row)->show();
+}
+
+int OpenPage::entryForRow(const QVector<RecFileInfo>& entries, int row)
+{
+    if (entries.isEmpty())
+        return -1;
+    int e = row;
+    if (row > 0 && row - 1 < entries.size() && entries.at(0).isTop && !entries.at(row - 1).isTop)
+        e = row - 1;
+    return qBound(0, e, entries.size() - 1);
+}
+
+void OpenPage::fillEntryList(QListWidget* list, const QVector<RecFileInfo>& entries, const QString& objectName,
+                             const QString& iconName, bool folders, bool disabledSeparator)
+{
+    MainWindow::clearListWidget(list);
+    QPixmap icon(themeImagePathLight(CoolArea, iconName));
+    icon.setDevicePixelRatio(UnitUtil::s_pixelRatio > 0 ? UnitUtil::s_pixelRatio : 1.0);
+    for (int i = 0; i < entries.size(); ++i) {
+        const RecFileInfo& info = entries.at(i);
+        if (i > 0 && !info.isTop && entries.at(i - 1).isTop) {
+            auto* line = new Line;
+            line->setObjectName(QStringLiteral("recentSeparator"));
+            line->setMinimumSize(folders ? qMax(0, list->width() - 19) : 100, 20);
+            line->setEnabled(!disabledSeparator);
+            auto* item = new QListWidgetItem(list);
+            item->setSizeHint(QSize(0, 30));
+            item->setFlags(Qt::NoItemFlags);
+            list->setItemWidget(item, line);
+        }
+        auto* button = new DocBtnItem;
+        button->setObjectName(objectName);
+        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->isTop = info.isTop;
+        button->title = info.name;
+        if (folders) {
+            button->subTitle = info.location;
+            button->setToolTip(info.path);
+        } else {
+            button->subTitle = info.location.isEmpty() ? info.path : shownLocation(info.location);
+        }
+        button->setIcon(icon);
+        button->setStyleSheet(QStringLiteral("QToolButton{border:none;background:transparent;}"));
+        auto* item = new QListWidgetItem(list);
+        item->setSizeHint(QSize(0, 50));
+        item->setFlags(Qt::ItemIsEnabled);
+        list->setItemWidget(item, button);
+    }
+}
+
+void OpenPage::fillRecentFiles()
+{
+    if (!m_recentFiles)
+        return;
+    fillEntryList(m_recentFiles, recent().getRecentFiles(), QStringLiteral("Open_File_List"),
+                  QStringLiteral("1_document.png"), false, true);
+    for (int r = 0; r < m_recentFiles->count(); ++r)
+        if (auto* b = qobject_cast<DocBtnItem*>(m_recentFiles->itemWidget(m_recentFiles->item(r))))
+            connect(b, &QToolButton::clicked, this, &OpenPage::openRecentFileClicked);
+    updateItemList();
+}
+
+void OpenPage::fillRecentFolders()
+{
+    if (!m_recentFolders)
+        return;
+    fillEntryList(m_recentFolders, recent().getRecentFolder(), QStringLiteral("Open_Folder_List"),
+                  QStringLiteral("1_folder.png"), true, false);
+    for (int r = 0; r < m_recentFolders->count(); ++r)
+        if (auto* b = qobject_cast<DocBtnItem*>(m_recentFolders->itemWidget(m_recentFolders->item(r))))
+            connect(b, &QToolButton::released, this, &OpenPage::openRecentFolderClicked);
+    updateItemList();
+}
+
+void OpenPage::updateItemList()
+{
+    m_docItems.clear();
+    auto addRows = [this](QListWidget* list) {
+        for (int r = 0; list && r < list->count(); ++r)
+            m_docItems.append(qobject_cast<DocBtnItem*>(list->itemWidget(list->item(r))));
+    };
+    addRows(m_recentFiles);
+    addRows(m_recentFolders);
+    if (SaveAsPage* saveAs = m_owner->saveAsPage())
+        for (DocBtnItem* b : saveAs->folderItems())
+            m_docItems.append(b);
+}
+
+int OpenPage::rowOfWidget(QListWidget* list, QWidget* widget)
+{
+    for (int r = 0; list && widget && r < list->count(); ++r)
+        if (list->itemWidget(list->item(r)) == widget)
+            return r;
+    return -1;
+}
+
+void OpenPage::removeEntryRow(QListWidget* list, int row, bool removeSeparator)
+{
+    auto take = [list](int r) {
+        QListWidgetItem* item = list->item(r);
+        if (!item)
+            return;
+        if (QWidget* w = list->itemWidget(item)) {
+            // The row may be the sender of the running signal: deleted later.
+            w->hide();
+            list->removeItemWidget(item);
+        }
+        delete list->takeItem(r);
+    };
+    take(row);
+    // The lone pinned row was row 0; its separator is now row 0.
+    if (removeSeparator && list->count() > 0 && !qobject_cast<DocBtnItem*>(list->itemWidget(list->item(0))))
+        take(0);
+    updateItemList();
+}
+
+void OpenPage::removeEntry(QListWidget* list, int row, int entry, const QVector<RecFileInfo>& entries, bool folder)
+{
+    int pinned = 0;
+    for (const RecFileInfo& i : entries)
+        pinned += i.isTop ? 1 : 0;
+    const bool loneSeparator = entries.value(entry).isTop && pinned == 1 && entries.size() > 1;
+    if (folder)
+        recent().delRecentFolder(entry);
+    else
+        recent().delRecentFile(entry);
+    removeEntryRow(list, row, loneSeparator);
+}
+
+void OpenPage::recordEditPageEvents()
+{
+    DataFormat::data_event2("Edit", "SL127_Enter_Editpage_Success", "Open");
+    DataFormat::data_eventShence("S_Enter_Editpage_Success", "S_Enter_Method", "open");
+}
+
+void OpenPage::showFirstUseGuide()
+{
+    // The beginner guide runs once it is part of the program.
+    if (m_owner->metaObject()->indexOfMethod("showFirstUseGuide()") >= 0)
+        QMetaObject::invokeMethod(m_owner, "showFirstUseGuide");
+}
+
+void OpenPage::openLocalFile(const QString& path, int row, int entry, const QVector<RecFileInfo>& entries)
+{
+    const QFileInfo file(path);
+    if (!file.exists()) {
+        CustomMsgBox::showInformation(m_owner, QStringLiteral("Ramiflow"), tr("This document doesn't exist."));
+        removeEntry(m_recentFiles, row, entry, entries, false);
+        return;
+    }
+    if (file.suffix().compare(QLatin1String("rmfx"), Qt::CaseInsensitive) != 0) {
+        CustomMsgBox::showInformation(m_owner, QStringLiteral("Ramiflow"), tr("This file has format error."));
+        removeEntry(m_recentFiles, row, entry, entries, false);
+        return;
+    }
+    DataFormat::data_event2("Open", "SL133_Click_to_Open_Computer_File", "Click_to_Open");
+    if (!m_owner->openDocumentFile(path))
+        return;
+    DataFormat::data_event2("Open", "SL130_Open_Computer_File_Success", "Click_to_Open");
+    DataFormat::data_eventShence("S_Open_Success", "S_Open_Method", "Click_Computer");
+    recent().addOpenFileInfo(path, 1, QString());
+    if (m_backstage)
+        m_backstage->close();
+    recordEditPageEvents();
+    showFirstUseGuide();
+    m_owner->prepareForOpenedDocument();
+}
+
+void OpenPage::openRecentFileClicked()
+{
+    const int row = rowOfWidget(m_recentFiles, qobject_cast<QWidget*>(sender()));
+    if (row < 0)
+        return;
+    const QVector<RecFileInfo> entries = recent().getRecentFiles();
+    if (entries.isEmpty() || row > entries.size())
+        return;
+    const int e = entryForRow(entries, row);
+    const RecFileInfo info = entries.at(e);
+    switch (info.type) {
+    case 1:
+        openLocalFile(info.path, row, e, entries);
+        break;
+    case 2:
+    case 3: {
+        if (!JXCloudManager::isSignedIn())
+            m_owner->startSignIn();
+        if (!JXCloudManager::isSignedIn())
+            return;
+        // A cloud document already open in a tab is made current.
+        QString path = info.path;
+        if (info.type == 3)
+            path = path.mid(qMax(0, path.indexOf(QLatin1Char('/'))));
+        const int open = m_owner->findOpenDocument(path, false);
+        if (open >= 0 && m_view) {
+            m_owner->activateDocument(m_view->docByIndex(open));
+            if (m_backstage)
+                m_backstage->close();
+            recordEditPageEvents();
+        }
+        break;
+    }
+    case 4:
+        openDriveFileQuick(info.path, QStringLiteral("GoogleDrive"));
+        break;
+    case 5:
+        openDriveFileQuick(info.path, QStringLiteral("Dropbox"));
+        break;
+    default:
+        break;
+    }
+}
+
+void OpenPage::openDriveFileQuick(QString fullPath, QString driveName)
+{
+    if (m_owner->isDriveBusy() || !m_view)
+        return;
+    const int open = m_view->isDocumentOpened(fullPath);
+    if (open >= 0) {
+        JXDocument* doc = m_view->docByIndex(open);
+        m_view->setActDocument(doc, true);
+        if (MdiTitle* tabs = m_owner->findChild<MdiTitle*>())
+            tabs->setCurrentDocument(doc);
+        if (m_backstage)
+            m_backstage->close();
+        recordEditPageEvents();
+        showFirstUseGuide();
+        return;
+    }
+    // Downloading from the drives needs their web connection, which this build does not have.
+    Q_UNUSED(driveName)
+}
+
+void OpenPage::openRecentFolderClicked()
+{
+    int row = rowOfWidget(m_recentFolders, qobject_cast<QWidget*>(sender()));
+    if (row < 0) {
+        fillRecentFolders();
+        row = 0;
+    }
+    DataFormat::data_event2("File", "Open", "Computer Recent Folders");
+    const QVector<RecFileInfo> entries = recent().getRecentFolder();
+    if (entries.isEmpty() || row > entries.size())
+        return;
+    const int e = entryForRow(entries, row);
+    const QString folder = entries.at(e).path;
+    if (!QFileInfo(folder).isDir()) {
+        CustomMsgBox::showInformationButtons(m_owner, QStringLiteral("Ramiflow"), tr("The folder does not exist."),
+                                             tr("OK"));
+        removeEntry(m_recentFolders, row, e, entries, true);
+        return;
+    }
+    const QStringList files = QFileDialog::getOpenFileNames(m_owner, tr("Open File"), folder,
+                                                            tr("Halvex Ramiflow XML Files (*.rmfx)"));
+    for (const QString& file : files) {
+        const bool opened = m_owner->openDocumentFile(file);
+        DataFormat::data_event2("Open", "SL133_Click_to_Open_Computer_File", "Click_to_Open");
+        if (opened) {
+            DataFormat::data_event2("Open", "SL130_Open_Computer_File_Success", "Click_to_Open");
+            DataFormat::data_eventShence("S_Open_Success", "S_Open_Method", "Click_Computer");
+            if (m_backstage)
+                m_backstage->close();
+            recordEditPageEvents();
+            showFirstUseGuide();
+        }
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        recent().addOpenFileInfo(file, 1, QString());
+    }
+    if (!files.isEmpty())
+        m_owner->refreshDisabledPanels(23);
+}
+
+namespace {
+
+// The entry row a floating button sits on, and the list that row is in.
+struct FloatingTarget
+{
+    DocBtnItem* entry = nullptr;
+    QListWidget* list = nullptr;
+    int row = -1;
+};
+
+} // namespace
+
+static FloatingTarget floatingTarget(QToolButton* button, QListWidget* files, QListWidget* folders,
+                                     QListWidget* saveFolders)
+{
+    FloatingTarget t;
+    t.entry = button ? qobject_cast<DocBtnItem*>(button->parentWidget()) : nullptr;
+    if (!t.entry)
+        return t;
+    const QString name = t.entry->objectName();
+    t.list = name == QLatin1String("Open_File_List")     ? files
+             : name == QLatin1String("Open_Folder_List") ? folders
+             : name == QLatin1String("Save_Folder_List") ? saveFolders
+                                                          : nullptr;
+    for (int r = 0; t.list && r < t.list->count(); ++r)
+        if (t.list->itemWidget(t.list->item(r)) == t.entry)
+            t.row = r;
+    return t;
+}
+
+void OpenPage::docItemTop()
+{
+    SaveAsPage* saveAs = m_owner->saveAsPage();
+    const FloatingTarget t = floatingTarget(DocBtnItem::s_topButton, m_recentFiles, m_recentFolders,
+                                            saveAs ? saveAs->folderList() : nullptr);
+    if (!t.list || t.row < 0)
+        return;
+    if (t.list == m_recentFiles) {
+        if (recent().moveRecentFileTop(entryForRow(recent().getRecentFiles(), t.row)))
+            fillRecentFiles();
+    } else if (recent().moveRecentFolderTop(entryForRow(recent().getRecentFolder(), t.row))) {
+        if (t.list == m_recentFolders)
+            fillRecentFolders();
+        else if (saveAs)
+            saveAs->fillRecentFolders();
+    }
+}
+
+void OpenPage::docItemNotTop()
+{
+    SaveAsPage* saveAs = m_owner->saveAsPage();
+    const FloatingTarget t = floatingTarget(DocBtnItem::s_notTopButton, m_recentFiles, m_recentFolders,
+                                            saveAs ? saveAs->folderList() : nullptr);
+    if (!t.list || t.row < 0)
+        return;
+    if (t.list == m_recentFiles) {
+        recent().moveRecentFileNotTop(entryForRow(recent().getRecentFiles(), t.row));
+        fillRecentFiles();
+        return;
+    }
+    recent().moveRecentFolderNotTop(entryForRow(recent().getRecentFolder(), t.row));
+    if (t.list == m_recentFolders)
+        fillRecentFolders();
+    else if (saveAs)
+        saveAs->fillRecentFolders();
+}
+
+void OpenPage::docItemClosed()
+{
+    SaveAsPage* saveAs = m_owner->saveAsPage();
+    const FloatingTarget t = floatingTarget(DocBtnItem::s_closeButton, m_recentFiles, m_recentFolders,
+                                            saveAs ? saveAs->folderList() : nullptr);
+    if (!t.list || t.row < 0)
+        return;
+    if (t.list == m_recentFiles) {
+        const QVector<RecFileInfo> entries = recent().getRecentFiles();
+        removeEntry(m_recentFiles, t.row, entryForRow(entries, t.row), entries, false);
+    } else {
+        const QVector<RecFileInfo> entries = recent().getRecentFolder();
+        const int e = entryForRow(entries, t.row);
+        if (t.list == m_recentFolders) {
+            removeEntry(m_recentFolders, t.row, e, entries, true);
+        } else if (saveAs) {
+            recent().delRecentFolder(e);
+            saveAs->fillRecentFolders();
+        }
+    }
+    if (m_recentFiles) {
+        m_recentFiles->clearSelection();
+        m_recentFiles->setCurrentRow(-1);
+    }
+}
+
+void OpenPage::updateListStyle()
+{
+    StyleSheetParams params(11);
+    params.hoverItemBackgroundColor = QStringLiteral("transparent");
+    params.itemRadius = 6;
+    const QString scroll = scrollBarStyleSheet(ScrollBarStyleParams(18));
+    for (QListWidget* list : {m_recentFiles, m_recentFolders}) {
+        if (!list)
+            continue;
+        list->setStyleSheet(themeStyleSheet(params));
+        list->verticalScrollBar()->setStyleSheet(scroll);
+    }
+}
+
+void OpenPage::updateSkin()
+{
+    const bool dark = isDarkSkin();
+    if (m_leftFrame) {
+        StyleSheetParams frame(15);
+        frame.backgroundColor = themeColorByRole(2);
+        m_leftFrame->setStyleSheet(themeStyleSheet(frame));
+    }
+    for (QLabel* label : m_sectionLabels) {
+        StyleSheetParams p(1, 18);
+        p.textColor = dark ? QStringLiteral("#ffffff") : QStringLiteral("#000000");
+        p.fontWeight = QStringLiteral("bold");
+        label->setStyleSheet(themeStyleSheet(p));
+    }
+    if (m_locationTable) {
+        StyleSheetParams table(14);
+        table.hoverItemBackgroundColor = themeColorByRole(4);
+        table.selectedBackgroundColor = themeColorByRole(5);
+        table.selectedTextColor = themeColorByRole(6);
+        table.itemPaddingLeft = 16;
+        m_locationTable->setStyleSheet(themeStyleSheet(table));
+        m_locationTable->verticalScrollBar()->setStyleSheet(scrollBarStyleSheet(ScrollBarStyleParams(18)));
+    }
+    DocBtnItem::updateToolButtons();
+    fillLocationList();
+    updateListStyle();
+    updateIcon(0);
+}

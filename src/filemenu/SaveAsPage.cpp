@@ -1,0 +1,369 @@
+#include "SaveAsPage.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "CefGeneralView.h"
+#include "DataFormat.h"
+#include "DocBtnItem.h"
+#include "JXCloudManager.h"
+#include "JXConfig.h"
+#include "JXDocument.h"
+#include "JXVersion.h"
+#include "JXView.h"
+#include "MainWindow.h"
+#include "NkToolButton.h"
+#include "OpenPage.h"
+#include "RibbonBackstageView.h"
+#include "SensitiveData.h"
+#include "TableWidget.h"
+#include "UnitUtil.h"
+#include "status/TipWidget.h"
+#include "style/ThemeStyle.h"
+
+using namespace Qtitan;
+
+namespace {
+
+constexpr int CoolArea = 1;
+
+JXConfig& config()
+{
+    return JXDocument::s_config ? *JXDocument::s_config : JXConfig::instance();
+}
+
+QFont menuFont(double points, int weight)
+{
+    QFont f = JXVersion::menuFont();
+    f.setPointSize(UnitUtil::fontSize(points));
+    f.setWeight(weight);
+    return f;
+}
+
+} // namespace
+
+SaveAsPage::SaveAsPage(MainWindow* owner, RibbonBackstageView* backstage, QObject* parent)
+    : BasePage(owner, backstage, parent)
+{
+}
+
+SaveAsPage::~SaveAsPage()
+{
+    delete m_tip.data();
+}
+
+QStringList SaveAsPage::locationTexts()
+{
+    // No Dropbox connection in this build, so no Dropbox row.
+    return {tr("Computer"), tr("Personal Cloud")};
+}
+
+QStringList SaveAsPage::saveFilters()
+{
+    const QString pad(24, QLatin1Char(' '));
+    return {QObject::tr("Halvex Ramiflow XML Files (*.rmfx)"),
+            QObject::tr("Web Pages(*.html)"),
+            QObject::tr("Adobe PDF(*.pdf)"),
+            QObject::tr("Windows Bitmap(*.bmp;*.dib)"),
+            QObject::tr("JPEG File Interchange Format(*.jpg;*.jpeg)") + pad,
+            QObject::tr("Portable Network Graphics(*.png)"),
+            QObject::tr("Tagged Image File Format(*.tiff)"),
+            QObject::tr("Scalable Vector Graphics(*.svg)") + pad,
+            QObject::tr("Word Format(*.docx)"),
+            QObject::tr("Excel Format(*.xlsx)"),
+            QObject::tr("PowerPoint Format(*.pptx)"),
+            QObject::tr("MindManager Format(*.mmap)")};
+}
+
+void SaveAsPage::init()
+{
+    if (!m_owner || m_stack)
+        return;
+    createPage(tr("Save As"), QStringLiteral("SaveAsToMenu"));
+    m_stack = new QStackedWidget(m_page);
+    m_stack->setObjectName(QStringLiteral("saveAsStack"));
+    createComputerPage();
+
+    m_title = new QLabel(tr("Save As"), m_page);
+    m_title->setFont(menuFont(13.5, 75));
+
+    if (RibbonBar* bar = m_owner->ribbonBar())
+        if (RibbonButton* account = bar->accountButton())
+            connect(account, &QAbstractButton::clicked, m_owner, &MainWindow::startSignIn, Qt::UniqueConnection);
+
+    auto* titleRow = new QHBoxLayout;
+    titleRow->setContentsMargins(m_titleMargins);
+    titleRow->setSpacing(0);
+    titleRow->addWidget(m_title);
+    titleRow->addStretch(1);
+
+    m_locationTable = new TableWidget(m_page);
+    m_locationTable->setObjectName(QStringLiteral("saveAsLocations"));
+    m_locationTable->setColumnCount(1);
+    m_locationTable->horizontalHeader()->hide();
+    m_locationTable->verticalHeader()->hide();
+    m_locationTable->horizontalHeader()->setStretchLastSection(true);
+    m_locationTable->setIconSize(UnitUtil::dpiSize(24, 24));
+    m_locationTable->setFrameShape(QFrame::NoFrame);
+    m_locationTable->setShowGrid(false);
+    m_locationTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_locationTable->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_locationTable->setCursor(Qt::ArrowCursor);
+    m_locationTable->verticalHeader()->setDefaultSectionSize(m_listRowHeight);
+    m_locationTable->setFixedWidth(m_listWidth);
+    m_locationTable->setFont(menuFont(10, QFont::Normal));
+    connect(m_locationTable, &QTableWidget::currentItemChanged, this, &SaveAsPage::locationChanged);
+
+    m_leftFrame = new QFrame(m_page);
+    m_leftFrame->setObjectName(QStringLiteral("saveAsLeftFrame"));
+    m_leftFrame->setFixedWidth(m_listFrameWidth);
+    auto* column = new QVBoxLayout(m_leftFrame);
+    column->setContentsMargins(m_plainMargins);
+    column->setSpacing(0);
+    column->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    column->addLayout(titleRow);
+    column->addWidget(m_locationTable);
+    column->addStretch(1);
+
+    auto* row = new QHBoxLayout(m_page);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(UnitUtil::dpiValue(6));
+    row->addWidget(m_leftFrame);
+    row->addWidget(m_stack, 1);
+
+    if (m_backstage)
+        m_backstage->addPage(m_page, themeIcon(CoolArea, QStringLiteral("1_saveAs_normal.png"),
+                                               QStringLiteral("1_saveAs_hover.png")));
+    fillLocationList();
+    updateListStyle();
+}
+
+void SaveAsPage::createComputerPage()
+{
+    if (!m_stack)
+        return;
+    m_computerPage = new QWidget(m_stack);
+    m_computerPage->setObjectName(QStringLiteral("saveAsComputerPage"));
+    m_computerLabel = new QLabel(tr("Computer"), m_computerPage);
+    m_computerLabel->setFont(menuFont(13.5, 75));
+    m_browseCard = new NkToolButton(m_computerPage);
+    m_browseCard->setObjectName(QStringLiteral("saveAsBrowse"));
+    m_browseCard->setFocusPolicy(Qt::NoFocus);
+    m_browseCard->setCardSize(UnitUtil::dpiSize(172, 156));
+    m_browseCard->setElidedText(tr("Browse"));
+    m_browseCard->iconFrameSize = QSize();
+    m_browseCard->roundness = 6;
+    m_browseCard->showCheckedBorder = false;
+    m_browseCard->imageCategory = CoolArea;
+    m_browseCard->imageName = QStringLiteral("1_browse.png");
+    m_browseCard->setToolTip(tr("Browse local file"));
+    connect(m_browseCard, &QToolButton::clicked, m_owner, &MainWindow::saveAs);
+    m_foldersLabel = new QLabel(tr("Recent Folders"), m_computerPage);
+    m_foldersLabel->setFont(menuFont(13.5, 75));
+
+    m_folderList = new QListWidget(m_computerPage);
+    m_folderList->setObjectName(QStringLiteral("saveAsRecentFolders"));
+    m_folderList->setResizeMode(QListView::Adjust);
+    m_folderList->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    m_folderList->setSpacing(0);
+    m_folderList->setFrameShape(QFrame::NoFrame);
+    m_folderList->setFocusPolicy(Qt::NoFocus);
+    m_folderList->setMovement(QListView::Static);
+    m_folderList->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_folderList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_folderList->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_folderList->setSelectionMode(QAbstractItemView::NoSelection);
+
+    auto* layout = new QVBoxLayout(m_computerPage);
+    layout->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    layout->setContentsMargins(m_contentMargins);
+    layout->setSpacing(UnitUtil::dpiValue(12));
+    layout->addWidget(m_computerLabel);
+    layout->addWidget(m_browseCard);
+    layout->addSpacing(UnitUtil::dpiValue(32));
+    layout->addWidget(m_foldersLabel);
+    layout->addWidget(m_folderList, 1);
+    m_stack->addWidget(m_computerPage);
+}
+
+void SaveAsPage::prepareCloudPages()
+{
+    if (!m_stack || m_personalCloudView || m_personalCloudMessage)
+        return;
+    const QString address =
+        JXVersion::s_langPackingID == 4 ? SensitiveData::s_cn_saveOnly : SensitiveData::s_com_saveOnly;
+    if (CefGeneralView::isAllowedAddress(address)) {
+        m_personalCloudView = new CefGeneralView(m_stack, m_owner, 2, address);
+        connect(m_owner, &MainWindow::userLogin, m_personalCloudView, &CefGeneralView::refresh);
+        m_stack->addWidget(m_personalCloudView);
+    } else {
+        auto* label = new QLabel(address.isEmpty()
+                                     ? tr("The personal cloud needs a service address, and none is set up.")
+                                     : tr("The personal cloud's address is not a trusted service address."),
+                                 m_stack);
+        label->setObjectName(QStringLiteral("personalCloudMessage"));
+        label->setAlignment(Qt::AlignCenter);
+        label->setWordWrap(true);
+        m_personalCloudMessage = label;
+        m_stack->addWidget(label);
+    }
+    // No drive views: this build has no Google Drive or Dropbox connection.
+}
+
+void SaveAsPage::fillLocationList()
+{
+    if (!m_locationTable)
+        return;
+    const QStringList texts = locationTexts();
+    const QList<QStringList> icons = {
+        {QStringLiteral("1_computer_normal.png"), QStringLiteral("1_computer_hover.png")},
+        {QStringLiteral("1_personalCloud_normal.png"), QStringLiteral("1_personalCloud_hover.png")}};
+    {
+        const QSignalBlocker blocker(m_locationTable);
+        m_locationTable->setRowCount(0);
+        m_locationTable->clear();
+        m_locationTable->setRowCount(texts.size());
+        for (int i = 0; i < texts.size(); ++i) {
+            const QStringList paths = themeImagePathPair(CoolArea, icons[i][0], icons[i][1]);
+            auto* item = new QTableWidgetItem(iconFromPaths(paths.value(0), paths.value(1)), texts[i]);
+            item->setFont(menuFont(10, QFont::Normal));
+            m_locationTable->setItem(i, 0, item);
+            m_locationTable->setRowHeight(i, m_listRowHeight);
+        }
+        m_locationTable->setCurrentCell(-1, -1);
+    }
+    m_locationTable->setCurrentCell(0, 0);
+}
+
+void SaveAsPage::locationChanged(QTableWidgetItem* current, QTableWidgetItem*)
+{
+    if (!m_stack || !current || current->tableWidget() != m_locationTable)
+        return;
+    const int row = current->row();
+    if (row < 0 || row >= m_stack->count())
+        return;
+    m_owner->setSaveAsLocationRow(row);
+    m_stack->setCurrentIndex(row);
+    for (int i = 0; i < m_stack->count(); ++i)
+        m_stack->widget(i)->hide();
+    const QString text = current->text();
+    if (text == tr("Computer"))
+        DataFormat::data_event2("Save", "SL033_Save_Computer");
+    else if (text == tr("Personal Cloud"))
+        DataFormat::data_event2("Save", "SL098_Save_Personal_Cloud");
+    if (text == tr("Personal Cloud") && m_personalCloudView) {
+        JXView* view = m_owner->canvasJXView();
+        JXDocument* doc = view ? view->m_document : nullptr;
+        m_personalCloudView->sendFileNameToPage(doc ? doc->fileSaveName() : QString());
+    }
+    m_stack->widget(row)->show();
+}
+
+void SaveAsPage::fillRecentFolders()
+{
+    if (!m_owner || !m_folderList)
+        return;
+    OpenPage::fillEntryList(m_folderList, config().recentFileManager().getRecentFolder(),
+                            QStringLiteral("Save_Folder_List"), QStringLiteral("1_folder.png"), true, true);
+    for (DocBtnItem* b : folderItems())
+        if (b)
+            connect(b, &QToolButton::clicked, m_owner, &MainWindow::saveRecentFolderClicked);
+    if (OpenPage* open = m_owner->openPage())
+        open->updateItemList();
+}
+
+QList<DocBtnItem*> SaveAsPage::folderItems() const
+{
+    QList<DocBtnItem*> items;
+    for (int r = 0; m_folderList && r < m_folderList->count(); ++r)
+        items.append(qobject_cast<DocBtnItem*>(m_folderList->itemWidget(m_folderList->item(r))));
+    return items;
+}
+
+void SaveAsPage::setCurrentCell(int row, int column)
+{
+    if (m_locationTable)
+        m_locationTable->setCurrentCell(row, column);
+}
+
+QString SaveAsPage::itemText(int row, int column) const
+{
+    QTableWidgetItem* item = m_locationTable ? m_locationTable->item(row, column) : nullptr;
+    return item ? item->text() : QString();
+}
+
+TipWidget* SaveAsPage::cloudSaveTip() const
+{
+    return m_tip.data();
+}
+
+int SaveAsPage::rowCount() const
+{
+    return m_locationTable ? m_locationTable->rowCount() : 0;
+}
+
+void SaveAsPage::showCloudSaveTip()
+{
+    if (!m_tip)
+        m_tip = new TipWidget(2, m_owner);
+    m_tip->setContent(tr("Save to personal cloud for easy viewing across devices anytime, anywhere~"), true);
+    m_tip->setPlacement(1, m_tip->width() / 4);
+    config().cloudSaveTipShown = true;
+    m_tip->raise();
+    m_tip->show();
+    const QString lang = JXVersion::langBrev();
+    const int x = (lang == QLatin1String("cn") || lang == QLatin1String("ch")) ? 135
+                  : lang == QLatin1String("es")                                 ? 185
+                                                                                 : 165;
+    m_tip->move(UnitUtil::dpiPoint(QPoint(x, 170)));
+    QPointer<TipWidget> tip = m_tip;
+    QTimer::singleShot(5000, this, [tip]() { delete tip.data(); });
+}
+
+void SaveAsPage::updateListStyle()
+{
+    if (!m_folderList)
+        return;
+    StyleSheetParams params(11);
+    params.hoverItemBackgroundColor = QStringLiteral("transparent");
+    params.itemRadius = 6;
+    m_folderList->setStyleSheet(themeStyleSheet(params));
+    m_folderList->verticalScrollBar()->setStyleSheet(scrollBarStyleSheet(ScrollBarStyleParams(18)));
+}
+
+void SaveAsPage::updateSkin()
+{
+    const bool dark = isDarkSkin();
+    if (m_locationTable) {
+        StyleSheetParams table(14);
+        table.hoverItemBackgroundColor = themeColorByRole(4);
+        table.selectedBackgroundColor = themeColorByRole(5);
+        table.selectedTextColor = themeColorByRole(6);
+        table.itemPaddingLeft = 16;
+        m_locationTable->setStyleSheet(themeStyleSheet(table));
+        m_locationTable->verticalScrollBar()->setStyleSheet(scrollBarStyleSheet(ScrollBarStyleParams(18)));
+    }
+    if (m_leftFrame) {
+        StyleSheetParams frame(15);
+        frame.backgroundColor = themeColorByRole(2);
+        m_leftFrame->setStyleSheet(themeStyleSheet(frame));
+    }
+    for (QLabel* label : {m_computerLabel, m_foldersLabel}) {
+        if (!label)
+            continue;
+        StyleSheetParams p(1, 18);
+        p.textColor = dark ? QStringLiteral("#ffffff") : QStringLiteral("#000000");
+        p.fontWeight = QStringLiteral("bold");
+        label->setStyleSheet(themeStyleSheet(p));
+    }
+    fillLocationList();
+    updateListStyle();
+    updateIcon(6);
+}

@@ -1,0 +1,187 @@
+#include <QDataStream>
+#include <QFile>
+#include <QtTest>
+
+#include "SecretStore.h"
+#include "SensitiveData.h"
+#include "SignInRecord.h"
+#include "TestConfigDir.h"
+
+namespace {
+
+// A saved sign-in file of the given records, each written as a data-stream text.
+bool writeRecords(const QString& path, const QStringList& records)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    QDataStream out(&file);
+    out.setVersion(QDataStream::Qt_5_15);
+    for (const QString& r : records)
+        out << r;
+    return out.status() == QDataStream::Ok;
+}
+
+QString enc(const QString& text)
+{
+    return SignInRecord::encryptSavedString(text);
+}
+
+} // namespace
+
+class TestAppSignInRestore : public QObject
+{
+    Q_OBJECT
+private:
+    TestConfigDir* m_config = nullptr;
+
+private slots:
+    void init()
+    {
+        m_config = new TestConfigDir;
+        SecretStore::setBackend(SecretStore::Backend::File);
+        SensitiveData::clear();
+        SensitiveData::s_ossBucketUrl = "https://pictures.example.com/";
+    }
+    void cleanup()
+    {
+        SensitiveData::clear();
+        SecretStore::resetBackend();
+        delete m_config;
+        m_config = nullptr;
+    }
+
+    void noFileRebuildsOnlyTheAvatarAddress()
+    {
+        SignInRecord r;
+        r.userId = "7";
+        r.nickName = "Ann";
+        r.avatarFile = "me.png";
+        QVERIFY(!SignInRecord::restore(r));
+        QCOMPARE(r.nickName, QString("Ann"));
+        QCOMPARE(r.avatarUrl, QString("https://pictures.example.com/profile/7/me.png"));
+    }
+
+    void shortFileFillsWhatItHolds()
+    {
+        QVERIFY(writeRecords(SignInRecord::filePath(), {enc("42"), enc("Ann"), enc("ann@x")}));
+        SignInRecord r;
+        r.token = "kept";
+        r.vtId = "v";
+        QVERIFY(SignInRecord::restore(r));
+        QCOMPARE(r.userId, QString("42"));
+        QCOMPARE(r.nickName, QString("Ann"));
+        QCOMPARE(r.userName, QString("ann@x"));
+        QCOMPARE(r.vtId, QString("v"));
+        QCOMPARE(r.token, QString("kept"));
+    }
+
+    void recordsOfTheWholeLayout()
+    {
+        QStringList records;
+        for (int n = 1; n <= 21; ++n)
+            records << QString();
+        records[0] = enc("42");
+        records[4] = enc("vt-9");
+        records[12] = enc("1024.5");
+        records[13] = enc("not a number");
+        records[17] = enc("13800138000.9");
+        records[19] = enc("face.png");
+        records[20] = enc("wechat");
+        records[10] = "plain, reserved";
+        QVERIFY(writeRecords(SignInRecord::filePath(), records));
+        SignInRecord r;
+        QVERIFY(SignInRecord::restore(r));
+        QCOMPARE(r.vtId, QString("vt-9"));
+        QCOMPARE(r.maxStorage, 1024.5);
+        QCOMPARE(r.usedStorage, 0.0);
+        QCOMPARE(r.mobile, qint64(13800138000));
+        QCOMPARE(r.lastLoginType, QString("wechat"));
+        QVERIFY(r.avatarUrl.endsWith("profile/42/face.png"));
+    }
+
+    void plainTokensAreTakenOnceAndProtected()
+    {
+        QVERIFY(writeRecords(SignInRecord::filePath(),
+                             {enc("42"), enc("Ann"), enc("ann"), "", "", "", "acc-PLAIN", "ref-PLAIN", "sig-PLAIN"}));
+        SignInRecord r;
+        QVERIFY(SignInRecord::restore(r));
+        QCOMPARE(r.token, QString("acc-PLAIN"));
+        QCOMPARE(r.refreshToken, QString("ref-PLAIN"));
+        QCOMPARE(r.signInToken, QString("sig-PLAIN"));
+        // The file no longer holds them; the next run finds them in the secret store.
+        const QByteArray file = m_config->readFile("userinfo.dat");
+        QVERIFY(!file.isEmpty());
+        QVERIFY(!QString::fromUtf8(file).contains("PLAIN"));
+        QVERIFY(!file.contains(QString("acc-PLAIN").toUtf8()));
+        QCOMPARE(QFile(SignInRecord::filePath()).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup),
+                 QFileDevice::Permissions());
+        SignInRecord again;
+        QVERIFY(SignInRecord::restore(again));
+        QCOMPARE(again.userId, QString("42"));
+        QCOMPARE(again.token, QString("acc-PLAIN"));
+        QCOMPARE(again.signInToken, QString("sig-PLAIN"));
+    }
+
+    void enciphered()
+    {
+        const QString sealed = enc("secret");
+        QVERIFY(!sealed.contains("secret"));
+        QCOMPARE(SignInRecord::decryptSavedString(sealed.toUtf8()), QString("secret"));
+        QByteArray damaged = sealed.toUtf8();
+        damaged[damaged.size() - 3] = damaged[damaged.size() - 3] == 'A' ? 'B' : 'A';
+        QVERIFY(SignInRecord::decryptSavedString(damaged).isEmpty());
+        QVERIFY(SignInRecord::decryptSavedString("secret").isEmpty());
+        // Another configuration folder has another key.
+        TestConfigDir other;
+        QVERIFY(SignInRecord::decryptSavedString(sealed.toUtf8()).isEmpty());
+    }
+
+    void avatarAddress_data()
+    {
+        QTest::addColumn<QString>("userId");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("address");
+        QTest::newRow("plain") << "42" << "face.png" << "https://b/profile/42/face.png";
+        QTest::newRow("escaped") << "4 2" << "my face?.png" << "https://b/profile/4%202/my%20face%3F.png";
+        QTest::newRow("slash") << "42" << "../../x.png" << "";
+        QTest::newRow("dots") << ".." << "face.png" << "";
+        QTest::newRow("no picture") << "42" << "" << "";
+    }
+    void avatarAddress()
+    {
+        QFETCH(QString, userId);
+        QFETCH(QString, file);
+        QFETCH(QString, address);
+        QCOMPARE(SignInRecord::avatarAddress("https://b/profile/", userId, file), address);
+    }
+
+    void writerAndReaderAgree()
+    {
+        SignInRecord w;
+        w.userId = "42";
+        w.nickName = "Ann";
+        w.userName = "ann";
+        w.email = "a@x";
+        w.token = "tok-SECRET";
+        w.refreshToken = "ref-SECRET";
+        w.maxStorage = 2048;
+        w.mobile = 123456789012;
+        w.avatarFile = "p.png";
+        QVERIFY(w.save());
+        QVERIFY(!QString::fromUtf8(m_config->readFile("userinfo.dat")).contains("SECRET"));
+        QVERIFY(!m_config->readFile("userinfo.dat").contains("Ann"));
+        SignInRecord r;
+        QVERIFY(SignInRecord::restore(r));
+        QCOMPARE(r.nickName, w.nickName);
+        QCOMPARE(r.email, w.email);
+        QCOMPARE(r.token, w.token);
+        QCOMPARE(r.refreshToken, w.refreshToken);
+        QCOMPARE(r.maxStorage, 2048.0);
+        QCOMPARE(r.mobile, w.mobile);
+        QCOMPARE(r.avatarUrl, QString("https://pictures.example.com/profile/42/p.png"));
+    }
+};
+
+QTEST_MAIN(TestAppSignInRestore)
+#include "test_app_signinrestore.moc"

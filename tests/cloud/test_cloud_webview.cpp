@@ -1,0 +1,48 @@
+#include <QtTest>
+
+#include "CefGeneralView.h"
+#include "SensitiveData.h"
+
+class TestCloudWebView : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup() { SensitiveData::clear(); }
+
+    void allowedAddresses_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("allowed");
+        QTest::newRow("configured page") << "https://docs.quorvex.example/open?x=1" << true;
+        QTest::newRow("same host, other path") << "https://docs.quorvex.example/other" << true;
+        QTest::newRow("subdomain") << "https://cdn.docs.quorvex.example/a.js" << true;
+        QTest::newRow("other gallery host") << "https://gallery.quorvex.example/" << true;
+        QTest::newRow("name in the path") << "https://evil.example/quorvex" << false;
+        QTest::newRow("name in another host") << "https://docs.quorvex.example.evil.example/" << false;
+        QTest::newRow("host ends alike") << "https://xdocs.quorvex.example/" << false;
+        QTest::newRow("plain http") << "http://docs.quorvex.example/open" << false;
+        QTest::newRow("user info") << "https://a@docs.quorvex.example/" << false;
+        QTest::newRow("file") << "file:///etc/passwd" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void allowedAddresses()
+    {
+        QFETCH(QString, address);
+        QFETCH(bool, allowed);
+        SensitiveData::s_com_open = "https://docs.quorvex.example/open";
+        SensitiveData::s_com_community = "https://gallery.quorvex.example/list";
+        SensitiveData::s_cn_saveOnly = "http://10.0.0.1/save";   // refused by the table itself
+        QCOMPARE(CefGeneralView::isAllowedAddress(address), allowed);
+        QVERIFY(!CefGeneralView::allowedHosts().contains("10.0.0.1"));
+    }
+
+    void nothingAllowedWithoutTable()
+    {
+        SensitiveData::clear();
+        QVERIFY(CefGeneralView::allowedHosts().isEmpty());
+        QVERIFY(!CefGeneralView::isAllowedAddress("https://docs.quorvex.example/open"));
+    }
+};
+
+QTEST_MAIN(TestCloudWebView)
+#include "test_cloud_webview.moc"

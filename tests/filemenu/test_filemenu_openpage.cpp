@@ -1,0 +1,311 @@
+#include <QDir>
+#include <QFileDialog>
+#include <QListWidget>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "DocBtnItem.h"
+#include "JXConfig.h"
+#include "JXDocument.h"
+#include "JXRecentFileManager.h"
+#include "JXView.h"
+#include "MainWindow.h"
+#include "MdiView.h"
+#include "ModalResponder.h"
+#include "OpenPage.h"
+#include "QtitanRibbon.h"
+#include "TableWidget.h"
+#include "app_test_config.h"
+
+using namespace Qtitan;
+
+namespace {
+
+JXRecentFileManager& recent()
+{
+    return JXConfig::instance().recentFileManager();
+}
+
+// Rows of a list: "P"/"U" for pinned and unpinned entries with their title, "-" for the separator.
+QStringList rowKinds(QListWidget* list)
+{
+    QStringList rows;
+    for (int r = 0; r < list->count(); ++r) {
+        auto* b = qobject_cast<DocBtnItem*>(list->itemWidget(list->item(r)));
+        rows << (b ? (b->isTop ? "P:" : "U:") + b->title : QStringLiteral("-"));
+    }
+    return rows;
+}
+
+DocBtnItem* rowButton(QListWidget* list, int row)
+{
+    return qobject_cast<DocBtnItem*>(list->itemWidget(list->item(row)));
+}
+
+QString writeMap(const QString& path)
+{
+    JXDocument doc;
+    return doc.saveToJXMM(path, false, true) ? path : QString();
+}
+
+// Recent documents made of the names given, "*" marking the pinned ones (first in the list).
+void fillRecent(const QDir& dir, const QStringList& names)
+{
+    for (int i = names.size() - 1; i >= 0; --i) {
+        QString name = names[i];
+        name.remove('*');
+        recent().addOpenFileInfo(dir.filePath(name), 1, QString());
+    }
+    // Pinning moves an entry to the top: pin from the last pinned one up.
+    for (int i = names.size() - 1; i >= 0; --i)
+        if (names[i].startsWith('*')) {
+            const QVector<RecFileInfo> now = recent().getRecentFiles();
+            for (int e = 0; e < now.size(); ++e)
+                if (now[e].name == names[i].mid(1))
+                    recent().moveRecentFileTop(e);
+        }
+}
+
+void hoverAndPress(DocBtnItem* row, QToolButton* button)
+{
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(row, &enter);
+    QCOMPARE(button->parentWidget(), row);
+    button->click();
+}
+
+} // namespace
+
+class TestFilemenuOpenPage : public QObject
+{
+    Q_OBJECT
+private:
+    TestConfigDir* m_config = nullptr;
+
+    OpenPage* showOpenPage(MainWindow& w)
+    {
+        w.show();
+        if (!QTest::qWaitForWindowExposed(&w))
+            return nullptr;
+        w.jumpToBackstageOpen(0);
+        return w.openPage();
+    }
+
+private slots:
+    void init() { m_config = openFreshConfig(); }
+    void cleanup() { closeFreshConfig(m_config); }
+
+    void rowsAndEntries_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("empty") << QStringList() << QStringList();
+        QTest::newRow("pinned and not") << QStringList{"*p0.rmfx", "*p1.rmfx", "u2.rmfx", "u3.rmfx"}
+                                        << QStringList{"P:p0.rmfx", "P:p1.rmfx", "-", "U:u2.rmfx", "U:u3.rmfx"};
+        QTest::newRow("only pinned") << QStringList{"*p0.rmfx", "*p1.rmfx"} << QStringList{"P:p0.rmfx", "P:p1.rmfx"};
+        QTest::newRow("only unpinned") << QStringList{"u0.rmfx", "u1.rmfx"} << QStringList{"U:u0.rmfx", "U:u1.rmfx"};
+    }
+    void rowsAndEntries()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(QStringList, rows);
+        QTemporaryDir dir;
+        fillRecent(QDir(dir.path()), names);
+        MainWindow w;
+        OpenPage* page = showOpenPage(w);
+        QVERIFY(page);
+        QCOMPARE(rowKinds(page->recentFilesList()), rows);
+        // Every row maps back to the entry it shows.
+        const QVector<RecFileInfo> entries = recent().getRecentFiles();
+        for (int r = 0; r < rows.size(); ++r)
+            if (rows[r] != "-")
+                QCOMPARE(entries.at(OpenPage::entryForRow(entries, r)).name, rows[r].mid(2));
+    }
+
+    void locationsOfTheBuild()
+    {
+        MainWindow w;
+        OpenPage* page = showOpenPage(w);
+        QVERIFY(page);
+        QCOMPARE(page->locationTable()->rowCount(), 3);
+        QCOMPARE(page->stack()->count(), 3);
+        QCOMPARE(page->locationTable()->item(0, 0)->text(), QString("Recent"));
+        QCOMPARE(page->locationTable()->item(2, 0)->text(), QString("Personal Cloud"));
+        // Choosing Computer shows its page and is remembered for the next visit.
+        page->locationTable()->setCurrentCell(1, 0);
+        QCOMPARE(page->stack()->currentIndex(), 1);
+        QCOMPARE(w.openLocationRow(), 1);
+        w.backstageView()->close();
+        w.updateBackstageMenu();
+        w.backstageView()->setActivePage(page->page());
+        w.changePageActive(true);
+        QCOMPARE(page->locationTable()->currentRow(), 1);
+        // Without a service address the personal cloud page says so instead of loading anything.
+        QVERIFY(page->stack()->widget(2)->objectName() == "personalCloudMessage");
+    }
+
+    void clickOpensTheEntryShown()
+    {
+        QTemporaryDir dir;
+        const QDir d(dir.path());
+        QStringList names{"*p0.rmfx", "*p1.rmfx", "u2.rmfx", "u3.rmfx"};
+        for (QString n : names)
+            QVERIFY(!writeMap(d.filePath(n.remove('*'))).isEmpty());
+        fillRecent(d, names);
+        MainWindow w;
+        OpenPage* page = showOpenPage(w);
+        QVERIFY(page);
+        QVERIFY(w.backstageView()->isVisible());
+        rowButton(page->recentFilesList(), 4)->click();
+        QVERIFY(!w.backstageView()->isVisible());
+        QVERIFY(w.mdiView()->document());
+        QCOMPARE(w.mdiView()->document()->localPath(), d.filePath("u3.rmfx"));
+        // The opened document comes first among the unpinned entries.
+        QCOMPARE(recent().getRecentFiles().at(2).name, QString("u3.rmfx"));
+    }
+
+    void closeRemovesRowAndSeparator_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("lone pinned") << QStringList{"*p0.rmfx", "u1.rmfx", "u2.rmfx"} << 0
+                                     << QStringList{"U:u1.rmfx", "U:u2.rmfx"};
+        QTest::newRow("one of two pinned") << QStringList{"*p0.rmfx", "*p1.rmfx", "u2.rmfx"} << 1
+                                           << QStringList{"P:p0.rmfx", "-", "U:u2.rmfx"};
+        QTest::newRow("last unpinned") << QStringList{"*p0.rmfx", "*p1.rmfx", "u2.rmfx", "u3.rmfx"} << 4
+                                       << QStringList{"P:p0.rmfx", "P:p1.rmfx", "-", "U:u2.rmfx"};
+    }
+    void closeRemovesRowAndSeparator()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(int, row);
+        QFETCH(QStringList, rows);
+        QTemporaryDir dir;
+        fillRecent(QDir(dir.path()), names);
+        MainWindow w;
+        OpenPage* page = showOpenPage(w);
+        QVERIFY(page);
+        hoverAndPress(rowButton(page->recentFilesList(), row), DocBtnItem::s_closeButton);
+        QCOMPARE(rowKinds(page->recentFilesList()), rows);
+        QStringList stored;
+        for (const RecFileInfo& e : recent().getRecentFiles())
+            stored << QString(e.isTop ? "P:" : "U:") + e.name;
+        QCOMPARE(stored, rows.filter(QRegularExpression("^[PU]:")));
+        // The shared buttons outlive the rows they sat on.
+        QTRY_VERIFY(DocBtnItem::s_closeButton);
+    }
+
+    void pinAndUnpin()
+    {
+        QTemporaryDir dir;
+        fillRecent(QDir(dir.path()), {"*p0.rmfx", "u1.rmfx", "u2.rmfx"});
+        MainWindow w;
+        OpenPage* page = showOpenPage(w);
+        QVERIFY(page);
+        hoverAndPress(rowButton(page->recentFilesList(), 3), DocBtnItem::s_topButton);
+        QCOMPARE(rowKinds(page->recentFilesList()), QStringList({"P:u2.rmfx", "P:p0.rmfx", "-", "U:u1.rmfx"}));
+        // Pinning a pinned entry changes nothing.
+        hoverAndPress(rowButton(page->recentFilesList(), 1), DocBtnItem::s_topButton);
+        QCOMPARE(rowKinds(page->recentFilesList()), QStringList({"P:u2.rmfx", "P:p0.rmfx", "-", "U:u1.rmfx"}));
+        hoverAndPress(rowButton(page->recentFilesList(), 0), DocBtnItem::s_notTopButton);
+        QCOMPARE(rowKinds(page->recentFilesList()), QStringList({"P:p0.rmfx", "-", "U:u2.rmfx", "U:u1.rmfx"}));
+    }
+
+    void localEntryRules_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("create");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("missing") << "gone.rmfx" << false << "Ramiflow|This document doesn't exist.";
+        QTest::newRow("other format") << "map.xmind" << true << "Ramiflow|This file has format error.";
+        QTest::newRow("suffix in capitals") << "MAP.RMFX" << true << QString();
+    }
+    void localEntryRules()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, create);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        const QString path = QDir(dir.path()).filePath(file);
+        if (create)
+            QVERIFY(!writeMap(path).isEmpty());
+        recent().addOpenFileInfo(path, 1, QString());
+        MainWindow w;
+        OpenPage* page = showOpenPage(w);
+        QVERIFY(page);
+        ModalResponder responder;
+        if (!message.isEmpty())
+            responder.answer(QMessageBox::Ok);
+        rowButton(page->recentFilesList(), 0)->click();
+        QVERIFY(responder.waitDone());
+        if (message.isEmpty()) {
+            QVERIFY(responder.seen().isEmpty());
+            QCOMPARE(w.mdiView()->document()->localPath(), path);
+            QCOMPARE(recent().getRecentFiles().size(), 1);
+        } else {
+            QCOMPARE(responder.seen().value(0), message);
+            QVERIFY(recent().getRecentFiles().isEmpty());
+            QCOMPARE(page->recentFilesList()->count(), 0);
+            QVERIFY(w.backstageView()->isVisible());
+        }
+    }
+
+    void recentFolderOpensFilteredDialog()
+    {
+        QTemporaryDir dir;
+        const QDir d(dir.path());
+        QVERIFY(!writeMap(d.filePath("a.rmfx")).isEmpty());
+        recent().addOpenFileInfo(d.filePath("a.rmfx"), 1, QString());
+        recent().delRecentFile(0);
+        QCOMPARE(recent().getRecentFolder().size(), 1);
+        MainWindow w;
+        OpenPage* page = showOpenPage(w);
+        QVERIFY(page);
+        page->locationTable()->setCurrentCell(1, 0);
+        QCOMPARE(page->recentFoldersList()->count(), 1);
+        ModalResponder responder;
+        QStringList filters;
+        QString folder;
+        responder.answer([&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            QVERIFY(dialog);
+            filters = dialog->nameFilters();
+            folder = dialog->directory().absolutePath();
+            dialog->selectFile(d.filePath("a.rmfx"));
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        DocBtnItem* row = rowButton(page->recentFoldersList(), 0);
+        QTest::mouseClick(row, Qt::LeftButton);
+        QVERIFY(responder.waitDone());
+        QCOMPARE(filters, QStringList("Halvex Ramiflow XML Files (*.rmfx)"));
+        QCOMPARE(folder, QDir(dir.path()).absolutePath());
+        QCOMPARE(w.mdiView()->document()->localPath(), d.filePath("a.rmfx"));
+        QVERIFY(!w.backstageView()->isVisible());
+        QCOMPARE(recent().getRecentFiles().value(0).path, d.filePath("a.rmfx"));
+    }
+
+    void missingRecentFolderLeavesTheList()
+    {
+        QString gone;
+        {
+            QTemporaryDir dir;
+            gone = dir.path();
+            recent().addOpenFileInfo(QDir(gone).filePath("a.rmfx"), 1, QString());
+        }
+        MainWindow w;
+        OpenPage* page = showOpenPage(w);
+        QVERIFY(page);
+        ModalResponder responder;
+        responder.answer("OK");
+        QTest::mouseClick(rowButton(page->recentFoldersList(), 0), Qt::LeftButton);
+        QVERIFY(responder.waitDone());
+        QCOMPARE(responder.seen().value(0), QString("Ramiflow|The folder does not exist."));
+        QVERIFY(recent().getRecentFolder().isEmpty());
+        QCOMPARE(page->recentFoldersList()->count(), 0);
+    }
+};
+
+QTEST_MAIN(TestFilemenuOpenPage)
+#include "test_filemenu_openpage.moc"

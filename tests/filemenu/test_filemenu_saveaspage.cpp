@@ -1,0 +1,245 @@
+#include <QDir>
+#include <QFileDialog>
+#include <QListWidget>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "DocBtnItem.h"
+#include "JXConfig.h"
+#include "JXDocument.h"
+#include "JXRecentFileManager.h"
+#include "JXVersion.h"
+#include "JXView.h"
+#include "MainWindow.h"
+#include "MdiView.h"
+#include "ModalResponder.h"
+#include "QtitanRibbon.h"
+#include "SaveAsPage.h"
+#include "TableWidget.h"
+#include "UnitUtil.h"
+#include "app_test_config.h"
+#include "status/TipWidget.h"
+
+using namespace Qtitan;
+
+namespace {
+
+JXRecentFileManager& recent()
+{
+    return JXConfig::instance().recentFileManager();
+}
+
+// Answers the save dialog with a name typed in it and the filter chosen.
+ModalResponder::Handler typeName(const QString& path, const QString& filter, QString* filters = nullptr)
+{
+    return [=](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        QVERIFY(dialog);
+        if (filters)
+            *filters = dialog->nameFilters().join(";;");
+        dialog->selectNameFilter(filter);
+        dialog->selectFile(path);
+        static_cast<QDialog*>(dialog)->accept();
+    };
+}
+
+} // namespace
+
+class TestFilemenuSaveAsPage : public QObject
+{
+    Q_OBJECT
+private:
+    TestConfigDir* m_config = nullptr;
+
+    // A window whose active document is a new map, with the Save As page shown on Computer.
+    SaveAsPage* showSaveAs(MainWindow& w)
+    {
+        w.show();
+        if (!QTest::qWaitForWindowExposed(&w))
+            return nullptr;
+        w.newMapDocument();
+        w.jumpToBackstageSaveAs(0);
+        return w.saveAsPage();
+    }
+
+    DocBtnItem* folderRow(SaveAsPage* page, int row) { return page->folderItems().value(row); }
+
+private slots:
+    void init() { m_config = openFreshConfig(); }
+    void cleanup()
+    {
+        JXVersion::s_langPackingID = 0;
+        closeFreshConfig(m_config);
+    }
+
+    void filterText()
+    {
+        const QStringList filters = SaveAsPage::saveFilters();
+        QCOMPARE(filters.size(), 12);
+        const QString pad(24, ' ');
+        QCOMPARE(filters.join(";;"),
+                 "Halvex Ramiflow XML Files (*.rmfx);;Web Pages(*.html);;Adobe PDF(*.pdf);;"
+                 "Windows Bitmap(*.bmp;*.dib);;JPEG File Interchange Format(*.jpg;*.jpeg)" + pad
+                     + ";;Portable Network Graphics(*.png);;Tagged Image File Format(*.tiff);;"
+                       "Scalable Vector Graphics(*.svg)" + pad
+                     + ";;Word Format(*.docx);;Excel Format(*.xlsx);;PowerPoint Format(*.pptx);;"
+                       "MindManager Format(*.mmap)");
+    }
+
+    void locations()
+    {
+        MainWindow w;
+        SaveAsPage* page = showSaveAs(w);
+        QVERIFY(page);
+        QCOMPARE(page->rowCount(), 2);
+        QCOMPARE(page->itemText(0, 0), QString("Computer"));
+        QCOMPARE(page->itemText(1, 0), QString("Personal Cloud"));
+        QCOMPARE(page->itemText(5, 0), QString());
+        // Activating again keeps one cloud page.
+        w.backstageView()->close();
+        w.jumpToBackstageSaveAs(1);
+        w.backstageView()->close();
+        w.jumpToBackstageSaveAs(1);
+        QCOMPARE(page->stack()->count(), 2);
+        QCOMPARE(page->stack()->currentIndex(), 1);
+        QCOMPARE(w.saveAsLocationRow(), 1);
+    }
+
+    void saveIntoRecentFolder_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("no extension") << "a" << "a.rmfx";
+        QTest::newRow("extension in capitals") << "a.RMFX" << "a.rmfx";
+        QTest::newRow("dot in the name") << "v1.2" << "v1.2.rmfx";
+        QTest::newRow("dot and extension") << "v1.2.rmfx" << "v1.2.rmfx";
+    }
+    void saveIntoRecentFolder()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, written);
+        QTemporaryDir dir;
+        const QDir d(dir.path());
+        recent().addSaveFileInfo(d.filePath("seed.rmfx"), 1, QString());
+        recent().delRecentFile(0);
+        MainWindow w;
+        SaveAsPage* page = showSaveAs(w);
+        QVERIFY(page);
+        QCOMPARE(page->folderItems().size(), 1);
+        ModalResponder responder;
+        QString filters;
+        responder.answer(typeName(d.filePath(typed), SaveAsPage::saveFilters().first(), &filters));
+        folderRow(page, 0)->click();
+        QVERIFY(responder.waitDone());
+        QCOMPARE(filters.count(";;"), 11);
+        JXDocument* doc = w.mdiView()->document();
+        QCOMPARE(doc->localPath(), d.filePath(written));
+        QVERIFY(QFileInfo(d.filePath(written)).isFile());
+        QCOMPARE(recent().getRecentFiles().value(0).path, d.filePath(written));
+        QVERIFY(!w.backstageView()->isVisible());
+    }
+
+    void savingOverAnotherOpenDocument()
+    {
+        QTemporaryDir dir;
+        const QDir d(dir.path());
+        const QString target = d.filePath("shared.rmfx");
+        {
+            JXDocument seed;
+            QVERIFY(seed.saveToJXMM(target, false, true));
+        }
+        recent().addOpenFileInfo(target, 1, QString());
+        MainWindow w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(w.openDocumentFile(target));
+        JXDocument* first = w.mdiView()->document();
+        const QString firstName = first->fileName();
+        first->setModified(false);
+        w.newMapDocument();
+        JXDocument* second = w.mdiView()->document();
+        QVERIFY(first != second);
+        w.jumpToBackstageSaveAs(0);
+        ModalResponder responder;
+        responder.answer(typeName(target, SaveAsPage::saveFilters().first()));
+        responder.answer(QMessageBox::Yes);   // the dialog's replace question
+        folderRow(w.saveAsPage(), 0)->click();
+        QVERIFY(responder.waitDone());
+        QCOMPARE(second->localPath(), target);
+        QVERIFY(first->localPath().isEmpty());
+        QCOMPARE(first->fileName(), firstName);
+        QVERIFY(first->isModified());
+    }
+
+    void failedSaveIsNotRecent()
+    {
+        QTemporaryDir dir;
+        const QDir d(dir.path());
+        recent().addSaveFileInfo(d.filePath("seed.rmfx"), 1, QString());
+        recent().delRecentFile(0);
+        QVERIFY(d.mkdir("taken.rmfx"));   // a folder where the file would go
+        MainWindow w;
+        SaveAsPage* page = showSaveAs(w);
+        QVERIFY(page);
+        ModalResponder responder;
+        responder.answer(typeName(d.filePath("taken"), SaveAsPage::saveFilters().first()));
+        responder.answer(QMessageBox::Ok);
+        folderRow(page, 0)->click();
+        QVERIFY(responder.waitDone());
+        QCOMPARE(responder.seen().value(1),
+                 QString("Save As|Save failed. You do not have enough access privileges to create the file."));
+        QVERIFY(w.mdiView()->document()->localPath().isEmpty());
+        QVERIFY(recent().getRecentFiles().isEmpty());
+    }
+
+    void exportFilterDoesNotSave()
+    {
+        QTemporaryDir dir;
+        const QDir d(dir.path());
+        recent().addSaveFileInfo(d.filePath("seed.rmfx"), 1, QString());
+        recent().delRecentFile(0);
+        MainWindow w;
+        SaveAsPage* page = showSaveAs(w);
+        QVERIFY(page);
+        JXDocument* doc = w.mdiView()->document();
+        const QString before = doc->localPath();
+        ModalResponder responder;
+        responder.setRejectUnexpected(false);
+        responder.answer(typeName(d.filePath("page"), "Web Pages(*.html)"));
+        folderRow(page, 0)->click();
+        QVERIFY(responder.waitDone());
+        QCOMPARE(doc->localPath(), before);
+        QVERIFY(!QFile::exists(d.filePath("page.rmfx")));
+    }
+
+    void cloudSaveTip_data()
+    {
+        QTest::addColumn<int>("langId");
+        QTest::addColumn<int>("x");
+        QTest::newRow("cn") << 4 << 135;
+        QTest::newRow("ch") << 5 << 135;
+        QTest::newRow("es") << 6 << 185;
+        QTest::newRow("de") << 2 << 165;
+    }
+    void cloudSaveTip()
+    {
+        QFETCH(int, langId);
+        QFETCH(int, x);
+        MainWindow w;
+        SaveAsPage* page = showSaveAs(w);
+        QVERIFY(page);
+        const int oldLang = JXVersion::s_langID;
+        JXVersion::s_langID = langId;
+        page->showCloudSaveTip();
+        JXVersion::s_langID = oldLang;
+        QPointer<TipWidget> tip = page->cloudSaveTip();
+        QVERIFY(tip);
+        QCOMPARE(tip->pos(), UnitUtil::dpiPoint(QPoint(x, 170)));
+        QVERIFY(JXConfig::instance().cloudSaveTipShown);
+        QTRY_VERIFY_WITH_TIMEOUT(!tip, 8000);
+    }
+};
+
+QTEST_MAIN(TestFilemenuSaveAsPage)
+#include "test_filemenu_saveaspage.moc"
