@@ -93,7 +93,11 @@ private:
     }
 
 private slots:
-    void init() { m_config = openFreshConfig(); }
+    void init()
+    {
+        m_config = openFreshConfig();
+        recent().clearAll();
+    }
     void cleanup() { closeFreshConfig(m_config); }
 
     void rowsAndEntries_data()

@@ -66,7 +66,11 @@ private:
     DocBtnItem* folderRow(SaveAsPage* page, int row) { return page->folderItems().value(row); }
 
 private slots:
-    void init() { m_config = openFreshConfig(); }
+    void init()
+    {
+        m_config = openFreshConfig();
+        recent().clearAll();
+    }
     void cleanup()
     {
         JXVersion::s_langPackingID = 0;
@@ -205,7 +209,6 @@ private slots:
         JXDocument* doc = w.mdiView()->document();
         const QString before = doc->localPath();
         ModalResponder responder;
-        responder.setRejectUnexpected(false);
         responder.answer(typeName(d.filePath("page"), "Web Pages(*.html)"));
         folderRow(page, 0)->click();
         QVERIFY(responder.waitDone());
