@@ -2,6 +2,7 @@
 
 #include <QDataStream>
 #include <QFile>
+#include <QHash>
 #include <QSaveFile>
 #include <QUrl>
 
@@ -24,16 +25,26 @@ const char* const RecordKeyKey = "account/recordKey";
 const QByteArray CipherTag("rf1:");
 constexpr int RecordCount = 21;
 
+// The key of the configuration folder in use; asked of the keyring once per folder.
 QByteArray recordKey(bool create)
 {
-    QByteArray key = QByteArray::fromBase64(SecretStore::read(QString::fromLatin1(RecordKeyKey)).toLatin1());
-    if (key.size() == 32 || !create)
-        return key.size() == 32 ? key : QByteArray();
+    static QHash<QString, QByteArray> known;
+    const QString folder = JXFilePathManager::configPath();
+    QByteArray key = known.value(folder);
+    if (key.size() != 32)
+        key = QByteArray::fromBase64(SecretStore::read(QString::fromLatin1(RecordKeyKey)).toLatin1());
+    if (key.size() == 32 || !create) {
+        if (key.size() != 32)
+            return QByteArray();
+        known.insert(folder, key);
+        return key;
+    }
     key.resize(32);
     if (RAND_bytes(reinterpret_cast<unsigned char*>(key.data()), key.size()) != 1)
         return QByteArray();
     if (!SecretStore::write(QString::fromLatin1(RecordKeyKey), QString::fromLatin1(key.toBase64())))
         return QByteArray();
+    known.insert(folder, key);
     return key;
 }
 
