@@ -136,6 +136,11 @@ private slots:
                                        "Save|SaveToMenu|", "Save As|SaveAsToMenu|", "Export|ExportToMenu|",
                                        "Print|PrintToMenu|", "Quit||", "Account|AccountToMenu|",
                                        "Options|OptionsToMenu|"}));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.ribbonBar()->getSystemButton()->click();
+        for (QAction* a : w.backstageView()->actions())
+            QVERIFY2(a->isVisible() && w.backstageView()->entryRect(a).height() > 0, qPrintable(a->text()));
     }
 
     void modifiedDocumentEnablesSaveOnNextOpen()

@@ -129,7 +129,8 @@ private slots:
         QVERIFY(!sealed.contains("secret"));
         QCOMPARE(SignInRecord::decryptSavedString(sealed.toUtf8()), QString("secret"));
         QByteArray damaged = sealed.toUtf8();
-        damaged[damaged.size() - 3] = damaged[damaged.size() - 3] == 'A' ? 'B' : 'A';
+        const int middle = damaged.size() / 2;
+        damaged[middle] = damaged[middle] == 'A' ? 'B' : 'A';
         QVERIFY(SignInRecord::decryptSavedString(damaged).isEmpty());
         QVERIFY(SignInRecord::decryptSavedString("secret").isEmpty());
         // Another configuration folder has another key.

@@ -16,7 +16,7 @@
 #include "OpenPage.h"
 #include "QtitanRibbon.h"
 #include "TableWidget.h"
-#include "app_test_config.h"
+#include "../app/app_test_config.h"
 
 using namespace Qtitan;
 
@@ -46,6 +46,8 @@ DocBtnItem* rowButton(QListWidget* list, int row)
 QString writeMap(const QString& path)
 {
     JXDocument doc;
+    if (!doc.createPage(-1))
+        return QString();
     return doc.saveToJXMM(path, false, true) ? path : QString();
 }
 

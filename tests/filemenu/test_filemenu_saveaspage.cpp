@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -18,7 +19,7 @@
 #include "SaveAsPage.h"
 #include "TableWidget.h"
 #include "UnitUtil.h"
-#include "app_test_config.h"
+#include "../app/app_test_config.h"
 #include "status/TipWidget.h"
 
 using namespace Qtitan;
@@ -39,7 +40,11 @@ ModalResponder::Handler typeName(const QString& path, const QString& filter, QSt
         if (filters)
             *filters = dialog->nameFilters().join(";;");
         dialog->selectNameFilter(filter);
+        dialog->setDirectory(QFileInfo(path).absolutePath());
         dialog->selectFile(path);
+        // The name field holds the suggested name: type over it.
+        if (auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit"))
+            edit->setText(QFileInfo(path).fileName());
         static_cast<QDialog*>(dialog)->accept();
     };
 }
