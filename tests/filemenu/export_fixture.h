@@ -15,6 +15,7 @@
 #include "MainWindow.h"
 #include "MdiView.h"
 #include "TestConfigDir.h"
+#include "../app/app_fixtures.h"
 
 // Collects the files and folders the program asks the system to open.
 class OpenedUrls : public QObject
@@ -41,24 +42,17 @@ struct ConfigFolder
     TestConfigDir dir;
 };
 
-struct ExportWindow
+// What an export test has before its window: the configuration, the opened
+// files and a folder for the results.
+struct ExportEnvironment
 {
     ConfigFolder config;
     OpenedUrls opened;
     QTemporaryDir out;
-    MainWindow window;
-    MdiView& view = *window.mdiView();
-    JXDocument* doc = view.newDocument(QString());
-    JXPage* page = view.page();
-    JXMMShape* root = page->centerTopic(true);
+};
 
-    JXMMShape* add(JXMMShape* parent, const QString& text)
-    {
-        view.selectObject(parent, false);
-        JXMMShape* t = view.insertSubTopic();
-        t->text()->setPlainText(text);
-        return t;
-    }
+struct ExportWindow : ExportEnvironment, WindowMap
+{
     // A further page named `name` with a main idea `text`; the first page stays active.
     JXPage* addPage(const QString& name, const QString& text)
     {
