@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -280,7 +281,12 @@ private slots:
             filters = dialog->nameFilters();
             folder = dialog->directory().absolutePath();
             dialog->selectFile(d.filePath("a.rmfx"));
+            // The name field may keep its own text: type the choice into it.
+            if (auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit"))
+                edit->setText("a.rmfx");
             static_cast<QDialog*>(dialog)->accept();
+            if (dialog->isVisible())
+                dialog->reject();   // a refused choice fails the test instead of hanging it
         });
         DocBtnItem* row = rowButton(page->recentFoldersList(), 0);
         QTest::mouseClick(row, Qt::LeftButton);

@@ -156,6 +156,7 @@ private slots:
         const QString target = d.filePath("shared.rmfx");
         {
             JXDocument seed;
+            QVERIFY(seed.createPage(-1));
             QVERIFY(seed.saveToJXMM(target, false, true));
         }
         recent().addOpenFileInfo(target, 1, QString());
