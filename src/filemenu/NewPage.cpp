@@ -149,9 +149,12 @@ void NewPage::buildPage()
     if (m_backstage) {
         const QIcon icon = themeIcon(1, QStringLiteral("1_newFile_normal.png"), QStringLiteral("1_newFile_hover.png"));
         QAction* entry = m_backstage->addPage(static_cast<QWidget*>(m_page), icon);
-        // The entry keeps its page's object name: the File menu enables entries by it.
-        if (entry)
+        // The entry is named by its picture, so the File menu's enabling never matches it:
+        // New stays enabled.
+        if (entry) {
+            entry->setObjectName(themeImagePath(1, QStringLiteral("1_newFile_normal.png")));
             entry->setWhatsThis(QStringLiteral("newShowMenu"));
+        }
     }
 }
 
