@@ -299,8 +299,8 @@ void TestImportPage::wrongSuffixStopsTheRest()
     QFETCH(int, imported);
     Window win;
     Files files;
-    auto pathOf = [&files](const QString& spec) {
-        return spec.contains(QLatin1Char('.')) ? files.write(spec, "not a map") : files.make(spec);
+    auto pathOf = [&files](const QString& name) {
+        return name.contains(QLatin1Char('.')) ? files.write(name, "not a map") : files.make(name);
     };
     const QStringList paths{pathOf(first), pathOf(second)};
     ModalResponder responder;
