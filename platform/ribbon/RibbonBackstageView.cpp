@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QActionEvent>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -14,7 +15,13 @@ namespace Qtitan {
 
 namespace {
 int px(double v) { return int(v * OfficeStyle::dpiScale()); }
-int menuWidth() { return px(176); }
+int menuMinWidth() { return px(176); }
+QFont entryFont(const QWidget* w)
+{
+    QFont f = w->font();
+    f.setPointSizeF(f.pointSizeF() * 1.08);
+    return f;
+}
 int entryHeight() { return px(40); }
 int backHeight() { return px(56); }
 } // namespace
@@ -91,8 +98,7 @@ protected:
         }
         p.drawPixmap(br, DrawHelpers::kitPixmap(QStringLiteral("back"), c.backstageMenuText, br.width()));
 
-        QFont f = font();
-        f.setPointSizeF(f.pointSizeF() * 1.08);
+        const QFont f = entryFont(this);
         for (int i = 0; i < m_view->m_entries.size(); ++i) {
             QAction* a = m_view->m_entries.at(i);
             if (!a || !a->isVisible())
@@ -384,6 +390,17 @@ void RibbonBackstageView::updateGeometryFromWindow()
     }
     const int top = m_bar ? m_bar->backstageTop() : 0;
     setGeometry(0, top, w->width(), qMax(0, w->height() - top));
+}
+
+int RibbonBackstageView::menuWidth() const
+{
+    // wide enough for the longest entry title beside its icon and arrow
+    const QFontMetrics fm(entryFont(m_menu));
+    int mw = menuMinWidth();
+    for (QAction* a : qAsConst(m_entries))
+        if (a && a->isVisible() && !a->isSeparator())
+            mw = qMax(mw, px(90) + fm.horizontalAdvance(a->text().remove(QLatin1Char('&'))));
+    return mw;
 }
 
 void RibbonBackstageView::layoutPages()

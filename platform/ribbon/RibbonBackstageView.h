@@ -49,6 +49,9 @@ public:
 
     void setBtnStatus(int status);       // state of the New entry's menu arrow
     int btnStatus() const { return m_btnStatus; }
+    // Width of the entry column; the pages get the rest.
+    int menuWidth() const;
+    int pageWidth() const { return qMax(0, width() - menuWidth()); }
     void changeBackMenuIcon();
     void menuUpdate();
     QRect menuRect() const;

@@ -205,7 +205,7 @@ private:
     void createCloudDocumentsView();
     void createCommunityView();
     QWidget* buildWebPage(Qtitan::RibbonBackstagePage* page, int type, const QString& address);
-    void applyPendingDocOptions();
+    bool applyPendingDocOptions();
     QString acceptedSaveName(QString answer, const QString& filters, QString* selectedFilter);
     class OpenPage* m_openPage = nullptr;
     class SaveAsPage* m_saveAsPage = nullptr;

@@ -535,7 +535,16 @@ void MainWindow::hideBackstage()
         config().topicLinkGuideShown = true;
         QTimer::singleShot(3000, this, [this]() { QMetaObject::invokeMethod(this, "showGuideDLinkedCreate"); });
     }
-    applyPendingDocOptions();
+    const bool laidOut = applyPendingDocOptions();
+    // the Print page's slide preview drew the floating items for slides
+    if (auto* print = findChild<PrintPage*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (!laidOut && print->isSlidePrint())
+            if (JXView* view = ribbonView()) {
+                view->updateFloatings();
+                view->repaintView();
+            }
+        print->setSlidePrint(false);
+    }
 
     if (QAction* themeFont = findRibbonAction(tr("Theme Font")))
         themeFont->setEnabled(!(config().optionFlags & 0x100));
@@ -550,20 +559,20 @@ void MainWindow::hideBackstage()
 }
 
 // Options the Options page changed go to the document they were read from,
-// as one undo step, and only once.
-void MainWindow::applyPendingDocOptions()
+// as one undo step, and only once. True when the page was laid out again.
+bool MainWindow::applyPendingDocOptions()
 {
     PendingDocOptions& pending = m_pendingDocOptions;
     if (!pending.changed)
-        return;
+        return false;
     JXDocument* doc = pending.document;
     pending.changed = false;
     pending.document = nullptr;
     if (!doc || !JXView::s_documents.contains(doc))
-        return;
+        return false;
     JXPage* page = doc->page();
     if (!page)
-        return;
+        return false;
     if (doc->timelineTurnWidth != pending.timelineTurnWidth) {
         ActionManager::preUndoAction(page, 18);
         doc->timelineTurnWidth = pending.timelineTurnWidth;
@@ -571,7 +580,7 @@ void MainWindow::applyPendingDocOptions()
         ActionManager::preUndoAction(page, 18);
         doc->calloutsInLayout = pending.calloutsInLayout;
     } else {
-        return;
+        return false;
     }
     ActionManager::backupLayoutData(2, false);
     JXLayoutMindmap::reLayoutMindMap(page);
@@ -582,6 +591,7 @@ void MainWindow::applyPendingDocOptions()
         view->repaintView();
     }
     ActionManager::addUndoAction();
+    return true;
 }
 
 void MainWindow::changePageActive()

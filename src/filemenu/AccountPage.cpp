@@ -94,7 +94,7 @@ void AccountPage::layoutCards()
 {
     if (!m_backstage)
         return;
-    const int V = m_backstage->width();
+    const int V = m_backstage->pageWidth();
     if (V - m_left <= 0)
         return;
     const int C = (V - m_left) / (m_cardSize.width() + m_cardGap);

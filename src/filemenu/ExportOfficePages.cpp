@@ -156,12 +156,9 @@ PdfPage::PdfPage(QWidget* parent) : ExportWgt(parent)
 
 void PdfPage::createContent()
 {
-    QVBoxLayout* v = makeLayout();
-    addTitle(v, tr("Export to PDF"));
-    addDescription(v, tr("Save to the PDF file to make this document available on any computer as PDF reader."));
-    NkToolButton* card = addCard(tr("PDF Format"), QStringLiteral("1_pdf_big.png"));
-    v->addWidget(card);
-    v->addStretch();
+    NkToolButton* card = singleCardContent(
+        tr("Export to PDF"), tr("Save to the PDF file to make this document available on any computer as PDF reader."),
+        tr("PDF Format"), QStringLiteral("1_pdf_big.png"));
     connect(card, SIGNAL(clicked()), this, SLOT(pdfVectorFormat()));
     updateSkin();
 }
@@ -249,12 +246,8 @@ MindManagerPage::MindManagerPage(QWidget* parent) : ExportWgt(parent)
 
 void MindManagerPage::createContent()
 {
-    QVBoxLayout* v = makeLayout();
-    addTitle(v, tr("Export to MindManager"));
-    addDescription(v, tr("Save to MindManager file format."));
-    NkToolButton* card = addCard(tr("MindManager"), QStringLiteral("1_mindManager.png"));
-    v->addWidget(card);
-    v->addStretch();
+    NkToolButton* card = singleCardContent(tr("Export to MindManager"), tr("Save to MindManager file format."),
+                                           tr("MindManager"), QStringLiteral("1_mindManager.png"));
     connect(card, SIGNAL(clicked()), this, SLOT(mindMgerFormat()));
     updateSkin();
 }
@@ -292,12 +285,8 @@ YouDaoPage::YouDaoPage(QWidget* parent) : ExportWgt(parent)
 
 void YouDaoPage::createContent()
 {
-    QVBoxLayout* v = makeLayout();
-    addTitle(v, tr("Export to YoudaoNote"));
-    addDescription(v, tr("Export to YoudaoNote."));
-    NkToolButton* card = addCard(tr("YoudaoNote"), QStringLiteral("1_youdao_big.png"));
+    NkToolButton* card = singleCardContent(tr("Export to YoudaoNote"), tr("Export to YoudaoNote."), tr("YoudaoNote"),
+                                           QStringLiteral("1_youdao_big.png"));
     card->setEnabled(false);
-    v->addWidget(card);
-    v->addStretch();
     updateSkin();
 }

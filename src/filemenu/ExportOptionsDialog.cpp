@@ -86,23 +86,6 @@ uint ExportOptions::applyTo(uint f) const
     return f;
 }
 
-ExportElements ExportOptions::elements() const
-{
-    ExportElements e;
-    e.thumbnail = thumbnail;
-    e.summary = summary;
-    e.floating = floating;
-    e.tags = tags;
-    e.marks = marks;
-    e.images = images;
-    e.notes = notes;
-    e.comments = comments;
-    e.hyperlinks = hyperlinks;
-    e.attachments = attachments;
-    e.relationships = relationships;
-    return e;
-}
-
 QStringList ExportDialog::pageSizeNames()
 {
     return {tr("Auto size"), tr("Letter, 8.5 in x 11 in"), tr("Folio, 8.5 in x 13 in"), tr("Legal, 8.5 in x 14 in"),

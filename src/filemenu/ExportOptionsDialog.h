@@ -17,27 +17,17 @@ class QScrollArea;
 class QStackedWidget;
 class QGridLayout;
 
-// The element switches of the export option word.
-struct ExportOptions
+// The switches of the export option word: the writers' element switches
+// and the ones only the dialog and the map-form writers use.
+struct ExportOptions : ExportElements
 {
     ExportOptions();   // from JXConfig
     explicit ExportOptions(uint flags);
     // Bits 0-11 and 18-21 of flags replaced by these switches.
     uint applyTo(uint flags) const;
-    ExportElements elements() const;
+    ExportElements elements() const { return *this; }
 
-    bool thumbnail = true;
     bool thumbnailCompanion = true;
-    bool summary = true;
-    bool floating = true;
-    bool tags = true;
-    bool marks = true;
-    bool images = true;
-    bool notes = true;
-    bool comments = true;
-    bool hyperlinks = true;
-    bool attachments = true;
-    bool relationships = true;
     bool rowMode = false;
     bool taskInformation = false;
     bool background = true;

@@ -88,6 +88,18 @@ NkToolButton* ExportWgt::addCard(const QString& text, const QString& icon)
     return card;
 }
 
+NkToolButton* ExportWgt::singleCardContent(const QString& title, const QString& description, const QString& cardText,
+                                           const QString& icon)
+{
+    QVBoxLayout* v = makeLayout();
+    addTitle(v, title);
+    addDescription(v, description);
+    NkToolButton* card = addCard(cardText, icon);
+    v->addWidget(card);
+    v->addStretch();
+    return card;
+}
+
 void ExportWgt::addSeparator(QVBoxLayout* v)
 {
     v->addSpacing(m_lineGap);

@@ -36,6 +36,9 @@ protected:
     QLabel* addTitle(QVBoxLayout* v, const QString& text);
     QLabel* addDescription(QVBoxLayout* v, const QString& text);
     NkToolButton* addCard(const QString& text, const QString& icon);
+    // A page of a title, a description and one card; returns the card.
+    NkToolButton* singleCardContent(const QString& title, const QString& description, const QString& cardText,
+                                    const QString& icon);
     void addSeparator(QVBoxLayout* v);
     // Success events, then the publish invitation when due.
     void succeeded(const QString& label);

@@ -114,7 +114,7 @@ void ImportPage::layoutCards()
 {
     if (!m_backstage)
         return;
-    const int w = m_backstage->width();
+    const int w = m_backstage->pageWidth();
     if (w - m_pageLeft <= 0)
         return;
     const int columns = (w - m_pageLeft) / (m_cardSize.width() + m_cardSpacing);

@@ -541,7 +541,7 @@ void NewPage::updateWidgetSize()
 {
     if (!m_backstage || !m_templateList || !m_exampleList || !m_scrollArea)
         return;
-    const int W = m_backstage->width() - UnitUtil::dpiValue(32);
+    const int W = m_backstage->pageWidth() - UnitUtil::dpiValue(32);
     const int C = columnCount(W);
     if (C <= 0)
         return;

@@ -146,6 +146,8 @@ void PrintPage::availablePrinterNames(const QStringList& names)
     m_printerGroup->clear();
     m_printerNames = names;
     if (names.isEmpty()) {
+        // the preview still follows the page (printing to a file needs no printer)
+        refreshAfterPrinterList();
         showNoPrinter();
         return;
     }

@@ -139,8 +139,15 @@ private slots:
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         w.ribbonBar()->getSystemButton()->click();
-        for (QAction* a : w.backstageView()->actions())
-            QVERIFY2(a->isVisible() && w.backstageView()->entryRect(a).height() > 0, qPrintable(a->text()));
+        // every title fits beside its icon, the longest ones too
+        QFont f = w.backstageView()->font();
+        f.setPointSizeF(f.pointSizeF() * 1.08);
+        const QFontMetrics fm(f);
+        for (QAction* a : w.backstageView()->actions()) {
+            const QRect r = w.backstageView()->entryRect(a);
+            QVERIFY2(a->isVisible() && r.height() > 0, qPrintable(a->text()));
+            QVERIFY2(r.width() - 86 >= fm.horizontalAdvance(a->text()), qPrintable(a->text()));
+        }
     }
 
     void modifiedDocumentEnablesSaveOnNextOpen()

@@ -34,7 +34,7 @@ void TestAccountPage::cardsFollowTheColumns()
     QVERIFY(page);
     QCOMPARE(page->cards(), QList<TemplateItem*>({page->userCenterCard(), page->aboutCard(), page->updateCard()}));
     QCOMPARE(page->userCenterCard()->title(), QStringLiteral("User Center"));
-    w.backstageView()->resize(width, 700);
+    w.backstageView()->resize(w.backstageView()->menuWidth() + width, 700);
     page->layoutCards();
     for (int i = 0; i < 3; ++i) {
         QCOMPARE(page->cards().at(i)->pos(), places.at(i));

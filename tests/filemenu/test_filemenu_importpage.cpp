@@ -159,7 +159,8 @@ void TestImportPage::cardsFollowTheWidth()
     QFETCH(int, columns);
     Window win;
     ImportPage* page = win.w.importPage();
-    win.w.backstageView()->resize(width, 800);
+    // the entry column is not room for cards
+    win.w.backstageView()->resize(win.w.backstageView()->menuWidth() + width, 800);
     page->layoutCards();
     for (int k = 0; k < ImportPage::CardCount; ++k) {
         const QRect g = page->cards().at(size_t(k))->geometry();

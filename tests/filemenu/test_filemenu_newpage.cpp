@@ -398,7 +398,8 @@ void TestNewPage::sizesFollowTheBackstageWidth()
     MainWindow w;
     NewPage* page = w.newPage();
     Qtitan::RibbonBackstageView* view = w.backstageView();
-    view->resize(1200, 800);
+    // the entry column is not room for cards
+    view->resize(view->menuWidth() + 1200, 800);
     page->updateWidgetSize();
     const int W = 1200 - 32;
     const int C = page->columnCount(W);
@@ -408,7 +409,7 @@ void TestNewPage::sizesFollowTheBackstageWidth()
     QCOMPARE(list->width(), W);
     QCOMPARE(list->height(), list->cellHeight() * rows + list->spacing() * (rows + 1));
     // Narrower than one column: the sizes stay.
-    view->resize(100, 800);
+    view->resize(view->menuWidth() + 100, 800);
     page->updateWidgetSize();
     QCOMPARE(list->width(), W);
 }

@@ -133,6 +133,9 @@ void TestFilemenuPrintPage::noPrinterSaysSo()
 {
     FakePrinters fake([] { return QStringList(); });
     PrintWindow w;
+    // a landscape page: the preview follows it even without a printer
+    for (int i = 0; i < w.doc->pageCount(); ++i)
+        w.doc->pageByIndex(i)->printConfig.portrait = false;
     showPrintPage(w);
     ModalResponder responder;
     responder.answer("OK");
@@ -143,6 +146,8 @@ void TestFilemenuPrintPage::noPrinterSaysSo()
     QCOMPARE(button->title, QStringLiteral("No printer"));
     QCOMPARE(button->subtitle, QStringLiteral("Unavailable"));
     QVERIFY(!button->showDot);
+    QCOMPARE(w.print->printer()->pageLayout().orientation(), QPageLayout::Landscape);
+    QCOMPARE(child<DropdownBtn>(w, "orientationButton")->title, QStringLiteral("Landscape Orientation"));
 }
 
 void TestFilemenuPrintPage::rangesSetThePageBoxes_data()
