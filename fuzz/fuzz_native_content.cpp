@@ -1,0 +1,22 @@
+// The document loader on the document XML inside a valid archive.
+#include "FuzzSupport.h"
+
+#include "JXDocument.h"
+#include "JXDocumentIO.h"
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    Fuzz::init(argc, argv);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static const QByteArray picture = Fuzz::pngBytes();
+    const QByteArray archive = Fuzz::storedZip({{QStringLiteral("content.xml"), Fuzz::bytes(data, size)},
+                                                {QStringLiteral("resources/r1.png"), picture}});
+    JXDocument doc(true);
+    QString error;
+    JXDocumentIO::loadBytes(&doc, archive, QStringLiteral("fuzz.rmfx"), &error);
+    return 0;
+}
