@@ -2,6 +2,7 @@
 
 #include "JXDocument.h"
 #include "JXLayoutMindmap.h"
+#include "JXMultiSel.h"
 #include "JXSelectTool.h"
 
 #include <QMimeData>
