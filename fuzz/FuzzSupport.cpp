@@ -135,8 +135,12 @@ bool writeFile(const QString& path, const QByteArray& bytes)
 
 } // namespace Fuzz
 
-// Fontconfig keeps its caches unreachable once the first font is looked up.
+// Leaks inside libraries, not ours: fontconfig keeps its caches unreachable
+// once the first font is looked up; Qt's JSON parser drops its partial result
+// on some syntax errors (allocated in Qt Core itself: the fast unwinder stops
+// there, so the library is named, not the function).
 extern "C" const char* __lsan_default_suppressions()
 {
-    return "leak:libfontconfig.so\n";
+    return "leak:libfontconfig.so\n"
+           "leak:libQt5Core.so\n";
 }
