@@ -191,6 +191,40 @@ FontEntry& entryFor(const QFont& font)
 
 // Greedy word wrap into out (when given); returns the number of lines, the
 // widest line's width goes to maxWidth.
+// Length of the longest head of line that fits the width (at least one
+// character, never half of a surrogate pair). Searched by doubling, then
+// halving: each line costs a few measures of its own length, so a long
+// unbroken word wraps in time proportional to its length.
+int fittingHead(const QString& line, FontEntry& f, double wrapWidth)
+{
+    const int n = line.size();
+    auto fits = [&](int len) { return f.width(line.left(len)) <= wrapWidth; };
+    int good = 1;
+    int bad = n + 1;
+    for (int probe = 2; probe <= n; probe *= 2) {
+        if (!fits(probe)) {
+            bad = probe;
+            break;
+        }
+        good = probe;
+    }
+    if (bad == n + 1 && good < n) {
+        if (fits(n))
+            return n;
+        bad = n;
+    }
+    while (bad - good > 1) {
+        const int mid = good + (bad - good) / 2;
+        if (fits(mid))
+            good = mid;
+        else
+            bad = mid;
+    }
+    if (good < n && line.at(good - 1).isHighSurrogate() && line.at(good).isLowSurrogate())
+        good += good > 1 ? -1 : 1;
+    return good;
+}
+
 int wrapPlain(const QString& plain, FontEntry& f, double wrapWidth, double* maxWidth, QStringList* out)
 {
     if (!plain.contains(QLatin1Char('\n'))) {
@@ -229,13 +263,15 @@ int wrapPlain(const QString& plain, FontEntry& f, double wrapWidth, double* maxW
                 line = w;
             }
             // A single word wider than the wrap width is broken by characters.
-            while (f.width(line) > wrapWidth && line.size() > 1) {
-                int cut = line.size() - 1;
-                while (cut > 1 && f.width(line.left(cut)) > wrapWidth)
-                    --cut;
-                const QString head = line.left(cut);
-                take(head, f.width(head));
-                line = line.mid(cut);
+            if (f.width(line) > wrapWidth) {
+                while (line.size() > 1) {
+                    const int cut = fittingHead(line, f, wrapWidth);
+                    if (cut >= line.size())
+                        break;
+                    const QString head = line.left(cut);
+                    take(head, f.width(head));
+                    line = line.mid(cut);
+                }
             }
         }
         take(line, f.width(line));

@@ -69,6 +69,10 @@ void TestImporterFreeMind::structure_data()
     QTest::newRow("freeplane, right only")
         << "freemind/freeplane.mm" << "Project(Right one(Rich old),Right two)" << 6 << 6 << 1 << 0 << 1
         << QList<int>{1, 1};
+    // one unbroken word over many lines: laid out in time, nothing lost
+    QTest::newRow("long unbroken word")
+        << "freemind/long-word.mm" << QString(200, QChar(0xFFFD)) + QStringLiteral("\U0001F642").repeated(40) + "(Alpha)"
+        << 2 << 6 << 0 << 0 << 0 << QList<int>{1};
 }
 
 void TestImporterFreeMind::structure()

@@ -41,6 +41,8 @@ private slots:
     void widthEqualsShaper_data();
     void widthEqualsShaper();
     void wrapsAtSpaces();
+    void longWordBreaksAtWidth_data();
+    void longWordBreaksAtWidth();
     void measuredOncePerTextFontAndWidth();
 };
 
@@ -104,6 +106,40 @@ void TestModelTextMetrics::wrapsAtSpaces()
     }
     const QSizeF size = TextMetrics::measure(JXText::plainToHtml(text), font, wrap);
     QCOMPARE(size, QSizeF(std::ceil(widest), std::ceil(fm.height()) * lines.size()));
+}
+
+void TestModelTextMetrics::longWordBreaksAtWidth_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<int>("pointSize");
+    QTest::newRow("letters") << QStringLiteral("Pneumonoultramicroscopicsilicovolcanoconiosis").repeated(8) << 12;
+    QTest::newRow("shaped characters, large font") << QString(300, QChar(0xFFFD)) << 120;
+    QTest::newRow("surrogate pairs") << QStringLiteral("\U0001F642a\U0001F600").repeated(60) << 30;
+}
+
+// A word wider than the wrap width is cut where the next character would not
+// fit, never inside a surrogate pair, and nothing is lost.
+void TestModelTextMetrics::longWordBreaksAtWidth()
+{
+    QFETCH(QString, word);
+    QFETCH(int, pointSize);
+    QFont font = testFont(0);
+    font.setPointSize(pointSize);
+    TextMetrics::clearCache();
+    const QFontMetricsF fm(font);
+    const double wrap = fm.horizontalAdvance(word.left(5)) + 1;
+    const QStringList lines = TextMetrics::wrapLines(word, font, wrap);
+    QVERIFY(lines.size() > 2);
+    QCOMPARE(lines.join(QString()), word);
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString& l = lines.at(i);
+        QVERIFY2(!l.isEmpty() && !l.at(0).isLowSurrogate(), qPrintable(QString::number(i)));
+        QVERIFY2(fm.horizontalAdvance(l) <= wrap, qPrintable(QString::number(i)));
+        if (i + 1 < lines.size()) {
+            const int next = lines.at(i + 1).at(0).isHighSurrogate() ? 2 : 1;
+            QVERIFY2(fm.horizontalAdvance(l + lines.at(i + 1).left(next)) > wrap, qPrintable(QString::number(i)));
+        }
+    }
 }
 
 void TestModelTextMetrics::measuredOncePerTextFontAndWidth()
