@@ -1092,6 +1092,16 @@ private:
     class ExportPage* m_exportPage = nullptr;
     // ---- end export commands
 
+    // ---- Options page (src/options)
+public:
+    class OptionPage* optionPage() const { return m_optionPage; }
+public slots:
+    // Opens the Options page on the current document's timeline width.
+    void setTimelineTurningWidth();
+private:
+    class OptionPage* m_optionPage = nullptr;
+    // ---- end Options page
+
     Qtitan::RibbonBar* m_ribbon = nullptr;
     Qtitan::RibbonSliderPane* m_zoomSlider = nullptr;
     MdiTitle* m_tabStrip = nullptr;

@@ -23,6 +23,8 @@
 #include "JXRecentFileManager.h"
 #include "JXVersion.h"
 #include "MainWindow.h"
+#include "OptNetProxyPage.h"
+#include "ProxyCheck.h"
 #include "QtitanRibbon.h"
 #include "RuningLog.h"
 #include "SingleClient.h"
@@ -60,6 +62,13 @@ int main(int argc, char* argv[])
     JXDocument::s_config = &config;
     StartupData::loadConfig();
     Qtitan::OfficeStyle::s_isOffice2013Dark = config.skin == 2;
+    // The language chosen in Options takes effect from this start on.
+    if (config.languageId >= 0)
+        JXVersion::s_langID = config.languageId;
+    // The stored proxy is in force before any request, the browser's included.
+    OptNetProxyPage::applyStoredProxy(config, [](const QNetworkProxy& proxy) {
+        return ProxyCheck::reaches(proxy, ProxyCheck::homePage());
+    });
 
     BrowserInit::resetCacheIfRequested(config);
     BrowserInit::initialize(BrowserInit::settingsFor(config.skin));

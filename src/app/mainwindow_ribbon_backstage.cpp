@@ -29,6 +29,7 @@
 #include "MdiTitle.h"
 #include "MdiView.h"
 #include "OpenPage.h"
+#include "OptionPage.h"
 #include "PrintPage.h"
 #include "SaveAsPage.h"
 #include "SensitiveData.h"
@@ -104,13 +105,6 @@ void MainWindow::createBackstage()
     m_backstageView->hide();
     createSkinMenu();
 
-    // Pages whose content another part of the File menu fills; until then they show their title.
-    auto addPage = [this](const QString& title, const QString& name, const QIcon& icon = QIcon()) {
-        RibbonBackstagePage* page = makeBackstagePage(this, title, name);
-        QAction* action = m_backstageView->addPage(page, icon);
-        m_backstagePages.insert(name, page);
-        return action;
-    };
     auto keepPage = [this](BasePage* page) {
         // The pages have no parent; they go with the window.
         connect(this, &QObject::destroyed, page, [page]() { delete page; });
@@ -157,7 +151,12 @@ void MainWindow::createBackstage()
                                                    QStringLiteral("1_exit_hover.png")));
     // 11 Account, 12 Options
     createAccountPage();
-    addPage(tr("Options"), QStringLiteral("OptionsToMenu"));
+    m_optionPage = new OptionPage(this, m_mdiView, m_backstageView, this);
+    m_optionPage->createOptionsPage();
+    m_optionPage->addOptionsButton();
+    if (m_optionPage->page())
+        m_backstagePages.insert(m_optionPage->page()->objectName(), m_optionPage->page());
+    connect(this, &MainWindow::themeApplied, m_optionPage, [this]() { m_optionPage->updateSkin(); });
 
     if (RibbonSystemButton* button = bar->getSystemButton())
         button->setBackstage(m_backstageView);
@@ -666,6 +665,9 @@ void MainWindow::changePageActive(bool isTabClick)
             m_accountPage->layoutCards();
     } else if (name == QLatin1String("ExportToMenu")) {
         DataFormat::data_event2("Export", "SL051_Export");
+    } else if (m_optionPage && page == m_optionPage->page()) {
+        m_optionPage->createContent();
+        m_optionPage->refreshOptions();
     } else if (page == m_quitPage) {
         m_backstageView->setActivePage(nullptr);
         m_backstageView->close();

@@ -1,0 +1,273 @@
+#include "OptNetProxyPage.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QNetworkProxyFactory>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "CustomComboBox.h"
+#include "CustomLineEdit.h"
+#include "CustomMsgBox.h"
+#include "JXCloudManager.h"
+#include "JXConfig.h"
+#include "MainWindow.h"
+#include "ProxyCheck.h"
+
+OptNetProxyPage::OptNetProxyPage(MainWindow* mainWindow, QWidget* parent)
+    : OptionWgt(mainWindow, parent)
+{
+}
+
+void OptNetProxyPage::createContent()
+{
+    const JXConfig& c = config();
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(px(15), px(15), px(15), px(15));
+    layout->setSpacing(px(10));
+    layout->addLayout(titleRow(tr("Network Proxy")));
+    layout->addSpacing(px(10));
+
+    auto* description =
+        new QLabel(tr("Configure the proxy setting so that Ramiflow application can visit the internet."), this);
+    description->setFixedHeight(px(23));
+    layout->addWidget(description);
+
+    auto* typeRow = new QHBoxLayout;
+    typeRow->setSpacing(px(6));
+    typeRow->addWidget(rowLabel(tr("Network proxy settings:"), 170));
+    m_typeList = new CustomComboBox(this);
+    m_typeList->setObjectName(QStringLiteral("proxyType"));
+    m_typeList->setFocusPolicy(Qt::NoFocus);
+    m_typeList->setMinimumWidth(px(168));
+    m_typeList->setFixedHeight(px(23));
+    m_typeList->addItems({tr("No Proxy"), tr("Browser Proxy"), tr("HTTP/HTTPS Proxy"), tr("SOCKS5 Proxy")});
+    {
+        const QSignalBlocker blocker(m_typeList);
+        if (c.proxyType >= 0 && c.proxyType < m_typeList->count())
+            m_typeList->setCurrentIndex(c.proxyType);
+    }
+    connect(m_typeList, qOverload<int>(&QComboBox::activated), this, qOverload<int>(&OptNetProxyPage::proxyTypeChanged));
+    typeRow->addWidget(m_typeList);
+    typeRow->addStretch(1);
+    layout->addLayout(typeRow);
+
+    auto field = [this](const QString& name, const QString& text, QLabel** label) {
+        *label = rowLabel(text, 68);
+        auto* box = new CustomLineEdit(this);
+        box->setObjectName(name);
+        box->setMinimumSize(px(120), px(23));
+        box->setMaximumHeight(px(23));
+        box->setEnabled(false);
+        return box;
+    };
+    auto pairRow = [this, layout](QLabel* l1, QWidget* b1, QLabel* l2, QWidget* b2) {
+        auto* row = new QHBoxLayout;
+        row->setSpacing(px(2));
+        row->addSpacing(px(34));
+        row->addWidget(l1, 1, Qt::AlignLeft);
+        row->addWidget(b1, 2, Qt::AlignLeft);
+        row->addSpacing(px(20));
+        row->addWidget(l2, 1, Qt::AlignLeft);
+        row->addWidget(b2, 2, Qt::AlignLeft);
+        row->addStretch(30);
+        layout->addLayout(row);
+    };
+    m_address = field(QStringLiteral("proxyHost"), tr("Address:"), &m_addressLabel);
+    m_address->setText(c.proxyHost);
+    m_port = field(QStringLiteral("proxyPort"), tr("Port:"), &m_portLabel);
+    m_port->setText(QString::number(c.proxyPort));
+    pairRow(m_addressLabel, m_address, m_portLabel, m_port);
+    m_user = field(QStringLiteral("proxyUser"), tr("User:"), &m_userLabel);
+    m_user->setText(c.proxyUser);
+    m_password = field(QStringLiteral("proxyPassword"), tr("Password:"), &m_passwordLabel);
+    m_password->setEchoMode(QLineEdit::Password);
+    m_password->setText(c.proxyPassword);
+    pairRow(m_userLabel, m_user, m_passwordLabel, m_password);
+
+    QFont font = menuFont(9, 75);
+    m_test = new QPushButton(tr("Test"), this);
+    m_test->setObjectName(QStringLiteral("proxyTest"));
+    m_test->setFocusPolicy(Qt::NoFocus);
+    m_test->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    m_test->setMinimumSize(px(50), px(25));
+    m_test->setMaximumHeight(px(25));
+    m_test->setEnabled(false);
+    m_test->setFont(font);
+    connect(m_test, &QPushButton::clicked, this, &OptNetProxyPage::testNetworkProxy);
+    m_success = new QLabel(tr("Test success"), this);
+    m_success->setObjectName(QStringLiteral("proxyTestSuccess"));
+    m_success->setStyleSheet(QStringLiteral("color: rgb(0, 190, 0);"));
+    m_success->setMinimumWidth(px(60));
+    m_success->setFont(font);
+    m_success->hide();
+    auto* testRow = new QHBoxLayout;
+    testRow->addSpacing(px(34));
+    testRow->addWidget(m_test);
+    testRow->addWidget(m_success);
+    testRow->addStretch(1);
+    layout->addLayout(testRow);
+    layout->addStretch(1);
+
+    proxyTypeChanged(m_typeList->currentIndex(), false);
+}
+
+void OptNetProxyPage::proxyTypeChanged(int index)
+{
+    proxyTypeChanged(index, true);
+}
+
+void OptNetProxyPage::proxyTypeChanged(int index, bool isApply)
+{
+    if (!m_typeList)
+        return;
+    m_success->hide();
+    m_test->setEnabled(true);
+    const QList<QWidget*> fields{m_addressLabel, m_address, m_portLabel, m_port,
+                                 m_userLabel, m_user, m_passwordLabel, m_password};
+    if (index != 0 && index != 1) {
+        const JXConfig& c = config();
+        m_proxy.setType(index == 2 ? QNetworkProxy::HttpProxy : QNetworkProxy::Socks5Proxy);
+        for (QWidget* w : fields)
+            w->setEnabled(true);
+        QString port = QString::number(c.proxyPort);
+        if (port == QLatin1String("0"))
+            port = index == 2 ? QStringLiteral("80") : QStringLiteral("1080");
+        m_port->setText(port);
+        m_address->setText(c.proxyHost);
+        m_user->setText(c.proxyUser);
+        m_password->setText(c.proxyPassword);
+        return;
+    }
+    if (index == 1) {
+        if (isApply) {
+            const QList<QNetworkProxy> system = systemProxies();
+            if (!system.isEmpty())
+                m_proxy = system.first();
+        }
+    } else {
+        m_test->setEnabled(false);
+        config().proxyType = 0;
+        m_proxy.setType(QNetworkProxy::NoProxy);
+    }
+    for (QWidget* w : fields)
+        w->setEnabled(false);
+    for (CustomLineEdit* box : {m_address, m_port, m_user, m_password})
+        box->clear();
+}
+
+bool OptNetProxyPage::check(const QNetworkProxy& proxy) const
+{
+    return ProxyCheck::reaches(proxy, ProxyCheck::homePage());
+}
+
+void OptNetProxyPage::setBusy(bool busy)
+{
+    const Qt::CursorShape shape = busy ? Qt::BusyCursor : Qt::ArrowCursor;
+    setCursor(shape);
+    if (m_mainWindow)
+        m_mainWindow->setCursor(shape);
+}
+
+void OptNetProxyPage::showFailure()
+{
+    CustomMsgBox::showInformation(this, tr("Test Proxy Server"),
+                                  tr("Unable to connect to a given proxy server, Please check the proxy settings."),
+                                  QMessageBox::Ok);
+}
+
+void OptNetProxyPage::testNetworkProxy()
+{
+    if (!m_typeList)
+        return;
+    JXConfig& c = config();
+    m_proxy.setHostName(m_address->text().trimmed());
+    bool ok = false;
+    const int port = m_port->text().trimmed().toInt(&ok);
+    m_proxy.setPort(ok && port >= 0 && port <= 65535 ? quint16(port) : 0);
+    m_proxy.setUser(m_user->text());
+    m_proxy.setPassword(m_password->text());
+    // Every test starts from "no proxy"; only a success stores the type.
+    c.proxyHost = m_proxy.hostName();
+    c.proxyPort = m_proxy.port();
+    c.proxyUser = m_proxy.user();
+    c.proxyPassword = m_proxy.password();
+    c.proxyType = 0;
+
+    const int index = m_typeList->currentIndex();
+    if (index == 0) {
+        m_proxy.setType(QNetworkProxy::NoProxy);
+        return;
+    }
+    if (!m_mainWindow)
+        return;
+    setBusy(true);
+    const bool manager = m_mainWindow->cloudManager() != nullptr;
+    if (index == 1) {
+        m_success->hide();
+        for (const QNetworkProxy& proxy : systemProxies()) {
+            m_proxy = proxy;
+            if (manager && check(m_proxy)) {
+                m_success->show();
+                c.proxyType = 1;
+                QNetworkProxy::setApplicationProxy(m_proxy);
+                setBusy(false);
+                return;
+            }
+        }
+        setBusy(false);
+        showFailure();
+        return;
+    }
+    if (manager && check(m_proxy)) {
+        m_success->show();
+        c.proxyType = index;
+        QNetworkProxy::setApplicationProxy(m_proxy);
+    } else {
+        m_success->hide();
+        showFailure();
+    }
+    setBusy(false);
+}
+
+QList<QNetworkProxy> OptNetProxyPage::systemProxies()
+{
+    return QNetworkProxyFactory::systemProxyForQuery(QNetworkProxyQuery());
+}
+
+QNetworkProxy OptNetProxyPage::storedProxy(const JXConfig& c)
+{
+    if (c.proxyType == 0)
+        return QNetworkProxy(QNetworkProxy::NoProxy);
+    return QNetworkProxy(c.proxyType == 2 ? QNetworkProxy::HttpProxy : QNetworkProxy::Socks5Proxy, c.proxyHost,
+                         quint16(qBound(0, c.proxyPort, 65535)), c.proxyUser, c.proxyPassword);
+}
+
+bool OptNetProxyPage::applyStoredProxy(const JXConfig& c, const Checker& check, QNetworkProxy* applied)
+{
+    if (c.proxyType != 1) {
+        const QNetworkProxy proxy = storedProxy(c);
+        QNetworkProxy::setApplicationProxy(proxy);
+        if (applied)
+            *applied = proxy;
+        return true;
+    }
+    const QList<QNetworkProxy> system = systemProxies();
+    for (const QNetworkProxy& proxy : system) {
+        if (applied)
+            *applied = proxy;
+        if (system.size() < 2 || (check && check(proxy))) {
+            QNetworkProxy::setApplicationProxy(proxy);
+            return true;
+        }
+    }
+    return false;
+}
+
+void OptNetProxyPage::applyProxyAtStart()
+{
+    Checker checker;
+    if (m_mainWindow && m_mainWindow->cloudManager())
+        checker = [this](const QNetworkProxy& proxy) { return check(proxy); };
+    applyStoredProxy(config(), checker, &m_proxy);
+}

@@ -1,0 +1,276 @@
+#include "OptionPage.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "DataFormat.h"
+#include "JXVersion.h"
+#include "MainWindow.h"
+#include "OptFormatPage.h"
+#include "OptLanguagePage.h"
+#include "OptNetProxyPage.h"
+#include "OptNormalPage.h"
+#include "RibbonBackstageView.h"
+#include "RibbonButton.h"
+#include "TableWidget.h"
+#include "UnitUtil.h"
+#include "style/ThemeStyle.h"
+
+using namespace Qtitan;
+
+namespace {
+
+constexpr int CoolArea = 1;
+
+QFont listFont(double points, int weight)
+{
+    QFont f = JXVersion::menuFont();
+    f.setPointSize(UnitUtil::fontSize(points));
+    f.setWeight(weight);
+    return f;
+}
+
+struct SectionRow
+{
+    const char* text;
+    const char* normal;
+    const char* selected;
+};
+
+// The icon names are those of the picture folders, spelling included.
+const SectionRow kRows[] = {
+    {QT_TRANSLATE_NOOP("OptionPage", "General"), "1_opt_normal.png", "1_opt_normal_hover.png"},
+    {QT_TRANSLATE_NOOP("OptionPage", "Format"), "1_opt_format.png", "1_opt_format_hover.png"},
+    {QT_TRANSLATE_NOOP("OptionPage", "Network Proxy"), "1_opt_networkAgent.png", "1_opt_networkAgent_hover.png"},
+    {QT_TRANSLATE_NOOP("OptionPage", "Language"), "1_opt_languge.png", "1_opt_language_hover.png"},
+};
+
+} // namespace
+
+OptionPage::OptionPage(MainWindow* mainWindow, MdiView* canvasView, RibbonBackstageView* backstage, QObject* parent)
+    : BasePage(mainWindow, backstage, parent)
+    , m_canvasView(canvasView)
+{
+}
+
+QIcon OptionPage::entryIcon()
+{
+    const QIcon source = themeIcon(CoolArea, QStringLiteral("1_option_normal.png"), QStringLiteral("1_option_hover.png"));
+    QIcon icon;
+    for (QIcon::Mode mode : {QIcon::Normal, QIcon::Selected})
+        icon.addPixmap(source.pixmap(QSize(24, 24), mode), mode);
+    return icon;
+}
+
+void OptionPage::createOptionsPage()
+{
+    createPage(tr("Options"), QStringLiteral("OptionsToMenu"));
+    if (m_backstage && m_page)
+        m_backstage->addPage(m_page, entryIcon());
+}
+
+QAction* OptionPage::addOptionsButton()
+{
+    if (!m_backstage || m_buttonAction)
+        return m_buttonAction;
+    QPixmap picture(UnitUtil::isSmallImgReal() ? QStringLiteral(":/skin/image32/option.png")
+                                               : QStringLiteral(":/skin/image/option.png"));
+    if (UnitUtil::isScale() && !picture.isNull())
+        picture = picture.scaled(UnitUtil::dpiSize(16, 16), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    m_buttonAction = new QAction(QIcon(picture), QString(), this);
+    m_buttonAction->setToolTip(tr("Options"));
+    m_buttonAction->setObjectName(QStringLiteral(":/skin/image32/option.png"));
+    m_buttonAction->setWhatsThis(QStringLiteral("SoftOptions"));
+    connect(m_buttonAction, &QAction::triggered, this, &OptionPage::jumpToBackstageOptionGeneral);
+    if (RibbonButton* button = m_backstage->addRightTopBtns(m_buttonAction, Qt::ToolButtonIconOnly, nullptr))
+        button->setIconPath(m_buttonAction->objectName());   // follows the skin
+    return m_buttonAction;
+}
+
+void OptionPage::createContent()
+{
+    if (m_stack || !m_page)
+        return;
+    m_leftFrame = new QFrame(m_page);
+    m_leftFrame->setObjectName(QStringLiteral("optionsLeftFrame"));
+    m_leftFrame->setFixedWidth(UnitUtil::dpiValue(216));
+    m_stack = new QStackedWidget(m_page);
+    m_stack->setObjectName(QStringLiteral("optionsStack"));
+    m_stack->setMinimumWidth(UnitUtil::dpiValue(800));
+
+    auto* title = new QLabel(tr("Options"), m_page);
+    title->setFont(listFont(13.5, 75));
+
+    m_list = new TableWidget(m_page);
+    m_list->setObjectName(QStringLiteral("optionsList"));
+    m_list->setColumnCount(1);
+    m_list->horizontalHeader()->hide();
+    m_list->verticalHeader()->hide();
+    m_list->horizontalHeader()->setStretchLastSection(true);
+    m_list->setIconSize(UnitUtil::dpiSize(24, 24));
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setShowGrid(false);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->verticalHeader()->setDefaultSectionSize(UnitUtil::dpiValue(40));
+    m_list->setFont(listFont(10, 50));
+    m_list->setFixedWidth(UnitUtil::dpiValue(217));
+    connect(m_list, &QTableWidget::currentItemChanged, this, &OptionPage::optionsItemClicked);
+
+    auto* titleRow = new QHBoxLayout;
+    titleRow->setContentsMargins(UnitUtil::dpiValue(16), UnitUtil::dpiValue(8), 0, UnitUtil::dpiValue(12));
+    titleRow->setSpacing(0);
+    titleRow->addWidget(title);
+    titleRow->addStretch(1);
+    auto* left = new QVBoxLayout(m_leftFrame);
+    left->setContentsMargins(0, 0, 0, 0);
+    left->setSpacing(0);
+    left->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    left->addLayout(titleRow);
+    left->addWidget(m_list);
+
+    m_general = new OptNormalPage(m_owner, m_canvasView, m_stack);
+    m_format = new OptFormatPage(m_owner, m_stack);
+    m_proxy = new OptNetProxyPage(m_owner, m_stack);
+    m_language = new OptLanguagePage(m_owner, m_stack);
+    const QList<OptionWgt*> sections{m_general, m_format, m_proxy, m_language};
+    for (int i = 0; i < sections.size(); ++i) {
+        sections[i]->createContent();
+        m_stack->insertWidget(i, sections[i]);
+    }
+
+    auto* right = new QHBoxLayout;
+    right->setContentsMargins(UnitUtil::dpiValue(20), UnitUtil::dpiValue(24), 0, 0);
+    right->addWidget(m_stack);
+    auto* row = new QHBoxLayout(m_page);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(UnitUtil::dpiValue(6));
+    row->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    row->addWidget(m_leftFrame);
+    row->addLayout(right);
+
+    fillOptionsList();
+}
+
+void OptionPage::fillOptionsList()
+{
+    if (!m_list)
+        return;
+    {
+        const QSignalBlocker blocker(m_list);
+        m_list->setRowCount(0);
+        m_list->clear();
+        for (const SectionRow& r : kRows) {
+            const QStringList paths = themeImagePathPair(CoolArea, QLatin1String(r.normal), QLatin1String(r.selected));
+            auto* item = new QTableWidgetItem(iconFromPaths(paths.value(0), paths.value(1)), tr(r.text));
+            item->setFont(listFont(10, 50));
+            const int at = m_list->rowCount();
+            m_list->insertRow(at);
+            m_list->setItem(at, 0, item);
+        }
+    }
+    m_list->setCurrentCell(0, 0);
+    if (m_leftFrame) {
+        StyleSheetParams frame(15);
+        frame.backgroundColor = themeColorByRole(2);
+        m_leftFrame->setStyleSheet(themeStyleSheet(frame));
+    }
+    if (m_list->verticalScrollBar()) {
+        StyleSheetParams table(14);
+        table.hoverItemBackgroundColor = themeColorByRole(4);
+        table.selectedBackgroundColor = themeColorByRole(5);
+        table.selectedTextColor = themeColorByRole(6);
+        table.itemPaddingLeft = 16;
+        m_list->setStyleSheet(themeStyleSheet(table));
+        m_list->verticalScrollBar()->setStyleSheet(scrollBarStyleSheet(ScrollBarStyleParams(18)));
+    }
+}
+
+void OptionPage::refreshOptions()
+{
+    if (m_general)
+        m_general->updateFromConfig();
+    if (m_format)
+        m_format->updateFromConfig();
+    if (m_language)
+        m_language->updateFromConfig();
+}
+
+void OptionPage::updateSkin()
+{
+    fillOptionsList();
+    const QList<OptionWgt*> sections{m_general, m_format, m_proxy, m_language};
+    for (OptionWgt* s : sections)
+        if (s)
+            s->updateSkin();
+    if (m_backstage && m_page)
+        m_backstage->setActionIcon(m_page, entryIcon());
+}
+
+void OptionPage::setDateFormatIndex(int index)
+{
+    if (m_general)
+        m_general->setDateFormatIndex(index);
+}
+
+void OptionPage::optionsItemClicked(QTableWidgetItem* current, QTableWidgetItem*)
+{
+    if (!current || !current->tableWidget() || !m_stack)
+        return;
+    const int row = current->row();
+    if (row < 0 || row > m_stack->count())
+        return;
+    m_stack->setCurrentIndex(row);
+}
+
+void OptionPage::openOnPage()
+{
+    if (!m_backstage || !m_owner || !m_page)
+        return;
+    m_backstage->setActivePage(m_page);
+    m_owner->changePageActive(true);
+    m_backstage->open();
+}
+
+void OptionPage::showSection(int index)
+{
+    if (m_stack)
+        m_stack->setCurrentIndex(index);
+    if (m_list)
+        m_list->setCurrentCell(index, 0);
+}
+
+void OptionPage::jumpToBackstageOptionGeneral()
+{
+    openOnPage();
+    showSection(0);
+}
+
+void OptionPage::jumpToBackstageOptionFmt()
+{
+    DataFormat::data_eventShence("S_TopicText_Width", "TopicText_Width");
+    openOnPage();
+    showSection(1);
+    if (m_format)
+        if (QWidget* first = m_format->firstControl())
+            first->setFocus(Qt::OtherFocusReason);
+}
+
+void OptionPage::jumpToFormatPage()
+{
+    if (!m_owner || !m_backstage || !m_stack || !m_format || !m_page)
+        return;
+    m_owner->updateBackstageMenu();
+    m_backstage->setActivePage(m_page);
+    m_owner->changePageActive(true);
+    showSection(1);
+    m_backstage->open();
+    QTimer::singleShot(30, m_format, &OptFormatPage::setTimelineSpinFocus);
+}

@@ -1,0 +1,36 @@
+#pragma once
+// Base of the Options page's sections: build the controls once, read the
+// configuration back into them when the page is shown, follow the skin.
+#include <QFont>
+#include <QWidget>
+
+class MainWindow;
+class QHBoxLayout;
+class QLabel;
+class JXConfig;
+
+class OptionWgt : public QWidget
+{
+    Q_OBJECT
+public:
+    OptionWgt(MainWindow* mainWindow, QWidget* parent);
+
+    virtual void createContent() = 0;
+    virtual void updateFromConfig() = 0;
+    virtual void updateSkin() = 0;
+
+    MainWindow* mainWindow() const { return m_mainWindow; }
+
+protected:
+    static JXConfig& config();
+    // Device-independent pixels at the screen's scale, truncated.
+    static int px(double value);
+    // The menu font at the given point size and weight.
+    static QFont menuFont(double points, int weight);
+    // The section's bold title row.
+    QHBoxLayout* titleRow(const QString& text);
+    // A row label of at least minWidth (unscaled) pixels.
+    QLabel* rowLabel(const QString& text, int minWidth = 200);
+
+    MainWindow* m_mainWindow = nullptr;
+};

@@ -1,0 +1,285 @@
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QtTest>
+
+#include "ActionManager.h"
+#include "CustomCheckBox.h"
+#include "CustomComboBox.h"
+#include "CustomSpinBox.h"
+#include "JXFontComboBox.h"
+#include "OptFormatPage.h"
+#include "options_fixture.h"
+
+class TestOptionsFormat : public QObject
+{
+    Q_OBJECT
+private slots:
+    void pasteModes_data();
+    void pasteModes();
+    void listsWriteTheirOption_data();
+    void listsWriteTheirOption();
+    void textWidthIsKeptInRange_data();
+    void textWidthIsKeptInRange();
+    void textWidthBoxFollowsTheMode();
+    void marginsPerKind();
+    void resetAllTypes();
+    void defaultFontShownOncePageIsShown();
+    void documentOptionsWaitForTheMenuToClose();
+};
+
+namespace {
+
+OptFormatPage* format(MainWindow& w)
+{
+    return openOptions(w)->formatSection();
+}
+
+} // namespace
+
+void TestOptionsFormat::pasteModes_data()
+{
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<int>("shown");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("plain") << 0 << 0 << "Plain text";
+    QTest::newRow("keep") << 1 << 1 << "Keep original format";
+    QTest::newRow("not offered: plain") << 2 << 0 << "Plain text";
+}
+
+void TestOptionsFormat::pasteModes()
+{
+    QFETCH(int, stored);
+    QFETCH(int, shown);
+    QFETCH(QString, text);
+    FreshConfig config;
+    JXConfig& c = JXConfig::instance();
+    c.normalPasteMode = stored;
+    c.notePasteMode = stored;
+    MainWindow w;
+    OptFormatPage* page = format(w);
+    QCOMPARE(page->pasteList()->currentIndex(), shown);
+    QCOMPARE(page->pasteList()->currentText(), text);
+    QCOMPARE(page->notePasteList()->currentIndex(), shown);
+    QCOMPARE(c.normalPasteMode, shown);
+    QCOMPARE(c.notePasteMode, shown);
+}
+
+void TestOptionsFormat::listsWriteTheirOption_data()
+{
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<int>("stored");
+    QTest::newRow("new page: current theme") << "newPageTheme" << 1 << 1;
+    QTest::newRow("new page: default theme") << "newPageTheme" << 0 << 0;
+    QTest::newRow("theme: cover") << "themeApply" << 0 << 0;
+    QTest::newRow("theme: ask") << "themeApply" << 2 << 2;
+    QTest::newRow("paste: plain") << "normalPaste" << 0 << 0;
+    QTest::newRow("note paste: keep") << "notePaste" << 1 << 1;
+    QTest::newRow("picture: behind") << "pictureInsert" << 4 << 4;
+    QTest::newRow("picture: left") << "pictureInsert" << 1 << 1;
+}
+
+void TestOptionsFormat::listsWriteTheirOption()
+{
+    QFETCH(QString, list);
+    QFETCH(int, index);
+    QFETCH(int, stored);
+    FreshConfig config;
+    JXConfig& c = JXConfig::instance();
+    c.newPageUsesCurrentTheme = index == 0;
+    c.themeApplyMode = 1;
+    c.normalPasteMode = 1;
+    c.notePasteMode = 0;
+    c.pictureInsertPosition = 0;
+    MainWindow w;
+    OptFormatPage* page = format(w);
+    auto* box = page->findChild<CustomComboBox*>(list);
+    QVERIFY(box);
+    box->setCurrentIndex(index);
+    emit box->activated(index);
+    auto field = [&]() {
+        const QMap<QString, int> fields{{"newPageTheme", c.newPageUsesCurrentTheme ? 1 : 0},
+                                        {"themeApply", c.themeApplyMode},
+                                        {"normalPaste", c.normalPasteMode},
+                                        {"notePaste", c.notePasteMode},
+                                        {"pictureInsert", c.pictureInsertPosition}};
+        return fields.value(list, -1);
+    };
+    QCOMPARE(field(), stored);
+    // Indices outside the list are ignored.
+    emit box->activated(7);
+    QCOMPARE(field(), stored);
+}
+
+void TestOptionsFormat::textWidthIsKeptInRange_data()
+{
+    QTest::addColumn<int>("typed");
+    QTest::addColumn<int>("stored");
+    QTest::newRow("too narrow") << 20 << 50;
+    QTest::newRow("too wide") << 2000 << 1500;
+    QTest::newRow("in range") << 640 << 640;
+}
+
+void TestOptionsFormat::textWidthIsKeptInRange()
+{
+    QFETCH(int, typed);
+    QFETCH(int, stored);
+    FreshConfig config;
+    MainWindow w;
+    OptFormatPage* page = format(w);
+    CustomSpinBox* box = page->textWidthBox();
+    box->setValue(typed);
+    // Nothing is stored while typing.
+    QCOMPARE(JXConfig::instance().customTextWidth, 300);
+    emit box->editingFinished();
+    QCOMPARE(box->value(), stored);
+    QCOMPARE(JXConfig::instance().customTextWidth, stored);
+}
+
+void TestOptionsFormat::textWidthBoxFollowsTheMode()
+{
+    FreshConfig config;
+    JXConfig::instance().textWidthMode = 1;
+    JXConfig::instance().customTextWidth = 420;
+    MainWindow w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    OptFormatPage* page = format(w);
+    w.optionPage()->sectionStack()->setCurrentIndex(1);
+    QCOMPARE(page->textWidthList()->currentIndex(), 1);
+    QCOMPARE(page->textWidthBox()->value(), 420);
+    QVERIFY(page->textWidthBox()->isVisible());
+    emit page->textWidthList()->activated(0);
+    QVERIFY(!page->textWidthBox()->isVisible());
+    QCOMPARE(JXConfig::instance().textWidthMode, 0);
+}
+
+void TestOptionsFormat::marginsPerKind()
+{
+    FreshConfig config;
+    JXConfig& c = JXConfig::instance();
+    c.setCustomMarginsF(0, 0, 7.9);
+    MainWindow w;
+    OptFormatPage* page = format(w);
+    // Main Idea: the custom left margin, truncated; the other sides are the defaults.
+    QCOMPARE(page->marginBox(0)->value(), 7);
+    QCOMPARE(page->marginBox(1)->value(), 14);
+    QCOMPARE(page->marginBox(2)->value(), 20);
+    QCOMPARE(page->marginBox(3)->value(), 14);
+
+    // Switching the kind only shows its margins.
+    page->topicKindList()->setCurrentIndex(2);
+    emit page->topicKindList()->activated(2);
+    QCOMPARE(page->marginBox(0)->value(), 8);
+    QCOMPARE(page->marginBox(1)->value(), 4);
+    for (int kind = 1; kind < 5; ++kind)
+        for (int side = 0; side < 4; ++side)
+            QCOMPARE(c.customMarginsF(kind, side), JXConfig::MarginUnset);
+
+    // Editing a box writes that side of the kind shown.
+    page->marginBox(3)->setValue(12);
+    QCOMPARE(c.customMarginsF(2, 3), 12.0);
+    QCOMPARE(c.customMarginsF(0, 3), JXConfig::MarginUnset);
+
+    // Reset drops the kind's own margins and shows its defaults.
+    page->findChild<QPushButton*>(QStringLiteral("resetMargins"))->click();
+    QCOMPARE(c.customMarginsF(2, 3), JXConfig::MarginUnset);
+    QCOMPARE(page->marginBox(3)->value(), 4);
+    QCOMPARE(c.customMarginsF(0, 0), 7.9);
+}
+
+void TestOptionsFormat::resetAllTypes()
+{
+    FreshConfig config;
+    JXConfig& c = JXConfig::instance();
+    for (int kind = 0; kind < 5; ++kind)
+        for (int side = 0; side < 4; ++side)
+            c.setCustomMarginsF(kind, side, 30 + kind);
+    MainWindow w;
+    OptFormatPage* page = format(w);
+    page->topicKindList()->setCurrentIndex(1);
+    emit page->topicKindList()->activated(1);
+    QCOMPARE(page->marginBox(0)->value(), 31);
+    page->findChild<QPushButton*>(QStringLiteral("resetAllMargins"))->click();
+    for (int kind = 0; kind < 5; ++kind)
+        for (int side = 0; side < 4; ++side)
+            QCOMPARE(c.customMarginsF(kind, side), JXConfig::MarginUnset);
+    const QList<int> mainTopics{14, 8, 14, 8};
+    for (int side = 0; side < 4; ++side)
+        QCOMPARE(page->marginBox(side)->value(), mainTopics[side]);
+}
+
+void TestOptionsFormat::defaultFontShownOncePageIsShown()
+{
+    FreshConfig config;
+    JXConfig& c = JXConfig::instance();
+    c.useDefaultFont = true;
+    MainWindow w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    OptionPage* options = w.optionPage();
+    options->createContent();
+    OptFormatPage* page = options->formatSection();
+    QVERIFY(page->defaultFontLabel()->isHidden());
+    QVERIFY(page->defaultFontList()->isHidden());
+    options->jumpToBackstageOptionFmt();
+    QVERIFY(!page->defaultFontLabel()->isHidden());
+    QVERIFY(!page->defaultFontList()->isHidden());
+    QVERIFY(page->defaultFontBox()->isChecked());
+
+    page->defaultFontBox()->click();
+    QVERIFY(!c.useDefaultFont);
+    QVERIFY(page->defaultFontList()->isHidden());
+    page->defaulttextFamily(QStringLiteral("Serif"));
+    QCOMPARE(c.defaultFontFamily, QStringLiteral("Serif"));
+}
+
+void TestOptionsFormat::documentOptionsWaitForTheMenuToClose()
+{
+    FreshConfig config;
+    JXConfig& c = JXConfig::instance();
+    MainWindow w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    JXDocument doc;
+    QVERIFY(doc.createPage(0));
+    doc.timelineTurnWidth = 2400;
+    doc.calloutsInLayout = false;
+    CanvasDocument canvas(&w, &doc);
+    QVERIFY(canvas.view);
+    OptFormatPage* page = format(w);
+    QCOMPARE(page->docTimelineBox()->value(), 2400);
+    QCOMPARE(page->timelineBox()->value(), c.timelineTurnWidth);
+
+    const int configWidth = c.timelineTurnWidth;
+    page->docTimelineBox()->setValue(3100);
+    QCOMPARE(doc.timelineTurnWidth, 2400);
+    QCOMPARE(c.timelineTurnWidth, configWidth);
+    QVERIFY(w.pendingDocOptions().changed);
+    QCOMPARE(w.pendingDocOptions().timelineTurnWidth, 3100);
+    w.backstageView()->close();
+    QCOMPARE(doc.timelineTurnWidth, 3100);
+    QCOMPARE(doc.actionManager()->undoCount(), 1);
+
+    // The plain box changes the configuration only.
+    page = format(w);
+    page->timelineBox()->setValue(5000);
+    QCOMPARE(c.timelineTurnWidth, 5000);
+    page->calloutBox()->click();
+    QCOMPARE(bool(c.calloutInLayout), page->calloutBox()->isChecked());
+    w.backstageView()->close();
+    QCOMPARE(doc.timelineTurnWidth, 3100);
+    QCOMPARE(doc.calloutsInLayout, false);
+    QCOMPARE(doc.actionManager()->undoCount(), 1);
+
+    // The document's callout box, applied on closing.
+    page = format(w);
+    page->docCalloutBox()->click();
+    QVERIFY(page->docCalloutBox()->isChecked());
+    w.backstageView()->close();
+    QCOMPARE(doc.calloutsInLayout, true);
+}
+
+QTEST_MAIN(TestOptionsFormat)
+#include "test_options_format.moc"

@@ -1,0 +1,282 @@
+#include <QLabel>
+#include <QNetworkProxy>
+#include <QPushButton>
+#include <QTcpServer>
+#include <QtTest>
+
+#include "CustomComboBox.h"
+#include "CustomLineEdit.h"
+#include "FakeHttpServer.h"
+#include "JXVersion.h"
+#include "ModalResponder.h"
+#include "OptNetProxyPage.h"
+#include "options_fixture.h"
+
+class TestOptionsProxy : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup();
+    void portShownForTheType_data();
+    void portShownForTheType();
+    void noAndSystemProxyEmptyTheBoxes();
+    void builtWithAStoredTypeChangesNothingInForce();
+    void failedTestKeepsTheTypedValues();
+    void successfulTestPutsTheProxyInForce();
+    void passwordStaysOutOfTheSettingsFile();
+    void storedProxyAppliedAtStart_data();
+    void storedProxyAppliedAtStart();
+    void singleSystemProxyAppliedWithoutACheck();
+};
+
+namespace {
+
+OptNetProxyPage* proxySection(MainWindow& w)
+{
+    return openOptions(w)->proxySection();
+}
+
+void choose(OptNetProxyPage* page, int index)
+{
+    page->typeList()->setCurrentIndex(index);
+    emit page->typeList()->activated(index);
+}
+
+// A loopback port nothing listens on.
+quint16 deadPort()
+{
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost);
+    const quint16 port = server.serverPort();
+    server.close();
+    return port;
+}
+
+const QString kFailure = QStringLiteral(
+    "Test Proxy Server|Unable to connect to a given proxy server, Please check the proxy settings.");
+
+} // namespace
+
+void TestOptionsProxy::cleanup()
+{
+    QNetworkProxy::setApplicationProxy(QNetworkProxy());
+    JXVersion::s_homePage.clear();
+}
+
+void TestOptionsProxy::portShownForTheType_data()
+{
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("http, none stored") << 0 << 2 << "80";
+    QTest::newRow("socks, none stored") << 0 << 3 << "1080";
+    QTest::newRow("http, stored") << 8080 << 2 << "8080";
+    QTest::newRow("socks, stored") << 8080 << 3 << "8080";
+}
+
+void TestOptionsProxy::portShownForTheType()
+{
+    QFETCH(int, stored);
+    QFETCH(int, type);
+    QFETCH(QString, shown);
+    FreshConfig config;
+    JXConfig& c = JXConfig::instance();
+    c.proxyPort = stored;
+    c.proxyHost = QStringLiteral("proxy.example");
+    c.proxyUser = QStringLiteral("ann");
+    MainWindow w;
+    OptNetProxyPage* page = proxySection(w);
+    QVERIFY(!page->addressBox()->isEnabled());
+    choose(page, type);
+    QCOMPARE(page->portBox()->text(), shown);
+    QCOMPARE(page->addressBox()->text(), c.proxyHost);
+    QCOMPARE(page->userBox()->text(), QStringLiteral("ann"));
+    QVERIFY(page->addressBox()->isEnabled() && page->passwordBox()->isEnabled());
+    QVERIFY(page->testButton()->isEnabled());
+    QCOMPARE(page->passwordBox()->echoMode(), QLineEdit::Password);
+    QCOMPARE(page->workingProxy().type(), type == 2 ? QNetworkProxy::HttpProxy : QNetworkProxy::Socks5Proxy);
+    // Choosing a type stores nothing.
+    QCOMPARE(c.proxyType, 0);
+}
+
+void TestOptionsProxy::noAndSystemProxyEmptyTheBoxes()
+{
+    FreshConfig config;
+    JXConfig& c = JXConfig::instance();
+    c.proxyType = 2;
+    c.proxyHost = QStringLiteral("proxy.example");
+    c.proxyPort = 3128;
+    MainWindow w;
+    OptNetProxyPage* page = proxySection(w);
+    QCOMPARE(page->addressBox()->text(), c.proxyHost);
+    choose(page, 1);
+    QVERIFY(page->addressBox()->text().isEmpty() && page->portBox()->text().isEmpty());
+    QVERIFY(!page->portBox()->isEnabled());
+    QVERIFY(page->testButton()->isEnabled());
+    QCOMPARE(c.proxyType, 2);
+    choose(page, 0);
+    QCOMPARE(c.proxyType, 0);
+    QVERIFY(!page->testButton()->isEnabled());
+    QVERIFY(!page->addressBox()->isEnabled());
+    QVERIFY(page->addressBox()->text().isEmpty());
+    QCOMPARE(page->workingProxy().type(), QNetworkProxy::NoProxy);
+    // The fields themselves are kept for a later choice.
+    QCOMPARE(c.proxyHost, QStringLiteral("proxy.example"));
+}
+
+void TestOptionsProxy::builtWithAStoredTypeChangesNothingInForce()
+{
+    FreshConfig config;
+    JXConfig& c = JXConfig::instance();
+    c.proxyType = 3;
+    c.proxyHost = QStringLiteral("socks.example");
+    const QNetworkProxy before = QNetworkProxy::applicationProxy();
+    MainWindow w;
+    OptNetProxyPage* page = proxySection(w);
+    QCOMPARE(page->typeList()->currentIndex(), 3);
+    QCOMPARE(page->portBox()->text(), QStringLiteral("1080"));
+    QCOMPARE(page->addressBox()->text(), QStringLiteral("socks.example"));
+    QCOMPARE(QNetworkProxy::applicationProxy(), before);
+}
+
+void TestOptionsProxy::failedTestKeepsTheTypedValues()
+{
+    FreshConfig config;
+    JXVersion::s_homePage = QStringLiteral("http://home.test/");
+    JXConfig& c = JXConfig::instance();
+    c.proxyType = 2;
+    MainWindow w;
+    OptNetProxyPage* page = proxySection(w);
+    const quint16 port = deadPort();
+    page->addressBox()->setText(QStringLiteral("127.0.0.1"));
+    page->portBox()->setText(QString::number(port));
+    page->userBox()->setText(QStringLiteral("ann"));
+    page->passwordBox()->setText(QStringLiteral("s3cret"));
+    const QNetworkProxy before = QNetworkProxy::applicationProxy();
+    ModalResponder responder;
+    responder.answer(QMessageBox::Ok);
+    page->testButton()->click();
+    QVERIFY(responder.waitDone());
+    QCOMPARE(responder.seen(), QStringList{kFailure});
+    QCOMPARE(c.proxyType, 0);
+    QCOMPARE(page->typeList()->currentIndex(), 2);
+    QCOMPARE(c.proxyHost, QStringLiteral("127.0.0.1"));
+    QCOMPARE(c.proxyPort, int(port));
+    QCOMPARE(c.proxyUser, QStringLiteral("ann"));
+    QVERIFY(page->successLabel()->isHidden());
+    QCOMPARE(QNetworkProxy::applicationProxy(), before);
+
+    // A port that is not a number is stored as 0.
+    page->portBox()->setText(QStringLiteral("abc"));
+    responder.answer(QMessageBox::Ok);
+    page->testNetworkProxy();
+    QVERIFY(responder.waitDone());
+    QCOMPARE(c.proxyPort, 0);
+}
+
+void TestOptionsProxy::successfulTestPutsTheProxyInForce()
+{
+    FreshConfig config;
+    // The stub answers only a proxied request for the home page.
+    FakeHttpServer stub;
+    QVERIFY(stub.isListening());
+    stub.reply("GET", "http://home.test/", 200, "home");
+    stub.setFallback({0, {}, {}, 0});
+    JXVersion::s_homePage = QStringLiteral("http://home.test/");
+    MainWindow w;
+    OptNetProxyPage* page = proxySection(w);
+    choose(page, 2);
+    page->addressBox()->setText(QStringLiteral("127.0.0.1"));
+    page->portBox()->setText(QString::number(stub.port()));
+    ModalResponder responder;
+    page->testButton()->click();
+    QVERIFY(responder.seen().isEmpty());
+    QCOMPARE(stub.requestCount(), 1);
+    QCOMPARE(stub.requests().at(0).header("x-requested-with"), QByteArray("XMLHttpRequest"));
+    QVERIFY(!page->successLabel()->isHidden());
+    QCOMPARE(page->successLabel()->text(), QStringLiteral("Test success"));
+    QCOMPARE(JXConfig::instance().proxyType, 2);
+    const QNetworkProxy inForce = QNetworkProxy::applicationProxy();
+    QCOMPARE(inForce.type(), QNetworkProxy::HttpProxy);
+    QCOMPARE(inForce.hostName(), QStringLiteral("127.0.0.1"));
+    QCOMPARE(inForce.port(), stub.port());
+    // Another type hides the success mark again.
+    choose(page, 3);
+    QVERIFY(page->successLabel()->isHidden());
+}
+
+void TestOptionsProxy::passwordStaysOutOfTheSettingsFile()
+{
+    FreshConfig config;
+    JXVersion::s_homePage = QStringLiteral("http://home.test/");
+    MainWindow w;
+    OptNetProxyPage* page = proxySection(w);
+    choose(page, 2);
+    page->addressBox()->setText(QStringLiteral("127.0.0.1"));
+    page->portBox()->setText(QString::number(deadPort()));
+    page->userBox()->setText(QStringLiteral("ann"));
+    page->passwordBox()->setText(QStringLiteral("pr0xy-Pa55"));
+    ModalResponder responder;
+    responder.answer(QMessageBox::Ok);
+    page->testNetworkProxy();
+    QVERIFY(responder.waitDone());
+    QVERIFY(JXConfig::instance().save());
+    const QByteArray settings = config.dir.readFile(QStringLiteral("settings.xml"));
+    QVERIFY(settings.contains("ann"));
+    QVERIFY(!settings.contains("pr0xy-Pa55"));
+    QVERIFY(!settings.contains(QByteArray("pr0xy-Pa55").toBase64()));
+    JXConfig reread;
+    QVERIFY(reread.load());
+    QCOMPARE(reread.proxyPassword, QStringLiteral("pr0xy-Pa55"));
+    QCOMPARE(reread.proxyUser, QStringLiteral("ann"));
+}
+
+void TestOptionsProxy::storedProxyAppliedAtStart_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("none") << 0 << int(QNetworkProxy::NoProxy);
+    QTest::newRow("http") << 2 << int(QNetworkProxy::HttpProxy);
+    QTest::newRow("socks") << 3 << int(QNetworkProxy::Socks5Proxy);
+}
+
+void TestOptionsProxy::storedProxyAppliedAtStart()
+{
+    QFETCH(int, type);
+    QFETCH(int, expected);
+    FreshConfig config;
+    JXConfig& c = JXConfig::instance();
+    c.proxyType = type;
+    c.proxyHost = QStringLiteral("proxy.example");
+    c.proxyPort = 3128;
+    c.proxyUser = QStringLiteral("ann");
+    c.proxyPassword = QStringLiteral("pw");
+    bool checked = false;
+    QVERIFY(OptNetProxyPage::applyStoredProxy(c, [&](const QNetworkProxy&) { return checked = true; }));
+    QVERIFY(!checked);
+    const QNetworkProxy inForce = QNetworkProxy::applicationProxy();
+    QCOMPARE(int(inForce.type()), expected);
+    if (type) {
+        QCOMPARE(inForce.hostName(), QStringLiteral("proxy.example"));
+        QCOMPARE(inForce.port(), quint16(3128));
+        QCOMPARE(inForce.user(), QStringLiteral("ann"));
+        QCOMPARE(inForce.password(), QStringLiteral("pw"));
+    }
+}
+
+void TestOptionsProxy::singleSystemProxyAppliedWithoutACheck()
+{
+    FreshConfig config;
+    const QList<QNetworkProxy> system = OptNetProxyPage::systemProxies();
+    if (system.size() != 1)
+        QSKIP("This system reports more than one proxy.");
+    JXConfig& c = JXConfig::instance();
+    c.proxyType = 1;
+    bool checked = false;
+    QVERIFY(OptNetProxyPage::applyStoredProxy(c, [&](const QNetworkProxy&) { return checked = true; }));
+    QVERIFY(!checked);
+    QCOMPARE(QNetworkProxy::applicationProxy(), system.first());
+}
+
+QTEST_MAIN(TestOptionsProxy)
+#include "test_options_proxy.moc"
