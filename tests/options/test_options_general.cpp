@@ -83,7 +83,7 @@ void TestOptionsGeneral::runningTimersFollowAShorterInterval()
     OptNormalPage* page = general(w);
     MdiView* view = w.mdiView();
     QVERIFY(view);
-    JXDocument longDoc, shortDoc;
+    JXDocument longDoc, shortDoc, idleDoc;
     QTimer longTimer, shortTimer, stoppedTimer;
     longTimer.setSingleShot(true);
     longTimer.start(300 * 1000);
@@ -91,6 +91,7 @@ void TestOptionsGeneral::runningTimersFollowAShorterInterval()
     shortTimer.start(20 * 1000);
     view->autoSaveTimers.insert(&longDoc, &longTimer);
     view->autoSaveTimers.insert(&shortDoc, &shortTimer);
+    view->autoSaveTimers.insert(&idleDoc, &stoppedTimer);
     page->generalSaveAutoChanged(1);
     view->autoSaveTimers.clear();
     QVERIFY(longTimer.isActive());

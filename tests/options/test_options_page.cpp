@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QMenu>
 #include <QStackedWidget>
 #include <QtTest>
 
@@ -19,6 +20,8 @@ private slots:
     void jumps();
     void skinChangeRefillsTheList();
     void timelineCommandOpensFormatOnceBuilt();
+    void ribbonDefaultsOpenFormat_data();
+    void ribbonDefaultsOpenFormat();
 };
 
 void TestOptionsPage::entryAndButton()
@@ -132,12 +135,37 @@ void TestOptionsPage::timelineCommandOpensFormatOnceBuilt()
 {
     FreshConfig config;
     MainWindow w;
-    // The ribbon's margin defaults command builds the page and opens Format.
     QMetaObject::invokeMethod(&w, "setTimelineTurningWidth");
     QVERIFY(!w.optionPage()->sectionStack());
     openOptions(w);
     w.backstageView()->close();
     QMetaObject::invokeMethod(&w, "setTimelineTurningWidth");
+    QVERIFY(w.isActiveBackstagePage(w.optionPage()->page()));
+    QCOMPARE(w.optionPage()->sectionStack()->currentIndex(), 1);
+}
+
+void TestOptionsPage::ribbonDefaultsOpenFormat_data()
+{
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<QString>("entry");
+    QTest::newRow("margins") << "topicMarginMenu" << "Set Default Margins";
+    QTest::newRow("text width") << "topicTextWidthMenu" << "Set the default topic text width";
+}
+
+void TestOptionsPage::ribbonDefaultsOpenFormat()
+{
+    QFETCH(QString, menu);
+    QFETCH(QString, entry);
+    FreshConfig config;
+    MainWindow w;
+    auto* m = w.findChild<QMenu*>(menu);
+    QVERIFY(m);
+    QAction* action = nullptr;
+    for (QAction* a : m->actions())
+        if (a->text() == entry)
+            action = a;
+    QVERIFY(action);
+    action->trigger();
     QVERIFY(w.isActiveBackstagePage(w.optionPage()->page()));
     QCOMPARE(w.optionPage()->sectionStack()->currentIndex(), 1);
 }
