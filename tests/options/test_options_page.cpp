@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include "CustomCheckBox.h"
+#include "CustomSpinBox.h"
 #include "OptFormatPage.h"
 #include "OptNormalPage.h"
 #include "TableWidget.h"
@@ -101,7 +102,7 @@ void TestOptionsPage::jumps()
     QVERIFY(w.isActiveBackstagePage(page->page()));
     QCOMPARE(page->sectionStack()->currentIndex(), 1);
     QCOMPARE(page->sectionList()->currentRow(), 1);
-    QCOMPARE(page->formatSection()->focusWidget(), page->formatSection()->defaultFontBox());
+    QCOMPARE(page->formatSection()->focusWidget(), static_cast<QWidget*>(page->formatSection()->defaultFontBox()));
 
     page->jumpToBackstageOptionGeneral();
     QCOMPARE(page->sectionStack()->currentIndex(), 0);
@@ -112,7 +113,7 @@ void TestOptionsPage::jumps()
     page->jumpToFormatPage();
     QVERIFY(w.backstageView()->isVisible());
     QCOMPARE(page->sectionStack()->currentIndex(), 1);
-    QTRY_COMPARE(page->formatSection()->focusWidget(), page->formatSection()->docTimelineBox());
+    QTRY_COMPARE(page->formatSection()->focusWidget(), static_cast<QWidget*>(page->formatSection()->docTimelineBox()));
 }
 
 void TestOptionsPage::skinChangeRefillsTheList()
