@@ -153,7 +153,8 @@ void MainWindow::createBackstage()
     createAccountPage();
     m_optionPage = new OptionPage(this, m_mdiView, m_backstageView, this);
     m_optionPage->createOptionsPage();
-    m_optionPage->addOptionsButton();
+    // The top-right Options button waits for its picture: an empty button
+    // only crowds the ribbon's corner.
     if (m_optionPage->page())
         m_backstagePages.insert(m_optionPage->page()->objectName(), m_optionPage->page());
     connect(this, &MainWindow::themeApplied, m_optionPage, [this]() { m_optionPage->updateSkin(); });

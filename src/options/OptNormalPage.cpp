@@ -313,10 +313,12 @@ void OptNormalPage::showMiniToolbar(bool on)
 void OptNormalPage::generalSaveAutoChanged(int minutes)
 {
     config().autoSaveSeconds = minutes * 60;
-    if (!m_canvasView)
+    // the canvas may be made after this page
+    MdiView* view = m_mainWindow && m_mainWindow->mdiView() ? m_mainWindow->mdiView() : m_canvasView;
+    if (!view)
         return;
     const int interval = MdiView::autoSaveIntervalMs();
-    for (QTimer* timer : qAsConst(m_canvasView->autoSaveTimers)) {
+    for (QTimer* timer : qAsConst(view->autoSaveTimers)) {
         // Only timers due later than the new interval start again.
         if (timer && timer->isActive() && timer->remainingTime() > interval) {
             timer->stop();

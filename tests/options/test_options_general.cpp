@@ -85,6 +85,9 @@ void TestOptionsGeneral::runningTimersFollowAShorterInterval()
     QVERIFY(view);
     JXDocument longDoc, shortDoc, idleDoc;
     QTimer longTimer, shortTimer, stoppedTimer;
+    // coarse timers may round their remaining time by up to 5 %
+    for (QTimer* t : {&longTimer, &shortTimer, &stoppedTimer})
+        t->setTimerType(Qt::PreciseTimer);
     longTimer.setSingleShot(true);
     longTimer.start(300 * 1000);
     shortTimer.setSingleShot(true);

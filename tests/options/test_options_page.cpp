@@ -47,7 +47,8 @@ void TestOptionsPage::entryAndButton()
     // Nothing is built before the page is first shown.
     QVERIFY(!page->sectionStack());
 
-    QAction* button = page->optionsButtonAction();
+    // the window leaves the button out until it has a picture; it still works when added
+    QAction* button = page->addOptionsButton();
     QVERIFY(button);
     QCOMPARE(button->whatsThis(), QStringLiteral("SoftOptions"));
     QCOMPARE(button->toolTip(), QStringLiteral("Options"));
