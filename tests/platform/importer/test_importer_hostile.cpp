@@ -69,7 +69,7 @@ private:
         if (format == "mm") {
             QFile f(path);
             f.open(QIODevice::WriteOnly);
-            f.write(kind == "garbage" ? QByteArray("\x00\x01\x02 not xml", 14) : kind == "empty" ? QByteArray() : xml);
+            f.write(kind == "garbage" ? QByteArray("\x00\x01\x02 not xml", int(sizeof("\x00\x01\x02 not xml")) - 1) : kind == "empty" ? QByteArray() : xml);
             return path;
         }
         if (kind == "empty" || kind == "garbage" || kind == "truncatedzip") {
