@@ -132,7 +132,7 @@ void TestModelDocument::loadResults_data()
     QTest::addColumn<int>("expected");
     QTest::newRow("missing file") << QByteArray() << false << -1;
     QTest::newRow("empty file") << QByteArray() << true << -1;
-    QTest::newRow("damaged zip") << QByteArray("PK\x03\x04 not really a zip at all", 30) << true << -1;
+    QTest::newRow("damaged zip") << QByteArray("PK\x03\x04 not really a zip at all", int(sizeof("PK\x03\x04 not really a zip at all")) - 1) << true << -1;
     QTest::newRow("foreign xml file") << QByteArray("<?xml version=\"1.0\"?><svg/>") << true << -1;
     QTest::newRow("foreign xml in zip")
         << zipOf({{"mimetype", "application/vnd.halvex.ramiflow"},
