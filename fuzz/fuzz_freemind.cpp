@@ -5,12 +5,6 @@
 #include "ImportBuilder.h"
 #include "JXDocument.h"
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
-{
-    Fuzz::init(argc, argv);
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     ImpMap map;

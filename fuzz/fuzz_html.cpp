@@ -4,17 +4,10 @@
 #include "HtmlOutlineReader.h"
 #include "MdData.h"
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
-{
-    Fuzz::init(argc, argv);
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     MdDataSheet rows;
     QString title, error;
     HtmlOutlineReader::read(Fuzz::bytes(data, size), rows, &title, &error);
-    (void)title;
     return 0;
 }

@@ -4,12 +4,6 @@
 #include "JXDocument.h"
 #include "JXDocumentIO.h"
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
-{
-    Fuzz::init(argc, argv);
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const QByteArray picture = Fuzz::pngBytes();

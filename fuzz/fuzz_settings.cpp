@@ -7,12 +7,6 @@
 
 #include <QFile>
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
-{
-    Fuzz::init(argc, argv);
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const QString name = QStringLiteral("fuzz-settings.xml");
