@@ -390,7 +390,7 @@ void MdiView::keyPressEvent(QKeyEvent* e)
     }
     case Qt::Key_Delete:
         if (shift) {
-            if (!GCustomShortcut::instance()->deleteKeyChanged())
+            if (!GCustomShortcut::instance()->deleteSelectKeyChanged())
                 callMain("delCurrentShape");
         } else {
             deleteSelectionOrIdeas();

@@ -388,21 +388,28 @@ void MdiView::installToolShortcuts()
             addToolShortcut(QKeySequence(Qt::ALT | keys[i]), view(levels[i]));
     }
 
-    // User keys of commands that have no built-in key.
-    GCustomShortcut* table = GCustomShortcut::instance();
-    const QMap<QString, QStringList> defaults = GCustomShortcut::defaultKeys();
-    for (const GCustomShortcut::Entry& e : table->entries()) {
+    // User keys of commands that have no built-in key here.
+    static const QStringList builtIn = {
+        "SelectArrow", "SelectLevelFirst", "SelectLevelLast", "SelectMainIdea", "SelectOther", "SelectLvOther",
+        "SelectSameLevel", "SelectNextLevel", "TopicMovePrior", "TopicMoveNext", "TopicMoveTop", "TopicMoveBottom",
+        "CopyTopicUp", "CopyTopicDown", "Delete", "DeleteSelect", "MapFoldCentered", "EditCursorBegin",
+        "EditSelectAll", "AddSecWeight", "MinusSecWeight", "HightTextCol", "LaserPointer", "ColorPencil",
+        "FullDrawRect", "FullDrawEllipes", "FullDrawArrow", "FullEraser", "EraseAllTraces", "ShowIdeaPanel",
+        "ShowTimerPanel", "FormatBrush", "AddFloating", "AddMutipleTopic", "AddRelationship", "AddRelatStraight",
+        "AddBoundary", "AddSummary", "AddHyperlink", "AddAttachment", "AddNote", "Find", "AddFormula", "AddPicture",
+        "AddComment", "AddNumber", "MapFitPageWidth", "MapFitWholePage", "FocusOnTopic", "DrillOrNotDrill",
+        "DisplayBranch", "ShowOutlinePanel"};
+    const ShortcutTable& defaults = GCustomShortcut::builtInDefaults();
+    const ShortcutTable current = GCustomShortcut::instance()->currentTable();
+    for (auto it = current.cbegin(); it != current.cend(); ++it) {
+        const ShortcutEntry& e = it.value();
         if (e.keys.isEmpty() || e.keys.first().isEmpty() || !e.canSet || e.conflict || e.hotConflict
-            || e.id == QLatin1String("ActivationWindow"))
-            continue;
-        bool hasDefault = false;
-        for (const QString& k : defaults.value(e.id))
-            hasDefault = hasDefault || !k.isEmpty();
-        if (hasDefault)
+            || it.key() == QLatin1String("ActivationWindow") || builtIn.contains(it.key())
+            || (defaults.contains(it.key()) && defaults.value(it.key()).keys == e.keys))
             continue;
         auto* sc = new QShortcut(QKeySequence::fromString(e.keys.first(), QKeySequence::PortableText), this);
         sc->setContext(Qt::WindowShortcut);
-        sc->setWhatsThis(e.id);
+        sc->setWhatsThis(it.key());
         if (m_mainWindow && panelcall::has(m_mainWindow, "shortcutActivated", 0))
             connect(sc, SIGNAL(activated()), m_mainWindow, SLOT(shortcutActivated()));
         m_toolShortcuts.append(sc);

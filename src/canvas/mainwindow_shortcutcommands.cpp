@@ -51,7 +51,7 @@ void MainWindow::shortcutActivated()
         return;
     QString id = shortcut->whatsThis();
     // Keys restored to their defaults in this run: the old custom keys do nothing any more.
-    if (GCustomShortcut::instance()->state() == QLatin1String("resetCustomShort"))
+    if (GCustomShortcut::instance()->resetMarker() == QLatin1String("resetCustomShort"))
         id.clear();
     for (const ShortcutCommand& c : kCommands) {
         if (id != QLatin1String(c.id))

@@ -64,7 +64,7 @@ private slots:
     void cleanup()
     {
         JXVersion::s_langPackingID = m_pack;
-        GCustomShortcut::instance()->setState(QString());
+        GCustomShortcut::instance()->setResetMarker(QString());
         for (JXDocument* d : JXView::s_documents)
             d->setModified(false, false);
         delete m_tmp;
@@ -384,7 +384,7 @@ private slots:
         const int steps = doc->actionManager()->undoCount();
         emit key->activated();
         QCOMPARE(doc->actionManager()->undoCount(), steps + 1);
-        GCustomShortcut::instance()->setState("resetCustomShort");
+        GCustomShortcut::instance()->setResetMarker("resetCustomShort");
         emit key->activated();
         QCOMPARE(doc->actionManager()->undoCount(), steps + 1);
     }

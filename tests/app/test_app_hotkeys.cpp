@@ -2,6 +2,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include "GCustomShortcut.h"
 #include "GlobalShortcut.h"
 #include "TestConfigDir.h"
 
@@ -77,6 +78,26 @@ private slots:
         QVERIFY(!GlobalShortcut::registered(0, 0));
     }
 
+    void noHotKeysWithoutAnXServer()
+    {
+        if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+            QSKIP("runs on the offscreen platform");
+        GlobalShortcut s;
+        QVERIFY(!s.setShortcut(QKeySequence()));
+        QVERIFY(!s.setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M)));
+        QVERIFY(!s.isRegistered());
+        QVERIFY(!GlobalShortcut::isTakenBySystem(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M)));
+        s.setShortcut(QString());
+        QVERIFY(s.shortcut().isEmpty());
+        // Nothing is marked as held by another program.
+        GCustomShortcut table;
+        table.initDefaults(true);
+        ShortcutTable t = table.currentTable();
+        table.refreshConflicts(t);
+        for (auto it = t.cbegin(); it != t.cend(); ++it)
+            QVERIFY2(!it->hotConflict, qPrintable(it.key()));
+    }
+
     void registeredKeyFiresUnlessDisabled()
     {
         GlobalShortcut s;
@@ -88,7 +109,7 @@ private slots:
         s.setEnabled(false);
         QVERIFY(GlobalShortcut::deliver(120, 7));
         QCOMPARE(fired.count(), 1);
-        QVERIFY(s.setShortcut(QKeySequence()));
+        QVERIFY(s.unsetShortcut());
         QVERIFY(!GlobalShortcut::deliver(120, 7));
     }
 };

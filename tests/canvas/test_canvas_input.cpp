@@ -422,17 +422,19 @@ private slots:
         e.keys = QStringList{QStringLiteral("Ctrl+Shift+J"), QStringLiteral("Ctrl+J")};
         e.hotConflict = true;
         table.setEntry(e);
-        QVERIFY(table.save());
+        QVERIFY(table.saveToFile());
         GCustomShortcut loaded;
-        QVERIFY(loaded.load());
-        const GCustomShortcut::Entry* back = loaded.entry(QStringLiteral("CopyTopicDown"));
+        loaded.loadFromFile();
+        const ShortcutEntry* back = loaded.entry(QStringLiteral("CopyTopicDown"));
         QVERIFY(back);
         QCOMPARE(back->keys, e.keys);
         QVERIFY(back->hotConflict && back->canSet && back->enabled && !back->conflict);
-        // A damaged file is refused and leaves the table as it was.
+        // A damaged file gives the default keys.
         QVERIFY(dir.writeFile(QStringLiteral("shortcuts.xml"), "<Shortcuts><Shortcut Name=\"X\">"));
-        QVERIFY(!loaded.load());
+        loaded.loadFromFile();
         QVERIFY(loaded.entry(QStringLiteral("CopyTopicDown")));
+        QCOMPARE(loaded.entry(QStringLiteral("CopyTopicDown"))->keys,
+                 QStringList({QStringLiteral("Ctrl+Alt+Down"), QStringLiteral("Ctrl+D")}));
     }
 
     void edgeScrollSteps_data()

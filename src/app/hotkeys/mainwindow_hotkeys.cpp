@@ -1,4 +1,5 @@
-// Main window: the system-wide key that brings the window forward.
+// Main window: the system-wide key that brings the window forward. The hot
+// key itself belongs to the shortcut table.
 #include "MainWindow.h"
 
 #include "GCustomShortcut.h"
@@ -6,22 +7,19 @@
 
 void MainWindow::installHotKeys()
 {
-    if (m_activationHotKey)
-        return;
-    m_activationHotKey = new GlobalShortcut(this);
-    connect(m_activationHotKey, &GlobalShortcut::activated, this, &MainWindow::bringForward);
+    GCustomShortcut* table = GCustomShortcut::instance();
+    m_activationHotKey = table->hotKey();
+    connect(table, &GCustomShortcut::hotKeyPress, this, &MainWindow::hotKeyOutline, Qt::UniqueConnection);
     applyActivationHotKey();
-    connect(GCustomShortcut::instance(), &GCustomShortcut::changed, this, [this](const QString& id) {
-        if (id == QLatin1String("ActivationWindow"))
-            applyActivationHotKey();
-    });
 }
 
 void MainWindow::applyActivationHotKey()
 {
     if (!m_activationHotKey)
         return;
-    // The first key of the command; an empty key text unsets the hot key.
-    const QString key = GCustomShortcut::instance()->shortcutText(QStringLiteral("ActivationWindow"));
-    m_activationHotKey->setShortcut(QKeySequence::fromString(key, QKeySequence::PortableText));
+    // The loaded key of the command; a switched-off entry registers nothing.
+    const ShortcutEntry* e = GCustomShortcut::instance()->entry(QStringLiteral("ActivationWindow"));
+    m_activationHotKey->unsetShortcut();
+    if (e && e->enabled && !e->keys.isEmpty() && !e->keys.first().isEmpty())
+        m_activationHotKey->setShortcut(e->keys.first());
 }

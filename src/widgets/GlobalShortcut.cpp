@@ -25,7 +25,7 @@ GlobalShortcut::GlobalShortcut(QObject* parent)
 
 GlobalShortcut::~GlobalShortcut()
 {
-    unregisterCurrent();
+    unsetShortcut();
 }
 
 quint32 GlobalShortcut::toNativeModifiers(Qt::KeyboardModifiers mods)
@@ -151,43 +151,68 @@ GlobalShortcut* GlobalShortcut::registered(quint32 key, quint32 mods)
     return table().value(Pair(key, mods), nullptr);
 }
 
+void GlobalShortcut::activateShortcut(GlobalShortcut* hotKey)
+{
+    if (hotKey && hotKey->m_enabled)
+        emit hotKey->activated();
+}
+
 bool GlobalShortcut::deliver(quint32 key, quint32 mods)
 {
     GlobalShortcut* s = registered(key, mods);
     if (!s)
         return false;
-    if (s->m_enabled)
-        emit s->activated();
+    activateShortcut(s);
     return true;
 }
 
-void GlobalShortcut::unregisterCurrent()
+bool GlobalShortcut::nativePair(const QKeySequence& key, quint32* vk, quint32* flags)
 {
-    if (!m_registered)
-        return;
-    const Pair pair(m_nativeKey, m_nativeMods);
-    if (table().value(pair) == this) {
-        table().remove(pair);
-        unregisterNativeHotKey(m_nativeKey, m_nativeMods);
+    if (key.isEmpty())
+        return false;
+    const int combined = key[0];
+    const int qtKey = combined & ~int(Qt::KeyboardModifierMask);
+    if (!qtKey)
+        return false;
+    *vk = toNativeKey(qtKey);
+    *flags = toNativeModifiers(Qt::KeyboardModifiers(combined & int(Qt::KeyboardModifierMask)));
+    return true;
+}
+
+bool GlobalShortcut::unsetShortcut()
+{
+    if (!m_key)
+        return false;
+    bool released = false;
+    if (m_registered) {
+        const Pair pair(m_nativeKey, m_nativeMods);
+        released = unregisterNativeHotKey(m_nativeKey, m_nativeMods);
+        if (table().value(pair) == this)
+            table().remove(pair);
         releaseHotKeyId(m_nativeKey, m_nativeMods);
+        m_registered = false;
     }
-    m_registered = false;
+    m_key = 0;
+    m_mods = 0;
+    m_nativeKey = 0;
+    m_nativeMods = 0;
+    return released;
 }
 
 bool GlobalShortcut::setShortcut(const QKeySequence& key)
 {
-    unregisterCurrent();
-    m_key = key;
-    if (key.isEmpty())
-        return true;
-    const int combined = key[0];
-    const int qtKey = combined & ~int(Qt::KeyboardModifierMask);
-    const auto mods = Qt::KeyboardModifiers(combined & int(Qt::KeyboardModifierMask));
-    const quint32 vk = toNativeKey(qtKey);
-    if (!vk)
+    if (m_registered)
+        unsetShortcut();
+    m_key = key.isEmpty() ? 0 : key[0] & ~int(Qt::KeyboardModifierMask);
+    m_mods = key.isEmpty() ? 0 : key[0] & int(Qt::KeyboardModifierMask);
+    quint32 vk = 0;
+    quint32 flags = 0;
+    if (!nativePair(key, &vk, &flags))
         return false;
-    const quint32 flags = toNativeModifiers(mods);
-    if (table().contains(Pair(vk, flags)))
+    m_nativeKey = vk;
+    m_nativeMods = flags;
+    // Another of our objects holds the pair: the system would refuse it too.
+    if (!vk || table().contains(Pair(vk, flags)))
         return false;
     hotKeyId(vk, flags);
     if (!registerNativeHotKey(vk, flags)) {
@@ -196,8 +221,41 @@ bool GlobalShortcut::setShortcut(const QKeySequence& key)
         return false;
     }
     table().insert(Pair(vk, flags), this);
-    m_nativeKey = vk;
-    m_nativeMods = flags;
     m_registered = true;
     return true;
+}
+
+void GlobalShortcut::setShortcut(const QString& keyText)
+{
+    if (keyText.isEmpty())
+        unsetShortcut();
+    else
+        setShortcut(QKeySequence::fromString(keyText, QKeySequence::PortableText));
+}
+
+bool GlobalShortcut::isOwnHotKey(const QKeySequence& key)
+{
+    quint32 vk = 0;
+    quint32 flags = 0;
+    return nativePair(key, &vk, &flags) && table().contains(Pair(vk, flags));
+}
+
+bool GlobalShortcut::isTakenBySystem(const QKeySequence& key)
+{
+    quint32 vk = 0;
+    quint32 flags = 0;
+    if (!nativePair(key, &vk, &flags))
+        return false;
+    if (table().contains(Pair(vk, flags)))
+        return true;
+    if (!vk)
+        return false;
+    return nativeHotKeyTaken(vk, flags);
+}
+
+bool GlobalShortcut::isTakenBySystem(const QString& keyText)
+{
+    if (keyText.isEmpty())
+        return false;
+    return isTakenBySystem(QKeySequence::fromString(keyText, QKeySequence::PortableText));
 }

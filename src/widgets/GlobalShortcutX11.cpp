@@ -114,12 +114,14 @@ public:
         return backend;
     }
 
-    bool grab(quint32 vk, quint32 flags, bool on)
+    enum GrabResult { NoKey, Refused, Done };
+    bool grab(quint32 vk, quint32 flags, bool on) { return grabKey(vk, flags, on) == Done; }
+    GrabResult grabKey(quint32 vk, quint32 flags, bool on)
     {
         const KeySym sym = keysymOf(vk);
         const KeyCode code = sym == NoSymbol ? 0 : XKeysymToKeycode(m_display, sym);
         if (!code)
-            return false;
+            return NoKey;
         const Window root = DefaultRootWindow(m_display);
         XSync(m_display, False);
         g_grabFailed = false;
@@ -136,9 +138,9 @@ public:
             for (unsigned lock : kLockMasks)
                 XUngrabKey(m_display, code, maskOf(flags) | lock, root);
             XSync(m_display, False);
-            return false;
+            return Refused;
         }
-        return true;
+        return Done;
     }
 
 private:
@@ -183,6 +185,23 @@ bool GlobalShortcut::unregisterNativeHotKey(quint32 key, quint32 mods)
     return b && b->grab(key, mods, false);
 }
 
+bool GlobalShortcut::nativeHotKeyTaken(quint32 key, quint32 mods)
+{
+    X11HotKeys* b = X11HotKeys::instance();
+    if (!b)
+        return false;
+    // Only a grab that succeeded is undone: a refused one belongs to someone else.
+    switch (b->grabKey(key, mods, true)) {
+    case X11HotKeys::Refused:
+        return true;
+    case X11HotKeys::Done:
+        b->grab(key, mods, false);
+        return false;
+    default:
+        return false;
+    }
+}
+
 #else
 
 bool GlobalShortcut::isNativeAvailable()
@@ -196,6 +215,11 @@ bool GlobalShortcut::registerNativeHotKey(quint32, quint32)
 }
 
 bool GlobalShortcut::unregisterNativeHotKey(quint32, quint32)
+{
+    return false;
+}
+
+bool GlobalShortcut::nativeHotKeyTaken(quint32, quint32)
 {
     return false;
 }
