@@ -406,7 +406,7 @@ void ShortcutsDialog::resetCustomShortcuts()
     const int answer = CustomMsgBox::showQuestion(this, tr("Reset Custom Shortcut"),
                                                   tr("Are you sure you want to restore the default settings?"),
                                                   QMessageBox::Yes, QMessageBox::No);
-    if (answer != QMessageBox::Yes)
+    if (answer != 1) // the first button, Yes
         return;
     // The hot key and the restore marker change only when the dialog ends with OK.
     GCustomShortcut::instance()->initDefaults(m_editTable, true, false);

@@ -72,6 +72,7 @@ private slots:
     void rowsByGroup()
     {
         ShortcutTable live = table()->currentTable();
+        live["AddNote"] = ShortcutEntry("Ctrl+K", true, false); // shared with AddHyperlink
         live["AddNote"].conflict = true;
         live["Print"].enabled = false;
         table()->setCurrentTable(live);
@@ -96,7 +97,7 @@ private slots:
         QVERIFY(dialog.rowOf("Copy") < 0);
 
         const int note = dialog.rowOf("AddNote");
-        QCOMPARE(t->item(note, 1)->text(), QStringLiteral("  Ctrl+T (Conflict)"));
+        QCOMPARE(t->item(note, 1)->text(), QStringLiteral("  Ctrl+K (Conflict)"));
         QCOMPARE(t->item(note, 1)->foreground().color(), QColor("#ff3200"));
         const int close = dialog.rowOf("CloseDoc");
         QCOMPARE(t->item(close, 1)->text(), QStringLiteral("  Ctrl+W ;  Ctrl+F4"));
@@ -177,43 +178,43 @@ private slots:
 
     void menuDisablesAndEnables()
     {
-        QAction print;
-        table()->applyActionShortcut(&print, "Print");
+        QAction open;
+        table()->applyActionShortcut(&open, "Open");
         ShortcutsDialog dialog;
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         TableSCWidget* t = dialog.table();
-        const int row = dialog.rowOf("Print");
+        const int row = dialog.rowOf("Open");
         t->setCurrentCell(row, 2);
         {
             MenuPicker picker("Disable");
             dialog.itemClicked(t->item(row, 2));
             QCOMPARE(picker.entries, QStringList({"Reset (off)", "Disable", "Remove"}));
         }
-        QCOMPARE(t->item(dialog.rowOf("Print"), 1)->foreground().color(), QColor("#a6a6a6"));
-        QVERIFY(!dialog.editTable().value("Print").enabled);
+        QCOMPARE(t->item(dialog.rowOf("Open"), 1)->foreground().color(), QColor("#a6a6a6"));
+        QVERIFY(!dialog.editTable().value("Open").enabled);
         {
             MenuPicker picker("Enable");
             dialog.itemClicked(t->item(row, 2));
             QCOMPARE(picker.entries, QStringList({"Reset (off)", "Enable", "Remove"}));
         }
-        QVERIFY(dialog.editTable().value("Print").enabled);
-        QCOMPARE(dialog.editTable().value("Print").keys, QStringList{"Ctrl+P"});
+        QVERIFY(dialog.editTable().value("Open").enabled);
+        QCOMPARE(dialog.editTable().value("Open").keys, QStringList{"Ctrl+O"});
 
         // A changed key can be reset; a command without keys has nothing to switch off.
-        press(dialog, "Print", Qt::Key_P, Qt::ControlModifier | Qt::AltModifier);
-        dialog.updateContextMenu(dialog.rowOf("Print"));
+        press(dialog, "Open", Qt::Key_O, Qt::ControlModifier | Qt::AltModifier);
+        dialog.updateContextMenu(dialog.rowOf("Open"));
         QVERIFY(dialog.resetAction()->isEnabled());
         dialog.resetShortcut();
-        QCOMPARE(dialog.editTable().value("Print").keys, QStringList{"Ctrl+P"});
+        QCOMPARE(dialog.editTable().value("Open").keys, QStringList{"Ctrl+O"});
         dialog.updateContextMenu(dialog.rowOf("SwitchPage"));
         QVERIFY(!dialog.disableAction()->isEnabled() && !dialog.removeAction()->isEnabled());
 
-        dialog.table()->setCurrentCell(dialog.rowOf("Print"), 1);
+        dialog.table()->setCurrentCell(dialog.rowOf("Open"), 1);
         dialog.disableShortcut();
         dialog.accepted();
-        QVERIFY(print.shortcut().isEmpty());
-        QVERIFY(!table()->entry("Print")->enabled);
+        QVERIFY(open.shortcut().isEmpty());
+        QVERIFY(!table()->entry("Open")->enabled);
     }
 
     void escapeAndCancel_data()
@@ -273,7 +274,7 @@ private slots:
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         ModalResponder responder;
-        responder.answer(QMessageBox::Yes);
+        responder.answer("Yes");
         dialog.resetCustomShortcuts();
         QVERIFY(responder.waitDone());
         QVERIFY(ShortcutsDialog::resetPending());
@@ -308,7 +309,7 @@ private slots:
     {
         ShortcutsDialog dialog;
         ModalResponder responder;
-        responder.answer(QMessageBox::Yes);
+        responder.answer("Yes");
         dialog.resetCustomShortcuts();
         QVERIFY(responder.waitDone());
         dialog.accepted();
