@@ -12,6 +12,20 @@
 
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
+// Xlib macros that collide with Qt names.
+#undef Bool
+#undef None
+#undef Status
+#undef Unsorted
+#undef CursorShape
+#undef KeyPress
+#undef KeyRelease
+#undef FocusIn
+#undef FocusOut
+#undef FontChange
+#undef Expose
+#undef Always
+#undef Success
 
 namespace {
 

@@ -1,4 +1,5 @@
 // System-wide hot keys: key and modifier conversion, ids and delivery.
+#include <QGuiApplication>
 #include <QSignalSpy>
 #include <QtTest>
 
