@@ -9,6 +9,7 @@
 #include "JXText.h"
 #include "ActionManager.h"
 #include "TextTypingAction.h"
+#include "TextFindResult.h"
 #include "JXLayoutMindmap.h"
 #include "JXView.h"
 #include "JXToggleDrill.h"
@@ -312,6 +313,53 @@ static void BM_DrillDownAndUp(benchmark::State& state)
     }
 }
 BENCHMARK(BM_DrillDownAndUp)->Unit(benchmark::kMillisecond);
+
+// Find panel figures: the live search of one keystroke over a 30,000-topic
+// page (the page-wide text search plus the hidden-topic filter the panel
+// runs), and a replace-all of a word found in 3,000 topics (one undo step).
+static void BM_FindLiveSearch(benchmark::State& state)
+{
+    static LargePage big;
+    const QString word = state.range(0) ? QStringLiteral("Topic") : QStringLiteral("Topic 29");
+    size_t hits = 0;
+    for (auto _ : state) {
+        QVector<TextFindResult> local;
+        big.page->findFromPlainTexts(word, local, 0);
+        for (int k = local.size() - 1; k >= 0; --k) {
+            JXItem* item = big.page->getItemByID(local[k].topicId);
+            if (item && item->isHidden(false))
+                local.remove(k);
+        }
+        hits = size_t(local.size());
+        benchmark::DoNotOptimize(local.data());
+    }
+    state.counters["hits"] = double(hits);
+}
+BENCHMARK(BM_FindLiveSearch)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+static void BM_FindReplaceAll3000(benchmark::State& state)
+{
+    LargePage big;
+    int n = 0;
+    big.page->forEachTopic([&n](JXMMShape* t) {
+        if (++n % 10 == 0)
+            t->text()->setPlainText(t->text()->plainText() + QStringLiteral(" apple"));
+    });
+    JXLayoutMindmap::reLayoutMindMap(big.page);
+    big.doc->actionManager()->clear();
+    int replaced = 0;
+    for (auto _ : state) {
+        const int steps = big.doc->actionManager()->undoCount();
+        replaced = big.view.replaceTextStr(QStringLiteral("apple"), QStringLiteral("pear"), 0, true);
+        state.PauseTiming();
+        if (replaced != 5 || big.doc->actionManager()->undoCount() != steps + 1)
+            state.SkipWithError("replace-all did not make one undo step");
+        big.doc->actionManager()->undo(1);
+        state.ResumeTiming();
+    }
+    state.counters["topics"] = double(n / 10);
+}
+BENCHMARK(BM_FindReplaceAll3000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

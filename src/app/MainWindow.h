@@ -6,11 +6,14 @@
 
 #include "QtitanRibbon.h"
 #include "ribbon/RibbonWindow.h"
+#include "TextFindResult.h"
 
 class QSplitter;
 class QStackedWidget;
 class MdiTitle;
 class MdDataSheet;
+class FindReplaceWidget;
+class SpellCheckWidget;
 
 class MainWindow : public RibbonWindow
 {
@@ -514,9 +517,9 @@ public slots:
     bool ExportMMtoXLSDirect(const QString& filepath);
     // The keyboard focus back to the canvas (side panels hand it back).
     void setViewFocus();
-    // Keeps the floating panels over the canvas after it moved or resized.
+    // Places the floating find, spelling and comment panels at the top right of the map.
     void updateHoverWidgetPos();
-    // Drops the find results the canvas marks.
+    // Drops the tag-search highlights of the find panel.
     void clearFindHighlights();
     // The format page of the side panel for the selection.
     void styleShapeFormatDialog();
@@ -1063,9 +1066,10 @@ private:
 
     // ---- document password and comment panel (mainwindow_password.cpp, mainwindow_comment.cpp)
 public:
-    // Makes the floating tool panels once (the comment panel).
+    // Makes the floating tool panels that are missing (find and replace, spelling, comment).
     void createToolWidgets();
     class CommentWidget* commentWidget() const { return m_commentWidget; }
+    FindReplaceWidget* findReplaceWidget() const;
 public slots:
     void pageEncrypt();
     void alterPassword();
@@ -1075,6 +1079,17 @@ public slots:
 private:
     class CommentWidget* m_commentWidget = nullptr;
     // ---- end password and comments
+
+    // ---- find and replace panel (src/app/find/mainwindow_find.cpp)
+public slots:
+    void showFindReplaceWidget();
+    void findTheText(QString find, bool isClicked, TextFindResult target);
+    void replaceTheText(QString find, QString replace, bool isAll);
+    void updateFindTextList();
+private:
+    QPointer<FindReplaceWidget> m_findReplaceWidget;
+    QPointer<SpellCheckWidget> m_spellCheckWidget;
+    // ---- end find and replace
 
     // ---- export commands (src/filemenu/mainwindow_export.cpp)
 public:

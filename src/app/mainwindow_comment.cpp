@@ -7,6 +7,7 @@
 
 #include "CommentWidget.h"
 #include "DataFormat.h"
+#include "FindReplaceWidget.h"
 #include "GCustomShortcut.h"
 #include "JXMMShape.h"
 #include "MdiView.h"
@@ -14,6 +15,17 @@
 
 void MainWindow::createToolWidgets()
 {
+    if (!m_findReplaceWidget && m_mdiView) {
+        m_findReplaceWidget = new FindReplaceWidget(this, m_mdiView);
+        connect(m_findReplaceWidget, &FindReplaceWidget::findText, this, &MainWindow::findTheText);
+        connect(m_findReplaceWidget, &FindReplaceWidget::replaceText, this, &MainWindow::replaceTheText);
+        connect(m_findReplaceWidget, &CustomDialog::closeClicked, this, &MainWindow::updateHoverWidgetPos);
+        m_findReplaceWidget->hide();
+        connect(this, &MainWindow::themeApplied, m_findReplaceWidget, [this] {
+            if (m_findReplaceWidget)
+                m_findReplaceWidget->updateSkin();
+        });
+    }
     if (!m_commentWidget) {
         m_commentWidget = new CommentWidget(this, this);
         // A floating panel inside the window rather than a window of its own.
@@ -40,6 +52,8 @@ void MainWindow::createToolWidgets()
             connect(action, &QAction::triggered, this, [this] { updateShapeComment(); });
         }
     }
+    if (m_findReplaceWidget)
+        m_findReplaceWidget->updateSkin();
     m_commentWidget->updateTheme();
 }
 

@@ -34,6 +34,7 @@
 #include <QTimer>
 
 bool MdiView::s_contentChanged = false;
+bool MdiView::s_mapChanged = false;
 bool MdiView::s_pagePreviewStale = false;
 bool MdiView::s_suppressEvents = false;
 

@@ -141,6 +141,8 @@ public:
 
     // Program-wide flags of the canvas (GUI thread).
     static bool s_contentChanged;
+    // The map changed since the find panel last searched it.
+    static bool s_mapChanged;
     static bool s_pagePreviewStale;
     static bool s_suppressEvents;
 

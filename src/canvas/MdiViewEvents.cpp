@@ -35,6 +35,7 @@ namespace {
 void setChangeFlags()
 {
     MdiView::s_contentChanged = true;
+    MdiView::s_mapChanged = true;
     MdiView::s_pagePreviewStale = true;
 }
 
@@ -245,6 +246,7 @@ bool MdiView::onViewEvent(int code, int first, int second)
         s_pagePreviewStale = true;
         if (second != 1)
             s_contentChanged = true;
+        s_mapChanged = true;
         break;
     case JXViewEvent::ModifiedWithoutUndo:
         if (m_document)

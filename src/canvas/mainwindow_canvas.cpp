@@ -31,36 +31,6 @@ void MainWindow::setViewFocus()
         m_mdiView->setFocus(Qt::OtherFocusReason);
 }
 
-void MainWindow::updateHoverWidgetPos()
-{
-    if (!m_mdiView)
-        return;
-    // Floating panels (marked "hoverPanel") stay inside the canvas.
-    const QRect area(m_mdiView->mapTo(this, QPoint(0, 0)), m_mdiView->size());
-    for (QWidget* w : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (!w->isVisible() || !w->property("hoverPanel").toBool() || w->isWindow())
-            continue;
-        QRect r = w->geometry();
-        r.moveRight(qMin(r.right(), area.right()));
-        r.moveBottom(qMin(r.bottom(), area.bottom()));
-        r.moveLeft(qMax(r.left(), area.left()));
-        r.moveTop(qMax(r.top(), area.top()));
-        if (r.topLeft() != w->pos())
-            w->move(r.topLeft());
-    }
-}
-
-void MainWindow::clearFindHighlights()
-{
-    if (!m_mdiView)
-        return;
-    JXView* view = m_mdiView;
-    view->findResults.clear();
-    view->findPages.clear();
-    view->findIndex = 0;
-    m_mdiView->viewport()->update();
-}
-
 void MainWindow::styleShapeFormatDialog()
 {
     showSidePanelPage(1);

@@ -30,6 +30,7 @@ class JXMMConnector;
 class JXRelatConnector;
 class JXBoundary;
 class Theme;
+struct TextFindResult;
 
 class JXPage : public QObject, public JXOpeObject
 {
@@ -82,6 +83,13 @@ public:
     QPair<int, int> getShapeCount(bool withCharacters) const;
     int topicCount() const;
     void forEachTopic(const std::function<void(JXMMShape*)>& fn) const;
+    // Topics in find order: each tree depth-first from its root, callouts last.
+    QVector<JXMMShape*> topicsInFindOrder() const;
+    // Text hits of every topic (hidden ones included), in find order.
+    void findFromPlainTexts(const QString& text, QVector<TextFindResult>& hits, unsigned flags) const;
+    // Note/comment (flag 4) or tag (flag 8) hits of every topic, topic-text
+    // hits without either; true when matches of hidden topics were left out.
+    bool findFromRichTexts(const QString& text, QVector<TextFindResult>& hits, unsigned flags) const;
 
     // settings
     int layoutCode() const { return m_layout; }

@@ -148,12 +148,16 @@ bool JXItem::findFromRichTexts(const QString& text, QVector<TextFindResult>& hit
             add(true, false);
     }
     if (flags & 8) {
+        bool found = false;
         for (JXMark* m : topic->marks()) {
             if (m->isTextMark() && re.match(m->markName()).hasMatch()) {
-                add(false, true);
-                break;
+                found = true;
+                if (!hidden || (flags & 16))
+                    m->setFindHit(true);
             }
         }
+        if (found)
+            add(false, true);
     }
     return hiddenLeftOut;
 }

@@ -510,6 +510,13 @@ QVector<JXMark*> JXMMShape::marks() const
     return out;
 }
 
+void JXMMShape::clearMarkDataFindFlags()
+{
+    for (JXObject* c : m_children)
+        if (JXMark* m = c->objToMark())
+            m->setFindHit(false);
+}
+
 JXMark* JXMMShape::findMark(const QString& group, const QString& name) const
 {
     for (JXObject* c : m_children)

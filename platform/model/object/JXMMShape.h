@@ -207,6 +207,8 @@ public:
 
     // marks on this topic (children of kind 26)
     QVector<JXMark*> marks() const;
+    // Drops the tag-search highlight of this topic's tags.
+    void clearMarkDataFindFlags();
     JXMark* findMark(const QString& group, const QString& name) const;
     JXMark* addMark(const QString& group, const QString& name);
     bool removeMark(const QString& group, const QString& name, bool = true, bool = true);

@@ -22,9 +22,13 @@ public:
     QString tagLabel() const;
     QSizeF displaySize() const { return m_size; }
     void addToShape(JXMMShape* topic, bool, bool);
+    // Set while the tag is a hit of the tag search (drawn highlighted).
+    bool isFindHit() const { return m_findHit; }
+    void setFindHit(bool on) { m_findHit = on; }
 
 private:
     QString m_group;
     QString m_name;
     bool m_isText = false;
+    bool m_findHit = false;
 };

@@ -108,6 +108,8 @@ void drawMark(QPainter* p, JXMark* m, const QRectF& r, const QFont& font, const 
         f.setItalic(false);
         QColor bg = accent;
         bg.setAlpha(40);
+        if (m->isFindHit())
+            bg = QColor(255, 214, 0);   // a hit of the tag search
         p->setPen(QPen(accent, 1));
         p->setBrush(bg);
         p->drawRoundedRect(r, 4, 4);

@@ -13,32 +13,10 @@
 
 namespace {
 
-// Topics of a page in find order: each tree depth-first from its root.
-QVector<JXMMShape*> findOrder(JXPage* page)
-{
-    QVector<JXMMShape*> out;
-    for (JXMMShape* root : page->topMMShapes()) {
-        std::vector<JXMMShape*> stack{root};
-        while (!stack.empty()) {
-            JXMMShape* t = stack.back();
-            stack.pop_back();
-            out.append(t);
-            for (int k = t->subShapeNum() - 1; k >= 0; --k)
-                if (JXMMShape* c = t->subShapeAt(k))
-                    stack.push_back(c);
-        }
-    }
-    // callouts after the trees
-    for (int k = 0; k < page->childCount(); ++k)
-        if (JXObject* o = page->childAt(k); o && o->type() == JXKind::Callout)
-            out.append(static_cast<JXMMShape*>(o));
-    return out;
-}
-
 // Hits of a page; hiddenLeft counts matches left out as hidden.
 void collectHits(JXPage* page, const QString& text, unsigned flags, QVector<TextFindResult>& hits, int& hiddenLeft)
 {
-    for (JXMMShape* t : findOrder(page)) {
+    for (JXMMShape* t : page->topicsInFindOrder()) {
         const bool hidden = t->isHidden(false);
         QVector<TextFindResult> own;
         t->findFromPlainTexts(text, own, flags);
@@ -62,7 +40,8 @@ int JXView::findTextStr(QString text, unsigned flags, bool mapChanged, TextFindR
     if (!m_document || !m_page || text.isEmpty())
         return 0;
     static int s_hiddenLeft = 0;
-    if (text != lastFindText || flags != lastFindFlags || mapChanged) {
+    // Empty results are searched again: a caller may have dropped them.
+    if (text != lastFindText || flags != lastFindFlags || mapChanged || findResults.isEmpty()) {
         lastFindText = text;
         lastFindFlags = flags;
         findResults.clear();
@@ -91,8 +70,15 @@ int JXView::findTextStr(QString text, unsigned flags, bool mapChanged, TextFindR
             for (int i = 0; i < findResults.size(); ++i)
                 if (findResults[i].topicId == target.topicId && findResults[i].pageId == target.pageId)
                     next = i;
-        if (next < 0)
-            return 0;
+        if (next < 0) {
+            // A target outside the list (a topic picked by name): go there when it exists.
+            JXPage* page = m_document->pageByID(target.pageId);
+            if (!page || !page->getMMShapeByID(target.topicId))
+                return 0;
+            findIndex = 0;
+            gotoFindShape(target.pageId, target.topicId, flags, false);
+            return 1;
+        }
     } else {
         if (findIndex >= findResults.size()) {
             next = 0;
@@ -169,7 +155,7 @@ int JXView::replaceTextStr(QString find, QString replace, unsigned flags, bool a
     int replaced = 0, hiddenLeft = 0;
     for (JXPage* page : pages) {
         QVector<JXMMShape*> targets;
-        for (JXMMShape* t : findOrder(page)) {
+        for (JXMMShape* t : page->topicsInFindOrder()) {
             if (!t->text() || t->text()->countOccurrences(find, whole, cs) == 0)
                 continue;
             if (t->isHidden(false) && !(flags & 16)) {
