@@ -1116,6 +1116,44 @@ public slots:
 private:
     class OptionPage* m_optionPage = nullptr;
     // ---- end Options page
+    // ---- spelling panel, update prompt, theme packages and start-up services
+    // (src/app/spell, src/app/update, src/app/services)
+public:
+    // The spelling panel (made hidden on first use).
+    class SpellCheckWidget* spellCheckPanel();
+    // True when the path is an open document, which then becomes active.
+    bool openRecentFile(const QString& path, const QString& other);
+    void showReportIssueBox(int kind, const QString& title, const QString& text);
+    void sendStartupSettingsEvent();
+    // Packs the custom themes and uploads them to url; report tells success too.
+    void saveCustomThemesToCloud(const QString& url, bool report);
+    bool downloadThemeZip(const QString& url);
+    bool downloadCustomThemeZip(const QString& url, QString& folder);
+    // The process-wide network access manager.
+    static class QNetworkAccessManager* sharedNetworkAccessManager();
+    class ViVarurirTool* updateTool() const { return m_updateTool; }
+    // Tests hand in a finished tool (kept, not owned).
+    void setUpdateTool(class ViVarurirTool* tool) { m_updateTool = tool; }
+    QWidget* themeUploadIndicator() const { return m_themeUploadIndicator; }
+    void setThemeUploadIndicator(QWidget* w) { m_themeUploadIndicator = w; }
+public slots:
+    void startSpellCheck(QString word = QString());
+    void popupUpgradeBox(bool isClick = false);
+    void checkUpdateSlot();
+    // The user's check: a waiting notice, then the prompt as for a click.
+    void checkForUpdate();
+    void setGantToHide();
+signals:
+    void startDownloadPackage();
+    void startInstallPackage(QString upgradeVersion, QString cfgPath);
+private:
+    QPointer<class SpellCheckWidget> m_spellPanel;
+    QPointer<class ViVarurirTool> m_updateTool;
+    class QThread* m_updateThread = nullptr;
+    bool m_updateClickPending = false;
+    QPointer<QWidget> m_updateWaitNotice;
+    QPointer<QWidget> m_themeUploadIndicator;
+    // ---- end spelling, update and services
 
     Qtitan::RibbonBar* m_ribbon = nullptr;
     Qtitan::RibbonSliderPane* m_zoomSlider = nullptr;

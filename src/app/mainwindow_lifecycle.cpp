@@ -341,6 +341,7 @@ void MainWindow::showEvent(QShowEvent* event)
         applyWindowTransparency();
         // No A/B-test service: both experiment flags keep their default (true).
         m_firstShowDone = true;
+        sendStartupSettingsEvent();
     }
     RibbonWindow::showEvent(event);
 }

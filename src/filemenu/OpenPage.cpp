@@ -472,6 +472,12 @@ void OpenPage::openLocalFile(const QString& path, int row, int entry, const QVec
         return;
     }
     DataFormat::data_event2("Open", "SL133_Click_to_Open_Computer_File", "Click_to_Open");
+    // A document already open comes to the front instead of loading twice.
+    if (m_owner->openRecentFile(path, QString())) {
+        if (m_backstage)
+            m_backstage->close();
+        return;
+    }
     if (!m_owner->openDocumentFile(path))
         return;
     DataFormat::data_event2("Open", "SL130_Open_Computer_File_Success", "Click_to_Open");

@@ -32,6 +32,8 @@ QString SensitiveData::s_outLinerUrl;
 QString SensitiveData::s_ossBucketUrl;
 QString SensitiveData::s_s3BucketUrl;
 QString SensitiveData::s_ossAccessKeyId;
+QString SensitiveData::s_updateUrl;
+QString SensitiveData::s_themeUrl;
 
 namespace {
 
@@ -130,12 +132,39 @@ bool SensitiveData::isAcceptedUrl(const QString& text)
     return scheme == QLatin1String("http") && (host == QLatin1String("127.0.0.1") || host == QLatin1String("localhost"));
 }
 
+QStringList SensitiveData::serviceHosts()
+{
+    QStringList hosts;
+    for (const QString* s : {&s_cn_userapi, &s_com_userapi, &s_cn_open, &s_com_open, &s_cn_community,
+                             &s_com_community, &s_cn_openOnly, &s_com_openOnly, &s_cn_saveOnly, &s_com_saveOnly,
+                             &s_ossBucketUrl, &s_s3BucketUrl, &s_updateUrl, &s_themeUrl, &JXVersion::s_cloud,
+                             &JXVersion::s_accountURL}) {
+        if (s->isEmpty() || !isAcceptedUrl(*s))
+            continue;
+        const QString host = QUrl(*s).host().toLower();
+        if (!host.isEmpty() && !hosts.contains(host))
+            hosts.append(host);
+    }
+    return hosts;
+}
+
+bool SensitiveData::isServiceUrl(const QUrl& url)
+{
+    if (!url.isValid() || !isAcceptedUrl(url.toString()))
+        return false;
+    const QString host = url.host().toLower();
+    for (const QString& allowed : serviceHosts())
+        if (host == allowed || host.endsWith(QLatin1Char('.') + allowed))
+            return true;
+    return false;
+}
+
 void SensitiveData::clear()
 {
     for (QString* s : {&s_cn_userapi, &s_com_userapi, &s_cn_open, &s_com_open, &s_cn_community, &s_com_community,
                        &s_cn_openOnly, &s_com_openOnly, &s_cn_saveOnly, &s_com_saveOnly, &s_com_formulaUrl,
                        &s_cn_formulaUrl, &s_latex_formulaUrl, &s_outLinerUrl, &s_ossBucketUrl, &s_s3BucketUrl,
-                       &s_ossAccessKeyId})
+                       &s_ossAccessKeyId, &s_updateUrl, &s_themeUrl})
         s->clear();
     JXVersion::s_cloud.clear();
     JXVersion::s_svg.clear();
@@ -162,6 +191,8 @@ bool SensitiveData::parse()
     s_com_saveOnly = address(t, "saveOnly_com", 0);
     s_ossBucketUrl = address(t, "ossBucket", 1);
     s_s3BucketUrl = address(t, "s3Bucket", -1);
+    s_updateUrl = address(t, "update", -1);
+    s_themeUrl = address(t, "theme", 1);
 
     const QString keyId = t.values.value(QStringLiteral("ossAccessKeyId"));
     static const QRegularExpression keyPattern(QStringLiteral("^[A-Za-z0-9]{24}$"));

@@ -3,6 +3,9 @@
 // "endpoints.xml" (nothing is built in). An empty value turns its feature off.
 
 #include <QString>
+#include <QStringList>
+
+class QUrl;
 
 class SensitiveData
 {
@@ -38,6 +41,13 @@ public:
     static QString s_cn_formulaUrl;
     static QString s_latex_formulaUrl;
     static QString s_outLinerUrl;
+    // update check service; theme packages and custom-theme uploads
+    static QString s_updateUrl;
+    static QString s_themeUrl;
+    // Hosts of every service address above (lower case, no duplicates).
+    static QStringList serviceHosts();
+    // An accepted address (see isAcceptedUrl) on one of the service hosts or below one.
+    static bool isServiceUrl(const QUrl& url);
     // signed storage
     static QString s_ossBucketUrl;   // ends "/"
     static QString s_s3BucketUrl;    // no trailing "/"

@@ -1,0 +1,163 @@
+// Main-window services outside the ribbon: recent documents already open,
+// the Gantt splitter, the issue-report box, the start-up settings event and
+// the theme packages of the theme service.
+#include "MainWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QSplitter>
+#include <QTimer>
+#include <QUrl>
+
+#include "CustomMsgBox.h"
+#include "DataFormat.h"
+#include "JXConfig.h"
+#include "JXDocument.h"
+#include "JXFilePathManager.h"
+#include "JXZip.h"
+#include "MdiTitle.h"
+#include "MdiView.h"
+#include "OfficeStyle.h"
+#include "RuningLog.h"
+#include "SensitiveData.h"
+#include "ThemePackageTransfer.h"
+
+namespace {
+JXConfig& serviceConfig() { return JXDocument::s_config ? *JXDocument::s_config : JXConfig::instance(); }
+const char* yesNo(bool on) { return on ? "True" : "False"; }
+} // namespace
+
+QNetworkAccessManager* MainWindow::sharedNetworkAccessManager()
+{
+    static QPointer<QNetworkAccessManager> manager;
+    if (!manager)
+        manager = new QNetworkAccessManager(qApp);
+    return manager;
+}
+
+bool MainWindow::openRecentFile(const QString& path, const QString& other)
+{
+    const int index = findOpenDocument(path, true);
+    if (index < 0 || !other.isEmpty() || !m_mdiView)
+        return false;
+    JXDocument* doc = m_mdiView->docByIndex(index);
+    if (!doc)
+        return false;
+    const int currentTab = m_tabStrip ? m_tabStrip->currentIndex() : -1;
+    const QString currentTitle = (m_tabStrip && currentTab >= 0 && currentTab < m_tabStrip->count())
+                                     ? m_tabStrip->tabs().at(currentTab)->title
+                                     : QString();
+    activateDocument(doc);
+    hideBackstage();
+    // Coming back to the document already shown closes the Gantt chart.
+    if (m_tabStrip && currentTab >= 0 && currentTab < m_tabStrip->count() && index < m_tabStrip->count()
+        && currentTitle == m_tabStrip->tabs().at(index)->title)
+        setGantToHide();
+    return true;
+}
+
+void MainWindow::setGantToHide()
+{
+    if (m_ganttSplitter && m_ganttAction && m_ganttSplitter->isVisible()) {
+        m_ganttSplitter->hide();
+        m_ganttAction->setChecked(false);
+    }
+}
+
+void MainWindow::showReportIssueBox(int kind, const QString& title, const QString& text)
+{
+    Q_UNUSED(kind) // the issue report dialog is not part of this build
+    CustomMsgBox::showInformation(this, title, text, QMessageBox::Ok);
+    QGuiApplication::restoreOverrideCursor();
+}
+
+void MainWindow::sendStartupSettingsEvent()
+{
+    JXConfig& c = serviceConfig();
+    const char* event = "S_Start_Success";
+    DataFormat::data_eventShence(event, "S_isAutoCheckUpgrade", yesNo(c.optionFlags & 0x4));
+    DataFormat::data_eventShenceFloat(event, "Auto_Backup_Time", double(c.autoSaveSeconds / 60));
+    DataFormat::data_eventShence(event, "S_isMultiple_Instances", yesNo(c.optionFlags & 0x2000));
+    DataFormat::data_eventShence(event, "S_isDisplayPlusButton", yesNo(c.optionFlags & 0x800));
+    DataFormat::data_eventShence(event, "is_AutoSave_File", yesNo(c.optionFlags & 0x10000));
+    DataFormat::data_eventShence(event, "is_AutoSave_History", yesNo(c.optionFlags & 0x4000));
+    DataFormat::data_eventShence(event, "is_Display_Mini_Toolbar", yesNo(c.optionFlags & 0x20000));
+    const QString transparency = QString::number(c.uiTransparency, 'g', 6) + QLatin1Char('%');
+    DataFormat::data_eventShence(event, "S_Windows_Transparency", transparency);
+    DataFormat::data_eventShence(event, "S_Windows_Color", c.frostedGlassColor.isEmpty() ? "default" : "custom");
+    DataFormat::data_eventShence(event, "S_Skin", Qtitan::OfficeStyle::s_isOffice2013Dark ? "dark" : "light");
+}
+
+bool MainWindow::downloadThemeZip(const QString& url)
+{
+    return ThemePackageTransfer::download(sharedNetworkAccessManager(), url,
+                                          JXFilePathManager::configDir(QStringLiteral("Theme")));
+}
+
+bool MainWindow::downloadCustomThemeZip(const QString& url, QString& folder)
+{
+    QString destination = JXFilePathManager::templateFolder();
+    if (!destination.endsWith(QLatin1Char('/')))
+        destination += QLatin1Char('/');
+    const bool ok = ThemePackageTransfer::download(sharedNetworkAccessManager(), url, destination);
+    if (ok)
+        folder = destination;
+    return ok;
+}
+
+void MainWindow::saveCustomThemesToCloud(const QString& url, bool report)
+{
+    auto dropIndicator = [this] {
+        if (m_themeUploadIndicator)
+            m_themeUploadIndicator->deleteLater();
+        m_themeUploadIndicator = nullptr;
+    };
+    // configPath, not configDir: the folder must not be made here.
+    const QString themes = JXFilePathManager::configPath(QStringLiteral("Theme"));
+    const QString package = themes + QStringLiteral(".zip");
+    const bool hasThemes = QFileInfo(themes).isDir() && !QDir(themes).isEmpty();
+    QFile* file = new QFile(package);
+    if (!hasThemes || !JXZip::zip(package, themes) || !file->open(QIODevice::ReadOnly)) {
+        delete file;
+        dropIndicator();
+        CustomMsgBox::showInformation(this, tr(ThemePackageTransfer::kUploadTitle),
+                                      tr(ThemePackageTransfer::kNoCustomTheme));
+        return;
+    }
+    const QUrl address(url, QUrl::TolerantMode);
+    if (!SensitiveData::isServiceUrl(address)) {
+        // The user's files go only to the theme service of the endpoint table.
+        delete file;
+        RuningLog::errorLog(QStringLiteral("theme upload: address refused (host %1)").arg(address.host()));
+        dropIndicator();
+        CustomMsgBox::showInformation(this, tr(ThemePackageTransfer::kUploadTitle),
+                                      tr(ThemePackageTransfer::kUploadFailed));
+        return;
+    }
+    QNetworkRequest request(address);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/octet-stream"));
+    QNetworkReply* reply = sharedNetworkAccessManager()->put(request, file);
+    file->setParent(reply);
+    QPointer<MainWindow> self(this);
+    connect(reply, &QNetworkReply::finished, this, [self, reply, report] {
+        reply->deleteLater();
+        if (!self)
+            return;
+        if (self->m_themeUploadIndicator)
+            self->m_themeUploadIndicator->deleteLater();
+        self->m_themeUploadIndicator = nullptr;
+        ThemePackageTransfer::reportUpload(self, reply, report);
+    });
+    QEventLoop loop;
+    connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(15000, &loop, &QEventLoop::quit);
+    if (!reply->isFinished())
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+}

@@ -1,0 +1,56 @@
+// The spelling panel's command: opens the panel at the top right of the map
+// and checks the page or the text the editor passed.
+#include "MainWindow.h"
+
+#include "DataFormat.h"
+#include "JXDocument.h"
+#include "JXPage.h"
+#include "MdiView.h"
+#include "SpellCheckWidget.h"
+#include "UnitUtil.h"
+
+SpellCheckWidget* MainWindow::spellCheckPanel()
+{
+    if (!m_spellPanel) {
+        m_spellPanel = new SpellCheckWidget(this);
+        // A floating panel inside the window rather than a window of its own.
+        m_spellPanel->setWindowFlags(Qt::Widget);
+        m_spellPanel->setProperty("hoverPanel", true);
+        m_spellPanel->setObjectName(QStringLiteral("SpellCheckWidget"));
+        m_spellPanel->hide();
+        connect(m_spellPanel, &SpellCheckWidget::closeClicked, this, &MainWindow::updateHoverWidgetPos);
+    }
+    return m_spellPanel;
+}
+
+void MainWindow::startSpellCheck(QString word)
+{
+    DataFormat::data_event2("Advanced", "Spelling Check");
+    MdiView* view = m_mdiView;
+    if (!view || !view->page() || !view->page()->document() || static_cast<QWidget*>(view)->width() <= 416)
+        return;
+    createToolWidgets();
+    SpellCheckWidget* panel = spellCheckPanel();
+    if (panel->isVisible() && word.isEmpty())
+        return;
+    view->endEditing();
+    if (!panel->isVisible()) {
+        // Top right of the map area until the floating panels are placed together.
+        const double s = UnitUtil::dpiScale96();
+        const QRect area(view->mapTo(this, QPoint(0, 0)), view->size());
+        panel->move(int(area.x() + area.width() - panel->width() - 16 * s - 1), int(area.y() + 24 * s));
+    }
+    panel->show();
+    panel->raise();
+    if (panel->page() != view->page()) {
+        panel->setPage(view->page());
+        panel->resetCheck();
+    }
+    setCursor(Qt::WaitCursor);
+    QPointer<SpellCheckWidget> guard(panel);
+    panel->startSpell(word);
+    setCursor(Qt::ArrowCursor);
+    if (guard)
+        updateHoverWidgetPos();
+    setViewFocus();
+}

@@ -1,0 +1,163 @@
+// The update check and the rules of the update prompt: when, how and how
+// often a new version is announced, and what declining a mandatory one does.
+#include "MainWindow.h"
+
+#include <QThread>
+
+#include "CustomLoadingDlg.h"
+#include "CustomMsgBox.h"
+#include "DataFormat.h"
+#include "JXConfig.h"
+#include "JXDocument.h"
+#include "JXVersion.h"
+#include "RuningLog.h"
+#include "UpgradeMsgBox.h"
+#include "ViVarurirTool.h"
+
+namespace {
+JXConfig& updateConfig() { return JXDocument::s_config ? *JXDocument::s_config : JXConfig::instance(); }
+} // namespace
+
+void MainWindow::checkUpdateSlot()
+{
+    if (!m_updateTool) {
+        auto* tool = new ViVarurirTool;
+        m_updateThread = new QThread(this);
+        m_updateThread->setObjectName(QStringLiteral("updateThread"));
+        tool->moveToThread(m_updateThread);
+        connect(m_updateThread, &QThread::finished, tool, &QObject::deleteLater);
+        connect(tool, &ViVarurirTool::finished, this, [this](bool) {
+            const bool click = m_updateClickPending;
+            m_updateClickPending = false;
+            if (m_updateWaitNotice)
+                m_updateWaitNotice->deleteLater();
+            popupUpgradeBox(click);
+        }, Qt::QueuedConnection);
+        connect(this, &MainWindow::startDownloadPackage, tool, &ViVarurirTool::downloadPackage, Qt::QueuedConnection);
+        connect(this, &MainWindow::startInstallPackage, tool, &ViVarurirTool::startInstallUpdate,
+                Qt::QueuedConnection);
+        connect(tool, &ViVarurirTool::installNotSupported, this, [this] {
+            CustomMsgBox::showInformation(this, JXVersion::productName(),
+                                          tr("Updates of %1 come with your system's packages: please update it "
+                                             "with your package manager.")
+                                              .arg(JXVersion::productName()));
+        }, Qt::QueuedConnection);
+        connect(this, &QObject::destroyed, m_updateThread, [thread = m_updateThread] {
+            thread->quit();
+            thread->wait();
+        });
+        m_updateThread->start();
+        m_updateTool = tool;
+    }
+    QMetaObject::invokeMethod(m_updateTool, "checkVersion", Qt::QueuedConnection);
+}
+
+void MainWindow::checkForUpdate()
+{
+    DataFormat::data_event2("Help", "Check for Updates");
+    if (m_updateClickPending)
+        return;
+    m_updateClickPending = true;
+    if (!m_updateWaitNotice) {
+        auto* notice = new CustomLoadingDlg(this, JXVersion::productName(), tr("Checking for updates, please wait..."));
+        notice->setAttribute(Qt::WA_DeleteOnClose);
+        notice->show();
+        m_updateWaitNotice = notice;
+    }
+    checkUpdateSlot();
+}
+
+void MainWindow::popupUpgradeBox(bool isClick)
+{
+    if (m_closing)
+        return;
+    ViVarurirTool* tool = m_updateTool;
+    if (!tool) {
+        checkUpdateSlot();
+        return;
+    }
+    JXConfig& config = updateConfig();
+    // A check that could not ask the service says so instead of "latest version".
+    if (tool->checkFailed) {
+        if (isClick)
+            UpgradeMsgBox::execCheckFailedNotice(this);
+        return;
+    }
+    if (!tool->needUpgrade) {
+        config.updateReminder = true;
+        config.declinedMandatoryCount = 0;
+        if (isClick)
+            UpgradeMsgBox::execLatestVersionNotice(this);
+        return;
+    }
+    if (!config.skippedVersion.isEmpty()) {
+        if (!JXVersion(tool->upgradeVersion).isNewerThan(JXVersion(config.skippedVersion))) {
+            if (isClick)
+                UpgradeMsgBox::execLatestVersionNotice(this);
+            return;
+        }
+        config.skippedVersion.clear();
+        config.updateReminder = true;
+    }
+    if (!(config.optionFlags & 0x4) && !tool->forceUpgrade)
+        return;
+    if (!isClick && !UpgradeMsgBox::s_isLaster && !config.lastUpdateReminder.isEmpty()) {
+        const QDateTime last = QDateTime::fromString(config.lastUpdateReminder, Qt::TextDate);
+        const qint64 days = last.isValid() ? last.daysTo(UpgradeMsgBox::now()) : 3;
+        RuningLog::log(QStringLiteral("------------------------- spend days %1").arg(days));
+        if (days < 3)
+            return;
+        config.lastUpdateReminder.clear();
+    }
+    const QString version = tool->upgradeVersion;
+    const QString cfgPath = tool->cfgPath;
+    if (tool->forceUpgrade) {
+        const int kind = tool->packageSize > 0 ? 1 : 3;
+        const int result = UpgradeMsgBox::execUpdateBox(this, kind, tool->text1, tool->text2, tool->text3, tool->flag1,
+                                                        tool->flag2, tool->flag3);
+        if (result == 1) {
+            if (kind == 1) {
+                UpgradeMsgBox::execAutoDownloadNotice(this);
+                emit startDownloadPackage();
+            } else {
+                emit startInstallPackage(version, cfgPath);
+            }
+            return;
+        }
+        if (uint(config.declinedMandatoryCount) < tool->forceLimit) {
+            ++config.declinedMandatoryCount;
+            return;
+        }
+        const bool take = UpgradeMsgBox::execUpgradeAdvice(this) == 1;
+        ++config.declinedMandatoryCount;
+        if (take) {
+            if (kind == 1)
+                emit startDownloadPackage();
+            else
+                emit startInstallPackage(version, cfgPath);
+        } else {
+            close();
+        }
+        return;
+    }
+    if (!config.updateReminder && !isClick)
+        return;
+    int result = 0;
+    if (tool->packageSize > 0) {
+        if (UpgradeMsgBox::s_upgradeBoxShown)
+            return;
+        result = UpgradeMsgBox::execUpdateBox(this, 0, tool->text1, tool->text2, tool->text3, tool->flag1, tool->flag2,
+                                              tool->flag3);
+        if (result == 1) {
+            UpgradeMsgBox::execAutoDownloadNotice(this);
+            emit startDownloadPackage();
+        }
+    } else {
+        result = UpgradeMsgBox::execUpdateBox(this, 2, tool->text1, tool->text2, tool->text3, tool->flag1, tool->flag2,
+                                              tool->flag3);
+        if (result == 1)
+            emit startInstallPackage(version, cfgPath);
+    }
+    if (result != 1 && !UpgradeMsgBox::s_isLaster)
+        config.lastUpdateReminder = UpgradeMsgBox::now().toString(Qt::TextDate);
+}

@@ -1,0 +1,250 @@
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QtTest>
+
+#include "ActionManager.h"
+#include "CustomComboBox.h"
+#include "JXConfig.h"
+#include "JXFilePathManager.h"
+#include "JXVersion.h"
+#include "ModalResponder.h"
+#include "SpellCheckWidget.h"
+#include "app_fixtures.h"
+#include "app_test_config.h"
+
+namespace {
+// Small dictionaries of our own, so results never depend on the system's word lists.
+const QByteArray kAff = "SET UTF-8\nTRY esianrtolcdugmphbyfvkwzESIANRTOLCDUGMPHBYFVKWZ\n";
+const QByteArray kUsWords = "6\nhello\nworld\ndon\nI\ncolor\ngood\n";
+const QByteArray kGbWords = "5\nhello\nworld\ndon\nI\ncolour\n";
+}
+
+class TestAppSpellcheck : public QObject
+{
+    Q_OBJECT
+private:
+    QTemporaryDir m_data;
+    TestConfigDir* m_config = nullptr;
+
+    static void write(const QString& path, const QByteArray& data)
+    {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(data);
+    }
+    static QByteArray read(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    // Checks the page of a window map and returns the word the panel stopped at.
+    static SpellCheckWidget* startOn(WindowMap& m)
+    {
+        m.window.resize(1200, 800);
+        m.window.show();
+        if (!QTest::qWaitForWindowExposed(&m.window))
+            return nullptr;
+        m.window.startSpellCheck();
+        return m.window.spellCheckPanel();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_data.isValid());
+        qputenv("RAMIFLOW_DATA_DIR", m_data.path().toLocal8Bit());
+        write(m_data.filePath("dic/en_US.aff"), kAff);
+        write(m_data.filePath("dic/en_US.dic"), kUsWords);
+        write(m_data.filePath("dic/en_GB.aff"), kAff);
+        write(m_data.filePath("dic/en_GB.dic"), kGbWords);
+    }
+    void init()
+    {
+        m_config = openFreshConfig();
+        JXVersion::s_langID = 0;
+    }
+    void cleanup() { closeFreshConfig(m_config); }
+
+    void defaultDictionaryFollowsLanguage_data()
+    {
+        QTest::addColumn<int>("langId");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("french") << 1 << "fr_FR";
+        QTest::newRow("german") << 2 << "de_DE";
+        QTest::newRow("spanish") << 6 << "es_ANY";
+        QTest::newRow("english") << 0 << "en_US";
+        QTest::newRow("other") << 3 << "en_US";
+    }
+    void defaultDictionaryFollowsLanguage()
+    {
+        QFETCH(int, langId);
+        QFETCH(QString, code);
+        JXVersion::s_langID = langId;
+        MainWindow window;
+        SpellCheckWidget* panel = window.spellCheckPanel();
+        QCOMPARE(SpellCheckWidget::dictionaryCode(panel->dictionaryBox()->currentIndex()), code);
+        QCOMPARE(panel->dictionaryBox()->currentText(), code);
+        // The choice is stored the first time.
+        QCOMPARE(JXConfig::instance().spellDictionaryIndex, panel->dictionaryBox()->currentIndex());
+    }
+
+    void dictionaryFiles()
+    {
+        QCOMPARE(SpellCheckWidget::mainDictionaryBase(0), JXFilePathManager::appConfigDir() + "dic/en_US");
+        QCOMPARE(SpellCheckWidget::userDictionaryPath(0), JXFilePathManager::configPath() + "/dic/User_en_US.dic");
+        // Debian has no "any country" Spanish dictionary: the one of Spain stands in.
+        if (QFileInfo::exists("/usr/share/hunspell/es_ES.dic") && QFileInfo::exists("/usr/share/hunspell/es_ES.aff"))
+            QCOMPARE(SpellCheckWidget::mainDictionaryBase(4), QStringLiteral("/usr/share/hunspell/es_ES"));
+    }
+
+    void wordRules_data()
+    {
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<bool>("correct");
+        QTest::newRow("capital I") << "I" << true;
+        QTest::newRow("one consonant") << "x" << true;
+        QTest::newRow("vowel is looked up") << "a" << false;
+        QTest::newRow("blank") << " " << true;
+        QTest::newRow("line feeds removed") << "hel\r\nlo\n" << true;
+        QTest::newRow("known") << "hello" << true;
+        QTest::newRow("unknown") << "helo" << false;
+        QTest::newRow("accented") << "héllo" << false;
+    }
+    void wordRules()
+    {
+        QFETCH(QString, word);
+        QFETCH(bool, correct);
+        MainWindow window;
+        SpellCheckWidget* panel = window.spellCheckPanel();
+        QVERIFY(panel->hasDictionary());
+        QCOMPARE(panel->isWordCorrect(word), correct);
+    }
+
+    void pageWordsSplitAtPunctuation()
+    {
+        WindowMap m;
+        m.root->text()->setPlainText("don't (hello), world!");
+        m.add("good helo");
+        ModalResponder responder;
+        SpellCheckWidget* panel = startOn(m);
+        QVERIFY(panel && panel->isVisible());
+        // "don't" is checked as "don" and "t": only "helo" is suspicious.
+        QCOMPARE(panel->currentWord(), QStringLiteral("helo"));
+        QCOMPARE(panel->wordLabel()->text(), QStringLiteral("Not in dictionary: helo"));
+        QVERIFY(panel->suggestionList()->count() > 0);
+        QCOMPARE(panel->suggestionList()->currentItem()->text(), QStringLiteral("hello"));
+        QVERIFY(!panel->button("Start")->isEnabled());
+        QVERIFY(panel->button("Stop")->isEnabled());
+        // The key again while the panel shows does nothing; the editor's selection restarts.
+        m.window.startSpellCheck();
+        QCOMPARE(panel->currentWord(), QStringLiteral("helo"));
+        m.window.startSpellCheck("hello, world");
+        QCOMPARE(panel->currentWord(), QStringLiteral("hello,"));
+    }
+
+    void acceptIsOneUndoStep()
+    {
+        WindowMap m;
+        m.root->text()->setPlainText("Main");
+        JXMMShape* t = m.add("helo world");
+        const int before = m.steps();
+        ModalResponder responder;
+        responder.setRejectUnexpected(true);
+        SpellCheckWidget* panel = startOn(m);
+        QVERIFY(panel);
+        // "Main" is unknown too: pass it once.
+        while (panel->currentWord() != QLatin1String("helo") && !panel->currentWord().isEmpty())
+            panel->ignoreOnce();
+        QCOMPARE(panel->currentWord(), QStringLiteral("helo"));
+        panel->spellAccept();
+        QCOMPARE(t->text()->plainText(), QStringLiteral("hello world"));
+        QCOMPARE(m.steps(), before + 1);
+        QVERIFY(m.doc->actionManager()->undoActionNames().contains(QStringLiteral("Edit Text")));
+        QCOMPARE(panel->wordLabel()->text(), QStringLiteral("Finished!"));
+        QVERIFY(panel->button("Start")->isEnabled());
+        m.doc->actionManager()->undo();
+        QCOMPARE(t->text()->plainText(), QStringLiteral("helo world"));
+    }
+
+    void userDictionaryAndIgnore()
+    {
+        const QString userFile = SpellCheckWidget::userDictionaryPath(0);
+        MainWindow window;
+        SpellCheckWidget* panel = window.spellCheckPanel();
+        window.resize(1200, 800);
+        // Ignore lasts while the dictionary stays loaded.
+        panel->startSpell("helo");
+        QCOMPARE(panel->currentWord(), QStringLiteral("helo"));
+        panel->ignore();
+        QVERIFY(panel->isWordCorrect("helo"));
+        panel->changeDictionary(1);
+        panel->changeDictionary(0);
+        QVERIFY(!panel->isWordCorrect("helo"));
+        QVERIFY(!QFile::exists(userFile) || !read(userFile).contains("helo"));
+
+        // Added words pass at once and are written once when the language changes.
+        panel->startSpell("wurd helo");
+        QCOMPARE(panel->currentWord(), QStringLiteral("wurd"));
+        panel->addToDictionary();
+        QCOMPARE(panel->currentWord(), QStringLiteral("helo"));
+        panel->addToDictionary();
+        QVERIFY(panel->isWordCorrect("wurd"));
+        QVERIFY(!QFile::exists(userFile));
+        panel->changeDictionary(1);
+        QCOMPARE(read(userFile), QByteArray("2\nwurd\nhelo\n"));
+        panel->changeDictionary(0);
+        QVERIFY(panel->isWordCorrect("helo"));
+        panel->saveUserDictionary();
+        panel->saveUserDictionary();
+        QCOMPARE(read(userFile), QByteArray("2\nwurd\nhelo\n"));
+        // A later word comes first; destruction saves it.
+        panel->startSpell("zork");
+        panel->addToDictionary();
+        delete panel;
+        QCOMPARE(read(userFile), QByteArray("3\nzork\nwurd\nhelo\n"));
+        QVERIFY(!read(SpellCheckWidget::userDictionaryPath(1)).contains("zork"));
+    }
+
+    void cleanPageSaysSoAndShowsBox()
+    {
+        WindowMap m;
+        m.root->text()->setPlainText("hello world");
+        ModalResponder responder;
+        responder.answer(QMessageBox::Ok);
+        SpellCheckWidget* panel = startOn(m);
+        QVERIFY(panel);
+        QCOMPARE(panel->wordLabel()->text(), QStringLiteral("Finished, nothing suspicious found."));
+        QVERIFY(panel->button("Start")->isEnabled());
+        QVERIFY(!panel->button("Accept")->isEnabled());
+        QVERIFY(responder.waitDone());
+        QCOMPARE(responder.seen().value(0), QStringLiteral("Spelling Check|Finished, nothing suspicious found."));
+    }
+
+    void narrowCanvasDoesNothing()
+    {
+        WindowMap m;
+        m.window.resize(1200, 800);
+        m.view.setFixedWidth(416);
+        m.window.startSpellCheck();
+        QVERIFY(!m.window.findChild<SpellCheckWidget*>());
+    }
+
+    void stopEndsTheCheck()
+    {
+        MainWindow window;
+        SpellCheckWidget* panel = window.spellCheckPanel();
+        panel->startSpell("helo wurd");
+        QCOMPARE(panel->currentWord(), QStringLiteral("helo"));
+        panel->stopSpell();
+        QVERIFY(panel->currentWord().isEmpty());
+        QVERIFY(panel->wordLabel()->text().isEmpty());
+        QVERIFY(panel->button("Start")->isEnabled());
+        QVERIFY(!panel->button("Ignore")->isEnabled());
+        QCOMPARE(panel->suggestionList()->count(), 0);
+    }
+};
+
+QTEST_MAIN(TestAppSpellcheck)
+#include "test_app_spellcheck.moc"

@@ -1,0 +1,267 @@
+#include <QAbstractButton>
+#include <QLabel>
+#include <QtTest>
+
+#include "FakeHttpServer.h"
+#include "JXConfig.h"
+#include "MainWindow.h"
+#include "ModalResponder.h"
+#include "SensitiveData.h"
+#include "UpgradeMsgBox.h"
+#include "ViVarurirTool.h"
+#include "app_test_config.h"
+
+namespace {
+const QDateTime kNow(QDate(2026, 3, 10), QTime(12, 0));
+const char* const kLatest = "You are running the latest version.";
+const char* const kAdvice = "it is recommended that you upgrade";
+const char* const kNewVersion = "A new version 9.1.0 is available.";
+
+// The title and every label of a modal.
+QString allText(QWidget* modal)
+{
+    QStringList parts{modal->windowTitle()};
+    for (QLabel* label : modal->findChildren<QLabel*>())
+        parts << label->text();
+    return parts.join(QLatin1Char('|'));
+}
+
+// Queues presses of these buttons; what each modal said goes to shown.
+void pressInOrder(ModalResponder& responder, const QStringList& buttons, QStringList* shown)
+{
+    for (const QString& button : buttons) {
+        responder.answer([shown, button](QWidget* modal) {
+            shown->append(allText(modal));
+            if (QAbstractButton* b = ModalResponder::findButton(modal, button))
+                b->click();
+        });
+    }
+}
+}
+
+class TestAppUpdateprompt : public QObject
+{
+    Q_OBJECT
+private:
+    TestConfigDir* m_config = nullptr;
+    ViVarurirTool* m_tool = nullptr;
+    MainWindow* m_window = nullptr;
+
+    JXConfig& config() { return JXConfig::instance(); }
+    // Every modal seen has one of the texts, in order.
+    static bool matches(const QStringList& seen, const QStringList& texts)
+    {
+        if (seen.size() != texts.size())
+            return false;
+        for (int i = 0; i < seen.size(); ++i)
+            if (!seen.at(i).contains(texts.at(i)))
+                return false;
+        return true;
+    }
+
+private slots:
+    void init()
+    {
+        m_config = openFreshConfig();
+        UpgradeMsgBox::s_clock = [] { return kNow; };
+        UpgradeMsgBox::s_isLaster = false;
+        m_tool = new ViVarurirTool;
+        m_tool->isFinished = true;
+        m_tool->upgradeVersion = m_tool->text1 = QStringLiteral("9.1.0");
+        m_window = new MainWindow;
+        m_window->setUpdateTool(m_tool);
+    }
+    void cleanup()
+    {
+        delete m_window;
+        delete m_tool;
+        UpgradeMsgBox::s_clock = nullptr;
+        closeFreshConfig(m_config);
+    }
+
+    void prompt_data()
+    {
+        QTest::addColumn<bool>("click");
+        QTest::addColumn<bool>("need");
+        QTest::addColumn<bool>("mandatory");
+        QTest::addColumn<int>("packageSize");
+        QTest::addColumn<bool>("autoCheck");
+        QTest::addColumn<QString>("skipped");
+        QTest::addColumn<int>("daysAgo");          // last declined reminder; -1 none
+        QTest::addColumn<QStringList>("answers");  // buttons pressed, in order
+        QTest::addColumn<QStringList>("seen");     // texts of the modals shown
+        QTest::addColumn<QString>("reminderAfter"); // "now", "kept", "" (none)
+        QTest::addColumn<QString>("skippedAfter");
+
+        const QStringList none;
+        QTest::newRow("declined two days ago: quiet")
+            << false << true << false << 100 << true << "" << 2 << none << none << "kept" << "";
+        QTest::newRow("declined three days ago: asked again")
+            << false << true << false << 100 << true << "" << 3 << QStringList{"Remind me later"}
+            << QStringList{kNewVersion} << "now" << "";
+        QTest::newRow("downloaded, accepted")
+            << false << true << false << 0 << true << "" << 3 << QStringList{"Install Now"}
+            << QStringList{kNewVersion} << "" << "";
+        QTest::newRow("click without update")
+            << true << false << false << 0 << true << "" << -1 << QStringList{"OK"} << QStringList{kLatest} << "" << "";
+        QTest::newRow("skipped version, automatic")
+            << false << true << false << 100 << true << "9.1.0" << -1 << none << none << "" << "9.1.0";
+        QTest::newRow("skipped version, click")
+            << true << true << false << 100 << true << "9.1.0" << -1 << QStringList{"OK"} << QStringList{kLatest}
+            << "" << "9.1.0";
+        QTest::newRow("newer than skipped")
+            << false << true << false << 100 << true << "9.0.5" << -1 << QStringList{"Remind me later"}
+            << QStringList{kNewVersion} << "now" << "";
+        QTest::newRow("option off: optional not even on click")
+            << true << true << false << 100 << false << "" << -1 << none << none << "" << "";
+        QTest::newRow("option off: mandatory still")
+            << false << true << true << 100 << false << "" << -1 << QStringList{"Later"} << QStringList{kNewVersion}
+            << "" << "";
+        QTest::newRow("mandatory within quiet period")
+            << false << true << true << 0 << true << "" << 1 << none << none << "kept" << "";
+    }
+    void prompt()
+    {
+        QFETCH(bool, click);
+        QFETCH(bool, need);
+        QFETCH(bool, mandatory);
+        QFETCH(int, packageSize);
+        QFETCH(bool, autoCheck);
+        QFETCH(QString, skipped);
+        QFETCH(int, daysAgo);
+        QFETCH(QStringList, answers);
+        QFETCH(QStringList, seen);
+        QFETCH(QString, reminderAfter);
+        QFETCH(QString, skippedAfter);
+
+        m_tool->needUpgrade = need;
+        m_tool->forceUpgrade = mandatory;
+        m_tool->packageSize = packageSize;
+        m_tool->forceLimit = 5;
+        config().optionFlags = autoCheck ? (config().optionFlags | 0x4) : (config().optionFlags & ~0x4u);
+        config().skippedVersion = skipped;
+        config().declinedMandatoryCount = 4;
+        const QString stored = daysAgo < 0 ? QString() : kNow.addDays(-daysAgo).toString(Qt::TextDate);
+        config().lastUpdateReminder = stored;
+
+        ModalResponder responder;
+        QStringList shown;
+        QString reminderWhileShown = QStringLiteral("unset");
+        for (const QString& button : answers) {
+            responder.answer([&, button](QWidget* modal) {
+                if (shown.isEmpty())
+                    reminderWhileShown = config().lastUpdateReminder;
+                shown.append(allText(modal));
+                if (QAbstractButton* b = ModalResponder::findButton(modal, button))
+                    b->click();
+            });
+        }
+        QSignalSpy download(m_window, &MainWindow::startDownloadPackage);
+        QSignalSpy install(m_window, &MainWindow::startInstallPackage);
+        m_window->popupUpgradeBox(click);
+        QVERIFY2(responder.unanswered().isEmpty(), qPrintable(responder.unanswered().join(" / ")));
+        QVERIFY2(matches(shown, seen), qPrintable(shown.join(" / ")));
+
+        if (reminderAfter == QLatin1String("now"))
+            QCOMPARE(config().lastUpdateReminder, kNow.toString(Qt::TextDate));
+        else if (reminderAfter == QLatin1String("kept"))
+            QCOMPARE(config().lastUpdateReminder, stored);
+        else
+            QVERIFY(config().lastUpdateReminder.isEmpty());
+        if (daysAgo >= 3 && !shown.isEmpty())
+            QVERIFY(reminderWhileShown.isEmpty());
+        if (!need) {
+            QVERIFY(config().updateReminder);
+            QCOMPARE(config().declinedMandatoryCount, 0);
+        }
+        QCOMPARE(config().skippedVersion, skippedAfter);
+        // Only an accepted box starts anything.
+        QCOMPARE(install.count(), answers.value(0) == QLatin1String("Install Now") ? 1 : 0);
+        QCOMPARE(download.count(), 0);
+    }
+    void mandatoryDeclinesCountThenClose()
+    {
+        m_tool->needUpgrade = m_tool->forceUpgrade = true;
+        m_tool->packageSize = 100;
+        m_tool->forceLimit = 2;
+        config().declinedMandatoryCount = 0;
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        for (int expected : {1, 2}) {
+            ModalResponder responder;
+            responder.answer("Later");
+            m_window->popupUpgradeBox(false);
+            QVERIFY(responder.waitDone());
+            QCOMPARE(config().declinedMandatoryCount, expected);
+            QVERIFY(m_window->isVisible());
+        }
+        ModalResponder responder;
+        QStringList shown;
+        pressInOrder(responder, {"Later", "Maybe next time"}, &shown);
+        m_window->popupUpgradeBox(false);
+        QVERIFY2(matches(shown, {kNewVersion, kAdvice}), qPrintable(shown.join(" / ")));
+        QCOMPARE(config().declinedMandatoryCount, 3);
+        QTRY_VERIFY(!m_window->isVisible());
+    }
+
+    void skipThisVersionIsStored()
+    {
+        m_tool->needUpgrade = true;
+        m_tool->packageSize = 100;
+        ModalResponder responder;
+        responder.answer("Skip this version");
+        m_window->popupUpgradeBox(true);
+        QVERIFY(responder.waitDone());
+        QCOMPARE(config().skippedVersion, QStringLiteral("9.1.0"));
+        QVERIFY(!config().updateReminder);
+        QVERIFY(!UpgradeMsgBox::s_upgradeBoxShown);
+        // Not offered again by an automatic check.
+        ModalResponder quiet;
+        m_window->popupUpgradeBox(false);
+        QVERIFY(quiet.seen().isEmpty());
+    }
+
+    void failedCheckIsNotTheLatestVersion()
+    {
+        m_tool->checkFailed = true;
+        config().declinedMandatoryCount = 2;
+        ModalResponder responder;
+        QStringList shown;
+        pressInOrder(responder, {"OK"}, &shown);
+        m_window->popupUpgradeBox(true);
+        QCOMPARE(shown.size(), 1);
+        QVERIFY(!shown.first().contains(kLatest));
+        QCOMPARE(config().declinedMandatoryCount, 2);
+    }
+
+    void toolReadsTheService()
+    {
+        FakeHttpServer server;
+        server.reply("GET", "/check", 200,
+                     R"({"needupgrade":"1","forceupgrade":"0","packageSize":"2048","ig_force_limit":"3",)"
+                     R"("version":"9.2.0","whats_new_title":"New","whats_new_content":"Faster"})");
+        SensitiveData::s_updateUrl = server.url("/check").toString();
+        ViVarurirTool tool;
+        QSignalSpy finished(&tool, &ViVarurirTool::finished);
+        tool.checkVersion();
+        QVERIFY(finished.wait(10000));
+        QVERIFY(!tool.checkFailed);
+        QVERIFY(tool.needUpgrade);
+        QVERIFY(!tool.forceUpgrade);
+        QCOMPARE(tool.packageSize, qint64(2048));
+        QCOMPARE(tool.forceLimit, 3u);
+        QCOMPARE(tool.upgradeVersion, QStringLiteral("9.2.0"));
+        QCOMPARE(tool.text3, QStringLiteral("Faster"));
+        QVERIFY(server.requests().at(0).query.contains("version="));
+
+        // A host outside the endpoint table is never asked.
+        SensitiveData::s_updateUrl = QStringLiteral("http://example.org/check");
+        tool.checkVersion();
+        QVERIFY(tool.checkFailed);
+        QCOMPARE(server.requestCount(), 1);
+        SensitiveData::clear();
+    }
+};
+
+QTEST_MAIN(TestAppUpdateprompt)
+#include "test_app_updateprompt.moc"
