@@ -1148,7 +1148,7 @@ signals:
     void startInstallPackage(QString upgradeVersion, QString cfgPath);
 private:
     QPointer<class SpellCheckWidget> m_spellPanel;
-    QPointer<class ViVarurirTool> m_updateTool;
+    class ViVarurirTool* m_updateTool = nullptr;
     class QThread* m_updateThread = nullptr;
     bool m_updateClickPending = false;
     QPointer<QWidget> m_updateWaitNotice;

@@ -37,7 +37,7 @@
 #include "SkinStyleSheets.h"
 #include "StyleEnv.h"
 #include "TextReplaceAction.h"
-#include "ThemeStyle.h"
+#include "style/ThemeStyle.h"
 #include "UnitUtil.h"
 
 namespace {

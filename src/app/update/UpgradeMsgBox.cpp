@@ -10,7 +10,7 @@
 #include "JXConfig.h"
 #include "JXDocument.h"
 #include "JXVersion.h"
-#include "ThemeStyle.h"
+#include "style/ThemeStyle.h"
 #include "UnitUtil.h"
 
 bool UpgradeMsgBox::s_upgradeBoxShown = false;

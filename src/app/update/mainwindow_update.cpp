@@ -22,7 +22,8 @@ void MainWindow::checkUpdateSlot()
 {
     if (!m_updateTool) {
         auto* tool = new ViVarurirTool;
-        m_updateThread = new QThread(this);
+        // Not a child: the window's end stops it before it goes.
+        m_updateThread = new QThread;
         m_updateThread->setObjectName(QStringLiteral("updateThread"));
         tool->moveToThread(m_updateThread);
         connect(m_updateThread, &QThread::finished, tool, &QObject::deleteLater);
@@ -45,6 +46,7 @@ void MainWindow::checkUpdateSlot()
         connect(this, &QObject::destroyed, m_updateThread, [thread = m_updateThread] {
             thread->quit();
             thread->wait();
+            delete thread;
         });
         m_updateThread->start();
         m_updateTool = tool;
