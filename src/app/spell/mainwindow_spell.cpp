@@ -19,6 +19,7 @@ SpellCheckWidget* MainWindow::spellCheckPanel()
         m_spellPanel->setObjectName(QStringLiteral("SpellCheckWidget"));
         m_spellPanel->hide();
         connect(m_spellPanel, &SpellCheckWidget::closeClicked, this, &MainWindow::updateHoverWidgetPos);
+        connect(this, &MainWindow::themeApplied, m_spellPanel, &SpellCheckWidget::updateSkin);
     }
     return m_spellPanel;
 }
