@@ -1,3 +1,5 @@
+#include <QDialog>
+#include <QLabel>
 #include <QtTest>
 
 #include <zip.h>
@@ -32,6 +34,19 @@ QByteArray makeZip(const QStringList& names)
 }
 
 QString themeFolder() { return JXFilePathManager::configPath("Theme"); }
+
+// Answers the next modal with OK; its title and labels go to shown.
+void okAndRecord(ModalResponder& responder, QStringList* shown)
+{
+    responder.answer([shown](QWidget* modal) {
+        QStringList parts{modal->windowTitle()};
+        for (QLabel* label : modal->findChildren<QLabel*>())
+            parts << label->text();
+        shown->append(parts.join('|'));
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->accept();
+    });
+}
 }
 
 class TestAppThemetransfer : public QObject
@@ -150,26 +165,23 @@ private slots:
         QPointer<QWidget> indicator = new QWidget;
         m_window->setThemeUploadIndicator(indicator);
         ModalResponder responder;
+        QStringList shown;
         if (!text.isEmpty())
-            responder.answer(QMessageBox::Ok);
+            okAndRecord(responder, &shown);
         m_window->saveCustomThemesToCloud(m_server->url("/upload").toString(), report);
         QTRY_VERIFY(!indicator);
         QVERIFY(responder.waitDone());
         QCOMPARE(responder.seen().size(), text.isEmpty() ? 0 : 1);
-        if (!text.isEmpty())
-            QVERIFY(responder.seen().first().startsWith("Upload|"));
+        if (!text.isEmpty()) {
+            QVERIFY(shown.first().startsWith("Upload|"));
+            QVERIFY2(shown.first().contains(text), qPrintable(shown.first()));
+        }
         QVERIFY(m_window->themeUploadIndicator() == nullptr);
         QCOMPARE(m_server->requestCount(), 1);
         const FakeHttpServer::Request put = m_server->requests().first();
         QCOMPARE(put.header("content-type"), QByteArray("application/octet-stream"));
         QVERIFY(JXZip::entryNames(JXFilePathManager::configPath("Theme.zip")).contains("mine.theme"));
         QVERIFY(put.body.startsWith("PK"));
-        if (!text.isEmpty()) {
-            bool found = false;
-            for (const QString& s : responder.seen())
-                found = found || s.contains(text);
-            QVERIFY2(found || text.isEmpty(), qPrintable(responder.seen().join(" / ")));
-        }
     }
 
     void uploadWithoutThemes()
@@ -177,10 +189,12 @@ private slots:
         QPointer<QWidget> indicator = new QWidget;
         m_window->setThemeUploadIndicator(indicator);
         ModalResponder responder;
-        responder.answer(QMessageBox::Ok);
+        QStringList shown;
+        okAndRecord(responder, &shown);
         m_window->saveCustomThemesToCloud(m_server->url("/upload").toString(), true);
         QVERIFY(responder.waitDone());
-        QVERIFY(responder.seen().first().startsWith("Upload|"));
+        QVERIFY(shown.value(0).startsWith("Upload|"));
+        QVERIFY(shown.value(0).contains("You haven't made a custom theme yet!"));
         QTRY_VERIFY(!indicator);
         QCOMPARE(m_server->requestCount(), 0);
         // No folder is made for the check.

@@ -5,6 +5,7 @@
 #include <QVector>
 
 #include "CustomDialog.h"
+#include "JXPage.h"
 #include "JXText.h"
 
 class CustomComboBox;
