@@ -5,6 +5,7 @@
 #include "JXConfig.h"
 #include "JXDocument.h"
 #include "MainWindow.h"
+#include "MdiTitle.h"
 #include "MdiView.h"
 #include "OfficeStyle.h"
 #include "app_test_config.h"
@@ -128,10 +129,11 @@ private slots:
         c.autoSaveSeconds = 659;
         c.optionFlags = 0x4 | 0x800 | 0x10000;
         c.frostedGlassColor = dark ? "#203040" : "";
+        MainWindow w;
+        // The window sets the skin from the settings: choose it afterwards.
         const bool wasDark = Qtitan::OfficeStyle::s_isOffice2013Dark;
         Qtitan::OfficeStyle::s_isOffice2013Dark = dark;
         const int from = DataFormat::recentEvents().size();
-        MainWindow w;
         w.sendStartupSettingsEvent();
         Qtitan::OfficeStyle::s_isOffice2013Dark = wasDark;
         const QJsonObject p = lastProperties(from);
