@@ -1088,7 +1088,6 @@ public slots:
     void updateFindTextList();
 private:
     QPointer<FindReplaceWidget> m_findReplaceWidget;
-    QPointer<SpellCheckWidget> m_spellCheckWidget;
     // ---- end find and replace
 
     // ---- export commands (src/filemenu/mainwindow_export.cpp)

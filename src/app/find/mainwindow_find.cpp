@@ -11,12 +11,9 @@
 #include "JXConfig.h"
 #include "JXDocument.h"
 #include "MdiView.h"
+#include "SpellCheckWidget.h"
 #include "UnitUtil.h"
 
-#if __has_include("SpellCheckWidget.h")
-#include "SpellCheckWidget.h"
-#define RF_HAVE_SPELL_PANEL 1
-#endif
 
 namespace {
 
@@ -119,12 +116,9 @@ void MainWindow::clearFindHighlights()
 void MainWindow::updateHoverWidgetPos()
 {
     updateColorBarVisibility();
-    // The spelling panel may not be built; it then counts as hidden.
+    // The spelling panel is made on first use; until then it counts as hidden.
     QWidget* find = m_findReplaceWidget;
-    QWidget* spell = nullptr;
-#ifdef RF_HAVE_SPELL_PANEL
-    spell = m_spellCheckWidget.data();
-#endif
+    QWidget* spell = m_spellPanel.data();
     QWidget* comment = m_commentWidget;
     if (!find || !comment || !m_mdiView)
         return;
