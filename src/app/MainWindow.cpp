@@ -88,6 +88,8 @@ MainWindow::MainWindow(QWidget* parent) : RibbonWindow(parent)
     createLineStyleMenus();
     rebuildContextMenus();
     createToolWidgets();
+    createDocumentShortcuts();
+    createCommandShortcuts();
     setSplashProgress(90);
     RuningLog::log(QStringLiteral("loading : 90"));
 

@@ -77,6 +77,30 @@ private:
     class GlobalShortcut* m_activationHotKey = nullptr;
     // ---- end hot keys
 
+    // ---- window shortcuts of commands (src/app/mainwindow_shortcuts.cpp)
+public:
+    void createDocumentShortcuts();
+    void createCommandShortcuts();
+    // The zoom slider's next value for a step of +10 / -10; -1 for no change.
+    static int zoomStep(int value, bool plus);
+public slots:
+    void closeAllDoc();
+    void closeCurrentDoc();
+    void saveAllDoc();
+    void zoomPlus();
+    void zoomMinus();
+    void zoomToHundred();
+    void shortCutTextBold();
+    void shortCutTextItalic();
+    void shortCutTextUnderline();
+    void shortCutPlusFontSize();
+    void shortCutReduceFontSize();
+    void mapPageStyle();
+    void selectSameTypeAll();
+private:
+    bool windowCarriesKey(const QKeySequence& key) const;
+    // ---- end window shortcuts
+
     // Each subsystem declares its members in its own block below and defines
     // them in its own file (named in the block).
 

@@ -58,12 +58,5 @@ void MainWindow::createCentralArea()
     layout->addWidget(m_colorStrip);
     setCentralWidget(central);
     setAcceptDrops(true);
-    // Close the current document, save every document.
-    auto* closeKey = new QShortcut(QKeySequence(Qt::CTRL + Qt::Key_W), this);
-    closeKey->setObjectName(QStringLiteral("CloseDocument"));
-    connect(closeKey, &QShortcut::activated, this, &MainWindow::closeCurrentDocument);
-    auto* saveAllKey = new QShortcut(QKeySequence(Qt::CTRL + Qt::SHIFT + Qt::Key_S), this);
-    saveAllKey->setObjectName(QStringLiteral("SaveAll"));
-    connect(saveAllKey, &QShortcut::activated, this, &MainWindow::saveAllDocuments);
 }
 

@@ -1,0 +1,166 @@
+// Main-window shortcuts: the document and zoom keys, generic shortcuts of
+// user-keyed commands, and the zoom steps.
+#include <QShortcut>
+#include <QtTest>
+
+#include "GCustomShortcut.h"
+#include "JXVersion.h"
+#include "MainWindow.h"
+#include "QtitanRibbon.h"
+#include "app_test_config.h"
+
+namespace {
+
+QKeySequence seq(const char* text)
+{
+    return QKeySequence::fromString(QString::fromLatin1(text), QKeySequence::PortableText);
+}
+
+QList<QShortcut*> carrying(MainWindow& w, const QString& id)
+{
+    QList<QShortcut*> out;
+    for (QShortcut* s : w.findChildren<QShortcut*>())
+        if (s->whatsThis() == id)
+            out << s;
+    return out;
+}
+
+// Reads how many slots a shortcut's activation reaches.
+struct Peek : QShortcut
+{
+    using QObject::receivers;
+};
+
+int receivers(QShortcut* s)
+{
+    return static_cast<Peek*>(s)->receivers(SIGNAL(activated()));
+}
+
+} // namespace
+
+class TestAppShortcuts : public QObject
+{
+    Q_OBJECT
+private:
+    TestConfigDir* m_config = nullptr;
+    int m_edition = JXVersion::s_langPackingID;
+
+private slots:
+    void init()
+    {
+        m_config = openFreshConfig();
+        GCustomShortcut::resetInstance();
+        Qtitan::OfficeStyle::s_isOutlineMode = false;
+    }
+    void cleanup()
+    {
+        GCustomShortcut::resetInstance();
+        JXVersion::s_langPackingID = m_edition;
+        closeFreshConfig(m_config);
+    }
+
+    void documentKeysFromTheTable()
+    {
+        MainWindow w;
+        const QList<QShortcut*> close = carrying(w, "CloseDoc");
+        QCOMPARE(close.size(), 2);
+        QCOMPARE(close.at(0)->key(), seq("Ctrl+W"));
+        QCOMPARE(close.at(1)->key(), seq("Ctrl+F4"));
+        QCOMPARE(close.at(0)->context(), Qt::WindowShortcut);
+        QCOMPARE(close.at(0)->parent(), &w);
+        QList<QKeySequence> plus;
+        for (QShortcut* s : carrying(w, "MapZoomPlus"))
+            plus << s->key();
+        QCOMPARE(plus, QList<QKeySequence>({seq("Ctrl++"), seq("Ctrl+=")}));
+        for (const char* id : {"SaveAll", "CloseDocAll", "SaveAs", "MapZoomNormal", "MapZoomSubtract", "FontBold",
+                               "FontSizePlus", "FontSizeSubtract", "CopyToSubTopic", "SwitchDoc"})
+            QVERIFY2(GCustomShortcut::instance()->isRegistered(id), id);
+
+        // No key of these shortcuts is carried twice in the window (Qt would run neither).
+        for (QShortcut* mine : w.findChildren<QShortcut*>()) {
+            if (!mine->objectName().endsWith("-Key") || mine->key().isEmpty() || mine->parent() != &w)
+                continue;
+            int owners = 0;
+            for (QShortcut* s : w.findChildren<QShortcut*>())
+                owners += s->isEnabled() && s->key() == mine->key() && s->context() != Qt::WidgetShortcut;
+            for (QAction* a : w.actions())
+                owners += a->isEnabled() && a->shortcuts().contains(mine->key());
+            QVERIFY2(owners == 1, qPrintable(mine->key().toString()));
+        }
+
+        // The zoom keys move the status-bar slider.
+        w.zoomSliderPane(95);
+        w.zoomPlus();
+        QCOMPARE(w.zoomSlider()->value(), 100);
+        w.zoomMinus();
+        QCOMPARE(w.zoomSlider()->value(), 90);
+        w.zoomToHundred();
+        QCOMPARE(w.zoomSlider()->value(), 100);
+
+        // With no document the keys do nothing.
+        w.closeCurrentDoc();
+        w.shortCutTextBold();
+        w.selectSameTypeAll();
+    }
+
+    void genericShortcutsForUserKeys_data()
+    {
+        QTest::addColumn<int>("edition");
+        QTest::newRow("international") << 1;
+        QTest::newRow("home market") << 4;
+    }
+    void genericShortcutsForUserKeys()
+    {
+        QFETCH(int, edition);
+        JXVersion::s_langPackingID = edition;
+        QVERIFY(m_config->writeFile("shortcuts.xml",
+                                    "<Shortcuts Version=\"10.0.2\">"
+                                    "<ExportPDF V=\"Ctrl+Alt+P\" CanSet=\"1\" Enabled=\"1\"/>"
+                                    "<ExportSVG V=\"Ctrl+Alt+G\" CanSet=\"1\" Enabled=\"0\"/>"
+                                    "<ExportWord V=\"Ctrl+Alt+W\" CanSet=\"1\" Enabled=\"1\" Conflict=\"1\"/>"
+                                    "<FullEraser V=\"Ctrl+Alt+E\" CanSet=\"1\" Enabled=\"1\"/>"
+                                    "<SelectSameType V=\"Ctrl+Alt+Y\" CanSet=\"1\" Enabled=\"1\"/>"
+                                    "<ActivationWindow V=\"Ctrl+Alt+Q\" CanSet=\"1\" Enabled=\"1\"/>"
+                                    "</Shortcuts>"));
+        MainWindow w;
+        const QList<QShortcut*> pdf = carrying(w, "ExportPDF");
+        QCOMPARE(pdf.size(), 1);
+        QCOMPARE(pdf.first()->key(), seq("Ctrl+Alt+P"));
+        QCOMPARE(receivers(pdf.first()), 1);
+        QVERIFY(carrying(w, "ExportSVG").isEmpty());
+        QVERIFY(carrying(w, "ExportWord").isEmpty());
+        QVERIFY(carrying(w, "FullEraser").isEmpty());
+        QVERIFY(carrying(w, "ActivationWindow").isEmpty());
+        bool sameType = false;
+        for (QShortcut* s : carrying(w, "SelectSameType"))
+            sameType = sameType || s->key() == seq("Ctrl+Alt+Y");
+        QCOMPARE(sameType, edition == 4);
+        // The loaded hot key is the one registered at start.
+        QCOMPARE(w.activationHotKey()->shortcut(), seq("Ctrl+Alt+Q"));
+    }
+
+    void zoomSteps_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<bool>("plus");
+        QTest::addColumn<int>("to");
+        QTest::newRow("95 up") << 95 << true << 100;
+        QTest::newRow("100 up") << 100 << true << 110;
+        QTest::newRow("105 down") << 105 << false << 100;
+        QTest::newRow("20 down") << 20 << false << 10;
+        QTest::newRow("19 down") << 19 << false << 19;
+        QTest::newRow("391 up") << 391 << true << 391;
+        QTest::newRow("390 up") << 390 << true << 400;
+    }
+    void zoomSteps()
+    {
+        QFETCH(int, from);
+        QFETCH(bool, plus);
+        QFETCH(int, to);
+        const int next = MainWindow::zoomStep(from, plus);
+        QCOMPARE(next < 0 ? from : next, to);
+    }
+};
+
+QTEST_MAIN(TestAppShortcuts)
+#include "test_app_shortcuts.moc"
