@@ -155,8 +155,11 @@ int JXView::replaceTextStr(QString find, QString replace, unsigned flags, bool a
     int replaced = 0, hiddenLeft = 0;
     for (JXPage* page : pages) {
         QVector<JXMMShape*> targets;
+        const Qt::CaseSensitivity sense = cs ? Qt::CaseSensitive : Qt::CaseInsensitive;
         for (JXMMShape* t : page->topicsInFindOrder()) {
-            if (!t->text() || t->text()->countOccurrences(find, whole, cs) == 0)
+            // the cheap test first, the exact count only for candidates
+            if (!t->text() || !t->text()->plainText().contains(find, sense)
+                || t->text()->countOccurrences(find, whole, cs) == 0)
                 continue;
             if (t->isHidden(false) && !(flags & 16)) {
                 ++hiddenLeft;
@@ -169,10 +172,9 @@ int JXView::replaceTextStr(QString find, QString replace, unsigned flags, bool a
         ActionManager::preUndoAction(page, JXUndoKind::ReplaceText);
         for (JXMMShape* t : targets)
             ActionManager::addChangedItem(t, 0x12);
-        for (JXMMShape* t : targets) {
+        // replaceTextStr re-measures the topic it changed
+        for (JXMMShape* t : targets)
             replaced += t->text()->replaceTextStr(find, replace, whole, cs, false);
-            t->calcLayout();
-        }
         JXLayoutMindmap::reLayoutMindMap(page);
         if (ActionManager::s_undoAction)
             ActionManager::s_undoAction->setContentEvent(JXViewEvent::TextReplaced);
