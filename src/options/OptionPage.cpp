@@ -15,6 +15,7 @@
 #include "MainWindow.h"
 #include "OptFormatPage.h"
 #include "OptLanguagePage.h"
+#include "OptShortcutPage.h"
 #include "OptNetProxyPage.h"
 #include "OptNormalPage.h"
 #include "RibbonBackstageView.h"
@@ -50,6 +51,7 @@ const SectionRow kRows[] = {
     {QT_TRANSLATE_NOOP("OptionPage", "Format"), "1_opt_format.png", "1_opt_format_hover.png"},
     {QT_TRANSLATE_NOOP("OptionPage", "Network Proxy"), "1_opt_networkAgent.png", "1_opt_networkAgent_hover.png"},
     {QT_TRANSLATE_NOOP("OptionPage", "Language"), "1_opt_languge.png", "1_opt_language_hover.png"},
+    {QT_TRANSLATE_NOOP("OptionPage", "Shortcuts"), "1_opt_shortCutKey.png", "1_opt_shortCutKey_hover.png"},
 };
 
 } // namespace
@@ -140,7 +142,8 @@ void OptionPage::createContent()
     m_format = new OptFormatPage(m_owner, m_stack);
     m_proxy = new OptNetProxyPage(m_owner, m_stack);
     m_language = new OptLanguagePage(m_owner, m_stack);
-    const QList<OptionWgt*> sections{m_general, m_format, m_proxy, m_language};
+    m_shortcuts = new OptShortcutPage(m_owner, m_stack);
+    const QList<OptionWgt*> sections{m_general, m_format, m_proxy, m_language, m_shortcuts};
     for (int i = 0; i < sections.size(); ++i) {
         sections[i]->createContent();
         m_stack->insertWidget(i, sections[i]);
@@ -201,12 +204,14 @@ void OptionPage::refreshOptions()
         m_format->updateFromConfig();
     if (m_language)
         m_language->updateFromConfig();
+    if (m_shortcuts && m_list && m_list->currentItem() && m_list->currentItem()->text() == tr("Shortcuts"))
+        m_shortcuts->updateShortcutTable();
 }
 
 void OptionPage::updateSkin()
 {
     fillOptionsList();
-    const QList<OptionWgt*> sections{m_general, m_format, m_proxy, m_language};
+    const QList<OptionWgt*> sections{m_general, m_format, m_proxy, m_language, m_shortcuts};
     for (OptionWgt* s : sections)
         if (s)
             s->updateSkin();
@@ -228,6 +233,8 @@ void OptionPage::optionsItemClicked(QTableWidgetItem* current, QTableWidgetItem*
     if (row < 0 || row > m_stack->count())
         return;
     m_stack->setCurrentIndex(row);
+    if (m_shortcuts && current->text() == tr("Shortcuts"))
+        m_shortcuts->updateShortcutTable();
 }
 
 void OptionPage::openOnPage()

@@ -12,6 +12,7 @@ class OptNormalPage;
 class OptFormatPage;
 class OptNetProxyPage;
 class OptLanguagePage;
+class OptShortcutPage;
 class QFrame;
 class QStackedWidget;
 class QTableWidgetItem;
@@ -43,6 +44,7 @@ public:
     OptFormatPage* formatSection() const { return m_format; }
     OptNetProxyPage* proxySection() const { return m_proxy; }
     OptLanguagePage* languageSection() const { return m_language; }
+    OptShortcutPage* shortcutSection() const { return m_shortcuts; }
     QAction* optionsButtonAction() const { return m_buttonAction; }
 
     static QIcon entryIcon();
@@ -65,5 +67,6 @@ private:
     OptFormatPage* m_format = nullptr;
     OptNetProxyPage* m_proxy = nullptr;
     OptLanguagePage* m_language = nullptr;
+    OptShortcutPage* m_shortcuts = nullptr;
     QPointer<QAction> m_buttonAction;
 };

@@ -67,7 +67,7 @@ void TestOptionsPage::listAndBuildOnce()
     QStringList texts;
     for (int i = 0; i < page->sectionList()->rowCount(); ++i)
         texts << page->sectionList()->item(i, 0)->text();
-    QCOMPARE(texts.mid(0, 4), QStringList({"General", "Format", "Network Proxy", "Language"}));
+    QCOMPARE(texts, QStringList({"General", "Format", "Network Proxy", "Language", "Shortcuts"}));
     QCOMPARE(page->sectionStack()->count(), texts.size());
 
     OptNormalPage* general = page->generalSection();

@@ -1,0 +1,146 @@
+#include <QtTest>
+
+#include <QDialog>
+#include <QFileInfo>
+
+#include "GCustomShortcut.h"
+#include "JXFilePathManager.h"
+#include "ModalResponder.h"
+#include "OfficeStyle.h"
+#include "OptShortcutPage.h"
+#include "TableSCWidget.h"
+#include "options_fixture.h"
+
+class TestOptionsShortcuts : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { GCustomShortcut::resetInstance(); }
+    void cleanup() { GCustomShortcut::resetInstance(); }
+    void rowsShowKeysAndMarks();
+    void heightFollowsTheRows();
+    void dialogResultDecidesTheSave_data();
+    void dialogResultDecidesTheSave();
+};
+
+namespace {
+
+OptShortcutPage* shortcutSection(MainWindow& w)
+{
+    OptionPage* page = openOptions(w);
+    return page ? page->shortcutSection() : nullptr;
+}
+
+// The keys column of the command's row ("" when it has no row).
+QTableWidgetItem* keysOf(TableSCWidget* table, const QString& name)
+{
+    for (int r = 0; r < table->rowCount(); ++r)
+        if (table->item(r, 0) && table->item(r, 0)->text() == "  " + name)
+            return table->item(r, 1);
+    return nullptr;
+}
+
+} // namespace
+
+void TestOptionsShortcuts::rowsShowKeysAndMarks()
+{
+    FreshConfig config;
+    MainWindow w;
+    OptShortcutPage* section = shortcutSection(w);
+    QVERIFY(section);
+    GCustomShortcut* shortcuts = GCustomShortcut::instance();
+    shortcuts->initDefaults(true);
+    ShortcutTable table = shortcuts->currentTable();
+    const QString hyperlinkKey = table.value("AddHyperlink").keys.value(0);
+    QVERIFY(!hyperlinkKey.isEmpty());
+    // disabled and colliding: the mark stays, the colour is the disabled grey
+    table["AddNote"].keys = QStringList{hyperlinkKey};
+    table["AddNote"].conflict = true;
+    table["AddNote"].enabled = false;
+    // both marks: only the collision shows
+    table["SaveAs"].keys = QStringList{hyperlinkKey};
+    table["SaveAs"].conflict = true;
+    table["SaveAs"].hotConflict = true;
+    // no key at all
+    table["Print"].keys = QStringList{QString()};
+    shortcuts->setCurrentTable(table);
+
+    OfficeStyle::s_isOffice2013Dark = false;
+    section->updateShortcutTable();
+    TableSCWidget* view = section->table();
+    QVERIFY(view->rowCount() > 100);
+    // the first row is a group title spanning the table
+    QCOMPARE(view->item(0, 0)->text(), QStringLiteral("  Common Operation"));
+    QCOMPARE(view->columnSpan(0, 0), 2);
+
+    QTableWidgetItem* note = keysOf(view, "Add Note");
+    QVERIFY(note);
+    QCOMPARE(note->text(), "  " + hyperlinkKey + " (Conflict)");
+    QCOMPARE(note->foreground().color(), QColor("#aeaeae"));
+    QTableWidgetItem* saveAs = keysOf(view, "Save As");
+    QVERIFY(saveAs);
+    QCOMPARE(saveAs->text(), "  " + hyperlinkKey + " (Conflict)");
+    QCOMPARE(saveAs->foreground().color(), QColor("#ff3200"));
+    QTableWidgetItem* print = keysOf(view, "Print");
+    QVERIFY(print);
+    QCOMPARE(print->text(), QStringLiteral("  "));
+    QCOMPARE(print->foreground().color(), QColor("#6d6d6d"));
+    for (int r = 0; r < view->rowCount(); ++r)
+        QVERIFY(!(view->item(r, 0)->flags() & Qt::ItemIsSelectable));
+}
+
+void TestOptionsShortcuts::heightFollowsTheRows()
+{
+    FreshConfig config;
+    MainWindow w;
+    OptShortcutPage* section = shortcutSection(w);
+    QVERIFY(section);
+    GCustomShortcut* shortcuts = GCustomShortcut::instance();
+    shortcuts->initDefaults(true);
+    section->updateShortcutTable();
+    TableSCWidget* view = section->table();
+    int groups = 0;
+    for (int r = 0; r < view->rowCount(); ++r)
+        if (view->columnSpan(r, 0) > 1)
+            ++groups;
+    const int rows = view->rowCount();
+    QVERIFY(groups > 0);
+    const double s = UnitUtil::dpiScale();
+    const int height = int(28 * (rows - groups) * s + (rows / 3) * s + 33 * groups * s);
+    QCOMPARE(view->height(), height);
+    QCOMPARE(section->tableHolder()->minimumHeight(), int(40 * s + height));
+}
+
+void TestOptionsShortcuts::dialogResultDecidesTheSave_data()
+{
+    QTest::addColumn<bool>("accept");
+    QTest::newRow("cancel") << false;
+    QTest::newRow("ok") << true;
+}
+
+void TestOptionsShortcuts::dialogResultDecidesTheSave()
+{
+    QFETCH(bool, accept);
+    FreshConfig config;
+    MainWindow w;
+    OptShortcutPage* section = shortcutSection(w);
+    QVERIFY(section);
+    const QString file = JXFilePathManager::configPath(QStringLiteral("shortcuts.xml"));
+    QFile::remove(file);
+    section->updateShortcutTable();
+    const int rows = section->table()->rowCount();
+    section->table()->setRowCount(0);
+    ModalResponder responder;
+    responder.answer([accept](QWidget* modal) {
+        if (auto* d = qobject_cast<QDialog*>(modal))
+            accept ? d->accept() : d->reject();
+    });
+    section->customShortcutsDialog();
+    QVERIFY(responder.waitDone());
+    QCOMPARE(QFileInfo::exists(file), accept);
+    // only an accepted editor rebuilds the table
+    QCOMPARE(section->table()->rowCount(), accept ? rows : 0);
+}
+
+QTEST_MAIN(TestOptionsShortcuts)
+#include "test_options_shortcuts.moc"
