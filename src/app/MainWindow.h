@@ -535,6 +535,9 @@ public slots:
     void switchDocument();
     void switchPage();
     void shortcutActivated();
+    // Whether shortcutActivated runs the command: a generic shortcut of any other
+    // command would only take its key away from the canvas.
+    bool takesShortcutCommand(const QString& id) const;
     // Switches a command's membership in the stored quick-access list.
     void quickDb(const QString& name);
     void clearDriveView(QObject* view = nullptr);
@@ -931,6 +934,9 @@ private:
     void toggleGroupNameDisplay();
     QPoint taskPopupPosition(class JXMMShape* topic) const;
     void showTaskCalendar(bool start, class JXMMShape* topic);
+    // A date picked in a task calendar: the task panel takes it when it can.
+    void taskDateClicked(bool start, const QDate& date);
+    bool applyTaskDate(bool start, const QDate& date);
     QAction* contextAction(const QString& name) const;
     class GalleryMenu* m_markGalleryMenu = nullptr;
     Qtitan::RibbonGallery* m_homeMarkGallery = nullptr;
@@ -1020,6 +1026,7 @@ public:
 public slots:
     void defaultNumbering();
     void createGanttChart();
+    void startDateClicked(const QDate& date);
     void endDateClicked(const QDate& date);
 private slots:
     void numberingMenuClicked(QAction* action);

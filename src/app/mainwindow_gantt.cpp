@@ -14,6 +14,7 @@
 #include <QToolButton>
 #include <QUrl>
 
+#include "CustomCalendarWidget.h"
 #include "CustomMsgBox.h"
 #include "DataFormat.h"
 #include "GanttPdfExport.h"
@@ -199,16 +200,33 @@ void MainWindow::clickedGanttExport()
     DataFormat::data_event2("Ganttchart", "SL089_Export_Ganttchart_Success");
 }
 
+void MainWindow::startDateClicked(const QDate& date)
+{
+    taskDateClicked(true, date);
+}
+
 void MainWindow::endDateClicked(const QDate& date)
 {
+    taskDateClicked(false, date);
+}
+
+void MainWindow::taskDateClicked(bool start, const QDate& date)
+{
+    if (QWidget* calendar = taskCalendar(start))
+        calendar->hide();
+    bool taken = false;
     if (m_taskPanel) {
         initTaskPanel();
         JXView* view = actionStateView();
         if (view && view->m_selection) {
             panelcall::call(m_taskPanel, "updateFromSelection", false);
-            panelcall::callWith(m_taskPanel, "finishDateEditChanged", Q_ARG(QDate, date));
+            taken = panelcall::callWith(m_taskPanel, start ? "startDateEditChanged" : "finishDateEditChanged",
+                                        Q_ARG(QDate, date));
         }
     }
+    // Without the panel's date editors the date goes to the selected topic's task directly.
+    if (!taken)
+        applyTaskDate(start, date);
     refreshGanttArea();
     setViewFocus();
 }

@@ -445,36 +445,8 @@ void MainWindow::showTaskCalendar(bool start, JXMMShape* topic)
         calendar = new CustomCalendarWidget(this);
         calendar->setObjectName(start ? QStringLiteral("startDateCalendar") : QStringLiteral("endDateCalendar"));
         calendar->setWindowFlags(Qt::Popup);
-        const char* slot = start ? "startDateClicked(QDate)" : "endDateClicked(QDate)";
-        // The date commands belong to the task panel; connected once they exist.
-        if (hasSlot(this, slot))
-            connect(calendar, SIGNAL(clicked(QDate)), this,
-                    start ? SLOT(startDateClicked(QDate)) : SLOT(endDateClicked(QDate)));
-        else
-            connect(calendar.data(), &QCalendarWidget::clicked, this, [this, start](const QDate& date) {
-                JXView* view = galleryView();
-                JXMMShape* t = view ? view->activeMMShape() : nullptr;
-                if (QWidget* c = start ? m_startCalendar.data() : m_endCalendar.data())
-                    c->hide();
-                if (!t)
-                    return;
-                JXTaskInfo info = t->taskInfo();
-                const uint secs = uint(QDateTime(date, QTime(0, 0)).toSecsSinceEpoch());
-                if (start) {
-                    const uint length = info.finish > info.start ? info.finish - info.start : 0;
-                    info.start = secs;
-                    if (length)
-                        info.finish = secs + length;
-                } else {
-                    info.finish = secs + 24 * 3600;
-                    if (info.start && info.finish < info.start)
-                        info.start = secs;
-                }
-                if (info.start && info.finish > info.start)
-                    info.duration = info.finish - info.start;
-                info.isTask = true;
-                applyTask(view, t, info, tr("Task"));
-            });
+        connect(calendar.data(), &QCalendarWidget::clicked, this,
+                start ? &MainWindow::startDateClicked : &MainWindow::endDateClicked);
     }
     const double s = UnitUtil::dpiScale96();
     calendar->setFixedSize(int(320 * s), int(210 * s));
@@ -486,6 +458,33 @@ void MainWindow::showTaskCalendar(bool start, JXMMShape* topic)
     calendar->move(mapToGlobal(taskPopupPosition(topic)));
     calendar->show();
     calendar->raise();
+}
+
+// The picked day becomes the selected topic's start (keeping the task's length) or its
+// last day, as one undo step.
+bool MainWindow::applyTaskDate(bool start, const QDate& date)
+{
+    JXView* view = galleryView();
+    JXMMShape* topic = view ? view->activeMMShape() : nullptr;
+    if (!topic || !date.isValid())
+        return false;
+    JXTaskInfo info = topic->taskInfo();
+    const uint secs = uint(QDateTime(date, QTime(0, 0)).toSecsSinceEpoch());
+    if (start) {
+        const uint length = info.finish > info.start ? info.finish - info.start : 0;
+        info.start = secs;
+        if (length)
+            info.finish = secs + length;
+    } else {
+        info.finish = secs + 24 * 3600;
+        if (info.start && info.finish < info.start)
+            info.start = secs;
+    }
+    if (info.start && info.finish > info.start)
+        info.duration = info.finish - info.start;
+    info.isTask = true;
+    applyTask(view, topic, info, tr("Task"));
+    return true;
 }
 
 void MainWindow::markReplaceMenuClicked(QAction* action)

@@ -155,10 +155,9 @@ void MainWindow::createSelectGroup(RibbonPage* page)
             setKeys(a, {QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_A)}, QStringLiteral("SelectNextLevel"));
     }
     bindKeys(this, m_selectAllAction, QStringLiteral("SelectAll"));
-    bindKeys(this, m_selectMenu->actions().at(2), QStringLiteral("SelectSameLevel"));
+    // Same-level and next-level selection keys belong to the canvas's own shortcuts.
     if (homeMarket) {
         bindKeys(this, m_selectSameTypeAction, QStringLiteral("SelectSameType"));
-        bindKeys(this, m_selectMenu->actions().at(6), QStringLiteral("SelectNextLevel"));
     }
     connect(m_selectMenu, &QMenu::aboutToShow, this, &MainWindow::selectMenuToShow);
     connect(m_selectMenu, &QMenu::triggered, this, qOverload<QAction*>(&MainWindow::selectAll));

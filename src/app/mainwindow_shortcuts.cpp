@@ -93,7 +93,8 @@ void MainWindow::createCommandShortcuts()
             continue;
         if (drawingTools.contains(id) || (id == QLatin1String("SelectSameType") && !GCustomShortcut::isHomeMarket()))
             continue;
-        if (table->isRegistered(id) || id == QLatin1String("ActivationWindow") || e.conflict || e.hotConflict)
+        if (table->isRegistered(id) || id == QLatin1String("ActivationWindow") || e.conflict || e.hotConflict
+            || !takesShortcutCommand(id))
             continue;
         const QKeySequence key = QKeySequence::fromString(e.keys.first(), QKeySequence::PortableText);
         if (windowCarriesKey(key))

@@ -40,9 +40,18 @@ const ShortcutCommand kCommands[] = {
     {"ShowGanttPanel", "createGanttChart", -1, -1},
     {"ShowFormatPanel", "styleShapeFormatDialog", -1, -1},
     {"InsertLatexFormula", "addFormula", -1, -1},
+    {"DeleteSelect", "delCurrentShape", -1, -1},
 };
 
 } // namespace
+
+bool MainWindow::takesShortcutCommand(const QString& id) const
+{
+    for (const ShortcutCommand& c : kCommands)
+        if (id == QLatin1String(c.id))
+            return true;
+    return false;
+}
 
 void MainWindow::shortcutActivated()
 {

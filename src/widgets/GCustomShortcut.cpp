@@ -533,7 +533,11 @@ int GCustomShortcut::setCommandKey(const QString& id, const QString& key, bool e
     updateDisplayActions(id, key);
     // A command nobody carries gets a generic shortcut on the main window.
     QWidget* window = JXDocument::s_mainWindow;
-    if (!carried && enabled && window && window->metaObject()->indexOfSlot("shortcutActivated()") >= 0) {
+    bool runs = false;
+    if (!carried && enabled && window && window->metaObject()->indexOfSlot("shortcutActivated()") >= 0)
+        QMetaObject::invokeMethod(window, "takesShortcutCommand", Qt::DirectConnection, Q_RETURN_ARG(bool, runs),
+                                  Q_ARG(QString, id));
+    if (runs) {
         auto* sc = new QShortcut(sequenceOf(text), window);
         sc->setContext(Qt::WindowShortcut);
         connect(sc, SIGNAL(activated()), window, SLOT(shortcutActivated()));

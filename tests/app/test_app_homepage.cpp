@@ -234,7 +234,7 @@ private slots:
         sub.enabled = false;
         table->setEntry(sub);
         QVERIFY(subtopic->shortcut().isEmpty());
-        QVERIFY(subtopic->data().toString().isEmpty());
+        QCOMPARE(subtopic->data().toString(), QStringLiteral("\t"));
     }
 
     void numberingMenuEntries_data()

@@ -116,6 +116,13 @@ private slots:
         table.hotKey()->setEnabled(false);
         QVERIFY(sendKeys(QStringLiteral("ctrl+shift+m")));
         QVERIFY(sendKeys(QStringLiteral("ctrl+shift+m")));
+        // Keys arrive in order: once a later hot key is in, so are the two above.
+        GlobalShortcut marker;
+        QVERIFY(marker.setShortcut(seq("Ctrl+Shift+F9")));
+        QSignalSpy markerPressed(&marker, &GlobalShortcut::activated);
+        QVERIFY(sendKeys(QStringLiteral("ctrl+shift+F9")));
+        QTRY_COMPARE(markerPressed.count(), 1);
+        QCOMPARE(pressed.count(), 1);
         table.hotKey()->setEnabled(true);
         QVERIFY(sendKeys(QStringLiteral("ctrl+shift+m")));
         QTRY_COMPARE(pressed.count(), 2);

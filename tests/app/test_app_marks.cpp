@@ -460,6 +460,17 @@ private slots:
         QCOMPARE(QDateTime::fromSecsSinceEpoch(m_root->taskInfo().start).date(), QDate(2026, 3, 9));
         QCOMPARE(m_root->taskInfo().finish - m_root->taskInfo().start, 2u * 86400);
         QVERIFY(!calendar->isVisible());
+
+        // The finish calendar sets the last day of the task.
+        QAction* finish = m_window->markContextMenu()->actions().at(2);
+        emit static_cast<QMenu*>(m_window->markContextMenu())->triggered(finish);
+        CustomCalendarWidget* end = m_window->taskCalendar(false);
+        QVERIFY(end && end != calendar);
+        emit end->clicked(QDate(2026, 3, 20));
+        QCOMPARE(undoCount(), before + 2);
+        QCOMPARE(QDateTime::fromSecsSinceEpoch(m_root->taskInfo().finish - 1).date(), QDate(2026, 3, 20));
+        QCOMPARE(QDateTime::fromSecsSinceEpoch(m_root->taskInfo().start).date(), QDate(2026, 3, 9));
+        QVERIFY(!end->isVisible());
     }
 
     void replaceEntryReplacesIconMark()

@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include "GCustomShortcut.h"
+#include "GlobalShortcut.h"
 #include "JXVersion.h"
 #include "MainWindow.h"
 #include "QtitanRibbon.h"
@@ -31,7 +32,7 @@ struct Peek : QShortcut
     using QObject::receivers;
 };
 
-int receivers(QShortcut* s)
+int activationReceivers(QShortcut* s)
 {
     return static_cast<Peek*>(s)->receivers(SIGNAL(activated()));
 }
@@ -126,7 +127,7 @@ private slots:
         const QList<QShortcut*> pdf = carrying(w, "ExportPDF");
         QCOMPARE(pdf.size(), 1);
         QCOMPARE(pdf.first()->key(), seq("Ctrl+Alt+P"));
-        QCOMPARE(receivers(pdf.first()), 1);
+        QCOMPARE(activationReceivers(pdf.first()), 1);
         QVERIFY(carrying(w, "ExportSVG").isEmpty());
         QVERIFY(carrying(w, "ExportWord").isEmpty());
         QVERIFY(carrying(w, "FullEraser").isEmpty());

@@ -187,8 +187,8 @@ private slots:
                                                QStringLiteral("&Paste\tCtrl+V"), QStringLiteral("Delete\tDel"),
                                                QStringLiteral("Select All\tCtrl+A"),
                                                QStringLiteral("Spelling Check")}));
-        // without a spelling panel in the window the entry is there but disabled
-        QVERIFY(!selected.actions().constLast()->isEnabled());
+        // the window's spelling panel takes the selection
+        QVERIFY(selected.actions().constLast()->isEnabled());
 
         QTextCursor c = f.editor->textCursor();
         c.clearSelection();

@@ -9,6 +9,7 @@
 #include "OfficeStyle.h"
 #include "OptShortcutPage.h"
 #include "TableSCWidget.h"
+#include "UnitUtil.h"
 #include "options_fixture.h"
 
 class TestOptionsShortcuts : public QObject
@@ -65,13 +66,13 @@ void TestOptionsShortcuts::rowsShowKeysAndMarks()
     table["Print"].keys = QStringList{QString()};
     shortcuts->setCurrentTable(table);
 
-    OfficeStyle::s_isOffice2013Dark = false;
+    Qtitan::OfficeStyle::s_isOffice2013Dark = false;
     section->updateShortcutTable();
     TableSCWidget* view = section->table();
     QVERIFY(view->rowCount() > 100);
     // the first row is a group title spanning the table
     QCOMPARE(view->item(0, 0)->text(), QStringLiteral("  Common Operation"));
-    QCOMPARE(view->columnSpan(0, 0), 2);
+    QVERIFY(view->columnSpan(0, 0) >= view->columnCount());
 
     QTableWidgetItem* note = keysOf(view, "Add Note");
     QVERIFY(note);

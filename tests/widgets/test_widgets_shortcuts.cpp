@@ -25,6 +25,7 @@ public slots:
         if (auto* s = qobject_cast<QShortcut*>(sender()))
             ran << s->whatsThis();
     }
+    bool takesShortcutCommand(const QString& id) const { return id == QLatin1String("ExportPDF"); }
 };
 
 struct Edition
@@ -223,6 +224,10 @@ private slots:
         QVERIFY(table.resetMarker().isEmpty());
         emit generic->activated();
         QCOMPARE(window.ran, QStringList{"ExportPDF"});
+        // A command the window cannot run gets none: it would only swallow the key.
+        QCOMPARE(table.setCommandKey("ExportSVG", "Ctrl+Alt+G"), int(GCustomShortcut::KeyApplied));
+        for (QShortcut* s : window.findChildren<QShortcut*>())
+            QVERIFY(s->whatsThis() != QLatin1String("ExportSVG"));
         // The second time it is carried: no new shortcut.
         table.setCommandKey("ExportPDF", "Ctrl+Alt+O");
         QCOMPARE(window.findChildren<QShortcut*>().size(), 1);
