@@ -103,6 +103,10 @@ void MainWindow::createBackstage()
     connect(m_backstageView, &RibbonBackstageView::actionClicked, this,
             qOverload<>(&MainWindow::changePageActive));
     m_backstageView->hide();
+    // The Options button leads the corner row, before the skin button; its
+    // page entry follows Account further down.
+    m_optionPage = new OptionPage(this, m_mdiView, m_backstageView, this);
+    m_optionPage->addOptionsButton();
     createSkinMenu();
 
     auto keepPage = [this](BasePage* page) {
@@ -151,10 +155,7 @@ void MainWindow::createBackstage()
                                                    QStringLiteral("1_exit_hover.png")));
     // 11 Account, 12 Options
     createAccountPage();
-    m_optionPage = new OptionPage(this, m_mdiView, m_backstageView, this);
     m_optionPage->createOptionsPage();
-    // The top-right Options button waits for its picture: an empty button
-    // only crowds the ribbon's corner.
     if (m_optionPage->page())
         m_backstagePages.insert(m_optionPage->page()->objectName(), m_optionPage->page());
     connect(this, &MainWindow::themeApplied, m_optionPage, [this]() { m_optionPage->updateSkin(); });

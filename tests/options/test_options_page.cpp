@@ -6,7 +6,11 @@
 #include "CustomCheckBox.h"
 #include "CustomSpinBox.h"
 #include "OptFormatPage.h"
+#include "OfficeStyle.h"
 #include "OptNormalPage.h"
+#include "PixLabel.h"
+#include "RibbonBar.h"
+#include "RibbonButton.h"
 #include "TableWidget.h"
 #include "options_fixture.h"
 
@@ -17,6 +21,10 @@ class TestOptionsPage : public QObject
     Q_OBJECT
 private slots:
     void entryAndButton();
+    void pictures_data();
+    void pictures();
+    void cornerButton_data();
+    void cornerButton();
     void listAndBuildOnce();
     void jumps();
     void skinChangeRefillsTheList();
@@ -47,15 +55,137 @@ void TestOptionsPage::entryAndButton()
     // Nothing is built before the page is first shown.
     QVERIFY(!page->sectionStack());
 
-    // the window leaves the button out until it has a picture; it still works when added
+    // The corner button opens the page at General.
     QAction* button = page->addOptionsButton();
     QVERIFY(button);
+    QCOMPARE(page->addOptionsButton(), button);
     QCOMPARE(button->whatsThis(), QStringLiteral("SoftOptions"));
     QCOMPARE(button->toolTip(), QStringLiteral("Options"));
     button->trigger();
     QVERIFY(w.isActiveBackstagePage(page->page()));
     QVERIFY(page->sectionStack());
     QCOMPARE(page->sectionStack()->currentIndex(), 0);
+}
+
+static QImage modeImage(const QIcon& icon, QIcon::Mode mode)
+{
+    return icon.pixmap(QSize(24, 24), mode).toImage();
+}
+
+// Switches the skin through the skin menu; the light skin comes back at the end.
+class SkinChoice
+{
+public:
+    SkinChoice(MainWindow& w, const QString& skin) : m_window(w) { choose(skin); }
+    ~SkinChoice() { choose(QStringLiteral("WhiteSkin")); }
+    void choose(const QString& skin)
+    {
+        if (auto* a = m_window.findChild<QAction*>(skin))
+            a->trigger();
+    }
+
+private:
+    MainWindow& m_window;
+};
+
+void TestOptionsPage::pictures_data()
+{
+    QTest::addColumn<QString>("skin");
+    QTest::newRow("light") << "WhiteSkin";
+    QTest::newRow("dark") << "DarkSkin";
+}
+
+void TestOptionsPage::pictures()
+{
+    QFETCH(QString, skin);
+    FreshConfig config;
+    MainWindow w;
+    SkinChoice choice(w, skin);
+    const bool dark = skin == QLatin1String("DarkSkin");
+    QCOMPARE(OfficeStyle::s_isOffice2013Dark, dark);
+    OptionPage* page = openOptions(w);
+    // Every row shows its picture, and a different one while selected.
+    TableWidget* list = page->sectionList();
+    QCOMPARE(list->rowCount(), 5);
+    for (int row = 0; row < list->rowCount(); ++row) {
+        const QIcon icon = list->item(row, 0)->icon();
+        const QImage normal = modeImage(icon, QIcon::Normal);
+        QVERIFY2(!normal.isNull(), qPrintable(list->item(row, 0)->text()));
+        QVERIFY2(modeImage(icon, QIcon::Selected) != normal, qPrintable(list->item(row, 0)->text()));
+    }
+    QAction* entry = nullptr;
+    for (QAction* a : w.backstageView()->actions())
+        if (a->objectName() == QLatin1String("OptionsToMenu"))
+            entry = a;
+    QVERIFY(entry);
+    QVERIFY(!modeImage(entry->icon(), QIcon::Normal).isNull());
+    QVERIFY(modeImage(entry->icon(), QIcon::Selected) != modeImage(entry->icon(), QIcon::Normal));
+    for (PixLabel* tip : {page->generalSection()->backupTip(), page->generalSection()->autoSaveTip()})
+        QVERIFY(tip->pixmap() && !tip->pixmap()->isNull());
+
+    RibbonButton* corner = nullptr;
+    for (RibbonButton* b : w.backstageView()->rightTopButtons())
+        if (b->defaultAction() && b->defaultAction()->whatsThis() == QLatin1String("SoftOptions"))
+            corner = b;
+    QVERIFY(corner);
+    QVERIFY(!corner->currentIcon().isNull());
+
+    // Both scales of the picture folders carry every picture of the skin.
+    const QString w_ = dark ? QStringLiteral("w") : QString();
+    const QStringList cool{"1_opt_normal", "1_opt_normal_hover", "1_opt_format", "1_opt_format_hover",
+                           "1_opt_networkAgent", "1_opt_networkAgent_hover", "1_opt_languge",
+                           "1_opt_language_hover", "1_opt_shortCutKey", "1_opt_shortCutKey_hover",
+                           "1_option_normal", "1_option_hover"};
+    for (const QString& folder : {w_ + "image", w_ + "image32"}) {
+        QStringList paths{QStringLiteral(":/backstage/%1/backstage/16_tip.png").arg(folder),
+                          QStringLiteral(":/skin/%1/option.png").arg(folder)};
+        for (const QString& name : cool)
+            paths << QStringLiteral(":/backstage/%1/backstage/cool/%2.png").arg(folder, name);
+        for (const QString& path : paths)
+            QVERIFY2(!QPixmap(path).isNull(), qPrintable(path));
+    }
+}
+
+void TestOptionsPage::cornerButton_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::newRow("800") << 800;
+    QTest::newRow("1600") << 1600;
+}
+
+void TestOptionsPage::cornerButton()
+{
+    QFETCH(int, width);
+    FreshConfig config;
+    MainWindow w;
+    w.resize(width, 700);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    // The Options button leads the corner row, before the skin button, sized like the
+    // other icon-only button without a menu.
+    const QList<RibbonButton*> row = w.backstageView()->rightTopButtons();
+    QVERIFY(row.size() >= 2);
+    RibbonButton* options = row.at(0);
+    QCOMPARE(options->defaultAction()->whatsThis(), QStringLiteral("SoftOptions"));
+    QCOMPARE(row.at(1)->defaultAction()->whatsThis(), QStringLiteral("SoftSkin"));
+    QTRY_VERIFY(options->isVisible());
+    QCOMPARE(options->height(), row.at(1)->height());
+    for (RibbonButton* b : row)
+        if (b->defaultAction()->whatsThis() == QLatin1String("MessageCenter"))
+            QCOMPARE(options->size(), b->size());
+    // No tab runs under the corner.
+    QWidget* corner = options->parentWidget();
+    const int cornerLeft = corner->mapTo(w.ribbonBar(), QPoint(0, 0)).x();
+    QVERIFY(corner->mapTo(&w, QPoint(corner->width(), 0)).x() <= w.width());
+    for (int i = 0; i < w.ribbonBar()->getPageCount(); ++i) {
+        w.ribbonBar()->setCurrentPage(i);
+        QVERIFY2(w.ribbonBar()->tabRect(i).right() < cornerLeft, qPrintable(QString::number(i)));
+    }
+    // A click opens the Options page at General.
+    QTest::mouseClick(options, Qt::LeftButton);
+    QTRY_VERIFY(w.backstageView()->isVisible());
+    QVERIFY(w.isActiveBackstagePage(w.optionPage()->page()));
+    QCOMPARE(w.optionPage()->sectionStack()->currentIndex(), 0);
 }
 
 void TestOptionsPage::listAndBuildOnce()

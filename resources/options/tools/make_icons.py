@@ -93,8 +93,11 @@ def section(paint, selected):
 
 # ---- the File menu entry (24 x 24) and the ribbon corner button (16 x 16)
 def entry(hover):
+    # The hovered or open entry sits on the menu's accent row in the light skin.
     def painter(dark):
-        return gear(ACCENT if hover else ink(dark))
+        if not hover:
+            return gear(ink(dark))
+        return gear(ACCENT if dark else '#ffffff')
     return painter
 
 
