@@ -7,6 +7,7 @@
 #include "BasePage.h"
 
 class MdiView;
+namespace Qtitan { class RibbonButton; }
 class OptionWgt;
 class OptNormalPage;
 class OptFormatPage;
@@ -49,6 +50,9 @@ public:
 
     static QIcon entryIcon();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 public slots:
     void jumpToBackstageOptionGeneral();
     void jumpToBackstageOptionFmt();
@@ -58,6 +62,7 @@ public slots:
 private:
     void openOnPage();
     void showSection(int index);
+    void fitCornerButton();
 
     MdiView* m_canvasView = nullptr;
     QFrame* m_leftFrame = nullptr;
@@ -69,4 +74,9 @@ private:
     OptLanguagePage* m_language = nullptr;
     OptShortcutPage* m_shortcuts = nullptr;
     QPointer<QAction> m_buttonAction;
+    QPointer<Qtitan::RibbonButton> m_cornerButton;
+    // Tab row width and font at which the corner button last gave way.
+    int m_gaveWayAt = -1;
+    QFont m_gaveWayFont;
+    bool m_fitQueued = false;
 };

@@ -85,11 +85,11 @@ private slots:
         QFETCH(bool, appMenu);
         JXVersion::s_langPackingID = pack;
         CountingWindow w;
-        // Skin, product centre, message centre and App, in this order.
+        // Options, skin, product centre, message centre and App, in this order.
         QStringList order;
         for (RibbonButton* b : w.backstageView()->rightTopButtons())
             order << b->defaultAction()->whatsThis();
-        QCOMPARE(order, QStringList({"SoftSkin", "PdtCenter", "MessageCenter", "AppDownload"}));
+        QCOMPARE(order, QStringList({"SoftOptions", "SoftSkin", "PdtCenter", "MessageCenter", "AppDownload"}));
         QVERIFY(w.productButton());
         QCOMPARE(w.productButton()->menu(), static_cast<QMenu*>(w.productMenu()));
         QCOMPARE(w.productButton()->popupMode(), QToolButton::InstantPopup);

@@ -25,6 +25,7 @@ private slots:
     void pictures();
     void cornerButton_data();
     void cornerButton();
+    void cornerButtonGivesWayToTheTabs();
     void listAndBuildOnce();
     void jumps();
     void skinChangeRefillsTheList();
@@ -186,6 +187,43 @@ void TestOptionsPage::cornerButton()
     QTRY_VERIFY(w.backstageView()->isVisible());
     QVERIFY(w.isActiveBackstagePage(w.optionPage()->page()));
     QCOMPARE(w.optionPage()->sectionStack()->currentIndex(), 0);
+}
+
+void TestOptionsPage::cornerButtonGivesWayToTheTabs()
+{
+    FreshConfig config;
+    MainWindow w;
+    w.setMinimumSize(0, 0);
+    w.resize(800, 600);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    RibbonBar* bar = w.ribbonBar();
+    RibbonButton* options = w.backstageView()->rightTopButtons().value(0);
+    QVERIFY(options);
+    QTRY_VERIFY(options->isVisible());
+    auto tabsFit = [&]() {
+        const int cornerLeft = options->parentWidget()->mapTo(bar, QPoint(0, 0)).x();
+        for (int i = 0; i < bar->getPageCount(); ++i)
+            if (bar->tabRect(i).right() >= cornerLeft)
+                return false;
+        return true;
+    };
+    // A large ribbon font: the button gives way rather than make the tabs scroll.
+    QFont f = bar->font();
+    const int normal = f.pointSize();
+    f.setPointSize(13);
+    bar->setFont(f);
+    QTRY_VERIFY(options->isHidden());
+    QTRY_VERIFY(tabsFit());
+    // Room again: a wider window, or the normal font.
+    w.resize(1600, 600);
+    QTRY_VERIFY(options->isVisible());
+    w.resize(800, 600);
+    QTRY_VERIFY(options->isHidden());
+    f.setPointSize(normal);
+    bar->setFont(f);
+    QTRY_VERIFY(options->isVisible());
+    QVERIFY(tabsFit());
 }
 
 void TestOptionsPage::listAndBuildOnce()
