@@ -168,6 +168,7 @@ void OptionPage::createContent()
     m_stack->setMinimumWidth(UnitUtil::dpiValue(800));
 
     auto* title = new QLabel(tr("Options"), m_page);
+    title->setObjectName(QStringLiteral("optionsTitle"));
     title->setFont(listFont(13.5, 75));
 
     m_list = new TableWidget(m_page);
@@ -244,6 +245,10 @@ void OptionPage::fillOptionsList()
         StyleSheetParams frame(15);
         frame.backgroundColor = themeColorByRole(2);
         m_leftFrame->setStyleSheet(themeStyleSheet(frame));
+        // The title follows the skin like the rest of the frame.
+        if (auto* title = m_leftFrame->findChild<QLabel*>(QStringLiteral("optionsTitle")))
+            title->setStyleSheet(QStringLiteral("QLabel { color: %1; background: transparent; }")
+                                     .arg(isDarkSkin() ? QStringLiteral("#f4f4f4") : QStringLiteral("#282828")));
     }
     if (m_list->verticalScrollBar()) {
         StyleSheetParams table(14);
