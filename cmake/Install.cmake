@@ -35,7 +35,7 @@ foreach(size IN ITEMS 48 128 256)
     ${CMAKE_BINARY_DIR}/generated/icons/${size}/application-x-ramiflow.png)
 endforeach()
 add_custom_command(OUTPUT ${rf_icon_pngs}
-  COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
+  COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ${RF_SANITIZE_ENV}
           $<TARGET_FILE:rf_render_icons> ${CMAKE_BINARY_DIR}/generated/icons
           ${CMAKE_SOURCE_DIR}/resources/app/ramiflow.svg ${RF_DESKTOP_SRC}/application-x-ramiflow.svg
   DEPENDS rf_render_icons ${CMAKE_SOURCE_DIR}/resources/app/ramiflow.svg ${RF_DESKTOP_SRC}/application-x-ramiflow.svg
