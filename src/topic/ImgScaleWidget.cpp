@@ -207,8 +207,10 @@ void ImgScaleWidget::rtextChanged() {}
 
 bool ImgScaleWidget::eventFilter(QObject* watched, QEvent* event)
 {
-    // The bar goes with its editor.
-    if (watched == m_textEdit && event->type() == QEvent::Hide) {
+    // The bar goes with its editor. An editor being destroyed is no longer a
+    // QTextEdit and is not compared with m_textEdit (a cast to QTextEdit).
+    QTextEdit* edit = event->type() == QEvent::Hide ? qobject_cast<QTextEdit*>(watched) : nullptr;
+    if (edit && edit == m_textEdit) {
         hide();
         m_previewFrame->hide();
     }

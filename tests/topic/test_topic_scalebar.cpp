@@ -1,5 +1,6 @@
 // The picture scaling bar: ratio and sizes from one reference size, the note
-// editor's preview frame, and the in-place editor's live resizing.
+// editor's preview frame, the in-place editor's live resizing, and the bar
+// following its editor.
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -133,6 +134,25 @@ private slots:
         QCOMPARE(pictureSize(edit), QSize(100, 75));
         QCOMPARE(resized.count(), 2);
         QCOMPARE(changed.count(), 0);
+    }
+
+    // The bar hides with its editor and stays usable when the editor is
+    // deleted while shown.
+    void hidesWithItsEditor()
+    {
+        QWidget view;
+        auto* edit = new QTextEdit(&view);
+        ImgScaleWidget bar(&view, edit, false);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        bar.show();
+        edit->hide();
+        QVERIFY(bar.isHidden());
+        edit->show();
+        bar.show();
+        delete edit;
+        bar.cursorChanged();
+        bar.adjustImgSize(50);
     }
 
     // A right-to-left selection ending just before a picture works on the picture after the cursor.
