@@ -131,6 +131,9 @@ MainWindow::MainWindow(QWidget* parent) : RibbonWindow(parent)
 
 MainWindow::~MainWindow()
 {
+    // The panels clean up when hidden and call back into the window: hide
+    // them while it is whole, not from the base class destructor.
+    hide();
     stopWorkerThreads(3000);
     if (JXDocument::s_mainWindow == this)
         JXDocument::s_mainWindow = nullptr;
