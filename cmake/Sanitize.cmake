@@ -9,6 +9,6 @@ string(STRIP "${CMAKE_EXE_LINKER_FLAGS} -fsanitize=address,undefined" CMAKE_EXE_
 # checking is off: Qt and the system libraries keep process-lifetime caches
 # that LeakSanitizer would report from every program.
 set(RF_SANITIZE_ENV
-  "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=0"
+  "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=0:suppressions=${CMAKE_SOURCE_DIR}/cmake/sanitize/asan.supp"
   "UBSAN_OPTIONS=halt_on_error=1:abort_on_error=1:print_stacktrace=1:suppressions=${CMAKE_SOURCE_DIR}/cmake/sanitize/ubsan.supp")
 set(RF_TEST_TIMEOUT_SCALE 4)
