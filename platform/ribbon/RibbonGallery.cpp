@@ -278,7 +278,13 @@ RibbonGallery::RibbonGallery(QWidget* parent)
     applySkin();
 }
 
-RibbonGallery::~RibbonGallery() = default;
+RibbonGallery::~RibbonGallery()
+{
+    // A group this gallery owns dies in the base class destructor: its
+    // signals must not reach the lambdas above any more.
+    if (m_group)
+        disconnect(m_group, nullptr, this, nullptr);
+}
 
 void RibbonGallery::setGalleryGroup(RibbonGalleryGroup* group)
 {
