@@ -65,8 +65,8 @@ private slots:
     {
         JXVersion::s_langPackingID = m_pack;
         GCustomShortcut::instance()->setResetMarker(QString());
-        for (JXDocument* d : JXView::s_documents)
-            d->setModified(false, false);
+        // The test's window is gone with the view its documents point to:
+        // closeFreshConfig forgets them without touching them.
         delete m_tmp;
         closeFreshConfig(m_config);
     }

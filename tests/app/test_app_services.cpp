@@ -47,8 +47,8 @@ private slots:
     }
     void cleanup()
     {
-        for (JXDocument* d : JXView::s_documents)
-            d->setModified(false, false);
+        // The test's window is gone with the view its documents point to:
+        // closeFreshConfig forgets them without touching them.
         delete m_tmp;
         closeFreshConfig(m_config);
     }
