@@ -1,5 +1,5 @@
 // Gallery items, groups and the gallery widget: indexes, clicks, hover and
-// leave signals, the checked item and shared groups.
+// leave signals, the checked item, shared groups and the group's lifetime.
 #include "QtitanRibbon.h"
 
 #include <QSignalSpy>
@@ -208,6 +208,28 @@ private slots:
         QVERIFY(a.getDrawItemRect(3).isNull());
         fill(group, QStringLiteral("ii"));
         QCOMPARE(b.getDrawItemRect(1), QRect(20, 0, 20, 20));
+    }
+
+    // A group may belong to its gallery and die with it, or go first.
+    void groupLifetimes()
+    {
+        auto* owner = new RibbonGallery;
+        QPointer<RibbonGalleryGroup> owned = new RibbonGalleryGroup(owner);
+        owned->addItem(QStringLiteral("Item"));
+        owner->setGalleryGroup(owned);
+        delete owner;
+        QVERIFY(owned.isNull());
+
+        RibbonGallery gallery;
+        auto* group = new RibbonGalleryGroup;
+        group->setSize(QSize(20, 20));
+        gallery.setGalleryGroup(group);
+        gallery.resize(100, 100);
+        fill(*group, QStringLiteral("ii"));
+        QVERIFY(!gallery.getDrawItemRect(1).isNull());
+        delete group;
+        QVERIFY(!gallery.galleryGroup());
+        QVERIFY(gallery.getDrawItemRect(1).isNull());
     }
 
     void itemsRectGivesColumns()
