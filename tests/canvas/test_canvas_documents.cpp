@@ -353,7 +353,8 @@ private slots:
     {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("random bytes") << QByteArray("\x13\x99 random \x00\x7f bytes", 20)
+        static const char randomBytes[] = "\x13\x99 random \x00\x7f bytes";
+        QTest::newRow("random bytes") << QByteArray(randomBytes, sizeof(randomBytes) - 1)
                                       << "The file is not a Ramiflow document.";
         QTest::newRow("empty") << QByteArray() << "The file is empty.";
         QTest::newRow("cut archive") << QByteArray("PK\x03\x04\x14\x00\x00\x00", 8) << "The file is damaged.";
