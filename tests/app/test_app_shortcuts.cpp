@@ -26,15 +26,17 @@ QList<QShortcut*> carrying(MainWindow& w, const QString& id)
     return out;
 }
 
-// Reads how many slots a shortcut's activation reaches.
-struct Peek : QShortcut
+// Reads how many slots a shortcut's activation reaches. receivers() is
+// protected: reached through a member pointer, the shortcut is not cast to a
+// class it is not.
+struct Peek : QObject
 {
-    using QObject::receivers;
+    static int receiversOf(const QObject* o, const char* signal) { return (o->*(&Peek::receivers))(signal); }
 };
 
 int activationReceivers(QShortcut* s)
 {
-    return static_cast<Peek*>(s)->receivers(SIGNAL(activated()));
+    return Peek::receiversOf(s, SIGNAL(activated()));
 }
 
 } // namespace
