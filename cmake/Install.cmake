@@ -13,6 +13,11 @@ configure_file(${RF_DESKTOP_SRC}/io.github.ramiflow.Ramiflow.metainfo.xml.in
   ${RF_DESKTOP_OUT}/io.github.ramiflow.Ramiflow.metainfo.xml @ONLY)
 
 install(TARGETS ramiflow RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The shared-library build puts the program's two libraries in a private folder.
+if(RF_SHARED_LIBS)
+  install(TARGETS ramiflow_platform ramiflow_core LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/ramiflow)
+  set_target_properties(ramiflow PROPERTIES INSTALL_RPATH "$ORIGIN/../${CMAKE_INSTALL_LIBDIR}/ramiflow")
+endif()
 # Data the program reads beside itself in the build folder is read from share/ramiflow
 # once installed.
 install(DIRECTORY ${CMAKE_BINARY_DIR}/background ${CMAKE_BINARY_DIR}/library

@@ -3,6 +3,7 @@
 #include "OfficeStyle.h"
 #include "RibbonBar.h"
 #include "RibbonButton.h"
+#include "RibbonScale.h"
 
 #include <QAction>
 #include <QActionEvent>
@@ -14,7 +15,6 @@
 namespace Qtitan {
 
 namespace {
-int px(double v) { return int(v * OfficeStyle::dpiScale()); }
 int menuMinWidth() { return px(176); }
 QFont entryFont(const QWidget* w)
 {

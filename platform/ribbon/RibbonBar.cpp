@@ -5,6 +5,7 @@
 #include "RibbonButton.h"
 #include "RibbonPage.h"
 #include "RibbonQuickAccessBar.h"
+#include "RibbonScale.h"
 
 #include <QAction>
 #include <QApplication>
@@ -21,7 +22,6 @@ namespace Qtitan {
 bool RibbonBar::s_isViewEditing = false;
 
 namespace {
-int px(double v) { return int(v * OfficeStyle::dpiScale()); }
 int tabRowHeight() { return px(30); }
 int headerHeight() { return px(28); }
 } // namespace

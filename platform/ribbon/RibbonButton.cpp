@@ -3,6 +3,7 @@
 #include "OfficeStyle.h"
 #include "RibbonBackstageView.h"
 #include "RibbonToolTip.h"
+#include "RibbonScale.h"
 
 #include <QAction>
 #include <QActionEvent>
@@ -15,7 +16,6 @@
 namespace Qtitan {
 
 namespace {
-int px(double v) { return int(v * OfficeStyle::dpiScale()); }
 
 QString plainText(const QString& t)
 {

@@ -1,6 +1,7 @@
 #include "RibbonGallery.h"
 
 #include "OfficeStyle.h"
+#include "RibbonScale.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -11,7 +12,6 @@
 namespace Qtitan {
 
 namespace {
-int px(double v) { return int(v * OfficeStyle::dpiScale()); }
 int separatorHeight() { return px(24); }
 } // namespace
 

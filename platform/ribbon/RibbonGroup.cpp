@@ -4,6 +4,7 @@
 #include "RibbonBar.h"
 #include "RibbonButton.h"
 #include "RibbonPage.h"
+#include "RibbonScale.h"
 
 #include <QAction>
 #include <QActionEvent>
@@ -14,7 +15,6 @@
 namespace Qtitan {
 
 namespace {
-int px(double v) { return int(v * OfficeStyle::dpiScale()); }
 
 // Thin vertical line between controls of a group.
 class RibbonGroupSeparator : public QWidget

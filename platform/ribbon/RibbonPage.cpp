@@ -4,6 +4,7 @@
 #include "RibbonBar.h"
 #include "RibbonButton.h"
 #include "RibbonGroup.h"
+#include "RibbonScale.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -13,7 +14,6 @@
 namespace Qtitan {
 
 namespace {
-int px(double v) { return int(v * OfficeStyle::dpiScale()); }
 int groupGap() { return px(6); }
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "OfficeStyle.h"
 #include "RibbonBar.h"
+#include "RibbonScale.h"
 
 #include <QActionEvent>
 #include <QMenu>
@@ -10,10 +11,6 @@
 #include <QLabel>
 
 namespace Qtitan {
-
-namespace {
-int px(double v) { return int(v * OfficeStyle::dpiScale()); }
-}
 
 RibbonQuickAccessBar::RibbonQuickAccessBar(QWidget* parent)
     : QToolBar(parent)

@@ -1,6 +1,7 @@
 #include "RibbonStatusBar.h"
 
 #include "OfficeStyle.h"
+#include "RibbonScale.h"
 
 #include <QAction>
 #include <QActionEvent>
@@ -13,7 +14,6 @@
 namespace Qtitan {
 
 namespace {
-int px(double v) { return int(v * OfficeStyle::dpiScale()); }
 
 class StatusSeparator : public QWidget
 {

@@ -22,11 +22,6 @@
 
 namespace {
 
-JXConfig& config()
-{
-    return JXDocument::s_config ? *JXDocument::s_config : JXConfig::instance();
-}
-
 int dv(double v)
 {
     return int(v * UnitUtil::dpiScale());

@@ -38,15 +38,6 @@
 
 using namespace Qtitan;
 
-namespace {
-
-JXConfig& config()
-{
-    return JXDocument::s_config ? *JXDocument::s_config : JXConfig::instance();
-}
-
-} // namespace
-
 MainWindow::MainWindow(QWidget* parent) : RibbonWindow(parent)
 {
     // Shared start values (font family, colour tables, frosted glass) come before any widget.

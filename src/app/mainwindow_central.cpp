@@ -14,11 +14,6 @@
 
 #include <QGraphicsScene>
 
-static JXConfig& config()
-{
-    return JXDocument::s_config ? *JXDocument::s_config : JXConfig::instance();
-}
-
 void MainWindow::createCentralArea()
 {
     auto* central = new QWidget(this);

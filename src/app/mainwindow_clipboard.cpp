@@ -38,11 +38,6 @@
 namespace {
 enum ClipboardCommand { Copy, CopyInsert, Cut };
 
-JXConfig& config()
-{
-    return JXDocument::s_config ? *JXDocument::s_config : JXConfig::instance();
-}
-
 // The canvas shows the wait cursor for the length of a command.
 class WaitCursor
 {

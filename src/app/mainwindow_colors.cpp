@@ -27,11 +27,6 @@ RibbonGalleryGroup* MainWindow::s_textColorGroup = nullptr;
 
 namespace {
 
-JXConfig& config()
-{
-    return JXDocument::s_config ? *JXDocument::s_config : JXConfig::instance();
-}
-
 ThemeColor* pageColorTheme(JXPage* page)
 {
     if (!page)

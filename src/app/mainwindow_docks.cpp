@@ -33,11 +33,6 @@ using namespace Qtitan;
 
 namespace {
 
-JXConfig& config()
-{
-    return JXDocument::s_config ? *JXDocument::s_config : JXConfig::instance();
-}
-
 int scaled(double value)
 {
     return int(value * UnitUtil::dpiScale96());

@@ -48,15 +48,6 @@ using namespace Qtitan;
 
 bool MainWindow::s_closeConfirmed = false;
 
-namespace {
-
-JXConfig& config()
-{
-    return JXDocument::s_config ? *JXDocument::s_config : JXConfig::instance();
-}
-
-} // namespace
-
 void MainWindow::translateModelStrings()
 {
     StartupData::loadRecentFiles();

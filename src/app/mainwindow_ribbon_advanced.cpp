@@ -8,27 +8,17 @@
 #include "GCustomShortcut.h"
 #include "UnitUtil.h"
 #include "docks/PanelCall.h"
+#include "HomeIcons.h"
 
 using namespace Qtitan;
 
 namespace {
-
-QString homeIcon(const QString& file)
-{
-    return (UnitUtil::isSmallImg() ? QStringLiteral(":/home/image32/home/") : QStringLiteral(":/home/image/home/"))
-           + file;
-}
 
 QString groupIcon(const QString& file)
 {
     return (UnitUtil::isSmallImgReal() ? QStringLiteral(":/home/image32/home/")
                                        : QStringLiteral(":/home/image/home/"))
            + file;
-}
-
-QString largeHome(const QString& file)
-{
-    return QStringLiteral(":/home/image32/home/") + file;
 }
 
 QString proIcon(const QString& file)
@@ -55,7 +45,7 @@ void MainWindow::createTopicSizeGroup(RibbonPage* page)
     if (!group)
         return;
     m_topicSizeGroup = group;
-    group->setObjectName(largeHome(QStringLiteral("2_topicmargin.png")));
+    group->setObjectName(largeHomeIcon(QStringLiteral("2_topicmargin.png")));
     group->setTitle(tr("Topic"));
     group->setControlsCentering(true);
     group->setEnabled(false);
@@ -75,7 +65,7 @@ void MainWindow::createTopicSizeGroup(RibbonPage* page)
     CustomRClickMenu* marginMenu = makeMenu();
     marginMenu->setObjectName(QStringLiteral("topicMarginMenu"));
     m_topicMarginAction = new QAction(QIcon(homeIcon(QStringLiteral("2_topicmargin.png"))), tr("Topic Margins"), this);
-    m_topicMarginAction->setObjectName(largeHome(QStringLiteral("2_topicmargin.png")) + QStringLiteral("-Action"));
+    m_topicMarginAction->setObjectName(largeHomeIcon(QStringLiteral("2_topicmargin.png")) + QStringLiteral("-Action"));
     connectCommand(m_topicMarginAction, SIGNAL(triggered()), "setTopicMargin()", QStringLiteral("setTopicMargin"));
     marginMenu->addAction(m_topicMarginAction);
     QAction* defaultMargins = marginMenu->addAction(tr("Set Default Margins"));
@@ -84,7 +74,7 @@ void MainWindow::createTopicSizeGroup(RibbonPage* page)
     CustomRClickMenu* widthMenu = makeMenu();
     widthMenu->setObjectName(QStringLiteral("topicTextWidthMenu"));
     m_topicTextWidthAction = new QAction(QIcon(homeIcon(QStringLiteral("2_textWidth.png"))), tr("Topic Text Width"), this);
-    m_topicTextWidthAction->setObjectName(largeHome(QStringLiteral("2_textWidth.png")) + QStringLiteral("-Action"));
+    m_topicTextWidthAction->setObjectName(largeHomeIcon(QStringLiteral("2_textWidth.png")) + QStringLiteral("-Action"));
     connect(m_topicTextWidthAction, &QAction::triggered, this, &MainWindow::setTopicTextWidth);
     widthMenu->addAction(m_topicTextWidthAction);
     QAction* defaultWidth = widthMenu->addAction(tr("Set the default topic text width"));
@@ -94,13 +84,13 @@ void MainWindow::createTopicSizeGroup(RibbonPage* page)
     margins->setObjectName(QStringLiteral("Topic Margins Button"));
     margins->setToolTip(tr("Setting the Topic Margins"));
     group->addAction(margins, Qt::ToolButtonTextUnderIcon, marginMenu, QToolButton::InstantPopup,
-                     largeHome(QStringLiteral("2_topicmargin.png")));
+                     largeHomeIcon(QStringLiteral("2_topicmargin.png")));
 
     auto* width = new QAction(QIcon(homeIcon(QStringLiteral("2_textWidth.png"))), tr("Topic Text Width"), this);
     width->setObjectName(QStringLiteral("Topic Text Width Button"));
     width->setToolTip(tr("Set Topic Text Width"));
     group->addAction(width, Qt::ToolButtonTextUnderIcon, widthMenu, QToolButton::InstantPopup,
-                     largeHome(QStringLiteral("2_textWidth.png")));
+                     largeHomeIcon(QStringLiteral("2_textWidth.png")));
 }
 
 void MainWindow::createRecoveryEncryptGroup(RibbonPage* page)
@@ -120,7 +110,7 @@ void MainWindow::createRecoveryEncryptGroup(RibbonPage* page)
     recovery->setToolTip(tr("Show the file recovery dialog."));
     connect(recovery, &QAction::triggered, this, &MainWindow::fileRecovery);
     group->addAction(recovery, Qt::ToolButtonTextUnderIcon, nullptr, QToolButton::MenuButtonPopup,
-                     largeHome(QStringLiteral("2_recovery.png")));
+                     largeHomeIcon(QStringLiteral("2_recovery.png")));
 
     // The trailing blank is the label's own.
     m_encryptAction = new QAction(QIcon(proIcon(QStringLiteral("5_encrypt.png"))), tr("Encrypt File "), this);
@@ -171,7 +161,7 @@ void MainWindow::createGanttGroup(RibbonPage* page)
     // The task page alone: the tab column hides until another page is chosen.
     connect(task, &QAction::triggered, this, [this] { showSidePanelPage(4, true); });
     group->addAction(task, Qt::ToolButtonTextUnderIcon, nullptr, QToolButton::MenuButtonPopup,
-                     largeHome(QStringLiteral("4_information.png")));
+                     largeHomeIcon(QStringLiteral("4_information.png")));
 
     m_ganttAction = new QAction(QIcon(homeIcon(QStringLiteral("2_gantt.png"))), tr("Gantt Chart"), this);
     m_ganttAction->setObjectName(QStringLiteral("Gantt Chart"));
@@ -181,7 +171,7 @@ void MainWindow::createGanttGroup(RibbonPage* page)
     m_ganttAction->setEnabled(false);
     connect(m_ganttAction, &QAction::triggered, this, [this](bool) { createGanttChart(); });
     group->addAction(m_ganttAction, Qt::ToolButtonTextUnderIcon, nullptr, QToolButton::MenuButtonPopup,
-                     largeHome(QStringLiteral("2_gantt.png")));
+                     largeHomeIcon(QStringLiteral("2_gantt.png")));
 
     m_ganttOptionAction =
         new QAction(QIcon(homeIcon(QStringLiteral("2_ganttoption.png"))), tr("Gantt Chart Option"), this);
@@ -193,7 +183,7 @@ void MainWindow::createGanttGroup(RibbonPage* page)
     connectCommand(m_ganttOptionAction, SIGNAL(triggered(bool)), "showGanttOption()",
                    QStringLiteral("showGanttOption"));
     group->addAction(m_ganttOptionAction, Qt::ToolButtonTextUnderIcon, nullptr, QToolButton::MenuButtonPopup,
-                     largeHome(QStringLiteral("2_ganttoption.png")));
+                     largeHomeIcon(QStringLiteral("2_ganttoption.png")));
 
     m_ganttExportAction =
         new QAction(QIcon(homeIcon(QStringLiteral("2_exportgantt.png"))), tr("Export Gantt Chart"), this);
@@ -202,7 +192,7 @@ void MainWindow::createGanttGroup(RibbonPage* page)
     m_ganttExportAction->setEnabled(false);
     connect(m_ganttExportAction, &QAction::triggered, this, [this](bool) { clickedGanttExport(); });
     group->addAction(m_ganttExportAction, Qt::ToolButtonTextUnderIcon, nullptr, QToolButton::MenuButtonPopup,
-                     largeHome(QStringLiteral("2_exportgantt.png")));
+                     largeHomeIcon(QStringLiteral("2_exportgantt.png")));
 }
 
 void MainWindow::createProofingGroup(RibbonPage* page)
@@ -229,5 +219,5 @@ void MainWindow::createProofingGroup(RibbonPage* page)
     // F7 works whichever ribbon page shows.
     addAction(spelling);
     group->addAction(spelling, Qt::ToolButtonTextUnderIcon, nullptr, QToolButton::MenuButtonPopup,
-                     largeHome(QStringLiteral("2_spelling.png")));
+                     largeHomeIcon(QStringLiteral("2_spelling.png")));
 }

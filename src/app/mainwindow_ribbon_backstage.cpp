@@ -49,11 +49,6 @@ namespace {
 
 constexpr int CoolArea = 1;
 
-JXConfig& config()
-{
-    return JXDocument::s_config ? *JXDocument::s_config : JXConfig::instance();
-}
-
 // A backstage page whose content the file menu fills; until then it shows its title.
 RibbonBackstagePage* makeBackstagePage(QWidget* parent, const QString& title, const QString& objectName)
 {

@@ -12,6 +12,7 @@
 #include "QtitanRibbon.h"
 #include "TextLabel.h"
 #include "UnitUtil.h"
+#include "HomeIcons.h"
 
 using namespace Qtitan;
 
@@ -20,11 +21,6 @@ QString iconPath(const QString& file)
 {
     return (UnitUtil::isSmallImg() ? QStringLiteral(":/home/image32/home/") : QStringLiteral(":/home/image/home/"))
         + file;
-}
-
-QString largeIconPath(const QString& file)
-{
-    return QStringLiteral(":/home/image32/home/") + file;
 }
 
 // Menu text: a tab and the first key, for the shortcut column of the menus.
@@ -79,21 +75,21 @@ void MainWindow::createClipboardGroup(RibbonPage* page)
     pasteMenu->addAction(m_actionPaste);
     pasteMenu->addAction(m_actionPasteSpecial);
     group->addAction(m_actionPaste, Qt::ToolButtonTextUnderIcon, pasteMenu, QToolButton::MenuButtonPopup,
-                     largeIconPath(QStringLiteral("1_paste.png")));
+                     largeHomeIcon(QStringLiteral("1_paste.png")));
 
     m_actionCut = makeAction(tr("Cut"), QStringLiteral("1_cut.png"), QKeySequence(Qt::CTRL + Qt::Key_X),
                              tr("Cut the selection and put it on the clipboard."), QStringLiteral("Cut"));
     m_actionCut->setEnabled(false);
     connect(m_actionCut, &QAction::triggered, this, &MainWindow::cutSlot);
     group->addAction(m_actionCut, Qt::ToolButtonTextBesideIcon, nullptr, QToolButton::MenuButtonPopup,
-                     largeIconPath(QStringLiteral("1_cut.png")));
+                     largeHomeIcon(QStringLiteral("1_cut.png")));
 
     m_actionCopy = makeAction(tr("Copy"), QStringLiteral("1_copy.png"), QKeySequence(Qt::CTRL + Qt::Key_C),
                               tr("Copy the selection and put in on the clipboard."), QStringLiteral("Copy"));
     m_actionCopy->setEnabled(false);
     connect(m_actionCopy, &QAction::triggered, this, &MainWindow::copySlot);
     group->addAction(m_actionCopy, Qt::ToolButtonTextBesideIcon, nullptr, QToolButton::MenuButtonPopup,
-                     largeIconPath(QStringLiteral("1_copy.png")));
+                     largeHomeIcon(QStringLiteral("1_copy.png")));
 
     m_actionFormatPainter = makeAction(tr("Format Painter"), QStringLiteral("1_format.png"),
                                        QKeySequence(Qt::CTRL + Qt::SHIFT + Qt::Key_C),
@@ -102,7 +98,7 @@ void MainWindow::createClipboardGroup(RibbonPage* page)
     m_actionFormatPainter->setEnabled(false);
     connect(m_actionFormatPainter, &QAction::triggered, this, &MainWindow::formatPainterSlot);
     group->addAction(m_actionFormatPainter, Qt::ToolButtonTextUnderIcon, nullptr, QToolButton::MenuButtonPopup,
-                     largeIconPath(QStringLiteral("1_format.png")));
+                     largeHomeIcon(QStringLiteral("1_format.png")));
 
     // The most recent text colour, on a key of its own (no button).
     auto* recentColor = new QAction(tr("Text Recent Color"), this);

@@ -27,11 +27,6 @@ using namespace Qtitan;
 
 namespace {
 
-JXConfig& config()
-{
-    return JXDocument::s_config ? *JXDocument::s_config : JXConfig::instance();
-}
-
 // The ribbon font sizes; the entry's object name is what optionsFont compares.
 const char* const kRibbonFontSizes[] = {
     QT_TRANSLATE_NOOP("QObject", "System Default"),

@@ -25,11 +25,6 @@ using namespace Qtitan;
 
 namespace {
 
-JXConfig& config()
-{
-    return JXDocument::s_config ? *JXDocument::s_config : JXConfig::instance();
-}
-
 const char* const kFilters =
     QT_TRANSLATE_NOOP("MainWindow",
                       "Halvex Ramiflow XML Files (*.rmfx);;Web Pages(*.html);;Adobe PDF(*.pdf);;Windows "

@@ -19,26 +19,16 @@
 #include "UnitUtil.h"
 #include "docks/PanelCall.h"
 #include "style/ThemeStyle.h"
+#include "HomeIcons.h"
 
 using namespace Qtitan;
 
 namespace {
 
-QString homeIcon(const QString& file)
-{
-    return (UnitUtil::isSmallImg() ? QStringLiteral(":/home/image32/home/") : QStringLiteral(":/home/image/home/"))
-           + file;
-}
-
 QString dockIcon(const QString& file)
 {
     return (UnitUtil::isSmallImg() ? QStringLiteral(":/dock/image32/dock/") : QStringLiteral(":/dock/image/dock/"))
            + file;
-}
-
-QString largeHome(const QString& file)
-{
-    return QStringLiteral(":/home/image32/home/") + file;
 }
 
 // Window-wide key, menu text "\t" + key, and the custom-key table's say.
@@ -89,7 +79,7 @@ void MainWindow::createFindGroup(RibbonPage* page)
     RibbonGroup* group = page->addGroup(QIcon(groupIcon), tr("Find"));
     if (!group)
         return;
-    group->setObjectName(largeHome(QStringLiteral("2_find.png")));
+    group->setObjectName(largeHomeIcon(QStringLiteral("2_find.png")));
     group->setControlsCentering(true);
 
     auto* find = new QAction(QIcon(homeIcon(QStringLiteral("2_find.png"))), tr("Find &&& Replace"), this);
@@ -99,13 +89,13 @@ void MainWindow::createFindGroup(RibbonPage* page)
     addAction(find);
     connectCommand(find, SIGNAL(triggered()), "showFindReplaceWidget()", QStringLiteral("Find"));
     group->addAction(find, Qt::ToolButtonTextUnderIcon, nullptr, QToolButton::InstantPopup,
-                     largeHome(QStringLiteral("2_find.png")));
+                     largeHomeIcon(QStringLiteral("2_find.png")));
 }
 
 QAction* MainWindow::createMarkAction()
 {
     auto* mark = new QAction(QIcon(homeIcon(QStringLiteral("1_mark.png"))), tr("Mark"), this);
-    mark->setObjectName(largeHome(QStringLiteral("1_mark.png")));
+    mark->setObjectName(largeHomeIcon(QStringLiteral("1_mark.png")));
     mark->setToolTip(tr("Insert a mark to the selected topic."));
     mark->setCheckable(true);
     bindCommandKey(mark, QKeySequence(Qt::Key_F9), QStringLiteral("ShowIconLibrary"));
@@ -129,7 +119,7 @@ void MainWindow::createInsertMenus(RibbonGroup* insert)
     m_formulaMenu = menuOf();
     m_formulaMenu->setObjectName(QStringLiteral("formulaMenu"));
     auto* formulaItem = new QAction(QIcon(homeIcon(QStringLiteral("4_formulaBar.png"))), tr("Calcivo Formula"), this);
-    formulaItem->setObjectName(largeHome(QStringLiteral("4_formulaBar.png")) + QStringLiteral("-Action"));
+    formulaItem->setObjectName(largeHomeIcon(QStringLiteral("4_formulaBar.png")) + QStringLiteral("-Action"));
     formulaItem->setCheckable(true);
     formulaItem->setToolTip(tr("Insert a formula to the selected topic."));
     bindCommandKey(formulaItem, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L), QStringLiteral("AddFormula"));
@@ -158,7 +148,7 @@ void MainWindow::createInsertMenus(RibbonGroup* insert)
     formula->setObjectName(QStringLiteral("Formula"));
     formula->setToolTip(tr("Insert a formula to the selected topic."));
     insert->addAction(formula, Qt::ToolButtonTextUnderIcon, m_formulaMenu, QToolButton::InstantPopup,
-                      largeHome(QStringLiteral("4_formulaBar.png")));
+                      largeHomeIcon(QStringLiteral("4_formulaBar.png")));
 
     createNumberingAction(this, insert);
 
@@ -167,7 +157,7 @@ void MainWindow::createInsertMenus(RibbonGroup* insert)
     m_moreMenu->setObjectName(QStringLiteral("moreMenu"));
 
     auto* clipart = new QAction(themeIcon(0, QStringLiteral("1_clipart.png")), tr("Clipart"), this);
-    clipart->setObjectName(largeHome(QStringLiteral("1_clipart.png")) + QStringLiteral("-Action"));
+    clipart->setObjectName(largeHomeIcon(QStringLiteral("1_clipart.png")) + QStringLiteral("-Action"));
     clipart->setCheckable(true);
     clipart->setToolTip(tr("Insert a clip art to selected topic."));
     bindCommandKey(clipart, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I), QStringLiteral("ShowClipartPanel"));
@@ -188,7 +178,7 @@ void MainWindow::createInsertMenus(RibbonGroup* insert)
     m_moreMenu->addAction(m_attachmentAction);
 
     auto* comment = new QAction(QIcon(homeIcon(QStringLiteral("2_comment.png"))), tr("Comment"), this);
-    comment->setObjectName(largeHome(QStringLiteral("2_comment.png")) + QStringLiteral("-Action"));
+    comment->setObjectName(largeHomeIcon(QStringLiteral("2_comment.png")) + QStringLiteral("-Action"));
     comment->setToolTip(tr("Insert a comment to the selected topic. <br /><br />Click the comment to edit it."));
     bindCommandKey(comment, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T), QStringLiteral("AddComment"));
     connectCommand(comment, SIGNAL(triggered()), "updateShapeComment()", QStringLiteral("AddComment"));
@@ -196,7 +186,7 @@ void MainWindow::createInsertMenus(RibbonGroup* insert)
     m_moreMenu->addAction(comment);
 
     auto* tag = new QAction(QIcon(homeIcon(QStringLiteral("1_tag.png"))), tr("Tag"), this);
-    tag->setObjectName(largeHome(QStringLiteral("1_tag.png")) + QStringLiteral("-Action"));
+    tag->setObjectName(largeHomeIcon(QStringLiteral("1_tag.png")) + QStringLiteral("-Action"));
     tag->setToolTip(tr("Insert tag to the selected topic. <br /><br />Click the tag to edit it."));
     bindCommandKey(tag, QKeySequence(Qt::CTRL | Qt::Key_G), QStringLiteral("TagManager"));
     connectCommand(tag, SIGNAL(triggered()), "tagManager()", QStringLiteral("TagManager"));
@@ -219,7 +209,7 @@ void MainWindow::createInsertMenus(RibbonGroup* insert)
     more->setObjectName(QStringLiteral("More"));
     more->setToolTip(tr("Insert tables, hyperlinks, attachments, etc."));
     insert->addAction(more, Qt::ToolButtonTextUnderIcon, m_moreMenu, QToolButton::InstantPopup,
-                      largeHome(QStringLiteral("1_more.png")));
+                      largeHomeIcon(QStringLiteral("1_more.png")));
 }
 
 GalleryMenu* MainWindow::createTableGallery()
@@ -279,7 +269,7 @@ GalleryMenu* MainWindow::createTagGallery()
     connectGalleryCommand(m_tagGallery, "itemClickedTag");
 
     auto* manager = new CustomBtn(QIcon(homeIcon(QStringLiteral("1_tag.png"))), tr("Tag Manager..."), m_tagPopup);
-    manager->setObjectName(largeHome(QStringLiteral("1_tag.png")));
+    manager->setObjectName(largeHomeIcon(QStringLiteral("1_tag.png")));
     connectCommand(manager, SIGNAL(clicked()), "tagManager()", QStringLiteral("TagManager"));
     connect(manager, &QAbstractButton::released, m_tagPopup, &GalleryMenu::galleryClick);
     if (!panelcall::has(this, "tagManager", 0))

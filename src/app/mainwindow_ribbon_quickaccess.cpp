@@ -28,11 +28,6 @@ QPointer<QWidget> MainWindow::s_quickExportButton;
 
 namespace {
 
-JXConfig& config()
-{
-    return JXDocument::s_config ? *JXDocument::s_config : JXConfig::instance();
-}
-
 constexpr int HomeArea = 0;
 constexpr int BackstageArea = 2;
 

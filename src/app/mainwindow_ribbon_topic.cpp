@@ -11,21 +11,11 @@
 #include "MdiView.h"
 #include "TextLabel.h"
 #include "UnitUtil.h"
+#include "HomeIcons.h"
 
 using namespace Qtitan;
 
 namespace {
-
-QString homeIcon(const QString& file)
-{
-    return (UnitUtil::isSmallImg() ? QStringLiteral(":/home/image32/home/") : QStringLiteral(":/home/image/home/"))
-           + file;
-}
-
-QString largeIconPath(const QString& file)
-{
-    return QStringLiteral(":/home/image32/home/") + file;
-}
 
 QString menuKeyText(const QKeySequence& key)
 {
@@ -63,7 +53,7 @@ QAction* makeAction(QObject* owner, const QString& icon, const QString& text, co
 
 void markSkinIcon(QAction* action, const QString& icon)
 {
-    action->setObjectName(largeIconPath(icon) + QStringLiteral("-Action"));
+    action->setObjectName(largeHomeIcon(icon) + QStringLiteral("-Action"));
 }
 
 } // namespace
@@ -82,7 +72,7 @@ QAction* MainWindow::createCalloutAction(QObject* owner, bool withShortcut)
 {
     QAction* a = makeAction(owner, QStringLiteral("1_callout.png"), tr("Callout"),
                             tr("Insert a callout to the selected topic."));
-    a->setObjectName(largeIconPath(QStringLiteral("1_callout.png")));
+    a->setObjectName(largeHomeIcon(QStringLiteral("1_callout.png")));
     setCommandKeys(a, QStringLiteral("AddCallout"),
                    {QKeySequence(Qt::ALT | Qt::Key_Return), QKeySequence(Qt::ALT | Qt::Key_Enter)}, withShortcut,
                    QStringLiteral("\tAlt+Enter"));
@@ -95,7 +85,7 @@ QAction* MainWindow::createBoundaryAction(QObject* owner, bool withShortcut)
     QAction* a = makeAction(owner, QStringLiteral("1_boundary.png"), tr("Boundary"),
                             tr("Add boundary around a topic and all of its subtopics or add boundary around topics "
                                "of same level and all of their subtopics.<br />Press Delete key to remove it."));
-    a->setObjectName(largeIconPath(QStringLiteral("1_boundary.png")));
+    a->setObjectName(largeHomeIcon(QStringLiteral("1_boundary.png")));
     setCommandKeys(a, QStringLiteral("AddBoundary"), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B)}, withShortcut);
     connect(a, &QAction::triggered, this, &MainWindow::addBoundary);
     return a;
@@ -105,7 +95,7 @@ QAction* MainWindow::createSummaryAction(QObject* owner, bool withShortcut)
 {
     QAction* a = makeAction(owner, QStringLiteral("1_summary.png"), tr("Summary"),
                             tr("Add a summary to the selected topics."));
-    a->setObjectName(largeIconPath(QStringLiteral("1_summary.png")));
+    a->setObjectName(largeHomeIcon(QStringLiteral("1_summary.png")));
     setCommandKeys(a, QStringLiteral("AddSummary"), {QKeySequence(Qt::CTRL | Qt::Key_BracketRight)}, withShortcut);
     connect(a, &QAction::triggered, this, &MainWindow::addSummary);
     return a;
@@ -183,7 +173,7 @@ void MainWindow::createTopicGroup(RibbonPage* page)
         connect(topic, &QAction::triggered, this, &MainWindow::addTopic);
         m_guideAnchors.insert(QStringLiteral("Topic"),
                               group->addAction(topic, Qt::ToolButtonTextUnderIcon, topicMenu,
-                                               QToolButton::MenuButtonPopup, largeIconPath(QStringLiteral("1_topic.png"))));
+                                               QToolButton::MenuButtonPopup, largeHomeIcon(QStringLiteral("1_topic.png"))));
 
         QAction* sub = makeAction(this, QStringLiteral("1_subtopic.png"), tr("Subtopic"),
                                   tr("<b>(Tab, Ins, Ctrl+Enter)</b> <br />Insert a child topic of the selected topic."));
@@ -191,28 +181,28 @@ void MainWindow::createTopicGroup(RibbonPage* page)
         applyCommandKeys(sub, QStringLiteral("AddSubTopic"));
         connect(sub, &QAction::triggered, this, &MainWindow::addSubTopic);
         group->addAction(sub, Qt::ToolButtonTextUnderIcon, nullptr, QToolButton::MenuButtonPopup,
-                         largeIconPath(QStringLiteral("1_subtopic.png")));
+                         largeHomeIcon(QStringLiteral("1_subtopic.png")));
 
         QAction* floating = makeAction(
             this, QStringLiteral("1_insertshape.png"), tr("Floating Topic"),
             tr("1.Put the mouse pointer on any location you want to add floating topic.<br /><br />2.Double click to "
                "add floating topic directly."));
-        floating->setObjectName(largeIconPath(QStringLiteral("1_insertshape.png")));
+        floating->setObjectName(largeHomeIcon(QStringLiteral("1_insertshape.png")));
         setCommandKeys(floating, QStringLiteral("AddFloating"), {QKeySequence(Qt::ALT | Qt::Key_F)}, true,
                        QStringLiteral("\tAlt+F"));
         connect(floating, &QAction::triggered, this, &MainWindow::addFloating);
         group->addAction(floating, Qt::ToolButtonTextUnderIcon, nullptr, QToolButton::MenuButtonPopup,
-                         largeIconPath(QStringLiteral("1_insertshape.png")));
+                         largeHomeIcon(QStringLiteral("1_insertshape.png")));
 
         // The multiple-topics dialog.
         QAction* multiple = makeAction(this, QStringLiteral("1_multiple.png"), tr("Multiple Topics"),
                                        tr("Insert multiple topics together all at once."));
-        multiple->setObjectName(largeIconPath(QStringLiteral("1_multiple.png")));
+        multiple->setObjectName(largeHomeIcon(QStringLiteral("1_multiple.png")));
         setCommandKeys(multiple, QStringLiteral("AddMutipleTopic"), {QKeySequence(Qt::CTRL | Qt::Key_M)}, true);
         connectCommand(multiple, SIGNAL(triggered()), "addMultipleTopic()", QStringLiteral("AddMutipleTopic"));
         m_guideAnchors.insert(QStringLiteral("Multiple Topics"),
                               group->addAction(multiple, Qt::ToolButtonTextUnderIcon, nullptr,
-                                               QToolButton::MenuButtonPopup, largeIconPath(QStringLiteral("1_multiple.png"))));
+                                               QToolButton::MenuButtonPopup, largeHomeIcon(QStringLiteral("1_multiple.png"))));
     }
 
     // Insert group: the topic kinds first.
@@ -231,7 +221,7 @@ void MainWindow::createTopicGroup(RibbonPage* page)
     connect(straight, &QAction::triggered, this, &MainWindow::addRelationshipStraight);
     relationMenu->addAction(straight);
     insert->addAction(relationship, Qt::ToolButtonTextUnderIcon, relationMenu, QToolButton::MenuButtonPopup,
-                      largeIconPath(QStringLiteral("1_relationship.png")));
+                      largeHomeIcon(QStringLiteral("1_relationship.png")));
     for (QAction* a : {createCalloutAction(this, true), createBoundaryAction(this, true), createSummaryAction(this, true)})
         insert->addAction(a, Qt::ToolButtonTextUnderIcon, nullptr, QToolButton::MenuButtonPopup,
                           a->objectName().remove(QStringLiteral("-Action")));
@@ -242,10 +232,10 @@ void MainWindow::createTopicGroup(RibbonPage* page)
     m_noteAction->setIcon(QIcon(homeIcon(QStringLiteral("5_note.png"))));
     m_noteAction->setToolTip(tr("Insert a note to the selected topic. <br /><br />Click the note to edit it."));
     insert->addAction(m_noteAction, Qt::ToolButtonTextUnderIcon, nullptr, QToolButton::MenuButtonPopup,
-                      largeIconPath(QStringLiteral("5_note.png")));
+                      largeHomeIcon(QStringLiteral("5_note.png")));
     QAction* mark = createMarkAction();
     insert->addAction(mark, Qt::ToolButtonTextUnderIcon, markGalleryMenu(), QToolButton::MenuButtonPopup,
-                      largeIconPath(QStringLiteral("1_mark.png")));
+                      largeHomeIcon(QStringLiteral("1_mark.png")));
 
     QAction* picture = makeAction(this, QStringLiteral("1_picture.png"), tr("Picture"),
                                   tr("Insert a picture to the selected topic."));
@@ -256,6 +246,6 @@ void MainWindow::createTopicGroup(RibbonPage* page)
     pictureMenu->setObjectName(QStringLiteral("pictureMenu"));
     pictureMenu->addAction(picture);
     insert->addAction(picture, Qt::ToolButtonTextUnderIcon, pictureMenu, QToolButton::MenuButtonPopup,
-                      largeIconPath(QStringLiteral("1_picture.png")));
+                      largeHomeIcon(QStringLiteral("1_picture.png")));
     createInsertMenus(insert);
 }

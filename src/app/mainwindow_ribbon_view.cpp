@@ -9,6 +9,7 @@
 #include "GCustomShortcut.h"
 #include "JXVersion.h"
 #include "UnitUtil.h"
+#include "HomeIcons.h"
 
 using namespace Qtitan;
 
@@ -18,11 +19,6 @@ QString viewIcon(const QString& file)
 {
     return (UnitUtil::isSmallImg() ? QStringLiteral(":/home/image32/home/") : QStringLiteral(":/home/image/home/"))
            + file;
-}
-
-QString largeIconPath(const QString& file)
-{
-    return QStringLiteral(":/home/image32/home/") + file;
 }
 
 QString keyText(const QKeySequence& key)
@@ -124,7 +120,7 @@ void MainWindow::createSelectGroup(RibbonPage* page)
     const QString sameTip = tr("Select all the same type of shapes of the current shape.");
     m_selectSameTypeAction = makeAction(this, QStringLiteral("4_selectsame.png"), tr("Select Same Type"),
                                         homeMarket ? sameTip : QStringLiteral("<b>(Alt+A)</b><br />") + sameTip);
-    m_selectSameTypeAction->setObjectName(largeIconPath(QStringLiteral("4_selectsame.png")) + QStringLiteral("-Action"));
+    m_selectSameTypeAction->setObjectName(largeHomeIcon(QStringLiteral("4_selectsame.png")) + QStringLiteral("-Action"));
     if (homeMarket) {
         setKeys(m_selectSameTypeAction, {QKeySequence(Qt::ALT | Qt::Key_A)}, QStringLiteral("SelectSameType"));
     } else {
@@ -132,7 +128,7 @@ void MainWindow::createSelectGroup(RibbonPage* page)
     }
 
     m_selectAllAction = makeAction(this, QStringLiteral("4_select-all.png"), tr("Select All"), tr("Select topics by type."));
-    m_selectAllAction->setObjectName(largeIconPath(QStringLiteral("4_select-all.png")) + QStringLiteral("-Action"));
+    m_selectAllAction->setObjectName(largeHomeIcon(QStringLiteral("4_select-all.png")) + QStringLiteral("-Action"));
     setKeys(m_selectAllAction, {QKeySequence(Qt::CTRL | Qt::Key_A)}, QStringLiteral("SelectAll"));
 
     m_selectMenu = new CustomRClickMenu(tr("Select"), this);
@@ -163,9 +159,9 @@ void MainWindow::createSelectGroup(RibbonPage* page)
     connect(m_selectMenu, &QMenu::triggered, this, qOverload<QAction*>(&MainWindow::selectAll));
 
     group->addAction(m_selectSameTypeAction, Qt::ToolButtonTextUnderIcon, nullptr, QToolButton::MenuButtonPopup,
-                     largeIconPath(QStringLiteral("4_selectsame.png")));
+                     largeHomeIcon(QStringLiteral("4_selectsame.png")));
     group->addAction(m_selectAllAction, Qt::ToolButtonTextUnderIcon, m_selectMenu, QToolButton::MenuButtonPopup,
-                     largeIconPath(QStringLiteral("4_select-all.png")));
+                     largeHomeIcon(QStringLiteral("4_select-all.png")));
     // Both buttons' actions are menu entries: QMenu reports their triggers
     // wherever they come from, so selectAll sees the menu as the sender.
 }
@@ -182,7 +178,7 @@ void MainWindow::createDisplayGroup(RibbonPage* page)
 
     m_fullScreenAction = makeAction(this, QStringLiteral("4_full-screen.png"), tr("Full Screen"),
                                     tr("Editing the whole map in full screen mode."));
-    m_fullScreenAction->setObjectName(largeIconPath(QStringLiteral("4_full-screen.png")) + QStringLiteral("-Action"));
+    m_fullScreenAction->setObjectName(largeHomeIcon(QStringLiteral("4_full-screen.png")) + QStringLiteral("-Action"));
     setKeys(m_fullScreenAction, {QKeySequence(Qt::CTRL | Qt::Key_F5), QKeySequence(Qt::Key_F11)},
             QStringLiteral("FullScreenEdit"));
     connect(m_fullScreenAction, &QAction::triggered, this, &MainWindow::startFullScreen);
@@ -193,14 +189,14 @@ void MainWindow::createDisplayGroup(RibbonPage* page)
 
     m_focusAction = makeAction(this, QStringLiteral("4_focus-topic.png"), tr("Focus On"),
                                tr("Make the selected topic centered."));
-    m_focusAction->setObjectName(largeIconPath(QStringLiteral("4_focus-topic.png")) + QStringLiteral("-Action"));
+    m_focusAction->setObjectName(largeHomeIcon(QStringLiteral("4_focus-topic.png")) + QStringLiteral("-Action"));
     setKeys(m_focusAction, {QKeySequence(Qt::Key_F3)}, QStringLiteral("FocusOnTopic"));
     connect(m_focusAction, &QAction::triggered, this, &MainWindow::focusTopic);
     bindKeys(this, m_focusAction, QStringLiteral("FocusOnTopic"), [this] { focusTopic(); });
 
     m_drillAction = makeAction(this, QStringLiteral("4_drill.png"), tr("Drill Down"),
                                tr("Drill down or drill up the select topic."));
-    m_drillAction->setObjectName(largeIconPath(QStringLiteral("4_drill.png")) + QStringLiteral("-Action"));
+    m_drillAction->setObjectName(largeHomeIcon(QStringLiteral("4_drill.png")) + QStringLiteral("-Action"));
     setKeys(m_drillAction, {QKeySequence(Qt::Key_F4)}, QStringLiteral("DrillOrNotDrill"));
     connect(m_drillAction, &QAction::triggered, this, &MainWindow::showOrstopDrill);
     bindKeys(this, m_drillAction, QStringLiteral("DrillOrNotDrill"), [this] { showOrstopDrill(); });
@@ -209,7 +205,7 @@ void MainWindow::createDisplayGroup(RibbonPage* page)
     const bool packZero = JXVersion::s_langPackingID == 0;
     m_displayBranchAction = makeAction(this, QStringLiteral("4_branch.png"), tr("Display Branch"),
                                        packZero ? QStringLiteral("<b>(Alt+D)</b><br />") + branchTip : branchTip);
-    m_displayBranchAction->setObjectName(largeIconPath(QStringLiteral("4_branch.png")) + QStringLiteral("-Action"));
+    m_displayBranchAction->setObjectName(largeHomeIcon(QStringLiteral("4_branch.png")) + QStringLiteral("-Action"));
     if (packZero)
         setKeys(m_displayBranchAction, {}, QString());
     else
@@ -222,7 +218,7 @@ void MainWindow::createDisplayGroup(RibbonPage* page)
     m_displayLevelAction = makeAction(this, QStringLiteral("4_display-level.png"), tr("Display Level"),
                                       tr("The number of display layers of subtopics.<br /> <br />You can switch "
                                          "between different levels of topics,<br />and also expand all levels at once."));
-    m_displayLevelAction->setObjectName(largeIconPath(QStringLiteral("4_display-level.png")) + QStringLiteral("-Action"));
+    m_displayLevelAction->setObjectName(largeHomeIcon(QStringLiteral("4_display-level.png")) + QStringLiteral("-Action"));
 
     m_displayLevelMenu = new CustomRClickMenu(tr("Display Level"), this);
     m_displayLevelMenu->setObjectName(QStringLiteral("displayLevelMenu"));
@@ -254,9 +250,9 @@ void MainWindow::createDisplayGroup(RibbonPage* page)
         {m_drillAction, QStringLiteral("4_drill.png")}, {m_displayBranchAction, QStringLiteral("4_branch.png")}};
     for (const auto& b : buttons)
         group->addAction(b.first, Qt::ToolButtonTextUnderIcon, nullptr, QToolButton::MenuButtonPopup,
-                         largeIconPath(b.second));
+                         largeHomeIcon(b.second));
     group->addAction(m_displayLevelAction, Qt::ToolButtonTextUnderIcon, m_displayLevelMenu, QToolButton::InstantPopup,
-                     largeIconPath(QStringLiteral("4_display-level.png")));
+                     largeHomeIcon(QStringLiteral("4_display-level.png")));
 
     // The level entries also sit, text only, in a group the page never shows.
     auto* detail = new RibbonGroup(page, tr("Detail"));
@@ -282,25 +278,25 @@ void MainWindow::createZoomGroup(RibbonPage* page)
                                tr("Open the zoom menu to specify the zoom level of the page. <br />"
                                   "                                you can also use the zoom control in the status "
                                   "bar at the bottom of the window to quickly zoom the document."));
-    zoom->setObjectName(largeIconPath(QStringLiteral("4_zoom.png")) + QStringLiteral("-Action"));
+    zoom->setObjectName(largeHomeIcon(QStringLiteral("4_zoom.png")) + QStringLiteral("-Action"));
     group->addAction(zoom, Qt::ToolButtonTextUnderIcon, m_zoomMenu, QToolButton::InstantPopup,
-                     largeIconPath(QStringLiteral("4_zoom.png")));
+                     largeHomeIcon(QStringLiteral("4_zoom.png")));
 
     QAction* whole = makeAction(this, QStringLiteral("4_whole-page.png"), tr("Whole Page"),
                                 tr("The map matches the size of the window."));
-    whole->setObjectName(largeIconPath(QStringLiteral("4_whole-page.png")) + QStringLiteral("-Action"));
+    whole->setObjectName(largeHomeIcon(QStringLiteral("4_whole-page.png")) + QStringLiteral("-Action"));
     setKeys(whole, {QKeySequence(Qt::SHIFT | Qt::ALT | Qt::Key_F3)}, QStringLiteral("MapFitWholePage"));
     connect(whole, &QAction::triggered, this, [this] { fitToWindow(false); });
     bindKeys(this, whole, QStringLiteral("MapFitWholePage"));
     group->addAction(whole, Qt::ToolButtonTextUnderIcon, nullptr, QToolButton::MenuButtonPopup,
-                     largeIconPath(QStringLiteral("4_whole-page.png")));
+                     largeHomeIcon(QStringLiteral("4_whole-page.png")));
 
     QAction* width = makeAction(this, QStringLiteral("4_page-width.png"), tr("Page Width"),
                                 tr("The map matches the width of the window."));
-    width->setObjectName(largeIconPath(QStringLiteral("4_page-width.png")) + QStringLiteral("-Action"));
+    width->setObjectName(largeHomeIcon(QStringLiteral("4_page-width.png")) + QStringLiteral("-Action"));
     setKeys(width, {QKeySequence(Qt::ALT | Qt::Key_F3)}, QStringLiteral("MapFitPageWidth"));
     connect(width, &QAction::triggered, this, &MainWindow::zoomFitToWidth);
     bindKeys(this, width, QStringLiteral("MapFitPageWidth"));
     group->addAction(width, Qt::ToolButtonTextUnderIcon, nullptr, QToolButton::MenuButtonPopup,
-                     largeIconPath(QStringLiteral("4_page-width.png")));
+                     largeHomeIcon(QStringLiteral("4_page-width.png")));
 }

@@ -26,11 +26,6 @@ using namespace Qtitan;
 
 namespace
 {
-JXConfig& config()
-{
-    return JXDocument::s_config ? *JXDocument::s_config : JXConfig::instance();
-}
-
 QString g(double v) { return QString::number(v, 'g', 6); }
 
 }

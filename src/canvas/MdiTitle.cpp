@@ -44,11 +44,6 @@ int sc(double v)
     return int(v * s());
 }
 
-JXConfig& config()
-{
-    return JXDocument::s_config ? *JXDocument::s_config : JXConfig::instance();
-}
-
 bool dark()
 {
     return OfficeStyle::s_isOffice2013Dark;

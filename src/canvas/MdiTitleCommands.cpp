@@ -28,11 +28,6 @@
 
 namespace {
 
-JXConfig& config()
-{
-    return JXDocument::s_config ? *JXDocument::s_config : JXConfig::instance();
-}
-
 QString saveFailedText()
 {
     return MdiTitle::tr("Save failed. You do not have enough access privileges to create the file.");

@@ -15,11 +15,6 @@
 
 namespace {
 
-JXConfig& config()
-{
-    return JXDocument::s_config ? *JXDocument::s_config : JXConfig::instance();
-}
-
 constexpr int kRetryMs = 8000;
 
 } // namespace

@@ -31,11 +31,6 @@
 namespace {
 int g_newMapCounter = 1;
 
-JXConfig& config()
-{
-    return JXDocument::s_config ? *JXDocument::s_config : JXConfig::instance();
-}
-
 QString startFolder()
 {
     const QString folder = config().recentFileFolder();

@@ -43,11 +43,6 @@ bool s_restartPending = false;
 MdiView::MemoryReader s_memoryReader = nullptr;
 MdiView::ProcessStarter s_processStarter = nullptr;
 
-JXConfig& config()
-{
-    return JXDocument::s_config ? *JXDocument::s_config : JXConfig::instance();
-}
-
 // "VmRSS:   123456 kB" -> 123456; -1 when the line is not there.
 qint64 statusValueKB(const QByteArray& status, const char* key)
 {

@@ -30,11 +30,6 @@
 #include "UnitUtil.h"
 
 namespace {
-JXConfig& config()
-{
-    return JXDocument::s_config ? *JXDocument::s_config : JXConfig::instance();
-}
-
 // The window title's document part: the name, with " *" while unsaved.
 QString tabTitle(JXDocument* doc)
 {

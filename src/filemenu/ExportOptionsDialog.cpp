@@ -28,11 +28,10 @@
 #include "SkinStyleSheets.h"
 #include "style/ThemeStyle.h"
 #include "UnitUtil.h"
+#include "ExportFlags.h"
 
 namespace {
 
-constexpr uint kAllPages = 1u << 16;
-constexpr uint kSinglePage = 1u << 25;
 constexpr int kRadiationLayout = 30;
 
 uint configFlags()
@@ -40,7 +39,7 @@ uint configFlags()
     return JXDocument::s_config ? JXDocument::s_config->exportFlags : 0x4114FFCu;
 }
 
-void setFlag(uint bit, bool on)
+void setOptionFlag(uint bit, bool on)
 {
     if (!JXDocument::s_config)
         return;
@@ -234,8 +233,8 @@ void ExportDialog::buildOptionsPanel(QWidget* panel)
     for (JXPage* p : doc->pages())
         m_range->addItem(p == doc->page() ? p->name() + QStringLiteral(" (%1)").arg(tr("Current Page")) : p->name());
     m_range->setCurrentIndex(0);
-    setFlag(kAllPages, true);
-    setFlag(kSinglePage, false);
+    setOptionFlag(kAllPages, true);
+    setOptionFlag(kSinglePage, false);
     connect(m_range, QOverload<int>::of(&QComboBox::activated), this, &ExportDialog::indexClicked);
     connect(m_pageSize, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &ExportDialog::pageSizeComboxChange);
 
@@ -451,11 +450,11 @@ void ExportDialog::indexClicked(int index)
     if (!doc || doc->pageCount() == 0)
         return;
     if (index == 0) {
-        setFlag(kAllPages, true);
-        setFlag(kSinglePage, false);
+        setOptionFlag(kAllPages, true);
+        setOptionFlag(kSinglePage, false);
     } else if (index >= 1 && index <= doc->pageCount()) {
-        setFlag(kAllPages, false);
-        setFlag(kSinglePage, true);
+        setOptionFlag(kAllPages, false);
+        setOptionFlag(kSinglePage, true);
         JXPage* page = doc->pageByIndex(index - 1);
         m_view->setActivePage(page, true, false);
         m_view->onViewEvent(10, 4, 2100000000);

@@ -23,22 +23,16 @@
 #include "NkToolButton.h"
 #include "UnitUtil.h"
 #include "style/ThemeStyle.h"
+#include "ExportFlags.h"
 
 namespace {
-
-constexpr uint kHtmlTitle = 1u << 14;
-constexpr uint kHtmlCurrentPage = 1u << 15;
-constexpr uint kAllPages = 1u << 16;
-constexpr uint kSvgBranch = 1u << 17;
-constexpr uint kSinglePage = 1u << 25;
-constexpr uint kHtmlEmbed = 1u << 26;
 
 bool flag(uint bit)
 {
     return JXDocument::s_config && (JXDocument::s_config->exportFlags & bit);
 }
 
-void setFlag(uint bit, bool on)
+void setExportFlag(uint bit, bool on)
 {
     if (JXConfig* c = JXDocument::s_config)
         c->exportFlags = on ? (c->exportFlags | bit) : (c->exportFlags & ~bit);
@@ -280,9 +274,9 @@ void HtmlPage::createContent()
     updateSkin();
 }
 
-void HtmlPage::htmlTitleChecked(bool isChecked) { setFlag(kHtmlTitle, isChecked); }
-void HtmlPage::embedImgChecked(bool isChecked) { setFlag(kHtmlEmbed, isChecked); }
-void HtmlPage::embedImgCurPage(bool isChecked) { setFlag(kHtmlCurrentPage, isChecked); }
+void HtmlPage::htmlTitleChecked(bool isChecked) { setExportFlag(kHtmlTitle, isChecked); }
+void HtmlPage::embedImgChecked(bool isChecked) { setExportFlag(kHtmlEmbed, isChecked); }
+void HtmlPage::embedImgCurPage(bool isChecked) { setExportFlag(kHtmlCurrentPage, isChecked); }
 
 void HtmlPage::htmlFormat()
 {
@@ -350,23 +344,23 @@ void SvgPage::createContent()
 
 void SvgPage::svgSelectedBranchClick(bool)
 {
-    setFlag(kSvgBranch, true);
-    setFlag(kAllPages, false);
-    setFlag(kSinglePage, false);
+    setExportFlag(kSvgBranch, true);
+    setExportFlag(kAllPages, false);
+    setExportFlag(kSinglePage, false);
 }
 
 void SvgPage::svgAllPagesClick(bool)
 {
-    setFlag(kAllPages, true);
-    setFlag(kSvgBranch, false);
-    setFlag(kSinglePage, false);
+    setExportFlag(kAllPages, true);
+    setExportFlag(kSvgBranch, false);
+    setExportFlag(kSinglePage, false);
 }
 
 void SvgPage::svgCurPageClick(bool)
 {
-    setFlag(kSinglePage, true);
-    setFlag(kAllPages, false);
-    setFlag(kSvgBranch, false);
+    setExportFlag(kSinglePage, true);
+    setExportFlag(kAllPages, false);
+    setExportFlag(kSvgBranch, false);
 }
 
 void SvgPage::SVGFormat()

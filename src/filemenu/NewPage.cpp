@@ -42,11 +42,6 @@ bool homeMarket()
     return JXVersion::s_langPackingID == 4;
 }
 
-JXConfig& config()
-{
-    return JXDocument::s_config ? *JXDocument::s_config : JXConfig::instance();
-}
-
 bool hasSlot(const QObject* o, const char* signature)
 {
     return o && o->metaObject()->indexOfMethod(QMetaObject::normalizedSignature(signature).constData()) >= 0;

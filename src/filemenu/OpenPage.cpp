@@ -40,11 +40,6 @@ namespace {
 constexpr int CoolArea = 1;
 constexpr int BackstageArea = 2;
 
-JXConfig& config()
-{
-    return JXDocument::s_config ? *JXDocument::s_config : JXConfig::instance();
-}
-
 JXRecentFileManager& recent()
 {
     return config().recentFileManager();
@@ -60,7 +55,7 @@ QString tr(const char* text)
     return QCoreApplication::translate("OpenPage", text);
 }
 
-QFont menuFont(double points, int weight)
+QFont openMenuFont(double points, int weight)
 {
     QFont f = JXVersion::menuFont();
     f.setPointSize(UnitUtil::fontSize(points));
@@ -141,7 +136,7 @@ void OpenPage::buildContent()
     m_locationTable->setCurrentCell(0, 0);
 
     m_title = new QLabel(tr("Open"), m_page);
-    m_title->setFont(menuFont(13.5, 75));
+    m_title->setFont(openMenuFont(13.5, 75));
 
     auto* titleRow = new QHBoxLayout;
     titleRow->setContentsMargins(m_titleMargins);
@@ -169,7 +164,7 @@ void OpenPage::buildContent()
 QLabel* OpenPage::sectionLabel(const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
-    label->setFont(menuFont(13.5, 75));
+    label->setFont(openMenuFont(13.5, 75));
     m_sectionLabels.append(label);
     return label;
 }
@@ -278,7 +273,7 @@ void OpenPage::fillLocationList()
     for (int i = 0; i < texts.size(); ++i) {
         const QStringList paths = themeImagePathPair(icons[i].first, icons[i].second[0], icons[i].second[1]);
         auto* item = new QTableWidgetItem(iconFromPaths(paths.value(0), paths.value(1)), texts[i]);
-        item->setFont(menuFont(10, QFont::Normal));
+        item->setFont(openMenuFont(10, QFont::Normal));
         m_locationTable->setItem(i, 0, item);
         m_locationTable->setRowHeight(i, m_listRowHeight);
     }

@@ -43,7 +43,7 @@ int dv(int v)
     return UnitUtil::dpiValue(v);
 }
 
-QFont menuFont(double pt, int weight)
+QFont printMenuFont(double pt, int weight)
 {
     QFont f = JXVersion::menuFont();
     f.setPixelSize(UnitUtil::fontSize(pt));
@@ -54,7 +54,7 @@ QFont menuFont(double pt, int weight)
 QLabel* makeLabel(const QString& text, QWidget* parent)
 {
     auto* l = new QLabel(text, parent);
-    l->setFont(menuFont(9, 50));
+    l->setFont(printMenuFont(9, 50));
     return l;
 }
 
@@ -176,7 +176,7 @@ void PrintPage::buildLayout()
     const double s = UnitUtil::dpiScale96();
     QWidget* left = m_leftColumn;
     m_title = new QLabel(tr("Print"), left);
-    m_title->setFont(menuFont(13.5, 75));
+    m_title->setFont(printMenuFont(13.5, 75));
 
     m_printButton = new QToolButton(left);
     m_printButton->setObjectName(QStringLiteral("printButton"));
@@ -194,7 +194,7 @@ void PrintPage::buildLayout()
     connect(m_copiesBox, qOverload<int>(&QSpinBox::valueChanged), this, &PrintPage::numberOfPrint);
 
     m_centreBox = new QCheckBox(tr("Center print"), left);
-    m_centreBox->setFont(menuFont(9, 50));
+    m_centreBox->setFont(printMenuFont(9, 50));
     m_centreBox->setChecked(JXDocument::s_config ? JXDocument::s_config->printCentre : true);
     connect(m_centreBox, &QCheckBox::clicked, this, &PrintPage::centerPrint);
 

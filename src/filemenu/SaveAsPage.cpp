@@ -34,12 +34,7 @@ namespace {
 
 constexpr int CoolArea = 1;
 
-JXConfig& config()
-{
-    return JXDocument::s_config ? *JXDocument::s_config : JXConfig::instance();
-}
-
-QFont menuFont(double points, int weight)
+QFont saveAsMenuFont(double points, int weight)
 {
     QFont f = JXVersion::menuFont();
     f.setPointSize(UnitUtil::fontSize(points));
@@ -92,7 +87,7 @@ void SaveAsPage::init()
     createComputerPage();
 
     m_title = new QLabel(tr("Save As"), m_page);
-    m_title->setFont(menuFont(13.5, 75));
+    m_title->setFont(saveAsMenuFont(13.5, 75));
 
     if (RibbonBar* bar = m_owner->ribbonBar())
         if (RibbonButton* account = bar->accountButton())
@@ -118,7 +113,7 @@ void SaveAsPage::init()
     m_locationTable->setCursor(Qt::ArrowCursor);
     m_locationTable->verticalHeader()->setDefaultSectionSize(m_listRowHeight);
     m_locationTable->setFixedWidth(m_listWidth);
-    m_locationTable->setFont(menuFont(10, QFont::Normal));
+    m_locationTable->setFont(saveAsMenuFont(10, QFont::Normal));
     connect(m_locationTable, &QTableWidget::currentItemChanged, this, &SaveAsPage::locationChanged);
 
     m_leftFrame = new QFrame(m_page);
@@ -152,7 +147,7 @@ void SaveAsPage::createComputerPage()
     m_computerPage = new QWidget(m_stack);
     m_computerPage->setObjectName(QStringLiteral("saveAsComputerPage"));
     m_computerLabel = new QLabel(tr("Computer"), m_computerPage);
-    m_computerLabel->setFont(menuFont(13.5, 75));
+    m_computerLabel->setFont(saveAsMenuFont(13.5, 75));
     m_browseCard = new NkToolButton(m_computerPage);
     m_browseCard->setObjectName(QStringLiteral("saveAsBrowse"));
     m_browseCard->setFocusPolicy(Qt::NoFocus);
@@ -166,7 +161,7 @@ void SaveAsPage::createComputerPage()
     m_browseCard->setToolTip(tr("Browse local file"));
     connect(m_browseCard, &QToolButton::clicked, m_owner, &MainWindow::saveAs);
     m_foldersLabel = new QLabel(tr("Recent Folders"), m_computerPage);
-    m_foldersLabel->setFont(menuFont(13.5, 75));
+    m_foldersLabel->setFont(saveAsMenuFont(13.5, 75));
 
     m_folderList = new QListWidget(m_computerPage);
     m_folderList->setObjectName(QStringLiteral("saveAsRecentFolders"));
@@ -233,7 +228,7 @@ void SaveAsPage::fillLocationList()
         for (int i = 0; i < texts.size(); ++i) {
             const QStringList paths = themeImagePathPair(CoolArea, icons[i][0], icons[i][1]);
             auto* item = new QTableWidgetItem(iconFromPaths(paths.value(0), paths.value(1)), texts[i]);
-            item->setFont(menuFont(10, QFont::Normal));
+            item->setFont(saveAsMenuFont(10, QFont::Normal));
             m_locationTable->setItem(i, 0, item);
             m_locationTable->setRowHeight(i, m_listRowHeight);
         }

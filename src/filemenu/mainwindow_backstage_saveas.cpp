@@ -21,11 +21,6 @@
 
 namespace {
 
-JXConfig& config()
-{
-    return JXDocument::s_config ? *JXDocument::s_config : JXConfig::instance();
-}
-
 // Extensions the save dialog's filters write; only these are taken off a typed name.
 bool isKnownSuffix(const QString& suffix)
 {

@@ -34,19 +34,10 @@
 #include "UnitUtil.h"
 #include "JXViewEvent.h"
 #include "OwningTopic.h"
+#include "TopicScale.h"
+#include "TopicText.h"
 
 namespace {
-
-int px(double v)
-{
-    return int(v * UnitUtil::dpiScale96());
-}
-
-QString cleanText(QString text)
-{
-    JXText::calcLegalXmlChar(text, false);
-    return text;
-}
 
 QTableWidgetItem* cell(const QString& text)
 {

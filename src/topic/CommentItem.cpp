@@ -23,14 +23,14 @@
 
 namespace {
 
-double scale()
+double commentItemScale()
 {
     return UnitUtil::dpiScale96();
 }
 
-int sc(double v)
+int itemPx(double v)
 {
-    return int(v * scale());
+    return int(v * commentItemScale());
 }
 
 } // namespace
@@ -58,12 +58,12 @@ CommentItem::CommentItem(CommentWidget* panel, QListWidget* list) : QWidget(list
     setFont(font);
 
     m_avatar = new QLabel(this);
-    m_avatar->setFixedSize(sc(20), sc(20));
+    m_avatar->setFixedSize(itemPx(20), itemPx(20));
     m_avatar->setFocusPolicy(Qt::NoFocus);
     QPixmap avatar(UnitUtil::isSmallImgReal() ? QStringLiteral(":/backstage/image32/backstage/1_signin.png")
                                               : QStringLiteral(":/backstage/image/backstage/1_signin.png"));
     if (!avatar.isNull()) {
-        const int side = int(UnitUtil::s_pixelRatio * 16 * scale());
+        const int side = int(UnitUtil::s_pixelRatio * 16 * commentItemScale());
         avatar = avatar.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
         avatar.setDevicePixelRatio(UnitUtil::s_pixelRatio);
         m_avatar->setPixmap(avatar);
@@ -71,7 +71,7 @@ CommentItem::CommentItem(CommentWidget* panel, QListWidget* list) : QWidget(list
 
     m_author = new QLabel(this);
     m_author->setObjectName(QStringLiteral("CloudLab"));
-    m_author->setFixedHeight(sc(20));
+    m_author->setFixedHeight(itemPx(20));
     m_author->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_author->setFocusPolicy(Qt::NoFocus);
 
@@ -101,16 +101,16 @@ CommentItem::CommentItem(CommentWidget* panel, QListWidget* list) : QWidget(list
     m_editorBox->hide();
 
     m_ok = new CustomToolBtn(true, tr("OK"), this);
-    m_ok->setFixedSize(sc(50), sc(22));
+    m_ok->setFixedSize(itemPx(50), itemPx(22));
     m_ok->hide();
     connect(m_ok, &QToolButton::clicked, this, &CommentItem::modifyOk);
     m_cancel = new CustomToolBtn(false, tr("Cancel"), this);
     const int lang = JXDocument::s_config ? JXDocument::s_config->languageId : 0;
     if (lang != 0 && lang != 4) {
-        m_cancel->setMinimumSize(sc(50), sc(22));
-        m_cancel->setMaximumSize(sc(100), sc(22));
+        m_cancel->setMinimumSize(itemPx(50), itemPx(22));
+        m_cancel->setMaximumSize(itemPx(100), itemPx(22));
     } else {
-        m_cancel->setFixedSize(sc(50), sc(22));
+        m_cancel->setFixedSize(itemPx(50), itemPx(22));
     }
     m_cancel->hide();
     connect(m_cancel, &QToolButton::clicked, this, &CommentItem::modifyCancel);
@@ -197,7 +197,7 @@ int CommentItem::measureHeight(int width)
 {
     if (!m_row)
         return 0;
-    const double s = scale();
+    const double s = commentItemScale();
     const int t = m_text->heightForWidth(width);
     int e;
     if (t < 30 * s)
@@ -218,14 +218,14 @@ int CommentItem::editorTextHeight(int width) const
     scratch.setDocumentMargin(m_editor->document()->documentMargin());
     scratch.setHtml(m_editor->toHtml());
     scratch.setTextWidth(width);
-    return int(scratch.size().height() + 2 * scale());
+    return int(scratch.size().height() + 2 * commentItemScale());
 }
 
 void CommentItem::applyEditorSize(int h)
 {
     if (!m_row)
         return;
-    const double s = scale();
+    const double s = commentItemScale();
     int itemHeight;
     if (45 * s > m_editor->document()->size().height() * s) {
         m_editor->setFixedHeight(int(45 * s));
@@ -270,7 +270,7 @@ void CommentItem::modifyComment()
     QTextCursor cursor = m_editor->textCursor();
     cursor.movePosition(QTextCursor::End);
     m_editor->setTextCursor(cursor);
-    const double s = scale();
+    const double s = commentItemScale();
     const int width = int((m_panel && m_panel->panelHeight() >= 636 * s ? 271 : 289) * s);
     if (m_editorBox->isVisible()) {
         int h = editorTextHeight(width);
@@ -298,7 +298,7 @@ void CommentItem::changeEdit()
     if (text.size() <= kMaxLength) {
         m_text->setText(text);
         m_lastValidText = text;
-        const double s = scale();
+        const double s = commentItemScale();
         const int d = m_panel ? m_panel->contentHeight() - m_heightBeforeEdit : 0;
         int width = int(289 * s);
         if (d >= 650 * s || int(editorTextHeight(width) + d + 54 * s) >= 650 * s)

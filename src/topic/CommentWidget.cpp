@@ -43,14 +43,14 @@ struct ChangeGuard
     int& m_depth;
 };
 
-double scale()
+double commentScale()
 {
     return UnitUtil::dpiScale96();
 }
 
-int sc(double v)
+int commentPx(double v)
 {
-    return int(v * scale());
+    return int(v * commentScale());
 }
 
 bool isDark()
@@ -109,7 +109,7 @@ CommentWidget::CommentWidget(MainWindow* mainWindow, QWidget* parent) : CustomDi
 {
     if (!m_mainWindow)
         return;
-    const double s = scale();
+    const double s = commentScale();
     m_maxHeight = UnitUtil::s_screenSize.isValid() && UnitUtil::s_screenSize.height() < 1000 ? 500 : 656;
     m_baseHeight = (s == 1.0 || s == 2.0) ? int(101 + 10 * s) : int(101 + 16 * s);
     m_panelHeight = int(m_baseHeight * s);
@@ -125,8 +125,8 @@ CommentWidget::CommentWidget(MainWindow* mainWindow, QWidget* parent) : CustomDi
     m_input = new CommentTextEdit(this);
     m_input->setObjectName(QStringLiteral("CommentEdit"));
     m_input->setFont(JXVersion::menuFont());
-    m_input->setFixedHeight(sc(45));
-    m_input->setFixedWidth(sc(278));
+    m_input->setFixedHeight(commentPx(45));
+    m_input->setFixedWidth(commentPx(278));
     m_input->document()->setDocumentMargin(4);
     m_input->setUndoRedoEnabled(false);
     m_input->setUndoRedoEnabled(true);
@@ -140,8 +140,8 @@ CommentWidget::CommentWidget(MainWindow* mainWindow, QWidget* parent) : CustomDi
 
     m_send = new CustomToolBtn(true, tr("Send"), this);
     m_send->setObjectName(QStringLiteral("Send"));
-    m_send->setFixedHeight(sc(25));
-    m_send->setFixedWidth(m_send->fontMetrics().horizontalAdvance(m_send->text()) + sc(10));
+    m_send->setFixedHeight(commentPx(25));
+    m_send->setFixedWidth(m_send->fontMetrics().horizontalAdvance(m_send->text()) + commentPx(10));
     m_send->setToolTip(tr("(Ctrl+Enter)"));
     connect(m_send, &QToolButton::clicked, this, &CommentWidget::submitComments);
     // Only while the keyboard is in the panel: the canvas has Ctrl+Enter of its own.
@@ -151,7 +151,7 @@ CommentWidget::CommentWidget(MainWindow* mainWindow, QWidget* parent) : CustomDi
     }
 
     m_list = new CommentListWd(this);
-    m_list->setFixedHeight(sc(2));
+    m_list->setFixedHeight(commentPx(2));
     m_list->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     m_list->setSpacing(0);
     m_list->hide();
@@ -172,7 +172,7 @@ CommentWidget::CommentWidget(MainWindow* mainWindow, QWidget* parent) : CustomDi
     column->addSpacing(1);
     column->addWidget(m_list);
     column->addStretch();
-    setContentLayout(column, QMargins(sc(9), sc(45), sc(9), sc(5)));
+    setContentLayout(column, QMargins(commentPx(9), commentPx(45), commentPx(9), commentPx(5)));
     setBodySize(int(m_baseHeight * s), int(m_baseHeight * s));
     updateTheme();
 }
@@ -193,7 +193,7 @@ JXView* CommentWidget::topicView() const
 
 int CommentWidget::contentHeight() const
 {
-    return int(m_baseHeight * scale() + m_listHeight);
+    return int(m_baseHeight * commentScale() + m_listHeight);
 }
 
 int CommentWidget::plainWidth() const
@@ -221,7 +221,7 @@ void CommentWidget::adjustHeight(bool force)
 {
     if (!m_list)
         return;
-    const double s = scale();
+    const double s = commentScale();
     double h = m_panelHeight;
     if (s > 1.2 && s < 1.8)
         h += 2 * s;
@@ -240,7 +240,7 @@ void CommentWidget::clearComments()
 {
     if (!m_list)
         return;
-    const double s = scale();
+    const double s = commentScale();
     m_listHeight = 0;
     lastContentHeight = 0;
     m_panelHeight = int(m_baseHeight * s);
@@ -289,7 +289,7 @@ void CommentWidget::storeDisplaySize(JXCommentInfo* comment, int rowHeight, bool
 {
     if (!comment)
         return;
-    const double s = scale();
+    const double s = commentScale();
     const double h = rowHeight < 70 * s ? int(4 * s + rowHeight) : rowHeight;
     comment->displayWidth = scrolling ? 278 : 296;
     comment->displayHeight = h / s - 28;
@@ -299,7 +299,7 @@ void CommentWidget::addCommentItem(JXCommentInfo* comment, bool loading)
 {
     if (!comment || comment->text.isEmpty())
         return;
-    const double s = scale();
+    const double s = commentScale();
     auto* row = new QListWidgetItem;
     row->setSizeHint(QSize(0, int(60 * s)));
     m_list->insertItem(0, row);
@@ -352,7 +352,7 @@ void CommentWidget::updateDisplaySizes()
     if (!topic || m_list->count() == 0)
         return;
     lastContentHeight = contentHeight();
-    const bool scrolling = lastContentHeight > m_maxHeight * scale();
+    const bool scrolling = lastContentHeight > m_maxHeight * commentScale();
     JXCommentSheet* sheet = topic->commentSheet();
     for (int r = 0; r < m_list->count(); ++r)
         storeDisplaySize(sheet->getAt(sheet->count() - 1 - r), m_list->item(r)->sizeHint().height(), scrolling);
@@ -360,7 +360,7 @@ void CommentWidget::updateDisplaySizes()
 
 void CommentWidget::remeasureItems(bool scrolling)
 {
-    const double s = scale();
+    const double s = commentScale();
     m_listHeight = 0;
     if (scrolling) {
         m_panelHeight = int(m_maxHeight * s);
@@ -379,7 +379,7 @@ void CommentWidget::remeasureItems(bool scrolling)
 void CommentWidget::shrinkBy(int h)
 {
     m_listHeight -= h;
-    m_panelHeight = int(m_baseHeight * scale() + m_listHeight);
+    m_panelHeight = int(m_baseHeight * commentScale() + m_listHeight);
     adjustHeight(false);
 }
 
@@ -472,7 +472,7 @@ void CommentWidget::delteComment(QListWidgetItem* row)
     if (r < 0)
         return;
     const ChangeGuard guard(m_changing);
-    const double s = scale();
+    const double s = commentScale();
     CommentItem* item = nullptr;
     for (CommentItem* it : m_items)
         if (it->row() == row)
@@ -538,7 +538,7 @@ void CommentWidget::modifyComment(QListWidgetItem* row, const QString& text, int
     JXCommentInfo* comment = sheet->getAt(sheet->count() - 1 - r);
     if (comment)
         comment->text = JXText::calcLegalXmlChar(text).text();
-    const double s = scale();
+    const double s = commentScale();
     const double max = m_maxHeight * s;
     CommentItem* item = nullptr;
     for (CommentItem* it : m_items)

@@ -35,21 +35,12 @@
 #include "UnitUtil.h"
 #include "JXViewEvent.h"
 #include "OwningTopic.h"
+#include "TopicScale.h"
+#include "TopicText.h"
 
 namespace {
 
 constexpr qint64 kFirstPageId = 300000000;
-
-int px(double v)
-{
-    return int(v * UnitUtil::dpiScale96());
-}
-
-QString cleanText(QString text)
-{
-    JXText::calcLegalXmlChar(text, false);
-    return text;
-}
 
 bool linksToMap(const QString& address)
 {

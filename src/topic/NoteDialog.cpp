@@ -66,7 +66,7 @@ using namespace Qtitan;
 
 namespace {
 
-JXConfig* config()
+JXConfig* noteConfig()
 {
     return JXDocument::s_config;
 }
@@ -98,7 +98,7 @@ NoteDialog::NoteDialog(const QString& html, MainWindow* mainWindow, QWidget* par
     const QPoint place(int(main.right() - 348 * s96 - 18 * s96 - w0), int(main.y() + 210 * s96));
     if (m_screenCount <= 1)
         move(place);
-    if (JXConfig* c = config(); c && c->noteDialogRect.isNull())
+    if (JXConfig* c = noteConfig(); c && c->noteDialogRect.isNull())
         c->noteDialogRect = QRect(place, QSize(int(568 * s96 + 50 + 60 * s96), int(470 * s96 + 60 * s96)));
 
     connect(this, &CustomDialog::beforeHide, this, &NoteDialog::hidePicAjustWidget);
@@ -221,7 +221,7 @@ void NoteDialog::loadNote(JXMMShape* topic, const QString& html)
 
 void NoteDialog::applyDefaultFont(bool reused)
 {
-    JXConfig* c = config();
+    JXConfig* c = noteConfig();
     QFont font = JXVersion::menuFont();
     if (c && !c->noteFontFamily.isEmpty())
         font.setFamily(c->noteFontFamily);
@@ -443,7 +443,7 @@ void NoteDialog::createToolBar(QHBoxLayout* bar)
     connect(more, &QToolButton::clicked, this, &NoteDialog::textIncrease);
     separator();
 
-    JXConfig* c = config();
+    JXConfig* c = noteConfig();
     m_textColorButton = addStyleButton(bar, QStringLiteral("textColorButton"), QStringLiteral("1_fontcolor.png"),
                                        tr("<b>Text color (Ctrl+Shift+D)</b><br/>Change the text color."),
                                        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D));
@@ -667,7 +667,7 @@ void NoteDialog::textFamily(const QString& family)
     format.setFontFamily(family);
     applyCharFormat(format);
     m_textEdit->setFocus();
-    if (JXConfig* c = config())
+    if (JXConfig* c = noteConfig())
         c->noteFontFamily = family;
 }
 
@@ -678,7 +678,7 @@ void NoteDialog::textSize(const QString& size)
         QTextCharFormat format;
         format.setFontPointSize(points);
         applyCharFormat(format);
-        if (JXConfig* c = config())
+        if (JXConfig* c = noteConfig())
             c->noteFontSize = int(points);
     }
     m_textEdit->setFocus();
@@ -712,7 +712,7 @@ void NoteDialog::shrinkChoise()
 
 void NoteDialog::textColorBtnClicked()
 {
-    JXConfig* c = config();
+    JXConfig* c = noteConfig();
     if (!c || c->recentFontColors.isEmpty())
         return;
     QTextCharFormat format;
@@ -730,7 +730,7 @@ void NoteDialog::itemClickedFontClr(Qtitan::RibbonGalleryItem* item)
     format.setForeground(QBrush(color));
     applyCharFormat(format);
     m_textColorButton->setColor(color);
-    if (JXConfig* c = config())
+    if (JXConfig* c = noteConfig())
         c->insertFontColor(color.name(), item->getIndex() - 98);
     if (m_mainWindow)
         m_mainWindow->refreshColorBar();
@@ -747,7 +747,7 @@ void NoteDialog::moreFontColor()
     QTextCharFormat format;
     format.setForeground(color);
     applyCharFormat(format);
-    if (JXConfig* c = config())
+    if (JXConfig* c = noteConfig())
         c->insertFontColor(color.name(), -1);
     m_textColorButton->setColor(color);
     if (m_mainWindow)
@@ -781,14 +781,14 @@ void NoteDialog::itemClickedTextBkColor(Qtitan::RibbonGalleryItem* item)
         return;
     const QColor color = MainWindow::textBackgroundColors.at(index);
     applyHighlight(color);
-    if (JXConfig* c = config())
+    if (JXConfig* c = noteConfig())
         c->lastHighlightColor = color.name();
     m_highlightButton->setColor(color);
 }
 
 void NoteDialog::textBkColorBtnClicked()
 {
-    JXConfig* c = config();
+    JXConfig* c = noteConfig();
     // "No colour" is remembered as a transparent colour and applied again as such.
     const QColor color(c ? c->lastHighlightColor : QString());
     if (color.isValid())
@@ -806,7 +806,7 @@ void NoteDialog::textMoreBkColor()
     if (m_mainWindow)
         m_mainWindow->refreshColorBar();
     applyHighlight(color);
-    if (JXConfig* c = config())
+    if (JXConfig* c = noteConfig())
         c->lastHighlightColor = color.name();
     m_highlightButton->setColor(color);
 }
@@ -814,7 +814,7 @@ void NoteDialog::textMoreBkColor()
 void NoteDialog::textNoBkColor()
 {
     applyHighlight(kNoHighlight);
-    if (JXConfig* c = config())
+    if (JXConfig* c = noteConfig())
         c->lastHighlightColor = kNoHighlight.name(QColor::HexArgb);
 }
 
@@ -951,7 +951,7 @@ void NoteDialog::textDecrease()
 namespace {
 QString dateText(const QDate& date)
 {
-    JXConfig* c = config();
+    JXConfig* c = noteConfig();
     const QString format = c && !c->dateFormat.isEmpty() ? c->dateFormat : QStringLiteral("yyyy-MM-dd");
     return date.toString(format);
 }
@@ -975,7 +975,7 @@ void NoteDialog::insertPicture()
     MdiView* view = canvasView();
     if (!view || !view->page() || !m_textEdit->page())
         return;
-    JXConfig* c = config();
+    JXConfig* c = noteConfig();
     QString folder = c ? QString(c->recentSymbolFolder) : QString();
     if (folder.isEmpty())
         folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -1175,7 +1175,7 @@ void NoteDialog::setDialogGeometry(const QRect& rect)
         r.setWidth(minWidth);
     if (r.height() < minHeight)
         r.setHeight(minHeight);
-    if (JXConfig* c = config())
+    if (JXConfig* c = noteConfig())
         c->noteDialogRect = r;
     setGeometry(r);
 }
@@ -1203,13 +1203,13 @@ void NoteDialog::moveEvent(QMoveEvent* event)
                 move(to);
         }
     }
-    if (JXConfig* c = config())
+    if (JXConfig* c = noteConfig())
         c->noteDialogRect.moveTopLeft(pos());
 }
 
 void NoteDialog::hideEvent(QHideEvent* event)
 {
-    if (JXConfig* c = config())
+    if (JXConfig* c = noteConfig())
         c->noteDialogRect.setSize(size());
     CustomDialog::hideEvent(event);
 }

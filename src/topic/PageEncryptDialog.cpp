@@ -22,7 +22,7 @@
 
 namespace {
 
-int sc(double v)
+int dialogPx(double v)
 {
     return int(v * UnitUtil::dpiScale());
 }
@@ -129,8 +129,8 @@ QLineEdit* PageEncryptDialog::makePasswordEdit(QToolButton** eye, const char* pr
     edit->setEchoMode(QLineEdit::Password);
     edit->setAttribute(Qt::WA_InputMethodEnabled, false);
     edit->installEventFilter(this);
-    edit->setMinimumSize(sc(120), sc(23));
-    edit->setMaximumHeight(sc(23));
+    edit->setMinimumSize(dialogPx(120), dialogPx(23));
+    edit->setMaximumHeight(dialogPx(23));
     // The show-password button sits inside the field.
     auto* action = edit->addAction(*m_closedEyeIcon, QLineEdit::TrailingPosition);
     QToolButton* button = nullptr;
@@ -179,10 +179,10 @@ void PageEncryptDialog::buildSetOrChange()
     const bool chinese = JXVersion::s_langID == 4;
     setWindowTitle(m_changeUse ? tr("Change Password") : tr("Encrypt File"));
     if (!chinese) {
-        setDialogMinimumHeight(sc(220));
-        setDialogSize(sc(400), sc(275));
+        setDialogMinimumHeight(dialogPx(220));
+        setDialogSize(dialogPx(400), dialogPx(275));
     } else {
-        setDialogSize(sc(340), sc(275));
+        setDialogSize(dialogPx(340), dialogPx(275));
     }
 
     auto label = [this](const QString& text) {
@@ -196,7 +196,7 @@ void PageEncryptDialog::buildSetOrChange()
     QLabel* first = label(m_changeUse ? tr("<p>New Password\uFF1A</p>") : tr("<p>Password\uFF1A</p>"));
     QLabel* second = label(m_changeUse ? tr("<p>Comfirm New Password\uFF1A</p>") : tr("<p>Comfirm Password\uFF1A</p>"));
     if (!chinese) {
-        const int w = sc(m_changeUse ? 155 : 125);
+        const int w = dialogPx(m_changeUse ? 155 : 125);
         first->setMinimumWidth(w);
         second->setMinimumWidth(w);
     }
@@ -222,13 +222,13 @@ void PageEncryptDialog::buildSetOrChange()
     cancel->setObjectName(QStringLiteral("Cancel"));
     cancel->setFocusPolicy(Qt::NoFocus);
     for (CustomToolBtn* b : {ok, cancel}) {
-        b->setMinimumSize(sc(80), sc(25));
-        b->setMaximumHeight(sc(25));
+        b->setMinimumSize(dialogPx(80), dialogPx(25));
+        b->setMaximumHeight(dialogPx(25));
     }
     connect(ok, &QToolButton::clicked, this, &PageEncryptDialog::setPassword);
     connect(cancel, &QToolButton::clicked, this, &QDialog::reject);
 
-    const int sp = sc(10);
+    const int sp = dialogPx(10);
     auto* labels = new QVBoxLayout;
     labels->setContentsMargins(0, 0, 0, 0);
     labels->setSpacing(sp);
@@ -256,7 +256,7 @@ void PageEncryptDialog::buildSetOrChange()
     column->addLayout(fieldRow);
     column->addWidget(note);
     column->addLayout(buttons);
-    setContentLayout(column, QMargins(sc(5), sc(42), sc(5), sc(5)));
+    setContentLayout(column, QMargins(dialogPx(5), dialogPx(42), dialogPx(5), dialogPx(5)));
     setTabOrder(m_newEdit, m_confirmEdit);
     setTabOrder(m_confirmEdit, ok);
     m_newEdit->setFocus();
@@ -265,8 +265,8 @@ void PageEncryptDialog::buildSetOrChange()
 void PageEncryptDialog::buildAsk(const QString& name)
 {
     const QFontMetrics fm(JXVersion::menuFont());
-    setWindowTitle(fm.horizontalAdvance(name) > sc(175) ? fm.elidedText(name, Qt::ElideRight, sc(175)) : name);
-    setDialogSize(sc(300), sc(200));
+    setWindowTitle(fm.horizontalAdvance(name) > dialogPx(175) ? fm.elidedText(name, Qt::ElideRight, dialogPx(175)) : name);
+    setDialogSize(dialogPx(300), dialogPx(200));
 
     auto* intro = new QLabel(tr("<p> This file is encrypted, please enter the password to open it. </p>"), this);
     intro->setWordWrap(true);
@@ -279,14 +279,14 @@ void PageEncryptDialog::buildAsk(const QString& name)
     auto* cancel = new CustomToolBtn(false, tr("Cancel"), this);
     cancel->setObjectName(QStringLiteral("Cancel"));
     for (CustomToolBtn* b : {ok, cancel}) {
-        b->setMinimumSize(sc(80), sc(25));
-        b->setMaximumHeight(sc(25));
+        b->setMinimumSize(dialogPx(80), dialogPx(25));
+        b->setMaximumHeight(dialogPx(25));
     }
     ok->setShortcut(QKeySequence(Qt::Key_Enter));
     connect(ok, &QToolButton::clicked, this, &PageEncryptDialog::checkPassword);
     connect(cancel, &QToolButton::clicked, this, &QDialog::reject);
 
-    const int sp = sc(6);
+    const int sp = dialogPx(6);
     auto* fieldRow = new QHBoxLayout;
     fieldRow->setContentsMargins(0, 0, 0, 0);
     fieldRow->setSpacing(sp);
@@ -302,9 +302,9 @@ void PageEncryptDialog::buildAsk(const QString& name)
     column->setSpacing(sp);
     column->addWidget(intro);
     column->addLayout(fieldRow);
-    column->addSpacing(sc(15));
+    column->addSpacing(dialogPx(15));
     column->addLayout(buttons);
-    setContentLayout(column, QMargins(sc(20), sc(42), sc(20), sc(20)));
+    setContentLayout(column, QMargins(dialogPx(20), dialogPx(42), dialogPx(20), dialogPx(20)));
     m_askEdit->setFocus();
 }
 

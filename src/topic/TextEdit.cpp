@@ -36,6 +36,7 @@
 #include "MainWindow.h"
 #include "MdiView.h"
 #include "UnitUtil.h"
+#include "TopicText.h"
 
 namespace {
 
@@ -49,13 +50,7 @@ bool isPictureSuffix(const QString& suffix)
     return kinds.contains(suffix.toLower());
 }
 
-QString cleanText(QString text)
-{
-    JXText::calcLegalXmlChar(text, false);
-    return text;
-}
-
-JXConfig* config()
+JXConfig* editorConfig()
 {
     return JXDocument::s_config;
 }
@@ -169,7 +164,7 @@ QImage TextEdit::compressPicture(const QImage& image)
     const qint64 limit = qint64(160000 * s);
     if (qint64(image.width()) * image.height() <= limit)
         return image;
-    JXConfig* c = config();
+    JXConfig* c = editorConfig();
     qint64 target = limit;
     if (c && c->remindPictureCompression) {
         bool remember = true;   // the "Remember my choice" box starts ticked
@@ -198,7 +193,7 @@ bool TextEdit::insertPicture(const QImage& source, const QString& name, const QS
     if (source.isNull() || folder.isEmpty())
         return false;
     QImage image = source;
-    if (compress && config() && config()->compressPictures) {
+    if (compress && editorConfig() && editorConfig()->compressPictures) {
         image = compressPicture(image);
         if (image.isNull())
             return false;
@@ -367,7 +362,7 @@ QString TextEdit::rewritePastedHtml(const QString& source, double scale, double 
 
 int TextEdit::keepPastedFormat()
 {
-    JXConfig* c = config();
+    JXConfig* c = editorConfig();
     if (!m_isNote)
         return c && c->topicPasteFormat == 1 ? 1 : 0;
     const int mode = c ? c->notePasteFormat : 1;
@@ -421,7 +416,7 @@ void TextEdit::takeTopicFormatForWholeSelection()
 
 bool TextEdit::pastedColourDiffers(const QString& html) const
 {
-    JXConfig* c = config();
+    JXConfig* c = editorConfig();
     if (!c || c->topicPasteFormat != 0)
         return false;
     const int at = html.indexOf(QLatin1String("color:"));
@@ -490,7 +485,7 @@ void TextEdit::insertFromMimeData(const QMimeData* source)
     // Text copied from the program into a topic keeps its format when asked
     // to, or when its colour is not the topic's.
     if (!m_isNote && isHtml && base64.isEmpty() && isQtRichText(html)) {
-        JXConfig* c = config();
+        JXConfig* c = editorConfig();
         if ((c && c->topicPasteFormat != 0) || pastedColourDiffers(html)) {
             applyPastedTextFormat(html);
             textCursor().insertHtml(cleanPastedHtml(html));
@@ -577,7 +572,7 @@ bool TextEdit::pastePictureIntoTopic(const QImage& source)
         return false;
     view->endEditing();
     QPixmap picture = QPixmap::fromImage(source);
-    if (config() && config()->compressPictures)
+    if (editorConfig() && editorConfig()->compressPictures)
         picture = view->checkInsertPicture(picture);
     JXPage* p = view->page();
     JXMMShape* topic = view->selection() ? view->selection()->objToMMShape() : nullptr;

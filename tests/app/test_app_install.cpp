@@ -83,6 +83,24 @@ private slots:
             QVERIFY(info.isExecutable());
     }
 
+    // Libraries the program links from its own build resolve inside the
+    // prefix, not in the build folder.
+    void installedProgramFindsItsLibraries()
+    {
+        const QString ldd = tool("ldd");
+        if (ldd.isEmpty())
+            QSKIP("ldd is not installed (libc-bin)");
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("LD_LIBRARY_PATH"));
+        const Run r = run(ldd, {m_prefix.path() + QStringLiteral("/bin/ramiflow")}, env);
+        QVERIFY2(r.code == 0, qPrintable(r.out));
+        QVERIFY2(!r.out.contains(QLatin1String("not found")), qPrintable(r.out));
+        for (const QString& line : r.out.split(QLatin1Char('\n'))) {
+            if (line.contains(QLatin1String("libramiflow")))
+                QVERIFY2(line.contains(QLatin1String("=> ") + m_prefix.path() + QLatin1Char('/')), qPrintable(line));
+        }
+    }
+
     void desktopEntryIsValidAndSharedWithTheProgram()
     {
         const QString installed = readText(share() + QStringLiteral("applications/ramiflow.desktop"));

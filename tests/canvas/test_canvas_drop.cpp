@@ -145,13 +145,6 @@ private slots:
     void suggestedSize();
 };
 
-namespace {
-JXConfig& config()
-{
-    return JXDocument::s_config ? *JXDocument::s_config : JXConfig::instance();
-}
-} // namespace
-
 void TestCanvasDrop::init()
 {
     config().compressImageRemind = true;

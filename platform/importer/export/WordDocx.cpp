@@ -6,7 +6,7 @@
 namespace {
 const char* const kDocumentPart = "word/document.xml";
 
-const char* const kStyles =
+const char* const kWordStyles =
     "<w:styles xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
     "<w:docDefaults><w:rPrDefault><w:rPr><w:rFonts w:ascii=\"Calibri\" w:hAnsi=\"Calibri\" w:eastAsia=\"Calibri\" w:cs=\"Calibri\"/>"
     "<w:sz w:val=\"22\"/></w:rPr></w:rPrDefault><w:pPrDefault><w:pPr><w:spacing w:after=\"120\"/></w:pPr></w:pPrDefault></w:docDefaults>"
@@ -160,7 +160,7 @@ bool WordDocx::finish()
     const QString head = QString::fromLatin1(Ooxml::kXmlHead);
     return m_pkg.write(docPart, doc.toUtf8(),
                        QStringLiteral("application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml"))
-        && m_pkg.write(QStringLiteral("word/styles.xml"), (head + QString::fromLatin1(kStyles).arg(headingStyles())).toUtf8(),
+        && m_pkg.write(QStringLiteral("word/styles.xml"), (head + QString::fromLatin1(kWordStyles).arg(headingStyles())).toUtf8(),
                        QStringLiteral("application/vnd.openxmlformats-officedocument.wordprocessingml.styles+xml"))
         && m_pkg.write(QStringLiteral("word/numbering.xml"), (head + numbering()).toUtf8(),
                        QStringLiteral("application/vnd.openxmlformats-officedocument.wordprocessingml.numbering+xml"))

@@ -14,7 +14,7 @@ const int kMaxRows = 1048576;
 const int kMaxCols = 16384;
 const char* const kCt = "application/vnd.openxmlformats-officedocument.spreadsheetml.";
 
-const char* const kStyles =
+const char* const kSheetStyles =
     "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
     "<fonts count=\"2\"><font><sz val=\"11\"/><name val=\"Calibri\"/><family val=\"2\"/></font>"
     "<font><b/><sz val=\"11\"/><name val=\"Calibri\"/><family val=\"2\"/></font></fonts>"
@@ -159,7 +159,7 @@ bool XLSXDataEngine::exportData(const QString& workingFolder, bool allPages)
                              "<bookViews><workbookView/></bookViews><sheets>%1</sheets></workbook>")
                   .arg(sheets);
         ok = pkg.write(book, workbook.toUtf8(), QString::fromLatin1(kCt) + QStringLiteral("sheet.main+xml"))
-            && pkg.write(QStringLiteral("xl/styles.xml"), (head + QString::fromLatin1(kStyles)).toUtf8(),
+            && pkg.write(QStringLiteral("xl/styles.xml"), (head + QString::fromLatin1(kSheetStyles)).toUtf8(),
                          QString::fromLatin1(kCt) + QStringLiteral("styles+xml"))
             && pkg.finish();
         if (!ok)

@@ -314,3 +314,7 @@ private:
     mutable std::unique_ptr<JXRecentFileManager> m_recent;
     static QMutex s_mutex;
 };
+
+// The settings in use: the document layer's (a test may set its own) or the
+// process-wide object.
+JXConfig& config();

@@ -1,4 +1,5 @@
 #include "JXDocument.h"
+#include "JXConfig.h"
 #include "JXPage.h"
 #include "JXMMShape.h"
 #include "JXView.h"
@@ -20,6 +21,11 @@
 #endif
 
 JXConfig* JXDocument::s_config = nullptr;
+
+JXConfig& config()
+{
+    return JXDocument::s_config ? *JXDocument::s_config : JXConfig::instance();
+}
 QWidget* JXDocument::s_mainWindow = nullptr;
 ThemeManager* JXDocument::s_themeManager = nullptr;
 bool JXDocument::s_isSavingAll = false;

@@ -46,6 +46,8 @@ public:
     static LayoutAction* s_undoAction;
     static void preUndoAction(JXPage* page, int kind);
     static void preUndoAction(JXPage* page, const QString& name);
+    // backupLayoutData mask of a structural edit: structure, layout and selection.
+    static constexpr unsigned StructureMask = 0x80003;
     static void backupLayoutData(unsigned mask, bool = false);
     static void backupLayoutWithShape(unsigned mask, JXItem* item, unsigned itemMask);
     static void addChangedItem(JXItem* item, unsigned mask);

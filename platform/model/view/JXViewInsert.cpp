@@ -22,10 +22,6 @@
 
 #include <QMimeData>
 
-namespace {
-constexpr unsigned kStructure = 0x80003;   // structure + layout + selection
-}
-
 // A branch that changed level is measured again (fonts follow the level).
 static void branchChangedLevel(JXMMShape* t)
 {
@@ -113,7 +109,7 @@ JXMMShape* JXView::insertParentTopic()
         return parent->subIds().indexOf(a->id()) < parent->subIds().indexOf(b->id());
     });
     ActionManager::preUndoAction(m_page, JXUndoKind::ParentTopic);
-    ActionManager::backupLayoutData(kStructure);
+    ActionManager::backupLayoutData(ActionManager::StructureMask);
     for (JXMMShape* m : moving)
         ActionManager::addChangedItem(m, 0x2003); // kind may change
     JXMMShape* t = parent->addSubTopic(moving.first(), true, true);
@@ -150,7 +146,7 @@ JXMMShape* JXView::insertFloatingAt(QPointF pagePt)
     if (!m_page)
         return nullptr;
     ActionManager::preUndoAction(m_page, JXUndoKind::InsertFloatingTopic);
-    ActionManager::backupLayoutData(kStructure);
+    ActionManager::backupLayoutData(ActionManager::StructureMask);
     JXObject* o = m_page->createObjectByType(JXKind::FloatingTopic, true);
     JXMMShape* t = o ? o->objToMMShape() : nullptr;
     if (!t) {
@@ -179,7 +175,7 @@ JXMMShape* JXView::insertCallout()
     ActionManager::preUndoAction(m_page, JXUndoKind::InsertCallout);
     // a callout in the layout moves topics around its host
     if (m_document && m_document->calloutsInLayout)
-        ActionManager::backupLayoutData(kStructure);
+        ActionManager::backupLayoutData(ActionManager::StructureMask);
     auto* c = new JXCallout();
     c->text()->setPlainText(c->typeNameU());
     m_page->addShape(c, true);
@@ -221,7 +217,7 @@ bool JXView::insertRelationship(bool start, JXMMShape* target)
         return false;
     }
     ActionManager::preUndoAction(m_page, JXUndoKind::AddRelationship);
-    ActionManager::backupLayoutData(kStructure);
+    ActionManager::backupLayoutData(ActionManager::StructureMask);
     auto* rel = new JXRelatConnector();
     rel->fromId = from->id();
     rel->toId = to->id();
@@ -259,7 +255,7 @@ bool JXView::insertBoundary(bool summary)
             return parent->subIds().indexOf(a->id()) < parent->subIds().indexOf(b->id());
         });
     ActionManager::preUndoAction(m_page, summary ? JXUndoKind::InsertSummary : JXUndoKind::InsertBoundary);
-    ActionManager::backupLayoutData(kStructure);
+    ActionManager::backupLayoutData(ActionManager::StructureMask);
     auto* b = new JXBoundary(summary ? JXKind::Summary : JXKind::Boundary);
     if (parent && summary) {
         // a summary spans the contiguous range between the first and last selected
@@ -297,7 +293,7 @@ bool JXView::moveTopics(const QVector<JXMMShape*>& topics, JXMMShape* parent, in
         if (parent && (t == parent || t->isAncestorOf(parent)))
             return false; // not into its own branch
     ActionManager::preUndoAction(m_page, undoKind);
-    ActionManager::backupLayoutData(kStructure);
+    ActionManager::backupLayoutData(ActionManager::StructureMask);
     // Main topics that stay where they are keep their side in a balanced map.
     QVector<JXMMShape*> kept;
     if (parent)
@@ -527,7 +523,7 @@ bool JXView::cutShape()
         return false;
     JXOpeObject* next = selectNextForDelete(del);
     ActionManager::preUndoAction(m_page, JXUndoKind::Cut);
-    ActionManager::backupLayoutData(kStructure);
+    ActionManager::backupLayoutData(ActionManager::StructureMask);
     for (JXItem* it : del)
         if (JXMMShape* p = it->objToMMShape() ? it->objToMMShape()->parentShape() : nullptr)
             p->markLayoutDirty();
@@ -639,7 +635,7 @@ void JXView::deleteShape()
         return;
     JXOpeObject* next = selectNextForDelete(del);
     ActionManager::preUndoAction(m_page, JXUndoKind::DeleteShape);
-    ActionManager::backupLayoutData(kStructure);
+    ActionManager::backupLayoutData(ActionManager::StructureMask);
     QVector<JXMMShape*> gone;
     for (JXItem* it : del)
         if (JXMMShape* t = it->objToMMShape())
@@ -677,7 +673,7 @@ void JXView::deleteTopicOnly()
     if (!confirmDeleteObjects(del, false))
         return;
     ActionManager::preUndoAction(m_page, JXUndoKind::DeleteShape);
-    ActionManager::backupLayoutData(kStructure);
+    ActionManager::backupLayoutData(ActionManager::StructureMask);
     JXOpeObject* next = nullptr;
     for (JXMMShape* t : topics) {
         JXMMShape* p = t->parentShape();

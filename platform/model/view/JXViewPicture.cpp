@@ -12,7 +12,6 @@
 #include <QFileInfo>
 
 namespace {
-constexpr unsigned kStructure = 0x80003; // structure + layout + selection
 constexpr qint64 kMaxPicturePixels = 4096LL * 4096LL;
 } // namespace
 
@@ -50,7 +49,7 @@ bool JXView::insertPicture(QString path)
     }
 
     ActionManager::preUndoAction(m_page, JXUndoKind::InsertPicture);
-    ActionManager::backupLayoutData(kStructure);
+    ActionManager::backupLayoutData(ActionManager::StructureMask);
     auto* pic = new JXImage(JXKind::Picture);
     pic->setBitmap(pix, suffix.isEmpty() ? QStringLiteral("png") : suffix, path);
     return JXViewPicture::placeNewPicture(this, pic, topic);

@@ -15,7 +15,6 @@
 #include <memory>
 
 namespace {
-constexpr unsigned kStructure = 0x80003; // structure + layout + selection
 
 struct TablePictureValue
 {
@@ -113,7 +112,7 @@ bool JXView::insertTablePicture(QPixmap pix, QString format, JXTable* table, boo
     }
 
     ActionManager::preUndoAction(m_page, kind);
-    ActionManager::backupLayoutData(kStructure);
+    ActionManager::backupLayoutData(ActionManager::StructureMask);
     auto* pic = new JXImage(JXKind::Picture);
     pic->setBitmap(pix, suffix);
     pic->setSize(displaySize(pix, table));

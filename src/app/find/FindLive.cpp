@@ -17,15 +17,6 @@
 #include "MdiView.h"
 #include "TableView.h"
 
-namespace {
-
-JXConfig& config()
-{
-    return JXDocument::s_config ? *JXDocument::s_config : JXConfig::instance();
-}
-
-} // namespace
-
 void FindReplaceWidget::rebuildCompleterItems()
 {
     const unsigned flags = config().findFlags;

@@ -30,11 +30,6 @@
 
 namespace {
 
-JXConfig& config()
-{
-    return JXDocument::s_config ? *JXDocument::s_config : JXConfig::instance();
-}
-
 int scaled(double v)
 {
     return int(v * UnitUtil::dpiScale96());

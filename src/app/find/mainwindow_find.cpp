@@ -17,11 +17,6 @@
 
 namespace {
 
-JXConfig& config()
-{
-    return JXDocument::s_config ? *JXDocument::s_config : JXConfig::instance();
-}
-
 QString hiddenMatchesText()
 {
     return MainWindow::tr("The text you find may be hidden. Please tick \"Including hidden\".");

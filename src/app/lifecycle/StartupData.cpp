@@ -22,11 +22,6 @@ std::once_flag g_config, g_recent, g_marks, g_themes, g_formats;
 // later ones run on the caller's thread under this lock.
 QMutex g_reload;
 
-JXConfig& config()
-{
-    return JXDocument::s_config ? *JXDocument::s_config : JXConfig::instance();
-}
-
 } // namespace
 
 void loadConfig()

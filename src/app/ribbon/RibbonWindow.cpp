@@ -22,11 +22,6 @@ using namespace Qtitan;
 
 namespace {
 
-JXConfig& config()
-{
-    return JXDocument::s_config ? *JXDocument::s_config : JXConfig::instance();
-}
-
 // Picture categories of themeImagePath.
 constexpr int DockArea = 3;
 constexpr int SkinArea = 4;

@@ -36,6 +36,7 @@
 #include "RuningLog.h"
 #include "StyleButton.h"
 #include "UnitUtil.h"
+#include "TopicScale.h"
 
 using Qtitan::RibbonGallery;
 using Qtitan::RibbonGalleryGroup;
@@ -45,11 +46,6 @@ namespace {
 constexpr int kCloseDelayMs = 100;
 constexpr int kMaxOpenLibraries = 10;
 constexpr int kMaxPreviewPictures = 48;
-
-int px(double v)
-{
-    return int(v * UnitUtil::dpiScale96());
-}
 
 QString smallOrLarge(const QString& name)
 {
