@@ -17,6 +17,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <QTextList>
 #include <QUrl>
 
 #include "ActionManager.h"
@@ -108,7 +109,34 @@ void TextEdit::keyPressEvent(QKeyEvent* event)
         emit pasteSpecial();
         return;
     }
+    // The editor names Ctrl+Y as its redo key on every platform.
+    if (event->key() == Qt::Key_Y && mods == Qt::ControlModifier) {
+        redo();
+        return;
+    }
+    if (enter && mods == Qt::NoModifier) {
+        // Enter on an empty list item ends the list.
+        QTextCursor cursor = textCursor();
+        if (!cursor.hasSelection() && cursor.currentList() && cursor.block().text().isEmpty()) {
+            leaveList(cursor);
+            return;
+        }
+    }
     QTextEdit::keyPressEvent(event);
+}
+
+void TextEdit::leaveList(QTextCursor& cursor)
+{
+    QTextList* list = cursor.currentList();
+    if (!list)
+        return;
+    cursor.beginEditBlock();
+    QTextBlockFormat block = cursor.blockFormat();
+    list->remove(cursor.block());
+    block.setObjectIndex(-1);
+    block.setIndent(0);
+    cursor.setBlockFormat(block);
+    cursor.endEditBlock();
 }
 
 void TextEdit::resizeEvent(QResizeEvent* event)
