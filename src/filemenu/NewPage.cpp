@@ -177,6 +177,7 @@ void NewPage::createContent()
     blankLabel->setObjectName(QStringLiteral("Sample"));
     blankLabel->setFont(section);
     blankLabel->setIndent(3);
+    m_blankHeading = blankLabel;
     auto* blankRow = new QHBoxLayout;
     blankRow->setContentsMargins(UnitUtil::dpiValue(20), 0, 0, 0);
     blankRow->setAlignment(Qt::AlignBottom);
@@ -188,6 +189,7 @@ void NewPage::createContent()
     examplesLabel->setObjectName(QStringLiteral("Sample"));
     examplesLabel->setFont(section);
     examplesLabel->setIndent(3);
+    m_examplesHeading = examplesLabel;
 
     m_moreButton = new QToolButton;
     m_moreButton->setText(tr("More Templates >"));
@@ -574,6 +576,12 @@ void NewPage::updateSkin()
         p.hoverItemBackgroundColor = role3;
         list->setStyleSheet(themeStyleSheet(p));
     }
+    // The headings keep the page's text colour on its background in both skins.
+    const QString heading = QStringLiteral("QLabel{color: %1; background: transparent;}")
+                                .arg(isDarkSkin() ? QStringLiteral("#e4e4e4") : QStringLiteral("#333333"));
+    for (QLabel* label : {m_blankHeading, m_examplesHeading})
+        if (label)
+            label->setStyleSheet(heading);
     if (m_moreButton) {
         StyleSheetParams p(8);
         p.fontSize = 14;
