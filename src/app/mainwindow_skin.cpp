@@ -84,7 +84,7 @@ void MainWindow::ribbonThemeChanged(int theme)
 
     if (m_statusBar) {
         StyleSheetParams params(25);
-        params.backgroundColor = dark ? QStringLiteral("rgba(30, 30, 32)") : QStringLiteral("rgba(235, 235, 245)");
+        params.backgroundColor = dark ? QStringLiteral("rgb(30, 30, 32)") : QStringLiteral("rgb(235, 235, 245)");
         m_statusBar->setStyleSheet(themeStyleSheet(params));
     }
     if (m_zoomButton) {

@@ -95,7 +95,7 @@ private slots:
         QCOMPARE(applied.count(), 1);
         QCOMPARE(applied.at(0).at(0).toInt(), 10);
         QVERIFY(f.canvas->styleSheet().contains("background-color: #1f1f21;"));
-        QVERIFY(w.statusBar()->styleSheet().contains("rgba(30, 30, 32)"));
+        QVERIFY(w.statusBar()->styleSheet().contains("rgb(30, 30, 32)"));
         QCOMPARE(w.zoomButton()->palette().color(QPalette::Inactive, QPalette::ButtonText), QColor(218, 218, 218));
         QVERIFY(w.countButton()->styleSheet().startsWith("QPushButton{color: rgb(210, 210, 210);"));
         QCOMPARE(w.colorStrip()->palette().color(QPalette::Window), QColor("#1f1f21"));
@@ -103,7 +103,7 @@ private slots:
         setDark(false);
         w.ribbonThemeChanged(8);
         QVERIFY(f.canvas->styleSheet().contains("background-color: #ffffff;"));
-        QVERIFY(w.statusBar()->styleSheet().contains("rgba(235, 235, 245)"));
+        QVERIFY(w.statusBar()->styleSheet().contains("rgb(235, 235, 245)"));
         QCOMPARE(w.zoomButton()->palette().color(QPalette::Active, QPalette::ButtonText), QColor(34, 34, 34));
     }
 
