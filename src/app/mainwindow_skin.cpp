@@ -19,6 +19,7 @@
 #include "SkinStyleSheets.h"
 #include "style/ThemeStyle.h"
 #include "UnitUtil.h"
+#include "WidgetSkin.h"
 #include "skin/SharedStyleSheets.h"
 #include "status/StatusSheets.h"
 
@@ -116,6 +117,14 @@ void MainWindow::ribbonThemeChanged(int theme)
         panelcall::call(m_tabStrip, "refreshPixmaps");
     }
     refreshStatusIcons();
+    // The quick-access commands take the skin's pictures (light lines on the dark skin).
+    for (QAction* action : {m_actionUndo, m_actionRedo, m_actionNew, m_actionOpen, m_actionSave, m_actionPrint}) {
+        if (!action)
+            continue;
+        const QPixmap picture(WidgetSkin::skinPicturePath(action->objectName(), UnitUtil::isSmallImg(), dark));
+        if (!picture.isNull())
+            action->setIcon(QIcon(picture));
+    }
     fillQuickExportMenu();
     styleAccountButton();
     styleAppButtons();
