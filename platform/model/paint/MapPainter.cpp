@@ -8,6 +8,8 @@
 #include "JXLayoutMindmap.h"
 #include "JXMMShape.h"
 #include "JXMark.h"
+#include "JXMarkData.h"
+#include "JXMarkSheet.h"
 #include "JXMultiSel.h"
 #include "JXPage.h"
 #include "JXRelatConnector.h"
@@ -18,7 +20,9 @@
 #include "TextMetrics.h"
 #include "ThemeStyle.h"
 
+#include <QHash>
 #include <QPainter>
+#include <QSvgRenderer>
 #include <QTextDocument>
 #include <QtMath>
 #include <memory>
@@ -98,9 +102,41 @@ void drawPlainText(QPainter* p, const QString& html, const QFont& font, const QR
     }
 }
 
+// The mark's own picture, the one the mark panel shows: vector pictures are
+// drawn at the painter's resolution. False when the mark has no picture.
+bool drawMarkPicture(QPainter* p, const JXMark* m, const QRectF& r)
+{
+    const JXMarkData* data = JXMarkSheet::getInstance().findMark(m->groupName(), m->markName(), m->document());
+    const QString file = data ? data->filePath() : QString();
+    if (file.isEmpty())
+        return false;
+    if (file.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)) {
+        static QHash<QString, std::shared_ptr<QSvgRenderer>> renderers;
+        std::shared_ptr<QSvgRenderer>& renderer = renderers[file];
+        if (!renderer)
+            renderer = std::make_shared<QSvgRenderer>(file);
+        if (!renderer->isValid())
+            return false;
+        renderer->render(p, r);
+        return true;
+    }
+    const QPixmap pix = data->pixmap();
+    if (pix.isNull())
+        return false;
+    const QSizeF fit = QSizeF(pix.size()).scaled(r.size(), Qt::KeepAspectRatio);
+    const QRectF target(r.center() - QPointF(fit.width() / 2, fit.height() / 2), fit);
+    p->setRenderHint(QPainter::SmoothPixmapTransform);
+    p->drawPixmap(target, pix, QRectF(pix.rect()));
+    return true;
+}
+
 void drawMark(QPainter* p, JXMark* m, const QRectF& r, const QFont& font, const QColor& accent)
 {
     p->save();
+    if (!m->isTextMark() && drawMarkPicture(p, m, r)) {
+        p->restore();
+        return;
+    }
     if (m->isTextMark()) {
         QFont f = font;
         f.setPointSizeF(std::max(7.0, font.pointSizeF() * 0.75));
@@ -258,16 +294,36 @@ void drawToggle(QPainter* p, JXMMShape* t, PageEngine* e, bool hovered, unsigned
     p->drawEllipse(c, 7, 7);
     p->setPen(st.branchColor.darker(120));
     if (collapsed) {
+        // More than the badge can hold reads "99+", never a smaller number.
+        const int count = t->allBranchShapes(false).size();
         QFont f;
-        f.setPixelSize(9);
+        f.setPixelSize(count > 99 ? 7 : 9);
         p->setFont(f);
-        int count = t->allBranchShapes(false).size();
-        p->drawText(QRectF(c.x() - 7, c.y() - 7, 14, 14), Qt::AlignCenter,
-                    count > 99 ? QStringLiteral("99") : QString::number(count));
+        p->drawText(QRectF(c.x() - 7, c.y() - 7, 14, 14), Qt::AlignCenter, MapPainter::foldedCountText(count));
     } else {
         p->drawLine(c + QPointF(-3.5, 0), c + QPointF(3.5, 0));
     }
     p->restore();
+}
+
+// Which way a branch leaves its parent: as the layout hung the topic, so the
+// elbows of a row of children below (an org chart) meet between the rows;
+// other placements go by the line's own slope.
+bool horizontalBranch(const JXMMShape* t, QPointF a, QPointF b)
+{
+    if (const PageEngine* e = PageEngine::peek(t->page())) {
+        const int n = e->nodeOf(t);
+        if (n >= 0) {
+            const rflayout::LayoutNode& ln = e->tree.node(n);
+            const int parentRule = ln.parent >= 0 ? e->tree.node(ln.parent).rule : -1;
+            const bool fishbone = parentRule == rflayout::RightFishbone || parentRule == rflayout::LeftFishbone;
+            if (ln.attach == rflayout::AttachRight || ln.attach == rflayout::AttachLeft)
+                return true;
+            if ((ln.attach == rflayout::AttachDown || ln.attach == rflayout::AttachUp) && !fishbone)
+                return false;
+        }
+    }
+    return std::abs(b.x() - a.x()) >= std::abs(b.y() - a.y()) * 0.5 && a.x() != b.x();
 }
 
 void drawConnector(QPainter* p, JXMMShape* t, bool hand)
@@ -278,9 +334,7 @@ void drawConnector(QPainter* p, JXMMShape* t, bool hand)
     if (st.connector == 11)
         return;
     const QPointF a = t->m_connectorFrom, b = t->m_connectorTo;
-    const bool horizontal = std::abs(b.x() - a.x()) >= std::abs(b.y() - a.y()) * 0.5
-        && !(t->m_connectorFrom.x() == t->m_connectorTo.x());
-    const bool h = t->type() == JXKind::Callout ? true : horizontal;
+    const bool h = t->type() == JXKind::Callout ? true : horizontalBranch(t, a, b);
     if (t->type() == JXKind::Callout) {
         QPen pen(st.branchColor, 1, Qt::DashLine);
         p->setPen(pen);
@@ -576,21 +630,29 @@ void MapPainter::draw(QPainter* p, JXPage* page, const QRectF& pageRect, unsigne
             if (JXMultiSel* ms = view->selection()->objToMultiSel())
                 ref = ms->refItem();
         for (const JXObject* so : selected) {
-            const JXOpeObject* s = const_cast<JXObject*>(so)->objToOpeObject();
-            if (!s || s->type() == JXKind::Relationship || !pageRect.intersects(s->rect().adjusted(-4, -4, 4, 4)))
+            JXOpeObject* s = const_cast<JXObject*>(so)->objToOpeObject();
+            if (!s || s->type() == JXKind::Relationship)
+                continue;
+            const QRectF shown = shownRect(s);
+            if (!pageRect.intersects(shown.adjusted(-4, -4, 4, 4)))
                 continue;
             const QColor c = s == ref ? ColorUtil::s_selectMMRefShape : ColorUtil::s_selectMMShape;
             p->setPen(QPen(c, 2));
-            p->drawRoundedRect(s->rect().adjusted(-3.5, -3.5, 3.5, 3.5), 5, 5);
+            p->drawRoundedRect(shown.adjusted(-3.5, -3.5, 3.5, 3.5), 5, 5);
         }
         if (hovered && !selected.contains(hovered) && hovered->type() != JXKind::Relationship) {
             p->setPen(QPen(ColorUtil::s_hoverMMShape, 1.5));
-            p->drawRoundedRect(hovered->rect().adjusted(-3, -3, 3, 3), 5, 5);
+            p->drawRoundedRect(shownRect(hovered).adjusted(-3, -3, 3, 3), 5, 5);
         }
         if (view && view->tool())
             view->tool()->drawOverlay(p);
     }
     p->restore();
+}
+
+QString MapPainter::foldedCountText(int hidden)
+{
+    return hidden > 99 ? QStringLiteral("99+") : QString::number(hidden);
 }
 
 int MapPainter::lastVisited()

@@ -3,6 +3,7 @@
 // only objects the spatial index finds under the exposed rectangle are drawn.
 
 #include <QRectF>
+#include <QString>
 
 class QPainter;
 class JXPage;
@@ -28,4 +29,6 @@ public:
     static QRectF pictureArea(JXOpeObject* obj, JXPage* page, unsigned flags);
     // Make sure the page is laid out and indexed before drawing or hit testing.
     static void ensureLaidOut(JXPage* page);
+    // Text of a folded branch's badge for its hidden topics.
+    static QString foldedCountText(int hidden);
 };

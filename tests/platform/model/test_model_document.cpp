@@ -52,6 +52,8 @@ private slots:
     void undoRestoresExactly();
     void pendingRecordWithoutChangeLeavesNoStep();
     void clipboardRoundTrip();
+    void pastedLinesKeepTheirLevels_data();
+    void pastedLinesKeepTheirLevels();
     void illegalXmlCharsCleaned();
 
 private:
@@ -395,6 +397,69 @@ void TestModelDocument::pendingRecordWithoutChangeLeavesNoStep()
     QCOMPARE(doc->actionManager()->undoCount(), 1);
     ActionManager::clearUndoAction();
     QCOMPARE(doc->actionManager()->undoCount(), 1);
+}
+
+// The branch under a topic as "text(child,child),text".
+static QString outline(const JXMMShape* t)
+{
+    QStringList parts;
+    for (int i = 0; i < t->subShapeNum(); ++i) {
+        const JXMMShape* s = t->subShapeAt(i);
+        const QString below = outline(s);
+        parts << s->text()->plainText() + (below.isEmpty() ? QString() : QLatin1Char('(') + below + QLatin1Char(')'));
+    }
+    return parts.join(QLatin1Char(','));
+}
+
+void TestModelDocument::pastedLinesKeepTheirLevels_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QString>("branch");
+    const QString tree = QStringLiteral("Plan(Design(Sketch),Build),Review");
+    QTest::newRow("tabs") << "Plan\n\tDesign\n\t\tSketch\n\tBuild\nReview" << "" << tree;
+    QTest::newRow("spaces, blank lines") << "Plan\r\n    Design\r\n\r\n        Sketch\r\n    Build\r\nReview\r\n" << ""
+                                         << tree;
+    QTest::newRow("bullets") << QString::fromUtf8("\u2022 Plan\n\t\u2022 Design\n\t\t\u25e6 Sketch\n\t\u2022 Build\n\u2022 Review")
+                             << "" << tree;
+    QTest::newRow("dashes") << "- Plan\n  - Design\n    - Sketch\n  - Build\n- Review" << "" << tree;
+    QTest::newRow("uneven dedent") << "Plan\n    Design\n        Sketch\n  Build\nReview" << "" << tree;
+    QTest::newRow("nested HTML list")
+        << "" << "<ul><li>Plan<ul><li>Design<ul><li>Sketch</li></ul></li><li>Build</li></ul></li><li>Review</li></ul>"
+        << tree;
+    QTest::newRow("flat lines stay siblings") << "Plan\n- not a list\nReview" << "" << "Plan,- not a list,Review";
+}
+
+// Lines indented in another program keep their levels under the topic they
+// are pasted on, as the multiple-topics dialog keeps them; one undo step.
+void TestModelDocument::pastedLinesKeepTheirLevels()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, html);
+    QFETCH(QString, branch);
+    std::unique_ptr<JXDocument> doc(ModelFixture::richDocument());
+    JXPage* p = doc->pageByIndex(0);
+    JXMMShape* b = topicB(doc.get());
+    while (b->subShapeNum() > 0)
+        b = b->subShapeAt(0);   // a leaf: what was pasted is all there is below
+    QMimeData data;
+    if (!text.isEmpty())
+        data.setText(text);
+    if (!html.isEmpty())
+        data.setHtml(html);
+    ActionManager* am = doc->actionManager();
+    const int steps = am->undoCount();
+    ActionManager::preUndoAction(p, JXUndoKind::InsertTopic);
+    const QVector<JXItem*> top = doc->clipboardManager()->pasteData(p, &data, b, false);
+    for (JXItem* i : top)
+        ActionManager::addAddedItem(i);
+    ActionManager::addUndoAction();
+    QCOMPARE(outline(b), branch);
+    QCOMPARE(am->undoCount(), steps + 1);
+    QVERIFY(am->undo(1));
+    QCOMPARE(b->subShapeNum(), 0);
+    QVERIFY(am->redo(1));
+    QCOMPARE(outline(b), branch);
 }
 
 void TestModelDocument::clipboardRoundTrip()
