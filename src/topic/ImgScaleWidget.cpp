@@ -362,6 +362,7 @@ void ImgScaleWidget::adjustImgSize(int width, int height)
 
 void ImgScaleWidget::emitSliderPressedSignal()
 {
+    m_pressed = true;
     emit sliderPressed();
     if (!m_isNote || !m_textEdit)
         return;
@@ -383,7 +384,6 @@ void ImgScaleWidget::emitSliderPressedSignal()
 
 void ImgScaleWidget::emitSliderReleasedSignal()
 {
-    emit sliderReleased();
     // The previewed size after a drag; otherwise the slider's value (a click on
     // the groove moves no handle and shows no preview).
     const bool previewed = m_isNote && m_previewFrame->isVisibleTo(m_previewFrame->parentWidget());
@@ -391,14 +391,18 @@ void ImgScaleWidget::emitSliderReleasedSignal()
     if (m_isNote)
         m_previewFrame->hide();
     const QTextCursor cursor = pictureCursor();
-    if (!isPicture(cursor))
-        return;
     const QTextImageFormat format = formatAt(cursor).toImageFormat();
-    if (size.width() > 0 && size.height() > 0 && size != QSize(int(format.width()), int(format.height()))) {
+    if (isPicture(cursor) && size.width() > 0 && size.height() > 0
+        && size != QSize(int(format.width()), int(format.height()))) {
+        // A change the press did not announce is announced now, as a press would.
+        if (!m_pressed)
+            emit sliderPressed();
         adjustImgSize(size.width(), size.height());
         m_widthEdit->setText(QString::number(size.width()));
         m_heightEdit->setText(QString::number(size.height()));
     }
+    m_pressed = false;
+    emit sliderReleased();
 }
 
 void ImgScaleWidget::imgWidthEdited(const QString&) {}

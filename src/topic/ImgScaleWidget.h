@@ -72,6 +72,7 @@ private:
 
     bool m_isNote = false;
     bool m_pictureAfterCursor = false;
+    bool m_pressed = false;
     CustomSlider* m_ratioSlider = nullptr;
     QPointer<QTextEdit> m_textEdit;
     QLabel* m_ratioLabel = nullptr;

@@ -154,11 +154,14 @@ private slots:
         QCOMPARE(bar.widthEdit()->text(), QStringLiteral("400"));
 
         QSignalSpy resized(&bar, &ImgScaleWidget::pictureResized);
+        QSignalSpy pressed(&bar, &ImgScaleWidget::sliderPressed);
         bar.slider()->setValue(50);
         QCOMPARE(bar.ratioLabel()->text(), QStringLiteral(" 50%"));
         bar.emitSliderReleasedSignal();
         QCOMPARE(pictureSize(edit), QSize(200, 100));
         QCOMPARE(resized.count(), 1);
+        // announced as a press would be, so the change is one undo step
+        QCOMPARE(pressed.count(), 1);
     }
 
     // The bar hides with its editor and stays usable when the editor is
