@@ -65,6 +65,27 @@ const QuickCommand kCommands[] = {
      QT_TRANSLATE_NOOP("MainWindow", "Print the active document."), "jumpToBackstagePrint()", false, 32},
 };
 
+// Keys the shortcut table promises beside the desktop's standard one: Redo
+// answers Ctrl+Y and Ctrl+Shift+Z whatever the desktop's standard is.
+QList<QKeySequence> extraKeys(const QuickCommand& c)
+{
+    QList<QKeySequence> keys;
+    if (c.key == QKeySequence::Redo)
+        for (const QKeySequence& k : {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)})
+            if (k != QKeySequence(c.key))
+                keys.append(k);
+    return keys;
+}
+
+QList<QKeySequence> commandKeys(const QuickCommand& c)
+{
+    QList<QKeySequence> keys = QKeySequence::keyBindings(c.key);
+    for (const QKeySequence& k : extraKeys(c))
+        if (!keys.contains(k))
+            keys.append(k);
+    return keys;
+}
+
 const QuickCommand* findCommand(const QString& name)
 {
     for (const QuickCommand& c : kCommands)
@@ -120,7 +141,7 @@ void MainWindow::createQuickAccess()
         if (c.key == QKeySequence::New)
             a->setShortcut(QKeySequence(c.key));
         else
-            a->setShortcuts(c.key);
+            a->setShortcuts(commandKeys(c));
         a->setShortcutContext(Qt::WindowShortcut);
         a->setData(QString::fromLatin1(c.name));
         connectCommand(a, SIGNAL(triggered()), c.slot, QString::fromLatin1(c.name));
@@ -287,26 +308,28 @@ void MainWindow::showQuickAction(const QString& name)
     if (const QuickCommand* c = findCommand(name)) {
         quickDb(name);
         if (!config().quickAccessCommands.contains(name)) {
-            // Off the bar: the key keeps working through a window shortcut (a custom key replaces it).
-            auto* shortcut = new QShortcut(QKeySequence(c->key), this);
-            shortcut->setContext(Qt::WindowShortcut);
-            connectCommand(shortcut, SIGNAL(activated()), c->slot, name);
-            GCustomShortcut::instance()->registerShortcut(shortcut, name, 0);
-            shortcut->setObjectName(name);
-            m_quickShortcuts.append(shortcut);
+            // Off the bar: the key keeps working through a window shortcut (a custom key replaces it);
+            // the further keys of the command get plain shortcuts of the same name.
+            const QList<QKeySequence> keys = QList<QKeySequence>{QKeySequence(c->key)} + extraKeys(*c);
+            for (int i = 0; i < keys.size(); ++i) {
+                auto* shortcut = new QShortcut(keys.at(i), this);
+                shortcut->setContext(Qt::WindowShortcut);
+                connectCommand(shortcut, SIGNAL(activated()), c->slot, name);
+                if (i == 0)
+                    GCustomShortcut::instance()->registerShortcut(shortcut, name, 0);
+                shortcut->setObjectName(name);
+                m_quickShortcuts.append(shortcut);
+            }
             return;
         }
     } else if (name == QLatin1String("Export") || name == QLatin1String("Import")) {
         quickDb(name);
         return;
     }
-    // Back on the bar: its button has the key again, so the window shortcut goes.
-    for (int i = 0; i < m_quickShortcuts.size(); ++i) {
-        if (m_quickShortcuts.at(i) && m_quickShortcuts.at(i)->objectName() == name) {
+    // Back on the bar: its button has the keys again, so the window shortcuts go.
+    for (int i = m_quickShortcuts.size() - 1; i >= 0; --i)
+        if (m_quickShortcuts.at(i) && m_quickShortcuts.at(i)->objectName() == name)
             delete m_quickShortcuts.takeAt(i);
-            break;
-        }
-    }
 }
 
 void MainWindow::hideQuickAccessActions()
