@@ -155,6 +155,8 @@ void MainWindow::createQuickAccess()
     layout->setSpacing(0);
     layout->addStretch(1);
     m_undoGalleryGroup = RibbonGalleryGroup::createGalleryGroup(this);
+    // One entry a row, as wide as the list.
+    m_undoGalleryGroup->setSize(QSize(int(120 * d), int(20 * d)));
     m_undoGallery = new WidgetGalleryUndo;
     m_undoGallery->setGalleryGroup(m_undoGalleryGroup);
     m_undoGallery->setScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -411,4 +413,11 @@ void MainWindow::refreshUndoHistory()
     for (const QString& name : names)
         m_undoGalleryGroup->appendItem(new GalleryItemUndo(name));
     m_undoGallery->setSelectedItem(-1);
+    // A menu sizes itself by its actions, not by its layout: room for the
+    // rows (twelve at most, the rest scrolls) and the line under them.
+    const double d = UnitUtil::dpiScale();
+    const int rows = qBound(1, int(names.size()), 12);
+    m_undoGallery->setFixedHeight(int(rows * 20 * d));
+    if (m_undoMenu)
+        m_undoMenu->setGallerySize(QSize(135, rows * 20 + 20), 0);
 }
