@@ -918,6 +918,8 @@ public slots:
     void itemClickedMMDirection(Qtitan::RibbonGalleryItem* item);
     void moveHoverMMDirection(Qtitan::RibbonGalleryItem* item);
     void moreMark();
+    // The Home page's Mark button: shows the side panel's marks page, or hides it when shown.
+    void addMark();
     void markMenuClicked(QAction* action);
     void markReplaceMenuClicked(QAction* action);
     void galleryClick();

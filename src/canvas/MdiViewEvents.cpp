@@ -76,6 +76,9 @@ bool MdiView::onViewEvent(int code, int first, int second)
         refreshSidePanels(JXViewEvent::ContentChanged, first, second);
         refreshGantt(true);
         clearSpaceMoveScrollData(5000, false);
+        // Without a selection the status bar counts the page's topics.
+        if (!m_selection)
+            updateCountDisplay(nullptr);
         break;
     case JXViewEvent::MarkClicked:
         showMarkMenu();
@@ -133,6 +136,8 @@ bool MdiView::onViewEvent(int code, int first, int second)
                 if (auto* w = qobject_cast<QWidget*>(panelcall::findByClass(m_mainWindow, popup)))
                     w->hide();
         }
+        if (!m_selection)
+            updateCountDisplay(nullptr);
         m_mainWindow->updateOutlineView(QStringLiteral("eET_Page_Changed"));
         break;
     case JXViewEvent::ViewReset:
@@ -143,6 +148,8 @@ bool MdiView::onViewEvent(int code, int first, int second)
         updateFloatings();
         hideMiniToolbarWhileScrolling();
         refreshActionStates(0x4000);
+        if (!m_selection)
+            updateCountDisplay(nullptr);
         if (isEditting() && !m_placingEditor)
             followEditedText(true, QRectF(), QRectF(), QRectF());
         break;
