@@ -21,6 +21,7 @@
 #include <QPainter>
 #include <QTextDocument>
 #include <QtMath>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -58,9 +59,81 @@ QPen linePen(const JXLineFormat& line, const QColor& colorOverride = QColor())
     return pen;
 }
 
+// The page area being drawn; empty while nothing is drawn.
+QRectF s_drawnRect;
+
+// Liang-Barsky: cuts a..b to its part inside r; false when none is.
+bool clipSegment(QPointF& a, QPointF& b, const QRectF& r)
+{
+    double t0 = 0, t1 = 1;
+    const double dx = b.x() - a.x(), dy = b.y() - a.y();
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {a.x() - r.left(), r.right() - a.x(), a.y() - r.top(), r.bottom() - a.y()};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0)
+                return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 > t1)
+            return false;
+    }
+    const QPointF d(dx, dy);
+    b = a + d * t1;
+    a = a + d * t0;
+    return true;
+}
+
+// A line much larger than the drawn area (the branch line of a far subtopic)
+// is stroked only where it crosses the area, flattened at device resolution:
+// the stroke then costs what is seen, not the line's length.
+QPainterPath drawnPart(const QPainter* p, const QPainterPath& path, double margin)
+{
+    if (s_drawnRect.isEmpty())
+        return path;
+    const QRectF r = s_drawnRect.adjusted(-margin, -margin, margin, margin);
+    const QRectF box = path.controlPointRect();
+    if (r.contains(box) || (box.width() <= 2 * r.width() && box.height() <= 2 * r.height()))
+        return path;
+    bool invertible = false;
+    const QTransform toDevice = p->transform();
+    const QTransform back = toDevice.inverted(&invertible);
+    if (!invertible)
+        return path;
+    QPainterPath out;
+    for (const QPolygonF& device : path.toSubpathPolygons(toDevice)) {
+        const QPolygonF poly = back.map(device);
+        bool open = false;
+        QPointF last;
+        for (int i = 1; i < poly.size(); ++i) {
+            QPointF a = poly[i - 1], b = poly[i];
+            if (!clipSegment(a, b, r)) {
+                open = false;
+                continue;
+            }
+            if (!open || a != last)
+                out.moveTo(a);
+            out.lineTo(b);
+            last = b;
+            open = true;
+        }
+    }
+    return out;
+}
+
 void strokePath(QPainter* p, const QPainterPath& path, const QPen& pen, bool hand, uint seed)
 {
-    p->strokePath(hand ? handDrawn(path, seed) : path, pen);
+    const QPainterPath drawn = hand ? handDrawn(path, seed) : path;
+    // Dashes keep their phase only on the whole line.
+    if (pen.style() == Qt::SolidLine)
+        p->strokePath(drawnPart(p, drawn, pen.widthF() + 4), pen);
+    else
+        p->strokePath(drawn, pen);
 }
 
 void drawArrow(QPainter* p, const QPainterPath& path, const QColor& color, double size)
@@ -470,6 +543,7 @@ void MapPainter::draw(QPainter* p, JXPage* page, const QRectF& pageRect, unsigne
                 doc->watermark.draw(p, nullptr, flags, pageRect);
 
     std::vector<void*> objs = e->grid.query(pageRect);
+    s_drawnRect = pageRect;
     // Only one branch (rendering of a selection).
     QSet<const JXObject*> keep;
     if (only) {
@@ -590,6 +664,7 @@ void MapPainter::draw(QPainter* p, JXPage* page, const QRectF& pageRect, unsigne
         if (view && view->tool())
             view->tool()->drawOverlay(p);
     }
+    s_drawnRect = QRectF();
     p->restore();
 }
 
