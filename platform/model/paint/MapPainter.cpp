@@ -19,6 +19,7 @@
 #include "ThemeStyle.h"
 
 #include <QPainter>
+#include <QSet>
 #include <QTextDocument>
 #include <QtMath>
 #include <algorithm>
@@ -89,13 +90,43 @@ bool clipSegment(QPointF& a, QPointF& b, const QRectF& r)
     return true;
 }
 
+// Straight pieces of far lines already stroked in this drawing: device end
+// points (half pixels), colour and width.
+QSet<QByteArray> s_strokedPieces;
+
+// A straight piece (within half a pixel) that an earlier far line covered
+// already: a thousand branch lines crossing the area in one bundle are
+// stroked once each distinct place.
+bool strokedAlready(const QPolygonF& piece, const QTransform& toDevice, const QPen& pen)
+{
+    const QPointF a = toDevice.map(piece.first()), b = toDevice.map(piece.last());
+    const QLineF chord(a, b);
+    const double len = chord.length();
+    if (len < 1)
+        return false;
+    for (const QPointF& pt : piece) {
+        const QPointF d = toDevice.map(pt) - a;
+        if (std::abs(d.x() * (b.y() - a.y()) - d.y() * (b.x() - a.x())) / len > 0.5)
+            return false;
+    }
+    QByteArray key;
+    for (const qint64 v : {qint64(qRound(a.x() * 2)), qint64(qRound(a.y() * 2)), qint64(qRound(b.x() * 2)),
+                           qint64(qRound(b.y() * 2)), qint64(pen.color().rgba()), qint64(qRound(pen.widthF() * 100))})
+        key.append(reinterpret_cast<const char*>(&v), sizeof v);
+    if (s_strokedPieces.contains(key))
+        return true;
+    s_strokedPieces.insert(key);
+    return false;
+}
+
 // A line much larger than the drawn area (the branch line of a far subtopic)
 // is stroked only where it crosses the area, flattened at device resolution:
 // the stroke then costs what is seen, not the line's length.
-QPainterPath drawnPart(const QPainter* p, const QPainterPath& path, double margin)
+QPainterPath drawnPart(const QPainter* p, const QPainterPath& path, const QPen& pen)
 {
     if (s_drawnRect.isEmpty())
         return path;
+    const double margin = pen.widthF() + 4;
     const QRectF r = s_drawnRect.adjusted(-margin, -margin, margin, margin);
     const QRectF box = path.controlPointRect();
     if (r.contains(box) || (box.width() <= 2 * r.width() && box.height() <= 2 * r.height()))
@@ -106,22 +137,27 @@ QPainterPath drawnPart(const QPainter* p, const QPainterPath& path, double margi
     if (!invertible)
         return path;
     QPainterPath out;
+    QPolygonF piece;
+    auto flush = [&] {
+        if (piece.size() >= 2 && !strokedAlready(piece, toDevice, pen))
+            out.addPolygon(piece);
+        piece.clear();
+    };
     for (const QPolygonF& device : path.toSubpathPolygons(toDevice)) {
         const QPolygonF poly = back.map(device);
-        bool open = false;
-        QPointF last;
         for (int i = 1; i < poly.size(); ++i) {
             QPointF a = poly[i - 1], b = poly[i];
             if (!clipSegment(a, b, r)) {
-                open = false;
+                flush();
                 continue;
             }
-            if (!open || a != last)
-                out.moveTo(a);
-            out.lineTo(b);
-            last = b;
-            open = true;
+            if (piece.isEmpty() || a != piece.last()) {
+                flush();
+                piece << a;
+            }
+            piece << b;
         }
+        flush();
     }
     return out;
 }
@@ -131,7 +167,7 @@ void strokePath(QPainter* p, const QPainterPath& path, const QPen& pen, bool han
     const QPainterPath drawn = hand ? handDrawn(path, seed) : path;
     // Dashes keep their phase only on the whole line.
     if (pen.style() == Qt::SolidLine)
-        p->strokePath(drawnPart(p, drawn, pen.widthF() + 4), pen);
+        p->strokePath(drawnPart(p, drawn, pen), pen);
     else
         p->strokePath(drawn, pen);
 }
@@ -544,6 +580,7 @@ void MapPainter::draw(QPainter* p, JXPage* page, const QRectF& pageRect, unsigne
 
     std::vector<void*> objs = e->grid.query(pageRect);
     s_drawnRect = pageRect;
+    s_strokedPieces.clear();
     // Only one branch (rendering of a selection).
     QSet<const JXObject*> keep;
     if (only) {
@@ -665,6 +702,7 @@ void MapPainter::draw(QPainter* p, JXPage* page, const QRectF& pageRect, unsigne
             view->tool()->drawOverlay(p);
     }
     s_drawnRect = QRectF();
+    s_strokedPieces.clear();
     p->restore();
 }
 
