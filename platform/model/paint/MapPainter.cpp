@@ -22,9 +22,11 @@
 
 #include <QHash>
 #include <QPainter>
+#include <QSet>
 #include <QSvgRenderer>
 #include <QTextDocument>
 #include <QtMath>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -62,9 +64,116 @@ QPen linePen(const JXLineFormat& line, const QColor& colorOverride = QColor())
     return pen;
 }
 
+// The page area being drawn; empty while nothing is drawn.
+QRectF s_drawnRect;
+
+// Liang-Barsky: cuts a..b to its part inside r; false when none is.
+bool clipSegment(QPointF& a, QPointF& b, const QRectF& r)
+{
+    double t0 = 0, t1 = 1;
+    const double dx = b.x() - a.x(), dy = b.y() - a.y();
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {a.x() - r.left(), r.right() - a.x(), a.y() - r.top(), r.bottom() - a.y()};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0)
+                return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 > t1)
+            return false;
+    }
+    const QPointF d(dx, dy);
+    b = a + d * t1;
+    a = a + d * t0;
+    return true;
+}
+
+// Straight pieces of far lines already stroked in this drawing: device end
+// points (half pixels), colour and width.
+QSet<QByteArray> s_strokedPieces;
+
+// A straight piece (within half a pixel) that an earlier far line covered
+// already: a thousand branch lines crossing the area in one bundle are
+// stroked once each distinct place.
+bool strokedAlready(const QPolygonF& piece, const QTransform& toDevice, const QPen& pen)
+{
+    const QPointF a = toDevice.map(piece.first()), b = toDevice.map(piece.last());
+    const QLineF chord(a, b);
+    const double len = chord.length();
+    if (len < 1)
+        return false;
+    for (const QPointF& pt : piece) {
+        const QPointF d = toDevice.map(pt) - a;
+        if (std::abs(d.x() * (b.y() - a.y()) - d.y() * (b.x() - a.x())) / len > 0.5)
+            return false;
+    }
+    QByteArray key;
+    for (const qint64 v : {qint64(qRound(a.x() * 2)), qint64(qRound(a.y() * 2)), qint64(qRound(b.x() * 2)),
+                           qint64(qRound(b.y() * 2)), qint64(pen.color().rgba()), qint64(qRound(pen.widthF() * 100))})
+        key.append(reinterpret_cast<const char*>(&v), sizeof v);
+    if (s_strokedPieces.contains(key))
+        return true;
+    s_strokedPieces.insert(key);
+    return false;
+}
+
+// A line much larger than the drawn area (the branch line of a far subtopic)
+// is stroked only where it crosses the area, flattened at device resolution:
+// the stroke then costs what is seen, not the line's length.
+QPainterPath drawnPart(const QPainter* p, const QPainterPath& path, const QPen& pen)
+{
+    if (s_drawnRect.isEmpty())
+        return path;
+    const double margin = pen.widthF() + 4;
+    const QRectF r = s_drawnRect.adjusted(-margin, -margin, margin, margin);
+    const QRectF box = path.controlPointRect();
+    if (r.contains(box) || (box.width() <= 2 * r.width() && box.height() <= 2 * r.height()))
+        return path;
+    bool invertible = false;
+    const QTransform toDevice = p->transform();
+    const QTransform back = toDevice.inverted(&invertible);
+    if (!invertible)
+        return path;
+    QPainterPath out;
+    QPolygonF piece;
+    auto flush = [&] {
+        if (piece.size() >= 2 && !strokedAlready(piece, toDevice, pen))
+            out.addPolygon(piece);
+        piece.clear();
+    };
+    for (const QPolygonF& device : path.toSubpathPolygons(toDevice)) {
+        const QPolygonF poly = back.map(device);
+        for (int i = 1; i < poly.size(); ++i) {
+            QPointF a = poly[i - 1], b = poly[i];
+            if (!clipSegment(a, b, r)) {
+                flush();
+                continue;
+            }
+            if (piece.isEmpty() || a != piece.last()) {
+                flush();
+                piece << a;
+            }
+            piece << b;
+        }
+        flush();
+    }
+    return out;
+}
+
 void strokePath(QPainter* p, const QPainterPath& path, const QPen& pen, bool hand, uint seed)
 {
-    p->strokePath(hand ? handDrawn(path, seed) : path, pen);
+    const QPainterPath drawn = hand ? handDrawn(path, seed) : path;
+    // Dashes keep their phase only on the whole line.
+    if (pen.style() == Qt::SolidLine)
+        p->strokePath(drawnPart(p, drawn, pen), pen);
+    else
+        p->strokePath(drawn, pen);
 }
 
 void drawArrow(QPainter* p, const QPainterPath& path, const QColor& color, double size)
@@ -524,6 +633,8 @@ void MapPainter::draw(QPainter* p, JXPage* page, const QRectF& pageRect, unsigne
                 doc->watermark.draw(p, nullptr, flags, pageRect);
 
     std::vector<void*> objs = e->grid.query(pageRect);
+    s_drawnRect = pageRect;
+    s_strokedPieces.clear();
     // Only one branch (rendering of a selection).
     QSet<const JXObject*> keep;
     if (only) {
@@ -647,6 +758,8 @@ void MapPainter::draw(QPainter* p, JXPage* page, const QRectF& pageRect, unsigne
         if (view && view->tool())
             view->tool()->drawOverlay(p);
     }
+    s_drawnRect = QRectF();
+    s_strokedPieces.clear();
     p->restore();
 }
 
