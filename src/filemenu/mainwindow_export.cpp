@@ -90,7 +90,7 @@ void MainWindow::exportFormat(int format)
             e = &t;
     if (!e || !mdiView())
         return;
-    mdiView()->finishTextEditing(1, 0);
+    ExportRun::commitTyping(mdiView());
     JXDocument* doc = mdiView()->document();
     if (!doc || doc->pageCount() == 0)
         return;
@@ -123,7 +123,7 @@ bool MainWindow::exportDocumentAs(QString path, const QString& filter)
 {
     if (!mdiView())
         return false;
-    mdiView()->finishTextEditing(1, 0);
+    ExportRun::commitTyping(mdiView());
     JXDocument* doc = mdiView()->document();
     if (!doc || doc->pageCount() == 0)
         return false;
@@ -318,6 +318,8 @@ bool MainWindow::exportFormatTo(int kind, QString path, const QString& selectedF
         break;
     }
     case KMindManager: {
+        if (!ExportRun::confirmMindManagerPages(this, doc, path))
+            return false;
         WaitCursor wait;
         MJExport w(doc);
         ok = w.Export(path, true);
@@ -354,8 +356,7 @@ bool MainWindow::exportFormatTo(int kind, QString path, const QString& selectedF
 
 bool MainWindow::exportTiff(const QString& path, JXDocument* doc)
 {
-    if (mdiView())
-        mdiView()->finishTextEditing(1, 0);
+    ExportRun::commitTyping(mdiView());
     if (!doc || path.isEmpty())
         return false;
     const QVector<JXPage*> pages = doc->pages();

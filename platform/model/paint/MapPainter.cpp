@@ -21,6 +21,7 @@
 #include "ThemeStyle.h"
 
 #include <QHash>
+#include <QPaintDevice>
 #include <QPainter>
 #include <QSet>
 #include <QSvgRenderer>
@@ -28,6 +29,8 @@
 #include <QtMath>
 #include <algorithm>
 #include <memory>
+
+Q_GUI_EXPORT int qt_defaultDpiY();
 
 namespace {
 
@@ -198,7 +201,7 @@ void drawArrow(QPainter* p, const QPainterPath& path, const QColor& color, doubl
 void drawPlainText(QPainter* p, const QString& html, const QFont& font, const QRectF& r, double wrap, int align,
                    const QColor& color)
 {
-    p->setFont(font);
+    MapPainter::setPageFont(p, font);
     p->setPen(color);
     const QStringList lines = TextMetrics::wrapLines(JXText::htmlToPlain(html), font, wrap);
     const double lh = TextMetrics::lineHeight(font);
@@ -258,7 +261,7 @@ void drawMark(QPainter* p, JXMark* m, const QRectF& r, const QFont& font, const 
         p->setPen(QPen(accent, 1));
         p->setBrush(bg);
         p->drawRoundedRect(r, 4, 4);
-        p->setFont(f);
+        MapPainter::setPageFont(p, f);
         p->setPen(accent.darker(150));
         p->drawText(r, Qt::AlignCenter, m->tagLabel());
     } else {
@@ -574,7 +577,7 @@ void MapPainter::drawTopic(QPainter* p, JXMMShape* t, unsigned flags)
     for (const auto& m : parts.marks)
         drawMark(p, m.first, m.second, parts.font, st.branchColor);
     if (!parts.numberLabel.isEmpty()) {
-        p->setFont(parts.font);
+        setPageFont(p, parts.font);
         p->setPen(st.textColor);
         p->drawText(parts.number, Qt::AlignLeft | Qt::AlignVCenter, parts.numberLabel);
     }
@@ -592,9 +595,24 @@ void MapPainter::drawTopic(QPainter* p, JXMMShape* t, unsigned flags)
             p->restore();
         }
     }
-    if (!(flags & Quality) || !(flags & Output))
-        for (const auto& ic : parts.icons)
-            drawIcon(p, ic.first, ic.second, st.textColor);
+    for (const auto& ic : parts.icons)
+        drawIcon(p, ic.first, ic.second, st.textColor);
+}
+
+void MapPainter::setPageFont(QPainter* p, const QFont& font)
+{
+    // A point size is turned into pixels at the device's resolution, while the
+    // layout measured it at the screen's; the painter's transform does the rest.
+    const QPaintDevice* device = p->device();
+    const int dpi = device ? device->logicalDpiY() : 0;
+    const int layoutDpi = qt_defaultDpiY();
+    if (font.pointSizeF() <= 0 || dpi <= 0 || dpi == layoutDpi) {
+        p->setFont(font);
+        return;
+    }
+    QFont f = font;
+    f.setPointSizeF(font.pointSizeF() * layoutDpi / dpi);
+    p->setFont(f);
 }
 
 void MapPainter::ensureLaidOut(JXPage* page)

@@ -5,6 +5,7 @@
 #include <QRectF>
 #include <QString>
 
+class QFont;
 class QPainter;
 class JXPage;
 class JXView;
@@ -24,6 +25,9 @@ public:
                      const JXOpeObject* only = nullptr);
     static int lastVisited();   // objects drawn by the last call
     static void drawTopic(QPainter* p, JXMMShape* topic, unsigned flags);
+    // Sets a font measured in page units, whatever the resolution of the
+    // painter's device (a printer's is not the screen's).
+    static void setPageFont(QPainter* p, const QFont& font);
     // The page rectangle a picture of obj (page, topic or selection) shows:
     // with WholeBranch a topic's whole branch.
     static QRectF pictureArea(JXOpeObject* obj, JXPage* page, unsigned flags);
