@@ -19,6 +19,7 @@
 #include "JXTemporaryDir.h"
 #include "JXZip.h"
 #include "LeadPublishDlg.h"
+#include "PanelCall.h"
 #include "MdiView.h"
 #include "PPTXExport.h"
 #include "WordExport.h"
@@ -67,7 +68,8 @@ void recordSuccess(const QString& label)
 
 void showPublishInvitation(QWidget* mainWindow)
 {
-    if (!mainWindow || !isRemindPeriodDue())
+    // No invitation while publishing is not in the program.
+    if (!mainWindow || !panelcall::has(mainWindow, byname::MainWindow_userPublishDocument) || !isRemindPeriodDue())
         return;
     LeadPublishDlg dialog(mainWindow, mainWindow);
     dialog.exec();
