@@ -578,6 +578,7 @@ public:
 public slots:
     void startBrainstormingMode();
     void startFullScreen() override;
+    void userSignOut() override;
     void showFullScreenView();
     void showNormalView();
 private:

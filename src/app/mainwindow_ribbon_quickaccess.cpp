@@ -17,6 +17,7 @@
 #include "JXConfig.h"
 #include "JXDocument.h"
 #include "JXView.h"
+#include "PanelCall.h"
 #include "RuningLog.h"
 #include "style/ThemeStyle.h"
 #include "UnitUtil.h"
@@ -270,7 +271,7 @@ void MainWindow::fillQuickExportMenu()
         }
         connect(a, &QAction::triggered, this, [this, index, events]() {
             events();
-            QMetaObject::invokeMethod(this, "exportFormat", Q_ARG(int, index));
+            exportFormat(index);
         });
     };
     exportEntry(tr("PDF"), "2_outPdf.png", 1, []() {

@@ -111,10 +111,10 @@ void MainWindow::ribbonThemeChanged(int theme)
     }
 
     if (QGraphicsView* canvas = canvasWidget())
-        panelcall::call(canvas, "updateScrollerCol");
+        panelcall::call(canvas, byname::MdiView_updateScrollerCol);
     if (m_tabStrip) {
-        panelcall::call(m_tabStrip, "applySkin");
-        panelcall::call(m_tabStrip, "refreshPixmaps");
+        panelcall::call(m_tabStrip, byname::MdiTitle_applySkin);
+        panelcall::call(m_tabStrip, byname::MdiTitle_refreshPixmaps);
     }
     refreshStatusIcons();
     // The quick-access commands take the skin's pictures (light lines on the dark skin).
@@ -138,6 +138,10 @@ void MainWindow::setUserRecord(bool signedIn, const QString& userId, const QStri
     m_userSignedIn = signedIn;
     m_userId = userId;
     m_userNickName = nickName;
+    // Signed out, the button would only sign in, which needs the account
+    // service; signed in, it opens the account menu.
+    if (QAction* signIn = signInAction())
+        signIn->setEnabled(signedIn);
     styleAccountButton();
 }
 

@@ -20,6 +20,7 @@
 #include "JXZip.h"
 #include "LeadPublishDlg.h"
 #include "MJExport.h"
+#include "PanelCall.h"
 #include "MdiView.h"
 #include "PPTXExport.h"
 #include "WordExport.h"
@@ -68,7 +69,8 @@ void recordSuccess(const QString& label)
 
 void showPublishInvitation(QWidget* mainWindow)
 {
-    if (!mainWindow || !isRemindPeriodDue())
+    // No invitation while publishing is not in the program.
+    if (!mainWindow || !panelcall::has(mainWindow, byname::MainWindow_userPublishDocument) || !isRemindPeriodDue())
         return;
     LeadPublishDlg dialog(mainWindow, mainWindow);
     dialog.exec();

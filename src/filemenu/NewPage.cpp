@@ -25,6 +25,7 @@
 #include "MainWindow.h"
 #include "MdiView.h"
 #include "OfficeStyle.h"
+#include "PanelCall.h"
 #include "RibbonBackstageView.h"
 #include "Theme.h"
 #include "ThemeManager.h"
@@ -198,7 +199,7 @@ void NewPage::createContent()
     m_moreButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
     connect(m_moreButton, &QToolButton::clicked, this, [this] {
         if (m_owner)
-            QMetaObject::invokeMethod(m_owner, "jumpToBackstageGallery");
+            panelcall::call(m_owner, byname::MainWindow_jumpToBackstageGallery);
     });
 
     m_examplesHeader = new QHBoxLayout;
@@ -329,9 +330,21 @@ void NewPage::templateMenuRequestedHandle(int index)
     clickedTemplateItem(index);
 }
 
-void NewPage::clickedExampleItem(int) {}
+// A sample is picked alone: the blank template list drops its mark. The
+// sample list opens it on the click (or at once on a double click).
+void NewPage::clickedExampleItem(int index)
+{
+    if (index < 0 || !m_templateList)
+        return;
+    if (TemplateItem* c = m_templateList->currentItem())
+        c->setChecked(false);
+    m_templateList->setCurrentIndex(-1);
+}
 
-void NewPage::exampleMenuRequestedHandle(int) {}
+void NewPage::exampleMenuRequestedHandle(int index)
+{
+    clickedExampleItem(index);
+}
 
 void NewPage::recordTemplateEvents(const QString& name)
 {
@@ -441,8 +454,7 @@ void NewPage::doubleClickedExampleItem(int index, int)
             m_backstage->close();
         DataFormat::data_event2("Edit", "SL127_Enter_Editpage_Success", "Open");
         DataFormat::data_eventShence("S_Enter_Editpage_Success", "S_Enter_Method", "open");
-        if (hasSlot(m_owner, "showFirstUseGuide()"))
-            QMetaObject::invokeMethod(m_owner, "showFirstUseGuide");
+        panelcall::call(m_owner, byname::MainWindow_showFirstUseGuide);
         m_owner->setViewFocus();
         m_canvasView->onViewEvent(23, NoPos, NoPos);
         m_owner->makeExampleUntitled();

@@ -1,6 +1,7 @@
 // Export commands of the main window: by format number (menus, quick access,
 // shortcuts) and by the filter of a Save As dialog.
 #include <QApplication>
+#include "PanelCall.h"
 #include <QFileDialog>
 #include <QFileInfo>
 
@@ -58,9 +59,9 @@ enum ExportKind { KImage = 0, KPdf = 1, KHtml = 4, KSvg = 5, KWord = 6, KExcel =
 void MainWindow::exportFormat(int format)
 {
     if (format == 2 || format == 3 || format == 13 || format == 14) {
-        const char* slot = format == 2 ? "userPublishDocument" : format == 3 ? "userShareDocument" : "exportYoudaoNote";
-        if (metaObject()->indexOfSlot(QByteArray(slot).append("()").constData()) >= 0)
-            QMetaObject::invokeMethod(this, slot);
+        panelcall::call(this, format == 2   ? byname::MainWindow_userPublishDocument
+                              : format == 3 ? byname::MainWindow_userShareDocument
+                                            : byname::MainWindow_exportYoudaoNote);
         return;
     }
     struct Entry

@@ -36,6 +36,7 @@
 #include "JXUndoKind.h"
 #include "MainWindow.h"
 #include "MdiView.h"
+#include "PanelCall.h"
 #include "UnitUtil.h"
 
 namespace {
@@ -676,5 +677,5 @@ void TextEdit::startSpellCheck()
 {
     const QString selected = textCursor().selectedText();
     if (m_owner && !selected.isEmpty())
-        QMetaObject::invokeMethod(m_owner, "startSpellCheck", Q_ARG(QString, selected));
+        panelcall::callWith(m_owner, byname::MainWindow_startSpellCheck, Q_ARG(QString, selected));
 }

@@ -285,23 +285,19 @@ void TestFilemenuExportCommands::remindPeriod()
     QCOMPARE(ExportRun::isRemindPeriodDue(choice, last, now), due);
 }
 
-// After a successful export with the reminder due the invitation runs once
-// and moves the reminder date to today.
+// Publishing is not in the program yet: a successful export invites to
+// nothing, however due the reminder is, and the reminder date stays.
 void TestFilemenuExportCommands::invitationAfterSuccessOnceDue()
 {
     ExportWindow w;
     JXConfig::instance().publishReminderPeriod = 0;
-    JXConfig::instance().publishReminderDate = QDate::currentDate().addDays(-8).toString("yyyy-MM-dd");
-    ModalResponder responder;
-    responder.answer([](QWidget* invitation) { qobject_cast<QDialog*>(invitation)->reject(); });
-    QVERIFY(w.window.exportDocumentAs(w.path("m.mmap"), "Mindjet MindManager XML Files (*.mmap)"));
-    QVERIFY(responder.waitDone());
-    QCOMPARE(responder.seen().size(), 1);
-    QCOMPARE(JXConfig::instance().publishReminderDate, QDate::currentDate().toString("yyyy-MM-dd"));
-    // Not due again the same day.
+    const QString last = QDate::currentDate().addDays(-8).toString("yyyy-MM-dd");
+    JXConfig::instance().publishReminderDate = last;
     ModalResponder none;
-    QVERIFY(w.window.exportDocumentAs(w.path("n.mmap"), "Mindjet MindManager XML Files (*.mmap)"));
+    QVERIFY(w.window.exportDocumentAs(w.path("m.mmap"), "Mindjet MindManager XML Files (*.mmap)"));
     QVERIFY(none.seen().isEmpty());
+    QVERIFY(none.unanswered().isEmpty());
+    QCOMPARE(JXConfig::instance().publishReminderDate, last);
 }
 
 // One directory per page with its place in the document, RGB rows packed.

@@ -1,5 +1,6 @@
 // Document file round trip, load results, hostile archives, undo and clipboard.
 #include "ModelFixture.h"
+#include <QScopeGuard>
 #include "JXDocument.h"
 #include "JXDocumentIO.h"
 #include "JXDocXml.h"
@@ -47,6 +48,7 @@ private slots:
     void loadResults();
     void refusesEscapingEntries_data();
     void refusesEscapingEntries();
+    void encryptedRoundTrip_data();
     void encryptedRoundTrip();
     void undoRestoresExactly_data();
     void undoRestoresExactly();
@@ -195,8 +197,20 @@ void TestModelDocument::refusesEscapingEntries()
     QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("evil.txt"))));
 }
 
+void TestModelDocument::encryptedRoundTrip_data()
+{
+    QTest::addColumn<int>("override");
+    QTest::addColumn<int>("rounds");
+    QTest::newRow("fewer rounds for tests") << 1000 << 1000;
+    QTest::newRow("program default") << 0 << 600000;
+}
+
 void TestModelDocument::encryptedRoundTrip()
 {
+    QFETCH(int, override);
+    QFETCH(int, rounds);
+    JXDocumentIO::s_iterationsOverride = override;
+    const auto restore = qScopeGuard([] { JXDocumentIO::s_iterationsOverride = 1000; });
     std::unique_ptr<JXDocument> doc(ModelFixture::richDocument());
     doc->password = QStringLiteral("s3cret");
     const QString path = m_dir.filePath(QStringLiteral("locked.rmfx"));
@@ -205,6 +219,8 @@ void TestModelDocument::encryptedRoundTrip()
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QByteArray raw = f.readAll();
     f.close();
+    // the key derivation's round count is stored in the plain header
+    QVERIFY(raw.contains(QByteArray("iterations=\"") + QByteArray::number(rounds) + '"'));
     QVERIFY(!raw.contains("s3cret"));
     QVERIFY(!raw.contains("content.xml"));
     QVERIFY(JXDocumentIO::isEncryptedArchive(raw));
