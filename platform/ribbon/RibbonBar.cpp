@@ -65,8 +65,13 @@ public:
     }
 
     // Tabs and corner buttons never overlap: the corner drops the texts of
-    // its buttons first, then the tabs narrow their padding, and when even
-    // that is too wide the tabs scroll between two arrows.
+    // its buttons first, buttons marked "ribbonGivesWay" give way while the
+    // tabs would have to scroll, then the tabs narrow their padding; when even
+    // that is too wide the last corner buttons give way until the widest tab
+    // fits, and the tabs scroll between two arrows.
+    // Everything is decided from the width, the fonts and the buttons the
+    // program shows, never from what an earlier pass hid, so a second pass
+    // finds nothing to change and the layout settles at once.
     void relayout()
     {
         const int h = height();
@@ -78,34 +83,62 @@ public:
         }
         const QFontMetrics fm(font());
         int textWidth = 0;
-        for (RibbonPage* page : m_bar->m_pages)
-            textWidth += fm.horizontalAdvance(page->title());
+        int widest = 0;
+        for (RibbonPage* page : m_bar->m_pages) {
+            const int w = fm.horizontalAdvance(page->title());
+            textWidth += w;
+            widest = qMax(widest, w);
+        }
         const int count = m_bar->m_pages.size();
         const int fullPad = px(24);
+        const int minPad = px(10);
         const int gap = px(6);
-        const bool compact = left + textWidth + count * fullPad + gap > width() - cornerWidth(false) - gap;
+
+        const QList<RibbonButton*> buttons = cornerCandidates();
+        QVector<bool> shown(buttons.size(), true);
+        const bool compact = left + textWidth + count * fullPad + gap > width() - cornerWidth(buttons, shown, false) - gap;
+        for (int i = 0; i < buttons.size(); ++i)
+            if (buttons.at(i)->property("ribbonGivesWay").toBool()
+                && left + textWidth + count * minPad > width() - cornerWidth(buttons, shown, compact) - 2 * gap)
+                shown[i] = false;
+        const int room = width() - 2 * gap - left - (widest + minPad + 2 * arrowWidth());
+        for (int i = buttons.size() - 1; i >= 0 && cornerWidth(buttons, shown, compact) > room; --i) {
+            if (shown.count(true) <= 1)
+                break;
+            shown[i] = false;
+        }
         applyCompact(compact);
-        int widest = 0;
-        for (RibbonPage* page : m_bar->m_pages)
-            widest = qMax(widest, fm.horizontalAdvance(page->title()));
-        squeezeCorner(width() - 2 * gap - left - (widest + px(10) + 2 * arrowWidth()), compact);
+        for (int i = 0; i < buttons.size(); ++i) {
+            RibbonButton* b = buttons.at(i);
+            if (shown.at(i) == !b->property("ribbonSqueezed").toBool() && b->isHidden() == !shown.at(i))
+                continue;
+            b->setProperty("ribbonSqueezed", !shown.at(i));
+            b->setVisible(shown.at(i));
+        }
 
         int right = width() - gap;
         if (QWidget* corner = m_bar->m_corner) {
-            const int cw = cornerWidth(compact);
+            const int cw = cornerWidth(buttons, shown, compact);
             const int ch = corner->sizeHint().height();
             corner->setGeometry(width() - cw - gap, (h - ch) / 2, cw, ch);
             right = corner->x() - gap;
         }
         const int avail = qMax(0, right - left);
-        m_pad = fullPad;
+        int pad = fullPad;
         if (count > 0 && textWidth + count * fullPad > avail)
-            m_pad = qMax(px(10), (avail - textWidth) / count);
-        const int total = textWidth + count * m_pad;
-        m_scrollable = total > avail;
+            pad = qMax(minPad, (avail - textWidth) / count);
+        const int total = textWidth + count * pad;
+        const bool scrollable = total > avail;
+        const int tabRight = scrollable ? qMax(left, right - 2 * arrowWidth()) : right;
+        const int offset = scrollable ? qBound(0, m_offset, total - (tabRight - left)) : 0;
+        if (pad == m_pad && scrollable == m_scrollable && left == m_tabLeft && tabRight == m_tabRight
+            && offset == m_offset)
+            return;
+        m_pad = pad;
+        m_scrollable = scrollable;
         m_tabLeft = left;
-        m_tabRight = m_scrollable ? qMax(left, right - 2 * arrowWidth()) : right;
-        m_offset = m_scrollable ? qBound(0, m_offset, total - (m_tabRight - m_tabLeft)) : 0;
+        m_tabRight = tabRight;
+        m_offset = offset;
         update();
     }
 
@@ -297,47 +330,29 @@ private:
         return fullStyle(b) == Qt::ToolButtonTextBesideIcon && !b->currentIcon().isNull();
     }
 
-    int cornerWidth(bool compact) const
-    {
-        int w = 0;
-        int n = 0;
-        for (const auto& b : m_bar->m_cornerButtons) {
-            if (!b || b->isHidden())
-                continue;
-            const Qt::ToolButtonStyle style = compact && canCompact(b) ? Qt::ToolButtonIconOnly : fullStyle(b);
-            w += b->sizeHintForStyle(style).width();
-            ++n;
-        }
-        return n ? w + (n - 1) * m_bar->m_cornerLayout->spacing() : 0;
-    }
-
-    // A window too narrow for even the compact corner and one tab: the last
-    // corner buttons give way until the widest tab fits; they come back when
-    // there is room. Only changes what differs.
-    void squeezeCorner(int room, bool compact)
+    // The corner buttons the program shows, with those a layout hid.
+    QList<RibbonButton*> cornerCandidates() const
     {
         QList<RibbonButton*> buttons;
         for (const auto& b : m_bar->m_cornerButtons)
             if (b && (!b->isHidden() || b->property("ribbonSqueezed").toBool()))
                 buttons.append(b);
+        return buttons;
+    }
+
+    int cornerWidth(const QList<RibbonButton*>& buttons, const QVector<bool>& shown, bool compact) const
+    {
         int w = 0;
-        QVector<int> widths;
-        for (RibbonButton* b : buttons) {
-            const Qt::ToolButtonStyle style = compact && canCompact(b) ? Qt::ToolButtonIconOnly : fullStyle(b);
-            widths.append(b->sizeHintForStyle(style).width() + m_bar->m_cornerLayout->spacing());
-            w += widths.last();
-        }
-        int keep = buttons.size();
-        while (keep > 1 && w > room)
-            w -= widths.at(--keep);
+        int n = 0;
         for (int i = 0; i < buttons.size(); ++i) {
-            RibbonButton* b = buttons.at(i);
-            const bool squeeze = i >= keep;
-            if (squeeze == b->property("ribbonSqueezed").toBool())
+            if (!shown.at(i))
                 continue;
-            b->setProperty("ribbonSqueezed", squeeze);
-            b->setVisible(!squeeze);
+            RibbonButton* b = buttons.at(i);
+            const Qt::ToolButtonStyle style = compact && canCompact(b) ? Qt::ToolButtonIconOnly : fullStyle(b);
+            w += b->sizeHintForStyle(style).width();
+            ++n;
         }
+        return n ? w + (n - 1) * m_bar->m_cornerLayout->spacing() : 0;
     }
 
     // Only changes what differs, so a relayout never starts another one for nothing.
@@ -377,6 +392,7 @@ private:
                 }
         }
         relayout();
+        update();
     }
 
     void paintArrows(QPainter& p, const RibbonColors& c)

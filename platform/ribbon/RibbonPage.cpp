@@ -195,12 +195,21 @@ RibbonButton* RibbonPage::ensureReducedButton(RibbonGroup* group)
         connect(b, &QToolButton::clicked, this, [this, group]() { popupGroup(group); });
         m_reducedButtons.insert(group, b);
     }
-    b->setText(group->title());
-    b->setToolTip(group->title());
-    QIcon ic = group->icon();
-    if (ic.isNull())
-        ic = QIcon(DrawHelpers::kitPixmap(QStringLiteral("group"), OfficeStyle::colors().accent, px(32)));
-    b->setIcon(ic);
+    // Called on every layout: only what changed is set, since a new icon or
+    // text asks for another layout.
+    if (b->text() != group->title()) {
+        b->setText(group->title());
+        b->setToolTip(group->title());
+    }
+    const qint64 iconKey = group->icon().cacheKey();
+    const QVariant shownKey = b->property("ribbonGroupIcon");
+    if (!shownKey.isValid() || shownKey.toLongLong() != iconKey) {
+        QIcon ic = group->icon();
+        if (ic.isNull())
+            ic = QIcon(DrawHelpers::kitPixmap(QStringLiteral("group"), OfficeStyle::colors().accent, px(32)));
+        b->setIcon(ic);
+        b->setProperty("ribbonGroupIcon", iconKey);
+    }
     b->setEnabled(group->isEnabled());
     return b;
 }
@@ -321,6 +330,8 @@ void RibbonPage::changeEvent(QEvent* e)
         if (RibbonBar* bar = ribbonBar())
             bar->update();
     } else if (e->type() == QEvent::StyleChange || e->type() == QEvent::FontChange) {
+        for (RibbonButton* b : qAsConst(m_reducedButtons))
+            b->setProperty("ribbonGroupIcon", QVariant());   // the skin's colour
         relayout();
     }
     QWidget::changeEvent(e);

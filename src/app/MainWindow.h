@@ -578,6 +578,7 @@ public:
 public slots:
     void startBrainstormingMode();
     void startFullScreen() override;
+    void userSignOut() override;
     void showFullScreenView();
     void showNormalView();
 private:
@@ -918,6 +919,8 @@ public slots:
     void itemClickedMMDirection(Qtitan::RibbonGalleryItem* item);
     void moveHoverMMDirection(Qtitan::RibbonGalleryItem* item);
     void moreMark();
+    // The Home page's Mark button: shows the side panel's marks page, or hides it when shown.
+    void addMark();
     void markMenuClicked(QAction* action);
     void markReplaceMenuClicked(QAction* action);
     void galleryClick();

@@ -1,8 +1,10 @@
 #include "StartupSteps.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QSplashScreen>
 #include <QTranslator>
+#include <QWidget>
 
 #include "JXVersion.h"
 #include "SingleClient.h"
@@ -61,6 +63,42 @@ QString startFile(const QStringList& arguments)
     QString path = arguments.last();
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));
     return SingleClient::isOpenablePath(path) ? path : QString();
+}
+
+bool exitAfterShownRequested()
+{
+    return qEnvironmentVariableIntValue("RAMIFLOW_EXIT_AFTER_SHOWN") == 1;
+}
+
+namespace {
+class FirstPaintQuit : public QObject
+{
+public:
+    FirstPaintQuit(QWidget* target, std::function<bool()> ready) : QObject(target), m_ready(std::move(ready))
+    {
+        target->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && (!m_ready || m_ready())) {
+            watched->removeEventFilter(this);
+            // after this paint has been drawn
+            QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    std::function<bool()> m_ready;
+};
+} // namespace
+
+void quitAfterFirstPaint(QWidget* target, std::function<bool()> ready)
+{
+    if (target)
+        new FirstPaintQuit(target, std::move(ready));
 }
 
 } // namespace StartupSteps

@@ -2,9 +2,11 @@
 // Start-up helpers of main, kept apart so that they can be tested.
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class QSplashScreen;
 class QTranslator;
+class QWidget;
 
 namespace StartupSteps {
 
@@ -20,5 +22,9 @@ QString appTranslationFile(const QString& appFolder, int langId);
 void installTranslators(const QString& appFolder, int langId, QTranslator* qt, QTranslator* app);
 // A document named on the command line that can be opened, or "".
 QString startFile(const QStringList& arguments);
+// RAMIFLOW_EXIT_AFTER_SHOWN=1 (start-up benchmarks): the program quits right
+// after the first paint of target for which ready() holds.
+bool exitAfterShownRequested();
+void quitAfterFirstPaint(QWidget* target, std::function<bool()> ready);
 
 } // namespace StartupSteps

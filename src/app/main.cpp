@@ -20,6 +20,7 @@
 #include "JXFilePathManager.h"
 #include "JXHtmlSdk.h"
 #include "JXMarkSheet.h"
+#include "JXPage.h"
 #include "JXRecentFileManager.h"
 #include "JXVersion.h"
 #include "MainWindow.h"
@@ -130,6 +131,15 @@ int main(int argc, char* argv[])
     splash.hide();
     splash.close();
     RuningLog::log(QStringLiteral("Ramiflow show."));
+    if (StartupSteps::exitAfterShownRequested()) {
+        // A document named on the command line: once its map is drawn.
+        MdiView* view = window.mdiView();
+        if (arguments.size() > 1 && SingleClient::isAcceptedPath(arguments.last()) && view)
+            StartupSteps::quitAfterFirstPaint(view->viewport(),
+                                              [view] { return view->page() && view->page()->childCount() > 0; });
+        else
+            StartupSteps::quitAfterFirstPaint(window.ribbonBar(), {});
+    }
     DataFormat::data_eventShenceFloat("S_Start_Success", "S_event_duration2",
                                       float(startClock.elapsed() / 1000.0));
 

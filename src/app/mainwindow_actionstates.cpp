@@ -34,7 +34,7 @@
 #include "UnitUtil.h"
 #include "WidgetGalleryUndo.h"
 #include "docks/DockWidget.h"
-#include "docks/PanelCall.h"
+#include "PanelCall.h"
 
 using namespace Qtitan;
 
@@ -212,7 +212,7 @@ void MainWindow::updateActionStates(int mask)
     if (mask & 0x10000) {
         auto* spell = qobject_cast<QWidget*>(panelcall::findByClass(this, "SpellCheckWidget"));
         if (spell && spell->isVisible())
-            panelcall::call(spell, "stopSpell");
+            panelcall::call(spell, byname::SpellCheckWidget_stopSpell);
     }
 
     if (mask & 0x0361F) {
@@ -249,7 +249,7 @@ void MainWindow::updateActionStates(int mask)
         JXMultiSel* multi = sel->objToMultiSel();
         if (shown != 0 && shown != 1) {
             if (sel->objToBoundary() || type == JXKind::Summary || type == JXKind::Relationship)
-                panelcall::call(this, "styleShapeFormatDialog");
+                panelcall::call(this, byname::MainWindow_styleShapeFormatDialog);
         } else if ((type >= JXKind::MainIdea && type <= JXKind::FloatingTopic) || (multi && multi->hasMMShape())) {
             clickedDockButton(m_sidePage);
         }
@@ -257,9 +257,9 @@ void MainWindow::updateActionStates(int mask)
 
     if ((mask & 0x2) && sel) {
         if (QObject* fontPage = panelcall::findByClass(this, "DKFontSettingPage"))
-            panelcall::call(fontPage, "refreshIfNeeded");
+            panelcall::call(fontPage, byname::DKFontSettingPage_refreshIfNeeded);
         if (m_stylePanel)
-            panelcall::call(m_stylePanel, "updateFormatPart");
+            panelcall::call(m_stylePanel, byname::NewMapStyle_updateFormatPart);
     }
 
     if ((mask & 0x4000) && page) {
@@ -285,8 +285,8 @@ void MainWindow::updateActionStates(int mask)
         if (page) {
             act.setEnabled("Remove Background", page->backgroundKind() != 0);
             if (m_pageFormatPanel && !m_pageFormatPanel->isHidden()) {
-                panelcall::call(m_pageFormatPanel, "updateFromPage");
-                panelcall::call(m_pageFormatPanel, "setPageMargins", page->pageMargin(0), page->pageMargin(1));
+                panelcall::call(m_pageFormatPanel, byname::NewCanvasPage_updateFromPage);
+                panelcall::call(m_pageFormatPanel, byname::NewCanvasPage_setPageMargins, page->pageMargin(0), page->pageMargin(1));
             }
         } else {
             for (const char* cls : {"FindReplaceWidget", "SpellCheckWidget", "CommentWidget"}) {
@@ -294,14 +294,14 @@ void MainWindow::updateActionStates(int mask)
                 if (!w)
                     continue;
                 if (qstrcmp(cls, "CommentWidget") == 0)
-                    panelcall::call(w, "clearShape");
+                    panelcall::call(w, byname::CommentWidget_clearShape);
                 w->hide();
             }
         }
     }
 
     if ((mask & 0x40) && page && m_pageFormatPanel && !m_pageFormatPanel->isHidden())
-        panelcall::call(m_pageFormatPanel, "setPageMargins", page->pageMargin(0), page->pageMargin(1));
+        panelcall::call(m_pageFormatPanel, byname::NewCanvasPage_setPageMargins, page->pageMargin(0), page->pageMargin(1));
 
     if (mask & 0x8000)
         updateTopicActions(view);
@@ -348,7 +348,7 @@ void MainWindow::updateUndoActions(JXView* view)
     } else {
         act.setEnabled("Undo", false);
     }
-    QTimer::singleShot(50, this, [this] { panelcall::call(this, "updateFindTextList"); });
+    QTimer::singleShot(50, this, [this] { panelcall::call(this, byname::MainWindow_updateFindTextList); });
 }
 
 void MainWindow::updateTopicActions(JXView* view)
@@ -500,8 +500,8 @@ void MainWindow::refreshGanttOption()
     QObject* options = panelcall::findByClass(this, "OptionPage");
     if (!options)
         return;
-    panelcall::call(options, "createContent");
-    panelcall::call(options, "setDateFormatIndex", qMax(0, DataFormat::s_defDateFmt));
+    panelcall::call(options, byname::OptionPage_createContent);
+    panelcall::call(options, byname::OptionPage_setDateFormatIndex, qMax(0, DataFormat::s_defDateFmt));
 }
 
 void MainWindow::updateEncryptAction()
@@ -558,7 +558,7 @@ void MainWindow::updateMiniToolbar()
             w->hide();
         return;
     }
-    panelcall::call(m_stylePanel, "updateMiniToolbar");
+    panelcall::call(m_stylePanel, byname::NewMapStyle_updateMiniToolbar);
 }
 
 void MainWindow::updateSidePanelButtons()

@@ -220,7 +220,7 @@ void MainWindow::editingStaticInfo()
         insertFunctionDialog(view->m_clickedCode, topic, -1);
         break;
     case 805:
-        panelcall::callWith(this, "showTopicSlide", Q_ARG(int, -1), Q_ARG(JXMMShape*, topic));
+        panelcall::callWith(this, byname::MainWindow_showTopicSlide, Q_ARG(int, -1), Q_ARG(JXMMShape*, topic));
         break;
     default:
         break;
@@ -275,7 +275,7 @@ void MainWindow::deleteStaticInfo()
         topic->clearSlide();
         doc->setModified(true, false);
         if (m_slidePreview)
-            panelcall::call(m_slidePreview, "updateSlideList",
+            panelcall::call(m_slidePreview, byname::SlidePreview_updateSlideList,
                             int(view->height() - 60 * UnitUtil::dpiScale96()));
     }
     topic->calcLayout();

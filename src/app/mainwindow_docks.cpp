@@ -25,7 +25,7 @@
 #include "LibrariesPage.h"
 #include "docks/DockWidget.h"
 #include "docks/DockWidthAnimation.h"
-#include "docks/PanelCall.h"
+#include "PanelCall.h"
 #include "docks/SidePanelPlaceholder.h"
 #include "GroupMarkPage.h"
 
@@ -197,14 +197,14 @@ void MainWindow::createSidePanels()
     m_sideStack->addWidget(m_libraryPage);
     m_sideStack->addWidget(scrolled(m_taskPanel, m_sideStack));
     for (QWidget* panel : {m_pageFormatPanel, m_stylePanel, m_markPage, m_libraryPage, m_taskPanel}) {
-        if (panelcall::has(this, "setViewFocus", 0)) {
+        if (panelcall::has(this, byname::MainWindow_setViewFocus)) {
             if (panel->metaObject()->indexOfSignal("areaFocus()") >= 0)
                 connect(panel, SIGNAL(areaFocus()), this, SLOT(setViewFocus()));
             if (panel->metaObject()->indexOfSignal("markWidgetClicked()") >= 0)
                 connect(panel, SIGNAL(markWidgetClicked()), this, SLOT(setViewFocus()));
         }
     }
-    if (m_markPage->metaObject()->indexOfSignal("groupChanged(bool)") >= 0 && panelcall::has(this, "updateMarkOrTagUI", 1))
+    if (m_markPage->metaObject()->indexOfSignal("groupChanged(bool)") >= 0 && panelcall::has(this, byname::MainWindow_updateMarkOrTagUI))
         connect(m_markPage, SIGNAL(groupChanged(bool)), this, SLOT(updateMarkOrTagUI(bool)));
     if (homeMarket)
         createWebPhotoPage();
@@ -231,7 +231,7 @@ void MainWindow::initMarkPanel()
     if (!m_markPage || m_markPanelReady)
         return;
     m_markPanelReady = true;
-    panelcall::call(m_markPage, "initPage");
+    panelcall::call(m_markPage, byname::GroupMarkPage_initPage);
     const QString background = OfficeStyle::s_isOffice2013Dark ? QStringLiteral("#1f1f21") : QStringLiteral("#ffffff");
     m_markPage->setStyleSheet(QStringLiteral("QWidget#GroupMarkPage { background: %1; }").arg(background));
 }
@@ -241,7 +241,7 @@ void MainWindow::initTaskPanel()
     if (!m_taskPanel || m_taskPanelReady)
         return;
     m_taskPanelReady = true;
-    panelcall::call(m_taskPanel, "initPage");
+    panelcall::call(m_taskPanel, byname::TaskinFmtWidget_initPage);
 }
 
 void MainWindow::initLibrariesPanel()
@@ -249,7 +249,7 @@ void MainWindow::initLibrariesPanel()
     if (!m_libraryPage || m_librariesReady)
         return;
     m_librariesReady = true;
-    panelcall::call(m_libraryPage, "initPage");
+    panelcall::call(m_libraryPage, byname::LibrariesPage_initPage);
 }
 
 void MainWindow::createWebPhotoPage()
@@ -259,7 +259,7 @@ void MainWindow::createWebPhotoPage()
     // The phone picture upload page belongs to the account services.
     m_webPhotoPage = new SidePanelPlaceholder(QStringLiteral("WebPhotoPage"), tr("Upload Picture"));
     m_sideStack->insertWidget(5, m_webPhotoPage);
-    panelcall::call(m_webPhotoPage, "refresh");
+    panelcall::call(m_webPhotoPage, byname::WebPhotoPage_refresh);
 }
 
 void MainWindow::checkSideTab(int num)
@@ -359,27 +359,27 @@ void MainWindow::switchSidePanel(int num, bool openClosed)
     switch (num) {
     case 0:
         if (!m_pageFormatPanel->isHidden())
-            panelcall::call(m_pageFormatPanel, "updateFromPage");
+            panelcall::call(m_pageFormatPanel, byname::NewCanvasPage_updateFromPage);
         break;
     case 1:
-        panelcall::call(m_stylePanel, "updateForSelection", true);
+        panelcall::call(m_stylePanel, byname::NewMapStyle_updateForSelection, true);
         break;
     case 2:
         initMarkPanel();
-        panelcall::call(m_markPage, "setDocument", true);
+        panelcall::call(m_markPage, byname::GroupMarkPage_setDocument, true);
         break;
     case 3:
         initLibrariesPanel();
-        panelcall::call(m_libraryPage, "loadLibraries", true);
+        panelcall::call(m_libraryPage, byname::LibrariesPage_loadLibraries, true);
         break;
     case 4:
         initTaskPanel();
-        panelcall::call(m_taskPanel, "updateFromSelection", true);
+        panelcall::call(m_taskPanel, byname::TaskinFmtWidget_updateFromSelection, true);
         break;
     case 5:
         createWebPhotoPage();
         if (m_webPhotoPage) {
-            panelcall::call(m_webPhotoPage, "refresh");
+            panelcall::call(m_webPhotoPage, byname::WebPhotoPage_refresh);
             if (openClosed)
                 m_webPhotoPage->resize(m_sideStack->size());
         }
@@ -467,7 +467,7 @@ void MainWindow::changeThemeDockWidth()
         }
         // The document tab strip re-places its buttons for the new width.
         if (QObject* strip = panelcall::findByClass(this, "MdiTitle"))
-            panelcall::call(strip, "sidePanelChanged", m_sidePanelOpen);
+            panelcall::call(strip, byname::MdiTitle_sidePanelChanged, m_sidePanelOpen);
     }
     DockWidthAnimation::setLocked(false);
     if (m_sidePanelOpen)
@@ -499,7 +499,7 @@ void MainWindow::docWidgetSizeChanged(QSize size)
     case 2:
         if (m_markPage) {
             m_markPage->resize(m_sideStack->size());
-            panelcall::call(m_markPage, "relayout");
+            panelcall::call(m_markPage, byname::GroupMarkPage_relayout);
         }
         break;
     case 3:
@@ -540,59 +540,59 @@ void MainWindow::updateSidePanel(int code)
 
     switch (code) {
     case JXViewEvent::ThemeApplied:
-        panelcall::call(m_stylePanel, "updateQuickBar");
+        panelcall::call(m_stylePanel, byname::NewMapStyle_updateQuickBar);
         if (page == 1)
-            panelcall::call(m_stylePanel, "updateForSelection", true);
+            panelcall::call(m_stylePanel, byname::NewMapStyle_updateForSelection, true);
         else if (page == 0)
-            panelcall::call(m_pageFormatPanel, "updateFromPage");
+            panelcall::call(m_pageFormatPanel, byname::NewCanvasPage_updateFromPage);
         return;
     case JXViewEvent::PicturesChanged:
         if (page == 1)
-            panelcall::call(m_stylePanel, "updateForSelection", true);
+            panelcall::call(m_stylePanel, byname::NewMapStyle_updateForSelection, true);
         return;
     case JXViewEvent::MarksChanged:
         if (page == 2)
-            panelcall::call(m_markPage, "setDocument", true);
+            panelcall::call(m_markPage, byname::GroupMarkPage_setDocument, true);
         else if (page == 4)
-            panelcall::call(m_taskPanel, "updateFromSelection", true);
+            panelcall::call(m_taskPanel, byname::TaskinFmtWidget_updateFromSelection, true);
         return;
     case JXViewEvent::ContentChanged:
     case JXViewEvent::TextReplaced:
         if (page == 2) {
             initMarkPanel();
             if (code == JXViewEvent::TextReplaced)
-                panelcall::call(m_markPage, "showSelectionMarks");
+                panelcall::call(m_markPage, byname::GroupMarkPage_showSelectionMarks);
             else
-                panelcall::call(m_markPage, "setDocument", false);
+                panelcall::call(m_markPage, byname::GroupMarkPage_setDocument, false);
         }
         break;
     case JXViewEvent::TagsChanged:
-        panelcall::call(this, "updateMarkOrTagUI", true);
+        panelcall::call(this, byname::MainWindow_updateMarkOrTagUI, true);
         break;
     default:
-        panelcall::call(m_stylePanel, "updateQuickBar");
+        panelcall::call(m_stylePanel, byname::NewMapStyle_updateQuickBar);
         if (page == 1) {
-            panelcall::call(m_stylePanel, "updateForSelection", true);
+            panelcall::call(m_stylePanel, byname::NewMapStyle_updateForSelection, true);
         } else if (page == 2) {
             if (code == JXViewEvent::SelectionChanged || code == JXViewEvent::DocumentClosed
                 || code == JXViewEvent::PagesChanged || code == JXViewEvent::MarkGroupsChanged) {
-                if (!panelcall::call(m_markPage, "restoreTree"))
-                    panelcall::call(m_markPage, "setDocument", true);
-                panelcall::call(m_markPage, "fillGalleries");
+                if (!panelcall::call(m_markPage, byname::GroupMarkPage_restoreTree))
+                    panelcall::call(m_markPage, byname::GroupMarkPage_setDocument, true);
+                panelcall::call(m_markPage, byname::GroupMarkPage_fillGalleries);
             } else {
-                panelcall::call(m_markPage, "clearRememberedMark");
+                panelcall::call(m_markPage, byname::GroupMarkPage_clearRememberedMark);
             }
         } else if (page == 4) {
-            panelcall::call(m_taskPanel, "updateFromSelection", false);
+            panelcall::call(m_taskPanel, byname::TaskinFmtWidget_updateFromSelection, false);
         } else if (page == 3) {
-            panelcall::call(m_libraryPage, "setDocument", false);
+            panelcall::call(m_libraryPage, byname::LibrariesPage_setDocument, false);
             if (code == JXViewEvent::DocumentClosed || code == JXViewEvent::PagesChanged)
-                panelcall::call(m_libraryPage, "loadLibraries", true);
+                panelcall::call(m_libraryPage, byname::LibrariesPage_loadLibraries, true);
         }
         if (code == JXViewEvent::DocumentClosed || code == JXViewEvent::PagesChanged) {
             if (isSlidePreviewShown())
-                panelcall::call(m_slidePreview, "updateSlideList", 0);
-            panelcall::call(this, "updateMarkOrTagUI", true);
+                panelcall::call(m_slidePreview, byname::SlidePreview_updateSlideList, 0);
+            panelcall::call(this, byname::MainWindow_updateMarkOrTagUI, true);
         }
         break;
     }
@@ -600,10 +600,10 @@ void MainWindow::updateSidePanel(int code)
     if (code == JXViewEvent::SelectionChanged || code == JXViewEvent::ContentChanged) {
         auto* comment = qobject_cast<QWidget*>(panelcall::findByClass(this, "CommentWidget"));
         if (comment && comment->isVisible())
-            panelcall::call(this, "updateShapeComment");
+            panelcall::call(this, byname::MainWindow_updateShapeComment0);
         auto* find = qobject_cast<QWidget*>(panelcall::findByClass(this, "FindReplaceWidget"));
         if (find && find->isVisible())
-            panelcall::call(find, "selectActiveTopicRow");
+            panelcall::call(find, byname::FindReplaceWidget_selectActiveTopicRow);
     }
 }
 
@@ -625,7 +625,7 @@ void MainWindow::showSidePanelPage(int page, bool singlePage)
     checkSideTab(page);
     if (page == 2) {
         initMarkPanel();
-        panelcall::call(m_markPage, "setDocument", true);
+        panelcall::call(m_markPage, byname::GroupMarkPage_setDocument, true);
     }
     if (page >= 0 && page < m_sideStack->count())
         m_sideStack->setCurrentIndex(page);
@@ -651,7 +651,7 @@ void MainWindow::openSecondSidePanelPage()
 
 void MainWindow::addPictureOrClipart(bool clipart)
 {
-    panelcall::call(this, clipart ? "addClipart" : "addPicture");
+    panelcall::call(this, clipart ? byname::MainWindow_addClipart : byname::MainWindow_addPicture);
 }
 
 // ---- left dock: page and slide previews
@@ -706,7 +706,7 @@ void MainWindow::showPreviewDockAnimated(bool show)
 {
     // The slides view owns the show/hide with its ribbon action; without it
     // the dock animates here.
-    if (panelcall::call(this, "slideDockShowOrHide", show))
+    if (panelcall::call(this, byname::MainWindow_slideDockShowOrHide, show))
         return;
     if (!m_previewDock || DockWidthAnimation::isLocked())
         return;
@@ -734,7 +734,7 @@ void MainWindow::closeSlideDockWidget(bool isShow)
     createPreviewDock();
     if (m_previewStack->currentIndex() == 0) {
         if (isShow)
-            panelcall::call(m_pagePreview, "rebuildPageItems");
+            panelcall::call(m_pagePreview, byname::PagePreview_rebuildPageItems);
         showPreviewDockAnimated(isShow);
         return;
     }
@@ -770,20 +770,18 @@ void MainWindow::slideAnimFinished()
     }
     DockWidthAnimation::setLocked(false);
     if (isSlidePreviewShown())
-        panelcall::call(m_slidePreview, "refreshThumbnails");
+        panelcall::call(m_slidePreview, byname::SlidePreview_refreshThumbnails);
     else if (isPagePreviewShown())
-        panelcall::call(m_pagePreview, "refreshThumbnails");
+        panelcall::call(m_pagePreview, byname::PagePreview_refreshThumbnails);
 }
 
 void MainWindow::slidePreviewRefresh()
 {
     createPreviewDock();
     const int previous = m_previewStack->currentIndex();
-    if (!(panelcall::has(this, "slideUIShow", 2)
-          && QMetaObject::invokeMethod(this, "slideUIShow", Qt::DirectConnection, Q_ARG(bool, true),
-                                       Q_ARG(int, previous))))
+    if (!panelcall::callWith(this, byname::MainWindow_slideUIShow, Q_ARG(bool, true), Q_ARG(int, previous)))
         m_previewStack->setCurrentIndex(1);
-    panelcall::call(m_slidePreview, "refreshThumbnails");
+    panelcall::call(m_slidePreview, byname::SlidePreview_refreshThumbnails);
     m_previewTitleBar->setTitle(tr("Slide Preview"));
     m_previewTitleBar->setSlideshowPreview(true);
     if (isSlidePreviewShown())
@@ -798,7 +796,7 @@ void MainWindow::refreshPreviewDock(int arg)
         return;
     if (isPagePreviewShown()) {
         m_previewTitleBar->setSlideshowPreview(false);
-        panelcall::call(m_pagePreview, "updatePreview", arg);
+        panelcall::call(m_pagePreview, byname::PagePreview_updatePreview, arg);
     } else if (isSlidePreviewShown()) {
         JXSlideShow* show = page->slideSheet().actSlideShow();
         if (!show || show->count() == 0) {
@@ -808,7 +806,7 @@ void MainWindow::refreshPreviewDock(int arg)
             if (m_canvasWidget)
                 canvas = m_canvasWidget;
             const int height = (canvas ? canvas->height() : this->height()) - scaled(60);
-            panelcall::call(m_slidePreview, "updateSlideList", height);
+            panelcall::call(m_slidePreview, byname::SlidePreview_updateSlideList, height);
         }
     }
 }

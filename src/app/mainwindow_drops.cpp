@@ -123,7 +123,7 @@ void MainWindow::dropEvent(QDropEvent* event)
         DataFormat::data_event2("Edit", "SL127_Enter_Editpage_Success", "Import");
         DataFormat::data_eventShence("S_Enter_Editpage_Success", "S_Enter_Method", "import");
     }
-    if (JXView::s_isFirstUse && panelcall::call(this, "showGuideWidget"))
+    if (JXView::s_isFirstUse && panelcall::call(this, byname::MainWindow_showGuideWidget))
         JXView::s_isFirstUse = false;
     if (menuVisible && !lines.isEmpty())
         reportViewEvent(10);

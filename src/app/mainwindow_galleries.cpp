@@ -34,7 +34,7 @@
 #include "JXVersion.h"
 #include "JXView.h"
 #include "RuningLog.h"
-#include "docks/PanelCall.h"
+#include "PanelCall.h"
 #include "MdiTitle.h"
 #include "MenuStyleButton.h"
 #include "StyleButton.h"
@@ -592,7 +592,7 @@ void MainWindow::showMapDirectionMenu()
     RibbonGallery* gallery = layoutGallery();
     // The layouts offered for the selection; filled by the theme part of the
     // program once it provides the filler.
-    panelcall::call(this, "refillSelectionGallery");
+    panelcall::call(this, byname::MainWindow_refillSelectionGallery);
     JXView* view = galleryView();
     if (!view || !view->page())
         return;

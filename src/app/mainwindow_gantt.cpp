@@ -25,7 +25,7 @@
 #include "JXView.h"
 #include "MdiView.h"
 #include "UnitUtil.h"
-#include "docks/PanelCall.h"
+#include "PanelCall.h"
 
 // The chart of the page's tasks: table and bars, with a close button.
 class GanttChartPane : public QWidget
@@ -147,7 +147,7 @@ void MainWindow::createGanttChart()
         m_ganttExportAction->setEnabled(view->m_page->hasTaskInPage());
     closeSlideDockWidget(false);
     const bool taskPageShown = m_sidePanelOpen && m_sideStack && m_sideStack->currentIndex() == 4;
-    if (!taskPageShown && !panelcall::call(this, "taskInft"))
+    if (!taskPageShown && !panelcall::call(this, byname::MainWindow_taskInft))
         showSidePanelPage(4, true);
 }
 
@@ -219,8 +219,8 @@ void MainWindow::taskDateClicked(bool start, const QDate& date)
         initTaskPanel();
         JXView* view = actionStateView();
         if (view && view->m_selection) {
-            panelcall::call(m_taskPanel, "updateFromSelection", false);
-            taken = panelcall::callWith(m_taskPanel, start ? "startDateEditChanged" : "finishDateEditChanged",
+            panelcall::call(m_taskPanel, byname::TaskinFmtWidget_updateFromSelection, false);
+            taken = panelcall::callWith(m_taskPanel, start ? byname::TaskinFmtWidget_startDateEditChanged : byname::TaskinFmtWidget_finishDateEditChanged,
                                         Q_ARG(QDate, date));
         }
     }

@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QKeySequence>
 #include <QPainter>
+#include <QRawFont>
 #include <QScreen>
 
 #include "AttachmentPage.h"
@@ -38,6 +39,30 @@ void setShortcutData(QAction* action, const QString& commandId, const QKeySequen
     action->setShortcut(key);
     action->setShortcutContext(Qt::WindowShortcut);
     action->setData(QLatin1Char('\t') + key.toString(QKeySequence::NativeText));
+}
+
+
+// The installed family that draws a symbol character.
+QString fontSymbolFamily(uint character)
+{
+    // The "Symbol" family of other systems is missing here, or a font whose
+    // glyphs Qt cannot reach by their Unicode characters: the symbols are drawn
+    // and inserted by character in an installed family that has them.
+    static const char* const kFamilies[] = {"DejaVu Sans", "DejaVu Serif", "DejaVu Math TeX Gyre", "DejaVu Sans Mono"};
+    for (const char* name : kFamilies) {
+        const QString family = QString::fromLatin1(name);
+        const QRawFont raw = QRawFont::fromFont(QFont(family));
+        if (raw.isValid() && raw.familyName() == family && raw.supportsCharacter(character))
+            return family;
+    }
+    return QStringLiteral("DejaVu Sans");
+}
+
+// The character a symbol cell stands for.
+uint fontSymbolCharacter(int index)
+{
+    const QString ch = JXText::symbolCharacter(QStringLiteral("Symbol"), MainWindow::fontSymbolCode(index));
+    return ch.isEmpty() ? 0 : ch.toUcs4().value(0);
 }
 
 } // namespace
@@ -148,10 +173,10 @@ void MainWindow::itemClickedFontSymbol(RibbonGalleryItem* item)
 {
     if (!pageShown(m_mdiView) || !item)
         return;
-    const int code = fontSymbolCode(item->getIndex());
+    const uint character = fontSymbolCharacter(item->getIndex());
     JXOpeObject* object = m_mdiView->selection();
-    if (code > 0 && object && object->text()) {
-        object->text()->appendSymbolText(QStringLiteral("Symbol"), code);
+    if (character > 0 && object && object->text()) {
+        object->text()->appendSymbolText(fontSymbolFamily(character), int(character));
         m_mdiView->updateOperatingCpts(false);
         m_mdiView->repaintChanged();
     }
@@ -165,13 +190,14 @@ void MainWindow::updateFontSymbolGallery()
     if (!group)
         return;
     group->clear();
-    QFont font(QStringLiteral("Symbol"));
-    font.setPointSize(12);
     const qreal ratio = qApp->primaryScreen() ? qApp->primaryScreen()->devicePixelRatio() : 1.0;
     const int side = int(28 * UnitUtil::dpiScale96() * ratio);
     const bool dark = OfficeStyle::s_isOffice2013Dark;
     for (int index = 0; index < 188; ++index) {
         const int code = fontSymbolCode(index);
+        const uint character = fontSymbolCharacter(index);
+        QFont font(fontSymbolFamily(character));
+        font.setPointSize(12);
         QPixmap cell(side, side);
         cell.setDevicePixelRatio(ratio);
         cell.fill(dark ? QColor(56, 56, 60) : QColor(Qt::white));
@@ -180,7 +206,7 @@ void MainWindow::updateFontSymbolGallery()
         const bool red = code == 180 || code == 214;
         painter.setPen(red ? QColor(255, 0, 0) : QColor(dark ? "#e4e4e4" : "#3c3c3c"));
         painter.drawText(QRectF(0, 0, side / ratio, side / ratio), Qt::AlignCenter,
-                         JXText::symbolCharacter(QStringLiteral("Symbol"), code));
+                         QString::fromUcs4(&character, character ? 1 : 0));
         painter.end();
         group->addItem(QString(), cell);
     }

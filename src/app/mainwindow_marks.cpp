@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 #include <QtMath>
 
@@ -23,9 +24,11 @@
 #include "JXPage.h"
 #include "JXVersion.h"
 #include "JXView.h"
+#include "MdiView.h"
 #include "OfficeStyle.h"
 #include "TagDialog.h"
 #include "UnitUtil.h"
+#include "docks/DockWidget.h"
 
 using namespace Qtitan;
 
@@ -321,6 +324,18 @@ void MainWindow::moreMark()
     if (!view || !view->page())
         return;
     showSidePanelPage(2);
+    DataFormat::data_event2("Home", "Mark", "More Marks");
+}
+
+void MainWindow::addMark()
+{
+    if (!m_mdiView || !m_mdiView->page() || !m_sideStack)
+        return;
+    m_sideSinglePage = false;
+    if (m_sideStack->currentIndex() == 2 && m_sidePanelOpen && m_rightDock && m_rightDock->isVisible())
+        closeDockWidget(false);
+    else
+        showSidePanelPage(2);
     DataFormat::data_event2("Home", "Mark", "More Marks");
 }
 

@@ -18,7 +18,7 @@
 #include "MenuStyleButton.h"
 #include "StyleButton.h"
 #include "UnitUtil.h"
-#include "docks/PanelCall.h"
+#include "PanelCall.h"
 
 using namespace Qtitan;
 

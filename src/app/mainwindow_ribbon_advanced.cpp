@@ -7,8 +7,8 @@
 #include "CustomRClickMenu.h"
 #include "GCustomShortcut.h"
 #include "UnitUtil.h"
-#include "docks/PanelCall.h"
 #include "HomeIcons.h"
+#include "PanelCall.h"
 
 using namespace Qtitan;
 
@@ -53,7 +53,7 @@ void MainWindow::createTopicSizeGroup(RibbonPage* page)
     // Defaults live on the options page of the backstage.
     const auto jumpToOptions = [this] {
         if (QObject* options = panelcall::findByClass(this, "OptionPage"))
-            panelcall::call(options, "jumpToBackstageOptionFmt");
+            panelcall::call(options, byname::OptionPage_jumpToBackstageOptionFmt);
     };
     const auto makeMenu = [this] {
         auto* menu = new CustomRClickMenu(this);

@@ -30,6 +30,7 @@
 #include "MdiView.h"
 #include "OpenPage.h"
 #include "OptionPage.h"
+#include "PanelCall.h"
 #include "PrintPage.h"
 #include "SaveAsPage.h"
 #include "SensitiveData.h"
@@ -70,11 +71,6 @@ RibbonBackstagePage* makeBackstagePage(QWidget* parent, const QString& title, co
 QString pageName(QWidget* page)
 {
     return page ? page->objectName() : QString();
-}
-
-bool hasMethod(const QObject* o, const char* signature)
-{
-    return o->metaObject()->indexOfMethod(QMetaObject::normalizedSignature(signature).constData()) >= 0;
 }
 
 } // namespace
@@ -174,12 +170,24 @@ void MainWindow::initBackstageState()
 
 void MainWindow::startSignIn()
 {
-    userSignIn();
+    panelcall::call(this, byname::MainWindow_userSignIn);
 }
 
 void MainWindow::restoreSavedSignIn()
 {
     SignInRecord::restore(SignInRecord::current());
+    const SignInRecord& user = SignInRecord::current();
+    setUserRecord(user.isValid(), user.userId, user.nickName);
+}
+
+void MainWindow::userSignOut()
+{
+    const bool was = JXCloudManager::isSignedIn();
+    RibbonWindow::userSignOut();
+    setUserRecord(false, QString(), QString());
+    initBackstageState();
+    if (was)
+        emit userLogin(false);
 }
 
 void MainWindow::createCloudDocumentsPage()
@@ -429,14 +437,12 @@ void MainWindow::hotKeyOutline()
     }
     setFocus(Qt::OtherFocusReason);
     if (OfficeStyle::s_isOutlineMode) {
-        if (hasMethod(this, "changeMapMode()"))
-            QMetaObject::invokeMethod(this, "changeMapMode");
+        panelcall::call(this, byname::MainWindow_changeMapMode);
         return;
     }
-    DataFormat::data_event2("Outline", "SL171_Enter_Outline", "From_Shortcut");
-    // The outline view is not part of the program yet; the switch runs once it is.
-    if (hasMethod(this, "turnToOutline()"))
-        QMetaObject::invokeMethod(this, "turnToOutline");
+    // The outline view is not part of the program yet: the key is logged, not counted.
+    if (panelcall::call(this, byname::MainWindow_turnToOutline))
+        DataFormat::data_event2("Outline", "SL171_Enter_Outline", "From_Shortcut");
 }
 
 void MainWindow::jumpToExamplePage()
@@ -522,14 +528,13 @@ void MainWindow::hideBackstage()
         m_firstUpdateCheck->setInterval(15000);
         connect(m_firstUpdateCheck, &QTimer::timeout, this, [this]() {
             // The update check belongs to the account services; it runs once they are there.
-            if (hasMethod(this, "checkUpdateSlot()"))
-                QMetaObject::invokeMethod(this, "checkUpdateSlot");
+            panelcall::call(this, byname::MainWindow_checkUpdateSlot);
         });
         m_firstUpdateCheck->start();
     }
-    if (!config().topicLinkGuideShown && hasMethod(this, "showGuideDLinkedCreate()")) {
+    if (!config().topicLinkGuideShown && panelcall::has(this, byname::MainWindow_showGuideDLinkedCreate)) {
         config().topicLinkGuideShown = true;
-        QTimer::singleShot(3000, this, [this]() { QMetaObject::invokeMethod(this, "showGuideDLinkedCreate"); });
+        QTimer::singleShot(3000, this, [this]() { panelcall::call(this, byname::MainWindow_showGuideDLinkedCreate); });
     }
     const bool laidOut = applyPendingDocOptions();
     // the Print page's slide preview drew the floating items for slides
@@ -643,8 +648,8 @@ void MainWindow::changePageActive(bool isTabClick)
             if (t == tr("Personal Cloud")) {
                 if (auto* view = m_saveAsPage->personalCloudView())
                     view->sendFileNameToPage(saveName);
-            } else if (t == tr("Dropbox") && hasMethod(this, "saveDropboxDriveSlot()")) {
-                QTimer::singleShot(5, this, [this]() { QMetaObject::invokeMethod(this, "saveDropboxDriveSlot"); });
+            } else if (t == tr("Dropbox")) {
+                QTimer::singleShot(5, this, [this]() { panelcall::call(this, byname::MainWindow_saveDropboxDriveSlot); });
             }
         }
     } else if (name == QLatin1String("PrintToMenu")) {

@@ -226,7 +226,7 @@ void MainWindow::createRightTopButtons()
         }
         QAction* more = m_productMenu->addAction(QIcon(), tr("More Product"));
         more->setObjectName(QStringLiteral("More Product"));
-        connect(more, &QAction::triggered, this, &MainWindow::showProducts);
+        more->setEnabled(false); // the product list is not in the program yet
     }
 
     // Help: the ribbon frame shows its button already; it keeps the rest
@@ -252,7 +252,8 @@ void MainWindow::createRightTopButtons()
     message->setToolTip(tr("Message Center"));
     message->setWhatsThis(QStringLiteral("MessageCenter"));
     message->setObjectName(QStringLiteral(":/skin/image32/pushWMsg.png"));
-    connect(message, &QAction::triggered, this, &MainWindow::showVuRedeMsg);
+    // The message service is not in the program yet.
+    message->setEnabled(false);
     connect(message, &QAction::triggered, this,
             [] { DataFormat::data_event2("MessageCenter", "SL146_Click_Message_Center"); });
     if (RibbonButton* b = m_backstageView->addRightTopBtns(message, Qt::ToolButtonIconOnly))
@@ -269,7 +270,7 @@ void MainWindow::createRightTopButtons()
         createAppMenu();
     else if (m_appButton) {
         m_appButton->setStyleSheet(appPlainStyle());
-        connect(app, &QAction::triggered, this, &MainWindow::phoneVersionClicked);
+        app->setEnabled(false); // the app download page is not in the program yet
     }
     wireHoverButton(m_productButton, m_productMenu);
     wireHoverButton(ribbonBar()->actHelpBtn(), nullptr);
@@ -334,10 +335,8 @@ void MainWindow::createAppMenu()
         a->setMenu(sub);
         if (e.event == QByteArray("S_DownloadApp")) {
             m_appDownloadSubMenu = sub;
-            connect(a, &QAction::triggered, this, &MainWindow::phoneVersionClicked);
         } else {
             m_appAppletSubMenu = sub;
-            connect(a, &QAction::triggered, this, &MainWindow::phoneAppletsClicked);
         }
         pictures << picture;
         captions << caption;

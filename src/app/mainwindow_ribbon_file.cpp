@@ -1,5 +1,6 @@
 // The Save and Save As commands and the check of a chosen file name.
 #include "MainWindow.h"
+#include "PanelCall.h"
 
 #include <QAction>
 #include <QApplication>
@@ -215,13 +216,13 @@ void MainWindow::showSaveAsPlaces()
     // The Save As page with its places table (row 0 the computer, 1 the personal cloud, 2 and on
     // the drives); while the File menu has no such page, the file dialog comes straight away.
     QWidget* page = backstagePage(QStringLiteral("SaveAsToMenu"));
-    if (!m_backstageView || !page || page->metaObject()->indexOfMethod("selectedRow()") < 0) {
+    if (!m_backstageView || !page || !panelcall::has(page, byname::RibbonBackstagePage_selectedRow)) {
         saveAs();
         return;
     }
     m_backstageView->setActivePage(page);
     int row = 0;
-    QMetaObject::invokeMethod(page, "selectedRow", Q_RETURN_ARG(int, row));
+    panelcall::callWith(page, byname::RibbonBackstagePage_selectedRow, Q_RETURN_ARG(int, row));
     if (row >= 3) {
         m_backstageView->open();
         changePageActive(true);
@@ -230,10 +231,10 @@ void MainWindow::showSaveAsPlaces()
     changePageActive(true);
     DataFormat::data_eventShence("S_Save_As", "S_Save_Method", "PersonalCloud");
     if (page->metaObject()->indexOfMethod("setCurrentCell(int,int)") >= 0)
-        QMetaObject::invokeMethod(page, "setCurrentCell", Q_ARG(int, 1), Q_ARG(int, 0));
+        panelcall::callWith(page, byname::RibbonBackstagePage_setCurrentCell, Q_ARG(int, 1), Q_ARG(int, 0));
     m_backstageView->open();
     if (!config().personalCloudTipShown && page->metaObject()->indexOfMethod("showCloudSaveTip()") >= 0)
-        QMetaObject::invokeMethod(page, "showCloudSaveTip");
+        panelcall::call(page, byname::RibbonBackstagePage_showCloudSaveTip);
 }
 
 void MainWindow::saveAs()
@@ -310,15 +311,14 @@ bool MainWindow::saveDocumentAs(JXDocument* doc)
                 m_tabStrip->updateDocumentTab(doc, true);
             updateDocumentTab(doc);
             if (QWidget* page = backstagePage(QStringLiteral("SaveAsToMenu")))
-                if (page->metaObject()->indexOfMethod("refreshRecentFolders()") >= 0)
-                    QMetaObject::invokeMethod(page, "refreshRecentFolders");
+                if (panelcall::has(page, byname::RibbonBackstagePage_refreshRecentFolders))
+                    panelcall::call(page, byname::RibbonBackstagePage_refreshRecentFolders);
             DataFormat::data_event2("Save", "SL135_Save_As_Computer_Success");
             DataFormat::data_eventShence("S_Save_As_Flie_Success", "S_Save_Method", "computer");
         }
     } else {
         // Every other entry is an export; it adds the suffix of its filter.
-        QMetaObject::invokeMethod(this, "exportDocumentAs", Q_RETURN_ARG(bool, saved), Q_ARG(QString, path),
-                                  Q_ARG(QString, selected));
+        saved = exportDocumentAs(path, selected);
     }
     setCursor(Qt::ArrowCursor);
     updateBackstageMenu();

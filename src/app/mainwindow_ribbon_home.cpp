@@ -17,7 +17,7 @@
 #include "GalleryMenu.h"
 #include "JXVersion.h"
 #include "UnitUtil.h"
-#include "docks/PanelCall.h"
+#include "PanelCall.h"
 #include "style/ThemeStyle.h"
 #include "HomeIcons.h"
 
@@ -129,7 +129,7 @@ void MainWindow::createInsertMenus(RibbonGroup* insert)
     if (JXVersion::s_langPackingID == 4) {
         auto* latex = new QAction(tr("LaTeX format"), this);
         latex->setToolTip(tr("Select node to insert a formula in LaTeX format."));
-        if (panelcall::has(this, "addFormula", 0)) {
+        if (panelcall::has(this, byname::MainWindow_addFormula)) {
             connect(latex, &QAction::triggered, this, [this] {
                 // The LaTeX editor is an online service.
                 if (!QNetworkConfigurationManager().isOnline()) {
@@ -137,7 +137,7 @@ void MainWindow::createInsertMenus(RibbonGroup* insert)
                                               tr("Network error.Please check your network connection and try again."));
                     return;
                 }
-                panelcall::call(this, "addFormula");
+                panelcall::call(this, byname::MainWindow_addFormula);
             });
         } else {
             latex->setEnabled(false);
@@ -239,7 +239,7 @@ GalleryMenu* MainWindow::createTableGallery()
     insertTable->setObjectName(QStringLiteral(":/dock/image32/dock/7_form.png"));
     connectCommand(insertTable, SIGNAL(clicked()), "setTable()", QStringLiteral("AddTable"));
     connect(insertTable, &QAbstractButton::released, menu, &GalleryMenu::galleryClick);
-    if (!panelcall::has(this, "setTable", 0))
+    if (!panelcall::has(this, byname::MainWindow_setTable))
         insertTable->setEnabled(false);
 
     auto* layout = new QVBoxLayout;
@@ -272,7 +272,7 @@ GalleryMenu* MainWindow::createTagGallery()
     manager->setObjectName(largeHomeIcon(QStringLiteral("1_tag.png")));
     connectCommand(manager, SIGNAL(clicked()), "tagManager()", QStringLiteral("TagManager"));
     connect(manager, &QAbstractButton::released, m_tagPopup, &GalleryMenu::galleryClick);
-    if (!panelcall::has(this, "tagManager", 0))
+    if (!panelcall::has(this, byname::MainWindow_tagManager))
         manager->setEnabled(false);
 
     auto* layout = new QVBoxLayout;

@@ -17,6 +17,7 @@
 #include "JXConfig.h"
 #include "JXDocument.h"
 #include "JXView.h"
+#include "PanelCall.h"
 #include "RuningLog.h"
 #include "style/ThemeStyle.h"
 #include "UnitUtil.h"
@@ -59,6 +60,27 @@ const QuickCommand kCommands[] = {
     {"Print", QT_TRANSLATE_NOOP("MainWindow", "Print"), "2_print.png", HomeArea, QKeySequence::Print,
      QT_TRANSLATE_NOOP("MainWindow", "Print the active document."), "jumpToBackstagePrint()", false, 32},
 };
+
+// Keys the shortcut table promises beside the desktop's standard one: Redo
+// answers Ctrl+Y and Ctrl+Shift+Z whatever the desktop's standard is.
+QList<QKeySequence> extraKeys(const QuickCommand& c)
+{
+    QList<QKeySequence> keys;
+    if (c.key == QKeySequence::Redo)
+        for (const QKeySequence& k : {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)})
+            if (k != QKeySequence(c.key))
+                keys.append(k);
+    return keys;
+}
+
+QList<QKeySequence> commandKeys(const QuickCommand& c)
+{
+    QList<QKeySequence> keys = QKeySequence::keyBindings(c.key);
+    for (const QKeySequence& k : extraKeys(c))
+        if (!keys.contains(k))
+            keys.append(k);
+    return keys;
+}
 
 const QuickCommand* findCommand(const QString& name)
 {
@@ -115,7 +137,7 @@ void MainWindow::createQuickAccess()
         if (c.key == QKeySequence::New)
             a->setShortcut(QKeySequence(c.key));
         else
-            a->setShortcuts(c.key);
+            a->setShortcuts(commandKeys(c));
         a->setShortcutContext(Qt::WindowShortcut);
         a->setData(QString::fromLatin1(c.name));
         connectCommand(a, SIGNAL(triggered()), c.slot, QString::fromLatin1(c.name));
@@ -129,6 +151,8 @@ void MainWindow::createQuickAccess()
     layout->setSpacing(0);
     layout->addStretch(1);
     m_undoGalleryGroup = RibbonGalleryGroup::createGalleryGroup(this);
+    // One entry a row, as wide as the list.
+    m_undoGalleryGroup->setSize(QSize(int(120 * d), int(20 * d)));
     m_undoGallery = new WidgetGalleryUndo;
     m_undoGallery->setGalleryGroup(m_undoGalleryGroup);
     m_undoGallery->setScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -242,7 +266,7 @@ void MainWindow::fillQuickExportMenu()
         }
         connect(a, &QAction::triggered, this, [this, index, events]() {
             events();
-            QMetaObject::invokeMethod(this, "exportFormat", Q_ARG(int, index));
+            exportFormat(index);
         });
     };
     exportEntry(tr("PDF"), "2_outPdf.png", 1, []() {
@@ -282,26 +306,28 @@ void MainWindow::showQuickAction(const QString& name)
     if (const QuickCommand* c = findCommand(name)) {
         quickDb(name);
         if (!config().quickAccessCommands.contains(name)) {
-            // Off the bar: the key keeps working through a window shortcut (a custom key replaces it).
-            auto* shortcut = new QShortcut(QKeySequence(c->key), this);
-            shortcut->setContext(Qt::WindowShortcut);
-            connectCommand(shortcut, SIGNAL(activated()), c->slot, name);
-            GCustomShortcut::instance()->registerShortcut(shortcut, name, 0);
-            shortcut->setObjectName(name);
-            m_quickShortcuts.append(shortcut);
+            // Off the bar: the key keeps working through a window shortcut (a custom key replaces it);
+            // the further keys of the command get plain shortcuts of the same name.
+            const QList<QKeySequence> keys = QList<QKeySequence>{QKeySequence(c->key)} + extraKeys(*c);
+            for (int i = 0; i < keys.size(); ++i) {
+                auto* shortcut = new QShortcut(keys.at(i), this);
+                shortcut->setContext(Qt::WindowShortcut);
+                connectCommand(shortcut, SIGNAL(activated()), c->slot, name);
+                if (i == 0)
+                    GCustomShortcut::instance()->registerShortcut(shortcut, name, 0);
+                shortcut->setObjectName(name);
+                m_quickShortcuts.append(shortcut);
+            }
             return;
         }
     } else if (name == QLatin1String("Export") || name == QLatin1String("Import")) {
         quickDb(name);
         return;
     }
-    // Back on the bar: its button has the key again, so the window shortcut goes.
-    for (int i = 0; i < m_quickShortcuts.size(); ++i) {
-        if (m_quickShortcuts.at(i) && m_quickShortcuts.at(i)->objectName() == name) {
+    // Back on the bar: its button has the keys again, so the window shortcuts go.
+    for (int i = m_quickShortcuts.size() - 1; i >= 0; --i)
+        if (m_quickShortcuts.at(i) && m_quickShortcuts.at(i)->objectName() == name)
             delete m_quickShortcuts.takeAt(i);
-            break;
-        }
-    }
 }
 
 void MainWindow::hideQuickAccessActions()
@@ -383,4 +409,11 @@ void MainWindow::refreshUndoHistory()
     for (const QString& name : names)
         m_undoGalleryGroup->appendItem(new GalleryItemUndo(name));
     m_undoGallery->setSelectedItem(-1);
+    // A menu sizes itself by its actions, not by its layout: room for the
+    // rows (twelve at most, the rest scrolls) and the line under them.
+    const double d = UnitUtil::dpiScale();
+    const int rows = qBound(1, int(names.size()), 12);
+    m_undoGallery->setFixedHeight(int(rows * 20 * d));
+    if (m_undoMenu)
+        m_undoMenu->setGallerySize(QSize(135, rows * 20 + 20), 0);
 }

@@ -78,6 +78,14 @@ void MainWindow::createDocumentShortcuts()
         connect(sc, &QShortcut::activated, this, [run] { run(); });
         table->registerShortcut(sc, id, k.index);
     }
+    // Ctrl+Q quits as on every desktop; closing asks to save first.
+    const QKeySequence quitKey(Qt::CTRL | Qt::Key_Q);
+    if (!windowCarriesKey(quitKey)) {
+        auto* quit = new QShortcut(quitKey, this);
+        quit->setContext(Qt::WindowShortcut);
+        quit->setObjectName(QStringLiteral("Quit-Key"));
+        connect(quit, &QShortcut::activated, this, &MainWindow::closeTheParogram);
+    }
 }
 
 void MainWindow::createCommandShortcuts()

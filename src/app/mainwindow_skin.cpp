@@ -19,6 +19,7 @@
 #include "SkinStyleSheets.h"
 #include "style/ThemeStyle.h"
 #include "UnitUtil.h"
+#include "WidgetSkin.h"
 #include "skin/SharedStyleSheets.h"
 #include "status/StatusSheets.h"
 
@@ -79,7 +80,7 @@ void MainWindow::ribbonThemeChanged(int theme)
 
     if (m_statusBar) {
         StyleSheetParams params(25);
-        params.backgroundColor = dark ? QStringLiteral("rgba(30, 30, 32)") : QStringLiteral("rgba(235, 235, 245)");
+        params.backgroundColor = dark ? QStringLiteral("rgb(30, 30, 32)") : QStringLiteral("rgb(235, 235, 245)");
         m_statusBar->setStyleSheet(themeStyleSheet(params));
     }
     if (m_zoomButton) {
@@ -105,12 +106,20 @@ void MainWindow::ribbonThemeChanged(int theme)
     }
 
     if (QGraphicsView* canvas = canvasWidget())
-        panelcall::call(canvas, "updateScrollerCol");
+        panelcall::call(canvas, byname::MdiView_updateScrollerCol);
     if (m_tabStrip) {
-        panelcall::call(m_tabStrip, "applySkin");
-        panelcall::call(m_tabStrip, "refreshPixmaps");
+        panelcall::call(m_tabStrip, byname::MdiTitle_applySkin);
+        panelcall::call(m_tabStrip, byname::MdiTitle_refreshPixmaps);
     }
     refreshStatusIcons();
+    // The quick-access commands take the skin's pictures (light lines on the dark skin).
+    for (QAction* action : {m_actionUndo, m_actionRedo, m_actionNew, m_actionOpen, m_actionSave, m_actionPrint}) {
+        if (!action)
+            continue;
+        const QPixmap picture(WidgetSkin::skinPicturePath(action->objectName(), UnitUtil::isSmallImg(), dark));
+        if (!picture.isNull())
+            action->setIcon(QIcon(picture));
+    }
     fillQuickExportMenu();
     styleAccountButton();
     styleAppButtons();
@@ -124,6 +133,10 @@ void MainWindow::setUserRecord(bool signedIn, const QString& userId, const QStri
     m_userSignedIn = signedIn;
     m_userId = userId;
     m_userNickName = nickName;
+    // Signed out, the button would only sign in, which needs the account
+    // service; signed in, it opens the account menu.
+    if (QAction* signIn = signInAction())
+        signIn->setEnabled(signedIn);
     styleAccountButton();
 }
 

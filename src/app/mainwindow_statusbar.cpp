@@ -178,22 +178,19 @@ void MainWindow::createStatusBar()
     // The window styles this button itself (skin change), not the status bar.
     m_zoomButton->setProperty("ribbonOwnSheet", true);
 
-    // The full-screen commands belong to the slide and traversal code; they
-    // are reached by name so the bar works before that code is present.
+    // Traversing topics is not in the program yet: its button stays disabled.
     auto* traverse = new QAction(statusIcon(QStringLiteral("4_travel.png")), tr("Traverse Topics"), this);
     traverse->setObjectName(QStringLiteral(":/view/image32/view/4_travel.png"));
     traverse->setProperty(kStatusIconProperty, QStringLiteral("4_travel.png"));
     traverse->setToolTip(tr("Traverse topics in full <br/>screen mode. <b>(F5)</b>"));
     traverse->setWhatsThis(QStringLiteral("Traverse Topics Bottom"));
-    connect(traverse, &QAction::triggered, this,
-            [this]() { QMetaObject::invokeMethod(this, "startTraverseTopicsPreview"); });
+    traverse->setEnabled(false);
     auto* fullScreen = new QAction(statusIcon(QStringLiteral("4_fullscreen.png")), tr("Full Screen"), this);
     fullScreen->setObjectName(QStringLiteral(":/view/image32/view/4_fullscreen.png"));
     fullScreen->setProperty(kStatusIconProperty, QStringLiteral("4_fullscreen.png"));
     fullScreen->setToolTip(tr("Editing the whole map in full screen mode.") + QStringLiteral("<b>(F11)</b>"));
     fullScreen->setWhatsThis(QStringLiteral("Full Screen Bottom"));
-    connect(fullScreen, &QAction::triggered, this,
-            [this]() { QMetaObject::invokeMethod(this, "startFullScreen"); });
+    connect(fullScreen, &QAction::triggered, this, &MainWindow::startFullScreen);
 
     auto* switches = new RibbonStatusBarSwitchGroup(m_statusBar);
     switches->setObjectName(QStringLiteral("viewSwitches"));
@@ -351,8 +348,7 @@ void MainWindow::setStatusBarCount(const QString& text)
 void MainWindow::refreshPageBar()
 {
     // The page tab bar subtracts the count width from what it may use.
-    if (QWidget* bar = findChild<QWidget*>(QStringLiteral("pageWidgetBar")))
-        QMetaObject::invokeMethod(bar, "updateBarWidth");
+    panelcall::call(findChild<QWidget*>(QStringLiteral("pageWidgetBar")), byname::PageWidgetBar_updateBarWidth);
 }
 
 void MainWindow::pagesPreviewRefresh()
@@ -360,18 +356,17 @@ void MainWindow::pagesPreviewRefresh()
     // The tab strip, slide views and page preview belong to other parts of
     // the program; they are asked by name and skipped when not there.
     if (m_tabStrip)
-        panelcall::call(m_tabStrip, "setSlideTitleShow", false);
+        panelcall::call(m_tabStrip, byname::MdiTitle_setSlideTitleShow, false);
     createPreviewDock();
     if (QStackedWidget* stack = previewStack()) {
         const int remembered = stack->currentIndex();
         stack->setCurrentIndex(0);
-        if (panelcall::has(this, "slideUIShow", 2))
-            QMetaObject::invokeMethod(this, "slideUIShow", Q_ARG(bool, false), Q_ARG(int, remembered));
+        panelcall::callWith(this, byname::MainWindow_slideUIShow, Q_ARG(bool, false), Q_ARG(int, remembered));
         if (previewDock() && !isDockAnimating())
             if (QWidget* pagePreview = stack->widget(0))
-                panelcall::call(pagePreview, "updateHostWidth");
+                panelcall::call(pagePreview, byname::PagePreview_updateHostWidth);
     }
-    panelcall::call(this, "setSlideTitleShow", false);
+    panelcall::call(this, byname::MainWindow_setSlideTitleShow1, false);
 }
 
 void MainWindow::showTipAt(int topics, int characters)

@@ -765,7 +765,7 @@ void MdiTitle::mouseReleaseEvent(QMouseEvent* event)
         if (m_current >= 0 && m_current < m_tabs.size()) {
             MdiButton* cur = m_tabs[m_current];
             if (cur->encrypted && lockRect(cur).contains(event->pos()) && m_mainWindow) {
-                panelcall::call(m_mainWindow, "deletePassword");
+                panelcall::call(m_mainWindow, byname::MainWindow_deletePassword);
                 update();
                 return;
             }
@@ -871,7 +871,7 @@ void MdiTitle::setSlideTitleShow(bool isSlideShow, JXSlideShow* slide)
         if (m_layout->indexOf(m_rightSpacer) < 0)
             m_layout->addSpacerItem(m_rightSpacer);
         if (m_mainWindow)
-            panelcall::call(m_mainWindow, "showSlideView", true);
+            panelcall::call(m_mainWindow, byname::MainWindow_showSlideView, true);
         QString text = tr("Slide title");
         if (slide && slide->activePage()) {
             QFont f = JXVersion::menuFont();
@@ -890,7 +890,7 @@ void MdiTitle::setSlideTitleShow(bool isSlideShow, JXSlideShow* slide)
         m_layout->removeItem(m_leftSpacer);
         m_layout->removeItem(m_rightSpacer);
         if (m_mainWindow)
-            panelcall::call(m_mainWindow, "showSlideView", false);
+            panelcall::call(m_mainWindow, byname::MainWindow_showSlideView, false);
         updateMoveBtnState();
     }
     applySkin();

@@ -154,7 +154,7 @@ void MdiTitle::updateDocumentTab(JXDocument* doc, bool select)
     if (select)
         setCurrentDocument(doc);
     if (Qtitan::OfficeStyle::s_isOutlineMode && m_view && doc == m_view->document() && m_mainWindow)
-        panelcall::call(m_mainWindow, "refreshOutlineDocumentTab");
+        panelcall::call(m_mainWindow, byname::MainWindow_refreshOutlineDocumentTab);
 }
 
 void MdiTitle::setTabEncrypted(int index, bool encrypted)
@@ -273,10 +273,10 @@ bool MdiTitle::closeTab(MdiButton* tab, bool closeAll)
             return stop();
         const QString path = doc->filePath();
         if (m_mainWindow) {
-            panelcall::callWith(m_mainWindow, "libraryDocumentClosed", Q_ARG(QString, path));
-            panelcall::callWith(panelcall::findByClass(m_mainWindow, "LibrariesPage"), "closeDocLibraries",
+            panelcall::callWith(m_mainWindow, byname::MainWindow_libraryDocumentClosed, Q_ARG(QString, path));
+            panelcall::callWith(panelcall::findByClass(m_mainWindow, "LibrariesPage"), byname::LibrariesPage_closeDocLibraries,
                                 Q_ARG(JXDocument*, doc));
-            panelcall::call(m_mainWindow, "clearSlidePreviewDocument");
+            panelcall::call(m_mainWindow, byname::MainWindow_clearSlidePreviewDocument);
         }
         if (m_contextDoc == doc)
             m_contextDoc = nullptr;
@@ -354,12 +354,12 @@ bool MdiTitle::saveAllDocuments()
             bool started = false;
             if (isDrivePath(doc->remotePath))
                 started = m_mainWindow
-                    && panelcall::callWith(m_mainWindow, "saveDriveView", Q_ARG(QString, doc->remotePath),
+                    && panelcall::callWith(m_mainWindow, byname::MainWindow_saveDriveView, Q_ARG(QString, doc->remotePath),
                                            Q_ARG(bool, false));
             else if (doc->remotePath.contains(QLatin1String("/Personal/"))
                      || doc->remotePath.startsWith(QLatin1String("/Team/"), Qt::CaseInsensitive))
                 started = m_mainWindow
-                    && panelcall::callWith(m_mainWindow, "saveCloudFile", Q_ARG(JXDocument*, doc),
+                    && panelcall::callWith(m_mainWindow, byname::MainWindow_saveCloudFile, Q_ARG(JXDocument*, doc),
                                            Q_ARG(bool, doc->remotePath.startsWith(QLatin1String("/Team/"),
                                                                                   Qt::CaseInsensitive)));
             // Without a cloud client the document is still offered a file on the computer.
@@ -515,13 +515,16 @@ CustomRClickMenu* MdiTitle::ensureContextMenu()
     m_saveAsMenu = new CustomRClickMenu(tr("Save As"), m_menu);
     m_saveAsMenu->addAction(tr("Save to Cloud"), this, &MdiTitle::saveAsCloud);
     m_saveAsMenu->addAction(tr("Save to Computer"), this, &MdiTitle::saveAsLocal);
-    if (JXVersion::s_langPackingID != 4)
+    if (JXVersion::s_langPackingID != 4) {
+        // The Save As page has no Dropbox place yet.
         m_dropboxAction = m_saveAsMenu->addAction(tr("Save to Dropbox"), this, &MdiTitle::saveAsDropbox);
+        m_dropboxAction->setEnabled(false);
+    }
     m_menu->addMenu(m_saveAsMenu);
     m_menu->addAction(tr("Create a Copy of This File"), this, &MdiTitle::copyDocument);
     m_encryptAction = m_menu->addAction(tr("Encrypt File"));
     m_encryptAction->setObjectName(QStringLiteral("EncryptFile"));
-    if (m_mainWindow && panelcall::has(m_mainWindow, "pageEncrypt", 0))
+    if (m_mainWindow && panelcall::has(m_mainWindow, byname::MainWindow_pageEncrypt))
         connect(m_encryptAction, SIGNAL(triggered()), m_mainWindow, SLOT(pageEncrypt()));
     else
         m_encryptAction->setVisible(false);   // no document password command yet

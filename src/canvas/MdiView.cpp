@@ -196,7 +196,7 @@ void MdiView::showTopicTextWidthDialog()
 {
     // The topic text width dialog belongs to the main window's format commands.
     if (m_mainWindow)
-        panelcall::call(m_mainWindow, "setTopicTextWidth");
+        panelcall::call(m_mainWindow, byname::MainWindow_setTopicTextWidth);
 }
 
 void MdiView::repaintChanged()
@@ -267,8 +267,8 @@ bool MdiView::isViewFullScreen()
 void MdiView::notifySlideTitle(bool shown)
 {
     if (!shown && m_mainWindow)
-        if (panelcall::has(m_mainWindow, "setSlideTitleShow", 2))
-            QMetaObject::invokeMethod(m_mainWindow, "setSlideTitleShow", Q_ARG(bool, false), Q_ARG(void*, nullptr));
+        panelcall::callWith(m_mainWindow, byname::MainWindow_setSlideTitleShow2, Q_ARG(bool, false),
+                            Q_ARG(void*, nullptr));
 }
 
 QRect MdiView::visibleSceneRect()

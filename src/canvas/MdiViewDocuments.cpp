@@ -253,8 +253,8 @@ void MdiView::saveDocument()
 {
     if (!m_document || !m_document->isModified())
         return;
-    if (m_mainWindow && panelcall::has(m_mainWindow, "save", 1)
-        && QMetaObject::invokeMethod(m_mainWindow, "save", Q_ARG(int, 4)))
+    if (m_mainWindow && panelcall::has(m_mainWindow, byname::MainWindow_save)
+        && panelcall::callWith(m_mainWindow, byname::MainWindow_save, Q_ARG(int, 4)))
         return;
     // Without the main window's save command: save to the document's file or ask for one.
     if (!m_document->filePath().isEmpty() && m_document->remotePath.isEmpty()) {
@@ -312,7 +312,7 @@ bool MdiView::askSaveDocument(JXDocument* doc)
         if (answer == 3 || answer < 1 || answer > 3) {
             if (answer == 3 && m_quitRequested) {
                 if (m_mainWindow)
-                    panelcall::call(m_mainWindow, "sendUpgradeCancel");
+                    panelcall::call(m_mainWindow, byname::MainWindow_sendUpgradeCancel);
                 m_quitRequested = false;
             }
             return false;
@@ -369,9 +369,9 @@ bool MdiView::saveCloudDocument(JXDocument* doc)
     // the user is offered a file on the computer.
     if (m_mainWindow) {
         if (drive)
-            panelcall::callWith(m_mainWindow, "saveDriveView", Q_ARG(QString, remote), Q_ARG(bool, false));
+            panelcall::callWith(m_mainWindow, byname::MainWindow_saveDriveView, Q_ARG(QString, remote), Q_ARG(bool, false));
         else if ((personal || team)
-                 && panelcall::callWith(m_mainWindow, "saveCloudFile", Q_ARG(JXDocument*, doc), Q_ARG(bool, team)))
+                 && panelcall::callWith(m_mainWindow, byname::MainWindow_saveCloudFile, Q_ARG(JXDocument*, doc), Q_ARG(bool, team)))
             m_mainWindow->waitForCloudState(doc, 3);
     }
     if (!s_documents.contains(doc))
@@ -426,7 +426,7 @@ bool MdiView::warnNewerVersion()
     if (r == 3)
         return false;
     m_mainWindow->setCursor(Qt::ArrowCursor);
-    panelcall::call(m_mainWindow, "checkForUpdate");
+    panelcall::call(m_mainWindow, byname::MainWindow_checkForUpdate);
     return false;
 }
 

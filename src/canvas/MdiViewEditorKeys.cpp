@@ -426,11 +426,9 @@ void MdiView::textUndoAdded(bool isForced)
         return;
     if (!isForced && m_editStartHtml == m_lastRecordedHtml)
         return;
-    QString html = m_editStartHtml;
-    const double z = m_page->zoomFactor();
-    const bool zoomOption = JXDocument::s_config && JXDocument::s_config->zoomOnEdit;
-    if (z != 0 && (z > 1 || (!zoomOption && std::abs(z - 1) > 0.001)))
-        JXText::zoomHtml(html, 1 / z);
+    // The text as the map holds it, at no zoom: the editor's change is not
+    // in it yet (it follows the editor on textChanged, after this).
+    const QString html = m_editText->htmlText();
     JXOpeObject* o = m_selection;
     if (o && o->isGrouped())
         if (JXItem* it = o->objToItem())

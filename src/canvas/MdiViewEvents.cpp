@@ -76,6 +76,9 @@ bool MdiView::onViewEvent(int code, int first, int second)
         refreshSidePanels(JXViewEvent::ContentChanged, first, second);
         refreshGantt(true);
         clearSpaceMoveScrollData(5000, false);
+        // Without a selection the status bar counts the page's topics.
+        if (!m_selection)
+            updateCountDisplay(nullptr);
         break;
     case JXViewEvent::MarkClicked:
         showMarkMenu();
@@ -133,6 +136,8 @@ bool MdiView::onViewEvent(int code, int first, int second)
                 if (auto* w = qobject_cast<QWidget*>(panelcall::findByClass(m_mainWindow, popup)))
                     w->hide();
         }
+        if (!m_selection)
+            updateCountDisplay(nullptr);
         m_mainWindow->updateOutlineView(QStringLiteral("eET_Page_Changed"));
         break;
     case JXViewEvent::ViewReset:
@@ -143,6 +148,8 @@ bool MdiView::onViewEvent(int code, int first, int second)
         updateFloatings();
         hideMiniToolbarWhileScrolling();
         refreshActionStates(0x4000);
+        if (!m_selection)
+            updateCountDisplay(nullptr);
         if (isEditting() && !m_placingEditor)
             followEditedText(true, QRectF(), QRectF(), QRectF());
         break;
@@ -182,13 +189,13 @@ bool MdiView::onViewEvent(int code, int first, int second)
         break;
     case JXViewEvent::SlideChanged:
         if (m_page && first == m_page->slideSheet().indexOf(m_page->slideSheet().actSlideShow()))
-            panelcall::callWith(m_mainWindow, "updateSlideItem", Q_ARG(int, first), Q_ARG(int, second));
+            panelcall::callWith(m_mainWindow, byname::MainWindow_updateSlideItem, Q_ARG(int, first), Q_ARG(int, second));
         break;
     case JXViewEvent::SlideDeckChanged:
         if (m_page && first == m_page->slideSheet().indexOf(m_page->slideSheet().actSlideShow())) {
             const bool showDock = second == 1;
             // The slides view refreshes its panel; without it the dock still opens.
-            if (!panelcall::callWith(m_mainWindow, "refreshSlidePanel", Q_ARG(bool, showDock)) && showDock)
+            if (!panelcall::callWith(m_mainWindow, byname::MainWindow_refreshSlidePanel, Q_ARG(bool, showDock)) && showDock)
                 m_mainWindow->closeSlideDockWidget(true);
         }
         refreshActionStates(0x2000);
@@ -242,7 +249,7 @@ bool MdiView::onViewEvent(int code, int first, int second)
             m_tool->updateScaleEdgeAreas(QVector<QRectF>());
         refreshActionStates(0x8020);
         if (first == 0 && isViewFullScreen() && m_ideaPanel)
-            panelcall::callWith(m_ideaPanel.data(), "setIdeaSheet", Q_ARG(JXDocument*, m_document), Q_ARG(int, 0));
+            panelcall::callWith(m_ideaPanel.data(), byname::IdeaTotalFrame_setIdeaSheet, Q_ARG(JXDocument*, m_document), Q_ARG(int, 0));
         s_pagePreviewStale = true;
         if (second != 1)
             s_contentChanged = true;
@@ -278,14 +285,15 @@ void MdiView::refreshSidePanels(int code, int first, int second)
     m_mainWindow->updateSidePanel(code);
     m_mainWindow->updateSidePanelButtons();
     if (code == JXViewEvent::SelectionChanged && m_selection && isViewFullScreen() && m_ideaPanel && m_ideaPanel->isVisible())
-        panelcall::call(m_ideaPanel.data(), "updateMarkedIdeas");
+        panelcall::call(m_ideaPanel.data(), byname::IdeaTotalFrame_updateMarkedIdeas);
 }
 
 void MdiView::refreshGantt(bool full)
 {
-    // The Gantt area refreshes itself when the window has one.
+    // The chart reads the page's tasks anew, for a selection as for an edit.
+    Q_UNUSED(full)
     if (m_mainWindow)
-        panelcall::callWith(m_mainWindow, "refreshGanttView", Q_ARG(bool, full));
+        m_mainWindow->refreshGanttArea();
 }
 
 void MdiView::refreshActionStates(unsigned mask)
@@ -334,7 +342,7 @@ void MdiView::closeTransientEditors()
         }
     }
     if (m_mainWindow) {
-        panelcall::callWith(m_mainWindow, "updateShapeComment", Q_ARG(JXMMShape*, nullptr), Q_ARG(bool, false),
+        panelcall::callWith(m_mainWindow, byname::MainWindow_updateShapeComment3, Q_ARG(JXMMShape*, nullptr), Q_ARG(bool, false),
                             Q_ARG(bool, true));
         m_mainWindow->updateEncryptAction();
     }
@@ -347,7 +355,7 @@ void MdiView::refreshVisiblePagePreview()
     if (!m_mainWindow || !m_mainWindow->isPagePreviewShown() || !m_mainWindow->previewStack())
         return;
     if (QWidget* panel = m_mainWindow->previewStack()->widget(0))
-        panelcall::call(panel, "refreshThumbnails");
+        panelcall::call(panel, byname::PagePreview_refreshThumbnails);
 }
 
 // ---- marks ---------------------------------------------------------------------------

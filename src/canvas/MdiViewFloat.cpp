@@ -192,14 +192,14 @@ void MdiView::dispatchFloatButton()
         break;
     case FloatAction::TopicSlide:
         if (m_mainWindow && topic)
-            panelcall::callWith(m_mainWindow, "showTopicSlide", Q_ARG(int, action.index), Q_ARG(JXMMShape*, topic));
+            panelcall::callWith(m_mainWindow, byname::MainWindow_showTopicSlide, Q_ARG(int, action.index), Q_ARG(JXMMShape*, topic));
         break;
     case FloatAction::TopicLinkPopup:
         if (m_mainWindow && topic && m_page) {
             // Under the button: the topic's place plus its float-button offset, one button lower.
             const QPointF at = topic->pos() + topic->floatButtonOffset + QPointF(0, JXFloat::s_fbBtnSize);
             const QPoint global = viewport()->mapToGlobal(pageToViewport(at));
-            panelcall::callWith(m_mainWindow, "showLinkPopup", Q_ARG(JXMMShape*, topic), Q_ARG(QPoint, global));
+            panelcall::callWith(m_mainWindow, byname::MainWindow_showLinkPopup, Q_ARG(JXMMShape*, topic), Q_ARG(QPoint, global));
         }
         break;
     case FloatAction::None:
@@ -221,7 +221,7 @@ void MdiView::openCommentEditor(JXOpeObject* object, bool onlyIfVisible)
         setCursor(Qt::WaitCursor);
         // The comment editor belongs to the topic content views; skipped without them.
         if (m_mainWindow)
-            panelcall::callWith(m_mainWindow, "updateShapeComment", Q_ARG(JXMMShape*, topic),
+            panelcall::callWith(m_mainWindow, byname::MainWindow_updateShapeComment3, Q_ARG(JXMMShape*, topic),
                                 Q_ARG(bool, onlyIfVisible), Q_ARG(bool, false));
         setCursor(Qt::ArrowCursor);
         if (object != m_selection)
@@ -409,10 +409,10 @@ void MdiView::refreshOutlinePageBar(bool showOutline)
     auto* outline = m_mainWindow ? qobject_cast<QWidget*>(panelcall::findByClass(m_mainWindow, "OutlineWidget")) : nullptr;
     if (!outline || !Qtitan::OfficeStyle::s_isOutlineMode)
         return;
-    panelcall::call(outline, "updatePageBar");
+    panelcall::call(outline, byname::OutlineWidget_updatePageBar);
     outline->show();
     if (showOutline)
-        panelcall::call(outline, "showOutline");
+        panelcall::call(outline, byname::OutlineWidget_showOutline);
 }
 
 void MdiView::updateCountDisplay(JXPage* page)

@@ -201,7 +201,7 @@ void MdiView::mousePressEvent(QMouseEvent* e)
     const unsigned mods = modelModifiers();
     const QPointF pt = eventPagePoint(e->localPos());
     if (m_mainWindow)
-        panelcall::call(m_mainWindow, "closeTransientEditors");
+        panelcall::call(m_mainWindow, byname::MainWindow_closeTransientEditors);
     if (m_tool && m_page) {
         if (e->button() == Qt::LeftButton)
             m_tool->mousePress(pt, mods);
@@ -333,7 +333,7 @@ void MdiView::deleteSelectionOrIdeas()
     }
     if (m_ideaPanel && m_ideaPanel->isVisible())
         if (QObject* cards = panelcall::findByClass(m_ideaPanel, "DragWidget"))
-            panelcall::call(cards, "deleteIdeaLabels");
+            panelcall::call(cards, byname::DragWidget_deleteIdeaLabels);
 }
 
 void MdiView::keyPressEvent(QKeyEvent* e)
@@ -362,7 +362,7 @@ void MdiView::keyPressEvent(QKeyEvent* e)
             selectAllShapes(100);
         } else if (key == Qt::Key_D) {
             if (m_mainWindow)
-                panelcall::call(m_mainWindow, "showOrHideBranch");
+                panelcall::call(m_mainWindow, byname::MainWindow_showOrHideBranch);
         } else if ((key == Qt::Key_Enter) && (e->modifiers() & Qt::KeypadModifier)) {
             insertCallout();
             DataFormat::data_event2("Home", "Topic", "Callout", 0);
@@ -530,8 +530,8 @@ void MdiView::escKeyPressHandle()
             return;
         }
     } else if (m_mainWindow) {
-        if (panelcall::has(m_mainWindow, "setSlideTitleShow", 2))
-            QMetaObject::invokeMethod(m_mainWindow, "setSlideTitleShow", Q_ARG(bool, false), Q_ARG(void*, nullptr));
+        panelcall::callWith(m_mainWindow, byname::MainWindow_setSlideTitleShow2, Q_ARG(bool, false),
+                            Q_ARG(void*, nullptr));
     }
     m_tool->finishOperation(QPointF(0, 0), 0);
     viewUpdateClient(true);

@@ -211,7 +211,7 @@ void MdiView::toggleLevelIndex(int index)
     if (!m_mainWindow)
         return;
     // The window's command shows the level below the selected topic.
-    if (panelcall::call(m_mainWindow, "expandChanged", index))
+    if (panelcall::call(m_mainWindow, byname::MainWindow_expandChanged, index))
         return;
     // Show the map down to the level; repeats within 30 ms are dropped.
     if (m_operationInProgress || !m_page)
@@ -410,7 +410,7 @@ void MdiView::installToolShortcuts()
         auto* sc = new QShortcut(QKeySequence::fromString(e.keys.first(), QKeySequence::PortableText), this);
         sc->setContext(Qt::WindowShortcut);
         sc->setWhatsThis(it.key());
-        if (m_mainWindow && panelcall::has(m_mainWindow, "shortcutActivated", 0))
+        if (m_mainWindow && panelcall::has(m_mainWindow, byname::MainWindow_shortcutActivated))
             connect(sc, SIGNAL(activated()), m_mainWindow, SLOT(shortcutActivated()));
         m_toolShortcuts.append(sc);
     }

@@ -215,7 +215,7 @@ bool MdiView::openHyperlink(JXMMShape* topic, int index)
         const QStringList parts = link->cloudRef.split(QLatin1Char('/'));
         if (m_mainWindow->cloudManager()) {
             if (!m_mainWindow->isSignedIn()) {
-                panelcall::call(m_mainWindow, "userSignIn");
+                panelcall::call(m_mainWindow, byname::MainWindow_userSignIn);
                 return false;
             }
             if (parts.size() > 1 && parts.last() != SignInRecord::current().userId) {
@@ -419,7 +419,7 @@ bool MdiView::openClickedHyperlink()
         return openHyperlink(topic, code - 3001);
     }
     if (code >= 4001 && code <= 4999) {
-        panelcall::callWith(m_mainWindow, "showTopicSlide", Q_ARG(int, code - 4001), Q_ARG(JXMMShape*, topic));
+        panelcall::callWith(m_mainWindow, byname::MainWindow_showTopicSlide, Q_ARG(int, code - 4001), Q_ARG(JXMMShape*, topic));
         return false;
     }
     if (code >= 1001 && code <= 2000) {
@@ -573,14 +573,14 @@ void MdiView::prevPictureOrEditFormula(JXImage* image)
         return;
     if (image->isFormula()) {
         if (m_mainWindow)
-            panelcall::callWith(m_mainWindow, "showFormulaEditor", Q_ARG(QString, image->formula()),
+            panelcall::callWith(m_mainWindow, byname::MainWindow_showFormulaEditor, Q_ARG(QString, image->formula()),
                                 Q_ARG(QString, image->formulaSuffix()));
         return;
     }
     if (image->isTable()) {
         // The table editor re-edits its own pictures where it exists.
         if (m_mainWindow)
-            panelcall::callWith(m_mainWindow, "reEditTable", Q_ARG(JXImage*, image));
+            panelcall::callWith(m_mainWindow, byname::MainWindow_reEditTable, Q_ARG(JXImage*, image));
         return;
     }
     if (!image->canPreview())

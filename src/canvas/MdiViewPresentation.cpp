@@ -581,9 +581,9 @@ void MdiView::createIdeaPanel()
     // The idea panel of the brainstorming views is provided by the slide and
     // brainstorming code when present; it is reached by name.
     if (m_ideaPanel) {
-        panelcall::callWith(m_ideaPanel.data(), "setIdeaSheet", Q_ARG(JXDocument*, m_document), Q_ARG(int, 0));
+        panelcall::callWith(m_ideaPanel.data(), byname::IdeaTotalFrame_setIdeaSheet, Q_ARG(JXDocument*, m_document), Q_ARG(int, 0));
         m_ideaPanel->setVisible(!m_onlyFullScreen);
-        panelcall::callWith(m_ideaPanel.data(), "setColorGroupIndex", Q_ARG(int, m_ideaColorGroup), Q_ARG(bool, false));
+        panelcall::callWith(m_ideaPanel.data(), byname::IdeaTotalFrame_setColorGroupIndex, Q_ARG(int, m_ideaColorGroup), Q_ARG(bool, false));
     }
 }
 
@@ -594,7 +594,7 @@ void MdiView::startProduceIdeas()
     m_ideaPanel->setVisible(!m_ideaPanel->isVisible());
     m_savedIdeaOption = m_ideaPanel->isVisible();
     cfg().showIdeaPanel = m_savedIdeaOption;
-    panelcall::callWith(m_ideaPanel.data(), "setColorGroupIndex", Q_ARG(int, m_ideaColorGroup), Q_ARG(bool, true));
+    panelcall::callWith(m_ideaPanel.data(), byname::IdeaTotalFrame_setColorGroupIndex, Q_ARG(int, m_ideaColorGroup), Q_ARG(bool, true));
 }
 
 void MdiView::startBrainstorming(bool isOnlyFullScreen)

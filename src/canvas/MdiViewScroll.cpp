@@ -208,7 +208,7 @@ void MdiView::hideMiniToolbarWhileScrolling()
                 return;
             m_miniToolbarTimer->stop();
             if (m_mainWindow)
-                QMetaObject::invokeMethod(m_mainWindow, "updateMiniToolbar");
+                m_mainWindow->updateMiniToolbar();
         });
     }
     m_lastScrollMs = QDateTime::currentMSecsSinceEpoch();

@@ -87,12 +87,13 @@ void MainWindow::dropStalePointers()
     // The traversal view, the task panel and the slide player each forget
     // what the model removed; absent ones are skipped.
     for (const char* className : {"FullTravelView", "TaskinFmtWidget", "SlideShowPlayer"})
-        panelcall::call(panelcall::findByClass(this, className), "dropStalePointers");
+        if (QObject* panel = panelcall::findByClass(this, className))
+            panelcall::call(panel, "dropStalePointers");
 }
 
 void MainWindow::updateOutlineView(const QString& notice)
 {
     auto* outline = qobject_cast<QWidget*>(panelcall::findByClass(this, "CefOutlineView"));
     if (outline && outline->isVisible())
-        panelcall::callWith(outline, "cefOutlineSlot", Q_ARG(QString, notice));
+        panelcall::callWith(outline, byname::CefOutlineView_cefOutlineSlot, Q_ARG(QString, notice));
 }

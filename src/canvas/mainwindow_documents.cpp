@@ -394,12 +394,12 @@ void MainWindow::newDrawing(bool isShowTest, bool isOutline)
     if (m_newPage)
         m_newPage->setPendingTemplateIndex(-1);
     if (!isOutline && JXView::s_isFirstUse) {
-        if (panelcall::call(this, "showGuideWidget"))
+        if (panelcall::call(this, byname::MainWindow_showGuideWidget))
             JXView::s_isFirstUse = false;
     }
     if (isOutline) {
         DataFormat::data_event2("Outline", "SL171_Enter_Outline", "From_New");
-        panelcall::call(this, "turnToOutline");
+        panelcall::call(this, byname::MainWindow_turnToOutline);
     }
     Q_UNUSED(isShowTest)
     updateActionStates(0xFFFF);
@@ -409,9 +409,9 @@ void MainWindow::open()
 {
     // The File menu's Open page, when it lists places, is where the user picks the computer.
     QWidget* page = backstagePage(QStringLiteral("OpenToMenu"));
-    if (m_backstageView && page && page->metaObject()->indexOfMethod("selectedRow()") >= 0) {
+    if (m_backstageView && page && panelcall::has(page, byname::RibbonBackstagePage_selectedRow)) {
         int row = 0;
-        QMetaObject::invokeMethod(page, "selectedRow", Q_RETURN_ARG(int, row));
+        panelcall::callWith(page, byname::RibbonBackstagePage_selectedRow, Q_RETURN_ARG(int, row));
         if (!m_backstageView->isVisible()) {
             updateBackstageMenu();
             m_backstageView->setActivePage(page);

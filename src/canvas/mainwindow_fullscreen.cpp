@@ -10,6 +10,7 @@
 #include "UnitUtil.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QShortcut>
 #include <QStackedWidget>
 
@@ -23,12 +24,18 @@ void MainWindow::createBrainstormingGroup()
     brainstorm->setObjectName(QStringLiteral("Brainstorming"));
     brainstorm->setToolTip(tr("Collect ideas in full screen mode. <b>(F8)</b>"));
     connect(brainstorm, &QAction::triggered, this, &MainWindow::startBrainstormingMode);
-    group->addAction(brainstorm, Qt::ToolButtonTextUnderIcon);
+    // The buttons load the skin's form of their pictures from the 1x path.
+    const QString folder = QStringLiteral(":/home/image32/home/");
+    brainstorm->setIcon(QIcon(folder + QStringLiteral("4_brainstorming.png")));
+    group->addAction(brainstorm, Qt::ToolButtonTextUnderIcon, nullptr, QToolButton::DelayedPopup,
+                     folder + QStringLiteral("4_brainstorming.png"));
     auto* fullScreen = new QAction(tr("Full Screen"), this);
     fullScreen->setObjectName(QStringLiteral("FullScreenRibbon"));
     fullScreen->setToolTip(tr("Editing the whole map in full screen mode.") + QStringLiteral("<b>(F11)</b>"));
     connect(fullScreen, &QAction::triggered, this, &MainWindow::startFullScreen);
-    group->addAction(fullScreen, Qt::ToolButtonTextUnderIcon);
+    fullScreen->setIcon(QIcon(folder + QStringLiteral("4_full-screen.png")));
+    group->addAction(fullScreen, Qt::ToolButtonTextUnderIcon, nullptr, QToolButton::DelayedPopup,
+                     folder + QStringLiteral("4_full-screen.png"));
 
     auto* f8 = new QShortcut(QKeySequence(Qt::Key_F8), this);
     f8->setContext(Qt::WindowShortcut);

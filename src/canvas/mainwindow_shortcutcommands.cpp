@@ -1,5 +1,6 @@
 // Main window: commands without a ribbon slot of their own that take a custom key.
 #include "MainWindow.h"
+#include "PanelCall.h"
 
 #include <QShortcut>
 
@@ -70,14 +71,15 @@ void MainWindow::shortcutActivated()
                 m_mdiView->selectAllShapes(13);
             return;
         }
-        // Commands of parts of the program that are not built in do nothing.
+        // Commands of parts of the program that are not built in are logged.
         if (c.format >= 0) {
-            if (metaObject()->indexOfMethod(QByteArray(c.slot) + "(int)") >= 0)
+            if (panelcall::has(this, c.slot, 1))
                 QMetaObject::invokeMethod(this, c.slot, Q_ARG(int, c.format));
+            else
+                panelcall::reportMissing(this, c.slot, 1);
             return;
         }
-        if (metaObject()->indexOfMethod(QByteArray(c.slot) + "()") >= 0)
-            QMetaObject::invokeMethod(this, c.slot);
+        panelcall::call(this, c.slot);
         if (c.findTab >= 0) {
             for (QWidget* panel : findChildren<QWidget*>()) {
                 if (qstrcmp(panel->metaObject()->className(), "FindReplaceWidget") != 0)

@@ -1,33 +1,18 @@
 #include "CefGeneralView.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPluginLoader>
 #include <QVBoxLayout>
-#include <QWebChannel>
-#include <QWebEnginePage>
-#include <QWebEngineProfile>
-#include <QWebEngineView>
 
 #include "MainWindow.h"
 #include "RuningLog.h"
 #include "SensitiveData.h"
+#include "WebViewPlugin.h"
 
 namespace {
-
-// Navigation stays on the allowed hosts; anything else is refused.
-class GuardedPage : public QWebEnginePage
-{
-public:
-    explicit GuardedPage(QObject* parent) : QWebEnginePage(parent) {}
-
-protected:
-    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override
-    {
-        if (CefGeneralView::isAllowedUrl(url) || (!isMainFrame && url.scheme() == QLatin1String("data")))
-            return true;
-        RuningLog::errorLog(QStringLiteral("web page: address refused (host %1)").arg(url.host()));
-        return false;
-    }
-    QWebEnginePage* createWindow(WebWindowType) override { return nullptr; }
-};
 
 QString hostOf(const QString& address)
 {
@@ -55,14 +40,37 @@ CefGeneralView::CefGeneralView(QWidget* parent, MainWindow* owner, int type, con
     setObjectName(QStringLiteral("cefGeneralView"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_view = new QWebEngineView(this);
-    m_view->setPage(new GuardedPage(m_view));
-    m_view->setContextMenuPolicy(Qt::NoContextMenu);
-    layout->addWidget(m_view);
     m_bridge = new WebBridge(this);
-    m_channel = new QWebChannel(this);
-    m_channel->registerObject(QStringLiteral("ramiflow"), m_bridge);
-    connect(m_view, &QWebEngineView::urlChanged, this, &CefGeneralView::updateChannel);
+    QString error;
+    if (WebViewFactory* engine = factory(&error)) {
+        WebPageHooks hooks;
+        hooks.allowNavigation = [](const QUrl& url, bool mainFrame) {
+            if (isAllowedUrl(url) || (!mainFrame && url.scheme() == QLatin1String("data")))
+                return true;
+            RuningLog::errorLog(QStringLiteral("web page: address refused (host %1)").arg(url.host()));
+            return false;
+        };
+        QPointer<CefGeneralView> self(this);
+        hooks.urlChanged = [self](const QUrl& url) {
+            if (self)
+                self->updateChannel(url);
+        };
+        hooks.bridge = m_bridge;
+        hooks.bridgeName = QStringLiteral("ramiflow");
+        m_view = engine->createView(this, hooks);
+    }
+    if (m_view) {
+        layout->addWidget(m_view->widget());
+    } else {
+        RuningLog::errorLog(QStringLiteral("web page: no web view (%1)").arg(error));
+        m_missing = new QLabel(tr("Web pages cannot be shown: the web view component (%1) is missing or damaged.")
+                                   .arg(pluginFileName()),
+                               this);
+        m_missing->setObjectName(QStringLiteral("webViewMissing"));
+        m_missing->setAlignment(Qt::AlignCenter);
+        m_missing->setWordWrap(true);
+        layout->addWidget(m_missing);
+    }
     loadUrl(address);
 }
 
@@ -101,6 +109,56 @@ bool CefGeneralView::isAllowedAddress(const QString& address)
     return !address.isEmpty() && isAllowedUrl(QUrl(address, QUrl::StrictMode));
 }
 
+QString CefGeneralView::pluginFileName()
+{
+    return QStringLiteral("libramiflow_webview.so");
+}
+
+QStringList CefGeneralView::pluginFolders()
+{
+    const QString here = QCoreApplication::applicationDirPath();
+    QStringList folders{here, QDir::cleanPath(here + QStringLiteral("/../") + QString::fromUtf8(RF_WEBVIEW_INSTALL_SUBDIR))};
+    // Programs of the build tree (tests, benchmarks) find it in the build folder.
+    const QString build = QDir::cleanPath(QString::fromUtf8(RF_WEBVIEW_BUILD_DIR));
+    if (here == build || here.startsWith(build + QLatin1Char('/')))
+        folders.append(build);
+    folders.removeDuplicates();
+    return folders;
+}
+
+WebViewFactory* CefGeneralView::factory(QString* errorText)
+{
+    static QPointer<QObject> instance;
+    static QString failure;
+    static bool tried = false;
+    if (!tried) {
+        tried = true;
+        QStringList errors;
+        for (const QString& folder : pluginFolders()) {
+            const QString path = folder + QLatin1Char('/') + pluginFileName();
+            if (!QFileInfo::exists(path))
+                continue;
+            // Kept loaded for the rest of the run: its views may live until the end.
+            QPluginLoader loader(path);
+            loader.setLoadHints(QLibrary::PreventUnloadHint);
+            QObject* object = loader.instance();
+            if (object && qobject_cast<WebViewFactory*>(object)) {
+                instance = object;
+                RuningLog::log(QStringLiteral("web view: %1 loaded").arg(path));
+                break;
+            }
+            errors.append(object ? QStringLiteral("%1: not a web view plugin").arg(path) : loader.errorString());
+        }
+        if (!instance)
+            failure = errors.isEmpty() ? QStringLiteral("%1 not found in %2")
+                                             .arg(pluginFileName(), pluginFolders().join(QStringLiteral(", ")))
+                                       : errors.join(QStringLiteral("; "));
+    }
+    if (!instance && errorText)
+        *errorText = failure;
+    return instance ? qobject_cast<WebViewFactory*>(instance.data()) : nullptr;
+}
+
 void CefGeneralView::loadUrl(const QString& address)
 {
     if (!isAllowedAddress(address)) {
@@ -108,25 +166,31 @@ void CefGeneralView::loadUrl(const QString& address)
         return;
     }
     m_address = address;
-    m_view->load(QUrl(address));
+    if (m_view)
+        m_view->load(QUrl(address));
+}
+
+QUrl CefGeneralView::currentUrl() const
+{
+    return m_view ? m_view->url() : QUrl();
+}
+
+bool CefGeneralView::isBridgeExposed() const
+{
+    return m_view && m_view->isBridgeExposed();
 }
 
 void CefGeneralView::updateChannel(const QUrl& url)
 {
     // The bridge is there only for pages of the allowed hosts.
-    QWebEnginePage* page = m_view->page();
-    if (isAllowedUrl(url)) {
-        if (page->webChannel() != m_channel)
-            page->setWebChannel(m_channel);
-    } else if (page->webChannel()) {
-        page->setWebChannel(nullptr);
-    }
+    if (m_view)
+        m_view->exposeBridge(isAllowedUrl(url));
 }
 
 void CefGeneralView::refresh(bool signedIn)
 {
     Q_UNUSED(signedIn)
-    if (!m_address.isEmpty())
+    if (!m_address.isEmpty() && m_view)
         m_view->load(QUrl(m_address));
 }
 
@@ -137,6 +201,6 @@ void CefGeneralView::sendFileNameToPage(const QString& fileName)
 
 void CefGeneralView::runJavaScript(const QString& script)
 {
-    if (isAllowedUrl(m_view->url()))
-        m_view->page()->runJavaScript(script);
+    if (m_view && isAllowedUrl(m_view->url()))
+        m_view->runJavaScript(script);
 }

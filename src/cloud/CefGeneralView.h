@@ -1,7 +1,8 @@
 #pragma once
 // A web page of the File menu (cloud documents, gallery, cloud open and save
-// pages) on Qt WebEngine. Only addresses of the endpoint table's hosts load,
-// and only those pages see the program's web bridge.
+// pages). Only addresses of the endpoint table's hosts load, and only those
+// pages see the program's web bridge. The web engine itself is in the web view
+// plugin, loaded when the first page is made.
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -9,9 +10,10 @@
 #include <QWidget>
 
 class MainWindow;
-class QWebChannel;
-class QWebEngineView;
+class QLabel;
 class WebBridge;
+class WebPageView;
+class WebViewFactory;
 
 class CefGeneralView : public QWidget
 {
@@ -23,7 +25,10 @@ public:
 
     int viewType() const { return m_type; }
     QString address() const { return m_address; }
-    QWebEngineView* webView() const { return m_view; }
+    // Null when the web view plugin could not be loaded; the view then says so.
+    WebPageView* webView() const { return m_view; }
+    QUrl currentUrl() const;
+    bool isBridgeExposed() const;
 
     // Hosts of the service addresses in the endpoint table.
     static QStringList allowedHosts();
@@ -31,6 +36,15 @@ public:
     // host or one of its subdomains.
     static bool isAllowedAddress(const QString& address);
     static bool isAllowedUrl(const QUrl& url);
+
+    // The plugin's file and the folders searched for it: beside the program,
+    // the installed library folder and, for programs of the build tree, the
+    // build folder.
+    static QString pluginFileName();
+    static QStringList pluginFolders();
+    // Loads the plugin on first call; null (and the reason in errorText) when
+    // it is missing or broken.
+    static WebViewFactory* factory(QString* errorText = nullptr);
 
     // Hands the document's save name to the page (cloud save page).
     void sendFileNameToPage(const QString& fileName);
@@ -47,8 +61,8 @@ private:
     QPointer<MainWindow> m_owner;
     int m_type = 0;
     QString m_address;
-    QWebEngineView* m_view = nullptr;
-    QWebChannel* m_channel = nullptr;
+    WebPageView* m_view = nullptr;
+    QLabel* m_missing = nullptr;
     WebBridge* m_bridge = nullptr;
 };
 

@@ -6,25 +6,9 @@
 #include "OfficeStyle.h"
 #include "PanelCall.h"
 #include "RibbonBackstageView.h"
-#include "RuningLog.h"
 #include "TemplateItem.h"
 #include "UnitUtil.h"
 #include "style/ThemeStyle.h"
-
-namespace {
-
-// Runs a main-window call of the account or help services; logs when the
-// program does not have it.
-void callOwner(MainWindow* owner, const char* name, int arg, bool withArg)
-{
-    if (!owner)
-        return;
-    const bool done = withArg ? panelcall::call(owner, name, arg) : panelcall::call(owner, name);
-    if (!done)
-        RuningLog::log(QStringLiteral("Account page: %1 is not available").arg(QLatin1String(name)));
-}
-
-} // namespace
 
 AccountPage::AccountPage(MainWindow* mainWindow, Qtitan::RibbonBackstageView* backstage, QObject* parent)
     : BasePage(mainWindow, backstage, parent)
@@ -43,9 +27,9 @@ AccountPage::~AccountPage()
         qDeleteAll(m_cards);
 }
 
-const char* AccountPage::userCenterCall(bool signedIn)
+const panelcall::Member& AccountPage::userCenterCall(bool signedIn)
 {
-    return signedIn ? "displayUserInfo" : "loginAliCloud";
+    return signedIn ? byname::MainWindow_displayUserInfo : byname::MainWindow_loginAliCloud;
 }
 
 TemplateItem* AccountPage::addCard(const QString& title)
@@ -73,20 +57,23 @@ void AccountPage::buildPage()
     if (!m_owner)
         return;
     MainWindow* owner = m_owner;
+    // A card whose command is not in the program yet stays disabled.
     m_userCenter = addCard(tr("User Center"));
+    m_userCenter->setEnabled(panelcall::has(owner, userCenterCall(false)) && panelcall::has(owner, userCenterCall(true)));
     connect(m_userCenter, &QAbstractButton::clicked, this, [this, owner] {
         uncheckOthers(m_userCenter);
-        callOwner(owner, userCenterCall(owner->isSignedIn()), 0, true);
+        panelcall::call(owner, userCenterCall(owner->isSignedIn()), 0);
     });
     m_about = addCard(tr("About"));
+    m_about->setEnabled(panelcall::has(owner, byname::MainWindow_aboutRamiflow));
     connect(m_about, &QAbstractButton::clicked, this, [this, owner] {
         uncheckOthers(m_about);
-        callOwner(owner, "aboutRamiflow", 0, false);
+        panelcall::call(owner, byname::MainWindow_aboutRamiflow);
     });
     m_update = addCard(tr("Check for Updates"));
     connect(m_update, &QAbstractButton::clicked, this, [this, owner] {
         uncheckOthers(m_update);
-        callOwner(owner, "checkForUpdate", 0, false);
+        owner->checkForUpdate();
     });
 }
 

@@ -6,6 +6,7 @@
 #include <QSize>
 
 #include "BasePage.h"
+#include "CallsByName.h"
 
 class QLabel;
 class TemplateItem;
@@ -27,8 +28,8 @@ public:
     TemplateItem* aboutCard() const { return m_about; }
     TemplateItem* updateCard() const { return m_update; }
 
-    // The main-window call of each card (slot name), for the card's action.
-    static const char* userCenterCall(bool signedIn);
+    // The main-window command of the User Center card.
+    static const panelcall::Member& userCenterCall(bool signedIn);
 
 private:
     TemplateItem* addCard(const QString& title);

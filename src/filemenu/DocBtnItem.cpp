@@ -153,7 +153,7 @@ void DocBtnItem::paintEvent(QPaintEvent*)
         p.setBrush(g);
         p.drawRoundedRect(r, 6, 6);
     }
-    if (m_icon.isNull() || title.isEmpty() || subTitle.isEmpty())
+    if (title.isEmpty())
         return;
     const double h = height();
     const QColor tile = dark ? (isHover ? QColor(71, 71, 73) : QColor(52, 52, 54))
@@ -164,7 +164,8 @@ void DocBtnItem::paintEvent(QPaintEvent*)
     const double ratio = UnitUtil::s_pixelRatio > 0 ? UnitUtil::s_pixelRatio : 1.0;
     const double iw = m_icon.width() / ratio;
     const double ih = m_icon.height() / ratio;
-    p.drawPixmap(QRectF(int(0.5 * h - 0.45 * iw), int(0.5 * h - 0.45 * ih), iw, ih), m_icon, m_icon.rect());
+    if (!m_icon.isNull())
+        p.drawPixmap(QRectF(int(0.5 * h - 0.45 * iw), int(0.5 * h - 0.45 * ih), iw, ih), m_icon, m_icon.rect());
 
     const QColor text = dark ? QColor(255, 255, 255) : QColor(34, 34, 34);
     QFont f = JXVersion::menuFont();

@@ -264,6 +264,8 @@ void MindManagerPage::mindMgerFormat()
     if (path.isEmpty())
         return;
     path = ExportRun::withSuffix(path, QStringLiteral(".mmap"));
+    if (!ExportRun::confirmMindManagerPages(this, doc, path))
+        return;
     setCursor(Qt::WaitCursor);
     MJExport w(doc);
     const bool ok = w.Export(path, true);

@@ -19,6 +19,8 @@
 #include "JXTemporaryDir.h"
 #include "JXZip.h"
 #include "LeadPublishDlg.h"
+#include "MJExport.h"
+#include "PanelCall.h"
 #include "MdiView.h"
 #include "PPTXExport.h"
 #include "WordExport.h"
@@ -67,7 +69,8 @@ void recordSuccess(const QString& label)
 
 void showPublishInvitation(QWidget* mainWindow)
 {
-    if (!mainWindow || !isRemindPeriodDue())
+    // No invitation while publishing is not in the program.
+    if (!mainWindow || !panelcall::has(mainWindow, byname::MainWindow_userPublishDocument) || !isRemindPeriodDue())
         return;
     LeadPublishDlg dialog(mainWindow, mainWindow);
     dialog.exec();
@@ -226,6 +229,32 @@ bool writeExcel(JXDocument* doc, const QString& target, bool xlsx, const OfficeO
         return false;
     }
     return zipInto(target, work.path(), error);
+}
+
+void commitTyping(MdiView* view)
+{
+    if (view && view->isEditting())
+        view->endEditing();
+}
+
+bool confirmMindManagerPages(QWidget* parent, JXDocument* doc, const QString& path)
+{
+    const QStringList paths = MJExport(doc).pagePaths(path);
+    if (paths.size() < 2)
+        return true;
+    QString list;
+    for (const QString& p : paths) {
+        list += QStringLiteral("<br/>") + CustomMsgBox::escaped(QFileInfo(p).fileName());
+        if (QFileInfo::exists(p))
+            list += QStringLiteral(" ") + CustomMsgBox::escaped(ExportTexts::tr("(replaced)"));
+    }
+    const QString text = CustomMsgBox::escaped(
+                             ExportTexts::tr("A MindManager file holds one map: the %1 pages of this document are "
+                                             "written to %1 files in the folder \"%2\":")
+                                 .arg(paths.size())
+                                 .arg(QDir::toNativeSeparators(QFileInfo(path).absolutePath())))
+        + list;
+    return CustomMsgBox::showQuestion(parent, ExportTexts::tr("Export"), text, QMessageBox::Ok, QMessageBox::Cancel) == 1;
 }
 
 QString pageFileName(const JXPage* page, int index, const QString& suffix, QSet<QString>& used)

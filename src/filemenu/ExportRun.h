@@ -25,6 +25,10 @@ void recordSuccess(const QString& label);
 // Runs LeadPublishDlg modally over the main window when the reminder is due.
 void showPublishInvitation(QWidget* mainWindow);
 
+// Commits the text being typed, if any, so it is part of the export; an
+// export leaves the document's modified state alone.
+void commitTyping(MdiView* view);
+
 // Recent-file folder, else Documents (or the Desktop).
 QString startFolder(bool desktop = false);
 void rememberFolder(const QString& chosenPath);
@@ -56,6 +60,11 @@ bool writeWord(JXDocument* doc, const QString& target, const OfficeOptions& o, Q
 bool writePowerPoint(JXDocument* doc, const QString& target, const OfficeOptions& o, QString* error);
 // xlsx false writes the binary format.
 bool writeExcel(JXDocument* doc, const QString& target, bool xlsx, const OfficeOptions& o, QString* error);
+
+// A MindManager file holds one map: with several pages, asks whether each
+// page may go to a file of its own (naming the files, and those that are
+// replaced); false when the user declines.
+bool confirmMindManagerPages(QWidget* parent, JXDocument* doc, const QString& path);
 
 // SVG of the current page, of every page (more than one: one file per page in
 // the folder "path without .svg", which then goes to openPath), or of one

@@ -155,7 +155,7 @@ JXDocument* ExportWgt::activeDocument(MdiView** viewOut)
         *viewOut = view;
     if (!doc)
         return nullptr;
-    view->finishTextEditing(1, 0);
+    ExportRun::commitTyping(view);
     return doc;
 }
 

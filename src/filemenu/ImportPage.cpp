@@ -6,6 +6,7 @@
 
 #include "MainWindow.h"
 #include "OfficeStyle.h"
+#include "PanelCall.h"
 #include "RibbonBackstageView.h"
 #include "TemplateItem.h"
 #include "UnitUtil.h"
@@ -95,7 +96,7 @@ void ImportPage::createCard(int index)
     connect(card, &QAbstractButton::clicked, this, [this, card, owner, command] {
         uncheckOtherCards(card);
         if (owner)
-            QMetaObject::invokeMethod(owner.data(), command);
+            panelcall::call(owner.data(), command);
     });
     card->setPixmapFromFile(picture);
     card->setTitle(tr(kCards[index].title));

@@ -25,6 +25,7 @@
 #include "MainWindow.h"
 #include "MdiView.h"
 #include "OfficeStyle.h"
+#include "PanelCall.h"
 #include "RibbonBackstageView.h"
 #include "Theme.h"
 #include "ThemeManager.h"
@@ -172,6 +173,7 @@ void NewPage::createContent()
     blankLabel->setObjectName(QStringLiteral("Sample"));
     blankLabel->setFont(section);
     blankLabel->setIndent(3);
+    m_blankHeading = blankLabel;
     auto* blankRow = new QHBoxLayout;
     blankRow->setContentsMargins(UnitUtil::dpiValue(20), 0, 0, 0);
     blankRow->setAlignment(Qt::AlignBottom);
@@ -183,6 +185,7 @@ void NewPage::createContent()
     examplesLabel->setObjectName(QStringLiteral("Sample"));
     examplesLabel->setFont(section);
     examplesLabel->setIndent(3);
+    m_examplesHeading = examplesLabel;
 
     m_moreButton = new QToolButton;
     m_moreButton->setText(tr("More Templates >"));
@@ -191,7 +194,7 @@ void NewPage::createContent()
     m_moreButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
     connect(m_moreButton, &QToolButton::clicked, this, [this] {
         if (m_owner)
-            QMetaObject::invokeMethod(m_owner, "jumpToBackstageGallery");
+            panelcall::call(m_owner, byname::MainWindow_jumpToBackstageGallery);
     });
 
     m_examplesHeader = new QHBoxLayout;
@@ -322,9 +325,21 @@ void NewPage::templateMenuRequestedHandle(int index)
     clickedTemplateItem(index);
 }
 
-void NewPage::clickedExampleItem(int) {}
+// A sample is picked alone: the blank template list drops its mark. The
+// sample list opens it on the click (or at once on a double click).
+void NewPage::clickedExampleItem(int index)
+{
+    if (index < 0 || !m_templateList)
+        return;
+    if (TemplateItem* c = m_templateList->currentItem())
+        c->setChecked(false);
+    m_templateList->setCurrentIndex(-1);
+}
 
-void NewPage::exampleMenuRequestedHandle(int) {}
+void NewPage::exampleMenuRequestedHandle(int index)
+{
+    clickedExampleItem(index);
+}
 
 void NewPage::recordTemplateEvents(const QString& name)
 {
@@ -434,8 +449,7 @@ void NewPage::doubleClickedExampleItem(int index, int)
             m_backstage->close();
         DataFormat::data_event2("Edit", "SL127_Enter_Editpage_Success", "Open");
         DataFormat::data_eventShence("S_Enter_Editpage_Success", "S_Enter_Method", "open");
-        if (hasSlot(m_owner, "showFirstUseGuide()"))
-            QMetaObject::invokeMethod(m_owner, "showFirstUseGuide");
+        panelcall::call(m_owner, byname::MainWindow_showFirstUseGuide);
         m_owner->setViewFocus();
         m_canvasView->onViewEvent(23, NoPos, NoPos);
         m_owner->makeExampleUntitled();
@@ -569,6 +583,12 @@ void NewPage::updateSkin()
         p.hoverItemBackgroundColor = role3;
         list->setStyleSheet(themeStyleSheet(p));
     }
+    // The headings keep the page's text colour on its background in both skins.
+    const QString heading = QStringLiteral("QLabel{color: %1; background: transparent;}")
+                                .arg(isDarkSkin() ? QStringLiteral("#e4e4e4") : QStringLiteral("#333333"));
+    for (QLabel* label : {m_blankHeading, m_examplesHeading})
+        if (label)
+            label->setStyleSheet(heading);
     if (m_moreButton) {
         StyleSheetParams p(8);
         p.fontSize = 14;

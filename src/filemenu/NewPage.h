@@ -9,6 +9,7 @@ class CustomRClickMenu;
 class JXGallery;
 class MdiView;
 class QHBoxLayout;
+class QLabel;
 class QToolButton;
 class QWidget;
 class StartPageArea;
@@ -37,6 +38,9 @@ public:
     StartPageArea* scrollArea() const { return m_scrollArea; }
     CustomRClickMenu* newFileMenu() const { return m_newFileMenu; }
     QToolButton* moreTemplatesButton() const { return m_moreButton; }
+    // The "Blank Templates" and "Local Examples" headings.
+    QLabel* blankHeading() const { return m_blankHeading; }
+    QLabel* examplesHeading() const { return m_examplesHeading; }
     int pendingTemplateIndex() const { return m_pendingIndex; }
     void setPendingTemplateIndex(int index) { m_pendingIndex = index; }
     bool isNewFileMenuShown() const { return m_menuShown; }
@@ -75,6 +79,8 @@ private:
     TemplateListWidget* m_exampleList = nullptr;
     CustomRClickMenu* m_newFileMenu = nullptr;
     QToolButton* m_moreButton = nullptr;
+    QLabel* m_blankHeading = nullptr;
+    QLabel* m_examplesHeading = nullptr;
     int m_pendingIndex = -1;
     int m_listSpacing = 0;
     bool m_menuShown = false;

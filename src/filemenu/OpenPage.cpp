@@ -26,6 +26,7 @@
 #include "MdiView.h"
 #include "NkToolButton.h"
 #include "NoFocusDelegate.h"
+#include "PanelCall.h"
 #include "RibbonBackstageView.h"
 #include "SaveAsPage.h"
 #include "SensitiveData.h"
@@ -449,8 +450,7 @@ void OpenPage::recordEditPageEvents()
 void OpenPage::showFirstUseGuide()
 {
     // The beginner guide runs once it is part of the program.
-    if (m_owner->metaObject()->indexOfMethod("showFirstUseGuide()") >= 0)
-        QMetaObject::invokeMethod(m_owner, "showFirstUseGuide");
+    panelcall::call(m_owner, byname::MainWindow_showFirstUseGuide);
 }
 
 void OpenPage::openLocalFile(const QString& path, int row, int entry, const QVector<RecFileInfo>& entries)

@@ -98,6 +98,14 @@ JXPage* PrintPage::activePage() const
     return m_view ? m_view->page() : nullptr;
 }
 
+JXPage* PrintPage::previewPage() const
+{
+    JXDocument* doc = activeDocument();
+    if (doc && doc == m_previewDocument && m_previewIndex >= 0 && m_previewIndex < doc->pageCount())
+        return doc->pageByIndex(m_previewIndex);
+    return activePage();
+}
+
 QMargins PrintPage::configMargins() const
 {
     const JXConfig* cfg = JXDocument::s_config;
@@ -230,6 +238,7 @@ void PrintPage::buildLayout()
     m_printToFileButton->setCheckable(true);
     m_printToFileButton->setCheckIconToggle(true);
     connect(m_printToFileButton, &CustomBtn::released, m_printerMenu, &QMenu::close);
+    connect(m_printToFileButton, &CustomBtn::toggled, this, &PrintPage::updatePrinterField);
     {
         auto* l = new QVBoxLayout;
         l->setSpacing(dv(6));

@@ -79,6 +79,9 @@ public:
     int printMode() const { return m_printMode; }
     void setSlidePrint(bool on) { m_slidePrint = on; }
     bool isSlidePrint() const { return m_slidePrint; }
+    // The page the preview shows: paging the preview leaves the document's
+    // active page alone.
+    JXPage* previewPage() const;
     // The print set-up the drawing uses for a page (the page's own, or the
     // export's one fitted sheet).
     static JXPrintConfig drawingConfig(const JXPage* page, const JXDocument::PdfOptions& options);
@@ -129,6 +132,8 @@ private:
     QWidget* buildZoomBar();
     void buildLayout();
     void setPrinterButton(const QString& name, const QString& state, bool ready);
+    // The printer field names the output: the printer, or the file choice.
+    void updatePrinterField();
     void updatePreview();
     int checkedRange() const;
     QMargins configMargins() const;
@@ -189,5 +194,7 @@ private:
     QLineEdit* m_pageNumberField = nullptr;
     int m_itemWidth = 230;
     int m_printMode = -1;
+    int m_previewIndex = -1;                  // in m_previewDocument; -1 follows the active page
+    const JXDocument* m_previewDocument = nullptr;   // compared only, never used
     bool m_slidePrint = false;
 };

@@ -1,7 +1,6 @@
 // The Print page's choices: printer, paper, orientation, range, copies, preview zoom and pages.
 #include "PrintPage.h"
 
-#include "ActionManager.h"
 #include "CustomBtn.h"
 #include "CustomMsgBox.h"
 #include "CustomSpinBox.h"
@@ -19,7 +18,6 @@
 #include "PrintSetupDialog.h"
 #include "RibbonBackstageView.h"
 #include "RibbonGallery.h"
-#include "SwitchPageAction.h"
 #include "UnitUtil.h"
 #include "style/ThemeStyle.h"
 
@@ -93,6 +91,18 @@ void PrintPage::setPrinterButton(const QString& name, const QString& state, bool
     m_printerButton->update();
 }
 
+void PrintPage::updatePrinterField()
+{
+    if (!m_printer)
+        return;
+    if (m_printToFileButton && m_printToFileButton->isChecked())
+        setPrinterButton(tr("Print to File"), tr("PDF file, asked for when printing"), true);
+    else if (m_printerNames.isEmpty())
+        setPrinterButton(tr("No printer"), tr("Unavailable"), false);
+    else
+        setPrinterButton(m_printer->printerName(), tr("Ready"), true);
+}
+
 void PrintPage::showNoPrinter()
 {
     setPrinterButton(tr("No printer"), tr("Unavailable"), false);
@@ -115,6 +125,9 @@ void PrintPage::activatePage()
     if (!m_backstage || !m_page || m_backstage->getActivePage() != m_page)
         return;
     ensurePrinter();
+    // The preview opens on the document's active page.
+    m_previewDocument = activeDocument();
+    m_previewIndex = m_previewDocument ? m_previewDocument->indexOf(activePage()) : -1;
     if (!m_printerSearch) {
         auto* pool = new PrinterPool;
         m_printerSearch = pool;
@@ -165,7 +178,7 @@ void PrintPage::availablePrinterNames(const QStringList& names)
         m_printer->setPrinterName(names.first());
         fillPaperSizes();
     }
-    setPrinterButton(m_printer->printerName(), tr("Ready"), true);
+    updatePrinterField();
     m_printerGallery->setMinimumSize(int(230 * s), int(45 * s * names.size()));
     refreshAfterPrinterList();
 }
@@ -177,7 +190,7 @@ void PrintPage::applyPageSettings()
     for (int i = 0; i < m_printerGroup->itemCount(); ++i)
         if (m_printerGroup->item(i)->caption() == m_printer->printerName())
             m_printerGallery->setCheckedIndex(i);
-    if (JXPage* page = activePage()) {
+    if (JXPage* page = previewPage()) {
         syncOrientation(page);
         syncPaperSize(page);
     }
@@ -227,6 +240,8 @@ void PrintPage::painterGalleryClicekd(RibbonGalleryItem* item)
     if (!m_preview || !item)
         return;
     m_printerGallery->setCheckedItem(item);
+    if (m_printToFileButton)
+        m_printToFileButton->setChecked(false);   // a printer chosen prints to it
     const int index = item->getIndex();
     if (index >= 0 && index < m_printerNames.size() && m_printerNames[index] != m_printer->printerName()) {
         const QString name = m_printerNames[index];
@@ -374,7 +389,7 @@ void PrintPage::paperSizeGallery(RibbonGalleryItem* item)
     m_paperButton->title = item->caption();
     m_paperButton->subtitle = item->assistText();
     m_paperButton->update();
-    JXPage* page = activePage();
+    JXPage* page = previewPage();
     if (page && m_printer) {
         const QList<QPageSize> sizes = supportedSizes(m_printer);
         const int index = item->getIndex();
@@ -475,7 +490,7 @@ void PrintPage::printRangeGalleryClicked(RibbonGalleryItem* item)
         CustomMsgBox::showInformation(m_owner, tr("Ramiflow"), tr("No content selected."));
         return;
     }
-    const int n = doc->indexOf(activePage()) + 1;
+    const int n = doc->indexOf(previewPage()) + 1;
     m_rangeGallery->setCheckedItem(item);
     if (range >= 0 && range < m_rangeTitles.size()) {
         m_rangeButton->title = m_rangeTitles[range];
@@ -517,7 +532,7 @@ void PrintPage::updatePageRange()
     m_fromBox->setRange(1, c);
     m_toBox->setRange(1, c);
     m_toBox->setValue(c);
-    m_pageNumberField->setText(QStringLiteral("%1/%2").arg(doc->indexOf(activePage()) + 1).arg(c));
+    m_pageNumberField->setText(QStringLiteral("%1/%2").arg(doc->indexOf(previewPage()) + 1).arg(c));
 }
 
 void PrintPage::updatePrintFromRange()
@@ -598,12 +613,10 @@ void PrintPage::fitToWidth()
 void PrintPage::switchToPage(int index)
 {
     JXDocument* doc = activeDocument();
-    JXPage* target = doc ? doc->pageByIndex(index) : nullptr;
-    if (!target || target == activePage())
+    if (!doc || !doc->pageByIndex(index))
         return;
-    doc->actionManager()->addUndoAction(new SwitchPageAction(doc), true);
-    doc->setActivePage(index);
-    m_view->setActivePage(target, true, true);
+    m_previewDocument = doc;
+    m_previewIndex = index;
 }
 
 void PrintPage::toLeftPage()
@@ -611,7 +624,7 @@ void PrintPage::toLeftPage()
     JXDocument* doc = activeDocument();
     if (!m_preview || !doc || doc->pageCount() == 0)
         return;
-    const int target = doc->indexOf(activePage()) - 1;
+    const int target = doc->indexOf(previewPage()) - 1;
     if (target < 0 || target >= doc->pageCount())
         return;
     switchToPage(target);
@@ -625,7 +638,7 @@ void PrintPage::toRightPage()
     JXDocument* doc = activeDocument();
     if (!m_preview || !doc || doc->pageCount() == 0)
         return;
-    const int target = doc->indexOf(activePage()) + 1;
+    const int target = doc->indexOf(previewPage()) + 1;
     if (target < 0 || target >= doc->pageCount())
         return;
     switchToPage(target);
@@ -651,7 +664,7 @@ void PrintPage::updateNavigationButtons()
 {
     JXDocument* doc = activeDocument();
     const int c = doc ? doc->pageCount() : 0;
-    const int p = doc ? doc->indexOf(activePage()) : -1;
+    const int p = doc ? doc->indexOf(previewPage()) : -1;
     if (c == 0 || p < 0)
         return;
     m_previousButton->setEnabled(p > 0);

@@ -272,7 +272,8 @@ void PrintPage::printDocument(QPrinter* printer, JXDocument* doc, JXDocument::Pd
                 completed = false;
             progress->close();
         } else if (range == 1) {
-            completed = printPageSheets(printer, &painter, doc->page(), true, false, options);
+            JXPage* shown = exportMode ? doc->page() : previewPage();
+            completed = printPageSheets(printer, &painter, shown ? shown : doc->page(), true, false, options);
         } else if (range == 2) {
             const int from = std::max(1, m_fromBox ? m_fromBox->value() : 1);
             const int to = std::min(doc->pageCount(), m_toBox ? m_toBox->value() : doc->pageCount());
@@ -439,7 +440,7 @@ bool PrintPage::printSlides(QPrinter* printer, QPainter* painter, JXPage* page, 
 
 void PrintPage::printPreview(QPrinter* printer)
 {
-    JXPage* page = activePage();
+    JXPage* page = previewPage();
     if (!m_owner || !printer || !page)
         return;
     if (QPrintEngine* engine = printer->printEngine()) {

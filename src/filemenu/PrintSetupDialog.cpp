@@ -240,10 +240,9 @@ PrintSetupDialog::PrintSetupDialog(QWidget* parent)
         w->setFixedSize(int(60 * s), int(23 * s));
     ui->multiply->setFixedWidth(int(18 * s));
     ui->multiply->setAlignment(Qt::AlignCenter);
-    ui->leftLb->setMinimumWidth(int(36 * s));
-    ui->topLb->setMinimumWidth(int(36 * s));
-    ui->rightLb->setMinimumWidth(int(45 * s));
-    ui->bottomLb->setMinimumWidth(int(45 * s));
+    // Each margin label is as wide as its text in the dialog's font.
+    for (QLabel* l : {ui->leftLb, ui->topLb, ui->rightLb, ui->bottomLb})
+        l->setMinimumWidth(std::max(int(36 * s), l->fontMetrics().horizontalAdvance(l->text()) + int(4 * s)));
     for (QSpinBox* b : {ui->leftSpin, ui->topSpin, ui->rightSpin, ui->bottomSpin}) {
         b->setFixedSize(int(75 * s), int(23 * s));
         b->setSuffix(QObject::tr(" mm"));

@@ -9,6 +9,7 @@
 #include "MainWindow.h"
 #include "NoFocusDelegate.h"
 #include "OfficeStyle.h"
+#include "PanelCall.h"
 #include "TemplateItem.h"
 #include "UnitUtil.h"
 
@@ -124,7 +125,7 @@ void TemplateListWidget::openCurrent()
         DataFormat::data_event2("Community", "SL109_Community", "New_Community");
         DataFormat::data_eventShence("S_Community", "S_Community_Method", "New_Community");
         if (m_mainWindow)
-            QMetaObject::invokeMethod(m_mainWindow, "jumpToBackstageGallery");
+            panelcall::call(m_mainWindow, byname::MainWindow_jumpToBackstageGallery);
         return;
     }
     emit templateItemDoubleClicked(m_currentIndex, 0);

@@ -1,5 +1,6 @@
 // Saving the active document into one of the Save As page's recent folders.
 #include "MainWindow.h"
+#include "PanelCall.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -119,8 +120,8 @@ void MainWindow::saveRecentFolderClicked()
             CustomMsgBox::showInformation(
                 this, tr("Save As"), tr("Save failed. You do not have enough access privileges to create the file."));
         }
-    } else if (metaObject()->indexOfMethod("exportDocumentAs(QString,QString)") >= 0) {
-        QMetaObject::invokeMethod(this, "exportDocumentAs", Q_ARG(QString, path), Q_ARG(QString, selected));
+    } else {
+        exportDocumentAs(path, selected);
     }
     unsetCursor();
     if (m_backstageView)

@@ -1,6 +1,7 @@
 // Export commands of the main window: by format number (menus, quick access,
 // shortcuts) and by the filter of a Save As dialog.
 #include <QApplication>
+#include "PanelCall.h"
 #include <QFileDialog>
 #include <QFileInfo>
 
@@ -58,9 +59,9 @@ enum ExportKind { KImage = 0, KPdf = 1, KHtml = 4, KSvg = 5, KWord = 6, KExcel =
 void MainWindow::exportFormat(int format)
 {
     if (format == 2 || format == 3 || format == 13 || format == 14) {
-        const char* slot = format == 2 ? "userPublishDocument" : format == 3 ? "userShareDocument" : "exportYoudaoNote";
-        if (metaObject()->indexOfSlot(QByteArray(slot).append("()").constData()) >= 0)
-            QMetaObject::invokeMethod(this, slot);
+        panelcall::call(this, format == 2   ? byname::MainWindow_userPublishDocument
+                              : format == 3 ? byname::MainWindow_userShareDocument
+                                            : byname::MainWindow_exportYoudaoNote);
         return;
     }
     struct Entry
@@ -90,7 +91,7 @@ void MainWindow::exportFormat(int format)
             e = &t;
     if (!e || !mdiView())
         return;
-    mdiView()->finishTextEditing(1, 0);
+    ExportRun::commitTyping(mdiView());
     JXDocument* doc = mdiView()->document();
     if (!doc || doc->pageCount() == 0)
         return;
@@ -123,7 +124,7 @@ bool MainWindow::exportDocumentAs(QString path, const QString& filter)
 {
     if (!mdiView())
         return false;
-    mdiView()->finishTextEditing(1, 0);
+    ExportRun::commitTyping(mdiView());
     JXDocument* doc = mdiView()->document();
     if (!doc || doc->pageCount() == 0)
         return false;
@@ -318,6 +319,8 @@ bool MainWindow::exportFormatTo(int kind, QString path, const QString& selectedF
         break;
     }
     case KMindManager: {
+        if (!ExportRun::confirmMindManagerPages(this, doc, path))
+            return false;
         WaitCursor wait;
         MJExport w(doc);
         ok = w.Export(path, true);
@@ -354,8 +357,7 @@ bool MainWindow::exportFormatTo(int kind, QString path, const QString& selectedF
 
 bool MainWindow::exportTiff(const QString& path, JXDocument* doc)
 {
-    if (mdiView())
-        mdiView()->finishTextEditing(1, 0);
+    ExportRun::commitTyping(mdiView());
     if (!doc || path.isEmpty())
         return false;
     const QVector<JXPage*> pages = doc->pages();

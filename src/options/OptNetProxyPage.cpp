@@ -107,6 +107,19 @@ void OptNetProxyPage::createContent()
     testRow->addWidget(m_success);
     testRow->addStretch(1);
     layout->addLayout(testRow);
+    // Said at once: a proxy chosen or changed here is used only once a test
+    // reached the network through it.
+    m_untested = new QLabel(tr("Not in use yet: click Test. The proxy is used only after a successful test."), this);
+    m_untested->setObjectName(QStringLiteral("proxyUntested"));
+    m_untested->setStyleSheet(QStringLiteral("color: rgb(214, 120, 0);"));
+    m_untested->setWordWrap(true);
+    m_untested->hide();
+    auto* untestedRow = new QHBoxLayout;
+    untestedRow->addSpacing(px(34));
+    untestedRow->addWidget(m_untested, 1);
+    layout->addLayout(untestedRow);
+    for (CustomLineEdit* box : {m_address, m_port, m_user, m_password})
+        connect(box, &QLineEdit::textEdited, this, [this] { showUntested(true); });
     layout->addStretch(1);
 
     proxyTypeChanged(m_typeList->currentIndex(), false);
@@ -117,12 +130,23 @@ void OptNetProxyPage::proxyTypeChanged(int index)
     proxyTypeChanged(index, true);
 }
 
+void OptNetProxyPage::showUntested(bool untested)
+{
+    if (!m_untested)
+        return;
+    m_untested->setVisible(untested);
+    if (untested)
+        m_success->hide();
+}
+
 void OptNetProxyPage::proxyTypeChanged(int index, bool isApply)
 {
     if (!m_typeList)
         return;
     m_success->hide();
     m_test->setEnabled(true);
+    // A chosen proxy is not in use until tested; "No Proxy" is at once.
+    showUntested(isApply && index != 0 && index != config().proxyType);
     const QList<QWidget*> fields{m_addressLabel, m_address, m_portLabel, m_port,
                                  m_userLabel, m_user, m_passwordLabel, m_password};
     if (index != 0 && index != 1) {
@@ -195,6 +219,7 @@ void OptNetProxyPage::testNetworkProxy()
     c.proxyType = 0;
 
     const int index = m_typeList->currentIndex();
+    showUntested(index != 0);
     if (index == 0) {
         m_proxy.setType(QNetworkProxy::NoProxy);
         return;
@@ -208,6 +233,7 @@ void OptNetProxyPage::testNetworkProxy()
         for (const QNetworkProxy& proxy : systemProxies()) {
             m_proxy = proxy;
             if (manager && check(m_proxy)) {
+                showUntested(false);
                 m_success->show();
                 c.proxyType = 1;
                 QNetworkProxy::setApplicationProxy(m_proxy);
@@ -220,6 +246,7 @@ void OptNetProxyPage::testNetworkProxy()
         return;
     }
     if (manager && check(m_proxy)) {
+        showUntested(false);
         m_success->show();
         c.proxyType = index;
         QNetworkProxy::setApplicationProxy(m_proxy);

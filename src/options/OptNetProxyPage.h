@@ -47,6 +47,8 @@ public:
     CustomLineEdit* passwordBox() const { return m_password; }
     QLabel* successLabel() const { return m_success; }
     QPushButton* testButton() const { return m_test; }
+    // Shown while the chosen proxy is not in use: untested, failed or changed.
+    QLabel* untestedLabel() const { return m_untested; }
 
 public slots:
     void proxyTypeChanged(int index, bool isApply);
@@ -57,6 +59,7 @@ private:
     bool check(const QNetworkProxy& proxy) const;
     void setBusy(bool busy);
     void showFailure();
+    void showUntested(bool untested);
 
     QNetworkProxy m_proxy;
     CustomComboBox* m_typeList = nullptr;
@@ -69,5 +72,6 @@ private:
     QLabel* m_userLabel = nullptr;
     QLabel* m_passwordLabel = nullptr;
     QLabel* m_success = nullptr;
+    QLabel* m_untested = nullptr;
     QPushButton* m_test = nullptr;
 };

@@ -15,6 +15,7 @@
 #include "MainWindow.h"
 #include "MdiView.h"
 #include "OfficeStyle.h"
+#include "PanelCall.h"
 #include "PixLabel.h"
 #include "RibbonBackstageView.h"
 #include "UnitUtil.h"
@@ -31,11 +32,6 @@ QString tipPicture(bool dark)
                      : QStringLiteral(":/backstage/wimage/backstage/16_tip.png");
     return small ? QStringLiteral(":/backstage/image32/backstage/16_tip.png")
                  : QStringLiteral(":/backstage/image/backstage/16_tip.png");
-}
-
-bool hasSlot(const QObject* o, const char* signature)
-{
-    return o && o->metaObject()->indexOfSlot(QMetaObject::normalizedSignature(signature).constData()) >= 0;
 }
 
 } // namespace
@@ -304,9 +300,7 @@ void OptNormalPage::showMiniToolbar(bool on)
 {
     // The main window shows or hides the toolbar and stores the option;
     // without one, the option alone is stored.
-    if (hasSlot(m_mainWindow, "showShortBar(bool)"))
-        QMetaObject::invokeMethod(m_mainWindow, "showShortBar", Qt::DirectConnection, Q_ARG(bool, on));
-    else
+    if (!panelcall::call(m_mainWindow, byname::MainWindow_showShortBar, on))
         config().showMiniToolbar = on;
 }
 

@@ -94,66 +94,11 @@ QAction* OptionPage::addOptionsButton()
     connect(m_buttonAction, &QAction::triggered, this, &OptionPage::jumpToBackstageOptionGeneral);
     if (RibbonButton* button = m_backstage->addRightTopBtns(m_buttonAction, Qt::ToolButtonIconOnly, nullptr)) {
         button->setIconPath(m_buttonAction->objectName());   // follows the skin
-        m_cornerButton = button;
-        // The corner sits in the tab row; its size and font decide whether the tabs fit.
-        if (QWidget* row = button->parentWidget() ? button->parentWidget()->parentWidget() : nullptr)
-            row->installEventFilter(this);
+        // Gives way while the ribbon's tabs would otherwise have to scroll
+        // (Options stays in the File menu); the ribbon decides in its layout.
+        button->setProperty("ribbonGivesWay", true);
     }
     return m_buttonAction;
-}
-
-bool OptionPage::eventFilter(QObject* watched, QEvent* event)
-{
-    switch (event->type()) {
-    case QEvent::Resize:
-    case QEvent::Show:
-    case QEvent::FontChange:
-    case QEvent::LayoutRequest:
-        // after the row has laid itself out
-        if (!m_fitQueued) {
-            m_fitQueued = true;
-            QMetaObject::invokeMethod(this, &OptionPage::fitCornerButton, Qt::QueuedConnection);
-        }
-        break;
-    default:
-        break;
-    }
-    return BasePage::eventFilter(watched, event);
-}
-
-// The corner button gives way while the ribbon's tabs would otherwise have to
-// scroll (Options stays in the File menu); it comes back once the row has grown
-// by its width or the ribbon font changed.
-void OptionPage::fitCornerButton()
-{
-    m_fitQueued = false;
-    RibbonButton* button = m_cornerButton;
-    RibbonBar* bar = m_owner ? m_owner->ribbonBar() : nullptr;
-    QWidget* corner = button ? button->parentWidget() : nullptr;
-    QWidget* row = corner ? corner->parentWidget() : nullptr;
-    if (!bar || !row || !row->isVisible() || bar->getPageCount() == 0)
-        return;
-    if (button->isHidden()) {
-        const int room = button->width() + (corner->layout() ? corner->layout()->spacing() : 0);
-        if (row->width() > m_gaveWayAt + room || bar->font() != m_gaveWayFont)
-            button->show();
-        return;
-    }
-    // The row keeps a gap of 6 (scaled) before the corner and after the File
-    // button; tabs that do not fit between them scroll.
-    const int gap = int(6 * OfficeStyle::dpiScale());
-    int left = row->mapTo(bar, QPoint(0, 0)).x() + gap;
-    if (RibbonSystemButton* sys = bar->getSystemButton())
-        if (sys->isVisible())
-            left = sys->mapTo(bar, QPoint(sys->width() - 1, 0)).x() + gap;
-    const int right = corner->mapTo(bar, QPoint(0, 0)).x() - gap;
-    const QRect first = bar->tabRect(0);
-    const QRect last = bar->tabRect(bar->getPageCount() - 1);
-    if (first.left() >= left && last.right() < right)
-        return;
-    m_gaveWayAt = row->width();
-    m_gaveWayFont = bar->font();
-    button->hide();
 }
 
 void OptionPage::createContent()

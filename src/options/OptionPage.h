@@ -50,9 +50,6 @@ public:
 
     static QIcon entryIcon();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 public slots:
     void jumpToBackstageOptionGeneral();
     void jumpToBackstageOptionFmt();
@@ -62,7 +59,6 @@ public slots:
 private:
     void openOnPage();
     void showSection(int index);
-    void fitCornerButton();
 
     MdiView* m_canvasView = nullptr;
     QFrame* m_leftFrame = nullptr;
@@ -74,9 +70,4 @@ private:
     OptLanguagePage* m_language = nullptr;
     OptShortcutPage* m_shortcuts = nullptr;
     QPointer<QAction> m_buttonAction;
-    QPointer<Qtitan::RibbonButton> m_cornerButton;
-    // Tab row width and font at which the corner button last gave way.
-    int m_gaveWayAt = -1;
-    QFont m_gaveWayFont;
-    bool m_fitQueued = false;
 };

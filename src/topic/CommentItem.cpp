@@ -13,6 +13,7 @@
 #include "CommentWidget.h"
 #include "CustomMsgBox.h"
 #include "CustomToolBtn.h"
+#include "JXComment.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
 #include "JXText.h"
@@ -327,8 +328,10 @@ void CommentItem::modifyOk()
     m_originalText = text;
     showEditor(false);
     m_editing = false;
-    const QString now = QDateTime::currentDateTime().toString(QStringLiteral("MM.dd.yyyy hh:mm:ss"));
-    setTime(now, now);
+    // The edit time, written as every stored comment time is shown.
+    JXCommentInfo edited;
+    edited.time = uint(QDateTime::currentSecsSinceEpoch());
+    setTime(edited.displayTime(), edited.displayTime());
     emit modifyCmt(m_row, m_text->text(), m_heightBeforeEdit);
 }
 

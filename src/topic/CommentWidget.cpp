@@ -536,14 +536,21 @@ void CommentWidget::modifyComment(QListWidgetItem* row, const QString& text, int
     recordUndo(topicView(), false);
     JXCommentSheet* sheet = topic->commentSheet();
     JXCommentInfo* comment = sheet->getAt(sheet->count() - 1 - r);
-    if (comment)
-        comment->text = JXText::calcLegalXmlChar(text).text();
+    const QString edited = JXText::calcLegalXmlChar(text).text();
+    // A changed text takes the time of the edit, as its row shows it.
+    const bool changed = comment && comment->text != edited;
+    if (changed) {
+        comment->text = edited;
+        comment->time = uint(QDateTime::currentSecsSinceEpoch());
+    }
     const double s = commentScale();
     const double max = m_maxHeight * s;
     CommentItem* item = nullptr;
     for (CommentItem* it : m_items)
         if (it->row() == row)
             item = it;
+    if (item && changed)
+        item->setTime(comment->displayTime(), comment->displayTime());
     if (item) {
         if (max <= editStartHeight - item->heightBeforeEdit()) {
             remeasureItems(true);

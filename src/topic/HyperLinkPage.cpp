@@ -233,6 +233,11 @@ void HyperLinkPage::buildControls()
     connect(m_new, &QPushButton::clicked, this, &HyperLinkPage::newHyperLink);
     connect(m_delete, &QPushButton::clicked, this, &HyperLinkPage::deleteHyperLink);
     connect(m_kindList, &QTableWidget::currentItemChanged, this, &HyperLinkPage::currentTypeHyperLink);
+    // A click on the row that is already current still sets a link without a kind.
+    connect(m_kindList, &QTableWidget::cellClicked, this, [this](int row, int) {
+        if (JXHyperlink* link = currentLink(); link && row >= 0 && link->type != row + 1)
+            typeChanged(row);
+    });
     connect(box, &QDialogButtonBox::accepted, this, &HyperLinkPage::accepted);
     connect(box, &QDialogButtonBox::rejected, this, &HyperLinkPage::reject);
 }
@@ -388,7 +393,13 @@ void HyperLinkPage::refreshControls()
         }
         {
             const QSignalBlocker block(m_kindList);
-            m_kindList->setCurrentCell(link->type - 1, 0);
+            if (link->type >= 1 && link->type <= m_kindList->rowCount()) {
+                m_kindList->setCurrentCell(link->type - 1, 0);
+            } else {
+                // A kind the list does not show: no row looks chosen.
+                m_kindList->setCurrentIndex(QModelIndex());
+                m_kindList->clearSelection();
+            }
         }
         showLinkFields(true);
     }
@@ -647,6 +658,7 @@ void HyperLinkPage::fillShapeList(JXPage* page)
         const QSignalBlocker block(m_shapeBox);
         m_shapeBox->clear();
         m_shapeIds.clear();
+        m_shapeTexts.clear();
         for (int i = 0; page && i < page->childCount(); ++i) {
             JXObject* child = page->childAt(i);
             JXItem* item = child ? child->objToItem() : nullptr;
@@ -656,6 +668,7 @@ void HyperLinkPage::fillShapeList(JXPage* page)
                 continue;
             m_shapeIds.append(item->id());
             const QString text = item->plainText();
+            m_shapeTexts.append(text);
             entries << (text.isEmpty() ? QString::number(item->id())
                                        : QString::number(item->id()) + QStringLiteral(" (") + text + QLatin1Char(')'));
         }
@@ -670,13 +683,23 @@ void HyperLinkPage::fillShapeList(JXPage* page)
 void HyperLinkPage::shapeChanged(int index)
 {
     if (index == m_typedItemIndex && index != -1) {
-        // A typed entry that matches no topic: kept as text, not as an entry.
-        const QSignalBlocker block(m_shapeBox);
+        // A typed entry is no entry of its own: it picks the topic it names,
+        // else it stays as text.
         const QString typed = m_shapeBox->itemText(index);
-        m_shapeBox->removeItem(index);
-        m_shapeBox->setCurrentIndex(-1);
-        m_shapeBox->setEditText(typed);
-        return;
+        {
+            const QSignalBlocker block(m_shapeBox);
+            m_shapeBox->removeItem(index);
+            m_shapeBox->setCurrentIndex(-1);
+            m_shapeBox->setEditText(typed);
+        }
+        const int named = typedTopicEntry(typed);
+        if (named < 0)
+            return;
+        {
+            const QSignalBlocker block(m_shapeBox);
+            m_shapeBox->setCurrentIndex(named);
+        }
+        index = named;
     }
     JXHyperlink* link = currentLink();
     JXPage* page = pageAt(-1);
@@ -688,6 +711,47 @@ void HyperLinkPage::shapeChanged(int index)
         entry = entry.left(paren).trimmed();
     link->subAddress = QString::number(page->id()) + QLatin1Char('?') + entry;
     m_lastSubAddress = link->subAddress;
+}
+
+int HyperLinkPage::typedTopicEntry(const QString& typed) const
+{
+    const QString text = typed.trimmed();
+    if (text.isEmpty())
+        return -1;
+    for (int i = 0; i < m_typedItemIndex && i < m_shapeBox->count(); ++i)
+        if (m_shapeBox->itemText(i) == text)
+            return i;
+    for (int i = 0; i < m_shapeTexts.size(); ++i)
+        if (m_shapeTexts.at(i).compare(text, Qt::CaseInsensitive) == 0)
+            return i;
+    bool number = false;
+    const uint id = text.toUInt(&number);
+    if (number && m_shapeIds.contains(id))
+        return m_shapeIds.indexOf(id);
+    int found = -1;
+    for (int i = 0; i < m_shapeTexts.size(); ++i) {
+        if (!m_shapeTexts.at(i).contains(text, Qt::CaseInsensitive))
+            continue;
+        if (found >= 0)
+            return -1;   // more than one topic fits
+        found = i;
+    }
+    return found;
+}
+
+void HyperLinkPage::takeTypedTopic()
+{
+    JXHyperlink* link = currentLink();
+    if (!link || link->type != 1 || !m_shapeBox->isEnabled() || m_shapeBox->currentIndex() >= 0)
+        return;
+    const int named = typedTopicEntry(m_shapeBox->currentText());
+    if (named < 0)
+        return;
+    {
+        const QSignalBlocker block(m_shapeBox);
+        m_shapeBox->setCurrentIndex(named);
+    }
+    shapeChanged(named);
 }
 
 void HyperLinkPage::savePathChanged()
@@ -850,6 +914,8 @@ bool HyperLinkPage::isSheetChanged() const
 
 void HyperLinkPage::accepted()
 {
+    // A topic typed into the chooser and not confirmed with Enter still counts.
+    takeTypedTopic();
     if (findInvalidLink())
         return;
     if (isSheetChanged())

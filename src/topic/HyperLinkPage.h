@@ -2,6 +2,7 @@
 // Modal editor of a topic's hyperlinks. Edits a copy of the topic's sheet;
 // OK writes it back as one "Edit Hyperlink" undo step.
 #include <QPointer>
+#include <QStringList>
 #include <QVector>
 
 #include "CustomDialog.h"
@@ -71,6 +72,10 @@ private:
     void showLinkFields(bool showInternetAddress);
     void fillShapeList(JXPage* page);
     JXPage* pageAt(int index) const;
+    // Entry of the topic chooser that a typed text names (entry text, topic
+    // text, topic id, or the one entry containing it); -1 when none.
+    int typedTopicEntry(const QString& typed) const;
+    void takeTypedTopic();
     void refillLinkList();
     void updateArrows();
     bool findInvalidLink();
@@ -93,6 +98,7 @@ private:
     QString m_lastFolderAddress;
     QString m_lastCloudAddress;
     QVector<uint> m_shapeIds;
+    QStringList m_shapeTexts;
     int m_typedItemIndex = 0;
 
     QTableWidget* m_kindList = nullptr;

@@ -76,7 +76,7 @@ ImgScaleWidget::ImgScaleWidget(QWidget* parent, QTextEdit* textEdit, bool isNote
         connect(m_ratioSlider, &QSlider::sliderMoved, this, &ImgScaleWidget::adjustImgMarkSize);
     else
         connect(m_ratioSlider, &QSlider::sliderMoved, this, QOverload<int>::of(&ImgScaleWidget::adjustImgSize));
-    connect(m_ratioSlider, &QSlider::sliderMoved, this, &ImgScaleWidget::ratioVulueLable);
+    connect(m_ratioSlider, &QSlider::valueChanged, this, &ImgScaleWidget::ratioVulueLable);
     connect(m_ratioSlider, &QSlider::sliderPressed, this, &ImgScaleWidget::emitSliderPressedSignal);
     connect(m_ratioSlider, &QSlider::sliderReleased, this, &ImgScaleWidget::emitSliderReleasedSignal);
 
@@ -144,9 +144,20 @@ QSize ImgScaleWidget::baseSize(const QString& imageName, int width, int height)
     return size;
 }
 
+QTextCharFormat ImgScaleWidget::formatAt(const QTextCursor& cursor)
+{
+    // The document's own format there: the format an editor keeps for the
+    // text typed next (which is never a picture's) does not count.
+    if (cursor.isNull())
+        return QTextCharFormat();
+    QTextCursor probe(cursor.document());
+    probe.setPosition(cursor.position());
+    return probe.charFormat();
+}
+
 bool ImgScaleWidget::isPicture(const QTextCursor& cursor)
 {
-    return cursor.charFormat().isImageFormat();
+    return formatAt(cursor).isImageFormat();
 }
 
 QTextCursor ImgScaleWidget::pictureCursor() const
@@ -189,7 +200,7 @@ QSize ImgScaleWidget::sizeForRatio(int ratio) const
     const QTextCursor cursor = pictureCursor();
     if (!isPicture(cursor))
         return QSize();
-    const QSize ref = const_cast<ImgScaleWidget*>(this)->referenceSize(cursor.charFormat().toImageFormat());
+    const QSize ref = const_cast<ImgScaleWidget*>(this)->referenceSize(formatAt(cursor).toImageFormat());
     if (ref.width() <= 0 || ref.height() <= 0)
         return QSize();
     int h = int(ref.height() * double(ratio) / 100.0);
@@ -275,7 +286,7 @@ void ImgScaleWidget::showForImage()
         move(x, y);
     }
 
-    const QTextImageFormat format = pictureCursor().charFormat().toImageFormat();
+    const QTextImageFormat format = formatAt(pictureCursor()).toImageFormat();
     const QSize natural = naturalSize(format.name());
     const int storedWidth = int(format.width());
     const int storedHeight = int(format.height());
@@ -351,13 +362,14 @@ void ImgScaleWidget::adjustImgSize(int width, int height)
 
 void ImgScaleWidget::emitSliderPressedSignal()
 {
+    m_pressed = true;
     emit sliderPressed();
     if (!m_isNote || !m_textEdit)
         return;
     const QTextCursor cursor = pictureCursor();
     if (!isPicture(cursor))
         return;
-    const QSize ref = referenceSize(cursor.charFormat().toImageFormat());
+    const QSize ref = referenceSize(formatAt(cursor).toImageFormat());
     const int value = m_ratioSlider->value();
     const QSize size(int(ref.width() * value / 100.0), int(ref.height() * value / 100.0));
     m_previewFrame->setFixedSize(size);
@@ -372,12 +384,25 @@ void ImgScaleWidget::emitSliderPressedSignal()
 
 void ImgScaleWidget::emitSliderReleasedSignal()
 {
+    // The previewed size after a drag; otherwise the slider's value (a click on
+    // the groove moves no handle and shows no preview).
+    const bool previewed = m_isNote && m_previewFrame->isVisibleTo(m_previewFrame->parentWidget());
+    const QSize size = previewed ? m_previewFrame->size() : sizeForRatio(m_ratioSlider->value());
+    if (m_isNote)
+        m_previewFrame->hide();
+    const QTextCursor cursor = pictureCursor();
+    const QTextImageFormat format = formatAt(cursor).toImageFormat();
+    if (isPicture(cursor) && size.width() > 0 && size.height() > 0
+        && size != QSize(int(format.width()), int(format.height()))) {
+        // A change the press did not announce is announced now, as a press would.
+        if (!m_pressed)
+            emit sliderPressed();
+        adjustImgSize(size.width(), size.height());
+        m_widthEdit->setText(QString::number(size.width()));
+        m_heightEdit->setText(QString::number(size.height()));
+    }
+    m_pressed = false;
     emit sliderReleased();
-    if (!m_isNote)
-        return;
-    m_previewFrame->hide();
-    if (m_previewFrame->width() > 0 && m_previewFrame->height() > 0)
-        adjustImgSize(m_previewFrame->width(), m_previewFrame->height());
 }
 
 void ImgScaleWidget::imgWidthEdited(const QString&) {}

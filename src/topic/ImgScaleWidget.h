@@ -14,6 +14,7 @@ class CustomLineEdit;
 class CustomSlider;
 class QLabel;
 class QTextEdit;
+class QTextCharFormat;
 class QTextImageFormat;
 
 class ImgScaleWidget : public QWidget
@@ -63,6 +64,7 @@ private:
     // Copy of the editor's cursor placed after the picture handled.
     QTextCursor pictureCursor() const;
     static bool isPicture(const QTextCursor& cursor);
+    static QTextCharFormat formatAt(const QTextCursor& cursor);
     // Size of the picture file itself; invalid when it cannot be read.
     static QSize naturalSize(const QString& name);
     // The size the ratio refers to: the larger of the base and the natural size.
@@ -70,6 +72,7 @@ private:
 
     bool m_isNote = false;
     bool m_pictureAfterCursor = false;
+    bool m_pressed = false;
     CustomSlider* m_ratioSlider = nullptr;
     QPointer<QTextEdit> m_textEdit;
     QLabel* m_ratioLabel = nullptr;

@@ -624,12 +624,33 @@ int NoteDialog::themeColorIndex(const QColor& color) const
 
 // ---- character formats ----------------------------------------------------------------
 
+namespace {
+bool isWordCharacter(QChar c)
+{
+    return c.isLetterOrNumber() || c == QLatin1Char('_');
+}
+} // namespace
+
+// With no selection the word the cursor stands inside takes the format; at a
+// word's start or end, or between words, only the text typed next does.
+bool NoteDialog::selectWordInside(QTextCursor& cursor)
+{
+    if (cursor.hasSelection())
+        return true;
+    const QTextBlock block = cursor.block();
+    const QString text = block.text();
+    const int at = cursor.position() - block.position();
+    if (at <= 0 || at >= text.size() || !isWordCharacter(text.at(at - 1)) || !isWordCharacter(text.at(at)))
+        return false;
+    cursor.select(QTextCursor::WordUnderCursor);
+    return cursor.hasSelection();
+}
+
 void NoteDialog::applyCharFormat(const QTextCharFormat& format)
 {
     QTextCursor cursor = m_textEdit->textCursor();
-    if (!cursor.hasSelection())
-        cursor.select(QTextCursor::WordUnderCursor);
-    cursor.mergeCharFormat(format);
+    if (selectWordInside(cursor))
+        cursor.mergeCharFormat(format);
     m_textEdit->mergeCurrentCharFormat(format);
 }
 
@@ -824,8 +845,7 @@ void NoteDialog::LightColorMenuAboutToShow()
     if (!m_mainWindow || !view || !view->page())
         return;
     QTextCursor cursor = m_textEdit->textCursor();
-    if (!cursor.hasSelection())
-        cursor.select(QTextCursor::WordUnderCursor);
+    selectWordInside(cursor);
     const QBrush background = cursor.charFormat().background();
     const QColor color = background.style() == Qt::NoBrush ? QColor() : background.color();
     int index = -1;
@@ -883,12 +903,7 @@ void NoteDialog::textBullete()
     QTextCursor cursor = m_textEdit->textCursor();
     QTextList* list = cursor.currentList();
     if (list && list->format().style() != 0) {
-        // Leave the list: the block goes back to a plain paragraph.
-        QTextBlockFormat block = cursor.blockFormat();
-        list->remove(cursor.block());
-        block.setObjectIndex(-1);
-        block.setIndent(0);
-        cursor.setBlockFormat(block);
+        TextEdit::leaveList(cursor);
         m_bulletGallery->setCheckedIndex(0);
     } else {
         cursor.createList(JXTextFormat::listFormatFromBullet(1));
@@ -903,13 +918,7 @@ void NoteDialog::itemClickedBullets(Qtitan::RibbonGalleryItem* item)
     const int kind = item->getIndex();
     QTextCursor cursor = m_textEdit->textCursor();
     if (kind == 0) {
-        if (QTextList* list = cursor.currentList()) {
-            QTextBlockFormat block = cursor.blockFormat();
-            list->remove(cursor.block());
-            block.setObjectIndex(-1);
-            block.setIndent(0);
-            cursor.setBlockFormat(block);
-        }
+        TextEdit::leaveList(cursor);
     } else if (QTextList* list = cursor.currentList()) {
         // The list the cursor stands in changes its kind as a whole.
         list->setFormat(JXTextFormat::listFormatFromBullet(kind));

@@ -104,6 +104,9 @@ private:
     void createBulletMenu();
     void createTextColorMenu();
     void createHighlightMenu();
+    // Selects the word around a cursor that stands inside one; true when the
+    // cursor then has a selection to format.
+    static bool selectWordInside(class QTextCursor& cursor);
     void applyCharFormat(const QTextCharFormat& format);
     void applyHighlight(const QColor& color);
     void updateFontControls(const QFont& font);

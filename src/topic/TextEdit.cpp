@@ -17,6 +17,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <QTextList>
 #include <QUrl>
 
 #include "ActionManager.h"
@@ -35,6 +36,7 @@
 #include "JXUndoKind.h"
 #include "MainWindow.h"
 #include "MdiView.h"
+#include "PanelCall.h"
 #include "UnitUtil.h"
 #include "TopicText.h"
 
@@ -103,7 +105,34 @@ void TextEdit::keyPressEvent(QKeyEvent* event)
         emit pasteSpecial();
         return;
     }
+    // The editor names Ctrl+Y as its redo key on every platform.
+    if (event->key() == Qt::Key_Y && mods == Qt::ControlModifier) {
+        redo();
+        return;
+    }
+    if (enter && mods == Qt::NoModifier) {
+        // Enter on an empty list item ends the list.
+        QTextCursor cursor = textCursor();
+        if (!cursor.hasSelection() && cursor.currentList() && cursor.block().text().isEmpty()) {
+            leaveList(cursor);
+            return;
+        }
+    }
     QTextEdit::keyPressEvent(event);
+}
+
+void TextEdit::leaveList(QTextCursor& cursor)
+{
+    QTextList* list = cursor.currentList();
+    if (!list)
+        return;
+    cursor.beginEditBlock();
+    QTextBlockFormat block = cursor.blockFormat();
+    list->remove(cursor.block());
+    block.setObjectIndex(-1);
+    block.setIndent(0);
+    cursor.setBlockFormat(block);
+    cursor.endEditBlock();
 }
 
 void TextEdit::resizeEvent(QResizeEvent* event)
@@ -643,5 +672,5 @@ void TextEdit::startSpellCheck()
 {
     const QString selected = textCursor().selectedText();
     if (m_owner && !selected.isEmpty())
-        QMetaObject::invokeMethod(m_owner, "startSpellCheck", Q_ARG(QString, selected));
+        panelcall::callWith(m_owner, byname::MainWindow_startSpellCheck, Q_ARG(QString, selected));
 }

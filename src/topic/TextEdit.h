@@ -27,6 +27,8 @@ public:
     void setPage(JXPage* page) { m_page = page; }
     JXPage* page() const;
     bool isNote() const { return m_isNote; }
+    // The cursor's block leaves its list and becomes a plain paragraph.
+    static void leaveList(class QTextCursor& cursor);
     // Stores the picture in the page's picture folder and inserts it; false when
     // it was not inserted (declined compression, or it could not be saved, which
     // is reported). compress: large pictures pass through compressPicture when

@@ -301,30 +301,7 @@ void AddMultiTopicDialog::showEvent(QShowEvent* event)
 
 void AddMultiTopicDialog::fillDataSheet(MdDataSheet& sheet) const
 {
-    int i = 0;
-    for (QTextBlock block = m_edit->document()->begin(); block.isValid(); block = block.next(), ++i) {
-        const int level = m_edit->levelOf(block);
-        auto* row = new MdData(i + 1, block.text(), level);
-        const MdData* last = sheet.count() > 0 ? sheet.getAt(sheet.count() - 1) : nullptr;
-        if (level == 0 || !last) {
-            row->parentId = 0;
-        } else if (last->level == level) {
-            row->parentId = last->parentId;
-        } else if (level == last->level + 1) {
-            row->parentId = last->id;
-        } else {
-            for (int k = sheet.count() - 1; k >= 0; --k)
-                if (sheet.getAt(k)->level == level - 1) {
-                    row->parentId = sheet.getAt(k)->id;
-                    break;
-                }
-        }
-        sheet.append(row);
-    }
-    for (int r = 0; r < sheet.count(); ++r) {
-        MdData* parent = sheet.getAt(r);
-        for (int k = 0; k < sheet.count(); ++k)
-            if (k != r && sheet.getAt(k)->parentId == parent->id)
-                parent->childIds.append(sheet.getAt(k)->id);
-    }
+    for (QTextBlock block = m_edit->document()->begin(); block.isValid(); block = block.next())
+        sheet.appendAtLevel(block.text(), m_edit->levelOf(block));
+    sheet.linkChildren();
 }

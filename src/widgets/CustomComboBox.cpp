@@ -145,8 +145,9 @@ void CustomComboBox::showPopup()
     emit comboxIsClicked();
     if (count() > 0 && m_shadowPanel && m_listView)
         m_shadowPanel->show();
-    QComboBox::showPopup();
 
+    // The list takes its look before the popup is sized to its rows, so that
+    // every row fits.
     const bool dark = StyleEnv::dark();
     StyleSheetParams panelParams(0);
     panelParams.borderRadius = 3;
@@ -157,6 +158,7 @@ void CustomComboBox::showPopup()
     listParams.textColor = dark ? QStringLiteral("#ffffff") : QStringLiteral("#333333");
     listParams.backgroundColor = dark ? QStringLiteral("#38383c") : QStringLiteral("#ffffff");
     m_listView->setStyleSheet(themeStyleSheet(listParams));
+    QComboBox::showPopup();
 
     const double s = UnitUtil::dpiScale96();
     const Placement placement =

@@ -1,5 +1,7 @@
 #include "CustomRClickMenu.h"
 
+#include <algorithm>
+
 #include <QDateTime>
 #include <QMouseEvent>
 #include <QPainter>
@@ -392,6 +394,10 @@ void CustomRClickMenu::paintEvent(QPaintEvent*)
     const bool dark = StyleEnv::dark();
     const double c = 22 * s;
     const QFontMetrics fm(font());
+    // A menu with pictures keeps a column for them: no label starts under one.
+    const bool pictures = iconColumn || std::any_of(list.begin(), list.end(), [](const QAction* a) {
+                              return a->isVisible() && !a->isSeparator() && !a->icon().isNull();
+                          });
     for (int i = 0; i < list.size(); ++i) {
         QAction* action = list.at(i);
         if (!action->isVisible())
@@ -470,7 +476,7 @@ void CustomRClickMenu::paintEvent(QPaintEvent*)
         QRectF row(txBase, r.y() - 1, W0 - txBase, r.height());
         painter.setPen(textColor);
         double tx = txBase;
-        if (!iconColumn && !ticked) {
+        if (!pictures && !ticked) {
             painter.drawText(row, Qt::AlignLeft | Qt::AlignVCenter, text);
         } else if (largeItems) {
             const int lineBreak = text.lastIndexOf('\n');

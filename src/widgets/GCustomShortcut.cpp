@@ -4,6 +4,7 @@
 #include "JXDocument.h"
 #include "JXFilePathManager.h"
 #include "JXVersion.h"
+#include "PanelCall.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -535,8 +536,8 @@ int GCustomShortcut::setCommandKey(const QString& id, const QString& key, bool e
     QWidget* window = JXDocument::s_mainWindow;
     bool runs = false;
     if (!carried && enabled && window && window->metaObject()->indexOfSlot("shortcutActivated()") >= 0)
-        QMetaObject::invokeMethod(window, "takesShortcutCommand", Qt::DirectConnection, Q_RETURN_ARG(bool, runs),
-                                  Q_ARG(QString, id));
+        panelcall::callWith(window, byname::MainWindow_takesShortcutCommand, Q_RETURN_ARG(bool, runs),
+                            Q_ARG(QString, id));
     if (runs) {
         auto* sc = new QShortcut(sequenceOf(text), window);
         sc->setContext(Qt::WindowShortcut);

@@ -6,6 +6,7 @@
 #include "UnitUtil.h"
 #include "Widgets3Skin.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QGraphicsDropShadowEffect>
 #include <QLayout>
@@ -148,6 +149,14 @@ void GalleryMenu::galleryClick()
 {
     if (!isHidden())
         hide();
+    // Under a menu entry (the right-click menu) the pick closes the menus it
+    // opened from too, as a plain entry does; an open menu would take the next key.
+    for (int depth = 0; depth < 16; ++depth) {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu || menu == this)
+            break;
+        menu->close();
+    }
     if (m_owner) {
         if (QWidget* focus = m_owner->focusWidget())
             focus->setFocus(Qt::OtherFocusReason);

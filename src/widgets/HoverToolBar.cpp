@@ -1,6 +1,7 @@
 #include "HoverToolBar.h"
 
 #include "JXPath.h"
+#include "PanelCall.h"
 #include "UnitUtil.h"
 #include "Widgets3Skin.h"
 
@@ -76,7 +77,7 @@ void HoverToolBar::paintEvent(QPaintEvent* event)
 bool HoverToolBar::callPlayer(const char* slot)
 {
     if (QWidget* player = parentWidget())
-        QMetaObject::invokeMethod(player, slot);
+        panelcall::call(player, slot);
     return true;
 }
 

@@ -12,22 +12,6 @@ using namespace Qtitan;
 
 namespace {
 
-// Counts the commands of other parts of the program that the corner reaches.
-class CountingWindow : public MainWindow
-{
-public:
-    int phone = 0;
-    int applets = 0;
-    int products = 0;
-    int messages = 0;
-
-protected:
-    void phoneVersionClicked() override { ++phone; }
-    void phoneAppletsClicked() override { ++applets; }
-    void showProducts() override { ++products; }
-    void showVuRedeMsg() override { ++messages; }
-};
-
 QStringList texts(const QList<QAction*>& actions)
 {
     QStringList out;
@@ -84,7 +68,7 @@ private slots:
         QFETCH(QStringList, products);
         QFETCH(bool, appMenu);
         JXVersion::s_langPackingID = pack;
-        CountingWindow w;
+        MainWindow w;
         // Options, skin, product centre, message centre and App, in this order.
         QStringList order;
         for (RibbonButton* b : w.backstageView()->rightTopButtons())
@@ -97,34 +81,36 @@ private slots:
         QCOMPARE(w.appButton()->toolButtonStyle(), Qt::ToolButtonTextOnly);
         QCOMPARE(w.appButton()->text(), QStringLiteral("App"));
 
-        w.productMenu()->actions().last()->trigger();
-        QCOMPARE(w.products, 1);
+        // The product list and the app download page are not in the program yet.
+        QVERIFY(!w.productMenu()->actions().last()->isEnabled());
         if (appMenu) {
             QVERIFY(w.appMenu());
             QCOMPARE(w.appButton()->menu(), static_cast<QMenu*>(w.appMenu()));
             QCOMPARE(w.appMenu()->actions().size(), 2);
+            // Each entry shows its code picture.
             QVERIFY(w.appMenu()->actions().at(0)->menu());
-            w.appMenu()->actions().at(1)->trigger();
-            QCOMPARE(w.applets, 1);
+            QVERIFY(w.appMenu()->actions().at(1)->menu());
         } else {
             QVERIFY(!w.appMenu());
             QVERIFY(!w.appButton()->menu());
             QVERIFY(w.appButton()->styleSheet().contains("QToolButton::Hover"));
-            w.appButton()->defaultAction()->trigger();
-            QCOMPARE(w.phone, 1);
+            QVERIFY(!w.appButton()->defaultAction()->isEnabled());
         }
     }
 
-    void messageCenterRecordsAndOpens()
+    // The message service is not in the program yet: its button is disabled,
+    // so a click neither opens nor records anything.
+    void messageCenterWaitsForItsService()
     {
-        CountingWindow w;
+        MainWindow w;
         RibbonButton* message = cornerButton(w, QStringLiteral("MessageCenter"));
         QVERIFY(message);
         QCOMPARE(message->defaultAction()->toolTip(), QStringLiteral("Message Center"));
+        QVERIFY(!message->defaultAction()->isEnabled());
+        QVERIFY(!message->isEnabled());
         const int before = usageEventCount("SL146_Click_Message_Center");
-        message->defaultAction()->trigger();
-        QCOMPARE(w.messages, 1);
-        QCOMPARE(usageEventCount("SL146_Click_Message_Center"), before + 1);
+        QTest::mouseClick(message, Qt::LeftButton);
+        QCOMPARE(usageEventCount("SL146_Click_Message_Center"), before);
     }
 
     void productEntryRecordsItsEvent()

@@ -120,6 +120,26 @@ private slots:
         QCOMPARE(MainWindow::s_shapeColorGroup->getSize(), QSize(17, 17));
     }
 
+    // The symbol cells show their symbols: drawn by character in an installed
+    // family that has them (a few bracket pieces no DejaVu face holds may stay empty).
+    void fontSymbolCellsShowTheirSymbols()
+    {
+        m_window->updateFontSymbolGallery();
+        RibbonGalleryGroup* group = m_window->symbolGroup();
+        QCOMPARE(group->itemCount(), 188);
+        int blank = 0;
+        for (int i = 0; i < group->itemCount(); ++i) {
+            const QImage cell = group->item(i)->pixmap().toImage();
+            const QRgb background = cell.pixel(0, 0);
+            bool ink = false;
+            for (int y = 0; y < cell.height() && !ink; ++y)
+                for (int x = 0; x < cell.width() && !ink; ++x)
+                    ink = cell.pixel(x, y) != background;
+            blank += ink ? 0 : 1;
+        }
+        QVERIFY2(blank <= 4, qPrintable(QString::number(blank)));
+    }
+
     void stripClickRecords_data()
     {
         QTest::addColumn<int>("mode");

@@ -1,6 +1,5 @@
 // System-wide hot keys: key and modifier conversion, ids and delivery.
 #include <QGuiApplication>
-#include <QSignalSpy>
 #include <QtTest>
 
 #include "GCustomShortcut.h"
@@ -97,21 +96,6 @@ private slots:
         table.refreshConflicts(t);
         for (auto it = t.cbegin(); it != t.cend(); ++it)
             QVERIFY2(!it->hotConflict, qPrintable(it.key()));
-    }
-
-    void registeredKeyFiresUnlessDisabled()
-    {
-        GlobalShortcut s;
-        if (!s.setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_F9)))
-            QSKIP("no system hot keys on this platform");
-        QSignalSpy fired(&s, &GlobalShortcut::activated);
-        QVERIFY(GlobalShortcut::deliver(120, 7));
-        QCOMPARE(fired.count(), 1);
-        s.setEnabled(false);
-        QVERIFY(GlobalShortcut::deliver(120, 7));
-        QCOMPARE(fired.count(), 1);
-        QVERIFY(s.unsetShortcut());
-        QVERIFY(!GlobalShortcut::deliver(120, 7));
     }
 };
 

@@ -14,6 +14,8 @@
 #include "JXVersion.h"
 #include "JXView.h"
 #include "MainWindow.h"
+#include "ModalResponder.h"
+#include "SignInRecord.h"
 #include "QtitanRibbon.h"
 #include "TestConfigDir.h"
 
@@ -51,6 +53,7 @@ private slots:
     }
     void cleanup()
     {
+        SignInRecord::current() = SignInRecord();
         JXView::s_documents.clear();
         delete m_config;
         m_config = nullptr;
@@ -330,12 +333,85 @@ private slots:
         QVERIFY(!account->menu());
     }
 
-    void cornerShareRecordsEvent()
+    // Sharing and publishing need the document service, not in the program:
+    // both buttons are disabled and a click records nothing.
+    void shareAndPublishWaitForTheirService()
     {
         MainWindow w;
+        QVERIFY(!w.shareAction()->isEnabled());
+        QVERIFY(!w.publishAction()->isEnabled());
+        auto* share = qobject_cast<QToolButton*>(RibbonWindow::s_shareButton.data());
+        QVERIFY(share && !share->isEnabled());
         const int before = usageEventCount("SL048_Share");
-        qobject_cast<QToolButton*>(RibbonWindow::s_shareButton.data())->defaultAction()->trigger();
-        QCOMPARE(usageEventCount("SL048_Share"), before + 1);
+        QTest::mouseClick(share, Qt::LeftButton);
+        QCOMPARE(usageEventCount("SL048_Share"), before);
+    }
+
+    // Help: the guide and the customer service are disabled; Shortcuts opens
+    // the shortcut table.
+    void helpEntriesWorkOrWait()
+    {
+        const int pack = JXVersion::s_langPackingID;
+        JXVersion::s_langPackingID = 4;
+        MainWindow w;
+        JXVersion::s_langPackingID = pack;
+        QHash<QString, QAction*> entries;
+        for (QAction* a : w.helpMenu()->actions())
+            entries.insert(a->text(), a);
+        QVERIFY(!entries.value("Beginner's Guide")->isEnabled());
+        QVERIFY(!entries.value("Customer Service")->isEnabled());
+        QAction* shortcuts = entries.value("Shortcuts");
+        QVERIFY(shortcuts->isEnabled());
+        ModalResponder responder;
+        responder.answer(QDialogButtonBox::Cancel);
+        shortcuts->trigger();
+        QVERIFY(responder.waitDone());
+        QVERIFY(responder.seen().value(0).startsWith("Custom Shortcuts"));
+    }
+
+    // The status bar's view switches: traversing topics is not in the program
+    // yet, full screen is.
+    void statusBarSwitchesWorkOrWait()
+    {
+        MainWindow w;
+        QHash<QString, QAction*> switches;
+        for (QAction* a : w.findChildren<QAction*>(QString(), Qt::FindDirectChildrenOnly))
+            switches.insert(a->whatsThis(), a);
+        QVERIFY(switches.value("Traverse Topics Bottom"));
+        QVERIFY(!switches.value("Traverse Topics Bottom")->isEnabled());
+        QVERIFY(switches.value("Full Screen Bottom"));
+        QVERIFY(switches.value("Full Screen Bottom")->isEnabled());
+    }
+
+    // Sign Out forgets the restored user: the record, its file and its tokens.
+    void signOutForgetsTheUser()
+    {
+        SignInRecord& user = SignInRecord::current();
+        user.userId = QStringLiteral("u7");
+        user.userName = QStringLiteral("mia");
+        user.token = QStringLiteral("access");
+        user.refreshToken = QStringLiteral("refresh");
+        QVERIFY(user.save());
+        user = SignInRecord();
+        MainWindow w;
+        QVERIFY(w.isSignedIn());
+        QCOMPARE(SignInRecord::current().userId, QStringLiteral("u7"));
+        RibbonButton* account = w.ribbonBar()->accountButton();
+        QCOMPARE(account->menu(), static_cast<QMenu*>(w.accountMenu()));
+        QSignalSpy login(&w, &MainWindow::userLogin);
+        QAction* myAccount = w.accountMenu()->actions().value(0);
+        QAction* signOut = w.accountMenu()->actions().value(1);
+        QCOMPARE(signOut->text(), QStringLiteral("Sign Out"));
+        QVERIFY(!myAccount->isEnabled());
+        signOut->trigger();
+        QVERIFY(!w.isSignedIn());
+        QCOMPARE(login.count(), 1);
+        QCOMPARE(login.at(0).at(0).toBool(), false);
+        QVERIFY(!account->menu());
+        const SignInRecord saved = SignInRecord::load();
+        QVERIFY(saved.userId.isEmpty());
+        QVERIFY(saved.token.isEmpty());
+        QVERIFY(saved.refreshToken.isEmpty());
     }
 
     void customerServiceByLanguage_data()

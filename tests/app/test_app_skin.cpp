@@ -1,3 +1,4 @@
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QPushButton>
@@ -31,6 +32,22 @@ QStringList lookOf(MainWindow* w, TestCanvas* canvas)
             w->colorStrip()->palette().color(QPalette::Window).name(),
             comboBoxQss, spinBoxQss, doubleSpinBoxQss, labelQss, lineEditQss, vScrollBarQss, hScrollBarQss};
 }
+}
+
+// Mean lightness of a picture's opaque pixels.
+static int inkLightness(const QIcon& icon)
+{
+    const QImage image = icon.pixmap(QSize(32, 32)).toImage().convertToFormat(QImage::Format_ARGB32);
+    qint64 sum = 0, n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.alpha() > 200) {
+                sum += c.lightness();
+                ++n;
+            }
+        }
+    return n ? int(sum / n) : -1;
 }
 
 class TestAppSkin : public QObject
@@ -95,15 +112,20 @@ private slots:
         QCOMPARE(applied.count(), 1);
         QCOMPARE(applied.at(0).at(0).toInt(), 10);
         QVERIFY(f.canvas->styleSheet().contains("background-color: #1f1f21;"));
-        QVERIFY(w.statusBar()->styleSheet().contains("rgba(30, 30, 32)"));
+        QVERIFY(w.statusBar()->styleSheet().contains("rgb(30, 30, 32)"));
         QCOMPARE(w.zoomButton()->palette().color(QPalette::Inactive, QPalette::ButtonText), QColor(218, 218, 218));
         QVERIFY(w.countButton()->styleSheet().startsWith("QPushButton{color: rgb(210, 210, 210);"));
         QCOMPARE(w.colorStrip()->palette().color(QPalette::Window), QColor("#1f1f21"));
+        // The quick-access New, Open and Save pictures are light lines on the dark skin.
+        for (const char* name : {"New", "Open", "Save"})
+            QVERIFY2(inkLightness(w.quickAccessAction(QString::fromLatin1(name))->icon()) > 160, name);
 
         setDark(false);
         w.ribbonThemeChanged(8);
+        for (const char* name : {"New", "Open", "Save"})
+            QVERIFY2(inkLightness(w.quickAccessAction(QString::fromLatin1(name))->icon()) < 120, name);
         QVERIFY(f.canvas->styleSheet().contains("background-color: #ffffff;"));
-        QVERIFY(w.statusBar()->styleSheet().contains("rgba(235, 235, 245)"));
+        QVERIFY(w.statusBar()->styleSheet().contains("rgb(235, 235, 245)"));
         QCOMPARE(w.zoomButton()->palette().color(QPalette::Active, QPalette::ButtonText), QColor(34, 34, 34));
     }
 

@@ -353,9 +353,76 @@ private slots:
         QCOMPARE(f.topic->text()->plainText(), QStringLiteral("Budget 2024"));
         QVERIFY(f.doc->isModified());
         QCOMPARE(f.view.selection(), static_cast<JXOpeObject*>(f.topic));
-        // The typing steps undo back to the old text.
-        QVERIFY(f.undoSteps() > before);
-        QVERIFY(f.undoBackTo(QStringLiteral("Budget"), f.undoSteps() - before));
+        // The typed text is one step.
+        QCOMPARE(f.undoSteps(), before + 1);
+        QVERIFY(f.doc->actionManager()->undo(1));
+        QCOMPARE(f.topic->text()->plainText(), QStringLiteral("Budget"));
+    }
+
+    void typingIsOneStepOnceTheEditEnds()
+    {
+        Editing f;
+        const int before = f.undoSteps();
+        QVERIFY(f.start());
+        QTest::keyClick(f.editor, Qt::Key_End);
+        QTest::keyClicks(f.editor, QStringLiteral("abc"));
+        // While the editor is open, undo takes back the last character.
+        QVERIFY(f.undoSteps() > before + 1);
+        QVERIFY(f.doc->actionManager()->undo(1));
+        QVERIFY(f.view.isEditting());
+        QCOMPARE(f.editor->toPlainText(), QStringLiteral("Budgetab"));
+        QTest::keyClicks(f.editor, QStringLiteral("d"));
+        QTest::keyClick(f.editor, Qt::Key_Return);
+        QCOMPARE(f.topic->text()->plainText(), QStringLiteral("Budgetabd"));
+        QCOMPARE(f.undoSteps(), before + 1);
+        QVERIFY(f.doc->actionManager()->undo(1));
+        QCOMPARE(f.topic->text()->plainText(), QStringLiteral("Budget"));
+        QVERIFY(f.doc->actionManager()->redo(1));
+        QCOMPARE(f.topic->text()->plainText(), QStringLiteral("Budgetabd"));
+        // A later edit of the same text is a step of its own.
+        QVERIFY(f.start());
+        QTest::keyClick(f.editor, Qt::Key_End);
+        QTest::keyClicks(f.editor, QStringLiteral("e"));
+        QTest::keyClick(f.editor, Qt::Key_Return);
+        QCOMPARE(f.undoSteps(), before + 2);
+        QVERIFY(f.doc->actionManager()->undo(1));
+        QCOMPARE(f.topic->text()->plainText(), QStringLiteral("Budgetabd"));
+    }
+
+    // A new subtopic typed at a zoom: undo brings its caption back as it was.
+    void undoOfTypingKeepsTheFontSize_data()
+    {
+        QTest::addColumn<double>("zoom");
+        QTest::newRow("330 %") << 3.3;
+        QTest::newRow("100 %") << 1.0;
+        QTest::newRow("50 %") << 0.5;
+    }
+    void undoOfTypingKeepsTheFontSize()
+    {
+        QFETCH(double, zoom);
+        Editing f;
+        QVERIFY(f.exposed);
+        JXMMShape* main = f.page()->centerTopic(true);
+        f.view.zoom(zoom, false);
+        f.view.selectObject(main, true);
+        const int before = f.undoSteps();
+        QTest::keyClick(&f.view, Qt::Key_Tab);
+        JXMMShape* added = main->subShapeAt(main->subShapeNum() - 1);
+        QVERIFY(added && added != f.topic);
+        QCOMPARE(f.view.selection(), static_cast<JXOpeObject*>(added));
+        const QString caption = added->text()->htmlText();
+        const double size = added->text()->displayFont().pointSizeF();
+        // Typing on the selected topic replaces its caption.
+        QTest::keyClicks(&f.view, QStringLiteral("k"));
+        QVERIFY(f.view.isEditting());
+        QTest::keyClick(f.editor, Qt::Key_Return);
+        QCOMPARE(added->text()->plainText(), QStringLiteral("k"));
+        // The new topic and its text: two steps.
+        QCOMPARE(f.undoSteps(), before + 2);
+        QVERIFY(f.doc->actionManager()->undo(1));
+        QCOMPARE(added->text()->htmlText(), caption);
+        QCOMPARE(added->text()->displayFont().pointSizeF(), size);
+        QVERIFY(!added->text()->htmlText().contains(QStringLiteral("font-size")));
     }
 
     void focusLeavingCommits()

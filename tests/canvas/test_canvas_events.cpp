@@ -4,6 +4,7 @@
 
 #include "JXMMShape.h"
 #include "JXRelatConnector.h"
+#include "JXTaskInfo.h"
 #include "JXText.h"
 #include "JXTool.h"
 #include "DockWidget.h"
@@ -18,16 +19,6 @@ public:
     int refreshes = 0;
 public slots:
     void refreshThumbnails() { ++refreshes; }
-};
-
-// A window with the Gantt area's refresh slot, recording each call.
-class GanttWindow : public MainWindow
-{
-    Q_OBJECT
-public:
-    QList<bool> ganttRefreshes;
-public slots:
-    void refreshGanttView(bool full) { ganttRefreshes << full; }
 };
 
 // Stand-in for the outline view, found by its class name.
@@ -204,36 +195,46 @@ private slots:
     void ganttFollowsTheEventTable_data()
     {
         QTest::addColumn<int>("code");
-        QTest::addColumn<QString>("refreshes");   // "" none, "t" full, "f" the selected row
-        QTest::newRow("selection") << int(JXViewEvent::SelectionChanged) << "f";
-        QTest::newRow("added") << int(JXViewEvent::ObjectsAdded) << "t";
-        QTest::newRow("removed") << int(JXViewEvent::ObjectsRemoved) << "t";
-        QTest::newRow("changed") << int(JXViewEvent::ContentChanged) << "t";
-        QTest::newRow("marks") << int(JXViewEvent::MarksChanged) << "t";
-        QTest::newRow("page switch") << int(JXViewEvent::PagesChanged) << "t";
-        QTest::newRow("relayout") << int(JXViewEvent::TasksChanged) << "t";
-        QTest::newRow("mark groups") << int(JXViewEvent::MarkGroupsChanged) << "f";
-        QTest::newRow("tags") << int(JXViewEvent::TagsChanged) << "f";
-        QTest::newRow("theme") << int(JXViewEvent::ThemeApplied) << "f";
-        QTest::newRow("text replaced") << int(JXViewEvent::TextReplaced) << "t";
-        QTest::newRow("pictures") << int(JXViewEvent::PicturesChanged) << "f";
-        QTest::newRow("page format") << int(JXViewEvent::PageFormatChanged) << "";
-        QTest::newRow("unknown") << 99 << "";
+        QTest::addColumn<bool>("refreshes");
+        QTest::newRow("selection") << int(JXViewEvent::SelectionChanged) << true;
+        QTest::newRow("added") << int(JXViewEvent::ObjectsAdded) << true;
+        QTest::newRow("removed") << int(JXViewEvent::ObjectsRemoved) << true;
+        QTest::newRow("changed") << int(JXViewEvent::ContentChanged) << true;
+        QTest::newRow("marks") << int(JXViewEvent::MarksChanged) << true;
+        QTest::newRow("page switch") << int(JXViewEvent::PagesChanged) << true;
+        QTest::newRow("relayout") << int(JXViewEvent::TasksChanged) << true;
+        QTest::newRow("mark groups") << int(JXViewEvent::MarkGroupsChanged) << true;
+        QTest::newRow("tags") << int(JXViewEvent::TagsChanged) << true;
+        QTest::newRow("theme") << int(JXViewEvent::ThemeApplied) << true;
+        QTest::newRow("text replaced") << int(JXViewEvent::TextReplaced) << true;
+        QTest::newRow("pictures") << int(JXViewEvent::PicturesChanged) << true;
+        QTest::newRow("page format") << int(JXViewEvent::PageFormatChanged) << false;
+        QTest::newRow("unknown") << 99 << false;
     }
+    // The window's Gantt chart shows a task added behind its back once an
+    // event of the table refreshes it.
     void ganttFollowsTheEventTable()
     {
         QFETCH(int, code);
-        QFETCH(QString, refreshes);
+        QFETCH(bool, refreshes);
         TestConfigDir config;
-        GanttWindow w;
+        MainWindow w;
         MdiView& view = *w.mdiView();
         JXDocument* doc = view.newDocument(QString());
-        w.ganttRefreshes.clear();
+        JXMMShape* root = view.page()->centerTopic(true);
+        QVERIFY(root);
+        JXMMShape* sub = root->addSubTopic(nullptr, false, false);
+        JXTaskInfo task;
+        task.isTask = true;
+        root->setTaskInfo(task);
+        w.createGanttChart();
+        QVERIFY(w.isGanttShown());
+        auto* chart = w.ganttSplitter()->findChild<QWidget*>(QStringLiteral("ganttChart"));
+        QVERIFY(chart);
+        const int oneRow = chart->minimumHeight();
+        sub->setTaskInfo(task);
         QVERIFY(view.onViewEvent(code, 0, 0));
-        QString seen;
-        for (bool full : w.ganttRefreshes)
-            seen += full ? QLatin1Char('t') : QLatin1Char('f');
-        QCOMPARE(seen, refreshes);
+        QCOMPARE(chart->minimumHeight() > oneRow, refreshes);
         doc->setModified(false, false);
         view.removeDocument(doc);
     }

@@ -380,8 +380,7 @@ private slots:
         QFETCH(QString, cloudRef);
         QFETCH(QString, message);
         CanvasFixture f;
-        if (!f.window.isSignedIn())
-            QSKIP("the cloud manager reads no signed-in user here");
+        QVERIFY(f.window.isSignedIn());
         JXMMShape* main = f.page()->centerTopic();
         JXHyperlink* link = addLink(main, 5, QStringLiteral("/Plans/Plan.rmfx"));
         link->cloudRef = cloudRef;
@@ -451,8 +450,7 @@ private slots:
     void openCloudDocumentIsActivatedNotDownloaded()
     {
         CanvasFixture f;
-        if (!f.window.isSignedIn())
-            QSKIP("the cloud manager reads no signed-in user here");
+        QVERIFY(f.window.isSignedIn());
         JXDocument* first = f.doc;
         first->setFilePath(QString(), QStringLiteral("/Personal/Plans/Plan.rmfx"));
         f.view.newDocument(QString());

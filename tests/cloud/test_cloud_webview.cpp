@@ -2,6 +2,7 @@
 
 #include "CefGeneralView.h"
 #include "SensitiveData.h"
+#include "WebViewPlugin.h"
 
 class TestCloudWebView : public QObject
 {
@@ -41,6 +42,22 @@ private slots:
         SensitiveData::clear();
         QVERIFY(CefGeneralView::allowedHosts().isEmpty());
         QVERIFY(!CefGeneralView::isAllowedAddress("https://docs.quorvex.example/open"));
+    }
+
+    // The web engine comes from the plugin built beside the program; a view
+    // needs a display with OpenGL, so only the plugin itself is loaded here.
+    void pluginLoads()
+    {
+        QString error;
+        QVERIFY2(CefGeneralView::factory(&error), qPrintable(error));
+    }
+
+    void pluginIsSearchedBesideTheProgramAndInstalled()
+    {
+        const QStringList folders = CefGeneralView::pluginFolders();
+        QVERIFY(folders.size() >= 2);
+        QCOMPARE(folders.at(0), QCoreApplication::applicationDirPath());
+        QVERIFY(folders.at(1).endsWith(QStringLiteral("/ramiflow")));
     }
 };
 

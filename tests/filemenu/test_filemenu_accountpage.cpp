@@ -13,6 +13,7 @@ class TestAccountPage : public QObject
 private slots:
     void cardsFollowTheColumns_data();
     void cardsFollowTheColumns();
+    void cardsWithoutACommandAreDisabled();
 };
 
 void TestAccountPage::cardsFollowTheColumns_data()
@@ -44,6 +45,19 @@ void TestAccountPage::cardsFollowTheColumns()
     w.backstageView()->resize(32 + 100, 700);
     page->layoutCards();
     QCOMPARE(page->cards().at(2)->pos(), places.at(2));
+}
+
+// User Center and About have no command in the program yet: their cards
+// are disabled; Check for Updates runs the update check.
+void TestAccountPage::cardsWithoutACommandAreDisabled()
+{
+    FreshConfig config;
+    MainWindow w;
+    AccountPage* page = w.accountPage();
+    QVERIFY(page);
+    QVERIFY(!page->userCenterCard()->isEnabled());
+    QVERIFY(!page->aboutCard()->isEnabled());
+    QVERIFY(page->updateCard()->isEnabled());
 }
 
 QTEST_MAIN(TestAccountPage)

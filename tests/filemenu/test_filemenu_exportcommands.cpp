@@ -63,6 +63,8 @@ private slots:
     void exportDocumentAs();
     void pictureFilterSuffixes_data();
     void pictureFilterSuffixes();
+    void mindManagerAsksBeforeAFilePerPage_data();
+    void mindManagerAsksBeforeAFilePerPage();
     void failedWriterLeavesNoTargetAndReports();
     void cancelledOptionsWriteNothing();
     void excelLegacyFilter();
@@ -118,11 +120,13 @@ void TestFilemenuExportCommands::exportDocumentAs()
     ExportWindow w;
     w.add(w.root, QStringLiteral("First"));
     w.add(w.root, QStringLiteral("Second"));
+    w.doc->setModified(false);
     const int before = label.isEmpty() ? 0 : successCount(label);
     ModalResponder responder;
     if (optionsDialog)
         responder.answer(QDialogButtonBox::Ok);
     QVERIFY(w.window.exportDocumentAs(w.path(chosen), filter));
+    QVERIFY(!w.doc->isModified());   // exporting changes nothing in the map
     QVERIFY(responder.waitDone());
     QVERIFY2(responder.unanswered().isEmpty(), qPrintable(responder.unanswered().join('\n')));
     QVERIFY2(QFileInfo::exists(w.path(written)), qPrintable(QDir(w.out.path()).entryList().join(',')));
@@ -163,6 +167,31 @@ void TestFilemenuExportCommands::pictureFilterSuffixes()
 }
 
 // A writer that cannot write reports it, keeps what was at the path and records no success.
+void TestFilemenuExportCommands::mindManagerAsksBeforeAFilePerPage_data()
+{
+    QTest::addColumn<bool>("accept");
+    QTest::newRow("accepted") << true;
+    QTest::newRow("declined") << false;
+}
+
+void TestFilemenuExportCommands::mindManagerAsksBeforeAFilePerPage()
+{
+    QFETCH(bool, accept);
+    ExportWindow w;
+    w.addPage(QStringLiteral("Second"), QStringLiteral("Other"));
+    ModalResponder responder;
+    responder.answer(accept ? QMessageBox::Ok : QMessageBox::Cancel);
+    const bool written = w.window.exportDocumentAs(w.path(QStringLiteral("map")),
+                                                   QStringLiteral("Mindjet MindManager XML Files (*.mmap)"));
+    QVERIFY(responder.waitDone());
+    QCOMPARE(written, accept);
+    const QString question = responder.seen().value(0);
+    QVERIFY2(question.contains(QStringLiteral("map.mmap")) && question.contains(QStringLiteral("map - Second.mmap")),
+             qPrintable(question));
+    QCOMPARE(QFileInfo::exists(w.path(QStringLiteral("map.mmap"))), accept);
+    QCOMPARE(QFileInfo::exists(w.path(QStringLiteral("map - Second.mmap"))), accept);
+}
+
 void TestFilemenuExportCommands::failedWriterLeavesNoTargetAndReports()
 {
     ExportWindow w;
@@ -256,23 +285,19 @@ void TestFilemenuExportCommands::remindPeriod()
     QCOMPARE(ExportRun::isRemindPeriodDue(choice, last, now), due);
 }
 
-// After a successful export with the reminder due the invitation runs once
-// and moves the reminder date to today.
+// Publishing is not in the program yet: a successful export invites to
+// nothing, however due the reminder is, and the reminder date stays.
 void TestFilemenuExportCommands::invitationAfterSuccessOnceDue()
 {
     ExportWindow w;
     JXConfig::instance().publishReminderPeriod = 0;
-    JXConfig::instance().publishReminderDate = QDate::currentDate().addDays(-8).toString("yyyy-MM-dd");
-    ModalResponder responder;
-    responder.answer([](QWidget* invitation) { qobject_cast<QDialog*>(invitation)->reject(); });
-    QVERIFY(w.window.exportDocumentAs(w.path("m.mmap"), "Mindjet MindManager XML Files (*.mmap)"));
-    QVERIFY(responder.waitDone());
-    QCOMPARE(responder.seen().size(), 1);
-    QCOMPARE(JXConfig::instance().publishReminderDate, QDate::currentDate().toString("yyyy-MM-dd"));
-    // Not due again the same day.
+    const QString last = QDate::currentDate().addDays(-8).toString("yyyy-MM-dd");
+    JXConfig::instance().publishReminderDate = last;
     ModalResponder none;
-    QVERIFY(w.window.exportDocumentAs(w.path("n.mmap"), "Mindjet MindManager XML Files (*.mmap)"));
+    QVERIFY(w.window.exportDocumentAs(w.path("m.mmap"), "Mindjet MindManager XML Files (*.mmap)"));
     QVERIFY(none.seen().isEmpty());
+    QVERIFY(none.unanswered().isEmpty());
+    QCOMPARE(JXConfig::instance().publishReminderDate, last);
 }
 
 // One directory per page with its place in the document, RGB rows packed.

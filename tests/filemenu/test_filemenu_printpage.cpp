@@ -3,6 +3,7 @@
 #include <QtTest>
 
 #include "ActionManager.h"
+#include "CustomBtn.h"
 #include "CustomSpinBox.h"
 #include "DropdownBtn.h"
 #include "ModalResponder.h"
@@ -83,7 +84,8 @@ private slots:
     void wheelZoomSteps_data();
     void wheelZoomSteps();
     void everySecondCtrlWheelActs();
-    void navigationSwitchesPagesWithUndo();
+    void navigationPagesThePreviewOnly();
+    void printerFieldShowsTheFileChoice();
     void setupDialogZoomText_data();
     void setupDialogZoomText();
     void setupDialogAppliesOrCancels_data();
@@ -282,7 +284,7 @@ void TestFilemenuPrintPage::everySecondCtrlWheelActs()
     QCOMPARE(child<QLabel>(w, "zoomLabel")->text(), QStringLiteral("60%"));
 }
 
-void TestFilemenuPrintPage::navigationSwitchesPagesWithUndo()
+void TestFilemenuPrintPage::navigationPagesThePreviewOnly()
 {
     {
         PrintWindow one(1);
@@ -301,16 +303,48 @@ void TestFilemenuPrintPage::navigationSwitchesPagesWithUndo()
 
     next->click();
     QCOMPARE(field->text(), QStringLiteral("2/3"));
-    QCOMPARE(w.view.page(), w.doc->pageByIndex(1));
+    QCOMPARE(w.print->previewPage(), w.doc->pageByIndex(1));
     QVERIFY(previous->isEnabled() && next->isEnabled());
     next->click();
     QCOMPARE(field->text(), QStringLiteral("3/3"));
+    QCOMPARE(w.print->previewPage(), w.doc->pageByIndex(2));
     QVERIFY(!next->isEnabled());
 
-    w.doc->actionManager()->undo();
-    QCOMPARE(w.doc->page(), w.doc->pageByIndex(1));
-    w.doc->actionManager()->undo();
+    // The document and its canvas stay where they were, unmarked, with nothing to undo.
     QCOMPARE(w.doc->page(), w.doc->pageByIndex(0));
+    QCOMPARE(w.view.page(), w.doc->pageByIndex(0));
+    QVERIFY(!w.doc->isModified());
+    QVERIFY(!w.doc->actionManager()->canUndo());
+
+    previous->click();
+    QCOMPARE(field->text(), QStringLiteral("2/3"));
+    // Shown again, the preview starts on the active page.
+    w.print->activatePage();
+    QCOMPARE(w.print->previewPage(), w.doc->pageByIndex(0));
+    QCOMPARE(field->text(), QStringLiteral("1/3"));
+}
+
+void TestFilemenuPrintPage::printerFieldShowsTheFileChoice()
+{
+    PrintWindow w;
+    openPrintPage(w);
+    auto* field = child<DropdownBtn>(w, "printerButton");
+    auto* toFile = child<CustomBtn>(w, "printToFile");
+    QVERIFY(field && toFile);
+    const QString printer = w.print->printer()->printerName();
+    QCOMPARE(field->title, printer);
+    toFile->click();
+    QVERIFY(toFile->isChecked());
+    QCOMPARE(field->title, QStringLiteral("Print to File"));
+    toFile->click();
+    QCOMPARE(field->title, printer);
+    // choosing a printer leaves the file choice
+    toFile->click();
+    auto* gallery = child<RibbonGallery>(w, "printerGallery");
+    QVERIFY(gallery && gallery->item(0));
+    emit gallery->itemClicked(gallery->item(0));
+    QVERIFY(!toFile->isChecked());
+    QCOMPARE(field->title, gallery->item(0)->caption());
 }
 
 void TestFilemenuPrintPage::setupDialogZoomText_data()

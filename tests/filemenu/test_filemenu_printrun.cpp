@@ -68,6 +68,8 @@ private slots:
     void exportRecordChoosesPages_data();
     void exportRecordChoosesPages();
     void exportFitsPaperToEachPage();
+    void printedTextReadsBack_data();
+    void printedTextReadsBack();
     void cancelLeavesNoFile();
     void printToFileWritesPdfAndRestoresPrinter();
 
@@ -156,6 +158,56 @@ void TestFilemenuPrintRun::exportFitsPaperToEachPage()
     // The twelve-topic map is taller; the smaller one keeps the first one's width.
     QVERIFY2(a.height() > b.height() * 1.5, qPrintable(QStringLiteral("%1 / %2").arg(a.height()).arg(b.height())));
     QVERIFY(qAbs(a.width() - b.width()) < 2);
+}
+
+void TestFilemenuPrintRun::printedTextReadsBack_data()
+{
+    QTest::addColumn<bool>("print");
+    QTest::addColumn<bool>("rich");
+    QTest::newRow("printing") << true << false;
+    QTest::newRow("printing rich text") << true << true;
+    QTest::newRow("map-form export") << false << false;
+}
+
+void TestFilemenuPrintRun::printedTextReadsBack()
+{
+    QFETCH(bool, print);
+    QFETCH(bool, rich);
+    PrintWindow w(1, 0);
+    JXPage* page = w.doc->pageByIndex(0);
+    JXMMShape* root = page->centerTopic(true);
+    const QStringList words{QStringLiteral("Alpha"), QStringLiteral("Beta"), QStringLiteral("Gamma"),
+                            QStringLiteral("Delta")};
+    for (const QString& word : words) {
+        JXMMShape* t = root->addSubTopic(nullptr, false, false);
+        if (rich)
+            t->text()->setHtmlText(QStringLiteral("<p>%1 <b>bold</b></p>").arg(word));
+        else
+            t->text()->setPlainText(word);
+    }
+    JXLayoutMindmap::reLayoutMindMap(page);
+
+    const QString path = m_config->filePath(QStringLiteral("text.pdf"));
+    JXDocument::PdfOptions options = print ? PrintPage::printOptions() : JXDocument::PdfOptions();
+    w.print->printToPdfFile(path, options);
+    QCOMPARE(int(options.result), 1);
+    // The printer draws at its own resolution, not the screen's.
+    QVERIFY(w.print->printer()->resolution() > 96);
+    auto pdf = loadPdf(path);
+    QVERIFY(pdf);
+    QCOMPARE(pdf->numPages(), 1);
+    std::unique_ptr<Poppler::Page> sheet(pdf->page(0));
+    const QString text = sheet->text(QRectF()).simplified();
+    QVERIFY2(text.contains(root->text()->plainText()), qPrintable(text));
+    for (const QString& word : words)
+        QVERIFY2(text.contains(word), qPrintable(word + QStringLiteral(" in: ") + text));
+    // Each word sits inside its own topic: as wide as the map drew it, not many times that.
+    const QSizeF paper = sheet->pageSizeF();
+    for (Poppler::TextBox* box : sheet->textList()) {
+        QVERIFY2(box->boundingBox().width() < paper.width() / 4,
+                 qPrintable(box->text() + QStringLiteral(" %1").arg(box->boundingBox().width())));
+        delete box;
+    }
 }
 
 void TestFilemenuPrintRun::cancelLeavesNoFile()

@@ -164,6 +164,8 @@ void TestOptionsProxy::failedTestKeepsTheTypedValues()
     QCOMPARE(c.proxyPort, int(port));
     QCOMPARE(c.proxyUser, QStringLiteral("ann"));
     QVERIFY(page->successLabel()->isHidden());
+    // The page says at once that the proxy is not in use.
+    QVERIFY(!page->untestedLabel()->isHidden());
     QCOMPARE(QNetworkProxy::applicationProxy(), before);
 
     // A port that is not a number is stored as 0.
@@ -185,11 +187,14 @@ void TestOptionsProxy::successfulTestPutsTheProxyInForce()
     JXVersion::s_homePage = QStringLiteral("http://home.test/");
     MainWindow w;
     OptNetProxyPage* page = proxySection(w);
+    QVERIFY(page->untestedLabel()->isHidden());
     choose(page, 2);
+    QVERIFY(!page->untestedLabel()->isHidden());
     page->addressBox()->setText(QStringLiteral("127.0.0.1"));
     page->portBox()->setText(QString::number(stub.port()));
     ModalResponder responder;
     page->testButton()->click();
+    QVERIFY(page->untestedLabel()->isHidden());
     QVERIFY(responder.seen().isEmpty());
     QCOMPARE(stub.requestCount(), 1);
     QCOMPARE(stub.requests().at(0).header("x-requested-with"), QByteArray("XMLHttpRequest"));
@@ -200,9 +205,17 @@ void TestOptionsProxy::successfulTestPutsTheProxyInForce()
     QCOMPARE(inForce.type(), QNetworkProxy::HttpProxy);
     QCOMPARE(inForce.hostName(), QStringLiteral("127.0.0.1"));
     QCOMPARE(inForce.port(), stub.port());
-    // Another type hides the success mark again.
+    // Another type hides the success mark again and is not in use yet; an
+    // edited address is not either; "No Proxy" is at once.
     choose(page, 3);
     QVERIFY(page->successLabel()->isHidden());
+    QVERIFY(!page->untestedLabel()->isHidden());
+    choose(page, 2);
+    QVERIFY(page->untestedLabel()->isHidden());
+    QTest::keyClicks(page->addressBox(), QStringLiteral("1"));
+    QVERIFY(!page->untestedLabel()->isHidden());
+    choose(page, 0);
+    QVERIFY(page->untestedLabel()->isHidden());
 }
 
 void TestOptionsProxy::passwordStaysOutOfTheSettingsFile()

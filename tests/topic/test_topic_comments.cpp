@@ -277,8 +277,12 @@ private slots:
         QVERIFY(!item->isEditing());
         QCOMPARE(item->text(), QStringLiteral("new text"));
         QCOMPARE(sheetTexts(topic), QStringList({QStringLiteral("new text")}));
-        QVERIFY(QRegularExpression(QStringLiteral("^\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d:\\d\\d$"))
+        // The row shows the edit time as stored times are shown, and keeps it.
+        const QString editedTime = topic->commentSheet()->getAt(0)->displayTime();
+        QVERIFY(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d$"))
                     .match(item->timeText()).hasMatch());
+        QCOMPARE(item->timeText(), editedTime);
+        QVERIFY(topic->commentSheet()->getAt(0)->time > 1600000000);
         QCOMPARE(undo->undoCount(), steps + 1);
         QVERIFY(f.doc->isModified());
 
@@ -290,10 +294,11 @@ private slots:
         QCOMPARE(sheetTexts(topic), QStringList({QStringLiteral("new text")}));
         QCOMPARE(undo->undoCount(), steps + 2);
 
-        // A reload shows the stored time again.
+        // A reload shows the stored edit time again; undo brings the old text and time back.
         panel.setShape(topic, false);
-        QCOMPARE(panel.items().value(0)->timeText(), stored);
+        QCOMPARE(panel.items().value(0)->timeText(), editedTime);
         QVERIFY(undo->undo(2));
+        QCOMPARE(topic->commentSheet()->getAt(0)->displayTime(), stored);
         QCOMPARE(sheetTexts(topic), QStringList({QStringLiteral("old text")}));
     }
 

@@ -188,6 +188,53 @@ private slots:
         QCOMPARE(kept.height(), int(470 * s + 60 * s));
     }
 
+    // Replacing the whole text and undoing brings the picture back, redo and
+    // undo again keep it, and the stored note names it.
+    void undoRestoresReplacedPicture()
+    {
+        CanvasFixture f;
+        JXMMShape* main = f.page()->centerTopic();
+        NoteDialog* editor = openEditor(f, main);
+        TextEdit* edit = editor->textEdit();
+        QTest::keyClicks(edit, QStringLiteral("first line"));
+        QTest::keyClick(edit, Qt::Key_Return);
+        QTest::keyClicks(edit, QStringLiteral("second line"));
+        QTest::keyClick(edit, Qt::Key_Return);
+        QImage image(30, 20, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        QVERIFY(edit->insertPicture(image, QStringLiteral("shot"), QStringLiteral("png"), false));
+        QTest::keyClicks(edit, QStringLiteral("after"));
+        const QString withPicture = edit->toPlainText();
+        QCOMPARE(withPicture.count(QChar(0xFFFC)), 1);
+
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, QStringLiteral("x"));
+        QCOMPARE(edit->toPlainText(), QStringLiteral("x"));
+        // Both redo keys bring the replacement back; undo the picture again.
+        for (const Qt::KeyboardModifiers redo : {Qt::KeyboardModifiers(Qt::ControlModifier),
+                                                 Qt::KeyboardModifiers(Qt::ControlModifier | Qt::ShiftModifier)}) {
+            QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+            QCOMPARE(edit->toPlainText(), withPicture);
+            QTest::keyClick(edit, redo == Qt::ControlModifier ? Qt::Key_Y : Qt::Key_Z, redo);
+            QCOMPARE(edit->toPlainText(), QStringLiteral("x"));
+        }
+        QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(edit->toPlainText(), withPicture);
+
+        QTextCursor cursor(edit->document());
+        cursor.setPosition(withPicture.indexOf(QChar(0xFFFC)) + 1);
+        QVERIFY(cursor.charFormat().isImageFormat());
+        const QTextImageFormat format = cursor.charFormat().toImageFormat();
+        QCOMPARE(QSize(int(format.width()), int(format.height())), QSize(30, 20));
+        const QImage shown = qvariant_cast<QImage>(edit->document()->resource(QTextDocument::ImageResource,
+                                                                               QUrl(format.name())));
+        QCOMPARE(shown.size(), QSize(30, 20));
+
+        editor->okBtnClicked();
+        QVERIFY(main->noteHtml().contains(format.name()));
+        QVERIFY(main->noteHtml().contains(QStringLiteral("after")));
+    }
+
     // "No Color" is remembered as such: the highlight button clears again.
     void noHighlightStaysNoHighlight()
     {

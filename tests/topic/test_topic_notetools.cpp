@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QListWidget>
 #include <QMimeData>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextList>
@@ -70,6 +71,66 @@ private slots:
         }
         QCOMPARE(JXTextFormat::bulletFromListFormat(JXTextFormat::listFormatFromBullet(6)), 6);
         QCOMPARE(JXTextFormat::listFormatFromBullet(6).numberPrefix(), QStringLiteral("("));
+    }
+
+    // Enter on an empty bullet ends the list, as one undo step; on a bullet
+    // with text it starts the next bullet.
+    void enterOnEmptyBulletEndsTheList()
+    {
+        CanvasFixture f;
+        NoteDialog* editor = openEditor(f);
+        TextEdit* edit = editor->textEdit();
+        edit->setPlainText(QString());
+        editor->toolButton(QStringLiteral("bulletButton"))->click();
+        QTest::keyClicks(edit, QStringLiteral("one"));
+        QTest::keyClick(edit, Qt::Key_Return);
+        QVERIFY(edit->textCursor().currentList());
+        QCOMPARE(edit->textCursor().currentList()->count(), 2);
+        QTest::keyClick(edit, Qt::Key_Return);
+        QVERIFY(!edit->textCursor().currentList());
+        QCOMPARE(edit->textCursor().blockFormat().indent(), 0);
+        QCOMPARE(edit->document()->blockCount(), 2);
+        QTest::keyClicks(edit, QStringLiteral("plain"));
+        QVERIFY(!edit->textCursor().currentList());
+        QCOMPARE(edit->toPlainText(), QStringLiteral("one\nplain"));
+        QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(edit->textCursor().currentList());
+    }
+
+    // Bold with no selection: inside a word the word turns bold; at a word's
+    // end or between words only the text typed next does.
+    void boldWithoutSelection_data()
+    {
+        QTest::addColumn<int>("position");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("bold");
+        QTest::newRow("inside a word") << 2 << "" << "alpha";
+        QTest::newRow("end of a word") << 5 << "X" << "X";
+        QTest::newRow("start of a word") << 6 << "X" << "X";
+        QTest::newRow("end of the text") << 10 << "X" << "X";
+    }
+    void boldWithoutSelection()
+    {
+        QFETCH(int, position);
+        QFETCH(QString, typed);
+        QFETCH(QString, bold);
+        CanvasFixture f;
+        NoteDialog* editor = openEditor(f);
+        TextEdit* edit = editor->textEdit();
+        edit->setPlainText(QStringLiteral("alpha beta"));
+        QTextCursor cursor(edit->document());
+        cursor.setPosition(position);
+        edit->setTextCursor(cursor);
+        editor->toolButton(QStringLiteral("boldButton"))->click();   // Ctrl+B
+        QVERIFY(editor->toolButton(QStringLiteral("boldButton"))->isChecked());
+        if (!typed.isEmpty())
+            QTest::keyClicks(edit, typed);
+        QString boldText;
+        for (QTextBlock::iterator it = edit->document()->firstBlock().begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().fontWeight() > QFont::Normal)
+                boldText += it.fragment().text();
+        QCOMPARE(boldText, bold);
     }
 
     void highlightAndTextColourGalleries()

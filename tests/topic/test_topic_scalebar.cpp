@@ -136,6 +136,34 @@ private slots:
         QCOMPARE(changed.count(), 0);
     }
 
+    // The cursor just after a picture shows the bar even when the editor keeps
+    // a plain format for the text typed next; a click on the groove, which
+    // moves no handle and shows no preview, still sizes the picture.
+    void typingFormatAndGrooveClick()
+    {
+        QTextEdit edit;
+        ImgScaleWidget bar(&edit, &edit, true);
+        insertPicture(edit, QSize(400, 200), QSize(400, 200), QStringLiteral("groove.png"));
+        QTextCursor c = edit.textCursor();
+        QTextCharFormat typing;
+        typing.setFontPointSize(12);
+        c.setCharFormat(typing);
+        edit.setTextCursor(c);
+        bar.cursorChanged();
+        QVERIFY(!bar.isHidden());
+        QCOMPARE(bar.widthEdit()->text(), QStringLiteral("400"));
+
+        QSignalSpy resized(&bar, &ImgScaleWidget::pictureResized);
+        QSignalSpy pressed(&bar, &ImgScaleWidget::sliderPressed);
+        bar.slider()->setValue(50);
+        QCOMPARE(bar.ratioLabel()->text(), QStringLiteral(" 50%"));
+        bar.emitSliderReleasedSignal();
+        QCOMPARE(pictureSize(edit), QSize(200, 100));
+        QCOMPARE(resized.count(), 1);
+        // announced as a press would be, so the change is one undo step
+        QCOMPARE(pressed.count(), 1);
+    }
+
     // The bar hides with its editor and stays usable when the editor is
     // deleted while shown.
     void hidesWithItsEditor()

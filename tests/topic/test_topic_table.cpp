@@ -347,6 +347,12 @@ private slots:
         QCOMPARE(img.pixelColor(img.width() / (2 * columns), img.height() / (2 * rows)), QColor(Qt::red));
         QCOMPARE(img.pixelColor(img.width() - img.width() / (2 * columns), img.height() - img.height() / (2 * rows)).alpha(),
                  255);
+        // the frame's four sides lie inside the picture
+        const QColor line = d.grid()->table->lineColor;
+        QCOMPARE(img.pixelColor(0, img.height() / 2), line);
+        QCOMPARE(img.pixelColor(img.width() - 1, img.height() / 2), line);
+        QCOMPARE(img.pixelColor(img.width() / 2, 0), line);
+        QCOMPARE(img.pixelColor(img.width() / 2, img.height() - 1), line);
     }
 
     void toolbarRules()
@@ -786,6 +792,42 @@ private slots:
         QMetaObject::invokeMethod(&d, "accept");
         QCOMPARE(g->table->rows[0].cells[1].text, QStringLiteral("b!"));
         QCOMPARE(g->mode, int(TableForm::Idle));
+    }
+
+    // Tab while a cell is edited types no tab: it ends the edit as one step and
+    // moves on to the next cell (Shift+Tab to the previous), wrapping round.
+    void tabEndsTheEditAndMovesOn()
+    {
+        CanvasFixture f;
+        TableDialog d(&f.window);
+        fill(d, 2, 2, {"a", "b", "c", "d"});
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        TableForm* g = d.grid();
+        TableEdit* e = g->editor;
+        g->anchorCell = {0, 0};
+        g->startEditing();
+        QTest::keyClicks(e, "q");
+        QTest::keyClick(e, Qt::Key_Tab);
+        QCOMPARE(g->table->rows[0].cells[0].text, QStringLiteral("aq"));
+        QCOMPARE(g->anchorCell, QVector<int>({0, 1}));
+        QCOMPARE(g->mode, int(TableForm::Idle));
+        QVERIFY(e->preEdit);
+        QCOMPARE(d.undoCount(), 1);
+
+        g->startEditing();
+        QTest::keyClick(e, Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(g->table->rows[0].cells[1].text, QStringLiteral("b"));
+        QCOMPARE(g->anchorCell, QVector<int>({0, 0}));
+        QCOMPARE(d.undoCount(), 1);
+        QTest::keyClick(e, Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(g->anchorCell, QVector<int>({1, 1}));
+        g->startEditing();
+        QTest::keyClick(e, Qt::Key_Tab);
+        QCOMPARE(g->anchorCell, QVector<int>({0, 0}));
+        for (const JXTableRow& row : g->table->rows)
+            for (const JXTableCell& cell : row.cells)
+                QVERIFY(!cell.text.contains(QLatin1Char('\t')));
     }
 
     void controlCharactersNeverReachTheCell()

@@ -11,6 +11,7 @@
 #include "JXMarkSheet.h"
 #include "JXMMShape.h"
 #include "JXPage.h"
+#include "JXTable.h"
 #include "JXTaskInfo.h"
 #include "JXText.h"
 #include "JXZip.h"
@@ -312,6 +313,60 @@ QVector<QPair<QByteArray, QString>> topicPictures(const JXMMShape* topic)
         }
         if (!bytes.isEmpty())
             out.append({bytes, suffix});
+    }
+    return out;
+}
+
+const TableCell* Table::cellAt(int row, int column) const
+{
+    for (const TableCell& c : cells)
+        if (row >= c.row && row < c.row + c.rowSpan && column >= c.column && column < c.column + c.columnSpan)
+            return &c;
+    return nullptr;
+}
+
+QStringList Table::lines() const
+{
+    QStringList out;
+    for (int r = 0; r < rows; ++r) {
+        QStringList texts;
+        for (const TableCell& c : cells)
+            if (c.row == r)
+                texts << QString(c.text).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        out << texts.join(QStringLiteral(" | "));
+    }
+    return out;
+}
+
+QVector<Table> topicTables(const JXMMShape* topic)
+{
+    QVector<Table> out;
+    if (!topic)
+        return out;
+    for (JXImage* img : topic->pictures()) {
+        const JXTable* t = img->getTable();
+        if (!t)
+            continue;
+        Table table;
+        table.rows = t->rows.size();
+        for (int r = 0; r < t->rows.size(); ++r) {
+            const QList<JXTableCell>& cells = t->rows.at(r).cells;
+            table.columns = std::max(table.columns, int(cells.size()));
+            for (int c = 0; c < cells.size(); ++c) {
+                const JXTableCell& cell = cells.at(c);
+                if (cell.covered || cell.rowSpan < 1 || cell.columnSpan < 1)
+                    continue;
+                TableCell head;
+                head.text = cell.text;
+                head.row = r;
+                head.column = c;
+                head.rowSpan = std::min(cell.rowSpan, int(t->rows.size()) - r);
+                head.columnSpan = std::min(cell.columnSpan, int(cells.size()) - c);
+                table.cells.append(head);
+            }
+        }
+        if (!table.cells.isEmpty())
+            out.append(table);
     }
     return out;
 }

@@ -77,6 +77,29 @@ QStringList tagNames(const JXDocument* doc, const JXMMShape* topic, bool withRes
 QStringList markNames(const JXMMShape* topic);
 // Task fields in words ("Priority 2", "50%", dates, resources); empty without a task.
 QStringList taskTexts(const JXMMShape* topic);
-// Pictures of a topic as (bytes, suffix) ready to store; undecodable ones are skipped.
+// Pictures of a topic as (bytes, suffix) ready to store; undecodable ones and
+// tables are skipped.
 QVector<QPair<QByteArray, QString>> topicPictures(const JXMMShape* topic);
+
+// A table of a topic: its cells that are not covered by a merge, by row and
+// column, each with its span.
+struct TableCell
+{
+    QString text;
+    int row = 0;
+    int column = 0;
+    int rowSpan = 1;
+    int columnSpan = 1;
+};
+struct Table
+{
+    int rows = 0;
+    int columns = 0;
+    QVector<TableCell> cells;
+    // The cell whose area holds (row, column); null for none.
+    const TableCell* cellAt(int row, int column) const;
+    // One line per row, its cells' texts joined by " | ".
+    QStringList lines() const;
+};
+QVector<Table> topicTables(const JXMMShape* topic);
 }

@@ -14,7 +14,10 @@
 #include "Ooxml.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QXmlStreamWriter>
@@ -107,6 +110,33 @@ struct Writer
         x.writeEndElement();
     }
 
+    void noteTable(const ExportPackage::Table& table)
+    {
+        x.writeStartElement(QStringLiteral("xhtml:table"));
+        x.writeAttribute(QStringLiteral("border"), QStringLiteral("1"));
+        for (int r = 0; r < table.rows; ++r) {
+            x.writeStartElement(QStringLiteral("xhtml:tr"));
+            for (const ExportPackage::TableCell& c : table.cells) {
+                if (c.row != r)
+                    continue;
+                x.writeStartElement(QStringLiteral("xhtml:td"));
+                if (c.rowSpan > 1)
+                    x.writeAttribute(QStringLiteral("rowspan"), QString::number(c.rowSpan));
+                if (c.columnSpan > 1)
+                    x.writeAttribute(QStringLiteral("colspan"), QString::number(c.columnSpan));
+                const QStringList lines = c.text.split(QLatin1Char('\n'));
+                for (int i = 0; i < lines.size(); ++i) {
+                    if (i > 0)
+                        x.writeEmptyElement(QStringLiteral("xhtml:br"));
+                    x.writeCharacters(Ooxml::clean(lines.at(i)));
+                }
+                x.writeEndElement();
+            }
+            x.writeEndElement();
+        }
+        x.writeEndElement();
+    }
+
     void topic(JXMMShape* t, JXMMShape* root)
     {
         x.writeStartElement(QStringLiteral("ap:Topic"));
@@ -174,18 +204,28 @@ struct Writer
             x.writeEndElement();
         }
         const QString note = ExportPackage::notePlain(t);
-        if (!note.isEmpty()) {
+        const QVector<ExportPackage::Table> tables = ExportPackage::topicTables(t);
+        if (!note.isEmpty() || !tables.isEmpty()) {
+            // tables travel in the note: a MindManager topic holds no table
+            QStringList preview;
+            if (!note.isEmpty())
+                preview << note;
+            for (const ExportPackage::Table& table : tables)
+                preview += table.lines();
             x.writeStartElement(QStringLiteral("ap:NotesGroup"));
             x.writeStartElement(QStringLiteral("ap:NotesXhtmlData"));
-            attr(QStringLiteral("PreviewPlainText"), note);
+            attr(QStringLiteral("PreviewPlainText"), preview.join(QLatin1Char('\n')));
             x.writeStartElement(QStringLiteral("xhtml:html"));
             x.writeAttribute(QStringLiteral("xmlns:xhtml"), QStringLiteral("http://www.w3.org/1999/xhtml"));
             x.writeStartElement(QStringLiteral("xhtml:body"));
-            for (const QString& para : note.split(QLatin1Char('\n'))) {
-                x.writeStartElement(QStringLiteral("xhtml:p"));
-                x.writeCharacters(Ooxml::clean(para));
-                x.writeEndElement();
-            }
+            if (!note.isEmpty())
+                for (const QString& para : note.split(QLatin1Char('\n'))) {
+                    x.writeStartElement(QStringLiteral("xhtml:p"));
+                    x.writeCharacters(Ooxml::clean(para));
+                    x.writeEndElement();
+                }
+            for (const ExportPackage::Table& table : tables)
+                noteTable(table);
             x.writeEndElement();
             x.writeEndElement();
             x.writeEndElement();
@@ -232,14 +272,42 @@ struct Writer
 
 MJExport::MJExport(JXDocument* document) : m_doc(document) {}
 
-bool MJExport::documentXml(bool embedPictures, QByteArray& xml, QVector<QPair<QString, QByteArray>>& files)
+QStringList MJExport::pagePaths(const QString& path) const
+{
+    QStringList out;
+    const int count = m_doc ? m_doc->pageCount() : 0;
+    if (count == 0)
+        return out;
+    out << path;
+    const QFileInfo info(path);
+    QString base = info.fileName();
+    if (base.endsWith(QLatin1String(".mmap"), Qt::CaseInsensitive))
+        base.chop(5);
+    QSet<QString> used{info.fileName().toLower()};
+    for (int i = 1; i < count; ++i) {
+        QString name = m_doc->pageByIndex(i)->nameToFile().trimmed();
+        while (name.startsWith(QLatin1Char('.')))
+            name.remove(0, 1);
+        if (name.isEmpty())
+            name = QStringLiteral("Page %1").arg(i + 1);
+        QString file = QStringLiteral("%1 - %2.mmap").arg(base, name);
+        for (int n = 2; used.contains(file.toLower()); ++n)
+            file = QStringLiteral("%1 - %2 (%3).mmap").arg(base, name).arg(n);
+        used.insert(file.toLower());
+        out << info.dir().filePath(file);
+    }
+    return out;
+}
+
+bool MJExport::documentXml(JXPage* page, bool embedPictures, QByteArray& xml,
+                           QVector<QPair<QString, QByteArray>>& files)
 {
     m_error.clear();
-    const QVector<JXPage*> pages = ExportPackage::pages(m_doc, false);
-    JXPage* page = pages.isEmpty() ? nullptr : pages.first();
     JXMMShape* root = page ? page->centerTopic(true) : nullptr;
     if (!root) {
-        m_error = QStringLiteral("The page has no main topic to export.");
+        m_error = page && !page->name().isEmpty()
+            ? QStringLiteral("The page \"%1\" has no main topic to export.").arg(page->name())
+            : QStringLiteral("The page has no main topic to export.");
         return false;
     }
     xml.clear();
@@ -294,18 +362,31 @@ bool MJExport::documentXml(bool embedPictures, QByteArray& xml, QVector<QPair<QS
 
 bool MJExport::Export(const QString& path, bool embedPictures)
 {
-    QByteArray xml;
-    QVector<QPair<QString, QByteArray>> files;
-    if (!documentXml(embedPictures, xml, files))
-        return false;
-    QTemporaryDir temp;
-    if (!temp.isValid()) {
-        m_error = QStringLiteral("No temporary folder for the map.");
+    m_error.clear();
+    const QStringList paths = pagePaths(path);
+    if (paths.isEmpty()) {
+        m_error = QStringLiteral("The page has no main topic to export.");
         return false;
     }
-    files.prepend({QStringLiteral("Document.xml"), xml});
-    for (const auto& f : files)
-        if (!ExportPackage::writeFile(temp.filePath(f.first), f.second, &m_error))
+    // every page is made before the first file is written
+    QVector<QVector<QPair<QString, QByteArray>>> maps(paths.size());
+    for (int i = 0; i < paths.size(); ++i) {
+        QByteArray xml;
+        if (!documentXml(m_doc->pageByIndex(i), embedPictures, xml, maps[i]))
             return false;
-    return ExportPackage::zip(path, temp.path(), &m_error);
+        maps[i].prepend({QStringLiteral("Document.xml"), xml});
+    }
+    for (int i = 0; i < paths.size(); ++i) {
+        QTemporaryDir temp;
+        if (!temp.isValid()) {
+            m_error = QStringLiteral("No temporary folder for the map.");
+            return false;
+        }
+        for (const auto& f : maps.at(i))
+            if (!ExportPackage::writeFile(temp.filePath(f.first), f.second, &m_error))
+                return false;
+        if (!ExportPackage::zip(paths.at(i), temp.path(), &m_error))
+            return false;
+    }
+    return true;
 }

@@ -75,6 +75,9 @@ void PPTXExport::writeDocumentSlides(PPTXDeck& deck, JXPage* page)
         if (notes)
             for (const QString& p : ExportPackage::notePlain(t).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
                 lines.append({p, level, QString(), true});
+        for (const ExportPackage::Table& table : ExportPackage::topicTables(t))
+            for (const QString& row : table.lines())
+                lines.append({row, level, QString(), true});
         if (comments && t->hasComments())
             for (int i = 0; i < t->commentSheet()->count(); ++i)
                 lines.append({t->commentSheet()->getAt(i)->author + QStringLiteral(": ") + t->commentSheet()->getAt(i)->text,

@@ -135,6 +135,43 @@ bool WordDocx::picture(const QByteArray& bytes, const QString& suffix, qint64 ma
     return true;
 }
 
+void WordDocx::table(const ExportPackage::Table& table)
+{
+    if (table.rows < 1 || table.columns < 1)
+        return;
+    const qint64 column = kTextWidthEmu / 635 / table.columns;   // twentieths of a point
+    m_body += QLatin1String("<w:tbl><w:tblPr><w:tblW w:w=\"0\" w:type=\"auto\"/><w:tblBorders>");
+    for (const char* side : {"top", "left", "bottom", "right", "insideH", "insideV"})
+        m_body += QStringLiteral("<w:%1 w:val=\"single\" w:sz=\"4\" w:space=\"0\" w:color=\"BFBFBF\"/>")
+                      .arg(QLatin1String(side));
+    m_body += QLatin1String("</w:tblBorders></w:tblPr><w:tblGrid>");
+    for (int c = 0; c < table.columns; ++c)
+        m_body += QStringLiteral("<w:gridCol w:w=\"%1\"/>").arg(column);
+    m_body += QLatin1String("</w:tblGrid>");
+    for (int r = 0; r < table.rows; ++r) {
+        m_body += QLatin1String("<w:tr>");
+        for (int c = 0; c < table.columns;) {
+            const ExportPackage::TableCell* cell = table.cellAt(r, c);
+            const int span = cell && cell->column == c ? cell->columnSpan : 1;
+            m_body += QLatin1String("<w:tc><w:tcPr>");
+            m_body += QStringLiteral("<w:tcW w:w=\"%1\" w:type=\"dxa\"/>").arg(column * span);
+            if (span > 1)
+                m_body += QStringLiteral("<w:gridSpan w:val=\"%1\"/>").arg(span);
+            const bool head = cell && cell->row == r && cell->column == c;
+            if (cell && cell->rowSpan > 1)
+                m_body += head ? QLatin1String("<w:vMerge w:val=\"restart\"/>") : QLatin1String("<w:vMerge/>");
+            m_body += QLatin1String("</w:tcPr><w:p>");
+            if (head && !cell->text.isEmpty())
+                m_body += QLatin1String("<w:r>") + runs(cell->text) + QLatin1String("</w:r>");
+            m_body += QLatin1String("</w:p></w:tc>");
+            c += span;
+        }
+        m_body += QLatin1String("</w:tr>");
+    }
+    // Word wants a paragraph between a table and what follows.
+    m_body += QLatin1String("</w:tbl><w:p/>");
+}
+
 void WordDocx::pageBreak()
 {
     m_body += QLatin1String("<w:p><w:r><w:br w:type=\"page\"/></w:r></w:p>");

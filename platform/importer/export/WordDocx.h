@@ -1,6 +1,7 @@
 #pragma once
 // Builds the parts of a .docx package: paragraphs, runs, hyperlinks and
 // inline pictures, then the styles and the package files.
+#include "ExportPackage.h"
 #include "Ooxml.h"
 
 #include <QString>
@@ -15,6 +16,8 @@ public:
     void hyperlink(const QString& text, const QString& address, const QString& style = QString());
     // Inline picture on its own paragraph, scaled to fit maxWidthEmu.
     bool picture(const QByteArray& bytes, const QString& suffix, qint64 maxWidthEmu = kTextWidthEmu);
+    // A table with grid lines; merged cells span columns and rows.
+    void table(const ExportPackage::Table& table);
     void pageBreak();
     // Writes every part; false with error() on failure.
     bool finish();

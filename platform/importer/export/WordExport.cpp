@@ -76,6 +76,8 @@ void WordExport::writePage(WordDocx& docx, JXPage* page)
         if (images)
             for (const auto& pic : ExportPackage::topicPictures(t))
                 docx.picture(pic.first, pic.second);
+        for (const ExportPackage::Table& table : ExportPackage::topicTables(t))
+            docx.table(table);
         if (notes) {
             const QString note = ExportPackage::notePlain(t);
             for (const QString& para : note.split(QLatin1Char('\n'), Qt::SkipEmptyParts))

@@ -9,9 +9,13 @@
 #include "JXView.h"
 #include "ActionManager.h"
 #include "JXVersion.h"
+#include "MdData.h"
 #include <QBuffer>
+#include <QHash>
 #include <QMimeData>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextList>
 #include <QRegularExpression>
 #include <QUuid>
 #include <QXmlStreamReader>
@@ -128,6 +132,41 @@ static JXMMShape* newTopicFromText(JXPage* page, JXItem* parent, const QString& 
     else
         t->text()->setHtmlText(html);
     return t;
+}
+
+// Rows of the lists in an HTML fragment, one level per nesting of lists.
+static void outlineFromHtml(const QString& html, MdDataSheet& rows)
+{
+    QTextDocument document;
+    document.setHtml(html);
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        QString text = block.text();
+        text.remove(QChar::ObjectReplacementCharacter);
+        text = text.trimmed();
+        if (text.isEmpty())
+            continue;
+        const QTextList* list = block.textList();
+        const int level = (list ? qMax(0, list->format().indent() - 1) : 0) + qMax(0, block.blockFormat().indent());
+        rows.appendAtLevel(text, level);
+    }
+    rows.linkChildren();
+}
+
+// Topics of outline rows under parent (floating without one), each row under
+// the topic of its parent row; the first-level topics are returned.
+static QVector<JXItem*> topicsFromOutline(JXPage* page, JXItem* parent, const MdDataSheet& rows)
+{
+    QVector<JXItem*> top;
+    QHash<int, JXMMShape*> topicOfRow;
+    for (int i = 0; i < rows.count(); ++i) {
+        const MdData* row = rows.getAt(i);
+        JXMMShape* above = row->parentId > 0 ? topicOfRow.value(row->parentId, nullptr) : nullptr;
+        JXMMShape* t = newTopicFromText(page, above ? above : parent, row->text, true);
+        topicOfRow.insert(row->id, t);
+        if (!above)
+            top.append(t);
+    }
+    return top;
 }
 
 QString ClipbdManager::htmlPlainText(const QString& html)
@@ -270,6 +309,19 @@ QVector<JXItem*> ClipbdManager::pasteData(JXPage* page, const QMimeData* data, J
             out.append(pic);
             return out;
         }
+    }
+    {
+        // Indented lines or nested lists keep their levels, as in the
+        // multiple-topics dialog.
+        MdDataSheet rows;
+        if (data->hasText())
+            MdDataSheet::readIndentedLines(data->text(), rows);
+        if (!rows.hasLevels() && data->hasHtml()) {
+            rows.clear(true);
+            outlineFromHtml(data->html(), rows);
+        }
+        if (rows.hasLevels())
+            return topicsFromOutline(page, parentTopic, rows);
     }
     if (data->hasHtml() && keepFormat) {
         out.append(newTopicFromText(page, parentTopic, data->html(), false));

@@ -1,5 +1,6 @@
 #include "JXWatermark.h"
 #include "JXFormatUtil.h"
+#include "MapPainter.h"
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -54,7 +55,7 @@ void JXWatermark::draw(QPainter* p, const QTransform* t, unsigned, const QRectF&
         cell = QSizeF(picture.size()) * (scale / 100.0);
         cell += QSizeF(120, 120);
     }
-    p->setFont(font);
+    MapPainter::setPageFont(p, font);
     p->setPen(color.qColor());
     for (double y = target.top(); y < target.bottom(); y += cell.height()) {
         for (double x = target.left(); x < target.right(); x += cell.width()) {

@@ -49,6 +49,27 @@ public:
                 return r;
         return nullptr;
     }
+    // Appends a row (id = its position + 1) at an outline level. Its parent is
+    // the last row's parent at the same level, the last row one level up, or
+    // the nearest earlier row one level up; level 0 and the first row are top
+    // level (0), a level with no row one above it has no parent (-1).
+    MdData* appendAtLevel(const QString& text, int level);
+    // Fills every row's childIds from the parent links.
+    void linkChildren();
+    // Rows from lines indented with tabs or spaces: a deeper indent than the
+    // line above is one level further, a shallower one returns to the level
+    // with that indent. Bullets in front of the text are dropped, blank lines
+    // skipped. Children are linked.
+    static void readIndentedLines(const QString& text, MdDataSheet& out);
+    // True when some row is below the top level.
+    bool hasLevels() const
+    {
+        for (const MdData* r : m_rows)
+            if (r->level > 0)
+                return true;
+        return false;
+    }
+
     // del: also delete the rows (they are always owned; false only forgets them
     // for a caller that took them over).
     void clear(bool del)

@@ -155,6 +155,29 @@ void placeDependents(JXPage* page, PageEngine* e, QRectF& dirty)
     }
 }
 
+// Where a callout outside the layout goes: above the host's top-right corner,
+// else the first other corner or side of the host where it covers no topic,
+// else the nearest free place.
+QPointF calloutPosition(const PageEngine* e, const JXMMShape* c, const JXMMShape* host)
+{
+    const QRectF h = host->rect();
+    const QSizeF s = c->size();
+    const QPointF candidates[] = {
+        {h.right() - 12, h.top() - s.height() - 18},
+        {h.left() - s.width() + 12, h.top() - s.height() - 18},
+        {h.right() - 12, h.bottom() + 18},
+        {h.left() - s.width() + 12, h.bottom() + 18},
+        {h.right() + 24, h.center().y() - s.height() / 2},
+        {h.left() - s.width() - 24, h.center().y() - s.height() / 2},
+    };
+    constexpr double margin = 6;
+    for (const QPointF& p : candidates)
+        if (e->isAreaFree(QRectF(p, s).adjusted(-margin, -margin, margin, margin), {c, host}))
+            return p;
+    const QPointF first = candidates[0] + QPointF(s.width() / 2, s.height() / 2);
+    return e->freeSpotNear(first, s, margin, {c, host}) - QPointF(s.width() / 2, s.height() / 2);
+}
+
 // Callouts outside the layout: above the host's top-right corner. Those the
 // layout placed only get their line and their index entry here. A callout
 // of a hidden host is hidden too.
@@ -173,7 +196,7 @@ void layoutCallouts(JXPage* page, PageEngine* e, QRectF& dirty)
                 c->setSize(measureTopicSize(c));
                 c->m_layoutDirty = false;
             }
-            const QPointF pos(host->rect().right() - 12, host->rect().top() - c->size().height() - 18);
+            const QPointF pos = calloutPosition(e, c, host);
             if (c->pos() != pos) {
                 dirty |= c->rect();
                 c->setPin(pos);

@@ -13,6 +13,8 @@
 #include "ThemeStyle.h"
 
 #include <QtMath>
+#include <algorithm>
+#include <cmath>
 
 using namespace rflayout;
 
@@ -745,6 +747,70 @@ TopicParts computeTopicParts(JXMMShape* t, bool useCache)
 QSizeF measureTopicSize(JXMMShape* t)
 {
     return computeTopicParts(t, false).size;
+}
+
+bool PageEngine::isAreaFree(const QRectF& r, std::initializer_list<const JXObject*> except) const
+{
+    for (void* h : grid.query(r)) {
+        auto* o = static_cast<JXOpeObject*>(h);
+        // Frames and lines may be crossed: only topics and pictures take room.
+        if (!o->objToMMShape() && !o->objToImage())
+            continue;
+        if (std::find(except.begin(), except.end(), o) != except.end())
+            continue;
+        if (o->rect().intersects(r))
+            return false;
+    }
+    return true;
+}
+
+QPointF PageEngine::freeSpotNear(QPointF want, QSizeF s, double margin,
+                                 std::initializer_list<const JXObject*> except) const
+{
+    const QSizeF box(s.width() + 2 * margin, s.height() + 2 * margin);
+    auto freeAt = [&](QPointF c) {
+        return isAreaFree(QRectF(c - QPointF(box.width() / 2, box.height() / 2), box), except);
+    };
+    if (freeAt(want))
+        return want;
+    // Rings of candidates half a box apart, the nearest free one wins.
+    const double sx = box.width() / 2, sy = box.height() / 2;
+    for (int ring = 1; ring <= 40; ++ring) {
+        QPointF best;
+        double bestDistance = -1;
+        for (int i = -ring; i <= ring; ++i)
+            for (int j = -ring; j <= ring; ++j) {
+                if (std::max(std::abs(i), std::abs(j)) != ring)
+                    continue;
+                const QPointF c = want + QPointF(i * sx, j * sy);
+                const double d = std::hypot(c.x() - want.x(), c.y() - want.y());
+                if ((bestDistance < 0 || d < bestDistance) && freeAt(c)) {
+                    best = c;
+                    bestDistance = d;
+                }
+            }
+        if (bestDistance >= 0)
+            return best;
+    }
+    return want;
+}
+
+QRectF shownRect(JXOpeObject* obj)
+{
+    if (!obj)
+        return QRectF();
+    JXObject* parent = obj->parentObj();
+    JXMMShape* topic = parent ? parent->objToMMShape() : nullptr;
+    if (topic && (obj->objToImage() || obj->objToMark())) {
+        const TopicParts parts = topicParts(topic);
+        for (const auto& pic : parts.pictures)
+            if (pic.first == obj)
+                return pic.second;
+        for (const auto& mark : parts.marks)
+            if (mark.first == obj)
+                return mark.second;
+    }
+    return obj->rect();
 }
 
 TopicParts topicParts(JXMMShape* t)

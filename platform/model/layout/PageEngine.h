@@ -3,6 +3,8 @@
 // page's topic trees and the spatial index. Lives in JXPage::m_spatialExt.
 
 #include "LayoutTree.h"
+
+#include <initializer_list>
 #include "SpatialGrid.h"
 
 #include <QFont>
@@ -128,6 +130,15 @@ public:
     void reindexAll();
     QRectF indexRectOf(JXOpeObject* obj) const;
 
+    // True when no shown topic or picture of the index lies in r (the
+    // objects in except aside).
+    bool isAreaFree(const QRectF& r, std::initializer_list<const JXObject*> except = {}) const;
+    // The point nearest to want where a box of size s centred on it leaves a
+    // margin to everything isAreaFree sees; want itself when nothing is free
+    // within reach.
+    QPointF freeSpotNear(QPointF want, QSizeF s, double margin,
+                         std::initializer_list<const JXObject*> except = {}) const;
+
     // Objects added since the last layout, to index after it.
     QSet<JXObject*> pendingAdds;
     int syncedTopics = 0;     // topics visited by the last sync (tests)
@@ -191,3 +202,6 @@ QSizeF measureTopicSize(JXMMShape* topic);
 TopicParts topicParts(JXMMShape* topic);
 // Numbering label of a topic ("" when the map has no numbering for it).
 QString topicNumberLabel(const JXMMShape* topic);
+// Where an object is shown on the page: a picture or mark inside a topic sits
+// among the topic's parts; anything else at its own rectangle.
+QRectF shownRect(JXOpeObject* obj);

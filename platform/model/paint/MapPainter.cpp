@@ -8,6 +8,8 @@
 #include "JXLayoutMindmap.h"
 #include "JXMMShape.h"
 #include "JXMark.h"
+#include "JXMarkData.h"
+#include "JXMarkSheet.h"
 #include "JXMultiSel.h"
 #include "JXPage.h"
 #include "JXRelatConnector.h"
@@ -18,10 +20,17 @@
 #include "TextMetrics.h"
 #include "ThemeStyle.h"
 
+#include <QHash>
+#include <QPaintDevice>
 #include <QPainter>
+#include <QSet>
+#include <QSvgRenderer>
 #include <QTextDocument>
 #include <QtMath>
+#include <algorithm>
 #include <memory>
+
+Q_GUI_EXPORT int qt_defaultDpiY();
 
 namespace {
 
@@ -58,9 +67,116 @@ QPen linePen(const JXLineFormat& line, const QColor& colorOverride = QColor())
     return pen;
 }
 
+// The page area being drawn; empty while nothing is drawn.
+QRectF s_drawnRect;
+
+// Liang-Barsky: cuts a..b to its part inside r; false when none is.
+bool clipSegment(QPointF& a, QPointF& b, const QRectF& r)
+{
+    double t0 = 0, t1 = 1;
+    const double dx = b.x() - a.x(), dy = b.y() - a.y();
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {a.x() - r.left(), r.right() - a.x(), a.y() - r.top(), r.bottom() - a.y()};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0)
+                return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 > t1)
+            return false;
+    }
+    const QPointF d(dx, dy);
+    b = a + d * t1;
+    a = a + d * t0;
+    return true;
+}
+
+// Straight pieces of far lines already stroked in this drawing: device end
+// points (half pixels), colour and width.
+QSet<QByteArray> s_strokedPieces;
+
+// A straight piece (within half a pixel) that an earlier far line covered
+// already: a thousand branch lines crossing the area in one bundle are
+// stroked once each distinct place.
+bool strokedAlready(const QPolygonF& piece, const QTransform& toDevice, const QPen& pen)
+{
+    const QPointF a = toDevice.map(piece.first()), b = toDevice.map(piece.last());
+    const QLineF chord(a, b);
+    const double len = chord.length();
+    if (len < 1)
+        return false;
+    for (const QPointF& pt : piece) {
+        const QPointF d = toDevice.map(pt) - a;
+        if (std::abs(d.x() * (b.y() - a.y()) - d.y() * (b.x() - a.x())) / len > 0.5)
+            return false;
+    }
+    QByteArray key;
+    for (const qint64 v : {qint64(qRound(a.x() * 2)), qint64(qRound(a.y() * 2)), qint64(qRound(b.x() * 2)),
+                           qint64(qRound(b.y() * 2)), qint64(pen.color().rgba()), qint64(qRound(pen.widthF() * 100))})
+        key.append(reinterpret_cast<const char*>(&v), sizeof v);
+    if (s_strokedPieces.contains(key))
+        return true;
+    s_strokedPieces.insert(key);
+    return false;
+}
+
+// A line much larger than the drawn area (the branch line of a far subtopic)
+// is stroked only where it crosses the area, flattened at device resolution:
+// the stroke then costs what is seen, not the line's length.
+QPainterPath drawnPart(const QPainter* p, const QPainterPath& path, const QPen& pen)
+{
+    if (s_drawnRect.isEmpty())
+        return path;
+    const double margin = pen.widthF() + 4;
+    const QRectF r = s_drawnRect.adjusted(-margin, -margin, margin, margin);
+    const QRectF box = path.controlPointRect();
+    if (r.contains(box) || (box.width() <= 2 * r.width() && box.height() <= 2 * r.height()))
+        return path;
+    bool invertible = false;
+    const QTransform toDevice = p->transform();
+    const QTransform back = toDevice.inverted(&invertible);
+    if (!invertible)
+        return path;
+    QPainterPath out;
+    QPolygonF piece;
+    auto flush = [&] {
+        if (piece.size() >= 2 && !strokedAlready(piece, toDevice, pen))
+            out.addPolygon(piece);
+        piece.clear();
+    };
+    for (const QPolygonF& device : path.toSubpathPolygons(toDevice)) {
+        const QPolygonF poly = back.map(device);
+        for (int i = 1; i < poly.size(); ++i) {
+            QPointF a = poly[i - 1], b = poly[i];
+            if (!clipSegment(a, b, r)) {
+                flush();
+                continue;
+            }
+            if (piece.isEmpty() || a != piece.last()) {
+                flush();
+                piece << a;
+            }
+            piece << b;
+        }
+        flush();
+    }
+    return out;
+}
+
 void strokePath(QPainter* p, const QPainterPath& path, const QPen& pen, bool hand, uint seed)
 {
-    p->strokePath(hand ? handDrawn(path, seed) : path, pen);
+    const QPainterPath drawn = hand ? handDrawn(path, seed) : path;
+    // Dashes keep their phase only on the whole line.
+    if (pen.style() == Qt::SolidLine)
+        p->strokePath(drawnPart(p, drawn, pen), pen);
+    else
+        p->strokePath(drawn, pen);
 }
 
 void drawArrow(QPainter* p, const QPainterPath& path, const QColor& color, double size)
@@ -85,7 +201,7 @@ void drawArrow(QPainter* p, const QPainterPath& path, const QColor& color, doubl
 void drawPlainText(QPainter* p, const QString& html, const QFont& font, const QRectF& r, double wrap, int align,
                    const QColor& color)
 {
-    p->setFont(font);
+    MapPainter::setPageFont(p, font);
     p->setPen(color);
     const QStringList lines = TextMetrics::wrapLines(JXText::htmlToPlain(html), font, wrap);
     const double lh = TextMetrics::lineHeight(font);
@@ -98,9 +214,41 @@ void drawPlainText(QPainter* p, const QString& html, const QFont& font, const QR
     }
 }
 
+// The mark's own picture, the one the mark panel shows: vector pictures are
+// drawn at the painter's resolution. False when the mark has no picture.
+bool drawMarkPicture(QPainter* p, const JXMark* m, const QRectF& r)
+{
+    const JXMarkData* data = JXMarkSheet::getInstance().findMark(m->groupName(), m->markName(), m->document());
+    const QString file = data ? data->filePath() : QString();
+    if (file.isEmpty())
+        return false;
+    if (file.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)) {
+        static QHash<QString, std::shared_ptr<QSvgRenderer>> renderers;
+        std::shared_ptr<QSvgRenderer>& renderer = renderers[file];
+        if (!renderer)
+            renderer = std::make_shared<QSvgRenderer>(file);
+        if (!renderer->isValid())
+            return false;
+        renderer->render(p, r);
+        return true;
+    }
+    const QPixmap pix = data->pixmap();
+    if (pix.isNull())
+        return false;
+    const QSizeF fit = QSizeF(pix.size()).scaled(r.size(), Qt::KeepAspectRatio);
+    const QRectF target(r.center() - QPointF(fit.width() / 2, fit.height() / 2), fit);
+    p->setRenderHint(QPainter::SmoothPixmapTransform);
+    p->drawPixmap(target, pix, QRectF(pix.rect()));
+    return true;
+}
+
 void drawMark(QPainter* p, JXMark* m, const QRectF& r, const QFont& font, const QColor& accent)
 {
     p->save();
+    if (!m->isTextMark() && drawMarkPicture(p, m, r)) {
+        p->restore();
+        return;
+    }
     if (m->isTextMark()) {
         QFont f = font;
         f.setPointSizeF(std::max(7.0, font.pointSizeF() * 0.75));
@@ -113,7 +261,7 @@ void drawMark(QPainter* p, JXMark* m, const QRectF& r, const QFont& font, const 
         p->setPen(QPen(accent, 1));
         p->setBrush(bg);
         p->drawRoundedRect(r, 4, 4);
-        p->setFont(f);
+        MapPainter::setPageFont(p, f);
         p->setPen(accent.darker(150));
         p->drawText(r, Qt::AlignCenter, m->tagLabel());
     } else {
@@ -258,16 +406,36 @@ void drawToggle(QPainter* p, JXMMShape* t, PageEngine* e, bool hovered, unsigned
     p->drawEllipse(c, 7, 7);
     p->setPen(st.branchColor.darker(120));
     if (collapsed) {
+        // More than the badge can hold reads "99+", never a smaller number.
+        const int count = t->allBranchShapes(false).size();
         QFont f;
-        f.setPixelSize(9);
+        f.setPixelSize(count > 99 ? 7 : 9);
         p->setFont(f);
-        int count = t->allBranchShapes(false).size();
-        p->drawText(QRectF(c.x() - 7, c.y() - 7, 14, 14), Qt::AlignCenter,
-                    count > 99 ? QStringLiteral("99") : QString::number(count));
+        p->drawText(QRectF(c.x() - 7, c.y() - 7, 14, 14), Qt::AlignCenter, MapPainter::foldedCountText(count));
     } else {
         p->drawLine(c + QPointF(-3.5, 0), c + QPointF(3.5, 0));
     }
     p->restore();
+}
+
+// Which way a branch leaves its parent: as the layout hung the topic, so the
+// elbows of a row of children below (an org chart) meet between the rows;
+// other placements go by the line's own slope.
+bool horizontalBranch(const JXMMShape* t, QPointF a, QPointF b)
+{
+    if (const PageEngine* e = PageEngine::peek(t->page())) {
+        const int n = e->nodeOf(t);
+        if (n >= 0) {
+            const rflayout::LayoutNode& ln = e->tree.node(n);
+            const int parentRule = ln.parent >= 0 ? e->tree.node(ln.parent).rule : -1;
+            const bool fishbone = parentRule == rflayout::RightFishbone || parentRule == rflayout::LeftFishbone;
+            if (ln.attach == rflayout::AttachRight || ln.attach == rflayout::AttachLeft)
+                return true;
+            if ((ln.attach == rflayout::AttachDown || ln.attach == rflayout::AttachUp) && !fishbone)
+                return false;
+        }
+    }
+    return std::abs(b.x() - a.x()) >= std::abs(b.y() - a.y()) * 0.5 && a.x() != b.x();
 }
 
 void drawConnector(QPainter* p, JXMMShape* t, bool hand)
@@ -278,9 +446,7 @@ void drawConnector(QPainter* p, JXMMShape* t, bool hand)
     if (st.connector == 11)
         return;
     const QPointF a = t->m_connectorFrom, b = t->m_connectorTo;
-    const bool horizontal = std::abs(b.x() - a.x()) >= std::abs(b.y() - a.y()) * 0.5
-        && !(t->m_connectorFrom.x() == t->m_connectorTo.x());
-    const bool h = t->type() == JXKind::Callout ? true : horizontal;
+    const bool h = t->type() == JXKind::Callout ? true : horizontalBranch(t, a, b);
     if (t->type() == JXKind::Callout) {
         QPen pen(st.branchColor, 1, Qt::DashLine);
         p->setPen(pen);
@@ -411,7 +577,7 @@ void MapPainter::drawTopic(QPainter* p, JXMMShape* t, unsigned flags)
     for (const auto& m : parts.marks)
         drawMark(p, m.first, m.second, parts.font, st.branchColor);
     if (!parts.numberLabel.isEmpty()) {
-        p->setFont(parts.font);
+        setPageFont(p, parts.font);
         p->setPen(st.textColor);
         p->drawText(parts.number, Qt::AlignLeft | Qt::AlignVCenter, parts.numberLabel);
     }
@@ -429,9 +595,24 @@ void MapPainter::drawTopic(QPainter* p, JXMMShape* t, unsigned flags)
             p->restore();
         }
     }
-    if (!(flags & Quality) || !(flags & Output))
-        for (const auto& ic : parts.icons)
-            drawIcon(p, ic.first, ic.second, st.textColor);
+    for (const auto& ic : parts.icons)
+        drawIcon(p, ic.first, ic.second, st.textColor);
+}
+
+void MapPainter::setPageFont(QPainter* p, const QFont& font)
+{
+    // A point size is turned into pixels at the device's resolution, while the
+    // layout measured it at the screen's; the painter's transform does the rest.
+    const QPaintDevice* device = p->device();
+    const int dpi = device ? device->logicalDpiY() : 0;
+    const int layoutDpi = qt_defaultDpiY();
+    if (font.pointSizeF() <= 0 || dpi <= 0 || dpi == layoutDpi) {
+        p->setFont(font);
+        return;
+    }
+    QFont f = font;
+    f.setPointSizeF(font.pointSizeF() * layoutDpi / dpi);
+    p->setFont(f);
 }
 
 void MapPainter::ensureLaidOut(JXPage* page)
@@ -470,6 +651,8 @@ void MapPainter::draw(QPainter* p, JXPage* page, const QRectF& pageRect, unsigne
                 doc->watermark.draw(p, nullptr, flags, pageRect);
 
     std::vector<void*> objs = e->grid.query(pageRect);
+    s_drawnRect = pageRect;
+    s_strokedPieces.clear();
     // Only one branch (rendering of a selection).
     QSet<const JXObject*> keep;
     if (only) {
@@ -576,21 +759,31 @@ void MapPainter::draw(QPainter* p, JXPage* page, const QRectF& pageRect, unsigne
             if (JXMultiSel* ms = view->selection()->objToMultiSel())
                 ref = ms->refItem();
         for (const JXObject* so : selected) {
-            const JXOpeObject* s = const_cast<JXObject*>(so)->objToOpeObject();
-            if (!s || s->type() == JXKind::Relationship || !pageRect.intersects(s->rect().adjusted(-4, -4, 4, 4)))
+            JXOpeObject* s = const_cast<JXObject*>(so)->objToOpeObject();
+            if (!s || s->type() == JXKind::Relationship)
+                continue;
+            const QRectF shown = shownRect(s);
+            if (!pageRect.intersects(shown.adjusted(-4, -4, 4, 4)))
                 continue;
             const QColor c = s == ref ? ColorUtil::s_selectMMRefShape : ColorUtil::s_selectMMShape;
             p->setPen(QPen(c, 2));
-            p->drawRoundedRect(s->rect().adjusted(-3.5, -3.5, 3.5, 3.5), 5, 5);
+            p->drawRoundedRect(shown.adjusted(-3.5, -3.5, 3.5, 3.5), 5, 5);
         }
         if (hovered && !selected.contains(hovered) && hovered->type() != JXKind::Relationship) {
             p->setPen(QPen(ColorUtil::s_hoverMMShape, 1.5));
-            p->drawRoundedRect(hovered->rect().adjusted(-3, -3, 3, 3), 5, 5);
+            p->drawRoundedRect(shownRect(hovered).adjusted(-3, -3, 3, 3), 5, 5);
         }
         if (view && view->tool())
             view->tool()->drawOverlay(p);
     }
+    s_drawnRect = QRectF();
+    s_strokedPieces.clear();
     p->restore();
+}
+
+QString MapPainter::foldedCountText(int hidden)
+{
+    return hidden > 99 ? QStringLiteral("99+") : QString::number(hidden);
 }
 
 int MapPainter::lastVisited()

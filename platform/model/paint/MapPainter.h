@@ -3,7 +3,9 @@
 // only objects the spatial index finds under the exposed rectangle are drawn.
 
 #include <QRectF>
+#include <QString>
 
+class QFont;
 class QPainter;
 class JXPage;
 class JXView;
@@ -23,9 +25,14 @@ public:
                      const JXOpeObject* only = nullptr);
     static int lastVisited();   // objects drawn by the last call
     static void drawTopic(QPainter* p, JXMMShape* topic, unsigned flags);
+    // Sets a font measured in page units, whatever the resolution of the
+    // painter's device (a printer's is not the screen's).
+    static void setPageFont(QPainter* p, const QFont& font);
     // The page rectangle a picture of obj (page, topic or selection) shows:
     // with WholeBranch a topic's whole branch.
     static QRectF pictureArea(JXOpeObject* obj, JXPage* page, unsigned flags);
     // Make sure the page is laid out and indexed before drawing or hit testing.
     static void ensureLaidOut(JXPage* page);
+    // Text of a folded branch's badge for its hidden topics.
+    static QString foldedCountText(int hidden);
 };

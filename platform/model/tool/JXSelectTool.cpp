@@ -931,6 +931,103 @@ static JXMMShape* neighbour(PageEngine* e, JXMMShape* from, int key)
     return best;
 }
 
+static int oppositeKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Left: return Qt::Key_Right;
+    case Qt::Key_Right: return Qt::Key_Left;
+    case Qt::Key_Up: return Qt::Key_Down;
+    case Qt::Key_Down: return Qt::Key_Up;
+    default: return 0;
+    }
+}
+
+// The key that leads from a topic back to its parent, from how the layout
+// hung the topic on it; 0 where the placement has no such direction.
+static int keyTowardParent(int attach)
+{
+    switch (attach) {
+    case rflayout::AttachRight:
+    case rflayout::AttachTreeRight:
+    case rflayout::AttachTreeRightUp:
+        return Qt::Key_Left;
+    case rflayout::AttachLeft:
+    case rflayout::AttachTreeLeft:
+    case rflayout::AttachTreeLeftUp:
+        return Qt::Key_Right;
+    case rflayout::AttachDown:
+        return Qt::Key_Up;
+    case rflayout::AttachUp:
+        return Qt::Key_Down;
+    default:
+        return 0;
+    }
+}
+
+// Shown branch topics of t (no callouts, no summaries) that the layout hung
+// so that key leads from t to them, with the key toward t.
+static QVector<JXMMShape*> shownSubTopics(PageEngine* e, const JXMMShape* t, int key)
+{
+    QVector<JXMMShape*> out;
+    if (!t || t->isCollapsed())
+        return out;
+    for (int i = 0; i < t->subShapeNum(); ++i) {
+        JXMMShape* s = t->subShapeAt(i);
+        if (!s || s->type() == JXKind::Callout || s->type() == JXKind::SummaryTopic || !e->grid.contains(s))
+            continue;
+        const int n = e->nodeOf(s);
+        if (n >= 0 && keyTowardParent(e->tree.node(n).attach) == oppositeKey(key))
+            out.append(s);
+    }
+    return out;
+}
+
+// The candidate nearest to from in the key's direction: ahead only when
+// ahead is set, scored by the sideways offset first.
+static JXMMShape* nearestOf(const QVector<JXMMShape*>& candidates, const JXMMShape* from, int key, bool ahead)
+{
+    const QPointF d = dirVector(key);
+    const QPointF c = from->rect().center();
+    JXMMShape* best = nullptr;
+    double bestScore = 1e300;
+    for (JXMMShape* t : candidates) {
+        if (t == from)
+            continue;
+        const QPointF v = t->rect().center() - c;
+        const double along = v.x() * d.x() + v.y() * d.y();
+        const double side = std::abs(v.x() * d.y() - v.y() * d.x());
+        if (ahead && along <= 1)
+            continue;
+        const double score = ahead ? along + 2 * side : side;
+        if (score < bestScore) {
+            bestScore = score;
+            best = t;
+        }
+    }
+    return best;
+}
+
+// The neighbour the map's structure gives: toward the parent its parent, away
+// from it the child nearest in line, across it the next sibling on that side.
+// Null where the structure has no answer; the spatial search decides then.
+static JXMMShape* structuralNeighbour(PageEngine* e, JXMMShape* from, int key)
+{
+    if (from->type() == JXKind::Callout || from->type() == JXKind::SummaryTopic)
+        return nullptr;
+    JXMMShape* parent = from->parentShape();
+    const int node = e->nodeOf(from);
+    if (!parent || node < 0 || e->tree.node(node).parent < 0)
+        return nearestOf(shownSubTopics(e, from, key), from, key, false);
+    const int toParent = keyTowardParent(e->tree.node(node).attach);
+    if (!toParent)
+        return nullptr;
+    if (key == toParent)
+        return e->grid.contains(parent) ? parent : nullptr;
+    if (key == oppositeKey(toParent))
+        return nearestOf(shownSubTopics(e, from, key), from, key, false);
+    return nearestOf(shownSubTopics(e, parent, oppositeKey(toParent)), from, key, true);
+}
+
 bool JXSelectTool::switchShapeByArrowKey(int key, bool extend)
 {
     if (!m_view || !page())
@@ -944,7 +1041,10 @@ bool JXSelectTool::switchShapeByArrowKey(int key, bool extend)
         return false;
     }
     MapPainter::ensureLaidOut(page());
-    JXMMShape* to = neighbour(PageEngine::of(page()), from, key);
+    PageEngine* engine = PageEngine::of(page());
+    JXMMShape* to = structuralNeighbour(engine, from, key);
+    if (!to)
+        to = neighbour(engine, from, key);
     if (!to)
         return false;
     if (extend) {

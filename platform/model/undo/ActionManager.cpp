@@ -121,6 +121,26 @@ bool ActionManager::redo(int n)
     return true;
 }
 
+int ActionManager::foldTyping(const JXText* text, quint64 after)
+{
+    size_t first = m_undo.size();
+    while (first > 0) {
+        JXOpeAction* a = m_undo[first - 1].get();
+        auto* typing = a->isTypingAction() ? dynamic_cast<TextTypingAction*>(a) : nullptr;
+        if (!typing || typing->serial() <= after || !typing->editsText(text))
+            break;
+        --first;
+    }
+    // The oldest step holds the text from before the first change; swapping
+    // it back restores that text, and redo restores the newest.
+    int removed = 0;
+    while (m_undo.size() > first + 1) {
+        m_undo.pop_back();
+        ++removed;
+    }
+    return removed;
+}
+
 QStringList ActionManager::undoActionNames() const
 {
     QStringList out;

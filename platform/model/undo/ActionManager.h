@@ -14,6 +14,7 @@
 
 class JXDocument;
 class JXPage;
+class JXText;
 class JXItem;
 class JXOpeAction;
 class LayoutAction;
@@ -38,6 +39,11 @@ public:
     void clear();
     int undoLevels() const;
     bool isRestoring() const { return m_restoring; }
+    // Folds the typing steps into text made after step number `after`
+    // (TextTypingAction::serial) that lie on top of the history into the
+    // oldest of them: one step takes the text back to what it was before.
+    // The number of steps removed.
+    int foldTyping(const JXText* text, quint64 after);
 
     static QMap<int, QString> s_undoString;
     static QString undoName(int kind);

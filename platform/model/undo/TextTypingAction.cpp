@@ -10,6 +10,8 @@
 #include <QTextCursor>
 #include <QTextEdit>
 
+quint64 TextTypingAction::s_lastSerial = 0;
+
 TextTypingAction::TextTypingAction(JXItem* item, const QString& htmlBefore, int caret, const QString& name)
     : LayoutAction(item ? item->page() : nullptr, name), m_itemId(item ? item->id() : 0),
       m_html(htmlBefore), m_caret(caret)

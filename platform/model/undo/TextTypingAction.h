@@ -19,7 +19,13 @@ public:
     bool isEmpty() const override { return false; }
     // The step types into this text.
     bool editsText(const JXText* text) const;
+    // Steps are numbered in the order they were made; lastSerial() is the
+    // number of the newest step made so far.
+    quint64 serial() const { return m_serial; }
+    static quint64 lastSerial() { return s_lastSerial; }
 private:
+    static quint64 s_lastSerial;
+    quint64 m_serial = ++s_lastSerial;
     void swap();
     uint m_itemId;
     QString m_html;

@@ -19,6 +19,15 @@ JXView::JXView() = default;
 
 JXView::~JXView()
 {
+    // A document shown here that is still open leaves the list of open
+    // documents with the view, and forgets it.
+    for (int i = s_documents.size() - 1; i >= 0; --i) {
+        JXDocument* doc = s_documents.at(i);
+        if (doc && doc->view() == this) {
+            doc->setView(nullptr);
+            s_documents.removeAt(i);
+        }
+    }
     endPreview(false);
     delete m_ownClipboard;
     if (m_tool == reinterpret_cast<JXTool*>(m_ownTool))

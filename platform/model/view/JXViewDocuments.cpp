@@ -366,7 +366,7 @@ void JXView::viewUpdateClient(bool full)
 void JXView::updateOperatingCpts(bool)
 {
     if (m_selection)
-        viewUpdateTool(m_selection->rect().adjusted(-10, -10, 10, 10));
+        viewUpdateTool(shownRect(m_selection).adjusted(-10, -10, 10, 10));
 }
 
 void JXView::scrollToPt(QPointF pagePt, bool notify)

@@ -17,10 +17,16 @@
 #include "JXText.h"
 #include "JXToggleDrill.h"
 #include "LayoutAction.h"
+#include "MapPainter.h"
 #include "MapSides.h"
 #include "PageEngine.h"
 
 #include <QMimeData>
+
+namespace {
+// Set while insertFloatingAlone places its topic.
+bool s_floatingSeeksFreeSpot = false;
+}
 
 // A branch that changed level is measured again (fonts follow the level).
 static void branchChangedLevel(JXMMShape* t)
@@ -137,7 +143,13 @@ JXMMShape* JXView::insertFloatingAlone()
         if (JXMMShape* c = m_page->centerTopic(false))
             at = c->rect().center() + QPointF(0, c->m_branchRect.height() / 2 + 80);
     }
-    return insertFloatingAt(at);
+    if (m_page)
+        MapPainter::ensureLaidOut(m_page);
+    const bool before = s_floatingSeeksFreeSpot;
+    s_floatingSeeksFreeSpot = true;
+    JXMMShape* t = insertFloatingAt(at);
+    s_floatingSeeksFreeSpot = before;
+    return t;
 }
 
 JXMMShape* JXView::insertFloatingAt(QPointF pagePt)
@@ -158,7 +170,10 @@ JXMMShape* JXView::insertFloatingAt(QPointF pagePt)
     captionNew(t);
     const QSizeF s = measureTopicSize(t);
     t->setSize(s);
-    t->setPin(pagePt - QPointF(s.width() / 2, s.height() / 2));
+    // A topic placed by the command (not by a click) goes where nothing is.
+    const QPointF centre =
+        s_floatingSeeksFreeSpot ? PageEngine::of(m_page)->freeSpotNear(pagePt, s, 20) : pagePt;
+    t->setPin(centre - QPointF(s.width() / 2, s.height() / 2));
     t->markLayoutDirty();
     ActionManager::addAddedItem(t);
     selectObject(t, false);

@@ -13,6 +13,7 @@
 #include "JXSelectTool.h"
 #include "JXText.h"
 #include "JXToggleDrill.h"
+#include "TextTypingAction.h"
 #include "JXLayoutMindmap.h"
 #include "layout/TextMetrics.h"
 
@@ -280,6 +281,12 @@ void JXView::clearRelationship()
 // ---------------------------------------------------------------------------
 // In-place editing
 
+namespace {
+// Typing steps newer than this belong to the edit in progress (one shared
+// editor: one edit at a time).
+quint64 s_editTypingMark = 0;
+}
+
 void JXView::fillEditor(JXText* text)
 {
     QTextEdit* ed = JXText::s_richEdit;
@@ -347,6 +354,8 @@ bool JXView::startTextEdit(JXText* text, QPointF clickPt)
         return false;
     if (m_editText && m_editText != text)
         engineEndEditing();
+    if (m_editText != text)
+        s_editTypingMark = TextTypingAction::lastSerial();
     m_editText = text;
     if (QTextEdit* ed = JXText::s_richEdit) {
         // A fresh editor document: its undo history starts with this edit.
@@ -369,6 +378,9 @@ void JXView::engineEndEditing()
     JXText* text = m_editText;
     if (!text)
         return;
+    // The characters typed in this edit are one step from now on.
+    if (m_document && m_document->actionManager())
+        m_document->actionManager()->foldTyping(text, s_editTypingMark);
     bool changed = false;
     if (QTextEdit* ed = JXText::s_richEdit) {
         QString html = ed->toHtml();

@@ -149,6 +149,55 @@ def menu_icon(kind):
     return paint
 
 
+# ---- Open and Save As pages: locations (24 x 24), Browse card (64 x 64), recent rows (28 x 28) and the
+# rows' pin, unpin and remove buttons (24 x 24)
+def location(kind, hover):
+    def paint(dark):
+        c = ACCENT if hover else ink(dark)
+        if kind == 'recent':
+            return ('<circle cx="12" cy="12" r="8.5" fill="none" stroke="%s" stroke-width="1.6"/>' % c
+                    + stroke('M12 7V12L15.5 14', c, 1.6))
+        if kind == 'computer':
+            return ('<rect x="3" y="4.5" width="18" height="12" rx="1.5" fill="none" stroke="%s" stroke-width="1.6"/>'
+                    % c + stroke('M9 20H15M12 16.5V20', c, 1.6))
+        if kind == 'cloud':
+            return stroke('M7.5 18A4 4 0 0 1 7 10A5.5 5.5 0 0 1 17.5 9.5A4.2 4.2 0 0 1 17 18Z', c, 1.6)
+        return (stroke('M3 8L8 5L12 8L7 11Z', c, 1.4) + stroke('M12 8L16 5L21 8L16 11Z', c, 1.4)
+                + stroke('M5 12.5V16L12 20L19 16V12.5', c, 1.4) + stroke('M12 14V20', c, 1.4))
+    return paint
+
+
+def browse(dark):
+    c = ink(dark)
+    return (stroke('M8 18H24L28 23H54V50H8Z', c, 3)
+            + '<circle cx="38" cy="36" r="8" fill="none" stroke="%s" stroke-width="3"/>' % ACCENT
+            + stroke('M44 42L51 49', ACCENT, 3.5))
+
+
+def recent_document(dark):
+    return ('<path d="M7 3H17L22 8V25H7Z" fill="#ffffff" stroke="%s" stroke-width="1.5" stroke-linejoin="round"/>'
+            % ink(dark) + stroke('M17 3V8H22', ink(dark), 1.5)
+            + '<rect x="10" y="12" width="9" height="5" rx="1.5" fill="%s"/>' % ACCENT
+            + stroke('M11 20.5H18', ink(dark), 1.3))
+
+
+def recent_folder(dark):
+    return ('<path d="M3 7.5A1.5 1.5 0 0 1 4.5 6H11L13.5 8.5H23.5A1.5 1.5 0 0 1 25 10V22A1.5 1.5 0 0 1 23.5 23.5H4.5'
+            'A1.5 1.5 0 0 1 3 22Z" fill="#f5c451" stroke="#d49b1f" stroke-width="1.3" stroke-linejoin="round"/>'
+            + stroke('M3 12H25', '#d49b1f', 1.3))
+
+
+def row_button(kind):
+    def paint(dark):
+        c = ink(dark)
+        if kind == 'up':      # pin to top
+            return stroke('M6 5H18', c, 1.8) + stroke('M12 19V9M7.5 13.5L12 9L16.5 13.5', c, 1.8)
+        if kind == 'down':    # unpin from top
+            return stroke('M6 19H18', c, 1.8) + stroke('M12 5V15M7.5 10.5L12 15L16.5 10.5', c, 1.8)
+        return stroke('M7 7L17 17M17 7L7 17', c, 1.8)
+    return paint
+
+
 # (folder under backstage, file, width, height, view, painter, skins)
 BOTH, LIGHT = (False, True), (False,)
 ICONS = [
@@ -172,7 +221,18 @@ ICONS = [
     ('', '6_tessApp.png', 156, 110, None, diagram_app, LIGHT),
     ('', '6_corvaneApp.png', 156, 110, None, design_app, LIGHT),
     ('', '6_OnlineApp.png', 156, 110, None, online_app, LIGHT),
+    ('cool', '1_browse.png', 64, 64, None, browse, BOTH),
+    ('cool', '1_document.png', 28, 28, None, recent_document, BOTH),
+    ('cool', '1_folder.png', 28, 28, None, recent_folder, BOTH),
+    ('cool', '1_up_normal.png', 24, 24, None, row_button('up'), BOTH),
+    ('cool', '1_down_normal.png', 24, 24, None, row_button('down'), BOTH),
+    ('cool', '1_close_normal.png', 24, 24, None, row_button('close'), BOTH),
 ]
+for name, kind in (('1_recent', 'recent'), ('1_computer', 'computer'), ('1_personalCloud', 'cloud')):
+    ICONS.append(('cool', name + '_normal.png', 24, 24, None, location(kind, False), BOTH))
+    ICONS.append(('cool', name + '_hover.png', 24, 24, None, location(kind, True), BOTH))
+ICONS.append(('', '1_dropbox.png', 24, 24, None, location('box', False), BOTH))
+ICONS.append(('', '1_dropbox_hover.png', 24, 24, None, location('box', True), BOTH))
 for name, kind in (('6_radialMap', 'radial'), ('6_rMap', 'right'), ('6_treeMap', 'tree'), ('6_TreemapR', 'treeRight'),
                    ('6_orgCharmap', 'org'), ('6_rFish', 'fish'), ('6_htimeline', 'htime'), ('6_timeLine', 'winding'),
                    ('6_vTimeLine', 'vtime'), ('6_Outline', 'outline'), ('6_tessLogo', 'tess'),

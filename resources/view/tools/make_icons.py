@@ -130,6 +130,15 @@ def little_app(dark):
             + line('M9 8V13A3 3 0 0 0 15 13A3 3 0 0 0 12 10', ACCENT))
 
 
+def brainstorm(dark):
+    # a light bulb with rays: ideas collected in full screen
+    c = ink(dark)
+    return (stroke('M9 17.5V16C9 14.5 6.5 13 6.5 10A5.5 5.5 0 0 1 17.5 10C17.5 13 15 14.5 15 16V17.5Z', c, 1.4,
+                   ACCENT, extra=' fill-opacity="0.25"')
+            + line('M9.5 20H14.5M10.5 22H13.5', c, 1.4) + line('M12 1.5V2.8M3 10H4.3M19.7 10H21M5.6 3.6L6.5 4.5'
+                                                                'M18.4 3.6L17.5 4.5', ACCENT, 1.4))
+
+
 ICONS = [
     # (area path, file, size, painter)
     ('home/%s/home', '4_selectsame.png', 32, select_same),
@@ -142,6 +151,7 @@ ICONS = [
     ('home/%s/home', '4_zoom.png', 32, zoom),
     ('home/%s/home', '4_whole-page.png', 32, whole_page),
     ('home/%s/home', '4_page-width.png', 32, page_width),
+    ('home/%s/home', '4_brainstorming.png', 32, brainstorm),
     ('skin/%s', 'user_center.png', 16, user_center),
     ('skin/%s', 'pushWMsg.png', 16, push_msg),
     ('dock/%s/dock', '8_tessLog.png', 16, tess_logo),

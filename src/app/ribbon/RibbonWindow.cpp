@@ -15,6 +15,9 @@
 #include "JXDocument.h"
 #include "JXVersion.h"
 #include "RuningLog.h"
+#include "ShortcutsDialog.h"
+#include "GCustomShortcut.h"
+#include "SignInRecord.h"
 #include "style/ThemeStyle.h"
 #include "UnitUtil.h"
 
@@ -114,6 +117,28 @@ RibbonWindow::RibbonWindow(QWidget* parent) : RibbonMainWindow(parent)
 
 RibbonWindow::~RibbonWindow() = default;
 
+void RibbonWindow::showShortCut()
+{
+    ShortcutsDialog dialog(this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    if (GCustomShortcut* shortcuts = GCustomShortcut::instance())
+        shortcuts->saveToFile();
+}
+
+void RibbonWindow::userSignOut()
+{
+    SignInRecord& record = SignInRecord::current();
+    if (record.userId.isEmpty() && record.token.isEmpty())
+        return;
+    const QString user = record.userName;
+    record = SignInRecord();
+    // An empty record: the saved fields are blanked and the tokens removed.
+    if (!record.save())
+        RuningLog::log(QStringLiteral("sign out: the saved sign-in could not be cleared"));
+    RuningLog::log(QStringLiteral("signed out ") + user);
+}
+
 QString RibbonWindow::helpSiteUrl(const QString& path)
 {
     QString host = JXVersion::s_homePage;
@@ -169,9 +194,11 @@ void RibbonWindow::createCornerButtons()
         QAction* a = m_helpMenu->addAction(QIcon(folder + file), tr(e.text));
         a->setObjectName(QStringLiteral(":/dock/image32/dock/") + file + QStringLiteral("-Action"));
         switch (e.kind) {
-        case 0: connect(a, &QAction::triggered, this, [this]() { guideClicked(); }); break;
+        case 0: // the beginner's guide is not in the program yet
+        case 3: // nor is the customer service
+            a->setEnabled(false);
+            break;
         case 2: connect(a, &QAction::triggered, this, [this]() { showShortCut(); }); break;
-        case 3: connect(a, &QAction::triggered, this, [this]() { smartCustomerService(); }); break;
         default: {
             const QString path = tr(e.path);
             connect(a, &QAction::triggered, this, [path]() {
@@ -189,18 +216,16 @@ void RibbonWindow::createCornerButtons()
     QPixmap sharePicture(skinPicture(QStringLiteral("share.png")));
     if (UnitUtil::dpiScale() != 1.0 && !sharePicture.isNull())
         sharePicture = scaledSquare(sharePicture, 16 * UnitUtil::dpiScale96());
+    // Sharing and publishing need the document service, not in the program yet.
     auto* share = new QAction(QIcon(sharePicture), tr("Share"), this);
+    m_actionShare = share;
+    share->setEnabled(false);
     share->setObjectName(QStringLiteral(":/skin/image32/share.png"));
     share->setWhatsThis(QStringLiteral("actShare"));
     share->setToolTip(tr("Generating sharing links"));
     bar->addAction(share, Qt::ToolButtonTextBesideIcon);
     s_shareButton = bar->getLastWidget();
     followSkin(bar, share);
-    connect(share, &QAction::triggered, this, [this]() {
-        userShareDocument();
-        DataFormat::data_event2("Share", "SL048_Share", "Share_On_Right");
-        DataFormat::data_eventShence("S_Share", "S_Share_Method", "On_Right");
-    });
 
     // Publish.
     QPixmap publishPicture(skinPicture(QStringLiteral("publish.png")));
@@ -213,16 +238,15 @@ void RibbonWindow::createCornerButtons()
     bar->addAction(m_actionPublish, Qt::ToolButtonTextBesideIcon);
     s_publishButton = bar->getLastWidget();
     followSkin(bar, m_actionPublish);
-    connect(m_actionPublish, &QAction::triggered, this, [this]() {
-        userPublishDocument();
-        DataFormat::data_event2("Publish", "SL045_Publish", "Publish_On_Right");
-        DataFormat::data_eventShence("S_Publish", "S_Publish_Method", "On_Right");
-    });
+    m_actionPublish->setEnabled(false);
 
-    // Sign in; the account part manages the button it becomes.
+    // Sign in; the account part manages the button it becomes. Signing in
+    // needs the account service, not in the program yet.
     auto* signIn = new QAction(themeIcon(DockArea, QStringLiteral("2_user.png")), tr("Sign In"), this);
+    m_actionSignIn = signIn;
     signIn->setObjectName(QStringLiteral("signin"));
     signIn->setWhatsThis(QStringLiteral("signin"));
+    signIn->setEnabled(false);
     bar->addAction(signIn, Qt::ToolButtonTextBesideIcon);
 
     m_accountMenu = new HoveShowMenu(this);
@@ -230,9 +254,10 @@ void RibbonWindow::createCornerButtons()
         if (m_accountMenu->isVisible())
             m_accountMenu->hide();
     });
+    // The account page is not in the program yet.
     QAction* myAccount = m_accountMenu->addAction(tr("My Account"));
     myAccount->setFont(JXVersion::menuFont());
-    connect(myAccount, &QAction::triggered, this, [this]() { displayUserInfo(); });
+    myAccount->setEnabled(false);
     const QString exitPath = themeImagePath(CoolArea, QStringLiteral("1_exit_normal.png"));
     QPixmap exitPicture(exitPath);
     if (!exitPicture.isNull())
@@ -241,6 +266,8 @@ void RibbonWindow::createCornerButtons()
     signOut->setObjectName(exitPath);
     signOut->setFont(JXVersion::menuFont());
     connect(signOut, &QAction::triggered, this, &RibbonWindow::userSignOut);
+    connect(m_accountMenu, &QMenu::aboutToShow, signOut,
+            [signOut]() { signOut->setEnabled(SignInRecord::current().isValid()); });
 
     initRightTopsBtnMenu();
 }

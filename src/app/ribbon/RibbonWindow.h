@@ -1,8 +1,9 @@
 #pragma once
 // The ribbon frame of the main window: the minimise action, the corner
 // buttons with their hover menus, the skin switch, the ribbon font sizes and
-// the background around the central area. The frame's commands are virtual
-// and empty here; MainWindow overrides those it provides.
+// the background around the central area. Entries whose command is not in
+// the program yet (guide, customer service, share, publish, account page)
+// are disabled.
 #include <QEvent>
 #include <QPointer>
 
@@ -39,6 +40,8 @@ public:
 
     QAction* minimizeAction() const { return m_actionRibbonMinimize; }
     QAction* publishAction() const { return m_actionPublish; }
+    QAction* shareAction() const { return m_actionShare; }
+    QAction* signInAction() const { return m_actionSignIn; }
     HoveShowMenu* helpMenu() const { return m_helpMenu; }
     HoveShowMenu* accountMenu() const { return m_accountMenu; }
     int defaultRibbonFontSize() const { return m_defaultFontSize; }
@@ -60,27 +63,14 @@ protected:
     void moveEvent(QMoveEvent* event) override;
 
     virtual void moveOutlineGuide() {}
-    virtual void guideClicked() {}
-    virtual void showShortCut() {}
-    virtual void smartCustomerService() {}
+    // The Help menu's Shortcuts: the shortcut table, saved when accepted.
+    virtual void showShortCut();
 
 protected slots:
     virtual void ribbonFontChanged(QAction*) {}
-    virtual void userSignIn() {}
-    virtual void displayUserInfo(int switchPage = 0) { Q_UNUSED(switchPage) }
-    virtual void phoneVersionClicked() {}
-    virtual void phoneAppletsClicked() {}
-    virtual void switchUserAccount() {}
-    virtual void userSignOut() {}
-    virtual void userExitGoogle() {}
-    virtual void userExitDropbox() {}
-    virtual void createJsonToLocal() {}
-    virtual void userPublishDocument() {}
-    virtual void userShareDocument() {}
+    // Forgets the signed-in user: the saved record and its tokens.
+    virtual void userSignOut();
     virtual void startFullScreen() {}
-    virtual void testUpdatedialog() {}
-    virtual void showProducts() {}
-    virtual void showVuRedeMsg() {}
 
     void includingAnimation(bool on);
     void maximizeToggle();
@@ -112,6 +102,8 @@ private:
     HoveShowMenu* m_helpMenu = nullptr;
     QAction* m_actionRibbonMinimize = nullptr;
     QAction* m_actionPublish = nullptr;
+    QAction* m_actionShare = nullptr;
+    QAction* m_actionSignIn = nullptr;
     int m_defaultFontSize = 9;
     Qtitan::RibbonStyle* m_ribbonStyle = nullptr;
 };

@@ -1,6 +1,7 @@
 // The update check and the rules of the update prompt: when, how and how
 // often a new version is announced, and what declining a mandatory one does.
 #include "MainWindow.h"
+#include "PanelCall.h"
 
 #include <QThread>
 
@@ -51,7 +52,7 @@ void MainWindow::checkUpdateSlot()
         m_updateThread->start();
         m_updateTool = tool;
     }
-    QMetaObject::invokeMethod(m_updateTool, "checkVersion", Qt::QueuedConnection);
+    panelcall::post(m_updateTool, byname::ViVarurirTool_checkVersion);
 }
 
 void MainWindow::checkForUpdate()

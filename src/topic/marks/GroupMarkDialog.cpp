@@ -32,6 +32,7 @@
 #include "JXRecentFileManager.h"
 #include "JXVersion.h"
 #include "JXView.h"
+#include "FileNameFilter.h"
 #include "MainWindow.h"
 #include "NoFocusDelegate.h"
 #include "OfficeStyle.h"
@@ -45,6 +46,11 @@ const char* const kImageFilter =
     "JPEG File Interchange Format(*.jpg;*.jpeg);;Portable Network Graphics(*.png)                            ;;"
     "Windows Bitmap(*.bmp);;Icons(*.ico);;Protable Bitmaps(*.pbm;*.ppm;*.pgm);;"
     "Tagged Image File Format(*.tif;*.tiff)";
+
+QString imageFilter()
+{
+    return FileNameFilter::forDialog(QString::fromLatin1(kImageFilter));
+}
 
 bool dark()
 {
@@ -625,7 +631,7 @@ QPixmap GroupMarkDialog::loadPicture(const QString& file, const QString& base, b
 void GroupMarkDialog::addMarks()
 {
     chosenFiles.clear();
-    chosenFiles = QFileDialog::getOpenFileNames(this, tr("Open File"), chooseStartFolder(), QString::fromLatin1(kImageFilter));
+    chosenFiles = QFileDialog::getOpenFileNames(this, tr("Open File"), chooseStartFolder(), imageFilter());
     if (chosenFiles.isEmpty())
         return;
     JXConfig::instance().recentFileManager().setRecentFileFolder(QFileInfo(chosenFiles.first()).absolutePath());
@@ -680,7 +686,7 @@ void GroupMarkDialog::modifyIcon(const QModelIndex& index)
         return;
     }
     const QString file =
-        QFileDialog::getOpenFileName(this, tr("Open File"), chooseStartFolder(), QString::fromLatin1(kImageFilter));
+        QFileDialog::getOpenFileName(this, tr("Open File"), chooseStartFolder(), imageFilter());
     if (file.isEmpty()) {
         updateButtons();
         return;

@@ -60,8 +60,15 @@ void TableEdit::keyPressEvent(QKeyEvent* event)
         textCursor().insertBlock();
         return;
     }
-    if (isReturn) {
+    const bool tab = (k == Qt::Key_Tab || k == Qt::Key_Backtab) && !(m & (Qt::ControlModifier | Qt::AltModifier));
+    if (isReturn || tab) {
+        // Enter ends the edit; Tab ends it and moves on to the next cell.
         hide();
+        if (tab && form) {
+            QKeyEvent copy(event->type(), k, event->modifiers(), event->text(), event->isAutoRepeat(),
+                           ushort(event->count()));
+            QCoreApplication::sendEvent(form, &copy);
+        }
         emit enterInPreEditSignal();
         return;
     }

@@ -550,10 +550,16 @@ void TableForm::paintTable(QPaintDevice* device, bool scaleToPixelRatio)
             p.translate(-at);
         }
 
-    // frame
+    // frame: its whole line lies inside the picture at any scale and line width
     p.setPen(pen);
     p.setBrush(Qt::NoBrush);
-    p.drawRect(QRect(rounded(s), rounded(s), rounded((table->width - 1) * s), rounded((table->height - 1) * s)));
+    {
+        const double line = qMax(1.0, pen.widthF());
+        p.save();
+        p.translate(0.5 * s, 0.5 * s);
+        p.drawRect(QRectF(line / 2, line / 2, table->width * s - line, table->height * s - line));
+        p.restore();
+    }
 
     if (!onGrid)
         return;
@@ -761,11 +767,19 @@ void TableForm::mouseDoubleClickEvent(QMouseEvent* event)
 
 bool TableForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == this && event->type() == QEvent::KeyPress
-        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Tab) {
+    const int key = event->type() == QEvent::KeyPress ? static_cast<QKeyEvent*>(event)->key() : 0;
+    if (watched == this && (key == Qt::Key_Tab || key == Qt::Key_Backtab)) {
         if (hasCurrentCell()) {
+            // Tab walks the cells row by row, Shift+Tab back; both wrap around.
             int r = anchorCell[0], c = anchorCell[1];
-            if (c < table->columnCount - 1) {
+            if (key == Qt::Key_Backtab) {
+                if (c > 0) {
+                    --c;
+                } else {
+                    c = table->columnCount - 1;
+                    r = r > 0 ? r - 1 : table->rowCount - 1;
+                }
+            } else if (c < table->columnCount - 1) {
                 ++c;
             } else {
                 c = 0;

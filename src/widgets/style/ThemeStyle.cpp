@@ -212,7 +212,7 @@ QString themeColorByRole(int role)
         {"#eeeeee", "#414143"},
         {"#fcfcfd", "rgb(20, 20, 20)"},
         {"#efeff7", "#1e1e20"},
-        {"rgba(236, 252, 249)", "rgb(31,31,31)"},
+        {"rgb(236, 252, 249)", "rgb(31,31,31)"},
         {"rgb(226, 242, 239)", "rgb(38,38,38)"},
         {"#00b67f", "#14af78"},
         {"qlineargradient(x1:0,y1:0,x2:1,y2:0,stop:0 rgba(0,0,0,0.05),stop:1 rgba(0,0,0,0))",

@@ -14,6 +14,8 @@
 #include "JXSlideSheet.h"
 #include "JXText.h"
 #include "JXView.h"
+#include "MapPainter.h"
+#include "PageEngine.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -396,6 +398,36 @@ private slots:
             }
         }
         QVERIFY2(off < qint64(a.width()) * a.height() / 9 / 1000, qPrintable(QString::number(off)));
+    }
+
+    // The note and link icons of a topic are drawn in pictures too.
+    void pictureShowsTopicIcons()
+    {
+        Sample s;
+        JXPage* page = s.doc->page();
+        MapPainter::ensureLaidOut(page);
+        JXMMShape* alpha = page->centerTopic(true)->subShapeAt(0);
+        const TopicParts parts = topicParts(alpha);
+        QVector<int> codes;
+        for (const auto& icon : parts.icons)
+            codes << icon.first;
+        QVERIFY(codes.contains(801) && codes.contains(803));
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/map.png";
+        const unsigned flags = 0x40050;
+        QVERIFY(ImageExport::exportImage(page, path, QColor(Qt::white), QSizeF(), flags, 96, 96, 40));
+        const QImage img = QImage(path).convertToFormat(QImage::Format_RGB32);
+        const QPointF origin = MapPainter::pictureArea(page, page, flags).topLeft() - QPointF(40, 40);
+        for (const auto& icon : parts.icons) {
+            const QRect r = icon.second.translated(-origin).toAlignedRect() & img.rect();
+            QVERIFY(!r.isEmpty());
+            const QRgb ground = img.pixel(r.topLeft());
+            int ink = 0;
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                for (int x = r.left(); x <= r.right(); ++x)
+                    ink += img.pixel(x, y) != ground;
+            QVERIFY2(ink > 10, qPrintable(QStringLiteral("icon %1: %2 pixels").arg(icon.first).arg(ink)));
+        }
     }
 
     void svgPictureHoldsTexts()

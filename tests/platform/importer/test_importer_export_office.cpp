@@ -12,6 +12,7 @@
 #include "JXPage.h"
 #include "JXRelatConnector.h"
 #include "JXSlideSheet.h"
+#include "JXTable.h"
 #include "JXTaskInfo.h"
 #include "JXText.h"
 #include "MJExport.h"
@@ -29,6 +30,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QXmlStreamReader>
 #include <QtEndian>
 #include <QtTest>
@@ -106,6 +108,57 @@ std::unique_ptr<JXDocument> fixtureDocument()
     addTopic(root2, QStringLiteral("Alpha"));
     doc->setActivePage(0);
     return doc;
+}
+
+// One page whose topic "Costs" holds a table of three rows: a header cell
+// merged over both columns, then two rows of two cells.
+std::unique_ptr<JXDocument> tableDocument()
+{
+    auto doc = std::make_unique<JXDocument>(false);
+    JXPage* page = doc->createPage(-1);
+    auto* root = new JXMMShape(JXKind::MainIdea);
+    page->addShape(root, true);
+    root->text()->setPlainText(QStringLiteral("Budget"));
+    JXMMShape* costs = addTopic(root, QStringLiteral("Costs"));
+    auto* table = new JXTable;
+    table->rowCount = 3;
+    table->columnCount = 2;
+    const QStringList texts{"Quarter", "", "Rent", "1200", "Power", "310"};
+    for (int r = 0; r < 3; ++r) {
+        JXTableRow row;
+        for (int c = 0; c < 2; ++c) {
+            JXTableCell cell;
+            cell.text = texts.at(r * 2 + c);
+            cell.row = r;
+            cell.column = c;
+            if (r == 0)
+                cell.columnSpan = c == 0 ? 2 : 0;
+            cell.covered = cell.columnSpan == 0;
+            row.cells.append(cell);
+        }
+        table->rows.append(row);
+    }
+    auto* img = new JXImage(JXKind::Picture);
+    img->setImageData(png(), QStringLiteral("png"));
+    img->setTable(table);
+    costs->appendChild(img, true);
+    img->setSize(QSizeF(4, 4));
+    doc->setActivePage(0);
+    return doc;
+}
+
+// A document read back from a .mmap; null with error filled when it fails.
+std::unique_ptr<JXDocument> importMmap(const QString& path, QString* error)
+{
+    auto back = std::make_unique<JXDocument>(false);
+    back->createPage(-1);
+    back->setActivePage(0);
+    MJImporter imp(back.get());
+    if (!imp.importMmapFile(path)) {
+        *error = imp.lastError();
+        return nullptr;
+    }
+    return back;
 }
 
 // Every entry of a zip, by name, in archive order.
@@ -583,12 +636,10 @@ private slots:
         const QString path = fresh("out.mmap");
         MJExport mj(m_doc.get());
         QVERIFY2(mj.Export(path, true), qPrintable(mj.lastError()));
-        JXDocument back(false);
-        back.createPage(-1);
-        back.setActivePage(0);
-        MJImporter imp(&back);
-        QVERIFY2(imp.importMmapFile(path), qPrintable(imp.lastError()));
-        JXPage* page = back.firstPage();
+        QString error;
+        const auto back = importMmap(path, &error);
+        QVERIFY2(back, qPrintable(error));
+        JXPage* page = back->firstPage();
         QCOMPARE(tree(page->centerTopic(true)), QString("%1(Design(Sketch),Build)").arg(kRootText));
         JXMMShape* design = topicByText(page, "Design");
         QCOMPARE(design->noteHtml(), QString("<p>Design note</p>"));
@@ -610,6 +661,79 @@ private slots:
         QCOMPARE(page->relationships().first()->fromId, design->id());
     }
 
+    void tablesAreWritten_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::newRow("docx") << "docx";
+        QTest::newRow("pptx outline") << "pptx";
+        QTest::newRow("mmap") << "mmap";
+    }
+    void tablesAreWritten()
+    {
+        QFETCH(QString, format);
+        const auto doc = tableDocument();
+        QStringList texts;
+        if (format == "docx") {
+            WordExport w(doc.get(), true);
+            QVERIFY2(w.Export(fresh("work"), true), qPrintable(w.lastError()));
+            const auto entries = readZip(zipFolder(w.outputFolder, "table.docx"));
+            QCOMPARE(checkPackage(entries), QString());
+            const QByteArray body = part(entries, "word/document.xml");
+            QCOMPARE(elementTexts(body, "tr").size(), 3);
+            QVERIFY(body.contains("<w:gridSpan w:val=\"2\"/>"));
+            for (const QString& row : elementTexts(body, "tr"))
+                texts << row;
+        } else if (format == "pptx") {
+            PPTXExport p(doc.get());
+            p.documentMode = true;
+            QVERIFY2(p.Export(fresh("work"), false, true), qPrintable(p.lastError()));
+            const auto entries = readZip(zipFolder(p.outputFolder, "table.pptx"));
+            QCOMPARE(checkPackage(entries), QString());
+            for (int i = 1; i <= 2; ++i)
+                texts += elementTexts(part(entries, QString("ppt/slides/slide%1.xml").arg(i)), "t");
+        } else {
+            MJExport mj(doc.get());
+            const QString path = fresh("table.mmap");
+            QVERIFY2(mj.Export(path, true), qPrintable(mj.lastError()));
+            QString error;
+            const auto back = importMmap(path, &error);
+            QVERIFY2(back, qPrintable(error));
+            const QString note = topicByText(back->firstPage(), "Costs")->noteHtml();
+            QVERIFY2(note.contains("<table"), qPrintable(note));
+            texts << note;
+        }
+        const QString all = texts.join('|');
+        for (const QString& want : {QString("Quarter"), QString("Rent"), QString("1200"), QString("Power"), QString("310")})
+            QVERIFY2(all.contains(want), qPrintable(want + " missing in " + all));
+        QVERIFY(all.indexOf("Rent") < all.indexOf("1200") && all.indexOf("1200") < all.indexOf("Power"));
+    }
+
+    void mindManagerWritesEveryPage()
+    {
+        MJExport mj(m_doc.get());
+        const QString path = fresh("pages.mmap");
+        const QStringList paths = mj.pagePaths(path);
+        QCOMPARE(paths.size(), 2);
+        QCOMPARE(paths.first(), path);
+        QCOMPARE(QFileInfo(paths.last()).fileName(), QFileInfo(path).completeBaseName() + " - Second.mmap");
+        QVERIFY2(mj.Export(path, true), qPrintable(mj.lastError()));
+        const QStringList roots{kRootText, "Other page"};
+        for (int i = 0; i < 2; ++i) {
+            QString error;
+            const auto back = importMmap(paths.at(i), &error);
+            QVERIFY2(back, qPrintable(error));
+            QCOMPARE(back->firstPage()->centerTopic(true)->text()->plainText(), roots.at(i));
+        }
+        // an empty page stops the run before any file is written
+        const auto doc = fixtureDocument();
+        doc->createPage(-1)->setName("Empty");
+        const QString blocked = fresh("blocked.mmap");
+        MJExport none(doc.get());
+        QVERIFY(!none.Export(blocked, true));
+        QVERIFY(none.lastError().contains("Empty"));
+        QVERIFY(!QFileInfo::exists(blocked));
+    }
+
     void officeOpensInOffice()
     {
         const QString soffice = QStandardPaths::findExecutable("soffice");
@@ -627,18 +751,31 @@ private slots:
         const QString pptx = zipFolder(p.outputFolder, "lo.pptx");
         const QString xls = fresh("lo.xls");
         QVERIFY(XLSDataEngine(m_doc.get(), false).exportData(xls, true));
+        const auto tables = tableDocument();
+        WordExport t(tables.get(), true);
+        QVERIFY(t.Export(fresh("work"), true));
+        const QString table = zipFolder(t.outputFolder, "table.docx");
         const QString out = fresh("pdf");
+        // a profile of its own, and one run for the four files: the first
+        // start of a profile is the slow part
         const QString profile = fresh("profile");
-        for (const QString& file : {docx, xlsx, pptx, xls}) {
-            QProcess lo;
-            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-            env.insert("HOME", profile);
-            lo.setProcessEnvironment(env);
-            lo.start(soffice, {"-env:UserInstallation=file://" + profile, "--headless", "--convert-to", "pdf",
-                               "--outdir", out, file});
-            QVERIFY(lo.waitForFinished(120000));
-            QCOMPARE(lo.exitCode(), 0);
-            QVERIFY2(QFileInfo(out + "/" + QFileInfo(file).completeBaseName() + ".pdf").size() > 0, qPrintable(file));
+        QProcess lo;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("HOME", profile);
+        lo.setProcessEnvironment(env);
+        lo.setProcessChannelMode(QProcess::MergedChannels);
+        lo.start(soffice, {"-env:UserInstallation=" + QUrl::fromLocalFile(profile).toString(), "--headless",
+                           "--norestore", "--convert-to", "pdf", "--outdir", out, docx, xlsx, pptx, xls, table});
+        QVERIFY2(lo.waitForStarted(30000), qPrintable(lo.errorString()));
+        if (!lo.waitForFinished(240000)) {
+            lo.kill();
+            lo.waitForFinished(10000);
+            QFAIL("soffice did not finish within four minutes");
+        }
+        QVERIFY2(lo.exitStatus() == QProcess::NormalExit && lo.exitCode() == 0, lo.readAll().constData());
+        for (const QString& file : {docx, xlsx, pptx, xls, table}) {
+            const QString pdf = out + "/" + QFileInfo(file).completeBaseName() + ".pdf";
+            QVERIFY2(QFileInfo(pdf).size() > 0, qPrintable(file + ": " + lo.readAll()));
         }
     }
 };

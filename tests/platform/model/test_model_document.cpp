@@ -1,5 +1,6 @@
 // Document file round trip, load results, hostile archives, undo and clipboard.
 #include "ModelFixture.h"
+#include <QScopeGuard>
 #include "JXDocument.h"
 #include "JXDocumentIO.h"
 #include "JXDocXml.h"
@@ -47,11 +48,14 @@ private slots:
     void loadResults();
     void refusesEscapingEntries_data();
     void refusesEscapingEntries();
+    void encryptedRoundTrip_data();
     void encryptedRoundTrip();
     void undoRestoresExactly_data();
     void undoRestoresExactly();
     void pendingRecordWithoutChangeLeavesNoStep();
     void clipboardRoundTrip();
+    void pastedLinesKeepTheirLevels_data();
+    void pastedLinesKeepTheirLevels();
     void illegalXmlCharsCleaned();
 
 private:
@@ -193,8 +197,20 @@ void TestModelDocument::refusesEscapingEntries()
     QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("evil.txt"))));
 }
 
+void TestModelDocument::encryptedRoundTrip_data()
+{
+    QTest::addColumn<int>("override");
+    QTest::addColumn<int>("rounds");
+    QTest::newRow("fewer rounds for tests") << 1000 << 1000;
+    QTest::newRow("program default") << 0 << 600000;
+}
+
 void TestModelDocument::encryptedRoundTrip()
 {
+    QFETCH(int, override);
+    QFETCH(int, rounds);
+    JXDocumentIO::s_iterationsOverride = override;
+    const auto restore = qScopeGuard([] { JXDocumentIO::s_iterationsOverride = 1000; });
     std::unique_ptr<JXDocument> doc(ModelFixture::richDocument());
     doc->password = QStringLiteral("s3cret");
     const QString path = m_dir.filePath(QStringLiteral("locked.rmfx"));
@@ -203,6 +219,8 @@ void TestModelDocument::encryptedRoundTrip()
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QByteArray raw = f.readAll();
     f.close();
+    // the key derivation's round count is stored in the plain header
+    QVERIFY(raw.contains(QByteArray("iterations=\"") + QByteArray::number(rounds) + '"'));
     QVERIFY(!raw.contains("s3cret"));
     QVERIFY(!raw.contains("content.xml"));
     QVERIFY(JXDocumentIO::isEncryptedArchive(raw));
@@ -395,6 +413,69 @@ void TestModelDocument::pendingRecordWithoutChangeLeavesNoStep()
     QCOMPARE(doc->actionManager()->undoCount(), 1);
     ActionManager::clearUndoAction();
     QCOMPARE(doc->actionManager()->undoCount(), 1);
+}
+
+// The branch under a topic as "text(child,child),text".
+static QString outline(const JXMMShape* t)
+{
+    QStringList parts;
+    for (int i = 0; i < t->subShapeNum(); ++i) {
+        const JXMMShape* s = t->subShapeAt(i);
+        const QString below = outline(s);
+        parts << s->text()->plainText() + (below.isEmpty() ? QString() : QLatin1Char('(') + below + QLatin1Char(')'));
+    }
+    return parts.join(QLatin1Char(','));
+}
+
+void TestModelDocument::pastedLinesKeepTheirLevels_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QString>("branch");
+    const QString tree = QStringLiteral("Plan(Design(Sketch),Build),Review");
+    QTest::newRow("tabs") << "Plan\n\tDesign\n\t\tSketch\n\tBuild\nReview" << "" << tree;
+    QTest::newRow("spaces, blank lines") << "Plan\r\n    Design\r\n\r\n        Sketch\r\n    Build\r\nReview\r\n" << ""
+                                         << tree;
+    QTest::newRow("bullets") << QString::fromUtf8("\u2022 Plan\n\t\u2022 Design\n\t\t\u25e6 Sketch\n\t\u2022 Build\n\u2022 Review")
+                             << "" << tree;
+    QTest::newRow("dashes") << "- Plan\n  - Design\n    - Sketch\n  - Build\n- Review" << "" << tree;
+    QTest::newRow("uneven dedent") << "Plan\n    Design\n        Sketch\n  Build\nReview" << "" << tree;
+    QTest::newRow("nested HTML list")
+        << "" << "<ul><li>Plan<ul><li>Design<ul><li>Sketch</li></ul></li><li>Build</li></ul></li><li>Review</li></ul>"
+        << tree;
+    QTest::newRow("flat lines stay siblings") << "Plan\n- not a list\nReview" << "" << "Plan,- not a list,Review";
+}
+
+// Lines indented in another program keep their levels under the topic they
+// are pasted on, as the multiple-topics dialog keeps them; one undo step.
+void TestModelDocument::pastedLinesKeepTheirLevels()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, html);
+    QFETCH(QString, branch);
+    std::unique_ptr<JXDocument> doc(ModelFixture::richDocument());
+    JXPage* p = doc->pageByIndex(0);
+    JXMMShape* b = topicB(doc.get());
+    while (b->subShapeNum() > 0)
+        b = b->subShapeAt(0);   // a leaf: what was pasted is all there is below
+    QMimeData data;
+    if (!text.isEmpty())
+        data.setText(text);
+    if (!html.isEmpty())
+        data.setHtml(html);
+    ActionManager* am = doc->actionManager();
+    const int steps = am->undoCount();
+    ActionManager::preUndoAction(p, JXUndoKind::InsertTopic);
+    const QVector<JXItem*> top = doc->clipboardManager()->pasteData(p, &data, b, false);
+    for (JXItem* i : top)
+        ActionManager::addAddedItem(i);
+    ActionManager::addUndoAction();
+    QCOMPARE(outline(b), branch);
+    QCOMPARE(am->undoCount(), steps + 1);
+    QVERIFY(am->undo(1));
+    QCOMPARE(b->subShapeNum(), 0);
+    QVERIFY(am->redo(1));
+    QCOMPARE(outline(b), branch);
 }
 
 void TestModelDocument::clipboardRoundTrip()

@@ -114,6 +114,9 @@ private slots:
     void drilledBranchIsShownAlone();
     void calloutsInLayout_data();
     void calloutsInLayout();
+    void looseCalloutLeavesAGrownNeighbour();
+    void newFloatingTopicTakesFreeSpace_data();
+    void newFloatingTopicTakesFreeSpace();
     void numberLabels_data();
     void numberLabels();
 };
@@ -575,7 +578,18 @@ void TestModelPageLayout::calloutsInLayout()
     f.view.selectObject(host, false);
     JXMMShape* loose = f.view.insertCallout();
     QVERIFY(loose);
-    QCOMPARE(loose->rect().bottom(), host->rect().top() - 18);
+    // Above the topic's top-right corner where that covers no topic, else
+    // beside the topic; never on a topic.
+    const QRectF corner(host->rect().right() - 12, host->rect().top() - loose->size().height() - 18,
+                        loose->size().width(), loose->size().height());
+    bool cornerFree = true;
+    for (JXMMShape* t : f.page->getMMShapeAll(false))
+        if (t != loose && t->rect().intersects(corner.adjusted(-6, -6, 6, 6)))
+            cornerFree = false;
+    if (cornerFree)
+        QCOMPARE(loose->rect().bottom(), host->rect().top() - 18);
+    QCOMPARE(firstOverlap(f.page->getMMShapeAll(false)), QString());
+    QVERIFY(QLineF(loose->rect().center(), host->rect().center()).length() < 300);
     Geometry after = f.geometry();
     after.remove(loose->id());
     QCOMPARE(after, before);
@@ -589,6 +603,69 @@ void TestModelPageLayout::calloutsInLayout()
         f.view.toggleCollapse(mains[1]);
         QVERIFY(e->grid.contains(loose));
     }
+}
+
+// A callout outside the layout moves off a neighbour that grew into its
+// place above its topic, and stays beside its topic.
+void TestModelPageLayout::looseCalloutLeavesAGrownNeighbour()
+{
+    MapFixture f;
+    f.doc->calloutsInLayout = false;
+    f.page->setLayoutCodeValue(6);
+    const QVector<JXMMShape*> mains = f.build(3, 0);
+    JXMMShape* host = mains[1];
+    f.view.selectObject(host, false);
+    JXMMShape* callout = f.view.insertCallout();
+    QVERIFY(callout);
+    JXLayoutMindmap::reLayoutMindMap(f.page);
+    QCOMPARE(firstOverlap(f.page->getMMShapeAll(false)), QString());
+    mains[0]->text()->setPlainText(QStringLiteral("A neighbour that grew much wider than its topic\nand\ntaller"));
+    mains[0]->markLayoutDirty();
+    JXLayoutMindmap::reLayoutMindMap(f.page);
+    QVERIFY(mains[0]->rect().right() > host->rect().right() + 40);
+    QCOMPARE(firstOverlap(f.page->getMMShapeAll(false)), QString());
+    const QRectF h = host->rect(), c = callout->rect();
+    QVERIFY2(QLineF(h.center(), c.center()).length() < 300, "near its topic");
+    QCOMPARE(callout->m_connectorFrom, h.center());
+    QCOMPARE(callout->m_connectorTo, c.center());
+    QCOMPARE(indexMismatch(f.page), QString());
+}
+
+void TestModelPageLayout::newFloatingTopicTakesFreeSpace_data()
+{
+    QTest::addColumn<int>("layout");
+    QTest::newRow("map") << 8;
+    QTest::newRow("right") << 6;
+    QTest::newRow("org chart") << 2;
+}
+
+// The command's floating topic goes to the nearest free place around the
+// view's centre; each further one finds another.
+void TestModelPageLayout::newFloatingTopicTakesFreeSpace()
+{
+    QFETCH(int, layout);
+    MapFixture f;
+    f.page->setLayoutCodeValue(layout);
+    f.root->markLayoutDirty();
+    f.build(4, 2);
+    f.view.visible = QRect((f.root->rect().center() - QPointF(960, 540)).toPoint(), QSize(1920, 1080));
+    QVector<JXMMShape*> added;
+    for (int i = 0; i < 3; ++i) {
+        JXMMShape* t = f.view.insertFloatingAlone();
+        QVERIFY(t);
+        JXLayoutMindmap::reLayoutMindMap(f.page);
+        added << t;
+        QCOMPARE(firstOverlap(f.page->getMMShapeAll(false)), QString());
+        QVERIFY2(QLineF(t->rect().center(), f.root->rect().center()).length() < 1200, "near the view's centre");
+    }
+    // Undo and redo keep the place.
+    const QRectF last = added.last()->rect();
+    QVERIFY(f.doc->actionManager()->undo(1));
+    QVERIFY(f.doc->actionManager()->redo(1));
+    JXLayoutMindmap::reLayoutMindMap(f.page);
+    JXMMShape* again = f.page->getMMShapeByID(added.last()->id());
+    QVERIFY(again);
+    QCOMPARE(again->rect(), last);
 }
 
 QTEST_MAIN(TestModelPageLayout)

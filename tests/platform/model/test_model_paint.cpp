@@ -3,12 +3,19 @@
 #include <QtTest>
 
 #include "ActionManager.h"
+#include "JXImage.h"
+#include "JXMark.h"
+#include "JXMarkData.h"
+#include "JXMarkGroup.h"
+#include "JXMarkSheet.h"
 #include "MapPainter.h"
 #include "PageEngine.h"
 #include "SpatialGrid.h"
 #include "model_view_fixture.h"
 
 #include <QPainter>
+#include <QSvgRenderer>
+#include <QTemporaryDir>
 #include <random>
 
 class TestModelPaint : public QObject
@@ -23,7 +30,29 @@ private slots:
     void collapsedBranchLeavesIndex();
     void selectionImageAndBitmap();
     void oversizedImageRefused();
+    void marksShowTheirOwnPicture_data();
+    void marksShowTheirOwnPicture();
+    void pictureSelectionFramesThePicture();
+    void foldedBadgeNeverUndercounts_data();
+    void foldedBadgeNeverUndercounts();
+    void orgChartElbowsMeetBetweenTheRows();
 };
+
+namespace {
+// The topic drawn alone at four times its size on white.
+QImage drawnTopic(JXMMShape* t, double scale)
+{
+    const QRectF r = t->rect();
+    QImage img((r.size() * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(scale, scale);
+    p.translate(-r.topLeft());
+    MapPainter::drawTopic(&p, t, MapPainter::Output);
+    return img;
+}
+} // namespace
 
 void TestModelPaint::gridQueriesMatchBruteForce()
 {
@@ -159,6 +188,179 @@ void TestModelPaint::selectionImageAndBitmap()
     QCOMPARE(one.size(), (mains[0]->rect().adjusted(-20, -20, 20, 20).size()).toSize());
     const QPixmap thumb = f.page->toBitmap(QColor(Qt::white), QSize(200, 150), 0x50, 40, true);
     QCOMPARE(thumb.size(), QSize(200, 150));
+}
+
+void TestModelPaint::marksShowTheirOwnPicture_data()
+{
+    QTest::addColumn<QString>("group");
+    QTest::addColumn<QString>("mark");
+    QTest::newRow("red flag") << "flag" << "red";
+    QTest::newRow("orange flag") << "flag" << "orange";
+    QTest::newRow("blue flag") << "flag" << "blue";
+    QTest::newRow("priority 1") << "priority" << "1";
+    QTest::newRow("custom picture") << "custom" << "tile";
+}
+
+void TestModelPaint::marksShowTheirOwnPicture()
+{
+    QFETCH(QString, group);
+    QFETCH(QString, mark);
+    JXMarkSheet& sheet = JXMarkSheet::getInstance();
+    if (!sheet.groupByName(QStringLiteral("flag")))
+        QVERIFY(sheet.load());
+    QTemporaryDir dir;
+    JXMarkGroup* custom = nullptr;
+    if (group == QLatin1String("custom")) {
+        // A user's picture mark: a plain teal square.
+        QImage tile(40, 40, QImage::Format_ARGB32);
+        tile.fill(QColor(0, 128, 128));
+        const QString file = dir.filePath(QStringLiteral("tile.png"));
+        QVERIFY(tile.save(file));
+        custom = new JXMarkGroup;
+        custom->name = group;
+        custom->createMarkData(mark)->path = file;
+        sheet.addMarkGroup(custom);
+    }
+    const JXMarkData* data = sheet.findMark(group, mark, nullptr);
+    QVERIFY(data);
+
+    MapFixture f;
+    const auto mains = f.build(1, 0);
+    JXMMShape* t = mains[0];
+    t->addMark(group, mark);
+    JXLayoutMindmap::reLayoutMindMap(f.page);
+    const TopicParts parts = topicParts(t);
+    QCOMPARE(parts.marks.size(), 1);
+    const double scale = 4;
+    const QImage drawn = drawnTopic(t, scale);
+    const QRectF at((parts.marks[0].second.topLeft() - t->rect().topLeft()) * scale, parts.marks[0].second.size() * scale);
+
+    // The picture the mark panel shows, drawn alone on transparency.
+    QImage want(drawn.size(), QImage::Format_ARGB32_Premultiplied);
+    want.fill(Qt::transparent);
+    {
+        QPainter p(&want);
+        p.setRenderHint(QPainter::Antialiasing);
+        if (data->filePath().endsWith(QLatin1String(".svg"))) {
+            QSvgRenderer renderer(data->filePath());
+            QVERIFY(renderer.isValid());
+            renderer.render(&p, at);
+        } else {
+            p.drawImage(at, QImage(data->filePath()));
+        }
+    }
+    // Every pixel the picture covers fully has the picture's colour.
+    int covered = 0;
+    int same = 0;
+    for (int y = int(at.top()); y < int(at.bottom()); ++y)
+        for (int x = int(at.left()); x < int(at.right()); ++x) {
+            const QRgb w = want.pixel(x, y);
+            if (qAlpha(w) != 255)
+                continue;
+            ++covered;
+            const QRgb d = drawn.pixel(x, y);
+            if (std::abs(qRed(d) - qRed(w)) < 24 && std::abs(qGreen(d) - qGreen(w)) < 24
+                && std::abs(qBlue(d) - qBlue(w)) < 24)
+                ++same;
+        }
+    if (custom)
+        sheet.removeMarkGroup(custom);
+    QVERIFY(covered > 100);
+    QVERIFY2(same >= covered * 95 / 100, qPrintable(QStringLiteral("%1 of %2").arg(same).arg(covered)));
+}
+
+void TestModelPaint::pictureSelectionFramesThePicture()
+{
+    MapFixture f;
+    const auto mains = f.build(2, 0);
+    JXMMShape* t = mains[1];
+    auto* picture = new JXImage(JXKind::Picture);
+    QPixmap pixels(60, 40);
+    pixels.fill(Qt::darkGreen);
+    picture->setBitmap(pixels, QStringLiteral("png"));
+    t->appendChild(picture, true);
+    t->calcLayout();
+    JXLayoutMindmap::reLayoutMindMap(f.page);
+    QRectF inTopic;
+    for (const auto& pic : topicParts(t).pictures)
+        if (pic.first == picture)
+            inTopic = pic.second;
+    QVERIFY(!inTopic.isEmpty());
+    QVERIFY(t->rect().contains(inTopic));
+    QCOMPARE(shownRect(picture), inTopic);
+    QCOMPARE(shownRect(t), t->rect());
+
+    // The frame is drawn around the picture and nowhere near the main idea.
+    f.view.selectObject(picture, false);
+    const QRectF area = JXLayoutMindmap::contentRect(f.page).adjusted(-20, -20, 20, 20);
+    QImage img(area.size().toSize(), QImage::Format_ARGB32_Premultiplied);
+    QImage plain(img.size(), img.format());
+    for (QImage* target : {&img, &plain}) {
+        target->fill(Qt::white);
+        QPainter p(target);
+        p.translate(-area.topLeft());
+        MapPainter::draw(&p, f.page, area, 0, target == &img ? &f.view : nullptr);
+    }
+    auto changedIn = [&](const QRectF& r) {
+        int n = 0;
+        const QRect px = r.translated(-area.topLeft()).toAlignedRect() & img.rect();
+        for (int y = px.top(); y <= px.bottom(); ++y)
+            for (int x = px.left(); x <= px.right(); ++x)
+                if (img.pixel(x, y) != plain.pixel(x, y))
+                    ++n;
+        return n;
+    };
+    QVERIFY(changedIn(inTopic.adjusted(-6, -6, 6, 6)) > 20);
+    QCOMPARE(changedIn(f.root->rect()), 0);
+}
+
+void TestModelPaint::foldedBadgeNeverUndercounts_data()
+{
+    QTest::addColumn<int>("hidden");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("one") << 1 << "1";
+    QTest::newRow("ninety-nine") << 99 << "99";
+    QTest::newRow("a hundred") << 100 << "99+";
+    QTest::newRow("a thousand") << 1000 << "99+";
+}
+
+void TestModelPaint::foldedBadgeNeverUndercounts()
+{
+    QFETCH(int, hidden);
+    QFETCH(QString, text);
+    QCOMPARE(MapPainter::foldedCountText(hidden), text);
+}
+
+void TestModelPaint::orgChartElbowsMeetBetweenTheRows()
+{
+    MapFixture f;
+    f.page->setLayoutCodeValue(2);   // org chart: main topics in a row below
+    f.root->markLayoutDirty();
+    const auto mains = f.build(5, 0);
+    // Branches leave the main idea downwards and enter each child from above:
+    // in the gaps between the children nothing runs along their tops.
+    const QRectF area = JXLayoutMindmap::contentRect(f.page).adjusted(-10, -10, 10, 10);
+    QImage img(area.size().toSize(), QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::white);
+    {
+        QPainter p(&img);
+        p.translate(-area.topLeft());
+        MapPainter::draw(&p, f.page, area, MapPainter::Output, nullptr);
+    }
+    QVERIFY(mains[0]->rect().top() - f.root->rect().bottom() > 8);
+    int gapPixels = 0;
+    int inked = 0;
+    for (int i = 0; i + 1 < mains.size(); ++i) {
+        const QRectF a = mains[i]->rect(), b = mains[i + 1]->rect();
+        const int y = int(std::min(a.top(), b.top()) - area.top()) - 2;
+        for (int x = int(a.right() - area.left()) + 2; x < int(b.left() - area.left()) - 2; ++x) {
+            ++gapPixels;
+            if (img.pixel(x, y) != qRgb(255, 255, 255))
+                ++inked;
+        }
+    }
+    QVERIFY(gapPixels > 20);
+    QCOMPARE(inked, 0);
 }
 
 void TestModelPaint::oversizedImageRefused()

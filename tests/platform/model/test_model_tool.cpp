@@ -26,6 +26,8 @@ private slots:
     void spacePanScrolls();
     void arrowKeysMoveSelection_data();
     void arrowKeysMoveSelection();
+    void arrowKeysFollowTheBranches_data();
+    void arrowKeysFollowTheBranches();
     void reorderByKeys();
     void wheelZoomKeepsPoint();
     void toolModesAndCursors_data();
@@ -382,6 +384,63 @@ void TestModelTool::arrowKeysMoveSelection()
     QVERIFY(tool->switchShapeByArrowKey(key, false));
     QCOMPARE(f.view.activeMMShape(), to < 0 ? f.root : mains[to]);
     QVERIFY(f.view.codes().contains(JXViewEvent::SelectionChanged));
+}
+
+void TestModelTool::arrowKeysFollowTheBranches_data()
+{
+    // Topics by path: "" the main idea, "1" its second main topic, "1.0" that
+    // one's first subtopic. First topics have long texts, their siblings
+    // short ones, so a sibling's centre lies nearer than the parent's.
+    QTest::addColumn<int>("layout");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("to");
+    const int right = 6, left = 7, orgChart = 2;
+    QTest::newRow("right map: first subtopic, left to its parent") << right << "1.0" << int(Qt::Key_Left) << "1";
+    QTest::newRow("right map: last subtopic, left to its parent") << right << "1.2" << int(Qt::Key_Left) << "1";
+    QTest::newRow("right map: first main topic, left to the main idea") << right << "0" << int(Qt::Key_Left) << "";
+    QTest::newRow("right map: right to the middle child") << right << "1" << int(Qt::Key_Right) << "1.1";
+    QTest::newRow("right map: down to the next sibling") << right << "1.0" << int(Qt::Key_Down) << "1.1";
+    QTest::newRow("right map: up to the previous sibling") << right << "1.2" << int(Qt::Key_Up) << "1.1";
+    QTest::newRow("right map: main idea, right to the middle") << right << "" << int(Qt::Key_Right) << "1";
+    QTest::newRow("left map: first subtopic, right to its parent") << left << "1.0" << int(Qt::Key_Right) << "1";
+    QTest::newRow("left map: first main topic, right to the main idea") << left << "0" << int(Qt::Key_Right) << "";
+    QTest::newRow("left map: left to the middle child") << left << "1" << int(Qt::Key_Left) << "1.1";
+    QTest::newRow("org chart: up to the parent") << orgChart << "1.0" << int(Qt::Key_Up) << "1";
+    QTest::newRow("org chart: first main topic, up to the main idea") << orgChart << "0" << int(Qt::Key_Up) << "";
+    QTest::newRow("org chart: right to the next sibling") << orgChart << "0" << int(Qt::Key_Right) << "1";
+    QTest::newRow("org chart: left to the previous sibling") << orgChart << "2" << int(Qt::Key_Left) << "1";
+    QTest::newRow("org chart: down to the middle child") << orgChart << "1" << int(Qt::Key_Down) << "1.1";
+}
+
+void TestModelTool::arrowKeysFollowTheBranches()
+{
+    QFETCH(int, layout);
+    QFETCH(QString, from);
+    QFETCH(int, key);
+    QFETCH(QString, to);
+    MapFixture f;
+    f.page->setLayoutCodeValue(layout);
+    f.root->markLayoutDirty();
+    const auto mains = f.build(3, 3);
+    for (JXMMShape* m : mains) {
+        m->subShapeAt(0)->text()->setPlainText(QStringLiteral("A first subtopic with a long text"));
+        m->subShapeAt(0)->markLayoutDirty();
+    }
+    mains[0]->text()->setPlainText(QStringLiteral("The first main topic with a long text"));
+    mains[0]->markLayoutDirty();
+    JXLayoutMindmap::reLayoutMindMap(f.page);
+    auto topicAt = [&](const QString& path) {
+        JXMMShape* t = f.root;
+        for (const QString& step : path.split(QLatin1Char('.'), Qt::SkipEmptyParts))
+            t = t->subShapeAt(step.toInt());
+        return t;
+    };
+    JXSelectTool* tool = toolOf(f);
+    f.view.selectObject(topicAt(from), false);
+    QVERIFY(tool->switchShapeByArrowKey(key, false));
+    QCOMPARE(f.view.activeMMShape()->text()->plainText(), topicAt(to)->text()->plainText());
+    QCOMPARE(f.view.activeMMShape(), topicAt(to));
 }
 
 void TestModelTool::reorderByKeys()

@@ -100,6 +100,7 @@ private slots:
     void zoomAndCoordinates();
     void demoCanvasScrollsLargeMap();
     void insertPictureOnTopicOrFree();
+    void documentsLeaveWithTheirView();
 };
 
 void TestModelView::commandEvents_data()
@@ -450,6 +451,31 @@ void TestModelView::insertPictureOnTopicOrFree()
     QVERIFY(free && free->type() == JXKind::Picture && !free->itemParent());
     QCOMPARE(f.page->getMMShapeByID(free->id()), nullptr);
     QVERIFY(free->rect().width() > 0);
+}
+
+// A view that goes first takes its open documents off the list and leaves
+// them without a view; documents of another view stay.
+void TestModelView::documentsLeaveWithTheirView()
+{
+    RecordingView other;
+    JXDocument* stays = other.newDocument(false, -1);
+    const int before = JXView::s_documents.size();
+    JXDocument* left = nullptr;
+    {
+        RecordingView view;
+        left = view.newDocument(false, -1);
+        view.setActDocument(left, false);
+        QCOMPARE(left->view(), static_cast<JXView*>(&view));
+        QCOMPARE(JXView::s_documents.size(), before + 1);
+    }
+    QVERIFY(!JXView::s_documents.contains(left));
+    QCOMPARE(JXView::s_documents.size(), before);
+    QCOMPARE(left->view(), nullptr);
+    left->setModified(true, false); // no view to tell: nothing to reach
+    QVERIFY(JXView::s_documents.contains(stays));
+    QCOMPARE(stays->view(), static_cast<JXView*>(&other));
+    delete left;
+    other.removeDocument(stays);
 }
 
 QTEST_MAIN(TestModelView)

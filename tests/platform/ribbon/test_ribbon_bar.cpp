@@ -254,6 +254,64 @@ private slots:
         QTRY_VERIFY(last->isVisible());
     }
 
+    // Once laid out, the ribbon asks for no other layout and paints nothing,
+    // whether its groups are collapsed, its corner squeezed or a corner button
+    // that gives way to the tabs hidden.
+    void layoutSettlesAtEveryWidth_data()
+    {
+        QTest::addColumn<int>("width");
+        for (int width : {300, 420, 600, 800, 1000, 1200, 1600, 1920})
+            QTest::newRow(qPrintable(QString::number(width))) << width;
+    }
+    void layoutSettlesAtEveryWidth()
+    {
+        QFETCH(int, width);
+        RibbonSample s;
+        auto* options = new QAction(sampleIcon(Qt::darkGreen, QStringLiteral("O"), 16), QString(), s.bar);
+        options->setWhatsThis(QStringLiteral("SoftOptions"));
+        RibbonButton* givesWay = s.bar->addCornerButton(options, Qt::ToolButtonIconOnly);
+        givesWay->setProperty("ribbonGivesWay", true);
+        for (int i = 0; i < 3; ++i)
+            s.bar->addAction(new QAction(QStringLiteral("Corner %1").arg(i), s.bar), Qt::ToolButtonTextOnly);
+        s.window->setMinimumSize(0, 0);
+        s.window->resize(width, 500);
+        s.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(s.window));
+
+        struct Counter : QObject
+        {
+            int events = 0;
+            QStringList receivers;
+            bool eventFilter(QObject* o, QEvent* e) override
+            {
+                if (e->type() == QEvent::LayoutRequest || e->type() == QEvent::Paint) {
+                    ++events;
+                    if (receivers.size() < 10)
+                        receivers << QString::fromLatin1(o->metaObject()->className());
+                }
+                return false;
+            }
+        } counter;
+        qApp->installEventFilter(&counter);
+        bool settled = false;
+        for (int round = 0; round < 20 && !settled; ++round) {
+            counter.events = 0;
+            counter.receivers.clear();
+            QTest::qWait(200);
+            settled = counter.events == 0;
+        }
+        qApp->removeEventFilter(&counter);
+        QVERIFY2(settled, qPrintable(counter.receivers.join(QStringLiteral(", "))));
+
+        // Tabs never run under the corner, and never scroll while the button that
+        // gives way could make room.
+        QWidget* corner = s.bar->actHelpBtn()->parentWidget();
+        const int cornerLeft = corner->mapTo(s.bar, QPoint(0, 0)).x();
+        const QRect last = s.bar->tabRect(s.bar->getPageCount() - 1);
+        if (givesWay->isVisible())
+            QVERIFY(last.right() < cornerLeft);
+    }
+
     void enterAndLeaveSignals()
     {
         RibbonButton b;

@@ -1,0 +1,204 @@
+// Start-up cost of the whole program, started as a child process: CPU time
+// (user + system) and peak memory of an empty window, and of a 30,000-topic
+// FreeMind map opened from the command line and painted. The program quits
+// after its first paint (RAMIFLOW_EXIT_AFTER_SHOWN=1). Runs under the
+// offscreen platform, and under an Xvfb of its own when Xvfb is installed.
+// Targets: empty window <= 0.5 s CPU and <= 100 MB; the map <= 0.9 s and <= 180 MB.
+#include <benchmark/benchmark.h>
+
+#include <QByteArray>
+#include <QFile>
+#include <QStandardPaths>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Root, 30 children, 1,000 grandchildren each: 30,031 topics.
+QByteArray freeMindMap(int children = 30, int grandchildren = 1000)
+{
+    QByteArray xml = "<map version=\"1.0.1\">\n<node TEXT=\"Main topic\">\n";
+    for (int c = 0; c < children; ++c) {
+        xml += "<node TEXT=\"Branch " + QByteArray::number(c) + "\">\n";
+        for (int g = 0; g < grandchildren; ++g)
+            xml += "<node TEXT=\"Topic " + QByteArray::number(c) + "." + QByteArray::number(g) + "\"/>\n";
+        xml += "</node>\n";
+    }
+    xml += "</node>\n</map>\n";
+    return xml;
+}
+
+struct Run
+{
+    bool ok = false;
+    double cpuSeconds = 0;
+    double peakMB = 0;
+};
+
+// Starts the program with the given display and arguments, waits for it to quit
+// (at most timeoutSec), and reads its resource use.
+Run runProgram(const QString& display, const QStringList& arguments, const QString& home, int timeoutSec = 120)
+{
+    std::vector<std::string> args{RF_PROGRAM};
+    for (const QString& a : arguments)
+        args.push_back(a.toStdString());
+    std::vector<std::string> env{"RAMIFLOW_EXIT_AFTER_SHOWN=1", "RAMIFLOW_SECRETS=file",
+                                 "HOME=" + home.toStdString(), "RAMIFLOW_CONFIG_DIR=" + home.toStdString() + "/config",
+                                 "XDG_RUNTIME_DIR=" + home.toStdString(), "PATH=/usr/bin:/bin"};
+    if (display.isEmpty())
+        env.push_back("QT_QPA_PLATFORM=offscreen");
+    else
+        env.push_back("DISPLAY=" + display.toStdString());
+    std::vector<char*> argv, envp;
+    for (auto& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    for (auto& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int null = ::open("/dev/null", O_WRONLY);
+        if (null >= 0) {
+            dup2(null, STDOUT_FILENO);
+            dup2(null, STDERR_FILENO);
+        }
+        alarm(unsigned(timeoutSec));   // survives exec: a hung start ends
+        execve(argv[0], argv.data(), envp.data());
+        _exit(127);
+    }
+    Run run;
+    if (pid < 0)
+        return run;
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid)
+        return run;
+    run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    run.cpuSeconds = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    run.peakMB = double(usage.ru_maxrss) / 1024.0;   // kilobytes on Linux
+    return run;
+}
+
+// An X server of the benchmark's own for the Xvfb cases.
+class Xvfb
+{
+public:
+    Xvfb()
+    {
+        const QString server = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+        if (server.isEmpty())
+            return;
+        for (int n = 91; n < 99 && m_pid <= 0; ++n) {
+            if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) || QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
+                continue;
+            const std::string path = server.toStdString();
+            const std::string name = ":" + std::to_string(n);
+            m_pid = fork();
+            if (m_pid == 0) {
+                const int null = ::open("/dev/null", O_WRONLY);
+                if (null >= 0)
+                    dup2(null, STDERR_FILENO);
+                execl(path.c_str(), path.c_str(), name.c_str(), "-screen", "0", "1600x1000x24", "-nolisten", "tcp",
+                      static_cast<char*>(nullptr));
+                _exit(127);
+            }
+            for (int i = 0; i < 100 && m_pid > 0; ++i) {
+                if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n))) {
+                    m_display = QString::fromStdString(name);
+                    break;
+                }
+                int status = 0;
+                if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
+                    m_pid = -1;
+                    break;
+                }
+                usleep(50000);
+            }
+        }
+    }
+    ~Xvfb()
+    {
+        if (m_pid > 0) {
+            kill(m_pid, SIGTERM);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+    QString display() const { return m_display; }
+
+private:
+    pid_t m_pid = -1;
+    QString m_display;
+};
+
+Xvfb& xvfb()
+{
+    static Xvfb server;
+    return server;
+}
+
+void measure(benchmark::State& state, bool underX, bool withMap)
+{
+    QString display;
+    if (underX) {
+        display = xvfb().display();
+        if (display.isEmpty()) {
+            state.SkipWithError("Xvfb not available");
+            return;
+        }
+    }
+    QTemporaryDir home;
+    QStringList arguments;
+    if (withMap) {
+        QFile map(home.filePath(QStringLiteral("large.mm")));
+        if (!map.open(QIODevice::WriteOnly) || map.write(freeMindMap()) < 0) {
+            state.SkipWithError("cannot write the map");
+            return;
+        }
+        map.close();
+        arguments << map.fileName();
+    }
+    double cpu = 0, peak = 0;
+    int runs = 0;
+    for (auto _ : state) {
+        const Run run = runProgram(display, arguments, home.path());
+        if (!run.ok) {
+            state.SkipWithError("the program did not start and quit cleanly");
+            return;
+        }
+        state.SetIterationTime(run.cpuSeconds);
+        cpu += run.cpuSeconds;
+        peak = std::max(peak, run.peakMB);
+        ++runs;
+    }
+    if (runs) {
+        state.counters["cpu_s"] = cpu / runs;
+        state.counters["peak_MB"] = peak;
+    }
+}
+
+void BM_StartEmptyOffscreen(benchmark::State& state) { measure(state, false, false); }
+void BM_StartEmptyXvfb(benchmark::State& state) { measure(state, true, false); }
+void BM_OpenMap30kOffscreen(benchmark::State& state) { measure(state, false, true); }
+void BM_OpenMap30kXvfb(benchmark::State& state) { measure(state, true, true); }
+
+} // namespace
+
+// Iteration time is the child's CPU time.
+BENCHMARK(BM_StartEmptyOffscreen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_StartEmptyXvfb)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_OpenMap30kOffscreen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OpenMap30kXvfb)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,145 @@
+#pragma once
+// The members the program reaches by name (invokeMethod), one row each:
+// X(id, receiver class, member, argument count, Built | Missing).
+// Call sites name a row by its id (byname::id); the call-by-name test resolves
+// every Built row against its class and checks that a Missing row's class,
+// where it exists, still lacks the member. A Missing member is not in the
+// program yet: calling it logs once and does nothing.
+#define RF_CALLS_BY_NAME(X) \
+    X(CefOutlineView_cefOutlineSlot, CefOutlineView, cefOutlineSlot, 1, Missing) \
+    X(CommentWidget_clearShape, CommentWidget, clearShape, 0, Built) \
+    X(DKFontSettingPage_refreshIfNeeded, DKFontSettingPage, refreshIfNeeded, 0, Missing) \
+    X(DragWidget_deleteIdeaLabels, DragWidget, deleteIdeaLabels, 0, Missing) \
+    X(FindReplaceWidget_selectActiveTopicRow, FindReplaceWidget, selectActiveTopicRow, 0, Built) \
+    X(GroupMarkPage_clearRememberedMark, GroupMarkPage, clearRememberedMark, 0, Built) \
+    X(GroupMarkPage_fillGalleries, GroupMarkPage, fillGalleries, 0, Built) \
+    X(GroupMarkPage_initPage, GroupMarkPage, initPage, 0, Built) \
+    X(GroupMarkPage_relayout, GroupMarkPage, relayout, 0, Built) \
+    X(GroupMarkPage_restoreTree, GroupMarkPage, restoreTree, 0, Built) \
+    X(GroupMarkPage_setDocument, GroupMarkPage, setDocument, 1, Built) \
+    X(GroupMarkPage_showSelectionMarks, GroupMarkPage, showSelectionMarks, 0, Built) \
+    X(IdeaTotalFrame_setColorGroupIndex, IdeaTotalFrame, setColorGroupIndex, 2, Missing) \
+    X(IdeaTotalFrame_setIdeaSheet, IdeaTotalFrame, setIdeaSheet, 2, Missing) \
+    X(IdeaTotalFrame_updateMarkedIdeas, IdeaTotalFrame, updateMarkedIdeas, 0, Missing) \
+    X(LibrariesPage_closeDocLibraries, LibrariesPage, closeDocLibraries, 1, Built) \
+    X(LibrariesPage_initPage, LibrariesPage, initPage, 0, Built) \
+    X(LibrariesPage_loadLibraries, LibrariesPage, loadLibraries, 1, Built) \
+    X(LibrariesPage_setDocument, LibrariesPage, setDocument, 1, Built) \
+    X(MainWindow_aboutRamiflow, MainWindow, aboutRamiflow, 0, Missing) \
+    X(MainWindow_addClipart, MainWindow, addClipart, 0, Built) \
+    X(MainWindow_addFormula, MainWindow, addFormula, 0, Missing) \
+    X(MainWindow_addPicture, MainWindow, addPicture, 0, Built) \
+    X(MainWindow_changeMapMode, MainWindow, changeMapMode, 0, Missing) \
+    X(MainWindow_checkForUpdate, MainWindow, checkForUpdate, 0, Built) \
+    X(MainWindow_checkUpdateSlot, MainWindow, checkUpdateSlot, 0, Built) \
+    X(MainWindow_clearSlidePreviewDocument, MainWindow, clearSlidePreviewDocument, 0, Missing) \
+    X(MainWindow_closeTransientEditors, MainWindow, closeTransientEditors, 0, Missing) \
+    X(MainWindow_deletePassword, MainWindow, deletePassword, 0, Built) \
+    X(MainWindow_displayUserInfo, MainWindow, displayUserInfo, 1, Missing) \
+    X(MainWindow_expandChanged, MainWindow, expandChanged, 1, Built) \
+    X(MainWindow_exportDocumentAs, MainWindow, exportDocumentAs, 2, Built) \
+    X(MainWindow_exportFormat, MainWindow, exportFormat, 1, Built) \
+    X(MainWindow_exportYoudaoNote, MainWindow, exportYoudaoNote, 0, Missing) \
+    X(MainWindow_jumpToBackstageGallery, MainWindow, jumpToBackstageGallery, 0, Built) \
+    X(MainWindow_libraryDocumentClosed, MainWindow, libraryDocumentClosed, 1, Missing) \
+    X(MainWindow_loginAliCloud, MainWindow, loginAliCloud, 1, Missing) \
+    X(MainWindow_pageEncrypt, MainWindow, pageEncrypt, 0, Built) \
+    X(MainWindow_reEditTable, MainWindow, reEditTable, 1, Built) \
+    X(MainWindow_refillSelectionGallery, MainWindow, refillSelectionGallery, 0, Missing) \
+    X(MainWindow_refreshOutlineDocumentTab, MainWindow, refreshOutlineDocumentTab, 0, Missing) \
+    X(MainWindow_refreshSlidePanel, MainWindow, refreshSlidePanel, 1, Missing) \
+    X(MainWindow_save, MainWindow, save, 1, Built) \
+    X(MainWindow_saveCloudFile, MainWindow, saveCloudFile, 2, Built) \
+    X(MainWindow_saveDriveView, MainWindow, saveDriveView, 2, Missing) \
+    X(MainWindow_saveDropboxDriveSlot, MainWindow, saveDropboxDriveSlot, 0, Missing) \
+    X(MainWindow_sendUpgradeCancel, MainWindow, sendUpgradeCancel, 0, Built) \
+    X(MainWindow_setSlideTitleShow1, MainWindow, setSlideTitleShow, 1, Missing) \
+    X(MainWindow_setSlideTitleShow2, MainWindow, setSlideTitleShow, 2, Missing) \
+    X(MainWindow_setTable, MainWindow, setTable, 0, Built) \
+    X(MainWindow_setTopicTextWidth, MainWindow, setTopicTextWidth, 0, Built) \
+    X(MainWindow_setViewFocus, MainWindow, setViewFocus, 0, Built) \
+    X(MainWindow_shortcutActivated, MainWindow, shortcutActivated, 0, Built) \
+    X(MainWindow_showFirstUseGuide, MainWindow, showFirstUseGuide, 0, Missing) \
+    X(MainWindow_showFormulaEditor, MainWindow, showFormulaEditor, 2, Missing) \
+    X(MainWindow_showGuideDLinkedCreate, MainWindow, showGuideDLinkedCreate, 0, Missing) \
+    X(MainWindow_showGuideWidget, MainWindow, showGuideWidget, 0, Missing) \
+    X(MainWindow_showLinkPopup, MainWindow, showLinkPopup, 2, Missing) \
+    X(MainWindow_showOrHideBranch, MainWindow, showOrHideBranch, 0, Built) \
+    X(MainWindow_showShortBar, MainWindow, showShortBar, 1, Missing) \
+    X(MainWindow_showSlideView, MainWindow, showSlideView, 1, Missing) \
+    X(MainWindow_showTopicSlide, MainWindow, showTopicSlide, 2, Missing) \
+    X(MainWindow_slideDockShowOrHide, MainWindow, slideDockShowOrHide, 1, Missing) \
+    X(MainWindow_slideUIShow, MainWindow, slideUIShow, 2, Missing) \
+    X(MainWindow_startSpellCheck, MainWindow, startSpellCheck, 1, Built) \
+    X(MainWindow_styleShapeFormatDialog, MainWindow, styleShapeFormatDialog, 0, Built) \
+    X(MainWindow_tagManager, MainWindow, tagManager, 0, Built) \
+    X(MainWindow_takesShortcutCommand, MainWindow, takesShortcutCommand, 1, Built) \
+    X(MainWindow_taskInft, MainWindow, taskInft, 0, Built) \
+    X(MainWindow_turnToOutline, MainWindow, turnToOutline, 0, Missing) \
+    X(PageWidgetBar_updateBarWidth, PageWidgetBar, updateBarWidth, 0, Missing) \
+    X(MainWindow_updateFindTextList, MainWindow, updateFindTextList, 0, Built) \
+    X(MainWindow_updateMarkOrTagUI, MainWindow, updateMarkOrTagUI, 1, Built) \
+    X(MainWindow_updateShapeComment0, MainWindow, updateShapeComment, 0, Built) \
+    X(MainWindow_updateShapeComment3, MainWindow, updateShapeComment, 3, Built) \
+    X(MainWindow_updateSlideItem, MainWindow, updateSlideItem, 2, Missing) \
+    X(MainWindow_userPublishDocument, MainWindow, userPublishDocument, 0, Missing) \
+    X(MainWindow_userShareDocument, MainWindow, userShareDocument, 0, Missing) \
+    X(MainWindow_userSignIn, MainWindow, userSignIn, 0, Missing) \
+    X(MdiTitle_applySkin, MdiTitle, applySkin, 0, Built) \
+    X(MdiTitle_refreshPixmaps, MdiTitle, refreshPixmaps, 0, Built) \
+    X(MdiTitle_setSlideTitleShow, MdiTitle, setSlideTitleShow, 1, Built) \
+    X(MdiTitle_sidePanelChanged, MdiTitle, sidePanelChanged, 1, Built) \
+    X(MdiView_updateScrollerCol, MdiView, updateScrollerCol, 0, Built) \
+    X(NewCanvasPage_setPageMargins, NewCanvasPage, setPageMargins, 2, Missing) \
+    X(NewCanvasPage_updateFromPage, NewCanvasPage, updateFromPage, 0, Missing) \
+    X(NewMapStyle_updateForSelection, NewMapStyle, updateForSelection, 1, Missing) \
+    X(NewMapStyle_updateFormatPart, NewMapStyle, updateFormatPart, 0, Missing) \
+    X(NewMapStyle_updateMiniToolbar, NewMapStyle, updateMiniToolbar, 0, Missing) \
+    X(NewMapStyle_updateQuickBar, NewMapStyle, updateQuickBar, 0, Missing) \
+    X(OptionPage_createContent, OptionPage, createContent, 0, Built) \
+    X(OptionPage_jumpToBackstageOptionFmt, OptionPage, jumpToBackstageOptionFmt, 0, Built) \
+    X(OptionPage_setDateFormatIndex, OptionPage, setDateFormatIndex, 1, Built) \
+    X(OutlineWidget_showOutline, OutlineWidget, showOutline, 0, Missing) \
+    X(OutlineWidget_updatePageBar, OutlineWidget, updatePageBar, 0, Missing) \
+    X(PagePreview_rebuildPageItems, PagePreview, rebuildPageItems, 0, Missing) \
+    X(PagePreview_refreshThumbnails, PagePreview, refreshThumbnails, 0, Missing) \
+    X(PagePreview_updateHostWidth, PagePreview, updateHostWidth, 0, Missing) \
+    X(PagePreview_updatePreview, PagePreview, updatePreview, 1, Missing) \
+    X(RibbonBackstagePage_refreshRecentFolders, RibbonBackstagePage, refreshRecentFolders, 0, Missing) \
+    X(RibbonBackstagePage_selectedRow, RibbonBackstagePage, selectedRow, 0, Missing) \
+    X(RibbonBackstagePage_setCurrentCell, RibbonBackstagePage, setCurrentCell, 2, Missing) \
+    X(RibbonBackstagePage_showCloudSaveTip, RibbonBackstagePage, showCloudSaveTip, 0, Missing) \
+    X(SlidePreview_refreshThumbnails, SlidePreview, refreshThumbnails, 0, Missing) \
+    X(SlidePreview_updateSlideList, SlidePreview, updateSlideList, 1, Missing) \
+    X(SpellCheckWidget_stopSpell, SpellCheckWidget, stopSpell, 0, Built) \
+    X(TaskinFmtWidget_finishDateEditChanged, TaskinFmtWidget, finishDateEditChanged, 1, Missing) \
+    X(TaskinFmtWidget_initPage, TaskinFmtWidget, initPage, 0, Missing) \
+    X(TaskinFmtWidget_startDateEditChanged, TaskinFmtWidget, startDateEditChanged, 1, Missing) \
+    X(TaskinFmtWidget_updateFromSelection, TaskinFmtWidget, updateFromSelection, 1, Missing) \
+    X(ViVarurirTool_checkVersion, ViVarurirTool, checkVersion, 0, Built) \
+    X(WebPhotoPage_refresh, WebPhotoPage, refresh, 0, Missing)
+
+namespace panelcall {
+
+enum Presence { Built, Missing };
+
+struct Member
+{
+    const char* receiver; // class that has, or will have, the member
+    const char* name;
+    int argc;
+    Presence presence;
+};
+
+} // namespace panelcall
+
+namespace byname {
+#define RF_BYNAME_ROW(id, receiver, name, argc, presence) \
+    constexpr panelcall::Member id{#receiver, #name, argc, panelcall::presence};
+RF_CALLS_BY_NAME(RF_BYNAME_ROW)
+#undef RF_BYNAME_ROW
+
+#define RF_BYNAME_REF(id, receiver, name, argc, presence) &id,
+constexpr const panelcall::Member* all[] = {RF_CALLS_BY_NAME(RF_BYNAME_REF)};
+#undef RF_BYNAME_REF
+} // namespace byname

@@ -1,0 +1,109 @@
+// Every member the program reaches by name, resolved against the real classes.
+#include <QtTest>
+
+#include "CallsByName.h"
+#include "CommentWidget.h"
+#include "FindReplaceWidget.h"
+#include "GroupMarkPage.h"
+#include "LibrariesPage.h"
+#include "MainWindow.h"
+#include "MdiTitle.h"
+#include "MdiView.h"
+#include "OptionPage.h"
+#include "PanelCall.h"
+#include "RibbonBackstageView.h"
+#include "SpellCheckWidget.h"
+#include "ViVarurirTool.h"
+
+Q_DECLARE_METATYPE(const panelcall::Member*)
+
+namespace {
+
+// The receiver classes that are part of the program today.
+const QMetaObject* classNamed(const QByteArray& name)
+{
+    static const QHash<QByteArray, const QMetaObject*> classes = {
+        {"MainWindow", &MainWindow::staticMetaObject},
+        {"MdiView", &MdiView::staticMetaObject},
+        {"MdiTitle", &MdiTitle::staticMetaObject},
+        {"GroupMarkPage", &GroupMarkPage::staticMetaObject},
+        {"LibrariesPage", &LibrariesPage::staticMetaObject},
+        {"OptionPage", &OptionPage::staticMetaObject},
+        {"SpellCheckWidget", &SpellCheckWidget::staticMetaObject},
+        {"FindReplaceWidget", &FindReplaceWidget::staticMetaObject},
+        {"CommentWidget", &CommentWidget::staticMetaObject},
+        {"ViVarurirTool", &ViVarurirTool::staticMetaObject},
+        {"RibbonBackstagePage", &Qtitan::RibbonBackstagePage::staticMetaObject},
+    };
+    return classes.value(name);
+}
+
+bool resolves(const QMetaObject* mo, const panelcall::Member& m)
+{
+    for (int i = 0; i < mo->methodCount(); ++i) {
+        const QMetaMethod method = mo->method(i);
+        if ((method.methodType() == QMetaMethod::Slot || method.methodType() == QMetaMethod::Method)
+            && method.name() == m.name && method.parameterCount() == m.argc)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+class TestCallsByName : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void memberResolves_data()
+    {
+        QTest::addColumn<const panelcall::Member*>("member");
+        for (const panelcall::Member* m : byname::all)
+            QTest::newRow(QByteArray(m->receiver).append("::").append(m->name).append('/')
+                              .append(QByteArray::number(m->argc)).constData())
+                << m;
+    }
+
+    // A built row names a class of the program and a member it has; a missing
+    // row whose class exists still lacks the member (else the row is out of date).
+    void memberResolves()
+    {
+        QFETCH(const panelcall::Member*, member);
+        const QMetaObject* mo = classNamed(member->receiver);
+        if (member->presence == panelcall::Built) {
+            QVERIFY2(mo, "a built row names a class the test does not know");
+            QVERIFY2(resolves(mo, *member), "the class has no such member");
+        } else if (mo) {
+            QVERIFY2(!resolves(mo, *member), "the member exists now: mark the row Built");
+        }
+    }
+
+    // A call to a missing member does nothing and says so in the log, once.
+    void missingMemberIsLogged()
+    {
+        QObject target;
+        target.setObjectName(QStringLiteral("probe"));
+        const panelcall::Member& missing = byname::PageWidgetBar_updateBarWidth;
+        QCOMPARE(missing.presence, panelcall::Missing);
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("call by name: PageWidgetBar .*updateBarWidth")));
+        QVERIFY(!panelcall::call(&target, missing));
+        QVERIFY(!panelcall::call(&target, missing)); // reported once
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("no SlidePreview to call refreshThumbnails")));
+        QVERIFY(!panelcall::call(nullptr, byname::SlidePreview_refreshThumbnails));
+    }
+
+    // A row is called with the number of arguments it lists.
+    void argumentCountMustMatch()
+    {
+        QObject target;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("deleteLater taking 1")));
+        static constexpr panelcall::Member deleteLater{"QObject", "deleteLater", 0, panelcall::Built};
+        QVERIFY(!panelcall::call(&target, deleteLater, true));
+        QVERIFY(panelcall::has(&target, deleteLater));
+    }
+};
+
+QTEST_MAIN(TestCallsByName)
+#include "test_app_callsbyname.moc"

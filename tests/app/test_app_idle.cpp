@@ -1,0 +1,109 @@
+// An idle main window does no work: once laid out, it asks for no layout and
+// paints nothing, at every width.
+#include <QtTest>
+
+#include "MainWindow.h"
+#include "app_test_config.h"
+
+namespace {
+
+// Counts layout requests, paints and timer events anywhere in the program,
+// with the class and name of the objects that got them.
+class WorkCounter : public QObject
+{
+public:
+    int layouts = 0;
+    int paints = 0;
+    int timers = 0;
+    QStringList receivers;
+
+    void reset()
+    {
+        layouts = paints = timers = 0;
+        receivers.clear();
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        switch (e->type()) {
+        case QEvent::LayoutRequest:
+            ++layouts;
+            note(o, "layout");
+            break;
+        case QEvent::Paint:
+            ++paints;
+            note(o, "paint");
+            break;
+        case QEvent::Timer:
+            ++timers;
+            note(o, "timer");
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    void note(QObject* o, const char* what)
+    {
+        const QString entry = QStringLiteral("%1 %2 \"%3\"")
+                                  .arg(QLatin1String(what), QLatin1String(o->metaObject()->className()), o->objectName());
+        if (!receivers.contains(entry) && receivers.size() < 20)
+            receivers.append(entry);
+    }
+};
+
+} // namespace
+
+class TestAppIdle : public QObject
+{
+    Q_OBJECT
+private:
+    TestConfigDir* m_config = nullptr;
+
+private slots:
+    void init() { m_config = openFreshConfig(); }
+    void cleanup() { closeFreshConfig(m_config); }
+
+    void idleWindowDoesNoWork_data()
+    {
+        QTest::addColumn<int>("width");
+        for (int width : {420, 600, 800, 1000, 1200, 1600, 1920})
+            QTest::newRow(qPrintable(QString::number(width))) << width;
+    }
+    void idleWindowDoesNoWork()
+    {
+        QFETCH(int, width);
+        MainWindow window;
+        window.setMinimumSize(0, 0);
+        window.resize(width, 700);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        WorkCounter counter;
+        qApp->installEventFilter(&counter);
+        // Settled: a quarter of a second without layout requests or paints.
+        bool settled = false;
+        for (int round = 0; round < 40 && !settled; ++round) {
+            counter.reset();
+            QTest::qWait(250);
+            settled = counter.layouts + counter.paints == 0;
+        }
+        QVERIFY2(settled, qPrintable(counter.receivers.join(QStringLiteral(", "))));
+
+        counter.reset();
+        QTest::qWait(1000);
+        qApp->removeEventFilter(&counter);
+        // Timers are listed to show what woke the window; layouts and paints are the fault.
+        QVERIFY2(counter.layouts + counter.paints == 0, qPrintable(QStringLiteral("%1 layouts, %2 paints, %3 timers: %4")
+                                                      .arg(counter.layouts)
+                                                      .arg(counter.paints)
+                                                      .arg(counter.timers)
+                                                      .arg(counter.receivers.join(QStringLiteral(", ")))));
+    }
+};
+
+QTEST_MAIN(TestAppIdle)
+#include "test_app_idle.moc"
