@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QRandomGenerator>
+#include <QStandardPaths>
 #include <QXmlStreamReader>
 
 #include <sys/stat.h>
@@ -108,9 +109,41 @@ QString JXFilePathManager::appConfigDir()
         const QString installed = QDir::cleanPath(exeDir + QStringLiteral("/../share/ramiflow"));
         if (QFileInfo(installed).isDir())
             return withSlash(installed);
+        for (const QString& dir : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
+            if (QFileInfo(dir + QStringLiteral("/ramiflow")).isDir())
+                return withSlash(dir + QStringLiteral("/ramiflow"));
         return withSlash(exeDir + QStringLiteral("/data"));
     }
     return withSlash(QDir::currentPath() + QStringLiteral("/data"));
+}
+
+QString JXFilePathManager::dataFolder(const QString& name, const QString& programFolder)
+{
+    const QString rel = safeRelative(name);
+    const QString env = qEnvironmentVariable("RAMIFLOW_DATA_DIR");
+    if (!env.isEmpty())
+        return withSlash(QDir(env).absolutePath() + QLatin1Char('/') + rel);
+    QString exeDir = programFolder;
+    if (exeDir.isEmpty())
+        exeDir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
+    QStringList candidates{exeDir + QLatin1Char('/') + rel, exeDir + QStringLiteral("/data/") + rel};
+    for (const QString& dir : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
+        candidates << dir + QStringLiteral("/ramiflow/") + rel;
+    candidates << exeDir + QStringLiteral("/../share/ramiflow/") + rel;
+    for (const QString& c : qAsConst(candidates))
+        if (QFileInfo(c).isDir())
+            return withSlash(QDir::cleanPath(c));
+    return withSlash(QDir::cleanPath(candidates.first()));
+}
+
+QString JXFilePathManager::dialogFolder(const QString& preferred)
+{
+    if (!preferred.isEmpty() && QFileInfo(preferred).isDir())
+        return QDir::cleanPath(preferred);
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QFileInfo(documents).isDir())
+        return QDir::cleanPath(documents);
+    return QDir::homePath();
 }
 
 QString JXFilePathManager::templateFolder() { return configDir(QStringLiteral("Template")); }

@@ -14,6 +14,15 @@ public:
     static QString configDir(const QString& name);
     // Read-only application data, trailing "/".
     static QString appConfigDir();
+    // A folder of the program's data ("library", "background", "templates"...),
+    // trailing "/": $RAMIFLOW_DATA_DIR/name when that is set; else the first
+    // existing of <program folder>/name (a build tree), <program folder>/data/name,
+    // ramiflow/name under each XDG data folder, <program folder>/../share/ramiflow/name;
+    // else <program folder>/name. programFolder "" is the running program's.
+    static QString dataFolder(const QString& name, const QString& programFolder = QString());
+    // Folder a file dialog starts in: preferred when it is an existing folder,
+    // else the user's documents folder when it exists, else the home folder.
+    static QString dialogFolder(const QString& preferred = QString());
     // Writable working copies (configDir("Template")), trailing "/".
     static QString templateFolder();
     // templateFolder() + fileName reduced to one path segment.

@@ -7,11 +7,14 @@
 #include "SafeWrite.h"
 #include "SecretStore.h"
 
+#include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QMutexLocker>
+#include <QTimer>
 #include <QXmlStreamReader>
 
 std::atomic<bool> JXConfig::s_isLoaded{false};
@@ -521,6 +524,15 @@ bool JXConfig::save(const QString& fileName)
     doc.appendChild(root);
 
     bool secretsOk = true;
+    QCryptographicHash secrets(QCryptographicHash::Sha256);
+    for (const Binding& b : bindings())
+        if (b.kind == Kind::Secret) {
+            secrets.addData(QByteArray(b.key));
+            secrets.addData(static_cast<const QString*>(b.field)->toUtf8() + '\0');
+        }
+    const QByteArray secretsDigest = secrets.result();
+    const QString path = JXFilePathManager::configPath(fileName);
+    const bool secretsSame = m_written.value(path) == secretsDigest;
     QDomElement group;
     QString groupName;
     auto closeGroup = [&]() {
@@ -541,10 +553,13 @@ bool JXConfig::save(const QString& fileName)
         e.setAttribute(QStringLiteral("key"), QLatin1String(b.key));
         e.setAttribute(QStringLiteral("type"), QLatin1String(kindName(b.kind)));
         if (b.kind == Kind::Secret) {
-            const QString& value = *static_cast<const QString*>(b.field);
-            const bool ok = value.isEmpty() ? SecretStore::remove(secretKey(b.key))
-                                            : SecretStore::write(secretKey(b.key), value);
-            secretsOk = secretsOk && ok;
+            // the store is written only when a secret changed
+            if (!secretsSame) {
+                const QString& value = *static_cast<const QString*>(b.field);
+                const bool ok = value.isEmpty() ? SecretStore::remove(secretKey(b.key))
+                                                : SecretStore::write(secretKey(b.key), value);
+                secretsOk = secretsOk && ok;
+            }
         } else {
             writeEntry(b, doc, e);
         }
@@ -554,15 +569,45 @@ bool JXConfig::save(const QString& fileName)
     for (const QDomElement& g : m_unknownGroups)
         root.appendChild(doc.importNode(g, true));
 
-    const QString path = JXFilePathManager::configPath(fileName);
+    const QByteArray bytes = doc.toByteArray(2);
+    if (secretsSame) {
+        // the file as it is on disk, so that a file changed or removed meanwhile is written again
+        QFile current(path);
+        if (current.size() == bytes.size() && current.open(QIODevice::ReadOnly) && current.readAll() == bytes)
+            return true;
+    }
     QString why;
-    if (!SafeWrite::writeFile(path, doc.toByteArray(2), &why)) {
+    if (!SafeWrite::writeFile(path, bytes, &why)) {
         RuningLog::errorLog(QStringLiteral("settings: cannot write %1: %2").arg(path, why));
         return false;
     }
-    if (!secretsOk)
+    if (!secretsOk) {
         RuningLog::errorLog(QStringLiteral("settings: a secret could not be stored"));
+        m_written.remove(path);   // the secrets are tried again next time
+    } else {
+        m_written.insert(path, secretsDigest);
+    }
     return true;
+}
+
+void JXConfig::saveSoon(int delayMs)
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app) {
+        save();
+        return;
+    }
+    if (!m_saveTimer) {
+        m_saveTimer = new QTimer(app);
+        m_saveTimer->setSingleShot(true);
+        QObject::connect(m_saveTimer.data(), &QTimer::timeout, app, [this] { save(); });
+    }
+    m_saveTimer->start(delayMs);
+}
+
+bool JXConfig::saveIsPending() const
+{
+    return m_saveTimer && m_saveTimer->isActive();
 }
 
 JXRecentFileManager& JXConfig::recentFileManager() const

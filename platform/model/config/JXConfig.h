@@ -4,6 +4,7 @@
 
 #include <QMargins>
 #include <QMutex>
+#include <QPointer>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -15,6 +16,7 @@
 #include <memory>
 
 class JXRecentFileManager;
+class QTimer;
 
 // One bit of a flag word, used like a bool member.
 class ConfigFlag
@@ -73,7 +75,12 @@ public:
     // A second call on a loaded object returns at once.
     bool load(const QString& fileName = QStringLiteral("settings.xml"));
     // Atomic write of configPath(fileName); secrets go to the SecretStore.
+    // Nothing is written when the options equal those last written.
     bool save(const QString& fileName = QStringLiteral("settings.xml"));
+    // Writes "settings.xml" once a burst of changes is over (needs an
+    // application object; without one it writes at once).
+    void saveSoon(int delayMs = 700);
+    bool saveIsPending() const;
     // Back to the defaults (unknown entries dropped); a later load reads again.
     void reset();
 
@@ -312,6 +319,9 @@ private:
     QList<QDomElement> m_unknownGroups;
     QDomDocument m_keep; // owns the kept elements
     mutable std::unique_ptr<JXRecentFileManager> m_recent;
+    // digest of the secrets at each file's last write (by path)
+    QHash<QString, QByteArray> m_written;
+    QPointer<QTimer> m_saveTimer;
     static QMutex s_mutex;
 };
 

@@ -119,7 +119,7 @@ QString JXLibrary::programLibraryFolder()
         return s_programFolder + QStringLiteral("/library");
     if (!QCoreApplication::instance())
         return QString();
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/library");
+    return withoutSlash(JXFilePathManager::dataFolder(QStringLiteral("library")));
 }
 
 void JXLibrary::setProgramFolder(const QString& folder)

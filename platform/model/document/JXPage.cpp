@@ -7,6 +7,7 @@
 #include "JXConnector.h"
 #include "JXRelatConnector.h"
 #include "JXBoundary.h"
+#include "JXCallout.h"
 #include "JXTaskInfo.h"
 #include "JXText.h"
 #include "JXMarkSheet.h"
@@ -73,8 +74,8 @@ void JXPage::registerObject(JXObject* obj)
     m_index.insert(obj->m_id, obj);
     for (JXObject* c : obj->m_children)
         registerObject(c);
-    if (obj->type() == JXKind::Mark)
-        JXMarkSheet::markMoved(this, static_cast<JXMark*>(obj), true);
+    if (JXMark* m = obj->objToMark())
+        JXMarkSheet::markMoved(this, m, true);
     if (s_objectHook)
         s_objectHook(this, obj, true);
 }
@@ -88,8 +89,8 @@ void JXPage::unregisterObject(JXObject* obj)
     auto it = m_index.find(obj->m_id);
     if (it != m_index.end() && it.value() == obj)
         m_index.erase(it);
-    if (obj->type() == JXKind::Mark)
-        JXMarkSheet::markMoved(this, static_cast<JXMark*>(obj), false);
+    if (JXMark* m = obj->objToMark())
+        JXMarkSheet::markMoved(this, m, false);
     if (s_objectHook)
         s_objectHook(this, obj, false);
     obj->m_page = nullptr;
@@ -126,6 +127,8 @@ JXObject* JXPage::createObjectByType(int type, bool)
         return new JXBoundary(type);
     case JXKind::Relationship:
         return new JXRelatConnector;
+    case JXKind::Callout:
+        return new JXCallout;
     default:
         if (JXKind::isTopic(type)) {
             JXMMShape* t = new JXMMShape(type);
@@ -170,7 +173,7 @@ JXMMShape* JXPage::getMMShapeByID(uint id) const
 JXMMConnector* JXPage::getMMConnectorByID(uint id) const
 {
     JXObject* o = m_index.value(id, nullptr);
-    return (o && o->type() == JXKind::MMConnector) ? static_cast<JXMMConnector*>(o) : nullptr;
+    return dynamic_cast<JXMMConnector*>(o);
 }
 
 JXMMShape* JXPage::centerTopic(bool evenDrilled) const

@@ -23,6 +23,7 @@
 #include "JXMarkData.h"
 #include "RuningLog.h"
 #include <QDir>
+#include <climits>
 #include <QFile>
 #include <QFileInfo>
 
@@ -448,8 +449,8 @@ void JXDocXmlReader::readTopicInto(QXmlStreamReader& r, Ctx& c, JXMMShape* t, bo
         if (a.has("kv"))
             toDoubles(a.get("kv"), kv, 5);
         for (int i = 0; i < 4; ++i)
-            t->setKindValue(i, quint32(kv[i]));
-        t->setKindExtra(int(kv[4]));
+            t->setKindValue(i, wholeIn<quint32>(kv[i], 0u, 0xffffffffu));
+        t->setKindExtra(wholeIn(kv[4], INT_MIN, INT_MAX));
     }
     t->floatButtonOffset = a.has("fb") ? pointOf(a.get("fb")) : QPointF();
     t->widthAddition = a.d("wadd", 0);
@@ -641,8 +642,7 @@ void JXDocXmlReader::readOtherInto(QXmlStreamReader& r, Ctx& c, JXItem* item)
         b->summaryTopicId = mapId(c, a.u("summaryTopic", 0));
         b->setShapeStyle(a.i("style", 1));
         a.keepUnknown(b, {"id", "kind", "x", "y", "w", "h", "topics", "summaryTopic", "style"});
-    } else if (item->type() == JXKind::MMConnector) {
-        JXMMConnector* mc = static_cast<JXMMConnector*>(item);
+    } else if (auto* mc = dynamic_cast<JXMMConnector*>(item)) {
         mc->fromId = mapId(c, a.u("from", 0));
         mc->toId = mapId(c, a.u("to", 0));
         mc->changeFlexoStyle(a.i("flexo", 0));
@@ -775,7 +775,7 @@ void JXDocXmlReader::readPageProps(QXmlStreamReader& r, Ctx& c, JXPage* p, bool 
             double mm[4] = {10, 10, 10, 10};
             toDoubles(pa.get("margins"), mm, 4);
             for (int i = 0; i < 4; ++i)
-                pc.margins[i] = int(mm[i]);
+                pc.margins[i] = wholeIn(mm[i], 0, 1000);
             pc.portrait = pa.b("portrait", true);
             pc.paperIndex = pa.i("paper", 13);
             while (r.readNextStartElement()) {

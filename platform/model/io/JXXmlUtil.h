@@ -24,6 +24,15 @@ double toDouble(const QStringRef& s, double def = 0);
 int toInt(const QStringRef& s, int def = 0);
 uint toUInt(const QStringRef& s, uint def = 0);
 qint64 toInt64(const QStringRef& s, qint64 def = 0);
+// a number read from a file, clamped into [lo, hi] and truncated (NaN gives lo)
+template <class T> T wholeIn(double v, T lo, T hi)
+{
+    if (!(v >= double(lo)))
+        return lo;
+    if (v >= double(hi))
+        return hi;
+    return T(v);
+}
 inline bool toBool(const QStringRef& s) { return s == QLatin1String("1") || s == QLatin1String("true"); }
 
 // "#aarrggbb|slot|tint|#base" ("" = invalid colour)

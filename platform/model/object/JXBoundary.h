@@ -11,6 +11,7 @@ public:
     explicit JXBoundary(int kind = JXKind::Boundary);
     ~JXBoundary() override;
     JXBoundary* objToBoundary() override { return this; }
+    bool kindFits(int t) const override { return t == JXKind::Boundary || t == JXKind::Summary; }
     JXText* text() const override { return m_text; }
 
     QVector<uint> topicIds;       // spanned top topics

@@ -5,8 +5,9 @@
 class JXCallout : public JXMMShape
 {
 public:
-    JXCallout() : JXMMShape(JXKind::Callout) {}
+    JXCallout() : JXMMShape(JXKind::SubTopic) { m_type = JXKind::Callout; }
     JXCallout* objToCallout() override { return this; }
+    bool kindFits(int t) const override { return t == JXKind::Callout; }
     uint hostId() const { return m_parentId; }
     JXMMShape* fromShape() const { return parentShape(); }
     void updateCalloutFromShape();

@@ -15,7 +15,7 @@
 #include <QUuid>
 #include <cmath>
 
-JXImage::JXImage(int kind) : JXItem(kind) {}
+JXImage::JXImage(int kind) : JXItem(kind == JXKind::Clipart ? JXKind::Clipart : JXKind::Picture) {}
 JXImage::~JXImage() { delete m_table; }
 
 void JXImage::setBitmap(const QPixmap& pix, const QString& suffix, const QString& path)

@@ -13,6 +13,7 @@ public:
     explicit JXImage(int kind = JXKind::Picture);
     ~JXImage() override;
     JXImage* objToImage() override { return this; }
+    bool kindFits(int t) const override { return t == JXKind::Picture || t == JXKind::Clipart; }
 
     QByteArray originalBytes() const { return m_bytes; }
     QString suffix() const { return m_suffix; }

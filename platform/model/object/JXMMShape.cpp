@@ -24,7 +24,18 @@ struct JXMMShape::Content
 
 std::function<void(void*)> JXMMShape::s_layoutExtDeleter;
 
-JXMMShape::JXMMShape(int kind) : JXShape(kind), m_text(new JXText(this)) {}
+// a callout is made only as a JXCallout
+static int plainTopicKind(int kind)
+{
+    return JXKind::isTopic(kind) && kind != JXKind::Callout ? kind : JXKind::SubTopic;
+}
+
+JXMMShape::JXMMShape(int kind) : JXShape(plainTopicKind(kind)), m_text(new JXText(this)) {}
+
+bool JXMMShape::kindFits(int t) const
+{
+    return plainTopicKind(t) == t;
+}
 
 JXMMShape::~JXMMShape()
 {
@@ -36,7 +47,7 @@ JXMMShape::~JXMMShape()
 
 JXCallout* JXMMShape::objToCallout()
 {
-    return m_type == JXKind::Callout ? static_cast<JXCallout*>(this) : nullptr;
+    return nullptr;
 }
 
 JXTextFormat JXMMShape::getTextFormat() const

@@ -53,6 +53,7 @@ public:
 
     JXMMShape* objToMMShape() override { return this; }
     JXCallout* objToCallout() override;
+    bool kindFits(int t) const override;
     JXText* text() const override { return m_text; }
     JXTextFormat getTextFormat() const override;
 

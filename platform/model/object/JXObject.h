@@ -50,7 +50,12 @@ public:
     uint id() const { return m_id; }
     void setId(uint id);
     int type() const { return m_type; }
-    void setType(int t) { m_type = qint16(t); }
+    // only kinds of this object's own class are taken
+    void setType(int t)
+    {
+        if (kindFits(t))
+            m_type = qint16(t);
+    }
 
     JXObject* parentObj() const { return m_parent; }
     int childCount() const { return int(m_children.size()); }
@@ -84,6 +89,8 @@ public:
     virtual bool isPageObject() const { return false; }
 
     virtual QString typeNameU() const;
+    // whether the kind code belongs to this object's class
+    virtual bool kindFits(int t) const { return t == m_type; }
 
     JXUnknownXml* unknownXml() const { return m_unknown.get(); }
     JXUnknownXml& unknownXmlRef();

@@ -46,7 +46,10 @@ bool JXRelatConnector::isHidden(bool ignoreTemp) const
     return (a && a->isHidden(ignoreTemp)) || (b && b->isHidden(ignoreTemp));
 }
 
-JXBoundary::JXBoundary(int kind) : JXShape(kind), m_text(new JXText(this)) {}
+JXBoundary::JXBoundary(int kind)
+    : JXShape(kind == JXKind::Summary ? JXKind::Summary : JXKind::Boundary), m_text(new JXText(this))
+{
+}
 JXBoundary::~JXBoundary() { delete m_text; }
 
 JXMMShape* JXBoundary::referenceTopic() const

@@ -63,7 +63,7 @@ JXTemplate* JXGallery::templateAt(int i) const
 void JXGallery::loadTemplates()
 {
     m_templates.clear();
-    const QString folder = JXFilePathManager::appConfigDir() + QStringLiteral("templates/");
+    const QString folder = JXFilePathManager::dataFolder(QStringLiteral("templates"));
 
     // Optional overrides: <templates><template name="Radial Map" theme="41" darkTheme="47"/></templates>
     QHash<QString, QPair<uint, uint>> themes;
@@ -105,7 +105,7 @@ void JXGallery::loadTemplates()
 void JXGallery::loadSamples()
 {
     m_samples.clear();
-    const QDir dir(JXFilePathManager::appConfigDir() + QStringLiteral("samples/"));
+    const QDir dir(JXFilePathManager::dataFolder(QStringLiteral("samples")));
     const QFileInfoList files = dir.entryInfoList({QStringLiteral("*.rmfx")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
     for (const QFileInfo& f : files) {
         Sample s;

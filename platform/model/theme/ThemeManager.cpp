@@ -22,7 +22,7 @@ ThemeManager& ThemeManager::instance()
 
 void ThemeManager::load()
 {
-    loadFrom(JXFilePathManager::appConfigDir() + "Theme/", JXFilePathManager::configDir("Theme"));
+    loadFrom(JXFilePathManager::dataFolder(QStringLiteral("Theme")), JXFilePathManager::configDir("Theme"));
     s_isLoaded = true;
 }
 

@@ -1,4 +1,6 @@
 #include <QtTest>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include "JXFilePathManager.h"
 #include "JXTemporaryDir.h"
@@ -101,6 +103,46 @@ private slots:
         QCOMPARE(JXFilePathManager::appConfigDir(), QStringLiteral("/opt/rfdata/"));
         qunsetenv("RAMIFLOW_DATA_DIR");
         QVERIFY(JXFilePathManager::appConfigDir().endsWith("/"));
+    }
+
+    // Beside the program in a build tree; under the XDG data folders when installed.
+    void dataFolderLookup()
+    {
+        QTemporaryDir dir;
+        const QString bin = dir.filePath("usr/bin");
+        const QString share = dir.filePath("usr/share");
+        QVERIFY(QDir().mkpath(bin));
+        QVERIFY(QDir().mkpath(share + "/ramiflow/library"));
+        QVERIFY(QDir().mkpath(dir.filePath("local/ramiflow/samples")));
+        const QByteArray oldDirs = qgetenv("XDG_DATA_DIRS");
+        qputenv("XDG_DATA_DIRS", (dir.filePath("local") + ":" + share).toUtf8());
+        qunsetenv("RAMIFLOW_DATA_DIR");
+
+        QCOMPARE(JXFilePathManager::dataFolder("library", bin), share + "/ramiflow/library/");
+        QCOMPARE(JXFilePathManager::dataFolder("samples", bin), dir.filePath("local/ramiflow/samples/"));
+        // a build tree keeps its data beside the program
+        QVERIFY(QDir().mkpath(bin + "/library"));
+        QCOMPARE(JXFilePathManager::dataFolder("library", bin), bin + "/library/");
+        // nothing anywhere: beside the program
+        QCOMPARE(JXFilePathManager::dataFolder("Theme", bin), bin + "/Theme/");
+        QCOMPARE(JXFilePathManager::dataFolder("../../etc", bin), bin + "/etc/");
+        // the override wins
+        qputenv("RAMIFLOW_DATA_DIR", dir.filePath("data").toUtf8());
+        QCOMPARE(JXFilePathManager::dataFolder("library", bin), dir.filePath("data/library/"));
+        qunsetenv("RAMIFLOW_DATA_DIR");
+        qputenv("XDG_DATA_DIRS", oldDirs);
+    }
+
+    // File dialogs never start in a folder that is not there.
+    void dialogFolder()
+    {
+        QTemporaryDir dir;
+        QCOMPARE(JXFilePathManager::dialogFolder(dir.path()), QDir::cleanPath(dir.path()));
+        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        const QString fallback = QFileInfo(documents).isDir() ? documents : QDir::homePath();
+        QCOMPARE(JXFilePathManager::dialogFolder(dir.filePath("gone")), fallback);
+        QCOMPARE(JXFilePathManager::dialogFolder(), fallback);
+        QVERIFY(QFileInfo(JXFilePathManager::dialogFolder()).isDir());
     }
 
     void loadXml()

@@ -109,6 +109,49 @@ private slots:
         m_dir = nullptr;
     }
 
+    // Options equal to those in the file write nothing; a burst of changes is
+    // written once, after it.
+    void savesOnlyChanges()
+    {
+        JXConfig c;
+        QVERIFY(c.load(QStringLiteral("settings.xml")));
+        QVERIFY(c.save());
+        const QDateTime old(QDate(2020, 1, 1), QTime(12, 0));
+        auto age = [&] {
+            QFile f(settingsPath());
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.setFileTime(old, QFileDevice::FileModificationTime));
+        };
+        auto untouched = [&] { return QFileInfo(settingsPath()).lastModified() == old; };
+        age();
+        QVERIFY(c.save());
+        QVERIFY(untouched());
+
+        for (int minutes = 1; minutes <= 5; ++minutes) {
+            c.autoSaveSeconds = minutes * 60;
+            c.saveSoon(50);
+        }
+        QVERIFY(c.saveIsPending());
+        QVERIFY(untouched());
+        QTRY_VERIFY(!c.saveIsPending());
+        QVERIFY(!untouched());
+        JXConfig reread;
+        QVERIFY(reread.load(QStringLiteral("settings.xml")));
+        QCOMPARE(reread.autoSaveSeconds, 300);
+
+        // nothing changed since: the timer writes nothing
+        age();
+        c.saveSoon(10);
+        QTRY_VERIFY(!c.saveIsPending());
+        QVERIFY(untouched());
+        // a file changed behind the program's back is written again
+        writeSettings("<settings/>");
+        QVERIFY(c.save());
+        JXConfig again;
+        QVERIFY(again.load(QStringLiteral("settings.xml")));
+        QCOMPARE(again.autoSaveSeconds, 300);
+    }
+
     void missingFileGivesDefaults()
     {
         JXConfig c;

@@ -4,9 +4,14 @@
 #include "JXArchive.h"
 #include "JXDocument.h"
 #include "JXDocumentIO.h"
+#include "JXBoundary.h"
+#include "JXCallout.h"
+#include "JXImage.h"
 #include "JXMMShape.h"
+#include "JXMark.h"
 #include "JXPage.h"
 #include "JXText.h"
+#include "rf_paths.h"
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -101,6 +106,8 @@ private slots:
     void damagedFiles_data();
     void damagedFiles();
     void folderWithoutAccessIsNoPermission();
+    void craftedContent_data();
+    void craftedContent();
 
 private:
     QByteArray damaged(Damage kind);
@@ -282,6 +289,56 @@ void TestModelDamaged::folderWithoutAccessIsNoPermission()
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QCOMPARE(r, int(JXDocument::LoadNoPermission));
     QCOMPARE(int(doc.loadReport().problem), int(JXDocument::ProblemNoPermission));
+}
+
+// every object's kind is one its class can have
+void checkKinds(const JXObject* o, int* seen)
+{
+    auto* obj = const_cast<JXObject*>(o);
+    const int k = obj->type();
+    QCOMPARE(obj->objToMark() != nullptr, k == JXKind::Mark);
+    QCOMPARE(obj->objToImage() != nullptr, k == JXKind::Picture || k == JXKind::Clipart);
+    QCOMPARE(obj->objToBoundary() != nullptr, k == JXKind::Boundary || k == JXKind::Summary);
+    QCOMPARE(obj->objToMMShape() != nullptr, JXKind::isTopic(k));
+    QCOMPARE(obj->objToCallout() != nullptr, k == JXKind::Callout);
+    ++*seen;
+    for (const JXObject* c : o->children())
+        checkKinds(c, seen);
+}
+
+// Inputs found by fuzzing the document XML: a picture whose kind reads
+// "mark", a print margin of 1e41.
+void TestModelDamaged::craftedContent_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("picture with the kind of a mark") << QStringLiteral("native_content-type-confusion.bin");
+    QTest::newRow("margin beyond any whole number") << QStringLiteral("native_content-float-to-int.bin");
+}
+
+void TestModelDamaged::craftedContent()
+{
+    QFETCH(QString, file);
+    QFile in(QStringLiteral(RF_SOURCE_DIR "/tests/platform/model/fixtures/") + file);
+    QVERIFY(in.open(QIODevice::ReadOnly));
+    const QByteArray archive = zipOf({{QStringLiteral("content.xml"), in.readAll()}});
+    JXDocument doc(true);
+    QString error;
+    QVERIFY(JXDocumentIO::loadBytes(&doc, archive, QStringLiteral("crafted.rmfx"), &error) >= 0);
+    QVERIFY(doc.pageCount() > 0);
+    int seen = 0;
+    for (const JXPage* p : doc.pages()) {
+        for (const JXObject* o : p->shapes())
+            checkKinds(o, &seen);
+        for (int i = 0; i < 4; ++i)
+            QVERIFY(p->printConfig.margins[i] >= 0 && p->printConfig.margins[i] <= 1000);
+    }
+    QVERIFY(seen > 0);
+    // what was read is written back and read again
+    QByteArray again;
+    QVERIFY(JXDocumentIO::saveBytes(&doc, again, false, nullptr));
+    JXDocument reread(true);
+    QVERIFY(JXDocumentIO::loadBytes(&reread, again, QStringLiteral("again.rmfx"), &error) >= 0);
+    QCOMPARE(reread.pageCount(), doc.pageCount());
 }
 
 QTEST_MAIN(TestModelDamaged)
