@@ -71,7 +71,7 @@ void bindKeys(MainWindow* window, QAction* action, const QString& id, std::funct
     }
 }
 
-QAction* makeAction(QObject* owner, const QString& icon, const QString& text, const QString& tip)
+QAction* makeViewAction(QObject* owner, const QString& icon, const QString& text, const QString& tip)
 {
     auto* a = new QAction(QIcon(viewIcon(icon)), text, owner);
     a->setToolTip(tip);
@@ -118,7 +118,7 @@ void MainWindow::createSelectGroup(RibbonPage* page)
     const bool homeMarket = JXVersion::s_langPackingID == 4;
 
     const QString sameTip = tr("Select all the same type of shapes of the current shape.");
-    m_selectSameTypeAction = makeAction(this, QStringLiteral("4_selectsame.png"), tr("Select Same Type"),
+    m_selectSameTypeAction = makeViewAction(this, QStringLiteral("4_selectsame.png"), tr("Select Same Type"),
                                         homeMarket ? sameTip : QStringLiteral("<b>(Alt+A)</b><br />") + sameTip);
     m_selectSameTypeAction->setObjectName(largeHomeIcon(QStringLiteral("4_selectsame.png")) + QStringLiteral("-Action"));
     if (homeMarket) {
@@ -127,7 +127,7 @@ void MainWindow::createSelectGroup(RibbonPage* page)
         m_selectSameTypeAction->setData(QStringLiteral("\tAlt+A"));
     }
 
-    m_selectAllAction = makeAction(this, QStringLiteral("4_select-all.png"), tr("Select All"), tr("Select topics by type."));
+    m_selectAllAction = makeViewAction(this, QStringLiteral("4_select-all.png"), tr("Select All"), tr("Select topics by type."));
     m_selectAllAction->setObjectName(largeHomeIcon(QStringLiteral("4_select-all.png")) + QStringLiteral("-Action"));
     setKeys(m_selectAllAction, {QKeySequence(Qt::CTRL | Qt::Key_A)}, QStringLiteral("SelectAll"));
 
@@ -176,7 +176,7 @@ void MainWindow::createDisplayGroup(RibbonPage* page)
     group->setTitle(tr("Display"));
     const bool homeMarket = JXVersion::s_langPackingID == 4;
 
-    m_fullScreenAction = makeAction(this, QStringLiteral("4_full-screen.png"), tr("Full Screen"),
+    m_fullScreenAction = makeViewAction(this, QStringLiteral("4_full-screen.png"), tr("Full Screen"),
                                     tr("Editing the whole map in full screen mode."));
     m_fullScreenAction->setObjectName(largeHomeIcon(QStringLiteral("4_full-screen.png")) + QStringLiteral("-Action"));
     setKeys(m_fullScreenAction, {QKeySequence(Qt::CTRL | Qt::Key_F5), QKeySequence(Qt::Key_F11)},
@@ -187,14 +187,14 @@ void MainWindow::createDisplayGroup(RibbonPage* page)
     fullScreenKey->setContext(Qt::WindowShortcut);
     connect(fullScreenKey, &QShortcut::activated, this, &MainWindow::startFullScreen);
 
-    m_focusAction = makeAction(this, QStringLiteral("4_focus-topic.png"), tr("Focus On"),
+    m_focusAction = makeViewAction(this, QStringLiteral("4_focus-topic.png"), tr("Focus On"),
                                tr("Make the selected topic centered."));
     m_focusAction->setObjectName(largeHomeIcon(QStringLiteral("4_focus-topic.png")) + QStringLiteral("-Action"));
     setKeys(m_focusAction, {QKeySequence(Qt::Key_F3)}, QStringLiteral("FocusOnTopic"));
     connect(m_focusAction, &QAction::triggered, this, &MainWindow::focusTopic);
     bindKeys(this, m_focusAction, QStringLiteral("FocusOnTopic"), [this] { focusTopic(); });
 
-    m_drillAction = makeAction(this, QStringLiteral("4_drill.png"), tr("Drill Down"),
+    m_drillAction = makeViewAction(this, QStringLiteral("4_drill.png"), tr("Drill Down"),
                                tr("Drill down or drill up the select topic."));
     m_drillAction->setObjectName(largeHomeIcon(QStringLiteral("4_drill.png")) + QStringLiteral("-Action"));
     setKeys(m_drillAction, {QKeySequence(Qt::Key_F4)}, QStringLiteral("DrillOrNotDrill"));
@@ -203,7 +203,7 @@ void MainWindow::createDisplayGroup(RibbonPage* page)
 
     const QString branchTip = tr("Display branch, one more layer at a time.");
     const bool packZero = JXVersion::s_langPackingID == 0;
-    m_displayBranchAction = makeAction(this, QStringLiteral("4_branch.png"), tr("Display Branch"),
+    m_displayBranchAction = makeViewAction(this, QStringLiteral("4_branch.png"), tr("Display Branch"),
                                        packZero ? QStringLiteral("<b>(Alt+D)</b><br />") + branchTip : branchTip);
     m_displayBranchAction->setObjectName(largeHomeIcon(QStringLiteral("4_branch.png")) + QStringLiteral("-Action"));
     if (packZero)
@@ -215,7 +215,7 @@ void MainWindow::createDisplayGroup(RibbonPage* page)
     if (homeMarket)
         bindKeys(this, m_displayBranchAction, QStringLiteral("DisplayBranch"), [this] { showOrHideBranch(); });
 
-    m_displayLevelAction = makeAction(this, QStringLiteral("4_display-level.png"), tr("Display Level"),
+    m_displayLevelAction = makeViewAction(this, QStringLiteral("4_display-level.png"), tr("Display Level"),
                                       tr("The number of display layers of subtopics.<br /> <br />You can switch "
                                          "between different levels of topics,<br />and also expand all levels at once."));
     m_displayLevelAction->setObjectName(largeHomeIcon(QStringLiteral("4_display-level.png")) + QStringLiteral("-Action"));
@@ -274,7 +274,7 @@ void MainWindow::createZoomGroup(RibbonPage* page)
     group->setControlsCentering(true);
     group->setTitle(tr("Zoom"));
 
-    QAction* zoom = makeAction(this, QStringLiteral("4_zoom.png"), tr("Zoom"),
+    QAction* zoom = makeViewAction(this, QStringLiteral("4_zoom.png"), tr("Zoom"),
                                tr("Open the zoom menu to specify the zoom level of the page. <br />"
                                   "                                you can also use the zoom control in the status "
                                   "bar at the bottom of the window to quickly zoom the document."));
@@ -282,7 +282,7 @@ void MainWindow::createZoomGroup(RibbonPage* page)
     group->addAction(zoom, Qt::ToolButtonTextUnderIcon, m_zoomMenu, QToolButton::InstantPopup,
                      largeHomeIcon(QStringLiteral("4_zoom.png")));
 
-    QAction* whole = makeAction(this, QStringLiteral("4_whole-page.png"), tr("Whole Page"),
+    QAction* whole = makeViewAction(this, QStringLiteral("4_whole-page.png"), tr("Whole Page"),
                                 tr("The map matches the size of the window."));
     whole->setObjectName(largeHomeIcon(QStringLiteral("4_whole-page.png")) + QStringLiteral("-Action"));
     setKeys(whole, {QKeySequence(Qt::SHIFT | Qt::ALT | Qt::Key_F3)}, QStringLiteral("MapFitWholePage"));
@@ -291,7 +291,7 @@ void MainWindow::createZoomGroup(RibbonPage* page)
     group->addAction(whole, Qt::ToolButtonTextUnderIcon, nullptr, QToolButton::MenuButtonPopup,
                      largeHomeIcon(QStringLiteral("4_whole-page.png")));
 
-    QAction* width = makeAction(this, QStringLiteral("4_page-width.png"), tr("Page Width"),
+    QAction* width = makeViewAction(this, QStringLiteral("4_page-width.png"), tr("Page Width"),
                                 tr("The map matches the width of the window."));
     width->setObjectName(largeHomeIcon(QStringLiteral("4_page-width.png")) + QStringLiteral("-Action"));
     setKeys(width, {QKeySequence(Qt::ALT | Qt::Key_F3)}, QStringLiteral("MapFitPageWidth"));
