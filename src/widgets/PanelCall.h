@@ -8,6 +8,8 @@
 // receiver or member is missing is logged once, naming both.
 #include <QObject>
 
+#include <type_traits>
+
 #include "CallsByName.h"
 
 namespace panelcall {
@@ -31,12 +33,19 @@ bool call(QObject* target, const Member& member, double first, double second);
 // For members chosen at run time from a table of names.
 bool call(QObject* target, const char* name);
 
+// Q_ARG arguments of a call; a Q_RETURN_ARG is not one of the member's arguments.
+template <typename... Args>
+constexpr int argumentCount()
+{
+    return (0 + ... + (std::is_base_of<QGenericReturnArgument, Args>::value ? 0 : 1));
+}
+
 // Calls `member` with the given Q_ARG / Q_RETURN_ARG arguments when `target`
 // has it with that many arguments; false (reported, no call) otherwise.
 template <typename... Args>
 bool callWith(QObject* target, const Member& member, Args... args)
 {
-    return reachable(target, member, int(sizeof...(Args)))
+    return reachable(target, member, argumentCount<Args...>())
         && QMetaObject::invokeMethod(target, member.name, Qt::DirectConnection, args...);
 }
 
@@ -44,7 +53,7 @@ bool callWith(QObject* target, const Member& member, Args... args)
 template <typename... Args>
 bool post(QObject* target, const Member& member, Args... args)
 {
-    return reachable(target, member, int(sizeof...(Args)))
+    return reachable(target, member, argumentCount<Args...>())
         && QMetaObject::invokeMethod(target, member.name, Qt::QueuedConnection, args...);
 }
 

@@ -22,6 +22,7 @@
 #include "QtitanRibbon.h"
 #include "RibbonBackstageView.h"
 #include "TextLabel.h"
+#include "UnitUtil.h"
 #include "app_fixtures.h"
 #include "app_test_config.h"
 
@@ -336,6 +337,60 @@ private slots:
         if (state == "tool")
             f.view.tool()->resetInsertDrag();
         f.view.setCopyOrPasteBusy(false);
+    }
+
+    void redoKeys_data()
+    {
+        QTest::addColumn<QKeySequence>("key");
+        QTest::addColumn<bool>("onBar");   // Redo shown on the quick-access bar
+        for (bool onBar : {true, false}) {
+            const char* where = onBar ? "on the bar" : "off the bar";
+            QTest::addRow("Ctrl+Y, %s", where) << QKeySequence(Qt::CTRL | Qt::Key_Y) << onBar;
+            QTest::addRow("Ctrl+Shift+Z, %s", where) << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z) << onBar;
+        }
+    }
+    void redoKeys()
+    {
+        QFETCH(QKeySequence, key);
+        QFETCH(bool, onBar);
+        JXConfig::instance().quickAccessCommands =
+            onBar ? QStringList{"Undo", "Redo"} : QStringList{"Undo"};
+        Map f;
+        f.window.show();
+        QApplication::setActiveWindow(&f.window);
+        QVERIFY(QTest::qWaitForWindowActive(&f.window));
+        f.view.setFocus();
+        QTest::keySequence(&f.view, QKeySequence(Qt::CTRL | Qt::Key_Z));
+        QVERIFY(f.waitIdle());
+        QCOMPARE(f.b->page(), static_cast<JXPage*>(nullptr));
+        const int redo = f.doc->actionManager()->redoCount();
+        QVERIFY(redo > 0);
+        QTest::keySequence(&f.view, key);
+        QCOMPARE(f.doc->actionManager()->redoCount(), redo - 1);
+        QVERIFY(f.b->page());
+    }
+
+    void historyListsEveryStep()
+    {
+        Map f;
+        f.add(QStringLiteral("C"));
+        const QStringList names = f.doc->actionManager()->undoActionNames();
+        QVERIFY(names.size() >= 3);
+        f.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+        f.window.undoMenu()->popup(f.window.mapToGlobal(QPoint(20, 20)));
+        QTRY_VERIFY(f.window.undoMenu()->isVisible());
+        auto* gallery = f.window.undoMenu()->findChild<Qtitan::RibbonGallery*>();
+        QVERIFY(gallery);
+        Qtitan::RibbonGalleryGroup* group = gallery->galleryGroup();
+        QVERIFY(group);
+        QCOMPARE(group->itemCount(), names.size());
+        // One entry a row, every row shown.
+        QCOMPARE(group->getSize().height(), int(20 * UnitUtil::dpiScale()));
+        QVERIFY(gallery->height() >= names.size() * group->getSize().height());
+        for (int i = 0; i < names.size(); ++i)
+            QCOMPARE(group->item(i)->caption(), names.at(i));
+        f.window.undoMenu()->hide();
     }
 
     void historyEntryUndoesSeveralSteps()

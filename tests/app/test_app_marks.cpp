@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QStackedWidget>
 #include <QtTest>
 
 #include "ActionManager.h"
@@ -21,7 +22,9 @@
 #include "JXPage.h"
 #include "JXTaskInfo.h"
 #include "JXView.h"
+#include "JXViewEvent.h"
 #include "MainWindow.h"
+#include "MdiView.h"
 #include "ModalResponder.h"
 #include "QtitanRibbon.h"
 #include "TestConfigDir.h"
@@ -489,6 +492,41 @@ private slots:
         QVERIFY(m_root->findMark(QStringLiteral("icons"), QStringLiteral("m2")));
         QVERIFY(!m_root->findMark(QStringLiteral("icons"), QStringLiteral("m0")));
         QVERIFY(!m_view->m_markUnderMouse);
+    }
+
+    // The Home page's Mark button: enabled for any topic selection, a mark
+    // applied keeps it so, and it shows or hides the side panel's marks page.
+    void homeMarkButton()
+    {
+        WindowMap map;
+        QAction* mark = map.window.findRibbonAction(QStringLiteral("Mark"));
+        QVERIFY(mark);
+        QVERIFY(mark->isCheckable());
+        map.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&map.window));
+        JXMMShape* topic = map.add(QStringLiteral("A"));
+        map.view.selectObject(topic, true);
+        QVERIFY(mark->isEnabled());
+        map.view.selectObject(nullptr, true);
+        QVERIFY(!mark->isEnabled());
+        map.view.selectObject(topic, true);
+        QVERIFY(mark->isEnabled());
+        topic->addMark(QStringLiteral("flag"), QStringLiteral("red"));
+        map.view.onViewEvent(JXViewEvent::MarksChanged, JXView::NOPOS, JXView::NOPOS);
+        map.view.selectObject(topic, true);
+        QVERIFY(mark->isEnabled());
+
+        if (map.window.isSidePanelOpen()) {
+            map.window.closeDockWidget(false);
+            QTRY_VERIFY(!MainWindow::isDockAnimating());
+        }
+        mark->trigger();
+        QTRY_VERIFY(map.window.isSidePanelOpen());
+        QCOMPARE(map.window.sidePanelStack()->currentIndex(), 2);
+        QTRY_VERIFY(!MainWindow::isDockAnimating());
+        mark->trigger();
+        QTRY_VERIFY(!map.window.isSidePanelOpen());
+        QTRY_VERIFY(!MainWindow::isDockAnimating());
     }
 
     void layoutGallery()

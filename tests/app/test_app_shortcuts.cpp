@@ -1,5 +1,6 @@
 // Main-window shortcuts: the document and zoom keys, generic shortcuts of
 // user-keyed commands, and the zoom steps.
+#include <QPointer>
 #include <QShortcut>
 #include <QtTest>
 
@@ -104,6 +105,22 @@ private slots:
         w.closeCurrentDoc();
         w.shortCutTextBold();
         w.selectSameTypeAll();
+    }
+
+    void ctrlQQuits()
+    {
+        auto* w = new MainWindow;
+        QPointer<MainWindow> alive(w);
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        w->show();
+        QApplication::setActiveWindow(w);
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        auto* quit = w->findChild<QShortcut*>(QStringLiteral("Quit-Key"));
+        QVERIFY(quit);
+        QCOMPARE(quit->key(), seq("Ctrl+Q"));
+        QTest::keySequence(w, seq("Ctrl+Q"));
+        QTRY_VERIFY(alive.isNull() || !alive->isVisible());
+        delete alive.data();
     }
 
     void genericShortcutsForUserKeys_data()

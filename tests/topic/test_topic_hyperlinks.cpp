@@ -13,6 +13,7 @@
 #include "JXHyperlink.h"
 #include "JXLayoutMindmap.h"
 #include "JXMMShape.h"
+#include "JXText.h"
 #include "ModalResponder.h"
 
 class TestTopicHyperlinks : public QObject
@@ -58,6 +59,63 @@ private slots:
         QCOMPARE(main->hyperlinkSheet()->count(), 0);
         page.reject();
         QCOMPARE(main->hyperlinkSheet()->count(), 0);
+    }
+
+    void currentDocumentLinkToATypedTopic_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("found");
+        QTest::newRow("topic text, any case") << "budget PLAN" << true;
+        QTest::newRow("part of one topic") << "udget" << true;
+        QTest::newRow("entry text") << "%ID (Budget plan)" << true;
+        QTest::newRow("topic id") << "%ID" << true;
+        QTest::newRow("part of two topics") << "p" << false;
+        QTest::newRow("no such topic") << "Holidays" << false;
+    }
+    void currentDocumentLinkToATypedTopic()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, found);
+        CanvasFixture f;
+        JXConfig::instance().hyperlinkKindRow = -1;   // no kind chosen before
+        JXMMShape* main = f.page()->centerTopic();
+        JXMMShape* target = main->addSubTopic(nullptr, false, false);
+        target->text()->setPlainText(QStringLiteral("Budget plan"));
+        main->addSubTopic(nullptr, false, false)->text()->setPlainText(QStringLiteral("Topic two"));
+        JXLayoutMindmap::reLayoutMindMap(f.page());
+        typed.replace(QLatin1String("%ID"), QString::number(target->id()));
+
+        HyperLinkPage page(&f.window);
+        QVERIFY(page.loadHyperlinks(main));
+        page.refreshControls();
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QCOMPARE(page.currentLink()->type, 0);
+        QCOMPARE(page.kindList()->currentRow(), -1);   // no kind looks chosen
+        // A click on "Current Document" makes the link one and lists the page's topics.
+        QTableWidget* kinds = page.kindList();
+        QTest::mouseClick(kinds->viewport(), Qt::LeftButton, {}, kinds->visualItemRect(kinds->item(0, 0)).center());
+        QCOMPARE(page.currentLink()->type, 1);
+        QVERIFY(page.shapeBox()->findText(QString::number(target->id()) + QStringLiteral(" (Budget plan)")) >= 0);
+        QVERIFY(page.shapeBox()->findText(QString::number(main->id()), Qt::MatchStartsWith) >= 0);
+
+        // A topic typed into the chooser counts at OK without Enter.
+        page.shapeBox()->setEditText(typed);
+        ModalResponder responder;
+        responder.answer("OK");
+        page.accepted();
+        if (found) {
+            QCOMPARE(page.result(), int(QDialog::Accepted));
+            QCOMPARE(main->hyperlinkSheet()->count(), 1);
+            QCOMPARE(main->hyperlinkSheet()->getAt(0)->subAddress,
+                     QStringLiteral("%1?%2").arg(f.page()->id()).arg(target->id()));
+            QVERIFY(responder.seen().isEmpty());
+        } else {
+            QVERIFY(responder.waitDone());
+            QVERIFY(responder.seen().value(0).contains(QStringLiteral("The Hyperlink1 Shape is empty")));
+            QCOMPARE(main->hyperlinkSheet()->count(), 0);
+            page.reject();
+        }
     }
 
     void okWritesOneUndoStepOnlyWhenChanged()
