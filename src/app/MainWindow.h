@@ -286,13 +286,18 @@ public:
     // Asks for files of one import kind and imports each (the Import page's cards).
     void runImportCommand(int kind);
     // Outline rows of a Markdown, HTML or OPML file into a new document.
-    void importOutlineFile(const QString& path, bool markdown);
+    // False when the file could not be read (the reason was shown).
+    bool importOutlineFile(const QString& path, bool markdown);
     // The chosen files of an import command, checked by suffix and imported
     // in order (a wrong suffix stops the rest); returns the number imported.
     int importFiles(int kind, const QStringList& paths);
     // File dialog filter and accepted suffixes of an import command (0 MindManager ... 6 Word).
     static QString importFilter(int kind);
     static QStringList importSuffixes(int kind);
+    // Filters of the Open dialogs: documents and every map the importers read.
+    static QString openFilters();
+    // The import kind of a file by its suffix in any case ("xmind", "opml"...), "" for none.
+    static QString importKindOf(const QString& path);
 public slots:
     void importMindManagerFiles();
     void importXmindFiles();
@@ -782,7 +787,9 @@ public:
     // Reports a model event without position to the canvas view.
     void reportViewEvent(int code);
     // Opens a backup of the recovery dialog as a document.
-    bool openRecoveredFile(const QString& path) { return openDocumentPath(path); }
+    // Opens an auto-save backup as an unsaved document without a file: its
+    // first save asks for a place.
+    bool openRecoveredFile(const QString& path);
     // Imports a file of another format (kind "mmap", "xmind", "tspx", "mm",
     // "docx", ...) into a new document; true when one was created.
     bool importForeignFile(const QString& path, const QString& kind);

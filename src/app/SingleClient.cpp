@@ -44,7 +44,7 @@ SingleClient::SingleClient(bool skipGuard, QObject* parent, const QStringList& a
         // "connect" only probes: the running instance takes no action on it.
         answered = sendMessage(m_name, QStringLiteral("connect"));
         if (answered) {
-            QString path = args.isEmpty() ? QString() : args.last();
+            QString path = handOverText(args);
             path.replace(QLatin1Char('\\'), QLatin1Char('/'));
             const quint64 windowId = InstanceFiles::readDocumentMap().value(path.toUtf8(), 0);
             if (windowId != 0) {
@@ -121,9 +121,15 @@ QString SingleClient::serverName(const QString& configFolder)
         + QString::fromLatin1(hash.toHex().left(16));
 }
 
-QString SingleClient::handOverText(const QStringList& arguments)
+QString SingleClient::handOverText(const QStringList& arguments, const QString& folder)
 {
-    return arguments.size() >= 2 ? arguments.last() : QString();
+    if (arguments.size() < 2)
+        return QString();
+    const QString& last = arguments.last();
+    if (last.isEmpty() || QDir::isAbsolutePath(last))
+        return last;
+    const QFileInfo info(QDir(folder.isEmpty() ? QDir::currentPath() : folder), last);
+    return info.isFile() ? QDir::cleanPath(info.absoluteFilePath()) : last;
 }
 
 bool SingleClient::isOpenablePath(const QString& path)
@@ -144,7 +150,7 @@ bool SingleClient::isAcceptedPath(const QString& path)
 
 QString SingleClient::importKind(const QString& path)
 {
-    static const char* const kinds[] = {"mmap", "xmind", "tspx", "mm", "docx"};
+    static const char* const kinds[] = {"mmap", "xmind", "tspx", "mm", "docx", "md", "opml", "html", "htm"};
     for (const char* kind : kinds)
         if (path.endsWith(QLatin1Char('.') + QLatin1String(kind), Qt::CaseSensitive))
             return QLatin1String(kind);

@@ -29,11 +29,14 @@ public:
     // and configuration folder.
     static QString serverName(const QString& configFolder = QString());
     // Text a second start hands over: its last argument, or "" without one.
-    static QString handOverText(const QStringList& arguments);
+    // A relative path to an existing file is made absolute against folder
+    // (the caller's working folder), since the running instance has its own.
+    static QString handOverText(const QStringList& arguments, const QString& folder = QString());
     // True for an existing file whose extension is ".rmfx" in any letter case.
     static bool isOpenablePath(const QString& path);
     // True for an existing file with ".rmfx" (any case) or an import extension
-    // in its exact case (".mmap", ".xmind", ".tspx", ".mm", ".docx").
+    // in its exact case (".mmap", ".xmind", ".tspx", ".mm", ".docx", ".md",
+    // ".opml", ".html", ".htm").
     static bool isAcceptedPath(const QString& path);
     // The import kind of a path ("xmind" ...), or "" when it is none.
     static QString importKind(const QString& path);

@@ -40,6 +40,7 @@
 #include "StyleButton.h"
 #include "TaskAction.h"
 #include "UnitUtil.h"
+#include "JXFilePathManager.h"
 
 using namespace Qtitan;
 
@@ -49,11 +50,7 @@ namespace {
 // folder, in the installation's share folder otherwise.
 QString backgroundFolder()
 {
-    const QString exeDir = QCoreApplication::applicationDirPath();
-    const QString installed = QDir::cleanPath(exeDir + QStringLiteral("/../share/ramiflow/background"));
-    if (!QFileInfo(exeDir + QStringLiteral("/background")).isDir() && QFileInfo(installed).isDir())
-        return installed + QLatin1Char('/');
-    return exeDir + QStringLiteral("/background/");
+    return JXFilePathManager::dataFolder(QStringLiteral("background"));
 }
 
 // The n-th page-background texture.

@@ -14,6 +14,7 @@
 #include "HtmlImporter.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
+#include "JXFilePathManager.h"
 #include "JXMMShape.h"
 #include "JXPage.h"
 #include "JXRecentFileManager.h"
@@ -53,7 +54,7 @@ const ImportCommand kCommands[] = {
     {"SL040_Import_FreeMind", QT_TRANSLATE_NOOP("MainWindow", "FreeMind Files"), " (*.mm)", "FreeMind", "mm"},
     {"SL042_Import_Markdown", QT_TRANSLATE_NOOP("MainWindow", "Markdown Files"), " (*.md)", "Markdown", "md"},
     // Qt file dialogs separate patterns by blanks.
-    {"SL043_Import_HTML", QT_TRANSLATE_NOOP("MainWindow", "HTML Files"), " (*.html *.htm *shtml *opml)", "HTML",
+    {"SL043_Import_HTML", QT_TRANSLATE_NOOP("MainWindow", "HTML Files"), " (*.html *.htm *.shtml *.opml)", "HTML",
      "html htm shtml opml"},
     {"SL041_Import_Word_File", QT_TRANSLATE_NOOP("MainWindow", "Word Files"), " (*.docx)", "Word", "docx"},
 };
@@ -80,6 +81,29 @@ QStringList MainWindow::importSuffixes(int kind)
     return QString::fromLatin1(kCommands[kind].suffixes).split(QLatin1Char(' '));
 }
 
+QString MainWindow::openFilters()
+{
+    QStringList patterns{QStringLiteral("*.rmfx")};
+    QStringList filters{tr("Halvex Ramiflow XML Files (*.rmfx)")};
+    for (int kind = 0; kind < int(std::size(kCommands)); ++kind) {
+        for (const QString& suffix : importSuffixes(kind))
+            patterns << QStringLiteral("*.") + suffix;
+        filters << importFilter(kind);
+    }
+    filters.prepend(tr("Documents and Maps") + QStringLiteral(" (") + patterns.join(QLatin1Char(' '))
+                    + QLatin1Char(')'));
+    return filters.join(QStringLiteral(";;"));
+}
+
+QString MainWindow::importKindOf(const QString& path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    for (int kind = 0; kind < int(std::size(kCommands)); ++kind)
+        if (!suffix.isEmpty() && importSuffixes(kind).contains(suffix))
+            return suffix;
+    return QString();
+}
+
 void MainWindow::importMindManagerFiles() { runImportCommand(0); }
 void MainWindow::importXmindFiles() { runImportCommand(1); }
 void MainWindow::importTspxFiles() { runImportCommand(2); }
@@ -93,9 +117,8 @@ void MainWindow::runImportCommand(int kind)
     if (kind < 0 || kind >= int(std::size(kCommands)))
         return;
     DataFormat::data_event2("Import", kCommands[kind].event);
-    QString folder = JXDocument::s_config ? JXDocument::s_config->recentFileFolder() : QString();
-    if (folder.isEmpty())
-        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString folder = JXFilePathManager::dialogFolder(JXDocument::s_config ? JXDocument::s_config->recentFileFolder()
+                                                                                 : QString());
     const QStringList paths = QFileDialog::getOpenFileNames(this, tr("Open File"), folder, importFilter(kind));
     importFiles(kind, paths);
 }
@@ -283,21 +306,20 @@ bool MainWindow::importForeignFile(const QString& path, const QString& kind)
     return ok;
 }
 
-void MainWindow::importOutlineFile(const QString& path, bool markdown)
+bool MainWindow::importOutlineFile(const QString& path, bool markdown)
 {
-    if (!markdown) {
-        importForeignFile(path, QFileInfo(path).suffix().toLower());
-        return;
-    }
+    if (!markdown)
+        return importForeignFile(path, QFileInfo(path).suffix().toLower());
     MdDataSheet rows;
     QString error;
     if (!MarkdownReader::readFile(path, rows, &error)) {
         CustomMsgBox::showWarning(this, tr("Import"),
                                   tr("\"%1\" could not be imported.").arg(CustomMsgBox::escaped(QFileInfo(path).fileName()))
                                       + QStringLiteral("<br/>") + CustomMsgBox::escaped(error));
-        return;
+        return false;
     }
     importDataFromHtml(QString(), rows, path, false);
+    return true;
 }
 
 void MainWindow::importDataFromHtml(QString html, MdDataSheet& dataSheet, QString fileName, bool isHtml)

@@ -444,6 +444,25 @@ void MainWindow::closeTheParogram()
     close();
 }
 
+bool MainWindow::openRecoveredFile(const QString& path)
+{
+    if (!openDocumentFile(path, false, -1, false))
+        return false;
+    JXDocument* doc = m_mdiView ? m_mdiView->document() : nullptr;
+    if (!doc || QFileInfo(doc->localPath()) != QFileInfo(path))
+        return true;
+    // "Map1~4df13e11" was "Map1"
+    QString name = QFileInfo(path).completeBaseName();
+    const int mark = name.lastIndexOf(QLatin1Char('~'));
+    if (mark > 0)
+        name.truncate(mark);
+    doc->setFilePath(QString(), QString());
+    doc->setFileName(name);
+    doc->setModified(true, false);
+    updateDocumentTab(doc);
+    return true;
+}
+
 bool MainWindow::openDocumentPath(const QString& path)
 {
     if (!openDocumentFile(path, false, -1, false))

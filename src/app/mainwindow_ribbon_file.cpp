@@ -15,6 +15,7 @@
 #include "JXCloudManager.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
+#include "JXFilePathManager.h"
 #include "JXRecentFileManager.h"
 #include "JXVersion.h"
 #include "JXView.h"
@@ -32,7 +33,8 @@ const char* const kFilters =
                       "Bitmap(*.bmp;*.dib);;JPEG File Interchange Format(*.jpg;*.jpeg)                        "
                       ";;Portable Network Graphics(*.png);;Tagged Image File Format(*.tiff);;Scalable Vector "
                       "Graphics(*.svg)                        ;;Word Format(*.docx);;Excel Format(*.xlsx);;PowerPoint "
-                      "Format(*.pptx);;MindManager Format(*.mmap)");
+                      "Format(*.pptx);;MindManager Format(*.mmap);;PostScript Documents(*.ps);;Encapsulated "
+                      "PostScript(*.eps)");
 
 // The extensions a filter names: "Windows Bitmap(*.bmp;*.dib)" gives bmp and dib.
 QStringList filterExtensions(const QString& filter)
@@ -254,11 +256,10 @@ bool MainWindow::saveDocumentAs(JXDocument* doc)
     if (doc->m_cloudAsking && m_cloudManager && m_cloudManager->documents().contains(doc))
         return false;
     // The last folder used; a repaired copy starts in the folder of the damaged file.
-    QString start = doc->localPath().isEmpty() && !doc->originFolder.isEmpty() ? doc->originFolder
-                                                                               : config().recentFileFolder();
     // Without a last folder the name goes into the documents folder, not the file system's root.
-    if (start.isEmpty())
-        start = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QString start = JXFilePathManager::dialogFolder(doc->localPath().isEmpty() && !doc->originFolder.isEmpty()
+                                                        ? doc->originFolder
+                                                        : config().recentFileFolder());
     if (!doc->fileSaveName().isEmpty()) {
         const QString name = QFileInfo(doc->localPath()).fileName();
         start += QLatin1Char('/') + (name.isEmpty() ? doc->fileSaveName() : name);

@@ -8,6 +8,7 @@
 #include "JXCloudManager.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
+#include "JXFilePathManager.h"
 #include "JXLayoutMindmap.h"
 #include "JXPage.h"
 #include "JXRecentFileManager.h"
@@ -33,8 +34,7 @@ int g_newMapCounter = 1;
 
 QString startFolder()
 {
-    const QString folder = config().recentFileFolder();
-    return folder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) : folder;
+    return JXFilePathManager::dialogFolder(config().recentFileFolder());
 }
 
 const char* kRmfxFilter = "Halvex Ramiflow XML Files (*.rmfx)";
@@ -103,8 +103,9 @@ void MdiView::newDrawing()
 
 void MdiView::openFileDialog()
 {
-    const QString path = QFileDialog::getOpenFileName(this, tr("Open File"), startFolder(),
-                                                      QString::fromLatin1(kRmfxFilter));
+    const QString path = QFileDialog::getOpenFileName(
+            this, tr("Open File"), startFolder(),
+            m_mainWindow ? MainWindow::openFilters() : QString::fromLatin1(kRmfxFilter));
     if (path.isEmpty())
         return;
     config().recentFileManager().addOpenFileInfo(path, 1, QString());

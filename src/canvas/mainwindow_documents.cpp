@@ -5,6 +5,7 @@
 #include "InstanceFiles.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
+#include "JXFilePathManager.h"
 #include "JXPage.h"
 #include "JXSlideSheet.h"
 #include "JXVersion.h"
@@ -18,6 +19,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDebug>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -129,6 +131,10 @@ bool MainWindow::openDocumentFile(const QString& path, bool isCloud, int tabInde
                                          "file abnormalities, please restart the software."));
         return false;
     }
+    // a map of another program is imported into a new document
+    const QString foreign = isCloud ? QString() : importKindOf(path);
+    if (!foreign.isEmpty() && QFileInfo(path).isFile())
+        return foreign == QLatin1String("md") ? importOutlineFile(path, true) : importForeignFile(path, foreign);
     setCursor(Qt::WaitCursor);
     m_mdiView->setCursor(Qt::WaitCursor);
     qInfo().noquote() << QStringLiteral("Opening file:%1").arg(path);
@@ -150,11 +156,16 @@ bool MainWindow::openDocumentFile(const QString& path, bool isCloud, int tabInde
     const int result = m_mdiView->finishOpenDocument(path, QString(), tabIndex, isTemplate ? 1u : 0u, &report);
     if (result < 0) {
         if (result == -1) {
-            QString text = tr("Open failed, the linked file are moved or deleted!");
-            const QString reason = loadProblemText(report.problem);
-            if (!reason.isEmpty())
-                text += QLatin1Char('\n') + reason;
-            CustomMsgBox::showInformationButtons(this, tr("Open File"), text, tr("Ok"));
+            // only a file that is gone was moved or deleted
+            const bool gone = report.problem == JXDocument::ProblemMissing || !QFileInfo::exists(path);
+            QString text = gone ? tr("Open failed, the linked file are moved or deleted!")
+                                : tr("\"%1\" could not be opened: it is not a %2 document, or it is damaged.")
+                                      .arg(QFileInfo(path).fileName(), JXVersion::productName());
+            QStringList lines{text, loadProblemText(report.problem), QDir::toNativeSeparators(path)};
+            lines.removeAll(QString());
+            for (QString& line : lines)
+                line = CustomMsgBox::escaped(line);
+            CustomMsgBox::showInformationButtons(this, tr("Open File"), lines.join(QStringLiteral("<br/>")), tr("Ok"));
         } else if (result == -4) {
             CustomMsgBox::showInformationButtons(
                     this, tr("Open File"),
@@ -427,11 +438,9 @@ void MainWindow::open()
         if (m_backstageView->getActivePage() != page || (row != 1 && row != 2))
             return;
     }
-    QString folder = config().recentFileFolder();
-    if (folder.isEmpty())
-        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    openFiles(QFileDialog::getOpenFileNames(this, tr("Open File"), folder,
-                                            QStringLiteral("Halvex Ramiflow XML Files (*.rmfx)")));
+    openFiles(QFileDialog::getOpenFileNames(this, tr("Open File"),
+                                            JXFilePathManager::dialogFolder(config().recentFileFolder()),
+                                            openFilters()));
 }
 
 bool MainWindow::openFiles(const QStringList& files)

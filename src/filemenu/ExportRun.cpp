@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -13,6 +14,7 @@
 #include "ImageExport.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
+#include "JXFilePathManager.h"
 #include "JXMMShape.h"
 #include "JXPage.h"
 #include "JXRecentFileManager.h"
@@ -81,10 +83,9 @@ QString startFolder(bool desktop)
     QString folder;
     if (JXDocument::s_config)
         folder = JXDocument::s_config->recentFileFolder();
-    if (folder.isEmpty())
-        folder = QStandardPaths::writableLocation(desktop ? QStandardPaths::DesktopLocation
-                                                          : QStandardPaths::DocumentsLocation);
-    return folder;
+    if (folder.isEmpty() && desktop)
+        folder = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    return JXFilePathManager::dialogFolder(folder);
 }
 
 void rememberFolder(const QString& chosenPath)
@@ -106,6 +107,18 @@ QString proposedPath(const JXDocument* doc, const QString& folder, const QString
 QString withSuffix(const QString& path, const QString& ext)
 {
     return path.endsWith(ext) ? path : path + ext;
+}
+
+QString withFilterSuffix(const QString& path, const QString& filter)
+{
+    static const QRegularExpression pattern(QStringLiteral("\\*\\.([A-Za-z0-9]+)"));
+    QStringList known;
+    for (auto it = pattern.globalMatch(filter); it.hasNext();)
+        known << it.next().captured(1);
+    const QString suffix = QFileInfo(path).suffix();
+    if (known.isEmpty() || known.contains(suffix, Qt::CaseInsensitive))
+        return path;
+    return path + QLatin1Char('.') + known.first();
 }
 
 bool openResult(MdiView* view, const QString& path)

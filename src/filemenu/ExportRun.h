@@ -37,6 +37,9 @@ void rememberFolder(const QString& chosenPath);
 QString proposedPath(const JXDocument* doc, const QString& folder, const QString& ext);
 // Appends ext unless the path ends with it (case-sensitive).
 QString withSuffix(const QString& path, const QString& ext);
+// path as chosen when its extension is one the filter names ("Name(*.jpg *.jpeg)"),
+// else with the filter's first extension added.
+QString withFilterSuffix(const QString& path, const QString& filter);
 
 // Opens a written file or folder with the system's program.
 bool openResult(MdiView* view, const QString& path);

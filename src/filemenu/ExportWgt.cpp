@@ -208,12 +208,15 @@ void GraphicsPage::graphicsFormat()
     if (!doc)
         return;
     QString selected = tr("Portable Network Graphics") + QStringLiteral("(*.png)");
+    // TIFF has a card of its own
     const QString filter = QObject::tr(
-        "JPEG File Interchange Format(*.jpg);;Portable Network Graphics(*.png);;Windows Bitmap(*.bmp);;"
-        "Icons(*.ico);;Protable Bitmaps(*.ppm);;Tag Image File Format(*.tif)");
-    const QString path = askTarget(doc, filter, QStringLiteral(".png"), &selected);
+        "JPEG File Interchange Format(*.jpg *.jpeg);;Portable Network Graphics(*.png);;Windows Bitmap(*.bmp);;"
+        "Icons(*.ico);;Portable Bitmaps(*.ppm)");
+    QString path = askTarget(doc, filter, QStringLiteral(".png"), &selected);
     if (path.isEmpty())
         return;
+    // the picture is written in the format of its extension
+    path = ExportRun::withFilterSuffix(path, selected);
     ImagePropertyDialog dialog(m_main, path);
     if (dialog.exec() == QDialog::Accepted)
         dialog.exportImages(path);

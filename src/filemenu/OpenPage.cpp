@@ -569,7 +569,7 @@ void OpenPage::openRecentFolderClicked()
         return;
     }
     const QStringList files = QFileDialog::getOpenFileNames(m_owner, tr("Open File"), folder,
-                                                            tr("Halvex Ramiflow XML Files (*.rmfx)"));
+                                                            MainWindow::openFilters());
     for (const QString& file : files) {
         const bool opened = m_owner->openDocumentFile(file);
         DataFormat::data_event2("Open", "SL133_Click_to_Open_Computer_File", "Click_to_Open");

@@ -74,7 +74,9 @@ QStringList SaveAsPage::saveFilters()
             QObject::tr("Word Format(*.docx)"),
             QObject::tr("Excel Format(*.xlsx)"),
             QObject::tr("PowerPoint Format(*.pptx)"),
-            QObject::tr("MindManager Format(*.mmap)")};
+            QObject::tr("MindManager Format(*.mmap)"),
+            QObject::tr("PostScript Documents(*.ps)"),
+            QObject::tr("Encapsulated PostScript(*.eps)")};
 }
 
 void SaveAsPage::init()

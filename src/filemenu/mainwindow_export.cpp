@@ -144,6 +144,7 @@ bool MainWindow::exportDocumentAs(QString path, const QString& filter)
         keepOrAppend({".pdf"}, ".pdf");
         kind = KPdf;
     } else if (filter.endsWith(QLatin1String("(*.tiff)"))) {
+        keepOrAppend({".tiff", ".tif"}, ".tiff");
         ExportRun::recordStart("SL060_Export_Tiff", "Tiff");
         kind = KTiff;
     } else if (filter.contains(QLatin1String("*.jpg")) || filter.contains(QLatin1String("*.jpeg"))) {

@@ -1,6 +1,12 @@
 #include "OptionPage.h"
 
 #include <QAction>
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QSlider>
+#include <QSpinBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -11,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "DataFormat.h"
+#include "JXConfig.h"
 #include "JXVersion.h"
 #include "MainWindow.h"
 #include "OptFormatPage.h"
@@ -101,6 +108,28 @@ QAction* OptionPage::addOptionsButton()
     return m_buttonAction;
 }
 
+// The sections write the configuration in their own slots; the file
+// follows once a burst of changes is over (equal options write nothing).
+static void saveOnChange(QWidget* section)
+{
+    JXConfig* c = &JXConfig::instance();
+    auto soon = [c] { c->saveSoon(); };
+    for (QAbstractButton* b : section->findChildren<QAbstractButton*>())
+        QObject::connect(b, &QAbstractButton::toggled, section, soon);
+    for (QAbstractButton* b : section->findChildren<QAbstractButton*>())
+        QObject::connect(b, &QAbstractButton::clicked, section, soon);
+    for (QComboBox* b : section->findChildren<QComboBox*>())
+        QObject::connect(b, qOverload<int>(&QComboBox::currentIndexChanged), section, soon);
+    for (QSpinBox* b : section->findChildren<QSpinBox*>())
+        QObject::connect(b, qOverload<int>(&QSpinBox::valueChanged), section, soon);
+    for (QDoubleSpinBox* b : section->findChildren<QDoubleSpinBox*>())
+        QObject::connect(b, qOverload<double>(&QDoubleSpinBox::valueChanged), section, soon);
+    for (QSlider* b : section->findChildren<QSlider*>())
+        QObject::connect(b, &QAbstractSlider::valueChanged, section, soon);
+    for (QLineEdit* b : section->findChildren<QLineEdit*>())
+        QObject::connect(b, &QLineEdit::editingFinished, section, soon);
+}
+
 void OptionPage::createContent()
 {
     if (m_stack || !m_page)
@@ -153,6 +182,7 @@ void OptionPage::createContent()
     for (int i = 0; i < sections.size(); ++i) {
         sections[i]->createContent();
         m_stack->insertWidget(i, sections[i]);
+        saveOnChange(sections[i]);
     }
 
     auto* right = new QHBoxLayout;

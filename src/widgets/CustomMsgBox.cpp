@@ -83,6 +83,47 @@ QString CustomMsgBox::displayText(const QString& text, bool convertLineFeeds)
     return result;
 }
 
+QString CustomMsgBox::withBreakChances(const QString& text)
+{
+    const QChar zeroWidthSpace(0x200B);
+    QString out;
+    out.reserve(text.size() + 16);
+    bool inTag = false;
+    bool inEntity = false;
+    int run = 0;
+    for (const QChar c : text) {
+        out += c;
+        if (inTag) {
+            inTag = c != QLatin1Char('>');
+            continue;
+        }
+        if (c == QLatin1Char('<')) {
+            inTag = true;
+            continue;
+        }
+        if (c.isSpace() || c == zeroWidthSpace) {
+            run = 0;
+            continue;
+        }
+        ++run;
+        if (inEntity) {
+            inEntity = c != QLatin1Char(';');
+            continue;
+        }
+        if (c == QLatin1Char('&')) {
+            inEntity = true;
+            continue;
+        }
+        const bool separator = c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char('_')
+            || c == QLatin1Char('-') || c == QLatin1Char('.');
+        if ((run >= 20 && separator) || run >= 40) {
+            out += zeroWidthSpace;
+            run = 0;
+        }
+    }
+    return out;
+}
+
 CustomMsgBox::CustomMsgBox(QWidget* parent) : CustomDialog(parent)
 {
     for (const auto& entry : standardButtons())
@@ -122,7 +163,7 @@ void CustomMsgBox::setupHeader(const QString& title, const QString& text, Kind, 
     m_textLabel = new QLabel(this);
     m_textLabel->setFont(JXVersion::menuFont());
     m_textLabel->setTextFormat(convertLineFeeds ? Qt::RichText : Qt::AutoText);
-    m_textLabel->setText(displayText(text, convertLineFeeds));
+    m_textLabel->setText(withBreakChances(displayText(text, convertLineFeeds)));
     m_textLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_textLabel->setOpenExternalLinks(false);
     m_textLabel->setTextInteractionFlags(Qt::LinksAccessibleByMouse);

@@ -54,6 +54,10 @@ public:
 
     // Rich text shown for a caller's text ("\n" -> "<br/>" unless warning).
     static QString displayText(const QString& text, bool convertLineFeeds);
+    // Zero-width break chances in long runs without a blank (outside tags and
+    // entities), after a slash, backslash, "_", "-" or "." or every 40 characters:
+    // a long path wraps instead of running out of the box.
+    static QString withBreakChances(const QString& text);
 
 public slots:
     void buttonClicked();

@@ -132,7 +132,9 @@ private slots:
                      qPrintable(responder.seen().join(QLatin1Char('\n'))));
             QTRY_COMPARE(JXView::s_documents.size(), 1);
             JXDocument* doc = JXView::s_documents.first();
-            QCOMPARE(doc->filePath(), backups.first());
+            // The backup opens as an unsaved map with no file: Save goes through Save As.
+            QVERIFY(doc->filePath().isEmpty());
+            QVERIFY(doc->isModified());
             const QStringList texts = topicTexts(doc);
             QVERIFY2(texts.contains(QStringLiteral("Saved edit")), qPrintable(texts.join(QLatin1Char('|'))));
             QVERIFY(!texts.contains(QStringLiteral("Edit after the backup")));

@@ -173,7 +173,25 @@ private slots:
         QMetaObject::invokeMethod(&d, "accept");
         QCOMPARE(JXView::s_documents.size(), 1);
         QCOMPARE(m_window->tabStrip()->count(), 1);
-        QCOMPARE(JXView::s_documents.first()->filePath(), chosen);
+        // opened as an unsaved map of its first name, with no file: Save asks where
+        JXDocument* recovered = JXView::s_documents.first();
+        QVERIFY(recovered->filePath().isEmpty());
+        QVERIFY(recovered->isModified());
+        const QString name = QFileInfo(chosen).completeBaseName();
+        QCOMPARE(recovered->fileName(), name.left(name.lastIndexOf('~')));
+        QVERIFY(!recovered->fileName().isEmpty());
+        QVERIFY(m_window->windowTitle().contains(recovered->fileName() + " *"));
+        ModalResponder responder;
+        QString asked;
+        responder.answer([&asked](QWidget* dialog) {
+            asked = dialog->windowTitle();
+            static_cast<QDialog*>(dialog)->reject();
+        });
+        m_window->save(4);
+        QVERIFY(responder.waitDone());
+        QCOMPARE(asked, QString("Save As"));
+        QVERIFY(QFile::exists(chosen));
+        QVERIFY(recovered->isModified());
         for (JXDocument* doc : JXView::s_documents)
             doc->setModified(false, false);
         m_window->closeAllDocuments();

@@ -71,6 +71,23 @@ private slots:
         QCOMPARE(SingleClient::handOverText(args), text);
     }
 
+    // The running instance has a working folder of its own.
+    void relativePathIsMadeAbsolute()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir("maps"));
+        QFile f(dir.filePath("maps/plan.opml"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        const QString absolute = QFileInfo(dir.filePath("maps/plan.opml")).absoluteFilePath();
+        QCOMPARE(SingleClient::handOverText({"prog", "maps/plan.opml"}, dir.path()), absolute);
+        QCOMPARE(SingleClient::handOverText({"prog", "./maps/../maps/plan.opml"}, dir.path()), absolute);
+        QCOMPARE(SingleClient::handOverText({"prog", absolute}, "/"), absolute);
+        // words that are no file go unchanged
+        QCOMPARE(SingleClient::handOverText({"prog", "New Version"}, dir.path()), QString("New Version"));
+        QCOMPARE(SingleClient::handOverText({"prog", "maps"}, dir.path()), QString("maps"));
+    }
+
     void openablePath_data()
     {
         QTest::addColumn<QString>("name");
@@ -145,6 +162,10 @@ private slots:
         QTest::newRow("tspx") << "map.tspx" << true << "tspx";
         QTest::newRow("docx") << "notes.docx" << true << "docx";
         QTest::newRow("Docx") << "notes.Docx" << false << QString();
+        QTest::newRow("markdown") << "notes.md" << true << "md";
+        QTest::newRow("opml") << "outline.opml" << true << "opml";
+        QTest::newRow("html") << "page.html" << true << "html";
+        QTest::newRow("htm") << "page.htm" << true << "htm";
         QTest::newRow("text") << "notes.txt" << false << QString();
     }
     void acceptedPath()

@@ -29,6 +29,16 @@ private:
     QGraphicsScene* m_scene = nullptr;
     MdiView* m_view = nullptr;
 
+    // A file of the test's folder with these bytes; its path.
+    QString fileWith(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = m_tmp.filePath(name);
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+            return QString();
+        return path;
+    }
+
     QString savedMap(const QString& name, const QString& mainText)
     {
         JXDocument* doc = m_view->newDocument(QString());
@@ -348,35 +358,85 @@ private slots:
         QVERIFY(responder.errors().isEmpty());
     }
 
-    // A failed open keeps its message and says why on the next line.
+    // A failed open names the file, says what it is and why on the next line;
+    // only a file that is not there was moved or deleted.
     void failedOpenSaysWhy_data()
     {
+        QTest::addColumn<bool>("exists");
         QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("said");
         QTest::addColumn<QString>("reason");
         static const char randomBytes[] = "\x13\x99 random \x00\x7f bytes";
-        QTest::newRow("random bytes") << QByteArray(randomBytes, sizeof(randomBytes) - 1)
+        const QString notOurs = QStringLiteral("could not be opened: it is not a Ramiflow document, or it is damaged.");
+        QTest::newRow("random bytes") << true << QByteArray(randomBytes, sizeof(randomBytes) - 1) << notOurs
                                       << "The file is not a Ramiflow document.";
-        QTest::newRow("empty") << QByteArray() << "The file is empty.";
-        QTest::newRow("cut archive") << QByteArray("PK\x03\x04\x14\x00\x00\x00", 8) << "The file is damaged.";
+        QTest::newRow("empty") << true << QByteArray() << notOurs << "The file is empty.";
+        QTest::newRow("cut archive") << true << QByteArray("PK\x03\x04\x14\x00\x00\x00", 8) << notOurs
+                                     << "The file is damaged.";
+        QTest::newRow("missing") << false << QByteArray() << "Open failed, the linked file are moved or deleted!"
+                                 << "The file was not found.";
     }
     void failedOpenSaysWhy()
     {
+        QFETCH(bool, exists);
         QFETCH(QByteArray, content);
+        QFETCH(QString, said);
         QFETCH(QString, reason);
-        const QString path = m_tmp.filePath(QStringLiteral("%1.rmfx").arg(QTest::currentDataTag()));
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(content);
-        f.close();
+        const QString name = QStringLiteral("%1 <map>.rmfx").arg(QTest::currentDataTag());
+        const QString path = m_tmp.filePath(name);
+        if (exists)
+            QCOMPARE(fileWith(name, content), path);
         MainWindow w;
         ModalResponder responder;
         responder.answer("Ok");
         QVERIFY(!w.openDocumentFile(path));
         QVERIFY(responder.waitDone());
         const QString told = responder.seen().value(0);
-        QVERIFY2(told.contains(QStringLiteral("Open failed, the linked file are moved or deleted!"))
-                         && told.contains(reason),
-                 qPrintable(told));
+        QVERIFY2(told.contains(said) && told.contains(reason) && told.contains(path.toHtmlEscaped()), qPrintable(told));
+        if (exists)
+            QVERIFY2(told.contains((QLatin1Char('"') + name + QLatin1Char('"')).toHtmlEscaped()), qPrintable(told));
+    }
+
+    // A map of another program chosen through Open is imported, whatever the case of its suffix.
+    void openImportsForeignMaps_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("topic");
+        QTest::newRow("freemind") << "plan.mm"
+                                  << QByteArray("<map version=\"1.0.1\"><node TEXT=\"Plan\"><node TEXT=\"Step\"/></node></map>")
+                                  << "Step";
+        QTest::newRow("opml capitals") << "outline.OPML"
+                                       << QByteArray("<?xml version=\"1.0\"?><opml version=\"2.0\"><head><title>Outline"
+                                                     "</title></head><body><outline text=\"Root\"><outline text=\"Leaf\"/>"
+                                                     "</outline></body></opml>")
+                                       << "Leaf";
+        QTest::newRow("markdown") << "notes.md" << QByteArray("# Notes\n\n## Point\n") << "Point";
+    }
+    void openImportsForeignMaps()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, topic);
+        const QString path = fileWith(name, content);
+        QVERIFY(!path.isEmpty());
+        MainWindow w;
+        ModalResponder responder;
+        QVERIFY(w.openDocumentFile(path));
+        QVERIFY2(responder.seen().isEmpty(), qPrintable(responder.seen().join('\n')));
+        // outline files hand their rows over from the event loop
+        QTRY_VERIFY(w.mdiView()->document());
+        JXDocument* doc = w.mdiView()->document();
+        auto found = [doc, &topic] {
+            for (JXPage* p : doc->pages())
+                for (JXObject* o : p->shapes())
+                    if (JXMMShape* t = o->objToMMShape())
+                        if (t->text()->plainText() == topic)
+                            return true;
+            return false;
+        };
+        QTRY_VERIFY2(found(), qPrintable(name));
+        doc->setModified(false, false);
     }
 };
 

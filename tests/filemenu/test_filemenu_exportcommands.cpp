@@ -70,6 +70,8 @@ private slots:
     void excelLegacyFilter();
     void proposedPath_data();
     void proposedPath();
+    void filterSuffix_data();
+    void filterSuffix();
     void remindPeriod_data();
     void remindPeriod();
     void invitationAfterSuccessOnceDue();
@@ -103,6 +105,10 @@ void TestFilemenuExportCommands::exportDocumentAs_data()
                                  << "Document.xml" << false << "MindManager";
     QTest::newRow("tiff") << "Tagged Image File Format(*.tiff)" << "map.tiff" << "map.tiff" << QByteArray("II*")
                           << "" << false << "";
+    QTest::newRow("tiff without suffix") << "Tagged Image File Format(*.tiff)" << "map" << "map.tiff"
+                                         << QByteArray("II*") << "" << false << "";
+    QTest::newRow("eps") << "Encapsulated PostScript(*.eps)" << "map" << "map.eps" << QByteArray("%!PS") << ""
+                         << false << "EPS";
     QTest::newRow("postscript") << "PostScript Documents(*.ps)" << "map" << "map.ps" << QByteArray("%!PS") << ""
                                 << false << "PS";
 }
@@ -260,6 +266,28 @@ void TestFilemenuExportCommands::proposedPath()
     JXDocument doc;
     doc.setFileName(saveName);
     QCOMPARE(ExportRun::proposedPath(&doc, "/f", ".pdf"), expected);
+}
+
+// The picture export writes the format of the extension: the chosen filter's is added.
+void TestFilemenuExportCommands::filterSuffix_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("expected");
+    const QString jpeg = "JPEG File Interchange Format(*.jpg *.jpeg)";
+    QTest::newRow("jpeg added") << "/f/map" << jpeg << "/f/map.jpg";
+    QTest::newRow("jpeg kept") << "/f/map.jpeg" << jpeg << "/f/map.jpeg";
+    QTest::newRow("capitals kept") << "/f/map.JPG" << jpeg << "/f/map.JPG";
+    QTest::newRow("other suffix") << "/f/map.v2" << "Windows Bitmap(*.bmp)" << "/f/map.v2.bmp";
+    QTest::newRow("no filter") << "/f/map" << "" << "/f/map";
+}
+
+void TestFilemenuExportCommands::filterSuffix()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QString, filter);
+    QFETCH(QString, expected);
+    QCOMPARE(ExportRun::withFilterSuffix(chosen, filter), expected);
 }
 
 void TestFilemenuExportCommands::remindPeriod_data()

@@ -183,7 +183,7 @@ void TestImportPage::filters_data()
     QTest::newRow("Tessaplan") << 2 << "Tessaplan Files (*.tspx)";
     QTest::newRow("FreeMind") << 3 << "FreeMind Files (*.mm)";
     QTest::newRow("Markdown") << 4 << "Markdown Files (*.md)";
-    QTest::newRow("HTML") << 5 << "HTML Files (*.html *.htm *shtml *opml)";
+    QTest::newRow("HTML") << 5 << "HTML Files (*.html *.htm *.shtml *.opml)";
     QTest::newRow("Word") << 6 << "Word Files (*.docx)";
 }
 

@@ -291,7 +291,10 @@ private slots:
         DocBtnItem* row = rowButton(page->recentFoldersList(), 0);
         QTest::mouseClick(row, Qt::LeftButton);
         QVERIFY(responder.waitDone());
-        QCOMPARE(filters, QStringList("Halvex Ramiflow XML Files (*.rmfx)"));
+        // documents first, then each map the importers read
+        QVERIFY2(filters.value(0).contains("*.rmfx") && filters.value(0).contains("*.opml"), qPrintable(filters.join(";;")));
+        QVERIFY(filters.contains("Halvex Ramiflow XML Files (*.rmfx)"));
+        QVERIFY(filters.contains("FreeMind Files (*.mm)"));
         QCOMPARE(folder, QDir(dir.path()).absolutePath());
         QCOMPARE(w.mdiView()->document()->localPath(), d.filePath("a.rmfx"));
         QVERIFY(!w.backstageView()->isVisible());

@@ -85,7 +85,7 @@ private slots:
     void filterText()
     {
         const QStringList filters = SaveAsPage::saveFilters();
-        QCOMPARE(filters.size(), 12);
+        QCOMPARE(filters.size(), 14);
         const QString pad(24, ' ');
         QCOMPARE(filters.join(";;"),
                  "Halvex Ramiflow XML Files (*.rmfx);;Web Pages(*.html);;Adobe PDF(*.pdf);;"
@@ -93,7 +93,7 @@ private slots:
                      + ";;Portable Network Graphics(*.png);;Tagged Image File Format(*.tiff);;"
                        "Scalable Vector Graphics(*.svg)" + pad
                      + ";;Word Format(*.docx);;Excel Format(*.xlsx);;PowerPoint Format(*.pptx);;"
-                       "MindManager Format(*.mmap)");
+                       "MindManager Format(*.mmap);;PostScript Documents(*.ps);;Encapsulated PostScript(*.eps)");
     }
 
     void locations()
@@ -141,7 +141,7 @@ private slots:
         responder.answer(typeName(d.filePath(typed), SaveAsPage::saveFilters().first(), &filters));
         folderRow(page, 0)->click();
         QVERIFY(responder.waitDone());
-        QCOMPARE(filters.count(";;"), 11);
+        QCOMPARE(filters.count(";;"), 13);
         JXDocument* doc = w.mdiView()->document();
         QCOMPARE(doc->localPath(), d.filePath(written));
         QVERIFY(QFileInfo(d.filePath(written)).isFile());

@@ -18,6 +18,7 @@ class TestOptionsGeneral : public QObject
 private slots:
     void cleanup();
     void autoSaveMinutes();
+    void changedOptionReachesTheFileAtOnce();
     void runningTimersFollowAShorterInterval();
     void switchesWriteTheirOption_data();
     void switchesWriteTheirOption();
@@ -74,6 +75,24 @@ void TestOptionsGeneral::autoSaveMinutes()
     QCOMPARE(JXConfig::instance().autoSaveSeconds, 60);
     page->autoSaveBox()->setValue(7);
     QCOMPARE(JXConfig::instance().autoSaveSeconds, 420);
+}
+
+// A killed program keeps what was set in Options: the file follows each change.
+void TestOptionsGeneral::changedOptionReachesTheFileAtOnce()
+{
+    FreshConfig config;
+    MainWindow w;
+    OptNormalPage* page = general(w);
+    page->autoSaveBox()->setValue(1);
+    page->autoSaveBox()->setValue(2);
+    page->autoSaveBox()->setValue(3);
+    auto stored = [] {
+        JXConfig read;
+        read.load(QStringLiteral("settings.xml"));
+        return read.autoSaveSeconds;
+    };
+    QTRY_COMPARE(stored(), 180);
+    QTRY_VERIFY(!JXConfig::instance().saveIsPending());
 }
 
 void TestOptionsGeneral::runningTimersFollowAShorterInterval()

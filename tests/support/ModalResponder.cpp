@@ -127,6 +127,8 @@ QString ModalResponder::describe(QWidget* modal)
             }
         }
     }
+    // As a person reads it: without the zero-width break chances of long words.
+    text.remove(QChar(0x200B));
     return modal->windowTitle() + QLatin1Char('|') + text;
 }
 

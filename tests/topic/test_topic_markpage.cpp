@@ -602,7 +602,7 @@ private slots:
         QCOMPARE(dialog.table()->item(rows + 1, 0)->toolTip(), QStringLiteral("Modify icon 3"));
         QCOMPARE(dialog.table()->item(rows + 2, 0)->toolTip(), QStringLiteral("Modify icon 1"));
         QCOMPARE(dialog.table()->item(rows + 1, 1)->text(), QStringLiteral("three"));
-        seen.replace(QStringLiteral("<br/>"), QStringLiteral("\n"));
+        seen.replace(QStringLiteral("<br/>"), QStringLiteral("\n")).remove(QChar(0x200B));
         QVERIFY2(seen.startsWith(QStringLiteral("Repeat Name"))
                      && seen.contains(QStringLiteral("These pictures already exist.\n") + files[1]),
                  qPrintable(seen));

@@ -266,6 +266,58 @@ private slots:
         QVERIFY(shown.contains("&lt;a href="));
     }
 
+    // A long message wraps inside the box, long paths too, and ends above its buttons.
+    void longMessageStaysAboveTheButtons_data()
+    {
+        QTest::addColumn<QString>("text");
+        const QString path = "/home/someone/" + QString("a-rather-long-folder-name/").repeated(5) + "Plan.rmfx";
+        QTest::newRow("open failure with a path")
+            << "\"Plan.rmfx\" could not be opened: it is not a Ramiflow document, or it is damaged.\n"
+               "The file is damaged.\n" + path;
+        QTest::newRow("one long word") << QString("x").repeated(300);
+        QTest::newRow("many sentences")
+            << QString("The document could not be saved because the folder is read-only. ").repeated(6);
+    }
+    void longMessageStaysAboveTheButtons()
+    {
+        QFETCH(QString, text);
+        ModalResponder responder;
+        QRect label, button;
+        int needed = 0;
+        int boxWidth = 0;
+        responder.answer([&](QWidget* w) {
+            auto* box = qobject_cast<CustomMsgBox*>(w);
+            QVERIFY(box);
+            QLabel* l = box->textLabel();
+            label = QRect(l->mapTo(box, QPoint()), l->size());
+            QAbstractButton* b = box->buttons().first();
+            button = QRect(b->mapTo(box, QPoint()), b->size());
+            needed = l->heightForWidth(l->width());
+            boxWidth = box->width();
+            b->click();
+        });
+        CustomMsgBox::showInformationButtons(nullptr, "Ramiflow", text, "OK");
+        QVERIFY(responder.waitDone());
+        QVERIFY2(label.height() >= needed, qPrintable(QString("%1 < %2").arg(label.height()).arg(needed)));
+        QVERIFY2(label.bottom() < button.top(), qPrintable(QString("%1 >= %2").arg(label.bottom()).arg(button.top())));
+        QVERIFY(label.right() < boxWidth);
+    }
+
+    void breakChances()
+    {
+        const QChar zw(0x200B);
+        QCOMPARE(CustomMsgBox::withBreakChances("Short words stay as they are."), QString("Short words stay as they are."));
+        const QString broken = CustomMsgBox::withBreakChances("/home/someone/a-rather-long-folder-name/Plan.rmfx");
+        QVERIFY(broken.contains(zw));
+        QCOMPARE(QString(broken).remove(zw), QString("/home/someone/a-rather-long-folder-name/Plan.rmfx"));
+        // never inside markup or an entity
+        const QString rich = "<a href=\"" + QString("x/").repeated(40) + "\">" + QString("&amp;").repeated(30) + "</a>";
+        const QString kept = CustomMsgBox::withBreakChances(rich);
+        QVERIFY(kept.startsWith("<a href=\"" + QString("x/").repeated(40) + "\">"));
+        QVERIFY(!kept.contains(QString("&") + zw) && !kept.contains(QString("&a") + zw));
+        QCOMPARE(QString(kept).remove(zw), rich);
+    }
+
     void widthLimits_data()
     {
         QTest::addColumn<int>("langId");

@@ -69,7 +69,7 @@ int SpellCheckWidget::defaultDictionaryIndex(int langId)
 QString SpellCheckWidget::mainDictionaryBase(int index)
 {
     const QString code = dictionaryCode(index);
-    QStringList candidates{JXFilePathManager::appConfigDir() + QStringLiteral("dic/") + code,
+    QStringList candidates{JXFilePathManager::dataFolder(QStringLiteral("dic")) + code,
                            QStringLiteral("/usr/share/hunspell/") + code};
     // Debian ships the Spanish dictionary for Spain only.
     if (code == QLatin1String("es_ANY"))
