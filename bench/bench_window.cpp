@@ -1,5 +1,6 @@
 // Steps in the main window on a 30,000-topic map (a root, 30 main topics,
-// 1,000 subtopics each): each step is a real key, wheel or mouse event sent
+// 997 subtopics each: 29,941 topics, so the steps that add topics stay under
+// the 30,000-object warning box): each step is a real key, wheel or mouse event sent
 // to the window, timed from the event until the window is idle again (no
 // posted event, no due timer). Counters: median and worst step in ms.
 #include <benchmark/benchmark.h>
@@ -98,7 +99,7 @@ struct Window
     {
         const QString path = dir.filePath(QStringLiteral("large.mm"));
         QFile f(path);
-        if (!f.open(QIODevice::WriteOnly) || f.write(freeMindTree(30, 1000)) < 0)
+        if (!f.open(QIODevice::WriteOnly) || f.write(freeMindTree(30, 997)) < 0)
             return;
         f.close();
         window = std::make_unique<MainWindow>();
@@ -119,7 +120,7 @@ struct Window
             p->forEachTopic([this](JXMMShape*) { ++topics; });
     }
     JXPage* page() const { return view ? view->page() : nullptr; }
-    bool ready() const { return page() && topics >= 30000; }
+    bool ready() const { return page() && topics >= 29900; }
     // Where keys go: the editor while a text is edited, else the canvas.
     QWidget* keyTarget() const
     {
@@ -312,7 +313,9 @@ BENCHMARK(BM_SelectOther)->UseManualTime()->Unit(benchmark::kMillisecond)->Itera
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Offscreen unless told otherwise (QT_QPA_PLATFORM=xcb under Xvfb).
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir config;
     qputenv("RAMIFLOW_CONFIG_DIR", config.path().toLocal8Bit());
     QApplication app(argc, argv);
