@@ -1,6 +1,7 @@
 // Main window: commands without a ribbon slot of their own that take a custom key.
 #include "MainWindow.h"
 #include "PanelCall.h"
+#include "ShortcutCommands.h"
 
 #include <QShortcut>
 
@@ -45,6 +46,15 @@ const ShortcutCommand kCommands[] = {
 };
 
 } // namespace
+
+std::vector<std::pair<const char*, int>> shortcutCommandSlots()
+{
+    std::vector<std::pair<const char*, int>> list;
+    for (const ShortcutCommand& c : kCommands)
+        if (c.slot)
+            list.emplace_back(c.slot, c.format >= 0 ? 1 : 0);
+    return list;
+}
 
 bool MainWindow::takesShortcutCommand(const QString& id) const
 {

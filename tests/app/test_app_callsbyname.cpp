@@ -13,6 +13,8 @@
 #include "PanelCall.h"
 #include "RibbonBackstageView.h"
 #include "SpellCheckWidget.h"
+#include "ShortcutCommands.h"
+#include "TestConfigDir.h"
 #include "ViVarurirTool.h"
 
 Q_DECLARE_METATYPE(const panelcall::Member*)
@@ -102,6 +104,35 @@ private slots:
         static constexpr panelcall::Member deleteLater{"QObject", "deleteLater", 0, panelcall::Built};
         QVERIFY(!panelcall::call(&target, deleteLater, true));
         QVERIFY(panelcall::has(&target, deleteLater));
+    }
+
+    // Ribbon commands are wired by slot signature once their slot exists; the
+    // ones still unwired are exactly the commands not built yet, so a misspelt
+    // signature of a built command shows up here.
+    void ribbonCommandsByName()
+    {
+        TestConfigDir config;
+        MainWindow window;
+        QStringList unwired = window.unconnectedRibbonCommands();
+        unwired.sort();
+        QCOMPARE(unwired, QStringList({"AddFormula", "AddTask", "Outliner", "setTopicMargin", "showGanttOption"}));
+    }
+
+    // Custom-keyed commands call main-window slots by name: the unresolved ones
+    // are exactly the commands not built yet (logged when used).
+    void shortcutCommandsByName()
+    {
+        QStringList unresolved;
+        for (const auto& [name, argc] : shortcutCommandSlots()) {
+            const panelcall::Member member{"MainWindow", name, argc, panelcall::Built};
+            if (!resolves(&MainWindow::staticMetaObject, member))
+                unresolved << QString::fromLatin1(name);
+        }
+        unresolved.removeDuplicates();
+        unresolved.sort();
+        QCOMPARE(unresolved, QStringList({"addFormula", "createSlideFromTopic", "createSlideShowAuto",
+                                          "extractDocumentTheme", "startTravelCurrentBranch",
+                                          "startTraverseCurrentTopic"}));
     }
 };
 
