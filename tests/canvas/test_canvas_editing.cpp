@@ -425,6 +425,65 @@ private slots:
         QVERIFY(!added->text()->htmlText().contains(QStringLiteral("font-size")));
     }
 
+    // The shared editor carries no format from the text edited before: the
+    // main idea keeps its own look after a subtopic was typed.
+    void nextEditKeepsItsOwnLook_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("Escape") << QString();
+        QTest::newRow("typed and Enter") << QStringLiteral("Plan");
+    }
+    void nextEditKeepsItsOwnLook()
+    {
+        QFETCH(QString, typed);
+        Editing f;
+        QVERIFY(f.exposed);
+        JXMMShape* main = f.page()->centerTopic(true);
+        JXText* text = main->text();
+        const QString html = text->htmlText();
+        const QFont font = text->displayFont();
+        const QColor color = text->displayColor();
+        QVERIFY(color != f.topic->text()->displayColor());
+
+        // A new subtopic typed as a user does: Tab, then type on it.
+        f.view.selectObject(main, true);
+        QTest::keyClick(&f.view, Qt::Key_Tab);
+        JXMMShape* added = main->subShapeAt(main->subShapeNum() - 1);
+        QVERIFY(added && added != f.topic);
+        QTest::keyClicks(&f.view, QStringLiteral("a"));
+        QVERIFY(f.view.isEditting());
+        QTest::keyClicks(f.editor, QStringLiteral("bc"));
+        QTest::keyClick(f.editor, Qt::Key_Return);
+        QCOMPARE(added->text()->plainText(), QStringLiteral("abc"));
+
+        const int before = f.undoSteps();
+        const QPoint at = f.view.pageToViewport(text->editBoxF().center());
+        QTest::mouseClick(f.view.viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseDClick(f.view.viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        QVERIFY(f.view.isEditting());
+        if (!f.editor->textCursor().hasSelection())
+            f.editor->selectAll();
+        // Opening the editor changes nothing.
+        QCOMPARE(text->htmlText(), html);
+        const QTextCharFormat shown = f.editor->textCursor().charFormat();
+        QVERIFY(!shown.hasProperty(QTextFormat::ForegroundBrush) || shown.foreground().color() == color);
+        QVERIFY(qAbs(QFontInfo(shown.font()).pointSizeF() - font.pointSizeF() * f.page()->zoomFactor()) < 0.6);
+        if (typed.isEmpty()) {
+            QTest::keyClick(f.editor, Qt::Key_Escape);
+            QCOMPARE(text->htmlText(), html);
+            QCOMPARE(f.undoSteps(), before);
+        } else {
+            QTest::keyClicks(f.editor, typed);
+            QTest::keyClick(f.editor, Qt::Key_Return);
+            QCOMPARE(text->plainText(), typed);
+            QVERIFY2(!text->htmlText().contains(QStringLiteral("color")) && !text->htmlText().contains(QStringLiteral("font-size")),
+                     qPrintable(text->htmlText()));
+        }
+        QVERIFY(!f.view.isEditting());
+        QCOMPARE(text->displayColor(), color);
+        QCOMPARE(text->displayFont(), font);
+    }
+
     void focusLeavingCommits()
     {
         Editing f;
