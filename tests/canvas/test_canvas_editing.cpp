@@ -484,6 +484,47 @@ private slots:
         QCOMPARE(text->displayFont(), font);
     }
 
+    // While a new topic is typed, its text stays over the topic's box, also
+    // when the map moves in the view as the topic shrinks to the typed text.
+    void typingInANewTopicStaysOverItsBox_data()
+    {
+        QTest::addColumn<double>("zoom");
+        QTest::newRow("100 %") << 1.0;
+        QTest::newRow("200 %") << 2.0;
+    }
+    void typingInANewTopicStaysOverItsBox()
+    {
+        QFETCH(double, zoom);
+        Editing f;
+        QVERIFY(f.exposed);
+        // A view wider than the map: the map is drawn in its middle.
+        f.window.resize(1500, 900);
+        QTRY_VERIFY(f.view.width() > 1100);
+        JXMMShape* main = f.page()->centerTopic(true);
+        f.view.zoom(zoom, false);
+        f.view.selectObject(main, true);
+        QTest::keyClick(&f.view, Qt::Key_Tab);
+        JXMMShape* added = main->subShapeAt(main->subShapeNum() - 1);
+        const QRectF mainBefore = f.view.pageRectToViewport(main->text()->editBoxF());
+        QTest::keyClicks(&f.view, QStringLiteral("a"));
+        QVERIFY(f.view.isEditting());
+        // The map stays in the middle of the view: the main idea moved.
+        QVERIFY(qAbs(f.view.pageRectToViewport(main->text()->editBoxF()).left() - mainBefore.left()) > 10);
+        for (const QString& more : {QString(), QStringLiteral("b"), QStringLiteral("cd")}) {
+            QTest::keyClicks(f.editor, more);
+            const QRectF box = f.view.pageRectToViewport(added->text()->editBoxF());
+            QTextCursor first(f.editor->document());
+            QTextCursor last(f.editor->document());
+            last.movePosition(QTextCursor::End);
+            const double middle = (f.editor->cursorRect(first).left() + f.editor->cursorRect(last).left()) / 2.0
+                                  + f.editorInViewport().x();
+            QVERIFY2(qAbs(middle - box.center().x()) <= box.width() / 4,
+                     qPrintable(QStringLiteral("text centred at %1, box %2-%3").arg(middle).arg(box.left()).arg(box.right())));
+        }
+        QTest::keyClick(f.editor, Qt::Key_Return);
+        QCOMPARE(added->text()->plainText(), QStringLiteral("abcd"));
+    }
+
     void focusLeavingCommits()
     {
         Editing f;
