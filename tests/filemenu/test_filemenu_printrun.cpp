@@ -2,6 +2,7 @@
 #include <QtTest>
 
 #include "ActionManager.h"
+#include "ImageInk.h"
 #include "CustomBtn.h"
 #include "ModalResponder.h"
 #include "RibbonGallery.h"
@@ -55,25 +56,6 @@ protected:
         return false;
     }
 };
-
-// Box of the inked (not white) pixels of a PDF page, in points.
-QRectF inkBox(Poppler::Page* page)
-{
-    constexpr double dpi = 72;
-    const QImage img = page->renderToImage(dpi, dpi).convertToFormat(QImage::Format_RGB32);
-    int left = img.width(), top = img.height(), right = -1, bottom = -1;
-    for (int y = 0; y < img.height(); ++y) {
-        const QRgb* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
-        for (int x = 0; x < img.width(); ++x)
-            if (qRed(line[x]) < 240 || qGreen(line[x]) < 240 || qBlue(line[x]) < 240) {
-                left = std::min(left, x);
-                right = std::max(right, x + 1);
-                top = std::min(top, y);
-                bottom = std::max(bottom, y + 1);
-            }
-    }
-    return right < 0 ? QRectF() : QRectF(QPointF(left, top), QPointF(right, bottom));
-}
 
 QPageSize paperNamed(const QString& name)
 {
@@ -345,11 +327,12 @@ void TestFilemenuPrintRun::centredPrintSharesTheRoom()
     QVERIFY(pdf);
     QCOMPARE(pdf->numPages(), sheets);
     std::unique_ptr<Poppler::Page> first(pdf->page(0)), last(pdf->page(sheets - 1));
-    const QRectF a = inkBox(first.get()), b = inkBox(last.get());
+    // Rendered at 72 dpi: one pixel a point.
+    const QRectF a = inkBox(first->renderToImage(72, 72)), b = inkBox(last->renderToImage(72, 72));
     QVERIFY(!a.isEmpty() && !b.isEmpty());
     const double mm = 72 / 25.4;
     const double left = a.left() - leftMargin * mm;
-    const double right = last->pageSizeF().width() - b.right() - 10 * mm;
+    const double right = last->pageSizeF().width() - (b.right() + 1) - 10 * mm;
     const QString got = QStringLiteral("left %1 pt, right %2 pt").arg(left).arg(right);
     if (centre)
         QVERIFY2(std::abs(left - right) <= 3, qPrintable(got));
