@@ -111,13 +111,13 @@ MainWindow::MainWindow(QWidget* parent) : RibbonWindow(parent)
     placeWindow();
 
     m_kind5Thread = new DataOpeThread(5, this);
-    m_kind5Timer = new QTimer(this);
-    m_kind5Timer->setInterval(300000);
-    connect(m_kind5Timer, &QTimer::timeout, this, [this] {
-        if (m_kind5Thread && !m_kind5Thread->isRunning())
+    // A backup written while the folder was being trimmed gets its own pass.
+    connect(m_kind5Thread, &QThread::finished, this, [this] {
+        if (m_kind5Again && m_kind5Thread && !m_closing) {
+            m_kind5Again = false;
             m_kind5Thread->start(QThread::InheritPriority);
+        }
     });
-    m_kind5Timer->start();
 }
 
 MainWindow::~MainWindow()

@@ -811,8 +811,14 @@ public:
     bool registerFileAssociation();
     // The resolution-change question (on every work-area change).
     void checkResolutionChange();
-    // Threads of the model library started by the window's timers.
+    // Threads of the model library started by the window's housekeeping.
     QList<class QThread*> workerThreads() const;
+    // A backup was written: the backup folder is kept under its cap, and the
+    // event queue and running log are compacted when last done 10 min ago.
+    void backupWritten();
+    // The start-up housekeeping (use days, event queue, old files), 5 s after
+    // construction, has not run yet.
+    bool startupWorkPending() const;
     // Set once the prompts of a close were answered (a later close skips them).
     static bool s_closeConfirmed;
 public slots:
@@ -843,7 +849,9 @@ private:
     QString m_programPath;
     QStringList m_restartArguments;
     class DataOpeThread* m_kind5Thread = nullptr;
-    class QTimer* m_kind5Timer = nullptr;
+    bool m_kind5Again = false;
+    class QTimer* m_startupWork = nullptr;
+    qint64 m_compactedAtMs = 0;
     QList<QPointer<class QThread>> m_dataThreads;
     QPointer<class SingleClient> m_guard;
     // ---- end life cycle

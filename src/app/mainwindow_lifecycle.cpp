@@ -117,18 +117,38 @@ void MainWindow::translateModelStrings()
 
 void MainWindow::armStartupTimers()
 {
-    // Kind 3 at 10 s, then every 600 s; the handler re-arms itself first.
-    struct Chain
-    {
-        static void run(MainWindow* w)
-        {
-            QTimer::singleShot(600000, w, [w] { run(w); });
-            w->startDataThread(3);
-        }
-    };
-    QTimer::singleShot(10000, this, [this] { Chain::run(this); });
-    QTimer::singleShot(5000, this, &MainWindow::startupInformation);
-    QTimer::singleShot(200000, this, [this] { startDataThread(1); });
+    // One pass after the start; later passes follow the backups that need them.
+    m_startupWork = new QTimer(this);
+    m_startupWork->setSingleShot(true);
+    connect(m_startupWork, &QTimer::timeout, this, [this] {
+        startupInformation();
+        startDataThread(3);
+        startDataThread(1);
+        m_compactedAtMs = QDateTime::currentMSecsSinceEpoch();
+    });
+    m_startupWork->start(5000);
+}
+
+bool MainWindow::startupWorkPending() const
+{
+    return m_startupWork && m_startupWork->isActive();
+}
+
+void MainWindow::backupWritten()
+{
+    if (m_closing)
+        return;
+    if (m_kind5Thread) {
+        if (m_kind5Thread->isRunning())
+            m_kind5Again = true;
+        else
+            m_kind5Thread->start(QThread::InheritPriority);
+    }
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (!startupWorkPending() && now - m_compactedAtMs >= 600000) {
+        m_compactedAtMs = now;
+        startDataThread(3);
+    }
 }
 
 void MainWindow::startDataThread(int kind)
@@ -154,8 +174,9 @@ QList<QThread*> MainWindow::workerThreads() const
 
 void MainWindow::stopWorkerThreads(int msEach)
 {
-    if (m_kind5Timer)
-        m_kind5Timer->stop();
+    if (m_startupWork)
+        m_startupWork->stop();
+    m_kind5Again = false;
     for (QThread* t : workerThreads()) {
         t->quit();
         if (!t->wait(static_cast<unsigned long>(msEach))) {

@@ -145,6 +145,8 @@ void MdiView::autoSaveDocument(JXDocument* doc, QTimer* timer)
         return;
     }
     doc->saveBackup(active, true);
+    if (m_mainWindow)
+        m_mainWindow->backupWritten();
     doc->backupPending = false;
     stopAutoSave(doc, false);
     saveFileHandOff(doc);
@@ -162,6 +164,8 @@ void MdiView::autoSaveFinished(JXDocument* doc, QTimer* timer)
     if (!doc)
         return;
     JXDocument::s_isBackingUpMap[doc] = false;
+    if (m_mainWindow)
+        m_mainWindow->backupWritten();
     if (JXDocument::s_backupDocs.contains(doc)) {
         JXDocument::s_backupDocs.removeAll(doc);
         delete doc;

@@ -340,6 +340,10 @@ void MdiView::scrollToMainTopic(JXPage* page)
 {
     if (!page)
         return;
+    // A map just opened or laid out may be larger than the scene the view
+    // knows of: scrolling within the old scene would clamp and keep that spot.
+    if (page == m_page)
+        fitSceneToIdealSize();
     JXMMShape* t = page->centerTopic(true);
     while (t && t->parentId() != 0) {
         JXMMShape* p = page->getMMShapeByID(t->parentId());
@@ -400,11 +404,14 @@ void MdiView::scrollToMainTopic(JXPage* page)
             tx = X;
             ty = Y;
             break;
-        default:
-            target = page->getOutline2(0x4F).center();
-            tx = target.x();
-            ty = target.y();
+        default: {
+            // The whole map when it fits, else the main topic in that direction.
+            const QPointF c = page->getOutline2(0x4F).center();
+            const QPointF own = t->rect().center();
+            tx = A.width() * z >= O.width() ? c.x() : own.x();
+            ty = A.height() * z >= O.height() ? c.y() : own.y();
             break;
+        }
         }
         if (isViewFullScreen() && m_ideaPanel && m_ideaPanel->isVisible())
             tx -= m_ideaPanel->width() / s * 0.5 * z - 30;

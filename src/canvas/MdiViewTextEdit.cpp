@@ -347,8 +347,13 @@ void MdiView::keyCharStartEditing(int key, QString text)
         c.clearSelection();
         ed->setTextCursor(c);
     }
-    // The typed character is part of the text from now on.
+    // The typed character is part of the text from now on; the editor follows
+    // the text where the new layout put it.
+    const QRectF outline = t->editOutline(false);
+    const QRectF boxBefore = pageRectToViewport(t->editBoxF());
+    const QRectF editorBefore = viewportRectToPage(ed->geometry().translated(-viewport()->pos()));
     t->notifyTextChanged();
+    followEditedText(true, outline, boxBefore, editorBefore);
     m_editStartHtml = ed->toHtml();
     m_editCaret = ed->textCursor().position();
     m_editTextLength = ed->toPlainText().length();
@@ -381,7 +386,7 @@ void MdiView::textEditChanged()
     JXText* t = m_editText;
     if (t && t->isEditing(false) && m_pendingInput.isEmpty() && m_page) {
         const QRectF outline = t->editOutline(false);
-        const QRectF box = t->editBoxF();
+        const QRectF box = pageRectToViewport(t->editBoxF());
         const QSizeF before = t->textSize();
         m_editStartHtml = ed->toHtml();
         m_editCaret = ed->textCursor().position();
@@ -478,10 +483,11 @@ void MdiView::followEditedText(bool sizeChanged, const QRectF& oldOutline, const
     if (owner && dynamic_cast<JXRelatConnector*>(owner))
         viewUpdate(owner->outline(0));
 
-    // Move along when the layout moved the text.
+    // Move along when the text moved in the view: the layout moved it, or the
+    // page moved under it (a map smaller than the view stays centred).
     const QRectF box = t->editBoxF();
-    if (std::abs(box.left() - oldBox.left()) > 1 || std::abs(box.top() - oldBox.top()) > 1) {
-        QRectF v2 = pageRectToViewport(box);
+    QRectF v2 = pageRectToViewport(box);
+    if (oldBox.isNull() || std::abs(v2.left() - oldBox.left()) > 1 || std::abs(v2.top() - oldBox.top()) > 1) {
         if (s == 1 || (s == 2 && d96 == 2))
             v2.translate(d96, d96 * z);
         if (s < 0.999 && m_selection) {

@@ -17,6 +17,7 @@
 #include "app_fixtures.h"
 #include "app_test_config.h"
 #include "TestSupport.h"
+#include "UnitUtil.h"
 
 namespace {
 
@@ -348,6 +349,73 @@ private slots:
         else
             QVERIFY2(responder.seen().value(0).startsWith(told), qPrintable(responder.seen().value(0)));
         QVERIFY(!w.backstageView()->isVisible());
+    }
+
+    // A map far larger than the view opens with its main topic on screen, also
+    // when the window is resized afterwards (a window manager maximising it).
+    void largeMapOpensOnMainTopic_data()
+    {
+        QTest::addColumn<QString>("suffix");
+        QTest::addColumn<int>("children");
+        QTest::addColumn<int>("grandchildren");
+        QTest::newRow("tall, balanced") << "mm" << 30 << 120;
+        QTest::newRow("one long branch") << "mm" << 1 << 400;
+        QTest::newRow("wide") << "mm" << 200 << 1;
+        QTest::newRow("outline") << "md" << 20 << 60;
+    }
+    void largeMapOpensOnMainTopic()
+    {
+        QFETCH(QString, suffix);
+        QFETCH(int, children);
+        QFETCH(int, grandchildren);
+        QByteArray text;
+        if (suffix == "mm") {
+            text = "<map version=\"1.0.1\">\n<node TEXT=\"Main topic\">\n";
+            for (int c = 0; c < children; ++c) {
+                text += "<node TEXT=\"Branch " + QByteArray::number(c) + "\">\n";
+                for (int g = 0; g < grandchildren; ++g)
+                    text += "<node TEXT=\"Topic " + QByteArray::number(c) + "." + QByteArray::number(g) + "\"/>\n";
+                text += "</node>\n";
+            }
+            text += "</node>\n</map>\n";
+        } else {
+            text = "# Main topic\n";
+            for (int c = 0; c < children; ++c) {
+                text += "## Branch " + QByteArray::number(c) + "\n";
+                for (int g = 0; g < grandchildren; ++g)
+                    text += "### Topic " + QByteArray::number(c) + "." + QByteArray::number(g) + "\n";
+            }
+        }
+        const QString path = m_tmp->filePath("large." + suffix);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(text);
+        file.close();
+
+        MainWindow w;
+        w.resize(900, 600);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        if (suffix == "md")
+            QVERIFY(w.importOutlineFile(path, true));
+        else
+            QVERIFY(w.importForeignFile(path, suffix));
+        MdiView* view = w.mdiView();
+        JXMMShape* main = view->page()->centerTopic(true);
+        QVERIFY(main);
+        const QRectF outline = main->levelOutline(true, false);
+        const double scale = view->page()->zoomFactor() * UnitUtil::dpiScale();
+        QVERIFY(outline.width() * scale > view->viewport()->width()
+                || outline.height() * scale > view->viewport()->height());
+        const auto shown = [view, main] {
+            const QRect r(view->pageToViewport(main->rect().topLeft()),
+                          view->pageToViewport(main->rect().bottomRight()));
+            return view->viewport()->rect().intersects(r);
+        };
+        QVERIFY(shown());
+        w.resize(1400, 900);
+        QTRY_COMPARE(view->viewport()->width() > 1000, true);
+        QVERIFY(shown());
     }
 
     // Next document and next page wrap; a page switch is one undo step.

@@ -2,7 +2,14 @@
 // paints nothing, at every width.
 #include <QtTest>
 
+#include <QDir>
+#include <QFile>
+#include <QTimer>
+
+#include "DataOpeThread.h"
+#include "JXFilePathManager.h"
 #include "MainWindow.h"
+#include "MdiView.h"
 #include "app_test_config.h"
 
 namespace {
@@ -102,6 +109,70 @@ private slots:
                                                       .arg(counter.paints)
                                                       .arg(counter.timers)
                                                       .arg(counter.receivers.join(QStringLiteral(", ")))));
+    }
+
+    // With a map open and the start-up housekeeping done, ten seconds of idle
+    // wake no timer at all.
+    void idleMapWakesNoTimer()
+    {
+        MainWindow window;
+        window.resize(1200, 700);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.newMapDocument();
+        QVERIFY(window.mdiView()->page());
+        QTRY_VERIFY_WITH_TIMEOUT(!window.startupWorkPending(), 10000);
+
+        WorkCounter counter;
+        qApp->installEventFilter(&counter);
+        bool settled = false;
+        for (int round = 0; round < 40 && !settled; ++round) {
+            counter.reset();
+            QTest::qWait(250);
+            settled = counter.layouts + counter.paints + counter.timers == 0;
+        }
+        QVERIFY2(settled, qPrintable(counter.receivers.join(QStringLiteral(", "))));
+        // Nothing waits to come back later either: no repeating timer runs.
+        QStringList repeating;
+        QList<QTimer*> timers = window.findChildren<QTimer*>();
+        timers += qApp->findChildren<QTimer*>();
+        for (QTimer* t : qAsConst(timers))
+            if (t->isActive() && !t->isSingleShot())
+                repeating << QStringLiteral("%1 (%2 ms) under %3")
+                                 .arg(t->objectName())
+                                 .arg(t->interval())
+                                 .arg(QLatin1String(t->parent()->metaObject()->className()));
+        QVERIFY2(repeating.isEmpty(), qPrintable(repeating.join(QStringLiteral(", "))));
+        counter.reset();
+        QTest::qWait(10000);
+        qApp->removeEventFilter(&counter);
+        QVERIFY2(counter.layouts + counter.paints + counter.timers == 0,
+                 qPrintable(QStringLiteral("%1 layouts, %2 paints, %3 timers: %4")
+                                .arg(counter.layouts)
+                                .arg(counter.paints)
+                                .arg(counter.timers)
+                                .arg(counter.receivers.join(QStringLiteral(", ")))));
+    }
+
+    // The backup folder is trimmed to its cap when a backup is written.
+    void backupTrimsFolder()
+    {
+        const QString folder = JXFilePathManager::configDir(QStringLiteral("autosave"));
+        QVERIFY(QDir().mkpath(folder));
+        for (int i = 0; i < 4; ++i) {
+            QFile f(QDir(folder).filePath(QStringLiteral("map%1~1.rmfx").arg(i)));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(400, 'x'));
+        }
+        const qint64 cap = DataOpeThread::s_backupFolderCap;
+        DataOpeThread::s_backupFolderCap = 900;
+        {
+            MainWindow window;
+            QCOMPARE(QDir(folder).entryList(QDir::Files).size(), 4);
+            window.backupWritten();
+            QTRY_COMPARE(QDir(folder).entryList(QDir::Files).size(), 2);
+        }
+        DataOpeThread::s_backupFolderCap = cap;
     }
 };
 

@@ -176,6 +176,29 @@ private slots:
         QCOMPARE(eventCount("View", "Display Level"), events + 2);
     }
 
+    // Outside the home-market pack the canvas takes Alt+1 ... Alt+0 itself;
+    // a selected topic that a level hides hands its selection to the shown
+    // topic above it.
+    void altDigitsShowLevels()
+    {
+        Map f;
+        f.window.resize(1000, 700);
+        f.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+        f.view.selectObject(f.a11, false);
+        QTest::keyClick(&f.view, Qt::Key_1, Qt::AltModifier);
+        QVERIFY(f.a->isCollapsed());
+        QCOMPARE(f.selected(), QVector<JXItem*>{f.a});
+        QVERIFY(f.waitIdle());
+        QTest::keyClick(&f.view, Qt::Key_0, Qt::AltModifier);
+        QVERIFY(!f.a->isCollapsed() && !f.a1->isCollapsed());
+        QVERIFY(f.waitIdle());
+        f.view.selectObject(f.a11, false);
+        QTest::keyClick(&f.view, Qt::Key_2, Qt::AltModifier);
+        QVERIFY(!f.a->isCollapsed() && f.a1->isCollapsed());
+        QCOMPARE(f.selected(), QVector<JXItem*>{f.a1});
+    }
+
     void levelMenuFollowsBranchDepth()
     {
         Map f;

@@ -425,6 +425,106 @@ private slots:
         QVERIFY(!added->text()->htmlText().contains(QStringLiteral("font-size")));
     }
 
+    // The shared editor carries no format from the text edited before: the
+    // main idea keeps its own look after a subtopic was typed.
+    void nextEditKeepsItsOwnLook_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("Escape") << QString();
+        QTest::newRow("typed and Enter") << QStringLiteral("Plan");
+    }
+    void nextEditKeepsItsOwnLook()
+    {
+        QFETCH(QString, typed);
+        Editing f;
+        QVERIFY(f.exposed);
+        JXMMShape* main = f.page()->centerTopic(true);
+        JXText* text = main->text();
+        const QString html = text->htmlText();
+        const QFont font = text->displayFont();
+        const QColor color = text->displayColor();
+        QVERIFY(color != f.topic->text()->displayColor());
+
+        // A new subtopic typed as a user does: Tab, then type on it.
+        f.view.selectObject(main, true);
+        QTest::keyClick(&f.view, Qt::Key_Tab);
+        JXMMShape* added = main->subShapeAt(main->subShapeNum() - 1);
+        QVERIFY(added && added != f.topic);
+        QTest::keyClicks(&f.view, QStringLiteral("a"));
+        QVERIFY(f.view.isEditting());
+        QTest::keyClicks(f.editor, QStringLiteral("bc"));
+        QTest::keyClick(f.editor, Qt::Key_Return);
+        QCOMPARE(added->text()->plainText(), QStringLiteral("abc"));
+
+        const int before = f.undoSteps();
+        const QPoint at = f.view.pageToViewport(text->editBoxF().center());
+        QTest::mouseClick(f.view.viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseDClick(f.view.viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        QVERIFY(f.view.isEditting());
+        if (!f.editor->textCursor().hasSelection())
+            f.editor->selectAll();
+        // Opening the editor changes nothing.
+        QCOMPARE(text->htmlText(), html);
+        const QTextCharFormat shown = f.editor->textCursor().charFormat();
+        QVERIFY(!shown.hasProperty(QTextFormat::ForegroundBrush) || shown.foreground().color() == color);
+        QVERIFY(qAbs(QFontInfo(shown.font()).pointSizeF() - font.pointSizeF() * f.page()->zoomFactor()) < 0.6);
+        if (typed.isEmpty()) {
+            QTest::keyClick(f.editor, Qt::Key_Escape);
+            QCOMPARE(text->htmlText(), html);
+            QCOMPARE(f.undoSteps(), before);
+        } else {
+            QTest::keyClicks(f.editor, typed);
+            QTest::keyClick(f.editor, Qt::Key_Return);
+            QCOMPARE(text->plainText(), typed);
+            QVERIFY2(!text->htmlText().contains(QStringLiteral("color")) && !text->htmlText().contains(QStringLiteral("font-size")),
+                     qPrintable(text->htmlText()));
+        }
+        QVERIFY(!f.view.isEditting());
+        QCOMPARE(text->displayColor(), color);
+        QCOMPARE(text->displayFont(), font);
+    }
+
+    // While a new topic is typed, its text stays over the topic's box, also
+    // when the map moves in the view as the topic shrinks to the typed text.
+    void typingInANewTopicStaysOverItsBox_data()
+    {
+        QTest::addColumn<double>("zoom");
+        QTest::newRow("100 %") << 1.0;
+        QTest::newRow("200 %") << 2.0;
+    }
+    void typingInANewTopicStaysOverItsBox()
+    {
+        QFETCH(double, zoom);
+        Editing f;
+        QVERIFY(f.exposed);
+        // A view wider than the map: the map is drawn in its middle.
+        f.window.resize(1500, 900);
+        QTRY_VERIFY(f.view.width() > 1100);
+        JXMMShape* main = f.page()->centerTopic(true);
+        f.view.zoom(zoom, false);
+        f.view.selectObject(main, true);
+        QTest::keyClick(&f.view, Qt::Key_Tab);
+        JXMMShape* added = main->subShapeAt(main->subShapeNum() - 1);
+        const QRectF mainBefore = f.view.pageRectToViewport(main->text()->editBoxF());
+        QTest::keyClicks(&f.view, QStringLiteral("a"));
+        QVERIFY(f.view.isEditting());
+        // The map stays in the middle of the view: the main idea moved.
+        QVERIFY(qAbs(f.view.pageRectToViewport(main->text()->editBoxF()).left() - mainBefore.left()) > 10);
+        for (const QString& more : {QString(), QStringLiteral("b"), QStringLiteral("cd")}) {
+            QTest::keyClicks(f.editor, more);
+            const QRectF box = f.view.pageRectToViewport(added->text()->editBoxF());
+            QTextCursor first(f.editor->document());
+            QTextCursor last(f.editor->document());
+            last.movePosition(QTextCursor::End);
+            const double middle = (f.editor->cursorRect(first).left() + f.editor->cursorRect(last).left()) / 2.0
+                                  + f.editorInViewport().x();
+            QVERIFY2(qAbs(middle - box.center().x()) <= box.width() / 4,
+                     qPrintable(QStringLiteral("text centred at %1, box %2-%3").arg(middle).arg(box.left()).arg(box.right())));
+        }
+        QTest::keyClick(f.editor, Qt::Key_Return);
+        QCOMPARE(added->text()->plainText(), QStringLiteral("abcd"));
+    }
+
     void focusLeavingCommits()
     {
         Editing f;

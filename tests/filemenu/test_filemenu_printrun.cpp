@@ -2,10 +2,13 @@
 #include <QtTest>
 
 #include "ActionManager.h"
+#include "ImageInk.h"
 #include "CustomBtn.h"
 #include "ModalResponder.h"
 #include "RibbonGallery.h"
 #include "print_fixture.h"
+#include "JXPrintConfig.h"
+#include "PagePrint.h"
 
 #include <QDir>
 #include <QPrinter>
@@ -54,6 +57,11 @@ protected:
     }
 };
 
+QPageSize paperNamed(const QString& name)
+{
+    return QPageSize(name == QLatin1String("Letter") ? QPageSize::Letter : QPageSize::A4);
+}
+
 } // namespace
 
 class TestFilemenuPrintRun : public QObject
@@ -72,6 +80,8 @@ private slots:
     void printedTextReadsBack();
     void cancelLeavesNoFile();
     void printToFileWritesPdfAndRestoresPrinter();
+    void centredPrintSharesTheRoom_data();
+    void centredPrintSharesTheRoom();
 
 private:
     TestConfigDir* m_config = nullptr;
@@ -250,6 +260,84 @@ void TestFilemenuPrintRun::printToFileWritesPdfAndRestoresPrinter()
     QCOMPARE(printer->outputFormat(), format);
     QVERIFY(printer->outputFileName().isEmpty());
     QCOMPARE(printer->printerName(), name);
+}
+
+void TestFilemenuPrintRun::centredPrintSharesTheRoom_data()
+{
+    QTest::addColumn<QString>("mapPaper");      // kept with the map
+    QTest::addColumn<QString>("printerPaper");
+    QTest::addColumn<bool>("portrait");
+    QTest::addColumn<int>("zoom");              // 0: fit to `across` sheets
+    QTest::addColumn<int>("across");
+    QTest::addColumn<int>("topics");
+    QTest::addColumn<int>("textLength");
+    QTest::addColumn<int>("leftMargin");        // mm; the others are 10
+    QTest::addColumn<bool>("centre");
+    QTest::addColumn<int>("sheets");
+    QTest::newRow("narrow map, A4 portrait") << "A4" << "A4" << true << 100 << 1 << 4 << 5 << 10 << true << 1;
+    QTest::newRow("40 %, A4 landscape") << "A4" << "A4" << false << 40 << 1 << 12 << 30 << 10 << true << 1;
+    QTest::newRow("fit to one sheet, Letter") << "Letter" << "Letter" << false << 0 << 1 << 12 << 20 << 10 << true << 1;
+    QTest::newRow("wide map over two sheets") << "A4" << "A4" << true << 100 << 1 << 2 << 60 << 10 << true << 2;
+    QTest::newRow("tall map fitted three sheets across") << "A4" << "A4" << false << 0 << 3 << 12 << 20 << 10 << true << 3;
+    QTest::newRow("A4 map on Letter, one sheet") << "A4" << "Letter" << true << 40 << 1 << 4 << 30 << 10 << true << 1;
+    QTest::newRow("A4 map on Letter, two sheets") << "A4" << "Letter" << true << 100 << 1 << 2 << 60 << 10 << true << 2;
+    QTest::newRow("uneven margins") << "A4" << "A4" << true << 100 << 1 << 4 << 5 << 35 << true << 1;
+    QTest::newRow("not centred") << "A4" << "A4" << true << 100 << 1 << 4 << 5 << 10 << false << 1;
+}
+
+// The drawn map leaves as much paper beside it on the left as on the right (over a row of
+// sheets: the first sheet's left, the last one's right), less the page margins.
+void TestFilemenuPrintRun::centredPrintSharesTheRoom()
+{
+    QFETCH(QString, mapPaper);
+    QFETCH(QString, printerPaper);
+    QFETCH(bool, portrait);
+    QFETCH(int, zoom);
+    QFETCH(int, across);
+    QFETCH(int, topics);
+    QFETCH(int, textLength);
+    QFETCH(int, leftMargin);
+    QFETCH(bool, centre);
+    QFETCH(int, sheets);
+    PrintWindow w(1, 0);
+    JXPage* page = w.doc->pageByIndex(0);
+    JXMMShape* root = page->centerTopic(true);
+    for (int i = 0; i < topics; ++i)
+        root->addSubTopic(nullptr, false, false)->text()->setPlainText(QString(textLength, QLatin1Char('W')) + QString::number(i));
+    JXLayoutMindmap::reLayoutMindMap(page);
+
+    JXDocument::s_config->printCentre = centre;
+    JXDocument::s_config->printMargins = QMargins(leftMargin, 10, 10, 10);
+    JXPrintConfig& config = page->printConfig;
+    config.portrait = portrait;
+    config.background = false;
+    config.margins[0] = leftMargin;
+    config.fitToSheets = zoom == 0;
+    config.sheetsAcross = quint16(across);
+    config.sheetsDown = 1;
+    config.zoom = zoom ? zoom : 100;
+    PagePrint::setPaper(page, paperNamed(mapPaper).size(QPageSize::Millimeter), 1);
+    w.print->printer()->setPageSize(paperNamed(printerPaper));
+
+    const QString path = m_config->filePath(QStringLiteral("centre.pdf"));
+    JXDocument::PdfOptions options = PrintPage::printOptions();
+    w.print->printToPdfFile(path, options);
+    QCOMPARE(int(options.result), 1);
+    auto pdf = loadPdf(path);
+    QVERIFY(pdf);
+    QCOMPARE(pdf->numPages(), sheets);
+    std::unique_ptr<Poppler::Page> first(pdf->page(0)), last(pdf->page(sheets - 1));
+    // Rendered at 72 dpi: one pixel a point.
+    const QRectF a = inkBox(first->renderToImage(72, 72)), b = inkBox(last->renderToImage(72, 72));
+    QVERIFY(!a.isEmpty() && !b.isEmpty());
+    const double mm = 72 / 25.4;
+    const double left = a.left() - leftMargin * mm;
+    const double right = last->pageSizeF().width() - (b.right() + 1) - 10 * mm;
+    const QString got = QStringLiteral("left %1 pt, right %2 pt").arg(left).arg(right);
+    if (centre)
+        QVERIFY2(std::abs(left - right) <= 3, qPrintable(got));
+    else
+        QVERIFY2(left < 20 && right > left + 20, qPrintable(got));
 }
 
 QTEST_MAIN(TestFilemenuPrintRun)

@@ -12,13 +12,19 @@
 
 namespace {
 
-const char kStyle[] =
-    "body{font-family:sans-serif;margin:2em;color:#222}"
-    "img{max-width:100%;height:auto}"
-    ".map img{border:1px solid #ddd}"
-    ".note{color:#444;margin-left:1.5em;white-space:pre-wrap}"
-    ".comment,.link,.attachment,.tags,.marks{margin-left:1.5em;color:#555}"
-    ".footer{margin-top:3em;color:#888;font-size:small}";
+QString pageStyle()
+{
+    return QStringLiteral("body{font-family:sans-serif;font-size:%1pt;margin:2em;color:#222}"
+                          "h1{font-size:%2pt}.page-name{font-size:%3pt}"
+                          "img{max-width:100%;height:auto}"
+                          ".map img{border:1px solid #ddd}"
+                          ".note{color:#444;margin-left:1.5em;white-space:pre-wrap}"
+                          ".comment,.link,.attachment,.tags,.marks{margin-left:1.5em;color:#555}"
+                          ".footer{margin-top:3em;color:#888;font-size:small}")
+        .arg(HTMLOutline::kBodyPointSize)
+        .arg(HTMLOutline::kTitlePointSize)
+        .arg(HTMLOutline::kPageNamePointSize);
+}
 
 bool writeFile(const QString& path, const QByteArray& bytes, QString& error)
 {
@@ -109,7 +115,7 @@ bool HTMLExporter::Export(const QString& path, const QString& createdWith, bool 
     if (!m_author.isEmpty())
         html += QStringLiteral("<meta name=\"author\" content=\"%1\"/>\n").arg(HTMLOutline::escape(m_author));
     html += QStringLiteral("<meta name=\"generator\" content=\"Ramiflow\"/>\n<style>%1</style>\n</head>\n<body>\n")
-                .arg(QLatin1String(kStyle));
+                .arg(pageStyle());
     if (m_title)
         html += QStringLiteral("<h1>%1</h1>\n").arg(HTMLOutline::escape(docName));
 

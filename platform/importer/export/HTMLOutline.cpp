@@ -90,15 +90,23 @@ QString HTMLOutline::pageOutline(JXPage* page, int firstHeading)
     return out;
 }
 
+double HTMLOutline::topicPointSize(int level)
+{
+    static const double sizes[] = {18, 15, 13, 12, 11.5, 11};
+    constexpr int n = int(sizeof(sizes) / sizeof(sizes[0]));
+    return sizes[qBound(0, level, n - 1)];
+}
+
 void HTMLOutline::topic(JXMMShape* t, int level, int firstHeading, QString& out)
 {
     const QString text = escape(t->text() ? t->text()->plainText() : QString());
     const int h = firstHeading + level;
+    const QString style = QStringLiteral("font-size:%1pt;font-weight:bold").arg(topicPointSize(level));
     if (h <= 6)
-        out += QStringLiteral("<h%1>%2</h%1>\n").arg(h).arg(text);
+        out += QStringLiteral("<h%1 style=\"%3\">%2</h%1>\n").arg(h).arg(text, style);
     else
-        out += QStringLiteral("<p class=\"topic\" style=\"margin-left:%1em\"><b>%2</b></p>\n")
-                   .arg((h - 6) * 1.5).arg(text);
+        out += QStringLiteral("<p class=\"topic\" style=\"margin-left:%1px;%3\">%2</p>\n")
+                   .arg((h - 6) * 24).arg(text, style);
 
     QStringList tags, marks;
     for (JXMark* m : t->marks()) {

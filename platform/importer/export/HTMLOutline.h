@@ -23,8 +23,15 @@ public:
     HTMLOutline(const ExportElements& switches, PictureSink pictures);
 
     // Headings start at <h{firstHeading}> and stop at <h6>; deeper levels are
-    // paragraphs with an indent.
+    // paragraphs with an indent. Each carries its level's size and weight.
     QString pageOutline(JXPage* page, int firstHeading = 2);
+
+    // Point sizes: a topic's heading by level (0 the main idea) falls with the level and
+    // stays above the body text's size; titles stand above the main idea.
+    static double topicPointSize(int level);
+    static constexpr double kBodyPointSize = 10.5;
+    static constexpr double kTitlePointSize = 22;
+    static constexpr double kPageNamePointSize = 20;
 
     // The page drawn as PNG at most maxSide pixels wide and high (empty when it
     // cannot be drawn).

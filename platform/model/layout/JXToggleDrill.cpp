@@ -62,6 +62,33 @@ JXMMShape* mainIdea(JXPage* page)
     return page ? page->centerTopic(true) : nullptr;
 }
 
+// A folded branch keeps no hidden object selected: a hidden topic gives its
+// selection to the nearest shown topic above it.
+void keepSelectionShown(JXPage* page)
+{
+    JXView* view = page && page->document() ? page->document()->view() : nullptr;
+    if (!view || view->page() != page)
+        return;
+    const QVector<JXItem*> items = view->selectedItems();
+    QVector<JXItem*> keep;
+    bool moved = false;
+    for (JXItem* it : items) {
+        JXMMShape* t = it->objToMMShape();
+        if (!(t || it->type() == JXKind::Relationship) || !it->isHidden(true)) {
+            if (!keep.contains(it))
+                keep.append(it);
+            continue;
+        }
+        moved = true;
+        while (t && t->isHidden(true))
+            t = t->parentShape();
+        if (t && !keep.contains(t))
+            keep.append(t);
+    }
+    if (moved)
+        view->selectItems(keep, true);
+}
+
 } // namespace
 
 void JXToggleDrill::toggle(JXMMShape* topic, bool collapse)
@@ -174,6 +201,8 @@ void JXToggleDrill::displayShapesByLevel(JXPage* page, JXMMShape* topic, int lev
             if (JXMMShape* c = t->subShapeAt(k))
                 stack.push_back({c, depth + 1});
     }
+    if (changed)
+        keepSelectionShown(page);
     close(page, opened, changed);
 }
 

@@ -180,17 +180,18 @@ void PagePrint::drawPrint(JXPage* page, QPainter* p, int col, int row, double sc
     calcPrintSheet(page, a, d, sw, sh, config, selection);
     const QRectF content = printArea(page, selection);
 
-    // One sheet's tile in page units; a single sheet in a direction also uses the
-    // paper's extra room there.
+    // One sheet's tile and the paper's room on a sheet, in page units. A single sheet in a
+    // direction shows its whole room; several show one tile each, in the middle of the room
+    // when centred, so the extra room is shared alike by both sides.
     const double tileW = sw / scale, tileH = sh / scale;
-    const double roomW = across == 1 ? tileW * std::max(1.0, stretchX) : tileW;
-    const double roomH = down == 1 ? tileH * std::max(1.0, stretchY) : tileH;
-    const double blockW = across == 1 ? roomW : tileW * across;
-    const double blockH = down == 1 ? roomH : tileH * down;
+    const double roomW = tileW * std::max(1.0, stretchX), roomH = tileH * std::max(1.0, stretchY);
+    const double partW = across == 1 ? roomW : tileW;
+    const double partH = down == 1 ? roomH : tileH;
     QPointF origin = content.topLeft();
     if (centre)
-        origin -= QPointF((blockW - content.width()) / 2, (blockH - content.height()) / 2);
-    const QRectF sheet(origin + QPointF(col * tileW, row * tileH), QSizeF(roomW, roomH));
+        origin -= QPointF((partW * across - content.width()) / 2, (partH * down - content.height()) / 2);
+    const QRectF part(origin + QPointF(col * partW, row * partH), QSizeF(partW, partH));
+    const QPointF inset = centre ? QPointF((roomW - partW) / 2, (roomH - partH) / 2) : QPointF();
 
     unsigned flags = MapPainter::Output | MapPainter::Quality | MapPainter::Watermark;
     if (!config.background)
@@ -208,9 +209,9 @@ void PagePrint::drawPrint(JXPage* page, QPainter* p, int col, int row, double sc
     }
 
     p->save();
-    p->translate(-sheet.topLeft());
-    p->setClipRect(sheet, Qt::IntersectClip);
-    MapPainter::draw(p, page, sheet, flags, nullptr, selectionOnly ? &only : nullptr);
+    p->translate(inset - part.topLeft());
+    p->setClipRect(part, Qt::IntersectClip);
+    MapPainter::draw(p, page, part, flags, nullptr, selectionOnly ? &only : nullptr);
     p->restore();
 }
 

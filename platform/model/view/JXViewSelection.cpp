@@ -302,6 +302,14 @@ void JXView::fillEditor(JXText* text)
         f.setPointSizeF(f.pointSizeF() * zoom);
     ed->document()->setDefaultFont(f);
     ed->setFont(f);
+    // Filling keeps the caret's format, which is still the previously edited
+    // text's (its colour and size): start from none.
+    {
+        QTextCursor fresh = ed->textCursor();
+        fresh.clearSelection();
+        fresh.setCharFormat(QTextCharFormat());
+        ed->setTextCursor(fresh);
+    }
     // A plain text is laid out as the map measures it: lines without
     // paragraph spacing.
     if (TextMetrics::isPlainHtml(text->htmlText()))

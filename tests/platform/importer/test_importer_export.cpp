@@ -281,6 +281,55 @@ private slots:
         QVERIFY(!exporter.exportDoc(path, 3));
     }
 
+    // Heading sizes fall with the topic level, every level stays bold, and no
+    // level is smaller than the notes' text.
+    void outlinePdfLevelsFallInSize()
+    {
+        JXView view;
+        JXDocument* doc = view.newDocument(false, -1);
+        view.setActDocument(doc, false);
+        view.addMainIdea();
+        JXMMShape* t = view.page()->centerTopic(true);
+        t->text()->setPlainText(QStringLiteral("Headingw0"));
+        const int deepest = 8;
+        for (int level = 1; level <= deepest; ++level) {
+            t = t->addSubTopic(nullptr, false, false);
+            t->text()->setPlainText(QStringLiteral("Headingw%1").arg(level));
+        }
+        t->setNoteHtml(QStringLiteral("<p>Headingwn</p>"));
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/levels.pdf";
+        PDFDocExporter exporter(doc);
+        QVERIFY2(exporter.exportDoc(path, 1), qPrintable(exporter.errorString()));
+
+        std::unique_ptr<Poppler::Document> pdf(Poppler::Document::load(path));
+        QVERIFY(pdf);
+        QHash<QString, QRectF> boxes;
+        for (int i = 0; i < pdf->numPages(); ++i) {
+            std::unique_ptr<Poppler::Page> page(pdf->page(i));
+            for (Poppler::TextBox* box : page->textList()) {
+                boxes.insert(box->text(), box->boundingBox());
+                delete box;
+            }
+        }
+        const QRectF note = boxes.value(QStringLiteral("Headingwn"));
+        QVERIFY(!note.isEmpty());
+        QVERIFY(boxes.contains(QStringLiteral("1")));   // the page number
+        // The same letters: a bold face is wider for its height than the note's regular one.
+        const auto shape = [](const QRectF& r) { return r.width() / r.height(); };
+        QRectF above;
+        for (int level = 0; level <= deepest; ++level) {
+            const QRectF box = boxes.value(QStringLiteral("Headingw%1").arg(level));
+            QVERIFY2(!box.isEmpty(), qPrintable(QString::number(level)));
+            if (!above.isEmpty())
+                QVERIFY2(box.height() <= above.height() + 0.01, qPrintable(QString::number(level)));
+            QVERIFY2(box.height() >= note.height() - 0.01, qPrintable(QString::number(level)));
+            QVERIFY2(shape(box) > shape(note) * 1.03, qPrintable(QString::number(level)));
+            above = box;
+        }
+        view.removeDocument(doc);
+    }
+
     void html_data()
     {
         QTest::addColumn<bool>("embed");

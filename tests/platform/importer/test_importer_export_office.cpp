@@ -34,6 +34,8 @@
 #include <QXmlStreamReader>
 #include <QtEndian>
 #include <QtTest>
+#include <memory>
+#include <poppler-qt5.h>
 
 using namespace ImpTest;
 
@@ -107,6 +109,19 @@ std::unique_ptr<JXDocument> fixtureDocument()
     root2->text()->setPlainText(QStringLiteral("Other page"));
     addTopic(root2, QStringLiteral("Alpha"));
     doc->setActivePage(0);
+    return doc;
+}
+
+// The fixture with a second page of long topic texts, each with two children.
+std::unique_ptr<JXDocument> longTextDocument()
+{
+    auto doc = fixtureDocument();
+    JXMMShape* root = doc->pageByIndex(1)->centerTopic(true);
+    for (int i = 0; i < 6; ++i) {
+        JXMMShape* t = addTopic(root, QStringLiteral("Long topic %1 whose text goes on past the width of one column").arg(i));
+        addTopic(t, QStringLiteral("Child %1 with some words").arg(i));
+        addTopic(t, QStringLiteral("Second child %1").arg(i));
+    }
     return doc;
 }
 
@@ -751,6 +766,10 @@ private slots:
         const QString pptx = zipFolder(p.outputFolder, "lo.pptx");
         const QString xls = fresh("lo.xls");
         QVERIFY(XLSDataEngine(m_doc.get(), false).exportData(xls, true));
+        const auto wordy = longTextDocument();
+        const QString hubXls = fresh("hub.xls"), outlineXls = fresh("outline.xls");
+        QVERIFY(XLSDataEngine(wordy.get(), false).exportData(hubXls, true));
+        QVERIFY(XLSDataEngine(wordy.get(), true).exportData(outlineXls, true));
         const auto tables = tableDocument();
         WordExport t(tables.get(), true);
         QVERIFY(t.Export(fresh("work"), true));
@@ -765,7 +784,8 @@ private slots:
         lo.setProcessEnvironment(env);
         lo.setProcessChannelMode(QProcess::MergedChannels);
         lo.start(soffice, {"-env:UserInstallation=" + QUrl::fromLocalFile(profile).toString(), "--headless",
-                           "--norestore", "--convert-to", "pdf", "--outdir", out, docx, xlsx, pptx, xls, table});
+                           "--norestore", "--convert-to", "pdf", "--outdir", out, docx, xlsx, pptx, xls, table, hubXls,
+                           outlineXls});
         QVERIFY2(lo.waitForStarted(30000), qPrintable(lo.errorString()));
         if (!lo.waitForFinished(240000)) {
             lo.kill();
@@ -773,9 +793,31 @@ private slots:
             QFAIL("soffice did not finish within four minutes");
         }
         QVERIFY2(lo.exitStatus() == QProcess::NormalExit && lo.exitCode() == 0, lo.readAll().constData());
-        for (const QString& file : {docx, xlsx, pptx, xls, table}) {
+        for (const QString& file : {docx, xlsx, pptx, xls, table, hubXls, outlineXls}) {
             const QString pdf = out + "/" + QFileInfo(file).completeBaseName() + ".pdf";
             QVERIFY2(QFileInfo(pdf).size() > 0, qPrintable(file + ": " + lo.readAll()));
+        }
+        // Long texts wrap inside their own cells: no two texts printed over each other (the
+        // boxes of two lines of one cell overlap by a quarter of their height).
+        for (const QString& file : {hubXls, outlineXls}) {
+            std::unique_ptr<Poppler::Document> pdf(Poppler::Document::load(out + "/" + QFileInfo(file).completeBaseName() + ".pdf"));
+            QVERIFY(pdf);
+            QString all;
+            for (int i = 0; i < pdf->numPages(); ++i) {
+                std::unique_ptr<Poppler::Page> page(pdf->page(i));
+                all += page->text(QRectF()) + QLatin1Char(' ');
+                const QList<Poppler::TextBox*> boxes = page->textList();
+                for (int a = 0; a < boxes.size(); ++a)
+                    for (int b = a + 1; b < boxes.size(); ++b) {
+                        const QRectF one = boxes[a]->boundingBox(), other = boxes[b]->boundingBox();
+                        const QRectF overlap = one.intersected(other);
+                        QVERIFY2(overlap.width() < 1 || overlap.height() < 0.35 * std::min(one.height(), other.height()),
+                                 qPrintable(file + ": " + boxes[a]->text() + " over " + boxes[b]->text()));
+                    }
+                qDeleteAll(boxes);
+            }
+            for (const char* word : {"Alpha", "column", "Second", "words"})
+                QVERIFY2(all.contains(QLatin1String(word)), word);
         }
     }
 };
