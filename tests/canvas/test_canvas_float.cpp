@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QTableWidget>
+#include <QStackedWidget>
 #include <QTreeWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -10,6 +11,7 @@
 #include "JXHyperlink.h"
 #include "JXLayoutMindmap.h"
 #include "JXMMShape.h"
+#include "JXTaskInfo.h"
 #include "JXText.h"
 #include "JXTool.h"
 #include "UnitUtil.h"
@@ -104,6 +106,39 @@ private slots:
         QCOMPARE(action.index, index);
     }
 
+    // Clicks the topic's information button of the code, as a user does.
+    static bool clickTopicButton(CanvasFixture& f, JXMMShape* topic, int code)
+    {
+        QRectF button;
+        for (const auto& icon : topicParts(topic).icons)
+            if (icon.first == code)
+                button = icon.second;
+        if (button.isEmpty())
+            return false;
+        const QPoint at = f.view.pageToViewport(button.center());
+        QTest::mousePress(f.view.viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseRelease(f.view.viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        return true;
+    }
+
+    void taskButtonOpensTheTaskPanel()
+    {
+        CanvasFixture f;
+        f.window.resize(1000, 700);
+        f.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+        JXMMShape* topic = f.view.insertSubTopic();
+        JXTaskInfo task;
+        task.isTask = true;
+        topic->setTaskInfo(task);
+        topic->calcLayout();
+        JXLayoutMindmap::reLayoutMindMap(f.page());
+        f.view.selectObject(topic, true);
+        QVERIFY(clickTopicButton(f, topic, 804));
+        QTRY_VERIFY(f.window.isSidePanelOpen());
+        QCOMPARE(f.window.sidePanelStack()->currentIndex(), 4);
+    }
+
     // The topic-link button lists the topics that link to the topic: one of
     // the same document is followed back to, one of another document (which
     // needs the topic-link service) is listed disabled.
@@ -134,15 +169,7 @@ private slots:
         JXLayoutMindmap::reLayoutMindMap(page);
         f.view.selectObject(target, true);
 
-        // A click on the topic's link button.
-        QRectF button;
-        for (const auto& icon : topicParts(target).icons)
-            if (icon.first == 6000)
-                button = icon.second;
-        QVERIFY(!button.isEmpty());
-        const QPoint at = f.view.pageToViewport(button.center());
-        QTest::mousePress(f.view.viewport(), Qt::LeftButton, Qt::NoModifier, at);
-        QTest::mouseRelease(f.view.viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        QVERIFY(clickTopicButton(f, target, 6000));
         DoubleLinkedQueryDlg* popup = DoubleLinkedQueryDlg::existing();
         QVERIFY(popup);
         QTRY_VERIFY(popup->isVisible());
