@@ -108,9 +108,11 @@ void RibbonGalleryItem::draw(QPainter* p, RibbonGallery* gallery, QRect r, bool 
     if (!pm.isNull()) {
         const QSizeF logical = QSizeF(pm.size()) / pm.devicePixelRatio();
         if (m_style == 3 || m_style == 5) {
-            // Picture at the left, caption (and second text) beside it.
-            QSizeF ps = m_displaySize.isValid() ? QSizeF(m_displaySize) : logical;
-            ps.scale(QSizeF(ps.width(), qMin(ps.height(), r.height() - 4.0)), Qt::KeepAspectRatio);
+            // Picture at the left, caption (and second text) beside it. The picture keeps its
+            // own shape inside the given size: a size as wide as the item leaves the text room.
+            QSizeF box = m_displaySize.isValid() ? QSizeF(m_displaySize) : logical;
+            box.setHeight(qMin(box.height(), r.height() - 4.0));
+            QSizeF ps = logical.isEmpty() ? box : logical.scaled(box, Qt::KeepAspectRatio);
             const QRectF pr(r.left() + px(6), r.top() + (r.height() - ps.height()) / 2, ps.width(), ps.height());
             p->drawPixmap(pr, pm, QRectF(pm.rect()));
             const int tx = r.left() + px(6) + qMax(int(ps.width()), m_value) + px(8);

@@ -3,6 +3,8 @@
 // replaced, and the dispatch of a right-button release.
 #include "MdiView.h"
 
+#include "DoubleLinkedQueryDlg.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -171,9 +173,9 @@ bool MdiView::confirmDeleteObjects(QVector<JXItem*> items, bool skipSlideQuestio
                             "deletion. This cannot be undone. Are you sure you want to delete it?")))
             return false;
         if (m_mainWindow)
-            for (const char* popup : {"DoubleLinkedDlg", "DoubleLinkedQueryDlg"})
-                if (auto* w = qobject_cast<QWidget*>(panelcall::findByClass(m_mainWindow, popup)))
-                    w->hide();
+            if (auto* w = qobject_cast<QWidget*>(panelcall::findByClass(m_mainWindow, "DoubleLinkedDlg")))
+                w->hide();
+        DoubleLinkedQueryDlg::hideShown();
     }
     if (slides) {
         if (!skipSlideQuestion && !m_slidesConfirmed

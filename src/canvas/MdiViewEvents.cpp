@@ -1,6 +1,8 @@
 // The model's change notices (view call-back 7) and what the view does on them.
 #include "MdiView.h"
 
+#include "DoubleLinkedQueryDlg.h"
+
 #include <QApplication>
 #include <QMenu>
 #include <QStackedWidget>
@@ -132,9 +134,9 @@ bool MdiView::onViewEvent(int code, int first, int second)
             refreshActionStates(0xFEDF);
             updateFloatings();
             // The topic-link pop-ups belong to the old page.
-            for (const char* popup : {"DoubleLinkedDlg", "DoubleLinkedQueryDlg"})
-                if (auto* w = qobject_cast<QWidget*>(panelcall::findByClass(m_mainWindow, popup)))
-                    w->hide();
+            if (auto* w = qobject_cast<QWidget*>(panelcall::findByClass(m_mainWindow, "DoubleLinkedDlg")))
+                w->hide();
+            DoubleLinkedQueryDlg::hideShown();
         }
         if (!m_selection)
             updateCountDisplay(nullptr);

@@ -1,6 +1,8 @@
 // Float buttons, the brainstorming bar, the memory guard and the count display.
 #include "MdiView.h"
 
+#include "DoubleLinkedQueryDlg.h"
+
 #include <QAction>
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -199,7 +201,7 @@ void MdiView::dispatchFloatButton()
             // Under the button: the topic's place plus its float-button offset, one button lower.
             const QPointF at = topic->pos() + topic->floatButtonOffset + QPointF(0, JXFloat::s_fbBtnSize);
             const QPoint global = viewport()->mapToGlobal(pageToViewport(at));
-            panelcall::callWith(m_mainWindow, byname::MainWindow_showLinkPopup, Q_ARG(JXMMShape*, topic), Q_ARG(QPoint, global));
+            DoubleLinkedQueryDlg::showFor(this, topic, global);
         }
         break;
     case FloatAction::None:

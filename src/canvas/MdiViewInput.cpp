@@ -2,6 +2,8 @@
 // the space key, edge scrolling and the cursor table.
 #include "MdiView.h"
 
+#include "DoubleLinkedQueryDlg.h"
+
 #include "CustomMsgBox.h"
 #include "CustomRClickMenu.h"
 #include "DataFormat.h"
@@ -193,10 +195,10 @@ bool MdiView::viewportEvent(QEvent* e)
 void MdiView::mousePressEvent(QMouseEvent* e)
 {
     if (m_mainWindow)
-        for (const char* popup : {"DoubleLinkedDlg", "DoubleLinkedQueryDlg"})
-            if (auto* w = qobject_cast<QWidget*>(panelcall::findByClass(m_mainWindow, popup)))
-                if (!w->isHidden())
-                    w->hide();
+        if (auto* w = qobject_cast<QWidget*>(panelcall::findByClass(m_mainWindow, "DoubleLinkedDlg")))
+            if (!w->isHidden())
+                w->hide();
+    DoubleLinkedQueryDlg::hideShown();
     m_pressFlag = true;
     const unsigned mods = modelModifiers();
     const QPointF pt = eventPagePoint(e->localPos());

@@ -63,7 +63,6 @@
     X(MainWindow_showFormulaEditor, MainWindow, showFormulaEditor, 2, Missing) \
     X(MainWindow_showGuideDLinkedCreate, MainWindow, showGuideDLinkedCreate, 0, Missing) \
     X(MainWindow_showGuideWidget, MainWindow, showGuideWidget, 0, Missing) \
-    X(MainWindow_showLinkPopup, MainWindow, showLinkPopup, 2, Missing) \
     X(MainWindow_showOrHideBranch, MainWindow, showOrHideBranch, 0, Built) \
     X(MainWindow_showShortBar, MainWindow, showShortBar, 1, Missing) \
     X(MainWindow_showSlideView, MainWindow, showSlideView, 1, Missing) \

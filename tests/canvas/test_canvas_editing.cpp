@@ -393,16 +393,26 @@ private slots:
     void undoOfTypingKeepsTheFontSize_data()
     {
         QTest::addColumn<double>("zoom");
-        QTest::newRow("330 %") << 3.3;
-        QTest::newRow("100 %") << 1.0;
-        QTest::newRow("50 %") << 0.5;
+        QTest::addColumn<double>("otherTabZoom");
+        QTest::newRow("330 %") << 3.3 << 0.0;
+        QTest::newRow("100 %") << 1.0 << 0.0;
+        QTest::newRow("50 %") << 0.5 << 0.0;
+        QTest::newRow("100 %, another tab at 330 %") << 1.0 << 3.3;
     }
     void undoOfTypingKeepsTheFontSize()
     {
         QFETCH(double, zoom);
+        QFETCH(double, otherTabZoom);
         Editing f;
         QVERIFY(f.exposed);
         JXMMShape* main = f.page()->centerTopic(true);
+        JXDocument* other = nullptr;
+        if (otherTabZoom > 0) {
+            other = f.view.newDocument(QString());
+            f.view.zoom(otherTabZoom, false);
+            f.view.setActDocument(f.doc, true);
+            QCOMPARE(f.view.page(), main->page());
+        }
         f.view.zoom(zoom, false);
         f.view.selectObject(main, true);
         const int before = f.undoSteps();
@@ -423,6 +433,10 @@ private slots:
         QCOMPARE(added->text()->htmlText(), caption);
         QCOMPARE(added->text()->displayFont().pointSizeF(), size);
         QVERIFY(!added->text()->htmlText().contains(QStringLiteral("font-size")));
+        if (other) {
+            other->setModified(false, false);
+            f.view.removeDocument(other);   // deletes it
+        }
     }
 
     // The shared editor carries no format from the text edited before: the

@@ -1,14 +1,21 @@
 #include <QDir>
 #include <QTableWidget>
+#include <QStackedWidget>
+#include <QTreeWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "DoubleLinkedQueryDlg.h"
 #include "JXAttachment.h"
 #include "JXHyperlink.h"
+#include "JXLayoutMindmap.h"
 #include "JXMMShape.h"
+#include "JXTaskInfo.h"
+#include "JXText.h"
 #include "JXTool.h"
 #include "UnitUtil.h"
+#include "layout/PageEngine.h"
 #include "ModalResponder.h"
 #include "canvas_fixture.h"
 
@@ -97,6 +104,98 @@ private slots:
         const MdiView::FloatAction action = MdiView::floatButtonAction(code, &topic);
         QCOMPARE(int(action.kind), kind);
         QCOMPARE(action.index, index);
+    }
+
+    // Clicks the topic's information button of the code, as a user does.
+    static bool clickTopicButton(CanvasFixture& f, JXMMShape* topic, int code)
+    {
+        QRectF button;
+        for (const auto& icon : topicParts(topic).icons)
+            if (icon.first == code)
+                button = icon.second;
+        if (button.isEmpty())
+            return false;
+        const QPoint at = f.view.pageToViewport(button.center());
+        QTest::mousePress(f.view.viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseRelease(f.view.viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        return true;
+    }
+
+    void taskButtonOpensTheTaskPanel()
+    {
+        CanvasFixture f;
+        f.window.resize(1000, 700);
+        f.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+        JXMMShape* topic = f.view.insertSubTopic();
+        JXTaskInfo task;
+        task.isTask = true;
+        topic->setTaskInfo(task);
+        topic->calcLayout();
+        JXLayoutMindmap::reLayoutMindMap(f.page());
+        f.view.selectObject(topic, true);
+        QVERIFY(clickTopicButton(f, topic, 804));
+        QTRY_VERIFY(f.window.isSidePanelOpen());
+        QCOMPARE(f.window.sidePanelStack()->currentIndex(), 4);
+    }
+
+    // The topic-link button lists the topics that link to the topic: one of
+    // the same document is followed back to, one of another document (which
+    // needs the topic-link service) is listed disabled.
+    void topicLinkButtonListsTheLinkingTopics()
+    {
+        CanvasFixture f;
+        f.window.resize(1000, 700);
+        f.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+        JXPage* page = f.page();
+        JXMMShape* main = page->centerTopic(true);
+        JXMMShape* source = f.view.insertSubTopic();
+        source->text()->setPlainText(QStringLiteral("Budget"));
+        f.view.selectObject(main, true);
+        JXMMShape* target = f.view.insertSubTopic();
+        target->text()->setPlainText(QStringLiteral("Costs"));
+        btdp::DLinkedNodeInfo here;
+        here.fromID = source->id();
+        here.fromPageID = page->id();
+        here.fromFileID = 7;
+        here.toID = target->id();
+        here.toPageID = page->id();
+        here.toFileID = 7;
+        btdp::DLinkedNodeInfo elsewhere = here;
+        elsewhere.fromFileID = 8;
+        target->beDLinkedNodesRef() << here << elsewhere;
+        target->calcLayout();
+        JXLayoutMindmap::reLayoutMindMap(page);
+        f.view.selectObject(target, true);
+
+        QVERIFY(clickTopicButton(f, target, 6000));
+        DoubleLinkedQueryDlg* popup = DoubleLinkedQueryDlg::existing();
+        QVERIFY(popup);
+        QTRY_VERIFY(popup->isVisible());
+        QCOMPARE(popup->title(), QStringLiteral("This topic is linked by 2 topic(s)."));
+        QTreeWidget* tree = popup->tree();
+        QTreeWidgetItem* budget = nullptr;
+        QTreeWidgetItem* other = nullptr;
+        for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+            if ((*it)->text(0) == QLatin1String("Budget"))
+                budget = *it;
+            else if ((*it)->parent())
+                other = *it;
+        }
+        QVERIFY(budget && other);
+        QVERIFY(budget->parent()->text(0).endsWith(QLatin1Char('>') + page->name()));
+        QVERIFY(!(other->flags() & Qt::ItemIsEnabled));
+
+        // A disabled row does nothing; the source topic's row goes to it.
+        tree->scrollToItem(other);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualItemRect(other).center());
+        QVERIFY(popup->isVisible());
+        QCOMPARE(f.view.selection(), static_cast<JXOpeObject*>(target));
+        tree->scrollToItem(budget);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualItemRect(budget).center());
+        QTRY_VERIFY(!popup->isVisible());
+        QCOMPARE(f.view.selection(), static_cast<JXOpeObject*>(source));
     }
 
     void releaseOnlyForgetsButtonWhenBusyOrEmpty_data()

@@ -101,7 +101,8 @@ void HTMLOutline::topic(JXMMShape* t, int level, int firstHeading, QString& out)
 {
     const QString text = escape(t->text() ? t->text()->plainText() : QString());
     const int h = firstHeading + level;
-    const QString style = QStringLiteral("font-size:%1pt;font-weight:bold").arg(topicPointSize(level));
+    const QString style = QStringLiteral("font-size:%1pt;font-weight:bold;margin-top:10px;margin-bottom:4px")
+                              .arg(topicPointSize(level));
     if (h <= 6)
         out += QStringLiteral("<h%1 style=\"%3\">%2</h%1>\n").arg(h).arg(text, style);
     else

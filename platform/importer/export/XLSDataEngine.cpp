@@ -8,8 +8,6 @@
 
 #include <QHash>
 #include <QtEndian>
-#include <algorithm>
-#include <cmath>
 #include <vector>
 
 namespace {
@@ -105,79 +103,6 @@ void writeStrings(Writer& w, const QStringList& strings, int totalRefs)
     w.end(at);
 }
 
-// Width of a text in character cells of the default font: East Asian characters take two.
-int textUnits(const QString& line)
-{
-    int units = 0;
-    for (const QChar c : line)
-        units += c.unicode() >= 0x2E80 ? 2 : 1;
-    return units;
-}
-
-// Lines a wrapped text takes in a cell `chars` characters wide; a proportional font and
-// breaks between words leave some of each line unused.
-int wrappedLines(const QString& text, int chars)
-{
-    const double perLine = std::max(1.0, chars * 0.85 - 1);
-    int lines = 0;
-    for (const QString& line : text.split(QLatin1Char('\n')))
-        lines += std::max(1, int(std::ceil(textUnits(line) / perLine)));
-    return lines;
-}
-
-// Readers keep the heights a file gives and do not grow a row to its wrapped text:
-// columns as wide as their longest text within bounds, rows as high as their lines.
-struct SheetMetrics
-{
-    std::vector<int> columnChars;   // width of each column in characters
-    std::vector<int> rowTwips;      // height of each row in 1/20 point
-};
-
-SheetMetrics measureSheet(const XLSSheet& sheet)
-{
-    const int kMinChars = 10, kMaxChars = 40;
-    const int kLineTwips = 255, kMaxTwips = 8190;   // 10 pt Arial line; the format's limit
-    SheetMetrics m;
-    m.columnChars.assign(size_t(std::max(sheet.cols, 0)), kMinChars);
-    m.rowTwips.assign(size_t(std::max(sheet.rows, 0)), kLineTwips);
-    for (const XLSCell& c : sheet.cells) {
-        if (c.colSpan != 1 || c.col < 0 || c.col >= sheet.cols)
-            continue;
-        int longest = 0;
-        for (const QString& line : c.text.split(QLatin1Char('\n')))
-            longest = std::max(longest, textUnits(line));
-        int& chars = m.columnChars[size_t(c.col)];
-        chars = std::max(chars, std::min(longest + 2, kMaxChars));
-    }
-    const auto cellChars = [&](const XLSCell& c) {
-        int chars = 0;
-        for (int k = c.col; k < c.col + c.colSpan && k < sheet.cols; ++k)
-            chars += m.columnChars[size_t(k)];
-        return std::max(chars, 1);
-    };
-    const auto need = [&](const XLSCell& c) {
-        return std::min(kMaxTwips * c.rowSpan, wrappedLines(c.text, cellChars(c)) * kLineTwips);
-    };
-    for (const XLSCell& c : sheet.cells)
-        if (c.rowSpan == 1 && c.row >= 0 && c.row < sheet.rows)
-            m.rowTwips[size_t(c.row)] = std::max(m.rowTwips[size_t(c.row)], need(c));
-    // a merged cell's lines share out over its rows
-    for (const XLSCell& c : sheet.cells) {
-        if (c.rowSpan <= 1 || c.row < 0 || c.row + c.rowSpan > sheet.rows)
-            continue;
-        int have = 0;
-        for (int r = c.row; r < c.row + c.rowSpan; ++r)
-            have += m.rowTwips[size_t(r)];
-        const int missing = need(c) - have;
-        if (missing <= 0)
-            continue;
-        const int each = (missing + c.rowSpan - 1) / c.rowSpan;
-        for (int r = c.row; r < c.row + c.rowSpan; ++r)
-            m.rowTwips[size_t(r)] = std::min(kMaxTwips, m.rowTwips[size_t(r)] + each);
-    }
-    return m;
-}
-
 void writeSheet(Writer& w, const XLSSheet& sheet, const QHash<QString, int>& sst, bool first)
 {
     w.record(0x0809, le({0x0600, 0x0010, 0x0DBB, 0x07CC, 0, 0, 0x06, 0}));
@@ -186,7 +111,7 @@ void writeSheet(Writer& w, const XLSSheet& sheet, const QHash<QString, int>& sst
         maxLevel = qMax(maxLevel, l);
     if (maxLevel)
         w.record(0x0080, le({0, 0, maxLevel + 1, 0}));
-    const SheetMetrics metrics = measureSheet(sheet);
+    const XLSMetrics metrics = XLSTable::measure(sheet, 255);   // 10 pt Arial lines
     for (int c = 0; c < sheet.cols; ++c)   // COLINFO
         w.record(0x007D, le({c, c, metrics.columnChars[size_t(c)] * 256, 15, 0, 0}));
     {   // DIMENSIONS

@@ -6,6 +6,8 @@
 #include "JXTaskInfo.h"
 
 #include <QDateTime>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 const char* const kTaskHeaders[] = {"Priority", "Progress", "Start", "Finish", "Resources"};
@@ -31,6 +33,27 @@ QStringList taskCells(const JXMMShape* t)
     out[4] = task.resources.split(QLatin1Char(';'), Qt::SkipEmptyParts).join(QStringLiteral(", "));
     return out;
 }
+
+// Width of a text in character cells of the default font: East Asian characters take two.
+int textUnits(const QString& line)
+{
+    int units = 0;
+    for (const QChar c : line)
+        units += c.unicode() >= 0x2E80 ? 2 : 1;
+    return units;
+}
+
+// Lines a wrapped text takes in a cell `chars` characters wide; a proportional font and
+// breaks between words leave some of each line unused.
+int wrappedLines(const QString& text, int chars)
+{
+    const double perLine = std::max(1.0, chars * 0.85 - 1);
+    int lines = 0;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        lines += std::max(1, int(std::ceil(textUnits(line) / perLine)));
+    return lines;
+}
+
 } // namespace
 
 namespace XLSTable {
@@ -123,6 +146,51 @@ XLSSheet build(JXDocument* doc, JXPage* page, bool hub, bool rowMode, bool taskI
         return a.row != b.row ? a.row < b.row : a.col < b.col;
     });
     return sheet;
+}
+
+XLSMetrics measure(const XLSSheet& sheet, int lineTwips)
+{
+    const int kMinChars = 10, kMaxChars = 40;
+    const int kMaxTwips = 8190;   // the formats' limit, 409.5 pt
+    XLSMetrics m;
+    m.columnChars.assign(size_t(std::max(sheet.cols, 0)), kMinChars);
+    m.rowTwips.assign(size_t(std::max(sheet.rows, 0)), lineTwips);
+    for (const XLSCell& c : sheet.cells) {
+        if (c.colSpan != 1 || c.col < 0 || c.col >= sheet.cols)
+            continue;
+        int longest = 0;
+        for (const QString& line : c.text.split(QLatin1Char('\n')))
+            longest = std::max(longest, textUnits(line));
+        int& chars = m.columnChars[size_t(c.col)];
+        chars = std::max(chars, std::min(longest + 2, kMaxChars));
+    }
+    const auto cellChars = [&](const XLSCell& c) {
+        int chars = 0;
+        for (int k = std::max(c.col, 0); k < c.col + c.colSpan && k < sheet.cols; ++k)
+            chars += m.columnChars[size_t(k)];
+        return std::max(chars, 1);
+    };
+    const auto need = [&](const XLSCell& c) {
+        return std::min(kMaxTwips * c.rowSpan, wrappedLines(c.text, cellChars(c)) * lineTwips);
+    };
+    for (const XLSCell& c : sheet.cells)
+        if (c.rowSpan == 1 && c.row >= 0 && c.row < sheet.rows)
+            m.rowTwips[size_t(c.row)] = std::max(m.rowTwips[size_t(c.row)], need(c));
+    // a merged cell's lines share out over its rows
+    for (const XLSCell& c : sheet.cells) {
+        if (c.rowSpan <= 1 || c.row < 0 || c.row + c.rowSpan > sheet.rows)
+            continue;
+        int have = 0;
+        for (int r = c.row; r < c.row + c.rowSpan; ++r)
+            have += m.rowTwips[size_t(r)];
+        const int missing = need(c) - have;
+        if (missing <= 0)
+            continue;
+        const int each = (missing + c.rowSpan - 1) / c.rowSpan;
+        for (int r = c.row; r < c.row + c.rowSpan; ++r)
+            m.rowTwips[size_t(r)] = std::min(kMaxTwips, m.rowTwips[size_t(r)] + each);
+    }
+    return m;
 }
 
 QString sheetName(const QString& pageName, int index, QSet<QString>& used)

@@ -44,8 +44,15 @@ QString sheetXml(const XLSSheet& sheet)
         maxLevel = qMax(maxLevel, l);
     xml += QStringLiteral("<sheetFormatPr defaultRowHeight=\"15\"%1/>")
                .arg(maxLevel ? QStringLiteral(" outlineLevelRow=\"%1\"").arg(maxLevel) : QString());
-    if (sheet.cols > 0)
-        xml += QStringLiteral("<cols><col min=\"1\" max=\"%1\" width=\"24\" customWidth=\"1\"/></cols>").arg(sheet.cols);
+    const XLSMetrics metrics = XLSTable::measure(sheet, 300);   // 11 pt Calibri lines
+    if (sheet.cols > 0) {
+        xml += QLatin1String("<cols>");
+        for (int c = 0; c < sheet.cols; ++c)
+            xml += QStringLiteral("<col min=\"%1\" max=\"%1\" width=\"%2\" customWidth=\"1\"/>")
+                       .arg(c + 1)
+                       .arg(metrics.columnChars[size_t(c)]);
+        xml += QLatin1String("</cols>");
+    }
     xml += QLatin1String("<sheetData>");
     int row = -1;
     QString mergeList;
@@ -56,9 +63,11 @@ QString sheetXml(const XLSSheet& sheet)
                 xml += QLatin1String("</row>");
             row = c.row;
             const int level = row < sheet.rowLevels.size() ? sheet.rowLevels.at(row) : 0;
-            xml += QStringLiteral("<row r=\"%1\"%2>")
+            const double points = row < int(metrics.rowTwips.size()) ? metrics.rowTwips[size_t(row)] / 20.0 : 15;
+            xml += QStringLiteral("<row r=\"%1\"%2 ht=\"%3\" customHeight=\"1\">")
                        .arg(QString::number(row + 1),
-                            level ? QStringLiteral(" outlineLevel=\"%1\"").arg(level) : QString());
+                            level ? QStringLiteral(" outlineLevel=\"%1\"").arg(level) : QString(),
+                            QString::number(points));
         }
         xml += QStringLiteral("<c r=\"%1\" t=\"inlineStr\" s=\"%2\"><is><t xml:space=\"preserve\">%3</t></is></c>")
                    .arg(XLSXDataEngine::cellRef(c.row, c.col), c.header ? QStringLiteral("2") : QStringLiteral("1"),

@@ -63,8 +63,9 @@ JXMMShape* mainIdea(JXPage* page)
 }
 
 // A folded branch keeps no hidden object selected: a hidden topic gives its
-// selection to the nearest shown topic above it.
-void keepSelectionShown(JXPage* page)
+// selection to the nearest shown topic above it; with nothing left, the
+// fallback is selected.
+void keepSelectionShown(JXPage* page, JXMMShape* fallback)
 {
     JXView* view = page && page->document() ? page->document()->view() : nullptr;
     if (!view || view->page() != page)
@@ -85,6 +86,8 @@ void keepSelectionShown(JXPage* page)
         if (t && !keep.contains(t))
             keep.append(t);
     }
+    if (keep.isEmpty() && fallback && !fallback->isHidden(true))
+        keep.append(fallback);
     if (moved)
         view->selectItems(keep, true);
 }
@@ -96,7 +99,10 @@ void JXToggleDrill::toggle(JXMMShape* topic, bool collapse)
     if (!topic || !topic->page())
         return;
     const bool opened = open(topic->page(), collapse ? 32 : 33);
-    close(topic->page(), opened, setCollapsed(topic, collapse));
+    const bool changed = setCollapsed(topic, collapse);
+    if (changed && collapse)
+        keepSelectionShown(topic->page(), topic);
+    close(topic->page(), opened, changed);
 }
 
 void JXToggleDrill::stopToggle(JXMMShape* topic)
@@ -202,7 +208,7 @@ void JXToggleDrill::displayShapesByLevel(JXPage* page, JXMMShape* topic, int lev
                 stack.push_back({c, depth + 1});
     }
     if (changed)
-        keepSelectionShown(page);
+        keepSelectionShown(page, topic);
     close(page, opened, changed);
 }
 

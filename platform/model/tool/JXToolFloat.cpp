@@ -28,9 +28,11 @@ void menuArea(JXView* v, QPointF* a, QPointF* b)
     *b = r.bottomRight();
 }
 
+// Hits 6 and 8 are a topic's own task and topic-link buttons: their clicks
+// go to the select tool like the topic's other buttons.
 bool onPopup(int hit)
 {
-    return (hit >= 1 && hit < 1000) || hit >= 20000;
+    return (hit >= 1 && hit < 1000 && hit != 6 && hit != 8) || hit >= 20000;
 }
 
 void markModified(JXView* v)

@@ -445,19 +445,8 @@ void JXView::toggleCollapse(JXMMShape* topic)
 {
     if (!topic || topic->subShapeNum() == 0)
         return;
+    // A collapsed branch keeps no hidden topic selected (the toggle moves it up).
     JXToggleDrill::toggle(topic, !topic->isCollapsed());
-    // a collapsed branch cannot keep hidden topics (or relationships) selected
-    QVector<JXItem*> keep;
-    bool dropped = false;
-    for (JXItem* it : selectedItems()) {
-        if ((it->objToMMShape() || it->type() == JXKind::Relationship) && it->isHidden(true)) {
-            dropped = true;
-            continue;
-        }
-        keep.append(it);
-    }
-    if (dropped)
-        selectItems(keep.isEmpty() ? QVector<JXItem*>{topic} : keep, true);
 }
 
 // ---------------------------------------------------------------------------

@@ -530,7 +530,7 @@ private slots:
         QTest::addColumn<QString>("expect");   // a fragment of sheet 1
         QTest::newRow("hub merges a topic over its leaves") << true << false << false << "<mergeCell ref=\"A1:A2\"/>";
         QTest::newRow("row mode merges across columns") << true << true << false << "<mergeCell ref=\"A1:B1\"/>";
-        QTest::newRow("outline levels rows") << false << false << false << "<row r=\"3\" outlineLevel=\"2\">";
+        QTest::newRow("outline levels rows") << false << false << false << "<row r=\"3\" outlineLevel=\"2\" ";
         QTest::newRow("task columns") << false << false << true << "<t xml:space=\"preserve\">Ann, Bob</t>";
     }
     void excel()
@@ -770,6 +770,10 @@ private slots:
         const QString hubXls = fresh("hub.xls"), outlineXls = fresh("outline.xls");
         QVERIFY(XLSDataEngine(wordy.get(), false).exportData(hubXls, true));
         QVERIFY(XLSDataEngine(wordy.get(), true).exportData(outlineXls, true));
+        XLSXDataEngine wordyX(wordy.get());
+        const QString wordyWork = fresh("work");
+        QVERIFY(wordyX.exportData(wordyWork, true));
+        const QString wordyXlsx = zipFolder(wordyWork, "wordy.xlsx");
         const auto tables = tableDocument();
         WordExport t(tables.get(), true);
         QVERIFY(t.Export(fresh("work"), true));
@@ -785,7 +789,7 @@ private slots:
         lo.setProcessChannelMode(QProcess::MergedChannels);
         lo.start(soffice, {"-env:UserInstallation=" + QUrl::fromLocalFile(profile).toString(), "--headless",
                            "--norestore", "--convert-to", "pdf", "--outdir", out, docx, xlsx, pptx, xls, table, hubXls,
-                           outlineXls});
+                           outlineXls, wordyXlsx});
         QVERIFY2(lo.waitForStarted(30000), qPrintable(lo.errorString()));
         if (!lo.waitForFinished(240000)) {
             lo.kill();
@@ -799,7 +803,7 @@ private slots:
         }
         // Long texts wrap inside their own cells: no two texts printed over each other (the
         // boxes of two lines of one cell overlap by a quarter of their height).
-        for (const QString& file : {hubXls, outlineXls}) {
+        for (const QString& file : {hubXls, outlineXls, wordyXlsx}) {
             std::unique_ptr<Poppler::Document> pdf(Poppler::Document::load(out + "/" + QFileInfo(file).completeBaseName() + ".pdf"));
             QVERIFY(pdf);
             QString all;

@@ -2,6 +2,7 @@
 // leave signals, the checked item, shared groups and the group's lifetime.
 #include "QtitanRibbon.h"
 
+#include <QPainter>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -271,6 +272,40 @@ private slots:
         QTest::keyClick(&f.gallery, Qt::Key_Return);
         QCOMPARE(clicked.count(), 1);
         QCOMPARE(clicked.first().first().value<RibbonGalleryItem*>()->getIndex(), 3);
+    }
+
+    // A thin picture given the whole item's size (as the Print page's lists give it) keeps
+    // its shape, so the caption beside it is drawn inside the item.
+    void pictureBesideCaptionLeavesTheTextRoom_data()
+    {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<QSize>("picture");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("thin picture, item size") << 3 << QSize(2, 32) << QSize(250, 40);
+        QTest::newRow("icon, item size, second text") << 5 << QSize(32, 32) << QSize(230, 32);
+        QTest::newRow("icon, its own size") << 3 << QSize(41, 41) << QSize(41, 41);
+    }
+    void pictureBesideCaptionLeavesTheTextRoom()
+    {
+        QFETCH(int, style);
+        QFETCH(QSize, picture);
+        QFETCH(QSize, size);
+        QPixmap pix(picture);
+        pix.fill(Qt::transparent);
+        RibbonGalleryGroup group;
+        RibbonGalleryItem* item = group.addItemFromMap(QStringLiteral("WWWW"), 0, pix, size, QColor(), style, 32,
+                                                       style == 5 ? QStringLiteral("MMMM") : QString());
+        QImage img(230, 45, QImage::Format_ARGB32);
+        img.fill(Qt::white);
+        {
+            QPainter p(&img);
+            item->draw(&p, nullptr, img.rect(), true, false, false, false);
+        }
+        int inked = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 46; x < img.width(); ++x)
+                inked += qGray(img.pixel(x, y)) < 160;
+        QVERIFY2(inked > 20, qPrintable(QString::number(inked)));
     }
 
     void disabledItemIsNotClickable()
