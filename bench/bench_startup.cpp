@@ -1,17 +1,21 @@
 // Start-up cost of the whole program, started as a child process: CPU time
-// (user + system) and peak memory of an empty window, and of a 30,000-topic
-// FreeMind map opened from the command line and painted. The program quits
-// after its first paint (RAMIFLOW_EXIT_AFTER_SHOWN=1). Runs under the
-// offscreen platform, and under an Xvfb of its own when Xvfb is installed.
-// Targets: empty window <= 0.5 s CPU and <= 100 MB; the map <= 0.9 s and <= 180 MB.
+// (user + system), peak memory and the time from the start to the first paint
+// of an empty window, and of a 30,000-topic FreeMind map opened from the
+// command line. The program quits after that paint and prints its time
+// (RAMIFLOW_EXIT_AFTER_SHOWN=1). Runs under the offscreen platform, and under
+// an Xvfb of its own when Xvfb is installed.
+// Targets: empty window <= 0.5 s CPU and <= 100 MB; the map <= 0.9 s and
+// <= 180 MB, drawn <= 1 s after the start.
 #include <benchmark/benchmark.h>
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QFile>
 #include <QStandardPaths>
 #include <QString>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -42,6 +46,7 @@ struct Run
     bool ok = false;
     double cpuSeconds = 0;
     double peakMB = 0;
+    double paintedSeconds = -1;   // from the start to the first paint
 };
 
 // Starts the program with the given display and arguments, waits for it to quit
@@ -66,20 +71,45 @@ Run runProgram(const QString& display, const QStringList& arguments, const QStri
         envp.push_back(e.data());
     envp.push_back(nullptr);
 
+    int out[2];
+    if (pipe(out) != 0)
+        return Run();
+    const qint64 startedMs = QDateTime::currentMSecsSinceEpoch();
     const pid_t pid = fork();
     if (pid == 0) {
         const int null = ::open("/dev/null", O_WRONLY);
-        if (null >= 0) {
-            dup2(null, STDOUT_FILENO);
+        dup2(out[1], STDOUT_FILENO);
+        if (null >= 0)
             dup2(null, STDERR_FILENO);
-        }
+        close(out[0]);
+        close(out[1]);
         alarm(unsigned(timeoutSec));   // survives exec: a hung start ends
         execve(argv[0], argv.data(), envp.data());
         _exit(127);
     }
+    close(out[1]);
     Run run;
-    if (pid < 0)
+    if (pid < 0) {
+        close(out[0]);
         return run;
+    }
+    QByteArray printed;
+    char buffer[4096];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) != 0;) {
+        if (n > 0)
+            printed.append(buffer, int(n));
+        else if (errno != EINTR)
+            break;
+    }
+    close(out[0]);
+    const int at = printed.indexOf("painted_at_ms=");
+    if (at >= 0) {
+        const QByteArray value = printed.mid(at + 14, printed.indexOf('\n', at) - at - 14);
+        bool ok = false;
+        const qint64 paintedMs = value.toLongLong(&ok);
+        if (ok)
+            run.paintedSeconds = double(paintedMs - startedMs) / 1000.0;
+    }
     int status = 0;
     rusage usage{};
     if (wait4(pid, &status, 0, &usage) != pid)
@@ -169,7 +199,7 @@ void measure(benchmark::State& state, bool underX, bool withMap)
         map.close();
         arguments << map.fileName();
     }
-    double cpu = 0, peak = 0;
+    double cpu = 0, peak = 0, painted = 0;
     int runs = 0;
     for (auto _ : state) {
         const Run run = runProgram(display, arguments, home.path());
@@ -180,11 +210,13 @@ void measure(benchmark::State& state, bool underX, bool withMap)
         state.SetIterationTime(run.cpuSeconds);
         cpu += run.cpuSeconds;
         peak = std::max(peak, run.peakMB);
+        painted = std::max(painted, run.paintedSeconds);
         ++runs;
     }
     if (runs) {
         state.counters["cpu_s"] = cpu / runs;
         state.counters["peak_MB"] = peak;
+        state.counters["painted_s"] = painted;   // the slowest run
     }
 }
 

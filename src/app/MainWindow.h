@@ -811,6 +811,12 @@ public:
     bool registerFileAssociation();
     // The resolution-change question (on every work-area change).
     void checkResolutionChange();
+    // This window's id among the program's instances; stays the same when the
+    // native window is made again.
+    quint64 instanceId() const;
+    // Windows start without OpenGL; a web view needs it: from here on windows
+    // are made with it, and this one is made again with it.
+    void allowGlChildren();
     // Threads of the model library started by the window's housekeeping.
     QList<class QThread*> workerThreads() const;
     // A backup was written: the backup folder is kept under its cap, and the
@@ -850,6 +856,7 @@ private:
     QStringList m_restartArguments;
     class DataOpeThread* m_kind5Thread = nullptr;
     bool m_kind5Again = false;
+    mutable quint64 m_instanceId = 0;
     class QTimer* m_startupWork = nullptr;
     qint64 m_compactedAtMs = 0;
     QList<QPointer<class QThread>> m_dataThreads;

@@ -1,6 +1,7 @@
 #include "StartupSteps.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QEvent>
 #include <QSplashScreen>
 #include <QTranslator>
@@ -8,6 +9,8 @@
 
 #include "JXVersion.h"
 #include "SingleClient.h"
+
+#include <cstdio>
 
 namespace StartupSteps {
 
@@ -84,6 +87,9 @@ protected:
     {
         if (event->type() == QEvent::Paint && (!m_ready || m_ready())) {
             watched->removeEventFilter(this);
+            // The wall-clock time of the paint, for whoever started the program.
+            std::printf("painted_at_ms=%lld\n", static_cast<long long>(QDateTime::currentMSecsSinceEpoch()));
+            std::fflush(stdout);
             // after this paint has been drawn
             QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
         }

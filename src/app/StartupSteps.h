@@ -23,7 +23,8 @@ void installTranslators(const QString& appFolder, int langId, QTranslator* qt, Q
 // A document named on the command line that can be opened, or "".
 QString startFile(const QStringList& arguments);
 // RAMIFLOW_EXIT_AFTER_SHOWN=1 (start-up benchmarks): the program quits right
-// after the first paint of target for which ready() holds.
+// after the first paint of target for which ready() holds, and prints the
+// paint's wall-clock time as "painted_at_ms=<ms since the epoch>".
 bool exitAfterShownRequested();
 void quitAfterFirstPaint(QWidget* target, std::function<bool()> ready);
 

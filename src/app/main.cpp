@@ -37,6 +37,9 @@ int main(int argc, char* argv[])
 {
     RuningLog::clear(30);
     QApplication app(argc, argv);
+    // No OpenGL driver at start (tens of MB and a tenth of a second under X):
+    // the first web view turns it on.
+    QApplication::setAttribute(Qt::AA_ForceRasterWidgets);
     RuningLog::log(QStringLiteral("Launching Ramiflow"));
     SensitiveData::parse();
     SensitiveData::xmlUrlsParse();

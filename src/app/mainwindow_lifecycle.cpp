@@ -234,7 +234,34 @@ void MainWindow::setInstanceGuard(SingleClient* guard)
 {
     m_guard = guard;
     if (guard && guard->isMultiInstance())
-        guard->listenForWindow(quint64(winId()));
+        guard->listenForWindow(instanceId());
+}
+
+quint64 MainWindow::instanceId() const
+{
+    if (!m_instanceId)
+        m_instanceId = quint64(winId());
+    return m_instanceId;
+}
+
+void MainWindow::allowGlChildren()
+{
+    if (!QCoreApplication::testAttribute(Qt::AA_ForceRasterWidgets))
+        return;
+    QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets, false);
+    QWindow* handle = windowHandle();
+    if (!handle || handle->surfaceType() != QSurface::RasterSurface)
+        return;
+    instanceId();
+    const bool shown = isVisible();
+    const Qt::WindowStates state = windowState();
+    const QRect normal = normalGeometry();
+    destroy(true, true);
+    create();
+    setGeometry(normal);
+    setWindowState(state);
+    if (shown)
+        show();
 }
 
 void MainWindow::requestRestart(const QStringList& arguments)
@@ -362,7 +389,7 @@ void MainWindow::selectSwitchedDocument()
 {
     QString path;
     quint64 id = 0;
-    if (!InstanceFiles::readSwitchRecord(&path, &id) || id != quint64(winId()))
+    if (!InstanceFiles::readSwitchRecord(&path, &id) || id != instanceId())
         return;
     for (JXDocument* doc : JXView::s_documents) {
         if (doc && doc->filePath() == path) {
@@ -490,7 +517,7 @@ bool MainWindow::openDocumentPath(const QString& path)
         return false;
     // Other instances find the document through the shared list.
     if (config().multipleInstances)
-        InstanceFiles::recordDocument(path, quint64(winId()));
+        InstanceFiles::recordDocument(path, instanceId());
     return true;
 }
 

@@ -148,7 +148,7 @@ bool MainWindow::openDocumentFile(const QString& path, bool isCloud, int tabInde
         activateDocument(m_mdiView->docByIndex(open));
         restoreCursors();
         if (sharesDocumentList())
-            InstanceFiles::recordDocument(path, quint64(winId()));
+            InstanceFiles::recordDocument(path, instanceId());
         return true;
     }
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -184,7 +184,7 @@ bool MainWindow::openDocumentFile(const QString& path, bool isCloud, int tabInde
     }
     m_mdiView->setFocus(Qt::OtherFocusReason);
     if (sharesDocumentList() && result != JXDocument::LoadRepaired)
-        InstanceFiles::recordDocument(path, quint64(winId()));
+        InstanceFiles::recordDocument(path, instanceId());
     return true;
 }
 

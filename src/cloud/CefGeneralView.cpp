@@ -57,6 +57,10 @@ CefGeneralView::CefGeneralView(QWidget* parent, MainWindow* owner, int type, con
         };
         hooks.bridge = m_bridge;
         hooks.bridgeName = QStringLiteral("ramiflow");
+        if (m_owner)
+            m_owner->allowGlChildren();
+        else
+            QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets, false);
         m_view = engine->createView(this, hooks);
     }
     if (m_view) {

@@ -29,6 +29,26 @@ public:
         layouts = paints = timers = 0;
         receivers.clear();
     }
+    int work(bool withTimers) const { return layouts + paints + (withTimers ? timers : 0); }
+    QString summary() const
+    {
+        return QStringLiteral("%1 layouts, %2 paints, %3 timers: %4")
+            .arg(layouts)
+            .arg(paints)
+            .arg(timers)
+            .arg(receivers.join(QStringLiteral(", ")));
+    }
+    // Settled: a quarter of a second without that work, within ten seconds.
+    bool settle(bool withTimers)
+    {
+        for (int round = 0; round < 40; ++round) {
+            reset();
+            QTest::qWait(250);
+            if (work(withTimers) == 0)
+                return true;
+        }
+        return false;
+    }
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
@@ -91,24 +111,13 @@ private slots:
 
         WorkCounter counter;
         qApp->installEventFilter(&counter);
-        // Settled: a quarter of a second without layout requests or paints.
-        bool settled = false;
-        for (int round = 0; round < 40 && !settled; ++round) {
-            counter.reset();
-            QTest::qWait(250);
-            settled = counter.layouts + counter.paints == 0;
-        }
-        QVERIFY2(settled, qPrintable(counter.receivers.join(QStringLiteral(", "))));
+        QVERIFY2(counter.settle(false), qPrintable(counter.summary()));
 
         counter.reset();
         QTest::qWait(1000);
         qApp->removeEventFilter(&counter);
         // Timers are listed to show what woke the window; layouts and paints are the fault.
-        QVERIFY2(counter.layouts + counter.paints == 0, qPrintable(QStringLiteral("%1 layouts, %2 paints, %3 timers: %4")
-                                                      .arg(counter.layouts)
-                                                      .arg(counter.paints)
-                                                      .arg(counter.timers)
-                                                      .arg(counter.receivers.join(QStringLiteral(", ")))));
+        QVERIFY2(counter.work(false) == 0, qPrintable(counter.summary()));
     }
 
     // With a map open and the start-up housekeeping done, ten seconds of idle
@@ -125,13 +134,7 @@ private slots:
 
         WorkCounter counter;
         qApp->installEventFilter(&counter);
-        bool settled = false;
-        for (int round = 0; round < 40 && !settled; ++round) {
-            counter.reset();
-            QTest::qWait(250);
-            settled = counter.layouts + counter.paints + counter.timers == 0;
-        }
-        QVERIFY2(settled, qPrintable(counter.receivers.join(QStringLiteral(", "))));
+        QVERIFY2(counter.settle(true), qPrintable(counter.summary()));
         // Nothing waits to come back later either: no repeating timer runs.
         QStringList repeating;
         QList<QTimer*> timers = window.findChildren<QTimer*>();
@@ -146,12 +149,7 @@ private slots:
         counter.reset();
         QTest::qWait(10000);
         qApp->removeEventFilter(&counter);
-        QVERIFY2(counter.layouts + counter.paints + counter.timers == 0,
-                 qPrintable(QStringLiteral("%1 layouts, %2 paints, %3 timers: %4")
-                                .arg(counter.layouts)
-                                .arg(counter.paints)
-                                .arg(counter.timers)
-                                .arg(counter.receivers.join(QStringLiteral(", ")))));
+        QVERIFY2(counter.work(true) == 0, qPrintable(counter.summary()));
     }
 
     // The backup folder is trimmed to its cap when a backup is written.
