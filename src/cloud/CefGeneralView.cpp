@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPluginLoader>
+
+#include <unistd.h>
 #include <QVBoxLayout>
 
 #include "MainWindow.h"
@@ -42,7 +44,9 @@ CefGeneralView::CefGeneralView(QWidget* parent, MainWindow* owner, int type, con
     layout->setContentsMargins(0, 0, 0, 0);
     m_bridge = new WebBridge(this);
     QString error;
-    if (WebViewFactory* engine = factory(&error)) {
+    const QString refusal = sandboxRefusal(geteuid(), qgetenv("QTWEBENGINE_DISABLE_SANDBOX"),
+                                           qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"));
+    if (WebViewFactory* engine = refusal.isEmpty() ? factory(&error) : nullptr) {
         WebPageHooks hooks;
         hooks.allowNavigation = [](const QUrl& url, bool mainFrame) {
             if (isAllowedUrl(url) || (!mainFrame && url.scheme() == QLatin1String("data")))
@@ -66,9 +70,11 @@ CefGeneralView::CefGeneralView(QWidget* parent, MainWindow* owner, int type, con
     if (m_view) {
         layout->addWidget(m_view->widget());
     } else {
-        RuningLog::errorLog(QStringLiteral("web page: no web view (%1)").arg(error));
-        m_missing = new QLabel(tr("Web pages cannot be shown: the web view component (%1) is missing or damaged.")
-                                   .arg(pluginFileName()),
+        RuningLog::errorLog(QStringLiteral("web page: no web view (%1)").arg(refusal.isEmpty() ? error : refusal));
+        m_missing = new QLabel(refusal.isEmpty()
+                                   ? tr("Web pages cannot be shown: the web view component (%1) is missing or damaged.")
+                                         .arg(pluginFileName())
+                                   : refusal,
                                this);
         m_missing->setObjectName(QStringLiteral("webViewMissing"));
         m_missing->setAlignment(Qt::AlignCenter);
@@ -161,6 +167,17 @@ WebViewFactory* CefGeneralView::factory(QString* errorText)
     if (!instance && errorText)
         *errorText = failure;
     return instance ? qobject_cast<WebViewFactory*>(instance.data()) : nullptr;
+}
+
+QString CefGeneralView::sandboxRefusal(unsigned int effectiveUser, const QByteArray& sandboxDisabled,
+                                      const QByteArray& engineFlags)
+{
+    if (effectiveUser != 0)
+        return {};
+    const QByteArray disabled = sandboxDisabled.trimmed();
+    if ((!disabled.isEmpty() && disabled != "0") || engineFlags.split(' ').contains("--no-sandbox"))
+        return {};
+    return tr("Web pages cannot be shown while Ramiflow runs as the root user: start it as an ordinary user.");
 }
 
 void CefGeneralView::loadUrl(const QString& address)

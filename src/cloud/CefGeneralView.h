@@ -45,6 +45,10 @@ public:
     // Loads the plugin on first call; null (and the reason in errorText) when
     // it is missing or broken.
     static WebViewFactory* factory(QString* errorText = nullptr);
+    // Why the web engine may not start for this user: it ends the whole
+    // process when run as root with its sandbox on. Empty when it may start.
+    static QString sandboxRefusal(unsigned int effectiveUser, const QByteArray& sandboxDisabled,
+                                  const QByteArray& engineFlags);
 
     // Hands the document's save name to the page (cloud save page).
     void sendFileNameToPage(const QString& fileName);

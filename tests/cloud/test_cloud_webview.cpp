@@ -52,6 +52,30 @@ private slots:
         QVERIFY2(CefGeneralView::factory(&error), qPrintable(error));
     }
 
+    // The engine ends the whole process when started as root with its
+    // sandbox on: a view then says why instead of starting it.
+    void rootNeedsTheSandboxOff_data()
+    {
+        QTest::addColumn<uint>("user");
+        QTest::addColumn<QByteArray>("disabled");
+        QTest::addColumn<QByteArray>("flags");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("ordinary user") << 1000u << QByteArray() << QByteArray() << false;
+        QTest::newRow("root") << 0u << QByteArray() << QByteArray() << true;
+        QTest::newRow("root, disabled") << 0u << QByteArray("1") << QByteArray() << false;
+        QTest::newRow("root, disabled 0") << 0u << QByteArray("0") << QByteArray() << true;
+        QTest::newRow("root, flag") << 0u << QByteArray() << QByteArray("--foo --no-sandbox") << false;
+        QTest::newRow("root, other flag") << 0u << QByteArray() << QByteArray("--no-sandboxes") << true;
+    }
+    void rootNeedsTheSandboxOff()
+    {
+        QFETCH(uint, user);
+        QFETCH(QByteArray, disabled);
+        QFETCH(QByteArray, flags);
+        QFETCH(bool, refused);
+        QCOMPARE(!CefGeneralView::sandboxRefusal(user, disabled, flags).isEmpty(), refused);
+    }
+
     void pluginIsSearchedBesideTheProgramAndInstalled()
     {
         const QStringList folders = CefGeneralView::pluginFolders();
