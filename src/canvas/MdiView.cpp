@@ -92,6 +92,9 @@ MdiView::MdiView(QGraphicsScene* scene, QWidget* parent)
     setFocusProxy(m_inputAnchor);
 
     setViewportUpdateMode(QGraphicsView::SmartViewportUpdate);
+    // The page is painted over every exposed pixel: a scroll moves what is
+    // shown and paints only the strip that comes into view.
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     setStyleSheet(QStringLiteral(
         "QGraphicsView{border-width: 0px; border-style: solid; border-color: rgb(230, 230, 230);}"));
     setFrameShape(QFrame::NoFrame);

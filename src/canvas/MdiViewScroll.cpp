@@ -261,13 +261,19 @@ void MdiView::updateScrollerCol()
 
 void MdiView::paintEvent(QPaintEvent* event)
 {
-    if (m_painting || Qtitan::OfficeStyle::s_isOutlineMode || JXView::s_isFullTravel || !m_page)
-        return;
-    if (m_mainWindow) {
+    bool covered = false;
+    if (m_mainWindow)
         if (auto* rb = m_mainWindow->ribbonBar())
             if (QWidget* bs = rb->backstageView())
-                if (bs->isVisible())
-                    return;
+                covered = bs->isVisible();
+    if (m_painting || Qtitan::OfficeStyle::s_isOutlineMode || JXView::s_isFullTravel || !m_page || covered) {
+        // No page drawn: the plain background, as a widget that paints part
+        // of itself gets.
+        if (!m_painting) {
+            QPainter painter(viewport());
+            painter.fillRect(event->rect(), viewport()->palette().brush(viewport()->backgroundRole()));
+        }
+        return;
     }
     m_painting = true;
     {
@@ -294,8 +300,15 @@ void MdiView::paintEvent(QPaintEvent* event)
             }
         }
         painter.setWorldTransform(viewportTransform());
-        const QRectF pageRect = viewportRectToPage(event->rect());
-        JXView::draw(&painter, 0, pageRect);
+        // A scroll exposes a strip, and moves the small input anchor: each
+        // part is drawn on its own, not the box around them.
+        const QRegion& region = event->region();
+        if (region.rectCount() > 1 && region.rectCount() <= 8) {
+            for (const QRect& r : region)
+                JXView::draw(&painter, 0, viewportRectToPage(r));
+        } else {
+            JXView::draw(&painter, 0, viewportRectToPage(event->rect()));
+        }
     }
     autoScrollAtEdge();
     QGraphicsView::paintEvent(event);

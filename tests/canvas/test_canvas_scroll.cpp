@@ -1,6 +1,7 @@
 // Scroll bars and the page's scroll ratio, centring and zoom steps of the canvas view.
 #include <QAction>
 #include <QGraphicsScene>
+#include <QPaintEvent>
 #include <QScrollBar>
 #include <QtTest>
 
@@ -12,6 +13,22 @@
 #include "canvas_fixture.h"
 #include "TestSupport.h"
 #include "UnitUtil.h"
+
+// Collects the areas a widget paints.
+class PaintRecorder : public QObject
+{
+public:
+    explicit PaintRecorder(QRegion* into) : m_into(into) {}
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            *m_into += static_cast<QPaintEvent*>(e)->region();
+        return false;
+    }
+
+private:
+    QRegion* m_into;
+};
 
 class TestCanvasScroll : public QObject
 {
@@ -137,6 +154,30 @@ private slots:
         m_view->page()->setZoomFactor(from / 100.0);
         m_view->zoomAtCursor(step, false);
         QCOMPARE(qRound(m_view->page()->zoomFactor() * 100), expected);
+    }
+
+    // A wheel step moves what is shown and paints the strip that comes into
+    // view, not the whole canvas.
+    void wheelPaintsOnlyTheUncoveredStrip()
+    {
+        bigPage();
+        m_view->viewport()->repaint();
+        QRegion painted;
+        PaintRecorder recorder(&painted);
+        m_view->viewport()->installEventFilter(&recorder);
+        const int before = m_view->verticalScrollBar()->value();
+        const QPoint c(m_view->viewport()->width() / 2, m_view->viewport()->height() / 2);
+        QWheelEvent ev(QPointF(c), QPointF(m_view->viewport()->mapToGlobal(c)), QPoint(), QPoint(0, -120),
+                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(m_view->viewport(), &ev);
+        const int moved = m_view->verticalScrollBar()->value() - before;
+        QVERIFY(moved > 0);
+        QTRY_VERIFY(!painted.isEmpty());
+        const int h = m_view->viewport()->height();
+        QVERIFY2(moved < h / 2, qPrintable(QString::number(moved)));
+        QCOMPARE(painted.boundingRect().bottom(), h - 1);
+        QVERIFY2(painted.boundingRect().height() <= moved + 2,
+                 qPrintable(QStringLiteral("%1 of %2 rows painted after %3").arg(painted.boundingRect().height()).arg(h).arg(moved)));
     }
 
     void ctrlWheelZooms()

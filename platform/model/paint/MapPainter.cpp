@@ -22,6 +22,7 @@
 
 #include <QHash>
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QSet>
 #include <QSvgRenderer>
@@ -35,6 +36,10 @@ Q_GUI_EXPORT int qt_defaultDpiY();
 namespace {
 
 int s_visited = 0;
+
+// How far a topic draws outside its rectangle: shadow, hand-drawn wobble,
+// the fold toggle beside it.
+constexpr double kTopicReach = 48;
 
 // Deterministic wobble for the hand-drawn effect, seeded by the object id.
 QPainterPath handDrawn(const QPainterPath& path, uint seed)
@@ -97,32 +102,89 @@ bool clipSegment(QPointF& a, QPointF& b, const QRectF& r)
     return true;
 }
 
-// Straight pieces of far lines already stroked in this drawing: device end
-// points (half pixels), colour and width.
-QSet<QByteArray> s_strokedPieces;
-
-// A straight piece (within half a pixel) that an earlier far line covered
-// already: a thousand branch lines crossing the area in one bundle are
-// stroked once each distinct place.
-bool strokedAlready(const QPolygonF& piece, const QTransform& toDevice, const QPen& pen)
+// Far line pieces stroked in this drawing, newest first, in device pixels.
+struct StrokedPiece
 {
-    const QPointF a = toDevice.map(piece.first()), b = toDevice.map(piece.last());
-    const QLineF chord(a, b);
-    const double len = chord.length();
-    if (len < 1)
+    QRgb color = 0;
+    double width = 0;
+    QPolygonF device;
+    QRectF box;
+};
+std::vector<StrokedPiece> s_strokedPieces;
+int s_strokedCount = 0;
+constexpr size_t kRecentPieces = 32;
+// A far piece within a quarter of the line's width (at most 0.3 device
+// pixels) of a stroked one of the same pen, all along, adds nothing visible:
+// thin lines close up as their overlaps would.
+double coveredWithin(double deviceWidth)
+{
+    return std::clamp(deviceWidth / 4, 0.05, 0.3);
+}
+
+double distanceToSegment(const QPointF& p, const QPointF& a, const QPointF& b)
+{
+    const QPointF ab = b - a;
+    const double len2 = QPointF::dotProduct(ab, ab);
+    double t = len2 > 0 ? QPointF::dotProduct(p - a, ab) / len2 : 0;
+    t = std::clamp(t, 0.0, 1.0);
+    const QPointF d = p - (a + ab * t);
+    return std::sqrt(QPointF::dotProduct(d, d));
+}
+
+// True when every point of `piece` lies within `within` of `by`. Both
+// run the same way (branch lines of one parent), so the nearest segment of
+// `by` only moves forward; a miss of the true nearest one only answers false.
+bool runsAlong(const QPolygonF& piece, const QPolygonF& by, double within)
+{
+    if (by.size() < 2)
         return false;
-    for (const QPointF& pt : piece) {
-        const QPointF d = toDevice.map(pt) - a;
-        if (std::abs(d.x() * (b.y() - a.y()) - d.y() * (b.x() - a.x())) / len > 0.5)
-            return false;
+    int j = 0;
+    const int last = by.size() - 2;
+    auto near = [&](const QPointF& pt) {
+        double d = distanceToSegment(pt, by[j], by[j + 1]);
+        while (j < last) {
+            const double next = distanceToSegment(pt, by[j + 1], by[j + 2]);
+            if (next > d)
+                break;
+            d = next;
+            ++j;
+        }
+        return d <= within;
+    };
+    constexpr double step = 3;   // device pixels between the points tested
+    if (!near(piece.first()))
+        return false;
+    for (int i = 1; i < piece.size(); ++i) {
+        const QPointF a = piece[i - 1], b = piece[i];
+        const int n = int(std::ceil(QLineF(a, b).length() / step));
+        for (int k = 1; k <= n; ++k)
+            if (!near(a + (b - a) * (double(k) / n)))
+                return false;
     }
-    QByteArray key;
-    for (const qint64 v : {qint64(qRound(a.x() * 2)), qint64(qRound(a.y() * 2)), qint64(qRound(b.x() * 2)),
-                           qint64(qRound(b.y() * 2)), qint64(pen.color().rgba()), qint64(qRound(pen.widthF() * 100))})
-        key.append(reinterpret_cast<const char*>(&v), sizeof v);
-    if (s_strokedPieces.contains(key))
-        return true;
-    s_strokedPieces.insert(key);
+    return true;
+}
+
+// A piece of a far line that runs along one stroked just before with the
+// same pen: the thousand branch lines of a parent crossing the area in one
+// bundle are stroked once every fraction of a pixel, not a thousand times.
+bool strokedAlready(const QPolygonF& device, const QPen& pen, double deviceWidth)
+{
+    const double within = coveredWithin(deviceWidth);
+    const QRgb color = pen.color().rgba();
+    const double width = pen.widthF();
+    if (qAlpha(color) != 255 || pen.brush().style() != Qt::SolidPattern)
+        return false;
+    QRectF box = device.boundingRect();
+    for (const StrokedPiece& s : s_strokedPieces) {
+        if (s.color != color || s.width != width)
+            continue;
+        const QRectF grown = s.box.adjusted(-within, -within, within, within);
+        if (grown.contains(box) && runsAlong(device, s.device, within))
+            return true;
+    }
+    if (s_strokedPieces.size() >= kRecentPieces)
+        s_strokedPieces.pop_back();
+    s_strokedPieces.insert(s_strokedPieces.begin(), StrokedPiece{color, width, device, box});
     return false;
 }
 
@@ -143,12 +205,19 @@ QPainterPath drawnPart(const QPainter* p, const QPainterPath& path, const QPen& 
     const QTransform back = toDevice.inverted(&invertible);
     if (!invertible)
         return path;
+    // Leaving out a piece is only right where pixels are all there is.
+    const QPaintEngine* engine = p->paintEngine();
+    const bool raster = engine && engine->type() == QPaintEngine::Raster;
+    const double deviceWidth = pen.widthF() * std::sqrt(std::abs(toDevice.determinant()));
     QPainterPath out;
-    QPolygonF piece;
+    QPolygonF piece, devicePiece;
     auto flush = [&] {
-        if (piece.size() >= 2 && !strokedAlready(piece, toDevice, pen))
+        if (piece.size() >= 2 && !(raster && strokedAlready(devicePiece, pen, deviceWidth))) {
             out.addPolygon(piece);
+            ++s_strokedCount;
+        }
         piece.clear();
+        devicePiece.clear();
     };
     for (const QPolygonF& device : path.toSubpathPolygons(toDevice)) {
         const QPolygonF poly = back.map(device);
@@ -161,8 +230,10 @@ QPainterPath drawnPart(const QPainter* p, const QPainterPath& path, const QPen& 
             if (piece.isEmpty() || a != piece.last()) {
                 flush();
                 piece << a;
+                devicePiece << toDevice.map(a);
             }
             piece << b;
+            devicePiece << toDevice.map(b);
         }
         flush();
     }
@@ -653,6 +724,7 @@ void MapPainter::draw(QPainter* p, JXPage* page, const QRectF& pageRect, unsigne
     std::vector<void*> objs = e->grid.query(pageRect);
     s_drawnRect = pageRect;
     s_strokedPieces.clear();
+    s_strokedCount = 0;
     // Only one branch (rendering of a selection).
     QSet<const JXObject*> keep;
     if (only) {
@@ -737,6 +809,10 @@ void MapPainter::draw(QPainter* p, JXPage* page, const QRectF& pageRect, unsigne
             break;
         default:
             if (JXMMShape* t = obj->objToMMShape()) {
+                // Only its branch line crosses the area (drawn above): the
+                // topic, its shadow and its toggle lie outside.
+                if (!pageRect.intersects(t->rect().adjusted(-kTopicReach, -kTopicReach, kTopicReach, kTopicReach)))
+                    break;
                 if (view && view->m_editText && view->m_editText == t->text() && !output) {
                     // the editor covers the text: draw the shape only
                     const TopicStyle st = ThemeStyle::topicStyle(t);
@@ -789,4 +865,9 @@ QString MapPainter::foldedCountText(int hidden)
 int MapPainter::lastVisited()
 {
     return s_visited;
+}
+
+int MapPainter::lastFarPieces()
+{
+    return s_strokedCount;
 }

@@ -24,6 +24,9 @@ public:
     static void draw(QPainter* p, JXPage* page, const QRectF& pageRect, unsigned flags, JXView* view,
                      const JXOpeObject* only = nullptr);
     static int lastVisited();   // objects drawn by the last call
+    // Pieces of far branch lines the last call stroked (those that cross the
+    // area from far outside it; pieces running along a stroked one are not).
+    static int lastFarPieces();
     static void drawTopic(QPainter* p, JXMMShape* topic, unsigned flags);
     // Sets a font measured in page units, whatever the resolution of the
     // painter's device (a printer's is not the screen's).

@@ -123,6 +123,16 @@ void JXPageState::capturePage(JXPage* page, unsigned m)
                 captureItemInto(it, itemMask);
 }
 
+// A subtopic that only moved, under the same parent: the layout places it,
+// and lays it out again after undo and redo, wherever it was put.
+static bool placedByLayout(JXItem* item, const JXPageState::Compact& c, unsigned mask)
+{
+    const JXMMShape* t = item->objToMMShape();
+    if (!t || t->type() == JXKind::Callout || t->parentId() == 0 || item->size() != c.size)
+        return false;
+    return !(mask & 0x1) || (t->parentId() == c.parentId && t->subIds() == c.subIds);
+}
+
 QVector<uint> JXPageState::settleCompact(JXPage* page)
 {
     QVector<uint> changed;
@@ -138,6 +148,8 @@ QVector<uint> JXPageState::settleCompact(JXPage* page)
             same = t ? (t->parentId() == c.parentId && t->subIds() == c.subIds) : (c.parentId == 0 && c.subIds.isEmpty());
         }
         if (same)
+            continue;
+        if (item && placedByLayout(item, c, m))
             continue;
         JXItemState s;
         s.mask = m;

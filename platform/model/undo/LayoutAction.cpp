@@ -9,6 +9,8 @@
 #include "JXIdeaSheet.h"
 #include "JXLayoutMindmap.h"
 
+#include <algorithm>
+
 LayoutAction::LayoutAction(JXPage* page, const QString& name) : JXOpeAction(name), m_page(page)
 {
     if (page)
@@ -238,12 +240,17 @@ void LayoutAction::restoreOrder(const QVector<uint>& order, uint centerId)
 {
     if (order.isEmpty())
         return;
+    m_page->setCenterTopicId(centerId);
+    // Objects put back at their own places are in order already.
+    const std::vector<JXObject*>& shapes = m_page->shapes();
+    if (shapes.size() == size_t(order.size())
+        && std::equal(shapes.begin(), shapes.end(), order.begin(), [](const JXObject* o, uint id) { return o->id() == id; }))
+        return;
     QHash<uint, int> rank;
     rank.reserve(order.size());
     for (int i = 0; i < order.size(); ++i)
         rank.insert(order[i], i);
     sortShapesByRank(m_page, rank);
-    m_page->setCenterTopicId(centerId);
 }
 
 void LayoutAction::apply(const JXPageState& state)

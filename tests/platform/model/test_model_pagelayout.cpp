@@ -100,6 +100,8 @@ class TestModelPageLayout : public QObject
 private slots:
     void insertUndoRedoMatchFullLayout_data();
     void insertUndoRedoMatchFullLayout();
+    void deleteUndoRedoGiveBackEveryRectangle_data();
+    void deleteUndoRedoGiveBackEveryRectangle();
     void incrementalWritesWhatFullLayoutWrites_data();
     void incrementalWritesWhatFullLayoutWrites();
     void geometrySetOutsideIsPlacedAgain();
@@ -164,6 +166,53 @@ void TestModelPageLayout::insertUndoRedoMatchFullLayout()
 
     QVERIFY(f.doc->actionManager()->redo(1));
     QCOMPARE(f.geometry(), inserted);
+    QCOMPARE(indexMismatch(f.page), QString());
+}
+
+// Deleting one of many siblings moves much of the map; the undo step keeps
+// only what the layout cannot work out again, and undo and redo still give
+// back every rectangle.
+void TestModelPageLayout::deleteUndoRedoGiveBackEveryRectangle_data()
+{
+    QTest::addColumn<int>("layout");
+    QTest::addColumn<int>("at");
+    QTest::newRow("map, first sibling") << 0 << 0;
+    QTest::newRow("map, middle sibling") << 0 << 200;
+    QTest::newRow("right, middle sibling") << 5 << 200;
+    QTest::newRow("org chart, last sibling") << 2 << 399;
+}
+
+void TestModelPageLayout::deleteUndoRedoGiveBackEveryRectangle()
+{
+    QFETCH(int, layout);
+    QFETCH(int, at);
+    MapFixture f;
+    f.page->setLayoutCodeValue(layout);
+    f.root->markLayoutDirty();
+    const auto mains = f.build(4, 400);
+    const Geometry before = f.geometry();
+
+    JXMMShape* gone = mains[1]->subShapeAt(at);
+    f.view.selectObject(gone, false);
+    f.view.deleteShape();
+    QVERIFY(!f.page->isInPage(gone));
+    const Geometry deleted = f.geometry();
+    QCOMPARE(deleted.size(), before.size() - 1);
+    int moved = 0;
+    for (auto it = deleted.cbegin(); it != deleted.cend(); ++it)
+        moved += before.value(it.key()) != it.value();
+    QVERIFY2(moved > 100, qPrintable(QString::number(moved)));
+
+    QVERIFY(f.doc->actionManager()->undo(1));
+    QVERIFY2(JXLayoutMindmap::lastMeasuredCount() < 20, qPrintable(QString::number(JXLayoutMindmap::lastMeasuredCount())));
+    QCOMPARE(f.geometry(), before);
+    QCOMPARE(indexMismatch(f.page), QString());
+    JXLayoutMindmap::placeAllShapes(f.page);
+    QCOMPARE(f.geometry(), before);
+
+    QVERIFY(f.doc->actionManager()->redo(1));
+    QVERIFY2(JXLayoutMindmap::lastMeasuredCount() < 20, qPrintable(QString::number(JXLayoutMindmap::lastMeasuredCount())));
+    QCOMPARE(f.geometry(), deleted);
     QCOMPARE(indexMismatch(f.page), QString());
 }
 

@@ -14,6 +14,7 @@
 #include "model_view_fixture.h"
 
 #include <QPainter>
+#include <QPicture>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <random>
@@ -36,6 +37,8 @@ private slots:
     void foldedBadgeNeverUndercounts_data();
     void foldedBadgeNeverUndercounts();
     void orgChartElbowsMeetBetweenTheRows();
+    void farLineBundleDrawnOnceLooksTheSame_data();
+    void farLineBundleDrawnOnceLooksTheSame();
 };
 
 namespace {
@@ -374,6 +377,85 @@ void TestModelPaint::oversizedImageRefused()
     f.view.insertFloatingAt(QPointF(100000, 30000));
     const QImage img = f.page->toImage(QColor(Qt::white), QSizeF(), 0x40050, 300, 300, 40);
     QVERIFY(img.isNull());
+}
+
+void TestModelPaint::farLineBundleDrawnOnceLooksTheSame_data()
+{
+    QTest::addColumn<QPointF>("offset");   // from the main topic's right edge
+    QTest::addColumn<double>("zoom");
+    QTest::newRow("beside the parent") << QPointF(150, 0) << 1.0;
+    QTest::newRow("far above the parent") << QPointF(40, -3000) << 1.0;
+    QTest::newRow("zoomed out") << QPointF(150, -4000) << 0.25;
+    QTest::newRow("zoomed in") << QPointF(40, -2000) << 2.0;
+}
+
+void TestModelPaint::farLineBundleDrawnOnceLooksTheSame()
+{
+    QFETCH(QPointF, offset);
+    QFETCH(double, zoom);
+    MapFixture f;
+    const JXMMShape* main = f.build(1, 800).first();
+    const QPointF at(main->rect().right() + offset.x(), main->rect().center().y() + offset.y());
+    const QSize size(600, 400);
+    const QRectF area(at - QPointF(size.width() / 2.0, size.height() / 2.0) / zoom, QSizeF(size) / zoom);
+    auto setUp = [&](QPainter& p) {
+        p.scale(zoom, zoom);
+        p.translate(-area.topLeft());
+    };
+    // Drawn on the screen's kind of device, and recorded as vector commands
+    // (where every line is kept) then played back on the same kind.
+    QImage drawn(size, QImage::Format_ARGB32_Premultiplied);
+    drawn.fill(Qt::white);
+    {
+        QPainter p(&drawn);
+        setUp(p);
+        MapPainter::draw(&p, f.page, area, MapPainter::Output, nullptr);
+    }
+    const int stroked = MapPainter::lastFarPieces();
+    QPicture recorded;
+    {
+        QPainter p(&recorded);
+        setUp(p);
+        MapPainter::draw(&p, f.page, area, MapPainter::Output, nullptr);
+    }
+    const int allPieces = MapPainter::lastFarPieces();
+    QImage reference(size, QImage::Format_ARGB32_Premultiplied);
+    reference.fill(Qt::white);
+    {
+        QPainter p(&reference);
+        recorded.play(&p);
+    }
+    QVERIFY2(allPieces > 300, qPrintable(QString::number(allPieces)));
+    QVERIFY2(stroked * 4 < allPieces, qPrintable(QStringLiteral("%1 of %2").arg(stroked).arg(allPieces)));
+    // Where many lines run within a fraction of a pixel of each other, their
+    // soft edges add up a shade darker than the few drawn: every line is
+    // there, within a pixel, and nothing is drawn where none runs.
+    auto inkedAt = [](const QImage& img, int x, int y, int within) {
+        for (int dy = -within; dy <= within; ++dy)
+            for (int dx = -within; dx <= within; ++dx) {
+                const int u = x + dx, v = y + dy;
+                if (u >= 0 && v >= 0 && u < img.width() && v < img.height() && qRed(img.pixel(u, v)) < 200)
+                    return true;
+            }
+        return false;
+    };
+    int inked = 0, missing = 0, extra = 0;
+    long long diff = 0;
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x) {
+            const QRgb a = drawn.pixel(x, y), b = reference.pixel(x, y);
+            diff += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+            if (qRed(b) < 120) {
+                ++inked;
+                missing += !inkedAt(drawn, x, y, 1);
+            }
+            if (qRed(a) < 120)
+                extra += !inkedAt(reference, x, y, 1);
+        }
+    QVERIFY2(inked > 2000, qPrintable(QString::number(inked)));
+    QCOMPARE(missing, 0);
+    QCOMPARE(extra, 0);
+    QVERIFY2(diff / (3.0 * size.width() * size.height()) < 2.0, qPrintable(QString::number(diff)));
 }
 
 QTEST_MAIN(TestModelPaint)
