@@ -13,6 +13,7 @@
 #include "LibrariesPage.h"
 #include "MainWindow.h"
 #include "MenuStyleButton.h"
+#include "NewMapStyle.h"
 #include "QtitanRibbon.h"
 #include "TestConfigDir.h"
 #include "UnitUtil.h"
@@ -43,13 +44,6 @@ QStringList callsOf(QWidget* page)
 {
     auto* p = qobject_cast<SidePanelPlaceholder*>(page);
     return p ? p->calls() : QStringList();
-}
-
-void clearCalls(MainWindow& w)
-{
-    for (int i = 0; i < 6; ++i)
-        if (auto* p = qobject_cast<SidePanelPlaceholder*>(w.sidePanelPage(i)))
-            p->clearCalls();
 }
 
 } // namespace
@@ -154,13 +148,18 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         w.clickedDockButton(1);
         QCOMPARE(w.sidePanelStack()->currentIndex(), 1);
-        QCOMPARE(callsOf(w.sidePanelPage(1)), QStringList{"updateForSelection(1)"});
+        // the style panel follows the selection: the new main idea is selected
+        NewMapStyle* style = w.mapStyle();
+        QCOMPARE(w.sidePanelPage(1), static_cast<QWidget*>(style));
+        QCOMPARE(style->lastRefreshKind(), int(NewMapStyle::Topic));
+        QVERIFY(style->topicSections()->isVisibleTo(style));
         QVERIFY(w.sidePanelTabs().at(1)->isChecked());
         QVERIFY(!w.sidePanelTabs().at(0)->isChecked());
 
-        clearCalls(w);
+        // a click on the tab of the shown page refreshes nothing
+        map.view.selectObject(nullptr, false);
         w.clickedDockButton2(1);
-        QVERIFY(callsOf(w.sidePanelPage(1)).isEmpty());
+        QCOMPARE(style->lastRefreshKind(), int(NewMapStyle::Topic));
         QCOMPARE(w.sidePanelStack()->currentIndex(), 1);
 
         w.clickedDockButton(3);
