@@ -32,6 +32,7 @@
 #include "JXView.h"
 #include "Line.h"
 #include "MainWindow.h"
+#include "MdiView.h"
 #include "OfficeStyle.h"
 #include "RibbonGallery.h"
 #include "SharedColorDialog.h"
@@ -447,7 +448,7 @@ void DKFontSettingPage::buildUi()
 
     // Focus stays on the canvas.
     if (m_mainWindow)
-        if (QWidget* canvas = reinterpret_cast<QWidget*>(m_mainWindow->mdiView()))
+        if (QWidget* canvas = static_cast<QWidget*>(m_mainWindow->mdiView()))
             for (QWidget* w : {static_cast<QWidget*>(m_grow), static_cast<QWidget*>(m_shrink), static_cast<QWidget*>(m_bold),
                                static_cast<QWidget*>(m_italic), static_cast<QWidget*>(m_underline), static_cast<QWidget*>(m_strike),
                                static_cast<QWidget*>(m_alignButton), static_cast<QWidget*>(m_highlightButton),

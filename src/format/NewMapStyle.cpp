@@ -29,6 +29,7 @@
 #include "JXView.h"
 #include "Line.h"
 #include "MainWindow.h"
+#include "MdiView.h"
 #include "MenuStyleButton.h"
 #include "OfficeStyle.h"
 #include "RibbonGallery.h"
@@ -153,7 +154,7 @@ MenuStyleButton* NewMapStyle::sectionButton(const QString& objectName, const QSi
     auto* b = new MenuStyleButton(this, 1);
     b->setAutoRaise(true);
     if (m_mainWindow && m_mainWindow->mdiView())
-        b->setFocusProxy(reinterpret_cast<QWidget*>(m_mainWindow->mdiView()));
+        b->setFocusProxy(static_cast<QWidget*>(m_mainWindow->mdiView()));
     if (!objectName.isEmpty())
         b->setObjectName(objectName + QStringLiteral("-StyleButton"));
     b->setFixedSize(int(size.width() * s), int(size.height() * s));
@@ -329,7 +330,7 @@ void NewMapStyle::buildBranchSection(QVBoxLayout* layout)
     numberButton->setLabelText(numberingFormats().first());
     numberButton->hide();
     connect(numberBox, &QCheckBox::clicked, this, &NewMapStyle::branchNumberToggled);
-    if (QMenu* numbering = reinterpret_cast<QMenu*>(m_mainWindow->numberingMenu()))
+    if (QMenu* numbering = m_mainWindow->numberingMenu())
         numberButton->setMenu(numbering);
     if (QAction* connector = m_mainWindow->findRibbonAction(QStringLiteral("actionConnectStyle")))
         connectorButton->setMenu(connector->menu());
@@ -487,7 +488,7 @@ void NewMapStyle::buildPictureSection()
     changePictureButton->setAutoRaise(true);
     changePictureButton->setFixedSize(int(224 * s), int(32 * s));
     if (m_mainWindow && m_mainWindow->mdiView())
-        changePictureButton->setFocusProxy(reinterpret_cast<QWidget*>(m_mainWindow->mdiView()));
+        changePictureButton->setFocusProxy(static_cast<QWidget*>(m_mainWindow->mdiView()));
 
     // Position gallery, shown in the section itself.
     const double s96 = UnitUtil::dpiScale96();
