@@ -108,7 +108,7 @@ NewMapStyle::Gallery NewMapStyle::colorMenu(bool withOptions, void (NewMapStyle:
     if (withOptions) {
         // The fill and line dialogs belong to the sub-panels; until they
         // exist the entry is shown disabled.
-        auto* options = new CustomBtn(tr("More Options..."), g.menu);
+        auto* options = new CustomBtn(QIcon(), tr("More Options..."), g.menu, false, true);
         options->setEnabled(false);
         layout->addWidget(options);
     }
@@ -149,7 +149,7 @@ NewMapStyle::Gallery NewMapStyle::lineMenu(const QSize& cell, const QSize& base,
     if (footer) {
         g.menu->addSeparator();
         // Opens the line dialog of the sub-panels; disabled until it exists.
-        auto* more = new CustomBtn(tr("More Options..."), g.menu);
+        auto* more = new CustomBtn(QIcon(), tr("More Options..."), g.menu, false, true);
         more->setEnabled(false);
         layout->addWidget(more);
     }
@@ -207,9 +207,12 @@ void NewMapStyle::buildGalleries()
     shadow.group->setSize(ds(56, 56));
     shadow.gallery = new RibbonGallery;
     shadow.gallery->setBaseSize(int(170 * d), d <= 1.2 ? int(536 * d) : int(526 * d + 10));
+    // three cells a row with the gallery's own border
+    shadow.gallery->setMinimumWidth(int(180 * d));
     shadow.gallery->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Expanding);
     shadow.gallery->setScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    shadow.gallery->setLabelsVisible(false);
+    // The items have no captions; labels on show the run titles.
+    shadow.gallery->setLabelsVisible(true);
     shadow.gallery->setGalleryGroup(shadow.group);
     connect(shadow.gallery, &RibbonGallery::itemClicked, this, &NewMapStyle::itemClickedStyleShadow);
     connect(shadow.gallery, &RibbonGallery::itemMoveHover, this, &NewMapStyle::itemMoveHoverStyleShadow);
@@ -227,7 +230,7 @@ void NewMapStyle::buildGalleries()
     shadowLayout->setSpacing(int(6 * d));
     shadowLayout->addWidget(shadow.gallery);
     shadowLayout->addWidget(shadowOptions);
-    shadow.menu->setMenuLayout(shadowLayout, QSize(170, 570), 0);
+    shadow.menu->setMenuLayout(shadowLayout, QSize(180, 570), 0);
     updateAllShadow();
 
     // weights and dashes
