@@ -728,10 +728,11 @@ void NewMapStyle::mapApplyAllImageChanged(bool isChecked)
     JXView* v = view();
     if (!v || !v->selection())
         return;
-    if (isChecked)
-        v->setMapAllImagesSize(widthBox->value(), heightBox->value());
+    // The page keeps the choice first: the resize refreshes the box from it.
     if (v->page())
         v->page()->setApplyAllPictures(isChecked);
+    if (isChecked)
+        v->setMapAllImagesSize(widthBox->value(), heightBox->value());
 }
 
 void NewMapStyle::mapAddPicture()

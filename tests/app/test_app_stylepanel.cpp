@@ -820,6 +820,30 @@ private slots:
         QCOMPARE(image->size().height(), 90.0);
     }
 
+    // "Apply to all the pictures in the page" sizes every picture and is kept by the page.
+    void applyToAllPictures()
+    {
+        StyleMap m;
+        QTemporaryDir dir;
+        for (JXMMShape* t : {m.a, m.b}) {
+            m.select(t);
+            QVERIFY(m.view.insertPicture(pictureFile(dir, 30, 20)));
+        }
+        m.select(m.a->pictures().value(0));
+        m.refresh();
+        m.style->widthBox->setValue(60);
+        m.style->heightBox->setValue(40);
+        m.style->applyAllBox->setChecked(true);
+        m.style->mapApplyAllImageChanged(true);
+        QVERIFY(m.page->applyAllPictures());
+        QCOMPARE(m.a->pictures().value(0)->size(), QSizeF(60, 40));
+        QCOMPARE(m.b->pictures().value(0)->size(), QSizeF(60, 40));
+        m.style->keepRatioBox->setChecked(false);
+        m.style->widthBox->setValue(90);
+        m.style->mapSpinBoxWidthFinished();
+        QCOMPARE(m.b->pictures().value(0)->size(), QSizeF(90, 40));
+    }
+
     void picturePosition()
     {
         StyleMap m;
