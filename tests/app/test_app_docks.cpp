@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QDockWidget>
 #include <QFrame>
+#include <QMainWindow>
 #include <QStackedWidget>
 #include <QtTest>
 
@@ -306,6 +307,25 @@ private slots:
         w.updateActionStates(0x1);
         QVERIFY(!w.rightDock()->isEnabled());
         map.view.m_document = map.doc;
+    }
+
+    // The dock's own close request only reports itself; a move reports entering.
+    void dockNeverClosesItself()
+    {
+        QMainWindow host;
+        auto* dock = new DockWidget(QStringLiteral("dock"), &host);
+        host.addDockWidget(Qt::RightDockWidgetArea, dock);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        QCOMPARE(dock->baseSize(), QSize(150, 300));
+        QSignalSpy closed(dock, &DockWidget::closeDock);
+        QSignalSpy entered(dock, &DockWidget::enterDock);
+        QVERIFY(!dock->close());
+        QCOMPARE(closed.count(), 1);
+        QVERIFY(dock->isVisible());
+        dock->setFloating(true);
+        dock->move(dock->pos() + QPoint(40, 30));
+        QTRY_VERIFY(entered.count() > 0);
     }
 };
 
