@@ -172,7 +172,7 @@ void DKFontSettingPage::createFamilyBox()
     m_familyBox->setFixedHeight(int(28 * s));
     if (m_familyBox->lineEdit())
         m_familyBox->lineEdit()->setFont(JXVersion::menuFont());
-    connect(m_familyBox, qOverload<const QString&>(&QComboBox::activated), this, &DKFontSettingPage::textFamily);
+    connect(m_familyBox, &QComboBox::textActivated, this, &DKFontSettingPage::textFamily);
     connect(m_familyBox, &JXFontComboBox::itemHovered, this, &DKFontSettingPage::textFamilyPreview);
     connect(m_familyBox, &JXFontComboBox::leavePupop, this, &DKFontSettingPage::hoverLeaveFont);
 }
@@ -190,7 +190,7 @@ void DKFontSettingPage::createSizeBox()
         m_sizeBox->lineEdit()->setFont(JXVersion::menuFont());
     for (double size : JXVersion::s_fontSizeList)
         m_sizeBox->addItem(QIcon(), QString::number(size, 'g', 6));
-    connect(m_sizeBox, qOverload<const QString&>(&QComboBox::activated), this, &DKFontSettingPage::textSize);
+    connect(m_sizeBox, &QComboBox::textActivated, this, &DKFontSettingPage::textSize);
     // A typed size that is not in the list is not "activated" by the box itself.
     if (QLineEdit* edit = m_sizeBox->lineEdit())
         connect(edit, &QLineEdit::returnPressed, this, [this, edit] {
