@@ -70,14 +70,6 @@ QString darkPicture(const QString& image32Path)
     return p.replace(QStringLiteral("/image32/"), QStringLiteral("/wimage32/"));
 }
 
-ThemeColor* pageColorTheme(JXPage* page)
-{
-    if (!page)
-        return nullptr;
-    ThemeManager& manager = JXDocument::s_themeManager ? *JXDocument::s_themeManager : ThemeManager::instance();
-    return ThemeColors::clrThemeByID(manager.colorThemes, page->colorThemeNo());
-}
-
 // Gallery item of a panel colour index: the standard colours sit one place
 // further on, behind the "Standard Colors" separator.
 int galleryIndexOfPanelIndex(int index)
@@ -872,7 +864,7 @@ void DKFontSettingPage::showFontColorPanel()
     else if (JXOpeObject* sel = v->selection())
         current = sel->getTextFormat().textColor.qColor();
     int checked = -1;
-    if (ThemeColor* theme = pageColorTheme(v->page()); theme && current.isValid()) {
+    if (ThemeColor* theme = v->page()->themeColor(); theme && current.isValid()) {
         const int i = theme->panelColorIndex(current);
         if (i >= 0)
             checked = galleryIndexOfPanelIndex(i);

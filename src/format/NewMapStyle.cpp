@@ -730,7 +730,7 @@ void NewMapStyle::mapApplyAllImageChanged(bool isChecked)
         return;
     // The page keeps the choice first: the resize refreshes the box from it.
     if (v->page())
-        v->page()->setApplyAllPictures(isChecked);
+        v->page()->setApplyToAllPictures(isChecked);
     if (isChecked)
         v->setMapAllImagesSize(widthBox->value(), heightBox->value());
 }

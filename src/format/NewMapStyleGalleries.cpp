@@ -1273,7 +1273,7 @@ void NewMapStyle::refreshFromSelection(int kind)
                 m_ratio = size.height() == 0 ? 0.5 : size.width() / size.height();
             }
         }
-        applyAllBox->setChecked(page->applyAllPictures());
+        applyAllBox->setChecked(page->applyToAllPictures());
         JXItem* owner = image && sel->type() != JXKind::Clipart ? image->itemParent() : nullptr;
         JXMMShape* topic = owner ? owner->objToMMShape() : nullptr;
         positionGallery->setEnabled(topic != nullptr);

@@ -835,7 +835,7 @@ private slots:
         m.style->heightBox->setValue(40);
         m.style->applyAllBox->setChecked(true);
         m.style->mapApplyAllImageChanged(true);
-        QVERIFY(m.page->applyAllPictures());
+        QVERIFY(m.page->applyToAllPictures());
         QCOMPARE(m.a->pictures().value(0)->size(), QSizeF(60, 40));
         QCOMPARE(m.b->pictures().value(0)->size(), QSizeF(60, 40));
         m.style->keepRatioBox->setChecked(false);

@@ -105,9 +105,6 @@ public:
     int colorThemeNo() const { return m_colorTheme; }
     // The page's colour theme (null when the theme manager has none of that number).
     class ThemeColor* themeColor() const;
-    // "Apply to all the pictures in the page" of the picture section.
-    bool applyAllPictures() const { return m_applyAllPictures; }
-    void setApplyAllPictures(bool on) { m_applyAllPictures = on; }
     void setColorThemeNo(int n) { m_colorTheme = n; }
     uint textThemeId() const { return m_textTheme; }
     void setTextThemeId(uint id) { m_textTheme = id; }
@@ -203,5 +200,4 @@ private:
     double m_pageMargins[2] = {0, 0};
     JXSlideSheet m_slides;
     QRectF m_announcedRect;                  // page rectangle last reported with event 13
-    bool m_applyAllPictures = false;
 };
