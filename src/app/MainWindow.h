@@ -661,6 +661,12 @@ public:
     QWidget* sidePanelPage(int index) const;
     QList<class MenuStyleButton*> sidePanelTabs() const { return m_sideTabs; }
     class DockWidget* rightDock() const { return m_rightDock; }
+    // The style panel of side page 1 and the font section at its top
+    // (created on first use, kept for the window's life).
+    class NewMapStyle* mapStyle() const;
+    class DKFontSettingPage* fontSettingPage() const { return m_fontPage; }
+    class DKFontSettingPage* ensureFontSettingPage();
+    class QMenu* fontSettingMenu() const;
     class DockWidget* previewDock() const { return m_previewDock; }
     class QStackedWidget* previewStack() const { return m_previewStack; }
     // True while a dock width animation runs (process-wide).
@@ -715,6 +721,7 @@ private:
     QStringList m_sidePageTitles;
     QWidget* m_pageFormatPanel = nullptr;
     QWidget* m_stylePanel = nullptr;
+    class DKFontSettingPage* m_fontPage = nullptr;
     QWidget* m_markPage = nullptr;
     QWidget* m_libraryPage = nullptr;
     QWidget* m_taskPanel = nullptr;

@@ -2,6 +2,8 @@
 // document, its active page and the selection.
 #include "MainWindow.h"
 
+#include "DKFontSettingPage.h"
+
 #include <QAction>
 #include <QCoreApplication>
 #include <QGraphicsView>
@@ -256,10 +258,8 @@ void MainWindow::updateActionStates(int mask)
     }
 
     if ((mask & 0x2) && sel) {
-        if (QObject* fontPage = panelcall::findByClass(this, "DKFontSettingPage"))
-            panelcall::call(fontPage, byname::DKFontSettingPage_refreshIfNeeded);
-        if (m_stylePanel)
-            panelcall::call(m_stylePanel, byname::NewMapStyle_updateFormatPart);
+        if (m_fontPage && m_fontPage->isFontBoxVisible())
+            m_fontPage->refreshControls();
     }
 
     if ((mask & 0x4000) && page) {

@@ -27,14 +27,6 @@ RibbonGalleryGroup* MainWindow::s_textColorGroup = nullptr;
 
 namespace {
 
-ThemeColor* pageColorTheme(JXPage* page)
-{
-    if (!page)
-        return nullptr;
-    ThemeManager& manager = JXDocument::s_themeManager ? *JXDocument::s_themeManager : ThemeManager::instance();
-    return ThemeColors::clrThemeByID(manager.colorThemes, page->colorThemeNo());
-}
-
 // The text format a strip colour applies: colour and foreground brush.
 JXTextFormat textColorFormat(const QColor& color)
 {
@@ -183,7 +175,7 @@ void MainWindow::updateColorBarVisibility()
 void MainWindow::fillColorGallery()
 {
     JXView* view = galleryView();
-    ThemeColor* theme = view ? pageColorTheme(view->page()) : nullptr;
+    ThemeColor* theme = view && view->page() ? view->page()->themeColor() : nullptr;
     if (!theme || !s_textColorGroup)
         return;
     s_textColorGroup->clear();
@@ -199,7 +191,7 @@ void MainWindow::updateRecentColorGalleries(bool)
     JXView* view = galleryView();
     if (!view || !view->page())
         return;
-    if (ThemeColor* theme = pageColorTheme(view->page()); theme && s_shapeColorGroup) {
+    if (ThemeColor* theme = view->page()->themeColor(); theme && s_shapeColorGroup) {
         s_shapeColorGroup->clear();
         GalleryItemColor::fillThemeColors(s_shapeColorGroup, theme);
         s_shapeColorGroup->addSeparator(tr("Standard Colors"));

@@ -27,6 +27,9 @@
 #include "docks/DockWidthAnimation.h"
 #include "PanelCall.h"
 #include "docks/SidePanelPlaceholder.h"
+#include "DKFontSettingPage.h"
+#include "GalleryMenu.h"
+#include "NewMapStyle.h"
 #include "GroupMarkPage.h"
 
 using namespace Qtitan;
@@ -187,12 +190,13 @@ void MainWindow::createSidePanels()
     // The page contents belong to the format, topic content and Gantt panels;
     // until they plug in, each page holds a titled stand-in.
     m_pageFormatPanel = new SidePanelPlaceholder(QStringLiteral("NewCanvasPage"), tr("Map"));
-    m_stylePanel = new SidePanelPlaceholder(QStringLiteral("NewMapStyle"), tr("Style"));
+    m_stylePanel = new NewMapStyle(this);
     m_markPage = new GroupMarkPage(this, m_sideStack);
     m_libraryPage = new LibrariesPage(this, this);
     m_taskPanel = new SidePanelPlaceholder(QStringLiteral("TaskinFmtWidget"), tr("Task"));
     m_sideStack->addWidget(scrolled(m_pageFormatPanel, m_sideStack));
     m_sideStack->addWidget(scrolled(m_stylePanel, m_sideStack));
+    m_stylePanel->setEnabled(true);
     m_sideStack->addWidget(m_markPage);
     m_sideStack->addWidget(m_libraryPage);
     m_sideStack->addWidget(scrolled(m_taskPanel, m_sideStack));
@@ -362,7 +366,7 @@ void MainWindow::switchSidePanel(int num, bool openClosed)
             panelcall::call(m_pageFormatPanel, byname::NewCanvasPage_updateFromPage);
         break;
     case 1:
-        panelcall::call(m_stylePanel, byname::NewMapStyle_updateForSelection, true);
+        mapStyle()->updateForSelection(view->m_selection, true);
         break;
     case 2:
         initMarkPanel();
@@ -527,8 +531,12 @@ void MainWindow::updateSidePanel(int code)
     JXView* view = actionStateView();
     JXOpeObject* sel = view ? view->m_selection : nullptr;
     int page = m_sideStack->currentIndex();
-    if (m_rightDock->width() < int(40 * UnitUtil::dpiScale()))
+    // A collapsed dock refreshes only the visible format dialogs.
+    bool apply = true;
+    if (m_rightDock->width() < int(40 * UnitUtil::dpiScale())) {
         page = 1;
+        apply = false;
+    }
 
     if (page != 2 && page != 3) {
         const int target = sel ? 1 : 0;
@@ -540,15 +548,14 @@ void MainWindow::updateSidePanel(int code)
 
     switch (code) {
     case JXViewEvent::ThemeApplied:
-        panelcall::call(m_stylePanel, byname::NewMapStyle_updateQuickBar);
         if (page == 1)
-            panelcall::call(m_stylePanel, byname::NewMapStyle_updateForSelection, true);
+            mapStyle()->updateForSelection(sel, apply);
         else if (page == 0)
             panelcall::call(m_pageFormatPanel, byname::NewCanvasPage_updateFromPage);
         return;
     case JXViewEvent::PicturesChanged:
         if (page == 1)
-            panelcall::call(m_stylePanel, byname::NewMapStyle_updateForSelection, true);
+            mapStyle()->updateForSelection(sel, apply);
         return;
     case JXViewEvent::MarksChanged:
         if (page == 2)
@@ -570,9 +577,8 @@ void MainWindow::updateSidePanel(int code)
         panelcall::call(this, byname::MainWindow_updateMarkOrTagUI, true);
         break;
     default:
-        panelcall::call(m_stylePanel, byname::NewMapStyle_updateQuickBar);
         if (page == 1) {
-            panelcall::call(m_stylePanel, byname::NewMapStyle_updateForSelection, true);
+            mapStyle()->updateForSelection(sel, apply);
         } else if (page == 2) {
             if (code == JXViewEvent::SelectionChanged || code == JXViewEvent::DocumentClosed
                 || code == JXViewEvent::PagesChanged || code == JXViewEvent::MarkGroupsChanged) {
@@ -637,6 +643,26 @@ void MainWindow::showSidePanelPage(int page, bool singlePage)
     clickedNewSyleDockButton(m_sideStack->currentIndex());
     m_sidePanelOpen = true;
     setPanelFlag(true);
+}
+
+NewMapStyle* MainWindow::mapStyle() const
+{
+    return qobject_cast<NewMapStyle*>(m_stylePanel);
+}
+
+DKFontSettingPage* MainWindow::ensureFontSettingPage()
+{
+    if (!m_fontPage) {
+        m_fontPage = new DKFontSettingPage(this);
+        connect(this, &MainWindow::themeApplied, m_fontPage,
+                [this] { m_fontPage->applyTheme(OfficeStyle::s_isOffice2013Dark); });
+    }
+    return m_fontPage;
+}
+
+QMenu* MainWindow::fontSettingMenu() const
+{
+    return m_fontPage ? m_fontPage->fontColorMenu() : nullptr;
 }
 
 int MainWindow::sidePanelWidth() const

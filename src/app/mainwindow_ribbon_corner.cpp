@@ -2,9 +2,10 @@
 // frosted-glass colour command.
 #include "MainWindow.h"
 
+#include "SharedColorDialog.h"
+
 #include <QAction>
 #include <QActionGroup>
-#include <QColorDialog>
 #include <QDesktopServices>
 #include <QLabel>
 #include <QPointer>
@@ -410,9 +411,12 @@ void MainWindow::wireHoverButton(RibbonButton* button, HoveShowMenu* menu)
 
 void MainWindow::changeFuzzyglassColor()
 {
-    const QColor chosen = QColorDialog::getColor(Qt::white, nullptr, QString());
+    QColor chosen(Qt::white);
+    const bool picked = pickColorWithDialog(chosen);
+    if (picked)
+        addCustomColor(chosen);
     // A cancelled choice clears the colour: the window goes back to no frosted glass.
-    const QString name = chosen.isValid() ? chosen.name() : QString();
+    const QString name = picked && chosen.isValid() ? chosen.name() : QString();
     config().frostedGlassColor = name;
     OfficeStyle::s_fuzzyglassColor = name;
     if (m_backstageView)

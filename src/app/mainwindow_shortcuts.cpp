@@ -2,6 +2,8 @@
 // generic shortcuts of user-keyed commands, and the small slots behind them.
 #include "MainWindow.h"
 
+#include "DKFontSettingPage.h"
+
 #include "GCustomShortcut.h"
 #include "JXView.h"
 #include "MdiTitle.h"
@@ -162,37 +164,35 @@ void MainWindow::zoomToHundred()
     zoomSliderPane(100);
 }
 
-namespace {
-void callFontPage(QObject* window, const char* slot)
-{
-    if (QObject* page = panelcall::findByClass(window, "DKFontSettingPage"))
-        panelcall::call(page, slot);
-}
-} // namespace
-
+// The font keys act through the font section once it exists.
 void MainWindow::shortCutTextBold()
 {
-    callFontPage(this, "shortCutTextBold");
+    if (m_fontPage)
+        m_fontPage->shortCutTextBold();
 }
 
 void MainWindow::shortCutTextItalic()
 {
-    callFontPage(this, "shortCutTextItalic");
+    if (m_fontPage)
+        m_fontPage->shortCutTextItalic();
 }
 
 void MainWindow::shortCutTextUnderline()
 {
-    callFontPage(this, "shortCutTextUnderline");
+    if (m_fontPage)
+        m_fontPage->shortCutTextUnderline();
 }
 
 void MainWindow::shortCutPlusFontSize()
 {
-    callFontPage(this, "plusFontSize");
+    if (m_fontPage)
+        m_fontPage->plusFontSize();
 }
 
 void MainWindow::shortCutReduceFontSize()
 {
-    callFontPage(this, "reduceFontSize");
+    if (m_fontPage)
+        m_fontPage->reduceFontSize();
 }
 
 void MainWindow::mapPageStyle()

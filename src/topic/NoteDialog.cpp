@@ -33,7 +33,7 @@
 #include "ClipbdManager.h"
 #include "CustomBtn.h"
 #include "CustomCalendarWidget.h"
-#include "CustomColorDialog.h"
+#include "SharedColorDialog.h"
 #include "CustomMsgBox.h"
 #include "CustomRClickMenu.h"
 #include "GalleryItemColor.h"
@@ -759,12 +759,10 @@ void NoteDialog::itemClickedFontClr(Qtitan::RibbonGalleryItem* item)
 
 void NoteDialog::moreFontColor()
 {
-    CustomColorDialog dialog(m_textEdit->textColor(), this);
-    if (dialog.exec() != QDialog::Accepted)
+    QColor color = m_textEdit->textColor();
+    if (!pickColorWithDialog(color) || !color.isValid())
         return;
-    const QColor color = dialog.selectedColor().isValid() ? dialog.selectedColor() : dialog.currentColor();
-    if (!color.isValid())
-        return;
+    addCustomColor(color);
     QTextCharFormat format;
     format.setForeground(color);
     applyCharFormat(format);
@@ -818,12 +816,10 @@ void NoteDialog::textBkColorBtnClicked()
 
 void NoteDialog::textMoreBkColor()
 {
-    CustomColorDialog dialog(m_textEdit->textColor(), this);
-    if (dialog.exec() != QDialog::Accepted)
+    QColor color = m_textEdit->textColor();
+    if (!pickColorWithDialog(color) || !color.isValid())
         return;
-    const QColor color = dialog.selectedColor().isValid() ? dialog.selectedColor() : dialog.currentColor();
-    if (!color.isValid())
-        return;
+    addCustomColor(color);
     if (m_mainWindow)
         m_mainWindow->refreshColorBar();
     applyHighlight(color);

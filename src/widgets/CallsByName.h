@@ -8,7 +8,8 @@
 #define RF_CALLS_BY_NAME(X) \
     X(CefOutlineView_cefOutlineSlot, CefOutlineView, cefOutlineSlot, 1, Missing) \
     X(CommentWidget_clearShape, CommentWidget, clearShape, 0, Built) \
-    X(DKFontSettingPage_refreshIfNeeded, DKFontSettingPage, refreshIfNeeded, 0, Missing) \
+    X(DKFontSettingPage_plusFontSize, DKFontSettingPage, plusFontSize, 0, Built) \
+    X(DKFontSettingPage_reduceFontSize, DKFontSettingPage, reduceFontSize, 0, Built) \
     X(DragWidget_deleteIdeaLabels, DragWidget, deleteIdeaLabels, 0, Missing) \
     X(FindReplaceWidget_selectActiveTopicRow, FindReplaceWidget, selectActiveTopicRow, 0, Built) \
     X(GroupMarkPage_clearRememberedMark, GroupMarkPage, clearRememberedMark, 0, Built) \
@@ -91,10 +92,7 @@
     X(MdiView_updateScrollerCol, MdiView, updateScrollerCol, 0, Built) \
     X(NewCanvasPage_setPageMargins, NewCanvasPage, setPageMargins, 2, Missing) \
     X(NewCanvasPage_updateFromPage, NewCanvasPage, updateFromPage, 0, Missing) \
-    X(NewMapStyle_updateForSelection, NewMapStyle, updateForSelection, 1, Missing) \
-    X(NewMapStyle_updateFormatPart, NewMapStyle, updateFormatPart, 0, Missing) \
     X(NewMapStyle_updateMiniToolbar, NewMapStyle, updateMiniToolbar, 0, Missing) \
-    X(NewMapStyle_updateQuickBar, NewMapStyle, updateQuickBar, 0, Missing) \
     X(OptionPage_createContent, OptionPage, createContent, 0, Built) \
     X(OptionPage_jumpToBackstageOptionFmt, OptionPage, jumpToBackstageOptionFmt, 0, Built) \
     X(OptionPage_setDateFormatIndex, OptionPage, setDateFormatIndex, 1, Built) \

@@ -3,12 +3,14 @@
 
 #include "CallsByName.h"
 #include "CommentWidget.h"
+#include "DKFontSettingPage.h"
 #include "FindReplaceWidget.h"
 #include "GroupMarkPage.h"
 #include "LibrariesPage.h"
 #include "MainWindow.h"
 #include "MdiTitle.h"
 #include "MdiView.h"
+#include "NewMapStyle.h"
 #include "OptionPage.h"
 #include "PanelCall.h"
 #include "RibbonBackstageView.h"
@@ -26,6 +28,8 @@ const QMetaObject* classNamed(const QByteArray& name)
 {
     static const QHash<QByteArray, const QMetaObject*> classes = {
         {"MainWindow", &MainWindow::staticMetaObject},
+        {"NewMapStyle", &NewMapStyle::staticMetaObject},
+        {"DKFontSettingPage", &DKFontSettingPage::staticMetaObject},
         {"MdiView", &MdiView::staticMetaObject},
         {"MdiTitle", &MdiTitle::staticMetaObject},
         {"GroupMarkPage", &GroupMarkPage::staticMetaObject},

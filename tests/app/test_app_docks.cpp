@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QDockWidget>
 #include <QFrame>
+#include <QMainWindow>
 #include <QStackedWidget>
 #include <QtTest>
 
@@ -13,6 +14,7 @@
 #include "LibrariesPage.h"
 #include "MainWindow.h"
 #include "MenuStyleButton.h"
+#include "NewMapStyle.h"
 #include "QtitanRibbon.h"
 #include "TestConfigDir.h"
 #include "UnitUtil.h"
@@ -43,13 +45,6 @@ QStringList callsOf(QWidget* page)
 {
     auto* p = qobject_cast<SidePanelPlaceholder*>(page);
     return p ? p->calls() : QStringList();
-}
-
-void clearCalls(MainWindow& w)
-{
-    for (int i = 0; i < 6; ++i)
-        if (auto* p = qobject_cast<SidePanelPlaceholder*>(w.sidePanelPage(i)))
-            p->clearCalls();
 }
 
 } // namespace
@@ -154,13 +149,18 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         w.clickedDockButton(1);
         QCOMPARE(w.sidePanelStack()->currentIndex(), 1);
-        QCOMPARE(callsOf(w.sidePanelPage(1)), QStringList{"updateForSelection(1)"});
+        // the style panel follows the selection: the new main idea is selected
+        NewMapStyle* style = w.mapStyle();
+        QCOMPARE(w.sidePanelPage(1), static_cast<QWidget*>(style));
+        QCOMPARE(style->lastRefreshKind(), int(NewMapStyle::Topic));
+        QVERIFY(style->topicSections()->isVisibleTo(style));
         QVERIFY(w.sidePanelTabs().at(1)->isChecked());
         QVERIFY(!w.sidePanelTabs().at(0)->isChecked());
 
-        clearCalls(w);
+        // a click on the tab of the shown page refreshes nothing
+        map.view.selectObject(nullptr, false);
         w.clickedDockButton2(1);
-        QVERIFY(callsOf(w.sidePanelPage(1)).isEmpty());
+        QCOMPARE(style->lastRefreshKind(), int(NewMapStyle::Topic));
         QCOMPARE(w.sidePanelStack()->currentIndex(), 1);
 
         w.clickedDockButton(3);
@@ -307,6 +307,25 @@ private slots:
         w.updateActionStates(0x1);
         QVERIFY(!w.rightDock()->isEnabled());
         map.view.m_document = map.doc;
+    }
+
+    // The dock's own close request only reports itself; a move reports entering.
+    void dockNeverClosesItself()
+    {
+        QMainWindow host;
+        auto* dock = new DockWidget(QStringLiteral("dock"), &host);
+        host.addDockWidget(Qt::RightDockWidgetArea, dock);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        QCOMPARE(dock->baseSize(), QSize(150, 300));
+        QSignalSpy closed(dock, &DockWidget::closeDock);
+        QSignalSpy entered(dock, &DockWidget::enterDock);
+        QVERIFY(!dock->close());
+        QCOMPARE(closed.count(), 1);
+        QVERIFY(dock->isVisible());
+        dock->setFloating(true);
+        dock->move(dock->pos() + QPoint(40, 30));
+        QTRY_VERIFY(entered.count() > 0);
     }
 };
 

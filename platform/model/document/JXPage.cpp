@@ -13,6 +13,8 @@
 #include "JXMarkSheet.h"
 #include "JXLayoutMindmap.h"
 #include "JXView.h"
+#include "ThemeManager.h"
+#include "ThemeRecords.h"
 #include <QDir>
 
 std::function<void(void*)> JXPage::s_spatialExtDeleter;
@@ -314,4 +316,10 @@ void JXPage::extendPage()
 void JXPage::placeAllShapes()
 {
     JXLayoutMindmap::placeAllShapes(this);
+}
+
+ThemeColor* JXPage::themeColor() const
+{
+    ThemeManager& manager = JXDocument::s_themeManager ? *JXDocument::s_themeManager : ThemeManager::instance();
+    return ThemeColors::clrThemeByID(manager.colorThemes, colorThemeNo());
 }

@@ -103,6 +103,8 @@ public:
     uint themeId() const { return m_themeId; }
     void setThemeId(uint id) { m_themeId = id; }
     int colorThemeNo() const { return m_colorTheme; }
+    // The page's colour theme (null when the theme manager has none of that number).
+    class ThemeColor* themeColor() const;
     void setColorThemeNo(int n) { m_colorTheme = n; }
     uint textThemeId() const { return m_textTheme; }
     void setTextThemeId(uint id) { m_textTheme = id; }

@@ -62,7 +62,13 @@ void JXShape::setShadowFormat(const JXShadow& s, int mask)
 {
     JXShadow& d = m_format.shadow;
     switch (mask) {
-    case 21: d.kind = s.kind; break;
+    case 21:
+        // Switching a shadow on takes the whole preset it comes with.
+        if (d.kind == 0 && s.kind != 0)
+            d = s;
+        else
+            d.kind = s.kind;
+        break;
     case 22: { JXColor c = s.getColor(); c.setAlpha(d.getColor().alpha()); d.setColor(c); break; }
     case 23: { JXColor c = d.getColor(); c.setAlpha(s.getColor().alpha()); d.setColor(c); break; }
     case 24: d.size = s.size; break;

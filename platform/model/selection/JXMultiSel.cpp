@@ -1,4 +1,5 @@
 #include "JXMultiSel.h"
+#include "JXShape.h"
 #include "JXMMShape.h"
 #include "JXPage.h"
 
@@ -120,6 +121,14 @@ bool JXMultiSel::isBoundary() const { return refType(this) == JXKind::Boundary; 
 bool JXMultiSel::isSummary() const { return refType(this) == JXKind::Summary; }
 bool JXMultiSel::isRelatConnector() const { return refType(this) == JXKind::Relationship; }
 bool JXMultiSel::isCallout() const { return refType(this) == JXKind::Callout; }
+bool JXMultiSel::isMMConnector() const { return refType(this) == JXKind::MMConnector; }
+
+bool JXMultiSel::isFishHead() const
+{
+    JXItem* r = refItem();
+    JXShape* s = r ? r->objToShape() : nullptr;
+    return s && s->isFishHead();
+}
 
 void JXMultiSel::mmBranchFormatShapes(QVector<JXItem*>& items, unsigned filter, bool) const
 {

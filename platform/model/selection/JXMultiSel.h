@@ -43,6 +43,9 @@ public:
     bool isSummary() const;
     bool isRelatConnector() const;
     bool isCallout() const;
+    bool isMMConnector() const;
+    // The reference item is the head topic of a fishbone map.
+    bool isFishHead() const;
     void mmBranchFormatShapes(QVector<JXItem*>& items, unsigned filter, bool) const;
     void removeAndDeleteChilds();
     QRectF getOutline2(unsigned flags) const override;

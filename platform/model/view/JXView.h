@@ -241,6 +241,13 @@ public:
     QColor refectMoreColor(unsigned kind);
     void changeClloutLinkMode(bool lineMode);
     void setPathTextStyle(int style);
+    // Picture size of the selected picture, or of every picture of the page;
+    // one undo step each, nothing when the size is not positive.
+    void setMapImageSize(double width, double height);
+    void setMapAllImagesSize(double width, double height);
+    // Position of the selected pictures around their topics' text (0 top,
+    // 1 left, 2 bottom, 3 right, 4 behind the text).
+    void setMapImagePosition(int position, bool pv, const QString& undoName);
     void setMapConnectorStyle(int style, bool pv, QString undoName);
     void setMapLayout(unsigned code, QString undoName);
     void setMapNumbering(int style, int depth, QString undoName);

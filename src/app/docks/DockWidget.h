@@ -1,5 +1,6 @@
 #pragma once
-// A side dock of the main window that reports its size changes.
+// A side dock of the main window that reports its size changes, moves and
+// close requests; it never closes itself.
 #include <QDockWidget>
 
 class DockWidget : public QDockWidget
@@ -10,7 +11,11 @@ public:
 
 signals:
     void dockSizeChange(QSize size);
+    void enterDock();
+    void closeDock();
 
 protected:
+    void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 };

@@ -3,7 +3,7 @@
 #include "TableEdit.h"
 #include "TableForm.h"
 
-#include "CustomColorDialog.h"
+#include "SharedColorDialog.h"
 #include "GalleryItemColor.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
@@ -488,10 +488,11 @@ void TableDialog::rememberRecentColor(const QColor& color, int galleryIndex)
 
 QColor TableDialog::pickColor(const QColor& start)
 {
-    CustomColorDialog dialog(start.isValid() ? start : QColor(Qt::white), this);
-    if (dialog.exec() != QDialog::Accepted)
+    QColor color = start.isValid() ? start : QColor(Qt::white);
+    if (!pickColorWithDialog(color))
         return QColor();
-    return dialog.selectedColor().isValid() ? dialog.selectedColor() : dialog.currentColor();
+    addCustomColor(color);
+    return color;
 }
 
 void TableDialog::applyCellColor(const QColor& color, int galleryIndex)

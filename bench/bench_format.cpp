@@ -1,0 +1,110 @@
+// Style panel figures on a 30,000-topic page: the refresh of every section
+// for a new selection, and one format change on 1,000 selected topics.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include "ActionManager.h"
+#include "BenchMaps.h"
+#include "DKFontSettingPage.h"
+#include "JXColor.h"
+#include "JXTextFormat.h"
+#include "MainWindow.h"
+#include "NewMapStyle.h"
+#include "UnitUtil.h"
+
+namespace {
+
+QVector<JXMMShape*> topicsOf(JXPage* page)
+{
+    QVector<JXMMShape*> all;
+    page->forEachTopic([&all](JXMMShape* t) { all << t; });
+    return all;
+}
+
+// 1,000 topics spread over the page, selected.
+void selectThousand(LargePage& map)
+{
+    const QVector<JXMMShape*> all = topicsOf(map.page);
+    QVector<JXItem*> selected;
+    for (int k = 0; k < 1000; ++k)
+        selected << all.at(1 + k * (all.size() - 1) / 1000);
+    map.view.selectItems(selected, false);
+}
+
+// Selecting 100 different topics in turn: the panel picks the page and
+// refreshes every section for each (figure per selection).
+void BM_RefreshForSelection(benchmark::State& state)
+{
+    MainWindow window;
+    LargePage map;
+    window.setActionStateView(&map.view);
+    NewMapStyle* style = window.mapStyle();
+    const QVector<JXMMShape*> all = topicsOf(map.page);
+    const int stride = all.size() / 100;
+    int i = 0;
+    for (auto _ : state) {
+        JXMMShape* t = all.at((i++ % 100) * stride);
+        map.view.selectObject(t, false);
+        style->updateForSelection(map.view.selection(), true);
+        window.fontSettingPage()->refreshControls();
+    }
+    state.counters["topics"] = all.size();
+}
+BENCHMARK(BM_RefreshForSelection)->Unit(benchmark::kMillisecond)->Iterations(100);
+
+// One change on 1,000 selected topics, relayout included, one undo step each.
+void BM_ChangeThousandTopics(benchmark::State& state)
+{
+    MainWindow window;
+    LargePage map;
+    window.setActionStateView(&map.view);
+    selectThousand(map);
+    const int kind = int(state.range(0));
+    int n = 0;
+    for (auto _ : state) {
+        ++n;
+        switch (kind) {
+        case 0: map.view.setFillColor(JXColor(QColor(n % 2 ? Qt::red : Qt::blue)), false); break;
+        case 1: map.view.setLineFmtWeight(UnitUtil::unitToPixel(n % 2 ? 3.0 : 1.0, 10), false); break;
+        default: {
+            JXTextFormat f;
+            f.charFormat.setFontPointSize(n % 2 ? 14 : 12);
+            map.view.setTextFormat(f, JXTextFormat::Size, false, false);
+            break;
+        }
+        }
+    }
+    state.counters["undo_steps"] = map.doc->actionManager()->undoCount();
+}
+BENCHMARK(BM_ChangeThousandTopics)->Arg(0)->Arg(1)->Arg(2)->ArgNames({"fill0_line1_font2"})
+    ->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// A hover preview on 1,000 topics and the leave that takes it back.
+void BM_HoverPreviewAndLeave(benchmark::State& state)
+{
+    MainWindow window;
+    LargePage map;
+    window.setActionStateView(&map.view);
+    selectThousand(map);
+    for (auto _ : state) {
+        map.view.setFillColor(JXColor(QColor(Qt::green)), true);
+        map.view.hoverLeave(128, false);
+    }
+    state.counters["previewing_after"] = map.view.isPreviewing() ? 1 : 0;
+}
+BENCHMARK(BM_HoverPreviewAndLeave)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir config;
+    qputenv("RAMIFLOW_CONFIG_DIR", config.path().toLocal8Bit());
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}

@@ -1,0 +1,1287 @@
+// The gallery menus of the style panel and the refresh of its sections.
+#include "NewMapStyle.h"
+
+#include <QCheckBox>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include "CustomBtn.h"
+#include "CustomCheckBox.h"
+#include "CustomSpinBox.h"
+#include "DataFormat.h"
+#include "GalleryItemColor.h"
+#include "GalleryMenu.h"
+#include "JXConfig.h"
+#include "JXDocument.h"
+#include "JXImage.h"
+#include "JXLineFormat.h"
+#include "JXMMShape.h"
+#include "JXMultiSel.h"
+#include "JXPage.h"
+#include "JXRelatConnector.h"
+#include "JXCallout.h"
+#include "JXShape.h"
+#include "JXView.h"
+#include "MainWindow.h"
+#include "MenuStyleButton.h"
+#include "OfficeStyle.h"
+#include "RibbonGallery.h"
+#include "SharedColorDialog.h"
+#include "StyleButton.h"
+#include "StylePictures.h"
+#include "ThemeRecords.h"
+#include "UnitUtil.h"
+
+using namespace Qtitan;
+
+namespace {
+
+enum ColorTarget { FillTarget, LineTarget, BranchLineTarget, BranchFillTarget };
+
+QSize ds(int w, int h)
+{
+    const double d = UnitUtil::dpiScale();
+    return QSize(int(w * d), int(h * d));
+}
+
+QSize ss(int w, int h)
+{
+    const double s = UnitUtil::dpiScale96();
+    return QSize(int(w * s), int(h * s));
+}
+
+const char* styleEvent(JXOpeObject* sel)
+{
+    const int t = sel ? (sel->objToMultiSel() && sel->objToMultiSel()->refItem() ? sel->objToMultiSel()->refItem()->type()
+                                                                                  : sel->type())
+                      : 0;
+    if (t == JXKind::Boundary)
+        return "SL151_Boundary_Style";
+    if (t == JXKind::Summary)
+        return "SL152_Summary_Style";
+    if (t == JXKind::Relationship)
+        return "SL150_Relationship_Style";
+    return "SL148_Topic_Shape";
+}
+
+QString moreColorIcon()
+{
+    return UnitUtil::isSmallImgReal() ? QStringLiteral(":/home/image32/home/5_moreColor.png")
+                                      : QStringLiteral(":/home/image/home/5_moreColor.png");
+}
+
+} // namespace
+
+// ---- building
+
+NewMapStyle::Gallery NewMapStyle::colorMenu(bool withOptions, void (NewMapStyle::*click)(RibbonGalleryItem*),
+                                            void (NewMapStyle::*hover)(RibbonGalleryItem*), void (NewMapStyle::*leave)(),
+                                            void (NewMapStyle::*show)(), void (NewMapStyle::*more)())
+{
+    const double s = UnitUtil::dpiScale96();
+    Gallery g;
+    g.menu = new GalleryMenu(this, m_mainWindow);
+    if (show)
+        connect(g.menu, &QMenu::aboutToShow, this, show);
+    g.gallery = new RibbonGallery;
+    g.gallery->setBaseSize(ss(266, 200));
+    g.gallery->setMaximumSize(ss(266, 200));
+    g.gallery->setLabelsVisible(true);
+    g.gallery->setScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    g.gallery->setGalleryGroup(MainWindow::s_shapeColorGroup);
+    connect(g.gallery, &RibbonGallery::itemClicked, this, click);
+    connect(g.gallery, &RibbonGallery::itemMoveHover, this, hover);
+    connect(g.gallery, &RibbonGallery::leaveGallery, this, leave);
+    connect(g.gallery, &RibbonGallery::itemGalleryClick, g.menu, &GalleryMenu::galleryClick);
+    g.menu->addSeparator();
+    auto* moreButton = new CustomBtn(QIcon(moreColorIcon()), tr("More Colors..."), g.menu, false, false);
+    moreButton->setObjectName(QStringLiteral(":/home/image32/home/5_moreColor.png"));
+    connect(moreButton, &QPushButton::clicked, this, more);
+    connect(moreButton, &QPushButton::released, g.menu, &GalleryMenu::galleryClick);
+    auto* layout = new QVBoxLayout;
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(int((withOptions ? 1 : 6) * s));
+    layout->addWidget(g.gallery);
+    if (withOptions)
+        layout->addSpacing(int(5 * s));
+    layout->addWidget(moreButton);
+    if (withOptions) {
+        // The fill and line dialogs belong to the sub-panels; until they
+        // exist the entry is shown disabled.
+        auto* options = new CustomBtn(QIcon(), tr("More Options..."), g.menu, false, true);
+        options->setEnabled(false);
+        layout->addWidget(options);
+    }
+    g.menu->setMenuLayout(layout, QSize(266, 200), withOptions ? 3 : 1);
+    return g;
+}
+
+NewMapStyle::Gallery NewMapStyle::lineMenu(const QSize& cell, const QSize& base, const QSize& maximum, bool labels,
+                                           Qt::ScrollBarPolicy scroll, bool footer, void (NewMapStyle::*show)(),
+                                           void (NewMapStyle::*click)(RibbonGalleryItem*),
+                                           void (NewMapStyle::*hover)(RibbonGalleryItem*), void (NewMapStyle::*leave)(),
+                                           void (NewMapStyle::*options)())
+{
+    Q_UNUSED(options);
+    Gallery g;
+    g.menu = new GalleryMenu(this, m_mainWindow);
+    if (show)
+        connect(g.menu, &QMenu::aboutToShow, this, show);
+    g.group = new RibbonGalleryGroup(this);
+    g.group->setSize(cell);
+    g.gallery = new RibbonGallery;
+    g.gallery->setBaseSize(base);
+    g.gallery->setMaximumSize(maximum);
+    g.gallery->setMinimumSize(base);
+    g.gallery->setLabelsVisible(labels);
+    g.gallery->setScrollBarPolicy(scroll);
+    g.gallery->setGalleryGroup(g.group);
+    connect(g.gallery, &RibbonGallery::itemClicked, this, click);
+    if (hover)
+        connect(g.gallery, &RibbonGallery::itemMoveHover, this, hover);
+    if (leave)
+        connect(g.gallery, &RibbonGallery::leaveGallery, this, leave);
+    connect(g.gallery, &RibbonGallery::itemGalleryClick, g.menu, &GalleryMenu::galleryClick);
+    auto* layout = new QVBoxLayout;
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(int(6 * UnitUtil::dpiScale()));
+    layout->addWidget(g.gallery);
+    if (footer) {
+        g.menu->addSeparator();
+        // Opens the line dialog of the sub-panels; disabled until it exists.
+        auto* more = new CustomBtn(QIcon(), tr("More Options..."), g.menu, false, true);
+        more->setEnabled(false);
+        layout->addWidget(more);
+    }
+    const double d = UnitUtil::dpiScale();
+    g.menu->setMenuLayout(layout, QSize(int(base.width() / d), int(base.height() / d)), footer ? 1 : 0);
+    return g;
+}
+
+void NewMapStyle::buildGalleries()
+{
+    const double s = UnitUtil::dpiScale96();
+    const double d = UnitUtil::dpiScale();
+    // change shape
+    shape.menu = new GalleryMenu(this, m_mainWindow);
+    shape.menu->setTitle(tr("Change Shape"));
+    connect(shape.menu, &QMenu::aboutToShow, this, &NewMapStyle::showChangeShapeMenu);
+    shape.group = new RibbonGalleryGroup(this);
+    shape.group->setSize(ds(60, 50));
+    shape.gallery = new RibbonGallery;
+    shape.gallery->setBaseSize(ds(242, 200));
+    shape.gallery->setMinimumSize(ds(242, 151));
+    shape.gallery->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Minimum);
+    shape.gallery->setScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    shape.gallery->setLabelsVisible(false);
+    shape.gallery->setGalleryGroup(shape.group);
+    connect(shape.gallery, &RibbonGallery::itemClicked, this, &NewMapStyle::itemClickedMMReplaceShape);
+    connect(shape.gallery, &RibbonGallery::itemMoveHover, this, &NewMapStyle::itemHoverMMReplaceShape);
+    connect(shape.gallery, &RibbonGallery::leaveGallery, this, &NewMapStyle::replaceShapeLeaveGallery);
+    connect(shape.gallery, &RibbonGallery::itemGalleryClick, shape.menu, &GalleryMenu::galleryClick);
+    shape.menu->addSeparator();
+    lineModeButton = new CustomBtn(tr("Line Mode"), shape.menu);
+    lineModeButton->setCheckable(true);
+    lineModeButton->setCheckIconToggle(true);
+    lineModeButton->hide();
+    connect(lineModeButton, &QPushButton::clicked, this, &NewMapStyle::changeCalloutLinkMode);
+    connect(lineModeButton, &QPushButton::released, shape.menu, &GalleryMenu::galleryClick);
+    auto* shapeLayout = new QVBoxLayout;
+    shapeLayout->setContentsMargins(0, 0, 0, 0);
+    shapeLayout->setSpacing(int(6 * d));
+    shapeLayout->addWidget(shape.gallery);
+    shapeLayout->addWidget(lineModeButton);
+    shape.menu->setMenuLayout(shapeLayout, QSize(242, 151), 0);
+
+    // corner
+    corner = lineMenu(ds(46, 46), ds(186, 92), ds(186, 92), true, Qt::ScrollBarAlwaysOff, false,
+                      &NewMapStyle::showBranchRoundMenu, &NewMapStyle::lineRoundItemClicked,
+                      &NewMapStyle::itemMoveHoverLineRound, &NewMapStyle::hoverLeave, nullptr);
+    updateRoundGallery();
+
+    // shadow
+    shadow.menu = new GalleryMenu(this, m_mainWindow);
+    connect(shadow.menu, &QMenu::aboutToShow, this, &NewMapStyle::showShadowPopMenu);
+    connect(shadow.menu, &QMenu::aboutToHide, this, &NewMapStyle::hideShadowPopMenu);
+    shadow.group = new RibbonGalleryGroup(this);
+    shadow.group->setSize(ds(56, 56));
+    shadow.gallery = new RibbonGallery;
+    shadow.gallery->setBaseSize(int(170 * d), d <= 1.2 ? int(536 * d) : int(526 * d + 10));
+    // three cells a row with the gallery's own border
+    shadow.gallery->setMinimumWidth(int(180 * d));
+    shadow.gallery->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Expanding);
+    shadow.gallery->setScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The items have no captions; labels on show the run titles.
+    shadow.gallery->setLabelsVisible(true);
+    shadow.gallery->setGalleryGroup(shadow.group);
+    connect(shadow.gallery, &RibbonGallery::itemClicked, this, &NewMapStyle::itemClickedStyleShadow);
+    connect(shadow.gallery, &RibbonGallery::itemMoveHover, this, &NewMapStyle::itemMoveHoverStyleShadow);
+    connect(shadow.gallery, &RibbonGallery::leaveGallery, this, &NewMapStyle::itemLeaveStyleShadow);
+    connect(shadow.gallery, &RibbonGallery::itemGalleryClick, shadow.menu, &GalleryMenu::galleryClick);
+    shadow.menu->addSeparator();
+    // Opens the shadow dialog of the sub-panels; disabled until it exists.
+    auto* shadowOptions = new StyleButton(shadow.menu);
+    shadowOptions->setButtonType(5);
+    shadowOptions->setText(tr("Shadow Options…"));
+    shadowOptions->setObjectName(QStringLiteral(":/dock/image32/dock/setting.png-StyleButton"));
+    shadowOptions->setEnabled(false);
+    auto* shadowLayout = new QVBoxLayout;
+    shadowLayout->setContentsMargins(0, 0, 0, 0);
+    shadowLayout->setSpacing(int(6 * d));
+    shadowLayout->addWidget(shadow.gallery);
+    shadowLayout->addWidget(shadowOptions);
+    shadow.menu->setMenuLayout(shadowLayout, QSize(180, 570), 0);
+    updateAllShadow();
+
+    // weights and dashes
+    lineWeight = lineMenu(ds(180, 26), ds(180, 236), ds(180, 261), true, Qt::ScrollBarAlwaysOff, true,
+                          &NewMapStyle::showLineWeightMenu, &NewMapStyle::itemClickedStyleLineWeight,
+                          &NewMapStyle::itemMoveHoverStyleLineWeight, &NewMapStyle::hoverLeave, nullptr);
+    lineWeight.menu->setObjectName(QStringLiteral("lineWeightMenu"));
+    lineWeight.menu->setIcon(QIcon(StylePictures::weight(1)));
+    updateLineAllWeight();
+    topicDashes = lineMenu(ds(178, 26), ds(180, 261), ds(180, 261), false, Qt::ScrollBarAlwaysOff, true,
+                           &NewMapStyle::showTopicLineDashesMenu, &NewMapStyle::itemTopicDashesClick,
+                           &NewMapStyle::itemTopicDashesHover, &NewMapStyle::topicDashLeave, nullptr);
+    topicDashes.menu->setObjectName(QStringLiteral("lineDashMenu"));
+    topicDashes.menu->setIcon(QIcon(StylePictures::dash(2)));
+    updateLineDashes();
+    branchWeight = lineMenu(ds(180, 26), ds(180, 236), ds(180, 261), true, Qt::ScrollBarAlwaysOff, false,
+                            &NewMapStyle::showBranchLineWeightMenu, &NewMapStyle::itemClickedBranchLineWeight,
+                            &NewMapStyle::itemMoveHoverBranchLineWeight, &NewMapStyle::branchLineWeightLeave, nullptr);
+    updateWeightGallery();
+    branchDashes = lineMenu(ds(178, 26), ds(180, 256), ds(180, 256), false, Qt::ScrollBarAlwaysOff, false,
+                            &NewMapStyle::showLineDashesMenu, &NewMapStyle::itemClickedStyleLineClrDashes,
+                            &NewMapStyle::itemMoveHoverStyleLineClrDashes, &NewMapStyle::hoverLeave, nullptr);
+    for (int n = 1; n <= 10; ++n)
+        branchDashes.group->addItem(QString(), StylePictures::dash(n), QColor(), 3, int(165 * s), QString());
+    branchArrows = lineMenu(ds(178, 26), ds(180, 26 * arrowCodes().size()), ds(180, 26 * arrowCodes().size()), false,
+                            Qt::ScrollBarAlwaysOff, false, &NewMapStyle::showBranchArrowMenu,
+                            &NewMapStyle::branchLineArrowClicked, &NewMapStyle::branchLineArrowHover,
+                            &NewMapStyle::branchLineArrowLeave, nullptr);
+    updateLineArrows();
+    branchStyle = lineMenu(ds(46, 46), ds(140, 92), ds(140, 92), true, Qt::ScrollBarAlwaysOff, false,
+                           &NewMapStyle::showBranchStyleMenu, &NewMapStyle::branchThicknessClicked,
+                           &NewMapStyle::brachThicknessHover, &NewMapStyle::branchThicknessLeave, nullptr);
+    updateConnectStyleGallery();
+
+    // colours
+    branchLineColor = colorMenu(false, &NewMapStyle::branchLineColorClicked, &NewMapStyle::branchLineColorHover,
+                                &NewMapStyle::branchLineColorLeave, &NewMapStyle::showBranchLineColorPanel,
+                                &NewMapStyle::branchLineColorMore);
+    branchFill = colorMenu(false, &NewMapStyle::branchFillColorClicked, &NewMapStyle::branchFillColorHover,
+                           &NewMapStyle::branchFillColorLeave, &NewMapStyle::showBranchFillPanel,
+                           &NewMapStyle::branchFillColorMore);
+    topicFill = colorMenu(true, &NewMapStyle::itemClickedStyleFill, &NewMapStyle::itemMoveHoverStyleFill,
+                          &NewMapStyle::hoverLeave, &NewMapStyle::showFillColorPanel, &NewMapStyle::moreFillColor);
+    lineColor = colorMenu(true, &NewMapStyle::itemClickedStyleLineClr, &NewMapStyle::itemMoveHoverStyleLineClr,
+                          &NewMapStyle::hoverLeave, &NewMapStyle::showLineColorPanel, &NewMapStyle::moreLineColors);
+    lineColor.menu->setGallery(lineColor.gallery);
+    boundaryFill = colorMenu(true, &NewMapStyle::itemClickedStyleFill, &NewMapStyle::itemMoveHoverStyleFill,
+                             &NewMapStyle::hoverLeave, nullptr, &NewMapStyle::moreFillColor);
+    summaryLineColor = colorMenu(true, &NewMapStyle::itemClickedStyleLineClr, &NewMapStyle::itemMoveHoverStyleLineClr,
+                                 &NewMapStyle::hoverLeave, &NewMapStyle::showLineColorPanel, &NewMapStyle::moreLineColors);
+    summaryLineColor.menu->setGallery(summaryLineColor.gallery);
+    relationLineColor = colorMenu(true, &NewMapStyle::itemClickedStyleLineClr, &NewMapStyle::itemMoveHoverStyleLineClr,
+                                  &NewMapStyle::hoverLeave, &NewMapStyle::showLineColorPanel, &NewMapStyle::moreLineColors);
+    relationLineColor.menu->setGallery(relationLineColor.gallery);
+    relationLineColor.menu->setObjectName(QStringLiteral("lineColorMenu"));
+
+    // relationship arrows and text path
+    beginArrow = lineMenu(ss(170, 26), ss(193, 300), ss(193, 300), false, Qt::ScrollBarAlwaysOn, true,
+                          &NewMapStyle::showRelationBeginTypeMenu, &NewMapStyle::beginTypeItemClicked,
+                          &NewMapStyle::itemMoveHoverBeginType, &NewMapStyle::hoverLeave, nullptr);
+    beginArrow.menu->setObjectName(QStringLiteral("beginArrowMenu"));
+    endArrow = lineMenu(ss(170, 26), ss(193, 300), ss(193, 300), false, Qt::ScrollBarAlwaysOn, true,
+                        &NewMapStyle::showRelationEndTypeMenu, &NewMapStyle::endTypeItemClicked,
+                        &NewMapStyle::itemMoveHoverEndType, &NewMapStyle::hoverLeave, nullptr);
+    endArrow.menu->setObjectName(QStringLiteral("endArrowMenu"));
+    const bool dark = OfficeStyle::s_isOffice2013Dark;
+    for (int i = 0; i < 50; ++i) {
+        beginArrow.group->addItem(QString(), StylePictures::arrowType(i, true, dark), QColor(), 3, int(165 * s), QString());
+        endArrow.group->addItem(QString(), StylePictures::arrowType(i, false, dark), QColor(), 3, int(165 * s), QString());
+    }
+    textPath = lineMenu(ss(60, 50), ss(245, 56), ss(245, 56), true, Qt::ScrollBarAlwaysOff, false,
+                        &NewMapStyle::showTextPathMenu, &NewMapStyle::textPathItemClicked,
+                        &NewMapStyle::itemMoveHoverTextPath, &NewMapStyle::hoverLeave, nullptr);
+    textPath.menu->setObjectName(QStringLiteral("textPathMenu"));
+    updateTextPathGallery();
+
+    // the buttons
+    shapeButton->setMenu(shape.menu);
+    boundaryShapeButton->setMenu(shape.menu);
+    summaryShapeButton->setMenu(shape.menu);
+    lineTypeButton->setMenu(shape.menu);
+    cornerButton->setMenu(corner.menu);
+    shadowButton->setMenu(shadow.menu);
+    boundaryShadowButton->setMenu(shadow.menu);
+    for (MenuStyleButton* b : {borderWeightButton, boundaryWeightButton, summaryWeightButton, relationWeightButton})
+        b->setMenu(lineWeight.menu);
+    for (MenuStyleButton* b : {borderDashButton, boundaryDashButton, summaryDashButton, relationDashButton})
+        b->setMenu(topicDashes.menu);
+    branchWeightButton->setMenu(branchWeight.menu);
+    branchDashButton->setMenu(branchDashes.menu);
+    arrowButton->setMenu(branchArrows.menu);
+    taperButton->setMenu(branchStyle.menu);
+    branchLineButton->setMenu(branchLineColor.menu);
+    branchFillButton->setMenu(branchFill.menu);
+    fillButton->setMenu(topicFill.menu);
+    borderColorButton->setMenu(lineColor.menu);
+    boundaryLineButton->setMenu(lineColor.menu);
+    boundaryFillButton->setMenu(boundaryFill.menu);
+    summaryLineButton->setMenu(summaryLineColor.menu);
+    relationLineButton->setMenu(relationLineColor.menu);
+    startButton->setMenu(beginArrow.menu);
+    endButton->setMenu(endArrow.menu);
+    textStyleButton->setMenu(textPath.menu);
+    if (shadow.group->itemCount() > 1) {
+        shadowButton->setIconPixmap(QIcon(shadow.group->item(1)->pixmap()), ds(60, 20), false);
+        boundaryShadowButton->setIconPixmap(QIcon(shadow.group->item(1)->pixmap()), ds(60, 20), false);
+    }
+}
+
+// ---- colour galleries
+
+void NewMapStyle::markColor(RibbonGallery* gallery, const QColor& colour)
+{
+    ThemeColor* theme = view() && view()->page() ? view()->page()->themeColor() : nullptr;
+    const int index = theme && colour.isValid() ? theme->panelColorIndex(colour) : -1;
+    gallery->setCheckedIndex(galleryIndexOfPanelIndex(index));
+}
+
+void NewMapStyle::showFillColorPanel()
+{
+    JXView* v = view();
+    if (!v || !v->page())
+        return;
+    JXOpeObject* sel = v->selection();
+    if (!sel) {
+        topicFill.gallery->setCheckedIndex(-1);
+        return;
+    }
+    const JXPaint fill = sel->getFillFormat();
+    if (fill.isNone())
+        topicFill.gallery->setCheckedIndex(-1);
+    else
+        markColor(topicFill.gallery, fill.getColorAt(0).qColor());
+    DataFormat::data_event2("Topic_Style_Panel",
+                            styleEvent(sel) == QByteArray("SL151_Boundary_Style") ? "SL151_Boundary_Style" : "SL148_Topic_Shape",
+                            "Fill", 0);
+}
+
+void NewMapStyle::showLineColorPanel()
+{
+    JXView* v = view();
+    if (!v || !v->page())
+        return;
+    JXOpeObject* sel = v->selection();
+    const JXLineFormat line = sel ? sel->getLineFormat() : JXLineFormat();
+    if (!sel || line.paint.isNone())
+        lineColor.gallery->setCheckedIndex(-1);
+    else
+        markColor(lineColor.gallery, line.getColor().qColor());
+}
+
+void NewMapStyle::showBranchLineColorPanel()
+{
+    JXView* v = view();
+    JXMMShape* t = v && v->selection() ? v->selection()->objToMMShape() : nullptr;
+    if (!t)
+        t = v ? v->activeMMShape() : nullptr;
+    if (!t)
+        branchLineColor.gallery->setCheckedIndex(-1);
+    else
+        markColor(branchLineColor.gallery, t->reflectBranchColor().qColor());
+}
+
+void NewMapStyle::showBranchFillPanel()
+{
+    JXView* v = view();
+    JXMMShape* t = v ? v->activeMMShape() : nullptr;
+    if (!t)
+        branchFill.gallery->setCheckedIndex(-1);
+    else
+        markColor(branchFill.gallery, t->reflectBranchFill().qColor());
+}
+
+void NewMapStyle::applyColorItem(RibbonGalleryItem* item, int target, bool preview)
+{
+    JXView* v = view();
+    auto* colourItem = dynamic_cast<GalleryItemColor*>(item);
+    if (!v || !colourItem)
+        return;
+    // The click refreshes the shared group (the item goes): read it first.
+    const JXColor c = colourItem->color();
+    const int position = item->getIndex() - 98;
+    switch (target) {
+    case FillTarget: v->setFillColor(c, preview); break;
+    case LineTarget: v->setLineFmtColor(c, preview); break;
+    case BranchLineTarget: v->setBranchLineColor(c, preview); break;
+    default: v->setBranchFillColor(c, preview); break;
+    }
+    if (preview)
+        return;
+    const QSize swatchSize = ds(60, 20);
+    if (target == FillTarget && boundaryFillButton->isVisible())
+        boundaryFillButton->setColorSwatch(swatchSize, QBrush(c.qColor()), false);
+    if (target == LineTarget)
+        for (MenuStyleButton* b : {relationLineButton, boundaryLineButton, summaryLineButton})
+            if (b->isVisible())
+                b->setColorSwatch(swatchSize, QBrush(c.qColor()), false);
+    config().insertShapeColor(c.qColor().name(), position);
+    if (m_mainWindow) {
+        m_mainWindow->refreshColorBar();
+        m_mainWindow->updateRecentColorGalleries(true);
+    }
+}
+
+void NewMapStyle::itemClickedStyleFill(RibbonGalleryItem* item) { applyColorItem(item, FillTarget, false); }
+void NewMapStyle::itemMoveHoverStyleFill(RibbonGalleryItem* item) { applyColorItem(item, FillTarget, true); }
+void NewMapStyle::itemClickedStyleLineClr(RibbonGalleryItem* item) { applyColorItem(item, LineTarget, false); }
+void NewMapStyle::itemMoveHoverStyleLineClr(RibbonGalleryItem* item) { applyColorItem(item, LineTarget, true); }
+void NewMapStyle::branchLineColorClicked(RibbonGalleryItem* item) { applyColorItem(item, BranchLineTarget, false); }
+void NewMapStyle::branchLineColorHover(RibbonGalleryItem* item) { applyColorItem(item, BranchLineTarget, true); }
+void NewMapStyle::branchFillColorClicked(RibbonGalleryItem* item) { applyColorItem(item, BranchFillTarget, false); }
+void NewMapStyle::branchFillColorHover(RibbonGalleryItem* item) { applyColorItem(item, BranchFillTarget, true); }
+
+// Leaving a gallery takes its preview back; the kind names the preview.
+void NewMapStyle::endPreview(unsigned kind)
+{
+    if (JXView* v = view())
+        v->hoverLeave(kind, false);
+}
+
+void NewMapStyle::hoverLeave() { endPreview(128); }
+
+void NewMapStyle::branchLineColorLeave() { endPreview(32); }
+
+void NewMapStyle::branchFillColorLeave() { endPreview(64); }
+
+void NewMapStyle::pickMoreColor(unsigned kind, int target)
+{
+    JXView* v = view();
+    if (!v)
+        return;
+    QColor c = v->refectMoreColor(kind);
+    if (!c.isValid())
+        c = Qt::white;
+    if (!pickColorWithDialog(c))
+        return;
+    addCustomColor(c);
+    v = view();
+    if (!v)
+        return;
+    switch (target) {
+    case FillTarget: v->setFillColor(JXColor(c), false); break;
+    case LineTarget:
+        v->setLineFmtColor(JXColor(c), false);
+        boundaryLineButton->setColorSwatch(ds(60, 20), QBrush(c), false);
+        break;
+    case BranchLineTarget: v->setBranchLineColor(JXColor(c), false); break;
+    default: v->setBranchFillColor(JXColor(c), false); break;
+    }
+    config().insertShapeColor(c.name(), -1);
+    if (m_mainWindow) {
+        m_mainWindow->refreshColorBar();
+        m_mainWindow->updateRecentColorGalleries(true);
+    }
+}
+
+void NewMapStyle::moreFillColor() { pickMoreColor(500, FillTarget); }
+void NewMapStyle::moreLineColors() { pickMoreColor(120, LineTarget); }
+void NewMapStyle::branchFillColorMore() { pickMoreColor(64, BranchFillTarget); }
+void NewMapStyle::branchLineColorMore() { pickMoreColor(32, BranchLineTarget); }
+
+void NewMapStyle::mapNoFill()
+{
+    if (JXView* v = view())
+        v->setFillNoneOrSolid(true, false);
+}
+
+void NewMapStyle::noLine()
+{
+    if (JXView* v = view())
+        v->setLineFmtNone(false);
+}
+
+// ---- line galleries
+
+void NewMapStyle::fillWeights(RibbonGalleryGroup* group)
+{
+    group->clear();
+    const double s = UnitUtil::dpiScale96();
+    for (double w : lineWeights())
+        group->addItem(QString::number(w, 'g', 6), StylePictures::weight(w), QColor(), 3, int(123 * s), QString());
+}
+
+void NewMapStyle::updateLineAllWeight() { fillWeights(lineWeight.group); }
+void NewMapStyle::updateWeightGallery() { fillWeights(branchWeight.group); }
+
+void NewMapStyle::updateLineDashes()
+{
+    topicDashes.group->clear();
+    const double s = UnitUtil::dpiScale96();
+    for (int n = 1; n <= 10; ++n)
+        topicDashes.group->addItem(QString(), StylePictures::dash(n), QColor(), 3, int(165 * s), QString());
+}
+
+void NewMapStyle::updateLineArrows()
+{
+    branchArrows.group->clear();
+    const double s = UnitUtil::dpiScale96();
+    for (int code : arrowCodes())
+        branchArrows.group->addItem(QString(), StylePictures::branchArrow(code), QColor(), 3, int(165 * s), QString());
+}
+
+void NewMapStyle::updateConnectStyleGallery()
+{
+    branchStyle.group->clear();
+    for (int i = 0; i < 6; ++i)
+        branchStyle.group->addItemFromMap(QString(), i, StylePictures::taper(i), ss(40, 40), QColor(), 1);
+}
+
+void NewMapStyle::updateRoundGallery()
+{
+    corner.group->clear();
+    for (int i = 0; i < cornerRadii().size(); ++i)
+        corner.group->addItemFromMap(QString(), i, StylePictures::corner(cornerRadii().at(i)), ds(40, 40), QColor(), 1);
+}
+
+void NewMapStyle::updateTextPathGallery()
+{
+    textPath.group->clear();
+    for (int i = 0; i < 4; ++i)
+        textPath.group->addItemFromMap(QString(), i, StylePictures::textPath(i), ss(50, 40), QColor(), 1);
+}
+
+void NewMapStyle::markWeight(Gallery& g, double points)
+{
+    int found = -1;
+    for (int i = 0; i < lineWeights().size(); ++i)
+        if (qAbs(lineWeights().at(i) - points) < 0.01)
+            found = i;
+    if (found >= 0)
+        g.gallery->setCheckedIndex(found);
+}
+
+void NewMapStyle::showLineWeightMenu()
+{
+    JXView* v = view();
+    JXOpeObject* sel = v ? v->selection() : nullptr;
+    if (!sel)
+        return;
+    DataFormat::data_event2("Topic_Style_Panel", styleEvent(sel), "Weight", 0);
+    updateLineAllWeight();
+    markWeight(lineWeight, UnitUtil::pixelToUnit(sel->getLineFormat().width, QStringLiteral("pt")));
+}
+
+void NewMapStyle::showBranchLineWeightMenu()
+{
+    updateWeightGallery();
+    JXView* v = view();
+    JXMMShape* t = v && v->selection() ? v->selection()->objToMMShape() : nullptr;
+    if (!t) {
+        branchWeight.gallery->setCheckedIndex(-1);
+        return;
+    }
+    markWeight(branchWeight, UnitUtil::pixelToUnit(t->reflectBranchWeight(), 10));
+}
+
+void NewMapStyle::showTopicLineDashesMenu()
+{
+    updateLineDashes();
+    JXView* v = view();
+    if (JXOpeObject* sel = v ? v->selection() : nullptr) {
+        const int dash = sel->getLineFormat().dash;
+        topicDashes.gallery->setCheckedIndex(dash > 0 ? dash - 1 : 0);
+    }
+}
+
+void NewMapStyle::showLineDashesMenu()
+{
+    updateLineDashes();
+    JXView* v = view();
+    JXMMShape* t = v ? v->activeMMShape() : nullptr;
+    if (!t) {
+        branchDashes.gallery->setCheckedIndex(-1);
+        return;
+    }
+    const int dash = t->branchDash();
+    branchDashes.gallery->setCheckedIndex(dash > 0 ? dash - 1 : 0);
+}
+
+void NewMapStyle::showBranchArrowMenu()
+{
+    JXView* v = view();
+    JXMMShape* t = v ? v->activeMMShape() : nullptr;
+    if (!t) {
+        branchArrows.gallery->setCheckedIndex(-1);
+        return;
+    }
+    updateLineArrows();
+    branchArrows.gallery->setCheckedIndex(arrowCodes().indexOf(t->branchArrow()));
+}
+
+void NewMapStyle::showBranchStyleMenu()
+{
+    updateConnectStyleGallery();
+    JXView* v = view();
+    JXMMShape* t = v ? v->activeMMShape() : nullptr;
+    if (!t) {
+        branchStyle.gallery->setCheckedIndex(-1);
+        return;
+    }
+    const double th = t->reflectThickness();
+    const int item = th < 0.1 ? 0 : th < 2 ? 1 : th < 4 ? 2 : th < 6 ? 3 : th < 8 ? 4 : 5;
+    branchStyle.gallery->setCheckedIndex(item);
+}
+
+void NewMapStyle::showBranchRoundMenu()
+{
+    updateRoundGallery();
+    JXView* v = view();
+    JXMMShape* t = v ? v->activeMMShape() : nullptr;
+    if (!t || !v->selection()) {
+        corner.gallery->setCheckedIndex(-1);
+        return;
+    }
+    corner.gallery->setCheckedIndex(cornerRadii().indexOf(int(v->selection()->getLineFormat().cornerRadius)));
+}
+
+void NewMapStyle::showRelationBeginTypeMenu()
+{
+    JXView* v = view();
+    JXRelatConnector* r = v && v->selection() ? v->selection()->objToRelatConnector() : nullptr;
+    if (r)
+        beginArrow.gallery->setCheckedIndex(r->getLineFormat().beginArrow.type);
+}
+
+void NewMapStyle::showRelationEndTypeMenu()
+{
+    JXView* v = view();
+    JXRelatConnector* r = v && v->selection() ? v->selection()->objToRelatConnector() : nullptr;
+    if (r)
+        endArrow.gallery->setCheckedIndex(r->getLineFormat().endArrow.type);
+}
+
+void NewMapStyle::showTextPathMenu()
+{
+    updateTextPathGallery();
+    JXView* v = view();
+    if (JXRelatConnector* r = v && v->selection() ? v->selection()->objToRelatConnector() : nullptr)
+        textPath.gallery->setCheckedIndex(r->pathTextStyle);
+}
+
+namespace {
+void check(RibbonGallery* gallery, RibbonGalleryItem* item)
+{
+    if (gallery->getCheckedItem() != item)
+        gallery->setCheckedItem(item);
+}
+} // namespace
+
+void NewMapStyle::applyWeight(RibbonGalleryItem* item, bool branch, bool preview)
+{
+    JXView* v = view();
+    const int i = item ? item->getIndex() : -1;
+    if (!v || i < 0 || i >= lineWeights().size())
+        return;
+    if (!preview)
+        check(branch ? branchWeight.gallery : lineWeight.gallery, item);
+    const double px = UnitUtil::unitToPixel(lineWeights().at(i), 10);
+    if (branch)
+        v->setBranchLineWidth(px, preview);
+    else
+        v->setLineFmtWeight(px, preview);
+}
+
+void NewMapStyle::itemClickedStyleLineWeight(RibbonGalleryItem* item) { applyWeight(item, false, false); }
+void NewMapStyle::itemMoveHoverStyleLineWeight(RibbonGalleryItem* item) { applyWeight(item, false, true); }
+
+void NewMapStyle::applyDash(RibbonGalleryItem* item, bool branch, bool preview)
+{
+    JXView* v = view();
+    if (!v || !item)
+        return;
+    if (!preview)
+        check(branch ? branchDashes.gallery : topicDashes.gallery, item);
+    // item i shows dash style i + 1
+    if (branch)
+        v->setBranchLineDash(item->getIndex() + 1, preview);
+    else
+        v->setLineFmtDash(item->getIndex() + 1, preview);
+}
+
+void NewMapStyle::itemTopicDashesClick(RibbonGalleryItem* item) { applyDash(item, false, false); }
+void NewMapStyle::itemTopicDashesHover(RibbonGalleryItem* item) { applyDash(item, false, true); }
+
+void NewMapStyle::topicDashLeave() { endPreview(0); }
+
+void NewMapStyle::itemClickedBranchLineWeight(RibbonGalleryItem* item) { applyWeight(item, true, false); }
+void NewMapStyle::itemMoveHoverBranchLineWeight(RibbonGalleryItem* item) { applyWeight(item, true, true); }
+
+void NewMapStyle::branchLineWeightLeave() { endPreview(16); }
+
+void NewMapStyle::itemClickedStyleLineClrDashes(RibbonGalleryItem* item) { applyDash(item, true, false); }
+void NewMapStyle::itemMoveHoverStyleLineClrDashes(RibbonGalleryItem* item) { applyDash(item, true, true); }
+
+void NewMapStyle::branchLineArrowClicked(RibbonGalleryItem* item)
+{
+    JXView* v = view();
+    const int i = item ? item->getIndex() : -1;
+    if (!v || i < 0 || i >= arrowCodes().size())
+        return;
+    check(branchArrows.gallery, item);
+    v->setBranchLineArrow(arrowCodes().at(i), false);
+}
+
+void NewMapStyle::branchLineArrowHover(RibbonGalleryItem* item)
+{
+    JXView* v = view();
+    const int i = item ? item->getIndex() : -1;
+    if (v && i >= 0 && i < arrowCodes().size())
+        v->setBranchLineArrow(arrowCodes().at(i), true);
+}
+
+void NewMapStyle::branchLineArrowLeave() { endPreview(8); }
+
+void NewMapStyle::branchThicknessClicked(RibbonGalleryItem* item)
+{
+    JXView* v = view();
+    if (!v || !item)
+        return;
+    const int i = item->getIndex();
+    DataFormat::data_event2("NavigationBar", "Branch Thickness", QStringLiteral("Thickness%1").arg(i).toUtf8().constData(), 0);
+    taperButton->setIconPixmap(QIcon(item->pixmap()), ds(24, 16), false);
+    v->setBranchThickness(i, false);
+}
+
+void NewMapStyle::brachThicknessHover(RibbonGalleryItem* item)
+{
+    if (JXView* v = view(); v && item)
+        v->setBranchThickness(item->getIndex(), true);
+}
+
+void NewMapStyle::branchThicknessLeave() { endPreview(4); }
+
+void NewMapStyle::lineRoundItemClicked(RibbonGalleryItem* item)
+{
+    if (view() && item && item->getIndex() >= 0 && item->getIndex() < cornerRadii().size())
+        check(corner.gallery, item);
+    applyCorner(item, false);
+}
+
+void NewMapStyle::itemMoveHoverLineRound(RibbonGalleryItem* item)
+{
+    applyCorner(item, true);
+}
+
+void NewMapStyle::applyCorner(RibbonGalleryItem* item, bool preview)
+{
+    JXView* v = view();
+    const int i = item ? item->getIndex() : -1;
+    if (!v || i < 0 || i >= cornerRadii().size())
+        return;
+    JXLineFormat line;
+    line.cornerRadius = float(cornerRadii().at(i));
+    v->setLineFormat(line, 104, preview);
+}
+
+namespace {
+// Begin or end arrow head type of the selected relationships: item i is type i.
+void applyArrowType(JXView* v, RibbonGalleryItem* item, bool begin, bool preview)
+{
+    if (!v || !item)
+        return;
+    JXLineFormat line;
+    (begin ? line.beginArrow : line.endArrow).type = qint16(item->getIndex());
+    v->setLineFormat(line, begin ? 107 : 109, preview);
+}
+} // namespace
+
+void NewMapStyle::beginTypeItemClicked(RibbonGalleryItem* item) { applyArrowType(view(), item, true, false); }
+void NewMapStyle::itemMoveHoverBeginType(RibbonGalleryItem* item) { applyArrowType(view(), item, true, true); }
+void NewMapStyle::endTypeItemClicked(RibbonGalleryItem* item) { applyArrowType(view(), item, false, false); }
+void NewMapStyle::itemMoveHoverEndType(RibbonGalleryItem* item) { applyArrowType(view(), item, false, true); }
+
+void NewMapStyle::textPathItemClicked(RibbonGalleryItem* item)
+{
+    JXView* v = view();
+    if (!v || !item)
+        return;
+    textStyleButton->setIconPixmap(QIcon(item->pixmap()), ds(24, 24), false);
+    v->setPathTextStyle(item->getIndex());
+}
+
+void NewMapStyle::itemMoveHoverTextPath(RibbonGalleryItem* item)
+{
+    if (!item)
+        return;
+    static const char* const names[] = {QT_TR_NOOP("Normal"), QT_TR_NOOP("Up on path"), QT_TR_NOOP("Down on path"),
+                                        QT_TR_NOOP("Middle on path")};
+    const int i = item->getIndex();
+    if (i >= 0 && i < 4)
+        textPath.gallery->setToolTip(tr(names[i]));
+}
+
+// ---- shapes and shadows
+
+void NewMapStyle::showChangeShapeMenu()
+{
+    JXView* v = view();
+    if (!v || !shape.gallery)
+        return;
+    JXOpeObject* sel = v->selection();
+    if (!sel) {
+        shape.gallery->setCheckedIndex(-1);
+        return;
+    }
+    int type = sel->type();
+    JXShape* marked = nullptr;
+    bool fish = sel->objToShape() && sel->objToShape()->isFishHead();
+    if (JXMultiSel* ms = sel->objToMultiSel()) {
+        fish = ms->isFishHead();
+        JXItem* ref = ms->refItem();
+        if (ms->isSummary())
+            type = JXKind::Summary;
+        else if (ms->isBoundary())
+            type = JXKind::Boundary;
+        else if (ms->isRelatConnector())
+            type = JXKind::Relationship;
+        else if (ms->isCallout())
+            type = JXKind::Callout;
+        else if (ms->hasMMTopic())
+            type = JXKind::MainTopic;
+        else if (ms->hasMMShape())
+            type = JXKind::Callout;
+        else if (ref)
+            type = ref->type() == JXKind::Summary ? JXKind::Summary
+                 : ref->type() == JXKind::Boundary ? JXKind::Boundary
+                 : ref->type() == JXKind::Relationship ? JXKind::Relationship : JXKind::MainTopic;
+        marked = ms->itemAt(0) ? ms->itemAt(0)->objToShape() : nullptr;
+    }
+    const int kind = fish ? FishHead
+                   : type == JXKind::Boundary ? Boundary
+                   : type == JXKind::Summary ? Summary
+                   : type == JXKind::Callout ? Callout
+                   : type == JXKind::Relationship ? Relationship : Topic;
+    updateMapShapeStyleGallery(kind);
+    if (!marked)
+        marked = sel->objToShape();
+    if (!marked) {
+        shape.gallery->setCheckedIndex(-1);
+        return;
+    }
+    const int style = marked->shapeStyleForUI();
+    shape.gallery->setCheckedIndex(style > 0 ? style - 1 : 0);
+}
+
+void NewMapStyle::updateMapShapeStyleGallery(int kind)
+{
+    if (!shape.group)
+        return;
+    m_shapeKind = kind;
+    shape.group->clear();
+    lineModeButton->hide();
+    if (kind == Callout) {
+        JXView* v = view();
+        JXMMShape* active = v ? v->activeMMShape() : nullptr;
+        if (JXCallout* callout = active ? active->objToCallout() : nullptr) {
+            lineModeButton->setChecked(callout->calloutLineMode);
+            lineModeButton->setIcon(callout->calloutLineMode ? QIcon(QStringLiteral(":/backstage/image32/backstage/tick.png")) : QIcon());
+        }
+        lineModeButton->show();
+    }
+    const int count = StylePictures::shapeCount(kind);
+    for (int i = 0; i < count; ++i)
+        shape.group->addItemFromMap(QString(), i, StylePictures::shape(kind, i + 1), ss(50, 40), QColor(), 1);
+    int height = 151;
+    if (kind == Relationship)
+        height = 51;
+    shape.gallery->setBaseSize(ss(242, height));
+    shape.gallery->setMinimumSize(ss(242, height));
+    shape.menu->setGallerySize(QSize(242, height), 0);
+}
+
+void NewMapStyle::itemClickedMMReplaceShape(RibbonGalleryItem* item)
+{
+    JXView* v = view();
+    if (!v || !item)
+        return;
+    check(shape.gallery, item);
+    for (MenuStyleButton* b : {shapeButton, boundaryShapeButton, summaryShapeButton, lineTypeButton})
+        if (b->isVisible())
+            b->setIconPixmap(QIcon(item->pixmap()), ds(24, 16), false);
+    v->replaceShape(unsigned(item->getIndex() + 1), false);
+}
+
+void NewMapStyle::itemHoverMMReplaceShape(RibbonGalleryItem* item)
+{
+    if (JXView* v = view(); v && item)
+        v->replaceShape(unsigned(item->getIndex() + 1), true);
+}
+
+void NewMapStyle::replaceShapeLeaveGallery() { endPreview(0); }
+
+void NewMapStyle::changeCalloutLinkMode(bool checked)
+{
+    if (JXView* v = view())
+        v->changeClloutLinkMode(checked);
+}
+
+void NewMapStyle::showShadowPopMenu()
+{
+    JXView* v = view();
+    if (!v || !v->selection())
+        return;
+    DataFormat::data_event2("Topic_Style_Panel",
+                            v->selection()->type() == JXKind::Boundary ? "SL151_Boundary_Style" : "SL148_Topic_Shape",
+                            "Shadow", 0);
+    updateAllShadow();
+}
+
+void NewMapStyle::hideShadowPopMenu()
+{
+    if (shadow.group)
+        shadow.group->clear();
+}
+
+void NewMapStyle::updateAllShadow()
+{
+    if (!shadow.group)
+        return;
+    shadow.group->clear();
+    const char* runs[] = {QT_TR_NOOP("Outer"), QT_TR_NOOP("Inner"), QT_TR_NOOP("Perspective")};
+    const int counts[] = {9, 9, 5};
+    int mode = 1;
+    for (int r = 0; r < 3; ++r) {
+        shadow.group->addSeparator(tr(runs[r]));
+        for (int i = 0; i < counts[r]; ++i, ++mode)
+            shadow.group->addItemFromMap(QString(), i, StylePictures::shadow(mode), ss(40, 40), QColor(), 1);
+    }
+}
+
+void NewMapStyle::itemClickedStyleShadow(RibbonGalleryItem* item)
+{
+    JXView* v = view();
+    if (!v || !item || item->isSeparator())
+        return;
+    for (MenuStyleButton* b : {shadowButton, boundaryShadowButton})
+        if (b->isVisible())
+            b->setIconPixmap(QIcon(item->pixmap()), ds(60, 20), false);
+    v->setShadowMode(shadowModeOfItem(shadow.group->indexOf(item)), false);
+}
+
+void NewMapStyle::itemMoveHoverStyleShadow(RibbonGalleryItem* item)
+{
+    if (JXView* v = view(); v && item && !item->isSeparator())
+        v->setShadowMode(shadowModeOfItem(shadow.group->indexOf(item)), true);
+}
+
+void NewMapStyle::itemLeaveStyleShadow() { endPreview(0); }
+
+// ---- check boxes
+
+void NewMapStyle::topicFillToggled()
+{
+    JXView* v = view();
+    if (fillBox->isChecked()) {
+        fillButton->show();
+        if (v && v->selection())
+            v->setFillColor(v->selection()->getFillFormat().getSolidColor(), false);
+    } else {
+        fillButton->hide();
+        if (v)
+            v->setFillNoneOrSolid(true, false);
+    }
+    setViewFocus();
+}
+
+void NewMapStyle::borderToggled()
+{
+    JXView* v = view();
+    if (borderBox->isChecked()) {
+        borderColorButton->show();
+        if (v && v->selection())
+            v->setLineFmtColor(v->selection()->getLineFormat().getColor(), false);
+    } else {
+        borderColorButton->hide();
+        if (v)
+            v->setLineFmtNone(false);
+    }
+    setViewFocus();
+}
+
+void NewMapStyle::topicShadowToggled()
+{
+    JXView* v = view();
+    JXOpeObject* sel = v ? v->selection() : nullptr;
+    if (shadowBox->isChecked()) {
+        shadowButton->show();
+        if (sel) {
+            JXShadow sh = sel->getShadowFormat();
+            if (sh.kind == 0) {
+                sh.kind = 1;
+                sh.size = 106;
+                sh.blur = 7.0;
+                QColor c = sh.getColor().qColor();
+                c.setAlpha(75);
+                sh.setColor(JXColor(c));
+                sh.xOffset = 2.0;
+                sh.yOffset = 2.0;
+                v->setShadow(sh, 21, false, true);
+            }
+        }
+    } else {
+        shadowButton->hide();
+        if (sel && sel->getShadowFormat().kind != 0)
+            v->setShadowMode(0, false);
+    }
+    setViewFocus();
+}
+
+void NewMapStyle::boundaryFillToggled()
+{
+    JXView* v = view();
+    boundaryFillButton->setVisible(boundaryFillBox->isChecked());
+    if (!v)
+        return;
+    if (boundaryFillBox->isChecked()) {
+        if (v->selection())
+            v->setFillColor(v->selection()->getFillFormat().getSolidColor(), false);
+    } else {
+        v->setFillNoneOrSolid(true, false);
+    }
+}
+
+namespace {
+void lineToggled(JXView* v, QCheckBox* box, QWidget* button)
+{
+    button->setVisible(box->isChecked());
+    if (!v)
+        return;
+    if (box->isChecked()) {
+        if (v->selection())
+            v->setLineFmtColor(v->selection()->getLineFormat().getColor(), false);
+    } else {
+        v->setLineFmtNone(false);
+    }
+}
+} // namespace
+
+void NewMapStyle::boundaryLineToggled() { lineToggled(view(), boundaryLineBox, boundaryLineButton); }
+void NewMapStyle::summaryLineToggled() { lineToggled(view(), summaryLineBox, summaryLineButton); }
+void NewMapStyle::relationshipLineToggled() { lineToggled(view(), relationLineBox, relationLineButton); }
+
+void NewMapStyle::boundaryShadowToggled()
+{
+    JXView* v = view();
+    boundaryShadowButton->setVisible(boundaryShadowBox->isChecked());
+    if (v && !boundaryShadowBox->isChecked())
+        v->setShadowMode(0, false);
+}
+
+// ---- refresh
+
+void NewMapStyle::setButtonFromGallery(MenuStyleButton* button, const Gallery& g, int index, const QSize& size)
+{
+    if (!g.gallery || index < 0 || index >= g.gallery->itemCount())
+        return;
+    if (RibbonGalleryItem* item = g.gallery->item(index))
+        button->setIconPixmap(QIcon(item->pixmap()), ds(size.width(), size.height()), false);
+}
+
+void NewMapStyle::setButtonFromMarked(MenuStyleButton* button, const Gallery& g, const QSize& size)
+{
+    if (!g.gallery || g.gallery->itemCount() <= 1)
+        return;
+    const int checked = g.gallery->checkedIndex();
+    setButtonFromGallery(button, g, checked >= 0 ? checked : 1, size);
+}
+
+void NewMapStyle::swatch(MenuStyleButton* button, const QColor& colour, const QSize& size)
+{
+    QColor c = colour;
+    c.setAlpha(255);
+    button->setColorSwatch(ds(size.width(), size.height()), QBrush(c), false);
+}
+
+void NewMapStyle::refreshFromSelection(int kind)
+{
+    m_lastRefreshKind = kind;
+    JXView* v = view();
+    JXPage* page = v ? v->page() : nullptr;
+    if (!page)
+        return;
+    JXOpeObject* sel = v->selection();
+    if (sel) {
+        const bool fish = sel->objToMultiSel() ? sel->objToMultiSel()->isFishHead()
+                                               : (sel->objToShape() && sel->objToShape()->isFishHead());
+        updateMapShapeStyleGallery(fish ? FishHead : kind);
+    }
+    if (kind == Nothing || kind == Connector || kind == FishHead || !sel)
+        return;
+
+    JXShape* objShape = sel->objToShape();
+    if (!objShape && sel->objToMultiSel() && sel->objToMultiSel()->refItem())
+        objShape = sel->objToMultiSel()->refItem()->objToShape();
+    const JXLineFormat line = sel->getLineFormat();
+    int shapeIndex = -1;
+    if (objShape && kind <= Relationship) {
+        const int st = objShape->shapeStyleForUI();
+        shapeIndex = st >= 1 ? st - 1 : st;
+    }
+    const int cornerIndex = kind <= Callout ? cornerRadii().indexOf(int(line.cornerRadius)) : -1;
+    int weightIndex = -1;
+    if (kind == Topic || kind == Callout || kind == Boundary || kind == Relationship) {
+        const double pt = UnitUtil::pixelToUnit(line.width, QStringLiteral("pt"));
+        for (int i = 0; i < lineWeights().size(); ++i)
+            if (qAbs(lineWeights().at(i) - pt) < 0.01)
+                weightIndex = i;
+    }
+    const int dashIndex = qMax(line.dash, 1) - 1;
+    const QStringList& recent = config().recentShapeColors;
+    const QColor firstRecent = recent.isEmpty() ? QColor() : QColor(recent.first());
+    const QSize pic(24, 16);
+
+    switch (kind) {
+    case Topic:
+    case Callout: {
+        JXMMShape* topic = v->activeMMShape();
+        if (!topic)
+            topic = sel->objToMMShape();
+        if (!topic)
+            topic = page->centerTopic(true);
+        if (!topic)
+            return;
+        const JXPaint fill = topic->getFillFormat();
+        if (fill.type() == JXPaint::Solid)
+            swatch(fillButton, fill.getColorAt(0).qColor(), QSize(60, 20));
+        else if (fill.isNone() && firstRecent.isValid())
+            swatch(fillButton, firstRecent, QSize(60, 20));
+        fillBox->setChecked(!fill.isNone());
+        fillButton->setVisible(!fill.isNone());
+        if (fill.type() == JXPaint::Solid)
+            swatch(branchFillButton, topic->reflectBranchFill().qColor(), QSize(28, 20));
+        else if (fill.isNone())
+            swatch(branchFillButton, Qt::white, QSize(28, 20));
+        const JXLineFormat border = topic->getLineFormat();
+        if (border.paint.type() == JXPaint::Solid)
+            swatch(borderColorButton, border.getColor().qColor(), QSize(60, 20));
+        else if (border.paint.isNone() && firstRecent.isValid())
+            swatch(borderColorButton, firstRecent, QSize(60, 20));
+        borderBox->setChecked(!border.paint.isNone());
+        borderColorButton->setVisible(!border.paint.isNone());
+        if (border.paint.type() == JXPaint::Solid)
+            swatch(branchLineButton, topic->reflectBranchColor().qColor(), QSize(28, 20));
+        else if (border.paint.isNone() && firstRecent.isValid())
+            swatch(branchLineButton, firstRecent, QSize(28, 20));
+        const int numbering = topic->numberingStyle();
+        numberBox->setChecked(numbering != 0);
+        numberButton->setVisible(numbering != 0);
+        if (numbering > 0 && numbering - 1 < numberingFormats().size())
+            numberButton->setLabelText(numberingFormats().at(numbering - 1));
+        setButtonFromGallery(shapeButton, shape, shapeIndex, pic);
+        setButtonFromGallery(cornerButton, corner, cornerIndex, pic);
+        setButtonFromGallery(borderWeightButton, lineWeight, weightIndex, QSize(24, 40));
+        setButtonFromGallery(borderDashButton, topicDashes, dashIndex, pic);
+        setButtonFromGallery(branchWeightButton, lineWeight, weightIndex, pic);
+        setButtonFromMarked(branchDashButton, branchDashes, pic);
+        setButtonFromMarked(arrowButton, branchArrows, pic);
+        static const float tapers[] = {0, 1, 3, 5, 7, 10};
+        int taperIndex = -1;
+        for (int i = 0; i < 6; ++i)
+            if (float(topic->reflectThickness()) == tapers[i])
+                taperIndex = i;
+        setButtonFromGallery(taperButton, branchStyle, taperIndex, pic);
+        const bool shown = !sel->getShadowFormat().isNone();
+        shadowBox->setChecked(shown);
+        shadowButton->setVisible(shown);
+        const int layout = page->layoutCode();
+        const bool allowed = layout != 30 && layout != 31 && layout != 32;
+        for (MenuStyleButton* b : {shapeButton, cornerButton, branchDashButton, arrowButton, taperButton})
+            b->setEnabled(allowed);
+        connectorButton->setEnabled(allowed && connectorButton->menu());
+        break;
+    }
+    case Summary: {
+        if (line.paint.type() == JXPaint::Solid)
+            swatch(summaryLineButton, line.getColor().qColor(), QSize(60, 20));
+        else if (line.paint.isNone())
+            swatch(summaryLineButton, QColor(220, 220, 220), QSize(60, 20));
+        else if (firstRecent.isValid())
+            swatch(summaryLineButton, firstRecent, QSize(60, 20));
+        summaryLineBox->setChecked(!line.paint.isNone());
+        summaryLineButton->setVisible(!line.paint.isNone());
+        setButtonFromGallery(summaryShapeButton, shape, shapeIndex, pic);
+        setButtonFromMarked(summaryWeightButton, lineWeight, pic);
+        setButtonFromGallery(summaryDashButton, topicDashes, dashIndex, pic);
+        break;
+    }
+    case Boundary: {
+        const JXPaint fill = sel->getFillFormat();
+        auto colourRule = [&](MenuStyleButton* button, CustomCheckBox* box, const JXPaint& paint) {
+            if (paint.type() == JXPaint::Solid)
+                swatch(button, paint.getColorAt(0).qColor(), QSize(60, 20));
+            else if (paint.isNone())
+                swatch(button, QColor(220, 220, 220), QSize(60, 20));
+            else if (firstRecent.isValid())
+                swatch(button, firstRecent, QSize(60, 20));
+            box->setChecked(!paint.isNone());
+            button->setVisible(!paint.isNone());
+        };
+        colourRule(boundaryFillButton, boundaryFillBox, fill);
+        colourRule(boundaryLineButton, boundaryLineBox, line.paint);
+        setButtonFromGallery(boundaryShapeButton, shape, shapeIndex, pic);
+        setButtonFromGallery(boundaryWeightButton, lineWeight, weightIndex, pic);
+        setButtonFromMarked(boundaryDashButton, topicDashes, pic);
+        const bool shown = !sel->getShadowFormat().isNone();
+        boundaryShadowBox->setChecked(shown);
+        boundaryShadowButton->setVisible(shown);
+        break;
+    }
+    case Relationship: {
+        if (line.paint.type() == JXPaint::Solid)
+            swatch(relationLineButton, line.getColor().qColor(), QSize(60, 20));
+        else if (line.paint.isNone() && firstRecent.isValid())
+            swatch(relationLineButton, firstRecent, QSize(60, 20));
+        relationLineBox->setChecked(!line.paint.isNone());
+        relationLineButton->setVisible(!line.paint.isNone());
+        setButtonFromGallery(relationWeightButton, lineWeight, weightIndex, pic);
+        setButtonFromGallery(relationDashButton, topicDashes, dashIndex, pic);
+        setButtonFromGallery(lineTypeButton, shape, shapeIndex, pic);
+        setButtonFromMarked(startButton, beginArrow, pic);
+        setButtonFromMarked(endButton, endArrow, pic);
+        if (JXRelatConnector* r = sel->objToRelatConnector())
+            setButtonFromGallery(textStyleButton, textPath, r->pathTextStyle, pic);
+        break;
+    }
+    case Picture: {
+        JXImage* image = sel->objToImage();
+        const QSizeF size = image ? image->size() : sel->size();
+        {
+            const QSignalBlocker bw(widthBox);
+            const QSignalBlocker bh(heightBox);
+            widthBox->setValue(int(size.width()));
+            heightBox->setValue(int(size.height()));
+        }
+        if (keepRatioBox->isChecked()) {
+            if (image) {
+                const QPixmap pix = image->pixmap();
+                m_ratio = pix.height() == 0 ? 0.5 : double(pix.width()) / pix.height();
+            } else {
+                m_ratio = size.height() == 0 ? 0.5 : size.width() / size.height();
+            }
+        }
+        applyAllBox->setChecked(page->applyToAllPictures());
+        JXItem* owner = image && sel->type() != JXKind::Clipart ? image->itemParent() : nullptr;
+        JXMMShape* topic = owner ? owner->objToMMShape() : nullptr;
+        positionGallery->setEnabled(topic != nullptr);
+        if (topic)
+            positionGallery->setCheckedIndex(topic->imagePos());
+        break;
+    }
+    default:
+        break;
+    }
+}

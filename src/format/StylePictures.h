@@ -1,0 +1,28 @@
+#pragma once
+// Pictures of the style panel's galleries, drawn with the model's own
+// painters (lines, arrows, outlines) so that a gallery shows what the
+// canvas will show.
+#include <QPixmap>
+
+namespace StylePictures {
+
+QPixmap weight(double points);
+QPixmap dash(int style);
+QPixmap branchArrow(int code);
+QPixmap arrowType(int type, bool begin, bool dark);
+QPixmap taper(int index);
+QPixmap corner(int radius);
+QPixmap textPath(int style);
+// kind: 0 topic, 1 callout, 2 summary, 3 boundary, 4 relationship, 8 fish head
+QPixmap shape(int kind, int style);
+QPixmap shadow(int mode);
+QPixmap picturePosition(int position);
+// Small glyphs for buttons whose picture the resources lack: "fontsizeup",
+// "fontsizedown", "align", "highlight", "fontcolor", "noShape".
+QPixmap glyph(const QString& name, int side);
+// The resource picture at path, or the glyph when the resources lack it.
+QPixmap pictureOr(const QString& path, const QString& glyphName, int side);
+// Number of shape items the gallery shows for a kind.
+int shapeCount(int kind);
+
+} // namespace StylePictures

@@ -1,0 +1,939 @@
+// The style panel of the format dock and its font section, driven through a
+// main window with a real map on its canvas.
+#include <QtTest>
+
+#include <QAction>
+#include <QApplication>
+#include <QColorDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QToolButton>
+
+#include "ActionManager.h"
+#include "CustomBtn.h"
+#include "CustomCheckBox.h"
+#include "CustomColorDialog.h"
+#include "CustomSpinBox.h"
+#include "DKFontSettingPage.h"
+#include "GalleryItemColor.h"
+#include "GalleryMenu.h"
+#include "JXConfig.h"
+#include "JXDocument.h"
+#include "JXConnector.h"
+#include "JXImage.h"
+#include "JXMMShape.h"
+#include "JXMultiSel.h"
+#include "JXPage.h"
+#include "JXShape.h"
+#include "JXText.h"
+#include "JXView.h"
+#include "MainWindow.h"
+#include "MdiView.h"
+#include "MenuStyleButton.h"
+#include "ModalResponder.h"
+#include "NewMapStyle.h"
+#include "RibbonGallery.h"
+#include "SharedColorDialog.h"
+#include "SizeComboBox.h"
+#include "ThemeRecords.h"
+#include "UnitUtil.h"
+#include "app_fixtures.h"
+#include "app_test_config.h"
+
+using namespace Qtitan;
+
+namespace {
+
+JXObject* findKind(JXObject* from, int kind)
+{
+    if (from->type() == kind)
+        return from;
+    for (JXObject* c : from->children())
+        if (JXObject* f = findKind(c, kind))
+            return f;
+    return nullptr;
+}
+
+// A window with a map of a main idea and two main topics, the style page shown.
+struct StyleMap : WindowMap
+{
+    JXMMShape* a = nullptr;
+    JXMMShape* b = nullptr;
+    NewMapStyle* style = window.mapStyle();
+    DKFontSettingPage* font = window.fontSettingPage();
+
+    StyleMap()
+    {
+        a = add(QStringLiteral("A"));
+        b = add(QStringLiteral("B"));
+        view.selectObject(root, false);
+        doc->actionManager()->clear();
+    }
+    void select(JXOpeObject* o) { view.selectObject(o, false); }
+    void selectMany(const QVector<JXItem*>& items) { view.selectItems(items, false); }
+    void refresh() { style->updateForSelection(view.selection(), true); }
+    // A boundary or summary around the selection, then selects it.
+    bool insertLine(bool summary)
+    {
+        if (!view.insertBoundary(summary))
+            return false;
+        JXObject* line = findKind(page, summary ? JXKind::Summary : JXKind::Boundary);
+        select(line ? static_cast<JXShape*>(line) : nullptr);
+        return line != nullptr;
+    }
+};
+
+QString pictureFile(const QTemporaryDir& dir, int w, int h)
+{
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(Qt::darkCyan);
+    const QString path = dir.filePath(QStringLiteral("p%1x%2.png").arg(w).arg(h));
+    img.save(path);
+    return path;
+}
+
+// The first item of the shared colour group whose panel index is `index`.
+RibbonGalleryItem* colourAtPanelIndex(JXPage* page, int index)
+{
+    ThemeColor* theme = page->themeColor();
+    RibbonGalleryGroup* group = MainWindow::s_shapeColorGroup;
+    for (int i = 0; group && theme && i < group->itemCount(); ++i)
+        if (auto* c = dynamic_cast<GalleryItemColor*>(group->item(i)))
+            if (theme->panelColorIndex(c->color().qColor()) == index)
+                return c;
+    return nullptr;
+}
+
+} // namespace
+
+class TestAppStylePanel : public QObject
+{
+    Q_OBJECT
+    TestConfigDir* m_config = nullptr;
+
+private slots:
+    void init() { m_config = openFreshConfig(); }
+    void cleanup() { closeFreshConfig(m_config); }
+
+    void kindDispatch_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<int>("page");
+        QTest::addColumn<bool>("sections");
+        QTest::addColumn<bool>("fontShown");
+        QTest::addColumn<bool>("relationship");
+        QTest::addColumn<bool>("note");
+        QTest::addColumn<int>("kind");
+        QTest::newRow("topic") << "topic" << 0 << true << true << false << false << int(NewMapStyle::Topic);
+        QTest::newRow("two topics") << "topics" << 0 << true << true << false << false << int(NewMapStyle::Topic);
+        QTest::newRow("callout") << "callout" << 0 << true << true << false << false << int(NewMapStyle::Callout);
+        QTest::newRow("relationship") << "relationship" << 0 << false << true << true << false << int(NewMapStyle::Relationship);
+        QTest::newRow("summary") << "summary" << 3 << true << true << false << false << int(NewMapStyle::Summary);
+        QTest::newRow("boundary") << "boundary" << 2 << true << true << false << false << int(NewMapStyle::Boundary);
+        QTest::newRow("picture") << "picture" << 1 << true << true << false << false << int(NewMapStyle::Picture);
+        QTest::newRow("nothing") << "nothing" << 0 << false << false << false << true << int(NewMapStyle::Nothing);
+    }
+    void kindDispatch()
+    {
+        QFETCH(QString, what);
+        QFETCH(int, page);
+        QFETCH(bool, sections);
+        QFETCH(bool, fontShown);
+        QFETCH(bool, relationship);
+        QFETCH(bool, note);
+        QFETCH(int, kind);
+        StyleMap m;
+        QTemporaryDir dir;
+        m.refresh();   // topic page with its sections first
+        if (what == QLatin1String("topics")) {
+            m.selectMany({m.a, m.b});
+        } else if (what == QLatin1String("callout")) {
+            m.select(m.a);
+            QVERIFY(m.view.insertCallout());
+        } else if (what == QLatin1String("relationship")) {
+            m.select(m.a);
+            QVERIFY(m.view.insertRelationship(false, m.b));
+        } else if (what == QLatin1String("summary") || what == QLatin1String("boundary")) {
+            m.selectMany({m.a, m.b});
+            QVERIFY(m.insertLine(what == QLatin1String("summary")));
+        } else if (what == QLatin1String("picture")) {
+            m.select(m.a);
+            QVERIFY(m.view.insertPicture(pictureFile(dir, 30, 20)));
+            m.select(m.a->pictures().value(0));
+        } else if (what == QLatin1String("nothing")) {
+            m.select(nullptr);
+        }
+        m.refresh();
+        QCOMPARE(m.style->pageStack()->currentIndex(), page);
+        QCOMPARE(m.style->lastRefreshKind(), kind);
+        QVERIFY(m.style->isEnabled());
+        if (page == 0) {
+            QCOMPARE(m.style->topicSections()->isVisibleTo(m.style), sections);
+            QCOMPARE(m.style->fontSection()->isVisibleTo(m.style), fontShown);
+            QCOMPARE(m.style->relationshipContainer()->isVisibleTo(m.style), relationship);
+            QCOMPARE(m.style->noSelectionNote()->isVisibleTo(m.style), note);
+        }
+    }
+
+    // A branch connector refreshes for kind 7 and keeps the page shown.
+    void connectorKeepsPage()
+    {
+        StyleMap m;
+        m.selectMany({m.a, m.b});
+        QVERIFY(m.insertLine(true));
+        m.refresh();
+        QCOMPARE(m.style->pageStack()->currentIndex(), int(NewMapStyle::SummaryPage));
+        JXMMConnector connector;
+        m.style->updateForSelection(&connector, true);
+        QCOMPARE(m.style->pageStack()->currentIndex(), int(NewMapStyle::SummaryPage));
+        QCOMPARE(m.style->lastRefreshKind(), int(NewMapStyle::Connector));
+    }
+
+    // apply false (collapsed dock): the page is left; no page at all disables the panel.
+    void applyFalseAndNoPage()
+    {
+        StyleMap m;
+        m.refresh();
+        m.selectMany({m.a, m.b});
+        QVERIFY(m.view.insertBoundary(true));
+        m.style->updateForSelection(m.view.selection(), false);
+        QCOMPARE(m.style->pageStack()->currentIndex(), int(NewMapStyle::TopicPage));
+        MainWindow empty;
+        QVERIFY(empty.actionStateView() == nullptr || empty.actionStateView()->page() == nullptr);
+        if (empty.actionStateView()) {
+            empty.mapStyle()->updateForSelection(nullptr, true);
+            QVERIFY(!empty.mapStyle()->isEnabled());
+        }
+    }
+
+    void colourMark_data()
+    {
+        QTest::addColumn<int>("panelIndex");
+        QTest::addColumn<int>("item");
+        QTest::newRow("theme colour") << -1 << -1;
+        QTest::newRow("first standard 84") << 84 << 85;
+        QTest::newRow("standard 90") << 90 << 91;
+    }
+    void colourMark()
+    {
+        QFETCH(int, panelIndex);
+        QFETCH(int, item);
+        StyleMap m;
+        m.window.updateRecentColorGalleries(true);
+        if (panelIndex < 0) {
+            // a theme colour that stands once in the panel (tints repeat)
+            for (int i = 10; i < 84 && panelIndex < 0; ++i)
+                if (colourAtPanelIndex(m.page, i))
+                    panelIndex = item = i;
+        }
+        RibbonGalleryItem* colour = colourAtPanelIndex(m.page, panelIndex);
+        QVERIFY(colour);
+        m.select(m.a);
+        m.view.setFillColor(static_cast<GalleryItemColor*>(colour)->color(), false);
+        m.style->showFillColorPanel();
+        QCOMPARE(m.style->topicFill.gallery->checkedIndex(), item);
+    }
+
+    void noFillOpensUnmarked()
+    {
+        StyleMap m;
+        m.select(m.a);
+        m.view.setFillNoneOrSolid(true, false);
+        m.style->topicFill.gallery->setCheckedIndex(3);
+        m.style->showFillColorPanel();
+        QCOMPARE(m.style->topicFill.gallery->checkedIndex(), -1);
+    }
+
+    // Hover previews without an undo step, leaving restores, a click is one step
+    // and records the colour among the recent ones.
+    void fillHoverLeaveClick()
+    {
+        StyleMap m;
+        m.window.updateRecentColorGalleries(true);
+        m.select(m.a);
+        const JXPaint before = m.a->getFillFormat();
+        RibbonGalleryItem* item = MainWindow::s_shapeColorGroup->item(90);
+        auto* colourItem = dynamic_cast<GalleryItemColor*>(item);
+        QVERIFY(colourItem);
+        // a click refreshes the shared group: keep the value, not the item
+        const JXColor colour = colourItem->color();
+        const int steps = m.steps();
+        m.style->itemMoveHoverStyleFill(item);
+        QCOMPARE(m.a->getFillFormat().getSolidColor().qColor(), colour.qColor());
+        QCOMPARE(m.steps(), steps);
+        m.style->hoverLeave();
+        QCOMPARE(m.a->getFillFormat().getSolidColor().qColor(), before.getSolidColor().qColor());
+        QCOMPARE(m.steps(), steps);
+        m.style->itemClickedStyleFill(item);
+        QCOMPARE(m.a->getFillFormat().getSolidColor().qColor(), colour.qColor());
+        QCOMPARE(m.steps(), steps + 1);
+        QCOMPARE(config().recentShapeColors.value(0), colour.qColor().name());
+    }
+
+    void lineWeightMark_data()
+    {
+        QTest::addColumn<double>("points");
+        QTest::addColumn<int>("marked");
+        QTest::newRow("1.5 pt") << 1.5 << 3;
+        QTest::newRow("1.6 pt keeps the mark") << 1.6 << 7;
+        QTest::newRow("6 pt") << 6.0 << 8;
+    }
+    void lineWeightMark()
+    {
+        QFETCH(double, points);
+        QFETCH(int, marked);
+        StyleMap m;
+        m.select(m.a);
+        m.view.setLineFmtWeight(UnitUtil::unitToPixel(points, QStringLiteral("pt")), false);
+        m.style->lineWeight.gallery->setCheckedIndex(7);
+        m.style->showLineWeightMenu();
+        QCOMPARE(m.style->lineWeight.gallery->checkedIndex(), marked);
+    }
+
+    void lineWeightClick()
+    {
+        StyleMap m;
+        m.select(m.a);
+        m.style->updateLineAllWeight();
+        for (int i : {0, 3, 8}) {
+            m.style->itemClickedStyleLineWeight(m.style->lineWeight.group->item(i));
+            QCOMPARE(double(m.a->getLineFormat().width), double(float(UnitUtil::unitToPixel(NewMapStyle::lineWeights().at(i), 10))));
+        }
+    }
+
+    void branchStyleMark_data()
+    {
+        QTest::addColumn<double>("thickness");
+        QTest::addColumn<int>("item");
+        QTest::newRow("0") << 0.0 << 0;
+        QTest::newRow("1.9") << 1.9 << 1;
+        QTest::newRow("2") << 2.0 << 2;
+        QTest::newRow("7.99") << 7.99 << 4;
+        QTest::newRow("9") << 9.0 << 5;
+    }
+    void branchStyleMark()
+    {
+        QFETCH(double, thickness);
+        QFETCH(int, item);
+        StyleMap m;
+        m.a->setBranchThickness(thickness);
+        m.select(m.a);
+        m.style->showBranchStyleMenu();
+        QCOMPARE(m.style->branchStyle.group->itemCount(), 6);
+        QCOMPARE(m.style->branchStyle.gallery->checkedIndex(), item);
+    }
+
+    void cornerMark_data()
+    {
+        QTest::addColumn<double>("radius");
+        QTest::addColumn<int>("item");
+        QTest::newRow("7.9 matches nothing") << 7.9 << -1;
+        QTest::newRow("12") << 12.0 << 5;
+        QTest::newRow("0") << 0.0 << 0;
+    }
+    void cornerMark()
+    {
+        QFETCH(double, radius);
+        QFETCH(int, item);
+        StyleMap m;
+        m.select(m.a);
+        JXLineFormat line;
+        line.cornerRadius = float(radius);
+        m.view.setLineFormat(line, 104, false);
+        m.style->showBranchRoundMenu();
+        QCOMPARE(m.style->corner.gallery->checkedIndex(), item);
+    }
+
+    void branchArrowMark_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("item");
+        QTest::newRow("code 1 is not offered") << 1 << -1;
+        QTest::newRow("code 0") << 0 << 0;
+        QTest::newRow("code 31") << 31 << 12;
+    }
+    void branchArrowMark()
+    {
+        QFETCH(int, code);
+        QFETCH(int, item);
+        StyleMap m;
+        m.a->setBranchArrow(code);
+        m.select(m.a);
+        m.style->showBranchArrowMenu();
+        QCOMPARE(m.style->branchArrows.gallery->checkedIndex(), item);
+    }
+
+    void branchStyleClick()
+    {
+        StyleMap m;
+        m.select(m.a);
+        const int before = eventCount(QStringLiteral("NavigationBar"), QStringLiteral("Branch Thickness"), QStringLiteral("Thickness3"));
+        m.style->branchThicknessClicked(m.style->branchStyle.group->item(3));
+        QCOMPARE(eventCount(QStringLiteral("NavigationBar"), QStringLiteral("Branch Thickness"), QStringLiteral("Thickness3")), before + 1);
+        m.style->showBranchStyleMenu();
+        QCOMPARE(m.style->branchStyle.gallery->checkedIndex(), 3);
+    }
+
+    void textPathHoverOnlyTips_data()
+    {
+        QTest::addColumn<int>("item");
+        QTest::addColumn<QString>("tip");
+        QTest::newRow("0") << 0 << "Normal";
+        QTest::newRow("1") << 1 << "Up on path";
+        QTest::newRow("2") << 2 << "Down on path";
+        QTest::newRow("3") << 3 << "Middle on path";
+    }
+    void textPathHoverOnlyTips()
+    {
+        QFETCH(int, item);
+        QFETCH(QString, tip);
+        StyleMap m;
+        m.select(m.a);
+        QVERIFY(m.view.insertRelationship(false, m.b));
+        const int steps = m.steps();
+        m.style->itemMoveHoverTextPath(m.style->textPath.group->item(item));
+        QCOMPARE(m.style->textPath.gallery->toolTip(), tip);
+        QCOMPARE(m.steps(), steps);
+    }
+
+    void shapeGalleryByKind_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<int>("items");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<bool>("lineMode");
+        QTest::newRow("summary") << "summary" << 10 << 151 << false;
+        QTest::newRow("boundary") << "boundary" << 10 << 151 << false;
+        QTest::newRow("relationship") << "relationship" << 4 << 51 << false;
+        QTest::newRow("callout") << "callout" << 12 << 151 << true;
+        QTest::newRow("topic") << "topic" << 12 << 151 << false;
+    }
+    void shapeGalleryByKind()
+    {
+        QFETCH(QString, what);
+        QFETCH(int, items);
+        QFETCH(int, height);
+        QFETCH(bool, lineMode);
+        StyleMap m;
+        if (what == QLatin1String("summary") || what == QLatin1String("boundary")) {
+            m.selectMany({m.a, m.b});
+            QVERIFY(m.insertLine(what == QLatin1String("summary")));
+        } else if (what == QLatin1String("relationship")) {
+            m.select(m.a);
+            QVERIFY(m.view.insertRelationship(false, m.b));
+        } else if (what == QLatin1String("callout")) {
+            m.select(m.a);
+            QVERIFY(m.view.insertCallout());
+        } else {
+            m.select(m.a);
+        }
+        m.style->showChangeShapeMenu();
+        QCOMPARE(m.style->shape.group->itemCount(), items);
+        QCOMPARE(m.style->shape.menu->gallerySize().height(), height);
+        QCOMPARE(m.style->lineModeButton->isVisibleTo(m.style->shape.menu), lineMode);
+    }
+
+    void shapeStyleZeroAndOneMarkFirst()
+    {
+        StyleMap m;
+        m.select(m.a);
+        m.view.replaceShape(1, false);
+        m.style->showChangeShapeMenu();
+        QCOMPARE(m.style->shape.gallery->checkedIndex(), 0);
+        m.style->itemClickedMMReplaceShape(m.style->shape.group->item(5));
+        QCOMPARE(m.a->shapeStyleForUI(), 6);
+        m.a->setShapeStyle(0);
+        m.style->showChangeShapeMenu();
+        QCOMPARE(m.style->shape.gallery->checkedIndex(), 0);
+    }
+
+    void shadowModes_data()
+    {
+        QTest::addColumn<int>("item");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("kind");
+        QTest::newRow("ninth outer") << 9 << 9 << 1;
+        QTest::newRow("first inner") << 11 << 10 << 2;
+        QTest::newRow("first perspective") << 21 << 19 << 3;
+    }
+    void shadowModes()
+    {
+        QFETCH(int, item);
+        QFETCH(int, mode);
+        QFETCH(int, kind);
+        QCOMPARE(NewMapStyle::shadowModeOfItem(item), mode);
+        StyleMap m;
+        m.select(m.a);
+        m.style->showShadowPopMenu();
+        QCOMPARE(m.style->shadow.group->itemCount(), 26);
+        m.style->itemClickedStyleShadow(m.style->shadow.group->item(item));
+        QCOMPARE(int(m.a->getShadowFormat().kind), kind);
+        m.style->hideShadowPopMenu();
+        QCOMPARE(m.style->shadow.group->itemCount(), 0);
+    }
+
+    void refreshTopicWithoutFill()
+    {
+        StyleMap m;
+        config().recentShapeColors.clear();
+        m.select(m.a);
+        m.view.setFillNoneOrSolid(true, false);
+        m.style->fillButton->setColorSwatch(QSize(10, 10), QBrush(Qt::magenta), false);
+        m.refresh();
+        QVERIFY(!m.style->fillBox->isChecked());
+        QVERIFY(!m.style->fillButton->isVisibleTo(m.style));
+        QCOMPARE(m.style->fillButton->swatchBrush().color(), QColor(Qt::magenta));
+    }
+
+    void refreshBoundaryWithoutFillIsGrey()
+    {
+        StyleMap m;
+        m.selectMany({m.a, m.b});
+        QVERIFY(m.insertLine(false));
+        m.view.setFillNoneOrSolid(true, false);
+        m.refresh();
+        QVERIFY(!m.style->boundaryFillBox->isChecked());
+        QCOMPARE(m.style->boundaryFillButton->swatchBrush().color(), QColor(220, 220, 220));
+    }
+
+    void layoutsWithoutShapesDisableButtons_data()
+    {
+        QTest::addColumn<int>("layout");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("30") << 30 << false;
+        QTest::newRow("31") << 31 << false;
+        QTest::newRow("32") << 32 << false;
+        QTest::newRow("mind map") << 0 << true;
+    }
+    void layoutsWithoutShapesDisableButtons()
+    {
+        QFETCH(int, layout);
+        QFETCH(bool, enabled);
+        StyleMap m;
+        m.page->setLayoutCodeValue(layout);
+        m.select(m.a);
+        m.refresh();
+        for (MenuStyleButton* b : {m.style->shapeButton, m.style->cornerButton, m.style->branchDashButton,
+                                   m.style->arrowButton, m.style->taperButton})
+            QCOMPARE(b->isEnabled(), enabled);
+    }
+
+    // Ticking "Shadow" on a shadow-less topic applies the outer preset; a topic
+    // with a shadow keeps it.
+    void shadowBoxAppliesPreset()
+    {
+        StyleMap m;
+        m.select(m.a);
+        m.refresh();
+        QVERIFY(m.a->getShadowFormat().isNone());
+        m.style->shadowBox->setChecked(true);
+        m.style->topicShadowToggled();
+        const JXShadow sh = m.a->getShadowFormat();
+        QCOMPARE(int(sh.kind), 1);
+        QCOMPARE(int(sh.size), 106);
+        QCOMPARE(sh.blur, 7.0);
+        QCOMPARE(sh.getColor().qColor().alpha(), 75);
+        QCOMPARE(sh.xOffset, 2.0);
+        QCOMPARE(sh.yOffset, 2.0);
+        QVERIFY(m.style->shadowButton->isVisibleTo(m.style));
+        m.style->shadowBox->setChecked(false);
+        m.style->topicShadowToggled();
+        QVERIFY(m.a->getShadowFormat().isNone());
+    }
+
+    void branchNumberBox()
+    {
+        StyleMap m;
+        m.select(m.a);
+        m.refresh();
+        QVERIFY(!m.style->numberBox->isChecked());
+        m.style->numberBox->setChecked(true);
+        m.style->branchNumberToggled();
+        QCOMPARE(m.root->numberingStyle(), 1);
+        QCOMPARE(m.style->numberButton->labelText(), QStringLiteral("1, 2, 3"));
+        m.style->numberBox->setChecked(false);
+        m.style->branchNumberToggled();
+        QCOMPARE(m.root->numberingStyle(), 0);
+    }
+
+    void boundaryShadowUntickRemoves()
+    {
+        StyleMap m;
+        m.selectMany({m.a, m.b});
+        QVERIFY(m.insertLine(false));
+        JXOpeObject* boundary = m.view.selection();
+        m.view.setShadowMode(4, false);
+        QVERIFY(!boundary->getShadowFormat().isNone());
+        m.refresh();
+        QVERIFY(m.style->boundaryShadowBox->isChecked());
+        m.style->boundaryShadowBox->setChecked(false);
+        m.style->boundaryShadowToggled();
+        QVERIFY(boundary->getShadowFormat().isNone());
+    }
+
+    // Topic and border boxes hand the keyboard back to the canvas; the
+    // boundary boxes leave it on the panel.
+    void togglesAndFocus()
+    {
+        StyleMap m;
+        m.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&m.window));
+        m.window.activateWindow();
+        m.select(m.a);
+        m.refresh();
+        m.style->fillBox->setFocus();
+        m.style->fillBox->setChecked(false);
+        m.style->topicFillToggled();
+        QVERIFY(m.a->getFillFormat().isNone());
+        QVERIFY(!m.style->fillButton->isVisibleTo(m.style));
+        QTRY_VERIFY(m.view.hasFocus());
+        m.selectMany({m.a, m.b});
+        QVERIFY(m.insertLine(false));
+        m.refresh();
+        m.style->boundaryLineBox->setFocus();
+        QTRY_VERIFY(m.style->boundaryLineBox->hasFocus());
+        m.style->boundaryLineBox->setChecked(false);
+        m.style->boundaryLineToggled();
+        QVERIFY(m.view.selection()->getLineFormat().paint.isNone());
+        QVERIFY(m.style->boundaryLineBox->hasFocus());
+    }
+
+    // ---- font section
+
+    // While editing at zoom 2, a 24 pt editor size reads as 12.
+    void editorSizeAtZoom()
+    {
+        StyleMap m;
+        m.select(m.a);
+        m.view.zoom(2.0, false);
+        QVERIFY(JXText::s_richEdit);
+        QVERIFY(m.view.startTextEdit(m.a->text(), QPointF()));
+        QTextCursor c = JXText::s_richEdit->textCursor();
+        c.select(QTextCursor::Document);
+        QTextCharFormat big;
+        big.setFontPointSize(24);
+        c.mergeCharFormat(big);
+        c.clearSelection();
+        JXText::s_richEdit->setTextCursor(c);
+        JXText::s_richEdit->setCurrentCharFormat(big);
+        QTextCharFormat shown;
+        QVERIFY(m.font->updateFromTextFormat(shown));
+        QCOMPARE(shown.fontPointSize(), 12.0);
+        m.view.endEditing();
+    }
+
+    void typedSizeIsBounded_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<double>("applied");
+        QTest::newRow("250") << "250" << 200.0;
+        QTest::newRow("2") << "2" << 5.0;
+        QTest::newRow("letters") << "abc" << 5.0;
+        QTest::newRow("18") << "18" << 18.0;
+    }
+    void typedSizeIsBounded()
+    {
+        QFETCH(QString, typed);
+        QFETCH(double, applied);
+        StyleMap m;
+        m.select(m.a);
+        QLineEdit* edit = m.font->sizeBox()->lineEdit();
+        edit->clear();
+        QTest::keyClicks(edit, typed);
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(m.a->text()->textFormat().pointSize(), applied);
+    }
+
+    void boldToggles_data()
+    {
+        QTest::addColumn<int>("weight");
+        QTest::addColumn<int>("after");
+        QTest::newRow("normal") << 50 << 75;
+        QTest::newRow("bold") << 75 << 50;
+        QTest::newRow("63") << 63 << 50;
+    }
+    void boldToggles()
+    {
+        QFETCH(int, weight);
+        QFETCH(int, after);
+        StyleMap m;
+        m.select(m.a);
+        JXTextFormat f;
+        f.charFormat.setFontWeight(weight);
+        m.view.setTextFormat(f, JXTextFormat::Weight, false, false);
+        m.font->textBold();
+        QCOMPARE(m.a->text()->textFormat().weight(), after);
+    }
+
+    // The shortcut keys reach the section through the main window.
+    void shortcutsReachFontSection()
+    {
+        StyleMap m;
+        m.select(m.a);
+        QTextCharFormat before;
+        QVERIFY(m.font->updateFromTextFormat(before));
+        m.window.shortCutTextBold();
+        QTextCharFormat after;
+        QVERIFY(m.font->updateFromTextFormat(after));
+        QVERIFY(after.fontWeight() != before.fontWeight());
+        m.window.shortCutTextItalic();
+        QVERIFY(m.a->text()->textFormat().italic());
+        m.window.shortCutTextUnderline();
+        QVERIFY(m.a->text()->textFormat().underline());
+        const double size = m.a->text()->textFormat().pointSize();
+        QTextCharFormat shown;
+        QVERIFY(m.font->updateFromTextFormat(shown));
+        m.window.shortCutPlusFontSize();
+        QCOMPARE(m.a->text()->textFormat().pointSize(), qBound(5.0, shown.fontPointSize() + 1, 200.0));
+        m.window.shortCutReduceFontSize();
+        QCOMPARE(m.a->text()->textFormat().pointSize(), qBound(5.0, shown.fontPointSize(), 200.0));
+        Q_UNUSED(size);
+    }
+
+    void sizePreviewAndLeave()
+    {
+        StyleMap m;
+        m.select(m.a);
+        QTextCharFormat before;
+        QVERIFY(m.font->updateFromTextFormat(before));
+        const int steps = m.steps();
+        const int last = m.font->sizeBox()->count() - 1;
+        m.font->textSizePreview(last);
+        QCOMPARE(m.a->text()->textFormat().pointSize(), m.font->sizeBox()->itemText(last).toDouble());
+        m.font->hoverLeaveFont();
+        QTextCharFormat after;
+        QVERIFY(m.font->updateFromTextFormat(after));
+        QCOMPARE(after.fontPointSize(), before.fontPointSize());
+        QCOMPARE(m.steps(), steps);
+    }
+
+    void textColourRecentPosition_data()
+    {
+        QTest::addColumn<int>("item");
+        QTest::newRow("recent 100") << 100;
+        QTest::newRow("theme 3") << 3;
+    }
+    void textColourRecentPosition()
+    {
+        QFETCH(int, item);
+        StyleMap m;
+        config().recentFontColors = QStringList{"#010101", "#020202", "#030303", "#040404"};
+        m.window.fillColorGallery();
+        m.select(m.a);
+        auto* colourItem = dynamic_cast<GalleryItemColor*>(MainWindow::s_textColorGroup->item(item));
+        QVERIFY(colourItem);
+        const JXColor colour = colourItem->color();
+        m.font->itemClickedFontColor(colourItem);
+        QCOMPARE(config().recentFontColors.value(0), colour.qColor().name());
+        QCOMPARE(m.a->text()->textFormat().textColor.qColor(), colour.qColor());
+    }
+
+    void noHighlightStoresTransparentWhite()
+    {
+        StyleMap m;
+        m.select(m.a);
+        m.font->textNoBkColor();
+        QCOMPARE(config().lastHighlightColor, QStringLiteral("#00ffffff"));
+        m.font->itemClickedTextBkColor(m.window.textBackgroundGroup()->item(13));
+        QCOMPARE(config().lastHighlightColor, QColor(Qt::red).name());
+    }
+
+    void rightToLeftAlignmentOrder()
+    {
+        qApp->setLayoutDirection(Qt::RightToLeft);
+        DKFontSettingPage page;
+        qApp->setLayoutDirection(Qt::LeftToRight);
+        QStringList texts;
+        for (QAction* a : page.alignActions())
+            texts << a->text();
+        QCOMPARE(texts, QStringList({"&Right", "&Center", "&Left", "&Justify"}));
+    }
+
+    // ---- picture section
+
+    void keepRatioAndSizes()
+    {
+        StyleMap m;
+        QTemporaryDir dir;
+        m.select(m.a);
+        QVERIFY(m.view.insertPicture(pictureFile(dir, 300, 200)));
+        JXImage* image = m.a->pictures().value(0);
+        QVERIFY(image);
+        m.select(image);
+        m.refresh();
+        QCOMPARE(m.style->pageStack()->currentIndex(), int(NewMapStyle::PicturePage));
+        m.style->keepRatioBox->setChecked(true);
+        m.style->mapImageFixRaidoChanged(true);
+        QCOMPARE(m.style->pictureRatio(), 1.5);
+        QVERIFY(config().optionFlags & 0x10);
+        m.style->widthBox->setValue(150);
+        m.style->mapSpinBoxWidthFinished();
+        QCOMPARE(m.style->heightBox->value(), 100);
+        QCOMPARE(image->size(), QSizeF(150, 100));
+        m.style->heightBox->setValue(101);
+        m.style->mapSpinBoxHeightFinished();
+        QCOMPARE(m.style->widthBox->value(), 151);
+        QCOMPARE(image->size(), QSizeF(151.5, 101));
+        // one undo step per edit
+        m.doc->actionManager()->undo();
+        QCOMPARE(image->size(), QSizeF(150, 100));
+    }
+
+    // A picture without pixels takes the ratio 0.5 when the ratio is kept.
+    void emptyPictureRatio()
+    {
+        StyleMap m;
+        QTemporaryDir dir;
+        m.select(m.a);
+        QVERIFY(m.view.insertPicture(pictureFile(dir, 30, 20)));
+        JXImage* image = m.a->pictures().value(0);
+        image->setBitmap(QPixmap(), QStringLiteral("png"));
+        QCOMPARE(image->pixmap().height(), 0);
+        m.select(image);
+        m.style->keepRatioBox->setChecked(true);
+        m.refresh();
+        QCOMPARE(m.style->pictureRatio(), 0.5);
+    }
+
+    // A ratio of 0 (never taken) leaves the width as it is on a height edit.
+    void zeroRatioKeepsWidth()
+    {
+        StyleMap m;
+        QTemporaryDir dir;
+        m.select(m.a);
+        QVERIFY(m.view.insertPicture(pictureFile(dir, 300, 200)));
+        JXImage* image = m.a->pictures().value(0);
+        m.select(image);
+        m.style->keepRatioBox->setChecked(false);
+        m.refresh();
+        m.style->keepRatioBox->setChecked(true);
+        QCOMPARE(m.style->pictureRatio(), 0.0);
+        const int width = m.style->widthBox->value();
+        m.style->heightBox->setValue(90);
+        m.style->mapSpinBoxHeightFinished();
+        QCOMPARE(m.style->widthBox->value(), width);
+        QVERIFY(image->size().width() > 0);
+        QCOMPARE(image->size().height(), 90.0);
+    }
+
+    // "Apply to all the pictures in the page" sizes every picture and is kept by the page.
+    void applyToAllPictures()
+    {
+        StyleMap m;
+        QTemporaryDir dir;
+        for (JXMMShape* t : {m.a, m.b}) {
+            m.select(t);
+            QVERIFY(m.view.insertPicture(pictureFile(dir, 30, 20)));
+        }
+        m.select(m.a->pictures().value(0));
+        m.refresh();
+        m.style->widthBox->setValue(60);
+        m.style->heightBox->setValue(40);
+        m.style->applyAllBox->setChecked(true);
+        m.style->mapApplyAllImageChanged(true);
+        QVERIFY(m.page->applyToAllPictures());
+        QCOMPARE(m.a->pictures().value(0)->size(), QSizeF(60, 40));
+        QCOMPARE(m.b->pictures().value(0)->size(), QSizeF(60, 40));
+        m.style->keepRatioBox->setChecked(false);
+        m.style->widthBox->setValue(90);
+        m.style->mapSpinBoxWidthFinished();
+        QCOMPARE(m.b->pictures().value(0)->size(), QSizeF(90, 40));
+    }
+
+    void picturePosition()
+    {
+        StyleMap m;
+        QTemporaryDir dir;
+        m.select(m.a);
+        QVERIFY(m.view.insertPicture(pictureFile(dir, 30, 20)));
+        m.select(m.a->pictures().value(0));
+        m.refresh();
+        QVERIFY(m.style->positionGallery->isEnabled());
+        const int steps = m.steps();
+        RibbonGalleryItem* behind = m.style->positionGroup->item(4);
+        m.style->mapImgPositionItemHover(behind);
+        QVERIFY(m.style->positionGallery->toolTip().contains(QStringLiteral("Behind Text")));
+        QCOMPARE(m.steps(), steps);
+        m.style->mapImgPositionItemClicked(behind);
+        QCOMPARE(m.a->imagePos(), 4);
+        QCOMPARE(m.steps(), steps + 1);
+        QCOMPARE(m.style->positionGallery->checkedIndex(), 4);
+    }
+
+    // The background chooser sets the picture as the page fill; a cancel changes nothing.
+    void backgroundPicture()
+    {
+        StyleMap m;
+        QTemporaryDir dir;
+        const QString path = pictureFile(dir, 40, 30);
+        {
+            ModalResponder responder;
+            responder.answer(QDialogButtonBox::Cancel);
+            m.style->insertBackgroundPicture();
+            QVERIFY(responder.waitDone());
+            QVERIFY(m.page->fill().type() != JXPaint::Picture);
+        }
+        ModalResponder responder;
+        responder.answerFile(path);
+        m.style->insertBackgroundPicture();
+        QVERIFY(responder.waitDone());
+        QCOMPARE(int(m.page->fill().type()), int(JXPaint::Picture));
+    }
+
+    // ---- shared colour dialog
+
+    void colourDialogOnBlackCancelled()
+    {
+        ModalResponder responder;
+        QColor shown;
+        responder.answer([&shown](QWidget* w) {
+            if (auto* d = qobject_cast<QColorDialog*>(w)) {
+                shown = d->currentColor();
+                d->reject();
+            }
+        });
+        QColor colour(Qt::black);
+        QVERIFY(!pickColorWithDialog(colour));
+        QVERIFY(responder.waitDone());
+        QCOMPARE(shown, QColor(50, 50, 50));
+        QCOMPARE(colour, QColor(Qt::black));
+    }
+
+    void customColoursStopAtSixteen()
+    {
+        const int start = sharedCustomColorCount();
+        for (int i = start; i < QColorDialog::customCount(); ++i)
+            addCustomColor(QColor(10 + i, 20, 30));
+        QCOMPARE(sharedCustomColorCount(), QColorDialog::customCount());
+        addCustomColor(QColor(1, 2, 3));
+        QCOMPARE(sharedCustomColorCount(), QColorDialog::customCount());
+        for (int i = 0; i < QColorDialog::customCount(); ++i)
+            QVERIFY(QColorDialog::customColor(i) != QColor(1, 2, 3));
+        addCustomColor(QColor(10 + start, 20, 30));   // already there
+        QCOMPARE(sharedCustomColorCount(), QColorDialog::customCount());
+    }
+
+    // Every menu the context menu's line styles look up exists on the panel.
+    void lineStyleMenusExist_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const char* n : {"beginArrowMenu", "endArrowMenu", "textPathMenu", "lineColorMenu", "lineWeightMenu", "lineDashMenu"})
+            QTest::newRow(n) << QString::fromLatin1(n);
+    }
+    void lineStyleMenusExist()
+    {
+        QFETCH(QString, name);
+        MainWindow w;
+        QVERIFY(w.findChild<QMenu*>(name));
+        QVERIFY(w.findChild<MenuStyleButton*>(QStringLiteral("Page Format Numbering")));
+        QVERIFY(w.findChild<MenuStyleButton*>(QStringLiteral("connectorStyleButton")));
+        QVERIFY(w.fontSettingPage()->property("optionState").isValid());
+    }
+};
+
+QTEST_MAIN(TestAppStylePanel)
+#include "test_app_stylepanel.moc"
