@@ -11,6 +11,7 @@
 #include "TextEdit.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
+#include "JXFloat.h"
 #include "JXItem.h"
 #include "JXMMShape.h"
 #include "JXPage.h"
@@ -456,6 +457,7 @@ MdiView::SelectionStep::SelectionStep(MdiView* view) : m_view(view)
     m_view->m_selectionStepFull = false;
     m_view->m_selectionStepArea = QRectF();
     m_before = state();
+    m_view->m_selectionStepArea |= m_before.marks;
 }
 
 MdiView::SelectionStep::~SelectionStep()
@@ -470,7 +472,7 @@ MdiView::SelectionStep::~SelectionStep()
                         && after.modified == m_before.modified && !after.editing && !m_before.editing
                         && after.topicsOnly && m_before.topicsOnly && after.zoom == m_before.zoom
                         && after.scroll == m_before.scroll;
-    const QRectF area = m_view->m_selectionStepArea;
+    const QRectF area = m_view->m_selectionStepArea | after.marks;
     m_view->m_selectionStepArea = QRectF();
     if (m_view->m_selectionStepFull)
         return; // the whole view is already on its way
@@ -496,10 +498,16 @@ MdiView::SelectionStep::State MdiView::SelectionStep::state() const
         }
     }
     s.editing = m_view->isEditting();
+    // What the canvas draws for a selected topic: its frame and the button
+    // that adds a subtopic.
     s.topicsOnly = true;
-    for (JXItem* it : m_view->selectedItems())
-        if (!it->objToMMShape())
+    for (JXItem* it : m_view->selectedItems()) {
+        s.marks |= it->rect().adjusted(-6, -6, 6, 6);
+        if (JXMMShape* t = it->objToMMShape())
+            s.marks |= JXFloat::addSubButtonRect(t).adjusted(-2, -2, 2, 2);
+        else
             s.topicsOnly = false;
+    }
     s.zoom = s.page ? s.page->zoomFactor() : 0;
     s.scroll = QPoint(m_view->horizontalScrollBar()->value(), m_view->verticalScrollBar()->value());
     return s;

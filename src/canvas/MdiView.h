@@ -643,6 +643,7 @@ public:
             bool topicsOnly = false;
             double zoom = 0;
             QPoint scroll;
+            QRectF marks;
         };
         State state() const;
         MdiView* m_view;

@@ -12,26 +12,6 @@
 #include "TestConfigDir.h"
 #include "canvas_fixture.h"
 
-namespace {
-
-// Collects the areas a widget paints.
-class PaintRecorder : public QObject
-{
-public:
-    explicit PaintRecorder(QRegion* into) : m_into(into) {}
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() == QEvent::Paint)
-            *m_into += static_cast<QPaintEvent*>(e)->region();
-        return false;
-    }
-
-private:
-    QRegion* m_into;
-};
-
-} // namespace
-
 class TestCanvasRepaint : public QObject
 {
     Q_OBJECT
