@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QHash>
 #include <QPointer>
+#include <memory>
 
 #include "QtitanRibbon.h"
 #include "ribbon/RibbonWindow.h"
@@ -14,6 +15,7 @@ class MdiTitle;
 class MdDataSheet;
 class FindReplaceWidget;
 class SpellCheckWidget;
+struct ActionStateCache;
 
 class MainWindow : public RibbonWindow
 {
@@ -622,6 +624,8 @@ public:
     // Enables, checks and relabels the ribbon for the active document, page
     // and selection; mask bits name the parts to refresh.
     void updateActionStates(int mask);
+    // The page's tasks may have changed: the next refresh looks for them again.
+    void invalidateTaskState();
     void setTaskActionEnabled(bool enabled);
     void setGanttActionChecked(bool checked);
     void refreshGanttOption();
@@ -699,6 +703,7 @@ private:
     void setPanelFlag(bool open);
 
     mutable QPointer<QWidget> m_canvasWidget;
+    mutable std::shared_ptr<ActionStateCache> m_stateCache;
     class JXView* m_stateView = nullptr;
     int m_firstModifyMark = -1;
     class DockWidget* m_rightDock = nullptr;

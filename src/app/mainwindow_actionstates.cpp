@@ -33,6 +33,7 @@
 #include "JXVersion.h"
 #include "MenuStyleButton.h"
 #include "JXView.h"
+#include "MdiView.h"
 #include "UnitUtil.h"
 #include "WidgetGalleryUndo.h"
 #include "docks/DockWidget.h"
@@ -59,21 +60,55 @@ bool matchesTitle(const QString& title, const QString& name)
     return t == name || t == translated(name);
 }
 
-// Actions of the window by object name, else by text, indexed once per refresh.
+} // namespace
+
+// Lookups and states kept between refreshes: each is looked up or worked out
+// again only when it can have changed.
+struct ActionStateCache
+{
+    QHash<QString, QPointer<QAction>> actions;
+    QHash<QByteArray, QPointer<QObject>> widgets;
+    bool pasteKnown = false;
+    bool canPaste = false;
+    const JXPage* taskPage = nullptr;
+    bool taskKnown = false;
+    bool hasTask = false;
+};
+
+namespace {
+
+ActionStateCache& stateCache(std::shared_ptr<ActionStateCache>& cache)
+{
+    if (!cache)
+        cache = std::make_shared<ActionStateCache>();
+    return *cache;
+}
+
+// Actions of the window by object name, else by text. A remembered action is
+// used while it still answers to the name; anything else indexes the window's
+// actions once per refresh.
 class ActionLookup
 {
 public:
-    explicit ActionLookup(const QObject* root) : m_root(root) {}
+    ActionLookup(const QObject* root, ActionStateCache* cache = nullptr) : m_root(root), m_cache(cache) {}
 
     QAction* get(const QString& name)
     {
+        if (m_cache) {
+            QAction* known = m_cache->actions.value(name);
+            if (known && answersTo(known, name))
+                return known;
+        }
         if (!m_built)
             build();
-        if (QAction* a = m_byName.value(name))
-            return a;
-        if (QAction* a = m_byText.value(name))
-            return a;
-        return m_byText.value(translated(name));
+        QAction* a = m_byName.value(name);
+        if (!a)
+            a = m_byText.value(name);
+        if (!a)
+            a = m_byText.value(translated(name));
+        if (a && m_cache)
+            m_cache->actions.insert(name, a);
+        return a;
     }
 
     void setEnabled(const char* name, bool on)
@@ -95,6 +130,14 @@ public:
     }
 
 private:
+    static bool answersTo(const QAction* a, const QString& name)
+    {
+        if (a->objectName() == name)
+            return true;
+        const QString text = plainText(a->text());
+        return text == name || text == translated(name);
+    }
+
     void build()
     {
         m_built = true;
@@ -109,10 +152,25 @@ private:
     }
 
     const QObject* m_root;
+    ActionStateCache* m_cache;
     bool m_built = false;
     QHash<QString, QAction*> m_byName;
     QHash<QString, QAction*> m_byText;
 };
+
+// A widget of the window by class, remembered while it lives under the window.
+QObject* widgetByClass(const QObject* root, ActionStateCache& cache, const char* className)
+{
+    QObject* known = cache.widgets.value(className);
+    if (known && known->inherits(className))
+        for (const QObject* p = known->parent(); p; p = p->parent())
+            if (p == root)
+                return known;
+    QObject* found = panelcall::findByClass(root, className);
+    if (found)
+        cache.widgets.insert(className, found);
+    return found;
+}
 
 // Topic kinds that take no callout, boundary, summary or tag.
 bool isRestrictedKind(const JXObject* topic)
@@ -124,7 +182,7 @@ bool isRestrictedKind(const JXObject* topic)
 
 QAction* MainWindow::findRibbonAction(const QString& name) const
 {
-    ActionLookup lookup(this);
+    ActionLookup lookup(this, &stateCache(m_stateCache));
     return lookup.get(name);
 }
 
@@ -169,6 +227,11 @@ JXView* MainWindow::actionStateView() const
     return host ? host->canvasJXView() : nullptr;
 }
 
+void MainWindow::invalidateTaskState()
+{
+    stateCache(m_stateCache).taskKnown = false;
+}
+
 void MainWindow::setActionStateView(JXView* view)
 {
     m_stateView = view;
@@ -177,9 +240,13 @@ void MainWindow::setActionStateView(JXView* view)
 void MainWindow::updateActionStates(int mask)
 {
     JXView* view = actionStateView();
+    ActionStateCache& cache = stateCache(m_stateCache);
+    // 0x100000: the clipboard has changed
+    if (mask & 0x100000)
+        cache.pasteKnown = false;
     if (!view)
         return;
-    ActionLookup act(this);
+    ActionLookup act(this, &cache);
     JXDocument* doc = view->m_document;
     JXPage* page = view->m_page;
     JXOpeObject* sel = view->m_selection;
@@ -192,7 +259,20 @@ void MainWindow::updateActionStates(int mask)
             restartBubbleTimer();
         }
         ClipbdManager* clip = doc ? doc->clipboardManager() : nullptr;
-        act.setEnabled("Paste", clip && clip->canPaste(view));
+        // The window's canvas pastes from the system clipboard, asked once per
+        // change; its events tell when the page's tasks may have changed.
+        const bool canvas = view == static_cast<JXView*>(m_mdiView);
+        bool paste = false;
+        if (clip && canvas) {
+            if (!cache.pasteKnown) {
+                cache.canPaste = clip->canPaste(view);
+                cache.pasteKnown = true;
+            }
+            paste = cache.canPaste;
+        } else {
+            paste = clip && clip->canPaste(view);
+        }
+        act.setEnabled("Paste", paste);
 
         const bool open = doc && JXView::s_documents.contains(doc);
         for (const char* title : {"Home", "Page Style", "View", "Slideshow"})
@@ -203,7 +283,18 @@ void MainWindow::updateActionStates(int mask)
         for (const char* name : {"Print", "Export", "Gantt Chart", "Gantt Chart Option", "Brainstorming",
                                  "Encrypt File", "Change Password"})
             act.setEnabled(name, open);
-        act.setEnabled("Export Gantt Chart", open && page && page->hasTaskInPage());
+        bool hasTask = false;
+        if (page && canvas) {
+            if (!cache.taskKnown || cache.taskPage != page) {
+                cache.hasTask = page->hasTaskInPage();
+                cache.taskPage = page;
+                cache.taskKnown = true;
+            }
+            hasTask = cache.hasTask;
+        } else if (page) {
+            hasTask = page->hasTaskInPage();
+        }
+        act.setEnabled("Export Gantt Chart", open && hasTask);
         if (m_rightDock)
             m_rightDock->setEnabled(open);
         if (m_taskPanel)
@@ -212,7 +303,7 @@ void MainWindow::updateActionStates(int mask)
     }
 
     if (mask & 0x10000) {
-        auto* spell = qobject_cast<QWidget*>(panelcall::findByClass(this, "SpellCheckWidget"));
+        auto* spell = qobject_cast<QWidget*>(widgetByClass(this, cache, "SpellCheckWidget"));
         if (spell && spell->isVisible())
             panelcall::call(spell, byname::SpellCheckWidget_stopSpell);
     }
@@ -309,7 +400,7 @@ void MainWindow::updateActionStates(int mask)
 
 void MainWindow::updateUndoActions(JXView* view)
 {
-    ActionLookup act(this);
+    ActionLookup act(this, &stateCache(m_stateCache));
     JXDocument* doc = view->m_document;
     ActionManager* am = doc ? doc->actionManager() : nullptr;
     act.setEnabled("Redo", am && am->canRedo());
@@ -353,7 +444,7 @@ void MainWindow::updateUndoActions(JXView* view)
 
 void MainWindow::updateTopicActions(JXView* view)
 {
-    ActionLookup act(this);
+    ActionLookup act(this, &stateCache(m_stateCache));
     JXPage* page = view->m_page;
     JXOpeObject* sel = view->m_selection;
     JXMultiSel* multi = sel ? sel->objToMultiSel() : nullptr;
@@ -508,7 +599,7 @@ void MainWindow::updateEncryptAction()
 {
     JXView* view = actionStateView();
     JXDocument* doc = view ? view->m_document : nullptr;
-    ActionLookup act(this);
+    ActionLookup act(this, &stateCache(m_stateCache));
     QAction* encrypt = act.get(QStringLiteral("Encrypt File"));
     QAction* change = act.get(QStringLiteral("Change Password"));
     if (change)

@@ -111,7 +111,7 @@ void MainWindow::createClipboardGroup(RibbonPage* page)
 
     // Paste follows what other programs put on the clipboard.
     if (QClipboard* clipboard = QGuiApplication::clipboard())
-        connect(clipboard, &QClipboard::dataChanged, this, [this] { updateActionStates(0x1); });
+        connect(clipboard, &QClipboard::dataChanged, this, [this] { updateActionStates(0x100001); });
 
     // Paste special from the keyboard, while the canvas has the keys.
     if (m_mdiView && m_mdiView->inputAnchor()) {

@@ -1,6 +1,7 @@
 // Canvas view: construction, repaint requests and the geometry call-backs.
 #include "MdiView.h"
 
+#include "ActionManager.h"
 #include "BackupFileThread.h"
 
 #include "BrainstormingBar.h"
@@ -10,6 +11,7 @@
 #include "TextEdit.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
+#include "JXFloat.h"
 #include "JXItem.h"
 #include "JXMMShape.h"
 #include "JXPage.h"
@@ -210,12 +212,18 @@ void MdiView::repaintChanged()
         repaintView();
         return;
     }
-    QRectF area = m_coveredPageRect;
+    QRectF area;
     if (!m_extraDirtyRect.isEmpty())
         area |= m_extraDirtyRect;
     const QRectF dirty = m_page->dirtyRect();
     if (!dirty.isEmpty())
         area |= dirty;
+    if (m_selectionSteps > 0 && !m_selectionStepFull) {
+        // the step repaints what it reported when it ends
+        m_selectionStepArea |= area;
+        return;
+    }
+    area |= m_coveredPageRect;
     if (area.isEmpty())
         return;
     const QRectF vr = pageRectToViewport(area.adjusted(-10, -10, 10, 10));
@@ -227,6 +235,8 @@ void MdiView::repaintView()
 {
     if (m_updatesSuspended || !m_page)
         return;
+    if (m_selectionSteps > 0)
+        m_selectionStepFull = true;
     const double s = UnitUtil::dpiScale();
     const int w = viewport()->width();
     const int h = viewport()->height();
@@ -438,4 +448,67 @@ void MdiView::keyF2StartEditing()
 bool MdiView::isDrawingTrace()
 {
     return m_tool && !isEditting() && m_tool->mouseState() == JXTool::MouseIdle && !m_tool->isToolOperating();
+}
+
+MdiView::SelectionStep::SelectionStep(MdiView* view) : m_view(view)
+{
+    if (m_view->m_selectionSteps++ > 0)
+        return;
+    m_view->m_selectionStepFull = false;
+    m_view->m_selectionStepArea = QRectF();
+    m_before = state();
+    m_view->m_selectionStepArea |= m_before.marks;
+}
+
+MdiView::SelectionStep::~SelectionStep()
+{
+    if (--m_view->m_selectionSteps > 0)
+        return;
+    const State after = state();
+    // Only the selection frames change: same page, zoom and scroll position,
+    // no edit, no undo step, topics selected before and after.
+    const bool narrow = !m_view->m_selectionStepFull && after.page && after.page == m_before.page
+                        && after.undo == m_before.undo && after.redo == m_before.redo
+                        && after.modified == m_before.modified && !after.editing && !m_before.editing
+                        && after.topicsOnly && m_before.topicsOnly && after.zoom == m_before.zoom
+                        && after.scroll == m_before.scroll;
+    const QRectF area = m_view->m_selectionStepArea | after.marks;
+    m_view->m_selectionStepArea = QRectF();
+    if (m_view->m_selectionStepFull)
+        return; // the whole view is already on its way
+    if (!narrow) {
+        m_view->repaintChanged();
+        return;
+    }
+    if (area.isEmpty())
+        return;
+    const QRectF vr = m_view->pageRectToViewport(area.adjusted(-10, -10, 10, 10));
+    m_view->viewport()->update(QRect(QPoint(qRound(vr.left()), qRound(vr.top())), QPoint(qRound(vr.right()), qRound(vr.bottom()))));
+}
+
+MdiView::SelectionStep::State MdiView::SelectionStep::state() const
+{
+    State s;
+    s.page = m_view->m_page;
+    if (JXDocument* doc = m_view->m_document) {
+        s.modified = doc->isModified();
+        if (ActionManager* am = doc->actionManager()) {
+            s.undo = am->undoCount();
+            s.redo = am->redoCount();
+        }
+    }
+    s.editing = m_view->isEditting();
+    // What the canvas draws for a selected topic: its frame and the button
+    // that adds a subtopic.
+    s.topicsOnly = true;
+    for (JXItem* it : m_view->selectedItems()) {
+        s.marks |= it->rect().adjusted(-6, -6, 6, 6);
+        if (JXMMShape* t = it->objToMMShape())
+            s.marks |= JXFloat::addSubButtonRect(t).adjusted(-2, -2, 2, 2);
+        else
+            s.topicsOnly = false;
+    }
+    s.zoom = s.page ? s.page->zoomFactor() : 0;
+    s.scroll = QPoint(m_view->horizontalScrollBar()->value(), m_view->verticalScrollBar()->value());
+    return s;
 }

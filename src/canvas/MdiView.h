@@ -620,4 +620,39 @@ private:
     int m_ideaColorGroup = 0;
     QMap<JXMMShape*, double> m_sectorMemory;
     // ---- end presentation
+
+public:
+    // A step that only moves the selection between topics: the repaint covers
+    // the old and new frames, or the whole view when anything else changed.
+    class SelectionStep
+    {
+    public:
+        explicit SelectionStep(MdiView* view);
+        ~SelectionStep();
+        SelectionStep(const SelectionStep&) = delete;
+        SelectionStep& operator=(const SelectionStep&) = delete;
+
+    private:
+        struct State
+        {
+            JXPage* page = nullptr;
+            int undo = 0;
+            int redo = 0;
+            bool modified = false;
+            bool editing = false;
+            bool topicsOnly = false;
+            double zoom = 0;
+            QPoint scroll;
+            QRectF marks;
+        };
+        State state() const;
+        MdiView* m_view;
+        State m_before;
+    };
+
+private:
+    friend class SelectionStep;
+    int m_selectionSteps = 0;
+    bool m_selectionStepFull = false;
+    QRectF m_selectionStepArea;
 };

@@ -101,6 +101,7 @@ void MdiView::callNavigation(const char* slot, int key, int kind)
     auto* t = selectTool();
     if (!t)
         return;
+    const SelectionStep step(this);
     switch (kind) {
     case 0: t->switchShapeByArrowKey(key, false); break;
     case 1: t->switchShapeByOtherKey(key); break;

@@ -50,6 +50,22 @@ QString toolTipColor()
 
 bool MdiView::onViewEvent(int code, int first, int second)
 {
+    // Anything but a move of the selection or the view may add or drop tasks.
+    switch (code) {
+    case JXViewEvent::SelectionChanged:
+    case JXViewEvent::MarkHover:
+    case JXViewEvent::ViewReset:
+    case JXViewEvent::SceneSizeChanged:
+    case JXViewEvent::ScrollRequest:
+    case JXViewEvent::PreviewStale:
+    case JXViewEvent::MiniToolbarRefresh:
+    case JXViewEvent::EditingStarted:
+    case JXViewEvent::Probe:
+        break;
+    default:
+        if (m_mainWindow)
+            m_mainWindow->invalidateTaskState();
+    }
     if (!m_tool || !m_mainWindow || s_suppressEvents)
         return false;
     if (code == JXViewEvent::Probe)

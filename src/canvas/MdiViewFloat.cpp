@@ -408,8 +408,10 @@ bool MdiView::askMemoryRestart(qint64 usedKB)
 void MdiView::refreshOutlinePageBar(bool showOutline)
 {
     // The outline view, when the window has one and the outline mode is on.
-    auto* outline = m_mainWindow ? qobject_cast<QWidget*>(panelcall::findByClass(m_mainWindow, "OutlineWidget")) : nullptr;
-    if (!outline || !Qtitan::OfficeStyle::s_isOutlineMode)
+    if (!m_mainWindow || !Qtitan::OfficeStyle::s_isOutlineMode)
+        return;
+    auto* outline = qobject_cast<QWidget*>(panelcall::findByClass(m_mainWindow, "OutlineWidget"));
+    if (!outline)
         return;
     panelcall::call(outline, byname::OutlineWidget_updatePageBar);
     outline->show();

@@ -110,10 +110,12 @@ void MdiView::arrowSelect(int key, double dx, double dy)
     JXSelectTool* t = selectTool();
     if (!t)
         return;
-    if (m_selection && !m_selection->isGrouped() && m_selection->isFreeMovable())
+    if (m_selection && !m_selection->isGrouped() && m_selection->isFreeMovable()) {
         t->keyMoveShape(key, dx, dy);
-    else
+    } else {
+        const SelectionStep step(this);
         t->switchShapeByArrowKey(key, false); // false: move the selection, not extend it
+    }
 }
 
 void MdiView::selectTopicUp() { arrowSelect(Qt::Key_Up, 0, -5); }
@@ -126,6 +128,7 @@ void MdiView::selectTopicRight() { arrowSelect(Qt::Key_Right, 5, 0); }
     {                                         \
         if (!navigationAllowed())             \
             return;                           \
+        const SelectionStep step(this);       \
         if (JXSelectTool* t = selectTool())   \
             t->call;                          \
     }

@@ -85,9 +85,16 @@ void MainWindow::setTopicTextWidth()
 void MainWindow::dropStalePointers()
 {
     // The traversal view, the task panel and the slide player each forget
-    // what the model removed; absent ones are skipped.
-    for (const char* className : {"FullTravelView", "TaskinFmtWidget", "SlideShowPlayer"})
-        if (QObject* panel = panelcall::findByClass(this, className))
+    // what the model removed; absent ones are skipped. One walk finds them all.
+    const char* const classes[] = {"FullTravelView", "TaskinFmtWidget", "SlideShowPlayer"};
+    QObject* panels[3] = {};
+    const QList<QObject*> all = findChildren<QObject*>();
+    for (QObject* o : all)
+        for (int i = 0; i < 3; ++i)
+            if (!panels[i] && o->inherits(classes[i]))
+                panels[i] = o;
+    for (QObject* panel : panels)
+        if (panel)
             panelcall::call(panel, "dropStalePointers");
 }
 

@@ -1,4 +1,6 @@
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QFile>
 #include <QJsonObject>
 #include <QtTest>
@@ -15,6 +17,8 @@
 #include "JXText.h"
 #include "JXVersion.h"
 #include "JXView.h"
+#include "MdiView.h"
+#include "TaskAction.h"
 #include "MainWindow.h"
 #include "QtitanRibbon.h"
 #include "TestConfigDir.h"
@@ -255,6 +259,61 @@ private slots:
         m_window->updateActionStates(0x1);
         QVERIFY(enabled("Save"));
         QCOMPARE(m_window->firstModifyMark(), 0);
+    }
+
+    // On the window's canvas, Paste follows the system clipboard across selection changes.
+    void pasteFollowsClipboard()
+    {
+        JXView* view = nullptr;
+        JXDocument* doc = nullptr;
+        JXMMShape* root = nullptr;
+        QVERIFY(openGalleryMap(m_window, view, doc, root));
+        QVERIFY(view == static_cast<JXView*>(m_window->mdiView()));
+        JXMMShape* a = root->addSubTopic(nullptr, false, false);
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        clipboard->clear();
+        view->selectObject(a, true);
+        QTRY_VERIFY(!enabled("Paste"));
+        clipboard->setText(QStringLiteral("a pasted line"));
+        QTRY_VERIFY(enabled("Paste"));
+        view->selectObject(root, true);
+        QVERIFY(enabled("Paste"));
+        clipboard->clear();
+        QTRY_VERIFY(!enabled("Paste"));
+        view->selectObject(a, true);
+        QVERIFY(!enabled("Paste"));
+        view->removeDocument(doc);
+        JXView::s_documents.clear();
+    }
+
+    // On the window's canvas, Export Gantt Chart follows the page's tasks,
+    // set and undone, while the selection moves.
+    void exportGanttFollowsTasks()
+    {
+        JXView* view = nullptr;
+        JXDocument* doc = nullptr;
+        JXMMShape* root = nullptr;
+        QVERIFY(openGalleryMap(m_window, view, doc, root));
+        JXMMShape* a = root->addSubTopic(nullptr, false, false);
+        view->selectObject(a, true);
+        QVERIFY(!enabled("Export Gantt Chart"));
+
+        JXTaskInfo task;
+        task.isTask = true;
+        task.start = uint(QDateTime(QDate(2026, 3, 2), QTime(8, 0)).toSecsSinceEpoch());
+        task.finish = task.start + 24 * 3600;
+        doc->actionManager()->addUndoAction(new TaskAction(view->page(), QStringLiteral("Task")), true);
+        a->setTaskInfo(task);
+        view->raiseEvent(JXViewEvent::TasksChanged);
+        view->selectObject(root, true);
+        QVERIFY(enabled("Export Gantt Chart"));
+
+        doc->actionManager()->undo();
+        QVERIFY(!a->hasTask());
+        view->selectObject(a, true);
+        QVERIFY(!enabled("Export Gantt Chart"));
+        view->removeDocument(doc);
+        JXView::s_documents.clear();
     }
 
     void zoomControlsDoNotFeedBack()

@@ -1,6 +1,7 @@
 #pragma once
 // A main window whose canvas view shows a fresh one-page document.
 #include <QGraphicsScene>
+#include <QPaintEvent>
 #include <QtTest>
 
 #include "JXConfig.h"
@@ -10,6 +11,22 @@
 #include "MainWindow.h"
 #include "MdiView.h"
 #include "TestConfigDir.h"
+
+// Collects the areas a widget paints.
+class PaintRecorder : public QObject
+{
+public:
+    explicit PaintRecorder(QRegion* into) : m_into(into) {}
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            *m_into += static_cast<QPaintEvent*>(e)->region();
+        return false;
+    }
+
+private:
+    QRegion* m_into;
+};
 
 struct CanvasFixture
 {

@@ -14,22 +14,6 @@
 #include "TestSupport.h"
 #include "UnitUtil.h"
 
-// Collects the areas a widget paints.
-class PaintRecorder : public QObject
-{
-public:
-    explicit PaintRecorder(QRegion* into) : m_into(into) {}
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() == QEvent::Paint)
-            *m_into += static_cast<QPaintEvent*>(e)->region();
-        return false;
-    }
-
-private:
-    QRegion* m_into;
-};
-
 class TestCanvasScroll : public QObject
 {
     Q_OBJECT

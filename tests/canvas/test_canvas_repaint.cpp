@@ -1,0 +1,128 @@
+// What the canvas repaints after a step: a move of the selection repaints the
+// old and new frames only, and the window then shows what a full repaint shows.
+#include <QGuiApplication>
+#include <QPaintEvent>
+#include <QScreen>
+#include <QScrollBar>
+#include <QtTest>
+
+#include "JXLayoutMindmap.h"
+#include "JXMMShape.h"
+#include "JXText.h"
+#include "TestConfigDir.h"
+#include "canvas_fixture.h"
+
+class TestCanvasRepaint : public QObject
+{
+    Q_OBJECT
+private:
+    TestConfigDir m_config;
+    CanvasFixture* m_f = nullptr;
+    JXMMShape* m_root = nullptr;
+    QVector<JXMMShape*> m_mains;
+
+    MdiView& view() { return m_f->view; }
+    // The canvas as the window shows it now.
+    QImage shown()
+    {
+        QWidget* vp = view().viewport();
+        const QPoint at = vp->mapTo(vp->window(), QPoint(0, 0));
+        const QPixmap all = vp->screen()->grabWindow(vp->window()->winId());
+        return all.copy(QRect(at * all.devicePixelRatio(), vp->size() * all.devicePixelRatio())).toImage();
+    }
+    // The canvas after a repaint of the whole view.
+    QImage repainted()
+    {
+        view().viewport()->repaint();
+        return shown();
+    }
+
+private slots:
+    void init()
+    {
+        m_f = new CanvasFixture;
+        m_f->window.resize(1200, 800);
+        m_f->window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&m_f->window));
+        m_root = m_f->page()->centerTopic(true);
+        m_mains.clear();
+        for (int i = 0; i < 4; ++i) {
+            JXMMShape* t = m_root->addSubTopic(nullptr, false, false);
+            t->text()->setPlainText(QStringLiteral("Main %1").arg(i));
+            m_mains.append(t);
+            for (int j = 0; j < 3; ++j)
+                t->addSubTopic(nullptr, false, false)->text()->setPlainText(QStringLiteral("Topic %1.%2").arg(i).arg(j));
+        }
+        JXLayoutMindmap::reLayoutMindMap(m_f->page());
+        view().fitSceneToIdealSize();
+        view().scrollToMainTopic(m_f->page());
+        view().setFocus();
+    }
+    void cleanup()
+    {
+        delete m_f;
+        m_f = nullptr;
+    }
+
+    void selectionStepPaintsTheFramesOnly_data()
+    {
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("key");
+        // start: a main topic by index, -1 the main idea
+        QTest::newRow("down") << 1 << int(Qt::Key_Down);
+        QTest::newRow("up") << 2 << int(Qt::Key_Up);
+        QTest::newRow("to a subtopic") << 0 << int(Qt::Key_Right);
+        QTest::newRow("to the main idea") << 0 << int(Qt::Key_Left);
+        QTest::newRow("first sibling") << 2 << int(Qt::Key_Home);
+        QTest::newRow("last sibling") << 0 << int(Qt::Key_End);
+    }
+    void selectionStepPaintsTheFramesOnly()
+    {
+        QFETCH(int, start);
+        QFETCH(int, key);
+        JXMMShape* from = start < 0 ? m_root : m_mains.at(start);
+        view().selectObject(from, true);
+        QCoreApplication::processEvents();
+        repainted();
+        const QPoint scroll(view().horizontalScrollBar()->value(), view().verticalScrollBar()->value());
+
+        QRegion painted;
+        PaintRecorder recorder(&painted);
+        view().viewport()->installEventFilter(&recorder);
+        QTest::keyClick(&view(), Qt::Key(key));
+        QVERIFY(view().activeMMShape() && view().activeMMShape() != from);
+        QTRY_VERIFY(!painted.isEmpty());
+        QCoreApplication::processEvents();
+        view().viewport()->removeEventFilter(&recorder);
+        const QImage after = shown();
+
+        // Only the frames of the two topics, unless the view had to move.
+        if (scroll == QPoint(view().horizontalScrollBar()->value(), view().verticalScrollBar()->value())) {
+            const QRect box = painted.boundingRect();
+            const QRect vp = view().viewport()->rect();
+            QVERIFY2(box.width() * box.height() < vp.width() * vp.height() / 2,
+                     qPrintable(QStringLiteral("painted %1x%2 of %3x%4").arg(box.width()).arg(box.height()).arg(vp.width()).arg(vp.height())));
+        }
+        QCOMPARE(after, repainted());
+    }
+
+    // A step that changes the map is repainted whole, as before.
+    void stepThatChangesTheMapRepaintsTheView()
+    {
+        view().selectObject(m_mains.at(1), true);
+        QCoreApplication::processEvents();
+        repainted();
+        QRegion painted;
+        PaintRecorder recorder(&painted);
+        view().viewport()->installEventFilter(&recorder);
+        QTest::keyClick(&view(), Qt::Key_Up, Qt::ControlModifier | Qt::ShiftModifier); // moves the topic up
+        QTRY_VERIFY(!painted.isEmpty());
+        QCoreApplication::processEvents();
+        view().viewport()->removeEventFilter(&recorder);
+        const QImage after = shown();
+        QCOMPARE(after, repainted());
+    }
+};
+
+QTEST_MAIN(TestCanvasRepaint)
+#include "test_canvas_repaint.moc"
