@@ -102,8 +102,6 @@ QFont topicFont(const JXMMShape* topic)
 {
     if (!topic)
         return QFont();
-    if (topic->customFormatBits() & JXShape::CustomText)
-        return topic->getTextFormat().font();
     const JXPage* page = topic->page();
     ThemeManager& m = ThemeManager::instance();
     ThemeText* text = page ? m.textThemeByID(page->textThemeId()) : nullptr;

@@ -2,9 +2,10 @@
 #include "JXDocXml.h"
 #include "JXPage.h"
 #include "JXMMShape.h"
+#include "JXShape.h"
 #include "JXText.h"
 
-static const unsigned kBlobBits = ~unsigned(0x1 | 0x2 | 0x10 | 0x8000 | 0x80000);
+static const unsigned kBlobBits = ~unsigned(0x1 | 0x2 | 0x10 | 0x8000 | 0x80000 | JXUndoMask::TextFormat);
 
 bool JXItemState::sameAs(const JXItemState& o) const
 {
@@ -12,6 +13,9 @@ bool JXItemState::sameAs(const JXItemState& o) const
         if (pos != o.pos || size != o.size)
             return false;
     if ((mask & 0x10) && html != o.html)
+        return false;
+    if ((mask & JXUndoMask::TextFormat)
+        && (textFormat != o.textFormat || textFlags != o.textFlags || customBits != o.customBits))
         return false;
     if ((mask & 0x1) && (parentId != o.parentId || subIds != o.subIds))
         return false;
@@ -30,6 +34,14 @@ JXItemState JXPageState::captureItem(JXItem* item, unsigned mask)
     }
     if ((mask & 0x10) && item->text())
         s.html = item->text()->htmlText();
+    if (mask & JXUndoMask::TextFormat) {
+        if (const JXText* t = item->text()) {
+            s.textFormat = t->textFormat();
+            s.textFlags = t->formatChangeFlags();
+        }
+        if (const JXShape* sh = item->objToShape())
+            s.customBits = sh->customFormatBits();
+    }
     if (mask & 0x1)
         if (JXMMShape* t = item->objToMMShape()) {
             s.parentId = t->parentId();
@@ -44,10 +56,20 @@ void JXPageState::restoreItem(JXItem* item, const JXItemState& s)
 {
     if (s.mask & kBlobBits)
         JXDocXml::restoreItemState(item, s.blob, s.resources);
-    if ((s.mask & 0x10) && item->text()) {
-        item->text()->setHtmlText(s.html);
-        item->layoutForShapeChanged();
+    if (s.mask & JXUndoMask::TextFormat) {
+        if (JXText* t = item->text()) {
+            if (s.textFormat)
+                t->textFormatRef() = *s.textFormat;
+            t->setFormatChangeFlags(s.textFlags);
+            t->invalidateSize();
+        }
+        if (JXShape* sh = item->objToShape())
+            sh->setCustomFormatBits(s.customBits);
     }
+    if ((s.mask & 0x10) && item->text())
+        item->text()->setHtmlText(s.html);
+    if (s.mask & (0x10 | JXUndoMask::TextFormat))
+        item->layoutForShapeChanged();
     if (s.mask & 0x2) {
         item->setPin(s.pos);
         item->setSize(s.size);
@@ -76,6 +98,11 @@ void JXPageState::captureItemInto(JXItem* item, unsigned mask)
     JXItemState& s = it.value();
     if (missing & 0x2) { s.pos = extra.pos; s.size = extra.size; }
     if (missing & 0x10) s.html = extra.html;
+    if (missing & JXUndoMask::TextFormat) {
+        s.textFormat = extra.textFormat;
+        s.textFlags = extra.textFlags;
+        s.customBits = extra.customBits;
+    }
     if (missing & 0x1) { s.parentId = extra.parentId; s.subIds = extra.subIds; }
     if ((missing & kBlobBits) && !(s.mask & kBlobBits)) { s.blob = extra.blob; s.resources = extra.resources; }
     s.mask |= missing;

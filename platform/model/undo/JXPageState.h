@@ -6,7 +6,10 @@
 #include <QSizeF>
 #include <QString>
 #include <QVector>
+#include <optional>
 #include <vector>
+
+#include "JXTextFormat.h"
 
 class JXPage;
 class JXObject;
@@ -15,7 +18,9 @@ class JXItem;
 namespace JXUndoMask {
 enum : unsigned {
     Structure = 0x1, Geometry = 0x2, Text = 0x10, Content = 0x2000, Marks = 0x4000,
-    PageProps = 0x8000, Selection = 0x80000, All = 0xFFFF
+    PageProps = 0x8000, Selection = 0x80000, All = 0xFFFF,
+    // the text's format and change flags and the shape's own-format bits
+    TextFormat = 0x100000
 };
 }
 
@@ -26,6 +31,9 @@ struct JXItemState
     QSizeF size;
     QSizeF textSize;
     QString html;        // Text
+    std::optional<JXTextFormat> textFormat;   // TextFormat (items with a text)
+    unsigned textFlags = 0;
+    quint32 customBits = 0;
     QByteArray blob;     // Content / formats / marks (serialized item, no sub-topics)
     QHash<QString, QByteArray> resources;   // pictures of the blob
     uint parentId = 0;   // Structure

@@ -11,6 +11,7 @@
 #include "JXMMShape.h"
 #include "JXMultiSel.h"
 #include "JXPage.h"
+#include "JXPageState.h"
 #include "JXRelatConnector.h"
 #include "JXCallout.h"
 #include "JXText.h"
@@ -138,7 +139,8 @@ static QVector<JXShape*> targetShapes(JXView* v)
 namespace {
 // Runs one format change on the selection as a preview or one undo step.
 bool applyShapes(JXView* v, int previewKind, bool pv, int undoKind, int contentEvent,
-                 const std::function<bool(JXShape*)>& fn, int extraEvent = 0)
+                 const std::function<bool(JXShape*)>& fn, int extraEvent = 0,
+                 unsigned changedMask = JXUndoMask::Geometry | JXUndoMask::Text | JXUndoMask::Content)
 {
     v->endEditing();
     v->endPreview(true);
@@ -161,7 +163,7 @@ bool applyShapes(JXView* v, int previewKind, bool pv, int undoKind, int contentE
     }
     ActionManager::preUndoAction(page, undoKind);
     for (JXShape* s : shapes)
-        ActionManager::addChangedItem(s, 0x2012);
+        ActionManager::addChangedItem(s, changedMask);
     bool any = false;
     for (JXShape* s : shapes)
         any = fn(s) || any;
@@ -459,7 +461,8 @@ void JXView::setTextFormat(const JXTextFormat& fmt, unsigned mask, bool pv, bool
         if (JXMMShape* m = s->objToMMShape())
             m->calcLayout();
         return true;
-    }, colour ? JXViewEvent::TextColorApplied : JXViewEvent::ThemeApplied);
+    }, colour ? JXViewEvent::TextColorApplied : JXViewEvent::ThemeApplied,
+       JXUndoMask::Geometry | JXUndoMask::Text | JXUndoMask::TextFormat);
     if (pv)
         raiseEvent(JXViewEvent::MiniToolbarRefresh);
 }

@@ -69,6 +69,7 @@ private slots:
     void oneStepUndoRestoresExactly();
     void previewLeavesNothing();
     void customFormatQueries();
+    void fontSizeKeepsThemeFont();
     void watermarkStepsUndoExactly();
     void watermarkNoOps();
 };
@@ -225,6 +226,24 @@ void TestModelThemeApply::customFormatQueries()
     f.view.changeThemeText(f.page->textThemeId() == 42 ? 43 : 42, false, true);
     QVERIFY(!f.page->existCustomFontFormat());
     QVERIFY(!mains[0]->text()->textFormat().charFormat.hasProperty(QTextFormat::FontWeight));
+}
+
+// A size set on the whole text leaves the theme's family and weight alone.
+void TestModelThemeApply::fontSizeKeepsThemeFont()
+{
+    MapFixture f;
+    f.build(1, 0);
+    JXMMShape* root = f.root;
+    const QFont themed = ThemeStyle::topicFont(root);
+    f.view.selectObject(root, false);
+    JXTextFormat big;
+    big.charFormat.setFontPointSize(themed.pointSizeF() + 4);
+    f.view.setTextFormat(big, JXTextFormat::Size, false, false);
+    const QFont now = ThemeStyle::topicFont(root);
+    QCOMPARE(now.pointSizeF(), themed.pointSizeF() + 4);
+    QCOMPARE(now.family(), themed.family());
+    QCOMPARE(now.bold(), themed.bold());
+    QCOMPARE(now.italic(), themed.italic());
 }
 
 void TestModelThemeApply::watermarkStepsUndoExactly()

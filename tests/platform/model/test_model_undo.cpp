@@ -4,13 +4,16 @@
 #include "model_view_fixture.h"
 #include "ActionManager.h"
 #include "JXBoundary.h"
+#include "JXDocXml.h"
 #include "JXImage.h"
+#include "JXTextFormat.h"
 #include "PageEngine.h"
 
 #include <QtTest>
 
 using KindMaker = std::function<JXItem*(MapFixture&)>;
 Q_DECLARE_METATYPE(KindMaker)
+Q_DECLARE_METATYPE(JXTextFormat)
 
 class TestModelUndo : public QObject
 {
@@ -21,6 +24,8 @@ private slots:
     void undoLaysOutAgain();
     void extendPageReportsChangeOnce();
     void pictureBytesComeBack();
+    void textFormatStepComesBackExactly_data();
+    void textFormatStepComesBackExactly();
 };
 
 void TestModelUndo::kindComesBack_data()
@@ -152,6 +157,60 @@ void TestModelUndo::pictureBytesComeBack()
     QCOMPARE(img->pixmap().toImage().pixelColor(3, 3), QColor(Qt::red));
     QVERIFY(f.doc->actionManager()->redo(1));
     QCOMPARE(img->pixmap().toImage().pixelColor(3, 3), QColor(Qt::blue));
+}
+
+void TestModelUndo::textFormatStepComesBackExactly_data()
+{
+    QTest::addColumn<JXTextFormat>("format");
+    QTest::addColumn<unsigned>("mask");
+    JXTextFormat big;
+    big.charFormat.setFontPointSize(28);
+    QTest::newRow("size") << big << unsigned(JXTextFormat::Size);
+    JXTextFormat bold;
+    bold.charFormat.setFontWeight(75);
+    QTest::newRow("weight") << bold << unsigned(JXTextFormat::Weight);
+    JXTextFormat red;
+    red.textColor = JXColor(QColor(Qt::red));
+    red.charFormat.setForeground(QColor(Qt::red));
+    QTest::newRow("colour") << red << unsigned(JXTextFormat::TextColor);
+}
+
+// A font change on several topics is one step; undo and redo bring back each
+// topic as it was saved, and the layout with it.
+void TestModelUndo::textFormatStepComesBackExactly()
+{
+    QFETCH(JXTextFormat, format);
+    QFETCH(unsigned, mask);
+    MapFixture f;
+    const QVector<JXMMShape*> mains = f.build(3, 2);
+    const QVector<JXItem*> picked{mains[0], mains[1]->subShapeAt(1), mains[2]};
+    auto states = [&picked]() {
+        QVector<QByteArray> out;
+        for (JXItem* i : picked)
+            out << JXDocXml::itemState(i, nullptr);
+        return out;
+    };
+    const QVector<QByteArray> before = states();
+    const QMap<uint, QRectF> geometryBefore = f.geometry();
+    ActionManager* undo = f.doc->actionManager();
+    const int steps = undo->undoCount();
+
+    f.view.selectItems(picked, false);
+    f.view.setTextFormat(format, mask, false, false);
+    QCOMPARE(undo->undoCount(), steps + 1);
+    const QVector<QByteArray> after = states();
+    const QMap<uint, QRectF> geometryAfter = f.geometry();
+    for (int k = 0; k < picked.size(); ++k) {
+        QVERIFY(after[k] != before[k]);
+        QVERIFY(static_cast<JXShape*>(picked[k])->customFormatBits() & JXShape::CustomText);
+    }
+
+    QVERIFY(undo->undo(1));
+    QCOMPARE(states(), before);
+    QCOMPARE(f.geometry(), geometryBefore);
+    QVERIFY(undo->redo(1));
+    QCOMPARE(states(), after);
+    QCOMPARE(f.geometry(), geometryAfter);
 }
 
 QTEST_MAIN(TestModelUndo)
