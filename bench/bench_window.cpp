@@ -5,6 +5,8 @@
 // posted event, no due timer). Counters: median and worst step in ms.
 #include <benchmark/benchmark.h>
 
+#include "BenchMain.h"
+
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -313,16 +315,9 @@ BENCHMARK(BM_SelectOther)->UseManualTime()->Unit(benchmark::kMillisecond)->Itera
 
 int main(int argc, char** argv)
 {
-    // Offscreen unless told otherwise (QT_QPA_PLATFORM=xcb under Xvfb).
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir config;
-    qputenv("RAMIFLOW_CONFIG_DIR", config.path().toLocal8Bit());
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    if (g_window && g_window->page())
-        g_window->page()->document()->setModified(false, false);
-    delete g_window;
-    return 0;
+    return runQtBenchmarks(argc, argv, [] {
+        if (g_window && g_window->page())
+            g_window->page()->document()->setModified(false, false);
+        delete g_window;
+    });
 }
