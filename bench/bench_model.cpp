@@ -210,6 +210,35 @@ static void BM_Paint1080(benchmark::State& state)
 }
 BENCHMARK(BM_Paint1080)->Unit(benchmark::kMillisecond);
 
+// The same view beside wide fans: 30 main topics of 997 subtopics each,
+// whose branch lines cross the area in bundles.
+static void BM_PaintFans1080(benchmark::State& state)
+{
+    BenchView view;
+    JXDocument* doc = view.newDocument(false, -1);
+    view.setActDocument(doc, false);
+    JXPage* page = view.page();
+    view.addMainIdea();
+    JXMMShape* root = page->centerTopic(true);
+    for (int i = 0; i < 30; ++i) {
+        JXMMShape* m = root->addSubTopic(nullptr, false, false);
+        for (int k = 0; k < 997; ++k)
+            m->addSubTopic(nullptr, false, false)->text()->setPlainText(QStringLiteral("Topic %1").arg(k));
+    }
+    JXLayoutMindmap::reLayoutMindMap(page);
+    QImage img(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+    const QRectF area(root->rect().center() - QPointF(960, 540), QSizeF(1920, 1080));
+    for (auto _ : state) {
+        QPainter p(&img);
+        p.translate(-area.topLeft());
+        MapPainter::draw(&p, page, area, 0, &view);
+    }
+    state.counters["drawn"] = MapPainter::lastVisited();
+    state.counters["far_pieces"] = MapPainter::lastFarPieces();
+    view.removeDocument(doc);
+}
+BENCHMARK(BM_PaintFans1080)->Unit(benchmark::kMillisecond);
+
 static void BM_HitTest(benchmark::State& state)
 {
     LargePage big;

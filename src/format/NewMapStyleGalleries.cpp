@@ -880,8 +880,6 @@ void NewMapStyle::updateMapShapeStyleGallery(int kind)
 {
     if (!shape.group)
         return;
-    m_shapeKind = kind;
-    shape.group->clear();
     lineModeButton->hide();
     if (kind == Callout) {
         JXView* v = view();
@@ -892,6 +890,11 @@ void NewMapStyle::updateMapShapeStyleGallery(int kind)
         }
         lineModeButton->show();
     }
+    // The pictures depend on the kind only: refill when it changes.
+    if (kind == m_shapeKind && shape.group->itemCount() > 0)
+        return;
+    m_shapeKind = kind;
+    shape.group->clear();
     const int count = StylePictures::shapeCount(kind);
     for (int i = 0; i < count; ++i)
         shape.group->addItemFromMap(QString(), i, StylePictures::shape(kind, i + 1), ss(50, 40), QColor(), 1);
