@@ -1,13 +1,18 @@
 #include <QtTest>
 
+#include <QDesktopServices>
 #include <QDir>
+#include <QTemporaryDir>
 #include <QFile>
 #include <QVBoxLayout>
 
 #include "CefBrowserBase.h"
 #include "CefViewHandler.h"
 #include "FakeHttpServer.h"
+#include "JXFilePathManager.h"
+#include "ModalResponder.h"
 #include "JXConfig.h"
+#include "JXRecentFileManager.h"
 #include "OfficeStyle.h"
 #include "SensitiveData.h"
 #include "WebViewPlugin.h"
@@ -29,6 +34,16 @@ protected:
 };
 
 const QByteArray kPage = "<!DOCTYPE html><html><head><title>t</title></head><body>page</body></html>";
+
+// Receives the files the desktop would open.
+class UrlSink : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl& url) { opened.append(url); }
+};
 
 } // namespace
 
@@ -73,7 +88,8 @@ private:
             out = v;
             done = true;
         });
-        QTest::qWaitFor([&] { return done; }, 10000);
+        if (!QTest::qWaitFor([&] { return done; }, 10000))
+            return QVariant();
         return out;
     }
 
@@ -85,6 +101,9 @@ private slots:
     {
         QVERIFY(m_server.isListening());
         m_server.reply("GET", "/page.html", 200, kPage, {{"Content-Type", "text/html"}});
+        m_server.reply("GET", "/out.pdf", 200, "%PDF-1.4 test",
+                       {{"Content-Type", "application/octet-stream"},
+                        {"Content-Disposition", "attachment; filename=\"out.pdf\""}});
         SensitiveData::s_com_open = m_server.url("/open").toString();
         // A local tool page in the program's own page folder.
         m_localFolder = QCoreApplication::applicationDirPath() + QStringLiteral("/Config/test-browser-%1")
@@ -142,6 +161,12 @@ private slots:
     {
         CefBrowserBase* view = makeView(2, page("/page.html"));
         QVERIFY(showLoaded(view));
+        // The engine's profile folder is the user's alone.
+        const QFileInfo profile(JXFilePathManager::configPath(QStringLiteral("CefCache")));
+        QVERIFY(profile.isDir());
+        QCOMPARE(profile.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+                                          | QFile::WriteOther | QFile::ExeOther),
+                 QFile::Permissions());
         QVERIFY(view->isBridgeExposed());
         QCOMPARE(js(view, "$qt === qtsdk").toBool(), true);
         QCOMPARE(js(view, "JSON.stringify(Object.keys(external))").toString(), QStringLiteral("[\"VTClientFunction\"]"));
@@ -319,6 +344,53 @@ private slots:
         QCOMPARE(started.size(), 1);
         c.browserCacheReset = false;
         c.webPageVersion = 0;
+    }
+
+    void f5Reloads()
+    {
+        CefBrowserBase* view = makeView(3, page("/page.html"));
+        QVERIFY(showLoaded(view));
+        QApplication::setActiveWindow(view->window());
+        view->webView()->widget()->setFocus();
+        QTRY_VERIFY(QApplication::focusWidget() && view->isAncestorOf(QApplication::focusWidget()));
+        QSignalSpy finished(view->client(), &CefViewHandler::cefLoadFinished);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
+        QVERIFY(finished.wait(20000));
+    }
+
+    // Downloads are saved where the user says; only the outline view's own
+    // exports open at once.
+    void downloadsAreSavedAndOpenedOnlyAsExports_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("ownExport");
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("cloud page") << 2 << false << false;
+        QTest::newRow("outline, page's own") << 17 << false << false;
+        QTest::newRow("outline export") << 17 << true << true;
+    }
+    void downloadsAreSavedAndOpenedOnlyAsExports()
+    {
+        QFETCH(int, type);
+        QFETCH(bool, ownExport);
+        QFETCH(bool, opened);
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("saved.pdf"));
+        UrlSink sink;
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &sink, "open");
+        CefBrowserBase* view = makeView(type, page("/page.html"));
+        QVERIFY(showLoaded(view));
+        if (ownExport)
+            view->expectExportDownload();
+        ModalResponder responder;
+        responder.answerFile(target);
+        view->loadUrl(page("/out.pdf"));
+        QVERIFY(responder.waitDone(20000));
+        QTRY_COMPARE_WITH_TIMEOUT(config().recentFileFolder(), dir.path(), 20000);
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        QVERIFY(QFile::exists(target));
+        QCOMPARE(sink.opened.size(), opened ? 1 : 0);
+        config().recentFileManager().setRecentFileFolder(QString());
     }
 
     // The window's close waits for its browsers: they close first, then the

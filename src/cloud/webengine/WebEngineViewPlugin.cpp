@@ -146,13 +146,14 @@ public:
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
         m_view = new QWebEngineView(this);
+        m_view->installEventFilter(this);
         m_page = new GuardedPage(profile(), m_view, this);
         m_view->setPage(m_page);
         // Local pages reach no other file and no site of their own accord.
         m_page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
         m_page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
         m_view->setContextMenuPolicy(Qt::CustomContextMenu);
-        m_view->installEventFilter(this);
+        setFocusProxy(m_view);
         layout->addWidget(m_view);
         m_channel = new QWebChannel(this);
         if (hooks.bridge)
