@@ -137,6 +137,7 @@ void CefBrowserBase::createBrowser()
             if (self)
                 client->onContextMenu(pos);
         };
+        hooks.dragEnter = [self, client](const QMimeData* data) { return self && client->onDragEnter(data); };
         hooks.keyPressed = [self, client](int key) {
             if (self)
                 client->onKeyPressed(key);

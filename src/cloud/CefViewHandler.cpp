@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMenu>
+#include <QMimeData>
 #include <QMetaMethod>
 #include <QSet>
 #include <QTimer>
@@ -603,6 +604,46 @@ void CefViewHandler::onKeyPressed(int key)
 {
     if (key == Qt::Key_F5 && m_view)
         m_view->refresh();
+}
+
+QString CefViewHandler::dragJson(const QMimeData* data)
+{
+    QJsonObject o;
+    const QString html = data->hasHtml() ? data->html() : QString();
+    if (!html.isEmpty())
+        o.insert(QStringLiteral("mimeDataHtml"),
+                 QStringLiteral("<html><body><!--StartFragment-->") + html + QStringLiteral("<!--EndFragment--></body></html>"));
+    // Files come as their own list, not as text.
+    QString text = data->hasFormat(QStringLiteral("text/plain")) ? data->text() : QString();
+    if (text.isEmpty() && data->hasUrls() && !data->urls().isEmpty() && !data->urls().first().isLocalFile())
+        text = data->urls().first().toString();
+    text.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    text.remove(QLatin1Char('\r'));
+    if (!text.isEmpty())
+        o.insert(QStringLiteral("mimeDataText"), text);
+    return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
+}
+
+QString CefViewHandler::dragFiles(const QMimeData* data)
+{
+    QStringList files;
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile())
+            files.append(QUrl::fromLocalFile(url.toLocalFile()).toString());
+    if (files.size() == 1)
+        return files.first();
+    QString list;
+    for (const QString& f : files)
+        list += f + QLatin1Char('\n');
+    return list;
+}
+
+bool CefViewHandler::onDragEnter(const QMimeData* data)
+{
+    if (!data)
+        return false;
+    emit cefDragDataInOutline(dragJson(data), dragFiles(data));
+    return m_type == 2 || m_type == 17;
 }
 
 QString CefViewHandler::onDownloadRequested(const QString& suggestedName)

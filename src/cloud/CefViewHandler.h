@@ -13,6 +13,7 @@
 #include <QVariant>
 
 class CefBrowserBase;
+class QMimeData;
 class QPoint;
 class QUrl;
 class QWidget;
@@ -82,6 +83,11 @@ public:
     WebPopupDecision onPopup(int windowType) const;
     void onContextMenu(const QPoint& globalPos);
     void onKeyPressed(int key);
+    // Emits the drag data for the page; true when the page may take the drop.
+    bool onDragEnter(const QMimeData* data);
+    // The drag data as JSON ("mimeDataHtml", "mimeDataText") and the file list text.
+    static QString dragJson(const QMimeData* data);
+    static QString dragFiles(const QMimeData* data);
     QString onDownloadRequested(const QString& suggestedName);
     void onDownloadFinished(const QString& path, bool ok);
 

@@ -10,6 +10,7 @@
 #include <QtPlugin>
 #include <functional>
 
+class QMimeData;
 class QObject;
 class QPoint;
 class QWidget;
@@ -46,6 +47,9 @@ struct WebPageHooks
     // External: the address the page wanted in its new window.
     std::function<void(const QUrl& url)> openExternally;
     std::function<void(const QPoint& globalPos)> contextMenu;
+    // Something dragged in from outside enters the page; false refuses it
+    // (the page never sees it).
+    std::function<bool(const QMimeData* data)> dragEnter;
     // A key pressed in the page; it reaches the page as well.
     std::function<void(int key)> keyPressed;
     // A download starts: the full path to save to, empty to cancel.

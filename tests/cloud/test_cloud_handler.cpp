@@ -3,6 +3,7 @@
 #include <QDesktopServices>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMimeData>
 
 #include "CefBrowserBase.h"
 #include "CefGeneralView.h"
@@ -295,6 +296,50 @@ private slots:
         // Without the main window there is no user record to send.
         CefViewHandler handler(2, nullptr, nullptr);
         QVERIFY(handler.userInfoJson(true).isEmpty());
+    }
+
+    void dragIntoPage_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QString>("json");
+        QTest::addColumn<QString>("fileList");
+        QTest::newRow("one file") << "" << "" << QStringList{"/tmp/a b.txt"} << "{}" << "file:///tmp/a b.txt";
+        QTest::newRow("two files") << "" << "" << QStringList{"/tmp/a", "/tmp/b"} << "{}"
+                                   << "file:///tmp/a\nfile:///tmp/b\n";
+        QTest::newRow("text") << "" << "a\\b\r\nc" << QStringList() << "{\"mimeDataText\":\"a/b\\nc\"}" << "";
+        QTest::newRow("markup") << "<b>x</b>" << "x" << QStringList()
+                                << "{\"mimeDataHtml\":\"<html><body><!--StartFragment--><b>x</b><!--EndFragment--></body></html>\","
+                                   "\"mimeDataText\":\"x\"}"
+                                << "";
+    }
+    void dragIntoPage()
+    {
+        QFETCH(QString, html);
+        QFETCH(QString, text);
+        QFETCH(QStringList, files);
+        QFETCH(QString, json);
+        QFETCH(QString, fileList);
+        QMimeData data;
+        if (!html.isEmpty())
+            data.setHtml(html);
+        if (!text.isEmpty())
+            data.setText(text);
+        QList<QUrl> urls;
+        for (const QString& f : files)
+            urls.append(QUrl::fromLocalFile(f));
+        if (!urls.isEmpty())
+            data.setUrls(urls);
+        QCOMPARE(CefViewHandler::dragJson(&data), json);
+        QCOMPARE(CefViewHandler::dragFiles(&data), fileList);
+        // Only the cloud documents page and the outline take drops; the drag data goes out either way.
+        for (int type : {1, 2, 17}) {
+            CefViewHandler handler(type, nullptr, nullptr);
+            QSignalSpy spy(&handler, &CefViewHandler::cefDragDataInOutline);
+            QCOMPARE(handler.onDragEnter(&data), type != 1);
+            QCOMPARE(spy.size(), 1);
+        }
     }
 
     void errorPageEscapesWhatItShows()

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QDragEnterEvent>
 #include <QKeyEvent>
 #include <QObject>
 #include <QOpenGLContext>
@@ -263,6 +264,15 @@ protected:
                 child->installEventFilter(this);
         } else if (event->type() == QEvent::KeyPress && m_hooks.keyPressed) {
             m_hooks.keyPressed(static_cast<QKeyEvent*>(event)->key());
+        } else if (event->type() == QEvent::DragEnter && m_hooks.dragEnter) {
+            m_dragRefused = !m_hooks.dragEnter(static_cast<QDragEnterEvent*>(event)->mimeData());
+            if (m_dragRefused) {
+                event->ignore();
+                return true;
+            }
+        } else if ((event->type() == QEvent::DragMove || event->type() == QEvent::Drop) && m_dragRefused) {
+            event->ignore();
+            return true;
         }
         return QWidget::eventFilter(watched, event);
     }
@@ -326,6 +336,7 @@ private:
     QWebChannel* m_channel = nullptr;
     bool m_closing = false;
     bool m_closed = false;
+    bool m_dragRefused = false;
 };
 
 bool GuardedPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame)
