@@ -259,6 +259,25 @@ private slots:
         QCOMPARE(emitted, 1);
     }
 
+    // A frame inside a page, of another site, gets no bridge.
+    void subFramesGetNoBridge()
+    {
+        QUrl inner = m_server.url("/frame.html");
+        inner.setHost(QStringLiteral("localhost"));
+        m_server.reply("GET", "/frame.html", 200,
+                       "<script>parent.postMessage([typeof qt, typeof $qt, typeof qtsdk].join(), '*');</script>",
+                       {{"Content-Type", "text/html"}});
+        m_server.reply("GET", "/outer.html", 200,
+                       "<script>window.addEventListener('message', function (e) { window.seen = e.data; });</script>"
+                       "<iframe src=\"" + inner.toEncoded() + "\"></iframe>",
+                       {{"Content-Type", "text/html"}});
+        CefBrowserBase* view = makeView(2, page("/outer.html"));
+        QVERIFY(showLoaded(view));
+        QVERIFY(view->isBridgeExposed());
+        QTRY_COMPARE_WITH_TIMEOUT(js(view, "String(window.seen)").toString(), QStringLiteral("undefined,undefined,undefined"),
+                                  10000);
+    }
+
     // A view type that takes no bridge calls has no bridge in its pages.
     void typeWithoutWiringHasNoBridge()
     {
