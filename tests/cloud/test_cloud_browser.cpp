@@ -15,6 +15,7 @@
 #include "JXRecentFileManager.h"
 #include "OfficeStyle.h"
 #include "SensitiveData.h"
+#include "UrlSink.h"
 #include "WebViewPlugin.h"
 
 namespace {
@@ -34,16 +35,6 @@ protected:
 };
 
 const QByteArray kPage = "<!DOCTYPE html><html><head><title>t</title></head><body>page</body></html>";
-
-// Receives the files the desktop would open.
-class UrlSink : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl& url) { opened.append(url); }
-};
 
 } // namespace
 

@@ -9,20 +9,11 @@
 #include "CefGeneralView.h"
 #include "CefViewHandler.h"
 #include "JXConfig.h"
+#include "UrlSink.h"
 #include "UnitUtil.h"
 #include "WebViewPlugin.h"
 
 namespace {
-
-// Receives the addresses the desktop would open.
-class UrlSink : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl& url) { opened.append(url); }
-};
 
 WebUserInfo user(bool signedIn, bool checked)
 {
