@@ -17,6 +17,7 @@
 #include "MdiTitle.h"
 #include <QVBoxLayout>
 
+#include "CefViewHandler.h"
 #include "CustomMsgBox.h"
 #include "CustomQSplashScreen.h"
 #include "JXConfig.h"
@@ -237,9 +238,14 @@ void MainWindow::closeEvent(QCloseEvent* event)
             event->ignore();
             return;
         }
-        // No embedded browser is kept alive here, so the prompts and the
-        // shutdown happen in this one close.
         s_closeConfirmed = true;
+        // Open web pages close first (their unload handlers run); the last
+        // one to close brings this close again, which then shuts down.
+        if (CefViewHandler::closeMustWait()) {
+            CefViewHandler::closeAllBrowsers(false);
+            event->ignore();
+            return;
+        }
     }
     m_closing = true;
     DataFormat::data_event2("Start", "SL090_Exit", nullptr, 0);

@@ -1,11 +1,27 @@
 // The web view plugin: WebPageView on Qt WebEngine and QWebChannel. Only this
 // library links the web engine; the program loads it on first use.
 #include <QCoreApplication>
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QDragEnterEvent>
+#include <QKeyEvent>
 #include <QObject>
 #include <QOpenGLContext>
+#include <QPointer>
+#include <QQuickWindow>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 #include <QWebChannel>
+#include <QWebEngineDownloadItem>
+#include <QWebEngineHistory>
 #include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
 #include <QWidget>
 
@@ -16,42 +32,111 @@ Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* context);
 
 namespace {
 
+const char kBridgeScript[] = "ramiflowBridge";
+
 // The web engine draws through a context shared with the program's windows;
 // loaded as a plugin, it finds none unless one is made before its first view.
+// Without OpenGL (no display, no driver) it draws in software.
 void shareGlContext()
 {
     static bool done = false;
-    if (done || QOpenGLContext::globalShareContext())
+    if (done)
         return;
     done = true;
+    if (QOpenGLContext::globalShareContext())
+        return;
     auto* context = new QOpenGLContext(qApp);
     context->setFormat(QSurfaceFormat::defaultFormat());
     if (!context->create()) {
         delete context;
+        QQuickWindow::setSceneGraphBackend(QSGRendererInterface::Software);
         return;
     }
     qt_gl_set_global_share_context(context);
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }
 
-// Every navigation asks the program first; pages never open windows.
-class GuardedPage : public QWebEnginePage
+QString channelScript()
+{
+    static QString text;
+    if (text.isEmpty()) {
+        QFile file(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
+        if (file.open(QIODevice::ReadOnly))
+            text = QString::fromUtf8(file.readAll());
+    }
+    return text;
+}
+
+class EngineView;
+
+// One profile for every view: cookies, storage and cache where the program says.
+QWebEngineProfile* profile(const WebEngineSettings* settings = nullptr)
+{
+    static QPointer<QWebEngineProfile> instance;
+    if (!instance) {
+        if (!settings || settings->storagePath.isEmpty()) {
+            instance = new QWebEngineProfile(qApp); // off the record
+        } else {
+            instance = new QWebEngineProfile(QStringLiteral("Ramiflow"), qApp);
+            instance->setPersistentStoragePath(settings->storagePath);
+            instance->setCachePath(settings->cachePath);
+        }
+    }
+    return instance;
+}
+
+// The address a page wanted for a window it opened; handed on, never loaded.
+class CatchPage : public QWebEnginePage
 {
 public:
-    GuardedPage(QObject* parent, std::function<bool(const QUrl&, bool)> allow)
-        : QWebEnginePage(parent), m_allow(std::move(allow))
+    CatchPage(QWebEngineProfile* p, std::function<void(const QUrl&)> found)
+        : QWebEnginePage(p, nullptr), m_found(std::move(found))
     {
     }
 
 protected:
-    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override
+    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool) override
     {
-        return m_allow && m_allow(url, isMainFrame);
+        if (m_found && !url.isEmpty())
+            m_found(url);
+        m_found = nullptr;
+        deleteLater();
+        return false;
     }
-    QWebEnginePage* createWindow(WebWindowType) override { return nullptr; }
 
 private:
-    std::function<bool(const QUrl&, bool)> m_allow;
+    std::function<void(const QUrl&)> m_found;
+};
+
+// A window a page opened where the program allows it: web pages only, no bridge.
+class PopupPage : public QWebEnginePage
+{
+public:
+    using QWebEnginePage::QWebEnginePage;
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool) override
+    {
+        const QString scheme = url.scheme().toLower();
+        return scheme == QLatin1String("https") || scheme == QLatin1String("http") || scheme == QLatin1String("about")
+               || scheme == QLatin1String("data") || scheme == QLatin1String("blob");
+    }
+    QWebEnginePage* createWindow(WebWindowType) override { return nullptr; }
+};
+
+class GuardedPage : public QWebEnginePage
+{
+public:
+    GuardedPage(QWebEngineProfile* p, QObject* parent, EngineView* owner) : QWebEnginePage(p, parent), m_owner(owner) {}
+    // setHtml of the program itself passes without asking.
+    bool ownHtml = false;
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
+    QWebEnginePage* createWindow(WebWindowType type) override;
+
+private:
+    EngineView* m_owner;
 };
 
 class EngineView : public QWidget, public WebPageView
@@ -62,38 +147,237 @@ public:
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
         m_view = new QWebEngineView(this);
-        m_view->setPage(new GuardedPage(m_view, hooks.allowNavigation));
-        m_view->setContextMenuPolicy(Qt::NoContextMenu);
+        m_view->installEventFilter(this);
+        m_page = new GuardedPage(profile(), m_view, this);
+        m_view->setPage(m_page);
+        // Local pages reach no other file and no site of their own accord.
+        m_page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+        m_page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+        m_view->setContextMenuPolicy(Qt::CustomContextMenu);
+        setFocusProxy(m_view);
         layout->addWidget(m_view);
         m_channel = new QWebChannel(this);
         if (hooks.bridge)
             m_channel->registerObject(hooks.bridgeName, hooks.bridge);
-        QObject::connect(m_view, &QWebEngineView::urlChanged, this, [this](const QUrl& url) {
+        QObject::connect(m_view, &QWebEngineView::customContextMenuRequested, this, [this](const QPoint& pos) {
+            if (m_hooks.contextMenu)
+                m_hooks.contextMenu(m_view->mapToGlobal(pos));
+        });
+        QObject::connect(m_page, &QWebEnginePage::urlChanged, this, [this](const QUrl& url) {
             if (m_hooks.urlChanged)
                 m_hooks.urlChanged(url);
         });
+        QObject::connect(m_page, &QWebEnginePage::loadStarted, this, [this] {
+            if (m_hooks.loadStarted)
+                m_hooks.loadStarted();
+        });
+        QObject::connect(m_page, &QWebEnginePage::loadFinished, this, [this](bool ok) { finished(ok); });
+        QObject::connect(m_page, &QWebEnginePage::windowCloseRequested, this, [this] { closed(); });
+        QObject::connect(m_page, &QWebEnginePage::renderProcessTerminated, this,
+                         [this](QWebEnginePage::RenderProcessTerminationStatus, int) {
+                             if (m_closing)
+                                 closed();
+                         });
     }
 
     QWidget* widget() override { return this; }
     void load(const QUrl& url) override { m_view->load(url); }
-    QUrl url() const override { return m_view->url(); }
+    void setHtml(const QString& html) override
+    {
+        setPageScript(QString());
+        exposeBridge(false);
+        m_page->ownHtml = true;
+        m_page->setHtml(html, QUrl());
+    }
+    QUrl url() const override { return m_page->url(); }
 
     void exposeBridge(bool expose) override
     {
-        QWebEnginePage* page = m_view->page();
         QWebChannel* wanted = expose ? m_channel : nullptr;
-        if (page->webChannel() != wanted)
-            page->setWebChannel(wanted);
+        if (m_page->webChannel() != wanted)
+            m_page->setWebChannel(wanted);
     }
-    bool isBridgeExposed() const override { return m_view->page()->webChannel() == m_channel; }
+    bool isBridgeExposed() const override { return m_page->webChannel() == m_channel; }
 
-    void runJavaScript(const QString& script) override { m_view->page()->runJavaScript(script); }
+    void runJavaScript(const QString& script, const std::function<void(const QVariant&)>& result) override
+    {
+        if (result)
+            m_page->runJavaScript(script, [result](const QVariant& v) { result(v); });
+        else
+            m_page->runJavaScript(script);
+    }
+    void back() override { m_view->back(); }
+    void forward() override { m_view->forward(); }
+    bool canGoBack() const override { return m_page->history()->canGoBack(); }
+    bool canGoForward() const override { return m_page->history()->canGoForward(); }
+    void reload(bool ignoreCache) override
+    {
+        m_page->triggerAction(ignoreCache ? QWebEnginePage::ReloadAndBypassCache : QWebEnginePage::Reload);
+    }
+    void setZoomFactor(double factor) override { m_view->setZoomFactor(factor); }
+    double zoomFactor() const override { return m_view->zoomFactor(); }
+    void requestClose(bool force) override
+    {
+        m_closing = true;
+        if (force)
+            closed();
+        else
+            m_page->triggerAction(QWebEnginePage::RequestClose);
+    }
+
+    // The bridge script for the document about to load at url: present only
+    // when the program gives one for that address.
+    void prepareDocument(const QUrl& url)
+    {
+        const QString script = m_hooks.pageScript ? m_hooks.pageScript(url) : QString();
+        setPageScript(script);
+        exposeBridge(!script.isEmpty());
+    }
+    const WebPageHooks& hooks() const { return m_hooks; }
+    QWebEnginePage* page() const { return m_page; }
+
+    void downloadRequested(QWebEngineDownloadItem* item)
+    {
+        const QString path = m_hooks.downloadPath ? m_hooks.downloadPath(item->downloadFileName()) : QString();
+        if (path.isEmpty()) {
+            item->cancel();
+            return;
+        }
+        const QFileInfo target(path);
+        item->setDownloadDirectory(target.absolutePath());
+        item->setDownloadFileName(target.fileName());
+        QPointer<EngineView> self(this);
+        QObject::connect(item, &QWebEngineDownloadItem::finished, this, [self, item] {
+            if (self && self->m_hooks.downloadFinished)
+                self->m_hooks.downloadFinished(QDir(item->downloadDirectory()).filePath(item->downloadFileName()),
+                                               item->state() == QWebEngineDownloadItem::DownloadCompleted);
+        });
+        item->accept();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // Keys reach the page's own widget, made by the engine inside the view.
+        if (event->type() == QEvent::ChildAdded && watched == m_view) {
+            if (auto* child = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child()))
+                child->installEventFilter(this);
+        } else if (event->type() == QEvent::KeyPress && m_hooks.keyPressed) {
+            m_hooks.keyPressed(static_cast<QKeyEvent*>(event)->key());
+        } else if (event->type() == QEvent::DragEnter && m_hooks.dragEnter) {
+            m_dragRefused = !m_hooks.dragEnter(static_cast<QDragEnterEvent*>(event)->mimeData());
+            if (m_dragRefused) {
+                event->ignore();
+                return true;
+            }
+        } else if ((event->type() == QEvent::DragMove || event->type() == QEvent::Drop) && m_dragRefused) {
+            event->ignore();
+            return true;
+        }
+        return QWidget::eventFilter(watched, event);
+    }
 
 private:
+    void setPageScript(const QString& source)
+    {
+        QWebEngineScriptCollection& scripts = m_page->scripts();
+        const QString name = QString::fromLatin1(kBridgeScript);
+        for (const QWebEngineScript& s : scripts.findScripts(name))
+            scripts.remove(s);
+        if (source.isEmpty())
+            return;
+        QWebEngineScript script;
+        script.setName(name);
+        script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+        script.setWorldId(QWebEngineScript::MainWorld);
+        script.setRunsOnSubFrames(false);
+        script.setSourceCode(channelScript() + QLatin1Char('\n') + source);
+        scripts.insert(script);
+    }
+
+    void finished(bool ok)
+    {
+        if (m_page->ownHtml) {
+            m_page->ownHtml = false;
+            ok = true;
+        }
+        if (ok || !m_hooks.loadFinished) {
+            if (m_hooks.loadFinished)
+                m_hooks.loadFinished(true, QString());
+            return;
+        }
+        // The engine's own error page names the error; a load that was only
+        // replaced by another one has none.
+        QPointer<EngineView> self(this);
+        m_page->toPlainText([self](const QString& text) {
+            if (!self || !self->m_hooks.loadFinished)
+                return;
+            static const QRegularExpression name(QStringLiteral("\\b(ERR_[A-Z_]+)\\b"));
+            QString found;
+            auto it = name.globalMatch(text);
+            while (it.hasNext())
+                found = it.next().captured(1);
+            self->m_hooks.loadFinished(false, found);
+        });
+    }
+
+    void closed()
+    {
+        if (m_closed)
+            return;
+        m_closed = true;
+        if (m_hooks.closed)
+            m_hooks.closed();
+    }
+
     WebPageHooks m_hooks;
     QWebEngineView* m_view = nullptr;
+    GuardedPage* m_page = nullptr;
     QWebChannel* m_channel = nullptr;
+    bool m_closing = false;
+    bool m_closed = false;
+    bool m_dragRefused = false;
 };
+
+bool GuardedPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame)
+{
+    if (ownHtml && isMainFrame && url.scheme() == QLatin1String("data"))
+        return true;
+    const WebPageHooks& hooks = m_owner->hooks();
+    const bool allowed = hooks.allowNavigation && hooks.allowNavigation(url, isMainFrame);
+    if (allowed && isMainFrame)
+        m_owner->prepareDocument(url);
+    return allowed;
+}
+
+QWebEnginePage* GuardedPage::createWindow(WebWindowType type)
+{
+    const WebPageHooks& hooks = m_owner->hooks();
+    const WebPopupDecision decision = hooks.popup ? hooks.popup(int(type)) : WebPopupDecision();
+    if (decision.kind == WebPopupDecision::External) {
+        return new CatchPage(profile(), [open = hooks.openExternally](const QUrl& url) {
+            if (open)
+                open(url);
+        });
+    }
+    if (decision.kind != WebPopupDecision::Window)
+        return nullptr;
+    auto* window = new QWebEngineView;
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    auto* page = new PopupPage(profile(), window);
+    window->setPage(page);
+    QObject::connect(page, &QWebEnginePage::windowCloseRequested, window, &QWidget::close);
+    if (decision.geometry.isValid())
+        window->setGeometry(decision.geometry);
+    window->show();
+    return page;
+}
+
+QHash<QWebEnginePage*, QPointer<EngineView>>& pageOwners()
+{
+    static QHash<QWebEnginePage*, QPointer<EngineView>> owners;
+    return owners;
+}
 
 } // namespace
 
@@ -103,11 +387,35 @@ class WebEngineViewPlugin : public QObject, public WebViewFactory
     Q_PLUGIN_METADATA(IID RamiflowWebViewFactory_iid)
     Q_INTERFACES(WebViewFactory)
 public:
+    void configure(const WebEngineSettings& settings) override
+    {
+        if (m_configured)
+            return;
+        m_configured = true;
+        shareGlContext();
+        QWebEngineProfile* p = profile(&settings);
+        QObject::connect(p, &QWebEngineProfile::downloadRequested, this, [](QWebEngineDownloadItem* item) {
+            const QPointer<EngineView> owner = pageOwners().value(item->page());
+            if (owner)
+                owner->downloadRequested(item);
+            else
+                item->cancel();
+        });
+    }
+
     WebPageView* createView(QWidget* parent, const WebPageHooks& hooks) override
     {
-        shareGlContext();
-        return new EngineView(parent, hooks);
+        if (!m_configured)
+            configure(WebEngineSettings());
+        auto* view = new EngineView(parent, hooks);
+        QWebEnginePage* page = view->page();
+        pageOwners().insert(page, view);
+        QObject::connect(page, &QObject::destroyed, this, [page] { pageOwners().remove(page); });
+        return view;
     }
+
+private:
+    bool m_configured = false;
 };
 
 #include "WebEngineViewPlugin.moc"
