@@ -1183,6 +1183,14 @@ public slots:
 private:
     class OptionPage* m_optionPage = nullptr;
     // ---- end Options page
+    // ---- custom theme editor and theme list (src/theme)
+public slots:
+    // Opens the theme editor on the current document's theme.
+    void extractDocumentTheme();
+    void manageCustomThemes();
+private:
+    void createCustomThemeGroup(Qtitan::RibbonPage* page);
+    // ---- end custom themes
     // ---- spelling panel, update prompt, theme packages and start-up services
     // (src/app/spell, src/app/update, src/app/services)
 public:
