@@ -52,6 +52,9 @@ int main(int argc, char** argv)
     if (JXMMShape* floating = view.insertFloatingAt(QPointF(root->rect().center().x(), root->rect().bottom() + 260)))
         floating->text()->setPlainText(QStringLiteral("Floating Topic"));
     view.selectObject(nullptr, false);
+    for (JXMMShape* t : page->getMMShapeAll(false))
+        if (t->type() == JXKind::SummaryTopic)
+            t->text()->setPlainText(QStringLiteral("Summary Topic"));
     JXLayoutMindmap::reLayoutMindMap(page);
     const bool ok = doc->save(QString::fromLocal8Bit(argv[1]));
     view.removeDocument(doc);

@@ -124,7 +124,7 @@ CustomThemeDialog::CustomThemeDialog(QWidget* parent, bool hideApplyOption, Them
     m_styleColumn = new QFrame(this);
     m_styleColumn->setMinimumWidth(320);
     m_styleColumn->setFrameShape(QFrame::NoFrame);
-    m_styleColumn->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    m_styleColumn->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     QPalette pal = m_styleColumn->palette();
     pal.setColor(QPalette::All, QPalette::Window, Qt::white);
     m_styleColumn->setPalette(pal);
@@ -176,6 +176,7 @@ CustomThemeDialog::CustomThemeDialog(QWidget* parent, bool hideApplyOption, Them
     fillShapeTypeTable();
     connect(m_kindTable, &QTableWidget::currentItemChanged, this, &CustomThemeDialog::shapeTypeItemClicked);
     initUndoShortcuts();
+    refreshSections();
 }
 
 CustomThemeDialog::~CustomThemeDialog()
@@ -394,12 +395,19 @@ void CustomThemeDialog::redoExecute()
 
 void CustomThemeDialog::initUndoShortcuts()
 {
-    auto* undo = new QShortcut(QKeySequence::Undo, this);
-    undo->setContext(Qt::WindowShortcut);
-    connect(undo, &QShortcut::activated, this, &CustomThemeDialog::undoExecute);
-    auto* redo = new QShortcut(QKeySequence::Redo, this);
-    redo->setContext(Qt::WindowShortcut);
-    connect(redo, &QShortcut::activated, this, &CustomThemeDialog::redoExecute);
+    // The platform's keys, and Ctrl+Z / Ctrl+Y everywhere.
+    auto install = [this](QKeySequence::StandardKey standard, const QKeySequence& own, void (CustomThemeDialog::*slot)()) {
+        QList<QKeySequence> keys = QKeySequence::keyBindings(standard);
+        if (!keys.contains(own))
+            keys.append(own);
+        for (const QKeySequence& key : keys) {
+            auto* shortcut = new QShortcut(key, this);
+            shortcut->setContext(Qt::WindowShortcut);
+            connect(shortcut, &QShortcut::activated, this, slot);
+        }
+    };
+    install(QKeySequence::Undo, QKeySequence(Qt::CTRL | Qt::Key_Z), &CustomThemeDialog::undoExecute);
+    install(QKeySequence::Redo, QKeySequence(Qt::CTRL | Qt::Key_Y), &CustomThemeDialog::redoExecute);
 }
 
 void CustomThemeDialog::relayout()

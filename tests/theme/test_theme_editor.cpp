@@ -23,6 +23,7 @@
 #include "rf_paths.h"
 
 #include <QPushButton>
+#include <QShortcut>
 
 namespace {
 
@@ -150,6 +151,28 @@ private slots:
         d.undoExecute();
         QCOMPARE(d.redoCount(), 1);
         d.addUndoAction(new OpeAction(d.previewPage(), {}), true);
+        QCOMPARE(d.redoCount(), 0);
+    }
+
+    // Ctrl+Z and Ctrl+Y reach the editor's own stacks.
+    void undoRedoKeys()
+    {
+        CustomThemeDialog d(m_window, true, nullptr);
+        pick(d, firstOf(d.previewPage(), CustomThemeDialog::MainTopicRow));
+        d.noShapeFill();
+        auto press = [&](const QKeySequence& key) {
+            for (QShortcut* s : d.findChildren<QShortcut*>())
+                if (s->key() == key) {
+                    emit s->activated();
+                    return true;
+                }
+            return false;
+        };
+        QVERIFY(press(QKeySequence(QStringLiteral("Ctrl+Z"))));
+        QCOMPARE(d.undoCount(), 0);
+        QCOMPARE(d.redoCount(), 1);
+        QVERIFY(press(QKeySequence(QStringLiteral("Ctrl+Y"))));
+        QCOMPARE(d.undoCount(), 1);
         QCOMPARE(d.redoCount(), 0);
     }
 
