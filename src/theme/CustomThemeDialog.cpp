@@ -696,7 +696,7 @@ void CustomThemeDialog::rejected()
 {
     const int answer = CustomMsgBox::showQuestion(this, tr("Custom Theme"), tr("Do you want to save the changes?"),
                                                   QMessageBox::Yes, QMessageBox::No);
-    if (answer == QMessageBox::Yes)
+    if (ThemeUi::answered(answer, QMessageBox::Yes, QMessageBox::Yes, QMessageBox::No))
         accepted();
     else
         QDialog::reject();

@@ -17,6 +17,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
@@ -178,7 +179,7 @@ void ManageThemesDialog::deleteTheme()
             this, tr("Delete Theme"),
             tr("This theme is currently being used, and if deleted, these files will be set to the default theme."),
             QMessageBox::Ok, QMessageBox::Cancel, 0);
-        if (answer != QMessageBox::Ok)
+        if (!ThemeUi::answered(answer, QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Cancel))
             return;
     }
     ThemeManager& m = ThemeManager::instance();
@@ -215,6 +216,15 @@ void ManageThemesDialog::modifyTheme()
     Theme* t = ThemeManager::instance().customThemes.themeByID(themeIdAt(row));
     if (!t)
         return;
+    // The editor rewrites the pictures: Cancel of the list puts them back.
+    for (const char* folder : {"/IconBig/theme_", "/Icon/theme_"}) {
+        const QString path = JXFilePathManager::configDir(QStringLiteral("Theme")) + folder + QString::number(t->id)
+                             + ".jpg";
+        if (m_pictureBackups.contains(path))
+            continue;
+        QFile file(path);
+        m_pictureBackups.insert(path, file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
+    }
     CustomThemeDialog editor(m_mainWindow, true, t);
     m_modified = true;
     if (editor.loadFailed())
@@ -265,6 +275,15 @@ void ManageThemesDialog::rollback()
     for (int id : m_created)
         for (const char* folder : {"/IconBig/theme_", "/Icon/theme_"})
             QFile::remove(JXFilePathManager::configDir(QStringLiteral("Theme")) + folder + QString::number(id) + ".jpg");
+    for (auto it = m_pictureBackups.cbegin(); it != m_pictureBackups.cend(); ++it) {
+        if (it.value().isNull()) {
+            QFile::remove(it.key());
+            continue;
+        }
+        QSaveFile file(it.key());
+        if (file.open(QIODevice::WriteOnly) && file.write(it.value()) == it.value().size())
+            file.commit();
+    }
     m.saveCustom(true);
 }
 
@@ -273,7 +292,7 @@ void ManageThemesDialog::reject()
     if (m_mainWindow && m_modified) {
         const int answer = CustomMsgBox::showQuestion(this, tr("Custom Theme"), tr("Do you want to save the changes?"),
                                                       QMessageBox::Yes, QMessageBox::No);
-        if (answer == QMessageBox::Yes) {
+        if (ThemeUi::answered(answer, QMessageBox::Yes, QMessageBox::Yes, QMessageBox::No)) {
             acceptApply();
             return;
         }

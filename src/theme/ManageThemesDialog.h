@@ -6,6 +6,7 @@
 #include "Theme.h"
 #include "ThemeRecords.h"
 
+#include <QHash>
 #include <QVector>
 
 class MainWindow;
@@ -59,5 +60,7 @@ private:
     QVector<int> m_deleted;
     QVector<int> m_modifiedIds;
     QVector<uint> m_rowIds;
+    // Pictures of modified themes as they were (null: there was none).
+    QHash<QString, QByteArray> m_pictureBackups;
     bool m_modified = false;
 };

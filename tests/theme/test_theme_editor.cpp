@@ -370,14 +370,28 @@ private slots:
         QVERIFY(reread.customThemes.themeByID(id));
     }
 
+    void cancelAsksToSave_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<int>("added");
+        QTest::newRow("Yes saves") << "Yes" << int(QDialog::Accepted) << 1;
+        QTest::newRow("No closes") << "No" << int(QDialog::Rejected) << 0;
+    }
     void cancelAsksToSave()
     {
+        QFETCH(QString, answer);
+        QFETCH(int, result);
+        QFETCH(int, added);
+        const int before = ThemeManager::instance().customThemes.count();
         CustomThemeDialog d(m_window, true, nullptr);
         ModalResponder responder;
-        responder.answer(QMessageBox::No);
+        responder.answer(answer);
         d.rejected();
+        QVERIFY(responder.errors().isEmpty());
         QCOMPARE(responder.seen(), QStringList{"Custom Theme|Do you want to save the changes?"});
-        QCOMPARE(d.result(), int(QDialog::Rejected));
+        QCOMPARE(d.result(), result);
+        QCOMPARE(ThemeManager::instance().customThemes.count(), before + added);
     }
 };
 

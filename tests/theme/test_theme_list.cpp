@@ -2,7 +2,10 @@
 // the library at once, its pictures go only on OK, Cancel restores the lists.
 #include <QtTest>
 
+#include "JXDocument.h"
 #include "JXFilePathManager.h"
+#include "JXPage.h"
+#include "JXView.h"
 #include "MainWindow.h"
 #include "ManageThemesDialog.h"
 #include "ModalResponder.h"
@@ -100,11 +103,42 @@ private slots:
             d.acceptApply();
         } else {
             ModalResponder responder;
-            responder.answer(QMessageBox::No);
+            responder.answer("No");
             d.reject();
+            QVERIFY(responder.errors().isEmpty());
         }
         QCOMPARE(ThemeManager::instance().customThemes.count(), themes);
         QCOMPARE(pictureCount(id), pictures);
+    }
+
+    // A theme an open document uses asks first; closing the box keeps it.
+    void deletingAThemeInUseAsks_data()
+    {
+        QTest::addColumn<bool>("confirm");
+        QTest::addColumn<int>("themes");
+        QTest::newRow("confirmed") << true << 0;
+        QTest::newRow("box closed") << false << 1;
+    }
+    void deletingAThemeInUseAsks()
+    {
+        QFETCH(bool, confirm);
+        QFETCH(int, themes);
+        const uint id = addTheme(QStringLiteral("Used"));
+        JXView view;
+        JXDocument* doc = view.newDocument(false, -1);
+        doc->page()->setThemeId(id);
+        ManageThemesDialog d(m_window);
+        d.table()->setCurrentCell(0, 0);
+        ModalResponder responder;
+        if (confirm)
+            responder.answer("OK");
+        d.deleteTheme();
+        view.removeDocument(doc);
+        QCOMPARE(responder.seen().value(0),
+                 QStringLiteral("Delete Theme|")
+                     + QStringLiteral("This theme is currently being used, and if deleted, these files will be set "
+                                      "to the default theme.").toHtmlEscaped());
+        QCOMPARE(ThemeManager::instance().customThemes.count(), themes);
     }
 
     void renameToBlanksChangesNothing()
