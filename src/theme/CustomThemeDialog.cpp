@@ -687,6 +687,8 @@ void CustomThemeDialog::accepted()
         m_mainWindow->refreshColorBar();
         if (m_applyBox && m_applyBox->isChecked() && m_mainWindow->mdiView())
             m_mainWindow->mdiView()->changeTheme(m_themeId, false, true);
+        if (m_uploadAfterSave && JXConfig::instance().autoSyncCustomThemes)
+            m_mainWindow->uploadLocalNewZip(false);
     }
     QApplication::restoreOverrideCursor();
     QDialog::accept();

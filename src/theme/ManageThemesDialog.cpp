@@ -5,6 +5,7 @@
 #include "DialogButtonBox.h"
 #include "InputDialog.h"
 #include "JXDocument.h"
+#include "JXConfig.h"
 #include "JXFilePathManager.h"
 #include "JXPage.h"
 #include "JXVersion.h"
@@ -81,6 +82,10 @@ ManageThemesDialog::ManageThemesDialog(QWidget* parent) : CustomDialog(parent)
     m_delete = button(tr("Delete"), &ManageThemesDialog::deleteTheme);
     m_modify = button(tr("Modify"), &ManageThemesDialog::modifyTheme);
     m_rename = button(tr("Rename"), &ManageThemesDialog::renameTheme);
+    // Downloads, merges and uploads the themes: for a signed-in user of a
+    // configured cloud service only.
+    m_sync = button(tr("Synchronize"), &ManageThemesDialog::syncThemes);
+    m_sync->setEnabled(m_mainWindow->canSyncCustomThemes());
     auto* column = new QVBoxLayout;
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
@@ -90,6 +95,7 @@ ManageThemesDialog::ManageThemesDialog(QWidget* parent) : CustomDialog(parent)
     column->addWidget(m_modify);
     column->addWidget(m_rename);
     column->addStretch(1);
+    column->addWidget(m_sync);
     auto* row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
@@ -253,6 +259,21 @@ void ManageThemesDialog::renameTheme()
     m_modified = true;
 }
 
+void ManageThemesDialog::syncThemes()
+{
+    // The list's own changes are saved first: the sync uploads the files.
+    ThemeManager::instance().saveCustom(true);
+    m_mainWindow->mergToCloudCustomThemes();
+    // What the sync brought in is the new starting point of Cancel.
+    ThemeManager& m = ThemeManager::instance();
+    m_effects.assign(m.effectThemes);
+    m_shapes.assign(m.shapeThemes);
+    m_texts.assign(m.customTexts);
+    m_themes.assign(m.customThemes);
+    loadThemeList();
+    currentSelectChanged(m_table->currentItem(), nullptr);
+}
+
 void ManageThemesDialog::acceptApply()
 {
     // Deleted themes leave no pictures behind, whichever format they were saved in.
@@ -261,6 +282,8 @@ void ManageThemesDialog::acceptApply()
             for (const char* ext : {".jpg", ".png"})
                 QFile::remove(JXFilePathManager::configDir(QStringLiteral("Theme")) + folder + QString::number(id) + ext);
     ThemeManager::instance().saveCustom(true);
+    if (m_modified && m_mainWindow && JXConfig::instance().autoSyncCustomThemes)
+        m_mainWindow->uploadLocalNewZip(false);
     QDialog::accept();
 }
 

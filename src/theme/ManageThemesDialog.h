@@ -25,6 +25,7 @@ public:
     QPushButton* deleteButton() const { return m_delete; }
     QPushButton* modifyButton() const { return m_modify; }
     QPushButton* createButton() const { return m_create; }
+    QPushButton* syncButton() const { return m_sync; }
     bool isModified() const { return m_modified; }
     const QVector<int>& createdIds() const { return m_created; }
     const QVector<int>& deletedIds() const { return m_deleted; }
@@ -39,6 +40,7 @@ public slots:
     void deleteTheme();
     void modifyTheme();
     void renameTheme();
+    void syncThemes();
     void acceptApply();
     void reject() override;
 
@@ -52,6 +54,7 @@ private:
     QPushButton* m_delete = nullptr;
     QPushButton* m_modify = nullptr;
     QPushButton* m_create = nullptr;
+    QPushButton* m_sync = nullptr;
     ThemeEffects m_effects;
     ThemeShapes m_shapes;
     ThemeTexts m_texts;

@@ -234,10 +234,13 @@ bool ThemeTexts::save(const QString& path) const
 bool ThemeTexts::mergeXml(const QString& folder, const QString& tag)
 {
     ThemeTexts other;
-    if (!other.parse(folder + "/PresetThemeTexts.xml"))
+    const QString path = folder + "/PresetThemeTexts.xml";
+    if (!ThemeXml::isAcceptedPackageList(path) || !other.parse(path))
         return false;
     for (auto t : other.m_list) {
         t.tag = tag.right(11);
+        if (!ThemeXml::isCustomId(t.id))
+            continue;
         if (ThemeText* mine = byID(t.id))
             *mine = t;
         else
@@ -323,9 +326,12 @@ bool ThemeShapes::save(const QString& path) const
 bool ThemeShapes::mergeXml(const QString& folder)
 {
     ThemeShapes other;
-    if (!other.parse(folder + "/PresetThemeShape.xml"))
+    const QString path = folder + "/PresetThemeShape.xml";
+    if (!ThemeXml::isAcceptedPackageList(path) || !other.parse(path))
         return false;
     for (const auto& s : other.m_list) {
+        if (!ThemeXml::isCustomId(s.id))
+            continue;
         if (ThemeShape* mine = byID(s.id))
             *mine = s;
         else
@@ -480,9 +486,12 @@ bool ThemeEffects::save(const QString& path) const
 bool ThemeEffects::mergeXml(const QString& folder)
 {
     ThemeEffects other;
-    if (!other.parse(folder + "/PresetThemeEffects.xml"))
+    const QString path = folder + "/PresetThemeEffects.xml";
+    if (!ThemeXml::isAcceptedPackageList(path) || !other.parse(path))
         return false;
     for (const auto& t : other.m_list) {
+        if (!ThemeXml::isCustomId(t.id))
+            continue;
         if (ThemeEffect* mine = byID(t.id))
             *mine = t;
         else
