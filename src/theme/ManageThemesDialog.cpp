@@ -12,11 +12,16 @@
 #include "JXView.h"
 #include "MainWindow.h"
 #include "TableWidget.h"
+#include "ThemePackage.h"
 #include "ThemeManager.h"
 #include "ThemeUi.h"
 #include "UnitUtil.h"
 
+#include <QEventLoop>
 #include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QHBoxLayout>
@@ -282,9 +287,28 @@ void ManageThemesDialog::acceptApply()
             for (const char* ext : {".jpg", ".png"})
                 QFile::remove(JXFilePathManager::configDir(QStringLiteral("Theme")) + folder + QString::number(id) + ext);
     ThemeManager::instance().saveCustom(true);
+    // The last custom theme is gone: so is the cloud copy.
+    if (!m_deleted.isEmpty() && ThemeManager::instance().customThemes.count() == 0)
+        deleteCloudThemes();
     if (m_modified && m_mainWindow && JXConfig::instance().autoSyncCustomThemes)
         m_mainWindow->uploadLocalNewZip(false);
     QDialog::accept();
+}
+
+void ManageThemesDialog::deleteCloudThemes()
+{
+    if (!m_mainWindow || !m_mainWindow->canSyncCustomThemes())
+        return;
+    QNetworkRequest request = ThemeSync::serviceRequest();
+    request.setRawHeader("Content-Type", "application/x-www-form-urlencoded");
+    request.setRawHeader("X-Requested-With", "XMLHttpRequest");
+    QNetworkReply* reply = MainWindow::sharedNetworkAccessManager()->deleteResource(request);
+    // The answer is not reported; the request's own time limit ends the wait.
+    QEventLoop loop;
+    connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    if (!reply->isFinished())
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    reply->deleteLater();
 }
 
 void ManageThemesDialog::rollback()

@@ -47,6 +47,8 @@ public slots:
 private:
     void loadThemeList();
     void rollback();
+    // Removes the signed-in user's theme package from the cloud service.
+    void deleteCloudThemes();
 
     MainWindow* m_mainWindow = nullptr;
     TableWidget* m_table = nullptr;

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+class QNetworkRequest;
 class ThemeManager;
 
 namespace ThemePackage {
@@ -36,4 +37,6 @@ namespace ThemeSync {
 // Longest wait of a whole sync (loading dialog up) and of one request.
 extern int s_syncLimitMs;
 extern int s_requestLimitMs;
+// The signed-in user's package address on the cloud service, authorised.
+QNetworkRequest serviceRequest();
 }

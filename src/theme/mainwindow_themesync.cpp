@@ -36,19 +36,6 @@ QString themeFolder()
     return JXFilePathManager::configDir(QStringLiteral("Theme"));
 }
 
-QNetworkRequest serviceRequest()
-{
-    const SignInRecord& user = SignInRecord::current();
-    QNetworkRequest request(QUrl(JXVersion::s_cloud + QStringLiteral("api/oss/")
-                                 + QString::fromLatin1(QUrl::toPercentEncoding(user.userId))
-                                 + QStringLiteral("/themezip")));
-    // The token goes in the header, never in the address.
-    request.setRawHeader("Authorization", "Bearer " + user.token.toUtf8());
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    request.setTransferTimeout(ThemeSync::s_requestLimitMs);
-    return request;
-}
-
 // Waits for the reply; false when it did not finish in time or the sync's
 // loading dialog went first.
 bool waitFor(QNetworkReply* reply, QObject* dialog)
@@ -87,7 +74,20 @@ int statusOf(QNetworkReply* reply)
 namespace ThemeSync {
 int s_syncLimitMs = 16000;
 int s_requestLimitMs = 15000;
+
+QNetworkRequest serviceRequest()
+{
+    const SignInRecord& user = SignInRecord::current();
+    QNetworkRequest request(QUrl(JXVersion::s_cloud + QStringLiteral("api/oss/")
+                                 + QString::fromLatin1(QUrl::toPercentEncoding(user.userId))
+                                 + QStringLiteral("/themezip")));
+    // The token goes in the header, never in the address.
+    request.setRawHeader("Authorization", "Bearer " + user.token.toUtf8());
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    request.setTransferTimeout(s_requestLimitMs);
+    return request;
 }
+} // namespace ThemeSync
 
 bool MainWindow::canSyncCustomThemes() const
 {
@@ -128,7 +128,7 @@ bool MainWindow::getCustomThemes(bool, bool isUpPath)
         return false;
     showThemeSyncDialog();
     QPointer<QWidget> dialog = m_themeUploadIndicator;
-    QNetworkReply* reply = sharedNetworkAccessManager()->get(serviceRequest());
+    QNetworkReply* reply = sharedNetworkAccessManager()->get(ThemeSync::serviceRequest());
     bool result = false;
     if (waitFor(reply, dialog) && statusOf(reply) == 200) {
         const QJsonArray entries = answerOf(reply).value(QStringLiteral("data")).toArray();
@@ -200,7 +200,7 @@ void MainWindow::uploadLocalNewZip(bool isUploadPath)
     if (!isUploadPath)
         showThemeSyncDialog();
     QPointer<QWidget> dialog = m_themeUploadIndicator;
-    QNetworkRequest request = serviceRequest();
+    QNetworkRequest request = ThemeSync::serviceRequest();
     request.setRawHeader("Content-Type", "application/x-www-form-urlencoded ");
     QNetworkReply* reply = sharedNetworkAccessManager()->put(
         request, "did=" + QByteArray(ThemePackage::kPackageId));

@@ -8,6 +8,8 @@
 #include "JXVersion.h"
 #include "JXZip.h"
 #include "MainWindow.h"
+#include "ManageThemesDialog.h"
+#include "TableWidget.h"
 #include "ModalResponder.h"
 #include "SignInRecord.h"
 #include "TestConfigDir.h"
@@ -194,6 +196,41 @@ private slots:
                  QStringList({QStringLiteral("|正在同步请稍后！！"),
                               "Upload|" + QStringLiteral("Failed to sync, please check the network and try again!")}));
         QVERIFY(!m_window->themeUploadIndicator());
+    }
+
+    // Deleting the last custom theme removes the cloud copy on OK, and only
+    // for a signed-in user.
+    void lastThemeDeletedRemovesCloudCopy_data()
+    {
+        QTest::addColumn<bool>("signedIn");
+        QTest::addColumn<int>("requests");
+        QTest::newRow("signed in") << true << 1;
+        QTest::newRow("signed out") << false << 0;
+    }
+    void lastThemeDeletedRemovesCloudCopy()
+    {
+        QFETCH(bool, signedIn);
+        QFETCH(int, requests);
+        ThemeManager::instance().customThemes.clear();
+        Theme t;
+        ThemeManager::instance().addCustomTheme(t);
+        const SignInRecord keep = SignInRecord::current();
+        if (!signedIn)
+            SignInRecord::current().token.clear();
+        m_server->reply("DELETE", "/api/oss/u1/themezip", 200, "{}");
+        ManageThemesDialog list(m_window);
+        list.table()->setCurrentCell(0, 0);
+        list.deleteTheme();
+        QCOMPARE(m_server->requestCount(), 0);
+        list.acceptApply();
+        SignInRecord::current() = keep;
+        QCOMPARE(m_server->requestCount(), requests);
+        if (requests) {
+            const FakeHttpServer::Request r = m_server->requests().first();
+            QCOMPARE(r.method, QByteArray("DELETE"));
+            QCOMPARE(r.header("authorization"), QByteArray("Bearer tok"));
+            QCOMPARE(r.header("x-requested-with"), QByteArray("XMLHttpRequest"));
+        }
     }
 
     void packageFiles_data()
