@@ -539,13 +539,20 @@ void CustomThemeDialog::defaultTextAndColor()
     refreshSections();
 }
 
-void CustomThemeDialog::defaultShapeFmt()
+bool CustomThemeDialog::beginKindReset(QVector<JXShape*>& shapes)
 {
     if (!m_sourceTheme || !m_page)
-        return;
-    QVector<JXShape*> shapes;
+        return false;
     sameKindShapes(shapes);
     pushUndo(shapes);
+    return true;
+}
+
+void CustomThemeDialog::defaultShapeFmt()
+{
+    QVector<JXShape*> shapes;
+    if (!beginKindReset(shapes))
+        return;
     for (JXShape* s : shapes)
         ThemeStyle::resetToTheme(s, JXShape::CustomFill | JXShape::CustomShadow | JXShape::CustomShape);
     relayout();
@@ -554,11 +561,9 @@ void CustomThemeDialog::defaultShapeFmt()
 
 void CustomThemeDialog::defaultFrameFmt()
 {
-    if (!m_sourceTheme || !m_page)
-        return;
     QVector<JXShape*> shapes;
-    sameKindShapes(shapes);
-    pushUndo(shapes);
+    if (!beginKindReset(shapes))
+        return;
     for (JXShape* s : shapes) {
         // The frame only: the branch values the line reset also clears are kept.
         JXMMShape* t = s->objToMMShape();
@@ -612,11 +617,9 @@ void CustomThemeDialog::defaultLineFmt()
 
 void CustomThemeDialog::defaultTextFmt()
 {
-    if (!m_sourceTheme || !m_page)
-        return;
     QVector<JXShape*> shapes;
-    sameKindShapes(shapes);
-    pushUndo(shapes);
+    if (!beginKindReset(shapes))
+        return;
     for (JXShape* s : shapes)
         if (JXText* text = s->text()) {
             text->setTextFormat(JXTextFormat(), JXTextFormat::ThemeReset);

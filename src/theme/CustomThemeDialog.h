@@ -206,6 +206,9 @@ private:
     // One undo step over the shapes of the current kind, then fn on each.
     void editKind(const std::function<void(JXShape*)>& fn, bool relayout = true);
     void pushUndo(const QVector<JXShape*>& shapes, bool allShapes = false);
+    // A reset of the current kind: its shapes, recorded as one undo step;
+    // false without a source theme or preview page.
+    bool beginKindReset(QVector<JXShape*>& shapes);
     void relayout();
     void refreshSections();
     void refreshTextControls();

@@ -46,6 +46,16 @@ QColor withAlphaOf(const JXPaint& paint, QColor c)
     return c;
 }
 
+// Position of the record with the id in a theme record list, -1 when absent.
+template <typename List, typename Id>
+int positionOfId(List& list, Id id)
+{
+    for (int i = 0; i < list.count(); ++i)
+        if (Id(list[i].id) == id)
+            return i;
+    return -1;
+}
+
 } // namespace
 
 // ---- shared
@@ -204,14 +214,8 @@ void CustomThemeDialog::removePageBackground()
 
 void CustomThemeDialog::showPageThemeTextMenu()
 {
-    if (auto* g = gallery(QStringLiteral("themeFont")); g && m_page) {
-        ThemeManager& m = ThemeManager::instance();
-        int position = -1;
-        for (int i = 0; i < m.textThemes.count(); ++i)
-            if (m.textThemes[i].id == m_page->textThemeId())
-                position = i;
-        g->setCheckedIndex(position);
-    }
+    if (auto* g = gallery(QStringLiteral("themeFont")); g && m_page)
+        g->setCheckedIndex(positionOfId(ThemeManager::instance().textThemes, m_page->textThemeId()));
 }
 
 void CustomThemeDialog::itemClickedThemeText(RibbonGalleryItem* item)
@@ -227,14 +231,8 @@ void CustomThemeDialog::itemClickedThemeText(RibbonGalleryItem* item)
 
 void CustomThemeDialog::showPageColorMenu()
 {
-    if (auto* g = gallery(QStringLiteral("themeColor")); g && m_page) {
-        ThemeManager& m = ThemeManager::instance();
-        int position = -1;
-        for (int i = 0; i < m.colorThemes.count(); ++i)
-            if (m.colorThemes[i].id == m_page->colorThemeNo())
-                position = i;
-        g->setCheckedIndex(position);
-    }
+    if (auto* g = gallery(QStringLiteral("themeColor")); g && m_page)
+        g->setCheckedIndex(positionOfId(ThemeManager::instance().colorThemes, m_page->colorThemeNo()));
 }
 
 void CustomThemeDialog::itemClickedThemeColor(RibbonGalleryItem* item)
