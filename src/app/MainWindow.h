@@ -1183,6 +1183,26 @@ public slots:
 private:
     class OptionPage* m_optionPage = nullptr;
     // ---- end Options page
+    // ---- custom theme editor and theme list (src/theme)
+public slots:
+    // Opens the theme editor on the current document's theme.
+    void extractDocumentTheme();
+    void manageCustomThemes();
+    // Cloud copy of the custom themes (a signed-in user with a configured service).
+    bool getCustomThemes(bool isLogin = false, bool isUpPath = false);
+    void uploadLocalNewZip(bool isUploadPath = false);
+    void mergeSameDomXml(QString path, QString did);
+    void mergeSameIcon(QString realPath = QString());
+    void mergToCloudCustomThemes();
+public:
+    bool canSyncCustomThemes() const;
+private:
+    void createCustomThemeGroup(Qtitan::RibbonPage* page);
+    void showThemeSyncDialog();
+    void endThemeSync();
+    bool mergeThemePackage(const QString& url);
+    bool installThemePackage(const QString& url);
+    // ---- end custom themes
     // ---- spelling panel, update prompt, theme packages and start-up services
     // (src/app/spell, src/app/update, src/app/services)
 public:

@@ -135,8 +135,7 @@ private slots:
         unresolved.removeDuplicates();
         unresolved.sort();
         QCOMPARE(unresolved, QStringList({"addFormula", "createSlideFromTopic", "createSlideShowAuto",
-                                          "extractDocumentTheme", "startTravelCurrentBranch",
-                                          "startTraverseCurrentTopic"}));
+                                          "startTravelCurrentBranch", "startTraverseCurrentTopic"}));
     }
 };
 

@@ -160,7 +160,7 @@ private slots:
         QFETCH(int, status);
         QFETCH(bool, report);
         QFETCH(QString, text);
-        QVERIFY(m_config->writeFile("Theme/mine.theme", "<theme/>"));
+        QVERIFY(m_config->writeFile("Theme/PresetThemes.xml", "<themes/>"));
         m_server->reply("PUT", "/upload", status, QByteArray());
         QPointer<QWidget> indicator = new QWidget;
         m_window->setThemeUploadIndicator(indicator);
@@ -180,7 +180,7 @@ private slots:
         QCOMPARE(m_server->requestCount(), 1);
         const FakeHttpServer::Request put = m_server->requests().first();
         QCOMPARE(put.header("content-type"), QByteArray("application/octet-stream"));
-        QVERIFY(JXZip::entryNames(JXFilePathManager::configPath("Theme.zip")).contains("mine.theme"));
+        QVERIFY(JXZip::entryNames(JXFilePathManager::configPath("Theme.zip")).contains("PresetThemes.xml"));
         QVERIFY(put.body.startsWith("PK"));
     }
 

@@ -71,6 +71,8 @@ public:
     JXMMConnector* getMMConnectorByID(uint id) const;
     int objectCount() const { return m_index.size(); }
 
+    // Objects under pt (grown by tolerance page units), topmost first.
+    QVector<JXOpeObject*> getObjectsAt(QPointF pt, double tolerance = 0) const;
     JXMMShape* centerTopic(bool evenDrilled = true) const;
     uint centerTopicId() const { return m_centerId; }
     void setCenterTopicId(uint id) { m_centerId = id; }
@@ -122,6 +124,12 @@ public:
     // The page holds formats the user set that a theme would cover.
     bool existCustomFormat(bool shapes, bool colours, bool texts) const;
     bool existCustomFontFormat() const;
+    // Builds a custom theme from the look of the page's objects, one level
+    // from the first object of each kind (theme/ThemeGenerate.cpp): themeId 0
+    // appends a new theme, a custom id (> 10000) updates that theme. The
+    // theme's text, shape and effect records take the theme's id.
+    static Theme* generateThemeFromShape(JXPage* page, unsigned themeId, bool withBackground = true,
+                                         bool withRainbow = false);
     // <<< themes
     const JXPaint& fill() const { return m_fill; }
     JXPaint getFillFormat() const override { return m_fill; }

@@ -116,9 +116,12 @@ bool Themes::save(const QString& path) const
 bool Themes::mergeXml(const QString& folder, const QString& tag)
 {
     Themes other;
-    if (!other.parse(folder + "/PresetThemes.xml"))
+    const QString path = folder + "/PresetThemes.xml";
+    if (!ThemeXml::isAcceptedPackageList(path) || !other.parse(path))
         return false;
     for (auto t : other.m_list) {
+        if (!ThemeXml::isCustomId(t.id))
+            continue;
         t.tag = tag.right(11);
         if (Theme* mine = themeByID(t.id))
             *mine = t;

@@ -109,6 +109,16 @@ void themeBackground(JXPage* page)
 
 } // namespace
 
+void ThemeStyle::resetToTheme(JXShape* shape, quint32 customBits)
+{
+    if (!shape)
+        return;
+    dropUserFormats(shape, customBits);
+    writeThemeFormats(shape);
+    if (JXMMShape* t = shape->objToMMShape())
+        t->calcLayout();
+}
+
 // ---- effective formats ----------------------------------------------------------
 
 JXPaint JXShape::getFillFormat() const

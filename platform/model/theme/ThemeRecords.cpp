@@ -234,10 +234,13 @@ bool ThemeTexts::save(const QString& path) const
 bool ThemeTexts::mergeXml(const QString& folder, const QString& tag)
 {
     ThemeTexts other;
-    if (!other.parse(folder + "/PresetThemeTexts.xml"))
+    const QString path = folder + "/PresetThemeTexts.xml";
+    if (!ThemeXml::isAcceptedPackageList(path) || !other.parse(path))
         return false;
     for (auto t : other.m_list) {
         t.tag = tag.right(11);
+        if (!ThemeXml::isCustomId(t.id))
+            continue;
         if (ThemeText* mine = byID(t.id))
             *mine = t;
         else
@@ -323,9 +326,12 @@ bool ThemeShapes::save(const QString& path) const
 bool ThemeShapes::mergeXml(const QString& folder)
 {
     ThemeShapes other;
-    if (!other.parse(folder + "/PresetThemeShape.xml"))
+    const QString path = folder + "/PresetThemeShape.xml";
+    if (!ThemeXml::isAcceptedPackageList(path) || !other.parse(path))
         return false;
     for (const auto& s : other.m_list) {
+        if (!ThemeXml::isCustomId(s.id))
+            continue;
         if (ThemeShape* mine = byID(s.id))
             *mine = s;
         else
@@ -346,6 +352,8 @@ void ThemeEffect::applyPageFmt(JXShapeFormat& fmt, bool) const
 void ThemeEffect::applyShapeFmt(JXShapeFormat& fmt, int, int, int level, bool) const
 {
     const Level& l = levels[size_t(qBound(0, level, int(ThemeLevel::Count) - 1))];
+    if (l.fillColor.isValid())
+        fmt.fill.setSolidColor(JXColor(l.fillColor));
     const JXColor base = fmt.fill.getSolidColor();
     switch (l.fillMode) {
     case 1: {
@@ -370,6 +378,10 @@ void ThemeEffect::applyShapeFmt(JXShapeFormat& fmt, int, int, int level, bool) c
     }
     fmt.line.width = float(l.lineWidth);
     fmt.line.cornerRadius = float(l.cornerRadius);
+    if (l.lineColor.isValid())
+        fmt.line.setColor(JXColor(l.lineColor));
+    if (l.lineDash > 0)
+        fmt.line.dash = l.lineDash;
     if (l.lineMode == 1)
         fmt.line.paint.setNone();
     fmt.shadow.setPreShadow(l.shadow);
@@ -413,6 +425,14 @@ bool ThemeEffects::parse(const QString& path)
             lv.cornerRadius = l.attribute("corner", "6").toDouble();
             lv.shadow = l.attribute("shadow", "0").toInt();
             lv.lineMode = l.attribute("lineMode", "0").toInt();
+            lv.fillColor = QColor(l.attribute("fillColor"));
+            lv.lineColor = QColor(l.attribute("lineColor"));
+            lv.branchColor = QColor(l.attribute("branchColor"));
+            lv.textColor = QColor(l.attribute("textColor"));
+            lv.lineDash = l.attribute("dash", "0").toInt();
+            lv.branchWidth = l.attribute("branchWidth", "0").toDouble();
+            lv.branchDash = l.attribute("branchDash", "-1").toInt();
+            lv.branchArrow = l.attribute("branchArrow", "-1").toInt();
         }
         t.raw = e;
         m_list.append(t);
@@ -442,6 +462,20 @@ bool ThemeEffects::save(const QString& path) const
             l.setAttribute("corner", lv.cornerRadius);
             l.setAttribute("shadow", lv.shadow);
             l.setAttribute("lineMode", lv.lineMode);
+            const std::pair<const char*, QColor> colours[] = {
+                {"fillColor", lv.fillColor}, {"lineColor", lv.lineColor},
+                {"branchColor", lv.branchColor}, {"textColor", lv.textColor}};
+            for (const auto& [name, colour] : colours)
+                if (colour.isValid())
+                    l.setAttribute(name, colour.name(QColor::HexArgb));
+            if (lv.lineDash > 0)
+                l.setAttribute("dash", lv.lineDash);
+            if (lv.branchWidth > 0)
+                l.setAttribute("branchWidth", lv.branchWidth);
+            if (lv.branchDash >= 0)
+                l.setAttribute("branchDash", lv.branchDash);
+            if (lv.branchArrow >= 0)
+                l.setAttribute("branchArrow", lv.branchArrow);
             e.appendChild(l);
         }
         root.appendChild(e);
@@ -452,9 +486,12 @@ bool ThemeEffects::save(const QString& path) const
 bool ThemeEffects::mergeXml(const QString& folder)
 {
     ThemeEffects other;
-    if (!other.parse(folder + "/PresetThemeEffects.xml"))
+    const QString path = folder + "/PresetThemeEffects.xml";
+    if (!ThemeXml::isAcceptedPackageList(path) || !other.parse(path))
         return false;
     for (const auto& t : other.m_list) {
+        if (!ThemeXml::isCustomId(t.id))
+            continue;
         if (ThemeEffect* mine = byID(t.id))
             *mine = t;
         else

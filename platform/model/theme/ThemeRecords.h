@@ -139,6 +139,13 @@ public:
         double cornerRadius = 6;
         int shadow = 0;        // shadow preset
         int lineMode = 0;      // 0 accent, 1 none
+        // What a custom theme fixes for the level; invalid or negative =
+        // taken from the colour theme and the defaults.
+        QColor fillColor, lineColor, branchColor, textColor;
+        int lineDash = 0;
+        double branchWidth = 0;
+        int branchDash = -1;
+        int branchArrow = -1;
     };
     uint id = 0;
     QColor background = Qt::white;   // invalid = use the colour theme's background

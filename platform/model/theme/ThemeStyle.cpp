@@ -63,8 +63,20 @@ TopicStyle themeStyle(const JXPage* page, int level, int branchIndex)
     fmt.fill.setSolidColor(JXColor(accent));
     fmt.line.setColor(JXColor(accent.darker(110)));
     fmt.line.width = 1;
-    if (effect)
-        effect->applyShapeFmt(fmt, 0, 0, level, true);
+    // Colours a custom theme fixes for a level give way to rainbow colouring.
+    const bool rainbow = page && page->rainbowMode() != 0;
+    ThemeEffect::Level fixed;
+    if (effect) {
+        fixed = effect->levels[size_t(level)];
+        if (rainbow) {
+            ThemeEffect plain = *effect;
+            plain.levels[size_t(level)].fillColor = QColor();
+            plain.levels[size_t(level)].lineColor = QColor();
+            plain.applyShapeFmt(fmt, 0, 0, level, true);
+        } else {
+            effect->applyShapeFmt(fmt, 0, 0, level, true);
+        }
+    }
     s.fill = fmt.fill;
     s.line = fmt.line;
     s.shadow = fmt.shadow;
@@ -76,6 +88,14 @@ TopicStyle themeStyle(const JXPage* page, int level, int branchIndex)
     s.thickness = st.thickness;
     s.branchColor = colors ? (branchIndex >= 0 ? colors->accent(branchIndex) : colors->colors[3]) : QColor(Qt::gray);
     s.branchWidth = level <= 1 ? 2.0 : 1.5;
+    if (fixed.branchColor.isValid() && !rainbow)
+        s.branchColor = fixed.branchColor;
+    if (fixed.branchWidth > 0)
+        s.branchWidth = fixed.branchWidth;
+    if (fixed.branchDash >= 0)
+        s.branchDash = fixed.branchDash;
+    if (fixed.branchArrow >= 0)
+        s.branchArrow = fixed.branchArrow;
     s.font = text ? text->font(level) : QFont(QStringLiteral("DejaVu Sans"), 12);
     // Text colour: readable on the fill.
     QColor behind = s.fill.isNone() ? pageBackground(page) : s.fill.getSolidColor().qColor();
@@ -85,6 +105,8 @@ TopicStyle themeStyle(const JXPage* page, int level, int branchIndex)
     s.textColor = behind.lightnessF() < 0.55 ? QColor(Qt::white) : dark;
     if (behind.lightnessF() < 0.55 && dark.lightnessF() > 0.6)
         s.textColor = dark;
+    if (fixed.textColor.isValid())
+        s.textColor = fixed.textColor;
     return s;
 }
 
@@ -192,6 +214,16 @@ TopicStyle shapeStyleOf(const JXShape* shape)
     } else {
         s.fill.setNone();
     }
+    if (Theme* theme = pageTheme(page))
+        if (ThemeEffect* effect = theme->effectTheme()) {
+            const ThemeEffect::Level& fixed = effect->levels[size_t(level)];
+            if (fixed.lineColor.isValid())
+                s.line.setColor(JXColor(fixed.lineColor));
+            if (fixed.lineDash > 0)
+                s.line.dash = fixed.lineDash;
+            if (fixed.fillColor.isValid())
+                s.fill.setSolidColor(JXColor(fixed.fillColor));
+        }
     const quint32 bits = shape->customFormatBits();
     if (bits & JXShape::CustomFill)
         s.fill = shape->shapeFormat().fill;

@@ -45,5 +45,8 @@ TopicStyle topicStyle(const JXMMShape* topic);
 QFont topicFont(const JXMMShape* topic);
 // Line of a relationship, boundary or summary.
 TopicStyle shapeStyleOf(const JXShape* shape);
+// Drops what the user set of the given custom kinds (JXShape custom bits;
+// CustomLine also the own branch values) and writes the theme's look back.
+void resetToTheme(JXShape* shape, quint32 customBits);
 
 } // namespace ThemeStyle

@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers for the theme files: keep what we do not know, write atomically.
 #include <QDomDocument>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QString>
 
@@ -23,6 +24,19 @@ inline void removeChildren(QDomElement& e, const QString& tag)
         c = next;
     }
 }
+
+// Largest theme list a package may bring.
+constexpr qint64 kMaxPackageList = 4 * 1024 * 1024;
+
+// A list file of a downloaded package: present and not oversized.
+inline bool isAcceptedPackageList(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.isFile() && info.size() <= kMaxPackageList;
+}
+
+// Only custom records (ids above 10000) come from a package.
+inline bool isCustomId(uint id) { return id > 10000; }
 
 inline bool write(const QDomDocument& doc, const QString& path)
 {

@@ -27,6 +27,7 @@
 #include "OfficeStyle.h"
 #include "RuningLog.h"
 #include "SensitiveData.h"
+#include "ThemePackage.h"
 #include "ThemePackageTransfer.h"
 
 namespace {
@@ -124,7 +125,8 @@ void MainWindow::saveCustomThemesToCloud(const QString& url, bool report)
     const QString package = themes + QStringLiteral(".zip");
     const bool hasThemes = QFileInfo(themes).isDir() && !QDir(themes).isEmpty();
     QFile* file = new QFile(package);
-    if (!hasThemes || !JXZip::zip(package, themes) || !file->open(QIODevice::ReadOnly)) {
+    // Only the theme lists and thumbnails go into the package.
+    if (!hasThemes || !ThemePackage::pack(themes, package) || !file->open(QIODevice::ReadOnly)) {
         delete file;
         dropIndicator();
         CustomMsgBox::showInformation(this, tr(ThemePackageTransfer::kUploadTitle),

@@ -1,0 +1,237 @@
+// Custom themes kept in step with the cloud service: the package list, the
+// download and merge of the package, and the upload of the local themes.
+#include "MainWindow.h"
+
+#include "CustomLoadingDlg.h"
+#include "CustomMsgBox.h"
+#include "DataFormat.h"
+#include "JXFilePathManager.h"
+#include "JXVersion.h"
+#include "RuningLog.h"
+#include "SignInRecord.h"
+#include "ThemeManager.h"
+#include "ThemePackage.h"
+#include "ThemePackageTransfer.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTimer>
+
+namespace {
+
+const char* const kNetworkError = QT_TRANSLATE_NOOP("MainWindow", "Network error, please check the network and try again!");
+// Largest answer of the service's address requests.
+constexpr qint64 kMaxAnswer = 1024 * 1024;
+
+QString themeFolder()
+{
+    return JXFilePathManager::configDir(QStringLiteral("Theme"));
+}
+
+// Waits for the reply; false when it did not finish in time or the sync's
+// loading dialog went first.
+bool waitFor(QNetworkReply* reply, QObject* dialog)
+{
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    if (dialog)
+        QObject::connect(dialog, &QObject::destroyed, &loop, [&loop, reply] {
+            reply->abort();
+            loop.quit();
+        });
+    QTimer::singleShot(ThemeSync::s_requestLimitMs, &loop, [&loop, reply] {
+        reply->abort();
+        loop.quit();
+    });
+    if (!reply->isFinished())
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    return reply->isFinished() && reply->error() != QNetworkReply::OperationCanceledError;
+}
+
+QJsonObject answerOf(QNetworkReply* reply)
+{
+    const QByteArray body = reply->read(kMaxAnswer + 1);
+    if (body.size() > kMaxAnswer)
+        return QJsonObject();
+    return QJsonDocument::fromJson(body).object();
+}
+
+int statusOf(QNetworkReply* reply)
+{
+    return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+}
+
+} // namespace
+
+namespace ThemeSync {
+int s_syncLimitMs = 16000;
+int s_requestLimitMs = 15000;
+
+QNetworkRequest serviceRequest()
+{
+    const SignInRecord& user = SignInRecord::current();
+    QNetworkRequest request(QUrl(JXVersion::s_cloud + QStringLiteral("api/oss/")
+                                 + QString::fromLatin1(QUrl::toPercentEncoding(user.userId))
+                                 + QStringLiteral("/themezip")));
+    // The token goes in the header, never in the address.
+    request.setRawHeader("Authorization", "Bearer " + user.token.toUtf8());
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    request.setTransferTimeout(s_requestLimitMs);
+    return request;
+}
+} // namespace ThemeSync
+
+bool MainWindow::canSyncCustomThemes() const
+{
+    return isSignedIn() && !JXVersion::s_cloud.isEmpty();
+}
+
+void MainWindow::showThemeSyncDialog()
+{
+    if (m_themeUploadIndicator)
+        return;
+    auto* dialog = new CustomLoadingDlg(this, QString(), tr("正在同步请稍后！！"));
+    m_themeUploadIndicator = dialog;
+    // The sync's own time limit: it ends with the dialog, so a later sync
+    // keeps its own.
+    auto* limit = new QTimer(dialog);
+    limit->setSingleShot(true);
+    connect(limit, &QTimer::timeout, this, [this, dialog] {
+        if (m_themeUploadIndicator != dialog)
+            return;
+        endThemeSync();
+        CustomMsgBox::showInformation(this, tr(ThemePackageTransfer::kUploadTitle),
+                                      tr(ThemePackageTransfer::kUploadFailed));
+    });
+    limit->start(ThemeSync::s_syncLimitMs);
+    dialog->show();
+}
+
+void MainWindow::endThemeSync()
+{
+    if (m_themeUploadIndicator)
+        delete m_themeUploadIndicator.data();
+    m_themeUploadIndicator = nullptr;
+}
+
+bool MainWindow::getCustomThemes(bool, bool isUpPath)
+{
+    if (!canSyncCustomThemes())
+        return false;
+    showThemeSyncDialog();
+    QPointer<QWidget> dialog = m_themeUploadIndicator;
+    QNetworkReply* reply = sharedNetworkAccessManager()->get(ThemeSync::serviceRequest());
+    bool result = false;
+    if (waitFor(reply, dialog) && statusOf(reply) == 200) {
+        const QJsonArray entries = answerOf(reply).value(QStringLiteral("data")).toArray();
+        result = entries.isEmpty();
+        for (const QJsonValue& v : entries) {
+            const QJsonObject entry = v.toObject();
+            if (entry.value(QStringLiteral("did")).toString() != QLatin1String(ThemePackage::kPackageId))
+                continue;
+            const QString url = entry.value(QStringLiteral("url")).toString();
+            ThemeManager& m = ThemeManager::instance();
+            if (QFile::exists(themeFolder() + QStringLiteral("PresetThemes.xml")) && m.customThemes.count() > 0) {
+                result = mergeThemePackage(url);
+            } else {
+                // Nothing local to merge with: the package becomes the themes.
+                result = installThemePackage(url);
+            }
+        }
+    }
+    reply->deleteLater();
+    if (!isUpPath)
+        endThemeSync();
+    return result;
+}
+
+bool MainWindow::installThemePackage(const QString& url)
+{
+    QTemporaryDir unpacked;
+    if (!unpacked.isValid() || !ThemePackageTransfer::download(sharedNetworkAccessManager(), url, unpacked.path()))
+        return false;
+    if (!QFile::exists(unpacked.filePath(QStringLiteral("PresetThemes.xml"))))
+        return true;
+    if (!ThemePackage::install(unpacked.path(), themeFolder()))
+        return false;
+    ThemeManager::instance().load();
+    return true;
+}
+
+bool MainWindow::mergeThemePackage(const QString& url)
+{
+    // A fresh private folder, gone after the merge.
+    QTemporaryDir unpacked;
+    if (!unpacked.isValid() || !ThemePackageTransfer::download(sharedNetworkAccessManager(), url, unpacked.path()))
+        return false;
+    // A 404 answer: the service holds no package.
+    if (!QFile::exists(unpacked.filePath(QStringLiteral("PresetThemes.xml"))))
+        return true;
+    ThemeManager& m = ThemeManager::instance();
+    if (!ThemePackage::mergeLists(m, unpacked.path()))
+        return false;
+    ThemePackage::mergeIcons(m, unpacked.path(), themeFolder());
+    return m.saveCustom(true);
+}
+
+void MainWindow::mergeSameDomXml(QString path, QString)
+{
+    mergeThemePackage(path);
+}
+
+void MainWindow::mergeSameIcon(QString realPath)
+{
+    if (!realPath.isEmpty())
+        ThemePackage::mergeIcons(ThemeManager::instance(), realPath, themeFolder());
+}
+
+void MainWindow::uploadLocalNewZip(bool isUploadPath)
+{
+    if (!canSyncCustomThemes())
+        return;
+    if (!isUploadPath)
+        showThemeSyncDialog();
+    QPointer<QWidget> dialog = m_themeUploadIndicator;
+    QNetworkRequest request = ThemeSync::serviceRequest();
+    request.setRawHeader("Content-Type", "application/x-www-form-urlencoded ");
+    QNetworkReply* reply = sharedNetworkAccessManager()->put(
+        request, "did=" + QByteArray(ThemePackage::kPackageId));
+    const bool answered = waitFor(reply, dialog);
+    const int status = answered ? statusOf(reply) : 0;
+    const QString url = status == 200
+        ? answerOf(reply).value(QStringLiteral("data")).toObject().value(QStringLiteral("url")).toString()
+        : QString();
+    reply->deleteLater();
+    if (!dialog && !isUploadPath)
+        return;   // the time limit already ended the sync and told the user
+    if (url.isEmpty()) {
+        endThemeSync();
+        CustomMsgBox::showInformation(this, tr(ThemePackageTransfer::kUploadTitle), tr(kNetworkError));
+        return;
+    }
+    saveCustomThemesToCloud(url, isUploadPath);
+}
+
+void MainWindow::mergToCloudCustomThemes()
+{
+    if (!canSyncCustomThemes())
+        return;
+    DataFormat::data_event2("Map_Style", "SL189_Upload_CustomTheme", "Upload_All");
+    if (getCustomThemes(false, true)) {
+        ThemeManager::instance().load();
+        uploadLocalNewZip(true);
+        return;
+    }
+    const bool ended = !m_themeUploadIndicator;
+    endThemeSync();
+    if (!ended)
+        CustomMsgBox::showInformation(this, tr("Custom theme"), tr(ThemePackageTransfer::kUploadFailed));
+}
