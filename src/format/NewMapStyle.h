@@ -52,6 +52,7 @@ public:
     QWidget* relationshipContainer() const { return m_relationship; }
     QWidget* noSelectionNote() const { return m_noSelection; }
     QWidget* fontSection() const { return m_fontSection; }
+    class FillDialog* fillDialog() const { return m_fillDialog; }
     int lastRefreshKind() const { return m_lastRefreshKind; }
     double pictureRatio() const { return m_ratio; }
 
@@ -174,6 +175,8 @@ public slots:
     void itemClickedStyleShadow(Qtitan::RibbonGalleryItem* item);
     void itemMoveHoverStyleShadow(Qtitan::RibbonGalleryItem* item);
     void itemLeaveStyleShadow();
+    // the fill, line and shadow dialogs ("More Options...", "Shadow Options…")
+    void moreFillOptions();
     // section check boxes
     void topicFillToggled();
     void topicShadowToggled();
@@ -209,7 +212,7 @@ private:
     void buildGalleries();
     MenuStyleButton* sectionButton(const QString& objectName, const QSize& size, int type = 1);
     CustomCheckBox* sectionBox(const QString& text, QWidget* parent);
-    Gallery colorMenu(bool withOptions, void (NewMapStyle::*click)(Qtitan::RibbonGalleryItem*),
+    Gallery colorMenu(bool withOptions, void (NewMapStyle::*options)(), void (NewMapStyle::*click)(Qtitan::RibbonGalleryItem*),
                       void (NewMapStyle::*hover)(Qtitan::RibbonGalleryItem*), void (NewMapStyle::*leave)(),
                       void (NewMapStyle::*show)(), void (NewMapStyle::*more)());
     Gallery lineMenu(const QSize& cell, const QSize& base, const QSize& maximum, bool labels,
@@ -232,7 +235,11 @@ private:
     void applyCorner(Qtitan::RibbonGalleryItem* item, bool preview);
     void setViewFocus();
 
+    void refreshFormatDialogs(JXOpeObject* object);
+    void placeFormatDialog(QWidget* dialog);
+
     MainWindow* m_mainWindow = nullptr;
+    class FillDialog* m_fillDialog = nullptr;
     QStackedWidget* m_stack = nullptr;
     QWidget* m_topicPage = nullptr;
     QWidget* m_picturePage = nullptr;

@@ -9,6 +9,7 @@
 #include "CustomCheckBox.h"
 #include "CustomSpinBox.h"
 #include "DataFormat.h"
+#include "FillDialog.h"
 #include "GalleryItemColor.h"
 #include "GalleryMenu.h"
 #include "JXConfig.h"
@@ -74,7 +75,7 @@ QString moreColorIcon()
 
 // ---- building
 
-NewMapStyle::Gallery NewMapStyle::colorMenu(bool withOptions, void (NewMapStyle::*click)(RibbonGalleryItem*),
+NewMapStyle::Gallery NewMapStyle::colorMenu(bool withOptions, void (NewMapStyle::*options)(), void (NewMapStyle::*click)(RibbonGalleryItem*),
                                             void (NewMapStyle::*hover)(RibbonGalleryItem*), void (NewMapStyle::*leave)(),
                                             void (NewMapStyle::*show)(), void (NewMapStyle::*more)())
 {
@@ -106,11 +107,14 @@ NewMapStyle::Gallery NewMapStyle::colorMenu(bool withOptions, void (NewMapStyle:
         layout->addSpacing(int(5 * s));
     layout->addWidget(moreButton);
     if (withOptions) {
-        // The fill and line dialogs belong to the sub-panels; until they
-        // exist the entry is shown disabled.
-        auto* options = new CustomBtn(QIcon(), tr("More Options..."), g.menu, false, true);
-        options->setEnabled(false);
-        layout->addWidget(options);
+        auto* optionsButton = new CustomBtn(QIcon(), tr("More Options..."), g.menu, false, true);
+        if (options) {
+            connect(optionsButton, &QPushButton::clicked, this, options);
+            connect(optionsButton, &QPushButton::released, g.menu, &GalleryMenu::galleryClick);
+        } else {
+            optionsButton->setEnabled(false);
+        }
+        layout->addWidget(optionsButton);
     }
     g.menu->setMenuLayout(layout, QSize(266, 200), withOptions ? 3 : 1);
     return g;
@@ -122,7 +126,6 @@ NewMapStyle::Gallery NewMapStyle::lineMenu(const QSize& cell, const QSize& base,
                                            void (NewMapStyle::*hover)(RibbonGalleryItem*), void (NewMapStyle::*leave)(),
                                            void (NewMapStyle::*options)())
 {
-    Q_UNUSED(options);
     Gallery g;
     g.menu = new GalleryMenu(this, m_mainWindow);
     if (show)
@@ -148,9 +151,13 @@ NewMapStyle::Gallery NewMapStyle::lineMenu(const QSize& cell, const QSize& base,
     layout->addWidget(g.gallery);
     if (footer) {
         g.menu->addSeparator();
-        // Opens the line dialog of the sub-panels; disabled until it exists.
         auto* more = new CustomBtn(QIcon(), tr("More Options..."), g.menu, false, true);
-        more->setEnabled(false);
+        if (options) {
+            connect(more, &QPushButton::clicked, this, options);
+            connect(more, &QPushButton::released, g.menu, &GalleryMenu::galleryClick);
+        } else {
+            more->setEnabled(false);
+        }
         layout->addWidget(more);
     }
     const double d = UnitUtil::dpiScale();
@@ -219,7 +226,7 @@ void NewMapStyle::buildGalleries()
     connect(shadow.gallery, &RibbonGallery::leaveGallery, this, &NewMapStyle::itemLeaveStyleShadow);
     connect(shadow.gallery, &RibbonGallery::itemGalleryClick, shadow.menu, &GalleryMenu::galleryClick);
     shadow.menu->addSeparator();
-    // Opens the shadow dialog of the sub-panels; disabled until it exists.
+    // Opens the shadow dialog; disabled until it exists.
     auto* shadowOptions = new StyleButton(shadow.menu);
     shadowOptions->setButtonType(5);
     shadowOptions->setText(tr("Shadow Options…"));
@@ -266,23 +273,23 @@ void NewMapStyle::buildGalleries()
     updateConnectStyleGallery();
 
     // colours
-    branchLineColor = colorMenu(false, &NewMapStyle::branchLineColorClicked, &NewMapStyle::branchLineColorHover,
+    branchLineColor = colorMenu(false, nullptr, &NewMapStyle::branchLineColorClicked, &NewMapStyle::branchLineColorHover,
                                 &NewMapStyle::branchLineColorLeave, &NewMapStyle::showBranchLineColorPanel,
                                 &NewMapStyle::branchLineColorMore);
-    branchFill = colorMenu(false, &NewMapStyle::branchFillColorClicked, &NewMapStyle::branchFillColorHover,
+    branchFill = colorMenu(false, nullptr, &NewMapStyle::branchFillColorClicked, &NewMapStyle::branchFillColorHover,
                            &NewMapStyle::branchFillColorLeave, &NewMapStyle::showBranchFillPanel,
                            &NewMapStyle::branchFillColorMore);
-    topicFill = colorMenu(true, &NewMapStyle::itemClickedStyleFill, &NewMapStyle::itemMoveHoverStyleFill,
+    topicFill = colorMenu(true, &NewMapStyle::moreFillOptions, &NewMapStyle::itemClickedStyleFill, &NewMapStyle::itemMoveHoverStyleFill,
                           &NewMapStyle::hoverLeave, &NewMapStyle::showFillColorPanel, &NewMapStyle::moreFillColor);
-    lineColor = colorMenu(true, &NewMapStyle::itemClickedStyleLineClr, &NewMapStyle::itemMoveHoverStyleLineClr,
+    lineColor = colorMenu(true, nullptr, &NewMapStyle::itemClickedStyleLineClr, &NewMapStyle::itemMoveHoverStyleLineClr,
                           &NewMapStyle::hoverLeave, &NewMapStyle::showLineColorPanel, &NewMapStyle::moreLineColors);
     lineColor.menu->setGallery(lineColor.gallery);
-    boundaryFill = colorMenu(true, &NewMapStyle::itemClickedStyleFill, &NewMapStyle::itemMoveHoverStyleFill,
+    boundaryFill = colorMenu(true, &NewMapStyle::moreFillOptions, &NewMapStyle::itemClickedStyleFill, &NewMapStyle::itemMoveHoverStyleFill,
                              &NewMapStyle::hoverLeave, nullptr, &NewMapStyle::moreFillColor);
-    summaryLineColor = colorMenu(true, &NewMapStyle::itemClickedStyleLineClr, &NewMapStyle::itemMoveHoverStyleLineClr,
+    summaryLineColor = colorMenu(true, nullptr, &NewMapStyle::itemClickedStyleLineClr, &NewMapStyle::itemMoveHoverStyleLineClr,
                                  &NewMapStyle::hoverLeave, &NewMapStyle::showLineColorPanel, &NewMapStyle::moreLineColors);
     summaryLineColor.menu->setGallery(summaryLineColor.gallery);
-    relationLineColor = colorMenu(true, &NewMapStyle::itemClickedStyleLineClr, &NewMapStyle::itemMoveHoverStyleLineClr,
+    relationLineColor = colorMenu(true, nullptr, &NewMapStyle::itemClickedStyleLineClr, &NewMapStyle::itemMoveHoverStyleLineClr,
                                   &NewMapStyle::hoverLeave, &NewMapStyle::showLineColorPanel, &NewMapStyle::moreLineColors);
     relationLineColor.menu->setGallery(relationLineColor.gallery);
     relationLineColor.menu->setObjectName(QStringLiteral("lineColorMenu"));
@@ -1284,4 +1291,47 @@ void NewMapStyle::refreshFromSelection(int kind)
     default:
         break;
     }
+}
+
+// ---- the fill, line and shadow dialogs
+
+namespace {
+// The object a format dialog edits: a selection's reference item.
+JXObject* formatTarget(JXOpeObject* selection)
+{
+    if (!selection)
+        return nullptr;
+    if (JXMultiSel* multi = selection->objToMultiSel())
+        return multi->refItem();
+    return selection;
+}
+} // namespace
+
+void NewMapStyle::placeFormatDialog(QWidget* dialog)
+{
+    // Left of the format dock, level with the panel's top.
+    const QPoint corner = mapTo(m_mainWindow, QPoint(0, 0));
+    const int x = qMax(0, corner.x() - dialog->width());
+    dialog->move(x, qMax(0, corner.y()));
+}
+
+void NewMapStyle::moreFillOptions()
+{
+    JXView* v = view();
+    if (!m_mainWindow || !v)
+        return;
+    if (!m_fillDialog)
+        m_fillDialog = new FillDialog(m_mainWindow, m_mainWindow);
+    m_fillDialog->setObject(formatTarget(v->selection()));
+    m_fillDialog->fitGradientBar();
+    if (m_fillDialog->isHidden())
+        placeFormatDialog(m_fillDialog);
+    m_fillDialog->show();
+    m_fillDialog->raise();
+}
+
+void NewMapStyle::refreshFormatDialogs(JXOpeObject* object)
+{
+    if (m_fillDialog && !m_fillDialog->isHidden())
+        m_fillDialog->setObject(formatTarget(object));
 }

@@ -1,0 +1,156 @@
+#include "PanelLook.h"
+
+#include <QSlider>
+#include <QVBoxLayout>
+
+#include "CustomBtn.h"
+#include "GalleryItemColor.h"
+#include "GalleryMenu.h"
+#include "GradientBar.h"
+#include "JXConfig.h"
+#include "JXPage.h"
+#include "JXView.h"
+#include "MainWindow.h"
+#include "NewMapStyle.h"
+#include "RibbonGallery.h"
+#include "StyleButton.h"
+#include "ThemeRecords.h"
+#include "UnitUtil.h"
+
+using namespace Qtitan;
+
+QString sliderStyleSheet(bool enabled)
+{
+    const QString d = QString::number(UnitUtil::dpiScale(), 'g');
+    const double dv = UnitUtil::dpiScale();
+    QString s = QStringLiteral("QSlider::groove:horizontal{border:0px; height:") + d + QStringLiteral("px;}");
+    s += QStringLiteral("QSlider::sub-page:horizontal{background:rgb(110, 110, 110);}"
+                        "QSlider::add-page:horizontal{background:lightgray;}");
+    s += QStringLiteral("QSlider::handle:horizontal{background:")
+         + (enabled ? QStringLiteral("rgb(150, 180, 255)") : QStringLiteral("rgb(200, 200, 200)"))
+         + QStringLiteral("; width:") + QString::number(8 * dv, 'g') + QStringLiteral("px; border-radius:")
+         + QString::number(4 * dv, 'g') + QStringLiteral("px; margin:") + QString::number(-4 * dv, 'g')
+         + QStringLiteral("px 0px ") + QString::number(-4 * dv, 'g') + QStringLiteral("px 0px;}");
+    if (enabled)
+        s += QStringLiteral("QSlider::handle:horizontal:hover{background:rgb(90, 130, 255);}");
+    return s;
+}
+
+void setSliderEnabledStyle(QWidget* slider, bool enabled)
+{
+    if (!slider)
+        return;
+    slider->setEnabled(enabled);
+    slider->setStyleSheet(sliderStyleSheet(enabled));
+}
+
+void setColorButtonEnabled(StyleButton* button, bool enabled)
+{
+    static bool initialised = false;
+    static QColor remembered;
+    if (!button)
+        return;
+    if (!initialised) {
+        remembered = button->colorBrush().color();
+        initialised = true;
+    }
+    if (button->isEnabled())
+        remembered = button->colorBrush().color();
+    button->setEnabled(enabled);
+    button->setColor(QBrush(enabled ? remembered : QColor(220, 220, 220)));
+}
+
+void setPanelEnabledLook(PanelLookState& state, QWidget* panel, bool enabled)
+{
+    if (!panel)
+        return;
+    for (QSlider* s : panel->findChildren<QSlider*>(QStringLiteral("Slider")))
+        s->setStyleSheet(sliderStyleSheet(enabled));
+    auto colourButton = [&](const QString& name, QColor& keep) {
+        if (auto* b = panel->findChild<StyleButton*>(name)) {
+            keep = b->colorBrush().color();
+            if (!enabled)
+                b->setColor(QBrush(QColor(220, 220, 220)));
+        }
+    };
+    colourButton(QStringLiteral("Color_Button"), state.colour1);
+    colourButton(QStringLiteral("Color_Button2"), state.colour2);
+    if (auto* b = panel->findChild<StyleButton*>(QStringLiteral("Fill_Button"))) {
+        state.paint = b->paint();
+        if (enabled)
+            b->setPaint(state.paint);
+        else
+            b->setPaint(JXPaint(JXColor(220, 220, 220)));
+    }
+    if (auto* bar = panel->findChild<GradientBar*>(QStringLiteral("Gradient_Bar"))) {
+        state.stops = bar->stops();
+        bar->setBlank(!enabled);
+    }
+}
+
+int alphaOfTransparency(int transparency)
+{
+    return int(255.0 - transparency * 2.55);
+}
+
+int transparencyOfAlpha(int alpha)
+{
+    return int((255 - alpha) / 2.55);
+}
+
+ColorMenu buildColorMenu(QWidget* owner, MainWindow* mainWindow)
+{
+    const double s = UnitUtil::dpiScale96();
+    ColorMenu m;
+    m.menu = new GalleryMenu(owner, mainWindow);
+    m.gallery = new RibbonGallery;
+    m.gallery->setBaseSize(int(266 * s), int(200 * s));
+    m.gallery->setMaximumSize(int(266 * s), int(200 * s));
+    m.gallery->setLabelsVisible(true);
+    m.gallery->setScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m.gallery->setGalleryGroup(MainWindow::s_shapeColorGroup);
+    QObject::connect(m.gallery, &RibbonGallery::itemGalleryClick, m.menu, &GalleryMenu::galleryClick);
+    m.menu->addSeparator();
+    const QString icon = UnitUtil::isSmallImgReal() ? QStringLiteral(":/home/image32/home/5_moreColor.png")
+                                                    : QStringLiteral(":/home/image/home/5_moreColor.png");
+    m.more = new CustomBtn(QIcon(icon), QObject::tr("More Colors..."), m.menu, false, false);
+    QObject::connect(m.more, &QPushButton::released, m.menu, &GalleryMenu::galleryClick);
+    auto* layout = new QVBoxLayout;
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(int(6 * s));
+    layout->addWidget(m.gallery);
+    layout->addWidget(m.more);
+    m.menu->setMenuLayout(layout, QSize(266, 200), 1);
+    m.menu->setGallery(m.gallery);
+    return m;
+}
+
+void markPanelColor(RibbonGallery* gallery, MainWindow* mainWindow, const QColor& colour)
+{
+    if (!gallery || !mainWindow)
+        return;
+    JXView* view = mainWindow->actionStateView();
+    if (!view || !view->page())
+        return;
+    ThemeColor* theme = view->page()->themeColor();
+    const int index = theme && colour.isValid() ? theme->panelColorIndex(colour) : -1;
+    gallery->setCheckedIndex(NewMapStyle::galleryIndexOfPanelIndex(index));
+}
+
+bool galleryItemColor(RibbonGalleryItem* item, JXColor& colour)
+{
+    auto* c = dynamic_cast<GalleryItemColor*>(item);
+    if (!c)
+        return false;
+    colour = c->color();
+    return true;
+}
+
+void recordRecentColor(MainWindow* mainWindow, const QColor& colour, int position)
+{
+    config().insertShapeColor(colour.name(), position);
+    if (mainWindow) {
+        mainWindow->refreshColorBar();
+        mainWindow->updateRecentColorGalleries(true);
+    }
+}

@@ -1,0 +1,58 @@
+#pragma once
+// Shared look and colour-menu helpers of the fill, line and shadow panels.
+// The look helpers change only what a panel shows, never the model.
+#include <QColor>
+#include <QVector>
+
+#include "JXColor.h"
+#include "JXPaint.h"
+
+class CustomBtn;
+class GalleryMenu;
+class MainWindow;
+class QWidget;
+class StyleButton;
+namespace Qtitan {
+class RibbonGallery;
+class RibbonGalleryGroup;
+class RibbonGalleryItem;
+}
+
+using GradientStops = QVector<JXGradientStop>;
+
+// Scratch record of setPanelEnabledLook: what the named parts showed before.
+struct PanelLookState
+{
+    QColor colour1;
+    QColor colour2;
+    JXPaint paint;
+    GradientStops stops;
+};
+
+QString sliderStyleSheet(bool enabled);
+void setSliderEnabledStyle(QWidget* slider, bool enabled);
+void setColorButtonEnabled(StyleButton* button, bool enabled);
+// Greys ("Slider", "Color_Button", "Color_Button2", "Fill_Button",
+// "Gradient_Bar") or restores them; the panel's own enabled state is the caller's.
+void setPanelEnabledLook(PanelLookState& state, QWidget* panel, bool enabled);
+
+// alpha = trunc(255 - t x 2.55); t = trunc((255 - alpha) / 2.55)
+int alphaOfTransparency(int transparency);
+int transparencyOfAlpha(int alpha);
+
+// The drop-down of a colour button: the shared shape-colour gallery and
+// "More Colors...".
+struct ColorMenu
+{
+    GalleryMenu* menu = nullptr;
+    Qtitan::RibbonGallery* gallery = nullptr;
+    CustomBtn* more = nullptr;
+};
+ColorMenu buildColorMenu(QWidget* owner, MainWindow* mainWindow);
+// Checks the gallery item of a colour in the active page's colour theme.
+void markPanelColor(Qtitan::RibbonGallery* gallery, MainWindow* mainWindow, const QColor& colour);
+// The colour of a colour gallery item; false for other items.
+bool galleryItemColor(Qtitan::RibbonGalleryItem* item, JXColor& colour);
+// Records a picked colour as recent (item index - 98, -1 from the dialog)
+// and refreshes the main window's colour strip and galleries.
+void recordRecentColor(MainWindow* mainWindow, const QColor& colour, int position);
