@@ -20,14 +20,6 @@
 #include "ThemeRecords.h"
 #include "UnitUtil.h"
 
-void applyFormatDialogPalette(QWidget* dialog)
-{
-    QPalette palette = dialog->palette();
-    palette.setColor(QPalette::Window,
-                     QColor(Qtitan::OfficeStyle::s_isOffice2013Dark ? QStringLiteral("#2c2c2e") : QStringLiteral("#ffffff")));
-    dialog->setPalette(palette);
-}
-
 namespace {
 // Theme colour (4, 0) of the object's page, carrying its theme slot.
 JXColor fillBaseColor(JXPage* page, int tint)

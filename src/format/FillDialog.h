@@ -16,9 +16,6 @@ class QStackedWidget;
 class SolidFormat;
 class ThemeFormatTarget;
 
-// Palette of the fill, line and shadow dialogs for the current skin.
-void applyFormatDialogPalette(QWidget* dialog);
-
 class FillDialog : public CustomDialog
 {
     Q_OBJECT

@@ -256,7 +256,11 @@ void LineStylePage::setLineFormat(const JXLineFormat& lineFormat)
 
 void LineStylePage::lineWidth(double value)
 {
-    m_lineFormat.width = float(UnitUtil::unitToPixel(value, kPointCode));
+    // Return re-announces the value the box already has: not a change.
+    const float width = float(UnitUtil::unitToPixel(value, kPointCode));
+    if (width == m_lineFormat.width)
+        return;
+    m_lineFormat.width = width;
     emit lineStyleChanged(101, m_lineFormat, false);
 }
 

@@ -53,6 +53,7 @@ public:
     QWidget* noSelectionNote() const { return m_noSelection; }
     QWidget* fontSection() const { return m_fontSection; }
     class FillDialog* fillDialog() const { return m_fillDialog; }
+    class LineDialog* lineDialog() const { return m_lineDialog; }
     int lastRefreshKind() const { return m_lastRefreshKind; }
     double pictureRatio() const { return m_ratio; }
 
@@ -177,6 +178,7 @@ public slots:
     void itemLeaveStyleShadow();
     // the fill, line and shadow dialogs ("More Options...", "Shadow Options…")
     void moreFillOptions();
+    void moreLineOptions();
     // section check boxes
     void topicFillToggled();
     void topicShadowToggled();
@@ -240,6 +242,7 @@ private:
 
     MainWindow* m_mainWindow = nullptr;
     class FillDialog* m_fillDialog = nullptr;
+    class LineDialog* m_lineDialog = nullptr;
     QStackedWidget* m_stack = nullptr;
     QWidget* m_topicPage = nullptr;
     QWidget* m_picturePage = nullptr;

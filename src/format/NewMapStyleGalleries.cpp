@@ -10,6 +10,7 @@
 #include "CustomSpinBox.h"
 #include "DataFormat.h"
 #include "FillDialog.h"
+#include "LineDialog.h"
 #include "GalleryItemColor.h"
 #include "GalleryMenu.h"
 #include "JXConfig.h"
@@ -243,13 +244,13 @@ void NewMapStyle::buildGalleries()
     // weights and dashes
     lineWeight = lineMenu(ds(180, 26), ds(180, 236), ds(180, 261), true, Qt::ScrollBarAlwaysOff, true,
                           &NewMapStyle::showLineWeightMenu, &NewMapStyle::itemClickedStyleLineWeight,
-                          &NewMapStyle::itemMoveHoverStyleLineWeight, &NewMapStyle::hoverLeave, nullptr);
+                          &NewMapStyle::itemMoveHoverStyleLineWeight, &NewMapStyle::hoverLeave, &NewMapStyle::moreLineOptions);
     lineWeight.menu->setObjectName(QStringLiteral("lineWeightMenu"));
     lineWeight.menu->setIcon(QIcon(StylePictures::weight(1)));
     updateLineAllWeight();
     topicDashes = lineMenu(ds(178, 26), ds(180, 261), ds(180, 261), false, Qt::ScrollBarAlwaysOff, true,
                            &NewMapStyle::showTopicLineDashesMenu, &NewMapStyle::itemTopicDashesClick,
-                           &NewMapStyle::itemTopicDashesHover, &NewMapStyle::topicDashLeave, nullptr);
+                           &NewMapStyle::itemTopicDashesHover, &NewMapStyle::topicDashLeave, &NewMapStyle::moreLineOptions);
     topicDashes.menu->setObjectName(QStringLiteral("lineDashMenu"));
     topicDashes.menu->setIcon(QIcon(StylePictures::dash(2)));
     updateLineDashes();
@@ -281,15 +282,15 @@ void NewMapStyle::buildGalleries()
                            &NewMapStyle::branchFillColorMore);
     topicFill = colorMenu(true, &NewMapStyle::moreFillOptions, &NewMapStyle::itemClickedStyleFill, &NewMapStyle::itemMoveHoverStyleFill,
                           &NewMapStyle::hoverLeave, &NewMapStyle::showFillColorPanel, &NewMapStyle::moreFillColor);
-    lineColor = colorMenu(true, nullptr, &NewMapStyle::itemClickedStyleLineClr, &NewMapStyle::itemMoveHoverStyleLineClr,
+    lineColor = colorMenu(true, &NewMapStyle::moreLineOptions, &NewMapStyle::itemClickedStyleLineClr, &NewMapStyle::itemMoveHoverStyleLineClr,
                           &NewMapStyle::hoverLeave, &NewMapStyle::showLineColorPanel, &NewMapStyle::moreLineColors);
     lineColor.menu->setGallery(lineColor.gallery);
     boundaryFill = colorMenu(true, &NewMapStyle::moreFillOptions, &NewMapStyle::itemClickedStyleFill, &NewMapStyle::itemMoveHoverStyleFill,
                              &NewMapStyle::hoverLeave, nullptr, &NewMapStyle::moreFillColor);
-    summaryLineColor = colorMenu(true, nullptr, &NewMapStyle::itemClickedStyleLineClr, &NewMapStyle::itemMoveHoverStyleLineClr,
+    summaryLineColor = colorMenu(true, &NewMapStyle::moreLineOptions, &NewMapStyle::itemClickedStyleLineClr, &NewMapStyle::itemMoveHoverStyleLineClr,
                                  &NewMapStyle::hoverLeave, &NewMapStyle::showLineColorPanel, &NewMapStyle::moreLineColors);
     summaryLineColor.menu->setGallery(summaryLineColor.gallery);
-    relationLineColor = colorMenu(true, nullptr, &NewMapStyle::itemClickedStyleLineClr, &NewMapStyle::itemMoveHoverStyleLineClr,
+    relationLineColor = colorMenu(true, &NewMapStyle::moreLineOptions, &NewMapStyle::itemClickedStyleLineClr, &NewMapStyle::itemMoveHoverStyleLineClr,
                                   &NewMapStyle::hoverLeave, &NewMapStyle::showLineColorPanel, &NewMapStyle::moreLineColors);
     relationLineColor.menu->setGallery(relationLineColor.gallery);
     relationLineColor.menu->setObjectName(QStringLiteral("lineColorMenu"));
@@ -297,11 +298,11 @@ void NewMapStyle::buildGalleries()
     // relationship arrows and text path
     beginArrow = lineMenu(ss(170, 26), ss(193, 300), ss(193, 300), false, Qt::ScrollBarAlwaysOn, true,
                           &NewMapStyle::showRelationBeginTypeMenu, &NewMapStyle::beginTypeItemClicked,
-                          &NewMapStyle::itemMoveHoverBeginType, &NewMapStyle::hoverLeave, nullptr);
+                          &NewMapStyle::itemMoveHoverBeginType, &NewMapStyle::hoverLeave, &NewMapStyle::moreLineOptions);
     beginArrow.menu->setObjectName(QStringLiteral("beginArrowMenu"));
     endArrow = lineMenu(ss(170, 26), ss(193, 300), ss(193, 300), false, Qt::ScrollBarAlwaysOn, true,
                         &NewMapStyle::showRelationEndTypeMenu, &NewMapStyle::endTypeItemClicked,
-                        &NewMapStyle::itemMoveHoverEndType, &NewMapStyle::hoverLeave, nullptr);
+                        &NewMapStyle::itemMoveHoverEndType, &NewMapStyle::hoverLeave, &NewMapStyle::moreLineOptions);
     endArrow.menu->setObjectName(QStringLiteral("endArrowMenu"));
     const bool dark = OfficeStyle::s_isOffice2013Dark;
     for (int i = 0; i < 50; ++i) {
@@ -1330,8 +1331,27 @@ void NewMapStyle::moreFillOptions()
     m_fillDialog->raise();
 }
 
+void NewMapStyle::moreLineOptions()
+{
+    JXView* v = view();
+    if (!m_mainWindow || !v)
+        return;
+    if (!m_lineDialog)
+        m_lineDialog = new LineDialog(m_mainWindow, m_mainWindow);
+    JXObject* target = formatTarget(v->selection());
+    m_lineDialog->setTarget(target ? target->objToItem() : nullptr);
+    if (m_lineDialog->isHidden())
+        placeFormatDialog(m_lineDialog);
+    m_lineDialog->show();
+    m_lineDialog->raise();
+}
+
 void NewMapStyle::refreshFormatDialogs(JXOpeObject* object)
 {
     if (m_fillDialog && !m_fillDialog->isHidden())
         m_fillDialog->setObject(formatTarget(object));
+    if (m_lineDialog && !m_lineDialog->isHidden()) {
+        JXObject* target = formatTarget(object);
+        m_lineDialog->setTarget(target ? target->objToItem() : nullptr);
+    }
 }

@@ -12,6 +12,7 @@
 #include "JXView.h"
 #include "MainWindow.h"
 #include "NewMapStyle.h"
+#include "OfficeStyle.h"
 #include "RibbonGallery.h"
 #include "StyleButton.h"
 #include "ThemeRecords.h"
@@ -153,4 +154,12 @@ void recordRecentColor(MainWindow* mainWindow, const QColor& colour, int positio
         mainWindow->refreshColorBar();
         mainWindow->updateRecentColorGalleries(true);
     }
+}
+
+void applyFormatDialogPalette(QWidget* dialog)
+{
+    QPalette palette = dialog->palette();
+    palette.setColor(QPalette::Window,
+                     QColor(Qtitan::OfficeStyle::s_isOffice2013Dark ? QStringLiteral("#2c2c2e") : QStringLiteral("#ffffff")));
+    dialog->setPalette(palette);
 }

@@ -56,3 +56,6 @@ bool galleryItemColor(Qtitan::RibbonGalleryItem* item, JXColor& colour);
 // Records a picked colour as recent (item index - 98, -1 from the dialog)
 // and refreshes the main window's colour strip and galleries.
 void recordRecentColor(MainWindow* mainWindow, const QColor& colour, int position);
+
+// Palette of the fill, line and shadow dialogs for the current skin.
+void applyFormatDialogPalette(QWidget* dialog);

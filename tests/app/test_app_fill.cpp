@@ -33,48 +33,12 @@
 #include "StyleButton.h"
 #include "ThemeFormatTarget.h"
 #include "ThemeRecords.h"
-#include "app_fixtures.h"
+#include "fill_fixtures.h"
 #include "app_test_config.h"
 
 using namespace Qtitan;
 
 namespace {
-
-// Records what a theme editor would receive from the dialogs.
-struct ThemeRecorder : ThemeFormatTarget
-{
-    struct Call
-    {
-        unsigned mask;
-        bool released;
-        JXShapeFormat format;
-    };
-    QVector<Call> formats;
-    QVector<QPair<unsigned, bool>> shadows;
-    void setFormat(JXShapeFormat& format, unsigned mask, bool released) override
-    {
-        formats.append({mask, released, format});
-    }
-    void setShadow(JXShadow&, unsigned mask, bool released) override { shadows.append({mask, released}); }
-};
-
-using Emitted = QVector<QPair<unsigned, bool>>;
-
-Emitted emitted(const QSignalSpy& spy)
-{
-    Emitted out;
-    for (const QList<QVariant>& args : spy)
-        out.append({args.at(0).toUInt(), args.at(1).toBool()});
-    return out;
-}
-
-// Types text into a spin box and ends the edit with Return.
-void typeInto(QAbstractSpinBox* box, const QString& text)
-{
-    box->findChild<QLineEdit*>()->selectAll();
-    QTest::keyClicks(box, text);
-    QTest::keyClick(box, Qt::Key_Return);
-}
 
 GradientStops stopsAt(const QVector<float>& positions)
 {
@@ -84,17 +48,13 @@ GradientStops stopsAt(const QVector<float>& positions)
     return stops;
 }
 
-// A main window with a map; the fill dialog opened from the style panel.
-struct FillMap : WindowMap
+// The fill dialog opened from the style panel.
+struct FillMap : StyledMap
 {
-    JXMMShape* a = add(QStringLiteral("A"));
-    NewMapStyle* style = window.mapStyle();
     FillDialog* dialog = nullptr;
 
     FillMap()
     {
-        view.selectObject(a, false);
-        doc->actionManager()->clear();
         style->moreFillOptions();
         dialog = style->fillDialog();
     }
