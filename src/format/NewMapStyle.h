@@ -54,6 +54,7 @@ public:
     QWidget* fontSection() const { return m_fontSection; }
     class FillDialog* fillDialog() const { return m_fillDialog; }
     class LineDialog* lineDialog() const { return m_lineDialog; }
+    class ShadowDialog* shadowDialog() const { return m_shadowDialog; }
     int lastRefreshKind() const { return m_lastRefreshKind; }
     double pictureRatio() const { return m_ratio; }
 
@@ -179,6 +180,7 @@ public slots:
     // the fill, line and shadow dialogs ("More Options...", "Shadow Options…")
     void moreFillOptions();
     void moreLineOptions();
+    void moreShadowOptions();
     // section check boxes
     void topicFillToggled();
     void topicShadowToggled();
@@ -243,6 +245,7 @@ private:
     MainWindow* m_mainWindow = nullptr;
     class FillDialog* m_fillDialog = nullptr;
     class LineDialog* m_lineDialog = nullptr;
+    class ShadowDialog* m_shadowDialog = nullptr;
     QStackedWidget* m_stack = nullptr;
     QWidget* m_topicPage = nullptr;
     QWidget* m_picturePage = nullptr;

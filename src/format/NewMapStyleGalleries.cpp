@@ -11,6 +11,7 @@
 #include "DataFormat.h"
 #include "FillDialog.h"
 #include "LineDialog.h"
+#include "ShadowDialog.h"
 #include "GalleryItemColor.h"
 #include "GalleryMenu.h"
 #include "JXConfig.h"
@@ -227,12 +228,12 @@ void NewMapStyle::buildGalleries()
     connect(shadow.gallery, &RibbonGallery::leaveGallery, this, &NewMapStyle::itemLeaveStyleShadow);
     connect(shadow.gallery, &RibbonGallery::itemGalleryClick, shadow.menu, &GalleryMenu::galleryClick);
     shadow.menu->addSeparator();
-    // Opens the shadow dialog; disabled until it exists.
     auto* shadowOptions = new StyleButton(shadow.menu);
     shadowOptions->setButtonType(5);
     shadowOptions->setText(tr("Shadow Options…"));
     shadowOptions->setObjectName(QStringLiteral(":/dock/image32/dock/setting.png-StyleButton"));
-    shadowOptions->setEnabled(false);
+    connect(shadowOptions, &QToolButton::clicked, this, &NewMapStyle::moreShadowOptions);
+    connect(shadowOptions, &QToolButton::released, shadow.menu, &GalleryMenu::galleryClick);
     auto* shadowLayout = new QVBoxLayout;
     shadowLayout->setContentsMargins(0, 0, 0, 0);
     shadowLayout->setSpacing(int(6 * d));
@@ -1346,8 +1347,27 @@ void NewMapStyle::moreLineOptions()
     m_lineDialog->raise();
 }
 
+void NewMapStyle::moreShadowOptions()
+{
+    JXView* v = view();
+    if (!m_mainWindow || !v)
+        return;
+    if (!m_shadowDialog)
+        m_shadowDialog = new ShadowDialog(m_mainWindow, m_mainWindow);
+    JXObject* target = formatTarget(v->selection());
+    m_shadowDialog->setTarget(target ? target->objToItem() : nullptr);
+    if (m_shadowDialog->isHidden())
+        placeFormatDialog(m_shadowDialog);
+    m_shadowDialog->show();
+    m_shadowDialog->raise();
+}
+
 void NewMapStyle::refreshFormatDialogs(JXOpeObject* object)
 {
+    if (m_shadowDialog && !m_shadowDialog->isHidden()) {
+        JXObject* target = formatTarget(object);
+        m_shadowDialog->setTarget(target ? target->objToItem() : nullptr);
+    }
     if (m_fillDialog && !m_fillDialog->isHidden())
         m_fillDialog->setObject(formatTarget(object));
     if (m_lineDialog && !m_lineDialog->isHidden()) {
