@@ -16,14 +16,12 @@
 #include "GradientWidget.h"
 #include "LineDialog.h"
 #include "LineStylePage.h"
-#include "MapPainter.h"
 #include "ShadowDialog.h"
 #include "SolidFormat.h"
 #include "CustomComboBox.h"
 #include "CustomDoubSpinBox.h"
 #include "CustomSlider.h"
 #include <QRadioButton>
-#include <QPainter>
 #include "JXColor.h"
 #include "JXTextFormat.h"
 #include "MainWindow.h"
@@ -191,15 +189,7 @@ void BM_PaintFill1080(benchmark::State& state)
             paint.setType(JXPaint::Radial);
         big.page->forEachTopic([&paint](JXMMShape* t) { t->setFillFormat(paint, 500); });
     }
-    QImage img(1920, 1080, QImage::Format_ARGB32_Premultiplied);
-    const QPointF c = big.page->centerTopic(true)->rect().center() + QPointF(700, 0);
-    const QRectF area(c - QPointF(960, 540), QSizeF(1920, 1080));
-    for (auto _ : state) {
-        QPainter p(&img);
-        p.translate(-area.topLeft());
-        MapPainter::draw(&p, big.page, area, 0, &big.view);
-    }
-    state.counters["drawn"] = MapPainter::lastVisited();
+    paintView1080(state, big);
 }
 BENCHMARK(BM_PaintFill1080)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->ArgNames({"plain0_linear1_radial2_pattern3"})
     ->Unit(benchmark::kMillisecond);

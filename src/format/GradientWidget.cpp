@@ -21,7 +21,6 @@
 #include "LineStylePage.h"
 #include "MainWindow.h"
 #include "RibbonGallery.h"
-#include "SharedColorDialog.h"
 #include "SolidFormat.h"
 #include "StyleButton.h"
 #include "UnitUtil.h"
@@ -80,26 +79,12 @@ GradientWidget::GradientWidget(QWidget* parent, bool forLine) : QWidget(parent),
     m_typeCombo->addItems({tr("Linear"), tr("Radial"), tr("Rectangle")});
     m_typeCombo->setFixedSize(int(80 * s), int(23 * s));
 
-    m_directionButton = new StyleButton(this);
-    m_directionButton->setObjectName(QStringLiteral("Fill_Button"));
-    m_directionButton->setButtonType(3);
-    m_directionButton->setFixedSize(int(64 * s), int(23 * s));
-    m_directionButton->setToolTip(tr("Select fill direction"));
-    m_directionMenu = new GalleryMenu(this, this);
-    m_directionGroup = new RibbonGalleryGroup(this);
-    m_directionGroup->setSize(QSize(int(46 * s), int(46 * s)));
-    m_directionGallery = new RibbonGallery;
-    m_directionGallery->setBaseSize(int(186 * s), int(92 * s));
-    m_directionGallery->setLabelsVisible(true);
-    m_directionGallery->setScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_directionGallery->setGalleryGroup(m_directionGroup);
+    m_directionButton = panelButton(this, QStringLiteral("Fill_Button"), tr("Select fill direction"));
+    const PreviewMenu directions = buildPreviewMenu(this, QSize(186, 92));
+    m_directionMenu = directions.menu;
+    m_directionGallery = directions.gallery;
+    m_directionGroup = directions.group;
     connect(m_directionGallery, &RibbonGallery::itemClicked, this, &GradientWidget::fillDerectionItemClicked);
-    connect(m_directionGallery, &RibbonGallery::itemGalleryClick, m_directionMenu, &GalleryMenu::galleryClick);
-    auto* directionLayout = new QVBoxLayout;
-    directionLayout->setContentsMargins(0, 0, 0, 0);
-    directionLayout->addWidget(m_directionGallery);
-    m_directionMenu->setMenuLayout(directionLayout, QSize(186, 92), 0);
-    m_directionMenu->setGallery(m_directionGallery);
     m_directionButton->setMenu(m_directionMenu);
 
     m_angleLabel = label(tr("Angle:"));
@@ -149,22 +134,16 @@ GradientWidget::GradientWidget(QWidget* parent, bool forLine) : QWidget(parent),
     m_positionBox->setAccelerated(true);
     m_positionBox->setFixedSize(int(64 * s), int(23 * s));
 
-    m_colorButton = new StyleButton(this);
-    m_colorButton->setObjectName(QStringLiteral("Color_Button"));
-    m_colorButton->setButtonType(3);
-    m_colorButton->setFixedSize(int(64 * s), int(23 * s));
-    m_colorButton->setToolTip(tr("Select fill color"));
+    m_colorButton = panelButton(this, QStringLiteral("Color_Button"), tr("Select fill color"));
     m_colorMenu = buildColorMenu(this, nullptr);
     m_colorButton->setMenu(m_colorMenu.menu);
 
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(int(6 * s));
-    const PercentRow tint = addPercentRow(grid, 0, tr("Shade/Tint:"), -100, 100, 0, 87);
-    const PercentRow trans = addPercentRow(grid, 1, tr("Transparency:"), 0, 100, 0, 87);
-    m_tintSlider = tint.slider;
-    m_tintBox = tint.box;
-    m_transSlider = trans.slider;
-    m_transBox = trans.box;
+    m_tint.build(grid, 0, tr("Shade/Tint:"), -100, 100, 0, 87);
+    m_trans.build(grid, 1, tr("Transparency:"), 0, 100, 0, 87);
+    m_tint.apply = [this](int v, bool released) { applyTint(v, released); };
+    m_trans.apply = [this](int v, bool released) { applyTransparency(v, released); };
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(9, int(9 * s), 0, 9);
@@ -204,14 +183,8 @@ GradientWidget::GradientWidget(QWidget* parent, bool forLine) : QWidget(parent),
     connect(m_colorMenu.menu, &QMenu::aboutToShow, this, &GradientWidget::showColorPanel);
     connect(m_colorMenu.gallery, &RibbonGallery::itemClicked, this, &GradientWidget::fillColorItemClicked);
     connect(m_colorMenu.more, &QPushButton::clicked, this, &GradientWidget::moreFillColor);
-    connect(m_tintSlider, &QSlider::valueChanged, this, &GradientWidget::sliderTintValueChanged);
-    connect(m_tintSlider, &QSlider::sliderReleased, this, &GradientWidget::sliderTintReleased);
-    connect(m_tintBox, QOverload<int>::of(&QSpinBox::valueChanged), this, &GradientWidget::spinBoxTintValueChanged);
-    connect(m_tintBox, &QSpinBox::editingFinished, this, &GradientWidget::spinBoxTintFinished);
-    connect(m_transSlider, &QSlider::valueChanged, this, &GradientWidget::sliderTransValueChanged);
-    connect(m_transSlider, &QSlider::sliderReleased, this, &GradientWidget::sliderTransReleased);
-    connect(m_transBox, QOverload<int>::of(&QSpinBox::valueChanged), this, &GradientWidget::spinBoxTransValueChanged);
-    connect(m_transBox, &QSpinBox::editingFinished, this, &GradientWidget::spinBoxTransFinished);
+    m_tint.connectTo(this);
+    m_trans.connectTo(this);
 
     setPaint(defaultGradient());
 }
@@ -232,26 +205,19 @@ void GradientWidget::setLineFormat(const JXLineFormat& line)
 
 LineStylePage* GradientWidget::attachLineStylePage()
 {
-    if (m_lineStylePage)
-        return m_lineStylePage;
-    m_lineStylePage = new LineStylePage(this);
-    auto* box = static_cast<QVBoxLayout*>(layout());
-    box->addWidget(m_lineStylePage);
-    box->addStretch(1);
+    if (!m_lineStylePage)
+        m_lineStylePage = LineStylePage::attachTo(this);
     return m_lineStylePage;
 }
 
 void GradientWidget::showStopValues(int index)
 {
-    const QSignalBlocker b1(m_tintSlider), b2(m_tintBox), b3(m_transSlider), b4(m_transBox);
     const JXColor c = m_paint.getColorAt(index);
     QColor shown = c.qColor();
     shown.setAlpha(255);
     m_colorButton->setColor(QBrush(shown));
-    m_tintSlider->setValue(c.tint());
-    m_tintBox->setValue(c.tint());
-    m_transSlider->setValue(transparencyOfAlpha(m_paint.getAlphaAt(index)));
-    m_transBox->setValue(m_transSlider->value());
+    m_tint.show(c.tint());
+    m_trans.show(transparencyOfAlpha(m_paint.getAlphaAt(index)));
 }
 
 void GradientWidget::loadPaint()
@@ -278,8 +244,6 @@ void GradientWidget::loadPaint()
     m_angleBox->setEnabled(linear);
     m_updating = false;
     m_committedAngle = m_angleBox->value();
-    m_committedTint = m_tintBox->value();
-    m_committedTransparency = m_transBox->value();
 }
 
 void GradientWidget::fillDirectionGallery(int count)
@@ -447,8 +411,6 @@ void GradientWidget::updateMarkSelected(HoverMark* mark)
     if (mark && m_bar->selectedIndex() >= 0)
         showStopValues(m_bar->selectedIndex());
     m_updating = was;
-    m_committedTint = m_tintBox->value();
-    m_committedTransparency = m_transBox->value();
 }
 
 void GradientWidget::gradientBarMouseReleased()
@@ -479,7 +441,7 @@ void GradientWidget::applyStopColor(const JXColor& picked)
     if (i < 0)
         return;
     JXColor colour = picked;
-    colour.setAlpha(alphaOfTransparency(m_transBox->value()));
+    colour.setAlpha(alphaOfTransparency(m_trans.value()));
     m_paint.setColorAt(i, colour);
     m_bar->setSelectedColor(m_paint.getColorAt(i));
 }
@@ -493,12 +455,7 @@ void GradientWidget::fillColorItemClicked(RibbonGalleryItem* item)
     m_colorButton->setColor(QBrush(colour.qColor()));
     recordRecentColor(m_mainWindow, colour.qColor(), item->getIndex() - 98);
     applyStopColor(colour);
-    {
-        const QSignalBlocker b1(m_tintBox), b2(m_tintSlider);
-        m_tintBox->setValue(colour.tint());
-        m_tintSlider->setValue(colour.tint());
-    }
-    m_committedTint = colour.tint();
+    m_tint.show(colour.tint());
     stopsFromBar();
     finish(code(521, 131) + unsigned(i), true);
 }
@@ -509,12 +466,8 @@ void GradientWidget::moreFillColor()
     if (i < 0)
         return;
     QColor c = m_paint.refColor(i).qColor();
-    if (!c.isValid())
-        c = Qt::white;
-    if (!pickColorWithDialog(c))
+    if (!pickMoreColor(c))
         return;
-    addCustomColor(c);
-    c.setAlpha(255);
     m_colorButton->setColor(QBrush(c));
     recordRecentColor(m_mainWindow, c, -1);
     applyStopColor(JXColor(c));
@@ -537,25 +490,7 @@ void GradientWidget::applyTint(int tint, bool released)
     stopsFromBar();
     finish(code(521, 131) + unsigned(i), released);
     if (released)
-        m_committedTint = tint;
-}
-
-void GradientWidget::sliderTintValueChanged(int value)
-{
-    {
-        const QSignalBlocker b(m_tintBox);
-        m_tintBox->setValue(value);
-    }
-    applyTint(value, false);
-}
-
-void GradientWidget::sliderTintReleased() { applyTint(m_tintSlider->value(), true); }
-void GradientWidget::spinBoxTintValueChanged(int value) { m_tintSlider->setValue(value); }
-
-void GradientWidget::spinBoxTintFinished()
-{
-    if (m_tintBox->value() != m_committedTint)
-        applyTint(m_tintBox->value(), true);
+        m_tint.committed = tint;
 }
 
 void GradientWidget::applyTransparency(int value, bool released)
@@ -568,26 +503,17 @@ void GradientWidget::applyTransparency(int value, bool released)
     stopsFromBar();
     finish(code(721, 331) + unsigned(i), released);
     if (released)
-        m_committedTransparency = value;
+        m_trans.committed = value;
 }
 
-void GradientWidget::sliderTransValueChanged(int value)
-{
-    {
-        const QSignalBlocker b(m_transBox);
-        m_transBox->setValue(value);
-    }
-    applyTransparency(value, false);
-}
-
-void GradientWidget::sliderTransReleased() { applyTransparency(m_transSlider->value(), true); }
-void GradientWidget::spinBoxTransValueChanged(int value) { m_transSlider->setValue(value); }
-
-void GradientWidget::spinBoxTransFinished()
-{
-    if (m_transBox->value() != m_committedTransparency)
-        applyTransparency(m_transBox->value(), true);
-}
+void GradientWidget::sliderTintValueChanged(int value) { m_tint.sliderMoved(value); }
+void GradientWidget::sliderTintReleased() { m_tint.sliderReleased(); }
+void GradientWidget::spinBoxTintValueChanged(int value) { m_tint.boxChanged(value); }
+void GradientWidget::spinBoxTintFinished() { m_tint.boxFinished(); }
+void GradientWidget::sliderTransValueChanged(int value) { m_trans.sliderMoved(value); }
+void GradientWidget::sliderTransReleased() { m_trans.sliderReleased(); }
+void GradientWidget::spinBoxTransValueChanged(int value) { m_trans.boxChanged(value); }
+void GradientWidget::spinBoxTransFinished() { m_trans.boxFinished(); }
 
 void GradientWidget::showColorPanel()
 {

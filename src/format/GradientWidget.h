@@ -43,10 +43,10 @@ public:
     CustomSpinBox* stopPositionBox() const { return m_positionBox; }
     StyleButton* colorButton() const { return m_colorButton; }
     Qtitan::RibbonGallery* colorGallery() const { return m_colorMenu.gallery; }
-    CustomSlider* tintSlider() const { return m_tintSlider; }
-    CustomSpinBox* tintBox() const { return m_tintBox; }
-    CustomSlider* transSlider() const { return m_transSlider; }
-    CustomSpinBox* transBox() const { return m_transBox; }
+    CustomSlider* tintSlider() const { return m_tint.slider; }
+    CustomSpinBox* tintBox() const { return m_tint.box; }
+    CustomSlider* transSlider() const { return m_trans.slider; }
+    CustomSpinBox* transBox() const { return m_trans.box; }
 
 signals:
     void gradientChanged(unsigned mask, bool released);
@@ -97,8 +97,6 @@ private:
     JXPaint m_paint;
     bool m_updating = false;
     int m_committedAngle = 0;
-    int m_committedTint = 0;
-    int m_committedTransparency = 0;
     LineStylePage* m_lineStylePage = nullptr;
     CustomComboBox* m_typeCombo = nullptr;
     StyleButton* m_directionButton = nullptr;
@@ -113,8 +111,6 @@ private:
     CustomSpinBox* m_positionBox = nullptr;
     StyleButton* m_colorButton = nullptr;
     ColorMenu m_colorMenu;
-    CustomSlider* m_tintSlider = nullptr;
-    CustomSpinBox* m_tintBox = nullptr;
-    CustomSlider* m_transSlider = nullptr;
-    CustomSpinBox* m_transBox = nullptr;
+    PercentRow m_tint;
+    PercentRow m_trans;
 };

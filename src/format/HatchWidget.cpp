@@ -13,7 +13,6 @@
 #include "GalleryMenu.h"
 #include "JXVersion.h"
 #include "RibbonGallery.h"
-#include "SharedColorDialog.h"
 #include "SolidFormat.h"
 #include "StyleButton.h"
 #include "UnitUtil.h"
@@ -34,30 +33,13 @@ HatchWidget::HatchWidget(QWidget* parent) : QWidget(parent)
         r->addWidget(right);
         return r;
     };
-    auto styleButton = [&](const QString& name, const QString& tip) {
-        auto* b = new StyleButton(this);
-        b->setObjectName(name);
-        b->setButtonType(3);
-        b->setFixedSize(int(64 * s), int(23 * s));
-        b->setToolTip(tip);
-        return b;
-    };
+    auto styleButton = [this](const QString& name, const QString& tip) { return panelButton(this, name, tip); };
     m_patternButton = styleButton(QStringLiteral("Fill_Button"), tr("Select fill direction"));
-    m_patternMenu = new GalleryMenu(this, this);
-    m_patternGroup = new RibbonGalleryGroup(this);
-    m_patternGroup->setSize(QSize(int(46 * s), int(46 * s)));
-    m_patternGallery = new RibbonGallery;
-    m_patternGallery->setBaseSize(int(186 * s), int(184 * s));
-    m_patternGallery->setLabelsVisible(true);
-    m_patternGallery->setScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_patternGallery->setGalleryGroup(m_patternGroup);
+    const PreviewMenu patterns = buildPreviewMenu(this, QSize(186, 184));
+    m_patternMenu = patterns.menu;
+    m_patternGallery = patterns.gallery;
+    m_patternGroup = patterns.group;
     connect(m_patternGallery, &RibbonGallery::itemClicked, this, &HatchWidget::hatchTypeItemClicked);
-    connect(m_patternGallery, &RibbonGallery::itemGalleryClick, m_patternMenu, &GalleryMenu::galleryClick);
-    auto* patternLayout = new QVBoxLayout;
-    patternLayout->setContentsMargins(0, 0, 0, 0);
-    patternLayout->addWidget(m_patternGallery);
-    m_patternMenu->setMenuLayout(patternLayout, QSize(186, 184), 0);
-    m_patternMenu->setGallery(m_patternGallery);
     m_patternButton->setMenu(m_patternMenu);
 
     auto* layout = new QVBoxLayout(this);
@@ -75,12 +57,12 @@ HatchWidget::HatchWidget(QWidget* parent) : QWidget(parent)
         auto* grid = new QGridLayout;
         grid->setHorizontalSpacing(int(11 * s));
         grid->setVerticalSpacing(int(11 * s));
-        const PercentRow tint = addPercentRow(grid, 0, tr("Shade/Tint:"), -100, 100, 0, 0);
-        const PercentRow trans = addPercentRow(grid, 1, tr("Transparency:"), 0, 100, 50, 0);
-        sec.tintSlider = tint.slider;
-        sec.tintBox = tint.box;
-        sec.transSlider = trans.slider;
-        sec.transBox = trans.box;
+        sec.tint.build(grid, 0, tr("Shade/Tint:"), -100, 100, 0, 0);
+        sec.trans.build(grid, 1, tr("Transparency:"), 0, 100, 50, 0);
+        sec.tint.apply = [this, k](int v, bool released) { applyTint(k, v, released); };
+        sec.trans.apply = [this, k](int v, bool released) { applyTransparency(k, v, released); };
+        sec.tint.connectTo(this);
+        sec.trans.connectTo(this);
         layout->addSpacing(int(20 * s));
         layout->addLayout(row(k == 0 ? tr("Foreground:") : tr("Background:"), sec.button));
         layout->addSpacing(int(5 * s));
@@ -96,22 +78,6 @@ HatchWidget::HatchWidget(QWidget* parent) : QWidget(parent)
     connect(b.menu.menu, &QMenu::aboutToShow, this, &HatchWidget::showBColorPanel);
     connect(b.menu.gallery, &RibbonGallery::itemClicked, this, &HatchWidget::bHatchColorItemClicked);
     connect(b.menu.more, &QPushButton::clicked, this, &HatchWidget::backMoreFillColor);
-    connect(f.tintSlider, &QSlider::valueChanged, this, &HatchWidget::foreTintSliderValueChanged);
-    connect(f.tintSlider, &QSlider::sliderReleased, this, &HatchWidget::foreTintSliderReleased);
-    connect(f.tintBox, QOverload<int>::of(&QSpinBox::valueChanged), this, &HatchWidget::foreTintSpinBoxValueChanged);
-    connect(f.tintBox, &QSpinBox::editingFinished, this, &HatchWidget::spinBoxTintFFinished);
-    connect(f.transSlider, &QSlider::valueChanged, this, &HatchWidget::foreTransSliderValueChanged);
-    connect(f.transSlider, &QSlider::sliderReleased, this, &HatchWidget::foreTransSliderReleased);
-    connect(f.transBox, QOverload<int>::of(&QSpinBox::valueChanged), this, &HatchWidget::foreTransSpinBoxValueChanged);
-    connect(f.transBox, &QSpinBox::editingFinished, this, &HatchWidget::spinBoxTransFFinished);
-    connect(b.tintSlider, &QSlider::valueChanged, this, &HatchWidget::backTintSliderValueChanged);
-    connect(b.tintSlider, &QSlider::sliderReleased, this, &HatchWidget::backTintSliderReleased);
-    connect(b.tintBox, QOverload<int>::of(&QSpinBox::valueChanged), this, &HatchWidget::backTintSpinBoxValueChanged);
-    connect(b.tintBox, &QSpinBox::editingFinished, this, &HatchWidget::spinBoxTintBFinished);
-    connect(b.transSlider, &QSlider::valueChanged, this, &HatchWidget::backTransSliderValueChanged);
-    connect(b.transSlider, &QSlider::sliderReleased, this, &HatchWidget::backTransSliderReleased);
-    connect(b.transBox, QOverload<int>::of(&QSpinBox::valueChanged), this, &HatchWidget::backTransSpinBoxValueChanged);
-    connect(b.transBox, &QSpinBox::editingFinished, this, &HatchWidget::spinBoxTransBFinished);
 
     JXPaint start;
     start.setHatch(12, JXColor(0, 0, 0), JXColor(255, 255, 255));
@@ -154,21 +120,14 @@ void HatchWidget::setPaint(const JXPaint& paint)
     m_updating = true;
     for (int k = 0; k < 2; ++k) {
         Section& sec = m_sections[k];
-        const QSignalBlocker b1(sec.tintSlider), b2(sec.tintBox), b3(sec.transSlider), b4(sec.transBox);
         QColor shown = colours[k].qColor();
         shown.setAlpha(255);
         sec.button->setColor(QBrush(shown));
-        sec.tintSlider->setValue(colours[k].tint());
-        sec.tintBox->setValue(colours[k].tint());
-        sec.transSlider->setValue(transparencyOfAlpha(m_paint.getAlphaAt(k)));
-        sec.transBox->setValue(sec.transSlider->value());
+        sec.tint.show(colours[k].tint());
+        sec.trans.show(transparencyOfAlpha(m_paint.getAlphaAt(k)));
     }
     m_updating = false;
     fillPatternGallery();
-    for (Section& sec : m_sections) {
-        sec.committedTint = sec.tintBox->value();
-        sec.committedTransparency = sec.transBox->value();
-    }
 }
 
 void HatchWidget::edited(unsigned mask, bool released)
@@ -196,24 +155,16 @@ void HatchWidget::hatchTypeItemClicked(RibbonGalleryItem* item)
 void HatchWidget::showSectionColor(const JXColor& colour, int k)
 {
     Section& sec = m_sections[k];
-    const bool was = m_updating;
-    m_updating = true;
-    {
-        const QSignalBlocker b1(sec.tintSlider), b2(sec.tintBox);
-        sec.tintSlider->setValue(colour.tint());
-        sec.tintBox->setValue(colour.tint());
-    }
+    sec.tint.show(colour.tint());
     QColor shown = colour.qColor();
     shown.setAlpha(255);
     sec.button->setColor(QBrush(shown));
-    m_updating = was;
-    sec.committedTint = colour.tint();
 }
 
 void HatchWidget::setSectionColor(int k, const JXColor& picked)
 {
     JXColor colour = picked;
-    colour.setAlpha(alphaOfTransparency(m_sections[k].transBox->value()));
+    colour.setAlpha(alphaOfTransparency(m_sections[k].trans.value()));
     m_paint.setColorAt(k, colour);
     showSectionColor(colour, k);
     if (!m_updating)
@@ -232,12 +183,8 @@ void HatchWidget::colorItemClicked(int k, RibbonGalleryItem* item)
 void HatchWidget::moreColor(int k)
 {
     QColor c = m_paint.refColor(k).qColor();
-    if (!c.isValid())
-        c = Qt::white;
-    if (!pickColorWithDialog(c))
+    if (!pickMoreColor(c))
         return;
-    addCustomColor(c);
-    c.setAlpha(255);
     setSectionColor(k, JXColor(c));
     recordRecentColor(m_mainWindow, c, -1);
 }
@@ -254,7 +201,7 @@ void HatchWidget::applyTint(int k, int tint, bool released)
     m_sections[k].button->setColor(QBrush(shown));
     edited(k == 0 ? 506 : 507, released);
     if (released)
-        m_sections[k].committedTint = tint;
+        m_sections[k].tint.committed = tint;
 }
 
 void HatchWidget::applyTransparency(int k, int value, bool released)
@@ -264,37 +211,7 @@ void HatchWidget::applyTransparency(int k, int value, bool released)
     m_paint.setAlphaAt(k, alphaOfTransparency(value));
     edited(k == 0 ? 508 : 509, released);
     if (released)
-        m_sections[k].committedTransparency = value;
-}
-
-void HatchWidget::tintSliderMoved(int k, int value)
-{
-    {
-        const QSignalBlocker b(m_sections[k].tintBox);
-        m_sections[k].tintBox->setValue(value);
-    }
-    applyTint(k, value, false);
-}
-
-void HatchWidget::transSliderMoved(int k, int value)
-{
-    {
-        const QSignalBlocker b(m_sections[k].transBox);
-        m_sections[k].transBox->setValue(value);
-    }
-    applyTransparency(k, value, false);
-}
-
-void HatchWidget::tintFinished(int k)
-{
-    if (m_sections[k].tintBox->value() != m_sections[k].committedTint)
-        applyTint(k, m_sections[k].tintBox->value(), true);
-}
-
-void HatchWidget::transFinished(int k)
-{
-    if (m_sections[k].transBox->value() != m_sections[k].committedTransparency)
-        applyTransparency(k, m_sections[k].transBox->value(), true);
+        m_sections[k].trans.committed = value;
 }
 
 void HatchWidget::showFColorPanel() { markPanelColor(m_sections[0].menu.gallery, m_mainWindow, m_paint.getColorAt(0).qColor()); }
@@ -303,19 +220,19 @@ void HatchWidget::fHatchColorItemClicked(RibbonGalleryItem* item) { colorItemCli
 void HatchWidget::bHatchColorItemClicked(RibbonGalleryItem* item) { colorItemClicked(1, item); }
 void HatchWidget::foreMoreFillColor() { moreColor(0); }
 void HatchWidget::backMoreFillColor() { moreColor(1); }
-void HatchWidget::foreTintSliderValueChanged(int value) { tintSliderMoved(0, value); }
-void HatchWidget::foreTintSliderReleased() { applyTint(0, m_sections[0].tintSlider->value(), true); }
-void HatchWidget::foreTintSpinBoxValueChanged(int value) { m_sections[0].tintSlider->setValue(value); }
-void HatchWidget::spinBoxTintFFinished() { tintFinished(0); }
-void HatchWidget::foreTransSliderValueChanged(int value) { transSliderMoved(0, value); }
-void HatchWidget::foreTransSliderReleased() { applyTransparency(0, m_sections[0].transSlider->value(), true); }
-void HatchWidget::foreTransSpinBoxValueChanged(int value) { m_sections[0].transSlider->setValue(value); }
-void HatchWidget::spinBoxTransFFinished() { transFinished(0); }
-void HatchWidget::backTintSliderValueChanged(int value) { tintSliderMoved(1, value); }
-void HatchWidget::backTintSliderReleased() { applyTint(1, m_sections[1].tintSlider->value(), true); }
-void HatchWidget::backTintSpinBoxValueChanged(int value) { m_sections[1].tintSlider->setValue(value); }
-void HatchWidget::spinBoxTintBFinished() { tintFinished(1); }
-void HatchWidget::backTransSliderValueChanged(int value) { transSliderMoved(1, value); }
-void HatchWidget::backTransSliderReleased() { applyTransparency(1, m_sections[1].transSlider->value(), true); }
-void HatchWidget::backTransSpinBoxValueChanged(int value) { m_sections[1].transSlider->setValue(value); }
-void HatchWidget::spinBoxTransBFinished() { transFinished(1); }
+void HatchWidget::foreTintSliderValueChanged(int value) { m_sections[0].tint.sliderMoved(value); }
+void HatchWidget::foreTintSliderReleased() { m_sections[0].tint.sliderReleased(); }
+void HatchWidget::foreTintSpinBoxValueChanged(int value) { m_sections[0].tint.boxChanged(value); }
+void HatchWidget::spinBoxTintFFinished() { m_sections[0].tint.boxFinished(); }
+void HatchWidget::foreTransSliderValueChanged(int value) { m_sections[0].trans.sliderMoved(value); }
+void HatchWidget::foreTransSliderReleased() { m_sections[0].trans.sliderReleased(); }
+void HatchWidget::foreTransSpinBoxValueChanged(int value) { m_sections[0].trans.boxChanged(value); }
+void HatchWidget::spinBoxTransFFinished() { m_sections[0].trans.boxFinished(); }
+void HatchWidget::backTintSliderValueChanged(int value) { m_sections[1].tint.sliderMoved(value); }
+void HatchWidget::backTintSliderReleased() { m_sections[1].tint.sliderReleased(); }
+void HatchWidget::backTintSpinBoxValueChanged(int value) { m_sections[1].tint.boxChanged(value); }
+void HatchWidget::spinBoxTintBFinished() { m_sections[1].tint.boxFinished(); }
+void HatchWidget::backTransSliderValueChanged(int value) { m_sections[1].trans.sliderMoved(value); }
+void HatchWidget::backTransSliderReleased() { m_sections[1].trans.sliderReleased(); }
+void HatchWidget::backTransSpinBoxValueChanged(int value) { m_sections[1].trans.boxChanged(value); }
+void HatchWidget::spinBoxTransBFinished() { m_sections[1].trans.boxFinished(); }

@@ -26,12 +26,8 @@ public:
     {
         StyleButton* button = nullptr;
         ColorMenu menu;
-        CustomSlider* tintSlider = nullptr;
-        CustomSpinBox* tintBox = nullptr;
-        CustomSlider* transSlider = nullptr;
-        CustomSpinBox* transBox = nullptr;
-        int committedTint = 0;
-        int committedTransparency = 50;
+        PercentRow tint;
+        PercentRow trans;
     };
     const Section& section(int k) const { return m_sections[k]; }
     Qtitan::RibbonGallery* patternGallery() const { return m_patternGallery; }
@@ -74,10 +70,6 @@ private:
     void edited(unsigned mask, bool released);
     void applyTint(int k, int tint, bool released);
     void applyTransparency(int k, int value, bool released);
-    void tintSliderMoved(int k, int value);
-    void transSliderMoved(int k, int value);
-    void tintFinished(int k);
-    void transFinished(int k);
 
     MainWindow* m_mainWindow = nullptr;
     JXPaint m_paint;

@@ -14,6 +14,7 @@
 #include "GalleryMenu.h"
 #include "JXVersion.h"
 #include "OfficeStyle.h"
+#include "PanelLook.h"
 #include "RibbonGallery.h"
 #include "StyleButton.h"
 #include "UnitUtil.h"
@@ -120,21 +121,11 @@ LineStylePage::LineStylePage(QWidget* parent) : QWidget(parent)
     m_roundingButton->setFixedSize(int(64 * s), int(23 * s));
     m_roundingButton->setIconSize(QSize(int(64 * s) - 1, int(23 * s) - 1));
     m_roundingButton->setToolTip(tr("Select Round Presets"));
-    m_roundingMenu = new GalleryMenu(this, this);
-    m_roundingGroup = new RibbonGalleryGroup(this);
-    m_roundingGroup->setSize(QSize(int(46 * s), int(46 * s)));
-    m_roundingGallery = new RibbonGallery;
-    m_roundingGallery->setBaseSize(int(186 * s), int(92 * s));
-    m_roundingGallery->setLabelsVisible(true);
-    m_roundingGallery->setScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_roundingGallery->setGalleryGroup(m_roundingGroup);
-    connect(m_roundingGallery, &RibbonGallery::itemGalleryClick, m_roundingMenu, &GalleryMenu::galleryClick);
+    const PreviewMenu presets = buildPreviewMenu(this, QSize(186, 92));
+    m_roundingMenu = presets.menu;
+    m_roundingGallery = presets.gallery;
+    m_roundingGroup = presets.group;
     connect(m_roundingGallery, &RibbonGallery::itemClicked, this, &LineStylePage::roundingPresetsItemClicked);
-    auto* menuLayout = new QVBoxLayout;
-    menuLayout->setContentsMargins(0, 0, 0, 0);
-    menuLayout->setSpacing(0);
-    menuLayout->addWidget(m_roundingGallery);
-    m_roundingMenu->setMenuLayout(menuLayout, QSize(186, 92), 0);
     m_roundingButton->setMenu(m_roundingMenu);
     fillRoundingPresets();
     m_roundingButton->setPixmap(m_roundingGroup->item(3)->pixmap(), false);
@@ -190,6 +181,16 @@ LineStylePage::LineStylePage(QWidget* parent) : QWidget(parent)
     connect(m_roundingBox, &QDoubleSpinBox::editingFinished, this, &LineStylePage::roundingSize);
     connect(m_beginSizeBox, &QSpinBox::editingFinished, this, &LineStylePage::beginBoxEditingFinished);
     connect(m_endSizeBox, &QSpinBox::editingFinished, this, &LineStylePage::endBoxEditingFinished);
+}
+
+LineStylePage* LineStylePage::attachTo(QWidget* panel)
+{
+    auto* page = new LineStylePage(panel);
+    if (auto* box = qobject_cast<QVBoxLayout*>(panel->layout())) {
+        box->addWidget(page);
+        box->addStretch(1);
+    }
+    return page;
 }
 
 void LineStylePage::fillRoundingPresets()

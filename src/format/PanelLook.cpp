@@ -1,19 +1,26 @@
 #include "PanelLook.h"
 
+#include <QGridLayout>
+#include <QLabel>
+#include <QSignalBlocker>
 #include <QSlider>
 #include <QVBoxLayout>
 
 #include "CustomBtn.h"
+#include "CustomSlider.h"
+#include "CustomSpinBox.h"
 #include "GalleryItemColor.h"
 #include "GalleryMenu.h"
 #include "GradientBar.h"
 #include "JXConfig.h"
 #include "JXPage.h"
+#include "JXVersion.h"
 #include "JXView.h"
 #include "MainWindow.h"
 #include "NewMapStyle.h"
 #include "OfficeStyle.h"
 #include "RibbonGallery.h"
+#include "SharedColorDialog.h"
 #include "StyleButton.h"
 #include "ThemeRecords.h"
 #include "UnitUtil.h"
@@ -126,6 +133,39 @@ ColorMenu buildColorMenu(QWidget* owner, MainWindow* mainWindow)
     return m;
 }
 
+StyleButton* panelButton(QWidget* parent, const QString& name, const QString& toolTip)
+{
+    const double s = UnitUtil::dpiScale96();
+    auto* b = new StyleButton(parent);
+    b->setObjectName(name);
+    b->setButtonType(3);
+    b->setFixedSize(int(64 * s), int(23 * s));
+    b->setToolTip(toolTip);
+    return b;
+}
+
+PreviewMenu buildPreviewMenu(QWidget* owner, const QSize& size)
+{
+    const double s = UnitUtil::dpiScale96();
+    PreviewMenu m;
+    m.menu = new GalleryMenu(owner, owner);
+    m.group = new RibbonGalleryGroup(owner);
+    m.group->setSize(QSize(int(46 * s), int(46 * s)));
+    m.gallery = new RibbonGallery;
+    m.gallery->setBaseSize(int(size.width() * s), int(size.height() * s));
+    m.gallery->setLabelsVisible(true);
+    m.gallery->setScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m.gallery->setGalleryGroup(m.group);
+    QObject::connect(m.gallery, &RibbonGallery::itemGalleryClick, m.menu, &GalleryMenu::galleryClick);
+    auto* layout = new QVBoxLayout;
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m.gallery);
+    m.menu->setMenuLayout(layout, size, 0);
+    m.menu->setGallery(m.gallery);
+    return m;
+}
+
 void markPanelColor(RibbonGallery* gallery, MainWindow* mainWindow, const QColor& colour)
 {
     if (!gallery || !mainWindow)
@@ -147,6 +187,18 @@ bool galleryItemColor(RibbonGalleryItem* item, JXColor& colour)
     return true;
 }
 
+bool pickMoreColor(QColor& colour)
+{
+    QColor c = colour.isValid() ? colour : QColor(Qt::white);
+    c.setAlpha(255);
+    if (!pickColorWithDialog(c))
+        return false;
+    addCustomColor(c);
+    c.setAlpha(255);
+    colour = c;
+    return true;
+}
+
 void recordRecentColor(MainWindow* mainWindow, const QColor& colour, int position)
 {
     config().insertShapeColor(colour.name(), position);
@@ -162,4 +214,76 @@ void applyFormatDialogPalette(QWidget* dialog)
     palette.setColor(QPalette::Window,
                      QColor(Qtitan::OfficeStyle::s_isOffice2013Dark ? QStringLiteral("#2c2c2e") : QStringLiteral("#ffffff")));
     dialog->setPalette(palette);
+}
+
+void PercentRow::build(QGridLayout* grid, int row, const QString& label, int minimum, int maximum, int value,
+                       int labelWidth)
+{
+    const double s = UnitUtil::dpiScale96();
+    auto* l = new QLabel(label);
+    l->setFont(JXVersion::menuFont());
+    l->setMinimumWidth(int(labelWidth * s));
+    slider = new CustomSlider(Qt::Horizontal);
+    slider->setObjectName(QStringLiteral("Slider"));
+    setSliderEnabledStyle(slider, true);
+    slider->setRange(minimum, maximum);
+    slider->setValue(value);
+    slider->setPageStep(5);
+    slider->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    box = new CustomSpinBox;
+    box->setSuffix(QStringLiteral(" %"));
+    box->setRange(minimum, maximum);
+    box->setValue(value);
+    box->setAccelerated(true);
+    box->setFixedSize(int(64 * s), int(23 * s));
+    committed = value;
+    grid->addWidget(l, row, 0);
+    grid->addWidget(slider, row, 1);
+    grid->addWidget(box, row, 2);
+}
+
+void PercentRow::connectTo(QObject* context)
+{
+    QObject::connect(slider, &QSlider::valueChanged, context, [this](int v) { sliderMoved(v); });
+    QObject::connect(slider, &QSlider::sliderReleased, context, [this] { sliderReleased(); });
+    QObject::connect(box, QOverload<int>::of(&QSpinBox::valueChanged), context, [this](int v) { boxChanged(v); });
+    QObject::connect(box, &QSpinBox::editingFinished, context, [this] { boxFinished(); });
+}
+
+void PercentRow::show(int v)
+{
+    const QSignalBlocker b1(slider), b2(box);
+    slider->setValue(v);
+    box->setValue(v);
+    committed = box->value();
+}
+
+int PercentRow::value() const
+{
+    return box->value();
+}
+
+void PercentRow::sliderMoved(int v)
+{
+    {
+        const QSignalBlocker b(box);
+        box->setValue(v);
+    }
+    apply(v, false);
+}
+
+void PercentRow::sliderReleased()
+{
+    apply(slider->value(), true);
+}
+
+void PercentRow::boxChanged(int v)
+{
+    slider->setValue(v);
+}
+
+void PercentRow::boxFinished()
+{
+    if (box->value() != committed)
+        apply(box->value(), true);
 }

@@ -18,7 +18,6 @@
 #include "JXView.h"
 #include "MainWindow.h"
 #include "RibbonGallery.h"
-#include "SharedColorDialog.h"
 #include "StyleButton.h"
 #include "ThemeFormatTarget.h"
 #include "UnitUtil.h"
@@ -303,11 +302,8 @@ void ShadowPage::shadowColorItemClicked(RibbonGalleryItem* item)
 void ShadowPage::moreShadowColor()
 {
     QColor c = m_shadow.getColor().qColor();
-    c.setAlpha(255);
-    if (!pickColorWithDialog(c))
+    if (!pickMoreColor(c))
         return;
-    addCustomColor(c);
-    c.setAlpha(255);
     m_colorButton->setColor(QBrush(c));
     setShadowColor(JXColor(c));
     recordRecentColor(m_mainWindow, c, -1);

@@ -29,10 +29,10 @@ public:
 
     StyleButton* colorButton() const { return m_colorButton; }
     Qtitan::RibbonGallery* colorGallery() const { return m_colorMenu.gallery; }
-    CustomSlider* tintSlider() const { return m_tintSlider; }
-    CustomSpinBox* tintBox() const { return m_tintBox; }
-    CustomSlider* transSlider() const { return m_transSlider; }
-    CustomSpinBox* transBox() const { return m_transBox; }
+    CustomSlider* tintSlider() const { return m_tint.slider; }
+    CustomSpinBox* tintBox() const { return m_tint.box; }
+    CustomSlider* transSlider() const { return m_trans.slider; }
+    CustomSpinBox* transBox() const { return m_trans.box; }
 
 signals:
     void colorChanged(unsigned mask, bool released);
@@ -60,23 +60,9 @@ private:
     bool m_forLine = false;
     JXPaint m_paint;
     bool m_updating = false;
-    int m_committedTint = 0;
-    int m_committedTransparency = 50;
     LineStylePage* m_lineStylePage = nullptr;
     StyleButton* m_colorButton = nullptr;
     ColorMenu m_colorMenu;
-    CustomSlider* m_tintSlider = nullptr;
-    CustomSpinBox* m_tintBox = nullptr;
-    CustomSlider* m_transSlider = nullptr;
-    CustomSpinBox* m_transBox = nullptr;
+    PercentRow m_tint;
+    PercentRow m_trans;
 };
-
-// The slider/spin-box pair of one percentage value: label, slider, box.
-struct PercentRow
-{
-    CustomSlider* slider = nullptr;
-    CustomSpinBox* box = nullptr;
-};
-class QGridLayout;
-PercentRow addPercentRow(QGridLayout* grid, int row, const QString& label, int minimum, int maximum, int value,
-                         int labelWidth);

@@ -396,11 +396,11 @@ private slots:
         QCOMPARE(panel.paint().pattern(), 7);
         QCOMPARE(emitted(spy), (Emitted{{505u, true}}));
         spy.clear();
-        typeInto(panel.section(1).transBox, QStringLiteral("40"));
+        typeInto(panel.section(1).trans.box, QStringLiteral("40"));
         QCOMPARE(panel.paint().getAlphaAt(1), 153);
         QCOMPARE(emitted(spy).last(), qMakePair(509u, true));
         // a picked foreground keeps the transparency the panel shows
-        typeInto(panel.section(0).transBox, QStringLiteral("20"));
+        typeInto(panel.section(0).trans.box, QStringLiteral("20"));
         GalleryItemColor item(JXColor(0, 120, 0), QString(), false, false, 1.0);
         panel.fHatchColorItemClicked(&item);
         QCOMPARE(panel.paint().getColorAt(0).qColor().rgb(), QColor(0, 120, 0).rgb());
