@@ -26,6 +26,9 @@
 #include "JXConnector.h"
 #include "JXShape.h"
 #include "JXShapeFormat.h"
+#include "LineDialog.h"
+#include "OfficeStyle.h"
+#include "ShadowDialog.h"
 #include "NewMapStyle.h"
 #include "PanelLook.h"
 #include "RibbonGallery.h"
@@ -427,6 +430,23 @@ private slots:
         m.view.selectObject(m.root, false);
         m.style->updateForSelection(m.view.selection(), true);
         QCOMPARE(m.dialog->object(), static_cast<JXObject*>(m.root));
+    }
+
+    // The three dialogs follow a skin change.
+    void dialogsFollowTheSkin()
+    {
+        FillMap m;
+        m.style->moreLineOptions();
+        m.style->moreShadowOptions();
+        const QList<QWidget*> dialogs{m.dialog, m.style->lineDialog(), m.style->shadowDialog()};
+        Qtitan::OfficeStyle::s_isOffice2013Dark = true;
+        emit m.window.themeApplied(0);
+        for (QWidget* d : dialogs)
+            QCOMPARE(d->palette().color(QPalette::Window), QColor(QStringLiteral("#2c2c2e")));
+        Qtitan::OfficeStyle::s_isOffice2013Dark = false;
+        emit m.window.themeApplied(0);
+        for (QWidget* d : dialogs)
+            QCOMPARE(d->palette().color(QPalette::Window), QColor(QStringLiteral("#ffffff")));
     }
 
     void loadsTheObjectsFill_data()
