@@ -11,6 +11,7 @@
 
 #include "ActionManager.h"
 #include "BenchMaps.h"
+#include "BenchPaint.h"
 #include "DKFontSettingPage.h"
 #include "FillDialog.h"
 #include "GradientWidget.h"

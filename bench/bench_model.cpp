@@ -2,6 +2,7 @@
 // The layout and painting figures live in their own functions below.
 #include <benchmark/benchmark.h>
 #include "BenchMaps.h"
+#include "BenchPaint.h"
 #include "JXDocument.h"
 #include "JXDocumentIO.h"
 #include "JXPage.h"

@@ -432,6 +432,32 @@ private slots:
         QCOMPARE(m.dialog->object(), static_cast<JXObject*>(m.root));
     }
 
+    // The colour gallery checks theme colours at their panel index and the
+    // standard colours one item on, past the "Standard Colors" separator.
+    void galleryCheckOfColour_data()
+    {
+        QTest::addColumn<int>("panelIndex");
+        QTest::addColumn<int>("item");
+        QTest::newRow("theme 13") << 13 << 13;
+        QTest::newRow("theme 50") << 50 << 50;
+        QTest::newRow("first standard") << 84 << 85;
+        QTest::newRow("second standard") << 85 << 86;
+    }
+    void galleryCheckOfColour()
+    {
+        QFETCH(int, panelIndex);
+        QFETCH(int, item);
+        FillMap m;
+        ThemeColor* theme = m.page->themeColor();
+        QVERIFY(theme);
+        const QColor colour = panelIndex < 84 ? theme->getColorByPos(panelIndex % 12, panelIndex / 12)
+                                              : ThemeColor::standardColors().at(panelIndex - 84);
+        QCOMPARE(theme->panelColorIndex(colour), panelIndex);
+        m.dialog->solid()->setPaint(JXPaint(JXColor(colour)));
+        m.dialog->solid()->showColorPanel();
+        QCOMPARE(m.dialog->solid()->colorGallery()->checkedIndex(), item);
+    }
+
     // The three dialogs follow a skin change.
     void dialogsFollowTheSkin()
     {
