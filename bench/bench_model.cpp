@@ -2,6 +2,7 @@
 // The layout and painting figures live in their own functions below.
 #include <benchmark/benchmark.h>
 #include "BenchMaps.h"
+#include "BenchPaint.h"
 #include "JXDocument.h"
 #include "JXDocumentIO.h"
 #include "JXPage.h"
@@ -198,15 +199,7 @@ BENCHMARK(BM_CommandUndoInsert)->Unit(benchmark::kMillisecond);
 static void BM_Paint1080(benchmark::State& state)
 {
     LargePage big;
-    QImage img(1920, 1080, QImage::Format_ARGB32_Premultiplied);
-    const QPointF c = big.page->centerTopic(true)->rect().center() + QPointF(700, 0);
-    const QRectF area(c - QPointF(960, 540), QSizeF(1920, 1080));
-    for (auto _ : state) {
-        QPainter p(&img);
-        p.translate(-area.topLeft());
-        MapPainter::draw(&p, big.page, area, 0, &big.view);
-    }
-    state.counters["drawn"] = MapPainter::lastVisited();
+    paintView1080(state, big);
 }
 BENCHMARK(BM_Paint1080)->Unit(benchmark::kMillisecond);
 

@@ -552,6 +552,7 @@ void NewMapStyle::updateForSelection(JXOpeObject* object, bool apply)
     JXView* v = view();
     if (!v)
         return;
+    refreshFormatDialogs(object);
     if (!object) {
         if (v->page()) {
             if (apply) {

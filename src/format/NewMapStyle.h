@@ -52,6 +52,9 @@ public:
     QWidget* relationshipContainer() const { return m_relationship; }
     QWidget* noSelectionNote() const { return m_noSelection; }
     QWidget* fontSection() const { return m_fontSection; }
+    class FillDialog* fillDialog() const { return m_fillDialog; }
+    class LineDialog* lineDialog() const { return m_lineDialog; }
+    class ShadowDialog* shadowDialog() const { return m_shadowDialog; }
     int lastRefreshKind() const { return m_lastRefreshKind; }
     double pictureRatio() const { return m_ratio; }
 
@@ -174,6 +177,10 @@ public slots:
     void itemClickedStyleShadow(Qtitan::RibbonGalleryItem* item);
     void itemMoveHoverStyleShadow(Qtitan::RibbonGalleryItem* item);
     void itemLeaveStyleShadow();
+    // the fill, line and shadow dialogs ("More Options...", "Shadow Options…")
+    void moreFillOptions();
+    void moreLineOptions();
+    void moreShadowOptions();
     // section check boxes
     void topicFillToggled();
     void topicShadowToggled();
@@ -209,7 +216,7 @@ private:
     void buildGalleries();
     MenuStyleButton* sectionButton(const QString& objectName, const QSize& size, int type = 1);
     CustomCheckBox* sectionBox(const QString& text, QWidget* parent);
-    Gallery colorMenu(bool withOptions, void (NewMapStyle::*click)(Qtitan::RibbonGalleryItem*),
+    Gallery colorMenu(bool withOptions, void (NewMapStyle::*options)(), void (NewMapStyle::*click)(Qtitan::RibbonGalleryItem*),
                       void (NewMapStyle::*hover)(Qtitan::RibbonGalleryItem*), void (NewMapStyle::*leave)(),
                       void (NewMapStyle::*show)(), void (NewMapStyle::*more)());
     Gallery lineMenu(const QSize& cell, const QSize& base, const QSize& maximum, bool labels,
@@ -232,7 +239,13 @@ private:
     void applyCorner(Qtitan::RibbonGalleryItem* item, bool preview);
     void setViewFocus();
 
+    void refreshFormatDialogs(JXOpeObject* object);
+    void placeFormatDialog(QWidget* dialog);
+
     MainWindow* m_mainWindow = nullptr;
+    class FillDialog* m_fillDialog = nullptr;
+    class LineDialog* m_lineDialog = nullptr;
+    class ShadowDialog* m_shadowDialog = nullptr;
     QStackedWidget* m_stack = nullptr;
     QWidget* m_topicPage = nullptr;
     QWidget* m_picturePage = nullptr;

@@ -9,6 +9,9 @@
 #include "CustomCheckBox.h"
 #include "CustomSpinBox.h"
 #include "DataFormat.h"
+#include "FillDialog.h"
+#include "LineDialog.h"
+#include "ShadowDialog.h"
 #include "GalleryItemColor.h"
 #include "GalleryMenu.h"
 #include "JXConfig.h"
@@ -74,7 +77,7 @@ QString moreColorIcon()
 
 // ---- building
 
-NewMapStyle::Gallery NewMapStyle::colorMenu(bool withOptions, void (NewMapStyle::*click)(RibbonGalleryItem*),
+NewMapStyle::Gallery NewMapStyle::colorMenu(bool withOptions, void (NewMapStyle::*options)(), void (NewMapStyle::*click)(RibbonGalleryItem*),
                                             void (NewMapStyle::*hover)(RibbonGalleryItem*), void (NewMapStyle::*leave)(),
                                             void (NewMapStyle::*show)(), void (NewMapStyle::*more)())
 {
@@ -106,11 +109,14 @@ NewMapStyle::Gallery NewMapStyle::colorMenu(bool withOptions, void (NewMapStyle:
         layout->addSpacing(int(5 * s));
     layout->addWidget(moreButton);
     if (withOptions) {
-        // The fill and line dialogs belong to the sub-panels; until they
-        // exist the entry is shown disabled.
-        auto* options = new CustomBtn(QIcon(), tr("More Options..."), g.menu, false, true);
-        options->setEnabled(false);
-        layout->addWidget(options);
+        auto* optionsButton = new CustomBtn(QIcon(), tr("More Options..."), g.menu, false, true);
+        if (options) {
+            connect(optionsButton, &QPushButton::clicked, this, options);
+            connect(optionsButton, &QPushButton::released, g.menu, &GalleryMenu::galleryClick);
+        } else {
+            optionsButton->setEnabled(false);
+        }
+        layout->addWidget(optionsButton);
     }
     g.menu->setMenuLayout(layout, QSize(266, 200), withOptions ? 3 : 1);
     return g;
@@ -122,7 +128,6 @@ NewMapStyle::Gallery NewMapStyle::lineMenu(const QSize& cell, const QSize& base,
                                            void (NewMapStyle::*hover)(RibbonGalleryItem*), void (NewMapStyle::*leave)(),
                                            void (NewMapStyle::*options)())
 {
-    Q_UNUSED(options);
     Gallery g;
     g.menu = new GalleryMenu(this, m_mainWindow);
     if (show)
@@ -148,9 +153,13 @@ NewMapStyle::Gallery NewMapStyle::lineMenu(const QSize& cell, const QSize& base,
     layout->addWidget(g.gallery);
     if (footer) {
         g.menu->addSeparator();
-        // Opens the line dialog of the sub-panels; disabled until it exists.
         auto* more = new CustomBtn(QIcon(), tr("More Options..."), g.menu, false, true);
-        more->setEnabled(false);
+        if (options) {
+            connect(more, &QPushButton::clicked, this, options);
+            connect(more, &QPushButton::released, g.menu, &GalleryMenu::galleryClick);
+        } else {
+            more->setEnabled(false);
+        }
         layout->addWidget(more);
     }
     const double d = UnitUtil::dpiScale();
@@ -219,12 +228,12 @@ void NewMapStyle::buildGalleries()
     connect(shadow.gallery, &RibbonGallery::leaveGallery, this, &NewMapStyle::itemLeaveStyleShadow);
     connect(shadow.gallery, &RibbonGallery::itemGalleryClick, shadow.menu, &GalleryMenu::galleryClick);
     shadow.menu->addSeparator();
-    // Opens the shadow dialog of the sub-panels; disabled until it exists.
     auto* shadowOptions = new StyleButton(shadow.menu);
     shadowOptions->setButtonType(5);
     shadowOptions->setText(tr("Shadow Options…"));
     shadowOptions->setObjectName(QStringLiteral(":/dock/image32/dock/setting.png-StyleButton"));
-    shadowOptions->setEnabled(false);
+    connect(shadowOptions, &QToolButton::clicked, this, &NewMapStyle::moreShadowOptions);
+    connect(shadowOptions, &QToolButton::released, shadow.menu, &GalleryMenu::galleryClick);
     auto* shadowLayout = new QVBoxLayout;
     shadowLayout->setContentsMargins(0, 0, 0, 0);
     shadowLayout->setSpacing(int(6 * d));
@@ -236,13 +245,13 @@ void NewMapStyle::buildGalleries()
     // weights and dashes
     lineWeight = lineMenu(ds(180, 26), ds(180, 236), ds(180, 261), true, Qt::ScrollBarAlwaysOff, true,
                           &NewMapStyle::showLineWeightMenu, &NewMapStyle::itemClickedStyleLineWeight,
-                          &NewMapStyle::itemMoveHoverStyleLineWeight, &NewMapStyle::hoverLeave, nullptr);
+                          &NewMapStyle::itemMoveHoverStyleLineWeight, &NewMapStyle::hoverLeave, &NewMapStyle::moreLineOptions);
     lineWeight.menu->setObjectName(QStringLiteral("lineWeightMenu"));
     lineWeight.menu->setIcon(QIcon(StylePictures::weight(1)));
     updateLineAllWeight();
     topicDashes = lineMenu(ds(178, 26), ds(180, 261), ds(180, 261), false, Qt::ScrollBarAlwaysOff, true,
                            &NewMapStyle::showTopicLineDashesMenu, &NewMapStyle::itemTopicDashesClick,
-                           &NewMapStyle::itemTopicDashesHover, &NewMapStyle::topicDashLeave, nullptr);
+                           &NewMapStyle::itemTopicDashesHover, &NewMapStyle::topicDashLeave, &NewMapStyle::moreLineOptions);
     topicDashes.menu->setObjectName(QStringLiteral("lineDashMenu"));
     topicDashes.menu->setIcon(QIcon(StylePictures::dash(2)));
     updateLineDashes();
@@ -266,23 +275,23 @@ void NewMapStyle::buildGalleries()
     updateConnectStyleGallery();
 
     // colours
-    branchLineColor = colorMenu(false, &NewMapStyle::branchLineColorClicked, &NewMapStyle::branchLineColorHover,
+    branchLineColor = colorMenu(false, nullptr, &NewMapStyle::branchLineColorClicked, &NewMapStyle::branchLineColorHover,
                                 &NewMapStyle::branchLineColorLeave, &NewMapStyle::showBranchLineColorPanel,
                                 &NewMapStyle::branchLineColorMore);
-    branchFill = colorMenu(false, &NewMapStyle::branchFillColorClicked, &NewMapStyle::branchFillColorHover,
+    branchFill = colorMenu(false, nullptr, &NewMapStyle::branchFillColorClicked, &NewMapStyle::branchFillColorHover,
                            &NewMapStyle::branchFillColorLeave, &NewMapStyle::showBranchFillPanel,
                            &NewMapStyle::branchFillColorMore);
-    topicFill = colorMenu(true, &NewMapStyle::itemClickedStyleFill, &NewMapStyle::itemMoveHoverStyleFill,
+    topicFill = colorMenu(true, &NewMapStyle::moreFillOptions, &NewMapStyle::itemClickedStyleFill, &NewMapStyle::itemMoveHoverStyleFill,
                           &NewMapStyle::hoverLeave, &NewMapStyle::showFillColorPanel, &NewMapStyle::moreFillColor);
-    lineColor = colorMenu(true, &NewMapStyle::itemClickedStyleLineClr, &NewMapStyle::itemMoveHoverStyleLineClr,
+    lineColor = colorMenu(true, &NewMapStyle::moreLineOptions, &NewMapStyle::itemClickedStyleLineClr, &NewMapStyle::itemMoveHoverStyleLineClr,
                           &NewMapStyle::hoverLeave, &NewMapStyle::showLineColorPanel, &NewMapStyle::moreLineColors);
     lineColor.menu->setGallery(lineColor.gallery);
-    boundaryFill = colorMenu(true, &NewMapStyle::itemClickedStyleFill, &NewMapStyle::itemMoveHoverStyleFill,
+    boundaryFill = colorMenu(true, &NewMapStyle::moreFillOptions, &NewMapStyle::itemClickedStyleFill, &NewMapStyle::itemMoveHoverStyleFill,
                              &NewMapStyle::hoverLeave, nullptr, &NewMapStyle::moreFillColor);
-    summaryLineColor = colorMenu(true, &NewMapStyle::itemClickedStyleLineClr, &NewMapStyle::itemMoveHoverStyleLineClr,
+    summaryLineColor = colorMenu(true, &NewMapStyle::moreLineOptions, &NewMapStyle::itemClickedStyleLineClr, &NewMapStyle::itemMoveHoverStyleLineClr,
                                  &NewMapStyle::hoverLeave, &NewMapStyle::showLineColorPanel, &NewMapStyle::moreLineColors);
     summaryLineColor.menu->setGallery(summaryLineColor.gallery);
-    relationLineColor = colorMenu(true, &NewMapStyle::itemClickedStyleLineClr, &NewMapStyle::itemMoveHoverStyleLineClr,
+    relationLineColor = colorMenu(true, &NewMapStyle::moreLineOptions, &NewMapStyle::itemClickedStyleLineClr, &NewMapStyle::itemMoveHoverStyleLineClr,
                                   &NewMapStyle::hoverLeave, &NewMapStyle::showLineColorPanel, &NewMapStyle::moreLineColors);
     relationLineColor.menu->setGallery(relationLineColor.gallery);
     relationLineColor.menu->setObjectName(QStringLiteral("lineColorMenu"));
@@ -290,11 +299,11 @@ void NewMapStyle::buildGalleries()
     // relationship arrows and text path
     beginArrow = lineMenu(ss(170, 26), ss(193, 300), ss(193, 300), false, Qt::ScrollBarAlwaysOn, true,
                           &NewMapStyle::showRelationBeginTypeMenu, &NewMapStyle::beginTypeItemClicked,
-                          &NewMapStyle::itemMoveHoverBeginType, &NewMapStyle::hoverLeave, nullptr);
+                          &NewMapStyle::itemMoveHoverBeginType, &NewMapStyle::hoverLeave, &NewMapStyle::moreLineOptions);
     beginArrow.menu->setObjectName(QStringLiteral("beginArrowMenu"));
     endArrow = lineMenu(ss(170, 26), ss(193, 300), ss(193, 300), false, Qt::ScrollBarAlwaysOn, true,
                         &NewMapStyle::showRelationEndTypeMenu, &NewMapStyle::endTypeItemClicked,
-                        &NewMapStyle::itemMoveHoverEndType, &NewMapStyle::hoverLeave, nullptr);
+                        &NewMapStyle::itemMoveHoverEndType, &NewMapStyle::hoverLeave, &NewMapStyle::moreLineOptions);
     endArrow.menu->setObjectName(QStringLiteral("endArrowMenu"));
     const bool dark = OfficeStyle::s_isOffice2013Dark;
     for (int i = 0; i < 50; ++i) {
@@ -1286,5 +1295,86 @@ void NewMapStyle::refreshFromSelection(int kind)
     }
     default:
         break;
+    }
+}
+
+// ---- the fill, line and shadow dialogs
+
+namespace {
+// The object a format dialog edits: a selection's reference item.
+JXObject* formatTarget(JXOpeObject* selection)
+{
+    if (!selection)
+        return nullptr;
+    if (JXMultiSel* multi = selection->objToMultiSel())
+        return multi->refItem();
+    return selection;
+}
+} // namespace
+
+void NewMapStyle::placeFormatDialog(QWidget* dialog)
+{
+    // Left of the format dock, level with the panel's top.
+    const QPoint corner = mapTo(m_mainWindow, QPoint(0, 0));
+    const int x = qMax(0, corner.x() - dialog->width());
+    dialog->move(x, qMax(0, corner.y()));
+}
+
+void NewMapStyle::moreFillOptions()
+{
+    JXView* v = view();
+    if (!m_mainWindow || !v)
+        return;
+    if (!m_fillDialog)
+        m_fillDialog = new FillDialog(m_mainWindow, m_mainWindow);
+    m_fillDialog->setObject(formatTarget(v->selection()));
+    m_fillDialog->fitGradientBar();
+    if (m_fillDialog->isHidden())
+        placeFormatDialog(m_fillDialog);
+    m_fillDialog->show();
+    m_fillDialog->raise();
+}
+
+void NewMapStyle::moreLineOptions()
+{
+    JXView* v = view();
+    if (!m_mainWindow || !v)
+        return;
+    if (!m_lineDialog)
+        m_lineDialog = new LineDialog(m_mainWindow, m_mainWindow);
+    JXObject* target = formatTarget(v->selection());
+    m_lineDialog->setTarget(target ? target->objToItem() : nullptr);
+    if (m_lineDialog->isHidden())
+        placeFormatDialog(m_lineDialog);
+    m_lineDialog->show();
+    m_lineDialog->raise();
+}
+
+void NewMapStyle::moreShadowOptions()
+{
+    JXView* v = view();
+    if (!m_mainWindow || !v)
+        return;
+    if (!m_shadowDialog)
+        m_shadowDialog = new ShadowDialog(m_mainWindow, m_mainWindow);
+    JXObject* target = formatTarget(v->selection());
+    m_shadowDialog->setTarget(target ? target->objToItem() : nullptr);
+    if (m_shadowDialog->isHidden())
+        placeFormatDialog(m_shadowDialog);
+    m_shadowDialog->show();
+    m_shadowDialog->raise();
+}
+
+void NewMapStyle::refreshFormatDialogs(JXOpeObject* object)
+{
+    if (m_shadowDialog && !m_shadowDialog->isHidden()) {
+        JXObject* target = formatTarget(object);
+        m_shadowDialog->setTarget(target ? target->objToItem() : nullptr);
+    }
+    if (m_fillDialog && !m_fillDialog->isHidden())
+        m_fillDialog->setObject(formatTarget(object));
+    if (m_lineDialog && !m_lineDialog->isHidden()) {
+        JXObject* target = formatTarget(object);
+        m_lineDialog->setTarget(target ? target->objToItem() : nullptr);
     }
 }

@@ -21,6 +21,7 @@
 #include "CustomComboBox.h"
 #include "CustomRClickMenu.h"
 #include "DataFormat.h"
+#include "FacadeClipartDialog.h"
 #include "JXImage.h"
 #include "JXLibrary.h"
 #include "JXMMShape.h"
@@ -404,6 +405,47 @@ private slots:
         QCOMPARE(f.page()->childCount(), pageObjects);
         QCOMPARE(eventCount(QStringLiteral("NavigationBar"), QStringLiteral("Clipart")), clicked + 2);
         QCOMPARE(eventCount(QStringLiteral("Clipart"), QStringLiteral("SL124_Insert_Clipart")), inserted + 1);
+    }
+
+    // The chooser: a click picks, OK inserts once; a double-click inserts
+    // once and closes; Cancel inserts nothing.
+    void clipartChooser_data()
+    {
+        QTest::addColumn<int>("how");   // 0 OK, 1 double-click, 2 Cancel
+        QTest::addColumn<int>("inserted");
+        QTest::newRow("OK") << 0 << 1;
+        QTest::newRow("double-click") << 1 << 1;
+        QTest::newRow("Cancel") << 2 << 0;
+    }
+    void clipartChooser()
+    {
+        QFETCH(int, how);
+        QFETCH(int, inserted);
+        CanvasFixture f;
+        FacadeClipartDialog dialog(&f.window);
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Choose a Clipart"));
+        QCOMPARE(dialog.page()->objectName(), QStringLiteral("LibFrame"));
+        dialog.prepare();
+        dialog.page()->libOpenPredefinedLib(QStringLiteral("/Basic/shapes.jxt"));
+        LibListWidget* list = dialog.page()->openLists().value(0);
+        QVERIFY(list);
+        JXMMShape* root = f.page()->centerTopic(false);
+        f.view.selectObject(root, false);
+        const QModelIndex index = list->model()->index(1, 0);
+        list->setCurrentIndex(index);
+        emit list->clicked(index);
+        QVERIFY(cliparts(root).isEmpty());
+        const int undo = f.doc->actionManager()->undoCount();
+        if (how == 0)
+            dialog.accept();
+        else if (how == 1)
+            emit list->doubleClicked(index);
+        else
+            dialog.reject();
+        QCOMPARE(cliparts(f.page()->centerTopic(false)).size(), inserted);
+        QCOMPARE(f.doc->actionManager()->undoCount(), undo + inserted);
+        QCOMPARE(dialog.result(), how == 2 ? int(QDialog::Rejected) : int(QDialog::Accepted));
+        QVERIFY(!dialog.page()->facadeInsert);
     }
 
     void sectionsFollowTheDocument()

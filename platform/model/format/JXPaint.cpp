@@ -1,9 +1,13 @@
 #include "JXPaint.h"
 #include <QBrush>
+#include <QCache>
+#include <QDataStream>
+#include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QRadialGradient>
 #include <QtMath>
+#include <cmath>
 
 JXColor JXPaint::getColorAt(int i) const
 {
@@ -199,6 +203,32 @@ void JXPaint::fillRect(const QRectF& r, QPainter* p, const QTransform& t) const
     p->restore();
 }
 
+namespace {
+// Radial and rectangle gradients drawn once per look and size, then filled
+// as a picture: far cheaper than evaluating the gradient for every topic.
+QImage gradientPicture(const JXPaint& paint, const QSize& size)
+{
+    static QCache<QByteArray, QImage> cache(64 * 1024);   // cost in kilobytes
+    QByteArray key;
+    {
+        QDataStream out(&key, QIODevice::WriteOnly);
+        out << paint.type() << quint8(paint.radialIndex()) << size;
+        for (const JXGradientStop& s : paint.stops())
+            out << s.pos << s.color.qColor().rgba();
+    }
+    if (const QImage* hit = cache.object(key))
+        return *hit;
+    QImage img(size, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    {
+        QPainter ip(&img);
+        ip.fillRect(QRectF(QPointF(), QSizeF(size)), paint.toBrush(QRectF(QPointF(), QSizeF(size))));
+    }
+    cache.insert(key, new QImage(img), qMax(1, int(img.sizeInBytes() / 1024)));
+    return img;
+}
+} // namespace
+
 void JXPaint::fillPath(QPainter& p, const QPainterPath& path, const QRectF& bounds,
                        const QTransform* t) const
 {
@@ -208,9 +238,20 @@ void JXPaint::fillPath(QPainter& p, const QPainterPath& path, const QRectF& boun
     if (t)
         p.setTransform(*t, true);
     const QRectF b = bounds.isNull() ? path.boundingRect() : bounds;
-    if (m_type == Pattern)
-        p.fillPath(path, getColorAt(1).qColor());
-    p.fillPath(path, toBrush(b));
+    if (m_type == Pattern) {
+        // one pass: the hatch over its background colour
+        p.setBackgroundMode(Qt::OpaqueMode);
+        p.setBackground(getColorAt(1).qColor());
+        p.fillPath(path, toBrush(b));
+    } else if ((m_type == Radial || m_type == Rectangular || m_type == PathGradient) && b.width() >= 1
+               && b.height() >= 1 && b.width() * b.height() <= 1024 * 1024) {
+        const QSize size(int(std::ceil(b.width())), int(std::ceil(b.height())));
+        QBrush brush(gradientPicture(*this, size));
+        brush.setTransform(QTransform::fromTranslate(b.left(), b.top()));
+        p.fillPath(path, brush);
+    } else {
+        p.fillPath(path, toBrush(b));
+    }
     p.restore();
 }
 

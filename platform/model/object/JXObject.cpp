@@ -1,6 +1,7 @@
 #include "JXObject.h"
 #include "JXPage.h"
 #include "JXDocument.h"
+#include "JXPaint.h"
 
 JXObject::JXObject(int type) : m_type(qint16(type)) {}
 
@@ -137,3 +138,8 @@ JXUnknownXml& JXObject::unknownXmlRef()
 
 void JXObject::attachToPage(JXPage* page) { m_page = page; }
 void JXObject::detachFromPage() { m_page = nullptr; }
+
+JXPaint JXObject::getFillFormat() const
+{
+    return JXPaint();
+}

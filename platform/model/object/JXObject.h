@@ -18,6 +18,7 @@ class JXBoundary;
 class JXCallout;
 class JXRelatConnector;
 class JXOpeObject;
+class JXPaint;
 
 // Kind codes of page objects.
 namespace JXKind {
@@ -87,6 +88,10 @@ public:
     virtual JXRelatConnector* objToRelatConnector() { return nullptr; }
     virtual JXOpeObject* objToOpeObject() { return nullptr; }
     virtual bool isPageObject() const { return false; }
+    // A branch connector or a relationship (a selection: its reference item).
+    virtual bool isConnector() const { return m_type == JXKind::MMConnector || m_type == JXKind::Relationship; }
+    // The object's fill; empty for objects without one.
+    virtual JXPaint getFillFormat() const;
 
     virtual QString typeNameU() const;
     // whether the kind code belongs to this object's class

@@ -61,7 +61,6 @@ public:
     bool isPicture() const { return m_type == JXKind::Picture; }
     bool isClipart() const { return m_type == JXKind::Clipart; }
     bool isMMConnector() const { return m_type == JXKind::MMConnector; }
-    bool isConnector() const { return m_type == JXKind::MMConnector || m_type == JXKind::Relationship; }
     // >>> drops: the branch line object to the parent topic. Branch lines are
     // drawn from the topics' geometry and are no page objects, so there is
     // none to add to an undo record: null.

@@ -159,3 +159,15 @@ QRectF JXMultiSel::getOutline2(unsigned flags) const
         r |= i->getOutline2(flags);
     return r;
 }
+
+bool JXMultiSel::isConnector() const
+{
+    const JXItem* r = refItem();
+    return r && r->isConnector();
+}
+
+JXPaint JXMultiSel::getFillFormat() const
+{
+    const JXItem* r = refItem();
+    return r ? r->getFillFormat() : JXPaint();
+}

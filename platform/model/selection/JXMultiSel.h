@@ -31,6 +31,8 @@ public:
     void setRefItem(JXItem* item) { m_ref = item; }
     JXTextFormat refTextFormat() const;
     JXTextFormat getTextFormat() const override { return refTextFormat(); }
+    bool isConnector() const override;
+    JXPaint getFillFormat() const override;
 
     bool isExistMainIdea() const;
     bool hasMMShape() const;

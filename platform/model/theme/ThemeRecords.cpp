@@ -60,7 +60,18 @@ QColor ThemeColor::accent(int branchIndex) const
 
 void ThemeColor::applyFillFmt(JXPaint& paint) const
 {
-    paint.setSolidColor(JXColor(colors[2]));
+    // Colours that carry a theme slot take this theme's colour of the slot,
+    // keeping their tint and alpha; other colours and the paint's kind stay.
+    for (int i = 0; i < paint.stopCount(); ++i) {
+        JXColor c = paint.getColorAt(i);
+        const int slot = c.themeSlot();
+        if (slot < 0 || slot >= int(colors.size()) || !colors[size_t(slot)].isValid())
+            continue;
+        const int alpha = c.alpha();
+        c.setThemeColor(slot, colors[size_t(slot)], c.tint());
+        c.setAlpha(alpha);
+        paint.setColorAt(i, c);
+    }
 }
 
 void ThemeColor::applyShapeFmt(JXShapeFormat& fmt, int rainbowIndex, bool cover) const

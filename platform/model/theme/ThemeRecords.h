@@ -44,7 +44,7 @@ public:
     int panelColorIndex(const QColor& c) const;     // -1 or 0-95
     QColor accent(int branchIndex) const;           // rainbow / branch colour
 
-    void applyFillFmt(JXPaint& paint) const;        // default fill (main idea colour)
+    void applyFillFmt(JXPaint& paint) const;        // recolours theme-slot colours
     void applyShapeFmt(JXShapeFormat& fmt, int rainbowIndex, bool cover) const;
     void applyTextFmt(JXTextFormat& fmt, int level, bool cover) const;
 };

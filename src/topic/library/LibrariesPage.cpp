@@ -257,7 +257,9 @@ LibListWidget* LibrariesPage::addSection(JXLibrary* lib, const QString& title)
     auto* list = new LibListWidget(this, dialogMode);
     list->setMainWindow(m_mainWindow);
     list->setSpacing(0);
-    connect(list, &QAbstractItemView::clicked, this, &LibrariesPage::libDbClickAddShape);
+    // In the chooser a click only picks the item; a double-click inserts it.
+    connect(list, dialogMode ? &QAbstractItemView::doubleClicked : &QAbstractItemView::clicked, this,
+            &LibrariesPage::libDbClickAddShape);
     list->setLibrary(lib);
     m_libLists.append(list);
     m_toolBox->insertItem(-1, list, QIcon(smallOrLarge(QStringLiteral("1_libicon.png"))), title);

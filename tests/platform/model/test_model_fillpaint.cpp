@@ -1,0 +1,131 @@
+// Fills as the format dialogs make them: gradient and pattern painting,
+// theme recolouring of a paint, and what a selection reports of its fill.
+#include <QtTest>
+
+#include <QPainter>
+
+#include "JXConnector.h"
+#include "JXMultiSel.h"
+#include "JXPaint.h"
+#include "ThemeRecords.h"
+#include "model_view_fixture.h"
+
+namespace {
+
+QImage paintInto(const JXPaint& paint, const QSize& size)
+{
+    QImage img(size, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    QPainterPath path;
+    path.addRect(QRectF(QPointF(), QSizeF(size)));
+    paint.fillPath(p, path);
+    return img;
+}
+
+QVector<JXGradientStop> twoStops()
+{
+    return {JXGradientStop{0.f, JXColor(250, 40, 40)}, JXGradientStop{1.f, JXColor(20, 40, 220)}};
+}
+
+} // namespace
+
+class TestModelFillPaint : public QObject
+{
+    Q_OBJECT
+private slots:
+    // A radial or rectangle gradient looks the same as the gradient brush itself.
+    void gradientsMatchTheirBrush_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("radial");
+        QTest::newRow("radial centre") << int(JXPaint::Radial) << 0;
+        QTest::newRow("radial corner") << int(JXPaint::Radial) << 3;
+        QTest::newRow("rectangle") << int(JXPaint::Rectangular) << 1;
+    }
+    void gradientsMatchTheirBrush()
+    {
+        QFETCH(int, type);
+        QFETCH(int, radial);
+        JXPaint paint;
+        paint.setGradient(type, twoStops(), 0, radial);
+        const QSize size(90, 30);
+        const QImage got = paintInto(paint, size);
+        QImage want(size, QImage::Format_ARGB32_Premultiplied);
+        want.fill(Qt::white);
+        {
+            QPainter p(&want);
+            p.fillRect(QRectF(QPointF(), QSizeF(size)), paint.toBrush(QRectF(QPointF(), QSizeF(size))));
+        }
+        for (int y = 0; y < size.height(); y += 7)
+            for (int x = 0; x < size.width(); x += 11) {
+                const QColor a = got.pixelColor(x, y), b = want.pixelColor(x, y);
+                QVERIFY2(qAbs(a.red() - b.red()) <= 2 && qAbs(a.blue() - b.blue()) <= 2,
+                         qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+            }
+        // painted twice: the same picture
+        QCOMPARE(paintInto(paint, size), got);
+    }
+
+    // A pattern shows its hatch colour over its background colour.
+    void patternShowsBothColours()
+    {
+        JXPaint paint;
+        paint.setHatch(2, JXColor(200, 0, 0), JXColor(0, 0, 200));
+        const QImage img = paintInto(paint, QSize(40, 40));
+        bool fg = false, bg = false;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 40; ++x) {
+                const QRgb c = img.pixel(x, y);
+                fg = fg || c == qRgb(200, 0, 0);
+                bg = bg || c == qRgb(0, 0, 200);
+                QVERIFY(c != qRgb(255, 255, 255));
+            }
+        QVERIFY(fg && bg);
+    }
+
+    // Theme-slot colours take the theme's colour of their slot, keeping tint
+    // and alpha; other colours and the kind of paint stay.
+    void applyFillFmtRecolours()
+    {
+        ThemeColor theme;
+        for (size_t i = 0; i < theme.colors.size(); ++i)
+            theme.colors[i] = QColor(int(10 * i), 100, 150);
+        JXColor slotted;
+        slotted.setThemeColor(4, QColor(1, 2, 3), 20);
+        slotted.setAlpha(100);
+        JXPaint paint;
+        paint.setGradient(JXPaint::Radial, {JXGradientStop{0.f, slotted}, JXGradientStop{1.f, JXColor(7, 8, 9)}}, 0, 2);
+        theme.applyFillFmt(paint);
+        QCOMPARE(int(paint.type()), int(JXPaint::Radial));
+        QCOMPARE(paint.radialIndex(), 2);
+        QCOMPARE(paint.getColorAt(0).tint(), 20);
+        QCOMPARE(paint.getColorAt(0).alpha(), 100);
+        QCOMPARE(paint.getColorAt(0).qColor().rgb(), JXColor::tinted(QColor(40, 100, 150), 20).rgb());
+        QCOMPARE(paint.getColorAt(1).qColor(), QColor(7, 8, 9));
+    }
+
+    // A selection answers for its reference item.
+    void selectionFillAndConnector()
+    {
+        MapFixture m;
+        const QVector<JXMMShape*> topics = m.build(2, 0);
+        JXMMShape* a = topics[0];
+        JXMMShape* b = topics[1];
+        JXPaint fill;
+        fill.setHatch(5, JXColor(1, 1, 1), JXColor(2, 2, 2));
+        a->setFillFormat(fill, 500);
+        JXMultiSel sel(m.page);
+        sel.addSubObjs({b, a});
+        sel.setRefItem(a);
+        QCOMPARE(sel.getFillFormat(), fill);
+        QVERIFY(!sel.isConnector());
+        JXMMConnector connector;
+        QVERIFY(connector.isConnector());
+        QVERIFY(static_cast<JXObject&>(connector).getFillFormat().isNone());
+        QVERIFY(!a->isConnector());
+    }
+};
+
+QTEST_MAIN(TestModelFillPaint)
+#include "test_model_fillpaint.moc"
