@@ -18,16 +18,16 @@
 
 namespace {
 
-// A tool button whose object name is its high-scale icon path.
+// A tool button whose object name is its high-scale icon path. The icon is
+// drawn from the double-size picture: a picture of exactly the drawn size
+// would stay in the pixmap cache and wake its flush timer for ever.
 QToolButton* iconButton(QWidget* parent, const QString& area, const QString& file)
 {
     auto* button = new QToolButton(parent);
     button->setFocusPolicy(Qt::NoFocus);
     button->setAutoRaise(true);
-    const QString big = QStringLiteral(":/%1/image32/%1/%2").arg(area, file);
-    const QString normal = QStringLiteral(":/%1/image/%1/%2").arg(area, file);
-    button->setIcon(QIcon(UnitUtil::isSmallImg() ? big : normal));
-    button->setObjectName(big);
+    button->setIcon(QIcon(QStringLiteral(":/%1/image/%1/%2").arg(area, file)));
+    button->setObjectName(QStringLiteral(":/%1/image32/%1/%2").arg(area, file));
     return button;
 }
 
@@ -54,6 +54,7 @@ PageWidgetBar::PageWidgetBar(QWidget* parent, bool outline)
     if (!outline) {
         m_previewButton = iconButton(this, QStringLiteral("view"), QStringLiteral("4_pagepreview.png"));
         m_previewButton->setMinimumSize(40, 27);
+        m_previewButton->setIconSize(QSize(16, 16));
         m_previewButton->setToolTip(tr("Preview page."));
         m_previewButton->setFont(JXVersion::menuFont());
         connect(m_previewButton, &QToolButton::clicked, this, &PageWidgetBar::switchPagePre);
