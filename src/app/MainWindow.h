@@ -64,7 +64,6 @@ public:
     static GanttStretch ganttInitialStretch(double s96);
     // New stretch factors for the given widths; false when they stay.
     static bool ganttAdjustedStretch(int tableWidth, int chartWidth, double s96, GanttStretch* out);
-    static int pageTabBarWidth(int windowWidth, double s);
     static void removeTempFiles();
     static void removeTempFilesAt(qint64 nowSecs);
     void applyWindowTransparency();
@@ -331,6 +330,9 @@ public:
     class QGraphicsView* canvasWidget() const;
     void setStatusBarCount(const QString& text);
     void refreshPageBar();
+    // The status bar's page bar and the left dock's page thumbnails.
+    class PageWidgetBar* pageWidgetBar() const { return m_pageBar; }
+    class PagePreview* pagePreview() const { return m_pagePreview; }
     // Writes the two numbers of the statistics balloon.
     void showTipAt(int topics, int characters);
     // Creates the (stopped) reminder timer; run once shortly after start-up.
@@ -373,6 +375,7 @@ private:
     class QSpinBox* m_zoomField = nullptr;
     class QToolButton* m_zoomButton = nullptr;
     int m_countWidth = 0;
+    class PageWidgetBar* m_pageBar = nullptr;
     class TipWidget* m_unsavedBubble = nullptr;
     class TipWidget* m_downloadBalloon = nullptr;
     class QTimer* m_bubbleTimer = nullptr;
@@ -734,7 +737,7 @@ private:
     class DockWidget* m_previewDock = nullptr;
     class DockTitleBar* m_previewTitleBar = nullptr;
     class QStackedWidget* m_previewStack = nullptr;
-    QWidget* m_pagePreview = nullptr;
+    class PagePreview* m_pagePreview = nullptr;
     QWidget* m_slidePreview = nullptr;
     class DockWidthAnimation* m_previewCloseAnim = nullptr;
     class DockWidthAnimation* m_previewOpenAnim = nullptr;

@@ -27,6 +27,7 @@
 #include "docks/DockWidthAnimation.h"
 #include "PanelCall.h"
 #include "docks/SidePanelPlaceholder.h"
+#include "PagePreview.h"
 #include "DKFontSettingPage.h"
 #include "GalleryMenu.h"
 #include "NewMapStyle.h"
@@ -704,12 +705,12 @@ void MainWindow::createPreviewDock()
     connect(m_previewTitleBar, &DockTitleBar::showDockWd, this, &MainWindow::closeSlideDockWidget);
     m_previewDock->setTitleBarWidget(m_previewTitleBar);
 
-    // The preview lists belong to the pages and slides views; stand-ins until then.
+    // The slide list belongs to the slides view; a stand-in until then.
     m_previewStack = new QStackedWidget(m_previewDock);
     m_previewStack->setObjectName(QStringLiteral("previewStack"));
     m_slidePreview = new SidePanelPlaceholder(QStringLiteral("SlidePreview"), tr("Slide Preview"));
     m_slidePreview->setObjectName(QStringLiteral("slide"));
-    m_pagePreview = new SidePanelPlaceholder(QStringLiteral("PagePreview"), tr("Page Preview"));
+    m_pagePreview = new PagePreview(this);
     m_previewStack->addWidget(m_pagePreview);
     m_previewStack->addWidget(m_slidePreview);
     m_previewDock->setWidget(m_previewStack);
@@ -737,7 +738,10 @@ void MainWindow::showPreviewDockAnimated(bool show)
     if (!m_previewDock || DockWidthAnimation::isLocked())
         return;
     const double s = UnitUtil::dpiScale96();
-    const int width = scaled(200);
+    // The page list opens as wide as its thumbnails need.
+    const int width = m_previewStack->currentIndex() == 0
+                          ? PagePreview::dockWidth(m_pagePreview->needsScrollBar(), UnitUtil::dpiScale())
+                          : scaled(200);
     DockWidthAnimation* anim = show ? m_previewOpenAnim : m_previewCloseAnim;
     DockWidthAnimation::setLocked(true);
     m_previewFrames = 0;
@@ -760,7 +764,7 @@ void MainWindow::closeSlideDockWidget(bool isShow)
     createPreviewDock();
     if (m_previewStack->currentIndex() == 0) {
         if (isShow)
-            panelcall::call(m_pagePreview, byname::PagePreview_rebuildPageItems);
+            m_pagePreview->rebuildPageItems();
         showPreviewDockAnimated(isShow);
         return;
     }
@@ -797,8 +801,10 @@ void MainWindow::slideAnimFinished()
     DockWidthAnimation::setLocked(false);
     if (isSlidePreviewShown())
         panelcall::call(m_slidePreview, byname::SlidePreview_refreshThumbnails);
-    else if (isPagePreviewShown())
-        panelcall::call(m_pagePreview, byname::PagePreview_refreshThumbnails);
+    else if (isPagePreviewShown()) {
+        m_pagePreview->updateHostWidth();
+        m_pagePreview->updateScrollBar();
+    }
 }
 
 void MainWindow::slidePreviewRefresh()
@@ -822,7 +828,7 @@ void MainWindow::refreshPreviewDock(int arg)
         return;
     if (isPagePreviewShown()) {
         m_previewTitleBar->setSlideshowPreview(false);
-        panelcall::call(m_pagePreview, byname::PagePreview_updatePreview, arg);
+        m_pagePreview->refreshForPageChange(arg);
     } else if (isSlidePreviewShown()) {
         JXSlideShow* show = page->slideSheet().actSlideShow();
         if (!show || show->count() == 0) {

@@ -8,6 +8,7 @@
 #include "JXConfig.h"
 #include "JXDocument.h"
 #include "JXHtmlSdk.h"
+#include "PageWidgetBar.h"
 #include "UnitUtil.h"
 
 #include <QDateTime>
@@ -34,17 +35,12 @@ bool MainWindow::ganttAdjustedStretch(int tableWidth, int chartWidth, double s96
     return false;
 }
 
-int MainWindow::pageTabBarWidth(int windowWidth, double s)
-{
-    return int(windowWidth - 493 * s);
-}
-
 void MainWindow::resizeEvent(QResizeEvent* event)
 {
     RibbonWindow::resizeEvent(event);
     updateColorBarVisibility();
-    if (auto* tabs = findChild<QWidget*>(QStringLiteral("pageTabBar")))
-        tabs->setFixedWidth(qMax(0, pageTabBarWidth(event->size().width(), UnitUtil::dpiScale())));
+    if (m_pageBar)
+        m_pageBar->fitWidth();
     if (m_importPage)
         m_importPage->layoutCards();
     if (m_accountPage)

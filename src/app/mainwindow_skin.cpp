@@ -1,4 +1,5 @@
 #include "MainWindow.h"
+#include "PageWidgetBar.h"
 
 #include <QAction>
 #include <QApplication>
@@ -98,6 +99,8 @@ void MainWindow::ribbonThemeChanged(int theme)
     }
     if (m_countButton)
         m_countButton->setStyleSheet(countButtonSheet(dark));
+    if (m_pageBar)
+        m_pageBar->updateSeparatorColors();
     if (QWidget* row = m_zoomField ? m_zoomField->parentWidget() : nullptr) {
         if (dark)
             row->setContentsMargins(0, 0, 1, 0);

@@ -22,11 +22,14 @@
 #include "JXPage.h"
 #include "JXText.h"
 #include "JXVersion.h"
+#include "PagePreview.h"
+#include "PageWidgetBar.h"
 #include "PanelCall.h"
 #include "JXView.h"
 #include "SoftStartLabel.h"
 #include "ToolTipWgt.h"
 #include "UnitUtil.h"
+#include "docks/DockTitleBar.h"
 #include "status/StatusSheets.h"
 #include "status/TipWidget.h"
 #include "status/ZoomMath.h"
@@ -84,7 +87,9 @@ void MainWindow::createStatusBar()
     m_wordCountBalloon->setPlacement(7, 132);
     m_wordCountBalloon->hide();
 
-    // The page tab bar of multi-page documents is added by the pages code.
+    m_pageBar = new PageWidgetBar(this, false);
+    connect(m_pageBar, &PageWidgetBar::switchPagePre, this, &MainWindow::pagesPreviewRefresh);
+    m_statusBar->addWidget(m_pageBar);
     m_statusBar->addSeparator();
     m_statusBar->addWidget(m_countButton);
 
@@ -347,25 +352,30 @@ void MainWindow::setStatusBarCount(const QString& text)
 
 void MainWindow::refreshPageBar()
 {
-    // The page tab bar subtracts the count width from what it may use.
-    panelcall::call(findChild<QWidget*>(QStringLiteral("pageWidgetBar")), byname::PageWidgetBar_updateBarWidth);
+    // The page bar subtracts the count width from what it may use.
+    if (m_pageBar)
+        m_pageBar->updateBarWidth();
 }
 
 void MainWindow::pagesPreviewRefresh()
 {
-    // The tab strip, slide views and page preview belong to other parts of
-    // the program; they are asked by name and skipped when not there.
+    // The slide views belong to other parts of the program; they are asked
+    // by name and skipped when not there.
     if (m_tabStrip)
         panelcall::call(m_tabStrip, byname::MdiTitle_setSlideTitleShow, false);
     createPreviewDock();
-    if (QStackedWidget* stack = previewStack()) {
-        const int remembered = stack->currentIndex();
-        stack->setCurrentIndex(0);
-        panelcall::callWith(this, byname::MainWindow_slideUIShow, Q_ARG(bool, false), Q_ARG(int, remembered));
-        if (previewDock() && !isDockAnimating())
-            if (QWidget* pagePreview = stack->widget(0))
-                panelcall::call(pagePreview, byname::PagePreview_updateHostWidth);
-    }
+    const bool wasShown = isPagePreviewShown();
+    const int remembered = m_previewStack->currentIndex();
+    m_previewStack->setCurrentIndex(0);
+    // Without the slide views the button opens or closes the page list itself.
+    if (!panelcall::callWith(this, byname::MainWindow_slideUIShow, Q_ARG(bool, false), Q_ARG(int, remembered)))
+        closeSlideDockWidget(!wasShown);
+    if (QAction* a = findRibbonAction(QStringLiteral("Slide Preview")))
+        a->setChecked(false);
+    m_previewTitleBar->setTitle(tr("Page Preview"));
+    m_previewTitleBar->setSlideshowPreview(false);
+    if (previewDock() && !isDockAnimating() && m_pagePreview)
+        m_pagePreview->updateHostWidth();
     panelcall::call(this, byname::MainWindow_setSlideTitleShow1, false);
 }
 

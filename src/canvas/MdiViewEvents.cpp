@@ -27,6 +27,7 @@
 #include "JXVersion.h"
 #include "MainWindow.h"
 #include "OfficeStyle.h"
+#include "PagePreview.h"
 #include "PanelCall.h"
 #include "PreviewImageLabel.h"
 #include "RibbonBar.h"
@@ -136,9 +137,13 @@ bool MdiView::onViewEvent(int code, int first, int second)
             openNoteEditor(nullptr);
         closeTransientEditors();
         clearTempData();
-        // The model reports the change kind in first; the new page is the active one.
-        if (m_page)
-            updateCountDisplay(m_page);
+        // The model reports the change kind in first; the new page is the active
+        // one. A kind brings the page bar and the page list up to date.
+        if (m_page && first != 0) {
+            m_mainWindow->refreshPageBar();
+            m_mainWindow->refreshPreviewDock(first);
+            refreshOutlinePageBar(true);
+        }
         if (m_document) {
             m_mainWindow->clearFindHighlights();
             clearCache();
@@ -370,10 +375,10 @@ void MdiView::closeTransientEditors()
 void MdiView::refreshVisiblePagePreview()
 {
     // The page previews are the first page of the left dock's stack.
-    if (!m_mainWindow || !m_mainWindow->isPagePreviewShown() || !m_mainWindow->previewStack())
+    if (!m_mainWindow || !m_mainWindow->isPagePreviewShown())
         return;
-    if (QWidget* panel = m_mainWindow->previewStack()->widget(0))
-        panelcall::call(panel, byname::PagePreview_refreshThumbnails);
+    if (PagePreview* panel = m_mainWindow->pagePreview())
+        panel->refreshThumbnails();
 }
 
 // ---- marks ---------------------------------------------------------------------------

@@ -26,6 +26,8 @@
 #include "ActionManager.h"
 #include "JXRecentFileManager.h"
 #include "SwitchPageAction.h"
+#include "PageBar.h"
+#include "PageWidgetBar.h"
 #include "JXCloudManager.h"
 #include "MdiTitle.h"
 #include "NewPage.h"
@@ -240,6 +242,10 @@ void MainWindow::activeDocChanged(JXDocument* doc)
             m_mdiView->onViewEvent(JXViewEvent::ViewReset, JXView::NOPOS, JXView::NOPOS);
         m_mdiView->repaintView();
         refreshPageBar();
+        if (m_pageBar) {
+            m_pageBar->pageBar()->ensureCurrentVisible();
+            m_pageBar->updateMoveBtnState();
+        }
     }
     if (doc) {
         if (m_mdiView->isFullScreen()) {

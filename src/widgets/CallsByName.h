@@ -76,7 +76,6 @@
     X(MainWindow_takesShortcutCommand, MainWindow, takesShortcutCommand, 1, Built) \
     X(MainWindow_taskInft, MainWindow, taskInft, 0, Built) \
     X(MainWindow_turnToOutline, MainWindow, turnToOutline, 0, Missing) \
-    X(PageWidgetBar_updateBarWidth, PageWidgetBar, updateBarWidth, 0, Missing) \
     X(MainWindow_updateFindTextList, MainWindow, updateFindTextList, 0, Built) \
     X(MainWindow_updateMarkOrTagUI, MainWindow, updateMarkOrTagUI, 1, Built) \
     X(MainWindow_updateShapeComment0, MainWindow, updateShapeComment, 0, Built) \
@@ -98,10 +97,6 @@
     X(OptionPage_setDateFormatIndex, OptionPage, setDateFormatIndex, 1, Built) \
     X(OutlineWidget_showOutline, OutlineWidget, showOutline, 0, Missing) \
     X(OutlineWidget_updatePageBar, OutlineWidget, updatePageBar, 0, Missing) \
-    X(PagePreview_rebuildPageItems, PagePreview, rebuildPageItems, 0, Missing) \
-    X(PagePreview_refreshThumbnails, PagePreview, refreshThumbnails, 0, Missing) \
-    X(PagePreview_updateHostWidth, PagePreview, updateHostWidth, 0, Missing) \
-    X(PagePreview_updatePreview, PagePreview, updatePreview, 1, Missing) \
     X(RibbonBackstagePage_refreshRecentFolders, RibbonBackstagePage, refreshRecentFolders, 0, Missing) \
     X(RibbonBackstagePage_selectedRow, RibbonBackstagePage, selectedRow, 0, Missing) \
     X(RibbonBackstagePage_setCurrentCell, RibbonBackstagePage, setCurrentCell, 2, Missing) \

@@ -90,10 +90,10 @@ private slots:
     {
         QObject target;
         target.setObjectName(QStringLiteral("probe"));
-        const panelcall::Member& missing = byname::PageWidgetBar_updateBarWidth;
+        const panelcall::Member& missing = byname::OutlineWidget_updatePageBar;
         QCOMPARE(missing.presence, panelcall::Missing);
         QTest::ignoreMessage(QtWarningMsg,
-                             QRegularExpression(QStringLiteral("call by name: PageWidgetBar .*updateBarWidth")));
+                             QRegularExpression(QStringLiteral("call by name: OutlineWidget .*updatePageBar")));
         QVERIFY(!panelcall::call(&target, missing));
         QVERIFY(!panelcall::call(&target, missing)); // reported once
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("no SlidePreview to call refreshThumbnails")));

@@ -58,12 +58,6 @@ private slots:
         QCOMPARE(s.chart, chart);
     }
 
-    void pageTabBarWidth()
-    {
-        QCOMPARE(MainWindow::pageTabBarWidth(1000, 1.0), 507);
-        QCOMPARE(MainWindow::pageTabBarWidth(1000, 1.5), 260);
-    }
-
     void tempFilesAtExit()
     {
         TestConfigDir config;

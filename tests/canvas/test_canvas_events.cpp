@@ -9,17 +9,7 @@
 #include "JXTool.h"
 #include "DockWidget.h"
 #include "canvas_fixture.h"
-
-// Stand-in for the page preview panel of the pages code, found by name.
-class PreviewPanel : public QWidget
-{
-    Q_OBJECT
-public:
-    using QWidget::QWidget;
-    int refreshes = 0;
-public slots:
-    void refreshThumbnails() { ++refreshes; }
-};
+#include "PagePreview.h"
 
 // Stand-in for the outline view, found by its class name.
 class CefOutlineView : public QWidget
@@ -290,22 +280,30 @@ private slots:
         QFETCH(bool, visible);
         QFETCH(int, refreshes);
         CanvasFixture f;
-        f.window.createPreviewDock();
-        auto* panel = new PreviewPanel;
-        f.window.previewStack()->insertWidget(0, panel);
-        f.window.previewStack()->setCurrentIndex(0);
         f.window.show();
+        QApplication::setActiveWindow(&f.window);
+        f.window.createPreviewDock();
+        PagePreview* panel = f.window.pagePreview();
+        QCOMPARE(f.window.previewStack()->widget(0), panel);
+        f.window.previewStack()->setCurrentIndex(0);
         f.window.previewDock()->setVisible(visible);
+        panel->rebuildPageItems();
+        const int renders = panel->renderCount();
         MdiView::s_pagePreviewStale = stale;
         const bool modified = f.doc->isModified();
         QVERIFY(f.view.onViewEvent(code, JXView::NOPOS, JXView::NOPOS));
-        QCOMPARE(panel->refreshes, refreshes);
+        QCOMPARE(panel->refreshPending(), refreshes == 1);
         QCOMPARE(f.doc->isModified(), modified);
-        // The flag stays set until the panel clears it: later events refresh again.
-        if (refreshes) {
-            f.view.onViewEvent(40, 0, 0);
-            QCOMPARE(panel->refreshes, refreshes + 1);
+        if (!refreshes) {
+            QCOMPARE(panel->renderCount(), renders);
+            return;
         }
+        // The active page is drawn once the edits pause; that clears the flag
+        // and later events ask for nothing more.
+        QTRY_COMPARE(panel->renderCount(), renders + 1);
+        QVERIFY(!MdiView::s_pagePreviewStale);
+        f.view.onViewEvent(40, 0, 0);
+        QVERIFY(!panel->refreshPending());
     }
 
     void emptiedRelationshipLabelGetsPlaceholder()

@@ -1,0 +1,118 @@
+// Page figures: a 30,000-topic page's thumbnail, switching between the pages
+// of a 50-page document, and adding, moving and deleting a page with its
+// undo step, all through the main window's page bar and page list.
+#include <benchmark/benchmark.h>
+
+#include "BenchMain.h"
+
+#include <QApplication>
+
+#include "ActionManager.h"
+#include "BenchMaps.h"
+#include "MainWindow.h"
+#include "MdiView.h"
+#include "PageBar.h"
+#include "PageOps.h"
+#include "PagePreview.h"
+#include "PageWidgetBar.h"
+
+namespace {
+
+// A shown main window holding a document of `pages` pages of `topics` topics
+// each, with the page list open.
+struct PagedWindow
+{
+    MainWindow window;
+    MdiView& view = *window.mdiView();
+    JXDocument* doc = nullptr;
+
+    PagedWindow(int pages, int topics)
+    {
+        doc = view.newDocument(QString());
+        fillPage(view.page(), topics);
+        JXLayoutMindmap::reLayoutMindMap(view.page());
+        for (int i = 1; i < pages; ++i) {
+            view.setActivePage(doc->createPage(-1), false, false);
+            view.addMainIdea();
+            fillPage(view.page(), topics);
+            JXLayoutMindmap::reLayoutMindMap(view.page());
+        }
+        view.setActivePage(doc->pageByIndex(0), true, true);
+        window.resize(1600, 1000);
+        window.show();
+        window.closeSlideDockWidget(true);
+        while (MainWindow::isDockAnimating())
+            QApplication::processEvents();
+        doc->actionManager()->clear();
+    }
+    ~PagedWindow()
+    {
+        view.setActDocument(nullptr, false);
+        JXView::s_documents.removeAll(doc);
+        delete doc;
+    }
+    PageBar* tabs() const { return window.pageWidgetBar()->pageBar(); }
+};
+
+// The active page's thumbnail on a 30,000-topic page (drawn after edits pause).
+void BM_LargePageThumbnail(benchmark::State& state)
+{
+    PagedWindow w(1, 30000);
+    PagePreview* strip = w.window.pagePreview();
+    for (auto _ : state)
+        strip->refreshCurrentPage();
+    state.counters["topics"] = w.doc->page()->topicCount();
+}
+BENCHMARK(BM_LargePageThumbnail)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// A click on another tab of a 50-page document: the undo record, the canvas,
+// the tabs, the page list and the combo box.
+void BM_SwitchPage(benchmark::State& state)
+{
+    PagedWindow w(50, 200);
+    int i = 0;
+    for (auto _ : state)
+        w.tabs()->changeActivePage((++i * 7) % 50);
+}
+BENCHMARK(BM_SwitchPage)->Unit(benchmark::kMillisecond)->Iterations(50);
+
+// Adding a page from the tab bar, then undoing it: two figures per step.
+void BM_AddPageAndUndo(benchmark::State& state)
+{
+    PagedWindow w(50, 200);
+    for (auto _ : state) {
+        w.tabs()->addPageItem(false);
+        w.doc->actionManager()->undo();
+    }
+}
+BENCHMARK(BM_AddPageAndUndo)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// Moving a page and undoing the move.
+void BM_MovePageAndUndo(benchmark::State& state)
+{
+    PagedWindow w(50, 200);
+    for (auto _ : state) {
+        w.tabs()->movePagePos(3, 40);
+        w.doc->actionManager()->undo();
+    }
+}
+BENCHMARK(BM_MovePageAndUndo)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// Deleting the active page and undoing the delete.
+void BM_DeletePageAndUndo(benchmark::State& state)
+{
+    PagedWindow w(50, 200);
+    w.tabs()->changeActivePage(10);
+    for (auto _ : state) {
+        w.tabs()->deletePage();
+        w.doc->actionManager()->undo();
+    }
+}
+BENCHMARK(BM_DeletePageAndUndo)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return runQtBenchmarks(argc, argv);
+}

@@ -1,0 +1,142 @@
+#pragma once
+// The page thumbnails of the left dock: one cell per page of the active
+// document, the active page's highlighted; click to switch, drag to move,
+// double-click below the cells to add a page.
+#include <QHash>
+#include <QList>
+#include <QPixmap>
+#include <QPoint>
+#include <QPointer>
+#include <QRect>
+#include <QSet>
+#include <QWidget>
+
+#include "SlideSteps.h"
+
+class CustomRClickMenu;
+class JXDocument;
+class JXPage;
+class MainWindow;
+class MdiView;
+class QAction;
+class QScrollBar;
+class QTimer;
+
+struct PageThumbItem
+{
+    JXPage* page = nullptr;
+    int height = 0;
+    bool isHovered = false;
+    bool isSelected = false;
+    QRect layoutRect;
+    QRect displayRect;
+    QString name;
+    QPixmap thumbnail;
+};
+
+class PagePreview : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit PagePreview(MainWindow* mainWindow);
+    ~PagePreview() override;
+
+    // Size of a page's thumbnail and cell for page bounds `bounds`, with the
+    // scales t (96 dpi) and s (screen).
+    struct CellGeometry
+    {
+        double thumbWidth = 0;
+        double thumbHeight = 0;
+        double contentHeight = 0;
+        int margin = 0;
+        int cellHeight = 0;
+        int cellWidth = 0;
+    };
+    static CellGeometry cellGeometry(const QSizeF& bounds, double t, double s);
+    // Strip and dock widths with and without the scroll bar.
+    static int stripWidth(bool withScrollBar, double s);
+    static int dockWidth(bool withScrollBar, double s);
+
+    const QList<PageThumbItem*>& items() const { return m_items; }
+    int currentIndex() const { return m_currentIndex; }
+    double scrollY() const { return m_scrollY; }
+    QScrollBar* scrollBar() const { return m_scrollBar; }
+    bool isDragging() const { return m_isDragging; }
+    // Bitmaps rendered since the strip was made.
+    int renderCount() const { return m_renders; }
+    // True while a redraw of the active page waits for the edits to pause.
+    bool refreshPending() const;
+    bool needsScrollBar() const;
+    CustomRClickMenu* contextMenu();
+    QAction* deleteAction() const { return m_deleteAction; }
+    int itemAt(int y) const;
+
+public slots:
+    void rebuildPageItems();
+    void refreshForPageChange(int detail);
+    void refreshCurrentPage();
+    // Asks for the active page's bitmap after a model change (drawn once edits pause).
+    void refreshThumbnails();
+    void updateHostWidth();
+    void updateScrollBar();
+    void closeSvgPreview();
+    void timerTopFinished();
+    void timerBottomFinished();
+    void pageItemAnimation(QTimer* timer, bool isTop);
+    void scrollValueChanged(int value);
+    void addPageItem(bool isDobClicked);
+    void addPageItem() { addPageItem(false); }
+    void copyPage();
+    void delPage();
+    void changeCurPage(int index);
+    void switchPos(int oldIndex, int newIndex);
+    void refreshTopicData();
+
+protected:
+    bool event(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    MdiView* view() const;
+    JXDocument* document() const;
+    void clearItems();
+    // Lays out every cell from the top; renders the bitmaps of the pages in
+    // `render` (all when null) and reuses the others'. False at a page with
+    // empty bounds, where layout stops.
+    bool layoutItems(const QSet<JXPage*>* render);
+    void renderItem(PageThumbItem* item, const CellGeometry& g);
+    void fitScrollRange();
+    void ensureItemVisible(int i);
+    void dragReorderStep();
+    void swapWithPrevious();
+    void swapWithNext();
+    void startSlide(PageThumbItem* item, bool top);
+    void stopSlides();
+    int contentBottom() const;
+
+    MainWindow* m_mainWindow = nullptr;
+    QList<PageThumbItem*> m_items;
+    double m_scrollY = 0;
+    int m_currentIndex = -1;
+    int m_hoverIndex = -1;
+    int m_dragOffset = 0;
+    QPoint m_pressPos;
+    bool m_pressedOnItems = false;
+    bool m_isSinglePage = false;
+    bool m_isDragging = false;
+    bool m_styling = false;
+    int m_renders = 0;
+    QScrollBar* m_scrollBar = nullptr;
+    QTimer* m_refreshTimer = nullptr;
+    CustomRClickMenu* m_contextMenu = nullptr;
+    QAction* m_deleteAction = nullptr;
+    QList<SlideStep> m_slides;
+};

@@ -1,0 +1,226 @@
+// The page thumbnail strip: cell sizes, widths, switching and refreshes.
+#include <QtTest>
+
+#include <QScrollBar>
+#include <QStackedWidget>
+
+#include "CustomRClickMenu.h"
+#include "docks/DockWidget.h"
+#include "JXMMShape.h"
+#include "PagePreview.h"
+#include "UnitUtil.h"
+#include "pages_fixture.h"
+
+namespace {
+
+// Opens the page list of the left dock and waits for its animation.
+PagePreview* openStrip(PagesFixture& f)
+{
+    f.window.closeSlideDockWidget(true);
+    QTest::qWaitFor([]() { return !MainWindow::isDockAnimating(); }, 5000);
+    return f.window.pagePreview();
+}
+
+} // namespace
+
+class TestPagesPreview : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        JXConfig::instance().reset();
+        JXDocument::s_config = &JXConfig::instance();
+        MdiView::s_pagePreviewStale = false;
+    }
+
+    void cellGeometry_data()
+    {
+        QTest::addColumn<QSizeF>("bounds");
+        QTest::addColumn<double>("t");
+        QTest::addColumn<double>("width");
+        QTest::addColumn<double>("height");
+        QTest::addColumn<int>("cell");
+        QTest::newRow("landscape") << QSizeF(800, 400) << 1.0 << 210.0 << 105.0 << 170;
+        QTest::newRow("landscape, high scale") << QSizeF(800, 400) << 1.5 << 315.0 << 157.5 << 255;
+        QTest::newRow("square") << QSizeF(500, 500) << 1.0 << 210.0 << 210.0 << 220;
+        QTest::newRow("tall page capped") << QSizeF(300, 900) << 1.0 << 210.0 << 320.0 << 330;
+        QTest::newRow("flat page keeps the minimum cell") << QSizeF(1000, 100) << 1.0 << 210.0 << 21.0 << 170;
+    }
+    void cellGeometry()
+    {
+        QFETCH(QSizeF, bounds);
+        QFETCH(double, t);
+        QFETCH(double, width);
+        QFETCH(double, height);
+        QFETCH(int, cell);
+        const PagePreview::CellGeometry g = PagePreview::cellGeometry(bounds, t, t);
+        QCOMPARE(g.thumbWidth, width);
+        QCOMPARE(g.thumbHeight, height);
+        QCOMPARE(g.contentHeight, qMax(160 * t, height));
+        QCOMPARE(g.cellHeight, cell);
+        QCOMPARE(g.cellWidth, int(10 * t + width));
+        QVERIFY(g.margin >= 0);
+    }
+
+    void widths_data()
+    {
+        QTest::addColumn<bool>("scrollBar");
+        QTest::addColumn<double>("s");
+        QTest::addColumn<int>("strip");
+        QTest::addColumn<int>("dock");
+        QTest::newRow("no scroll bar") << false << 1.0 << 231 << 231;
+        QTest::newRow("scroll bar") << true << 1.0 << 239 << 239;
+        QTest::newRow("scroll bar, scale 1.25") << true << 1.25 << 300 << 298;
+    }
+    void widths()
+    {
+        QFETCH(bool, scrollBar);
+        QFETCH(double, s);
+        QFETCH(int, strip);
+        QFETCH(int, dock);
+        QCOMPARE(PagePreview::stripWidth(scrollBar, s), strip);
+        QCOMPARE(PagePreview::dockWidth(scrollBar, s), dock);
+    }
+
+    void stripIsTheDocksFirstPage()
+    {
+        PagesFixture f(2);
+        f.window.createPreviewDock();
+        QCOMPARE(f.window.previewStack()->widget(0), f.window.pagePreview());
+    }
+
+    void scrollBarOnlyWhenCellsOverflow_data()
+    {
+        QTest::addColumn<int>("pages");
+        QTest::addColumn<bool>("scrollBar");
+        QTest::newRow("two pages fit") << 2 << false;
+        QTest::newRow("twelve pages overflow") << 12 << true;
+    }
+    void scrollBarOnlyWhenCellsOverflow()
+    {
+        QFETCH(int, pages);
+        QFETCH(bool, scrollBar);
+        PagesFixture f(pages);
+        PagePreview* strip = openStrip(f);
+        QCOMPARE(strip->items().size(), pages);
+        QTRY_COMPARE(strip->needsScrollBar(), scrollBar);
+        QCOMPARE(strip->scrollBar()->isVisible(), scrollBar);
+        const double s = UnitUtil::dpiScale();
+        QTRY_COMPARE(strip->width(), PagePreview::stripWidth(scrollBar, s));
+        QTRY_COMPARE(f.window.previewDock()->width(), PagePreview::dockWidth(scrollBar, s));
+    }
+
+    // A switch from the tab bar marks the cell and scrolls to it; no bitmap is drawn.
+    void switchFromTabBarDrawsNothing()
+    {
+        PagesFixture f(12);
+        PagePreview* strip = openStrip(f);
+        const int renders = strip->renderCount();
+        f.tabs()->changeActivePage(11);
+        QCOMPARE(strip->currentIndex(), 11);
+        QVERIFY(strip->items().at(11)->isSelected);
+        QVERIFY(!strip->items().at(0)->isSelected);
+        const QRect cell = strip->items().at(11)->layoutRect;
+        QVERIFY(strip->scrollY() + cell.top() >= 0);
+        QVERIFY(strip->scrollY() + cell.bottom() <= strip->height());
+        QCOMPARE(strip->renderCount(), renders);
+    }
+
+    void clickOnCellSwitches()
+    {
+        PagesFixture f(3);
+        PagePreview* strip = openStrip(f);
+        QTest::mouseClick(strip, Qt::LeftButton, Qt::NoModifier, strip->items().at(2)->layoutRect.center());
+        QCOMPARE(f.doc->activeIndex(), 2);
+        QCOMPARE(f.undoCount(), 1);
+        QCOMPARE(f.tabs()->currentIndex(), 2);
+    }
+
+    void doubleClicks_data()
+    {
+        QTest::addColumn<bool>("belowCells");
+        QTest::newRow("below the last cell") << true;
+        QTest::newRow("on a cell") << false;
+    }
+    void doubleClicks()
+    {
+        QFETCH(bool, belowCells);
+        PagesFixture f(2);
+        PagePreview* strip = openStrip(f);
+        const QPoint at = belowCells ? QPoint(50, strip->items().last()->layoutRect.bottom() + 20)
+                                     : strip->items().first()->layoutRect.center();
+        QTest::mouseDClick(strip, Qt::LeftButton, Qt::NoModifier, at);
+        if (belowCells) {
+            QCOMPARE(f.doc->pageCount(), 3);
+            QCOMPARE(f.doc->activeIndex(), 2);
+            QCOMPARE(f.doc->pageByIndex(2)->centerTopic(false)->subShapeNum(), 0);
+            QCOMPARE(strip->items().size(), 3);
+        } else {
+            QCOMPARE(f.doc->pageCount(), 2);
+            QTRY_VERIFY_WITH_TIMEOUT(!f.window.previewDock()->isVisible(), 5000);
+        }
+    }
+
+    void contextMenuEntries_data()
+    {
+        QTest::addColumn<int>("pages");
+        QTest::addColumn<bool>("deleteEnabled");
+        QTest::newRow("one page") << 1 << false;
+        QTest::newRow("two pages") << 2 << true;
+    }
+    void contextMenuEntries()
+    {
+        QFETCH(int, pages);
+        QFETCH(bool, deleteEnabled);
+        PagesFixture f(pages);
+        PagePreview* strip = openStrip(f);
+        QStringList texts;
+        for (QAction* a : strip->contextMenu()->actions())
+            texts << (a->isSeparator() ? QStringLiteral("|") : a->text());
+        QCOMPARE(texts, QStringList({"Add Page", "Copy Page", "|", "Delete Page", "Close preview box"}));
+        QCOMPARE(strip->deleteAction()->isEnabled(), deleteEnabled);
+    }
+
+    // An edit redraws the active page's bitmap once the edits pause, and only that one.
+    void editRedrawsActiveThumbnail()
+    {
+        PagesFixture f(3);
+        PagePreview* strip = openStrip(f);
+        QApplication::setActiveWindow(&f.window);
+        const qint64 before = strip->items().at(0)->thumbnail.cacheKey();
+        const qint64 other = strip->items().at(1)->thumbnail.cacheKey();
+        const int renders = strip->renderCount();
+        f.view.selectObject(static_cast<JXOpeObject*>(f.view.page()->centerTopic(false)), false);
+        QVERIFY(f.view.insertSubTopic());
+        QVERIFY(MdiView::s_pagePreviewStale);
+        QTRY_VERIFY(!MdiView::s_pagePreviewStale);
+        QCOMPARE(strip->renderCount(), renders + 1);
+        QVERIFY(strip->items().at(0)->thumbnail.cacheKey() != before);
+        QCOMPARE(strip->items().at(1)->thumbnail.cacheKey(), other);
+    }
+
+    void dragCellDown()
+    {
+        PagesFixture f(3);
+        f.nameInOrder();
+        PagePreview* strip = openStrip(f);
+        const QPoint start = strip->items().at(0)->layoutRect.center();
+        QTest::mousePress(strip, Qt::LeftButton, Qt::NoModifier, start);
+        f.doc->actionManager()->clear();
+        const int h = strip->items().at(1)->height;
+        for (int dy = 3; dy < h; dy += 3) {
+            QMouseEvent move(QEvent::MouseMove, start + QPoint(0, dy), strip->mapToGlobal(start + QPoint(0, dy)),
+                             Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(strip, &move);
+        }
+        QCOMPARE(strip->currentIndex(), 1);
+        QTest::mouseRelease(strip, Qt::LeftButton, Qt::NoModifier, start + QPoint(0, h));
+        QCOMPARE(f.order(), QStringLiteral("BAC"));
+        QCOMPARE(f.undoCount(), 1);
+    }
+};
+
+QTEST_MAIN(TestPagesPreview)
+#include "test_pages_preview.moc"
