@@ -132,6 +132,9 @@ public slots:
     void showFillColorPanel();
     void itemClickedShapeColor(RibbonGalleryItem* item);
     void moreFillColors();
+    void moreFillOptions();
+    void moreLineOptions();
+    void moreShadowOptions();
     void noShapeFill();
     void showChangeShapeMenu();
     void itemClickedReplaceShape(RibbonGalleryItem* item);
@@ -191,7 +194,8 @@ private:
     QWidget* sectionHeader(QWidget* section, const QString& caption, void (CustomThemeDialog::*reset)());
     StyleButton* styleButton(const QString& tip, const QPixmap& picture, int type = -1);
     Menu galleryMenu(StyleButton* button, const QString& name, const QSize& cell, const QSize& base, bool labels,
-                     void (CustomThemeDialog::*show)(), void (CustomThemeDialog::*click)(RibbonGalleryItem*));
+                     void (CustomThemeDialog::*show)(), void (CustomThemeDialog::*click)(RibbonGalleryItem*),
+                     void (CustomThemeDialog::*options)() = nullptr);
     Menu colorMenu(StyleButton* button, const QString& name, void (CustomThemeDialog::*show)(),
                    void (CustomThemeDialog::*click)(RibbonGalleryItem*), void (CustomThemeDialog::*more)(),
                    void (CustomThemeDialog::*none)());

@@ -3,6 +3,9 @@
 #include "CustomThemeDialog.h"
 
 #include "CustomBtn.h"
+#include "FillDialog.h"
+#include "LineDialog.h"
+#include "ShadowDialog.h"
 #include "GalleryItemColor.h"
 #include "GalleryMenu.h"
 #include "JXConfig.h"
@@ -208,7 +211,8 @@ static QHBoxLayout* buttonRow(const QVector<QWidget*>& buttons)
 CustomThemeDialog::Menu CustomThemeDialog::galleryMenu(StyleButton* button, const QString& name, const QSize& cell,
                                                        const QSize& base, bool labels,
                                                        void (CustomThemeDialog::*show)(),
-                                                       void (CustomThemeDialog::*click)(RibbonGalleryItem*))
+                                                       void (CustomThemeDialog::*click)(RibbonGalleryItem*),
+                                                       void (CustomThemeDialog::*options)())
 {
     Menu m;
     m.menu = new GalleryMenu(this, 0);
@@ -228,7 +232,16 @@ CustomThemeDialog::Menu CustomThemeDialog::galleryMenu(StyleButton* button, cons
     box->setContentsMargins(0, 0, 0, 0);
     box->setSpacing(0);
     box->addWidget(m.gallery);
-    m.menu->setMenuLayout(box, base, 0);
+    int rows = 0;
+    if (options) {
+        auto* more = new CustomBtn(QIcon(), tr("More Options..."), m.menu, false, true);
+        connect(more, &QPushButton::clicked, this, options);
+        connect(more, &QPushButton::released, m.menu, &GalleryMenu::galleryClick);
+        box->setSpacing(sc(6));
+        box->addWidget(more);
+        rows = 1;
+    }
+    m.menu->setMenuLayout(box, base, rows);
     if (button)
         button->setMenu(m.menu);
     m_galleries.insert(name, m.gallery);
@@ -276,9 +289,10 @@ CustomThemeDialog::Menu CustomThemeDialog::colorMenu(StyleButton* button, const 
         connect(noButton, &QPushButton::clicked, this, none);
         connect(noButton, &QPushButton::released, m.menu, &GalleryMenu::galleryClick);
         (fill ? m_noFill : m_noLine) = noButton;
-        // The fill and line dialogs are not part of the editor yet.
         auto* options = new CustomBtn(QIcon(), tr("More Options..."), m.menu, false, true);
-        options->setEnabled(false);
+        connect(options, &QPushButton::clicked, this,
+                fill ? &CustomThemeDialog::moreFillOptions : &CustomThemeDialog::moreLineOptions);
+        connect(options, &QPushButton::released, m.menu, &GalleryMenu::galleryClick);
         box->addWidget(noButton);
         box->addWidget(options);
         rows = 3;
@@ -441,7 +455,8 @@ void CustomThemeDialog::initShapeSection(QWidget* section)
     const double s = UnitUtil::dpiScale();
     const int shadowHeight = s <= 1 ? sc(596) : int(586 * s + 10);
     Menu shadows = galleryMenu(shadow, QStringLiteral("shadow"), ss(56, 56), QSize(sc(170), shadowHeight), true,
-                               nullptr, &CustomThemeDialog::itemClickedShapeShadow);
+                               nullptr, &CustomThemeDialog::itemClickedShapeShadow,
+                               &CustomThemeDialog::moreShadowOptions);
     shadows.group->addSeparator(tr("No Shadow"));
     shadows.group->addItem(QString(), StylePictures::shadow(0));
     const char* kinds[3] = {QT_TR_NOOP("Outer"), QT_TR_NOOP("Inner"), QT_TR_NOOP("Perspective")};
@@ -489,11 +504,13 @@ void CustomThemeDialog::initFrameSection(QWidget* section)
               &CustomThemeDialog::itemClickedFrameColor, &CustomThemeDialog::moreFrameColors,
               &CustomThemeDialog::noFrameLine);
     Menu w = galleryMenu(weight, QStringLiteral("frameWeight"), ss(180, 26), ss(180, 236), true,
-                         &CustomThemeDialog::showFrameWeightMenu, &CustomThemeDialog::itemClickedFrameWeight);
+                         &CustomThemeDialog::showFrameWeightMenu, &CustomThemeDialog::itemClickedFrameWeight,
+                         &CustomThemeDialog::moreLineOptions);
     for (double pt : weights())
         w.group->addItem(QString::number(pt, 'g', 6), StylePictures::weight(pt))->setItemStyle(3);
     Menu d = galleryMenu(dashes, QStringLiteral("frameDash"), ss(178, 26), ss(180, 261), false,
-                         &CustomThemeDialog::showFrameDashesMenu, &CustomThemeDialog::itemClickedFrameDashes);
+                         &CustomThemeDialog::showFrameDashesMenu, &CustomThemeDialog::itemClickedFrameDashes,
+                         &CustomThemeDialog::moreLineOptions);
     for (int dash = 1; dash <= 10; ++dash)
         d.group->addItem(QString(), StylePictures::dash(dash))->setItemStyle(3);
     Menu r = galleryMenu(round, QStringLiteral("frameRound"), ss(46, 46), ss(186, 92), true,
@@ -645,4 +662,33 @@ void CustomThemeDialog::initTextSection(QWidget* section)
     row2->addStretch(1);
     v->addLayout(row1);
     v->addLayout(row2);
+}
+
+// The fill, line and shadow dialogs edit the picked kind through setFormat
+// and setShadow, modally, as frameless windows of their own.
+void CustomThemeDialog::moreFillOptions()
+{
+    FillDialog dialog(m_mainWindow, this);
+    dialog.setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    dialog.setObjectForTheme(currentObject(), this);
+    dialog.fitGradientBar();
+    dialog.exec();
+}
+
+void CustomThemeDialog::moreLineOptions()
+{
+    LineDialog dialog(m_mainWindow, this);
+    dialog.setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    JXShape* current = currentObject();
+    dialog.setThemeTarget(current ? current->objToItem() : nullptr, this);
+    dialog.exec();
+}
+
+void CustomThemeDialog::moreShadowOptions()
+{
+    ShadowDialog dialog(m_mainWindow, this);
+    dialog.setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    JXShape* current = currentObject();
+    dialog.setThemeTarget(current ? current->objToItem() : nullptr, this);
+    dialog.exec();
 }

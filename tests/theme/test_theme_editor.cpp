@@ -5,6 +5,7 @@
 
 #include "CustomLineEdit.h"
 #include "CustomThemeDialog.h"
+#include "FillDialog.h"
 #include "JXFilePathManager.h"
 #include "JXMMShape.h"
 #include "JXPage.h"
@@ -23,6 +24,7 @@
 #include "rf_paths.h"
 
 #include <QPushButton>
+#include <QRadioButton>
 #include <QShortcut>
 
 namespace {
@@ -221,6 +223,31 @@ private slots:
         QCOMPARE(after, before);
         d.redoExecute();
         QCOMPARE(fillOf(kind.last()), QColor(200, 10, 10).name(QColor::HexArgb));
+    }
+
+    // The fill dialog opened from the editor edits the picked kind, one record
+    // per change.
+    void fillOptionsEditTheKind()
+    {
+        CustomThemeDialog d(m_window, true, nullptr);
+        JXShape* main = firstOf(d.previewPage(), CustomThemeDialog::MainTopicRow);
+        pick(d, main);
+        QVERIFY(!main->getFillFormat().isNone());
+        ModalResponder responder;
+        bool sawFill = false;
+        responder.answer([&](QWidget* w) {
+            auto* fill = qobject_cast<FillDialog*>(w);
+            sawFill = fill != nullptr;
+            if (fill) {
+                fill->radios().first()->click();
+                fill->reject();
+            }
+        });
+        d.moreFillOptions();
+        QVERIFY(responder.waitDone());
+        QVERIFY(sawFill);
+        QVERIFY(main->getFillFormat().isNone());
+        QCOMPARE(d.undoCount(), 1);
     }
 
     // A fill does not apply to a relationship: nothing changes, nothing is recorded.
