@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QResizeEvent>
+#include <QSplitter>
 
 MainWindow::GanttStretch MainWindow::ganttInitialStretch(double s96)
 {
@@ -32,6 +33,19 @@ bool MainWindow::ganttAdjustedStretch(int tableWidth, int chartWidth, double s96
         return true;
     }
     return false;
+}
+
+void MainWindow::adjustGanttSplitter()
+{
+    // The task table comes first; without it there is nothing to balance.
+    if (!m_ganttSplitter || m_ganttSplitter->count() < 2)
+        return;
+    GanttStretch s;
+    if (ganttAdjustedStretch(m_ganttSplitter->widget(0)->width(), m_ganttSplitter->widget(1)->width(),
+                             UnitUtil::dpiScale96(), &s)) {
+        m_ganttSplitter->setStretchFactor(0, s.table);
+        m_ganttSplitter->setStretchFactor(1, s.chart);
+    }
 }
 
 int MainWindow::pageTabBarWidth(int windowWidth, double s)
