@@ -100,6 +100,21 @@ void MainWindow::createGanttChart()
         return;
     }
     m_ganttSplitter->show();
+    // A chart squeezed to nothing gets half of the central area.
+    if (m_splitter) {
+        QList<int> sizes = m_splitter->sizes();
+        const int at = m_splitter->indexOf(m_ganttSplitter);
+        int total = 0;
+        for (int v : sizes)
+            total += v;
+        if (at >= 0 && sizes.size() > 1 && sizes.at(at) < total / 4) {
+            const int rest = (total - total / 2) / (sizes.size() - 1);
+            for (int& v : sizes)
+                v = rest;
+            sizes[at] = total / 2;
+            m_splitter->setSizes(sizes);
+        }
+    }
     s_ganttRefreshEnabled = true;
     m_ganttChart->refreshGantt();
     setGanttActionChecked(true);
