@@ -110,43 +110,38 @@ void GanttChartModel::rebuildRows()
     JXPage* p = page();
     if (!p)
         return;
+    QVector<GanttTaskRow*> open;
     for (JXItem* item : p->topShapesAll()) {
         if (!item || item->type() == JXKind::Callout)
             continue;
         if (JXMMShape* topic = item->objToMMShape())
-            collectRows(topic);
+            collectRows(topic, open);
     }
 }
 
-void GanttChartModel::collectRows(JXMMShape* topic)
+// Depth-first over sub-topics and callouts; every task met is a task
+// descendant of the task rows still open above it.
+void GanttChartModel::collectRows(JXMMShape* topic, QVector<GanttTaskRow*>& open)
 {
     if (!topic || m_byId.contains(topic->id()))
         return;
+    GanttTaskRow* row = nullptr;
     if (topic->hasTask()) {
-        auto* row = new GanttTaskRow(this, topic);
-        // Every descendant id once, callouts included.
-        QSet<uint> seen;
-        QVector<JXMMShape*> stack = topic->mmSubShapesWithCallout();
-        std::reverse(stack.begin(), stack.end());
-        while (!stack.isEmpty()) {
-            JXMMShape* t = stack.takeLast();
-            if (!t || seen.contains(t->id()))
-                continue;
-            seen.insert(t->id());
-            row->descendantIds.append(t->id());
-            QVector<JXMMShape*> subs = t->mmSubShapesWithCallout();
-            for (int i = subs.size() - 1; i >= 0; --i)
-                stack.append(subs.at(i));
-        }
+        row = new GanttTaskRow(this, topic);
+        for (GanttTaskRow* a : open)
+            a->taskDescendants.append(row->topicId);
         if (m_view && m_view->activeMMShape() == topic) {
             row->highlighted = true;
             m_current = row;
         }
         m_rows.append(row);
         m_byId.insert(row->topicId, row);
+        open.append(row);
     }
     for (JXMMShape* sub : topic->mmSubShapesWithCallout())
-        collectRows(sub);
+        collectRows(sub, open);
+    if (row)
+        open.removeLast();
 }
 
 uint GanttChartModel::ganttParentId(const JXMMShape* topic) const
@@ -202,10 +197,6 @@ void GanttChartModel::buildTree()
             JXMMShape* t = p ? p->getMMShapeByID(id) : nullptr;
             id = t ? ganttParentId(t) : 0;
         }
-        r->taskDescendants.clear();
-        for (uint d : r->descendantIds)
-            if (m_byId.contains(d))
-                r->taskDescendants.append(d);
         r->summary = !r->taskDescendants.isEmpty();
         r->ganttParentId = 0;
         r->lastTaskChildId = 0;
@@ -216,8 +207,9 @@ void GanttChartModel::buildTree()
     for (GanttTaskRow* r : before)
         if (r->depth == 0)
             appendSubtree(r, ordered);
+    const QSet<GanttTaskRow*> reached(ordered.begin(), ordered.end());
     for (GanttTaskRow* r : before) {
-        if (!ordered.contains(r)) {
+        if (!reached.contains(r)) {
             m_byId.remove(r->topicId);
             if (m_current == r)
                 m_current = nullptr;
@@ -442,10 +434,43 @@ void GanttChartModel::clearLinkHighlight()
 
 // ---------------------------------------------------------------- moves
 
+GanttBatch::GanttBatch(GanttChartModel* model) : m_model(model)
+{
+    ++m_model->m_batch;
+}
+
+GanttBatch::~GanttBatch()
+{
+    if (--m_model->m_batch == 0 && m_model->m_relayoutPending) {
+        m_model->m_relayoutPending = false;
+        m_model->relayout();
+    }
+}
+
+void GanttChartModel::relayoutAfterMove()
+{
+    if (m_batch > 0)
+        m_relayoutPending = true;
+    else
+        relayout();
+}
+
+void GanttChartModel::placeBar(GanttTaskRow* row) const
+{
+    if (!row || !row->isVisible())
+        return;
+    row->leftX = barStartX(row);
+    row->rightX = barEndX(row);
+    row->width = row->rightX - row->leftX;
+    row->progressWidth = row->width * row->progress;
+    row->restWidth = row->width - row->progressWidth;
+}
+
 bool GanttChartModel::pushSuccessor(GanttTaskRow* p, GanttTaskRow* s)
 {
     if (!p || !s || p->finish <= s->start)
         return false;
+    GanttBatch batch(this);
     const double x = p->milestone ? xOfTime(p->finish) : p->rightX;
     if (s->milestone)
         s->anchorMilestone(p->finish);
@@ -461,6 +486,7 @@ void GanttChartModel::shiftChildren(GanttTaskRow* summary, uint a)
 {
     if (!summary)
         return;
+    GanttBatch batch(this);
     JXDocument* doc = document();
     for (uint id : summary->taskDescendants) {
         GanttTaskRow* c = rowByTopicId(id);
@@ -499,6 +525,7 @@ void GanttChartModel::updateAncestors(GanttTaskRow* row, uint oldStart)
 {
     if (!row)
         return;
+    GanttBatch batch(this);
     if (row->summary)
         shiftChildren(row, oldStart);
     for (GanttTaskRow* p : ancestorsOf(row))

@@ -63,7 +63,6 @@ public:
     double progressWidth = 0;
     double restWidth = 0;
 
-    QVector<uint> descendantIds;
     QVector<uint> taskDescendants;
     QVector<uint> taskChildren;
     QVector<uint> successorIds;
@@ -166,6 +165,10 @@ public:
     static int autoMinorUnit(qint64 days);
     void fillView(int viewWidth, int minor);
     void relayout();
+    // relayout, or once at the end of the running batch of moves.
+    void relayoutAfterMove();
+    // The row's own bar from its start and finish.
+    void placeBar(GanttTaskRow* row) const;
     double xOfTime(uint t) const;
     double xOfCalendarTime(uint t) const;
     double xOfHourTime(uint t) const;
@@ -202,10 +205,12 @@ public:
     bool startWouldChange(const GanttTaskRow* row, int x, bool finishSide);
 
 private:
-    void collectRows(JXMMShape* topic);
     void appendSubtree(GanttTaskRow* row, QList<GanttTaskRow*>& out);
     bool leadsToImpl(GanttTaskRow* from, GanttTaskRow* to, QSet<quint64>& seen);
     uint unitSpanEnd(uint end, int minor) const;
+    // Chart end plus one unit minus chart start, remembered per span.
+    qint64 spanSecs(int minor) const;
+    void collectRows(JXMMShape* topic, QVector<GanttTaskRow*>& open);
 
     MdiView* m_view = nullptr;
     GanttGraphicsView* m_chart = nullptr;
@@ -213,4 +218,23 @@ private:
     QList<GanttTaskRow*> m_rows;
     QHash<uint, GanttTaskRow*> m_byId;
     GanttTaskRow* m_current = nullptr;
+    mutable uint m_spanKey[3] = {1, 0, 0};
+    mutable qint64 m_span = 0;
+    int m_batch = 0;
+    bool m_relayoutPending = false;
+    friend class GanttBatch;
+};
+
+// Defers the relayout of every move inside it to its end (moves propagate
+// through many rows; each keeps its own bar current meanwhile).
+class GanttBatch
+{
+public:
+    explicit GanttBatch(GanttChartModel* model);
+    ~GanttBatch();
+    GanttBatch(const GanttBatch&) = delete;
+    GanttBatch& operator=(const GanttBatch&) = delete;
+
+private:
+    GanttChartModel* m_model;
 };

@@ -21,21 +21,27 @@ uint fromDT(const QDateTime& dt)
     return v <= 0 ? 0u : uint(qMin<qint64>(v, 0xFFFFFFFFll));
 }
 
+uint clampTime(qint64 v)
+{
+    return v <= 0 ? 0u : uint(qMin<qint64>(v, 0xFFFFFFFFll));
+}
+
 uint atMidnight(const QDate& d)
 {
-    return fromDT(QDateTime(d, QTime(0, 0)));
+    return clampTime(JXTaskInfo::localDay(d).start);
 }
 
 } // namespace
 
 uint GanttChartModel::dayStartOf(uint t)
 {
-    return atMidnight(toDT(t).date());
+    return clampTime(JXTaskInfo::localDayAt(t).start);
 }
 
 uint GanttChartModel::addDays(uint t, int days)
 {
-    return fromDT(toDT(t).addDays(days));
+    const JXLocalDay d = JXTaskInfo::localDayAt(t);
+    return clampTime(JXTaskInfo::localDay(d.date.addDays(days)).start + (qint64(t) - d.start));
 }
 
 uint GanttChartModel::monthStartOf(uint t)
@@ -53,8 +59,7 @@ uint GanttChartModel::quarterStartOf(uint t)
 
 uint GanttChartModel::mondayOf(uint t)
 {
-    const QDateTime dt = toDT(t);
-    return fromDT(dt.addDays(1 - dt.date().dayOfWeek()));
+    return addDays(t, 1 - JXTaskInfo::localDayAt(t).date.dayOfWeek());
 }
 
 uint GanttChartModel::clampSpan(uint start, uint finish)
@@ -195,8 +200,8 @@ void GanttChartModel::buildScaleSteps(uint start, uint end)
 {
     for (QVector<uint>& list : boundaries)
         list.clear();
-    const QDate last = toDT(end).date();
-    for (QDate d = toDT(start).date(); d.isValid() && d <= last; d = d.addDays(1)) {
+    const QDate last = JXTaskInfo::localDayAt(end).date;
+    for (QDate d = JXTaskInfo::localDayAt(start).date; d.isValid() && d <= last; d = d.addDays(1)) {
         const uint t = atMidnight(d);
         if (d.day() == 1) {
             if (d.month() == 1)
@@ -245,9 +250,20 @@ uint GanttChartModel::unitSpanEnd(uint end, int minor) const
     }
 }
 
+qint64 GanttChartModel::spanSecs(int minor) const
+{
+    if (m_spanKey[0] != chartStart || m_spanKey[1] != chartEnd || m_spanKey[2] != uint(minor)) {
+        m_spanKey[0] = chartStart;
+        m_spanKey[1] = chartEnd;
+        m_spanKey[2] = uint(minor);
+        m_span = qint64(unitSpanEnd(chartEnd, minor)) - qint64(chartStart);
+    }
+    return m_span;
+}
+
 double GanttChartModel::xOfCalendarTime(uint t) const
 {
-    const qint64 span = qint64(unitSpanEnd(chartEnd, minorUnit())) - qint64(chartStart);
+    const qint64 span = spanSecs(minorUnit());
     if (span <= 0)
         return 0;
     return double(qint64(t) - qint64(chartStart)) * double(chartWidth) / double(span);
@@ -255,14 +271,7 @@ double GanttChartModel::xOfCalendarTime(uint t) const
 
 double GanttChartModel::xOfHourTime(uint t) const
 {
-    const int h = workingHours();
-    if (h <= 0)
-        return 0;
-    const QDateTime c = toDT(JXTaskInfo::secsDayTransHour(document(), t));
-    const qint64 d = toDT(chartStart).date().daysTo(c.date());
-    const int first = JXTaskInfo::startOrFinishHour(document(), true);
-    return (c.time().minute() / 60.0 + c.time().hour() - first + double(d) * h) * scalePercent()
-        * UnitUtil::dpiScale96();
+    return xOfMinuteTime(t) / 60.0;
 }
 
 double GanttChartModel::xOfMinuteTime(uint t) const
@@ -270,10 +279,11 @@ double GanttChartModel::xOfMinuteTime(uint t) const
     const int h = workingHours();
     if (h <= 0)
         return 0;
-    const QDateTime c = toDT(JXTaskInfo::secsDayTransHour(document(), t));
-    const qint64 d = toDT(chartStart).date().daysTo(c.date());
+    const JXLocalDay c = JXTaskInfo::localDayAt(JXTaskInfo::secsDayTransHour(document(), t));
+    const qint64 secs = qint64(JXTaskInfo::secsDayTransHour(document(), t)) - c.start;
+    const qint64 d = JXTaskInfo::localDayAt(chartStart).date.daysTo(c.date);
     const int first = JXTaskInfo::startOrFinishHour(document(), true);
-    return (c.time().minute() + (c.time().hour() - first + double(d) * h) * 60.0) * scalePercent()
+    return (secs % 3600 / 60 + (secs / 3600 - first + double(d) * h) * 60.0) * scalePercent()
         * UnitUtil::dpiScale96();
 }
 
@@ -291,7 +301,7 @@ uint GanttChartModel::timeOfX(double x) const
     if (chartWidth == 0)
         return 0;
     const int minor = minorUnit();
-    const qint64 span = qint64(unitSpanEnd(chartEnd, minor <= gantt::Day ? minor : gantt::Day)) - qint64(chartStart);
+    const qint64 span = spanSecs(minor <= gantt::Day ? minor : gantt::Day);
     if (span <= 0)
         return 0;
     const qint64 v = qint64(chartStart) + qint64(std::floor(x / double(chartWidth) * double(span)));
@@ -467,7 +477,7 @@ void GanttChartModel::fillView(int viewWidth, int minor)
 
 bool GanttChartModel::isWorkingDay(uint t) const
 {
-    return JXTaskInfo::isWorkday(document(), toDT(t).date().dayOfWeek() - 1);
+    return JXTaskInfo::isWorkday(document(), JXTaskInfo::localDayAt(t).date.dayOfWeek() - 1);
 }
 
 uint GanttChartModel::workdayStart(uint t) const

@@ -206,7 +206,8 @@ void GanttTaskRow::moveStart(double x, GanttTaskRow* origin, bool snap)
     setStart(s, true);
     setFinish(f, true);
     setDurationSecs(JXTaskInfo::durationSecs(doc, s, f, topic->taskInfo().durationUnit));
-    m->relayout();
+    m->placeBar(this);
+    m->relayoutAfterMove();
 }
 
 void GanttTaskRow::moveTask(double x, bool withUndo)
@@ -215,6 +216,7 @@ void GanttTaskRow::moveTask(double x, bool withUndo)
     JXDocument* doc = m->document();
     if (!doc || !topic)
         return;
+    GanttBatch batch(m);
     const uint old = start;
     const bool change = m->startWouldChange(this, int(x), false) || JXTaskInfo::s_isSetTime;
     if (change) {
@@ -248,6 +250,7 @@ void GanttTaskRow::resizeFinish(double x, bool snap)
     JXDocument* doc = m->document();
     if (!doc || !topic)
         return;
+    GanttBatch batch(m);
     const int minor = m->minorUnit();
     const bool hours = minor > gantt::Day;
     uint t = m->timeOfX(x);
@@ -283,7 +286,7 @@ void GanttTaskRow::resizeFinish(double x, bool snap)
         m->pushSuccessor(this, m->rowByTopicId(id));
     for (GanttTaskRow* a : m->ancestorsOf(this))
         m->recomputeSummary(a, true);
-    m->relayout();
+    m->relayoutAfterMove();
 }
 
 void GanttTaskRow::anchorMilestone(uint t)
