@@ -94,7 +94,7 @@ public:
     uint snapTime(uint t);
 
 private:
-    bool storable() const;
+    uint droppedTime(double x, bool snap);
     void store(const std::function<void(JXTaskInfo&)>& change);
 };
 
@@ -154,6 +154,8 @@ public:
     int majorUnit() const;
     int minorUnit() const;
     int scalePercent() const;
+    // Least start and greatest finish over all rows (now without rows).
+    void taskSpan(uint* start, uint* end) const;
     void computeSpan();
     uint alignChartStart(uint t, int minor) const;
     uint alignChartEnd(uint t, int minor) const;

@@ -92,22 +92,28 @@ int GanttChartModel::workingHours() const
     return JXTaskInfo::startOrFinishHour(doc, false) - JXTaskInfo::startOrFinishHour(doc, true);
 }
 
+void GanttChartModel::taskSpan(uint* start, uint* end) const
+{
+    *start = *end = 0;
+    if (m_rows.isEmpty()) {
+        *start = *end = uint(QDateTime::currentSecsSinceEpoch());
+        return;
+    }
+    for (const GanttTaskRow* r : m_rows) {
+        if (!*start || r->start < *start)
+            *start = r->start;
+        if (r->finish > *end)
+            *end = r->finish;
+    }
+}
+
 void GanttChartModel::computeSpan()
 {
     if (!document())
         return;
     uint start = 0;
     uint end = 0;
-    if (m_rows.isEmpty()) {
-        start = end = uint(QDateTime::currentSecsSinceEpoch());
-    } else {
-        for (const GanttTaskRow* r : m_rows) {
-            if (!start || r->start < start)
-                start = r->start;
-            if (r->finish > end)
-                end = r->finish;
-        }
-    }
+    taskSpan(&start, &end);
     const int minor = minorUnit();
     chartStart = alignChartStart(start, minor);
     chartEnd = alignChartEnd(end, minor);
@@ -424,16 +430,7 @@ void GanttChartModel::autoScale()
     if (!g.unitsSetByUser || s_ganttFirstAutoScale) {
         uint start = 0;
         uint end = 0;
-        if (m_rows.isEmpty()) {
-            start = end = uint(QDateTime::currentSecsSinceEpoch());
-        } else {
-            for (const GanttTaskRow* r : m_rows) {
-                if (!start || r->start < start)
-                    start = r->start;
-                if (r->finish > end)
-                    end = r->finish;
-            }
-        }
+        taskSpan(&start, &end);
         const int target = autoMinorUnit(toDT(start).date().daysTo(toDT(end).date()));
         if (g.majorUnit == gantt::Year || target > g.majorUnit)
             g.setMinorUnit(target);

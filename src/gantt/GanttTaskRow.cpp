@@ -148,6 +148,18 @@ uint GanttTaskRow::snapTime(uint t)
     return uint(qBound<qint64>(0, result, 0xFFFFFFFFll));
 }
 
+// The time under chart x: snapped, or on the Hour and Minute scales the
+// working-hour clock time; 0 for none.
+uint GanttTaskRow::droppedTime(double x, bool snap)
+{
+    const uint t = model->timeOfX(x);
+    if (!t)
+        return 0;
+    if (snap)
+        return snapTime(t);
+    return model->minorUnit() > gantt::Day ? JXTaskInfo::secsDayTransHour(model->document(), t) : t;
+}
+
 void GanttTaskRow::moveStart(double x, GanttTaskRow* origin, bool snap)
 {
     GanttChartModel* m = model;
@@ -155,13 +167,7 @@ void GanttTaskRow::moveStart(double x, GanttTaskRow* origin, bool snap)
     if (!doc || !topic)
         return;
     const bool hours = m->minorUnit() > gantt::Day;
-    uint t = m->timeOfX(x);
-    if (!t)
-        return;
-    if (snap)
-        t = snapTime(t);
-    else if (hours)
-        t = JXTaskInfo::secsDayTransHour(doc, t);
+    uint t = droppedTime(x, snap);
     if (!t)
         return;
     const uint asStart = hours ? JXTaskInfo::secsHourTransDay(doc, t) : t;
@@ -253,13 +259,7 @@ void GanttTaskRow::resizeFinish(double x, bool snap)
     GanttBatch batch(m);
     const int minor = m->minorUnit();
     const bool hours = minor > gantt::Day;
-    uint t = m->timeOfX(x);
-    if (!t)
-        return;
-    if (snap)
-        t = snapTime(t);
-    else if (hours)
-        t = JXTaskInfo::secsDayTransHour(doc, t);
+    const uint t = droppedTime(x, snap);
     if (!t)
         return;
     const uint c = hours ? JXTaskInfo::secsHourTransDay(doc, t) : t;
