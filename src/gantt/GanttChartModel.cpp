@@ -409,11 +409,23 @@ bool GanttChartModel::addLink(GanttTaskRow* a, GanttTaskRow* b)
     JXPage* p = page();
     if (!doc || !p)
         return false;
-    doc->actionManager()->addUndoAction(new TaskAction(p, JXTool::s_localString.value(17)), true);
+    pushTaskUndo();
     insertInTableOrder(a->successorIds, b->topicId);
     a->storeSuccessors();
     insertInTableOrder(b->predecessorIds, a->topicId);
     return true;
+}
+
+void GanttChartModel::pushTaskUndo()
+{
+    JXDocument* doc = document();
+    if (!doc || !page())
+        return;
+    // The undo entry's own notices must not rebuild the rows being edited.
+    const bool enabled = s_ganttRefreshEnabled;
+    s_ganttRefreshEnabled = false;
+    doc->actionManager()->addUndoAction(new TaskAction(page(), JXTool::s_localString.value(17)), true);
+    s_ganttRefreshEnabled = enabled;
 }
 
 void GanttChartModel::clearLinkHighlight()

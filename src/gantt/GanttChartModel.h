@@ -140,6 +140,8 @@ public:
     bool leadsTo(GanttTaskRow* from, GanttTaskRow* to);
     GanttTaskRow* commonAncestor(const GanttTaskRow* a, const GanttTaskRow* b) const;
     void clearLinkHighlight();
+    // One TaskAction for the edit that follows, pushed before anything changes.
+    void pushTaskUndo();
     // Inserts id into list before the first entry whose row lies lower in the table.
     void insertInTableOrder(QVector<uint>& list, uint id) const;
 

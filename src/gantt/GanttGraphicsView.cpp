@@ -653,44 +653,28 @@ void GanttGraphicsView::paintLinks(QPainter& p)
             QPainterPath path(QPointF(sx, cy));
             QPointF headFrom;
             QPointF headTo;
-            if (T->topY > S->topY) {
-                if (back) {
-                    const double y = S->topY + 24 * s - m_v;
-                    path.lineTo(sx + 6 * s, cy);
-                    path.lineTo(sx + 6 * s, y);
-                    path.lineTo(tx + a, y);
-                } else {
-                    path.lineTo(tx + a, cy);
-                }
-                if (T->milestone) {
-                    path.lineTo(tx + 7.5 * s, T->topY + 0.5 * s - m_v);
-                    headFrom = QPointF(tx + 7.5 * s, T->topY + 0.5 * s - m_v - 4 * s);
-                    headTo = QPointF(tx + 7.5 * s, T->topY + 0.5 * s - m_v);
-                } else {
-                    path.lineTo(tx + 4 * s, T->topY - s - m_v);
-                    headFrom = QPointF(tx + 4.5 * s, T->topY - m_v - 4 * s);
-                    headTo = QPointF(tx + 4.5 * s, T->topY - m_v);
-                }
+            const bool below = T->topY > S->topY;
+            // A back link runs along the source row's line (target below) or top (above).
+            if (back) {
+                const double y = S->topY + (below ? 24 : -8) * s - m_v;
+                path.lineTo(sx + 6 * s, cy);
+                path.lineTo(sx + 6 * s, y);
+                path.lineTo(tx + a, y);
             } else {
-                if (back) {
-                    const double y = S->topY - 8 * s - m_v;
-                    path.lineTo(sx + 6 * s, cy);
-                    path.lineTo(sx + 6 * s, y);
-                    path.lineTo(tx + a, y);
-                } else {
-                    path.lineTo(tx + a, cy);
-                }
-                if (T->milestone) {
-                    path.lineTo(tx + 7.5 * s, T->topY + 15 * s - m_v);
-                    const double g = T->topY + 15.5 * s - m_v;
-                    headFrom = QPointF(tx + 7.5 * s, g + 4 * s);
-                    headTo = QPointF(tx + 7.5 * s, g);
-                } else {
-                    path.lineTo(tx + 4 * s, T->topY + 17 * s - m_v);
-                    const double g = T->topY + (T->summary ? 15 : 17) * s - m_v;
-                    headFrom = QPointF(tx + 4.25 * s, g + 4 * s);
-                    headTo = QPointF(tx + 4.25 * s, g);
-                }
+                path.lineTo(tx + a, cy);
+            }
+            if (below) {
+                const double g = T->topY + (T->milestone ? 0.5 * s : 0) - m_v;
+                path.lineTo(tx + a, T->milestone ? g : T->topY - s - m_v);
+                const double hx = tx + (T->milestone ? 7.5 : 4.5) * s;
+                headFrom = QPointF(hx, g - 4 * s);
+                headTo = QPointF(hx, g);
+            } else {
+                path.lineTo(tx + a, T->topY + (T->milestone ? 15 : 17) * s - m_v);
+                const double g = T->topY + (T->milestone ? 15.5 : T->summary ? 15 : 17) * s - m_v;
+                const double hx = tx + (T->milestone ? 7.5 : 4.25) * s;
+                headFrom = QPointF(hx, g + 4 * s);
+                headTo = QPointF(hx, g);
             }
             p.setPen(QPen(color, 1, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
             p.drawPath(path);

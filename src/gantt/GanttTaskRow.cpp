@@ -226,8 +226,8 @@ void GanttTaskRow::moveTask(double x, bool withUndo)
     const uint old = start;
     const bool change = m->startWouldChange(this, int(x), false) || JXTaskInfo::s_isSetTime;
     if (change) {
-        if (withUndo && m->page())
-            doc->actionManager()->addUndoAction(new TaskAction(m->page(), JXTool::s_localString.value(17)), true);
+        if (withUndo)
+            m->pushTaskUndo();
         moveStart(x, nullptr, true);
     }
     for (uint id : successorIds)

@@ -244,6 +244,24 @@ private slots:
             QCOMPARE(img.pixelColor(x, 60), QColor(Qt::white));
     }
 
+    // A link leaves the predecessor's right end along the middle of its bar
+    // (no back link when the successor starts later) and turns down to it;
+    // the link's undo entry does not rebuild the rows under the edit.
+    void linkPath()
+    {
+        PaintedChart c(gantt::Week, gantt::Day, 100);
+        JXMMShape* a = c.topic(c.root(), kMonday, 1);
+        JXMMShape* b = c.topic(c.root(), kMonday.addDays(2), 1);
+        c.paint();
+        QVERIFY(c.model->addLink(c.row(a), c.row(b)));
+        const QImage img = c.paint();
+        const QColor link(100, 100, 100);
+        const int cy = c.y(a);
+        QCOMPARE(img.pixelColor(c.x(c.row(a)->rightX) + 3, cy), link);
+        const int tx = c.x(c.row(b)->leftX) + 4;
+        QCOMPARE(img.pixelColor(tx, cy + 10), link);
+    }
+
     // The export leaves out the rows a collapsed summary hides.
     void exportHideList()
     {
