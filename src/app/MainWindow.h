@@ -1059,13 +1059,17 @@ public:
     QAction* ganttExportAction() const { return m_ganttExportAction; }
     void createGanttArea();
     QSplitter* ganttSplitter();
+    class GanttGraphicsView* ganttGraphicsView();
     bool isGanttShown() const;
-    void refreshGanttArea();
+    // Table and chart widths of the Gantt area kept usable (called on each new chart size).
+    void adjustGanttSplitter();
     // The export's file: ".pdf" added unless the chosen name ends with it.
     static QString ganttPdfPath(const QString& chosen);
 public slots:
     void defaultNumbering();
     void createGanttChart();
+    // Whole chart anew (full) or only the current row's highlight; nothing while hidden.
+    void refreshGanttView(bool full);
     void startDateClicked(const QDate& date);
     void endDateClicked(const QDate& date);
 private slots:
@@ -1101,7 +1105,8 @@ private:
     QAction* m_ganttOptionAction = nullptr;
     QAction* m_ganttExportAction = nullptr;
     QSplitter* m_ganttSplitter = nullptr;
-    class GanttChartPane* m_ganttChart = nullptr;
+    class QGraphicsScene* m_ganttScene = nullptr;
+    class GanttGraphicsView* m_ganttChart = nullptr;
     // ---- end Home page rest, Advanced page, Gantt
     // ---- tables in topics (mainwindow_table.cpp)
 public slots:

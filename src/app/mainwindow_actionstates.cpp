@@ -2,6 +2,8 @@
 // document, its active page and the selection.
 #include "MainWindow.h"
 
+#include "GanttGraphicsView.h"
+
 #include "DKFontSettingPage.h"
 
 #include <QAction>
@@ -299,7 +301,9 @@ void MainWindow::updateActionStates(int mask)
             m_rightDock->setEnabled(open);
         if (m_taskPanel)
             m_taskPanel->setEnabled(open);
-        refreshGanttArea();
+        // A switch of document or page rebuilds the shown chart.
+        if (m_ganttChart && isGanttShown())
+            m_ganttChart->refreshIfPageChanged();
     }
 
     if (mask & 0x10000) {

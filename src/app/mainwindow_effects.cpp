@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QResizeEvent>
+#include <QSplitter>
 
 MainWindow::GanttStretch MainWindow::ganttInitialStretch(double s96)
 {
@@ -35,6 +36,18 @@ bool MainWindow::ganttAdjustedStretch(int tableWidth, int chartWidth, double s96
     return false;
 }
 
+void MainWindow::adjustGanttSplitter()
+{
+    // The task table comes first; without it there is nothing to balance.
+    if (!m_ganttSplitter || m_ganttSplitter->count() < 2)
+        return;
+    GanttStretch s;
+    if (ganttAdjustedStretch(m_ganttSplitter->widget(0)->width(), m_ganttSplitter->widget(1)->width(),
+                             UnitUtil::dpiScale96(), &s)) {
+        m_ganttSplitter->setStretchFactor(0, s.table);
+        m_ganttSplitter->setStretchFactor(1, s.chart);
+    }
+}
 void MainWindow::resizeEvent(QResizeEvent* event)
 {
     RibbonWindow::resizeEvent(event);

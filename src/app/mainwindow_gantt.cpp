@@ -6,8 +6,7 @@
 #include <QApplication>
 #include <QDate>
 #include <QFileDialog>
-#include <QPainter>
-#include <QScrollArea>
+#include <QGraphicsScene>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStandardPaths>
@@ -17,7 +16,11 @@
 #include "CustomCalendarWidget.h"
 #include "CustomMsgBox.h"
 #include "DataFormat.h"
+#include "GanttChartModel.h"
+#include "GanttGraphicsView.h"
 #include "GanttPdfExport.h"
+#include "JXMMShape.h"
+#include "JXText.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
 #include "JXPage.h"
@@ -26,63 +29,6 @@
 #include "MdiView.h"
 #include "UnitUtil.h"
 #include "PanelCall.h"
-
-// The chart of the page's tasks: table and bars, with a close button.
-class GanttChartPane : public QWidget
-{
-    Q_OBJECT
-public:
-    explicit GanttChartPane(QWidget* parent = nullptr) : QWidget(parent)
-    {
-        setObjectName(QStringLiteral("ganttChart"));
-        m_close = new QToolButton(this);
-        m_close->setObjectName(QStringLiteral("ganttClose"));
-        m_close->setText(QStringLiteral("\u2715"));
-        m_close->setToolTip(tr("Close"));
-        m_close->setAutoRaise(true);
-        connect(m_close, &QToolButton::clicked, this, &GanttChartPane::closeView);
-    }
-
-    void setPage(const JXPage* page)
-    {
-        m_rows = GanttPdfExport::taskRows(page);
-        m_range = GanttPdfExport::dayRange(m_rows);
-        setMinimumSize(int(720 * UnitUtil::dpiScale96()),
-                       int(GanttPdfExport::kHeaderHeight + (m_rows.size() + 1) * GanttPdfExport::kRowHeight));
-        update();
-    }
-    int rowCount() const { return m_rows.size(); }
-
-public slots:
-    // The export asks which rows the chart shows: all of them here.
-    void showOrHideList(QList<bool>& shown)
-    {
-        shown.clear();
-        for (int i = 0; i < m_rows.size(); ++i)
-            shown << true;
-    }
-
-signals:
-    void closeView();
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        GanttPdfExport::paintChart(p, QRectF(rect()), m_rows, m_range, QString());
-    }
-    void resizeEvent(QResizeEvent*) override
-    {
-        const int side = int(GanttPdfExport::kHeaderHeight / 2);
-        m_close->setGeometry(width() - side - 4, 2, side, side);
-    }
-
-private:
-    QToolButton* m_close = nullptr;
-    QVector<GanttPdfExport::Row> m_rows;
-    GanttPdfExport::Range m_range;
-};
 
 QString MainWindow::ganttPdfPath(const QString& chosen)
 {
@@ -95,16 +41,21 @@ void MainWindow::createGanttArea()
         return;
     m_ganttSplitter = new QSplitter(Qt::Horizontal, this);
     m_ganttSplitter->setObjectName(QStringLiteral("ganttSplitter"));
-    auto* scroll = new QScrollArea(m_ganttSplitter);
-    scroll->setObjectName(QStringLiteral("ganttScroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    m_ganttChart = new GanttChartPane(scroll);
-    scroll->setWidget(m_ganttChart);
-    m_ganttSplitter->addWidget(scroll);
+    const double s = UnitUtil::dpiScale96();
+    m_ganttScene = new QGraphicsScene(0, 0, 500 * s, 400 * s, this);
+    m_ganttChart = new GanttGraphicsView(m_ganttScene, this);
+    m_ganttChart->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    m_ganttChart->applyThemeStyle();
+    m_ganttSplitter->addWidget(m_ganttChart);
     m_ganttSplitter->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    connect(m_ganttChart, &GanttChartPane::closeView, this, &MainWindow::closeGanttView);
+    connect(m_ganttChart, &GanttGraphicsView::closeView, this, &MainWindow::closeGanttView);
     m_ganttSplitter->hide();
+}
+
+GanttGraphicsView* MainWindow::ganttGraphicsView()
+{
+    createGanttArea();
+    return m_ganttChart;
 }
 
 QSplitter* MainWindow::ganttSplitter()
@@ -118,12 +69,20 @@ bool MainWindow::isGanttShown() const
     return m_ganttSplitter && !m_ganttSplitter->isHidden();
 }
 
-void MainWindow::refreshGanttArea()
+void MainWindow::refreshGanttView(bool full)
 {
-    if (!m_ganttChart || !m_ganttSplitter || m_ganttSplitter->isHidden())
+    if (!m_ganttChart || !isGanttShown())
         return;
-    JXView* view = actionStateView();
-    m_ganttChart->setPage(view ? view->m_page : nullptr);
+    if (full) {
+        m_ganttChart->refreshGantt();
+        return;
+    }
+    GanttChartModel* model = m_ganttChart->model();
+    if (!model || !m_mdiView)
+        return;
+    model->setCurrentTopic(m_mdiView->activeMMShape());
+    m_ganttChart->scrollToCurrentRow();
+    m_ganttChart->viewport()->update();
 }
 
 void MainWindow::createGanttChart()
@@ -141,7 +100,23 @@ void MainWindow::createGanttChart()
         return;
     }
     m_ganttSplitter->show();
-    refreshGanttArea();
+    // A chart squeezed to nothing gets half of the central area.
+    if (m_splitter) {
+        QList<int> sizes = m_splitter->sizes();
+        const int at = m_splitter->indexOf(m_ganttSplitter);
+        int total = 0;
+        for (int v : sizes)
+            total += v;
+        if (at >= 0 && sizes.size() > 1 && sizes.at(at) < total / 4) {
+            const int rest = (total - total / 2) / (sizes.size() - 1);
+            for (int& v : sizes)
+                v = rest;
+            sizes[at] = total / 2;
+            m_splitter->setSizes(sizes);
+        }
+    }
+    s_ganttRefreshEnabled = true;
+    m_ganttChart->refreshGantt();
     setGanttActionChecked(true);
     if (m_ganttExportAction)
         m_ganttExportAction->setEnabled(view->m_page->hasTaskInPage());
@@ -184,7 +159,7 @@ void MainWindow::clickedGanttExport()
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
     GanttPdfExport exporter(doc);
-    connect(&exporter, &GanttPdfExport::getHideList, m_ganttChart, &GanttChartPane::showOrHideList,
+    connect(&exporter, &GanttPdfExport::getHideList, m_ganttChart, &GanttGraphicsView::showOrHideList,
             Qt::DirectConnection);
     const bool written = exporter.exportGannt(path);
     QApplication::restoreOverrideCursor();
@@ -227,7 +202,7 @@ void MainWindow::taskDateClicked(bool start, const QDate& date)
     // Without the panel's date editors the date goes to the selected topic's task directly.
     if (!taken)
         applyTaskDate(start, date);
-    refreshGanttArea();
+    refreshGanttView(true);
     setViewFocus();
 }
 

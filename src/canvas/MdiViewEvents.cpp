@@ -313,10 +313,9 @@ void MdiView::refreshSidePanels(int code, int first, int second)
 
 void MdiView::refreshGantt(bool full)
 {
-    // The chart reads the page's tasks anew, for a selection as for an edit.
-    Q_UNUSED(full)
+    // Whole chart after an edit, only the current row after a selection.
     if (m_mainWindow)
-        m_mainWindow->refreshGanttArea();
+        panelcall::call(m_mainWindow, byname::MainWindow_refreshGanttView, full);
 }
 
 void MdiView::refreshActionStates(unsigned mask)

@@ -47,6 +47,7 @@
     X(MainWindow_pageEncrypt, MainWindow, pageEncrypt, 0, Built) \
     X(MainWindow_reEditTable, MainWindow, reEditTable, 1, Built) \
     X(MainWindow_refillSelectionGallery, MainWindow, refillSelectionGallery, 0, Missing) \
+    X(MainWindow_refreshGanttView, MainWindow, refreshGanttView, 1, Built) \
     X(MainWindow_refreshOutlineDocumentTab, MainWindow, refreshOutlineDocumentTab, 0, Missing) \
     X(MainWindow_refreshSlidePanel, MainWindow, refreshSlidePanel, 1, Missing) \
     X(MainWindow_save, MainWindow, save, 1, Built) \

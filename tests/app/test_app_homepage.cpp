@@ -19,6 +19,7 @@
 #include "JXTaskInfo.h"
 #include "JXVersion.h"
 #include "JXView.h"
+#include "GanttGraphicsView.h"
 #include "MainWindow.h"
 #include "MenuStyleButton.h"
 #include "ModalResponder.h"
@@ -407,11 +408,13 @@ private slots:
         QVERIFY(!w.ganttAction()->isChecked());
         QCOMPARE(usageEventCount("SL087_Ganttchart"), before + 2);
 
-        // The chart's own close button.
+        // The chart's own close button, painted while the pointer is over the chart.
         w.createGanttChart();
-        QToolButton* close = w.findChild<QToolButton*>("ganttClose");
-        QVERIFY(close);
-        close->click();
+        GanttGraphicsView* chart = w.ganttGraphicsView();
+        QTest::mouseMove(chart->viewport(), QPoint(10, 60));
+        chart->viewport()->repaint();
+        QVERIFY(!chart->closeRect().isEmpty());
+        QTest::mouseClick(chart->viewport(), Qt::LeftButton, {}, chart->closeRect().center());
         QVERIFY(!w.isGanttShown());
         QVERIFY(!w.ganttAction()->isChecked());
     }

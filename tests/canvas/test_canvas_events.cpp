@@ -2,6 +2,8 @@
 #include <QStackedWidget>
 #include <QtTest>
 
+#include "GanttChartModel.h"
+#include "GanttGraphicsView.h"
 #include "JXMMShape.h"
 #include "JXRelatConnector.h"
 #include "JXTaskInfo.h"
@@ -185,28 +187,28 @@ private slots:
     void ganttFollowsTheEventTable_data()
     {
         QTest::addColumn<int>("code");
-        QTest::addColumn<bool>("refreshes");
-        QTest::newRow("selection") << int(JXViewEvent::SelectionChanged) << true;
+        QTest::addColumn<bool>("rebuilds");
+        QTest::newRow("selection") << int(JXViewEvent::SelectionChanged) << false;
         QTest::newRow("added") << int(JXViewEvent::ObjectsAdded) << true;
         QTest::newRow("removed") << int(JXViewEvent::ObjectsRemoved) << true;
         QTest::newRow("changed") << int(JXViewEvent::ContentChanged) << true;
         QTest::newRow("marks") << int(JXViewEvent::MarksChanged) << true;
         QTest::newRow("page switch") << int(JXViewEvent::PagesChanged) << true;
         QTest::newRow("relayout") << int(JXViewEvent::TasksChanged) << true;
-        QTest::newRow("mark groups") << int(JXViewEvent::MarkGroupsChanged) << true;
-        QTest::newRow("tags") << int(JXViewEvent::TagsChanged) << true;
-        QTest::newRow("theme") << int(JXViewEvent::ThemeApplied) << true;
+        QTest::newRow("mark groups") << int(JXViewEvent::MarkGroupsChanged) << false;
+        QTest::newRow("tags") << int(JXViewEvent::TagsChanged) << false;
+        QTest::newRow("theme") << int(JXViewEvent::ThemeApplied) << false;
         QTest::newRow("text replaced") << int(JXViewEvent::TextReplaced) << true;
-        QTest::newRow("pictures") << int(JXViewEvent::PicturesChanged) << true;
+        QTest::newRow("pictures") << int(JXViewEvent::PicturesChanged) << false;
         QTest::newRow("page format") << int(JXViewEvent::PageFormatChanged) << false;
         QTest::newRow("unknown") << 99 << false;
     }
-    // The window's Gantt chart shows a task added behind its back once an
-    // event of the table refreshes it.
+    // The window's own Gantt chart: edits rebuild its rows (a task added
+    // behind its back appears), a selection only moves the current row.
     void ganttFollowsTheEventTable()
     {
         QFETCH(int, code);
-        QFETCH(bool, refreshes);
+        QFETCH(bool, rebuilds);
         TestConfigDir config;
         MainWindow w;
         MdiView& view = *w.mdiView();
@@ -216,15 +218,19 @@ private slots:
         JXMMShape* sub = root->addSubTopic(nullptr, false, false);
         JXTaskInfo task;
         task.isTask = true;
+        task.start = uint(QDateTime(QDate(2026, 3, 2), QTime(0, 0)).toSecsSinceEpoch());
+        task.finish = task.start + 86400;
         root->setTaskInfo(task);
         w.createGanttChart();
         QVERIFY(w.isGanttShown());
-        auto* chart = w.ganttSplitter()->findChild<QWidget*>(QStringLiteral("ganttChart"));
-        QVERIFY(chart);
-        const int oneRow = chart->minimumHeight();
+        GanttChartModel* model = w.ganttGraphicsView()->model();
+        QCOMPARE(model->rows().size(), 1);
         sub->setTaskInfo(task);
+        view.selectObject(sub, false);
         QVERIFY(view.onViewEvent(code, 0, 0));
-        QCOMPARE(chart->minimumHeight() > oneRow, refreshes);
+        QCOMPARE(model->rows().size(), rebuilds ? 2 : 1);
+        if (code == JXViewEvent::SelectionChanged)
+            QVERIFY(!model->rowByTopicId(root->id())->highlighted);
         doc->setModified(false, false);
         view.removeDocument(doc);
     }

@@ -215,7 +215,7 @@ private slots:
         emit tree()->itemClicked(markRow(QStringLiteral("flag"), QStringLiteral("red")), 0);
         QVERIFY(!m_root->findMark(QStringLiteral("flag"), QStringLiteral("red")));
         QVERIFY(actions->undoActionNames().contains(QStringLiteral("Modify Task")));
-        QVERIFY(ganttRefreshEnabled);
+        QVERIFY(s_ganttRefreshEnabled);
         m_panel->fillTree(m_view->page(), true);
         emit tree()->itemClicked(markRow(QStringLiteral("flag"), QStringLiteral("red")), 0);
         QVERIFY(m_root->findMark(QStringLiteral("flag"), QStringLiteral("red")));

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
+#include <QSet>
 #include <functional>
 
 #include "JXDocument.h"
@@ -54,7 +55,9 @@ QVector<GanttPdfExport::Row> GanttPdfExport::taskRows(const JXPage* page)
     QVector<Row> rows;
     if (!page)
         return rows;
+    QSet<uint> seen;
     std::function<void(const JXMMShape*, int)> walk = [&](const JXMMShape* t, int depth) {
+        seen.insert(t->id());
         if (t->hasTask()) {
             const JXTaskInfo info = t->taskInfo();
             Row r;
@@ -67,16 +70,15 @@ QVector<GanttPdfExport::Row> GanttPdfExport::taskRows(const JXPage* page)
             r.milestone = info.milestone;
             rows << r;
         }
-        for (int i = 0; i < t->subShapeNum(); ++i)
-            if (const JXMMShape* sub = t->subShapeAt(i))
+        for (const JXMMShape* sub : t->mmSubShapesWithCallout())
+            if (sub && !seen.contains(sub->id()))
                 walk(sub, depth + 1);
     };
-    const JXMMShape* root = page->centerTopic(true);
-    if (root)
-        walk(root, 0);
-    for (JXObject* o : page->shapes()) {
-        const JXMMShape* t = o->objToMMShape();
-        if (t && t != root && !t->parentShape())
+    // The Gantt chart's order: the page's top topics as they lie, each branch
+    // depth-first with its callouts, so that the chart's list of shown rows lines up.
+    for (JXItem* item : page->topShapesAll()) {
+        const JXMMShape* t = item ? item->objToMMShape() : nullptr;
+        if (t && t->type() != JXKind::Callout && !seen.contains(t->id()))
             walk(t, 0);
     }
     return rows;
@@ -228,6 +230,9 @@ bool GanttPdfExport::exportGannt(const QString& path)
     QList<bool> shown;
     emit getHideList(shown);
     QVector<Row> rows;
+    // A list that does not match the rows one to one hides nothing.
+    if (shown.size() != all.size())
+        shown.clear();
     for (int i = 0; i < all.size(); ++i)
         if (i >= shown.size() || shown.at(i))
             rows << all.at(i);

@@ -33,7 +33,7 @@ public:
 
     explicit GanttPdfExport(JXDocument* doc, QObject* parent = nullptr);
 
-    // Task topics of the page in map order: the central topic's branch first, then the floating topics.
+    // Task topics of the page in the Gantt chart's order: top topics as they lie, each branch depth-first with its callouts.
     static QVector<Row> taskRows(const JXPage* page);
     // Whole days covering every dated row with a day's margin each side (a week when none is dated).
     static Range dayRange(const QVector<Row>& rows);

@@ -1,6 +1,7 @@
 #include "JXTaskInfo.h"
 #include "JXDocument.h"
 #include <QDate>
+#include <QHash>
 #include <cmath>
 
 bool JXTaskInfo::s_isSetTime = false;
@@ -27,9 +28,39 @@ static const JXGanttSettings& settingsOf(const JXDocument* doc)
 }
 
 static QDateTime toDT(uint t) { return QDateTime::fromSecsSinceEpoch(qint64(t)); }
+static QDate dateOf(uint t) { return JXTaskInfo::localDayAt(t).date; }
 static uint dayStartOf(uint t)
 {
-    return uint(QDateTime(toDT(t).date(), QTime(0, 0)).toSecsSinceEpoch());
+    return uint(qMax<qint64>(0, JXTaskInfo::localDayAt(t).start));
+}
+
+JXLocalDay JXTaskInfo::localDay(const QDate& date)
+{
+    static QHash<qint64, JXLocalDay> cache;
+    const qint64 key = date.toJulianDay();
+    auto it = cache.constFind(key);
+    if (it != cache.constEnd())
+        return *it;
+    if (cache.size() > 200000)
+        cache.clear();
+    JXLocalDay d;
+    d.date = date;
+    d.start = QDateTime(date, QTime(0, 0)).toSecsSinceEpoch();
+    d.end = QDateTime(date.addDays(1), QTime(0, 0)).toSecsSinceEpoch();
+    cache.insert(key, d);
+    return d;
+}
+
+JXLocalDay JXTaskInfo::localDayAt(qint64 t)
+{
+    // The local date is the UTC date or one of its neighbours.
+    const qint64 utcDay = (t >= 0 ? t / 86400 : (t - 86399) / 86400) + 2440588;
+    for (qint64 k : {utcDay, utcDay - 1, utcDay + 1}) {
+        const JXLocalDay d = localDay(QDate::fromJulianDay(k));
+        if (t >= d.start && t < d.end)
+            return d;
+    }
+    return localDay(QDateTime::fromSecsSinceEpoch(t).date());
 }
 static int weekdayOf(const QDate& d) { return d.dayOfWeek() - 1; }   // 0 = Monday
 
@@ -57,8 +88,8 @@ int JXTaskInfo::totalDayOff(const JXDocument* doc, uint a, uint b)
     if (!isHaveWorkDay(doc) || b < a)
         return 0;
     int n = 0;
-    const QDate end = toDT(b).date();
-    for (QDate d = toDT(a).date(); d <= end; d = d.addDays(1))
+    const QDate end = dateOf(b);
+    for (QDate d = dateOf(a); d <= end; d = d.addDays(1))
         if (!isWorkday(doc, weekdayOf(d)))
             ++n;
     return n;
@@ -79,20 +110,20 @@ uint JXTaskInfo::durationSecs(const JXDocument* doc, uint start, uint finish, in
     const JXGanttSettings& g = settingsOf(doc);
     if (unit == 4) {
         uint days = 0;
-        const QDate last = toDT(finish - 1).date();
-        for (QDate d = toDT(start).date(); d <= last; d = d.addDays(1))
+        const QDate last = dateOf(finish - 1);
+        for (QDate d = dateOf(start); d <= last; d = d.addDays(1))
             if (isWorkday(doc, weekdayOf(d)))
                 ++days;
         return days * 86400u;
     }
     if (unit == 5 || unit == 6) {
         qint64 secs = 0;
-        const QDate first = toDT(start).date();
-        const QDate last = toDT(finish - 1).date();
+        const QDate first = dateOf(start);
+        const QDate last = dateOf(finish - 1);
         for (QDate d = first; d <= last; d = d.addDays(1)) {
             if (!isWorkday(doc, weekdayOf(d)))
                 continue;
-            const qint64 d0 = QDateTime(d, QTime(0, 0)).toSecsSinceEpoch();
+            const qint64 d0 = localDay(d).start;
             const qint64 from = qMax<qint64>(0, qint64(start) - d0);
             const qint64 to = qMin<qint64>(86400, qint64(finish) - d0);
             secs += workingSecondsOfDay(g, from, to);

@@ -7,6 +7,14 @@
 
 class JXDocument;
 
+// One local calendar day: [start, end) in seconds since 1970.
+struct JXLocalDay
+{
+    qint64 start = 0;
+    qint64 end = 0;
+    QDate date;
+};
+
 class JXTaskInfo
 {
 public:
@@ -46,6 +54,9 @@ public:
     static uint removeLastDayOff(const JXDocument* doc, uint t);
     static void onWeekWorkDays(const JXDocument* doc, QList<int>& offsets, bool);
     static double percentOfIndex(int i);
+    // Local days, remembered once converted (time-zone look-ups are slow).
+    static JXLocalDay localDay(const QDate& date);
+    static JXLocalDay localDayAt(qint64 t);
 };
 
 // Gantt settings of a document.

@@ -43,7 +43,6 @@
 #include "style/ThemeStyle.h"
 #include "UnitUtil.h"
 
-bool ganttRefreshEnabled = true;
 
 namespace {
 
@@ -781,13 +780,13 @@ void GroupMarkPage::toggleMark(JXMarkGroup* group, JXMarkData* mark, bool taskBy
     JXView* view = activeView();
     if (!view || !group || !mark)
         return;
-    ganttRefreshEnabled = false;
+    s_ganttRefreshEnabled = false;
     if (!view->removeSameMark(group->name, mark->name))
         view->insertMark(group->name, mark->name, true);
-    ganttRefreshEnabled = true;
+    s_ganttRefreshEnabled = true;
     const bool task = taskByName ? isTaskGroupName(group->name) : group->isFixGroup();
     if (task && view->m_selection && mainWindow && mainWindow->isGanttShown())
-        mainWindow->refreshGanttArea();
+        mainWindow->refreshGanttView(true);
 }
 
 // The group of a clicked gallery item: by the item's mark when unused marks

@@ -1,0 +1,147 @@
+// The Gantt chart on a 30,000-topic page with 3,000 tasks (every tenth topic,
+// a chain of links every fifth task): a full refresh after a task change, a
+// painted frame while scrolling and while zooming the time scale, and a moved
+// task with its successors.
+#include <benchmark/benchmark.h>
+
+#include "BenchMain.h"
+#include "BenchMaps.h"
+
+#include <QScrollBar>
+#include <QTest>
+
+#include <memory>
+
+#include "GanttChartModel.h"
+#include "GanttGraphicsView.h"
+#include "MainWindow.h"
+#include "MdiView.h"
+
+namespace {
+
+struct GanttWindow
+{
+    MainWindow window;
+    JXDocument* doc = nullptr;
+    GanttGraphicsView* chart = nullptr;
+    QVector<JXMMShape*> tasks;
+
+    GanttWindow()
+    {
+        MdiView& view = *window.mdiView();
+        doc = view.newDocument(QString());
+        fillPage(view.page(), 30000);
+        const QDate first(2026, 1, 5);
+        int n = 0;
+        view.page()->forEachTopic([&](JXMMShape* t) {
+            if (n++ % 10)
+                return;
+            JXTaskInfo info;
+            info.isTask = true;
+            const int k = tasks.size();
+            info.start = uint(QDateTime(first.addDays(k % 200), QTime(0, 0)).toSecsSinceEpoch());
+            info.finish = info.start + 86400 * (1 + k % 5);
+            info.progress = (k % 10) / 10.0;
+            t->setTaskInfo(info);
+            tasks << t;
+        });
+        // Links from each fifth task to a later-starting one.
+        for (int k = 0; k + 1 < tasks.size(); k += 5) {
+            JXTaskInfo a = tasks[k]->taskInfo();
+            const JXTaskInfo b = tasks[k + 1]->taskInfo();
+            if (b.start >= a.finish) {
+                a.successors << tasks[k + 1]->id();
+                tasks[k]->setTaskInfo(a);
+            }
+        }
+        window.resize(1600, 1000);
+        window.show();
+        QTest::qWaitForWindowExposed(&window);
+        window.createGanttChart();
+        chart = window.ganttGraphicsView();
+        QCoreApplication::processEvents();
+    }
+    ~GanttWindow()
+    {
+        doc->setModified(false, false);
+        window.mdiView()->removeDocument(doc);
+    }
+};
+
+std::unique_ptr<GanttWindow> g_window;
+
+GanttWindow& ganttWindow()
+{
+    if (!g_window)
+        g_window = std::make_unique<GanttWindow>();
+    return *g_window;
+}
+
+void BM_GanttRefreshAfterTaskChange(benchmark::State& state)
+{
+    GanttWindow& w = ganttWindow();
+    JXMMShape* t = w.tasks.at(w.tasks.size() / 2);
+    int k = 0;
+    for (auto _ : state) {
+        JXTaskInfo info = t->taskInfo();
+        info.progress = (++k % 10) / 10.0;
+        t->setTaskInfo(info);
+        w.chart->refreshGantt();
+        w.chart->viewport()->repaint();
+    }
+    state.counters["rows"] = w.chart->model()->rows().size();
+}
+BENCHMARK(BM_GanttRefreshAfterTaskChange)->Unit(benchmark::kMillisecond);
+
+void BM_GanttPaintWhileScrolling(benchmark::State& state)
+{
+    GanttWindow& w = ganttWindow();
+    QScrollBar* h = w.chart->horizontalScrollBar();
+    QScrollBar* v = w.chart->verticalScrollBar();
+    int step = 0;
+    for (auto _ : state) {
+        ++step;
+        h->setValue((step * 37) % qMax(1, h->maximum()));
+        v->setValue((step * 97) % qMax(1, v->maximum()));
+        w.chart->viewport()->repaint();
+    }
+}
+BENCHMARK(BM_GanttPaintWhileScrolling)->Unit(benchmark::kMillisecond);
+
+void BM_GanttPaintWhileZooming(benchmark::State& state)
+{
+    GanttWindow& w = ganttWindow();
+    int step = 0;
+    for (auto _ : state) {
+        if (step++ % 4 < 2)
+            w.chart->increaseScale(1);
+        else
+            w.chart->reduceScale(-1);
+        w.chart->viewport()->repaint();
+    }
+}
+BENCHMARK(BM_GanttPaintWhileZooming)->Unit(benchmark::kMillisecond);
+
+// A task moved one week back and forth, its successors pushed, with undo.
+void BM_GanttMoveTask(benchmark::State& state)
+{
+    GanttWindow& w = ganttWindow();
+    w.chart->refreshGantt();
+    GanttChartModel* model = w.chart->model();
+    GanttTaskRow* row = model->rowByTopicId(w.tasks.at(0)->id());
+    const uint start = row->start;
+    int step = 0;
+    for (auto _ : state) {
+        const uint to = start + (step++ % 2 ? 0u : 7u * 86400u);
+        row->moveTask(model->xOfTime(to), true);
+        w.chart->viewport()->repaint();
+    }
+}
+BENCHMARK(BM_GanttMoveTask)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return runQtBenchmarks(argc, argv, [] { g_window.reset(); });
+}
