@@ -585,6 +585,8 @@ void MainWindow::createGalleryRibbonEntries()
         auto* connector = new QAction(QIcon(dockFolder(QStringLiteral("connectorstyle/4_elbow.png"))),
                                       tr("Connector Style"), this);
         connector->setObjectName(QStringLiteral("actionConnectStyle"));
+        // The style panel's connector button opens the same drop-down.
+        connector->setMenu(m_connectStyleMenu);
         group->addAction(connector, Qt::ToolButtonTextUnderIcon, m_connectStyleMenu, QToolButton::InstantPopup);
     }
 

@@ -198,8 +198,11 @@ void MainWindow::itemClickedPageColor(RibbonGalleryItem* item)
     auto* colour = dynamic_cast<GalleryItemColor*>(item);
     if (!view || !view->page() || !colour)
         return;
-    view->setPageFillColor(colour->color(), false);
-    JXConfig::instance().insertShapeColor(QColor(colour->color()).name(), recentColorPosition(item->getIndex()));
+    // Applying refills the shared colour group: the item goes away.
+    const QColor picked = colour->color();
+    const int position = recentColorPosition(item->getIndex());
+    view->setPageFillColor(picked, false);
+    JXConfig::instance().insertShapeColor(picked.name(), position);
     refreshColorBar();
     updateRecentColorGalleries(true);
 }

@@ -285,7 +285,7 @@ void WaterMarkDialog::showPreview(const QPixmap& picture)
         return;
     m_preview->clear();
     m_preview->setPixmap(
-        picture.scaled(pagestyle::watermarkPreviewSize(picture.size()), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        picture.scaled(pagestyle::watermarkPreviewSize(picture.size()), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
 }
 
 void WaterMarkDialog::on_noRadioBtn_clicked()
@@ -338,8 +338,9 @@ void WaterMarkDialog::colorItemClicked(RibbonGalleryItem* item)
     auto* colour = dynamic_cast<GalleryItemColor*>(item);
     if (!colour)
         return;
-    setColor(colour->color());
-    JXConfig::instance().insertShapeColor(QColor(colour->color()).name(), pagestyle::recentColorPosition(item->getIndex()));
+    const QColor picked = colour->color();
+    setColor(picked);
+    JXConfig::instance().insertShapeColor(picked.name(), pagestyle::recentColorPosition(item->getIndex()));
     if (m_mainWindow) {
         m_mainWindow->refreshColorBar();
         m_mainWindow->updateRecentColorGalleries(true);
