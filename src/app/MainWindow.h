@@ -1297,8 +1297,9 @@ public slots:
     void customizeWatermark();
     void removeWatermark();
 private:
+    using GalleryItemSlot = void (MainWindow::*)(Qtitan::RibbonGalleryItem*);
     Qtitan::RibbonGallery* makePageStyleGallery(Qtitan::RibbonGalleryGroup* group, const char* objectName,
-                                                const char* clicked, const char* hover, const char* leave);
+                                                GalleryItemSlot clicked, GalleryItemSlot hover, void (MainWindow::*leave)());
     QVector<LayoutEntry> m_layoutTable;
     QVector<int> m_customThemePositions;
     class GalleryMenu* m_themeMenu = nullptr;

@@ -22,6 +22,7 @@
 #include "MdiTitle.h"
 #include "OfficeStyle.h"
 #include "PageStyleRules.h"
+#include "PageStyleUi.h"
 #include "RibbonGallery.h"
 #include "ThemeHintDialog.h"
 #include "ThemeManager.h"
@@ -491,7 +492,7 @@ void NewCanvasPage::applyDefaultPicture()
     JXView* v = view();
     if (!v)
         return;
-    v->setPageTextureFill(JXFilePathManager::dataFolder(QStringLiteral("background")) + QStringLiteral("1.png"), 1, false);
+    v->setPageTextureFill(pagestyle::texturePath(1), 1, false);
     if (RibbonGalleryGroup* group = m_mainWindow->pageBackgroundGroup(); group && group->itemCount() > 0)
         showBackgroundPicture(group->item(0)->pixmap());
 }

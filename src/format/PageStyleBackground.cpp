@@ -33,23 +33,6 @@
 using namespace Qtitan;
 using namespace pagestyle;
 
-namespace {
-
-QString pageTexturePath(int n)
-{
-    return JXFilePathManager::dataFolder(QStringLiteral("background")) + QStringLiteral("%1.png").arg(n);
-}
-
-QAction* addLargeButton(MainWindow* window, RibbonGroup* group, const QString& iconName, const QString& text,
-                        const QString& tip, QMenu* menu)
-{
-    auto* action = new QAction(ribbonIcon(iconName), text, window);
-    action->setToolTip(tip);
-    group->addAction(action, Qt::ToolButtonTextUnderIcon, menu, QToolButton::InstantPopup);
-    return action;
-}
-
-} // namespace
 
 void MainWindow::buildPageBackgroundGroup(RibbonPage* page)
 {
@@ -61,8 +44,8 @@ void MainWindow::buildPageBackgroundGroup(RibbonPage* page)
     m_pageColorMenu = new GalleryMenu(this, 0);
     m_pageColorMenu->setObjectName(QStringLiteral("pageColorMenu"));
     m_pageColorGallery = makePageStyleGallery(s_shapeColorGroup, "pageColorGallery",
-                                              SLOT(itemClickedPageColor(Qtitan::RibbonGalleryItem*)),
-                                              SLOT(itemMoveHoverPageColor(Qtitan::RibbonGalleryItem*)), SLOT(hoverLeavePage()));
+                                              &MainWindow::itemClickedPageColor,
+                                              &MainWindow::itemMoveHoverPageColor, &MainWindow::hoverLeavePage);
     m_pageColorGallery->setBaseSize(sv(265), sv(252));
     m_pageColorGallery->setMinimumSize(sv(265), sv(252));
     m_pageColorGallery->setMaximumSize(sv(265), sv(252));
@@ -89,8 +72,8 @@ void MainWindow::buildPageBackgroundGroup(RibbonPage* page)
     m_pageBackgroundMenu = new GalleryMenu(this, 0);
     m_pageBackgroundMenu->setObjectName(QStringLiteral("pageBackgroundMenu"));
     m_pageBackgroundGallery = makePageStyleGallery(m_pageBackgroundGroup, "pageBackgroundGallery",
-                                                   SLOT(itemClickedPageImage(Qtitan::RibbonGalleryItem*)),
-                                                   SLOT(itemMoveHoverPageImage(Qtitan::RibbonGalleryItem*)), SLOT(hoverLeavePage()));
+                                                   &MainWindow::itemClickedPageImage,
+                                                   &MainWindow::itemMoveHoverPageImage, &MainWindow::hoverLeavePage);
     m_pageBackgroundGallery->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Minimum);
     m_pageBackgroundGallery->setScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_pageBackgroundGallery->setMinimumSize(sv(380), sv(54));
@@ -120,8 +103,8 @@ void MainWindow::buildPageBackgroundGroup(RibbonPage* page)
     m_watermarkMenu = new GalleryMenu(this, 0);
     m_watermarkMenu->setObjectName(QStringLiteral("watermarkMenu"));
     m_watermarkGallery = makePageStyleGallery(m_watermarkGroup, "watermarkGallery",
-                                              SLOT(clickedWatermarkItem(Qtitan::RibbonGalleryItem*)),
-                                              SLOT(moveHoverWatermark(Qtitan::RibbonGalleryItem*)), SLOT(hoverLeavePage()));
+                                              &MainWindow::clickedWatermarkItem,
+                                              &MainWindow::moveHoverWatermark, &MainWindow::hoverLeavePage);
     m_watermarkGallery->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Maximum);
     m_watermarkGallery->setLabelsVisible(true);
     connect(m_watermarkGallery, &RibbonGallery::itemGalleryClick, m_watermarkMenu, &GalleryMenu::galleryClick);
@@ -156,10 +139,9 @@ void MainWindow::buildPageBackgroundGroup(RibbonPage* page)
                    tr("Choose a background image from the background image gallery, or use your own background image."),
                    m_pageBackgroundMenu)
         ->setObjectName(QStringLiteral("actionPageBackground"));
-    auto* remove = new QAction(ribbonIcon(QStringLiteral("bkremove")), tr("Remove Background"), this);
-    remove->setToolTip(tr("Remove the background of this page."));
+    QAction* remove = addLargeButton(this, group, QStringLiteral("bkremove"), tr("Remove Background"),
+                                     tr("Remove the background of this page."), nullptr);
     connect(remove, &QAction::triggered, this, &MainWindow::removePageBackground);
-    group->addAction(remove, Qt::ToolButtonTextUnderIcon);
     group->addSeparator();
     m_watermarkAction = addLargeButton(
         this, group, QStringLiteral("watermark"), tr("Watermark"),
@@ -250,7 +232,7 @@ void MainWindow::itemClickedPageImage(RibbonGalleryItem* item)
     if (!item || !view || !view->page())
         return;
     const int k = item->getIndex();
-    view->setPageTextureFill(pageTexturePath(k + 1), k + 1, false);
+    view->setPageTextureFill(texturePath(k + 1), k + 1, false);
     const QString label = QStringLiteral("Background Image %1").arg(k);
     if (takeItemSource() == 16)
         DataFormat::data_event2("NavigationBar", "Page Format", label);
@@ -266,7 +248,7 @@ void MainWindow::itemMoveHoverPageImage(RibbonGalleryItem* item)
     if (!item || !view || !view->page())
         return;
     const int k = item->getIndex();
-    view->setPageTextureFill(pageTexturePath(k + 1), k + 1, true);
+    view->setPageTextureFill(texturePath(k + 1), k + 1, true);
 }
 
 void MainWindow::insertFromFile()

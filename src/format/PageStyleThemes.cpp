@@ -58,16 +58,6 @@ void checkClicked(RibbonGallery* gallery, RibbonGalleryItem* item)
         gallery->setCheckedItem(item);
 }
 
-// A large drop-down button of a ribbon group.
-QAction* addDropDown(MainWindow* window, RibbonGroup* group, const QString& iconName, const QString& text,
-                     const QString& tip, QMenu* menu)
-{
-    auto* action = new QAction(ribbonIcon(iconName), text, window);
-    action->setToolTip(tip);
-    group->addAction(action, Qt::ToolButtonTextUnderIcon, menu, QToolButton::InstantPopup);
-    return action;
-}
-
 QVBoxLayout* menuColumn(int spacing)
 {
     auto* layout = new QVBoxLayout;
@@ -126,15 +116,15 @@ void MainWindow::buildLayoutTable()
         m_layoutTable.append({tr(r.name), QStringLiteral(":/dock/image32/dock/layout/") + QLatin1String(r.icon), r.code});
 }
 
-RibbonGallery* MainWindow::makePageStyleGallery(RibbonGalleryGroup* group, const char* objectName, const char* clicked,
-                                                const char* hover, const char* leave)
+RibbonGallery* MainWindow::makePageStyleGallery(RibbonGalleryGroup* group, const char* objectName,
+                                                GalleryItemSlot clicked, GalleryItemSlot hover, void (MainWindow::*leave)())
 {
     auto* gallery = new RibbonGallery;
     gallery->setObjectName(QLatin1String(objectName));
     gallery->setGalleryGroup(group);
-    connect(gallery, SIGNAL(itemClicked(Qtitan::RibbonGalleryItem*)), this, clicked);
-    connect(gallery, SIGNAL(itemMoveHover(Qtitan::RibbonGalleryItem*)), this, hover);
-    connect(gallery, SIGNAL(leaveGallery()), this, leave);
+    connect(gallery, &RibbonGallery::itemClicked, this, clicked);
+    connect(gallery, &RibbonGallery::itemMoveHover, this, hover);
+    connect(gallery, &RibbonGallery::leaveGallery, this, leave);
     return gallery;
 }
 
@@ -147,8 +137,8 @@ void MainWindow::buildThemeStyleGroup(RibbonPage* page)
     // Theme
     m_themeMenu = new GalleryMenu(this, 0);
     m_themeMenu->setObjectName(QStringLiteral("themeMenu"));
-    m_themeGallery = makePageStyleGallery(m_themeGroup1, "themeGallery", SLOT(clickedThemeItem(Qtitan::RibbonGalleryItem*)),
-                                          SLOT(hoverThemeItem(Qtitan::RibbonGalleryItem*)), SLOT(themesLeaveGallery()));
+    m_themeGallery = makePageStyleGallery(m_themeGroup1, "themeGallery", &MainWindow::clickedThemeItem,
+                                          &MainWindow::hoverThemeItem, &MainWindow::themesLeaveGallery);
     m_themeGallery->setBaseSize(sv(504), qMin(sv(644), availableScreenHeight()));
     m_themeGallery->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Maximum);
     connect(m_themeGallery, &RibbonGallery::itemGalleryClick, m_themeMenu, &GalleryMenu::galleryClick);
@@ -213,8 +203,8 @@ void MainWindow::buildThemeStyleGroup(RibbonPage* page)
     m_customThemeMenu = new GalleryMenu(this, 0);
     m_customThemeMenu->setObjectName(QStringLiteral("customThemeMenu"));
     m_customThemeGallery = makePageStyleGallery(m_themeGroup2, "customThemeGallery",
-                                                SLOT(clickedCustomThemeItem(Qtitan::RibbonGalleryItem*)),
-                                                SLOT(hoverCustomThemeItem(Qtitan::RibbonGalleryItem*)), SLOT(themesLeaveGallery()));
+                                                &MainWindow::clickedCustomThemeItem,
+                                                &MainWindow::hoverCustomThemeItem, &MainWindow::themesLeaveGallery);
     m_customThemeGallery->setBaseSize(int(164 * UnitUtil::dpiScale()), sv(92));
     m_customThemeGallery->setLabelsVisible(true);
     m_customThemeGallery->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Maximum);
@@ -248,20 +238,20 @@ void MainWindow::buildThemeStyleGroup(RibbonPage* page)
     group->setObjectName(QStringLiteral("groupThemeStyle"));
     group->setControlsCentering(true);
     group->setTitle(tr("Theme Style"));
-    addDropDown(this, group, QStringLiteral("theme"), tr("Theme"), tr("Change the overall design of the whole mind map."),
+    addLargeButton(this, group, QStringLiteral("theme"), tr("Theme"), tr("Change the overall design of the whole mind map."),
                 m_themeMenu)
         ->setObjectName(QStringLiteral(":/home/image32/home/3_theme.png"));
-    addDropDown(this, group, QStringLiteral("customtheme"), tr("Custom Theme"),
+    addLargeButton(this, group, QStringLiteral("customtheme"), tr("Custom Theme"),
                 tr("Change the overall design of the whole mind map."), m_customThemeMenu)
         ->setObjectName(QStringLiteral(":/home/image32/home/3_themecustom.png"));
-    m_themeFontAction = addDropDown(this, group, QStringLiteral("fonttheme"), tr("Theme Font"),
+    m_themeFontAction = addLargeButton(this, group, QStringLiteral("fonttheme"), tr("Theme Font"),
                                     tr("Change the font for the current theme."), m_textThemeMenu);
     m_themeFontAction->setObjectName(QStringLiteral(":/home/image32/home/3_fonttheme.png"));
     m_themeFontAction->setEnabled(!JXConfig::instance().useDefaultFont);
-    addDropDown(this, group, QStringLiteral("colortheme"), tr("Theme Color"),
+    addLargeButton(this, group, QStringLiteral("colortheme"), tr("Theme Color"),
                 tr("Change the theme color for the current theme."), m_colorThemeMenu)
         ->setObjectName(QStringLiteral(":/home/image32/home/3_clrtheme.png"));
-    QAction* rainbow = addDropDown(this, group, QStringLiteral("rainbow"), tr("Rainbow"), tr("Choose a rainbow style."), m_rainbowMenu);
+    QAction* rainbow = addLargeButton(this, group, QStringLiteral("rainbow"), tr("Rainbow"), tr("Choose a rainbow style."), m_rainbowMenu);
     rainbow->setObjectName(QStringLiteral("actionRainbow"));
     const QString handPicture = (UnitUtil::isSmallImg() ? QStringLiteral(":/dock/image32/dock/handwrite/")
                                                         : QStringLiteral(":/dock/image/dock/handwrite/"))
@@ -279,8 +269,8 @@ void MainWindow::buildRainbowAndHandDrawnMenus()
     m_rainbowMenu = new GalleryMenu(this, 0);
     m_rainbowMenu->setObjectName(QStringLiteral("rainbowMenu"));
     connect(m_rainbowMenu, &QMenu::aboutToShow, this, &MainWindow::showRainbowMenu);
-    m_rainbowGallery = makePageStyleGallery(m_rainbowGroup, "rainbowGallery", SLOT(rainbowGalleryClicked(Qtitan::RibbonGalleryItem*)),
-                                            SLOT(rainbowGalleryHover(Qtitan::RibbonGalleryItem*)), SLOT(hoverLeavePage()));
+    m_rainbowGallery = makePageStyleGallery(m_rainbowGroup, "rainbowGallery", &MainWindow::rainbowGalleryClicked,
+                                            &MainWindow::rainbowGalleryHover, &MainWindow::hoverLeavePage);
     const bool wide = lang == QLatin1String("de") || lang == QLatin1String("fr");
     m_rainbowGallery->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Minimum);
     m_rainbowGallery->setScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -299,8 +289,8 @@ void MainWindow::buildRainbowAndHandDrawnMenus()
     m_handwriteMenu->setObjectName(QStringLiteral("handwriteMenu"));
     connect(m_handwriteMenu, &QMenu::aboutToShow, this, &MainWindow::showHandwriteMenu);
     m_handwriteGallery = makePageStyleGallery(m_handwriteGroup, "handwriteGallery",
-                                              SLOT(handwriteGalleryClicked(Qtitan::RibbonGalleryItem*)),
-                                              SLOT(handwriteGalleryHover(Qtitan::RibbonGalleryItem*)), SLOT(hoverLeavePage()));
+                                              &MainWindow::handwriteGalleryClicked,
+                                              &MainWindow::handwriteGalleryHover, &MainWindow::hoverLeavePage);
     m_handwriteGallery->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Minimum);
     m_handwriteGallery->setScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_handwriteGallery->setMinimumSize(QSize(m_handwriteGroup->getSize().width() + sv(4), m_handwriteGroup->getSize().height() * 2 + sv(4)));
@@ -319,9 +309,9 @@ void MainWindow::buildConnectStyleMenu()
     m_connectStyleMenu->setObjectName(QStringLiteral("connectStyleMenu"));
     connect(m_connectStyleMenu, &QMenu::aboutToShow, this, &MainWindow::showConnectStyleMenu);
     m_connectStyleGallery = makePageStyleGallery(m_connectStyleGroup, "connectStyleGallery",
-                                                 SLOT(itemClickedMMConnectStyle(Qtitan::RibbonGalleryItem*)),
-                                                 SLOT(moveHoverMMConnectStyle(Qtitan::RibbonGalleryItem*)),
-                                                 SLOT(mmConnectStyleLeaveGallery()));
+                                                 &MainWindow::itemClickedMMConnectStyle,
+                                                 &MainWindow::moveHoverMMConnectStyle,
+                                                 &MainWindow::mmConnectStyleLeaveGallery);
     m_connectStyleGallery->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Minimum);
     m_connectStyleGallery->setScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // Five columns of two rows: every item shows unscrolled.

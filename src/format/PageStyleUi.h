@@ -1,6 +1,12 @@
 #pragma once
 // Small helpers shared by the Page Style slots and the page section.
+#include <QAction>
 #include <QSize>
+#include <QToolButton>
+
+#include "JXFilePathManager.h"
+#include "PageStyleThumbnails.h"
+#include "RibbonGroup.h"
 
 #include "StyleButton.h"
 #include "UnitUtil.h"
@@ -37,6 +43,25 @@ inline int takeMenuSource()
     const int code = lastStyleButtonMenuSource;
     lastStyleButtonMenuSource = -1;
     return code;
+}
+
+// The n-th page-background texture shipped with the program (from 1).
+inline QString texturePath(int n)
+{
+    return JXFilePathManager::dataFolder(QStringLiteral("background")) + QStringLiteral("%1.png").arg(n);
+}
+
+// A large button with an instant drop-down (none for a command) in a ribbon group.
+inline QAction* addLargeButton(QObject* owner, Qtitan::RibbonGroup* group, const QString& iconName, const QString& text,
+                               const QString& tip, QMenu* menu)
+{
+    auto* action = new QAction(ribbonIcon(iconName), text, owner);
+    action->setToolTip(tip);
+    if (menu)
+        group->addAction(action, Qt::ToolButtonTextUnderIcon, menu, QToolButton::InstantPopup);
+    else
+        group->addAction(action, Qt::ToolButtonTextUnderIcon);
+    return action;
 }
 
 } // namespace pagestyle

@@ -8,7 +8,6 @@
 #include <QtTest>
 
 #include "ActionManager.h"
-#include "CanvasViewHost.h"
 #include "CustomBtn.h"
 #include "CustomCheckBox.h"
 #include "CustomRadioBtn.h"
@@ -37,18 +36,6 @@
 #include "WaterMarkDialog.h"
 
 using namespace Qtitan;
-
-class PageStyleCanvas : public QGraphicsView, public JXView, public CanvasViewHost
-{
-public:
-    explicit PageStyleCanvas(QWidget* parent) : QGraphicsView(parent) {}
-    JXView* canvasJXView() override { return this; }
-    bool checkMemoryUsage(qint64) override { return true; }
-    void canvasWheelEvent(QWheelEvent*) override {}
-    void previewImageClosed(PreviewImageLabel*) override {}
-    QRect visiblePageRect(bool) override { return QRect(-960, -540, 1920, 1080); }
-    QRect visibleSceneRect() override { return QRect(0, 0, 1920, 1080); }
-};
 
 class TestAppPageStyle : public QObject
 {
@@ -91,8 +78,7 @@ private slots:
         JXDocument::s_config = &JXConfig::instance();
         m_window = new MainWindow;
         m_canvas = m_window->galleryView();
-        if (!m_canvas)
-            m_canvas = new PageStyleCanvas(m_window);
+        QVERIFY(m_canvas);
         m_doc = m_canvas->newDocument(false, -1);
         m_canvas->setActDocument(m_doc, false);
         m_canvas->addMainIdea();
