@@ -22,7 +22,9 @@
 #include "MdiTitle.h"
 #include "OfficeStyle.h"
 #include "PageStyleRules.h"
+#include "PageStyleThumbnails.h"
 #include "PageStyleUi.h"
+#include "Theme.h"
 #include "RibbonGallery.h"
 #include "ThemeHintDialog.h"
 #include "ThemeManager.h"
@@ -46,6 +48,13 @@ int dockScaled(double v)
 QSize dockSize(double w, double h)
 {
     return QSize(dockScaled(w), dockScaled(h));
+}
+
+// Shows a picture on a button at size; drawn from the pixmap itself (an
+// icon's scaled pixmaps go to the pixmap cache, whose timer keeps running).
+void showOn(MenuStyleButton* button, const QPixmap& picture, const QSize& size)
+{
+    button->setPixmap(picture.isNull() ? picture : picture.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation), size);
 }
 
 // Fill kind of a page: 0 none, 1 solid, 7 picture (other paint types as they are).
@@ -77,11 +86,10 @@ NewCanvasPage::NewCanvasPage(MainWindow* parent) : QWidget(parent)
     m_pictureButton->setMenu(m_mainWindow->pageBackgroundMenu());
     m_watermarkButton->setMenu(m_mainWindow->watermarkMenu());
     attachLayoutAndThemeMenus();
+    // The drop-downs fill their galleries when they open; only the light
+    // ones are filled here for the buttons' pictures.
     m_mainWindow->refillSelectionGallery();
-    m_mainWindow->fillThemeGallery();
     m_mainWindow->fillColorThemeGallery();
-    m_mainWindow->fillTextThemeGallery();
-    m_mainWindow->showWatermarkMenu();
     m_mainWindow->fillBackgroundGallery();
     updateThemeFontEnabled();
     // The dock's scroll area keeps the size the page has when it is placed.
@@ -503,10 +511,8 @@ void NewCanvasPage::applyDefaultWatermark()
     if (!v || !v->document() || documentHasWatermark())
         return;
     v->setWatermark(pagestyle::watermarkTexts().first(), false, false);
-    if (RibbonGalleryGroup* group = m_mainWindow->watermarkGroup(); group && group->itemCount() > 1) {
-        showWatermarkPicture(group->item(1)->pixmap());
-        m_watermarkShown = 1;
-    }
+    showWatermarkPicture(m_mainWindow->watermarkPreview(0));
+    m_watermarkShown = 1;
 }
 
 void NewCanvasPage::showThemeFontName(const QString& name)
@@ -516,17 +522,17 @@ void NewCanvasPage::showThemeFontName(const QString& name)
 
 void NewCanvasPage::showThemeColorPicture(const QPixmap& picture)
 {
-    m_themeColorButton->setIconPixmap(QIcon(picture), dockSize(100, 10), false);
+    showOn(m_themeColorButton, picture, dockSize(100, 10));
 }
 
 void NewCanvasPage::showBackgroundPicture(const QPixmap& picture)
 {
-    m_pictureButton->setIconPixmap(QIcon(picture), dockSize(65, 65), true);
+    showOn(m_pictureButton, picture, dockSize(65, 65));
 }
 
 void NewCanvasPage::showWatermarkPicture(const QPixmap& picture)
 {
-    m_watermarkButton->setIconPixmap(QIcon(picture), dockSize(60, 20), false);
+    showOn(m_watermarkButton, picture, dockSize(60, 20));
 }
 
 // ---- refresh ------------------------------------------------------------------------
@@ -597,19 +603,17 @@ void NewCanvasPage::updateFromPage()
                                 ? QString()
                                 : tr("The current layout or connector format does not support this function."));
     if (RibbonGalleryGroup* group = m_mainWindow->layoutGroup(); group && layoutItem >= 0)
-        m_layoutButton->setIconPixmap(QIcon(group->item(layoutItem)->pixmap()), dockSize(56, 34), false);
-    m_mainWindow->fillThemeGallery();
-    if (RibbonGalleryGroup* group = m_mainWindow->themeGroup1(); group && themeItem >= 0 && themeItem < 10000) {
-        for (int i = 0; i < group->itemCount(); ++i)
-            if (group->item(i)->getIndex() == themeItem)
-                m_themeButton->setIconPixmap(QIcon(group->item(i)->pixmap()), dockSize(56, 40), false);
+        showOn(m_layoutButton, group->item(layoutItem)->pixmap(), dockSize(56, 34));
+    // Only the page's own theme is drawn here; the drop-down draws the others when it opens.
+    if (Theme* theme = themes.themeByID(page->themeId()); theme && themeItem >= 0 && themeItem < 10000) {
+        const QString family = pagestyle::themePictureFamily(page->layoutCode(), page->isLayoutFishBone());
+        showOn(m_themeButton, pagestyle::themeThumbnail(*theme, family, pagestyle::themePictureSize()), dockSize(56, 40));
     }
     if (RibbonGalleryGroup* group = m_mainWindow->colorThemeGroup(); group && colorItem >= 0 && colorItem < group->itemCount())
         showThemeColorPicture(group->item(colorItem)->pixmap());
-    if (RibbonGalleryGroup* group = m_mainWindow->textThemeGroup(); group && fontItem >= 0 && fontItem < group->itemCount()) {
-        ThemeText* text = themes.textThemes.byID(page->textThemeId());
-        m_themeFontButton->setLabelText(text ? text->name : QString());
-        m_themeFontButton->setIconPixmap(QIcon(group->item(fontItem)->pixmap()), dockSize(12, 12), false);
+    if (ThemeText* text = themes.textThemes.byID(page->textThemeId()); text && fontItem >= 0) {
+        m_themeFontButton->setLabelText(text->name);
+        showOn(m_themeFontButton, m_mainWindow->textThemePreview(text), dockSize(12, 12));
     }
     if (m_pictureButton->isEnabled() && pageFillKind(page) == 7) {
         const int n = page->fill().pictureNumber();
@@ -620,9 +624,8 @@ void NewCanvasPage::updateFromPage()
     if (JXDocument* doc = v->document(); doc && doc->watermark.kind == 1) {
         const int preset = pagestyle::watermarkPresetOf(doc->watermark.text, doc->watermark.diagonal == 1);
         const int position = pagestyle::watermarkPositionOf(preset);
-        RibbonGalleryGroup* group = m_mainWindow->watermarkGroup();
-        if (group && position >= 0 && position < group->itemCount()) {
-            showWatermarkPicture(group->item(position)->pixmap());
+        if (position >= 0) {
+            showWatermarkPicture(m_mainWindow->watermarkPreview(preset));
             m_watermarkShown = position;
         }
     }

@@ -369,8 +369,7 @@ void MainWindow::fillThemeGallery()
     const QString family = themePictureFamily(page->layoutCode(), page->isLayoutFishBone());
     ThemeManager& themes = ThemeManager::instance();
     const int n = themes.presetThemes.count();
-    const QSize pictureSize = scale >= 1.2 ? QSize(int(300 * pixelRatio()), int(160 * pixelRatio()))
-                                           : QSize(int(150 * scale * pixelRatio()), int(80 * scale * pixelRatio()));
+    const QSize pictureSize = themePictureSize();
     for (int i = 0; i < n; ++i) {
         Theme* theme = themes.presetThemes.themeAt(i);
         if (theme && theme->id >= 10000)

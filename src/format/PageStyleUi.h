@@ -28,6 +28,14 @@ inline double pixelRatio()
     return UnitUtil::s_pixelRatio > 0 ? UnitUtil::s_pixelRatio : 1.0;
 }
 
+// Device size of a theme gallery picture.
+inline QSize themePictureSize()
+{
+    const double scale = UnitUtil::dpiScale();
+    return scale >= 1.2 ? QSize(int(300 * pixelRatio()), int(160 * pixelRatio()))
+                        : QSize(int(150 * scale * pixelRatio()), int(80 * scale * pixelRatio()));
+}
+
 // Takes the menu source code a style button press left for an item slot
 // (-1 when none); each reader resets it.
 inline int takeItemSource()

@@ -266,7 +266,8 @@ void WaterMarkDialog::loadWatermark()
     m_watermark = doc->watermark;
     m_scaleBox->setEditText(QStringLiteral("%1%").arg(m_watermark.scale));
     m_textBox->setEditText(m_watermark.text.isEmpty() ? tr("ASAP") : m_watermark.text);
-    m_fontBox->setEditText(m_watermark.fontFamily);
+    // A watermark without a family shows the family it will be drawn in.
+    m_fontBox->setEditText(m_watermark.fontFamily.isEmpty() ? font().family() : m_watermark.fontFamily);
     m_sizeBox->setEditText(m_watermark.fontSize == -1 ? tr("Auto") : QString::number(m_watermark.fontSize));
     m_semitransparent->setChecked(m_watermark.alpha != 255);
     (m_watermark.diagonal == 1 ? m_diagonal : m_horizontal)->setChecked(true);
