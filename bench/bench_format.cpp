@@ -7,6 +7,8 @@
 #include "BenchMain.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 
 #include "ActionManager.h"
@@ -23,6 +25,9 @@
 #include "CustomDoubSpinBox.h"
 #include "CustomSlider.h"
 #include <QRadioButton>
+#include "GalleryMenu.h"
+#include "MapPainter.h"
+#include "RibbonGallery.h"
 #include "JXColor.h"
 #include "JXTextFormat.h"
 #include "MainWindow.h"
@@ -194,6 +199,105 @@ void BM_PaintFill1080(benchmark::State& state)
 }
 BENCHMARK(BM_PaintFill1080)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->ArgNames({"plain0_linear1_radial2_pattern3"})
     ->Unit(benchmark::kMillisecond);
+// ---- Page Style: theme, layout and background on a 30,000-topic page -----
+
+// A 30,000-topic page open in the window's own canvas, as a user has it.
+struct WindowPage
+{
+    JXView* view = nullptr;
+    JXDocument* doc = nullptr;
+    JXPage* page = nullptr;
+    explicit WindowPage(MainWindow& window, int n = 30000)
+    {
+        view = window.galleryView();
+        doc = view->newDocument(false, -1);
+        view->setActDocument(doc, false);
+        view->addMainIdea();
+        page = view->page();
+        fillPage(page, n);
+        JXLayoutMindmap::reLayoutMindMap(page);
+        view->selectObject(page->centerTopic(true), false);
+    }
+    ~WindowPage() { view->removeDocument(doc); }
+};
+
+// The visible part of the page drawn once, as the canvas does after a change.
+void paintVisible(WindowPage& map)
+{
+    static QImage screen(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&screen);
+    p.translate(960, 540);
+    MapPainter::draw(&p, map.page, QRectF(-960, -540, 1920, 1080), 0, map.view);
+}
+
+// One change of the kind (0 theme, 1 layout, 2 background colour, 3 watermark preset)
+// to the n-th of two values.
+void applyPageStyle(WindowPage& map, int kind, int n)
+{
+    switch (kind) {
+    case 0: map.view->changeTheme(n % 2 ? 42 : 43, false, true); break;
+    case 1: map.view->setMapLayout(n % 2 ? 6 : 8, QStringLiteral("Map Layout")); break;
+    case 2: map.view->setPageFillColor(JXColor(QColor(n % 2 ? Qt::yellow : Qt::cyan)), false); break;
+    default: map.view->setWatermark(n % 2 ? QStringLiteral("DRAFT") : QStringLiteral("COPY"), n % 2, false); break;
+    }
+}
+
+// Applying from a gallery click: the change with its relayout, then the first paint.
+void BM_ApplyPageStyle(benchmark::State& state)
+{
+    MainWindow window;
+    WindowPage map(window);
+    const int kind = int(state.range(0));
+    int n = 0;
+    for (auto _ : state) {
+        applyPageStyle(map, kind, ++n);
+        paintVisible(map);
+    }
+    state.counters["undo_steps"] = map.doc->actionManager()->undoCount();
+}
+BENCHMARK(BM_ApplyPageStyle)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->ArgNames({"theme0_layout1_colour2_watermark3"})
+    ->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// Undoing that change, relayout and first paint included.
+void BM_UndoPageStyle(benchmark::State& state)
+{
+    MainWindow window;
+    WindowPage map(window);
+    const int kind = int(state.range(0));
+    int n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        applyPageStyle(map, kind, ++n);
+        state.ResumeTiming();
+        map.doc->actionManager()->undo(1);
+        paintVisible(map);
+    }
+}
+BENCHMARK(BM_UndoPageStyle)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->ArgNames({"theme0_layout1_colour2_watermark3"})
+    ->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// Opening a Page Style drop-down: its show slot fills the gallery (theme
+// pictures drawn once, then cached) and the menu appears.
+void BM_GalleryPopup(benchmark::State& state)
+{
+    MainWindow window;
+    WindowPage map(window);
+    const int kind = int(state.range(0));
+    GalleryMenu* menus[] = {window.themeMenu(), window.colorThemeMenu(), window.textThemeMenu(), window.watermarkMenu(),
+                            window.layoutGalleryMenu()};
+    GalleryMenu* menu = menus[kind];
+    for (auto _ : state) {
+        menu->popup(QPoint(10, 10));
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        menu->hide();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["items"] = menu->gallery() ? menu->gallery()->itemCount() : 0;
+}
+BENCHMARK(BM_GalleryPopup)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Arg(4)
+    ->ArgNames({"theme0_colour1_font2_watermark3_layout4"})->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace
 

@@ -1205,7 +1205,6 @@ public slots:
 public:
     bool canSyncCustomThemes() const;
 private:
-    void createCustomThemeGroup(Qtitan::RibbonPage* page);
     void showThemeSyncDialog();
     void endThemeSync();
     bool mergeThemePackage(const QString& url);
@@ -1249,6 +1248,107 @@ private:
     QPointer<QWidget> m_updateWaitNotice;
     QPointer<QWidget> m_themeUploadIndicator;
     // ---- end spelling, update and services
+
+    // ---- Page Style page: themes, background, watermark, layout and connector
+    // galleries (src/format/PageStyle*.cpp)
+public:
+    struct LayoutEntry
+    {
+        QString name;
+        QString icon;
+        int code = 0;
+    };
+    const QVector<LayoutEntry>& layoutTable() const { return m_layoutTable; }
+    void buildLayoutTable();
+    void buildThemeStyleGroup(Qtitan::RibbonPage* page);
+    void buildPageBackgroundGroup(Qtitan::RibbonPage* page);
+    void buildRainbowAndHandDrawnMenus();
+    void buildConnectStyleMenu();
+    void fillThemeGallery();
+    void fillCustomThemeGallery();
+    void fillColorThemeGallery();
+    void fillTextThemeGallery();
+    QPixmap colorThemePreview(class ThemeColor* theme) const;
+    QPixmap textThemePreview(class ThemeText* theme) const;
+    QPixmap watermarkPreview(int preset) const;
+    // The apply-theme choice: false when the prompt was closed; cover otherwise.
+    bool decideThemeCover(bool customised, bool& cover);
+    // The custom theme at each custom gallery position (-1 for the placeholder).
+    QVector<int> customThemeGalleryPositions() const { return m_customThemePositions; }
+    class GalleryMenu* themeMenu() const { return m_themeMenu; }
+    class GalleryMenu* customThemeMenu() const { return m_customThemeMenu; }
+    class GalleryMenu* textThemeMenu() const { return m_textThemeMenu; }
+    class GalleryMenu* colorThemeMenu() const { return m_colorThemeMenu; }
+    class GalleryMenu* rainbowMenu() const { return m_rainbowMenu; }
+    class GalleryMenu* handwriteMenu() const { return m_handwriteMenu; }
+    class GalleryMenu* connectStyleMenu() const { return m_connectStyleMenu; }
+    class GalleryMenu* pageColorMenu() const { return m_pageColorMenu; }
+    class GalleryMenu* watermarkMenu() const { return m_watermarkMenu; }
+    Qtitan::RibbonGallery* themeGallery() const { return m_themeGallery; }
+    Qtitan::RibbonGallery* customThemeGallery() const { return m_customThemeGallery; }
+    Qtitan::RibbonGallery* pageColorGallery() const { return m_pageColorGallery; }
+    Qtitan::RibbonGallery* watermarkGallery() const { return m_watermarkGallery; }
+    Qtitan::RibbonGallery* connectStyleGallery() const { return m_connectStyleGallery; }
+    Qtitan::RibbonGallery* rainbowGallery() const { return m_rainbowGallery; }
+    Qtitan::RibbonGallery* handwriteGallery() const { return m_handwriteGallery; }
+    class CustomBtn* fitToPageButton() const { return m_fitToPageButton; }
+    class NewCanvasPage* canvasPage() const;
+public slots:
+    void refillSelectionGallery();
+    void showPageThemeMenu();
+    void showPageCustomThemeMenu(bool isMeunShow = true);
+    void showPageTextThemeMenu();
+    void showPageClrMenu();
+    void clickedThemeItem(Qtitan::RibbonGalleryItem* item);
+    void clickedCustomThemeItem(Qtitan::RibbonGalleryItem* item);
+    void clickedTextThemeItem(Qtitan::RibbonGalleryItem* item);
+    void clickedColorThemeItem(Qtitan::RibbonGalleryItem* item);
+    void hoverThemeItem(Qtitan::RibbonGalleryItem* item);
+    void hoverCustomThemeItem(Qtitan::RibbonGalleryItem* item);
+    void moveHoverTextTheme(Qtitan::RibbonGalleryItem* item);
+    void moveHoverColorTheme(Qtitan::RibbonGalleryItem* item);
+    void showRainbowMenu();
+    void showHandwriteMenu();
+    void showConnectStyleMenu();
+    void showPageColorPanel();
+    void itemClickedPageColor(Qtitan::RibbonGalleryItem* item);
+    void itemMoveHoverPageColor(Qtitan::RibbonGalleryItem* item);
+    void morePageColor();
+    void showPageBackgroundMenu();
+    void insertFromFile();
+    void fitToClicked();
+    void removePageBackground();
+    void showWatermarkMenu();
+    void clickedWatermarkItem(Qtitan::RibbonGalleryItem* item);
+    void moveHoverWatermark(Qtitan::RibbonGalleryItem* item);
+    void customizeWatermark();
+    void removeWatermark();
+private:
+    using GalleryItemSlot = void (MainWindow::*)(Qtitan::RibbonGalleryItem*);
+    Qtitan::RibbonGallery* makePageStyleGallery(Qtitan::RibbonGalleryGroup* group, const char* objectName,
+                                                GalleryItemSlot clicked, GalleryItemSlot hover, void (MainWindow::*leave)());
+    QVector<LayoutEntry> m_layoutTable;
+    QVector<int> m_customThemePositions;
+    class GalleryMenu* m_themeMenu = nullptr;
+    class GalleryMenu* m_customThemeMenu = nullptr;
+    class GalleryMenu* m_textThemeMenu = nullptr;
+    class GalleryMenu* m_colorThemeMenu = nullptr;
+    class GalleryMenu* m_rainbowMenu = nullptr;
+    class GalleryMenu* m_handwriteMenu = nullptr;
+    class GalleryMenu* m_connectStyleMenu = nullptr;
+    class GalleryMenu* m_pageColorMenu = nullptr;
+    class GalleryMenu* m_watermarkMenu = nullptr;
+    Qtitan::RibbonGallery* m_themeGallery = nullptr;
+    Qtitan::RibbonGallery* m_customThemeGallery = nullptr;
+    Qtitan::RibbonGallery* m_pageColorGallery = nullptr;
+    Qtitan::RibbonGallery* m_watermarkGallery = nullptr;
+    Qtitan::RibbonGallery* m_connectStyleGallery = nullptr;
+    Qtitan::RibbonGallery* m_rainbowGallery = nullptr;
+    Qtitan::RibbonGallery* m_handwriteGallery = nullptr;
+    class CustomBtn* m_fitToPageButton = nullptr;
+    QAction* m_themeFontAction = nullptr;
+    QAction* m_watermarkAction = nullptr;
+    // ---- end Page Style page
 
     Qtitan::RibbonBar* m_ribbon = nullptr;
     Qtitan::RibbonSliderPane* m_zoomSlider = nullptr;

@@ -381,7 +381,7 @@ void MainWindow::updateActionStates(int mask)
             act.setEnabled("Remove Background", page->backgroundKind() != 0);
             if (m_pageFormatPanel && !m_pageFormatPanel->isHidden()) {
                 panelcall::call(m_pageFormatPanel, byname::NewCanvasPage_updateFromPage);
-                panelcall::call(m_pageFormatPanel, byname::NewCanvasPage_setPageMargins, page->pageMargin(0), page->pageMargin(1));
+                panelcall::call(m_pageFormatPanel, byname::NewCanvasPage_setPageMargins, page->hSpacing(), page->vSpacing());
             }
         } else {
             for (const char* cls : {"FindReplaceWidget", "SpellCheckWidget", "CommentWidget"}) {
@@ -396,7 +396,7 @@ void MainWindow::updateActionStates(int mask)
     }
 
     if ((mask & 0x40) && page && m_pageFormatPanel && !m_pageFormatPanel->isHidden())
-        panelcall::call(m_pageFormatPanel, byname::NewCanvasPage_setPageMargins, page->pageMargin(0), page->pageMargin(1));
+        panelcall::call(m_pageFormatPanel, byname::NewCanvasPage_setPageMargins, page->hSpacing(), page->vSpacing());
 
     if (mask & 0x8000)
         updateTopicActions(view);

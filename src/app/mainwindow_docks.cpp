@@ -1,6 +1,7 @@
 // The two docks: the right side panel (tab row over a stack of panel pages)
 // and the left page and slide previews, with their width animations.
 #include "MainWindow.h"
+#include "NewCanvasPage.h"
 
 #include <QAction>
 #include <QEasingCurve>
@@ -190,7 +191,7 @@ void MainWindow::createSidePanels()
 
     // The page contents belong to the format, topic content and Gantt panels;
     // until they plug in, each page holds a titled stand-in.
-    m_pageFormatPanel = new SidePanelPlaceholder(QStringLiteral("NewCanvasPage"), tr("Map"));
+    m_pageFormatPanel = new NewCanvasPage(this);
     m_stylePanel = new NewMapStyle(this);
     m_markPage = new GroupMarkPage(this, m_sideStack);
     m_libraryPage = new LibrariesPage(this, this);

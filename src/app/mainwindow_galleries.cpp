@@ -213,39 +213,10 @@ void MainWindow::createPageStyleGalleries()
 
 void MainWindow::createLayoutGallery()
 {
-    struct LayoutItem
-    {
-        int code;
-        const char* caption;
-    };
-    static const LayoutItem items[] = {
-        {8, QT_TRANSLATE_NOOP("MainWindow", "Classic")},
-        {6, QT_TRANSLATE_NOOP("MainWindow", "Right")},
-        {7, QT_TRANSLATE_NOOP("MainWindow", "Left")},
-        {2, QT_TRANSLATE_NOOP("MainWindow", "Org Chart")},
-        {1, QT_TRANSLATE_NOOP("MainWindow", "Org Chart Up")},
-        {3, QT_TRANSLATE_NOOP("MainWindow", "Tree Map")},
-        {5, QT_TRANSLATE_NOOP("MainWindow", "Right Tree Map")},
-        {4, QT_TRANSLATE_NOOP("MainWindow", "Left Tree Map")},
-        {17, QT_TRANSLATE_NOOP("MainWindow", "Horizontal Timeline")},
-        {18, QT_TRANSLATE_NOOP("MainWindow", "Winding Timeline")},
-        {19, QT_TRANSLATE_NOOP("MainWindow", "Vertical Timeline")},
-        {23, QT_TRANSLATE_NOOP("MainWindow", "Right Fishbone")},
-        {24, QT_TRANSLATE_NOOP("MainWindow", "Left Fishbone")},
-        {33, QT_TRANSLATE_NOOP("MainWindow", "Radial")},
-        {30, QT_TRANSLATE_NOOP("MainWindow", "Sunburst Chart")},
-        {31, QT_TRANSLATE_NOOP("MainWindow", "Bubble Map")},
-        {32, QT_TRANSLATE_NOOP("MainWindow", "Circle Packing")},
-    };
+    // Filled for the selected topic when the menu opens (refillSelectionGallery).
     m_layoutGroup->clear();
-    m_layoutGroup->setSize(ss(150, 30));
-    for (const LayoutItem& entry : items) {
-        const QString caption = tr(entry.caption);
-        RibbonGalleryItem* item = m_layoutGroup->addItem(caption, QPixmap(), QColor(), 3, sv(4), QString());
-        item->setData(256, caption);
-        item->setData(257, uint(entry.code));
-    }
-    m_layoutGalleryMenu = makeGalleryMenu(m_layoutGroup, &m_layoutGallery, ss(2 * 150 + 4, 9 * 30 + 4));
+    m_layoutGroup->setSize(ss(56, 56));
+    m_layoutGalleryMenu = makeGalleryMenu(m_layoutGroup, &m_layoutGallery, ss(230, 112));
     m_layoutGallery->setObjectName(QStringLiteral("layoutGallery"));
     connect(m_layoutGallery, &RibbonGallery::itemClicked, this, &MainWindow::itemClickedMMDirection);
     connect(m_layoutGallery, &RibbonGallery::itemMoveHover, this, &MainWindow::moveHoverMMDirection);
@@ -494,60 +465,6 @@ void MainWindow::moveHoverMMDirection(RibbonGalleryItem* item)
         QStringLiteral("<font color=%1>%2</font>").arg(hintColor(), item->data(256).toString().toHtmlEscaped()));
 }
 
-void MainWindow::rainbowGalleryClicked(RibbonGalleryItem* item)
-{
-    JXView* view = galleryView();
-    if (!view || !item)
-        return;
-    DataFormat::data_event2("Page Style", "Rainbow", item->caption());
-    view->changeRainbowMode(item->getIndex(), false, true);
-}
-
-void MainWindow::rainbowGalleryHover(RibbonGalleryItem* item)
-{
-    if (JXView* view = galleryView(); view && item)
-        view->changeRainbowMode(item->getIndex(), true, true);
-}
-
-void MainWindow::handwriteGalleryClicked(RibbonGalleryItem* item)
-{
-    JXView* view = galleryView();
-    if (!view || !item)
-        return;
-    DataFormat::data_event2("Page Style", "Hand-Drawn Style", item->caption());
-    view->changeLineEffect(item->getIndex(), false);
-}
-
-void MainWindow::handwriteGalleryHover(RibbonGalleryItem* item)
-{
-    if (JXView* view = galleryView(); view && item)
-        view->changeLineEffect(item->getIndex(), true);
-}
-
-void MainWindow::itemClickedPageImage(RibbonGalleryItem* item)
-{
-    JXView* view = galleryView();
-    if (!item || !view)
-        return;
-    const int n = item->getIndex() + 1;
-    view->setPageTextureFill(backgroundPicture(n), n, false);
-    const QString label = QStringLiteral("Background Image %1").arg(n - 1);
-    if (lastStyleButtonItemSource == 16)
-        DataFormat::data_event2("NavigationBar", "Page Format", label);
-    else
-        DataFormat::data_event2("Page Style", label);
-    lastStyleButtonItemSource = -1;
-}
-
-void MainWindow::itemMoveHoverPageImage(RibbonGalleryItem* item)
-{
-    JXView* view = galleryView();
-    if (!item || !view)
-        return;
-    const int n = item->getIndex() + 1;
-    view->setPageTextureFill(backgroundPicture(n), n, true);
-}
-
 void MainWindow::galleryHoverLeavePage()
 {
     hoverLeavePage();
@@ -587,9 +504,8 @@ RibbonGallery* MainWindow::layoutGallery() const
 void MainWindow::showMapDirectionMenu()
 {
     RibbonGallery* gallery = layoutGallery();
-    // The layouts offered for the selection; filled by the theme part of the
-    // program once it provides the filler.
-    panelcall::call(this, byname::MainWindow_refillSelectionGallery);
+    // The layouts offered for the selection.
+    refillSelectionGallery();
     JXView* view = galleryView();
     if (!view || !view->page())
         return;
@@ -651,70 +567,27 @@ GalleryMenu* MainWindow::makeGalleryMenu(RibbonGalleryGroup* group, RibbonGaller
 
 void MainWindow::createGalleryRibbonEntries()
 {
-    RibbonBar* bar = ribbonBar();
-    if (!bar)
-        return;
-    RibbonPage* stylePage = nullptr;
-    RibbonPage* advancedPage = nullptr;
-    for (int i = 0; i < bar->getPageCount(); ++i) {
-        RibbonPage* page = bar->getPage(i);
-        if (page->objectName() == QLatin1String("page1"))
-            stylePage = page;
-        else if (page->objectName() == QLatin1String("page3"))
-            advancedPage = page;
+    buildLayoutTable();
+    createLayoutGallery();
+    if (m_pageStylePage) {
+        buildThemeStyleGroup(m_pageStylePage);
+        buildPageBackgroundGroup(m_pageStylePage);
     }
-
-    if (stylePage) {
-        RibbonGroup* group = stylePage->addGroup(tr("Branch Style"));
-        group->setObjectName(QStringLiteral("groupStyleGalleries"));
-
-        RibbonGallery* gallery = nullptr;
-        GalleryMenu* menu = makeGalleryMenu(m_connectStyleGroup, &gallery, ss(5 * 56 + 4, 2 * 56 + 4));
-        gallery->setObjectName(QStringLiteral("connectStyleGallery"));
-        connect(gallery, &RibbonGallery::itemClicked, this, &MainWindow::itemClickedMMConnectStyle);
-        connect(gallery, &RibbonGallery::itemMoveHover, this, &MainWindow::moveHoverMMConnectStyle);
-        connect(gallery, &RibbonGallery::leaveGallery, this, &MainWindow::mmConnectStyleLeaveGallery);
-        auto* connector = new QAction(QIcon(dockFolder(QStringLiteral("connectorstyle/4_elbow.png"))),
-                                      tr("Connector Style"), this);
-        connector->setObjectName(QStringLiteral("actionConnectStyle"));
-        group->addAction(connector, Qt::ToolButtonTextUnderIcon, menu, QToolButton::InstantPopup);
-
-        createLayoutGallery();
+    if (m_homePage) {
+        // Home: the map's layout and connector style.
+        RibbonGroup* group = m_homePage->addGroup(tr("Layout"));
+        group->setObjectName(QStringLiteral("groupLayout"));
+        group->setControlsCentering(true);
         auto* layout = new QAction(QIcon(dockFolder(QStringLiteral("connectorstyle/8_centre.png"))), tr("Layout"), this);
         layout->setObjectName(QStringLiteral("actionMapLayout"));
         layout->setToolTip(tr("Layout of the map or of the selected branch."));
         group->addAction(layout, Qt::ToolButtonTextUnderIcon, m_layoutGalleryMenu, QToolButton::InstantPopup);
-
-        menu = makeGalleryMenu(m_rainbowGroup, &gallery, QSize(m_rainbowGroup->getSize().width() * 2 + sv(4),
-                                                                m_rainbowGroup->getSize().height() * 2 + sv(4)));
-        gallery->setObjectName(QStringLiteral("rainbowGallery"));
-        connect(gallery, &RibbonGallery::itemClicked, this, &MainWindow::rainbowGalleryClicked);
-        connect(gallery, &RibbonGallery::itemMoveHover, this, &MainWindow::rainbowGalleryHover);
-        connect(gallery, &RibbonGallery::leaveGallery, this, &MainWindow::hoverLeavePage);
-        auto* rainbow = new QAction(QIcon(dockFolder(QStringLiteral("rainbow/rainbow_2.png"))), tr("Rainbow"), this);
-        rainbow->setObjectName(QStringLiteral("actionRainbow"));
-        group->addAction(rainbow, Qt::ToolButtonTextUnderIcon, menu, QToolButton::InstantPopup);
-
-        menu = makeGalleryMenu(m_handwriteGroup, &gallery, QSize(m_handwriteGroup->getSize().width() + sv(4),
-                                                                 m_handwriteGroup->getSize().height() * 2 + sv(4)));
-        gallery->setObjectName(QStringLiteral("handwriteGallery"));
-        connect(gallery, &RibbonGallery::itemClicked, this, &MainWindow::handwriteGalleryClicked);
-        connect(gallery, &RibbonGallery::itemMoveHover, this, &MainWindow::handwriteGalleryHover);
-        connect(gallery, &RibbonGallery::leaveGallery, this, &MainWindow::hoverLeavePage);
-        auto* handwrite = new QAction(QIcon(dockFolder(QStringLiteral("handwrite/handwrite_2.png"))),
-                                      tr("Hand-Drawn"), this);
-        handwrite->setObjectName(QStringLiteral("actionHandwrite"));
-        group->addAction(handwrite, Qt::ToolButtonTextUnderIcon, menu, QToolButton::InstantPopup);
-
-        m_pageBackgroundMenu = makeGalleryMenu(m_pageBackgroundGroup, &m_pageBackgroundGallery, ss(380, 54));
-        m_pageBackgroundGallery->setObjectName(QStringLiteral("pageBackgroundGallery"));
-        connect(m_pageBackgroundGallery, &RibbonGallery::itemClicked, this, &MainWindow::itemClickedPageImage);
-        connect(m_pageBackgroundGallery, &RibbonGallery::itemMoveHover, this, &MainWindow::itemMoveHoverPageImage);
-        connect(m_pageBackgroundGallery, &RibbonGallery::leaveGallery, this, &MainWindow::hoverLeavePage);
-        connect(m_pageBackgroundMenu, &QMenu::aboutToShow, this, &MainWindow::fillBackgroundGallery);
-        auto* background = new QAction(QIcon(dockFolder(QStringLiteral("background.png"))), tr("Background"), this);
-        background->setObjectName(QStringLiteral("actionPageBackground"));
-        group->addAction(background, Qt::ToolButtonTextUnderIcon, m_pageBackgroundMenu, QToolButton::InstantPopup);
+        auto* connector = new QAction(QIcon(dockFolder(QStringLiteral("connectorstyle/4_elbow.png"))),
+                                      tr("Connector Style"), this);
+        connector->setObjectName(QStringLiteral("actionConnectStyle"));
+        // The style panel's connector button opens the same drop-down.
+        connector->setMenu(m_connectStyleMenu);
+        group->addAction(connector, Qt::ToolButtonTextUnderIcon, m_connectStyleMenu, QToolButton::InstantPopup);
     }
 
     m_fontSymbolAction = new QAction(QIcon(dockFolder(QStringLiteral("fontsymbol.png"))), tr("Symbol"), this);
@@ -722,5 +595,4 @@ void MainWindow::createGalleryRibbonEntries()
     m_fontSymbolAction->setToolTip(tr("Insert Font Symbol"));
     connect(m_fontSymbolAction, &QAction::triggered, this, &MainWindow::moreFontSymbolSelected);
     // The symbol gallery opens from the Home page's More menu.
-    Q_UNUSED(advancedPage)
 }

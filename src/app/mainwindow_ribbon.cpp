@@ -52,7 +52,6 @@ void MainWindow::createRibbonPages()
     createRecoveryEncryptGroup(advanced);
     createGanttGroup(advanced);
     createProofingGroup(advanced);
-    createCustomThemeGroup(advanced);
 
     m_viewPage = bar->addPage(tr("View"));
     m_viewPage->setObjectName(QStringLiteral("page4"));

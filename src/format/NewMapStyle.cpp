@@ -796,6 +796,6 @@ void NewMapStyle::insertBackgroundPicture()
     JXView* v = view();
     if (!v || !m_mainWindow)
         return;
-    QAction* fit = m_mainWindow->findRibbonAction(QStringLiteral("Fit to page"));
+    QAbstractButton* fit = m_mainWindow->fitToPageButton();
     v->setPagePictureFill(path, fit && fit->isChecked());
 }

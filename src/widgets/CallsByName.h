@@ -37,6 +37,7 @@
     X(MainWindow_closeTransientEditors, MainWindow, closeTransientEditors, 0, Missing) \
     X(MainWindow_deletePassword, MainWindow, deletePassword, 0, Built) \
     X(MainWindow_displayUserInfo, MainWindow, displayUserInfo, 1, Missing) \
+    X(MainWindow_extractDocumentTheme, MainWindow, extractDocumentTheme, 0, Built) \
     X(MainWindow_expandChanged, MainWindow, expandChanged, 1, Built) \
     X(MainWindow_exportDocumentAs, MainWindow, exportDocumentAs, 2, Built) \
     X(MainWindow_exportFormat, MainWindow, exportFormat, 1, Built) \
@@ -44,9 +45,10 @@
     X(MainWindow_jumpToBackstageGallery, MainWindow, jumpToBackstageGallery, 0, Built) \
     X(MainWindow_libraryDocumentClosed, MainWindow, libraryDocumentClosed, 1, Missing) \
     X(MainWindow_loginAliCloud, MainWindow, loginAliCloud, 1, Missing) \
+    X(MainWindow_manageCustomThemes, MainWindow, manageCustomThemes, 0, Built) \
     X(MainWindow_pageEncrypt, MainWindow, pageEncrypt, 0, Built) \
     X(MainWindow_reEditTable, MainWindow, reEditTable, 1, Built) \
-    X(MainWindow_refillSelectionGallery, MainWindow, refillSelectionGallery, 0, Missing) \
+    X(MainWindow_refillSelectionGallery, MainWindow, refillSelectionGallery, 0, Built) \
     X(MainWindow_refreshGanttView, MainWindow, refreshGanttView, 1, Built) \
     X(MainWindow_refreshOutlineDocumentTab, MainWindow, refreshOutlineDocumentTab, 0, Missing) \
     X(MainWindow_refreshSlidePanel, MainWindow, refreshSlidePanel, 1, Missing) \
@@ -90,8 +92,9 @@
     X(MdiTitle_setSlideTitleShow, MdiTitle, setSlideTitleShow, 1, Built) \
     X(MdiTitle_sidePanelChanged, MdiTitle, sidePanelChanged, 1, Built) \
     X(MdiView_updateScrollerCol, MdiView, updateScrollerCol, 0, Built) \
-    X(NewCanvasPage_setPageMargins, NewCanvasPage, setPageMargins, 2, Missing) \
-    X(NewCanvasPage_updateFromPage, NewCanvasPage, updateFromPage, 0, Missing) \
+    X(NewCanvasPage_setPageMargins, NewCanvasPage, setPageMargins, 2, Built) \
+    X(NewCanvasPage_updateFromPage, NewCanvasPage, updateFromPage, 0, Built) \
+    X(NewCanvasPage_updateThemeFontEnabled, NewCanvasPage, updateThemeFontEnabled, 0, Built) \
     X(NewMapStyle_updateMiniToolbar, NewMapStyle, updateMiniToolbar, 0, Missing) \
     X(OptionPage_createContent, OptionPage, createContent, 0, Built) \
     X(OptionPage_jumpToBackstageOptionFmt, OptionPage, jumpToBackstageOptionFmt, 0, Built) \

@@ -10,6 +10,7 @@
 #include "MainWindow.h"
 #include "MdiTitle.h"
 #include "MdiView.h"
+#include "NewCanvasPage.h"
 #include "NewMapStyle.h"
 #include "OptionPage.h"
 #include "PanelCall.h"
@@ -29,6 +30,7 @@ const QMetaObject* classNamed(const QByteArray& name)
     static const QHash<QByteArray, const QMetaObject*> classes = {
         {"MainWindow", &MainWindow::staticMetaObject},
         {"NewMapStyle", &NewMapStyle::staticMetaObject},
+        {"NewCanvasPage", &NewCanvasPage::staticMetaObject},
         {"DKFontSettingPage", &DKFontSettingPage::staticMetaObject},
         {"MdiView", &MdiView::staticMetaObject},
         {"MdiTitle", &MdiTitle::staticMetaObject},

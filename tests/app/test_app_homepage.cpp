@@ -338,7 +338,7 @@ private slots:
         QStringList titles;
         for (RibbonGroup* g : advanced->groups())
             titles << g->title();
-        QCOMPARE(titles, QStringList({"Topic", "File", "Gantt", "Proofing", "Custom Theme"}));
+        QCOMPARE(titles, QStringList({"Topic", "File", "Gantt", "Proofing"}));
         for (RibbonGroup* g : w.advancedDocumentGroups())
             QVERIFY2(!g->isEnabled(), qPrintable(g->title()));
         QVERIFY(w.fileGroup()->isEnabled());

@@ -533,6 +533,8 @@ private slots:
     {
         auto* gallery = m_window->findChild<RibbonGallery*>(QStringLiteral("layoutGallery"));
         QVERIFY(gallery);
+        // Filled with the selected topic's layouts when its menu opens.
+        m_window->refillSelectionGallery();
         RibbonGalleryItem* right = nullptr;
         for (int i = 0; i < gallery->galleryGroup()->itemCount(); ++i)
             if (gallery->galleryGroup()->item(i)->data(257).toUInt() == 6)

@@ -349,8 +349,10 @@ private slots:
         QTest::addColumn<bool>("withPage");
         QTest::addColumn<int>("layout");
         QTest::addColumn<int>("checked");
-        QTest::newRow("central topic's layout") << true << 5 << 1;
-        QTest::newRow("layout not offered") << true << 9 << -1;
+        // With a page the menu offers the main idea's layouts: every map layout in code order.
+        QTest::newRow("central topic's layout") << true << 5 << 4;
+        QTest::newRow("reverse map") << true << 9 << 8;
+        QTest::newRow("layout not offered") << true << 27 << -1;
         QTest::newRow("no page") << false << 5 << -1;
     }
     void layoutGalleryTicksTopicLayout()
@@ -359,7 +361,7 @@ private slots:
         QFETCH(int, layout);
         QFETCH(int, checked);
         MainWindow w;
-        // The Page Style tab's layout gallery, offering three layouts.
+        // The layout gallery, offering three layouts until a page refills it.
         RibbonGalleryGroup* group = w.layoutGroup();
         QVERIFY(group);
         group->clear();

@@ -1,4 +1,5 @@
 #include "JXPage.h"
+#include "ThemeStyle.h"
 #include "JXDocument.h"
 #include "JXMMShape.h"
 #include "JXItem.h"
@@ -316,6 +317,13 @@ void JXPage::extendPage()
 void JXPage::placeAllShapes()
 {
     JXLayoutMindmap::placeAllShapes(this);
+}
+
+QColor JXPage::backgndColor() const
+{
+    if (m_backgroundKind != 0 && m_fill.type() == JXPaint::Solid)
+        return m_fill.getColorAt(0);
+    return ThemeStyle::pageBackground(this);
 }
 
 ThemeColor* JXPage::themeColor() const

@@ -107,6 +107,9 @@ public:
     int colorThemeNo() const { return m_colorTheme; }
     // The page's colour theme (null when the theme manager has none of that number).
     class ThemeColor* themeColor() const;
+    // The colour the page shows behind its map: a solid fill's colour, else
+    // the theme's page colour.
+    QColor backgndColor() const;
     void setColorThemeNo(int n) { m_colorTheme = n; }
     uint textThemeId() const { return m_textTheme; }
     void setTextThemeId(uint id) { m_textTheme = id; }

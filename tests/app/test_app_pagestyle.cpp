@@ -1,0 +1,758 @@
+// The Page Style page and the page section of the format dock: gallery
+// numbering, the apply-theme prompt, theme, background and watermark slots,
+// the watermark dialog and the page section's handlers.
+#include <QGraphicsView>
+#include <QJsonObject>
+#include <QLabel>
+#include <QRadioButton>
+#include <QtTest>
+
+#include "ActionManager.h"
+#include "CustomBtn.h"
+#include "CustomCheckBox.h"
+#include "CustomRadioBtn.h"
+#include "CustomSpinBox.h"
+#include "DockWidget.h"
+#include "DataFormat.h"
+#include "GalleryItemColor.h"
+#include "GalleryMenu.h"
+#include "NewMapStyle.h"
+#include "JXConfig.h"
+#include "JXDocument.h"
+#include "JXMMShape.h"
+#include "JXPage.h"
+#include "JXShape.h"
+#include "JXView.h"
+#include "MainWindow.h"
+#include "ModalResponder.h"
+#include "NewCanvasPage.h"
+#include "PageStyleRules.h"
+#include "PageStyleThumbnails.h"
+#include "QtitanRibbon.h"
+#include "TestConfigDir.h"
+#include "Theme.h"
+#include "ThemeManager.h"
+#include "UnitUtil.h"
+#include "WaterMarkDialog.h"
+
+using namespace Qtitan;
+
+class TestAppPageStyle : public QObject
+{
+    Q_OBJECT
+private:
+    TestConfigDir* m_config = nullptr;
+    MainWindow* m_window = nullptr;
+    JXView* m_canvas = nullptr;
+    JXDocument* m_doc = nullptr;
+    JXPage* page() const { return m_canvas->page(); }
+    int undoCount() const { return m_doc->actionManager()->undoCount(); }
+    NewCanvasPage* section()
+    {
+        m_window->showSidePanelPage(0);
+        // The dock is enabled while a document is open in the window's tabs.
+        m_window->rightDock()->setEnabled(true);
+        return m_window->canvasPage();
+    }
+    // Marks the main idea's fill as the user's own.
+    void customise()
+    {
+        JXMMShape* root = page()->centerTopic(true);
+        root->setCustomFormatBits(root->customFormatBits() | JXShape::CustomFill | JXShape::CustomShape);
+    }
+    int eventCount(const QString& c, const QString& e, const QString& l)
+    {
+        int n = 0;
+        for (const QJsonObject& o : DataFormat::recentEvents())
+            if (o.value("c").toString() == c && o.value("e").toString() == e && o.value("l").toString() == l)
+                ++n;
+        return n;
+    }
+
+private slots:
+    void init()
+    {
+        m_config = new TestConfigDir;
+        UnitUtil::initScreen(96, 1.0, QSize(1920, 1080));
+        JXConfig::instance().reset();
+        JXDocument::s_config = &JXConfig::instance();
+        m_window = new MainWindow;
+        m_canvas = m_window->galleryView();
+        QVERIFY(m_canvas);
+        m_doc = m_canvas->newDocument(false, -1);
+        m_canvas->setActDocument(m_doc, false);
+        m_canvas->addMainIdea();
+        m_canvas->selectObject(page()->centerTopic(true), false);
+        m_doc->setModified(false);
+    }
+    void cleanup()
+    {
+        m_canvas->removeDocument(m_doc);
+        delete m_window;
+        m_window = nullptr;
+        JXView::s_documents.clear();
+        delete m_config;
+        m_config = nullptr;
+    }
+
+    // ---- numbering rules ----
+
+    void watermarkPositions_data()
+    {
+        QTest::addColumn<int>("position");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("diagonal");
+        QTest::newRow("1 ASAP horizontal") << 1 << "ASAP" << false;
+        QTest::newRow("2 ASAP diagonal") << 2 << "ASAP" << true;
+        QTest::newRow("6 COPY horizontal") << 6 << "COPY" << false;
+        QTest::newRow("9 DO NOT COPY diagonal") << 9 << "DO NOT COPY" << true;
+        QTest::newRow("12 DRAFT diagonal") << 12 << "DRAFT" << true;
+        QTest::newRow("14 ORIGINAL diagonal") << 14 << "ORIGINAL" << true;
+        QTest::newRow("0 separator") << 0 << "" << false;
+        QTest::newRow("5 separator") << 5 << "" << false;
+        QTest::newRow("10 separator") << 10 << "" << false;
+        QTest::newRow("15 out of range") << 15 << "" << false;
+    }
+    // A click on a preset sets it; a separator sets nothing. The page
+    // section's thumbnail position is the same preset's position.
+    void watermarkPositions()
+    {
+        QFETCH(int, position);
+        QFETCH(QString, text);
+        QFETCH(bool, diagonal);
+        m_window->showWatermarkMenu();
+        RibbonGalleryItem* item = m_window->watermarkGroup()->item(position);
+        const int before = undoCount();
+        emit m_window->watermarkGallery()->itemClicked(item ? item : nullptr);
+        if (text.isEmpty()) {
+            QCOMPARE(m_doc->watermark.kind, 0);
+            QCOMPARE(undoCount(), before);
+            return;
+        }
+        QCOMPARE(m_doc->watermark.kind, 1);
+        QCOMPARE(m_doc->watermark.text, text);
+        QCOMPARE(m_doc->watermark.diagonal == 1, diagonal);
+        QCOMPARE(pagestyle::watermarkPositionOf(pagestyle::watermarkPresetOf(text, diagonal)), position);
+        section()->updateFromPage();
+        QCOMPARE(section()->watermarkShown(), position);
+    }
+
+    void colorItems_data()
+    {
+        QTest::addColumn<int>("panelIndex");
+        QTest::addColumn<int>("item");
+        QTest::newRow("none") << -1 << -1;
+        QTest::newRow("first theme colour") << 0 << 0;
+        QTest::newRow("last theme colour") << 83 << 83;
+        QTest::newRow("first standard colour") << 84 << 85;
+        QTest::newRow("second standard colour") << 85 << 86;
+        QTest::newRow("last standard colour") << 95 << 96;
+    }
+    void colorItems()
+    {
+        QFETCH(int, panelIndex);
+        QFETCH(int, item);
+        QCOMPARE(pagestyle::colorItemOfPanelIndex(panelIndex), item);
+    }
+
+    void boxTexts_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("scale");
+        QTest::addColumn<int>("size");
+        QTest::newRow("percent") << "50%" << 50 << 0;
+        QTest::newRow("no digits") << "big" << 0 << 0;
+        QTest::newRow("Auto") << "Auto" << 0 << -1;
+        QTest::newRow("40") << "40" << 40 << 40;
+    }
+    void boxTexts()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, scale);
+        QFETCH(int, size);
+        QCOMPARE(pagestyle::scaleFromText(text), scale);
+        QCOMPARE(pagestyle::sizeFromText(text, QStringLiteral("Auto")), size);
+    }
+
+    void gallerySizes_data()
+    {
+        QTest::addColumn<QString>("rule");
+        QTest::addColumn<QVariant>("input");
+        QTest::addColumn<QVariant>("expected");
+        QTest::newRow("preview wide") << "preview" << QVariant(QSize(1000, 100)) << QVariant(QSize(160, 16));
+        QTest::newRow("preview small") << "preview" << QVariant(QSize(60, 40)) << QVariant(QSize(74, 49));
+        QTest::newRow("layout 2") << "layout" << QVariant(2) << QVariant(QSize(116, 56));
+        QTest::newRow("layout 5") << "layout" << QVariant(5) << QVariant(QSize(230, 112));
+        QTest::newRow("layout menu 5") << "layoutMenu" << QVariant(5) << QVariant(QSize(235, 112));
+        QTest::newRow("watermark 700") << "watermark" << QVariant(700) << QVariant(QSize(270, 1));
+        QTest::newRow("watermark 1050") << "watermark" << QVariant(1050) << QVariant(QSize(253, 0));
+        QTest::newRow("custom en") << "custom" << QVariant("en") << QVariant(176);
+        QTest::newRow("custom it") << "custom" << QVariant("it") << QVariant(240);
+        QTest::newRow("custom de") << "custom" << QVariant("de") << QVariant(300);
+        QTest::newRow("theme 12 presets") << "theme" << QVariant(12) << QVariant(258.0);
+    }
+    void gallerySizes()
+    {
+        QFETCH(QString, rule);
+        QFETCH(QVariant, input);
+        QFETCH(QVariant, expected);
+        if (rule == "preview")
+            QCOMPARE(pagestyle::watermarkPreviewSize(input.toSize()), expected.toSize());
+        else if (rule == "layout")
+            QCOMPARE(pagestyle::layoutGallerySize(input.toInt()), expected.toSize());
+        else if (rule == "layoutMenu")
+            QCOMPARE(pagestyle::layoutMenuSize(input.toInt()), expected.toSize());
+        else if (rule == "watermark") {
+            const pagestyle::WatermarkGallerySize size = pagestyle::watermarkGallerySize(input.toInt(), 1.0);
+            QCOMPARE(size.width, expected.toSize().width());
+            QCOMPARE(size.scrollBar, expected.toSize().height() == 1);
+            QVERIFY(size.height <= 746);
+        } else if (rule == "custom")
+            QCOMPARE(pagestyle::customThemeMenuWidth(input.toString()), expected.toInt());
+        else
+            QCOMPARE(pagestyle::themeGalleryHeight(input.toInt(), 2000), expected.toDouble());
+    }
+
+    void themeFamilies_data()
+    {
+        QTest::addColumn<int>("layout");
+        QTest::addColumn<QString>("family");
+        QTest::newRow("classic") << 8 << "";
+        QTest::newRow("right fishbone") << 23 << "fish_theme";
+        QTest::newRow("horizontal timeline") << 17 << "timeline_theme";
+        QTest::newRow("time tree down") << 21 << "timeline_theme";
+        QTest::newRow("bottom") << 2 << "org_theme";
+        QTest::newRow("sunburst") << 30 << "sector_theme";
+    }
+    // Each family draws the presets on its own sample map, cached as files.
+    void themeFamilies()
+    {
+        QFETCH(int, layout);
+        QFETCH(QString, family);
+        page()->setPageLayout(layout, true);
+        QCOMPARE(pagestyle::themePictureFamily(page()->layoutCode(), page()->isLayoutFishBone()), family);
+        m_window->fillThemeGallery();
+        RibbonGalleryGroup* group = m_window->themeGroup1();
+        QCOMPARE(group->itemCount(), ThemeManager::instance().presetThemes.count());
+        QVERIFY(!group->item(0)->pixmap().isNull());
+        Theme* first = ThemeManager::instance().presetThemes.themeAt(0);
+        const QSize size = group->item(0)->pixmap().size();
+        QVERIFY(QFile::exists(pagestyle::themeThumbnailFile(first->id, family, size)));
+    }
+
+    // ---- the apply-theme prompt ----
+
+    void coverDecision_data()
+    {
+        QTest::addColumn<int>("option");
+        QTest::addColumn<bool>("customised");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("prompted");
+        QTest::addColumn<bool>("applied");
+        QTest::addColumn<bool>("customKept");
+        QTest::newRow("cover, no prompt") << 0 << true << "" << false << true << false;
+        QTest::newRow("keep, no prompt") << 1 << true << "" << false << true << true;
+        QTest::newRow("ask, nothing customised") << 2 << false << "" << false << true << false;
+        QTest::newRow("ask, Cover") << 2 << true << "Cover" << true << true << false;
+        QTest::newRow("ask, Keep") << 2 << true << "Keep" << true << true << true;
+        QTest::newRow("ask, closed") << 2 << true << "close" << true << false << true;
+    }
+    void coverDecision()
+    {
+        QFETCH(int, option);
+        QFETCH(bool, customised);
+        QFETCH(QString, answer);
+        QFETCH(bool, prompted);
+        QFETCH(bool, applied);
+        QFETCH(bool, customKept);
+        JXConfig::instance().themeApplyMode = option;
+        if (customised)
+            customise();
+        m_window->showPageThemeMenu();
+        const int checkedBefore = m_window->themeGallery()->checkedIndex();
+        const uint before = page()->themeId();
+        ModalResponder responder;
+        if (answer == "close")
+            responder.answer([](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); });
+        else if (!answer.isEmpty())
+            responder.answer(answer);
+        RibbonGalleryItem* item = m_window->themeGroup1()->item(2);
+        emit m_window->themeGallery()->itemClicked(item);
+        QCOMPARE(!responder.seen().isEmpty(), prompted);
+        if (prompted)
+            QVERIFY(responder.seen().first().contains(
+                "Do you want to apply a new theme completely, or keep the self-customized part unchanged?"));
+        QCOMPARE(page()->themeId() != before, applied);
+        QCOMPARE(page()->existCustomFormat(true, true, true), customKept && customised);
+        if (!applied)
+            QCOMPARE(m_window->themeGallery()->checkedIndex(), checkedBefore);
+    }
+
+    // "Remember my choice" stores the choice; Keep on a fishbone page warns.
+    void rememberKeepAndWarn()
+    {
+        JXConfig::instance().themeApplyMode = 2;
+        customise();
+        page()->setPageLayout(24, true);
+        m_window->fillThemeGallery();
+        ModalResponder responder;
+        responder.answer([](QWidget* w) {
+            w->findChild<QCheckBox*>()->click();
+            w->findChild<QToolButton*>(QStringLiteral("keepButton"))->click();
+        });
+        responder.answer(QMessageBox::Ok);
+        emit m_window->themeGallery()->itemClicked(m_window->themeGroup1()->item(1));
+        QVERIFY(responder.waitDone());
+        QCOMPARE(JXConfig::instance().themeApplyMode, 1);
+        QCOMPARE(responder.seen().size(), 2);
+        QVERIFY(responder.seen().at(1).contains("The custom theme cannot be fully adapted to this layout temporarily"));
+    }
+
+    // Hover previews never ask; the preview ends without a trace.
+    void hoverNeverAsks()
+    {
+        JXConfig::instance().themeApplyMode = 2;
+        customise();
+        m_window->fillThemeGallery();
+        const uint before = page()->themeId();
+        ModalResponder responder;
+        emit m_window->themeGallery()->itemMoveHover(m_window->themeGroup1()->item(3));
+        m_window->showPageThemeMenu();
+        m_canvas->hoverLeavePage();
+        QCOMPARE(page()->themeId(), before);
+        QVERIFY(responder.seen().isEmpty());
+        QCOMPARE(undoCount(), 0);
+    }
+
+    // ---- theme drop-downs ----
+
+    void themeDropDownChecks_data()
+    {
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("theme") << "theme" << 1;
+        QTest::newRow("theme font") << "font" << 1;
+        QTest::newRow("theme colour") << "colour" << 0;
+    }
+    void themeDropDownChecks()
+    {
+        QFETCH(QString, menu);
+        QFETCH(int, expected);
+        // A new page has theme 41 (position 1), text theme 41, colour theme 1.
+        if (menu == "theme") {
+            m_window->showPageThemeMenu();
+            QCOMPARE(m_window->themeGallery()->checkedIndex(), expected);
+        } else if (menu == "font") {
+            m_window->showPageTextThemeMenu();
+            QCOMPARE(m_window->textThemeGallery()->checkedIndex(), int(page()->textThemeId()) - 40);
+            for (int i = 0; i < m_window->textThemeGroup()->itemCount(); ++i) {
+                const uint id = m_window->textThemeGroup()->item(i)->data(Qt::UserRole).toUInt();
+                QVERIFY(id >= 40 && id <= 60);
+            }
+        } else {
+            m_window->showPageClrMenu();
+            QCOMPARE(m_window->colorThemeGallery()->checkedIndex(), page()->colorThemeNo() - 1);
+            QCOMPARE(expected, 0);
+        }
+    }
+
+    // A colour theme never prompts.
+    void colorThemeNeverAsks()
+    {
+        JXConfig::instance().themeApplyMode = 2;
+        customise();
+        m_window->showPageClrMenu();
+        ModalResponder responder;
+        emit m_window->colorThemeGallery()->itemClicked(m_window->colorThemeGroup()->item(2));
+        QCOMPARE(page()->colorThemeNo(), int(ThemeManager::instance().colorThemes.clrThemeAt(2)->id));
+        QVERIFY(responder.seen().isEmpty());
+    }
+
+    // No custom theme: one "None" item whose click offers to extract one.
+    void customThemeNone()
+    {
+        ThemeManager::instance().customThemes.clear();
+        m_window->showPageCustomThemeMenu(true);
+        QCOMPARE(m_window->themeGroup2()->itemCount(), 1);
+        ModalResponder responder;
+        responder.answer(QMessageBox::No);
+        emit m_window->customThemeGallery()->itemClicked(m_window->themeGroup2()->item(0));
+        QVERIFY(responder.waitDone());
+        QCOMPARE(responder.seen().size(), 1);
+        QVERIFY(responder.seen().first().startsWith("No Custom Theme|"));
+        QVERIFY(responder.seen().first().contains("Do you want to extract the current theme of the document?"));
+        // The editor is not part of the program yet: its commands stay disabled.
+        QVERIFY(!m_window->customThemeMenu()->findChild<CustomBtn*>(QStringLiteral("createThemeButton"))->isEnabled());
+        QVERIFY(!m_window->customThemeMenu()->findChild<CustomBtn*>(QStringLiteral("manageThemesButton"))->isEnabled());
+    }
+
+    // A custom theme without thumbnail files stays in the list and is offered
+    // with a drawn picture; applying it on an unfit layout informs first.
+    void customThemeWithoutThumbnail()
+    {
+        ThemeManager& themes = ThemeManager::instance();
+        themes.customThemes.clear();
+        Theme* added = themes.addCustomTheme(*themes.presetThemes.themeAt(2));
+        QVERIFY(added && added->id > 10000);
+        const uint id = added->id;
+        m_window->showPageCustomThemeMenu(true);
+        QCOMPARE(themes.customThemes.count(), 1);
+        QCOMPARE(m_window->themeGroup2()->itemCount(), 1);
+        QVERIFY(!m_window->themeGroup2()->item(0)->pixmap().isNull());
+        page()->setPageLayout(17, true);
+        ModalResponder responder;
+        responder.answer(QMessageBox::Ok);
+        emit m_window->customThemeGallery()->itemClicked(m_window->themeGroup2()->item(0));
+        QVERIFY(responder.waitDone());
+        QVERIFY(responder.seen().first().startsWith("Custom theme|"));
+        QCOMPARE(page()->themeId(), id);
+        QCOMPARE(themes.customThemes.count(), 1);
+        themes.customThemes.clear();
+    }
+
+    // ---- rainbow, hand-drawn, layout, connector ----
+
+    void rainbowPrompt_data()
+    {
+        QTest::addColumn<int>("option");
+        QTest::addColumn<bool>("customised");
+        QTest::addColumn<bool>("prompted");
+        QTest::newRow("ask with custom formats") << 2 << true << true;
+        QTest::newRow("ask without") << 2 << false << false;
+        QTest::newRow("cover") << 0 << true << false;
+    }
+    void rainbowPrompt()
+    {
+        QFETCH(int, option);
+        QFETCH(bool, customised);
+        QFETCH(bool, prompted);
+        JXConfig::instance().themeApplyMode = option;
+        if (customised)
+            customise();
+        ModalResponder responder;
+        if (prompted)
+            responder.answer("Cover");
+        emit m_window->rainbowGallery()->itemClicked(m_window->rainbowGroup()->item(2));
+        QCOMPARE(!responder.seen().isEmpty(), prompted);
+        QCOMPARE(page()->rainbowMode(), 2);
+        // Hand-drawn never asks.
+        emit m_window->handwriteGallery()->itemClicked(m_window->handwriteGroup()->item(1));
+        QCOMPARE(page()->effectIndex(), 1);
+        QCOMPARE(responder.seen().size(), prompted ? 1 : 0);
+    }
+
+    void alternateWithoutDocument()
+    {
+        m_canvas->removeDocument(m_doc);
+        const int before = eventCount("Page Style", "Rainbow", "Alternate");
+        emit m_window->rainbowGallery()->itemClicked(m_window->rainbowGroup()->item(3));
+        QCOMPARE(eventCount("Page Style", "Rainbow", "Alternate"), before + 1);
+        m_doc = m_canvas->newDocument(false, -1);
+        m_canvas->setActDocument(m_doc, false);
+    }
+
+    void layoutGallery_data()
+    {
+        QTest::addColumn<bool>("mainIdea");
+        QTest::addColumn<int>("items");
+        QTest::newRow("main idea: every map layout") << true << 31;
+        QTest::newRow("main topic: branch layouts") << false << 13;
+    }
+    void layoutGallery()
+    {
+        QFETCH(bool, mainIdea);
+        QFETCH(int, items);
+        JXMMShape* root = page()->centerTopic(true);
+        if (!mainIdea) {
+            m_canvas->insertSubTopic();
+            QVERIFY(m_canvas->activeMMShape() != root);
+        }
+        m_window->refillSelectionGallery();
+        RibbonGalleryGroup* group = m_window->layoutGroup();
+        QCOMPARE(group->itemCount(), items);
+        std::vector<int> allowed;
+        m_canvas->activeMMShape()->allowedLayouts(allowed);
+        for (int i = 0; i < group->itemCount(); ++i) {
+            QVERIFY(!group->item(i)->pixmap().isNull());
+            QCOMPARE(group->item(i)->data(257).toInt(), allowed.at(size_t(i)));
+        }
+        QCOMPARE(m_window->layoutTable().at(4).name, QStringLiteral("Right"));
+        QCOMPARE(m_window->layoutTable().at(12).name, QStringLiteral("Right Tree Map"));
+        QCOMPARE(m_window->layoutTable().size(), 31);
+    }
+
+    void connectorCheck()
+    {
+        page()->centerTopic(true)->setConnectorStyle(11);
+        m_window->showConnectStyleMenu();
+        QCOMPARE(m_window->connectStyleGallery()->checkedIndex(), 7);
+        // The style panel's connector button opens this drop-down.
+        section();
+        auto* button = m_window->mapStyle()->findChild<MenuStyleButton*>(QStringLiteral("connectorStyleButton"));
+        QVERIFY(button && button->isEnabled());
+        QCOMPARE(button->menu(), static_cast<QMenu*>(m_window->connectStyleMenu()));
+    }
+
+    // ---- background ----
+
+    void fitToPage_data()
+    {
+        QTest::addColumn<bool>("picture");
+        QTest::addColumn<bool>("fit");
+        QTest::addColumn<bool>("checked");
+        QTest::newRow("picture fitted") << true << true << true;
+        QTest::newRow("picture not fitted") << true << false << false;
+        QTest::newRow("colour") << false << false << false;
+    }
+    void fitToPage()
+    {
+        QFETCH(bool, picture);
+        QFETCH(bool, fit);
+        QFETCH(bool, checked);
+        if (picture) {
+            QTemporaryDir dir;
+            const QString file = dir.filePath("p.png");
+            QImage img(8, 8, QImage::Format_RGB32);
+            img.fill(Qt::red);
+            QVERIFY(img.save(file));
+            m_canvas->setPagePictureFill(file, fit);
+        } else {
+            m_canvas->setPageFillColor(QColor(Qt::blue), false);
+        }
+        m_window->showPageBackgroundMenu();
+        QCOMPARE(m_window->fitToPageButton()->isChecked(), checked);
+        if (picture) {
+            m_window->fitToPageButton()->click();
+            QCOMPARE(page()->fill().fit(), !checked);
+        }
+    }
+
+    void pageColourRecent_data()
+    {
+        QTest::addColumn<int>("item");
+        QTest::newRow("theme swatch") << 3;
+        QTest::newRow("first standard swatch") << 85;
+    }
+    void pageColourRecent()
+    {
+        QFETCH(int, item);
+        m_window->updateRecentColorGalleries(true);
+        auto* swatch = dynamic_cast<GalleryItemColor*>(MainWindow::s_shapeColorGroup->item(item));
+        QVERIFY(swatch);
+        // The click refills the shared group: keep the colour first.
+        const QColor colour = swatch->color();
+        emit m_window->pageColorGallery()->itemClicked(swatch);
+        QCOMPARE(QColor(page()->fill().getColorAt(0)), colour);
+        QCOMPARE(QColor(JXConfig::instance().recentShapeColors.value(0)), QColor(page()->fill().getColorAt(0)));
+        m_window->showPageColorPanel();
+        QCOMPARE(m_window->pageColorGallery()->checkedIndex(), item);
+    }
+
+    // ---- watermark dialog ----
+
+    void watermarkDialogWithoutWatermark()
+    {
+        WaterMarkDialog dialog(m_window);
+        for (auto* radio : dialog.findChildren<QRadioButton*>())
+            if (radio->objectName().endsWith("RadioBtn") && !radio->isHidden())
+                QVERIFY2(!radio->isChecked(), qPrintable(radio->objectName()));
+        for (const char* name : {"selPicureBtn", "scaleCombo", "textCombo", "FontComboBox", "sizeCombo", "Color_Button"})
+            QVERIFY2(!dialog.findChild<QWidget*>(name)->isEnabled(), name);
+    }
+
+    // Apply, Apply, OK: three steps, undone one by one.
+    void watermarkDialogSteps()
+    {
+        ModalResponder responder;
+        responder.answer([](QWidget* w) {
+            w->findChild<QRadioButton*>("textRadioBtn")->click();
+            auto* buttons = w->findChild<QDialogButtonBox*>("buttonBox");
+            buttons->button(QDialogButtonBox::Apply)->click();
+            buttons->button(QDialogButtonBox::Apply)->click();
+            buttons->button(QDialogButtonBox::Ok)->click();
+        });
+        m_window->customizeWatermark();
+        QVERIFY(responder.waitDone());
+        QCOMPARE(undoCount(), 3);
+        QCOMPARE(m_doc->watermark.kind, 1);
+        QCOMPARE(m_doc->watermark.text, QStringLiteral("ASAP"));
+    }
+
+    // A picture watermark needs a picture; an unreadable file is refused and
+    // an existing picture is kept when none is chosen.
+    void watermarkDialogPicture()
+    {
+        WaterMarkDialog dialog(m_window);
+        dialog.findChild<QRadioButton*>("picRadioBtn")->click();
+        {
+            ModalResponder responder;
+            responder.answer(QMessageBox::Ok);
+            QVERIFY(!dialog.applyWatermark());
+            QVERIFY(responder.waitDone());
+            QCOMPARE(responder.seen().first(), QStringLiteral("Watermark|Please select a picture."));
+        }
+        QTemporaryDir dir;
+        QFile bad(dir.filePath("bad.png"));
+        QVERIFY(bad.open(QIODevice::WriteOnly));
+        bad.write("not a picture");
+        bad.close();
+        {
+            ModalResponder responder;
+            responder.answer(QMessageBox::Ok);
+            QVERIFY(!dialog.choosePicture(bad.fileName()));
+            QVERIFY(responder.waitDone());
+        }
+        const QString good = dir.filePath("good.png");
+        QImage img(60, 40, QImage::Format_RGB32);
+        img.fill(Qt::green);
+        QVERIFY(img.save(good));
+        QVERIFY(dialog.choosePicture(good));
+        QVERIFY(dialog.applyWatermark());
+        QCOMPARE(m_doc->watermark.kind, 2);
+        QCOMPARE(m_doc->watermark.picture.size(), QSize(60, 40));
+        QCOMPARE(dialog.findChild<QLabel*>("showLable")->pixmap()->size(), QSize(74, 49));
+
+        // Reopened on the picture watermark: a new scale applies without a new file.
+        WaterMarkDialog again(m_window);
+        again.findChild<QComboBox*>("scaleCombo")->setEditText("50%");
+        QVERIFY(again.applyWatermark());
+        QCOMPARE(m_doc->watermark.kind, 2);
+        QCOMPARE(m_doc->watermark.scale, 50);
+        QVERIFY(!m_doc->watermark.picture.isNull());
+    }
+
+    // ---- page section ----
+
+    void spacingBoxes_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<int>("typed");
+        QTest::addColumn<int>("shown");
+        QTest::newRow("horizontal raised to 20") << "h" << 5 << 20;
+        QTest::newRow("vertical 45") << "v" << 45 << 45;
+    }
+    void spacingBoxes()
+    {
+        QFETCH(QString, box);
+        QFETCH(int, typed);
+        QFETCH(int, shown);
+        NewCanvasPage* s = section();
+        QVERIFY(s);
+        CustomSpinBox* spin = box == "h" ? s->horizontalSpacingBox() : s->verticalSpacingBox();
+        spin->setValue(typed);
+        emit spin->editingFinished();
+        QCOMPARE(spin->value(), shown);
+        QCOMPARE(box == "h" ? page()->hSpacing() : page()->vSpacing(), double(shown));
+        QVERIFY(!s->resetButton()->isHidden());
+        s->resetSpacing();
+        QCOMPARE(page()->hSpacing(), 30.0);
+        QCOMPARE(page()->vSpacing(), 30.0);
+        QCOMPARE(s->horizontalSpacingBox()->value(), 30);
+        QVERIFY(s->resetButton()->isHidden());
+    }
+
+    // A refresh of a page without fill or watermark shows No Fill and edits nothing.
+    void refreshEditsNothing()
+    {
+        NewCanvasPage* s = section();
+        const int before = undoCount();
+        const bool modified = m_doc->isModified();
+        s->updateFromPage();
+        m_window->updateActionStates(0x80);
+        QVERIFY(s->noFillButton()->isChecked());
+        QVERIFY(!s->colorButton()->isEnabled());
+        QCOMPARE(undoCount(), before);
+        QCOMPARE(m_doc->isModified(), modified);
+    }
+
+    void solidFillWithoutRecentColours()
+    {
+        JXConfig::instance().recentShapeColors.clear();
+        NewCanvasPage* s = section();
+        s->solidFillButton()->click();
+        QCOMPARE(QColor(page()->fill().getColorAt(0)), QColor(220, 220, 220, 0));
+        QVERIFY(s->colorButton()->isEnabled());
+    }
+
+    void insertWatermarkDefault()
+    {
+        NewCanvasPage* s = section();
+        s->watermarkBox()->click();
+        QCOMPARE(m_doc->watermark.text, QStringLiteral("ASAP"));
+        QCOMPARE(m_doc->watermark.diagonal, qint16(0));
+        const int steps = undoCount();
+        s->watermarkBox()->click();
+        QCOMPARE(m_doc->watermark.kind, 0);
+        QCOMPARE(undoCount(), steps + 1);
+    }
+
+    void rainbowTip_data()
+    {
+        QTest::addColumn<int>("item");
+        QTest::addColumn<QString>("tip");
+        QTest::newRow("third") << 2 << "<font color=#3c3c3c>Symmetrical</font>";
+        QTest::newRow("first") << 0 << "<font color=#3c3c3c>Single color</font>";
+    }
+    void rainbowTip()
+    {
+        QFETCH(int, item);
+        QFETCH(QString, tip);
+        NewCanvasPage* s = section();
+        RibbonGallery* g = s->coloredBranchGallery();
+        emit g->itemMoveHover(g->galleryGroup()->item(item));
+        QCOMPARE(g->toolTip(), tip);
+        s->hoverLeavePage();
+        QCOMPARE(undoCount(), 0);
+    }
+
+    void themeFontFlag_data()
+    {
+        QTest::addColumn<bool>("defaultFont");
+        QTest::newRow("theme fonts") << false;
+        QTest::newRow("default font") << true;
+    }
+    void themeFontFlag()
+    {
+        QFETCH(bool, defaultFont);
+        JXConfig::instance().useDefaultFont = defaultFont;
+        NewCanvasPage* s = section();
+        s->updateThemeFontEnabled();
+        QCOMPARE(s->themeFontButton()->isEnabled(), !defaultFont);
+        JXConfig::instance().useDefaultFont = false;
+    }
+
+    void freePositioning_data()
+    {
+        QTest::addColumn<int>("layout");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("classic") << 8 << true;
+        QTest::newRow("sunburst") << 30 << false;
+    }
+    void freePositioning()
+    {
+        QFETCH(int, layout);
+        QFETCH(bool, enabled);
+        page()->setPageLayout(layout, true);
+        NewCanvasPage* s = section();
+        s->updateFromPage();
+        QCOMPARE(s->freePositioningBox()->isEnabled(), enabled);
+        QCOMPARE(s->freePositioningBox()->toolTip(),
+                 enabled ? QString() : QStringLiteral("The current layout or connector format does not support this function."));
+    }
+
+    // The frame's calls by name reach the page section.
+    void frameCallsReachSection()
+    {
+        NewCanvasPage* s = section();
+        page()->setSpacing(44, 52);
+        m_window->updateActionStates(0x40);
+        QCOMPARE(s->horizontalSpacingBox()->value(), 44);
+        QCOMPARE(s->verticalSpacingBox()->value(), 52);
+        QCOMPARE(s->layoutButton()->objectName(), QStringLiteral("layoutStyleButton"));
+        QCOMPARE(s->layoutButton()->menu(), m_window->layoutGalleryMenu());
+        QCOMPARE(s->themeButton()->menu(), m_window->themeMenu());
+    }
+};
+
+QTEST_MAIN(TestAppPageStyle)
+#include "test_app_pagestyle.moc"
