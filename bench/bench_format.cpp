@@ -1,11 +1,14 @@
 // Style panel figures on a 30,000-topic page: the refresh of every section
-// for a new selection, and one format change on 1,000 selected topics.
+// for a new selection, one format change on 1,000 selected topics, and the
+// mini toolbar's appearance after a selection.
 #include <benchmark/benchmark.h>
 
 #include "BenchMain.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "ActionManager.h"
 #include "BenchMaps.h"
@@ -13,7 +16,9 @@
 #include "JXColor.h"
 #include "JXTextFormat.h"
 #include "MainWindow.h"
+#include "MdiView.h"
 #include "NewMapStyle.h"
+#include "ShortcutBar.h"
 #include "UnitUtil.h"
 
 namespace {
@@ -97,6 +102,50 @@ void BM_HoverPreviewAndLeave(benchmark::State& state)
     state.counters["previewing_after"] = map.view.isPreviewing() ? 1 : 0;
 }
 BENCHMARK(BM_HoverPreviewAndLeave)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// A selection on the canvas of a shown window until the mini toolbar stands
+// next to it: style panel, bar page and placement (figure per selection).
+// Afterwards the bar is hidden with nothing selected: its active timers are counted.
+void BM_MiniToolbarAfterSelection(benchmark::State& state)
+{
+    MainWindow window;
+    window.resize(1600, 1000);
+    window.show();
+    QApplication::processEvents();
+    MdiView* view = window.mdiView();
+    view->newDocument(QString());
+    fillPage(view->page(), 30000);
+    JXLayoutMindmap::reLayoutMindMap(view->page());
+    window.showShortBar(true);
+    ShortcutBar* bar = window.miniToolbar();
+    JXMMShape* root = view->page()->centerTopic(true);
+    view->selectObject(root, true);
+    QApplication::processEvents();
+    int shown = 0;
+    int i = 0;
+    for (auto _ : state) {
+        JXMMShape* t = root->subShapeAt(i++ % root->subShapeNum());
+        view->selectObject(nullptr, true);
+        QApplication::processEvents();
+        QElapsedTimer timer;
+        timer.start();
+        view->selectObject(t, true);
+        while (!bar->isVisible() && timer.elapsed() < 1000)
+            QApplication::processEvents();
+        state.SetIterationTime(timer.nsecsElapsed() / 1e9);
+        shown += bar->isVisible() ? 1 : 0;
+    }
+    view->selectObject(nullptr, true);
+    QApplication::processEvents();
+    int activeTimers = 0;
+    for (QTimer* timer : bar->findChildren<QTimer*>())
+        activeTimers += timer->isActive() ? 1 : 0;
+    state.counters["shown"] = shown;
+    state.counters["hidden_bar_timers"] = activeTimers;
+    state.counters["hidden"] = bar->isVisible() ? 0 : 1;
+    view->page()->document()->setModified(false, false);
+}
+BENCHMARK(BM_MiniToolbarAfterSelection)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(24);
 
 } // namespace
 

@@ -670,6 +670,7 @@ void MainWindow::createGalleryRibbonEntries()
 
         RibbonGallery* gallery = nullptr;
         GalleryMenu* menu = makeGalleryMenu(m_connectStyleGroup, &gallery, ss(5 * 56 + 4, 2 * 56 + 4));
+        m_connectStyleMenu = menu;
         gallery->setObjectName(QStringLiteral("connectStyleGallery"));
         connect(gallery, &RibbonGallery::itemClicked, this, &MainWindow::itemClickedMMConnectStyle);
         connect(gallery, &RibbonGallery::itemMoveHover, this, &MainWindow::moveHoverMMConnectStyle);
