@@ -274,15 +274,25 @@ void ShortcutBar::buildTopicPage()
     addPageButton(row, TopicPage, tr("Branch"), m_mainWindow->connectStyleMenu(), 2, QStringLiteral("branchStyle.png"));
     addPageButton(row, TopicPage, tr("Connector"), s->branchLineColor.menu, 15, QStringLiteral("line.png"));
     addSeparator(row);
-    if (QMenu* insert = m_mainWindow->insertMenu() ? m_mainWindow->createInsertMenu() : nullptr) {
-        insert->setParent(this, insert->windowFlags());
-        insert->addSeparator();
-        insert->addAction(m_iconsAction);
-        insert->addAction(m_turnOffAction);
-        setMenuOffset(insert, barPx(22));
-        m_topicMoreMenu = insert;
-    }
-    addPageButton(row, TopicPage, tr("More"), m_topicMoreMenu, 2, QStringLiteral("moreOption.png"));
+    // Until the main window has its insert menu, More holds the bar's own entries.
+    addPageButton(row, TopicPage, tr("More"), m_moreMenu, 2, QStringLiteral("moreOption.png"));
+    ensureTopicMoreMenu();
+}
+
+void ShortcutBar::ensureTopicMoreMenu()
+{
+    StyleButton* more = button(TopicPage, tr("More"));
+    if (m_topicMoreMenu || !more || !m_mainWindow->insertMenu())
+        return;
+    QMenu* insert = m_mainWindow->createInsertMenu();
+    insert->setParent(this, insert->windowFlags());
+    insert->addSeparator();
+    insert->addAction(m_iconsAction);
+    insert->addAction(m_turnOffAction);
+    m_topicMoreMenu = insert;
+    more->setMenu(insert);
+    QLabel* caption = captionOf(more);
+    setMenuOffset(insert, m_captionsShown && caption ? caption->sizeHint().height() + barPx(6) : barPx(6));
 }
 
 void ShortcutBar::buildRow(int pageIndex, const QVector<PageButton>& buttons)
@@ -600,6 +610,8 @@ void ShortcutBar::setSelection(JXOpeObject* object, bool)
 
 void ShortcutBar::showPage(int kind)
 {
+    if (kind == Topic || kind == Callout)
+        ensureTopicMoreMenu();
     QWidget* p = m_pages[pageOfKind(kind)];
     m_stack->setCurrentWidget(p);
     if (p != m_lastPage)

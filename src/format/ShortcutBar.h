@@ -131,6 +131,8 @@ private:
     StyleButton* addPageButton(QHBoxLayout* row, int page, const QString& caption, QMenu* menu, int type,
                                const QString& picture);
     void addSeparator(QHBoxLayout* row);
+    // The topic page's More menu: the main window's insert menu and the bar's entries.
+    void ensureTopicMoreMenu();
     void showPage(int kind);
     void applyLayoutMode();
     QString pictureFolder(bool dark) const;

@@ -79,6 +79,30 @@ private slots:
         QTRY_VERIFY(!bar);
     }
 
+    // Every page's More holds the two bar entries; the topic page's also the insert menu.
+    void moreMenus_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::newRow("topic") << int(ShortcutBar::TopicPage);
+        QTest::newRow("boundary") << int(ShortcutBar::BoundaryPage);
+        QTest::newRow("summary") << int(ShortcutBar::SummaryPage);
+        QTest::newRow("relationship") << int(ShortcutBar::RelationshipPage);
+    }
+    void moreMenus()
+    {
+        QFETCH(int, page);
+        BarMap m;
+        m.select(m.a);
+        StyleButton* more = m.bar->button(page, QStringLiteral("More"));
+        QVERIFY(more && more->menu());
+        QVERIFY(more->menu()->actions().contains(m.bar->iconsAction()));
+        QVERIFY(more->menu()->actions().contains(m.bar->turnOffAction()));
+        if (page == ShortcutBar::TopicPage) {
+            QCOMPARE(more->menu(), m.bar->topicMoreMenu());
+            QVERIFY(more->menu()->actions().size() > 3);
+        }
+    }
+
     void pageForKind_data()
     {
         QTest::addColumn<QString>("what");
