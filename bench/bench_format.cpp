@@ -104,8 +104,10 @@ void BM_HoverPreviewAndLeave(benchmark::State& state)
 BENCHMARK(BM_HoverPreviewAndLeave)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // A selection on the canvas of a shown window until the mini toolbar stands
-// next to it: style panel, bar page and placement (figure per selection).
-// Afterwards the bar is hidden with nothing selected: its active timers are counted.
+// next to it: style panel, action states, bar page and placement (figure per
+// selection of a topic in sight; a topic out of sight scrolls the view, and the
+// bar waits for the scrolling to pause). Afterwards the bar is hidden with
+// nothing selected: its active timers are counted.
 void BM_MiniToolbarAfterSelection(benchmark::State& state)
 {
     MainWindow window;
@@ -120,11 +122,19 @@ void BM_MiniToolbarAfterSelection(benchmark::State& state)
     ShortcutBar* bar = window.miniToolbar();
     JXMMShape* root = view->page()->centerTopic(true);
     view->selectObject(root, true);
-    QApplication::processEvents();
+    for (int k = 0; k < 10; ++k)
+        QApplication::processEvents();
+    QVector<JXMMShape*> inSight;
+    const QRect viewport(QPoint(0, 0), view->viewport()->size());
+    view->page()->forEachTopic([&](JXMMShape* t) {
+        if (inSight.size() < 50 && viewport.contains(view->pageRectToViewport(t->getOperateOutline(false)).toRect()))
+            inSight << t;
+    });
     int shown = 0;
+    double barMs = 0;
     int i = 0;
     for (auto _ : state) {
-        JXMMShape* t = root->subShapeAt(i++ % root->subShapeNum());
+        JXMMShape* t = inSight.at(i++ % inSight.size());
         view->selectObject(nullptr, true);
         QApplication::processEvents();
         QElapsedTimer timer;
@@ -134,15 +144,22 @@ void BM_MiniToolbarAfterSelection(benchmark::State& state)
             QApplication::processEvents();
         state.SetIterationTime(timer.nsecsElapsed() / 1e9);
         shown += bar->isVisible() ? 1 : 0;
+        // The bar's own share: page, swatches and placement for that selection.
+        QElapsedTimer own;
+        own.start();
+        bar->setSelection(view->selection(), true);
+        barMs += own.nsecsElapsed() / 1e6;
     }
     view->selectObject(nullptr, true);
     QApplication::processEvents();
     int activeTimers = 0;
     for (QTimer* timer : bar->findChildren<QTimer*>())
         activeTimers += timer->isActive() ? 1 : 0;
+    state.counters["topics_in_sight"] = inSight.size();
     state.counters["shown"] = shown;
-    state.counters["hidden_bar_timers"] = activeTimers;
+    state.counters["bar_ms"] = barMs / std::max<qint64>(1, state.iterations());
     state.counters["hidden"] = bar->isVisible() ? 0 : 1;
+    state.counters["hidden_bar_timers"] = activeTimers;
     view->page()->document()->setModified(false, false);
 }
 BENCHMARK(BM_MiniToolbarAfterSelection)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(24);
