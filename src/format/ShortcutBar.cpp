@@ -229,10 +229,9 @@ StyleButton* ShortcutBar::addPageButton(QHBoxLayout* row, int pageIndex, const Q
     m_captions << label;
     m_captionButtons.insert(label, b);
 
-    if (menu) {
+    if (menu)
         b->setMenu(menu);
-        setMenuOffset(menu, label->sizeHint().height() + barPx(6));
-    }
+    b->installEventFilter(this);
     auto* column = new QVBoxLayout;
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -291,8 +290,6 @@ void ShortcutBar::ensureTopicMoreMenu()
     insert->addAction(m_turnOffAction);
     m_topicMoreMenu = insert;
     more->setMenu(insert);
-    QLabel* caption = captionOf(more);
-    setMenuOffset(insert, m_captionsShown && caption ? caption->sizeHint().height() + barPx(6) : barPx(6));
 }
 
 void ShortcutBar::buildRow(int pageIndex, const QVector<PageButton>& buttons)
@@ -723,11 +720,6 @@ void ShortcutBar::applyLayoutMode()
     QWidget* current = m_stack->currentWidget();
     for (QLabel* label : qAsConst(m_captions))
         label->setVisible(m_captionsShown);
-    for (auto it = m_captionButtons.cbegin(); it != m_captionButtons.cend(); ++it) {
-        if (it.value()->parentWidget() != current)
-            continue;
-        setMenuOffset(it.value()->menu(), m_captionsShown ? it.key()->sizeHint().height() + barPx(6) : barPx(6));
-    }
     if (m_fontBlock && current == m_pages[TopicPage]) {
         const bool twoRows = m_captionsShown;
         if ((twoRows && !m_twoRow) || (!twoRows && !m_compact)) {
@@ -797,17 +789,40 @@ bool ShortcutBar::menuMayOpen(qint64 hiddenAt, qint64 now)
     return hiddenAt == 0 || now - hiddenAt > ReopenPauseMs;
 }
 
+void ShortcutBar::offsetMenuOf(QToolButton* b)
+{
+    QMenu* menu = b->menu();
+    if (!menu)
+        return;
+    // Below the caption (or the button in icons-only mode), for this opening only:
+    // most menus are the style panel's, which opens them without an offset.
+    QLabel* caption = captionOf(b);
+    setMenuOffset(menu, m_captionsShown && caption ? caption->sizeHint().height() + barPx(6) : barPx(6));
+    auto* once = new QMetaObject::Connection;
+    *once = connect(menu, &QMenu::aboutToHide, this, [menu, once] {
+        setMenuOffset(menu, 0);
+        QObject::disconnect(*once);
+        delete once;
+    });
+}
+
 bool ShortcutBar::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::MouseButtonRelease)
+    if (event->type() == QEvent::MouseButtonPress) {
+        if (auto* b = qobject_cast<QToolButton*>(watched); b && m_pictures.contains(b))
+            offsetMenuOf(b);
+    } else if (event->type() == QEvent::MouseButtonRelease) {
         if (auto* label = qobject_cast<QLabel*>(watched))
             if (QToolButton* b = m_captionButtons.value(label))
                 if (QMenu* menu = b->menu()) {
                     bool known = false;
                     const qint64 hidden = menuHideTime(menu, &known);
-                    if (!known || menuMayOpen(hidden, QDateTime::currentMSecsSinceEpoch()))
+                    if (!known || menuMayOpen(hidden, QDateTime::currentMSecsSinceEpoch())) {
+                        offsetMenuOf(b);
                         b->showMenu();
+                    }
                 }
+    }
     return QWidget::eventFilter(watched, event);
 }
 

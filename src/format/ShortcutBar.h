@@ -133,6 +133,7 @@ private:
     void addSeparator(QHBoxLayout* row);
     // The topic page's More menu: the main window's insert menu and the bar's entries.
     void ensureTopicMoreMenu();
+    void offsetMenuOf(QToolButton* button);
     void showPage(int kind);
     void applyLayoutMode();
     QString pictureFolder(bool dark) const;

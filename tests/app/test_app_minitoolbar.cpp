@@ -103,6 +103,24 @@ private slots:
         }
     }
 
+    // The bar shares the style panel's menus; the panel still opens them where it always did.
+    void sharedMenusKeepTheirPlace()
+    {
+        BarMap m;
+        m.select(m.a);
+        m.bar->changeLayout();
+        m.bar->changeLayout();
+        NewMapStyle* style = m.window.mapStyle();
+        const double d = UnitUtil::dpiScale();
+        const QPoint at(100, 100);
+        const QPoint expected(int(at.x() - 6 * d), int(at.y() - 3 * d));
+        for (GalleryMenu* menu : {style->shape.menu, style->topicFill.menu, style->lineColor.menu,
+                                  style->branchLineColor.menu})
+            QCOMPARE(menu->placedPosition(at, 0), expected);
+        QCOMPARE(m.bar->button(ShortcutBar::TopicPage, QStringLiteral("Shape"))->menu(),
+                 static_cast<QMenu*>(style->shape.menu));
+    }
+
     void pageForKind_data()
     {
         QTest::addColumn<QString>("what");
