@@ -133,7 +133,7 @@ ShortcutBar::ShortcutBar(QWidget* parent, MainWindow* mainWindow, QWidget* style
     applyTheme();
     installEventFilter(this);
     connect(m_mainWindow, &MainWindow::themeApplied, this, &ShortcutBar::applyTheme);
-    applyLayoutMode();
+    // Laid out when a page is first shown: a bar never shown loads none of its pictures.
 }
 
 void ShortcutBar::buildMoreMenu()
@@ -844,12 +844,25 @@ void ShortcutBar::setButtonStyle(QToolButton* b, const QString& picture, const Q
 {
     const SkinColours& c = dark ? kDark : kLight;
     const QString folder = pictureFolder(dark);
-    b->setStyleSheet(QStringLiteral("QToolButton {border-image: url(%1); background-color: none; border-radius: %2px;}"
-                                    "QToolButton:hover{background-color: %3;}QToolButton:pressed{background-color: %4;}"
-                                    "QToolButton::menu-indicator{image:url(%5);}QToolButton:checked{border-image: url(%6);}")
-                         .arg(picture.isEmpty() ? QString() : folder + picture, QString::number(barPx(4)),
-                              QLatin1String(c.hover), QLatin1String(c.pressed), QString(),
-                              checkedPicture.isEmpty() ? QString() : folder + checkedPicture));
+    b->setStyleSheet(QStringLiteral("QToolButton {background-color: none; border-radius: %1px;}"
+                                    "QToolButton:hover{background-color: %2;}QToolButton:pressed{background-color: %3;}"
+                                    "QToolButton::menu-indicator{image:none;}")
+                         .arg(QString::number(barPx(4)), QLatin1String(c.hover), QLatin1String(c.pressed)));
+    // Pictures are read through QImage and drawn by the button: a style-sheet
+    // image would enter the global pixmap cache, whose timer wakes an idle window.
+    auto load = [&folder](const QString& file) { return QPixmap::fromImage(QImage(folder + file)); };
+    if (auto* style = qobject_cast<StyleButton*>(b)) {
+        if (!picture.isEmpty())
+            style->setPixmap(load(picture), false);
+        return;
+    }
+    QIcon icon;
+    if (!picture.isEmpty())
+        icon.addPixmap(load(picture), QIcon::Normal, QIcon::Off);
+    if (!checkedPicture.isEmpty())
+        icon.addPixmap(load(checkedPicture), QIcon::Normal, QIcon::On);
+    b->setIcon(icon);
+    b->setIconSize(b->size());
 }
 
 void ShortcutBar::applyTheme()
@@ -874,8 +887,9 @@ void ShortcutBar::applyTheme()
         setButtonStyle(m_italic, QStringLiteral("fontItaliy.png"), QStringLiteral("fontItaliySelect.png"), dark);
         setButtonStyle(m_grow, QStringLiteral("fontSizeAdd.png"), QString(), dark);
         setButtonStyle(m_shrink, QStringLiteral("fontSizeSub.png"), QString(), dark);
-        m_highlight->setPixmap(QPixmap(pictureFolder(dark) + QStringLiteral("fontHighLight.png")), true);
-        m_textColor->setPixmap(QPixmap(pictureFolder(dark) + QStringLiteral("textColor.png")), true);
+        // Not through QPixmap(path), which fills the global pixmap cache and starts its timer.
+        m_highlight->setPixmap(QPixmap::fromImage(QImage(pictureFolder(dark) + QStringLiteral("fontHighLight.png"))), true);
+        m_textColor->setPixmap(QPixmap::fromImage(QImage(pictureFolder(dark) + QStringLiteral("textColor.png"))), true);
     }
     const QString captionSheet = QStringLiteral("QLabel{color: %1}").arg(QLatin1String(c.caption));
     for (QLabel* label : qAsConst(m_captions))
