@@ -1,7 +1,8 @@
 // Style panel figures on a 30,000-topic page: the refresh of every section
 // for a new selection, one format change on 1,000 selected topics, the fill,
-// line and shadow dialogs (opening, a slider preview on 1,000 topics) and the
-// cost of painting gradient and pattern fills.
+// line and shadow dialogs (opening, a slider preview on 1,000 topics), the
+// cost of painting gradient and pattern fills, and the mini toolbar's
+// appearance after a selection.
 #include <benchmark/benchmark.h>
 
 #include "BenchMain.h"
@@ -9,7 +10,9 @@
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "ActionManager.h"
 #include "BenchMaps.h"
@@ -31,7 +34,9 @@
 #include "JXColor.h"
 #include "JXTextFormat.h"
 #include "MainWindow.h"
+#include "MdiView.h"
 #include "NewMapStyle.h"
+#include "ShortcutBar.h"
 #include "UnitUtil.h"
 
 namespace {
@@ -298,6 +303,66 @@ void BM_GalleryPopup(benchmark::State& state)
 }
 BENCHMARK(BM_GalleryPopup)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Arg(4)
     ->ArgNames({"theme0_colour1_font2_watermark3_layout4"})->Unit(benchmark::kMillisecond)->Iterations(20);
+// A selection on the canvas of a shown window until the mini toolbar stands
+// next to it: style panel, action states, bar page and placement (figure per
+// selection of a topic in sight; a topic out of sight scrolls the view, and the
+// bar waits for the scrolling to pause). Afterwards the bar is hidden with
+// nothing selected: its active timers are counted.
+void BM_MiniToolbarAfterSelection(benchmark::State& state)
+{
+    MainWindow window;
+    window.resize(1600, 1000);
+    window.show();
+    QApplication::processEvents();
+    MdiView* view = window.mdiView();
+    view->newDocument(QString());
+    fillPage(view->page(), 30000);
+    JXLayoutMindmap::reLayoutMindMap(view->page());
+    window.showShortBar(true);
+    ShortcutBar* bar = window.miniToolbar();
+    JXMMShape* root = view->page()->centerTopic(true);
+    view->selectObject(root, true);
+    for (int k = 0; k < 10; ++k)
+        QApplication::processEvents();
+    QVector<JXMMShape*> inSight;
+    const QRect viewport(QPoint(0, 0), view->viewport()->size());
+    view->page()->forEachTopic([&](JXMMShape* t) {
+        if (inSight.size() < 50 && viewport.contains(view->pageRectToViewport(t->getOperateOutline(false)).toRect()))
+            inSight << t;
+    });
+    int shown = 0;
+    double barMs = 0;
+    int i = 0;
+    for (auto _ : state) {
+        JXMMShape* t = inSight.at(i++ % inSight.size());
+        view->selectObject(nullptr, true);
+        QApplication::processEvents();
+        QElapsedTimer timer;
+        timer.start();
+        view->selectObject(t, true);
+        while (!bar->isVisible() && timer.elapsed() < 1000)
+            QApplication::processEvents();
+        state.SetIterationTime(timer.nsecsElapsed() / 1e9);
+        shown += bar->isVisible() ? 1 : 0;
+        // The bar's own share: page, swatches and placement for that selection.
+        QElapsedTimer own;
+        own.start();
+        bar->setSelection(view->selection(), true);
+        barMs += own.nsecsElapsed() / 1e6;
+    }
+    view->selectObject(nullptr, true);
+    QApplication::processEvents();
+    int activeTimers = 0;
+    for (QTimer* timer : bar->findChildren<QTimer*>())
+        activeTimers += timer->isActive() ? 1 : 0;
+    state.counters["topics_in_sight"] = inSight.size();
+    state.counters["shown"] = shown;
+    state.counters["bar_ms"] = barMs / std::max<qint64>(1, state.iterations());
+    state.counters["hidden"] = bar->isVisible() ? 0 : 1;
+    state.counters["hidden_bar_timers"] = activeTimers;
+    view->page()->document()->setModified(false, false);
+}
+BENCHMARK(BM_MiniToolbarAfterSelection)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(24);
 
 } // namespace
 

@@ -10,7 +10,7 @@
 #include <QToolTip>
 
 #include "ActionManager.h"
-#include "CustomColorDialog.h"
+#include "SharedColorDialog.h"
 #include "JXColor.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
@@ -310,13 +310,12 @@ void MainWinColorBar::moreColorClicked()
         return;
     }
     const unsigned mask = m_mode == 0 ? 500 : m_mode == 1 ? 120 : 1024;
-    const QColor start = v->refectMoreColor(mask);
-    CustomColorDialog dialog(start.isValid() ? start : QColor(Qt::white), window());
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    const QColor chosen = dialog.selectedColor().isValid() ? dialog.selectedColor() : dialog.currentColor();
+    QColor chosen = v->refectMoreColor(mask);
     if (!chosen.isValid())
+        chosen = QColor(Qt::white);
+    if (!pickColorWithDialog(chosen) || !chosen.isValid())
         return;
+    addCustomColor(chosen);
     layoutCells();
     emit barClicked(chosen, m_mode, true);
 }

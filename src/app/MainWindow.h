@@ -564,8 +564,9 @@ public slots:
     void addClipart();
     // Asks for a picture file and puts it on the selected topic (or free).
     void addPicture();
-    // Asks for the wrap width of the selected topics' text (one undo step).
+    // Topic size dialogs: margins and text width of the active topic's scope (one undo step each).
     void setTopicTextWidth();
+    void setTopicMargin();
 protected:
     void dragEnterEvent(class QDragEnterEvent* event) override;
     void dropEvent(class QDropEvent* event) override;
@@ -633,7 +634,17 @@ public:
     void setGanttActionChecked(bool checked);
     void refreshGanttOption();
     void updateEncryptAction();
+    // ---- mini toolbar (mainwindow_minitoolbar.cpp): held by the style panel,
+    // present while option bit 0x20000 is set; placed next to the selection.
     void updateMiniToolbar();
+    class ShortcutBar* miniToolbar() const;
+    // showShortBar, then the options box follows.
+    void setMiniToolbarVisible(bool on);
+    class QMenu* insertMenu() const { return m_insertMenu; }
+public slots:
+    void showShortBar(bool on);
+public:
+    // ---- end mini toolbar
     void updateSidePanelButtons();
     // Ribbon lookups by object name or text; null when missing.
     QAction* findRibbonAction(const QString& name) const;

@@ -5,6 +5,7 @@
 #include "GanttGraphicsView.h"
 
 #include "DKFontSettingPage.h"
+#include "ShortcutBar.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -355,6 +356,8 @@ void MainWindow::updateActionStates(int mask)
     if ((mask & 0x2) && sel) {
         if (m_fontPage && m_fontPage->isFontBoxVisible())
             m_fontPage->refreshControls();
+        if (ShortcutBar* bar = miniToolbar())
+            bar->refreshFontControls();
     }
 
     if ((mask & 0x4000) && page) {
@@ -636,24 +639,6 @@ void MainWindow::updateEncryptAction()
             // The button opens the action's own menu ("Change Password" has one).
             panels->addAction(add, Qt::ToolButtonTextUnderIcon, nullptr, QToolButton::MenuButtonPopup, iconPath);
     }
-}
-
-void MainWindow::updateMiniToolbar()
-{
-    JXView* view = actionStateView();
-    if (!view || !view->m_tool || !m_stylePanel)
-        return;
-    // The style panel holds the mini toolbar.
-    QObject* bar = panelcall::findByClass(m_stylePanel, "ShortcutBar");
-    if (!bar)
-        return;
-    const JXTool* tool = view->m_tool;
-    if (tool->m_isDraggingFlag || tool->m_isResizingFlag || tool->m_isDrawingRelationFlag) {
-        if (auto* w = qobject_cast<QWidget*>(bar))
-            w->hide();
-        return;
-    }
-    panelcall::call(m_stylePanel, byname::NewMapStyle_updateMiniToolbar);
 }
 
 void MainWindow::updateSidePanelButtons()

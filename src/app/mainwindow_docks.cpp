@@ -548,6 +548,11 @@ void MainWindow::updateSidePanel(int code)
         }
     }
 
+    if (code != JXViewEvent::ContentChanged && code != JXViewEvent::MarksChanged && code != JXViewEvent::TextReplaced
+        && code != JXViewEvent::PicturesChanged)
+        if (NewMapStyle* style = mapStyle())
+            style->forwardToShortcutBar(sel, apply);
+
     switch (code) {
     case JXViewEvent::ThemeApplied:
         if (page == 1)

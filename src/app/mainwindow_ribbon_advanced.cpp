@@ -66,7 +66,7 @@ void MainWindow::createTopicSizeGroup(RibbonPage* page)
     marginMenu->setObjectName(QStringLiteral("topicMarginMenu"));
     m_topicMarginAction = new QAction(QIcon(homeIcon(QStringLiteral("2_topicmargin.png"))), tr("Topic Margins"), this);
     m_topicMarginAction->setObjectName(largeHomeIcon(QStringLiteral("2_topicmargin.png")) + QStringLiteral("-Action"));
-    connectCommand(m_topicMarginAction, SIGNAL(triggered()), "setTopicMargin()", QStringLiteral("setTopicMargin"));
+    connect(m_topicMarginAction, &QAction::triggered, this, &MainWindow::setTopicMargin);
     marginMenu->addAction(m_topicMarginAction);
     QAction* defaultMargins = marginMenu->addAction(tr("Set Default Margins"));
     connect(defaultMargins, &QAction::triggered, this, jumpToOptions);

@@ -14,6 +14,7 @@
 #include "PreviewImageLabel.h"
 #include "QtitanRibbon.h"
 #include "RibbonBackstageView.h"
+#include "ShortcutBar.h"
 #include "StyleParams.h"
 #include "../widgets/style/ThemeStyle.h"
 #include "UnitUtil.h"
@@ -196,7 +197,7 @@ void MdiView::hideMiniToolbarWhileScrolling()
 {
     if (!m_mainWindow || !m_selection)
         return;
-    QWidget* mini = m_mainWindow->findChild<QWidget*>(QStringLiteral("miniToolbar"));
+    QWidget* mini = m_mainWindow->miniToolbar();
     if (!mini)
         return;
     mini->hide();

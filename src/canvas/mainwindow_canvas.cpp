@@ -15,11 +15,11 @@
 #include "JXText.h"
 #include "MdiView.h"
 #include "PanelCall.h"
+#include "TopicSizeDialogs.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
-#include <QInputDialog>
 #include <QListWidget>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -66,20 +66,16 @@ void MainWindow::addPicture()
 
 void MainWindow::setTopicTextWidth()
 {
-    JXSelectTool* tool = m_mdiView ? m_mdiView->selectTool() : nullptr;
-    JXMMShape* topic = m_mdiView ? m_mdiView->activeMMShape() : nullptr;
-    if (!tool || !topic || !topic->text())
-        return;
-    JXConfig* config = JXDocument::s_config;
-    const int current = topic->text()->hasCustomWidth() ? qRound(topic->text()->customWidth())
-                                                       : (config ? config->customTextWidth : 300);
-    bool ok = false;
-    const int width = QInputDialog::getInt(this, tr("Topic Text Width"), tr("Width:"), current, 20, 2000, 10, &ok);
-    if (!ok)
-        return;
-    if (config)
-        config->customTextWidth = width;
-    tool->processScaleByWidth(width);
+    DataFormat::data_eventShence("S_TopicText_Width", "TopicText_Width");
+    TopicTextWidthDialog dialog(this);
+    dialog.exec();
+}
+
+void MainWindow::setTopicMargin()
+{
+    TopicMarginsDialog dialog(this);
+    dialog.exec();
+    DataFormat::data_event2("Advanced", "Topic Padding", "Topic Padding");
 }
 
 void MainWindow::dropStalePointers()

@@ -208,6 +208,45 @@ StyleButton* DKFontSettingPage::colourButton(const QString& tip, const QString& 
     return b;
 }
 
+GalleryMenu* DKFontSettingPage::makeHighlightMenu(QWidget* parent, RibbonGallery** galleryOut)
+{
+    const double s = UnitUtil::dpiScale96();
+    auto* menu = new GalleryMenu(parent, m_mainWindow);
+    connect(menu, &QMenu::aboutToShow, this, &DKFontSettingPage::showLightColorMenu);
+    auto* gallery = new RibbonGallery;
+    gallery->setBaseSize(int(142 * s), int(112 * s));
+    gallery->setMaximumSize(int(142 * s), int(112 * s));
+    gallery->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Minimum);
+    gallery->setScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    if (m_mainWindow)
+        gallery->setGalleryGroup(m_mainWindow->textBackgroundGroup());
+    connect(gallery, &RibbonGallery::itemClicked, this, &DKFontSettingPage::itemClickedTextBkColor);
+    connect(gallery, &RibbonGallery::itemMoveHover, this, &DKFontSettingPage::itemMoveHoverLightColor);
+    connect(gallery, &RibbonGallery::leaveGallery, this, &DKFontSettingPage::hoverLeaveFont);
+    connect(gallery, &RibbonGallery::itemGalleryClick, menu, &GalleryMenu::galleryClick);
+    const QString noFillPath = QStringLiteral(":/home/image32/home/5_noFill.png");
+    const QString moreColorPath = QStringLiteral(":/home/image32/home/5_moreColor.png");
+    auto* noColor = new CustomBtn(QIcon(picture(noFillPath)), tr("No Color"), menu, false, false);
+    noColor->setObjectName(noFillPath);
+    auto* moreBk = new CustomBtn(QIcon(picture(moreColorPath)), tr("More Colors..."), menu, false, false);
+    moreBk->setObjectName(moreColorPath);
+    connect(noColor, &QPushButton::clicked, this, &DKFontSettingPage::textNoBkColor);
+    connect(moreBk, &QPushButton::clicked, this, &DKFontSettingPage::textMoreBkColor);
+    for (CustomBtn* b : {noColor, moreBk})
+        connect(b, &QPushButton::released, menu, &GalleryMenu::galleryClick);
+    menu->addSeparator();
+    auto* highlightLayout = new QVBoxLayout;
+    highlightLayout->setContentsMargins(0, 0, 0, 0);
+    highlightLayout->setSpacing(int(5 * s));
+    highlightLayout->addWidget(gallery);
+    highlightLayout->addWidget(noColor);
+    highlightLayout->addWidget(moreBk);
+    menu->setMenuLayout(highlightLayout, QSize(142, 112), 2);
+    if (galleryOut)
+        *galleryOut = gallery;
+    return menu;
+}
+
 void DKFontSettingPage::buildUi()
 {
     const double s = UnitUtil::dpiScale96();
@@ -302,37 +341,7 @@ void DKFontSettingPage::buildUi()
     const QColor lastHighlight(config().lastHighlightColor);
     if (!config().lastHighlightColor.isEmpty() && lastHighlight.isValid())
         m_highlightButton->setColor(QBrush(lastHighlight));
-    m_highlightMenu = new GalleryMenu(this, m_mainWindow);
-    connect(m_highlightMenu, &QMenu::aboutToShow, this, &DKFontSettingPage::showLightColorMenu);
-    m_highlightGallery = new RibbonGallery;
-    m_highlightGallery->setBaseSize(int(142 * s), int(112 * s));
-    m_highlightGallery->setMaximumSize(int(142 * s), int(112 * s));
-    m_highlightGallery->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Minimum);
-    m_highlightGallery->setScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    if (m_mainWindow)
-        m_highlightGallery->setGalleryGroup(m_mainWindow->textBackgroundGroup());
-    connect(m_highlightGallery, &RibbonGallery::itemClicked, this, &DKFontSettingPage::itemClickedTextBkColor);
-    connect(m_highlightGallery, &RibbonGallery::itemMoveHover, this, &DKFontSettingPage::itemMoveHoverLightColor);
-    connect(m_highlightGallery, &RibbonGallery::leaveGallery, this, &DKFontSettingPage::hoverLeaveFont);
-    connect(m_highlightGallery, &RibbonGallery::itemGalleryClick, m_highlightMenu, &GalleryMenu::galleryClick);
-    const QString noFillPath = QStringLiteral(":/home/image32/home/5_noFill.png");
-    const QString moreColorPath = QStringLiteral(":/home/image32/home/5_moreColor.png");
-    auto* noColor = new CustomBtn(QIcon(picture(noFillPath)), tr("No Color"), m_highlightMenu, false, false);
-    noColor->setObjectName(noFillPath);
-    auto* moreBk = new CustomBtn(QIcon(picture(moreColorPath)), tr("More Colors..."), m_highlightMenu, false, false);
-    moreBk->setObjectName(moreColorPath);
-    connect(noColor, &QPushButton::clicked, this, &DKFontSettingPage::textNoBkColor);
-    connect(moreBk, &QPushButton::clicked, this, &DKFontSettingPage::textMoreBkColor);
-    for (CustomBtn* b : {noColor, moreBk})
-        connect(b, &QPushButton::released, m_highlightMenu, &GalleryMenu::galleryClick);
-    m_highlightMenu->addSeparator();
-    auto* highlightLayout = new QVBoxLayout;
-    highlightLayout->setContentsMargins(0, 0, 0, 0);
-    highlightLayout->setSpacing(int(5 * s));
-    highlightLayout->addWidget(m_highlightGallery);
-    highlightLayout->addWidget(noColor);
-    highlightLayout->addWidget(moreBk);
-    m_highlightMenu->setMenuLayout(highlightLayout, QSize(142, 112), 2);
+    m_highlightMenu = makeHighlightMenu(this, &m_highlightGallery);
     m_highlightButton->setMenu(m_highlightMenu);
 
     // Text colour: split button with the font colour gallery.
@@ -355,6 +364,7 @@ void DKFontSettingPage::buildUi()
     connect(m_textColorGallery, &RibbonGallery::itemMoveHover, this, &DKFontSettingPage::itemMoveHoverFontColor);
     connect(m_textColorGallery, &RibbonGallery::leaveGallery, this, &DKFontSettingPage::hoverLeaveFont);
     connect(m_textColorGallery, &RibbonGallery::itemGalleryClick, m_fontColorMenu, &GalleryMenu::galleryClick);
+    const QString moreColorPath = QStringLiteral(":/home/image32/home/5_moreColor.png");
     auto* moreFont = new CustomBtn(QIcon(picture(moreColorPath)), tr("More Colors..."), m_fontColorMenu, false, false);
     moreFont->setObjectName(moreColorPath);
     connect(moreFont, &QPushButton::clicked, this, &DKFontSettingPage::moreFontColor);
@@ -540,51 +550,73 @@ void DKFontSettingPage::refreshControls()
     m_underline->setChecked(f.underlineStyle() != QTextCharFormat::NoUnderline || f.fontUnderline());
     m_strike->setChecked(f.fontStrikeOut());
 
-    {
-        const QSignalBlocker block(m_sizeBox);
-        const double size = f.fontPointSize();
-        m_sizeBox->setCurrentIndex(-1);
-        for (int i = 0; i < m_sizeBox->count(); ++i)
-            if (m_sizeBox->itemText(i).toDouble() == size)
-                m_sizeBox->setCurrentIndex(i);
-        double shown = size;
-        const double zoom = v->page()->zoomFactor();
-        if (zoom < 1 && v->isEditting() && zoom > 0)
-            shown /= zoom;
-        m_sizeBox->setEditText(QString::number(QString::asprintf("%.1f", shown).toDouble(), 'g', 6));
-    }
-    {
-        const QSignalBlocker block(m_familyBox);
-        const QString family = f.fontFamily();
-        int exact = m_familyBox->findText(family, Qt::MatchExactly | Qt::MatchCaseSensitive);
-        if (exact >= 0) {
-            m_familyBox->setCurrentIndex(exact);
-        } else if (!family.isEmpty()) {
-            for (int i = 0; i < m_familyBox->count(); ++i) {
-                const QString t = m_familyBox->itemText(i);
-                if (t.contains(family) || family.contains(t))
-                    m_familyBox->setCurrentIndex(i);
-            }
-        }
-        if (m_familyBox->lineEdit())
-            m_familyBox->lineEdit()->setCursorPosition(0);
-    }
+    showSizeIn(m_sizeBox, f.fontPointSize(), v);
+    showFamilyIn(m_familyBox, f.fontFamily());
     JXMMShape* active = v->activeMMShape();
     JXText* text = v->m_editText ? v->m_editText : (active ? active->text() : nullptr);
-    if (text) {
-        const QColor last(config().lastHighlightColor);
-        if (!config().lastHighlightColor.isEmpty() && last.isValid())
-            m_highlightButton->setColor(QBrush(last));
-        else if (f.hasProperty(QTextFormat::BackgroundBrush))
-            m_highlightButton->setColor(f.background());
-        else
-            m_highlightButton->setColor(QBrush(Qt::white), true);
-        if (!config().recentFontColors.isEmpty() && QColor(config().recentFontColors.first()).isValid())
-            m_textColorButton->setColor(QBrush(QColor(config().recentFontColors.first())));
-        else
-            m_textColorButton->setColor(f.foreground());
-    }
+    if (text)
+        showTextColours(m_highlightButton, m_textColorButton, f);
     showAlignMenu();
+}
+
+void DKFontSettingPage::showSizeIn(SizeComboBox* box, double size, JXView* v)
+{
+    const QSignalBlocker block(box);
+    box->setCurrentIndex(-1);
+    for (int i = 0; i < box->count(); ++i)
+        if (box->itemText(i).toDouble() == size) {
+            box->setCurrentIndex(i);
+            break;
+        }
+    double shown = size;
+    const double zoom = v && v->page() ? v->page()->zoomFactor() : 1;
+    if (zoom < 1 && v->isEditting() && zoom > 0)
+        shown /= zoom;
+    box->setEditText(QString::number(QString::asprintf("%.1f", shown).toDouble(), 'g', 6));
+}
+
+void DKFontSettingPage::showFamilyIn(JXFontComboBox* box, const QString& family)
+{
+    const QSignalBlocker block(box);
+    int exact = box->findText(family, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (exact >= 0) {
+        box->setCurrentIndex(exact);
+    } else if (!family.isEmpty()) {
+        for (int i = 0; i < box->count(); ++i) {
+            const QString t = box->itemText(i);
+            if (t.contains(family) || family.contains(t))
+                box->setCurrentIndex(i);
+        }
+    }
+    if (box->lineEdit())
+        box->lineEdit()->setCursorPosition(0);
+}
+
+void DKFontSettingPage::showTextColours(StyleButton* highlight, StyleButton* textColour, const QTextCharFormat& f)
+{
+    const QColor last(config().lastHighlightColor);
+    if (!config().lastHighlightColor.isEmpty() && last.isValid())
+        highlight->setColor(QBrush(last));
+    else if (f.hasProperty(QTextFormat::BackgroundBrush))
+        highlight->setColor(f.background());
+    else
+        highlight->setColor(QBrush(Qt::white), true);
+    if (!config().recentFontColors.isEmpty() && QColor(config().recentFontColors.first()).isValid())
+        textColour->setColor(QBrush(QColor(config().recentFontColors.first())));
+    else
+        textColour->setColor(f.foreground());
+}
+
+JXTextFormat DKFontSettingPage::textColourFormat(const QColor& colour)
+{
+    return colourFormat(colour);
+}
+
+JXTextFormat DKFontSettingPage::highlightFormat(const QColor& colour)
+{
+    JXTextFormat f;
+    f.charFormat.setBackground(QBrush(colour, Qt::SolidPattern));
+    return f;
 }
 
 void DKFontSettingPage::applyTheme(bool dark)
@@ -876,9 +908,7 @@ void DKFontSettingPage::showFontColorPanel()
 
 void DKFontSettingPage::applyBackground(const QColor& colour)
 {
-    JXTextFormat f;
-    f.charFormat.setBackground(QBrush(colour, Qt::SolidPattern));
-    apply(f, JXTextFormat::Highlight);
+    apply(highlightFormat(colour), JXTextFormat::Highlight);
 }
 
 void DKFontSettingPage::itemClickedTextBkColor(RibbonGalleryItem* item)

@@ -57,6 +57,17 @@ public:
     Qtitan::RibbonGallery* highlightGallery() const { return m_highlightGallery; }
     QList<QAction*> alignActions() const;
 
+    // Shared with the mini toolbar's font block: showing a format without applying it.
+    static void showSizeIn(SizeComboBox* box, double size, JXView* view);
+    static void showFamilyIn(JXFontComboBox* box, const QString& family);
+    // Highlight: the last highlight colour, else the format's background, else none;
+    // text colour: the first recent text colour, else the format's foreground.
+    static void showTextColours(StyleButton* highlight, StyleButton* textColour, const QTextCharFormat& format);
+    static JXTextFormat textColourFormat(const QColor& colour);
+    static JXTextFormat highlightFormat(const QColor& colour);
+    // A highlight colour menu (gallery, "No Color", "More Colors...") wired to this section.
+    GalleryMenu* makeHighlightMenu(QWidget* parent, Qtitan::RibbonGallery** gallery = nullptr);
+
 public slots:
     void optionFont();
     void textFamily(const QString& name);

@@ -33,6 +33,7 @@
 #include "MenuStyleButton.h"
 #include "OfficeStyle.h"
 #include "RibbonGallery.h"
+#include "ShortcutBar.h"
 #include "StylePictures.h"
 #include "ThemeRecords.h"
 #include "UnitUtil.h"
@@ -135,6 +136,34 @@ NewMapStyle::NewMapStyle(QWidget* parent) : QWidget(parent)
     setBaseSize(int(260 * s), int(710 * s));
     setFocusPolicy(Qt::NoFocus);
     buildPanel();
+    if (JXDocument::s_config && JXDocument::s_config->showMiniToolbar)
+        createShortcutBar();
+}
+
+ShortcutBar* NewMapStyle::shortcutBar() const
+{
+    return m_shortcutBar;
+}
+
+void NewMapStyle::setShortcutBar(ShortcutBar* bar)
+{
+    m_shortcutBar = bar;
+}
+
+bool NewMapStyle::createShortcutBar()
+{
+    MdiView* canvas = m_mainWindow ? m_mainWindow->mdiView() : nullptr;
+    if (m_shortcutBar || !canvas)
+        return false;
+    m_shortcutBar = new ShortcutBar(canvas, m_mainWindow, this);
+    m_shortcutBar->setSelection(canvas->selection(), true);
+    return true;
+}
+
+void NewMapStyle::forwardToShortcutBar(JXOpeObject* object, bool apply)
+{
+    if (m_shortcutBar)
+        m_shortcutBar->setSelection(object, apply);
 }
 
 JXView* NewMapStyle::view() const

@@ -4,6 +4,7 @@
 // their gallery menus; a note when nothing is selected; disabled without a
 // document. Galleries preview on hover, apply on click (one undo step) and
 // end the preview when the pointer leaves them.
+#include <QPointer>
 #include <QVector>
 #include <QWidget>
 
@@ -28,6 +29,8 @@ class RibbonGalleryGroup;
 class RibbonGalleryItem;
 }
 
+class ShortcutBar;
+
 class NewMapStyle : public QWidget
 {
     Q_OBJECT
@@ -45,6 +48,14 @@ public:
     void refreshFromSelection(int kind);
     // Asks for a picture file and makes it the page background.
     void insertBackgroundPicture();
+
+    // The mini toolbar, held here while it exists (on the canvas view).
+    ShortcutBar* shortcutBar() const;
+    void setShortcutBar(ShortcutBar* bar);
+    // Makes the bar for the current selection; false without a canvas view or when it exists.
+    bool createShortcutBar();
+    // A selection change reaches the mini toolbar.
+    void forwardToShortcutBar(JXOpeObject* object, bool apply);
 
     // The parts tests and the frame look at.
     QStackedWidget* pageStack() const { return m_stack; }
@@ -258,4 +269,5 @@ private:
     double m_ratio = 0;
     int m_lastRefreshKind = -1;
     int m_shapeKind = -1;
+    QPointer<ShortcutBar> m_shortcutBar;
 };

@@ -280,8 +280,10 @@ QPixmap glyph(const QString& name, int side)
 
 QPixmap pictureOr(const QString& path, const QString& glyphName, int side)
 {
-    QPixmap pix(path);
-    return pix.isNull() ? glyph(glyphName, side) : pix;
+    // Read through QImage: a pixmap loaded by path enters the global pixmap
+    // cache, whose flush timer would then wake an idle window.
+    const QImage image(path);
+    return image.isNull() ? glyph(glyphName, side) : QPixmap::fromImage(image);
 }
 
 } // namespace StylePictures

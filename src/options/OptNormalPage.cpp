@@ -15,7 +15,6 @@
 #include "MainWindow.h"
 #include "MdiView.h"
 #include "OfficeStyle.h"
-#include "PanelCall.h"
 #include "PixLabel.h"
 #include "RibbonBackstageView.h"
 #include "UnitUtil.h"
@@ -300,7 +299,9 @@ void OptNormalPage::showMiniToolbar(bool on)
 {
     // The main window shows or hides the toolbar and stores the option;
     // without one, the option alone is stored.
-    if (!panelcall::call(m_mainWindow, byname::MainWindow_showShortBar, on))
+    if (m_mainWindow)
+        m_mainWindow->showShortBar(on);
+    else
         config().showMiniToolbar = on;
 }
 

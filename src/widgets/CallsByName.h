@@ -68,7 +68,6 @@
     X(MainWindow_showGuideDLinkedCreate, MainWindow, showGuideDLinkedCreate, 0, Missing) \
     X(MainWindow_showGuideWidget, MainWindow, showGuideWidget, 0, Missing) \
     X(MainWindow_showOrHideBranch, MainWindow, showOrHideBranch, 0, Built) \
-    X(MainWindow_showShortBar, MainWindow, showShortBar, 1, Missing) \
     X(MainWindow_showSlideView, MainWindow, showSlideView, 1, Missing) \
     X(MainWindow_showTopicSlide, MainWindow, showTopicSlide, 2, Missing) \
     X(MainWindow_slideDockShowOrHide, MainWindow, slideDockShowOrHide, 1, Missing) \
@@ -95,7 +94,6 @@
     X(NewCanvasPage_setPageMargins, NewCanvasPage, setPageMargins, 2, Built) \
     X(NewCanvasPage_updateFromPage, NewCanvasPage, updateFromPage, 0, Built) \
     X(NewCanvasPage_updateThemeFontEnabled, NewCanvasPage, updateThemeFontEnabled, 0, Built) \
-    X(NewMapStyle_updateMiniToolbar, NewMapStyle, updateMiniToolbar, 0, Missing) \
     X(OptionPage_createContent, OptionPage, createContent, 0, Built) \
     X(OptionPage_jumpToBackstageOptionFmt, OptionPage, jumpToBackstageOptionFmt, 0, Built) \
     X(OptionPage_setDateFormatIndex, OptionPage, setDateFormatIndex, 1, Built) \

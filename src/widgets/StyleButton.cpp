@@ -414,6 +414,7 @@ void StyleButton::paintEvent(QPaintEvent*)
         break;
     case 15: {
         const QRect box = rect();
+        drawPicture((w - pw) * 0.5, (h - ph) * 0.5);
         paintColorCircle(painter, QRectF(box.right() - w / 9 - w / 3, box.bottom() - h / 9 - w / 3, w / 3, w / 3), true);
         break;
     }

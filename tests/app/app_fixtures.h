@@ -12,6 +12,17 @@
 #include "MainWindow.h"
 #include "MdiView.h"
 
+// The first object of a kind at or below `from`, depth first; null when none.
+inline JXObject* findKind(JXObject* from, int kind)
+{
+    if (from->type() == kind)
+        return from;
+    for (JXObject* c : from->children())
+        if (JXObject* f = findKind(c, kind))
+            return f;
+    return nullptr;
+}
+
 // A view without a canvas holding one document: a main idea with two main topics.
 struct MapView
 {

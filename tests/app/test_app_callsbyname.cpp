@@ -121,7 +121,7 @@ private slots:
         MainWindow window;
         QStringList unwired = window.unconnectedRibbonCommands();
         unwired.sort();
-        QCOMPARE(unwired, QStringList({"AddFormula", "AddTask", "Outliner", "setTopicMargin", "showGanttOption"}));
+        QCOMPARE(unwired, QStringList({"AddFormula", "AddTask", "Outliner", "showGanttOption"}));
     }
 
     // Custom-keyed commands call main-window slots by name: the unresolved ones

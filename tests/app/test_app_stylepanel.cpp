@@ -48,16 +48,6 @@ using namespace Qtitan;
 
 namespace {
 
-JXObject* findKind(JXObject* from, int kind)
-{
-    if (from->type() == kind)
-        return from;
-    for (JXObject* c : from->children())
-        if (JXObject* f = findKind(c, kind))
-            return f;
-    return nullptr;
-}
-
 // A window with a map of a main idea and two main topics, the style page shown.
 struct StyleMap : WindowMap
 {

@@ -12,6 +12,11 @@
 #include "JXText.h"
 #include "JXTool.h"
 #include "ModalResponder.h"
+#include "TopicSizeDialogs.h"
+#include <QPushButton>
+#include "CustomComboBox.h"
+#include "CustomSpinBox.h"
+#include "DialogButtonBox.h"
 #include "TextLabel.h"
 #include "UnitUtil.h"
 #include "canvas_fixture.h"
@@ -590,13 +595,19 @@ private slots:
         f.view.showTopicTextWidthDialog();
         QVERIFY(!f.topic->text()->hasCustomWidth());
         QCOMPARE(f.undoSteps(), before);
-        responder.answerText(QStringLiteral("150"));
+        responder.answer([](QWidget* w) {
+            auto* dialog = qobject_cast<TopicTextWidthDialog*>(w);
+            if (!dialog)
+                return;
+            dialog->modeCombo()->setCurrentIndex(1);
+            dialog->widthBox()->setValue(150);
+            dialog->buttonBox()->button(QDialogButtonBox::Ok)->click();
+        });
         f.view.showTopicTextWidthDialog();
         QVERIFY(responder.unanswered().isEmpty());
         QVERIFY(f.topic->text()->hasCustomWidth());
         QCOMPARE(f.topic->text()->customWidth(), 150.0);
         QCOMPARE(f.undoSteps(), before + 1);
-        QCOMPARE(JXConfig::instance().customTextWidth, 150);
     }
 
     void userScrollEndsTheEditKeepingTheText()

@@ -651,14 +651,27 @@ void JXConfig::pushRecent(QStringList& list, const QString& name, int pos)
         list.removeLast();
 }
 
+namespace {
+// The colour strip shows at most five recent colours.
+void trimStripRecent(QStringList& list)
+{
+    while (list.size() > 5)
+        list.removeLast();
+}
+} // namespace
+
 void JXConfig::insertShapeColor(const QString& name, int pos)
 {
     pushRecent(recentShapeColors, name, pos);
+    pushRecent(colorStripRecent, name, -1);
+    trimStripRecent(colorStripRecent);
 }
 
 void JXConfig::insertFontColor(const QString& name, int pos)
 {
     pushRecent(recentFontColors, name, pos);
+    pushRecent(colorStripRecent, name, -1);
+    trimStripRecent(colorStripRecent);
 }
 
 void JXConfig::saveOpenGLRendering(int mode)

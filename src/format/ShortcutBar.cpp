@@ -1,0 +1,897 @@
+#include "ShortcutBar.h"
+
+#include <QAction>
+#include <QDateTime>
+#include <QEvent>
+#include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QStackedWidget>
+#include <QStyleOption>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "CustomMsgBox.h"
+#include "CustomRClickMenu.h"
+#include "DKFontSettingPage.h"
+#include "DataFormat.h"
+#include "GalleryMenu.h"
+#include "JXBoundary.h"
+#include "JXConfig.h"
+#include "JXDocument.h"
+#include "JXFontComboBox.h"
+#include "JXLineFormat.h"
+#include "JXMMShape.h"
+#include "JXMultiSel.h"
+#include "JXPaint.h"
+#include "JXPage.h"
+#include "JXRelatConnector.h"
+#include "JXText.h"
+#include "JXTextFormat.h"
+#include "JXVersion.h"
+#include "Line.h"
+#include "MainWindow.h"
+#include "MdiView.h"
+#include "NewMapStyle.h"
+#include "OfficeStyle.h"
+#include "SizeComboBox.h"
+#include "StyleButton.h"
+#include "UnitUtil.h"
+
+namespace {
+
+JXConfig& barConfig()
+{
+    return JXDocument::s_config ? *JXDocument::s_config : JXConfig::instance();
+}
+
+double barScale()
+{
+    return UnitUtil::dpiScale();
+}
+
+int barPx(double v)
+{
+    return int(v * barScale());
+}
+
+bool isDarkSkin()
+{
+    return Qtitan::OfficeStyle::s_isOffice2013Dark;
+}
+
+struct SkinColours
+{
+    const char* background;
+    const char* border;
+    const char* hover;
+    const char* pressed;
+    const char* caption;
+    int shadowAlpha;
+};
+
+constexpr SkinColours kLight{"rgba(255, 255, 255, 1)", "rgba(229, 229, 229, 1)", "rgba(0, 0, 0, 0.05)",
+                             "rgba(0, 0, 0, 0.1)", "#3b3b3b", 25};
+constexpr SkinColours kDark{"rgba(28, 28, 30, 1)", "rgba(39, 39, 41, 1)", "rgba(255, 255, 255, 0.05)",
+                            "rgba(255, 255, 255, 0.1)", "#e4e9eb", 63};
+
+// Menus whose pop-up offset the layout mode sets and whose hide time a caption click reads.
+qint64 menuHideTime(QMenu* menu, bool* known)
+{
+    if (auto* g = qobject_cast<GalleryMenu*>(menu)) {
+        *known = true;
+        return g->lastHideTime();
+    }
+    if (auto* c = qobject_cast<CustomRClickMenu*>(menu)) {
+        *known = true;
+        return c->lastHideTime();
+    }
+    *known = false;
+    return 0;
+}
+
+void setMenuOffset(QMenu* menu, int y)
+{
+    if (auto* g = qobject_cast<GalleryMenu*>(menu))
+        g->setOffset(0, y);
+    else if (auto* c = qobject_cast<CustomRClickMenu*>(menu))
+        c->setPopupOffset(0, y);
+}
+
+// Takes every item out of a layout without deleting the widgets.
+void emptyLayout(QLayout* layout)
+{
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QLayout* inner = item->layout()) {
+            emptyLayout(inner);
+            delete inner;
+            continue;
+        }
+        delete item;
+    }
+}
+
+} // namespace
+
+ShortcutBar::ShortcutBar(QWidget* parent, MainWindow* mainWindow, QWidget* stylePanel)
+    : QWidget(parent), m_mainWindow(mainWindow), m_stylePanel(qobject_cast<NewMapStyle*>(stylePanel))
+{
+    hide();
+    if (!m_mainWindow || !m_stylePanel)
+        return;
+    setMouseTracking(true);
+    setObjectName(QStringLiteral("ShortcutBarMainWindow"));
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_TranslucentBackground);
+    buildMoreMenu();
+    buildPages();
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(barPx(6), barPx(6), barPx(6), barPx(6));
+    layout->setSpacing(0);
+    layout->addWidget(m_stack);
+    applyTheme();
+    installEventFilter(this);
+    connect(m_mainWindow, &MainWindow::themeApplied, this, &ShortcutBar::applyTheme);
+    // Laid out when a page is first shown: a bar never shown loads none of its pictures.
+}
+
+void ShortcutBar::buildMoreMenu()
+{
+    m_iconsAction = new QAction(tr("Display only icons"), this);
+    connect(m_iconsAction, &QAction::triggered, this, &ShortcutBar::changeLayout);
+    m_turnOffAction = new QAction(tr("Turn off the Mini Toolbar"), this);
+    connect(m_turnOffAction, &QAction::triggered, this, &ShortcutBar::closeShortBarShow);
+    m_moreMenu = new CustomRClickMenu(tr("More"), this);
+    m_moreMenu->addAction(m_iconsAction);
+    m_moreMenu->addAction(m_turnOffAction);
+    m_moreMenu->setPopupOffset(0, barPx(22));
+}
+
+void ShortcutBar::buildPages()
+{
+    m_stack = new QStackedWidget(this);
+    for (QWidget*& p : m_pages) {
+        p = new QWidget(m_stack);
+        m_stack->addWidget(p);
+    }
+    m_stack->setCurrentIndex(TopicPage);
+    buildTopicPage();
+    buildBoundaryPage();
+    buildSummaryPage();
+    buildRelationshipPage();
+}
+
+QWidget* ShortcutBar::page(int index) const
+{
+    return index >= 0 && index < 4 ? m_pages[index] : nullptr;
+}
+
+StyleButton* ShortcutBar::button(int pageIndex, const QString& caption) const
+{
+    return m_buttons.value(qMakePair(pageIndex, caption));
+}
+
+QLabel* ShortcutBar::captionOf(QToolButton* b) const
+{
+    return m_captionButtons.key(b, nullptr);
+}
+
+ShortcutBar::Caption ShortcutBar::captionFor(const QString& text, const QFontMetrics& metrics, double d)
+{
+    Caption c;
+    c.text = text;
+    const int w = metrics.horizontalAdvance(text);
+    const int limit = int(56 * d);
+    if (w < limit) {
+        c.width = w + int(6 * d);
+        return c;
+    }
+    const QStringList words = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (words.size() <= 1) {
+        c.text = metrics.elidedText(text, Qt::ElideRight, limit);
+        c.toolTip = text;
+        c.width = int(62 * d);
+        return c;
+    }
+    c.wrap = true;
+    c.width = limit;
+    bool wide = words.size() > 2;
+    for (const QString& word : words)
+        wide = wide || metrics.horizontalAdvance(word) > limit;
+    if (wide) {
+        c.toolTip = text;
+        c.width = int(60 * d);
+    }
+    return c;
+}
+
+StyleButton* ShortcutBar::addPageButton(QHBoxLayout* row, int pageIndex, const QString& text, QMenu* menu, int type,
+                                        const QString& picture)
+{
+    auto* b = new StyleButton(m_pages[pageIndex]);
+    b->setFixedSize(barPx(36), barPx(36));
+    b->setButtonType(type);
+    b->setPopupMode(QToolButton::InstantPopup);
+    b->setFocusPolicy(Qt::NoFocus);
+
+    QFont font = JXVersion::menuFont();
+    font.setPointSize(UnitUtil::fontSize(8));
+    auto* label = new QLabel(m_pages[pageIndex]);
+    label->setFont(font);
+    label->setAlignment(Qt::AlignCenter);
+    const Caption c = captionFor(text, QFontMetrics(font), barScale());
+    label->setText(c.text);
+    label->setToolTip(c.toolTip);
+    label->setWordWrap(c.wrap);
+    label->setFixedWidth(c.width);
+    label->installEventFilter(this);
+    m_captions << label;
+    m_captionButtons.insert(label, b);
+
+    if (menu)
+        b->setMenu(menu);
+    b->installEventFilter(this);
+    auto* column = new QVBoxLayout;
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(b, 0, Qt::AlignHCenter);
+    column->addWidget(label, 0, Qt::AlignHCenter | Qt::AlignTop);
+    row->addLayout(column);
+    m_buttons.insert(qMakePair(pageIndex, text), b);
+    m_pictures.insert(b, picture);
+    return b;
+}
+
+void ShortcutBar::addSeparator(QHBoxLayout* row)
+{
+    auto* line = new Line(row->parentWidget());
+    line->kind = 1;
+    line->setFixedWidth(qMax(1, barPx(1)));
+    row->addSpacing(barPx(6));
+    row->addWidget(line, 0, Qt::AlignHCenter);
+    row->addSpacing(barPx(6));
+}
+
+void ShortcutBar::buildTopicPage()
+{
+    NewMapStyle* s = m_stylePanel;
+    m_topicLayout = new QHBoxLayout(m_pages[TopicPage]);
+    m_topicLayout->setContentsMargins(0, 0, 0, 0);
+    m_topicLayout->setSpacing(0);
+    buildFontBlock();
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    m_topicLayout->addLayout(row);
+    if (m_fontBlock)
+        addSeparator(row);
+    addPageButton(row, TopicPage, tr("Shape"), s->shape.menu, 2, QStringLiteral("shapeStyle.png"));
+    addPageButton(row, TopicPage, tr("Fill"), s->topicFill.menu, 14, QString());
+    addPageButton(row, TopicPage, tr("Border"), s->lineColor.menu, 15, QStringLiteral("border.png"));
+    addSeparator(row);
+    addPageButton(row, TopicPage, tr("Branch"), m_mainWindow->connectStyleMenu(), 2, QStringLiteral("branchStyle.png"));
+    addPageButton(row, TopicPage, tr("Connector"), s->branchLineColor.menu, 15, QStringLiteral("line.png"));
+    addSeparator(row);
+    // Until the main window has its insert menu, More holds the bar's own entries.
+    addPageButton(row, TopicPage, tr("More"), m_moreMenu, 2, QStringLiteral("moreOption.png"));
+    ensureTopicMoreMenu();
+}
+
+void ShortcutBar::ensureTopicMoreMenu()
+{
+    StyleButton* more = button(TopicPage, tr("More"));
+    if (m_topicMoreMenu || !more || !m_mainWindow->insertMenu())
+        return;
+    QMenu* insert = m_mainWindow->createInsertMenu();
+    insert->setParent(this, insert->windowFlags());
+    insert->addSeparator();
+    insert->addAction(m_iconsAction);
+    insert->addAction(m_turnOffAction);
+    m_topicMoreMenu = insert;
+    more->setMenu(insert);
+}
+
+void ShortcutBar::buildRow(int pageIndex, const QVector<PageButton>& buttons)
+{
+    auto* row = new QHBoxLayout(m_pages[pageIndex]);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    for (const PageButton& b : buttons) {
+        if (!b.caption)
+            addSeparator(row);
+        else
+            addPageButton(row, pageIndex, tr(b.caption), b.menu, b.type, QString::fromLatin1(b.picture));
+    }
+}
+
+void ShortcutBar::buildBoundaryPage()
+{
+    const NewMapStyle* s = m_stylePanel;
+    buildRow(BoundaryPage, {{QT_TR_NOOP("Fill"), s->boundaryFill.menu, 14, ""},
+                            {QT_TR_NOOP("Shape"), s->shape.menu, 2, "shapeStyle.png"},
+                            {QT_TR_NOOP("Color"), s->lineColor.menu, 15, "boundary.png"},
+                            {},
+                            {QT_TR_NOOP("Weight"), s->lineWeight.menu, 2, "width.png"},
+                            {QT_TR_NOOP("Dashes"), s->topicDashes.menu, 2, "dash.png"},
+                            {},
+                            {QT_TR_NOOP("Shadow"), s->shadow.menu, 2, "shadow.png"},
+                            {},
+                            {QT_TR_NOOP("More"), m_moreMenu, 2, "moreOption.png"}});
+}
+
+void ShortcutBar::buildSummaryPage()
+{
+    const NewMapStyle* s = m_stylePanel;
+    buildRow(SummaryPage, {{QT_TR_NOOP("Color"), s->summaryLineColor.menu, 15, "line.png"},
+                           {QT_TR_NOOP("Shape"), s->shape.menu, 2, "summaryStyle.png"},
+                           {},
+                           {QT_TR_NOOP("Weight"), s->lineWeight.menu, 2, "width.png"},
+                           {QT_TR_NOOP("Dashes"), s->topicDashes.menu, 2, "dash.png"},
+                           {},
+                           {QT_TR_NOOP("More"), m_moreMenu, 2, "moreOption.png"}});
+}
+
+void ShortcutBar::buildRelationshipPage()
+{
+    const NewMapStyle* s = m_stylePanel;
+    buildRow(RelationshipPage, {{QT_TR_NOOP("Color"), s->relationLineColor.menu, 15, "line.png"},
+                                {QT_TR_NOOP("Weight"), s->lineWeight.menu, 2, "width.png"},
+                                {QT_TR_NOOP("Dashes"), s->topicDashes.menu, 2, "dash.png"},
+                                {},
+                                {QT_TR_NOOP("Line Style"), s->shape.menu, 2, "lineStyle.png"},
+                                {QT_TR_NOOP("Text Style"), s->textPath.menu, 2, "relaTextStyle.png"},
+                                {},
+                                {QT_TR_NOOP("Start"), s->beginArrow.menu, 2, "begin.png"},
+                                {QT_TR_NOOP("End"), s->endArrow.menu, 2, "end.png"},
+                                {},
+                                {QT_TR_NOOP("More"), m_moreMenu, 2, "moreOption.png"}});
+}
+
+// ---- font block -------------------------------------------------------------
+
+void ShortcutBar::buildFontBlock()
+{
+    DKFontSettingPage* f = m_mainWindow->fontSettingPage();
+    if (!f)
+        return;
+    m_fontBlock = new QWidget(m_pages[TopicPage]);
+
+    m_familyBox = new JXFontComboBox(m_fontBlock);
+    m_familyBox->setFixedSize(barPx(112), barPx(24));
+    m_familyBox->setMaxVisibleItems(15);
+    m_familyBox->setInsertPolicy(QComboBox::NoInsert);
+    connect(m_familyBox, &QComboBox::textActivated, f, &DKFontSettingPage::textFamily);
+    connect(m_familyBox, &JXFontComboBox::itemHovered, f, &DKFontSettingPage::textFamilyPreview);
+    connect(m_familyBox, &JXFontComboBox::leavePupop, f, &DKFontSettingPage::hoverLeaveFont);
+
+    m_sizeBox = new SizeComboBox(m_fontBlock);
+    m_sizeBox->setObjectName(QStringLiteral("FontComboBox"));
+    m_sizeBox->setFixedSize(barPx(50), barPx(24));
+    m_sizeBox->setMaxVisibleItems(18);
+    m_sizeBox->setEditable(true);
+    m_sizeBox->setInsertPolicy(QComboBox::NoInsert);
+    for (double size : JXVersion::s_fontSizeList)
+        m_sizeBox->addItem(QIcon(), QString::number(size, 'g', 6));
+    connect(m_sizeBox, &QComboBox::textActivated, f, &DKFontSettingPage::textSize);
+    connect(m_sizeBox, &SizeComboBox::itemHovered, f, &DKFontSettingPage::textSizePreview);
+    connect(m_sizeBox, &SizeComboBox::leavePupop, f, &DKFontSettingPage::hoverLeaveFont);
+
+    auto tool = [this](bool checkable) {
+        auto* b = new QToolButton(m_fontBlock);
+        b->setFixedSize(barPx(24), barPx(24));
+        b->setAutoRaise(true);
+        b->setCheckable(checkable);
+        b->setFocusPolicy(Qt::NoFocus);
+        return b;
+    };
+    m_bold = tool(true);
+    m_bold->setToolTip(tr("Bold"));
+    connect(m_bold, &QToolButton::clicked, f, &DKFontSettingPage::textBold);
+    m_italic = tool(true);
+    m_italic->setToolTip(tr("Italic"));
+    connect(m_italic, &QToolButton::clicked, f, &DKFontSettingPage::textItalic);
+    m_grow = tool(false);
+    m_grow->setToolTip(tr("Grow Font"));
+    connect(m_grow, &QToolButton::clicked, f, &DKFontSettingPage::textSizeAdd);
+    m_shrink = tool(false);
+    m_shrink->setToolTip(tr("Shrink Font"));
+    connect(m_shrink, &QToolButton::clicked, f, &DKFontSettingPage::textSizeSub);
+
+    auto split = [this](const QString& tip) {
+        auto* b = new StyleButton(m_fontBlock);
+        b->setFixedSize(barPx(32), barPx(24));
+        b->setButtonType(11);
+        b->setAutoRaise(true);
+        b->setPopupMode(QToolButton::MenuButtonPopup);
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setToolTip(tip);
+        return b;
+    };
+    m_highlight = split(tr("Text Highlight Color"));
+    connect(m_highlight, &QToolButton::clicked, this, &ShortcutBar::recentFontBkColorClicked);
+    const QColor lastHighlight(barConfig().lastHighlightColor);
+    if (!barConfig().lastHighlightColor.isEmpty() && lastHighlight.isValid())
+        m_highlight->setColor(QBrush(lastHighlight));
+    m_highlight->setMenu(f->makeHighlightMenu(this));
+
+    m_textColor = split(tr("Font Color"));
+    connect(m_textColor, &QToolButton::clicked, this, &ShortcutBar::recentFontColorClicked);
+    if (!barConfig().recentFontColors.isEmpty() && QColor(barConfig().recentFontColors.first()).isValid())
+        m_textColor->setColor(QBrush(QColor(barConfig().recentFontColors.first())));
+    // The dock's own font colour menu: one menu for both.
+    m_textColor->setMenu(m_mainWindow->fontSettingMenu());
+
+    m_topicLayout->addWidget(m_fontBlock);
+    new QVBoxLayout(m_fontBlock);
+    m_fontBlock->layout()->setContentsMargins(0, 0, 0, 0);
+}
+
+QLayout* ShortcutBar::twoRowBlock() const
+{
+    return m_twoRow;
+}
+
+QLayout* ShortcutBar::compactRow() const
+{
+    return m_compact;
+}
+
+void ShortcutBar::recentFontColorClicked()
+{
+    DataFormat::data_event2("NavigationBar", "Font", "Text Recent Color", 0);
+    MdiView* view = m_mainWindow ? m_mainWindow->mdiView() : nullptr;
+    if (barConfig().recentFontColors.isEmpty() || !view || !view->page())
+        return;
+    const QColor c(barConfig().recentFontColors.first());
+    // The selection only, whatever the dock's "same type" box says.
+    if (c.isValid())
+        view->setTextFormat(DKFontSettingPage::textColourFormat(c), JXTextFormat::TextColor, false, false);
+}
+
+void ShortcutBar::recentFontBkColorClicked()
+{
+    DataFormat::data_event2("NavigationBar", "Font", "Text Recent Background Color", 0);
+    MdiView* view = m_mainWindow ? m_mainWindow->mdiView() : nullptr;
+    const QString name = barConfig().lastHighlightColor;
+    const QColor c(name);
+    if (name.isEmpty() || !c.isValid() || !view || !view->page())
+        return;
+    view->setTextFormat(DKFontSettingPage::highlightFormat(c), JXTextFormat::Highlight, false, false);
+}
+
+void ShortcutBar::refreshFontControls()
+{
+    DKFontSettingPage* f = m_mainWindow ? m_mainWindow->fontSettingPage() : nullptr;
+    MdiView* view = m_mainWindow ? m_mainWindow->mdiView() : nullptr;
+    QTextCharFormat format;
+    if (!f || !m_fontBlock || !view || !f->updateFromTextFormat(format))
+        return;
+    const int weight = format.hasProperty(QTextFormat::FontWeight) ? format.fontWeight() : 50;
+    m_bold->setChecked(weight == 75);
+    m_italic->setChecked(format.fontItalic());
+    DKFontSettingPage::showSizeIn(m_sizeBox, format.fontPointSize(), view);
+    DKFontSettingPage::showFamilyIn(m_familyBox, format.fontFamily());
+    JXMMShape* active = view->activeMMShape();
+    if (view->m_editText || (active && active->text()))
+        DKFontSettingPage::showTextColours(m_highlight, m_textColor, format);
+}
+
+// ---- swatches ---------------------------------------------------------------
+
+void ShortcutBar::updateButtonColors(int kind)
+{
+    MdiView* view = m_mainWindow ? m_mainWindow->mdiView() : nullptr;
+    JXOpeObject* sel = view && view->page() ? view->selection() : nullptr;
+    if (!sel)
+        return;
+    // Solid paints show their colour, none a transparent swatch; others leave the swatch.
+    auto show = [](StyleButton* b, const JXPaint& paint) {
+        if (!b)
+            return;
+        if (paint.type() == JXPaint::Solid)
+            b->setColor(QBrush(paint.getColorAt(0).qColor()));
+        else if (paint.type() == JXPaint::None)
+            b->setColor(QBrush(Qt::transparent), true);
+    };
+    const JXPaint fill = sel->getFillFormat();
+    const JXPaint line = sel->getLineFormat().paint;
+    switch (kind) {
+    case Topic:
+    case Callout: {
+        show(button(TopicPage, tr("Fill")), fill);
+        show(button(TopicPage, tr("Border")), line);
+        JXMultiSel* multi = sel->objToMultiSel();
+        JXItem* ref = multi ? multi->refItem() : nullptr;
+        JXMMShape* topic = multi ? (ref ? ref->objToMMShape() : nullptr) : sel->objToMMShape();
+        StyleButton* connector = button(TopicPage, tr("Connector"));
+        if (!topic || !connector)
+            break;
+        if (line.type() == JXPaint::Solid) {
+            connector->setColor(QBrush(topic->reflectBranchColor().qColor()));
+        } else if (line.type() == JXPaint::None) {
+            const QStringList& recent = barConfig().recentShapeColors;
+            if (!recent.isEmpty() && QColor(recent.first()).isValid())
+                connector->setColor(QBrush(QColor(recent.first())));
+            else
+                connector->setColor(QBrush(Qt::transparent), true);
+        }
+        break;
+    }
+    case Summary:
+        show(button(SummaryPage, tr("Color")), line);
+        break;
+    case Boundary:
+        show(button(BoundaryPage, tr("Fill")), fill);
+        show(button(BoundaryPage, tr("Color")), line);
+        break;
+    case Relationship:
+        show(button(RelationshipPage, tr("Color")), line);
+        break;
+    default:
+        break;
+    }
+}
+
+// ---- page choice and placement ----------------------------------------------
+
+int ShortcutBar::kindOf(JXOpeObject* object, bool* hide)
+{
+    *hide = false;
+    if (!object) {
+        *hide = true;
+        return -1;
+    }
+    JXMultiSel* multi = object->objToMultiSel();
+    if (!multi) {
+        switch (object->type()) {
+        case JXKind::Picture:
+        case JXKind::Clipart: *hide = true; return -1;
+        case JXKind::Relationship: return Relationship;
+        case JXKind::Summary: return Summary;
+        case JXKind::Boundary: return Boundary;
+        case JXKind::Callout: return Callout;
+        default: return Topic;
+        }
+    }
+    if (multi->isPicture()) {
+        *hide = true;
+        return -1;
+    }
+    if (multi->isSummary())
+        return Summary;
+    if (multi->isBoundary())
+        return Boundary;
+    if (multi->isRelatConnector())
+        return Relationship;
+    if (multi->isCallout())
+        return Callout;
+    if (multi->hasMMTopic() || multi->hasMMShape())
+        return Topic;
+    if (JXItem* ref = multi->refItem()) {
+        switch (ref->type()) {
+        case JXKind::Summary: return Summary;
+        case JXKind::Boundary: return Boundary;
+        case JXKind::Relationship: return Relationship;
+        default: break;
+        }
+    }
+    return -1;
+}
+
+int ShortcutBar::pageOfKind(int kind)
+{
+    switch (kind) {
+    case Summary: return SummaryPage;
+    case Boundary: return BoundaryPage;
+    case Relationship: return RelationshipPage;
+    default: return TopicPage;
+    }
+}
+
+void ShortcutBar::setSelection(JXOpeObject* object, bool)
+{
+    if (!m_stack)
+        return;
+    bool hideBar = false;
+    const int kind = kindOf(object, &hideBar);
+    if (hideBar) {
+        hide();
+        return;
+    }
+    if (kind >= 0)
+        showPage(kind);
+    if (m_mainWindow)
+        m_mainWindow->updateMiniToolbar();
+}
+
+void ShortcutBar::showPage(int kind)
+{
+    if (kind == Topic || kind == Callout)
+        ensureTopicMoreMenu();
+    QWidget* p = m_pages[pageOfKind(kind)];
+    m_stack->setCurrentWidget(p);
+    if (p != m_lastPage)
+        applyLayoutMode();
+    m_lastPage = p;
+    updateButtonColors(kind);
+}
+
+std::optional<QPoint> ShortcutBar::placement(int kind, const QRect& bar, const QRectF& r, const QRectF& label,
+                                             const QSize& view, double d)
+{
+    const QPoint tl = r.topLeft().toPoint();
+    const QPoint br = r.bottomRight().toPoint();
+    const int w = bar.width();
+    const int h = bar.height();
+    int x = bar.x();
+    int y = bar.y();
+    switch (kind) {
+    case Topic:
+        x = tl.x();
+        y = int(tl.y() - (h + 30 * d));
+        break;
+    case Summary:
+        x = int(tl.x() + r.width());
+        y = int(tl.y() - h - 10 * d);
+        break;
+    case Boundary:
+        x = int(tl.x() + r.width() + 30 * d);
+        y = tl.y();
+        break;
+    case Relationship: {
+        const QPoint p = label.topLeft().toPoint();
+        x = int(p.x() + label.width() / 2 - w / 2);
+        y = int(p.y() + label.height() / 2 - h - 20 * d);
+        break;
+    }
+    default:
+        break;
+    }
+    if (tl.x() >= view.width() || br.x() <= 0 || br.y() <= 0 || tl.y() >= view.height())
+        return std::nullopt;
+    int dx = 0;
+    if (x < 0) {
+        dx = -x;
+    } else if (x + w + 13 * d > view.width()) {
+        if (kind == Boundary)
+            y = int(y + r.height() + 10 * d);
+        dx = int(view.width() - x - w - 13 * d);
+    }
+    int dy = 0;
+    if (y < 0) {
+        if (kind == Boundary)
+            dy = -y;
+        else
+            dy = int(2 * ((tl.y() + r.height() / 2) - (y + h - h / 2)));
+    } else if (y + h > view.height()) {
+        dy = y > tl.y() ? int((tl.y() - y - h) - 10 * d) : view.height() - y - h;
+    }
+    return QPoint(x + dx, y + dy);
+}
+
+void ShortcutBar::updatePosition(JXOpeObject* object)
+{
+    bool hideBar = false;
+    kindOf(object, &hideBar);
+    if (hideBar || !m_stack)
+        return;
+    JXOpeObject* item = object;
+    if (JXMultiSel* multi = object->objToMultiSel())
+        item = multi->refItem();
+    MdiView* view = m_mainWindow ? m_mainWindow->mdiView() : nullptr;
+    if (!view || !item)
+        return;
+    const QRectF r = view->pageRectToViewport(item->getOperateOutline(false));
+    int kind = -1;
+    QRectF label;
+    if (item->objToMMShape()) {
+        kind = Topic;
+    } else if (item->type() == JXKind::Summary) {
+        kind = Summary;
+    } else if (item->objToBoundary()) {
+        kind = Boundary;
+    } else if (JXRelatConnector* rel = item->objToRelatConnector()) {
+        kind = Relationship;
+        if (JXText* text = rel->text())
+            label = view->pageRectToViewport(text->getOutline());
+    }
+    const std::optional<QPoint> at = placement(kind, geometry(), r, label, view->viewport()->size(), barScale());
+    if (!at) {
+        hide();
+        return;
+    }
+    if (*at != pos())
+        move(*at);
+    if (isHidden()) {
+        show();
+        raise();
+    }
+}
+
+// ---- layout modes -----------------------------------------------------------
+
+void ShortcutBar::applyLayoutMode()
+{
+    if (!m_stack)
+        return;
+    const int base = barPx(12) + 36;
+    const int delta0 = height() - base;
+    QWidget* current = m_stack->currentWidget();
+    for (QLabel* label : qAsConst(m_captions))
+        label->setVisible(m_captionsShown);
+    if (m_fontBlock && current == m_pages[TopicPage]) {
+        const bool twoRows = m_captionsShown;
+        if ((twoRows && !m_twoRow) || (!twoRows && !m_compact)) {
+            auto* outer = static_cast<QVBoxLayout*>(m_fontBlock->layout());
+            emptyLayout(outer);
+            m_twoRow = nullptr;
+            m_compact = nullptr;
+            m_familyBox->setVisible(twoRows);
+            m_grow->setVisible(twoRows);
+            m_shrink->setVisible(twoRows);
+            if (twoRows) {
+                m_twoRow = new QVBoxLayout;
+                m_twoRow->setContentsMargins(0, 0, 0, 0);
+                m_twoRow->setSpacing(0);
+                auto* first = new QHBoxLayout;
+                first->setSpacing(0);
+                first->addWidget(m_familyBox);
+                first->addSpacing(barPx(6));
+                first->addWidget(m_sizeBox);
+                auto* second = new QHBoxLayout;
+                second->setSpacing(0);
+                for (QWidget* w : std::initializer_list<QWidget*>{m_bold, m_italic, m_textColor, m_highlight, m_grow, m_shrink})
+                    second->addWidget(w);
+                m_twoRow->addLayout(first);
+                m_twoRow->addSpacing(barPx(4));
+                m_twoRow->addLayout(second);
+                outer->addLayout(m_twoRow);
+            } else {
+                m_compact = new QHBoxLayout;
+                m_compact->setContentsMargins(0, 0, 0, 0);
+                m_compact->setSpacing(barPx(2));
+                for (QWidget* w : std::initializer_list<QWidget*>{m_sizeBox, m_bold, m_italic, m_textColor, m_highlight})
+                    m_compact->addWidget(w);
+                outer->addLayout(m_compact);
+            }
+        }
+    }
+    m_iconsAction->setText(m_captionsShown ? tr("Display only icons") : tr("Display icons above texts"));
+    if (current) {
+        current->adjustSize();
+        m_stack->setFixedSize(current->sizeHint());
+    }
+    adjustSize();
+    const int k = m_captionsShown ? base - height() : delta0;
+    move(x(), y() + int(k * barScale()));
+}
+
+void ShortcutBar::changeLayout()
+{
+    m_captionsShown = !m_captionsShown;
+    applyLayoutMode();
+}
+
+void ShortcutBar::closeShortBarShow()
+{
+    const int answer = CustomMsgBox::showInformationButtons(
+        m_mainWindow, tr("Mini Toolbar"),
+        tr("Are you sure to turn off the Mini Toolbar?  You can re-enable it in Options>General."), tr("OK"));
+    if (answer == 1 && m_mainWindow)
+        m_mainWindow->setMiniToolbarVisible(false);
+}
+
+// ---- events and skin --------------------------------------------------------
+
+bool ShortcutBar::menuMayOpen(qint64 hiddenAt, qint64 now)
+{
+    return hiddenAt == 0 || now - hiddenAt > ReopenPauseMs;
+}
+
+void ShortcutBar::offsetMenuOf(QToolButton* b)
+{
+    QMenu* menu = b->menu();
+    if (!menu)
+        return;
+    // Below the caption (or the button in icons-only mode), for this opening only:
+    // most menus are the style panel's, which opens them without an offset.
+    QLabel* caption = captionOf(b);
+    setMenuOffset(menu, m_captionsShown && caption ? caption->sizeHint().height() + barPx(6) : barPx(6));
+    auto* once = new QMetaObject::Connection;
+    *once = connect(menu, &QMenu::aboutToHide, this, [menu, once] {
+        setMenuOffset(menu, 0);
+        QObject::disconnect(*once);
+        delete once;
+    });
+}
+
+bool ShortcutBar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress) {
+        if (auto* b = qobject_cast<QToolButton*>(watched); b && m_pictures.contains(b))
+            offsetMenuOf(b);
+    } else if (event->type() == QEvent::MouseButtonRelease) {
+        if (auto* label = qobject_cast<QLabel*>(watched))
+            if (QToolButton* b = m_captionButtons.value(label))
+                if (QMenu* menu = b->menu()) {
+                    bool known = false;
+                    const qint64 hidden = menuHideTime(menu, &known);
+                    if (!known || menuMayOpen(hidden, QDateTime::currentMSecsSinceEpoch())) {
+                        offsetMenuOf(b);
+                        b->showMenu();
+                    }
+                }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ShortcutBar::paintEvent(QPaintEvent*)
+{
+    QStyleOption option;
+    option.initFrom(this);
+    QPainter painter(this);
+    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+}
+
+QString ShortcutBar::pictureFolder(bool dark) const
+{
+    return QStringLiteral(":/shortbar/%1image%2/shortbar/")
+        .arg(dark ? QStringLiteral("w") : QString(), UnitUtil::isSmallImgReal() ? QStringLiteral("32") : QString());
+}
+
+void ShortcutBar::setButtonStyle(QToolButton* b, const QString& picture, const QString& checkedPicture, bool dark)
+{
+    const SkinColours& c = dark ? kDark : kLight;
+    const QString folder = pictureFolder(dark);
+    b->setStyleSheet(QStringLiteral("QToolButton {background-color: none; border-radius: %1px;}"
+                                    "QToolButton:hover{background-color: %2;}QToolButton:pressed{background-color: %3;}"
+                                    "QToolButton::menu-indicator{image:none;}")
+                         .arg(QString::number(barPx(4)), QLatin1String(c.hover), QLatin1String(c.pressed)));
+    // Pictures are read through QImage and drawn by the button: a style-sheet
+    // image would enter the global pixmap cache, whose timer wakes an idle window.
+    auto load = [&folder](const QString& file) { return QPixmap::fromImage(QImage(folder + file)); };
+    if (auto* style = qobject_cast<StyleButton*>(b)) {
+        if (!picture.isEmpty())
+            style->setPixmap(load(picture), false);
+        return;
+    }
+    QIcon icon;
+    if (!picture.isEmpty())
+        icon.addPixmap(load(picture), QIcon::Normal, QIcon::Off);
+    if (!checkedPicture.isEmpty())
+        icon.addPixmap(load(checkedPicture), QIcon::Normal, QIcon::On);
+    b->setIcon(icon);
+    b->setIconSize(b->size());
+}
+
+void ShortcutBar::applyTheme()
+{
+    if (!m_stack)
+        return;
+    const bool dark = isDarkSkin();
+    const SkinColours& c = dark ? kDark : kLight;
+    if (!m_shadow) {
+        m_shadow = new QGraphicsDropShadowEffect(this);
+        m_shadow->setOffset(0, 5 * barScale());
+        m_shadow->setBlurRadius(25);
+        setGraphicsEffect(m_shadow);
+    }
+    m_shadow->setColor(QColor(0, 0, 0, c.shadowAlpha));
+    setStyleSheet(QStringLiteral("QWidget#ShortcutBarMainWindow {background-color:%1;border-radius:6px;border: 1px solid %2;}")
+                      .arg(QLatin1String(c.background), QLatin1String(c.border)));
+    for (auto it = m_pictures.cbegin(); it != m_pictures.cend(); ++it)
+        setButtonStyle(it.key(), it.value(), QString(), dark);
+    if (m_fontBlock) {
+        setButtonStyle(m_bold, QStringLiteral("fontBold.png"), QStringLiteral("fontBoldSelect.png"), dark);
+        setButtonStyle(m_italic, QStringLiteral("fontItaliy.png"), QStringLiteral("fontItaliySelect.png"), dark);
+        setButtonStyle(m_grow, QStringLiteral("fontSizeAdd.png"), QString(), dark);
+        setButtonStyle(m_shrink, QStringLiteral("fontSizeSub.png"), QString(), dark);
+        // Not through QPixmap(path), which fills the global pixmap cache and starts its timer.
+        m_highlight->setPixmap(QPixmap::fromImage(QImage(pictureFolder(dark) + QStringLiteral("fontHighLight.png"))), true);
+        m_textColor->setPixmap(QPixmap::fromImage(QImage(pictureFolder(dark) + QStringLiteral("textColor.png"))), true);
+    }
+    const QString captionSheet = QStringLiteral("QLabel{color: %1}").arg(QLatin1String(c.caption));
+    for (QLabel* label : qAsConst(m_captions))
+        label->setStyleSheet(captionSheet);
+}

@@ -1,0 +1,404 @@
+// The mini toolbar: page per selection kind, placement, layout modes, turning
+// it off, its font block and colour swatches, driven through a main window.
+#include <QLabel>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "ActionManager.h"
+#include "CustomCheckBox.h"
+#include "DKFontSettingPage.h"
+#include "GalleryMenu.h"
+#include "JXBoundary.h"
+#include "JXConfig.h"
+#include "JXFontComboBox.h"
+#include "JXImage.h"
+#include "JXLineFormat.h"
+#include "JXVersion.h"
+#include "ModalResponder.h"
+#include "NewMapStyle.h"
+#include "OptNormalPage.h"
+#include "OptionPage.h"
+#include "ShortcutBar.h"
+#include "SizeComboBox.h"
+#include "StyleButton.h"
+#include "UnitUtil.h"
+#include "app_fixtures.h"
+#include "app_test_config.h"
+
+Q_DECLARE_METATYPE(std::optional<QPoint>)
+
+namespace {
+
+// A shown window with two main topics and the mini toolbar turned on.
+struct BarMap : WindowMap
+{
+    JXMMShape* a = add(QStringLiteral("A"));
+    JXMMShape* b = add(QStringLiteral("B"));
+    ShortcutBar* bar = nullptr;
+
+    BarMap()
+    {
+        window.resize(1400, 900);
+        window.show();
+        QTest::qWaitForWindowExposed(&window);
+        window.showShortBar(true);
+        bar = window.miniToolbar();
+        doc->actionManager()->clear();
+    }
+    void select(JXOpeObject* o)
+    {
+        view.selectObject(o, false);
+        if (bar)
+            bar->setSelection(o, true);
+    }
+};
+
+} // namespace
+
+class TestAppMiniToolbar : public QObject
+{
+    Q_OBJECT
+    TestConfigDir* m_config = nullptr;
+
+private slots:
+    void init() { m_config = openFreshConfig(); }
+    void cleanup() { closeFreshConfig(m_config); }
+
+    void optionMakesAndRemovesTheBar()
+    {
+        BarMap m;
+        QVERIFY(m.bar);
+        QVERIFY(JXConfig::instance().showMiniToolbar);
+        QCOMPARE(m.bar->parentWidget(), static_cast<QWidget*>(m.window.mdiView()));
+        QCOMPARE(m.bar->objectName(), QStringLiteral("ShortcutBarMainWindow"));
+        QPointer<ShortcutBar> bar = m.bar;
+        m.window.showShortBar(false);
+        QVERIFY(!JXConfig::instance().showMiniToolbar);
+        QVERIFY(!m.window.miniToolbar());
+        QTRY_VERIFY(!bar);
+    }
+
+    // Every page's More holds the two bar entries; the topic page's also the insert menu.
+    void moreMenus_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::newRow("topic") << int(ShortcutBar::TopicPage);
+        QTest::newRow("boundary") << int(ShortcutBar::BoundaryPage);
+        QTest::newRow("summary") << int(ShortcutBar::SummaryPage);
+        QTest::newRow("relationship") << int(ShortcutBar::RelationshipPage);
+    }
+    void moreMenus()
+    {
+        QFETCH(int, page);
+        BarMap m;
+        m.select(m.a);
+        StyleButton* more = m.bar->button(page, QStringLiteral("More"));
+        QVERIFY(more && more->menu());
+        QVERIFY(more->menu()->actions().contains(m.bar->iconsAction()));
+        QVERIFY(more->menu()->actions().contains(m.bar->turnOffAction()));
+        if (page == ShortcutBar::TopicPage) {
+            QCOMPARE(more->menu(), m.bar->topicMoreMenu());
+            QVERIFY(more->menu()->actions().size() > 3);
+        }
+    }
+
+    // The bar shares the style panel's menus; the panel still opens them where it always did.
+    void sharedMenusKeepTheirPlace()
+    {
+        BarMap m;
+        m.select(m.a);
+        m.bar->changeLayout();
+        m.bar->changeLayout();
+        NewMapStyle* style = m.window.mapStyle();
+        const double d = UnitUtil::dpiScale();
+        const QPoint at(100, 100);
+        const QPoint expected(int(at.x() - 6 * d), int(at.y() - 3 * d));
+        for (GalleryMenu* menu : {style->shape.menu, style->topicFill.menu, style->lineColor.menu,
+                                  style->branchLineColor.menu})
+            QCOMPARE(menu->placedPosition(at, 0), expected);
+        QCOMPARE(m.bar->button(ShortcutBar::TopicPage, QStringLiteral("Shape"))->menu(),
+                 static_cast<QMenu*>(style->shape.menu));
+    }
+
+    void pageForKind_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<int>("page");
+        QTest::newRow("topic") << "topic" << true << int(ShortcutBar::TopicPage);
+        QTest::newRow("callout") << "callout" << true << int(ShortcutBar::TopicPage);
+        QTest::newRow("summary") << "summary" << true << int(ShortcutBar::SummaryPage);
+        QTest::newRow("boundary") << "boundary" << true << int(ShortcutBar::BoundaryPage);
+        QTest::newRow("relationship") << "relationship" << true << int(ShortcutBar::RelationshipPage);
+        QTest::newRow("picture") << "picture" << false << -1;
+        QTest::newRow("nothing") << "nothing" << false << -1;
+    }
+    void pageForKind()
+    {
+        QFETCH(QString, what);
+        QFETCH(bool, shown);
+        QFETCH(int, page);
+        BarMap m;
+        QTemporaryDir dir;
+        m.select(m.a);
+        QVERIFY(m.bar->isVisible());
+        if (what == QLatin1String("callout")) {
+            QVERIFY(m.view.insertCallout());
+        } else if (what == QLatin1String("relationship")) {
+            QVERIFY(m.view.insertRelationship(false, m.b));
+        } else if (what == QLatin1String("summary") || what == QLatin1String("boundary")) {
+            m.view.selectItems({m.a, m.b}, false);
+            QVERIFY(m.view.insertBoundary(what == QLatin1String("summary")));
+            m.view.selectObject(static_cast<JXShape*>(
+                                    findKind(m.page, what == QLatin1String("summary") ? JXKind::Summary : JXKind::Boundary)),
+                                false);
+        } else if (what == QLatin1String("picture")) {
+            QImage img(30, 20, QImage::Format_RGB32);
+            img.fill(Qt::darkCyan);
+            QVERIFY(img.save(dir.filePath(QStringLiteral("p.png"))));
+            QVERIFY(m.view.insertPicture(dir.filePath(QStringLiteral("p.png"))));
+            m.view.selectObject(m.a->pictures().value(0), false);
+        } else if (what == QLatin1String("nothing")) {
+            m.view.selectObject(nullptr, false);
+        }
+        m.bar->setSelection(m.view.selection(), true);
+        QCOMPARE(m.bar->isVisible(), shown);
+        if (shown)
+            QCOMPARE(m.bar->pageStack()->currentIndex(), page);
+    }
+
+    // The canvas's own selection change reaches the bar through the style panel.
+    void selectionReachesTheBar()
+    {
+        BarMap m;
+        m.view.selectObject(m.a, true);
+        QTRY_VERIFY(m.bar->isVisible());
+        m.view.selectObject(nullptr, true);
+        QTRY_VERIFY(!m.bar->isVisible());
+    }
+
+    void caption_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("elided");
+        QTest::addColumn<bool>("tip");
+        QTest::addColumn<int>("width"); // -1: the text's width + 6
+        QTest::newRow("short") << "Fill" << false << false << -1;
+        QTest::newRow("one long word") << "Mmmmmmmmmmmmmmmmm" << true << true << 62;
+        QTest::newRow("two words") << "Line Style" << false << false << 56;
+        QTest::newRow("three words") << "Mmmmmm Mmmmmm Mmmmmm" << false << true << 60;
+    }
+    void caption()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, elided);
+        QFETCH(bool, tip);
+        QFETCH(int, width);
+        QFont font = JXVersion::menuFont();
+        font.setPointSize(8);
+        const QFontMetrics fm(font);
+        if (text == QLatin1String("Line Style") && fm.horizontalAdvance(text) < 56)
+            width = fm.horizontalAdvance(text) + 6;
+        if (elided)
+            QVERIFY(fm.horizontalAdvance(text) >= 70);
+        const ShortcutBar::Caption c = ShortcutBar::captionFor(text, fm, 1.0);
+        QCOMPARE(c.text != text, elided);
+        if (elided)
+            QVERIFY(fm.horizontalAdvance(c.text) <= 56);
+        QCOMPARE(c.toolTip.isEmpty(), !tip);
+        if (tip)
+            QCOMPARE(c.toolTip, text);
+        QCOMPARE(c.width, width < 0 ? fm.horizontalAdvance(text) + 6 : width);
+    }
+
+    void placement_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QRect>("bar");
+        QTest::addColumn<QRectF>("item");
+        QTest::addColumn<QRectF>("label");
+        QTest::addColumn<double>("d");
+        QTest::addColumn<std::optional<QPoint>>("expected");
+        const QRect bar(0, 0, 200, 60);
+        // Above the topic would leave the view: mirrored to 30 under its bottom (10 + 30 + 30).
+        QTest::newRow("topic near the top") << 0 << bar << QRectF(100, 10, 80, 30) << QRectF() << 1.0
+                                            << std::optional<QPoint>(QPoint(100, 70));
+        QTest::newRow("topic, room above") << 0 << bar << QRectF(100, 400, 80, 30) << QRectF() << 2.0
+                                           << std::optional<QPoint>(QPoint(100, 280));
+        QTest::newRow("topic left of the view") << 0 << bar << QRectF(-50, 300, 100, 30) << QRectF() << 1.0
+                                                << std::optional<QPoint>(QPoint(0, 210));
+        // Right of a boundary would leave the view: drops by 50 + 10, then 13 inside the right edge.
+        QTest::newRow("boundary at the right edge") << 3 << bar << QRectF(800, 100, 150, 50) << QRectF() << 1.0
+                                                    << std::optional<QPoint>(QPoint(787, 160));
+        // Dropped below the item and past the bottom: 10 above the item instead.
+        QTest::newRow("boundary at the bottom right") << 3 << bar << QRectF(850, 700, 100, 60) << QRectF() << 1.0
+                                                      << std::optional<QPoint>(QPoint(787, 630));
+        // Lying above the item's top and past the bottom: bottom on the view's bottom.
+        QTest::newRow("boundary at the bottom") << 3 << bar << QRectF(100, 750, 100, 40) << QRectF() << 1.0
+                                                << std::optional<QPoint>(QPoint(230, 740));
+        QTest::newRow("summary") << 2 << bar << QRectF(300, 300, 20, 90) << QRectF() << 1.0
+                                 << std::optional<QPoint>(QPoint(320, 230));
+        QTest::newRow("relationship label") << 4 << bar << QRectF(350, 250, 200, 100) << QRectF(400, 300, 40, 20)
+                                            << 1.0 << std::optional<QPoint>(QPoint(320, 230));
+        QTest::newRow("out of sight right") << 0 << bar << QRectF(1100, 100, 50, 20) << QRectF() << 1.0
+                                            << std::optional<QPoint>();
+        QTest::newRow("out of sight above") << 0 << bar << QRectF(100, -80, 50, 20) << QRectF() << 1.0
+                                            << std::optional<QPoint>();
+    }
+    void placement()
+    {
+        QFETCH(int, kind);
+        QFETCH(QRect, bar);
+        QFETCH(QRectF, item);
+        QFETCH(QRectF, label);
+        QFETCH(double, d);
+        QFETCH(std::optional<QPoint>, expected);
+        QCOMPARE(ShortcutBar::placement(kind, bar, item, label, QSize(1000, 800), d), expected);
+    }
+
+    // In the window: a selected topic near the view's top gets the bar 30 under it.
+    void placedUnderATopicNearTheTop()
+    {
+        BarMap m;
+        m.select(m.a);
+        const QRectF r = m.view.pageRectToViewport(m.a->getOperateOutline(false));
+        const std::optional<QPoint> at = ShortcutBar::placement(0, m.bar->geometry(), r, QRectF(),
+                                                                m.view.viewport()->size(), UnitUtil::dpiScale());
+        QVERIFY(at);
+        QVERIFY(m.bar->isVisible());
+        QCOMPARE(m.bar->pos(), *at);
+    }
+
+    void captionReopenPause_data()
+    {
+        QTest::addColumn<qint64>("hiddenAgo"); // -1: never hidden
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("never hidden") << qint64(-1) << true;
+        QTest::newRow("just closed") << qint64(100) << false;
+        QTest::newRow("at 400 ms") << qint64(400) << false;
+        QTest::newRow("after 400 ms") << qint64(401) << true;
+    }
+    void captionReopenPause()
+    {
+        QFETCH(qint64, hiddenAgo);
+        QFETCH(bool, opens);
+        const qint64 now = 1000000;
+        QCOMPARE(ShortcutBar::menuMayOpen(hiddenAgo < 0 ? 0 : now - hiddenAgo, now), opens);
+    }
+
+    void iconsOnly()
+    {
+        BarMap m;
+        m.select(m.a);
+        QVERIFY(m.bar->familyBox());
+        QCOMPARE(m.bar->iconsAction()->text(), QStringLiteral("Display only icons"));
+        QVERIFY(m.bar->twoRowBlock());
+        QCOMPARE(UnitUtil::dpiScale(), 1.0);
+        const int bottom = m.bar->geometry().bottom();
+        m.bar->iconsAction()->trigger();
+        QVERIFY(!m.bar->captionsShown());
+        QCOMPARE(m.bar->iconsAction()->text(), QStringLiteral("Display icons above texts"));
+        QVERIFY(!m.bar->twoRowBlock());
+        QLayout* compact = m.bar->compactRow();
+        QVERIFY(compact);
+        const QList<QWidget*> expected{m.bar->sizeBox(), m.bar->boldButton(), m.bar->italicButton(),
+                                       m.bar->textColorButton(), m.bar->highlightButton()};
+        QCOMPARE(compact->count(), expected.size());
+        for (int i = 0; i < expected.size(); ++i)
+            QCOMPARE(compact->itemAt(i)->widget(), expected.at(i));
+        QVERIFY(m.bar->familyBox()->isHidden());
+        QVERIFY(m.bar->growButton()->isHidden());
+        QVERIFY(m.bar->shrinkButton()->isHidden());
+        for (QLabel* caption : m.bar->captions())
+            QVERIFY(caption->isHidden());
+        QCOMPARE(m.bar->geometry().bottom(), bottom);
+        m.bar->changeLayout();
+        QVERIFY(m.bar->twoRowBlock());
+        QVERIFY(!m.bar->familyBox()->isHidden());
+    }
+
+    void turnOff()
+    {
+        BarMap m;
+        m.window.optionPage()->createContent();
+        CustomCheckBox* box = m.window.optionPage()->generalSection()->miniToolbarBox();
+        box->setChecked(true);
+        ModalResponder responder;
+        responder.answer("OK");
+        m.bar->turnOffAction()->trigger();
+        QVERIFY(responder.waitDone());
+        // The box shows its text as rich text.
+        const QString text = QStringLiteral("Are you sure to turn off the Mini Toolbar?  "
+                                            "You can re-enable it in Options>General.");
+        QCOMPARE(responder.seen().value(0), QStringLiteral("Mini Toolbar|") + text.toHtmlEscaped());
+        QVERIFY(!JXConfig::instance().showMiniToolbar);
+        QVERIFY(!box->isChecked());
+        QVERIFY(!m.window.miniToolbar());
+    }
+
+    void textColourButtonIgnoresSameType()
+    {
+        BarMap m;
+        JXConfig::instance().recentFontColors = QStringList{QStringLiteral("#ff0000")};
+        m.window.fontSettingPage()->sameTypeBox()->setChecked(true);
+        m.select(m.a);
+        const QColor before = m.b->getTextFormat().textColor.qColor();
+        m.bar->textColorButton()->click();
+        QCOMPARE(m.a->getTextFormat().textColor.qColor(), QColor(Qt::red));
+        QCOMPARE(m.b->getTextFormat().textColor.qColor(), before);
+        QCOMPARE(m.doc->actionManager()->undoCount(), 1);
+        // The menu is the dock's own.
+        QCOMPARE(m.bar->textColorButton()->menu(), m.window.fontSettingPage()->fontColorMenu());
+    }
+
+    void connectorSwatch_data()
+    {
+        QTest::addColumn<int>("borderPaint"); // JXPaint type of the border line
+        QTest::addColumn<QStringList>("recentShapeColors");
+        QTest::addColumn<QColor>("border");
+        QTest::addColumn<QColor>("connector");
+        const QColor kept(1, 2, 3);
+        QTest::newRow("gradient keeps both") << int(JXPaint::Linear) << QStringList() << kept << kept;
+        QTest::newRow("no line, no recent: transparent") << int(JXPaint::None) << QStringList()
+                                                         << QColor(Qt::transparent) << QColor(Qt::transparent);
+        QTest::newRow("no line, recent colour") << int(JXPaint::None) << QStringList{QStringLiteral("#00ff00")}
+                                                << QColor(Qt::transparent) << QColor(Qt::green);
+        QTest::newRow("solid: branch colour") << int(JXPaint::Solid) << QStringList() << QColor(Qt::blue)
+                                              << QColor();
+    }
+    void connectorSwatch()
+    {
+        QFETCH(int, borderPaint);
+        QFETCH(QStringList, recentShapeColors);
+        QFETCH(QColor, border);
+        QFETCH(QColor, connector);
+        BarMap m;
+        JXConfig::instance().recentShapeColors = recentShapeColors;
+        JXLineFormat line = m.a->getLineFormat();
+        if (borderPaint == JXPaint::Solid) {
+            line.paint.setSolidColor(JXColor(QColor(Qt::blue)));
+        } else if (borderPaint == JXPaint::None) {
+            line.paint.setNone();
+        } else {
+            const JXColor colours[2] = {JXColor(QColor(Qt::red)), JXColor(QColor(Qt::yellow))};
+            const float stops[2] = {0, 1};
+            line.paint.setGradient(JXPaint::Linear, colours, stops, 2, 0, 0);
+        }
+        m.a->setLineFormat(line, 0xffff);
+        QCOMPARE(int(m.a->getLineFormat().paint.type()), borderPaint);
+        m.view.selectObject(m.a, false);
+        StyleButton* borderButton = m.bar->button(ShortcutBar::TopicPage, QStringLiteral("Border"));
+        StyleButton* connectorButton = m.bar->button(ShortcutBar::TopicPage, QStringLiteral("Connector"));
+        QVERIFY(borderButton && connectorButton);
+        borderButton->setColor(QBrush(QColor(1, 2, 3)));
+        connectorButton->setColor(QBrush(QColor(1, 2, 3)));
+        m.bar->updateButtonColors(ShortcutBar::Topic);
+        QCOMPARE(borderButton->colorBrush().color().rgba(), border.rgba());
+        const QColor expectedConnector = connector.isValid() ? connector : m.a->reflectBranchColor().qColor();
+        QCOMPARE(connectorButton->colorBrush().color().rgba(), expectedConnector.rgba());
+    }
+};
+
+QTEST_MAIN(TestAppMiniToolbar)
+#include "test_app_minitoolbar.moc"
