@@ -22,8 +22,8 @@
 #include "NewMapStyle.h"
 #include "PageStyleRules.h"
 #include "PageStyleThumbnails.h"
+#include "PagePreview.h"
 #include "PageStyleUi.h"
-#include "PanelCall.h"
 #include "SharedColorDialog.h"
 #include "StyleButton.h"
 #include "ThemeRecords.h"
@@ -335,7 +335,7 @@ void MainWindow::clickedWatermarkItem(RibbonGalleryItem* item)
             view->setWatermark(watermarkTexts().at(k / 2), k % 2 == 1, false);
     }
     if (isPagePreviewShown())
-        panelcall::call(m_pagePreview, byname::PagePreview_rebuildPageItems);
+        m_pagePreview->rebuildPageItems();
     if (takeItemSource() == 20)
         DataFormat::data_event2("NavigationBar", "Page Format", "Watermark");
     else
@@ -366,6 +366,6 @@ void MainWindow::removeWatermark()
     if (JXView* view = galleryView(); view && view->page())
         view->removeWatermark();
     if (isPagePreviewShown())
-        panelcall::call(m_pagePreview, byname::PagePreview_rebuildPageItems);
+        m_pagePreview->rebuildPageItems();
     DataFormat::data_event2("Page Style", "Watermark", "Remove Watermark");
 }
