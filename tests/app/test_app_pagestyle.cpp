@@ -381,9 +381,9 @@ private slots:
         QCOMPARE(responder.seen().size(), 1);
         QVERIFY(responder.seen().first().startsWith("No Custom Theme|"));
         QVERIFY(responder.seen().first().contains("Do you want to extract the current theme of the document?"));
-        // The editor is not part of the program yet: its commands stay disabled.
-        QVERIFY(!m_window->customThemeMenu()->findChild<CustomBtn*>(QStringLiteral("createThemeButton"))->isEnabled());
-        QVERIFY(!m_window->customThemeMenu()->findChild<CustomBtn*>(QStringLiteral("manageThemesButton"))->isEnabled());
+        // The editor and the theme list are reachable from the drop-down.
+        QVERIFY(m_window->customThemeMenu()->findChild<CustomBtn*>(QStringLiteral("createThemeButton"))->isEnabled());
+        QVERIFY(m_window->customThemeMenu()->findChild<CustomBtn*>(QStringLiteral("manageThemesButton"))->isEnabled());
     }
 
     // A custom theme without thumbnail files stays in the list and is offered
