@@ -218,12 +218,10 @@ void MainWindow::buildThemeStyleGroup(RibbonPage* page)
     // the program; until then their buttons stay disabled.
     auto* create = new CustomBtn(tr("Create Theme"), m_customThemeMenu);
     create->setObjectName(QStringLiteral("createThemeButton"));
-    create->setEnabled(panelcall::has(this, byname::MainWindow_extractDocumentTheme));
-    connect(create, &QPushButton::clicked, this, [this] { panelcall::call(this, byname::MainWindow_extractDocumentTheme); });
+    connect(create, &QPushButton::clicked, this, &MainWindow::extractDocumentTheme);
     auto* manage = new CustomBtn(tr("Manage Themes"), m_customThemeMenu);
     manage->setObjectName(QStringLiteral("manageThemesButton"));
-    manage->setEnabled(panelcall::has(this, byname::MainWindow_manageCustomThemes));
-    connect(manage, &QPushButton::clicked, this, [this] { panelcall::call(this, byname::MainWindow_manageCustomThemes); });
+    connect(manage, &QPushButton::clicked, this, &MainWindow::manageCustomThemes);
     for (CustomBtn* b : {create, manage})
         connect(b, &QPushButton::released, m_customThemeMenu, &QMenu::close);
     layout = menuColumn(int(UnitUtil::dpiScale()));
@@ -644,7 +642,7 @@ void MainWindow::clickedCustomThemeItem(RibbonGalleryItem* item)
             tr("No custom themes available. <br/>Do you want to extract the current theme of the document?"),
             QMessageBox::Yes, QMessageBox::No);
         if (answer == QMessageBox::Yes)
-            panelcall::call(this, byname::MainWindow_extractDocumentTheme);
+            extractDocumentTheme();
         return;
     }
     JXPage* page = view->page();

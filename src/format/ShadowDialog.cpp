@@ -86,30 +86,30 @@ ShadowPage::ShadowPage(QWidget* parent) : QWidget(parent)
     grid->setHorizontalSpacing(int(11 * s));
     grid->setVerticalSpacing(int(11 * s));
     for (int r = 0; r < RowCount; ++r) {
-        const ShadowRowSpec& spec = kShadowRows[r];
+        const ShadowRowSpec& row = kShadowRows[r];
         auto* slider = new CustomSlider(Qt::Horizontal);
         slider->setObjectName(QStringLiteral("Slider"));
         setSliderEnabledStyle(slider, true);
-        slider->setRange(spec.sliderMin, spec.sliderMax);
-        slider->setValue(spec.sliderStart);
+        slider->setRange(row.sliderMin, row.sliderMax);
+        slider->setValue(row.sliderStart);
         slider->setPageStep(5);
         QAbstractSpinBox* box = nullptr;
-        if (spec.isDouble) {
+        if (row.isDouble) {
             auto* d = new CustomDoubSpinBox(this);
-            d->setRange(spec.boxMin, spec.boxMax);
-            d->setValue(spec.boxStart);
-            d->setSuffix(QString::fromLatin1(spec.suffix));
+            d->setRange(row.boxMin, row.boxMax);
+            d->setValue(row.boxStart);
+            d->setSuffix(QString::fromLatin1(row.suffix));
             box = d;
         } else {
             auto* i = new CustomSpinBox(this);
-            i->setRange(spec.boxMin, spec.boxMax);
-            i->setValue(spec.boxStart);
-            i->setSuffix(QString::fromLatin1(spec.suffix));
+            i->setRange(row.boxMin, row.boxMax);
+            i->setValue(row.boxStart);
+            i->setSuffix(QString::fromLatin1(row.suffix));
             box = i;
         }
         box->setFixedSize(int(72 * s), int(23 * s));
         box->setAccelerated(true);
-        grid->addWidget(label(tr(spec.label)), r, 0);
+        grid->addWidget(label(tr(row.label)), r, 0);
         grid->addWidget(slider, r, 1);
         grid->addWidget(box, r, 2);
         m_sliders[r] = slider;

@@ -37,7 +37,6 @@
     X(MainWindow_closeTransientEditors, MainWindow, closeTransientEditors, 0, Missing) \
     X(MainWindow_deletePassword, MainWindow, deletePassword, 0, Built) \
     X(MainWindow_displayUserInfo, MainWindow, displayUserInfo, 1, Missing) \
-    X(MainWindow_extractDocumentTheme, MainWindow, extractDocumentTheme, 0, Built) \
     X(MainWindow_expandChanged, MainWindow, expandChanged, 1, Built) \
     X(MainWindow_exportDocumentAs, MainWindow, exportDocumentAs, 2, Built) \
     X(MainWindow_exportFormat, MainWindow, exportFormat, 1, Built) \
@@ -45,7 +44,6 @@
     X(MainWindow_jumpToBackstageGallery, MainWindow, jumpToBackstageGallery, 0, Built) \
     X(MainWindow_libraryDocumentClosed, MainWindow, libraryDocumentClosed, 1, Missing) \
     X(MainWindow_loginAliCloud, MainWindow, loginAliCloud, 1, Missing) \
-    X(MainWindow_manageCustomThemes, MainWindow, manageCustomThemes, 0, Built) \
     X(MainWindow_pageEncrypt, MainWindow, pageEncrypt, 0, Built) \
     X(MainWindow_reEditTable, MainWindow, reEditTable, 1, Built) \
     X(MainWindow_refillSelectionGallery, MainWindow, refillSelectionGallery, 0, Built) \
