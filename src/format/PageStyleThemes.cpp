@@ -528,16 +528,22 @@ QPixmap MainWindow::textThemePreview(ThemeText* theme) const
 {
     const double s = UnitUtil::dpiScale96();
     const int side = qRound(32 * s * pixelRatio());
-    QPixmap pm(side, side);
-    pm.fill(Qt::white);
-    if (theme) {
-        QPainter p(&pm);
-        QFont font(theme->family);
-        font.setPixelSize(qMax(1, int(20 * s * pixelRatio())));
-        p.setFont(font);
-        p.setPen(Qt::black);
-        p.drawText(pm.rect(), Qt::AlignCenter, QStringLiteral("Aa"));
-    }
+    const bool drawn = theme != nullptr;
+    const QString family = drawn ? theme->family : QString();
+    const int pixels = qMax(1, int(20 * s * pixelRatio()));
+    QPixmap pm = QPixmap::fromImage(pagestyle::drawInOwnThread([&] {
+        QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        if (drawn) {
+            QPainter p(&image);
+            QFont font(family);
+            font.setPixelSize(pixels);
+            p.setFont(font);
+            p.setPen(Qt::black);
+            p.drawText(image.rect(), Qt::AlignCenter, QStringLiteral("Aa"));
+        }
+        return image;
+    }));
     pm.setDevicePixelRatio(pixelRatio());
     return pm;
 }

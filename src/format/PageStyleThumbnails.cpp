@@ -6,6 +6,9 @@
 #include <QHash>
 #include <QPainter>
 #include <QPainterPath>
+#include <QThread>
+
+#include <memory>
 
 #include "JXDocument.h"
 #include "JXFilePathManager.h"
@@ -34,12 +37,12 @@ int layoutOfFamily(const QString& family)
 }
 
 // Main idea, four main topics, two subtopics under two of them.
-QPixmap renderSample(const Theme& theme, int layout, const QSize& size)
+QImage renderSample(const Theme& theme, int layout, const QSize& size)
 {
     JXDocument doc(true);
     JXPage* page = doc.createPage(-1);
     if (!page)
-        return QPixmap();
+        return QImage();
     auto* root = new JXMMShape(JXKind::MainIdea);
     page->addShape(root, true);
     root->text()->setPlainText(QObject::tr("Main Idea"));
@@ -55,10 +58,19 @@ QPixmap renderSample(const Theme& theme, int layout, const QSize& size)
     page->setPageLayout(layout, false);
     JXLayoutMindmap::reLayoutMindMap(page);
     const QColor background = ThemeStyle::pageBackground(page);
-    return page->toBitmap(background, size, 0, 16, true);
+    return page->toFramedImage(background, size, 0, 16, true);
 }
 
 } // namespace
+
+QImage drawInOwnThread(const std::function<QImage()>& draw)
+{
+    QImage result;
+    std::unique_ptr<QThread> thread(QThread::create([&] { result = draw(); }));
+    thread->start();
+    thread->wait();
+    return result;
+}
 
 QString themeThumbnailFile(uint themeId, const QString& family, const QSize& size)
 {
@@ -81,7 +93,8 @@ QPixmap themeThumbnail(const Theme& theme, const QString& family, const QSize& s
     // Custom themes change under the same id: only presets use the file cache.
     const bool cached = !theme.isCustom();
     if (!cached || !picture.load(file) || picture.size() != size) {
-        picture = renderSample(theme, layoutOfFamily(family), size);
+        const int layout = layoutOfFamily(family);
+        picture = QPixmap::fromImage(drawInOwnThread([&] { return renderSample(theme, layout, size); }));
         if (cached && !picture.isNull() && QDir().mkpath(QFileInfo(file).absolutePath())) {
             // Written beside and renamed: a cut-off write never leaves a broken picture.
             const QString part = file + QStringLiteral(".part");

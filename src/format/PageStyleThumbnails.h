@@ -3,8 +3,11 @@
 // shown on a small sample map of a layout family (cached as PNG files under
 // the configuration folder), layout pictures and the ribbon icons.
 #include <QIcon>
+#include <QImage>
 #include <QPixmap>
 #include <QString>
+
+#include <functional>
 
 class Theme;
 
@@ -13,6 +16,11 @@ namespace pagestyle {
 // Sample map of the layout family (see themePictureFamily) in the theme, at
 // size (device pixels). Cached in memory and in configDir("Theme")/Thumbs.
 QPixmap themeThumbnail(const Theme& theme, const QString& family, const QSize& size);
+// Runs draw in a short-lived thread of its own and waits for it. The fonts a
+// drawing loads stay in that thread's font cache and go with it, so previews
+// in rarely used fonts never push the window's cache over the size at which
+// Qt starts trimming it on a timer.
+QImage drawInOwnThread(const std::function<QImage()>& draw);
 // The cache file of a theme thumbnail.
 QString themeThumbnailFile(uint themeId, const QString& family, const QSize& size);
 // A picture of a layout code when its icon file is missing.

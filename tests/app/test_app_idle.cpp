@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPixmapCache>
 #include <QTimer>
 
 #include "DataOpeThread.h"
@@ -124,6 +125,9 @@ private slots:
     // wake no timer at all.
     void idleMapWakesNoTimer()
     {
+        // Qt ages its pixmap cache on a timer while it holds pictures; the
+        // windows of the earlier cases filled it, this one starts afresh.
+        QPixmapCache::clear();
         MainWindow window;
         window.resize(1200, 700);
         window.show();
@@ -149,11 +153,6 @@ private slots:
         counter.reset();
         QTest::qWait(10000);
         qApp->removeEventFilter(&counter);
-        // Known fault, still open: the fonts the page section, the mini toolbar
-        // and the page bar draw with push Qt's font cache over its limit, and its
-        // trimming timer wakes every ten seconds until the cache shrinks.
-        if (counter.timers == 1 && counter.layouts == 0 && counter.paints == 0)
-            QEXPECT_FAIL("", "Qt's font cache trims itself after the map's panels loaded their fonts", Continue);
         QVERIFY2(counter.work(true) == 0, qPrintable(counter.summary()));
     }
 

@@ -57,6 +57,9 @@ public:
                    int margin);
     QPixmap toBitmap(const QColor& bg, const QSize& size, unsigned flags, int margin,
                      bool keepRatio);
+    // toBitmap's picture as an image: usable outside the GUI thread.
+    QImage toFramedImage(const QColor& bg, const QSize& size, unsigned flags, int margin,
+                         bool keepRatio);
 
 protected:
     QPointF m_pos;

@@ -90,14 +90,14 @@ QImage JXOpeObject::toImage(const QColor& bg, const QSizeF& size, unsigned flags
     return img;
 }
 
-QPixmap JXOpeObject::toBitmap(const QColor& bg, const QSize& size, unsigned flags, int margin, bool keepRatio)
+QImage JXOpeObject::toFramedImage(const QColor& bg, const QSize& size, unsigned flags, int margin, bool keepRatio)
 {
     unsigned f = flags;
     if (size.isValid() && !size.isEmpty())
         f |= MapPainter::FitSize;
     QImage img = toImage(bg, QSizeF(size), f, 96, 96, margin);
     if (img.isNull())
-        return QPixmap();
+        return img;
     if (size.isValid() && !size.isEmpty() && img.size() != size) {
         if (keepRatio) {
             QImage framed(size, QImage::Format_ARGB32_Premultiplied);
@@ -111,5 +111,10 @@ QPixmap JXOpeObject::toBitmap(const QColor& bg, const QSize& size, unsigned flag
                              (flags & MapPainter::Thumbnail) ? Qt::FastTransformation : Qt::SmoothTransformation);
         }
     }
-    return QPixmap::fromImage(img);
+    return img;
+}
+
+QPixmap JXOpeObject::toBitmap(const QColor& bg, const QSize& size, unsigned flags, int margin, bool keepRatio)
+{
+    return QPixmap::fromImage(toFramedImage(bg, size, flags, margin, keepRatio));
 }
