@@ -8,6 +8,7 @@
 #include "JXBoundary.h"
 #include "JXImage.h"
 #include "JXText.h"
+#include <QBuffer>
 #include <QMimeDatabase>
 
 static QString resourcesXml(const JXResourceSet& res)
@@ -122,13 +123,41 @@ JXItem* JXDocXml::itemFromString(JXPage* page, const QString& xml, unsigned flag
     return item;
 }
 
+namespace {
+
+// Undo steps capture thousands of items at once, and making a stream writer
+// costs more than writing one item: each thread keeps one, with its buffer.
+struct StateWriter
+{
+    QByteArray bytes;
+    QBuffer buffer;
+    QXmlStreamWriter writer;
+    bool busy = false;
+    StateWriter() : writer(&buffer)
+    {
+        bytes.reserve(4096);
+        buffer.setBuffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+    }
+};
+
+} // namespace
+
 QByteArray JXDocXml::itemState(const JXItem* item, QHash<QString, QByteArray>* resources)
 {
+    static thread_local StateWriter shared;
     QByteArray out;
     JXResourceSet res;
-    {
+    if (shared.busy || shared.writer.hasError()) {
         QXmlStreamWriter w(&out);
         writeItem(w, item, res, false);
+    } else {
+        shared.busy = true;
+        writeItem(shared.writer, item, res, false);
+        out = QByteArray(shared.bytes.constData(), shared.bytes.size());
+        shared.bytes.resize(0);
+        shared.buffer.seek(0);
+        shared.busy = false;
     }
     if (resources)
         *resources = res.files;

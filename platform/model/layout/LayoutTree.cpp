@@ -237,6 +237,7 @@ void LayoutRules::measure(int i, int rule)
     n.summaryOffsets.assign(n.summaries.size(), QPointF());
     n.extent = QRectF(QPointF(0, 0), n.size);
     n.calloutOffsets.assign(n.callouts.size(), QPointF());
+    n.sector = 0;   // ring layouts give it again
     if (n.collapsed || n.children.empty()) {
         for (size_t g = 0; g < n.summaries.size(); ++g)
             n.summaries[g].braceRect = QRectF();

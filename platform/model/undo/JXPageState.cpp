@@ -10,7 +10,7 @@ static const unsigned kBlobBits = ~unsigned(0x1 | 0x2 | 0x10 | 0x8000 | 0x80000 
 bool JXItemState::sameAs(const JXItemState& o) const
 {
     if (mask & 0x2)
-        if (pos != o.pos || size != o.size)
+        if (pos != o.pos || size != o.size || sector != o.sector)
             return false;
     if ((mask & 0x10) && html != o.html)
         return false;
@@ -31,6 +31,8 @@ JXItemState JXPageState::captureItem(JXItem* item, unsigned mask)
     if (mask & 0x2) {
         s.pos = item->pos();
         s.size = item->size();
+        if (const JXMMShape* t = item->objToMMShape())
+            s.sector = t->sectorSize();
     }
     if ((mask & 0x10) && item->text())
         s.html = item->text()->htmlText();
@@ -73,6 +75,8 @@ void JXPageState::restoreItem(JXItem* item, const JXItemState& s)
     if (s.mask & 0x2) {
         item->setPin(s.pos);
         item->setSize(s.size);
+        if (JXMMShape* t = item->objToMMShape())
+            t->setSectorSize(s.sector);
     }
     if (s.mask & 0x1)
         if (JXMMShape* t = item->objToMMShape()) {
@@ -96,7 +100,7 @@ void JXPageState::captureItemInto(JXItem* item, unsigned mask)
         return;
     JXItemState extra = captureItem(item, missing);
     JXItemState& s = it.value();
-    if (missing & 0x2) { s.pos = extra.pos; s.size = extra.size; }
+    if (missing & 0x2) { s.pos = extra.pos; s.size = extra.size; s.sector = extra.sector; }
     if (missing & 0x10) s.html = extra.html;
     if (missing & JXUndoMask::TextFormat) {
         s.textFormat = extra.textFormat;
@@ -134,6 +138,8 @@ void JXPageState::capturePage(JXPage* page, unsigned m)
             if (itemMask & 0x2) {
                 c.pos = item->pos();
                 c.size = item->size();
+                if (const JXMMShape* t = item->objToMMShape())
+                    c.sector = t->sectorSize();
             }
             if (itemMask & 0x1)
                 if (JXMMShape* t = item->objToMMShape()) {
@@ -155,7 +161,7 @@ void JXPageState::capturePage(JXPage* page, unsigned m)
 static bool placedByLayout(JXItem* item, const JXPageState::Compact& c, unsigned mask)
 {
     const JXMMShape* t = item->objToMMShape();
-    if (!t || t->type() == JXKind::Callout || t->parentId() == 0 || item->size() != c.size)
+    if (!t || t->type() == JXKind::Callout || t->parentId() == 0 || item->size() != c.size || t->sectorSize() != c.sector)
         return false;
     return !(mask & 0x1) || (t->parentId() == c.parentId && t->subIds() == c.subIds);
 }
@@ -168,8 +174,10 @@ QVector<uint> JXPageState::settleCompact(JXPage* page)
         JXObject* o = page ? page->objectByID(c.id) : nullptr;
         JXItem* item = o ? o->objToItem() : nullptr;
         bool same = item != nullptr;
-        if (same && (m & 0x2))
-            same = item->pos() == c.pos && item->size() == c.size;
+        if (same && (m & 0x2)) {
+            const JXMMShape* t = item->objToMMShape();
+            same = item->pos() == c.pos && item->size() == c.size && (!t || t->sectorSize() == c.sector);
+        }
         if (same && (m & 0x1)) {
             const JXMMShape* t = item->objToMMShape();
             same = t ? (t->parentId() == c.parentId && t->subIds() == c.subIds) : (c.parentId == 0 && c.subIds.isEmpty());
@@ -182,6 +190,7 @@ QVector<uint> JXPageState::settleCompact(JXPage* page)
         s.mask = m;
         s.pos = c.pos;
         s.size = c.size;
+        s.sector = c.sector;
         s.parentId = c.parentId;
         s.subIds = c.subIds;
         auto it = items.find(c.id);
@@ -189,7 +198,7 @@ QVector<uint> JXPageState::settleCompact(JXPage* page)
             items.insert(c.id, s);
         } else {
             const unsigned missing = m & ~it->mask;
-            if (missing & 0x2) { it->pos = s.pos; it->size = s.size; }
+            if (missing & 0x2) { it->pos = s.pos; it->size = s.size; it->sector = s.sector; }
             if (missing & 0x1) { it->parentId = s.parentId; it->subIds = s.subIds; }
             it->mask |= missing;
         }

@@ -29,6 +29,7 @@ struct JXItemState
     unsigned mask = 0;
     QPointF pos;
     QSizeF size;
+    double sector = 0;   // a topic's sector size: written by the layout, saved
     QSizeF textSize;
     QString html;        // Text
     std::optional<JXTextFormat> textFormat;   // TextFormat (items with a text)
@@ -59,6 +60,7 @@ struct JXPageState
         uint parentId = 0;
         QPointF pos;
         QSizeF size;
+        double sector = 0;
         QVector<uint> subIds;
     };
     std::vector<Compact> compact;

@@ -649,12 +649,18 @@ void JXView::setMapLayout(unsigned code, QString undoName)
         });
         return;
     }
-    const bool done = applyPage(this, false, JXUndoKind::Paste, undoName, 0xFFFF, JXViewEvent::ContentChanged, [code](JXPage* page) {
+    // The page's layout moves topics and changes only the page and the main
+    // idea: the step keeps page properties, structure and geometry of all, and
+    // the whole main idea only when its own layout is reset.
+    const unsigned backup = 0x8000 | 0x1 | 0x2;
+    const bool done = applyPage(this, false, JXUndoKind::Paste, undoName, backup, JXViewEvent::ContentChanged, [code](JXPage* page) {
         JXMMShape* root = page->centerTopic(true);
         bool changed = page->layoutCode() != int(code) || (root && root->layoutCode() != 0);
         page->setLayoutCodeValue(int(code));
-        if (root)
+        if (root && root->layoutCode() != 0) {
+            ActionManager::addChangedItem(root, 0xFFFF);
             root->setLayoutCode(0);
+        }
         PageEngine::invalidate(page);
         if (root)
             root->markLayoutDirty();

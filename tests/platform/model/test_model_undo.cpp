@@ -6,6 +6,8 @@
 #include "JXBoundary.h"
 #include "JXDocXml.h"
 #include "JXImage.h"
+#include "JXLayoutMindmap.h"
+#include "JXPage.h"
 #include "JXTextFormat.h"
 #include "PageEngine.h"
 
@@ -26,6 +28,8 @@ private slots:
     void pictureBytesComeBack();
     void textFormatStepComesBackExactly_data();
     void textFormatStepComesBackExactly();
+    void layoutStepComesBackExactly_data();
+    void layoutStepComesBackExactly();
 };
 
 void TestModelUndo::kindComesBack_data()
@@ -204,6 +208,56 @@ void TestModelUndo::textFormatStepComesBackExactly()
         QVERIFY(after[k] != before[k]);
         QVERIFY(static_cast<JXShape*>(picked[k])->customFormatBits() & JXShape::CustomText);
     }
+
+    QVERIFY(undo->undo(1));
+    QCOMPARE(states(), before);
+    QCOMPARE(f.geometry(), geometryBefore);
+    QVERIFY(undo->redo(1));
+    QCOMPARE(states(), after);
+    QCOMPARE(f.geometry(), geometryAfter);
+}
+
+void TestModelUndo::layoutStepComesBackExactly_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<bool>("rootHasLayout");
+    for (int code : {2, 6, 17, 23, 30, 31, 32})
+        QTest::newRow(qPrintable(QStringLiteral("layout %1").arg(code))) << code << false;
+    QTest::newRow("main idea with a layout of its own") << 6 << true;
+}
+
+// The page's layout is one step: undo and redo bring back every item as it
+// was saved, the page and the geometry.
+void TestModelUndo::layoutStepComesBackExactly()
+{
+    QFETCH(int, code);
+    QFETCH(bool, rootHasLayout);
+    MapFixture f;
+    const QVector<JXMMShape*> mains = f.build(4, 3);
+    mains[1]->setLayoutCode(17);
+    if (rootHasLayout)
+        f.root->setLayoutCode(2);
+    JXLayoutMindmap::reLayoutMindMap(f.page);
+    auto states = [&f]() {
+        QVector<QByteArray> out{JXDocXml::pageState(f.page)};
+        for (JXObject* o : f.page->shapes())
+            if (JXItem* i = o->objToItem())
+                out << JXDocXml::itemState(i, nullptr);
+        return out;
+    };
+    const QVector<QByteArray> before = states();
+    const QMap<uint, QRectF> geometryBefore = f.geometry();
+    ActionManager* undo = f.doc->actionManager();
+    const int steps = undo->undoCount();
+
+    f.view.selectObject(f.root, false);
+    f.view.setMapLayout(unsigned(code), QStringLiteral("Map Layout"));
+    QCOMPARE(undo->undoCount(), steps + 1);
+    QCOMPARE(f.page->layoutCode(), code);
+    QCOMPARE(f.root->layoutCode(), 0);
+    const QVector<QByteArray> after = states();
+    const QMap<uint, QRectF> geometryAfter = f.geometry();
+    QVERIFY(after != before);
 
     QVERIFY(undo->undo(1));
     QCOMPARE(states(), before);
