@@ -56,6 +56,13 @@ QString slideRibbonIcon(const QString& file, bool big)
 
 double ms96() { return UnitUtil::dpiScale96(); }
 
+// The last (or documents) folder, with the document's name once it was saved.
+QString slideExportStart(const JXDocument* doc, const QString& ext)
+{
+    const QString folder = ExportRun::startFolder();
+    return doc->filePath().isEmpty() ? folder : ExportRun::proposedPath(doc, folder, ext);
+}
+
 } // namespace
 
 SlidePreview* MainWindow::slidePreview() const
@@ -515,7 +522,7 @@ void MainWindow::exportPowerPoint()
         CustomMsgBox::showInformation(this, tr("Export to PowerPoint"), tr("The slide does not exist."), QMessageBox::Ok);
         return;
     }
-    const QString start = ExportRun::proposedPath(doc, ExportRun::startFolder(), QStringLiteral(".pptx"));
+    const QString start = slideExportStart(doc, QStringLiteral(".pptx"));
     const QString file = QFileDialog::getSaveFileName(this, tr("Export"), start, tr("PowerPoint Format") + QStringLiteral("(*.pptx)"));
     if (file.isEmpty())
         return;
@@ -553,7 +560,7 @@ void MainWindow::slideExportPDF()
         CustomMsgBox::showInformation(this, tr("Export to PDF"), tr("The slide does not exist."), QMessageBox::Ok);
         return;
     }
-    const QString start = ExportRun::proposedPath(doc, ExportRun::startFolder(), QStringLiteral(".pdf"));
+    const QString start = slideExportStart(doc, QStringLiteral(".pdf"));
     QString file = QFileDialog::getSaveFileName(this, tr("Export"), start, tr("Portable Document Format") + QStringLiteral("(*.pdf)"));
     if (file.isEmpty())
         return;

@@ -10,6 +10,7 @@
 #include "PrintPage.h"
 #include "QtitanRibbon.h"
 
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QWheelEvent>
 
@@ -42,6 +43,7 @@ private slots:
     void withoutDeck_data();
     void withoutDeck();
     void printOpensSlidePrint();
+    void unsavedProposesFolder();
     void namedMembers_data();
     void namedMembers();
 };
@@ -259,6 +261,25 @@ void TestSlidesView::printOpensSlidePrint()
     QVERIFY(print->isSlidePrint());
     QTRY_VERIFY(f.window.backstageView()->isVisible());
     f.window.hideBackstage();
+}
+
+void TestSlidesView::unsavedProposesFolder()
+{
+    SlidesFixture f;
+    f.addSlides({f.root});
+    QString proposed;
+    ModalResponder responder;
+    responder.answer([&](QWidget* w) {
+        auto* dialog = qobject_cast<QFileDialog*>(w);
+        QVERIFY(dialog);
+        proposed = dialog->selectedFiles().value(0);
+        dialog->reject();
+    });
+    f.window.exportPowerPoint();
+    QVERIFY(responder.waitDone());
+    // a folder, no name of a document that was never saved
+    QVERIFY2(QFileInfo(proposed).isDir(), qPrintable(proposed));
+    QVERIFY(!proposed.endsWith(QLatin1String(".pptx")));
 }
 
 void TestSlidesView::namedMembers_data()
