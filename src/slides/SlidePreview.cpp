@@ -382,12 +382,11 @@ void SlidePreview::updateSlideList(JXPage* page, int visibleHeight, bool newImag
         JXSlidePage* slide = deck->getAt(i);
         if (!slide)
             continue;
-        QPixmap thumb;
-        {
+        // a cached thumbnail needs no preparation
+        QPixmap thumb = slide->slideImage();
+        if (newImages || thumb.isNull()) {
             SlidePrep prep(slide, canvas(), false);
-            thumb = slide->slideImage();
-            if (newImages || thumb.isNull())
-                thumb = slide->updateSlideImage();
+            thumb = slide->updateSlideImage();
         }
         slideItem* item = newItem(i + 1, slide, thumb);
         m_items.append(item);
