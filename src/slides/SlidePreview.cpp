@@ -590,6 +590,10 @@ bool SlidePreview::addSlidePage(JXPage* page, bool isInsert)
     JXView* view = canvas();
     if (!m_page || !m_page->document() || !m_mainWindow || !view)
         return true;
+    // no topic that can have a slide: no empty undo step either
+    JXMMShape* chosen = view->activeMMShape();
+    if (!chosen || chosen->objToCallout())
+        return true;
     pushUndo(tr("Add Slide"));
     JXSlideSheet& sheet = m_page->slideSheet();
     JXSlideShow* deck = sheet.slideCount() > 0 ? sheet.actSlideShow() : sheet.createSlideShow(m_page);

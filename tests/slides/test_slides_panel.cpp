@@ -49,6 +49,12 @@ void TestSlidesPanel::pageWithoutDecks()
     QVERIFY(p->items().isEmpty());
     QVERIFY(!p->refreshTimer()->isActive());
 
+    // without a topic nothing is made and nothing recorded
+    f.view.selectObject(nullptr, true);
+    QVERIFY(p->addSlidePage(f.page, true));
+    QCOMPARE(f.doc->actionManager()->undoCount(), 0);
+    QVERIFY(!f.deck());
+
     f.select(f.mains[1]);
     QVERIFY(!p->addSlidePage(f.page, true));
     QVERIFY(f.deck());
