@@ -10,6 +10,8 @@
 #include "TextFindResult.h"
 
 class QSplitter;
+class JXMMShape;
+class JXSlideShow;
 class QStackedWidget;
 class MdiTitle;
 class MdDataSheet;
@@ -581,7 +583,6 @@ private:
     class QGraphicsScene* m_canvasScene = nullptr;
     // ---- full-screen canvas (src/canvas/mainwindow_fullscreen.cpp)
 public:
-    void createBrainstormingGroup();
     void redockCanvasView();
     // A modal dialog closed: the full-screen canvas takes the keyboard back.
     void modalDialogClosed();
@@ -1375,4 +1376,41 @@ private:
     class ImportPage* m_importPage = nullptr;
     class AccountPage* m_accountPage = nullptr;
     class HtmlImporter* m_htmlImporter = nullptr;
+    // ---- slides: deck panel, slide view, Slideshow ribbon, export and print (src/slides)
+public:
+    class JXSlideView* slideView() const { return m_slideView; }
+    class SlidePreview* slidePreview() const;
+    // Width of the preview dock for the list it shows (231 or, with a scroll bar, 239 x s96).
+    int previewDockTargetWidth() const;
+public slots:
+    void createSlideFromTopic();
+    void createSlideShowAuto();
+    void addNewSlide();
+    void deleteAllSlideShow();
+    void deleteCurrentSlideShow();
+    void renameSlidePage();
+    void activeSlideChanged(int index);
+    // index false: the page list, true: the slide list.
+    void slideUIShow(bool index, int oldIdx);
+    void slideDockShowOrHide(bool isShow);
+    void showTopicSlide(int index, JXMMShape* topic);
+    void setSlideTitleShow(bool show, JXSlideShow* deck = nullptr);
+    void showSlideView(bool show);
+    void updateSlideItem(int deckIndex, int slideIndex);
+    void refreshSlidePanel(bool openDock);
+    void clearSlidePreviewDocument();
+    void exportPowerPoint();
+    void slideExportPDF();
+    void printSlideShow();
+    void openExportedFile(const QString& path);
+    void startBrainStorming();
+private:
+    void createSlideGroup();
+    void createTraverseGroup();
+    void createExportPrintGroup();
+    bool ensureSlideListInStep(class JXPage* page);
+    class JXSlideView* m_slideView = nullptr;
+    class QGraphicsScene* m_slideScene = nullptr;
+    int m_slideAddCount = 0;
+    // ---- end slides
 };

@@ -11,6 +11,7 @@
 #include "JXCloudManager.h"
 #include "MdiTitle.h"
 #include "MdiView.h"
+#include "JXSlideView.h"
 
 #include <QGraphicsScene>
 
@@ -41,9 +42,14 @@ void MainWindow::createCentralArea()
     layout->insertWidget(0, m_tabStrip);
     connect(m_tabStrip, &MdiTitle::docChanged, this, &MainWindow::activeDocChanged);
     connect(m_tabStrip, &MdiTitle::newDocument, this, qOverload<>(&MainWindow::newDrawing));
-    m_slideArea = new QWidget(m_splitter);
-    m_slideArea->setObjectName(QStringLiteral("slideArea"));
-    m_slideArea->hide();
+    // The slide view takes the canvas's place while a slide is current.
+    m_slideScene = new QGraphicsScene(this);
+    m_slideScene->setObjectName(QStringLiteral("slideScene"));
+    m_slideView = new JXSlideView(m_slideScene, this);
+    m_slideView->setParent(m_splitter);
+    m_slideView->setObjectName(QStringLiteral("slideArea"));
+    m_slideView->hide();
+    m_slideArea = m_slideView;
     m_splitter->addWidget(m_viewArea);
     m_splitter->addWidget(m_slideArea);
     layout->addWidget(m_splitter, 1);

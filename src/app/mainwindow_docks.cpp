@@ -29,6 +29,7 @@
 #include "PanelCall.h"
 #include "docks/SidePanelPlaceholder.h"
 #include "PagePreview.h"
+#include "SlidePreview.h"
 #include "DKFontSettingPage.h"
 #include "GalleryMenu.h"
 #include "NewMapStyle.h"
@@ -711,11 +712,13 @@ void MainWindow::createPreviewDock()
     connect(m_previewTitleBar, &DockTitleBar::showDockWd, this, &MainWindow::closeSlideDockWidget);
     m_previewDock->setTitleBarWidget(m_previewTitleBar);
 
-    // The slide list belongs to the slides view; a stand-in until then.
     m_previewStack = new QStackedWidget(m_previewDock);
     m_previewStack->setObjectName(QStringLiteral("previewStack"));
-    m_slidePreview = new SidePanelPlaceholder(QStringLiteral("SlidePreview"), tr("Slide Preview"));
-    m_slidePreview->setObjectName(QStringLiteral("slide"));
+    auto* slides = new SlidePreview(m_previewStack);
+    slides->setMainWindow(this);
+    slides->setPlayAvailable(connectCommand(slides, SIGNAL(playRequested()), "playSlideShow()",
+                                            QStringLiteral("DisplaySlide")));
+    m_slidePreview = slides;
     m_pagePreview = new PagePreview(this);
     m_previewStack->addWidget(m_pagePreview);
     m_previewStack->addWidget(m_slidePreview);

@@ -44,7 +44,9 @@ void MainWindow::createRibbonPages()
     m_slideshowPage = bar->addPage(tr("Slideshow"));
     m_slideshowPage->setObjectName(QStringLiteral("page2"));
     m_slideshowPage->setEnabled(false);
-    createBrainstormingGroup();
+    createSlideGroup();
+    createTraverseGroup();
+    createExportPrintGroup();
 
     RibbonPage* advanced = bar->addPage(tr("Advanced"));
     advanced->setObjectName(QStringLiteral("page3"));

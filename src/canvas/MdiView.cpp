@@ -38,6 +38,7 @@
 bool MdiView::s_contentChanged = false;
 bool MdiView::s_mapChanged = false;
 bool MdiView::s_pagePreviewStale = false;
+bool MdiView::s_slideRefreshPending = false;
 bool MdiView::s_suppressEvents = false;
 
 MdiView::MdiView(QGraphicsScene* scene, QWidget* parent)
@@ -281,7 +282,7 @@ void MdiView::notifySlideTitle(bool shown)
 {
     if (!shown && m_mainWindow)
         panelcall::callWith(m_mainWindow, byname::MainWindow_setSlideTitleShow2, Q_ARG(bool, false),
-                            Q_ARG(void*, nullptr));
+                            Q_ARG(JXSlideShow*, nullptr));
 }
 
 QRect MdiView::visibleSceneRect()

@@ -144,6 +144,8 @@ public:
     // The map changed since the find panel last searched it.
     static bool s_mapChanged;
     static bool s_pagePreviewStale;
+    // A document change since the slide thumbnails were drawn.
+    static bool s_slideRefreshPending;
     static bool s_suppressEvents;
 
     // ---- model events, float buttons, memory guard, counters (MdiViewEvents.cpp, MdiViewFloat.cpp)

@@ -40,6 +40,7 @@ void setChangeFlags()
     MdiView::s_contentChanged = true;
     MdiView::s_mapChanged = true;
     MdiView::s_pagePreviewStale = true;
+    MdiView::s_slideRefreshPending = true;
 }
 
 QString toolTipColor()

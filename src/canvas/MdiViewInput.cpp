@@ -533,7 +533,7 @@ void MdiView::escKeyPressHandle()
         }
     } else if (m_mainWindow) {
         panelcall::callWith(m_mainWindow, byname::MainWindow_setSlideTitleShow2, Q_ARG(bool, false),
-                            Q_ARG(void*, nullptr));
+                            Q_ARG(JXSlideShow*, nullptr));
     }
     m_tool->finishOperation(QPointF(0, 0), 0);
     viewUpdateClient(true);

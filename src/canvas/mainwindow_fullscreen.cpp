@@ -14,37 +14,6 @@
 #include <QShortcut>
 #include <QStackedWidget>
 
-void MainWindow::createBrainstormingGroup()
-{
-    if (!m_slideshowPage)
-        return;
-    Qtitan::RibbonGroup* group = m_slideshowPage->addGroup(tr("Brainstorming"));
-    group->setObjectName(QStringLiteral("groupBrainstorming"));
-    auto* brainstorm = new QAction(tr("Brainstorming"), this);
-    brainstorm->setObjectName(QStringLiteral("Brainstorming"));
-    brainstorm->setToolTip(tr("Collect ideas in full screen mode. <b>(F8)</b>"));
-    connect(brainstorm, &QAction::triggered, this, &MainWindow::startBrainstormingMode);
-    // The buttons load the skin's form of their pictures from the 1x path.
-    const QString folder = QStringLiteral(":/home/image32/home/");
-    brainstorm->setIcon(QIcon(folder + QStringLiteral("4_brainstorming.png")));
-    group->addAction(brainstorm, Qt::ToolButtonTextUnderIcon, nullptr, QToolButton::DelayedPopup,
-                     folder + QStringLiteral("4_brainstorming.png"));
-    auto* fullScreen = new QAction(tr("Full Screen"), this);
-    fullScreen->setObjectName(QStringLiteral("FullScreenRibbon"));
-    fullScreen->setToolTip(tr("Editing the whole map in full screen mode.") + QStringLiteral("<b>(F11)</b>"));
-    connect(fullScreen, &QAction::triggered, this, &MainWindow::startFullScreen);
-    fullScreen->setIcon(QIcon(folder + QStringLiteral("4_full-screen.png")));
-    group->addAction(fullScreen, Qt::ToolButtonTextUnderIcon, nullptr, QToolButton::DelayedPopup,
-                     folder + QStringLiteral("4_full-screen.png"));
-
-    auto* f8 = new QShortcut(QKeySequence(Qt::Key_F8), this);
-    f8->setContext(Qt::WindowShortcut);
-    connect(f8, &QShortcut::activated, this, &MainWindow::startBrainstormingMode);
-    auto* f11 = new QShortcut(QKeySequence(Qt::Key_F11), this);
-    f11->setContext(Qt::WindowShortcut);
-    connect(f11, &QShortcut::activated, this, &MainWindow::startFullScreen);
-}
-
 void MainWindow::detachCanvasView(bool onlyFullScreen)
 {
     if (!m_mdiView || !m_mdiView->page() || m_mdiView->isWindow())

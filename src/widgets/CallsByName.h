@@ -33,7 +33,7 @@
     X(MainWindow_changeMapMode, MainWindow, changeMapMode, 0, Missing) \
     X(MainWindow_checkForUpdate, MainWindow, checkForUpdate, 0, Built) \
     X(MainWindow_checkUpdateSlot, MainWindow, checkUpdateSlot, 0, Built) \
-    X(MainWindow_clearSlidePreviewDocument, MainWindow, clearSlidePreviewDocument, 0, Missing) \
+    X(MainWindow_clearSlidePreviewDocument, MainWindow, clearSlidePreviewDocument, 0, Built) \
     X(MainWindow_closeTransientEditors, MainWindow, closeTransientEditors, 0, Missing) \
     X(MainWindow_deletePassword, MainWindow, deletePassword, 0, Built) \
     X(MainWindow_displayUserInfo, MainWindow, displayUserInfo, 1, Missing) \
@@ -49,14 +49,14 @@
     X(MainWindow_refillSelectionGallery, MainWindow, refillSelectionGallery, 0, Built) \
     X(MainWindow_refreshGanttView, MainWindow, refreshGanttView, 1, Built) \
     X(MainWindow_refreshOutlineDocumentTab, MainWindow, refreshOutlineDocumentTab, 0, Missing) \
-    X(MainWindow_refreshSlidePanel, MainWindow, refreshSlidePanel, 1, Missing) \
+    X(MainWindow_refreshSlidePanel, MainWindow, refreshSlidePanel, 1, Built) \
     X(MainWindow_save, MainWindow, save, 1, Built) \
     X(MainWindow_saveCloudFile, MainWindow, saveCloudFile, 2, Built) \
     X(MainWindow_saveDriveView, MainWindow, saveDriveView, 2, Missing) \
     X(MainWindow_saveDropboxDriveSlot, MainWindow, saveDropboxDriveSlot, 0, Missing) \
     X(MainWindow_sendUpgradeCancel, MainWindow, sendUpgradeCancel, 0, Built) \
-    X(MainWindow_setSlideTitleShow1, MainWindow, setSlideTitleShow, 1, Missing) \
-    X(MainWindow_setSlideTitleShow2, MainWindow, setSlideTitleShow, 2, Missing) \
+    X(MainWindow_setSlideTitleShow1, MainWindow, setSlideTitleShow, 1, Built) \
+    X(MainWindow_setSlideTitleShow2, MainWindow, setSlideTitleShow, 2, Built) \
     X(MainWindow_setTable, MainWindow, setTable, 0, Built) \
     X(MainWindow_setTopicTextWidth, MainWindow, setTopicTextWidth, 0, Built) \
     X(MainWindow_setViewFocus, MainWindow, setViewFocus, 0, Built) \
@@ -66,10 +66,10 @@
     X(MainWindow_showGuideDLinkedCreate, MainWindow, showGuideDLinkedCreate, 0, Missing) \
     X(MainWindow_showGuideWidget, MainWindow, showGuideWidget, 0, Missing) \
     X(MainWindow_showOrHideBranch, MainWindow, showOrHideBranch, 0, Built) \
-    X(MainWindow_showSlideView, MainWindow, showSlideView, 1, Missing) \
-    X(MainWindow_showTopicSlide, MainWindow, showTopicSlide, 2, Missing) \
-    X(MainWindow_slideDockShowOrHide, MainWindow, slideDockShowOrHide, 1, Missing) \
-    X(MainWindow_slideUIShow, MainWindow, slideUIShow, 2, Missing) \
+    X(MainWindow_showSlideView, MainWindow, showSlideView, 1, Built) \
+    X(MainWindow_showTopicSlide, MainWindow, showTopicSlide, 2, Built) \
+    X(MainWindow_slideDockShowOrHide, MainWindow, slideDockShowOrHide, 1, Built) \
+    X(MainWindow_slideUIShow, MainWindow, slideUIShow, 2, Built) \
     X(MainWindow_startSpellCheck, MainWindow, startSpellCheck, 1, Built) \
     X(MainWindow_styleShapeFormatDialog, MainWindow, styleShapeFormatDialog, 0, Built) \
     X(MainWindow_tagManager, MainWindow, tagManager, 0, Built) \
@@ -80,7 +80,7 @@
     X(MainWindow_updateMarkOrTagUI, MainWindow, updateMarkOrTagUI, 1, Built) \
     X(MainWindow_updateShapeComment0, MainWindow, updateShapeComment, 0, Built) \
     X(MainWindow_updateShapeComment3, MainWindow, updateShapeComment, 3, Built) \
-    X(MainWindow_updateSlideItem, MainWindow, updateSlideItem, 2, Missing) \
+    X(MainWindow_updateSlideItem, MainWindow, updateSlideItem, 2, Built) \
     X(MainWindow_userPublishDocument, MainWindow, userPublishDocument, 0, Missing) \
     X(MainWindow_userShareDocument, MainWindow, userShareDocument, 0, Missing) \
     X(MainWindow_userSignIn, MainWindow, userSignIn, 0, Missing) \
@@ -101,8 +101,8 @@
     X(RibbonBackstagePage_selectedRow, RibbonBackstagePage, selectedRow, 0, Missing) \
     X(RibbonBackstagePage_setCurrentCell, RibbonBackstagePage, setCurrentCell, 2, Missing) \
     X(RibbonBackstagePage_showCloudSaveTip, RibbonBackstagePage, showCloudSaveTip, 0, Missing) \
-    X(SlidePreview_refreshThumbnails, SlidePreview, refreshThumbnails, 0, Missing) \
-    X(SlidePreview_updateSlideList, SlidePreview, updateSlideList, 1, Missing) \
+    X(SlidePreview_refreshThumbnails, SlidePreview, refreshThumbnails, 0, Built) \
+    X(SlidePreview_updateSlideList, SlidePreview, updateSlideList, 1, Built) \
     X(SpellCheckWidget_stopSpell, SpellCheckWidget, stopSpell, 0, Built) \
     X(TaskinFmtWidget_finishDateEditChanged, TaskinFmtWidget, finishDateEditChanged, 1, Missing) \
     X(TaskinFmtWidget_initPage, TaskinFmtWidget, initPage, 0, Missing) \

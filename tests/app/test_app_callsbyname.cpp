@@ -17,6 +17,7 @@
 #include "RibbonBackstageView.h"
 #include "SpellCheckWidget.h"
 #include "ShortcutCommands.h"
+#include "SlidePreview.h"
 #include "TestConfigDir.h"
 #include "ViVarurirTool.h"
 
@@ -40,6 +41,7 @@ const QMetaObject* classNamed(const QByteArray& name)
         {"SpellCheckWidget", &SpellCheckWidget::staticMetaObject},
         {"FindReplaceWidget", &FindReplaceWidget::staticMetaObject},
         {"CommentWidget", &CommentWidget::staticMetaObject},
+        {"SlidePreview", &SlidePreview::staticMetaObject},
         {"ViVarurirTool", &ViVarurirTool::staticMetaObject},
         {"RibbonBackstagePage", &Qtitan::RibbonBackstagePage::staticMetaObject},
     };
@@ -121,7 +123,8 @@ private slots:
         MainWindow window;
         QStringList unwired = window.unconnectedRibbonCommands();
         unwired.sort();
-        QCOMPARE(unwired, QStringList({"AddFormula", "AddTask", "Outliner", "showGanttOption"}));
+        QCOMPARE(unwired, QStringList({"AddFormula", "AddTask", "DisplaySlide", "Outliner", "TravelBranch",
+                                       "TravelCurBranch", "TravelCurTopic", "TravelTopic", "showGanttOption"}));
     }
 
     // Custom-keyed commands call main-window slots by name: the unresolved ones
@@ -136,8 +139,7 @@ private slots:
         }
         unresolved.removeDuplicates();
         unresolved.sort();
-        QCOMPARE(unresolved, QStringList({"addFormula", "createSlideFromTopic", "createSlideShowAuto",
-                                          "startTravelCurrentBranch", "startTraverseCurrentTopic"}));
+        QCOMPARE(unresolved, QStringList({"addFormula", "startTravelCurrentBranch", "startTraverseCurrentTopic"}));
     }
 };
 

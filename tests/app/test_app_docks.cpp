@@ -276,9 +276,8 @@ private slots:
         MainWindow w;
         MapView map;
         w.setActionStateView(&map.view);
-        QAction* slideAction = new QAction("Slide Preview", &w);
-        slideAction->setObjectName("Slide Preview");
-        slideAction->setCheckable(true);
+        QAction* slideAction = w.findRibbonAction(QStringLiteral("Slide Preview"));
+        QVERIFY(slideAction);
         slideAction->setChecked(true);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));

@@ -1,0 +1,81 @@
+#pragma once
+// A shown main window whose canvas holds a fresh document: a main idea with
+// main topics, the first of them with sub-topics.
+#include <QtTest>
+
+#include "ActionManager.h"
+#include "JXDocument.h"
+#include "JXLayoutMindmap.h"
+#include "JXMMShape.h"
+#include "JXPage.h"
+#include "JXSlideSheet.h"
+#include "MainWindow.h"
+#include "MdiView.h"
+#include "SlidePreview.h"
+#include "SlideWidgets.h"
+#include "TestConfigDir.h"
+#include "docks/DockWidget.h"
+#include "JXSlideView.h"
+#include "UnitUtil.h"
+
+struct SlidesFixture
+{
+    TestConfigDir configDir;
+    MainWindow window;
+    MdiView& view = *window.mdiView();
+    JXDocument* doc = nullptr;
+    JXPage* page = nullptr;
+    JXMMShape* root = nullptr;
+    QVector<JXMMShape*> mains;
+
+    explicit SlidesFixture(int mainTopics = 3)
+    {
+        doc = view.newDocument(QString());
+        page = view.page();
+        root = page->centerTopic(true);
+        for (int i = 0; i < mainTopics; ++i)
+            mains << root->addSubTopic(nullptr, false, false);
+        if (!mains.isEmpty())
+            for (int i = 0; i < 2; ++i)
+                mains.first()->addSubTopic(nullptr, false, false);
+        JXLayoutMindmap::reLayoutMindMap(page);
+        doc->actionManager()->clear();
+        window.resize(1400, 900);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.createPreviewDock();
+    }
+    ~SlidesFixture()
+    {
+        view.setActDocument(nullptr, false);
+        JXView::s_documents.removeAll(doc);
+        delete doc;
+    }
+    SlidePreview* panel() const { return window.slidePreview(); }
+    JXSlideShow* deck() const { return page->slideSheet().actSlideShow(); }
+    void select(JXMMShape* t) { view.selectObject(t, true); }
+    QString lastUndo() const { return doc->actionManager()->undoActionNames().value(0); }
+    // One slide per topic given, in a deck made by the panel.
+    void addSlides(const QVector<JXMMShape*>& topics)
+    {
+        for (JXMMShape* t : topics) {
+            select(t);
+            panel()->addSlidePage(page, false);
+        }
+    }
+    QStringList slideTopics() const
+    {
+        QStringList out;
+        if (JXSlideShow* d = deck())
+            for (int i = 0; i < d->count(); ++i)
+                out << QString::number(d->getAt(i)->topicId);
+        return out;
+    }
+    QStringList itemLabels() const
+    {
+        QStringList out;
+        for (slideItem* item : panel()->items())
+            out << item->labelText();
+        return out;
+    }
+};

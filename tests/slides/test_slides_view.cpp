@@ -1,0 +1,319 @@
+// The slide view, the Slideshow ribbon page, the preview dock and the slide
+// export and print commands, and the members reached by name.
+#include "slides_fixture.h"
+
+#include "CallsByName.h"
+#include "JXSlideView.h"
+#include "MdiTitle.h"
+#include "ModalResponder.h"
+#include "PanelCall.h"
+#include "PrintPage.h"
+#include "QtitanRibbon.h"
+
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QWheelEvent>
+
+namespace {
+
+QWheelEvent wheel(QWidget* w, int delta, Qt::KeyboardModifiers mods)
+{
+    const QPointF at(w->width() / 2.0, w->height() / 2.0);
+    return QWheelEvent(at, w->mapToGlobal(at.toPoint()), QPoint(), QPoint(0, delta), Qt::NoButton, mods,
+                       Qt::NoScrollPhase, false);
+}
+
+} // namespace
+
+class TestSlidesView : public QObject
+{
+    Q_OBJECT
+private slots:
+    void smallSlideCentred();
+    void wheelZoom_data();
+    void wheelZoom();
+    void zoomSurvivesNextResize();
+    void escapeLeavesSlideMode();
+    void ribbonPage();
+    void ribbonKeys_data();
+    void ribbonKeys();
+    void actionStates();
+    void dockWidthAndAnimation();
+    void firstAddSwitchesDock();
+    void withoutDeck_data();
+    void withoutDeck();
+    void printOpensSlidePrint();
+    void unsavedProposesFolder();
+    void namedMembers_data();
+    void namedMembers();
+};
+
+void TestSlidesView::smallSlideCentred()
+{
+    SlidesFixture f(0);
+    f.addSlides({f.root});
+    f.panel()->setCurrentSlide(0, f.page);
+    JXSlideView* v = f.window.slideView();
+    QVERIFY(v->isVisible());
+    JXSlidePage* slide = f.deck()->getAt(0);
+    const QRectF outline = JXSlideView::slideOutline(slide);
+    QCOMPARE(outline.size(), QSizeF(400, 272));
+    QVERIFY(qAbs(outline.center().x() - f.root->rect().center().x()) < 0.01);
+    QVERIFY(qAbs(outline.center().y() - f.root->rect().center().y()) < 0.01);
+    // the padded area sits in the middle of the view
+    const QPointF c = v->slideTransform().map(outline.center());
+    QVERIFY(qAbs(c.x() - v->width() / 2.0) < 1);
+    QVERIFY(qAbs(c.y() - v->height() / 2.0) < 1);
+}
+
+void TestSlidesView::wheelZoom_data()
+{
+    QTest::addColumn<double>("start");
+    QTest::addColumn<int>("delta");
+    QTest::addColumn<int>("mods");
+    QTest::addColumn<double>("expected");
+    QTest::addColumn<bool>("sceneGrows");
+    QTest::newRow("one notch in") << -1.0 << 120 << int(Qt::ControlModifier) << 0.075 << true;
+    QTest::newRow("one notch out") << -1.0 << -120 << int(Qt::ControlModifier) << -0.075 << false;
+    QTest::newRow("without ctrl") << -1.0 << 120 << int(Qt::NoModifier) << 0.0 << false;
+    QTest::newRow("ctrl and shift") << -1.0 << 120 << int(Qt::ControlModifier | Qt::ShiftModifier) << 0.0 << false;
+    QTest::newRow("past the top") << 9.95 << 120 << int(Qt::ControlModifier) << 0.0 << true;
+    QTest::newRow("past the bottom") << 0.12 << -120 << int(Qt::ControlModifier) << 0.0 << false;
+}
+
+void TestSlidesView::wheelZoom()
+{
+    QFETCH(double, start);
+    QFETCH(int, delta);
+    QFETCH(int, mods);
+    QFETCH(double, expected);
+    QFETCH(bool, sceneGrows);
+    SlidesFixture f;
+    f.addSlides({f.root});
+    f.panel()->setCurrentSlide(0, f.page);
+    JXSlideView* v = f.window.slideView();
+    JXSlidePage* slide = f.deck()->getAt(0);
+    if (start > 0) {
+        slide->zoom = start;
+        // the scene as a zoom step there would have left it
+        QWheelEvent none = wheel(v, 0, Qt::ControlModifier);
+        QApplication::sendEvent(v->viewport(), &none);
+    }
+    const double before = slide->zoom;
+    QWheelEvent e = wheel(v, delta, Qt::KeyboardModifiers(mods));
+    QApplication::sendEvent(v->viewport(), &e);
+    QVERIFY(qAbs(slide->zoom - (before + expected)) < 1e-9);
+    const bool grown = v->sceneRect().width() > v->width();
+    QCOMPARE(grown, sceneGrows);
+}
+
+void TestSlidesView::zoomSurvivesNextResize()
+{
+    SlidesFixture f;
+    f.addSlides({f.root});
+    f.panel()->setCurrentSlide(0, f.page);
+    JXSlideView* v = f.window.slideView();
+    JXSlidePage* slide = f.deck()->getAt(0);
+    const double fitted = slide->fitZoom;
+    QWheelEvent e = wheel(v, 120, Qt::ControlModifier);
+    QApplication::sendEvent(v->viewport(), &e);
+    // the view's resize handler receives its viewport's resizes
+    QWidget* port = v->viewport();
+    QResizeEvent first(QSize(port->width() - 10, port->height()), port->size());
+    QApplication::sendEvent(port, &first);
+    QVERIFY(qAbs(slide->zoom - (fitted + 0.075)) < 1e-9);
+    QResizeEvent second(port->size(), QSize(port->width() - 10, port->height()));
+    QApplication::sendEvent(port, &second);
+    QVERIFY(qAbs(slide->zoom - slide->fitZoom) < 1e-9);
+}
+
+void TestSlidesView::escapeLeavesSlideMode()
+{
+    SlidesFixture f;
+    f.addSlides({f.root, f.mains[0]});
+    f.panel()->setCurrentSlide(1, f.page);
+    QVERIFY(f.window.slideView()->isVisible());
+    QVERIFY(!f.view.isVisible());
+    QTest::keyClick(f.window.slideView(), Qt::Key_Escape);
+    QVERIFY(!f.window.slideView()->isVisible());
+    QVERIFY(f.view.isVisible());
+    QCOMPARE(f.deck()->activeIndex(), -1);
+}
+
+void TestSlidesView::ribbonPage()
+{
+    SlidesFixture f;
+    Qtitan::RibbonPage* page = f.window.findRibbonPage(QStringLiteral("Slideshow"));
+    QVERIFY(page);
+    QStringList titles;
+    for (int i = 0; i < page->groupCount(); ++i)
+        titles << page->getGroup(i)->title();
+    QCOMPARE(titles, QStringList({QStringLiteral("Slide"), QStringLiteral("Traverse"), QStringLiteral("Export &&& Print")}));
+}
+
+void TestSlidesView::ribbonKeys_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QKeySequence>("key");
+    QTest::newRow("show") << "Start Slideshow" << "DisplaySlide" << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F5);
+    QTest::newRow("topics") << "Traverse Topics" << "TravelTopic" << QKeySequence(Qt::Key_F5);
+    QTest::newRow("branches") << "Traverse Branches" << "TravelBranch" << QKeySequence(Qt::SHIFT | Qt::Key_F5);
+    QTest::newRow("brainstorming") << "Brainstorming" << "Brainstorming" << QKeySequence(Qt::Key_F8);
+}
+
+void TestSlidesView::ribbonKeys()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, command);
+    QFETCH(QKeySequence, key);
+    SlidesFixture f;
+    QAction* a = f.window.findRibbonAction(action);
+    QVERIFY(a);
+    QCOMPARE(a->whatsThis(), command);
+    QCOMPARE(a->shortcut(), key);
+}
+
+void TestSlidesView::actionStates()
+{
+    SlidesFixture f;
+    auto enabled = [&](const char* name) { return f.window.findRibbonAction(QLatin1String(name))->isEnabled(); };
+    f.select(f.mains[0]);
+    f.window.updateActionStates(0x2000);
+    QVERIFY(enabled("Add Slide"));
+    QVERIFY(!enabled("Remove All"));
+    QVERIFY(!enabled("Export PPT"));
+    f.page->slideSheet().createSlideShow(f.page);
+    f.window.updateActionStates(0x2000);
+    QVERIFY(enabled("Remove All"));
+    QVERIFY(!enabled("Print Slides"));
+    f.addSlides({f.mains[0]});
+    f.window.updateActionStates(0x2000);
+    QVERIFY(enabled("Export PPT"));
+    QVERIFY(enabled("Export PDF"));
+    QVERIFY(enabled("Print Slides"));
+    // a topic with a slide already
+    QVERIFY(!enabled("Add Slide"));
+    // the player is not part of the program yet: its commands stay off
+    QVERIFY(!enabled("Start Slideshow"));
+}
+
+void TestSlidesView::dockWidthAndAnimation()
+{
+    SlidesFixture f;
+    f.addSlides({f.root});
+    f.window.slideUIShow(true, 0);
+    QVERIFY(MainWindow::isDockAnimating());
+    // a second request while it opens is dropped
+    f.window.slideDockShowOrHide(false);
+    QTRY_VERIFY(!MainWindow::isDockAnimating());
+    QVERIFY(f.window.isSlidePreviewShown());
+    QCOMPARE(f.window.previewDock()->width(), int(231 * UnitUtil::dpiScale96()));
+    // the slide list chosen again closes the dock
+    f.window.slideUIShow(true, 1);
+    QTRY_VERIFY(!MainWindow::isDockAnimating());
+    QVERIFY(!f.window.previewDock()->isVisible());
+}
+
+void TestSlidesView::firstAddSwitchesDock()
+{
+    SlidesFixture f;
+    f.view.selectObject(nullptr, true);
+    f.window.createSlideFromTopic();
+    QTRY_VERIFY(!MainWindow::isDockAnimating());
+    QCOMPARE(f.window.previewStack()->currentIndex(), 1);
+    QVERIFY(!f.deck());
+}
+
+void TestSlidesView::withoutDeck_data()
+{
+    QTest::addColumn<int>("command");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("PowerPoint") << 0 << "Export to PowerPoint";
+    QTest::newRow("PDF") << 1 << "Export to PDF";
+    QTest::newRow("print") << 2 << "Print Ramiflow Slide";
+}
+
+void TestSlidesView::withoutDeck()
+{
+    QFETCH(int, command);
+    QFETCH(QString, title);
+    SlidesFixture f;
+    ModalResponder responder;
+    responder.answer(QMessageBox::Ok);
+    if (command == 0)
+        f.window.exportPowerPoint();
+    else if (command == 1)
+        f.window.slideExportPDF();
+    else
+        f.window.printSlideShow();
+    QVERIFY(responder.waitDone());
+    QCOMPARE(responder.seen().value(0), title + QStringLiteral("|The slide does not exist."));
+}
+
+void TestSlidesView::printOpensSlidePrint()
+{
+    SlidesFixture f;
+    f.addSlides({f.root});
+    auto* print = f.window.findChild<PrintPage*>(QString(), Qt::FindDirectChildrenOnly);
+    QVERIFY(print);
+    f.window.printSlideShow();
+    QVERIFY(print->isSlidePrint());
+    QTRY_VERIFY(f.window.backstageView()->isVisible());
+    f.window.hideBackstage();
+}
+
+void TestSlidesView::unsavedProposesFolder()
+{
+    SlidesFixture f;
+    f.addSlides({f.root});
+    QString proposed;
+    ModalResponder responder;
+    responder.answer([&](QWidget* w) {
+        auto* dialog = qobject_cast<QFileDialog*>(w);
+        QVERIFY(dialog);
+        proposed = dialog->selectedFiles().value(0);
+        dialog->reject();
+    });
+    f.window.exportPowerPoint();
+    QVERIFY(responder.waitDone());
+    // a folder, no name of a document that was never saved
+    QVERIFY2(QFileInfo(proposed).isDir(), qPrintable(proposed));
+    QVERIFY(!proposed.endsWith(QLatin1String(".pptx")));
+}
+
+void TestSlidesView::namedMembers_data()
+{
+    QTest::addColumn<QString>("receiver");
+    QTest::addColumn<QString>("signature");
+    const char* rows[][2] = {
+        {"SlidePreview", "refreshThumbnails()"},
+        {"SlidePreview", "updateSlideList(int)"},
+        {"MainWindow", "slideUIShow(bool,int)"},
+        {"MainWindow", "slideDockShowOrHide(bool)"},
+        {"MainWindow", "showTopicSlide(int,JXMMShape*)"},
+        {"MainWindow", "showSlideView(bool)"},
+        {"MainWindow", "updateSlideItem(int,int)"},
+        {"MainWindow", "refreshSlidePanel(bool)"},
+        {"MainWindow", "clearSlidePreviewDocument()"},
+        {"MainWindow", "setSlideTitleShow(bool)"},
+        {"MainWindow", "setSlideTitleShow(bool,JXSlideShow*)"},
+        {"MainWindow", "createSlideShowAuto()"},
+        {"MainWindow", "createSlideFromTopic()"},
+    };
+    for (const auto& r : rows)
+        QTest::newRow((QByteArray(r[0]) + "::" + r[1]).constData()) << QString::fromLatin1(r[0]) << QString::fromLatin1(r[1]);
+}
+
+void TestSlidesView::namedMembers()
+{
+    QFETCH(QString, receiver);
+    QFETCH(QString, signature);
+    const QMetaObject* mo = receiver == QLatin1String("SlidePreview") ? &SlidePreview::staticMetaObject
+                                                                      : &MainWindow::staticMetaObject;
+    const QByteArray normal = QMetaObject::normalizedSignature(signature.toLatin1().constData());
+    QVERIFY2(mo->indexOfSlot(normal.constData()) >= 0, normal.constData());
+}
+
+QTEST_MAIN(TestSlidesView)
+#include "test_slides_view.moc"
