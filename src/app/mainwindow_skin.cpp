@@ -136,10 +136,7 @@ void MainWindow::setUserRecord(bool signedIn, const QString& userId, const QStri
     m_userSignedIn = signedIn;
     m_userId = userId;
     m_userNickName = nickName;
-    // Signed out, the button would only sign in, which needs the account
-    // service; signed in, it opens the account menu.
-    if (QAction* signIn = signInAction())
-        signIn->setEnabled(signedIn);
+    // Signed out, the button signs in; signed in, it opens the account menu.
     styleAccountButton();
 }
 
