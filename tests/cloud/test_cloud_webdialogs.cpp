@@ -201,6 +201,10 @@ private slots:
         const QString system = QUrlQuery(url).queryItemValue("system", QUrl::FullyDecoded);
         QCOMPARE(system, QSysInfo::prettyProductName());
         QVERIFY(!text.contains(' '));
+        // The account site's pages load in the web views.
+        QVERIFY(CefBrowserBase::isAllowedUrl(url));
+        QVERIFY(CefBrowserBase::isAllowedAddress(url.toString(QUrl::FullyEncoded)));
+        QVERIFY(CefBrowserBase::isAllowedUrl(QUrl(WebUserCenterDialog::accountPageUrl(2))));
     }
 
     void homeButtonBySystem_data()

@@ -156,7 +156,7 @@ QStringList SensitiveData::serviceHosts()
 
 bool SensitiveData::isServiceUrl(const QUrl& url)
 {
-    if (!url.isValid() || !isAcceptedUrl(url.toString()))
+    if (!url.isValid() || !isAcceptedUrl(url.toString(QUrl::FullyEncoded)))
         return false;
     const QString host = url.host().toLower();
     for (const QString& allowed : serviceHosts())

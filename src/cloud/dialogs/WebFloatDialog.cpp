@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QTimer>
 #include <QToolTip>
 
 #include "CustomDialog.h"
@@ -208,6 +209,11 @@ void WebFloatDialog::showEvent(QShowEvent* event)
         m_shadow->raise();
     }
     FlatDialog::showEvent(event);
+    // The frame was shown first; the dialog goes over it once it is on screen.
+    QTimer::singleShot(0, this, [this] {
+        raise();
+        activateWindow();
+    });
     if (m_cornerRadius != 0) {
         const double r = m_cornerRadius * UnitUtil::dpiScale();
         QBitmap mask(size());
