@@ -141,11 +141,14 @@ void CefYoudaoNoteDialog::cefUrlChange(const QString& text)
     getToken(code);
 }
 
-void CefYoudaoNoteDialog::fail(QWidget* parent, const QString& title, const QString& text)
+void CefYoudaoNoteDialog::fail(QWidget* parent, const QString& title, const QString& text, QNetworkReply* abort)
 {
     if (m_finished)
         return;
     m_finished = true;
+    // The aborted reply's own end then finds the export over.
+    if (abort)
+        abort->abort();
     CustomMsgBox::showWarning(parent, title, text, QMessageBox::Ok);
     reject();
 }
@@ -156,9 +159,7 @@ QTimer* CefYoudaoNoteDialog::startTimer(int ms, QNetworkReply* reply, const QStr
     timer->setSingleShot(true);
     QPointer<QNetworkReply> guarded(reply);
     connect(timer, &QTimer::timeout, this, [this, guarded, text, onParent] {
-        if (guarded)
-            guarded->abort();
-        fail(onParent ? parentWidget() : this, tr("Attention"), text);
+        fail(onParent ? parentWidget() : this, tr("Attention"), text, guarded);
     });
     timer->start(ms);
     return timer;

@@ -67,7 +67,7 @@ public slots:
     void loadFinish();
 
 private:
-    void fail(QWidget* parent, const QString& title, const QString& text);
+    void fail(QWidget* parent, const QString& title, const QString& text, QNetworkReply* abort = nullptr);
     QTimer* startTimer(int ms, QNetworkReply* reply, const QString& text, bool onParent);
     void uploadFinished(QNetworkReply* reply, QTimer* timer, const QString& filePath, const QString& token);
     QNetworkAccessManager* network();

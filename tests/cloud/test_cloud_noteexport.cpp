@@ -137,6 +137,24 @@ private slots:
         QCOMPARE(m_server->requestCount(), requests);
     }
 
+    // No token within 8 s: the reply is dropped and the export ends with a message.
+    void tokenTimesOut()
+    {
+        m_server->reply("POST", "/public/api/youdao/pc", 200, "{\"accessToken\":\"late\"}", {}, 9500);
+        CefYoudaoNoteDialog d(nullptr, nullptr);
+        d.setNetworkManager(m_network);
+        ModalResponder responder;
+        responder.answer(QMessageBox::Ok);
+        QElapsedTimer clock;
+        clock.start();
+        d.cefUrlChange(redirect(d.state()));
+        QVERIFY(responder.waitDone(12000));
+        QVERIFY(clock.elapsed() >= 7900);
+        QVERIFY(responder.seen().join('\n').contains("Login timed out."));
+        QTRY_COMPARE(d.result(), int(QDialog::Rejected));
+        QCOMPARE(m_server->requestCount(), 1);
+    }
+
     void safeFileNames_data()
     {
         QTest::addColumn<QString>("name");
