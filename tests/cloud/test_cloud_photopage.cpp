@@ -24,6 +24,20 @@ QByteArray pngBytes()
     image.save(&buffer, "PNG");
     return bytes;
 }
+// A picture storage on the loopback interface and a downloader fetching from it.
+struct StorageFixture
+{
+    FakeHttpServer server{FakeHttpServer::Https};
+    QNetworkAccessManager network;
+    PhotoDownloader downloader;
+    QSignalSpy done{&downloader, &PhotoDownloader::finished};
+    QSignalSpy status{&downloader, &PhotoDownloader::downloadError};
+    StorageFixture()
+    {
+        SensitiveData::s_photoStorageUrl = server.url("/").toString();
+        downloader.setNetworkManager(&network);
+    }
+};
 } // namespace
 
 class TestCloudPhotoPage : public QObject
@@ -79,15 +93,10 @@ private slots:
 
     void downloadsOnePictureUnderItsOwnName()
     {
-        FakeHttpServer server(FakeHttpServer::Https);
+        StorageFixture f;
+        auto& [server, network, downloader, done, status] = f;
         server.reply("GET", "/p/a.png", 200, pngBytes(), {{"ETag", "\"e1\""}});
         server.reply("GET", "/p/b.png", 200, pngBytes());
-        SensitiveData::s_photoStorageUrl = server.url("/").toString();
-        PhotoDownloader downloader;
-        QNetworkAccessManager network;
-        downloader.setNetworkManager(&network);
-        QSignalSpy done(&downloader, &PhotoDownloader::finished);
-        QSignalSpy status(&downloader, &PhotoDownloader::downloadError);
         QVERIFY(downloader.downloadUrl(server.url("/p/a.png")));
         // A second address within 300 ms is dropped.
         QVERIFY(!downloader.downloadUrl(server.url("/p/b.png")));
@@ -114,14 +123,9 @@ private slots:
         QFETCH(int, httpStatus);
         QFETCH(QByteArray, body);
         QFETCH(uint, reported);
-        FakeHttpServer server(FakeHttpServer::Https);
+        StorageFixture f;
+        auto& [server, network, downloader, done, status] = f;
         server.reply("GET", "/x.png", httpStatus, body);
-        SensitiveData::s_photoStorageUrl = server.url("/").toString();
-        PhotoDownloader downloader;
-        QNetworkAccessManager network;
-        downloader.setNetworkManager(&network);
-        QSignalSpy done(&downloader, &PhotoDownloader::finished);
-        QSignalSpy status(&downloader, &PhotoDownloader::downloadError);
         QVERIFY(downloader.downloadUrl(server.url("/x.png")));
         QVERIFY(status.wait(5000));
         QCOMPARE(status.at(0).at(0).toUInt(), reported);
