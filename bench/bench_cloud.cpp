@@ -9,12 +9,20 @@
 #include <QEventLoop>
 #include <QTimer>
 #include <QUrl>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
 #include <unistd.h>
 
 #include "CefBrowserBase.h"
 #include "CefViewHandler.h"
+#include "JXVersion.h"
+#include "MainWindow.h"
+#include "NoteExportDialog.h"
+#include "SensitiveData.h"
+#include "WebLoginDialog.h"
+#include "WebPhotoPage.h"
+#include "WebUserCenterDialog.h"
 
 namespace {
 
@@ -73,6 +81,44 @@ void BM_WebPage(benchmark::State& state)
 }
 BENCHMARK(BM_WebPage)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WebPage)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// How long opening a service dialog holds the window: building it, showing
+// it and the events that follow at once (its page loads afterwards). The
+// first run of a kind includes loading the web engine. Arg: 0 sign-in,
+// 1 account centre, 2 note export, 3 phone picture page.
+void BM_WebDialogOpens(benchmark::State& state)
+{
+    static MainWindow* window = nullptr;
+    if (!window) {
+        // A loopback address nobody answers: the page shows its error page.
+        JXVersion::s_accountURL = QStringLiteral("http://127.0.0.1:9/");
+        SensitiveData::s_noteServiceUrl = QStringLiteral("http://127.0.0.1:9");
+        SensitiveData::s_photoPageUrl = QStringLiteral("http://127.0.0.1:9/photo");
+        window = new MainWindow;
+        window->resize(1200, 800);
+        window->show();
+    }
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        QWidget* dialog = nullptr;
+        switch (state.range(0)) {
+        case 0: dialog = new WebLoginDialog(window); break;
+        case 1: dialog = new WebUserCenterDialog(2, window); break;
+        case 2: dialog = new CefYoudaoNoteDialog(window, window); break;
+        default: dialog = new WebPhotoPage(window); break;
+        }
+        if (auto* page = qobject_cast<WebPhotoPage*>(dialog))
+            page->stack()->setCurrentIndex(1);
+        dialog->show();
+        QCoreApplication::processEvents();
+        state.SetIterationTime(clock.nsecsElapsed() / 1e9);
+        dialog->hide();
+        delete dialog;
+        QCoreApplication::processEvents();
+    }
+}
+BENCHMARK(BM_WebDialogOpens)->DenseRange(0, 3)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

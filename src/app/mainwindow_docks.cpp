@@ -28,6 +28,8 @@
 #include "docks/DockWidthAnimation.h"
 #include "PanelCall.h"
 #include "docks/SidePanelPlaceholder.h"
+#include "AccountService.h"
+#include "WebPhotoPage.h"
 #include "PagePreview.h"
 #include "SlidePreview.h"
 #include "DKFontSettingPage.h"
@@ -263,10 +265,12 @@ void MainWindow::createWebPhotoPage()
 {
     if (JXVersion::s_langPackingID != 4 || m_webPhotoPage || !m_sideStack)
         return;
-    // The phone picture upload page belongs to the account services.
-    m_webPhotoPage = new SidePanelPlaceholder(QStringLiteral("WebPhotoPage"), tr("Upload Picture"));
-    m_sideStack->insertWidget(5, m_webPhotoPage);
-    panelcall::call(m_webPhotoPage, byname::WebPhotoPage_refresh);
+    auto* page = new WebPhotoPage(this);
+    m_webPhotoPage = page;
+    m_sideStack->insertWidget(5, page);
+    connect(this, &MainWindow::userLogin, page, &WebPhotoPage::updateLoginState);
+    connect(page, &WebPhotoPage::signIn, this, [this] { AccountService::signinCloudClicked(this); });
+    page->updateLoginState();
 }
 
 void MainWindow::checkSideTab(int num)
@@ -385,8 +389,8 @@ void MainWindow::switchSidePanel(int num, bool openClosed)
         break;
     case 5:
         createWebPhotoPage();
-        if (m_webPhotoPage) {
-            panelcall::call(m_webPhotoPage, byname::WebPhotoPage_refresh);
+        if (auto* page = qobject_cast<WebPhotoPage*>(m_webPhotoPage)) {
+            page->updateLoginState();
             if (openClosed)
                 m_webPhotoPage->resize(m_sideStack->size());
         }

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "AccountPage.h"
+#include "AccountService.h"
 #include "ActionManager.h"
 #include "CefGeneralView.h"
 #include "CommentWidget.h"
@@ -170,11 +171,12 @@ void MainWindow::initBackstageState()
 
 void MainWindow::startSignIn()
 {
-    panelcall::call(this, byname::MainWindow_userSignIn);
+    AccountService::userSignIn(this);
 }
 
 void MainWindow::restoreSavedSignIn()
 {
+    AccountService::install(this);
     SignInRecord::restore(SignInRecord::current());
     const SignInRecord& user = SignInRecord::current();
     setUserRecord(user.isValid(), user.userId, user.nickName);

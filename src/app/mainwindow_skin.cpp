@@ -1,4 +1,5 @@
 #include "MainWindow.h"
+#include "SignInRecord.h"
 #include "PageWidgetBar.h"
 
 #include <QAction>
@@ -136,10 +137,7 @@ void MainWindow::setUserRecord(bool signedIn, const QString& userId, const QStri
     m_userSignedIn = signedIn;
     m_userId = userId;
     m_userNickName = nickName;
-    // Signed out, the button would only sign in, which needs the account
-    // service; signed in, it opens the account menu.
-    if (QAction* signIn = signInAction())
-        signIn->setEnabled(signedIn);
+    // Signed out, the button signs in; signed in, it opens the account menu.
     styleAccountButton();
 }
 
@@ -167,6 +165,11 @@ void MainWindow::styleAccountButton()
     }
     button->setFixedHeight(int(24 * s));
     button->setStyleSheet(sheet.arg(g(12 * s)));
+    // Signed in, the button names the user (nick name, else the user name).
+    if (QAction* signIn = signInAction()) {
+        const QString name = m_userNickName.isEmpty() ? SignInRecord::current().userName : m_userNickName;
+        signIn->setText(m_userSignedIn && !name.isEmpty() ? name : tr("Sign In"));
+    }
     if (!m_userSignedIn) {
         button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         button->setMenu(nullptr);

@@ -11,6 +11,7 @@
 #include <QTextDocument>
 #include <QUrl>
 
+#include "AccountService.h"
 #include "ActionManager.h"
 #include "CustomMsgBox.h"
 #include "JXAttachment.h"
@@ -215,7 +216,7 @@ bool MdiView::openHyperlink(JXMMShape* topic, int index)
         const QStringList parts = link->cloudRef.split(QLatin1Char('/'));
         if (m_mainWindow->cloudManager()) {
             if (!m_mainWindow->isSignedIn()) {
-                panelcall::call(m_mainWindow, byname::MainWindow_userSignIn);
+                AccountService::userSignIn(m_mainWindow);
                 return false;
             }
             if (parts.size() > 1 && parts.last() != SignInRecord::current().userId) {

@@ -15,6 +15,7 @@
 #include "CefBridge.h"
 #include "CefViewHandler.h"
 #include "JXFilePathManager.h"
+#include "JXVersion.h"
 #include "MainWindow.h"
 #include "OfficeStyle.h"
 #include "RuningLog.h"
@@ -180,6 +181,14 @@ void CefBrowserBase::createBrowser()
     layout()->addWidget(m_missing);
 }
 
+void CefBrowserBase::prepareWindowForWebView(QWidget* mainWindow)
+{
+    if (auto* main = qobject_cast<MainWindow*>(mainWindow))
+        main->allowGlChildren();
+    else
+        QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets, false);
+}
+
 void CefBrowserBase::browserGone()
 {
     if (!m_view)
@@ -290,7 +299,8 @@ QStringList CefBrowserBase::allowedHosts()
                              &SensitiveData::s_com_community, &SensitiveData::s_cn_openOnly,
                              &SensitiveData::s_com_openOnly, &SensitiveData::s_cn_saveOnly,
                              &SensitiveData::s_com_saveOnly, &SensitiveData::s_cn_userapi,
-                             &SensitiveData::s_com_userapi}) {
+                             &SensitiveData::s_com_userapi, &JXVersion::s_accountURL,
+                             &SensitiveData::s_photoPageUrl}) {
         if (s->isEmpty() || !SensitiveData::isAcceptedUrl(*s))
             continue;
         const QString host = hostOf(*s);
@@ -302,7 +312,7 @@ QStringList CefBrowserBase::allowedHosts()
 
 bool CefBrowserBase::isAllowedUrl(const QUrl& url)
 {
-    if (!url.isValid() || !SensitiveData::isAcceptedUrl(url.toString()))
+    if (!url.isValid() || !SensitiveData::isAcceptedUrl(url.toString(QUrl::FullyEncoded)))
         return false;
     const QString host = url.host().toLower();
     for (const QString& allowed : allowedHosts())

@@ -2,6 +2,7 @@
 
 #include <QLabel>
 
+#include "AccountService.h"
 #include "MainWindow.h"
 #include "OfficeStyle.h"
 #include "PanelCall.h"
@@ -25,11 +26,6 @@ AccountPage::~AccountPage()
 {
     if (m_host)
         qDeleteAll(m_cards);
-}
-
-const panelcall::Member& AccountPage::userCenterCall(bool signedIn)
-{
-    return signedIn ? byname::MainWindow_displayUserInfo : byname::MainWindow_loginAliCloud;
 }
 
 TemplateItem* AccountPage::addCard(const QString& title)
@@ -58,11 +54,14 @@ void AccountPage::buildPage()
         return;
     MainWindow* owner = m_owner;
     // A card whose command is not in the program yet stays disabled.
+    // User Center: the account centre when signed in, else the sign-in.
     m_userCenter = addCard(tr("User Center"));
-    m_userCenter->setEnabled(panelcall::has(owner, userCenterCall(false)) && panelcall::has(owner, userCenterCall(true)));
     connect(m_userCenter, &QAbstractButton::clicked, this, [this, owner] {
         uncheckOthers(m_userCenter);
-        panelcall::call(owner, userCenterCall(owner->isSignedIn()), 0);
+        if (owner->isSignedIn())
+            AccountService::displayUserInfo(owner, 0);
+        else
+            AccountService::loginAliCloud(owner, 0);
     });
     m_about = addCard(tr("About"));
     m_about->setEnabled(panelcall::has(owner, byname::MainWindow_aboutRamiflow));

@@ -28,9 +28,6 @@ public:
     TemplateItem* aboutCard() const { return m_about; }
     TemplateItem* updateCard() const { return m_update; }
 
-    // The main-window command of the User Center card.
-    static const panelcall::Member& userCenterCall(bool signedIn);
-
 private:
     TemplateItem* addCard(const QString& title);
     void uncheckOthers(TemplateItem* card);

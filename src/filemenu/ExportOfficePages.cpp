@@ -14,6 +14,7 @@
 #include "MainWindow.h"
 #include "MdiView.h"
 #include "NkToolButton.h"
+#include "NoteExportDialog.h"
 #include "PDFDocExporter.h"
 #include "PDFExporter.h"
 #include "UnitUtil.h"
@@ -289,6 +290,12 @@ void YouDaoPage::createContent()
 {
     NkToolButton* card = singleCardContent(tr("Export to YoudaoNote"), tr("Export to YoudaoNote."), tr("YoudaoNote"),
                                            QStringLiteral("1_youdao_big.png"));
-    card->setEnabled(false);
+    // Offered when the build has the note service's client id and addresses.
+    card->setEnabled(CefYoudaoNoteDialog::isAvailable());
+    MainWindow* main = m_main;
+    connect(card, &QAbstractButton::clicked, this, [main] {
+        DataFormat::data_eventShence("S_Export", "S_Export_Type", "YoudaoNote", "S_Export_Method", "Export_Tab", 0);
+        NoteExport::exportActiveMap(main);
+    });
     updateSkin();
 }

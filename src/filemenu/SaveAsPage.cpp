@@ -91,10 +91,6 @@ void SaveAsPage::init()
     m_title = new QLabel(tr("Save As"), m_page);
     m_title->setFont(saveAsMenuFont(13.5, 75));
 
-    if (RibbonBar* bar = m_owner->ribbonBar())
-        if (RibbonButton* account = bar->accountButton())
-            connect(account, &QAbstractButton::clicked, m_owner, &MainWindow::startSignIn, Qt::UniqueConnection);
-
     auto* titleRow = new QHBoxLayout;
     titleRow->setContentsMargins(m_titleMargins);
     titleRow->setSpacing(0);

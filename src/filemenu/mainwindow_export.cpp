@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
+#include "NoteExportDialog.h"
 #include "DataFormat.h"
 #include "ExportOptionsDialog.h"
 #include "ExportRun.h"
@@ -58,10 +59,12 @@ enum ExportKind { KImage = 0, KPdf = 1, KHtml = 4, KSvg = 5, KWord = 6, KExcel =
 
 void MainWindow::exportFormat(int format)
 {
-    if (format == 2 || format == 3 || format == 13 || format == 14) {
-        panelcall::call(this, format == 2   ? byname::MainWindow_userPublishDocument
-                              : format == 3 ? byname::MainWindow_userShareDocument
-                                            : byname::MainWindow_exportYoudaoNote);
+    if (format == 13 || format == 14) {
+        NoteExport::exportActiveMap(this);
+        return;
+    }
+    if (format == 2 || format == 3) {
+        panelcall::call(this, format == 2 ? byname::MainWindow_userPublishDocument : byname::MainWindow_userShareDocument);
         return;
     }
     struct Entry

@@ -36,14 +36,11 @@
     X(MainWindow_clearSlidePreviewDocument, MainWindow, clearSlidePreviewDocument, 0, Built) \
     X(MainWindow_closeTransientEditors, MainWindow, closeTransientEditors, 0, Missing) \
     X(MainWindow_deletePassword, MainWindow, deletePassword, 0, Built) \
-    X(MainWindow_displayUserInfo, MainWindow, displayUserInfo, 1, Missing) \
     X(MainWindow_expandChanged, MainWindow, expandChanged, 1, Built) \
     X(MainWindow_exportDocumentAs, MainWindow, exportDocumentAs, 2, Built) \
     X(MainWindow_exportFormat, MainWindow, exportFormat, 1, Built) \
-    X(MainWindow_exportYoudaoNote, MainWindow, exportYoudaoNote, 0, Missing) \
     X(MainWindow_jumpToBackstageGallery, MainWindow, jumpToBackstageGallery, 0, Built) \
     X(MainWindow_libraryDocumentClosed, MainWindow, libraryDocumentClosed, 1, Missing) \
-    X(MainWindow_loginAliCloud, MainWindow, loginAliCloud, 1, Missing) \
     X(MainWindow_pageEncrypt, MainWindow, pageEncrypt, 0, Built) \
     X(MainWindow_reEditTable, MainWindow, reEditTable, 1, Built) \
     X(MainWindow_refillSelectionGallery, MainWindow, refillSelectionGallery, 0, Built) \
@@ -83,7 +80,6 @@
     X(MainWindow_updateSlideItem, MainWindow, updateSlideItem, 2, Built) \
     X(MainWindow_userPublishDocument, MainWindow, userPublishDocument, 0, Missing) \
     X(MainWindow_userShareDocument, MainWindow, userShareDocument, 0, Missing) \
-    X(MainWindow_userSignIn, MainWindow, userSignIn, 0, Missing) \
     X(MdiTitle_applySkin, MdiTitle, applySkin, 0, Built) \
     X(MdiTitle_refreshPixmaps, MdiTitle, refreshPixmaps, 0, Built) \
     X(MdiTitle_setSlideTitleShow, MdiTitle, setSlideTitleShow, 1, Built) \
@@ -108,8 +104,7 @@
     X(TaskinFmtWidget_initPage, TaskinFmtWidget, initPage, 0, Missing) \
     X(TaskinFmtWidget_startDateEditChanged, TaskinFmtWidget, startDateEditChanged, 1, Missing) \
     X(TaskinFmtWidget_updateFromSelection, TaskinFmtWidget, updateFromSelection, 1, Missing) \
-    X(ViVarurirTool_checkVersion, ViVarurirTool, checkVersion, 0, Built) \
-    X(WebPhotoPage_refresh, WebPhotoPage, refresh, 0, Missing)
+    X(ViVarurirTool_checkVersion, ViVarurirTool, checkVersion, 0, Built)
 
 namespace panelcall {
 

@@ -562,10 +562,15 @@ private slots:
         QVERIFY(cloud && gallery);
         const int cloudEvents = usageEventCount("SL026_Cloud_Documents");
         w.jumpToBackstageNew();
+        // The second visit asks for a sign-in, which says why it cannot open.
+        ModalResponder responder;
+        responder.answer(QMessageBox::Ok);
         for (int i = 0; i < 2; ++i) {
             w.backstageView()->setActivePage(cloud);
             emit w.backstageView()->actionClicked();
         }
+        QVERIFY(responder.waitDone());
+        QVERIFY(responder.seen().join('\n').contains("account service's address"));
         QCOMPARE(usageEventCount("SL026_Cloud_Documents"), cloudEvents + 2);
         // Built once, as a plain message: nothing is loaded without a trusted address.
         QVERIFY(w.cloudDocumentsView());

@@ -402,7 +402,8 @@ private slots:
         QAction* myAccount = w.accountMenu()->actions().value(0);
         QAction* signOut = w.accountMenu()->actions().value(1);
         QCOMPARE(signOut->text(), QStringLiteral("Sign Out"));
-        QVERIFY(!myAccount->isEnabled());
+        // My Account opens the account centre.
+        QVERIFY(myAccount->isEnabled());
         signOut->trigger();
         QVERIFY(!w.isSignedIn());
         QCOMPARE(login.count(), 1);

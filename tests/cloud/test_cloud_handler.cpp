@@ -72,7 +72,9 @@ private slots:
         const QList<CefViewHandler::Wire> rows = CefViewHandler::wiring(type);
         QVERIFY(!rows.isEmpty());
         // The general view's slots built so far; the others wait for their Parts.
-        static const QStringList built{"updateLayout(QString)", "viewLoadFinish()", "cefViewLoadErro()"};
+        static const QStringList built{"updateLayout(QString)", "viewLoadFinish()", "cefViewLoadErro()",
+                                       "sendUserInfo()", "signInSuccess(QByteArray)", "userLogin()",
+                                       "track(QByteArray)", "updateJsUserInfo(QByteArray)", "googleLogin(bool)"};
         for (const CefViewHandler::Wire& w : rows) {
             QVERIFY2(handler.indexOfSignal(QMetaObject::normalizedSignature(w.signal)) >= 0, w.signal);
             if (type != 1 && type != 2 && type != 3 && type != 4 && type != 9)
@@ -94,7 +96,16 @@ private slots:
         emit handler.cefLoadError();
         QCOMPARE(finished.size(), 1);
         QCOMPARE(failed.size(), 1);
-        QVERIFY(handler.unwired().contains(QStringLiteral("sendUserInfo()")));
+        QVERIFY(handler.unwired().contains(QStringLiteral("newCloudFile(QString)")));
+        QVERIFY(!handler.unwired().contains(QStringLiteral("sendUserInfo()")));
+        // The sign-in page's QQ choice and Google button reach the hosting dialog's signals.
+        QSignalSpy qq(&view, &CefGeneralView::qqLoginClick);
+        QSignalSpy google(&view, &CefGeneralView::cefGoogleLogin);
+        handler.dispatch(QStringLiteral("jsCallTrack"), {QStringLiteral("QQ_Login@x")});
+        handler.dispatch(QStringLiteral("jsCallThirdLoginClick"), {QStringLiteral("google")});
+        QCOMPARE(qq.size(), 1);
+        QCOMPARE(google.size(), 1);
+        QCOMPARE(google.at(0).at(0).toBool(), false);
         QVERIFY(!handler.unwired().contains(QStringLiteral("updateLayout(QString)")));
         config().webLayoutTexts = QStringList{QString(), QString(), QString()};
         handler.dispatch(QStringLiteral("jsCallUpdateLayout"), {QStringLiteral("a@b")});

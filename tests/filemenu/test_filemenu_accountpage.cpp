@@ -47,15 +47,16 @@ void TestAccountPage::cardsFollowTheColumns()
     QCOMPARE(page->cards().at(2)->pos(), places.at(2));
 }
 
-// User Center and About have no command in the program yet: their cards
-// are disabled; Check for Updates runs the update check.
+// About has no command in the program yet: its card is disabled; User
+// Center signs in or opens the account centre, Check for Updates runs the
+// update check.
 void TestAccountPage::cardsWithoutACommandAreDisabled()
 {
     FreshConfig config;
     MainWindow w;
     AccountPage* page = w.accountPage();
     QVERIFY(page);
-    QVERIFY(!page->userCenterCard()->isEnabled());
+    QVERIFY(page->userCenterCard()->isEnabled());
     QVERIFY(!page->aboutCard()->isEnabled());
     QVERIFY(page->updateCard()->isEnabled());
 }

@@ -34,6 +34,11 @@ QString SensitiveData::s_s3BucketUrl;
 QString SensitiveData::s_ossAccessKeyId;
 QString SensitiveData::s_updateUrl;
 QString SensitiveData::s_themeUrl;
+QString SensitiveData::s_viewerApi;
+QString SensitiveData::s_noteServiceUrl;
+QString SensitiveData::s_noteRedirectUrl;
+QString SensitiveData::s_photoPageUrl;
+QString SensitiveData::s_photoStorageUrl;
 
 namespace {
 
@@ -137,7 +142,8 @@ QStringList SensitiveData::serviceHosts()
     QStringList hosts;
     for (const QString* s : {&s_cn_userapi, &s_com_userapi, &s_cn_open, &s_com_open, &s_cn_community,
                              &s_com_community, &s_cn_openOnly, &s_com_openOnly, &s_cn_saveOnly, &s_com_saveOnly,
-                             &s_ossBucketUrl, &s_s3BucketUrl, &s_updateUrl, &s_themeUrl, &JXVersion::s_cloud,
+                             &s_ossBucketUrl, &s_s3BucketUrl, &s_updateUrl, &s_themeUrl, &s_viewerApi, &s_photoPageUrl, &s_photoStorageUrl,
+                             &JXVersion::s_cloud,
                              &JXVersion::s_accountURL}) {
         if (s->isEmpty() || !isAcceptedUrl(*s))
             continue;
@@ -150,7 +156,7 @@ QStringList SensitiveData::serviceHosts()
 
 bool SensitiveData::isServiceUrl(const QUrl& url)
 {
-    if (!url.isValid() || !isAcceptedUrl(url.toString()))
+    if (!url.isValid() || !isAcceptedUrl(url.toString(QUrl::FullyEncoded)))
         return false;
     const QString host = url.host().toLower();
     for (const QString& allowed : serviceHosts())
@@ -164,7 +170,8 @@ void SensitiveData::clear()
     for (QString* s : {&s_cn_userapi, &s_com_userapi, &s_cn_open, &s_com_open, &s_cn_community, &s_com_community,
                        &s_cn_openOnly, &s_com_openOnly, &s_cn_saveOnly, &s_com_saveOnly, &s_com_formulaUrl,
                        &s_cn_formulaUrl, &s_latex_formulaUrl, &s_outLinerUrl, &s_ossBucketUrl, &s_s3BucketUrl,
-                       &s_ossAccessKeyId, &s_updateUrl, &s_themeUrl})
+                       &s_ossAccessKeyId, &s_updateUrl, &s_themeUrl, &s_viewerApi, &s_noteServiceUrl,
+                       &s_noteRedirectUrl, &s_photoPageUrl, &s_photoStorageUrl})
         s->clear();
     JXVersion::s_cloud.clear();
     JXVersion::s_svg.clear();
@@ -193,6 +200,11 @@ bool SensitiveData::parse()
     s_s3BucketUrl = address(t, "s3Bucket", -1);
     s_updateUrl = address(t, "update", -1);
     s_themeUrl = address(t, "theme", 1);
+    s_viewerApi = address(t, "viewer", -1);
+    s_noteServiceUrl = address(t, "noteService", -1);
+    s_noteRedirectUrl = address(t, "noteRedirect", 1);
+    s_photoPageUrl = address(t, "photoPage", 0);
+    s_photoStorageUrl = address(t, "photoStorage", 0);
 
     const QString keyId = t.values.value(QStringLiteral("ossAccessKeyId"));
     static const QRegularExpression keyPattern(QStringLiteral("^[A-Za-z0-9]{24}$"));

@@ -44,6 +44,15 @@ public:
     // update check service; theme packages and custom-theme uploads
     static QString s_updateUrl;
     static QString s_themeUrl;
+    // viewer API (Google code exchange), no trailing "/"
+    static QString s_viewerApi;
+    // note service: its API host and the page it redirects to after authorising
+    static QString s_noteServiceUrl;
+    static QString s_noteRedirectUrl;
+    // the page that takes pictures from a phone, and the storage it puts them
+    // in (downloads only from its hosts)
+    static QString s_photoPageUrl;
+    static QString s_photoStorageUrl;
     // Hosts of every service address above (lower case, no duplicates).
     static QStringList serviceHosts();
     // An accepted address (see isAcceptedUrl) on one of the service hosts or below one.

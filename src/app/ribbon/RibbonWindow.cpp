@@ -240,8 +240,8 @@ void RibbonWindow::createCornerButtons()
     followSkin(bar, m_actionPublish);
     m_actionPublish->setEnabled(false);
 
-    // Sign in; the account part manages the button it becomes. Signing in
-    // needs the account service, not in the program yet.
+    // Sign in; the account part manages the button it becomes and wires
+    // both commands (disabled until it does).
     auto* signIn = new QAction(themeIcon(DockArea, QStringLiteral("2_user.png")), tr("Sign In"), this);
     m_actionSignIn = signIn;
     signIn->setObjectName(QStringLiteral("signin"));
@@ -254,9 +254,9 @@ void RibbonWindow::createCornerButtons()
         if (m_accountMenu->isVisible())
             m_accountMenu->hide();
     });
-    // The account page is not in the program yet.
     QAction* myAccount = m_accountMenu->addAction(tr("My Account"));
     myAccount->setFont(JXVersion::menuFont());
+    myAccount->setObjectName(QStringLiteral("myAccount"));
     myAccount->setEnabled(false);
     const QString exitPath = themeImagePath(CoolArea, QStringLiteral("1_exit_normal.png"));
     QPixmap exitPicture(exitPath);
