@@ -5,6 +5,7 @@
 #include <QMetaMethod>
 
 #include "CustomQSplashScreen.h"
+#include "DataFormat.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
 #include "JXTool.h"
@@ -91,7 +92,10 @@ void MainWindow::createModeGroup(QWidget* page)
     m_actionOutliner->setShortcuts({QKeySequence(Qt::CTRL + Qt::SHIFT + Qt::Key_M), QKeySequence(Qt::Key_F10)});
     m_actionOutliner->setShortcutContext(Qt::WindowShortcut);
     addAction(m_actionOutliner);
-    connectCommand(m_actionOutliner, SIGNAL(triggered()), "turnToOutline()", QStringLiteral("Outliner"));
+    connect(m_actionOutliner, &QAction::triggered, this, [this]() {
+        DataFormat::data_event2("Outline", "SL171_Enter_Outline", "From_Ribbon");
+        turnToOutline();
+    });
     group->addAction(m_actionOutliner, Qt::ToolButtonTextUnderIcon, nullptr,
                      QStringLiteral(":/home/image32/home/2_outline.png"));
 }

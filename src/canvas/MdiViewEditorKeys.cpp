@@ -277,8 +277,12 @@ bool MdiView::eventFilter(QObject* watched, QEvent* event)
     }
     case QEvent::ShortcutOverride: {
         auto* ke = dynamic_cast<QKeyEvent*>(event);
-        if (ke && ke->key() == Qt::Key_F10)
-            callMain("turnToOutline");
+        // F10 is also the Outliner command's shortcut: taken here, it enters once.
+        if (ke && ke->key() == Qt::Key_F10 && m_mainWindow) {
+            ke->accept();
+            m_mainWindow->turnToOutline();
+            return true;
+        }
         // Space: a tap edits the selected topic, a hold pans the canvas.
         if (ke && ke->key() == Qt::Key_Space && !isEditting()) {
             const Qt::KeyboardModifiers mods = QGuiApplication::keyboardModifiers() | ke->modifiers();

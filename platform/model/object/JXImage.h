@@ -24,6 +24,7 @@ public:
     bool changeBitmap(const QPixmap& pix, const QString& suffix, const QString& path = QString());
     // <<< drops
     QPixmap pixmap() const;          // decoded picture (cached)
+    void saveToSvg(QDomElement& root, QDomElement& defs, unsigned flags) const override;
     QString imagePath() const { return m_path; }
     void setImagePath(const QString& p) { m_path = p; }
     QSizeF getResetSize() const;
