@@ -21,6 +21,7 @@
 #include "MdiView.h"
 #include "OfficeStyle.h"
 #include "OutlineWidget.h"
+#include "SensitiveData.h"
 
 namespace {
 
@@ -34,13 +35,16 @@ struct OutlineWindow
         // The outline page as built, beside this program.
         const QString here = QCoreApplication::applicationDirPath();
         QDir().mkpath(here + QStringLiteral("/outline"));
-        for (const char* f : {"index.html", "outline.js", "outline.css", "purify.min.js"})
+        for (const char* f : {"index.html", "outline.js", "outline.css", "purify.min.js"}) {
+            QFile::remove(here + QStringLiteral("/outline/") + QLatin1String(f));
             QFile::copy(here + QStringLiteral("/../outline/") + QLatin1String(f),
                         here + QStringLiteral("/outline/") + QLatin1String(f));
+        }
         MdiView& view = *window.mdiView();
         doc = view.newDocument(QString());
         fillPage(view.page(), 30000);
         JXLayoutMindmap::reLayoutMindMap(view.page());
+        SensitiveData::s_outLinerUrl = QStringLiteral("/outline/index.html");
         window.resize(1400, 900);
         window.show();
         QTest::qWaitForWindowExposed(&window);
@@ -105,8 +109,11 @@ void BM_OutlineFirstRows(benchmark::State& state)
             QTest::qWaitFor([&] { return answered; }, 1000);
         }
         state.SetIterationTime(timer.elapsed() / 1000.0);
-        if (!shown)
+        if (!shown) {
+            qWarning("outline page: first load %d, script %d characters, browser %d", int(view->isFirstLoad()),
+                     int(view->lastTreeScript().size()), int(view->webView() != nullptr));
             state.SkipWithError("the outline page showed no rows");
+        }
         state.counters["addedMiB"] = (residentKiB() - before) / 1024.0;
         w.window.changeMapMode();
     }

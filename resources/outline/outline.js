@@ -3,7 +3,7 @@
 (function () {
   'use strict';
 
-  var state = { tree: null, selected: [] };
+  var state = { tree: null, selected: [], generation: 0 };
 
   function call(name, arg) {
     var q = window.$qt;
@@ -144,12 +144,33 @@
     row.addEventListener('click', function (e) { select(t.id, e.ctrlKey || e.metaKey); });
     el.appendChild(row);
 
-    if (subs.length) {
-      var box = div('subs');
-      subs.forEach(function (s) { box.appendChild(renderTopic(s, level + 1)); });
-      el.appendChild(box);
-    }
+    if (state.selected.indexOf(t.id) >= 0) el.classList.add('selected');
     return el;
+  }
+
+  // Rows are made in document order, the first ones at once and the rest in
+  // slices between frames, so a large outline shows and scrolls while it fills.
+  function renderTree(tree, root, generation, whole) {
+    var queue = [];
+    for (var i = tree.length - 1; i >= 0; --i) queue.push([tree[i], 0, root]);
+    function slice(budget) {
+      var end = performance.now() + budget;
+      while (queue.length && (whole || performance.now() < end)) {
+        for (var n = 0; n < 50 && queue.length; ++n) {
+          var item = queue.pop(), t = item[0];
+          var el = renderTopic(t, item[1]);
+          item[2].appendChild(el);
+          var subs = Array.isArray(t.subs) ? t.subs : [];
+          if (subs.length) {
+            var box = div('subs');
+            el.appendChild(box);
+            for (var k = subs.length - 1; k >= 0; --k) queue.push([subs[k], item[1] + 1, box]);
+          }
+        }
+      }
+      if (queue.length && !whole && generation === state.generation) setTimeout(function () { slice(12); }, 0);
+    }
+    slice(40);
   }
 
   function showSelection() {
@@ -184,13 +205,14 @@
     }
     if (!Array.isArray(tree)) return false;
     state.tree = tree;
+    state.generation += 1;
     var root = document.getElementById('outline');
     var scroll = document.scrollingElement ? document.scrollingElement.scrollTop : 0;
+    var known = {};
+    if (tree.length) ids(tree[0], []).forEach(function (id) { known[id] = true; });
+    state.selected = state.selected.filter(function (id) { return known[id]; });
     root.textContent = '';
-    tree.forEach(function (t) { root.appendChild(renderTopic(t, 0)); });
-    var known = tree.length ? ids(tree[0], []) : [];
-    state.selected = state.selected.filter(function (id) { return known.indexOf(id) >= 0; });
-    showSelection();
+    renderTree(tree, root, state.generation);
     if (document.scrollingElement) document.scrollingElement.scrollTop = scroll;
     return true;
   }
@@ -268,6 +290,13 @@
     ]);
   }
 
+  // The whole outline at once (for the HTML file), whatever the window shows yet.
+  function wholeOutline() {
+    var box = div('outline');
+    renderTree(state.tree || [], box, state.generation, true);
+    return box;
+  }
+
   function htmlBlob(title) {
     var css = 'body{font-family:sans-serif;font-size:14px;margin:24px 48px}.row{display:flex;padding:3px 4px}' +
               '.bullet{width:18px;flex:none;color:#7a7a7a}.subs{margin-left:22px;border-left:1px solid #e0e0e0;padding-left:4px}' +
@@ -275,7 +304,7 @@
               'border-radius:8px;background:#eef1f6}.note{margin-top:4px;padding:4px 8px;background:#fffbe6}.note p{margin:0}' +
               '.pictures img{margin:4px 6px 0 0}';
     var page = '<!DOCTYPE html><html><head><meta charset="utf-8"><title>' + escapeXml(title) + '</title><style>' + css +
-               '</style></head><body>' + document.getElementById('outline').innerHTML + '</body></html>';
+               '</style></head><body>' + wholeOutline().innerHTML + '</body></html>';
     return new Blob([page], { type: 'text/html' });
   }
 

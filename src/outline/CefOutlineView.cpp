@@ -398,18 +398,22 @@ QJsonObject CefOutlineView::topicJson(JXMMShape* topic, bool root, PictureCache&
     if (root)
         note.remove(QLatin1Char('\n'));
     static const QRegularExpression body(QStringLiteral("<body[^>]*>[\\s\\S]*<\\/body>"));
-    const QRegularExpressionMatch noteBody = body.match(note);
-    if (noteBody.hasMatch())
-        note = noteBody.captured(0);
+    if (note.contains(QLatin1String("<body"))) {
+        const QRegularExpressionMatch noteBody = body.match(note);
+        if (noteBody.hasMatch())
+            note = noteBody.captured(0);
+    }
     o.insert(QStringLiteral("note"), b64(embedPictures(note)));
 
     QString html = text ? text->htmlText() : QString();
     if (html.isEmpty() && text)
         html = emptyTopicHtml(topic);
     static const QRegularExpression bodyContent(QStringLiteral("<body[^>]*>([\\s\\S]*)<\\/body>"));
-    const QRegularExpressionMatch textBody = bodyContent.match(html);
-    if (textBody.hasMatch())
-        html = textBody.captured(1);
+    if (html.contains(QLatin1String("<body"))) {
+        const QRegularExpressionMatch textBody = bodyContent.match(html);
+        if (textBody.hasMatch())
+            html = textBody.captured(1);
+    }
     o.insert(QStringLiteral("text"), b64(embedPictures(html)));
     if (text) {
         o.insert(QStringLiteral("textColor"), text->textColor().qColor().name());
@@ -573,7 +577,7 @@ QByteArray CefOutlineView::pictureUrl(JXImage* image, bool root, PictureCache& c
 
 QString CefOutlineView::embedPictures(const QString& html)
 {
-    if (!html.contains(imgTagPattern()))
+    if (!html.contains(QLatin1String("<img"), Qt::CaseInsensitive) || !html.contains(imgTagPattern()))
         return html;
     QString out;
     out.reserve(html.size());
@@ -614,7 +618,7 @@ QString CefOutlineView::embedPictures(const QString& html)
 
 QString CefOutlineView::restorePictureSources(const QString& text)
 {
-    if (!text.contains(imgTagPattern()))
+    if (!text.contains(QLatin1String("<img"), Qt::CaseInsensitive) || !text.contains(imgTagPattern()))
         return text;
     QString out;
     out.reserve(text.size());

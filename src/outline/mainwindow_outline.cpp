@@ -28,8 +28,10 @@ bool pageHasTopicLinks(JXPage* page)
 
 void MainWindow::turnToOutline()
 {
-    if (!m_mdiView || !m_mdiView->document())
+    if (!m_mdiView || !m_mdiView->document()) {
+        CustomMsgBox::showInformation(this, tr("Outliner"), tr("No document!"));
         return;
+    }
     if (!m_outlineWidget)
         m_outlineWidget = new OutlineWidget(this);
     m_outlineWidget->showOutline();
