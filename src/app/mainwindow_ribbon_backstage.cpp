@@ -441,7 +441,7 @@ void MainWindow::hotKeyOutline()
         return;
     }
     DataFormat::data_event2("Outline", "SL171_Enter_Outline", "From_Shortcut");
-    turnToOutline();
+    QMetaObject::invokeMethod(this, [this] { turnToOutline(); }, Qt::QueuedConnection);
 }
 
 void MainWindow::jumpToExamplePage()

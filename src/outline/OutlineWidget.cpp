@@ -351,6 +351,7 @@ void OutlineWidget::connectSignals()
     connect(v, &CefOutlineView::setFunctionButtonValueSignal, this, &OutlineWidget::setFunctionButtonValue);
     connect(v, &CefOutlineView::updateStatusBarCountStrSignal, this, &OutlineWidget::updateStatusBarText);
 
+    connect(m_mainWindow, &MainWindow::themeApplied, v, [this, v] { v->setWebTheme(themeCode()); });
     connect(m_mindMapButton, &QAbstractButton::clicked, this, &OutlineWidget::changeMapMode);
     connect(m_outlinerButton, &QAbstractButton::clicked, m_outlinerButton, [this] { m_outlinerButton->setChecked(true); });
     connect(m_indentButton, &QAbstractButton::clicked, this, &OutlineWidget::indent);
