@@ -12,6 +12,7 @@
 #include <QTextDocument>
 #include <QUrl>
 #include <cmath>
+#include <functional>
 
 #include "JXDocument.h"
 #include "JXFilePathManager.h"
@@ -575,48 +576,10 @@ QByteArray CefOutlineView::pictureUrl(JXImage* image, bool root, PictureCache& c
 
 // ---- conversions ------------------------------------------------------------------------
 
-QString CefOutlineView::embedPictures(const QString& html)
-{
-    if (!html.contains(QLatin1String("<img"), Qt::CaseInsensitive) || !html.contains(imgTagPattern()))
-        return html;
-    QString out;
-    out.reserve(html.size());
-    int last = 0;
-    QRegularExpressionMatchIterator it = imgTagPattern().globalMatch(html);
-    while (it.hasNext()) {
-        const QRegularExpressionMatch m = it.next();
-        out += html.midRef(last, m.capturedStart() - last);
-        last = m.capturedEnd();
-        QString tag = m.captured();
-        const Attribute src = attributeOf(tag, QStringLiteral("src"));
-        if (src.start < 0 || attributeOf(tag, QStringLiteral("data-src")).start >= 0
-            || src.value.startsWith(QLatin1String("data:"), Qt::CaseInsensitive)) {
-            out += tag;
-            continue;
-        }
-        const QString path = localPathOf(src.value);
-        const QFileInfo info(path);
-        const QString key = src.value + QLatin1Char('|') + QString::number(info.lastModified().toMSecsSinceEpoch())
-                            + QLatin1Char('|') + QString::number(info.size());
-        QString url = m_pictureSourceMap.value(key);
-        if (url.isEmpty() && info.isFile()) {
-            url = QString::fromLatin1(pngDataUrl(QImage(path)));
-            if (!url.isEmpty())
-                m_pictureSourceMap.insert(key, url);
-        }
-        if (url.isEmpty()) {
-            out += tag;
-            continue;
-        }
-        tag.replace(src.start, src.length, url);
-        tag.insert(4, QStringLiteral(" data-src=\"%1\"").arg(htmlEscape(src.value)));
-        out += tag;
-    }
-    out += html.midRef(last);
-    return out;
-}
+namespace {
 
-QString CefOutlineView::restorePictureSources(const QString& text)
+// The text with each img tag replaced by what edit makes of it.
+QString rewriteImgTags(const QString& text, const std::function<QString(QString)>& edit)
 {
     if (!text.contains(QLatin1String("<img"), Qt::CaseInsensitive) || !text.contains(imgTagPattern()))
         return text;
@@ -628,20 +591,54 @@ QString CefOutlineView::restorePictureSources(const QString& text)
         const QRegularExpressionMatch m = it.next();
         out += text.midRef(last, m.capturedStart() - last);
         last = m.capturedEnd();
-        QString tag = m.captured();
-        const Attribute kept = attributeOf(tag, QStringLiteral("data-src"));
-        if (kept.start >= 0) {
-            tag.remove(kept.whole, kept.wholeLength);
-            const Attribute src = attributeOf(tag, QStringLiteral("src"));
-            if (src.start >= 0)
-                tag.replace(src.start, src.length, htmlEscape(kept.value));
-            else
-                tag.insert(4, QStringLiteral(" src=\"%1\"").arg(htmlEscape(kept.value)));
-        }
-        out += tag;
+        out += edit(m.captured());
     }
     out += text.midRef(last);
     return out;
+}
+
+} // namespace
+
+QString CefOutlineView::embedPictures(const QString& html)
+{
+    return rewriteImgTags(html, [this](QString tag) {
+        const Attribute src = attributeOf(tag, QStringLiteral("src"));
+        if (src.start < 0 || attributeOf(tag, QStringLiteral("data-src")).start >= 0
+            || src.value.startsWith(QLatin1String("data:"), Qt::CaseInsensitive))
+            return tag;
+        const QString path = localPathOf(src.value);
+        const QFileInfo info(path);
+        const QString key = src.value + QLatin1Char('|') + QString::number(info.lastModified().toMSecsSinceEpoch())
+                            + QLatin1Char('|') + QString::number(info.size());
+        QString url = m_pictureSourceMap.value(key);
+        if (url.isEmpty() && info.isFile()) {
+            url = QString::fromLatin1(pngDataUrl(QImage(path)));
+            if (!url.isEmpty())
+                m_pictureSourceMap.insert(key, url);
+        }
+        // A picture that cannot be read keeps its source: no empty data URL.
+        if (url.isEmpty())
+            return tag;
+        tag.replace(src.start, src.length, url);
+        tag.insert(4, QStringLiteral(" data-src=\"%1\"").arg(htmlEscape(src.value)));
+        return tag;
+    });
+}
+
+QString CefOutlineView::restorePictureSources(const QString& text)
+{
+    return rewriteImgTags(text, [](QString tag) {
+        const Attribute kept = attributeOf(tag, QStringLiteral("data-src"));
+        if (kept.start < 0)
+            return tag;
+        tag.remove(kept.whole, kept.wholeLength);
+        const Attribute src = attributeOf(tag, QStringLiteral("src"));
+        if (src.start >= 0)
+            tag.replace(src.start, src.length, htmlEscape(kept.value));
+        else
+            tag.insert(4, QStringLiteral(" src=\"%1\"").arg(htmlEscape(kept.value)));
+        return tag;
+    });
 }
 
 QString CefOutlineView::emptyTopicHtml(JXMMShape* topic) const

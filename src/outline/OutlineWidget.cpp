@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 #include <QWidgetAction>
 #include <cmath>
+#include <functional>
 
 #include "CefOutlineView.h"
 #include "CommentWidget.h"
@@ -498,36 +499,35 @@ void OutlineWidget::noteClicked()
     WebSetItemBlur();
 }
 
+void OutlineWidget::runCommand(const char* event, const std::function<void(MainWindow*)>& command,
+                               const QString& callType)
+{
+    DataFormat::data_event2("Outline", event);
+    if (m_mainWindow)
+        command(m_mainWindow);
+    refreshPage(callType);
+}
+
 void OutlineWidget::addPicture()
 {
-    DataFormat::data_event2("Outline", "SL172_Insert_Picture");
-    if (m_mainWindow)
-        m_mainWindow->addPicture();
-    refreshPage(QStringLiteral("addPicture"));
+    runCommand("SL172_Insert_Picture", [](MainWindow* w) { w->addPicture(); }, QStringLiteral("addPicture"));
 }
 
 void OutlineWidget::insertHyperlink()
 {
-    DataFormat::data_event2("Outline", "SL175_Insert_Hyperlink");
-    if (m_mainWindow)
-        m_mainWindow->insertHyperlink(-1);
-    refreshPage(QStringLiteral("insertHyperlink"));
+    runCommand("SL175_Insert_Hyperlink", [](MainWindow* w) { w->insertHyperlink(-1); },
+               QStringLiteral("insertHyperlink"));
 }
 
 void OutlineWidget::insertAttachment()
 {
-    DataFormat::data_event2("Outline", "SL176_Insert_Attachment");
-    if (m_mainWindow)
-        m_mainWindow->insertAttachment(-1);
-    refreshPage(QStringLiteral("insertAttachment"));
+    runCommand("SL176_Insert_Attachment", [](MainWindow* w) { w->insertAttachment(-1); },
+               QStringLiteral("insertAttachment"));
 }
 
 void OutlineWidget::tagManager()
 {
-    DataFormat::data_event2("Outline", "SL178_Insert_Tag");
-    if (m_mainWindow)
-        m_mainWindow->tagManager();
-    refreshPage(QStringLiteral("tagManager"));
+    runCommand("SL178_Insert_Tag", [](MainWindow* w) { w->tagManager(); }, QStringLiteral("tagManager"));
 }
 
 void OutlineWidget::updateShapeComment()

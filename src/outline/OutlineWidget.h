@@ -4,6 +4,7 @@
 // document strip, the outline page and a status bar with the page tabs, the
 // counts and the zoom.
 #include <QPointer>
+#include <functional>
 #include <QWidget>
 
 class CefOutlineView;
@@ -84,6 +85,8 @@ private:
     void createExportMenu();
     void connectSignals();
     void refreshPage(const QString& callType);
+    // A toolbar command: its analytics event, the main window's command, the page refreshed.
+    void runCommand(const char* event, const std::function<void(MainWindow*)>& command, const QString& callType);
     void moveZoomSlider(int percent);
     OutlineToolBtn* makeButton(const char* caption, const QString& icon, const char* tip, bool enabled);
 

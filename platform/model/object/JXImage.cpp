@@ -234,9 +234,8 @@ bool JXImage::changeBitmap(const QPixmap& pix, const QString& suffix, const QStr
 }
 // <<< drops
 
-void JXImage::saveToSvg(QDomElement& root, QDomElement& defs, unsigned flags) const
+void JXImage::saveImageToSvg(QDomElement& root, unsigned flags) const
 {
-    Q_UNUSED(defs)
     // The picture's own bytes, embedded; a picture without them is written as PNG.
     QByteArray bytes = m_bytes;
     QString format = suffixToFormat(m_suffix).toLower();

@@ -186,6 +186,10 @@ void JXItem::getSpellCheckTexts(QVector<JXText::SpellCheckItem>& items)
 void JXItem::saveToSvg(QDomElement& root, QDomElement& defs, unsigned flags) const
 {
     Q_UNUSED(defs)
+    if (const JXImage* image = const_cast<JXItem*>(this)->objToImage()) {
+        image->saveImageToSvg(root, flags);
+        return;
+    }
     // An item without picture content: its place and size, for the picture's
     // own children to be written into.
     QDomElement group = root.ownerDocument().createElement(QStringLiteral("g"));

@@ -39,8 +39,8 @@ public:
     bool isClipart() const { return m_type == JXKind::Clipart; }
     // Writes the item into an SVG document: its content as children of root,
     // shared definitions into defs. 6400 = clip-art preview: the item at the
-    // origin of its own picture.
-    virtual void saveToSvg(QDomElement& root, QDomElement& defs, unsigned flags) const;
+    // origin of its own picture. Pictures and clip art write their image.
+    void saveToSvg(QDomElement& root, QDomElement& defs, unsigned flags) const;
     // >>> themes (theme/ThemeApply.cpp)
     // Writes the theme's formats for the item's kind and level into it (and
     // its attached items); cover also drops the formats the user set.
