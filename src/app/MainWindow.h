@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QHash>
 #include <QPointer>
+#include <QSet>
 #include <memory>
 
 #include "QtitanRibbon.h"
@@ -530,6 +531,20 @@ public:
     void dropStalePointers();
     // Passes a model notice to the outline view when it shows.
     void updateOutlineView(const QString& notice);
+    // ---- outline mode (src/outline/mainwindow_outline.cpp)
+    class OutlineWidget* outlineWidget() const { return m_outlineWidget; }
+    // The outline's page bar fitted again; showOutline also shows the outline again.
+    void refreshOutlinePage(bool showOutline);
+public slots:
+    // Shows the active document as an outline; changeMapMode goes back to the map.
+    void turnToOutline();
+    void changeMapMode();
+    // The outline's document tab after the tab of the outlined document changed.
+    void refreshOutlineDocumentTab();
+private:
+    class OutlineWidget* m_outlineWidget = nullptr;
+    QSet<QString> m_linkNoticeShown;
+    // ---- end outline mode
 public slots:
     // The New and Open commands of the ribbon and quick-access bar.
     void newDrawing();

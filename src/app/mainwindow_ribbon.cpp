@@ -5,6 +5,7 @@
 #include <QMetaMethod>
 
 #include "CustomQSplashScreen.h"
+#include "DataFormat.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
 #include "JXTool.h"
@@ -93,7 +94,20 @@ void MainWindow::createModeGroup(QWidget* page)
     m_actionOutliner->setShortcuts({QKeySequence(Qt::CTRL + Qt::SHIFT + Qt::Key_M), QKeySequence(Qt::Key_F10)});
     m_actionOutliner->setShortcutContext(Qt::WindowShortcut);
     addAction(m_actionOutliner);
-    connectCommand(m_actionOutliner, SIGNAL(triggered()), "turnToOutline()", QStringLiteral("Outliner"));
+    // Queued: the first outline makes the window's web view, which must not
+    // happen inside the key or mouse event that asked for it.
+    connect(
+        m_actionOutliner, &QAction::triggered, this,
+        [this]() {
+            // Its keys go back to the map while the outline shows.
+            if (OfficeStyle::s_isOutlineMode) {
+                changeMapMode();
+                return;
+            }
+            DataFormat::data_event2("Outline", "SL171_Enter_Outline", "From_Ribbon");
+            turnToOutline();
+        },
+        Qt::QueuedConnection);
     group->addAction(m_actionOutliner, Qt::ToolButtonTextUnderIcon, nullptr,
                      QStringLiteral(":/home/image32/home/2_outline.png"));
 }

@@ -439,12 +439,11 @@ void MainWindow::hotKeyOutline()
     }
     setFocus(Qt::OtherFocusReason);
     if (OfficeStyle::s_isOutlineMode) {
-        panelcall::call(this, byname::MainWindow_changeMapMode);
+        changeMapMode();
         return;
     }
-    // The outline view is not part of the program yet: the key is logged, not counted.
-    if (panelcall::call(this, byname::MainWindow_turnToOutline))
-        DataFormat::data_event2("Outline", "SL171_Enter_Outline", "From_Shortcut");
+    DataFormat::data_event2("Outline", "SL171_Enter_Outline", "From_Shortcut");
+    QMetaObject::invokeMethod(this, [this] { turnToOutline(); }, Qt::QueuedConnection);
 }
 
 void MainWindow::jumpToExamplePage()

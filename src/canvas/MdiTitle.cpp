@@ -176,6 +176,20 @@ MdiTitle::~MdiTitle()
         delete m_panelSpacer;
 }
 
+QPixmap MdiTitle::makeDotPixmap()
+{
+    const double q = s96() * (UnitUtil::s_pixelRatio > 0 ? UnitUtil::s_pixelRatio : 1.0);
+    QPixmap pix(int(11 * q), int(11 * q));
+    pix.fill(Qt::transparent);
+    QPainter p(&pix);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor c = pick(QColor(97, 97, 97), QColor(220, 220, 220));
+    p.setPen(c);
+    p.setBrush(c);
+    p.drawEllipse(QRectF(2 * q, 2 * q, 7 * q, 7 * q));
+    return pix;
+}
+
 void MdiTitle::refreshPixmaps()
 {
     // Drawn at device pixels; painted into their logical squares.
@@ -185,15 +199,7 @@ void MdiTitle::refreshPixmaps()
         pix.fill(Qt::transparent);
         return pix;
     };
-    m_dotPix = square(int(11 * q));
-    {
-        QPainter p(&m_dotPix);
-        p.setRenderHint(QPainter::Antialiasing);
-        const QColor c = pick(QColor(97, 97, 97), QColor(220, 220, 220));
-        p.setPen(c);
-        p.setBrush(c);
-        p.drawEllipse(QRectF(2 * q, 2 * q, 7 * q, 7 * q));
-    }
+    m_dotPix = makeDotPixmap();
     auto cross = [&](const QColor& c) {
         QPixmap pix = square(int(11 * q));
         QPainter p(&pix);

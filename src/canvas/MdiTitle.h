@@ -49,6 +49,8 @@ class MdiTitle : public QWidget
     Q_OBJECT
 public:
     explicit MdiTitle(QWidget* parent);
+    // The unsaved-changes dot of a tab, in the skin's colour.
+    static QPixmap makeDotPixmap();
     ~MdiTitle() override;
 
     // ---- strip

@@ -154,7 +154,7 @@ void MdiTitle::updateDocumentTab(JXDocument* doc, bool select)
     if (select)
         setCurrentDocument(doc);
     if (Qtitan::OfficeStyle::s_isOutlineMode && m_view && doc == m_view->document() && m_mainWindow)
-        panelcall::call(m_mainWindow, byname::MainWindow_refreshOutlineDocumentTab);
+        m_mainWindow->refreshOutlineDocumentTab();
 }
 
 void MdiTitle::setTabEncrypted(int index, bool encrypted)

@@ -407,16 +407,8 @@ bool MdiView::askMemoryRestart(qint64 usedKB)
 
 void MdiView::refreshOutlinePageBar(bool showOutline)
 {
-    // The outline view, when the window has one and the outline mode is on.
-    if (!m_mainWindow || !Qtitan::OfficeStyle::s_isOutlineMode)
-        return;
-    auto* outline = qobject_cast<QWidget*>(panelcall::findByClass(m_mainWindow, "OutlineWidget"));
-    if (!outline)
-        return;
-    panelcall::call(outline, byname::OutlineWidget_updatePageBar);
-    outline->show();
-    if (showOutline)
-        panelcall::call(outline, byname::OutlineWidget_showOutline);
+    if (m_mainWindow)
+        m_mainWindow->refreshOutlinePage(showOutline);
 }
 
 void MdiView::updateCountDisplay(JXPage* page)

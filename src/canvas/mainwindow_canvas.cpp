@@ -94,9 +94,3 @@ void MainWindow::dropStalePointers()
             panelcall::call(panel, "dropStalePointers");
 }
 
-void MainWindow::updateOutlineView(const QString& notice)
-{
-    auto* outline = qobject_cast<QWidget*>(panelcall::findByClass(this, "CefOutlineView"));
-    if (outline && outline->isVisible())
-        panelcall::callWith(outline, byname::CefOutlineView_cefOutlineSlot, Q_ARG(QString, notice));
-}

@@ -416,7 +416,7 @@ void MainWindow::newDrawing(bool isShowTest, bool isOutline)
     }
     if (isOutline) {
         DataFormat::data_event2("Outline", "SL171_Enter_Outline", "From_New");
-        panelcall::call(this, byname::MainWindow_turnToOutline);
+        QMetaObject::invokeMethod(this, [this] { turnToOutline(); }, Qt::QueuedConnection);
     }
     Q_UNUSED(isShowTest)
     updateActionStates(0xFFFF);

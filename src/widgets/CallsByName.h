@@ -6,7 +6,6 @@
 // where it exists, still lacks the member. A Missing member is not in the
 // program yet: calling it logs once and does nothing.
 #define RF_CALLS_BY_NAME(X) \
-    X(CefOutlineView_cefOutlineSlot, CefOutlineView, cefOutlineSlot, 1, Missing) \
     X(CommentWidget_clearShape, CommentWidget, clearShape, 0, Built) \
     X(DKFontSettingPage_plusFontSize, DKFontSettingPage, plusFontSize, 0, Built) \
     X(DKFontSettingPage_reduceFontSize, DKFontSettingPage, reduceFontSize, 0, Built) \
@@ -30,7 +29,6 @@
     X(MainWindow_addClipart, MainWindow, addClipart, 0, Built) \
     X(MainWindow_addFormula, MainWindow, addFormula, 0, Missing) \
     X(MainWindow_addPicture, MainWindow, addPicture, 0, Built) \
-    X(MainWindow_changeMapMode, MainWindow, changeMapMode, 0, Missing) \
     X(MainWindow_checkForUpdate, MainWindow, checkForUpdate, 0, Built) \
     X(MainWindow_checkUpdateSlot, MainWindow, checkUpdateSlot, 0, Built) \
     X(MainWindow_clearSlidePreviewDocument, MainWindow, clearSlidePreviewDocument, 0, Built) \
@@ -45,7 +43,6 @@
     X(MainWindow_reEditTable, MainWindow, reEditTable, 1, Built) \
     X(MainWindow_refillSelectionGallery, MainWindow, refillSelectionGallery, 0, Built) \
     X(MainWindow_refreshGanttView, MainWindow, refreshGanttView, 1, Built) \
-    X(MainWindow_refreshOutlineDocumentTab, MainWindow, refreshOutlineDocumentTab, 0, Missing) \
     X(MainWindow_refreshSlidePanel, MainWindow, refreshSlidePanel, 1, Built) \
     X(MainWindow_save, MainWindow, save, 1, Built) \
     X(MainWindow_saveCloudFile, MainWindow, saveCloudFile, 2, Built) \
@@ -72,7 +69,6 @@
     X(MainWindow_tagManager, MainWindow, tagManager, 0, Built) \
     X(MainWindow_takesShortcutCommand, MainWindow, takesShortcutCommand, 1, Built) \
     X(MainWindow_taskInft, MainWindow, taskInft, 0, Built) \
-    X(MainWindow_turnToOutline, MainWindow, turnToOutline, 0, Missing) \
     X(MainWindow_updateFindTextList, MainWindow, updateFindTextList, 0, Built) \
     X(MainWindow_updateMarkOrTagUI, MainWindow, updateMarkOrTagUI, 1, Built) \
     X(MainWindow_updateShapeComment0, MainWindow, updateShapeComment, 0, Built) \
@@ -91,8 +87,6 @@
     X(OptionPage_createContent, OptionPage, createContent, 0, Built) \
     X(OptionPage_jumpToBackstageOptionFmt, OptionPage, jumpToBackstageOptionFmt, 0, Built) \
     X(OptionPage_setDateFormatIndex, OptionPage, setDateFormatIndex, 1, Built) \
-    X(OutlineWidget_showOutline, OutlineWidget, showOutline, 0, Missing) \
-    X(OutlineWidget_updatePageBar, OutlineWidget, updatePageBar, 0, Missing) \
     X(RibbonBackstagePage_refreshRecentFolders, RibbonBackstagePage, refreshRecentFolders, 0, Missing) \
     X(RibbonBackstagePage_selectedRow, RibbonBackstagePage, selectedRow, 0, Missing) \
     X(RibbonBackstagePage_setCurrentCell, RibbonBackstagePage, setCurrentCell, 2, Missing) \

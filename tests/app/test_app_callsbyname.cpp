@@ -94,10 +94,10 @@ private slots:
     {
         QObject target;
         target.setObjectName(QStringLiteral("probe"));
-        const panelcall::Member& missing = byname::OutlineWidget_updatePageBar;
+        const panelcall::Member& missing = byname::MainWindow_loginAliCloud;
         QCOMPARE(missing.presence, panelcall::Missing);
         QTest::ignoreMessage(QtWarningMsg,
-                             QRegularExpression(QStringLiteral("call by name: OutlineWidget .*updatePageBar")));
+                             QRegularExpression(QStringLiteral("call by name: MainWindow .*loginAliCloud")));
         QVERIFY(!panelcall::call(&target, missing));
         QVERIFY(!panelcall::call(&target, missing)); // reported once
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("no SlidePreview to call refreshThumbnails")));
@@ -123,7 +123,7 @@ private slots:
         MainWindow window;
         QStringList unwired = window.unconnectedRibbonCommands();
         unwired.sort();
-        QCOMPARE(unwired, QStringList({"AddFormula", "AddTask", "DisplaySlide", "Outliner", "TravelBranch",
+        QCOMPARE(unwired, QStringList({"AddFormula", "AddTask", "DisplaySlide", "TravelBranch",
                                        "TravelCurBranch", "TravelCurTopic", "TravelTopic", "showGanttOption"}));
     }
 

@@ -11,18 +11,10 @@
 #include "JXTool.h"
 #include "DockWidget.h"
 #include "canvas_fixture.h"
+#include "CefOutlineView.h"
+#include "OfficeStyle.h"
+#include "OutlineWidget.h"
 #include "PagePreview.h"
-
-// Stand-in for the outline view, found by its class name.
-class CefOutlineView : public QWidget
-{
-    Q_OBJECT
-public:
-    using QWidget::QWidget;
-    QStringList notices;
-public slots:
-    void cefOutlineSlot(QString notice) { notices << notice; }
-};
 
 class TestCanvasEvents : public QObject
 {
@@ -238,15 +230,20 @@ private slots:
     void pageSwitchTellsTheShownOutline()
     {
         CanvasFixture f;
-        auto* outline = new CefOutlineView(&f.window);
         f.window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f.window));
-        outline->show();
+        f.window.turnToOutline();
+        QVERIFY(f.window.outlineWidget());
+        CefOutlineView* outline = f.window.outlineWidget()->outlineView();
+        QVERIFY(outline);
+        outline->cefSetNotFirstOutline(); // as the loaded page does
         QVERIFY(f.view.onViewEvent(JXViewEvent::PagesChanged, 0, 0));
-        QCOMPARE(outline->notices, QStringList{QStringLiteral("eET_Page_Changed")});
-        outline->hide();
-        QVERIFY(f.view.onViewEvent(JXViewEvent::PagesChanged, 0, 0));
-        QCOMPARE(outline->notices.size(), 1);
+        QVERIFY(outline->lastTreeScript().startsWith(QStringLiteral("DataManager.updateDataByPC(`")));
+        QVERIFY(outline->lastTreeScript().endsWith(QStringLiteral(", `eET_Page_Changed`)")));
+        f.window.changeMapMode();
+        QVERIFY(!Qtitan::OfficeStyle::s_isOutlineMode);
+        f.window.updateOutlineView(QStringLiteral("undoSlot"));
+        QVERIFY(outline->lastTreeScript().endsWith(QStringLiteral(", `eET_Page_Changed`)")));
     }
 
     void marksDocumentModified_data()

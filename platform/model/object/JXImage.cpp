@@ -9,6 +9,7 @@
 #include "JXTable.h"
 #include "JXMMShape.h"
 #include <QBuffer>
+#include <QDomDocument>
 #include <QFile>
 #include <QImageReader>
 #include <QImageWriter>
@@ -232,3 +233,31 @@ bool JXImage::changeBitmap(const QPixmap& pix, const QString& suffix, const QStr
     return true;
 }
 // <<< drops
+
+void JXImage::saveImageToSvg(QDomElement& root, unsigned flags) const
+{
+    // The picture's own bytes, embedded; a picture without them is written as PNG.
+    QByteArray bytes = m_bytes;
+    QString format = suffixToFormat(m_suffix).toLower();
+    if (bytes.isEmpty() || format.isEmpty()) {
+        bytes.clear();
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        pixmap().save(&buffer, "PNG");
+        format = QStringLiteral("png");
+    }
+    const QString mime = format == QLatin1String("svg") ? QStringLiteral("image/svg+xml")
+                         : format == QLatin1String("jpg") ? QStringLiteral("image/jpeg")
+                                                          : QStringLiteral("image/") + format;
+    QDomElement image = root.ownerDocument().createElement(QStringLiteral("image"));
+    image.setAttribute(QStringLiteral("data-id"), QString::number(id()));
+    const QPointF at = flags == 6400 ? QPointF() : pos();
+    image.setAttribute(QStringLiteral("x"), at.x());
+    image.setAttribute(QStringLiteral("y"), at.y());
+    image.setAttribute(QStringLiteral("width"), size().width());
+    image.setAttribute(QStringLiteral("height"), size().height());
+    image.setAttribute(QStringLiteral("preserveAspectRatio"), QStringLiteral("none"));
+    image.setAttribute(QStringLiteral("xlink:href"),
+                       QStringLiteral("data:%1;base64,%2").arg(mime, QString::fromLatin1(bytes.toBase64())));
+    root.appendChild(image);
+}

@@ -24,6 +24,8 @@ public:
     bool changeBitmap(const QPixmap& pix, const QString& suffix, const QString& path = QString());
     // <<< drops
     QPixmap pixmap() const;          // decoded picture (cached)
+    // The picture as an SVG image element (JXItem::saveToSvg).
+    void saveImageToSvg(QDomElement& root, unsigned flags) const;
     QString imagePath() const { return m_path; }
     void setImagePath(const QString& p) { m_path = p; }
     QSizeF getResetSize() const;

@@ -7,6 +7,7 @@
 #include "JXComment.h"
 #include "TextFindResult.h"
 #include "JXDocXml.h"
+#include <QDomDocument>
 #include <QRegularExpression>
 
 JXItem* JXItem::fromString(JXPage* page, const QString& xml, unsigned flags)
@@ -180,4 +181,21 @@ void JXItem::getSpellCheckTexts(QVector<JXText::SpellCheckItem>& items)
             items.append(it);
         }
     }
+}
+
+void JXItem::saveToSvg(QDomElement& root, QDomElement& defs, unsigned flags) const
+{
+    Q_UNUSED(defs)
+    if (const JXImage* image = const_cast<JXItem*>(this)->objToImage()) {
+        image->saveImageToSvg(root, flags);
+        return;
+    }
+    // An item without picture content: its place and size, for the picture's
+    // own children to be written into.
+    QDomElement group = root.ownerDocument().createElement(QStringLiteral("g"));
+    group.setAttribute(QStringLiteral("data-id"), QString::number(id()));
+    if (flags != 6400)
+        group.setAttribute(QStringLiteral("transform"),
+                           QStringLiteral("translate(%1,%2)").arg(pos().x()).arg(pos().y()));
+    root.appendChild(group);
 }

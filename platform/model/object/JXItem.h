@@ -4,6 +4,8 @@
 #include "JXText.h"
 #include <QVector>
 
+class QDomElement;
+
 class JXImage;
 class Theme;
 struct TextFindResult;
@@ -35,6 +37,10 @@ public:
     virtual void updateOutline(bool) {}
     virtual void layoutForShapeChanged();
     bool isClipart() const { return m_type == JXKind::Clipart; }
+    // Writes the item into an SVG document: its content as children of root,
+    // shared definitions into defs. 6400 = clip-art preview: the item at the
+    // origin of its own picture. Pictures and clip art write their image.
+    void saveToSvg(QDomElement& root, QDomElement& defs, unsigned flags) const;
     // >>> themes (theme/ThemeApply.cpp)
     // Writes the theme's formats for the item's kind and level into it (and
     // its attached items); cover also drops the formats the user set.

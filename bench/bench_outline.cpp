@@ -1,0 +1,143 @@
+// Outline mode on a 30,000-topic page: the tree JSON, the first rows shown by
+// the outline page after switching (web engine, offscreen), the switch back
+// to the map, and the memory the outline adds.
+#include <benchmark/benchmark.h>
+
+#include "BenchMain.h"
+#include "BenchMaps.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTest>
+
+#include <memory>
+#include <unistd.h>
+
+#include "CefOutlineView.h"
+#include "MainWindow.h"
+#include "MdiView.h"
+#include "OfficeStyle.h"
+#include "OutlineWidget.h"
+#include "SensitiveData.h"
+
+namespace {
+
+struct OutlineWindow
+{
+    MainWindow window;
+    JXDocument* doc = nullptr;
+
+    OutlineWindow()
+    {
+        // The outline page as built, beside this program.
+        const QString here = QCoreApplication::applicationDirPath();
+        QDir().mkpath(here + QStringLiteral("/outline"));
+        for (const char* f : {"index.html", "outline.js", "outline.css", "purify.min.js"}) {
+            QFile::remove(here + QStringLiteral("/outline/") + QLatin1String(f));
+            QFile::copy(here + QStringLiteral("/../outline/") + QLatin1String(f),
+                        here + QStringLiteral("/outline/") + QLatin1String(f));
+        }
+        MdiView& view = *window.mdiView();
+        doc = view.newDocument(QString());
+        fillPage(view.page(), 30000);
+        JXLayoutMindmap::reLayoutMindMap(view.page());
+        SensitiveData::s_outLinerUrl = QStringLiteral("/outline/index.html");
+        window.resize(1400, 900);
+        window.show();
+        QTest::qWaitForWindowExposed(&window);
+    }
+};
+
+std::unique_ptr<OutlineWindow> g_window;
+
+OutlineWindow& outlineWindow()
+{
+    if (!g_window)
+        g_window = std::make_unique<OutlineWindow>();
+    return *g_window;
+}
+
+// Resident memory of the process in KiB.
+qint64 residentKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong();
+    return 0;
+}
+
+void BM_OutlineTreeJson(benchmark::State& state)
+{
+    OutlineWindow& w = outlineWindow();
+    CefOutlineView view(nullptr, &w.window, 17, QString());
+    JXPage* page = w.window.mdiView()->page();
+    int bytes = 0;
+    for (auto _ : state) {
+        CefOutlineView::PictureCache cache;
+        const QByteArray json = QJsonDocument(view.treeJson(page, cache)).toJson(QJsonDocument::Compact);
+        bytes = json.size();
+        benchmark::DoNotOptimize(json.constData());
+    }
+    state.counters["jsonKiB"] = bytes / 1024;
+}
+BENCHMARK(BM_OutlineTreeJson)->Unit(benchmark::kMillisecond);
+
+// From the Outliner command to the page showing its rows.
+void BM_OutlineFirstRows(benchmark::State& state)
+{
+    OutlineWindow& w = outlineWindow();
+    const qint64 before = residentKiB();
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        w.window.turnToOutline();
+        CefOutlineView* view = w.window.outlineWidget()->outlineView();
+        bool shown = false;
+        while (!shown && timer.elapsed() < 60000) {
+            bool answered = false;
+            view->runJavaScript(QStringLiteral("document.querySelectorAll('.topic').length"),
+                                [&](const QVariant& v) {
+                                    shown = v.toInt() > 0;
+                                    answered = true;
+                                });
+            QTest::qWaitFor([&] { return answered; }, 1000);
+        }
+        state.SetIterationTime(timer.elapsed() / 1000.0);
+        if (!shown) {
+            qWarning("outline page: first load %d, script %d characters, browser %d", int(view->isFirstLoad()),
+                     int(view->lastTreeScript().size()), int(view->webView() != nullptr));
+            state.SkipWithError("the outline page showed no rows");
+        }
+        state.counters["addedMiB"] = (residentKiB() - before) / 1024.0;
+        w.window.changeMapMode();
+    }
+}
+BENCHMARK(BM_OutlineFirstRows)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
+void BM_OutlineSwitchBack(benchmark::State& state)
+{
+    OutlineWindow& w = outlineWindow();
+    for (auto _ : state) {
+        state.PauseTiming();
+        w.window.turnToOutline();
+        state.ResumeTiming();
+        w.window.changeMapMode();
+    }
+}
+BENCHMARK(BM_OutlineSwitchBack)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
+    if (geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    return runQtBenchmarks(argc, argv, [] { g_window.reset(); });
+}

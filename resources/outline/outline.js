@@ -1,0 +1,464 @@
+// The outline page: shows the program's topic tree (a JSON array holding the
+// root topic) and reports the user's requests through the bridge ($qt).
+(function () {
+  'use strict';
+
+  var state = { tree: null, selected: [], generation: 0 };
+
+  function call(name, arg) {
+    var q = window.$qt;
+    if (!q || typeof q[name] !== 'function') return;
+    if (arguments.length > 1) q[name](arg); else q[name]();
+  }
+
+  function decode(b64) {
+    if (!b64) return '';
+    try {
+      var bin = atob(b64);
+      var bytes = new Uint8Array(bin.length);
+      for (var i = 0; i < bin.length; ++i) bytes[i] = bin.charCodeAt(i);
+      return new TextDecoder('utf-8').decode(bytes);
+    } catch (e) {
+      return '';
+    }
+  }
+
+  // Topic texts and notes come from documents of other people: only an
+  // allow-list of formatting survives, pictures only as embedded data.
+  var PURIFY = {
+    ALLOWED_TAGS: ['p', 'span', 'div', 'b', 'i', 'u', 's', 'strong', 'em', 'strike', 'del', 'ins', 'sub', 'sup',
+                   'br', 'hr', 'font', 'ul', 'ol', 'li', 'img', 'table', 'thead', 'tbody', 'tr', 'td', 'th',
+                   'blockquote', 'pre', 'code', 'h1', 'h2', 'h3', 'h4', 'h5', 'h6'],
+    ALLOWED_ATTR: ['style', 'src', 'width', 'height', 'color', 'face', 'size', 'align', 'alt', 'dir', 'colspan',
+                   'rowspan', 'data-src'],
+    ALLOW_DATA_ATTR: false,
+    ALLOWED_URI_REGEXP: /^data:image\/(?:png|jpe?g|gif|webp|bmp);base64,/i
+  };
+
+  function safeHtml(html) {
+    if (!window.DOMPurify || typeof window.DOMPurify.sanitize !== 'function') return null;
+    return window.DOMPurify.sanitize(html, PURIFY);
+  }
+
+  function setRich(el, html) {
+    var clean = safeHtml(html);
+    if (clean === null) el.textContent = plainOf(html); else el.innerHTML = clean;
+  }
+
+  function plainOf(html) {
+    var doc = new DOMParser().parseFromString(html || '', 'text/html');
+    return (doc.body && doc.body.textContent) || '';
+  }
+
+  function div(cls) {
+    var d = document.createElement('div');
+    if (cls) d.className = cls;
+    return d;
+  }
+
+  function chip(cls, text, title) {
+    var s = document.createElement('span');
+    s.className = 'chip ' + cls;
+    s.textContent = text;
+    if (title) s.title = title;
+    return s;
+  }
+
+  function image(src, w, h) {
+    var img = document.createElement('img');
+    img.src = src;
+    if (w > 0) img.width = Math.round(w);
+    if (h > 0) img.height = Math.round(h);
+    return img;
+  }
+
+  var PNG = 'data:image/png;base64,';
+
+  function renderTopic(t, level) {
+    var el = div('topic' + (level === 0 ? ' root' : '') + (t.isToggler ? ' folded' : ''));
+    el.dataset.id = String(t.id);
+    var row = div('row');
+    var subs = Array.isArray(t.subs) ? t.subs : [];
+    var bullet = div('bullet' + (subs.length ? ' folder' : ''));
+    bullet.textContent = subs.length ? (t.isToggler ? '\u25B8' : '\u25BE') : '\u2022';
+    if (subs.length) {
+      bullet.addEventListener('click', function (e) {
+        e.stopPropagation();
+        var folded = el.classList.toggle('folded');
+        bullet.textContent = folded ? '\u25B8' : '\u25BE';
+      });
+    }
+    row.appendChild(bullet);
+    var content = div('content');
+
+    var line = div('line');
+    (t.marks || []).forEach(function (m) {
+      if (typeof m.url === 'string' && m.url.indexOf(PNG) === 0) {
+        var img = image(m.url, 16, 16);
+        img.title = decode(m.markName);
+        var span = document.createElement('span');
+        span.className = 'marks';
+        span.appendChild(img);
+        line.appendChild(span);
+      }
+    });
+    var text = div('text');
+    setRich(text, decode(t.text));
+    line.appendChild(text);
+    content.appendChild(line);
+
+    if ((t.pictures || []).length || (t.cliparts || []).length) {
+      var pics = div('pictures');
+      (t.pictures || []).forEach(function (p) {
+        if (typeof p.url === 'string' && p.url.indexOf(PNG) === 0 && p.url.length > PNG.length) {
+          var img = image(p.url, p.width, p.height);
+          img.dataset.id = String(p.id);
+          pics.appendChild(img);
+        }
+      });
+      (t.cliparts || []).forEach(function (c) {
+        if (typeof c === 'string' && /^[A-Za-z0-9+/=]+$/.test(c)) pics.appendChild(image('data:image/svg+xml;base64,' + c));
+      });
+      content.appendChild(pics);
+    }
+
+    var chips = div('chips');
+    (t.tags || []).forEach(function (g) { chips.appendChild(chip('tag', decode(g.tagName), g.groupName)); });
+    (t.hyperLink || []).forEach(function (l) {
+      var label = l.pageName || decode(l.hyperLinkDesc) || decode(l.hyperLinkName) || decode(l.hyperLinkAdd);
+      chips.appendChild(chip('link', label, decode(l.hyperLinkAdd) || l.pageName || ''));
+    });
+    (t.attachment || []).forEach(function (a) { chips.appendChild(chip('attach', decode(a.attachName), decode(a.attachPath))); });
+    (t.comment || []).forEach(function (c) {
+      chips.appendChild(chip('comment', decode(c.commentName), decode(decode(c.commentMsg))));
+    });
+    if (chips.childNodes.length) content.appendChild(chips);
+
+    var noteHtml = decode(t.note);
+    if (plainOf(noteHtml).trim() || /<img/i.test(noteHtml)) {
+      var note = div('note');
+      setRich(note, noteHtml);
+      content.appendChild(note);
+    }
+    row.appendChild(content);
+    row.addEventListener('click', function (e) { select(t.id, e.ctrlKey || e.metaKey); });
+    el.appendChild(row);
+
+    if (state.selected.indexOf(t.id) >= 0) el.classList.add('selected');
+    return el;
+  }
+
+  // Rows are made in document order, the first ones at once and the rest in
+  // slices between frames, so a large outline shows and scrolls while it fills.
+  function renderTree(tree, root, generation, whole) {
+    var queue = [];
+    for (var i = tree.length - 1; i >= 0; --i) queue.push([tree[i], 0, root]);
+    function slice(budget) {
+      var end = performance.now() + budget;
+      while (queue.length && (whole || performance.now() < end)) {
+        for (var n = 0; n < 50 && queue.length; ++n) {
+          var item = queue.pop(), t = item[0];
+          var el = renderTopic(t, item[1]);
+          item[2].appendChild(el);
+          var subs = Array.isArray(t.subs) ? t.subs : [];
+          if (subs.length) {
+            var box = div('subs');
+            el.appendChild(box);
+            for (var k = subs.length - 1; k >= 0; --k) queue.push([subs[k], item[1] + 1, box]);
+          }
+        }
+      }
+      if (queue.length && !whole && generation === state.generation) setTimeout(function () { slice(12); }, 0);
+    }
+    slice(40);
+  }
+
+  function showSelection() {
+    var all = document.querySelectorAll('.topic');
+    for (var i = 0; i < all.length; ++i)
+      all[i].classList.toggle('selected', state.selected.indexOf(Number(all[i].dataset.id)) >= 0);
+  }
+
+  function select(id, add) {
+    if (add) {
+      var at = state.selected.indexOf(id);
+      if (at >= 0) state.selected.splice(at, 1); else state.selected.push(id);
+    } else {
+      state.selected = [id];
+    }
+    showSelection();
+    call('jsCallSetActiveTopic', '[' + state.selected.join(',') + ']');
+  }
+
+  function ids(t, out) {
+    out.push(t.id);
+    (t.subs || []).forEach(function (s) { ids(s, out); });
+    return out;
+  }
+
+  function load(json) {
+    var tree;
+    try {
+      tree = JSON.parse(json);
+    } catch (e) {
+      return false;
+    }
+    if (!Array.isArray(tree)) return false;
+    state.tree = tree;
+    state.generation += 1;
+    var root = document.getElementById('outline');
+    var scroll = document.scrollingElement ? document.scrollingElement.scrollTop : 0;
+    var known = {};
+    if (tree.length) ids(tree[0], []).forEach(function (id) { known[id] = true; });
+    state.selected = state.selected.filter(function (id) { return known[id]; });
+    root.textContent = '';
+    renderTree(tree, root, state.generation);
+    if (document.scrollingElement) document.scrollingElement.scrollTop = scroll;
+    return true;
+  }
+
+  // ---- export -----------------------------------------------------------------------
+
+  function lines() {
+    var out = [];
+    function walk(t, level) {
+      out.push({ level: level, text: plainOf(decode(t.text)).replace(/\s+/g, ' ').trim() });
+      (t.subs || []).forEach(function (s) { walk(s, level + 1); });
+    }
+    (state.tree || []).forEach(function (t) { walk(t, 0); });
+    return out;
+  }
+
+  function fileName(b64, ending) {
+    var name = decode(b64).replace(/\.[A-Za-z0-9]{1,5}$/, '').replace(/[\\/:*?"<>|\u0000-\u001f]/g, '_').trim();
+    return (name || 'Outline') + '.' + ending;
+  }
+
+  function escapeXml(s) {
+    return String(s).replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;').replace(/"/g, '&quot;');
+  }
+
+  var CRC_TABLE = (function () {
+    var t = new Uint32Array(256);
+    for (var n = 0; n < 256; ++n) {
+      var c = n;
+      for (var k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320 ^ (c >>> 1) : c >>> 1;
+      t[n] = c >>> 0;
+    }
+    return t;
+  })();
+
+  function crc32(bytes) {
+    var c = 0xFFFFFFFF;
+    for (var i = 0; i < bytes.length; ++i) c = CRC_TABLE[(c ^ bytes[i]) & 0xFF] ^ (c >>> 8);
+    return (c ^ 0xFFFFFFFF) >>> 0;
+  }
+
+  // A zip archive of stored (uncompressed) entries.
+  function zip(files) {
+    var enc = new TextEncoder();
+    var parts = [], central = [], offset = 0;
+    function u16(v) { return [v & 0xFF, (v >>> 8) & 0xFF]; }
+    function u32(v) { return [v & 0xFF, (v >>> 8) & 0xFF, (v >>> 16) & 0xFF, (v >>> 24) & 0xFF]; }
+    files.forEach(function (f) {
+      var name = enc.encode(f.name), data = enc.encode(f.text), crc = crc32(data);
+      var common = [].concat(u16(20), u16(0x0800), u16(0), u16(0), u16(0x21), u32(crc), u32(data.length),
+                             u32(data.length), u16(name.length), u16(0));
+      var local = new Uint8Array([].concat(u32(0x04034b50), common));
+      parts.push(local, name, data);
+      central.push(new Uint8Array([].concat(u32(0x02014b50), u16(20), common, u16(0), u16(0), u16(0), u32(0),
+                                            u32(offset))), name);
+      offset += local.length + name.length + data.length;
+    });
+    var size = central.reduce(function (n, p) { return n + p.length; }, 0);
+    var end = new Uint8Array([].concat(u32(0x06054b50), u16(0), u16(0), u16(files.length), u16(files.length),
+                                       u32(size), u32(offset), u16(0)));
+    return new Blob(parts.concat(central, [end]), { type: 'application/vnd.openxmlformats-officedocument.wordprocessingml.document' });
+  }
+
+  function wordBlob() {
+    var body = lines().map(function (l) {
+      var size = l.level === 0 ? 36 : l.level === 1 ? 28 : 22;
+      return '<w:p><w:pPr><w:ind w:left="' + (l.level * 420) + '"/></w:pPr><w:r><w:rPr>' +
+             (l.level === 0 ? '<w:b/>' : '') + '<w:sz w:val="' + size + '"/></w:rPr><w:t xml:space="preserve">' +
+             escapeXml(l.text) + '</w:t></w:r></w:p>';
+    }).join('');
+    return zip([
+      { name: '[Content_Types].xml', text: '<?xml version="1.0" encoding="UTF-8" standalone="yes"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"><Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/><Default Extension="xml" ContentType="application/xml"/><Override PartName="/word/document.xml" ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml"/></Types>' },
+      { name: '_rels/.rels', text: '<?xml version="1.0" encoding="UTF-8" standalone="yes"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="word/document.xml"/></Relationships>' },
+      { name: 'word/document.xml', text: '<?xml version="1.0" encoding="UTF-8" standalone="yes"?><w:document xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"><w:body>' + body + '</w:body></w:document>' }
+    ]);
+  }
+
+  // The whole outline at once (for the HTML file), whatever the window shows yet.
+  function wholeOutline() {
+    var box = div('outline');
+    renderTree(state.tree || [], box, state.generation, true);
+    return box;
+  }
+
+  function htmlBlob(title) {
+    var css = 'body{font-family:sans-serif;font-size:14px;margin:24px 48px}.row{display:flex;padding:3px 4px}' +
+              '.bullet{width:18px;flex:none;color:#7a7a7a}.subs{margin-left:22px;border-left:1px solid #e0e0e0;padding-left:4px}' +
+              '.root>.row .text{font-size:22px;font-weight:bold}.text p{margin:0}.chip{font-size:12px;padding:0 6px;margin-right:4px;' +
+              'border-radius:8px;background:#eef1f6}.note{margin-top:4px;padding:4px 8px;background:#fffbe6}.note p{margin:0}' +
+              '.pictures img{margin:4px 6px 0 0}';
+    var page = '<!DOCTYPE html><html><head><meta charset="utf-8"><title>' + escapeXml(title) + '</title><style>' + css +
+               '</style></head><body>' + wholeOutline().innerHTML + '</body></html>';
+    return new Blob([page], { type: 'text/html' });
+  }
+
+  // The outline's lines drawn on canvases of at most pageHeight pixels each.
+  function drawPages(width, pageHeight, margin) {
+    var lh = 26, pages = [], all = lines(), perPage = Math.max(1, Math.floor((pageHeight - 2 * margin) / lh));
+    for (var first = 0; first < Math.max(all.length, 1); first += perPage) {
+      var chunk = all.slice(first, first + perPage);
+      var canvas = document.createElement('canvas');
+      canvas.width = width;
+      canvas.height = pageHeight > 0 ? pageHeight : 2 * margin + chunk.length * lh;
+      var ctx = canvas.getContext('2d');
+      ctx.fillStyle = '#ffffff';
+      ctx.fillRect(0, 0, canvas.width, canvas.height);
+      ctx.fillStyle = '#1e1e1e';
+      ctx.textBaseline = 'middle';
+      chunk.forEach(function (l, i) {
+        ctx.font = (l.level === 0 ? 'bold 20px' : '15px') + ' sans-serif';
+        var x = margin + l.level * 24, y = margin + i * lh + lh / 2;
+        ctx.fillText(l.level === 0 ? l.text : '\u2022 ' + l.text, x, y, Math.max(20, width - x - margin));
+      });
+      pages.push(canvas);
+    }
+    return pages;
+  }
+
+  function canvasBlob(canvas, type, quality) {
+    return new Promise(function (resolve) { canvas.toBlob(resolve, type, quality); });
+  }
+
+  function imageBlob() {
+    var count = Math.max(lines().length, 1);
+    var height = Math.min(32000, 2 * 40 + count * 26);
+    var pages = drawPages(1200, height, 40);
+    return canvasBlob(pages[0], 'image/png');
+  }
+
+  // A PDF of A4 pages, each one picture of the drawn outline (any script's text).
+  function pdfBlob() {
+    var pages = drawPages(1190, 1684, 80);
+    return Promise.all(pages.map(function (c) { return canvasBlob(c, 'image/jpeg', 0.92); }))
+      .then(function (blobs) { return Promise.all(blobs.map(function (b) { return b.arrayBuffer(); })); })
+      .then(function (jpegs) {
+        var enc = new TextEncoder(), chunks = [], offsets = [], length = 0;
+        function add(x) { var b = typeof x === 'string' ? enc.encode(x) : x; chunks.push(b); length += b.length; }
+        function obj(n, body) { offsets[n] = length; add(n + ' 0 obj\n'); body(); add('\nendobj\n'); }
+        var n = jpegs.length, kids = [];
+        for (var i = 0; i < n; ++i) kids.push((3 + 3 * i) + ' 0 R');
+        add('%PDF-1.4\n');
+        obj(1, function () { add('<< /Type /Catalog /Pages 2 0 R >>'); });
+        obj(2, function () { add('<< /Type /Pages /Kids [' + kids.join(' ') + '] /Count ' + n + ' >>'); });
+        jpegs.forEach(function (jpeg, i) {
+          var page = 3 + 3 * i, content = page + 1, img = page + 2;
+          var draw = 'q 595 0 0 842 0 0 cm /Im0 Do Q';
+          obj(page, function () {
+            add('<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /XObject << /Im0 ' + img +
+                ' 0 R >> >> /Contents ' + content + ' 0 R >>');
+          });
+          obj(content, function () { add('<< /Length ' + draw.length + ' >>\nstream\n' + draw + '\nendstream'); });
+          obj(img, function () {
+            add('<< /Type /XObject /Subtype /Image /Width 1190 /Height 1684 /ColorSpace /DeviceRGB ' +
+                '/BitsPerComponent 8 /Filter /DCTDecode /Length ' + jpeg.byteLength + ' >>\nstream\n');
+            add(new Uint8Array(jpeg));
+            add('\nendstream');
+          });
+        });
+        var xref = length, total = 3 + 3 * n;
+        var table = 'xref\n0 ' + total + '\n0000000000 65535 f \n';
+        for (var k = 1; k < total; ++k) table += String(offsets[k]).padStart(10, '0') + ' 00000 n \n';
+        add(table + 'trailer\n<< /Size ' + total + ' /Root 1 0 R >>\nstartxref\n' + xref + '\n%%EOF\n');
+        return new Blob(chunks, { type: 'application/pdf' });
+      });
+  }
+
+  var KINDS = { pdf: 'pdf', image: 'png', word: 'docx', html: 'html' };
+
+  function build(kind, nameB64) {
+    var name = fileName(nameB64, KINDS[kind]);
+    var made = kind === 'pdf' ? pdfBlob() : kind === 'image' ? imageBlob()
+             : kind === 'word' ? Promise.resolve(wordBlob()) : Promise.resolve(htmlBlob(name));
+    return made.then(function (blob) { return { name: name, blob: blob }; });
+  }
+
+  function download(file) {
+    var a = document.createElement('a');
+    a.href = URL.createObjectURL(file.blob);
+    a.download = file.name;
+    document.body.appendChild(a);
+    a.click();
+    setTimeout(function () { URL.revokeObjectURL(a.href); a.remove(); }, 60000);
+  }
+
+  // ---- the program's calls ------------------------------------------------------------
+
+  window.initDataManager = function (json) { load(json); };
+
+  window.DataManager = {
+    updateDataByPC: function (json, callType) { load(json); },
+    setTheme: function (name) { document.body.classList.toggle('dark', name === 'dark'); },
+    setItemBlur: function () { if (document.activeElement) document.activeElement.blur(); },
+    // Indenting comes with the outline's editing; both directions are reported unavailable.
+    setIndent: function () { call('jsCallSetTabValue', JSON.stringify({ tab: false, shiftTab: false })); },
+    outputFile: function (kind, nameB64) {
+      if (!KINDS[kind]) return;
+      build(kind, nameB64).then(download);
+    },
+    // The export as base64 text with its file name (for checks without a download).
+    outputText: function (kind, nameB64) {
+      if (!KINDS[kind]) return Promise.resolve(null);
+      return build(kind, nameB64).then(function (file) {
+        return file.blob.arrayBuffer().then(function (buf) {
+          var bytes = new Uint8Array(buf), bin = '';
+          for (var i = 0; i < bytes.length; i += 0x8000) bin += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+          return { name: file.name, data: btoa(bin) };
+        });
+      });
+    },
+    setFind: function () {},
+    getHighPicture: function (id, effect, url) {
+      if (typeof url !== 'string' || url.indexOf(PNG) !== 0) return;
+      var imgs = document.querySelectorAll('.pictures img');
+      for (var i = 0; i < imgs.length; ++i) if (imgs[i].dataset.id === String(id)) imgs[i].src = url;
+    },
+    focusDocument: function () { document.getElementById('outline').focus(); }
+  };
+
+  document.addEventListener('keydown', function (e) {
+    var ctrl = e.ctrlKey || e.metaKey;
+    var zoom = ctrl && (e.key === '+' || e.key === '=') ? '+' : ctrl && e.key === '-' ? '-' : ctrl && e.key === '0' ? '0' : '';
+    if (zoom) { e.preventDefault(); call('jsCallZoomChange', zoom); return; }
+    if (e.key === 'F10' || (ctrl && e.shiftKey && (e.key === 'M' || e.key === 'm'))) {
+      e.preventDefault();
+      call('jsCallChangeMapMode');
+      return;
+    }
+    if (ctrl && (e.key === 's' || e.key === 'S')) {
+      e.preventDefault();
+      call(e.shiftKey ? 'jsCallShortcutsSaveAs' : 'jsCallShortcutsSave');
+      return;
+    }
+    if (ctrl && !e.shiftKey && (e.key === 'z' || e.key === 'Z')) { e.preventDefault(); call('jsCallUndo'); return; }
+    if (ctrl && (e.key === 'y' || e.key === 'Y' || (e.shiftKey && (e.key === 'z' || e.key === 'Z')))) {
+      e.preventDefault();
+      call('jsCallRedo');
+    }
+  });
+  document.addEventListener('wheel', function (e) {
+    if (!e.ctrlKey) return;
+    e.preventDefault();
+    call('jsCallZoomChange', e.deltaY < 0 ? '+' : '-');
+  }, { passive: false });
+
+  document.addEventListener('DOMContentLoaded', function () {
+    if (/[?&]theme=dark(&|$)/.test(window.location.search)) document.body.classList.add('dark');
+    call('jsCallOutline');
+  });
+})();

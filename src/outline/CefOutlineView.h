@@ -1,0 +1,109 @@
+#pragma once
+// The outline page's web view (view type 17): serialises the active page's
+// topic tree to JSON for the local outline page and relays the page's
+// requests to the outline widget and the main window.
+#include <QByteArray>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QMap>
+#include <QPointer>
+#include <QVector>
+
+#include "CefBrowserBase.h"
+
+class JXItem;
+class JXMMShape;
+class JXPage;
+class MainWindow;
+
+class CefOutlineView : public CefBrowserBase
+{
+    Q_OBJECT
+public:
+    CefOutlineView(QWidget* parent, MainWindow* mainWindow, int viewType, const QString& url);
+
+    static QPointer<MainWindow> s_mainWindow;
+
+    // Picture id -> data URL, kept in "picMap.tmp" between refreshes.
+    using PictureCache = QMap<int, QByteArray>;
+    static PictureCache parsePictureCache(const QByteArray& text);
+    static QByteArray serializePictureCache(const PictureCache& cache);
+    static QString pictureCachePath();
+    static void removePictureCacheFile();
+
+    // The page's tree: a one-element array holding the root topic, or an
+    // empty array when the page has no main or drilled topic.
+    QJsonArray treeJson(JXPage* page, PictureCache& cache);
+    QJsonArray subTopicsToJson(const QVector<JXMMShape*>& topics, PictureCache& cache);
+
+    // The script that hands the JSON to the page; the JSON is placed in a
+    // template literal whose value is exactly the JSON text.
+    static QString treeScript(const QString& json, bool firstLoad, const QString& callType);
+    static QString templateLiteral(const QString& text);
+    static QString outputFileScript(const QString& kind, const QString& fileSaveName);
+
+    // HTML pictures referenced by file are sent inline; each img tag keeps its
+    // own source in data-src, so the returning text gets it back per tag.
+    QString embedPictures(const QString& html);
+    static QString restorePictureSources(const QString& text);
+    QString emptyTopicHtml(JXMMShape* topic) const;
+    static QString clipartSvgBase64(JXItem* clipart);
+    static QString clipartSvg(JXItem* clipart);
+    QString pageLinkTitle(const QString& target) const;
+
+    bool isFirstLoad() const { return m_firstLoad; }
+    // The last script sent with the tree (empty before the first).
+    QString lastTreeScript() const { return m_lastTreeScript; }
+    void runScript(const QString& script);
+    void setWebTheme(int themeCode);
+
+signals:
+    void updateShapeComment();
+    void copySlot();
+    void pasteSlot();
+    void zoomChange(QString text);
+    void setTabValue(QString text);
+    void changeMapModeSignal();
+    void insertPictureSignal();
+    void insertCommentSignal();
+    void insertHyperLinkSignal();
+    void insertAttachmentSignal();
+    void setFunctionButtonValueSignal();
+    void cefShortcutsSave();
+    void cefShortcutsSaveAs();
+    void cutSignalInOutline();
+    void startNoteEdit();
+    void updateStatusBarCountStrSignal();
+
+public slots:
+    void cefOutlineSlot();
+    void cefOutlineSlot(QString callType);
+    void cefLoadStarted();
+    void cefSetNotFirstOutline();
+    void cefZoomChange(QString json);
+    void cefSetTabValue(QString json);
+    void cefChangeMapMode();
+    void cefInsertPicture();
+    void cefInsertComment();
+    void cefInsertHyperLink();
+    void cefInsertAttachment();
+    void cefShapeEditNote();
+    // The page's selection, a bracketed id list such as [4,9,12], made the canvas's.
+    void cefSetActiveTopic(QString ids);
+    void cefUndo();
+    void cefRedo();
+
+private:
+    void connectMainWindow();
+    QJsonObject topicJson(JXMMShape* topic, bool root, PictureCache& cache);
+    QByteArray pictureUrl(class JXImage* image, bool root, PictureCache& cache);
+    QString pictureSignature(class JXImage* image) const;
+
+    bool m_firstLoad = true;
+    QString m_lastTreeScript;
+    // Source -> data URL of pictures inlined from topic HTML.
+    QHash<QString, QString> m_pictureSourceMap;
+    // Picture id -> what the cached data URL was made from; a change drops it.
+    QHash<int, QString> m_pictureSignatures;
+};

@@ -1,0 +1,71 @@
+// The outline page's bridge calls reach the outline view by slot signature:
+// every wired row resolves on the real class, and the rows still unwired are
+// exactly the outline's edit handlers, which come with its editing.
+#include <QtTest>
+
+#include "CefOutlineView.h"
+#include "CefViewHandler.h"
+#include "MainWindow.h"
+#include "OutlineWidget.h"
+
+Q_DECLARE_METATYPE(const QMetaObject*)
+
+class TestOutlineCallsByName : public QObject
+{
+    Q_OBJECT
+private slots:
+    void bridgeRowsResolve()
+    {
+        const QMetaObject& mo = CefOutlineView::staticMetaObject;
+        QStringList unwired;
+        for (const CefViewHandler::Wire& w : CefViewHandler::wiring(17)) {
+            const QByteArray member = QMetaObject::normalizedSignature(w.member);
+            const int index = w.relay ? mo.indexOfSignal(member.constData()) : mo.indexOfMethod(member.constData());
+            if (index < 0)
+                unwired << QString::fromLatin1(member);
+        }
+        unwired.sort();
+        QCOMPARE(unwired, QStringList({"cefChangeMarkItem(QString)", "cefChangeNote(QString)",
+                                       "cefChangePicSize(QString)", "cefChangeText(QString)",
+                                       "cefCopySlotInOutline(QString)", "cefCutSlotInOutline(QString)",
+                                       "cefDeleteAttach(QString)", "cefDeleteHyperlink(QString)", "cefDeleteNote()",
+                                       "cefDeletePic(QString)", "cefDeleteSelectedShape()", "cefDeleteShape(QString)",
+                                       "cefDragDataInOutline(QString,QString)", "cefDrillTopic(QString)",
+                                       "cefEditAttach(QString)", "cefEditComment(QString)",
+                                       "cefEditHyperlink(QString)", "cefEditTag(QString)",
+                                       "cefExpandLevelChanged(QString)", "cefHighPicture(QString)",
+                                       "cefInsertNote()", "cefInsertTopic(QString)", "cefMoveInEdit(QString)",
+                                       "cefMovePicture(QString)", "cefMoveShape(QString)",
+                                       "cefMultiSetStyle(QString)", "cefOpenAttach(QString)",
+                                       "cefOpenHyperlink(QString)", "cefOutDragEvent(QString)",
+                                       "cefPasteSlotInOutline(QString)", "cefPrevPictureOrEdit(QString)",
+                                       "cefRemoveComment(QString)", "cefRemoveTag(QString)",
+                                       "cefReplaceTextByFind(QString)", "cefStopTogglerByFind(QString)",
+                                       "cefTogglerTopic(QString)"}));
+    }
+
+    // The entry points other parts of the program use, by class and signature.
+    void entryPointsResolve_data()
+    {
+        QTest::addColumn<const QMetaObject*>("mo");
+        QTest::addColumn<QByteArray>("signature");
+        QTest::newRow("outliner command") << &MainWindow::staticMetaObject << QByteArray("turnToOutline()");
+        QTest::newRow("main window leaves") << &MainWindow::staticMetaObject << QByteArray("changeMapMode()");
+        QTest::newRow("document tab") << &MainWindow::staticMetaObject << QByteArray("refreshOutlineDocumentTab()");
+        QTest::newRow("show") << &OutlineWidget::staticMetaObject << QByteArray("showOutline()");
+        QTest::newRow("page bar") << &OutlineWidget::staticMetaObject << QByteArray("updatePageBar()");
+        QTest::newRow("widget leaves") << &OutlineWidget::staticMetaObject << QByteArray("changeMapMode()");
+        QTest::newRow("refresh") << &CefOutlineView::staticMetaObject << QByteArray("cefOutlineSlot(QString)");
+        QTest::newRow("page asks") << &CefOutlineView::staticMetaObject << QByteArray("cefOutlineSlot()");
+        QTest::newRow("load start") << &CefOutlineView::staticMetaObject << QByteArray("cefLoadStarted()");
+    }
+    void entryPointsResolve()
+    {
+        QFETCH(const QMetaObject*, mo);
+        QFETCH(QByteArray, signature);
+        QVERIFY(mo->indexOfSlot(QMetaObject::normalizedSignature(signature.constData()).constData()) >= 0);
+    }
+};
+
+QTEST_MAIN(TestOutlineCallsByName)
+#include "test_outline_callsbyname.moc"

@@ -1,0 +1,244 @@
+// The outline's tree JSON, its picture cache, scripts and conversions.
+#include <QDomDocument>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "CefOutlineView.h"
+#include "JXComment.h"
+#include "JXImage.h"
+#include "outline_fixture.h"
+
+class TestOutlineJson : public QObject
+{
+    Q_OBJECT
+private:
+    static QJsonObject rootOf(CefOutlineView& v, JXPage* page)
+    {
+        CefOutlineView::PictureCache cache;
+        const QJsonArray tree = v.treeJson(page, cache);
+        return tree.size() == 1 ? tree.first().toObject() : QJsonObject();
+    }
+    static QList<double> subIds(const QJsonObject& o)
+    {
+        QList<double> ids;
+        for (const QJsonValue& s : o.value("subs").toArray())
+            ids << s.toObject().value("id").toDouble();
+        return ids;
+    }
+
+private slots:
+    void mainTopicAloneIsOneRootWithoutSubs()
+    {
+        OutlineFixture f;
+        CefOutlineView v(nullptr, &f.window, 17, QString());
+        CefOutlineView::PictureCache cache;
+        const QJsonArray tree = v.treeJson(f.page(), cache);
+        QCOMPARE(tree.size(), 1);
+        const QJsonObject root = tree.first().toObject();
+        QCOMPARE(root.value("id").toDouble(), double(f.root()->id()));
+        QVERIFY(root.value("subs").isArray());
+        QVERIFY(root.value("subs").toArray().isEmpty());
+        QCOMPARE(root.value("isDrill").toBool(true), false);
+        QVERIFY(root.contains("textColor"));
+    }
+
+    void floatingTopicsFollowTheMainTopicsChildren()
+    {
+        OutlineFixture f;
+        JXMMShape* sub = f.addSub(f.root(), "Sub");
+        JXMMShape* shown = f.view.insertFloatingAlone();
+        JXMMShape* hidden = f.view.insertFloatingAlone();
+        QVERIFY(shown && hidden);
+        hidden->addOpeFlag(JXOpeObject::Hidden);
+        CefOutlineView v(nullptr, &f.window, 17, QString());
+        const QJsonObject root = rootOf(v, f.page());
+        QCOMPARE(subIds(root), (QList<double>{double(sub->id()), double(shown->id())}));
+        QVERIFY(!root.value("subs").toArray().first().toObject().contains("isDrill"));
+    }
+
+    void drilledTopicIsTheRootWithoutAMainTopic()
+    {
+        OutlineFixture f;
+        JXMMShape* floating = f.view.insertFloatingAlone();
+        f.addSub(floating, "Inside");
+        f.root()->addOpeFlag(JXOpeObject::Hidden);
+        CefOutlineView v(nullptr, &f.window, 17, QString());
+        QVERIFY(rootOf(v, f.page()).isEmpty()); // neither main nor drilled: nothing
+        floating->setDrilled(true);
+        const QJsonObject root = rootOf(v, f.page());
+        QCOMPARE(root.value("id").toDouble(), double(floating->id()));
+        QCOMPARE(root.value("isDrill").toBool(), true);
+        QCOMPARE(root.value("subs").toArray().size(), 1);
+    }
+
+    void textsAndCommentsAreEncoded()
+    {
+        OutlineFixture f;
+        JXMMShape* sub = f.addSub(f.root(), "Sub");
+        sub->text()->setHtmlText("<html><head><style>p{}</style></head><body style=\"x\"><p>A ✓ `${b}`</p></body></html>");
+        sub->setNoteHtml("<html><body><p>n</p>\n</body></html>");
+        auto* comment = new JXCommentInfo;
+        comment->author = "Ann";
+        comment->text = "Looks good ✓";
+        sub->commentSheet()->append(comment);
+        CefOutlineView v(nullptr, &f.window, 17, QString());
+        const QJsonObject o = rootOf(v, f.page()).value("subs").toArray().first().toObject();
+        QCOMPARE(fromB64(o.value("text")), QStringLiteral("<p>A ✓ `${b}`</p>"));
+        QCOMPARE(fromB64(o.value("note")), QStringLiteral("<body><p>n</p>\n</body>"));
+        const QJsonObject c = o.value("comment").toArray().first().toObject();
+        QCOMPARE(fromB64(c.value("commentName")), QStringLiteral("Ann"));
+        QCOMPARE(QString::fromUtf8(QByteArray::fromBase64(fromB64(c.value("commentMsg")).toLatin1())),
+                 QStringLiteral("Looks good ✓"));
+    }
+
+    // A picture changed while the outline shows is sent again, not the cached one.
+    void changedPictureIsNotTakenFromTheCache()
+    {
+        OutlineFixture f;
+        JXMMShape* sub = f.addSub(f.root(), "Sub");
+        auto* picture = new JXImage;
+        QPixmap red(20, 10);
+        red.fill(Qt::red);
+        picture->setBitmap(red, "png");
+        picture->setSize(QSizeF(20, 10));
+        sub->appendChild(picture, true);
+        CefOutlineView v(nullptr, &f.window, 17, QString());
+        CefOutlineView::PictureCache cache;
+        auto url = [&] {
+            const QJsonObject o = v.treeJson(f.page(), cache).first().toObject();
+            return o.value("subs").toArray().first().toObject().value("pictures").toArray().first().toObject()
+                .value("url").toString();
+        };
+        const QString first = url();
+        QVERIFY(first.startsWith("data:image/png;base64,") && first.size() > 30);
+        QCOMPARE(url(), first);
+        QPixmap blue(20, 10);
+        blue.fill(Qt::blue);
+        picture->setBitmap(blue, "png");
+        QVERIFY(url() != first);
+    }
+
+    void pictureCacheFile_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("entries"); // id=value;...
+        QTest::newRow("two lines") << QByteArray("1 data:a\n22 data:b\n") << "1=data:a;22=data:b";
+        QTest::newRow("malformed skipped") << QByteArray("1 a b\n2\n\n3 data:c") << "3=data:c";
+        QTest::newRow("repeated id keeps first") << QByteArray("5 first\n5 second\n") << "5=first";
+        QTest::newRow("id not a number") << QByteArray("x data:z\n") << "0=data:z";
+    }
+    void pictureCacheFile()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, entries);
+        const CefOutlineView::PictureCache cache = CefOutlineView::parsePictureCache(text);
+        QStringList got;
+        for (auto it = cache.cbegin(); it != cache.cend(); ++it)
+            got << QString::number(it.key()) + "=" + QString::fromLatin1(it.value());
+        QCOMPARE(got.join(';'), entries);
+        QCOMPARE(CefOutlineView::parsePictureCache(CefOutlineView::serializePictureCache(cache)), cache);
+    }
+
+    void scripts_data()
+    {
+        QTest::addColumn<QString>("json");
+        QTest::addColumn<bool>("firstLoad");
+        QTest::addColumn<QString>("script");
+        QTest::newRow("first") << "[1]" << true << "window.initDataManager(`[1]`)";
+        QTest::newRow("update") << "[1]" << false << "DataManager.updateDataByPC(`[1]`, `cefChangeText`)";
+        QTest::newRow("backquote, backslash, ${") << "[\"`a\\\\${b}$c\"]" << true
+                                                  << "window.initDataManager(`[\"\\`a\\\\\\\\\\${b}$c\"]`)";
+    }
+    void scripts()
+    {
+        QFETCH(QString, json);
+        QFETCH(bool, firstLoad);
+        QFETCH(QString, script);
+        QCOMPARE(CefOutlineView::treeScript(json, firstLoad, "cefChangeText"), script);
+    }
+
+    void exportScript_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("script");
+        QTest::newRow("pdf") << "pdf" << "Plan ✓" << "window.DataManager.outputFile('pdf', 'UGxhbiDinJM=', 0)";
+        QTest::newRow("no document") << "html" << "" << "window.DataManager.outputFile('html', '', 0)";
+    }
+    void exportScript()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, name);
+        QFETCH(QString, script);
+        QCOMPARE(CefOutlineView::outputFileScript(kind, name), script);
+    }
+
+    // Each tag's own src is inlined and kept in data-src; an edit returns it per tag.
+    void picturesInTextsAreInlinedPerTag()
+    {
+        OutlineFixture f;
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/p.png";
+        QImage img(4, 4, QImage::Format_ARGB32);
+        img.fill(Qt::green);
+        QVERIFY(img.save(path));
+        const QString url = QUrl::fromLocalFile(path).toString();
+        CefOutlineView v(nullptr, &f.window, 17, QString());
+        const QString html = QString("<p>100 <img width=\"100\" src=\"%1\"/> and <img src=\"%1\"> "
+                                     "<img src=\"%2/missing.png\"></p>").arg(url, dir.path());
+        const QString sent = v.embedPictures(html);
+        QCOMPARE(sent.count("data:image/png;base64,"), 2);
+        QCOMPARE(sent.count(QString("data-src=\"%1\"").arg(url)), 2);
+        QVERIFY(sent.contains("<p>100 <img"));        // other text untouched
+        QVERIFY(sent.contains("width=\"100\""));
+        QVERIFY(sent.contains("/missing.png\">"));    // unloadable: left as it was
+        QCOMPARE(CefOutlineView::restorePictureSources(sent), html);
+        QCOMPARE(CefOutlineView::restorePictureSources("no tags data:image/png;base64,AAA"),
+                 QString("no tags data:image/png;base64,AAA"));
+    }
+
+    void pageLinkTitle_data()
+    {
+        QTest::addColumn<QString>("target"); // %1 = the page's id
+        QTest::addColumn<QString>("title");
+        QTest::newRow("page found") << "%1?Topic A" << "Plan : Topic A";
+        QTest::newRow("no such page") << "99999?Topic A" << "Topic A";
+        QTest::newRow("three parts") << "a?b?c" << "c";
+        QTest::newRow("no question mark") << "plain" << "plain";
+    }
+    void pageLinkTitle()
+    {
+        QFETCH(QString, target);
+        QFETCH(QString, title);
+        OutlineFixture f;
+        f.page()->setName("Plan");
+        CefOutlineView v(nullptr, &f.window, 17, QString());
+        QCOMPARE(v.pageLinkTitle(target.contains("%1") ? target.arg(f.page()->id()) : target), title);
+    }
+
+    void clipArtSvgHasRoundedSize()
+    {
+        JXImage clipart(JXKind::Clipart);
+        QPixmap pix(8, 8);
+        pix.fill(Qt::yellow);
+        clipart.setBitmap(pix, "png");
+        clipart.setSize(QSizeF(100.5, 40.4));
+        QDomDocument doc;
+        QVERIFY(doc.setContent(QByteArray::fromBase64(CefOutlineView::clipartSvgBase64(&clipart).toLatin1())));
+        const QDomElement root = doc.documentElement();
+        QCOMPARE(root.tagName(), QString("svg"));
+        QCOMPARE(root.attribute("width"), QString("101"));
+        QCOMPARE(root.attribute("height"), QString("40"));
+        const QDomElement rect = root.firstChildElement("rect");
+        QCOMPARE(rect.attribute("width"), QString("101"));
+        QCOMPARE(rect.attribute("height"), QString("40"));
+        QVERIFY(root.firstChildElement("image").attribute("xlink:href").startsWith("data:image/png;base64,"));
+        QCOMPARE(CefOutlineView::clipartSvgBase64(nullptr), QString());
+    }
+};
+
+QTEST_MAIN(TestOutlineJson)
+#include "test_outline_json.moc"

@@ -1,0 +1,213 @@
+// The outline view with the web engine: scripts reach the page exactly, the
+// outline page sanitises topic HTML and makes its exports, and outline mode
+// drives the page's zoom and refreshes.
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QVBoxLayout>
+#include <memory>
+#include <QtTest>
+
+#include "CefOutlineView.h"
+#include "CefViewHandler.h"
+#include "OutlineWidget.h"
+#include "SensitiveData.h"
+#include "outline_fixture.h"
+
+namespace {
+
+QString b64(const QString& s)
+{
+    return QString::fromLatin1(s.toUtf8().toBase64());
+}
+
+} // namespace
+
+class TestOutlinePage : public QObject
+{
+    Q_OBJECT
+private:
+    QString m_folder;
+    std::unique_ptr<TestConfigDir> m_config;
+    std::unique_ptr<MainWindow> m_main; // the views' placement
+    QStringList m_copied;
+    QList<QPointer<QWidget>> m_windows;
+
+    CefOutlineView* makeView(const QString& file)
+    {
+        auto* window = new QWidget;
+        m_windows.append(window);
+        window->resize(600, 400);
+        new QVBoxLayout(window);
+        auto* view = new CefOutlineView(window, m_main.get(), 17, QUrl::fromLocalFile(m_folder + file).toString());
+        window->layout()->addWidget(view);
+        return view;
+    }
+
+    bool showLoaded(CefBrowserBase* view)
+    {
+        view->window()->show();
+        if (!view->client())
+            return false;
+        QSignalSpy finished(view->client(), &CefViewHandler::cefLoadFinished);
+        return finished.wait(20000);
+    }
+
+    static QVariant js(CefBrowserBase* view, const QString& script)
+    {
+        QVariant out;
+        bool done = false;
+        view->runJavaScript(script, [&](const QVariant& v) {
+            out = v;
+            done = true;
+        });
+        if (!QTest::qWaitFor([&] { return done; }, 10000))
+            return QVariant();
+        return out;
+    }
+
+    static QString tree(const QString& textHtml)
+    {
+        QJsonObject root{{"id", 1}, {"text", b64(textHtml)}, {"note", b64("<body><p>a note</p></body>")},
+                         {"subs", QJsonArray{QJsonObject{{"id", 2}, {"text", b64("<p>child</p>"), }, {"subs", QJsonArray()}}}}};
+        return QString::fromUtf8(QJsonDocument(QJsonArray{root}).toJson(QJsonDocument::Compact));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QString error;
+        QVERIFY2(CefBrowserBase::factory(&error), qPrintable(error));
+        // The outline page as built, copied to where the program (here the
+        // test) looks for it, with a probe page beside it.
+        m_folder = QCoreApplication::applicationDirPath() + QStringLiteral("/outline");
+        QVERIFY(QDir().mkpath(m_folder));
+        const QDir built(QCoreApplication::applicationDirPath() + "/../outline");
+        for (const char* f : {"index.html", "outline.js", "outline.css", "purify.min.js"}) {
+            QFile::remove(m_folder + "/" + f);
+            QVERIFY2(QFile::copy(built.filePath(f), m_folder + "/" + f), f);
+            m_copied << m_folder + "/" + f;
+        }
+        QFile probe(m_folder + "/probe.html");
+        QVERIFY(probe.open(QIODevice::WriteOnly));
+        probe.write("<!DOCTYPE html><html><body><script>"
+                    "window.initDataManager = function (j) { window.got = j; };"
+                    "window.DataManager = { updateDataByPC: function (j, t) { window.got = j; window.type = t; } };"
+                    "</script></body></html>");
+        m_copied << probe.fileName();
+        SensitiveData::s_outLinerUrl = QStringLiteral("/outline/index.html");
+        m_config = std::make_unique<TestConfigDir>();
+        m_main = std::make_unique<MainWindow>();
+    }
+    void cleanupTestCase()
+    {
+        m_main.reset();
+        m_config.reset();
+        for (const QString& f : m_copied)
+            QFile::remove(f);
+        QDir().rmdir(m_folder);
+    }
+    void cleanup()
+    {
+        for (const QPointer<QWidget>& w : m_windows)
+            delete w.data();
+        m_windows.clear();
+    }
+
+    void jsonReachesThePageExactly_data()
+    {
+        QTest::addColumn<QString>("json");
+        QTest::addColumn<bool>("firstLoad");
+        QTest::newRow("backquote") << QString("[\"a`b\"]") << true;
+        QTest::newRow("backslash") << QString("[\"a\\\\b\\\"c\\u0001\"]") << false;
+        QTest::newRow("template start") << QString("[\"${window.x}\",\"$\",\"\\\\${\"]") << true;
+        QTest::newRow("line separators") << QString::fromUtf8("[\"a\u2028b\u2029c ✓\"]") << false;
+    }
+    void jsonReachesThePageExactly()
+    {
+        QFETCH(QString, json);
+        QFETCH(bool, firstLoad);
+        CefOutlineView* view = makeView("/probe.html");
+        QVERIFY(showLoaded(view));
+        view->runScript(CefOutlineView::treeScript(json, firstLoad, "cefChangeText"));
+        QTRY_COMPARE(js(view, "window.got").toString(), json);
+        if (!firstLoad)
+            QCOMPARE(js(view, "window.type").toString(), QString("cefChangeText"));
+    }
+
+    void topicHtmlIsSanitised()
+    {
+        CefOutlineView* view = makeView("/index.html");
+        QVERIFY(showLoaded(view));
+        QTRY_VERIFY(js(view, "typeof window.DOMPurify").toString() == "function"
+                    || js(view, "typeof window.DOMPurify").toString() == "object");
+        const QString hostile = "<b>bold</b><img src=x onerror=\"window.hit=1\"><script>window.hit=2</script>"
+                                "<a href=\"javascript:window.hit=3\">link</a><p style=\"color:red\">kept</p>";
+        view->runScript(CefOutlineView::treeScript(tree(hostile), true, QString()));
+        QTRY_COMPARE(js(view, "document.querySelectorAll('.topic').length").toInt(), 2);
+        QCOMPARE(js(view, "document.querySelector('.root .text b').textContent").toString(), QString("bold"));
+        QCOMPARE(js(view, "document.querySelectorAll('[onerror], .text script, .text a').length").toInt(), 0);
+        QCOMPARE(js(view, "document.querySelector('.root .text p').style.color").toString(), QString("red"));
+        QCOMPARE(js(view, "typeof window.hit").toString(), QString("undefined"));
+        QVERIFY(js(view, "document.querySelector('.note').textContent").toString().contains("a note"));
+    }
+
+    void exports_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("start");
+        QTest::newRow("pdf") << "pdf" << "Plan.pdf" << QByteArray("%PDF-1.4");
+        QTest::newRow("image") << "image" << "Plan.png" << QByteArray("\x89PNG");
+        QTest::newRow("word") << "word" << "Plan.docx" << QByteArray("PK\x03\x04");
+        QTest::newRow("html") << "html" << "Plan.html" << QByteArray("<!DOCTYPE html>");
+    }
+    void exports()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, name);
+        QFETCH(QByteArray, start);
+        CefOutlineView* view = makeView("/index.html");
+        QVERIFY(showLoaded(view));
+        view->runScript(CefOutlineView::treeScript(tree("<p>Topic ✓</p>"), true, QString()));
+        QTRY_COMPARE(js(view, "document.querySelectorAll('.topic').length").toInt(), 2);
+        view->runScript(QString("window.DataManager.outputText('%1', '%2').then(function (r) { window.out = r; })")
+                            .arg(kind, b64("Plan.rmfx")));
+        QTRY_COMPARE_WITH_TIMEOUT(js(view, "window.out ? window.out.name : ''").toString(), name, 20000);
+        const QByteArray data = QByteArray::fromBase64(js(view, "window.out.data").toString().toLatin1());
+        QVERIFY(data.startsWith(start));
+        if (kind == "html" || kind == "word")
+            QVERIFY(data.contains("child"));
+    }
+
+    // Outline mode in a shown window: the page loads, asks for the tree,
+    // and the zoom controls set the page's zoom factor.
+    void outlineModeDrivesThePage()
+    {
+        OutlineFixture f;
+        f.window.resize(1000, 700);
+        f.window.show();
+        f.window.turnToOutline();
+        OutlineWidget* w = f.window.outlineWidget();
+        QVERIFY(w);
+        CefOutlineView* view = w->outlineView();
+        QTRY_VERIFY_WITH_TIMEOUT(!view->isFirstLoad() && !view->lastTreeScript().isEmpty(), 20000);
+        QVERIFY(view->lastTreeScript().startsWith("window.initDataManager(`"));
+        QTRY_COMPARE(js(view, "document.querySelectorAll('.topic').length").toInt(), 1);
+        f.window.changeMapMode();
+        f.window.turnToOutline();
+        QVERIFY(view->lastTreeScript().endsWith(", `showEvent`)"));
+        w->zoomSpinBox()->setValue(1000);
+        emit w->zoomSpinBox()->editingFinished();
+        QTRY_COMPARE(view->zoomFactor(), 4.0);
+        view->cefZoomChange("0");
+        QTRY_COMPARE(view->zoomFactor(), 1.0);
+    }
+};
+
+QTEST_MAIN(TestOutlinePage)
+#include "test_outline_page.moc"
