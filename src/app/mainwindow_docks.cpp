@@ -28,6 +28,7 @@
 #include "docks/DockWidthAnimation.h"
 #include "PanelCall.h"
 #include "docks/SidePanelPlaceholder.h"
+#include "TaskinFmtWidget.h"
 #include "PagePreview.h"
 #include "DKFontSettingPage.h"
 #include "GalleryMenu.h"
@@ -195,7 +196,7 @@ void MainWindow::createSidePanels()
     m_stylePanel = new NewMapStyle(this);
     m_markPage = new GroupMarkPage(this, m_sideStack);
     m_libraryPage = new LibrariesPage(this, this);
-    m_taskPanel = new SidePanelPlaceholder(QStringLiteral("TaskinFmtWidget"), tr("Task"));
+    m_taskPanel = new TaskinFmtWidget(this);
     m_sideStack->addWidget(scrolled(m_pageFormatPanel, m_sideStack));
     m_sideStack->addWidget(scrolled(m_stylePanel, m_sideStack));
     m_stylePanel->setEnabled(true);

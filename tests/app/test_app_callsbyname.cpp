@@ -16,6 +16,7 @@
 #include "PanelCall.h"
 #include "RibbonBackstageView.h"
 #include "SpellCheckWidget.h"
+#include "TaskinFmtWidget.h"
 #include "ShortcutCommands.h"
 #include "TestConfigDir.h"
 #include "ViVarurirTool.h"
@@ -40,6 +41,7 @@ const QMetaObject* classNamed(const QByteArray& name)
         {"SpellCheckWidget", &SpellCheckWidget::staticMetaObject},
         {"FindReplaceWidget", &FindReplaceWidget::staticMetaObject},
         {"CommentWidget", &CommentWidget::staticMetaObject},
+        {"TaskinFmtWidget", &TaskinFmtWidget::staticMetaObject},
         {"ViVarurirTool", &ViVarurirTool::staticMetaObject},
         {"RibbonBackstagePage", &Qtitan::RibbonBackstagePage::staticMetaObject},
     };
@@ -121,7 +123,7 @@ private slots:
         MainWindow window;
         QStringList unwired = window.unconnectedRibbonCommands();
         unwired.sort();
-        QCOMPARE(unwired, QStringList({"AddFormula", "AddTask", "Outliner", "showGanttOption"}));
+        QCOMPARE(unwired, QStringList({"AddFormula", "Outliner"}));
     }
 
     // Custom-keyed commands call main-window slots by name: the unresolved ones
