@@ -615,7 +615,6 @@ void TaskinFmtWidget::startDateEditChanged(const QDate& date)
     m_startDateTime = value;
     applyStartDateTime(at(JXTaskInfo::editTimeTransDayTime(doc, value, true)));
     storeTask();
-    mirrorDates();
     finishEdit(true);
 }
 
@@ -638,7 +637,6 @@ void TaskinFmtWidget::startDateEditFinished()
     }
     applyStartDateTime(at(t));
     storeTask();
-    mirrorDates();
     finishEdit(true);
 }
 
@@ -701,7 +699,6 @@ void TaskinFmtWidget::finishDateEditChanged(const QDate& date)
     if (t.duration)
         t.milestone = false, m_milestoneCheck->setChecked(false);
     storeTask();
-    mirrorDates();
     finishEdit(true);
 }
 
@@ -758,7 +755,6 @@ void TaskinFmtWidget::durationEditChanged(double value)
     }
     m_finishDateTime = m_finishDateEdit->dateTime();
     storeTask();
-    mirrorDates();
     finishEdit(false);
     m_lastDuration = quint32(value);
 }
@@ -774,6 +770,7 @@ void TaskinFmtWidget::durationUnitChanged(int index)
     if (m_durationEdit->value() == 0) {
         t.finish = t.start + kMilestoneFree;
         storeTask();
+        finishEdit(true);
         return;
     }
     const QSignalBlocker b1(m_startDateEdit);
@@ -791,7 +788,6 @@ void TaskinFmtWidget::durationUnitChanged(int index)
     m_finishDateEdit->setDateTime(JXTaskInfo::showDateTime(doc, t.finish, false));
     m_finishDateTime = m_finishDateEdit->dateTime();
     storeTask();
-    mirrorDates();
     finishEdit(true);
 }
 
@@ -804,7 +800,6 @@ void TaskinFmtWidget::milestoneBox(bool checked)
     if (!checked && m_durationEdit->value() == 0)
         m_taskInfo.finish = m_taskInfo.start + kMilestoneFree;
     storeTask();
-    mirrorDates();
     finishEdit(true);
 }
 
@@ -827,7 +822,6 @@ void TaskinFmtWidget::priorityBoxChanged(int index)
         view->removeMark(group->name, mark->name);
     }
     m_taskInfo = m_shape->taskInfo();
-    mirrorDates();
     m_mainWindow->setViewFocus();
 }
 
@@ -847,7 +841,6 @@ void TaskinFmtWidget::progressBoxChanged(int index)
         view->removeMark(group->name, mark->name);
     }
     m_taskInfo = m_shape->taskInfo();
-    mirrorDates();
     m_mainWindow->setViewFocus();
 }
 
@@ -1044,7 +1037,6 @@ void TaskinFmtWidget::deleteTaskBtn(JXMMShape* topic)
     m_addTaskBtn->setEnabled(true);
     m_deleteTaskBtn->setEnabled(false);
     deleteTask(topics, view);
-    mirrorDates();
     m_mainWindow->setTaskActionEnabled(view->page() && view->page()->hasTaskInPage());
 }
 
@@ -1089,7 +1081,6 @@ void TaskinFmtWidget::deleteAllTaskBtn()
     m_deleteAllTaskBtn->setEnabled(false);
     m_addAllTaskBtn->setEnabled(true);
     deleteTask(topics, view);
-    mirrorDates();
     m_mainWindow->setTaskActionEnabled(view->page()->hasTaskInPage());
 }
 
@@ -1151,8 +1142,6 @@ void TaskinFmtWidget::addTask(const QVector<JXMMShape*>& topics, JXView* view)
         topic->setTaskInfo(info);
         topic->calcLayout();
     }
-    if (m_ganttView)
-        m_mainWindow->refreshGanttView(true);
     JXLayoutMindmap::reLayoutMindMap(p);
     p->extendPage();
     view->updateFloatings();
