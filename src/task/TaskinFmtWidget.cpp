@@ -220,7 +220,8 @@ void TaskinFmtWidget::createUI()
     m_durationUnitBox = new CustomComboBox(this);
     m_durationUnitBox->setObjectName(QStringLiteral("QComboBoxQComboBoxQComboBox"));
     m_durationUnitBox->setFixedHeight(rowHeight);
-    m_durationUnitBox->setMaximumWidth(int(63 * s));
+    // Wide enough for its longest unit name.
+    m_durationUnitBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     m_durationUnitBox->addItems({tr("Year"), tr("Quarter"), tr("Month"), tr("Week"), tr("Workday"), tr("Hour"),
                                  tr("Minute")});
     m_durationUnitBox->setCurrentIndex(4);
