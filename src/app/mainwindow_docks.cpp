@@ -247,8 +247,10 @@ void MainWindow::initTaskPanel()
 {
     if (!m_taskPanel || m_taskPanelReady)
         return;
-    m_taskPanelReady = true;
+    // Contents that could not be built are tried again at the next use.
     panelcall::call(m_taskPanel, byname::TaskinFmtWidget_initPage);
+    auto* panel = qobject_cast<TaskinFmtWidget*>(m_taskPanel);
+    m_taskPanelReady = panel && panel->isBuilt();
 }
 
 void MainWindow::initLibrariesPanel()

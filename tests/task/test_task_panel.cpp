@@ -14,9 +14,11 @@
 #include "JXMark.h"
 #include "JXPage.h"
 #include "JXView.h"
+#include "DataFormat.h"
 #include "MainWindow.h"
 #include "MdiView.h"
 #include "Menu.h"
+#include "ModalResponder.h"
 #include "TaskinFmtWidget.h"
 #include "TestConfigDir.h"
 
@@ -96,6 +98,40 @@ private slots:
         QCOMPARE(units->itemText(6), QStringLiteral("Minute"));
         QCOMPARE(units->currentIndex(), 4);
         QCOMPARE(f.window.sidePanelPage(4), static_cast<QWidget*>(f.panel));
+    }
+
+    void dateFormatFailures_data()
+    {
+        QTest::addColumn<bool>("emptyList");
+        QTest::addColumn<QString>("seen");
+        QTest::addColumn<bool>("built");
+        QTest::newRow("no formats") << true << QStringLiteral("Ramiflow|DataFormat的xml文件没读取到，需添加对应文件。")
+                                    << false;
+        QTest::newRow("default outside the list") << false << QStringLiteral("|Data format load failed") << true;
+    }
+    void dateFormatFailures()
+    {
+        QFETCH(bool, emptyList);
+        if (!DataFormat::s_isLoaded)
+            DataFormat::init();
+        const QStringList formats = DataFormat::s_dateFormats;
+        const int defaultIndex = DataFormat::s_defDateFmt;
+        if (emptyList)
+            DataFormat::s_dateFormats.clear();
+        else
+            DataFormat::s_defDateFmt = formats.size();
+        TestConfigDir configDir;
+        MainWindow window;
+        ModalResponder responder;
+        responder.answer(QMessageBox::Ok);
+        TaskinFmtWidget* panel = window.builtTaskPanel();
+        DataFormat::s_dateFormats = formats;
+        DataFormat::s_defDateFmt = defaultIndex;
+        QVERIFY(responder.waitDone());
+        QTEST(responder.seen().value(0), "seen");
+        QTEST(panel != nullptr, "built");
+        // A failed build is tried again at the next use.
+        QVERIFY(window.builtTaskPanel());
     }
 
     void enabledStates_data()
