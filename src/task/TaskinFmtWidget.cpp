@@ -74,6 +74,16 @@ QVector<JXMMShape*> pageTopics(JXPage* page)
     return out;
 }
 
+// The page's tasks, or the topics that may become tasks.
+QVector<JXMMShape*> pageTopics(JXPage* page, bool tasks)
+{
+    QVector<JXMMShape*> out;
+    for (JXMMShape* t : pageTopics(page))
+        if (tasks ? t->hasTask() : !t->hasTask() && !isFloatingKind(t))
+            out.append(t);
+    return out;
+}
+
 // Resource names of a ";" list, trimmed, without empty ones.
 QStringList resourceNames(const QString& text)
 {
@@ -293,6 +303,18 @@ void TaskinFmtWidget::createUI()
         CustomMsgBox::showInformation(this, QString(), tr("Data format load failed"));
     }
 
+    auto container = [&](QWidget** widget) {
+        *widget = new QWidget(this);
+        auto* v = new QVBoxLayout(*widget);
+        v->setContentsMargins(0, 0, 0, 0);
+        v->setSpacing(int(6 * s));
+        return v;
+    };
+    auto separator = [&]() {
+        auto* line = new Line(this);
+        line->setMinimumSize(210, 1);
+        return line;
+    };
     auto* top = new QVBoxLayout(this);
     top->setContentsMargins(int(16 * s), int(15 * s), int(16 * s), int(15 * s));
     top->setSpacing(int(6 * s));
@@ -301,22 +323,14 @@ void TaskinFmtWidget::createUI()
     head->addStretch();
     head->addWidget(close);
     top->addLayout(head);
-    auto* line = new Line(this);
-    line->setMinimumSize(210, 1);
-    top->addWidget(line);
+    top->addWidget(separator());
 
-    m_generalWidget = new QWidget(this);
-    auto* general = new QVBoxLayout(m_generalWidget);
-    general->setContentsMargins(0, 0, 0, 0);
-    general->setSpacing(int(6 * s));
+    QVBoxLayout* general = container(&m_generalWidget);
     general->addLayout(row(label(tr("Resources:")), m_resourcesEdit));
     general->addLayout(row(label(tr("Priority:")), m_priorityBox));
     top->addWidget(m_generalWidget);
 
-    m_scheduleWidget = new QWidget(this);
-    auto* schedule = new QVBoxLayout(m_scheduleWidget);
-    schedule->setContentsMargins(0, 0, 0, 0);
-    schedule->setSpacing(int(6 * s));
+    QVBoxLayout* schedule = container(&m_scheduleWidget);
     schedule->addLayout(row(label(tr("Progress:")), m_progressBox));
     schedule->addLayout(row(label(tr("Start date:")), m_startDateEdit));
     schedule->addLayout(row(label(tr("End date:")), m_finishDateEdit));
@@ -338,9 +352,7 @@ void TaskinFmtWidget::createUI()
     settings->addWidget(m_ganttBtn);
     settings->addWidget(m_optionBtn);
     top->addLayout(settings);
-    auto* line2 = new Line(this);
-    line2->setMinimumSize(210, 1);
-    top->addWidget(line2);
+    top->addWidget(separator());
     auto* row4 = new QHBoxLayout;
     row4->setContentsMargins(0, 0, 0, 0);
     row4->setSpacing(int(6 * s));
@@ -809,36 +821,28 @@ void TaskinFmtWidget::milestoneBox(bool checked)
 void TaskinFmtWidget::priorityBoxChanged(int index)
 {
     DataFormat::data_event2("NavigationBar", "Task", "Priority");
-    JXView* view = canvasView();
-    if (index == m_taskInfo.priority || !m_shape || !m_mainWindow || !view || !view->document() || !view->page())
-        return;
-    JXMarkGroup* group = JXMarkSheet::getInstance().groupByName(QStringLiteral("priority"));
-    if (!group)
-        return;
-    // The mark command is the undo step: it carries the task fields with the marks.
-    if (index > 0) {
-        if (JXMarkData* mark = group->marks().value(index - 1))
-            view->insertMark(group->name, mark->name, false);
-    } else if (JXMarkData* mark = group->marks().value(m_taskInfo.priority - 1)) {
-        view->removeMark(group->name, mark->name);
-    }
-    m_taskInfo = m_shape->taskInfo();
-    m_mainWindow->setViewFocus();
+    applyTaskMark(QStringLiteral("priority"), index, m_taskInfo.priority, false);
 }
 
 void TaskinFmtWidget::progressBoxChanged(int index)
 {
     DataFormat::data_event2("NavigationBar", "Taskinfo", "Progress");
+    applyTaskMark(QStringLiteral("progress"), index, m_taskInfo.progressMark, true);
+}
+
+void TaskinFmtWidget::applyTaskMark(const QString& groupName, int index, int loaded, bool replace)
+{
     JXView* view = canvasView();
-    if (index == m_taskInfo.progressMark || !m_shape || !m_mainWindow || !view || !view->document() || !view->page())
+    if (index == loaded || !m_shape || !m_mainWindow || !view || !view->document() || !view->page())
         return;
-    JXMarkGroup* group = JXMarkSheet::getInstance().groupByName(QStringLiteral("progress"));
+    JXMarkGroup* group = JXMarkSheet::getInstance().groupByName(groupName);
     if (!group)
         return;
+    // The mark command is the undo step: it carries the task fields with the marks.
     if (index > 0) {
         if (JXMarkData* mark = group->marks().value(index - 1))
-            view->insertMark(group->name, mark->name, true);
-    } else if (JXMarkData* mark = group->marks().value(m_taskInfo.progressMark - 1)) {
+            view->insertMark(group->name, mark->name, replace);
+    } else if (JXMarkData* mark = group->marks().value(loaded - 1)) {
         view->removeMark(group->name, mark->name);
     }
     m_taskInfo = m_shape->taskInfo();
@@ -988,19 +992,10 @@ void TaskinFmtWidget::addTaskBtn()
     JXView* view = canvasView();
     if (!m_addTaskBtn || !m_mainWindow || !view || !view->document())
         return;
-    QVector<JXMMShape*> topics;
-    if (auto* multi = dynamic_cast<JXMultiSel*>(m_selection)) {
-        for (JXMMShape* t : multi->allMMShapes())
-            if (!t->hasTask())
-                topics << t;
-    } else if (m_shape && !m_shape->hasTask()) {
-        topics << m_shape;
-    }
+    const QVector<JXMMShape*> topics = selectedTopics(false);
     if (topics.isEmpty() || !pushUndo())
         return;
-    m_generalWidget->setEnabled(true);
-    m_scheduleWidget->setEnabled(true);
-    updateComboBoxStyle(true, true);
+    setContainersEnabled(true);
     m_addTaskBtn->setEnabled(false);
     m_addAllTaskBtn->setEnabled(false);
     addTask(topics, view);
@@ -1020,21 +1015,10 @@ void TaskinFmtWidget::deleteTaskBtn(JXMMShape* topic)
     JXView* view = canvasView();
     if (!view || !view->document())
         return;
-    QVector<JXMMShape*> topics;
-    if (topic) {
-        topics << topic;
-    } else if (auto* multi = dynamic_cast<JXMultiSel*>(m_selection)) {
-        for (JXMMShape* t : multi->allMMShapes())
-            if (t->hasTask())
-                topics << t;
-    } else if (m_shape && m_shape->hasTask()) {
-        topics << m_shape;
-    }
+    const QVector<JXMMShape*> topics = topic ? QVector<JXMMShape*>{topic} : selectedTopics(true);
     if (topics.isEmpty() || !pushUndo())
         return;
-    m_generalWidget->setEnabled(false);
-    m_scheduleWidget->setEnabled(false);
-    updateComboBoxStyle(false, false);
+    setContainersEnabled(false);
     m_addTaskBtn->setEnabled(true);
     m_deleteTaskBtn->setEnabled(false);
     deleteTask(topics, view);
@@ -1047,15 +1031,10 @@ void TaskinFmtWidget::addAllTaskBtn()
     JXView* view = canvasView();
     if (!m_addTaskBtn || !m_mainWindow || !view || !view->document() || !view->page())
         return;
-    QVector<JXMMShape*> topics;
-    for (JXMMShape* t : pageTopics(view->page()))
-        if (!t->hasTask() && !isFloatingKind(t))
-            topics << t;
+    const QVector<JXMMShape*> topics = pageTopics(view->page(), false);
     if (topics.isEmpty() || !pushUndo())
         return;
-    m_generalWidget->setEnabled(true);
-    m_scheduleWidget->setEnabled(true);
-    updateComboBoxStyle(true, true);
+    setContainersEnabled(true);
     m_addTaskBtn->setEnabled(false);
     m_addAllTaskBtn->setEnabled(false);
     m_deleteAllTaskBtn->setEnabled(true);
@@ -1069,20 +1048,47 @@ void TaskinFmtWidget::deleteAllTaskBtn()
     JXView* view = canvasView();
     if (!m_addTaskBtn || !m_mainWindow || !view || !view->document() || !view->page())
         return;
-    QVector<JXMMShape*> topics;
-    for (JXMMShape* t : pageTopics(view->page()))
-        if (t->hasTask())
-            topics << t;
+    const QVector<JXMMShape*> topics = pageTopics(view->page(), true);
     if (topics.isEmpty() || !pushUndo())
         return;
-    m_generalWidget->setEnabled(false);
-    m_scheduleWidget->setEnabled(false);
-    updateComboBoxStyle(false, false);
+    setContainersEnabled(false);
     m_deleteTaskBtn->setEnabled(false);
     m_deleteAllTaskBtn->setEnabled(false);
     m_addAllTaskBtn->setEnabled(true);
     deleteTask(topics, view);
     m_mainWindow->setTaskActionEnabled(view->page()->hasTaskInPage());
+}
+
+void TaskinFmtWidget::setContainersEnabled(bool on)
+{
+    m_generalWidget->setEnabled(on);
+    m_scheduleWidget->setEnabled(on);
+    updateComboBoxStyle(on, on);
+}
+
+void TaskinFmtWidget::afterTaskChange(JXView* view)
+{
+    JXPage* p = view->page();
+    JXLayoutMindmap::reLayoutMindMap(p);
+    p->extendPage();
+    view->updateFloatings();
+    view->repaintView();
+    m_mainWindow->setViewFocus();
+    view->onViewEvent(1, 2100000000, 2100000000);
+    view->raiseEvent(JXViewEvent::TasksChanged);
+}
+
+QVector<JXMMShape*> TaskinFmtWidget::selectedTopics(bool tasks) const
+{
+    QVector<JXMMShape*> topics;
+    if (auto* multi = dynamic_cast<JXMultiSel*>(m_selection)) {
+        for (JXMMShape* t : multi->allMMShapes())
+            if (t->hasTask() == tasks)
+                topics << t;
+    } else if (m_shape && m_shape->hasTask() == tasks) {
+        topics << m_shape;
+    }
+    return topics;
 }
 
 void TaskinFmtWidget::addTask(const QVector<JXMMShape*>& topics, JXView* view)
@@ -1143,13 +1149,7 @@ void TaskinFmtWidget::addTask(const QVector<JXMMShape*>& topics, JXView* view)
         topic->setTaskInfo(info);
         topic->calcLayout();
     }
-    JXLayoutMindmap::reLayoutMindMap(p);
-    p->extendPage();
-    view->updateFloatings();
-    view->repaintView();
-    m_mainWindow->setViewFocus();
-    view->onViewEvent(1, 2100000000, 2100000000);
-    view->raiseEvent(JXViewEvent::TasksChanged);
+    afterTaskChange(view);
 }
 
 void TaskinFmtWidget::deleteTask(const QVector<JXMMShape*>& topics, JXView* view)
@@ -1197,11 +1197,5 @@ void TaskinFmtWidget::deleteTask(const QVector<JXMMShape*>& topics, JXView* view
         }
         topic->calcLayout();
     }
-    JXLayoutMindmap::reLayoutMindMap(p);
-    p->extendPage();
-    view->updateFloatings();
-    view->repaintView();
-    m_mainWindow->setViewFocus();
-    view->onViewEvent(1, 2100000000, 2100000000);
-    view->raiseEvent(JXViewEvent::TasksChanged);
+    afterTaskChange(view);
 }

@@ -115,6 +115,13 @@ private:
     void finishEdit(bool focus);
     void mirrorDates();
     void storeTask();
+    // Selected topics that are (or are not) tasks.
+    QVector<JXMMShape*> selectedTopics(bool tasks) const;
+    // Layout, repaint and notices after task records were added or removed.
+    void afterTaskChange(JXView* view);
+    void setContainersEnabled(bool on);
+    // Box index k > 0 puts mark k - 1 of the group on the selection; 0 takes the loaded one off.
+    void applyTaskMark(const QString& groupName, int index, int loaded, bool replace);
     QString displayFormat() const;
     void closePanel();
     void loadPageButtons(JXView* view);
