@@ -377,7 +377,8 @@ void TaskinFmtWidget::closePanel()
 
 void TaskinFmtWidget::updateComboBoxStyle(bool priorityActive, bool othersActive)
 {
-    if (!m_priorityBox)
+    // The dark skin keeps the boxes' own colours.
+    if (!m_priorityBox || GanttGraphicsView::isDarkSkin())
         return;
     const QString family = JXVersion::menuFont().family();
     auto style = [&](CustomComboBox* box, bool active) {
