@@ -1003,7 +1003,6 @@ private:
     void showTaskCalendar(bool start, class JXMMShape* topic);
     // A date picked in a task calendar: the task panel takes it when it can.
     void taskDateClicked(bool start, const QDate& date);
-    bool applyTaskDate(bool start, const QDate& date);
     QAction* contextAction(const QString& name) const;
     class GalleryMenu* m_markGalleryMenu = nullptr;
     Qtitan::RibbonGallery* m_homeMarkGallery = nullptr;
@@ -1088,11 +1087,17 @@ public:
     QSplitter* ganttSplitter();
     class GanttGraphicsView* ganttGraphicsView();
     bool isGanttShown() const;
+    // The task page with its contents built, or null when they cannot be.
+    class TaskinFmtWidget* builtTaskPanel();
     // Table and chart widths of the Gantt area kept usable (called on each new chart size).
     void adjustGanttSplitter();
     // The export's file: ".pdf" added unless the chosen name ends with it.
     static QString ganttPdfPath(const QString& chosen);
 public slots:
+    // "Add Task" (Alt+G): the selected topics become tasks.
+    void insertTask();
+    // "Gantt Chart Option": the options dialog of the document's Gantt chart.
+    void showGanttOption();
     void defaultNumbering();
     void createGanttChart();
     // Whole chart anew (full) or only the current row's highlight; nothing while hidden.

@@ -30,6 +30,7 @@
 #include "docks/SidePanelPlaceholder.h"
 #include "AccountService.h"
 #include "WebPhotoPage.h"
+#include "TaskinFmtWidget.h"
 #include "PagePreview.h"
 #include "SlidePreview.h"
 #include "DKFontSettingPage.h"
@@ -198,7 +199,7 @@ void MainWindow::createSidePanels()
     m_stylePanel = new NewMapStyle(this);
     m_markPage = new GroupMarkPage(this, m_sideStack);
     m_libraryPage = new LibrariesPage(this, this);
-    m_taskPanel = new SidePanelPlaceholder(QStringLiteral("TaskinFmtWidget"), tr("Task"));
+    m_taskPanel = new TaskinFmtWidget(this);
     m_sideStack->addWidget(scrolled(m_pageFormatPanel, m_sideStack));
     m_sideStack->addWidget(scrolled(m_stylePanel, m_sideStack));
     m_stylePanel->setEnabled(true);
@@ -249,8 +250,10 @@ void MainWindow::initTaskPanel()
 {
     if (!m_taskPanel || m_taskPanelReady)
         return;
-    m_taskPanelReady = true;
+    // Contents that could not be built are tried again at the next use.
     panelcall::call(m_taskPanel, byname::TaskinFmtWidget_initPage);
+    auto* panel = qobject_cast<TaskinFmtWidget*>(m_taskPanel);
+    m_taskPanelReady = panel && panel->isBuilt();
 }
 
 void MainWindow::initLibrariesPanel()

@@ -189,19 +189,15 @@ void MainWindow::taskDateClicked(bool start, const QDate& date)
 {
     if (QWidget* calendar = taskCalendar(start))
         calendar->hide();
-    bool taken = false;
-    if (m_taskPanel) {
+    // The task panel's date editors take the day, with their undo step.
+    JXView* view = actionStateView();
+    if (m_taskPanel && view && view->m_selection) {
         initTaskPanel();
-        JXView* view = actionStateView();
-        if (view && view->m_selection) {
-            panelcall::call(m_taskPanel, byname::TaskinFmtWidget_updateFromSelection, false);
-            taken = panelcall::callWith(m_taskPanel, start ? byname::TaskinFmtWidget_startDateEditChanged : byname::TaskinFmtWidget_finishDateEditChanged,
-                                        Q_ARG(QDate, date));
-        }
+        panelcall::call(m_taskPanel, byname::TaskinFmtWidget_updateFromSelection, false);
+        panelcall::callWith(m_taskPanel, start ? byname::TaskinFmtWidget_startDateEditChanged
+                                               : byname::TaskinFmtWidget_finishDateEditChanged,
+                            Q_ARG(QDate, date));
     }
-    // Without the panel's date editors the date goes to the selected topic's task directly.
-    if (!taken)
-        applyTaskDate(start, date);
     refreshGanttView(true);
     setViewFocus();
 }

@@ -25,7 +25,7 @@
 #include "JXTaskInfo.h"
 #include "JXView.h"
 #include "MdiView.h"
-#include "TaskAction.h"
+#include "TaskinFmtWidget.h"
 #include "UnitUtil.h"
 
 using namespace Qtitan;
@@ -42,21 +42,6 @@ QString iconPath(const QString& area, const QString& name)
     return QStringLiteral(":/%1/%2/%1/").arg(area, UnitUtil::isSmallImg() ? QStringLiteral("image32")
                                                                           : QStringLiteral("image"))
            + name;
-}
-
-// Re-lays out the page after a task change pushed as one undo step.
-void applyTask(JXView* view, JXMMShape* topic, const JXTaskInfo& info, const QString& undoName)
-{
-    JXDocument* doc = view->document();
-    JXPage* page = view->page();
-    if (!doc || !page || !doc->actionManager() || topic->taskInfo() == info)
-        return;
-    doc->actionManager()->addUndoAction(new TaskAction(page, undoName), true);
-    topic->setTaskInfo(info);
-    topic->calcLayout();
-    JXLayoutMindmap::reLayoutMindMap(page);
-    view->raiseEvent(JXViewEvent::TasksChanged);
-    view->repaintView();
 }
 
 } // namespace
@@ -323,9 +308,10 @@ void MainWindow::markMenuClicked(QAction* action)
 
     switch (position) {
     case 0: { // Remove the task
-        if (m_taskPanel && hasSlot(this, "initTaskPanel()"))
-            initTaskPanel();
-        applyTask(view, topic, JXTaskInfo(), tr("Remove Task"));
+        if (TaskinFmtWidget* panel = builtTaskPanel()) {
+            panel->updateFromSelection(topic, false);
+            panel->deleteTaskBtn(topic);
+        }
         topic->m_taskMenu = false;
         break;
     }
@@ -336,8 +322,11 @@ void MainWindow::markMenuClicked(QAction* action)
         showTaskCalendar(false, topic);
         break;
     case 3: {
+        TaskinFmtWidget* panel = builtTaskPanel();
+        if (!panel)
+            break;
         JXDocument* doc = view->document();
-        JXTaskInfo info = topic->taskInfo();
+        const JXTaskInfo info = topic->taskInfo();
         const double current = JXTaskInfo::getDurationValue(doc, info.duration, info.durationUnit);
         bool ok = false;
         const QString text = InputDialog::getText(this, tr("Duration"), tr("Modify task duration:"),
@@ -346,10 +335,8 @@ void MainWindow::markMenuClicked(QAction* action)
         const double value = text.trimmed().toDouble(&number);
         if (!ok || text.trimmed().isEmpty() || !number || value < 0)
             break;
-        info.duration = JXTaskInfo::getSecsByDuration(doc, value, info.durationUnit);
-        if (info.start)
-            info.finish = info.start + info.duration;
-        applyTask(view, topic, info, tr("Duration"));
+        panel->updateFromSelection(topic, false);
+        panel->durationEditChanged(value);
         break;
     }
     default:
@@ -460,31 +447,21 @@ void MainWindow::showTaskCalendar(bool start, JXMMShape* topic)
     calendar->raise();
 }
 
-// The picked day becomes the selected topic's start (keeping the task's length) or its
-// last day, as one undo step.
-bool MainWindow::applyTaskDate(bool start, const QDate& date)
+TaskinFmtWidget* MainWindow::builtTaskPanel()
 {
-    JXView* view = galleryView();
-    JXMMShape* topic = view ? view->activeMMShape() : nullptr;
-    if (!topic || !date.isValid())
-        return false;
-    JXTaskInfo info = topic->taskInfo();
-    const uint secs = uint(QDateTime(date, QTime(0, 0)).toSecsSinceEpoch());
-    if (start) {
-        const uint length = info.finish > info.start ? info.finish - info.start : 0;
-        info.start = secs;
-        if (length)
-            info.finish = secs + length;
-    } else {
-        info.finish = secs + 24 * 3600;
-        if (info.start && info.finish < info.start)
-            info.start = secs;
-    }
-    if (info.start && info.finish > info.start)
-        info.duration = info.finish - info.start;
-    info.isTask = true;
-    applyTask(view, topic, info, tr("Task"));
-    return true;
+    initTaskPanel();
+    auto* panel = qobject_cast<TaskinFmtWidget*>(m_taskPanel);
+    return panel && panel->isBuilt() ? panel : nullptr;
+}
+
+void MainWindow::insertTask()
+{
+    JXView* view = actionStateView();
+    TaskinFmtWidget* panel = view && view->selection() ? builtTaskPanel() : nullptr;
+    if (!panel)
+        return;
+    panel->updateFromSelection(view->selection(), true);
+    panel->addTaskBtn();
 }
 
 void MainWindow::markReplaceMenuClicked(QAction* action)

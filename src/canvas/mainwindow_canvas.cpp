@@ -89,7 +89,9 @@ void MainWindow::dropStalePointers()
         for (int i = 0; i < 3; ++i)
             if (!panels[i] && o->inherits(classes[i]))
                 panels[i] = o;
-    for (QObject* panel : panels)
+    if (panels[1])
+        panelcall::call(panels[1], byname::TaskinFmtWidget_dropStalePointers);
+    for (QObject* panel : {panels[0], panels[2]})
         if (panel)
             panelcall::call(panel, "dropStalePointers");
 }

@@ -37,6 +37,7 @@
     X(MainWindow_expandChanged, MainWindow, expandChanged, 1, Built) \
     X(MainWindow_exportDocumentAs, MainWindow, exportDocumentAs, 2, Built) \
     X(MainWindow_exportFormat, MainWindow, exportFormat, 1, Built) \
+    X(MainWindow_insertTask, MainWindow, insertTask, 0, Built) \
     X(MainWindow_jumpToBackstageGallery, MainWindow, jumpToBackstageGallery, 0, Built) \
     X(MainWindow_libraryDocumentClosed, MainWindow, libraryDocumentClosed, 1, Missing) \
     X(MainWindow_pageEncrypt, MainWindow, pageEncrypt, 0, Built) \
@@ -57,6 +58,7 @@
     X(MainWindow_shortcutActivated, MainWindow, shortcutActivated, 0, Built) \
     X(MainWindow_showFirstUseGuide, MainWindow, showFirstUseGuide, 0, Missing) \
     X(MainWindow_showFormulaEditor, MainWindow, showFormulaEditor, 2, Missing) \
+    X(MainWindow_showGanttOption, MainWindow, showGanttOption, 0, Built) \
     X(MainWindow_showGuideDLinkedCreate, MainWindow, showGuideDLinkedCreate, 0, Missing) \
     X(MainWindow_showGuideWidget, MainWindow, showGuideWidget, 0, Missing) \
     X(MainWindow_showOrHideBranch, MainWindow, showOrHideBranch, 0, Built) \
@@ -94,10 +96,11 @@
     X(SlidePreview_refreshThumbnails, SlidePreview, refreshThumbnails, 0, Built) \
     X(SlidePreview_updateSlideList, SlidePreview, updateSlideList, 1, Built) \
     X(SpellCheckWidget_stopSpell, SpellCheckWidget, stopSpell, 0, Built) \
-    X(TaskinFmtWidget_finishDateEditChanged, TaskinFmtWidget, finishDateEditChanged, 1, Missing) \
-    X(TaskinFmtWidget_initPage, TaskinFmtWidget, initPage, 0, Missing) \
-    X(TaskinFmtWidget_startDateEditChanged, TaskinFmtWidget, startDateEditChanged, 1, Missing) \
-    X(TaskinFmtWidget_updateFromSelection, TaskinFmtWidget, updateFromSelection, 1, Missing) \
+    X(TaskinFmtWidget_dropStalePointers, TaskinFmtWidget, dropStalePointers, 0, Built) \
+    X(TaskinFmtWidget_finishDateEditChanged, TaskinFmtWidget, finishDateEditChanged, 1, Built) \
+    X(TaskinFmtWidget_initPage, TaskinFmtWidget, initPage, 0, Built) \
+    X(TaskinFmtWidget_startDateEditChanged, TaskinFmtWidget, startDateEditChanged, 1, Built) \
+    X(TaskinFmtWidget_updateFromSelection, TaskinFmtWidget, updateFromSelection, 1, Built) \
     X(ViVarurirTool_checkVersion, ViVarurirTool, checkVersion, 0, Built)
 
 namespace panelcall {

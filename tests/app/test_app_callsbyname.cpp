@@ -16,6 +16,7 @@
 #include "PanelCall.h"
 #include "RibbonBackstageView.h"
 #include "SpellCheckWidget.h"
+#include "TaskinFmtWidget.h"
 #include "ShortcutCommands.h"
 #include "SlidePreview.h"
 #include "TestConfigDir.h"
@@ -42,6 +43,7 @@ const QMetaObject* classNamed(const QByteArray& name)
         {"FindReplaceWidget", &FindReplaceWidget::staticMetaObject},
         {"CommentWidget", &CommentWidget::staticMetaObject},
         {"SlidePreview", &SlidePreview::staticMetaObject},
+        {"TaskinFmtWidget", &TaskinFmtWidget::staticMetaObject},
         {"ViVarurirTool", &ViVarurirTool::staticMetaObject},
         {"RibbonBackstagePage", &Qtitan::RibbonBackstagePage::staticMetaObject},
     };
@@ -123,8 +125,8 @@ private slots:
         MainWindow window;
         QStringList unwired = window.unconnectedRibbonCommands();
         unwired.sort();
-        QCOMPARE(unwired, QStringList({"AddFormula", "AddTask", "DisplaySlide", "TravelBranch",
-                                       "TravelCurBranch", "TravelCurTopic", "TravelTopic", "showGanttOption"}));
+        QCOMPARE(unwired, QStringList({"AddFormula", "DisplaySlide", "TravelBranch",
+                                       "TravelCurBranch", "TravelCurTopic", "TravelTopic"}));
     }
 
     // Custom-keyed commands call main-window slots by name: the unresolved ones

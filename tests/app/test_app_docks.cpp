@@ -13,6 +13,7 @@
 #include "JXView.h"
 #include "LibrariesPage.h"
 #include "MainWindow.h"
+#include "TaskinFmtWidget.h"
 #include "MenuStyleButton.h"
 #include "NewMapStyle.h"
 #include "QtitanRibbon.h"
@@ -40,12 +41,6 @@ struct MapView
     }
     ~MapView() { view.removeDocument(doc); }
 };
-
-QStringList callsOf(QWidget* page)
-{
-    auto* p = qobject_cast<SidePanelPlaceholder*>(page);
-    return p ? p->calls() : QStringList();
-}
 
 } // namespace
 
@@ -260,7 +255,10 @@ private slots:
         w.showSidePanelPage(4, true);
         QCOMPARE(w.sidePanelStack()->currentIndex(), 4);
         QVERIFY(w.findChild<QFrame*>("sideTabRow")->isHidden());
-        QVERIFY(callsOf(w.sidePanelPage(4)).contains("updateFromSelection(1)"));
+        // The task page built its contents and loaded the (empty) selection.
+        auto* task = qobject_cast<TaskinFmtWidget*>(w.sidePanelPage(4));
+        QVERIFY(task && task->isBuilt());
+        QVERIFY(!task->generalWidget()->isEnabled());
         w.clickedDockButton2(1);
         QCOMPARE(w.sidePanelStack()->currentIndex(), 4);
 

@@ -192,6 +192,8 @@ public:
     void setTaskInfo(const JXTaskInfo& info);
     bool hasTask() const;
     bool subHasTask() const;
+    // Descendant topics that are tasks, in branch order.
+    QVector<JXMMShape*> subTaskListShapes() const;
     bool m_taskMenu = false;
 
     // slides and topic links
@@ -217,6 +219,10 @@ public:
     bool hasTextMark() const;
     bool isExistTextMark2(QList<JXMark*>& tags) const;
     void reOrderMark();
+    // Attaches a mark object of the group (once).
+    void addMarkToChild(JXMark* mark, const QString& group);
+    // The "resource" tags follow the task record's resource names.
+    void updateResoursesMark();
     // Group of the clicked mark of this topic (the view's mark under the
     // mouse, else the highlighted one) and that mark; "" and null when none.
     QString markGroupName(JXMark** clicked) const;

@@ -1,0 +1,83 @@
+// The task page on a 30,000-topic page with 3,000 tasks (every tenth topic)
+// and the Gantt chart shown: one duration edit through the panel, which
+// stores the task with its undo step, lays the map out and rebuilds the chart.
+#include <benchmark/benchmark.h>
+
+#include "BenchMain.h"
+#include "BenchMaps.h"
+
+#include <QTest>
+
+#include <memory>
+
+#include "GanttGraphicsView.h"
+#include "MainWindow.h"
+#include "MdiView.h"
+#include "TaskinFmtWidget.h"
+
+namespace {
+
+struct TaskWindow
+{
+    MainWindow window;
+    JXDocument* doc = nullptr;
+    QVector<JXMMShape*> tasks;
+    TaskinFmtWidget* panel = nullptr;
+
+    TaskWindow()
+    {
+        MdiView& view = *window.mdiView();
+        doc = view.newDocument(QString());
+        fillPage(view.page(), 30000);
+        const QDate first(2026, 1, 5);
+        int n = 0;
+        view.page()->forEachTopic([&](JXMMShape* t) {
+            if (n++ % 10 || t == view.page()->centerTopic(true))
+                return;
+            JXTaskInfo info;
+            info.isTask = true;
+            const int k = tasks.size();
+            info.start = uint(QDateTime(first.addDays(k % 200), QTime(0, 0)).toSecsSinceEpoch());
+            info.finish = info.start + 86400 * (1 + k % 5);
+            t->setTaskInfo(info);
+            tasks << t;
+        });
+        window.resize(1600, 1000);
+        window.show();
+        QTest::qWaitForWindowExposed(&window);
+        window.createGanttChart();
+        QCoreApplication::processEvents();
+        panel = window.builtTaskPanel();
+    }
+    ~TaskWindow()
+    {
+        doc->setModified(false, false);
+        window.mdiView()->removeDocument(doc);
+    }
+};
+
+std::unique_ptr<TaskWindow> g_window;
+
+void BM_TaskPanelDurationEdit(benchmark::State& state)
+{
+    if (!g_window)
+        g_window = std::make_unique<TaskWindow>();
+    TaskWindow& w = *g_window;
+    JXMMShape* t = w.tasks.at(w.tasks.size() / 2);
+    w.window.mdiView()->selectObject(t, false);
+    w.panel->updateFromSelection(true);
+    int k = 0;
+    for (auto _ : state) {
+        w.panel->durationEditChanged(2 + (++k % 3));
+        w.window.ganttGraphicsView()->viewport()->repaint();
+    }
+    state.counters["tasks"] = w.tasks.size();
+}
+BENCHMARK(BM_TaskPanelDurationEdit)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return runQtBenchmarks(argc, argv, [] { g_window.reset(); });
+}

@@ -1,0 +1,510 @@
+// The "Task" side page: loading the selection, the schedule editors, marks,
+// adding and removing task records, and the duration helpers.
+#include <QtTest>
+
+#include "ActionManager.h"
+#include "CustomCheckBox.h"
+#include "CustomComboBox.h"
+#include "CustomDateTimeEdit.h"
+#include "CustomDoubSpinBox.h"
+#include "CustomLineEdit.h"
+#include "GanttChartModel.h"
+#include "JXDocument.h"
+#include "JXMMShape.h"
+#include "JXMark.h"
+#include "JXPage.h"
+#include "JXView.h"
+#include "DataFormat.h"
+#include "MainWindow.h"
+#include "MdiView.h"
+#include "Menu.h"
+#include "ModalResponder.h"
+#include "TaskinFmtWidget.h"
+#include "TestConfigDir.h"
+
+namespace {
+
+const QDate kMonday(2027, 1, 4);
+
+uint at(const QDate& d, int h = 0)
+{
+    return uint(QDateTime(d, QTime(h, 0)).toSecsSinceEpoch());
+}
+
+struct PanelFixture
+{
+    TestConfigDir configDir;
+    MainWindow window;
+    MdiView& view = *window.mdiView();
+    JXDocument* doc = view.newDocument(QString());
+    JXMMShape* root = view.page()->centerTopic(true);
+    TaskinFmtWidget* panel = nullptr;
+
+    PanelFixture()
+    {
+        window.setActionStateView(&view);
+        s_ganttRefreshEnabled = true;
+        panel = window.builtTaskPanel();
+        doc->actionManager()->clear();
+    }
+    JXMMShape* topic(JXMMShape* parent, int days = -1, bool milestone = false)
+    {
+        JXMMShape* t = parent->addSubTopic(nullptr, false, false);
+        if (days >= 0) {
+            JXTaskInfo info;
+            info.isTask = true;
+            info.milestone = milestone;
+            info.start = at(kMonday);
+            info.finish = days ? at(kMonday.addDays(days)) : info.start + 1;
+            info.duration = days ? JXTaskInfo::durationSecs(doc, info.start, info.finish, 4) : 0;
+            t->setTaskInfo(info);
+        }
+        return t;
+    }
+    JXMMShape* floating()
+    {
+        JXMMShape* t = view.insertFloatingAt(QPointF(900, 900));
+        doc->actionManager()->clear();
+        return t;
+    }
+    void select(JXMMShape* t)
+    {
+        view.selectObject(t, false);
+        panel->updateFromSelection(true);
+    }
+    int steps() const { return doc->actionManager()->undoCount(); }
+};
+
+} // namespace
+
+class TestTaskPanel : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void buildsRowsAndUnits()
+    {
+        PanelFixture f;
+        QVERIFY(f.panel && f.panel->isBuilt());
+        QStringList labels;
+        for (QLabel* l : f.panel->findChildren<QLabel*>())
+            labels << l->text();
+        for (const char* text : {"Task Information", "Resources:", "Priority:", "Progress:", "Start date:", "End date:",
+                                 "Duration:", "Milestone:", "Setting Task"})
+            QVERIFY2(labels.contains(QLatin1String(text)), text);
+        QComboBox* units = f.panel->durationUnitBox();
+        QCOMPARE(units->count(), 7);
+        QCOMPARE(units->itemText(0), QStringLiteral("Year"));
+        QCOMPARE(units->itemText(6), QStringLiteral("Minute"));
+        QCOMPARE(units->currentIndex(), 4);
+        QCOMPARE(f.window.sidePanelPage(4), static_cast<QWidget*>(f.panel));
+    }
+
+    void dateFormatFailures_data()
+    {
+        QTest::addColumn<bool>("emptyList");
+        QTest::addColumn<QString>("seen");
+        QTest::addColumn<bool>("built");
+        QTest::newRow("no formats") << true << QStringLiteral("Ramiflow|DataFormat的xml文件没读取到，需添加对应文件。")
+                                    << false;
+        QTest::newRow("default outside the list") << false << QStringLiteral("|Data format load failed") << true;
+    }
+    void dateFormatFailures()
+    {
+        QFETCH(bool, emptyList);
+        if (!DataFormat::s_isLoaded)
+            DataFormat::init();
+        const QStringList formats = DataFormat::s_dateFormats;
+        const int defaultIndex = DataFormat::s_defDateFmt;
+        if (emptyList)
+            DataFormat::s_dateFormats.clear();
+        else
+            DataFormat::s_defDateFmt = formats.size();
+        TestConfigDir configDir;
+        MainWindow window;
+        ModalResponder responder;
+        responder.answer(QMessageBox::Ok);
+        TaskinFmtWidget* panel = window.builtTaskPanel();
+        DataFormat::s_dateFormats = formats;
+        DataFormat::s_defDateFmt = defaultIndex;
+        QVERIFY(responder.waitDone());
+        QTEST(responder.seen().value(0), "seen");
+        QTEST(panel != nullptr, "built");
+        // A failed build is tried again at the next use.
+        QVERIFY(window.builtTaskPanel());
+    }
+
+    void enabledStates_data()
+    {
+        QTest::addColumn<int>("kind");   // 0 none, 1 task, 2 summary task, 3 plain topic, 4 floating topic
+        QTest::addColumn<bool>("panel");
+        QTest::addColumn<bool>("general");
+        QTest::addColumn<bool>("schedule");
+        QTest::addColumn<bool>("add");
+        QTest::addColumn<bool>("del");
+        QTest::newRow("no selection") << 0 << true << false << false << false << false;
+        QTest::newRow("task") << 1 << true << true << true << false << true;
+        QTest::newRow("summary task") << 2 << true << true << false << false << true;
+        QTest::newRow("plain topic") << 3 << true << false << false << true << false;
+        QTest::newRow("floating topic") << 4 << false << false << false << false << false;
+    }
+    void enabledStates()
+    {
+        QFETCH(int, kind);
+        PanelFixture f;
+        JXMMShape* t = nullptr;
+        if (kind == 1)
+            t = f.topic(f.root, 2);
+        else if (kind == 2)
+            f.topic(t = f.topic(f.root, 2), 1);
+        else if (kind == 3)
+            t = f.topic(f.root);
+        else if (kind == 4)
+            t = f.floating();
+        f.select(t);
+        QTEST(f.panel->isEnabled(), "panel");
+        QTEST(f.panel->generalWidget()->isEnabled(), "general");
+        QTEST(f.panel->scheduleWidget()->isEnabled(), "schedule");
+        QTEST(f.panel->addTaskButton()->isEnabled(), "add");
+        QTEST(f.panel->deleteTaskButton()->isEnabled(), "del");
+        QCOMPARE(f.steps(), 0);
+    }
+
+    void loadingStoresNothing()
+    {
+        // A task starting on a Saturday is shown from Monday; the topic keeps its record.
+        PanelFixture f;
+        JXMMShape* t = f.topic(f.root, 2);
+        JXTaskInfo info = t->taskInfo();
+        info.start = at(kMonday.addDays(-2));
+        info.finish = at(kMonday);
+        t->setTaskInfo(info);
+        f.select(t);
+        QCOMPARE(f.panel->startDateEdit()->date(), kMonday);
+        QCOMPARE(t->taskInfo(), info);
+        QVERIFY(!f.doc->isModified());
+    }
+
+    void durationEdits_data()
+    {
+        QTest::addColumn<int>("unit");
+        QTest::addColumn<double>("typed");
+        QTest::addColumn<double>("shown");
+        QTest::addColumn<bool>("milestone");
+        QTest::addColumn<uint>("finishAfterStart");
+        QTest::newRow("zero makes a milestone") << 4 << 0.0 << 0.0 << true << 1u;
+        QTest::newRow("workday keeps its fraction") << 4 << 2.3 << 2.3 << false << uint(86400 * 2 + 0.3 * 86400);
+        QTest::newRow("three workdays") << 4 << 3.0 << 3.0 << false << 3u * 86400;
+        QTest::newRow("minute rounds up") << 6 << 2.3 << 3.0 << false << 0u;
+        QTest::newRow("week beyond its limit") << 3 << 4000.0 << 3428.0 << false << 0u;
+    }
+    void durationEdits()
+    {
+        QFETCH(int, unit);
+        QFETCH(double, typed);
+        QFETCH(uint, finishAfterStart);
+        PanelFixture f;
+        JXMMShape* t = f.topic(f.root, 2);
+        JXTaskInfo info = t->taskInfo();
+        info.durationUnit = unit;
+        t->setTaskInfo(info);
+        f.select(t);
+        f.panel->durationEditChanged(typed);
+        QTEST(f.panel->durationEdit()->value(), "shown");
+        QTEST(f.panel->milestoneCheck()->isChecked(), "milestone");
+        QTEST(t->taskInfo().milestone, "milestone");
+        if (finishAfterStart)
+            QCOMPARE(t->taskInfo().finish - t->taskInfo().start, finishAfterStart);
+        QCOMPARE(f.steps(), 1);
+        f.doc->actionManager()->undo();
+        QCOMPARE(t->taskInfo(), info);
+    }
+
+    void milestoneThenDuration()
+    {
+        PanelFixture f;
+        JXMMShape* t = f.topic(f.root, 2);
+        f.select(t);
+        f.panel->durationEditChanged(0);
+        QVERIFY(t->taskInfo().milestone);
+        QCOMPARE(t->taskInfo().finish, at(kMonday) + 1);
+        f.panel->durationEditChanged(2);
+        QVERIFY(!t->taskInfo().milestone);
+        QVERIFY(!f.panel->milestoneCheck()->isChecked());
+        QCOMPARE(t->taskInfo().finish, at(kMonday.addDays(2)));
+        // Unchecking at zero length keeps the task one second long; checking moves nothing.
+        f.panel->durationEditChanged(0);
+        f.panel->milestoneBox(false);
+        QCOMPARE(t->taskInfo().finish, at(kMonday) + 1);
+        const JXTaskInfo before = t->taskInfo();
+        f.panel->milestoneBox(true);
+        QCOMPARE(t->taskInfo().start, before.start);
+        QCOMPARE(t->taskInfo().finish, before.finish);
+    }
+
+    void unitChanges()
+    {
+        PanelFixture f;
+        JXMMShape* t = f.topic(f.root, 3);
+        f.select(t);
+        QCOMPARE(f.panel->durationEdit()->value(), 3.0);
+        f.panel->durationUnitBox()->setCurrentIndex(3);
+        // Three weeks from a Monday end on the third Friday.
+        QCOMPARE(t->taskInfo().durationUnit, 3);
+        QCOMPARE(f.panel->finishDateEdit()->date(), kMonday.addDays(18));
+        QCOMPARE(f.panel->durationEdit()->value(), 3.0);
+        QCOMPARE(f.steps(), 1);
+
+        JXMMShape* m = f.topic(f.root, 0, true);
+        f.select(m);
+        QCOMPARE(f.panel->durationEdit()->value(), 0.0);
+        f.panel->durationUnitBox()->setCurrentIndex(5);
+        QCOMPARE(m->taskInfo().durationUnit, 5);
+        QCOMPARE(m->taskInfo().finish, at(kMonday) + 1);
+    }
+
+    void dates()
+    {
+        PanelFixture f;
+        JXMMShape* t = f.topic(f.root, 2);
+        f.select(t);
+        // The day already shown: nothing.
+        f.panel->finishDateEditChanged(kMonday.addDays(1));
+        f.panel->startDateEditChanged(kMonday);
+        QCOMPARE(f.steps(), 0);
+        // A new start keeps two working days: Wednesday..Thursday.
+        f.panel->startDateEditChanged(kMonday.addDays(2));
+        QCOMPARE(t->taskInfo().start, at(kMonday.addDays(2)));
+        QCOMPARE(t->taskInfo().finish, at(kMonday.addDays(4)));
+        QCOMPARE(f.steps(), 1);
+        // Moved onto Friday: the second day is the next Monday.
+        f.panel->startDateEditChanged(kMonday.addDays(4));
+        QCOMPARE(t->taskInfo().finish, at(kMonday.addDays(8)));
+        // A finish before the start ends the task on the start's day.
+        f.panel->finishDateEditChanged(kMonday);
+        QCOMPARE(t->taskInfo().start, at(kMonday.addDays(4)));
+        QCOMPARE(t->taskInfo().finish, at(kMonday.addDays(5)));
+        QCOMPARE(f.panel->durationEdit()->value(), 1.0);
+        QCOMPARE(f.steps(), 3);
+    }
+
+    void priorityAndProgress()
+    {
+        PanelFixture f;
+        JXMMShape* a = f.topic(f.root, 2);
+        f.select(a);
+        QVERIFY(f.panel->priorityBox()->count() > 2);
+        f.panel->priorityBoxChanged(0);
+        QCOMPARE(f.steps(), 0);
+        f.panel->priorityBoxChanged(2);
+        QCOMPARE(a->taskInfo().priority, 2);
+        QCOMPARE(f.steps(), 1);
+        f.panel->priorityBoxChanged(2);
+        QCOMPARE(f.steps(), 1);
+        f.panel->priorityBoxChanged(0);
+        QCOMPARE(a->taskInfo().priority, 0);
+        QVERIFY(a->marks().isEmpty());
+        f.panel->progressBoxChanged(3);
+        QVERIFY(a->taskInfo().progress > 0);
+        f.panel->progressBoxChanged(0);
+        QCOMPARE(a->taskInfo().progress, 0.0);
+        QCOMPARE(a->taskInfo().progressMark, 0);
+        f.doc->actionManager()->undo();
+        QCOMPARE(a->taskInfo().progressMark, 3);
+    }
+
+    void resources()
+    {
+        PanelFixture f;
+        JXMMShape* a = f.topic(f.root, 2);
+        f.select(a);
+        f.panel->resourcesEdit()->setText(QStringLiteral("Ann; Bob"));
+        f.panel->resourcesEditFinished();
+        QCOMPARE(a->taskInfo().resources, QStringLiteral("Ann; Bob"));
+        QCOMPARE(a->marks().size(), 2);
+        QCOMPARE(f.steps(), 1);
+        // Reordered names: stored, without an undo step.
+        f.panel->resourcesEdit()->setText(QStringLiteral("Bob;Ann "));
+        f.panel->resourcesEditFinished();
+        QCOMPARE(a->taskInfo().resources, QStringLiteral("Bob;Ann"));
+        QCOMPARE(f.steps(), 1);
+        // The menu's last entry manages resources; the others toggle names.
+        f.panel->updateResourcesMenu();
+        const QList<QAction*> entries = f.panel->resourcesMenu()->actions();
+        QCOMPARE(entries.last()->text(), QStringLiteral("Manage Resource"));
+        const int ann = entries.indexOf([&] {
+            for (QAction* e : entries)
+                if (e->text() == QLatin1String("Ann"))
+                    return e;
+            return static_cast<QAction*>(nullptr);
+        }());
+        QVERIFY(ann >= 0);
+        QVERIFY(entries.at(ann)->isChecked());
+        f.panel->resourcesTriggered(ann, ann);
+        QCOMPARE(a->taskInfo().resources, QStringLiteral("Bob"));
+        QCOMPARE(a->marks().size(), 1);
+    }
+
+    void addTask_data()
+    {
+        QTest::addColumn<int>("setup");   // 0 plain, 1 with task sub-topics, 2 under a milestone
+        QTest::newRow("plain topic") << 0;
+        QTest::newRow("sub-topics are tasks") << 1;
+        QTest::newRow("under a milestone") << 2;
+    }
+    void addTask()
+    {
+        QFETCH(int, setup);
+        PanelFixture f;
+        JXMMShape* t = nullptr;
+        JXMMShape* parent = nullptr;
+        if (setup == 0) {
+            t = f.topic(f.root);
+        } else if (setup == 1) {
+            t = f.topic(f.root);
+            JXMMShape* s1 = f.topic(t, 2);
+            JXMMShape* s2 = f.topic(t, 5);
+            JXTaskInfo i = s1->taskInfo();
+            i.start = at(kMonday.addDays(-7));
+            i.finish = at(kMonday.addDays(-5));
+            s1->setTaskInfo(i);
+            Q_UNUSED(s2)
+        } else {
+            parent = f.topic(f.root, 0, true);
+            t = f.topic(parent);
+        }
+        f.select(t);
+        f.panel->addTaskBtn();
+        const JXTaskInfo info = t->taskInfo();
+        QVERIFY(info.isTask);
+        QCOMPARE(f.steps(), 1);
+        if (setup == 0) {
+            const QDate today = QDate::currentDate();
+            QDate first = today;
+            while (!JXTaskInfo::isWorkday(f.doc, first.dayOfWeek() - 1))
+                first = first.addDays(1);
+            QCOMPARE(info.start, at(first));
+            QCOMPARE(info.finish, at(first.addDays(1)));
+        } else if (setup == 1) {
+            QCOMPARE(info.start, at(kMonday.addDays(-7)));
+            QCOMPARE(info.finish, at(kMonday.addDays(5)));
+        } else {
+            QVERIFY(!parent->taskInfo().milestone);
+        }
+        QVERIFY(!f.panel->addTaskButton()->isEnabled());
+        f.doc->actionManager()->undo();
+        QVERIFY(!t->hasTask());
+    }
+
+    void addAndDeleteAll()
+    {
+        PanelFixture f;
+        JXMMShape* a = f.topic(f.root);
+        JXMMShape* floating = f.floating();
+        f.select(a);
+        f.panel->addAllTaskBtn();
+        QVERIFY(a->hasTask());
+        QVERIFY(f.root->hasTask());
+        QVERIFY(!floating->hasTask());
+        QCOMPARE(f.steps(), 1);
+        f.panel->addAllTaskBtn();
+        QCOMPARE(f.steps(), 1);
+        f.panel->deleteAllTaskBtn();
+        QVERIFY(!a->hasTask());
+        QVERIFY(!f.view.page()->hasTaskInPage());
+        QCOMPARE(f.steps(), 2);
+    }
+
+    void deleteTaskDropsLinksAndShrinksSpans()
+    {
+        PanelFixture f;
+        JXMMShape* summary = f.topic(f.root, 10);
+        JXMMShape* a = f.topic(summary, 2);
+        JXMMShape* b = f.topic(summary, 10);
+        JXMMShape* c = f.topic(f.root, 1);
+        JXTaskInfo ia = a->taskInfo();
+        ia.successors = {c->id()};
+        a->setTaskInfo(ia);
+        JXTaskInfo ib = b->taskInfo();
+        ib.successors = {a->id()};
+        b->setTaskInfo(ib);
+        f.select(b);
+        f.panel->deleteTaskBtn();
+        QVERIFY(!b->hasTask());
+        QVERIFY(b->taskInfo().successors.isEmpty());
+        QCOMPARE(summary->taskInfo().finish, at(kMonday.addDays(2)));
+        f.select(a);
+        f.panel->deleteTaskBtn();
+        QVERIFY(a->taskInfo().successors.isEmpty());
+        // The last task descendant gone: the summary keeps its span.
+        QCOMPARE(summary->taskInfo().finish, at(kMonday.addDays(2)));
+        QCOMPARE(f.steps(), 2);
+    }
+
+    void windowCommands()
+    {
+        PanelFixture f;
+        JXMMShape* t = f.topic(f.root);
+        f.view.selectObject(t, false);
+        f.window.insertTask();
+        QVERIFY(t->hasTask());
+        QCOMPARE(f.steps(), 1);
+        // A date from the canvas calendar goes through the panel.
+        f.window.startDateClicked(kMonday.addDays(7));
+        QCOMPARE(t->taskInfo().start, at(kMonday.addDays(7)));
+        QCOMPARE(f.steps(), 2);
+    }
+
+    void limitDuration_data()
+    {
+        QTest::addColumn<bool>("withDoc");
+        QTest::addColumn<int>("unit");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<double>("limited");
+        QTest::newRow("no document") << false << 4 << 5.0 << 0.0;
+        QTest::newRow("year") << true << 0 << 60.0 << 50.0;
+        QTest::newRow("week below") << true << 3 << 3428.5 << 3428.5;
+        QTest::newRow("week above") << true << 3 << 3428.6 << 3428.0;
+        QTest::newRow("workday at limit") << true << 4 << 17144.0 << 17144.0;
+        QTest::newRow("hour") << true << 5 << 1e9 << 9.0 * 17144;
+        QTest::newRow("unknown unit") << true << 9 << 1e9 << 1e9;
+    }
+    void limitDuration()
+    {
+        QFETCH(bool, withDoc);
+        QFETCH(int, unit);
+        QFETCH(double, value);
+        JXDocument doc;
+        QTEST(TaskinFmtWidget::limitDuration(withDoc ? &doc : nullptr, unit, value), "limited");
+    }
+
+    void noWorkingTime_data()
+    {
+        QTest::addColumn<bool>("noDays");
+        QTest::addColumn<int>("unit");
+        QTest::newRow("no working day, workday") << true << 4;
+        QTest::newRow("no working hours, hour") << false << 5;
+        QTest::newRow("no working hours, minute") << false << 6;
+    }
+    void noWorkingTime()
+    {
+        // Neither divides by zero nor loops for ever.
+        QFETCH(bool, noDays);
+        QFETCH(int, unit);
+        JXDocument doc;
+        if (noDays)
+            std::fill(std::begin(doc.gantt.workdays), std::end(doc.gantt.workdays), false);
+        else
+            doc.gantt.dayStart = doc.gantt.dayFinish = 23 * 3600;
+        JXTaskInfo task;
+        task.durationUnit = unit;
+        const QDateTime start(kMonday, QTime(0, 0));
+        const QDateTime end = TaskinFmtWidget::calcFinishDateTime(&doc, &task, start, 5);
+        QVERIFY(end >= start);
+        if (!noDays)
+            QCOMPARE(TaskinFmtWidget::limitDuration(&doc, unit, 5), 0.0);
+    }
+};
+
+QTEST_MAIN(TestTaskPanel)
+#include "test_task_panel.moc"
