@@ -121,7 +121,7 @@ private slots:
         MainWindow window;
         QStringList unwired = window.unconnectedRibbonCommands();
         unwired.sort();
-        QCOMPARE(unwired, QStringList({"AddFormula", "AddTask", "Outliner", "showGanttOption"}));
+        QCOMPARE(unwired, QStringList({"AddTask", "Outliner", "showGanttOption"}));
     }
 
     // Custom-keyed commands call main-window slots by name: the unresolved ones
@@ -136,7 +136,7 @@ private slots:
         }
         unresolved.removeDuplicates();
         unresolved.sort();
-        QCOMPARE(unresolved, QStringList({"addFormula", "createSlideFromTopic", "createSlideShowAuto",
+        QCOMPARE(unresolved, QStringList({"createSlideFromTopic", "createSlideShowAuto",
                                           "startTravelCurrentBranch", "startTraverseCurrentTopic"}));
     }
 };
