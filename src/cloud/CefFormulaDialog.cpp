@@ -32,6 +32,8 @@ CefFormulaDialog::CefFormulaDialog(const QString& formula, QWidget* parent, Note
     m_main = qobject_cast<MainWindow*>(parent);
     if (!m_main)
         return;
+    // The page is drawn with OpenGL: windows made from now on must allow it.
+    m_main->allowGlChildren();
     const double s = UnitUtil::dpiScale();
     m_owner = owner;
     m_screenCount = QGuiApplication::screens().size();

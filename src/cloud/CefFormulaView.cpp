@@ -21,6 +21,7 @@
 #include "MainWindow.h"
 #include "MdiView.h"
 #include "SensitiveData.h"
+#include "ThemeStyle.h"
 
 int CefFormulaView::s_rememberedKind = 0;
 
@@ -190,7 +191,9 @@ QString CefFormulaView::topicTextColor() const
     JXMMShape* topic = canvas ? canvas->activeMMShape() : nullptr;
     if (!topic || !topic->text())
         return {};
-    return topic->text()->textFormat().foreground.name();
+    // The colour the topic's text is drawn in (its own or its theme's).
+    const QColor color = ThemeStyle::topicStyle(topic).textColor;
+    return color.isValid() ? color.name() : QString();
 }
 
 QString CefFormulaView::pageUrlFor(const QString& kind) const

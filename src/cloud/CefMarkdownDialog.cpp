@@ -8,6 +8,7 @@
 
 #include "CefFormulaView.h"
 #include "CefMarkdownView.h"
+#include "MainWindow.h"
 #include "RuningLog.h"
 
 CefMarkdownDialog::CefMarkdownDialog(QWidget* parent, QWidget* placement) : QDialog(parent)
@@ -21,6 +22,9 @@ CefMarkdownDialog::CefMarkdownDialog(QWidget* parent, QWidget* placement) : QDia
     });
     if (!placement)
         return;
+    // The page is drawn with OpenGL: windows made from now on must allow it.
+    if (auto* main = qobject_cast<MainWindow*>(parent))
+        main->allowGlChildren();
     m_view = new CefMarkdownView(this, placement, 13,
                                  CefFormulaView::localPageUrl(QStringLiteral("/Config/SimpleMarkdown/index.html")));
     move(-2000, -2000);

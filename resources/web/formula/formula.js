@@ -34,6 +34,10 @@
     els.preview.textContent = '';
     els.preview.style.fontSize = state.fontSize + 'px';
     els.preview.style.color = state.color;
+    // A light formula colour is previewed on a dark ground.
+    var m = /^#([0-9a-f]{2})([0-9a-f]{2})([0-9a-f]{2})$/i.exec(state.color);
+    var light = m && (0.299 * parseInt(m[1], 16) + 0.587 * parseInt(m[2], 16) + 0.114 * parseInt(m[3], 16)) > 186;
+    els.preview.style.background = light ? '#4a4a4a' : '';
     setStatus('');
     if (!text.trim() || typeof MathJax === 'undefined' || !MathJax.Hub) return;
     var script = document.createElement('script');
