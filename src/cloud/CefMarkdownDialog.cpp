@@ -1,6 +1,7 @@
 #include "CefMarkdownDialog.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QFile>
 #include <QTimer>
 
@@ -101,11 +102,19 @@ int CefMarkdownDialog::exec()
         m_outcome = NoEngine;
         return QDialog::Rejected;
     }
-    m_timeout->start();
+    // Waits without a modal window (nothing to answer on screen) while taking
+    // no user input anywhere until the rows are in.
+    QEventLoop loop;
+    connect(this, &QDialog::finished, &loop, &QEventLoop::quit);
+    setResult(QDialog::Rejected);
+    show();
     // The view makes its browser when shown; without an engine there is nothing to wait for.
-    QTimer::singleShot(0, this, [this] {
-        if (isVisible() && m_outcome == Pending && !m_view->hasBrowserHost())
-            finish(NoEngine);
-    });
-    return QDialog::exec();
+    if (!m_view->hasBrowserHost()) {
+        finish(NoEngine);
+        return result();
+    }
+    m_timeout->start();
+    if (m_outcome == Pending)
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    return result();
 }

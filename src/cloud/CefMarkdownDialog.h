@@ -1,7 +1,8 @@
 #pragma once
 // Imports a Markdown file as outline rows through the hidden Markdown page:
 // reads the file, hands it to the page once loaded and passes the rows on.
-// Never on screen; ends on the rows, an empty render, a load error or a time-out.
+// Never on screen and never modal (user input waits meanwhile); ends on the
+// rows, an empty render or a time-out.
 #include <QDialog>
 #include <QString>
 
