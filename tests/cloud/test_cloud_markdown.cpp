@@ -4,6 +4,13 @@
 
 #include "CefMarkdownDialog.h"
 #include "CefMarkdownView.h"
+#include "JXDocument.h"
+#include "JXHyperlink.h"
+#include "JXImage.h"
+#include "JXMMShape.h"
+#include "JXPage.h"
+#include "JXText.h"
+#include "JXView.h"
 #include "MdData.h"
 
 namespace {
@@ -288,6 +295,40 @@ private slots:
         QVERIFY(!html.contains("<script", Qt::CaseInsensitive));
         QVERIFY(!html.contains("onerror", Qt::CaseInsensitive));
         QVERIFY(!texts.contains("injected") && !texts.contains("bad"));
+    }
+
+    // What the topics show of the rows: code as text, the link's address, the
+    // footnote's text as the reference's note, a local picture.
+    void rowsBecomeTopics()
+    {
+        QTemporaryDir dir;
+        QImage image(8, 8, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QVERIFY(image.save(dir.filePath("img.png")));
+        CefMarkdownView rows(nullptr, nullptr, 13, QString());
+        rows.setFileName(dir.filePath("a.md"));
+        rows.cefExportToMap("<h1>A</h1>\n<p>see <a href=\"https://example.org/x\">here</a></p>\n"
+                            "<p>claim<sup><a href=\"#fn-1\">1</a></sup></p>\n<p><img src=\"./img.png\" alt=\"i\"></p>\n"
+                            "<pre><code>int x = 1 &lt; 2;\n</code></pre>\n"
+                            "<ol class=\"footnotes\"><li id=\"fn-1\">The source.</li></ol>");
+        JXView view;
+        JXDocument* doc = view.newDocument(false, -1);
+        view.setActDocument(doc, false);
+        view.addMainIdea();
+        QVERIFY(view.insertMarkdownData(rows.rows(), false, true, false) > 0);
+        QHash<QString, JXMMShape*> byText;
+        for (JXMMShape* t : view.page()->centerTopic(true)->allBranchShapes(true))
+            byText.insert(t->text()->plainText(), t);
+        QVERIFY2(byText.contains("int x = 1 < 2;"), qPrintable(QStringList(byText.keys()).join('|')));
+        QVERIFY(byText.contains("see"));
+        QCOMPARE(byText.value("see")->hyperlinkSheet()->getAt(0)->address, QString("https://example.org/x"));
+        QVERIFY(byText.contains("1"));
+        QVERIFY(byText.value("1")->noteHtml().contains("The source."));
+        bool picture = false;
+        for (JXObject* c : byText.value("1")->children())
+            picture = picture || c->objToImage();
+        QVERIFY(picture);
+        view.removeDocument(doc);
     }
 
     void silentPageTimesOut()
