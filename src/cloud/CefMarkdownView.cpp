@@ -15,6 +15,25 @@ using RE = QRegularExpression;
 const char* const kVoidElements[] = {"input", "img", "param", "br", "hr", "link", "meta"};
 const char* const kBlockElements[] = {"pre", "table"};
 
+// A match from pos. The text is checked for valid UTF-16 once (normalize), so
+// a match need not read the whole text again for it.
+QRegularExpressionMatch matchFrom(const QRegularExpression& re, const QString& text, int pos)
+{
+    return re.match(text, pos, QRegularExpression::NormalMatch, QRegularExpression::DontCheckSubjectStringMatchOption);
+}
+
+// Lone surrogates (never valid text) become replacement characters.
+void makeValidUtf16(QString& text)
+{
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate())
+            text[i] = QChar::ReplacementCharacter;
+    }
+}
+
 const QString kMathP = QStringLiteral("<p class=\"editormd-tex\"></p>");
 const QString kMathSpan = QStringLiteral("<span class=\"editormd-tex\"></span>");
 
@@ -114,7 +133,7 @@ QString CefMarkdownView::normalize(const QString& html, QStringList& blocks) con
     {
         static const RE debris(QStringLiteral("\"=\"[\\s]*\"[\\s]*>"));
         int pos = 0;
-        for (QRegularExpressionMatch m = debris.match(text, pos); m.hasMatch(); m = debris.match(text, pos)) {
+        for (QRegularExpressionMatch m = matchFrom(debris, text, pos); m.hasMatch(); m = matchFrom(debris, text, pos)) {
             text.replace(m.capturedStart(), m.capturedLength(), QStringLiteral(">"));
             pos = m.capturedStart() + 1;
         }
@@ -131,14 +150,15 @@ QString CefMarkdownView::normalize(const QString& html, QStringList& blocks) con
 
 void CefMarkdownView::blankElements(QString& text, const QString& tag)
 {
+    makeValidUtf16(text);
     const RE open(QLatin1Char('<') + tag + QStringLiteral(".*?>"), RE::CaseInsensitiveOption);
     const RE close(QStringLiteral("</") + tag + QLatin1Char('>'), RE::CaseInsensitiveOption);
     int pos = 0;
     while (true) {
-        const QRegularExpressionMatch o = open.match(text, pos);
+        const QRegularExpressionMatch o = matchFrom(open, text, pos);
         if (!o.hasMatch())
             return;
-        const QRegularExpressionMatch c = close.match(text, o.capturedStart());
+        const QRegularExpressionMatch c = matchFrom(close, text, o.capturedStart());
         if (!c.hasMatch())
             return;
         const int length = c.capturedEnd() - o.capturedStart();
@@ -149,9 +169,10 @@ void CefMarkdownView::blankElements(QString& text, const QString& tag)
 
 void CefMarkdownView::replaceTagColons(QString& text)
 {
+    makeValidUtf16(text);
     static const RE tagPattern(QStringLiteral("<.*?>"));
     int pos = 0;
-    for (QRegularExpressionMatch m = tagPattern.match(text, pos); m.hasMatch(); m = tagPattern.match(text, pos)) {
+    for (QRegularExpressionMatch m = matchFrom(tagPattern, text, pos); m.hasMatch(); m = matchFrom(tagPattern, text, pos)) {
         const QStringList pieces = m.captured().split(QLatin1Char(' '));
         for (int i = 0; i < pieces.size(); ++i) {
             const QString& piece = pieces.at(i);
@@ -169,11 +190,12 @@ void CefMarkdownView::replaceTagColons(QString& text)
 
 void CefMarkdownView::takeBlocks(QString& text, const QString& tag, QStringList& blocks)
 {
+    makeValidUtf16(text);
     const RE pattern(QLatin1Char('<') + tag + QStringLiteral(".*?>[\\s\\S]*?</") + tag + QLatin1Char('>'),
                      RE::CaseInsensitiveOption);
     const QString placeholder = QLatin1Char('<') + tag + QStringLiteral("></") + tag + QLatin1Char('>');
     int pos = 0;
-    for (QRegularExpressionMatch m = pattern.match(text, pos); m.hasMatch(); m = pattern.match(text, pos)) {
+    for (QRegularExpressionMatch m = matchFrom(pattern, text, pos); m.hasMatch(); m = matchFrom(pattern, text, pos)) {
         blocks.append(m.captured());
         text.replace(m.capturedStart(), m.capturedLength(), placeholder);
         pos = m.capturedStart() + placeholder.size();
@@ -182,34 +204,54 @@ void CefMarkdownView::takeBlocks(QString& text, const QString& tag, QStringList&
 
 void CefMarkdownView::takeMath(QString& text, QStringList& blocks)
 {
+    makeValidUtf16(text);
     static const RE p(QStringLiteral("<p class=\"editormd-tex\".*?>[\\s\\S]*?</p>"), RE::CaseInsensitiveOption);
     static const RE s(QStringLiteral("<span class=\"editormd-tex\".*?>[\\s\\S]*?</span>"));
+    // The next match of each pattern is kept while the text before it is all
+    // that changes (shifted by the replacement), so a long text is read once.
+    struct Hit
+    {
+        int start = -1; // -1: no match from here on; below pos: look again
+        int length = 0;
+    };
+    const auto find = [&text](const RE& re, int from) {
+        const QRegularExpressionMatch m = matchFrom(re, text, from);
+        return m.hasMatch() ? Hit{int(m.capturedStart()), int(m.capturedLength())} : Hit{};
+    };
     int pos = 0;
-    QRegularExpressionMatch pm = p.match(text, pos);
-    QRegularExpressionMatch sm = s.match(text, pos);
-    while (pm.hasMatch() || sm.hasMatch()) {
+    Hit ph = find(p, pos);
+    Hit sh = find(s, pos);
+    while (ph.start >= 0 || sh.start >= 0) {
         const int start = pos;
-        if (!sm.hasMatch() || (pm.hasMatch() && pm.capturedStart() > 0 && pm.capturedStart() < sm.capturedStart())) {
-            blocks.append(pm.captured());
-            text.replace(pm.capturedStart(), pm.capturedLength(), kMathP);
-            pos = pm.capturedStart() + kMathP.size();
+        if (sh.start < 0 || (ph.start > 0 && ph.start < sh.start)) {
+            blocks.append(text.mid(ph.start, ph.length));
+            text.replace(ph.start, ph.length, kMathP);
+            const int end = ph.start + ph.length;
+            pos = ph.start + kMathP.size();
+            if (sh.start >= 0)
+                sh.start = sh.start < end ? -2 : sh.start + kMathP.size() - ph.length;
+            ph.start = -2;
         } else {
-            while (sm.hasMatch()) {
-                const int from = sm.capturedStart();
-                int end = spanEnd(text, from);
+            while (sh.start >= 0) {
+                const int from = sh.start;
+                int endPos = spanEnd(text, from);
                 // An unbalanced fragment is taken to the pattern's own end.
-                if (end < 0)
-                    end = sm.capturedEnd();
-                blocks.append(text.mid(from, end - from));
-                text.replace(from, end - from, kMathSpan);
+                if (endPos < 0)
+                    endPos = from + sh.length;
+                blocks.append(text.mid(from, endPos - from));
+                text.replace(from, endPos - from, kMathSpan);
                 pos = from + kMathSpan.size();
-                sm = s.match(text, pos);
+                sh = find(s, pos);
             }
+            if (ph.start >= 0)
+                ph.start = -2;
         }
         if (pos == start)
             pos += 10;
-        pm = p.match(text, pos);
-        sm = s.match(text, pos);
+        if (ph.start != -1 && ph.start < pos)
+            ph = find(p, pos);
+        if (sh.start != -1 && sh.start < pos)
+            sh = find(s, pos);
     }
 }
 
@@ -230,9 +272,10 @@ void CefMarkdownView::closeVoidElements(QString& text)
 
 void CefMarkdownView::blankRepeatedAttributes(QString& text)
 {
+    makeValidUtf16(text);
     static const RE tagPattern(QStringLiteral("<([^<>]+)>"));
     int p = 0;
-    for (QRegularExpressionMatch m = tagPattern.match(text, p); m.hasMatch(); m = tagPattern.match(text, p)) {
+    for (QRegularExpressionMatch m = matchFrom(tagPattern, text, p); m.hasMatch(); m = matchFrom(tagPattern, text, p)) {
         const QString whole = m.captured();
         if (m.captured(1).size() > 10 && !whole.startsWith(QLatin1String("<!"))) {
             QStringList pieces = whole.split(QLatin1Char(' '));
@@ -250,9 +293,10 @@ void CefMarkdownView::blankRepeatedAttributes(QString& text)
 
 void CefMarkdownView::blankDuplicateAttributes(QString& text)
 {
+    makeValidUtf16(text);
     static const RE tagPattern(QStringLiteral("<([^<>]+)>"));
     int p = 0;
-    for (QRegularExpressionMatch m = tagPattern.match(text, p); m.hasMatch(); m = tagPattern.match(text, p)) {
+    for (QRegularExpressionMatch m = matchFrom(tagPattern, text, p); m.hasMatch(); m = matchFrom(tagPattern, text, p)) {
         QStringList pieces = m.captured().split(QLatin1Char(' '));
         blankPairs(text, m.capturedStart(), pieces);
         p += m.capturedLength() > 0 ? m.capturedLength() : 1;
@@ -261,9 +305,10 @@ void CefMarkdownView::blankDuplicateAttributes(QString& text)
 
 void CefMarkdownView::wrapLooseText(QString& text)
 {
+    makeValidUtf16(text);
     static const RE pattern(QStringLiteral("<([^<>]+)>([^<>]+)<([^<>]+)>"));
     int p = 0;
-    for (QRegularExpressionMatch m = pattern.match(text, p); m.hasMatch(); m = pattern.match(text, p)) {
+    for (QRegularExpressionMatch m = matchFrom(pattern, text, p); m.hasMatch(); m = matchFrom(pattern, text, p)) {
         const QString t1 = m.captured(1);
         const QString x = m.captured(2);
         const QString t3 = m.captured(3);

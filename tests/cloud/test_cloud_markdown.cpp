@@ -83,6 +83,9 @@ private slots:
         QTest::newRow("unbalanced math span ends")
             << "<p><span class=\"editormd-tex\">a<span>b</span></p>" << "<MD><p><span class=\"editormd-tex\"></span></p></MD>"
             << QStringList{"<span class=\"editormd-tex\">a<span>b</span>"};
+        QTest::newRow("lone surrogate") << QString("<p>a") + QChar(0xD800) + QString("</p>")
+                                        << QString("<MD><p>a") + QChar(QChar::ReplacementCharacter) + QString("</p></MD>")
+                                        << QStringList();
         QTest::newRow("empty render") << "  \n" << "" << QStringList();
     }
     void normalisation()
