@@ -10,6 +10,7 @@
 
 #include "CefBridge.h"
 #include "CefFormulaView.h"
+#include "CefWebWindow.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
 #include "JXRecentFileManager.h"
@@ -32,8 +33,7 @@ CefFormulaDialog::CefFormulaDialog(const QString& formula, QWidget* parent, Note
     m_main = qobject_cast<MainWindow*>(parent);
     if (!m_main)
         return;
-    // The page is drawn with OpenGL: windows made from now on must allow it.
-    m_main->allowGlChildren();
+    makeWindowForWebPage(this);
     const double s = UnitUtil::dpiScale();
     m_owner = owner;
     m_screenCount = QGuiApplication::screens().size();

@@ -186,6 +186,9 @@ QString CefFormulaView::fontSizeScript(int size)
 
 QString CefFormulaView::topicTextColor() const
 {
+    // A formula for a note takes the note's text colour.
+    if (auto* dialog = qobject_cast<CefFormulaDialog*>(parentWidget()); dialog && dialog->ownerNote())
+        return dialog->ownerNote()->palette().color(QPalette::Text).name();
     auto* main = qobject_cast<MainWindow*>(m_mainWindow);
     MdiView* canvas = main ? main->mdiView() : nullptr;
     JXMMShape* topic = canvas ? canvas->activeMMShape() : nullptr;

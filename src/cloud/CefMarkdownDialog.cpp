@@ -8,8 +8,8 @@
 #include <unistd.h>
 
 #include "CefFormulaView.h"
+#include "CefWebWindow.h"
 #include "CefMarkdownView.h"
-#include "MainWindow.h"
 #include "RuningLog.h"
 
 CefMarkdownDialog::CefMarkdownDialog(QWidget* parent, QWidget* placement) : QDialog(parent)
@@ -23,9 +23,7 @@ CefMarkdownDialog::CefMarkdownDialog(QWidget* parent, QWidget* placement) : QDia
     });
     if (!placement)
         return;
-    // The page is drawn with OpenGL: windows made from now on must allow it.
-    if (auto* main = qobject_cast<MainWindow*>(parent))
-        main->allowGlChildren();
+    makeWindowForWebPage(this);
     m_view = new CefMarkdownView(this, placement, 13,
                                  CefFormulaView::localPageUrl(QStringLiteral("/Config/SimpleMarkdown/index.html")));
     move(-2000, -2000);

@@ -1026,7 +1026,9 @@ void NoteDialog::insertFormulaImage(const QString& formula, const QString& imgDa
     const QPixmap pix = JXView::pixmapFromDataUrl(imgData, &kind);
     if (pix.isNull() || !m_textEdit)
         return;
-    m_textEdit->insertPicture(pix.toImage(), m_textEdit->nextCopyName(), suffix.isEmpty() ? kind : suffix, false);
+    // The page draws formulas at twice their size.
+    const QImage image = pix.toImage().scaled(pix.size() / 2, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    m_textEdit->insertPicture(image, m_textEdit->nextCopyName(), suffix.isEmpty() ? kind : suffix, false);
 }
 
 void NoteDialog::pasteSpecialSolt()
