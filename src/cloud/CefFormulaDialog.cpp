@@ -11,6 +11,7 @@
 #include "CefBridge.h"
 #include "CefFormulaView.h"
 #include "CefWebWindow.h"
+#include "CustomMsgBox.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
 #include "JXRecentFileManager.h"
@@ -140,28 +141,27 @@ void CefFormulaDialog::exportMathFormula(QString formula, const QString& imgData
 
 void CefFormulaDialog::exportImageFormula(QPixmap pix, QString filiter)
 {
-    const QString name = QFileDialog::getSaveFileName(this, tr("Save Image"),
-                                                      JXDocument::s_config ? JXDocument::s_config->recentFileFolder() : QString(),
-                                                      filiter);
+    const QString name = QFileDialog::getSaveFileName(this, tr("Save Image"), CefFormulaView::recentFolder(), filiter);
     if (name.isEmpty())
         return;
-    if (JXDocument::s_config)
-        JXDocument::s_config->recentFileManager().setRecentFileFolder(QFileInfo(name).absolutePath());
-    pix.save(name);
+    CefFormulaView::rememberFolder(name);
+    if (!pix.save(name))
+        CustomMsgBox::showWarning(this, tr("Save Image"),
+                                  tr("\"%1\" could not be written.").arg(CustomMsgBox::escaped(QFileInfo(name).fileName())));
 }
 
 void CefFormulaDialog::saveOnlyFormula(QString formula, QString suffix)
 {
     if (CefFormulaView::plainText(formula).isEmpty())
         return;
-    const QString name = QFileDialog::getSaveFileName(this, tr("Save Formula"),
-                                                      JXDocument::s_config ? JXDocument::s_config->recentFileFolder() : QString(),
+    const QString name = QFileDialog::getSaveFileName(this, tr("Save Formula"), CefFormulaView::recentFolder(),
                                                       CefFormulaView::formulaFileFilter(suffix));
     if (name.isEmpty())
         return;
-    if (JXDocument::s_config)
-        JXDocument::s_config->recentFileManager().setRecentFileFolder(QFileInfo(name).absolutePath());
-    CefFormulaView::writeFormulaFile(name, formula);
+    CefFormulaView::rememberFolder(name);
+    if (!CefFormulaView::writeFormulaFile(name, formula))
+        CustomMsgBox::showWarning(this, tr("Save Formula"),
+                                  tr("\"%1\" could not be written.").arg(CustomMsgBox::escaped(QFileInfo(name).fileName())));
 }
 
 void CefFormulaDialog::mouseReleaseEvent(QMouseEvent* event)

@@ -36,17 +36,6 @@ QString& editedKey()
 // The shipped MathML page when the endpoint table names none.
 const char kMathMlPage[] = "/Config/Formula/index.html";
 
-QString recentFolder()
-{
-    return JXDocument::s_config ? JXDocument::s_config->recentFileFolder() : QString();
-}
-
-void rememberFolder(const QString& file)
-{
-    if (JXDocument::s_config)
-        JXDocument::s_config->recentFileManager().setRecentFileFolder(QFileInfo(file).absolutePath());
-}
-
 } // namespace
 
 CefFormulaView::CefFormulaView(const QString& formula, const QString& url, QWidget* parent, QWidget* mainWindow)
@@ -74,6 +63,17 @@ CefFormulaView::CefFormulaView(const QString& formula, const QString& url, QWidg
     connect(this, &CefFormulaView::saveFormula, dialog, &CefFormulaDialog::saveOnlyFormula);
     connect(this, &CefFormulaView::exportImage, dialog, &CefFormulaDialog::exportImageFormula);
     connect(this, &CefFormulaView::exportFormula, dialog, &CefFormulaDialog::exportMathFormula);
+}
+
+QString CefFormulaView::recentFolder()
+{
+    return JXDocument::s_config ? JXDocument::s_config->recentFileFolder() : QString();
+}
+
+void CefFormulaView::rememberFolder(const QString& file)
+{
+    if (JXDocument::s_config)
+        JXDocument::s_config->recentFileManager().setRecentFileFolder(QFileInfo(file).absolutePath());
 }
 
 QString CefFormulaView::formulaType(const QString& text, int rememberedKind)

@@ -38,6 +38,9 @@ public:
     // The picture of a page's image data for the suffix ("png", else JPEG), and the save filter.
     static QPixmap imageFromData(const QString& imgData, const QString& suffix, QString* filter);
     static QString fontSizeScript(int size);
+    // The folder file dialogs start in, and remembering the folder of a chosen file.
+    static QString recentFolder();
+    static void rememberFolder(const QString& file);
 
     QString formula() const { return m_formula; }
     QString suffix() const { return m_suffix; }
