@@ -15,6 +15,8 @@
 #include <unistd.h>
 
 #include "CefBrowserBase.h"
+#include "CefMarkdownDialog.h"
+#include "CefMarkdownView.h"
 #include "CefViewHandler.h"
 #include "JXVersion.h"
 #include "MainWindow.h"
@@ -23,6 +25,15 @@
 #include "WebLoginDialog.h"
 #include "WebPhotoPage.h"
 #include "WebUserCenterDialog.h"
+#include "JXDocument.h"
+#include "JXImage.h"
+#include "JXMMShape.h"
+#include "JXPage.h"
+#include "JXView.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -119,6 +130,118 @@ void BM_WebDialogOpens(benchmark::State& state)
     }
 }
 BENCHMARK(BM_WebDialogOpens)->DenseRange(0, 3)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+// A Markdown file of the given number of lines: headings, lists, paragraphs
+// with inline runs and links, code blocks, tables and formulas.
+QByteArray markdownLines(int lines)
+{
+    QByteArray out;
+    int n = 0;
+    const auto line = [&](const QByteArray& l) {
+        out += l + '\n';
+        ++n;
+    };
+    for (int section = 1; n < lines; ++section) {
+        line("# Section " + QByteArray::number(section));
+        line("## Part " + QByteArray::number(section) + ".1");
+        for (int i = 0; i < 8; ++i)
+            line("- item **" + QByteArray::number(i) + "** with [a link](https://example.org/" + QByteArray::number(i) + ")");
+        line("");
+        line("A paragraph with *emphasis*, `code` and $x^2$ inline.");
+        line("");
+        line("```");
+        line("int main() { return 0; }");
+        line("```");
+        line("");
+        line("| a | b |");
+        line("|---|---|");
+        line("| 1 | 2 |");
+        line("");
+        line("$$\\frac{a}{b}$$");
+        line("");
+        line("> a quote");
+        line("");
+    }
+    return out;
+}
+
+// A 5,000-line file from the hand-over to the page to the rows (render and rows).
+void BM_MarkdownImport(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("big.md"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(markdownLines(int(state.range(0)))) < 0) {
+        state.SkipWithError("cannot write the file");
+        return;
+    }
+    file.close();
+    QWidget window;
+    int rows = 0;
+    for (auto _ : state) {
+        CefMarkdownDialog dialog(&window, &window);
+        QObject::connect(&dialog, &CefMarkdownDialog::outputHtml, &dialog,
+                         [&rows](QString, MdDataSheet& sheet, QString, bool) { rows = sheet.count(); });
+        dialog.loadMarkdownFile(path);
+        QElapsedTimer clock;
+        clock.start();
+        dialog.exec();
+        if (dialog.outcome() != CefMarkdownDialog::Imported) {
+            state.SkipWithError("the page did not render the file");
+            break;
+        }
+        state.SetIterationTime(clock.nsecsElapsed() / 1e9);
+    }
+    state.counters["rows"] = rows;
+}
+BENCHMARK(BM_MarkdownImport)->Arg(5000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The rows alone from the page's HTML of a 5,000-line file (the program's share).
+void BM_MarkdownRows(benchmark::State& state)
+{
+    QString html;
+    for (int i = 0; i < state.range(0) / 20; ++i)
+        html += QStringLiteral("<h1>Section %1</h1>\n<h2>Part</h2>\n<ul>\n<li>item <strong>%1</strong> with "
+                               "<a href=\"https://example.org/%1\">a link</a></li>\n<li>two</li>\n</ul>\n"
+                               "<p>A paragraph with <em>emphasis</em>, <code>code</code> and "
+                               "<span class=\"editormd-tex\">x^2</span> inline.</p>\n"
+                               "<pre><code>int main() { return 0; }\n</code></pre>\n"
+                               "<table><thead><tr><th>a</th></tr></thead><tbody><tr><td>1</td></tr></tbody></table>\n"
+                               "<p class=\"editormd-tex\">\\frac{a}{b}</p>\n<blockquote>\n<p>a quote</p>\n</blockquote>\n")
+                    .arg(i);
+    CefMarkdownView view(nullptr, nullptr, 13, QString());
+    for (auto _ : state) {
+        view.cefExportToMap(html);
+        benchmark::DoNotOptimize(view.rows().count());
+    }
+    state.counters["rows"] = view.rows().count();
+}
+BENCHMARK(BM_MarkdownRows)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+// An edited formula becomes the topic's picture (one undo step each).
+void BM_FormulaPicture(benchmark::State& state)
+{
+    QImage image(240, 60, QImage::Format_ARGB32);
+    image.fill(Qt::darkBlue);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    const QString data = QStringLiteral("data:image/png;base64,") + QString::fromLatin1(bytes.toBase64());
+    JXView view;
+    JXDocument* doc = view.newDocument(false, -1);
+    view.setActDocument(doc, false);
+    view.addMainIdea();
+    JXMMShape* root = view.page()->centerTopic(true);
+    view.selectObject(root, false);
+    view.insertMathFormula(QStringLiteral("x^2"), data, QStringLiteral("png"), true);
+    int i = 0;
+    for (auto _ : state) {
+        view.selectObject(root, false);
+        view.insertMathFormula(QStringLiteral("x^%1").arg(++i), data, QStringLiteral("png"), false);
+    }
+    view.removeDocument(doc);
+}
+BENCHMARK(BM_FormulaPicture)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

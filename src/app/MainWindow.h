@@ -581,6 +581,10 @@ public slots:
     void addClipart();
     // Asks for a picture file and puts it on the selected topic (or free).
     void addPicture();
+    // Formula editor: a new formula, or the selected formula picture's.
+    void addFormula();
+    void addFormula2();
+    void showFormulaEditor(QString formula, QString suffix);
     // Topic size dialogs: margins and text width of the active topic's scope (one undo step each).
     void setTopicTextWidth();
     void setTopicMargin();
@@ -1068,6 +1072,8 @@ public:
     QAction* numberingAction() const { return m_numberingAction; }
     class CustomRClickMenu* moreMenu() const { return m_moreMenu; }
     class CustomRClickMenu* formulaMenu() const { return m_formulaMenu; }
+    // The formula editor, made on first call; owner: the note editor it serves, if any.
+    class CefFormulaDialog* formulaDialog(QWidget* owner, const QString& formula);
     class GalleryMenu* tagPopup() const { return m_tagPopup; }
     Qtitan::RibbonGalleryGroup* tagGroup() const { return m_tagGroup; }
     Qtitan::RibbonGallery* tagGallery() const { return m_tagGallery; }
@@ -1121,6 +1127,7 @@ private:
     QAction* m_numberingAction = nullptr;
     class CustomRClickMenu* m_moreMenu = nullptr;
     class CustomRClickMenu* m_formulaMenu = nullptr;
+    QPointer<class CefFormulaDialog> m_formulaDialog;
     class GalleryMenu* m_tagPopup = nullptr;
     Qtitan::RibbonGalleryGroup* m_tagGroup = nullptr;
     Qtitan::RibbonGallery* m_tagGallery = nullptr;

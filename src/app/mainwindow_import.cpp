@@ -22,6 +22,7 @@
 #include "JXView.h"
 #include "MJImporter.h"
 #include "MMImporter.h"
+#include "CefMarkdownDialog.h"
 #include "MarkdownReader.h"
 #include "MdData.h"
 #include "MdiTitle.h"
@@ -310,14 +311,38 @@ bool MainWindow::importOutlineFile(const QString& path, bool markdown)
 {
     if (!markdown)
         return importForeignFile(path, QFileInfo(path).suffix().toLower());
+    const QString name = CustomMsgBox::escaped(QFileInfo(path).fileName());
+    const auto failed = [this, &name](const QString& why) {
+        CustomMsgBox::showWarning(this, tr("Import"),
+                                  tr("\"%1\" could not be imported.").arg(name) + QStringLiteral("<br/>") + why);
+        return false;
+    };
+    if (!QFileInfo(path).isReadable())
+        return failed(tr("The file cannot be read."));
+    QString why;
+    if (CefMarkdownDialog::webEngineAvailable(&why)) {
+        CefMarkdownDialog dialog(this, this);
+        connect(&dialog, &CefMarkdownDialog::outputHtml, this, &MainWindow::importDataFromHtml);
+        dialog.loadMarkdownFile(path);
+        dialog.exec();
+        switch (dialog.outcome()) {
+        case CefMarkdownDialog::Imported:
+            return true;
+        case CefMarkdownDialog::Empty:
+            CustomMsgBox::showInformation(this, tr("Import"), tr("\"%1\" holds nothing to import.").arg(name));
+            return false;
+        case CefMarkdownDialog::TimedOut:
+            return failed(tr("The Markdown page did not answer."));
+        default:
+            break;
+        }
+    }
+    // Without a web engine the built-in reader takes the file: headings, lists and paragraphs.
+    RuningLog::log(QStringLiteral("markdown import: built-in reader (%1)").arg(why));
     MdDataSheet rows;
     QString error;
-    if (!MarkdownReader::readFile(path, rows, &error)) {
-        CustomMsgBox::showWarning(this, tr("Import"),
-                                  tr("\"%1\" could not be imported.").arg(CustomMsgBox::escaped(QFileInfo(path).fileName()))
-                                      + QStringLiteral("<br/>") + CustomMsgBox::escaped(error));
-        return false;
-    }
+    if (!MarkdownReader::readFile(path, rows, &error))
+        return failed(CustomMsgBox::escaped(error));
     importDataFromHtml(QString(), rows, path, false);
     return true;
 }

@@ -5,7 +5,6 @@
 #include <QAction>
 #include <QFrame>
 #include <QMetaMethod>
-#include <QNetworkConfigurationManager>
 #include <QVBoxLayout>
 
 #include "CustomBtn.h"
@@ -123,25 +122,14 @@ void MainWindow::createInsertMenus(RibbonGroup* insert)
     formulaItem->setCheckable(true);
     formulaItem->setToolTip(tr("Insert a formula to the selected topic."));
     bindCommandKey(formulaItem, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L), QStringLiteral("AddFormula"));
-    connectCommand(formulaItem, SIGNAL(triggered()), "addFormula2()", QStringLiteral("AddFormula"));
+    connect(formulaItem, &QAction::triggered, this, &MainWindow::addFormula2);
     addAction(formulaItem);
     m_formulaMenu->addAction(formulaItem);
     if (JXVersion::s_langPackingID == 4) {
         auto* latex = new QAction(tr("LaTeX format"), this);
         latex->setToolTip(tr("Select node to insert a formula in LaTeX format."));
-        if (panelcall::has(this, byname::MainWindow_addFormula)) {
-            connect(latex, &QAction::triggered, this, [this] {
-                // The LaTeX editor is an online service.
-                if (!QNetworkConfigurationManager().isOnline()) {
-                    CustomMsgBox::showInformation(this, tr("LaTeX format"),
-                                              tr("Network error.Please check your network connection and try again."));
-                    return;
-                }
-                panelcall::call(this, byname::MainWindow_addFormula);
-            });
-        } else {
-            latex->setEnabled(false);
-        }
+        // The LaTeX page is local: it works offline too.
+        connect(latex, &QAction::triggered, this, &MainWindow::addFormula);
         m_formulaMenu->addAction(latex);
     }
     auto* formula = new QAction(QIcon(homeIcon(QStringLiteral("4_formulaBar.png"))), tr("Formula"), this);

@@ -254,8 +254,13 @@ bool CefBrowserBase::isLocalToolType(int viewType)
 QStringList CefBrowserBase::localPageFolders()
 {
     const QString here = QCoreApplication::applicationDirPath();
-    return {here + QStringLiteral("/Config"), here + QStringLiteral("/outline"), here + QStringLiteral("/latexsdk"),
-            QDir::cleanPath(here + QStringLiteral("/../share/ramiflow/web"))};
+    QStringList folders{here + QStringLiteral("/Config"), here + QStringLiteral("/outline"),
+                        here + QStringLiteral("/latexsdk"), QDir::cleanPath(here + QStringLiteral("/../share/ramiflow/web"))};
+    // Tests and benchmarks of the build tree use the pages built beside the program.
+    const QString build = QDir::cleanPath(QString::fromUtf8(RF_WEBVIEW_BUILD_DIR));
+    if (here.startsWith(build + QLatin1Char('/')))
+        folders << build + QStringLiteral("/Config") << build + QStringLiteral("/latexsdk");
+    return folders;
 }
 
 bool CefBrowserBase::isLocalPage(const QUrl& url)

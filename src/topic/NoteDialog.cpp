@@ -1,5 +1,8 @@
 #include "NoteDialog.h"
 
+#include "CefFormulaDialog.h"
+#include "CefFormulaView.h"
+
 #include <QAction>
 #include <QClipboard>
 #include <QMimeData>
@@ -472,11 +475,10 @@ void NoteDialog::createToolBar(QHBoxLayout* bar)
     picture->setMinimumSize(0, 0);
     picture->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     connect(picture, &QToolButton::clicked, this, QOverload<>::of(&NoteDialog::insertPicture));
-    // The formula editor is not part of the program yet: its button stays disabled.
     QToolButton* formula = addButton(bar, QStringLiteral("formulaButton"), QStringLiteral("4_formula.png"),
                                      tr("<b>Formula (Ctrl+Shift+L)</b><br/>Insert a formula to the selected topic."),
                                      {}, false);
-    formula->setEnabled(false);
+    connect(formula, &QToolButton::clicked, this, &NoteDialog::showFormulaEditor);
 
     m_dateButton = addStyleButton(bar, QString(), QStringLiteral("4_time.png"), tr("<b>Insert date time (Ctrl+D)"),
                                   QKeySequence(Qt::CTRL | Qt::Key_D));
@@ -1002,6 +1004,31 @@ void NoteDialog::insertPicture()
     }
     const QFileInfo info(file);
     m_textEdit->insertPicture(image, info.completeBaseName(), info.suffix().toLower(), false);
+}
+
+void NoteDialog::showFormulaEditor()
+{
+    if (!m_mainWindow)
+        return;
+    CefFormulaDialog* editor = m_mainWindow->formulaDialog(this, QString());
+    if (!editor)
+        return;
+    editor->setOwner(this);
+    editor->setFormula(QString(), QString(), CefFormulaView::fontSizeScript(noteConfig() ? noteConfig()->formulaFontSize : 16));
+    editor->show();
+    editor->raise();
+}
+
+void NoteDialog::insertFormulaImage(const QString& formula, const QString& imgData, const QString& suffix)
+{
+    Q_UNUSED(formula)
+    QString kind;
+    const QPixmap pix = JXView::pixmapFromDataUrl(imgData, &kind);
+    if (pix.isNull() || !m_textEdit)
+        return;
+    // The page draws formulas at twice their size.
+    const QImage image = pix.toImage().scaled(pix.size() / 2, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    m_textEdit->insertPicture(image, m_textEdit->nextCopyName(), suffix.isEmpty() ? kind : suffix, false);
 }
 
 void NoteDialog::pasteSpecialSolt()

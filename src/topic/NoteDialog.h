@@ -70,6 +70,9 @@ public slots:
     void textSize(const QString& size);
     void textAlign(QAction* action);
     void insertPicture();
+    // A formula picture from the formula editor (a data address), inserted at the caret.
+    void insertFormulaImage(const QString& formula, const QString& imgData, const QString& suffix);
+    void showFormulaEditor();
     void textStrikethrough();
     void currentCharFormatChanged(const QTextCharFormat& format);
     void cursorPositionChanged();

@@ -27,7 +27,7 @@
     X(LibrariesPage_setDocument, LibrariesPage, setDocument, 1, Built) \
     X(MainWindow_aboutRamiflow, MainWindow, aboutRamiflow, 0, Missing) \
     X(MainWindow_addClipart, MainWindow, addClipart, 0, Built) \
-    X(MainWindow_addFormula, MainWindow, addFormula, 0, Missing) \
+    X(MainWindow_addFormula, MainWindow, addFormula, 0, Built) \
     X(MainWindow_addPicture, MainWindow, addPicture, 0, Built) \
     X(MainWindow_checkForUpdate, MainWindow, checkForUpdate, 0, Built) \
     X(MainWindow_checkUpdateSlot, MainWindow, checkUpdateSlot, 0, Built) \
@@ -57,7 +57,7 @@
     X(MainWindow_setViewFocus, MainWindow, setViewFocus, 0, Built) \
     X(MainWindow_shortcutActivated, MainWindow, shortcutActivated, 0, Built) \
     X(MainWindow_showFirstUseGuide, MainWindow, showFirstUseGuide, 0, Missing) \
-    X(MainWindow_showFormulaEditor, MainWindow, showFormulaEditor, 2, Missing) \
+    X(MainWindow_showFormulaEditor, MainWindow, showFormulaEditor, 2, Built) \
     X(MainWindow_showGanttOption, MainWindow, showGanttOption, 0, Built) \
     X(MainWindow_showGuideDLinkedCreate, MainWindow, showGuideDLinkedCreate, 0, Missing) \
     X(MainWindow_showGuideWidget, MainWindow, showGuideWidget, 0, Missing) \

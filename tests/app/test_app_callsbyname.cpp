@@ -125,7 +125,7 @@ private slots:
         MainWindow window;
         QStringList unwired = window.unconnectedRibbonCommands();
         unwired.sort();
-        QCOMPARE(unwired, QStringList({"AddFormula", "DisplaySlide", "TravelBranch",
+        QCOMPARE(unwired, QStringList({"DisplaySlide", "TravelBranch",
                                        "TravelCurBranch", "TravelCurTopic", "TravelTopic"}));
     }
 
@@ -141,7 +141,7 @@ private slots:
         }
         unresolved.removeDuplicates();
         unresolved.sort();
-        QCOMPARE(unresolved, QStringList({"addFormula", "startTravelCurrentBranch", "startTraverseCurrentTopic"}));
+        QCOMPARE(unresolved, QStringList({"startTravelCurrentBranch", "startTraverseCurrentTopic"}));
     }
 };
 

@@ -177,6 +177,13 @@ public:
     // free picture in the middle of the view; one undo step. False when the
     // file is no picture or the view refused it (call-back 33).
     bool insertPicture(QString path);
+    // Formula picture from a data address ("data:image/png;base64,..."): a new
+    // picture on the selected topic (replacing its picture) or free in the
+    // view; with isNew false it replaces the selected formula picture. The
+    // picture keeps formula and suffix for editing; one undo step.
+    bool insertMathFormula(const QString& formula, const QString& imgData, const QString& suffix, bool isNew);
+    // The picture of a data address of a PNG or JPEG; null for anything else.
+    static QPixmap pixmapFromDataUrl(const QString& imgData, QString* suffix = nullptr);
     // Table picture: isNew puts it on the selected topic (replacing its picture)
     // or free in the view; otherwise it replaces picture and table of the
     // selected table picture. Keeps a copy of table; one undo step.

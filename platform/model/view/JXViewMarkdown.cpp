@@ -2,7 +2,10 @@
 #include "JXView.h"
 
 #include "ActionManager.h"
+#include "JXConfig.h"
+#include "JXDocument.h"
 #include "JXHyperlink.h"
+#include "JXImage.h"
 #include "JXMMShape.h"
 #include "JXPage.h"
 #include "JXPageState.h"
@@ -12,7 +15,10 @@
 #include "MapSides.h"
 #include "MdData.h"
 
+#include <QFileInfo>
 #include <QHash>
+#include <QSet>
+#include <QTextDocument>
 
 namespace {
 
@@ -33,6 +39,62 @@ void addLink(JXMMShape* t, const QString& address)
     link->address = address;
     link->relativePath = QStringLiteral("../");
     t->hyperlinkSheet()->append(link);
+}
+
+// The text a topic shows for a row: code blocks and tables (kept as their
+// HTML by the Markdown route) as plain text, line-break marks as line breaks.
+QString topicText(const MdData* row)
+{
+    QString text = row->text;
+    if (text.contains(QLatin1String("<pre")) || text.contains(QLatin1String("<table"))) {
+        QTextDocument doc;
+        doc.setHtml(text);
+        return doc.toPlainText().trimmed();
+    }
+    text.replace(QLatin1String("<br>"), QLatin1String("\n"));
+    return text.trimmed();
+}
+
+// A link of the Markdown route comes as "link text#$#address".
+QString linkAddress(const QString& link)
+{
+    const int mark = link.lastIndexOf(QLatin1String("#$#"));
+    return mark < 0 ? link : link.mid(mark + 3);
+}
+
+// A footnote reference (a row met inside a sup element) takes the text of
+// the row that defines the same key as its note.
+QHash<QString, QString> footnoteTexts(const MdDataSheet& sheet)
+{
+    QSet<QString> referenced;
+    for (int i = 0; i < sheet.count(); ++i)
+        if (sheet.getAt(i)->tags.contains(QLatin1String("sup")))
+            referenced.insert(sheet.getAt(i)->noteKey.section(QLatin1String("#$#"), 0, 0));
+    QHash<QString, QString> out;
+    for (int i = 0; i < sheet.count(); ++i) {
+        const MdData* row = sheet.getAt(i);
+        const QString key = row->noteKey.section(QLatin1String("#$#"), 0, 0);
+        if (!key.isEmpty() && referenced.contains(key) && !row->tags.contains(QLatin1String("sup")))
+            out.insert(key, topicText(row));
+    }
+    return out;
+}
+
+// The first picture of a row that is a readable local file (nothing is fetched).
+JXImage* localPicture(const MdData* row)
+{
+    constexpr qint64 kMaxPixels = 4096LL * 4096LL;
+    for (const QString& path : row->pictures) {
+        if (!QFileInfo(path).isFile())
+            continue;
+        const QPixmap pix = JXImage::loadPixmapFromFile(path, kMaxPixels, 1.0);
+        if (pix.isNull())
+            continue;
+        auto* image = new JXImage(JXKind::Picture);
+        image->setBitmap(pix, JXImage::formatToSuffix(JXImage::suffixToFormat(QFileInfo(path).suffix().toLower())), path);
+        return image;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -65,12 +127,13 @@ int JXView::insertMarkdownData(MdDataSheet& sheet, bool firstRowIsMainIdea, bool
 
     QVector<JXItem*> added;
     bool changedRoot = start == 1;
+    const QHash<QString, QString> footnotes = footnoteTexts(sheet);
     for (int i = start; i < sheet.count(); ++i) {
         const MdData* row = sheet.getAt(i);
         JXMMShape* parent = row->parentId > 0 ? topicOf.value(row->parentId, nullptr) : nullptr;
         if (!parent)
             parent = root;
-        const QString text = row->text.trimmed();
+        const QString text = topicText(row);
         if (text.isEmpty() || !parent->isCanAddTopic()) {
             topicOf.insert(row->id, parent);
             continue;
@@ -82,9 +145,18 @@ int JXView::insertMarkdownData(MdDataSheet& sheet, bool firstRowIsMainIdea, bool
         }
         if (t->text())
             t->text()->setPlainText(text);
-        if (!row->noteKey.trimmed().isEmpty())
+        const QString key = row->noteKey.section(QLatin1String("#$#"), 0, 0);
+        if (row->tags.contains(QLatin1String("sup")) && footnotes.contains(key))
+            t->setNoteHtml(noteHtml(footnotes.value(key)));
+        else if (!row->noteKey.trimmed().isEmpty() && !footnotes.contains(key))
             t->setNoteHtml(noteHtml(row->noteKey.trimmed()));
-        addLink(t, row->link);
+        addLink(t, linkAddress(row->link));
+        if (JXImage* picture = localPicture(row)) {
+            t->appendChild(picture, true);
+            if (JXDocument::s_config)
+                t->setImagePos(JXDocument::s_config->pictureInsertPosition, false);
+            t->calcLayout();
+        }
         topicOf.insert(row->id, t);
         ActionManager::addAddedItem(t);
         added.append(t);

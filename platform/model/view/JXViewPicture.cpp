@@ -10,6 +10,7 @@
 #include "JXPage.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace {
 constexpr qint64 kMaxPicturePixels = 4096LL * 4096LL;
@@ -76,4 +77,68 @@ bool JXViewPicture::placeNewPicture(JXView* view, JXImage* pic, JXMMShape* topic
     ActionManager::addAddedItem(pic);
     view->selectObject(topic ? static_cast<JXOpeObject*>(topic) : pic, false);
     return view->finishCommand(JXViewEvent::ObjectsAdded, true);
+}
+
+QPixmap JXView::pixmapFromDataUrl(const QString& imgData, QString* suffix)
+{
+    static const QRegularExpression head(QStringLiteral("^data:image/(png|jpeg|jpg);base64,"));
+    const QRegularExpressionMatch m = head.match(imgData);
+    if (!m.hasMatch())
+        return {};
+    const QString kind = m.captured(1) == QLatin1String("png") ? QStringLiteral("png") : QStringLiteral("jpg");
+    QPixmap pix;
+    const QByteArray bytes = QByteArray::fromBase64(imgData.mid(m.capturedLength()).toLatin1());
+    if (!pix.loadFromData(bytes, kind == QLatin1String("png") ? "PNG" : "JPG"))
+        return {};
+    if (suffix)
+        *suffix = kind;
+    return pix;
+}
+
+bool JXView::insertMathFormula(const QString& formula, const QString& imgData, const QString& suffix, bool isNew)
+{
+    endEditing();
+    if (!m_page || formula.trimmed().isEmpty())
+        return false;
+    QString kind;
+    QPixmap pix = pixmapFromDataUrl(imgData, &kind);
+    if (pix.isNull())
+        return false;
+    // The page renders at twice the size for sharp pictures.
+    const QSizeF natural(pix.width() / 2.0, pix.height() / 2.0);
+    const QString pictureSuffix = suffix.isEmpty() ? kind : suffix;
+
+    JXMMShape* topic = activeMMShape();
+    if (topic && (topic->type() == JXKind::SummaryTopic || topic->type() == JXKind::Callout))
+        topic = nullptr;
+    JXImage* topicPicture = nullptr;
+    if (topic)
+        for (JXObject* c : topic->children())
+            if (JXItem* it = c->objToItem(); it && it->type() == JXKind::Picture)
+                topicPicture = static_cast<JXImage*>(it);
+    // An edited formula replaces its own picture; a new one replaces the topic's picture, as a picture does.
+    JXImage* edited = isNew ? topicPicture : (m_selection ? m_selection->objToImage() : nullptr);
+    if (!isNew && (!edited || !edited->isFormula()))
+        edited = topicPicture && topicPicture->isFormula() ? topicPicture : nullptr;
+    if (edited) {
+        ActionManager::preUndoAction(m_page, isNew ? JXUndoKind::InsertFormula : JXUndoKind::EditFormula);
+        ActionManager::backupLayoutData(ActionManager::StructureMask);
+        if (!edited->changeBitmap(pix, pictureSuffix))
+            return false;
+        edited->setSize(natural);
+        edited->setFormula(formula, pictureSuffix);
+        JXMMShape* owner = edited->itemParent() ? edited->itemParent()->objToMMShape() : nullptr;
+        if (owner)
+            owner->calcLayout();
+        selectObject(owner ? static_cast<JXOpeObject*>(owner) : edited, false);
+        return finishCommand(JXViewEvent::PicturesChanged, true);
+    }
+
+    ActionManager::preUndoAction(m_page, JXUndoKind::InsertFormula);
+    ActionManager::backupLayoutData(ActionManager::StructureMask);
+    auto* pic = new JXImage(JXKind::Picture);
+    pic->setBitmap(pix, pictureSuffix);
+    pic->setSize(natural);
+    pic->setFormula(formula, pictureSuffix);
+    return JXViewPicture::placeNewPicture(this, pic, topic);
 }

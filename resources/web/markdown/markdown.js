@@ -1,0 +1,71 @@
+// The Markdown import page: the program hands over the file's text in Base64
+// and takes back `marked(text)`, rendered and sanitised without ever entering
+// this document.
+(function () {
+  'use strict';
+  var lib = window.marked;
+
+  function escapeHtml(s) {
+    return String(s).replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;').replace(/"/g, '&quot;');
+  }
+  function footnoteId(label) { return 'fn-' + String(label).replace(/[^A-Za-z0-9_-]/g, '_'); }
+
+  var extensions = [
+    { // $$ ... $$ on lines of its own
+      name: 'texBlock', level: 'block',
+      start: function (src) { var i = src.indexOf('$$'); return i < 0 ? undefined : i; },
+      tokenizer: function (src) {
+        var m = /^\$\$([\s\S]+?)\$\$[ \t]*(?:\n|$)/.exec(src);
+        if (m) return { type: 'texBlock', raw: m[0], text: m[1].trim() };
+      },
+      renderer: function (t) { return '<p class="editormd-tex">' + escapeHtml(t.text) + '</p>\n'; }
+    },
+    { // $ ... $ inside a line
+      name: 'texInline', level: 'inline',
+      start: function (src) { var i = src.indexOf('$'); return i < 0 ? undefined : i; },
+      tokenizer: function (src) {
+        var m = /^\$(?!\s)([^$\n]+?)\$(?!\d)/.exec(src);
+        if (m) return { type: 'texInline', raw: m[0], text: m[1] };
+      },
+      renderer: function (t) { return '<span class="editormd-tex">' + escapeHtml(t.text) + '</span>'; }
+    },
+    { // [^label]: text
+      name: 'footnoteDef', level: 'block',
+      start: function (src) { var m = /^\[\^[^\]\n]+\]:/m.exec(src); return m ? m.index : undefined; },
+      tokenizer: function (src) {
+        var m = /^\[\^([^\]\n]+)\]:[ \t]*([^\n]*(?:\n(?: {2,}|\t)[^\n]*)*)(?:\n|$)/.exec(src);
+        if (m) return { type: 'footnoteDef', raw: m[0], label: m[1], tokens: this.lexer.inlineTokens(m[2].trim()) };
+      },
+      renderer: function (t) {
+        return '<ol class="footnotes"><li id="' + footnoteId(t.label) + '">' + this.parser.parseInline(t.tokens) + '</li></ol>\n';
+      }
+    },
+    { // [^label]
+      name: 'footnoteRef', level: 'inline',
+      start: function (src) { var i = src.indexOf('[^'); return i < 0 ? undefined : i; },
+      tokenizer: function (src) {
+        var m = /^\[\^([^\]\n]+)\](?!:)/.exec(src);
+        if (m) return { type: 'footnoteRef', raw: m[0], label: m[1] };
+      },
+      renderer: function (t) {
+        return '<sup><a href="#' + footnoteId(t.label) + '">' + escapeHtml(t.label) + '</a></sup>';
+      }
+    }
+  ];
+  lib.marked.use({ gfm: true, extensions: extensions });
+
+  function render(text) {
+    var html = lib.marked.parse(String(text === undefined || text === null ? '' : text));
+    // Sanitised as a string: nothing of the file runs or loads here.
+    return window.DOMPurify ? DOMPurify.sanitize(html, { USE_PROFILES: { html: true } }) : '';
+  }
+  window.marked = render;
+
+  window.BASE64 = function () {};
+  window.BASE64.prototype.decode = function (b64) {
+    var bytes = atob(String(b64 || ''));
+    var arr = new Uint8Array(bytes.length);
+    for (var i = 0; i < bytes.length; ++i) arr[i] = bytes.charCodeAt(i);
+    return new TextDecoder('utf-8').decode(arr);
+  };
+})();

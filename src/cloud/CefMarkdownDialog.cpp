@@ -1,0 +1,118 @@
+#include "CefMarkdownDialog.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QFile>
+#include <QTimer>
+
+#include <unistd.h>
+
+#include "CefFormulaView.h"
+#include "CefWebWindow.h"
+#include "CefMarkdownView.h"
+#include "RuningLog.h"
+
+CefMarkdownDialog::CefMarkdownDialog(QWidget* parent, QWidget* placement) : QDialog(parent)
+{
+    m_timeout = new QTimer(this);
+    m_timeout->setSingleShot(true);
+    m_timeout->setInterval(kDefaultTimeoutMs);
+    connect(m_timeout, &QTimer::timeout, this, [this] {
+        RuningLog::errorLog(QStringLiteral("markdown import: the page did not answer"));
+        finish(TimedOut);
+    });
+    if (!placement)
+        return;
+    makeWindowForWebPage(this);
+    m_view = new CefMarkdownView(this, placement, 13,
+                                 CefFormulaView::localPageUrl(QStringLiteral("/Config/SimpleMarkdown/index.html")));
+    move(-2000, -2000);
+    resize(200, 200);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    connect(m_view, &CefMarkdownView::loadFinished, this, &CefMarkdownDialog::cefLoadFinished);
+    connect(m_view, &CefMarkdownView::exportHtml, this, &CefMarkdownDialog::exporToMindMap);
+    connect(m_view, &CefMarkdownView::nothingRendered, this, [this] { finish(Empty); });
+}
+
+bool CefMarkdownDialog::webEngineAvailable(QString* why)
+{
+    const QString refusal = CefBrowserBase::sandboxRefusal(geteuid(), qgetenv("QTWEBENGINE_DISABLE_SANDBOX"),
+                                                           qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"));
+    if (!refusal.isEmpty()) {
+        if (why)
+            *why = refusal;
+        return false;
+    }
+    return CefBrowserBase::factory(why) != nullptr;
+}
+
+void CefMarkdownDialog::setTimeout(int ms)
+{
+    m_timeout->setInterval(ms);
+}
+
+bool CefMarkdownDialog::loadMarkdownFile(QString path)
+{
+    if (path.isEmpty() || !m_view)
+        return false;
+    m_view->setFileName(path);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    m_text = QString::fromUtf8(file.readAll());
+    return true;
+}
+
+QString CefMarkdownDialog::sendScript(const QString& text)
+{
+    return QStringLiteral("var tmpText = '%1';var base64 = new BASE64();var data = base64.decode(tmpText);")
+        .arg(QString::fromLatin1(text.toUtf8().toBase64()));
+}
+
+void CefMarkdownDialog::cefLoadFinished()
+{
+    if (!m_view)
+        return;
+    m_view->runJavaScript(sendScript(m_text));
+    m_view->runJavaScript(QStringLiteral("window.$qt.jsCallExportToMap(marked(data));"));
+}
+
+void CefMarkdownDialog::exporToMindMap(QString html)
+{
+    m_timeout->stop();
+    m_outcome = Imported;
+    emit outputHtml(html, m_view->rows(), m_view->fileName(), true);
+    reject();
+}
+
+void CefMarkdownDialog::finish(Outcome outcome)
+{
+    m_timeout->stop();
+    if (m_outcome == Pending)
+        m_outcome = outcome;
+    reject();
+}
+
+int CefMarkdownDialog::exec()
+{
+    m_outcome = Pending;
+    if (!m_view) {
+        m_outcome = NoEngine;
+        return QDialog::Rejected;
+    }
+    // Waits without a modal window (nothing to answer on screen) while taking
+    // no user input anywhere until the rows are in.
+    QEventLoop loop;
+    connect(this, &QDialog::finished, &loop, &QEventLoop::quit);
+    setResult(QDialog::Rejected);
+    show();
+    // The view makes its browser when shown; without an engine there is nothing to wait for.
+    if (!m_view->hasBrowserHost()) {
+        finish(NoEngine);
+        return result();
+    }
+    m_timeout->start();
+    if (m_outcome == Pending)
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    return result();
+}

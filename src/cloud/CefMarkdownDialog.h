@@ -1,0 +1,50 @@
+#pragma once
+// Imports a Markdown file as outline rows through the hidden Markdown page:
+// reads the file, hands it to the page once loaded and passes the rows on.
+// Never on screen and never modal (user input waits meanwhile); ends on the
+// rows, an empty render or a time-out.
+#include <QDialog>
+#include <QString>
+
+#include "MdData.h"
+
+class CefMarkdownView;
+class QTimer;
+
+class CefMarkdownDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    CefMarkdownDialog(QWidget* parent, QWidget* placement);
+
+    CefMarkdownView* view() const { return m_view; }
+    bool loadMarkdownFile(QString path);
+    QString markdownText() const { return m_text; }
+    // The script that hands the text to the page (Base64 keeps it out of the literal).
+    static QString sendScript(const QString& text);
+    // Whether a web page can be shown in this process at all.
+    static bool webEngineAvailable(QString* why = nullptr);
+    // How the last run ended.
+    enum Outcome { Pending, Imported, Empty, TimedOut, NoEngine };
+    Outcome outcome() const { return m_outcome; }
+    // How long the page may take before the import gives up.
+    void setTimeout(int ms);
+    static constexpr int kDefaultTimeoutMs = 15000;
+
+signals:
+    void outputHtml(QString html, MdDataSheet& dataSheet, QString fileName, bool isMarkdown);
+    void exportHtml(QString html);
+
+public slots:
+    void cefLoadFinished();
+    void exporToMindMap(QString html);
+    int exec() override;
+
+private:
+    void finish(Outcome outcome);
+
+    CefMarkdownView* m_view = nullptr;
+    QString m_text;
+    QTimer* m_timeout = nullptr;
+    Outcome m_outcome = Pending;
+};

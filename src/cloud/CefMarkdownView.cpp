@@ -1,0 +1,651 @@
+#include "CefMarkdownView.h"
+
+#include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
+#include <QTextDocument>
+#include <QXmlStreamReader>
+
+#include "JXText.h"
+
+namespace {
+
+using RE = QRegularExpression;
+
+const char* const kVoidElements[] = {"input", "img", "param", "br", "hr", "link", "meta"};
+const char* const kBlockElements[] = {"pre", "table"};
+
+// A match from pos. The text is checked for valid UTF-16 once (normalize), so
+// a match need not read the whole text again for it.
+QRegularExpressionMatch matchFrom(const QRegularExpression& re, const QString& text, int pos)
+{
+    return re.match(text, pos, QRegularExpression::NormalMatch, QRegularExpression::DontCheckSubjectStringMatchOption);
+}
+
+// Lone surrogates (never valid text) become replacement characters.
+void makeValidUtf16(QString& text)
+{
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate())
+            text[i] = QChar::ReplacementCharacter;
+    }
+}
+
+const QString kMathP = QStringLiteral("<p class=\"editormd-tex\"></p>");
+const QString kMathSpan = QStringLiteral("<span class=\"editormd-tex\"></span>");
+
+// Position of a piece of a tag split at single spaces.
+int piecePosition(int matchStart, const QStringList& pieces, int index)
+{
+    int pos = matchStart + index;
+    for (int k = 0; k < index; ++k)
+        pos += pieces.at(k).size();
+    return pos;
+}
+
+// Overwrites the earlier of two attributes of the same name with spaces.
+void blankPairs(QString& text, int matchStart, QStringList& pieces)
+{
+    for (int i = 0; i < pieces.size(); ++i) {
+        for (int j = i + 1; j < pieces.size(); ++j) {
+            const QString& a = pieces.at(i);
+            const QString& b = pieces.at(j);
+            if (a.isEmpty() || b.isEmpty() || !a.contains(QLatin1Char('=')) || !b.contains(QLatin1Char('=')))
+                continue;
+            const QString name = a.left(a.indexOf(QLatin1Char('=')));
+            if (name != b.left(b.indexOf(QLatin1Char('='))) || name.size() <= 1 || name.startsWith(QLatin1Char('-')))
+                continue;
+            const int at = piecePosition(matchStart, pieces, i);
+            const QString blank(a.size(), QLatin1Char(' '));
+            text.replace(at, a.size(), blank);
+            pieces[i] = blank;
+            break;
+        }
+    }
+}
+
+// End of the balanced span starting at start; -1 when the count never closes.
+int spanEnd(const QString& text, int start)
+{
+    int count = 0;
+    int cur = start;
+    for (int step = 0; step < 10000 && cur < text.size(); ++step) {
+        const int open = text.indexOf(QLatin1String("<span"), cur);
+        const int close = text.indexOf(QLatin1String("</span>"), cur);
+        if (open > 0 && close >= 0 && open < close) {
+            ++count;
+            cur = open + 5;
+        } else if (close >= 0) {
+            --count;
+            cur = close + 7;
+        } else {
+            return -1;
+        }
+        if (count == 0)
+            return cur;
+    }
+    return -1;
+}
+
+} // namespace
+
+CefMarkdownView::CefMarkdownView(QWidget* parent, QWidget* placement, int viewType, QString url)
+    : CefBrowserBase(parent, placement, viewType, url)
+{
+}
+
+void CefMarkdownView::cefLoadFinished()
+{
+    emit loadFinished();
+}
+
+void CefMarkdownView::cefExportToMap(QString html)
+{
+    QStringList blocks;
+    const QString text = normalize(html, blocks);
+    if (text.isEmpty()) {
+        m_rows.clear(true);
+        emit nothingRendered();
+        return;
+    }
+    buildRows(text, blocks, 0);
+}
+
+QString CefMarkdownView::normalize(const QString& html, QStringList& blocks) const
+{
+    QString text = html.trimmed();
+    if (!m_keepLineBreaks)
+        text.remove(QLatin1Char('\n')).remove(QLatin1Char('\r'));
+    text.remove(QLatin1String("&nbsp;"));
+    for (const char* br : {"<br>", "<br/>", "<br />"})
+        text.replace(QLatin1String(br), QLatin1String("#$#"));
+    if (text.isEmpty())
+        return {};
+    text = QStringLiteral("<MD>") + text + QStringLiteral("</MD>");
+    blankElements(text, QStringLiteral("style"));
+    blankElements(text, QStringLiteral("script"));
+    replaceTagColons(text);
+    for (const char* tag : kBlockElements)
+        takeBlocks(text, QString::fromLatin1(tag), blocks);
+    {
+        static const RE debris(QStringLiteral("\"=\"[\\s]*\"[\\s]*>"));
+        int pos = 0;
+        for (QRegularExpressionMatch m = matchFrom(debris, text, pos); m.hasMatch(); m = matchFrom(debris, text, pos)) {
+            text.replace(m.capturedStart(), m.capturedLength(), QStringLiteral(">"));
+            pos = m.capturedStart() + 1;
+        }
+    }
+    takeMath(text, blocks);
+    closeVoidElements(text);
+    text.replace(QLatin1String("//>"), QLatin1String("/>"));
+    blankRepeatedAttributes(text);
+    wrapLooseText(text);
+    text.replace(QLatin1String("%26"), QLatin1String("&"));
+    text.replace(QLatin1String("%2c"), QLatin1String(","));
+    return text;
+}
+
+void CefMarkdownView::blankElements(QString& text, const QString& tag)
+{
+    makeValidUtf16(text);
+    const RE open(QLatin1Char('<') + tag + QStringLiteral(".*?>"), RE::CaseInsensitiveOption);
+    const RE close(QStringLiteral("</") + tag + QLatin1Char('>'), RE::CaseInsensitiveOption);
+    int pos = 0;
+    while (true) {
+        const QRegularExpressionMatch o = matchFrom(open, text, pos);
+        if (!o.hasMatch())
+            return;
+        const QRegularExpressionMatch c = matchFrom(close, text, o.capturedStart());
+        if (!c.hasMatch())
+            return;
+        const int length = c.capturedEnd() - o.capturedStart();
+        text.replace(o.capturedStart(), length, QString(length, QLatin1Char(' ')));
+        pos = c.capturedEnd();
+    }
+}
+
+void CefMarkdownView::replaceTagColons(QString& text)
+{
+    makeValidUtf16(text);
+    static const RE tagPattern(QStringLiteral("<.*?>"));
+    int pos = 0;
+    for (QRegularExpressionMatch m = matchFrom(tagPattern, text, pos); m.hasMatch(); m = matchFrom(tagPattern, text, pos)) {
+        const QStringList pieces = m.captured().split(QLatin1Char(' '));
+        for (int i = 0; i < pieces.size(); ++i) {
+            const QString& piece = pieces.at(i);
+            const int colon = piece.indexOf(QLatin1Char(':'));
+            if (colon < 0 || colon == piece.size() - 1)
+                continue;
+            const QString before = piece.left(colon);
+            if (before.contains(QLatin1Char('"')) || before.contains(QLatin1String("http"), Qt::CaseInsensitive))
+                continue;
+            text[piecePosition(m.capturedStart(), pieces, i) + colon] = QLatin1Char('_');
+        }
+        pos = m.capturedEnd();
+    }
+}
+
+void CefMarkdownView::takeBlocks(QString& text, const QString& tag, QStringList& blocks)
+{
+    makeValidUtf16(text);
+    const RE pattern(QLatin1Char('<') + tag + QStringLiteral(".*?>[\\s\\S]*?</") + tag + QLatin1Char('>'),
+                     RE::CaseInsensitiveOption);
+    const QString placeholder = QLatin1Char('<') + tag + QStringLiteral("></") + tag + QLatin1Char('>');
+    int pos = 0;
+    for (QRegularExpressionMatch m = matchFrom(pattern, text, pos); m.hasMatch(); m = matchFrom(pattern, text, pos)) {
+        blocks.append(m.captured());
+        text.replace(m.capturedStart(), m.capturedLength(), placeholder);
+        pos = m.capturedStart() + placeholder.size();
+    }
+}
+
+void CefMarkdownView::takeMath(QString& text, QStringList& blocks)
+{
+    makeValidUtf16(text);
+    static const RE p(QStringLiteral("<p class=\"editormd-tex\".*?>[\\s\\S]*?</p>"), RE::CaseInsensitiveOption);
+    static const RE s(QStringLiteral("<span class=\"editormd-tex\".*?>[\\s\\S]*?</span>"));
+    // The next match of each pattern is kept while the text before it is all
+    // that changes (shifted by the replacement), so a long text is read once.
+    struct Hit
+    {
+        int start = -1; // -1: no match from here on; below pos: look again
+        int length = 0;
+    };
+    const auto find = [&text](const RE& re, int from) {
+        const QRegularExpressionMatch m = matchFrom(re, text, from);
+        return m.hasMatch() ? Hit{int(m.capturedStart()), int(m.capturedLength())} : Hit{};
+    };
+    int pos = 0;
+    Hit ph = find(p, pos);
+    Hit sh = find(s, pos);
+    while (ph.start >= 0 || sh.start >= 0) {
+        const int start = pos;
+        if (sh.start < 0 || (ph.start > 0 && ph.start < sh.start)) {
+            blocks.append(text.mid(ph.start, ph.length));
+            text.replace(ph.start, ph.length, kMathP);
+            const int end = ph.start + ph.length;
+            pos = ph.start + kMathP.size();
+            if (sh.start >= 0)
+                sh.start = sh.start < end ? -2 : sh.start + kMathP.size() - ph.length;
+            ph.start = -2;
+        } else {
+            while (sh.start >= 0) {
+                const int from = sh.start;
+                int endPos = spanEnd(text, from);
+                // An unbalanced fragment is taken to the pattern's own end.
+                if (endPos < 0)
+                    endPos = from + sh.length;
+                blocks.append(text.mid(from, endPos - from));
+                text.replace(from, endPos - from, kMathSpan);
+                pos = from + kMathSpan.size();
+                sh = find(s, pos);
+            }
+            if (ph.start >= 0)
+                ph.start = -2;
+        }
+        if (pos == start)
+            pos += 10;
+        if (ph.start != -1 && ph.start < pos)
+            ph = find(p, pos);
+        if (sh.start != -1 && sh.start < pos)
+            sh = find(s, pos);
+    }
+}
+
+void CefMarkdownView::closeVoidElements(QString& text)
+{
+    for (const char* tag : kVoidElements) {
+        const QString t = QString::fromLatin1(tag);
+        const RE pattern(QStringLiteral("<(") + t + QStringLiteral(")[^<>]+>|<(") + t + QStringLiteral(")>"),
+                         RE::CaseInsensitiveOption);
+        QList<int> ends;
+        for (auto it = pattern.globalMatch(text); it.hasNext();)
+            ends.append(it.next().capturedEnd() - 1);
+        int shift = 0;
+        for (int end : ends)
+            text.insert(end + shift++, QLatin1Char('/'));
+    }
+}
+
+void CefMarkdownView::blankRepeatedAttributes(QString& text)
+{
+    makeValidUtf16(text);
+    static const RE tagPattern(QStringLiteral("<([^<>]+)>"));
+    int p = 0;
+    for (QRegularExpressionMatch m = matchFrom(tagPattern, text, p); m.hasMatch(); m = matchFrom(tagPattern, text, p)) {
+        const QString whole = m.captured();
+        if (m.captured(1).size() > 10 && !whole.startsWith(QLatin1String("<!"))) {
+            QStringList pieces = whole.split(QLatin1Char(' '));
+            if (pieces.size() >= 2) {
+                blankPairs(text, m.capturedStart(), pieces);
+                p += whole.size();
+            } else {
+                p += pieces.isEmpty() ? 1 : pieces.first().size();
+            }
+        } else {
+            p += 3;
+        }
+    }
+}
+
+void CefMarkdownView::blankDuplicateAttributes(QString& text)
+{
+    makeValidUtf16(text);
+    static const RE tagPattern(QStringLiteral("<([^<>]+)>"));
+    int p = 0;
+    for (QRegularExpressionMatch m = matchFrom(tagPattern, text, p); m.hasMatch(); m = matchFrom(tagPattern, text, p)) {
+        QStringList pieces = m.captured().split(QLatin1Char(' '));
+        blankPairs(text, m.capturedStart(), pieces);
+        p += m.capturedLength() > 0 ? m.capturedLength() : 1;
+    }
+}
+
+void CefMarkdownView::wrapLooseText(QString& text)
+{
+    makeValidUtf16(text);
+    static const RE pattern(QStringLiteral("<([^<>]+)>([^<>]+)<([^<>]+)>"));
+    int p = 0;
+    for (QRegularExpressionMatch m = matchFrom(pattern, text, p); m.hasMatch(); m = matchFrom(pattern, text, p)) {
+        const QString t1 = m.captured(1);
+        const QString x = m.captured(2);
+        const QString t3 = m.captured(3);
+        const QString word = t1.split(QLatin1Char(' ')).first();
+        if (!word.isEmpty() && !t3.endsWith(word)) {
+            if (!x.trimmed().isEmpty()) {
+                const QString wrapped = QStringLiteral("<md>") + x + QStringLiteral("</md>");
+                text.replace(m.capturedStart(2), x.size(), wrapped);
+                p = m.capturedStart(2) + wrapped.size();
+            } else {
+                p = m.capturedStart() + t1.size() + x.size() + 4;
+            }
+        } else {
+            p = m.capturedStart() + t1.size() + x.size() + 1;
+        }
+    }
+}
+
+bool CefMarkdownView::cleanText(QString& text, bool lineBreaks)
+{
+    if (lineBreaks) {
+        text.replace(QLatin1String("#$#"), QLatin1String("<br>"));
+        while (text.startsWith(QLatin1String("<br>")))
+            text.remove(0, 4);
+        while (text.endsWith(QLatin1String("<br>")))
+            text.chop(4);
+        return true;
+    }
+    const XmlCheck legal = JXText::calcLegalXmlChar(text, false);
+    text = legal.text().trimmed();
+    const auto edge = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\n') || c == QLatin1Char('\r'); };
+    while (!text.isEmpty() && edge(text.front()))
+        text.remove(0, 1);
+    while (!text.isEmpty() && edge(text.back()))
+        text.chop(1);
+    text = text.trimmed();
+    return legal.isLegal();
+}
+
+bool CefMarkdownView::isInlineOnly(const QStringList& tags)
+{
+    static const QStringList inlineTags{"b", "md", "em", "strong", "del", "img", "span", "sub", "sup"};
+    for (const QString& t : tags)
+        if (!inlineTags.contains(t))
+            return false;
+    return true;
+}
+
+bool CefMarkdownView::isIgnorableText(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty() || t.contains(QLatin1String("Created with Rapha")))
+        return true;
+    static const QString single = QString::fromUtf8("，。？；：、‘”·！（）【】,.?;:/'\"~!(){}]");
+    return t.size() == 1 && single.contains(t.at(0));
+}
+
+bool CefMarkdownView::isBlockText(const QString& text)
+{
+    return text.contains(QLatin1String("<pre")) || text.contains(QLatin1String("<table"));
+}
+
+QString CefMarkdownView::picturePath(const QString& src) const
+{
+    if (!src.startsWith(QLatin1String("./")))
+        return src;
+    if (m_fileName.isEmpty())
+        return {};
+    QString rest = src;
+    rest.replace(QLatin1String("./"), QLatin1String("/"));
+    return QFileInfo(m_fileName).absolutePath() + rest;
+}
+
+void CefMarkdownView::buildRows(const QString& html, QStringList blocks, int depth)
+{
+    if (depth >= 2)
+        return;
+    depth += 1;
+    m_rows.clear(true);
+    if (html.isEmpty())
+        return;
+
+    QXmlStreamReader xml(html);
+    MdData* pending = nullptr;
+    int contentLevel = 0;
+    int listDepth = 0;
+    int quoteDepth = 0;
+    int h[6] = {0, 0, 0, 0, 0, 0};
+    const auto last = [this]() { return m_rows.count() ? m_rows.getAt(m_rows.count() - 1) : nullptr; };
+    const auto discard = [&pending]() {
+        delete pending;
+        pending = nullptr;
+    };
+    const auto append = [this, &pending]() {
+        m_rows.append(pending);
+        pending = nullptr;
+    };
+    const auto unsetLevel = [&pending](int level) {
+        if (pending->level == -1)
+            pending->level = qMax(level, 0);
+    };
+    const auto appendWord = [](MdData* row, const QString& w) {
+        if (!w.isEmpty())
+            row->text += QLatin1Char(' ') + w;
+    };
+
+    while (!xml.atEnd()) {
+        const QXmlStreamReader::TokenType token = xml.readNext();
+        if (token == QXmlStreamReader::StartElement) {
+            const QString n = xml.name().toString();
+            const QXmlStreamAttributes attrs = xml.attributes();
+            if (!pending)
+                pending = new MdData;
+            if (n == QLatin1String("MD"))
+                continue;
+            static const QStringList headings{"h1", "h2", "h3", "h4", "h5", "h6"};
+            const int rank = n == QLatin1String("title") ? 1 : headings.indexOf(n) + 1;
+            MdData* previous = last();
+            if (rank > 0) {
+                int level = listDepth;
+                for (int r = 1; r < rank; ++r)
+                    level += h[r];
+                pending->level = level;
+                contentLevel = level + 1;
+                if (rank <= 5)
+                    h[rank] = 1;
+            } else if (n == QLatin1String("li")) {
+                pending->level = contentLevel + listDepth;
+                ++listDepth;
+                QString id = attrs.value(QLatin1String("id")).toString();
+                id.remove(QLatin1Char('#'));
+                if (!id.isEmpty()) {
+                    for (int i = 0; i < m_rows.count(); ++i)
+                        if (m_rows.getAt(i)->noteKey.contains(id)) {
+                            cleanText(id, false);
+                            pending->noteKey = id;
+                            break;
+                        }
+                }
+            } else if (n == QLatin1String("blockquote")) {
+                pending->level = contentLevel + quoteDepth;
+                ++quoteDepth;
+            } else if (n == QLatin1String("a")) {
+                QString href = attrs.value(QLatin1String("href")).toString();
+                if (pending->tags.contains(QLatin1String("sup"))) {
+                    if (!href.isEmpty()) {
+                        href.remove(QLatin1Char('#'));
+                        cleanText(href, false);
+                        pending->noteKey = href;
+                    }
+                    QString title = attrs.value(QLatin1String("title")).toString();
+                    if (!title.isEmpty()) {
+                        cleanText(title, false);
+                        pending->noteKey += QStringLiteral("#$#") + title;
+                    }
+                } else if (!href.isEmpty()) {
+                    cleanText(href, false);
+                    pending->link = href;
+                }
+            } else if (n == QLatin1String("img") && attrs.hasAttribute(QLatin1String("src"))) {
+                const QString path = picturePath(attrs.value(QLatin1String("src")).toString());
+                if (previous && isInlineOnly(pending->tags)) {
+                    if (!path.isEmpty()) {
+                        previous->pictures.append(path);
+                        previous->tags.append(QStringLiteral("img"));
+                        discard();
+                        continue;
+                    }
+                    pending->tags.append(QStringLiteral("img"));
+                } else {
+                    unsetLevel(previous && !previous->pictures.isEmpty() ? previous->level : contentLevel);
+                    if (!path.isEmpty() && previous)
+                        previous->pictures.append(path);
+                    append();
+                    continue;
+                }
+            } else if ((n == QLatin1String("pre") || n == QLatin1String("table")) && !blocks.isEmpty()) {
+                int found = -1;
+                for (int i = 0; i < blocks.size() && found < 0; ++i)
+                    if (blocks.at(i).contains(QLatin1Char('<') + n))
+                        found = i;
+                if (found >= 0) {
+                    unsetLevel(previous && isBlockText(previous->text) ? previous->level : contentLevel);
+                    QString block = blocks.takeAt(found);
+                    cleanText(block, false);
+                    pending->text = block;
+                }
+                append();
+                continue;
+            } else if ((n == QLatin1String("p") || n == QLatin1String("span")) && !blocks.isEmpty()
+                       && attrs.value(QLatin1String("class")).contains(QLatin1String("editormd-tex"))) {
+                const QString cls = attrs.value(QLatin1String("class")).toString();
+                const QString key = QStringLiteral("class=\"") + cls;
+                for (int i = 0; i < blocks.size(); ++i) {
+                    if (!blocks.at(i).contains(key))
+                        continue;
+                    QTextDocument doc;
+                    doc.setHtml(blocks.takeAt(i));
+                    QString tex = doc.toPlainText();
+                    cleanText(tex, false);
+                    pending->text = tex;
+                    break;
+                }
+                // A formula paragraph is a block of its own; only a formula span runs on in the text.
+                if (n == QLatin1String("span") && previous && isInlineOnly(pending->tags)) {
+                    previous->tags << n << QStringLiteral("editormd-tex");
+                    appendWord(previous, pending->text);
+                    discard();
+                    continue;
+                }
+                unsetLevel(previous && previous->tags.contains(QLatin1String("editormd-tex")) ? previous->level
+                                                                                              : contentLevel);
+                pending->tags.append(QStringLiteral("editormd-tex"));
+                if (!pending->text.isEmpty()) {
+                    append();
+                    continue;
+                }
+            }
+            if (pending)
+                pending->tags.append(n);
+        } else if (token == QXmlStreamReader::EndElement) {
+            const QString n = xml.name().toString();
+            if (n == QLatin1String("li"))
+                --listDepth;
+            else if (n == QLatin1String("blockquote"))
+                --quoteDepth;
+            if (!pending)
+                pending = new MdData;
+            pending->tags.append(n);
+        } else if (token == QXmlStreamReader::Characters) {
+            if (!pending)
+                continue;
+            unsetLevel(contentLevel);
+            QString w = xml.text().toString();
+            cleanText(w, false);
+            MdData* previous = last();
+            if (isIgnorableText(w) && pending->pictures.isEmpty() && pending->link.isEmpty()
+                && pending->noteKey.isEmpty()) {
+                discard();
+                continue;
+            }
+            const QStringList& tags = pending->tags;
+            if (tags.contains(QLatin1String("a")) && !pending->link.isEmpty() && !tags.contains(QLatin1String("br"))
+                && !tags.contains(QLatin1String("p")) && previous) {
+                previous->link = w + QStringLiteral("#$#") + pending->link;
+                discard();
+                continue;
+            }
+            if (w == QLatin1String("#$#") && previous) {
+                previous->text += QStringLiteral("<br>");
+                discard();
+                continue;
+            }
+            if ((tags.isEmpty() || isInlineOnly(tags)) && previous) {
+                if (tags.contains(QLatin1String("sup")) || tags.contains(QLatin1String("sub"))) {
+                    appendWord(previous, w);
+                    discard();
+                    continue;
+                }
+                if (previous->tags.contains(QLatin1String("a"))) {
+                    previous->link = previous->text + QStringLiteral("#$#") + pending->link;
+                    appendWord(previous, w);
+                    discard();
+                    continue;
+                }
+                if (previous->tags.contains(QLatin1String("img")) || previous->tags.contains(QLatin1String("editormd-tex"))
+                    || isInlineOnly(previous->tags)) {
+                    appendWord(previous, w);
+                    discard();
+                    continue;
+                }
+            }
+            pending->text = w;
+            append();
+        }
+    }
+    delete pending;
+
+    if (xml.hasError()) {
+        QString copy = html;
+        blankDuplicateAttributes(copy);
+        buildRows(copy, blocks, depth);
+        if (depth == 2) {
+            linkRows();
+            emit exportHtml(html);
+        }
+        return;
+    }
+    linkRows();
+    emit exportHtml(html);
+}
+
+void CefMarkdownView::linkRows()
+{
+    const int count = m_rows.count();
+    for (int i = 0; i < count; ++i) {
+        MdData* row = m_rows.getAt(i);
+        row->id = i + 1;
+        row->childIds.clear();
+        cleanText(row->text, true);
+    }
+    for (int i = 0; i < count; ++i) {
+        MdData* row = m_rows.getAt(i);
+        MdData* prev = i > 0 ? m_rows.getAt(i - 1) : nullptr;
+        if (isBlockText(row->text)) {
+            if (!prev)
+                row->parentId = 0;
+            else if (isBlockText(prev->text))
+                row->parentId = prev->parentId;
+            else
+                row->parentId = row->level < prev->level ? 0 : prev->id;
+            continue;
+        }
+        if (!prev || row->level == 0) {
+            row->parentId = 0;
+            continue;
+        }
+        int j = i - 1;
+        while (j > 0 && isBlockText(m_rows.getAt(j)->text))
+            --j;
+        const MdData* r = m_rows.getAt(j);
+        if (r->level < row->level) {
+            row->parentId = r->id;
+        } else if (r->level == row->level) {
+            row->parentId = r->parentId;
+        } else {
+            for (int k = i - 1; k >= 0; --k)
+                if (m_rows.getAt(k)->level == row->level - 1) {
+                    row->parentId = m_rows.getAt(k)->id;
+                    break;
+                }
+        }
+    }
+    // Ids are row numbers: each row's children in row order, in one pass.
+    for (int i = 0; i < count; ++i) {
+        const MdData* row = m_rows.getAt(i);
+        if (MdData* parent = m_rows.getAt(row->parentId - 1); parent && parent != row)
+            parent->childIds.append(row->id);
+    }
+}

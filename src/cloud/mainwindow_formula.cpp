@@ -1,0 +1,54 @@
+// Main window: the formula editor commands.
+#include "MainWindow.h"
+
+#include "CefFormulaDialog.h"
+#include "CefFormulaView.h"
+#include "JXConfig.h"
+#include "JXDocument.h"
+#include "JXImage.h"
+#include "MdiView.h"
+
+CefFormulaDialog* MainWindow::formulaDialog(QWidget* owner, const QString& formula)
+{
+    if (!m_formulaDialog) {
+        m_formulaDialog = new CefFormulaDialog(formula, this);
+        if (JXDocument::s_config && !JXDocument::s_config->formulaDialogRect.isNull()) {
+            QRect stored = JXDocument::s_config->formulaDialogRect;
+            m_formulaDialog->placeOnScreen(stored);
+        }
+        m_formulaDialog->setOwner(owner);
+    }
+    return m_formulaDialog;
+}
+
+void MainWindow::addFormula()
+{
+    QString formula;
+    QString suffix;
+    if (m_mdiView && m_mdiView->selection())
+        if (JXImage* image = m_mdiView->selection()->objToImage()) {
+            formula = image->formula();
+            suffix = image->formulaSuffix();
+        }
+    showFormulaEditor(formula, suffix);
+}
+
+void MainWindow::addFormula2()
+{
+    addFormula();
+}
+
+void MainWindow::showFormulaEditor(QString formula, QString suffix)
+{
+    const int size = JXDocument::s_config ? JXDocument::s_config->formulaFontSize : 16;
+    if (m_formulaDialog)
+        m_formulaDialog->setFormula(formula, suffix, CefFormulaView::fontSizeScript(size));
+    else if (formulaDialog(nullptr, formula) && m_formulaDialog->view())
+        m_formulaDialog->view()->setFormulaState(formula, suffix, CefFormulaView::fontSizeScript(size));
+    if (!m_formulaDialog)
+        return;
+    // The formula goes to the map, not into a note.
+    m_formulaDialog->setOwner(nullptr);
+    m_formulaDialog->raise();
+    m_formulaDialog->exec();
+}

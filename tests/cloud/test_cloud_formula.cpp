@@ -1,0 +1,255 @@
+// The formula editor: formula kinds, the page script and address, formula
+// files and the insertion of a formula picture on the map.
+#include <QBuffer>
+#include <QJSEngine>
+#include <QtTest>
+
+#include "ActionManager.h"
+#include "CefBridge.h"
+#include "CefFormulaDialog.h"
+#include "CefFormulaView.h"
+#include "CefMarkdownView.h"
+#include "CefViewHandler.h"
+#include "JXConfig.h"
+#include "JXDocument.h"
+#include "JXImage.h"
+#include "JXMMShape.h"
+#include "JXPage.h"
+#include "MainWindow.h"
+#include "MdiView.h"
+#include "ModalResponder.h"
+#include "TestConfigDir.h"
+#include "UnitUtil.h"
+
+namespace {
+
+QString pngData(const QColor& color)
+{
+    QImage image(40, 20, QImage::Format_ARGB32);
+    image.fill(color);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(bytes.toBase64());
+}
+
+QList<JXImage*> pictures(JXMMShape* topic)
+{
+    QList<JXImage*> out;
+    for (JXObject* c : topic->children())
+        if (JXImage* image = c->objToImage())
+            out << image;
+    return out;
+}
+
+} // namespace
+
+class TestCloudFormula : public QObject
+{
+    Q_OBJECT
+private:
+    TestConfigDir* m_config = nullptr;
+    MainWindow* m_window = nullptr;
+    JXMMShape* m_root = nullptr;
+    CefFormulaDialog* m_dialog = nullptr;
+
+    int steps() const { return m_window->mdiView()->document()->actionManager()->undoCount(); }
+
+private slots:
+    void init()
+    {
+        m_config = new TestConfigDir;
+        UnitUtil::initScreen(96, 1.0, QSize(1920, 1080));
+        JXConfig::instance().reset();
+        JXDocument::s_config = &JXConfig::instance();
+        m_window = new MainWindow;
+        MdiView* view = m_window->mdiView();
+        view->newDocument(QString());
+        m_root = view->page()->centerTopic(true);
+        view->selectObject(m_root, false);
+        m_dialog = m_window->formulaDialog(nullptr, QString());
+        QVERIFY(m_dialog && m_dialog->view());
+        CefBridge::setFormulaToEdit(QString());
+        CefFormulaView::setEditedFormulaKey(QString());
+    }
+    void cleanup()
+    {
+        delete m_window;
+        m_window = nullptr;
+        delete m_config;
+        m_config = nullptr;
+    }
+
+    // Every name that reaches these editors by name resolves to a real member.
+    void namesResolve_data()
+    {
+        QTest::addColumn<QString>("className");
+        QTest::addColumn<QByteArray>("signature");
+        QTest::addColumn<bool>("isSignal");
+        const auto add = [](const char* cls, const QByteArray& sig, bool isSignal) {
+            QTest::addRow("%s::%s", cls, sig.constData()) << QString(cls) << sig << isSignal;
+        };
+        add("MainWindow", "addFormula()", false);
+        add("MainWindow", "addFormula2()", false);
+        add("MainWindow", "showFormulaEditor(QString,QString)", false);
+        for (const CefViewHandler::Wire& w : CefViewHandler::wiring(5))
+            add("CefFormulaView", QMetaObject::normalizedSignature(w.member), w.relay);
+        for (const CefViewHandler::Wire& w : CefViewHandler::wiring(13))
+            add("CefMarkdownView", QMetaObject::normalizedSignature(w.member), w.relay);
+    }
+    void namesResolve()
+    {
+        QFETCH(QString, className);
+        QFETCH(QByteArray, signature);
+        QFETCH(bool, isSignal);
+        const QMetaObject* meta = className == "MainWindow" ? &MainWindow::staticMetaObject
+                                  : className == "CefFormulaView" ? &CefFormulaView::staticMetaObject
+                                                                  : &CefMarkdownView::staticMetaObject;
+        const int index = isSignal ? meta->indexOfSignal(signature) : meta->indexOfMethod(signature);
+        QVERIFY2(index >= 0, signature.constData());
+    }
+
+    void kind_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("remembered");
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("MathML") << "<math><mi>x</mi></math>" << 1 << "jxmath";
+        QTest::newRow("open math tag only") << "<math x" << 0 << "latex";
+        QTest::newRow("TeX") << "\\frac{a}{b}" << 0 << "latex";
+        QTest::newRow("empty, LaTeX remembered") << "" << 1 << "latex";
+        QTest::newRow("empty, MathML remembered") << "" << 0 << "jxmath";
+        QTest::newRow("empty, other value") << "" << 7 << "jxmath";
+    }
+    void kind()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, remembered);
+        QFETCH(QString, kind);
+        QCOMPARE(CefFormulaView::formulaType(text, remembered), kind);
+    }
+
+    // The page function gets exactly the formula, whatever it holds.
+    void openScriptKeepsTheFormula_data()
+    {
+        QTest::addColumn<QString>("formula");
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("backslash, backquote, ${") << "\\sqrt{x} `a` ${b} $c$" << "latex";
+        QTest::newRow("quotes and lines") << "<math>\n<mi>'\"</mi></math>" << "jxmath";
+        QTest::newRow("CJK") << QString::fromUtf8("\\text{公式}") << "latex";
+    }
+    void openScriptKeepsTheFormula()
+    {
+        QFETCH(QString, formula);
+        QFETCH(QString, kind);
+        QJSEngine js;
+        js.evaluate("var got = null; var math = { $openMmlWithColor: function (f, k, c) { got = [f, k, c]; } };");
+        const QJSValue result = js.evaluate(CefFormulaView::openScript(formula, kind, "#1f2e3d"));
+        QVERIFY2(!result.isError(), qPrintable(result.toString()));
+        const QJSValue got = js.globalObject().property("got");
+        QCOMPARE(got.property(0).toString(), formula);
+        QCOMPARE(got.property(1).toString(), kind);
+        QCOMPARE(got.property(2).toString(), QString("#1f2e3d"));
+    }
+
+    void colourIsInTheQuery()
+    {
+        const QUrl url(CefFormulaView::pageAddress("file:///opt/r/latexsdk/index.html", "en", "latex", "#1f2e3d"));
+        QVERIFY(!url.hasFragment());
+        const QUrlQuery query(url);
+        QCOMPARE(query.queryItemValue("color", QUrl::FullyDecoded), QString("#1f2e3d"));
+        QCOMPARE(query.queryItemValue("type"), QString("latex"));
+        QCOMPARE(query.queryItemValue("lang"), QString("en"));
+    }
+
+    void pagesByKind()
+    {
+        CefFormulaView* view = m_dialog->view();
+        QVERIFY(view->pageUrlFor("latex").endsWith("/latexsdk/index.html"));
+        QVERIFY(view->pageUrlFor("jxmath").endsWith("/Config/Formula/index.html"));
+    }
+
+    void formulaFile()
+    {
+        const QString path = m_config->filePath("f.latex");
+        QVERIFY(CefFormulaView::writeFormulaFile(path, QString::fromUtf8("a\nb\r\n公式")));
+        QCOMPARE(m_config->readFile("f.latex"), QString::fromUtf8("a\r\nb\r\n公式").toUtf8());
+        QCOMPARE(CefFormulaView::formulaFileFilter("mml"), QString("MML(*.mml)"));
+        QCOMPARE(CefFormulaView::formulaFileFilter("latex"), QString("LATEX(*.latex)"));
+        QVERIFY(!CefFormulaView::writeFormulaFile(m_config->filePath("missing/f.mml"), "x"));
+    }
+
+    void blankFormulaOpensNoSaveDialog()
+    {
+        ModalResponder responder;
+        m_dialog->saveOnlyFormula("<math><mspace width=\"1em\"/></math>", "mml");
+        QVERIFY(responder.seen().isEmpty());
+    }
+
+    void firstPlacement()
+    {
+        QRect stored = CefFormulaDialog::defaultRect(QRect(0, 0, 1600, 900), 1.0);
+        QCOMPARE(stored.size(), QSize(790, 600));
+        m_dialog->placeOnScreen(stored);
+        QCOMPARE(stored.size(), QSize(810, 600));
+        QCOMPARE(m_dialog->geometry().size(), QSize(810, 600));
+        QCOMPARE(JXConfig::instance().formulaDialogRect.size(), QSize(810, 600));
+    }
+
+    void newFormulaBecomesATopicPicture()
+    {
+        const int before = steps();
+        m_dialog->exportMathFormula("x^2", pngData(Qt::red), "png");
+        const QList<JXImage*> images = pictures(m_root);
+        QCOMPARE(images.size(), 1);
+        QCOMPARE(images.first()->formula(), QString("x^2"));
+        QCOMPARE(images.first()->formulaSuffix(), QString("png"));
+        QCOMPARE(images.first()->size(), QSizeF(20, 10));
+        QCOMPARE(steps(), before + 1);
+    }
+
+    void unchangedFormulaInsertsNothing()
+    {
+        m_dialog->exportMathFormula("x^2", pngData(Qt::red), "png");
+        const int before = steps();
+        CefFormulaView::setEditedFormulaKey("x^2png");
+        m_dialog->exportMathFormula("x^2", pngData(Qt::blue), "png");
+        QCOMPARE(steps(), before);
+        QVERIFY(CefFormulaView::editedFormulaKey().isEmpty());
+        QTRY_VERIFY(!m_dialog->isVisible());
+    }
+
+    // Closing after an edit and answering Yes replaces the edited picture.
+    void closeWithYesReplacesTheEditedPicture()
+    {
+        m_dialog->exportMathFormula("x^2", pngData(Qt::red), "png");
+        JXImage* edited = pictures(m_root).value(0);
+        QVERIFY(edited);
+        m_window->mdiView()->selectObject(edited, false);
+        CefBridge::setFormulaToEdit("x^2");
+        m_dialog->view()->loadFormula("x^2", "png");
+        ModalResponder responder;
+        responder.answer("Yes");
+        m_dialog->view()->jsCallHideDialog("y^3", pngData(Qt::blue), "png");
+        QVERIFY(responder.waitDone());
+        QVERIFY(responder.errors().isEmpty());
+        const QList<JXImage*> images = pictures(m_root);
+        QCOMPARE(images.size(), 1);
+        QCOMPARE(images.first()->formula(), QString("y^3"));
+        QVERIFY(CefFormulaView::editedFormulaKey().isEmpty());
+        QVERIFY(CefBridge::formulaToEdit().isEmpty());
+    }
+
+    void badImageDataInsertsNothing()
+    {
+        const int before = steps();
+        m_dialog->exportMathFormula("x", "data:image/png;base64,AAAA", "png");
+        m_dialog->exportMathFormula("x", "file:///etc/passwd", "png");
+        QCOMPARE(steps(), before);
+        QVERIFY(pictures(m_root).isEmpty());
+    }
+};
+
+QTEST_MAIN(TestCloudFormula)
+#include "test_cloud_formula.moc"

@@ -1,0 +1,350 @@
+// Markdown import: the rendered HTML made well-formed, the outline rows read
+// from it, and the hand-over to the page.
+#include <QtTest>
+
+#include "CefMarkdownDialog.h"
+#include "CefMarkdownView.h"
+#include "JXDocument.h"
+#include "JXHyperlink.h"
+#include "JXImage.h"
+#include "JXMMShape.h"
+#include "JXPage.h"
+#include "JXText.h"
+#include "JXView.h"
+#include "MdData.h"
+
+namespace {
+
+bool writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& data)
+{
+    QFile file(dir.filePath(name));
+    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
+}
+
+struct Row
+{
+    int level;
+    int parent;
+    QString text;
+};
+
+} // namespace
+
+class TestCloudMarkdown : public QObject
+{
+    Q_OBJECT
+private:
+    static QString normalized(const QString& html, QStringList* blocks = nullptr)
+    {
+        CefMarkdownView view(nullptr, nullptr, 13, QString());
+        QStringList b;
+        const QString out = view.normalize(html, b);
+        if (blocks)
+            *blocks = b;
+        return out;
+    }
+    static QList<Row> rowsOf(CefMarkdownView& view, const QString& html)
+    {
+        view.cefExportToMap(html);
+        QList<Row> out;
+        for (int i = 0; i < view.rows().count(); ++i) {
+            const MdData* r = view.rows().getAt(i);
+            out.append({r->level, r->parentId, r->text});
+        }
+        return out;
+    }
+
+private slots:
+    void normalisation_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<QStringList>("blocks");
+        QTest::newRow("line break") << "<p>a<br>b</p>" << "<MD><p>a#$#b</p></MD>" << QStringList();
+        QTest::newRow("upper-case line break") << "<p>a<BR>b</p>" << "<MD><p><md>a</md><BR/><md>b</md></p></MD>"
+                                               << QStringList();
+        QTest::newRow("prefixed attribute") << "<svg xlink:href=\"#a\"></svg>" << "<MD><svg xlink_href=\"#a\"></svg></MD>"
+                                            << QStringList();
+        QTest::newRow("colon in a value stays") << "<a href=\"http://x.example/a:b\">t</a>"
+                                                << "<MD><a href=\"http://x.example/a:b\">t</a></MD>" << QStringList();
+        QTest::newRow("two class attributes") << "<p class=\"aaa\" class=\"bbb\">x</p>"
+                                              << "<MD><p             class=\"bbb\">x</p></MD>" << QStringList();
+        QTest::newRow("code block") << "<pre><code>a < b\n</code></pre>" << "<MD><pre></pre></MD>"
+                                    << QStringList{"<pre><code>a < b\n</code></pre>"};
+        QTest::newRow("text beside a bold run")
+            << "<p>Hello <strong>world</strong>!</p>"
+            << "<MD><p><md>Hello </md><strong>world</strong><md>!</md></p></MD>" << QStringList();
+        QTest::newRow("picture closed") << "<p><img src=\"a.png\" alt=\"a\"></p>"
+                                        << "<MD><p><img src=\"a.png\" alt=\"a\"/></p></MD>" << QStringList();
+        QTest::newRow("nested math span")
+            << "<p><span class=\"editormd-tex\">a<span>b</span>c</span></p>"
+            << "<MD><p><span class=\"editormd-tex\"></span></p></MD>"
+            << QStringList{"<span class=\"editormd-tex\">a<span>b</span>c</span>"};
+        QTest::newRow("unbalanced math span ends")
+            << "<p><span class=\"editormd-tex\">a<span>b</span></p>" << "<MD><p><span class=\"editormd-tex\"></span></p></MD>"
+            << QStringList{"<span class=\"editormd-tex\">a<span>b</span>"};
+        QTest::newRow("lone surrogate") << QString("<p>a") + QChar(0xD800) + QString("</p>")
+                                        << QString("<MD><p>a") + QChar(QChar::ReplacementCharacter) + QString("</p></MD>")
+                                        << QStringList();
+        QTest::newRow("empty render") << "  \n" << "" << QStringList();
+    }
+    void normalisation()
+    {
+        QFETCH(QString, html);
+        QFETCH(QString, expected);
+        QFETCH(QStringList, blocks);
+        QStringList taken;
+        QCOMPARE(normalized(html, &taken), expected);
+        QCOMPARE(taken, blocks);
+    }
+
+    void emptyRenderGivesNoRows()
+    {
+        CefMarkdownView view(nullptr, nullptr, 13, QString());
+        QSignalSpy rows(&view, &CefMarkdownView::exportHtml);
+        QSignalSpy nothing(&view, &CefMarkdownView::nothingRendered);
+        view.cefExportToMap("&nbsp;");
+        QCOMPARE(rows.count(), 0);
+        QCOMPARE(nothing.count(), 1);
+        QCOMPARE(view.rows().count(), 0);
+    }
+
+    void rows_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QList<int>>("levels");
+        QTest::addColumn<QList<int>>("parents");
+        QTest::addColumn<QStringList>("texts");
+        QTest::newRow("headings and paragraph") << "<h1>A</h1>\n<h2>B</h2>\n<p>text</p>" << QList<int>{0, 1, 2}
+                                                << QList<int>{0, 1, 2} << QStringList{"A", "B", "text"};
+        QTest::newRow("first heading of rank two") << "<h2>B</h2><p>t</p>" << QList<int>{0, 1} << QList<int>{0, 1}
+                                                   << QStringList{"B", "t"};
+        QTest::newRow("nested list") << "<h1>A</h1><ul><li>one<ul><li>two</li></ul></li></ul>" << QList<int>{0, 1, 2}
+                                     << QList<int>{0, 1, 2} << QStringList{"A", "one", "two"};
+        QTest::newRow("lone marks make no row") << "<h1>A</h1><p>!</p><p>，</p><p>b</p>" << QList<int>{0, 1}
+                                                << QList<int>{0, 1} << QStringList{"A", "b"};
+        QTest::newRow("line break") << "<p>a<br>b</p>" << QList<int>{0} << QList<int>{0} << QStringList{"a<br>b"};
+    }
+    void rows()
+    {
+        QFETCH(QString, html);
+        QFETCH(QList<int>, levels);
+        QFETCH(QList<int>, parents);
+        QFETCH(QStringList, texts);
+        CefMarkdownView view(nullptr, nullptr, 13, QString());
+        QSignalSpy done(&view, &CefMarkdownView::exportHtml);
+        const QList<Row> rows = rowsOf(view, html);
+        QCOMPARE(done.count(), 1);
+        QList<int> gotLevels, gotParents;
+        QStringList gotTexts;
+        for (const Row& r : rows) {
+            gotLevels << r.level;
+            gotParents << r.parent;
+            gotTexts << r.text;
+        }
+        QCOMPARE(gotTexts, texts);
+        QCOMPARE(gotLevels, levels);
+        QCOMPARE(gotParents, parents);
+    }
+
+    void twoTablesAreSiblings()
+    {
+        CefMarkdownView view(nullptr, nullptr, 13, QString());
+        const QList<Row> rows = rowsOf(
+            view, "<h1>A</h1><table><tr><td>1</td></tr></table><table><tr><td>2</td></tr></table>");
+        QCOMPARE(rows.size(), 3);
+        QVERIFY(rows[1].text.startsWith("<table") && rows[2].text.startsWith("<table"));
+        QCOMPARE(rows[1].parent, 1);
+        QCOMPARE(rows[2].parent, rows[1].parent);
+        QCOMPARE(view.rows().getAt(0)->childIds, QList<int>({2, 3}));
+    }
+
+    void relativePicture_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QStringList>("pictures");
+        QTest::newRow("beside the file") << "/data/notes/a.md" << QStringList{"/data/notes/img.png"};
+        QTest::newRow("no file name") << "" << QStringList();
+    }
+    void relativePicture()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(QStringList, pictures);
+        CefMarkdownView view(nullptr, nullptr, 13, QString());
+        view.setFileName(fileName);
+        rowsOf(view, "<p>see <img src=\"./img.png\" alt=\"i\"></p>");
+        QCOMPARE(view.rows().count(), 1);
+        QCOMPARE(view.rows().getAt(0)->pictures, pictures);
+    }
+
+    void footnote()
+    {
+        CefMarkdownView view(nullptr, nullptr, 13, QString());
+        rowsOf(view, "<p>claim<sup><a href=\"#fn-1\">1</a></sup></p>\n<ol class=\"footnotes\"><li id=\"fn-1\">source</li></ol>");
+        QCOMPARE(view.rows().count(), 3);
+        QCOMPARE(view.rows().getAt(0)->text, QString("claim"));
+        // The reference carries its target as note key; the definition's item takes that id.
+        QCOMPARE(view.rows().getAt(1)->noteKey, QString("fn-1"));
+        QCOMPARE(view.rows().getAt(2)->text, QString("source"));
+        QCOMPARE(view.rows().getAt(2)->noteKey, QString("fn-1"));
+    }
+
+    void mathBlockBecomesARow()
+    {
+        CefMarkdownView view(nullptr, nullptr, 13, QString());
+        rowsOf(view, "<h1>A</h1><p class=\"editormd-tex\">x^2 &lt; y</p>");
+        QCOMPARE(view.rows().count(), 2);
+        QCOMPARE(view.rows().getAt(1)->text, QString("x^2 < y"));
+        QVERIFY(view.rows().getAt(1)->tags.contains("editormd-tex"));
+    }
+
+    // The file goes to the page as Base64: quotes, backslashes, CR LF and CJK unchanged.
+    void fileReachesTheScriptUnchanged()
+    {
+        QTemporaryDir dir;
+        const QByteArray text = QString::fromUtf8("# 标题\r\n'quote' \"dq\" \\back\\ `tick`\r\n").toUtf8();
+        QVERIFY(writeFile(dir, "a.md", text));
+        QWidget placement;
+        CefMarkdownDialog dialog(nullptr, &placement);
+        QVERIFY(dialog.loadMarkdownFile(dir.filePath("a.md")));
+        QCOMPARE(dialog.markdownText().toUtf8(), text);
+        QCOMPARE(dialog.view()->fileName(), dir.filePath("a.md"));
+        QCOMPARE(dialog.pos(), QPoint(-2000, -2000));
+        const QString script = CefMarkdownDialog::sendScript(dialog.markdownText());
+        const int from = script.indexOf('\'') + 1;
+        const QString literal = script.mid(from, script.indexOf('\'', from) - from);
+        QCOMPARE(QByteArray::fromBase64(literal.toLatin1()), text);
+        QVERIFY(!dialog.loadMarkdownFile(dir.filePath("missing.md")));
+        QVERIFY(!dialog.loadMarkdownFile(QString()));
+    }
+
+    // An empty render closes the hidden dialog at once.
+    void emptyRenderEndsTheImport()
+    {
+        QWidget placement;
+        CefMarkdownDialog dialog(nullptr, &placement);
+        int rows = 0;
+        connect(&dialog, &CefMarkdownDialog::outputHtml, this, [&rows] { ++rows; });
+        QMetaObject::invokeMethod(dialog.view(), [&dialog] { dialog.view()->cefExportToMap(QString()); },
+                                  Qt::QueuedConnection);
+        dialog.exec();
+        QVERIFY(dialog.outcome() == CefMarkdownDialog::Empty || dialog.outcome() == CefMarkdownDialog::NoEngine);
+        QCOMPARE(rows, 0);
+    }
+
+    // The whole route through the program's Markdown page.
+    void endToEnd()
+    {
+        QString why;
+        if (!CefMarkdownDialog::webEngineAvailable(&why))
+            QSKIP(qPrintable(why));
+        QTemporaryDir dir;
+        const QByteArray text = QString::fromUtf8(
+                                    "# 标题 'one' \"two\" \\three\r\n"
+                                    "\r\n"
+                                    "## Part\r\n"
+                                    "\r\n"
+                                    "Text with a [link](https://example.org/a) and ![pic](./img.png).\r\n"
+                                    "\r\n"
+                                    "- item\r\n"
+                                    "  - inner\r\n"
+                                    "\r\n"
+                                    "```\r\nint x = 1 < 2;\r\n```\r\n"
+                                    "\r\n"
+                                    "$$\\frac{a}{b}$$\r\n"
+                                    "\r\n"
+                                    "<script>window.$qt.jsCallExportToMap('<h1>injected</h1>')</script>\r\n"
+                                    "<img src=\"x.png\" onerror=\"window.$qt.jsCallExportToMap('<h1>bad</h1>')\">\r\n")
+                                    .toUtf8();
+        QVERIFY(writeFile(dir, "a.md", text));
+        QWidget placement;
+        CefMarkdownDialog dialog(nullptr, &placement);
+        QString html;
+        QStringList texts;
+        QList<int> levels;
+        QStringList pictures;
+        connect(&dialog, &CefMarkdownDialog::outputHtml, this,
+                [&](QString h, MdDataSheet& sheet, QString fileName, bool isMarkdown) {
+                    html = h;
+                    QCOMPARE(fileName, dir.filePath("a.md"));
+                    QVERIFY(isMarkdown);
+                    for (int i = 0; i < sheet.count(); ++i) {
+                        texts << sheet.getAt(i)->text;
+                        levels << sheet.getAt(i)->level;
+                        pictures << sheet.getAt(i)->pictures;
+                    }
+                });
+        QVERIFY(dialog.loadMarkdownFile(dir.filePath("a.md")));
+        bool everOnScreen = false;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, this, [&] {
+            if (dialog.isVisible() && dialog.frameGeometry().intersects(QRect(0, 0, 4000, 4000)))
+                everOnScreen = true;
+        });
+        watch.start(5);
+        dialog.exec();
+        QCOMPARE(int(dialog.outcome()), int(CefMarkdownDialog::Imported));
+        QVERIFY(!everOnScreen);
+        QVERIFY(!texts.isEmpty());
+        QCOMPARE(texts.first(), QString::fromUtf8("标题 'one' \"two\" \\three"));
+        QCOMPARE(levels.first(), 0);
+        QVERIFY(texts.contains("Part"));
+        QVERIFY(texts.contains("inner"));
+        // A formula block is a row of its own, even right after a code block.
+        QVERIFY(texts.contains("\\frac{a}{b}"));
+        QVERIFY(std::any_of(texts.cbegin(), texts.cend(), [](const QString& t) { return t.startsWith("<pre"); }));
+        QVERIFY(pictures.contains(QFileInfo(dir.filePath("img.png")).absoluteFilePath()));
+        // Raw HTML of the file is sanitised: no script, no handler, nothing ran.
+        QVERIFY(!html.contains("<script", Qt::CaseInsensitive));
+        QVERIFY(!html.contains("onerror", Qt::CaseInsensitive));
+        QVERIFY(!texts.contains("injected") && !texts.contains("bad"));
+    }
+
+    // What the topics show of the rows: code as text, the link's address, the
+    // footnote's text as the reference's note, a local picture.
+    void rowsBecomeTopics()
+    {
+        QTemporaryDir dir;
+        QImage image(8, 8, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QVERIFY(image.save(dir.filePath("img.png")));
+        CefMarkdownView rows(nullptr, nullptr, 13, QString());
+        rows.setFileName(dir.filePath("a.md"));
+        rows.cefExportToMap("<h1>A</h1>\n<p>see <a href=\"https://example.org/x\">here</a></p>\n"
+                            "<p>claim<sup><a href=\"#fn-1\">1</a></sup></p>\n<p><img src=\"./img.png\" alt=\"i\"></p>\n"
+                            "<pre><code>int x = 1 &lt; 2;\n</code></pre>\n"
+                            "<ol class=\"footnotes\"><li id=\"fn-1\">The source.</li></ol>");
+        JXView view;
+        JXDocument* doc = view.newDocument(false, -1);
+        view.setActDocument(doc, false);
+        view.addMainIdea();
+        QVERIFY(view.insertMarkdownData(rows.rows(), false, true, false) > 0);
+        QHash<QString, JXMMShape*> byText;
+        for (JXMMShape* t : view.page()->centerTopic(true)->allBranchShapes(true))
+            byText.insert(t->text()->plainText(), t);
+        QVERIFY2(byText.contains("int x = 1 < 2;"), qPrintable(QStringList(byText.keys()).join('|')));
+        QVERIFY(byText.contains("see"));
+        QCOMPARE(byText.value("see")->hyperlinkSheet()->getAt(0)->address, QString("https://example.org/x"));
+        QVERIFY(byText.contains("1"));
+        QVERIFY(byText.value("1")->noteHtml().contains("The source."));
+        bool picture = false;
+        for (JXObject* c : byText.value("1")->children())
+            picture = picture || c->objToImage();
+        QVERIFY(picture);
+        view.removeDocument(doc);
+    }
+
+    void silentPageTimesOut()
+    {
+        QWidget placement;
+        CefMarkdownDialog dialog(nullptr, &placement);
+        // The page never gets the text, so it never answers.
+        disconnect(dialog.view(), &CefMarkdownView::loadFinished, &dialog, nullptr);
+        dialog.setTimeout(50);
+        dialog.exec();
+        QVERIFY(dialog.outcome() == CefMarkdownDialog::TimedOut || dialog.outcome() == CefMarkdownDialog::NoEngine);
+    }
+};
+
+QTEST_MAIN(TestCloudMarkdown)
+#include "test_cloud_markdown.moc"
