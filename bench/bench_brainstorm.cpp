@@ -9,6 +9,7 @@
 #include <QMimeData>
 #include <QTest>
 
+#include <chrono>
 #include <memory>
 
 #include "ActionManager.h"
@@ -20,6 +21,7 @@
 #include "JXPage.h"
 #include "MainWindow.h"
 #include "MdiView.h"
+#include "UnitUtil.h"
 
 namespace {
 
@@ -53,6 +55,8 @@ struct IdeaWindow
         panel->setIdeaSheet(doc, 0);
     }
     DragWidget* cards() const { return panel->cardArea(); }
+    // The layout the panel runs on a resize.
+    int layout() { return cards()->layoutIdeaLabels(int(panel->width() - 18 * UnitUtil::dpiScale()), true); }
 };
 
 IdeaWindow& ideaWindow()
@@ -99,12 +103,20 @@ void BM_RecolourCard(benchmark::State& state)
     bool flip = false;
     for (auto _ : state) {
         card->setIdea(flip ? a : b, card->fullText());
-        w.cards()->layoutIdeaLabels(0, true);
+        w.layout();
         flip = !flip;
     }
     card->setIdea(a, card->fullText());
 }
 BENCHMARK(BM_RecolourCard)->Unit(benchmark::kMillisecond);
+
+void BM_LayoutCards(benchmark::State& state)
+{
+    IdeaWindow& w = ideaWindow();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(w.layout());
+}
+BENCHMARK(BM_LayoutCards)->Unit(benchmark::kMillisecond);
 
 // A drop of every idea on empty page space: 1,000 topics in one undo step,
 // and the ideas leave the panel.
@@ -113,6 +125,7 @@ void BM_CollectIdeasIntoMap(benchmark::State& state)
     IdeaWindow& w = ideaWindow();
     QWidget* target = w.view.viewport();
     const QPoint at(target->width() - 100, target->height() - 100);
+    double removal = 0;
     for (auto _ : state) {
         state.PauseTiming();
         QStringList texts;
@@ -125,7 +138,9 @@ void BM_CollectIdeasIntoMap(benchmark::State& state)
         QApplication::sendEvent(target, &enter);
         QDropEvent drop(at, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(target, &drop);
+        const auto dropped = std::chrono::steady_clock::now();
         w.panel->removeDroppedIdeas(texts);
+        removal += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - dropped).count();
         state.PauseTiming();
         if (w.doc->actionManager()->undoCount() != steps + 1)
             state.SkipWithError("the drop was not one undo step");
@@ -134,6 +149,8 @@ void BM_CollectIdeasIntoMap(benchmark::State& state)
         w.fill();
         state.ResumeTiming();
     }
+    // The share of the panel's removal of the dropped cards, per drop.
+    state.counters["panel_ms"] = removal / double(state.iterations());
 }
 BENCHMARK(BM_CollectIdeasIntoMap)->Unit(benchmark::kMillisecond)->Iterations(5);
 

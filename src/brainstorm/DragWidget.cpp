@@ -135,7 +135,7 @@ IdeaLabel* DragWidget::addIdeaLabel(const QString& text, int groupIndex)
                 break;
             }
     m_cards.insert(at, card);
-    layoutIdeaLabels(0, true);
+    relayout();
     return card;
 }
 
@@ -182,12 +182,10 @@ int DragWidget::layoutIdeaLabels(int width, bool checkScrollBar)
             card->setIdeaText(card->fullText());
         }
         const QRect r(margins.left() + x, margins.top() + y, shown, h);
-        if (checkScrollBar) {
+        if (checkScrollBar)
             rects.append(r);
-        } else {
-            card->setGeometry(r);
-            card->show();
-        }
+        else
+            placeCard(card, r);
         x += w + g;
     }
     const int H = m_cards.isEmpty() ? margins.top() + margins.bottom()
@@ -197,19 +195,27 @@ int DragWidget::layoutIdeaLabels(int width, bool checkScrollBar)
     if (checkScrollBar) {
         if (bar && !bar->isVisible() && H > qMax(m_scrollArea->height(), M))
             return layoutIdeaLabels(areaWidth - int(16 * s), false);
-        for (int i = 0; i < m_cards.size(); ++i) {
-            m_cards.at(i)->setGeometry(rects.at(i));
-            m_cards.at(i)->show();
-        }
+        for (int i = 0; i < m_cards.size(); ++i)
+            placeCard(m_cards.at(i), rects.at(i));
     }
     const int result = qMax(qMax(M, m_scrollArea->height() - int(2 * s)), H);
     resize(areaWidth, result);
     return result;
 }
 
+void DragWidget::placeCard(IdeaLabel* card, const QRect& r)
+{
+    if (card->geometry() != r)
+        card->setGeometry(r);
+    if (card->isHidden())
+        card->show();
+}
+
 void DragWidget::relayout()
 {
-    layoutIdeaLabels(0, true);
+    // From the scroll area's width, not the area's own: a run that made room
+    // for the scroll bar narrowed the area, and a second run must not narrow it again.
+    layoutIdeaLabels(m_scrollArea ? m_scrollArea->width() : 0, true);
 }
 
 void DragWidget::applyIdeaFontSize()

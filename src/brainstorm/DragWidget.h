@@ -85,6 +85,7 @@ private:
     JXIdeaSheet* sheet() const;
     void deleteCard(IdeaLabel* card);
     void relayout();
+    void placeCard(IdeaLabel* card, const QRect& rect);
     void startDrag(IdeaLabel* pressed, const QPoint& pointer);
     void clearMapSelection();
     void handleDrag(QDropEvent* event);
