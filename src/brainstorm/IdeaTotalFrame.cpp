@@ -21,6 +21,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
@@ -348,6 +349,17 @@ void IdeaTotalFrame::mouseReleaseEvent(QMouseEvent* event)
     m_pressPoint = QPoint();
     m_lastPoint = QPoint();
     QFrame::mouseReleaseEvent(event);
+}
+
+void IdeaTotalFrame::keyPressEvent(QKeyEvent* event)
+{
+    // The input and the card editor pass Enter on once they took it: it must
+    // not reach the map and insert a topic there.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        return;
+    }
+    QFrame::keyPressEvent(event);
 }
 
 void IdeaTotalFrame::resizeEvent(QResizeEvent* event)

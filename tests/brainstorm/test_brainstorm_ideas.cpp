@@ -78,6 +78,19 @@ private slots:
         QCOMPARE(f.doc->ideaSheet().containsIdea(QStringLiteral("Idea")), !duplicate);
     }
 
+    void enterAddsTheIdeaAndNoTopic()
+    {
+        BrainstormFixture f;
+        QVERIFY(f.ready);
+        const int topics = f.view.page()->topicCount();
+        CustomLineEdit* input = f.panel()->ideaInput();
+        input->setFocus();
+        QTest::keyClicks(input, QStringLiteral("typed"));
+        QTest::keyClick(input, Qt::Key_Return);
+        QCOMPARE(f.cardTexts(), QStringList{"typed"});
+        QCOMPARE(f.view.page()->topicCount(), topics);
+    }
+
     void ideasGoToTheirColourGroup()
     {
         BrainstormFixture f;
