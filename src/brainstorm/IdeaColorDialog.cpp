@@ -107,6 +107,17 @@ IdeaColorDialog::IdeaColorDialog(MdiView* view)
     updateColorList();
 }
 
+QPixmap IdeaColorDialog::swatch(const QString& colour, const QSize& size)
+{
+    QPixmap pm(size);
+    pm.fill(Qt::white);
+    QPainter p(&pm);
+    p.setPen(QColor(colour));
+    p.setBrush(QColor(colour));
+    p.drawRect(0, 0, pm.width() - 1, pm.height() - 1);
+    return pm;
+}
+
 void IdeaColorDialog::updateColorList()
 {
     if (!m_list)
@@ -114,29 +125,29 @@ void IdeaColorDialog::updateColorList()
     const double s = UnitUtil::dpiScale();
     MainWindow::clearListWidget(m_list);
     for (const QString& name : qAsConst(m_colors)) {
-        QPixmap swatch(int(60 * s), int(21 * s));
-        swatch.fill(Qt::white);
-        QPainter p(&swatch);
-        p.setPen(QColor(name));
-        p.setBrush(QColor(name));
-        p.drawRect(0, 0, swatch.width() - 1, swatch.height() - 1);
-        p.end();
-        auto* item = new QListWidgetItem(QIcon(swatch), name, m_list);
+        auto* item = new QListWidgetItem(QIcon(swatch(name, QSize(int(60 * s), int(21 * s)))), name, m_list);
         item->setSizeHint(QSize(int(180 * s), int(23 * s)));
     }
 }
 
+QString IdeaColorDialog::chooseNewColor(const QColor& start, const QString& title)
+{
+    QColor colour = start;
+    if (!pickColorWithDialog(colour))
+        return QString();
+    addCustomColor(colour);
+    if (m_colors.contains(colour.name())) {
+        CustomMsgBox::showInformation(this, title, tr("This color already exists."), QMessageBox::Ok);
+        return QString();
+    }
+    return colour.name();
+}
+
 void IdeaColorDialog::addColor()
 {
-    QColor colour = m_colors.isEmpty() ? QColor() : QColor(m_colors.last());
-    if (!pickColorWithDialog(colour))
+    const QString name = chooseNewColor(m_colors.isEmpty() ? QColor() : QColor(m_colors.last()), tr("Add Color"));
+    if (name.isEmpty())
         return;
-    addCustomColor(colour);
-    const QString name = colour.name();
-    if (m_colors.contains(name)) {
-        CustomMsgBox::showInformation(this, tr("Add Color"), tr("This color already exists."), QMessageBox::Ok);
-        return;
-    }
     m_colors.append(name);
     updateColorList();
     m_list->setCurrentRow(m_list->count() - 1);
@@ -149,15 +160,9 @@ void IdeaColorDialog::modifyColor()
     const int row = m_list ? m_list->currentRow() : -1;
     if (row < 0 || row >= m_colors.size())
         return;
-    QColor colour(m_colors.at(row));
-    if (!pickColorWithDialog(colour))
+    const QString name = chooseNewColor(QColor(m_colors.at(row)), tr("Modify Color"));
+    if (name.isEmpty())
         return;
-    addCustomColor(colour);
-    const QString name = colour.name();
-    if (m_colors.contains(name)) {
-        CustomMsgBox::showInformation(this, tr("Modify Color"), tr("This color already exists."), QMessageBox::Ok);
-        return;
-    }
     m_colors[row] = name;
     updateColorList();
     m_list->setCurrentRow(row);

@@ -1,6 +1,7 @@
 #pragma once
 #include "CustomDialog.h"
 
+#include <QPixmap>
 #include <QStringList>
 
 class MdiView;
@@ -23,6 +24,8 @@ public:
 
     // Size of the dialog body before the shadow margin.
     static QSize bodySize();
+    // A white tile filled and outlined in the colour.
+    static QPixmap swatch(const QString& colour, const QSize& size);
 
 private slots:
     void modifyColor();
@@ -34,6 +37,9 @@ private slots:
 
 private:
     void updateColorList();
+    // The colour the user picks from `start`, or empty when cancelled or
+    // already in the list (said under `title`).
+    QString chooseNewColor(const QColor& start, const QString& title);
 
     MdiView* m_view = nullptr;
     QListWidget* m_list = nullptr;

@@ -182,16 +182,8 @@ void IdeaTotalFrame::updateColorGroups()
         return;
     const double s = UnitUtil::dpiScale();
     m_groups->clear();
-    for (const QString& name : ideaSettings().ideaColors) {
-        QPixmap swatch(int(56 * s), int(21 * s));
-        swatch.fill(Qt::white);
-        QPainter p(&swatch);
-        p.setPen(QColor(name));
-        p.setBrush(QColor(name));
-        p.drawRect(0, 0, swatch.width() - 1, swatch.height() - 1);
-        p.end();
-        m_groups->addItem(QIcon(swatch), QString());
-    }
+    for (const QString& name : ideaSettings().ideaColors)
+        m_groups->addItem(QIcon(IdeaColorDialog::swatch(name, QSize(int(56 * s), int(21 * s)))), QString());
     m_groups->addItem(tr(" Custom"));
 }
 

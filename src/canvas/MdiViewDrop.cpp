@@ -312,16 +312,16 @@ void MdiView::dropFrom(QDropEvent* e, const QObject* source)
         }
         releaseDropSelection();
         m_ideaDropFromPanel = false;
-        // The drag came from the idea panel over the full-screen map: the map keeps the keyboard.
-        if (idea && isWindow()) {
-            activateWindow();
-            raise();
-        }
     } else {
         QGraphicsView::dropEvent(e);
     }
-    if (m_mainWindow)
+    // A full-screen map stays in front of the main window.
+    if (isWindow()) {
+        activateWindow();
+        raise();
+    } else if (m_mainWindow) {
         m_mainWindow->windowActivated();
+    }
     setFocus(Qt::OtherFocusReason);
     repaintChanged();
 }
