@@ -606,7 +606,13 @@ public:
     // A modal dialog closed: the full-screen canvas takes the keyboard back.
     void modalDialogClosed();
     QWidget* canvasPlaceholder() const { return m_canvasPlaceholder; }
+    // The canvas is full screen and the active window.
+    bool isFullScreenActive() const;
+    // The analytics label of the full-screen command for a sending action's command key.
+    static QString fullScreenPlacement(const QObject* sender);
 public slots:
+    // Brainstorming (F8) and the full-screen command (Ctrl+F5): the canvas
+    // leaves the window after 10 ms, once the command's own event is done.
     void startBrainstormingMode();
     void startFullScreen() override;
     void userSignOut() override;
@@ -614,6 +620,9 @@ public slots:
     void showNormalView();
 private:
     void detachCanvasView(bool onlyFullScreen);
+    bool hasCanvasDocument(const QString& title);
+    void leaveSlideTitleMode();
+    void hideFloatingPanels(bool comments);
     QWidget* m_canvasPlaceholder = nullptr;
     // ---- end full-screen canvas
 

@@ -48,6 +48,10 @@ public:
     TextLabel* inputAnchor() const { return m_inputAnchor; }
     QWidget* ideaPanel() const { return m_ideaPanel; }
     void setIdeaPanel(QWidget* panel) { m_ideaPanel = panel; }
+    // A drop of a drag started by `source` (what the event reports in a drag session).
+    void dropFrom(QDropEvent* event, const QObject* source);
+    // True when a drag comes from the cards of this view's own idea panel.
+    bool isOwnIdeaDrag(const QObject* source) const;
 
     // ---- view-interface call-backs ----------------------------------------
     QString currentUserName() override;
@@ -548,6 +552,7 @@ private:
     void releaseDropSelection();
     class JXMultiSel* m_dropSelection = nullptr;
     QString m_droppedText;
+    bool m_ideaDropFromPanel = false;
     QPointF m_dragPos;
     CustomRClickMenu* m_dropMenu = nullptr;
     // ---- end drops
@@ -572,6 +577,11 @@ public:
     // True when a usage stamp (seconds since the epoch) is of another day than now.
     static bool isOtherDay(qint64 stamp, const QDateTime& now);
     bool isOnlyFullScreen() const { return m_onlyFullScreen; }
+    // The colour group new ideas go to (an entry of the idea panel's colour list).
+    int ideaColorGroupIndex() const { return m_ideaColorGroup; }
+    void setIdeaColorGroupIndex(int index) { m_ideaColorGroup = index; }
+    // The idea panel was closed with its own close button.
+    void ideaPanelClosed() { m_savedIdeaOption = false; }
     const QList<double>& savedZooms() const { return m_savedZooms; }
 public slots:
     void restoreArrowCursor();

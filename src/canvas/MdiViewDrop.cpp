@@ -4,6 +4,8 @@
 // through the drop menu.
 #include "MdiView.h"
 
+#include "DragWidget.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
@@ -269,6 +271,11 @@ void MdiView::dragLeaveEvent(QDragLeaveEvent* e)
 
 void MdiView::dropEvent(QDropEvent* e)
 {
+    dropFrom(e, e->source());
+}
+
+void MdiView::dropFrom(QDropEvent* e, const QObject* source)
+{
     if (!m_tool)
         return;
     const QMimeData* md = e->mimeData();
@@ -287,6 +294,7 @@ void MdiView::dropEvent(QDropEvent* e)
         e->setDropAction(Qt::MoveAction);
         e->accept();
     } else if (md && (idea || isTextDrag(md))) {
+        m_ideaDropFromPanel = idea && isOwnIdeaDrag(source);
         QGraphicsView::dropEvent(e);
         e->acceptProposedAction();
         endEditing();
@@ -303,13 +311,25 @@ void MdiView::dropEvent(QDropEvent* e)
             m_tool->finishOperation(m_tool->lastMousePt(), 0);
         }
         releaseDropSelection();
+        m_ideaDropFromPanel = false;
     } else {
         QGraphicsView::dropEvent(e);
     }
-    if (m_mainWindow)
+    // A full-screen map stays in front of the main window.
+    if (isWindow()) {
+        activateWindow();
+        raise();
+    } else if (m_mainWindow) {
         m_mainWindow->windowActivated();
+    }
     setFocus(Qt::OtherFocusReason);
     repaintChanged();
+}
+
+bool MdiView::isOwnIdeaDrag(const QObject* source) const
+{
+    const auto* cards = qobject_cast<const DragWidget*>(source);
+    return cards && m_ideaPanel && m_ideaPanel->isAncestorOf(cards);
 }
 
 void MdiView::handleUrlDrop(QDropEvent* e)

@@ -9,6 +9,7 @@
 #include <QtMath>
 
 #include "ActionManager.h"
+#include "IdeaTotalFrame.h"
 #include "AttachmentAction.h"
 #include "CustomMsgBox.h"
 #include "DataFormat.h"
@@ -231,6 +232,7 @@ void MdiView::dropOpenDocuments(const QStringList& paths)
 void MdiView::dropTextTopics(const QStringList& lines, JXMMShape* curShape, const QVector<JXMMShape*>& targets)
 {
     const bool fromIdeas = !isEditting() && m_tool->opeKind() == JXTool::OpeInsertIdea;
+    const bool fromPanel = fromIdeas && m_ideaDropFromPanel && !lines.isEmpty();
     if (curShape) {
         if (m_dragPreview)
             m_dragPreview->removeOpeFlag(JXOpeObject::DragPreview);
@@ -269,10 +271,16 @@ void MdiView::dropTextTopics(const QStringList& lines, JXMMShape* curShape, cons
             ActionManager::backupLayoutData(2, false);
         }
         m_tool->releaseInsertDrag(m_dragPos, 0);
+        // The ideas leave the panel in the same undo step as the new topics.
+        if (fromPanel)
+            ActionManager::backupIdeaWidgetData(lines);
         closeDropRecord(targets);
     }
-    if (fromIdeas && !lines.isEmpty())
-        ActionManager::backupIdeaWidgetData(lines);
+    // Only this window's own idea cards are removed: a drag from elsewhere
+    // carrying the same format makes topics and leaves the ideas alone.
+    if (fromPanel)
+        if (auto* panel = qobject_cast<IdeaTotalFrame*>(m_ideaPanel.data()))
+            panel->removeDroppedIdeas(lines);
 }
 
 void MdiView::dropPagePictures(const QStringList& paths)

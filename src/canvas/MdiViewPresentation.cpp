@@ -7,6 +7,7 @@
 #include "CustomRClickMenu.h"
 #include "GCustomShortcut.h"
 #include "GalleryItemColor.h"
+#include "IdeaTotalFrame.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
 #include "JXLayoutMindmap.h"
@@ -578,23 +579,30 @@ void MdiView::displayTimer()
 
 void MdiView::createIdeaPanel()
 {
-    // The idea panel of the brainstorming views is provided by the slide and
-    // brainstorming code when present; it is reached by name.
-    if (m_ideaPanel) {
-        panelcall::callWith(m_ideaPanel.data(), byname::IdeaTotalFrame_setIdeaSheet, Q_ARG(JXDocument*, m_document), Q_ARG(int, 0));
-        m_ideaPanel->setVisible(!m_onlyFullScreen);
-        panelcall::callWith(m_ideaPanel.data(), byname::IdeaTotalFrame_setColorGroupIndex, Q_ARG(int, m_ideaColorGroup), Q_ARG(bool, false));
+    auto* panel = qobject_cast<IdeaTotalFrame*>(m_ideaPanel.data());
+    if (panel) {
+        panel->setIdeaSheet(m_document, 0);
+    } else {
+        panel = new IdeaTotalFrame(this, m_mainWindow);
+        m_ideaPanel = panel;
     }
+    panel->setVisible(!m_onlyFullScreen && cfg().showIdeaPanel);
+    panel->setColorGroupIndex(m_ideaColorGroup, false);
 }
 
 void MdiView::startProduceIdeas()
 {
-    if (!m_ideaPanel)
+    auto* panel = qobject_cast<IdeaTotalFrame*>(m_ideaPanel.data());
+    if (!panel)
         return;
-    m_ideaPanel->setVisible(!m_ideaPanel->isVisible());
-    m_savedIdeaOption = m_ideaPanel->isVisible();
+    panel->setVisible(!panel->isVisible());
+    m_savedIdeaOption = panel->isVisible();
     cfg().showIdeaPanel = m_savedIdeaOption;
-    panelcall::callWith(m_ideaPanel.data(), byname::IdeaTotalFrame_setColorGroupIndex, Q_ARG(int, m_ideaColorGroup), Q_ARG(bool, true));
+    if (panel->isVisible()) {
+        panel->setIdeaSheet(m_document, 0);
+        panel->raise();
+    }
+    panel->setColorGroupIndex(m_ideaColorGroup, true);
 }
 
 void MdiView::startBrainstorming(bool isOnlyFullScreen)
@@ -656,8 +664,8 @@ void MdiView::closeBrainstorming()
         m_noteEditor->deleteLater();
         m_noteEditor = nullptr;
     }
-    if (m_ideaPanel)
-        m_ideaPanel->hide();
+    // Each run starts with a new panel built from the settings.
+    delete m_ideaPanel.data();
     if (isViewFullScreen()) {
         if (m_mainWindow)
             m_mainWindow->redockCanvasView();

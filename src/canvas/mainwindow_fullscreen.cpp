@@ -2,7 +2,12 @@
 // mode and comes back when the mode ends.
 #include "MainWindow.h"
 
+#include "CustomMsgBox.h"
 #include "DataFormat.h"
+#include "FindReplaceWidget.h"
+#include "CommentWidget.h"
+#include "MdiTitle.h"
+#include "PanelCall.h"
 #include "JXPage.h"
 #include "JXText.h"
 #include "MdiView.h"
@@ -13,6 +18,17 @@
 #include <QIcon>
 #include <QShortcut>
 #include <QStackedWidget>
+#include <QTimer>
+
+// Hides the floating panels that would stay behind the full-screen canvas.
+void MainWindow::hideFloatingPanels(bool comments)
+{
+    if (QWidget* find = findReplaceWidget(); find && find->isVisible())
+        find->hide();
+    if (comments)
+        if (QWidget* c = commentWidget(); c && c->isWindow() && c->isVisible())
+            c->hide();
+}
 
 void MainWindow::detachCanvasView(bool onlyFullScreen)
 {
@@ -21,34 +37,89 @@ void MainWindow::detachCanvasView(bool onlyFullScreen)
     DataFormat::data_event2("Slideshow", onlyFullScreen ? "Full Screen" : "Brainstorming");
     QApplication::setOverrideCursor(Qt::WaitCursor);
     if (!m_canvasPlaceholder) {
-        m_canvasPlaceholder = new QWidget(m_viewArea);
+        m_canvasPlaceholder = new QWidget(this);
         m_canvasPlaceholder->setObjectName(QStringLiteral("canvasPlaceholder"));
         m_canvasPlaceholder->setAutoFillBackground(true);
     }
+    // The placeholder keeps the canvas's slot in the view area.
     const int index = m_viewArea->indexOf(m_mdiView);
     m_viewArea->insertWidget(qMax(0, index), m_canvasPlaceholder);
     m_viewArea->setCurrentWidget(m_canvasPlaceholder);
     m_viewArea->removeWidget(m_mdiView);
-    m_mdiView->setParent(this, Qt::Window | Qt::FramelessWindowHint | Qt::CustomizeWindowHint);
+    hideFloatingPanels(true);
+    const Qt::WindowFlags flags =
+        onlyFullScreen ? Qt::WindowFlags(Qt::Window) : (Qt::Window | Qt::FramelessWindowHint | Qt::CustomizeWindowHint);
+    m_mdiView->setParent(this, flags);
     m_mdiView->startBrainstorming(onlyFullScreen);
+    fitToWindow(true);
     m_mdiView->scrollToMainTopic(m_mdiView->page());
     QApplication::restoreOverrideCursor();
 }
 
+bool MainWindow::hasCanvasDocument(const QString& title)
+{
+    if (m_mdiView && (m_mdiView->page() || m_mdiView->document()))
+        return true;
+    CustomMsgBox::showInformation(this, title, tr("No open document!"), QMessageBox::Ok);
+    return false;
+}
+
 void MainWindow::startBrainstormingMode()
 {
-    detachCanvasView(false);
+    if (!hasCanvasDocument(tr("Brainstorming")))
+        return;
+    leaveSlideTitleMode();
+    QTimer::singleShot(10, this, [this] { detachCanvasView(false); });
+}
+
+void MainWindow::leaveSlideTitleMode()
+{
+    // The slide view stands in the canvas's place: back to the map first so
+    // the canvas, not the slide view, goes full screen.
+    if (!m_viewArea || !m_mdiView || m_viewArea->currentWidget() == m_mdiView)
+        return;
+    if (m_tabStrip)
+        m_tabStrip->setSlideTitleShow(false, nullptr);
+    else
+        panelcall::call(this, byname::MainWindow_showSlideView, false);
+}
+
+QString MainWindow::fullScreenPlacement(const QObject* sender)
+{
+    const auto* action = qobject_cast<const QAction*>(sender);
+    if (!action)
+        return QString();
+    const QString key = action->whatsThis();
+    if (key == QLatin1String("Full Screen Top"))
+        return QStringLiteral("Top Pos");
+    if (key == QLatin1String("Full Screen Bottom"))
+        return QStringLiteral("Bottom Pos");
+    if (key == QLatin1String("FullScreenEdit"))
+        return QStringLiteral("Slide Pos");
+    return QString();
 }
 
 void MainWindow::startFullScreen()
 {
-    detachCanvasView(true);
+    if (!hasCanvasDocument(tr("Full screen")))
+        return;
+    const QString label = fullScreenPlacement(sender());
+    if (!label.isEmpty())
+        DataFormat::data_event2("Slideshow", "Full Screen Edit", label);
+    leaveSlideTitleMode();
+    QTimer::singleShot(10, this, [this] { detachCanvasView(true); });
+}
+
+bool MainWindow::isFullScreenActive() const
+{
+    return m_mdiView && m_mdiView->isWindow() && m_mdiView->isFullScreen() && m_mdiView->isActiveWindow();
 }
 
 void MainWindow::redockCanvasView()
 {
     if (!m_mdiView || !m_mdiView->isWindow())
         return;
+    hideFloatingPanels(false);
     const int index = m_canvasPlaceholder ? m_viewArea->indexOf(m_canvasPlaceholder) : -1;
     m_mdiView->setWindowFlags(m_mdiView->windowFlags() & ~Qt::Window);
     m_viewArea->insertWidget(qMax(0, index), m_mdiView);

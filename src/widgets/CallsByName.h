@@ -9,7 +9,7 @@
     X(CommentWidget_clearShape, CommentWidget, clearShape, 0, Built) \
     X(DKFontSettingPage_plusFontSize, DKFontSettingPage, plusFontSize, 0, Built) \
     X(DKFontSettingPage_reduceFontSize, DKFontSettingPage, reduceFontSize, 0, Built) \
-    X(DragWidget_deleteIdeaLabels, DragWidget, deleteIdeaLabels, 0, Missing) \
+    X(DragWidget_deleteIdeaLabels, DragWidget, deleteIdeaLabels, 0, Built) \
     X(FindReplaceWidget_selectActiveTopicRow, FindReplaceWidget, selectActiveTopicRow, 0, Built) \
     X(GroupMarkPage_clearRememberedMark, GroupMarkPage, clearRememberedMark, 0, Built) \
     X(GroupMarkPage_fillGalleries, GroupMarkPage, fillGalleries, 0, Built) \
@@ -18,9 +18,8 @@
     X(GroupMarkPage_restoreTree, GroupMarkPage, restoreTree, 0, Built) \
     X(GroupMarkPage_setDocument, GroupMarkPage, setDocument, 1, Built) \
     X(GroupMarkPage_showSelectionMarks, GroupMarkPage, showSelectionMarks, 0, Built) \
-    X(IdeaTotalFrame_setColorGroupIndex, IdeaTotalFrame, setColorGroupIndex, 2, Missing) \
-    X(IdeaTotalFrame_setIdeaSheet, IdeaTotalFrame, setIdeaSheet, 2, Missing) \
-    X(IdeaTotalFrame_updateMarkedIdeas, IdeaTotalFrame, updateMarkedIdeas, 0, Missing) \
+    X(IdeaTotalFrame_setIdeaSheet, IdeaTotalFrame, setIdeaSheet, 2, Built) \
+    X(IdeaTotalFrame_updateMarkedIdeas, IdeaTotalFrame, updateMarkedIdeas, 0, Built) \
     X(LibrariesPage_closeDocLibraries, LibrariesPage, closeDocLibraries, 1, Built) \
     X(LibrariesPage_initPage, LibrariesPage, initPage, 0, Built) \
     X(LibrariesPage_loadLibraries, LibrariesPage, loadLibraries, 1, Built) \

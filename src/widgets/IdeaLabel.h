@@ -27,7 +27,12 @@ public:
 
     bool isSelected() const { return m_selected; }
     bool isHovered() const { return m_hovered; }
+    // The text shown on the card: the full idea or an elided form of it.
     QString ideaText() const { return m_ideaText; }
+    // The whole idea (the label text and tool tip).
+    QString fullText() const { return text(); }
+    // The card colour as "#rrggbb".
+    QString colorName() const { return m_color.name(); }
     QColor ideaColor() const { return m_color; }
     QPixmap cardPicture() const { return m_card; }
 

@@ -4,8 +4,10 @@
 #include "CallsByName.h"
 #include "CommentWidget.h"
 #include "DKFontSettingPage.h"
+#include "DragWidget.h"
 #include "FindReplaceWidget.h"
 #include "GroupMarkPage.h"
+#include "IdeaTotalFrame.h"
 #include "LibrariesPage.h"
 #include "MainWindow.h"
 #include "MdiTitle.h"
@@ -46,6 +48,8 @@ const QMetaObject* classNamed(const QByteArray& name)
         {"TaskinFmtWidget", &TaskinFmtWidget::staticMetaObject},
         {"ViVarurirTool", &ViVarurirTool::staticMetaObject},
         {"RibbonBackstagePage", &Qtitan::RibbonBackstagePage::staticMetaObject},
+        {"IdeaTotalFrame", &IdeaTotalFrame::staticMetaObject},
+        {"DragWidget", &DragWidget::staticMetaObject},
     };
     return classes.value(name);
 }

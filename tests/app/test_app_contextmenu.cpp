@@ -268,7 +268,7 @@ private slots:
     {
         m_window->startFullScreen();
         MdiView* view = m_window->mdiView();
-        QVERIFY(view->isViewFullScreen());
+        QTRY_VERIFY(view->isViewFullScreen());
         m_window->buildPageContextMenu();
         const QStringList menu = texts(m_window->pageContextMenu());
         m_window->showNormalView();

@@ -35,6 +35,15 @@ struct Shown : CanvasFixture
         view.closeBrainstorming();
         GCustomShortcut::resetInstance();
     }
+    // The commands leave the window on a short timer.
+    bool enter(bool onlyFullScreen)
+    {
+        if (onlyFullScreen)
+            window.startFullScreen();
+        else
+            window.startBrainstormingMode();
+        return QTest::qWaitFor([this] { return view.isViewFullScreen(); });
+    }
     JXMMShape* mainTopic() const { return page()->centerTopic(); }
     int undoSteps() const { return doc->actionManager()->undoCount(); }
     JXMMShape* addSub(JXMMShape* parent)
@@ -103,7 +112,7 @@ private slots:
         QVERIFY(f.exposed);
         JXConfig::instance().showIdeaPanel = true;
         JXConfig::instance().showTimerPanel = true;
-        f.window.startFullScreen();
+        QVERIFY(f.enter(true));
         QVERIFY(f.view.isViewFullScreen());
         QVERIFY(f.view.brainstormingBar() && f.view.traceMenu() && f.view.timerPanel());
         QVERIFY(!JXConfig::instance().showIdeaPanel);
@@ -126,7 +135,7 @@ private slots:
         QVERIFY(!f.view.timerPanel() && !f.view.traceMenu());
         QVERIFY(f.view.switchDocMenu());
         // A second run builds everything again.
-        f.window.startBrainstormingMode();
+        QVERIFY(f.enter(false));
         QVERIFY(f.view.isViewFullScreen() && f.view.traceMenu());
         f.view.closeBrainstorming();
     }
@@ -166,12 +175,12 @@ private slots:
         Shown f;
         QVERIFY(f.exposed);
         f.view.zoom(1.5, false);
-        f.window.startFullScreen();
+        QVERIFY(f.enter(true));
         f.view.zoom(0.5, false);
         f.view.closeBrainstorming();
         QCOMPARE(f.page()->zoomFactor(), 1.5);
 
-        f.window.startFullScreen();
+        QVERIFY(f.enter(true));
         f.view.zoom(0.5, false);
         JXDocument* second = f.view.newDocument(QString());
         f.view.setActDocument(f.doc, true);
@@ -185,7 +194,7 @@ private slots:
         Shown f;
         QVERIFY(f.exposed);
         JXConfig::instance().penColor = QStringLiteral("#123456");
-        f.window.startFullScreen();
+        QVERIFY(f.enter(true));
         QCOMPARE(f.view.penGallery()->checkedIndex(), 3);
         QCOMPARE(f.view.indexFromStandColor(QStringLiteral("#0070c0")), 9);
         QCOMPARE(f.view.penGallery()->checkedIndex(), 9);
@@ -198,7 +207,7 @@ private slots:
     {
         Shown f;
         QVERIFY(f.exposed);
-        f.window.startFullScreen();
+        QVERIFY(f.enter(true));
         const QList<QAction*> actions = f.view.traceMenu()->actions();
         f.view.laserPenTool();
         QCOMPARE(f.view.tool()->mode(), int(JXTool::ModeLaser));
@@ -219,7 +228,7 @@ private slots:
     {
         Shown f;
         QVERIFY(f.exposed);
-        f.window.startFullScreen();
+        QVERIFY(f.enter(true));
         f.view.laserPenTool();
         f.view.escKeyPressHandle();
         QCOMPARE(f.view.tool()->mode(), int(JXTool::ModeSelect));
@@ -234,7 +243,7 @@ private slots:
     {
         Shown f;
         QVERIFY(f.exposed);
-        f.window.startFullScreen();
+        QVERIFY(f.enter(true));
         JXConfig& c = JXConfig::instance();
         const int elapsed = f.view.elapsedSeconds();
         const int today = c.todayUsageSeconds;
@@ -257,7 +266,7 @@ private slots:
     {
         Shown f;
         QVERIFY(f.exposed);
-        f.window.startFullScreen();
+        QVERIFY(f.enter(true));
         QVERIFY(f.hasToolKey(QKeySequence(Qt::CTRL | Qt::Key_L)));
         f.view.closeBrainstorming();
         for (QShortcut* s : f.view.findChildren<QShortcut*>())
@@ -269,7 +278,7 @@ private slots:
         // A new document or a close while full screen leaves through the window.
         Shown f;
         QVERIFY(f.exposed);
-        f.window.startFullScreen();
+        QVERIFY(f.enter(true));
         QVERIFY(f.hasToolKey(QKeySequence(Qt::CTRL | Qt::Key_L)));
         f.window.showNormalView();
         QVERIFY(!f.view.isViewFullScreen());
@@ -291,7 +300,7 @@ private slots:
         activation.id = QStringLiteral("ActivationWindow");
         activation.keys = QStringList{QStringLiteral("Ctrl+Alt+Q")};
         GCustomShortcut::instance()->setEntry(activation);
-        f.window.startFullScreen();
+        QVERIFY(f.enter(true));
         QVERIFY(f.hasToolKey(QKeySequence(QStringLiteral("Ctrl+Alt+S"))));
         QVERIFY(!f.hasToolKey(QKeySequence(QStringLiteral("Ctrl+Alt+Q"))));
         f.view.closeBrainstorming();
@@ -302,7 +311,7 @@ private slots:
         straight.id = QStringLiteral("AddRelatStraight");
         straight.keys = QStringList{QStringLiteral("Ctrl+Shift+J")};
         GCustomShortcut::instance()->setEntry(straight);
-        f.window.startFullScreen();
+        QVERIFY(f.enter(true));
         QVERIFY(f.hasToolKey(QKeySequence(QStringLiteral("Ctrl+Shift+J"))));
         QVERIFY(f.hasToolKey(QKeySequence(QStringLiteral("Ctrl+Shift+R"))));
     }

@@ -1,5 +1,10 @@
 #include "JXIdeaSheet.h"
 
+#include "JXConfig.h"
+#include "JXDocument.h"
+
+#include <QColor>
+
 const QStringList JXIdeaSheet::s_colorNames = {
     QStringLiteral("#ffd966"), QStringLiteral("#9fc5e8"), QStringLiteral("#b6d7a8"),
     QStringLiteral("#f4cccc"), QStringLiteral("#d9d2e9"), QStringLiteral("#fce5cd")};
@@ -14,9 +19,18 @@ JXIdeaGroup* JXIdeaSheet::groupByColor(const QString& name)
 
 QString JXIdeaSheet::clrName(int i) const
 {
-    if (i < 0 || i >= m_groups.size())
+    const JXConfig& c = JXDocument::s_config ? *JXDocument::s_config : JXConfig::instance();
+    if (i < 0 || i >= c.ideaColors.size())
         return s_colorNames.first();
-    return m_groups[i].colorName;
+    return QColor(c.ideaColors.at(i)).name();
+}
+
+QString JXIdeaSheet::colorOf(const QString& text) const
+{
+    for (const auto& g : m_groups)
+        if (g.ideas.contains(text))
+            return g.colorName;
+    return QString();
 }
 
 void JXIdeaSheet::addIdea(const QString& colour, const QString& text)

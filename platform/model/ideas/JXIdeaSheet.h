@@ -22,7 +22,11 @@ public:
     JXIdeaGroup* groupAt(int i) { return i >= 0 && i < m_groups.size() ? &m_groups[i] : nullptr; }
     const JXIdeaGroup* groupAt(int i) const { return i >= 0 && i < m_groups.size() ? &m_groups[i] : nullptr; }
     JXIdeaGroup* groupByColor(const QString& name);
+    // Colour of colour group i of the configured list; the first default
+    // colour for an index the list does not cover.
     QString clrName(int i) const;
+    // Colour of the group holding the idea; empty when no group holds it.
+    QString colorOf(const QString& text) const;
     void addIdea(const QString& colour, const QString& text);
     void renameIdea(const QString& oldText, const QString& newText);
     void removeIdea(const QString& text);

@@ -305,10 +305,20 @@ void LayoutAction::unExecute()
     attachAll(m_deleted);
     applyDocOptions(m_docBefore);
     apply(m_before);
-    if (m_doc && !m_ideaTexts.isEmpty())
-        for (const QString& t : m_ideaTexts)
-            m_doc->ideaSheet().addIdea(JXIdeaSheet::s_colorNames.first(), t);
+    if (m_doc)
+        for (int i = 0; i < m_ideaTexts.size(); ++i)
+            m_doc->ideaSheet().addIdea(m_ideaColors.value(i, JXIdeaSheet::s_colorNames.first()), m_ideaTexts.at(i));
     m_done = false;
+}
+
+void LayoutAction::setIdeaTexts(const QStringList& texts)
+{
+    m_ideaTexts = texts;
+    m_ideaColors.clear();
+    for (const QString& t : texts) {
+        const QString colour = m_doc ? m_doc->ideaSheet().colorOf(t) : QString();
+        m_ideaColors << (colour.isEmpty() ? JXIdeaSheet::s_colorNames.first() : colour);
+    }
 }
 
 void LayoutAction::execute()

@@ -29,7 +29,8 @@ public:
     void addAddedItem(JXItem* item);
     void addDeletedItem(JXItem* item);        // removes it from the page now
     void updateBackupItemParent(JXItem* item);
-    void setIdeaTexts(const QStringList& texts) { m_ideaTexts = texts; }
+    // Ideas that leave the document's idea sheet with this step (their colours are kept for undo).
+    void setIdeaTexts(const QStringList& texts);
 
     // capture the after state; false when nothing changed
     bool close();
@@ -83,6 +84,7 @@ protected:
     QSet<JXObject*> m_pool;         // objects off the page, owned by the step
     std::unique_ptr<JXMultiSel> m_sel;
     QStringList m_ideaTexts;
+    QStringList m_ideaColors;
     bool m_done = true;             // the change is applied
     bool m_closed = false;
     bool m_empty = false;

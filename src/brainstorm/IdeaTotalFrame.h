@@ -1,0 +1,64 @@
+#pragma once
+#include <QFrame>
+#include <QPointer>
+
+class CustomComboBox;
+class CustomLineEdit;
+class DragWidget;
+class JXDocument;
+class MainWindow;
+class MdiView;
+class QAction;
+class QActionGroup;
+class QLabel;
+class ScrollArea;
+
+// The idea panel of brainstorming mode: an input for new ideas, the colour
+// group they go to, and the cards of the document's ideas.
+class IdeaTotalFrame : public QFrame
+{
+    Q_OBJECT
+public:
+    IdeaTotalFrame(MdiView* view, MainWindow* mainWindow);
+
+    DragWidget* cardArea() const { return m_cards; }
+    CustomLineEdit* ideaInput() const { return m_input; }
+    CustomComboBox* colorGroups() const { return m_groups; }
+    QActionGroup* fontSizeGroup() const { return m_fontSizes; }
+    void updateColorGroups();
+    void updateSkinColors();
+    // Width of the strip at the right edge that drags the panel's width.
+    int edgeWidth() const;
+
+public slots:
+    void setIdeaSheet(JXDocument* doc, int width);
+    void setColorGroupIndex(int index, bool focus);
+    void removeDroppedIdeas(const QStringList& texts);
+    // Called when the map selection changes: the cards give up theirs.
+    void updateMarkedIdeas();
+    void colorGroupChanged(int index);
+    void ideaEditFinished();
+    void ideaFontSizeChanged(QAction* action);
+    void closeIdeaWidget();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QPointer<MdiView> m_view;
+    MainWindow* m_mainWindow = nullptr;
+    QActionGroup* m_fontSizes = nullptr;
+    QLabel* m_title = nullptr;
+    CustomComboBox* m_groups = nullptr;
+    CustomLineEdit* m_input = nullptr;
+    ScrollArea* m_scrollArea = nullptr;
+    DragWidget* m_cards = nullptr;
+    bool m_widthDrag = false;
+    bool m_pressInEdge = false;
+    QPoint m_pressPoint;
+    QPoint m_lastPoint;
+};

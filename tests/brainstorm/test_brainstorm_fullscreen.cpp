@@ -1,0 +1,133 @@
+// The full-screen commands of the main window and the members the canvas
+// reaches by name.
+#include <QtTest>
+
+#include "CallsByName.h"
+#include "ModalResponder.h"
+#include "brainstorm_fixture.h"
+
+#include <QAction>
+#include <QStackedWidget>
+
+Q_DECLARE_METATYPE(const QMetaObject*)
+
+class TestBrainstormFullScreen : public QObject
+{
+    Q_OBJECT
+private slots:
+    void withoutADocumentTheCommandSaysSo()
+    {
+        TestConfigDir configDir;
+        JXConfig::instance().reset();
+        JXDocument::s_config = &JXConfig::instance();
+        MainWindow window;
+        ModalResponder responder;
+        responder.answer(QMessageBox::Ok);
+        window.startFullScreen();
+        QCOMPARE(responder.seen(), QStringList{QStringLiteral("Full screen|No open document!")});
+        QVERIFY(!window.mdiView()->isWindow());
+    }
+
+    // The canvas leaves its slot in the view area and comes back to the same one.
+    void theCanvasComesBackToItsSlot_data()
+    {
+        QTest::addColumn<bool>("onlyFullScreen");
+        QTest::newRow("full screen") << true;
+        QTest::newRow("brainstorming") << false;
+    }
+    void theCanvasComesBackToItsSlot()
+    {
+        QFETCH(bool, onlyFullScreen);
+        BrainstormFixture f(false);
+        QVERIFY(f.ready);
+        auto* area = qobject_cast<QStackedWidget*>(f.view.parentWidget());
+        QVERIFY(area);
+        const int index = area->indexOf(&f.view);
+        const int count = area->count();
+        if (onlyFullScreen)
+            f.window.startFullScreen();
+        else
+            f.window.startBrainstormingMode();
+        QTRY_VERIFY(f.view.isViewFullScreen());
+        QVERIFY(f.view.isWindow());
+        QCOMPARE(area->indexOf(f.window.canvasPlaceholder()), index);
+        QCOMPARE(bool(f.view.windowFlags() & Qt::FramelessWindowHint), true);
+        f.view.closeBrainstorming();
+        QVERIFY(!f.view.isWindow());
+        QCOMPARE(area->indexOf(&f.view), index);
+        QCOMPARE(area->count(), count);
+        QVERIFY(!f.window.canvasPlaceholder());
+        QVERIFY(!f.window.isFullScreenActive());
+        // Leaving again does nothing.
+        f.window.redockCanvasView();
+        QCOMPARE(area->indexOf(&f.view), index);
+        QCOMPARE(area->count(), count);
+    }
+
+    void analyticsLabelFollowsTheCommandKey_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("isAction");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("top") << "Full Screen Top" << true << "Top Pos";
+        QTest::newRow("bottom") << "Full Screen Bottom" << true << "Bottom Pos";
+        QTest::newRow("slide") << "FullScreenEdit" << true << "Slide Pos";
+        QTest::newRow("other action") << "Something" << true << "";
+        QTest::newRow("not an action") << "Full Screen Top" << false << "";
+    }
+    void analyticsLabelFollowsTheCommandKey()
+    {
+        QFETCH(QString, key);
+        QFETCH(bool, isAction);
+        QFETCH(QString, label);
+        QAction action;
+        action.setWhatsThis(key);
+        QObject other;
+        other.setObjectName(key);
+        QCOMPARE(MainWindow::fullScreenPlacement(isAction ? static_cast<QObject*>(&action) : &other), label);
+    }
+
+    // Every member the canvas calls by name, or that the issue names, is a
+    // slot of its class with the argument types the callers pass.
+    void membersResolve_data()
+    {
+        QTest::addColumn<const QMetaObject*>("meta");
+        QTest::addColumn<QByteArray>("signature");
+        QTest::newRow("setIdeaSheet") << &IdeaTotalFrame::staticMetaObject << QByteArray("setIdeaSheet(JXDocument*,int)");
+        QTest::newRow("setColorGroupIndex") << &IdeaTotalFrame::staticMetaObject
+                                            << QByteArray("setColorGroupIndex(int,bool)");
+        QTest::newRow("updateMarkedIdeas") << &IdeaTotalFrame::staticMetaObject << QByteArray("updateMarkedIdeas()");
+        QTest::newRow("removeDroppedIdeas") << &IdeaTotalFrame::staticMetaObject
+                                            << QByteArray("removeDroppedIdeas(QStringList)");
+        QTest::newRow("deleteIdeaLabels") << &DragWidget::staticMetaObject << QByteArray("deleteIdeaLabels()");
+        QTest::newRow("startBrainstormingMode") << &MainWindow::staticMetaObject << QByteArray("startBrainstormingMode()");
+        QTest::newRow("startFullScreen") << &MainWindow::staticMetaObject << QByteArray("startFullScreen()");
+    }
+    void membersResolve()
+    {
+        QFETCH(const QMetaObject*, meta);
+        QFETCH(QByteArray, signature);
+        const int index = meta->indexOfSlot(QMetaObject::normalizedSignature(signature.constData()));
+        QVERIFY2(index >= 0, signature.constData());
+    }
+
+    // The rows the canvas calls through find the live panel.
+    void rowsReachTheLivePanel()
+    {
+        BrainstormFixture f;
+        QVERIFY(f.ready);
+        for (const panelcall::Member* m : {&byname::IdeaTotalFrame_setIdeaSheet, &byname::IdeaTotalFrame_updateMarkedIdeas})
+            QVERIFY2(f.panel()->metaObject()->className() == QByteArray(m->receiver), m->name);
+        QCOMPARE(QByteArray(byname::DragWidget_deleteIdeaLabels.receiver),
+                 QByteArray(f.cards()->metaObject()->className()));
+        // A map selection takes the cards' selection away.
+        f.type(QStringLiteral("idea"));
+        QVERIFY(f.cards()->cards().first()->isSelected());
+        f.view.selectObject(nullptr, true);
+        f.view.selectObject(f.view.page()->centerTopic(), true);
+        QTRY_VERIFY(!f.cards()->cards().first()->isSelected());
+    }
+};
+
+QTEST_MAIN(TestBrainstormFullScreen)
+#include "test_brainstorm_fullscreen.moc"
