@@ -217,6 +217,11 @@ public:
     bool hasTextMark() const;
     bool isExistTextMark2(QList<JXMark*>& tags) const;
     void reOrderMark();
+    // Attaches a mark object to this topic as a mark of the group.
+    void addMarkToChild(JXMark* mark, const QString& group);
+    // The "resource" marks follow the task record's resource names: a name
+    // with a resource mark gets it, marks of names no longer listed go.
+    void updateResoursesMark();
     // Group of the clicked mark of this topic (the view's mark under the
     // mouse, else the highlighted one) and that mark; "" and null when none.
     QString markGroupName(JXMark** clicked) const;

@@ -129,3 +129,48 @@ void JXMark::addToShape(JXMMShape* topic, bool, bool)
     if (topic && m_parent != topic)
         topic->appendChild(this, m_id == 0);
 }
+
+void JXMMShape::addMarkToChild(JXMark* mark, const QString& group)
+{
+    if (!mark)
+        return;
+    mark->updateMarkData(group, mark->markName());
+    if (indexOfChild(mark) < 0)
+        appendChild(mark, mark->id() == 0);
+    calcLayout();
+}
+
+void JXMMShape::updateResoursesMark()
+{
+#ifdef RF_HAVE_MARKSHEET
+    JXMarkGroup* group = JXMarkSheet::getInstance().groupByName(QStringLiteral("resource"));
+    if (!group)
+        return;
+    QStringList names;
+    for (const QString& part : taskInfo().resources.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        if (!part.trimmed().isEmpty())
+            names.append(part.trimmed());
+    }
+    bool changed = false;
+    for (JXMark* m : marks()) {
+        if (m->groupName() != QString(group->name))
+            continue;
+        JXMarkData* data = group->markByName(m->markName());
+        if (!data || !names.contains(QString(data->displayName).trimmed())) {
+            removeChild(m, true);
+            changed = true;
+        }
+    }
+    for (const QString& n : names) {
+        JXMarkData* data = group->markByDisplayName(n);
+        if (data && !findMark(group->name, data->name)) {
+            addMark(group->name, data->name);
+            changed = true;
+        }
+    }
+    if (changed) {
+        reOrderMark();
+        calcLayout();
+    }
+#endif
+}
