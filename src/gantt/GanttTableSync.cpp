@@ -43,7 +43,7 @@ void fillItem(GtTreeItem* item, const GanttTaskRow* r, const JXDocument* doc, bo
     for (int c = 0; c < 7; ++c) {
         if (c > 0)
             item->setTextAlignment(c, GtTreeWidget::Centred);
-        item->setSizeHint(c, QSize(-1, int(32 * s)));
+        item->setSizeHint(c, QSize(1, int(32 * s)));
         if (topLevel || c == GtTreeWidget::Task || c == GtTreeWidget::Duration || c == GtTreeWidget::Resources)
             item->setToolTip(c, item->text(c));
     }

@@ -484,11 +484,7 @@ void GtTreeWidget::applyProgress(GtTreeItem* item, GanttTaskRow* row, const QStr
     if (task.isEmpty())
         return;
     const int previous = task.progressMark;
-    row->setProgress(value / 100);
-    row->progressMark = index;
-    task.progress = value / 100;
-    task.progressMark = index;
-    topic->setTaskInfo(task);
+    // The mark first: the mark sets the task's progress to its own step, the typed value follows.
     JXMarkGroup* g = JXMarkSheet::getInstance().groupAt(1);
     MdiView* c = canvas();
     if (index > 0) {
@@ -500,6 +496,12 @@ void GtTreeWidget::applyProgress(GtTreeItem* item, GanttTaskRow* row, const QStr
         c->selectObject(topic, false);
         c->removeMark(m->groupName(), m->name);
     }
+    task = topic->taskInfo();
+    row->setProgress(value / 100);
+    row->progressMark = index;
+    task.progress = value / 100;
+    task.progressMark = index;
+    topic->setTaskInfo(task);
     view->updateSummaryProgress();
 }
 
