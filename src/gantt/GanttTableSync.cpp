@@ -29,6 +29,10 @@ QIcon priorityIcon(int priority)
 void fillItem(GtTreeItem* item, const GanttTaskRow* r, const JXDocument* doc, bool topLevel)
 {
     const double s = UnitUtil::dpiScale96();
+    item->shownStart = r->start;
+    item->shownFinish = r->finish;
+    item->shownDuration = r->durationSecs;
+    item->shownUnit = r->durationUnit;
     JXMMShape* t = r->topic;
     const QString name = t ? (t->text() ? t->plainText() : t->typeNameU()) : QString();
     item->setText(GtTreeWidget::Task, name);
@@ -138,8 +142,11 @@ void GanttGraphicsView::updateSummaryProgress()
     if (m_table) {
         const QSignalBlocker b(m_table);
         for (GanttTaskRow* r : m_model->rows())
-            if (GtTreeItem* item = findTreeItem(r->topicId))
-                item->setText(GtTreeWidget::Progress, GtTreeWidget::progressText(r->progress * 100));
+            if (GtTreeItem* item = findTreeItem(r->topicId)) {
+                const QString text = GtTreeWidget::progressText(r->progress * 100);
+                if (item->text(GtTreeWidget::Progress) != text)
+                    item->setText(GtTreeWidget::Progress, text);
+            }
     }
     viewport()->update();
 }
@@ -181,6 +188,14 @@ void GanttGraphicsView::updateTaskDateColumns()
         const GanttTaskRow* r = m_model->rowByTopicId(item->topicId);
         if (!r)
             continue;
+        // Rows whose dates did not change keep their cells (formatting thousands of dates is slow).
+        if (item->shownStart == r->start && item->shownFinish == r->finish && item->shownDuration == r->durationSecs
+            && item->shownUnit == r->durationUnit)
+            continue;
+        item->shownStart = r->start;
+        item->shownFinish = r->finish;
+        item->shownDuration = r->durationSecs;
+        item->shownUnit = r->durationUnit;
         item->setText(GtTreeWidget::Start, GtTreeWidget::dateText(doc, r->start, true));
         item->setText(GtTreeWidget::Finish, GtTreeWidget::dateText(doc, r->finish, false));
         item->setText(GtTreeWidget::Duration,

@@ -466,6 +466,8 @@ void GtTreeWidget::applyDuration(GtTreeItem* item, GanttTaskRow* row, const QStr
         canvas()->repaintView();
     }
     item->setText(Duration, durationText(doc, value, unit));
+    // The next rewrite of the date columns writes this row again.
+    item->shownUnit = -1;
 }
 
 void GtTreeWidget::applyProgress(GtTreeItem* item, GanttTaskRow* row, const QString& text)

@@ -22,6 +22,11 @@ class GtTreeItem : public QTreeWidgetItem
 public:
     explicit GtTreeItem(uint id) : topicId(id) {}
     uint topicId = 0;
+    // The row values the date cells were last written from.
+    uint shownStart = 0;
+    uint shownFinish = 0;
+    uint shownDuration = 0;
+    int shownUnit = -1;
 };
 
 // Date editor of the table; a press on it keeps it open when it loses the focus.
