@@ -492,19 +492,7 @@ void GanttGraphicsView::mouseMoveEvent(QMouseEvent* event)
     }
     const QPointF pos = event->localPos();
     if (m_rightPress || m_table->isPanning()) {
-        if (m_panX <= 0)
-            m_panX = pos.x();
-        if (m_panY <= 0)
-            m_panY = pos.y();
-        if (m_panX > 0) {
-            horizontalScrollBar()->setValue(horizontalScrollBar()->value() + int(pos.x() - m_panX));
-            m_panX = pos.x();
-        }
-        if (m_panY > 0) {
-            const int dy = int(pos.y() - m_panY);
-            verticalScrollBar()->setValue(verticalScrollBar()->value() + dy);
-            m_panY = pos.y();
-        }
+        GtTreeWidget::panStep(&m_panX, &m_panY, pos, horizontalScrollBar(), verticalScrollBar());
         setCursor(Qt::OpenHandCursor);
         return;
     }

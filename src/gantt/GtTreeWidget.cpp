@@ -274,6 +274,22 @@ void GtTreeWidget::hideEditors()
         m_resourcesEdit->hide();
 }
 
+void GtTreeWidget::panStep(double* lastX, double* lastY, const QPointF& p, QScrollBar* h, QScrollBar* v)
+{
+    if (*lastX <= 0)
+        *lastX = p.x();
+    if (*lastY <= 0)
+        *lastY = p.y();
+    if (*lastX > 0) {
+        h->setValue(h->value() + int(p.x() - *lastX));
+        *lastX = p.x();
+    }
+    if (*lastY > 0) {
+        v->setValue(v->value() + int(p.y() - *lastY));
+        *lastY = p.y();
+    }
+}
+
 void GtTreeWidget::stopPanning()
 {
     m_pan = false;
@@ -793,22 +809,9 @@ void GtTreeWidget::mouseMoveEvent(QMouseEvent* event)
 {
     GanttGraphicsView* view = chart();
     if (m_pan || (view && view->rightPressed())) {
-        const QPointF p = event->localPos();
-        if (m_lastX <= 0)
-            m_lastX = p.x();
-        if (m_lastY <= 0)
-            m_lastY = p.y();
-        if (m_lastX > 0) {
-            horizontalScrollBar()->setValue(horizontalScrollBar()->value() + int(p.x() - m_lastX));
-            m_lastX = p.x();
-        }
-        if (m_lastY > 0) {
-            const int dy = int(p.y() - m_lastY);
-            verticalScrollBar()->setValue(verticalScrollBar()->value() + dy);
-            if (view)
-                view->verticalScrollBar()->setValue(view->verticalScrollBar()->value() + dy);
-            m_lastY = p.y();
-        }
+        // The chart's vertical scroll carries the table along.
+        panStep(&m_lastX, &m_lastY, event->localPos(), horizontalScrollBar(),
+                view ? view->verticalScrollBar() : verticalScrollBar());
         setCursor(Qt::OpenHandCursor);
     } else {
         setCursor(Qt::ArrowCursor);

@@ -15,6 +15,7 @@ class MainWindow;
 class Menu;
 class MdiView;
 class QAction;
+class QScrollBar;
 class StyleButton;
 
 class GtTreeItem : public QTreeWidgetItem
@@ -81,6 +82,8 @@ public:
     qint64 currentTopicId() const { return m_currentTopicId; }
     bool isPanning() const { return m_pan; }
     void stopPanning();
+    // One step of a right-button pan: each bar moves by the pointer's travel since the last step.
+    static void panStep(double* lastX, double* lastY, const QPointF& p, QScrollBar* h, QScrollBar* v);
 
 signals:
     void dateChange(QDateTime value, GtTreeItem* item, int column);
