@@ -117,6 +117,35 @@ private slots:
         }
     }
 
+    // The link menu names each linked task; hovering outlines it, choosing unlinks it.
+    void linkMenu()
+    {
+        EditFixture f;
+        JXMMShape* a = f.topic(f.root(), kMonday, 1);
+        JXMMShape* b = f.topic(f.root(), kMonday.addDays(1), 1);
+        f.view.replaceShapeText(b, b->plainText(), QStringLiteral("Build & test"), false);
+        JXTaskInfo info = a->taskInfo();
+        info.successors << b->id();
+        a->setTaskInfo(info);
+        f.chart->refreshGantt();
+        f.model->setCurrentTopic(a);
+        f.chart->updateDependMenu();
+        QStringList texts;
+        for (QAction* action : f.chart->linkMenu()->actions())
+            texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        QCOMPARE(texts, QStringList({"-", "Unlink \"Build && test\""}));
+        QAction* unlink = f.chart->linkMenu()->actions().last();
+        f.chart->hoveredMenu(unlink);
+        QVERIFY(f.row(b)->highlighted);
+        f.chart->leveMenu();
+        QVERIFY(!f.row(b)->highlighted);
+        const int undo = f.undoCount();
+        f.chart->cancelDependOrDependOn(unlink);
+        QVERIFY(a->taskInfo().successors.isEmpty());
+        QVERIFY(f.row(b)->predecessorIds.isEmpty());
+        QCOMPARE(f.undoCount(), undo + 1);
+    }
+
     // The progress handle drag ends on a whole percent.
     void progressDrag()
     {

@@ -219,6 +219,16 @@ private slots:
         const QDateTime start(kMonday, QTime(8, 0));
         QCOMPARE(TaskinFmtWidget::limitDuration(f.doc, 5, 10), 0.0);
         QCOMPARE(TaskinFmtWidget::calcFinishDateTime(f.doc, &task, start, 10), start);
+        // The Duration cell of an hour task changes nothing then.
+        JXMMShape* t = f.topic(f.root(), kMonday, 2);
+        JXTaskInfo info = t->taskInfo();
+        info.durationUnit = 5;
+        t->setTaskInfo(info);
+        f.refresh();
+        const int undo = f.undoCount();
+        f.item(t)->setText(GtTreeWidget::Duration, QStringLiteral("10"));
+        QCOMPARE(t->taskInfo(), info);
+        QCOMPARE(f.undoCount(), undo);
     }
 
     void calcFinish_data()
