@@ -1,7 +1,8 @@
 // The Gantt chart on a 30,000-topic page with 3,000 tasks (every tenth topic,
 // a chain of links every fifth task): a full refresh after a task change, a
 // painted frame while scrolling and while zooming the time scale, and a moved
-// task with its successors.
+// task with its successors; the task table scrolled frame by frame, and a bar
+// dragged with the mouse (preview frames and the committing release).
 #include <benchmark/benchmark.h>
 
 #include "BenchMain.h"
@@ -14,8 +15,11 @@
 
 #include "GanttChartModel.h"
 #include "GanttGraphicsView.h"
+#include "GtTreeWidget.h"
 #include "MainWindow.h"
 #include "MdiView.h"
+#include "ActionManager.h"
+#include "JXDocument.h"
 
 namespace {
 
@@ -138,6 +142,90 @@ void BM_GanttMoveTask(benchmark::State& state)
     }
 }
 BENCHMARK(BM_GanttMoveTask)->Unit(benchmark::kMillisecond);
+
+// One frame of the task table scrolled by the user: table and chart repaint.
+void BM_GanttTableScrollFrame(benchmark::State& state)
+{
+    GanttWindow& w = ganttWindow();
+    w.chart->refreshGantt();
+    GtTreeWidget* table = w.window.ganttTaskTable();
+    QCoreApplication::processEvents();
+    QScrollBar* v = table->verticalScrollBar();
+    int step = 0;
+    for (auto _ : state) {
+        ++step;
+        v->setValue((step * 97) % qMax(1, v->maximum()));
+        table->viewport()->repaint();
+        w.chart->viewport()->repaint();
+    }
+    state.counters["items"] = w.chart->treeItems().size();
+}
+BENCHMARK(BM_GanttTableScrollFrame)->Unit(benchmark::kMillisecond);
+
+struct BarDrag
+{
+    GanttWindow& w;
+    GanttTaskRow* row = nullptr;
+    QPoint from;
+    explicit BarDrag(GanttWindow& window) : w(window)
+    {
+        w.chart->refreshGantt();
+        // A leaf task without successors: the drag moves it and reschedules its summaries.
+        GanttChartModel* m = w.chart->model();
+        int n = 0;
+        for (; m->visibleRowAt(n); ++n) {
+            GanttTaskRow* r = m->visibleRowAt(n);
+            if (!r->summary && r->successorIds.isEmpty() && r->width > 12) {
+                row = r;
+                break;
+            }
+        }
+        if (!row)
+            row = m->visibleRowAt(0);
+        w.chart->verticalScrollBar()->setValue(int(row->topY - 200));
+        w.chart->horizontalScrollBar()->setValue(int(row->leftX) - 100);
+        from = QPoint(int(row->leftX + row->width / 2) - w.chart->hScroll(), int(row->topY - w.chart->vScroll() + 8));
+    }
+    void send(QEvent::Type type, const QPoint& p, Qt::MouseButton button, Qt::MouseButtons buttons)
+    {
+        QMouseEvent e(type, p, w.chart->viewport()->mapToGlobal(p), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(w.chart->viewport(), &e);
+    }
+};
+
+// A frame of a bar drag: the bar follows the pointer and the chart repaints.
+void BM_GanttDragPreviewFrame(benchmark::State& state)
+{
+    BarDrag d(ganttWindow());
+    d.send(QEvent::MouseButtonPress, d.from, Qt::LeftButton, Qt::LeftButton);
+    int step = 0;
+    for (auto _ : state) {
+        const QPoint p = d.from + QPoint(10 + (step++ % 40), 0);
+        d.send(QEvent::MouseMove, p, Qt::NoButton, Qt::LeftButton);
+        d.w.chart->viewport()->repaint();
+    }
+    d.send(QEvent::MouseButtonRelease, d.from, Qt::LeftButton, Qt::NoButton);
+    d.w.doc->actionManager()->undo();
+}
+BENCHMARK(BM_GanttDragPreviewFrame)->Unit(benchmark::kMillisecond);
+
+// The release that commits a bar drag (one undo step, successors pushed).
+void BM_GanttDragCommit(benchmark::State& state)
+{
+    BarDrag d(ganttWindow());
+    const double day = d.w.chart->model()->xOfTime(d.row->start + 86400) - d.row->leftX;
+    int step = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QPoint from(int(d.row->leftX + d.row->width / 2) - d.w.chart->hScroll(), d.from.y());
+        const QPoint to = from + QPoint(int((step++ % 2 ? -7 : 7) * day), 0);
+        d.send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+        d.send(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+        state.ResumeTiming();
+        d.send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+    }
+}
+BENCHMARK(BM_GanttDragCommit)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

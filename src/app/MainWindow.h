@@ -1104,6 +1104,15 @@ public:
     bool isGanttShown() const;
     // The task page with its contents built, or null when they cannot be.
     class TaskinFmtWidget* builtTaskPanel();
+    // The task table beside the chart and the chart, when the Gantt area exists.
+    class GtTreeWidget* ganttTaskTable() const { return m_ganttTable; }
+    class GanttGraphicsView* ganttChartIfBuilt() const { return m_ganttChart; }
+    // The task panel follows a task edit made in the table or the chart.
+    void refreshGanttTaskPanel();
+    // Table and chart styles of the current skin.
+    void applyGanttStyles();
+    // The task table's mark columns after a "progress", "priority" or "resource" mark changed on topics.
+    void updateGanttMarkColumns(const QVector<class JXMMShape*>& topics, const QString& groupName);
     // Table and chart widths of the Gantt area kept usable (called on each new chart size).
     void adjustGanttSplitter();
     // The export's file: ".pdf" added unless the chosen name ends with it.
@@ -1155,6 +1164,7 @@ private:
     QSplitter* m_ganttSplitter = nullptr;
     class QGraphicsScene* m_ganttScene = nullptr;
     class GanttGraphicsView* m_ganttChart = nullptr;
+    class GtTreeWidget* m_ganttTable = nullptr;
     // ---- end Home page rest, Advanced page, Gantt
     // ---- tables in topics (mainwindow_table.cpp)
 public slots:

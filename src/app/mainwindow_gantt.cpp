@@ -1,4 +1,4 @@
-// Gantt chart of the current page: showing and hiding it above the map,
+// Gantt chart and task table of the current page: showing and hiding them above the map,
 // exporting it to PDF and the finish date picked in the task panel.
 #include "MainWindow.h"
 
@@ -19,6 +19,7 @@
 #include "GanttChartModel.h"
 #include "GanttGraphicsView.h"
 #include "GanttPdfExport.h"
+#include "GtTreeWidget.h"
 #include "JXMMShape.h"
 #include "JXText.h"
 #include "JXConfig.h"
@@ -45,8 +46,15 @@ void MainWindow::createGanttArea()
     m_ganttScene = new QGraphicsScene(0, 0, 500 * s, 400 * s, this);
     m_ganttChart = new GanttGraphicsView(m_ganttScene, this);
     m_ganttChart->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    m_ganttChart->applyThemeStyle();
+    m_ganttTable = new GtTreeWidget(this);
+    m_ganttTable->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    m_ganttChart->setTaskTable(m_ganttTable);
+    m_ganttSplitter->addWidget(m_ganttTable);
     m_ganttSplitter->addWidget(m_ganttChart);
+    const GanttStretch stretch = ganttInitialStretch(s);
+    m_ganttSplitter->setStretchFactor(0, stretch.table);
+    m_ganttSplitter->setStretchFactor(1, stretch.chart);
+    applyGanttStyles();
     m_ganttSplitter->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     connect(m_ganttChart, &GanttGraphicsView::closeView, this, &MainWindow::closeGanttView);
     m_ganttSplitter->hide();
@@ -62,6 +70,36 @@ QSplitter* MainWindow::ganttSplitter()
 {
     createGanttArea();
     return m_ganttSplitter;
+}
+
+void MainWindow::applyGanttStyles()
+{
+    if (m_ganttChart)
+        m_ganttChart->applyThemeStyle();
+    if (m_ganttTable)
+        m_ganttTable->applyThemeStyle(QString());
+}
+
+void MainWindow::updateGanttMarkColumns(const QVector<JXMMShape*>& topics, const QString& groupName)
+{
+    if (!m_ganttChart || !isGanttShown())
+        return;
+    // A topic that became a task by the mark needs rows rebuilt.
+    for (JXMMShape* t : topics) {
+        if (m_ganttChart->model() && !m_ganttChart->model()->rowByTopicId(t->id()) && !t->taskInfo().isEmpty()) {
+            refreshGanttView(true);
+            return;
+        }
+    }
+    for (JXMMShape* t : topics)
+        m_ganttChart->updateTaskMarkColumns(t, groupName);
+    m_ganttChart->viewport()->update();
+}
+
+void MainWindow::refreshGanttTaskPanel()
+{
+    if (m_taskPanel)
+        panelcall::call(m_taskPanel, byname::TaskinFmtWidget_updateFromSelection, false);
 }
 
 bool MainWindow::isGanttShown() const
@@ -82,6 +120,7 @@ void MainWindow::refreshGanttView(bool full)
         return;
     model->setCurrentTopic(m_mdiView->activeMMShape());
     m_ganttChart->scrollToCurrentRow();
+    m_ganttChart->selectCurrentTreeItem();
     m_ganttChart->viewport()->update();
 }
 
@@ -159,7 +198,7 @@ void MainWindow::clickedGanttExport()
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
     GanttPdfExport exporter(doc);
-    connect(&exporter, &GanttPdfExport::getHideList, m_ganttChart, &GanttGraphicsView::showOrHideList,
+    connect(&exporter, &GanttPdfExport::getHideList, m_ganttTable, &GtTreeWidget::showOrHideList,
             Qt::DirectConnection);
     const bool written = exporter.exportGannt(path);
     QApplication::restoreOverrideCursor();

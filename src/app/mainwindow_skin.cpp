@@ -64,6 +64,7 @@ void MainWindow::ribbonThemeChanged(int theme)
     // Only the dark theme number selects the dark look; white and gray are light.
     const bool dark = theme == OfficeStyle::Office2013Dark;
     ::buildSharedStyleSheets(!dark);
+    applyGanttStyles();
 
     // The side panel's pages inherit the dock's colours; without a dark
     // background they keep the light palette's white.

@@ -12,6 +12,8 @@
 #include "JXVersion.h"
 #include "MainWindow.h"
 #include "MdiView.h"
+#include "GtTreeWidget.h"
+#include "../widgets/style/ThemeStyle.h"
 #include "OfficeStyle.h"
 #include "UnitUtil.h"
 
@@ -64,6 +66,7 @@ GanttGraphicsView::GanttGraphicsView(QGraphicsScene* scene, MainWindow* parent) 
     setMouseTracking(true);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &GanttGraphicsView::vGtViewScrollBarChange);
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, &GanttGraphicsView::hGtViewScrollBarChange);
+    initEditing();
 }
 
 GanttGraphicsView::~GanttGraphicsView()
@@ -91,6 +94,8 @@ void GanttGraphicsView::applyThemeStyle()
                                        "border-style: solid; border-color:#595b5c;}")
                       : QStringLiteral("QGraphicsView{background-color: rgb(255, 255, 255); border-width: 1px; "
                                        "border-style: solid; border-color:#bebebe;}"));
+    horizontalScrollBar()->setStyleSheet(scrollBarStyleSheet(ScrollBarStyleParams(19)));
+    verticalScrollBar()->setStyleSheet(scrollBarStyleSheet(ScrollBarStyleParams(18)));
 }
 
 // ---------------------------------------------------------------- refresh
@@ -107,6 +112,7 @@ void GanttGraphicsView::refreshGantt()
     const bool blocked = blockSignals(true);
     m_model->relayoutAll(viewport()->width());
     m_builtPage = m_model->page();
+    rebuildTaskTable();
     readScaleSettings();
     updateSceneRect();
     scrollToCurrentRow();
@@ -170,12 +176,19 @@ void GanttGraphicsView::repaintRow(const GanttTaskRow* row)
 
 void GanttGraphicsView::vGtViewScrollBarChange(int value)
 {
+    const bool blocked = blockSignals(true);
+    if (m_table) {
+        const QSignalBlocker table(m_table);
+        m_table->verticalScrollBar()->setValue(value);
+    }
+    blockSignals(blocked);
     m_v = value;
     viewport()->update();
 }
 
 void GanttGraphicsView::hGtViewScrollBarChange(int value)
 {
+    m_linkStart.rx() += m_h - value;
     m_h = value;
     viewport()->update();
 }
@@ -221,6 +234,7 @@ void GanttGraphicsView::increaseScale(int step)
     }
     updateSceneRect();
     m_scalePercent = g.scalePercent;
+    m_zoomPercent = g.scalePercent;
     readScaleSettings();
     viewport()->update();
 }
@@ -253,6 +267,7 @@ void GanttGraphicsView::reduceScale(int step)
         m_model->relayout();
     }
     updateSceneRect();
+    m_zoomPercent = g.scalePercent;
     readScaleSettings();
     viewport()->update();
 }
@@ -272,42 +287,6 @@ void GanttGraphicsView::leaveEvent(QEvent* event)
     m_lastMove = QPoint(-1, -1);
     viewport()->update();
     QGraphicsView::leaveEvent(event);
-}
-
-void GanttGraphicsView::mouseMoveEvent(QMouseEvent* event)
-{
-    const QRect buttons = (m_zoomOutRect | m_zoomInRect | m_closeRect).adjusted(-1, -1, 2, 2);
-    const bool wasOver = buttons.contains(m_lastMove);
-    m_lastMove = event->pos();
-    if (!m_pointerInside) {
-        m_pointerInside = true;
-        viewport()->update();
-    } else if (wasOver || buttons.contains(m_lastMove)) {
-        viewport()->update(buttons);
-    }
-    QGraphicsView::mouseMoveEvent(event);
-}
-
-void GanttGraphicsView::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton) {
-        m_pressedButton = event->pos();
-        if (m_zoomOutRect.contains(event->pos()))
-            reduceScale(-1);
-        else if (m_zoomInRect.contains(event->pos()))
-            increaseScale(1);
-        else if (m_closeRect.contains(event->pos()))
-            emit closeView();
-        viewport()->update();
-    }
-    QGraphicsView::mousePressEvent(event);
-}
-
-void GanttGraphicsView::mouseReleaseEvent(QMouseEvent* event)
-{
-    m_pressedButton = QPoint(-1, -1);
-    viewport()->update();
-    QGraphicsView::mouseReleaseEvent(event);
 }
 
 // ---------------------------------------------------------------- painting

@@ -5,13 +5,35 @@
 #include <QDateTime>
 #include <QGraphicsView>
 #include <QPainterPath>
+#include <QHash>
+#include <QMenu>
 #include <QPointer>
+
+#include "GtTreeWidget.h"
 
 class GanttChartModel;
 class GanttTaskRow;
+class GtTreeItem;
+class GtTreeWidget;
+class JXMMShape;
+class JXOpeObject;
+class QAction;
+class QMenu;
 class MainWindow;
 class MdiView;
 class QPainter;
+
+// The link menu: reports the pointer leaving it.
+class DependOrDependOnMenu : public QMenu
+{
+    Q_OBJECT
+public:
+    explicit DependOrDependOnMenu(QWidget* parent = nullptr);
+signals:
+    void leave();
+protected:
+    void leaveEvent(QEvent* event) override;
+};
 
 class GanttGraphicsView : public QGraphicsView
 {
@@ -37,6 +59,43 @@ public:
     void reduceScale(int step);
 
     void computeSummaryProgress(GanttTaskRow* row);
+
+    // ---- the task table beside the chart
+    void setTaskTable(GtTreeWidget* table);
+    GtTreeWidget* taskTable() const { return m_table; }
+    void rebuildTaskTable();
+    void addChildItems(GanttTaskRow* row, GtTreeItem* parent);
+    void updateSummaryProgress();
+    void updateTaskMarkColumns(JXMMShape* topic, const QString& groupName);
+    void updateTaskDateColumns();
+    void selectCurrentTreeItem();
+    GtTreeItem* findTreeItem(uint topicId) const;
+    const QList<GtTreeItem*>& treeItems() const { return m_items; }
+    void refreshTaskPanel();
+    void selectTaskRow(JXOpeObject* topic);
+    void setScrollToCurrent(bool on) { m_scrollToCurrent = on; }
+    bool rightPressed() const { return m_rightPress; }
+    void clearRightPress() { m_rightPress = false; }
+
+    // ---- mouse editing state (read by painting and tests)
+    int pressedRow() const { return m_pressedRow; }
+    int dragState() const { return m_dragState; }
+    QMenu* contextMenu() const { return m_contextMenu; }
+    DependOrDependOnMenu* linkMenu() const { return m_linkMenu; }
+    QAction* showTodayAction() const { return m_showTodayAction; }
+    void updateDependMenu();
+    void updateButtonArea();
+
+    // ---- tooltips: the text shown, and showing it
+    QString taskTipText(const GanttTaskRow* row) const;
+    QString progressTipText(const GanttTaskRow* row) const;
+    QString finishTipText(const GanttTaskRow* row) const;
+    static QString tipHtml(const QString& text);
+    // The date reached at chart x on a row (working days honoured), as an exclusive time.
+    uint reachedTime(const GanttTaskRow* row, double x) const;
+    GanttTaskRow* showTaskTip(int x, int y);
+    void showProgressTip(GanttTaskRow* row);
+    void showFinishTip(GanttTaskRow* row);
 
     // Painting state read by tests and the press handling.
     int vScroll() const { return m_v; }
@@ -68,9 +127,20 @@ public slots:
     void hGtViewScrollBarChange(int value);
     // Which rows the chart shows, in table order (for the PDF export).
     void showOrHideList(QList<bool>& shown);
+    // A start (column 1) or finish (column 2) from the table or the task panel.
+    void gtDateTimeChaged(QDateTime value, GtTreeItem* item, int column);
+    void showToDayLine();
+    void goToToday();
+    void goToSelected();
+    void cancelDependOrDependOn(QAction* action);
+    void hoveredMenu(QAction* action);
+    void leveMenu();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void enterEvent(QEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -127,4 +197,30 @@ private:
     QRect m_zoomOutRect;
     QRect m_zoomInRect;
     QRect m_closeRect;
+
+    void initEditing();
+    void hoverCursor(const QPoint& pos);
+    void applyRelease(QMouseEvent* event);
+    void afterRowEdit();
+    GanttTaskRow* linkRow(QAction* action) const;
+    QString unitName(int* code) const;
+    double milestoneX0(const GanttTaskRow* row) const;
+    QPointer<GtTreeWidget> m_table;
+    QList<GtTreeItem*> m_items;
+    QHash<uint, GtTreeItem*> m_itemById;
+    QMenu* m_contextMenu = nullptr;
+    QAction* m_showTodayAction = nullptr;
+    DependOrDependOnMenu* m_linkMenu = nullptr;
+    QHash<QAction*, uint> m_linkOf;
+    int m_pressedRow = -1;
+    int m_zoomPercent = 100;
+    bool m_grab = false;
+    bool m_edge = false;
+    bool m_edgeProgress = false;
+    QPointF m_ref;
+    double m_pressedWidth = 0;
+    bool m_rightPress = false;
+    double m_panX = 0;
+    double m_panY = 0;
+    QPointF m_rightPressPos{-1, -1};
 };

@@ -29,8 +29,12 @@ struct PaintedChart : GanttFixture
             if (!QTest::qWaitForWindowExposed(&window))
                 return QImage();
         }
-        if (!window.isGanttShown())
+        if (!window.isGanttShown()) {
+            // The chart alone: the task table beside it would take half of its width.
+            window.createGanttArea();
+            window.ganttTaskTable()->hide();
             window.createGanttChart();
+        }
         chart->refreshGantt();
         return chart->viewport()->grab().toImage();
     }

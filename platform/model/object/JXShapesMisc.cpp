@@ -129,3 +129,4 @@ void JXMark::addToShape(JXMMShape* topic, bool, bool)
     if (topic && m_parent != topic)
         topic->appendChild(this, m_id == 0);
 }
+

@@ -786,7 +786,7 @@ void GroupMarkPage::toggleMark(JXMarkGroup* group, JXMarkData* mark, bool taskBy
     s_ganttRefreshEnabled = true;
     const bool task = taskByName ? isTaskGroupName(group->name) : group->isFixGroup();
     if (task && view->m_selection && mainWindow && mainWindow->isGanttShown())
-        mainWindow->refreshGanttView(true);
+        mainWindow->updateGanttMarkColumns(view->allMMShapesActive(), group->name);
 }
 
 // The group of a clicked gallery item: by the item's mark when unused marks

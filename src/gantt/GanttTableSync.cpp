@@ -1,0 +1,287 @@
+// The chart's side of the task table: filling it from the rows, rewriting
+// columns after edits and applying dates typed into it.
+#include "GanttGraphicsView.h"
+
+#include "GanttChartModel.h"
+#include "GtTreeWidget.h"
+#include "JXDocument.h"
+#include "JXMMShape.h"
+#include "JXMarkData.h"
+#include "JXMarkGroup.h"
+#include "JXMarkSheet.h"
+#include "JXPage.h"
+#include "MainWindow.h"
+#include "MdiView.h"
+#include "UnitUtil.h"
+
+#include <QScrollBar>
+
+namespace {
+
+
+QIcon priorityIcon(int priority)
+{
+    JXMarkGroup* g = JXMarkSheet::getInstance().groupAt(0);
+    JXMarkData* m = g && priority > 0 ? g->markAt(priority - 1) : nullptr;
+    return m ? QIcon(m->pixmap()) : QIcon();
+}
+
+void fillItem(GtTreeItem* item, const GanttTaskRow* r, const JXDocument* doc, bool topLevel)
+{
+    const double s = UnitUtil::dpiScale96();
+    item->shownStart = r->start;
+    item->shownFinish = r->finish;
+    item->shownDuration = r->durationSecs;
+    item->shownUnit = r->durationUnit;
+    JXMMShape* t = r->topic;
+    const QString name = t ? (t->text() ? t->plainText() : t->typeNameU()) : QString();
+    item->setText(GtTreeWidget::Task, name);
+    item->setText(GtTreeWidget::Start, GtTreeWidget::dateText(doc, r->start, true));
+    item->setText(GtTreeWidget::Finish, GtTreeWidget::dateText(doc, r->finish, false));
+    item->setText(GtTreeWidget::Duration,
+                  GtTreeWidget::durationText(doc, JXTaskInfo::getDurationValue(doc, r->durationSecs, r->durationUnit),
+                                             r->durationUnit));
+    item->setText(GtTreeWidget::Progress, GtTreeWidget::progressText(r->progress * 100));
+    item->setIcon(GtTreeWidget::Priority, priorityIcon(r->priority));
+    item->setText(GtTreeWidget::Resources, t ? t->taskInfo().resources : QString());
+    for (int c = 0; c < 7; ++c) {
+        if (c > 0)
+            item->setTextAlignment(c, GtTreeWidget::Centred);
+        item->setSizeHint(c, QSize(1, int(32 * s)));
+        if (topLevel || c == GtTreeWidget::Task || c == GtTreeWidget::Duration || c == GtTreeWidget::Resources)
+            item->setToolTip(c, item->text(c));
+    }
+}
+} // namespace
+
+void GanttGraphicsView::setTaskTable(GtTreeWidget* table)
+{
+    m_table = table;
+}
+
+GtTreeItem* GanttGraphicsView::findTreeItem(uint topicId) const
+{
+    return m_itemById.value(topicId, nullptr);
+}
+
+void GanttGraphicsView::rebuildTaskTable()
+{
+    GtTreeWidget* table = m_table;
+    if (!table)
+        return;
+    m_items.clear();
+    m_itemById.clear();
+    table->hideEditors();
+    if (!m_canvas || !m_model) {
+        const QSignalBlocker b(table);
+        table->clear();
+        return;
+    }
+    const QSignalBlocker tb(table);
+    table->setUpdatesEnabled(false);
+    table->clear();
+    connect(table, &GtTreeWidget::dateChange, this, &GanttGraphicsView::gtDateTimeChaged, Qt::UniqueConnection);
+    JXDocument* doc = m_model->document();
+    QList<QTreeWidgetItem*> top;
+    for (GanttTaskRow* r : m_model->rows()) {
+        if (r->ganttParentId != 0)
+            continue;
+        auto* item = new GtTreeItem(r->topicId);
+        fillItem(item, r, doc, true);
+        m_itemById.insert(r->topicId, item);
+        top.append(item);
+        addChildItems(r, item);
+    }
+    table->addTopLevelItems(top);
+    // Items take their expanded state once they are in the tree.
+    for (GtTreeItem* item : qAsConst(m_items)) {
+        const GanttTaskRow* r = m_model->rowByTopicId(item->topicId);
+        item->setExpanded(!(r && r->collapsed));
+    }
+    updateSummaryProgress();
+    table->verticalScrollBar()->setValue(verticalScrollBar()->value());
+    table->setUpdatesEnabled(true);
+}
+
+void GanttGraphicsView::addChildItems(GanttTaskRow* row, GtTreeItem* parent)
+{
+    m_items.append(parent);
+    if (!row || !m_model)
+        return;
+    JXDocument* doc = m_model->document();
+    for (uint id : row->taskChildren) {
+        GanttTaskRow* c = m_model->rowByTopicId(id);
+        if (!c)
+            continue;
+        auto* item = new GtTreeItem(id);
+        fillItem(item, c, doc, false);
+        m_itemById.insert(id, item);
+        parent->addChild(item);
+        addChildItems(c, item);
+    }
+}
+
+void GanttGraphicsView::updateSummaryProgress()
+{
+    if (!m_model)
+        return;
+    // Deepest summaries first: each mean then reads finished children.
+    QList<GanttTaskRow*> summaries;
+    for (GanttTaskRow* r : m_model->rows())
+        if (r->summary && !r->taskChildren.isEmpty())
+            summaries.prepend(r);
+    for (GanttTaskRow* r : qAsConst(summaries)) {
+        double sum = 0;
+        for (uint id : r->taskChildren)
+            if (GanttTaskRow* c = m_model->rowByTopicId(id))
+                sum += c->progress;
+        r->progress = sum / r->taskChildren.size();
+        r->progressWidth = r->width * r->progress;
+        r->restWidth = r->width - r->progressWidth;
+    }
+    if (m_table) {
+        const QSignalBlocker b(m_table);
+        for (GanttTaskRow* r : m_model->rows())
+            if (GtTreeItem* item = findTreeItem(r->topicId)) {
+                const QString text = GtTreeWidget::progressText(r->progress * 100);
+                if (item->text(GtTreeWidget::Progress) != text)
+                    item->setText(GtTreeWidget::Progress, text);
+            }
+    }
+    viewport()->update();
+}
+
+void GanttGraphicsView::updateTaskMarkColumns(JXMMShape* topic, const QString& groupName)
+{
+    if (!m_table || !topic || groupName.isEmpty() || !m_model)
+        return;
+    GanttTaskRow* r = m_model->rowByTopicId(topic->id());
+    GtTreeItem* item = findTreeItem(topic->id());
+    if (!r || !item)
+        return;
+    const QSignalBlocker b(m_table);
+    const JXTaskInfo task = topic->taskInfo();
+    if (groupName == QLatin1String("progress")) {
+        r->setProgress(task.progress);
+        r->progressMark = task.progressMark;
+        item->setText(GtTreeWidget::Progress,
+                      task.progressMark > 0 ? GtTreeWidget::progressText(task.progress * 100) : QString());
+        repaintRow(r);
+        updateSummaryProgress();
+    } else if (groupName == QLatin1String("priority")) {
+        r->setPriority(task.priority);
+        item->setIcon(GtTreeWidget::Priority, priorityIcon(task.priority));
+        item->setTextAlignment(GtTreeWidget::Priority, GtTreeWidget::Centred);
+    } else if (groupName == QLatin1String("resource")) {
+        item->setText(GtTreeWidget::Resources, task.resources);
+        item->setToolTip(GtTreeWidget::Resources, task.resources);
+    }
+}
+
+void GanttGraphicsView::updateTaskDateColumns()
+{
+    if (!m_table || !m_model)
+        return;
+    const QSignalBlocker b(m_table);
+    JXDocument* doc = m_model->document();
+    for (GtTreeItem* item : qAsConst(m_items)) {
+        const GanttTaskRow* r = m_model->rowByTopicId(item->topicId);
+        if (!r)
+            continue;
+        // Rows whose dates did not change keep their cells (formatting thousands of dates is slow).
+        if (item->shownStart == r->start && item->shownFinish == r->finish && item->shownDuration == r->durationSecs
+            && item->shownUnit == r->durationUnit)
+            continue;
+        item->shownStart = r->start;
+        item->shownFinish = r->finish;
+        item->shownDuration = r->durationSecs;
+        item->shownUnit = r->durationUnit;
+        item->setText(GtTreeWidget::Start, GtTreeWidget::dateText(doc, r->start, true));
+        item->setText(GtTreeWidget::Finish, GtTreeWidget::dateText(doc, r->finish, false));
+        item->setText(GtTreeWidget::Duration,
+                      GtTreeWidget::durationText(
+                          doc, JXTaskInfo::getDurationValue(doc, r->durationSecs, r->durationUnit), r->durationUnit));
+    }
+}
+
+void GanttGraphicsView::selectCurrentTreeItem()
+{
+    if (!m_table || !m_model)
+        return;
+    const QSignalBlocker b(m_table);
+    GanttTaskRow* r = m_model->currentRow();
+    GtTreeItem* item = r && r->isVisible() ? findTreeItem(r->topicId) : nullptr;
+    m_table->setCurrentItem(item);
+    if (!item)
+        m_table->clearSelection();
+}
+
+void GanttGraphicsView::refreshTaskPanel()
+{
+    if (m_window)
+        m_window->refreshGanttTaskPanel();
+}
+
+void GanttGraphicsView::selectTaskRow(JXOpeObject* topic)
+{
+    if (!m_model)
+        return;
+    m_model->setCurrentTopic(topic);
+    viewport()->update();
+}
+
+void GanttGraphicsView::gtDateTimeChaged(QDateTime value, GtTreeItem* item, int column)
+{
+    JXDocument* doc = m_model ? m_model->document() : nullptr;
+    if (!m_window || !item || !doc)
+        return;
+    const double s = UnitUtil::dpiScale96();
+    const uint t = uint(qBound<qint64>(0, value.toSecsSinceEpoch(), 0xfffffffeLL));
+    GanttTaskRow* row = m_model->rowByTopicId(item->topicId);
+    if (!row)
+        return;
+    const int minor = m_model->minorUnit();
+    if (column == GtTreeWidget::Start) {
+        if (t == row->start)
+            return;
+        const uint newFinish = t + (row->finish - row->start);
+        if (t < m_model->chartStart) {
+            m_model->chartStart = m_model->alignChartStart(t, minor);
+            m_model->computeWidth();
+        } else if (newFinish > m_model->chartEnd) {
+            m_model->chartEnd = m_model->alignChartEnd(newFinish, minor);
+            m_model->computeWidth();
+        }
+        row->moveTask(m_model->xOfTime(t), false);
+        m_model->autoScale();
+        if (m_model->chartWidth <= viewport()->width() + 30 * s)
+            m_model->fillView(viewport()->width(), m_model->minorUnit());
+    } else if (column == GtTreeWidget::Finish) {
+        const uint f = GanttChartModel::clampSpan(row->start, t + 1);
+        if (f == row->finish)
+            return;
+        if (f > m_model->chartEnd) {
+            m_model->chartEnd = m_model->alignChartEnd(f, minor);
+            m_model->computeWidth();
+            updateSceneRect();
+        }
+        const double x = f > row->start ? m_model->xOfTime(f) : m_model->xOfTime(row->start + 86400);
+        row->resizeFinish(x, false);
+        m_model->updateAncestors(row, 0);
+        m_model->autoScale();
+    } else {
+        return;
+    }
+    readScaleSettings();
+    updateTaskDateColumns();
+    updateSceneRect();
+    refreshTaskPanel();
+    if (column == GtTreeWidget::Finish && m_table) {
+        const QSignalBlocker b(m_table);
+        const QString d = GtTreeWidget::durationText(
+            doc, JXTaskInfo::getDurationValue(doc, row->durationSecs, row->durationUnit), row->durationUnit);
+        item->setText(GtTreeWidget::Duration, d);
+        item->setToolTip(GtTreeWidget::Duration, d);
+    }
+    viewport()->update();
+}

@@ -1,0 +1,139 @@
+#pragma once
+// The Gantt task table beside the chart: one row per task row, edited in
+// place (name, duration, progress) and with floating editors (dates,
+// priority, resources). Its vertical scrolling follows the chart's.
+#include <QComboBox>
+#include <QTreeWidget>
+
+#include "CustomDateTimeEdit.h"
+
+class CustomLineEdit;
+class GanttGraphicsView;
+class GanttTaskRow;
+class JXDocument;
+class MainWindow;
+class Menu;
+class MdiView;
+class QAction;
+class QScrollBar;
+class StyleButton;
+
+class GtTreeItem : public QTreeWidgetItem
+{
+public:
+    explicit GtTreeItem(uint id) : topicId(id) {}
+    uint topicId = 0;
+    // The row values the date cells were last written from.
+    uint shownStart = 0;
+    uint shownFinish = 0;
+    uint shownDuration = 0;
+    int shownUnit = -1;
+};
+
+// Date editor of the table; a press on it keeps it open when it loses the focus.
+class DateTimeEdit : public CustomDateTimeEdit
+{
+    Q_OBJECT
+public:
+    using CustomDateTimeEdit::CustomDateTimeEdit;
+    bool pressed = false;
+
+protected:
+    void focusOutEvent(QFocusEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+};
+
+class ComboBox : public QComboBox
+{
+    Q_OBJECT
+public:
+    using QComboBox::QComboBox;
+    bool pressed = false;
+
+protected:
+    void focusOutEvent(QFocusEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+};
+
+class GtTreeWidget : public QTreeWidget
+{
+    Q_OBJECT
+public:
+    enum Column { Task = 0, Start, Finish, Duration, Progress, Priority, Resources };
+    static constexpr int Centred = Qt::AlignHCenter | Qt::AlignVCenter;
+
+    explicit GtTreeWidget(QWidget* parent);
+
+    void applyThemeStyle(const QString& baseStyle);
+    void hideEditors();
+    GanttTaskRow* getTaskRow(QTreeWidgetItem* item) const;
+    static int indexOfPercent(double fraction);
+
+    // Cell texts as every writer of the table formats them.
+    static QString dateText(const JXDocument* doc, uint t, bool isStart);
+    static QString durationText(const JXDocument* doc, double value, int unit);
+    static QString progressText(double percent);
+
+    DateTimeEdit* dateEditor() const { return m_dateEdit; }
+    ComboBox* priorityBox() const { return m_priorityBox; }
+    CustomLineEdit* resourcesEditor() const { return m_resourcesEdit; }
+    Menu* resourcesMenu() const { return m_resourcesMenu; }
+    QAction* manageResourceAction() const { return m_manageResource; }
+    qint64 currentTopicId() const { return m_currentTopicId; }
+    bool isPanning() const { return m_pan; }
+    void stopPanning();
+    // One step of a right-button pan: each bar moves by the pointer's travel since the last step.
+    static void panStep(double* lastX, double* lastY, const QPointF& p, QScrollBar* h, QScrollBar* v);
+
+signals:
+    void dateChange(QDateTime value, GtTreeItem* item, int column);
+
+public slots:
+    // Which rows are shown (not under a collapsed summary), in table order.
+    void showOrHideList(QList<bool>& shown);
+    void gtItemChanged(QTreeWidgetItem* item, int column);
+    void resourcesTriggered(int totalIdx, int idx);
+    void resourcesEditFinished();
+    void updateResourcesMenu();
+
+private slots:
+    void gtItemClicked(QTreeWidgetItem* item, int column);
+    void vTreeScrollBarChange(int value);
+    void hTreeScrollBarChange(int value);
+    void gtItemCollapsed(QTreeWidgetItem* item);
+    void gtItemExpanded(QTreeWidgetItem* item);
+    void dateTimeEditingFinished();
+    void priorityBoxChanged(int index);
+    void newWayDateSetUpdate(QDate realDateTime);
+    void headerResized(int logicalIndex, int oldSize, int newSize);
+    void headerMove(int logicalIndex, int oldVisualIndex, int newVisualIndex);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    GanttGraphicsView* chart() const;
+    MdiView* canvas() const;
+    JXDocument* document() const;
+    void applyDuration(GtTreeItem* item, GanttTaskRow* row, const QString& text);
+    void applyProgress(GtTreeItem* item, GanttTaskRow* row, const QString& text);
+    void collapseRow(QTreeWidgetItem* item, bool collapsed);
+    static double readNumber(QString text);
+
+    MainWindow* m_window = nullptr;
+    DateTimeEdit* m_dateEdit = nullptr;
+    ComboBox* m_priorityBox = nullptr;
+    CustomLineEdit* m_resourcesEdit = nullptr;
+    StyleButton* m_resourcesButton = nullptr;
+    Menu* m_resourcesMenu = nullptr;
+    QAction* m_manageResource = nullptr;
+    qint64 m_currentTopicId = -1;
+    bool m_pan = false;
+    double m_lastX = 0;
+    double m_lastY = 0;
+    // Set while a progress drag of the chart runs the Progress cell edit (it has its own undo entry).
+    bool m_progressFromChart = false;
+    friend class GanttGraphicsView;
+};

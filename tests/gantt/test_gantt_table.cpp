@@ -1,0 +1,366 @@
+// The task table beside the Gantt chart: its cells, edits, editors, and the
+// duration cap and finish helpers the edits use.
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QtTest>
+
+#include "ActionManager.h"
+#include "DataFormat.h"
+#include "CustomLineEdit.h"
+#include "GtTreeWidget.h"
+#include "JXMarkData.h"
+#include "JXMarkGroup.h"
+#include "JXMarkSheet.h"
+#include "TaskDuration.h"
+#include "gantt_fixture.h"
+
+namespace {
+const QDate kMonday(2026, 3, 2);
+
+struct TableFixture : GanttFixture
+{
+    GtTreeWidget* table = window.ganttTaskTable();
+    void refresh()
+    {
+        s_ganttRefreshEnabled = true;
+        chart->refreshGantt();
+    }
+    GtTreeItem* item(const JXMMShape* t) const { return chart->findTreeItem(t->id()); }
+    int undoCount() const { return doc->actionManager()->undoCount(); }
+    void show()
+    {
+        window.resize(1400, 900);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.createGanttChart();
+        refresh();
+    }
+    void press(const JXMMShape* t, int column)
+    {
+        table->horizontalScrollBar()->setValue(table->header()->sectionPosition(column));
+        const QRect r = table->visualItemRect(item(t));
+        const int x = table->columnViewportPosition(column) + table->columnWidth(column) / 2;
+        QTest::mousePress(table->viewport(), Qt::LeftButton, {}, QPoint(x, r.center().y()));
+        QTest::mouseRelease(table->viewport(), Qt::LeftButton, {}, QPoint(x, r.center().y()));
+    }
+};
+} // namespace
+
+class TestGanttTable : public QObject
+{
+    Q_OBJECT
+private slots:
+    void contents()
+    {
+        TableFixture f;
+        JXMMShape* s = f.topic(f.root(), kMonday, 4);
+        JXMMShape* a = f.topic(s, kMonday, 2);
+        JXMMShape* b = f.topic(s, kMonday.addDays(2), 2);
+        JXTaskInfo done = b->taskInfo();
+        done.progress = 1;
+        done.progressMark = 9;
+        b->setTaskInfo(done);
+        JXTaskInfo own = s->taskInfo();
+        own.progress = 0.25;
+        s->setTaskInfo(own);
+        f.refresh();
+        f.refresh();
+
+        QTreeWidgetItem* h = f.table->headerItem();
+        QStringList labels;
+        for (int c = 0; c < f.table->columnCount(); ++c)
+            labels << h->text(c);
+        QCOMPARE(labels, QStringList({"Task", "Start", "Finish", "Duration", "Progress", "Priority", "Resources"}));
+        QCOMPARE(f.table->topLevelItemCount(), 1);
+        QCOMPARE(f.item(s)->childCount(), 2);
+        QCOMPARE(f.item(a)->text(GtTreeWidget::Progress), QStringLiteral("0%"));
+        QCOMPARE(f.item(s)->text(GtTreeWidget::Progress), QStringLiteral("50%"));
+        QCOMPARE(s->taskInfo().progress, 0.25);
+        QCOMPARE(f.item(a)->text(GtTreeWidget::Start),
+                 JXTaskInfo::showDateTime(f.doc, f.row(a)->start, true)
+                     .toString(GanttGraphicsView::currentDateFormat() + " hh:mm"));
+        QVERIFY(f.item(a)->text(GtTreeWidget::Duration).endsWith(JXGanttSettings::getNameByMinorUnit(4, false)));
+        for (int c = 1; c < 7; ++c)
+            QCOMPARE(f.item(a)->textAlignment(c), int(Qt::AlignHCenter | Qt::AlignVCenter));
+        // Two refreshes leave exactly one connection of the date signal.
+        QVERIFY(QObject::disconnect(f.table, &GtTreeWidget::dateChange, f.chart, &GanttGraphicsView::gtDateTimeChaged));
+        QVERIFY(!QObject::disconnect(f.table, &GtTreeWidget::dateChange, f.chart, &GanttGraphicsView::gtDateTimeChaged));
+    }
+
+    void durationEdit_data()
+    {
+        QTest::addColumn<int>("unit");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("stored");
+        QTest::addColumn<bool>("milestone");
+        QTest::newRow("zero makes a milestone") << 4 << "0" << 0.0 << true;
+        QTest::newRow("minutes round up") << 6 << "2.2" << 3.0 << false;
+        QTest::newRow("days keep the fraction") << 4 << "2.2" << 2.2 << false;
+        QTest::newRow("percent sign ignored") << 4 << "3%" << 3.0 << false;
+        QTest::newRow("not a number reads 0") << 4 << "abc" << 0.0 << true;
+    }
+    void durationEdit()
+    {
+        QFETCH(int, unit);
+        QFETCH(QString, text);
+        QFETCH(double, stored);
+        QFETCH(bool, milestone);
+        TableFixture f;
+        JXMMShape* t = f.topic(f.root(), kMonday, 2);
+        JXTaskInfo info = t->taskInfo();
+        info.start = at(kMonday, 8);
+        info.durationUnit = unit;
+        t->setTaskInfo(info);
+        f.refresh();
+        const int undo = f.undoCount();
+        f.item(t)->setText(GtTreeWidget::Duration, text);
+        const JXTaskInfo after = t->taskInfo();
+        QCOMPARE(after.milestone, milestone);
+        QCOMPARE(f.row(t)->milestone, milestone);
+        if (milestone)
+            QCOMPARE(after.finish, after.start + 1);
+        if (!milestone) {
+            const QDateTime start = QDateTime::fromSecsSinceEpoch(after.start);
+            // The finish passes through the chart's x, exact to the minute.
+            const uint expected = uint(TaskDuration::calcFinishDateTime(f.doc, &after, start, stored).toSecsSinceEpoch()) + 1;
+            QVERIFY2(qAbs(qint64(after.finish) - qint64(expected)) < 60, qPrintable(QString::number(after.finish)));
+        }
+        // The cell keeps the number as read.
+        QCOMPARE(f.item(t)->text(GtTreeWidget::Duration),
+                 DataFormat::formatNumber(stored, 3, 1, 1) + JXGanttSettings::getNameByMinorUnit(unit, false));
+        QCOMPARE(f.undoCount(), undo + 1);
+    }
+
+    void progressEdit_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("progress");
+        QTest::addColumn<int>("mark");
+        QTest::newRow("plain") << "45" << 0.45 << 5;
+        QTest::newRow("with percent") << "45%" << 0.45 << 5;
+        QTest::newRow("above 100") << "150" << 1.0 << 9;
+        QTest::newRow("emptied") << "" << 0.0 << 0;
+    }
+    void progressEdit()
+    {
+        QFETCH(QString, text);
+        QFETCH(double, progress);
+        QFETCH(int, mark);
+        TableFixture f;
+        JXMMShape* t = f.topic(f.root(), kMonday, 2);
+        f.view.selectObject(t, false);
+        f.view.insertMark("progress", JXMarkSheet::getInstance().groupAt(1)->markAt(2)->name, false);
+        JXTaskInfo info = t->taskInfo();
+        info.progress = 0.25;
+        info.progressMark = 3;
+        t->setTaskInfo(info);
+        f.refresh();
+        f.item(t)->setText(GtTreeWidget::Progress, text);
+        QCOMPARE(t->taskInfo().progress, progress);
+        QCOMPARE(t->taskInfo().progressMark, mark);
+        QCOMPARE(f.row(t)->progress, progress);
+        QCOMPARE(t->findMark("progress", JXMarkSheet::getInstance().groupAt(1)->markAt(2)->name) != nullptr,
+                 mark == 3);
+    }
+
+    void indexOfPercent_data()
+    {
+        QTest::addColumn<double>("fraction");
+        QTest::addColumn<int>("index");
+        QTest::newRow("exact") << 0.125 << 1;
+        QTest::newRow("half way goes up") << 0.0625 << 1;
+        QTest::newRow("below half way") << 0.06 << 0;
+        QTest::newRow("full") << 1.0 << 8;
+        QTest::newRow("above the last") << 1.2 << 0;
+    }
+    void indexOfPercent()
+    {
+        QFETCH(double, fraction);
+        QFETCH(int, index);
+        QCOMPARE(JXMarkSheet::getInstance().groupAt(1)->count(), 9);
+        QCOMPARE(GtTreeWidget::indexOfPercent(fraction), index);
+    }
+
+    void limitDuration_data()
+    {
+        QTest::addColumn<int>("unit");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<double>("capped");
+        QTest::newRow("year") << 0 << 60.0 << 50.0;
+        QTest::newRow("quarter") << 1 << 300.0 << 266.0;
+        QTest::newRow("month") << 2 << 900.0 << 800.0;
+        QTest::newRow("week stays") << 3 << 3428.5 << 3428.5;
+        QTest::newRow("week capped to whole") << 3 << 3428.6 << 3428.0;
+        QTest::newRow("workday") << 4 << 20000.0 << 17144.0;
+        QTest::newRow("workday at the limit") << 4 << 17144.0 << 17144.0;
+        QTest::newRow("hour") << 5 << 1e9 << 9.0 * 17144;
+        QTest::newRow("minute") << 6 << 1e12 << 9.0 * 1028640;
+        QTest::newRow("unknown unit") << 9 << 1e12 << 1e12;
+    }
+    void limitDuration()
+    {
+        QFETCH(int, unit);
+        QFETCH(double, value);
+        QFETCH(double, capped);
+        TableFixture f;
+        QCOMPARE(TaskDuration::limitDuration(nullptr, unit, value), 0.0);
+        QCOMPARE(TaskDuration::limitDuration(f.doc, unit, value), capped);
+    }
+
+    // No working hours: hour and minute durations are refused instead of dividing by zero.
+    void noWorkingHours()
+    {
+        TableFixture f;
+        f.doc->gantt.dayStart = 23 * 3600;
+        f.doc->gantt.dayFinish = 23 * 3600;
+        JXTaskInfo task;
+        task.isTask = true;
+        task.durationUnit = 5;
+        const QDateTime start(kMonday, QTime(8, 0));
+        QCOMPARE(TaskDuration::limitDuration(f.doc, 5, 10), 0.0);
+        QCOMPARE(TaskDuration::calcFinishDateTime(f.doc, &task, start, 10), start);
+        // The Duration cell of an hour task changes nothing then.
+        JXMMShape* t = f.topic(f.root(), kMonday, 2);
+        JXTaskInfo info = t->taskInfo();
+        info.durationUnit = 5;
+        t->setTaskInfo(info);
+        f.refresh();
+        const int undo = f.undoCount();
+        f.item(t)->setText(GtTreeWidget::Duration, QStringLiteral("10"));
+        QCOMPARE(t->taskInfo(), info);
+        QCOMPARE(f.undoCount(), undo);
+    }
+
+    void calcFinish_data()
+    {
+        QTest::addColumn<int>("unit");
+        QTest::addColumn<QDateTime>("start");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QDateTime>("finish");
+        QTest::newRow("1.5 workdays") << 4 << QDateTime(kMonday, QTime(0, 0)) << 1.5
+                                      << QDateTime(kMonday.addDays(1), QTime(12, 0));
+        QTest::newRow("hours, whole days") << 5 << QDateTime(kMonday, QTime(8, 0)) << 18.0
+                                           << QDateTime(kMonday.addDays(2), QTime(8, 0));
+        QTest::newRow("workday 0") << 4 << QDateTime(kMonday, QTime(8, 0)) << 0.0
+                                   << QDateTime(kMonday, QTime(8, 0));
+    }
+    void calcFinish()
+    {
+        QFETCH(int, unit);
+        QFETCH(QDateTime, start);
+        QFETCH(double, value);
+        QFETCH(QDateTime, finish);
+        TableFixture f;
+        JXTaskInfo task;
+        task.isTask = true;
+        task.durationUnit = unit;
+        task.start = uint(start.toSecsSinceEpoch());
+        task.finish = task.start + 86400;
+        QCOMPARE(TaskDuration::calcFinishDateTime(nullptr, &task, start, value), start);
+        QCOMPARE(TaskDuration::calcFinishDateTime(f.doc, &task, start, value), finish);
+    }
+
+    // With no working day at all a workday duration returns instead of hanging.
+    void noWorkingDay()
+    {
+        TableFixture f;
+        for (bool& d : f.doc->gantt.workdays)
+            d = false;
+        JXTaskInfo task;
+        task.isTask = true;
+        task.durationUnit = 4;
+        const QDateTime start(kMonday, QTime(0, 0));
+        QCOMPARE(TaskDuration::calcFinishDateTime(f.doc, &task, start, 3), start.addDays(3));
+    }
+
+    void editorsOfSummary_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<bool>("editable");
+        QTest::addColumn<bool>("dateEditor");
+        QTest::newRow("task") << 0 << true << false;
+        QTest::newRow("start") << 1 << false << true;
+        QTest::newRow("finish") << 2 << false << false;
+        QTest::newRow("duration") << 3 << false << false;
+        QTest::newRow("progress") << 4 << false << false;
+    }
+    void editorsOfSummary()
+    {
+        QFETCH(int, column);
+        QFETCH(bool, editable);
+        QFETCH(bool, dateEditor);
+        TableFixture f;
+        JXMMShape* s = f.topic(f.root(), kMonday, 4);
+        f.topic(s, kMonday, 2);
+        f.show();
+        f.press(s, column);
+        QCOMPARE(bool(f.item(s)->flags() & Qt::ItemIsEditable), editable);
+        QCOMPARE(f.table->dateEditor()->isVisible(), dateEditor);
+        QCOMPARE(f.table->currentTopicId(), qint64(s->id()));
+    }
+
+    void priorityNone()
+    {
+        TableFixture f;
+        JXMMShape* t = f.topic(f.root(), kMonday, 2);
+        f.show();
+        f.press(t, GtTreeWidget::Priority);
+        QVERIFY(f.table->priorityBox()->isVisible());
+        QCOMPARE(f.table->priorityBox()->itemText(0), QStringLiteral("None"));
+        f.table->priorityBox()->setCurrentIndex(2);
+        emit f.table->priorityBox()->activated(2);
+        QCOMPARE(t->taskInfo().priority, 2);
+        QVERIFY(t->findMark("priority", JXMarkSheet::getInstance().groupAt(0)->markAt(1)->name));
+        QVERIFY(!f.item(t)->icon(GtTreeWidget::Priority).isNull());
+        emit f.table->priorityBox()->activated(0);
+        QCOMPARE(t->taskInfo().priority, 0);
+        QVERIFY(!t->findMark("priority", JXMarkSheet::getInstance().groupAt(0)->markAt(1)->name));
+        QVERIFY(f.item(t)->icon(GtTreeWidget::Priority).isNull());
+    }
+
+    void resources()
+    {
+        TableFixture f;
+        JXMMShape* t = f.topic(f.root(), kMonday, 2);
+        f.show();
+        f.view.selectObject(t, false);
+        f.press(t, GtTreeWidget::Resources);
+        CustomLineEdit* edit = f.table->resourcesEditor();
+        QVERIFY(edit->isVisible());
+        const QString fresh = QStringLiteral("Resource %1").arg(QDateTime::currentMSecsSinceEpoch());
+        const int undo = f.undoCount();
+        edit->setText(fresh + "; Bob");
+        f.table->resourcesEditFinished();
+        QCOMPARE(t->taskInfo().resources, fresh + "; Bob");
+        QCOMPARE(f.undoCount(), undo + 1);
+        JXMarkGroup* group = JXMarkSheet::getInstance().groupByName("resource");
+        QVERIFY(group && group->markByDisplayName(fresh));
+        QCOMPARE(f.item(t)->text(GtTreeWidget::Resources), fresh + "; Bob");
+        // The same names in another order record nothing.
+        f.press(t, GtTreeWidget::Resources);
+        edit->setText("Bob; " + fresh);
+        f.table->resourcesEditFinished();
+        QCOMPARE(f.undoCount(), undo + 1);
+        QCOMPARE(t->taskInfo().resources, "Bob; " + fresh);
+    }
+
+    void scrollingFollows()
+    {
+        TableFixture f;
+        for (int i = 0; i < 60; ++i)
+            f.topic(f.root(), kMonday.addDays(i % 5), 1);
+        f.show();
+        f.table->dateEditor()->show();
+        // The table lays its rows out on its next event round.
+        QTRY_VERIFY(f.table->verticalScrollBar()->maximum() > 96);
+        f.table->verticalScrollBar()->setValue(64);
+        QCOMPARE(f.chart->verticalScrollBar()->value(), 64);
+        QCOMPARE(f.chart->vScroll(), 64);
+        QVERIFY(!f.table->dateEditor()->isVisible());
+        f.chart->verticalScrollBar()->setValue(96);
+        QCOMPARE(f.table->verticalScrollBar()->value(), 96);
+    }
+};
+
+QTEST_MAIN(TestGanttTable)
+#include "test_gantt_table.moc"
