@@ -597,6 +597,22 @@ private:
     QWidget* m_canvasPlaceholder = nullptr;
     // ---- end full-screen canvas
 
+    // ---- topic traversal (src/present/mainwindow_traverse.cpp)
+public:
+    class JXFullScreenView* fullScreenView() const { return m_fullScreenView; }
+public slots:
+    void startTraverseTopicsPreview();
+    void startTraverseCurrentTopic();
+    void startTravelBranchPreview();
+    void startTravelCurrentBranch();
+    void closeFullScreen();
+private:
+    void startTraverse(bool branchMode, bool fromSelection);
+    // A visible traversal view gets the keyboard back (true) after a modal dialog.
+    bool traversalTakesKeyboard();
+    class JXFullScreenView* m_fullScreenView = nullptr;
+    // ---- end topic traversal
+
     // ---- topic content inserts (src/app/mainwindow_insert_content.cpp)
 public:
     // Hyperlink and Attachment actions (once), also put in the given group with Note.

@@ -82,7 +82,7 @@ void MainWindow::dropStalePointers()
 {
     // The traversal view, the task panel and the slide player each forget
     // what the model removed; absent ones are skipped. One walk finds them all.
-    const char* const classes[] = {"FullTravelView", "TaskinFmtWidget", "SlideShowPlayer"};
+    const char* const classes[] = {"JXFullScreenView", "TaskinFmtWidget", "JXPlaySlideView"};
     QObject* panels[3] = {};
     const QList<QObject*> all = findChildren<QObject*>();
     for (QObject* o : all)

@@ -95,6 +95,9 @@ void MainWindow::redockCanvasView()
 
 void MainWindow::modalDialogClosed()
 {
+    // A traversal running full screen takes the keyboard back first.
+    if (traversalTakesKeyboard())
+        return;
     if (!m_mdiView)
         return;
     if (m_mdiView->isWindow() && m_mdiView->isFullScreen() && !m_mdiView->isActiveWindow())

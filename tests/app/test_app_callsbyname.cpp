@@ -136,8 +136,7 @@ private slots:
         }
         unresolved.removeDuplicates();
         unresolved.sort();
-        QCOMPARE(unresolved, QStringList({"addFormula", "createSlideFromTopic", "createSlideShowAuto",
-                                          "startTravelCurrentBranch", "startTraverseCurrentTopic"}));
+        QCOMPARE(unresolved, QStringList({"addFormula", "createSlideFromTopic", "createSlideShowAuto"}));
     }
 };
 

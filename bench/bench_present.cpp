@@ -1,0 +1,86 @@
+// Topic traversal on a 30,000-topic page: one step to the next topic (framing
+// and the first painted frame) and one painted frame of the step's animation.
+// Goal: each at most 16 ms.
+#include <benchmark/benchmark.h>
+
+#include "BenchMain.h"
+#include "BenchMaps.h"
+
+#include <QKeyEvent>
+#include <QTest>
+
+#include <memory>
+
+#include "JXFullScreenView.h"
+#include "MainWindow.h"
+#include "MdiView.h"
+
+namespace {
+
+struct TraverseWindow
+{
+    MainWindow window;
+    JXFullScreenView* view = nullptr;
+
+    TraverseWindow()
+    {
+        MdiView& canvas = *window.mdiView();
+        canvas.newDocument(QString());
+        fillPage(canvas.page(), 30000);
+        window.resize(1600, 1000);
+        window.show();
+        QTest::qWaitForWindowExposed(&window);
+        window.startTraverseTopicsPreview();
+        view = window.fullScreenView();
+        QTest::qWaitForWindowExposed(view);
+    }
+    void key(int k)
+    {
+        QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
+        QApplication::sendEvent(view, &press);
+    }
+};
+
+std::unique_ptr<TraverseWindow> s_window;
+
+TraverseWindow& traverseWindow()
+{
+    if (!s_window)
+        s_window = std::make_unique<TraverseWindow>();
+    return *s_window;
+}
+
+// A step: the next topic, framed, and painted once.
+void BM_TraverseStep(benchmark::State& state)
+{
+    TraverseWindow& w = traverseWindow();
+    int n = 0;
+    for (auto _ : state) {
+        w.key(++n % 500 == 0 ? Qt::Key_Home : Qt::Key_Space);
+        w.view->viewport()->repaint();
+    }
+}
+BENCHMARK(BM_TraverseStep)->Unit(benchmark::kMillisecond);
+
+// A frame of the step animation, as the 80 ms timer paints it.
+void BM_TraverseAnimationFrame(benchmark::State& state)
+{
+    TraverseWindow& w = traverseWindow();
+    for (auto _ : state) {
+        if (w.view->stepsLeft() <= 0) {
+            state.PauseTiming();
+            w.key(Qt::Key_Space);
+            state.ResumeTiming();
+        }
+        w.view->processAnimation();
+        w.view->viewport()->repaint();
+    }
+}
+BENCHMARK(BM_TraverseAnimationFrame)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return runQtBenchmarks(argc, argv, [] { s_window.reset(); });
+}

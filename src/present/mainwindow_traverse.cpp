@@ -1,0 +1,74 @@
+// Main window: the topic traversal commands.
+#include "MainWindow.h"
+
+#include "DataFormat.h"
+#include "JXFullScreenView.h"
+#include "JXPage.h"
+#include "MdiView.h"
+
+#include <QAction>
+#include <QGraphicsScene>
+
+void MainWindow::startTraverse(bool branchMode, bool fromSelection)
+{
+    if (!m_mdiView || !m_mdiView->page())
+        return;
+    if (!m_fullScreenView)
+        m_fullScreenView = new JXFullScreenView(new QGraphicsScene(this), this);
+    m_fullScreenView->startTraverse(branchMode, fromSelection ? m_mdiView->activeMMShape() : nullptr);
+}
+
+void MainWindow::startTraverseTopicsPreview()
+{
+    if (!m_mdiView || !m_mdiView->page())
+        return;
+    if (auto* action = qobject_cast<QAction*>(sender())) {
+        if (action->whatsThis() == QLatin1String("Traverse Topics Bottom"))
+            DataFormat::data_event2("Slideshow", "Traverse Topics", "Bottom Pos");
+        else if (action->whatsThis() == QLatin1String("TravelTopic"))
+            DataFormat::data_event2("Slideshow", "Traverse Topics", "Slide Pos");
+    }
+    startTraverse(false, false);
+}
+
+void MainWindow::startTraverseCurrentTopic()
+{
+    if (!m_mdiView || !m_mdiView->page())
+        return;
+    startTraverse(false, true);
+    DataFormat::data_event2("Slideshow", "Traverse Topics", "Traverse from Selected Topics");
+}
+
+void MainWindow::startTravelBranchPreview()
+{
+    if (!m_mdiView || !m_mdiView->page())
+        return;
+    startTraverse(true, false);
+    DataFormat::data_event2("Slideshow", "Traverse Branches");
+}
+
+void MainWindow::startTravelCurrentBranch()
+{
+    if (!m_mdiView || !m_mdiView->page())
+        return;
+    startTraverse(true, true);
+    DataFormat::data_event2("Slideshow", "Traverse Branches", "Traverse from Selected Branches");
+}
+
+void MainWindow::closeFullScreen()
+{
+    if (m_fullScreenView && m_fullScreenView->isVisible())
+        m_fullScreenView->closeView();
+    if (m_mdiView)
+        m_mdiView->updateFloatings();
+}
+
+bool MainWindow::traversalTakesKeyboard()
+{
+    if (!m_fullScreenView || !m_fullScreenView->isVisible())
+        return false;
+    if (!m_fullScreenView->isActiveWindow())
+        m_fullScreenView->activateWindow();
+    m_fullScreenView->setFocus(Qt::OtherFocusReason);
+    return true;
+}
