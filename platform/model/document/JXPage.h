@@ -19,6 +19,7 @@
 #include <QObject>
 #include <QPair>
 #include <QPointer>
+#include <QTransform>
 #include <QVector>
 #include <functional>
 
@@ -30,6 +31,7 @@ class JXMMConnector;
 class JXRelatConnector;
 class JXBoundary;
 class Theme;
+class QPainter;
 struct TextFindResult;
 
 class JXPage : public QObject, public JXOpeObject
@@ -180,6 +182,18 @@ public:
     JXSlideSheet& slideSheet() { return m_slides; }
     const JXSlideSheet& slideSheet() const { return m_slides; }
     JXSlidePage* actSlidePage() const { return m_slides.actSlidePage(); }
+    // Slide drawing: the drawing zoom pair and the branch zoom are set around
+    // the calls; updateDZMat builds the drawing matrix from them (flag 0x20,
+    // else the identity: screen).
+    QPointF m_drawZoom{1.0, 1.0};
+    double m_branchZoom = 1.0;
+    QTransform m_dzMat;
+    void updateDZMat(unsigned flags);
+    // Page background over target (painter units).
+    void drawSlideBkgnd(QPainter* p, const QRectF& target, int);
+    // The slide's branch where the painter puts page points, scaled by the
+    // drawing matrix; 0x2000 adds the slide's toggle buttons and note boxes.
+    void drawSlideBranch(QPainter* p, JXSlidePage* slide, unsigned flags);
 
     QList<QPair<uint, btdp::DLinkedNodeInfo>> dLinkedShapeNodes;
     QList<QPair<JXText*, btdp::DLinkedNodeInfo>> tmpDLinkedNodes;

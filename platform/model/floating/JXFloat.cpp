@@ -115,6 +115,84 @@ int JXMMShape::pickStaticFloatButton(QPointF pagePt)
     return hit;
 }
 
+// ---- slides -------------------------------------------------------------------
+
+namespace {
+
+// Shown on the slide: no folded topic between it and the slide's topic.
+bool shownOnSlide(const JXMMShape* t, const JXMMShape* root)
+{
+    for (const JXMMShape* p = t->parentShape(); p && t != root; p = p->parentShape()) {
+        if (p->isCollapsed())
+            return false;
+        if (p == root)
+            break;
+    }
+    return true;
+}
+
+} // namespace
+
+void JXFloat::genSlideToggleBtns(JXSlidePage* slide, const QVector<JXMMShape*>& shapes)
+{
+    if (!slide)
+        return;
+    slide->toggleButtons.clear();
+    JXMMShape* root = shapes.isEmpty() ? nullptr : shapes.first();
+    const double size = s_fbBtnSize;
+    for (JXMMShape* t : shapes) {
+        if (!t || t == root || t->subShapeNum() == 0 || !shownOnSlide(t, root))
+            continue;
+        const QRectF r = t->rect();
+        // on the side its sub-topics grow to
+        QVector<JXMMShape*> subs;
+        t->mmSubLevelShapes(subs);
+        const bool left = !subs.isEmpty() && subs.first()->rect().center().x() < r.center().x();
+        JXFloatButton b;
+        b.topic = t;
+        b.objectId = t->id();
+        b.rect = QRectF(left ? r.left() - size - 2 : r.right() + 2, r.center().y() - size / 2, size, size);
+        slide->toggleButtons.append(b);
+    }
+}
+
+void JXFloat::genSlideStaticBtns(JXSlidePage* slide, const QVector<JXMMShape*>& shapes)
+{
+    if (!slide)
+        return;
+    slide->staticButtons.clear();
+    QVector<JXFloatNote> notes;
+    JXMMShape* root = shapes.isEmpty() ? nullptr : shapes.first();
+    for (JXMMShape* t : shapes) {
+        if (!t || !shownOnSlide(t, root))
+            continue;
+        const TopicParts parts = topicParts(t);
+        for (const auto& icon : parts.icons) {
+            JXFloatButton b;
+            b.topic = t;
+            b.objectId = t->id();
+            b.rect = icon.second;
+            b.code = icon.first;
+            slide->staticButtons.append(b);
+        }
+        const JXNote& n = t->note();
+        if (!n.pinned || n.isEmpty())
+            continue;
+        JXFloatNote box;
+        box.topic = t;
+        box.topicId = t->id();
+        QPointF at = t->rect().bottomLeft() + QPointF(0, 6);
+        const auto moved = JXSlideShow::s_notePosMap.constFind(t->id());
+        if (moved != JXSlideShow::s_notePosMap.constEnd())
+            at = *moved;
+        else if (!n.offset.isNull())
+            at = t->rect().topLeft() + n.offset;
+        box.rect = QRectF(at, noteSize(t));
+        notes.append(box);
+    }
+    slide->noteBoxes = notes;
+}
+
 // ---- geometry -----------------------------------------------------------------
 
 QRectF JXFloat::addSubButtonRect(const JXMMShape* topic)

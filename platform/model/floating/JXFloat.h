@@ -118,6 +118,12 @@ public:
     // going from `from` to `to`; the topic's note offset and size follow.
     bool dragPinnedNote(int hit, QPointF from, QPointF to, bool release);
 
+    // Slide buttons: a toggle beside each shown topic of the branch that has
+    // sub-topics (the slide's topic itself excepted), and the information
+    // buttons and pinned notes of the shown topics; stored in the slide.
+    void genSlideToggleBtns(JXSlidePage* slide, const QVector<JXMMShape*>& shapes);
+    void genSlideStaticBtns(JXSlidePage* slide, const QVector<JXMMShape*>& shapes);
+
     QRectF extraNoteOutline(JXMMShape* topic) const;
     bool isInStaticTips(const JXFloatNote& note) const;
     // Drops (or re-points) records whose topic left the view's page: records

@@ -2,6 +2,10 @@
 #include "JXPage.h"
 #include "JXMMShape.h"
 #include "JXText.h"
+#include "JXLayoutMindmap.h"
+#include "MapPainter.h"
+#include "UnitUtil.h"
+#include <QPainter>
 
 QMap<uint, QPointF> JXSlideShow::s_notePosMap;
 
@@ -11,6 +15,172 @@ JXMMShape* JXSlidePage::refMMShape() const
 {
     JXPage* p = page();
     return p ? p->getMMShapeByID(topicId) : nullptr;
+}
+
+JXMMShape* JXSlidePage::slideShapes(QVector<JXMMShape*>& shapes) const
+{
+    shapes.clear();
+    JXMMShape* topic = refMMShape();
+    if (topic)
+        topic->allBranchShapes(shapes, true);
+    return topic;
+}
+
+void JXSlidePage::onlyExpandFirstLevel(JXMMShape* topic, const QVector<JXMMShape*>& shapes)
+{
+    m_data.keepCanvasStates(shapes);
+    for (JXMMShape* t : shapes) {
+        if (!t || t->subShapeNum() == 0)
+            continue;
+        const bool collapsed = t == topic ? false : (m_data.hasState(t->id()) ? m_data.collapsedState(t->id()) : true);
+        if (t->isCollapsed() != collapsed)
+            t->setCollapsed(collapsed);
+    }
+}
+
+void JXSlidePage::recoveryFirstLevelState(const QVector<JXMMShape*>& shapes)
+{
+    const QHash<uint, bool> before = m_data.takeCanvasStates();
+    for (JXMMShape* t : shapes) {
+        if (!t)
+            continue;
+        const auto it = before.constFind(t->id());
+        if (it != before.constEnd() && t->isCollapsed() != *it)
+            t->setCollapsed(*it);
+    }
+}
+
+void JXSlidePage::checkToggle(const QVector<JXMMShape*>& shapes)
+{
+    QSet<uint> keep;
+    for (JXMMShape* t : shapes)
+        if (t && t->subShapeNum() > 0)
+            keep.insert(t->id());
+    m_data.keepOnly(keep);
+}
+
+bool JXSlidePage::toggle(uint objectId)
+{
+    QVector<JXMMShape*> shapes;
+    JXMMShape* root = slideShapes(shapes);
+    if (!root)
+        return false;
+    for (JXMMShape* t : shapes) {
+        if (t->id() != objectId)
+            continue;
+        if (t->subShapeNum() == 0)
+            return false;
+        const bool collapsed = m_data.hasState(objectId) ? m_data.collapsedState(objectId) : t != root;
+        m_data.setCollapsedState(objectId, !collapsed);
+        if (t->isCollapsed() != !collapsed)
+            t->setCollapsed(!collapsed);
+        return true;
+    }
+    return false;
+}
+
+void JXSlidePage::updateSlideData()
+{
+    QVector<JXMMShape*> shapes;
+    JXMMShape* root = slideShapes(shapes);
+    if (!root)
+        return;
+    m_data.toShapes(shapes);
+    onlyExpandFirstLevel(root, shapes);
+    JXLayoutMindmap::reLayoutMindMap(root, true);
+    m_data.fromShapes(shapes);
+    recoveryFirstLevelState(shapes);
+}
+
+QRectF JXSlidePage::paddedOutline() const
+{
+    QRectF r = m_data.shapeOutline();
+    if (r.isNull())
+        if (JXMMShape* t = refMMShape())
+            r = t->rect();
+    if (r.width() < 400)
+        r.adjust(-(400 - r.width()) / 2, 0, (400 - r.width()) / 2, 0);
+    if (r.height() < 272)
+        r.adjust(0, -(272 - r.height()) / 2, 0, (272 - r.height()) / 2);
+    return r;
+}
+
+QSize JXSlidePage::thumbnailSize()
+{
+    // room of a list item above its name label
+    const double s = UnitUtil::dpiScale96();
+    return QSize(int(200 * s), int(124 * s));
+}
+
+QPixmap JXSlidePage::updateSlideImage()
+{
+    JXPage* p = page();
+    JXMMShape* topic = refMMShape();
+    const double ratio = UnitUtil::s_pixelRatio > 0 ? UnitUtil::s_pixelRatio : 1.0;
+    const QSize size = thumbnailSize();
+    QPixmap pm(QSize(int(size.width() * ratio), int(size.height() * ratio)));
+    pm.setDevicePixelRatio(ratio);
+    pm.fill(Qt::white);
+    if (p && topic) {
+        if (m_data.shapeOutline().isNull()) {
+            QVector<JXMMShape*> shapes;
+            slideShapes(shapes);
+            m_data.fromShapes(shapes);
+        }
+        const QRectF area = paddedOutline();
+        const double k = std::min(size.width() / area.width(), size.height() / area.height());
+        QPainter painter(&pm);
+        painter.setRenderHint(QPainter::Antialiasing);
+        p->drawSlideBkgnd(&painter, QRectF(QPointF(0, 0), QSizeF(size)), 0);
+        painter.translate((size.width() - area.width() * k) / 2, (size.height() - area.height() * k) / 2);
+        painter.scale(k, k);
+        painter.translate(-area.topLeft());
+        painter.setClipRect(area, Qt::IntersectClip);
+        MapPainter::draw(&painter, p, area, MapPainter::Output | MapPainter::NoBackground | MapPainter::WholeBranch,
+                         nullptr, topic);
+    }
+    m_image = pm;
+    return m_image;
+}
+
+int JXSlidePage::pickHoverHit(QPointF pt)
+{
+    int hit = -1;
+    for (int n = noteBoxes.size() - 1; n >= 0 && hit < 0; --n) {
+        const QRectF r = noteBoxes[n].rect;
+        if (QRectF(r.right() - 4, r.top(), 8, r.height()).contains(pt))
+            hit = 40000 + n;
+        else if (r.contains(pt))
+            hit = 30000 + n;
+    }
+    for (int i = 0; i < staticButtons.size() && hit < 0; ++i)
+        if (staticButtons[i].containPt(pt, 1))
+            hit = 20000 + i;
+    hitCode = hit;
+    return hit;
+}
+
+bool JXSlidePage::clickedStaticBtn()
+{
+    const int i = hitCode - 20000;
+    if (hitCode < 20000 || hitCode >= 30000 || i >= staticButtons.size())
+        return false;
+    const JXFloatButton& b = staticButtons[i];
+    if (b.code != 801 || !b.topic)
+        return false;
+    for (int n = 0; n < noteBoxes.size(); ++n)
+        if (noteBoxes[n].topicId == b.objectId) {
+            noteBoxes.remove(n);
+            b.topic->noteRef().pinned = false;
+            return true;
+        }
+    b.topic->noteRef().pinned = true;
+    JXFloatNote box;
+    box.topic = b.topic;
+    box.topicId = b.objectId;
+    box.rect = QRectF(b.topic->rect().bottomLeft() + QPointF(0, 6), JXFloat::noteSize(b.topic));
+    noteBoxes.append(box);
+    return true;
 }
 
 void JXSlideShow::clear()
@@ -128,6 +298,7 @@ void JXSlideShow::copyFrom(const JXSlideShow& o)
         c->zoom = s->zoom;
         c->fitZoom = s->fitZoom;
         c->m_image = s->m_image;
+        c->m_data.copyFrom(s->m_data);
         m_slides.append(c);
     }
     m_active = o.m_active;

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include "JXFloat.h"
+#include "JXSlideDataCollection.h"
 
 class JXPage;
 class JXMMShape;
@@ -31,11 +33,49 @@ public:
     JXPage* page() const;
     bool sameData(const JXSlidePage& o) const
     {
-        return topicId == o.topicId && m_name == o.m_name && zoom == o.zoom && fitZoom == o.fitZoom;
+        return topicId == o.topicId && m_name == o.m_name && zoom == o.zoom && fitZoom == o.fitZoom
+            && m_data.sameData(o.m_data);
     }
+
+    // Branch state of the slide (expand states set with its toggle buttons).
+    JXSlideDataCollection& dataCollection() { return m_data; }
+    const JXSlideDataCollection& dataCollection() const { return m_data; }
+    // The slide's topic first, then its branch depth-first; the topic (null
+    // when it is gone).
+    JXMMShape* slideShapes(QVector<JXMMShape*>& shapes) const;
+    void clearShapes(QVector<JXMMShape*>& shapes) const { shapes.clear(); }
+    // The topic open, the branch below it folded after its first level
+    // except where the slide stores a state of its own.
+    void onlyExpandFirstLevel(JXMMShape* topic, const QVector<JXMMShape*>& shapes);
+    // Gives the shapes back the states they had before the preparation.
+    void recoveryFirstLevelState(const QVector<JXMMShape*>& shapes);
+    // Drops stored states of topics that left the branch or lost their sub-topics.
+    void checkToggle(const QVector<JXMMShape*>& shapes);
+    // Expands or folds a topic of the slide (toggle button); false when the
+    // topic is not in the branch or has no sub-topics.
+    bool toggle(uint objectId);
+    // Prepares the branch, stores its state and outline and gives it back.
+    void updateSlideData();
+    // Renders the thumbnail from the prepared branch and caches it.
+    QPixmap updateSlideImage();
+    // The stored outline grown to at least 400 x 272, centred.
+    QRectF paddedOutline() const;
+    static QSize thumbnailSize();
+
+    // Float layer of the slide (page units), made by JXFloat::genSlide*Btns.
+    QVector<JXFloatButton> toggleButtons;
+    QVector<JXFloatButton> staticButtons;
+    QVector<JXFloatNote> noteBoxes;
+    // Hit code at a page point: 30000 + n body of note box n, 40000 + n its
+    // right edge, 20000 + i static button i, -1 nothing (also stored in hitCode).
+    int pickHoverHit(QPointF pt);
+    // A release on static button (hit code 20000 + i): a note button shows or
+    // hides the topic's note box. True when something changed.
+    bool clickedStaticBtn();
 private:
     friend class JXSlideShow;
     JXSlideShow* m_deck;
+    JXSlideDataCollection m_data;
 };
 
 class JXSlideShow
