@@ -82,6 +82,8 @@ void MainWindow::dropStalePointers()
 {
     // The traversal view, the task panel and the slide player each forget
     // what the model removed; absent ones are skipped. One walk finds them all.
+    static const panelcall::Member* const calls[] = {&byname::JXFullScreenView_dropStalePointers, nullptr,
+                                                     &byname::JXPlaySlideView_dropStalePointers};
     const char* const classes[] = {"JXFullScreenView", "TaskinFmtWidget", "JXPlaySlideView"};
     QObject* panels[3] = {};
     const QList<QObject*> all = findChildren<QObject*>();
@@ -89,9 +91,9 @@ void MainWindow::dropStalePointers()
         for (int i = 0; i < 3; ++i)
             if (!panels[i] && o->inherits(classes[i]))
                 panels[i] = o;
-    for (QObject* panel : panels)
-        if (panel)
-            panelcall::call(panel, "dropStalePointers");
+    for (int i = 0; i < 3; ++i)
+        if (panels[i])
+            calls[i] ? panelcall::call(panels[i], *calls[i]) : panelcall::call(panels[i], "dropStalePointers");
 }
 
 void MainWindow::updateOutlineView(const QString& notice)

@@ -95,8 +95,8 @@ void MainWindow::redockCanvasView()
 
 void MainWindow::modalDialogClosed()
 {
-    // A traversal running full screen takes the keyboard back first.
-    if (traversalTakesKeyboard())
+    // A traversal or slide show running full screen takes the keyboard back first.
+    if (presentationTakesKeyboard())
         return;
     if (!m_mdiView)
         return;

@@ -12,6 +12,7 @@
 #include "MainWindow.h"
 #include "MapPainter.h"
 #include "MdiView.h"
+#include "PresentWindow.h"
 #include "SlideAction.h"
 #include "UnitUtil.h"
 #include "Widgets3Skin.h"
@@ -43,9 +44,7 @@ int dimLevel()
 
 QSize screenSize()
 {
-    if (QScreen* s = QGuiApplication::primaryScreen())
-        return s->size();
-    return QSize(1600, 1000);
+    return presentwindow::screenGeometry().size();
 }
 
 // A bar picture from the view folders; the skin and scale choose the folder.
@@ -54,26 +53,8 @@ QPixmap barPixmap(const QString& name, bool small)
     const QString folder = w3skin::isDark() ? (small ? QStringLiteral(":/view/wimage32/view/") : QStringLiteral(":/view/wimage/view/"))
                                                   : (small ? QStringLiteral(":/view/image32/view/") : QStringLiteral(":/view/image/view/"));
     QPixmap pm(folder + name);
-    if (pm.isNull()) {
-        // Drawn here when the picture is not among the resources.
-        pm = QPixmap(32, 32);
-        pm.fill(Qt::transparent);
-        QPainter p(&pm);
-        p.setRenderHint(QPainter::Antialiasing);
-        const QColor ink = w3skin::isDark() ? QColor(230, 230, 230) : QColor(70, 70, 70);
-        p.setPen(QPen(ink, 2.5, Qt::SolidLine, Qt::RoundCap));
-        if (name.startsWith(QLatin1String("brightness"))) {
-            p.setBrush(ink);
-            p.drawEllipse(QPointF(16, 16), 5, 5);
-            for (int i = 0; i < 8; ++i) {
-                const double a = i * M_PI / 4;
-                p.drawLine(QPointF(16 + 9 * std::cos(a), 16 + 9 * std::sin(a)), QPointF(16 + 13 * std::cos(a), 16 + 13 * std::sin(a)));
-            }
-        } else {
-            p.drawLine(QPointF(8, 8), QPointF(24, 24));
-            p.drawLine(QPointF(24, 8), QPointF(8, 24));
-        }
-    }
+    if (pm.isNull())
+        pm = presentwindow::drawnPicture(name.startsWith(QLatin1String("brightness")) ? "brightness" : "exit");
     pm.setDevicePixelRatio(UnitUtil::s_pixelRatio > 0 ? UnitUtil::s_pixelRatio : 1.0);
     return pm;
 }
@@ -91,19 +72,8 @@ JXFullScreenView::JXFullScreenView(QGraphicsScene* scene, QWidget* parent)
     m_mainWindow = qobject_cast<MainWindow*>(parent);
     if (!m_mainWindow)
         return;
-    setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::CustomizeWindowHint);
-    setFocusPolicy(Qt::StrongFocus);
-    setFrameShape(QFrame::NoFrame);
-    setMouseTracking(true);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    presentwindow::setUp(this, scene);
     const double s96 = UnitUtil::dpiScale96();
-    if (scene) {
-        scene->setSceneRect(0, 0, 1900 * s96, 1060 * s96);
-        scene->setBackgroundBrush(Qt::white);
-    }
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        setGeometry(screen->geometry());
     connect(&m_animationTimer, &QTimer::timeout, this, &JXFullScreenView::processAnimation);
 
     const int H = screenSize().height();
@@ -739,16 +709,6 @@ void JXFullScreenView::wheelEvent(QWheelEvent* e)
 
 // ---- mouse and floating pop-ups ---------------------------------------------------------------------
 
-void JXFullScreenView::setHitCursor(int hit)
-{
-    if (hit >= 40000)
-        viewport()->setCursor(Qt::SizeHorCursor);
-    else if (hit >= 30000)
-        viewport()->setCursor(Qt::ClosedHandCursor);
-    else
-        viewport()->setCursor(Qt::ArrowCursor);
-}
-
 void JXFullScreenView::menuAnchorPoints(QPointF* a, QPointF* b) const
 {
     const double s = UnitUtil::dpiScale();
@@ -783,7 +743,7 @@ void JXFullScreenView::mouseMoveEvent(QMouseEvent* e)
             f->dragPinnedNote(f->hitCode, toPage(m_lastMousePos), pagePt, false);
             viewport()->update();
         }
-        setHitCursor(f->hitCode);
+        presentwindow::setHitCursor(viewport(), f->hitCode);
         m_lastMousePos = pos;
         return;
     }
@@ -807,7 +767,7 @@ void JXFullScreenView::mouseMoveEvent(QMouseEvent* e)
     } else if (f->hitCode != before) {
         viewport()->update();
     }
-    setHitCursor(f->hitCode);
+    presentwindow::setHitCursor(viewport(), f->hitCode);
     m_lastMousePos = pos;
 }
 
@@ -907,7 +867,7 @@ void JXFullScreenView::releaseOnFloating(int hit, QPointF pagePt)
         frameCurrent(true);
     else if ((hit >= 20000 || hit == 2) && !m_noteFramed)
         frameCurrent(true);
-    setHitCursor(hit);
+    presentwindow::setHitCursor(viewport(), hit);
     viewport()->update();
 }
 

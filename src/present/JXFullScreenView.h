@@ -101,7 +101,6 @@ private:
     bool clickFloating(int hit);
     void releaseOnFloating(int hit, QPointF pagePt);
     void clickTopic(QPointF pagePt, Qt::MouseButton button);
-    void setHitCursor(int hit);
     void writeBackNotes();
 
     MainWindow* m_mainWindow = nullptr;

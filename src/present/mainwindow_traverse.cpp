@@ -1,8 +1,10 @@
-// Main window: the topic traversal commands.
+// Main window: the topic traversal commands and the slide show player.
 #include "MainWindow.h"
 
 #include "DataFormat.h"
 #include "JXFullScreenView.h"
+#include "JXPlaySlideView.h"
+#include "JXSlideSheet.h"
 #include "JXPage.h"
 #include "MdiView.h"
 
@@ -63,12 +65,40 @@ void MainWindow::closeFullScreen()
         m_mdiView->updateFloatings();
 }
 
-bool MainWindow::traversalTakesKeyboard()
+bool MainWindow::presentationTakesKeyboard()
 {
-    if (!m_fullScreenView || !m_fullScreenView->isVisible())
+    QWidget* shown = m_fullScreenView && m_fullScreenView->isVisible() ? static_cast<QWidget*>(m_fullScreenView)
+                     : m_slidePlayer && m_slidePlayer->isVisible()   ? static_cast<QWidget*>(m_slidePlayer)
+                                                                     : nullptr;
+    if (!shown)
         return false;
-    if (!m_fullScreenView->isActiveWindow())
-        m_fullScreenView->activateWindow();
-    m_fullScreenView->setFocus(Qt::OtherFocusReason);
+    if (!shown->isActiveWindow())
+        shown->activateWindow();
+    shown->setFocus(Qt::OtherFocusReason);
     return true;
+}
+
+bool MainWindow::startSlideShowPlayer(bool fromFirst)
+{
+    JXPage* page = m_mdiView ? m_mdiView->page() : nullptr;
+    JXSlideShow* deck = page ? page->slideSheet().actSlideShow() : nullptr;
+    if (!deck || deck->count() == 0)
+        return false;
+    if (!m_slidePlayer) {
+        m_slidePlayer = new JXPlaySlideView(new QGraphicsScene(this), this);
+        connect(m_slidePlayer, &JXPlaySlideView::hideView, this, &MainWindow::slidePlayerClosed);
+    }
+    m_slidePlayer->startShow(m_mdiView->document(), fromFirst);
+    m_slidePlayer->showFullScreen();
+    m_slidePlayer->activateWindow();
+    m_slidePlayer->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+void MainWindow::slidePlayerClosed()
+{
+    if (m_slidePlayer && m_slidePlayer->isVisible())
+        m_slidePlayer->hide();
+    if (m_mdiView)
+        m_mdiView->updateFloatings();
 }

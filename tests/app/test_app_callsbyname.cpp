@@ -6,6 +6,8 @@
 #include "DKFontSettingPage.h"
 #include "FindReplaceWidget.h"
 #include "GroupMarkPage.h"
+#include "JXFullScreenView.h"
+#include "JXPlaySlideView.h"
 #include "LibrariesPage.h"
 #include "MainWindow.h"
 #include "MdiTitle.h"
@@ -42,6 +44,8 @@ const QMetaObject* classNamed(const QByteArray& name)
         {"CommentWidget", &CommentWidget::staticMetaObject},
         {"ViVarurirTool", &ViVarurirTool::staticMetaObject},
         {"RibbonBackstagePage", &Qtitan::RibbonBackstagePage::staticMetaObject},
+        {"JXFullScreenView", &JXFullScreenView::staticMetaObject},
+        {"JXPlaySlideView", &JXPlaySlideView::staticMetaObject},
     };
     return classes.value(name);
 }
