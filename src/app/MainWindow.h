@@ -610,7 +610,9 @@ public slots:
     void startTravelBranchPreview();
     void startTravelCurrentBranch();
     void closeFullScreen();
-    void slidePlayerClosed();
+    // "Start Slideshow": the active deck from its active slide.
+    void playSlideShow();
+    void closePlaySlideView();
 private:
     void startTraverse(bool branchMode, bool fromSelection);
     // A visible traversal view or slide show gets the keyboard back (true) after a modal dialog.

@@ -86,7 +86,7 @@ bool MainWindow::startSlideShowPlayer(bool fromFirst)
         return false;
     if (!m_slidePlayer) {
         m_slidePlayer = new JXPlaySlideView(new QGraphicsScene(this), this);
-        connect(m_slidePlayer, &JXPlaySlideView::hideView, this, &MainWindow::slidePlayerClosed);
+        connect(m_slidePlayer, &JXPlaySlideView::hideView, this, &MainWindow::closePlaySlideView);
     }
     m_slidePlayer->startShow(m_mdiView->document(), fromFirst);
     m_slidePlayer->showFullScreen();
@@ -95,7 +95,16 @@ bool MainWindow::startSlideShowPlayer(bool fromFirst)
     return true;
 }
 
-void MainWindow::slidePlayerClosed()
+void MainWindow::playSlideShow()
+{
+    JXPage* page = m_mdiView ? m_mdiView->page() : nullptr;
+    if (!page || !page->slideSheet().actSlideShow())
+        return;
+    DataFormat::data_event2("Slideshow", "SL081_Play_Slides");
+    startSlideShowPlayer(false);
+}
+
+void MainWindow::closePlaySlideView()
 {
     if (m_slidePlayer && m_slidePlayer->isVisible())
         m_slidePlayer->hide();

@@ -373,6 +373,23 @@ private slots:
         QCOMPARE(m.a->noteRef().offset, expected);
     }
 
+    // The pointer moving over the page closes the pop-ups of a topic outside the frame.
+    void popupsOutsideTheFrameClose()
+    {
+        TraverseMap m;
+        JXFullScreenView* v = m.start(false, m.a);
+        JXFloat* f = m.view.m_float;
+        f->hoverNote.topic = m.b;
+        f->hoverNote.topicId = m.b->id();
+        f->hoverNote.rect = QRectF(m.b->rect().topRight(), QSizeF(100, 50));
+        f->commentPopup.topic = m.b;
+        f->commentPopup.topicId = m.b->id();
+        QMouseEvent move(QEvent::MouseMove, QPointF(v->width() - 5, 5), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(v->viewport(), &move);
+        QVERIFY(!f->hoverNote.topic);
+        QVERIFY(!f->commentPopup.topic);
+    }
+
     // A topic that left the page is dropped before it is used again.
     void deletedTopicDropped()
     {
@@ -398,6 +415,8 @@ private slots:
         QTest::newRow("traverse branches") << "MainWindow" << "startTravelBranchPreview()";
         QTest::newRow("from branch") << "MainWindow" << "startTravelCurrentBranch()";
         QTest::newRow("close") << "MainWindow" << "closeFullScreen()";
+        QTest::newRow("play") << "MainWindow" << "playSlideShow()";
+        QTest::newRow("player closed") << "MainWindow" << "closePlaySlideView()";
     }
     void callsByName()
     {
