@@ -633,11 +633,8 @@ bool JXFullScreenView::event(QEvent* e)
         closeView();
         return true;
     }
-    if (e->type() == QEvent::Enter) {
-        if (!isActiveWindow())
-            activateWindow();
-        setFocus(Qt::OtherFocusReason);
-    }
+    if (e->type() == QEvent::Enter)
+        presentwindow::takeFocus(this);
     return QGraphicsView::event(e);
 }
 

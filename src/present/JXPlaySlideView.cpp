@@ -201,6 +201,18 @@ void JXPlaySlideView::applyNotePositions()
             t->noteRef().offset = it.value() - t->topLeft();
 }
 
+JXMMShape* JXPlaySlideView::prepareBranch(QVector<JXMMShape*>& shapes)
+{
+    JXMMShape* topic = m_current->slideShapes(shapes);
+    if (!topic)
+        return nullptr;
+    JXToggleDrill::stopAllToggleAndDrill(m_page, false, false);
+    m_current->dataCollection().toShapes(shapes);
+    m_current->onlyExpandFirstLevel(topic, shapes);
+    JXLayoutMindmap::reLayoutMindMap(topic, true);
+    return topic;
+}
+
 void JXPlaySlideView::layoutSlide(bool keepZoom)
 {
     MdiView* v = canvas();
@@ -208,13 +220,9 @@ void JXPlaySlideView::layoutSlide(bool keepZoom)
     if (!m_page || !m_current)
         return;
     QVector<JXMMShape*> shapes;
-    JXMMShape* topic = m_current->slideShapes(shapes);
+    JXMMShape* topic = prepareBranch(shapes);
     if (!topic)
         return;
-    JXToggleDrill::stopAllToggleAndDrill(m_page, false, false);
-    m_current->dataCollection().toShapes(shapes);
-    m_current->onlyExpandFirstLevel(topic, shapes);
-    JXLayoutMindmap::reLayoutMindMap(topic, true);
     applyNotePositions();
     if (JXFloat* f = v->m_float) {
         f->genSlideToggleBtns(m_current, shapes);
@@ -295,13 +303,9 @@ void JXPlaySlideView::paintEvent(QPaintEvent* e)
     if (!m_current || !slideAlive())
         return;
     QVector<JXMMShape*> shapes;
-    JXMMShape* topic = m_current->slideShapes(shapes);
+    JXMMShape* topic = prepareBranch(shapes);
     if (!topic)
         return;
-    JXToggleDrill::stopAllToggleAndDrill(m_page, false, false);
-    m_current->dataCollection().toShapes(shapes);
-    m_current->onlyExpandFirstLevel(topic, shapes);
-    JXLayoutMindmap::reLayoutMindMap(topic, true);
     const QRectF outline = m_current->paddedOutline();
     m_page->m_drawZoom = QPointF(m_zoom, m_zoom);
     m_page->updateDZMat(kSlideFlags);
@@ -631,11 +635,8 @@ bool JXPlaySlideView::event(QEvent* e)
         wheelEvent(static_cast<QWheelEvent*>(e));
         return true;
     }
-    if (e->type() == QEvent::Enter) {
-        if (!isActiveWindow())
-            activateWindow();
-        setFocus(Qt::OtherFocusReason);
-    }
+    if (e->type() == QEvent::Enter)
+        presentwindow::takeFocus(this);
     return QGraphicsView::event(e);
 }
 
@@ -755,13 +756,9 @@ bool JXPlaySlideView::dragPopup(JXSlidePage* slide, QPointF point, QPointF previ
 void JXPlaySlideView::prepareAgain()
 {
     QVector<JXMMShape*> shapes;
-    JXMMShape* topic = m_current->slideShapes(shapes);
+    JXMMShape* topic = prepareBranch(shapes);
     if (!topic)
         return;
-    JXToggleDrill::stopAllToggleAndDrill(m_page, false, false);
-    m_current->dataCollection().toShapes(shapes);
-    m_current->onlyExpandFirstLevel(topic, shapes);
-    JXLayoutMindmap::reLayoutMindMap(topic, true);
     m_current->dataCollection().fromShapes(shapes);
     m_current->recoveryFirstLevelState(shapes);
     m_current->updateSlideImage();

@@ -83,6 +83,8 @@ protected:
 private:
     MdiView* canvas() const;
     bool slideAlive() const;
+    // The current slide's branch prepared for drawing (its topic, null when gone).
+    JXMMShape* prepareBranch(QVector<JXMMShape*>& shapes);
     void layoutSlide(bool keepZoom);
     void updateTransform();
     // Zoom within 0.1..9.99 with the label; nothing on the end screen.

@@ -37,6 +37,13 @@ void setUp(QGraphicsView* view, QGraphicsScene* scene)
     view->setGeometry(screenGeometry());
 }
 
+void takeFocus(QWidget* window)
+{
+    if (!window->isActiveWindow())
+        window->activateWindow();
+    window->setFocus(Qt::OtherFocusReason);
+}
+
 void setHitCursor(QWidget* viewport, int hit)
 {
     if (hit >= 40000)

@@ -7,6 +7,7 @@
 #include "JXSlideSheet.h"
 #include "JXPage.h"
 #include "MdiView.h"
+#include "PresentWindow.h"
 
 #include <QAction>
 #include <QGraphicsScene>
@@ -72,9 +73,7 @@ bool MainWindow::presentationTakesKeyboard()
                                                                      : nullptr;
     if (!shown)
         return false;
-    if (!shown->isActiveWindow())
-        shown->activateWindow();
-    shown->setFocus(Qt::OtherFocusReason);
+    presentwindow::takeFocus(shown);
     return true;
 }
 
