@@ -1,5 +1,6 @@
 // Topic traversal on a 30,000-topic page: one step to the next topic (framing
-// and the first painted frame) and one painted frame of the step's animation.
+// and the first painted frame) and one painted frame of the step's animation;
+// the slide show on the same page: a step to the next slide, painted.
 // Goal: each at most 16 ms.
 #include <benchmark/benchmark.h>
 
@@ -12,6 +13,8 @@
 #include <memory>
 
 #include "JXFullScreenView.h"
+#include "JXPlaySlideView.h"
+#include "JXSlideSheet.h"
 #include "MainWindow.h"
 #include "MdiView.h"
 
@@ -77,6 +80,40 @@ void BM_TraverseAnimationFrame(benchmark::State& state)
     }
 }
 BENCHMARK(BM_TraverseAnimationFrame)->Unit(benchmark::kMillisecond);
+
+JXPlaySlideView* startPlayer(TraverseWindow& w)
+{
+    w.view->closeView();
+    JXPage* page = w.window.mdiView()->page();
+    if (!page->slideSheet().actSlideShow()) {
+        JXSlideShow* deck = page->slideSheet().createSlideShow(page);
+        JXMMShape* root = page->centerTopic(true);
+        for (int i = 0; i < root->subShapeNum(); ++i) {
+            bool existed = false;
+            deck->createSlidePageForTopic(root->subShapeAt(i), existed, false);
+        }
+        deck->setActivePageIndex(0);
+    }
+    w.window.startSlideShowPlayer(true);
+    JXPlaySlideView* player = w.window.slidePlayer();
+    QTest::qWaitForWindowExposed(player);
+    return player;
+}
+
+// A slide step: the next main topic's slide (its branch prepared) and painted.
+void BM_SlideStep(benchmark::State& state)
+{
+    JXPlaySlideView* player = startPlayer(traverseWindow());
+    for (auto _ : state) {
+        if (player->index() < 0 || player->index() + 1 >= player->slides().size())
+            player->firstPage();
+        else
+            player->nextPage();
+        player->viewport()->repaint();
+    }
+    player->closeFullScreen();
+}
+BENCHMARK(BM_SlideStep)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

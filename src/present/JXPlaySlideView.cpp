@@ -179,7 +179,6 @@ void JXPlaySlideView::startShow(JXDocument* document, bool fromFirst)
             m_current = fromFirst ? m_deck->firstPage() : m_deck->activePage();
             if (!m_current)
                 m_current = m_deck->firstPage();
-            layoutSlide(false);
         }
     }
     m_index = m_slides.indexOf(m_current);
@@ -351,8 +350,7 @@ void JXPlaySlideView::nextPage()
         m_endScreen = false;
         m_current = m_slides[c + 1];
         m_index = c + 1;
-        updateNavButtons(c + 1);
-        layoutSlide(false);
+        updateNavButtons(c + 1);   // prepares the slide
         viewport()->update();
         return;
     }
@@ -369,7 +367,6 @@ void JXPlaySlideView::prevPage()
         const int b = m_index < 0 ? m_slides.size() : m_slides.indexOf(m_current);
         if (b > 0) {
             m_current = m_slides[b - 1];
-            layoutSlide(false);
             m_index = b - 1;
             updateNavButtons(b - 1);
         }
@@ -380,10 +377,8 @@ void JXPlaySlideView::prevPage()
 void JXPlaySlideView::firstPage()
 {
     m_endScreen = false;
-    if (!m_slides.isEmpty()) {
+    if (!m_slides.isEmpty())
         m_current = m_slides.first();
-        layoutSlide(false);
-    }
     m_index = 0;
     updateNavButtons(0);
     viewport()->update();
@@ -395,7 +390,6 @@ void JXPlaySlideView::lastPage()
     if (!m_slides.isEmpty()) {
         m_current = m_slides.last();
         m_index = m_slides.size() - 1;
-        layoutSlide(false);
     }
     updateNavButtons(m_index);
     viewport()->update();
