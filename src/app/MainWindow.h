@@ -626,6 +626,30 @@ private:
     QWidget* m_canvasPlaceholder = nullptr;
     // ---- end full-screen canvas
 
+    // ---- topic traversal and slide show player (src/present/mainwindow_traverse.cpp)
+public:
+    class JXFullScreenView* fullScreenView() const { return m_fullScreenView; }
+    class JXPlaySlideView* slidePlayer() const { return m_slidePlayer; }
+    // Plays the active deck of the canvas's page full screen, from its first
+    // slide or from its active one; false without a deck with slides.
+    bool startSlideShowPlayer(bool fromFirst);
+public slots:
+    void startTraverseTopicsPreview();
+    void startTraverseCurrentTopic();
+    void startTravelBranchPreview();
+    void startTravelCurrentBranch();
+    void closeFullScreen();
+    // "Start Slideshow": the active deck from its active slide.
+    void playSlideShow();
+    void closePlaySlideView();
+private:
+    void startTraverse(bool branchMode, bool fromSelection);
+    // A visible traversal view or slide show gets the keyboard back (true) after a modal dialog.
+    bool presentationTakesKeyboard();
+    class JXFullScreenView* m_fullScreenView = nullptr;
+    class JXPlaySlideView* m_slidePlayer = nullptr;
+    // ---- end topic traversal and slide show player
+
     // ---- topic content inserts (src/app/mainwindow_insert_content.cpp)
 public:
     // Hyperlink and Attachment actions (once), also put in the given group with Note.

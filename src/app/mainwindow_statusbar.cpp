@@ -183,13 +183,12 @@ void MainWindow::createStatusBar()
     // The window styles this button itself (skin change), not the status bar.
     m_zoomButton->setProperty("ribbonOwnSheet", true);
 
-    // Traversing topics is not in the program yet: its button stays disabled.
     auto* traverse = new QAction(statusIcon(QStringLiteral("4_travel.png")), tr("Traverse Topics"), this);
     traverse->setObjectName(QStringLiteral(":/view/image32/view/4_travel.png"));
     traverse->setProperty(kStatusIconProperty, QStringLiteral("4_travel.png"));
     traverse->setToolTip(tr("Traverse topics in full <br/>screen mode. <b>(F5)</b>"));
     traverse->setWhatsThis(QStringLiteral("Traverse Topics Bottom"));
-    traverse->setEnabled(false);
+    connect(traverse, &QAction::triggered, this, &MainWindow::startTraverseTopicsPreview);
     auto* fullScreen = new QAction(statusIcon(QStringLiteral("4_fullscreen.png")), tr("Full Screen"), this);
     fullScreen->setObjectName(QStringLiteral(":/view/image32/view/4_fullscreen.png"));
     fullScreen->setProperty(kStatusIconProperty, QStringLiteral("4_fullscreen.png"));

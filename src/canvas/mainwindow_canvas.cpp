@@ -82,17 +82,18 @@ void MainWindow::dropStalePointers()
 {
     // The traversal view, the task panel and the slide player each forget
     // what the model removed; absent ones are skipped. One walk finds them all.
-    const char* const classes[] = {"FullTravelView", "TaskinFmtWidget", "SlideShowPlayer"};
+    static const panelcall::Member* const calls[] = {&byname::JXFullScreenView_dropStalePointers,
+                                                     &byname::TaskinFmtWidget_dropStalePointers,
+                                                     &byname::JXPlaySlideView_dropStalePointers};
+    const char* const classes[] = {"JXFullScreenView", "TaskinFmtWidget", "JXPlaySlideView"};
     QObject* panels[3] = {};
     const QList<QObject*> all = findChildren<QObject*>();
     for (QObject* o : all)
         for (int i = 0; i < 3; ++i)
             if (!panels[i] && o->inherits(classes[i]))
                 panels[i] = o;
-    if (panels[1])
-        panelcall::call(panels[1], byname::TaskinFmtWidget_dropStalePointers);
-    for (QObject* panel : {panels[0], panels[2]})
-        if (panel)
-            panelcall::call(panel, "dropStalePointers");
+    for (int i = 0; i < 3; ++i)
+        if (panels[i])
+            panelcall::call(panels[i], *calls[i]);
 }
 

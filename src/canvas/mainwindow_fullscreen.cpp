@@ -135,6 +135,9 @@ void MainWindow::redockCanvasView()
 
 void MainWindow::modalDialogClosed()
 {
+    // A traversal or slide show running full screen takes the keyboard back first.
+    if (presentationTakesKeyboard())
+        return;
     if (!m_mdiView)
         return;
     if (m_mdiView->isWindow() && m_mdiView->isFullScreen() && !m_mdiView->isActiveWindow())

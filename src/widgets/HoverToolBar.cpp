@@ -74,7 +74,7 @@ void HoverToolBar::paintEvent(QPaintEvent* event)
     QFrame::paintEvent(event);
 }
 
-bool HoverToolBar::callPlayer(const char* slot)
+bool HoverToolBar::callPlayer(const panelcall::Member& slot)
 {
     if (QWidget* player = parentWidget())
         panelcall::call(player, slot);
@@ -87,33 +87,33 @@ void HoverToolBar::keyPressEvent(QKeyEvent* event)
     switch (event->key()) {
     case Qt::Key_Left:
     case Qt::Key_Up:
-        callPlayer("prevPage");
+        callPlayer(byname::JXPlaySlideView_prevPage);
         return;
     case Qt::Key_Right:
     case Qt::Key_Down:
-        callPlayer("nextPage");
+        callPlayer(byname::JXPlaySlideView_nextPage);
         return;
     case Qt::Key_Plus:
     case Qt::Key_Equal:
         if (ctrl) {
-            callPlayer("zoomAdd");
+            callPlayer(byname::JXPlaySlideView_zoomAdd);
             return;
         }
         break;
     case Qt::Key_Minus:
         if (ctrl) {
-            callPlayer("zoomMinus");
+            callPlayer(byname::JXPlaySlideView_zoomMinus);
             return;
         }
         break;
     case Qt::Key_Escape:
-        callPlayer("closeFullScreen");
+        callPlayer(byname::JXPlaySlideView_closeFullScreen);
         return;
     case Qt::Key_Home:
-        callPlayer("firstPage");
+        callPlayer(byname::JXPlaySlideView_firstPage);
         return;
     case Qt::Key_End:
-        callPlayer("lastPage");
+        callPlayer(byname::JXPlaySlideView_lastPage);
         return;
     case Qt::Key_F5:
         if (event->modifiers() & Qt::ShiftModifier)

@@ -4,10 +4,12 @@
 #include <QPoint>
 
 class QTimer;
+namespace panelcall { struct Member; }
 
 // Bottom bar of the full-screen slide player. Keys and wheel turns it receives
-// are passed to the player (its parent) by slot name: prevPage, nextPage,
-// zoomAdd, zoomMinus, closeFullScreen, firstPage, lastPage.
+// are passed to the player (its parent) by slot name (the JXPlaySlideView rows
+// of CallsByName.h): prevPage, nextPage, zoomAdd, zoomMinus, closeFullScreen,
+// firstPage, lastPage.
 class HoverToolBar : public QFrame
 {
     Q_OBJECT
@@ -43,7 +45,7 @@ private slots:
     void windowFadeout();
 
 private:
-    bool callPlayer(const char* slot);
+    bool callPlayer(const panelcall::Member& slot);
 
     QTimer* m_delayTimer = nullptr;
     QTimer* m_fadeTimer = nullptr;

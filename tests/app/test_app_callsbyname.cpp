@@ -8,6 +8,8 @@
 #include "FindReplaceWidget.h"
 #include "GroupMarkPage.h"
 #include "IdeaTotalFrame.h"
+#include "JXFullScreenView.h"
+#include "JXPlaySlideView.h"
 #include "LibrariesPage.h"
 #include "MainWindow.h"
 #include "MdiTitle.h"
@@ -50,6 +52,8 @@ const QMetaObject* classNamed(const QByteArray& name)
         {"RibbonBackstagePage", &Qtitan::RibbonBackstagePage::staticMetaObject},
         {"IdeaTotalFrame", &IdeaTotalFrame::staticMetaObject},
         {"DragWidget", &DragWidget::staticMetaObject},
+        {"JXFullScreenView", &JXFullScreenView::staticMetaObject},
+        {"JXPlaySlideView", &JXPlaySlideView::staticMetaObject},
     };
     return classes.value(name);
 }
@@ -145,7 +149,7 @@ private slots:
         }
         unresolved.removeDuplicates();
         unresolved.sort();
-        QCOMPARE(unresolved, QStringList({"startTravelCurrentBranch", "startTraverseCurrentTopic"}));
+        QCOMPARE(unresolved, QStringList());
     }
 };
 

@@ -369,8 +369,7 @@ private slots:
         QVERIFY(responder.seen().value(0).startsWith("Custom Shortcuts"));
     }
 
-    // The status bar's view switches: traversing topics is not in the program
-    // yet, full screen is.
+    // The status bar's view switches: traversing topics and full screen.
     void statusBarSwitchesWorkOrWait()
     {
         MainWindow w;
@@ -378,7 +377,7 @@ private slots:
         for (QAction* a : w.findChildren<QAction*>(QString(), Qt::FindDirectChildrenOnly))
             switches.insert(a->whatsThis(), a);
         QVERIFY(switches.value("Traverse Topics Bottom"));
-        QVERIFY(!switches.value("Traverse Topics Bottom")->isEnabled());
+        QVERIFY(switches.value("Traverse Topics Bottom")->isEnabled());
         QVERIFY(switches.value("Full Screen Bottom"));
         QVERIFY(switches.value("Full Screen Bottom")->isEnabled());
     }

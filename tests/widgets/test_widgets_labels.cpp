@@ -43,29 +43,6 @@ protected:
     }
 };
 
-class FakePlayer : public QWidget
-{
-    Q_OBJECT
-public:
-    QStringList calls;
-    int wheels = 0;
-public slots:
-    void prevPage() { calls << "prevPage"; }
-    void nextPage() { calls << "nextPage"; }
-    void zoomAdd() { calls << "zoomAdd"; }
-    void zoomMinus() { calls << "zoomMinus"; }
-    void closeFullScreen() { calls << "closeFullScreen"; }
-    void firstPage() { calls << "firstPage"; }
-    void lastPage() { calls << "lastPage"; }
-
-protected:
-    void wheelEvent(QWheelEvent* e) override
-    {
-        ++wheels;
-        e->accept();
-    }
-};
-
 void wheel(QWidget* w, int delta, Qt::KeyboardModifiers mods)
 {
     QWheelEvent e(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, delta), Qt::NoButton, mods, Qt::NoScrollPhase, false);
@@ -101,9 +78,6 @@ private slots:
     void pixLabel();
     void softStartLabel();
     void textLabelForwardsKeys();
-    void hoverBarKeys_data();
-    void hoverBarKeys();
-    void hoverBarWheelGoesToPlayer();
     void hoverBarFade();
     void brainstormingBar();
 };
@@ -362,56 +336,9 @@ void TestLabels::textLabelForwardsKeys()
     QVERIFY(other.textInteractionFlags() != Qt::TextEditorInteraction);
 }
 
-void TestLabels::hoverBarKeys_data()
-{
-    QTest::addColumn<int>("keyCode");
-    QTest::addColumn<int>("mods");
-    QTest::addColumn<QString>("call");
-    QTest::newRow("left") << int(Qt::Key_Left) << 0 << "prevPage";
-    QTest::newRow("up with shift") << int(Qt::Key_Up) << int(Qt::ShiftModifier) << "prevPage";
-    QTest::newRow("right") << int(Qt::Key_Right) << 0 << "nextPage";
-    QTest::newRow("down") << int(Qt::Key_Down) << 0 << "nextPage";
-    QTest::newRow("ctrl+plus") << int(Qt::Key_Plus) << int(Qt::ControlModifier) << "zoomAdd";
-    QTest::newRow("ctrl+equal") << int(Qt::Key_Equal) << int(Qt::ControlModifier) << "zoomAdd";
-    QTest::newRow("ctrl+minus") << int(Qt::Key_Minus) << int(Qt::ControlModifier) << "zoomMinus";
-    QTest::newRow("escape") << int(Qt::Key_Escape) << 0 << "closeFullScreen";
-    QTest::newRow("home") << int(Qt::Key_Home) << 0 << "firstPage";
-    QTest::newRow("end") << int(Qt::Key_End) << 0 << "lastPage";
-    QTest::newRow("shift+F5") << int(Qt::Key_F5) << int(Qt::ShiftModifier) << "fromCurrent";
-    QTest::newRow("F5") << int(Qt::Key_F5) << 0 << "fromBegin";
-    QTest::newRow("plain equal") << int(Qt::Key_Equal) << 0 << "";
-}
-
-void TestLabels::hoverBarKeys()
-{
-    QFETCH(int, keyCode);
-    QFETCH(int, mods);
-    QFETCH(QString, call);
-    FakePlayer player;
-    auto* bar = new HoverToolBar(&player);
-    QVERIFY(bar->windowFlags() & Qt::FramelessWindowHint);
-    QSignalSpy begin(bar, &HoverToolBar::fromBegin);
-    QSignalSpy current(bar, &HoverToolBar::fromCurrent);
-    key(bar, keyCode, Qt::KeyboardModifiers(mods));
-    QStringList seen = player.calls;
-    if (begin.count())
-        seen << "fromBegin";
-    if (current.count())
-        seen << "fromCurrent";
-    QCOMPARE(seen, call.isEmpty() ? QStringList() : QStringList{call});
-}
-
-void TestLabels::hoverBarWheelGoesToPlayer()
-{
-    FakePlayer player;
-    auto* bar = new HoverToolBar(&player);
-    wheel(bar, 120, Qt::NoModifier);
-    QCOMPARE(player.wheels, 1);
-}
-
 void TestLabels::hoverBarFade()
 {
-    FakePlayer player;
+    QWidget player;
     auto* bar = new HoverToolBar(&player);
     bar->setPointerPos(QPoint(10, 10));
     bar->restartFade(0);

@@ -1,0 +1,123 @@
+// Topic traversal on a 30,000-topic page: one step to the next topic (framing
+// and the first painted frame) and one painted frame of the step's animation;
+// the slide show on the same page: a step to the next slide, painted.
+// Goal: each at most 16 ms.
+#include <benchmark/benchmark.h>
+
+#include "BenchMain.h"
+#include "BenchMaps.h"
+
+#include <QKeyEvent>
+#include <QTest>
+
+#include <memory>
+
+#include "JXFullScreenView.h"
+#include "JXPlaySlideView.h"
+#include "JXSlideSheet.h"
+#include "MainWindow.h"
+#include "MdiView.h"
+
+namespace {
+
+struct TraverseWindow
+{
+    MainWindow window;
+    JXFullScreenView* view = nullptr;
+
+    TraverseWindow()
+    {
+        MdiView& canvas = *window.mdiView();
+        canvas.newDocument(QString());
+        fillPage(canvas.page(), 30000);
+        window.resize(1600, 1000);
+        window.show();
+        QTest::qWaitForWindowExposed(&window);
+        window.startTraverseTopicsPreview();
+        view = window.fullScreenView();
+        QTest::qWaitForWindowExposed(view);
+    }
+    void key(int k)
+    {
+        QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
+        QApplication::sendEvent(view, &press);
+    }
+};
+
+std::unique_ptr<TraverseWindow> s_window;
+
+TraverseWindow& traverseWindow()
+{
+    if (!s_window)
+        s_window = std::make_unique<TraverseWindow>();
+    return *s_window;
+}
+
+// A step: the next topic, framed, and painted once.
+void BM_TraverseStep(benchmark::State& state)
+{
+    TraverseWindow& w = traverseWindow();
+    int n = 0;
+    for (auto _ : state) {
+        w.key(++n % 500 == 0 ? Qt::Key_Home : Qt::Key_Space);
+        w.view->viewport()->repaint();
+    }
+}
+BENCHMARK(BM_TraverseStep)->Unit(benchmark::kMillisecond);
+
+// A frame of the step animation, as the 80 ms timer paints it.
+void BM_TraverseAnimationFrame(benchmark::State& state)
+{
+    TraverseWindow& w = traverseWindow();
+    for (auto _ : state) {
+        if (w.view->stepsLeft() <= 0) {
+            state.PauseTiming();
+            w.key(Qt::Key_Space);
+            state.ResumeTiming();
+        }
+        w.view->processAnimation();
+        w.view->viewport()->repaint();
+    }
+}
+BENCHMARK(BM_TraverseAnimationFrame)->Unit(benchmark::kMillisecond);
+
+JXPlaySlideView* startPlayer(TraverseWindow& w)
+{
+    w.view->closeView();
+    JXPage* page = w.window.mdiView()->page();
+    if (!page->slideSheet().actSlideShow()) {
+        JXSlideShow* deck = page->slideSheet().createSlideShow(page);
+        JXMMShape* root = page->centerTopic(true);
+        for (int i = 0; i < root->subShapeNum(); ++i) {
+            bool existed = false;
+            deck->createSlidePageForTopic(root->subShapeAt(i), existed, false);
+        }
+        deck->setActivePageIndex(0);
+    }
+    w.window.startSlideShowPlayer(true);
+    JXPlaySlideView* player = w.window.slidePlayer();
+    QTest::qWaitForWindowExposed(player);
+    return player;
+}
+
+// A slide step: the next main topic's slide (its branch prepared) and painted.
+void BM_SlideStep(benchmark::State& state)
+{
+    JXPlaySlideView* player = startPlayer(traverseWindow());
+    for (auto _ : state) {
+        if (player->index() < 0 || player->index() + 1 >= player->slides().size())
+            player->firstPage();
+        else
+            player->nextPage();
+        player->viewport()->repaint();
+    }
+    player->closeFullScreen();
+}
+BENCHMARK(BM_SlideStep)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return runQtBenchmarks(argc, argv, [] { s_window.reset(); });
+}

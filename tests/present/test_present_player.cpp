@@ -1,0 +1,376 @@
+// The slide show player: stepping, the end screen, zoom and its label, the
+// wheel, the floating bar's keys, toggle buttons and note pop-ups, on a main
+// window's own canvas and deck.
+#include <QtTest>
+
+#include <QGraphicsOpacityEffect>
+#include <QToolButton>
+
+#include "HoverToolBar.h"
+#include "JXConfig.h"
+#include "JXDocument.h"
+#include "JXLayoutMindmap.h"
+#include "JXMMShape.h"
+#include "JXPage.h"
+#include "JXPlaySlideView.h"
+#include "JXSlideSheet.h"
+#include "JXText.h"
+#include "JXView.h"
+#include "MainWindow.h"
+#include "MdiView.h"
+#include "TestConfigDir.h"
+#include "UnitUtil.h"
+#include "ZoomLabel.h"
+
+namespace {
+
+enum Button { Previous, Next, ZoomIn, ZoomOut, Fit, Exit };
+
+// root - a (a1 - a11, a2), b, c; a deck of the given topics' slides.
+struct Show
+{
+    TestConfigDir configDir;
+    MainWindow window;
+    MdiView& view = *window.mdiView();
+    JXDocument* doc = view.newDocument(QString());
+    JXPage* page = view.page();
+    JXMMShape* root = page->centerTopic(true);
+    JXMMShape *a, *a1, *a11, *a2, *b, *c;
+    JXSlideShow* deck = nullptr;
+    JXPlaySlideView* player = nullptr;
+
+    explicit Show(int slides)
+    {
+        a = add(root, "a");
+        a1 = add(a, "a1");
+        a11 = add(a1, "a11");
+        a2 = add(a, "a2");
+        b = add(root, "b");
+        c = add(root, "c");
+        JXLayoutMindmap::reLayoutMindMap(page);
+        deck = page->slideSheet().createSlideShow(page);
+        const QList<JXMMShape*> topics{a, b, c};
+        for (int i = 0; i < slides; ++i) {
+            bool existed = false;
+            deck->createSlidePageForTopic(topics[i], existed, false);
+        }
+        deck->setActivePageIndex(0);
+        doc->setModified(false);
+    }
+    ~Show()
+    {
+        if (player && player->isVisible())
+            player->closeFullScreen();
+    }
+    JXMMShape* add(JXMMShape* parent, const char* text)
+    {
+        view.selectObject(parent, false);
+        JXMMShape* t = view.insertSubTopic();
+        t->text()->setPlainText(QString::fromLatin1(text));
+        return t;
+    }
+    JXPlaySlideView* start()
+    {
+        if (!window.startSlideShowPlayer(true))
+            return nullptr;
+        player = window.slidePlayer();
+        return player;
+    }
+    static void key(QWidget* w, int k, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        QKeyEvent e(QEvent::KeyPress, k, mods);
+        QCoreApplication::sendEvent(w, &e);
+    }
+    static void wheel(QWidget* w, int delta, Qt::KeyboardModifiers mods)
+    {
+        QWheelEvent e(QPointF(50, 50), QPointF(50, 50), QPoint(), QPoint(0, delta), Qt::NoButton, mods,
+                      Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(w, &e);
+    }
+    static void click(JXPlaySlideView* p, QPointF pos)
+    {
+        QMouseEvent press(QEvent::MouseButtonPress, pos, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(p->viewport(), &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, pos, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(p->viewport(), &release);
+    }
+    // The widget position of a slide point.
+    static QPointF at(JXPlaySlideView* p, QPointF slidePt)
+    {
+        return p->viewportTransform().map(p->slideTransform().map(slidePt));
+    }
+};
+
+} // namespace
+
+class TestPresentPlayer : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { JXDocument::s_config = &JXConfig::instance(); }
+
+    // One slide: Next goes to the end screen, Previous comes back; Escape there closes.
+    void oneSlideDeck()
+    {
+        Show s(1);
+        JXPlaySlideView* p = s.start();
+        QVERIFY(p && p->isVisible());
+        QCOMPARE(p->index(), 0);
+        QVERIFY(!p->button(Previous)->isEnabled());
+        Show::key(p, Qt::Key_Space);
+        QVERIFY(p->isEndScreen());
+        QCOMPARE(p->index(), -1);
+        QVERIFY(p->button(Previous)->isEnabled());
+        for (Button b : {Next, ZoomIn, ZoomOut, Fit})
+            QVERIFY(!p->button(b)->isEnabled());
+        QVERIFY(p->button(Exit)->isEnabled());
+        const double zoom = p->zoom();
+        Show::key(p, Qt::Key_Plus, Qt::ControlModifier);
+        QCOMPARE(p->zoom(), zoom);
+        p->button(Previous)->click();
+        QCOMPARE(p->index(), 0);
+        QVERIFY(!p->isEndScreen());
+        Show::key(p, Qt::Key_End);
+        Show::key(p, Qt::Key_Right);
+        QVERIFY(p->isEndScreen());
+        QSignalSpy hidden(p, &JXPlaySlideView::hideView);
+        Show::key(p, Qt::Key_Escape);
+        QCOMPARE(hidden.count(), 1);
+        QVERIFY(!p->isVisible());
+    }
+
+    // The end screen: a dark fill with the closing text.
+    void endScreenPicture()
+    {
+        Show s(1);
+        JXPlaySlideView* p = s.start();
+        p->nextPage();
+        const QImage shot = p->viewport()->grab().toImage();
+        QCOMPARE(shot.pixelColor(3, 3), QColor(40, 42, 40));
+        bool text = false;
+        for (int x = 0; x < shot.width() && !text; x += 2)
+            text = shot.pixelColor(x, shot.height() / 2).lightness() > 200;
+        QVERIFY(text);
+    }
+
+    // A click in the left 35 % goes back, elsewhere forward; on the end screen it closes.
+    void clicks()
+    {
+        Show s(3);
+        JXPlaySlideView* p = s.start();
+        const double limit = UnitUtil::s_screenSize.width() * UnitUtil::dpiScale() * 0.35;
+        Show::click(p, QPointF(limit + 10, 5));
+        QCOMPARE(p->index(), 1);
+        Show::click(p, QPointF(limit - 10, 5));
+        QCOMPARE(p->index(), 0);
+        Show::key(p, Qt::Key_End);
+        QCOMPARE(p->index(), 2);
+        QVERIFY(p->button(Previous)->isEnabled());
+        Show::key(p, Qt::Key_Home);
+        QCOMPARE(p->index(), 0);
+        QVERIFY(!p->button(Previous)->isEnabled());
+        Show::key(p, Qt::Key_End);
+        Show::click(p, QPointF(limit + 10, 5));
+        QVERIFY(p->isEndScreen());
+        QSignalSpy hidden(p, &JXPlaySlideView::hideView);
+        Show::click(p, QPointF(5, 5));
+        QCOMPARE(hidden.count(), 1);
+    }
+
+    void zoomLimits_data()
+    {
+        QTest::addColumn<double>("from");
+        QTest::addColumn<bool>("in");
+        QTest::addColumn<double>("to");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("in from 1") << 1.0 << true << 1.3 << "130%";
+        QTest::newRow("in at the top") << 9.9 << true << 9.99 << "999%";
+        QTest::newRow("out from 1") << 1.0 << false << 0.7 << "70%";
+        QTest::newRow("out at the bottom") << 0.2 << false << 0.1 << "10%";
+    }
+    void zoomLimits()
+    {
+        QFETCH(double, from);
+        QFETCH(bool, in);
+        QFETCH(double, to);
+        QFETCH(QString, label);
+        Show s(2);
+        JXPlaySlideView* p = s.start();
+        p->zoomChange(from - p->zoom());
+        in ? p->zoomAdd() : p->zoomMinus();
+        QCOMPARE(qRound(p->zoom() * 100), qRound(to * 100));
+        QCOMPARE(p->zoomLabel()->text(), label);
+    }
+
+    // The label fades in to 0.8 in five 25 ms steps and out 1000 ms after the last change.
+    void zoomLabelFades()
+    {
+        Show s(2);
+        JXPlaySlideView* p = s.start();
+        p->zoomAdd();
+        QVERIFY(p->zoomLabel()->isVisible());
+        for (int i = 0; i < 5; ++i)
+            p->startUpdateEffect();
+        QCOMPARE(p->labelOpacity(), 0.8);
+        QVERIFY(!p->effectTimer()->isActive());
+        QVERIFY(p->hideTimer()->isActive());
+        QCOMPARE(p->hideTimer()->interval(), 1000);
+        QTRY_COMPARE_WITH_TIMEOUT(p->labelOpacity(), 0.0, 5000);
+    }
+
+    void wheel_data()
+    {
+        QTest::addColumn<int>("delta");
+        QTest::addColumn<int>("mods");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<double>("zoomChange");
+        QTest::newRow("away: back") << 120 << 0 << 0 << 0.0;
+        QTest::newRow("toward: on") << -120 << 0 << 2 << 0.0;
+        QTest::newRow("small") << 8 << 0 << 1 << 0.0;
+        QTest::newRow("ctrl") << 120 << int(Qt::ControlModifier) << 1 << 0.1;
+        QTest::newRow("ctrl+shift steps") << 120 << int(Qt::ControlModifier | Qt::ShiftModifier) << 0 << 0.0;
+    }
+    void wheel()
+    {
+        QFETCH(int, delta);
+        QFETCH(int, mods);
+        QFETCH(int, index);
+        QFETCH(double, zoomChange);
+        Show s(3);
+        JXPlaySlideView* p = s.start();
+        p->nextPage();
+        const double zoom = p->zoom();
+        Show::wheel(p, delta, Qt::KeyboardModifiers(mods));
+        QCOMPARE(p->index(), index);
+        QCOMPARE(qRound((p->zoom() - zoom) * 100), qRound(zoomChange * 100));
+    }
+
+    // Keys that reach the floating bar act on the player.
+    void barKeys_data()
+    {
+        QTest::addColumn<int>("keyCode");
+        QTest::addColumn<int>("mods");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<int>("zoomSteps");
+        QTest::addColumn<bool>("visible");
+        QTest::addColumn<QString>("signal");
+        QTest::newRow("left") << int(Qt::Key_Left) << 0 << 0 << 0 << true << "";
+        QTest::newRow("up with shift") << int(Qt::Key_Up) << int(Qt::ShiftModifier) << 0 << 0 << true << "";
+        QTest::newRow("right") << int(Qt::Key_Right) << 0 << 2 << 0 << true << "";
+        QTest::newRow("down") << int(Qt::Key_Down) << 0 << 2 << 0 << true << "";
+        QTest::newRow("ctrl+plus") << int(Qt::Key_Plus) << int(Qt::ControlModifier) << 1 << 1 << true << "";
+        QTest::newRow("ctrl+equal") << int(Qt::Key_Equal) << int(Qt::ControlModifier) << 1 << 1 << true << "";
+        QTest::newRow("ctrl+minus") << int(Qt::Key_Minus) << int(Qt::ControlModifier) << 1 << -1 << true << "";
+        QTest::newRow("escape") << int(Qt::Key_Escape) << 0 << 1 << 0 << false << "";
+        QTest::newRow("home") << int(Qt::Key_Home) << 0 << 0 << 0 << true << "";
+        QTest::newRow("end") << int(Qt::Key_End) << 0 << 2 << 0 << true << "";
+        QTest::newRow("shift+F5") << int(Qt::Key_F5) << int(Qt::ShiftModifier) << 1 << 0 << true << "formCurrent";
+        QTest::newRow("F5") << int(Qt::Key_F5) << 0 << 1 << 0 << true << "fromFirst";
+        QTest::newRow("plain equal") << int(Qt::Key_Equal) << 0 << 1 << 0 << true << "";
+    }
+    void barKeys()
+    {
+        QFETCH(int, keyCode);
+        QFETCH(int, mods);
+        QFETCH(int, index);
+        QFETCH(int, zoomSteps);
+        QFETCH(bool, visible);
+        QFETCH(QString, signal);
+        Show s(3);
+        JXPlaySlideView* p = s.start();
+        p->nextPage();
+        const double zoom = p->zoom();
+        QSignalSpy first(p, &JXPlaySlideView::fromFirst);
+        QSignalSpy current(p, &JXPlaySlideView::formCurrent);
+        Show::key(p->bar(), keyCode, Qt::KeyboardModifiers(mods));
+        QCOMPARE(p->isVisible(), visible);
+        if (visible) {
+            QCOMPARE(p->index(), index);
+            QCOMPARE(qRound((p->zoom() - zoom) * 10), zoomSteps * 3);
+        }
+        QCOMPARE(first.count(), signal == QLatin1String("fromFirst") ? 1 : 0);
+        QCOMPARE(current.count(), signal == QLatin1String("formCurrent") ? 1 : 0);
+    }
+
+    // A wheel turn over the bar reaches the player.
+    void barWheelGoesToPlayer()
+    {
+        Show s(3);
+        JXPlaySlideView* p = s.start();
+        Show::wheel(p->bar(), -120, Qt::NoModifier);
+        QCOMPARE(p->index(), 1);
+    }
+
+    // A toggle button opens or closes the branch, keeps the zoom and the slide.
+    void toggleButton()
+    {
+        Show s(2);
+        JXPlaySlideView* p = s.start();
+        p->zoomAdd();
+        const double zoom = p->zoom();
+        JXSlidePage* slide = p->currentSlide();
+        JXFloatButton toggle;
+        for (const JXFloatButton& b : slide->toggleButtons)
+            if (b.topic == s.a1)
+                toggle = b;
+        QVERIFY(toggle.topic);
+        const bool before = slide->dataCollection().collapsedState(toggle.objectId);
+        Show::click(p, Show::at(p, toggle.rect.center()));
+        QCOMPARE(p->index(), 0);
+        QCOMPARE(p->zoom(), zoom);
+        QVERIFY(slide->dataCollection().hasState(toggle.objectId));
+        QVERIFY(slide->dataCollection().collapsedState(toggle.objectId) != before);
+    }
+
+    // A pinned note's title dragged on a slide keeps its new place for the next show.
+    void noteDrag()
+    {
+        Show s(1);
+        s.a->noteRef().html = QStringLiteral("<p>a note</p>");
+        s.a->noteRef().pinned = true;
+        JXSlideShow::s_notePosMap.clear();
+        JXPlaySlideView* p = s.start();
+        JXSlidePage* slide = p->currentSlide();
+        QCOMPARE(slide->noteBoxes.size(), 1);
+        const QRectF before = slide->noteBoxes[0].rect;
+        const QPointF grip = Show::at(p, QPointF(before.center().x(), before.top() + 5));
+        QMouseEvent move0(QEvent::MouseMove, grip, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(p->viewport(), &move0);
+        QCOMPARE(slide->hitCode, 30000);
+        QCOMPARE(p->viewport()->cursor().shape(), Qt::ClosedHandCursor);
+        QMouseEvent press(QEvent::MouseButtonPress, grip, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(p->viewport(), &press);
+        const QPointF to = grip + QPointF(30, 20);
+        QMouseEvent move(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(p->viewport(), &move);
+        QMouseEvent release(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(p->viewport(), &release);
+        QVERIFY(JXSlideShow::s_notePosMap.contains(s.a->id()));
+        QVERIFY(JXSlideShow::s_notePosMap.value(s.a->id()).x() > before.left());
+        QCOMPARE(p->index(), 0);
+        QVERIFY(s.doc->isModified());
+        // The slide panel is closed: the next show forgets the place.
+        p->closeFullScreen();
+        s.start();
+        QVERIFY(JXSlideShow::s_notePosMap.isEmpty());
+    }
+
+    // A start on a deck without slides keeps nothing of the show before.
+    void emptyDeckStart()
+    {
+        Show s(2);
+        JXPlaySlideView* p = s.start();
+        QVERIFY(p->currentSlide());
+        p->closeFullScreen();
+        s.page->slideSheet().createSlideShow(s.page);
+        QVERIFY(!s.window.startSlideShowPlayer(true));
+        p->startShow(s.doc, true);
+        QVERIFY(!p->currentSlide());
+        QVERIFY(p->slides().isEmpty());
+        QCOMPARE(p->index(), -1);
+    }
+};
+
+QTEST_MAIN(TestPresentPlayer)
+#include "test_present_player.moc"
