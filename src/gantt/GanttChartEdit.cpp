@@ -338,11 +338,26 @@ void GanttGraphicsView::mousePressEvent(QMouseEvent* event)
         m_panY = pos.y();
         m_rightPressPos = pos;
     }
+    // The zoom and close buttons work with or without rows to edit.
+    updateButtonArea();
+    if (event->button() == Qt::LeftButton) {
+        if (m_zoomOutRect.contains(event->pos())) {
+            reduceScale(-1);
+            return;
+        }
+        if (m_zoomInRect.contains(event->pos())) {
+            increaseScale(1);
+            return;
+        }
+        if (m_closeRect.contains(event->pos())) {
+            emit closeView();
+            return;
+        }
+    }
     if (!m_window || !m_table || !m_model) {
         QGraphicsView::mousePressEvent(event);
         return;
     }
-    updateButtonArea();
     MdiView* c = m_canvas;
     if (!c || !c->document()) {
         QGraphicsView::mousePressEvent(event);
@@ -353,14 +368,6 @@ void GanttGraphicsView::mousePressEvent(QMouseEvent* event)
     m_scrollToCurrent = false;
     m_pressedRow = -1;
     m_pressedButton = event->pos();
-    if (event->button() == Qt::LeftButton) {
-        if (m_zoomOutRect.contains(event->pos()))
-            reduceScale(-1);
-        else if (m_zoomInRect.contains(event->pos()))
-            increaseScale(1);
-        else if (m_closeRect.contains(event->pos()))
-            emit closeView();
-    }
     const int tableH = m_table->horizontalScrollBar()->value();
     GanttTaskRow* row = m_model->rowAtPoint(int(pos.x()), int(pos.y()), false, m_v, m_h);
     if (!row) {

@@ -104,10 +104,10 @@ private slots:
     {
         QObject target;
         target.setObjectName(QStringLiteral("probe"));
-        const panelcall::Member& missing = byname::MainWindow_loginAliCloud;
+        const panelcall::Member& missing = byname::MainWindow_aboutRamiflow;
         QCOMPARE(missing.presence, panelcall::Missing);
         QTest::ignoreMessage(QtWarningMsg,
-                             QRegularExpression(QStringLiteral("call by name: MainWindow .*loginAliCloud")));
+                             QRegularExpression(QStringLiteral("call by name: MainWindow .*aboutRamiflow")));
         QVERIFY(!panelcall::call(&target, missing));
         QVERIFY(!panelcall::call(&target, missing)); // reported once
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("no SlidePreview to call refreshThumbnails")));
@@ -133,8 +133,7 @@ private slots:
         MainWindow window;
         QStringList unwired = window.unconnectedRibbonCommands();
         unwired.sort();
-        QCOMPARE(unwired, QStringList({"DisplaySlide", "TravelBranch",
-                                       "TravelCurBranch", "TravelCurTopic", "TravelTopic"}));
+        QCOMPARE(unwired, QStringList());
     }
 
     // Custom-keyed commands call main-window slots by name: the unresolved ones

@@ -194,8 +194,8 @@ void TestSlidesView::actionStates()
     QVERIFY(enabled("Print Slides"));
     // a topic with a slide already
     QVERIFY(!enabled("Add Slide"));
-    // the player is not part of the program yet: its commands stay off
-    QVERIFY(!enabled("Start Slideshow"));
+    // a deck with slides can be played
+    QVERIFY(enabled("Start Slideshow"));
 }
 
 void TestSlidesView::dockWidthAndAnimation()
