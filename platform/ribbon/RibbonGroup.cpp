@@ -368,7 +368,7 @@ void RibbonGroup::paintEvent(QPaintEvent*)
     p.setFont(f);
     p.setPen(isEnabled() ? c.groupTitle : c.textDisabled);
     const QRect tr(0, height() - titleHeight(font()) - px(1), width(), titleHeight(font()));
-    p.drawText(tr, Qt::AlignHCenter | Qt::AlignVCenter, m_title);
+    p.drawText(tr, Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextHideMnemonic, m_title);
 }
 
 void RibbonGroup::changeEvent(QEvent* e)

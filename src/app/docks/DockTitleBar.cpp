@@ -207,5 +207,7 @@ void DockTitleBar::paintEvent(QPaintEvent*)
     f.setPointSize(11);
     p.setFont(f);
     p.setPen(QColor(dark ? "#e4e4e4" : "#3c3c3c"));
-    p.drawText(r, Qt::AlignCenter, title);
+    // The preview dock names its page with its own labels.
+    if (!multiPageLabel)
+        p.drawText(r, Qt::AlignCenter, title);
 }
