@@ -1,6 +1,7 @@
 // Ribbon action states: enabled, checked and relabelled to match the active
 // document, its active page and the selection.
 #include "MainWindow.h"
+#include "TaskinFmtWidget.h"
 
 #include "GanttGraphicsView.h"
 
@@ -286,6 +287,10 @@ void MainWindow::updateActionStates(int mask)
         for (const char* name : {"Print", "Export", "Gantt Chart", "Gantt Chart Option", "Brainstorming",
                                  "Encrypt File", "Change Password"})
             act.setEnabled(name, open);
+        // Without a document the task page's buttons go off with the commands.
+        if (!open)
+            if (auto* tasks = qobject_cast<TaskinFmtWidget*>(m_taskPanel))
+                tasks->setTaskButtonsEnabled(false);
         bool hasTask = false;
         if (page && canvas) {
             if (!cache.taskKnown || cache.taskPage != page) {

@@ -453,6 +453,12 @@ private slots:
         f.window.startDateClicked(kMonday.addDays(7));
         QCOMPARE(t->taskInfo().start, at(kMonday.addDays(7)));
         QCOMPARE(f.steps(), 2);
+        // Without a document the task buttons go off with the document commands.
+        f.view.removeDocument(f.doc);
+        f.window.updateActionStates(0x1);
+        QVERIFY(!f.panel->ganttButton()->isEnabled());
+        QVERIFY(!f.panel->optionButton()->isEnabled());
+        QVERIFY(!f.panel->addTaskButton()->isEnabled());
     }
 
     void limitDuration_data()
