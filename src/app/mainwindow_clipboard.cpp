@@ -1,6 +1,7 @@
 // Main-window commands: copy, copy to subtopic, cut, delete, paste, paste
 // special, the info-icon edit and remove commands, and multiple topics.
 #include "MainWindow.h"
+#include "SlidePreview.h"
 
 #include <QCursor>
 #include <QMessageBox>
@@ -220,7 +221,7 @@ void MainWindow::editingStaticInfo()
         insertFunctionDialog(view->m_clickedCode, topic, -1);
         break;
     case 805:
-        panelcall::callWith(this, byname::MainWindow_showTopicSlide, Q_ARG(int, -1), Q_ARG(JXMMShape*, topic));
+        showTopicSlide(-1, topic);
         break;
     default:
         break;
@@ -274,9 +275,8 @@ void MainWindow::deleteStaticInfo()
                 deck->deleteSlidePage(deck->indexOf(slide));
         topic->clearSlide();
         doc->setModified(true, false);
-        if (m_slidePreview)
-            panelcall::call(m_slidePreview, byname::SlidePreview_updateSlideList,
-                            int(view->height() - 60 * UnitUtil::dpiScale96()));
+        if (auto* slides = qobject_cast<SlidePreview*>(m_slidePreview))
+            slides->updateSlideList(int(view->height() - 60 * UnitUtil::dpiScale96()));
     }
     topic->calcLayout();
     JXLayoutMindmap::reLayoutMindMap(page);

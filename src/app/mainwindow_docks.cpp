@@ -612,7 +612,8 @@ void MainWindow::updateSidePanel(int code)
         }
         if (code == JXViewEvent::DocumentClosed || code == JXViewEvent::PagesChanged) {
             if (isSlidePreviewShown())
-                panelcall::call(m_slidePreview, byname::SlidePreview_updateSlideList, 0);
+                if (auto* slides = qobject_cast<SlidePreview*>(m_slidePreview))
+                    slides->updateSlideList(0);
             panelcall::call(this, byname::MainWindow_updateMarkOrTagUI, true);
         }
         break;
@@ -723,8 +724,8 @@ void MainWindow::createPreviewDock()
     m_previewStack->setObjectName(QStringLiteral("previewStack"));
     auto* slides = new SlidePreview(m_previewStack);
     slides->setMainWindow(this);
-    slides->setPlayAvailable(connectCommand(slides, SIGNAL(playRequested()), "playSlideShow()",
-                                            QStringLiteral("DisplaySlide")));
+    connect(slides, &SlidePreview::playRequested, this, &MainWindow::playSlideShow);
+    slides->setPlayAvailable(true);
     m_slidePreview = slides;
     m_pagePreview = new PagePreview(this);
     m_previewStack->addWidget(m_pagePreview);
@@ -815,8 +816,10 @@ void MainWindow::slideAnimFinished()
         }
     }
     DockWidthAnimation::setLocked(false);
-    if (isSlidePreviewShown())
-        panelcall::call(m_slidePreview, byname::SlidePreview_refreshThumbnails);
+    if (isSlidePreviewShown()) {
+        if (auto* slides = qobject_cast<SlidePreview*>(m_slidePreview))
+            slides->refreshThumbnails();
+    }
     else if (isPagePreviewShown()) {
         m_pagePreview->updateHostWidth();
         m_pagePreview->updateScrollBar();
@@ -827,9 +830,9 @@ void MainWindow::slidePreviewRefresh()
 {
     createPreviewDock();
     const int previous = m_previewStack->currentIndex();
-    if (!panelcall::callWith(this, byname::MainWindow_slideUIShow, Q_ARG(bool, true), Q_ARG(int, previous)))
-        m_previewStack->setCurrentIndex(1);
-    panelcall::call(m_slidePreview, byname::SlidePreview_refreshThumbnails);
+    slideUIShow(true, previous);
+    if (auto* slides = qobject_cast<SlidePreview*>(m_slidePreview))
+        slides->refreshThumbnails();
     m_previewTitleBar->setTitle(tr("Slide Preview"));
     m_previewTitleBar->setSlideshowPreview(true);
     if (isSlidePreviewShown())
@@ -854,7 +857,8 @@ void MainWindow::refreshPreviewDock(int arg)
             if (m_canvasWidget)
                 canvas = m_canvasWidget;
             const int height = (canvas ? canvas->height() : this->height()) - scaled(60);
-            panelcall::call(m_slidePreview, byname::SlidePreview_updateSlideList, height);
+            if (auto* slides = qobject_cast<SlidePreview*>(m_slidePreview))
+                slides->updateSlideList(height);
         }
     }
 }

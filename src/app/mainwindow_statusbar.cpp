@@ -363,12 +363,10 @@ void MainWindow::pagesPreviewRefresh()
     if (m_tabStrip)
         panelcall::call(m_tabStrip, byname::MdiTitle_setSlideTitleShow, false);
     createPreviewDock();
-    const bool wasShown = isPagePreviewShown();
     const int remembered = m_previewStack->currentIndex();
     m_previewStack->setCurrentIndex(0);
     // Without the slide views the button opens or closes the page list itself.
-    if (!panelcall::callWith(this, byname::MainWindow_slideUIShow, Q_ARG(bool, false), Q_ARG(int, remembered)))
-        closeSlideDockWidget(!wasShown);
+    slideUIShow(false, remembered);
     if (QAction* a = findRibbonAction(QStringLiteral("Slide Preview")))
         a->setChecked(false);
     m_previewTitleBar->setTitle(tr("Page Preview"));

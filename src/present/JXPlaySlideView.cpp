@@ -836,7 +836,7 @@ void JXPlaySlideView::closeFullScreen()
         v->updateFloatings();
         if (m_index < 0)
             panelcall::callWith(m_mainWindow, byname::MainWindow_setSlideTitleShow2, Q_ARG(bool, false),
-                                Q_ARG(void*, nullptr));
+                                Q_ARG(JXSlideShow*, nullptr));
     }
     hide();
     emit hideView();

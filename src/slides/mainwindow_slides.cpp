@@ -101,12 +101,11 @@ void MainWindow::createSlideGroup()
     connect(removeAll, &QAction::triggered, this, &MainWindow::deleteAllSlideShow);
     QAction* start = add(tr("Start Slideshow"), tr("Start Slideshow."), QStringLiteral("4_play.png"), "DisplaySlide");
     start->setObjectName(QStringLiteral("Start Slideshow"));
-    // the player is another part of the program: wired once its slot exists
-    connectCommand(start, SIGNAL(triggered()), "playSlideShow()", QStringLiteral("DisplaySlide"));
+    connect(start, &QAction::triggered, this, &MainWindow::playSlideShow);
 
     auto* traverse = new QAction(tr("Traverse Topic"), this);
     traverse->setObjectName(QStringLiteral("Traverse Topic"));
-    connectCommand(traverse, SIGNAL(triggered()), "startTraverseCurrentTopic()", QStringLiteral("TravelCurTopic"));
+    connect(traverse, &QAction::triggered, this, &MainWindow::startTraverseCurrentTopic);
     auto* create = new QAction(tr("Create Slide"), this);
     create->setObjectName(QStringLiteral("Create Slide"));
     connect(create, &QAction::triggered, this, &MainWindow::createSlideFromTopic);
@@ -128,8 +127,8 @@ void MainWindow::createTraverseGroup()
     group->addAction(brainstorm, Qt::ToolButtonTextUnderIcon, nullptr, QToolButton::DelayedPopup,
                      homeIcon(QStringLiteral("2_brain.png"), true));
 
-    auto split = [&](const QString& text, const QString& tip, const QString& icon, const char* key, const char* slot,
-                     const QString& fromText, const char* fromKey, const char* fromSlot) {
+    auto split = [&](const QString& text, const QString& tip, const QString& icon, const char* key, void (MainWindow::*slot)(),
+                     const QString& fromText, const char* fromKey, void (MainWindow::*fromSlot)()) {
         auto* a = new QAction(text, this);
         a->setObjectName(text);
         a->setToolTip(tip);
@@ -137,7 +136,7 @@ void MainWindow::createTraverseGroup()
         GCustomShortcut::instance()->applyActionShortcut(a, QString::fromLatin1(key));
         if (!a->shortcuts().isEmpty())
             a->setData(QLatin1Char('\t') + a->shortcuts().first().toString(QKeySequence::NativeText));
-        connectCommand(a, SIGNAL(triggered()), slot, QString::fromLatin1(key));
+        connect(a, &QAction::triggered, this, slot);
         auto* menu = new CustomRClickMenu(this);
         menu->setMinimumWidth(int(250 * ms96()));
         menu->setIconColumn(true);
@@ -145,16 +144,16 @@ void MainWindow::createTraverseGroup()
         auto* from = new QAction(fromText, this);
         from->setObjectName(fromText);
         GCustomShortcut::instance()->applyActionShortcut(from, QString::fromLatin1(fromKey));
-        connectCommand(from, SIGNAL(triggered()), fromSlot, QString::fromLatin1(fromKey));
+        connect(from, &QAction::triggered, this, fromSlot);
         menu->addAction(from);
         group->addAction(a, Qt::ToolButtonTextUnderIcon, menu, QToolButton::MenuButtonPopup, homeIcon(icon, true));
     };
     split(tr("Traverse Topics"), tr("Traverse topics in full screen mode."), QStringLiteral("4_trave-topic.png"),
-          "TravelTopic", "startTraverseTopicsPreview()", tr("Traverse From Selected Topic"), "TravelCurTopic",
-          "startTraverseCurrentTopic()");
+          "TravelTopic", &MainWindow::startTraverseTopicsPreview, tr("Traverse From Selected Topic"), "TravelCurTopic",
+          &MainWindow::startTraverseCurrentTopic);
     split(tr("Traverse Branches"), tr("Traverse branchs in full screen mode."), QStringLiteral("4_travebranch.png"),
-          "TravelBranch", "startTravelBranchPreview()", tr("Traverse From Selected Branch"), "TravelCurBranch",
-          "startTravelCurrentBranch()");
+          "TravelBranch", &MainWindow::startTravelBranchPreview, tr("Traverse From Selected Branch"), "TravelCurBranch",
+          &MainWindow::startTravelCurrentBranch);
 
     // Full screen editing keeps its key.
     auto* f11 = new QShortcut(QKeySequence(Qt::Key_F11), this);
@@ -309,7 +308,7 @@ void MainWindow::slideUIShow(bool index, int oldIdx)
             }
             JXSlideShow* deck = page->slideSheet().actSlideShow();
             if (start)
-                start->setEnabled(deck && deck->count() > 0 && !unconnectedRibbonCommands().contains(start->whatsThis()));
+                start->setEnabled(deck && deck->count() > 0);
             closeSlideDockWidget(true);
         } else if (start) {
             start->setEnabled(false);

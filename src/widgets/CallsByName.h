@@ -73,7 +73,6 @@
     X(MainWindow_showSlideView, MainWindow, showSlideView, 1, Built) \
     X(MainWindow_showTopicSlide, MainWindow, showTopicSlide, 2, Built) \
     X(MainWindow_slideDockShowOrHide, MainWindow, slideDockShowOrHide, 1, Built) \
-    X(MainWindow_slideUIShow, MainWindow, slideUIShow, 2, Built) \
     X(MainWindow_startSpellCheck, MainWindow, startSpellCheck, 1, Built) \
     X(MainWindow_styleShapeFormatDialog, MainWindow, styleShapeFormatDialog, 0, Built) \
     X(MainWindow_tagManager, MainWindow, tagManager, 0, Built) \
@@ -102,7 +101,6 @@
     X(RibbonBackstagePage_setCurrentCell, RibbonBackstagePage, setCurrentCell, 2, Missing) \
     X(RibbonBackstagePage_showCloudSaveTip, RibbonBackstagePage, showCloudSaveTip, 0, Missing) \
     X(SlidePreview_refreshThumbnails, SlidePreview, refreshThumbnails, 0, Built) \
-    X(SlidePreview_updateSlideList, SlidePreview, updateSlideList, 1, Built) \
     X(SpellCheckWidget_stopSpell, SpellCheckWidget, stopSpell, 0, Built) \
     X(TaskinFmtWidget_dropStalePointers, TaskinFmtWidget, dropStalePointers, 0, Built) \
     X(TaskinFmtWidget_finishDateEditChanged, TaskinFmtWidget, finishDateEditChanged, 1, Built) \
