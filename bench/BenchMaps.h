@@ -5,9 +5,11 @@
 #include "JXLayoutMindmap.h"
 #include "JXMMShape.h"
 #include "JXPage.h"
+#include "JXTaskInfo.h"
 #include "JXText.h"
 #include "JXView.h"
 
+#include <QDateTime>
 #include <QPointF>
 #include <QSizeF>
 #include <QVector>
@@ -107,3 +109,26 @@ struct LargePage
 
 } // namespace
 
+// Every tenth topic of the page made a task: 3,000 tasks of one to five days
+// over 200 days from a Monday; with progress, 0 to 90 % by turns.
+inline QVector<JXMMShape*> makeTasks(JXPage* page, bool skipMainIdea, bool withProgress)
+{
+    QVector<JXMMShape*> tasks;
+    const QDate first(2026, 1, 5);
+    JXMMShape* centre = page->centerTopic(true);
+    int n = 0;
+    page->forEachTopic([&](JXMMShape* t) {
+        if (n++ % 10 || (skipMainIdea && t == centre))
+            return;
+        JXTaskInfo info;
+        info.isTask = true;
+        const int k = tasks.size();
+        info.start = uint(QDateTime(first.addDays(k % 200), QTime(0, 0)).toSecsSinceEpoch());
+        info.finish = info.start + 86400 * (1 + k % 5);
+        if (withProgress)
+            info.progress = (k % 10) / 10.0;
+        t->setTaskInfo(info);
+        tasks << t;
+    });
+    return tasks;
+}

@@ -35,20 +35,7 @@ struct GanttWindow
         MdiView& view = *window.mdiView();
         doc = view.newDocument(QString());
         fillPage(view.page(), 30000);
-        const QDate first(2026, 1, 5);
-        int n = 0;
-        view.page()->forEachTopic([&](JXMMShape* t) {
-            if (n++ % 10)
-                return;
-            JXTaskInfo info;
-            info.isTask = true;
-            const int k = tasks.size();
-            info.start = uint(QDateTime(first.addDays(k % 200), QTime(0, 0)).toSecsSinceEpoch());
-            info.finish = info.start + 86400 * (1 + k % 5);
-            info.progress = (k % 10) / 10.0;
-            t->setTaskInfo(info);
-            tasks << t;
-        });
+        tasks = makeTasks(view.page(), false, true);
         // Links from each fifth task to a later-starting one.
         for (int k = 0; k + 1 < tasks.size(); k += 5) {
             JXTaskInfo a = tasks[k]->taskInfo();

@@ -29,19 +29,7 @@ struct TaskWindow
         MdiView& view = *window.mdiView();
         doc = view.newDocument(QString());
         fillPage(view.page(), 30000);
-        const QDate first(2026, 1, 5);
-        int n = 0;
-        view.page()->forEachTopic([&](JXMMShape* t) {
-            if (n++ % 10 || t == view.page()->centerTopic(true))
-                return;
-            JXTaskInfo info;
-            info.isTask = true;
-            const int k = tasks.size();
-            info.start = uint(QDateTime(first.addDays(k % 200), QTime(0, 0)).toSecsSinceEpoch());
-            info.finish = info.start + 86400 * (1 + k % 5);
-            t->setTaskInfo(info);
-            tasks << t;
-        });
+        tasks = makeTasks(view.page(), true, false);
         window.resize(1600, 1000);
         window.show();
         QTest::qWaitForWindowExposed(&window);
