@@ -1,6 +1,8 @@
 // The Gantt task table: construction, cell editors, edits and scrolling.
 #include "GtTreeWidget.h"
 
+#include <QHash>
+
 #include "CustomLineEdit.h"
 #include "DataFormat.h"
 #include "GanttChartModel.h"
@@ -207,8 +209,22 @@ JXDocument* GtTreeWidget::document() const
 
 QString GtTreeWidget::dateText(const JXDocument* doc, uint t, bool isStart)
 {
-    return JXTaskInfo::showDateTime(doc, t, isStart)
-        .toString(GanttGraphicsView::currentDateFormat() + QStringLiteral(" hh:mm"));
+    // A refill formats thousands of dates, and each local-time conversion
+    // reads the time zone again: texts are kept per moment and format.
+    static QString cachedFormat;
+    static QHash<uint, QString> cache;
+    const QString format = GanttGraphicsView::currentDateFormat() + QStringLiteral(" hh:mm");
+    if (format != cachedFormat || cache.size() > 20000) {
+        cache.clear();
+        cachedFormat = format;
+    }
+    const uint shown = isStart || t == 0 ? t : t - 1;
+    auto it = cache.constFind(shown);
+    if (it != cache.constEnd())
+        return *it;
+    const QString text = JXTaskInfo::showDateTime(doc, shown, true).toString(format);
+    cache.insert(shown, text);
+    return text;
 }
 
 QString GtTreeWidget::durationText(const JXDocument* /*doc*/, double value, int unit)
