@@ -157,6 +157,8 @@ QTimer* CefYoudaoNoteDialog::startTimer(int ms, QNetworkReply* reply, const QStr
 {
     auto* timer = new QTimer(this);
     timer->setSingleShot(true);
+    // A coarse timer may fire up to 5 % early: a time limit is kept exactly.
+    timer->setTimerType(Qt::PreciseTimer);
     QPointer<QNetworkReply> guarded(reply);
     connect(timer, &QTimer::timeout, this, [this, guarded, text, onParent] {
         fail(onParent ? parentWidget() : this, tr("Attention"), text, guarded);
