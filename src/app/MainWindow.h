@@ -1224,8 +1224,9 @@ private:
 
     // ---- document password and comment panel (mainwindow_password.cpp, mainwindow_comment.cpp)
 public:
-    // Makes the floating tool panels that are missing (find and replace, spelling, comment).
+    // Makes the comment panel if it is missing; the find panel comes on first use.
     void createToolWidgets();
+    void ensureFindReplaceWidget();
     class CommentWidget* commentWidget() const { return m_commentWidget; }
     FindReplaceWidget* findReplaceWidget() const;
 public slots:

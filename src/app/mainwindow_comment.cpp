@@ -1,5 +1,5 @@
-// The comment panel: made once with the other floating tool panels, shown
-// over the canvas for the selected topic.
+// The comment panel, shown over the canvas for the selected topic, and the
+// find panel, made on first use.
 #include "MainWindow.h"
 
 #include <QAction>
@@ -13,19 +13,24 @@
 #include "MdiView.h"
 #include "UnitUtil.h"
 
+void MainWindow::ensureFindReplaceWidget()
+{
+    if (m_findReplaceWidget || !m_mdiView)
+        return;
+    m_findReplaceWidget = new FindReplaceWidget(this, m_mdiView);
+    connect(m_findReplaceWidget, &FindReplaceWidget::findText, this, &MainWindow::findTheText);
+    connect(m_findReplaceWidget, &FindReplaceWidget::replaceText, this, &MainWindow::replaceTheText);
+    connect(m_findReplaceWidget, &CustomDialog::closeClicked, this, &MainWindow::updateHoverWidgetPos);
+    m_findReplaceWidget->hide();
+    m_findReplaceWidget->updateSkin();
+    connect(this, &MainWindow::themeApplied, m_findReplaceWidget, [this] {
+        if (m_findReplaceWidget)
+            m_findReplaceWidget->updateSkin();
+    });
+}
+
 void MainWindow::createToolWidgets()
 {
-    if (!m_findReplaceWidget && m_mdiView) {
-        m_findReplaceWidget = new FindReplaceWidget(this, m_mdiView);
-        connect(m_findReplaceWidget, &FindReplaceWidget::findText, this, &MainWindow::findTheText);
-        connect(m_findReplaceWidget, &FindReplaceWidget::replaceText, this, &MainWindow::replaceTheText);
-        connect(m_findReplaceWidget, &CustomDialog::closeClicked, this, &MainWindow::updateHoverWidgetPos);
-        m_findReplaceWidget->hide();
-        connect(this, &MainWindow::themeApplied, m_findReplaceWidget, [this] {
-            if (m_findReplaceWidget)
-                m_findReplaceWidget->updateSkin();
-        });
-    }
     if (!m_commentWidget) {
         m_commentWidget = new CommentWidget(this, this);
         // A floating panel inside the window rather than a window of its own.
@@ -52,8 +57,6 @@ void MainWindow::createToolWidgets()
             connect(action, &QAction::triggered, this, [this] { updateShapeComment(); });
         }
     }
-    if (m_findReplaceWidget)
-        m_findReplaceWidget->updateSkin();
     m_commentWidget->updateTheme();
 }
 

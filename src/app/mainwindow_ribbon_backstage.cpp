@@ -138,7 +138,7 @@ void MainWindow::createBackstage()
         m_backstagePages.insert(QStringLiteral("ExportToMenu"), m_exportPage->page());
     connect(this, &MainWindow::themeApplied, m_exportPage, [this]() { m_exportPage->updateSkin(); });
     auto* print = new PrintPage(this, m_mdiView, m_backstageView, this);
-    print->createContent();
+    print->createEntry();
     m_backstagePages.insert(QStringLiteral("PrintToMenu"), print->page());
     // 10 Quit
     m_quitPage = makeBackstagePage(this, tr("Quit"), QString());
@@ -669,6 +669,8 @@ void MainWindow::changePageActive(bool isTabClick)
             m_accountPage->layoutCards();
     } else if (name == QLatin1String("ExportToMenu")) {
         DataFormat::data_event2("Export", "SL051_Export");
+        if (m_exportPage)
+            m_exportPage->createContent();
     } else if (m_optionPage && page == m_optionPage->page()) {
         m_optionPage->createContent();
         m_optionPage->refreshOptions();

@@ -31,16 +31,30 @@ void ExportPage::init()
         return;
     createPage(tr("Export"), QStringLiteral("ExportToMenu"));
     addToBackstage(7);
-    createContent();
 }
 
-ExportWgt* ExportPage::subPage(int index) const
+TableWidget* ExportPage::formatList()
 {
+    createContent();
+    return m_list;
+}
+
+QStackedWidget* ExportPage::stack()
+{
+    createContent();
+    return m_stack;
+}
+
+ExportWgt* ExportPage::subPage(int index)
+{
+    createContent();
     return m_pages.value(index);
 }
 
 void ExportPage::createContent()
 {
+    if (m_stack || !m_page)
+        return;
     m_pages << new GraphicsPage(m_owner) << new PdfPage(m_owner) << new OfficePage(m_owner) << new HtmlPage(m_owner)
             << new SvgPage(m_owner) << new MindManagerPage(m_owner) << new YouDaoPage(m_owner);
     m_stack = new QStackedWidget(m_page);
@@ -75,6 +89,7 @@ void ExportPage::createContent()
     layout->setSpacing(UnitUtil::dpiValue(6));
     layout->addWidget(m_leftFrame);
     layout->addWidget(m_stack);
+    updateSkin();
 }
 
 void ExportPage::createFormatList()

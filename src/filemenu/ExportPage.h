@@ -15,19 +15,21 @@ class ExportPage : public BasePage
 public:
     ExportPage(MainWindow* owner, Qtitan::RibbonBackstageView* backstage, QObject* parent = nullptr);
 
+    // The File menu entry; the contents come with createContent(), when the
+    // page is first shown or asked for.
     void init();
+    void createContent();
     void updateSkin() override;
 
-    TableWidget* formatList() const { return m_list; }
-    QStackedWidget* stack() const { return m_stack; }
+    TableWidget* formatList();
+    QStackedWidget* stack();
     // Format pages in stack order: Graphics, PDF, Office, HTML, SVG, MindManager, YoudaoNote.
-    ExportWgt* subPage(int index) const;
+    ExportWgt* subPage(int index);
 
 private slots:
     void sendItemClicked(QTableWidgetItem* current, QTableWidgetItem* previous);
 
 private:
-    void createContent();
     void createFormatList();
     void fillFormatList();
 

@@ -83,9 +83,16 @@ PrintPage::~PrintPage()
     delete m_printer;
 }
 
-PrintPreviewWidget* PrintPage::preview() const
+PrintPreviewWidget* PrintPage::preview()
 {
+    createContent();
     return m_preview.data();
+}
+
+QPrinter* PrintPage::printer()
+{
+    ensurePrinter();
+    return m_printer;
 }
 
 JXDocument* PrintPage::activeDocument() const
@@ -149,12 +156,17 @@ void PrintPage::buildGalleries()
     m_rangeGroup->setSize(QSize(std::max(int(230 * s), int(t + extra * s)), int(45 * s)));
 }
 
-void PrintPage::createContent()
+void PrintPage::createEntry()
 {
     if (!m_page) {
         createPage(tr("Print"), QStringLiteral("PrintToMenu"));
         addToBackstage(8);
     }
+}
+
+void PrintPage::createContent()
+{
+    createEntry();
     if (!m_printerGroup)
         buildGalleries();
     if (m_preview)

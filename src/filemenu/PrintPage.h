@@ -57,6 +57,9 @@ public:
     PrintPage(MainWindow* owner, MdiView* view, Qtitan::RibbonBackstageView* backstage, QObject* parent = nullptr);
     ~PrintPage() override;
 
+    // The entry in the File menu; the page's contents and the printer come
+    // with createContent(), when the page is first shown.
+    void createEntry();
     void createContent();
     void activatePage();
     void resetPrintRange();
@@ -72,8 +75,8 @@ public:
     bool printSlides(QPrinter* printer, QPainter* painter, JXPage* page, bool first, bool preview,
                      JXDocument::PdfOptions& options);
 
-    QPrinter* printer() const { return m_printer; }
-    PrintPreviewWidget* preview() const;
+    QPrinter* printer();
+    PrintPreviewWidget* preview();
     const QStringList& printerNames() const { return m_printerNames; }
     bool isSearching() const { return !m_printerSearch.isNull(); }
     int printMode() const { return m_printMode; }

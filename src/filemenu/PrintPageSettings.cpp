@@ -124,7 +124,7 @@ void PrintPage::activatePage()
 {
     if (!m_backstage || !m_page || m_backstage->getActivePage() != m_page)
         return;
-    ensurePrinter();
+    createContent();
     // The preview opens on the document's active page.
     m_previewDocument = activeDocument();
     m_previewIndex = m_previewDocument ? m_previewDocument->indexOf(activePage()) : -1;

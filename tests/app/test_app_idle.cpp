@@ -153,11 +153,6 @@ private slots:
         counter.reset();
         QTest::qWait(10000);
         qApp->removeEventFilter(&counter);
-        // Known fault, still open: the fonts of the window's panels push Qt's
-        // font cache over its limit, and its trimming timer wakes every ten
-        // seconds for a few rounds before it slows to five minutes.
-        if (counter.timers == 1 && counter.layouts == 0 && counter.paints == 0)
-            QEXPECT_FAIL("", "Qt's font cache trims itself after the map's panels loaded their fonts", Continue);
         QVERIFY2(counter.work(true) == 0, qPrintable(counter.summary()));
     }
 

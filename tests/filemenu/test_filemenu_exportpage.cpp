@@ -63,6 +63,7 @@ void TestFilemenuExportPage::formatRows()
     ExportWindow w;
     ExportPage* page = pageOf(w.window);
     QVERIFY(page);
+    page->createContent();
     page->updateSkin();
     JXVersion::s_langPackingID = before;
     QCOMPARE(page->formatList()->rowCount(), rows);

@@ -140,6 +140,7 @@ void TestFilemenuPrintRun::exportRecordChoosesPages()
     QFETCH(int, printPageRange);
     QFETCH(int, expected);
     PrintWindow w(3);
+    w.print->createContent();
     auto* ranges = w.window.findChild<Qtitan::RibbonGallery*>(QStringLiteral("rangeGallery"));
     QVERIFY(ranges);
     ranges->setCheckedIndex(printPageRange);
@@ -240,6 +241,7 @@ void TestFilemenuPrintRun::cancelLeavesNoFile()
 void TestFilemenuPrintRun::printToFileWritesPdfAndRestoresPrinter()
 {
     PrintWindow w(2);
+    w.print->createContent();
     QPrinter* printer = w.print->printer();
     const QString name = printer->printerName();
     const QPrinter::OutputFormat format = printer->outputFormat();

@@ -35,6 +35,7 @@ void MainWindow::showFindReplaceWidget()
     if (!m_mdiView || !FindReplaceWidget::fitsCanvas(m_mdiView->width()) || !m_mdiView->document())
         return;
     createToolWidgets();
+    ensureFindReplaceWidget();
     FindReplaceWidget* panel = m_findReplaceWidget;
     if (!panel)
         return;
@@ -115,9 +116,9 @@ void MainWindow::updateHoverWidgetPos()
     QWidget* find = m_findReplaceWidget;
     QWidget* spell = m_spellPanel.data();
     QWidget* comment = m_commentWidget;
-    if (!find || !comment || !m_mdiView)
+    if (!comment || !m_mdiView)
         return;
-    const bool findShown = find->isVisible();
+    const bool findShown = find && find->isVisible();
     const bool spellShown = spell && spell->isVisible();
     if (!findShown && !spellShown && !comment->isVisible()) {
         setViewFocus();
@@ -128,7 +129,9 @@ void MainWindow::updateHoverWidgetPos()
         return;
     const double s = UnitUtil::dpiScale96();
     const QPoint a = area->mapTo(this, QPoint(0, 0));
-    const int columnX = int(double(a.x() + area->width() - find->width()) - 16 * s - 1);
+    // Find and spelling panels share one column, as wide as the find panel.
+    const int columnWidth = find ? find->width() : (spell ? spell->width() : 0);
+    const int columnX = int(double(a.x() + area->width() - columnWidth) - 16 * s - 1);
     const int commentX = int(double(a.x() + area->width() - comment->width()) - 16 * s - 1);
     const int top = int(a.y() + 24 * s);
     if (!FindReplaceWidget::fitsCanvas(m_mdiView->width()))
@@ -138,13 +141,13 @@ void MainWindow::updateHoverWidgetPos()
     if (findShown && spellShown) {
         find->move(columnX, y);
         spell->move(columnX, y + find->height() - 1);
-        comment->move(commentX - find->width() + 1, y);
+        comment->move(commentX - columnWidth + 1, y);
     } else if (findShown) {
         find->move(columnX, y);
         comment->move(commentX, y + find->height());
     } else if (spellShown) {
         spell->move(columnX, y);
-        comment->move(commentX - find->width() + 1, y);
+        comment->move(commentX - columnWidth + 1, y);
     } else {
         comment->move(commentX, y);
     }
