@@ -9,6 +9,7 @@
 
 #include "ActionManager.h"
 #include "BenchMaps.h"
+#include "JXDocXml.h"
 #include "MainWindow.h"
 #include "MdiView.h"
 #include "PageBar.h"
@@ -79,6 +80,15 @@ void BM_LargePageThumbnail(benchmark::State& state)
     state.counters["drawn"] = strip->renderCount() - before;
 }
 BENCHMARK(BM_LargePageThumbnail)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// Of which the copy of the page the drawing thread draws.
+void BM_LargePageCopy(benchmark::State& state)
+{
+    PagedWindow w(1, 30000);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(JXDocXml::copyPage(w.doc->page()).xml.size());
+}
+BENCHMARK(BM_LargePageCopy)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // The same refresh until the new thumbnail shows (GUI thread and drawing thread).
 void BM_LargePageThumbnailShown(benchmark::State& state)
