@@ -70,7 +70,7 @@ JXPage* clonePage(JXPage* src, JXDocument* target, bool freshIds);
 // thread, it can be read back into a page of a document of another thread.
 struct PageCopy
 {
-    QByteArray xml;
+    QString xml; // written as text: no encoding on the GUI thread
     QHash<QString, QByteArray> files;
 };
 PageCopy copyPage(const JXPage* src);
