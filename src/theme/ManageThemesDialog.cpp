@@ -11,6 +11,7 @@
 #include "JXVersion.h"
 #include "JXView.h"
 #include "MainWindow.h"
+#include "MdiView.h"
 #include "OwnThreadDrawing.h"
 #include "TableWidget.h"
 #include "ThemePackage.h"
@@ -140,6 +141,10 @@ ManageThemesDialog::ManageThemesDialog(QWidget* parent) : CustomDialog(parent)
     setContentLayout(outer);
 
     loadThemeList();
+    // The active page's custom theme is the current row.
+    if (JXView* view = m_mainWindow->mdiView(); view && view->page())
+        if (const int row = m_rowIds.indexOf(view->page()->themeId()); row >= 0 && view->page()->themeId() > 10000)
+            m_table->setCurrentCell(row, 0);
     currentSelectChanged(m_table->currentItem(), nullptr);
 }
 

@@ -7,6 +7,7 @@
 #include "JXPage.h"
 #include "JXView.h"
 #include "MainWindow.h"
+#include "MdiView.h"
 #include "ManageThemesDialog.h"
 #include "ModalResponder.h"
 #include "TableWidget.h"
@@ -154,6 +155,25 @@ private slots:
                      + QStringLiteral("This theme is currently being used, and if deleted, these files will be set "
                                       "to the default theme.").toHtmlEscaped());
         QCOMPARE(ThemeManager::instance().customThemes.count(), themes);
+    }
+
+    // The list opens on the row of the active page's custom theme.
+    void opensOnTheActivePagesTheme()
+    {
+        addTheme(QStringLiteral("A"));
+        const uint b = addTheme(QStringLiteral("B"));
+        MdiView* view = m_window->mdiView();
+        JXDocument* doc = view->newDocument(QString());
+        doc->page()->setThemeId(b);
+        ManageThemesDialog d(m_window);
+        QCOMPARE(d.table()->currentRow(), 1);
+        QVERIFY(d.deleteButton()->isEnabled());
+        doc->page()->setThemeId(1);
+        ManageThemesDialog none(m_window);
+        QCOMPARE(none.table()->currentRow(), -1);
+        view->setActDocument(nullptr, false);
+        JXView::s_documents.removeAll(doc);
+        delete doc;
     }
 
     // A theme whose thumbnail is missing has no row; the buttons act on the
