@@ -9,6 +9,7 @@
 
 #include "ActionManager.h"
 #include "BenchMaps.h"
+#include "JXDocXml.h"
 #include "MainWindow.h"
 #include "MdiView.h"
 #include "PageBar.h"
@@ -54,16 +55,53 @@ struct PagedWindow
     PageBar* tabs() const { return window.pageWidgetBar()->pageBar(); }
 };
 
-// The active page's thumbnail on a 30,000-topic page (drawn after edits pause).
+void waitForThumbnails(PagePreview* strip)
+{
+    while (strip->drawPending())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+// The active page's thumbnail on a 30,000-topic page (drawn after edits
+// pause): the time the GUI thread spends per refresh, copying the page and
+// starting the drawing thread. The drawing itself runs meanwhile, untimed.
 void BM_LargePageThumbnail(benchmark::State& state)
 {
     PagedWindow w(1, 30000);
     PagePreview* strip = w.window.pagePreview();
-    for (auto _ : state)
+    waitForThumbnails(strip);
+    const int before = strip->renderCount();
+    for (auto _ : state) {
         strip->refreshCurrentPage();
+        state.PauseTiming();
+        waitForThumbnails(strip);
+        state.ResumeTiming();
+    }
     state.counters["topics"] = w.doc->page()->topicCount();
+    state.counters["drawn"] = strip->renderCount() - before;
 }
 BENCHMARK(BM_LargePageThumbnail)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// Of which the copy of the page the drawing thread draws.
+void BM_LargePageCopy(benchmark::State& state)
+{
+    PagedWindow w(1, 30000);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(JXDocXml::copyPage(w.doc->page()).xml.size());
+}
+BENCHMARK(BM_LargePageCopy)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The same refresh until the new thumbnail shows (GUI thread and drawing thread).
+void BM_LargePageThumbnailShown(benchmark::State& state)
+{
+    PagedWindow w(1, 30000);
+    PagePreview* strip = w.window.pagePreview();
+    waitForThumbnails(strip);
+    for (auto _ : state) {
+        strip->refreshCurrentPage();
+        waitForThumbnails(strip);
+    }
+}
+BENCHMARK(BM_LargePageThumbnailShown)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 
 // A click on another tab of a 50-page document: the undo record, the canvas,
 // the tabs, the page list and the combo box.

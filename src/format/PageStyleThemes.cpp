@@ -26,6 +26,7 @@
 #include "NewCanvasPage.h"
 #include "OfficeStyle.h"
 #include "PageStyleRules.h"
+#include "OwnThreadDrawing.h"
 #include "PageStyleThumbnails.h"
 #include "PageStyleUi.h"
 #include "PanelCall.h"
@@ -531,7 +532,7 @@ QPixmap MainWindow::textThemePreview(ThemeText* theme) const
     const bool drawn = theme != nullptr;
     const QString family = drawn ? theme->family : QString();
     const int pixels = qMax(1, int(20 * s * pixelRatio()));
-    QPixmap pm = QPixmap::fromImage(pagestyle::drawInOwnThread([&] {
+    QPixmap pm = QPixmap::fromImage(drawInOwnThread([&] {
         QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::white);
         if (drawn) {

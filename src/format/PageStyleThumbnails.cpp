@@ -6,9 +6,6 @@
 #include <QHash>
 #include <QPainter>
 #include <QPainterPath>
-#include <QThread>
-
-#include <memory>
 
 #include "JXDocument.h"
 #include "JXFilePathManager.h"
@@ -17,6 +14,7 @@
 #include "JXMMShape.h"
 #include "JXPage.h"
 #include "JXText.h"
+#include "OwnThreadDrawing.h"
 #include "Theme.h"
 #include "ThemeStyle.h"
 #include "UnitUtil.h"
@@ -62,15 +60,6 @@ QImage renderSample(const Theme& theme, int layout, const QSize& size)
 }
 
 } // namespace
-
-QImage drawInOwnThread(const std::function<QImage()>& draw)
-{
-    QImage result;
-    std::unique_ptr<QThread> thread(QThread::create([&] { result = draw(); }));
-    thread->start();
-    thread->wait();
-    return result;
-}
 
 QString themeThumbnailFile(uint themeId, const QString& family, const QSize& size)
 {

@@ -7,8 +7,6 @@
 #include <QPixmap>
 #include <QString>
 
-#include <functional>
-
 class Theme;
 
 namespace pagestyle {
@@ -16,11 +14,6 @@ namespace pagestyle {
 // Sample map of the layout family (see themePictureFamily) in the theme, at
 // size (device pixels). Cached in memory and in configDir("Theme")/Thumbs.
 QPixmap themeThumbnail(const Theme& theme, const QString& family, const QSize& size);
-// Runs draw in a short-lived thread of its own and waits for it. The fonts a
-// drawing loads stay in that thread's font cache and go with it, so previews
-// in rarely used fonts never push the window's cache over the size at which
-// Qt starts trimming it on a timer.
-QImage drawInOwnThread(const std::function<QImage()>& draw);
 // The cache file of a theme thumbnail.
 QString themeThumbnailFile(uint themeId, const QString& family, const QSize& size);
 // A picture of a layout code when its icon file is missing.

@@ -11,11 +11,13 @@
 
 #include "CustomRClickMenu.h"
 #include "docks/DockWidget.h"
+#include "JXDocXml.h"
 #include "JXDocument.h"
 #include "JXPage.h"
 #include "MainWindow.h"
 #include "MdiView.h"
 #include "OfficeStyle.h"
+#include "OwnThreadDrawing.h"
 #include "PageOps.h"
 #include "RibbonBackstageView.h"
 #include "UnitUtil.h"
@@ -65,6 +67,9 @@ PagePreview::~PagePreview()
 {
     stopSlides();
     clearItems();
+    // The drawing owns its page copy; it only has to end before the program does.
+    if (m_drawing)
+        m_drawing->wait();
 }
 
 MdiView* PagePreview::view() const
@@ -144,9 +149,75 @@ int PagePreview::itemAt(int y) const
 
 void PagePreview::renderItem(PageThumbItem* item, const CellGeometry& g)
 {
-    item->thumbnail = item->page->toBitmap(Qt::white, QSize(int(g.thumbWidth), int(g.contentHeight)), kBitmapFlags,
-                                           g.margin, true);
-    ++m_renders;
+    const QSize size(int(g.thumbWidth), int(g.contentHeight));
+    if (item->thumbnail.size() != size) {
+        item->thumbnail = QPixmap(size);
+        item->thumbnail.fill(Qt::white);
+    }
+    m_wanted.insert(item->page, ++m_stamp);
+    if (!m_toDraw.contains(item->page))
+        m_toDraw.append(item->page);
+    drawNext();
+}
+
+bool PagePreview::drawPending() const
+{
+    return m_drawing || !m_toDraw.isEmpty();
+}
+
+void PagePreview::drawNext()
+{
+    if (m_drawing)
+        return;
+    while (!m_toDraw.isEmpty()) {
+        JXPage* page = m_toDraw.takeFirst();
+        JXDocument* doc = document();
+        if (!doc || doc->indexOf(page) < 0 || !m_wanted.contains(page))
+            continue;
+        const QRectF bounds = page->getOutline2(kBoundsFlags);
+        if (bounds.isEmpty())
+            continue;
+        const CellGeometry g = cellGeometry(bounds.size(), t96(), sScreen());
+        const QSize size(int(g.thumbWidth), int(g.contentHeight));
+        const int margin = g.margin;
+        // The thread draws a copy: edits go on on the live page meanwhile.
+        auto copy = std::make_shared<const JXDocXml::PageCopy>(JXDocXml::copyPage(page));
+        const quint64 stamp = m_wanted.value(page);
+        QPointer<JXPage> alive(page);
+        m_drawing = drawInOwnThreadLater(
+            this,
+            [copy, size, margin] {
+                JXDocument doc(true);
+                JXPage* drawn = JXDocXml::pageFromCopy(*copy, &doc, false);
+                if (!drawn)
+                    return QImage();
+                doc.insertPage(drawn, -1);
+                return drawn->toFramedImage(Qt::white, size, kBitmapFlags, margin, true);
+            },
+            [this, alive, stamp](const QImage& picture) {
+                m_drawing = nullptr;
+                if (alive)
+                    thumbnailReady(alive, stamp, picture);
+                drawNext();
+            });
+        return;
+    }
+}
+
+void PagePreview::thumbnailReady(JXPage* page, quint64 stamp, const QImage& picture)
+{
+    // Edited again (or gone) while it was drawn: a newer drawing follows.
+    if (m_wanted.value(page) != stamp || picture.isNull())
+        return;
+    m_wanted.remove(page);
+    for (PageThumbItem* item : qAsConst(m_items))
+        if (item->page == page) {
+            item->thumbnail = QPixmap::fromImage(picture);
+            ++m_renders;
+            update();
+            emit thumbnailDrawn(page);
+            return;
+        }
 }
 
 bool PagePreview::layoutItems(const QSet<JXPage*>* render)
@@ -198,6 +269,8 @@ void PagePreview::rebuildPageItems()
             kept.insert(item->page, item->thumbnail);
     m_currentIndex = doc->activeIndex();
     clearItems();
+    for (auto it = m_wanted.begin(); it != m_wanted.end();)
+        it = doc->indexOf(it.key()) < 0 ? m_wanted.erase(it) : std::next(it);
     for (JXPage* page : doc->pages()) {
         auto* item = new PageThumbItem;
         item->page = page;
@@ -269,7 +342,9 @@ void PagePreview::refreshCurrentPage()
         render.insert(active);
     for (PageThumbItem* item : qAsConst(m_items))
         item->isSelected = false;
-    layoutItems(&render);
+    // The drawing shows the page as it is now.
+    if (layoutItems(&render))
+        MdiView::s_pagePreviewStale = false;
     fitScrollRange();
     if (m_currentIndex >= 0 && m_currentIndex < m_items.size())
         m_items[m_currentIndex]->isSelected = true;

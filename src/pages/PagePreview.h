@@ -1,7 +1,8 @@
 #pragma once
 // The page thumbnails of the left dock: one cell per page of the active
 // document, the active page's highlighted; click to switch, drag to move,
-// double-click below the cells to add a page.
+// double-click below the cells to add a page. Thumbnails are drawn from a
+// copy of the page in a thread of their own, one page at a time.
 #include <QHash>
 #include <QList>
 #include <QPixmap>
@@ -20,6 +21,7 @@ class MainWindow;
 class MdiView;
 class QAction;
 class QScrollBar;
+class QThread;
 class QTimer;
 
 struct PageThumbItem
@@ -62,8 +64,10 @@ public:
     double scrollY() const { return m_scrollY; }
     QScrollBar* scrollBar() const { return m_scrollBar; }
     bool isDragging() const { return m_isDragging; }
-    // Bitmaps rendered since the strip was made.
+    // Bitmaps drawn and shown since the strip was made.
     int renderCount() const { return m_renders; }
+    // True while a thumbnail is being drawn or waits to be.
+    bool drawPending() const;
     // True while a redraw of the active page waits for the edits to pause.
     bool refreshPending() const;
     bool needsScrollBar() const;
@@ -92,6 +96,10 @@ public slots:
     void switchPos(int oldIndex, int newIndex);
     void refreshTopicData();
 
+signals:
+    // A page's new thumbnail is shown.
+    void thumbnailDrawn(JXPage* page);
+
 protected:
     bool event(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -112,7 +120,12 @@ private:
     // `render` (all when null) and reuses the others'. False at a page with
     // empty bounds, where layout stops.
     bool layoutItems(const QSet<JXPage*>* render);
+    // Asks for a new bitmap of the item's page; a blank one of the cell's size
+    // stands in until it is drawn.
     void renderItem(PageThumbItem* item, const CellGeometry& g);
+    // Copies the next waiting page and draws the copy in a thread of its own.
+    void drawNext();
+    void thumbnailReady(JXPage* page, quint64 stamp, const QImage& picture);
     void fitScrollRange();
     void ensureItemVisible(int i);
     void dragReorderStep();
@@ -139,4 +152,10 @@ private:
     CustomRClickMenu* m_contextMenu = nullptr;
     QAction* m_deleteAction = nullptr;
     QList<SlideStep> m_slides;
+    // Pages waiting for a bitmap, and the request each one waits for: a
+    // drawing of an older request is dropped.
+    QList<JXPage*> m_toDraw;
+    QHash<JXPage*, quint64> m_wanted;
+    quint64 m_stamp = 0;
+    QPointer<QThread> m_drawing;
 };

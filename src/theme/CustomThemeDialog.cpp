@@ -282,11 +282,10 @@ void CustomThemeDialog::selectRow(int row)
 
 void CustomThemeDialog::currentShapeChanged(JXShape* shape)
 {
-    const int row = rowOf(shape);
+    selectRow(rowOf(shape));
     refreshSections();
     if (auto* g = gallery(QStringLiteral("shadow")))
         g->setCheckedIndex(-1);
-    selectRow(row);
 }
 
 void CustomThemeDialog::shapeTypeItemClicked(QTableWidgetItem* current, QTableWidgetItem*)

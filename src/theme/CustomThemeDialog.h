@@ -62,6 +62,13 @@ public:
     int redoCount() const { return m_redoStack.size(); }
     const QVector<OpeAction*>& undoStack() const { return m_undoStack; }
     Qtitan::RibbonGallery* gallery(const QString& name) const { return m_galleries.value(name); }
+    // Section i of the style panel, 0 "Page Style:" to 4 "Text Style:".
+    QWidget* section(int i) const { return i >= 0 && i < 5 ? m_sections[i] : nullptr; }
+    StyleButton* fillButton() const { return m_fillButton; }
+    StyleButton* frameColorButton() const { return m_frameColorButton; }
+    StyleButton* branchColorButton() const { return m_branchColorButton; }
+    StyleButton* beginArrowButton() const { return m_beginArrowButton; }
+    StyleButton* endArrowButton() const { return m_endArrowButton; }
     int savedThemeId() const { return int(m_themeId); }
 
     // The proposed name of a new theme.
@@ -191,6 +198,9 @@ private:
     void fillShapeTypeTable();
     void fillEditorColorGroup();
     void initStylePanel();
+    // The sections and the change-shape gallery of the picked kind's row.
+    void showSections(int row);
+    void resizeShapeGallery(int row);
     QWidget* sectionHeader(QWidget* section, const QString& caption, void (CustomThemeDialog::*reset)());
     StyleButton* styleButton(const QString& tip, const QPixmap& picture, int type = -1);
     Menu galleryMenu(StyleButton* button, const QString& name, const QSize& cell, const QSize& base, bool labels,
@@ -252,6 +262,9 @@ private:
     QPushButton* m_noFill = nullptr;
     QPushButton* m_noLine = nullptr;
     Qtitan::RibbonGalleryGroup* m_changeShapeGroup = nullptr;
+    GalleryMenu* m_changeShapeMenu = nullptr;
+    // "Page Style:", "Shape Style:", "Frame Style:", "Branch Style:", "Text Style:"
+    QWidget* m_sections[5] = {};
     JXFontComboBox* m_familyBox = nullptr;
     SizeComboBox* m_sizeBox = nullptr;
     QToolButton* m_boldButton = nullptr;

@@ -29,6 +29,9 @@
 #include "ThemeUi.h"
 #include "UnitUtil.h"
 
+#include <QApplication>
+#include <algorithm>
+#include <iterator>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFrame>
@@ -36,6 +39,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QSvgRenderer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -46,25 +50,20 @@ using ThemeUi::ss;
 
 namespace {
 
-// A button picture from the resources, or a small drawn caption.
-QPixmap buttonPicture(const QString& path, const QString& caption)
+// A section button's picture: our own drawing ":/themeeditor/<name>.svg",
+// rendered sharp for the screen.
+QPixmap buttonPicture(const QString& name)
 {
-    QPixmap pm(path);
-    if (!pm.isNull())
-        return pm;
+    const qreal ratio = qApp->devicePixelRatio();
     const int side = sc(32);
-    QPixmap drawn(side, side);
-    drawn.fill(Qt::transparent);
-    QPainter p(&drawn);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QColor(60, 60, 60));
-    QFont f = JXVersion::menuFont();
-    f.setPixelSize(side / 3);
-    f.setBold(true);
-    p.setFont(f);
-    p.drawRoundedRect(QRectF(2, 2, side - 4, side - 4), 4, 4);
-    p.drawText(QRectF(0, 0, side, side), Qt::AlignCenter, caption);
-    return drawn;
+    QPixmap pm(QSize(side, side) * ratio);
+    pm.fill(Qt::transparent);
+    QSvgRenderer svg(QStringLiteral(":/themeeditor/") + name + QStringLiteral(".svg"));
+    QPainter p(&pm);
+    svg.render(&p);
+    p.end();
+    pm.setDevicePixelRatio(ratio);
+    return pm;
 }
 
 QPixmap themeColorStrip(const ThemeColor& c)
@@ -313,6 +312,7 @@ void CustomThemeDialog::initStylePanel()
         v->setContentsMargins(sc(3), sc(3), sc(3), sc(3));
         v->setSpacing(sc(6));
     }
+    std::copy(std::begin(sections), std::end(sections), std::begin(m_sections));
     initPageSection(sections[0]);
     initShapeSection(sections[1]);
     initFrameSection(sections[2]);
@@ -331,11 +331,11 @@ void CustomThemeDialog::initPageSection(QWidget* section)
     auto* v = static_cast<QVBoxLayout*>(section->layout());
     v->addWidget(sectionHeader(section, tr("Page Style:"), &CustomThemeDialog::defaultBackground));
     StyleButton* colours = styleButton(tr("Background colors"),
-                                       buttonPicture(QStringLiteral(":/dock/image/dock/1_pageColor.png"), "Bg"));
+                                       buttonPicture(QStringLiteral("background_color")));
     StyleButton* pictures = styleButton(tr("Background pictures"),
-                                        buttonPicture(QStringLiteral(":/dock/image/dock/1_browse.png"), "Pic"));
+                                        buttonPicture(QStringLiteral("background_picture")));
     m_removeBackground = styleButton(tr("Remove background"),
-                                     buttonPicture(QStringLiteral(":/dock/image/dock/1_bkremove.png"), "X"));
+                                     buttonPicture(QStringLiteral("background_remove")));
     m_removeBackground->setPopupMode(QToolButton::DelayedPopup);
     m_removeBackground->setEnabled(m_page && !m_page->fill().isNone());
     connect(m_removeBackground, &QToolButton::clicked, this, &CustomThemeDialog::removePageBackground);
@@ -343,9 +343,9 @@ void CustomThemeDialog::initPageSection(QWidget* section)
     v->addSpacing(sc(30));
     v->addWidget(sectionHeader(section, tr("Font and Color:"), &CustomThemeDialog::defaultTextAndColor));
     StyleButton* fonts = styleButton(tr("Theme font"),
-                                     buttonPicture(QStringLiteral(":/dock/image/dock/5_fonttheme.png"), "Aa"));
+                                     buttonPicture(QStringLiteral("theme_font")));
     StyleButton* themeColors = styleButton(tr("Theme color"),
-                                           buttonPicture(QStringLiteral(":/dock/image/dock/1_themecolors.png"), "Clr"));
+                                           buttonPicture(QStringLiteral("theme_color")));
     v->addLayout(buttonRow({fonts, themeColors}));
     v->addSpacing(sc(30));
     v->addWidget(sectionHeader(section, tr("Rainbow Color:"), &CustomThemeDialog::defaultRainbow));
@@ -437,12 +437,12 @@ void CustomThemeDialog::initShapeSection(QWidget* section)
 {
     auto* v = static_cast<QVBoxLayout*>(section->layout());
     v->addWidget(sectionHeader(section, tr("Shape Style:"), &CustomThemeDialog::defaultShapeFmt));
-    m_fillButton = styleButton(tr("Fill"), buttonPicture(QStringLiteral(":/dock/image/dock/1_fillclr.png"), "Fill"), 10);
+    m_fillButton = styleButton(tr("Fill"), buttonPicture(QStringLiteral("fill_color")), 10);
     StyleButton* shape = styleButton(tr("Shape style"), StylePictures::shape(0, 2));
     StyleButton* shadow = styleButton(tr("Shadow"), StylePictures::shadow(1));
     m_beginArrowButton = styleButton(tr("Begin arrow type."), StylePictures::arrowType(1, true, false));
     m_endArrowButton = styleButton(tr("End arrow type."), StylePictures::arrowType(1, false, false));
-    m_shapeOnly = {m_fillButton, shadow};
+    m_shapeOnly = {m_fillButton, shape, shadow};
     m_relationOnly = {m_beginArrowButton, m_endArrowButton};
     v->addLayout(buttonRow({m_fillButton, shape, shadow, m_beginArrowButton, m_endArrowButton}));
 
@@ -452,6 +452,7 @@ void CustomThemeDialog::initShapeSection(QWidget* section)
     Menu change = galleryMenu(shape, QStringLiteral("changeShape"), ss(60, 50), ss(242, 400), false,
                               &CustomThemeDialog::showChangeShapeMenu, &CustomThemeDialog::itemClickedReplaceShape);
     m_changeShapeGroup = change.group;
+    m_changeShapeMenu = change.menu;
     const double s = UnitUtil::dpiScale();
     const int shadowHeight = s <= 1 ? sc(596) : int(586 * s + 10);
     Menu shadows = galleryMenu(shadow, QStringLiteral("shadow"), ss(56, 56), QSize(sc(170), shadowHeight), true,
@@ -494,7 +495,7 @@ void CustomThemeDialog::initFrameSection(QWidget* section)
     auto* v = static_cast<QVBoxLayout*>(section->layout());
     v->addWidget(sectionHeader(section, tr("Frame Style:"), &CustomThemeDialog::defaultFrameFmt));
     m_frameColorButton = styleButton(tr("Line colors"),
-                                     buttonPicture(QStringLiteral(":/dock/image/dock/1_lineclr.png"), "Line"), 10);
+                                     buttonPicture(QStringLiteral("line_color")), 10);
     StyleButton* weight = styleButton(tr("Weight"), StylePictures::weight(1));
     StyleButton* dashes = styleButton(tr("Dashes"), StylePictures::dash(2));
     StyleButton* round = styleButton(tr("Rounded corner"), StylePictures::corner(8), 2);
@@ -524,7 +525,7 @@ void CustomThemeDialog::initBranchSection(QWidget* section)
     auto* v = static_cast<QVBoxLayout*>(section->layout());
     v->addWidget(sectionHeader(section, tr("Branch Style:"), &CustomThemeDialog::defaultLineFmt));
     m_branchColorButton = styleButton(tr("Branch line colors"),
-                                      buttonPicture(QStringLiteral(":/dock/image/dock/1_lineclr.png"), "Line"), 10);
+                                      buttonPicture(QStringLiteral("line_color")), 10);
     StyleButton* weight = styleButton(tr("Branch line weight"), StylePictures::weight(1.5), 2);
     const QString connectorFolder = QStringLiteral(":/dock/image/dock/connectorstyle/");
     StyleButton* connector = styleButton(tr("Connector style"), QPixmap(connectorFolder + connectorPictures()[2]));

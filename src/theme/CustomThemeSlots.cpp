@@ -3,6 +3,7 @@
 #include "CustomThemeDialog.h"
 
 #include "GalleryItemColor.h"
+#include "GalleryMenu.h"
 #include "JXConfig.h"
 #include "JXFontComboBox.h"
 #include "JXMMShape.h"
@@ -73,14 +74,43 @@ void CustomThemeDialog::checkColor(RibbonGallery* g, const QColor& colour)
     g->setCheckedIndex(theme && colour.isValid() ? colorItemIndex(theme->panelColorIndex(colour)) : -1);
 }
 
-void CustomThemeDialog::refreshSections()
+void CustomThemeDialog::showSections(int row)
 {
-    JXShape* current = currentObject();
-    const bool relation = current && current->type() == JXKind::Relationship;
+    const bool relation = row == RelationshipRow;
     for (QWidget* w : m_shapeOnly)
         w->setVisible(!relation);
     for (QWidget* w : m_relationOnly)
         w->setVisible(relation);
+    const bool page = row == PageRow;
+    const bool noText = row == SummaryRow || row == BoundaryRow;
+    const bool branch = row >= MainIdeaRow && row <= SubTopicRow;
+    const bool shown[5] = {page, !page, !page, branch, !page && !noText};
+    for (int i = 0; i < 5; ++i)
+        if (m_sections[i])
+            m_sections[i]->setVisible(shown[i]);
+}
+
+void CustomThemeDialog::resizeShapeGallery(int row)
+{
+    const QSize size = row == CalloutRow                           ? QSize(242, 201)
+                       : row == RelationshipRow                     ? QSize(182, 51)
+                       : row == SummaryRow || row == BoundaryRow    ? QSize(242, 151)
+                                                                    : QSize(242, 401);
+    if (auto* g = gallery(QStringLiteral("changeShape"))) {
+        const double t = UnitUtil::dpiScale96();
+        g->setBaseSize(QSize(int(size.width() * t), int(size.height() * t)));
+        g->setMinimumSize(g->baseSize());
+    }
+    if (m_changeShapeMenu)
+        m_changeShapeMenu->setGallerySize(size, 0);
+}
+
+void CustomThemeDialog::refreshSections()
+{
+    JXShape* current = currentObject();
+    const int row = m_kindTable && m_kindTable->currentRow() >= 0 ? m_kindTable->currentRow() : PageRow;
+    showSections(row);
+    resizeShapeGallery(row);
     // Rainbow colouring owns the fill, frame and branch colours.
     const bool rainbow = m_page && m_page->rainbowMode() != 0;
     for (StyleButton* b : {m_fillButton, m_frameColorButton, m_branchColorButton})

@@ -94,11 +94,12 @@ void JXThemeView::paintEvent(QPaintEvent*)
         p.setBrush(Qt::NoBrush);
         p.drawRect(m_hoverRect);
     }
-    p.setPen(QPen(ColorUtil::s_selectMMShape, w));
     p.setBrush(Qt::NoBrush);
     for (JXShape* s : m_selection)
-        if (m_page->isInPage(s))
+        if (m_page->isInPage(s)) {
+            p.setPen(QPen(s == m_selection.last() ? ColorUtil::s_selectMMRefShape : ColorUtil::s_selectMMShape, w));
             p.drawRect(s->rect().adjusted(-3, -3, 3, 3));
+        }
 }
 
 void JXThemeView::mousePressEvent(QMouseEvent* event)
@@ -106,6 +107,7 @@ void JXThemeView::mousePressEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton)
         return;
     m_pressed = true;
+    m_moved = false;
     m_pressX = event->pos().x();
     m_pressY = event->pos().y();
 }
@@ -116,33 +118,36 @@ void JXThemeView::mouseReleaseEvent(QMouseEvent* event)
         return;
     m_pressed = false;
     // A drag picks nothing.
-    const double limit = 4 * UnitUtil::dpiScale();
-    if (qAbs(event->pos().x() - m_pressX) > limit || qAbs(event->pos().y() - m_pressY) > limit)
+    const bool moved = m_moved
+                       || qAbs(event->pos().x() - m_pressX) + qAbs(event->pos().y() - m_pressY)
+                              > 4 * UnitUtil::dpiScale();
+    m_moved = false;
+    if (moved)
         return;
     JXShape* s = shapeAt(event->pos());
-    const bool ctrl = event->modifiers() & Qt::ControlModifier;
-    if (!s) {
-        if (ctrl)
-            return;
-        m_selection.clear();
-        viewport()->update();
-        emit selectShape(nullptr);
-        return;
-    }
-    if (ctrl) {
-        // Ctrl on a selected object makes it the reference object (first).
-        m_selection.removeAll(s);
-        m_selection.prepend(s);
+    if (event->modifiers() & Qt::ControlModifier) {
+        // Ctrl adds or takes away; the last one added is the reference object.
+        if (s && !m_selection.removeOne(s))
+            m_selection.append(s);
     } else {
-        m_selection = {s};
+        m_selection.clear();
+        if (s)
+            m_selection.append(s);
     }
     viewport()->update();
-    emit selectShape(s);
+    emit selectShape(currentShape());
 }
 
 void JXThemeView::mouseMoveEvent(QMouseEvent* event)
 {
+    if (m_pressed && (event->buttons() & Qt::LeftButton)
+        && qAbs(event->pos().x() - m_pressX) + qAbs(event->pos().y() - m_pressY) > 4 * UnitUtil::dpiScale())
+        m_moved = true;
+    // A boundary's area marks the topic under the mouse, never the boundary;
+    // a picked object is not marked again.
     JXShape* s = m_pressed ? nullptr : shapeAt(event->pos());
+    if (s && (s->type() == JXKind::Boundary || m_selection.contains(s)))
+        s = nullptr;
     const QRectF r = s ? s->rect().adjusted(-2, -2, 2, 2) : QRectF();
     if (r != m_hoverRect) {
         m_hoverRect = r;

@@ -25,6 +25,10 @@ public:
 
     const QVector<JXShape*>& selection() const { return m_selection; }
     JXShape* currentShape() const { return m_selection.isEmpty() ? nullptr : m_selection.first(); }
+    // The last picked object: drawn in the reference colour.
+    JXShape* referenceShape() const { return m_selection.isEmpty() ? nullptr : m_selection.last(); }
+    // Page rectangle marked under the mouse (empty when none).
+    QRectF hoverRect() const { return m_hoverRect; }
     void setSelection(const QVector<JXShape*>& shapes);
     // The object the preview picks at a view point (null on empty paper).
     JXShape* shapeAt(const QPoint& viewPoint) const;
@@ -48,6 +52,7 @@ private:
     QRectF m_hoverRect;
     double m_zoom = 1.0;
     bool m_pressed = false;
+    bool m_moved = false;
     int m_pressX = 0;
     int m_pressY = 0;
     QVector<JXShape*> m_selection;

@@ -11,6 +11,8 @@
 #include "JXVersion.h"
 #include "JXView.h"
 #include "MainWindow.h"
+#include "MdiView.h"
+#include "OwnThreadDrawing.h"
 #include "TableWidget.h"
 #include "ThemePackage.h"
 #include "ThemeManager.h"
@@ -42,7 +44,27 @@ bool themeInUse(uint id)
                 return true;
     return false;
 }
+// Row pictures read before, by file: kept while the file stays the same.
+struct CachedIcon
+{
+    QDateTime modified;
+    qint64 size = 0;
+    QPixmap picture;
+};
+QHash<QString, CachedIcon>& iconCache()
+{
+    static QHash<QString, CachedIcon> cache;
+    return cache;
+}
+
 } // namespace
+
+ManageThemesDialog::~ManageThemesDialog()
+{
+    m_iconQueue.clear();
+    if (m_iconReading)
+        m_iconReading->wait();
+}
 
 ManageThemesDialog::ManageThemesDialog(QWidget* parent) : CustomDialog(parent)
 {
@@ -119,6 +141,10 @@ ManageThemesDialog::ManageThemesDialog(QWidget* parent) : CustomDialog(parent)
     setContentLayout(outer);
 
     loadThemeList();
+    // The active page's custom theme is the current row.
+    if (JXView* view = m_mainWindow->mdiView(); view && view->page())
+        if (const int row = m_rowIds.indexOf(view->page()->themeId()); row >= 0 && view->page()->themeId() > 10000)
+            m_table->setCurrentCell(row, 0);
     currentSelectChanged(m_table->currentItem(), nullptr);
 }
 
@@ -134,20 +160,63 @@ void ManageThemesDialog::loadThemeList()
     const QSignalBlocker block(m_table);
     m_table->clearContents();
     m_rowIds.clear();
+    m_iconQueue.clear();
+    ++m_listStamp;
     Themes& custom = ThemeManager::instance().customThemes;
     m_table->setRowCount(0);
     for (int i = 0; i < custom.count(); ++i) {
         Theme* t = custom.themeAt(i);
         if (!t || t->id <= 10000)
             continue;
-        // A theme without a thumbnail still gets its row (with no picture).
-        QPixmap picture(thumbnailPath(t->id, !UnitUtil::isSmallImg()));
+        // A theme without a thumbnail gets no row.
+        const QFileInfo file(thumbnailPath(t->id, !UnitUtil::isSmallImg()));
+        if (!file.isFile())
+            continue;
         const int row = m_table->rowCount();
         m_table->insertRow(row);
-        auto* item = new QTableWidgetItem(QIcon(picture), t->name());
+        auto* item = new QTableWidgetItem(t->name());
+        const IconFile icon{t->id, file.absoluteFilePath(), file.lastModified(), file.size()};
+        const auto cached = iconCache().constFind(icon.path);
+        if (cached != iconCache().constEnd() && cached->modified == icon.modified && cached->size == icon.size)
+            item->setIcon(QIcon(cached->picture));
+        else
+            m_iconQueue.append(icon);
         m_table->setItem(row, 0, item);
         m_rowIds.append(t->id);
     }
+    readNextIcon();
+}
+
+void ManageThemesDialog::readNextIcon()
+{
+    if (m_iconReading || m_iconQueue.isEmpty())
+        return;
+    const IconFile icon = m_iconQueue.takeFirst();
+    const double scale = UnitUtil::dpiScale();
+    const quint64 stamp = m_listStamp;
+    m_iconReading = drawInOwnThreadLater(
+        this,
+        [path = icon.path, scale] {
+            QImage picture(path);
+            if (!picture.isNull() && scale > 1.1)
+                picture = picture.scaled(QSize(int(150 * scale), int(80 * scale)), Qt::KeepAspectRatio,
+                                         Qt::SmoothTransformation);
+            return picture;
+        },
+        [this, icon, stamp](const QImage& picture) {
+            m_iconReading = nullptr;
+            if (!picture.isNull()) {
+                const QPixmap pm = QPixmap::fromImage(picture);
+                iconCache().insert(icon.path, CachedIcon{icon.modified, icon.size, pm});
+                const int row = m_rowIds.indexOf(icon.id);
+                if (stamp == m_listStamp && row >= 0)
+                    if (QTableWidgetItem* item = m_table->item(row, 0)) {
+                        item->setIcon(QIcon(pm));
+                        emit iconShown(icon.id);
+                    }
+            }
+            readNextIcon();
+        });
 }
 
 uint ManageThemesDialog::themeIdAt(int row) const

@@ -6,12 +6,15 @@
 #include "Theme.h"
 #include "ThemeRecords.h"
 
+#include <QDateTime>
 #include <QHash>
+#include <QPointer>
 #include <QVector>
 
 class MainWindow;
 class QPushButton;
 class QTableWidgetItem;
+class QThread;
 class TableWidget;
 
 class ManageThemesDialog : public CustomDialog
@@ -19,6 +22,7 @@ class ManageThemesDialog : public CustomDialog
     Q_OBJECT
 public:
     explicit ManageThemesDialog(QWidget* parent);
+    ~ManageThemesDialog() override;
 
     TableWidget* table() const { return m_table; }
     QPushButton* renameButton() const { return m_rename; }
@@ -33,6 +37,12 @@ public:
     uint themeIdAt(int row) const;
     // Thumbnail of a custom theme: the ".jpg" picture, else the ".png" one.
     static QString thumbnailPath(uint id, bool big);
+    // True while row pictures are still being read.
+    bool iconsPending() const { return m_iconReading || !m_iconQueue.isEmpty(); }
+
+signals:
+    // The row of the theme shows its picture.
+    void iconShown(uint themeId);
 
 public slots:
     void currentSelectChanged(QTableWidgetItem* cur, QTableWidgetItem* old);
@@ -49,6 +59,16 @@ private:
     void rollback();
     // Removes the signed-in user's theme package from the cloud service.
     void deleteCloudThemes();
+    // Reads the next waiting row picture in a thread of its own.
+    void readNextIcon();
+
+    struct IconFile
+    {
+        uint id = 0;
+        QString path;
+        QDateTime modified;
+        qint64 size = 0;
+    };
 
     MainWindow* m_mainWindow = nullptr;
     TableWidget* m_table = nullptr;
@@ -68,4 +88,8 @@ private:
     // Pictures of modified themes as they were (null: there was none).
     QHash<QString, QByteArray> m_pictureBackups;
     bool m_modified = false;
+    QList<IconFile> m_iconQueue;
+    QPointer<QThread> m_iconReading;
+    // Bumped by each refill of the list: pictures read for an older list are dropped.
+    quint64 m_listStamp = 0;
 };

@@ -291,6 +291,8 @@ private slots:
         f.window.previewStack()->setCurrentIndex(0);
         f.window.previewDock()->setVisible(visible);
         panel->rebuildPageItems();
+        // The first pictures are drawn in the background.
+        QTRY_VERIFY(!panel->drawPending());
         const int renders = panel->renderCount();
         MdiView::s_pagePreviewStale = stale;
         const bool modified = f.doc->isModified();

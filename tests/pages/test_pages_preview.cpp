@@ -7,18 +7,31 @@
 #include "CustomRClickMenu.h"
 #include "docks/DockWidget.h"
 #include "JXMMShape.h"
+#include "PageOps.h"
 #include "PagePreview.h"
 #include "UnitUtil.h"
 #include "pages_fixture.h"
 
 namespace {
 
-// Opens the page list of the left dock and waits for its animation.
+// Opens the page list of the left dock and waits for its animation and its
+// first thumbnails.
 PagePreview* openStrip(PagesFixture& f)
 {
     f.window.closeSlideDockWidget(true);
     QTest::qWaitFor([]() { return !MainWindow::isDockAnimating(); }, 5000);
-    return f.window.pagePreview();
+    PagePreview* strip = f.window.pagePreview();
+    QTest::qWaitFor([strip]() { return !strip->drawPending(); }, 10000);
+    return strip;
+}
+
+// Topics of the map's main idea (its own sub-topics).
+void addTopics(MdiView& view, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        view.selectObject(static_cast<JXOpeObject*>(view.page()->centerTopic(false)), false);
+        QVERIFY(view.insertSubTopic());
+    }
 }
 
 } // namespace
@@ -28,6 +41,7 @@ class TestPagesPreview : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { qRegisterMetaType<JXPage*>(); }
     void init()
     {
         JXConfig::instance().reset();
@@ -196,9 +210,89 @@ private slots:
         QVERIFY(f.view.insertSubTopic());
         QVERIFY(MdiView::s_pagePreviewStale);
         QTRY_VERIFY(!MdiView::s_pagePreviewStale);
+        QTRY_VERIFY(!strip->drawPending());
         QCOMPARE(strip->renderCount(), renders + 1);
         QVERIFY(strip->items().at(0)->thumbnail.cacheKey() != before);
         QCOMPARE(strip->items().at(1)->thumbnail.cacheKey(), other);
+    }
+
+    // A burst of edits is drawn once, after the edits pause.
+    void editBurstDrawsOnce()
+    {
+        PagesFixture f(2);
+        PagePreview* strip = openStrip(f);
+        QApplication::setActiveWindow(&f.window);
+        QSignalSpy drawn(strip, &PagePreview::thumbnailDrawn);
+        addTopics(f.view, 6);
+        QTRY_VERIFY(!MdiView::s_pagePreviewStale);
+        QTRY_VERIFY(!strip->drawPending());
+        QCOMPARE(drawn.count(), 1);
+        QCOMPARE(drawn.at(0).at(0).value<JXPage*>(), f.doc->pageByIndex(0));
+    }
+
+    // The thumbnail is drawn from a copy of the page, in another thread, and
+    // shows the page as it was copied: the same picture as one of the page.
+    void thumbnailShowsThePage()
+    {
+        PagesFixture f(1);
+        addTopics(f.view, 5);
+        PagePreview* strip = openStrip(f);
+        strip->refreshCurrentPage();
+        QVERIFY(strip->drawPending());
+        QTRY_VERIFY(!strip->drawPending());
+        JXPage* page = f.doc->page();
+        const QImage shown = strip->items().at(0)->thumbnail.toImage().convertToFormat(QImage::Format_RGB32);
+        const PagePreview::CellGeometry g =
+            PagePreview::cellGeometry(page->getOutline2(79).size(), UnitUtil::dpiScale96(), UnitUtil::dpiScale());
+        const QImage direct = page->toFramedImage(Qt::white, shown.size(), 80, g.margin, true)
+                                  .convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(shown.size(), direct.size());
+        // Glyph edges may round apart between threads; the rest is the same.
+        int inked = 0, apart = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) {
+                const QColor a = shown.pixelColor(x, y), b = direct.pixelColor(x, y);
+                inked += a != QColor(Qt::white);
+                apart += qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue()) > 96;
+            }
+        QVERIFY(inked > shown.width() * shown.height() / 20);
+        QVERIFY2(apart < inked / 50, qPrintable(QStringLiteral("%1 of %2 pixels apart").arg(apart).arg(inked)));
+    }
+
+    // A drawing overtaken by an edit, or of a page removed meanwhile, is
+    // dropped; the page's next drawing shows it.
+    void staleDrawingsDropped_data()
+    {
+        QTest::addColumn<bool>("removePage");
+        QTest::newRow("page edited while drawn") << false;
+        QTest::newRow("page removed while drawn") << true;
+    }
+    void staleDrawingsDropped()
+    {
+        QFETCH(bool, removePage);
+        PagesFixture f(2);
+        PagePreview* strip = openStrip(f);
+        QSignalSpy drawn(strip, &PagePreview::thumbnailDrawn);
+        JXPage* page = f.doc->page();
+        strip->refreshCurrentPage();
+        QVERIFY(strip->drawPending());
+        if (removePage) {
+            QVERIFY(pageops::deletePage(&f.view, 0, &f.window));
+            QCOMPARE(f.doc->pageCount(), 1);
+        } else {
+            addTopics(f.view, 1);
+            strip->refreshCurrentPage();
+        }
+        QTRY_VERIFY(!strip->drawPending());
+        QCOMPARE(strip->items().size(), f.doc->pageCount());
+        if (removePage) {
+            for (const QList<QVariant>& signal : qAsConst(drawn))
+                QVERIFY(signal.at(0).value<JXPage*>() != page);
+        } else {
+            // The first drawing dropped, the second shown.
+            QCOMPARE(drawn.count(), 1);
+            QCOMPARE(drawn.at(0).at(0).value<JXPage*>(), page);
+        }
     }
 
     void dragCellDown()

@@ -7,6 +7,7 @@
 #include "JXPage.h"
 #include "JXView.h"
 #include "MainWindow.h"
+#include "MdiView.h"
 #include "ManageThemesDialog.h"
 #include "ModalResponder.h"
 #include "TableWidget.h"
@@ -17,20 +18,35 @@
 
 namespace {
 
-uint addTheme(const QString& name)
+void writePictures(uint id, const QColor& colour = Qt::red, const QSize& size = QSize(20, 10))
 {
-    Theme t;
-    t.setName(name);
-    return ThemeManager::instance().addCustomTheme(t)->id;
-}
-
-void writePictures(uint id)
-{
-    QImage picture(20, 10, QImage::Format_RGB32);
-    picture.fill(Qt::red);
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(colour);
     for (const char* folder : {"Theme/Icon", "Theme/IconBig"})
         for (const char* ext : {".jpg", ".png"})
             QVERIFY(picture.save(JXFilePathManager::configDir(folder) + QStringLiteral("theme_%1%2").arg(id).arg(ext)));
+}
+
+// A custom theme with its thumbnails (a theme without them has no row).
+uint addTheme(const QString& name, bool withPictures = true)
+{
+    Theme t;
+    t.setName(name);
+    const uint id = ThemeManager::instance().addCustomTheme(t)->id;
+    if (withPictures)
+        writePictures(id);
+    return id;
+}
+
+// True when the row's picture is of the colour (JPEG keeps it only nearly).
+bool iconIs(ManageThemesDialog& d, int row, const QColor& colour)
+{
+    const QIcon icon = d.table()->item(row, 0)->icon();
+    if (icon.isNull())
+        return false;
+    const QColor c = icon.pixmap(icon.availableSizes().value(0)).toImage().pixelColor(5, 5);
+    return qAbs(c.red() - colour.red()) < 16 && qAbs(c.green() - colour.green()) < 16
+           && qAbs(c.blue() - colour.blue()) < 16;
 }
 
 int pictureCount(uint id)
@@ -139,6 +155,75 @@ private slots:
                      + QStringLiteral("This theme is currently being used, and if deleted, these files will be set "
                                       "to the default theme.").toHtmlEscaped());
         QCOMPARE(ThemeManager::instance().customThemes.count(), themes);
+    }
+
+    // The list opens on the row of the active page's custom theme.
+    void opensOnTheActivePagesTheme()
+    {
+        addTheme(QStringLiteral("A"));
+        const uint b = addTheme(QStringLiteral("B"));
+        MdiView* view = m_window->mdiView();
+        JXDocument* doc = view->newDocument(QString());
+        doc->page()->setThemeId(b);
+        ManageThemesDialog d(m_window);
+        QCOMPARE(d.table()->currentRow(), 1);
+        QVERIFY(d.deleteButton()->isEnabled());
+        doc->page()->setThemeId(1);
+        ManageThemesDialog none(m_window);
+        QCOMPARE(none.table()->currentRow(), -1);
+        view->setActDocument(nullptr, false);
+        JXView::s_documents.removeAll(doc);
+        delete doc;
+    }
+
+    // A theme whose thumbnail is missing has no row; the buttons act on the
+    // theme of their own row.
+    void missingThumbnailHasNoRow()
+    {
+        const uint a = addTheme(QStringLiteral("A"));
+        const uint b = addTheme(QStringLiteral("B"), false);
+        const uint c = addTheme(QStringLiteral("C"));
+        ManageThemesDialog d(m_window);
+        QCOMPARE(d.table()->rowCount(), 2);
+        QCOMPARE(d.themeIdAt(0), a);
+        QCOMPARE(d.themeIdAt(1), c);
+        ModalResponder responder;
+        responder.answerText(QStringLiteral("A2"));
+        d.table()->setCurrentCell(0, 0);
+        d.renameTheme();
+        QCOMPARE(ThemeManager::instance().customThemes.themeByID(a)->name(), QStringLiteral("A2"));
+        d.table()->setCurrentCell(1, 0);
+        d.deleteTheme();
+        ThemeManager& m = ThemeManager::instance();
+        QVERIFY(!m.customThemes.themeByID(c));
+        QCOMPARE(m.customThemes.themeByID(b)->name(), QStringLiteral("B"));
+        QCOMPARE(m.customThemes.themeByID(a)->name(), QStringLiteral("A2"));
+    }
+
+    // Row pictures are read in a thread of their own after the rows show;
+    // a list opened again shows them at once until a picture file changes.
+    void rowPicturesReadAsideAndKept()
+    {
+        const uint a = addTheme(QStringLiteral("A"));
+        const uint b = addTheme(QStringLiteral("B"));
+        writePictures(b, Qt::blue);
+        {
+            ManageThemesDialog d(m_window);
+            QCOMPARE(d.table()->rowCount(), 2);
+            QSignalSpy shown(&d, &ManageThemesDialog::iconShown);
+            QTRY_VERIFY(!d.iconsPending());
+            QCOMPARE(shown.count(), 2);
+            QCOMPARE(shown.at(0).at(0).toUInt(), a);
+            QVERIFY(iconIs(d, 0, Qt::red));
+            QVERIFY(iconIs(d, 1, Qt::blue));
+        }
+        writePictures(a, Qt::green, QSize(30, 12));
+        ManageThemesDialog again(m_window);
+        // B is kept; A's file changed and is read again.
+        QVERIFY(iconIs(again, 1, Qt::blue));
+        QVERIFY(again.iconsPending());
+        QTRY_VERIFY(!again.iconsPending());
+        QVERIFY(iconIs(again, 0, Qt::green));
     }
 
     void renameToBlanksChangesNothing()

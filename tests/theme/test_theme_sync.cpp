@@ -213,7 +213,12 @@ private slots:
         QFETCH(int, requests);
         ThemeManager::instance().customThemes.clear();
         Theme t;
-        ThemeManager::instance().addCustomTheme(t);
+        const uint id = ThemeManager::instance().addCustomTheme(t)->id;
+        // Listed with its thumbnail.
+        QImage picture(20, 10, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        for (const char* folder : {"Theme/Icon", "Theme/IconBig"})
+            QVERIFY(picture.save(JXFilePathManager::configDir(folder) + QStringLiteral("theme_%1.jpg").arg(id)));
         const SignInRecord keep = SignInRecord::current();
         if (!signedIn)
             SignInRecord::current().token.clear();

@@ -48,9 +48,13 @@ JXDocument::JXDocument(bool preview)
 
 JXDocument::~JXDocument()
 {
-    JXView::s_documents.removeAll(this);
-    s_saveDocFlagMap.remove(this);
-    s_isBackingUpMap.remove(this);
+    // A preview document is never listed: it may live in a drawing thread,
+    // which must not touch the shared lists.
+    if (!m_preview) {
+        JXView::s_documents.removeAll(this);
+        s_saveDocFlagMap.remove(this);
+        s_isBackingUpMap.remove(this);
+    }
     m_actions->clear();
     qDeleteAll(m_pages);
     m_pages.clear();

@@ -66,4 +66,15 @@ void restorePageState(JXPage* page, const QByteArray& state);
 // deep copy of a page (new ids when freshIds)
 JXPage* clonePage(JXPage* src, JXDocument* target, bool freshIds);
 
+// A page written out whole with the files it refers to. Made on the GUI
+// thread, it can be read back into a page of a document of another thread.
+struct PageCopy
+{
+    QString xml; // written as text: no encoding on the GUI thread
+    QHash<QString, QByteArray> files;
+};
+PageCopy copyPage(const JXPage* src);
+// A new page of target read from copy (new ids when freshIds).
+JXPage* pageFromCopy(const PageCopy& copy, JXDocument* target, bool freshIds);
+
 } // namespace JXDocXml

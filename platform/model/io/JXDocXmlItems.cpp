@@ -245,22 +245,28 @@ void JXDocXml::restorePageState(JXPage* page, const QByteArray& state)
     JXDocXmlReader::readPageProps(r, c, page, true);
 }
 
-JXPage* JXDocXml::clonePage(JXPage* src, JXDocument* target, bool freshIds)
+JXDocXml::PageCopy JXDocXml::copyPage(const JXPage* src)
 {
+    PageCopy copy;
     if (!src)
-        return nullptr;
-    QByteArray xml;
+        return copy;
     JXResourceSet res;
-    {
-        QXmlStreamWriter w(&xml);
-        w.writeStartElement(QStringLiteral("page"));
-        JXDocXmlWriter::writePageBody(w, src, res, true);
-        w.writeEndElement();
-    }
+    QXmlStreamWriter w(&copy.xml);
+    w.writeStartElement(QStringLiteral("page"));
+    JXDocXmlWriter::writePageBody(w, src, res, true);
+    w.writeEndElement();
+    copy.files = res.files;
+    return copy;
+}
+
+JXPage* JXDocXml::pageFromCopy(const PageCopy& copy, JXDocument* target, bool freshIds)
+{
+    if (copy.xml.isEmpty())
+        return nullptr;
     JXPage* p = new JXPage(target);
     if (target)
         p->setId(target->newPageId());
-    QXmlStreamReader r(xml);
+    QXmlStreamReader r(copy.xml);
     r.readNextStartElement();
     QHash<uint, uint> idMap;
     JXDocXmlReader::Ctx c;
@@ -270,13 +276,19 @@ JXPage* JXDocXml::clonePage(JXPage* src, JXDocument* target, bool freshIds)
     c.idMap = freshIds ? &idMap : nullptr;
     c.workFolder = target ? target->workingFolder() : QString();
     c.res = [&](const QString& name, bool* found) {
-        auto it = res.files.constFind(name);
+        auto it = copy.files.constFind(name);
         if (found)
-            *found = it != res.files.constEnd();
-        return it != res.files.constEnd() ? it.value() : QByteArray();
+            *found = it != copy.files.constEnd();
+        return it != copy.files.constEnd() ? it.value() : QByteArray();
     };
     JXDocXmlReader::readPage(r, c, p);
-    if (freshIds) {
+    return p;
+}
+
+JXPage* JXDocXml::clonePage(JXPage* src, JXDocument* target, bool freshIds)
+{
+    JXPage* p = src ? pageFromCopy(copyPage(src), target, freshIds) : nullptr;
+    if (p && freshIds) {
         p->dLinkedShapeNodes.clear();
         p->tmpDLinkedNodes.clear();
         for (JXObject* o : p->shapes())

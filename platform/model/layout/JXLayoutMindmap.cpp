@@ -14,8 +14,8 @@
 using namespace rflayout;
 
 namespace {
-bool s_extendChanged = false;
-int s_measured = 0;
+thread_local bool s_extendChanged = false;
+thread_local int s_measured = 0;
 
 bool horizontalAttach(int attach)
 {

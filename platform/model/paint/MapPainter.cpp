@@ -35,7 +35,7 @@ Q_GUI_EXPORT int qt_defaultDpiY();
 
 namespace {
 
-int s_visited = 0;
+thread_local int s_visited = 0;
 
 // How far a topic draws outside its rectangle: shadow, hand-drawn wobble,
 // the fold toggle beside it.
@@ -73,7 +73,7 @@ QPen linePen(const JXLineFormat& line, const QColor& colorOverride = QColor())
 }
 
 // The page area being drawn; empty while nothing is drawn.
-QRectF s_drawnRect;
+thread_local QRectF s_drawnRect;
 
 // Liang-Barsky: cuts a..b to its part inside r; false when none is.
 bool clipSegment(QPointF& a, QPointF& b, const QRectF& r)
@@ -110,8 +110,8 @@ struct StrokedPiece
     QPolygonF device;
     QRectF box;
 };
-std::vector<StrokedPiece> s_strokedPieces;
-int s_strokedCount = 0;
+thread_local std::vector<StrokedPiece> s_strokedPieces;
+thread_local int s_strokedCount = 0;
 constexpr size_t kRecentPieces = 32;
 // A far piece within a quarter of the line's width (at most 0.3 device
 // pixels) of a stroked one of the same pen, all along, adds nothing visible:
@@ -294,7 +294,7 @@ bool drawMarkPicture(QPainter* p, const JXMark* m, const QRectF& r)
     if (file.isEmpty())
         return false;
     if (file.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)) {
-        static QHash<QString, std::shared_ptr<QSvgRenderer>> renderers;
+        static thread_local QHash<QString, std::shared_ptr<QSvgRenderer>> renderers;
         std::shared_ptr<QSvgRenderer>& renderer = renderers[file];
         if (!renderer)
             renderer = std::make_shared<QSvgRenderer>(file);

@@ -23,8 +23,8 @@ namespace {
 constexpr double kContentMargin = 10;   // page units around the printed content
 constexpr double kSlideMargin = 40;
 
-double s_printZoom = 1.0;
-QHash<const JXPage*, bool> s_toggles;   // pages drawn with toggle icons
+thread_local double s_printZoom = 1.0;
+thread_local QHash<const JXPage*, bool> s_toggles;  // pages drawn with toggle icons
 
 // The selected items of the page's view, when the selection lies on this page.
 QVector<JXItem*> selectedItems(const JXPage* page)

@@ -36,7 +36,7 @@ static uint dayStartOf(uint t)
 
 JXLocalDay JXTaskInfo::localDay(const QDate& date)
 {
-    static QHash<qint64, JXLocalDay> cache;
+    static thread_local QHash<qint64, JXLocalDay> cache;
     const qint64 key = date.toJulianDay();
     auto it = cache.constFind(key);
     if (it != cache.constEnd())
