@@ -15,6 +15,7 @@
 #include "MainWindow.h"
 #include "RuningLog.h"
 #include "SignInRecord.h"
+#include "WebCommunityHelp.h"
 #include "WebViewPlugin.h"
 
 bool CefGeneralView::s_signInDialogShown = false;
@@ -43,10 +44,6 @@ void CefGeneralView::loadUrl(const QString& address)
     CefBrowserBase::loadUrl(address);
 }
 
-void CefGeneralView::sendFileNameToPage(const QString& fileName)
-{
-    bridge()->setFileName(fileName);
-}
 
 void CefGeneralView::runJavaScript(const QString& script)
 {
