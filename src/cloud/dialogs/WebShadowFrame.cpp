@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QPen>
 
 #include "OfficeStyle.h"
 #include "UnitUtil.h"
@@ -46,12 +47,16 @@ void WebShadowFrame::paintEvent(QPaintEvent* event)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     const QRectF card = QRectF(rect()).adjusted(m_margin, m_margin, -m_margin, -m_margin);
-    // Outlines growing outwards, each fainter: about the look of a blurred edge.
+    // Rings growing outwards, each fainter: about the look of a blurred edge.
+    // Only the rings' pixels are drawn, whatever the window's size.
+    painter.setBrush(Qt::NoBrush);
     for (int i = m_margin; i > 0; --i) {
         const double fade = 1.0 - double(i) / (m_margin + 1);
-        painter.setBrush(QColor(0, 0, 0, int(26 * fade * fade)));
-        painter.drawRoundedRect(card.adjusted(-i, -i + 2, i, i + 2), m_radius + i, m_radius + i);
+        painter.setPen(QPen(QColor(0, 0, 0, int(40 * fade * fade)), 1.0));
+        painter.drawRoundedRect(card.adjusted(-i + 0.5, -i + 2.5, i - 0.5, qMin(i, m_margin - 2) - 0.5), m_radius + i,
+                                m_radius + i);
     }
+    painter.setPen(Qt::NoPen);
     const bool dark = Qtitan::OfficeStyle::s_isOffice2013Dark;
     painter.setBrush(dark ? QColor(44, 44, 46) : QColor(255, 255, 255));
     painter.drawRoundedRect(card, m_radius, m_radius);
