@@ -12,6 +12,7 @@
 
 #include "JXFilePathManager.h"
 #include "JXVersion.h"
+#include "ReplySizeLimit.h"
 #include "RuningLog.h"
 #include "SensitiveData.h"
 
@@ -264,12 +265,8 @@ bool CommunityDownload::start(const CommunityFileItem& item, const QDir& target,
     if (!item.eTag.isEmpty())
         request.setRawHeader("If-None-Match", item.eTag.toLocal8Bit());
     m_reply = m_net->get(request);
-    QNetworkReply* reply = m_reply;
-    connect(reply, &QNetworkReply::downloadProgress, this, [reply](qint64 received, qint64) {
-        if (received > kCommunityMaxBytes)
-            reply->abort();
-    });
-    connect(reply, &QNetworkReply::finished, this, &CommunityDownload::finished);
+    limitReplySize(m_reply, kCommunityMaxBytes);
+    connect(m_reply, &QNetworkReply::finished, this, &CommunityDownload::finished);
     return true;
 }
 
