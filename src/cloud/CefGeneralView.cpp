@@ -12,6 +12,8 @@
 #include "DataFormat.h"
 #include "JXCloudManager.h"
 #include "JXConfig.h"
+#include "JXDocument.h"
+#include "JXView.h"
 #include "MainWindow.h"
 #include "RuningLog.h"
 #include "SignInRecord.h"
@@ -25,6 +27,13 @@ CefGeneralView::CefGeneralView(QWidget* parent, MainWindow* owner, int type, con
 {
     setObjectName(QStringLiteral("cefGeneralView"));
     loadUrl(address);
+    // The cloud document pages list the folder a finished cloud save went to.
+    if ((type == 2 || type == 4) && owner && owner->cloudManager())
+        connect(owner->cloudManager(), &JXCloudManager::uploadFinished, this,
+                [this](JXDocument* doc, bool ok, const QString& remotePath) {
+                    if (doc && JXView::s_documents.contains(doc))
+                        refreshAfterCloudSave(doc->fileSaveName(), ok, remotePath);
+                });
 }
 
 CefGeneralView::~CefGeneralView() = default;

@@ -255,6 +255,10 @@ private slots:
         QCOMPARE(server.requestCount(), 1);
         QCOMPARE(JXView::s_documents.size(), open + 1);
         QCOMPARE(view->document()->filePath(), QStringLiteral("/Personal/Shared.rmfx"));
+
+        // A finished cloud save tells the cloud page the saved name.
+        emit window.cloudManager()->uploadFinished(view->document(), true, QStringLiteral("/Personal/a/Shared.rmfx"));
+        QCOMPARE(page.pageFileName(), QStringLiteral("Shared.rmfx"));
     }
 
     void downloadErrorIsShown()
