@@ -32,6 +32,7 @@
 #include "JXView.h"
 
 #include <QBuffer>
+#include <algorithm>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -94,9 +95,11 @@ BENCHMARK(BM_WebPage)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisec
 BENCHMARK(BM_WebPage)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // How long opening a service dialog holds the window: building it, showing
-// it and the events that follow at once (its page loads afterwards). The
-// first run of a kind includes loading the web engine. Arg: 0 sign-in,
-// 1 account centre, 2 note export, 3 phone picture page.
+// it and the events that follow at once (its page loads afterwards), and,
+// as the counter stall_ms, the longest the window stays blocked until its
+// browser is made and has started its page. The first run of a kind
+// includes loading the web engine. Arg: 0 sign-in, 1 account centre,
+// 2 note export, 3 phone picture page.
 void BM_WebDialogOpens(benchmark::State& state)
 {
     static MainWindow* window = nullptr;
@@ -109,6 +112,7 @@ void BM_WebDialogOpens(benchmark::State& state)
         window->resize(1200, 800);
         window->show();
     }
+    double longest = 0;
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
@@ -124,10 +128,30 @@ void BM_WebDialogOpens(benchmark::State& state)
         dialog->show();
         QCoreApplication::processEvents();
         state.SetIterationTime(clock.nsecsElapsed() / 1e9);
+        // The window's heartbeat until the dialog's browser exists (or 5 s).
+        QElapsedTimer beat;
+        beat.start();
+        qint64 last = 0;
+        double stall = double(clock.nsecsElapsed()) / 1e6;
+        const auto views = dialog->findChildren<CefBrowserBase*>();
+        auto ready = [&] {
+            for (CefBrowserBase* v : views)
+                if (v->isVisible() && !v->hasBrowserHost())
+                    return false;
+            return true;
+        };
+        while (beat.elapsed() < 5000 && !ready()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            const qint64 now = beat.nsecsElapsed();
+            stall = std::max(stall, double(now - last) / 1e6);
+            last = now;
+        }
+        longest = std::max(longest, stall);
         dialog->hide();
         delete dialog;
         QCoreApplication::processEvents();
     }
+    state.counters["stall_ms"] = longest;
 }
 BENCHMARK(BM_WebDialogOpens)->DenseRange(0, 3)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 // A Markdown file of the given number of lines: headings, lists, paragraphs

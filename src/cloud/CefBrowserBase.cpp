@@ -6,6 +6,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLibrary>
+#include <QThread>
+#include <QTimer>
 #include <QPluginLoader>
 #include <QVBoxLayout>
 
@@ -104,11 +107,67 @@ void CefBrowserBase::createBrowser()
     m_client = new CefViewHandler(m_type, m_placement, this);
     m_address = withThemeParameter(m_address, Qtitan::OfficeStyle::s_isOffice2013Dark);
     m_layoutText = CefViewHandler::layoutText();
+    m_refusal = sandboxRefusal(geteuid(), qgetenv("QTWEBENGINE_DISABLE_SANDBOX"), qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"));
+    // The local tool pages' dialogs wait for their browser as soon as they show.
+    if (!m_refusal.isEmpty() || isLocalToolType(m_type)) {
+        attachEngine();
+        return;
+    }
+    // The window shows at once; the engine's libraries load beside it and the
+    // browser is made once they are in and the window has been drawn.
+    QPointer<CefBrowserBase> self(this);
+    preloadEngine([self] {
+        if (self)
+            QTimer::singleShot(0, self, [self] {
+                if (self)
+                    self->attachEngine();
+            });
+    });
+}
 
+void CefBrowserBase::preloadEngine(const std::function<void()>& done)
+{
+    static bool loaded = false;
+    static QThread* loader = nullptr;
+    static QList<std::function<void()>> waiting;
+    if (loaded) {
+        done();
+        return;
+    }
+    waiting.append(done);
+    if (loader)
+        return;
+    QString path;
+    for (const QString& folder : pluginFolders())
+        if (QFileInfo::exists(folder + QLatin1Char('/') + pluginFileName())) {
+            path = folder + QLatin1Char('/') + pluginFileName();
+            break;
+        }
+    // Mapping the engine's libraries is most of its first start; it needs no GUI thread.
+    loader = QThread::create([path] {
+        if (path.isEmpty())
+            return;
+        QLibrary library(path);
+        library.setLoadHints(QLibrary::PreventUnloadHint);
+        library.load();
+    });
+    QObject::connect(loader, &QThread::finished, qApp, [] {
+        loaded = true;
+        loader->deleteLater();
+        const QList<std::function<void()>> calls = waiting;
+        waiting.clear();
+        for (const auto& call : calls)
+            call();
+    }, Qt::QueuedConnection);
+    loader->start();
+}
+
+void CefBrowserBase::attachEngine()
+{
+    if (m_view || m_missing || !m_client)
+        return;
     QString error;
-    const QString refusal = sandboxRefusal(geteuid(), qgetenv("QTWEBENGINE_DISABLE_SANDBOX"),
-                                           qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"));
-    WebViewFactory* engine = refusal.isEmpty() ? factory(&error) : nullptr;
+    WebViewFactory* engine = m_refusal.isEmpty() ? factory(&error) : nullptr;
     if (engine) {
         QPointer<CefBrowserBase> self(this);
         CefViewHandler* client = m_client;
@@ -165,20 +224,24 @@ void CefBrowserBase::createBrowser()
     }
     if (m_view) {
         layout()->addWidget(m_view->widget());
+        if (isVisible())
+            m_view->widget()->setFocus();
         CefViewHandler::browserCreated(this);
         m_view->load(QUrl(m_address));
+        emit browserReady();
         return;
     }
-    RuningLog::errorLog(QStringLiteral("web page: no web view (%1)").arg(refusal.isEmpty() ? error : refusal));
-    m_missing = new QLabel(refusal.isEmpty()
+    RuningLog::errorLog(QStringLiteral("web page: no web view (%1)").arg(m_refusal.isEmpty() ? error : m_refusal));
+    m_missing = new QLabel(m_refusal.isEmpty()
                                ? tr("Web pages cannot be shown: the web view component (%1) is missing or damaged.")
                                      .arg(pluginFileName())
-                               : refusal,
+                               : m_refusal,
                            this);
     m_missing->setObjectName(QStringLiteral("webViewMissing"));
     m_missing->setAlignment(Qt::AlignCenter);
     m_missing->setWordWrap(true);
     layout()->addWidget(m_missing);
+    m_missing->show();
 }
 
 void CefBrowserBase::prepareWindowForWebView(QWidget* mainWindow)

@@ -116,8 +116,16 @@ protected:
     bool event(QEvent* e) override;
     void showEvent(QShowEvent* e) override;
 
+signals:
+    // The browser was made (it is made after the view is first shown).
+    void browserReady();
+
 private:
     void createBrowser();
+    void attachEngine();
+    // Loads the web engine's libraries off the GUI thread once; done runs on
+    // the GUI thread when they are in.
+    static void preloadEngine(const std::function<void()>& done);
     QString pageScriptFor(const QUrl& url) const;
     void browserGone();
 
@@ -130,6 +138,7 @@ private:
     WebPageView* m_view = nullptr;
     CefBridge* m_bridge = nullptr;
     QLabel* m_missing = nullptr;
+    QString m_refusal;
     QString m_layoutText;
     bool m_exportDownload = false;
 

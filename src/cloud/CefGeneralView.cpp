@@ -12,9 +12,12 @@
 #include "DataFormat.h"
 #include "JXCloudManager.h"
 #include "JXConfig.h"
+#include "JXDocument.h"
+#include "JXView.h"
 #include "MainWindow.h"
 #include "RuningLog.h"
 #include "SignInRecord.h"
+#include "WebCommunityHelp.h"
 #include "WebViewPlugin.h"
 
 bool CefGeneralView::s_signInDialogShown = false;
@@ -24,6 +27,13 @@ CefGeneralView::CefGeneralView(QWidget* parent, MainWindow* owner, int type, con
 {
     setObjectName(QStringLiteral("cefGeneralView"));
     loadUrl(address);
+    // The cloud document pages list the folder a finished cloud save went to.
+    if ((type == 2 || type == 4) && owner && owner->cloudManager())
+        connect(owner->cloudManager(), &JXCloudManager::uploadFinished, this,
+                [this](JXDocument* doc, bool ok, const QString& remotePath) {
+                    if (doc && JXView::s_documents.contains(doc))
+                        refreshAfterCloudSave(doc->fileSaveName(), ok, remotePath);
+                });
 }
 
 CefGeneralView::~CefGeneralView() = default;
@@ -43,10 +53,6 @@ void CefGeneralView::loadUrl(const QString& address)
     CefBrowserBase::loadUrl(address);
 }
 
-void CefGeneralView::sendFileNameToPage(const QString& fileName)
-{
-    bridge()->setFileName(fileName);
-}
 
 void CefGeneralView::runJavaScript(const QString& script)
 {

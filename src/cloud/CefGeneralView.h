@@ -3,12 +3,18 @@
 // pages, sign-in, account centre). Only addresses of the endpoint table's
 // hosts load, and only those pages see the program's web bridge.
 #include <QByteArray>
+#include <QFileInfo>
 #include <QPointer>
 #include <QString>
+#include <QVariant>
+#include <memory>
 
 #include "CefBrowserBase.h"
 
+class CommunityDownload;
+class JXDocument;
 class MainWindow;
+struct CommunityRequest;
 struct SignInRecord;
 
 class CefGeneralView : public CefBrowserBase
@@ -19,8 +25,22 @@ public:
     CefGeneralView(QWidget* parent, MainWindow* owner, int type, const QString& address);
     ~CefGeneralView() override;
 
-    // Hands the document's save name to the page (cloud save page).
+    // Hands the document's save name to the page (cloud save page): cut,
+    // cleaned of path and shell characters, ".rmfx" once; empty: nothing.
     void sendFileNameToPage(const QString& fileName);
+    QString pageFileName() const { return m_pageFileName; }
+    // The name as the page gets it (empty when nothing is left of it).
+    static QString pageNameOf(const QString& fileName);
+    // Asks the page to list its root folder again.
+    void refreshCloudFolder();
+    // A cloud save of the document ended: the page lists the saved folder again.
+    void refreshAfterCloudSave(const QString& fileName, bool succeeded, const QString& remotePath);
+    // The remote path of a page's upload request as the cloud folder (below
+    // the user's root) and the file name; false for a path that is no plain
+    // "/folder/.../name" (empty parts, "." or "..").
+    static bool splitUploadPath(const QString& remotePath, QString* folder, QString* fileName);
+    // While one community operation runs, the pages' next requests are dropped.
+    static bool s_communityBusy;
     // Runs the script only while the page is one of the service's.
     void runJavaScript(const QString& script);
 
@@ -69,11 +89,34 @@ public slots:
     void updateJsUserInfo(const QByteArray& data);
     // false: the hosting sign-in dialog runs the Google sign-in.
     void googleLogin(bool inBrowser);
+    // After each page load: the active document's name to the page.
+    void setFileNameAfterLoad();
+    // "1": the page's right-hand New button, else the centre one.
+    void newCloudFile(const QString& data);
+    // The page changed the cloud files: the other cloud views list them again.
+    void cloudFileUpdate();
+    // Saves the active document into the personal cloud at the page's path.
+    void cloudFileUpload(const QByteArray& data);
+    // A community, template or cloud file request of the page (JSON).
+    void communityFileOperate(const QByteArray& data);
 
 protected:
     bool acceptsNavigation(const QUrl& url, bool mainFrame) const override;
 
 private:
+    void communityDownloadEnded(int status, const QFileInfo& file, const QString& sentETag, const QString& eTag);
+    void openCommunityFile(const QFileInfo& file, const QString& eTag);
+    bool activateIfOpen(const QString& cloudPath);
+    void runFollowUp(bool alreadyOpen);
+    void saveClonedTemplate(JXDocument* doc);
+    void notBuilt(const QString& command);
+    void unlockPage();
+    void endCommunityOperation();
+
     QPointer<MainWindow> m_owner;
+    QString m_pageFileName;
+    QVariant m_cloudUploadData;
+    std::unique_ptr<CommunityRequest> m_community;
+    CommunityDownload* m_download = nullptr;
     CefBridge* bridge() const { return m_bridge; }
 };

@@ -1,4 +1,5 @@
 #include "PhotoDownloader.h"
+#include "ReplySizeLimit.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -48,12 +49,7 @@ bool PhotoDownloader::downloadUrl(const QUrl& url)
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setTransferTimeout(30000);
     m_reply = m_network->get(request);
-    connect(m_reply, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64) {
-        if (received > MaxBytes && m_reply) {
-            m_reply->setProperty("rfTooLarge", true);
-            m_reply->abort();
-        }
-    });
+    limitReplySize(m_reply, MaxBytes);
     connect(m_reply, &QNetworkReply::finished, this, &PhotoDownloader::replyFinished);
     return true;
 }
@@ -66,7 +62,7 @@ void PhotoDownloader::replyFinished()
         return;
     reply->deleteLater();
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply->property("rfTooLarge").toBool()) {
+    if (replyWasTooLarge(reply)) {
         emit downloadError(413);
         return;
     }

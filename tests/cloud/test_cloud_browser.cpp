@@ -356,6 +356,30 @@ private slots:
         c.webPageVersion = 0;
     }
 
+    // A service page's window is drawn before its browser is made; the page
+    // loads in it afterwards. Local tool pages get theirs at once.
+    void browserFollowsTheShownWindow_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("atOnce");
+        QTest::newRow("cloud page") << 2 << false;
+        QTest::newRow("local tool page") << 17 << true;
+    }
+    void browserFollowsTheShownWindow()
+    {
+        QFETCH(int, type);
+        QFETCH(bool, atOnce);
+        CefBrowserBase* view = makeView(type, type == 17 ? localPage() : page("/page.html"));
+        QSignalSpy ready(view, &CefBrowserBase::browserReady);
+        view->window()->show();
+        QVERIFY(view->client());
+        QCOMPARE(view->hasBrowserHost(), atOnce);
+        QSignalSpy finished(view->client(), &CefViewHandler::cefLoadFinished);
+        QVERIFY(finished.wait(20000));
+        QCOMPARE(ready.size(), 1);
+        QVERIFY(view->webView());
+    }
+
     void f5Reloads()
     {
         CefBrowserBase* view = makeView(3, page("/page.html"));

@@ -71,10 +71,12 @@ private slots:
         const QMetaObject& handler = CefViewHandler::staticMetaObject;
         const QList<CefViewHandler::Wire> rows = CefViewHandler::wiring(type);
         QVERIFY(!rows.isEmpty());
-        // The general view's slots built so far; the others wait for their Parts.
+        // Every slot of the general view's wiring is built.
         static const QStringList built{"updateLayout(QString)", "viewLoadFinish()", "cefViewLoadErro()",
                                        "sendUserInfo()", "signInSuccess(QByteArray)", "userLogin()",
-                                       "track(QByteArray)", "updateJsUserInfo(QByteArray)", "googleLogin(bool)"};
+                                       "track(QByteArray)", "updateJsUserInfo(QByteArray)", "googleLogin(bool)",
+                                       "setFileNameAfterLoad()", "newCloudFile(QString)", "cloudFileUpdate()",
+                                       "cloudFileUpload(QByteArray)", "communityFileOperate(QByteArray)"};
         for (const CefViewHandler::Wire& w : rows) {
             QVERIFY2(handler.indexOfSignal(QMetaObject::normalizedSignature(w.signal)) >= 0, w.signal);
             if (type != 1 && type != 2 && type != 3 && type != 4 && type != 9)
@@ -96,8 +98,7 @@ private slots:
         emit handler.cefLoadError();
         QCOMPARE(finished.size(), 1);
         QCOMPARE(failed.size(), 1);
-        QVERIFY(handler.unwired().contains(QStringLiteral("newCloudFile(QString)")));
-        QVERIFY(!handler.unwired().contains(QStringLiteral("sendUserInfo()")));
+        QVERIFY2(handler.unwired().isEmpty(), qPrintable(handler.unwired().join(' ')));
         // The sign-in page's QQ choice and Google button reach the hosting dialog's signals.
         QSignalSpy qq(&view, &CefGeneralView::qqLoginClick);
         QSignalSpy google(&view, &CefGeneralView::cefGoogleLogin);

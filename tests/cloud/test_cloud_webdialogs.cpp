@@ -141,7 +141,7 @@ private slots:
         d.resize(400, 300);
         d.show();
         QVERIFY(QTest::qWaitForWindowExposed(&d));
-        QPointer<CustomDialog> frame = d.shadowFrame();
+        QPointer<WebShadowFrame> frame = d.shadowFrame();
         QVERIFY(frame && frame->isVisible());
         d.move(300, 260);
         QTRY_COMPARE(frame->pos(), QPoint(300 - 40, 260 - up));
@@ -236,8 +236,12 @@ private slots:
         d.setViewWidth();
         QCOMPARE(d.stripWidthUnits(), 280);
         QCOMPARE(d.stripColor(), QColor(20, 175, 120));
+        QVERIFY(d.shadowFrame()->hasLeftPanel());
+        QCOMPARE(d.shadowFrame()->panelWidth(), 281);
+        QCOMPARE(d.shadowFrame()->panelColor(), QColor(20, 175, 120));
         d.qqLogin();
         QCOMPARE(d.stripColor(), QColor(Qt::white));
+        QCOMPARE(d.shadowFrame()->panelColor(), QColor(Qt::white));
         d.setViewWidth();
         QCOMPARE(d.stripColor(), QColor(20, 175, 120));
         d.resize(640, 502);

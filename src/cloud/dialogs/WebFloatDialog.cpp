@@ -31,18 +31,12 @@ WebFloatDialog::WebFloatDialog(QWidget* parent, bool lightLook) : FlatDialog(par
     m_closeIcon = scaleIcon(QPixmap(light ? iconPath(":/dock/image%1/dock/", "", true, "1_libclose.png")
                                           : iconPath(":/dock/image%1/dock/", "", true, "1_libclose-white.png")));
 
-    m_shadow = new CustomDialog(parent);
-    m_shadow->setShadowParameter(8);
-    m_shadow->setContentLayout(new QHBoxLayout);
-    m_shadow->setTitleBarMode(false);
+    m_shadow = new WebShadowFrame(parent);
 }
 
 WebFloatDialog::~WebFloatDialog()
 {
-    if (m_shadow) {
-        m_shadow->accept();
-        m_shadow->deleteLater();
-    }
+    releaseShadow();
 }
 
 bool WebFloatDialog::usesLightSet() const
@@ -82,27 +76,24 @@ QString WebFloatDialog::toolTipText(const QString& text)
         .arg(OfficeStyle::s_isOffice2013Dark ? QStringLiteral("#e4e4e4") : QStringLiteral("#3c3c3c"), text);
 }
 
-void WebFloatDialog::releaseShadow(bool accepted)
+void WebFloatDialog::releaseShadow()
 {
     if (!m_shadow)
         return;
-    if (accepted)
-        m_shadow->accept();
-    else
-        m_shadow->reject();
+    m_shadow->hide();
     m_shadow->deleteLater();
     m_shadow = nullptr;
 }
 
 void WebFloatDialog::accept()
 {
-    releaseShadow(true);
+    releaseShadow();
     QDialog::accept();
 }
 
 void WebFloatDialog::reject()
 {
-    releaseShadow(false);
+    releaseShadow();
     QDialog::reject();
 }
 
@@ -165,7 +156,7 @@ void WebFloatDialog::moveEvent(QMoveEvent* event)
     if (m_shadow) {
         const double d = UnitUtil::dpiScale();
         const int extraHeight = m_lightLook ? int(30 * d) : 0;
-        m_shadow->setDialogSize(int(width() + 20 * d), int(height() + 20 * d) + extraHeight);
+        m_shadow->setCardSize(int(width() + 20 * d), int(height() + 20 * d) + extraHeight);
         const int dy = m_lightLook ? int(45 * d) : int(40 * d);
         m_shadow->move(event->pos().x() - int(40 * d), event->pos().y() - dy);
     }

@@ -8,7 +8,7 @@
 
 #include "FlatDialog.h"
 
-#include "CustomDialog.h"
+#include "WebShadowFrame.h"
 
 class WebFloatDialog : public FlatDialog
 {
@@ -22,7 +22,7 @@ public:
     bool isLightLook() const { return m_lightLook; }
     bool isRefreshHovered() const { return m_refreshHovered; }
     bool isHomeHovered() const { return m_homeHovered; }
-    CustomDialog* shadowFrame() const { return m_shadow; }
+    WebShadowFrame* shadowFrame() const { return m_shadow; }
     // Whether the light frame and icons are drawn (light skin or light look).
     bool usesLightSet() const;
 
@@ -53,7 +53,7 @@ protected:
 
 private:
     static QPixmap scaleIcon(const QPixmap& icon);
-    void releaseShadow(bool accepted);
+    void releaseShadow();
 
     bool m_homeShown = true;
     bool m_homeHovered = false;
@@ -62,5 +62,5 @@ private:
     int m_cornerRadius = 0;
     QPixmap m_refreshIcon;
     QPixmap m_homeIcon;
-    QPointer<CustomDialog> m_shadow;
+    QPointer<WebShadowFrame> m_shadow;
 };

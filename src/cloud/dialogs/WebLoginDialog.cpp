@@ -19,7 +19,6 @@
 #include "CustomDialog.h"
 #include "CustomMsgBox.h"
 #include "DataFormat.h"
-#include "DlgShadowWidget.h"
 #include "JXConfig.h"
 #include "JXVersion.h"
 #include "MainWindow.h"
@@ -135,27 +134,19 @@ void WebLoginDialog::setViewWidth()
     m_pageShown = true;
     m_lightStrip = false;
     update();
-    if (CustomDialog* frame = shadowFrame()) {
-        frame->setCloseButtonStyle(1);
-        frame->updateShadowStyle();
-        if (DlgShadowWidget* painter = frame->shadowFrame()) {
-            painter->setLeftPanel(true, m_stripWidth + 6);
-            painter->setPanelColor(QColor(20, 175, 120));
-            painter->setPanelLight(false);
-            painter->update();
-        }
+    if (WebShadowFrame* frame = shadowFrame()) {
+        frame->setLeftPanel(true, m_stripWidth + 6);
+        frame->setPanelColor(QColor(20, 175, 120));
+        frame->setPanelLight(false);
     }
 }
 
 void WebLoginDialog::qqLogin()
 {
     m_lightStrip = true;
-    if (CustomDialog* frame = shadowFrame()) {
-        if (DlgShadowWidget* painter = frame->shadowFrame()) {
-            painter->setPanelColor(QColor(255, 255, 255));
-            painter->setPanelLight(true);
-            painter->update();
-        }
+    if (WebShadowFrame* frame = shadowFrame()) {
+        frame->setPanelColor(QColor(255, 255, 255));
+        frame->setPanelLight(true);
     }
     update();
 }

@@ -58,10 +58,13 @@ void WebUserCenterDialog::paintEvent(QPaintEvent* event)
 {
     WebFloatDialog::paintEvent(event);
     const double s = UnitUtil::dpiScale96();
-    QPixmap icon(UnitUtil::isSmallImg() ? QStringLiteral(":/skin/image32/icon.png")
-                                        : QStringLiteral(":/skin/image/icon.png"));
-    if (icon.isNull())
-        return;
-    icon = icon.scaled(int(16 * s), int(16 * s), Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    QPainter(this).drawPixmap(int(8 * s), int((30 * s - 16 * s) / 2), icon);
+    // The title icon, scaled once per dialog.
+    if (m_icon.isNull()) {
+        const QPixmap icon(UnitUtil::isSmallImg() ? QStringLiteral(":/skin/image32/icon.png")
+                                                  : QStringLiteral(":/skin/image/icon.png"));
+        if (icon.isNull())
+            return;
+        m_icon = icon.scaled(int(16 * s), int(16 * s), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    }
+    QPainter(this).drawPixmap(int(8 * s), int((30 * s - 16 * s) / 2), m_icon);
 }

@@ -21,4 +21,5 @@ protected:
 
 private:
     CefGeneralView* m_view = nullptr;
+    QPixmap m_icon;
 };

@@ -1,0 +1,297 @@
+#include "WebCommunityHelp.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QSaveFile>
+#include <QTimer>
+#include <QUrlQuery>
+
+#include "JXFilePathManager.h"
+#include "JXVersion.h"
+#include "ReplySizeLimit.h"
+#include "RuningLog.h"
+#include "SensitiveData.h"
+
+namespace {
+
+const QString kCommunityRmfx = QStringLiteral(".rmfx");
+const QString kCommunityPublish = QStringLiteral("&PublishID=");
+const QString kCommunityETag = QStringLiteral("&ETag=");
+// Larger answers are no map file.
+const qint64 kCommunityMaxBytes = 256ll * 1024 * 1024;
+
+QString withoutRmfxEnd(QString name)
+{
+    return name.remove(kCommunityRmfx, Qt::CaseInsensitive);
+}
+
+QString requestIdText(const QJsonValue& v)
+{
+    if (v.isDouble())
+        return QString::number(qint64(v.toDouble()));
+    const QString text = v.toString();
+    bool ok = false;
+    const qint64 n = text.toLongLong(&ok);
+    return ok ? QString::number(n) : QStringLiteral("0");
+}
+
+} // namespace
+
+QString community::plainFileName(const QString& name)
+{
+    QString plain = name;
+    plain.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    plain = plain.mid(plain.lastIndexOf(QLatin1Char('/')) + 1);
+    QString out;
+    for (const QChar c : plain)
+        if (c.unicode() >= 0x20 && c != QChar(0x7f))
+            out += c;
+    out = out.trimmed();
+    if (out == QLatin1String(".") || out == QLatin1String(".."))
+        return {};
+    return out;
+}
+
+QString CommunityRequest::targetFileName(const QString& fileName, const QString& objectPath, const QString& id)
+{
+    QString name = fileName;
+    if (name.isEmpty())
+        name = QUrl::fromPercentEncoding(QFileInfo(objectPath).fileName().toUtf8());
+    name = community::plainFileName(name);
+    if (id != QLatin1String("0"))
+        name = withoutRmfxEnd(name) + kCommunityPublish + id;
+    if (!name.endsWith(kCommunityRmfx, Qt::CaseInsensitive))
+        name += kCommunityRmfx;
+    return name;
+}
+
+bool CommunityRequest::parse(const QByteArray& json, bool homeMarket, CommunityRequest* out)
+{
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(json, &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject()) {
+        RuningLog::errorLog(QStringLiteral("-------WebCommunityHelp::parseCommunityFileOperate error = ")
+                            + (doc.isObject() ? error.errorString() : QStringLiteral("not an object")));
+        return false;
+    }
+    const QJsonObject o = doc.object();
+    CommunityRequest r;
+    const QString type = o.value(QStringLiteral("type")).toString();
+    CommunityFileItem& item = r.item;
+    static const QStringList withPath{"open", "rClickShare", "rClickShareHover", "publish", "exportPdf",
+                                      "exportImg", "download", ""};
+    if (homeMarket) {
+        item.objectPath = o.value(QStringLiteral("obj")).toString();
+        item.expires = QString::number(o.value(QStringLiteral("exp")).toVariant().toLongLong());
+        item.signature = o.value(QStringLiteral("sign")).toString();
+        item.uploadExpires = QString::number(o.value(QStringLiteral("uexp")).toVariant().toLongLong());
+        item.uploadSignature =
+            QString::fromLatin1(QUrl::toPercentEncoding(o.value(QStringLiteral("usign")).toString()));
+        r.cloneType = o.value(QStringLiteral("clonetype")).toString();
+    } else if (type == QLatin1String("clone")) {
+        item.objectPath = QLatin1Char('/') + o.value(QStringLiteral("obj")).toString();
+        item.signature = QUrl::fromPercentEncoding(o.value(QStringLiteral("sign")).toString().toUtf8());
+        item.query = item.signature;
+        r.cloneType = o.value(QStringLiteral("clonetype")).toString();
+    } else if (withPath.contains(type)) {
+        item.objectPath = QUrl::fromPercentEncoding(o.value(QStringLiteral("path")).toString().toUtf8());
+        item.signature = o.value(QStringLiteral("query")).toString();
+        item.query = item.signature;
+    }
+    item.publishId = o.contains(QStringLiteral("id")) ? requestIdText(o.value(QStringLiteral("id"))) : QStringLiteral("0");
+    item.fileName = targetFileName(o.value(QStringLiteral("fileName")).toString(), item.objectPath, item.publishId);
+    if (type == QLatin1String("clone"))
+        item.kind = 1;
+    else if (type == QLatin1String("open"))
+        item.kind = 2;
+    else if (type == QLatin1String("openTeamFile"))
+        item.kind = 3;
+    else if (type == QLatin1String("download"))
+        item.kind = 4;
+    if (type == QLatin1String("publish")) {
+        r.publishAfterOpen = true;
+        item.kind = 2;
+    } else if (QStringList{"rClickShare", "rClickShareHover", "publishHover", "exportPdf", "exportImg"}.contains(type)) {
+        r.pendingAction = type;
+        item.kind = 2;
+    }
+    *out = r;
+    return true;
+}
+
+QUrl community::signedAddress(const CommunityFileItem& item, bool homeMarket)
+{
+    const QString base = homeMarket ? SensitiveData::s_ossBucketUrl : SensitiveData::s_s3BucketUrl;
+    if (base.isEmpty() || item.objectPath.isEmpty() || !item.objectPath.startsWith(QLatin1Char('/')))
+        return {};
+    QString address;
+    if (homeMarket) {
+        address = base + item.objectPath.mid(base.endsWith(QLatin1Char('/')) ? 1 : 0)
+                  + QStringLiteral("?OSSAccessKeyId=") + SensitiveData::s_ossAccessKeyId
+                  + QStringLiteral("&Expires=") + item.expires + QStringLiteral("&Signature=") + item.signature;
+    } else {
+        QString root = base;
+        while (root.endsWith(QLatin1Char('/')))
+            root.chop(1);
+        address = root + item.objectPath + QLatin1Char('?') + item.signature;
+    }
+    const QUrl url(address, QUrl::TolerantMode);
+    const QUrl bucket(base);
+    // The object path cannot move the request to another host, port or scheme.
+    if (!url.isValid() || url.host().compare(bucket.host(), Qt::CaseInsensitive) != 0
+        || url.scheme() != bucket.scheme() || url.port() != bucket.port() || !url.userInfo().isEmpty()
+        || !SensitiveData::isAcceptedUrl(url.toString(QUrl::FullyEncoded)))
+        return {};
+    return url;
+}
+
+QDir community::templateCache(const QString& userId)
+{
+    const QString path = JXFilePathManager::configDir(QStringLiteral("templatecache")) + QLatin1Char('/')
+                         + plainFileName(userId);
+    if (!QDir().mkpath(path))
+        RuningLog::errorLog(QStringLiteral("----WebCommunityHelp::getDownLoadTemplatePath-------mkpath error ,path = ")
+                            + path);
+    return QDir(path);
+}
+
+QString community::cachedETag(const QString& fileName)
+{
+    const QString bare = withoutRmfxEnd(fileName);
+    const int at = bare.indexOf(kCommunityETag);
+    return at < 0 ? QString() : bare.mid(at + kCommunityETag.size());
+}
+
+QString community::cachedTitle(const QString& fileName)
+{
+    const QString bare = withoutRmfxEnd(fileName);
+    const int at = bare.indexOf(QStringLiteral("&PublishID"));
+    return at < 0 ? bare : bare.left(at);
+}
+
+QFileInfo community::findCachedTemplate(const QDir& folder, const QString& publishId)
+{
+    const QString wanted = kCommunityPublish + publishId;
+    const QFileInfoList files = folder.entryInfoList(QDir::Files | QDir::NoSymLinks, QDir::Unsorted);
+    for (const QFileInfo& f : files) {
+        const QString name = f.fileName();
+        const int from = name.indexOf(QStringLiteral("&PublishID"));
+        if (from < 0)
+            continue;
+        const int to = name.indexOf(kCommunityETag, from);
+        if (name.mid(from, to < 0 ? -1 : to - from) == wanted)
+            return f;
+    }
+    return {};
+}
+
+QString community::freeCloudName(const QString& title, const QStringList& takenNames)
+{
+    QString candidate = title;
+    for (int i = 1; i < 200 && takenNames.contains(candidate + kCommunityRmfx); ++i)
+        candidate = title + QString::number(i);
+    if (takenNames.contains(candidate + kCommunityRmfx))
+        candidate = title + QStringLiteral("200");
+    return candidate;
+}
+
+QString community::cloudPathForOpened(const CommunityRequest& request, const QString& userName)
+{
+    const CommunityFileItem& item = request.item;
+    if (item.kind == 2) {
+        QString path = item.objectPath;
+        return path.remove(path.startsWith(QLatin1Char('/')) ? QLatin1Char('/') + userName : userName);
+    }
+    if (item.kind == 3)
+        return QStringLiteral("/Team/") + item.fileName;
+    return {};
+}
+
+QUrl community::cloudListAddress(const QString& userId, const QString& token, bool homeMarket)
+{
+    if (JXVersion::s_cloud.isEmpty())
+        return {};
+    QUrl url(JXVersion::s_cloud + (homeMarket ? QStringLiteral("api/oss/") : QStringLiteral("api/aws/"))
+             + QString::fromLatin1(QUrl::toPercentEncoding(userId)));
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("token"), QString::fromLatin1(QUrl::toPercentEncoding(token)));
+    query.addQueryItem(QStringLiteral("prefix"), QString());
+    query.addQueryItem(QStringLiteral("pro"), JXVersion::productBrev());
+    query.addQueryItem(QStringLiteral("ver"), QStringLiteral("10.0.2"));
+    query.addQueryItem(QStringLiteral("lang"), homeMarket ? QStringLiteral("cn") : QStringLiteral("en"));
+    url.setQuery(query);
+    return url;
+}
+
+QStringList community::cloudListNames(const QByteArray& reply, bool* ok)
+{
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(reply, &error);
+    *ok = error.error == QJsonParseError::NoError && doc.isObject();
+    if (!*ok) {
+        RuningLog::errorLog(QStringLiteral("---------getCloudFileListFinish--------------jsonError =")
+                            + error.errorString());
+        return {};
+    }
+    QStringList names;
+    const QJsonValue data = doc.object().value(QStringLiteral("data"));
+    for (const QJsonValue& f : data.toObject().value(QStringLiteral("files")).toArray())
+        names << QUrl::fromPercentEncoding(
+            QFileInfo(f.toObject().value(QStringLiteral("key")).toString()).fileName().toUtf8());
+    return names;
+}
+
+int CommunityDownload::s_timeoutMs = 120000;
+
+CommunityDownload::CommunityDownload(QObject* parent) : QObject(parent), m_net(new QNetworkAccessManager(this)) {}
+
+bool CommunityDownload::start(const CommunityFileItem& item, const QDir& target, bool homeMarket)
+{
+    const QUrl url = community::signedAddress(item, homeMarket);
+    const QString name = community::plainFileName(item.fileName);
+    if (m_reply || url.isEmpty() || name.isEmpty()) {
+        RuningLog::errorLog(QStringLiteral("community download: no usable address or file name"));
+        return false;
+    }
+    m_target = target.filePath(name);
+    m_sentETag = item.eTag;
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    request.setTransferTimeout(s_timeoutMs);
+    if (!item.eTag.isEmpty())
+        request.setRawHeader("If-None-Match", item.eTag.toLocal8Bit());
+    m_reply = m_net->get(request);
+    limitReplySize(m_reply, kCommunityMaxBytes);
+    connect(m_reply, &QNetworkReply::finished, this, &CommunityDownload::finished);
+    return true;
+}
+
+void CommunityDownload::finished()
+{
+    QNetworkReply* reply = m_reply;
+    m_reply = nullptr;
+    if (!reply)
+        return;
+    reply->deleteLater();
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    QString received;
+    for (const auto& header : reply->rawHeaderPairs())
+        if (header.first == "ETag")
+            received = QString::fromUtf8(header.second);
+    if (status != 200 || reply->error() != QNetworkReply::NoError) {
+        emit ended(status, QFileInfo(), m_sentETag, received);
+        return;
+    }
+    // A file already there is replaced only by a complete new one.
+    QSaveFile file(m_target);
+    if (!file.open(QIODevice::WriteOnly) || file.write(reply->readAll()) < 0 || !file.commit()) {
+        RuningLog::errorLog(QStringLiteral("community download: the file could not be written"));
+        emit ended(0, QFileInfo(), m_sentETag, received);
+        return;
+    }
+    emit ended(200, QFileInfo(m_target), m_sentETag, received);
+}

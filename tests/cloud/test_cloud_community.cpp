@@ -1,0 +1,281 @@
+#include <QtTest>
+
+#include <QTemporaryDir>
+
+#include "CefBridge.h"
+#include "CefGeneralView.h"
+#include "CefViewHandler.h"
+#include "JXCloudManager.h"
+#include "JXDocument.h"
+#include "JXFilePathManager.h"
+#include "JXVersion.h"
+#include "MainWindow.h"
+#include "MdiView.h"
+#include "SensitiveData.h"
+#include "SignInRecord.h"
+#include "TestSupport.h"
+#include "WebCommunityHelp.h"
+
+// The service pages' file requests: names handed to the page, upload paths,
+// community requests, their downloads and what they open.
+class TestCloudCommunity : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { FakeHttpServer::trustCertificate(); }
+    void cleanup()
+    {
+        SensitiveData::clear();
+        JXVersion::s_langPackingID = 0;
+        SignInRecord::current() = SignInRecord();
+        CefGeneralView::s_communityBusy = false;
+    }
+
+    void pageName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("pack");
+        QTest::addColumn<QString>("sent");
+        QTest::newRow("path characters") << "a/b:c" << 0 << "abc.rmfx";
+        QTest::newRow("only removed ones") << "/:*?\"<>|" << 0 << "";
+        QTest::newRow("kept suffix") << "Plan.RMFX" << 0 << "Plan.RMFX";
+        QTest::newRow("line breaks") << "a\nb\tc" << 0 << "abc.rmfx";
+        QTest::newRow("home market cut") << QString(40, 'x') << 4 << QString(30, 'x') + ".rmfx";
+        QTest::newRow("elsewhere 200") << QString(40, 'x') << 0 << QString(40, 'x') + ".rmfx";
+    }
+    void pageName()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, pack);
+        QFETCH(QString, sent);
+        JXVersion::s_langPackingID = pack;
+        QCOMPARE(CefGeneralView::pageNameOf(name), sent);
+    }
+
+    void uploadPath_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("plain") << "/docs/plan.rmfx" << true << "/Personal/docs/" << "plan.rmfx";
+        QTest::newRow("personal") << "/Personal/docs/plan.rmfx" << true << "/Personal/docs/" << "plan.rmfx";
+        QTest::newRow("root") << "/plan.rmfx" << true << "/Personal/" << "plan.rmfx";
+        QTest::newRow("climbs") << "/docs/../../plan.rmfx" << false << "" << "";
+        QTest::newRow("relative") << "docs/plan.rmfx" << false << "" << "";
+        QTest::newRow("empty part") << "/docs//plan.rmfx" << false << "" << "";
+        QTest::newRow("backslash") << "/docs/..\\plan.rmfx" << false << "" << "";
+    }
+    void uploadPath()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, ok);
+        QFETCH(QString, folder);
+        QFETCH(QString, name);
+        QString gotFolder, gotName;
+        QCOMPARE(CefGeneralView::splitUploadPath(path, &gotFolder, &gotName), ok);
+        if (ok) {
+            QCOMPARE(gotFolder, folder);
+            QCOMPARE(gotName, name);
+        }
+    }
+
+    void parseRequest_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QString>("objectPath");
+        QTest::addColumn<QString>("action");
+        QTest::newRow("clone with id") << QByteArray(R"({"type":"clone","id":42,"fileName":"Mind.rmfx","obj":"t/Mind.rmfx","sign":"a%3Db"})")
+                                       << true << 1 << "Mind&PublishID=42.rmfx" << "/t/Mind.rmfx" << "";
+        QTest::newRow("open without id") << QByteArray(R"({"type":"open","path":"/u1/Personal/a%20b.rmfx","query":"q=1"})")
+                                         << true << 2 << "a b.rmfx" << "/u1/Personal/a b.rmfx" << "";
+        QTest::newRow("share") << QByteArray(R"({"type":"rClickShare","path":"/u/Personal/x.rmfx"})") << true << 2
+                               << "x.rmfx" << "/u/Personal/x.rmfx" << "rClickShare";
+        QTest::newRow("download") << QByteArray(R"({"type":"download","path":"/u/x.rmfx","fileName":"../../y"})")
+                                  << true << 4 << "y.rmfx" << "/u/x.rmfx" << "";
+        QTest::newRow("other type") << QByteArray(R"({"type":"dance"})") << true << 0 << ".rmfx" << "" << "";
+        QTest::newRow("no json") << QByteArray("{type") << false << 0 << "" << "" << "";
+        QTest::newRow("array") << QByteArray("[1]") << false << 0 << "" << "" << "";
+    }
+    void parseRequest()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(bool, ok);
+        QFETCH(int, kind);
+        QFETCH(QString, fileName);
+        QFETCH(QString, objectPath);
+        QFETCH(QString, action);
+        CommunityRequest r;
+        QCOMPARE(CommunityRequest::parse(json, false, &r), ok);
+        if (!ok)
+            return;
+        QCOMPARE(r.kind(), kind);
+        QCOMPARE(r.item.fileName, fileName);
+        QCOMPARE(r.item.objectPath, objectPath);
+        QCOMPARE(r.pendingAction, action);
+    }
+
+    // The page's values never move the request off the storage host.
+    void signedAddressStaysOnStorage_data()
+    {
+        QTest::addColumn<QString>("objectPath");
+        QTest::addColumn<QString>("address");
+        QTest::newRow("object") << "/u/Personal/x.rmfx" << "https://bucket.example.org/u/Personal/x.rmfx?X-Sig=1";
+        QTest::newRow("user info") << "@evil.example/x.rmfx" << "";
+        QTest::newRow("double slash") << "//evil.example/x.rmfx"
+                                      << "https://bucket.example.org//evil.example/x.rmfx?X-Sig=1";
+        QTest::newRow("port") << ":8080/x.rmfx" << "";
+        QTest::newRow("no slash") << "x.rmfx" << "";
+    }
+    void signedAddressStaysOnStorage()
+    {
+        QFETCH(QString, objectPath);
+        QFETCH(QString, address);
+        SensitiveData::s_s3BucketUrl = QStringLiteral("https://bucket.example.org");
+        CommunityFileItem item;
+        item.objectPath = objectPath;
+        item.signature = QStringLiteral("X-Sig=1");
+        QCOMPARE(community::signedAddress(item, false).toString(), address);
+    }
+
+    void freeName()
+    {
+        QCOMPARE(community::freeCloudName("Plan", {"Plan.rmfx", "Plan1.rmfx"}), QStringLiteral("Plan2"));
+        QCOMPARE(community::freeCloudName("Plan", {"plan.rmfx"}), QStringLiteral("Plan"));
+        QStringList all{"P.rmfx"};
+        for (int i = 1; i <= 200; ++i)
+            all << QStringLiteral("P%1.rmfx").arg(i);
+        QCOMPARE(community::freeCloudName("P", all), QStringLiteral("P200"));
+    }
+
+    void cachedTemplateFound()
+    {
+        QTemporaryDir dir;
+        QFile(dir.filePath("Mind&PublishID=42&ETag=\"abc\".rmfx")).open(QIODevice::WriteOnly);
+        QFile(dir.filePath("Mind&PublishID=420&ETag=x.rmfx")).open(QIODevice::WriteOnly);
+        const QFileInfo found = community::findCachedTemplate(QDir(dir.path()), "42");
+        QCOMPARE(found.fileName(), QStringLiteral("Mind&PublishID=42&ETag=\"abc\".rmfx"));
+        QCOMPARE(community::cachedETag(found.fileName()), QStringLiteral("\"abc\""));
+        QCOMPARE(community::cachedTitle(found.fileName()), QStringLiteral("Mind"));
+        QVERIFY(!community::findCachedTemplate(QDir(dir.path()), "4").exists());
+    }
+
+    // A download from the storage service: the file when 200, the status otherwise,
+    // the cached copy's tag sent along.
+    void downloadWritesOrReports_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("eTag");
+        QTest::newRow("ok") << 200 << "";
+        QTest::newRow("not found") << 404 << "";
+        QTest::newRow("cached copy current") << 304 << "\"abc\"";
+    }
+    void downloadWritesOrReports()
+    {
+        QFETCH(int, status);
+        QFETCH(QString, eTag);
+        FakeHttpServer server(FakeHttpServer::Https);
+        server.reply("GET", "/u/Personal/x.rmfx", status, status == 200 ? QByteArray("map bytes") : QByteArray(),
+                     {{"ETag", "\"new\""}});
+        SensitiveData::s_s3BucketUrl = server.url("/").toString();
+        QTemporaryDir dir;
+        QFile old(dir.filePath("x.rmfx"));
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old");
+        old.close();
+        CommunityDownload download;
+        QSignalSpy ended(&download, &CommunityDownload::ended);
+        CommunityFileItem item;
+        item.objectPath = "/u/Personal/x.rmfx";
+        item.signature = "sig=1";
+        item.fileName = "x.rmfx";
+        item.eTag = eTag;
+        QVERIFY(download.start(item, QDir(dir.path()), false));
+        QVERIFY(ended.wait(10000));
+        QCOMPARE(ended.at(0).at(0).toInt(), status);
+        QCOMPARE(server.requests().at(0).header("if-none-match"), eTag.toLatin1());
+        QCOMPARE(server.requests().at(0).query, QByteArray("sig=1"));
+        QFile file(dir.filePath("x.rmfx"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), status == 200 ? QByteArray("map bytes") : QByteArray("old"));
+        if (status == 200)
+            QCOMPARE(ended.at(0).at(3).toString(), QStringLiteral("\"new\""));
+    }
+
+    // The page's calls reach the window: a new document, the document's name,
+    // an upload copy, an opened community file.
+    void pageCallsReachTheWindow()
+    {
+        MainWindow window;
+        window.show();
+        MdiView* view = window.mdiView();
+        QVERIFY(view);
+        CefGeneralView page(&window, &window, 2, QString());
+        CefViewHandler handler(2, &window, &page);
+        QVERIFY2(handler.unwired().isEmpty(), qPrintable(handler.unwired().join(' ')));
+
+        const int before = JXView::s_documents.size();
+        emit handler.cefNewCloudFile(QStringLiteral("1"));
+        QCOMPARE(JXView::s_documents.size(), before + 1);
+        JXDocument* doc = view->document();
+        QVERIFY(doc);
+        doc->setFileName(QStringLiteral("Road:map"));
+        emit handler.cefLoadFinished();
+        QCOMPARE(page.pageFileName(), QStringLiteral("Roadmap.rmfx"));
+
+        // Not signed in: the copy is written, no upload starts.
+        QFile::remove(JXFilePathManager::templatePath("plan.rmfx"));
+        emit handler.cefCloudFileUpload(QByteArray("/docs/plan.rmfx"));
+        QCOMPARE(window.cloudManager()->personalCloudDir, window.cloudManager()->cloudRoot() + "/Personal/docs/");
+        QVERIFY(QFile::exists(JXFilePathManager::templatePath("plan.rmfx")));
+        QFile::remove(JXFilePathManager::templatePath("evil.rmfx"));
+        emit handler.cefCloudFileUpload(QByteArray("/../../evil.rmfx"));
+        QVERIFY(!QFile::exists(JXFilePathManager::templatePath("evil.rmfx")));
+
+        // An "open" request downloads the map into the template folder and opens it.
+        QTemporaryDir dir;
+        const QString source = dir.filePath("Shared.rmfx");
+        QVERIFY(doc->saveTo(source, false, false));
+        QFile saved(source);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        FakeHttpServer server(FakeHttpServer::Https);
+        server.reply("GET", "/u1/Personal/Shared.rmfx", 200, saved.readAll());
+        SensitiveData::s_s3BucketUrl = server.url("/").toString();
+        SignInRecord::current().userName = QStringLiteral("u1");
+        const int open = JXView::s_documents.size();
+        emit handler.cefCommunityFileOperate(
+            QByteArray(R"({"type":"open","path":"/u1/Personal/Shared.rmfx","query":"s=1"})"));
+        QVERIFY(CefGeneralView::s_communityBusy);
+        // A second request while one runs is dropped.
+        emit handler.cefCommunityFileOperate(QByteArray(R"({"type":"open","path":"/u1/Personal/Other.rmfx"})"));
+        QTRY_VERIFY_WITH_TIMEOUT(!CefGeneralView::s_communityBusy, 10000);
+        QCOMPARE(server.requestCount(), 1);
+        QCOMPARE(JXView::s_documents.size(), open + 1);
+        QCOMPARE(view->document()->filePath(), QStringLiteral("/Personal/Shared.rmfx"));
+
+        // A finished cloud save tells the cloud page the saved name.
+        emit window.cloudManager()->uploadFinished(view->document(), true, QStringLiteral("/Personal/a/Shared.rmfx"));
+        QCOMPARE(page.pageFileName(), QStringLiteral("Shared.rmfx"));
+    }
+
+    void downloadErrorIsShown()
+    {
+        MainWindow window;
+        window.show();
+        CefGeneralView page(&window, &window, 3, QString());
+        FakeHttpServer server(FakeHttpServer::Https);
+        SensitiveData::s_s3BucketUrl = server.url("/").toString();
+        ModalResponder responder;
+        page.communityFileOperate(QByteArray(R"({"type":"open","path":"/u1/Personal/Gone.rmfx","query":"s=1"})"));
+        QTRY_VERIFY_WITH_TIMEOUT(!responder.seen().isEmpty(), 10000);
+        QVERIFY2(responder.seen().constFirst().contains(QStringLiteral("status code 404")),
+                 qPrintable(responder.seen().join('\n')));
+        QVERIFY(!CefGeneralView::s_communityBusy);
+    }
+};
+
+QTEST_MAIN(TestCloudCommunity)
+#include "test_cloud_community.moc"
