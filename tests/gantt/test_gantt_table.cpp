@@ -155,12 +155,22 @@ private slots:
         info.progressMark = 3;
         t->setTaskInfo(info);
         f.refresh();
+        const int undo = f.undoCount();
+        const QString quarter = JXMarkSheet::getInstance().groupAt(1)->markAt(2)->name;
         f.item(t)->setText(GtTreeWidget::Progress, text);
         QCOMPARE(t->taskInfo().progress, progress);
         QCOMPARE(t->taskInfo().progressMark, mark);
         QCOMPARE(f.row(t)->progress, progress);
-        QCOMPARE(t->findMark("progress", JXMarkSheet::getInstance().groupAt(1)->markAt(2)->name) != nullptr,
-                 mark == 3);
+        QCOMPARE(t->findMark("progress", quarter) != nullptr, mark == 3);
+        // The mark and the typed value are one undo step.
+        QCOMPARE(f.undoCount(), undo + 1);
+        const JXTaskInfo edited = t->taskInfo();
+        QVERIFY(f.doc->actionManager()->undo());
+        QCOMPARE(t->taskInfo(), info);
+        QVERIFY(t->findMark("progress", quarter));
+        QVERIFY(f.doc->actionManager()->redo());
+        QCOMPARE(t->taskInfo(), edited);
+        QCOMPARE(t->findMark("progress", quarter) != nullptr, mark == 3);
     }
 
     void indexOfPercent_data()
@@ -307,15 +317,27 @@ private slots:
         f.press(t, GtTreeWidget::Priority);
         QVERIFY(f.table->priorityBox()->isVisible());
         QCOMPARE(f.table->priorityBox()->itemText(0), QStringLiteral("None"));
+        const QString second = JXMarkSheet::getInstance().groupAt(0)->markAt(1)->name;
+        const int undo = f.undoCount();
         f.table->priorityBox()->setCurrentIndex(2);
         emit f.table->priorityBox()->activated(2);
         QCOMPARE(t->taskInfo().priority, 2);
-        QVERIFY(t->findMark("priority", JXMarkSheet::getInstance().groupAt(0)->markAt(1)->name));
+        QVERIFY(t->findMark("priority", second));
         QVERIFY(!f.item(t)->icon(GtTreeWidget::Priority).isNull());
+        QCOMPARE(f.undoCount(), undo + 1);
         emit f.table->priorityBox()->activated(0);
         QCOMPARE(t->taskInfo().priority, 0);
-        QVERIFY(!t->findMark("priority", JXMarkSheet::getInstance().groupAt(0)->markAt(1)->name));
+        QVERIFY(!t->findMark("priority", second));
         QVERIFY(f.item(t)->icon(GtTreeWidget::Priority).isNull());
+        QCOMPARE(f.undoCount(), undo + 2);
+        // Each choice undoes as one step, mark and task together.
+        QVERIFY(f.doc->actionManager()->undo());
+        QCOMPARE(t->taskInfo().priority, 2);
+        QVERIFY(t->findMark("priority", second));
+        QVERIFY(f.doc->actionManager()->undo());
+        QCOMPARE(t->taskInfo().priority, 0);
+        QVERIFY(!t->findMark("priority", second));
+        QCOMPARE(f.undoCount(), undo);
     }
 
     void resources()
