@@ -131,6 +131,8 @@ void GanttGraphicsView::refreshTaskRows(const QVector<JXMMShape*>& topics)
         GanttBatch batch(m_model);
         for (GanttTaskRow* r : qAsConst(rows))
             r->readTopic();
+        // Pushes start successors at the bars' new ends.
+        m_model->relayout();
         for (GanttTaskRow* r : qAsConst(rows)) {
             for (uint id : r->successorIds)
                 m_model->pushSuccessor(r, m_model->rowByTopicId(id));

@@ -342,6 +342,10 @@ void GtTreeWidget::applyThemeStyle(const QString& baseStyle)
               .arg(folder);
     style += QStringLiteral("QTreeView::item {border: 1px solid") + border
         + QStringLiteral(";border-left-color: transparent;border-top-color: transparent;}");
+    // The current row in the chart's band colour (an item rule alone draws
+    // selected text in the highlight's text colour on a plain background).
+    style += dark ? QStringLiteral("QTreeView::item:selected {background-color: rgb(46, 47, 48); color: #e4e4e4;}")
+                  : QStringLiteral("QTreeView::item:selected {background-color: rgb(200, 201, 213); color: rgb(30, 30, 30);}");
     setStyleSheet(style);
     horizontalScrollBar()->setStyleSheet(scrollBarStyleSheet(ScrollBarStyleParams(19)));
 }

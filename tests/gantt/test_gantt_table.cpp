@@ -253,6 +253,11 @@ private slots:
                                            << QDateTime(kMonday.addDays(2), QTime(8, 0));
         QTest::newRow("workday 0") << 4 << QDateTime(kMonday, QTime(8, 0)) << 0.0
                                    << QDateTime(kMonday, QTime(8, 0));
+        // The last working day, not the weekend after it.
+        QTest::newRow("5 workdays end on Friday") << 4 << QDateTime(kMonday, QTime(0, 0)) << 5.0
+                                                  << QDateTime(kMonday.addDays(4), QTime(0, 0));
+        QTest::newRow("6 workdays end on Monday") << 4 << QDateTime(kMonday, QTime(0, 0)) << 6.0
+                                                  << QDateTime(kMonday.addDays(7), QTime(0, 0));
     }
     void calcFinish()
     {

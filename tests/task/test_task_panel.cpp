@@ -237,6 +237,8 @@ private slots:
         QTest::newRow("zero makes a milestone") << 4 << 0.0 << 0.0 << true << 1u;
         QTest::newRow("workday keeps its fraction") << 4 << 2.3 << 2.3 << false << uint(86400 * 2 + 0.3 * 86400);
         QTest::newRow("three workdays") << 4 << 3.0 << 3.0 << false << 3u * 86400;
+        QTest::newRow("five workdays end on Friday") << 4 << 5.0 << 5.0 << false << 5u * 86400;
+        QTest::newRow("six workdays skip the weekend") << 4 << 6.0 << 6.0 << false << 8u * 86400;
         QTest::newRow("minute rounds up") << 6 << 2.3 << 3.0 << false << 0u;
         QTest::newRow("week beyond its limit") << 3 << 4000.0 << 3428.0 << false << 0u;
     }
@@ -391,7 +393,10 @@ private slots:
         const QStringList updated = shownTasks(chart);
         QVERIFY(updated != before);
         if (onLinked && edit != EditProgress)
-            QVERIFY2(b->taskInfo().start >= a->taskInfo().finish, "the linked task follows");
+            QVERIFY2(b->taskInfo().start >= a->taskInfo().finish,
+                     qPrintable(QStringLiteral("the linked task follows: %1 < %2")
+                                    .arg(QDateTime::fromSecsSinceEpoch(b->taskInfo().start).toString(Qt::ISODate),
+                                         QDateTime::fromSecsSinceEpoch(a->taskInfo().finish).toString(Qt::ISODate))));
         s_ganttRefreshEnabled = true;
         chart->refreshGantt();
         QCOMPARE(updated, shownTasks(chart));
