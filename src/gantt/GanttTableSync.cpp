@@ -208,8 +208,9 @@ void GanttGraphicsView::updateSummaryProgress()
         r->restWidth = r->width - r->progressWidth;
     }
     if (m_table) {
+        // Only the means: a task's own cell is written by its edit ("None" leaves it empty).
         const QSignalBlocker b(m_table);
-        for (GanttTaskRow* r : m_model->rows())
+        for (GanttTaskRow* r : qAsConst(summaries))
             if (GtTreeItem* item = findTreeItem(r->topicId)) {
                 const QString text = GtTreeWidget::progressText(r->progress * 100);
                 if (item->text(GtTreeWidget::Progress) != text)

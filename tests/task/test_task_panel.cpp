@@ -402,6 +402,40 @@ private slots:
         QCOMPARE(updated, shownTasks(chart));
     }
 
+    // A mark chosen for several selected tasks rewrites each one's row in place;
+    // "None" for progress empties the Progress cells.
+    void marksOnSeveralTasksUpdateTheirRows()
+    {
+        PanelFixture f;
+        JXMMShape* a = f.topic(f.root, 2);
+        JXMMShape* b = f.topic(f.root, 3);
+        f.window.resize(1400, 900);
+        f.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+        f.window.createGanttChart();
+        GanttGraphicsView* chart = f.window.ganttGraphicsView();
+        const QList<GtTreeItem*> items = chart->treeItems();
+        f.view.selectItems({a, b}, false);
+        f.panel->updateFromSelection(true);
+        f.panel->priorityBoxChanged(2);
+        f.panel->progressBoxChanged(5);
+        QCOMPARE(chart->treeItems(), items);
+        for (JXMMShape* t : {a, b}) {
+            QCOMPARE(t->taskInfo().priority, 2);
+            QVERIFY(!chart->findTreeItem(t->id())->icon(GtTreeWidget::Priority).isNull());
+            QVERIFY(t->taskInfo().progress > 0);
+            QCOMPARE(chart->findTreeItem(t->id())->text(GtTreeWidget::Progress),
+                     GtTreeWidget::progressText(t->taskInfo().progress * 100));
+        }
+        f.panel->progressBoxChanged(0);
+        for (JXMMShape* t : {a, b}) {
+            QCOMPARE(t->taskInfo().progress, 0.0);
+            QCOMPARE(chart->findTreeItem(t->id())->text(GtTreeWidget::Progress), QString());
+        }
+        QCOMPARE(chart->treeItems(), items);
+        QCOMPARE(f.steps(), 3);
+    }
+
     void priorityAndProgress()
     {
         PanelFixture f;
