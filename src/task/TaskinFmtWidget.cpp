@@ -382,9 +382,12 @@ void TaskinFmtWidget::updateComboBoxStyle(bool priorityActive, bool othersActive
         return;
     const QString family = JXVersion::menuFont().family();
     auto style = [&](CustomComboBox* box, bool active) {
-        box->setStyleSheet(QStringLiteral("QComboBox{font-family: %1; color: %2;}")
-                               .arg(family, active ? QStringLiteral("rgb(60, 60, 60)")
-                                                   : QStringLiteral("rgb(160, 160, 160)")));
+        const QString sheet = QStringLiteral("QComboBox{font-family: %1; color: %2;}")
+                                  .arg(family, active ? QStringLiteral("rgb(60, 60, 60)")
+                                                      : QStringLiteral("rgb(160, 160, 160)"));
+        // A style sheet set again re-styles the box and its list all the same.
+        if (box->styleSheet() != sheet)
+            box->setStyleSheet(sheet);
     };
     style(m_priorityBox, priorityActive);
     style(m_durationUnitBox, othersActive);
