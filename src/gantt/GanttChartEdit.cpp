@@ -640,21 +640,12 @@ void GanttGraphicsView::applyRelease(QMouseEvent* event)
     if (m_edge && !row->summary) {
         if (m_edgeProgress) {
             const QSignalBlocker b(m_table);
-            JXTaskInfo t = row->topic ? row->topic->taskInfo() : JXTaskInfo();
+            const JXTaskInfo t = row->topic ? row->topic->taskInfo() : JXTaskInfo();
             if (!t.isEmpty() && t.progress != row->progress) {
-                m_model->pushTaskUndo();
-                const int index = GtTreeWidget::indexOfPercent(row->progress);
-                row->progressMark = index + 1;
-                t.progressMark = index + 1;
-                t.progress = row->progress;
-                row->topic->setTaskInfo(t);
+                // The cell edit rounds to a whole percent, marks the topic and records one undo step.
                 if (GtTreeItem* item = findTreeItem(row->topicId)) {
                     item->setText(GtTreeWidget::Progress, GtTreeWidget::progressText(row->progress * 100));
-                    // The cell edit marks the topic and rounds to a whole percent; the drag's
-                    // undo entry covers it.
-                    m_table->m_progressFromChart = true;
                     m_table->gtItemChanged(item, GtTreeWidget::Progress);
-                    m_table->m_progressFromChart = false;
                 }
             }
         } else {

@@ -34,6 +34,8 @@ class GanttTaskRow
 {
 public:
     GanttTaskRow(GanttChartModel* model, JXMMShape* topic);
+    // The task fields again from the topic's record (bar and tree kept).
+    void readTopic();
 
     GanttChartModel* model = nullptr;
     JXMMShape* topic = nullptr;

@@ -48,6 +48,11 @@ public:
     void refreshGantt();
     // refreshGantt when the canvas shows another page than the rows were built from.
     void refreshIfPageChanged();
+    // After task records of these topics changed outside the chart: their rows,
+    // the summaries above them and the successors they push follow, and only
+    // the table cells that differ are rewritten. A change of which topics are
+    // tasks or of a collapsed state, or another page, refills everything.
+    void refreshTaskRows(const QVector<JXMMShape*>& topics);
     void scrollToCurrentRow();
     void repaintRow(const GanttTaskRow* row);
     void updateSceneRect();

@@ -15,6 +15,7 @@
 #include "UnitUtil.h"
 
 #include <QScrollBar>
+#include <QSet>
 
 namespace {
 
@@ -103,6 +104,73 @@ void GanttGraphicsView::rebuildTaskTable()
     table->setUpdatesEnabled(true);
 }
 
+void GanttGraphicsView::refreshTaskRows(const QVector<JXMMShape*>& topics)
+{
+    if (!m_model || !s_ganttRefreshEnabled)
+        return;
+    if (!m_table || m_model->page() != m_builtPage.data()) {
+        refreshGantt();
+        return;
+    }
+    QVector<GanttTaskRow*> rows;
+    for (JXMMShape* t : topics) {
+        if (!t)
+            continue;
+        GanttTaskRow* r = m_model->rowByTopicId(t->id());
+        if (bool(r) != t->hasTask() || (r && (r->collapsed != t->taskInfo().collapsed || !findTreeItem(r->topicId)))) {
+            refreshGantt();
+            return;
+        }
+        if (r && !rows.contains(r))
+            rows.append(r);
+    }
+    if (rows.isEmpty())
+        return;
+    const bool blocked = blockSignals(true);
+    {
+        GanttBatch batch(m_model);
+        for (GanttTaskRow* r : qAsConst(rows))
+            r->readTopic();
+        // Pushes start successors at the bars' new ends.
+        m_model->relayout();
+        for (GanttTaskRow* r : qAsConst(rows)) {
+            for (uint id : r->successorIds)
+                m_model->pushSuccessor(r, m_model->rowByTopicId(id));
+            for (GanttTaskRow* a : m_model->ancestorsOf(r))
+                m_model->recomputeSummary(a, true);
+        }
+    }
+    // The steps of the whole refill that follow the rows' dates.
+    m_model->normalizeToWorkdays();
+    m_model->rebuildPredecessors();
+    m_model->computeSpan();
+    m_model->computeWidth();
+    m_model->layoutBars();
+    m_model->autoScale();
+    const double s = UnitUtil::dpiScale96();
+    if (m_model->chartWidth <= viewport()->width() + 30 * s)
+        m_model->fillView(viewport()->width(), m_model->minorUnit());
+    updateTaskDateColumns();
+    {
+        const QSignalBlocker b(m_table);
+        JXDocument* doc = m_model->document();
+        QSet<GanttTaskRow*> touched;
+        for (GanttTaskRow* r : qAsConst(rows)) {
+            touched.insert(r);
+            for (GanttTaskRow* a : m_model->ancestorsOf(r))
+                touched.insert(a);
+        }
+        for (GanttTaskRow* r : qAsConst(touched))
+            if (GtTreeItem* item = findTreeItem(r->topicId))
+                fillItem(item, r, doc, !item->parent());
+    }
+    updateSummaryProgress();
+    readScaleSettings();
+    updateSceneRect();
+    viewport()->update();
+    blockSignals(blocked);
+}
+
 void GanttGraphicsView::addChildItems(GanttTaskRow* row, GtTreeItem* parent)
 {
     m_items.append(parent);
@@ -140,8 +208,9 @@ void GanttGraphicsView::updateSummaryProgress()
         r->restWidth = r->width - r->progressWidth;
     }
     if (m_table) {
+        // Only the means: a task's own cell is written by its edit ("None" leaves it empty).
         const QSignalBlocker b(m_table);
-        for (GanttTaskRow* r : m_model->rows())
+        for (GanttTaskRow* r : qAsConst(summaries))
             if (GtTreeItem* item = findTreeItem(r->topicId)) {
                 const QString text = GtTreeWidget::progressText(r->progress * 100);
                 if (item->text(GtTreeWidget::Progress) != text)
@@ -201,6 +270,12 @@ void GanttGraphicsView::updateTaskDateColumns()
         item->setText(GtTreeWidget::Duration,
                       GtTreeWidget::durationText(
                           doc, JXTaskInfo::getDurationValue(doc, r->durationSecs, r->durationUnit), r->durationUnit));
+        // The tooltips a refill gives these cells.
+        if (!item->parent()) {
+            item->setToolTip(GtTreeWidget::Start, item->text(GtTreeWidget::Start));
+            item->setToolTip(GtTreeWidget::Finish, item->text(GtTreeWidget::Finish));
+        }
+        item->setToolTip(GtTreeWidget::Duration, item->text(GtTreeWidget::Duration));
     }
 }
 

@@ -11,9 +11,14 @@
 
 GanttTaskRow::GanttTaskRow(GanttChartModel* m, JXMMShape* t) : model(m), topic(t), topicId(t ? t->id() : 0)
 {
-    if (!t)
+    readTopic();
+}
+
+void GanttTaskRow::readTopic()
+{
+    if (!topic)
         return;
-    const JXTaskInfo info = t->taskInfo();
+    const JXTaskInfo info = topic->taskInfo();
     priority = info.priority;
     progressMark = info.progressMark;
     progress = qBound(0.0, info.progress, 1.0);

@@ -14,6 +14,7 @@
 #include "JXMarkGroup.h"
 #include "JXMarkSheet.h"
 #include "JXPage.h"
+#include "JXTool.h"
 #include "JXVersion.h"
 #include "JXView.h"
 #include "ActionManager.h"
@@ -341,6 +342,10 @@ void GtTreeWidget::applyThemeStyle(const QString& baseStyle)
               .arg(folder);
     style += QStringLiteral("QTreeView::item {border: 1px solid") + border
         + QStringLiteral(";border-left-color: transparent;border-top-color: transparent;}");
+    // The current row in the chart's band colour (an item rule alone draws
+    // selected text in the highlight's text colour on a plain background).
+    style += dark ? QStringLiteral("QTreeView::item:selected {background-color: rgb(46, 47, 48); color: #e4e4e4;}")
+                  : QStringLiteral("QTreeView::item:selected {background-color: rgb(200, 201, 213); color: rgb(30, 30, 30);}");
     setStyleSheet(style);
     horizontalScrollBar()->setStyleSheet(scrollBarStyleSheet(ScrollBarStyleParams(19)));
 }
@@ -505,8 +510,7 @@ void GtTreeWidget::applyDuration(GtTreeItem* item, GanttTaskRow* row, const QStr
 void GtTreeWidget::applyProgress(GtTreeItem* item, GanttTaskRow* row, const QString& text)
 {
     GanttGraphicsView* view = chart();
-    if (!m_progressFromChart)
-        view->model()->pushTaskUndo();
+    JXDocument* doc = document();
     const double value = qBound(0.0, readNumber(text), 100.0);
     int index = 0;
     if (!text.trimmed().isEmpty()) {
@@ -515,10 +519,12 @@ void GtTreeWidget::applyProgress(GtTreeItem* item, GanttTaskRow* row, const QStr
     }
     JXMMShape* topic = row->topic;
     JXTaskInfo task = topic->taskInfo();
-    if (task.isEmpty())
+    if (task.isEmpty() || !doc)
         return;
     const int previous = task.progressMark;
-    // The mark first: the mark sets the task's progress to its own step, the typed value follows.
+    // One undo step: the mark command's, then the typed value on top of the
+    // mark's own step.
+    UndoGroup group(doc->actionManager(), JXTool::s_localString.value(17));
     JXMarkGroup* g = JXMarkSheet::getInstance().groupAt(1);
     MdiView* c = canvas();
     if (index > 0) {
@@ -533,9 +539,12 @@ void GtTreeWidget::applyProgress(GtTreeItem* item, GanttTaskRow* row, const QStr
     task = topic->taskInfo();
     row->setProgress(value / 100);
     row->progressMark = index;
-    task.progress = value / 100;
-    task.progressMark = index;
-    topic->setTaskInfo(task);
+    if (task.progress != value / 100 || task.progressMark != index) {
+        view->model()->pushTaskUndo();
+        task.progress = value / 100;
+        task.progressMark = index;
+        topic->setTaskInfo(task);
+    }
     view->updateSummaryProgress();
 }
 
@@ -577,34 +586,39 @@ void GtTreeWidget::priorityBoxChanged(int index)
 {
     GanttGraphicsView* view = chart();
     MdiView* c = canvas();
-    if (!view || !c || m_currentTopicId < 0)
+    JXDocument* doc = document();
+    if (!view || !c || !doc || m_currentTopicId < 0)
         return;
     GtTreeItem* item = view->findTreeItem(uint(m_currentTopicId));
     GanttTaskRow* row = getTaskRow(item);
-    if (!item || !row || !row->topic || !document())
+    if (!item || !row || !row->topic)
         return;
-    view->model()->pushTaskUndo();
     const JXTaskInfo copy = row->topic->taskInfo();
     if (copy.isEmpty())
         return;
     const int previous = copy.priority;
-    row->setPriority(index);
     {
         const QSignalBlocker table(this);
         item->setIcon(Priority, index > 0 ? m_priorityBox->itemIcon(index) : QIcon());
         item->setTextAlignment(Priority, GtTreeWidget::Centred);
     }
-    if (!c->page())
-        return;
     RefreshOff refresh;
-    JXMarkGroup* g = JXMarkSheet::getInstance().groupAt(0);
-    c->selectObject(row->topic, false);
-    if (index > 0) {
-        if (JXMarkData* m = g ? g->markAt(index - 1) : nullptr)
-            c->insertMark(QStringLiteral("priority"), m->name, false);
-    } else if (JXMarkData* m = g ? g->markAt(previous - 1) : nullptr) {
-        c->removeMark(m->groupName(), m->name);
+    // One undo step: the mark command's, and the task's when the mark left
+    // the priority to set.
+    UndoGroup group(doc->actionManager(), JXTool::s_localString.value(17));
+    if (c->page()) {
+        JXMarkGroup* g = JXMarkSheet::getInstance().groupAt(0);
+        c->selectObject(row->topic, false);
+        if (index > 0) {
+            if (JXMarkData* m = g ? g->markAt(index - 1) : nullptr)
+                c->insertMark(QStringLiteral("priority"), m->name, false);
+        } else if (JXMarkData* m = g ? g->markAt(previous - 1) : nullptr) {
+            c->removeMark(m->groupName(), m->name);
+        }
     }
+    if (row->topic->taskInfo().priority != index)
+        view->model()->pushTaskUndo();
+    row->setPriority(index);
     view->viewport()->update();
 }
 

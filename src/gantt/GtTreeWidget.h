@@ -133,7 +133,5 @@ private:
     bool m_pan = false;
     double m_lastX = 0;
     double m_lastY = 0;
-    // Set while a progress drag of the chart runs the Progress cell edit (it has its own undo entry).
-    bool m_progressFromChart = false;
     friend class GanttGraphicsView;
 };

@@ -97,6 +97,10 @@ QDateTime calcFinishDateTime(JXDocument* document, const JXTaskInfo* task, QDate
         if (nDays > 17144)
             break;
     }
+    // The count may settle on a day off after the last working day: the task
+    // ends on that working day (the days off between change no count).
+    for (int i = 0; i < 7 && !JXTaskInfo::isWorkday(document, t.date().dayOfWeek() - 1) && t.addDays(-1) >= start; ++i)
+        t = t.addDays(-1);
     return t;
 }
 

@@ -382,9 +382,12 @@ void TaskinFmtWidget::updateComboBoxStyle(bool priorityActive, bool othersActive
         return;
     const QString family = JXVersion::menuFont().family();
     auto style = [&](CustomComboBox* box, bool active) {
-        box->setStyleSheet(QStringLiteral("QComboBox{font-family: %1; color: %2;}")
-                               .arg(family, active ? QStringLiteral("rgb(60, 60, 60)")
-                                                   : QStringLiteral("rgb(160, 160, 160)")));
+        const QString sheet = QStringLiteral("QComboBox{font-family: %1; color: %2;}")
+                                  .arg(family, active ? QStringLiteral("rgb(60, 60, 60)")
+                                                      : QStringLiteral("rgb(160, 160, 160)"));
+        // A style sheet set again re-styles the box and its list all the same.
+        if (box->styleSheet() != sheet)
+            box->setStyleSheet(sheet);
     };
     style(m_priorityBox, priorityActive);
     style(m_durationUnitBox, othersActive);
@@ -591,11 +594,20 @@ void TaskinFmtWidget::storeTask()
         m_shape->setTaskInfo(m_taskInfo);
 }
 
-void TaskinFmtWidget::mirrorDates()
+void TaskinFmtWidget::mirrorTasks(const QVector<JXMMShape*>& topics)
 {
-    // Without a task table the chart is rebuilt from the topics.
-    if (m_mainWindow)
-        m_mainWindow->refreshGanttView(true);
+    if (m_ganttView && m_mainWindow && m_mainWindow->isGanttShown())
+        m_ganttView->refreshTaskRows(topics);
+}
+
+// Raises a model event while the chart's own full refresh stays off: the
+// caller updates the rows it changed.
+static void raiseWithoutChartRefresh(JXView* view, int event)
+{
+    const bool enabled = s_ganttRefreshEnabled;
+    s_ganttRefreshEnabled = false;
+    view->raiseEvent(event);
+    s_ganttRefreshEnabled = enabled;
 }
 
 void TaskinFmtWidget::finishEdit(bool focus)
@@ -608,7 +620,9 @@ void TaskinFmtWidget::finishEdit(bool focus)
     if (view) {
         if (view->page())
             JXLayoutMindmap::reLayoutMindMap(view->page());
-        view->raiseEvent(JXViewEvent::TasksChanged);
+        if (m_shape)
+            mirrorTasks({m_shape});
+        raiseWithoutChartRefresh(view, JXViewEvent::TasksChanged);
         view->repaintView();
     }
     if (focus && m_mainWindow)
@@ -839,13 +853,18 @@ void TaskinFmtWidget::applyTaskMark(const QString& groupName, int index, int loa
     JXMarkGroup* group = JXMarkSheet::getInstance().groupByName(groupName);
     if (!group)
         return;
-    // The mark command is the undo step: it carries the task fields with the marks.
+    // The mark command is the undo step: it carries the task fields with the
+    // marks. The table rows of the marked topics follow, not the whole chart.
+    const bool enabled = s_ganttRefreshEnabled;
+    s_ganttRefreshEnabled = false;
     if (index > 0) {
         if (JXMarkData* mark = group->marks().value(index - 1))
             view->insertMark(group->name, mark->name, replace);
     } else if (JXMarkData* mark = group->marks().value(loaded - 1)) {
         view->removeMark(group->name, mark->name);
     }
+    s_ganttRefreshEnabled = enabled;
+    m_mainWindow->updateGanttMarkColumns(view->allMMShapesActive(), group->name);
     m_taskInfo = m_shape->taskInfo();
     m_mainWindow->setViewFocus();
 }
@@ -896,10 +915,15 @@ void TaskinFmtWidget::resourcesEditFinished()
         t->calcLayout();
     }
     JXLayoutMindmap::reLayoutMindMap(p);
-    ActionManager::addUndoAction();
-    view->raiseEvent(JXViewEvent::MarksChanged);
+    {
+        const bool enabled = s_ganttRefreshEnabled;
+        s_ganttRefreshEnabled = false;
+        ActionManager::addUndoAction();
+        s_ganttRefreshEnabled = enabled;
+    }
+    raiseWithoutChartRefresh(view, JXViewEvent::MarksChanged);
     view->repaintView();
-    mirrorDates();
+    mirrorTasks(topics);
     m_mainWindow->setViewFocus();
 }
 

@@ -113,7 +113,8 @@ private:
     JXPage* page() const;
     bool pushUndo();
     void finishEdit(bool focus);
-    void mirrorDates();
+    // The table rows and chart bars of these topics follow their task records.
+    void mirrorTasks(const QVector<JXMMShape*>& topics);
     void storeTask();
     // Selected topics that are (or are not) tasks.
     QVector<JXMMShape*> selectedTopics(bool tasks) const;

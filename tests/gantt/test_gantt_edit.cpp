@@ -159,8 +159,12 @@ private slots:
         const double p = t->taskInfo().progress * 100;
         QVERIFY(p > 20 && p < 50);
         QCOMPARE(p, double(qRound(p)));
-        QVERIFY(f.undoCount() > undo);
+        QCOMPARE(f.undoCount(), undo + 1);
         QCOMPARE(f.row(t)->progress, t->taskInfo().progress);
+        QVERIFY(t->taskInfo().progressMark > 0);
+        QVERIFY(f.doc->actionManager()->undo());
+        QCOMPARE(t->taskInfo().progress, 0.0);
+        QCOMPARE(t->taskInfo().progressMark, 0);
     }
 
     void zoomSteps_data()

@@ -155,12 +155,22 @@ private slots:
         info.progressMark = 3;
         t->setTaskInfo(info);
         f.refresh();
+        const int undo = f.undoCount();
+        const QString quarter = JXMarkSheet::getInstance().groupAt(1)->markAt(2)->name;
         f.item(t)->setText(GtTreeWidget::Progress, text);
         QCOMPARE(t->taskInfo().progress, progress);
         QCOMPARE(t->taskInfo().progressMark, mark);
         QCOMPARE(f.row(t)->progress, progress);
-        QCOMPARE(t->findMark("progress", JXMarkSheet::getInstance().groupAt(1)->markAt(2)->name) != nullptr,
-                 mark == 3);
+        QCOMPARE(t->findMark("progress", quarter) != nullptr, mark == 3);
+        // The mark and the typed value are one undo step.
+        QCOMPARE(f.undoCount(), undo + 1);
+        const JXTaskInfo edited = t->taskInfo();
+        QVERIFY(f.doc->actionManager()->undo());
+        QCOMPARE(t->taskInfo(), info);
+        QVERIFY(t->findMark("progress", quarter));
+        QVERIFY(f.doc->actionManager()->redo());
+        QCOMPARE(t->taskInfo(), edited);
+        QCOMPARE(t->findMark("progress", quarter) != nullptr, mark == 3);
     }
 
     void indexOfPercent_data()
@@ -243,6 +253,11 @@ private slots:
                                            << QDateTime(kMonday.addDays(2), QTime(8, 0));
         QTest::newRow("workday 0") << 4 << QDateTime(kMonday, QTime(8, 0)) << 0.0
                                    << QDateTime(kMonday, QTime(8, 0));
+        // The last working day, not the weekend after it.
+        QTest::newRow("5 workdays end on Friday") << 4 << QDateTime(kMonday, QTime(0, 0)) << 5.0
+                                                  << QDateTime(kMonday.addDays(4), QTime(0, 0));
+        QTest::newRow("6 workdays end on Monday") << 4 << QDateTime(kMonday, QTime(0, 0)) << 6.0
+                                                  << QDateTime(kMonday.addDays(7), QTime(0, 0));
     }
     void calcFinish()
     {
@@ -307,15 +322,27 @@ private slots:
         f.press(t, GtTreeWidget::Priority);
         QVERIFY(f.table->priorityBox()->isVisible());
         QCOMPARE(f.table->priorityBox()->itemText(0), QStringLiteral("None"));
+        const QString second = JXMarkSheet::getInstance().groupAt(0)->markAt(1)->name;
+        const int undo = f.undoCount();
         f.table->priorityBox()->setCurrentIndex(2);
         emit f.table->priorityBox()->activated(2);
         QCOMPARE(t->taskInfo().priority, 2);
-        QVERIFY(t->findMark("priority", JXMarkSheet::getInstance().groupAt(0)->markAt(1)->name));
+        QVERIFY(t->findMark("priority", second));
         QVERIFY(!f.item(t)->icon(GtTreeWidget::Priority).isNull());
+        QCOMPARE(f.undoCount(), undo + 1);
         emit f.table->priorityBox()->activated(0);
         QCOMPARE(t->taskInfo().priority, 0);
-        QVERIFY(!t->findMark("priority", JXMarkSheet::getInstance().groupAt(0)->markAt(1)->name));
+        QVERIFY(!t->findMark("priority", second));
         QVERIFY(f.item(t)->icon(GtTreeWidget::Priority).isNull());
+        QCOMPARE(f.undoCount(), undo + 2);
+        // Each choice undoes as one step, mark and task together.
+        QVERIFY(f.doc->actionManager()->undo());
+        QCOMPARE(t->taskInfo().priority, 2);
+        QVERIFY(t->findMark("priority", second));
+        QVERIFY(f.doc->actionManager()->undo());
+        QCOMPARE(t->taskInfo().priority, 0);
+        QVERIFY(!t->findMark("priority", second));
+        QCOMPARE(f.undoCount(), undo);
     }
 
     void resources()

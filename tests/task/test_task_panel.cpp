@@ -9,6 +9,8 @@
 #include "CustomDoubSpinBox.h"
 #include "CustomLineEdit.h"
 #include "GanttChartModel.h"
+#include "GanttGraphicsView.h"
+#include "GtTreeWidget.h"
 #include "JXDocument.h"
 #include "JXMMShape.h"
 #include "JXMark.h"
@@ -75,7 +77,47 @@ struct PanelFixture
     int steps() const { return doc->actionManager()->undoCount(); }
 };
 
+// What the task table and the chart show: every cell with its tooltip and
+// every bar, in table order.
+QStringList shownTasks(GanttGraphicsView* chart)
+{
+    QStringList out;
+    for (GtTreeItem* item : chart->treeItems()) {
+        QString line = QString::number(item->topicId);
+        for (int c = 0; c < 7; ++c)
+            line += QStringLiteral("|%1~%2").arg(item->text(c), item->toolTip(c));
+        line += item->icon(GtTreeWidget::Priority).isNull() ? QStringLiteral("|-") : QStringLiteral("|icon");
+        out << line;
+    }
+    const GanttChartModel* m = chart->model();
+    out << QStringLiteral("chart %1 %2 %3").arg(m->chartStart).arg(m->chartEnd).arg(m->chartWidth);
+    for (const GanttTaskRow* r : m->rows()) {
+        QStringList links;
+        for (uint id : r->successorIds)
+            links << QString::number(id);
+        out << QStringLiteral("row %1 %2-%3 %4 u%5 p%6/%7 pr%8 m%9 x%10-%11 y%12 ->%13")
+                   .arg(r->topicId)
+                   .arg(r->start)
+                   .arg(r->finish)
+                   .arg(r->durationSecs)
+                   .arg(r->durationUnit)
+                   .arg(r->progress)
+                   .arg(r->progressMark)
+                   .arg(r->priority)
+                   .arg(r->milestone)
+                   .arg(r->leftX)
+                   .arg(r->rightX)
+                   .arg(r->topY)
+                   .arg(links.join(QLatin1Char(',')));
+    }
+    return out;
+}
+
+enum PanelEdit { EditDuration, EditMilestone, EditStart, EditFinish, EditUnit, EditPriority, EditProgress, EditResources };
+
 } // namespace
+
+Q_DECLARE_METATYPE(PanelEdit)
 
 class TestTaskPanel : public QObject
 {
@@ -195,6 +237,8 @@ private slots:
         QTest::newRow("zero makes a milestone") << 4 << 0.0 << 0.0 << true << 1u;
         QTest::newRow("workday keeps its fraction") << 4 << 2.3 << 2.3 << false << uint(86400 * 2 + 0.3 * 86400);
         QTest::newRow("three workdays") << 4 << 3.0 << 3.0 << false << 3u * 86400;
+        QTest::newRow("five workdays end on Friday") << 4 << 5.0 << 5.0 << false << 5u * 86400;
+        QTest::newRow("six workdays skip the weekend") << 4 << 6.0 << 6.0 << false << 8u * 86400;
         QTest::newRow("minute rounds up") << 6 << 2.3 << 3.0 << false << 0u;
         QTest::newRow("week beyond its limit") << 3 << 4000.0 << 3428.0 << false << 0u;
     }
@@ -285,6 +329,110 @@ private slots:
         QCOMPARE(t->taskInfo().start, at(kMonday.addDays(4)));
         QCOMPARE(t->taskInfo().finish, at(kMonday.addDays(5)));
         QCOMPARE(f.panel->durationEdit()->value(), 1.0);
+        QCOMPARE(f.steps(), 3);
+    }
+
+    // A panel edit rewrites the rows it changed (and those it pushed and the
+    // summaries above) in place: the table keeps its items and shows what a
+    // whole refill shows.
+    void editUpdatesItsRowsOnly_data()
+    {
+        QTest::addColumn<PanelEdit>("edit");
+        QTest::addColumn<bool>("onLinked");
+        QTest::newRow("longer duration pushes the linked task") << EditDuration << true;
+        QTest::newRow("duration 0 makes a milestone") << EditMilestone << false;
+        QTest::newRow("start moved") << EditStart << false;
+        QTest::newRow("finish moved past the linked task") << EditFinish << true;
+        QTest::newRow("unit changed") << EditUnit << true;
+        QTest::newRow("priority") << EditPriority << false;
+        QTest::newRow("progress of a child") << EditProgress << true;
+        QTest::newRow("resources") << EditResources << false;
+    }
+    void editUpdatesItsRowsOnly()
+    {
+        QFETCH(PanelEdit, edit);
+        QFETCH(bool, onLinked);
+        PanelFixture f;
+        JXMMShape* summary = f.topic(f.root, 4);
+        JXMMShape* a = f.topic(summary, 2);
+        JXMMShape* b = f.topic(summary, 2);
+        JXMMShape* other = f.topic(f.root, 3);
+        JXTaskInfo later = b->taskInfo();
+        later.start = at(kMonday.addDays(2));
+        later.finish = at(kMonday.addDays(4));
+        b->setTaskInfo(later);
+        JXTaskInfo link = a->taskInfo();
+        link.successors << b->id();
+        a->setTaskInfo(link);
+        f.window.resize(1400, 900);
+        f.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+        f.window.createGanttChart();
+        GanttGraphicsView* chart = f.window.ganttGraphicsView();
+        QVERIFY(f.window.isGanttShown());
+        QCOMPARE(chart->treeItems().size(), 4);
+        const QList<GtTreeItem*> items = chart->treeItems();
+        const QStringList before = shownTasks(chart);
+        JXMMShape* edited = onLinked ? a : other;
+        f.select(edited);
+        switch (edit) {
+        case EditDuration: f.panel->durationEditChanged(5); break;
+        case EditMilestone: f.panel->durationEditChanged(0); break;
+        case EditStart: f.panel->startDateEditChanged(kMonday.addDays(7)); break;
+        case EditFinish: f.panel->finishDateEditChanged(kMonday.addDays(3)); break;
+        case EditUnit: f.panel->durationUnitBox()->setCurrentIndex(3); break;
+        case EditPriority: f.panel->priorityBoxChanged(3); break;
+        case EditProgress: f.panel->progressBoxChanged(5); break;
+        case EditResources:
+            f.panel->resourcesEdit()->setText(QStringLiteral("Ann"));
+            f.panel->resourcesEditFinished();
+            break;
+        }
+        QCOMPARE(f.steps(), 1);
+        QCOMPARE(chart->treeItems(), items);
+        const QStringList updated = shownTasks(chart);
+        QVERIFY(updated != before);
+        if (onLinked && edit != EditProgress)
+            QVERIFY2(b->taskInfo().start >= a->taskInfo().finish,
+                     qPrintable(QStringLiteral("the linked task follows: %1 < %2")
+                                    .arg(QDateTime::fromSecsSinceEpoch(b->taskInfo().start).toString(Qt::ISODate),
+                                         QDateTime::fromSecsSinceEpoch(a->taskInfo().finish).toString(Qt::ISODate))));
+        s_ganttRefreshEnabled = true;
+        chart->refreshGantt();
+        QCOMPARE(updated, shownTasks(chart));
+    }
+
+    // A mark chosen for several selected tasks rewrites each one's row in place;
+    // "None" for progress empties the Progress cells.
+    void marksOnSeveralTasksUpdateTheirRows()
+    {
+        PanelFixture f;
+        JXMMShape* a = f.topic(f.root, 2);
+        JXMMShape* b = f.topic(f.root, 3);
+        f.window.resize(1400, 900);
+        f.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+        f.window.createGanttChart();
+        GanttGraphicsView* chart = f.window.ganttGraphicsView();
+        const QList<GtTreeItem*> items = chart->treeItems();
+        f.view.selectItems({a, b}, false);
+        f.panel->updateFromSelection(true);
+        f.panel->priorityBoxChanged(2);
+        f.panel->progressBoxChanged(5);
+        QCOMPARE(chart->treeItems(), items);
+        for (JXMMShape* t : {a, b}) {
+            QCOMPARE(t->taskInfo().priority, 2);
+            QVERIFY(!chart->findTreeItem(t->id())->icon(GtTreeWidget::Priority).isNull());
+            QVERIFY(t->taskInfo().progress > 0);
+            QCOMPARE(chart->findTreeItem(t->id())->text(GtTreeWidget::Progress),
+                     GtTreeWidget::progressText(t->taskInfo().progress * 100));
+        }
+        f.panel->progressBoxChanged(0);
+        for (JXMMShape* t : {a, b}) {
+            QCOMPARE(t->taskInfo().progress, 0.0);
+            QCOMPARE(chart->findTreeItem(t->id())->text(GtTreeWidget::Progress), QString());
+        }
+        QCOMPARE(chart->treeItems(), items);
         QCOMPARE(f.steps(), 3);
     }
 

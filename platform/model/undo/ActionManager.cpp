@@ -1,4 +1,5 @@
 #include "ActionManager.h"
+#include "CompoundAction.h"
 #include "LayoutAction.h"
 #include "TextTypingAction.h"
 #include "JXOpeAction.h"
@@ -23,6 +24,7 @@ ActionManager::~ActionManager()
 
 void ActionManager::clear()
 {
+    m_group.reset();
     // newest first: a step may hold objects an older step refers to
     while (!m_redo.empty())
         m_redo.pop_front();
@@ -45,8 +47,9 @@ void ActionManager::trim()
 void ActionManager::notifyAfter(JXOpeAction* action, bool byUndo)
 {
     m_doc->setModified(true, byUndo);
-    if (action && action->contentEvent() >= 0)
-        m_doc->raiseEvent(action->contentEvent());
+    if (action)
+        for (int e : action->contentEvents())
+            m_doc->raiseEvent(e);
     m_doc->raiseEvent(JXViewEvent::UndoStateChanged, 0, 0);
     if (byUndo) {
         if (action && action->changesSelection())
@@ -62,11 +65,55 @@ void ActionManager::addUndoAction(JXOpeAction* action, bool clearRedo)
     if (!action)
         return;
     action->setDocument(m_doc);
-    m_undo.emplace_back(action);
+    if (m_groupDepth > 0) {
+        if (!m_group) {
+            m_group = std::make_unique<CompoundAction>(m_groupName);
+            m_group->setDocument(m_doc);
+        }
+        m_group->append(action);
+    } else {
+        m_undo.emplace_back(action);
+    }
     if (clearRedo)
         m_redo.clear();
     trim();
     notifyAfter(action, false);
+}
+
+void ActionManager::beginGroup(const QString& name)
+{
+    if (m_groupDepth++ == 0)
+        m_groupName = name;
+}
+
+void ActionManager::endGroup()
+{
+    if (m_groupDepth <= 0)
+        return;
+    if (--m_groupDepth == 0)
+        closeGroup();
+}
+
+void ActionManager::closeGroup()
+{
+    std::unique_ptr<CompoundAction> group = std::move(m_group);
+    if (!group)
+        return;
+    if (std::unique_ptr<JXOpeAction> only = group->takeOnly())
+        m_undo.push_back(std::move(only));
+    else
+        m_undo.push_back(std::move(group));
+    trim();
+    m_doc->raiseEvent(JXViewEvent::UndoStateChanged, 0, 0);
+}
+
+void ActionManager::closeOpenGroup()
+{
+    if (m_groupDepth <= 0)
+        return;
+    RuningLog::errorLog(QStringLiteral("undo group still open: ") + m_groupName);
+    m_groupDepth = 0;
+    closeGroup();
 }
 
 static bool editsEditedText(JXOpeAction* a, JXView* v)
@@ -77,6 +124,7 @@ static bool editsEditedText(JXOpeAction* a, JXView* v)
 
 bool ActionManager::undo(int n)
 {
+    closeOpenGroup();
     if (m_undo.empty() || n <= 0)
         return false;
     // Typing steps of the text being edited undo inside the edit.
@@ -101,6 +149,7 @@ bool ActionManager::undo(int n)
 
 bool ActionManager::redo(int n)
 {
+    closeOpenGroup();
     if (m_redo.empty() || n <= 0)
         return false;
     if (JXView* v = m_doc->view())

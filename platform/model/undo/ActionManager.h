@@ -18,6 +18,7 @@ class JXText;
 class JXItem;
 class JXOpeAction;
 class LayoutAction;
+class CompoundAction;
 
 class ActionManager
 {
@@ -38,6 +39,12 @@ public:
     QStringList redoActionNames() const;
     void clear();
     int undoLevels() const;
+    // The steps recorded from beginGroup to the matching endGroup are kept
+    // as one step (nested pairs belong to the outermost one). An empty
+    // group records nothing, a group of one step that step.
+    void beginGroup(const QString& name = QString());
+    void endGroup();
+    bool inGroup() const { return m_groupDepth > 0; }
     bool isRestoring() const { return m_restoring; }
     // Folds the typing steps into text made after step number `after`
     // (TextTypingAction::serial) that lie on top of the history into the
@@ -70,9 +77,35 @@ public:
 private:
     void notifyAfter(JXOpeAction* action, bool byUndo);
     void trim();
+    void closeGroup();
+    void closeOpenGroup();
 
     JXDocument* m_doc;
     std::deque<std::unique_ptr<JXOpeAction>> m_undo;   // back = most recent
     std::deque<std::unique_ptr<JXOpeAction>> m_redo;
     bool m_restoring = false;
+    std::unique_ptr<CompoundAction> m_group;
+    QString m_groupName;
+    int m_groupDepth = 0;
+};
+
+// beginGroup for the lifetime of the guard.
+class UndoGroup
+{
+public:
+    explicit UndoGroup(ActionManager* manager, const QString& name = QString()) : m_manager(manager)
+    {
+        if (m_manager)
+            m_manager->beginGroup(name);
+    }
+    ~UndoGroup()
+    {
+        if (m_manager)
+            m_manager->endGroup();
+    }
+    UndoGroup(const UndoGroup&) = delete;
+    UndoGroup& operator=(const UndoGroup&) = delete;
+
+private:
+    ActionManager* m_manager;
 };

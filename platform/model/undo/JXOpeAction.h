@@ -1,6 +1,7 @@
 #pragma once
 // Base of undo steps.
 #include <QString>
+#include <QVector>
 #include "JXViewEvent.h"
 
 class JXDocument;
@@ -18,6 +19,12 @@ public:
     virtual bool isTypingAction() const { return false; }
     // content event raised after undo/redo (table of view events), -1 none
     virtual int contentEvent() const { return JXViewEvent::ContentChanged; }
+    // every content event of the step (a compound step has several)
+    virtual QVector<int> contentEvents() const
+    {
+        const int e = contentEvent();
+        return e >= 0 ? QVector<int>{e} : QVector<int>();
+    }
     virtual bool changesSelection() const { return true; }
     virtual bool isEmpty() const { return false; }
 

@@ -10,6 +10,7 @@
 #include "JXPage.h"
 #include "JXTextFormat.h"
 #include "PageEngine.h"
+#include "TaskAction.h"
 
 #include <QtTest>
 
@@ -30,6 +31,9 @@ private slots:
     void textFormatStepComesBackExactly();
     void layoutStepComesBackExactly_data();
     void layoutStepComesBackExactly();
+    void groupRecordsOneStep_data();
+    void groupRecordsOneStep();
+    void groupedMarkAndTaskComeBackTogether();
 };
 
 void TestModelUndo::kindComesBack_data()
@@ -265,6 +269,91 @@ void TestModelUndo::layoutStepComesBackExactly()
     QVERIFY(undo->redo(1));
     QCOMPARE(states(), after);
     QCOMPARE(f.geometry(), geometryAfter);
+}
+
+
+// Steps made inside begin/end group (given as a list of "s" steps and "(" ")"
+// nesting) become the number of undo entries expected.
+void TestModelUndo::groupRecordsOneStep_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<int>("entries");
+    QTest::addColumn<QString>("newestName");
+    QTest::newRow("empty group") << "()" << 0 << QString();
+    QTest::newRow("one step keeps its own name") << "(s)" << 1 << "step";
+    QTest::newRow("three steps") << "(sss)" << 1 << "group";
+    QTest::newRow("nested groups") << "(s(ss)s)" << 1 << "group";
+    QTest::newRow("steps around a group") << "s(ss)s" << 3 << "step";
+    QTest::newRow("two groups") << "(ss)(ss)" << 2 << "group";
+}
+
+void TestModelUndo::groupRecordsOneStep()
+{
+    QFETCH(QString, script);
+    QFETCH(int, entries);
+    QFETCH(QString, newestName);
+    MapFixture f;
+    JXMMShape* topic = f.build(1, 0).first();
+    ActionManager* am = f.doc->actionManager();
+    am->clear();
+    int n = 0;
+    for (QChar c : script) {
+        if (c == QLatin1Char('(')) {
+            am->beginGroup(QStringLiteral("group"));
+        } else if (c == QLatin1Char(')')) {
+            am->endGroup();
+        } else {
+            am->addUndoAction(new TaskAction(f.page, QStringLiteral("step")), true);
+            JXTaskInfo info = topic->taskInfo();
+            info.priority = ++n;
+            topic->setTaskInfo(info);
+        }
+    }
+    QVERIFY(!am->inGroup());
+    QCOMPARE(am->undoCount(), entries);
+    QCOMPARE(am->undoActionNames().value(0), newestName);
+    // Undoing every entry goes back to before the first step, redoing to after the last.
+    while (am->canUndo())
+        QVERIFY(am->undo(1));
+    QVERIFY(topic->taskInfo().isEmpty());
+    while (am->canRedo())
+        QVERIFY(am->redo(1));
+    QCOMPARE(topic->taskInfo().priority, n);
+}
+
+// A progress mark put on by the mark command, then a task change made after
+// it: one entry that undoes both and redoes both.
+void TestModelUndo::groupedMarkAndTaskComeBackTogether()
+{
+    MapFixture f;
+    JXMMShape* topic = f.build(1, 0).first();
+    JXTaskInfo info;
+    info.isTask = true;
+    info.start = 1700000000;
+    info.finish = 1700086400;
+    topic->setTaskInfo(info);
+    ActionManager* am = f.doc->actionManager();
+    am->clear();
+    f.view.selectObject(topic, false);
+    {
+        UndoGroup group(am, QStringLiteral("Task"));
+        QVERIFY(f.view.insertMark(QStringLiteral("progress"), QStringLiteral("3"), true));
+        QVERIFY(topic->findMark(QStringLiteral("progress"), QStringLiteral("3")));
+        am->addUndoAction(new TaskAction(f.page, QStringLiteral("Task")), true);
+        JXTaskInfo typed = topic->taskInfo();
+        typed.progress = 0.45;
+        topic->setTaskInfo(typed);
+    }
+    QCOMPARE(am->undoCount(), 1);
+    const JXTaskInfo after = topic->taskInfo();
+    QVERIFY(am->undo(1));
+    QVERIFY(!topic->findMark(QStringLiteral("progress"), QStringLiteral("3")));
+    QVERIFY(topic->taskInfo() == info);
+    QVERIFY(!am->canUndo());
+    QVERIFY(am->redo(1));
+    QVERIFY(topic->findMark(QStringLiteral("progress"), QStringLiteral("3")));
+    QVERIFY(topic->taskInfo() == after);
+    QCOMPARE(topic->taskInfo().progress, 0.45);
 }
 
 QTEST_MAIN(TestModelUndo)
