@@ -164,36 +164,84 @@ QByteArray markdownLines(int lines)
     return out;
 }
 
-// A 5,000-line file from the hand-over to the page to the rows (render and rows).
+QString writeMarkdownFile(const QTemporaryDir& dir, int lines)
+{
+    const QString path = dir.filePath(QStringLiteral("big.md"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(markdownLines(lines)) < 0)
+        return {};
+    return path;
+}
+
+// One import through the dialog; the page's load end, the rows and the end in
+// ms from the start of exec. False when the page did not render the file.
+struct ImportTimes
+{
+    double loaded = 0;
+    double end = 0;
+    int rows = 0;
+};
+bool importOnce(CefMarkdownDialog& dialog, const QString& path, ImportTimes& times)
+{
+    QElapsedTimer clock;
+    const QMetaObject::Connection load = QObject::connect(dialog.view(), &CefMarkdownView::loadFinished, &dialog,
+                                                          [&] { times.loaded += clock.nsecsElapsed() / 1e6; });
+    const QMetaObject::Connection rows =
+        QObject::connect(&dialog, &CefMarkdownDialog::outputHtml, &dialog,
+                         [&](QString, MdDataSheet& sheet, QString, bool) { times.rows = sheet.count(); });
+    dialog.loadMarkdownFile(path);
+    clock.start();
+    dialog.exec();
+    times.end = clock.nsecsElapsed() / 1e6;
+    QObject::disconnect(load);
+    QObject::disconnect(rows);
+    return dialog.outcome() == CefMarkdownDialog::Imported;
+}
+
+// A 5,000-line file from the hand-over to the page to the rows (render and
+// rows), each with a page of its own: the first import of a run (the first
+// iteration also starts the web engine).
 void BM_MarkdownImport(benchmark::State& state)
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("big.md"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(markdownLines(int(state.range(0)))) < 0) {
-        state.SkipWithError("cannot write the file");
-        return;
-    }
-    file.close();
+    const QString path = writeMarkdownFile(dir, int(state.range(0)));
     QWidget window;
-    int rows = 0;
+    ImportTimes times;
     for (auto _ : state) {
         CefMarkdownDialog dialog(&window, &window);
-        QObject::connect(&dialog, &CefMarkdownDialog::outputHtml, &dialog,
-                         [&rows](QString, MdDataSheet& sheet, QString, bool) { rows = sheet.count(); });
-        dialog.loadMarkdownFile(path);
-        QElapsedTimer clock;
-        clock.start();
-        dialog.exec();
-        if (dialog.outcome() != CefMarkdownDialog::Imported) {
+        if (path.isEmpty() || !importOnce(dialog, path, times)) {
             state.SkipWithError("the page did not render the file");
             break;
         }
-        state.SetIterationTime(clock.nsecsElapsed() / 1e9);
+        state.SetIterationTime(times.end / 1e3);
     }
-    state.counters["rows"] = rows;
+    state.counters["rows"] = times.rows;
+    state.counters["page_loaded_ms"] = times.loaded / qMax<double>(1, state.iterations());
 }
 BENCHMARK(BM_MarkdownImport)->Arg(5000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Later imports of the run: the window's dialog keeps its loaded page.
+void BM_MarkdownImportAgain(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString path = writeMarkdownFile(dir, int(state.range(0)));
+    QWidget window;
+    CefMarkdownDialog* dialog = CefMarkdownDialog::reusable(&window);
+    ImportTimes times;
+    if (path.isEmpty() || !importOnce(*dialog, path, times)) {
+        state.SkipWithError("the page did not render the file");
+        return;
+    }
+    for (auto _ : state) {
+        if (!importOnce(*dialog, path, times)) {
+            state.SkipWithError("the page did not render the file");
+            break;
+        }
+        state.SetIterationTime(times.end / 1e3);
+    }
+    state.counters["rows"] = times.rows;
+}
+BENCHMARK(BM_MarkdownImportAgain)->Arg(5000)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The rows alone from the page's HTML of a 5,000-line file (the program's share).
 void BM_MarkdownRows(benchmark::State& state)

@@ -321,11 +321,13 @@ bool MainWindow::importOutlineFile(const QString& path, bool markdown)
         return failed(tr("The file cannot be read."));
     QString why;
     if (CefMarkdownDialog::webEngineAvailable(&why)) {
-        CefMarkdownDialog dialog(this, this);
-        connect(&dialog, &CefMarkdownDialog::outputHtml, this, &MainWindow::importDataFromHtml);
-        dialog.loadMarkdownFile(path);
-        dialog.exec();
-        switch (dialog.outcome()) {
+        CefMarkdownDialog* dialog = CefMarkdownDialog::reusable(this);
+        const QMetaObject::Connection rows =
+            connect(dialog, &CefMarkdownDialog::outputHtml, this, &MainWindow::importDataFromHtml);
+        dialog->loadMarkdownFile(path);
+        dialog->exec();
+        disconnect(rows);
+        switch (dialog->outcome()) {
         case CefMarkdownDialog::Imported:
             return true;
         case CefMarkdownDialog::Empty:

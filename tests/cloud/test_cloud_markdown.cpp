@@ -334,6 +334,46 @@ private slots:
         view.removeDocument(doc);
     }
 
+    // The window's dialog keeps its loaded page: a second import renders at once
+    // with its own file's rows and nothing of the first.
+    void pageIsKeptForTheNextImport()
+    {
+        QString why;
+        if (!CefMarkdownDialog::webEngineAvailable(&why))
+            QSKIP(qPrintable(why));
+        QTemporaryDir dir;
+        QVERIFY(writeFile(dir, "a.md", "# First\n\n- one\n"));
+        QVERIFY(writeFile(dir, "b.md", "# Second\n\ntext\n"));
+        QWidget window;
+        CefMarkdownDialog* dialog = CefMarkdownDialog::reusable(&window);
+        QCOMPARE(CefMarkdownDialog::reusable(&window), dialog);
+        QCOMPARE(dialog->parentWidget(), &window);
+        int loads = 0;
+        connect(dialog->view(), &CefMarkdownView::loadFinished, this, [&loads] { ++loads; });
+        QStringList texts;
+        QString fileName;
+        connect(dialog, &CefMarkdownDialog::outputHtml, this, [&](QString, MdDataSheet& sheet, QString name, bool) {
+            fileName = name;
+            texts.clear();
+            for (int i = 0; i < sheet.count(); ++i)
+                texts << sheet.getAt(i)->text;
+        });
+        QVERIFY(dialog->loadMarkdownFile(dir.filePath("a.md")));
+        dialog->exec();
+        QCOMPARE(int(dialog->outcome()), int(CefMarkdownDialog::Imported));
+        QCOMPARE(texts, QStringList({"First", "one"}));
+        QVERIFY(dialog->isPageReady());
+        QVERIFY(dialog->loadMarkdownFile(dir.filePath("b.md")));
+        dialog->exec();
+        QCOMPARE(int(dialog->outcome()), int(CefMarkdownDialog::Imported));
+        QCOMPARE(texts, QStringList({"Second", "text"}));
+        QCOMPARE(fileName, dir.filePath("b.md"));
+        QCOMPARE(loads, 1);
+        // An unreadable file after a good one sends nothing of the good one.
+        QVERIFY(!dialog->loadMarkdownFile(dir.filePath("missing.md")));
+        QVERIFY(dialog->markdownText().isEmpty());
+    }
+
     void silentPageTimesOut()
     {
         QWidget placement;
