@@ -118,6 +118,9 @@ void MainWindow::runImportCommand(int kind)
     if (kind < 0 || kind >= int(std::size(kCommands)))
         return;
     DataFormat::data_event2("Import", kCommands[kind].event);
+    // The Markdown page loads while the user picks the file.
+    if (QLatin1String(kCommands[kind].suffixes) == QLatin1String("md") && CefMarkdownDialog::webEngineAvailable())
+        CefMarkdownDialog::reusable(this)->preparePage();
     const QString folder = JXFilePathManager::dialogFolder(JXDocument::s_config ? JXDocument::s_config->recentFileFolder()
                                                                                  : QString());
     const QStringList paths = QFileDialog::getOpenFileNames(this, tr("Open File"), folder, importFilter(kind));

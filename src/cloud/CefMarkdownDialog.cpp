@@ -86,11 +86,23 @@ QString CefMarkdownDialog::sendScript(const QString& text)
         .arg(QString::fromLatin1(text.toUtf8().toBase64()));
 }
 
+void CefMarkdownDialog::preparePage()
+{
+    if (!m_view || m_pageReady || m_running || isVisible())
+        return;
+    // Shown off screen, the view makes its browser; hidden again once loaded.
+    show();
+    if (!m_view->hasBrowserHost())
+        hide();
+}
+
 void CefMarkdownDialog::cefLoadFinished()
 {
     m_pageReady = true;
     if (m_running)
         sendText();
+    else
+        hide();
 }
 
 void CefMarkdownDialog::sendText()

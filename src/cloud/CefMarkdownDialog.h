@@ -21,6 +21,8 @@ public:
     static CefMarkdownDialog* reusable(QWidget* window);
     // Whether the page has loaded and takes texts at once.
     bool isPageReady() const { return m_pageReady; }
+    // Starts loading the page ahead of an import (while the user picks the file).
+    void preparePage();
 
     CefMarkdownView* view() const { return m_view; }
     bool loadMarkdownFile(QString path);

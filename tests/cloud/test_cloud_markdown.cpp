@@ -334,8 +334,8 @@ private slots:
         view.removeDocument(doc);
     }
 
-    // The window's dialog keeps its loaded page: a second import renders at once
-    // with its own file's rows and nothing of the first.
+    // The window's dialog keeps its loaded page: imports render at once, each
+    // with its own file's rows and nothing of the one before.
     void pageIsKeptForTheNextImport()
     {
         QString why;
@@ -350,6 +350,10 @@ private slots:
         QCOMPARE(dialog->parentWidget(), &window);
         int loads = 0;
         connect(dialog->view(), &CefMarkdownView::loadFinished, this, [&loads] { ++loads; });
+        // The page may load ahead of the import, off screen, and is hidden once loaded.
+        dialog->preparePage();
+        QTRY_VERIFY_WITH_TIMEOUT(dialog->isPageReady(), 30000);
+        QVERIFY(!dialog->isVisible());
         QStringList texts;
         QString fileName;
         connect(dialog, &CefMarkdownDialog::outputHtml, this, [&](QString, MdDataSheet& sheet, QString name, bool) {
