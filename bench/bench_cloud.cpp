@@ -244,10 +244,10 @@ void BM_MarkdownImportAgain(benchmark::State& state)
 BENCHMARK(BM_MarkdownImportAgain)->Arg(5000)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The rows alone from the page's HTML of a 5,000-line file (the program's share).
-void BM_MarkdownRows(benchmark::State& state)
+QString renderedHtml(int lines)
 {
     QString html;
-    for (int i = 0; i < state.range(0) / 20; ++i)
+    for (int i = 0; i < lines / 20; ++i)
         html += QStringLiteral("<h1>Section %1</h1>\n<h2>Part</h2>\n<ul>\n<li>item <strong>%1</strong> with "
                                "<a href=\"https://example.org/%1\">a link</a></li>\n<li>two</li>\n</ul>\n"
                                "<p>A paragraph with <em>emphasis</em>, <code>code</code> and "
@@ -256,6 +256,12 @@ void BM_MarkdownRows(benchmark::State& state)
                                "<table><thead><tr><th>a</th></tr></thead><tbody><tr><td>1</td></tr></tbody></table>\n"
                                "<p class=\"editormd-tex\">\\frac{a}{b}</p>\n<blockquote>\n<p>a quote</p>\n</blockquote>\n")
                     .arg(i);
+    return html;
+}
+
+void BM_MarkdownRows(benchmark::State& state)
+{
+    const QString html = renderedHtml(int(state.range(0)));
     CefMarkdownView view(nullptr, nullptr, 13, QString());
     for (auto _ : state) {
         view.cefExportToMap(html);
@@ -264,6 +270,28 @@ void BM_MarkdownRows(benchmark::State& state)
     state.counters["rows"] = view.rows().count();
 }
 BENCHMARK(BM_MarkdownRows)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+// The rows of a 5,000-line file become the new map's topics (one undo step, laid out once).
+void BM_MarkdownRowsToMap(benchmark::State& state)
+{
+    CefMarkdownView rows(nullptr, nullptr, 13, QString());
+    rows.cefExportToMap(renderedHtml(int(state.range(0))));
+    int topics = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        JXView view;
+        JXDocument* doc = view.newDocument(false, -1);
+        view.setActDocument(doc, false);
+        view.addMainIdea();
+        state.ResumeTiming();
+        topics = view.insertMarkdownData(rows.rows(), false, true, false);
+        state.PauseTiming();
+        view.removeDocument(doc);
+        state.ResumeTiming();
+    }
+    state.counters["topics"] = topics;
+}
+BENCHMARK(BM_MarkdownRowsToMap)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 // An edited formula becomes the topic's picture (one undo step each).
 void BM_FormulaPicture(benchmark::State& state)
