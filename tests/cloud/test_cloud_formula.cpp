@@ -2,6 +2,7 @@
 // files and the insertion of a formula picture on the map.
 #include <QBuffer>
 #include <QJSEngine>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include "ActionManager.h"
@@ -284,6 +285,7 @@ private slots:
         const QString folder = QCoreApplication::applicationDirPath()
                                + QStringLiteral("/Config/formula-echo-%1").arg(QCoreApplication::applicationPid());
         QVERIFY(QDir().mkpath(folder));
+        const auto removeFolder = qScopeGuard([&folder] { QDir(folder).removeRecursively(); });
         QFile page(folder + "/echo.html");
         QVERIFY(page.open(QIODevice::WriteOnly));
         page.write("<!DOCTYPE html><html><body><script>var got = null, moves = 0;"
@@ -311,7 +313,6 @@ private slots:
         QCOMPARE(result.at(1).toInt(), moves);
         QCOMPARE(CefFormulaView::editedFormulaKey(), formula + "png");
         m_dialog->hide();
-        QDir(folder).removeRecursively();
     }
 
     void badImageDataInsertsNothing()
