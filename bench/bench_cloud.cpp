@@ -220,6 +220,33 @@ void BM_MarkdownImport(benchmark::State& state)
 }
 BENCHMARK(BM_MarkdownImport)->Arg(5000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// The first import of a page loaded ahead (File > Import loads it while the
+// file is picked): a fresh page each time, timed from the file's hand-over.
+void BM_MarkdownImportPrepared(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString path = writeMarkdownFile(dir, int(state.range(0)));
+    QWidget window;
+    ImportTimes times;
+    for (auto _ : state) {
+        state.PauseTiming();
+        CefMarkdownDialog dialog(&window, &window);
+        dialog.preparePage();
+        QElapsedTimer waited;
+        waited.start();
+        while (!dialog.isPageReady() && waited.elapsed() < 30000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        state.ResumeTiming();
+        if (path.isEmpty() || !dialog.isPageReady() || !importOnce(dialog, path, times)) {
+            state.SkipWithError("the page did not render the file");
+            break;
+        }
+        state.SetIterationTime(times.end / 1e3);
+    }
+    state.counters["rows"] = times.rows;
+}
+BENCHMARK(BM_MarkdownImportPrepared)->Arg(5000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 // Later imports of the run: the window's dialog keeps its loaded page.
 void BM_MarkdownImportAgain(benchmark::State& state)
 {
