@@ -199,53 +199,41 @@ bool importOnce(CefMarkdownDialog& dialog, const QString& path, ImportTimes& tim
 }
 
 // A 5,000-line file from the hand-over to the page to the rows (render and
-// rows), each with a page of its own: the first import of a run (the first
-// iteration also starts the web engine).
+// rows), each with a page of its own. Second arg 0: the first import of a run
+// (page load included; the first iteration also starts the web engine);
+// 1: a page loaded ahead (File > Import loads it while the file is picked).
 void BM_MarkdownImport(benchmark::State& state)
 {
     QTemporaryDir dir;
     const QString path = writeMarkdownFile(dir, int(state.range(0)));
+    const bool prepared = state.range(1) != 0;
     QWidget window;
     ImportTimes times;
     for (auto _ : state) {
         CefMarkdownDialog dialog(&window, &window);
-        if (path.isEmpty() || !importOnce(dialog, path, times)) {
+        if (prepared) {
+            dialog.preparePage();
+            QElapsedTimer waited;
+            waited.start();
+            while (!dialog.isPageReady() && waited.elapsed() < 30000)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        }
+        if (path.isEmpty() || (prepared && !dialog.isPageReady()) || !importOnce(dialog, path, times)) {
             state.SkipWithError("the page did not render the file");
             break;
         }
         state.SetIterationTime(times.end / 1e3);
     }
     state.counters["rows"] = times.rows;
-    state.counters["page_loaded_ms"] = times.loaded / qMax<double>(1, state.iterations());
+    if (!prepared)
+        state.counters["page_loaded_ms"] = times.loaded / qMax<double>(1, state.iterations());
 }
-BENCHMARK(BM_MarkdownImport)->Arg(5000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
-
-// The first import of a page loaded ahead (File > Import loads it while the
-// file is picked): a fresh page each time, timed from the file's hand-over.
-void BM_MarkdownImportPrepared(benchmark::State& state)
-{
-    QTemporaryDir dir;
-    const QString path = writeMarkdownFile(dir, int(state.range(0)));
-    QWidget window;
-    ImportTimes times;
-    for (auto _ : state) {
-        state.PauseTiming();
-        CefMarkdownDialog dialog(&window, &window);
-        dialog.preparePage();
-        QElapsedTimer waited;
-        waited.start();
-        while (!dialog.isPageReady() && waited.elapsed() < 30000)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-        state.ResumeTiming();
-        if (path.isEmpty() || !dialog.isPageReady() || !importOnce(dialog, path, times)) {
-            state.SkipWithError("the page did not render the file");
-            break;
-        }
-        state.SetIterationTime(times.end / 1e3);
-    }
-    state.counters["rows"] = times.rows;
-}
-BENCHMARK(BM_MarkdownImportPrepared)->Arg(5000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MarkdownImport)
+    ->Args({5000, 0})
+    ->Args({5000, 1})
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // Later imports of the run: the window's dialog keeps its loaded page.
 void BM_MarkdownImportAgain(benchmark::State& state)
