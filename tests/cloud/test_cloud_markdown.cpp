@@ -11,7 +11,9 @@
 #include "JXPage.h"
 #include "JXText.h"
 #include "JXView.h"
+#include "MainWindow.h"
 #include "MdData.h"
+#include "TestConfigDir.h"
 
 namespace {
 
@@ -376,6 +378,23 @@ private slots:
         // An unreadable file after a good one sends nothing of the good one.
         QVERIFY(!dialog->loadMarkdownFile(dir.filePath("missing.md")));
         QVERIFY(dialog->markdownText().isEmpty());
+    }
+
+    // Dragging a Markdown file over the window starts loading the page.
+    void windowDragLoadsThePage()
+    {
+        QString why;
+        if (!CefMarkdownDialog::webEngineAvailable(&why))
+            QSKIP(qPrintable(why));
+        TestConfigDir config;
+        MainWindow window;
+        QMimeData data;
+        data.setText("file:///tmp/notes.md");
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&window, &enter);
+        QVERIFY(enter.isAccepted());
+        QTRY_VERIFY_WITH_TIMEOUT(CefMarkdownDialog::reusable(&window)->isPageReady(), 30000);
+        QVERIFY(!CefMarkdownDialog::reusable(&window)->isVisible());
     }
 
     void silentPageTimesOut()
