@@ -1,6 +1,7 @@
 #include "CefMarkdownDialog.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QEventLoop>
 #include <QFile>
 #include <QPointer>
@@ -40,12 +41,35 @@ CefMarkdownDialog::CefMarkdownDialog(QWidget* parent, QWidget* placement) : QDia
     });
 }
 
+namespace {
+
+// Drops the kept page when its window is asked to close: a hidden page must
+// not hold up the window's close, which waits for the open pages.
+class KeptPageCloser : public QObject
+{
+public:
+    KeptPageCloser(QWidget* window, CefMarkdownDialog* dialog) : QObject(window), m_dialog(dialog) {}
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Close && watched == parent() && m_dialog && !m_dialog->isRunning())
+            delete m_dialog.data();
+        return false;
+    }
+
+private:
+    QPointer<CefMarkdownDialog> m_dialog;
+};
+
+} // namespace
+
 CefMarkdownDialog* CefMarkdownDialog::reusable(QWidget* window)
 {
     static QPointer<CefMarkdownDialog> kept;
     if (!kept || kept->parentWidget() != window) {
         delete kept.data();
         kept = new CefMarkdownDialog(window, window);
+        if (window)
+            window->installEventFilter(new KeptPageCloser(window, kept));
     }
     return kept;
 }

@@ -21,6 +21,7 @@ public:
     static CefMarkdownDialog* reusable(QWidget* window);
     // Whether the page has loaded and takes texts at once.
     bool isPageReady() const { return m_pageReady; }
+    bool isRunning() const { return m_running; }
     // Starts loading the page ahead of an import (while the user picks the file).
     void preparePage();
 

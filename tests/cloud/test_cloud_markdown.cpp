@@ -4,6 +4,7 @@
 
 #include "CefMarkdownDialog.h"
 #include "CefMarkdownView.h"
+#include "CefViewHandler.h"
 #include "JXDocument.h"
 #include "JXHyperlink.h"
 #include "JXImage.h"
@@ -388,13 +389,20 @@ private slots:
             QSKIP(qPrintable(why));
         TestConfigDir config;
         MainWindow window;
+        window.show();
         QMimeData data;
         data.setText("file:///tmp/notes.md");
         QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(&window, &enter);
         QVERIFY(enter.isAccepted());
-        QTRY_VERIFY_WITH_TIMEOUT(CefMarkdownDialog::reusable(&window)->isPageReady(), 30000);
-        QVERIFY(!CefMarkdownDialog::reusable(&window)->isVisible());
+        QPointer<CefMarkdownDialog> kept = CefMarkdownDialog::reusable(&window);
+        QTRY_VERIFY_WITH_TIMEOUT(kept->isPageReady(), 30000);
+        QVERIFY(!kept->isVisible());
+        // Its hidden page does not hold up the window's close.
+        QVERIFY(CefViewHandler::openBrowserCount() > 0);
+        window.close();
+        QVERIFY(kept.isNull());
+        QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 10000);
     }
 
     void silentPageTimesOut()
