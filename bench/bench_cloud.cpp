@@ -188,42 +188,105 @@ QByteArray markdownLines(int lines)
     return out;
 }
 
-// A 5,000-line file from the hand-over to the page to the rows (render and rows).
+QString writeMarkdownFile(const QTemporaryDir& dir, int lines)
+{
+    const QString path = dir.filePath(QStringLiteral("big.md"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(markdownLines(lines)) < 0)
+        return {};
+    return path;
+}
+
+// One import through the dialog; the page's load end, the rows and the end in
+// ms from the start of exec. False when the page did not render the file.
+struct ImportTimes
+{
+    double loaded = 0;
+    double end = 0;
+    int rows = 0;
+};
+bool importOnce(CefMarkdownDialog& dialog, const QString& path, ImportTimes& times)
+{
+    QElapsedTimer clock;
+    const QMetaObject::Connection load = QObject::connect(dialog.view(), &CefMarkdownView::loadFinished, &dialog,
+                                                          [&] { times.loaded += clock.nsecsElapsed() / 1e6; });
+    const QMetaObject::Connection rows =
+        QObject::connect(&dialog, &CefMarkdownDialog::outputHtml, &dialog,
+                         [&](QString, MdDataSheet& sheet, QString, bool) { times.rows = sheet.count(); });
+    dialog.loadMarkdownFile(path);
+    clock.start();
+    dialog.exec();
+    times.end = clock.nsecsElapsed() / 1e6;
+    QObject::disconnect(load);
+    QObject::disconnect(rows);
+    return dialog.outcome() == CefMarkdownDialog::Imported;
+}
+
+// A 5,000-line file from the hand-over to the page to the rows (render and
+// rows), each with a page of its own. Second arg 0: the first import of a run
+// (page load included; the first iteration also starts the web engine);
+// 1: a page loaded ahead (File > Import loads it while the file is picked).
 void BM_MarkdownImport(benchmark::State& state)
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("big.md"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(markdownLines(int(state.range(0)))) < 0) {
-        state.SkipWithError("cannot write the file");
-        return;
-    }
-    file.close();
+    const QString path = writeMarkdownFile(dir, int(state.range(0)));
+    const bool prepared = state.range(1) != 0;
     QWidget window;
-    int rows = 0;
+    ImportTimes times;
     for (auto _ : state) {
         CefMarkdownDialog dialog(&window, &window);
-        QObject::connect(&dialog, &CefMarkdownDialog::outputHtml, &dialog,
-                         [&rows](QString, MdDataSheet& sheet, QString, bool) { rows = sheet.count(); });
-        dialog.loadMarkdownFile(path);
-        QElapsedTimer clock;
-        clock.start();
-        dialog.exec();
-        if (dialog.outcome() != CefMarkdownDialog::Imported) {
+        if (prepared) {
+            dialog.preparePage();
+            QElapsedTimer waited;
+            waited.start();
+            while (!dialog.isPageReady() && waited.elapsed() < 30000)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        }
+        if (path.isEmpty() || (prepared && !dialog.isPageReady()) || !importOnce(dialog, path, times)) {
             state.SkipWithError("the page did not render the file");
             break;
         }
-        state.SetIterationTime(clock.nsecsElapsed() / 1e9);
+        state.SetIterationTime(times.end / 1e3);
     }
-    state.counters["rows"] = rows;
+    state.counters["rows"] = times.rows;
+    if (!prepared)
+        state.counters["page_loaded_ms"] = times.loaded / qMax<double>(1, state.iterations());
 }
-BENCHMARK(BM_MarkdownImport)->Arg(5000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MarkdownImport)
+    ->Args({5000, 0})
+    ->Args({5000, 1})
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// Later imports of the run: the window's dialog keeps its loaded page.
+void BM_MarkdownImportAgain(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString path = writeMarkdownFile(dir, int(state.range(0)));
+    QWidget window;
+    CefMarkdownDialog* dialog = CefMarkdownDialog::reusable(&window);
+    ImportTimes times;
+    if (path.isEmpty() || !importOnce(*dialog, path, times)) {
+        state.SkipWithError("the page did not render the file");
+        return;
+    }
+    for (auto _ : state) {
+        if (!importOnce(*dialog, path, times)) {
+            state.SkipWithError("the page did not render the file");
+            break;
+        }
+        state.SetIterationTime(times.end / 1e3);
+    }
+    state.counters["rows"] = times.rows;
+}
+BENCHMARK(BM_MarkdownImportAgain)->Arg(5000)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The rows alone from the page's HTML of a 5,000-line file (the program's share).
-void BM_MarkdownRows(benchmark::State& state)
+QString renderedHtml(int lines)
 {
     QString html;
-    for (int i = 0; i < state.range(0) / 20; ++i)
+    for (int i = 0; i < lines / 20; ++i)
         html += QStringLiteral("<h1>Section %1</h1>\n<h2>Part</h2>\n<ul>\n<li>item <strong>%1</strong> with "
                                "<a href=\"https://example.org/%1\">a link</a></li>\n<li>two</li>\n</ul>\n"
                                "<p>A paragraph with <em>emphasis</em>, <code>code</code> and "
@@ -232,6 +295,12 @@ void BM_MarkdownRows(benchmark::State& state)
                                "<table><thead><tr><th>a</th></tr></thead><tbody><tr><td>1</td></tr></tbody></table>\n"
                                "<p class=\"editormd-tex\">\\frac{a}{b}</p>\n<blockquote>\n<p>a quote</p>\n</blockquote>\n")
                     .arg(i);
+    return html;
+}
+
+void BM_MarkdownRows(benchmark::State& state)
+{
+    const QString html = renderedHtml(int(state.range(0)));
     CefMarkdownView view(nullptr, nullptr, 13, QString());
     for (auto _ : state) {
         view.cefExportToMap(html);
@@ -240,6 +309,28 @@ void BM_MarkdownRows(benchmark::State& state)
     state.counters["rows"] = view.rows().count();
 }
 BENCHMARK(BM_MarkdownRows)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+// The rows of a 5,000-line file become the new map's topics (one undo step, laid out once).
+void BM_MarkdownRowsToMap(benchmark::State& state)
+{
+    CefMarkdownView rows(nullptr, nullptr, 13, QString());
+    rows.cefExportToMap(renderedHtml(int(state.range(0))));
+    int topics = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        JXView view;
+        JXDocument* doc = view.newDocument(false, -1);
+        view.setActDocument(doc, false);
+        view.addMainIdea();
+        state.ResumeTiming();
+        topics = view.insertMarkdownData(rows.rows(), false, true, false);
+        state.PauseTiming();
+        view.removeDocument(doc);
+        state.ResumeTiming();
+    }
+    state.counters["topics"] = topics;
+}
+BENCHMARK(BM_MarkdownRowsToMap)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 // An edited formula becomes the topic's picture (one undo step each).
 void BM_FormulaPicture(benchmark::State& state)

@@ -7,7 +7,9 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QUrl>
+#include <algorithm>
 
+#include "CefMarkdownDialog.h"
 #include "DataFormat.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
@@ -56,8 +58,16 @@ bool MainWindow::acceptsDroppedText(const QString& text)
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (event->mimeData() && acceptsDroppedText(event->mimeData()->text()))
+    const QString text = event->mimeData() ? event->mimeData()->text() : QString();
+    if (acceptsDroppedText(text)) {
         event->acceptProposedAction();
+        // The Markdown page loads while the file is dragged.
+        const QStringList lines = droppedLines(text);
+        const bool markdown = std::any_of(lines.cbegin(), lines.cend(),
+                                          [](const QString& l) { return l.endsWith(QLatin1String(".md")); });
+        if (markdown && CefMarkdownDialog::webEngineAvailable())
+            CefMarkdownDialog::reusable(this)->preparePage();
+    }
     RibbonWindow::dragEnterEvent(event);
 }
 

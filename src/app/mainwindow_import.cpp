@@ -118,6 +118,9 @@ void MainWindow::runImportCommand(int kind)
     if (kind < 0 || kind >= int(std::size(kCommands)))
         return;
     DataFormat::data_event2("Import", kCommands[kind].event);
+    // The Markdown page loads while the user picks the file.
+    if (QLatin1String(kCommands[kind].suffixes) == QLatin1String("md") && CefMarkdownDialog::webEngineAvailable())
+        CefMarkdownDialog::reusable(this)->preparePage();
     const QString folder = JXFilePathManager::dialogFolder(JXDocument::s_config ? JXDocument::s_config->recentFileFolder()
                                                                                  : QString());
     const QStringList paths = QFileDialog::getOpenFileNames(this, tr("Open File"), folder, importFilter(kind));
@@ -321,11 +324,13 @@ bool MainWindow::importOutlineFile(const QString& path, bool markdown)
         return failed(tr("The file cannot be read."));
     QString why;
     if (CefMarkdownDialog::webEngineAvailable(&why)) {
-        CefMarkdownDialog dialog(this, this);
-        connect(&dialog, &CefMarkdownDialog::outputHtml, this, &MainWindow::importDataFromHtml);
-        dialog.loadMarkdownFile(path);
-        dialog.exec();
-        switch (dialog.outcome()) {
+        CefMarkdownDialog* dialog = CefMarkdownDialog::reusable(this);
+        const QMetaObject::Connection rows =
+            connect(dialog, &CefMarkdownDialog::outputHtml, this, &MainWindow::importDataFromHtml);
+        dialog->loadMarkdownFile(path);
+        dialog->exec();
+        disconnect(rows);
+        switch (dialog->outcome()) {
         case CefMarkdownDialog::Imported:
             return true;
         case CefMarkdownDialog::Empty:

@@ -1,8 +1,10 @@
 #include "CefMarkdownDialog.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QEventLoop>
 #include <QFile>
+#include <QPointer>
 #include <QTimer>
 
 #include <unistd.h>
@@ -18,6 +20,8 @@ CefMarkdownDialog::CefMarkdownDialog(QWidget* parent, QWidget* placement) : QDia
     m_timeout->setSingleShot(true);
     m_timeout->setInterval(kDefaultTimeoutMs);
     connect(m_timeout, &QTimer::timeout, this, [this] {
+        if (!m_running)
+            return;
         RuningLog::errorLog(QStringLiteral("markdown import: the page did not answer"));
         finish(TimedOut);
     });
@@ -31,7 +35,43 @@ CefMarkdownDialog::CefMarkdownDialog(QWidget* parent, QWidget* placement) : QDia
     setAttribute(Qt::WA_ShowWithoutActivating);
     connect(m_view, &CefMarkdownView::loadFinished, this, &CefMarkdownDialog::cefLoadFinished);
     connect(m_view, &CefMarkdownView::exportHtml, this, &CefMarkdownDialog::exporToMindMap);
-    connect(m_view, &CefMarkdownView::nothingRendered, this, [this] { finish(Empty); });
+    connect(m_view, &CefMarkdownView::nothingRendered, this, [this] {
+        if (m_running)
+            finish(Empty);
+    });
+}
+
+namespace {
+
+// Drops the kept page when its window is asked to close: a hidden page must
+// not hold up the window's close, which waits for the open pages.
+class KeptPageCloser : public QObject
+{
+public:
+    KeptPageCloser(QWidget* window, CefMarkdownDialog* dialog) : QObject(window), m_dialog(dialog) {}
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Close && watched == parent() && m_dialog && !m_dialog->isRunning())
+            delete m_dialog.data();
+        return false;
+    }
+
+private:
+    QPointer<CefMarkdownDialog> m_dialog;
+};
+
+} // namespace
+
+CefMarkdownDialog* CefMarkdownDialog::reusable(QWidget* window)
+{
+    static QPointer<CefMarkdownDialog> kept;
+    if (!kept || kept->parentWidget() != window) {
+        delete kept.data();
+        kept = new CefMarkdownDialog(window, window);
+        if (window)
+            window->installEventFilter(new KeptPageCloser(window, kept));
+    }
+    return kept;
 }
 
 bool CefMarkdownDialog::webEngineAvailable(QString* why)
@@ -53,6 +93,7 @@ void CefMarkdownDialog::setTimeout(int ms)
 
 bool CefMarkdownDialog::loadMarkdownFile(QString path)
 {
+    m_text.clear();
     if (path.isEmpty() || !m_view)
         return false;
     m_view->setFileName(path);
@@ -69,19 +110,42 @@ QString CefMarkdownDialog::sendScript(const QString& text)
         .arg(QString::fromLatin1(text.toUtf8().toBase64()));
 }
 
+void CefMarkdownDialog::preparePage()
+{
+    if (!m_view || m_pageReady || m_running || isVisible())
+        return;
+    // Shown off screen, the view makes its browser; hidden again once loaded.
+    show();
+    if (!m_view->hasBrowserHost())
+        hide();
+}
+
 void CefMarkdownDialog::cefLoadFinished()
+{
+    m_pageReady = true;
+    if (m_running)
+        sendText();
+    else
+        hide();
+}
+
+void CefMarkdownDialog::sendText()
 {
     if (!m_view)
         return;
     m_view->runJavaScript(sendScript(m_text));
     m_view->runJavaScript(QStringLiteral("window.$qt.jsCallExportToMap(marked(data));"));
+    m_text.clear();
 }
 
 void CefMarkdownDialog::exporToMindMap(QString html)
 {
+    if (!m_running)
+        return;
     m_timeout->stop();
     m_outcome = Imported;
     emit outputHtml(html, m_view->rows(), m_view->fileName(), true);
+    m_view->rows().clear(true);
     reject();
 }
 
@@ -90,6 +154,11 @@ void CefMarkdownDialog::finish(Outcome outcome)
     m_timeout->stop();
     if (m_outcome == Pending)
         m_outcome = outcome;
+    // A page that did not answer is loaded afresh for the next import.
+    if (outcome == TimedOut && m_view && m_pageReady) {
+        m_pageReady = false;
+        m_view->refresh();
+    }
     reject();
 }
 
@@ -105,14 +174,18 @@ int CefMarkdownDialog::exec()
     QEventLoop loop;
     connect(this, &QDialog::finished, &loop, &QEventLoop::quit);
     setResult(QDialog::Rejected);
+    m_running = true;
     show();
     // The view makes its browser when shown; without an engine there is nothing to wait for.
     if (!m_view->hasBrowserHost()) {
         finish(NoEngine);
-        return result();
+    } else {
+        m_timeout->start();
+        if (m_pageReady)
+            sendText();
+        if (m_outcome == Pending)
+            loop.exec(QEventLoop::ExcludeUserInputEvents);
     }
-    m_timeout->start();
-    if (m_outcome == Pending)
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    m_running = false;
     return result();
 }

@@ -2,7 +2,8 @@
 // Imports a Markdown file as outline rows through the hidden Markdown page:
 // reads the file, hands it to the page once loaded and passes the rows on.
 // Never on screen and never modal (user input waits meanwhile); ends on the
-// rows, an empty render or a time-out.
+// rows, an empty render or a time-out. The window's dialog is kept with its
+// loaded page, so later imports skip loading the page and the engine's start.
 #include <QDialog>
 #include <QString>
 
@@ -16,6 +17,13 @@ class CefMarkdownDialog : public QDialog
     Q_OBJECT
 public:
     CefMarkdownDialog(QWidget* parent, QWidget* placement);
+    // The dialog kept for the window (made on first use, a child of it).
+    static CefMarkdownDialog* reusable(QWidget* window);
+    // Whether the page has loaded and takes texts at once.
+    bool isPageReady() const { return m_pageReady; }
+    bool isRunning() const { return m_running; }
+    // Starts loading the page ahead of an import (while the user picks the file).
+    void preparePage();
 
     CefMarkdownView* view() const { return m_view; }
     bool loadMarkdownFile(QString path);
@@ -42,9 +50,12 @@ public slots:
 
 private:
     void finish(Outcome outcome);
+    void sendText();
 
     CefMarkdownView* m_view = nullptr;
     QString m_text;
     QTimer* m_timeout = nullptr;
     Outcome m_outcome = Pending;
+    bool m_pageReady = false;
+    bool m_running = false;
 };

@@ -2,12 +2,14 @@
 // files and the insertion of a formula picture on the map.
 #include <QBuffer>
 #include <QJSEngine>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include "ActionManager.h"
 #include "CefBridge.h"
 #include "CefFormulaDialog.h"
 #include "CefFormulaView.h"
+#include "CefMarkdownDialog.h"
 #include "CefMarkdownView.h"
 #include "CefViewHandler.h"
 #include "JXConfig.h"
@@ -18,6 +20,9 @@
 #include "MainWindow.h"
 #include "MdiView.h"
 #include "ModalResponder.h"
+#include "NoteDialog.h"
+#include "TextEdit.h"
+#include "ThemeStyle.h"
 #include "TestConfigDir.h"
 #include "UnitUtil.h"
 
@@ -239,6 +244,75 @@ private slots:
         QCOMPARE(images.first()->formula(), QString("y^3"));
         QVERIFY(CefFormulaView::editedFormulaKey().isEmpty());
         QVERIFY(CefBridge::formulaToEdit().isEmpty());
+    }
+
+    // A formula for a note goes into the note, not onto the topic.
+    void noteOwnerGetsThePicture()
+    {
+        NoteDialog note(QString(), m_window, m_window);
+        m_dialog->setOwner(&note);
+        const int before = steps();
+        m_dialog->exportMathFormula("x^2", pngData(Qt::red), "png");
+        QVERIFY(pictures(m_root).isEmpty());
+        QCOMPARE(steps(), before);
+        QVERIFY(note.textEdit()->toHtml().contains("<img"));
+        m_dialog->setOwner(nullptr);
+    }
+
+    // On a page that echoes what it gets: the formula arrives unchanged with the
+    // kind and the topic's text colour; an empty formula is not moved to its end.
+    void formulaReachesThePage_data()
+    {
+        QTest::addColumn<QString>("formula");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("remembered");
+        QTest::addColumn<int>("moves");
+        QTest::newRow("latex") << "\\frac{a}{b} `q` ${x} $y$" << "latex" << 0 << 1;
+        QTest::newRow("mathml") << "<math><mi>\\</mi><mo>`</mo></math>" << "jxmath" << 1 << 1;
+        QTest::newRow("empty, MathML remembered") << "" << "jxmath" << 0 << 0;
+        QTest::newRow("empty, LaTeX remembered") << "" << "latex" << 1 << 0;
+    }
+    void formulaReachesThePage()
+    {
+        QFETCH(QString, formula);
+        QFETCH(QString, kind);
+        QFETCH(int, remembered);
+        QFETCH(int, moves);
+        CefFormulaView::setRememberedKind(remembered);
+        QString why;
+        if (!CefMarkdownDialog::webEngineAvailable(&why))
+            QSKIP(qPrintable(why));
+        const QString folder = QCoreApplication::applicationDirPath()
+                               + QStringLiteral("/Config/formula-echo-%1").arg(QCoreApplication::applicationPid());
+        QVERIFY(QDir().mkpath(folder));
+        const auto removeFolder = qScopeGuard([&folder] { QDir(folder).removeRecursively(); });
+        QFile page(folder + "/echo.html");
+        QVERIFY(page.open(QIODevice::WriteOnly));
+        page.write("<!DOCTYPE html><html><body><script>var got = null, moves = 0;"
+                   "var math = { $openMmlWithColor: function (f, k, c) { got = [f, k, c]; } };"
+                   "var JXMathUI = { view: { fontSize: 0, moveEnd: function () { ++moves; },"
+                   " openNewMml: function () {} } };</script></body></html>");
+        page.close();
+        CefFormulaView* view = m_dialog->view();
+        m_dialog->show();
+        QTRY_VERIFY_WITH_TIMEOUT(view->client(), 10000);
+        QSignalSpy loaded(view->client(), &CefViewHandler::cefLoadFinished);
+        view->loadUrl(QUrl::fromLocalFile(folder + "/echo.html").toString());
+        QVERIFY(loaded.wait(30000));
+        view->loadFormula(formula, "png");
+        QVariant echoed;
+        view->runJavaScript("JSON.stringify([got, moves])", [&echoed](const QVariant& v) { echoed = v; });
+        QTRY_VERIFY_WITH_TIMEOUT(echoed.isValid(), 10000);
+        const QJsonArray result = QJsonDocument::fromJson(echoed.toString().toUtf8()).array();
+        const QJsonArray got = result.at(0).toArray();
+        QCOMPARE(got.at(0).toString(), formula);
+        QCOMPARE(got.at(1).toString(), kind);
+        const QString colour = got.at(2).toString();
+        QVERIFY2(QRegularExpression("^#[0-9a-f]{6}$").match(colour).hasMatch(), qPrintable(colour));
+        QCOMPARE(colour, ThemeStyle::topicStyle(m_root).textColor.name());
+        QCOMPARE(result.at(1).toInt(), moves);
+        QCOMPARE(CefFormulaView::editedFormulaKey(), formula + "png");
+        m_dialog->hide();
     }
 
     void badImageDataInsertsNothing()

@@ -4,6 +4,7 @@
 
 #include "CefMarkdownDialog.h"
 #include "CefMarkdownView.h"
+#include "CefViewHandler.h"
 #include "JXDocument.h"
 #include "JXHyperlink.h"
 #include "JXImage.h"
@@ -11,7 +12,9 @@
 #include "JXPage.h"
 #include "JXText.h"
 #include "JXView.h"
+#include "MainWindow.h"
 #include "MdData.h"
+#include "TestConfigDir.h"
 
 namespace {
 
@@ -332,6 +335,74 @@ private slots:
             picture = picture || c->objToImage();
         QVERIFY(picture);
         view.removeDocument(doc);
+    }
+
+    // The window's dialog keeps its loaded page: imports render at once, each
+    // with its own file's rows and nothing of the one before.
+    void pageIsKeptForTheNextImport()
+    {
+        QString why;
+        if (!CefMarkdownDialog::webEngineAvailable(&why))
+            QSKIP(qPrintable(why));
+        QTemporaryDir dir;
+        QVERIFY(writeFile(dir, "a.md", "# First\n\n- one\n"));
+        QVERIFY(writeFile(dir, "b.md", "# Second\n\ntext\n"));
+        QWidget window;
+        CefMarkdownDialog* dialog = CefMarkdownDialog::reusable(&window);
+        QCOMPARE(CefMarkdownDialog::reusable(&window), dialog);
+        QCOMPARE(dialog->parentWidget(), &window);
+        int loads = 0;
+        connect(dialog->view(), &CefMarkdownView::loadFinished, this, [&loads] { ++loads; });
+        // The page may load ahead of the import, off screen, and is hidden once loaded.
+        dialog->preparePage();
+        QTRY_VERIFY_WITH_TIMEOUT(dialog->isPageReady(), 30000);
+        QVERIFY(!dialog->isVisible());
+        QStringList texts;
+        QString fileName;
+        connect(dialog, &CefMarkdownDialog::outputHtml, this, [&](QString, MdDataSheet& sheet, QString name, bool) {
+            fileName = name;
+            texts.clear();
+            for (int i = 0; i < sheet.count(); ++i)
+                texts << sheet.getAt(i)->text;
+        });
+        QVERIFY(dialog->loadMarkdownFile(dir.filePath("a.md")));
+        dialog->exec();
+        QCOMPARE(int(dialog->outcome()), int(CefMarkdownDialog::Imported));
+        QCOMPARE(texts, QStringList({"First", "one"}));
+        QVERIFY(dialog->isPageReady());
+        QVERIFY(dialog->loadMarkdownFile(dir.filePath("b.md")));
+        dialog->exec();
+        QCOMPARE(int(dialog->outcome()), int(CefMarkdownDialog::Imported));
+        QCOMPARE(texts, QStringList({"Second", "text"}));
+        QCOMPARE(fileName, dir.filePath("b.md"));
+        QCOMPARE(loads, 1);
+        // An unreadable file after a good one sends nothing of the good one.
+        QVERIFY(!dialog->loadMarkdownFile(dir.filePath("missing.md")));
+        QVERIFY(dialog->markdownText().isEmpty());
+    }
+
+    // Dragging a Markdown file over the window starts loading the page.
+    void windowDragLoadsThePage()
+    {
+        QString why;
+        if (!CefMarkdownDialog::webEngineAvailable(&why))
+            QSKIP(qPrintable(why));
+        TestConfigDir config;
+        MainWindow window;
+        window.show();
+        QMimeData data;
+        data.setText("file:///tmp/notes.md");
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&window, &enter);
+        QVERIFY(enter.isAccepted());
+        QPointer<CefMarkdownDialog> kept = CefMarkdownDialog::reusable(&window);
+        QTRY_VERIFY_WITH_TIMEOUT(kept->isPageReady(), 30000);
+        QVERIFY(!kept->isVisible());
+        // Its hidden page does not hold up the window's close.
+        QVERIFY(CefViewHandler::openBrowserCount() > 0);
+        window.close();
+        QVERIFY(kept.isNull());
+        QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 10000);
     }
 
     void silentPageTimesOut()

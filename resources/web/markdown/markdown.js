@@ -52,7 +52,8 @@
       }
     }
   ];
-  lib.marked.use({ gfm: true, extensions: extensions });
+  // Heading ids and mangled e-mail addresses are of no use to the rows.
+  lib.marked.use({ gfm: true, headerIds: false, mangle: false, extensions: extensions });
 
   function render(text) {
     var html = lib.marked.parse(String(text === undefined || text === null ? '' : text));
