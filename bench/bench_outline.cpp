@@ -80,7 +80,7 @@ void BM_OutlineTreeJson(benchmark::State& state)
     int bytes = 0;
     for (auto _ : state) {
         CefOutlineView::PictureCache cache;
-        const QByteArray json = QJsonDocument(view.treeJson(page, cache)).toJson(QJsonDocument::Compact);
+        const QByteArray json = view.treeJsonText(page, cache);
         bytes = json.size();
         benchmark::DoNotOptimize(json.constData());
     }

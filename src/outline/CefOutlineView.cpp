@@ -245,10 +245,9 @@ void CefOutlineView::cefOutlineSlot(QString callType)
         cache = parsePictureCache(in.readAll());
     in.close();
 
-    const QJsonArray tree = treeJson(page, cache);
-    if (tree.isEmpty())
+    const QByteArray json = treeJsonText(page, cache);
+    if (json.isEmpty())
         return;
-    const QString json = QString::fromUtf8(QJsonDocument(tree).toJson(QJsonDocument::Compact));
 
     removePictureCacheFile();
     QFile out(pictureCachePath());
@@ -256,7 +255,7 @@ void CefOutlineView::cefOutlineSlot(QString callType)
         out.write(serializePictureCache(cache));
     out.close();
 
-    m_lastTreeScript = treeScript(json, m_firstLoad, callType);
+    m_lastTreeScript = treeScript(QString::fromUtf8(json), m_firstLoad, callType);
     m_firstLoad = false;
     runScript(m_lastTreeScript);
 }
@@ -344,10 +343,112 @@ void CefOutlineView::cefRedo()
 
 // ---- tree JSON ------------------------------------------------------------------------
 
-QJsonArray CefOutlineView::treeJson(JXPage* page, PictureCache& cache)
+// Writes compact JSON straight into UTF-8 bytes, without a document tree.
+class OutlineJsonWriter
+{
+public:
+    explicit OutlineJsonWriter(QByteArray& out) : m_out(out) {}
+
+    void beginObject() { separate(); m_out += '{'; m_first = true; }
+    void endObject() { m_out += '}'; m_first = false; }
+    void beginArray() { separate(); m_out += '['; m_first = true; }
+    void endArray() { m_out += ']'; m_first = false; }
+    void emptyArray() { separate(); m_out += "[]"; }
+    void key(const char* name)
+    {
+        separate();
+        m_out += '"';
+        m_out += name;
+        m_out += "\":";
+        m_afterKey = true;
+    }
+    void boolean(bool b) { separate(); m_out += b ? "true" : "false"; }
+    void number(double d)
+    {
+        separate();
+        if (!std::isfinite(d))
+            m_out += "null";
+        else if (d == std::floor(d) && std::fabs(d) < 1e15)
+            m_out += QByteArray::number(qint64(d));
+        else
+            m_out += QByteArray::number(d, 'g', QLocale::FloatingPointShortest);
+    }
+    // Text that needs no escaping: base64, data URLs, colour names.
+    void ascii(const QByteArray& text)
+    {
+        separate();
+        m_out += '"';
+        m_out += text;
+        m_out += '"';
+    }
+    void base64(const QString& text) { ascii(text.toUtf8().toBase64()); }
+    void string(const QString& text)
+    {
+        separate();
+        const QByteArray utf8 = text.toUtf8();
+        m_out += '"';
+        static const char hex[] = "0123456789abcdef";
+        for (const char c : utf8) {
+            const unsigned char u = uchar(c);
+            if (u == '"' || u == '\\') {
+                m_out += '\\';
+                m_out += c;
+            } else if (u >= 0x20) {
+                m_out += c;
+            } else if (u == '\n') {
+                m_out += "\\n";
+            } else if (u == '\r') {
+                m_out += "\\r";
+            } else if (u == '\t') {
+                m_out += "\\t";
+            } else if (u == '\b') {
+                m_out += "\\b";
+            } else if (u == '\f') {
+                m_out += "\\f";
+            } else {
+                m_out += "\\u00";
+                m_out += hex[u >> 4];
+                m_out += hex[u & 15];
+            }
+        }
+        m_out += '"';
+    }
+
+private:
+    void separate()
+    {
+        if (m_afterKey)
+            m_afterKey = false;
+        else if (!m_first)
+            m_out += ',';
+        m_first = false;
+    }
+
+    QByteArray& m_out;
+    bool m_first = true;
+    bool m_afterKey = false;
+};
+
+namespace {
+
+const QRegularExpression& noteBodyPattern()
+{
+    static const QRegularExpression re(QStringLiteral("<body[^>]*>[\\s\\S]*<\\/body>"));
+    return re;
+}
+
+const QRegularExpression& textBodyPattern()
+{
+    static const QRegularExpression re(QStringLiteral("<body[^>]*>([\\s\\S]*)<\\/body>"));
+    return re;
+}
+
+} // namespace
+
+JXMMShape* CefOutlineView::treeRoot(JXPage* page, QVector<JXMMShape*>* children)
 {
     if (!page)
-        return {};
+        return nullptr;
     const QVector<JXMMShape*> top = page->topMMShapesVisible();
     JXMMShape* root = nullptr;
     for (JXMMShape* t : top)
@@ -361,153 +462,296 @@ QJsonArray CefOutlineView::treeJson(JXPage* page, PictureCache& cache)
                 root = t;
                 break;
             }
-    if (!root)
-        return {};
-    QVector<JXMMShape*> children;
-    root->mmSubLevelShapes(children, false, false, false);
+    if (!root || !children)
+        return root;
+    root->mmSubLevelShapes(*children, false, false, false);
     if (root->type() == JXKind::MainIdea)
         for (JXMMShape* t : top)
             if (t && t != root && t->type() != JXKind::MainIdea && !t->isHidden(false))
-                children.append(t);
-    QJsonObject object = topicJson(root, true, cache);
-    object.insert(QStringLiteral("subs"), subTopicsToJson(children, cache));
-    return QJsonArray{object};
+                children->append(t);
+    return root;
 }
 
-QJsonArray CefOutlineView::subTopicsToJson(const QVector<JXMMShape*>& topics, PictureCache& cache)
+QByteArray CefOutlineView::treeJsonText(JXPage* page, PictureCache& cache)
 {
-    QJsonArray out;
-    for (JXMMShape* topic : topics) {
-        if (!topic || !topic->text())
-            continue;
-        QJsonObject object = topicJson(topic, false, cache);
-        QVector<JXMMShape*> subs;
-        topic->mmSubLevelShapes(subs, false, false, false);
-        object.insert(QStringLiteral("subs"), subs.isEmpty() ? QJsonArray() : subTopicsToJson(subs, cache));
-        out.append(object);
-    }
+    QVector<JXMMShape*> children;
+    JXMMShape* root = treeRoot(page, &children);
+    if (!root)
+        return QByteArray();
+    QByteArray out;
+    out.reserve(1024 + 256 * page->objectCount());
+    OutlineJsonWriter json(out);
+    json.beginArray();
+    writeTopic(json, root, true, children, cache);
+    json.endArray();
     return out;
 }
 
-QJsonObject CefOutlineView::topicJson(JXMMShape* topic, bool root, PictureCache& cache)
+QJsonArray CefOutlineView::treeJson(JXPage* page, PictureCache& cache)
 {
-    QJsonObject o;
-    o.insert(QStringLiteral("id"), double(topic->id()));
-    JXText* text = topic->text();
+    return QJsonDocument::fromJson(treeJsonText(page, cache)).array();
+}
 
-    QString note = topic->noteHtml();
-    if (root)
-        note.remove(QLatin1Char('\n'));
-    static const QRegularExpression body(QStringLiteral("<body[^>]*>[\\s\\S]*<\\/body>"));
-    if (note.contains(QLatin1String("<body"))) {
-        const QRegularExpressionMatch noteBody = body.match(note);
-        if (noteBody.hasMatch())
-            note = noteBody.captured(0);
-    }
-    o.insert(QStringLiteral("note"), b64(embedPictures(note)));
+QByteArray CefOutlineView::subTopicsToJson(const QVector<JXMMShape*>& topics, PictureCache& cache)
+{
+    QByteArray out;
+    OutlineJsonWriter json(out);
+    writeSubTopics(json, topics, cache);
+    return out;
+}
 
-    QString html = text ? text->htmlText() : QString();
-    if (html.isEmpty() && text)
-        html = emptyTopicHtml(topic);
-    static const QRegularExpression bodyContent(QStringLiteral("<body[^>]*>([\\s\\S]*)<\\/body>"));
-    if (html.contains(QLatin1String("<body"))) {
-        const QRegularExpressionMatch textBody = bodyContent.match(html);
-        if (textBody.hasMatch())
-            html = textBody.captured(1);
+void CefOutlineView::writeSubTopics(OutlineJsonWriter& json, const QVector<JXMMShape*>& topics, PictureCache& cache)
+{
+    json.beginArray();
+    QVector<JXMMShape*> subs;
+    for (JXMMShape* topic : topics) {
+        if (!topic || !topic->text())
+            continue;
+        subs.clear();
+        topic->mmSubLevelShapes(subs, false, false, false);
+        writeTopic(json, topic, false, subs, cache);
     }
-    o.insert(QStringLiteral("text"), b64(embedPictures(html)));
-    if (text) {
-        o.insert(QStringLiteral("textColor"), text->textColor().qColor().name());
-        o.insert(QStringLiteral("textFormat"), (text->formatChangeFlags() & JXText::ChangedColor) != 0);
-        o.insert(QStringLiteral("textFamily"), text->textFormat().family());
+    json.endArray();
+}
+
+// Members in key order, as a sorting serialiser would write them.
+void CefOutlineView::writeTopic(OutlineJsonWriter& json, JXMMShape* topic, bool root, const QVector<JXMMShape*>& subs,
+                                PictureCache& cache)
+{
+    json.beginObject();
+
+    json.key("attachment");
+    if (topic->hasAttachments()) {
+        json.beginArray();
+        JXAttachmentSheet* sheet = topic->attachmentSheet();
+        for (int i = 0; i < sheet->count(); ++i)
+            if (const JXAttachment* a = sheet->getAt(i)) {
+                json.beginObject();
+                json.key("attachName");
+                json.base64(a->name);
+                json.key("attachPath");
+                json.base64(a->path);
+                json.endObject();
+            }
+        json.endArray();
+    } else {
+        json.emptyArray();
     }
 
-    QJsonArray pictures, marks, tags, cliparts;
+    // Child objects: pictures, marks, tags and clip art, in child order.
+    QVector<JXImage*> pictures;
+    QVector<JXMark*> marks;
+    QVector<JXMark*> tags;
+    QVector<JXItem*> cliparts;
     for (JXObject* child : topic->children()) {
         if (!child)
             continue;
         JXImage* image = child->objToImage();
-        if (JXMark* mark = child->objToMark()) {
-            if (mark->isTextMark()) {
-                tags.append(QJsonObject{{QStringLiteral("groupName"), mark->groupName()},
-                                        {QStringLiteral("tagName"), b64(mark->markName())}});
-            } else {
-                JXMarkData* data = mark->markData();
-                const QImage icon = data ? data->pixmap().toImage() : QImage();
-                marks.append(QJsonObject{{QStringLiteral("url"), QString::fromLatin1(pngDataUrl(icon))},
-                                         {QStringLiteral("width"), mark->displaySize().width()},
-                                         {QStringLiteral("height"), mark->displaySize().height()},
-                                         {QStringLiteral("groupName"), mark->groupName()},
-                                         {QStringLiteral("markName"), b64(mark->markName())}});
-            }
-        } else if (image && !image->isClipart()) {
-            pictures.append(QJsonObject{{QStringLiteral("id"), double(image->id())},
-                                        {QStringLiteral("url"), QString::fromLatin1(pictureUrl(image, root, cache))},
-                                        {QStringLiteral("width"), image->size().width()},
-                                        {QStringLiteral("height"), image->size().height()}});
-        } else if (JXItem* item = child->objToItem()) {
-            if (item->isClipart())
-                cliparts.append(clipartSvgBase64(item));
-        }
+        if (JXMark* mark = child->objToMark())
+            (mark->isTextMark() ? tags : marks).append(mark);
+        else if (image && !image->isClipart())
+            pictures.append(image);
+        else if (JXItem* item = child->objToItem(); item && item->isClipart())
+            cliparts.append(item);
     }
-    o.insert(QStringLiteral("pictures"), pictures);
-    o.insert(QStringLiteral("marks"), marks);
-    o.insert(QStringLiteral("tags"), tags);
-    o.insert(QStringLiteral("cliparts"), cliparts);
 
-    QJsonArray links;
+    json.key("cliparts");
+    json.beginArray();
+    for (JXItem* item : cliparts)
+        json.ascii(clipartSvgCached(item));
+    json.endArray();
+
+    json.key("comment");
+    if (topic->hasComments()) {
+        json.beginArray();
+        JXCommentSheet* sheet = topic->commentSheet();
+        for (int i = 0; i < sheet->count(); ++i)
+            if (const JXCommentInfo* c = sheet->getAt(i)) {
+                json.beginObject();
+                json.key("commentMsg");
+                json.ascii(c->text.toUtf8().toBase64().toBase64());
+                json.key("commentName");
+                json.base64(c->author);
+                json.endObject();
+            }
+        json.endArray();
+    } else {
+        json.emptyArray();
+    }
+
+    json.key("hyperLink");
     if (topic->hasHyperlinks()) {
+        json.beginArray();
         JXHyperlinkSheet* sheet = topic->hyperlinkSheet();
         const QString word = tr("Hyperlink");
         for (int i = 0; i < sheet->count(); ++i) {
             const JXHyperlink* l = sheet->getAt(i);
             if (!l)
                 continue;
-            QJsonObject lo{{QStringLiteral("hyperLinkId"), l->id},
-                           {QStringLiteral("hyperLinkType"), l->type},
-                           {QStringLiteral("hyperLinkName"), b64(l->name)},
-                           {QStringLiteral("hyperLinkDesc"), b64(l->description)},
-                           {QStringLiteral("hyperLinkAdd"), b64(l->address)},
-                           {QStringLiteral("hyperLinkSubAdd"), b64(l->subAddress)},
-                           {QStringLiteral("hyperLinkRelaAdd"), b64(l->relativePath)},
-                           {QStringLiteral("hyperLinkExInfo"), l->extraInfo}};
-            if (root)
-                lo.insert(QStringLiteral("hyperLinkIsDefault"), l->isDefault);
-            else
-                lo.insert(QStringLiteral("hyperLinkIsDefaultDesc"),
-                          !l->description.isEmpty() && l->description.startsWith(word)
-                              && l->description.lastIndexOf(word) == 0);
-            if (l->type == 1)
-                lo.insert(QStringLiteral("pageName"), pageLinkTitle(l->subAddress));
-            links.append(lo);
+            json.beginObject();
+            json.key("hyperLinkAdd");
+            json.base64(l->address);
+            json.key("hyperLinkDesc");
+            json.base64(l->description);
+            json.key("hyperLinkExInfo");
+            json.string(l->extraInfo);
+            json.key("hyperLinkId");
+            json.number(l->id);
+            if (root) {
+                json.key("hyperLinkIsDefault");
+                json.boolean(l->isDefault);
+            } else {
+                json.key("hyperLinkIsDefaultDesc");
+                json.boolean(!l->description.isEmpty() && l->description.startsWith(word)
+                             && l->description.lastIndexOf(word) == 0);
+            }
+            json.key("hyperLinkName");
+            json.base64(l->name);
+            json.key("hyperLinkRelaAdd");
+            json.base64(l->relativePath);
+            json.key("hyperLinkSubAdd");
+            json.base64(l->subAddress);
+            json.key("hyperLinkType");
+            json.number(l->type);
+            if (l->type == 1) {
+                json.key("pageName");
+                json.string(pageLinkTitle(l->subAddress));
+            }
+            json.endObject();
         }
+        json.endArray();
+    } else {
+        json.emptyArray();
     }
-    o.insert(QStringLiteral("hyperLink"), links);
 
-    QJsonArray attachments;
-    if (topic->hasAttachments()) {
-        JXAttachmentSheet* sheet = topic->attachmentSheet();
-        for (int i = 0; i < sheet->count(); ++i)
-            if (const JXAttachment* a = sheet->getAt(i))
-                attachments.append(QJsonObject{{QStringLiteral("attachName"), b64(a->name)},
-                                               {QStringLiteral("attachPath"), b64(a->path)}});
+    json.key("id");
+    json.number(topic->id());
+    if (root) {
+        json.key("isDrill");
+        json.boolean(topic->isDrilled());
     }
-    o.insert(QStringLiteral("attachment"), attachments);
+    json.key("isToggler");
+    json.boolean(topic->isCollapsed());
 
-    QJsonArray comments;
-    if (topic->hasComments()) {
-        JXCommentSheet* sheet = topic->commentSheet();
-        for (int i = 0; i < sheet->count(); ++i)
-            if (const JXCommentInfo* c = sheet->getAt(i))
-                comments.append(QJsonObject{{QStringLiteral("commentName"), b64(c->author)},
-                                            {QStringLiteral("commentMsg"), b64(b64(c->text))}});
+    json.key("marks");
+    json.beginArray();
+    for (JXMark* mark : marks) {
+        JXMarkData* data = mark->markData();
+        json.beginObject();
+        json.key("groupName");
+        json.string(mark->groupName());
+        json.key("height");
+        json.number(mark->displaySize().height());
+        json.key("markName");
+        json.base64(mark->markName());
+        json.key("url");
+        json.ascii(markIconUrl(data ? data->pixmap() : QPixmap()));
+        json.key("width");
+        json.number(mark->displaySize().width());
+        json.endObject();
     }
-    o.insert(QStringLiteral("comment"), comments);
+    json.endArray();
 
-    o.insert(QStringLiteral("isToggler"), topic->isCollapsed());
-    if (root)
-        o.insert(QStringLiteral("isDrill"), topic->isDrilled());
-    return o;
+    JXText* text = topic->text();
+    json.key("note");
+    QString note = topic->noteHtml();
+    if (note.isEmpty()) {
+        json.ascii(QByteArray());
+    } else {
+        if (root)
+            note.remove(QLatin1Char('\n'));
+        if (note.contains(QLatin1String("<body"))) {
+            const QRegularExpressionMatch noteBody = noteBodyPattern().match(note);
+            if (noteBody.hasMatch())
+                note = noteBody.captured(0);
+        }
+        json.base64(embedPictures(note));
+    }
+
+    json.key("pictures");
+    json.beginArray();
+    for (JXImage* image : pictures) {
+        json.beginObject();
+        json.key("height");
+        json.number(image->size().height());
+        json.key("id");
+        json.number(image->id());
+        json.key("url");
+        json.ascii(pictureUrl(image, root, cache));
+        json.key("width");
+        json.number(image->size().width());
+        json.endObject();
+    }
+    json.endArray();
+
+    json.key("subs");
+    if (subs.isEmpty())
+        json.emptyArray();
+    else
+        writeSubTopics(json, subs, cache);
+
+    json.key("tags");
+    json.beginArray();
+    for (JXMark* mark : tags) {
+        json.beginObject();
+        json.key("groupName");
+        json.string(mark->groupName());
+        json.key("tagName");
+        json.base64(mark->markName());
+        json.endObject();
+    }
+    json.endArray();
+
+    json.key("text");
+    QString html = text ? text->htmlText() : QString();
+    if (html.isEmpty() && text)
+        html = emptyTopicHtml(topic);
+    if (html.contains(QLatin1String("<body"))) {
+        const QRegularExpressionMatch textBody = textBodyPattern().match(html);
+        if (textBody.hasMatch())
+            html = textBody.captured(1);
+    }
+    json.base64(embedPictures(html));
+    if (text) {
+        json.key("textColor");
+        json.ascii(text->textColor().qColor().name().toLatin1());
+        json.key("textFamily");
+        json.string(text->textFormat().family());
+        json.key("textFormat");
+        json.boolean((text->formatChangeFlags() & JXText::ChangedColor) != 0);
+    }
+    json.endObject();
+}
+
+QByteArray CefOutlineView::markIconUrl(const QPixmap& icon)
+{
+    if (icon.isNull())
+        return QByteArray();
+    const qint64 key = icon.cacheKey();
+    auto it = m_markIcons.constFind(key);
+    if (it != m_markIcons.cend())
+        return it.value();
+    const QByteArray url = pngDataUrl(icon.toImage());
+    m_markIcons.insert(key, url);
+    return url;
+}
+
+QByteArray CefOutlineView::clipartSvgCached(JXItem* clipart)
+{
+    // The item's own bytes and size decide its SVG; the cache holds on to
+    // the bytes, so an equal data pointer means equal content.
+    JXImage* image = clipart->objToImage();
+    if (!image)
+        return clipartSvgBase64(clipart).toLatin1();
+    const QByteArray bytes = image->originalBytes();
+    const QSizeF size = clipart->size();
+    auto it = m_cliparts.find(clipart->id());
+    if (it != m_cliparts.end() && it->size == size && it->bytes.constData() == bytes.constData()
+        && it->bytes.size() == bytes.size())
+        return it->svg;
+    const QByteArray svg = clipartSvgBase64(clipart).toLatin1();
+    m_cliparts.insert(clipart->id(), ClipartSvg{bytes, size, svg});
+    return svg;
 }
 
 QString CefOutlineView::pictureSignature(JXImage* image) const

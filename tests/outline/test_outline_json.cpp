@@ -8,6 +8,8 @@
 
 #include "CefOutlineView.h"
 #include "JXComment.h"
+#include "JXHyperlink.h"
+#include "JXMark.h"
 #include "JXImage.h"
 #include "outline_fixture.h"
 
@@ -92,6 +94,40 @@ private slots:
         QCOMPARE(fromB64(c.value("commentName")), QStringLiteral("Ann"));
         QCOMPARE(QString::fromUtf8(QByteArray::fromBase64(fromB64(c.value("commentMsg")).toLatin1())),
                  QStringLiteral("Looks good ✓"));
+    }
+
+    // Plain members are written as JSON strings that parse back to themselves.
+    void plainMembersKeepEveryCharacter_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::newRow("template") << QStringLiteral("a`b\\c${d}$e");
+        QTest::newRow("quotes and controls") << QStringLiteral("\"q\"\n\r\t\b\f\x01\x1f end");
+        QTest::newRow("non-ASCII") << QStringLiteral("✓ é \u2028 \U0001F600");
+    }
+    void plainMembersKeepEveryCharacter()
+    {
+        QFETCH(QString, value);
+        OutlineFixture f;
+        JXMMShape* sub = f.addSub(f.root(), "Sub");
+        auto* link = new JXHyperlink;
+        link->id = 3;
+        link->type = 3;
+        link->extraInfo = value;
+        sub->hyperlinkSheet()->append(link);
+        JXMark* tag = sub->addMark(value, "tag");
+        QVERIFY(tag);
+        CefOutlineView v(nullptr, &f.window, 17, QString());
+        CefOutlineView::PictureCache cache;
+        const QByteArray text = v.treeJsonText(f.page(), cache);
+        QJsonParseError error;
+        const QJsonDocument doc = QJsonDocument::fromJson(text, &error);
+        QCOMPARE(error.error, QJsonParseError::NoError);
+        const QJsonObject o = doc.array().first().toObject().value("subs").toArray().first().toObject();
+        QCOMPARE(o.value("hyperLink").toArray().first().toObject().value("hyperLinkExInfo").toString(), value);
+        const QJsonArray marks = o.value(tag->isTextMark() ? "tags" : "marks").toArray();
+        QCOMPARE(marks.size(), 1);
+        QCOMPARE(marks.first().toObject().value("groupName").toString(), value);
+        QVERIFY(!text.contains('\n') && !text.contains("{ ") && !text.contains(", \"")); // compact
     }
 
     // A picture changed while the outline shows is sent again, not the cached one.
