@@ -113,6 +113,13 @@
         if (typeof p.url === 'string' && p.url.indexOf(PNG) === 0 && p.url.length > PNG.length) {
           var img = image(p.url, p.width, p.height);
           img.dataset.id = String(p.id);
+          if (p.isFormula) {
+            img.classList.add('formula');
+            if (typeof p.backColor === 'string' && /^#[0-9a-f]{6}$/i.test(p.backColor)) {
+              img.classList.add('filled');
+              img.style.backgroundColor = p.backColor;
+            }
+          }
           pics.appendChild(img);
         }
       });

@@ -24,6 +24,7 @@
 #include "JXMarkData.h"
 #include "JXMMShape.h"
 #include "JXPage.h"
+#include "JXPaint.h"
 #include "JXText.h"
 #include "JXVersion.h"
 #include "MainWindow.h"
@@ -672,10 +673,23 @@ void CefOutlineView::writeTopic(OutlineJsonWriter& json, JXMMShape* topic, bool 
     json.beginArray();
     for (JXImage* image : pictures) {
         json.beginObject();
+        // A formula is drawn in the topic's text colour for the topic's own
+        // fill: the page shows it on that fill, else it may be invisible.
+        if (image->isFormula()) {
+            const JXPaint fill = topic->getFillFormat();
+            if (fill.type() != JXPaint::None) {
+                json.key("backColor");
+                json.ascii(fill.getSolidColor().qColor().name().toLatin1());
+            }
+        }
         json.key("height");
         json.number(image->size().height());
         json.key("id");
         json.number(image->id());
+        if (image->isFormula()) {
+            json.key("isFormula");
+            json.boolean(true);
+        }
         json.key("url");
         json.ascii(pictureUrl(image, root, cache));
         json.key("width");

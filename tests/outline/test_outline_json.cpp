@@ -1,4 +1,5 @@
 // The outline's tree JSON, its picture cache, scripts and conversions.
+#include <QBuffer>
 #include <QDomDocument>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -10,6 +11,7 @@
 #include "JXComment.h"
 #include "JXHyperlink.h"
 #include "JXMark.h"
+#include "JXPaint.h"
 #include "JXImage.h"
 #include "outline_fixture.h"
 
@@ -155,6 +157,35 @@ private slots:
         blue.fill(Qt::blue);
         picture->setBitmap(blue, "png");
         QVERIFY(url() != first);
+    }
+
+    // A formula is a picture without a file: the main topic's is sent from its own bytes.
+    void formulaPictureOnTheMainTopicIsSent()
+    {
+        OutlineFixture f;
+        QImage formula(40, 16, QImage::Format_ARGB32);
+        formula.fill(Qt::transparent);
+        QPainter(&formula).fillRect(4, 4, 30, 8, Qt::black);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(formula.save(&buffer, "PNG"));
+        f.view.selectObject(f.root(), false);
+        QVERIFY(f.view.insertMathFormula("x^2", "data:image/png;base64," + QString::fromLatin1(png.toBase64()), "png", true));
+        CefOutlineView v(nullptr, &f.window, 17, QString());
+        CefOutlineView::PictureCache cache;
+        const QJsonObject root = v.treeJson(f.page(), cache).first().toObject();
+        const QJsonArray pictures = root.value("pictures").toArray();
+        QCOMPARE(pictures.size(), 1);
+        const QByteArray url = pictures.first().toObject().value("url").toString().toLatin1();
+        QVERIFY(url.startsWith("data:image/png;base64,"));
+        const QImage sent = QImage::fromData(QByteArray::fromBase64(url.mid(22)), "PNG");
+        QCOMPARE(sent.size(), formula.size());
+        // Drawn for the topic's fill, shown on it.
+        QVERIFY(pictures.first().toObject().value("isFormula").toBool());
+        const JXPaint fill = f.root()->getFillFormat();
+        QVERIFY(fill.type() != JXPaint::None);
+        QCOMPARE(pictures.first().toObject().value("backColor").toString(), fill.getSolidColor().qColor().name());
     }
 
     void pictureCacheFile_data()

@@ -1,7 +1,9 @@
 // The outline view with the web engine: scripts reach the page exactly, the
 // outline page sanitises topic HTML and makes its exports, and outline mode
 // drives the page's zoom and refreshes.
+#include <QBuffer>
 #include <QDir>
+#include <QPainter>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -15,6 +17,7 @@
 #include "CefOutlineView.h"
 #include "CefViewHandler.h"
 #include "OutlineWidget.h"
+#include "JXPaint.h"
 #include "SensitiveData.h"
 #include "outline_fixture.h"
 
@@ -182,6 +185,35 @@ private slots:
         QVERIFY(data.startsWith(start));
         if (kind == "html" || kind == "word")
             QVERIFY(data.contains("child"));
+    }
+
+    // A formula on the main topic (a picture made from the formula page's
+    // PNG, drawn in the topic's text colour) shows in the outline.
+    void formulaOnTheMainTopicIsShown()
+    {
+        OutlineFixture f;
+        QImage formula(60, 24, QImage::Format_ARGB32);
+        formula.fill(Qt::transparent);
+        QPainter(&formula).fillRect(4, 4, 50, 16, Qt::white);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(formula.save(&buffer, "PNG"));
+        f.view.selectObject(f.root(), false);
+        QVERIFY(f.view.insertMathFormula("x=2", "data:image/png;base64," + QString::fromLatin1(png.toBase64()), "png", true));
+        f.window.resize(1000, 700);
+        f.window.show();
+        f.window.turnToOutline();
+        CefOutlineView* view = f.window.outlineWidget()->outlineView();
+        QTRY_VERIFY_WITH_TIMEOUT(!view->isFirstLoad() && !view->lastTreeScript().isEmpty(), 20000);
+        QTRY_COMPARE(js(view, "document.querySelectorAll('.root .pictures img').length").toInt(), 1);
+        QTRY_VERIFY(js(view, "document.querySelector('.root .pictures img').naturalWidth").toInt() > 0);
+        QVERIFY(js(view, "document.querySelector('.root .pictures img').getBoundingClientRect().height").toDouble() > 0);
+        // White glyphs on the topic's own fill, not on the white page.
+        QCOMPARE(js(view, "document.querySelector('.root .pictures img.formula').style.backgroundColor").toString(),
+                 js(view, "(function(){var d=document.createElement('div');d.style.backgroundColor='"
+                          + f.root()->getFillFormat().getSolidColor().qColor().name() + "';return d.style.backgroundColor;})()")
+                     .toString());
     }
 
     // Outline mode in a shown window: the page loads, asks for the tree,
