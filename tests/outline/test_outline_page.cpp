@@ -90,7 +90,7 @@ private slots:
         m_folder = QCoreApplication::applicationDirPath() + QStringLiteral("/outline");
         QVERIFY(QDir().mkpath(m_folder));
         const QDir built(QCoreApplication::applicationDirPath() + "/../outline");
-        for (const char* f : {"index.html", "outline.js", "outline.css", "purify.min.js"}) {
+        for (const char* f : {"index.html", "render.js", "outline.js", "outline.css", "purify.min.js"}) {
             QFile::remove(m_folder + "/" + f);
             QVERIFY2(QFile::copy(built.filePath(f), m_folder + "/" + f), f);
             m_copied << m_folder + "/" + f;
@@ -157,6 +157,29 @@ private slots:
         QCOMPARE(js(view, "document.querySelector('.root .text p').style.color").toString(), QString("red"));
         QCOMPARE(js(view, "typeof window.hit").toString(), QString("undefined"));
         QVERIFY(js(view, "document.querySelector('.note').textContent").toString().contains("a note"));
+    }
+
+    // A large tree shows its first rows at once and fills the rest in order;
+    // a newer tree replaces one still filling.
+    void largeTreeFillsInDocumentOrder()
+    {
+        CefOutlineView* view = makeView("/index.html");
+        QVERIFY(showLoaded(view));
+        auto bigTree = [](const QString& word, int count) {
+            QJsonArray subs;
+            for (int i = 0; i < count; ++i)
+                subs.append(QJsonObject{{"id", 10 + i}, {"text", b64(QString("<p>%1 %2 &lt;b&gt;</p>").arg(word).arg(i))},
+                                        {"subs", QJsonArray()}});
+            return QString::fromUtf8(QJsonDocument(QJsonArray{QJsonObject{{"id", 1}, {"text", b64("<p>Root</p>")},
+                                                                           {"subs", subs}}})
+                                         .toJson(QJsonDocument::Compact));
+        };
+        view->runScript(CefOutlineView::treeScript(bigTree("old", 3000), true, QString()));
+        view->runScript(CefOutlineView::treeScript(bigTree("new", 4000), false, "undoSlot"));
+        QTRY_COMPARE_WITH_TIMEOUT(js(view, "document.querySelectorAll('.topic').length").toInt(), 4001, 20000);
+        QCOMPARE(js(view, "document.querySelectorAll('.topic')[1].textContent").toString(), QString("\u2022new 0 <b>"));
+        QCOMPARE(js(view, "document.querySelectorAll('.topic')[4000].textContent").toString(), QString("\u2022new 3999 <b>"));
+        QCOMPARE(js(view, "document.querySelectorAll('.text b').length").toInt(), 0);
     }
 
     void exports_data()
