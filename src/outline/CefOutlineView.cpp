@@ -1,7 +1,6 @@
 #include "CefOutlineView.h"
 
 #include <QBuffer>
-#include <QCryptographicHash>
 #include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
@@ -768,23 +767,25 @@ QByteArray CefOutlineView::clipartSvgCached(JXItem* clipart)
     return svg;
 }
 
-QString CefOutlineView::pictureSignature(JXImage* image) const
+CefOutlineView::PictureSource CefOutlineView::pictureSource(JXImage* image)
 {
-    const QByteArray bytes = image->originalBytes();
-    return QStringLiteral("%1|%2|%3|%4x%5")
-        .arg(image->imagePath())
-        .arg(bytes.size())
-        .arg(QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex()))
-        .arg(image->size().width())
-        .arg(image->size().height());
+    return PictureSource{image->originalBytes(), image->imagePath(), image->size()};
+}
+
+bool CefOutlineView::PictureSource::operator==(const PictureSource& o) const
+{
+    // The cache holds on to the bytes, so the same data pointer means the same content.
+    return bytes.constData() == o.bytes.constData() && bytes.size() == o.bytes.size() && path == o.path
+           && size == o.size;
 }
 
 QByteArray CefOutlineView::pictureUrl(JXImage* image, bool root, PictureCache& cache)
 {
     const int id = int(image->id());
-    const QString signature = pictureSignature(image);
+    const PictureSource signature = pictureSource(image);
     // A picture replaced or resized since it was cached is made again.
-    if (cache.contains(id) && m_pictureSignatures.value(id) == signature)
+    const auto known = m_pictureSignatures.constFind(id);
+    if (cache.contains(id) && known != m_pictureSignatures.cend() && known.value() == signature)
         return cache.value(id);
 
     QImage picture;

@@ -109,14 +109,22 @@ private:
     QByteArray markIconUrl(const QPixmap& icon);
     QByteArray clipartSvgCached(JXItem* clipart);
     QByteArray pictureUrl(class JXImage* image, bool root, PictureCache& cache);
-    QString pictureSignature(class JXImage* image) const;
+    // What a picture's data URL is made from; a change drops the cached one.
+    struct PictureSource
+    {
+        QByteArray bytes;
+        QString path;
+        QSizeF size;
+        bool operator==(const PictureSource& o) const;
+    };
+    static PictureSource pictureSource(class JXImage* image);
 
     bool m_firstLoad = true;
     QString m_lastTreeScript;
     // Source -> data URL of pictures inlined from topic HTML.
     QHash<QString, QString> m_pictureSourceMap;
-    // Picture id -> what the cached data URL was made from; a change drops it.
-    QHash<int, QString> m_pictureSignatures;
+    // Picture id -> what the cached data URL was made from.
+    QHash<int, PictureSource> m_pictureSignatures;
     // Mark icon (pixmap cache key) -> data URL.
     QHash<qint64, QByteArray> m_markIcons;
     struct ClipartSvg
