@@ -431,6 +431,21 @@ private:
 
 namespace {
 
+// One object per entry of a topic's sheet, in index order; an index
+// without an entry is skipped.
+template <typename Sheet, typename Write>
+void writeSheet(OutlineJsonWriter& json, Sheet* sheet, const Write& write)
+{
+    json.beginArray();
+    for (int i = 0; sheet && i < sheet->count(); ++i)
+        if (const auto* entry = sheet->getAt(i)) {
+            json.beginObject();
+            write(*entry);
+            json.endObject();
+        }
+    json.endArray();
+}
+
 const QRegularExpression& noteBodyPattern()
 {
     static const QRegularExpression re(QStringLiteral("<body[^>]*>[\\s\\S]*<\\/body>"));
@@ -521,22 +536,12 @@ void CefOutlineView::writeTopic(OutlineJsonWriter& json, JXMMShape* topic, bool 
     json.beginObject();
 
     json.key("attachment");
-    if (topic->hasAttachments()) {
-        json.beginArray();
-        JXAttachmentSheet* sheet = topic->attachmentSheet();
-        for (int i = 0; i < sheet->count(); ++i)
-            if (const JXAttachment* a = sheet->getAt(i)) {
-                json.beginObject();
-                json.key("attachName");
-                json.base64(a->name);
-                json.key("attachPath");
-                json.base64(a->path);
-                json.endObject();
-            }
-        json.endArray();
-    } else {
-        json.emptyArray();
-    }
+    writeSheet(json, topic->hasAttachments() ? topic->attachmentSheet() : nullptr, [&](const JXAttachment& a) {
+        json.key("attachName");
+        json.base64(a.name);
+        json.key("attachPath");
+        json.base64(a.path);
+    });
 
     // Child objects: pictures, marks, tags and clip art, in child order.
     QVector<JXImage*> pictures;
@@ -562,67 +567,45 @@ void CefOutlineView::writeTopic(OutlineJsonWriter& json, JXMMShape* topic, bool 
     json.endArray();
 
     json.key("comment");
-    if (topic->hasComments()) {
-        json.beginArray();
-        JXCommentSheet* sheet = topic->commentSheet();
-        for (int i = 0; i < sheet->count(); ++i)
-            if (const JXCommentInfo* c = sheet->getAt(i)) {
-                json.beginObject();
-                json.key("commentMsg");
-                json.ascii(c->text.toUtf8().toBase64().toBase64());
-                json.key("commentName");
-                json.base64(c->author);
-                json.endObject();
-            }
-        json.endArray();
-    } else {
-        json.emptyArray();
-    }
+    writeSheet(json, topic->hasComments() ? topic->commentSheet() : nullptr, [&](const JXCommentInfo& c) {
+        json.key("commentMsg");
+        json.ascii(c.text.toUtf8().toBase64().toBase64());
+        json.key("commentName");
+        json.base64(c.author);
+    });
 
     json.key("hyperLink");
-    if (topic->hasHyperlinks()) {
-        json.beginArray();
-        JXHyperlinkSheet* sheet = topic->hyperlinkSheet();
-        const QString word = tr("Hyperlink");
-        for (int i = 0; i < sheet->count(); ++i) {
-            const JXHyperlink* l = sheet->getAt(i);
-            if (!l)
-                continue;
-            json.beginObject();
-            json.key("hyperLinkAdd");
-            json.base64(l->address);
-            json.key("hyperLinkDesc");
-            json.base64(l->description);
-            json.key("hyperLinkExInfo");
-            json.string(l->extraInfo);
-            json.key("hyperLinkId");
-            json.number(l->id);
-            if (root) {
-                json.key("hyperLinkIsDefault");
-                json.boolean(l->isDefault);
-            } else {
-                json.key("hyperLinkIsDefaultDesc");
-                json.boolean(!l->description.isEmpty() && l->description.startsWith(word)
-                             && l->description.lastIndexOf(word) == 0);
-            }
-            json.key("hyperLinkName");
-            json.base64(l->name);
-            json.key("hyperLinkRelaAdd");
-            json.base64(l->relativePath);
-            json.key("hyperLinkSubAdd");
-            json.base64(l->subAddress);
-            json.key("hyperLinkType");
-            json.number(l->type);
-            if (l->type == 1) {
-                json.key("pageName");
-                json.string(pageLinkTitle(l->subAddress));
-            }
-            json.endObject();
+    const QString word = topic->hasHyperlinks() ? tr("Hyperlink") : QString();
+    writeSheet(json, topic->hasHyperlinks() ? topic->hyperlinkSheet() : nullptr, [&](const JXHyperlink& l) {
+        json.key("hyperLinkAdd");
+        json.base64(l.address);
+        json.key("hyperLinkDesc");
+        json.base64(l.description);
+        json.key("hyperLinkExInfo");
+        json.string(l.extraInfo);
+        json.key("hyperLinkId");
+        json.number(l.id);
+        if (root) {
+            json.key("hyperLinkIsDefault");
+            json.boolean(l.isDefault);
+        } else {
+            json.key("hyperLinkIsDefaultDesc");
+            json.boolean(!l.description.isEmpty() && l.description.startsWith(word)
+                         && l.description.lastIndexOf(word) == 0);
         }
-        json.endArray();
-    } else {
-        json.emptyArray();
-    }
+        json.key("hyperLinkName");
+        json.base64(l.name);
+        json.key("hyperLinkRelaAdd");
+        json.base64(l.relativePath);
+        json.key("hyperLinkSubAdd");
+        json.base64(l.subAddress);
+        json.key("hyperLinkType");
+        json.number(l.type);
+        if (l.type == 1) {
+            json.key("pageName");
+            json.string(pageLinkTitle(l.subAddress));
+        }
+    });
 
     json.key("id");
     json.number(topic->id());

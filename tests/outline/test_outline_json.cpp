@@ -163,15 +163,8 @@ private slots:
     void formulaPictureOnTheMainTopicIsSent()
     {
         OutlineFixture f;
-        QImage formula(40, 16, QImage::Format_ARGB32);
-        formula.fill(Qt::transparent);
-        QPainter(&formula).fillRect(4, 4, 30, 8, Qt::black);
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        QVERIFY(formula.save(&buffer, "PNG"));
-        f.view.selectObject(f.root(), false);
-        QVERIFY(f.view.insertMathFormula("x^2", "data:image/png;base64," + QString::fromLatin1(png.toBase64()), "png", true));
+        const QImage formula = f.addFormulaToRoot(Qt::black);
+        QVERIFY(!formula.isNull());
         CefOutlineView v(nullptr, &f.window, 17, QString());
         CefOutlineView::PictureCache cache;
         const QJsonObject root = v.treeJson(f.page(), cache).first().toObject();

@@ -215,15 +215,7 @@ private slots:
     void formulaOnTheMainTopicIsShown()
     {
         OutlineFixture f;
-        QImage formula(60, 24, QImage::Format_ARGB32);
-        formula.fill(Qt::transparent);
-        QPainter(&formula).fillRect(4, 4, 50, 16, Qt::white);
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        QVERIFY(formula.save(&buffer, "PNG"));
-        f.view.selectObject(f.root(), false);
-        QVERIFY(f.view.insertMathFormula("x=2", "data:image/png;base64," + QString::fromLatin1(png.toBase64()), "png", true));
+        QVERIFY(!f.addFormulaToRoot(Qt::white).isNull());
         f.window.resize(1000, 700);
         f.window.show();
         f.window.turnToOutline();
