@@ -382,6 +382,13 @@ public:
         m_out += '"';
     }
     void base64(const QString& text) { ascii(text.toUtf8().toBase64()); }
+    // A member: its key, then its value.
+    void boolean(const char* name, bool b) { key(name); boolean(b); }
+    void number(const char* name, double d) { key(name); number(d); }
+    void ascii(const char* name, const QByteArray& text) { key(name); ascii(text); }
+    void base64(const char* name, const QString& text) { key(name); base64(text); }
+    void string(const char* name, const QString& text) { key(name); string(text); }
+
     void string(const QString& text)
     {
         separate();
@@ -537,10 +544,8 @@ void CefOutlineView::writeTopic(OutlineJsonWriter& json, JXMMShape* topic, bool 
 
     json.key("attachment");
     writeSheet(json, topic->hasAttachments() ? topic->attachmentSheet() : nullptr, [&](const JXAttachment& a) {
-        json.key("attachName");
-        json.base64(a.name);
-        json.key("attachPath");
-        json.base64(a.path);
+        json.base64("attachName", a.name);
+        json.base64("attachPath", a.path);
     });
 
     // Child objects: pictures, marks, tags and clip art, in child order.
@@ -568,69 +573,48 @@ void CefOutlineView::writeTopic(OutlineJsonWriter& json, JXMMShape* topic, bool 
 
     json.key("comment");
     writeSheet(json, topic->hasComments() ? topic->commentSheet() : nullptr, [&](const JXCommentInfo& c) {
-        json.key("commentMsg");
-        json.ascii(c.text.toUtf8().toBase64().toBase64());
-        json.key("commentName");
-        json.base64(c.author);
+        json.ascii("commentMsg", c.text.toUtf8().toBase64().toBase64());
+        json.base64("commentName", c.author);
     });
 
     json.key("hyperLink");
     const QString word = topic->hasHyperlinks() ? tr("Hyperlink") : QString();
     writeSheet(json, topic->hasHyperlinks() ? topic->hyperlinkSheet() : nullptr, [&](const JXHyperlink& l) {
-        json.key("hyperLinkAdd");
-        json.base64(l.address);
-        json.key("hyperLinkDesc");
-        json.base64(l.description);
-        json.key("hyperLinkExInfo");
-        json.string(l.extraInfo);
-        json.key("hyperLinkId");
-        json.number(l.id);
+        json.base64("hyperLinkAdd", l.address);
+        json.base64("hyperLinkDesc", l.description);
+        json.string("hyperLinkExInfo", l.extraInfo);
+        json.number("hyperLinkId", l.id);
         if (root) {
-            json.key("hyperLinkIsDefault");
-            json.boolean(l.isDefault);
+            json.boolean("hyperLinkIsDefault", l.isDefault);
         } else {
-            json.key("hyperLinkIsDefaultDesc");
-            json.boolean(!l.description.isEmpty() && l.description.startsWith(word)
+            json.boolean("hyperLinkIsDefaultDesc", !l.description.isEmpty() && l.description.startsWith(word)
                          && l.description.lastIndexOf(word) == 0);
         }
-        json.key("hyperLinkName");
-        json.base64(l.name);
-        json.key("hyperLinkRelaAdd");
-        json.base64(l.relativePath);
-        json.key("hyperLinkSubAdd");
-        json.base64(l.subAddress);
-        json.key("hyperLinkType");
-        json.number(l.type);
+        json.base64("hyperLinkName", l.name);
+        json.base64("hyperLinkRelaAdd", l.relativePath);
+        json.base64("hyperLinkSubAdd", l.subAddress);
+        json.number("hyperLinkType", l.type);
         if (l.type == 1) {
-            json.key("pageName");
-            json.string(pageLinkTitle(l.subAddress));
+            json.string("pageName", pageLinkTitle(l.subAddress));
         }
     });
 
-    json.key("id");
-    json.number(topic->id());
+    json.number("id", topic->id());
     if (root) {
-        json.key("isDrill");
-        json.boolean(topic->isDrilled());
+        json.boolean("isDrill", topic->isDrilled());
     }
-    json.key("isToggler");
-    json.boolean(topic->isCollapsed());
+    json.boolean("isToggler", topic->isCollapsed());
 
     json.key("marks");
     json.beginArray();
     for (JXMark* mark : marks) {
         JXMarkData* data = mark->markData();
         json.beginObject();
-        json.key("groupName");
-        json.string(mark->groupName());
-        json.key("height");
-        json.number(mark->displaySize().height());
-        json.key("markName");
-        json.base64(mark->markName());
-        json.key("url");
-        json.ascii(markIconUrl(data ? data->pixmap() : QPixmap()));
-        json.key("width");
-        json.number(mark->displaySize().width());
+        json.string("groupName", mark->groupName());
+        json.number("height", mark->displaySize().height());
+        json.base64("markName", mark->markName());
+        json.ascii("url", markIconUrl(data ? data->pixmap() : QPixmap()));
+        json.number("width", mark->displaySize().width());
         json.endObject();
     }
     json.endArray();
@@ -660,22 +644,16 @@ void CefOutlineView::writeTopic(OutlineJsonWriter& json, JXMMShape* topic, bool 
         if (image->isFormula()) {
             const JXPaint fill = topic->getFillFormat();
             if (fill.type() != JXPaint::None) {
-                json.key("backColor");
-                json.ascii(fill.getSolidColor().qColor().name().toLatin1());
+                json.ascii("backColor", fill.getSolidColor().qColor().name().toLatin1());
             }
         }
-        json.key("height");
-        json.number(image->size().height());
-        json.key("id");
-        json.number(image->id());
+        json.number("height", image->size().height());
+        json.number("id", image->id());
         if (image->isFormula()) {
-            json.key("isFormula");
-            json.boolean(true);
+            json.boolean("isFormula", true);
         }
-        json.key("url");
-        json.ascii(pictureUrl(image, root, cache));
-        json.key("width");
-        json.number(image->size().width());
+        json.ascii("url", pictureUrl(image, root, cache));
+        json.number("width", image->size().width());
         json.endObject();
     }
     json.endArray();
@@ -690,10 +668,8 @@ void CefOutlineView::writeTopic(OutlineJsonWriter& json, JXMMShape* topic, bool 
     json.beginArray();
     for (JXMark* mark : tags) {
         json.beginObject();
-        json.key("groupName");
-        json.string(mark->groupName());
-        json.key("tagName");
-        json.base64(mark->markName());
+        json.string("groupName", mark->groupName());
+        json.base64("tagName", mark->markName());
         json.endObject();
     }
     json.endArray();
@@ -709,12 +685,9 @@ void CefOutlineView::writeTopic(OutlineJsonWriter& json, JXMMShape* topic, bool 
     }
     json.base64(embedPictures(html));
     if (text) {
-        json.key("textColor");
-        json.ascii(text->textColor().qColor().name().toLatin1());
-        json.key("textFamily");
-        json.string(text->textFormat().family());
-        json.key("textFormat");
-        json.boolean((text->formatChangeFlags() & JXText::ChangedColor) != 0);
+        json.ascii("textColor", text->textColor().qColor().name().toLatin1());
+        json.string("textFamily", text->textFormat().family());
+        json.boolean("textFormat", (text->formatChangeFlags() & JXText::ChangedColor) != 0);
     }
     json.endObject();
 }
