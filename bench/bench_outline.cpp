@@ -35,7 +35,7 @@ struct OutlineWindow
         // The outline page as built, beside this program.
         const QString here = QCoreApplication::applicationDirPath();
         QDir().mkpath(here + QStringLiteral("/outline"));
-        for (const char* f : {"index.html", "outline.js", "outline.css", "purify.min.js"}) {
+        for (const char* f : {"index.html", "render.js", "outline.js", "outline.css", "purify.min.js"}) {
             QFile::remove(here + QStringLiteral("/outline/") + QLatin1String(f));
             QFile::copy(here + QStringLiteral("/../outline/") + QLatin1String(f),
                         here + QStringLiteral("/outline/") + QLatin1String(f));
@@ -72,6 +72,23 @@ qint64 residentKiB()
     return 0;
 }
 
+// Waits until the page shows topic rows; the answers may come after a
+// wait gave up, so they write to shared state, never to this frame.
+bool waitForRows(CefOutlineView* view, const QElapsedTimer& timer)
+{
+    auto shown = std::make_shared<bool>(false);
+    while (!*shown && timer.elapsed() < 60000) {
+        auto answered = std::make_shared<bool>(false);
+        view->runJavaScript(QStringLiteral("document.querySelectorAll('.topic').length"),
+                            [shown, answered](const QVariant& v) {
+                                *shown = *shown || v.toInt() > 0;
+                                *answered = true;
+                            });
+        QTest::qWaitFor([&] { return *answered || *shown; }, 1000);
+    }
+    return *shown;
+}
+
 void BM_OutlineTreeJson(benchmark::State& state)
 {
     OutlineWindow& w = outlineWindow();
@@ -80,7 +97,7 @@ void BM_OutlineTreeJson(benchmark::State& state)
     int bytes = 0;
     for (auto _ : state) {
         CefOutlineView::PictureCache cache;
-        const QByteArray json = QJsonDocument(view.treeJson(page, cache)).toJson(QJsonDocument::Compact);
+        const QByteArray json = view.treeJsonText(page, cache);
         bytes = json.size();
         benchmark::DoNotOptimize(json.constData());
     }
@@ -98,16 +115,7 @@ void BM_OutlineFirstRows(benchmark::State& state)
         timer.start();
         w.window.turnToOutline();
         CefOutlineView* view = w.window.outlineWidget()->outlineView();
-        bool shown = false;
-        while (!shown && timer.elapsed() < 60000) {
-            bool answered = false;
-            view->runJavaScript(QStringLiteral("document.querySelectorAll('.topic').length"),
-                                [&](const QVariant& v) {
-                                    shown = v.toInt() > 0;
-                                    answered = true;
-                                });
-            QTest::qWaitFor([&] { return answered; }, 1000);
-        }
+        const bool shown = waitForRows(view, timer);
         state.SetIterationTime(timer.elapsed() / 1000.0);
         if (!shown) {
             qWarning("outline page: first load %d, script %d characters, browser %d", int(view->isFirstLoad()),
@@ -119,6 +127,32 @@ void BM_OutlineFirstRows(benchmark::State& state)
     }
 }
 BENCHMARK(BM_OutlineFirstRows)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
+// Entering again with the page loaded: the tree built, sent, parsed and its
+// first rows shown.
+void BM_OutlineReenterFirstRows(benchmark::State& state)
+{
+    OutlineWindow& w = outlineWindow();
+    for (auto _ : state) {
+        w.window.turnToOutline();
+        CefOutlineView* view = w.window.outlineWidget()->outlineView();
+        QTest::qWaitFor([&] { return !view->isFirstLoad(); }, 60000);
+        auto cleared = std::make_shared<bool>(false);
+        view->runJavaScript(QStringLiteral("document.getElementById('outline').textContent = ''; 0"),
+                            [cleared](const QVariant&) { *cleared = true; });
+        QTest::qWaitFor([&] { return *cleared; }, 10000);
+        w.window.changeMapMode();
+        QElapsedTimer timer;
+        timer.start();
+        w.window.turnToOutline();
+        const bool shown = waitForRows(view, timer);
+        state.SetIterationTime(timer.elapsed() / 1000.0);
+        if (!shown)
+            state.SkipWithError("the outline page showed no rows");
+        w.window.changeMapMode();
+    }
+}
+BENCHMARK(BM_OutlineReenterFirstRows)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 void BM_OutlineSwitchBack(benchmark::State& state)
 {

@@ -1,7 +1,6 @@
 #include "CefOutlineView.h"
 
 #include <QBuffer>
-#include <QCryptographicHash>
 #include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
@@ -24,6 +23,7 @@
 #include "JXMarkData.h"
 #include "JXMMShape.h"
 #include "JXPage.h"
+#include "JXPaint.h"
 #include "JXText.h"
 #include "JXVersion.h"
 #include "MainWindow.h"
@@ -245,10 +245,9 @@ void CefOutlineView::cefOutlineSlot(QString callType)
         cache = parsePictureCache(in.readAll());
     in.close();
 
-    const QJsonArray tree = treeJson(page, cache);
-    if (tree.isEmpty())
+    const QByteArray json = treeJsonText(page, cache);
+    if (json.isEmpty())
         return;
-    const QString json = QString::fromUtf8(QJsonDocument(tree).toJson(QJsonDocument::Compact));
 
     removePictureCacheFile();
     QFile out(pictureCachePath());
@@ -256,7 +255,7 @@ void CefOutlineView::cefOutlineSlot(QString callType)
         out.write(serializePictureCache(cache));
     out.close();
 
-    m_lastTreeScript = treeScript(json, m_firstLoad, callType);
+    m_lastTreeScript = treeScript(QString::fromUtf8(json), m_firstLoad, callType);
     m_firstLoad = false;
     runScript(m_lastTreeScript);
 }
@@ -344,10 +343,134 @@ void CefOutlineView::cefRedo()
 
 // ---- tree JSON ------------------------------------------------------------------------
 
-QJsonArray CefOutlineView::treeJson(JXPage* page, PictureCache& cache)
+// Writes compact JSON straight into UTF-8 bytes, without a document tree.
+class OutlineJsonWriter
+{
+public:
+    explicit OutlineJsonWriter(QByteArray& out) : m_out(out) {}
+
+    void beginObject() { separate(); m_out += '{'; m_first = true; }
+    void endObject() { m_out += '}'; m_first = false; }
+    void beginArray() { separate(); m_out += '['; m_first = true; }
+    void endArray() { m_out += ']'; m_first = false; }
+    void emptyArray() { separate(); m_out += "[]"; }
+    void key(const char* name)
+    {
+        separate();
+        m_out += '"';
+        m_out += name;
+        m_out += "\":";
+        m_afterKey = true;
+    }
+    void boolean(bool b) { separate(); m_out += b ? "true" : "false"; }
+    void number(double d)
+    {
+        separate();
+        if (!std::isfinite(d))
+            m_out += "null";
+        else if (d == std::floor(d) && std::fabs(d) < 1e15)
+            m_out += QByteArray::number(qint64(d));
+        else
+            m_out += QByteArray::number(d, 'g', QLocale::FloatingPointShortest);
+    }
+    // Text that needs no escaping: base64, data URLs, colour names.
+    void ascii(const QByteArray& text)
+    {
+        separate();
+        m_out += '"';
+        m_out += text;
+        m_out += '"';
+    }
+    void base64(const QString& text) { ascii(text.toUtf8().toBase64()); }
+    // A member: its key, then its value.
+    void boolean(const char* name, bool b) { key(name); boolean(b); }
+    void number(const char* name, double d) { key(name); number(d); }
+    void ascii(const char* name, const QByteArray& text) { key(name); ascii(text); }
+    void base64(const char* name, const QString& text) { key(name); base64(text); }
+    void string(const char* name, const QString& text) { key(name); string(text); }
+
+    void string(const QString& text)
+    {
+        separate();
+        const QByteArray utf8 = text.toUtf8();
+        m_out += '"';
+        static const char hex[] = "0123456789abcdef";
+        for (const char c : utf8) {
+            const unsigned char u = uchar(c);
+            if (u == '"' || u == '\\') {
+                m_out += '\\';
+                m_out += c;
+            } else if (u >= 0x20) {
+                m_out += c;
+            } else if (u == '\n') {
+                m_out += "\\n";
+            } else if (u == '\r') {
+                m_out += "\\r";
+            } else if (u == '\t') {
+                m_out += "\\t";
+            } else if (u == '\b') {
+                m_out += "\\b";
+            } else if (u == '\f') {
+                m_out += "\\f";
+            } else {
+                m_out += "\\u00";
+                m_out += hex[u >> 4];
+                m_out += hex[u & 15];
+            }
+        }
+        m_out += '"';
+    }
+
+private:
+    void separate()
+    {
+        if (m_afterKey)
+            m_afterKey = false;
+        else if (!m_first)
+            m_out += ',';
+        m_first = false;
+    }
+
+    QByteArray& m_out;
+    bool m_first = true;
+    bool m_afterKey = false;
+};
+
+namespace {
+
+// One object per entry of a topic's sheet, in index order; an index
+// without an entry is skipped.
+template <typename Sheet, typename Write>
+void writeSheet(OutlineJsonWriter& json, Sheet* sheet, const Write& write)
+{
+    json.beginArray();
+    for (int i = 0; sheet && i < sheet->count(); ++i)
+        if (const auto* entry = sheet->getAt(i)) {
+            json.beginObject();
+            write(*entry);
+            json.endObject();
+        }
+    json.endArray();
+}
+
+const QRegularExpression& noteBodyPattern()
+{
+    static const QRegularExpression re(QStringLiteral("<body[^>]*>[\\s\\S]*<\\/body>"));
+    return re;
+}
+
+const QRegularExpression& textBodyPattern()
+{
+    static const QRegularExpression re(QStringLiteral("<body[^>]*>([\\s\\S]*)<\\/body>"));
+    return re;
+}
+
+} // namespace
+
+JXMMShape* CefOutlineView::treeRoot(JXPage* page, QVector<JXMMShape*>* children)
 {
     if (!page)
-        return {};
+        return nullptr;
     const QVector<JXMMShape*> top = page->topMMShapesVisible();
     JXMMShape* root = nullptr;
     for (JXMMShape* t : top)
@@ -361,172 +484,264 @@ QJsonArray CefOutlineView::treeJson(JXPage* page, PictureCache& cache)
                 root = t;
                 break;
             }
-    if (!root)
-        return {};
-    QVector<JXMMShape*> children;
-    root->mmSubLevelShapes(children, false, false, false);
+    if (!root || !children)
+        return root;
+    root->mmSubLevelShapes(*children, false, false, false);
     if (root->type() == JXKind::MainIdea)
         for (JXMMShape* t : top)
             if (t && t != root && t->type() != JXKind::MainIdea && !t->isHidden(false))
-                children.append(t);
-    QJsonObject object = topicJson(root, true, cache);
-    object.insert(QStringLiteral("subs"), subTopicsToJson(children, cache));
-    return QJsonArray{object};
+                children->append(t);
+    return root;
 }
 
-QJsonArray CefOutlineView::subTopicsToJson(const QVector<JXMMShape*>& topics, PictureCache& cache)
+QByteArray CefOutlineView::treeJsonText(JXPage* page, PictureCache& cache)
 {
-    QJsonArray out;
-    for (JXMMShape* topic : topics) {
-        if (!topic || !topic->text())
-            continue;
-        QJsonObject object = topicJson(topic, false, cache);
-        QVector<JXMMShape*> subs;
-        topic->mmSubLevelShapes(subs, false, false, false);
-        object.insert(QStringLiteral("subs"), subs.isEmpty() ? QJsonArray() : subTopicsToJson(subs, cache));
-        out.append(object);
-    }
+    QVector<JXMMShape*> children;
+    JXMMShape* root = treeRoot(page, &children);
+    if (!root)
+        return QByteArray();
+    QByteArray out;
+    out.reserve(1024 + 256 * page->objectCount());
+    OutlineJsonWriter json(out);
+    json.beginArray();
+    writeTopic(json, root, true, children, cache);
+    json.endArray();
     return out;
 }
 
-QJsonObject CefOutlineView::topicJson(JXMMShape* topic, bool root, PictureCache& cache)
+QJsonArray CefOutlineView::treeJson(JXPage* page, PictureCache& cache)
 {
-    QJsonObject o;
-    o.insert(QStringLiteral("id"), double(topic->id()));
-    JXText* text = topic->text();
+    return QJsonDocument::fromJson(treeJsonText(page, cache)).array();
+}
 
-    QString note = topic->noteHtml();
-    if (root)
-        note.remove(QLatin1Char('\n'));
-    static const QRegularExpression body(QStringLiteral("<body[^>]*>[\\s\\S]*<\\/body>"));
-    if (note.contains(QLatin1String("<body"))) {
-        const QRegularExpressionMatch noteBody = body.match(note);
-        if (noteBody.hasMatch())
-            note = noteBody.captured(0);
-    }
-    o.insert(QStringLiteral("note"), b64(embedPictures(note)));
+QByteArray CefOutlineView::subTopicsToJson(const QVector<JXMMShape*>& topics, PictureCache& cache)
+{
+    QByteArray out;
+    OutlineJsonWriter json(out);
+    writeSubTopics(json, topics, cache);
+    return out;
+}
 
-    QString html = text ? text->htmlText() : QString();
-    if (html.isEmpty() && text)
-        html = emptyTopicHtml(topic);
-    static const QRegularExpression bodyContent(QStringLiteral("<body[^>]*>([\\s\\S]*)<\\/body>"));
-    if (html.contains(QLatin1String("<body"))) {
-        const QRegularExpressionMatch textBody = bodyContent.match(html);
-        if (textBody.hasMatch())
-            html = textBody.captured(1);
+void CefOutlineView::writeSubTopics(OutlineJsonWriter& json, const QVector<JXMMShape*>& topics, PictureCache& cache)
+{
+    json.beginArray();
+    QVector<JXMMShape*> subs;
+    for (JXMMShape* topic : topics) {
+        if (!topic || !topic->text())
+            continue;
+        subs.clear();
+        topic->mmSubLevelShapes(subs, false, false, false);
+        writeTopic(json, topic, false, subs, cache);
     }
-    o.insert(QStringLiteral("text"), b64(embedPictures(html)));
-    if (text) {
-        o.insert(QStringLiteral("textColor"), text->textColor().qColor().name());
-        o.insert(QStringLiteral("textFormat"), (text->formatChangeFlags() & JXText::ChangedColor) != 0);
-        o.insert(QStringLiteral("textFamily"), text->textFormat().family());
-    }
+    json.endArray();
+}
 
-    QJsonArray pictures, marks, tags, cliparts;
+// Members in key order, as a sorting serialiser would write them.
+void CefOutlineView::writeTopic(OutlineJsonWriter& json, JXMMShape* topic, bool root, const QVector<JXMMShape*>& subs,
+                                PictureCache& cache)
+{
+    json.beginObject();
+
+    json.key("attachment");
+    writeSheet(json, topic->hasAttachments() ? topic->attachmentSheet() : nullptr, [&](const JXAttachment& a) {
+        json.base64("attachName", a.name);
+        json.base64("attachPath", a.path);
+    });
+
+    // Child objects: pictures, marks, tags and clip art, in child order.
+    QVector<JXImage*> pictures;
+    QVector<JXMark*> marks;
+    QVector<JXMark*> tags;
+    QVector<JXItem*> cliparts;
     for (JXObject* child : topic->children()) {
         if (!child)
             continue;
         JXImage* image = child->objToImage();
-        if (JXMark* mark = child->objToMark()) {
-            if (mark->isTextMark()) {
-                tags.append(QJsonObject{{QStringLiteral("groupName"), mark->groupName()},
-                                        {QStringLiteral("tagName"), b64(mark->markName())}});
-            } else {
-                JXMarkData* data = mark->markData();
-                const QImage icon = data ? data->pixmap().toImage() : QImage();
-                marks.append(QJsonObject{{QStringLiteral("url"), QString::fromLatin1(pngDataUrl(icon))},
-                                         {QStringLiteral("width"), mark->displaySize().width()},
-                                         {QStringLiteral("height"), mark->displaySize().height()},
-                                         {QStringLiteral("groupName"), mark->groupName()},
-                                         {QStringLiteral("markName"), b64(mark->markName())}});
+        if (JXMark* mark = child->objToMark())
+            (mark->isTextMark() ? tags : marks).append(mark);
+        else if (image && !image->isClipart())
+            pictures.append(image);
+        else if (JXItem* item = child->objToItem(); item && item->isClipart())
+            cliparts.append(item);
+    }
+
+    json.key("cliparts");
+    json.beginArray();
+    for (JXItem* item : cliparts)
+        json.ascii(clipartSvgCached(item));
+    json.endArray();
+
+    json.key("comment");
+    writeSheet(json, topic->hasComments() ? topic->commentSheet() : nullptr, [&](const JXCommentInfo& c) {
+        json.ascii("commentMsg", c.text.toUtf8().toBase64().toBase64());
+        json.base64("commentName", c.author);
+    });
+
+    json.key("hyperLink");
+    const QString word = topic->hasHyperlinks() ? tr("Hyperlink") : QString();
+    writeSheet(json, topic->hasHyperlinks() ? topic->hyperlinkSheet() : nullptr, [&](const JXHyperlink& l) {
+        json.base64("hyperLinkAdd", l.address);
+        json.base64("hyperLinkDesc", l.description);
+        json.string("hyperLinkExInfo", l.extraInfo);
+        json.number("hyperLinkId", l.id);
+        if (root) {
+            json.boolean("hyperLinkIsDefault", l.isDefault);
+        } else {
+            json.boolean("hyperLinkIsDefaultDesc", !l.description.isEmpty() && l.description.startsWith(word)
+                         && l.description.lastIndexOf(word) == 0);
+        }
+        json.base64("hyperLinkName", l.name);
+        json.base64("hyperLinkRelaAdd", l.relativePath);
+        json.base64("hyperLinkSubAdd", l.subAddress);
+        json.number("hyperLinkType", l.type);
+        if (l.type == 1) {
+            json.string("pageName", pageLinkTitle(l.subAddress));
+        }
+    });
+
+    json.number("id", topic->id());
+    if (root) {
+        json.boolean("isDrill", topic->isDrilled());
+    }
+    json.boolean("isToggler", topic->isCollapsed());
+
+    json.key("marks");
+    json.beginArray();
+    for (JXMark* mark : marks) {
+        JXMarkData* data = mark->markData();
+        json.beginObject();
+        json.string("groupName", mark->groupName());
+        json.number("height", mark->displaySize().height());
+        json.base64("markName", mark->markName());
+        json.ascii("url", markIconUrl(data ? data->pixmap() : QPixmap()));
+        json.number("width", mark->displaySize().width());
+        json.endObject();
+    }
+    json.endArray();
+
+    JXText* text = topic->text();
+    json.key("note");
+    QString note = topic->noteHtml();
+    if (note.isEmpty()) {
+        json.ascii(QByteArray());
+    } else {
+        if (root)
+            note.remove(QLatin1Char('\n'));
+        if (note.contains(QLatin1String("<body"))) {
+            const QRegularExpressionMatch noteBody = noteBodyPattern().match(note);
+            if (noteBody.hasMatch())
+                note = noteBody.captured(0);
+        }
+        json.base64(embedPictures(note));
+    }
+
+    json.key("pictures");
+    json.beginArray();
+    for (JXImage* image : pictures) {
+        json.beginObject();
+        // A formula is drawn in the topic's text colour for the topic's own
+        // fill: the page shows it on that fill, else it may be invisible.
+        if (image->isFormula()) {
+            const JXPaint fill = topic->getFillFormat();
+            if (fill.type() != JXPaint::None) {
+                json.ascii("backColor", fill.getSolidColor().qColor().name().toLatin1());
             }
-        } else if (image && !image->isClipart()) {
-            pictures.append(QJsonObject{{QStringLiteral("id"), double(image->id())},
-                                        {QStringLiteral("url"), QString::fromLatin1(pictureUrl(image, root, cache))},
-                                        {QStringLiteral("width"), image->size().width()},
-                                        {QStringLiteral("height"), image->size().height()}});
-        } else if (JXItem* item = child->objToItem()) {
-            if (item->isClipart())
-                cliparts.append(clipartSvgBase64(item));
         }
-    }
-    o.insert(QStringLiteral("pictures"), pictures);
-    o.insert(QStringLiteral("marks"), marks);
-    o.insert(QStringLiteral("tags"), tags);
-    o.insert(QStringLiteral("cliparts"), cliparts);
-
-    QJsonArray links;
-    if (topic->hasHyperlinks()) {
-        JXHyperlinkSheet* sheet = topic->hyperlinkSheet();
-        const QString word = tr("Hyperlink");
-        for (int i = 0; i < sheet->count(); ++i) {
-            const JXHyperlink* l = sheet->getAt(i);
-            if (!l)
-                continue;
-            QJsonObject lo{{QStringLiteral("hyperLinkId"), l->id},
-                           {QStringLiteral("hyperLinkType"), l->type},
-                           {QStringLiteral("hyperLinkName"), b64(l->name)},
-                           {QStringLiteral("hyperLinkDesc"), b64(l->description)},
-                           {QStringLiteral("hyperLinkAdd"), b64(l->address)},
-                           {QStringLiteral("hyperLinkSubAdd"), b64(l->subAddress)},
-                           {QStringLiteral("hyperLinkRelaAdd"), b64(l->relativePath)},
-                           {QStringLiteral("hyperLinkExInfo"), l->extraInfo}};
-            if (root)
-                lo.insert(QStringLiteral("hyperLinkIsDefault"), l->isDefault);
-            else
-                lo.insert(QStringLiteral("hyperLinkIsDefaultDesc"),
-                          !l->description.isEmpty() && l->description.startsWith(word)
-                              && l->description.lastIndexOf(word) == 0);
-            if (l->type == 1)
-                lo.insert(QStringLiteral("pageName"), pageLinkTitle(l->subAddress));
-            links.append(lo);
+        json.number("height", image->size().height());
+        json.number("id", image->id());
+        if (image->isFormula()) {
+            json.boolean("isFormula", true);
         }
+        json.ascii("url", pictureUrl(image, root, cache));
+        json.number("width", image->size().width());
+        json.endObject();
     }
-    o.insert(QStringLiteral("hyperLink"), links);
+    json.endArray();
 
-    QJsonArray attachments;
-    if (topic->hasAttachments()) {
-        JXAttachmentSheet* sheet = topic->attachmentSheet();
-        for (int i = 0; i < sheet->count(); ++i)
-            if (const JXAttachment* a = sheet->getAt(i))
-                attachments.append(QJsonObject{{QStringLiteral("attachName"), b64(a->name)},
-                                               {QStringLiteral("attachPath"), b64(a->path)}});
+    json.key("subs");
+    if (subs.isEmpty())
+        json.emptyArray();
+    else
+        writeSubTopics(json, subs, cache);
+
+    json.key("tags");
+    json.beginArray();
+    for (JXMark* mark : tags) {
+        json.beginObject();
+        json.string("groupName", mark->groupName());
+        json.base64("tagName", mark->markName());
+        json.endObject();
     }
-    o.insert(QStringLiteral("attachment"), attachments);
+    json.endArray();
 
-    QJsonArray comments;
-    if (topic->hasComments()) {
-        JXCommentSheet* sheet = topic->commentSheet();
-        for (int i = 0; i < sheet->count(); ++i)
-            if (const JXCommentInfo* c = sheet->getAt(i))
-                comments.append(QJsonObject{{QStringLiteral("commentName"), b64(c->author)},
-                                            {QStringLiteral("commentMsg"), b64(b64(c->text))}});
+    json.key("text");
+    QString html = text ? text->htmlText() : QString();
+    if (html.isEmpty() && text)
+        html = emptyTopicHtml(topic);
+    if (html.contains(QLatin1String("<body"))) {
+        const QRegularExpressionMatch textBody = textBodyPattern().match(html);
+        if (textBody.hasMatch())
+            html = textBody.captured(1);
     }
-    o.insert(QStringLiteral("comment"), comments);
-
-    o.insert(QStringLiteral("isToggler"), topic->isCollapsed());
-    if (root)
-        o.insert(QStringLiteral("isDrill"), topic->isDrilled());
-    return o;
+    json.base64(embedPictures(html));
+    if (text) {
+        json.ascii("textColor", text->textColor().qColor().name().toLatin1());
+        json.string("textFamily", text->textFormat().family());
+        json.boolean("textFormat", (text->formatChangeFlags() & JXText::ChangedColor) != 0);
+    }
+    json.endObject();
 }
 
-QString CefOutlineView::pictureSignature(JXImage* image) const
+QByteArray CefOutlineView::markIconUrl(const QPixmap& icon)
 {
+    if (icon.isNull())
+        return QByteArray();
+    const qint64 key = icon.cacheKey();
+    auto it = m_markIcons.constFind(key);
+    if (it != m_markIcons.cend())
+        return it.value();
+    const QByteArray url = pngDataUrl(icon.toImage());
+    m_markIcons.insert(key, url);
+    return url;
+}
+
+QByteArray CefOutlineView::clipartSvgCached(JXItem* clipart)
+{
+    // The item's own bytes and size decide its SVG; the cache holds on to
+    // the bytes, so an equal data pointer means equal content.
+    JXImage* image = clipart->objToImage();
+    if (!image)
+        return clipartSvgBase64(clipart).toLatin1();
     const QByteArray bytes = image->originalBytes();
-    return QStringLiteral("%1|%2|%3|%4x%5")
-        .arg(image->imagePath())
-        .arg(bytes.size())
-        .arg(QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex()))
-        .arg(image->size().width())
-        .arg(image->size().height());
+    const QSizeF size = clipart->size();
+    auto it = m_cliparts.find(clipart->id());
+    if (it != m_cliparts.end() && it->size == size && it->bytes.constData() == bytes.constData()
+        && it->bytes.size() == bytes.size())
+        return it->svg;
+    const QByteArray svg = clipartSvgBase64(clipart).toLatin1();
+    m_cliparts.insert(clipart->id(), ClipartSvg{bytes, size, svg});
+    return svg;
+}
+
+CefOutlineView::PictureSource CefOutlineView::pictureSource(JXImage* image)
+{
+    return PictureSource{image->originalBytes(), image->imagePath(), image->size()};
+}
+
+bool CefOutlineView::PictureSource::operator==(const PictureSource& o) const
+{
+    // The cache holds on to the bytes, so the same data pointer means the same content.
+    return bytes.constData() == o.bytes.constData() && bytes.size() == o.bytes.size() && path == o.path
+           && size == o.size;
 }
 
 QByteArray CefOutlineView::pictureUrl(JXImage* image, bool root, PictureCache& cache)
 {
     const int id = int(image->id());
-    const QString signature = pictureSignature(image);
+    const PictureSource signature = pictureSource(image);
     // A picture replaced or resized since it was cached is made again.
-    if (cache.contains(id) && m_pictureSignatures.value(id) == signature)
+    const auto known = m_pictureSignatures.constFind(id);
+    if (cache.contains(id) && known != m_pictureSignatures.cend() && known.value() == signature)
         return cache.value(id);
 
     QImage picture;

@@ -8,6 +8,7 @@
 #include <QJsonObject>
 #include <QMap>
 #include <QPointer>
+#include <QSizeF>
 #include <QVector>
 
 #include "CefBrowserBase.h"
@@ -16,6 +17,7 @@ class JXItem;
 class JXMMShape;
 class JXPage;
 class MainWindow;
+class OutlineJsonWriter;
 
 class CefOutlineView : public CefBrowserBase
 {
@@ -32,10 +34,15 @@ public:
     static QString pictureCachePath();
     static void removePictureCacheFile();
 
-    // The page's tree: a one-element array holding the root topic, or an
-    // empty array when the page has no main or drilled topic.
+    // The page's tree as compact JSON: a one-element array holding the root
+    // topic, or empty when the page has no main or drilled topic.
+    QByteArray treeJsonText(JXPage* page, PictureCache& cache);
     QJsonArray treeJson(JXPage* page, PictureCache& cache);
-    QJsonArray subTopicsToJson(const QVector<JXMMShape*>& topics, PictureCache& cache);
+    // The JSON array of the topics and their branches.
+    QByteArray subTopicsToJson(const QVector<JXMMShape*>& topics, PictureCache& cache);
+    // The main topic (else the drilled one) and, when asked, its children
+    // in the outline: sub-topics, then the visible floating topics.
+    static JXMMShape* treeRoot(JXPage* page, QVector<JXMMShape*>* children);
 
     // The script that hands the JSON to the page; the JSON is placed in a
     // template literal whose value is exactly the JSON text.
@@ -96,14 +103,35 @@ public slots:
 
 private:
     void connectMainWindow();
-    QJsonObject topicJson(JXMMShape* topic, bool root, PictureCache& cache);
+    void writeTopic(OutlineJsonWriter& json, JXMMShape* topic, bool root, const QVector<JXMMShape*>& subs,
+                    PictureCache& cache);
+    void writeSubTopics(OutlineJsonWriter& json, const QVector<JXMMShape*>& topics, PictureCache& cache);
+    QByteArray markIconUrl(const QPixmap& icon);
+    QByteArray clipartSvgCached(JXItem* clipart);
     QByteArray pictureUrl(class JXImage* image, bool root, PictureCache& cache);
-    QString pictureSignature(class JXImage* image) const;
+    // What a picture's data URL is made from; a change drops the cached one.
+    struct PictureSource
+    {
+        QByteArray bytes;
+        QString path;
+        QSizeF size;
+        bool operator==(const PictureSource& o) const;
+    };
+    static PictureSource pictureSource(class JXImage* image);
 
     bool m_firstLoad = true;
     QString m_lastTreeScript;
     // Source -> data URL of pictures inlined from topic HTML.
     QHash<QString, QString> m_pictureSourceMap;
-    // Picture id -> what the cached data URL was made from; a change drops it.
-    QHash<int, QString> m_pictureSignatures;
+    // Picture id -> what the cached data URL was made from.
+    QHash<int, PictureSource> m_pictureSignatures;
+    // Mark icon (pixmap cache key) -> data URL.
+    QHash<qint64, QByteArray> m_markIcons;
+    struct ClipartSvg
+    {
+        QByteArray bytes;
+        QSizeF size;
+        QByteArray svg;
+    };
+    QHash<uint, ClipartSvg> m_cliparts;
 };

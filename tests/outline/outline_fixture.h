@@ -1,5 +1,7 @@
 #pragma once
 // A main window whose canvas view shows a fresh one-page map, for outline mode.
+#include <QBuffer>
+#include <QPainter>
 #include <QtTest>
 
 #include "JXConfig.h"
@@ -30,6 +32,22 @@ struct OutlineFixture
     }
     JXPage* page() const { return view.page(); }
     JXMMShape* root() const { return page()->centerTopic(true); }
+    // A formula picture on the main topic as the formula page makes it:
+    // glyphs in one colour on a transparent PNG.
+    QImage addFormulaToRoot(const QColor& ink)
+    {
+        QImage formula(60, 24, QImage::Format_ARGB32);
+        formula.fill(Qt::transparent);
+        QPainter(&formula).fillRect(4, 4, 50, 16, ink);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        formula.save(&buffer, "PNG");
+        view.selectObject(root(), false);
+        if (!view.insertMathFormula("x=2", "data:image/png;base64," + QString::fromLatin1(png.toBase64()), "png", true))
+            return QImage();
+        return formula;
+    }
     JXMMShape* addSub(JXMMShape* parent, const QString& text)
     {
         JXMMShape* t = parent->addSubTopic(nullptr, false, false);

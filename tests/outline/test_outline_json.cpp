@@ -1,4 +1,5 @@
 // The outline's tree JSON, its picture cache, scripts and conversions.
+#include <QBuffer>
 #include <QDomDocument>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -8,6 +9,9 @@
 
 #include "CefOutlineView.h"
 #include "JXComment.h"
+#include "JXHyperlink.h"
+#include "JXMark.h"
+#include "JXPaint.h"
 #include "JXImage.h"
 #include "outline_fixture.h"
 
@@ -94,6 +98,40 @@ private slots:
                  QStringLiteral("Looks good ✓"));
     }
 
+    // Plain members are written as JSON strings that parse back to themselves.
+    void plainMembersKeepEveryCharacter_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::newRow("template") << QStringLiteral("a`b\\c${d}$e");
+        QTest::newRow("quotes and controls") << QStringLiteral("\"q\"\n\r\t\b\f\x01\x1f end");
+        QTest::newRow("non-ASCII") << QStringLiteral("✓ é \u2028 \U0001F600");
+    }
+    void plainMembersKeepEveryCharacter()
+    {
+        QFETCH(QString, value);
+        OutlineFixture f;
+        JXMMShape* sub = f.addSub(f.root(), "Sub");
+        auto* link = new JXHyperlink;
+        link->id = 3;
+        link->type = 3;
+        link->extraInfo = value;
+        sub->hyperlinkSheet()->append(link);
+        JXMark* tag = sub->addMark(value, "tag");
+        QVERIFY(tag);
+        CefOutlineView v(nullptr, &f.window, 17, QString());
+        CefOutlineView::PictureCache cache;
+        const QByteArray text = v.treeJsonText(f.page(), cache);
+        QJsonParseError error;
+        const QJsonDocument doc = QJsonDocument::fromJson(text, &error);
+        QCOMPARE(error.error, QJsonParseError::NoError);
+        const QJsonObject o = doc.array().first().toObject().value("subs").toArray().first().toObject();
+        QCOMPARE(o.value("hyperLink").toArray().first().toObject().value("hyperLinkExInfo").toString(), value);
+        const QJsonArray marks = o.value(tag->isTextMark() ? "tags" : "marks").toArray();
+        QCOMPARE(marks.size(), 1);
+        QCOMPARE(marks.first().toObject().value("groupName").toString(), value);
+        QVERIFY(!text.contains('\n') && !text.contains("{ ") && !text.contains(", \"")); // compact
+    }
+
     // A picture changed while the outline shows is sent again, not the cached one.
     void changedPictureIsNotTakenFromTheCache()
     {
@@ -119,6 +157,28 @@ private slots:
         blue.fill(Qt::blue);
         picture->setBitmap(blue, "png");
         QVERIFY(url() != first);
+    }
+
+    // A formula is a picture without a file: the main topic's is sent from its own bytes.
+    void formulaPictureOnTheMainTopicIsSent()
+    {
+        OutlineFixture f;
+        const QImage formula = f.addFormulaToRoot(Qt::black);
+        QVERIFY(!formula.isNull());
+        CefOutlineView v(nullptr, &f.window, 17, QString());
+        CefOutlineView::PictureCache cache;
+        const QJsonObject root = v.treeJson(f.page(), cache).first().toObject();
+        const QJsonArray pictures = root.value("pictures").toArray();
+        QCOMPARE(pictures.size(), 1);
+        const QByteArray url = pictures.first().toObject().value("url").toString().toLatin1();
+        QVERIFY(url.startsWith("data:image/png;base64,"));
+        const QImage sent = QImage::fromData(QByteArray::fromBase64(url.mid(22)), "PNG");
+        QCOMPARE(sent.size(), formula.size());
+        // Drawn for the topic's fill, shown on it.
+        QVERIFY(pictures.first().toObject().value("isFormula").toBool());
+        const JXPaint fill = f.root()->getFillFormat();
+        QVERIFY(fill.type() != JXPaint::None);
+        QCOMPARE(pictures.first().toObject().value("backColor").toString(), fill.getSolidColor().qColor().name());
     }
 
     void pictureCacheFile_data()

@@ -1,7 +1,9 @@
 // The outline view with the web engine: scripts reach the page exactly, the
 // outline page sanitises topic HTML and makes its exports, and outline mode
 // drives the page's zoom and refreshes.
+#include <QBuffer>
 #include <QDir>
+#include <QPainter>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -15,6 +17,7 @@
 #include "CefOutlineView.h"
 #include "CefViewHandler.h"
 #include "OutlineWidget.h"
+#include "JXPaint.h"
 #include "SensitiveData.h"
 #include "outline_fixture.h"
 
@@ -87,7 +90,7 @@ private slots:
         m_folder = QCoreApplication::applicationDirPath() + QStringLiteral("/outline");
         QVERIFY(QDir().mkpath(m_folder));
         const QDir built(QCoreApplication::applicationDirPath() + "/../outline");
-        for (const char* f : {"index.html", "outline.js", "outline.css", "purify.min.js"}) {
+        for (const char* f : {"index.html", "render.js", "outline.js", "outline.css", "purify.min.js"}) {
             QFile::remove(m_folder + "/" + f);
             QVERIFY2(QFile::copy(built.filePath(f), m_folder + "/" + f), f);
             m_copied << m_folder + "/" + f;
@@ -156,6 +159,29 @@ private slots:
         QVERIFY(js(view, "document.querySelector('.note').textContent").toString().contains("a note"));
     }
 
+    // A large tree shows its first rows at once and fills the rest in order;
+    // a newer tree replaces one still filling.
+    void largeTreeFillsInDocumentOrder()
+    {
+        CefOutlineView* view = makeView("/index.html");
+        QVERIFY(showLoaded(view));
+        auto bigTree = [](const QString& word, int count) {
+            QJsonArray subs;
+            for (int i = 0; i < count; ++i)
+                subs.append(QJsonObject{{"id", 10 + i}, {"text", b64(QString("<p>%1 %2 &lt;b&gt;</p>").arg(word).arg(i))},
+                                        {"subs", QJsonArray()}});
+            return QString::fromUtf8(QJsonDocument(QJsonArray{QJsonObject{{"id", 1}, {"text", b64("<p>Root</p>")},
+                                                                           {"subs", subs}}})
+                                         .toJson(QJsonDocument::Compact));
+        };
+        view->runScript(CefOutlineView::treeScript(bigTree("old", 3000), true, QString()));
+        view->runScript(CefOutlineView::treeScript(bigTree("new", 4000), false, "undoSlot"));
+        QTRY_COMPARE_WITH_TIMEOUT(js(view, "document.querySelectorAll('.topic').length").toInt(), 4001, 20000);
+        QCOMPARE(js(view, "document.querySelectorAll('.topic')[1].textContent").toString(), QString("\u2022new 0 <b>"));
+        QCOMPARE(js(view, "document.querySelectorAll('.topic')[4000].textContent").toString(), QString("\u2022new 3999 <b>"));
+        QCOMPARE(js(view, "document.querySelectorAll('.text b').length").toInt(), 0);
+    }
+
     void exports_data()
     {
         QTest::addColumn<QString>("kind");
@@ -182,6 +208,27 @@ private slots:
         QVERIFY(data.startsWith(start));
         if (kind == "html" || kind == "word")
             QVERIFY(data.contains("child"));
+    }
+
+    // A formula on the main topic (a picture made from the formula page's
+    // PNG, drawn in the topic's text colour) shows in the outline.
+    void formulaOnTheMainTopicIsShown()
+    {
+        OutlineFixture f;
+        QVERIFY(!f.addFormulaToRoot(Qt::white).isNull());
+        f.window.resize(1000, 700);
+        f.window.show();
+        f.window.turnToOutline();
+        CefOutlineView* view = f.window.outlineWidget()->outlineView();
+        QTRY_VERIFY_WITH_TIMEOUT(!view->isFirstLoad() && !view->lastTreeScript().isEmpty(), 20000);
+        QTRY_COMPARE(js(view, "document.querySelectorAll('.root .pictures img').length").toInt(), 1);
+        QTRY_VERIFY(js(view, "document.querySelector('.root .pictures img').naturalWidth").toInt() > 0);
+        QVERIFY(js(view, "document.querySelector('.root .pictures img').getBoundingClientRect().height").toDouble() > 0);
+        // White glyphs on the topic's own fill, not on the white page.
+        QCOMPARE(js(view, "document.querySelector('.root .pictures img.formula').style.backgroundColor").toString(),
+                 js(view, "(function(){var d=document.createElement('div');d.style.backgroundColor='"
+                          + f.root()->getFillFormat().getSolidColor().qColor().name() + "';return d.style.backgroundColor;})()")
+                     .toString());
     }
 
     // Outline mode in a shown window: the page loads, asks for the tree,
