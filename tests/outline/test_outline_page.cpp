@@ -87,7 +87,7 @@ private slots:
         m_folder = QCoreApplication::applicationDirPath() + QStringLiteral("/outline");
         QVERIFY(QDir().mkpath(m_folder));
         const QDir built(QCoreApplication::applicationDirPath() + "/../outline");
-        for (const char* f : {"index.html", "outline.js", "outline.css", "purify.min.js"}) {
+        for (const char* f : {"index.html", "outline.js", "outline.css", "edit.js", "edit.css", "purify.min.js"}) {
             QFile::remove(m_folder + "/" + f);
             QVERIFY2(QFile::copy(built.filePath(f), m_folder + "/" + f), f);
             m_copied << m_folder + "/" + f;
@@ -206,6 +206,43 @@ private slots:
         QTRY_COMPARE(view->zoomFactor(), 4.0);
         view->cefZoomChange("0");
         QTRY_COMPARE(view->zoomFactor(), 1.0);
+    }
+
+    // Rows edited in the page change the map: a new row, its text, indenting and deleting.
+    void pageEditsReachTheMap()
+    {
+        OutlineFixture f;
+        JXMMShape* a = f.addSub(f.root(), "A");
+        f.addSub(f.root(), "B");
+        f.window.resize(1000, 700);
+        f.window.show();
+        f.window.turnToOutline();
+        CefOutlineView* view = f.window.outlineWidget()->outlineView();
+        QTRY_VERIFY_WITH_TIMEOUT(!view->isFirstLoad() && !view->lastTreeScript().isEmpty(), 20000);
+        const QString row = QStringLiteral("document.querySelector('.topic[data-id=\"%1\"] > .row')");
+        QTRY_VERIFY_WITH_TIMEOUT(js(view, row.arg(a->id()) + " !== null").toBool(), 20000);
+        const QString key = QStringLiteral("document.dispatchEvent(new KeyboardEvent('keydown', {key: '%1', shiftKey: %2,"
+                                           " bubbles: true, cancelable: true})); true");
+        js(view, row.arg(a->id()) + ".click(); true");
+        QTRY_COMPARE(f.view.selectedItems().value(0), static_cast<JXItem*>(a));
+        js(view, key.arg("Enter").arg("false"));
+        QTRY_COMPARE(f.root()->subShapeNum(), 3);
+        JXMMShape* added = f.root()->subShapeAt(1);
+        // The new row is edited at once; its text goes to the map when editing ends.
+        QTRY_VERIFY(js(view, "document.activeElement && document.activeElement.classList.contains('editing')").toBool());
+        js(view, "document.activeElement.textContent = 'Typed <b>'; window.DataManager.setItemBlur(); true");
+        QTRY_COMPARE(added->text()->plainText().trimmed(), QStringLiteral("Typed <b>"));
+        QTRY_VERIFY(js(view, row.arg(added->id()) + " !== null").toBool());
+        js(view, row.arg(added->id()) + ".click(); true");
+        QTRY_COMPARE(f.view.selectedItems().value(0), static_cast<JXItem*>(added));
+        js(view, key.arg("Tab").arg("false"));
+        QTRY_COMPARE(added->parentShape(), a);
+        QTRY_VERIFY(js(view, row.arg(added->id()) + " !== null").toBool());
+        js(view, row.arg(added->id()) + ".click(); true");
+        js(view, key.arg("Delete").arg("false"));
+        QTRY_COMPARE(a->subShapeNum(), 0);
+        f.window.undoSlot();
+        QCOMPARE(a->subShapeNum(), 1);
     }
 };
 

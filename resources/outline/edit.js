@@ -1,0 +1,440 @@
+// Editing in the outline page: row texts, new rows, indenting, moving,
+// deleting, the clipboard, styles, folding and drops. Every change is sent
+// to the program, which applies it to the map as one undo step and sends
+// the tree back.
+(function () {
+  'use strict';
+
+  function call(name, arg) {
+    var q = window.$qt;
+    if (!q || typeof q[name] !== 'function') return;
+    if (arguments.length > 1) q[name](arg); else q[name]();
+  }
+
+  // Text typed or pasted into a row: the same allow-list as the rows show.
+  var PURIFY = {
+    ALLOWED_TAGS: ['p', 'span', 'div', 'b', 'i', 'u', 's', 'strong', 'em', 'strike', 'del', 'ins', 'sub', 'sup',
+                   'br', 'font', 'ul', 'ol', 'li', 'img'],
+    ALLOWED_ATTR: ['style', 'src', 'width', 'height', 'color', 'face', 'size', 'align', 'alt', 'dir', 'data-src'],
+    ALLOW_DATA_ATTR: false,
+    ALLOWED_URI_REGEXP: /^data:image\/(?:png|jpe?g|gif|webp|bmp);base64,/i
+  };
+
+  function clean(html) {
+    if (window.DOMPurify && typeof window.DOMPurify.sanitize === 'function')
+      return window.DOMPurify.sanitize(html, PURIFY);
+    var d = document.createElement('div');
+    d.innerHTML = '';
+    d.textContent = new DOMParser().parseFromString(html, 'text/html').body.textContent || '';
+    return d.innerHTML;
+  }
+
+  // A row's text as the program stores it: paragraphs, never a bare text.
+  function bodyOf(textEl) {
+    var html = clean(textEl.innerHTML).replace(/^\s+|\s+$/g, '');
+    if (!html) return '';
+    if (!/^<(p|div|ul|ol)\b/i.test(html)) html = '<p>' + html + '</p>';
+    return html;
+  }
+
+  function topicOf(node) {
+    while (node && node !== document) {
+      if (node.classList && node.classList.contains('topic')) return node;
+      node = node.parentNode;
+    }
+    return null;
+  }
+
+  function idOf(topic) { return topic ? Number(topic.dataset.id) : 0; }
+  function isRoot(topic) { return topic && topic.classList.contains('root'); }
+  function textOf(topic) { return topic ? topic.querySelector(':scope > .row .text') : null; }
+
+  function parentTopic(topic) {
+    var box = topic && topic.parentNode;
+    return box && box.classList && box.classList.contains('subs') ? box.parentNode : null;
+  }
+  function prevSibling(topic) {
+    var s = topic && topic.previousElementSibling;
+    return s && s.classList.contains('topic') ? s : null;
+  }
+  function nextSibling(topic) {
+    var s = topic && topic.nextElementSibling;
+    return s && s.classList.contains('topic') ? s : null;
+  }
+
+  function selectedTopics() {
+    return Array.prototype.slice.call(document.querySelectorAll('.topic.selected'));
+  }
+  function current() {
+    if (editing) return editing.topic;
+    var sel = selectedTopics();
+    return sel.length ? sel[sel.length - 1] : null;
+  }
+
+  // ---- text editing -------------------------------------------------------------------
+
+  var editing = null; // { topic, text, before, flags }
+  var FLAG = { bold: 'textBoldChange', italic: 'textItalicChange', underline: 'textUnderlineChange',
+               strikeThrough: 'textStrikeOutChange', foreColor: 'textColorChange', backColor: 'backColorChange' };
+
+  function startEdit(topic, atEnd) {
+    if (!topic) return;
+    if (editing && editing.topic === topic) return;
+    commit();
+    var text = textOf(topic);
+    if (!text) return;
+    editing = { topic: topic, text: text, before: bodyOf(text), flags: {} };
+    text.contentEditable = 'true';
+    text.classList.add('editing');
+    text.focus();
+    var range = document.createRange();
+    range.selectNodeContents(text);
+    if (atEnd) range.collapse(false);
+    var sel = window.getSelection();
+    sel.removeAllRanges();
+    sel.addRange(range);
+  }
+
+  function stopEditing() {
+    var e = editing;
+    editing = null;
+    if (e) {
+      e.text.contentEditable = 'false';
+      e.text.classList.remove('editing');
+    }
+    return e;
+  }
+
+  function flagsOf(e, element) {
+    Object.keys(FLAG).forEach(function (k) { element[FLAG[k]] = !!e.flags[k]; });
+    return element;
+  }
+
+  // Sends the edited text when it changed; true when it did.
+  function commit() {
+    var e = stopEditing();
+    if (!e) return false;
+    var now = bodyOf(e.text);
+    if (now === e.before && !Object.keys(e.flags).length) return false;
+    call('jsCallChangeText', JSON.stringify([flagsOf(e, { id: idOf(e.topic), text: now })]));
+    return true;
+  }
+
+  function cancel() {
+    var e = stopEditing();
+    if (e) {
+      e.text.innerHTML = clean(e.before.replace(/^<p>([\s\S]*)<\/p>$/, '$1'));
+    }
+  }
+
+  // ---- structure ---------------------------------------------------------------------
+
+  var pendingFocus = null; // 'new' after an insertion
+
+  function insert(type) {
+    var topic = current();
+    if (!topic) return;
+    if (isRoot(topic) && type !== 'sub') type = 'sub';
+    var arg = { targetId: idOf(topic), type: type, newText: '' };
+    if (editing && editing.topic === topic) {
+      arg.targetText = bodyOf(editing.text);
+      stopEditing();
+    } else {
+      commit();
+    }
+    pendingFocus = 'new';
+    call('jsCallInsertTopic', JSON.stringify(arg));
+  }
+
+  function move(ids, targetId, mode) {
+    if (!ids.length || !targetId || ids.indexOf(targetId) >= 0) return;
+    var e = editing;
+    if (e && ids.length === 1 && ids[0] === idOf(e.topic)) {
+      stopEditing();
+      var arg = flagsOf(e, { dragId: ids[0], targetId: targetId, mode: mode, text: bodyOf(e.text) });
+      call('jsCallMoveInEdit', JSON.stringify(arg));
+      return;
+    }
+    commit();
+    call('jsCallMoveShape', JSON.stringify([{ dragIds: ids, targetId: targetId, mode: mode }]));
+  }
+
+  function movable() {
+    var list = editing ? [editing.topic] : selectedTopics();
+    return list.filter(function (t) { return !isRoot(t); });
+  }
+
+  function indent() {
+    var list = movable();
+    if (!list.length) return;
+    var prev = prevSibling(list[0]);
+    if (!prev) return;
+    move(list.map(idOf), idOf(prev), 'child');
+  }
+
+  function outdent() {
+    var list = movable();
+    if (!list.length) return;
+    var parent = parentTopic(list[0]);
+    if (!parent || isRoot(parent)) return;
+    move(list.map(idOf), idOf(parent), 'after');
+  }
+
+  function moveUpDown(down) {
+    var list = movable();
+    if (list.length !== 1) return;
+    var other = down ? nextSibling(list[0]) : prevSibling(list[0]);
+    if (other) move([idOf(list[0])], idOf(other), down ? 'after' : 'before');
+  }
+
+  function removeSelected() {
+    var list = selectedTopics().filter(function (t) { return !isRoot(t); });
+    if (!list.length) return;
+    call('jsCallDeleteShape', '[' + list.map(idOf).join(',') + ']');
+  }
+
+  // What the indent buttons can do for the current rows.
+  function reportIndent() {
+    var list = movable();
+    var first = list[0];
+    var parent = first && parentTopic(first);
+    call('jsCallSetTabValue', JSON.stringify({
+      tab: !!(first && prevSibling(first)),
+      shiftTab: !!(parent && !isRoot(parent))
+    }));
+  }
+
+  // ---- keys ----------------------------------------------------------------------------
+
+  function style(type) {
+    if (editing) {
+      var cmd = type === 'strikeThrough' ? 'strikeThrough' : type;
+      document.execCommand(cmd, false, null);
+      editing.flags[type] = true;
+      return;
+    }
+    call('jsCallMultiSetStyle', JSON.stringify({ type: type }));
+  }
+
+  document.addEventListener('keydown', function (e) {
+    var ctrl = e.ctrlKey || e.metaKey;
+    var topic = current();
+    if (e.key === 'Tab') {
+      e.preventDefault();
+      if (e.shiftKey) outdent(); else indent();
+      return;
+    }
+    if (ctrl && !e.shiftKey && /^[biu]$/i.test(e.key)) {
+      e.preventDefault();
+      style({ b: 'bold', i: 'italic', u: 'underline' }[e.key.toLowerCase()]);
+      return;
+    }
+    if (ctrl && e.shiftKey && (e.key === 'X' || e.key === 'x')) {
+      e.preventDefault();
+      style('strikeThrough');
+      return;
+    }
+    if (e.altKey && (e.key === 'ArrowUp' || e.key === 'ArrowDown')) {
+      e.preventDefault();
+      moveUpDown(e.key === 'ArrowDown');
+      return;
+    }
+    if (editing) {
+      // Undo and redo inside the edited text are the text's own; saving takes the text first.
+      if (ctrl && /^[zy]$/i.test(e.key)) {
+        e.stopImmediatePropagation();
+        return;
+      }
+      if (ctrl && (e.key === 's' || e.key === 'S')) {
+        commit();
+        return;
+      }
+      if (e.key === 'Enter' && !e.shiftKey) {
+        e.preventDefault();
+        insert(ctrl ? 'sub' : 'next');
+      } else if (e.key === 'Escape') {
+        e.preventDefault();
+        cancel();
+      }
+      return;
+    }
+    if (!topic) return;
+    if (e.key === 'Enter') {
+      e.preventDefault();
+      insert(e.shiftKey ? 'prev' : ctrl ? 'sub' : 'next');
+    } else if (e.key === 'Insert') {
+      e.preventDefault();
+      insert('sub');
+    } else if (e.key === 'F2') {
+      e.preventDefault();
+      startEdit(topic, true);
+    } else if (e.key === 'Delete' || e.key === 'Backspace') {
+      e.preventDefault();
+      removeSelected();
+    } else if (ctrl && (e.key === 'c' || e.key === 'C')) {
+      e.preventDefault();
+      call('jsCallCopySlotInOutline', String(idOf(topic)));
+    } else if (ctrl && (e.key === 'x' || e.key === 'X')) {
+      e.preventDefault();
+      call('jsCallCutSlotInOutline', String(idOf(topic)));
+    } else if (ctrl && (e.key === 'v' || e.key === 'V')) {
+      e.preventDefault();
+      call('jsCallPasteSlotInOutline', String(idOf(topic)));
+    }
+  }, true);
+
+  // ---- mouse ------------------------------------------------------------------------
+
+  var outline = function () { return document.getElementById('outline'); };
+
+  document.addEventListener('dblclick', function (e) {
+    var topic = topicOf(e.target);
+    if (topic && e.target.closest && e.target.closest('.row') && !e.target.closest('.bullet')) startEdit(topic, false);
+  });
+
+  document.addEventListener('focusout', function (e) {
+    if (editing && e.target === editing.text) commit();
+  });
+
+  document.addEventListener('click', function (e) {
+    var bullet = e.target.closest && e.target.closest('.bullet.folder');
+    if (bullet) {
+      var topic = topicOf(bullet);
+      // The program folds the branch on the map too and sends the tree back.
+      call('jsCallTogglerTopic', JSON.stringify({ id: idOf(topic),
+                                                  type: topic.classList.contains('folded') ? 'stopToggle' : 'toggle' }));
+      return;
+    }
+    if (!editing || !editing.text.contains(e.target)) setTimeout(reportIndent, 0);
+  }, true);
+
+  // Rows dragged onto other rows: above, below or (in the middle right) under them.
+  var dragged = null;
+
+  function dropMode(row, e) {
+    var r = row.getBoundingClientRect();
+    var y = (e.clientY - r.top) / Math.max(1, r.height);
+    if (y < 0.3) return 'before';
+    if (y > 0.7) return 'after';
+    return 'child';
+  }
+
+  function clearMarks() {
+    var marked = document.querySelectorAll('.drop-before, .drop-after, .drop-child');
+    for (var i = 0; i < marked.length; ++i) marked[i].classList.remove('drop-before', 'drop-after', 'drop-child');
+  }
+
+  document.addEventListener('dragstart', function (e) {
+    var row = e.target.closest && e.target.closest('.row');
+    var topic = topicOf(row);
+    if (!row || !topic || isRoot(topic) || editing) return;
+    var sel = selectedTopics();
+    dragged = sel.indexOf(topic) >= 0 ? sel.filter(function (t) { return !isRoot(t); }).map(idOf) : [idOf(topic)];
+    e.dataTransfer.effectAllowed = 'move';
+    e.dataTransfer.setData('application/x-ramiflow-rows', dragged.join(','));
+  });
+
+  document.addEventListener('mousedown', function (e) {
+    if (editing && !editing.text.contains(e.target)) commit();
+    var row = e.target.closest && e.target.closest('.row');
+    if (row && !isRoot(topicOf(row)) && !(editing && editing.text.contains(e.target))) row.draggable = true;
+  }, true);
+
+  document.addEventListener('dragover', function (e) {
+    var row = e.target.closest && e.target.closest('.row');
+    clearMarks();
+    if (!row) return;
+    var topic = topicOf(row);
+    if (dragged) {
+      if (dragged.indexOf(idOf(topic)) >= 0) return;
+      var mode = isRoot(topic) ? 'child' : dropMode(row, e);
+      row.classList.add('drop-' + mode);
+      e.dataTransfer.dropEffect = 'move';
+    } else {
+      row.classList.add('drop-child');
+      e.dataTransfer.dropEffect = 'copy';
+    }
+    e.preventDefault();
+  });
+
+  document.addEventListener('dragleave', function (e) {
+    if (!e.relatedTarget) clearMarks();
+  });
+
+  document.addEventListener('drop', function (e) {
+    var row = e.target.closest && e.target.closest('.row');
+    clearMarks();
+    e.preventDefault();
+    var topic = topicOf(row);
+    if (!topic) { dragged = null; return; }
+    if (dragged) {
+      var ids = dragged;
+      dragged = null;
+      // A row never goes under itself or one of its own rows.
+      for (var p = topic; p; p = parentTopic(p)) if (ids.indexOf(idOf(p)) >= 0) return;
+      move(ids, idOf(topic), isRoot(topic) ? 'child' : dropMode(row, e));
+      return;
+    }
+    // Files, links or text from another program: the program reads what was
+    // dragged and asks what to do with it.
+    call('jsCallOutDragEvent', JSON.stringify({ id: idOf(topic), positionX: e.screenX, positionY: e.screenY }));
+  });
+
+  document.addEventListener('dragend', function () { dragged = null; clearMarks(); });
+
+  // ---- the program's calls ---------------------------------------------------------------
+
+  function wrap() {
+    var dm = window.DataManager;
+    if (!dm || dm.__edits) return;
+    dm.__edits = true;
+    var update = dm.updateDataByPC;
+    dm.updateDataByPC = function (json, callType) {
+      var known = {};
+      var before = document.querySelectorAll('.topic');
+      for (var i = 0; i < before.length; ++i) known[before[i].dataset.id] = true;
+      if (editing) stopEditing();
+      update.call(dm, json, callType);
+      if (pendingFocus === 'new' && callType === 'cefInsertTopic') {
+        pendingFocus = null;
+        focusNew(json, known, 0);
+      }
+      reportIndent();
+    };
+    dm.setIndent = function (which) {
+      if (which === 'tab') indent();
+      else if (which === 'shiftTab') outdent();
+      else reportIndent();
+    };
+    dm.setItemBlur = function () { commit(); if (document.activeElement) document.activeElement.blur(); };
+  }
+
+  // The row the program has just added: found in the new tree, edited once shown.
+  function focusNew(json, known, tries) {
+    var id = null;
+    try {
+      (function walk(list) {
+        for (var i = 0; i < list.length && id === null; ++i) {
+          if (!known[String(list[i].id)]) id = list[i].id; else walk(list[i].subs || []);
+        }
+      })(JSON.parse(json));
+    } catch (err) { return; }
+    if (id === null) return;
+    (function wait(n) {
+      var el = document.querySelector('.topic[data-id="' + id + '"]');
+      if (el) {
+        var all = document.querySelectorAll('.topic.selected');
+        for (var i = 0; i < all.length; ++i) all[i].classList.remove('selected');
+        el.classList.add('selected');
+        call('jsCallSetActiveTopic', '[' + id + ']');
+        el.scrollIntoView({ block: 'nearest' });
+        startEdit(el, true);
+      } else if (n < 120) {
+        requestAnimationFrame(function () { wait(n + 1); });
+      }
+    })(tries);
+  }
+
+  wrap();
+  document.addEventListener('DOMContentLoaded', wrap);
+})();
