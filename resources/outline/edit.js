@@ -146,9 +146,12 @@
     call('jsCallInsertTopic', JSON.stringify(arg));
   }
 
+  var resumeId = 0; // a row edited while it moves is edited on at its new place
+
   function move(ids, targetId, mode) {
     if (!ids.length || !targetId || ids.indexOf(targetId) >= 0) return;
     var e = editing;
+    resumeId = e ? idOf(e.topic) : 0;
     if (e && ids.length === 1 && ids[0] === idOf(e.topic)) {
       stopEditing();
       var arg = flagsOf(e, { dragId: ids[0], targetId: targetId, mode: mode, text: bodyOf(e.text) });
@@ -393,11 +396,15 @@
       var known = {};
       var before = document.querySelectorAll('.topic');
       for (var i = 0; i < before.length; ++i) known[before[i].dataset.id] = true;
+      var wasEditing = resumeId;
+      resumeId = 0;
       if (editing) stopEditing();
       update.call(dm, json, callType);
       if (pendingFocus === 'new' && callType === 'cefInsertTopic') {
         pendingFocus = null;
-        focusNew(json, known, 0);
+        focusNew(json, known);
+      } else if (wasEditing && (callType === 'cefMoveInEdit' || callType === 'cefMoveShape')) {
+        whenShown(wasEditing, function (el) { startEdit(el, true); });
       }
       reportIndent();
     };
@@ -409,8 +416,17 @@
     dm.setItemBlur = function () { commit(); if (document.activeElement) document.activeElement.blur(); };
   }
 
-  // The row the program has just added: found in the new tree, edited once shown.
-  function focusNew(json, known, tries) {
+  // Calls back with a row once the page shows it (rows are made in slices).
+  function whenShown(id, then) {
+    (function wait(n) {
+      var el = document.querySelector('.topic[data-id="' + id + '"]');
+      if (el) then(el);
+      else if (n < 120) requestAnimationFrame(function () { wait(n + 1); });
+    })(0);
+  }
+
+  // The row the program has just added: found in the new tree, selected and edited once shown.
+  function focusNew(json, known) {
     var id = null;
     try {
       (function walk(list) {
@@ -420,19 +436,12 @@
       })(JSON.parse(json));
     } catch (err) { return; }
     if (id === null) return;
-    (function wait(n) {
-      var el = document.querySelector('.topic[data-id="' + id + '"]');
-      if (el) {
-        var all = document.querySelectorAll('.topic.selected');
-        for (var i = 0; i < all.length; ++i) all[i].classList.remove('selected');
-        el.classList.add('selected');
-        call('jsCallSetActiveTopic', '[' + id + ']');
-        el.scrollIntoView({ block: 'nearest' });
-        startEdit(el, true);
-      } else if (n < 120) {
-        requestAnimationFrame(function () { wait(n + 1); });
-      }
-    })(tries);
+    whenShown(id, function (el) {
+      var row = el.querySelector(':scope > .row');
+      if (row) row.click();
+      el.scrollIntoView({ block: 'nearest' });
+      startEdit(el, true);
+    });
   }
 
   wrap();

@@ -332,7 +332,7 @@ void CefOutlineView::cefInsertTopic(QString json)
         return;
     c.view->endEditing();
     ActionManager::preUndoAction(c.page, JXUndoKind::InsertTopic);
-    ActionManager::backupLayoutData(0x88002 | ActionManager::StructureMask, false);
+    ActionManager::backupLayoutData(ActionManager::StructureMask, false);
     c.view->selectObject(target, false);
     if (type == QLatin1String("prev"))
         insertSiblingForPage(true);
@@ -367,7 +367,7 @@ void CefOutlineView::cefMoveShape(QString json)
         return;
     c.view->endEditing();
     ActionManager::preUndoAction(c.page, ActionManager::undoName(JXUndoKind::MoveShape));
-    ActionManager::backupLayoutData(0xffff | ActionManager::StructureMask, false);
+    ActionManager::backupLayoutData(ActionManager::StructureMask, false);
     for (const QJsonValue& v : d.array()) {
         const QJsonObject e = v.toObject();
         QVector<int> ids;
@@ -395,7 +395,7 @@ void CefOutlineView::cefMoveInEdit(QString json)
     // The text and the move are one step.
     c.view->endEditing();
     ActionManager::preUndoAction(c.page, ActionManager::undoName(JXUndoKind::MoveShape));
-    ActionManager::backupLayoutData(0xffff | ActionManager::StructureMask, false);
+    ActionManager::backupLayoutData(ActionManager::StructureMask, false);
     ActionManager::addChangedItem(topic, 0x2012 | JXUndoMask::TextFormat);
     applyBodyRule(topic, o.value(QStringLiteral("text")).toString(), false);
     text->setFormatChangeFlags(text->formatChangeFlags() | changeFlags(o));
