@@ -475,36 +475,40 @@ void CefOutlineView::cefSetActiveTopic(QString ids)
     emit updateStatusBarCountStrSignal();
 }
 
-void CefOutlineView::cefTogglerTopic(QString json)
+namespace {
+
+// A fold or drill call {"id", "type"}: on, off or nothing by type; false when the topic is not found.
+bool foldOrDrill(const QString& json, const char* on, const char* off, void (*turnOn)(JXMMShape*),
+                 void (*turnOff)(JXMMShape*))
 {
     const Context c = context();
     bool ok = false;
     const QJsonObject o = parseObject(json, &ok);
     JXMMShape* topic = c.page && ok ? c.page->getMMShapeByID(idOf(o.value(QStringLiteral("id")))) : nullptr;
     if (!topic)
-        return;
+        return false;
     const QString type = o.value(QStringLiteral("type")).toString();
-    if (type == QLatin1String("toggle"))
-        JXToggleDrill::toggle(topic, true);
-    else if (type == QLatin1String("stopToggle"))
-        JXToggleDrill::stopToggle(topic);
-    cefOutlineSlot(QStringLiteral("cefTogglerTopic"));
+    if (type == QLatin1String(on))
+        turnOn(topic);
+    else if (type == QLatin1String(off))
+        turnOff(topic);
+    return true;
+}
+
+} // namespace
+
+void CefOutlineView::cefTogglerTopic(QString json)
+{
+    if (foldOrDrill(json, "toggle", "stopToggle", [](JXMMShape* t) { JXToggleDrill::toggle(t, true); },
+                    &JXToggleDrill::stopToggle))
+        cefOutlineSlot(QStringLiteral("cefTogglerTopic"));
 }
 
 void CefOutlineView::cefDrillTopic(QString json)
 {
-    const Context c = context();
-    bool ok = false;
-    const QJsonObject o = parseObject(json, &ok);
-    JXMMShape* topic = c.page && ok ? c.page->getMMShapeByID(idOf(o.value(QStringLiteral("id")))) : nullptr;
-    if (!topic)
-        return;
-    const QString type = o.value(QStringLiteral("type")).toString();
-    if (type == QLatin1String("drill"))
-        JXToggleDrill::drill(topic, true);
-    else if (type == QLatin1String("stopDrill"))
-        JXToggleDrill::stopDrillIn(topic);
-    cefOutlineSlot(QStringLiteral("cefDrillTopic"));
+    if (foldOrDrill(json, "drill", "stopDrill", [](JXMMShape* t) { JXToggleDrill::drill(t, true); },
+                    &JXToggleDrill::stopDrillIn))
+        cefOutlineSlot(QStringLiteral("cefDrillTopic"));
 }
 
 void CefOutlineView::cefStopTogglerByFind(QString id)
