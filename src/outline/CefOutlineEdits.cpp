@@ -191,6 +191,10 @@ void CefOutlineView::applyBodyRule(JXMMShape* topic, QString content, bool clean
     if (!content.isEmpty()) {
         if (cleanXml)
             JXText::calcLegalXmlChar(content, false);
+        // A paragraph typed into the empty topic's paragraph keeps its marker,
+        // which would make the map drop the typed text.
+        static const QRegularExpression emptyMarker(QStringLiteral("-qt-paragraph-type:\\s*empty;?"));
+        content.remove(emptyMarker);
         // Only the body's content: the head and its styles stay as stored.
         QString merged = replaceBodyContent(html, content);
         if (merged.isNull())

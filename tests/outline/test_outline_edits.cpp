@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTextDocument>
 #include <QtTest>
 
 #include "ActionManager.h"
@@ -365,6 +366,19 @@ private slots:
         f.v.cefChangeText(json(QJsonArray{QJsonObject{{"id", double(f.a->id())}, {"text", "<p>Hi there</p>"}}}));
         QCOMPARE(plain(f.a), QStringLiteral("Hi there"));
         QVERIFY(f.a->text()->htmlText().startsWith(empty.left(bodyStart)));
+    }
+
+    // Text typed into an empty topic's paragraph is shown on the map, not only in the outline.
+    void textTypedIntoEmptyParagraphIsDrawn()
+    {
+        Outline f;
+        f.a->text()->setHtmlText(QString());
+        const QString typed = QStringLiteral("<p style=\"-qt-paragraph-type:empty; margin-top:0px; font-weight:600;\">Typed</p>");
+        f.v.cefChangeText(json(QJsonArray{QJsonObject{{"id", double(f.a->id())}, {"text", typed}}}));
+        QTextDocument drawn;
+        drawn.setHtml(f.a->text()->htmlText());
+        QCOMPARE(drawn.toPlainText(), QStringLiteral("Typed"));
+        QVERIFY(f.a->text()->htmlText().contains("font-weight:600"));
     }
 
     void textBatchIsOneUndoStep()
