@@ -83,7 +83,8 @@
     commit();
     var text = textOf(topic);
     if (!text) return;
-    editing = { topic: topic, text: text, before: bodyOf(text), flags: {} };
+    editing = { topic: topic, text: text, before: bodyOf(text), flags: {},
+                wasEmpty: !(text.textContent || '').trim() && !text.querySelector('img') };
     text.contentEditable = 'true';
     text.classList.add('editing');
     text.focus();
@@ -110,12 +111,25 @@
     return element;
   }
 
+  // What an edited row sends: a row that was empty and got no formatting
+  // sends plain paragraphs, so the topic keeps its theme's font on the map.
+  function editedBody(e) {
+    if (!e.wasEmpty || Object.keys(e.flags).length) return bodyOf(e.text);
+    var lines = (e.text.innerText || '').replace(/\n+$/, '').split('\n');
+    if (lines.length === 1 && !lines[0].trim()) return '';
+    return lines.map(function (l) {
+      var d = document.createElement('div');
+      d.textContent = l;
+      return '<p>' + d.innerHTML + '</p>';
+    }).join('');
+  }
+
   // Sends the edited text when it changed; true when it did.
   function commit() {
     var e = stopEditing();
     if (!e) return false;
-    var now = bodyOf(e.text);
-    if (now === e.before && !Object.keys(e.flags).length) return false;
+    var now = editedBody(e);
+    if ((now === e.before || (e.wasEmpty && !now)) && !Object.keys(e.flags).length) return false;
     call('jsCallChangeText', JSON.stringify([flagsOf(e, { id: idOf(e.topic), text: now })]));
     return true;
   }
@@ -137,7 +151,7 @@
     if (isRoot(topic) && type !== 'sub') type = 'sub';
     var arg = { targetId: idOf(topic), type: type, newText: '' };
     if (editing && editing.topic === topic) {
-      arg.targetText = bodyOf(editing.text);
+      arg.targetText = editedBody(editing);
       stopEditing();
     } else {
       commit();
@@ -154,7 +168,7 @@
     resumeId = e ? idOf(e.topic) : 0;
     if (e && ids.length === 1 && ids[0] === idOf(e.topic)) {
       stopEditing();
-      var arg = flagsOf(e, { dragId: ids[0], targetId: targetId, mode: mode, text: bodyOf(e.text) });
+      var arg = flagsOf(e, { dragId: ids[0], targetId: targetId, mode: mode, text: editedBody(e) });
       call('jsCallMoveInEdit', JSON.stringify(arg));
       return;
     }

@@ -45,6 +45,7 @@
 #include "NoteAction.h"
 #include "OfficeStyle.h"
 #include "TextFormatAction.h"
+#include "TextMetrics.h"
 #include "TextReplaceAction.h"
 #include "UnitUtil.h"
 
@@ -195,6 +196,13 @@ void CefOutlineView::applyBodyRule(JXMMShape* topic, QString content, bool clean
         // which would make the map drop the typed text.
         static const QRegularExpression emptyMarker(QStringLiteral("-qt-paragraph-type:\\s*empty;?"));
         content.remove(emptyMarker);
+        // Plain paragraphs on an empty topic are kept in the canvas's own plain
+        // form: the topic keeps drawing in its theme's font.
+        if (wasEmpty && TextMetrics::isPlainHtml(content)) {
+            text->setHtmlText(content);
+            text->calcEditSize(true);
+            return;
+        }
         // Only the body's content: the head and its styles stay as stored.
         QString merged = replaceBodyContent(html, content);
         if (merged.isNull())

@@ -363,9 +363,19 @@ private slots:
         const QString empty = f.v.emptyTopicHtml(f.a);
         const int bodyStart = empty.indexOf('>', empty.indexOf("<body")) + 1;
         QVERIFY(bodyStart > 0);
-        f.v.cefChangeText(json(QJsonArray{QJsonObject{{"id", double(f.a->id())}, {"text", "<p>Hi there</p>"}}}));
+        f.v.cefChangeText(json(QJsonArray{QJsonObject{{"id", double(f.a->id())}, {"text", "<p><b>Hi</b> there</p>"}}}));
         QCOMPARE(plain(f.a), QStringLiteral("Hi there"));
         QVERIFY(f.a->text()->htmlText().startsWith(empty.left(bodyStart)));
+    }
+
+    // Plain paragraphs on an empty topic keep the plain form: the theme's font draws them.
+    void plainTextOnEmptyTopicStaysPlain()
+    {
+        Outline f;
+        f.a->text()->setHtmlText(QString());
+        f.v.cefChangeText(json(QJsonArray{QJsonObject{{"id", double(f.a->id())}, {"text", "<p>Hi &amp; bye</p>"}}}));
+        QCOMPARE(f.a->text()->htmlText(), QStringLiteral("<p>Hi &amp; bye</p>"));
+        QCOMPARE(plain(f.a), QStringLiteral("Hi & bye"));
     }
 
     // Text typed into an empty topic's paragraph is shown on the map, not only in the outline.
