@@ -236,6 +236,12 @@
   document.addEventListener('keydown', function (e) {
     var ctrl = e.ctrlKey || e.metaKey;
     var topic = current();
+    if (ctrl && (e.key === 'f' || e.key === 'F')) {
+      e.preventDefault();
+      setFind();
+      return;
+    }
+    if (finder && e.target && finder.bar.contains(e.target)) return;
     if (e.key === 'Tab') {
       e.preventDefault();
       if (e.shiftKey) outdent(); else indent();
@@ -399,6 +405,122 @@
 
   document.addEventListener('dragend', function () { dragged = null; clearMarks(); });
 
+
+  // ---- find and replace --------------------------------------------------------------
+
+  var finder = null; // { bar, find, replace, caseBox, wholeBox, info, matches, at }
+
+  function escapeRe(t) { return t.replace(/[.*+?^${}()|[\]\\]/g, '\\$&'); }
+
+  function findPattern() {
+    var text = finder.find.value;
+    if (!text) return null;
+    var body = escapeRe(text);
+    if (finder.wholeBox.checked) body = '\\b' + body + '\\b';
+    return new RegExp(body, finder.caseBox.checked ? 'g' : 'gi');
+  }
+
+  // Every occurrence in the rows' texts: its row and its index within that row.
+  function collect() {
+    var re = findPattern();
+    var out = [];
+    if (!re) return out;
+    var texts = document.querySelectorAll('.topic > .row .text');
+    for (var i = 0; i < texts.length; ++i) {
+      var topic = topicOf(texts[i]);
+      if (topicOf(texts[i].parentNode) !== topic) continue;
+      var content = texts[i].textContent || '', n = 0;
+      re.lastIndex = 0;
+      while (re.exec(content)) {
+        out.push({ id: idOf(topic), index: n++ });
+        if (re.lastIndex === 0) break;
+      }
+    }
+    return out;
+  }
+
+  function showMatch() {
+    var m = finder.matches[finder.at];
+    finder.info.textContent = finder.matches.length ? (finder.at + 1) + ' / ' + finder.matches.length : '0 / 0';
+    if (!m) return;
+    var el = document.querySelector('.topic[data-id="' + m.id + '"]');
+    if (!el) return;
+    var hidden = false;
+    for (var p = parentTopic(el); p; p = parentTopic(p)) {
+      if (p.classList.contains('folded')) { hidden = true; p.classList.remove('folded'); }
+    }
+    // A match inside a folded branch unfolds it on the map too.
+    if (hidden) call('jsCallStopTogglerByFind', String(m.id));
+    var row = el.querySelector(':scope > .row');
+    if (row) row.click();
+    el.scrollIntoView({ block: 'nearest' });
+  }
+
+  function findNext(step) {
+    finder.matches = collect();
+    if (!finder.matches.length) { finder.at = -1; showMatch(); return; }
+    finder.at = (finder.at + step + finder.matches.length) % finder.matches.length;
+    showMatch();
+  }
+
+  function replace(all) {
+    var m = finder.matches[finder.at];
+    if (!finder.find.value || (!all && !m)) return;
+    call('jsCallReplaceTextByFind', JSON.stringify({
+      findStr: finder.find.value, replaceStr: finder.replace.value, whole: finder.wholeBox.checked,
+      caseSev: finder.caseBox.checked, isAll: all, id: m ? m.id : 0, index: m ? m.index : 0 }));
+    finder.at = all ? -1 : finder.at - 1;
+  }
+
+  function el(tag, cls, text) {
+    var e = document.createElement(tag);
+    if (cls) e.className = cls;
+    if (text) e.textContent = text;
+    return e;
+  }
+
+  function setFind() {
+    if (!finder) {
+      var bar = el('div', 'find-bar');
+      var f = el('input'), r = el('input');
+      f.placeholder = 'Find';
+      r.placeholder = 'Replace with';
+      var caseBox = el('input'), wholeBox = el('input');
+      caseBox.type = wholeBox.type = 'checkbox';
+      var caseLabel = el('label', '', ' Match case'), wholeLabel = el('label', '', ' Whole word');
+      caseLabel.insertBefore(caseBox, caseLabel.firstChild);
+      wholeLabel.insertBefore(wholeBox, wholeLabel.firstChild);
+      var prev = el('button', '', '\u2191'), next = el('button', '', '\u2193');
+      var one = el('button', '', 'Replace'), all = el('button', '', 'Replace All'), close = el('button', 'close', '\u00D7');
+      var info = el('span', 'info', '');
+      [f, prev, next, info, r, one, all, caseLabel, wholeLabel, close].forEach(function (c) { bar.appendChild(c); });
+      document.body.appendChild(bar);
+      finder = { bar: bar, find: f, replace: r, caseBox: caseBox, wholeBox: wholeBox, info: info, matches: [], at: -1 };
+      f.addEventListener('keydown', function (e) {
+        if (e.key === 'Enter') { e.preventDefault(); findNext(e.shiftKey ? -1 : 1); }
+        e.stopPropagation();
+      });
+      r.addEventListener('keydown', function (e) {
+        if (e.key === 'Enter') { e.preventDefault(); replace(false); }
+        e.stopPropagation();
+      });
+      f.addEventListener('input', function () { finder.at = -1; finder.matches = collect(); showMatch(); });
+      prev.addEventListener('click', function () { findNext(-1); });
+      next.addEventListener('click', function () { findNext(1); });
+      one.addEventListener('click', function () { replace(false); });
+      all.addEventListener('click', function () { replace(true); });
+      close.addEventListener('click', function () { finder.bar.classList.add('hidden'); });
+    }
+    finder.bar.classList.remove('hidden');
+    finder.find.focus();
+    finder.find.select();
+  }
+
+  function afterReplace(callType) {
+    if (!finder || (callType !== 'cefReplaceTextByFindSingle' && callType !== 'cefReplaceTextByFindAll')) return;
+    requestAnimationFrame(function () { findNext(1); });
+  }
+
   // ---- the program's calls ---------------------------------------------------------------
 
   function wrap() {
@@ -421,7 +543,9 @@
         whenShown(wasEditing, function (el) { startEdit(el, true); });
       }
       reportIndent();
+      afterReplace(callType);
     };
+    dm.setFind = setFind;
     dm.setIndent = function (which) {
       if (which === 'tab') indent();
       else if (which === 'shiftTab') outdent();

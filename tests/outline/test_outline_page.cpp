@@ -14,6 +14,7 @@
 
 #include "CefOutlineView.h"
 #include "CefViewHandler.h"
+#include "OutlineToolBtn.h"
 #include "OutlineWidget.h"
 #include "SensitiveData.h"
 #include "outline_fixture.h"
@@ -243,6 +244,32 @@ private slots:
         QTRY_COMPARE(a->subShapeNum(), 0);
         f.window.undoSlot();
         QCOMPARE(a->subShapeNum(), 1);
+    }
+
+    // The find bar finds rows and replaces in the map: one place, then all.
+    void findBarReplacesInTheMap()
+    {
+        OutlineFixture f;
+        JXMMShape* a = f.addSub(f.root(), "alpha beta");
+        JXMMShape* b = f.addSub(f.root(), "beta");
+        f.window.resize(1000, 700);
+        f.window.show();
+        f.window.turnToOutline();
+        OutlineWidget* w = f.window.outlineWidget();
+        CefOutlineView* view = w->outlineView();
+        QTRY_VERIFY_WITH_TIMEOUT(!view->isFirstLoad() && !view->lastTreeScript().isEmpty(), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(js(view, "document.querySelectorAll('.topic').length").toInt(), 3, 20000);
+        w->button(QStringLiteral(":/home/image32/home/2_out_findReplace.png"))->click();
+        QTRY_VERIFY(js(view, "!!document.querySelector('.find-bar:not(.hidden)')").toBool());
+        js(view, "var i = document.querySelectorAll('.find-bar input'); i[0].value = 'beta';"
+                 "i[0].dispatchEvent(new Event('input')); i[1].value = 'gamma';"
+                 "document.querySelectorAll('.find-bar button')[1].click(); true");
+        QTRY_COMPARE(f.view.selectedItems().value(0), static_cast<JXItem*>(a));
+        js(view, "document.querySelectorAll('.find-bar button')[2].click(); true");
+        QTRY_COMPARE(a->text()->plainText().trimmed(), QStringLiteral("alpha gamma"));
+        QCOMPARE(b->text()->plainText().trimmed(), QStringLiteral("beta"));
+        js(view, "document.querySelectorAll('.find-bar button')[3].click(); true");
+        QTRY_COMPARE(b->text()->plainText().trimmed(), QStringLiteral("gamma"));
     }
 };
 
