@@ -312,7 +312,8 @@
 
   document.addEventListener('dblclick', function (e) {
     var topic = topicOf(e.target);
-    if (topic && e.target.closest && e.target.closest('.row') && !e.target.closest('.bullet')) startEdit(topic, false);
+    if (topic && e.target.closest && e.target.closest('.row') && !e.target.closest('.bullet, .chip, .note, .pictures, .marks'))
+      startEdit(topic, false);
   });
 
   document.addEventListener('focusout', function (e) {
@@ -521,6 +522,126 @@
     requestAnimationFrame(function () { findNext(1); });
   }
 
+
+  // ---- a row's content: links, attachments, comments, tags, marks, pictures, notes -------
+
+  var lastJson = null, lastTopics = null;
+
+  function topicData(id) {
+    if (!lastTopics && lastJson) {
+      lastTopics = {};
+      try {
+        (function walk(list) {
+          list.forEach(function (t) { lastTopics[String(t.id)] = t; walk(t.subs || []); });
+        })(JSON.parse(lastJson));
+      } catch (err) { lastTopics = {}; }
+    }
+    return lastTopics ? lastTopics[String(id)] : null;
+  }
+
+  function decode(b64) {
+    try {
+      var bin = atob(b64 || '');
+      var bytes = new Uint8Array(bin.length);
+      for (var i = 0; i < bin.length; ++i) bytes[i] = bin.charCodeAt(i);
+      return new TextDecoder('utf-8').decode(bytes);
+    } catch (err) { return ''; }
+  }
+
+  // The chip's place among the row's chips of its kind.
+  function chipIndex(chip, kind) {
+    var row = chip.closest('.row');
+    var all = row ? row.querySelectorAll('.chip.' + kind) : [];
+    return Array.prototype.indexOf.call(all, chip);
+  }
+
+  // What a content item of a row offers: [label, function] pairs.
+  function contentActions(target) {
+    var topic = topicOf(target);
+    var t = topic && topicData(idOf(topic));
+    if (!t) return null;
+    var chip = target.closest('.chip');
+    if (chip) {
+      var i = chipIndex(chip, chip.classList.contains('link') ? 'link' : chip.classList.contains('attach') ? 'attach'
+                        : chip.classList.contains('comment') ? 'comment' : 'tag');
+      if (chip.classList.contains('link') && t.hyperLink && t.hyperLink[i]) {
+        var lid = String(t.hyperLink[i].hyperLinkId);
+        return [['Open Hyperlink', function () { call('jsCallOpenHyperlink', lid); }],
+                ['Edit Hyperlink', function () { call('jsCallEditHyperlink', lid); }],
+                ['Delete Hyperlink', function () { call('jsCallDeleteHyperlink', lid); }]];
+      }
+      if (chip.classList.contains('attach') && i >= 0) {
+        return [['Open Attachment', function () { call('jsCallOpenAttach', String(i)); }],
+                ['Edit Attachment', function () { call('jsCallEditAttach', String(i)); }],
+                ['Delete Attachment', function () { call('jsCallDeleteAttach', String(i)); }]];
+      }
+      if (chip.classList.contains('comment') && i >= 0) {
+        return [['Edit Comment', function () { call('jsCallEditComment', String(i)); }],
+                ['Delete Comment', function () { call('jsCallRemoveComment', String(i)); }]];
+      }
+      if (chip.classList.contains('tag') && t.tags && t.tags[i]) {
+        var tag = { groupName: t.tags[i].groupName, tagName: decode(t.tags[i].tagName) };
+        return [['Remove Tag', function () { call('jsCallRemoveTag', JSON.stringify(tag)); }]];
+      }
+      return null;
+    }
+    var img = target.closest('img');
+    if (img && img.closest('.marks')) {
+      var marks = topic.querySelector(':scope > .row').querySelectorAll('.marks img');
+      var m = t.marks && t.marks[Array.prototype.indexOf.call(marks, img)];
+      if (!m) return null;
+      var name = decode(m.markName);
+      return [['Remove Mark', function () {
+        call('jsCallChangeMarkItem', JSON.stringify({ groupName: m.groupName, oldName: name, newName: 'delete' }));
+      }]];
+    }
+    if (img && img.closest('.pictures') && img.dataset.id) {
+      var pid = img.dataset.id;
+      return [['Delete Picture', function () { call('jsCallDeletePic', pid); }]];
+    }
+    if (target.closest('.note')) {
+      return [['Edit Note', function () { call('jsCallShapeEditNote'); }],
+              ['Delete Note', function () { call('jsCallDeleteNote'); }]];
+    }
+    return null;
+  }
+
+  var menu = null;
+
+  function closeMenu() { if (menu) { menu.remove(); menu = null; } }
+
+  function openMenu(actions, x, y) {
+    closeMenu();
+    menu = el('div', 'content-menu');
+    actions.forEach(function (a) {
+      var b = el('button', '', a[0]);
+      b.addEventListener('click', function (e) { e.stopPropagation(); closeMenu(); a[1](); });
+      menu.appendChild(b);
+    });
+    menu.style.left = x + 'px';
+    menu.style.top = y + 'px';
+    document.body.appendChild(menu);
+  }
+
+  document.addEventListener('contextmenu', function (e) {
+    var actions = contentActions(e.target);
+    if (!actions) { closeMenu(); return; }
+    e.preventDefault();
+    var row = e.target.closest('.row');
+    if (row) row.click();
+    openMenu(actions, e.clientX + window.scrollX, e.clientY + window.scrollY);
+  });
+
+  document.addEventListener('click', function (e) {
+    if (menu && !menu.contains(e.target)) closeMenu();
+  });
+
+  // A double-click on a link opens it, on a note opens the note editor.
+  document.addEventListener('dblclick', function (e) {
+    var actions = !e.target.closest('.text') && contentActions(e.target);
+    if (actions && actions.length > 1) actions[0][1]();
+  }, true);
+
   // ---- the program's calls ---------------------------------------------------------------
 
   function wrap() {
@@ -529,6 +650,9 @@
     dm.__edits = true;
     var update = dm.updateDataByPC;
     dm.updateDataByPC = function (json, callType) {
+      lastJson = json;
+      lastTopics = null;
+      closeMenu();
       var known = {};
       var before = document.querySelectorAll('.topic');
       for (var i = 0; i < before.length; ++i) known[before[i].dataset.id] = true;
@@ -546,6 +670,14 @@
       afterReplace(callType);
     };
     dm.setFind = setFind;
+    var init = window.initDataManager;
+    if (typeof init === 'function')
+      window.initDataManager = function (json) {
+        lastJson = json;
+        lastTopics = null;
+        init(json);
+        reportIndent();
+      };
     dm.setIndent = function (which) {
       if (which === 'tab') indent();
       else if (which === 'shiftTab') outdent();

@@ -13,6 +13,7 @@
 #include <QtTest>
 
 #include "CefOutlineView.h"
+#include "JXAttachment.h"
 #include "CefViewHandler.h"
 #include "OutlineToolBtn.h"
 #include "OutlineWidget.h"
@@ -270,6 +271,34 @@ private slots:
         QCOMPARE(b->text()->plainText().trimmed(), QStringLiteral("beta"));
         js(view, "document.querySelectorAll('.find-bar button')[3].click(); true");
         QTRY_COMPARE(b->text()->plainText().trimmed(), QStringLiteral("gamma"));
+    }
+
+    // A row's content menu acts on that row's topic: here its attachment goes.
+    void contentMenuDeletesAnAttachment()
+    {
+        OutlineFixture f;
+        f.addSub(f.root(), "Other");
+        JXMMShape* a = f.addSub(f.root(), "A");
+        auto* attachment = new JXAttachment;
+        attachment->name = "a.txt";
+        attachment->path = "a.txt";
+        a->attachmentSheet()->appendAttachment(attachment);
+        f.window.resize(1000, 700);
+        f.window.show();
+        f.window.turnToOutline();
+        CefOutlineView* view = f.window.outlineWidget()->outlineView();
+        QTRY_VERIFY_WITH_TIMEOUT(!view->isFirstLoad() && !view->lastTreeScript().isEmpty(), 20000);
+        const QString chip = QStringLiteral("document.querySelector('.topic[data-id=\"%1\"] .chip.attach')").arg(a->id());
+        QTRY_VERIFY_WITH_TIMEOUT(js(view, chip + " !== null").toBool(), 20000);
+        js(view, chip + ".dispatchEvent(new MouseEvent('contextmenu', {bubbles: true, cancelable: true,"
+                        " clientX: 20, clientY: 20})); true");
+        QTRY_COMPARE(js(view, "Array.from(document.querySelectorAll('.content-menu button'))"
+                              ".map(function (b) { return b.textContent; }).join('|')").toString(),
+                     QStringLiteral("Open Attachment|Edit Attachment|Delete Attachment"));
+        js(view, "document.querySelectorAll('.content-menu button')[2].click(); true");
+        QTRY_COMPARE(a->attachmentSheet()->count(), 0);
+        f.window.undoSlot();
+        QCOMPARE(a->attachmentSheet()->count(), 1);
     }
 };
 
