@@ -158,9 +158,21 @@ void pushContentAction(JXDocument* doc, JXMMShape* topic, TopicContentAction* ac
     doc->actionManager()->addUndoAction(action, true);
 }
 
-int indexArgument(const QString& text, bool* ok)
+// An index argument within 0..count-1, else -1.
+int indexIn(const QString& text, int count)
 {
-    return text.trimmed().toInt(ok);
+    bool ok = false;
+    const int i = text.trimmed().toInt(&ok);
+    return ok && i >= 0 && i < count ? i : -1;
+}
+
+// After a change of the selected topic's content: the page first, then the map.
+void contentChanged(CefOutlineView* view, const Context& c, const QString& refresh)
+{
+    view->cefOutlineSlot(refresh);
+    c.topic->calcLayout();
+    JXLayoutMindmap::reLayoutMindMap(c.page);
+    c.view->notifyRepaint(true);
 }
 
 } // namespace
@@ -730,10 +742,7 @@ void CefOutlineView::cefChangeNote(QString body)
     JXNote& stored = c.topic->noteRef();
     stored.width = int(w / scale);
     stored.height = int(h / scale);
-    cefOutlineSlot(QStringLiteral("cefChangeNote"));
-    c.topic->calcLayout();
-    JXLayoutMindmap::reLayoutMindMap(c.page);
-    c.view->notifyRepaint(true);
+    contentChanged(this, c, QStringLiteral("cefChangeNote"));
 }
 
 void CefOutlineView::cefDeleteNote()
@@ -746,10 +755,7 @@ void CefOutlineView::cefDeleteNote()
     c.topic->noteRef().show = false;
     c.view->raiseEvent(4);
     c.view->raiseEvent(0);
-    cefOutlineSlot(QStringLiteral("cefDeleteNote"));
-    c.topic->calcLayout();
-    JXLayoutMindmap::reLayoutMindMap(c.page);
-    c.view->notifyRepaint(true);
+    contentChanged(this, c, QStringLiteral("cefDeleteNote"));
 }
 
 void CefOutlineView::cefInsertNote()
@@ -801,29 +807,22 @@ void CefOutlineView::cefDeleteHyperlink(QString id)
         return;
     pushContentAction(c.doc, c.topic, new HyperlinkAction(c.topic, tr("Edit Hyperlink")));
     c.topic->hyperlinkSheet()->deleteHyperlink(index);
-    cefOutlineSlot(QStringLiteral("cefDeleteHyperlink"));
-    c.topic->calcLayout();
-    JXLayoutMindmap::reLayoutMindMap(c.page);
-    c.view->notifyRepaint(true);
+    contentChanged(this, c, QStringLiteral("cefDeleteHyperlink"));
 }
 
 void CefOutlineView::cefOpenAttach(QString index)
 {
     const Context c = context();
-    bool ok = false;
-    const int i = indexArgument(index, &ok);
-    if (!c.topic || !ok || !c.topic->hasAttachments())
-        return;
-    if (i >= 0 && i < c.topic->attachmentSheet()->count())
+    const int i = c.topic && c.topic->hasAttachments() ? indexIn(index, c.topic->attachmentSheet()->count()) : -1;
+    if (i >= 0)
         c.view->openLinkedFile(c.topic, i);
 }
 
 void CefOutlineView::cefEditAttach(QString index)
 {
     const Context c = context();
-    bool ok = false;
-    const int i = indexArgument(index, &ok);
-    if (!c.topic || !ok || !c.topic->hasAttachments() || i < 0 || i >= c.topic->attachmentSheet()->count())
+    const int i = c.topic && c.topic->hasAttachments() ? indexIn(index, c.topic->attachmentSheet()->count()) : -1;
+    if (i < 0)
         return;
     c.mw->insertAttachment(i);
     cefOutlineSlot(QStringLiteral("cefEditAttach"));
@@ -832,16 +831,12 @@ void CefOutlineView::cefEditAttach(QString index)
 void CefOutlineView::cefDeleteAttach(QString index)
 {
     const Context c = context();
-    bool ok = false;
-    const int i = indexArgument(index, &ok);
-    if (!c.doc || !c.topic || !ok || !c.topic->hasAttachments() || i < 0 || i >= c.topic->attachmentSheet()->count())
+    const int i = c.topic && c.topic->hasAttachments() ? indexIn(index, c.topic->attachmentSheet()->count()) : -1;
+    if (!c.doc || i < 0)
         return;
     pushContentAction(c.doc, c.topic, new AttachmentAction(c.topic, tr("Edit Attachment")));
     c.topic->attachmentSheet()->deleteAttachment(i);
-    cefOutlineSlot(QStringLiteral("cefDeleteAttach"));
-    c.topic->calcLayout();
-    JXLayoutMindmap::reLayoutMindMap(c.page);
-    c.view->notifyRepaint(true);
+    contentChanged(this, c, QStringLiteral("cefDeleteAttach"));
 }
 
 void CefOutlineView::cefEditComment(QString)
@@ -852,16 +847,12 @@ void CefOutlineView::cefEditComment(QString)
 void CefOutlineView::cefRemoveComment(QString index)
 {
     const Context c = context();
-    bool ok = false;
-    const int i = indexArgument(index, &ok);
-    if (!c.doc || !c.topic || !ok || !c.topic->hasComments() || i < 0 || i >= c.topic->commentSheet()->count())
+    const int i = c.topic && c.topic->hasComments() ? indexIn(index, c.topic->commentSheet()->count()) : -1;
+    if (!c.doc || i < 0)
         return;
     pushContentAction(c.doc, c.topic, new CommentAction(c.topic, tr("Edit Comment")));
     c.topic->commentSheet()->deleteComment(i);
-    cefOutlineSlot(QStringLiteral("cefRemoveComment"));
-    c.topic->calcLayout();
-    JXLayoutMindmap::reLayoutMindMap(c.page);
-    c.view->notifyRepaint(true);
+    contentChanged(this, c, QStringLiteral("cefRemoveComment"));
 }
 
 // ---- marks and tags ----------------------------------------------------------------------
