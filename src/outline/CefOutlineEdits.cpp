@@ -89,6 +89,15 @@ QJsonObject parseObject(const QString& text, bool* ok)
     return d.object();
 }
 
+// A page call with a JSON object: false without a page or without JSON.
+bool pageCall(const QString& json, Context* c, QJsonObject* o)
+{
+    *c = context();
+    bool ok = false;
+    *o = parseObject(json, &ok);
+    return c->page && ok;
+}
+
 uint idOf(const QJsonValue& v)
 {
     const double d = v.toDouble(0);
@@ -340,10 +349,9 @@ void CefOutlineView::insertSubTopicForPage()
 
 void CefOutlineView::cefInsertTopic(QString json)
 {
-    const Context c = context();
-    bool ok = false;
-    const QJsonObject o = parseObject(json, &ok);
-    if (!c.page || !ok)
+    Context c;
+    QJsonObject o;
+    if (!pageCall(json, &c, &o))
         return;
     const uint targetId = idOf(o.value(QStringLiteral("targetId")));
     const QString type = o.value(QStringLiteral("type")).toString();
@@ -406,10 +414,9 @@ void CefOutlineView::cefMoveShape(QString json)
 
 void CefOutlineView::cefMoveInEdit(QString json)
 {
-    const Context c = context();
-    bool ok = false;
-    const QJsonObject o = parseObject(json, &ok);
-    if (!c.page || !ok)
+    Context c;
+    QJsonObject o;
+    if (!pageCall(json, &c, &o))
         return;
     const uint dragId = idOf(o.value(QStringLiteral("dragId")));
     JXMMShape* topic = c.page->getMMShapeByID(dragId);
@@ -697,10 +704,9 @@ void CefOutlineView::replaceFoundText(uint topicId, const QString& findText, con
 
 void CefOutlineView::cefReplaceTextByFind(QString json)
 {
-    const Context c = context();
-    bool ok = false;
-    const QJsonObject o = parseObject(json, &ok);
-    if (!c.page || !ok)
+    Context c;
+    QJsonObject o;
+    if (!pageCall(json, &c, &o))
         return;
     const bool all = o.value(QStringLiteral("isAll")).toBool(false);
     const uint id = all ? 0 : idOf(o.value(QStringLiteral("id")));
@@ -859,10 +865,9 @@ void CefOutlineView::cefRemoveComment(QString index)
 
 void CefOutlineView::cefChangeMarkItem(QString json)
 {
-    const Context c = context();
-    bool ok = false;
-    const QJsonObject o = parseObject(json, &ok);
-    if (!c.page || !ok)
+    Context c;
+    QJsonObject o;
+    if (!pageCall(json, &c, &o))
         return;
     if (!c.view->selection()) {
         cefOutlineSlot(QStringLiteral("cefChangeMarkItem"));
@@ -1009,10 +1014,9 @@ void CefOutlineView::cefMovePicture(QString json)
 
 void CefOutlineView::cefHighPicture(QString json)
 {
-    const Context c = context();
-    bool ok = false;
-    const QJsonObject o = parseObject(json, &ok);
-    if (!c.page || !ok)
+    Context c;
+    QJsonObject o;
+    if (!pageCall(json, &c, &o))
         return;
     const uint id = idOf(o.value(QStringLiteral("id")));
     JXItem* item = c.page->getItemByID(id);
@@ -1044,10 +1048,9 @@ void CefOutlineView::cefDragDataInOutline(QString json, QString urls)
 
 void CefOutlineView::cefOutDragEvent(QString json)
 {
-    const Context c = context();
-    bool ok = false;
-    const QJsonObject o = parseObject(json, &ok);
-    if (!c.page || !ok)
+    Context c;
+    QJsonObject o;
+    if (!pageCall(json, &c, &o))
         return;
     JXMMShape* topic = c.page->getMMShapeByID(idOf(o.value(QStringLiteral("id"))));
     if (!topic)
