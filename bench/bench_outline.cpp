@@ -35,7 +35,7 @@ struct OutlineWindow
         // The outline page as built, beside this program.
         const QString here = QCoreApplication::applicationDirPath();
         QDir().mkpath(here + QStringLiteral("/outline"));
-        for (const char* f : {"index.html", "render.js", "outline.js", "outline.css", "purify.min.js"}) {
+        for (const char* f : {"index.html", "render.js", "outline.js", "outline.css", "edit.js", "edit.css", "purify.min.js"}) {
             QFile::remove(here + QStringLiteral("/outline/") + QLatin1String(f));
             QFile::copy(here + QStringLiteral("/../outline/") + QLatin1String(f),
                         here + QStringLiteral("/outline/") + QLatin1String(f));

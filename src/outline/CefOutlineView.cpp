@@ -312,23 +312,6 @@ void CefOutlineView::cefShapeEditNote()
     emit startNoteEdit();
 }
 
-void CefOutlineView::cefSetActiveTopic(QString ids)
-{
-    MainWindow* mw = s_mainWindow;
-    MdiView* view = mw ? mw->mdiView() : nullptr;
-    JXPage* page = view ? view->page() : nullptr;
-    if (!page || ids.size() < 2)
-        return;
-    const QStringList parts = ids.mid(1, ids.size() - 2).split(QLatin1Char(','), Qt::KeepEmptyParts);
-    QVector<JXItem*> items;
-    for (const QString& part : parts)
-        if (JXItem* item = page->getItemByID(part.trimmed().toUInt()))
-            items.append(item);
-    view->selectItems(items, true);
-    emit setFunctionButtonValueSignal();
-    emit updateStatusBarCountStrSignal();
-}
-
 void CefOutlineView::cefUndo()
 {
     if (MainWindow* mw = s_mainWindow)

@@ -13,8 +13,10 @@
 
 #include "CefBrowserBase.h"
 
+class CustomRClickMenu;
 class JXItem;
 class JXMMShape;
+class QAction;
 class JXPage;
 class MainWindow;
 class OutlineJsonWriter;
@@ -65,6 +67,33 @@ public:
     void runScript(const QString& script);
     void setWebTheme(int themeCode);
 
+    // ---- edits (CefOutlineEdits.cpp) ----
+    // Topic insertion inside an open undo record: a sibling of the selection or a subtopic.
+    void insertSiblingForPage(bool before);
+    void insertSubTopicForPage();
+    void expandBeforeInsert(JXMMShape* topic);
+    // The page's body content merged into the topic's stored HTML (the body rule).
+    void applyBodyRule(JXMMShape* topic, QString content, bool cleanXml);
+    // html with only its body content replaced; null when html has no body element.
+    static QString replaceBodyContent(const QString& html, const QString& content);
+    void replaceFoundText(uint topicId, const QString& findText, const QString& replaceText, unsigned flags, bool all,
+                          int index);
+    // What a drop of the given entries offers: the menu's texts (with their
+    // operations) and the mode chosen without asking (-1: ask).
+    struct DropPlan
+    {
+        QStringList entries;
+        QStringList menu;
+        QStringList operations;
+        int directMode = -1;
+        int ctrlMode = 0;
+    };
+    static DropPlan planDrop(const QString& urlList);
+    void handleDrop(double x, double y);
+    void handleDroppedEntries(double x, double y);
+    CustomRClickMenu* dropMenu() const { return dragMenu; }
+    QString dragUrls() const { return dragUrlList; }
+
 signals:
     void updateShapeComment();
     void copySlot();
@@ -101,6 +130,45 @@ public slots:
     void cefUndo();
     void cefRedo();
 
+    // ---- edits (CefOutlineEdits.cpp) ----
+    void cefInsertTopic(QString json);
+    void cefMoveShape(QString json);
+    void cefMoveInEdit(QString json);
+    void cefDeleteShape(QString ids);
+    void cefDeleteSelectedShape();
+    void cefCutSlotInOutline(QString id);
+    void cefCopySlotInOutline(QString id);
+    void cefPasteSlotInOutline(QString id);
+    void cefTogglerTopic(QString json);
+    void cefDrillTopic(QString json);
+    void cefStopTogglerByFind(QString id);
+    void cefExpandLevelChanged(QString level);
+    void cefChangeText(QString json);
+    void cefMultiSetStyle(QString json);
+    void cefReplaceTextByFind(QString json);
+    void cefChangeNote(QString body);
+    void cefDeleteNote();
+    void cefInsertNote();
+    void cefOpenHyperlink(QString id);
+    void cefEditHyperlink(QString id);
+    void cefDeleteHyperlink(QString id);
+    void cefOpenAttach(QString index);
+    void cefEditAttach(QString index);
+    void cefDeleteAttach(QString index);
+    void cefEditComment(QString any);
+    void cefRemoveComment(QString index);
+    void cefChangeMarkItem(QString json);
+    void cefRemoveTag(QString json);
+    void cefEditTag(QString json);
+    void cefDeletePic(QString id);
+    void cefChangePicSize(QString json);
+    void cefMovePicture(QString json);
+    void cefHighPicture(QString json);
+    void cefPrevPictureOrEdit(QString id);
+    void cefDragDataInOutline(QString json, QString urls);
+    void cefOutDragEvent(QString json);
+    void dragMenuTriggeredInOutline(QAction* act);
+
 private:
     void connectMainWindow();
     void writeTopic(OutlineJsonWriter& json, JXMMShape* topic, bool root, const QVector<JXMMShape*>& subs,
@@ -120,6 +188,10 @@ private:
     static PictureSource pictureSource(class JXImage* image);
 
     bool m_firstLoad = true;
+    // The last drag that entered the page: its JSON and its files as URLs.
+    QString dragMimeJson;
+    QString dragUrlList;
+    CustomRClickMenu* dragMenu = nullptr;
     QString m_lastTreeScript;
     // Source -> data URL of pictures inlined from topic HTML.
     QHash<QString, QString> m_pictureSourceMap;

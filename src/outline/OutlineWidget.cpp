@@ -115,9 +115,8 @@ void OutlineWidget::createLayout()
                                     "Insert an attachment to the selected topic.", false);
     m_commentButton = makeButton("Comment", icons + "2_out_commit.png", "Insert a comment to the selected topic.", false);
     m_tagButton = makeButton("Tag", icons + "2_out_label.png", "Insert tag to the selected topic.", false);
-    // Find and replace in the outline comes with the outline's editing.
     m_findReplaceButton = makeButton("Find & Replace", icons + "2_out_findReplace.png",
-                                     "Find and replace the text in the document.", false);
+                                     "Find and replace the text in the document.", true);
     m_exportButton = makeButton("Export", icons + "2_out_insert.png",
                                 "Export the outline to PDF, image, Word and other formats.", true);
     m_outlinerButton = makeButton("Outliner", icons + "2_outline.png", "Switch to outliner.", true);
@@ -547,7 +546,9 @@ void OutlineWidget::updateShapeComment()
 
 void OutlineWidget::findReplace()
 {
-    // Disabled: the outline's find and replace comes with its editing.
+    DataFormat::data_event2("Outline", "SL179_Find_Replace");
+    if (m_outlineView)
+        m_outlineView->runScript(QStringLiteral("window.DataManager.setFind()"));
 }
 
 void OutlineWidget::exportOutline(const QString& kind)

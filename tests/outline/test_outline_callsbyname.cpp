@@ -1,6 +1,5 @@
 // The outline page's bridge calls reach the outline view by slot signature:
-// every wired row resolves on the real class, and the rows still unwired are
-// exactly the outline's edit handlers, which come with its editing.
+// every wired row resolves on the real class.
 #include <QtTest>
 
 #include "CefOutlineView.h"
@@ -25,23 +24,7 @@ private slots:
                 unwired << QString::fromLatin1(member);
         }
         unwired.sort();
-        QCOMPARE(unwired, QStringList({"cefChangeMarkItem(QString)", "cefChangeNote(QString)",
-                                       "cefChangePicSize(QString)", "cefChangeText(QString)",
-                                       "cefCopySlotInOutline(QString)", "cefCutSlotInOutline(QString)",
-                                       "cefDeleteAttach(QString)", "cefDeleteHyperlink(QString)", "cefDeleteNote()",
-                                       "cefDeletePic(QString)", "cefDeleteSelectedShape()", "cefDeleteShape(QString)",
-                                       "cefDragDataInOutline(QString,QString)", "cefDrillTopic(QString)",
-                                       "cefEditAttach(QString)", "cefEditComment(QString)",
-                                       "cefEditHyperlink(QString)", "cefEditTag(QString)",
-                                       "cefExpandLevelChanged(QString)", "cefHighPicture(QString)",
-                                       "cefInsertNote()", "cefInsertTopic(QString)", "cefMoveInEdit(QString)",
-                                       "cefMovePicture(QString)", "cefMoveShape(QString)",
-                                       "cefMultiSetStyle(QString)", "cefOpenAttach(QString)",
-                                       "cefOpenHyperlink(QString)", "cefOutDragEvent(QString)",
-                                       "cefPasteSlotInOutline(QString)", "cefPrevPictureOrEdit(QString)",
-                                       "cefRemoveComment(QString)", "cefRemoveTag(QString)",
-                                       "cefReplaceTextByFind(QString)", "cefStopTogglerByFind(QString)",
-                                       "cefTogglerTopic(QString)"}));
+        QCOMPARE(unwired, QStringList());
     }
 
     // The entry points other parts of the program use, by class and signature.

@@ -15,7 +15,9 @@
 #include <QtTest>
 
 #include "CefOutlineView.h"
+#include "JXAttachment.h"
 #include "CefViewHandler.h"
+#include "OutlineToolBtn.h"
 #include "OutlineWidget.h"
 #include "JXPaint.h"
 #include "SensitiveData.h"
@@ -90,7 +92,7 @@ private slots:
         m_folder = QCoreApplication::applicationDirPath() + QStringLiteral("/outline");
         QVERIFY(QDir().mkpath(m_folder));
         const QDir built(QCoreApplication::applicationDirPath() + "/../outline");
-        for (const char* f : {"index.html", "render.js", "outline.js", "outline.css", "purify.min.js"}) {
+        for (const char* f : {"index.html", "render.js", "outline.js", "outline.css", "edit.js", "edit.css", "purify.min.js"}) {
             QFile::remove(m_folder + "/" + f);
             QVERIFY2(QFile::copy(built.filePath(f), m_folder + "/" + f), f);
             m_copied << m_folder + "/" + f;
@@ -253,6 +255,97 @@ private slots:
         QTRY_COMPARE(view->zoomFactor(), 4.0);
         view->cefZoomChange("0");
         QTRY_COMPARE(view->zoomFactor(), 1.0);
+    }
+
+    // Rows edited in the page change the map: a new row, its text, indenting and deleting.
+    void pageEditsReachTheMap()
+    {
+        OutlineFixture f;
+        JXMMShape* a = f.addSub(f.root(), "A");
+        f.addSub(f.root(), "B");
+        f.window.resize(1000, 700);
+        f.window.show();
+        f.window.turnToOutline();
+        CefOutlineView* view = f.window.outlineWidget()->outlineView();
+        QTRY_VERIFY_WITH_TIMEOUT(!view->isFirstLoad() && !view->lastTreeScript().isEmpty(), 20000);
+        const QString row = QStringLiteral("document.querySelector('.topic[data-id=\"%1\"] > .row')");
+        QTRY_VERIFY_WITH_TIMEOUT(js(view, row.arg(a->id()) + " !== null").toBool(), 20000);
+        const QString key = QStringLiteral("document.dispatchEvent(new KeyboardEvent('keydown', {key: '%1', shiftKey: %2,"
+                                           " bubbles: true, cancelable: true})); true");
+        js(view, row.arg(a->id()) + ".click(); true");
+        QTRY_COMPARE(f.view.selectedItems().value(0), static_cast<JXItem*>(a));
+        js(view, key.arg("Enter").arg("false"));
+        QTRY_COMPARE(f.root()->subShapeNum(), 3);
+        JXMMShape* added = f.root()->subShapeAt(1);
+        // The new row is edited at once; its text goes to the map when editing ends.
+        QTRY_VERIFY(js(view, "document.activeElement && document.activeElement.classList.contains('editing')").toBool());
+        js(view, "document.activeElement.textContent = 'Typed <b>'; window.DataManager.setItemBlur(); true");
+        QTRY_COMPARE(added->text()->plainText().trimmed(), QStringLiteral("Typed <b>"));
+        QTRY_VERIFY(js(view, row.arg(added->id()) + " !== null").toBool());
+        js(view, row.arg(added->id()) + ".click(); true");
+        QTRY_COMPARE(f.view.selectedItems().value(0), static_cast<JXItem*>(added));
+        js(view, key.arg("Tab").arg("false"));
+        QTRY_COMPARE(added->parentShape(), a);
+        QTRY_VERIFY(js(view, row.arg(added->id()) + " !== null").toBool());
+        js(view, row.arg(added->id()) + ".click(); true");
+        js(view, key.arg("Delete").arg("false"));
+        QTRY_COMPARE(a->subShapeNum(), 0);
+        f.window.undoSlot();
+        QCOMPARE(a->subShapeNum(), 1);
+    }
+
+    // The find bar finds rows and replaces in the map: one place, then all.
+    void findBarReplacesInTheMap()
+    {
+        OutlineFixture f;
+        JXMMShape* a = f.addSub(f.root(), "alpha beta");
+        JXMMShape* b = f.addSub(f.root(), "beta");
+        f.window.resize(1000, 700);
+        f.window.show();
+        f.window.turnToOutline();
+        OutlineWidget* w = f.window.outlineWidget();
+        CefOutlineView* view = w->outlineView();
+        QTRY_VERIFY_WITH_TIMEOUT(!view->isFirstLoad() && !view->lastTreeScript().isEmpty(), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(js(view, "document.querySelectorAll('.topic').length").toInt(), 3, 20000);
+        w->button(QStringLiteral(":/home/image32/home/2_out_findReplace.png"))->click();
+        QTRY_VERIFY(js(view, "!!document.querySelector('.find-bar:not(.hidden)')").toBool());
+        js(view, "var i = document.querySelectorAll('.find-bar input'); i[0].value = 'beta';"
+                 "i[0].dispatchEvent(new Event('input')); i[1].value = 'gamma';"
+                 "document.querySelectorAll('.find-bar button')[1].click(); true");
+        QTRY_COMPARE(f.view.selectedItems().value(0), static_cast<JXItem*>(a));
+        js(view, "document.querySelectorAll('.find-bar button')[2].click(); true");
+        QTRY_COMPARE(a->text()->plainText().trimmed(), QStringLiteral("alpha gamma"));
+        QCOMPARE(b->text()->plainText().trimmed(), QStringLiteral("beta"));
+        js(view, "document.querySelectorAll('.find-bar button')[3].click(); true");
+        QTRY_COMPARE(b->text()->plainText().trimmed(), QStringLiteral("gamma"));
+    }
+
+    // A row's content menu acts on that row's topic: here its attachment goes.
+    void contentMenuDeletesAnAttachment()
+    {
+        OutlineFixture f;
+        f.addSub(f.root(), "Other");
+        JXMMShape* a = f.addSub(f.root(), "A");
+        auto* attachment = new JXAttachment;
+        attachment->name = "a.txt";
+        attachment->path = "a.txt";
+        a->attachmentSheet()->appendAttachment(attachment);
+        f.window.resize(1000, 700);
+        f.window.show();
+        f.window.turnToOutline();
+        CefOutlineView* view = f.window.outlineWidget()->outlineView();
+        QTRY_VERIFY_WITH_TIMEOUT(!view->isFirstLoad() && !view->lastTreeScript().isEmpty(), 20000);
+        const QString chip = QStringLiteral("document.querySelector('.topic[data-id=\"%1\"] .chip.attach')").arg(a->id());
+        QTRY_VERIFY_WITH_TIMEOUT(js(view, chip + " !== null").toBool(), 20000);
+        js(view, chip + ".dispatchEvent(new MouseEvent('contextmenu', {bubbles: true, cancelable: true,"
+                        " clientX: 20, clientY: 20})); true");
+        QTRY_COMPARE(js(view, "Array.from(document.querySelectorAll('.content-menu button'))"
+                              ".map(function (b) { return b.textContent; }).join('|')").toString(),
+                     QStringLiteral("Open Attachment|Edit Attachment|Delete Attachment"));
+        js(view, "document.querySelectorAll('.content-menu button')[2].click(); true");
+        QTRY_COMPARE(a->attachmentSheet()->count(), 0);
+        f.window.undoSlot();
+        QCOMPARE(a->attachmentSheet()->count(), 1);
     }
 };
 

@@ -137,6 +137,14 @@ void JXMMShape::toggledShapes(QVector<JXMMShape*>& list, bool) const
         }
 }
 
+void JXMMShape::preToggleShapes(QVector<JXMMShape*>& list) const
+{
+    for (uint id : m_subIds)
+        if (JXMMShape* s = m_page ? m_page->getMMShapeByID(id) : nullptr)
+            if (!s->m_collapsed && s->subShapeNum() > 0)
+                list.append(s);
+}
+
 bool JXMMShape::isAncestorOf(const JXMMShape* other) const
 {
     for (JXMMShape* p = other ? other->parentShape() : nullptr; p; p = p->parentShape())

@@ -74,6 +74,8 @@ public:
     void allBranchShapes(QVector<JXMMShape*>& list, bool self, bool = false) const;
     QVector<JXMMShape*> allBranchShapes(bool self, bool visibleOnly = false) const;
     void toggledShapes(QVector<JXMMShape*>& list, bool) const;
+    // The direct subtopics that would hide topics of their own when folded.
+    void preToggleShapes(QVector<JXMMShape*>& list) const;
     bool isAncestorOf(const JXMMShape* other) const;
 
     // new sub-topic after/before reference (last when null); no undo of its own

@@ -307,8 +307,12 @@ bool JXView::moveTopics(const QVector<JXMMShape*>& topics, JXMMShape* parent, in
     for (JXMMShape* t : topics)
         if (parent && (t == parent || t->isAncestorOf(parent)))
             return false; // not into its own branch
-    ActionManager::preUndoAction(m_page, undoKind);
-    ActionManager::backupLayoutData(ActionManager::StructureMask);
+    // Inside a record opened by the caller the moves join that record.
+    const bool nested = ActionManager::s_undoAction != nullptr;
+    if (!nested) {
+        ActionManager::preUndoAction(m_page, undoKind);
+        ActionManager::backupLayoutData(ActionManager::StructureMask);
+    }
     // Main topics that stay where they are keep their side in a balanced map.
     QVector<JXMMShape*> kept;
     if (parent)
@@ -365,8 +369,13 @@ bool JXView::moveTopics(const QVector<JXMMShape*>& topics, JXMMShape* parent, in
     if (!changed) {
         for (JXMMShape* t : kept)
             t->setMapSide(0);
-        ActionManager::clearUndoAction();
+        if (!nested)
+            ActionManager::clearUndoAction();
         return false;
+    }
+    if (nested) {
+        JXLayoutMindmap::reLayoutMindMap(m_page);
+        return true;
     }
     return finishCommand(JXViewEvent::ContentChanged, false);
 }

@@ -1,0 +1,719 @@
+// Editing in the outline page: row texts, new rows, indenting, moving,
+// deleting, the clipboard, styles, folding and drops. Every change is sent
+// to the program, which applies it to the map as one undo step and sends
+// the tree back.
+(function () {
+  'use strict';
+
+  function call(name, arg) {
+    var q = window.$qt;
+    if (!q || typeof q[name] !== 'function') return;
+    if (arguments.length > 1) q[name](arg); else q[name]();
+  }
+
+  // Text typed or pasted into a row: the same allow-list as the rows show.
+  var PURIFY = {
+    ALLOWED_TAGS: ['p', 'span', 'div', 'b', 'i', 'u', 's', 'strong', 'em', 'strike', 'del', 'ins', 'sub', 'sup',
+                   'br', 'font', 'ul', 'ol', 'li', 'img'],
+    ALLOWED_ATTR: ['style', 'src', 'width', 'height', 'color', 'face', 'size', 'align', 'alt', 'dir', 'data-src'],
+    ALLOW_DATA_ATTR: false,
+    ALLOWED_URI_REGEXP: /^data:image\/(?:png|jpe?g|gif|webp|bmp);base64,/i
+  };
+
+  function clean(html) {
+    if (window.DOMPurify && typeof window.DOMPurify.sanitize === 'function')
+      return window.DOMPurify.sanitize(html, PURIFY);
+    var d = document.createElement('div');
+    d.innerHTML = '';
+    d.textContent = new DOMParser().parseFromString(html, 'text/html').body.textContent || '';
+    return d.innerHTML;
+  }
+
+  // A row's text as the program stores it: paragraphs, never a bare text.
+  function bodyOf(textEl) {
+    var html = clean(textEl.innerHTML).replace(/^\s+|\s+$/g, '');
+    if (!html) return '';
+    if (!/^<(p|div|ul|ol)\b/i.test(html)) html = '<p>' + html + '</p>';
+    return html;
+  }
+
+  function topicOf(node) {
+    while (node && node !== document) {
+      if (node.classList && node.classList.contains('topic')) return node;
+      node = node.parentNode;
+    }
+    return null;
+  }
+
+  function idOf(topic) { return topic ? Number(topic.dataset.id) : 0; }
+  function isRoot(topic) { return topic && topic.classList.contains('root'); }
+  function textOf(topic) { return topic ? topic.querySelector(':scope > .row .text') : null; }
+
+  function parentTopic(topic) {
+    var box = topic && topic.parentNode;
+    return box && box.classList && box.classList.contains('subs') ? box.parentNode : null;
+  }
+  function prevSibling(topic) {
+    var s = topic && topic.previousElementSibling;
+    return s && s.classList.contains('topic') ? s : null;
+  }
+  function nextSibling(topic) {
+    var s = topic && topic.nextElementSibling;
+    return s && s.classList.contains('topic') ? s : null;
+  }
+
+  function selectedTopics() {
+    return Array.prototype.slice.call(document.querySelectorAll('.topic.selected'));
+  }
+  function current() {
+    if (editing) return editing.topic;
+    var sel = selectedTopics();
+    return sel.length ? sel[sel.length - 1] : null;
+  }
+
+  // ---- text editing -------------------------------------------------------------------
+
+  var editing = null; // { topic, text, before, flags }
+  var FLAG = { bold: 'textBoldChange', italic: 'textItalicChange', underline: 'textUnderlineChange',
+               strikeThrough: 'textStrikeOutChange', foreColor: 'textColorChange', backColor: 'backColorChange' };
+
+  function startEdit(topic, atEnd) {
+    if (!topic) return;
+    if (editing && editing.topic === topic) return;
+    commit();
+    var text = textOf(topic);
+    if (!text) return;
+    editing = { topic: topic, text: text, before: bodyOf(text), flags: {},
+                wasEmpty: !(text.textContent || '').trim() && !text.querySelector('img') };
+    text.contentEditable = 'true';
+    text.classList.add('editing');
+    text.focus();
+    var range = document.createRange();
+    range.selectNodeContents(text);
+    if (atEnd) range.collapse(false);
+    var sel = window.getSelection();
+    sel.removeAllRanges();
+    sel.addRange(range);
+  }
+
+  function stopEditing() {
+    var e = editing;
+    editing = null;
+    if (e) {
+      e.text.contentEditable = 'false';
+      e.text.classList.remove('editing');
+    }
+    return e;
+  }
+
+  function flagsOf(e, element) {
+    Object.keys(FLAG).forEach(function (k) { element[FLAG[k]] = !!e.flags[k]; });
+    return element;
+  }
+
+  // What an edited row sends: a row that was empty and got no formatting
+  // sends plain paragraphs, so the topic keeps its theme's font on the map.
+  function editedBody(e) {
+    if (!e.wasEmpty || Object.keys(e.flags).length) return bodyOf(e.text);
+    var lines = (e.text.innerText || '').replace(/\n+$/, '').split('\n');
+    if (lines.length === 1 && !lines[0].trim()) return '';
+    return lines.map(function (l) {
+      var d = document.createElement('div');
+      d.textContent = l;
+      return '<p>' + d.innerHTML + '</p>';
+    }).join('');
+  }
+
+  // Sends the edited text when it changed; true when it did.
+  function commit() {
+    var e = stopEditing();
+    if (!e) return false;
+    var now = editedBody(e);
+    if ((now === e.before || (e.wasEmpty && !now)) && !Object.keys(e.flags).length) return false;
+    call('jsCallChangeText', JSON.stringify([flagsOf(e, { id: idOf(e.topic), text: now })]));
+    return true;
+  }
+
+  function cancel() {
+    var e = stopEditing();
+    if (e) {
+      e.text.innerHTML = clean(e.before.replace(/^<p>([\s\S]*)<\/p>$/, '$1'));
+    }
+  }
+
+  // ---- structure ---------------------------------------------------------------------
+
+  var pendingFocus = null; // 'new' after an insertion
+
+  function insert(type) {
+    var topic = current();
+    if (!topic) return;
+    if (isRoot(topic) && type !== 'sub') type = 'sub';
+    var arg = { targetId: idOf(topic), type: type, newText: '' };
+    if (editing && editing.topic === topic) {
+      arg.targetText = editedBody(editing);
+      stopEditing();
+    } else {
+      commit();
+    }
+    pendingFocus = 'new';
+    call('jsCallInsertTopic', JSON.stringify(arg));
+  }
+
+  var resumeId = 0; // a row edited while it moves is edited on at its new place
+
+  function move(ids, targetId, mode) {
+    if (!ids.length || !targetId || ids.indexOf(targetId) >= 0) return;
+    var e = editing;
+    resumeId = e ? idOf(e.topic) : 0;
+    if (e && ids.length === 1 && ids[0] === idOf(e.topic)) {
+      stopEditing();
+      var arg = flagsOf(e, { dragId: ids[0], targetId: targetId, mode: mode, text: editedBody(e) });
+      call('jsCallMoveInEdit', JSON.stringify(arg));
+      return;
+    }
+    commit();
+    call('jsCallMoveShape', JSON.stringify([{ dragIds: ids, targetId: targetId, mode: mode }]));
+  }
+
+  function movable() {
+    var list = editing ? [editing.topic] : selectedTopics();
+    return list.filter(function (t) { return !isRoot(t); });
+  }
+
+  function indent() {
+    var list = movable();
+    if (!list.length) return;
+    var prev = prevSibling(list[0]);
+    if (!prev) return;
+    move(list.map(idOf), idOf(prev), 'child');
+  }
+
+  function outdent() {
+    var list = movable();
+    if (!list.length) return;
+    var parent = parentTopic(list[0]);
+    if (!parent || isRoot(parent)) return;
+    move(list.map(idOf), idOf(parent), 'after');
+  }
+
+  function moveUpDown(down) {
+    var list = movable();
+    if (list.length !== 1) return;
+    var other = down ? nextSibling(list[0]) : prevSibling(list[0]);
+    if (other) move([idOf(list[0])], idOf(other), down ? 'after' : 'before');
+  }
+
+  function removeSelected() {
+    var list = selectedTopics().filter(function (t) { return !isRoot(t); });
+    if (!list.length) return;
+    call('jsCallDeleteShape', '[' + list.map(idOf).join(',') + ']');
+  }
+
+  // What the indent buttons can do for the current rows.
+  function reportIndent() {
+    var list = movable();
+    var first = list[0];
+    var parent = first && parentTopic(first);
+    call('jsCallSetTabValue', JSON.stringify({
+      tab: !!(first && prevSibling(first)),
+      shiftTab: !!(parent && !isRoot(parent))
+    }));
+  }
+
+  // ---- keys ----------------------------------------------------------------------------
+
+  function style(type) {
+    if (editing) {
+      var cmd = type === 'strikeThrough' ? 'strikeThrough' : type;
+      document.execCommand(cmd, false, null);
+      editing.flags[type] = true;
+      return;
+    }
+    call('jsCallMultiSetStyle', JSON.stringify({ type: type }));
+  }
+
+  document.addEventListener('keydown', function (e) {
+    var ctrl = e.ctrlKey || e.metaKey;
+    var topic = current();
+    if (ctrl && (e.key === 'f' || e.key === 'F')) {
+      e.preventDefault();
+      setFind();
+      return;
+    }
+    if (finder && e.target && finder.bar.contains(e.target)) return;
+    if (e.key === 'Tab') {
+      e.preventDefault();
+      if (e.shiftKey) outdent(); else indent();
+      return;
+    }
+    if (ctrl && !e.shiftKey && /^[biu]$/i.test(e.key)) {
+      e.preventDefault();
+      style({ b: 'bold', i: 'italic', u: 'underline' }[e.key.toLowerCase()]);
+      return;
+    }
+    if (ctrl && e.shiftKey && (e.key === 'X' || e.key === 'x')) {
+      e.preventDefault();
+      style('strikeThrough');
+      return;
+    }
+    if (e.altKey && (e.key === 'ArrowUp' || e.key === 'ArrowDown')) {
+      e.preventDefault();
+      moveUpDown(e.key === 'ArrowDown');
+      return;
+    }
+    if (editing) {
+      // Undo and redo inside the edited text are the text's own; saving takes the text first.
+      if (ctrl && /^[zy]$/i.test(e.key)) {
+        e.stopImmediatePropagation();
+        return;
+      }
+      if (ctrl && (e.key === 's' || e.key === 'S')) {
+        commit();
+        return;
+      }
+      if (e.key === 'Enter' && !e.shiftKey) {
+        e.preventDefault();
+        insert(ctrl ? 'sub' : 'next');
+      } else if (e.key === 'Escape') {
+        e.preventDefault();
+        cancel();
+      }
+      return;
+    }
+    if (!topic) return;
+    if (e.key === 'Enter') {
+      e.preventDefault();
+      insert(e.shiftKey ? 'prev' : ctrl ? 'sub' : 'next');
+    } else if (e.key === 'Insert') {
+      e.preventDefault();
+      insert('sub');
+    } else if (e.key === 'F2') {
+      e.preventDefault();
+      startEdit(topic, true);
+    } else if (e.key === 'Delete' || e.key === 'Backspace') {
+      e.preventDefault();
+      removeSelected();
+    } else if (ctrl && (e.key === 'c' || e.key === 'C')) {
+      e.preventDefault();
+      call('jsCallCopySlotInOutline', String(idOf(topic)));
+    } else if (ctrl && (e.key === 'x' || e.key === 'X')) {
+      e.preventDefault();
+      call('jsCallCutSlotInOutline', String(idOf(topic)));
+    } else if (ctrl && (e.key === 'v' || e.key === 'V')) {
+      e.preventDefault();
+      call('jsCallPasteSlotInOutline', String(idOf(topic)));
+    }
+  }, true);
+
+  // ---- mouse ------------------------------------------------------------------------
+
+  var outline = function () { return document.getElementById('outline'); };
+
+  document.addEventListener('dblclick', function (e) {
+    var topic = topicOf(e.target);
+    if (topic && e.target.closest && e.target.closest('.row') && !e.target.closest('.bullet, .chip, .note, .pictures, .marks'))
+      startEdit(topic, false);
+  });
+
+  document.addEventListener('focusout', function (e) {
+    if (editing && e.target === editing.text) commit();
+  });
+
+  document.addEventListener('click', function (e) {
+    var bullet = e.target.closest && e.target.closest('.bullet.folder');
+    if (bullet) {
+      var topic = topicOf(bullet);
+      // The program folds the branch on the map too and sends the tree back.
+      call('jsCallTogglerTopic', JSON.stringify({ id: idOf(topic),
+                                                  type: topic.classList.contains('folded') ? 'stopToggle' : 'toggle' }));
+      return;
+    }
+    if (!editing || !editing.text.contains(e.target)) setTimeout(reportIndent, 0);
+  }, true);
+
+  // Rows dragged onto other rows: above, below or (in the middle right) under them.
+  var dragged = null;
+
+  function dropMode(row, e) {
+    var r = row.getBoundingClientRect();
+    var y = (e.clientY - r.top) / Math.max(1, r.height);
+    if (y < 0.3) return 'before';
+    if (y > 0.7) return 'after';
+    return 'child';
+  }
+
+  function clearMarks() {
+    var marked = document.querySelectorAll('.drop-before, .drop-after, .drop-child');
+    for (var i = 0; i < marked.length; ++i) marked[i].classList.remove('drop-before', 'drop-after', 'drop-child');
+  }
+
+  document.addEventListener('dragstart', function (e) {
+    var row = e.target.closest && e.target.closest('.row');
+    var topic = topicOf(row);
+    if (!row || !topic || isRoot(topic) || editing) return;
+    var sel = selectedTopics();
+    dragged = sel.indexOf(topic) >= 0 ? sel.filter(function (t) { return !isRoot(t); }).map(idOf) : [idOf(topic)];
+    e.dataTransfer.effectAllowed = 'move';
+    e.dataTransfer.setData('application/x-ramiflow-rows', dragged.join(','));
+  });
+
+  document.addEventListener('mousedown', function (e) {
+    if (editing && !editing.text.contains(e.target)) commit();
+    var row = e.target.closest && e.target.closest('.row');
+    if (row && !isRoot(topicOf(row)) && !(editing && editing.text.contains(e.target))) row.draggable = true;
+  }, true);
+
+  document.addEventListener('dragover', function (e) {
+    var row = e.target.closest && e.target.closest('.row');
+    clearMarks();
+    if (!row) return;
+    var topic = topicOf(row);
+    if (dragged) {
+      if (dragged.indexOf(idOf(topic)) >= 0) return;
+      var mode = isRoot(topic) ? 'child' : dropMode(row, e);
+      row.classList.add('drop-' + mode);
+      e.dataTransfer.dropEffect = 'move';
+    } else {
+      row.classList.add('drop-child');
+      e.dataTransfer.dropEffect = 'copy';
+    }
+    e.preventDefault();
+  });
+
+  document.addEventListener('dragleave', function (e) {
+    if (!e.relatedTarget) clearMarks();
+  });
+
+  document.addEventListener('drop', function (e) {
+    var row = e.target.closest && e.target.closest('.row');
+    clearMarks();
+    e.preventDefault();
+    var topic = topicOf(row);
+    if (!topic) { dragged = null; return; }
+    if (dragged) {
+      var ids = dragged;
+      dragged = null;
+      // A row never goes under itself or one of its own rows.
+      for (var p = topic; p; p = parentTopic(p)) if (ids.indexOf(idOf(p)) >= 0) return;
+      move(ids, idOf(topic), isRoot(topic) ? 'child' : dropMode(row, e));
+      return;
+    }
+    // Files, links or text from another program: the program reads what was
+    // dragged and asks what to do with it.
+    call('jsCallOutDragEvent', JSON.stringify({ id: idOf(topic), positionX: e.screenX, positionY: e.screenY }));
+  });
+
+  document.addEventListener('dragend', function () { dragged = null; clearMarks(); });
+
+
+  // ---- find and replace --------------------------------------------------------------
+
+  var finder = null; // { bar, find, replace, caseBox, wholeBox, info, matches, at }
+
+  function escapeRe(t) { return t.replace(/[.*+?^${}()|[\]\\]/g, '\\$&'); }
+
+  function findPattern() {
+    var text = finder.find.value;
+    if (!text) return null;
+    var body = escapeRe(text);
+    if (finder.wholeBox.checked) body = '\\b' + body + '\\b';
+    return new RegExp(body, finder.caseBox.checked ? 'g' : 'gi');
+  }
+
+  // Every occurrence in the rows' texts: its row and its index within that row.
+  function collect() {
+    var re = findPattern();
+    var out = [];
+    if (!re) return out;
+    var texts = document.querySelectorAll('.topic > .row .text');
+    for (var i = 0; i < texts.length; ++i) {
+      var topic = topicOf(texts[i]);
+      if (topicOf(texts[i].parentNode) !== topic) continue;
+      var content = texts[i].textContent || '', n = 0;
+      re.lastIndex = 0;
+      while (re.exec(content)) {
+        out.push({ id: idOf(topic), index: n++ });
+        if (re.lastIndex === 0) break;
+      }
+    }
+    return out;
+  }
+
+  function showMatch() {
+    var m = finder.matches[finder.at];
+    finder.info.textContent = finder.matches.length ? (finder.at + 1) + ' / ' + finder.matches.length : '0 / 0';
+    if (!m) return;
+    var el = document.querySelector('.topic[data-id="' + m.id + '"]');
+    if (!el) return;
+    var hidden = false;
+    for (var p = parentTopic(el); p; p = parentTopic(p)) {
+      if (p.classList.contains('folded')) { hidden = true; p.classList.remove('folded'); }
+    }
+    // A match inside a folded branch unfolds it on the map too.
+    if (hidden) call('jsCallStopTogglerByFind', String(m.id));
+    var row = el.querySelector(':scope > .row');
+    if (row) row.click();
+    el.scrollIntoView({ block: 'nearest' });
+  }
+
+  function findNext(step) {
+    finder.matches = collect();
+    if (!finder.matches.length) { finder.at = -1; showMatch(); return; }
+    finder.at = (finder.at + step + finder.matches.length) % finder.matches.length;
+    showMatch();
+  }
+
+  function replace(all) {
+    var m = finder.matches[finder.at];
+    if (!finder.find.value || (!all && !m)) return;
+    call('jsCallReplaceTextByFind', JSON.stringify({
+      findStr: finder.find.value, replaceStr: finder.replace.value, whole: finder.wholeBox.checked,
+      caseSev: finder.caseBox.checked, isAll: all, id: m ? m.id : 0, index: m ? m.index : 0 }));
+    finder.at = all ? -1 : finder.at - 1;
+  }
+
+  function el(tag, cls, text) {
+    var e = document.createElement(tag);
+    if (cls) e.className = cls;
+    if (text) e.textContent = text;
+    return e;
+  }
+
+  function setFind() {
+    if (!finder) {
+      var bar = el('div', 'find-bar');
+      var f = el('input'), r = el('input');
+      f.placeholder = 'Find';
+      r.placeholder = 'Replace with';
+      var caseBox = el('input'), wholeBox = el('input');
+      caseBox.type = wholeBox.type = 'checkbox';
+      var caseLabel = el('label', '', ' Match case'), wholeLabel = el('label', '', ' Whole word');
+      caseLabel.insertBefore(caseBox, caseLabel.firstChild);
+      wholeLabel.insertBefore(wholeBox, wholeLabel.firstChild);
+      var prev = el('button', '', '\u2191'), next = el('button', '', '\u2193');
+      var one = el('button', '', 'Replace'), all = el('button', '', 'Replace All'), close = el('button', 'close', '\u00D7');
+      var info = el('span', 'info', '');
+      [f, prev, next, info, r, one, all, caseLabel, wholeLabel, close].forEach(function (c) { bar.appendChild(c); });
+      document.body.appendChild(bar);
+      finder = { bar: bar, find: f, replace: r, caseBox: caseBox, wholeBox: wholeBox, info: info, matches: [], at: -1 };
+      f.addEventListener('keydown', function (e) {
+        if (e.key === 'Enter') { e.preventDefault(); findNext(e.shiftKey ? -1 : 1); }
+        e.stopPropagation();
+      });
+      r.addEventListener('keydown', function (e) {
+        if (e.key === 'Enter') { e.preventDefault(); replace(false); }
+        e.stopPropagation();
+      });
+      f.addEventListener('input', function () { finder.at = -1; finder.matches = collect(); showMatch(); });
+      prev.addEventListener('click', function () { findNext(-1); });
+      next.addEventListener('click', function () { findNext(1); });
+      one.addEventListener('click', function () { replace(false); });
+      all.addEventListener('click', function () { replace(true); });
+      close.addEventListener('click', function () { finder.bar.classList.add('hidden'); });
+    }
+    finder.bar.classList.remove('hidden');
+    finder.find.focus();
+    finder.find.select();
+  }
+
+  function afterReplace(callType) {
+    if (!finder || (callType !== 'cefReplaceTextByFindSingle' && callType !== 'cefReplaceTextByFindAll')) return;
+    requestAnimationFrame(function () { findNext(1); });
+  }
+
+
+  // ---- a row's content: links, attachments, comments, tags, marks, pictures, notes -------
+
+  var lastJson = null, lastTopics = null;
+
+  function topicData(id) {
+    if (!lastTopics && lastJson) {
+      lastTopics = {};
+      try {
+        (function walk(list) {
+          list.forEach(function (t) { lastTopics[String(t.id)] = t; walk(t.subs || []); });
+        })(JSON.parse(lastJson));
+      } catch (err) { lastTopics = {}; }
+    }
+    return lastTopics ? lastTopics[String(id)] : null;
+  }
+
+  function decode(b64) {
+    try {
+      var bin = atob(b64 || '');
+      var bytes = new Uint8Array(bin.length);
+      for (var i = 0; i < bin.length; ++i) bytes[i] = bin.charCodeAt(i);
+      return new TextDecoder('utf-8').decode(bytes);
+    } catch (err) { return ''; }
+  }
+
+  // The chip's place among the row's chips of its kind.
+  function chipIndex(chip, kind) {
+    var row = chip.closest('.row');
+    var all = row ? row.querySelectorAll('.chip.' + kind) : [];
+    return Array.prototype.indexOf.call(all, chip);
+  }
+
+  // What a content item of a row offers: [label, function] pairs.
+  function contentActions(target) {
+    var topic = topicOf(target);
+    var t = topic && topicData(idOf(topic));
+    if (!t) return null;
+    var chip = target.closest('.chip');
+    if (chip) {
+      var i = chipIndex(chip, chip.classList.contains('link') ? 'link' : chip.classList.contains('attach') ? 'attach'
+                        : chip.classList.contains('comment') ? 'comment' : 'tag');
+      if (chip.classList.contains('link') && t.hyperLink && t.hyperLink[i]) {
+        var lid = String(t.hyperLink[i].hyperLinkId);
+        return [['Open Hyperlink', function () { call('jsCallOpenHyperlink', lid); }],
+                ['Edit Hyperlink', function () { call('jsCallEditHyperlink', lid); }],
+                ['Delete Hyperlink', function () { call('jsCallDeleteHyperlink', lid); }]];
+      }
+      if (chip.classList.contains('attach') && i >= 0) {
+        return [['Open Attachment', function () { call('jsCallOpenAttach', String(i)); }],
+                ['Edit Attachment', function () { call('jsCallEditAttach', String(i)); }],
+                ['Delete Attachment', function () { call('jsCallDeleteAttach', String(i)); }]];
+      }
+      if (chip.classList.contains('comment') && i >= 0) {
+        return [['Edit Comment', function () { call('jsCallEditComment', String(i)); }],
+                ['Delete Comment', function () { call('jsCallRemoveComment', String(i)); }]];
+      }
+      if (chip.classList.contains('tag') && t.tags && t.tags[i]) {
+        var tag = { groupName: t.tags[i].groupName, tagName: decode(t.tags[i].tagName) };
+        return [['Remove Tag', function () { call('jsCallRemoveTag', JSON.stringify(tag)); }]];
+      }
+      return null;
+    }
+    var img = target.closest('img');
+    if (img && img.closest('.marks')) {
+      var marks = topic.querySelector(':scope > .row').querySelectorAll('.marks img');
+      var m = t.marks && t.marks[Array.prototype.indexOf.call(marks, img)];
+      if (!m) return null;
+      var name = decode(m.markName);
+      return [['Remove Mark', function () {
+        call('jsCallChangeMarkItem', JSON.stringify({ groupName: m.groupName, oldName: name, newName: 'delete' }));
+      }]];
+    }
+    if (img && img.closest('.pictures') && img.dataset.id) {
+      var pid = img.dataset.id;
+      return [['Delete Picture', function () { call('jsCallDeletePic', pid); }]];
+    }
+    if (target.closest('.note')) {
+      return [['Edit Note', function () { call('jsCallShapeEditNote'); }],
+              ['Delete Note', function () { call('jsCallDeleteNote'); }]];
+    }
+    return null;
+  }
+
+  var menu = null;
+
+  function closeMenu() { if (menu) { menu.remove(); menu = null; } }
+
+  function openMenu(actions, x, y) {
+    closeMenu();
+    menu = el('div', 'content-menu');
+    actions.forEach(function (a) {
+      var b = el('button', '', a[0]);
+      b.addEventListener('click', function (e) { e.stopPropagation(); closeMenu(); a[1](); });
+      menu.appendChild(b);
+    });
+    menu.style.left = x + 'px';
+    menu.style.top = y + 'px';
+    document.body.appendChild(menu);
+  }
+
+  document.addEventListener('contextmenu', function (e) {
+    var actions = contentActions(e.target);
+    if (!actions) { closeMenu(); return; }
+    e.preventDefault();
+    var row = e.target.closest('.row');
+    if (row) row.click();
+    openMenu(actions, e.clientX + window.scrollX, e.clientY + window.scrollY);
+  });
+
+  document.addEventListener('click', function (e) {
+    if (menu && !menu.contains(e.target)) closeMenu();
+  });
+
+  // A double-click on a link opens it, on a note opens the note editor.
+  document.addEventListener('dblclick', function (e) {
+    var actions = !e.target.closest('.text') && contentActions(e.target);
+    if (actions && actions.length > 1) actions[0][1]();
+  }, true);
+
+  // ---- the program's calls ---------------------------------------------------------------
+
+  function wrap() {
+    var dm = window.DataManager;
+    if (!dm || dm.__edits) return;
+    dm.__edits = true;
+    var update = dm.updateDataByPC;
+    dm.updateDataByPC = function (json, callType) {
+      lastJson = json;
+      lastTopics = null;
+      closeMenu();
+      var known = {};
+      var before = document.querySelectorAll('.topic');
+      for (var i = 0; i < before.length; ++i) known[before[i].dataset.id] = true;
+      var wasEditing = resumeId;
+      resumeId = 0;
+      if (editing) stopEditing();
+      update.call(dm, json, callType);
+      if (pendingFocus === 'new' && callType === 'cefInsertTopic') {
+        pendingFocus = null;
+        focusNew(json, known);
+      } else if (wasEditing && (callType === 'cefMoveInEdit' || callType === 'cefMoveShape')) {
+        whenShown(wasEditing, function (el) { startEdit(el, true); });
+      }
+      reportIndent();
+      afterReplace(callType);
+    };
+    dm.setFind = setFind;
+    var init = window.initDataManager;
+    if (typeof init === 'function')
+      window.initDataManager = function (json) {
+        lastJson = json;
+        lastTopics = null;
+        init(json);
+        reportIndent();
+      };
+    dm.setIndent = function (which) {
+      if (which === 'tab') indent();
+      else if (which === 'shiftTab') outdent();
+      else reportIndent();
+    };
+    dm.setItemBlur = function () { commit(); if (document.activeElement) document.activeElement.blur(); };
+  }
+
+  // Calls back with a row once the page shows it (rows are made in slices).
+  function whenShown(id, then) {
+    (function wait(n) {
+      var el = document.querySelector('.topic[data-id="' + id + '"]');
+      if (el) then(el);
+      else if (n < 120) requestAnimationFrame(function () { wait(n + 1); });
+    })(0);
+  }
+
+  // The row the program has just added: found in the new tree, selected and edited once shown.
+  function focusNew(json, known) {
+    var id = null;
+    try {
+      (function walk(list) {
+        for (var i = 0; i < list.length && id === null; ++i) {
+          if (!known[String(list[i].id)]) id = list[i].id; else walk(list[i].subs || []);
+        }
+      })(JSON.parse(json));
+    } catch (err) { return; }
+    if (id === null) return;
+    whenShown(id, function (el) {
+      var row = el.querySelector(':scope > .row');
+      if (row) row.click();
+      el.scrollIntoView({ block: 'nearest' });
+      startEdit(el, true);
+    });
+  }
+
+  wrap();
+  document.addEventListener('DOMContentLoaded', wrap);
+})();
