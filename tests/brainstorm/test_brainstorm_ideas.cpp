@@ -7,6 +7,7 @@
 #include "CustomLineEdit.h"
 #include "JXIdeaSheet.h"
 #include "JXPage.h"
+#include "JXText.h"
 #include "ModalResponder.h"
 #include "UnitUtil.h"
 #include "brainstorm_fixture.h"
@@ -438,6 +439,62 @@ private slots:
         }
     }
 
+    // A drop of the panel's cards is one undo step: undo brings the ideas
+    // back to their places in their colour, redo takes them again.
+    void undoOfDroppedIdeas_data()
+    {
+        QTest::addColumn<bool>("onTopic");
+        QTest::newRow("on a topic") << true;
+        QTest::newRow("on empty space") << false;
+    }
+    void undoOfDroppedIdeas()
+    {
+        QFETCH(bool, onTopic);
+        BrainstormFixture f;
+        QVERIFY(f.ready);
+        addIdeas(f, 2);
+        f.panel()->setColorGroupIndex(1, false);
+        f.type(QStringLiteral("b1"));
+        f.type(QStringLiteral("b2"));
+        f.type(QStringLiteral("b3"));
+        const QStringList before = f.cardTexts();
+        const QString blue = QColor(JXConfig::instance().ideaColors.at(1)).name();
+        JXMMShape* topic = f.view.page()->centerTopic();
+        QVERIFY(topic && topic->text());
+        const QString topicText = topic->text()->plainText();
+        const int topics = f.view.page()->topicCount();
+        QWidget* target = f.view.viewport();
+        const QPoint at = onTopic ? f.view.pageToViewport(topic->rect().center())
+                                  : QPoint(target->width() - 80, target->height() - 80);
+        std::unique_ptr<QMimeData> data(DragWidget::ideaMimeData(QStringLiteral("b1\nb3")));
+        QDragEnterEvent enter(at, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(at, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        const int steps = f.doc->actionManager()->undoCount();
+        f.view.dropFrom(&drop, f.cards());
+        const QStringList after{"i1", "i2", "b2"};
+        QCOMPARE(f.cardTexts(), after);
+        QCOMPARE(f.doc->actionManager()->undoCount(), steps + 1);
+        QCOMPARE(f.view.page()->topicCount(), onTopic ? topics : topics + 2);
+        if (onTopic)
+            QCOMPARE(topic->text()->plainText(), QStringLiteral("b3"));
+
+        QVERIFY(f.doc->actionManager()->undo());
+        QCOMPARE(f.cardTexts(), before);
+        QCOMPARE(f.doc->ideaSheet().groupAt(1)->ideas, (QStringList{"b1", "b2", "b3"}));
+        for (int i = 2; i < 5; ++i)
+            QCOMPARE(f.cards()->cards().at(i)->colorName(), blue);
+        QCOMPARE(f.view.page()->topicCount(), topics);
+        QCOMPARE(topic->text()->plainText(), topicText);
+
+        QVERIFY(f.doc->actionManager()->redo());
+        QCOMPARE(f.cardTexts(), after);
+        QVERIFY(!f.doc->ideaSheet().containsIdea(QStringLiteral("b1")));
+        QCOMPARE(f.view.page()->topicCount(), onTopic ? topics : topics + 2);
+        if (onTopic)
+            QCOMPARE(topic->text()->plainText(), QStringLiteral("b3"));
+    }
 
     void onlyThisWindowsCardsCountAsOwnDrag_data()
     {
