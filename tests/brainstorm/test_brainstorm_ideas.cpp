@@ -358,6 +358,24 @@ private slots:
         QCOMPARE(f.doc->ideaSheet().groupAt(0)->ideas, cards);
     }
 
+    // A refill from the same sheet keeps the cards of the ideas it still
+    // holds and selects only the ideas that appeared meanwhile.
+    void refillSelectsNewIdeas()
+    {
+        BrainstormFixture f;
+        QVERIFY(f.ready);
+        addIdeas(f, 3);
+        IdeaLabel* kept = f.cards()->cards().at(0);
+        f.select({0});
+        f.doc->ideaSheet().removeIdea(QStringLiteral("i2"));
+        f.doc->ideaSheet().addIdea(f.doc->ideaSheet().clrName(1), QStringLiteral("new"));
+        f.panel()->setIdeaSheet(f.doc, 0);
+        QCOMPARE(f.cardTexts(), (QStringList{"i1", "i3", "new"}));
+        QCOMPARE(f.cards()->cards().at(0), kept);
+        QCOMPARE(f.selectedRows(), QList<int>{2});
+        QCOMPARE(f.cards()->cards().at(2)->colorName(), QColor(JXConfig::instance().ideaColors.at(1)).name());
+    }
+
     void anEditWhoseCardWentChangesNothing()
     {
         BrainstormFixture f;
