@@ -28,6 +28,30 @@ private slots:
         QVERIFY(!window.mdiView()->isWindow());
     }
 
+    // The keys reach their commands from the Home page too.
+    void keysWorkFromAnyPage_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("brainstorming");
+        QTest::newRow("F8") << int(Qt::Key_F8) << true;
+        QTest::newRow("Ctrl+F5") << int(Qt::CTRL | Qt::Key_F5) << false;
+    }
+    void keysWorkFromAnyPage()
+    {
+        QFETCH(int, key);
+        QFETCH(bool, brainstorming);
+        BrainstormFixture f(false);
+        QVERIFY(f.ready);
+        f.window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f.window));
+        f.window.updateActionStates(0xFFFFFFFF);
+        QTest::keyClick(&f.window, Qt::Key(key & ~Qt::KeyboardModifierMask),
+                        Qt::KeyboardModifiers(key & Qt::KeyboardModifierMask));
+        QTRY_VERIFY(f.view.isViewFullScreen());
+        QTRY_VERIFY(f.panel());
+        QCOMPARE(f.panel()->isVisible(), brainstorming);
+    }
+
     // The canvas leaves its slot in the view area and comes back to the same one.
     void theCanvasComesBackToItsSlot_data()
     {
