@@ -28,6 +28,25 @@ void addIdeas(BrainstormFixture& f, int count, int group = 0)
     for (int i = 1; i <= count; ++i)
         f.type(QStringLiteral("i%1").arg(i));
 }
+
+// Drags `text` in the idea format into the map and drops it at `at`, from
+// this panel's cards or from no source; false when the map refused the drag.
+bool dropIdeas(BrainstormFixture& f, const QString& text, const QPoint& at, bool fromPanel)
+{
+    QWidget* target = f.view.viewport();
+    std::unique_ptr<QMimeData> data(DragWidget::ideaMimeData(text));
+    QDragEnterEvent enter(at, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDropEvent drop(at, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    // A drag session reports its source to the drop; a synthetic drop names it.
+    if (fromPanel)
+        f.view.dropFrom(&drop, f.cards());
+    else
+        QApplication::sendEvent(target, &drop);
+    return true;
+}
 }
 
 class TestBrainstormIdeas : public QObject
@@ -435,17 +454,7 @@ private slots:
         f.type(QStringLiteral("b2"));
         const int topics = f.view.page()->topicCount();
         QWidget* target = f.view.viewport();
-        const QPoint at(target->width() - 80, target->height() - 80);
-        std::unique_ptr<QMimeData> data(DragWidget::ideaMimeData(QStringLiteral("b1\nb2")));
-        QDragEnterEvent enter(at, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(target, &enter);
-        QVERIFY(enter.isAccepted());
-        QDropEvent drop(at, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
-        // A drag session reports its source to the drop; a synthetic drop names it.
-        if (fromPanel)
-            f.view.dropFrom(&drop, f.cards());
-        else
-            QApplication::sendEvent(target, &drop);
+        QVERIFY(dropIdeas(f, QStringLiteral("b1\nb2"), QPoint(target->width() - 80, target->height() - 80), fromPanel));
         QTRY_COMPARE(f.view.page()->topicCount(), topics + 2);
         QCOMPARE(f.cardTexts(), fromPanel ? QStringList{"i1"} : (QStringList{"i1", "b1", "b2"}));
         QCOMPARE(f.doc->ideaSheet().containsIdea(QStringLiteral("b1")), !fromPanel);
@@ -484,13 +493,8 @@ private slots:
         QWidget* target = f.view.viewport();
         const QPoint at = onTopic ? f.view.pageToViewport(topic->rect().center())
                                   : QPoint(target->width() - 80, target->height() - 80);
-        std::unique_ptr<QMimeData> data(DragWidget::ideaMimeData(QStringLiteral("b1\nb3")));
-        QDragEnterEvent enter(at, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(target, &enter);
-        QVERIFY(enter.isAccepted());
-        QDropEvent drop(at, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
         const int steps = f.doc->actionManager()->undoCount();
-        f.view.dropFrom(&drop, f.cards());
+        QVERIFY(dropIdeas(f, QStringLiteral("b1\nb3"), at, true));
         const QStringList after{"i1", "i2", "b2"};
         QCOMPARE(f.cardTexts(), after);
         QCOMPARE(f.doc->actionManager()->undoCount(), steps + 1);
