@@ -233,6 +233,34 @@ private slots:
         QCOMPARE(data->text(), text);
     }
 
+    // A drag of cards that comes back to the panel is taken as a move and
+    // changes nothing; other drags are refused.
+    void dragBackToThePanelChangesNothing_data()
+    {
+        QTest::addColumn<bool>("ideas");
+        QTest::newRow("idea cards") << true;
+        QTest::newRow("plain text") << false;
+    }
+    void dragBackToThePanelChangesNothing()
+    {
+        QFETCH(bool, ideas);
+        BrainstormFixture f;
+        QVERIFY(f.ready);
+        addIdeas(f, 3);
+        std::unique_ptr<QMimeData> data(ideas ? DragWidget::ideaMimeData(QStringLiteral("i2")) : new QMimeData);
+        if (!ideas)
+            data->setText(QStringLiteral("i2"));
+        const QPoint at = f.cards()->cards().at(0)->geometry().center();
+        QDragEnterEvent enter(at, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(f.cards(), &enter);
+        QCOMPARE(enter.isAccepted(), ideas);
+        QDropEvent drop(at, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(f.cards(), &drop);
+        QCOMPARE(drop.isAccepted(), ideas);
+        QCOMPARE(f.cardTexts(), (QStringList{"i1", "i2", "i3"}));
+        QCOMPARE(f.doc->ideaSheet().groupAt(0)->ideas, (QStringList{"i1", "i2", "i3"}));
+    }
+
     void clicksSelectCards()
     {
         BrainstormFixture f;
