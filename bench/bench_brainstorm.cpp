@@ -125,7 +125,7 @@ void BM_CollectIdeasIntoMap(benchmark::State& state)
     IdeaWindow& w = ideaWindow();
     QWidget* target = w.view.viewport();
     const QPoint at(target->width() - 100, target->height() - 100);
-    double removal = 0;
+    double removal = 0, entering = 0;
     for (auto _ : state) {
         state.PauseTiming();
         QStringList texts;
@@ -135,7 +135,10 @@ void BM_CollectIdeasIntoMap(benchmark::State& state)
         const int steps = w.doc->actionManager()->undoCount();
         state.ResumeTiming();
         QDragEnterEvent enter(at, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        const auto started = std::chrono::steady_clock::now();
         QApplication::sendEvent(target, &enter);
+        const auto entered = std::chrono::steady_clock::now();
+        entering += std::chrono::duration<double, std::milli>(entered - started).count();
         QDropEvent drop(at, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(target, &drop);
         const auto dropped = std::chrono::steady_clock::now();
@@ -149,7 +152,9 @@ void BM_CollectIdeasIntoMap(benchmark::State& state)
         w.fill();
         state.ResumeTiming();
     }
-    // The share of the panel's removal of the dropped cards, per drop.
+    // The shares of the drag's entry (preview topics) and of the panel's
+    // removal of the dropped cards, per drop.
+    state.counters["enter_ms"] = entering / double(state.iterations());
     state.counters["panel_ms"] = removal / double(state.iterations());
 }
 BENCHMARK(BM_CollectIdeasIntoMap)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -19,12 +19,14 @@
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QGuiApplication>
+#include <QHash>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 
 const char* const DragWidget::MimeType = "halvex/idea-item";
 
@@ -85,29 +87,60 @@ IdeaLabel* DragWidget::makeCard(const QString& colorName, const QString& text, c
 
 void DragWidget::loadIdeaSheet(JXDocument* doc)
 {
-    QStringList before;
-    for (IdeaLabel* c : qAsConst(m_cards))
-        before << c->fullText();
-    qDeleteAll(m_cards);
+    // A refill of the shown sheet keeps the cards of ideas it still holds
+    // (refills follow every undo step); the card being edited is not kept,
+    // so its edit changes nothing.
+    const bool sameSheet = !doc || doc == m_document;
+    QSet<QString> before;
+    QHash<QString, QList<IdeaLabel*>> spare;
+    QList<IdeaLabel*> gone;
+    for (IdeaLabel* c : qAsConst(m_cards)) {
+        if (doc && doc == m_document)
+            before.insert(c->fullText());
+        if (sameSheet && c != m_editing)
+            spare[c->fullText()].append(c);
+        else
+            gone.append(c);
+    }
     m_cards.clear();
-    if (!doc || doc != m_document)
-        before.clear();
     if (doc)
         m_document = doc;
     JXIdeaSheet* ideas = sheet();
-    if (!ideas || ideas->count() == 0)
-        return;
-    const CardMetrics m = ideaCardMetrics();
-    for (int i = 0; i < ideas->count(); ++i) {
-        const JXIdeaGroup* g = ideas->groupAt(i);
-        if (!g || g->isEmpty())
-            break;
-        for (int j = 0; j < g->count(); ++j) {
-            const QString text = g->ideaStrAt(j);
-            if (!text.isEmpty())
-                m_cards.append(makeCard(g->colorName, text, m));
+    if (ideas && ideas->count() > 0) {
+        const CardMetrics m = ideaCardMetrics();
+        for (int i = 0; i < ideas->count(); ++i) {
+            const JXIdeaGroup* g = ideas->groupAt(i);
+            if (!g || g->isEmpty())
+                break;
+            for (int j = 0; j < g->count(); ++j) {
+                const QString text = g->ideaStrAt(j);
+                if (text.isEmpty())
+                    continue;
+                auto kept = spare.find(text);
+                if (kept == spare.end() || kept->isEmpty()) {
+                    m_cards.append(makeCard(g->colorName, text, m));
+                    continue;
+                }
+                IdeaLabel* card = kept->takeFirst();
+                if (card->font() != m.font || card->height() != m.height || card->margin() != m.margin) {
+                    card->setFixedHeight(m.height);
+                    card->setMargin(m.margin);
+                    card->setFont(m.font);
+                    card->adjustCardSize(false);
+                }
+                if (card->colorName() != QColor(g->colorName).name())
+                    card->setIdea(g->colorName, text);
+                if (card->isSelected())
+                    card->setSelected(false);
+                if (card->isHovered())
+                    card->setHovered(false);
+                m_cards.append(card);
+            }
         }
     }
+    for (const QList<IdeaLabel*>& left : qAsConst(spare))
+        gone += left;
+    qDeleteAll(gone);
     if (!before.isEmpty())
         for (IdeaLabel* c : qAsConst(m_cards))
             if (!before.contains(c->fullText()))
@@ -244,13 +277,15 @@ QList<IdeaLabel*> DragWidget::selectedCards() const
 void DragWidget::clearSelection()
 {
     for (IdeaLabel* c : qAsConst(m_cards))
-        c->setSelected(false);
+        if (c->isSelected())
+            c->setSelected(false);
 }
 
 void DragWidget::clearHover()
 {
     for (IdeaLabel* c : qAsConst(m_cards))
-        c->setHovered(false);
+        if (c->isHovered())
+            c->setHovered(false);
 }
 
 IdeaLabel* DragWidget::cardAt(const QPoint& pos) const
@@ -615,9 +650,44 @@ bool DragWidget::removeIdeaLabel(const QString& text)
 
 bool DragWidget::removeIdeaLabels(const QStringList& texts)
 {
+    JXIdeaSheet* ideas = sheet();
+    if (!ideas)
+        return false;
+    // As removeIdeaLabel for each text, in one pass over the cards: each
+    // text the sheet holds takes its idea and the first card of that text.
+    QHash<QString, int> held;
+    for (int i = 0; i < ideas->count(); ++i)
+        for (const QString& idea : ideas->groupAt(i)->ideas)
+            ++held[idea];
+    QHash<QString, int> cardsToGo;
+    for (const QString& t : texts) {
+        auto h = held.find(t);
+        if (h == held.end() || *h == 0)
+            continue;
+        --*h;
+        ideas->removeIdea(t);
+        ++cardsToGo[t];
+    }
+    if (cardsToGo.isEmpty())
+        return false;
     bool any = false;
-    for (const QString& t : texts)
-        any = removeIdeaLabel(t) || any;
+    QList<IdeaLabel*> kept;
+    kept.reserve(m_cards.size());
+    for (IdeaLabel* c : qAsConst(m_cards)) {
+        auto go = cardsToGo.find(c->fullText());
+        if (go == cardsToGo.end() || *go == 0) {
+            kept.append(c);
+            continue;
+        }
+        --*go;
+        if (c == m_editing && m_editor) {
+            m_editing = nullptr;
+            m_editor->hide();
+        }
+        delete c;
+        any = true;
+    }
+    m_cards = kept;
     if (any)
         relayout();
     return any;

@@ -17,6 +17,7 @@
 #include <QMimeData>
 #include <QRegularExpression>
 #include <QUrl>
+#include <algorithm>
 
 #include "CustomRClickMenu.h"
 #include "DataFormat.h"
@@ -97,6 +98,14 @@ MdiView::DropKinds MdiView::classifyDroppedLines(const QStringList& lines, bool 
 {
     DropKinds k;
     k.web = hasHtml;
+    // Plain texts (no line is an address) become topics: they are not
+    // looked up as files.
+    const auto isAddress = [](const QString& line) {
+        return line.startsWith(QLatin1String("file://")) || line.startsWith(QLatin1String("http://"))
+            || line.startsWith(QLatin1String("https://"));
+    };
+    if (std::none_of(lines.begin(), lines.end(), isAddress))
+        return k;
     for (QString line : lines) {
         const bool http = line.startsWith(QLatin1String("http://")) || line.startsWith(QLatin1String("https://"));
         if (line.startsWith(QLatin1String("file://")) || http) {
@@ -163,7 +172,9 @@ QVector<JXItem*> makePreviewTopics(JXPage* page, const QStringList& lines, QPoin
                 name = file;
         }
         t->text()->setPlainText(name);
-        t->text()->calcEditSize(true);
+        // Measured one by one, laid out once: placing the preview lays the page out.
+        t->text()->calcEditSize(false);
+        t->layoutForShapeChanged();
         t->applyTheme(nullptr, true);
         topics << t;
     }

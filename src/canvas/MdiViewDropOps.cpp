@@ -232,7 +232,7 @@ void MdiView::dropOpenDocuments(const QStringList& paths)
 void MdiView::dropTextTopics(const QStringList& lines, JXMMShape* curShape, const QVector<JXMMShape*>& targets)
 {
     const bool fromIdeas = !isEditting() && m_tool->opeKind() == JXTool::OpeInsertIdea;
-    const bool fromPanel = fromIdeas && m_ideaDropFromPanel && !lines.isEmpty();
+    bool fromPanel = fromIdeas && m_ideaDropFromPanel && !lines.isEmpty();
     if (curShape) {
         if (m_dragPreview)
             m_dragPreview->removeOpeFlag(JXOpeObject::DragPreview);
@@ -254,8 +254,14 @@ void MdiView::dropTextTopics(const QStringList& lines, JXMMShape* curShape, cons
             if (fromIdeas)
                 m_tool->selectObject(curShape, true);
         }
-        if (changed) {
-            JXLayoutMindmap::reLayoutMindMap(m_page);
+        // The ideas leave the panel in the same undo step as the text,
+        // also when the topic already read the same.
+        fromPanel = fromPanel && action;
+        if (changed || fromPanel) {
+            if (changed)
+                JXLayoutMindmap::reLayoutMindMap(m_page);
+            if (fromPanel)
+                action->setIdeaTexts(lines);
             m_document->actionManager()->addUndoAction(action, true);
             raiseEvent(JXViewEvent::TextReplaced);
         } else {

@@ -9,6 +9,7 @@
 #include "MdiTitle.h"
 #include "PanelCall.h"
 #include "JXPage.h"
+#include "JXSlideView.h"
 #include "JXText.h"
 #include "MdiView.h"
 #include "QtitanRibbon.h"
@@ -76,7 +77,7 @@ void MainWindow::leaveSlideTitleMode()
 {
     // The slide view stands in the canvas's place: back to the map first so
     // the canvas, not the slide view, goes full screen.
-    if (!m_viewArea || !m_mdiView || m_viewArea->currentWidget() == m_mdiView)
+    if (!m_slideView || !m_slideView->isVisible() || !m_mdiView)
         return;
     if (m_tabStrip)
         m_tabStrip->setSlideTitleShow(false, nullptr);

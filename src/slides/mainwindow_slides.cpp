@@ -122,6 +122,8 @@ void MainWindow::createTraverseGroup()
     brainstorm->setToolTip(tr("Start brainstorming mode."));
     brainstorm->setIcon(QIcon(homeIcon(QStringLiteral("2_brain.png"), small)));
     GCustomShortcut::instance()->applyActionShortcut(brainstorm, QStringLiteral("Brainstorming"));
+    // Its key works from every ribbon page, not only while this group shows.
+    addAction(brainstorm);
     brainstorm->setEnabled(false);
     connect(brainstorm, &QAction::triggered, this, &MainWindow::startBrainStorming);
     group->addAction(brainstorm, Qt::ToolButtonTextUnderIcon, nullptr, QToolButton::DelayedPopup,

@@ -3,7 +3,9 @@
 #include <QtTest>
 
 #include "CallsByName.h"
+#include "JXSlideView.h"
 #include "ModalResponder.h"
+#include "SlidePreview.h"
 #include "brainstorm_fixture.h"
 
 #include <QAction>
@@ -26,6 +28,57 @@ private slots:
         window.startFullScreen();
         QCOMPARE(responder.seen(), QStringList{QStringLiteral("Full screen|No open document!")});
         QVERIFY(!window.mdiView()->isWindow());
+    }
+
+    // From the slide view the map, not the slide, goes full screen.
+    void fromTheSlideViewTheMapGoesFullScreen_data()
+    {
+        QTest::addColumn<bool>("brainstorming");
+        QTest::newRow("full screen") << false;
+        QTest::newRow("brainstorming") << true;
+    }
+    void fromTheSlideViewTheMapGoesFullScreen()
+    {
+        QFETCH(bool, brainstorming);
+        BrainstormFixture f(false);
+        QVERIFY(f.ready);
+        f.window.createPreviewDock();
+        f.view.selectObject(f.view.page()->centerTopic(true), true);
+        f.window.slidePreview()->addSlidePage(f.view.page(), false);
+        f.window.slidePreview()->setCurrentSlide(0, f.view.page());
+        QVERIFY(f.window.slideView()->isVisible());
+        if (brainstorming)
+            f.window.startBrainStorming();
+        else
+            f.window.startFullScreen();
+        QTRY_VERIFY(f.view.isViewFullScreen());
+        QVERIFY(f.view.isWindow());
+        QVERIFY(!f.window.slideView()->isVisible());
+        QCOMPARE(f.panel()->isVisible(), brainstorming);
+    }
+
+    // The keys reach their commands from the Home page too.
+    void keysWorkFromAnyPage_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("brainstorming");
+        QTest::newRow("F8") << int(Qt::Key_F8) << true;
+        QTest::newRow("Ctrl+F5") << int(Qt::CTRL | Qt::Key_F5) << false;
+    }
+    void keysWorkFromAnyPage()
+    {
+        QFETCH(int, key);
+        QFETCH(bool, brainstorming);
+        BrainstormFixture f(false);
+        QVERIFY(f.ready);
+        f.window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f.window));
+        f.window.updateActionStates(0xFFFFFFFF);
+        QTest::keyClick(&f.window, Qt::Key(key & ~Qt::KeyboardModifierMask),
+                        Qt::KeyboardModifiers(key & Qt::KeyboardModifierMask));
+        QTRY_VERIFY(f.view.isViewFullScreen());
+        QTRY_VERIFY(f.panel());
+        QCOMPARE(f.panel()->isVisible(), brainstorming);
     }
 
     // The canvas leaves its slot in the view area and comes back to the same one.

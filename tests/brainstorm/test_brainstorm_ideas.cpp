@@ -7,6 +7,7 @@
 #include "CustomLineEdit.h"
 #include "JXIdeaSheet.h"
 #include "JXPage.h"
+#include "JXText.h"
 #include "ModalResponder.h"
 #include "UnitUtil.h"
 #include "brainstorm_fixture.h"
@@ -26,6 +27,25 @@ void addIdeas(BrainstormFixture& f, int count, int group = 0)
     f.panel()->setColorGroupIndex(group, false);
     for (int i = 1; i <= count; ++i)
         f.type(QStringLiteral("i%1").arg(i));
+}
+
+// Drags `text` in the idea format into the map and drops it at `at`, from
+// this panel's cards or from no source; false when the map refused the drag.
+bool dropIdeas(BrainstormFixture& f, const QString& text, const QPoint& at, bool fromPanel)
+{
+    QWidget* target = f.view.viewport();
+    std::unique_ptr<QMimeData> data(DragWidget::ideaMimeData(text));
+    QDragEnterEvent enter(at, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDropEvent drop(at, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    // A drag session reports its source to the drop; a synthetic drop names it.
+    if (fromPanel)
+        f.view.dropFrom(&drop, f.cards());
+    else
+        QApplication::sendEvent(target, &drop);
+    return true;
 }
 }
 
@@ -213,6 +233,34 @@ private slots:
         QCOMPARE(data->text(), text);
     }
 
+    // A drag of cards that comes back to the panel is taken as a move and
+    // changes nothing; other drags are refused.
+    void dragBackToThePanelChangesNothing_data()
+    {
+        QTest::addColumn<bool>("ideas");
+        QTest::newRow("idea cards") << true;
+        QTest::newRow("plain text") << false;
+    }
+    void dragBackToThePanelChangesNothing()
+    {
+        QFETCH(bool, ideas);
+        BrainstormFixture f;
+        QVERIFY(f.ready);
+        addIdeas(f, 3);
+        std::unique_ptr<QMimeData> data(ideas ? DragWidget::ideaMimeData(QStringLiteral("i2")) : new QMimeData);
+        if (!ideas)
+            data->setText(QStringLiteral("i2"));
+        const QPoint at = f.cards()->cards().at(0)->geometry().center();
+        QDragEnterEvent enter(at, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(f.cards(), &enter);
+        QCOMPARE(enter.isAccepted(), ideas);
+        QDropEvent drop(at, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(f.cards(), &drop);
+        QCOMPARE(drop.isAccepted(), ideas);
+        QCOMPARE(f.cardTexts(), (QStringList{"i1", "i2", "i3"}));
+        QCOMPARE(f.doc->ideaSheet().groupAt(0)->ideas, (QStringList{"i1", "i2", "i3"}));
+    }
+
     void clicksSelectCards()
     {
         BrainstormFixture f;
@@ -357,6 +405,24 @@ private slots:
         QCOMPARE(f.doc->ideaSheet().groupAt(0)->ideas, cards);
     }
 
+    // A refill from the same sheet keeps the cards of the ideas it still
+    // holds and selects only the ideas that appeared meanwhile.
+    void refillSelectsNewIdeas()
+    {
+        BrainstormFixture f;
+        QVERIFY(f.ready);
+        addIdeas(f, 3);
+        IdeaLabel* kept = f.cards()->cards().at(0);
+        f.select({0});
+        f.doc->ideaSheet().removeIdea(QStringLiteral("i2"));
+        f.doc->ideaSheet().addIdea(f.doc->ideaSheet().clrName(1), QStringLiteral("new"));
+        f.panel()->setIdeaSheet(f.doc, 0);
+        QCOMPARE(f.cardTexts(), (QStringList{"i1", "i3", "new"}));
+        QCOMPARE(f.cards()->cards().at(0), kept);
+        QCOMPARE(f.selectedRows(), QList<int>{2});
+        QCOMPARE(f.cards()->cards().at(2)->colorName(), QColor(JXConfig::instance().ideaColors.at(1)).name());
+    }
+
     void anEditWhoseCardWentChangesNothing()
     {
         BrainstormFixture f;
@@ -416,17 +482,7 @@ private slots:
         f.type(QStringLiteral("b2"));
         const int topics = f.view.page()->topicCount();
         QWidget* target = f.view.viewport();
-        const QPoint at(target->width() - 80, target->height() - 80);
-        std::unique_ptr<QMimeData> data(DragWidget::ideaMimeData(QStringLiteral("b1\nb2")));
-        QDragEnterEvent enter(at, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(target, &enter);
-        QVERIFY(enter.isAccepted());
-        QDropEvent drop(at, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
-        // A drag session reports its source to the drop; a synthetic drop names it.
-        if (fromPanel)
-            f.view.dropFrom(&drop, f.cards());
-        else
-            QApplication::sendEvent(target, &drop);
+        QVERIFY(dropIdeas(f, QStringLiteral("b1\nb2"), QPoint(target->width() - 80, target->height() - 80), fromPanel));
         QTRY_COMPARE(f.view.page()->topicCount(), topics + 2);
         QCOMPARE(f.cardTexts(), fromPanel ? QStringList{"i1"} : (QStringList{"i1", "b1", "b2"}));
         QCOMPARE(f.doc->ideaSheet().containsIdea(QStringLiteral("b1")), !fromPanel);
@@ -438,6 +494,57 @@ private slots:
         }
     }
 
+    // A drop of the panel's cards is one undo step: undo brings the ideas
+    // back to their places in their colour, redo takes them again.
+    void undoOfDroppedIdeas_data()
+    {
+        QTest::addColumn<bool>("onTopic");
+        QTest::newRow("on a topic") << true;
+        QTest::newRow("on empty space") << false;
+    }
+    void undoOfDroppedIdeas()
+    {
+        QFETCH(bool, onTopic);
+        BrainstormFixture f;
+        QVERIFY(f.ready);
+        addIdeas(f, 2);
+        f.panel()->setColorGroupIndex(1, false);
+        f.type(QStringLiteral("b1"));
+        f.type(QStringLiteral("b2"));
+        f.type(QStringLiteral("b3"));
+        const QStringList before = f.cardTexts();
+        const QString blue = QColor(JXConfig::instance().ideaColors.at(1)).name();
+        JXMMShape* topic = f.view.page()->centerTopic();
+        QVERIFY(topic && topic->text());
+        const QString topicText = topic->text()->plainText();
+        const int topics = f.view.page()->topicCount();
+        QWidget* target = f.view.viewport();
+        const QPoint at = onTopic ? f.view.pageToViewport(topic->rect().center())
+                                  : QPoint(target->width() - 80, target->height() - 80);
+        const int steps = f.doc->actionManager()->undoCount();
+        QVERIFY(dropIdeas(f, QStringLiteral("b1\nb3"), at, true));
+        const QStringList after{"i1", "i2", "b2"};
+        QCOMPARE(f.cardTexts(), after);
+        QCOMPARE(f.doc->actionManager()->undoCount(), steps + 1);
+        QCOMPARE(f.view.page()->topicCount(), onTopic ? topics : topics + 2);
+        if (onTopic)
+            QCOMPARE(topic->text()->plainText(), QStringLiteral("b3"));
+
+        QVERIFY(f.doc->actionManager()->undo());
+        QCOMPARE(f.cardTexts(), before);
+        QCOMPARE(f.doc->ideaSheet().groupAt(1)->ideas, (QStringList{"b1", "b2", "b3"}));
+        for (int i = 2; i < 5; ++i)
+            QCOMPARE(f.cards()->cards().at(i)->colorName(), blue);
+        QCOMPARE(f.view.page()->topicCount(), topics);
+        QCOMPARE(topic->text()->plainText(), topicText);
+
+        QVERIFY(f.doc->actionManager()->redo());
+        QCOMPARE(f.cardTexts(), after);
+        QVERIFY(!f.doc->ideaSheet().containsIdea(QStringLiteral("b1")));
+        QCOMPARE(f.view.page()->topicCount(), onTopic ? topics : topics + 2);
+        if (onTopic)
+            QCOMPARE(topic->text()->plainText(), QStringLiteral("b3"));
+    }
 
     void onlyThisWindowsCardsCountAsOwnDrag_data()
     {

@@ -178,6 +178,8 @@ void TestCanvasDrop::classification_data()
     QTest::addColumn<QString>("expected");   // document, picture, web, plain as D P W T
 
     QTest::newRow("plain text") << QStringList{"buy milk", "call Bob"} << false << "T";
+    // Text without an address is not looked up on disk, whatever it names.
+    QTest::newRow("plain text naming a picture") << QStringList{"PICTURE"} << false << "T";
     QTest::newRow("rmfx in capitals") << QStringList{"file:///tmp/Plan.RMFX"} << false << "D";
     QTest::newRow("md in capitals") << QStringList{"file:///tmp/notes.MD"} << false << "";
     QTest::newRow("xmind") << QStringList{"file:///tmp/a.xmind"} << false << "D";

@@ -72,3 +72,53 @@ bool JXIdeaSheet::containsIdea(const QString& text) const
             return true;
     return false;
 }
+
+void JXIdeaSheet::insertIdea(const QString& colour, int group, int index, const QString& text)
+{
+    JXIdeaGroup* g = groupByColor(colour);
+    if (!g) {
+        const int at = qBound(0, group, m_groups.size());
+        m_groups.insert(at, JXIdeaGroup{colour.toLower(), {}});
+        g = &m_groups[at];
+    }
+    g->ideas.insert(qBound(0, index, g->ideas.size()), text);
+}
+
+JXIdeaRemoval::JXIdeaRemoval(const JXIdeaSheet& sheet, const QStringList& texts)
+{
+    JXIdeaSheet left = sheet;
+    for (const QString& t : texts) {
+        for (int k = 0; k < left.count(); ++k) {
+            JXIdeaGroup* g = left.groupAt(k);
+            const int i = g->ideas.indexOf(t);
+            if (i < 0)
+                continue;
+            m_places.append(Place{g->colorName, k, i, t});
+            left.removeIdea(t);
+            break;
+        }
+    }
+}
+
+QStringList JXIdeaRemoval::texts() const
+{
+    QStringList out;
+    out.reserve(m_places.size());
+    for (const Place& p : m_places)
+        out << p.text;
+    return out;
+}
+
+void JXIdeaRemoval::removeFrom(JXIdeaSheet& sheet) const
+{
+    for (const Place& p : m_places)
+        sheet.removeIdea(p.text);
+}
+
+void JXIdeaRemoval::restoreTo(JXIdeaSheet& sheet) const
+{
+    for (int i = m_places.size() - 1; i >= 0; --i) {
+        const Place& p = m_places.at(i);
+        sheet.insertIdea(p.colour, p.group, p.index, p.text);
+    }
+}

@@ -31,8 +31,36 @@ public:
     void renameIdea(const QString& oldText, const QString& newText);
     void removeIdea(const QString& text);
     bool containsIdea(const QString& text) const;
+    // Puts an idea at `index` of the group of `colour`; a missing group is
+    // made at position `group` (both clamped to what exists).
+    void insertIdea(const QString& colour, int group, int index, const QString& text);
     void clear() { m_groups.clear(); }
     bool operator==(const JXIdeaSheet& o) const { return m_groups == o.m_groups; }
 private:
     QVector<JXIdeaGroup> m_groups;
+};
+
+// Ideas that leave a sheet with one undo step and the places they had there,
+// so that undo puts each back into its colour group at its position.
+class JXIdeaRemoval
+{
+public:
+    JXIdeaRemoval() = default;
+    // Where `texts` stand in `sheet` when removed one after another as
+    // removeIdea does; texts the sheet does not hold are left out.
+    JXIdeaRemoval(const JXIdeaSheet& sheet, const QStringList& texts);
+    bool isEmpty() const { return m_places.isEmpty(); }
+    QStringList texts() const;
+    void removeFrom(JXIdeaSheet& sheet) const;
+    void restoreTo(JXIdeaSheet& sheet) const;
+
+private:
+    struct Place
+    {
+        QString colour;
+        int group;
+        int index;
+        QString text;
+    };
+    QVector<Place> m_places;
 };

@@ -446,10 +446,14 @@ std::vector<JXMMShape*> PageEngine::sync(bool full, bool rescan)
                 roots.push_back(t);
             }
     }
-    for (int old : m_rootNodes)
-        if (std::find(rootNodes.begin(), rootNodes.end(), old) == rootNodes.end() && tree.isAlive(old)
-            && tree.node(old).parent < 0)
-            dropRoot(old);
+    // Many free topics make many roots: look them up sorted.
+    if (m_rootNodes != rootNodes) {
+        std::vector<int> kept = rootNodes;
+        std::sort(kept.begin(), kept.end());
+        for (int old : m_rootNodes)
+            if (!std::binary_search(kept.begin(), kept.end(), old) && tree.isAlive(old) && tree.node(old).parent < 0)
+                dropRoot(old);
+    }
     m_rootNodes = rootNodes;
     return roots;
 }

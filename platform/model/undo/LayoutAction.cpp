@@ -228,7 +228,7 @@ bool LayoutAction::close()
     m_docAfter = docOptions();
     m_docChanged = !(m_docAfter == m_docBefore);
     m_empty = !m_docChanged && m_added.isEmpty() && m_deleted.isEmpty() && !m_hasOrder && m_after.items.isEmpty()
-        && m_before.pageProps.isEmpty() && m_ideaTexts.isEmpty();
+        && m_before.pageProps.isEmpty() && m_ideas.isEmpty();
     if (!m_added.isEmpty())
         m_contentEvent = JXViewEvent::ObjectsAdded;
     else if (!m_deleted.isEmpty())
@@ -306,19 +306,13 @@ void LayoutAction::unExecute()
     applyDocOptions(m_docBefore);
     apply(m_before);
     if (m_doc)
-        for (int i = 0; i < m_ideaTexts.size(); ++i)
-            m_doc->ideaSheet().addIdea(m_ideaColors.value(i, JXIdeaSheet::s_colorNames.first()), m_ideaTexts.at(i));
+        m_ideas.restoreTo(m_doc->ideaSheet());
     m_done = false;
 }
 
 void LayoutAction::setIdeaTexts(const QStringList& texts)
 {
-    m_ideaTexts = texts;
-    m_ideaColors.clear();
-    for (const QString& t : texts) {
-        const QString colour = m_doc ? m_doc->ideaSheet().colorOf(t) : QString();
-        m_ideaColors << (colour.isEmpty() ? JXIdeaSheet::s_colorNames.first() : colour);
-    }
+    m_ideas = m_doc ? JXIdeaRemoval(m_doc->ideaSheet(), texts) : JXIdeaRemoval();
 }
 
 void LayoutAction::execute()
@@ -331,7 +325,6 @@ void LayoutAction::execute()
     applyDocOptions(m_docAfter);
     apply(m_after);
     if (m_doc)
-        for (const QString& t : m_ideaTexts)
-            m_doc->ideaSheet().removeIdea(t);
+        m_ideas.removeFrom(m_doc->ideaSheet());
     m_done = true;
 }

@@ -2,6 +2,7 @@
 // Generic undo step: snapshots of the page and of single items taken
 // before a change; at close the "after" state is captured and only what
 // changed is kept. Undo applies "before", redo applies "after".
+#include "JXIdeaSheet.h"
 #include "JXOpeAction.h"
 #include "JXPageState.h"
 #include <QPointer>
@@ -83,8 +84,7 @@ protected:
     QVector<Placement> m_deleted;
     QSet<JXObject*> m_pool;         // objects off the page, owned by the step
     std::unique_ptr<JXMultiSel> m_sel;
-    QStringList m_ideaTexts;
-    QStringList m_ideaColors;
+    JXIdeaRemoval m_ideas;
     bool m_done = true;             // the change is applied
     bool m_closed = false;
     bool m_empty = false;

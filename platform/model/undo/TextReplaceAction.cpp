@@ -1,4 +1,5 @@
 #include "TextReplaceAction.h"
+#include "JXDocument.h"
 #include "JXItem.h"
 #include "JXPage.h"
 #include "JXText.h"
@@ -11,6 +12,26 @@ TextReplaceAction::TextReplaceAction(JXPage* page, const QVector<JXItem*>& owner
     for (JXItem* i : owners)
         if (i && i->text())
             m_texts.append(qMakePair(i->id(), i->text()->htmlText()));
+}
+
+void TextReplaceAction::setIdeaTexts(const QStringList& texts)
+{
+    JXDocument* doc = m_page ? m_page->document() : nullptr;
+    m_ideas = doc ? JXIdeaRemoval(doc->ideaSheet(), texts) : JXIdeaRemoval();
+}
+
+void TextReplaceAction::execute()
+{
+    swap();
+    if (m_page && m_page->document())
+        m_ideas.removeFrom(m_page->document()->ideaSheet());
+}
+
+void TextReplaceAction::unExecute()
+{
+    swap();
+    if (m_page && m_page->document())
+        m_ideas.restoreTo(m_page->document()->ideaSheet());
 }
 
 void TextReplaceAction::swap()

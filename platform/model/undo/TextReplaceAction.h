@@ -1,4 +1,5 @@
 #pragma once
+#include "JXIdeaSheet.h"
 #include "JXOpeAction.h"
 #include <QPointer>
 #include <QVector>
@@ -11,11 +12,14 @@ class TextReplaceAction : public JXOpeAction
 {
 public:
     TextReplaceAction(JXPage* page, const QVector<JXItem*>& owners, const QString& name);
-    void execute() override { swap(); }
-    void unExecute() override { swap(); }
+    // Ideas that leave the document's idea sheet with this step.
+    void setIdeaTexts(const QStringList& texts);
+    void execute() override;
+    void unExecute() override;
     int contentEvent() const override { return JXViewEvent::TextReplaced; }
 private:
     void swap();
     QPointer<JXPage> m_page;
     QVector<QPair<uint, QString>> m_texts;
+    JXIdeaRemoval m_ideas;
 };
