@@ -23,12 +23,16 @@ OutlineToolBtn::OutlineToolBtn(const QString& text, QWidget* owner) : Qtitan::Ri
     setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     installEventFilter(this);
 
-    setText(text);
+    // A caption of two words stands on two lines, the button as wide as the
+    // longer; "&" is a character here, not a mnemonic.
     QString first, second;
     Qtitan::CommonStyle::splitString(text, first, second);
     if (!second.isEmpty()) {
+        setText(QString(first + QLatin1Char('\n') + second).replace(QLatin1Char('&'), QStringLiteral("&&")));
         const QFontMetrics metrics(font());
         setFixedWidth(qMax(metrics.horizontalAdvance(first), metrics.horizontalAdvance(second)) + 10);
+    } else {
+        setText(QString(text).replace(QLatin1Char('&'), QStringLiteral("&&")));
     }
 }
 
