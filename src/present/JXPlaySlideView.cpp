@@ -208,7 +208,7 @@ JXMMShape* JXPlaySlideView::prepareBranch(QVector<JXMMShape*>& shapes)
     JXToggleDrill::stopAllToggleAndDrill(m_page, false, false);
     m_current->dataCollection().toShapes(shapes);
     m_current->onlyExpandFirstLevel(topic, shapes);
-    JXLayoutMindmap::reLayoutMindMap(topic, true);
+    JXLayoutMindmap::reLayoutMindMap(topic, false);
     return topic;
 }
 
@@ -227,7 +227,9 @@ void JXPlaySlideView::layoutSlide(bool keepZoom)
         f->genSlideToggleBtns(m_current, shapes);
         f->genSlideStaticBtns(m_current, shapes);
     }
+    m_current->floatMenu.clear();
     m_current->dataCollection().fromShapes(shapes);
+    recordBranch();
 
     const QRectF outline = paddedOutline(shapes);
     const double s = UnitUtil::dpiScale();
@@ -240,6 +242,15 @@ void JXPlaySlideView::layoutSlide(bool keepZoom)
     setZoomedSceneRect();
     m_current->recoveryFirstLevelState(shapes);
     updateTransform();
+}
+
+void JXPlaySlideView::recordBranch()
+{
+    m_branchPicture = QPicture();
+    if (!m_page || !m_current)
+        return;
+    QPainter recorder(&m_branchPicture);
+    m_page->drawSlideBranch(&recorder, m_current, MapPainter::Output);
 }
 
 void JXPlaySlideView::setZoomedSceneRect()
@@ -301,10 +312,7 @@ void JXPlaySlideView::paintEvent(QPaintEvent* e)
     p.setWorldTransform(viewportTransform());
     if (!m_current || !slideAlive())
         return;
-    QVector<JXMMShape*> shapes;
-    JXMMShape* topic = prepareBranch(shapes);
-    if (!topic)
-        return;
+    // The branch was prepared and recorded when the slide was laid out.
     const QRectF outline = m_current->paddedOutline();
     m_page->m_drawZoom = QPointF(m_zoom, m_zoom);
     m_page->updateDZMat(kSlideFlags);
@@ -319,12 +327,11 @@ void JXPlaySlideView::paintEvent(QPaintEvent* e)
     if (JXDocument* doc = m_page->document())
         if (doc->watermark.kind != 0)
             doc->watermark.draw(&p, nullptr, kSlideFlags, outline);
-    m_page->m_branchZoom = m_zoom;
-    m_page->drawSlideBranch(&p, m_current, kBranchFlags);
+    p.setWorldTransform(m_page->m_dzMat, true);
+    p.drawPicture(0, 0, m_branchPicture);
+    m_current->drawFloatLayer(&p);
     m_page->m_drawZoom = QPointF(1, 1);
-    m_page->m_branchZoom = 1;
     m_page->updateDZMat(0);
-    m_current->recoveryFirstLevelState(shapes);
 }
 
 // ---- stepping -------------------------------------------------------------------------
@@ -617,6 +624,7 @@ void JXPlaySlideView::showLevel()
         v->m_float->genSlideToggleBtns(m_current, shapes);
         v->m_float->genSlideStaticBtns(m_current, shapes);
     }
+    recordBranch();
     viewport()->update();
 }
 
@@ -689,17 +697,33 @@ void JXPlaySlideView::mouseMoveEvent(QMouseEvent* e)
     QGraphicsView::mouseMoveEvent(e);
 }
 
+void JXPlaySlideView::menuAnchorPoints(QPointF& a, QPointF& b) const
+{
+    const double s = UnitUtil::dpiScale();
+    const double k = m_page ? m_page->zoomFactor() : 1.0;
+    a = toSlide(QPointF(2 * s, 2 * s));
+    b = toSlide(QPointF(width() - (22 * s - 4 * k), height() - (15 * s + 8 * k)));
+}
+
 void JXPlaySlideView::hover(QPointF pt)
 {
-    const int hit = m_current->pickHoverHit(pt);
-    if (hit < 0) {
-        // The branch's own information buttons highlight under the pointer.
-        QVector<JXMMShape*> shapes;
-        m_current->slideShapes(shapes);
-        for (JXMMShape* t : shapes)
-            if (t && !t->isHidden(false) && t->pickStaticFloatButton(pt) >= 0)
-                break;
+    const int old = m_current->hitCode;
+    int hit = m_current->pickHoverHit(pt);
+    QPointF a, b;
+    menuAnchorPoints(a, b);
+    if (hit == -1) {
+        m_current->updateFloatMenu(a, b);
+        m_current->pickHoverHit(pt);
+    } else if (hit >= 1000 && (hit != old || !m_current->floatMenu.isOpen())) {
+        m_current->updateFloatMenu(a, b);
     }
+    QVector<JXMMShape*> shapes;
+    m_current->slideShapes(shapes);
+    for (JXMMShape* t : shapes)
+        if (t && !t->isHidden(false) && t->pickStaticFloatButton(pt) >= 0) {
+            m_current->updateFloatMenu(a, b, t);
+            break;
+        }
     presentwindow::setHitCursor(viewport(), m_current->hitCode);
     viewport()->update();
 }
@@ -775,11 +799,20 @@ bool JXPlaySlideView::release(QPointF pt)
     const int hit = m_current->hitCode;
     if (hit <= 1)
         return false;
+    MdiView* v = canvas();
+    if (const int command = m_current->menuCommand(hit)) {
+        // a list-menu item: the canvas opens it as its pending command
+        if (v) {
+            v->m_floatButtonCode = command;
+            v->m_floatPressedObject = m_current->floatMenu.topic;
+        }
+        m_current->floatMenu.clear();
+        m_current->hitCode = -1;
+    }
     const bool clicked = m_current->clickedStaticBtn();
     const bool edited = dragPopup(m_current, pt, pt, true);
     if ((clicked || edited) && m_page->document())
         m_page->document()->setModified(true, false);
-    MdiView* v = canvas();
     if (v && v->openClickedHyperlink()) {
         closeFullScreen();
         return true;

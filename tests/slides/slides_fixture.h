@@ -62,6 +62,7 @@ struct SlidesFixture
             select(t);
             panel()->addSlidePage(page, false);
         }
+        QTRY_VERIFY(!panel()->isDrawingThumbnails());
     }
     QStringList slideTopics() const
     {
