@@ -16,6 +16,7 @@
 #include "PanelCall.h"
 #include "PresentWindow.h"
 #include "SlideAction.h"
+#include "SlideFloatHover.h"
 #include "style/ThemeStyle.h"
 #include "UnitUtil.h"
 #include "Widgets3Skin.h"
@@ -707,23 +708,9 @@ void JXPlaySlideView::menuAnchorPoints(QPointF& a, QPointF& b) const
 
 void JXPlaySlideView::hover(QPointF pt)
 {
-    const int old = m_current->hitCode;
-    int hit = m_current->pickHoverHit(pt);
     QPointF a, b;
     menuAnchorPoints(a, b);
-    if (hit == -1) {
-        m_current->updateFloatMenu(a, b);
-        m_current->pickHoverHit(pt);
-    } else if (hit >= 1000 && (hit != old || !m_current->floatMenu.isOpen())) {
-        m_current->updateFloatMenu(a, b);
-    }
-    QVector<JXMMShape*> shapes;
-    m_current->slideShapes(shapes);
-    for (JXMMShape* t : shapes)
-        if (t && !t->isHidden(false) && t->pickStaticFloatButton(pt) >= 0) {
-            m_current->updateFloatMenu(a, b, t);
-            break;
-        }
+    hoverSlideFloats(m_current, pt, a, b);
     presentwindow::setHitCursor(viewport(), m_current->hitCode);
     viewport()->update();
 }

@@ -10,6 +10,7 @@
 #include "JXView.h"
 #include "MainWindow.h"
 #include "MdiView.h"
+#include "SlideFloatHover.h"
 #include "SlidePreview.h"
 #include "UnitUtil.h"
 
@@ -283,22 +284,9 @@ void JXSlideView::hoverFloats(JXSlidePage* slide, QPointF pt)
 {
     const int old = slide->hitCode;
     const bool menuWasOpen = slide->floatMenu.isOpen();
-    const int hit = slide->pickHoverHit(pt);
     QPointF a, b;
     visibleSlideArea(a, b);
-    if (hit == -1) {
-        slide->updateFloatMenu(a, b);
-        slide->pickHoverHit(pt);
-    } else if (hit >= 1000 && (hit != old || !slide->floatMenu.isOpen())) {
-        slide->updateFloatMenu(a, b);
-    }
-    QVector<JXMMShape*> shapes;
-    slide->slideShapes(shapes);
-    for (JXMMShape* t : shapes)
-        if (t && !t->isHidden(false) && t->pickStaticFloatButton(pt) >= 0) {
-            slide->updateFloatMenu(a, b, t);
-            break;
-        }
+    hoverSlideFloats(slide, pt, a, b);
     if (slide->hitCode != old || slide->floatMenu.isOpen() != menuWasOpen || slide->floatMenu.isOpen())
         viewport()->update();
 }

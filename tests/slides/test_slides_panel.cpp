@@ -377,11 +377,7 @@ void TestSlidesPanel::timerRefreshNeedsChange()
 {
     SlidesFixture f;
     f.addSlides({f.root, f.mains[0]});
-    f.window.slideUIShow(true, 0);
-    QTRY_VERIFY(!MainWindow::isDockAnimating());
-    f.window.activateWindow();
-    QTRY_VERIFY(f.window.isActiveWindow());
-    QTRY_VERIFY(!f.panel()->isDrawingThumbnails());
+    f.showPanel();
     const qint64 before = f.deck()->getAt(0)->slideImage().cacheKey();
     SlidePreview::slideRefreshPending = false;
     f.panel()->refreshTimeOut();
@@ -405,11 +401,7 @@ void TestSlidesPanel::thumbnailsDrawnOffThread()
 {
     SlidesFixture f;
     f.addSlides({f.root, f.mains[0], f.mains[1]});
-    f.window.slideUIShow(true, 0);
-    QTRY_VERIFY(!MainWindow::isDockAnimating());
-    f.window.activateWindow();
-    QTRY_VERIFY(f.window.isActiveWindow());
-    QTRY_VERIFY(!f.panel()->isDrawingThumbnails());
+    f.showPanel();
     auto keys = [&] {
         QVector<qint64> out;
         for (int i = 0; i < f.deck()->count(); ++i)
@@ -444,11 +436,7 @@ void TestSlidesPanel::slideDeletedWhileDrawing()
 {
     SlidesFixture f;
     f.addSlides({f.root, f.mains[0], f.mains[1]});
-    f.window.slideUIShow(true, 0);
-    QTRY_VERIFY(!MainWindow::isDockAnimating());
-    f.window.activateWindow();
-    QTRY_VERIFY(f.window.isActiveWindow());
-    QTRY_VERIFY(!f.panel()->isDrawingThumbnails());
+    f.showPanel();
     QSignalSpy drawn(f.panel(), &SlidePreview::thumbnailsDrawn);
     f.panel()->refreshSlidePreview(false);
     QVERIFY(f.panel()->isDrawingThumbnails());
