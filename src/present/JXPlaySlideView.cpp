@@ -165,6 +165,7 @@ void JXPlaySlideView::startShow(JXDocument* document, bool fromFirst)
     if (!m_mainWindow->isSlidePreviewShown())
         JXSlideShow::s_notePosMap.clear();
     // Nothing of an earlier show is kept: its slides may be gone.
+    giveBackBranchStates();
     m_page = page;
     m_deck = page->slideSheet().actSlideShow();
     m_current = nullptr;
@@ -206,7 +207,9 @@ JXMMShape* JXPlaySlideView::prepareBranch(QVector<JXMMShape*>& shapes)
     JXMMShape* topic = m_current->slideShapes(shapes);
     if (!topic)
         return nullptr;
-    JXToggleDrill::stopAllToggleAndDrill(m_page, false, false);
+    // Once per show: later slides find the map as the earlier ones left it.
+    if (m_prepared.isEmpty())
+        JXToggleDrill::stopAllToggleAndDrill(m_page, false, false);
     m_current->dataCollection().toShapes(shapes);
     m_current->onlyExpandFirstLevel(topic, shapes);
     JXLayoutMindmap::reLayoutMindMap(topic, false);
@@ -241,7 +244,8 @@ void JXPlaySlideView::layoutSlide(bool keepZoom)
     if (!keepZoom)
         m_zoom = m_fitZoom;
     setZoomedSceneRect();
-    m_current->recoveryFirstLevelState(shapes);
+    if (!m_prepared.contains(m_current))
+        m_prepared.append(m_current);
     updateTransform();
 }
 
@@ -252,6 +256,24 @@ void JXPlaySlideView::recordBranch()
         return;
     QPainter recorder(&m_branchPicture);
     m_page->drawSlideBranch(&recorder, m_current, MapPainter::Output);
+}
+
+void JXPlaySlideView::giveBackBranchStates()
+{
+    MdiView* v = canvas();
+    const bool alive = v && m_page && m_deck && v->document() && v->document()->pages().contains(m_page)
+        && m_page->slideSheet().indexOf(m_deck) >= 0;
+    for (int i = m_prepared.size() - 1; i >= 0 && alive; --i) {
+        JXSlidePage* slide = m_prepared[i];
+        if (m_deck->indexOf(slide) < 0)
+            continue;
+        QVector<JXMMShape*> shapes;
+        slide->slideShapes(shapes);
+        slide->recoveryFirstLevelState(shapes);
+    }
+    if (alive && !m_prepared.isEmpty())
+        JXLayoutMindmap::reLayoutMindMap(m_page);
+    m_prepared.clear();
 }
 
 void JXPlaySlideView::setZoomedSceneRect()
@@ -765,7 +787,6 @@ void JXPlaySlideView::prepareAgain()
     if (!topic)
         return;
     m_current->dataCollection().fromShapes(shapes);
-    m_current->recoveryFirstLevelState(shapes);
     m_current->updateSlideImage();
     layoutSlide(false);
 }
@@ -848,6 +869,7 @@ void JXPlaySlideView::closeFullScreen()
         m_bar->hide();
         m_zoomLabel->hide();
         const bool alive = v->document() && v->document()->pages().contains(m_page);
+        giveBackBranchStates();
         SlideAction::recoverData();
         if (alive) {
             applyNotePositions();
@@ -870,6 +892,7 @@ void JXPlaySlideView::dropStalePointers()
         m_deck = nullptr;
         m_current = nullptr;
         m_slides.clear();
+        m_prepared.clear();
         return;
     }
     if (m_deck && m_page->slideSheet().indexOf(m_deck) < 0)
@@ -879,4 +902,7 @@ void JXPlaySlideView::dropStalePointers()
             m_slides.remove(i);
     if (!m_slides.contains(m_current))
         m_current = nullptr;
+    for (int i = m_prepared.size() - 1; i >= 0; --i)
+        if (!m_slides.contains(m_prepared[i]))
+            m_prepared.remove(i);
 }

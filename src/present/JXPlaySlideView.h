@@ -103,6 +103,9 @@ private:
     void prepareAgain();
     // Records the prepared branch; paint plays it back until the slide changes.
     void recordBranch();
+    // Gives the topics back the states they had before the show's slides
+    // were prepared (the last prepared first).
+    void giveBackBranchStates();
     // Corners of the window part given to the float menu (slide coordinates).
     void menuAnchorPoints(QPointF& a, QPointF& b) const;
 
@@ -131,5 +134,8 @@ private:
     JXSlidePage* m_current = nullptr;
     QVector<JXSlidePage*> m_slides;
     QPicture m_branchPicture;   // the current slide's branch, page units
+    // Slides whose branch states stay on the topics while the show runs (a
+    // step back to one of them lays nothing out again), in the order first prepared.
+    QVector<JXSlidePage*> m_prepared;
     QGraphicsOpacityEffect* m_opacityEffect = nullptr;
 };

@@ -405,6 +405,30 @@ private slots:
         QVERIFY(!slide->floatMenu.isOpen());
     }
 
+    // Slides keep their branch states on the topics while the show runs; the
+    // end of the show gives the map back its own.
+    void showGivesBackBranchStates()
+    {
+        Show s(3);
+        const QList<JXMMShape*> topics{s.a, s.a1, s.a11, s.a2, s.b, s.c};
+        auto states = [&] {
+            QList<bool> out;
+            for (JXMMShape* t : topics)
+                out << t->isCollapsed();
+            return out;
+        };
+        const QList<bool> before = states();
+        JXPlaySlideView* p = s.start();
+        QVERIFY(s.a1->isCollapsed());   // folded on the slide of a
+        p->nextPage();
+        p->nextPage();
+        p->prevPage();
+        p->firstPage();
+        QVERIFY(s.a1->isCollapsed());
+        p->closeFullScreen();
+        QCOMPARE(states(), before);
+    }
+
     // A start on a deck without slides keeps nothing of the show before.
     void emptyDeckStart()
     {
