@@ -40,6 +40,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <memory>
+#include <vector>
+
 bool& SlidePreview::slideRefreshPending = MdiView::s_slideRefreshPending;
 
 namespace {
@@ -561,13 +564,13 @@ void SlidePreview::drawStaleInView()
 
 void SlidePreview::queueThumbnails(const QVector<JXSlidePage*>& slides, bool checkToggle, bool force)
 {
+    // Each slide's states stay on the topics until the batch ends, then go
+    // back the last first: the next slide finds most of its branch folded.
+    std::vector<std::unique_ptr<SlidePrep>> prepared;
     for (JXSlidePage* slide : slides) {
-        QByteArray source;
-        {
-            SlidePrep prep(slide, canvas(), checkToggle);
-            const QPicture picture = slide->thumbnailPicture();
-            source = QByteArray(picture.data(), int(picture.size()));
-        }
+        prepared.push_back(std::make_unique<SlidePrep>(slide, canvas(), checkToggle));
+        const QPicture picture = slide->thumbnailPicture();
+        const QByteArray source(picture.data(), int(picture.size()));
         if (!force && !slide->slideImage().isNull() && source == m_latest.value(slide, slide->thumbnailSource))
             continue;
         m_latest.insert(slide, source);
@@ -581,6 +584,8 @@ void SlidePreview::queueThumbnails(const QVector<JXSlidePage*>& slides, bool che
         if (!replaced)
             m_waiting.append(ThumbnailJob{slide, slide->topicId, source});
     }
+    while (!prepared.empty())
+        prepared.pop_back();
     startThumbnailWorker();
 }
 

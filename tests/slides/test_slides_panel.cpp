@@ -38,6 +38,7 @@ private slots:
     void labelReleaseOnlyOnCurrent();
     void timerRefreshNeedsChange();
     void thumbnailsDrawnOffThread();
+    void refreshGivesBackStates();
     void slideDeletedWhileDrawing();
     void shortListScrollsByZero();
 };
@@ -430,6 +431,25 @@ void TestSlidesPanel::thumbnailsDrawnOffThread()
     QTRY_VERIFY(!f.panel()->isDrawingThumbnails());
     QCOMPARE(keys()[2], before[2]);
     QCOMPARE(f.panel()->items()[1]->thumbnail().cacheKey(), keys()[1]);
+}
+
+void TestSlidesPanel::refreshGivesBackStates()
+{
+    // nested slides prepared in one refresh: the map keeps its own states
+    SlidesFixture f;
+    f.addSlides({f.root, f.mains[0], f.mains[1]});
+    f.showPanel();
+    f.mains[1]->addSubTopic(nullptr, false, false);
+    JXLayoutMindmap::reLayoutMindMap(f.page);
+    QVector<bool> before;
+    for (JXMMShape* t : f.page->getMMShapeAll(false))
+        before << t->isCollapsed();
+    f.panel()->refreshAllThumbnails(true);
+    QVector<bool> after;
+    for (JXMMShape* t : f.page->getMMShapeAll(false))
+        after << t->isCollapsed();
+    QCOMPARE(after, before);
+    QTRY_VERIFY(!f.panel()->isDrawingThumbnails());
 }
 
 void TestSlidesPanel::slideDeletedWhileDrawing()
