@@ -730,12 +730,15 @@ bool SlidePreview::addSlidePage(JXPage* page, bool isInsert)
     JXMMShape* topic = view->activeMMShape();
     bool existed = false;
     JXSlidePage* slide = deck->createSlidePageForTopic(topic, existed, isInsert);
-    if (!slide)
+    if (!slide) {
+        SlideAction::recoverData();
         return true;
+    }
     markModified();
     updateDeckCombo(m_page);
     const int i = deck->indexOf(slide);
     if (existed) {
+        SlideAction::recoverData();
         if (i >= 0 && i < m_items.size())
             setCurrentSlide(i);
         return true;

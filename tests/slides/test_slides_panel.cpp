@@ -435,11 +435,13 @@ void TestSlidesPanel::thumbnailsDrawnOffThread()
 
 void TestSlidesPanel::refreshGivesBackStates()
 {
-    // nested slides prepared in one refresh: the map keeps its own states
+    // nested slides prepared in one refresh: the map keeps its own states,
+    // a folded branch among them
     SlidesFixture f;
     f.addSlides({f.root, f.mains[0], f.mains[1]});
     f.showPanel();
     f.mains[1]->addSubTopic(nullptr, false, false);
+    f.mains[1]->setCollapsed(true);
     JXLayoutMindmap::reLayoutMindMap(f.page);
     QVector<bool> before;
     for (JXMMShape* t : f.page->getMMShapeAll(false))
