@@ -1,6 +1,7 @@
 // Topic traversal on a 30,000-topic page: one step to the next topic (framing
 // and the first painted frame) and one painted frame of the step's animation;
-// the slide show on the same page: a step to the next slide, painted.
+// the slide show on the same page: a step to the next slide, painted, and a
+// step to a slide the show has not shown yet.
 // Goal: each at most 16 ms.
 #include <benchmark/benchmark.h>
 
@@ -114,6 +115,23 @@ void BM_SlideStep(benchmark::State& state)
     player->closeFullScreen();
 }
 BENCHMARK(BM_SlideStep)->Unit(benchmark::kMillisecond);
+
+// A step to a slide not shown before in this show (its branch folded first).
+void BM_SlideStepFirstVisit(benchmark::State& state)
+{
+    TraverseWindow& w = traverseWindow();
+    JXPlaySlideView* player = startPlayer(w);
+    for (auto _ : state) {
+        state.PauseTiming();
+        player->closeFullScreen();
+        player = startPlayer(w);
+        state.ResumeTiming();
+        player->nextPage();
+        player->viewport()->repaint();
+    }
+    player->closeFullScreen();
+}
+BENCHMARK(BM_SlideStepFirstVisit)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace
 

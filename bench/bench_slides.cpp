@@ -6,10 +6,12 @@
 #include "BenchMain.h"
 
 #include <QApplication>
+#include <QPicture>
 
 #include "ActionManager.h"
 #include "BenchMaps.h"
 #include "JXSlideSheet.h"
+#include "JXText.h"
 #include "JXToggleDrill.h"
 #include "MainWindow.h"
 #include "MdiView.h"
@@ -45,6 +47,9 @@ struct DeckWindow
         window.show();
         window.activateWindow();
         window.createPreviewDock();
+        window.slideUIShow(true, 0);
+        while (MainWindow::isDockAnimating())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         doc->actionManager()->clear();
     }
     ~DeckWindow()
@@ -69,25 +74,89 @@ void BM_RefreshTickUnchanged(benchmark::State& state)
 }
 BENCHMARK(BM_RefreshTickUnchanged)->Unit(benchmark::kMicrosecond)->Iterations(1000);
 
-// One changed slide: its preparation and its thumbnail.
+// The preparation of one slide's branch, as the panel does it.
+struct Prepared
+{
+    JXSlidePage* slide;
+    QVector<JXMMShape*> shapes;
+    explicit Prepared(JXSlidePage* s) : slide(s)
+    {
+        JXMMShape* root = slide->slideShapes(shapes);
+        slide->dataCollection().toShapes(shapes);
+        slide->onlyExpandFirstLevel(root, shapes);
+        JXLayoutMindmap::reLayoutMindMap(root, false);
+        slide->dataCollection().fromShapes(shapes);
+    }
+    ~Prepared() { slide->recoveryFirstLevelState(shapes); }
+};
+
+// One changed slide drawn at once: its preparation and its thumbnail.
 void BM_OneSlideThumbnail(benchmark::State& state)
 {
     DeckWindow w;
     JXSlidePage* slide = w.deck->getAt(w.deck->count() / 2);
     JXToggleDrill::stopAllToggleAndDrill(w.page, false, false);
     for (auto _ : state) {
-        QVector<JXMMShape*> shapes;
-        JXMMShape* root = slide->slideShapes(shapes);
-        slide->dataCollection().toShapes(shapes);
-        slide->onlyExpandFirstLevel(root, shapes);
-        JXLayoutMindmap::reLayoutMindMap(root, true);
-        slide->dataCollection().fromShapes(shapes);
+        Prepared prep(slide);
         benchmark::DoNotOptimize(slide->updateSlideImage());
-        slide->recoveryFirstLevelState(shapes);
     }
     SlideAction::recoverData();
 }
 BENCHMARK(BM_OneSlideThumbnail)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The GUI thread's share of one changed slide: preparing and recording it.
+void BM_OneSlideSnapshot(benchmark::State& state)
+{
+    DeckWindow w;
+    JXSlidePage* slide = w.deck->getAt(w.deck->count() / 2);
+    JXToggleDrill::stopAllToggleAndDrill(w.page, false, false);
+    for (auto _ : state) {
+        Prepared prep(slide);
+        benchmark::DoNotOptimize(slide->thumbnailPicture());
+    }
+    SlideAction::recoverData();
+}
+BENCHMARK(BM_OneSlideSnapshot)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The worker's share: drawing the recorded picture into the thumbnail.
+void BM_OneSlideDrawInWorker(benchmark::State& state)
+{
+    DeckWindow w;
+    JXSlidePage* slide = w.deck->getAt(w.deck->count() / 2);
+    JXToggleDrill::stopAllToggleAndDrill(w.page, false, false);
+    QPicture picture;
+    {
+        Prepared prep(slide);
+        picture = slide->thumbnailPicture();
+    }
+    SlideAction::recoverData();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(JXSlidePage::drawThumbnail(picture, 1.0));
+}
+BENCHMARK(BM_OneSlideDrawInWorker)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// A refresh tick after one topic changed: the GUI thread's part (the slides
+// in view prepared and recorded, the changed ones handed to the worker).
+void BM_RefreshTickOneChanged(benchmark::State& state)
+{
+    DeckWindow w;
+    w.panel()->updateSlideList(w.page, 800, false, false, false);
+    // a slide in view: the list draws only what it shows
+    JXMMShape* topic = w.deck->getAt(2)->refMMShape();
+    int n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QCoreApplication::processEvents();
+        topic->text()->setPlainText(QStringLiteral("Changed %1").arg(++n));
+        topic->calcLayout();
+        JXLayoutMindmap::reLayoutMindMap(w.page);
+        SlidePreview::slideRefreshPending = true;
+        state.ResumeTiming();
+        w.panel()->refreshAllThumbnails();
+    }
+    state.counters["slides"] = w.deck->count();
+}
+BENCHMARK(BM_RefreshTickOneChanged)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // Opening the deck panel with the thumbnails cached.
 void BM_OpenDeckPanelCached(benchmark::State& state)

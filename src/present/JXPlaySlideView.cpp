@@ -16,6 +16,7 @@
 #include "PanelCall.h"
 #include "PresentWindow.h"
 #include "SlideAction.h"
+#include "SlideFloatHover.h"
 #include "style/ThemeStyle.h"
 #include "UnitUtil.h"
 #include "Widgets3Skin.h"
@@ -164,6 +165,7 @@ void JXPlaySlideView::startShow(JXDocument* document, bool fromFirst)
     if (!m_mainWindow->isSlidePreviewShown())
         JXSlideShow::s_notePosMap.clear();
     // Nothing of an earlier show is kept: its slides may be gone.
+    giveBackBranchStates();
     m_page = page;
     m_deck = page->slideSheet().actSlideShow();
     m_current = nullptr;
@@ -205,10 +207,12 @@ JXMMShape* JXPlaySlideView::prepareBranch(QVector<JXMMShape*>& shapes)
     JXMMShape* topic = m_current->slideShapes(shapes);
     if (!topic)
         return nullptr;
-    JXToggleDrill::stopAllToggleAndDrill(m_page, false, false);
+    // Once per show: later slides find the map as the earlier ones left it.
+    if (m_prepared.isEmpty())
+        JXToggleDrill::stopAllToggleAndDrill(m_page, false, false);
     m_current->dataCollection().toShapes(shapes);
     m_current->onlyExpandFirstLevel(topic, shapes);
-    JXLayoutMindmap::reLayoutMindMap(topic, true);
+    JXLayoutMindmap::reLayoutMindMap(topic, false);
     return topic;
 }
 
@@ -227,7 +231,9 @@ void JXPlaySlideView::layoutSlide(bool keepZoom)
         f->genSlideToggleBtns(m_current, shapes);
         f->genSlideStaticBtns(m_current, shapes);
     }
+    m_current->floatMenu.clear();
     m_current->dataCollection().fromShapes(shapes);
+    recordBranch();
 
     const QRectF outline = paddedOutline(shapes);
     const double s = UnitUtil::dpiScale();
@@ -238,8 +244,36 @@ void JXPlaySlideView::layoutSlide(bool keepZoom)
     if (!keepZoom)
         m_zoom = m_fitZoom;
     setZoomedSceneRect();
-    m_current->recoveryFirstLevelState(shapes);
+    if (!m_prepared.contains(m_current))
+        m_prepared.append(m_current);
     updateTransform();
+}
+
+void JXPlaySlideView::recordBranch()
+{
+    m_branchPicture = QPicture();
+    if (!m_page || !m_current)
+        return;
+    QPainter recorder(&m_branchPicture);
+    m_page->drawSlideBranch(&recorder, m_current, MapPainter::Output);
+}
+
+void JXPlaySlideView::giveBackBranchStates()
+{
+    MdiView* v = canvas();
+    const bool alive = v && m_page && m_deck && v->document() && v->document()->pages().contains(m_page)
+        && m_page->slideSheet().indexOf(m_deck) >= 0;
+    for (int i = m_prepared.size() - 1; i >= 0 && alive; --i) {
+        JXSlidePage* slide = m_prepared[i];
+        if (m_deck->indexOf(slide) < 0)
+            continue;
+        QVector<JXMMShape*> shapes;
+        slide->slideShapes(shapes);
+        slide->recoveryFirstLevelState(shapes);
+    }
+    if (alive && !m_prepared.isEmpty())
+        JXLayoutMindmap::reLayoutMindMap(m_page);
+    m_prepared.clear();
 }
 
 void JXPlaySlideView::setZoomedSceneRect()
@@ -301,10 +335,7 @@ void JXPlaySlideView::paintEvent(QPaintEvent* e)
     p.setWorldTransform(viewportTransform());
     if (!m_current || !slideAlive())
         return;
-    QVector<JXMMShape*> shapes;
-    JXMMShape* topic = prepareBranch(shapes);
-    if (!topic)
-        return;
+    // The branch was prepared and recorded when the slide was laid out.
     const QRectF outline = m_current->paddedOutline();
     m_page->m_drawZoom = QPointF(m_zoom, m_zoom);
     m_page->updateDZMat(kSlideFlags);
@@ -319,12 +350,11 @@ void JXPlaySlideView::paintEvent(QPaintEvent* e)
     if (JXDocument* doc = m_page->document())
         if (doc->watermark.kind != 0)
             doc->watermark.draw(&p, nullptr, kSlideFlags, outline);
-    m_page->m_branchZoom = m_zoom;
-    m_page->drawSlideBranch(&p, m_current, kBranchFlags);
+    p.setWorldTransform(m_page->m_dzMat, true);
+    p.drawPicture(0, 0, m_branchPicture);
+    m_current->drawFloatLayer(&p);
     m_page->m_drawZoom = QPointF(1, 1);
-    m_page->m_branchZoom = 1;
     m_page->updateDZMat(0);
-    m_current->recoveryFirstLevelState(shapes);
 }
 
 // ---- stepping -------------------------------------------------------------------------
@@ -617,6 +647,7 @@ void JXPlaySlideView::showLevel()
         v->m_float->genSlideToggleBtns(m_current, shapes);
         v->m_float->genSlideStaticBtns(m_current, shapes);
     }
+    recordBranch();
     viewport()->update();
 }
 
@@ -689,17 +720,19 @@ void JXPlaySlideView::mouseMoveEvent(QMouseEvent* e)
     QGraphicsView::mouseMoveEvent(e);
 }
 
+void JXPlaySlideView::menuAnchorPoints(QPointF& a, QPointF& b) const
+{
+    const double s = UnitUtil::dpiScale();
+    const double k = m_page ? m_page->zoomFactor() : 1.0;
+    a = toSlide(QPointF(2 * s, 2 * s));
+    b = toSlide(QPointF(width() - (22 * s - 4 * k), height() - (15 * s + 8 * k)));
+}
+
 void JXPlaySlideView::hover(QPointF pt)
 {
-    const int hit = m_current->pickHoverHit(pt);
-    if (hit < 0) {
-        // The branch's own information buttons highlight under the pointer.
-        QVector<JXMMShape*> shapes;
-        m_current->slideShapes(shapes);
-        for (JXMMShape* t : shapes)
-            if (t && !t->isHidden(false) && t->pickStaticFloatButton(pt) >= 0)
-                break;
-    }
+    QPointF a, b;
+    menuAnchorPoints(a, b);
+    hoverSlideFloats(m_current, pt, a, b);
     presentwindow::setHitCursor(viewport(), m_current->hitCode);
     viewport()->update();
 }
@@ -754,7 +787,6 @@ void JXPlaySlideView::prepareAgain()
     if (!topic)
         return;
     m_current->dataCollection().fromShapes(shapes);
-    m_current->recoveryFirstLevelState(shapes);
     m_current->updateSlideImage();
     layoutSlide(false);
 }
@@ -775,11 +807,20 @@ bool JXPlaySlideView::release(QPointF pt)
     const int hit = m_current->hitCode;
     if (hit <= 1)
         return false;
+    MdiView* v = canvas();
+    if (const int command = m_current->menuCommand(hit)) {
+        // a list-menu item: the canvas opens it as its pending command
+        if (v) {
+            v->m_floatButtonCode = command;
+            v->m_floatPressedObject = m_current->floatMenu.topic;
+        }
+        m_current->floatMenu.clear();
+        m_current->hitCode = -1;
+    }
     const bool clicked = m_current->clickedStaticBtn();
     const bool edited = dragPopup(m_current, pt, pt, true);
     if ((clicked || edited) && m_page->document())
         m_page->document()->setModified(true, false);
-    MdiView* v = canvas();
     if (v && v->openClickedHyperlink()) {
         closeFullScreen();
         return true;
@@ -828,6 +869,7 @@ void JXPlaySlideView::closeFullScreen()
         m_bar->hide();
         m_zoomLabel->hide();
         const bool alive = v->document() && v->document()->pages().contains(m_page);
+        giveBackBranchStates();
         SlideAction::recoverData();
         if (alive) {
             applyNotePositions();
@@ -850,6 +892,7 @@ void JXPlaySlideView::dropStalePointers()
         m_deck = nullptr;
         m_current = nullptr;
         m_slides.clear();
+        m_prepared.clear();
         return;
     }
     if (m_deck && m_page->slideSheet().indexOf(m_deck) < 0)
@@ -859,4 +902,7 @@ void JXPlaySlideView::dropStalePointers()
             m_slides.remove(i);
     if (!m_slides.contains(m_current))
         m_current = nullptr;
+    for (int i = m_prepared.size() - 1; i >= 0; --i)
+        if (!m_slides.contains(m_prepared[i]))
+            m_prepared.remove(i);
 }

@@ -3,6 +3,7 @@
 // by slide, drawing each slide's branch itself with its own zoom. A floating
 // bar steps and zooms; an end screen follows the last slide.
 #include <QGraphicsView>
+#include <QPicture>
 #include <QPoint>
 #include <QTransform>
 #include <QVector>
@@ -100,6 +101,13 @@ private:
     bool release(QPointF pt);
     bool dragPopup(JXSlidePage* slide, QPointF point, QPointF previous, bool release);
     void prepareAgain();
+    // Records the prepared branch; paint plays it back until the slide changes.
+    void recordBranch();
+    // Gives the topics back the states they had before the show's slides
+    // were prepared (the last prepared first).
+    void giveBackBranchStates();
+    // Corners of the window part given to the float menu (slide coordinates).
+    void menuAnchorPoints(QPointF& a, QPointF& b) const;
 
     MainWindow* m_mainWindow = nullptr;
     HoverToolBar* m_bar = nullptr;
@@ -125,5 +133,9 @@ private:
     JXPage* m_page = nullptr;
     JXSlidePage* m_current = nullptr;
     QVector<JXSlidePage*> m_slides;
+    QPicture m_branchPicture;   // the current slide's branch, page units
+    // Slides whose branch states stay on the topics while the show runs (a
+    // step back to one of them lays nothing out again), in the order first prepared.
+    QVector<JXSlidePage*> m_prepared;
     QGraphicsOpacityEffect* m_opacityEffect = nullptr;
 };

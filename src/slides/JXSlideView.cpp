@@ -10,6 +10,7 @@
 #include "JXView.h"
 #include "MainWindow.h"
 #include "MdiView.h"
+#include "SlideFloatHover.h"
 #include "SlidePreview.h"
 #include "UnitUtil.h"
 
@@ -76,7 +77,7 @@ void JXSlideView::fitActiveSlide()
         return;
     slide->dataCollection().toShapes(shapes);
     slide->onlyExpandFirstLevel(root, shapes);
-    JXLayoutMindmap::reLayoutMindMap(root, true);
+    JXLayoutMindmap::reLayoutMindMap(root, false);
     MdiView* canvas = m_mainWindow->mdiView();
     if (canvas && canvas->m_float) {
         canvas->m_float->genSlideToggleBtns(slide, shapes);
@@ -153,7 +154,7 @@ void JXSlideView::paintActiveSlide(QPainter* painter, JXPage* p, unsigned flags)
     JXToggleDrill::stopAllToggleAndDrill(p, false, false);
     slide->dataCollection().toShapes(shapes);
     slide->onlyExpandFirstLevel(root, shapes);
-    JXLayoutMindmap::reLayoutMindMap(root, true);
+    JXLayoutMindmap::reLayoutMindMap(root, false);
     const QRectF rect = slideOutline(slide);
     const double zoom = slide->zoom;
     const unsigned f = flags | 0x4030;
@@ -262,13 +263,32 @@ void JXSlideView::mouseMoveEvent(QMouseEvent* event)
             }
             m_lastMove = event->pos();
         } else {
-            const int old = slide->hitCode;
-            if (slide->pickHoverHit(toSlide(event->pos())) != old)
-                viewport()->update();
+            hoverFloats(slide, toSlide(event->pos()));
         }
         setCursorByHit(slide->hitCode);
     }
     QGraphicsView::mouseMoveEvent(event);
+}
+
+void JXSlideView::visibleSlideArea(QPointF& topLeft, QPointF& bottomRight) const
+{
+    const double k = viewK();
+    JXPage* p = page();
+    const double z = p ? p->zoomFactor() : 1.0;
+    const QTransform toSlideUnits = viewportTransform().inverted() * m_slideTransform.inverted();
+    topLeft = toSlideUnits.map(QPointF(2 * k, 2 * k));
+    bottomRight = toSlideUnits.map(QPointF(width() - 22 * k + 4 * z, height() - 15 * k - 8 * z));
+}
+
+void JXSlideView::hoverFloats(JXSlidePage* slide, QPointF pt)
+{
+    const int old = slide->hitCode;
+    const bool menuWasOpen = slide->floatMenu.isOpen();
+    QPointF a, b;
+    visibleSlideArea(a, b);
+    hoverSlideFloats(slide, pt, a, b);
+    if (slide->hitCode != old || slide->floatMenu.isOpen() != menuWasOpen || slide->floatMenu.isOpen())
+        viewport()->update();
 }
 
 void JXSlideView::mouseReleaseEvent(QMouseEvent* event)
@@ -290,7 +310,7 @@ void JXSlideView::mouseReleaseEvent(QMouseEvent* event)
                     if (JXMMShape* root = slide->slideShapes(shapes)) {
                         slide->dataCollection().toShapes(shapes);
                         slide->onlyExpandFirstLevel(root, shapes);
-                        JXLayoutMindmap::reLayoutMindMap(root, true);
+                        JXLayoutMindmap::reLayoutMindMap(root, false);
                         slide->updateSlideImage();
                         slide->recoveryFirstLevelState(shapes);
                     }
@@ -303,14 +323,26 @@ void JXSlideView::mouseReleaseEvent(QMouseEvent* event)
             break;
         }
         if (!toggled) {
-            const int code = slide->hitCode;
+            MdiView* canvas = m_mainWindow->mdiView();
+            if (const int command = slide->menuCommand(slide->hitCode)) {
+                // a list-menu item: the canvas opens it as its pending command
+                if (canvas) {
+                    canvas->m_floatButtonCode = command;
+                    canvas->m_floatPressedObject = slide->floatMenu.topic;
+                }
+                slide->floatMenu.clear();
+                slide->hitCode = -1;
+            }
             const bool clicked = slide->clickedStaticBtn();
             const bool moved = moveOrResizeNote(slide, pt, pt, 4);
             if ((clicked || moved) && p->document())
                 p->document()->setModified(true, false);
+            if (canvas && canvas->openClickedHyperlink()) {
+                m_mainWindow->setSlideTitleShow(false, nullptr);
+                return;
+            }
             if (clicked)
                 fitActiveSlide();
-            Q_UNUSED(code);
         }
         viewport()->update();
         setCursorByHit(slide->hitCode);

@@ -46,6 +46,10 @@ private:
     void buildTransform(const QRectF& rect, double zoom);
     QPointF toSlide(const QPoint& viewportPos) const;
     void setCursorByHit(int hit);
+    // The viewport part given to the float menu, in slide units.
+    void visibleSlideArea(QPointF& topLeft, QPointF& bottomRight) const;
+    // Hover over the float layer: hit code and float menu.
+    void hoverFloats(JXSlidePage* slide, QPointF pt);
 
     MainWindow* m_mainWindow = nullptr;   // owns this widget
     QTransform m_slideTransform;

@@ -19,6 +19,7 @@
 #include "MdiView.h"
 #include "OfficeStyle.h"
 #include "OpeSlideAction.h"
+#include "PageStyleThumbnails.h"
 #include "ScrollArea.h"
 #include "SlideAction.h"
 #include "SlideWidgets.h"
@@ -32,10 +33,15 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPropertyAnimation>
+#include <QPicture>
 #include <QScrollBar>
+#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <memory>
+#include <vector>
 
 bool& SlidePreview::slideRefreshPending = MdiView::s_slideRefreshPending;
 
@@ -65,7 +71,7 @@ struct SlidePrep
         if (checkToggle)
             slide->checkToggle(shapes);
         slide->onlyExpandFirstLevel(root, shapes);
-        JXLayoutMindmap::reLayoutMindMap(root, true);
+        JXLayoutMindmap::reLayoutMindMap(root, false);
         if (view && view->m_float) {
             view->m_float->genSlideToggleBtns(slide, shapes);
             view->m_float->genSlideStaticBtns(slide, shapes);
@@ -164,6 +170,7 @@ SlidePreview::SlidePreview(QWidget* parent) : QFrame(parent)
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     connect(m_scroll, &ScrollArea::scrollVisible, this, &SlidePreview::slideScrollVisible);
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, &SlidePreview::drawStaleInView);
     m_scrollAnim = new QPropertyAnimation(m_scroll->verticalScrollBar(), "value", this);
 
     m_list = new SlideWidget;
@@ -188,7 +195,13 @@ SlidePreview::SlidePreview(QWidget* parent) : QFrame(parent)
     createContextMenu();
 }
 
-SlidePreview::~SlidePreview() = default;
+SlidePreview::~SlidePreview()
+{
+    if (m_worker) {
+        m_worker->wait();
+        delete m_worker;
+    }
+}
 
 QIcon SlidePreview::buttonIcon(const QString& icon, const QString& glyph)
 {
@@ -378,20 +391,23 @@ void SlidePreview::updateSlideList(JXPage* page, int visibleHeight, bool newImag
         return;
     }
     JXToggleDrill::stopAllToggleAndDrill(page, false, false);
+    QVector<JXSlidePage*> toDraw;
     for (int i = 0; i < deck->count(); ++i) {
         JXSlidePage* slide = deck->getAt(i);
         if (!slide)
             continue;
-        // a cached thumbnail needs no preparation
-        QPixmap thumb = slide->slideImage();
-        if (newImages || thumb.isNull()) {
-            SlidePrep prep(slide, canvas(), false);
-            thumb = slide->updateSlideImage();
+        // a cached thumbnail needs no preparation; those out of view wait
+        if (newImages || slide->slideImage().isNull()) {
+            if (itemInView(i))
+                toDraw.append(slide);
+            else
+                m_stale.insert(slide);
         }
-        slideItem* item = newItem(i + 1, slide, thumb);
+        slideItem* item = newItem(i + 1, slide, slide->slideImage());
         m_items.append(item);
         m_listLayout->addWidget(item);
     }
+    queueThumbnails(toDraw, false, newImages);
     m_list->adjustSize();
     m_list->setDeck(deck);
     startOrStopTimer(deck);
@@ -486,13 +502,13 @@ void SlidePreview::refreshSlidePreview(bool isAuto)
             setCursor(Qt::BusyCursor);
             QApplication::processEvents();
         }
-        refreshAllThumbnails();
+        refreshAllThumbnails(!isAuto);
         setCursor(Qt::ArrowCursor);
     }
     slideRefreshPending = false;
 }
 
-void SlidePreview::refreshAllThumbnails()
+void SlidePreview::refreshAllThumbnails(bool force)
 {
     if (!m_page)
         return;
@@ -502,18 +518,129 @@ void SlidePreview::refreshAllThumbnails()
         return;
     JXToggleDrill::stopAllToggleAndDrill(m_page, false, false);
     if (m_items.size() == deck->count()) {
+        QVector<JXSlidePage*> slides;
         for (int i = 0; i < deck->count(); ++i) {
             JXSlidePage* slide = deck->getAt(i);
             if (!slide)
                 continue;
-            SlidePrep prep(slide, canvas(), true);
             m_items[i]->setNumberAndName(i + 1, slide->name());
-            m_items[i]->setThumbnail(slide->updateSlideImage());
-            m_items[i]->update();
+            if (itemInView(i))
+                slides.append(slide);
+            else
+                m_stale.insert(slide);
         }
+        queueThumbnails(slides, true, force);
     }
     fitSlideView();
     SlideAction::recoverData();
+}
+
+bool SlidePreview::itemInView(int i) const
+{
+    const int v = m_scroll->verticalScrollBar()->value();
+    const int top = spx(5) + spx(162) * i;
+    return top + spx(160) >= v && top <= v + visibleListHeight();
+}
+
+void SlidePreview::drawStaleInView()
+{
+    JXSlideShow* deck = m_stale.isEmpty() || !m_page ? nullptr : activeDeck();
+    if (!deck || m_items.size() != deck->count())
+        return;
+    QVector<JXSlidePage*> slides;
+    for (int i = 0; i < deck->count(); ++i) {
+        JXSlidePage* slide = deck->getAt(i);
+        if (m_stale.contains(slide) && itemInView(i)) {
+            m_stale.remove(slide);
+            slides.append(slide);
+        }
+    }
+    if (slides.isEmpty())
+        return;
+    JXToggleDrill::stopAllToggleAndDrill(m_page, false, false);
+    queueThumbnails(slides, true, false);
+    SlideAction::recoverData();
+}
+
+void SlidePreview::queueThumbnails(const QVector<JXSlidePage*>& slides, bool checkToggle, bool force)
+{
+    // Each slide's states stay on the topics until the batch ends, then go
+    // back the last first: the next slide finds most of its branch folded.
+    std::vector<std::unique_ptr<SlidePrep>> prepared;
+    for (JXSlidePage* slide : slides) {
+        prepared.push_back(std::make_unique<SlidePrep>(slide, canvas(), checkToggle));
+        const QPicture picture = slide->thumbnailPicture();
+        const QByteArray source(picture.data(), int(picture.size()));
+        if (!force && !slide->slideImage().isNull() && source == m_latest.value(slide, slide->thumbnailSource))
+            continue;
+        m_latest.insert(slide, source);
+        // a newer recording of the slide replaces one still waiting
+        bool replaced = false;
+        for (ThumbnailJob& job : m_waiting)
+            if (job.slide == slide) {
+                job = ThumbnailJob{slide, slide->topicId, source};
+                replaced = true;
+            }
+        if (!replaced)
+            m_waiting.append(ThumbnailJob{slide, slide->topicId, source});
+    }
+    while (!prepared.empty())
+        prepared.pop_back();
+    startThumbnailWorker();
+}
+
+void SlidePreview::startThumbnailWorker()
+{
+    if (m_worker || m_waiting.isEmpty())
+        return;
+    m_drawing = std::move(m_waiting);
+    m_waiting.clear();
+    m_drawn = QVector<QImage>(m_drawing.size());
+    const double ratio = UnitUtil::s_pixelRatio > 0 ? UnitUtil::s_pixelRatio : 1.0;
+    const QVector<ThumbnailJob> jobs = m_drawing;
+    QVector<QImage>* out = &m_drawn;   // not touched here until the worker finished
+    m_worker = QThread::create([jobs, ratio, out] {
+        for (int i = 0; i < jobs.size(); ++i)
+            (*out)[i] = pagestyle::drawInOwnThread([&] {
+                QPicture picture;
+                picture.setData(jobs[i].source.constData(), uint(jobs[i].source.size()));
+                return JXSlidePage::drawThumbnail(picture, ratio);
+            });
+    });
+    connect(m_worker, &QThread::finished, this, &SlidePreview::takeDrawnThumbnails);
+    m_worker->start(QThread::LowPriority);
+}
+
+void SlidePreview::takeDrawnThumbnails()
+{
+    if (!m_worker)
+        return;
+    m_worker->wait();
+    delete m_worker;
+    m_worker = nullptr;
+    // the panel's page may have gone with its document meanwhile
+    JXView* view = canvas();
+    JXSlideShow* deck = m_page && view && view->page() == m_page ? activeDeck() : nullptr;
+    for (int i = 0; i < m_drawing.size(); ++i) {
+        const ThumbnailJob& job = m_drawing[i];
+        // a slide gone or recorded again since keeps what it has
+        const int index = deck ? deck->indexOf(job.slide) : -1;
+        if (index < 0 || job.slide->topicId != job.topicId || m_latest.value(job.slide) != job.source)
+            continue;
+        const QPixmap thumbnail = QPixmap::fromImage(m_drawn[i]);
+        job.slide->setSlideImage(thumbnail);
+        job.slide->thumbnailSource = job.source;
+        m_latest.remove(job.slide);
+        if (index < m_items.size()) {
+            m_items[index]->setThumbnail(thumbnail);
+            m_items[index]->update();
+        }
+    }
+    m_drawing.clear();
+    m_drawn.clear();
+    startThumbnailWorker();
+    if (!m_worker)
+        emit thumbnailsDrawn();
 }
 
 void SlidePreview::refreshCurrentThumbnail(JXPage* page)
@@ -603,12 +730,15 @@ bool SlidePreview::addSlidePage(JXPage* page, bool isInsert)
     JXMMShape* topic = view->activeMMShape();
     bool existed = false;
     JXSlidePage* slide = deck->createSlidePageForTopic(topic, existed, isInsert);
-    if (!slide)
+    if (!slide) {
+        SlideAction::recoverData();
         return true;
+    }
     markModified();
     updateDeckCombo(m_page);
     const int i = deck->indexOf(slide);
     if (existed) {
+        SlideAction::recoverData();
         if (i >= 0 && i < m_items.size())
             setCurrentSlide(i);
         return true;
@@ -618,14 +748,10 @@ bool SlidePreview::addSlidePage(JXPage* page, bool isInsert)
         m_page->extendPage();
     }
     slide->updateSlideData();
-    QPixmap thumb;
-    {
-        SlidePrep prep(slide, view, false);
-        thumb = slide->updateSlideImage();
-    }
-    slideItem* item = newItem(i + 1, slide, thumb);
+    slideItem* item = newItem(i + 1, slide, QPixmap());
     m_items.insert(i, item);
     m_listLayout->insertWidget(i, item);
+    queueThumbnails({slide}, false, true);
     m_list->setDeck(deck);
     m_list->adjustSize();
     renumberSlides(m_page);
@@ -1165,6 +1291,7 @@ void SlidePreview::resizeEvent(QResizeEvent* event)
         updatePanelWidth();
         slideScrollVisible(false);
     }
+    drawStaleInView();
 }
 
 void SlidePreview::hideEvent(QHideEvent* event)
@@ -1176,6 +1303,7 @@ void SlidePreview::hideEvent(QHideEvent* event)
 void SlidePreview::showEvent(QShowEvent* event)
 {
     QFrame::showEvent(event);
+    drawStaleInView();
 }
 
 void SlidePreview::paintEvent(QPaintEvent* event)

@@ -2,10 +2,15 @@
 // The slide deck panel of the left preview dock: a chooser of the page's
 // decks, two rows of buttons and the thumbnails of the active deck's slides.
 // Every change is pushed as an OpeSlideAction before the model changes.
+#include <QByteArray>
 #include <QFrame>
+#include <QHash>
 #include <QIcon>
+#include <QImage>
 #include <QList>
 #include <QPointer>
+#include <QSet>
+#include <QVector>
 
 class CustomComboBox;
 class CustomRClickMenu;
@@ -18,6 +23,7 @@ class JXView;
 class MainWindow;
 class QAction;
 class QPropertyAnimation;
+class QThread;
 class QTimer;
 class QToolButton;
 class QVBoxLayout;
@@ -54,7 +60,8 @@ public:
     void checkSlideItem(int index);
     void scrollToSlide(int index);
     void checkDeletedSlides();
-    void refreshAllThumbnails();
+    // Unless forced, slides whose drawing did not change keep their thumbnail.
+    void refreshAllThumbnails(bool force = false);
     void refreshCurrentThumbnail(JXPage* page);
     void updateSlideName(JXSlideShow* deck, JXSlidePage* slide);
     void reloadFromModel();
@@ -70,9 +77,13 @@ public:
     bool isPlayAvailable() const { return m_playAvailable; }
     // Distance the last showNextPages/showPriorPages asked for.
     int lastScrollDistance() const { return m_lastDistance; }
+    // Thumbnails are being drawn in the worker thread (or wait for it).
+    bool isDrawingThumbnails() const { return m_worker || !m_waiting.isEmpty(); }
 
 signals:
     void playRequested();
+    // The worker thread delivered thumbnails and has nothing left to draw.
+    void thumbnailsDrawn();
 
 public slots:
     void activeSlideChanged(int index);
@@ -132,6 +143,22 @@ private:
     int visibleListHeight() const;
     QToolButton* addButton(const QString& tip, const QString& icon, bool enabled, const QString& glyph);
     QIcon buttonIcon(const QString& icon, const QString& glyph);
+    // Thumbnails: the slides are prepared and recorded here (a snapshot the
+    // map's later edits cannot reach) and drawn in a worker thread. Unless
+    // forced, a slide whose recording did not change is skipped.
+    void queueThumbnails(const QVector<JXSlidePage*>& slides, bool checkToggle, bool force);
+    void startThumbnailWorker();
+    void takeDrawnThumbnails();
+    // Item i lies in the visible part of the list.
+    bool itemInView(int i) const;
+    // Thumbnails left out while their items were scrolled away, drawn once in view.
+    void drawStaleInView();
+    struct ThumbnailJob
+    {
+        JXSlidePage* slide;
+        uint topicId;
+        QByteArray source;   // the recorded picture
+    };
 
     MainWindow* m_mainWindow = nullptr;   // owns this widget
     JXPage* m_page = nullptr;
@@ -159,4 +186,10 @@ private:
     int m_current = -1;
     int m_lastDistance = 0;
     bool m_playAvailable = false;
+    QVector<ThumbnailJob> m_waiting;        // recorded, not handed to the worker yet
+    QVector<ThumbnailJob> m_drawing;        // being drawn by the worker
+    QVector<QImage> m_drawn;                // the worker's results, by m_drawing index
+    QHash<const JXSlidePage*, QByteArray> m_latest;   // newest recording per slide
+    QSet<const JXSlidePage*> m_stale;       // out of view at the last refresh
+    QThread* m_worker = nullptr;
 };

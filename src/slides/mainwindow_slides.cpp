@@ -120,14 +120,14 @@ void MainWindow::createTraverseGroup()
     auto* brainstorm = new QAction(tr("Brainstorming"), this);
     brainstorm->setObjectName(QStringLiteral("Brainstorming"));
     brainstorm->setToolTip(tr("Start brainstorming mode."));
-    brainstorm->setIcon(QIcon(homeIcon(QStringLiteral("2_brain.png"), small)));
+    brainstorm->setIcon(QIcon(homeIcon(QStringLiteral("4_brainstorming.png"), small)));
     GCustomShortcut::instance()->applyActionShortcut(brainstorm, QStringLiteral("Brainstorming"));
     // Its key works from every ribbon page, not only while this group shows.
     addAction(brainstorm);
     brainstorm->setEnabled(false);
     connect(brainstorm, &QAction::triggered, this, &MainWindow::startBrainStorming);
     group->addAction(brainstorm, Qt::ToolButtonTextUnderIcon, nullptr, QToolButton::DelayedPopup,
-                     homeIcon(QStringLiteral("2_brain.png"), true));
+                     homeIcon(QStringLiteral("4_brainstorming.png"), true));
 
     auto split = [&](const QString& text, const QString& tip, const QString& icon, const char* key, void (MainWindow::*slot)(),
                      const QString& fromText, const char* fromKey, void (MainWindow::*fromSlot)()) {

@@ -7,6 +7,7 @@
 #include <QToolButton>
 
 #include "HoverToolBar.h"
+#include "JXHyperlink.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
 #include "JXLayoutMindmap.h"
@@ -354,6 +355,78 @@ private slots:
         p->closeFullScreen();
         s.start();
         QVERIFY(JXSlideShow::s_notePosMap.isEmpty());
+    }
+
+    // A topic's hyperlink button opens its list menu on the slide; choosing an
+    // entry hands it to the canvas, closes the menu and keeps the slide.
+    void floatMenuItem()
+    {
+        Show s(1);
+        auto* link = new JXHyperlink;
+        link->setType(1);
+        link->setName(QStringLiteral("to c"));
+        link->setTarget(QString::number(s.page->id()) + QLatin1Char('?') + QString::number(s.c->id()), QString());
+        s.a1->hyperlinkSheet()->append(link);
+        s.a1->calcLayout();
+        JXLayoutMindmap::reLayoutMindMap(s.page);
+        JXPlaySlideView* p = s.start();
+        QVERIFY(p);
+        JXSlidePage* slide = p->currentSlide();
+        JXFloatButton button;
+        for (const JXFloatButton& b : slide->staticButtons)
+            if (b.topic == s.a1 && b.code == 803)
+                button = b;
+        QVERIFY(button.topic);
+        auto move = [&](QPointF slidePt) {
+            QMouseEvent e(QEvent::MouseMove, Show::at(p, slidePt), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(p->viewport(), &e);
+        };
+        move(button.rect.center());
+        QVERIFY(slide->hitCode >= 1000 && slide->hitCode < 20000);
+        QVERIFY(slide->floatMenu.isOpen());
+        QCOMPARE(slide->floatMenu.texts, QStringList{QStringLiteral("to c")});
+        const QRectF menu = slide->floatMenu.rect;
+        const QPointF item(menu.left() + 20, menu.top() + 2 + JXFloat::kMenuItemHeight / 2);
+        // on the way down from the button the menu stays open
+        move(QPointF(button.rect.center().x(), (button.rect.bottom() + menu.top()) / 2));
+        QVERIFY(slide->floatMenu.isOpen());
+        move(item);
+        QCOMPARE(slide->hitCode, 50);
+        QCOMPARE(slide->menuCommand(slide->hitCode), 3001);
+        Show::click(p, Show::at(p, item));
+        QVERIFY(!slide->floatMenu.isOpen());
+        QCOMPARE(s.view.m_floatButtonCode, 0);
+        QCOMPARE(p->index(), 0);
+        QVERIFY(p->isVisible());
+        // away from button and menu the menu closes
+        move(button.rect.center());
+        QVERIFY(slide->floatMenu.isOpen());
+        move(QPointF(menu.right() + 200, menu.bottom() + 200));
+        QVERIFY(!slide->floatMenu.isOpen());
+    }
+
+    // Slides keep their branch states on the topics while the show runs; the
+    // end of the show gives the map back its own.
+    void showGivesBackBranchStates()
+    {
+        Show s(3);
+        const QList<JXMMShape*> topics{s.a, s.a1, s.a11, s.a2, s.b, s.c};
+        auto states = [&] {
+            QList<bool> out;
+            for (JXMMShape* t : topics)
+                out << t->isCollapsed();
+            return out;
+        };
+        const QList<bool> before = states();
+        JXPlaySlideView* p = s.start();
+        QVERIFY(s.a1->isCollapsed());   // folded on the slide of a
+        p->nextPage();
+        p->nextPage();
+        p->prevPage();
+        p->firstPage();
+        QVERIFY(s.a1->isCollapsed());
+        p->closeFullScreen();
+        QCOMPARE(states(), before);
     }
 
     // A start on a deck without slides keeps nothing of the show before.

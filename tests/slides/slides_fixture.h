@@ -62,6 +62,16 @@ struct SlidesFixture
             select(t);
             panel()->addSlidePage(page, false);
         }
+        QTRY_VERIFY(!panel()->isDrawingThumbnails());
+    }
+    // The slide list shown in the active window, its thumbnails drawn.
+    void showPanel()
+    {
+        window.slideUIShow(true, 0);
+        QTRY_VERIFY(!MainWindow::isDockAnimating());
+        window.activateWindow();
+        QTRY_VERIFY(window.isActiveWindow());
+        QTRY_VERIFY(!panel()->isDrawingThumbnails());
     }
     QStringList slideTopics() const
     {

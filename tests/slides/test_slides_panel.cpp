@@ -5,6 +5,7 @@
 #include "CustomComboBox.h"
 #include "CustomLineEdit.h"
 #include "ModalResponder.h"
+#include "JXText.h"
 #include "ScrollArea.h"
 
 #include <QDropEvent>
@@ -36,6 +37,9 @@ private slots:
     void renaming();
     void labelReleaseOnlyOnCurrent();
     void timerRefreshNeedsChange();
+    void thumbnailsDrawnOffThread();
+    void refreshGivesBackStates();
+    void slideDeletedWhileDrawing();
     void shortListScrollsByZero();
 };
 
@@ -374,25 +378,98 @@ void TestSlidesPanel::timerRefreshNeedsChange()
 {
     SlidesFixture f;
     f.addSlides({f.root, f.mains[0]});
-    f.window.slideUIShow(true, 0);
-    QTRY_VERIFY(!MainWindow::isDockAnimating());
-    f.window.activateWindow();
-    QTRY_VERIFY(f.window.isActiveWindow());
+    f.showPanel();
     const qint64 before = f.deck()->getAt(0)->slideImage().cacheKey();
     SlidePreview::slideRefreshPending = false;
     f.panel()->refreshTimeOut();
+    QVERIFY(!f.panel()->isDrawingThumbnails());
     QCOMPARE(f.deck()->getAt(0)->slideImage().cacheKey(), before);
     // a manual refresh redraws without a pending change
     f.panel()->refreshSlidePreview(false);
-    QVERIFY(f.deck()->getAt(0)->slideImage().cacheKey() != before);
+    QTRY_VERIFY(f.deck()->getAt(0)->slideImage().cacheKey() != before);
     // a document change makes the next tick redraw
+    QTRY_VERIFY(!f.panel()->isDrawingThumbnails());
     const qint64 second = f.deck()->getAt(0)->slideImage().cacheKey();
     f.view.selectObject(f.mains[2], true);
     f.view.insertSubTopic();
     QVERIFY(SlidePreview::slideRefreshPending);
     f.panel()->refreshTimeOut();
-    QVERIFY(f.deck()->getAt(0)->slideImage().cacheKey() != second);
     QVERIFY(!SlidePreview::slideRefreshPending);
+    QTRY_VERIFY(f.deck()->getAt(0)->slideImage().cacheKey() != second);
+}
+
+void TestSlidesPanel::thumbnailsDrawnOffThread()
+{
+    SlidesFixture f;
+    f.addSlides({f.root, f.mains[0], f.mains[1]});
+    f.showPanel();
+    auto keys = [&] {
+        QVector<qint64> out;
+        for (int i = 0; i < f.deck()->count(); ++i)
+            out << f.deck()->getAt(i)->slideImage().cacheKey();
+        return out;
+    };
+    QScrollBar* bar = f.panel()->scrollArea()->verticalScrollBar();
+    bar->setValue(0);
+    QTRY_VERIFY(!f.panel()->isDrawingThumbnails());
+    const QVector<qint64> before = keys();
+    // a change inside the second slide's branch: only the slides showing it are drawn again
+    f.mains[0]->text()->setPlainText(QStringLiteral("Renamed main topic"));
+    f.mains[0]->calcLayout();
+    JXLayoutMindmap::reLayoutMindMap(f.page);
+    SlidePreview::slideRefreshPending = true;
+    QSignalSpy drawn(f.panel(), &SlidePreview::thumbnailsDrawn);
+    f.panel()->refreshTimeOut();
+    // the tick returns with the drawing still under way in the worker
+    QVERIFY(f.panel()->isDrawingThumbnails());
+    QCOMPARE(keys(), before);
+    QVERIFY(drawn.wait());
+    QVERIFY(keys()[0] != before[0]);
+    // slides out of view are drawn once scrolled to
+    bar->setValue(bar->maximum());
+    QTRY_VERIFY(keys()[1] != before[1]);
+    QTRY_VERIFY(!f.panel()->isDrawingThumbnails());
+    QCOMPARE(keys()[2], before[2]);
+    QCOMPARE(f.panel()->items()[1]->thumbnail().cacheKey(), keys()[1]);
+}
+
+void TestSlidesPanel::refreshGivesBackStates()
+{
+    // nested slides prepared in one refresh: the map keeps its own states,
+    // a folded branch among them
+    SlidesFixture f;
+    f.addSlides({f.root, f.mains[0], f.mains[1]});
+    f.showPanel();
+    f.mains[1]->addSubTopic(nullptr, false, false);
+    f.mains[1]->setCollapsed(true);
+    JXLayoutMindmap::reLayoutMindMap(f.page);
+    QVector<bool> before;
+    for (JXMMShape* t : f.page->getMMShapeAll(false))
+        before << t->isCollapsed();
+    f.panel()->refreshAllThumbnails(true);
+    QVector<bool> after;
+    for (JXMMShape* t : f.page->getMMShapeAll(false))
+        after << t->isCollapsed();
+    QCOMPARE(after, before);
+    QTRY_VERIFY(!f.panel()->isDrawingThumbnails());
+}
+
+void TestSlidesPanel::slideDeletedWhileDrawing()
+{
+    SlidesFixture f;
+    f.addSlides({f.root, f.mains[0], f.mains[1]});
+    f.showPanel();
+    QSignalSpy drawn(f.panel(), &SlidePreview::thumbnailsDrawn);
+    f.panel()->refreshSlidePreview(false);
+    QVERIFY(f.panel()->isDrawingThumbnails());
+    // the slide goes while its thumbnail is drawn: the result is dropped
+    f.panel()->setCurrentSlide(1, f.page);
+    f.panel()->deleteSlidePage();
+    QCOMPARE(f.deck()->count(), 2);
+    QTRY_VERIFY(!f.panel()->isDrawingThumbnails());
+    QCOMPARE(f.panel()->items().size(), 2);
+    for (slideItem* item : f.panel()->items())
+        QVERIFY(!item->thumbnail().isNull());
 }
 
 void TestSlidesPanel::shortListScrollsByZero()

@@ -63,6 +63,52 @@ QVector<JXSlideShow*> decksOf(JXMMShape* t)
     return out;
 }
 
+QRectF placeBelowIn(const QRectF& anchor, QSizeF size, const QRectF& area)
+{
+    QRectF r(QPointF(anchor.left(), anchor.bottom() + 4), size);
+    if (area.isValid() && !area.isEmpty()) {
+        if (r.right() > area.right())
+            r.moveRight(area.right());
+        if (r.bottom() > area.bottom())
+            r.moveBottom(anchor.top() - 4);   // above the button when there is no room below
+        if (r.left() < area.left())
+            r.moveLeft(area.left());
+        if (r.top() < area.top())
+            r.moveTop(area.top());
+    }
+    return r;
+}
+
+// The list menu of a topic's hyperlinks, attachments or slides below rect;
+// the entries get the codes first, first + 1, ...
+JXFloatMenu makeMenu(JXMMShape* topic, int kind, const QRectF& rect, int firstCode, int count, const QRectF& area)
+{
+    JXFloatMenu menu;
+    if (!topic || count <= 0)
+        return menu;
+    menu.topic = topic;
+    menu.topicId = topic->id();
+    menu.kind = kind;
+    for (int i = 0; i < count; ++i) {
+        menu.codes.append(firstCode + i);
+        QString text;
+        if (kind == JXFloatMenu::Hyperlinks) {
+            if (JXHyperlink* l = topic->hyperlinkSheet()->getAt(i))
+                text = l->name.isEmpty() ? l->address : l->name;
+        } else if (kind == JXFloatMenu::Attachments) {
+            if (JXAttachment* a = topic->attachmentSheet()->getAt(i))
+                text = a->name;
+        } else if (kind == JXFloatMenu::Slides) {
+            const QVector<JXSlideShow*> decks = decksOf(topic);
+            if (i < decks.size())
+                text = decks[i]->name;
+        }
+        menu.texts.append(text);
+    }
+    menu.rect = placeBelowIn(rect, QSizeF(kMenuWidth, count * JXFloat::kMenuItemHeight + 4), area);
+    return menu;
+}
+
 QTextDocument* noteDocument(const JXMMShape* t, double width)
 {
     auto* doc = new QTextDocument;
@@ -152,6 +198,7 @@ void JXFloat::genSlideToggleBtns(JXSlidePage* slide, const QVector<JXMMShape*>& 
         b.topic = t;
         b.objectId = t->id();
         b.rect = QRectF(left ? r.left() - size - 2 : r.right() + 2, r.center().y() - size / 2, size, size);
+        b.collapsed = t->isCollapsed();
         slide->toggleButtons.append(b);
     }
 }
@@ -215,18 +262,7 @@ QSizeF JXFloat::noteSize(const JXMMShape* topic)
 
 QRectF JXFloat::placeBelow(const QRectF& anchor, QSizeF size) const
 {
-    QRectF r(QPointF(anchor.left(), anchor.bottom() + 4), size);
-    if (m_area.isValid() && !m_area.isEmpty()) {
-        if (r.right() > m_area.right())
-            r.moveRight(m_area.right());
-        if (r.bottom() > m_area.bottom())
-            r.moveBottom(anchor.top() - 4);   // above the button when there is no room below
-        if (r.left() < m_area.left())
-            r.moveLeft(m_area.left());
-        if (r.top() < m_area.top())
-            r.moveTop(m_area.top());
-    }
-    return r;
+    return placeBelowIn(anchor, size, m_area);
 }
 
 QRectF JXFloat::popupsRect() const
@@ -296,32 +332,26 @@ void JXFloat::validate()
 void JXFloat::openFloatingMenu(JXMMShape* topic, int kind, const QRectF& rect, int firstCode, int count)
 {
     const QRectF before = popupsRect();
-    floatingMenu.clear();
     hoverNote.clear();
     commentPopup.clear();
-    if (topic && count > 0) {
-        floatingMenu.topic = topic;
-        floatingMenu.topicId = topic->id();
-        floatingMenu.kind = kind;
-        for (int i = 0; i < count; ++i) {
-            floatingMenu.codes.append(firstCode + i);
-            QString text;
-            if (kind == JXFloatMenu::Hyperlinks) {
-                if (JXHyperlink* l = topic->hyperlinkSheet()->getAt(i))
-                    text = l->name.isEmpty() ? l->address : l->name;
-            } else if (kind == JXFloatMenu::Attachments) {
-                if (JXAttachment* a = topic->attachmentSheet()->getAt(i))
-                    text = a->name;
-            } else if (kind == JXFloatMenu::Slides) {
-                const QVector<JXSlideShow*> decks = decksOf(topic);
-                if (i < decks.size())
-                    text = decks[i]->name;
-            }
-            floatingMenu.texts.append(text);
-        }
-        floatingMenu.rect = placeBelow(rect, QSizeF(kMenuWidth, count * kMenuItemHeight + 4));
-    }
+    floatingMenu = makeMenu(topic, kind, rect, firstCode, count, m_area);
     repaint(before | popupsRect());
+}
+
+JXFloatMenu JXFloat::listMenu(JXMMShape* topic, int buttonCode, const QRectF& button, const QRectF& area)
+{
+    if (!topic)
+        return JXFloatMenu();
+    switch (buttonCode) {
+    case 802:
+        return makeMenu(topic, JXFloatMenu::Attachments, button, 1001, topic->attachmentSheet()->count(), area);
+    case 803:
+        return makeMenu(topic, JXFloatMenu::Hyperlinks, button, 3001, topic->hyperlinkSheet()->count(), area);
+    case 805:
+        return makeMenu(topic, JXFloatMenu::Slides, button, 4001, decksOf(topic).size(), area);
+    default:
+        return JXFloatMenu();
+    }
 }
 
 void JXFloat::clearFloatingMenus()
@@ -684,22 +714,27 @@ void JXFloat::drawAllFloatButton(QPainter* p, const QTransform* transform)
         }
     }
 
-    if (floatingMenu.isOpen()) {
-        const QRectF r = floatingMenu.rect;
-        p->setPen(QPen(kMenuBorder, 1));
-        p->setBrush(Qt::white);
-        p->drawRoundedRect(r, 3, 3);
-        for (int k = 0; k < floatingMenu.codes.size(); ++k) {
-            const QRectF item(r.left() + 2, r.top() + 2 + k * kMenuItemHeight, r.width() - 4, kMenuItemHeight);
-            if (hitCode == 50 + k)
-                p->fillRect(item, kHighlight);
-            p->setPen(QColor(30, 30, 30));
-            const QString text = k < floatingMenu.texts.size() ? floatingMenu.texts[k] : QString();
-            p->drawText(item.adjusted(8, 0, -4, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                        p->fontMetrics().elidedText(text, Qt::ElideMiddle, int(item.width() - 12)));
-        }
-    }
+    drawFloatingMenu(p, floatingMenu, hitCode);
     p->restore();
+}
+
+void JXFloat::drawFloatingMenu(QPainter* p, const JXFloatMenu& menu, int hitCode)
+{
+    if (!p || !menu.isOpen())
+        return;
+    const QRectF r = menu.rect;
+    p->setPen(QPen(kMenuBorder, 1));
+    p->setBrush(Qt::white);
+    p->drawRoundedRect(r, 3, 3);
+    for (int k = 0; k < menu.codes.size(); ++k) {
+        const QRectF item(r.left() + 2, r.top() + 2 + k * kMenuItemHeight, r.width() - 4, kMenuItemHeight);
+        if (hitCode == 50 + k)
+            p->fillRect(item, kHighlight);
+        p->setPen(QColor(30, 30, 30));
+        const QString text = k < menu.texts.size() ? menu.texts[k] : QString();
+        p->drawText(item.adjusted(8, 0, -4, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                    p->fontMetrics().elidedText(text, Qt::ElideMiddle, int(item.width() - 12)));
+    }
 }
 
 JXMMShape* JXFloat::infoIconAt(JXPage* page, QPointF pt, int* code)

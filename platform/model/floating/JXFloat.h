@@ -33,6 +33,7 @@ struct JXFloatButton
     unsigned objectId = 0;
     QRectF rect;              // page units
     int code = 0;             // float-button code (800-805, 6000) or 7 ("+")
+    bool collapsed = false;   // slide toggle: the topic is folded on the slide
     bool containPt(QPointF pt, double tolerance) const { return rect.adjusted(-tolerance, -tolerance, tolerance, tolerance).contains(pt); }
     JXMMShape* objToMMShape() const { return topic; }
 };
@@ -123,6 +124,13 @@ public:
     // buttons and pinned notes of the shown topics; stored in the slide.
     void genSlideToggleBtns(JXSlidePage* slide, const QVector<JXMMShape*>& shapes);
     void genSlideStaticBtns(JXSlidePage* slide, const QVector<JXMMShape*>& shapes);
+
+    // The list menu a topic's button opens (802 attachments, 803 hyperlinks,
+    // 805 slides) below the button inside area (empty: anywhere); closed for
+    // other buttons or a topic without entries.
+    static JXFloatMenu listMenu(JXMMShape* topic, int buttonCode, const QRectF& button, const QRectF& area);
+    // Draws an open list menu, item hitCode - 50 highlighted.
+    static void drawFloatingMenu(QPainter* p, const JXFloatMenu& menu, int hitCode);
 
     QRectF extraNoteOutline(JXMMShape* topic) const;
     bool isInStaticTips(const JXFloatNote& note) const;

@@ -1,4 +1,5 @@
 #include "JXToggleDrill.h"
+#include "SlideAction.h"
 
 #include "ActionManager.h"
 #include "JXDocument.h"
@@ -252,9 +253,17 @@ void JXToggleDrill::stopAllToggleAndDrill(JXPage* page, bool, bool)
 {
     if (!page)
         return;
-    // Slide preparation: no undo step, no modified mark.
+    // Slide preparation: no undo step, no modified mark. The page's own
+    // states come back with SlideAction::recoverData after the series.
+    const auto topics = page->getMMShapeAll(false);
+    JXMMShape* main = mainIdea(page);
+    bool folded = main && main->drilledTopicId();
+    for (int i = 0; i < topics.size() && !folded; ++i)
+        folded = topics[i]->isCollapsed();
+    if (folded && !SlideAction::isSaved(page))
+        SlideAction::saveData(page);
     bool changed = false;
-    for (JXMMShape* t : page->getMMShapeAll(false))
+    for (JXMMShape* t : topics)
         if (t->isCollapsed()) {
             t->setCollapsed(false);
             changed = true;

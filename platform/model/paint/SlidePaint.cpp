@@ -30,7 +30,7 @@ namespace {
 
 void drawSlideToggle(QPainter* p, const JXFloatButton& b)
 {
-    const bool collapsed = b.topic && b.topic->isCollapsed();
+    const bool collapsed = b.collapsed;
     p->setPen(QPen(QColor(120, 120, 120), 1));
     p->setBrush(Qt::white);
     p->drawEllipse(b.rect.adjusted(1, 1, -1, -1));
@@ -72,11 +72,26 @@ void JXPage::drawSlideBranch(QPainter* p, JXSlidePage* slide, unsigned flags)
     MapPainter::draw(p, this, area,
                      MapPainter::Output | MapPainter::NoBackground | MapPainter::WholeBranch | MapPainter::Quality,
                      nullptr, topic);
-    if (flags & MapPainter::Toggles) {
-        for (const JXFloatButton& b : slide->toggleButtons)
-            drawSlideToggle(p, b);
-        for (const JXFloatNote& n : slide->noteBoxes)
-            drawSlideNote(p, n);
+    if (flags & MapPainter::Toggles)
+        slide->drawFloatLayer(p);
+    p->restore();
+}
+
+void JXSlidePage::drawFloatLayer(QPainter* p) const
+{
+    if (!p)
+        return;
+    p->save();
+    p->setRenderHint(QPainter::Antialiasing, true);
+    for (const JXFloatButton& b : toggleButtons)
+        drawSlideToggle(p, b);
+    for (const JXFloatNote& n : noteBoxes)
+        drawSlideNote(p, n);
+    if (floatMenu.isOpen()) {
+        QFont font = p->font();
+        font.setPointSizeF(9);
+        p->setFont(font);
+        JXFloat::drawFloatingMenu(p, floatMenu, hitCode);
     }
     p->restore();
 }

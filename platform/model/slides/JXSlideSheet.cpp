@@ -87,7 +87,7 @@ void JXSlidePage::updateSlideData()
         return;
     m_data.toShapes(shapes);
     onlyExpandFirstLevel(root, shapes);
-    JXLayoutMindmap::reLayoutMindMap(root, true);
+    JXLayoutMindmap::reLayoutMindMap(root, false);
     m_data.fromShapes(shapes);
     recoveryFirstLevelState(shapes);
 }
@@ -112,15 +112,14 @@ QSize JXSlidePage::thumbnailSize()
     return QSize(int(200 * s), int(124 * s));
 }
 
-QPixmap JXSlidePage::updateSlideImage()
+QPicture JXSlidePage::thumbnailPicture()
 {
+    QPicture picture;
     JXPage* p = page();
     JXMMShape* topic = refMMShape();
-    const double ratio = UnitUtil::s_pixelRatio > 0 ? UnitUtil::s_pixelRatio : 1.0;
     const QSize size = thumbnailSize();
-    QPixmap pm(QSize(int(size.width() * ratio), int(size.height() * ratio)));
-    pm.setDevicePixelRatio(ratio);
-    pm.fill(Qt::white);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
     if (p && topic) {
         if (m_data.shapeOutline().isNull()) {
             QVector<JXMMShape*> shapes;
@@ -129,8 +128,6 @@ QPixmap JXSlidePage::updateSlideImage()
         }
         const QRectF area = paddedOutline();
         const double k = std::min(size.width() / area.width(), size.height() / area.height());
-        QPainter painter(&pm);
-        painter.setRenderHint(QPainter::Antialiasing);
         p->drawSlideBkgnd(&painter, QRectF(QPointF(0, 0), QSizeF(size)), 0);
         painter.translate((size.width() - area.width() * k) / 2, (size.height() - area.height() * k) / 2);
         painter.scale(k, k);
@@ -139,12 +136,36 @@ QPixmap JXSlidePage::updateSlideImage()
         MapPainter::draw(&painter, p, area, MapPainter::Output | MapPainter::NoBackground | MapPainter::WholeBranch,
                          nullptr, topic);
     }
-    m_image = pm;
+    painter.end();
+    return picture;
+}
+
+QImage JXSlidePage::drawThumbnail(const QPicture& picture, double ratio)
+{
+    if (ratio <= 0)
+        ratio = 1.0;
+    const QSize size = thumbnailSize();
+    QImage image(QSize(int(size.width() * ratio), int(size.height() * ratio)), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.drawPicture(0, 0, picture);
+    painter.end();
+    return image;
+}
+
+QPixmap JXSlidePage::updateSlideImage()
+{
+    const QPicture picture = thumbnailPicture();
+    m_image = QPixmap::fromImage(drawThumbnail(picture, UnitUtil::s_pixelRatio));
+    thumbnailSource = QByteArray(picture.data(), int(picture.size()));
     return m_image;
 }
 
 int JXSlidePage::pickHoverHit(QPointF pt)
 {
+    m_lastHover = pt;
     int hit = -1;
     for (int n = noteBoxes.size() - 1; n >= 0 && hit < 0; --n) {
         const QRectF r = noteBoxes[n].rect;
@@ -153,11 +174,54 @@ int JXSlidePage::pickHoverHit(QPointF pt)
         else if (r.contains(pt))
             hit = 30000 + n;
     }
+    if (hit < 0 && floatMenu.isOpen() && floatMenu.rect.contains(pt)) {
+        const int k = int((pt.y() - floatMenu.rect.top() - 2) / JXFloat::kMenuItemHeight);
+        hit = k >= 0 && k < floatMenu.codes.size() ? 50 + k : 5;
+    }
     for (int i = 0; i < staticButtons.size() && hit < 0; ++i)
-        if (staticButtons[i].containPt(pt, 1))
-            hit = 20000 + i;
+        if (staticButtons[i].containPt(pt, 1)) {
+            const int code = staticButtons[i].code;
+            hit = (code == 802 || code == 803 || code == 805 ? 1000 : 20000) + i;
+        }
     hitCode = hit;
     return hit;
+}
+
+void JXSlidePage::updateFloatMenu(QPointF a, QPointF b, JXMMShape* topic)
+{
+    const JXFloatButton* button = nullptr;
+    if (topic) {
+        // the topic's static-button hit index counts its own buttons in order
+        int k = topic->staticFloatHit;
+        for (const JXFloatButton& s : staticButtons)
+            if (s.topic == topic && k-- == 0) {
+                button = &s;
+                break;
+            }
+    } else if (hitCode >= 1000 && hitCode < 20000) {
+        if (hitCode - 1000 < staticButtons.size())
+            button = &staticButtons[hitCode - 1000];
+    } else if (hitCode >= 1 && hitCode < 1000) {
+        return;   // the pointer is on the open menu
+    }
+    const JXFloatMenu menu = button ? JXFloat::listMenu(button->topic, button->code, button->rect, QRectF(a, b).normalized())
+                                    : JXFloatMenu();
+    if (!menu.isOpen()) {
+        // the way from the button down to its menu keeps the menu open
+        if (floatMenu.isOpen() && !(floatMenu.rect | m_menuButton).adjusted(-4, -4, 4, 4).contains(m_lastHover))
+            floatMenu.clear();
+        return;
+    }
+    if (floatMenu.isOpen() && floatMenu.topic == menu.topic && floatMenu.kind == menu.kind)
+        return;
+    floatMenu = menu;
+    m_menuButton = button->rect;
+}
+
+int JXSlidePage::menuCommand(int hit) const
+{
+    const int k = hit - 50;
+    return floatMenu.isOpen() && k >= 0 && k < floatMenu.codes.size() ? floatMenu.codes[k] : 0;
 }
 
 bool JXSlidePage::clickedStaticBtn()

@@ -1,7 +1,10 @@
 #pragma once
 // Slides of a page: decks of slides, each slide showing one topic.
+#include <QByteArray>
+#include <QImage>
 #include <QList>
 #include <QMap>
+#include <QPicture>
 #include <QPixmap>
 #include <QPointF>
 #include <QString>
@@ -13,6 +16,7 @@
 class JXPage;
 class JXMMShape;
 class JXSlideShow;
+class QPainter;
 
 class JXSlidePage
 {
@@ -58,6 +62,15 @@ public:
     void updateSlideData();
     // Renders the thumbnail from the prepared branch and caches it.
     QPixmap updateSlideImage();
+    // The thumbnail as a self-contained picture (page background and the
+    // prepared branch fitted into thumbnailSize()): it holds no pointer into
+    // the document, so it can be drawn in any thread while the map changes.
+    QPicture thumbnailPicture();
+    // Draws a thumbnail picture into an image of thumbnailSize() x ratio (any thread).
+    static QImage drawThumbnail(const QPicture& picture, double ratio);
+    void setSlideImage(const QPixmap& image) { m_image = image; }
+    // Data of the picture the cached thumbnail was drawn from.
+    QByteArray thumbnailSource;
     // The stored outline grown to at least 400 x 272, centred.
     QRectF paddedOutline() const;
     static QSize thumbnailSize();
@@ -66,9 +79,22 @@ public:
     QVector<JXFloatButton> toggleButtons;
     QVector<JXFloatButton> staticButtons;
     QVector<JXFloatNote> noteBoxes;
+    // List menu of a static button's hyperlinks, attachments or slides.
+    JXFloatMenu floatMenu;
     // Hit code at a page point: 30000 + n body of note box n, 40000 + n its
-    // right edge, 20000 + i static button i, -1 nothing (also stored in hitCode).
+    // right edge, 50 + k item k of the float menu, 5 the menu's frame, 1000 + i
+    // static button i that opens a list menu, 20000 + i any other static
+    // button i, -1 nothing (also stored in hitCode).
     int pickHoverHit(QPointF pt);
+    // Opens the list menu of the button under the pointer (hit code 1000 + i)
+    // or, with a topic, of the topic's button its static-button hit index
+    // names, placed inside the area a..b; closes it when the pointer left both
+    // button and menu.
+    void updateFloatMenu(QPointF a, QPointF b, JXMMShape* topic = nullptr);
+    // Float-button code of the menu item a hit code names (50 + k), else 0.
+    int menuCommand(int hit) const;
+    // Toggle buttons, note boxes and the list menu, in page units.
+    void drawFloatLayer(QPainter* p) const;
     // A release on static button (hit code 20000 + i): a note button shows or
     // hides the topic's note box. True when something changed.
     bool clickedStaticBtn();
@@ -76,6 +102,8 @@ private:
     friend class JXSlideShow;
     JXSlideShow* m_deck;
     JXSlideDataCollection m_data;
+    QPointF m_lastHover;
+    QRectF m_menuButton;      // the button that opened floatMenu
 };
 
 class JXSlideShow

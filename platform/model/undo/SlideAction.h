@@ -15,6 +15,8 @@ public:
     void unExecute() override {}
     static void saveData(JXPage* page);
     static void recoverData();
+    // The page's own states are kept for recoverData.
+    static bool isSaved(const JXPage* page) { return page && s_page.data() == page; }
 private:
     static QPointer<JXPage> s_page;
     static QHash<uint, QPair<bool, uint>> s_states;   // collapsed, drilled topic
