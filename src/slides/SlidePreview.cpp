@@ -19,7 +19,7 @@
 #include "MdiView.h"
 #include "OfficeStyle.h"
 #include "OpeSlideAction.h"
-#include "PageStyleThumbnails.h"
+#include "OwnThreadDrawing.h"
 #include "ScrollArea.h"
 #include "SlideAction.h"
 #include "SlideWidgets.h"
@@ -601,7 +601,7 @@ void SlidePreview::startThumbnailWorker()
     QVector<QImage>* out = &m_drawn;   // not touched here until the worker finished
     m_worker = QThread::create([jobs, ratio, out] {
         for (int i = 0; i < jobs.size(); ++i)
-            (*out)[i] = pagestyle::drawInOwnThread([&] {
+            (*out)[i] = drawInOwnThread([&] {
                 QPicture picture;
                 picture.setData(jobs[i].source.constData(), uint(jobs[i].source.size()));
                 return JXSlidePage::drawThumbnail(picture, ratio);
