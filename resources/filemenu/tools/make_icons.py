@@ -64,15 +64,22 @@ def check_update(dark):
             + stroke('M24 56A26 26 0 0 0 72 58', ACCENT, 5) + stroke('M72 70V58H60', ACCENT, 5))
 
 
-# ---- entries of the File menu (24 x 24)
+# ---- entries of the File menu (24 x 24), light on the menu's coloured column
 def entry(kind, hover):
     def paint(dark):
-        c = ACCENT if hover else ink(dark)
+        c = '#ffffff' if hover else '#d9efe6'
         if kind == 'new':
             return (stroke('M6 3H14L18 7V21H6Z', c, 1.6) + stroke('M14 3V7H18', c, 1.6)
                     + stroke('M12 10V17M8.5 13.5H15.5', c, 1.6))
         if kind == 'import':
             return (stroke('M4 14V20H20V14', c, 1.6) + stroke('M12 3V14', c, 1.6) + stroke('M8 10L12 14L16 10', c, 1.6))
+        if kind == 'open':
+            return (stroke('M3 6V19H18L21 10H7L4 19', c, 1.6) + stroke('M3 6H9L11 8H17V10', c, 1.6))
+        if kind == 'export':
+            return (stroke('M4 10V20H20V10', c, 1.6) + stroke('M12 15V3', c, 1.6) + stroke('M8 7L12 3L16 7', c, 1.6))
+        if kind == 'print':
+            return (stroke('M7 9V3H17V9', c, 1.6) + stroke('M7 17H4V9H20V17H17', c, 1.6)
+                    + stroke('M7 13H17V21H7Z', c, 1.6))
         return '<circle cx="12" cy="8.5" r="3.6" fill="none" stroke="%s" stroke-width="1.6"/>' % c + stroke(
             'M5 20C6 15.5 9 14 12 14S18 15.5 19 20', c, 1.6)
     return paint
@@ -215,6 +222,12 @@ ICONS = [
     ('cool', '1_newFile_hover.png', 24, 24, None, entry('new', True), BOTH),
     ('cool', '1_import_normal.png', 24, 24, None, entry('import', False), BOTH),
     ('cool', '1_import_hover.png', 24, 24, None, entry('import', True), BOTH),
+    ('cool', '1_openFile_normal.png', 24, 24, None, entry('open', False), BOTH),
+    ('cool', '1_openFile_hover.png', 24, 24, None, entry('open', True), BOTH),
+    ('cool', '1_export_normal.png', 24, 24, None, entry('export', False), BOTH),
+    ('cool', '1_export_hover.png', 24, 24, None, entry('export', True), BOTH),
+    ('cool', '1_print_normal.png', 24, 24, None, entry('print', False), BOTH),
+    ('cool', '1_print_hover.png', 24, 24, None, entry('print', True), BOTH),
     ('cool', '1_account_normal.png', 24, 24, None, entry('account', False), BOTH),
     ('cool', '1_account_hover.png', 24, 24, None, entry('account', True), BOTH),
     ('', '5_outline.png', 114, 66, None, outliner, LIGHT),
