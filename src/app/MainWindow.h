@@ -797,6 +797,7 @@ private:
     QWidget* m_markPage = nullptr;
     QWidget* m_libraryPage = nullptr;
     QWidget* m_taskPanel = nullptr;
+    class TaskinFmtWidget* taskPanel() const;
     QWidget* m_webPhotoPage = nullptr;
     class DockWidget* m_previewDock = nullptr;
     class DockTitleBar* m_previewTitleBar = nullptr;

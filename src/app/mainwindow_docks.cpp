@@ -251,9 +251,15 @@ void MainWindow::initTaskPanel()
     if (!m_taskPanel || m_taskPanelReady)
         return;
     // Contents that could not be built are tried again at the next use.
-    panelcall::call(m_taskPanel, byname::TaskinFmtWidget_initPage);
-    auto* panel = qobject_cast<TaskinFmtWidget*>(m_taskPanel);
+    TaskinFmtWidget* panel = taskPanel();
+    if (panel)
+        panel->initPage();
     m_taskPanelReady = panel && panel->isBuilt();
+}
+
+TaskinFmtWidget* MainWindow::taskPanel() const
+{
+    return qobject_cast<TaskinFmtWidget*>(m_taskPanel);
 }
 
 void MainWindow::initLibrariesPanel()
@@ -388,7 +394,8 @@ void MainWindow::switchSidePanel(int num, bool openClosed)
         break;
     case 4:
         initTaskPanel();
-        panelcall::call(m_taskPanel, byname::TaskinFmtWidget_updateFromSelection, true);
+        if (TaskinFmtWidget* panel = taskPanel())
+            panel->updateFromSelection(true);
         break;
     case 5:
         createWebPhotoPage();
@@ -575,8 +582,8 @@ void MainWindow::updateSidePanel(int code)
     case JXViewEvent::MarksChanged:
         if (page == 2)
             panelcall::call(m_markPage, byname::GroupMarkPage_setDocument, true);
-        else if (page == 4)
-            panelcall::call(m_taskPanel, byname::TaskinFmtWidget_updateFromSelection, true);
+        else if (page == 4 && taskPanel())
+            taskPanel()->updateFromSelection(true);
         return;
     case JXViewEvent::ContentChanged:
     case JXViewEvent::TextReplaced:
@@ -604,7 +611,8 @@ void MainWindow::updateSidePanel(int code)
                 panelcall::call(m_markPage, byname::GroupMarkPage_clearRememberedMark);
             }
         } else if (page == 4) {
-            panelcall::call(m_taskPanel, byname::TaskinFmtWidget_updateFromSelection, false);
+            if (TaskinFmtWidget* panel = taskPanel())
+                panel->updateFromSelection(false);
         } else if (page == 3) {
             panelcall::call(m_libraryPage, byname::LibrariesPage_setDocument, false);
             if (code == JXViewEvent::DocumentClosed || code == JXViewEvent::PagesChanged)

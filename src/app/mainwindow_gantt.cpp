@@ -1,6 +1,7 @@
 // Gantt chart and task table of the current page: showing and hiding them above the map,
 // exporting it to PDF and the finish date picked in the task panel.
 #include "MainWindow.h"
+#include "TaskinFmtWidget.h"
 
 #include <QAction>
 #include <QApplication>
@@ -98,8 +99,8 @@ void MainWindow::updateGanttMarkColumns(const QVector<JXMMShape*>& topics, const
 
 void MainWindow::refreshGanttTaskPanel()
 {
-    if (m_taskPanel)
-        panelcall::call(m_taskPanel, byname::TaskinFmtWidget_updateFromSelection, false);
+    if (TaskinFmtWidget* panel = taskPanel())
+        panel->updateFromSelection(false);
 }
 
 bool MainWindow::isGanttShown() const
@@ -232,10 +233,13 @@ void MainWindow::taskDateClicked(bool start, const QDate& date)
     JXView* view = actionStateView();
     if (m_taskPanel && view && view->m_selection) {
         initTaskPanel();
-        panelcall::call(m_taskPanel, byname::TaskinFmtWidget_updateFromSelection, false);
-        panelcall::callWith(m_taskPanel, start ? byname::TaskinFmtWidget_startDateEditChanged
-                                               : byname::TaskinFmtWidget_finishDateEditChanged,
-                            Q_ARG(QDate, date));
+        if (TaskinFmtWidget* panel = taskPanel()) {
+            panel->updateFromSelection(false);
+            if (start)
+                panel->startDateEditChanged(date);
+            else
+                panel->finishDateEditChanged(date);
+        }
     }
     refreshGanttView(true);
     setViewFocus();

@@ -103,10 +103,6 @@
     X(SlidePreview_refreshThumbnails, SlidePreview, refreshThumbnails, 0, Built) \
     X(SpellCheckWidget_stopSpell, SpellCheckWidget, stopSpell, 0, Built) \
     X(TaskinFmtWidget_dropStalePointers, TaskinFmtWidget, dropStalePointers, 0, Built) \
-    X(TaskinFmtWidget_finishDateEditChanged, TaskinFmtWidget, finishDateEditChanged, 1, Built) \
-    X(TaskinFmtWidget_initPage, TaskinFmtWidget, initPage, 0, Built) \
-    X(TaskinFmtWidget_startDateEditChanged, TaskinFmtWidget, startDateEditChanged, 1, Built) \
-    X(TaskinFmtWidget_updateFromSelection, TaskinFmtWidget, updateFromSelection, 1, Built) \
     X(ViVarurirTool_checkVersion, ViVarurirTool, checkVersion, 0, Built)
 
 namespace panelcall {
