@@ -254,14 +254,13 @@ void MainWindow::fillQuickExportMenu()
     m_quickExportMenu->clear();
     const QString folder = UnitUtil::isSmallImgReal() ? QStringLiteral(":/home/image32/home/")
                                                       : QStringLiteral(":/home/image/home/");
-    const bool canExport = metaObject()->indexOfSlot("exportFormat(int)") >= 0;
     auto exportEntry = [&](const QString& text, const char* icon, int index, std::function<void()> events) {
         QAction* a = m_quickExportMenu->addAction(QIcon(folder + QLatin1String(icon)), text);
         a->setObjectName(QStringLiteral(":/home/image32/home/") + QLatin1String(icon) + QStringLiteral("-Action"));
-        if (!canExport) {
+        // Publish and Share hand over to commands that may not be built yet.
+        if ((index == 2 && !panelcall::has(this, byname::MainWindow_userPublishDocument))
+            || (index == 3 && !panelcall::has(this, byname::MainWindow_userShareDocument))) {
             a->setEnabled(false);
-            if (!m_unconnectedCommands.contains(QStringLiteral("exportFormat")))
-                m_unconnectedCommands << QStringLiteral("exportFormat");
             return;
         }
         connect(a, &QAction::triggered, this, [this, index, events]() {

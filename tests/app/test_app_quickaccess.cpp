@@ -11,6 +11,7 @@
 #include "JXDocument.h"
 #include "JXView.h"
 #include "MainWindow.h"
+#include "PanelCall.h"
 #include "ModalResponder.h"
 #include "QtitanRibbon.h"
 #include "TestConfigDir.h"
@@ -238,6 +239,10 @@ private slots:
         QCOMPARE(texts(), expected);
         w.fillQuickExportMenu();
         QCOMPARE(texts(), expected);
+        // Publish and Share are enabled only with the commands they hand over to.
+        const QList<QAction*> actions = w.quickExportMenu()->actions();
+        QCOMPARE(actions[4]->isEnabled(), panelcall::has(&w, byname::MainWindow_userPublishDocument));
+        QCOMPARE(actions[5]->isEnabled(), panelcall::has(&w, byname::MainWindow_userShareDocument));
     }
 
     void exportMenuPosition_data()
