@@ -53,8 +53,6 @@ QPixmap barPixmap(const QString& name, bool small)
     const QString folder = w3skin::isDark() ? (small ? QStringLiteral(":/view/wimage32/view/") : QStringLiteral(":/view/wimage/view/"))
                                                   : (small ? QStringLiteral(":/view/image32/view/") : QStringLiteral(":/view/image/view/"));
     QPixmap pm(folder + name);
-    if (pm.isNull())
-        pm = presentwindow::drawnPicture(name.startsWith(QLatin1String("brightness")) ? "brightness" : "exit");
     pm.setDevicePixelRatio(UnitUtil::s_pixelRatio > 0 ? UnitUtil::s_pixelRatio : 1.0);
     return pm;
 }

@@ -122,13 +122,8 @@ void JXPlaySlideView::updateIcons()
         return;
     m_bar->setBackgroundColor(HoverToolBar::stripColorForSkin());
     const char* const names[6] = {"1_prior.png", "1_next.png", "1_zoom.png", "1_narrow.png", "2_fitview.png", "3_exit.png"};
-    const char* const kinds[6] = {"prior", "next", "zoom", "narrow", "fit", "exit"};
-    for (int i = 0; i < 6; ++i) {
-        QIcon icon = themeIcon(6, QString::fromLatin1(names[i]));
-        if (icon.isNull())
-            icon = QIcon(presentwindow::drawnPicture(kinds[i]));
-        m_buttons[i]->setIcon(icon);
-    }
+    for (int i = 0; i < 6; ++i)
+        m_buttons[i]->setIcon(themeIcon(6, QString::fromLatin1(names[i])));
 }
 
 MdiView* JXPlaySlideView::canvas() const
@@ -231,7 +226,7 @@ void JXPlaySlideView::layoutSlide(bool keepZoom)
         f->genSlideToggleBtns(m_current, shapes);
         f->genSlideStaticBtns(m_current, shapes);
     }
-    m_current->floatMenu.clear();
+    m_current->clearPopups();
     m_current->dataCollection().fromShapes(shapes);
     recordBranch();
 

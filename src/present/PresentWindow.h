@@ -18,8 +18,5 @@ QRect screenGeometry();
 // Closed hand over a pinned note's title (30000 + i), horizontal resize over
 // its right edge (40000 + i), else the arrow.
 void setHitCursor(QWidget* viewport, int hit);
-// A bar picture drawn in the skin's ink when the resources lack it: "prior",
-// "next", "zoom", "narrow", "fit", "brightness" or "exit".
-QPixmap drawnPicture(const char* kind);
 
 } // namespace presentwindow

@@ -283,11 +283,11 @@ void JXSlideView::visibleSlideArea(QPointF& topLeft, QPointF& bottomRight) const
 void JXSlideView::hoverFloats(JXSlidePage* slide, QPointF pt)
 {
     const int old = slide->hitCode;
-    const bool menuWasOpen = slide->floatMenu.isOpen();
+    const bool popupWasOpen = slide->hasPopup();
     QPointF a, b;
     visibleSlideArea(a, b);
     hoverSlideFloats(slide, pt, a, b);
-    if (slide->hitCode != old || slide->floatMenu.isOpen() != menuWasOpen || slide->floatMenu.isOpen())
+    if (slide->hitCode != old || slide->hasPopup() != popupWasOpen || slide->hasPopup())
         viewport()->update();
 }
 

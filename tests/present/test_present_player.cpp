@@ -7,6 +7,7 @@
 #include <QToolButton>
 
 #include "HoverToolBar.h"
+#include "JXComment.h"
 #include "JXHyperlink.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
@@ -403,6 +404,127 @@ private slots:
         QVERIFY(slide->floatMenu.isOpen());
         move(QPointF(menu.right() + 200, menu.bottom() + 200));
         QVERIFY(!slide->floatMenu.isOpen());
+    }
+
+    // The bars' pictures are files of our own in both skins and both scales.
+    void barPictures_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const char* name : {"1_prior", "1_next", "1_zoom", "1_narrow", "2_fitview", "3_exit", "brightness"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+    void barPictures()
+    {
+        QFETCH(QString, name);
+        for (const char* folder : {"image", "image32", "wimage", "wimage32"}) {
+            const QImage image(QStringLiteral(":/view/%1/view/%2.png").arg(QLatin1String(folder), name));
+            QVERIFY2(!image.isNull(), folder);
+            QCOMPARE(image.width(), QByteArray(folder).endsWith("32") ? 16 : 32);
+        }
+    }
+    void barButtonsHavePictures()
+    {
+        Show s(1);
+        JXPlaySlideView* p = s.start();
+        QVERIFY(p);
+        for (int i = 0; i < 6; ++i)
+            QVERIFY(!p->button(i)->icon().isNull());
+    }
+
+    // A topic's note and comment buttons show their pop-ups on the slide
+    // while the pointer is on them or on the pop-up; a click on the pop-up
+    // keeps the slide; away from both the pop-up closes.
+    void notePopups_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::newRow("note") << 801;
+        QTest::newRow("comments") << 800;
+    }
+    void notePopups()
+    {
+        QFETCH(int, code);
+        Show s(1);
+        s.a1->noteRef().html = QStringLiteral("<p>the note of a1</p>");
+        auto* comment = new JXCommentInfo;
+        comment->author = QStringLiteral("Ann");
+        comment->text = QStringLiteral("a comment");
+        s.a1->commentSheet()->append(comment);
+        s.a1->calcLayout();
+        JXLayoutMindmap::reLayoutMindMap(s.page);
+        JXPlaySlideView* p = s.start();
+        QVERIFY(p);
+        JXSlidePage* slide = p->currentSlide();
+        JXFloatButton button;
+        for (const JXFloatButton& b : slide->staticButtons)
+            if (b.topic == s.a1 && b.code == code)
+                button = b;
+        QVERIFY(button.topic);
+        auto move = [&](QPointF slidePt) {
+            QMouseEvent e(QEvent::MouseMove, Show::at(p, slidePt), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(p->viewport(), &e);
+        };
+        auto popup = [&]() -> QRectF {
+            if (code == 801)
+                return slide->hoverNote.topic == s.a1 ? slide->hoverNote.rect : QRectF();
+            return slide->commentPopup.topic == s.a1 ? slide->commentPopup.rect : QRectF();
+        };
+        const QImage before = p->grab().toImage();
+        move(button.rect.center());
+        const QRectF r = popup();
+        QVERIFY(!r.isEmpty());
+        QVERIFY(!slide->floatMenu.isOpen());
+        // drawn on the slide: its frame is where the slide showed none
+        const QPoint edge = Show::at(p, QPointF(r.center().x(), r.bottom())).toPoint();
+        QVERIFY(p->grab().toImage() != before);
+        QVERIFY(p->grab().toImage().copy(QRect(edge - QPoint(2, 2), QSize(5, 5))) != before.copy(QRect(edge - QPoint(2, 2), QSize(5, 5))));
+        // the way down from the button and the pop-up itself keep it open
+        move(QPointF(button.rect.center().x(), (button.rect.bottom() + r.top()) / 2));
+        QCOMPARE(popup(), r);
+        const QPointF inside(r.left() + 10, r.bottom() - 6);
+        move(inside);
+        QCOMPARE(slide->hitCode, code == 801 ? 6 : 4);
+        Show::click(p, Show::at(p, inside));
+        QCOMPARE(p->index(), 0);
+        QCOMPARE(popup(), r);
+        QVERIFY(!s.doc->isModified());
+        move(QPointF(r.right() + 300, r.bottom() + 300));
+        QVERIFY(popup().isEmpty());
+    }
+
+    // The pin of a hover note keeps the note on the slide as a movable box.
+    void pinHoverNote()
+    {
+        Show s(1);
+        s.a1->noteRef().html = QStringLiteral("<p>the note of a1</p>");
+        s.a1->calcLayout();
+        JXLayoutMindmap::reLayoutMindMap(s.page);
+        JXSlideShow::s_notePosMap.clear();
+        JXPlaySlideView* p = s.start();
+        JXSlidePage* slide = p->currentSlide();
+        JXFloatButton button;
+        for (const JXFloatButton& b : slide->staticButtons)
+            if (b.topic == s.a1 && b.code == 801)
+                button = b;
+        QVERIFY(button.topic);
+        QMouseEvent e(QEvent::MouseMove, Show::at(p, button.rect.center()), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(p->viewport(), &e);
+        const QRectF r = slide->hoverNote.rect;
+        QVERIFY(!r.isEmpty());
+        const QPointF pin = JXFloat::noteTitleButton(r).center();
+        QMouseEvent onPin(QEvent::MouseMove, Show::at(p, pin), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(p->viewport(), &onPin);
+        QCOMPARE(slide->hitCode, 2);
+        Show::click(p, Show::at(p, pin));
+        QCOMPARE(p->index(), 0);
+        QVERIFY(s.a1->note().pinned);
+        QVERIFY(s.doc->isModified());
+        QVERIFY(!slide->hoverNote.isOpen());
+        QCOMPARE(slide->noteBoxes.size(), 1);
+        QCOMPARE(slide->noteBoxes[0].topic, s.a1);
+        QCOMPARE(slide->noteBoxes[0].rect.topLeft(), r.topLeft());
+        // a pinned note's button opens no second pop-up
+        QCoreApplication::sendEvent(p->viewport(), &e);
+        QVERIFY(!slide->hoverNote.isOpen());
     }
 
     // Slides keep their branch states on the topics while the show runs; the

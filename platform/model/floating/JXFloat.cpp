@@ -238,6 +238,14 @@ void JXFloat::genSlideStaticBtns(JXSlidePage* slide, const QVector<JXMMShape*>& 
         notes.append(box);
     }
     slide->noteBoxes = notes;
+    // pop-ups of topics the slide no longer shows close
+    auto shown = [&](const JXMMShape* t) { return t && shapes.contains(const_cast<JXMMShape*>(t)) && shownOnSlide(t, root); };
+    if (!shown(slide->hoverNote.topic))
+        slide->hoverNote.clear();
+    if (!shown(slide->commentPopup.topic))
+        slide->commentPopup.clear();
+    if (!shown(slide->floatMenu.topic))
+        slide->floatMenu.clear();
 }
 
 // ---- geometry -----------------------------------------------------------------
@@ -258,6 +266,22 @@ QSizeF JXFloat::noteSize(const JXMMShape* topic)
     if (n.widthSet && n.height > 0)
         body = n.height;
     return QSizeF(w + 3, std::min(body, kNoteMaxBody) + kNoteTitleHeight);
+}
+
+QSizeF JXFloat::commentSize(JXMMShape* topic)
+{
+    const int count = topic ? topic->commentSheet()->count() : 0;
+    return QSizeF(kCommentWidth, 8 + std::min(count, 6) * 40);
+}
+
+QRectF JXFloat::popupBelow(const QRectF& anchor, QSizeF size, const QRectF& area)
+{
+    return placeBelowIn(anchor, size, area);
+}
+
+QRectF JXFloat::noteTitleButton(const QRectF& r)
+{
+    return QRectF(r.right() - kCloseSize - 3, r.top() + 3, kCloseSize, kCloseSize);
 }
 
 QRectF JXFloat::placeBelow(const QRectF& anchor, QSizeF size) const
@@ -429,7 +453,7 @@ int JXFloat::pickHoverHit(QPointF pt)
         const QRectF r = pinnedNotes[i].rect;
         if (!r.adjusted(0, 0, 4, 0).contains(pt))
             continue;
-        const QRectF close(r.right() - kCloseSize - 3, r.top() + 3, kCloseSize, kCloseSize);
+        const QRectF close = noteTitleButton(r);
         if (close.contains(pt))
             hit = 20000 + i;
         else if (pt.x() >= r.right() - 3)
@@ -445,7 +469,7 @@ int JXFloat::pickHoverHit(QPointF pt)
     }
     if (hit < 0 && hoverNote.isOpen() && hoverNote.rect.contains(pt)) {
         const QRectF r = hoverNote.rect;
-        const QRectF pin(r.right() - kCloseSize - 3, r.top() + 3, kCloseSize, kCloseSize);
+        const QRectF pin = noteTitleButton(r);
         hit = pin.contains(pt) ? 2 : 1;
     }
     if (hit < 0 && commentPopup.isOpen() && commentPopup.rect.contains(pt))
@@ -524,10 +548,9 @@ void JXFloat::updateFloatMenus(QPointF a, QPointF b, JXMMShape* topic)
         if (topic->hasComments() && commentPopup.topic != topic) {
             floatingMenu.clear();
             hoverNote.clear();
-            JXCommentSheet* sheet = topic->commentSheet();
             commentPopup.topic = topic;
             commentPopup.topicId = topic->id();
-            commentPopup.rect = placeBelow(button, QSizeF(kCommentWidth, 8 + std::min(sheet->count(), 6) * 40));
+            commentPopup.rect = placeBelow(button, commentSize(topic));
         }
         break;
     case 802:
@@ -631,9 +654,7 @@ bool JXFloat::dragPinnedNote(int hit, QPointF from, QPointF to, bool release)
 
 // ---- drawing ---------------------------------------------------------------------
 
-namespace {
-
-void drawNote(QPainter* p, const JXFloatNote& n, bool pinned)
+void JXFloat::drawNotePopup(QPainter* p, const JXFloatNote& n, bool pinned)
 {
     const QRectF r = n.rect;
     p->setPen(QPen(kNoteBorder, 1));
@@ -641,7 +662,7 @@ void drawNote(QPainter* p, const JXFloatNote& n, bool pinned)
     p->drawRoundedRect(r, 3, 3);
     p->fillRect(QRectF(r.left() + 1, r.top() + 1, r.width() - 2, JXFloat::kNoteTitleHeight - 1), kNoteBorder.lighter(130));
     // close (pinned) or pin (hover) button in the title bar
-    const QRectF b(r.right() - kCloseSize - 3, r.top() + 3, kCloseSize, kCloseSize);
+    const QRectF b = noteTitleButton(r);
     p->setPen(QPen(QColor(90, 80, 40), 1.5));
     if (pinned) {
         p->drawLine(b.topLeft() + QPointF(2, 2), b.bottomRight() - QPointF(2, 2));
@@ -660,8 +681,6 @@ void drawNote(QPainter* p, const JXFloatNote& n, bool pinned)
     doc->documentLayout()->draw(p, ctx);
     p->restore();
 }
-
-} // namespace
 
 void JXFloat::drawAllFloatButton(QPainter* p, const QTransform* transform)
 {
@@ -689,33 +708,38 @@ void JXFloat::drawAllFloatButton(QPainter* p, const QTransform* transform)
     }
     for (const JXFloatNote& n : pinnedNotes)
         if (n.topic)
-            drawNote(p, n, true);
+            drawNotePopup(p, n, true);
     if (hoverNote.isOpen() && !isInStaticTips(hoverNote))
-        drawNote(p, hoverNote, false);
+        drawNotePopup(p, hoverNote, false);
 
-    if (commentPopup.isOpen()) {
-        const QRectF r = commentPopup.rect;
-        p->setPen(QPen(kMenuBorder, 1));
-        p->setBrush(Qt::white);
-        p->drawRoundedRect(r, 3, 3);
-        JXCommentSheet* sheet = commentPopup.topic->commentSheet();
-        double y = r.top() + 4;
-        for (int i = 0; i < sheet->count() && y + 36 <= r.bottom(); ++i) {
-            const JXCommentInfo* c = sheet->getAt(i);
-            if (!c)
-                continue;
-            p->setPen(QColor(90, 90, 90));
-            p->drawText(QRectF(r.left() + 6, y, r.width() - 12, 16), Qt::AlignLeft | Qt::AlignVCenter,
-                        c->author + QLatin1String("  ") + c->displayTime());
-            p->setPen(QColor(30, 30, 30));
-            p->drawText(QRectF(r.left() + 6, y + 16, r.width() - 12, 20), Qt::AlignLeft | Qt::AlignVCenter,
-                        p->fontMetrics().elidedText(c->text, Qt::ElideRight, int(r.width() - 12)));
-            y += 40;
-        }
-    }
+    drawCommentPopup(p, commentPopup);
 
     drawFloatingMenu(p, floatingMenu, hitCode);
     p->restore();
+}
+
+void JXFloat::drawCommentPopup(QPainter* p, const JXFloatComment& comment)
+{
+    if (!p || !comment.isOpen())
+        return;
+    const QRectF r = comment.rect;
+    p->setPen(QPen(kMenuBorder, 1));
+    p->setBrush(Qt::white);
+    p->drawRoundedRect(r, 3, 3);
+    JXCommentSheet* sheet = comment.topic->commentSheet();
+    double y = r.top() + 4;
+    for (int i = 0; i < sheet->count() && y + 36 <= r.bottom(); ++i) {
+        const JXCommentInfo* c = sheet->getAt(i);
+        if (!c)
+            continue;
+        p->setPen(QColor(90, 90, 90));
+        p->drawText(QRectF(r.left() + 6, y, r.width() - 12, 16), Qt::AlignLeft | Qt::AlignVCenter,
+                    c->author + QLatin1String("  ") + c->displayTime());
+        p->setPen(QColor(30, 30, 30));
+        p->drawText(QRectF(r.left() + 6, y + 16, r.width() - 12, 20), Qt::AlignLeft | Qt::AlignVCenter,
+                    p->fontMetrics().elidedText(c->text, Qt::ElideRight, int(r.width() - 12)));
+        y += 40;
+    }
 }
 
 void JXFloat::drawFloatingMenu(QPainter* p, const JXFloatMenu& menu, int hitCode)

@@ -131,6 +131,15 @@ public:
     static JXFloatMenu listMenu(JXMMShape* topic, int buttonCode, const QRectF& button, const QRectF& area);
     // Draws an open list menu, item hitCode - 50 highlighted.
     static void drawFloatingMenu(QPainter* p, const JXFloatMenu& menu, int hitCode);
+    // Draws a note pop-up: a close button in its title when pinned, else a pin.
+    static void drawNotePopup(QPainter* p, const JXFloatNote& note, bool pinned);
+    static void drawCommentPopup(QPainter* p, const JXFloatComment& comment);
+    // The pin (hover note) or close (pinned note) button in a note's title.
+    static QRectF noteTitleButton(const QRectF& note);
+    // A pop-up of the given size below anchor, kept inside area (empty: anywhere).
+    static QRectF popupBelow(const QRectF& anchor, QSizeF size, const QRectF& area);
+    // Size of a topic's comment pop-up (page units).
+    static QSizeF commentSize(JXMMShape* topic);
 
     QRectF extraNoteOutline(JXMMShape* topic) const;
     bool isInStaticTips(const JXFloatNote& note) const;

@@ -87,10 +87,13 @@ void JXSlidePage::drawFloatLayer(QPainter* p) const
         drawSlideToggle(p, b);
     for (const JXFloatNote& n : noteBoxes)
         drawSlideNote(p, n);
-    if (floatMenu.isOpen()) {
+    if (hasPopup()) {
         QFont font = p->font();
         font.setPointSizeF(9);
         p->setFont(font);
+        if (hoverNote.isOpen())
+            JXFloat::drawNotePopup(p, hoverNote, false);
+        JXFloat::drawCommentPopup(p, commentPopup);
         JXFloat::drawFloatingMenu(p, floatMenu, hitCode);
     }
     p->restore();

@@ -178,13 +178,24 @@ int JXSlidePage::pickHoverHit(QPointF pt)
         const int k = int((pt.y() - floatMenu.rect.top() - 2) / JXFloat::kMenuItemHeight);
         hit = k >= 0 && k < floatMenu.codes.size() ? 50 + k : 5;
     }
+    if (hit < 0 && hoverNote.isOpen() && hoverNote.rect.contains(pt))
+        hit = JXFloat::noteTitleButton(hoverNote.rect).contains(pt) ? 2 : 6;
+    if (hit < 0 && commentPopup.isOpen() && commentPopup.rect.contains(pt))
+        hit = 4;
     for (int i = 0; i < staticButtons.size() && hit < 0; ++i)
         if (staticButtons[i].containPt(pt, 1)) {
             const int code = staticButtons[i].code;
-            hit = (code == 802 || code == 803 || code == 805 ? 1000 : 20000) + i;
+            hit = (code == 800 || code == 802 || code == 803 || code == 805 ? 1000 : 20000) + i;
         }
     hitCode = hit;
     return hit;
+}
+
+void JXSlidePage::clearPopups()
+{
+    floatMenu.clear();
+    hoverNote.clear();
+    commentPopup.clear();
 }
 
 void JXSlidePage::updateFloatMenu(QPointF a, QPointF b, JXMMShape* topic)
@@ -198,24 +209,60 @@ void JXSlidePage::updateFloatMenu(QPointF a, QPointF b, JXMMShape* topic)
                 button = &s;
                 break;
             }
-    } else if (hitCode >= 1000 && hitCode < 20000) {
-        if (hitCode - 1000 < staticButtons.size())
-            button = &staticButtons[hitCode - 1000];
+    } else if (hitCode >= 1000 && hitCode < 30000) {
+        const int i = hitCode - (hitCode >= 20000 ? 20000 : 1000);
+        if (i < staticButtons.size())
+            button = &staticButtons[i];
     } else if (hitCode >= 1 && hitCode < 1000) {
-        return;   // the pointer is on the open menu
+        return;   // the pointer is on an open pop-up
     }
-    const JXFloatMenu menu = button ? JXFloat::listMenu(button->topic, button->code, button->rect, QRectF(a, b).normalized())
-                                    : JXFloatMenu();
-    if (!menu.isOpen()) {
-        // the way from the button down to its menu keeps the menu open
-        if (floatMenu.isOpen() && !(floatMenu.rect | m_menuButton).adjusted(-4, -4, 4, 4).contains(m_lastHover))
-            floatMenu.clear();
+    const QRectF area = QRectF(a, b).normalized();
+    JXMMShape* t = button ? button->topic : nullptr;
+    bool opened = false;
+    if (t && button->code == 801) {
+        bool boxed = false;
+        for (const JXFloatNote& n : noteBoxes)
+            boxed = boxed || n.topic == t;
+        if (t->hasNote() && !boxed) {
+            if (hoverNote.topic != t) {
+                clearPopups();
+                hoverNote.topic = t;
+                hoverNote.topicId = t->id();
+                hoverNote.rect = JXFloat::popupBelow(button->rect, JXFloat::noteSize(t), area);
+            }
+            opened = true;
+        }
+    } else if (t && button->code == 800) {
+        if (t->hasComments()) {
+            if (commentPopup.topic != t) {
+                clearPopups();
+                commentPopup.topic = t;
+                commentPopup.topicId = t->id();
+                commentPopup.rect = JXFloat::popupBelow(button->rect, JXFloat::commentSize(t), area);
+            }
+            opened = true;
+        }
+    } else if (t) {
+        const JXFloatMenu menu = JXFloat::listMenu(t, button->code, button->rect, area);
+        if (menu.isOpen()) {
+            if (!(floatMenu.isOpen() && floatMenu.topic == menu.topic && floatMenu.kind == menu.kind)) {
+                clearPopups();
+                floatMenu = menu;
+            }
+            opened = true;
+        }
+    }
+    if (opened) {
+        m_menuButton = button->rect;
         return;
     }
-    if (floatMenu.isOpen() && floatMenu.topic == menu.topic && floatMenu.kind == menu.kind)
-        return;
-    floatMenu = menu;
-    m_menuButton = button->rect;
+    // the way from the button down to its pop-up keeps the pop-up open
+    QRectF open = m_menuButton;
+    for (const QRectF& r : {floatMenu.rect, hoverNote.rect, commentPopup.rect})
+        if (!r.isEmpty())
+            open |= r;
+    if (hasPopup() && !open.adjusted(-4, -4, 4, 4).contains(m_lastHover))
+        clearPopups();
 }
 
 int JXSlidePage::menuCommand(int hit) const
@@ -226,12 +273,24 @@ int JXSlidePage::menuCommand(int hit) const
 
 bool JXSlidePage::clickedStaticBtn()
 {
+    if (hitCode == 2 && hoverNote.topic) {
+        // the hover note stays where it is as a note box
+        JXMMShape* t = hoverNote.topic;
+        JXNote& n = t->noteRef();
+        n.pinned = true;
+        n.offset = hoverNote.rect.topLeft() - t->rect().topLeft();
+        noteBoxes.append(hoverNote);
+        hoverNote.clear();
+        return true;
+    }
     const int i = hitCode - 20000;
     if (hitCode < 20000 || hitCode >= 30000 || i >= staticButtons.size())
         return false;
     const JXFloatButton& b = staticButtons[i];
     if (b.code != 801 || !b.topic)
         return false;
+    if (hoverNote.topic == b.topic)
+        hoverNote.clear();
     for (int n = 0; n < noteBoxes.size(); ++n)
         if (noteBoxes[n].topicId == b.objectId) {
             noteBoxes.remove(n);

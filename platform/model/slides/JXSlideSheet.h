@@ -81,29 +81,37 @@ public:
     QVector<JXFloatNote> noteBoxes;
     // List menu of a static button's hyperlinks, attachments or slides.
     JXFloatMenu floatMenu;
+    // Pop-ups of a topic's note and comment buttons while the pointer is on them.
+    JXFloatNote hoverNote;
+    JXFloatComment commentPopup;
     // Hit code at a page point: 30000 + n body of note box n, 40000 + n its
-    // right edge, 50 + k item k of the float menu, 5 the menu's frame, 1000 + i
-    // static button i that opens a list menu, 20000 + i any other static
-    // button i, -1 nothing (also stored in hitCode).
+    // right edge, 50 + k item k of the float menu, 5 the menu's frame, 2 the
+    // hover note's pin, 6 the rest of the hover note, 4 the comment pop-up,
+    // 1000 + i static button i that opens a list menu or the comments, 20000 + i
+    // any other static button i (a note button among them), -1 nothing (also
+    // stored in hitCode).
     int pickHoverHit(QPointF pt);
-    // Opens the list menu of the button under the pointer (hit code 1000 + i)
-    // or, with a topic, of the topic's button its static-button hit index
-    // names, placed inside the area a..b; closes it when the pointer left both
-    // button and menu.
+    // Opens the pop-up of the button under the pointer (hit code 1000 + i or
+    // 20000 + i) or, with a topic, of the topic's button its static-button hit
+    // index names, placed inside the area a..b: the list menu, the hover note
+    // or the comments. Closes it when the pointer left both button and pop-up.
     void updateFloatMenu(QPointF a, QPointF b, JXMMShape* topic = nullptr);
+    void clearPopups();
+    bool hasPopup() const { return floatMenu.isOpen() || hoverNote.isOpen() || commentPopup.isOpen(); }
     // Float-button code of the menu item a hit code names (50 + k), else 0.
     int menuCommand(int hit) const;
     // Toggle buttons, note boxes and the list menu, in page units.
     void drawFloatLayer(QPainter* p) const;
     // A release on static button (hit code 20000 + i): a note button shows or
-    // hides the topic's note box. True when something changed.
+    // hides the topic's note box; on the hover note's pin (2) the note stays as
+    // a note box. True when something changed.
     bool clickedStaticBtn();
 private:
     friend class JXSlideShow;
     JXSlideShow* m_deck;
     JXSlideDataCollection m_data;
     QPointF m_lastHover;
-    QRectF m_menuButton;      // the button that opened floatMenu
+    QRectF m_menuButton;      // the button that opened the open pop-up
 };
 
 class JXSlideShow

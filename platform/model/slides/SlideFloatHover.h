@@ -13,7 +13,7 @@ inline void hoverSlideFloats(JXSlidePage* slide, QPointF pt, QPointF a, QPointF 
     if (hit == -1) {
         slide->updateFloatMenu(a, b);
         slide->pickHoverHit(pt);
-    } else if (hit >= 1000 && (hit != old || !slide->floatMenu.isOpen())) {
+    } else if (hit >= 1000 && (hit != old || !slide->hasPopup())) {
         slide->updateFloatMenu(a, b);
     }
     // a topic's own button under the pointer drives the menu as well

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the Slideshow page and slide panel icons as SVG sources (svg/) and
+"""Writes the Slideshow page, slide panel and slide show bar icons as SVG sources (svg/) and
 renders them to PNG in the four picture folders of their area (image32 = 1x,
 image = 2x, w* = dark skin), then writes resources/slides.qrc. Needs render_svg,
 built from resources/widgets/tools/render_svg.cpp:
@@ -34,8 +34,12 @@ def line(d, color, width=1.5, fill='none'):
 
 
 def box(x, y, w, h, color, fill='none', width=1.4, rx=1.2):
-    return ('<rect x="%s" y="%s" width="%s" height="%s" rx="%s" fill="%s" stroke="%s" stroke-width="%s"/>'
-            % (x, y, w, h, rx, fill, color, width))
+    # the renderer reads no #rrggbbaa: a translucent fill becomes an opacity
+    opacity = ''
+    if fill.startswith('#') and len(fill) == 9:
+        fill, opacity = fill[:7], ' fill-opacity="%.2f"' % (int(fill[7:], 16) / 255.0)
+    return ('<rect x="%s" y="%s" width="%s" height="%s" rx="%s" fill="%s"%s stroke="%s" stroke-width="%s"/>'
+            % (x, y, w, h, rx, fill, opacity, color, width))
 
 
 def dot(x, y, r, color):
@@ -125,6 +129,51 @@ def print_slides(dark):
             + line('M8.5 17H15.5M8.5 19.5H13', ACCENT, 1.2) + dot(18.5, 11, 1, ACCENT))
 
 
+# The slide show's bottom bar: ink of the bar's skin (dark on the light strip,
+# light on the dark one), one green accent.
+def prior(dark):
+    return line('M15 5L8 12L15 19', ink(dark), 2.2)
+
+
+def next_page(dark):
+    return line('M9 5L16 12L9 19', ink(dark), 2.2)
+
+
+def lens(dark, plus):
+    c = ink(dark)
+    body = ('<circle cx="10" cy="10" r="6.5" fill="none" stroke="%s" stroke-width="1.8"/>' % c
+            + line('M15 15L21 21', c, 2.4) + line('M7 10H13', ACCENT, 1.8))
+    return body + (line('M10 7V13', ACCENT, 1.8) if plus else '')
+
+
+def zoom_in(dark):
+    return lens(dark, True)
+
+
+def zoom_out(dark):
+    return lens(dark, False)
+
+
+def fit_view(dark):
+    c = ink(dark)
+    return (line('M3 8V3H8M16 3H21V8M21 16V21H16M8 21H3V16', c, 1.8)
+            + box(7.5, 8, 9, 8, ACCENT, ACCENT + '44', 1.4))
+
+
+def exit_show(dark):
+    c = ink(dark)
+    return (line('M10 3H4V21H10', c, 1.8) + line('M9 12H21', ACCENT, 2)
+            + line('M17 8L21 12L17 16', ACCENT, 2))
+
+
+def brightness(dark):
+    c = ink(dark)
+    rays = ''.join('M%.2f %.2fL%.2f %.2f' % (12 + 7 * cx, 12 + 7 * cy, 12 + 10 * cx, 12 + 10 * cy)
+                   for cx, cy in [(1, 0), (0.7071, 0.7071), (0, 1), (-0.7071, 0.7071),
+                                  (-1, 0), (-0.7071, -0.7071), (0, -1), (0.7071, -0.7071)])
+    return (line(rays, c, 1.8) + '<circle cx="12" cy="12" r="4.5" fill="%s"/>' % ACCENT)
+
+
 def add_deck(dark):
     c = ink(dark)
     return line('M12 4V20M4 12H20', c, 2)
@@ -150,6 +199,13 @@ ICONS = [
     ('slide/%s/slide', '1_delall.png', 16, delete_all),
     ('slide/%s/slide', '1_play.png', 16, play),
     ('dock/%s/dock', '2_add.png', 16, add_deck),
+    ('view/%s/view', '1_prior.png', 16, prior),
+    ('view/%s/view', '1_next.png', 16, next_page),
+    ('view/%s/view', '1_zoom.png', 16, zoom_in),
+    ('view/%s/view', '1_narrow.png', 16, zoom_out),
+    ('view/%s/view', '2_fitview.png', 16, fit_view),
+    ('view/%s/view', '3_exit.png', 16, exit_show),
+    ('view/%s/view', 'brightness.png', 16, brightness),
 ]
 
 
