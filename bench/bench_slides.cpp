@@ -1,5 +1,6 @@
 // Slide figures on a 30,000-topic page with a deck of 200 slides: a refresh
-// tick with nothing changed, one slide's thumbnail, and opening the deck
+// tick with nothing changed, after an edit a slide in view shows and after one
+// none shows, one slide's thumbnail, and opening the deck
 // panel (with the thumbnails cached, and the very first time).
 #include <benchmark/benchmark.h>
 
@@ -157,6 +158,29 @@ void BM_RefreshTickOneChanged(benchmark::State& state)
     state.counters["slides"] = w.deck->count();
 }
 BENCHMARK(BM_RefreshTickOneChanged)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// A refresh tick after an edit below the folds of every slide in view (most
+// edits of a large map): nothing to prepare or draw.
+void BM_RefreshTickUnshownChanged(benchmark::State& state)
+{
+    DeckWindow w;
+    w.panel()->updateSlideList(w.page, 800, false, false, false);
+    JXMMShape* topic = w.page->centerTopic(true);
+    while (topic->subShapeNum() > 0)
+        topic = topic->subShapeAt(topic->subShapeNum() - 1);
+    int n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QCoreApplication::processEvents();
+        topic->text()->setPlainText(QStringLiteral("Changed %1").arg(++n));
+        topic->calcLayout();
+        JXLayoutMindmap::reLayoutMindMap(w.page);
+        SlidePreview::slideRefreshPending = true;
+        state.ResumeTiming();
+        w.panel()->refreshAllThumbnails();
+    }
+}
+BENCHMARK(BM_RefreshTickUnshownChanged)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // Opening the deck panel with the thumbnails cached.
 void BM_OpenDeckPanelCached(benchmark::State& state)

@@ -199,12 +199,23 @@ void JXPlaySlideView::applyNotePositions()
 
 JXMMShape* JXPlaySlideView::prepareBranch(QVector<JXMMShape*>& shapes)
 {
-    JXMMShape* topic = m_current->slideShapes(shapes);
+    JXMMShape* topic = m_current->shownShapes(shapes);
     if (!topic)
         return nullptr;
     // Once per show: later slides find the map as the earlier ones left it.
-    if (m_prepared.isEmpty())
+    // Every slide's folds go on at once, so that a step lays out a small map
+    // instead of moving the open branches of the slides still to come.
+    if (m_prepared.isEmpty()) {
         JXToggleDrill::stopAllToggleAndDrill(m_page, false, false);
+        for (JXSlidePage* slide : m_slides) {
+            QVector<JXMMShape*> folds;
+            if (JXMMShape* t = slide->shownShapes(folds)) {
+                slide->dataCollection().toShapes(folds);
+                slide->onlyExpandFirstLevel(t, folds);
+                m_prepared.append(slide);
+            }
+        }
+    }
     m_current->dataCollection().toShapes(shapes);
     m_current->onlyExpandFirstLevel(topic, shapes);
     JXLayoutMindmap::reLayoutMindMap(topic, false);
@@ -258,14 +269,21 @@ void JXPlaySlideView::giveBackBranchStates()
     MdiView* v = canvas();
     const bool alive = v && m_page && m_deck && v->document() && v->document()->pages().contains(m_page)
         && m_page->slideSheet().indexOf(m_deck) >= 0;
+    // Slides share topics and took their states at different times; the show
+    // began with every branch open, so a topic any slide found open opens again.
+    QHash<uint, bool> before;
     for (int i = m_prepared.size() - 1; i >= 0 && alive; --i) {
         JXSlidePage* slide = m_prepared[i];
         if (m_deck->indexOf(slide) < 0)
             continue;
-        QVector<JXMMShape*> shapes;
-        slide->slideShapes(shapes);
-        slide->recoveryFirstLevelState(shapes);
+        const QHash<uint, bool> taken = slide->dataCollection().takeCanvasStates();
+        for (auto it = taken.cbegin(); it != taken.cend(); ++it)
+            before.insert(it.key(), before.value(it.key(), true) && it.value());
     }
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        if (JXMMShape* t = m_page->getMMShapeByID(it.key()))
+            if (t->isCollapsed() != it.value())
+                t->setCollapsed(it.value());
     if (alive && !m_prepared.isEmpty())
         JXLayoutMindmap::reLayoutMindMap(m_page);
     m_prepared.clear();
@@ -631,6 +649,12 @@ void JXPlaySlideView::showLevel()
         m_level += 1;
         if (m_level >= max)
             m_level = 0;
+    }
+    {
+        // the levels shown reach beyond the slide's folds: their states come back too
+        QVector<JXMMShape*> all;
+        m_current->slideShapes(all);
+        m_current->dataCollection().keepCanvasStates(all);
     }
     JXToggleDrill::displayShapesByLevel(m_page, topic, m_level, true);
     JXLayoutMindmap::reLayoutMindMap(m_page);

@@ -72,7 +72,7 @@ void JXSlideView::fitActiveSlide()
         return;
     JXToggleDrill::stopAllToggleAndDrill(p, false, false);
     QVector<JXMMShape*> shapes;
-    JXMMShape* root = slide->slideShapes(shapes);
+    JXMMShape* root = slide->shownShapes(shapes);
     if (!root)
         return;
     slide->dataCollection().toShapes(shapes);
@@ -148,7 +148,7 @@ void JXSlideView::paintActiveSlide(QPainter* painter, JXPage* p, unsigned flags)
     if (!slide)
         return;
     QVector<JXMMShape*> shapes;
-    JXMMShape* root = slide->slideShapes(shapes);
+    JXMMShape* root = slide->shownShapes(shapes);
     if (!root)
         return;
     JXToggleDrill::stopAllToggleAndDrill(p, false, false);
@@ -307,7 +307,7 @@ void JXSlideView::mouseReleaseEvent(QMouseEvent* event)
                 fitActiveSlide();
                 if (SlidePreview* panel = m_mainWindow->slidePreview()) {
                     QVector<JXMMShape*> shapes;
-                    if (JXMMShape* root = slide->slideShapes(shapes)) {
+                    if (JXMMShape* root = slide->shownShapes(shapes)) {
                         slide->dataCollection().toShapes(shapes);
                         slide->onlyExpandFirstLevel(root, shapes);
                         JXLayoutMindmap::reLayoutMindMap(root, false);

@@ -6,6 +6,7 @@
 #include "CustomRClickMenu.h"
 #include "DataFormat.h"
 #include "InputDialog.h"
+#include "JXDocXml.h"
 #include "JXDocument.h"
 #include "JXLayoutMindmap.h"
 #include "JXMMShape.h"
@@ -64,7 +65,7 @@ struct SlidePrep
     JXMMShape* root = nullptr;
     SlidePrep(JXSlidePage* s, JXView* view, bool checkToggle) : slide(s)
     {
-        root = slide->slideShapes(shapes);
+        root = slide->shownShapes(shapes);
         if (!root)
             return;
         slide->dataCollection().toShapes(shapes);
@@ -567,7 +568,13 @@ void SlidePreview::queueThumbnails(const QVector<JXSlidePage*>& slides, bool che
     // Each slide's states stay on the topics until the batch ends, then go
     // back the last first: the next slide finds most of its branch folded.
     std::vector<std::unique_ptr<SlidePrep>> prepared;
+    const QByteArray pageKey = m_page && !slides.isEmpty() ? JXDocXml::pageState(m_page) : QByteArray();
     for (JXSlidePage* slide : slides) {
+        // a slide none of whose topics changed keeps its thumbnail unprepared
+        const QByteArray key = slide->contentKey(pageKey);
+        if (!force && !slide->slideImage().isNull() && !key.isEmpty() && key == m_contentKeys.value(slide))
+            continue;
+        m_contentKeys.insert(slide, key);
         prepared.push_back(std::make_unique<SlidePrep>(slide, canvas(), checkToggle));
         const QPicture picture = slide->thumbnailPicture();
         const QByteArray source(picture.data(), int(picture.size()));

@@ -190,6 +190,7 @@ private:
     QVector<ThumbnailJob> m_drawing;        // being drawn by the worker
     QVector<QImage> m_drawn;                // the worker's results, by m_drawing index
     QHash<const JXSlidePage*, QByteArray> m_latest;   // newest recording per slide
+    QHash<const JXSlidePage*, QByteArray> m_contentKeys;   // JXSlidePage::contentKey of the last recording
     QSet<const JXSlidePage*> m_stale;       // out of view at the last refresh
     QThread* m_worker = nullptr;
 };

@@ -551,6 +551,37 @@ private slots:
         QCOMPARE(states(), before);
     }
 
+    // A branch opened on a slide folds its own sub-branches there; the end of
+    // the show gives them back open as the map had them.
+    void openedBranchGivesBackStates()
+    {
+        Show s(2);
+        JXMMShape* a111 = s.add(s.a11, "a111");
+        JXLayoutMindmap::reLayoutMindMap(s.page);
+        const QList<JXMMShape*> topics{s.a, s.a1, s.a11, a111, s.a2, s.b, s.c};
+        auto states = [&] {
+            QList<bool> out;
+            for (JXMMShape* t : topics)
+                out << t->isCollapsed();
+            return out;
+        };
+        const QList<bool> before = states();
+        JXPlaySlideView* p = s.start();
+        JXSlidePage* slide = p->currentSlide();
+        JXFloatButton toggle;
+        for (const JXFloatButton& b : slide->toggleButtons)
+            if (b.topic == s.a1)
+                toggle = b;
+        QVERIFY(toggle.topic);
+        Show::click(p, Show::at(p, toggle.rect.center()));
+        QCOMPARE(p->index(), 0);
+        QVERIFY(!s.a1->isCollapsed());
+        QVERIFY(s.a11->isCollapsed());   // first level of the opened branch only
+        p->nextPage();
+        p->closeFullScreen();
+        QCOMPARE(states(), before);
+    }
+
     // A start on a deck without slides keeps nothing of the show before.
     void emptyDeckStart()
     {

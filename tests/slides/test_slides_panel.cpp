@@ -38,6 +38,7 @@ private slots:
     void labelReleaseOnlyOnCurrent();
     void timerRefreshNeedsChange();
     void thumbnailsDrawnOffThread();
+    void unshownChangeDrawsNothing();
     void refreshGivesBackStates();
     void slideDeletedWhileDrawing();
     void shortListScrollsByZero();
@@ -431,6 +432,51 @@ void TestSlidesPanel::thumbnailsDrawnOffThread()
     QTRY_VERIFY(!f.panel()->isDrawingThumbnails());
     QCOMPARE(keys()[2], before[2]);
     QCOMPARE(f.panel()->items()[1]->thumbnail().cacheKey(), keys()[1]);
+}
+
+void TestSlidesPanel::unshownChangeDrawsNothing()
+{
+    // a topic below the folds of every slide: its edits change no thumbnail
+    SlidesFixture f;
+    JXMMShape* sub = f.page->getMMShapeByID(f.mains[0]->subIds().first());
+    JXMMShape* deep = sub->addSubTopic(nullptr, false, false);
+    JXLayoutMindmap::reLayoutMindMap(f.page);
+    f.addSlides({f.root, f.mains[0]});
+    f.showPanel();
+    auto keys = [&] {
+        QVector<qint64> out;
+        for (int i = 0; i < f.deck()->count(); ++i)
+            out << f.deck()->getAt(i)->slideImage().cacheKey();
+        return out;
+    };
+    const QVector<qint64> before = keys();
+    const QVector<bool> states = [&] {
+        QVector<bool> out;
+        for (JXMMShape* t : f.page->getMMShapeAll(false))
+            out << t->isCollapsed();
+        return out;
+    }();
+    deep->text()->setPlainText(QStringLiteral("Deep down"));
+    deep->calcLayout();
+    JXLayoutMindmap::reLayoutMindMap(f.page);
+    SlidePreview::slideRefreshPending = true;
+    f.panel()->refreshTimeOut();
+    QVERIFY(!f.panel()->isDrawingThumbnails());
+    QCOMPARE(keys(), before);
+    // the same edit one level up shows on the main topic's slide only
+    sub->text()->setPlainText(QStringLiteral("Shown on the slide"));
+    sub->calcLayout();
+    JXLayoutMindmap::reLayoutMindMap(f.page);
+    SlidePreview::slideRefreshPending = true;
+    QSignalSpy drawn(f.panel(), &SlidePreview::thumbnailsDrawn);
+    f.panel()->refreshTimeOut();
+    QVERIFY(drawn.wait());
+    QCOMPARE(keys()[0], before[0]);
+    QVERIFY(keys()[1] != before[1]);
+    QVector<bool> after;
+    for (JXMMShape* t : f.page->getMMShapeAll(false))
+        after << t->isCollapsed();
+    QCOMPARE(after, states);
 }
 
 void TestSlidesPanel::refreshGivesBackStates()

@@ -737,7 +737,7 @@ void MapPainter::draw(QPainter* p, JXPage* page, const QRectF& pageRect, unsigne
             keep.insert(it);
             if (JXMMShape* t = it->objToMMShape())
                 if (flags & WholeBranch)
-                    for (JXMMShape* d : t->allBranchShapes(false))
+                    for (JXMMShape* d : t->allBranchShapes(false, true))
                         keep.insert(d);
         }
     }

@@ -3,10 +3,8 @@
 
 void JXSlideDataCollection::keepCanvasStates(const QVector<JXMMShape*>& shapes)
 {
-    if (!m_before.isEmpty())
-        return;
     for (JXMMShape* t : shapes)
-        if (t)
+        if (t && !m_before.contains(t->id()))
             m_before.insert(t->id(), t->isCollapsed());
 }
 

@@ -27,10 +27,11 @@ public:
     // Drops the states of topics not in ids.
     void keepOnly(const QSet<uint>& ids);
     int stateCount() const { return m_collapsed.size(); }
+    QList<uint> stateIds() const { return m_collapsed.keys(); }
     void clear() { m_collapsed.clear(); m_outline = QRectF(); m_before.clear(); }
 
-    // Canvas states taken before the slide's states went on (first call wins
-    // until they are given back).
+    // Canvas states taken before the slide's states went on (per topic, the
+    // first call wins until they are given back).
     void keepCanvasStates(const QVector<JXMMShape*>& shapes);
     QHash<uint, bool> takeCanvasStates();
 

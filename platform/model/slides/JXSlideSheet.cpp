@@ -1,10 +1,13 @@
 #include "JXSlideSheet.h"
+#include "JXDocXml.h"
 #include "JXPage.h"
 #include "JXMMShape.h"
 #include "JXText.h"
 #include "JXLayoutMindmap.h"
 #include "MapPainter.h"
 #include "UnitUtil.h"
+#include <QCryptographicHash>
+#include <QDataStream>
 #include <QPainter>
 
 QMap<uint, QPointF> JXSlideShow::s_notePosMap;
@@ -24,6 +27,50 @@ JXMMShape* JXSlidePage::slideShapes(QVector<JXMMShape*>& shapes) const
     if (topic)
         topic->allBranchShapes(shapes, true);
     return topic;
+}
+
+namespace {
+
+void collectShown(const JXSlideDataCollection& data, JXMMShape* t, bool open, QVector<JXMMShape*>& shapes)
+{
+    shapes.append(t);
+    if (!open)
+        return;
+    JXPage* page = t->page();
+    for (uint id : t->subIds())
+        if (JXMMShape* c = page ? page->getMMShapeByID(id) : nullptr)
+            collectShown(data, c, data.hasState(id) && !data.collapsedState(id), shapes);
+}
+
+} // namespace
+
+JXMMShape* JXSlidePage::shownShapes(QVector<JXMMShape*>& shapes) const
+{
+    shapes.clear();
+    JXMMShape* topic = refMMShape();
+    if (topic)
+        collectShown(m_data, topic, true, shapes);
+    return topic;
+}
+
+QByteArray JXSlidePage::contentKey(const QByteArray& pageKey) const
+{
+    QVector<JXMMShape*> shapes;
+    if (!shownShapes(shapes))
+        return QByteArray();
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    hash.addData(pageKey);
+    QByteArray fixed;
+    QDataStream out(&fixed, QIODevice::WriteOnly);
+    for (JXMMShape* t : shapes) {
+        QHash<QString, QByteArray> pictures;
+        hash.addData(JXDocXml::itemState(t, &pictures));
+        for (auto it = pictures.cbegin(); it != pictures.cend(); ++it)
+            out << it.key() << qHash(it.value());
+        out << t->id() << t->size() << t->subIds() << (m_data.hasState(t->id()) ? int(m_data.collapsedState(t->id())) : -1);
+    }
+    hash.addData(fixed);
+    return hash.result();
 }
 
 void JXSlidePage::onlyExpandFirstLevel(JXMMShape* topic, const QVector<JXMMShape*>& shapes)
@@ -52,10 +99,14 @@ void JXSlidePage::recoveryFirstLevelState(const QVector<JXMMShape*>& shapes)
 
 void JXSlidePage::checkToggle(const QVector<JXMMShape*>& shapes)
 {
+    // states are few: each is checked against the branch, which may be large
+    JXMMShape* root = shapes.value(0);
+    JXPage* p = page();
     QSet<uint> keep;
-    for (JXMMShape* t : shapes)
-        if (t && t->subShapeNum() > 0)
-            keep.insert(t->id());
+    for (uint id : m_data.stateIds())
+        if (JXMMShape* t = p && root ? p->getMMShapeByID(id) : nullptr)
+            if (t->subShapeNum() > 0 && (t == root || root->isAncestorOf(t)))
+                keep.insert(id);
     m_data.keepOnly(keep);
 }
 
@@ -82,7 +133,7 @@ bool JXSlidePage::toggle(uint objectId)
 void JXSlidePage::updateSlideData()
 {
     QVector<JXMMShape*> shapes;
-    JXMMShape* root = slideShapes(shapes);
+    JXMMShape* root = shownShapes(shapes);
     if (!root)
         return;
     m_data.toShapes(shapes);
@@ -123,7 +174,7 @@ QPicture JXSlidePage::thumbnailPicture()
     if (p && topic) {
         if (m_data.shapeOutline().isNull()) {
             QVector<JXMMShape*> shapes;
-            slideShapes(shapes);
+            shownShapes(shapes);
             m_data.fromShapes(shapes);
         }
         const QRectF area = paddedOutline();

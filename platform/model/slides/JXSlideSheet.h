@@ -47,6 +47,10 @@ public:
     // The slide's topic first, then its branch depth-first; the topic (null
     // when it is gone).
     JXMMShape* slideShapes(QVector<JXMMShape*>& shapes) const;
+    // What the slide's preparation touches: the slide's topic, then depth-first
+    // the sub-topics of each topic the slide keeps open (its topic and those
+    // with an open state of their own); branches it folds are not entered.
+    JXMMShape* shownShapes(QVector<JXMMShape*>& shapes) const;
     void clearShapes(QVector<JXMMShape*>& shapes) const { shapes.clear(); }
     // The topic open, the branch below it folded after its first level
     // except where the slide stores a state of its own.
@@ -71,6 +75,10 @@ public:
     void setSlideImage(const QPixmap& image) { m_image = image; }
     // Data of the picture the cached thumbnail was drawn from.
     QByteArray thumbnailSource;
+    // A digest of what the thumbnail shows, taken without preparing the slide:
+    // the saved form of each topic it shows, their order and sizes, its folds,
+    // and pageKey (the page's own saved properties, JXDocXml::pageState).
+    QByteArray contentKey(const QByteArray& pageKey) const;
     // The stored outline grown to at least 400 x 272, centred.
     QRectF paddedOutline() const;
     static QSize thumbnailSize();

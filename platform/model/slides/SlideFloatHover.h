@@ -18,7 +18,7 @@ inline void hoverSlideFloats(JXSlidePage* slide, QPointF pt, QPointF a, QPointF 
     }
     // a topic's own button under the pointer drives the menu as well
     QVector<JXMMShape*> shapes;
-    slide->slideShapes(shapes);
+    slide->shownShapes(shapes);
     for (JXMMShape* t : shapes)
         if (t && !t->isHidden(false) && t->pickStaticFloatButton(pt) >= 0) {
             slide->updateFloatMenu(a, b, t);

@@ -6,6 +6,7 @@
 #include "JXFloat.h"
 #include "JXSlideDataCollection.h"
 #include "JXSlideSheet.h"
+#include "JXText.h"
 #include "MapPainter.h"
 #include "UnitUtil.h"
 #include "model_view_fixture.h"
@@ -63,6 +64,7 @@ private slots:
     void firstLevelOpenAndRecovered();
     void toggleKeepsStateAcrossPreparations();
     void checkToggleDropsGoneTopics();
+    void shownShapesStopAtFolds();
     void outlinePaddedAndCentred_data();
     void outlinePaddedAndCentred();
     void thumbnailAndBranchDrawn();
@@ -131,6 +133,35 @@ void TestModelSlides::checkToggleDropsGoneTopics()
     QCOMPARE(f.slide->dataCollection().stateCount(), 2);
     QVERIFY(f.slide->dataCollection().hasState(f.mains[0]->id()));
     QVERIFY(!f.slide->dataCollection().hasState(f.root->id()));
+}
+
+void TestModelSlides::shownShapesStopAtFolds()
+{
+    SlideFixture f;
+    JXMMShape* sub = f.mains[0]->subShapeAt(0);
+    QVector<JXMMShape*> shown;
+    QCOMPARE(f.slide->shownShapes(shown), f.root);
+    QCOMPARE(shown, (QVector<JXMMShape*>{f.root, f.mains[0], f.mains[1]}));
+    // opened on the slide: its first level joins, the third level stays out
+    f.slide->dataCollection().setCollapsedState(f.mains[0]->id(), false);
+    f.slide->dataCollection().setCollapsedState(sub->id(), false);
+    f.slide->shownShapes(shown);
+    QCOMPARE(shown.size(), 3 + 2 + 1);
+    QVERIFY(shown.contains(sub->subShapeAt(0)));
+    // folded again: the state kept deeper down survives a check of the branch
+    f.slide->dataCollection().setCollapsedState(f.mains[0]->id(), true);
+    f.slide->shownShapes(shown);
+    QCOMPARE(shown.size(), 3);
+    f.slide->checkToggle(shown);
+    QVERIFY(f.slide->dataCollection().hasState(sub->id()));
+    // the same digest for the same content; a shown topic's edit changes it
+    const QByteArray key = f.slide->contentKey(QByteArray("page"));
+    QCOMPARE(f.slide->contentKey(QByteArray("page")), key);
+    QVERIFY(f.slide->contentKey(QByteArray("other page")) != key);
+    sub->subShapeAt(0)->text()->setPlainText(QStringLiteral("not shown"));
+    QCOMPARE(f.slide->contentKey(QByteArray("page")), key);
+    f.mains[1]->text()->setPlainText(QStringLiteral("shown"));
+    QVERIFY(f.slide->contentKey(QByteArray("page")) != key);
 }
 
 void TestModelSlides::outlinePaddedAndCentred_data()
