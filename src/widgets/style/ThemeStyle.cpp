@@ -65,7 +65,10 @@ void addPrepared(QIcon& icon, const QString& path, const QSize& target, QIcon::M
 {
     if (path.isEmpty())
         return;
-    QPixmap pm = prepare(QPixmap(path), target);
+    const QPixmap picture(path);
+    // the small folders hold pictures at their size on screen, not twice it
+    const QSize size = target.isValid() || !path.contains(QLatin1String("image32/")) ? target : picture.size();
+    QPixmap pm = prepare(picture, size);
     if (!pm.isNull())
         icon.addPixmap(pm, mode, state);
 }
