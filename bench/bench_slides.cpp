@@ -136,14 +136,9 @@ void BM_OneSlideDrawInWorker(benchmark::State& state)
 }
 BENCHMARK(BM_OneSlideDrawInWorker)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-// A refresh tick after one topic changed: the GUI thread's part (the slides
-// in view prepared and recorded, the changed ones handed to the worker).
-void BM_RefreshTickOneChanged(benchmark::State& state)
+// Refresh ticks, each after an edit of the topic's text.
+void tickAfterEdits(benchmark::State& state, DeckWindow& w, JXMMShape* topic)
 {
-    DeckWindow w;
-    w.panel()->updateSlideList(w.page, 800, false, false, false);
-    // a slide in view: the list draws only what it shows
-    JXMMShape* topic = w.deck->getAt(2)->refMMShape();
     int n = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -155,6 +150,16 @@ void BM_RefreshTickOneChanged(benchmark::State& state)
         state.ResumeTiming();
         w.panel()->refreshAllThumbnails();
     }
+}
+
+// A refresh tick after one topic changed: the GUI thread's part (the slides
+// in view prepared and recorded, the changed ones handed to the worker).
+void BM_RefreshTickOneChanged(benchmark::State& state)
+{
+    DeckWindow w;
+    w.panel()->updateSlideList(w.page, 800, false, false, false);
+    // a slide in view (and the main idea's, which shows it): the list draws only what it shows
+    tickAfterEdits(state, w, w.deck->getAt(2)->refMMShape());
     state.counters["slides"] = w.deck->count();
 }
 BENCHMARK(BM_RefreshTickOneChanged)->Unit(benchmark::kMillisecond)->Iterations(10);
@@ -168,17 +173,7 @@ void BM_RefreshTickUnshownChanged(benchmark::State& state)
     JXMMShape* topic = w.page->centerTopic(true);
     while (topic->subShapeNum() > 0)
         topic = topic->subShapeAt(topic->subShapeNum() - 1);
-    int n = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        QCoreApplication::processEvents();
-        topic->text()->setPlainText(QStringLiteral("Changed %1").arg(++n));
-        topic->calcLayout();
-        JXLayoutMindmap::reLayoutMindMap(w.page);
-        SlidePreview::slideRefreshPending = true;
-        state.ResumeTiming();
-        w.panel()->refreshAllThumbnails();
-    }
+    tickAfterEdits(state, w, topic);
 }
 BENCHMARK(BM_RefreshTickUnshownChanged)->Unit(benchmark::kMillisecond)->Iterations(10);
 

@@ -101,6 +101,20 @@ struct Show
     {
         return p->viewportTransform().map(p->slideTransform().map(slidePt));
     }
+    // The pointer moved without a button to a slide point.
+    static void hover(JXPlaySlideView* p, QPointF slidePt)
+    {
+        QMouseEvent e(QEvent::MouseMove, at(p, slidePt), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(p->viewport(), &e);
+    }
+    // The topic's static button of a float-button code on the slide (none: no topic).
+    static JXFloatButton staticButton(const JXSlidePage* slide, const JXMMShape* topic, int code)
+    {
+        for (const JXFloatButton& b : slide->staticButtons)
+            if (b.topic == topic && b.code == code)
+                return b;
+        return JXFloatButton();
+    }
 };
 
 } // namespace
@@ -373,15 +387,9 @@ private slots:
         JXPlaySlideView* p = s.start();
         QVERIFY(p);
         JXSlidePage* slide = p->currentSlide();
-        JXFloatButton button;
-        for (const JXFloatButton& b : slide->staticButtons)
-            if (b.topic == s.a1 && b.code == 803)
-                button = b;
+        const JXFloatButton button = Show::staticButton(slide, s.a1, 803);
         QVERIFY(button.topic);
-        auto move = [&](QPointF slidePt) {
-            QMouseEvent e(QEvent::MouseMove, Show::at(p, slidePt), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-            QCoreApplication::sendEvent(p->viewport(), &e);
-        };
+        auto move = [&](QPointF slidePt) { Show::hover(p, slidePt); };
         move(button.rect.center());
         QVERIFY(slide->hitCode >= 1000 && slide->hitCode < 20000);
         QVERIFY(slide->floatMenu.isOpen());
@@ -454,15 +462,9 @@ private slots:
         JXPlaySlideView* p = s.start();
         QVERIFY(p);
         JXSlidePage* slide = p->currentSlide();
-        JXFloatButton button;
-        for (const JXFloatButton& b : slide->staticButtons)
-            if (b.topic == s.a1 && b.code == code)
-                button = b;
+        const JXFloatButton button = Show::staticButton(slide, s.a1, code);
         QVERIFY(button.topic);
-        auto move = [&](QPointF slidePt) {
-            QMouseEvent e(QEvent::MouseMove, Show::at(p, slidePt), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-            QCoreApplication::sendEvent(p->viewport(), &e);
-        };
+        auto move = [&](QPointF slidePt) { Show::hover(p, slidePt); };
         auto popup = [&]() -> QRectF {
             if (code == 801)
                 return slide->hoverNote.topic == s.a1 ? slide->hoverNote.rect : QRectF();
@@ -501,18 +503,13 @@ private slots:
         JXSlideShow::s_notePosMap.clear();
         JXPlaySlideView* p = s.start();
         JXSlidePage* slide = p->currentSlide();
-        JXFloatButton button;
-        for (const JXFloatButton& b : slide->staticButtons)
-            if (b.topic == s.a1 && b.code == 801)
-                button = b;
+        const JXFloatButton button = Show::staticButton(slide, s.a1, 801);
         QVERIFY(button.topic);
-        QMouseEvent e(QEvent::MouseMove, Show::at(p, button.rect.center()), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(p->viewport(), &e);
+        Show::hover(p, button.rect.center());
         const QRectF r = slide->hoverNote.rect;
         QVERIFY(!r.isEmpty());
         const QPointF pin = JXFloat::noteTitleButton(r).center();
-        QMouseEvent onPin(QEvent::MouseMove, Show::at(p, pin), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(p->viewport(), &onPin);
+        Show::hover(p, pin);
         QCOMPARE(slide->hitCode, 2);
         Show::click(p, Show::at(p, pin));
         QCOMPARE(p->index(), 0);
@@ -523,7 +520,7 @@ private slots:
         QCOMPARE(slide->noteBoxes[0].topic, s.a1);
         QCOMPARE(slide->noteBoxes[0].rect.topLeft(), r.topLeft());
         // a pinned note's button opens no second pop-up
-        QCoreApplication::sendEvent(p->viewport(), &e);
+        Show::hover(p, button.rect.center());
         QVERIFY(!slide->hoverNote.isOpen());
     }
 

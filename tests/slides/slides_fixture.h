@@ -81,6 +81,21 @@ struct SlidesFixture
                 out << QString::number(d->getAt(i)->topicId);
         return out;
     }
+    // The cache keys of the slides' thumbnails, in deck order.
+    QVector<qint64> thumbnailKeys() const
+    {
+        QVector<qint64> out;
+        for (int i = 0; i < deck()->count(); ++i)
+            out << deck()->getAt(i)->slideImage().cacheKey();
+        return out;
+    }
+    QVector<bool> collapseStates() const
+    {
+        QVector<bool> out;
+        for (JXMMShape* t : page->getMMShapeAll(false))
+            out << t->isCollapsed();
+        return out;
+    }
     QStringList itemLabels() const
     {
         QStringList out;

@@ -404,16 +404,10 @@ void TestSlidesPanel::thumbnailsDrawnOffThread()
     SlidesFixture f;
     f.addSlides({f.root, f.mains[0], f.mains[1]});
     f.showPanel();
-    auto keys = [&] {
-        QVector<qint64> out;
-        for (int i = 0; i < f.deck()->count(); ++i)
-            out << f.deck()->getAt(i)->slideImage().cacheKey();
-        return out;
-    };
     QScrollBar* bar = f.panel()->scrollArea()->verticalScrollBar();
     bar->setValue(0);
     QTRY_VERIFY(!f.panel()->isDrawingThumbnails());
-    const QVector<qint64> before = keys();
+    const QVector<qint64> before = f.thumbnailKeys();
     // a change inside the second slide's branch: only the slides showing it are drawn again
     f.mains[0]->text()->setPlainText(QStringLiteral("Renamed main topic"));
     f.mains[0]->calcLayout();
@@ -423,15 +417,15 @@ void TestSlidesPanel::thumbnailsDrawnOffThread()
     f.panel()->refreshTimeOut();
     // the tick returns with the drawing still under way in the worker
     QVERIFY(f.panel()->isDrawingThumbnails());
-    QCOMPARE(keys(), before);
+    QCOMPARE(f.thumbnailKeys(), before);
     QVERIFY(drawn.wait());
-    QVERIFY(keys()[0] != before[0]);
+    QVERIFY(f.thumbnailKeys()[0] != before[0]);
     // slides out of view are drawn once scrolled to
     bar->setValue(bar->maximum());
-    QTRY_VERIFY(keys()[1] != before[1]);
+    QTRY_VERIFY(f.thumbnailKeys()[1] != before[1]);
     QTRY_VERIFY(!f.panel()->isDrawingThumbnails());
-    QCOMPARE(keys()[2], before[2]);
-    QCOMPARE(f.panel()->items()[1]->thumbnail().cacheKey(), keys()[1]);
+    QCOMPARE(f.thumbnailKeys()[2], before[2]);
+    QCOMPARE(f.panel()->items()[1]->thumbnail().cacheKey(), f.thumbnailKeys()[1]);
 }
 
 void TestSlidesPanel::unshownChangeDrawsNothing()
@@ -443,26 +437,15 @@ void TestSlidesPanel::unshownChangeDrawsNothing()
     JXLayoutMindmap::reLayoutMindMap(f.page);
     f.addSlides({f.root, f.mains[0]});
     f.showPanel();
-    auto keys = [&] {
-        QVector<qint64> out;
-        for (int i = 0; i < f.deck()->count(); ++i)
-            out << f.deck()->getAt(i)->slideImage().cacheKey();
-        return out;
-    };
-    const QVector<qint64> before = keys();
-    const QVector<bool> states = [&] {
-        QVector<bool> out;
-        for (JXMMShape* t : f.page->getMMShapeAll(false))
-            out << t->isCollapsed();
-        return out;
-    }();
+    const QVector<qint64> before = f.thumbnailKeys();
+    const QVector<bool> states = f.collapseStates();
     deep->text()->setPlainText(QStringLiteral("Deep down"));
     deep->calcLayout();
     JXLayoutMindmap::reLayoutMindMap(f.page);
     SlidePreview::slideRefreshPending = true;
     f.panel()->refreshTimeOut();
     QVERIFY(!f.panel()->isDrawingThumbnails());
-    QCOMPARE(keys(), before);
+    QCOMPARE(f.thumbnailKeys(), before);
     // the same edit one level up shows on the main topic's slide only
     sub->text()->setPlainText(QStringLiteral("Shown on the slide"));
     sub->calcLayout();
@@ -471,12 +454,9 @@ void TestSlidesPanel::unshownChangeDrawsNothing()
     QSignalSpy drawn(f.panel(), &SlidePreview::thumbnailsDrawn);
     f.panel()->refreshTimeOut();
     QVERIFY(drawn.wait());
-    QCOMPARE(keys()[0], before[0]);
-    QVERIFY(keys()[1] != before[1]);
-    QVector<bool> after;
-    for (JXMMShape* t : f.page->getMMShapeAll(false))
-        after << t->isCollapsed();
-    QCOMPARE(after, states);
+    QCOMPARE(f.thumbnailKeys()[0], before[0]);
+    QVERIFY(f.thumbnailKeys()[1] != before[1]);
+    QCOMPARE(f.collapseStates(), states);
 }
 
 void TestSlidesPanel::refreshGivesBackStates()
@@ -489,14 +469,9 @@ void TestSlidesPanel::refreshGivesBackStates()
     f.mains[1]->addSubTopic(nullptr, false, false);
     f.mains[1]->setCollapsed(true);
     JXLayoutMindmap::reLayoutMindMap(f.page);
-    QVector<bool> before;
-    for (JXMMShape* t : f.page->getMMShapeAll(false))
-        before << t->isCollapsed();
+    const QVector<bool> before = f.collapseStates();
     f.panel()->refreshAllThumbnails(true);
-    QVector<bool> after;
-    for (JXMMShape* t : f.page->getMMShapeAll(false))
-        after << t->isCollapsed();
-    QCOMPARE(after, before);
+    QCOMPARE(f.collapseStates(), before);
     QTRY_VERIFY(!f.panel()->isDrawingThumbnails());
 }
 

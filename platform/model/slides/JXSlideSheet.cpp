@@ -270,29 +270,25 @@ void JXSlidePage::updateFloatMenu(QPointF a, QPointF b, JXMMShape* topic)
     const QRectF area = QRectF(a, b).normalized();
     JXMMShape* t = button ? button->topic : nullptr;
     bool opened = false;
+    // the note or comment pop-up of the button's topic, the others closed
+    auto openPopup = [&](auto& popup, QSizeF size) {
+        if (popup.topic != t) {
+            clearPopups();
+            popup.topic = t;
+            popup.topicId = t->id();
+            popup.rect = JXFloat::popupBelow(button->rect, size, area);
+        }
+        opened = true;
+    };
     if (t && button->code == 801) {
         bool boxed = false;
         for (const JXFloatNote& n : noteBoxes)
             boxed = boxed || n.topic == t;
-        if (t->hasNote() && !boxed) {
-            if (hoverNote.topic != t) {
-                clearPopups();
-                hoverNote.topic = t;
-                hoverNote.topicId = t->id();
-                hoverNote.rect = JXFloat::popupBelow(button->rect, JXFloat::noteSize(t), area);
-            }
-            opened = true;
-        }
+        if (t->hasNote() && !boxed)
+            openPopup(hoverNote, JXFloat::noteSize(t));
     } else if (t && button->code == 800) {
-        if (t->hasComments()) {
-            if (commentPopup.topic != t) {
-                clearPopups();
-                commentPopup.topic = t;
-                commentPopup.topicId = t->id();
-                commentPopup.rect = JXFloat::popupBelow(button->rect, JXFloat::commentSize(t), area);
-            }
-            opened = true;
-        }
+        if (t->hasComments())
+            openPopup(commentPopup, JXFloat::commentSize(t));
     } else if (t) {
         const JXFloatMenu menu = JXFloat::listMenu(t, button->code, button->rect, area);
         if (menu.isOpen()) {
