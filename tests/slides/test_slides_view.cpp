@@ -34,6 +34,7 @@ private slots:
     void wheelZoom();
     void zoomSurvivesNextResize();
     void escapeLeavesSlideMode();
+    void notePopupInSlideView();
     void ribbonPage();
     void ribbonKeys_data();
     void ribbonKeys();
@@ -138,6 +139,35 @@ void TestSlidesView::escapeLeavesSlideMode()
     QVERIFY(!f.window.slideView()->isVisible());
     QVERIFY(f.view.isVisible());
     QCOMPARE(f.deck()->activeIndex(), -1);
+}
+
+void TestSlidesView::notePopupInSlideView()
+{
+    // pointing at a topic's note icon on the current slide shows its note
+    SlidesFixture f;
+    JXMMShape* sub = f.page->getMMShapeByID(f.mains[0]->subIds().first());
+    sub->noteRef().html = QStringLiteral("<p>a note on the slide</p>");
+    sub->calcLayout();
+    JXLayoutMindmap::reLayoutMindMap(f.page);
+    f.addSlides({f.mains[0]});
+    f.panel()->setCurrentSlide(0, f.page);
+    JXSlideView* v = f.window.slideView();
+    QVERIFY(v->isVisible());
+    JXSlidePage* slide = f.deck()->getAt(0);
+    QRectF icon;
+    for (const JXFloatButton& b : slide->staticButtons)
+        if (b.topic == sub && b.code == 801)
+            icon = b.rect;
+    QVERIFY(!icon.isEmpty());
+    auto move = [&](QPointF slidePt) {
+        const QPointF at = v->viewportTransform().map(v->slideTransform().map(slidePt));
+        QMouseEvent e(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(v->viewport(), &e);
+    };
+    move(icon.center());
+    QCOMPARE(slide->hoverNote.topic, sub);
+    move(icon.center() + QPointF(0, -300));
+    QVERIFY(!slide->hoverNote.isOpen());
 }
 
 void TestSlidesView::ribbonPage()
