@@ -85,7 +85,9 @@ int main(int argc, char* argv[])
     // A Markdown file to import: the web engine loads beside the start.
     const bool markdownStart = arguments.size() > 1
         && std::any_of(arguments.cbegin() + 1, arguments.cend(),
-                       [](const QString& arg) { return SingleClient::importKind(arg) == QLatin1String("md"); });
+                       [](const QString& arg) {
+                           return SingleClient::importKind(arg) == QLatin1String("md") && SingleClient::isAcceptedPath(arg);
+                       });
     if (markdownStart)
         CefMarkdownDialog::loadEngineAhead();
     RuningLog::log(QStringLiteral("singleApp"));

@@ -415,6 +415,23 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 10000);
     }
 
+    // Started with a Markdown file: the page loads once the window has drawn, not before.
+    void pageLoadsOnceTheWindowHasPainted()
+    {
+        QString why;
+        if (!CefMarkdownDialog::webEngineAvailable(&why))
+            QSKIP(qPrintable(why));
+        QWidget window;
+        window.resize(300, 200);
+        CefMarkdownDialog::preparePageAfterPaint(&window, &window);
+        CefMarkdownDialog* kept = CefMarkdownDialog::reusable(&window);
+        QCoreApplication::processEvents();
+        QVERIFY(!kept->isVisible() && !kept->isPageReady());
+        window.show();
+        QTRY_VERIFY_WITH_TIMEOUT(kept->isPageReady(), 30000);
+        QVERIFY(!kept->isVisible());
+    }
+
     void silentPageTimesOut()
     {
         QWidget placement;
