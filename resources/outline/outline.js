@@ -153,7 +153,7 @@
 
   // What makes the rows' look. The page's style sheets cannot be read back
   // (local files), so an export's copy carries each element's computed look.
-  var LOOK = ['display', 'width', 'height', 'flex-direction', 'flex-grow', 'flex-shrink', 'flex-basis', 'align-items', 'box-sizing',
+  var LOOK = ['display', 'flex-direction', 'flex-grow', 'flex-shrink', 'flex-basis', 'align-items', 'box-sizing',
               'min-width', 'max-width', 'margin-top', 'margin-right', 'margin-bottom', 'margin-left',
               'padding-top', 'padding-right', 'padding-bottom', 'padding-left',
               'border-top-width', 'border-top-style', 'border-top-color', 'border-right-width', 'border-right-style',
@@ -167,11 +167,12 @@
   var INHERITED = { 'color': 1, 'font-family': 1, 'font-size': 1, 'font-weight': 1, 'font-style': 1, 'line-height': 1,
                     'text-align': 1, 'white-space': 1, 'text-indent': 1, 'border-collapse': 1, 'list-style-type': 1 };
 
-  // Copies the look of a laid-out element and its descendants onto a copy of
-  // them: what differs from a bare element of its kind, inherited values
-  // where they differ from the parent's; ::before texts become text.
+  // A copy of the laid-out outline carrying its look: per element what differs
+  // from a bare element of its kind (inherited values where they differ from
+  // the parent's), the size of fixed flex items (bullets, numbers), ::before
+  // texts as text. Elements of the same kind in the same place share a look.
   function copyLook(host) {
-    var bare = {};
+    var bare = {}, looks = {};
     function bareLook(tag) {
       if (bare[tag]) return bare[tag];
       var probe = document.createElement(tag);
@@ -181,28 +182,42 @@
       probe.remove();
       return (bare[tag] = look);
     }
-    function copy(from, to, parentLook) {
-      var cs = getComputedStyle(from), plain = bareLook(from.tagName.toLowerCase()), look = {}, css = '';
+    function lookOf(from, key, parent) {
+      var known = looks[key];
+      if (known) return known;
+      var cs = getComputedStyle(from), plain = bareLook(from.tagName.toLowerCase()), values = {}, css = '';
       LOOK.forEach(function (p) {
         var v = cs.getPropertyValue(p);
-        look[p] = v;
-        if (INHERITED[p] ? !parentLook || v !== parentLook[p] : v !== plain[p]) css += p + ':' + v + ';';
+        values[p] = v;
+        if (INHERITED[p] ? !parent || v !== parent.values[p] : v !== plain[p]) css += p + ':' + v + ';';
       });
-      to.setAttribute('style', css);
-      var before = getComputedStyle(from, '::before').getPropertyValue('content');
+      var before = getComputedStyle(from, '::before').getPropertyValue('content'), text = null;
       if (/^".*"$/.test(before)) {
-        try { to.insertBefore(document.createTextNode(JSON.parse(before)), to.firstChild); } catch (e) {}
+        try { text = JSON.parse(before); } catch (e) { text = null; }
       }
-      for (var i = 0; i < from.children.length; ++i) copy(from.children[i], to.children[i], look);
+      return (looks[key] = { values: values, css: css, before: text,
+                             fixed: values['flex-grow'] === '0' && values['flex-shrink'] === '0' });
+    }
+    function copy(from, to, parentKey, parent) {
+      var key = parentKey + '>' + from.tagName + '.' + from.className + '[' + (from.getAttribute('style') || '') + ']';
+      var look = lookOf(from, key, parent), css = look.css;
+      if (look.fixed) {
+        var r = from.getBoundingClientRect();
+        css += 'width:' + r.width + 'px;height:' + r.height + 'px;';
+      }
+      to.setAttribute('style', css);
+      if (look.before !== null) to.insertBefore(document.createTextNode(look.before), to.firstChild);
+      for (var i = 0; i < from.children.length; ++i) copy(from.children[i], to.children[i], key, look);
     }
     var root = host.firstChild, out = root.cloneNode(true);
-    copy(root, out, null);
+    copy(root, out, '', null);
     return out;
   }
 
   // The whole outline laid out at a width (CSS pixels) in a hidden box of the
   // page in the light look, once its pictures are in: a copy carrying its
-  // look, its height and every row's vertical extent, in document order.
+  // look, its height, every row's vertical extent in document order and every
+  // topic's by id.
   function layOut(width) {
     var host = document.createElement('div');
     host.setAttribute('aria-hidden', 'true');
@@ -215,15 +230,18 @@
       var dark = document.body.classList.contains('dark');
       document.body.classList.remove('dark');
       var top = host.getBoundingClientRect().top;
-      var rows = Array.prototype.map.call(host.querySelectorAll('.row'), function (r) {
-        var b = r.getBoundingClientRect();
+      function extent(el) {
+        var b = el.getBoundingClientRect();
         return [b.top - top, b.bottom - top];
-      });
+      }
+      var rows = Array.prototype.map.call(host.querySelectorAll('.row'), extent);
+      var topics = {};
+      Array.prototype.forEach.call(host.querySelectorAll('.topic'), function (t) { topics[t.dataset.id] = extent(t); });
       var height = Math.max(1, Math.ceil(host.getBoundingClientRect().height));
       var box = copyLook(host);
       if (dark) document.body.classList.add('dark');
       host.remove();
-      return { box: box, width: width, height: height, rows: rows };
+      return { box: box, width: width, height: height, rows: rows, topics: topics };
     });
   }
 
@@ -236,12 +254,57 @@
     });
   }
 
-  // The laid-out outline as one picture (an SVG image of the page's own rendering).
-  function outlinePicture(layout) {
-    var svg = '<svg xmlns="http://www.w3.org/2000/svg" width="' + layout.width + '" height="' + layout.height + '">' +
+  // The part of the laid-out outline between two heights: topics wholly above
+  // it become one gap per level, those below it are left out, so each part
+  // stays small however long the outline is.
+  function partOf(layout, start, end) {
+    function fill(from, to) {
+      var gap = 0;
+      function flush() {
+        if (gap <= 0) return;
+        var spacer = document.createElement('div');
+        spacer.setAttribute('style', 'height:' + gap + 'px');
+        to.appendChild(spacer);
+        gap = 0;
+      }
+      for (var c = from.firstChild; c; c = c.nextSibling) {
+        var at = c.nodeType === 1 && c.classList.contains('topic') ? layout.topics[c.dataset.id] : null;
+        if (!at) {
+          flush();
+          to.appendChild(c.cloneNode(true));
+          continue;
+        }
+        if (at[1] <= start) {
+          gap += at[1] - at[0];
+          continue;
+        }
+        if (at[0] >= end) break;
+        flush();
+        var topic = c.cloneNode(false);
+        for (var p = c.firstChild; p; p = p.nextSibling) {
+          if (p.nodeType === 1 && p.classList.contains('subs')) {
+            var subs = p.cloneNode(false);
+            fill(p, subs);
+            topic.appendChild(subs);
+          } else {
+            topic.appendChild(p.cloneNode(true));
+          }
+        }
+        to.appendChild(topic);
+      }
+      flush();
+    }
+    var part = layout.box.cloneNode(false);
+    fill(layout.box, part);
+    return part;
+  }
+
+  // The outline between two heights as a picture (an SVG image of the page's own rendering).
+  function partPicture(layout, start, end) {
+    var svg = '<svg xmlns="http://www.w3.org/2000/svg" width="' + layout.width + '" height="' + (end - start) + '">' +
               '<foreignObject x="0" y="0" width="100%" height="100%">' +
-              '<div xmlns="http://www.w3.org/1999/xhtml" style="' + EXPORT_BASE + '">' +
-              new XMLSerializer().serializeToString(layout.box) + '</div></foreignObject></svg>';
+              '<div xmlns="http://www.w3.org/1999/xhtml" style="position:relative;top:' + (-start) + 'px;' + EXPORT_BASE + '">' +
+              new XMLSerializer().serializeToString(partOf(layout, start, end)) + '</div></foreignObject></svg>';
     var img = new Image();
     img.src = 'data:image/svg+xml;charset=utf-8,' + encodeURIComponent(svg);
     return img.decode().then(function () { return img; });
@@ -264,30 +327,53 @@
     return starts;
   }
 
-  // The outline drawn on canvases of width x pageHeight pixels (scale: canvas
-  // pixels per CSS pixel; pageHeight 0: one canvas as high as the outline).
+  // Draws the outline's parts one after another, each at its place.
+  function drawParts(layout, parts, draw) {
+    return parts.reduce(function (done, part) {
+      return done.then(function () {
+        return partPicture(layout, part[0], part[1]).then(function (img) { draw(img, part); });
+      });
+    }, Promise.resolve());
+  }
+
+  function whiteCanvas(width, height) {
+    var canvas = document.createElement('canvas');
+    canvas.width = width;
+    canvas.height = height;
+    var ctx = canvas.getContext('2d');
+    ctx.fillStyle = '#ffffff';
+    ctx.fillRect(0, 0, width, height);
+    return canvas;
+  }
+
+  // The outline on pages of width x pageHeight pixels (scale: pixels per CSS pixel).
   function drawPages(width, pageHeight, margin, scale) {
     return layOut(Math.floor((width - 2 * margin) / scale)).then(function (layout) {
-      return outlinePicture(layout).then(function (img) {
-        var limit = 32000;
-        if (!pageHeight && layout.height * scale + 2 * margin > limit)
-          scale = Math.max(0.5, (limit - 2 * margin) / layout.height);
-        var inner = pageHeight ? (pageHeight - 2 * margin) / scale : layout.height;
-        var starts = pageHeight ? pageStarts(layout.rows, layout.height, inner) : [0];
-        return starts.map(function (start, i) {
-          var end = i + 1 < starts.length ? starts[i + 1] : layout.height;
-          var h = Math.min(end - start, inner);
-          var canvas = document.createElement('canvas');
-          canvas.width = width;
-          canvas.height = pageHeight || Math.min(limit, Math.ceil(h * scale + 2 * margin));
-          var ctx = canvas.getContext('2d');
-          ctx.fillStyle = '#ffffff';
-          ctx.fillRect(0, 0, canvas.width, canvas.height);
-          if (h > 0)
-            ctx.drawImage(img, 0, start, layout.width, h, margin, margin, layout.width * scale, h * scale);
-          return canvas;
-        });
+      var inner = (pageHeight - 2 * margin) / scale;
+      var starts = pageStarts(layout.rows, layout.height, inner);
+      var parts = starts.map(function (start, i) {
+        return [start, Math.min(i + 1 < starts.length ? starts[i + 1] : layout.height, start + inner)];
       });
+      var pages = [];
+      return drawParts(layout, parts, function (img, part) {
+        var canvas = whiteCanvas(width, pageHeight);
+        canvas.getContext('2d').drawImage(img, margin, margin, layout.width * scale, (part[1] - part[0]) * scale);
+        pages.push(canvas);
+      }).then(function () { return pages; });
+    });
+  }
+
+  // The outline on one canvas (at most 32,000 pixels high), drawn in bands.
+  function drawWhole(width, margin, scale) {
+    return layOut(Math.floor((width - 2 * margin) / scale)).then(function (layout) {
+      var limit = 32000;
+      var shown = Math.min(layout.height, (limit - 2 * margin) / scale);
+      var canvas = whiteCanvas(width, Math.ceil(shown * scale + 2 * margin));
+      var ctx = canvas.getContext('2d'), band = 2000, parts = [];
+      for (var y = 0; y < shown; y += band) parts.push([y, Math.min(y + band, shown)]);
+      return drawParts(layout, parts, function (img, part) {
+        ctx.drawImage(img, margin, margin + part[0] * scale, layout.width * scale, (part[1] - part[0]) * scale);
+      }).then(function () { return canvas; });
     });
   }
 
@@ -298,7 +384,7 @@
   }
 
   function imageBlob() {
-    return drawPages(1400, 0, 40, 1.5).then(function (pages) { return canvasBlob(pages[0], 'image/png'); });
+    return drawWhole(1400, 40, 1.5).then(function (canvas) { return canvasBlob(canvas, 'image/png'); });
   }
 
   // A PDF of A4 pages, each one picture of the outline's rows.
