@@ -267,14 +267,20 @@ private slots:
     void exportedPicturesShowTheRows_data()
     {
         QTest::addColumn<QString>("kind");
-        QTest::newRow("pdf") << "pdf";
-        QTest::newRow("image") << "image";
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("pdf") << "pdf" << false;
+        QTest::newRow("image") << "image" << false;
+        // Exports are on white paper whatever the window's look.
+        QTest::newRow("image, dark window") << "image" << true;
     }
     void exportedPicturesShowTheRows()
     {
         QFETCH(QString, kind);
+        QFETCH(bool, dark);
         CefOutlineView* view = makeView("/index.html");
         QVERIFY(showLoaded(view));
+        if (dark)
+            js(view, "window.DataManager.setTheme('dark'); true");
         const QColor red(220, 20, 20), blue(20, 60, 220);
         QJsonArray subs;
         for (int i = 0; i < 3; ++i)
