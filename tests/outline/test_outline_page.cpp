@@ -19,6 +19,7 @@
 #include "CefViewHandler.h"
 #include "OutlineToolBtn.h"
 #include "OutlineWidget.h"
+#include "ImageInk.h"
 #include "JXPaint.h"
 #include "JXToggleDrill.h"
 #include "SensitiveData.h"
@@ -105,12 +106,7 @@ private:
     static int pixelsNear(const QImage& image, const QColor& c, int tolerance)
     {
         int n = 0;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x) {
-                const QColor p = image.pixelColor(x, y);
-                n += qAbs(p.red() - c.red()) <= tolerance && qAbs(p.green() - c.green()) <= tolerance
-                     && qAbs(p.blue() - c.blue()) <= tolerance;
-            }
+        colourBox(image, c, tolerance, &n);
         return n;
     }
 
@@ -303,16 +299,7 @@ private slots:
         QVERIFY(pixelsNear(picture, blue, 40) >= int(3 * 16 * 16 * scale * scale * 0.8));
         QVERIFY(pixelsNear(picture, QColor(0xff, 0xfb, 0xe6), 4) > 500);
         // Sub-topic rows are indented: their marks start right of the main topic's picture.
-        const auto leftmost = [&](const QColor& c) {
-            for (int x = 0; x < picture.width(); ++x)
-                for (int y = 0; y < picture.height(); ++y) {
-                    const QColor p = picture.pixelColor(x, y);
-                    if (qAbs(p.red() - c.red()) < 40 && qAbs(p.green() - c.green()) < 40 && qAbs(p.blue() - c.blue()) < 40)
-                        return x;
-                }
-            return -1;
-        };
-        QVERIFY(leftmost(blue) > leftmost(red));
+        QVERIFY(colourBox(picture, blue, 40).left() > colourBox(picture, red, 40).left());
         if (kind != "pdf")
             return;
 
