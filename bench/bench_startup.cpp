@@ -5,8 +5,13 @@
 // (RAMIFLOW_EXIT_AFTER_SHOWN=1). Runs under the offscreen platform, and under
 // an Xvfb of its own when Xvfb is installed.
 // Targets: empty window <= 0.5 s CPU and <= 100 MB; the map <= 0.9 s and
-// <= 180 MB, drawn <= 1 s after the start.
+// <= 180 MB, drawn <= 1 s after the start. A 5,000-line Markdown file named
+// on the command line is imported through the Markdown page (no page loaded
+// ahead by an earlier import): import_s is its map drawn, less the empty
+// window's start (target 1.5 s).
 #include <benchmark/benchmark.h>
+
+#include "BenchMarkdown.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -59,6 +64,9 @@ Run runProgram(const QString& display, const QStringList& arguments, const QStri
     std::vector<std::string> env{"RAMIFLOW_EXIT_AFTER_SHOWN=1", "RAMIFLOW_SECRETS=file",
                                  "HOME=" + home.toStdString(), "RAMIFLOW_CONFIG_DIR=" + home.toStdString() + "/config",
                                  "XDG_RUNTIME_DIR=" + home.toStdString(), "PATH=/usr/bin:/bin"};
+    // The web engine refuses to start as root with its sandbox.
+    if (geteuid() == 0)
+        env.push_back("QTWEBENGINE_DISABLE_SANDBOX=1");
     if (display.isEmpty())
         env.push_back("QT_QPA_PLATFORM=offscreen");
     else
@@ -178,8 +186,11 @@ Xvfb& xvfb()
     return server;
 }
 
-void measure(benchmark::State& state, bool underX, bool withMap)
+enum class Start { Empty, Map, Markdown };
+
+void measure(benchmark::State& state, bool underX, Start what)
 {
+    const bool withMap = what != Start::Empty;
     QString display;
     if (underX) {
         display = xvfb().display();
@@ -191,22 +202,27 @@ void measure(benchmark::State& state, bool underX, bool withMap)
     QTemporaryDir home;
     QStringList arguments;
     if (withMap) {
-        QFile map(home.filePath(QStringLiteral("large.mm")));
-        if (!map.open(QIODevice::WriteOnly) || map.write(freeMindMap()) < 0) {
+        const bool markdown = what == Start::Markdown;
+        QFile map(home.filePath(markdown ? QStringLiteral("large.md") : QStringLiteral("large.mm")));
+        if (!map.open(QIODevice::WriteOnly) || map.write(markdown ? markdownLines(5000) : freeMindMap()) < 0) {
             state.SkipWithError("cannot write the map");
             return;
         }
         map.close();
         arguments << map.fileName();
     }
-    double cpu = 0, peak = 0, painted = 0;
+    double cpu = 0, peak = 0, painted = 0, imported = 0;
     int runs = 0;
     for (auto _ : state) {
+        // The empty window's start just before, for the import's own share.
+        const Run empty = what == Start::Markdown ? runProgram(display, {}, home.path()) : Run();
         const Run run = runProgram(display, arguments, home.path());
-        if (!run.ok) {
+        if (!run.ok || (what == Start::Markdown && !empty.ok)) {
             state.SkipWithError("the program did not start and quit cleanly");
             return;
         }
+        if (what == Start::Markdown)
+            imported = std::max(imported, run.paintedSeconds - empty.paintedSeconds);
         state.SetIterationTime(run.cpuSeconds);
         cpu += run.cpuSeconds;
         peak = std::max(peak, run.peakMB);
@@ -217,13 +233,17 @@ void measure(benchmark::State& state, bool underX, bool withMap)
         state.counters["cpu_s"] = cpu / runs;
         state.counters["peak_MB"] = peak;
         state.counters["painted_s"] = painted;   // the slowest run
+        if (what == Start::Markdown)
+            state.counters["import_s"] = imported;   // the slowest run
     }
 }
 
-void BM_StartEmptyOffscreen(benchmark::State& state) { measure(state, false, false); }
-void BM_StartEmptyXvfb(benchmark::State& state) { measure(state, true, false); }
-void BM_OpenMap30kOffscreen(benchmark::State& state) { measure(state, false, true); }
-void BM_OpenMap30kXvfb(benchmark::State& state) { measure(state, true, true); }
+void BM_StartEmptyOffscreen(benchmark::State& state) { measure(state, false, Start::Empty); }
+void BM_StartEmptyXvfb(benchmark::State& state) { measure(state, true, Start::Empty); }
+void BM_OpenMap30kOffscreen(benchmark::State& state) { measure(state, false, Start::Map); }
+void BM_OpenMap30kXvfb(benchmark::State& state) { measure(state, true, Start::Map); }
+void BM_ImportMarkdown5kOffscreen(benchmark::State& state) { measure(state, false, Start::Markdown); }
+void BM_ImportMarkdown5kXvfb(benchmark::State& state) { measure(state, true, Start::Markdown); }
 
 } // namespace
 
@@ -232,5 +252,7 @@ BENCHMARK(BM_StartEmptyOffscreen)->UseManualTime()->Unit(benchmark::kMillisecond
 BENCHMARK(BM_StartEmptyXvfb)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_OpenMap30kOffscreen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_OpenMap30kXvfb)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ImportMarkdown5kOffscreen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ImportMarkdown5kXvfb)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 BENCHMARK_MAIN();

@@ -320,7 +320,17 @@
     if (editing && e.target === editing.text) commit();
   });
 
+  function drill(topic, type) {
+    call('jsCallDrillTopic', JSON.stringify({ id: idOf(topic), type: type }));
+  }
+
   document.addEventListener('click', function (e) {
+    var exit = e.target.closest && e.target.closest('.drill-exit');
+    if (exit) {
+      e.stopPropagation();
+      drill(topicOf(exit), 'stopDrill');
+      return;
+    }
     var bullet = e.target.closest && e.target.closest('.bullet.folder');
     if (bullet) {
       var topic = topicOf(bullet);
@@ -603,6 +613,11 @@
       return [['Edit Note', function () { call('jsCallShapeEditNote'); }],
               ['Delete Note', function () { call('jsCallDeleteNote'); }]];
     }
+    if (!target.closest('.row')) return null;
+    if (isRoot(topic) && topic.classList.contains('drilled'))
+      return [['Leave Drill-Down', function () { drill(topic, 'stopDrill'); }]];
+    if (!isRoot(topic) && (t.subs || []).length)
+      return [['Drill Down', function () { drill(topic, 'drill'); }]];
     return null;
   }
 

@@ -14,12 +14,12 @@
   var R = window.OutlineRender;
   var decode = R.decode, plainOf = R.plainOf, div = R.div, PNG = R.PNG;
 
-  function renderTree(tree, root, generation, whole) {
+  function renderTree(tree, root, generation) {
     R.renderTree(tree, root, {
       isSelected: function (id) { return state.selected.indexOf(id) >= 0; },
       onRowClick: function (t, e) { select(t.id, e.ctrlKey || e.metaKey); },
       isCurrent: function () { return generation === state.generation; }
-    }, whole);
+    });
   }
 
   function showSelection() {
@@ -71,7 +71,8 @@
   function lines() {
     var out = [];
     function walk(t, level) {
-      out.push({ level: level, text: plainOf(decode(t.text)).replace(/\s+/g, ' ').trim() });
+      var number = typeof t.numbering === 'string' && t.numbering ? t.numbering + ' ' : '';
+      out.push({ level: level, text: number + plainOf(decode(t.text)).replace(/\s+/g, ' ').trim() });
       (t.subs || []).forEach(function (s) { walk(s, level + 1); });
     }
     (state.tree || []).forEach(function (t) { walk(t, 0); });
@@ -139,62 +140,257 @@
     ]);
   }
 
-  // The whole outline at once (for the HTML file), whatever the window shows yet.
+  // The whole outline at once, whatever the window shows yet: the rows as the
+  // window shows them, without the selection.
   function wholeOutline() {
     var box = div('outline');
-    renderTree(state.tree || [], box, state.generation, true);
+    R.renderTree(state.tree || [], box, null, true);
+    Array.prototype.forEach.call(box.querySelectorAll('.drill-bar'), function (b) { b.remove(); });
     return box;
   }
 
-  function htmlBlob(title) {
-    var css = 'body{font-family:sans-serif;font-size:14px;margin:24px 48px}.row{display:flex;padding:3px 4px}' +
-              '.bullet{width:18px;flex:none;color:#7a7a7a}.subs{margin-left:22px;border-left:1px solid #e0e0e0;padding-left:4px}' +
-              '.root>.row .text{font-size:22px;font-weight:bold}.text p{margin:0}.chip{font-size:12px;padding:0 6px;margin-right:4px;' +
-              'border-radius:8px;background:#eef1f6}.note{margin-top:4px;padding:4px 8px;background:#fffbe6}.note p{margin:0}' +
-              '.pictures img{margin:4px 6px 0 0}';
-    var page = '<!DOCTYPE html><html><head><meta charset="utf-8"><title>' + escapeXml(title) + '</title><style>' + css +
-               '</style></head><body>' + wholeOutline().innerHTML + '</body></html>';
-    return new Blob([page], { type: 'text/html' });
+  var EXPORT_BASE = 'font-family:sans-serif;font-size:14px;color:#1e1e1e;background-color:#ffffff;';
+
+  // What makes the rows' look. The page's style sheets cannot be read back
+  // (local files), so an export's copy carries each element's computed look.
+  var LOOK = ['display', 'flex-direction', 'flex-grow', 'flex-shrink', 'flex-basis', 'align-items', 'box-sizing',
+              'min-width', 'max-width', 'margin-top', 'margin-right', 'margin-bottom', 'margin-left',
+              'padding-top', 'padding-right', 'padding-bottom', 'padding-left',
+              'border-top-width', 'border-top-style', 'border-top-color', 'border-right-width', 'border-right-style',
+              'border-right-color', 'border-bottom-width', 'border-bottom-style', 'border-bottom-color',
+              'border-left-width', 'border-left-style', 'border-left-color', 'border-top-left-radius',
+              'border-top-right-radius', 'border-bottom-left-radius', 'border-bottom-right-radius',
+              'background-color', 'vertical-align', 'text-decoration-line', 'text-decoration-color',
+              'text-decoration-style', 'border-collapse', 'list-style-type',
+              'color', 'font-family', 'font-size', 'font-weight', 'font-style', 'line-height', 'text-align',
+              'white-space', 'text-indent'];
+  var INHERITED = { 'color': 1, 'font-family': 1, 'font-size': 1, 'font-weight': 1, 'font-style': 1, 'line-height': 1,
+                    'text-align': 1, 'white-space': 1, 'text-indent': 1, 'border-collapse': 1, 'list-style-type': 1 };
+
+  // A copy of the laid-out outline carrying its look: per element what differs
+  // from a bare element of its kind (inherited values where they differ from
+  // the parent's), the size of fixed flex items (bullets, numbers), ::before
+  // texts as text. Elements of the same kind in the same place share a look.
+  function copyLook(host) {
+    var bare = {}, looks = {};
+    function bareLook(tag) {
+      if (bare[tag]) return bare[tag];
+      var probe = document.createElement(tag);
+      host.appendChild(probe);
+      var cs = getComputedStyle(probe), look = {};
+      LOOK.forEach(function (p) { look[p] = cs.getPropertyValue(p); });
+      probe.remove();
+      return (bare[tag] = look);
+    }
+    function lookOf(from, key, parent) {
+      var known = looks[key];
+      if (known) return known;
+      var cs = getComputedStyle(from), plain = bareLook(from.tagName.toLowerCase()), values = {}, css = '';
+      LOOK.forEach(function (p) {
+        var v = cs.getPropertyValue(p);
+        values[p] = v;
+        if (INHERITED[p] ? !parent || v !== parent.values[p] : v !== plain[p]) css += p + ':' + v + ';';
+      });
+      var before = getComputedStyle(from, '::before').getPropertyValue('content'), text = null;
+      if (/^".*"$/.test(before)) {
+        try { text = JSON.parse(before); } catch (e) { text = null; }
+      }
+      return (looks[key] = { values: values, css: css, before: text,
+                             fixed: values['flex-grow'] === '0' && values['flex-shrink'] === '0' });
+    }
+    function copy(from, to, parentKey, parent) {
+      var key = parentKey + '>' + from.tagName + '.' + from.className + '[' + (from.getAttribute('style') || '') + ']';
+      var look = lookOf(from, key, parent), css = look.css;
+      if (look.fixed) {
+        var r = from.getBoundingClientRect();
+        css += 'width:' + r.width + 'px;height:' + r.height + 'px;';
+      }
+      to.setAttribute('style', css);
+      if (look.before !== null) to.insertBefore(document.createTextNode(look.before), to.firstChild);
+      for (var i = 0; i < from.children.length; ++i) copy(from.children[i], to.children[i], key, look);
+    }
+    var root = host.firstChild, out = root.cloneNode(true);
+    copy(root, out, '', null);
+    return out;
   }
 
-  // The outline's lines drawn on canvases of at most pageHeight pixels each.
-  function drawPages(width, pageHeight, margin) {
-    var lh = 26, pages = [], all = lines(), perPage = Math.max(1, Math.floor((pageHeight - 2 * margin) / lh));
-    for (var first = 0; first < Math.max(all.length, 1); first += perPage) {
-      var chunk = all.slice(first, first + perPage);
-      var canvas = document.createElement('canvas');
-      canvas.width = width;
-      canvas.height = pageHeight > 0 ? pageHeight : 2 * margin + chunk.length * lh;
-      var ctx = canvas.getContext('2d');
-      ctx.fillStyle = '#ffffff';
-      ctx.fillRect(0, 0, canvas.width, canvas.height);
-      ctx.fillStyle = '#1e1e1e';
-      ctx.textBaseline = 'middle';
-      chunk.forEach(function (l, i) {
-        ctx.font = (l.level === 0 ? 'bold 20px' : '15px') + ' sans-serif';
-        var x = margin + l.level * 24, y = margin + i * lh + lh / 2;
-        ctx.fillText(l.level === 0 ? l.text : '\u2022 ' + l.text, x, y, Math.max(20, width - x - margin));
-      });
-      pages.push(canvas);
+  // The whole outline laid out at a width (CSS pixels) in a hidden box of the
+  // page in the light look, once its pictures are in: a copy carrying its
+  // look, its height, every row's vertical extent in document order and every
+  // topic's by id.
+  function layOut(width) {
+    var host = document.createElement('div');
+    host.setAttribute('aria-hidden', 'true');
+    host.style.cssText = 'position:absolute;left:-100000px;top:0;visibility:hidden;width:' + width + 'px;' + EXPORT_BASE;
+    host.appendChild(wholeOutline());
+    document.body.appendChild(host);
+    var imgs = Array.prototype.slice.call(host.querySelectorAll('img'));
+    return Promise.all(imgs.map(function (img) { return img.decode().catch(function () {}); })).then(function () {
+      // Read at once: the page is not drawn in between.
+      var dark = document.body.classList.contains('dark');
+      document.body.classList.remove('dark');
+      var top = host.getBoundingClientRect().top;
+      function extent(el) {
+        var b = el.getBoundingClientRect();
+        return [b.top - top, b.bottom - top];
+      }
+      var rows = Array.prototype.map.call(host.querySelectorAll('.row'), extent);
+      var topics = {};
+      Array.prototype.forEach.call(host.querySelectorAll('.topic'), function (t) { topics[t.dataset.id] = extent(t); });
+      var height = Math.max(1, Math.ceil(host.getBoundingClientRect().height));
+      var box = copyLook(host);
+      if (dark) document.body.classList.add('dark');
+      host.remove();
+      return { box: box, width: width, height: height, rows: rows, topics: topics };
+    });
+  }
+
+  function htmlBlob(title) {
+    return layOut(900).then(function (layout) {
+      var page = '<!DOCTYPE html><html><head><meta charset="utf-8"><title>' + escapeXml(title) + '</title></head>' +
+                 '<body style="margin:0;' + EXPORT_BASE + '"><div style="max-width:' + layout.width + 'px">' +
+                 layout.box.outerHTML + '</div></body></html>';
+      return new Blob([page], { type: 'text/html' });
+    });
+  }
+
+  // The part of the laid-out outline between two heights: topics wholly above
+  // it become one gap per level, those below it are left out, so each part
+  // stays small however long the outline is.
+  function partOf(layout, start, end) {
+    function fill(from, to) {
+      var gap = 0;
+      function flush() {
+        if (gap <= 0) return;
+        var spacer = document.createElement('div');
+        spacer.setAttribute('style', 'height:' + gap + 'px');
+        to.appendChild(spacer);
+        gap = 0;
+      }
+      for (var c = from.firstChild; c; c = c.nextSibling) {
+        var at = c.nodeType === 1 && c.classList.contains('topic') ? layout.topics[c.dataset.id] : null;
+        if (!at) {
+          flush();
+          to.appendChild(c.cloneNode(true));
+          continue;
+        }
+        if (at[1] <= start) {
+          gap += at[1] - at[0];
+          continue;
+        }
+        if (at[0] >= end) break;
+        flush();
+        var topic = c.cloneNode(false);
+        for (var p = c.firstChild; p; p = p.nextSibling) {
+          if (p.nodeType === 1 && p.classList.contains('subs')) {
+            var subs = p.cloneNode(false);
+            fill(p, subs);
+            topic.appendChild(subs);
+          } else {
+            topic.appendChild(p.cloneNode(true));
+          }
+        }
+        to.appendChild(topic);
+      }
+      flush();
     }
-    return pages;
+    var part = layout.box.cloneNode(false);
+    fill(layout.box, part);
+    return part;
+  }
+
+  // The outline between two heights as a picture (an SVG image of the page's own rendering).
+  function partPicture(layout, start, end) {
+    var svg = '<svg xmlns="http://www.w3.org/2000/svg" width="' + layout.width + '" height="' + (end - start) + '">' +
+              '<foreignObject x="0" y="0" width="100%" height="100%">' +
+              '<div xmlns="http://www.w3.org/1999/xhtml" style="position:relative;top:' + (-start) + 'px;' + EXPORT_BASE + '">' +
+              new XMLSerializer().serializeToString(partOf(layout, start, end)) + '</div></foreignObject></svg>';
+    var img = new Image();
+    img.src = 'data:image/svg+xml;charset=utf-8,' + encodeURIComponent(svg);
+    return img.decode().then(function () { return img; });
+  }
+
+  // Where pages begin (CSS pixels): a page ends before the first row that
+  // does not fit; a row taller than a page is cut.
+  function pageStarts(rows, total, pageHeight) {
+    var starts = [0], start = 0;
+    for (var i = 0; i < rows.length; ++i) {
+      while (rows[i][1] > start + pageHeight) {
+        start = rows[i][0] > start ? rows[i][0] : start + pageHeight;
+        starts.push(start);
+      }
+    }
+    while (total > start + pageHeight) {
+      start += pageHeight;
+      starts.push(start);
+    }
+    return starts;
+  }
+
+  // Draws the outline's parts one after another, each at its place.
+  function drawParts(layout, parts, draw) {
+    return parts.reduce(function (done, part) {
+      return done.then(function () {
+        return partPicture(layout, part[0], part[1]).then(function (img) { draw(img, part); });
+      });
+    }, Promise.resolve());
+  }
+
+  function whiteCanvas(width, height) {
+    var canvas = document.createElement('canvas');
+    canvas.width = width;
+    canvas.height = height;
+    var ctx = canvas.getContext('2d');
+    ctx.fillStyle = '#ffffff';
+    ctx.fillRect(0, 0, width, height);
+    return canvas;
+  }
+
+  // The outline on pages of width x pageHeight pixels (scale: pixels per CSS pixel).
+  function drawPages(width, pageHeight, margin, scale) {
+    return layOut(Math.floor((width - 2 * margin) / scale)).then(function (layout) {
+      var inner = (pageHeight - 2 * margin) / scale;
+      var starts = pageStarts(layout.rows, layout.height, inner);
+      var parts = starts.map(function (start, i) {
+        return [start, Math.min(i + 1 < starts.length ? starts[i + 1] : layout.height, start + inner)];
+      });
+      var pages = [];
+      return drawParts(layout, parts, function (img, part) {
+        var canvas = whiteCanvas(width, pageHeight);
+        canvas.getContext('2d').drawImage(img, margin, margin, layout.width * scale, (part[1] - part[0]) * scale);
+        pages.push(canvas);
+      }).then(function () { return pages; });
+    });
+  }
+
+  // The outline on one canvas (at most 32,000 pixels high), drawn in bands.
+  function drawWhole(width, margin, scale) {
+    return layOut(Math.floor((width - 2 * margin) / scale)).then(function (layout) {
+      var limit = 32000;
+      var shown = Math.min(layout.height, (limit - 2 * margin) / scale);
+      var canvas = whiteCanvas(width, Math.ceil(shown * scale + 2 * margin));
+      var ctx = canvas.getContext('2d'), band = 2000, parts = [];
+      for (var y = 0; y < shown; y += band) parts.push([y, Math.min(y + band, shown)]);
+      return drawParts(layout, parts, function (img, part) {
+        ctx.drawImage(img, margin, margin + part[0] * scale, layout.width * scale, (part[1] - part[0]) * scale);
+      }).then(function () { return canvas; });
+    });
   }
 
   function canvasBlob(canvas, type, quality) {
-    return new Promise(function (resolve) { canvas.toBlob(resolve, type, quality); });
+    return new Promise(function (resolve, reject) {
+      canvas.toBlob(function (b) { if (b) resolve(b); else reject(new Error('no picture')); }, type, quality);
+    });
   }
 
   function imageBlob() {
-    var count = Math.max(lines().length, 1);
-    var height = Math.min(32000, 2 * 40 + count * 26);
-    var pages = drawPages(1200, height, 40);
-    return canvasBlob(pages[0], 'image/png');
+    return drawWhole(1400, 40, 1.5).then(function (canvas) { return canvasBlob(canvas, 'image/png'); });
   }
 
-  // A PDF of A4 pages, each one picture of the drawn outline (any script's text).
+  // A PDF of A4 pages, each one picture of the outline's rows.
   function pdfBlob() {
-    var pages = drawPages(1190, 1684, 80);
-    return Promise.all(pages.map(function (c) { return canvasBlob(c, 'image/jpeg', 0.92); }))
+    return drawPages(1190, 1684, 80, 1.5)
+      .then(function (pages) { return Promise.all(pages.map(function (c) { return canvasBlob(c, 'image/jpeg', 0.92); })); })
       .then(function (blobs) { return Promise.all(blobs.map(function (b) { return b.arrayBuffer(); })); })
       .then(function (jpegs) {
         var enc = new TextEncoder(), chunks = [], offsets = [], length = 0;
@@ -233,7 +429,7 @@
   function build(kind, nameB64) {
     var name = fileName(nameB64, KINDS[kind]);
     var made = kind === 'pdf' ? pdfBlob() : kind === 'image' ? imageBlob()
-             : kind === 'word' ? Promise.resolve(wordBlob()) : Promise.resolve(htmlBlob(name));
+             : kind === 'word' ? Promise.resolve(wordBlob()) : htmlBlob(name);
     return made.then(function (blob) { return { name: name, blob: blob }; });
   }
 

@@ -87,6 +87,17 @@
   function renderTopic(t, level, hooks) {
     var el = div('topic' + (level === 0 ? ' root' : '') + (t.isToggler ? ' folded' : ''));
     el.dataset.id = String(t.id);
+    // Drilled into this branch: the way back to the whole map.
+    if (level === 0 && t.isDrill === true) {
+      el.classList.add('drilled');
+      var bar = div('drill-bar');
+      var back = document.createElement('button');
+      back.className = 'drill-exit';
+      back.textContent = '\u2190 Whole Map';
+      back.title = 'Leave the drill-down';
+      bar.appendChild(back);
+      el.appendChild(bar);
+    }
     var row = div('row');
     var subs = Array.isArray(t.subs) ? t.subs : [];
     var bullet = div('bullet' + (subs.length ? ' folder' : ''));
@@ -112,6 +123,12 @@
         line.appendChild(span);
       }
     });
+    if (typeof t.numbering === 'string' && t.numbering) {
+      var number = document.createElement('span');
+      number.className = 'numbering';
+      number.textContent = t.numbering;
+      line.appendChild(number);
+    }
     var text = div('text');
     setRich(text, decode(t.text));
     line.appendChild(text);

@@ -504,6 +504,8 @@ public:
     bool saveAllDocuments();
     // Files dropped on the window outside the canvas: opened or imported.
     static bool acceptsDroppedText(const QString& text);
+    // A dragged Markdown file: the Markdown page loads while the drag goes on.
+    void loadMarkdownPageAhead(const QString& droppedText);
     // The cloud file manager (user record, transfers of cloud documents).
     class JXCloudManager* cloudManager() const { return m_cloudManager; }
     bool isSignedIn() const;

@@ -6,8 +6,10 @@
 #include <QThread>
 #include <QTimer>
 #include <QTranslator>
+#include <algorithm>
 
 #include "BrowserInit.h"
+#include "CefMarkdownDialog.h"
 #include "CrashHandler.h"
 #include "DataFormat.h"
 #include "FileAssociation.h"
@@ -80,6 +82,14 @@ int main(int argc, char* argv[])
     SingleClient guard(false, nullptr, arguments);
     if (guard.handedOver)
         return 0;
+    // A Markdown file to import: the web engine loads beside the start.
+    const bool markdownStart = arguments.size() > 1
+        && std::any_of(arguments.cbegin() + 1, arguments.cend(),
+                       [](const QString& arg) {
+                           return SingleClient::importKind(arg) == QLatin1String("md") && SingleClient::isAcceptedPath(arg);
+                       });
+    if (markdownStart)
+        CefMarkdownDialog::loadEngineAhead();
     RuningLog::log(QStringLiteral("singleApp"));
 
     CrashHandler::s_eventSuppression = &MdiView::s_suppressEvents;
@@ -123,6 +133,8 @@ int main(int argc, char* argv[])
     MainWindow window;
     RuningLog::log(QStringLiteral("splash.finish"));
     window.show();
+    if (markdownStart)
+        CefMarkdownDialog::preparePageAfterPaint(&window, window.ribbonBar());
     if (newVersion) {
         window.windowActivated();
         RuningLog::log(QStringLiteral("New version, window activated."));

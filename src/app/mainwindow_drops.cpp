@@ -56,17 +56,21 @@ bool MainWindow::acceptsDroppedText(const QString& text)
     return false;
 }
 
+void MainWindow::loadMarkdownPageAhead(const QString& droppedText)
+{
+    const QStringList lines = droppedLines(droppedText);
+    const bool markdown = std::any_of(lines.cbegin(), lines.cend(),
+                                      [](const QString& l) { return l.endsWith(QLatin1String(".md")); });
+    if (markdown && CefMarkdownDialog::webEngineAvailable())
+        CefMarkdownDialog::reusable(this)->preparePage();
+}
+
 void MainWindow::dragEnterEvent(QDragEnterEvent* event)
 {
     const QString text = event->mimeData() ? event->mimeData()->text() : QString();
     if (acceptsDroppedText(text)) {
         event->acceptProposedAction();
-        // The Markdown page loads while the file is dragged.
-        const QStringList lines = droppedLines(text);
-        const bool markdown = std::any_of(lines.cbegin(), lines.cend(),
-                                          [](const QString& l) { return l.endsWith(QLatin1String(".md")); });
-        if (markdown && CefMarkdownDialog::webEngineAvailable())
-            CefMarkdownDialog::reusable(this)->preparePage();
+        loadMarkdownPageAhead(text);
     }
     RibbonWindow::dragEnterEvent(event);
 }

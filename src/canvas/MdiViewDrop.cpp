@@ -226,6 +226,9 @@ void MdiView::dragEnterEvent(QDragEnterEvent* e)
                 text = QString::fromUtf8(md->data(QLatin1String(kIdeaMime)));
         } else {
             text = removeFileScheme(dragText(md));
+            // A Markdown file is imported on the drop: its page loads meanwhile.
+            if (m_mainWindow)
+                m_mainWindow->loadMarkdownPageAhead(text);
         }
         const bool usable = m_page && m_tool && !(idea && m_tool->isDrawingTrace()) && !m_dragPreview;
         const QVector<JXItem*> topics = usable ? makePreviewTopics(m_page, splitLines(text), pt, !idea) : QVector<JXItem*>();

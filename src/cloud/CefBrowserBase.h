@@ -100,6 +100,9 @@ public:
     // A window about to get its first web view: its native window (made at its
     // first show) and the main window's must take the engine's GL drawing.
     static void prepareWindowForWebView(QWidget* mainWindow);
+    // Loads the web engine's libraries off the GUI thread once; done runs on
+    // the GUI thread when they are in.
+    static void preloadEngine(const std::function<void()>& done);
 
 public slots:
     void home();
@@ -123,9 +126,6 @@ signals:
 private:
     void createBrowser();
     void attachEngine();
-    // Loads the web engine's libraries off the GUI thread once; done runs on
-    // the GUI thread when they are in.
-    static void preloadEngine(const std::function<void()>& done);
     QString pageScriptFor(const QUrl& url) const;
     void browserGone();
 

@@ -9,6 +9,7 @@
 
 #include <unistd.h>
 
+#include "CefBrowserBase.h"
 #include "CefFormulaView.h"
 #include "CefWebWindow.h"
 #include "CefMarkdownView.h"
@@ -74,10 +75,19 @@ CefMarkdownDialog* CefMarkdownDialog::reusable(QWidget* window)
     return kept;
 }
 
+namespace {
+
+QString engineRefusal()
+{
+    return CefBrowserBase::sandboxRefusal(geteuid(), qgetenv("QTWEBENGINE_DISABLE_SANDBOX"),
+                                          qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"));
+}
+
+} // namespace
+
 bool CefMarkdownDialog::webEngineAvailable(QString* why)
 {
-    const QString refusal = CefBrowserBase::sandboxRefusal(geteuid(), qgetenv("QTWEBENGINE_DISABLE_SANDBOX"),
-                                                           qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"));
+    const QString refusal = engineRefusal();
     if (!refusal.isEmpty()) {
         if (why)
             *why = refusal;
@@ -118,6 +128,64 @@ void CefMarkdownDialog::preparePage()
     show();
     if (!m_view->hasBrowserHost())
         hide();
+}
+
+namespace {
+
+// Prepares the window's page once the engine's libraries are in and the
+// watched widget has painted, then goes.
+class PageAfterPaint : public QObject
+{
+public:
+    PageAfterPaint(QWidget* window, QWidget* painted) : QObject(window), m_window(window)
+    {
+        painted->installEventFilter(this);
+        QPointer<PageAfterPaint> self(this);
+        CefBrowserBase::preloadEngine([self] {
+            if (self) {
+                self->m_loaded = true;
+                self->start();
+            }
+        });
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && !m_painted) {
+            m_painted = true;
+            watched->removeEventFilter(this);
+            // after this paint has been drawn
+            QTimer::singleShot(0, this, [this] { start(); });
+        }
+        return false;
+    }
+
+private:
+    void start()
+    {
+        if (!m_loaded || !m_painted)
+            return;
+        if (m_window && CefMarkdownDialog::webEngineAvailable())
+            CefMarkdownDialog::reusable(m_window)->preparePage();
+        deleteLater();
+    }
+
+    QPointer<QWidget> m_window;
+    bool m_loaded = false;
+    bool m_painted = false;
+};
+
+} // namespace
+
+void CefMarkdownDialog::loadEngineAhead()
+{
+    if (engineRefusal().isEmpty())
+        CefBrowserBase::preloadEngine([] {});
+}
+
+void CefMarkdownDialog::preparePageAfterPaint(QWidget* window, QWidget* painted)
+{
+    if (window && painted && engineRefusal().isEmpty())
+        new PageAfterPaint(window, painted);
 }
 
 void CefMarkdownDialog::cefLoadFinished()

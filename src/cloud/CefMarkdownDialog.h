@@ -24,6 +24,11 @@ public:
     bool isRunning() const { return m_running; }
     // Starts loading the page ahead of an import (while the user picks the file).
     void preparePage();
+    // A Markdown file named at the start: the engine's libraries load beside
+    // the window's start, and the window's page once the engine is in and
+    // painted has drawn (so the first paint waits for nothing).
+    static void loadEngineAhead();
+    static void preparePageAfterPaint(QWidget* window, QWidget* painted);
 
     CefMarkdownView* view() const { return m_view; }
     bool loadMarkdownFile(QString path);

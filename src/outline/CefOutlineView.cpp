@@ -24,6 +24,7 @@
 #include "JXMMShape.h"
 #include "JXPage.h"
 #include "JXPaint.h"
+#include "PageEngine.h"
 #include "JXText.h"
 #include "JXVersion.h"
 #include "MainWindow.h"
@@ -467,6 +468,12 @@ JXMMShape* CefOutlineView::treeRoot(JXPage* page, QVector<JXMMShape*>* children)
                 root = t;
                 break;
             }
+    // Drilled into a branch, the map hides every top-level topic: the branch
+    // the main topic names is the root.
+    if (!root)
+        if (JXMMShape* c = page->centerTopic(true); c && c->drilledTopicId())
+            if (JXMMShape* t = page->getMMShapeByID(c->drilledTopicId()); t && t->isDrilled())
+                root = t;
     if (!root || !children)
         return root;
     root->mmSubLevelShapes(*children, false, false, false);
@@ -616,6 +623,11 @@ void CefOutlineView::writeTopic(OutlineJsonWriter& json, JXMMShape* topic, bool 
                 note = noteBody.captured(0);
         }
         json.base64(embedPictures(note));
+    }
+    // The map's numbering label ("1.", "(2)", ...), when the topic has one.
+    const QString numbering = topicNumberLabel(topic);
+    if (!numbering.isEmpty()) {
+        json.string("numbering", numbering);
     }
 
     json.key("pictures");

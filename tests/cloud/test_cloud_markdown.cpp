@@ -14,6 +14,7 @@
 #include "JXView.h"
 #include "MainWindow.h"
 #include "MdData.h"
+#include "MdiView.h"
 #include "TestConfigDir.h"
 
 namespace {
@@ -381,19 +382,28 @@ private slots:
         QVERIFY(dialog->markdownText().isEmpty());
     }
 
-    // Dragging a Markdown file over the window starts loading the page.
-    void windowDragLoadsThePage()
+    // Dragging a Markdown file over the window or its map starts loading the page.
+    void dragLoadsThePage_data()
     {
+        QTest::addColumn<bool>("overMap");
+        QTest::newRow("window") << false;
+        QTest::newRow("map") << true;
+    }
+    void dragLoadsThePage()
+    {
+        QFETCH(bool, overMap);
         QString why;
         if (!CefMarkdownDialog::webEngineAvailable(&why))
             QSKIP(qPrintable(why));
         TestConfigDir config;
         MainWindow window;
         window.show();
+        if (overMap)
+            window.mdiView()->newDocument(QString());
         QMimeData data;
         data.setText("file:///tmp/notes.md");
         QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(&window, &enter);
+        QCoreApplication::sendEvent(overMap ? static_cast<QWidget*>(window.mdiView()->viewport()) : &window, &enter);
         QVERIFY(enter.isAccepted());
         QPointer<CefMarkdownDialog> kept = CefMarkdownDialog::reusable(&window);
         QTRY_VERIFY_WITH_TIMEOUT(kept->isPageReady(), 30000);
@@ -403,6 +413,23 @@ private slots:
         window.close();
         QVERIFY(kept.isNull());
         QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 10000);
+    }
+
+    // Started with a Markdown file: the page loads once the window has drawn, not before.
+    void pageLoadsOnceTheWindowHasPainted()
+    {
+        QString why;
+        if (!CefMarkdownDialog::webEngineAvailable(&why))
+            QSKIP(qPrintable(why));
+        QWidget window;
+        window.resize(300, 200);
+        CefMarkdownDialog::preparePageAfterPaint(&window, &window);
+        CefMarkdownDialog* kept = CefMarkdownDialog::reusable(&window);
+        QCoreApplication::processEvents();
+        QVERIFY(!kept->isVisible() && !kept->isPageReady());
+        window.show();
+        QTRY_VERIFY_WITH_TIMEOUT(kept->isPageReady(), 30000);
+        QVERIFY(!kept->isVisible());
     }
 
     void silentPageTimesOut()

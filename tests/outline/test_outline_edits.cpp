@@ -320,6 +320,10 @@ private slots:
         QVERIFY(!f.a->isCollapsed());
         f.v.cefDrillTopic(json(QJsonObject{{"id", double(f.a->id())}, {"type", "drill"}}));
         QVERIFY(f.a->isDrilled());
+        // The drilled branch is sent as the tree.
+        QCOMPARE(f.refresh(), QStringLiteral("cefDrillTopic"));
+        QVERIFY(f.v.lastTreeScript().contains(QStringLiteral("\"isDrill\":true")));
+        f.mark();
         f.v.cefDrillTopic(json(QJsonObject{{"id", double(f.a->id())}, {"type", "stopDrill"}}));
         QVERIFY(!f.a->isDrilled());
         QCOMPARE(f.refresh(), QStringLiteral("cefDrillTopic"));

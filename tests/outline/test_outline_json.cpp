@@ -12,6 +12,7 @@
 #include "JXHyperlink.h"
 #include "JXMark.h"
 #include "JXPaint.h"
+#include "JXToggleDrill.h"
 #include "JXImage.h"
 #include "outline_fixture.h"
 
@@ -76,6 +77,55 @@ private slots:
         QCOMPARE(root.value("id").toDouble(), double(floating->id()));
         QCOMPARE(root.value("isDrill").toBool(), true);
         QCOMPARE(root.value("subs").toArray().size(), 1);
+    }
+
+    // Drilled into a branch on the map, every top-level topic is hidden: the
+    // branch is the outline's root until the drill-down is left.
+    void drilledBranchIsTheRoot()
+    {
+        OutlineFixture f;
+        JXMMShape* a = f.addSub(f.root(), "A");
+        JXMMShape* a1 = f.addSub(a, "A1");
+        JXMMShape* b = f.addSub(f.root(), "B");
+        JXMMShape* floating = f.view.insertFloatingAlone();
+        CefOutlineView v(nullptr, &f.window, 17, QString());
+        JXToggleDrill::drill(a, true);
+        QVERIFY(f.page()->topMMShapesVisible().isEmpty());
+        QJsonObject root = rootOf(v, f.page());
+        QCOMPARE(root.value("id").toDouble(), double(a->id()));
+        QCOMPARE(root.value("isDrill").toBool(), true);
+        QCOMPARE(subIds(root), (QList<double>{double(a1->id())}));
+        f.addSub(a1, "A11");
+        JXToggleDrill::drill(a1, true);
+        QCOMPARE(rootOf(v, f.page()).value("id").toDouble(), double(a1->id()));
+        QVERIFY(!a->isDrilled());
+        JXToggleDrill::stopDrillIn(a1);
+        QVERIFY(!a1->isDrilled());
+        root = rootOf(v, f.page());
+        QCOMPARE(root.value("id").toDouble(), double(f.root()->id()));
+        QCOMPARE(root.value("isDrill").toBool(true), false);
+        QCOMPARE(subIds(root), (QList<double>{double(a->id()), double(b->id()), double(floating->id())}));
+    }
+
+    // The map's numbering labels go with their topics; without numbering there is no key.
+    void numberingLabelsAreSent()
+    {
+        OutlineFixture f;
+        JXMMShape* a = f.addSub(f.root(), "A");
+        f.addSub(f.root(), "B");
+        f.addSub(a, "A1");
+        CefOutlineView v(nullptr, &f.window, 17, QString());
+        QJsonObject root = rootOf(v, f.page());
+        QVERIFY(!root.contains("numbering"));
+        QVERIFY(!root.value("subs").toArray().first().toObject().contains("numbering"));
+        f.root()->setNumbering(2, 1);
+        root = rootOf(v, f.page());
+        QVERIFY(!root.contains("numbering"));
+        const QJsonArray subs = root.value("subs").toArray();
+        QCOMPARE(subs.at(0).toObject().value("numbering").toString(), QStringLiteral("I."));
+        QCOMPARE(subs.at(1).toObject().value("numbering").toString(), QStringLiteral("II."));
+        // Depth 1: the second level has none.
+        QVERIFY(!subs.at(0).toObject().value("subs").toArray().first().toObject().contains("numbering"));
     }
 
     void textsAndCommentsAreEncoded()

@@ -19,7 +19,9 @@
 #include "CefViewHandler.h"
 #include "OutlineToolBtn.h"
 #include "OutlineWidget.h"
+#include "ImageInk.h"
 #include "JXPaint.h"
+#include "JXToggleDrill.h"
 #include "SensitiveData.h"
 #include "outline_fixture.h"
 
@@ -73,6 +75,50 @@ private:
         if (!QTest::qWaitFor([&] { return done; }, 10000))
             return QVariant();
         return out;
+    }
+
+    // The page's export of a kind (base64 of the file, its name through out).
+    static QByteArray exported(CefBrowserBase* view, const QString& kind, QString* name = nullptr)
+    {
+        js(view, "window.out = null; true");
+        view->runJavaScript(QString("window.DataManager.outputText('%1', '%2').then(function (r) { window.out = r; })")
+                                .arg(kind, b64("Plan.rmfx")));
+        if (!QTest::qWaitFor([&] { return js(view, "window.out !== null").toBool(); }, 30000))
+            return QByteArray();
+        if (name)
+            *name = js(view, "window.out ? window.out.name : ''").toString();
+        return QByteArray::fromBase64(js(view, "window.out ? window.out.data : ''").toString().toLatin1());
+    }
+
+    // The picture of an exported PNG, or of a PDF's page (its JPEG).
+    static QImage exportedPicture(const QByteArray& data, const QString& kind, int page = 0)
+    {
+        if (kind == "image")
+            return QImage::fromData(data, "PNG");
+        int at = 0;
+        for (int i = 0; i <= page && at >= 0; ++i)
+            at = data.indexOf("/DCTDecode", at + 1);
+        const int start = at < 0 ? -1 : data.indexOf("stream\n", at);
+        const int end = start < 0 ? -1 : data.indexOf("\nendstream", start);
+        return end < 0 ? QImage() : QImage::fromData(data.mid(start + 7, end - start - 7), "JPEG");
+    }
+
+    static int pixelsNear(const QImage& image, const QColor& c, int tolerance)
+    {
+        int n = 0;
+        colourBox(image, c, tolerance, &n);
+        return n;
+    }
+
+    static QString pngUrl(const QColor& c, int w, int h)
+    {
+        QImage image(w, h, QImage::Format_RGB32);
+        image.fill(c);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return "data:image/png;base64," + QString::fromLatin1(png.toBase64());
     }
 
     static QString tree(const QString& textHtml)
@@ -203,13 +249,77 @@ private slots:
         QVERIFY(showLoaded(view));
         view->runScript(CefOutlineView::treeScript(tree("<p>Topic ✓</p>"), true, QString()));
         QTRY_COMPARE(js(view, "document.querySelectorAll('.topic').length").toInt(), 2);
-        view->runScript(QString("window.DataManager.outputText('%1', '%2').then(function (r) { window.out = r; })")
-                            .arg(kind, b64("Plan.rmfx")));
-        QTRY_COMPARE_WITH_TIMEOUT(js(view, "window.out ? window.out.name : ''").toString(), name, 20000);
-        const QByteArray data = QByteArray::fromBase64(js(view, "window.out.data").toString().toLatin1());
+        QString madeName;
+        const QByteArray data = exported(view, kind, &madeName);
+        QCOMPARE(madeName, name);
         QVERIFY(data.startsWith(start));
         if (kind == "html" || kind == "word")
             QVERIFY(data.contains("child"));
+    }
+
+    // The PDF and the picture show the rows as the outline does: pictures,
+    // marks, notes, bold main topic, indented sub-topics; PDF pages end
+    // between rows.
+    void exportedPicturesShowTheRows_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("pdf") << "pdf" << false;
+        QTest::newRow("image") << "image" << false;
+        // Exports are on white paper whatever the window's look.
+        QTest::newRow("image, dark window") << "image" << true;
+    }
+    void exportedPicturesShowTheRows()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, dark);
+        CefOutlineView* view = makeView("/index.html");
+        QVERIFY(showLoaded(view));
+        if (dark)
+            js(view, "window.DataManager.setTheme('dark'); true");
+        const QColor red(220, 20, 20), blue(20, 60, 220);
+        QJsonArray subs;
+        for (int i = 0; i < 3; ++i)
+            subs.append(QJsonObject{{"id", 10 + i}, {"text", b64(QString("<p>child %1</p>").arg(i))},
+                                    {"numbering", QString("%1.").arg(i + 1)}, {"subs", QJsonArray()},
+                                    {"marks", QJsonArray{QJsonObject{{"url", pngUrl(blue, 16, 16)}, {"width", 16},
+                                                                     {"height", 16}, {"markName", b64("m")}}}}});
+        const QJsonObject root{{"id", 1}, {"text", b64("<p>Main</p>")}, {"note", b64("<body><p>a note</p></body>")},
+                               {"pictures", QJsonArray{QJsonObject{{"id", 5}, {"url", pngUrl(red, 60, 40)},
+                                                                   {"width", 60}, {"height", 40}}}},
+                               {"subs", subs}};
+        view->runScript(CefOutlineView::treeScript(QString::fromUtf8(QJsonDocument(QJsonArray{root}).toJson(QJsonDocument::Compact)),
+                                                   true, QString()));
+        QTRY_COMPARE(js(view, "document.querySelectorAll('.topic').length").toInt(), 4);
+        const QImage picture = exportedPicture(exported(view, kind), kind);
+        QVERIFY(!picture.isNull());
+        const double scale = 1.5;
+        // The picture at its size, three marks, the note's background.
+        QVERIFY2(pixelsNear(picture, red, 40) >= int(60 * 40 * scale * scale * 0.8), qPrintable(kind));
+        QVERIFY(pixelsNear(picture, blue, 40) >= int(3 * 16 * 16 * scale * scale * 0.8));
+        QVERIFY(pixelsNear(picture, QColor(0xff, 0xfb, 0xe6), 4) > 500);
+        // Sub-topic rows are indented: their marks start right of the main topic's picture.
+        QVERIFY(colourBox(picture, blue, 40).left() > colourBox(picture, red, 40).left());
+        if (kind != "pdf")
+            return;
+
+        // Many rows: several A4 pages, none of them blank.
+        QJsonArray many;
+        for (int i = 0; i < 150; ++i)
+            many.append(QJsonObject{{"id", 100 + i}, {"text", b64(QString("<p>row %1</p>").arg(i))}, {"subs", QJsonArray()}});
+        view->runScript(CefOutlineView::treeScript(
+            QString::fromUtf8(QJsonDocument(QJsonArray{QJsonObject{{"id", 1}, {"text", b64("<p>Main</p>")}, {"subs", many}}})
+                                  .toJson(QJsonDocument::Compact)),
+            false, "undoSlot"));
+        QTRY_COMPARE(js(view, "document.querySelectorAll('.topic').length").toInt(), 151);
+        const QByteArray pdf = exported(view, kind);
+        const int pages = pdf.count("/Type /Page ");
+        QVERIFY2(pages >= 3, qPrintable(QString::number(pages)));
+        for (int p = 0; p < pages; ++p) {
+            const QImage page = exportedPicture(pdf, kind, p);
+            QVERIFY(!page.isNull());
+            QVERIFY2(pixelsNear(page, QColor(0x1e, 0x1e, 0x1e), 60) > 500, qPrintable(QString::number(p)));
+        }
     }
 
     // A formula on the main topic (a picture made from the formula page's
@@ -255,6 +365,29 @@ private slots:
         QTRY_COMPARE(view->zoomFactor(), 4.0);
         view->cefZoomChange("0");
         QTRY_COMPARE(view->zoomFactor(), 1.0);
+    }
+
+    // Drilled into a branch, the outline shows the branch; its button leaves
+    // the drill-down on the map and the whole map comes back.
+    void drilledBranchShowsAndIsLeft()
+    {
+        OutlineFixture f;
+        JXMMShape* a = f.addSub(f.root(), "A");
+        f.addSub(a, "A1");
+        f.addSub(f.root(), "B");
+        JXToggleDrill::drill(a, true);
+        f.window.resize(1000, 700);
+        f.window.show();
+        f.window.turnToOutline();
+        CefOutlineView* view = f.window.outlineWidget()->outlineView();
+        QTRY_VERIFY_WITH_TIMEOUT(!view->isFirstLoad() && !view->lastTreeScript().isEmpty(), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(js(view, "document.querySelectorAll('.topic').length").toInt(), 2, 20000);
+        QCOMPARE(js(view, "document.querySelector('.root').dataset.id").toString(), QString::number(a->id()));
+        js(view, "document.querySelector('.root.drilled .drill-exit').click(); true");
+        QTRY_VERIFY(!a->isDrilled());
+        QTRY_COMPARE(js(view, "document.querySelector('.root').dataset.id").toString(), QString::number(f.root()->id()));
+        QCOMPARE(js(view, "document.querySelectorAll('.topic').length").toInt(), 4);
+        QCOMPARE(js(view, "document.querySelectorAll('.drill-exit').length").toInt(), 0);
     }
 
     // Rows edited in the page change the map: a new row, its text, indenting and deleting.

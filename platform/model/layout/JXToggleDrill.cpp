@@ -120,10 +120,16 @@ void JXToggleDrill::drill(JXMMShape* topic, bool)
     if (!c || c->drilledTopicId() == topic->id())
         return;
     const bool opened = open(page, 34);
+    // One topic is drilled at a time: a drill from inside a drilled branch moves the flag.
+    JXMMShape* before = c->drilledTopicId() ? page->getMMShapeByID(c->drilledTopicId()) : nullptr;
     if (ActionManager::s_undoAction) {
         ActionManager::addChangedItem(c, kToggleMask);
         ActionManager::addChangedItem(topic, kToggleMask);
+        if (before)
+            ActionManager::addChangedItem(before, kToggleMask);
     }
+    if (before)
+        before->setDrilled(false);
     topic->setDrilled(true);
     c->setDrilledTopicId(topic->id());
     c->setRedirectId(topic->id());

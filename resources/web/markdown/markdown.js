@@ -10,10 +10,18 @@
   }
   function footnoteId(label) { return 'fn-' + String(label).replace(/[^A-Za-z0-9_-]/g, '_'); }
 
+  // A block extension can only cut the paragraph it is in: its start is
+  // looked for before the paragraph's end (a blank line), not in the rest of
+  // the file at every block.
+  function paragraphOf(src) {
+    var m = /\n[ \t]*\n/.exec(src);
+    return m ? src.substring(0, m.index) : src;
+  }
+
   var extensions = [
     { // $$ ... $$ on lines of its own
       name: 'texBlock', level: 'block',
-      start: function (src) { var i = src.indexOf('$$'); return i < 0 ? undefined : i; },
+      start: function (src) { var i = paragraphOf(src).indexOf('$$'); return i < 0 ? undefined : i; },
       tokenizer: function (src) {
         var m = /^\$\$([\s\S]+?)\$\$[ \t]*(?:\n|$)/.exec(src);
         if (m) return { type: 'texBlock', raw: m[0], text: m[1].trim() };
@@ -31,7 +39,7 @@
     },
     { // [^label]: text
       name: 'footnoteDef', level: 'block',
-      start: function (src) { var m = /^\[\^[^\]\n]+\]:/m.exec(src); return m ? m.index : undefined; },
+      start: function (src) { var m = /^\[\^[^\]\n]+\]:/m.exec(paragraphOf(src)); return m ? m.index : undefined; },
       tokenizer: function (src) {
         var m = /^\[\^([^\]\n]+)\]:[ \t]*([^\n]*(?:\n(?: {2,}|\t)[^\n]*)*)(?:\n|$)/.exec(src);
         if (m) return { type: 'footnoteDef', raw: m[0], label: m[1], tokens: this.lexer.inlineTokens(m[2].trim()) };
