@@ -12,6 +12,9 @@
 #include <QSet>
 #include <QWidget>
 
+#include <memory>
+
+#include "JXDocXml.h"
 #include "SlideSteps.h"
 
 class CustomRClickMenu;
@@ -108,6 +111,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -123,8 +128,15 @@ private:
     // Asks for a new bitmap of the item's page; a blank one of the cell's size
     // stands in until it is drawn.
     void renderItem(PageThumbItem* item, const CellGeometry& g);
-    // Copies the next waiting page and draws the copy in a thread of its own.
+    // Starts copying the next waiting page; the copy is drawn in a thread of
+    // its own.
     void drawNext();
+    // Copies on for one slice of the window's time; the next slice follows
+    // after the events that came meanwhile.
+    void copySlice();
+    // Drops the copy under way (the page changed or the strip hides); its
+    // page waits again.
+    void dropCopy();
     void thumbnailReady(JXPage* page, quint64 stamp, const QImage& picture);
     void fitScrollRange();
     void ensureItemVisible(int i);
@@ -157,5 +169,8 @@ private:
     QList<JXPage*> m_toDraw;
     QHash<JXPage*, quint64> m_wanted;
     quint64 m_stamp = 0;
+    // The page being copied, a slice at a time, for the drawing thread.
+    std::unique_ptr<JXDocXml::PageCopyInSteps> m_copy;
+    QTimer* m_copyTimer = nullptr;
     QPointer<QThread> m_drawing;
 };
