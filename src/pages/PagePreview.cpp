@@ -48,7 +48,8 @@ double sScreen()
 
 } // namespace
 
-PagePreview::PagePreview(MainWindow* mainWindow) : QWidget(mainWindow), m_mainWindow(mainWindow)
+PagePreview::PagePreview(MainWindow* mainWindow)
+    : QWidget(mainWindow), m_mainWindow(mainWindow), m_copySliceNs(kCopySliceNs)
 {
     setObjectName(QStringLiteral("pagePreview"));
     if (!m_mainWindow || !m_mainWindow->mdiView())
@@ -222,7 +223,7 @@ void PagePreview::copySlice()
         drawNext();
         return;
     }
-    switch (m_copy->writeFor(kCopySliceNs)) {
+    switch (m_copy->writeFor(m_copySliceNs)) {
     case JXDocXml::PageCopyInSteps::More:
         m_copyTimer->start();
         return;

@@ -71,6 +71,10 @@ public:
     int renderCount() const { return m_renders; }
     // True while a thumbnail is being drawn or waits to be.
     bool drawPending() const;
+    // True while a page is being copied for its drawing, a slice at a time.
+    bool copying() const { return m_copy != nullptr; }
+    // The window's time a slice of a copy takes at most (6 ms).
+    void setCopySliceNs(qint64 ns) { m_copySliceNs = ns; }
     // True while a redraw of the active page waits for the edits to pause.
     bool refreshPending() const;
     bool needsScrollBar() const;
@@ -172,5 +176,6 @@ private:
     // The page being copied, a slice at a time, for the drawing thread.
     std::unique_ptr<JXDocXml::PageCopyInSteps> m_copy;
     QTimer* m_copyTimer = nullptr;
+    qint64 m_copySliceNs;
     QPointer<QThread> m_drawing;
 };
