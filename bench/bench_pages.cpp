@@ -75,15 +75,15 @@ double threadCpuMs()
 // pause): the longest the window's thread is held at a time (the refresh
 // call, then each pass of the event loop: copy slices, the drawing's
 // arrival) until the new thumbnail shows, in the thread's CPU time. The
-// drawing thread's time is not counted. total_ms: the window thread's time
-// for the whole refresh.
+// drawing thread's time is not counted. worst_ms: the longest of all
+// refreshes; total_ms: the window thread's time for the whole refresh.
 void BM_LargePageThumbnail(benchmark::State& state)
 {
     PagedWindow w(1, 30000);
     PagePreview* strip = w.window.pagePreview();
     waitForThumbnails(strip);
     const int before = strip->renderCount();
-    double total = 0;
+    double total = 0, worst = 0;
     int passes = 0;
     for (auto _ : state) {
         double start = threadCpuMs();
@@ -99,11 +99,13 @@ void BM_LargePageThumbnail(benchmark::State& state)
             ++passes;
         }
         total += spent;
+        worst = std::max(worst, longest);
         state.SetIterationTime(longest / 1e3);
     }
     state.counters["topics"] = w.doc->page()->topicCount();
     state.counters["drawn"] = strip->renderCount() - before;
     state.counters["total_ms"] = benchmark::Counter(total, benchmark::Counter::kAvgIterations);
+    state.counters["worst_ms"] = worst;
     state.counters["passes"] = benchmark::Counter(passes, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_LargePageThumbnail)->Unit(benchmark::kMillisecond)->Iterations(10)->UseManualTime();
