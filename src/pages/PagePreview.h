@@ -2,7 +2,9 @@
 // The page thumbnails of the left dock: one cell per page of the active
 // document, the active page's highlighted; click to switch, drag to move,
 // double-click below the cells to add a page. Thumbnails are drawn from a
-// copy of the page in a thread of their own, one page at a time.
+// copy of the page in a thread of their own, one page at a time; the copy is
+// made on the window's thread in short slices between events, and begun
+// again when the page changes meanwhile.
 #include <QHash>
 #include <QList>
 #include <QPixmap>
