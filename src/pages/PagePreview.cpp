@@ -211,11 +211,6 @@ void PagePreview::copySlice()
 {
     if (!m_copy)
         return;
-    if (!isVisible()) {
-        // Edits made while hidden are not announced here: start again when shown.
-        dropCopy();
-        return;
-    }
     JXPage* page = m_copy->page();
     JXDocument* doc = document();
     if (!page || !doc || doc->indexOf(page) < 0 || !m_wanted.contains(page)) {
@@ -729,18 +724,6 @@ void PagePreview::mouseDoubleClickEvent(QMouseEvent* event)
             m_mainWindow->closeSlideDockWidget(false);
     }
     QWidget::mouseDoubleClickEvent(event);
-}
-
-void PagePreview::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    drawNext();
-}
-
-void PagePreview::hideEvent(QHideEvent* event)
-{
-    dropCopy();
-    QWidget::hideEvent(event);
 }
 
 void PagePreview::leaveEvent(QEvent* event)

@@ -117,8 +117,6 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void leaveEvent(QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -140,8 +138,7 @@ private:
     // Copies on for one slice of the window's time; the next slice follows
     // after the events that came meanwhile.
     void copySlice();
-    // Drops the copy under way (the page changed or the strip hides); its
-    // page waits again.
+    // Drops the copy under way (the page changed); its page waits again.
     void dropCopy();
     void thumbnailReady(JXPage* page, quint64 stamp, const QImage& picture);
     void fitScrollRange();
