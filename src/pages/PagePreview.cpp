@@ -32,9 +32,10 @@ constexpr unsigned kBoundsFlags = 79;
 constexpr unsigned kBitmapFlags = 80;
 // Edits are drawn into the active thumbnail once they pause this long.
 constexpr int kRefreshDelayMs = 300;
-// The window's time a slice of a page copy takes at most (the slice stops
-// between objects; the page's tail adds little).
-constexpr qint64 kCopySliceNs = 6 * 1000 * 1000;
+// The window's time a slice of a page copy takes (the slice stops at the
+// first object after it): a quarter of a 16 ms frame, room for the events
+// between slices.
+constexpr qint64 kCopySliceNs = 4 * 1000 * 1000;
 
 double t96()
 {

@@ -75,7 +75,7 @@ public:
     bool drawPending() const;
     // True while a page is being copied for its drawing, a slice at a time.
     bool copying() const { return m_copy != nullptr; }
-    // The window's time a slice of a copy takes at most (6 ms).
+    // The window's time a slice of a copy takes (4 ms).
     void setCopySliceNs(qint64 ns) { m_copySliceNs = ns; }
     // True while a redraw of the active page waits for the edits to pause.
     bool refreshPending() const;

@@ -9,6 +9,7 @@
 #include "JXImage.h"
 #include "JXText.h"
 #include <QBuffer>
+#include <algorithm>
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QMimeDatabase>
@@ -273,7 +274,11 @@ struct JXDocXml::PageCopyInSteps::Private
     bool shapesDone = false;
     bool done = false;
 
-    explicit Private(JXPage* src) : page(src), shapes(src), shapeCount(src ? src->shapes().size() : 0) {}
+    explicit Private(JXPage* src) : page(src), shapes(src), shapeCount(src ? src->shapes().size() : 0)
+    {
+        // about what an object takes: the text then seldom moves as it grows
+        copy.xml.reserve(int(std::min<size_t>(shapeCount * 128 + 4096, 64 * 1024 * 1024)));
+    }
 };
 
 JXDocXml::PageCopyInSteps::PageCopyInSteps(JXPage* src) : d(new Private(src)) {}
@@ -309,8 +314,7 @@ JXDocXml::PageCopyInSteps::Result JXDocXml::PageCopyInSteps::writeFor(qint64 nan
         }
         d->shapesDone = true;
         // the tail (slides, links, the z-order of every object) in a piece of its own
-        if (clock.nsecsElapsed() >= nanoseconds / 2)
-            return More;
+        return More;
     } else if (d->page->shapes().size() != d->shapeCount) {
         return Lost;
     }
