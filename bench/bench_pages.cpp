@@ -7,6 +7,9 @@
 
 #include <QApplication>
 
+#include <algorithm>
+#include <ctime>
+
 #include "ActionManager.h"
 #include "BenchMaps.h"
 #include "JXDocXml.h"
@@ -61,25 +64,51 @@ void waitForThumbnails(PagePreview* strip)
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
+double threadCpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
 // The active page's thumbnail on a 30,000-topic page (drawn after edits
-// pause): the time the GUI thread spends per refresh, copying the page and
-// starting the drawing thread. The drawing itself runs meanwhile, untimed.
+// pause): the longest the window's thread is held at a time (the refresh
+// call, then each pass of the event loop: copy slices, the drawing's
+// arrival) until the new thumbnail shows, in the thread's CPU time. The
+// drawing thread's time is not counted. worst_ms: the longest of all
+// refreshes; total_ms: the window thread's time for the whole refresh.
 void BM_LargePageThumbnail(benchmark::State& state)
 {
     PagedWindow w(1, 30000);
     PagePreview* strip = w.window.pagePreview();
     waitForThumbnails(strip);
     const int before = strip->renderCount();
+    double total = 0, worst = 0;
+    int passes = 0;
     for (auto _ : state) {
+        double start = threadCpuMs();
         strip->refreshCurrentPage();
-        state.PauseTiming();
-        waitForThumbnails(strip);
-        state.ResumeTiming();
+        double longest = threadCpuMs() - start;
+        double spent = longest;
+        while (strip->drawPending()) {
+            start = threadCpuMs();
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            const double pass = threadCpuMs() - start;
+            longest = std::max(longest, pass);
+            spent += pass;
+            ++passes;
+        }
+        total += spent;
+        worst = std::max(worst, longest);
+        state.SetIterationTime(longest / 1e3);
     }
     state.counters["topics"] = w.doc->page()->topicCount();
     state.counters["drawn"] = strip->renderCount() - before;
+    state.counters["total_ms"] = benchmark::Counter(total, benchmark::Counter::kAvgIterations);
+    state.counters["worst_ms"] = worst;
+    state.counters["passes"] = benchmark::Counter(passes, benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_LargePageThumbnail)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_LargePageThumbnail)->Unit(benchmark::kMillisecond)->Iterations(10)->UseManualTime();
 
 // Of which the copy of the page the drawing thread draws.
 void BM_LargePageCopy(benchmark::State& state)

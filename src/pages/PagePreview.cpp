@@ -32,6 +32,10 @@ constexpr unsigned kBoundsFlags = 79;
 constexpr unsigned kBitmapFlags = 80;
 // Edits are drawn into the active thumbnail once they pause this long.
 constexpr int kRefreshDelayMs = 300;
+// The window's time a slice of a page copy takes (the slice stops at the
+// first object after it): a quarter of a 16 ms frame, room for the events
+// between slices.
+constexpr qint64 kCopySliceNs = 4 * 1000 * 1000;
 
 double t96()
 {
@@ -45,7 +49,8 @@ double sScreen()
 
 } // namespace
 
-PagePreview::PagePreview(MainWindow* mainWindow) : QWidget(mainWindow), m_mainWindow(mainWindow)
+PagePreview::PagePreview(MainWindow* mainWindow)
+    : QWidget(mainWindow), m_mainWindow(mainWindow), m_copySliceNs(kCopySliceNs)
 {
     setObjectName(QStringLiteral("pagePreview"));
     if (!m_mainWindow || !m_mainWindow->mdiView())
@@ -60,7 +65,15 @@ PagePreview::PagePreview(MainWindow* mainWindow) : QWidget(mainWindow), m_mainWi
     m_refreshTimer = new QTimer(this);
     m_refreshTimer->setSingleShot(true);
     m_refreshTimer->setInterval(kRefreshDelayMs);
-    connect(m_refreshTimer, &QTimer::timeout, this, &PagePreview::refreshTopicData);
+    connect(m_refreshTimer, &QTimer::timeout, this, [this] {
+        refreshTopicData();
+        // A copy dropped for the edits goes on now, redrawn or not.
+        drawNext();
+    });
+    m_copyTimer = new QTimer(this);
+    m_copyTimer->setSingleShot(true);
+    m_copyTimer->setInterval(0);
+    connect(m_copyTimer, &QTimer::timeout, this, &PagePreview::copySlice);
 }
 
 PagePreview::~PagePreview()
@@ -162,46 +175,86 @@ void PagePreview::renderItem(PageThumbItem* item, const CellGeometry& g)
 
 bool PagePreview::drawPending() const
 {
-    return m_drawing || !m_toDraw.isEmpty();
+    return m_drawing || m_copy || !m_toDraw.isEmpty();
 }
 
 void PagePreview::drawNext()
 {
-    if (m_drawing)
+    if (m_drawing || m_copy)
         return;
     while (!m_toDraw.isEmpty()) {
         JXPage* page = m_toDraw.takeFirst();
         JXDocument* doc = document();
         if (!doc || doc->indexOf(page) < 0 || !m_wanted.contains(page))
             continue;
-        const QRectF bounds = page->getOutline2(kBoundsFlags);
-        if (bounds.isEmpty())
+        if (page->getOutline2(kBoundsFlags).isEmpty())
             continue;
-        const CellGeometry g = cellGeometry(bounds.size(), t96(), sScreen());
-        const QSize size(int(g.thumbWidth), int(g.contentHeight));
-        const int margin = g.margin;
-        // The thread draws a copy: edits go on on the live page meanwhile.
-        auto copy = std::make_shared<const JXDocXml::PageCopy>(JXDocXml::copyPage(page));
-        const quint64 stamp = m_wanted.value(page);
-        QPointer<JXPage> alive(page);
-        m_drawing = drawInOwnThreadLater(
-            this,
-            [copy, size, margin] {
-                JXDocument doc(true);
-                JXPage* drawn = JXDocXml::pageFromCopy(*copy, &doc, false);
-                if (!drawn)
-                    return QImage();
-                doc.insertPage(drawn, -1);
-                return drawn->toFramedImage(Qt::white, size, kBitmapFlags, margin, true);
-            },
-            [this, alive, stamp](const QImage& picture) {
-                m_drawing = nullptr;
-                if (alive)
-                    thumbnailReady(alive, stamp, picture);
-                drawNext();
-            });
+        // Copied from the next turn of the event loop on, a slice a turn.
+        m_copy = std::make_unique<JXDocXml::PageCopyInSteps>(page);
+        m_copyTimer->start();
         return;
     }
+}
+
+void PagePreview::dropCopy()
+{
+    if (m_copyTimer)
+        m_copyTimer->stop();
+    if (!m_copy)
+        return;
+    JXPage* page = m_copy->page();
+    m_copy.reset();
+    if (page && !m_toDraw.contains(page))
+        m_toDraw.prepend(page);
+}
+
+void PagePreview::copySlice()
+{
+    if (!m_copy)
+        return;
+    JXPage* page = m_copy->page();
+    JXDocument* doc = document();
+    if (!page || !doc || doc->indexOf(page) < 0 || !m_wanted.contains(page)) {
+        m_copy.reset();
+        drawNext();
+        return;
+    }
+    switch (m_copy->writeFor(m_copySliceNs)) {
+    case JXDocXml::PageCopyInSteps::More:
+        m_copyTimer->start();
+        return;
+    case JXDocXml::PageCopyInSteps::Lost:
+        m_copy = std::make_unique<JXDocXml::PageCopyInSteps>(page);
+        m_copyTimer->start();
+        return;
+    case JXDocXml::PageCopyInSteps::Done:
+        break;
+    }
+    // The thread draws the copy: edits go on on the live page meanwhile.
+    auto copy = std::make_shared<const JXDocXml::PageCopy>(m_copy->take());
+    m_copy.reset();
+    const CellGeometry g = cellGeometry(page->getOutline2(kBoundsFlags).size(), t96(), sScreen());
+    const QSize size(int(g.thumbWidth), int(g.contentHeight));
+    const int margin = g.margin;
+    // No edit came while it was copied: the copy answers the latest request.
+    const quint64 stamp = m_wanted.value(page);
+    QPointer<JXPage> alive(page);
+    m_drawing = drawInOwnThreadLater(
+        this,
+        [copy, size, margin] {
+            JXDocument doc(true);
+            JXPage* drawn = JXDocXml::pageFromCopy(*copy, &doc, false);
+            if (!drawn)
+                return QImage();
+            doc.insertPage(drawn, -1);
+            return drawn->toFramedImage(Qt::white, size, kBitmapFlags, margin, true);
+        },
+        [this, alive, stamp](const QImage& picture) {
+            m_drawing = nullptr;
+            if (alive)
+                thumbnailReady(alive, stamp, picture);
+            drawNext();
+        });
 }
 
 void PagePreview::thumbnailReady(JXPage* page, quint64 stamp, const QImage& picture)
@@ -359,7 +412,9 @@ bool PagePreview::refreshPending() const
 
 void PagePreview::refreshThumbnails()
 {
-    // Called on every model change: drawn once the edits pause.
+    // Called on every model change: a copy under way is out of date, and the
+    // page is drawn once the edits pause.
+    dropCopy();
     if (m_refreshTimer && isVisible())
         m_refreshTimer->start();
 }

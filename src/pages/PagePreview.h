@@ -2,7 +2,9 @@
 // The page thumbnails of the left dock: one cell per page of the active
 // document, the active page's highlighted; click to switch, drag to move,
 // double-click below the cells to add a page. Thumbnails are drawn from a
-// copy of the page in a thread of their own, one page at a time.
+// copy of the page in a thread of their own, one page at a time; the copy is
+// made on the window's thread in short slices between events, and begun
+// again when the page changes meanwhile.
 #include <QHash>
 #include <QList>
 #include <QPixmap>
@@ -12,6 +14,9 @@
 #include <QSet>
 #include <QWidget>
 
+#include <memory>
+
+#include "JXDocXml.h"
 #include "SlideSteps.h"
 
 class CustomRClickMenu;
@@ -68,6 +73,10 @@ public:
     int renderCount() const { return m_renders; }
     // True while a thumbnail is being drawn or waits to be.
     bool drawPending() const;
+    // True while a page is being copied for its drawing, a slice at a time.
+    bool copying() const { return m_copy != nullptr; }
+    // The window's time a slice of a copy takes (4 ms).
+    void setCopySliceNs(qint64 ns) { m_copySliceNs = ns; }
     // True while a redraw of the active page waits for the edits to pause.
     bool refreshPending() const;
     bool needsScrollBar() const;
@@ -123,8 +132,14 @@ private:
     // Asks for a new bitmap of the item's page; a blank one of the cell's size
     // stands in until it is drawn.
     void renderItem(PageThumbItem* item, const CellGeometry& g);
-    // Copies the next waiting page and draws the copy in a thread of its own.
+    // Starts copying the next waiting page; the copy is drawn in a thread of
+    // its own.
     void drawNext();
+    // Copies on for one slice of the window's time; the next slice follows
+    // after the events that came meanwhile.
+    void copySlice();
+    // Drops the copy under way (the page changed); its page waits again.
+    void dropCopy();
     void thumbnailReady(JXPage* page, quint64 stamp, const QImage& picture);
     void fitScrollRange();
     void ensureItemVisible(int i);
@@ -157,5 +172,9 @@ private:
     QList<JXPage*> m_toDraw;
     QHash<JXPage*, quint64> m_wanted;
     quint64 m_stamp = 0;
+    // The page being copied, a slice at a time, for the drawing thread.
+    std::unique_ptr<JXDocXml::PageCopyInSteps> m_copy;
+    QTimer* m_copyTimer = nullptr;
+    qint64 m_copySliceNs;
     QPointer<QThread> m_drawing;
 };

@@ -34,6 +34,29 @@ void addTopics(MdiView& view, int count)
     }
 }
 
+// The page drawn at once, as the strip shows it.
+QImage pictureOf(JXPage* page, const QSize& size)
+{
+    const PagePreview::CellGeometry g =
+        PagePreview::cellGeometry(page->getOutline2(79).size(), UnitUtil::dpiScale96(), UnitUtil::dpiScale());
+    return page->toFramedImage(Qt::white, size, 80, g.margin, true).convertToFormat(QImage::Format_RGB32);
+}
+
+void expectSamePicture(const QImage& shown, const QImage& direct)
+{
+    QCOMPARE(shown.size(), direct.size());
+    // Glyph edges may round apart between threads; the rest is the same.
+    int inked = 0, apart = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) {
+            const QColor a = shown.pixelColor(x, y), b = direct.pixelColor(x, y);
+            inked += a != QColor(Qt::white);
+            apart += qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue()) > 96;
+        }
+    QVERIFY(inked > shown.width() * shown.height() / 20);
+    QVERIFY2(apart < inked / 50, qPrintable(QStringLiteral("%1 of %2 pixels apart").arg(apart).arg(inked)));
+}
+
 } // namespace
 
 class TestPagesPreview : public QObject
@@ -242,21 +265,34 @@ private slots:
         QTRY_VERIFY(!strip->drawPending());
         JXPage* page = f.doc->page();
         const QImage shown = strip->items().at(0)->thumbnail.toImage().convertToFormat(QImage::Format_RGB32);
-        const PagePreview::CellGeometry g =
-            PagePreview::cellGeometry(page->getOutline2(79).size(), UnitUtil::dpiScale96(), UnitUtil::dpiScale());
-        const QImage direct = page->toFramedImage(Qt::white, shown.size(), 80, g.margin, true)
-                                  .convertToFormat(QImage::Format_RGB32);
-        QCOMPARE(shown.size(), direct.size());
-        // Glyph edges may round apart between threads; the rest is the same.
-        int inked = 0, apart = 0;
-        for (int y = 0; y < shown.height(); ++y)
-            for (int x = 0; x < shown.width(); ++x) {
-                const QColor a = shown.pixelColor(x, y), b = direct.pixelColor(x, y);
-                inked += a != QColor(Qt::white);
-                apart += qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue()) > 96;
-            }
-        QVERIFY(inked > shown.width() * shown.height() / 20);
-        QVERIFY2(apart < inked / 50, qPrintable(QStringLiteral("%1 of %2 pixels apart").arg(apart).arg(inked)));
+        const QImage direct = pictureOf(page, shown.size());
+        expectSamePicture(shown, direct);
+    }
+
+    // The copy is made a slice at a time between events (here an object a
+    // slice); an edit between two slices drops it, and the thumbnail then
+    // shows the page as edited, drawn once.
+    void editBetweenCopySlices()
+    {
+        PagesFixture f(1);
+        addTopics(f.view, 4);
+        PagePreview* strip = openStrip(f);
+        QApplication::setActiveWindow(&f.window);
+        strip->setCopySliceNs(0);
+        QSignalSpy drawn(strip, &PagePreview::thumbnailDrawn);
+        strip->refreshCurrentPage();
+        QVERIFY(strip->copying());
+        // a slice: still copying
+        QCoreApplication::processEvents();
+        QVERIFY(strip->copying());
+        addTopics(f.view, 3);
+        QVERIFY(!strip->copying());
+        QVERIFY(strip->drawPending());
+        QTRY_VERIFY(!strip->drawPending());
+        QCOMPARE(drawn.count(), 1);
+        JXPage* page = f.doc->page();
+        const QImage shown = strip->items().at(0)->thumbnail.toImage().convertToFormat(QImage::Format_RGB32);
+        expectSamePicture(shown, pictureOf(page, shown.size()));
     }
 
     // A drawing overtaken by an edit, or of a page removed meanwhile, is

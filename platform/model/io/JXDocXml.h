@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 class JXDocument;
 class JXPage;
@@ -74,6 +75,31 @@ struct PageCopy
     QHash<QString, QByteArray> files;
 };
 PageCopy copyPage(const JXPage* src);
+
+// The same copy written a piece at a time, so that the GUI thread can go on
+// with events in between. The page must not change between pieces; one that
+// did is noticed when it lost or gained objects (the copy is then Lost and
+// starts again from scratch).
+class PageCopyInSteps
+{
+public:
+    explicit PageCopyInSteps(JXPage* src);
+    ~PageCopyInSteps();
+    PageCopyInSteps(const PageCopyInSteps&) = delete;
+    PageCopyInSteps& operator=(const PageCopyInSteps&) = delete;
+
+    enum Result { More, Done, Lost };
+    // Writes for about `nanoseconds` (at least one object); Done when the
+    // copy is complete.
+    Result writeFor(qint64 nanoseconds);
+    JXPage* page() const;
+    // The finished copy (valid after Done).
+    PageCopy take();
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};
 // A new page of target read from copy (new ids when freshIds).
 JXPage* pageFromCopy(const PageCopy& copy, JXDocument* target, bool freshIds);
 

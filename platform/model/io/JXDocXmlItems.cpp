@@ -9,6 +9,9 @@
 #include "JXImage.h"
 #include "JXText.h"
 #include <QBuffer>
+#include <algorithm>
+#include <QElapsedTimer>
+#include <QPointer>
 #include <QMimeDatabase>
 
 static QString resourcesXml(const JXResourceSet& res)
@@ -257,6 +260,74 @@ JXDocXml::PageCopy JXDocXml::copyPage(const JXPage* src)
     w.writeEndElement();
     copy.files = res.files;
     return copy;
+}
+
+struct JXDocXml::PageCopyInSteps::Private
+{
+    QPointer<JXPage> page;
+    PageCopy copy;
+    JXResourceSet res;
+    QXmlStreamWriter w{&copy.xml};
+    PageShapesWriter shapes;
+    size_t shapeCount;
+    bool started = false;
+    bool shapesDone = false;
+    bool done = false;
+
+    explicit Private(JXPage* src) : page(src), shapes(src), shapeCount(src ? src->shapes().size() : 0)
+    {
+        // about what an object takes: the text then seldom moves as it grows
+        copy.xml.reserve(int(std::min<size_t>(shapeCount * 128 + 4096, 64 * 1024 * 1024)));
+    }
+};
+
+JXDocXml::PageCopyInSteps::PageCopyInSteps(JXPage* src) : d(new Private(src)) {}
+
+JXDocXml::PageCopyInSteps::~PageCopyInSteps() = default;
+
+JXPage* JXDocXml::PageCopyInSteps::page() const
+{
+    return d->page;
+}
+
+JXDocXml::PageCopyInSteps::Result JXDocXml::PageCopyInSteps::writeFor(qint64 nanoseconds)
+{
+    if (d->done)
+        return Done;
+    if (!d->page)
+        return Lost;
+    QElapsedTimer clock;
+    clock.start();
+    if (!d->started) {
+        d->w.writeStartElement(QStringLiteral("page"));
+        JXDocXmlWriter::writePageHead(d->w, d->page, d->res);
+        d->started = true;
+    }
+    if (!d->shapesDone) {
+        switch (d->shapes.write(d->w, d->res, [&] { return clock.nsecsElapsed() < nanoseconds; })) {
+        case PageShapesWriter::More:
+            return More;
+        case PageShapesWriter::Lost:
+            return Lost;
+        case PageShapesWriter::Done:
+            break;
+        }
+        d->shapesDone = true;
+        // the tail (slides, links, the z-order of every object) in a piece of its own
+        return More;
+    } else if (d->page->shapes().size() != d->shapeCount) {
+        return Lost;
+    }
+    JXDocXmlWriter::writePageTail(d->w, d->page, d->res, true);
+    d->w.writeEndElement();
+    d->copy.files = d->res.files;
+    d->done = true;
+    return Done;
+}
+
+JXDocXml::PageCopy JXDocXml::PageCopyInSteps::take()
+{
+    return d->done ? std::move(d->copy) : PageCopy();
 }
 
 JXPage* JXDocXml::pageFromCopy(const PageCopy& copy, JXDocument* target, bool freshIds)

@@ -501,6 +501,14 @@ void JXDocXmlWriter::writeOther(QXmlStreamWriter& w, const JXItem* item, JXResou
 
 void JXDocXmlWriter::writePageBody(QXmlStreamWriter& w, const JXPage* p, JXResourceSet& res, bool withShapes)
 {
+    writePageHead(w, p, res);
+    if (withShapes)
+        PageShapesWriter(p).write(w, res, [] { return true; });
+    writePageTail(w, p, res, withShapes);
+}
+
+void JXDocXmlWriter::writePageHead(QXmlStreamWriter& w, const JXPage* p, JXResourceSet& res)
+{
     w.writeAttribute(QStringLiteral("id"), num(p->id()));
     w.writeAttribute(QStringLiteral("name"), p->name());
     w.writeAttribute(QStringLiteral("layout"), num(p->layoutCode()));
@@ -543,28 +551,96 @@ void JXDocXmlWriter::writePageBody(QXmlStreamWriter& w, const JXPage* p, JXResou
         w.writeEndElement();
     }
     w.writeEndElement();
+}
 
-    // topic trees from their roots, then everything else in z-order
-    QSet<uint> written;
-    for (JXObject* o : withShapes ? p->shapes() : std::vector<JXObject*>()) {
+PageShapesWriter::PageShapesWriter(const JXPage* page) : m_page(page), m_count(page ? page->shapes().size() : 0)
+{
+    // grown at once: a rehash of a large set would take one slice long
+    m_written.reserve(m_count);
+}
+
+void PageShapesWriter::openTopic(QXmlStreamWriter& w, const JXMMShape* t, JXResourceSet& res)
+{
+    w.writeStartElement(QStringLiteral("topic"));
+    JXDocXmlWriter::writeTopicBody(w, t, res);
+    m_written.insert(t->id());
+    m_open.push_back({t->id(), 0});
+}
+
+PageShapesWriter::Result PageShapesWriter::write(QXmlStreamWriter& w, JXResourceSet& res,
+                                                 const std::function<bool()>& goOn)
+{
+    if (!m_page)
+        return Done;
+    const std::vector<JXObject*>& shapes = m_page->shapes();
+    if (shapes.size() != m_count)
+        return Lost;
+    bool first = true;
+    // One object a turn; the first always, the others while goOn agrees.
+    auto another = [&] {
+        const bool yes = first || goOn();
+        first = false;
+        return yes;
+    };
+    while (true) {
+        if (!m_open.empty()) {
+            // inside a topic tree: its next sub-topic not written yet, or close it
+            Open& top = m_open.back();
+            const JXMMShape* t = m_page->getMMShapeByID(top.id);
+            if (!t)
+                return Lost;
+            const QVector<uint>& subs = t->subIds();
+            const JXMMShape* next = nullptr;
+            while (!next && top.next < subs.size()) {
+                const uint sid = subs[top.next++];
+                const JXMMShape* s = m_page->getMMShapeByID(sid);
+                if (s && s->parentId() == t->id() && !m_written.count(sid))
+                    next = s;
+            }
+            if (!next) {
+                w.writeEndElement();
+                m_open.pop_back();
+            } else {
+                if (!another()) {
+                    --top.next;
+                    return More;
+                }
+                openTopic(w, next, res);
+            }
+            continue;
+        }
+        if (m_index >= shapes.size()) {
+            if (m_pass == 1)
+                return Done;
+            m_pass = 1;
+            m_index = 0;
+            continue;
+        }
+        if (!another())
+            return More;
+        JXObject* o = shapes[m_index++];
         JXMMShape* t = o->objToMMShape();
-        if (t && (t->parentId() == 0 || !p->getMMShapeByID(t->parentId())))
-            writeTopic(w, t, res, true, &written);
-    }
-    for (JXObject* o : withShapes ? p->shapes() : std::vector<JXObject*>()) {
-        JXMMShape* t = o->objToMMShape();
-        if (t && !written.contains(t->id())) {
-            // topic listed under no parent: keep it with its parent id
+        if (m_pass == 0) {
+            // topic trees from their roots
+            if (t && (t->parentId() == 0 || !m_page->getMMShapeByID(t->parentId())))
+                openTopic(w, t, res);
+        } else if (t && !m_written.count(t->id())) {
+            // then everything else in z-order; a topic listed under no parent
+            // is kept with its parent id
             w.writeStartElement(QStringLiteral("topic"));
             w.writeAttribute(QStringLiteral("parent"), num(t->parentId()));
-            writeTopicBody(w, t, res);
+            JXDocXmlWriter::writeTopicBody(w, t, res);
             w.writeEndElement();
-            written.insert(t->id());
+            m_written.insert(t->id());
         } else if (!t) {
             if (JXItem* it = o->objToItem())
-                writeOther(w, it, res);
+                JXDocXmlWriter::writeOther(w, it, res);
         }
     }
+}
+
+void JXDocXmlWriter::writePageTail(QXmlStreamWriter& w, const JXPage* p, JXResourceSet& res, bool withShapes)
+{
     // slides
     const JXSlideSheet& ss = p->slideSheet();
     if (ss.slideCount() || ss.isVisible()) {
