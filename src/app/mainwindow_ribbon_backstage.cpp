@@ -663,7 +663,7 @@ void MainWindow::changePageActive(bool isTabClick)
     } else if (name == QLatin1String("ImportToMenu")) {
         DataFormat::data_event2("Import", "SL036_Import");
         if (m_importPage)
-            m_importPage->layoutCards();
+            m_importPage->createContent();
     } else if (name == QLatin1String("AccountToMenu")) {
         if (m_accountPage)
             m_accountPage->layoutCards();

@@ -1,5 +1,6 @@
 #include "ImportPage.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QMetaObject>
 #include <QPointer>
@@ -66,12 +67,13 @@ void ImportPage::buildPage()
 {
     m_host = createPage(tr("Import"), QStringLiteral("ImportToMenu"));
     addToBackstage(2);
-    createContent();
 }
 
 void ImportPage::createContent()
 {
     QWidget* page = m_page;
+    if (m_titleLabel || !page)
+        return;
     m_titleLabel = new QLabel(tr("Import other file formats"), page);
     m_titleLabel->setObjectName(QStringLiteral("Import"));
     m_titleLabel->setIndent(3);
@@ -85,6 +87,22 @@ void ImportPage::createContent()
         QRect(QPoint(m_pageLeft, m_titleSize.height() + m_labelGap + m_pageTop), m_titleSize));
     for (int i = 0; i < CardCount; ++i)
         createCard(i);
+    updateSkin();
+    // made on a page that may be showing already
+    m_titleLabel->show();
+    m_supportLabel->show();
+    for (TemplateItem* card : m_cards)
+        card->show();
+    // made before the File menu has its size: placed when the page is shown
+    page->installEventFilter(this);
+    layoutCards();
+}
+
+bool ImportPage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_page && (event->type() == QEvent::Show || event->type() == QEvent::Resize))
+        layoutCards();
+    return BasePage::eventFilter(watched, event);
 }
 
 void ImportPage::createCard(int index)

@@ -16,21 +16,26 @@ public:
     ImportPage(MainWindow* mainWindow, Qtitan::RibbonBackstageView* backstage, QObject* parent = nullptr);
     ~ImportPage() override;
 
+    // The File menu entry; the cards come with createContent(), when the page
+    // is first shown or asked for its cards.
     void buildPage();
+    void createContent();
     void layoutCards();
     void updateSkin() override;
 
-    const std::vector<TemplateItem*>& cards() const { return m_cards; }
-    QLabel* titleLabel() const { return m_titleLabel; }
-    QLabel* supportLabel() const { return m_supportLabel; }
+    const std::vector<TemplateItem*>& cards() { createContent(); return m_cards; }
+    QLabel* titleLabel() { createContent(); return m_titleLabel; }
+    QLabel* supportLabel() { createContent(); return m_supportLabel; }
 
     static constexpr int CardCount = 7;
     // The import command of a card (a main-window slot signature).
     static const char* commandOf(int index);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void initMetrics();
-    void createContent();
     void createCard(int index);
     void uncheckOtherCards(TemplateItem* card);
 

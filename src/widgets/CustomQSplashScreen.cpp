@@ -28,7 +28,8 @@ CustomQSplashScreen::CustomQSplashScreen(const QPixmap& picture) : QSplashScreen
     m_progressBar->setValue(0);
     m_progressBar->setTextVisible(false);
     m_progressBar->setOrientation(Qt::Horizontal);
-    connect(m_progressBar, &QProgressBar::valueChanged, this, [this] { repaint(); });
+    // The start blocks the event loop: draw the bar's strip now, not the whole picture.
+    connect(m_progressBar, &QProgressBar::valueChanged, this, [this] { QWidget::repaint(m_progressBar->geometry()); });
     splashProgressBar = m_progressBar;
 
     const QString labelSheet = QStringLiteral("QLabel{color: white; font-style: normal; font-weight: normal;}");

@@ -112,6 +112,7 @@ class TestImportPage : public QObject
 {
     Q_OBJECT
 private slots:
+    void cardsComeWithThePage();
     void cardsAndTexts();
     void cardsFollowTheWidth_data();
     void cardsFollowTheWidth();
@@ -126,6 +127,24 @@ private slots:
     void wrongSuffixStopsTheRest();
     void cardRunsItsCommand();
 };
+
+// The window starts without the page's cards; showing the page makes them, placed.
+void TestImportPage::cardsComeWithThePage()
+{
+    Window win;
+    ImportPage* page = win.w.importPage();
+    QVERIFY(page && page->page());
+    QVERIFY(page->page()->findChildren<TemplateItem*>().isEmpty());
+    win.w.jumpToBackstageImport();
+    QVERIFY(win.w.backstageView()->isVisible());
+    const QList<TemplateItem*> made = page->page()->findChildren<TemplateItem*>();
+    QCOMPARE(made.size(), ImportPage::CardCount);
+    for (TemplateItem* card : made)
+        QVERIFY(card->isVisible());
+    QVERIFY(page->titleLabel()->isVisible());
+    QCOMPARE(made.first()->geometry().size(), QSize(172, 156));
+    QCOMPARE(made.first()->geometry().topLeft(), QPoint(40, 110));
+}
 
 void TestImportPage::cardsAndTexts()
 {

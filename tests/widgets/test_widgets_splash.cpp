@@ -13,10 +13,13 @@ namespace
 struct PaintCounter : QObject
 {
     int paints = 0;
+    QRegion painted;
     bool eventFilter(QObject*, QEvent* e) override
     {
-        if (e->type() == QEvent::Paint)
+        if (e->type() == QEvent::Paint) {
             ++paints;
+            painted += static_cast<QPaintEvent*>(e)->region();
+        }
         return false;
     }
 };
@@ -61,8 +64,9 @@ private slots:
         PaintCounter counter;
         splash.installEventFilter(&counter);
         setSplashProgress(45);
-        // No event loop ran: the paint happened inside the call.
+        // No event loop ran: the paint happened inside the call, over the bar's strip only.
         QVERIFY(counter.paints > 0);
+        QCOMPARE(counter.painted, QRegion(splash.progressBar()->geometry()));
         QCOMPARE(splash.progressBar()->value(), 45);
         QCOMPARE(splash.progressBar()->geometry(), QRect(0, 352, 600, 8));
     }

@@ -402,7 +402,7 @@ JXColor JXMMShape::reflectBranchColor() const
     for (const JXMMShape* t = this; t; t = t->parentShape())
         if (t->m_branchFlags & OwnColor)
             return t->m_branchColor;
-    return m_format.line.getColor();
+    return shapeFormat().line.getColor();
 }
 
 JXColor JXMMShape::reflectBranchFill() const
@@ -410,7 +410,7 @@ JXColor JXMMShape::reflectBranchFill() const
     for (const JXMMShape* t = this; t; t = t->parentShape())
         if (t->m_branchFlags & OwnFill)
             return t->m_branchFill;
-    return m_format.fill.getSolidColor();
+    return shapeFormat().fill.getSolidColor();
 }
 
 double JXMMShape::reflectBranchWeight() const
@@ -418,7 +418,7 @@ double JXMMShape::reflectBranchWeight() const
     for (const JXMMShape* t = this; t; t = t->parentShape())
         if (t->m_branchFlags & OwnWeight)
             return t->m_branchWeight;
-    return m_format.line.width;
+    return shapeFormat().line.width;
 }
 
 int JXMMShape::reflectDash() const

@@ -25,15 +25,21 @@ static void mergePaint(JXPaint& to, const JXPaint& from, int m, int base)
     }
 }
 
+QSharedDataPointer<JXShape::SharedFormat> JXShape::defaultFormat()
+{
+    static const QSharedDataPointer<SharedFormat> shared(new SharedFormat);
+    return shared;
+}
+
 void JXShape::setFillFormat(const JXPaint& fill, int mask)
 {
-    mergePaint(m_format.fill, fill, mask, 500);
+    mergePaint(shapeFormatRef().fill, fill, mask, 500);
     m_customBits |= CustomFill;
 }
 
 void JXShape::setLineFormat(const JXLineFormat& line, int mask)
 {
-    JXLineFormat& l = m_format.line;
+    JXLineFormat& l = shapeFormatRef().line;
     switch (mask) {
     case 101: l.width = line.width; break;
     case 102: l.dash = line.dash; break;
@@ -60,7 +66,7 @@ void JXShape::setLineFormat(const JXLineFormat& line, int mask)
 
 void JXShape::setShadowFormat(const JXShadow& s, int mask)
 {
-    JXShadow& d = m_format.shadow;
+    JXShadow& d = shapeFormatRef().shadow;
     switch (mask) {
     case 21:
         // Switching a shadow on takes the whole preset it comes with.
@@ -90,7 +96,7 @@ void JXShape::setFormat(const JXShapeFormat& fmt, int mask)
     else if (mask >= 20 && mask <= 98)
         setShadowFormat(fmt.shadow, mask);
     else {
-        m_format = fmt;
+        setShapeFormat(fmt);
         m_customBits |= CustomFill | CustomLine | CustomShadow;
     }
 }
@@ -148,6 +154,6 @@ void JXShape::updateRelationshipPos()
 void JXShape::outlinePath(JXPath& path) const
 {
     path.addRect(rect());
-    if (m_format.line.cornerRadius > 0)
-        path.setCornerRound(m_format.line.cornerRadius);
+    if (shapeFormat().line.cornerRadius > 0)
+        path.setCornerRound(shapeFormat().line.cornerRadius);
 }

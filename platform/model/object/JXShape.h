@@ -3,6 +3,8 @@
 #include "JXItem.h"
 #include "JXShapeFormat.h"
 
+#include <QSharedData>
+
 class JXPath;
 class JXMMConnector;
 
@@ -13,9 +15,9 @@ public:
 
     JXShape* objToShape() override { return this; }
 
-    const JXShapeFormat& shapeFormat() const { return m_format; }
-    JXShapeFormat& shapeFormatRef() { return m_format; }
-    void setShapeFormat(const JXShapeFormat& f) { m_format = f; }
+    const JXShapeFormat& shapeFormat() const { return m_format->format; }
+    JXShapeFormat& shapeFormatRef() { return m_format->format; }   // own copy from here on
+    void setShapeFormat(const JXShapeFormat& f) { m_format->format = f; }
 
     // >>> themes: effective formats, the page theme where the user set nothing
     // (theme/ThemeApply.cpp)
@@ -77,7 +79,14 @@ public:
     void setKindExtra(int v) { m_kindExtra = v; }
 
 protected:
-    JXShapeFormat m_format;
+    // Shared until a shape changes its own: the topics of a large map mostly
+    // keep the default format, one copy for all of them.
+    struct SharedFormat : QSharedData
+    {
+        JXShapeFormat format;
+    };
+    static QSharedDataPointer<SharedFormat> defaultFormat();
+    QSharedDataPointer<SharedFormat> m_format = defaultFormat();
     quint32 m_customBits = 0;
     qint16 m_shapeStyle = 1;
     int m_kindExtra = 0;

@@ -1,9 +1,22 @@
 #include "JXTextFormat.h"
 #include "JXFormatUtil.h"
 
-JXTextFormat::JXTextFormat()
+namespace {
+// One centred block format that every new text shares until it changes its own:
+// a map of many topics holds one copy, not one per topic.
+const QTextBlockFormat& centredBlock()
 {
-    blockFormat.setAlignment(Qt::AlignHCenter);
+    static const QTextBlockFormat block = [] {
+        QTextBlockFormat f;
+        f.setAlignment(Qt::AlignHCenter);
+        return f;
+    }();
+    return block;
+}
+} // namespace
+
+JXTextFormat::JXTextFormat() : blockFormat(centredBlock())
+{
 }
 
 double JXTextFormat::pointSize() const

@@ -124,7 +124,7 @@ void ThemeStyle::resetToTheme(JXShape* shape, quint32 customBits)
 JXPaint JXShape::getFillFormat() const
 {
     if ((m_customBits & CustomFill) || !page())
-        return m_format.fill;
+        return shapeFormat().fill;
     const JXMMShape* t = const_cast<JXShape*>(this)->objToMMShape();
     return t ? ThemeStyle::topicStyle(t).fill : ThemeStyle::shapeStyleOf(this).fill;
 }
@@ -132,7 +132,7 @@ JXPaint JXShape::getFillFormat() const
 JXLineFormat JXShape::getLineFormat() const
 {
     if ((m_customBits & CustomLine) || !page())
-        return m_format.line;
+        return shapeFormat().line;
     const JXMMShape* t = const_cast<JXShape*>(this)->objToMMShape();
     return t ? ThemeStyle::topicStyle(t).line : ThemeStyle::shapeStyleOf(this).line;
 }
@@ -140,7 +140,7 @@ JXLineFormat JXShape::getLineFormat() const
 JXShadow JXShape::getShadowFormat() const
 {
     if ((m_customBits & CustomShadow) || !page())
-        return m_format.shadow;
+        return shapeFormat().shadow;
     const JXMMShape* t = const_cast<JXShape*>(this)->objToMMShape();
     return t ? ThemeStyle::topicStyle(t).shadow : ThemeStyle::shapeStyleOf(this).shadow;
 }

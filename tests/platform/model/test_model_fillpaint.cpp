@@ -7,6 +7,7 @@
 #include "JXConnector.h"
 #include "JXMultiSel.h"
 #include "JXPaint.h"
+#include "JXText.h"
 #include "ThemeRecords.h"
 #include "model_view_fixture.h"
 
@@ -103,6 +104,49 @@ private slots:
         QCOMPARE(paint.getColorAt(0).alpha(), 100);
         QCOMPARE(paint.getColorAt(0).qColor().rgb(), JXColor::tinted(QColor(40, 100, 150), 20).rgb());
         QCOMPARE(paint.getColorAt(1).qColor(), QColor(7, 8, 9));
+    }
+
+    // Topics share one default format until they change their own: a change
+    // to one topic's format, by any way in, leaves its siblings as they were.
+    void formatChangeStaysOnItsTopic_data()
+    {
+        QTest::addColumn<int>("way");
+        QTest::newRow("fill mask") << 0;
+        QTest::newRow("line mask") << 1;
+        QTest::newRow("shadow mask") << 2;
+        QTest::newRow("whole format") << 3;
+        QTest::newRow("format reference") << 4;
+        QTest::newRow("text alignment") << 5;
+    }
+    void formatChangeStaysOnItsTopic()
+    {
+        QFETCH(int, way);
+        MapFixture m;
+        const QVector<JXMMShape*> topics = m.build(3, 0);
+        JXMMShape* changed = topics[1];
+        const JXShapeFormat before = topics[0]->shapeFormat();
+        const int alignBefore = topics[0]->text()->alignment();
+        JXShapeFormat fmt;
+        fmt.fill.setHatch(5, JXColor(1, 1, 1), JXColor(2, 2, 2));
+        fmt.line.width = 7;
+        fmt.shadow.kind = 1;
+        fmt.shadow.blur = 9;
+        switch (way) {
+        case 0: changed->setFillFormat(fmt.fill, 500); break;
+        case 1: changed->setLineFormat(fmt.line, 101); break;
+        case 2: changed->setShadowFormat(fmt.shadow, 21); break;
+        case 3: changed->setFormat(fmt, 0); break;
+        case 4: changed->shapeFormatRef().line.width = 7; break;
+        case 5: changed->text()->textFormatRef().setHAlign(1); break;
+        }
+        if (way == 5)
+            QCOMPARE(changed->text()->alignment(), 1);
+        else
+            QVERIFY(!(changed->shapeFormat() == before));
+        for (JXMMShape* other : {topics[0], topics[2]}) {
+            QVERIFY(other->shapeFormat() == before);
+            QCOMPARE(other->text()->alignment(), alignBefore);
+        }
     }
 
     // A selection answers for its reference item.
