@@ -173,28 +173,47 @@ QByteArray CefOutlineView::serializePictureCache(const PictureCache& cache)
 
 // ---- scripts ----------------------------------------------------------------------------
 
+QByteArray CefOutlineView::templateLiteral(const QByteArray& text)
+{
+    // Copied in runs between the characters that need a backslash (a tree
+    // of 30,000 topics is several million bytes).
+    QByteArray out;
+    out.reserve(text.size() + text.size() / 16 + 2);
+    out += '`';
+    const char* const begin = text.constData();
+    const char* const end = begin + text.size();
+    const char* run = begin;
+    for (const char* p = begin; p < end; ++p) {
+        if (*p != '\\' && *p != '`' && !(*p == '$' && p + 1 < end && p[1] == '{'))
+            continue;
+        out.append(run, int(p - run));
+        out += '\\';
+        run = p;
+    }
+    out.append(run, int(end - run));
+    out += '`';
+    return out;
+}
+
 QString CefOutlineView::templateLiteral(const QString& text)
 {
-    QString out;
-    out.reserve(text.size() + 16);
-    out += QLatin1Char('`');
-    for (int i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c == QLatin1Char('\\') || c == QLatin1Char('`')
-            || (c == QLatin1Char('$') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('{')))
-            out += QLatin1Char('\\');
-        out += c;
-    }
-    out += QLatin1Char('`');
-    return out;
+    const QByteArray out = templateLiteral(text.toUtf8());
+    return QString::fromUtf8(out.constData(), out.size());
+}
+
+QString CefOutlineView::treeScript(const QByteArray& json, bool firstLoad, const QString& callType)
+{
+    QByteArray script;
+    if (firstLoad)
+        script = "window.initDataManager(" + templateLiteral(json) + ')';
+    else
+        script = "DataManager.updateDataByPC(" + templateLiteral(json) + ", " + templateLiteral(callType.toUtf8()) + ')';
+    return QString::fromUtf8(script.constData(), script.size());
 }
 
 QString CefOutlineView::treeScript(const QString& json, bool firstLoad, const QString& callType)
 {
-    if (firstLoad)
-        return QStringLiteral("window.initDataManager(") + templateLiteral(json) + QLatin1Char(')');
-    return QStringLiteral("DataManager.updateDataByPC(") + templateLiteral(json) + QStringLiteral(", ")
-           + templateLiteral(callType) + QLatin1Char(')');
+    return treeScript(json.toUtf8(), firstLoad, callType);
 }
 
 QString CefOutlineView::outputFileScript(const QString& kind, const QString& fileSaveName)
@@ -255,7 +274,7 @@ void CefOutlineView::cefOutlineSlot(QString callType)
         out.write(serializePictureCache(cache));
     out.close();
 
-    m_lastTreeScript = treeScript(QString::fromUtf8(json), m_firstLoad, callType);
+    m_lastTreeScript = treeScript(json, m_firstLoad, callType);
     m_firstLoad = false;
     runScript(m_lastTreeScript);
 }

@@ -49,7 +49,9 @@ public:
     // The script that hands the JSON to the page; the JSON is placed in a
     // template literal whose value is exactly the JSON text.
     static QString treeScript(const QString& json, bool firstLoad, const QString& callType);
+    static QString treeScript(const QByteArray& json, bool firstLoad, const QString& callType);
     static QString templateLiteral(const QString& text);
+    static QByteArray templateLiteral(const QByteArray& text);
     static QString outputFileScript(const QString& kind, const QString& fileSaveName);
 
     // HTML pictures referenced by file are sent inline; each img tag keeps its

@@ -211,6 +211,11 @@ private slots:
         QTest::newRow("update") << "[1]" << false << "DataManager.updateDataByPC(`[1]`, `cefChangeText`)";
         QTest::newRow("backquote, backslash, ${") << "[\"`a\\\\${b}$c\"]" << true
                                                   << "window.initDataManager(`[\"\\`a\\\\\\\\\\${b}$c\"]`)";
+        // A NUL does not end the text; "${" at the very end is escaped too.
+        static const char in[] = "[\"\0`\u00e9$\",\"${\"]";
+        static const char out[] = "window.initDataManager(`[\"\0\\`\u00e9$\",\"\\${\"]`)";
+        QTest::newRow("NUL, ${ at the end, non-ASCII")
+            << QString::fromUtf8(in, sizeof(in) - 1) << true << QString::fromUtf8(out, sizeof(out) - 1);
     }
     void scripts()
     {
