@@ -56,6 +56,8 @@ QString pageAddress()
 // Shows one outline-type view of the local page; true when it loaded.
 bool showOnePage(benchmark::State& state)
 {
+    // Windows as the program makes them: raster, no OpenGL.
+    QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
     QWidget window;
     window.resize(800, 600);
     auto* layout = new QVBoxLayout(&window);
@@ -104,6 +106,7 @@ void BM_WebDialogOpens(benchmark::State& state)
 {
     static MainWindow* window = nullptr;
     if (!window) {
+        QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
         // A loopback address nobody answers: the page shows its error page.
         JXVersion::s_accountURL = QStringLiteral("http://127.0.0.1:9/");
         SensitiveData::s_noteServiceUrl = QStringLiteral("http://127.0.0.1:9");

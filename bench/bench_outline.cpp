@@ -41,6 +41,8 @@ struct OutlineWindow
             QFile::copy(here + QStringLiteral("/../outline/") + QLatin1String(f),
                         here + QStringLiteral("/outline/") + QLatin1String(f));
         }
+        // Windows start as the program's do: raster, no OpenGL.
+        QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
         MdiView& view = *window.mdiView();
         doc = view.newDocument(QString());
         fillPage(view.page(), 30000);
@@ -162,7 +164,6 @@ BENCHMARK(BM_OutlineSwitchBack)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
     if (geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     return runQtBenchmarks(argc, argv, [] { g_window.reset(); });

@@ -97,9 +97,8 @@ public:
     // process when run as root with its sandbox on. Empty when it may start.
     static QString sandboxRefusal(unsigned int effectiveUser, const QByteArray& sandboxDisabled,
                                   const QByteArray& engineFlags);
-    // A window about to get its first web view: its native window (made at its
-    // first show) and the main window's must take the engine's GL drawing.
-    static void prepareWindowForWebView(QWidget* mainWindow);
+    // The engine's flags: those of the environment and the program's own.
+    static QByteArray engineFlags(const QByteArray& environment);
 
 public slots:
     void home();

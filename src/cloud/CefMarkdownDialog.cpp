@@ -10,7 +10,6 @@
 #include <unistd.h>
 
 #include "CefFormulaView.h"
-#include "CefWebWindow.h"
 #include "CefMarkdownView.h"
 #include "RuningLog.h"
 
@@ -27,7 +26,6 @@ CefMarkdownDialog::CefMarkdownDialog(QWidget* parent, QWidget* placement) : QDia
     });
     if (!placement)
         return;
-    makeWindowForWebPage(this);
     m_view = new CefMarkdownView(this, placement, 13,
                                  CefFormulaView::localPageUrl(QStringLiteral("/Config/SimpleMarkdown/index.html")));
     move(-2000, -2000);
