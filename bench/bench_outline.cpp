@@ -130,7 +130,8 @@ void BM_OutlineReenterFirstRows(benchmark::State& state)
     for (auto _ : state) {
         w.window.turnToOutline();
         CefOutlineView* view = w.window.outlineWidget()->outlineView();
-        runUntil([&] { return !view->isFirstLoad(); }, 60000);
+        // The whole tree is in the page (a large tree's first rows go ahead of it).
+        runUntil([&] { return !view->isFirstLoad() && view->lastTreeScript().size() > 1000000; }, 60000);
         auto cleared = std::make_shared<bool>(false);
         view->runJavaScript(QStringLiteral("document.getElementById('outline').textContent = ''; 0"),
                             [cleared](const QVariant&) { *cleared = true; });

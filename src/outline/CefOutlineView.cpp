@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTimer>
 #include <QUrl>
 #include <cmath>
 #include <functional>
@@ -35,6 +36,8 @@ QPointer<MainWindow> CefOutlineView::s_mainWindow;
 namespace {
 
 const QLatin1String kPngPrefix("data:image/png;base64,");
+// Rows sent ahead of a large tree: a screen at the smallest zoom.
+constexpr int kFirstRows = 300;
 constexpr qint64 kPixelBudget = 250000;
 
 QString b64(const QString& s)
@@ -258,25 +261,54 @@ void CefOutlineView::cefOutlineSlot(QString callType)
     else if (objects > 2000)
         view->checkMemory(1000000);
 
+    // A large tree shows its first rows at once: they go to the page first,
+    // the whole tree once the page has them.
+    const bool firstRows = (m_firstLoad || callType == QLatin1String("showEvent")) && objects > 4 * kFirstRows;
+    const QByteArray json = pageTreeJson(page, firstRows ? kFirstRows : -1);
+    if (json.isEmpty())
+        return;
+    m_lastTreeScript = treeScript(json, m_firstLoad, callType);
+    m_firstLoad = false;
+    if (!firstRows) {
+        runScript(m_lastTreeScript);
+        return;
+    }
+    if (!webView())
+        return;
+    QPointer<CefOutlineView> self(this);
+    runJavaScript(m_lastTreeScript, [self, callType](const QVariant&) {
+        QTimer::singleShot(0, self, [self, callType] {
+            MainWindow* mw = s_mainWindow;
+            JXPage* page = mw && mw->mdiView() ? mw->mdiView()->page() : nullptr;
+            if (!self || !page || !self->isVisible())
+                return;
+            const QByteArray whole = self->pageTreeJson(page, -1);
+            if (whole.isEmpty())
+                return;
+            self->m_lastTreeScript = treeScript(whole, false, callType);
+            self->runScript(self->m_lastTreeScript);
+        });
+    });
+}
+
+QByteArray CefOutlineView::pageTreeJson(JXPage* page, int rows)
+{
     PictureCache cache;
     QFile in(pictureCachePath());
     if (in.open(QIODevice::ReadWrite))
         cache = parsePictureCache(in.readAll());
     in.close();
 
-    const QByteArray json = treeJsonText(page, cache);
+    const QByteArray json = treeJsonText(page, cache, rows);
     if (json.isEmpty())
-        return;
+        return json;
 
     removePictureCacheFile();
     QFile out(pictureCachePath());
     if (out.open(QIODevice::ReadWrite))
         out.write(serializePictureCache(cache));
     out.close();
-
-    m_lastTreeScript = treeScript(json, m_firstLoad, callType);
-    m_firstLoad = false;
-    runScript(m_lastTreeScript);
+    return json;
 }
 
 void CefOutlineView::cefLoadStarted()
@@ -496,7 +528,7 @@ JXMMShape* CefOutlineView::treeRoot(JXPage* page, QVector<JXMMShape*>* children)
     return root;
 }
 
-QByteArray CefOutlineView::treeJsonText(JXPage* page, PictureCache& cache)
+QByteArray CefOutlineView::treeJsonText(JXPage* page, PictureCache& cache, int rows)
 {
     QVector<JXMMShape*> children;
     JXMMShape* root = treeRoot(page, &children);
@@ -505,9 +537,11 @@ QByteArray CefOutlineView::treeJsonText(JXPage* page, PictureCache& cache)
     QByteArray out;
     out.reserve(1024 + 256 * page->objectCount());
     OutlineJsonWriter json(out);
+    m_rowBudget = rows;
     json.beginArray();
     writeTopic(json, root, true, children, cache);
     json.endArray();
+    m_rowBudget = -1;
     return out;
 }
 
@@ -531,6 +565,8 @@ void CefOutlineView::writeSubTopics(OutlineJsonWriter& json, const QVector<JXMMS
     for (JXMMShape* topic : topics) {
         if (!topic || !topic->text())
             continue;
+        if (m_rowBudget == 0)
+            break;
         subs.clear();
         topic->mmSubLevelShapes(subs, false, false, false);
         writeTopic(json, topic, false, subs, cache);
@@ -542,6 +578,8 @@ void CefOutlineView::writeSubTopics(OutlineJsonWriter& json, const QVector<JXMMS
 void CefOutlineView::writeTopic(OutlineJsonWriter& json, JXMMShape* topic, bool root, const QVector<JXMMShape*>& subs,
                                 PictureCache& cache)
 {
+    if (m_rowBudget > 0)
+        --m_rowBudget;
     json.beginObject();
 
     json.key("attachment");

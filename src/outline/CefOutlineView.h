@@ -37,8 +37,9 @@ public:
     static void removePictureCacheFile();
 
     // The page's tree as compact JSON: a one-element array holding the root
-    // topic, or empty when the page has no main or drilled topic.
-    QByteArray treeJsonText(JXPage* page, PictureCache& cache);
+    // topic, or empty when the page has no main or drilled topic. rows >= 0:
+    // only the first rows topics in the outline's order.
+    QByteArray treeJsonText(JXPage* page, PictureCache& cache, int rows = -1);
     QJsonArray treeJson(JXPage* page, PictureCache& cache);
     // The JSON array of the topics and their branches.
     QByteArray subTopicsToJson(const QVector<JXMMShape*>& topics, PictureCache& cache);
@@ -189,7 +190,12 @@ private:
     };
     static PictureSource pictureSource(class JXImage* image);
 
+    // The tree JSON of the page with the picture cache file read and kept.
+    QByteArray pageTreeJson(JXPage* page, int rows);
+
     bool m_firstLoad = true;
+    // Topics still to write in a tree of the first rows only; -1: all.
+    int m_rowBudget = -1;
     // The last drag that entered the page: its JSON and its files as URLs.
     QString dragMimeJson;
     QString dragUrlList;
