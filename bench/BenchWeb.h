@@ -47,22 +47,23 @@ inline qint64 residentKiB()
     return residentKiB(getpid());
 }
 
-// Proportional memory in KiB of one process: its pages shared with others
-// (the engine's library in each helper) count once in the sum.
-inline qint64 proportionalKiB(qint64 pid)
+// One figure in KiB of a process's memory summary: "Pss" (proportional: pages
+// shared with others, such as the engine's library in each helper, count once
+// in a sum) or "Anonymous" (memory no file backs).
+inline qint64 rollupKiB(qint64 pid, const QByteArray& field = "Pss")
 {
     QFile rollup(QStringLiteral("/proc/%1/smaps_rollup").arg(pid));
     if (!rollup.open(QIODevice::ReadOnly))
         return 0;
     for (const QByteArray& line : rollup.readAll().split('\n'))
-        if (line.startsWith("Pss:"))
-            return line.mid(4).trimmed().split(' ').first().toLongLong();
+        if (line.startsWith(field + ':'))
+            return line.mid(field.size() + 1).trimmed().split(' ').first().toLongLong();
     return 0;
 }
 
 // This process and every process below it (the engine's zygotes and
-// renderers), proportional memory.
-inline qint64 memoryTreeKiB()
+// renderers), proportional memory or another figure of rollupKiB.
+inline qint64 memoryTreeKiB(const QByteArray& field = "Pss")
 {
     QHash<qint64, qint64> parent;
     for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
@@ -86,7 +87,7 @@ inline qint64 memoryTreeKiB()
         for (int depth = 0; p > 1 && p != self && depth < 16; ++depth)
             p = parent.value(p);
         if (p == self)
-            total += proportionalKiB(it.key());
+            total += rollupKiB(it.key(), field);
     }
     return total;
 }
