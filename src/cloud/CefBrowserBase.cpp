@@ -163,6 +163,11 @@ void CefBrowserBase::preloadEngine(const std::function<void()>& done)
     loader->start();
 }
 
+void CefBrowserBase::loadEngineAhead()
+{
+    preloadEngine([] {});
+}
+
 void CefBrowserBase::attachEngine()
 {
     if (m_view || m_missing || !m_client)

@@ -97,6 +97,9 @@ public:
     // process when run as root with its sandbox on. Empty when it may start.
     static QString sandboxRefusal(unsigned int effectiveUser, const QByteArray& sandboxDisabled,
                                   const QByteArray& engineFlags);
+    // Starts loading the web engine's libraries beside the GUI thread, for a
+    // user's command that is about to show a web view.
+    static void loadEngineAhead();
     // The engine's flags: those of the environment and the program's own.
     static QByteArray engineFlags(const QByteArray& environment);
 
