@@ -2,6 +2,7 @@
 // later pages, from show to the page's load end.
 #include "BenchMain.h"
 #include "BenchMarkdown.h"
+#include "BenchWeb.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -57,6 +58,8 @@ QString pageAddress()
 // Shows one outline-type view of the local page; true when it loaded.
 bool showOnePage(benchmark::State& state)
 {
+    // Windows as the program makes them: raster, no OpenGL.
+    QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
     QWidget window;
     window.resize(800, 600);
     auto* layout = new QVBoxLayout(&window);
@@ -95,6 +98,58 @@ void BM_WebPage(benchmark::State& state)
 BENCHMARK(BM_WebPage)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WebPage)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// Memory of the program with the engine's helper processes (proportional
+// memory): before any web view, with one page shown, and after the last
+// view closed, with the time until the page's share went back (at most a
+// minute: what stays is the engine, kept for the run).
+void BM_WebViewMemoryReturns(benchmark::State& state)
+{
+    for (auto _ : state) {
+        const qint64 before = memoryTreeKiB();
+        const qint64 anonBefore = memoryTreeKiB("Anonymous");
+        qint64 shown = 0;
+        qint64 anonShown = 0;
+        {
+            QWidget window;
+            window.resize(800, 600);
+            auto* layout = new QVBoxLayout(&window);
+            auto* view = new CefBrowserBase(&window, &window, 17, pageAddress());
+            layout->addWidget(view);
+            window.show();
+            bool loaded = false;
+            if (view->client())
+                QObject::connect(view->client(), &CefViewHandler::cefLoadFinished, [&] { loaded = true; });
+            if (!runUntil([&] { return loaded; }, 30000)) {
+                state.SkipWithError("the page did not load");
+                break;
+            }
+            shown = memoryTreeKiB();
+            anonShown = memoryTreeKiB("Anonymous");
+        }
+        QElapsedTimer clock;
+        clock.start();
+        // Back when the page's renderer has gone (its share is most of the page's memory).
+        const qint64 page = shown - before;
+        QElapsedTimer sampled;
+        sampled.start();
+        runUntil([&] {
+            if (sampled.elapsed() < 250)
+                return false;
+            sampled.restart();
+            return memoryTreeKiB() - before < page / 4;
+        }, 60000);
+        state.SetIterationTime(clock.nsecsElapsed() / 1e9);
+        state.counters["before_MiB"] = before / 1024.0;
+        state.counters["shown_MiB"] = shown / 1024.0;
+        state.counters["closed_MiB"] = memoryTreeKiB() / 1024.0;
+        // Memory no file backs (the engine's library pages are shared and can be dropped).
+        state.counters["anon_before_MiB"] = anonBefore / 1024.0;
+        state.counters["anon_shown_MiB"] = anonShown / 1024.0;
+        state.counters["anon_closed_MiB"] = memoryTreeKiB("Anonymous") / 1024.0;
+    }
+}
+BENCHMARK(BM_WebViewMemoryReturns)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 // How long opening a service dialog holds the window: building it, showing
 // it and the events that follow at once (its page loads afterwards), and,
 // as the counter stall_ms, the longest the window stays blocked until its
@@ -105,6 +160,7 @@ void BM_WebDialogOpens(benchmark::State& state)
 {
     static MainWindow* window = nullptr;
     if (!window) {
+        QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
         // A loopback address nobody answers: the page shows its error page.
         JXVersion::s_accountURL = QStringLiteral("http://127.0.0.1:9/");
         SensitiveData::s_noteServiceUrl = QStringLiteral("http://127.0.0.1:9");

@@ -5,6 +5,7 @@
 
 #include "BenchMain.h"
 #include "BenchMaps.h"
+#include "BenchWeb.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -40,6 +41,8 @@ struct OutlineWindow
             QFile::copy(here + QStringLiteral("/../outline/") + QLatin1String(f),
                         here + QStringLiteral("/outline/") + QLatin1String(f));
         }
+        // Windows start as the program's do: raster, no OpenGL.
+        QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
         MdiView& view = *window.mdiView();
         doc = view.newDocument(QString());
         fillPage(view.page(), 30000);
@@ -60,18 +63,6 @@ OutlineWindow& outlineWindow()
     return *g_window;
 }
 
-// Resident memory of the process in KiB.
-qint64 residentKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLongLong();
-    return 0;
-}
-
 // Waits until the page shows topic rows; the answers may come after a
 // wait gave up, so they write to shared state, never to this frame.
 bool waitForRows(CefOutlineView* view, const QElapsedTimer& timer)
@@ -84,7 +75,7 @@ bool waitForRows(CefOutlineView* view, const QElapsedTimer& timer)
                                 *shown = *shown || v.toInt() > 0;
                                 *answered = true;
                             });
-        QTest::qWaitFor([&] { return *answered || *shown; }, 1000);
+        runUntil([&] { return *answered || *shown; }, 1000);
     }
     return *shown;
 }
@@ -110,6 +101,7 @@ void BM_OutlineFirstRows(benchmark::State& state)
 {
     OutlineWindow& w = outlineWindow();
     const qint64 before = residentKiB();
+    const qint64 beforeTree = memoryTreeKiB();
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
@@ -123,6 +115,8 @@ void BM_OutlineFirstRows(benchmark::State& state)
             state.SkipWithError("the outline page showed no rows");
         }
         state.counters["addedMiB"] = (residentKiB() - before) / 1024.0;
+        // With the engine's helper processes (proportional memory).
+        state.counters["addedAllMiB"] = (memoryTreeKiB() - beforeTree) / 1024.0;
         w.window.changeMapMode();
     }
 }
@@ -136,11 +130,12 @@ void BM_OutlineReenterFirstRows(benchmark::State& state)
     for (auto _ : state) {
         w.window.turnToOutline();
         CefOutlineView* view = w.window.outlineWidget()->outlineView();
-        QTest::qWaitFor([&] { return !view->isFirstLoad(); }, 60000);
+        // The whole tree is in the page (a large tree's first rows go ahead of it).
+        runUntil([&] { return !view->isFirstLoad() && view->lastTreeScript().size() > 1000000; }, 60000);
         auto cleared = std::make_shared<bool>(false);
         view->runJavaScript(QStringLiteral("document.getElementById('outline').textContent = ''; 0"),
                             [cleared](const QVariant&) { *cleared = true; });
-        QTest::qWaitFor([&] { return *cleared; }, 10000);
+        runUntil([&] { return *cleared; }, 10000);
         w.window.changeMapMode();
         QElapsedTimer timer;
         timer.start();
@@ -170,7 +165,6 @@ BENCHMARK(BM_OutlineSwitchBack)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
     if (geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     return runQtBenchmarks(argc, argv, [] { g_window.reset(); });

@@ -896,9 +896,6 @@ public:
     // This window's id among the program's instances; stays the same when the
     // native window is made again.
     quint64 instanceId() const;
-    // Windows start without OpenGL; a web view needs it: from here on windows
-    // are made with it, and this one is made again with it.
-    void allowGlChildren();
     // Threads of the model library started by the window's housekeeping.
     QList<class QThread*> workerThreads() const;
     // A backup was written: the backup folder is kept under its cap, and the

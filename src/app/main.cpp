@@ -39,8 +39,8 @@ int main(int argc, char* argv[])
 {
     RuningLog::clear(30);
     QApplication app(argc, argv);
-    // No OpenGL driver at start (tens of MB and a tenth of a second under X):
-    // the first web view turns it on.
+    // No OpenGL driver (tens of MB and a tenth of a second under X): web
+    // views draw in software too.
     QApplication::setAttribute(Qt::AA_ForceRasterWidgets);
     RuningLog::log(QStringLiteral("Launching Ramiflow"));
     SensitiveData::parse();

@@ -16,7 +16,6 @@
 #include <QScreen>
 #include <QThread>
 #include <QTimer>
-#include <QWindow>
 
 #include "ActionManager.h"
 #include "CrashHandler.h"
@@ -242,26 +241,6 @@ quint64 MainWindow::instanceId() const
     if (!m_instanceId)
         m_instanceId = quint64(winId());
     return m_instanceId;
-}
-
-void MainWindow::allowGlChildren()
-{
-    if (!QCoreApplication::testAttribute(Qt::AA_ForceRasterWidgets))
-        return;
-    QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets, false);
-    QWindow* handle = windowHandle();
-    if (!handle || handle->surfaceType() != QSurface::RasterSurface)
-        return;
-    instanceId();
-    const bool shown = isVisible();
-    const Qt::WindowStates state = windowState();
-    const QRect normal = normalGeometry();
-    destroy(true, true);
-    create();
-    setGeometry(normal);
-    setWindowState(state);
-    if (shown)
-        show();
 }
 
 void MainWindow::requestRestart(const QStringList& arguments)

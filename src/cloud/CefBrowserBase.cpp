@@ -53,6 +53,7 @@ WebEngineSettings engineSettings()
     WebEngineSettings s;
     s.storagePath = JXFilePathManager::configPath(QStringLiteral("CefCache"));
     s.cachePath = s.storagePath + QStringLiteral("/cache");
+    s.engineFlags = CefBrowserBase::engineFlags(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"));
     for (const QString& folder : {s.storagePath, s.cachePath}) {
         QDir().mkpath(folder);
         QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -162,6 +163,11 @@ void CefBrowserBase::preloadEngine(const std::function<void()>& done)
     loader->start();
 }
 
+void CefBrowserBase::loadEngineAhead()
+{
+    preloadEngine([] {});
+}
+
 void CefBrowserBase::attachEngine()
 {
     if (m_view || m_missing || !m_client)
@@ -215,10 +221,6 @@ void CefBrowserBase::attachEngine()
         };
         hooks.bridge = m_bridge;
         hooks.bridgeName = CefBridge::channelName();
-        if (auto* main = qobject_cast<MainWindow*>(window()))
-            main->allowGlChildren();
-        else
-            QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets, false);
         engine->configure(engineSettings());
         m_view = engine->createView(this, hooks);
     }
@@ -244,12 +246,16 @@ void CefBrowserBase::attachEngine()
     m_missing->show();
 }
 
-void CefBrowserBase::prepareWindowForWebView(QWidget* mainWindow)
+QByteArray CefBrowserBase::engineFlags(const QByteArray& environment)
 {
-    if (auto* main = qobject_cast<MainWindow*>(mainWindow))
-        main->allowGlChildren();
-    else
-        QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets, false);
+    QList<QByteArray> flags = environment.simplified().split(' ');
+    flags.removeAll(QByteArray());
+    // The views need no GL: without the GPU the engine starts no GPU thread
+    // and makes no GL context, and draws its pages in software.
+    for (const QByteArray& flag : {QByteArrayLiteral("--disable-gpu"), QByteArrayLiteral("--disable-gpu-compositing")})
+        if (!flags.contains(flag))
+            flags.append(flag);
+    return flags.join(' ');
 }
 
 void CefBrowserBase::browserGone()

@@ -97,9 +97,11 @@ public:
     // process when run as root with its sandbox on. Empty when it may start.
     static QString sandboxRefusal(unsigned int effectiveUser, const QByteArray& sandboxDisabled,
                                   const QByteArray& engineFlags);
-    // A window about to get its first web view: its native window (made at its
-    // first show) and the main window's must take the engine's GL drawing.
-    static void prepareWindowForWebView(QWidget* mainWindow);
+    // Starts loading the web engine's libraries beside the GUI thread, for a
+    // user's command that is about to show a web view.
+    static void loadEngineAhead();
+    // The engine's flags: those of the environment and the program's own.
+    static QByteArray engineFlags(const QByteArray& environment);
     // Loads the web engine's libraries off the GUI thread once; done runs on
     // the GUI thread when they are in.
     static void preloadEngine(const std::function<void()>& done);

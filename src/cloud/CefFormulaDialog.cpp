@@ -10,7 +10,6 @@
 
 #include "CefBridge.h"
 #include "CefFormulaView.h"
-#include "CefWebWindow.h"
 #include "CustomMsgBox.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
@@ -34,7 +33,6 @@ CefFormulaDialog::CefFormulaDialog(const QString& formula, QWidget* parent, Note
     m_main = qobject_cast<MainWindow*>(parent);
     if (!m_main)
         return;
-    makeWindowForWebPage(this);
     const double s = UnitUtil::dpiScale();
     m_owner = owner;
     m_screenCount = QGuiApplication::screens().size();

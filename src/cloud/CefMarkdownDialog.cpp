@@ -11,7 +11,6 @@
 
 #include "CefBrowserBase.h"
 #include "CefFormulaView.h"
-#include "CefWebWindow.h"
 #include "CefMarkdownView.h"
 #include "RuningLog.h"
 
@@ -28,7 +27,6 @@ CefMarkdownDialog::CefMarkdownDialog(QWidget* parent, QWidget* placement) : QDia
     });
     if (!placement)
         return;
-    makeWindowForWebPage(this);
     m_view = new CefMarkdownView(this, placement, 13,
                                  CefFormulaView::localPageUrl(QStringLiteral("/Config/SimpleMarkdown/index.html")));
     move(-2000, -2000);
@@ -179,7 +177,7 @@ private:
 void CefMarkdownDialog::loadEngineAhead()
 {
     if (engineRefusal().isEmpty())
-        CefBrowserBase::preloadEngine([] {});
+        CefBrowserBase::loadEngineAhead();
 }
 
 void CefMarkdownDialog::preparePageAfterPaint(QWidget* window, QWidget* painted)

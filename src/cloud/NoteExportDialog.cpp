@@ -81,7 +81,6 @@ CefYoudaoNoteDialog::CefYoudaoNoteDialog(QWidget* parent, QWidget* placement)
     setFixedSize(size);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    CefBrowserBase::prepareWindowForWebView(placement);
     m_view = new CefYoudaoNoteView(this, placement, authorizeUrl().toString(QUrl::FullyEncoded));
     m_view->setFixedSize(size);
     connect(m_view, &CefYoudaoNoteView::loadFinish, this, &CefYoudaoNoteDialog::loadFinish);

@@ -3,6 +3,7 @@
 // the program starts without it: the plugin is loaded when the first web view
 // is shown. It knows nothing of the program; what it may load, what it tells
 // back and what it asks go through WebPageHooks.
+#include <QByteArray>
 #include <QRect>
 #include <QString>
 #include <QUrl>
@@ -20,6 +21,9 @@ struct WebEngineSettings
 {
     QString storagePath;
     QString cachePath;
+    // The engine's command-line flags (QTWEBENGINE_CHROMIUM_FLAGS) in force
+    // from its start on.
+    QByteArray engineFlags;
 };
 
 // What a page asked for when it opened a new window.

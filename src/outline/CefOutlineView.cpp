@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTimer>
 #include <QUrl>
 #include <cmath>
 #include <functional>
@@ -36,6 +37,8 @@ QPointer<MainWindow> CefOutlineView::s_mainWindow;
 namespace {
 
 const QLatin1String kPngPrefix("data:image/png;base64,");
+// Rows sent ahead of a large tree: a screen at the smallest zoom.
+constexpr int kFirstRows = 300;
 constexpr qint64 kPixelBudget = 250000;
 
 QString b64(const QString& s)
@@ -174,28 +177,47 @@ QByteArray CefOutlineView::serializePictureCache(const PictureCache& cache)
 
 // ---- scripts ----------------------------------------------------------------------------
 
+QByteArray CefOutlineView::templateLiteral(const QByteArray& text)
+{
+    // Copied in runs between the characters that need a backslash (a tree
+    // of 30,000 topics is several million bytes).
+    QByteArray out;
+    out.reserve(text.size() + text.size() / 16 + 2);
+    out += '`';
+    const char* const begin = text.constData();
+    const char* const end = begin + text.size();
+    const char* run = begin;
+    for (const char* p = begin; p < end; ++p) {
+        if (*p != '\\' && *p != '`' && !(*p == '$' && p + 1 < end && p[1] == '{'))
+            continue;
+        out.append(run, int(p - run));
+        out += '\\';
+        run = p;
+    }
+    out.append(run, int(end - run));
+    out += '`';
+    return out;
+}
+
 QString CefOutlineView::templateLiteral(const QString& text)
 {
-    QString out;
-    out.reserve(text.size() + 16);
-    out += QLatin1Char('`');
-    for (int i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c == QLatin1Char('\\') || c == QLatin1Char('`')
-            || (c == QLatin1Char('$') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('{')))
-            out += QLatin1Char('\\');
-        out += c;
-    }
-    out += QLatin1Char('`');
-    return out;
+    const QByteArray out = templateLiteral(text.toUtf8());
+    return QString::fromUtf8(out.constData(), out.size());
+}
+
+QString CefOutlineView::treeScript(const QByteArray& json, bool firstLoad, const QString& callType)
+{
+    QByteArray script;
+    if (firstLoad)
+        script = "window.initDataManager(" + templateLiteral(json) + ')';
+    else
+        script = "DataManager.updateDataByPC(" + templateLiteral(json) + ", " + templateLiteral(callType.toUtf8()) + ')';
+    return QString::fromUtf8(script.constData(), script.size());
 }
 
 QString CefOutlineView::treeScript(const QString& json, bool firstLoad, const QString& callType)
 {
-    if (firstLoad)
-        return QStringLiteral("window.initDataManager(") + templateLiteral(json) + QLatin1Char(')');
-    return QStringLiteral("DataManager.updateDataByPC(") + templateLiteral(json) + QStringLiteral(", ")
-           + templateLiteral(callType) + QLatin1Char(')');
+    return treeScript(json.toUtf8(), firstLoad, callType);
 }
 
 QString CefOutlineView::outputFileScript(const QString& kind, const QString& fileSaveName)
@@ -240,25 +262,54 @@ void CefOutlineView::cefOutlineSlot(QString callType)
     else if (objects > 2000)
         view->checkMemory(1000000);
 
+    // A large tree shows its first rows at once: they go to the page first,
+    // the whole tree once the page has them.
+    const bool firstRows = (m_firstLoad || callType == QLatin1String("showEvent")) && objects > 4 * kFirstRows;
+    const QByteArray json = pageTreeJson(page, firstRows ? kFirstRows : -1);
+    if (json.isEmpty())
+        return;
+    m_lastTreeScript = treeScript(json, m_firstLoad, callType);
+    m_firstLoad = false;
+    if (!firstRows) {
+        runScript(m_lastTreeScript);
+        return;
+    }
+    if (!webView())
+        return;
+    QPointer<CefOutlineView> self(this);
+    runJavaScript(m_lastTreeScript, [self, callType](const QVariant&) {
+        QTimer::singleShot(0, self, [self, callType] {
+            MainWindow* mw = s_mainWindow;
+            JXPage* page = mw && mw->mdiView() ? mw->mdiView()->page() : nullptr;
+            if (!self || !page || !self->isVisible())
+                return;
+            const QByteArray whole = self->pageTreeJson(page, -1);
+            if (whole.isEmpty())
+                return;
+            self->m_lastTreeScript = treeScript(whole, false, callType);
+            self->runScript(self->m_lastTreeScript);
+        });
+    });
+}
+
+QByteArray CefOutlineView::pageTreeJson(JXPage* page, int rows)
+{
     PictureCache cache;
     QFile in(pictureCachePath());
     if (in.open(QIODevice::ReadWrite))
         cache = parsePictureCache(in.readAll());
     in.close();
 
-    const QByteArray json = treeJsonText(page, cache);
+    const QByteArray json = treeJsonText(page, cache, rows);
     if (json.isEmpty())
-        return;
+        return json;
 
     removePictureCacheFile();
     QFile out(pictureCachePath());
     if (out.open(QIODevice::ReadWrite))
         out.write(serializePictureCache(cache));
     out.close();
-
-    m_lastTreeScript = treeScript(QString::fromUtf8(json), m_firstLoad, callType);
-    m_firstLoad = false;
-    runScript(m_lastTreeScript);
+    return json;
 }
 
 void CefOutlineView::cefLoadStarted()
@@ -484,7 +535,7 @@ JXMMShape* CefOutlineView::treeRoot(JXPage* page, QVector<JXMMShape*>* children)
     return root;
 }
 
-QByteArray CefOutlineView::treeJsonText(JXPage* page, PictureCache& cache)
+QByteArray CefOutlineView::treeJsonText(JXPage* page, PictureCache& cache, int rows)
 {
     QVector<JXMMShape*> children;
     JXMMShape* root = treeRoot(page, &children);
@@ -493,9 +544,11 @@ QByteArray CefOutlineView::treeJsonText(JXPage* page, PictureCache& cache)
     QByteArray out;
     out.reserve(1024 + 256 * page->objectCount());
     OutlineJsonWriter json(out);
+    m_rowBudget = rows;
     json.beginArray();
     writeTopic(json, root, true, children, cache);
     json.endArray();
+    m_rowBudget = -1;
     return out;
 }
 
@@ -519,6 +572,8 @@ void CefOutlineView::writeSubTopics(OutlineJsonWriter& json, const QVector<JXMMS
     for (JXMMShape* topic : topics) {
         if (!topic || !topic->text())
             continue;
+        if (m_rowBudget == 0)
+            break;
         subs.clear();
         topic->mmSubLevelShapes(subs, false, false, false);
         writeTopic(json, topic, false, subs, cache);
@@ -530,6 +585,8 @@ void CefOutlineView::writeSubTopics(OutlineJsonWriter& json, const QVector<JXMMS
 void CefOutlineView::writeTopic(OutlineJsonWriter& json, JXMMShape* topic, bool root, const QVector<JXMMShape*>& subs,
                                 PictureCache& cache)
 {
+    if (m_rowBudget > 0)
+        --m_rowBudget;
     json.beginObject();
 
     json.key("attachment");

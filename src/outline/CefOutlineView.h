@@ -37,8 +37,9 @@ public:
     static void removePictureCacheFile();
 
     // The page's tree as compact JSON: a one-element array holding the root
-    // topic, or empty when the page has no main or drilled topic.
-    QByteArray treeJsonText(JXPage* page, PictureCache& cache);
+    // topic, or empty when the page has no main or drilled topic. rows >= 0:
+    // only the first rows topics in the outline's order.
+    QByteArray treeJsonText(JXPage* page, PictureCache& cache, int rows = -1);
     QJsonArray treeJson(JXPage* page, PictureCache& cache);
     // The JSON array of the topics and their branches.
     QByteArray subTopicsToJson(const QVector<JXMMShape*>& topics, PictureCache& cache);
@@ -49,7 +50,9 @@ public:
     // The script that hands the JSON to the page; the JSON is placed in a
     // template literal whose value is exactly the JSON text.
     static QString treeScript(const QString& json, bool firstLoad, const QString& callType);
+    static QString treeScript(const QByteArray& json, bool firstLoad, const QString& callType);
     static QString templateLiteral(const QString& text);
+    static QByteArray templateLiteral(const QByteArray& text);
     static QString outputFileScript(const QString& kind, const QString& fileSaveName);
 
     // HTML pictures referenced by file are sent inline; each img tag keeps its
@@ -187,7 +190,12 @@ private:
     };
     static PictureSource pictureSource(class JXImage* image);
 
+    // The tree JSON of the page with the picture cache file read and kept.
+    QByteArray pageTreeJson(JXPage* page, int rows);
+
     bool m_firstLoad = true;
+    // Topics still to write in a tree of the first rows only; -1: all.
+    int m_rowBudget = -1;
     // The last drag that entered the page: its JSON and its files as URLs.
     QString dragMimeJson;
     QString dragUrlList;

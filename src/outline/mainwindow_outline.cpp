@@ -32,8 +32,11 @@ void MainWindow::turnToOutline()
         CustomMsgBox::showInformation(this, tr("Outliner"), tr("No document!"));
         return;
     }
-    if (!m_outlineWidget)
+    if (!m_outlineWidget) {
+        // The outline is a web page: its engine loads while the widget is made.
+        CefBrowserBase::loadEngineAhead();
         m_outlineWidget = new OutlineWidget(this);
+    }
     m_outlineWidget->showOutline();
     JXDocument* doc = m_mdiView->document();
     const QString key = doc->filePath().isEmpty() ? QString::number(quintptr(doc)) : doc->filePath();

@@ -8,7 +8,6 @@
 #include <QJsonObject>
 #include <QMimeData>
 #include <QTemporaryDir>
-#include <QWindow>
 #include <QtTest>
 #include <unistd.h>
 
@@ -235,30 +234,6 @@ private slots:
         w.startupInformation();
         QCOMPARE(c.useDayCount, 4);
         QCOMPARE(countEvents("Use Days", since), 1);
-    }
-
-    // Windows start without OpenGL; a web view turns it on and the main window
-    // is made again in place, visible, with the same instance id.
-    void glTurnedOnForWebViews()
-    {
-        QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
-        MainWindow w;
-        w.setGeometry(60, 50, 900, 600);
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        QCOMPARE(w.windowHandle()->surfaceType(), QSurface::RasterSurface);
-        const quint64 id = w.instanceId();
-        const QRect before = w.geometry();
-        w.allowGlChildren();
-        QVERIFY(!QCoreApplication::testAttribute(Qt::AA_ForceRasterWidgets));
-        QVERIFY(w.isVisible());
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        QCOMPARE(w.geometry(), before);
-        QCOMPARE(w.instanceId(), id);
-        // Once on, nothing is made again.
-        QWindow* handle = w.windowHandle();
-        w.allowGlChildren();
-        QCOMPARE(w.windowHandle(), handle);
     }
 
     void modelStringTables()

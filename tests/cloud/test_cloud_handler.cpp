@@ -1,7 +1,9 @@
 #include <QtTest>
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QJsonDocument>
+#include <QOpenGLContext>
 #include <QJsonObject>
 #include <QMimeData>
 
@@ -37,6 +39,23 @@ bool engineLoaded()
     return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt5WebEngineCore");
 }
 
+// Processes this one started (the engine's zygotes and renderers).
+int childProcesses()
+{
+    int count = 0;
+    const QByteArray self = QByteArray::number(QCoreApplication::applicationPid());
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+        if (!entry.at(0).isDigit() || !stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray text = stat.readAll();
+        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1 && fields.at(1) == self)
+            ++count;
+    }
+    return count;
+}
+
 } // namespace
 
 // The browser client without a browser: its dispatch, wiring, texts and rules.
@@ -56,6 +75,38 @@ private slots:
         QVERIFY(!view.client());
         QVERIFY(!view.webView());
         QVERIFY(!engineLoaded());
+        // A shown window whose web view is not shown starts nothing either.
+        view.hide();
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        QVERIFY(!view.client());
+        QVERIFY(!engineLoaded());
+        QCOMPARE(childProcesses(), 0);
+        QVERIFY(!QOpenGLContext::globalShareContext());
+        QVERIFY(!QOpenGLContext::currentContext());
+    }
+
+    // The engine runs without the GPU (the views need no GL); flags of the
+    // environment are kept, none is added twice, and the key store stays the
+    // desktop's (no mock keychain, no plain password store).
+    void engineFlags_data()
+    {
+        QTest::addColumn<QByteArray>("environment");
+        QTest::addColumn<QByteArray>("flags");
+        QTest::newRow("none") << QByteArray() << QByteArray("--disable-gpu --disable-gpu-compositing");
+        QTest::newRow("kept, spaces folded") << QByteArray("  --lang=de   --no-sandbox ")
+                                             << QByteArray("--lang=de --no-sandbox --disable-gpu --disable-gpu-compositing");
+        QTest::newRow("already there") << QByteArray("--disable-gpu-compositing --disable-gpu")
+                                       << QByteArray("--disable-gpu-compositing --disable-gpu");
+    }
+    void engineFlags()
+    {
+        QFETCH(QByteArray, environment);
+        QFETCH(QByteArray, flags);
+        const QByteArray got = CefBrowserBase::engineFlags(environment);
+        QCOMPARE(got, flags);
+        QVERIFY(!got.contains("--use-mock-keychain"));
+        QVERIFY(!got.contains("--password-store"));
     }
 
     // Every wired signal exists; a slot resolves exactly when the view class has built it.

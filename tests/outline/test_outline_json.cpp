@@ -2,10 +2,13 @@
 #include <QBuffer>
 #include <QDomDocument>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <functional>
 
 #include "CefOutlineView.h"
 #include "JXComment.h"
@@ -62,6 +65,46 @@ private slots:
         const QJsonObject root = rootOf(v, f.page());
         QCOMPARE(subIds(root), (QList<double>{double(sub->id()), double(shown->id())}));
         QVERIFY(!root.value("subs").toArray().first().toObject().contains("isDrill"));
+    }
+
+    // The first rows of a tree are its topics in the outline's order (depth
+    // first), cut after the given count; the whole tree without a count.
+    void firstRowsAreTheOutlinesOrder_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QString>("texts");
+        QTest::newRow("root only") << 1 << "root";
+        QTest::newRow("into the first branch") << 3 << "root a a1";
+        QTest::newRow("next branch") << 5 << "root a a1 a2 b";
+        QTest::newRow("all") << -1 << "root a a1 a2 b b1";
+        QTest::newRow("more than there are") << 50 << "root a a1 a2 b b1";
+    }
+    void firstRowsAreTheOutlinesOrder()
+    {
+        QFETCH(int, rows);
+        QFETCH(QString, texts);
+        OutlineFixture f;
+        JXMMShape* a = f.addSub(f.root(), "a");
+        f.addSub(a, "a1");
+        f.addSub(a, "a2");
+        f.addSub(f.addSub(f.root(), "b"), "b1");
+        QHash<double, QString> names{{double(f.root()->id()), "root"}};
+        for (JXMMShape* t : f.root()->allBranchShapes(false))
+            names.insert(double(t->id()), t->text()->plainText());
+        CefOutlineView v(nullptr, &f.window, 17, QString());
+        CefOutlineView::PictureCache cache;
+        const QJsonArray tree = QJsonDocument::fromJson(v.treeJsonText(f.page(), cache, rows)).array();
+        QStringList got;
+        std::function<void(const QJsonArray&)> walk = [&](const QJsonArray& list) {
+            for (const QJsonValue& t : list) {
+                got << names.value(t.toObject().value("id").toDouble(), "?");
+                walk(t.toObject().value("subs").toArray());
+            }
+        };
+        walk(tree);
+        QCOMPARE(got.join(' '), texts);
+        // The budget is not kept: the next tree is whole again.
+        QCOMPARE(v.treeJsonText(f.page(), cache), v.treeJsonText(f.page(), cache, -1));
     }
 
     void drilledTopicIsTheRootWithoutAMainTopic()
@@ -261,6 +304,11 @@ private slots:
         QTest::newRow("update") << "[1]" << false << "DataManager.updateDataByPC(`[1]`, `cefChangeText`)";
         QTest::newRow("backquote, backslash, ${") << "[\"`a\\\\${b}$c\"]" << true
                                                   << "window.initDataManager(`[\"\\`a\\\\\\\\\\${b}$c\"]`)";
+        // A NUL does not end the text; "${" at the very end is escaped too.
+        static const char in[] = "[\"\0`\u00e9$\",\"${\"]";
+        static const char out[] = "window.initDataManager(`[\"\0\\`\u00e9$\",\"\\${\"]`)";
+        QTest::newRow("NUL, ${ at the end, non-ASCII")
+            << QString::fromUtf8(in, sizeof(in) - 1) << true << QString::fromUtf8(out, sizeof(out) - 1);
     }
     void scripts()
     {

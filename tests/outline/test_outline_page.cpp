@@ -390,6 +390,33 @@ private slots:
         QCOMPARE(js(view, "document.querySelectorAll('.drill-exit').length").toInt(), 0);
     }
 
+    // A large map sends the rows of the first screen ahead; the whole tree
+    // follows without asking, on entering and on entering again.
+    void largeMapShowsItsFirstRowsThenAll()
+    {
+        OutlineFixture f;
+        for (int i = 0; i < 40; ++i) {
+            JXMMShape* branch = f.addSub(f.root(), QStringLiteral("b%1").arg(i));
+            for (int k = 0; k < 40; ++k)
+                f.addSub(branch, QStringLiteral("t%1.%2").arg(i).arg(k));
+        }
+        const int topics = 1 + 40 * 41;
+        f.window.resize(1000, 700);
+        f.window.show();
+        f.window.turnToOutline();
+        CefOutlineView* view = f.window.outlineWidget()->outlineView();
+        QTRY_VERIFY_WITH_TIMEOUT(!view->isFirstLoad() && !view->lastTreeScript().isEmpty(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(view->lastTreeScript().startsWith("DataManager.updateDataByPC("), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(js(view, "document.querySelectorAll('.topic').length").toInt(), topics, 20000);
+        QCOMPARE(js(view, "document.querySelectorAll('.topic')[2].textContent").toString(), QString("\u2022t0.0"));
+        f.window.changeMapMode();
+        f.window.turnToOutline();
+        QVERIFY(view->lastTreeScript().size() < 100000);
+        QTRY_VERIFY_WITH_TIMEOUT(view->lastTreeScript().size() > 100000, 20000);
+        QVERIFY(view->lastTreeScript().endsWith(", `showEvent`)"));
+        QTRY_COMPARE_WITH_TIMEOUT(js(view, "document.querySelectorAll('.topic').length").toInt(), topics, 20000);
+    }
+
     // Rows edited in the page change the map: a new row, its text, indenting and deleting.
     void pageEditsReachTheMap()
     {

@@ -64,7 +64,6 @@ WebLoginDialog::WebLoginDialog(QWidget* parent) : WebFloatDialog(parent, true)
     const double d = UnitUtil::dpiScale();
     setFixedSize(int(640 * d), int(502 * d));
     setTitle(tr("Account Login"));
-    CefBrowserBase::prepareWindowForWebView(m_mainWindow);
     m_view = new CefGeneralView(this, m_mainWindow, 1, signInUrl().toString(QUrl::FullyEncoded));
     connect(this, &WebFloatDialog::homeClick, m_view, &CefBrowserBase::home);
     connect(this, &WebFloatDialog::refreshClick, m_view, qOverload<>(&CefBrowserBase::refresh));

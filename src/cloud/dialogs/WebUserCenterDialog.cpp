@@ -17,7 +17,6 @@ WebUserCenterDialog::WebUserCenterDialog(int page, QWidget* parent) : WebFloatDi
     auto* mainWindow = qobject_cast<MainWindow*>(parent);
     if (!mainWindow)
         return;
-    CefBrowserBase::prepareWindowForWebView(mainWindow);
     m_view = new CefGeneralView(this, mainWindow, 9, accountPageUrl(page));
     connect(m_view, &CefGeneralView::closeSignInDialog, this, &WebUserCenterDialog::accept);
     connect(this, &WebFloatDialog::refreshClick, m_view, qOverload<>(&CefBrowserBase::refresh));

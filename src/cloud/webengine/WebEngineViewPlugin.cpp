@@ -9,7 +9,6 @@
 #include <QDragEnterEvent>
 #include <QKeyEvent>
 #include <QObject>
-#include <QOpenGLContext>
 #include <QPointer>
 #include <QQuickWindow>
 #include <QRegularExpression>
@@ -27,34 +26,9 @@
 
 #include "WebViewPlugin.h"
 
-// Qt's own set-up of the context the web engine shares (exported by Qt GUI).
-Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* context);
-
 namespace {
 
 const char kBridgeScript[] = "ramiflowBridge";
-
-// The web engine draws through a context shared with the program's windows;
-// loaded as a plugin, it finds none unless one is made before its first view.
-// Without OpenGL (no display, no driver) it draws in software.
-void shareGlContext()
-{
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    if (QOpenGLContext::globalShareContext())
-        return;
-    auto* context = new QOpenGLContext(qApp);
-    context->setFormat(QSurfaceFormat::defaultFormat());
-    if (!context->create()) {
-        delete context;
-        QQuickWindow::setSceneGraphBackend(QSGRendererInterface::Software);
-        return;
-    }
-    qt_gl_set_global_share_context(context);
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-}
 
 QString channelScript()
 {
@@ -392,7 +366,10 @@ public:
         if (m_configured)
             return;
         m_configured = true;
-        shareGlContext();
+        // The views draw in software: no GL context, no GPU thread, and the
+        // program's windows keep their raster surfaces.
+        QQuickWindow::setSceneGraphBackend(QSGRendererInterface::Software);
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", settings.engineFlags);
         QWebEngineProfile* p = profile(&settings);
         QObject::connect(p, &QWebEngineProfile::downloadRequested, this, [](QWebEngineDownloadItem* item) {
             const QPointer<EngineView> owner = pageOwners().value(item->page());
