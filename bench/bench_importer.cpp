@@ -4,6 +4,8 @@
 #include "ExportPackage.h"
 #include "FreeMindImporter.h"
 #include "FreeMindReader.h"
+#include "ImportBuilder.h"
+#include "ImportModel.h"
 #include "JXDocument.h"
 #include "JXPage.h"
 #include "MapPainter.h"
@@ -16,6 +18,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -92,6 +95,42 @@ void BM_FreeMindParse10k(benchmark::State& state)
     }
 }
 BENCHMARK(BM_FreeMindParse10k)->Unit(benchmark::kMillisecond);
+
+// The map the start-up benchmark opens: root, 30 children, 1,000
+// grandchildren each (30,031 topics, no ids). Read and build (with the first
+// layout) are reported as counters.
+void BM_FreeMindImportWide30k(benchmark::State& state)
+{
+    QByteArray data = "<map version=\"1.0.1\">\n<node TEXT=\"Main topic\">\n";
+    for (int c = 0; c < 30; ++c) {
+        data += "<node TEXT=\"Branch " + QByteArray::number(c) + "\">\n";
+        for (int g = 0; g < 1000; ++g)
+            data += "<node TEXT=\"Topic " + QByteArray::number(c) + "." + QByteArray::number(g) + "\"/>\n";
+        data += "</node>\n";
+    }
+    data += "</node>\n</map>\n";
+    double readMs = 0, buildMs = 0;
+    QElapsedTimer clock;
+    for (auto _ : state) {
+        auto* doc = new JXDocument(false);
+        ImpMap map;
+        QString error;
+        clock.start();
+        if (!FreeMindReader::read(data, map, &error))
+            state.SkipWithError("read failed");
+        readMs += clock.nsecsElapsed() / 1e6;
+        clock.start();
+        ImportBuilder::fill(doc, map);
+        buildMs += clock.nsecsElapsed() / 1e6;
+        state.PauseTiming();
+        delete doc;
+        state.ResumeTiming();
+    }
+    const double n = double(state.iterations());
+    state.counters["readMs"] = readMs / n;
+    state.counters["buildMs"] = buildMs / n;
+}
+BENCHMARK(BM_FreeMindImportWide30k)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Office exports of the 30,000-topic map (3 pages), laid out as the open
 // document is; each iteration writes the package and zips it into a file.

@@ -91,7 +91,7 @@ bool readNode(const XmlNode* n, ImpTopic& t, int depth, Ctx& ctx)
     }
     t.id = n->attr(QStringLiteral("ID"));
     if (t.id.isEmpty())
-        t.id = QStringLiteral("\x01%1").arg(++ctx.autoId);   // never clashes with a file's ids
+        t.id = QLatin1Char('\x01') + QString::number(++ctx.autoId);   // never clashes with a file's ids
     const QString text = n->attr(QStringLiteral("TEXT"));
     if (text.trimmed().startsWith(QLatin1String("<html"), Qt::CaseInsensitive)) {
         // old FreeMind: rich text inside the attribute

@@ -72,6 +72,11 @@ void TestModelPaint::gridQueriesMatchBruteForce()
         rects[i].translate(1500, -700);
         g.update(reinterpret_cast<void*>(i + 1), rects[i]);
     }
+    // grow some over many cells, shrink others into one
+    for (size_t i = 5; i < rects.size(); i += 13) {
+        rects[i].setSize(i % 2 ? QSizeF(2600, 1700) : QSizeF(3, 3));
+        g.update(reinterpret_cast<void*>(i + 1), rects[i]);
+    }
     for (size_t i = 3; i < rects.size(); i += 11) {
         g.remove(reinterpret_cast<void*>(i + 1));
         rects[i] = QRectF();
