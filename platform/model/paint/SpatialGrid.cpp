@@ -3,6 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+std::vector<int>& SpatialGrid::cellList(qint64 k)
+{
+    if (!m_last.list || m_last.key != k) {
+        m_last.list = &m_cells[k];
+        m_last.key = k;
+    }
+    return *m_last.list;
+}
+
 void SpatialGrid::link(int e)
 {
     Entry& en = m_entries[size_t(e)];
@@ -25,7 +34,7 @@ void SpatialGrid::link(int e)
     size_t k = 0;
     for (int x = en.x0; x <= en.x1; ++x)
         for (int y = en.y0; y <= en.y1; ++y) {
-            std::vector<int>& v = m_cells[key(x, y)];
+            std::vector<int>& v = cellList(key(x, y));
             if (v.capacity() == 0)
                 v.reserve(16);   // cells fill up: skip the first regrowths
             en.place(k++) = int(v.size());
@@ -55,8 +64,11 @@ void SpatialGrid::unlink(int e)
                 moved.place(size_t(moved.placeOf(x, y))) = pos;
             }
             v.pop_back();
-            if (v.empty())
+            if (v.empty()) {
+                if (m_last.list == &v)
+                    m_last.list = nullptr;
                 m_cells.erase(it);
+            }
         }
     }
     en.x1 = en.x0 - 1;
@@ -164,6 +176,7 @@ void SpatialGrid::clear()
     m_freeEntries.clear();
     m_index.clear();
     m_cells.clear();
+    m_last.list = nullptr;
 }
 
 std::vector<void*> SpatialGrid::query(const QRectF& r) const

@@ -83,5 +83,20 @@ private:
     std::vector<int> m_freeEntries;
     QHash<void*, int> m_index;
     QHash<qint64, std::vector<int>> m_cells;
+    // The cell list last linked into: neighbours usually share a cell. Hash
+    // nodes stay put until erased; copies (which share the hash) forget it.
+    struct LastCell {
+        qint64 key = 0;
+        mutable std::vector<int>* list = nullptr;
+        LastCell() = default;
+        LastCell(const LastCell& o) { o.list = nullptr; }
+        LastCell& operator=(const LastCell& o)
+        {
+            list = o.list = nullptr;
+            return *this;
+        }
+    };
+    LastCell m_last;
+    std::vector<int>& cellList(qint64 k);
     mutable quint32 m_stamp = 0;
 };
