@@ -120,7 +120,7 @@ void BM_FreeMindImportWide30k(benchmark::State& state)
             state.SkipWithError("read failed");
         readMs += clock.nsecsElapsed() / 1e6;
         clock.start();
-        ImportBuilder::fill(doc, map);
+        ImportBuilder::fill(doc, std::move(map));
         buildMs += clock.nsecsElapsed() / 1e6;
         state.PauseTiming();
         delete doc;

@@ -25,6 +25,6 @@ bool FreeMindImporter::importFreeMindFile(const QString& path)
         return false;
     }
     m_warnings = map.warnings;
-    ImportBuilder::fill(m_doc, map);
+    ImportBuilder::fill(m_doc, std::move(map));
     return true;
 }
