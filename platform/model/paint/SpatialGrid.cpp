@@ -1,5 +1,7 @@
 #include "SpatialGrid.h"
 
+#include "HugePages.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -267,6 +269,9 @@ QRectF SpatialGrid::bounds() const
 
 void SpatialGrid::reserve(int n)
 {
-    m_entries.reserve(size_t(n));
+    if (size_t(n) > m_entries.capacity()) {
+        m_entries.reserve(size_t(n));
+        HugePages::advise(m_entries.data() + m_entries.size(), (m_entries.capacity() - m_entries.size()) * sizeof(Entry));
+    }
     m_index.reserve(n);
 }

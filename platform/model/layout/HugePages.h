@@ -1,0 +1,11 @@
+#pragma once
+// Large arrays filled in one go (layout nodes, index entries of a big map)
+// are asked for huge pages: touching them then costs one fault per 2 MB
+// instead of one per 4 KB. Only whole 2 MB blocks inside the array are
+// affected; small arrays and systems without the advice are left alone.
+#include <cstddef>
+
+namespace HugePages {
+// Advises the memory of a freshly reserved array; true when advice was given.
+bool advise(const void* data, std::size_t bytes);
+}
