@@ -165,6 +165,7 @@ void BM_NativeOpenWide30k(benchmark::State& state)
         delete doc;
         state.ResumeTiming();
     }
+    state.counters["fileKB"] = bytes.size() / 1024.0;
 }
 BENCHMARK(BM_NativeOpenWide30k)->Unit(benchmark::kMillisecond)->Iterations(3);
 

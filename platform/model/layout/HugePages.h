@@ -9,3 +9,20 @@ namespace HugePages {
 // Advises the memory of a freshly reserved array; true when advice was given.
 bool advise(const void* data, std::size_t bytes);
 }
+
+// While a large file is read into memory, the heap grows once by about what
+// it will take, and that part is asked for huge pages. Without it every
+// 4 KB the document fills costs a page fault. Linux with glibc only.
+class LoadHeap
+{
+public:
+    explicit LoadHeap(std::size_t expectedBytes);
+    ~LoadHeap();
+    LoadHeap(const LoadHeap&) = delete;
+    LoadHeap& operator=(const LoadHeap&) = delete;
+    bool active() const { return m_active; }
+
+private:
+    bool m_active = false;
+};
+
