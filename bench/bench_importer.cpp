@@ -4,6 +4,10 @@
 #include "ExportPackage.h"
 #include "FreeMindImporter.h"
 #include "FreeMindReader.h"
+#include "JXDocumentIO.h"
+#include "JXLayoutMindmap.h"
+#include "ImportBuilder.h"
+#include "ImportModel.h"
 #include "JXDocument.h"
 #include "JXPage.h"
 #include "MapPainter.h"
@@ -16,6 +20,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -92,6 +97,77 @@ void BM_FreeMindParse10k(benchmark::State& state)
     }
 }
 BENCHMARK(BM_FreeMindParse10k)->Unit(benchmark::kMillisecond);
+
+// The map the start-up benchmark opens: root, 30 children, 1,000
+// grandchildren each (30,031 topics, no ids).
+QByteArray wideMap()
+{
+    QByteArray data = "<map version=\"1.0.1\">\n<node TEXT=\"Main topic\">\n";
+    for (int c = 0; c < 30; ++c) {
+        data += "<node TEXT=\"Branch " + QByteArray::number(c) + "\">\n";
+        for (int g = 0; g < 1000; ++g)
+            data += "<node TEXT=\"Topic " + QByteArray::number(c) + "." + QByteArray::number(g) + "\"/>\n";
+        data += "</node>\n";
+    }
+    return data + "</node>\n</map>\n";
+}
+
+// Read and build (with the first layout), reported as counters.
+void BM_FreeMindImportWide30k(benchmark::State& state)
+{
+    const QByteArray data = wideMap();
+    double readMs = 0, buildMs = 0;
+    QElapsedTimer clock;
+    for (auto _ : state) {
+        auto* doc = new JXDocument(false);
+        ImpMap map;
+        QString error;
+        clock.start();
+        if (!FreeMindReader::read(data, map, &error))
+            state.SkipWithError("read failed");
+        readMs += clock.nsecsElapsed() / 1e6;
+        clock.start();
+        ImportBuilder::fill(doc, std::move(map));
+        buildMs += clock.nsecsElapsed() / 1e6;
+        state.PauseTiming();
+        delete doc;
+        state.ResumeTiming();
+    }
+    const double n = double(state.iterations());
+    state.counters["readMs"] = readMs / n;
+    state.counters["buildMs"] = buildMs / n;
+}
+BENCHMARK(BM_FreeMindImportWide30k)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same map in our own format: loaded and laid out, for comparison with
+// the import above.
+void BM_NativeOpenWide30k(benchmark::State& state)
+{
+    QByteArray bytes;
+    {
+        auto* doc = new JXDocument(false);
+        ImpMap map;
+        QString error;
+        FreeMindReader::read(wideMap(), map, &error);
+        ImportBuilder::fill(doc, std::move(map));
+        JXDocumentIO::saveBytes(doc, bytes, false, &error);
+        delete doc;
+    }
+    for (auto _ : state) {
+        auto* doc = new JXDocument(false);
+        if (JXDocumentIO::loadBytes(doc, bytes, QString(), nullptr) != JXDocument::LoadOk) {
+            state.SkipWithError("load failed");
+            delete doc;
+            break;
+        }
+        JXLayoutMindmap::placeAllShapes(doc->firstPage());
+        state.PauseTiming();
+        delete doc;
+        state.ResumeTiming();
+    }
+    state.counters["fileKB"] = bytes.size() / 1024.0;
+}
+BENCHMARK(BM_NativeOpenWide30k)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Office exports of the 30,000-topic map (3 pages), laid out as the open
 // document is; each iteration writes the package and zips it into a file.

@@ -2,6 +2,7 @@
 #include "MainWindow.h"
 
 #include "CustomMsgBox.h"
+#include "HugePages.h"
 #include "InstanceFiles.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
@@ -155,7 +156,12 @@ bool MainWindow::openDocumentFile(const QString& path, bool isCloud, int tabInde
     }
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     JXDocument::LoadReport report;
-    const int result = m_mdiView->finishOpenDocument(path, QString(), tabIndex, isTemplate ? 1u : 0u, &report);
+    int result = 0;
+    {
+        // loaded and laid out, a map takes about 190 times its packed file
+        const LoadHeap heap(isCloud ? 0 : std::size_t(QFileInfo(path).size()) * 190);
+        result = m_mdiView->finishOpenDocument(path, QString(), tabIndex, isTemplate ? 1u : 0u, &report);
+    }
     if (result < 0) {
         if (result == -1) {
             // only a file that is gone was moved or deleted

@@ -39,7 +39,10 @@ class PageBuilder
 public:
     PageBuilder(JXDocument* doc, JXPage* page) : m_doc(doc), m_page(page) {}
 
+    // Makes the sheet's objects; layOut then places them (the sheet may be
+    // gone by then).
     int build(const ImpSheet& sheet);
+    void layOut();
 
 private:
     JXMMShape* makeTopic(int kind, const ImpTopic& src);
@@ -55,6 +58,8 @@ private:
     QHash<QString, JXMMShape*> m_byId;
     QVector<Pending> m_withLinks;
     QColor m_canvas;
+    JXMMShape* m_root = nullptr;
+    QVector<JXMMShape*> m_unplaced;   // floating topics without a position
     int m_count = 0;
     static constexpr double kReadable = 2.0;
 };
@@ -294,13 +299,13 @@ int PageBuilder::build(const ImpSheet& sheet)
         addBranch(root, *sheet.root);
     }
 
-    QVector<JXMMShape*> unplaced;
+    m_root = root;
     for (const auto& f : sheet.floating) {
         JXMMShape* t = makeTopic(JXKind::FloatingTopic, *f);
         if (f->hasFreePos)
             t->setPin(f->freePos);
         else
-            unplaced.append(t);
+            m_unplaced.append(t);
         addCallouts(t, *f);
         addBranch(t, *f);
     }
@@ -359,14 +364,22 @@ int PageBuilder::build(const ImpSheet& sheet)
         m_page->addShape(rel, true);
     }
     resolveLinks();
+    // only the sheet's ids point here: no need to keep them through the layout
+    m_byId = QHash<QString, JXMMShape*>();
+    m_withLinks = QVector<Pending>();
+    return m_count;
+}
 
+void PageBuilder::layOut()
+{
+    JXMMShape* root = m_root;
 #ifdef RF_IMPORT_HAVE_LAYOUT
     m_page->placeAllShapes();
-    if (!unplaced.isEmpty() && root) {
+    if (!m_unplaced.isEmpty() && root) {
         // floating topics without a position go below the map, one under another
         QRectF area = root->m_branchRect.isNull() ? root->rect() : root->m_branchRect;
         double y = area.bottom() + 80;
-        for (JXMMShape* t : unplaced) {
+        for (JXMMShape* t : m_unplaced) {
             t->setPin(QPointF(area.left(), y));
             t->markLayoutDirty();
             y += qMax(60.0, t->m_branchRect.height()) + 40;
@@ -375,13 +388,13 @@ int PageBuilder::build(const ImpSheet& sheet)
     }
     m_page->extendPage();
 #else
+    Q_UNUSED(root);
     double y = 300;
-    for (JXMMShape* t : unplaced) {
+    for (JXMMShape* t : m_unplaced) {
         t->setPin(QPointF(0, y));
         y += 120;
     }
 #endif
-    return m_count;
 }
 
 bool isEmptyPage(JXPage* page)
@@ -396,7 +409,11 @@ bool isEmptyPage(JXPage* page)
 
 } // namespace
 
-int ImportBuilder::fill(JXDocument* doc, const ImpMap& map)
+namespace {
+
+// Each sheet is built, let go when the map is the builder's, then laid out:
+// the layout's memory takes the place of the parsed topics.
+int fillPages(JXDocument* doc, const ImpMap& map, ImpMap* owned)
 {
     if (!doc)
         return 0;
@@ -414,11 +431,29 @@ int ImportBuilder::fill(JXDocument* doc, const ImpMap& map)
             continue;
         if (firstActive < 0)
             firstActive = doc->indexOf(page);
-        count += PageBuilder(doc, page).build(*map.sheets[i]);
+        PageBuilder builder(doc, page);
+        count += builder.build(*map.sheets[i]);
+        if (owned)
+            owned->sheets[i].reset();
+        builder.layOut();
     }
     if (firstActive >= 0)
         doc->setActivePage(firstActive);
     doc->suppressEvents = quiet;
     doc->setModified(true, false);
+    return count;
+}
+
+} // namespace
+
+int ImportBuilder::fill(JXDocument* doc, const ImpMap& map)
+{
+    return fillPages(doc, map, nullptr);
+}
+
+int ImportBuilder::fill(JXDocument* doc, ImpMap&& map)
+{
+    const int count = fillPages(doc, map, &map);
+    map.sheets.clear();
     return count;
 }

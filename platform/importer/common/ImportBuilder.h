@@ -13,6 +13,9 @@ public:
     // (no topic, or a lone main idea), every other sheet to a new page.
     // Returns the number of topics made.
     static int fill(JXDocument* doc, const ImpMap& map);
+    // The same, letting each sheet go once its objects are made (less memory
+    // for large maps); the map's sheets are gone afterwards.
+    static int fill(JXDocument* doc, ImpMap&& map);
 
     // Group of the tags made from foreign labels and categories.
     static QString tagGroupName() { return QStringLiteral("imported-tags"); }

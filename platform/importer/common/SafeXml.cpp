@@ -1,6 +1,7 @@
 #include "SafeXml.h"
 #include "ImportLimits.h"
 
+#include <QBuffer>
 #include <QXmlStreamReader>
 
 using namespace ImportLimits;
@@ -111,8 +112,24 @@ QString XmlNode::toMarkup(bool withSelf) const
 
 std::unique_ptr<XmlNode> SafeXml::parse(const QByteArray& data, QString* error)
 {
-    QXmlStreamReader r(data);
+    // Read through a device: the reader then decodes in small chunks, several
+    // times faster than from one large array.
+    QBuffer input;
+    input.setData(data);
+    input.open(QIODevice::ReadOnly);
+    QXmlStreamReader r(&input);
     r.setNamespaceProcessing(false);
+    // Element and attribute names repeat: keep one string of each.
+    std::vector<QString> names;
+    auto intern = [&names](const QStringRef& s) {
+        for (const QString& n : names)
+            if (n.size() == s.size() && s == n)
+                return n;
+        QString made = s.toString();
+        if (names.size() < 64)
+            names.push_back(made);
+        return made;
+    };
     std::unique_ptr<XmlNode> root;
     XmlNode* cur = nullptr;
     int depth = 0;
@@ -134,17 +151,17 @@ std::unique_ptr<XmlNode> SafeXml::parse(const QByteArray& data, QString* error)
             const QStringRef qn = r.qualifiedName();
             const int colon = qn.indexOf(QLatin1Char(':'));
             if (colon >= 0) {
-                node->prefix = qn.left(colon).toString();
-                node->name = qn.mid(colon + 1).toString();
+                node->prefix = intern(qn.left(colon));
+                node->name = intern(qn.mid(colon + 1));
             } else {
-                node->name = qn.toString();
+                node->name = intern(qn);
             }
             const QXmlStreamAttributes as = r.attributes();
             node->attrs.reserve(as.size());
             for (const QXmlStreamAttribute& a : as) {
                 if (a.value().size() > kMaxTextChars)
                     return refuse(QStringLiteral("The file holds a text longer than the import limit."));
-                node->attrs.append({a.qualifiedName().toString(), a.value().toString()});
+                node->attrs.append({intern(a.qualifiedName()), a.value().toString()});
             }
             XmlNode* raw = node.get();
             if (!cur) {
@@ -172,7 +189,7 @@ std::unique_ptr<XmlNode> SafeXml::parse(const QByteArray& data, QString* error)
                     cur->kids.back()->text += r.text();
                 } else {
                     auto t = std::make_unique<XmlNode>();
-                    t->text = r.text().toString();
+                    t->text = r.isWhitespace() ? intern(r.text()) : r.text().toString();
                     t->parent = cur;
                     cur->kids.push_back(std::move(t));
                 }

@@ -2,6 +2,7 @@
 #include "FreeMindReader.h"
 
 #include "ImportBuilder.h"
+#include "HugePages.h"
 #include "ImportUtil.h"
 #include "RuningLog.h"
 
@@ -20,11 +21,14 @@ bool FreeMindImporter::importFreeMindFile(const QString& path)
     }
     QByteArray data;
     ImpMap map;
-    if (!ImportUtil::readFile(path, data, &m_error) || !FreeMindReader::read(data, map, &m_error)) {
+    const bool read = ImportUtil::readFile(path, data, &m_error);
+    // parsed, built and laid out, a map takes about 64 times its file
+    const LoadHeap heap(read ? std::size_t(data.size()) * 64 : 0);
+    if (!read || !FreeMindReader::read(data, map, &m_error)) {
         RuningLog::errorLog(QStringLiteral("FreeMind import failed: %1").arg(m_error));
         return false;
     }
     m_warnings = map.warnings;
-    ImportBuilder::fill(m_doc, map);
+    ImportBuilder::fill(m_doc, std::move(map));
     return true;
 }

@@ -79,7 +79,8 @@ QString attributeTable(const QVector<QPair<QString, QString>>& attrs)
     return out + QStringLiteral("</table>");
 }
 
-bool readNode(const XmlNode* n, ImpTopic& t, int depth, Ctx& ctx)
+// Reads n into t; each child node's elements are let go once read.
+bool readNode(XmlNode* n, ImpTopic& t, int depth, Ctx& ctx)
 {
     if (depth > ImportLimits::kMaxTopicDepth) {
         ctx.error = QStringLiteral("The map nests topics deeper than %1 levels.").arg(ImportLimits::kMaxTopicDepth);
@@ -91,7 +92,7 @@ bool readNode(const XmlNode* n, ImpTopic& t, int depth, Ctx& ctx)
     }
     t.id = n->attr(QStringLiteral("ID"));
     if (t.id.isEmpty())
-        t.id = QStringLiteral("\x01%1").arg(++ctx.autoId);   // never clashes with a file's ids
+        t.id = QLatin1Char('\x01') + QString::number(++ctx.autoId);   // never clashes with a file's ids
     const QString text = n->attr(QStringLiteral("TEXT"));
     if (text.trimmed().startsWith(QLatin1String("<html"), Qt::CaseInsensitive)) {
         // old FreeMind: rich text inside the attribute
@@ -119,19 +120,20 @@ bool readNode(const XmlNode* n, ImpTopic& t, int depth, Ctx& ctx)
 
     QString details;
     QVector<QPair<QString, QString>> attributes;
-    for (const auto& kid : n->kids) {
-        const XmlNode* k = kid.get();
-        if (k->isText())
+    for (auto& kid : n->kids) {
+        XmlNode* k = kid.get();
+        if (!k || k->isText())
             continue;
         const QString& name = k->name;
         if (name == QLatin1String("node")) {
-            auto child = std::make_unique<ImpTopic>();
-            if (!readNode(k, *child, depth + 1, ctx))
-                return false;
             bool free = false;
             for (const XmlNode* h : k->children(QStringLiteral("hook")))
                 if (h->attr(QStringLiteral("NAME")) == QLatin1String("FreeNode"))
                     free = true;
+            // k's own kids are let go as they are read: only its attributes from here
+            auto child = std::make_unique<ImpTopic>();
+            if (!readNode(k, *child, depth + 1, ctx))
+                return false;
             // Freeplane numbers a node itself; our numbering lives on the parent
             if (k->attr(QStringLiteral("NUMBERED")) == QLatin1String("true") && t.numberingStyle <= 0) {
                 t.numberingStyle = 1;
@@ -145,6 +147,7 @@ bool readNode(const XmlNode* n, ImpTopic& t, int depth, Ctx& ctx)
             } else {
                 t.children.push_back(std::move(child));
             }
+            kid.reset();
         } else if (name == QLatin1String("richcontent")) {
             const QString type = k->attr(QStringLiteral("TYPE"));
             const QString html = richText(k);
@@ -341,7 +344,10 @@ bool FreeMindReader::read(const QByteArray& raw, ImpMap& map, QString* error)
             *error = QStringLiteral("The file is not a FreeMind map.");
         return false;
     }
-    const XmlNode* top = root->child(QStringLiteral("node"));
+    XmlNode* top = nullptr;
+    for (const auto& k : root->kids)
+        if (!top && !k->isText() && k->name == QLatin1String("node"))
+            top = k.get();
     if (!top) {
         if (error)
             *error = QStringLiteral("The map has no main topic.");

@@ -22,6 +22,6 @@ bool MJImporter::importMmapFile(const QString& path)
         return false;
     }
     m_warnings = map.warnings;
-    ImportBuilder::fill(m_doc, map);
+    ImportBuilder::fill(m_doc, std::move(map));
     return true;
 }

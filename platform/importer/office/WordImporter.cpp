@@ -22,6 +22,6 @@ int WordImporter::importWordFile(const QString& path)
         RuningLog::errorLog(QStringLiteral("Word import failed: %1").arg(m_error));
         return status;
     }
-    ImportBuilder::fill(m_doc, map);
+    ImportBuilder::fill(m_doc, std::move(map));
     return Ok;
 }

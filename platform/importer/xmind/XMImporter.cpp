@@ -42,7 +42,7 @@ bool XMImporter::importXmindFile(const QString& path)
         doc->setFileName(QFileInfo(path).completeBaseName());
         doc->namedFromFile = true;
     }
-    ImportBuilder::fill(doc, map);
+    ImportBuilder::fill(doc, std::move(map));
     m_doc = doc;
     return true;
 }

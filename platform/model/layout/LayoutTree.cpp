@@ -1,4 +1,5 @@
 #include "LayoutTree.h"
+#include "HugePages.h"
 
 #include <QtMath>
 #include <algorithm>
@@ -57,7 +58,10 @@ int LayoutTree::addNode(QSizeF size, int parent, int index)
 
 void LayoutTree::reserve(int n)
 {
-    m_nodes.reserve(size_t(n));
+    if (size_t(n) > m_nodes.capacity()) {
+        m_nodes.reserve(size_t(n));
+        HugePages::advise(m_nodes.data() + m_nodes.size(), (m_nodes.capacity() - m_nodes.size()) * sizeof(LayoutNode));
+    }
     m_alive.reserve(size_t(n));
 }
 

@@ -1,7 +1,18 @@
 #include "SpatialGrid.h"
 
+#include "HugePages.h"
+
 #include <algorithm>
 #include <cmath>
+
+std::vector<int>& SpatialGrid::cellList(qint64 k)
+{
+    if (!m_last.list || m_last.key != k) {
+        m_last.list = &m_cells[k];
+        m_last.key = k;
+    }
+    return *m_last.list;
+}
 
 void SpatialGrid::link(int e)
 {
@@ -9,7 +20,7 @@ void SpatialGrid::link(int e)
     const QRectF r = en.rect;
     if (!r.isValid() && r.isNull()) {
         en.x1 = en.x0 - 1;
-        en.places.clear();
+        en.setPlaceCount(0);
         return;
     }
     en.x0 = cellOf(r.left());
@@ -21,12 +32,14 @@ void SpatialGrid::link(int e)
         en.x1 = std::min(en.x1, en.x0 + 255);
         en.y1 = std::min(en.y1, en.y0 + 255);
     }
-    en.places.resize(size_t(en.x1 - en.x0 + 1) * size_t(en.y1 - en.y0 + 1));
+    en.setPlaceCount(size_t(en.x1 - en.x0 + 1) * size_t(en.y1 - en.y0 + 1));
     size_t k = 0;
     for (int x = en.x0; x <= en.x1; ++x)
         for (int y = en.y0; y <= en.y1; ++y) {
-            std::vector<int>& v = m_cells[key(x, y)];
-            en.places[k++] = int(v.size());
+            std::vector<int>& v = cellList(key(x, y));
+            if (v.capacity() == 0)
+                v.reserve(16);   // cells fill up: skip the first regrowths
+            en.place(k++) = int(v.size());
             v.push_back(e);
         }
 }
@@ -43,22 +56,25 @@ void SpatialGrid::unlink(int e)
             if (it == m_cells.end())
                 continue;
             auto& v = it.value();
-            const int pos = en.places[k];
+            const int pos = en.place(k);
             if (pos < 0 || pos >= int(v.size()) || v[size_t(pos)] != e)
                 continue;
             const int last = v.back();
             if (last != e) {
                 v[size_t(pos)] = last;
                 Entry& moved = m_entries[size_t(last)];
-                moved.places[size_t(moved.placeOf(x, y))] = pos;
+                moved.place(size_t(moved.placeOf(x, y))) = pos;
             }
             v.pop_back();
-            if (v.empty())
+            if (v.empty()) {
+                if (m_last.list == &v)
+                    m_last.list = nullptr;
                 m_cells.erase(it);
+            }
         }
     }
     en.x1 = en.x0 - 1;
-    en.places.clear();
+    en.setPlaceCount(0);
 }
 
 void SpatialGrid::insert(void* obj, const QRectF& rect, quint64 z)
@@ -162,6 +178,7 @@ void SpatialGrid::clear()
     m_freeEntries.clear();
     m_index.clear();
     m_cells.clear();
+    m_last.list = nullptr;
 }
 
 std::vector<void*> SpatialGrid::query(const QRectF& r) const
@@ -252,6 +269,9 @@ QRectF SpatialGrid::bounds() const
 
 void SpatialGrid::reserve(int n)
 {
-    m_entries.reserve(size_t(n));
+    if (size_t(n) > m_entries.capacity()) {
+        m_entries.reserve(size_t(n));
+        HugePages::advise(m_entries.data() + m_entries.size(), (m_entries.capacity() - m_entries.size()) * sizeof(Entry));
+    }
     m_index.reserve(n);
 }

@@ -48,8 +48,20 @@ private:
         quint64 z = 0;
         int x0 = 0, y0 = 0, x1 = -1, y1 = -1; // covered cells
         mutable quint32 stamp = 0;
-        std::vector<int> places;               // place in each covered cell's list, column by column
+        // Place in each covered cell's list, column by column; most objects
+        // cover few cells, so those places live in the entry itself.
+        static constexpr size_t kInline = 4;
+        int inlinePlaces[kInline] = {};
+        std::vector<int> morePlaces;
         int placeOf(int x, int y) const { return (x - x0) * (y1 - y0 + 1) + (y - y0); }
+        int& place(size_t k) { return k < kInline ? inlinePlaces[k] : morePlaces[k - kInline]; }
+        void setPlaceCount(size_t n)
+        {
+            if (n > kInline)
+                morePlaces.resize(n - kInline);
+            else if (!morePlaces.empty())
+                morePlaces = std::vector<int>();
+        }
     };
     static qint64 key(int x, int y) { return qint64((quint64(quint32(x)) << 32) | quint32(y)); }
     // floor(v / kCell) clamped to +-1e9 (NaN gives the upper end)
@@ -71,5 +83,20 @@ private:
     std::vector<int> m_freeEntries;
     QHash<void*, int> m_index;
     QHash<qint64, std::vector<int>> m_cells;
+    // The cell list last linked into: neighbours usually share a cell. Hash
+    // nodes stay put until erased; copies (which share the hash) forget it.
+    struct LastCell {
+        qint64 key = 0;
+        mutable std::vector<int>* list = nullptr;
+        LastCell() = default;
+        LastCell(const LastCell& o) { o.list = nullptr; }
+        LastCell& operator=(const LastCell& o)
+        {
+            list = o.list = nullptr;
+            return *this;
+        }
+    };
+    LastCell m_last;
+    std::vector<int>& cellList(qint64 k);
     mutable quint32 m_stamp = 0;
 };

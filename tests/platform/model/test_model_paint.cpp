@@ -25,6 +25,7 @@ class TestModelPaint : public QObject
 private slots:
     void gridQueriesMatchBruteForce();
     void gridPointOrderTopmostFirst();
+    void gridCopyKeepsItsOwnCells();
     void renderedPixelsInsideLayout_data();
     void renderedPixelsInsideLayout();
     void exposedRectangleVisitsOnlyItsObjects();
@@ -72,6 +73,11 @@ void TestModelPaint::gridQueriesMatchBruteForce()
         rects[i].translate(1500, -700);
         g.update(reinterpret_cast<void*>(i + 1), rects[i]);
     }
+    // grow some over many cells, shrink others into one
+    for (size_t i = 5; i < rects.size(); i += 13) {
+        rects[i].setSize(i % 2 ? QSizeF(2600, 1700) : QSizeF(3, 3));
+        g.update(reinterpret_cast<void*>(i + 1), rects[i]);
+    }
     for (size_t i = 3; i < rects.size(); i += 11) {
         g.remove(reinterpret_cast<void*>(i + 1));
         rects[i] = QRectF();
@@ -103,6 +109,23 @@ void TestModelPaint::gridPointOrderTopmostFirst()
     g.insert(&a, QRectF(500, 500, 30, 30), 1);
     QCOMPARE(g.at(QPointF(510, 510)).size(), size_t(1));
     QCOMPARE(g.at(QPointF(520, 520)).size(), size_t(1));
+}
+
+// Objects linked after a copy go into the grid they were given to.
+void TestModelPaint::gridCopyKeepsItsOwnCells()
+{
+    SpatialGrid g;
+    int a, b, c;
+    g.insert(&a, QRectF(10, 10, 20, 20), 1);
+    const SpatialGrid copy = g;
+    g.insert(&b, QRectF(40, 10, 20, 20), 2);
+    SpatialGrid other;
+    other = g;
+    g.insert(&c, QRectF(70, 10, 20, 20), 3);
+    const QRectF cell(0, 0, 500, 500);
+    QCOMPARE(copy.query(cell), (std::vector<void*>{&a}));
+    QCOMPARE(other.query(cell), (std::vector<void*>{&a, &b}));
+    QCOMPARE(g.query(cell), (std::vector<void*>{&a, &b, &c}));
 }
 
 void TestModelPaint::renderedPixelsInsideLayout_data()
