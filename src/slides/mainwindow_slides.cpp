@@ -82,8 +82,11 @@ void MainWindow::createSlideGroup()
         a->setObjectName(text);
         a->setToolTip(tip);
         a->setIcon(QIcon(homeIcon(icon, small)));
-        if (key)
+        if (key) {
             GCustomShortcut::instance()->applyActionShortcut(a, QString::fromLatin1(key));
+            // Its key works from every ribbon page, not only while this one shows.
+            addAction(a);
+        }
         group->addAction(a, Qt::ToolButtonTextUnderIcon, nullptr, QToolButton::DelayedPopup, homeIcon(icon, true));
         return a;
     };
@@ -148,6 +151,8 @@ void MainWindow::createTraverseGroup()
         GCustomShortcut::instance()->applyActionShortcut(from, QString::fromLatin1(fromKey));
         connect(from, &QAction::triggered, this, fromSlot);
         menu->addAction(from);
+        addAction(a);
+        addAction(from);
         group->addAction(a, Qt::ToolButtonTextUnderIcon, menu, QToolButton::MenuButtonPopup, homeIcon(icon, true));
     };
     split(tr("Traverse Topics"), tr("Traverse topics in full screen mode."), QStringLiteral("4_trave-topic.png"),

@@ -202,6 +202,8 @@ void TestSlidesView::ribbonKeys()
     QVERIFY(a);
     QCOMPARE(a->whatsThis(), command);
     QCOMPARE(a->shortcut(), key);
+    // the key works while another ribbon page shows
+    QVERIFY(f.window.actions().contains(a));
 }
 
 void TestSlidesView::actionStates()
