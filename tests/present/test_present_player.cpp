@@ -117,6 +117,14 @@ struct Show
     }
 };
 
+QList<bool> collapsedStates(const QList<JXMMShape*>& topics)
+{
+    QList<bool> out;
+    for (JXMMShape* t : topics)
+        out << t->isCollapsed();
+    return out;
+}
+
 } // namespace
 
 class TestPresentPlayer : public QObject
@@ -530,12 +538,7 @@ private slots:
     {
         Show s(3);
         const QList<JXMMShape*> topics{s.a, s.a1, s.a11, s.a2, s.b, s.c};
-        auto states = [&] {
-            QList<bool> out;
-            for (JXMMShape* t : topics)
-                out << t->isCollapsed();
-            return out;
-        };
+        auto states = [&] { return collapsedStates(topics); };
         const QList<bool> before = states();
         JXPlaySlideView* p = s.start();
         QVERIFY(s.a1->isCollapsed());   // folded on the slide of a
@@ -556,12 +559,7 @@ private slots:
         JXMMShape* a111 = s.add(s.a11, "a111");
         JXLayoutMindmap::reLayoutMindMap(s.page);
         const QList<JXMMShape*> topics{s.a, s.a1, s.a11, a111, s.a2, s.b, s.c};
-        auto states = [&] {
-            QList<bool> out;
-            for (JXMMShape* t : topics)
-                out << t->isCollapsed();
-            return out;
-        };
+        auto states = [&] { return collapsedStates(topics); };
         const QList<bool> before = states();
         JXPlaySlideView* p = s.start();
         JXSlidePage* slide = p->currentSlide();
