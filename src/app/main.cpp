@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "BrowserInit.h"
+#include "CefBrowserBase.h"
 #include "CefMarkdownDialog.h"
 #include "CrashHandler.h"
 #include "DataFormat.h"
@@ -89,7 +90,7 @@ int main(int argc, char* argv[])
                            return SingleClient::importKind(arg) == QLatin1String("md") && SingleClient::isAcceptedPath(arg);
                        });
     if (markdownStart)
-        CefMarkdownDialog::loadEngineAhead();
+        CefBrowserBase::loadEngineAhead();
     RuningLog::log(QStringLiteral("singleApp"));
 
     CrashHandler::s_eventSuppression = &MdiView::s_suppressEvents;

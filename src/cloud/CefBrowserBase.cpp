@@ -108,7 +108,7 @@ void CefBrowserBase::createBrowser()
     m_client = new CefViewHandler(m_type, m_placement, this);
     m_address = withThemeParameter(m_address, Qtitan::OfficeStyle::s_isOffice2013Dark);
     m_layoutText = CefViewHandler::layoutText();
-    m_refusal = sandboxRefusal(geteuid(), qgetenv("QTWEBENGINE_DISABLE_SANDBOX"), qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"));
+    m_refusal = sandboxRefusal();
     // The local tool pages' dialogs wait for their browser as soon as they show.
     if (!m_refusal.isEmpty() || isLocalToolType(m_type)) {
         attachEngine();
@@ -163,9 +163,15 @@ void CefBrowserBase::preloadEngine(const std::function<void()>& done)
     loader->start();
 }
 
+QString CefBrowserBase::sandboxRefusal()
+{
+    return sandboxRefusal(geteuid(), qgetenv("QTWEBENGINE_DISABLE_SANDBOX"), qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"));
+}
+
 void CefBrowserBase::loadEngineAhead()
 {
-    preloadEngine([] {});
+    if (sandboxRefusal().isEmpty())
+        preloadEngine([] {});
 }
 
 void CefBrowserBase::attachEngine()

@@ -97,8 +97,11 @@ public:
     // process when run as root with its sandbox on. Empty when it may start.
     static QString sandboxRefusal(unsigned int effectiveUser, const QByteArray& sandboxDisabled,
                                   const QByteArray& engineFlags);
+    // The same for this process's user and environment.
+    static QString sandboxRefusal();
     // Starts loading the web engine's libraries beside the GUI thread, for a
-    // user's command that is about to show a web view.
+    // user's command that is about to show a web view (nothing when the engine
+    // may not start).
     static void loadEngineAhead();
     // The engine's flags: those of the environment and the program's own.
     static QByteArray engineFlags(const QByteArray& environment);

@@ -7,7 +7,6 @@
 #include <QPointer>
 #include <QTimer>
 
-#include <unistd.h>
 
 #include "CefBrowserBase.h"
 #include "CefFormulaView.h"
@@ -73,19 +72,9 @@ CefMarkdownDialog* CefMarkdownDialog::reusable(QWidget* window)
     return kept;
 }
 
-namespace {
-
-QString engineRefusal()
-{
-    return CefBrowserBase::sandboxRefusal(geteuid(), qgetenv("QTWEBENGINE_DISABLE_SANDBOX"),
-                                          qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"));
-}
-
-} // namespace
-
 bool CefMarkdownDialog::webEngineAvailable(QString* why)
 {
-    const QString refusal = engineRefusal();
+    const QString refusal = CefBrowserBase::sandboxRefusal();
     if (!refusal.isEmpty()) {
         if (why)
             *why = refusal;
@@ -174,15 +163,9 @@ private:
 
 } // namespace
 
-void CefMarkdownDialog::loadEngineAhead()
-{
-    if (engineRefusal().isEmpty())
-        CefBrowserBase::loadEngineAhead();
-}
-
 void CefMarkdownDialog::preparePageAfterPaint(QWidget* window, QWidget* painted)
 {
-    if (window && painted && engineRefusal().isEmpty())
+    if (window && painted && CefBrowserBase::sandboxRefusal().isEmpty())
         new PageAfterPaint(window, painted);
 }
 

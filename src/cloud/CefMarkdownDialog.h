@@ -24,10 +24,9 @@ public:
     bool isRunning() const { return m_running; }
     // Starts loading the page ahead of an import (while the user picks the file).
     void preparePage();
-    // A Markdown file named at the start: the engine's libraries load beside
-    // the window's start, and the window's page once the engine is in and
-    // painted has drawn (so the first paint waits for nothing).
-    static void loadEngineAhead();
+    // A Markdown file named at the start: the window's page is made once the
+    // engine's libraries are in and painted has drawn (so the first paint
+    // waits for nothing).
     static void preparePageAfterPaint(QWidget* window, QWidget* painted);
 
     CefMarkdownView* view() const { return m_view; }
