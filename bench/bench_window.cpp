@@ -1,6 +1,6 @@
 // Steps in the main window on a 30,000-topic map (a root, 30 main topics,
-// 997 subtopics each: 29,941 topics, so the steps that add topics stay under
-// the 30,000-object warning box): each step is a real key, wheel or mouse event sent
+// 990 subtopics each: 29,731 topics, so that the steps that add topics, about
+// 30 a run, stay under the 30,000-object warning box over repetitions): each step is a real key, wheel or mouse event sent
 // to the window, timed from the event until the window is idle again (no
 // posted event, no due timer). Counters: median and worst step in ms.
 #include <benchmark/benchmark.h>
@@ -101,7 +101,7 @@ struct Window
     {
         const QString path = dir.filePath(QStringLiteral("large.mm"));
         QFile f(path);
-        if (!f.open(QIODevice::WriteOnly) || f.write(freeMindTree(30, 997)) < 0)
+        if (!f.open(QIODevice::WriteOnly) || f.write(freeMindTree(30, 990)) < 0)
             return;
         f.close();
         window = std::make_unique<MainWindow>();
@@ -122,7 +122,7 @@ struct Window
             p->forEachTopic([this](JXMMShape*) { ++topics; });
     }
     JXPage* page() const { return view ? view->page() : nullptr; }
-    bool ready() const { return page() && topics >= 29900; }
+    bool ready() const { return page() && topics >= 29700; }
     // Where keys go: the editor while a text is edited, else the canvas.
     QWidget* keyTarget() const
     {
