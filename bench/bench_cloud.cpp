@@ -13,6 +13,12 @@
 #include <QUrl>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+#include <QProcess>
+#include <QtTest/QTest>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include <unistd.h>
 
@@ -150,18 +156,13 @@ void BM_WebViewMemoryReturns(benchmark::State& state)
 }
 BENCHMARK(BM_WebViewMemoryReturns)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// How long opening a service dialog holds the window: building it, showing
-// it and the events that follow at once (its page loads afterwards), and,
-// as the counter stall_ms, the longest the window stays blocked until its
-// browser is made and has started its page. The first run of a kind
-// includes loading the web engine. Arg: 0 sign-in, 1 account centre,
-// 2 note export, 3 phone picture page.
-void BM_WebDialogOpens(benchmark::State& state)
+// The main window the dialog benchmarks open their dialogs on; service
+// addresses point at a loopback port nobody answers (error pages).
+MainWindow* dialogWindow()
 {
     static MainWindow* window = nullptr;
     if (!window) {
         QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
-        // A loopback address nobody answers: the page shows its error page.
         JXVersion::s_accountURL = QStringLiteral("http://127.0.0.1:9/");
         SensitiveData::s_noteServiceUrl = QStringLiteral("http://127.0.0.1:9");
         SensitiveData::s_photoPageUrl = QStringLiteral("http://127.0.0.1:9/photo");
@@ -169,48 +170,133 @@ void BM_WebDialogOpens(benchmark::State& state)
         window->resize(1200, 800);
         window->show();
     }
+    return window;
+}
+
+struct DialogOpening
+{
+    double openMs = 0;  // building and showing it, with the events that follow at once
+    double stallMs = 0; // the longest the window's event loop stayed away
+};
+
+// Opens one service dialog (0 sign-in, 1 account centre, 2 note export, 3
+// phone picture page) and runs the window's event loop until each of its
+// browsers is made and has started its page (at most 5 s), then closes it.
+DialogOpening openServiceDialog(MainWindow* window, int kind)
+{
+    DialogOpening result;
+    QElapsedTimer clock;
+    clock.start();
+    QWidget* dialog = nullptr;
+    switch (kind) {
+    case 0: dialog = new WebLoginDialog(window); break;
+    case 1: dialog = new WebUserCenterDialog(2, window); break;
+    case 2: dialog = new CefYoudaoNoteDialog(window, window); break;
+    default: dialog = new WebPhotoPage(window); break;
+    }
+    if (auto* page = qobject_cast<WebPhotoPage*>(dialog))
+        page->stack()->setCurrentIndex(1);
+    dialog->show();
+    QCoreApplication::processEvents();
+    result.openMs = clock.nsecsElapsed() / 1e6;
+    QElapsedTimer beat;
+    beat.start();
+    qint64 last = 0;
+    result.stallMs = result.openMs;
+    const auto views = dialog->findChildren<CefBrowserBase*>();
+    auto ready = [&] {
+        for (CefBrowserBase* v : views)
+            if (v->isVisible() && !v->hasBrowserHost())
+                return false;
+        return true;
+    };
+    while (beat.elapsed() < 5000 && !ready()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        const qint64 now = beat.nsecsElapsed();
+        result.stallMs = std::max(result.stallMs, double(now - last) / 1e6);
+        last = now;
+    }
+    dialog->hide();
+    delete dialog;
+    QCoreApplication::processEvents();
+    return result;
+}
+
+const char kFirstDialogArg[] = "--first-dialog=";
+const char kFirstDialogChildVariable[] = "RAMIFLOW_BENCH_FIRST_DIALOG";
+
+// How long opening a service dialog holds the window once the engine runs
+// (the first iteration of the process's first kind starts it), and, as the
+// counter stall_ms, the longest the window stays blocked until its browser
+// is made and has started its page. Arg as openServiceDialog.
+void BM_WebDialogOpens(benchmark::State& state)
+{
+    MainWindow* window = dialogWindow();
     double longest = 0;
     for (auto _ : state) {
-        QElapsedTimer clock;
-        clock.start();
-        QWidget* dialog = nullptr;
-        switch (state.range(0)) {
-        case 0: dialog = new WebLoginDialog(window); break;
-        case 1: dialog = new WebUserCenterDialog(2, window); break;
-        case 2: dialog = new CefYoudaoNoteDialog(window, window); break;
-        default: dialog = new WebPhotoPage(window); break;
-        }
-        if (auto* page = qobject_cast<WebPhotoPage*>(dialog))
-            page->stack()->setCurrentIndex(1);
-        dialog->show();
-        QCoreApplication::processEvents();
-        state.SetIterationTime(clock.nsecsElapsed() / 1e9);
-        // The window's heartbeat until the dialog's browser exists (or 5 s).
-        QElapsedTimer beat;
-        beat.start();
-        qint64 last = 0;
-        double stall = double(clock.nsecsElapsed()) / 1e6;
-        const auto views = dialog->findChildren<CefBrowserBase*>();
-        auto ready = [&] {
-            for (CefBrowserBase* v : views)
-                if (v->isVisible() && !v->hasBrowserHost())
-                    return false;
-            return true;
-        };
-        while (beat.elapsed() < 5000 && !ready()) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            const qint64 now = beat.nsecsElapsed();
-            stall = std::max(stall, double(now - last) / 1e6);
-            last = now;
-        }
-        longest = std::max(longest, stall);
-        dialog->hide();
-        delete dialog;
-        QCoreApplication::processEvents();
+        const DialogOpening opening = openServiceDialog(window, int(state.range(0)));
+        state.SetIterationTime(opening.openMs / 1e3);
+        longest = std::max(longest, opening.stallMs);
     }
     state.counters["stall_ms"] = longest;
 }
 BENCHMARK(BM_WebDialogOpens)->DenseRange(0, 3)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The first web dialog of a run: each iteration starts this program afresh
+// (kFirstDialogArg), which shows the main window, lets it settle and opens
+// one dialog of the kind; the time is the longest block of the window's
+// event loop from the click until the dialog's browser has started its
+// page (the engine starts inside it). Counters: the worst block and how
+// long building and showing the dialog took.
+void BM_FirstWebDialogOpens(benchmark::State& state)
+{
+    double worst = 0;
+    double open = 0;
+    static QTemporaryDir firstDialogConfig;
+    for (auto _ : state) {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        // A configuration of its own, kept from one child to the next as a
+        // user's is (the engine's profile folder exists after the first).
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("RAMIFLOW_CONFIG_DIR"), firstDialogConfig.path());
+        environment.insert(QString::fromLatin1(kFirstDialogChildVariable), QStringLiteral("1"));
+        child.setProcessEnvironment(environment);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QString::fromLatin1(kFirstDialogArg) + QString::number(state.range(0))});
+        if (!child.waitForFinished(60000) || child.exitCode() != 0) {
+            child.kill();
+            child.waitForFinished();
+            state.SkipWithError("the child did not open the dialog");
+            break;
+        }
+        const QList<QByteArray> figures = child.readAllStandardOutput().trimmed().split(' ');
+        if (figures.size() != 2) {
+            state.SkipWithError("the child reported no figures");
+            break;
+        }
+        const double stall = figures.at(0).toDouble();
+        state.SetIterationTime(stall / 1e3);
+        worst = std::max(worst, stall);
+        open = std::max(open, figures.at(1).toDouble());
+    }
+    state.counters["worst_stall_ms"] = worst;
+    state.counters["open_ms"] = open;
+}
+BENCHMARK(BM_FirstWebDialogOpens)->DenseRange(0, 3)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The child of BM_FirstWebDialogOpens: prints "stall open" in ms.
+int firstDialogChild(int kind)
+{
+    MainWindow* window = dialogWindow();
+    if (!QTest::qWaitForWindowExposed(window))
+        return 1;
+    // Start-up work after the first paint is not the dialog's.
+    runUntil([] { return false; }, 1500);
+    const DialogOpening opening = openServiceDialog(window, kind);
+    std::printf("%.1f %.1f\n", opening.stallMs, opening.openMs);
+    return 0;
+}
 QString writeMarkdownFile(const QTemporaryDir& dir, int lines)
 {
     const QString path = dir.filePath(QStringLiteral("big.md"));
@@ -388,6 +474,19 @@ int main(int argc, char** argv)
     // The engine refuses to start as root with its sandbox on.
     if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // A child of BM_FirstWebDialogOpens opens its dialog and nothing else:
+    // a program started below it never runs the benchmarks again.
+    const bool child = qEnvironmentVariableIsSet(kFirstDialogChildVariable);
+    for (int i = 1; i < argc; ++i)
+        if (child && std::strncmp(argv[i], kFirstDialogArg, std::strlen(kFirstDialogArg)) == 0) {
+            const int kind = std::atoi(argv[i] + std::strlen(kFirstDialogArg));
+            if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+                qputenv("QT_QPA_PLATFORM", "offscreen");
+            QApplication app(argc, argv);
+            return firstDialogChild(kind);
+        }
+    if (child)
+        return 2;
     return runQtBenchmarks(argc, argv, [] {
         if (!g_folder.isEmpty())
             QDir(g_folder).removeRecursively();

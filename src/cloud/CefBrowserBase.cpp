@@ -121,7 +121,7 @@ void CefBrowserBase::createBrowser()
         if (self)
             QTimer::singleShot(0, self, [self] {
                 if (self)
-                    self->attachEngine();
+                    self->attachEngine(true);
             });
     });
 }
@@ -174,12 +174,27 @@ void CefBrowserBase::loadEngineAhead()
         preloadEngine([] {});
 }
 
-void CefBrowserBase::attachEngine()
+void CefBrowserBase::attachEngine(bool startApart)
 {
     if (m_view || m_missing || !m_client)
         return;
     QString error;
     WebViewFactory* engine = m_refusal.isEmpty() ? factory(&error) : nullptr;
+    static bool engineStarted = false;
+    if (engine && !engineStarted) {
+        // Starting the engine holds the window longest; the first view and
+        // its page are made in a turn of the event loop of their own.
+        engineStarted = true;
+        engine->configure(engineSettings());
+        if (startApart) {
+            QPointer<CefBrowserBase> self(this);
+            QTimer::singleShot(0, this, [self] {
+                if (self)
+                    self->attachEngine(false);
+            });
+            return;
+        }
+    }
     if (engine) {
         QPointer<CefBrowserBase> self(this);
         CefViewHandler* client = m_client;
@@ -227,7 +242,6 @@ void CefBrowserBase::attachEngine()
         };
         hooks.bridge = m_bridge;
         hooks.bridgeName = CefBridge::channelName();
-        engine->configure(engineSettings());
         m_view = engine->createView(this, hooks);
     }
     if (m_view) {

@@ -130,7 +130,9 @@ signals:
 
 private:
     void createBrowser();
-    void attachEngine();
+    // startApart: a first start of the engine returns to the event loop
+    // before the view is made.
+    void attachEngine(bool startApart = false);
     QString pageScriptFor(const QUrl& url) const;
     void browserGone();
 
