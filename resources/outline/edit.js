@@ -37,6 +37,9 @@
     return html;
   }
 
+  // The page's fill of rows (rows below the window are made as they come near).
+  function rows() { return window.OutlineRender.rows(); }
+
   function topicOf(node) {
     while (node && node !== document) {
       if (node.classList && node.classList.contains('topic')) return node;
@@ -59,6 +62,13 @@
   }
   function nextSibling(topic) {
     var s = topic && topic.nextElementSibling;
+    // Rows below the window may not be made yet: the next one is made now.
+    var parent = !s && parentTopic(topic), subs = parent && parent.outlineTopic ? parent.outlineTopic.subs || [] : [];
+    for (var i = 0; i + 1 < subs.length; ++i)
+      if (String(subs[i].id) === topic.dataset.id) {
+        s = rows().reveal(subs[i + 1].id);
+        break;
+      }
     return s && s.classList.contains('topic') ? s : null;
   }
 
@@ -436,6 +446,7 @@
     var re = findPattern();
     var out = [];
     if (!re) return out;
+    rows().all();
     var texts = document.querySelectorAll('.topic > .row .text');
     for (var i = 0; i < texts.length; ++i) {
       var topic = topicOf(texts[i]);
@@ -668,9 +679,7 @@
       lastJson = json;
       lastTopics = null;
       closeMenu();
-      var known = {};
-      var before = document.querySelectorAll('.topic');
-      for (var i = 0; i < before.length; ++i) known[before[i].dataset.id] = true;
+      var known = dm.topicIds();
       var wasEditing = resumeId;
       resumeId = 0;
       if (editing) stopEditing();
@@ -704,7 +713,7 @@
   // Calls back with a row once the page shows it (rows are made in slices).
   function whenShown(id, then) {
     (function wait(n) {
-      var el = document.querySelector('.topic[data-id="' + id + '"]');
+      var el = rows().reveal(id);
       if (el) then(el);
       else if (n < 120) requestAnimationFrame(function () { wait(n + 1); });
     })(0);
