@@ -546,19 +546,6 @@
 
   // ---- a row's content: links, attachments, comments, tags, marks, pictures, notes -------
 
-  var lastJson = null, lastTopics = null;
-
-  function topicData(id) {
-    if (!lastTopics && lastJson) {
-      lastTopics = {};
-      try {
-        (function walk(list) {
-          list.forEach(function (t) { lastTopics[String(t.id)] = t; walk(t.subs || []); });
-        })(JSON.parse(lastJson));
-      } catch (err) { lastTopics = {}; }
-    }
-    return lastTopics ? lastTopics[String(id)] : null;
-  }
 
   function decode(b64) {
     try {
@@ -579,7 +566,8 @@
   // What a content item of a row offers: [label, function] pairs.
   function contentActions(target) {
     var topic = topicOf(target);
-    var t = topic && topicData(idOf(topic));
+    // The row's topic as the tree gave it.
+    var t = topic && topic.outlineTopic;
     if (!t) return null;
     var chip = target.closest('.chip');
     if (chip) {
@@ -676,8 +664,6 @@
     dm.__edits = true;
     var update = dm.updateDataByPC;
     dm.updateDataByPC = function (json, callType) {
-      lastJson = json;
-      lastTopics = null;
       closeMenu();
       var known = dm.topicIds();
       var wasEditing = resumeId;
@@ -686,7 +672,7 @@
       update.call(dm, json, callType);
       if (pendingFocus === 'new' && callType === 'cefInsertTopic') {
         pendingFocus = null;
-        focusNew(json, known);
+        focusNew(dm.tree(), known);
       } else if (wasEditing && (callType === 'cefMoveInEdit' || callType === 'cefMoveShape')) {
         whenShown(wasEditing, function (el) { startEdit(el, true); });
       }
@@ -697,8 +683,6 @@
     var init = window.initDataManager;
     if (typeof init === 'function')
       window.initDataManager = function (json) {
-        lastJson = json;
-        lastTopics = null;
         init(json);
         reportIndent();
       };
@@ -720,15 +704,13 @@
   }
 
   // The row the program has just added: found in the new tree, selected and edited once shown.
-  function focusNew(json, known) {
+  function focusNew(tree, known) {
     var id = null;
-    try {
-      (function walk(list) {
-        for (var i = 0; i < list.length && id === null; ++i) {
-          if (!known[String(list[i].id)]) id = list[i].id; else walk(list[i].subs || []);
-        }
-      })(JSON.parse(json));
-    } catch (err) { return; }
+    (function walk(list) {
+      for (var i = 0; i < list.length && id === null; ++i) {
+        if (!known[String(list[i].id)]) id = list[i].id; else walk(list[i].subs || []);
+      }
+    })(tree);
     if (id === null) return;
     whenShown(id, function (el) {
       var row = el.querySelector(':scope > .row');

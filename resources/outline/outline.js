@@ -448,7 +448,8 @@
 
   window.DataManager = {
     updateDataByPC: function (json, callType) { load(json); },
-    // The ids of the tree shown (as keys), rows made or not.
+    // The tree shown and its ids (as keys), rows made or not.
+    tree: function () { return state.tree || []; },
     topicIds: function () {
       var known = {};
       (state.tree || []).forEach(function (t) { ids(t, []).forEach(function (id) { known[id] = true; }); });
