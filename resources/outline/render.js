@@ -202,7 +202,7 @@
   }
 
   function renderTree(tree, root, hooks, whole) {
-    var queue = [], made = 0, total = 0, rowHeight = 24, spacer = null, waiting = false;
+    var queue = [], made = 0, total = 0, rowHeight = 24, spacer = null, waiting = false, blank = false;
     for (var i = tree.length - 1; i >= 0; --i) {
       queue.push([tree[i], 0, root]);
       if (!whole) total += shownRows(tree[i]);
@@ -257,11 +257,13 @@
       var first = root.getBoundingClientRect().top;
       if (made > 0 && top > first) rowHeight = Math.min(Math.max((top - first) / made, 8), 400);
       var gap = screen * (1 + AHEAD) - top;
+      blank = top < screen;
       return gap > 0 ? Math.ceil(gap / rowHeight) + 1 : 0;
     }
     function slice() {
       waiting = false;
-      var n = wanted(), end = performance.now() + 12;
+      // Longer slices while the window shows no rows (the user jumped ahead).
+      var n = wanted(), end = performance.now() + (blank ? 40 : 12);
       while (queue.length && n > 0 && performance.now() < end)
         for (var k = 0; k < 20 && queue.length && n > 0; ++k, --n) step(queue);
       place();
