@@ -6,6 +6,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QHash>
+#include <QList>
 #include <QTimer>
 
 #include <functional>
@@ -61,33 +62,73 @@ inline qint64 rollupKiB(qint64 pid, const QByteArray& field = "Pss")
     return 0;
 }
 
-// This process and every process below it (the engine's zygotes and
-// renderers), proportional memory or another figure of rollupKiB.
-inline qint64 memoryTreeKiB(const QByteArray& field = "Pss")
+// The parent of a process (0 when it is gone).
+inline qint64 parentPid(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray text = stat.readAll();
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    return fields.size() > 1 ? fields.at(1).toLongLong() : 0;
+}
+
+// The processes below this one (the engine's zygotes, renderers and utility
+// processes), this one included, by pid.
+inline QList<qint64> processTree()
 {
     QHash<qint64, qint64> parent;
     for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
         bool number = false;
         const qint64 pid = entry.toLongLong(&number);
-        if (!number)
-            continue;
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-        if (!stat.open(QIODevice::ReadOnly))
-            continue;
-        const QByteArray text = stat.readAll();
-        const int close = text.lastIndexOf(')');
-        const QList<QByteArray> fields = text.mid(close + 2).split(' ');
-        if (fields.size() > 1)
-            parent.insert(pid, fields.at(1).toLongLong());
+        if (number)
+            if (const qint64 p = parentPid(pid))
+                parent.insert(pid, p);
     }
     const qint64 self = getpid();
-    qint64 total = 0;
+    QList<qint64> tree;
     for (auto it = parent.cbegin(); it != parent.cend(); ++it) {
         qint64 p = it.key();
         for (int depth = 0; p > 1 && p != self && depth < 16; ++depth)
             p = parent.value(p);
         if (p == self)
-            total += rollupKiB(it.key(), field);
+            tree.append(it.key());
     }
+    return tree;
+}
+
+// This process and every process below it, proportional memory or another
+// figure of rollupKiB.
+inline qint64 memoryTreeKiB(const QByteArray& field = "Pss")
+{
+    qint64 total = 0;
+    for (qint64 pid : processTree())
+        total += rollupKiB(pid, field);
     return total;
+}
+
+// The same sum by kind of process: "program" for this one, else the engine's
+// --type= ("renderer", "zygote", "utility", ...).
+inline QHash<QByteArray, qint64> memoryByKindKiB(const QByteArray& field = "Pss")
+{
+    const qint64 self = getpid();
+    auto typeOf = [self](qint64 pid) -> QByteArray {
+        if (pid == self)
+            return "program";
+        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        if (cmdline.open(QIODevice::ReadOnly))
+            for (const QByteArray& arg : cmdline.readAll().split('\0'))
+                if (arg.startsWith("--type="))
+                    return arg.mid(7);
+        return "helper";
+    };
+    QHash<QByteArray, qint64> kinds;
+    for (qint64 pid : processTree()) {
+        QByteArray kind = typeOf(pid);
+        // A zygote's children are renderers forked from it with its command line.
+        if (kind == "zygote" && typeOf(parentPid(pid)) == "zygote")
+            kind = "renderer";
+        kinds[kind] += rollupKiB(pid, field);
+    }
+    return kinds;
 }

@@ -96,12 +96,75 @@ void BM_OutlineTreeJson(benchmark::State& state)
 }
 BENCHMARK(BM_OutlineTreeJson)->Unit(benchmark::kMillisecond);
 
-// From the Outliner command to the page showing its rows.
+// Topic rows the page has made so far (-1 when it did not answer).
+int shownRows(CefOutlineView* view)
+{
+    auto rows = std::make_shared<int>(-1);
+    view->runJavaScript(QStringLiteral("document.querySelectorAll('.topic').length"),
+                        [rows](const QVariant& v) { *rows = v.toInt(); });
+    runUntil([&] { return *rows >= 0; }, 10000);
+    return *rows;
+}
+
+// The page's script heap in use and its element count.
+QVariantMap pageFigures(CefOutlineView* view)
+{
+    auto figures = std::make_shared<QVariantMap>();
+    auto answered = std::make_shared<bool>(false);
+    view->runJavaScript(QStringLiteral("({ jsHeap: performance.memory ? performance.memory.usedJSHeapSize : 0,"
+                                       " elements: document.getElementsByTagName('*').length })"),
+                        [figures, answered](const QVariant& v) {
+                            *figures = v.toMap();
+                            *answered = true;
+                        });
+    runUntil([&] { return *answered; }, 10000);
+    return *figures;
+}
+
+// Waits until the whole tree is in the page and the page has made the rows
+// it makes without scrolling.
+bool waitForWholeTree(CefOutlineView* view, int topics)
+{
+    QElapsedTimer timer;
+    timer.start();
+    int rows = -1;
+    while (timer.elapsed() < 60000) {
+        if (view->lastTreeScriptBytes().count("\"id\":") >= topics) {
+            const int now = shownRows(view);
+            if (now > 0 && now == rows)
+                return true;
+            rows = now;
+        }
+        runUntil([] { return false; }, 200);
+    }
+    return false;
+}
+
+// Scrolls to the end of the page until every row is made.
+bool scrollToTheEnd(CefOutlineView* view, int topics)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 120000) {
+        view->runJavaScript(QStringLiteral("document.scrollingElement.scrollTop = 1e9"));
+        if (shownRows(view) >= topics)
+            return true;
+        runUntil([] { return false; }, 50);
+    }
+    return false;
+}
+
+// From the Outliner command to the page showing its rows. The memory the
+// outline adds is measured at its first rows, with the whole tree in the page
+// (also by process: "program", the engine's "renderer", "zygote", ...) and
+// after scrolling to its end, every row made.
 void BM_OutlineFirstRows(benchmark::State& state)
 {
     OutlineWindow& w = outlineWindow();
     const qint64 before = residentKiB();
     const qint64 beforeTree = memoryTreeKiB();
+    const QHash<QByteArray, qint64> beforeKinds = memoryByKindKiB();
+    const qint64 beforeAnon = memoryTreeKiB("Anonymous");
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
@@ -111,12 +174,34 @@ void BM_OutlineFirstRows(benchmark::State& state)
         state.SetIterationTime(timer.elapsed() / 1000.0);
         if (!shown) {
             qWarning("outline page: first load %d, script %d characters, browser %d", int(view->isFirstLoad()),
-                     int(view->lastTreeScript().size()), int(view->webView() != nullptr));
+                     int(view->lastTreeScriptBytes().size()), int(view->webView() != nullptr));
             state.SkipWithError("the outline page showed no rows");
         }
         state.counters["addedMiB"] = (residentKiB() - before) / 1024.0;
         // With the engine's helper processes (proportional memory).
         state.counters["addedAllMiB"] = (memoryTreeKiB() - beforeTree) / 1024.0;
+        const int topics = w.window.mdiView()->page()->topicCount();
+        if (shown && waitForWholeTree(view, topics)) {
+            state.counters["wholeAllMiB"] = (memoryTreeKiB() - beforeTree) / 1024.0;
+            const QHash<QByteArray, qint64> kinds = memoryByKindKiB();
+            for (auto it = kinds.cbegin(); it != kinds.cend(); ++it)
+                state.counters["whole_" + it.key().toStdString() + "MiB"]
+                    = (it.value() - beforeKinds.value(it.key())) / 1024.0;
+            state.counters["whole_anonMiB"] = (memoryTreeKiB("Anonymous") - beforeAnon) / 1024.0;
+            // BENCH_IDLE_MS: the same after the page has been left alone that long
+            // (the script engine's memory reducer runs after some seconds idle).
+            if (const int idle = qEnvironmentVariableIntValue("BENCH_IDLE_MS"); idle > 0) {
+                runUntil([] { return false; }, idle);
+                state.counters["idleAllMiB"] = (memoryTreeKiB() - beforeTree) / 1024.0;
+                state.counters["idle_anonMiB"] = (memoryTreeKiB("Anonymous") - beforeAnon) / 1024.0;
+            }
+            const QVariantMap page = pageFigures(view);
+            state.counters["whole_jsHeapMiB"] = page.value(QStringLiteral("jsHeap")).toDouble() / (1024.0 * 1024.0);
+            state.counters["whole_elements"] = page.value(QStringLiteral("elements")).toDouble();
+            if (scrollToTheEnd(view, topics))
+                state.counters["endAllMiB"] = (memoryTreeKiB() - beforeTree) / 1024.0;
+            view->runJavaScript(QStringLiteral("document.scrollingElement.scrollTop = 0"));
+        }
         w.window.changeMapMode();
     }
 }
@@ -131,7 +216,7 @@ void BM_OutlineReenterFirstRows(benchmark::State& state)
         w.window.turnToOutline();
         CefOutlineView* view = w.window.outlineWidget()->outlineView();
         // The whole tree is in the page (a large tree's first rows go ahead of it).
-        runUntil([&] { return !view->isFirstLoad() && view->lastTreeScript().size() > 1000000; }, 60000);
+        runUntil([&] { return !view->isFirstLoad() && view->lastTreeScriptBytes().size() > 1000000; }, 60000);
         auto cleared = std::make_shared<bool>(false);
         view->runJavaScript(QStringLiteral("document.getElementById('outline').textContent = ''; 0"),
                             [cleared](const QVariant&) { *cleared = true; });

@@ -37,6 +37,9 @@
     return html;
   }
 
+  // The page's fill of rows (rows below the window are made as they come near).
+  function rows() { return window.OutlineRender.rows(); }
+
   function topicOf(node) {
     while (node && node !== document) {
       if (node.classList && node.classList.contains('topic')) return node;
@@ -59,6 +62,13 @@
   }
   function nextSibling(topic) {
     var s = topic && topic.nextElementSibling;
+    // Rows below the window may not be made yet: the next one is made now.
+    var parent = !s && parentTopic(topic), subs = parent && parent.outlineTopic ? parent.outlineTopic.subs || [] : [];
+    for (var i = 0; i + 1 < subs.length; ++i)
+      if (String(subs[i].id) === topic.dataset.id) {
+        s = rows().reveal(subs[i + 1].id);
+        break;
+      }
     return s && s.classList.contains('topic') ? s : null;
   }
 
@@ -436,6 +446,7 @@
     var re = findPattern();
     var out = [];
     if (!re) return out;
+    rows().all();
     var texts = document.querySelectorAll('.topic > .row .text');
     for (var i = 0; i < texts.length; ++i) {
       var topic = topicOf(texts[i]);
@@ -535,19 +546,6 @@
 
   // ---- a row's content: links, attachments, comments, tags, marks, pictures, notes -------
 
-  var lastJson = null, lastTopics = null;
-
-  function topicData(id) {
-    if (!lastTopics && lastJson) {
-      lastTopics = {};
-      try {
-        (function walk(list) {
-          list.forEach(function (t) { lastTopics[String(t.id)] = t; walk(t.subs || []); });
-        })(JSON.parse(lastJson));
-      } catch (err) { lastTopics = {}; }
-    }
-    return lastTopics ? lastTopics[String(id)] : null;
-  }
 
   function decode(b64) {
     try {
@@ -568,7 +566,8 @@
   // What a content item of a row offers: [label, function] pairs.
   function contentActions(target) {
     var topic = topicOf(target);
-    var t = topic && topicData(idOf(topic));
+    // The row's topic as the tree gave it.
+    var t = topic && topic.outlineTopic;
     if (!t) return null;
     var chip = target.closest('.chip');
     if (chip) {
@@ -665,19 +664,15 @@
     dm.__edits = true;
     var update = dm.updateDataByPC;
     dm.updateDataByPC = function (json, callType) {
-      lastJson = json;
-      lastTopics = null;
       closeMenu();
-      var known = {};
-      var before = document.querySelectorAll('.topic');
-      for (var i = 0; i < before.length; ++i) known[before[i].dataset.id] = true;
+      var known = dm.topicIds();
       var wasEditing = resumeId;
       resumeId = 0;
       if (editing) stopEditing();
       update.call(dm, json, callType);
       if (pendingFocus === 'new' && callType === 'cefInsertTopic') {
         pendingFocus = null;
-        focusNew(json, known);
+        focusNew(dm.tree(), known);
       } else if (wasEditing && (callType === 'cefMoveInEdit' || callType === 'cefMoveShape')) {
         whenShown(wasEditing, function (el) { startEdit(el, true); });
       }
@@ -688,8 +683,6 @@
     var init = window.initDataManager;
     if (typeof init === 'function')
       window.initDataManager = function (json) {
-        lastJson = json;
-        lastTopics = null;
         init(json);
         reportIndent();
       };
@@ -704,22 +697,20 @@
   // Calls back with a row once the page shows it (rows are made in slices).
   function whenShown(id, then) {
     (function wait(n) {
-      var el = document.querySelector('.topic[data-id="' + id + '"]');
+      var el = rows().reveal(id);
       if (el) then(el);
       else if (n < 120) requestAnimationFrame(function () { wait(n + 1); });
     })(0);
   }
 
   // The row the program has just added: found in the new tree, selected and edited once shown.
-  function focusNew(json, known) {
+  function focusNew(tree, known) {
     var id = null;
-    try {
-      (function walk(list) {
-        for (var i = 0; i < list.length && id === null; ++i) {
-          if (!known[String(list[i].id)]) id = list[i].id; else walk(list[i].subs || []);
-        }
-      })(JSON.parse(json));
-    } catch (err) { return; }
+    (function walk(list) {
+      for (var i = 0; i < list.length && id === null; ++i) {
+        if (!known[String(list[i].id)]) id = list[i].id; else walk(list[i].subs || []);
+      }
+    })(tree);
     if (id === null) return;
     whenShown(id, function (el) {
       var row = el.querySelector(':scope > .row');

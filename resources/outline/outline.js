@@ -448,6 +448,13 @@
 
   window.DataManager = {
     updateDataByPC: function (json, callType) { load(json); },
+    // The tree shown and its ids (as keys), rows made or not.
+    tree: function () { return state.tree || []; },
+    topicIds: function () {
+      var known = {};
+      (state.tree || []).forEach(function (t) { ids(t, []).forEach(function (id) { known[id] = true; }); });
+      return known;
+    },
     setTheme: function (name) { document.body.classList.toggle('dark', name === 'dark'); },
     setItemBlur: function () { if (document.activeElement) document.activeElement.blur(); },
     // Indenting comes with the outline's editing; both directions are reported unavailable.

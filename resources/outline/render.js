@@ -87,6 +87,7 @@
   function renderTopic(t, level, hooks) {
     var el = div('topic' + (level === 0 ? ' root' : '') + (t.isToggler ? ' folded' : ''));
     el.dataset.id = String(t.id);
+    el.outlineTopic = t;
     // Drilled into this branch: the way back to the whole map.
     if (level === 0 && t.isDrill === true) {
       el.classList.add('drilled');
@@ -106,6 +107,7 @@
       bullet.addEventListener('click', function (e) {
         e.stopPropagation();
         var folded = el.classList.toggle('folded');
+        if (!folded && el.unfoldRows) el.unfoldRows();
         bullet.textContent = folded ? '\u25B8' : '\u25BE';
       });
     }
@@ -182,38 +184,137 @@
     return el;
   }
 
-  // Rows are made in document order: those the window shows at once, the
-  // rest in slices between frames, so a large outline shows and scrolls
-  // while it fills. hooks.isCurrent() false stops a fill a newer tree replaced;
-  // whole makes everything at once.
+  // Rows are made in document order as they come near the window: those the
+  // window shows at once, then more while the user scrolls towards them; a
+  // spacer below the rows stands for those not made yet. A folded branch's rows
+  // are made when it unfolds. hooks.isCurrent() false stops a fill a newer tree
+  // replaced; whole makes everything at once.
+  var AHEAD = 2; // screens of rows made below the window
+  var live = null; // the fill of the page's outline
+  function onScroll() { if (live) live.more(); }
+  window.addEventListener('scroll', onScroll, { passive: true });
+  window.addEventListener('resize', onScroll);
+
+  function shownRows(t) {
+    var n = 1, subs = Array.isArray(t.subs) ? t.subs : [];
+    if (!t.isToggler) for (var i = 0; i < subs.length; ++i) n += shownRows(subs[i]);
+    return n;
+  }
+
   function renderTree(tree, root, hooks, whole) {
-    var queue = [];
-    for (var i = tree.length - 1; i >= 0; --i) queue.push([tree[i], 0, root]);
-    var screen = Math.max(window.innerHeight || 0, 600);
-    function step() {
-      var item = queue.pop(), t = item[0];
+    var queue = [], made = 0, total = 0, rowHeight = 24, spacer = null, waiting = false, blank = false;
+    for (var i = tree.length - 1; i >= 0; --i) {
+      queue.push([tree[i], 0, root]);
+      if (!whole) total += shownRows(tree[i]);
+    }
+    function current() { return !hooks || !hooks.isCurrent || hooks.isCurrent(); }
+    function queueSubs(list, subs, level, box) {
+      for (var k = subs.length - 1; k >= 0; --k) list.push([subs[k], level, box]);
+    }
+    // Makes one row; its sub-topics join the list (a folded one's wait for it to unfold).
+    function step(list) {
+      var item = list.pop(), t = item[0];
       var el = renderTopic(t, item[1], hooks);
       item[2].appendChild(el);
+      if (list === queue) ++made;
       var subs = Array.isArray(t.subs) ? t.subs : [];
       if (subs.length) {
         var box = div('subs');
         el.appendChild(box);
-        for (var k = subs.length - 1; k >= 0; --k) queue.push([subs[k], item[1] + 1, box]);
+        if (whole || !t.isToggler) {
+          queueSubs(list, subs, item[1] + 1, box);
+        } else {
+          el.unfoldRows = function () {
+            el.unfoldRows = null;
+            var own = [];
+            queueSubs(own, subs, item[1] + 1, box);
+            while (own.length) step(own);
+          };
+        }
       }
+      return t;
     }
-    function slice(budget) {
-      var end = performance.now() + budget;
-      while (queue.length && (whole || performance.now() < end))
-        for (var n = 0; n < 20 && queue.length; ++n) step();
-      if (queue.length && !whole && (!hooks || !hooks.isCurrent || hooks.isCurrent())) setTimeout(function () { slice(12); }, 0);
+    function place() {
+      if (whole) return;
+      if (!queue.length) {
+        if (spacer) spacer.remove();
+        spacer = null;
+        return;
+      }
+      if (!spacer) {
+        spacer = div('rest');
+        root.appendChild(spacer);
+      } else if (spacer.nextSibling) {
+        root.appendChild(spacer);
+      }
+      spacer.style.height = Math.round(Math.max(0, total - made) * rowHeight) + 'px';
     }
+    // Rows still missing between the window's bottom and AHEAD screens below it.
+    function wanted() {
+      if (!spacer || !current()) return 0;
+      var screen = Math.max(window.innerHeight || 0, 600);
+      var top = spacer.getBoundingClientRect().top;
+      var first = root.getBoundingClientRect().top;
+      if (made > 0 && top > first) rowHeight = Math.min(Math.max((top - first) / made, 8), 400);
+      var gap = screen * (1 + AHEAD) - top;
+      blank = top < screen;
+      return gap > 0 ? Math.ceil(gap / rowHeight) + 1 : 0;
+    }
+    function slice() {
+      waiting = false;
+      // Longer slices while the window shows no rows (the user jumped ahead).
+      var n = wanted(), end = performance.now() + (blank ? 40 : 12);
+      while (queue.length && n > 0 && performance.now() < end)
+        for (var k = 0; k < 20 && queue.length && n > 0; ++k, --n) step(queue);
+      place();
+      fill.more();
+    }
+    var fill = {
+      more: function () {
+        if (waiting || !queue.length || !current()) return;
+        if (wanted() <= 0) return;
+        waiting = true;
+        setTimeout(slice, 0);
+      },
+      // The row of a topic, made with the rows before it if need be.
+      reveal: function (id) {
+        var found = root.querySelector('.topic[data-id="' + id + '"]');
+        while (!found && queue.length) if (String(step(queue).id) === String(id)) found = root.querySelector('.topic[data-id="' + id + '"]');
+        place();
+        if (!found) {
+          fill.all();
+          found = root.querySelector('.topic[data-id="' + id + '"]');
+        }
+        return found;
+      },
+      // Every row, folded branches' too.
+      all: function () {
+        while (queue.length) step(queue);
+        place();
+        var folded = root.querySelectorAll('.topic.folded');
+        for (var f = 0; f < folded.length; ++f) if (folded[f].unfoldRows) folded[f].unfoldRows();
+      },
+      pending: function () { return queue.length; }
+    };
     if (whole) {
-      slice(0);
-      return;
+      fill.all();
+      return fill;
     }
-    // First the rows that fill the window (about 20 pixels each), then slices.
-    for (var made = 0; queue.length && made < screen / 20 + 10; ++made) step();
-    if (queue.length && (!hooks || !hooks.isCurrent || hooks.isCurrent())) setTimeout(function () { slice(12); }, 0);
+    // First the rows that fill the window (about 20 pixels each), then those below it.
+    var screen = Math.max(window.innerHeight || 0, 600);
+    for (var made0 = 0; queue.length && made0 < screen / 20 + 10; ++made0) step(queue);
+    place();
+    if (current()) {
+      live = fill;
+      fill.more();
+    }
+    return fill;
+  }
+
+  // The page's outline fill (the outline's own element).
+  function rows() {
+    return live || { more: function () {}, reveal: function (id) { return document.querySelector('.topic[data-id="' + id + '"]'); },
+                     all: function () {}, pending: function () { return 0; } };
   }
 
   window.OutlineRender = {
@@ -223,6 +324,7 @@
     setRich: setRich,
     div: div,
     renderTopic: renderTopic,
-    renderTree: renderTree
+    renderTree: renderTree,
+    rows: rows
   };
 })();

@@ -54,6 +54,8 @@ WebEngineSettings engineSettings()
     s.storagePath = JXFilePathManager::configPath(QStringLiteral("CefCache"));
     s.cachePath = s.storagePath + QStringLiteral("/cache");
     s.engineFlags = CefBrowserBase::engineFlags(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"));
+    // Read by the helper processes the engine starts from here on.
+    qputenv("GLIBC_TUNABLES", CefBrowserBase::helperTunables(qgetenv("GLIBC_TUNABLES")));
     for (const QString& folder : {s.storagePath, s.cachePath}) {
         QDir().mkpath(folder);
         QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -276,6 +278,17 @@ QByteArray CefBrowserBase::engineFlags(const QByteArray& environment)
         if (!flags.contains(flag))
             flags.append(flag);
     return flags.join(' ');
+}
+
+QByteArray CefBrowserBase::helperTunables(const QByteArray& environment)
+{
+    // A renderer frees a large page's script and its parsed copies once it
+    // has run them; above the threshold they are mapped on their own and go
+    // back at once instead of staying in the heap.
+    if (environment.contains("glibc.malloc.mmap_threshold="))
+        return environment;
+    const QByteArray own = QByteArrayLiteral("glibc.malloc.mmap_threshold=1048576");
+    return environment.isEmpty() ? own : environment + ':' + own;
 }
 
 void CefBrowserBase::browserGone()

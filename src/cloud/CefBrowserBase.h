@@ -105,6 +105,10 @@ public:
     static void loadEngineAhead();
     // The engine's flags: those of the environment and the program's own.
     static QByteArray engineFlags(const QByteArray& environment);
+    // The heap settings (GLIBC_TUNABLES) the engine's helper processes start
+    // with: those of the environment, and large blocks given back to the
+    // system when freed unless the environment sets that itself.
+    static QByteArray helperTunables(const QByteArray& environment);
     // Loads the web engine's libraries off the GUI thread once; done runs on
     // the GUI thread when they are in.
     static void preloadEngine(const std::function<void()>& done);

@@ -13,6 +13,7 @@
 #include <QUrl>
 #include <cmath>
 #include <functional>
+#include <malloc.h>
 
 #include "JXDocument.h"
 #include "JXFilePathManager.h"
@@ -40,6 +41,8 @@ const QLatin1String kPngPrefix("data:image/png;base64,");
 // Rows sent ahead of a large tree: a screen at the smallest zoom.
 constexpr int kFirstRows = 300;
 constexpr qint64 kPixelBudget = 250000;
+// A tree script from which on the heap is trimmed after the page ran it.
+constexpr int kLargeScript = 1 << 20;
 
 QString b64(const QString& s)
 {
@@ -177,12 +180,12 @@ QByteArray CefOutlineView::serializePictureCache(const PictureCache& cache)
 
 // ---- scripts ----------------------------------------------------------------------------
 
-QByteArray CefOutlineView::templateLiteral(const QByteArray& text)
+namespace {
+
+// Appends text as a template literal, copied in runs between the characters
+// that need a backslash (a tree of 30,000 topics is several million bytes).
+void appendTemplateLiteral(QByteArray& out, const QByteArray& text)
 {
-    // Copied in runs between the characters that need a backslash (a tree
-    // of 30,000 topics is several million bytes).
-    QByteArray out;
-    out.reserve(text.size() + text.size() / 16 + 2);
     out += '`';
     const char* const begin = text.constData();
     const char* const end = begin + text.size();
@@ -196,6 +199,15 @@ QByteArray CefOutlineView::templateLiteral(const QByteArray& text)
     }
     out.append(run, int(end - run));
     out += '`';
+}
+
+} // namespace
+
+QByteArray CefOutlineView::templateLiteral(const QByteArray& text)
+{
+    QByteArray out;
+    out.reserve(text.size() + text.size() / 16 + 2);
+    appendTemplateLiteral(out, text);
     return out;
 }
 
@@ -205,13 +217,25 @@ QString CefOutlineView::templateLiteral(const QString& text)
     return QString::fromUtf8(out.constData(), out.size());
 }
 
+QByteArray CefOutlineView::treeScriptBytes(const QByteArray& json, bool firstLoad, const QString& callType)
+{
+    // One buffer: the tree's text is the largest thing the program sends.
+    const QByteArray type = callType.toUtf8();
+    QByteArray script;
+    script.reserve(json.size() + json.size() / 16 + type.size() + 64);
+    script += firstLoad ? "window.initDataManager(" : "DataManager.updateDataByPC(";
+    appendTemplateLiteral(script, json);
+    if (!firstLoad) {
+        script += ", ";
+        appendTemplateLiteral(script, type);
+    }
+    script += ')';
+    return script;
+}
+
 QString CefOutlineView::treeScript(const QByteArray& json, bool firstLoad, const QString& callType)
 {
-    QByteArray script;
-    if (firstLoad)
-        script = "window.initDataManager(" + templateLiteral(json) + ')';
-    else
-        script = "DataManager.updateDataByPC(" + templateLiteral(json) + ", " + templateLiteral(callType.toUtf8()) + ')';
+    const QByteArray script = treeScriptBytes(json, firstLoad, callType);
     return QString::fromUtf8(script.constData(), script.size());
 }
 
@@ -265,30 +289,48 @@ void CefOutlineView::cefOutlineSlot(QString callType)
     // A large tree shows its first rows at once: they go to the page first,
     // the whole tree once the page has them.
     const bool firstRows = (m_firstLoad || callType == QLatin1String("showEvent")) && objects > 4 * kFirstRows;
-    const QByteArray json = pageTreeJson(page, firstRows ? kFirstRows : -1);
+    QByteArray json = pageTreeJson(page, firstRows ? kFirstRows : -1);
     if (json.isEmpty())
         return;
-    m_lastTreeScript = treeScript(json, m_firstLoad, callType);
+    const bool firstLoad = m_firstLoad;
     m_firstLoad = false;
     if (!firstRows) {
-        runScript(m_lastTreeScript);
+        sendTree(std::move(json), firstLoad, callType, {});
         return;
     }
-    if (!webView())
-        return;
     QPointer<CefOutlineView> self(this);
-    runJavaScript(m_lastTreeScript, [self, callType](const QVariant&) {
+    sendTree(std::move(json), firstLoad, callType, [self, callType] {
         QTimer::singleShot(0, self, [self, callType] {
             MainWindow* mw = s_mainWindow;
             JXPage* page = mw && mw->mdiView() ? mw->mdiView()->page() : nullptr;
             if (!self || !page || !self->isVisible())
                 return;
-            const QByteArray whole = self->pageTreeJson(page, -1);
-            if (whole.isEmpty())
-                return;
-            self->m_lastTreeScript = treeScript(whole, false, callType);
-            self->runScript(self->m_lastTreeScript);
+            QByteArray whole = self->pageTreeJson(page, -1);
+            if (!whole.isEmpty())
+                self->sendTree(std::move(whole), false, callType, {});
         });
+    });
+}
+
+void CefOutlineView::sendTree(QByteArray json, bool firstLoad, const QString& callType,
+                              const std::function<void()>& taken)
+{
+    m_lastTreeScript = treeScriptBytes(json, firstLoad, callType);
+    const bool large = json.size() > kLargeScript;
+    json = QByteArray();
+    if (!webView())
+        return;
+    if (!taken && !large) {
+        runJavaScript(QString::fromUtf8(m_lastTreeScript));
+        return;
+    }
+    // The script's copies (UTF-16, the engine's own) are freed once the page
+    // has run it; the heap keeps such large freed blocks until trimmed.
+    runJavaScript(QString::fromUtf8(m_lastTreeScript), [large, taken](const QVariant&) {
+        if (large)
+            malloc_trim(0);
+        if (taken)
+            taken();
     });
 }
 

@@ -11,6 +11,8 @@
 #include <QSizeF>
 #include <QVector>
 
+#include <functional>
+
 #include "CefBrowserBase.h"
 
 class CustomRClickMenu;
@@ -51,6 +53,7 @@ public:
     // template literal whose value is exactly the JSON text.
     static QString treeScript(const QString& json, bool firstLoad, const QString& callType);
     static QString treeScript(const QByteArray& json, bool firstLoad, const QString& callType);
+    static QByteArray treeScriptBytes(const QByteArray& json, bool firstLoad, const QString& callType);
     static QString templateLiteral(const QString& text);
     static QByteArray templateLiteral(const QByteArray& text);
     static QString outputFileScript(const QString& kind, const QString& fileSaveName);
@@ -66,7 +69,8 @@ public:
 
     bool isFirstLoad() const { return m_firstLoad; }
     // The last script sent with the tree (empty before the first).
-    QString lastTreeScript() const { return m_lastTreeScript; }
+    QString lastTreeScript() const { return QString::fromUtf8(m_lastTreeScript); }
+    const QByteArray& lastTreeScriptBytes() const { return m_lastTreeScript; }
     void runScript(const QString& script);
     void setWebTheme(int themeCode);
 
@@ -190,6 +194,9 @@ private:
     };
     static PictureSource pictureSource(class JXImage* image);
 
+    // Hands the tree to the page (the first refresh's call or a later one);
+    // taken runs once the page has run it.
+    void sendTree(QByteArray json, bool firstLoad, const QString& callType, const std::function<void()>& taken);
     // The tree JSON of the page with the picture cache file read and kept.
     QByteArray pageTreeJson(JXPage* page, int rows);
 
@@ -200,7 +207,8 @@ private:
     QString dragMimeJson;
     QString dragUrlList;
     CustomRClickMenu* dragMenu = nullptr;
-    QString m_lastTreeScript;
+    // UTF-8: half the size of the script's text.
+    QByteArray m_lastTreeScript;
     // Source -> data URL of pictures inlined from topic HTML.
     QHash<QString, QString> m_pictureSourceMap;
     // Picture id -> what the cached data URL was made from.

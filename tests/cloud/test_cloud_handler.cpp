@@ -109,6 +109,25 @@ private slots:
         QVERIFY(!got.contains("--password-store"));
     }
 
+    // The helper processes' heap gives large freed blocks back; tunables of
+    // the environment are kept, a threshold it sets wins.
+    void helperTunables_data()
+    {
+        QTest::addColumn<QByteArray>("environment");
+        QTest::addColumn<QByteArray>("tunables");
+        QTest::newRow("none") << QByteArray() << QByteArray("glibc.malloc.mmap_threshold=1048576");
+        QTest::newRow("others kept") << QByteArray("glibc.malloc.arena_max=2")
+                                     << QByteArray("glibc.malloc.arena_max=2:glibc.malloc.mmap_threshold=1048576");
+        QTest::newRow("its own threshold") << QByteArray("glibc.malloc.mmap_threshold=65536")
+                                           << QByteArray("glibc.malloc.mmap_threshold=65536");
+    }
+    void helperTunables()
+    {
+        QFETCH(QByteArray, environment);
+        QFETCH(QByteArray, tunables);
+        QCOMPARE(CefBrowserBase::helperTunables(environment), tunables);
+    }
+
     // Every wired signal exists; a slot resolves exactly when the view class has built it.
     void wiringResolves_data()
     {

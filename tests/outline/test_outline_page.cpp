@@ -207,8 +207,15 @@ private slots:
         QVERIFY(js(view, "document.querySelector('.note').textContent").toString().contains("a note"));
     }
 
-    // A large tree shows its first rows at once and fills the rest in order;
-    // a newer tree replaces one still filling.
+    // The rows after scrolling to the end of the page (more are made as the window nears them).
+    static int rowsAtTheEnd(CefBrowserBase* view)
+    {
+        return js(view, "document.scrollingElement.scrollTop = 1e9; document.querySelectorAll('.topic').length").toInt();
+    }
+
+    // A large tree shows its first rows at once and makes the rest in order as
+    // the user scrolls towards them, the page as long as all of them from the
+    // start; a newer tree replaces one still filling.
     void largeTreeFillsInDocumentOrder()
     {
         CefOutlineView* view = makeView("/index.html");
@@ -224,10 +231,44 @@ private slots:
         };
         view->runScript(CefOutlineView::treeScript(bigTree("old", 3000), true, QString()));
         view->runScript(CefOutlineView::treeScript(bigTree("new", 4000), false, "undoSlot"));
-        QTRY_COMPARE_WITH_TIMEOUT(js(view, "document.querySelectorAll('.topic').length").toInt(), 4001, 20000);
+        QTRY_COMPARE(js(view, "document.querySelectorAll('.topic')[1].textContent").toString(), QString("\u2022new 0 <b>"));
+        const int first = js(view, "document.querySelectorAll('.topic').length").toInt();
+        QVERIFY2(first < 1000, qPrintable(QString::number(first)));
+        QVERIFY(js(view, "document.scrollingElement.scrollHeight").toInt() > 4000 * 15);
+        QTRY_COMPARE_WITH_TIMEOUT(rowsAtTheEnd(view), 4001, 20000);
+        QCOMPARE(js(view, "document.querySelectorAll('.rest').length").toInt(), 0);
         QCOMPARE(js(view, "document.querySelectorAll('.topic')[1].textContent").toString(), QString("\u2022new 0 <b>"));
         QCOMPARE(js(view, "document.querySelectorAll('.topic')[4000].textContent").toString(), QString("\u2022new 3999 <b>"));
         QCOMPARE(js(view, "document.querySelectorAll('.text b').length").toInt(), 0);
+    }
+
+    // A folded branch's rows are made when it unfolds; the find bar finds rows
+    // not made yet and shows the match.
+    void rowsNotMadeYetAreFoundAndUnfolded()
+    {
+        CefOutlineView* view = makeView("/index.html");
+        QVERIFY(showLoaded(view));
+        QJsonArray hidden;
+        for (int i = 0; i < 50; ++i)
+            hidden.append(QJsonObject{{"id", 5000 + i}, {"text", b64(QString("<p>inner %1</p>").arg(i))}, {"subs", QJsonArray()}});
+        QJsonArray subs{QJsonObject{{"id", 2}, {"text", b64("<p>folded</p>")}, {"isToggler", true}, {"subs", hidden}}};
+        for (int i = 0; i < 3000; ++i)
+            subs.append(QJsonObject{{"id", 10 + i}, {"text", b64(QString("<p>row %1</p>").arg(i))}, {"subs", QJsonArray()}});
+        const QJsonArray tree{QJsonObject{{"id", 1}, {"text", b64("<p>Root</p>")}, {"subs", subs}}};
+        view->runScript(CefOutlineView::treeScript(QString::fromUtf8(QJsonDocument(tree).toJson(QJsonDocument::Compact)),
+                                                   true, QString()));
+        QTRY_VERIFY(js(view, "!!document.querySelector('.topic[data-id=\"2\"]')").toBool());
+        QCOMPARE(js(view, "document.querySelectorAll('.topic[data-id=\"2\"] .topic').length").toInt(), 0);
+        js(view, "document.querySelector('.topic[data-id=\"2\"] .bullet').click(); true");
+        QCOMPARE(js(view, "document.querySelectorAll('.topic[data-id=\"2\"] .topic').length").toInt(), 50);
+        QCOMPARE(js(view, "document.querySelector('.topic[data-id=\"5049\"]').offsetHeight > 0").toBool(), true);
+
+        QVERIFY(!js(view, "!!document.querySelector('.topic[data-id=\"3009\"]')").toBool());
+        js(view, "window.DataManager.setFind(); var i = document.querySelectorAll('.find-bar input'); i[0].value = 'row 2999';"
+                 "i[0].dispatchEvent(new Event('input')); document.querySelectorAll('.find-bar button')[1].click(); true");
+        QTRY_VERIFY(js(view, "document.querySelector('.topic[data-id=\"3009\"]').classList.contains('selected')").toBool());
+        QVERIFY(js(view, "var r = document.querySelector('.topic[data-id=\"3009\"]').getBoundingClientRect();"
+                         " r.top >= 0 && r.bottom <= window.innerHeight").toBool());
     }
 
     void exports_data()
@@ -311,7 +352,9 @@ private slots:
             QString::fromUtf8(QJsonDocument(QJsonArray{QJsonObject{{"id", 1}, {"text", b64("<p>Main</p>")}, {"subs", many}}})
                                   .toJson(QJsonDocument::Compact)),
             false, "undoSlot"));
-        QTRY_COMPARE(js(view, "document.querySelectorAll('.topic').length").toInt(), 151);
+        // The export shows every row, made in the page or not yet.
+        QTRY_COMPARE(js(view, "document.querySelectorAll('.topic')[1].textContent").toString(), QString("\u2022row 0"));
+        QVERIFY(js(view, "document.querySelectorAll('.topic').length").toInt() < 151);
         const QByteArray pdf = exported(view, kind);
         const int pages = pdf.count("/Type /Page ");
         QVERIFY2(pages >= 3, qPrintable(QString::number(pages)));
@@ -407,14 +450,14 @@ private slots:
         CefOutlineView* view = f.window.outlineWidget()->outlineView();
         QTRY_VERIFY_WITH_TIMEOUT(!view->isFirstLoad() && !view->lastTreeScript().isEmpty(), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(view->lastTreeScript().startsWith("DataManager.updateDataByPC("), 20000);
-        QTRY_COMPARE_WITH_TIMEOUT(js(view, "document.querySelectorAll('.topic').length").toInt(), topics, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(rowsAtTheEnd(view), topics, 20000);
         QCOMPARE(js(view, "document.querySelectorAll('.topic')[2].textContent").toString(), QString("\u2022t0.0"));
         f.window.changeMapMode();
         f.window.turnToOutline();
         QVERIFY(view->lastTreeScript().size() < 100000);
         QTRY_VERIFY_WITH_TIMEOUT(view->lastTreeScript().size() > 100000, 20000);
         QVERIFY(view->lastTreeScript().endsWith(", `showEvent`)"));
-        QTRY_COMPARE_WITH_TIMEOUT(js(view, "document.querySelectorAll('.topic').length").toInt(), topics, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(rowsAtTheEnd(view), topics, 20000);
     }
 
     // Rows edited in the page change the map: a new row, its text, indenting and deleting.
