@@ -182,8 +182,10 @@ struct MetricsCache {
 
 MetricsCache& cache()
 {
-    static MetricsCache c;
-    return c;
+    // Kept for the life of the process: freeing a large map's entries one by
+    // one at exit only costs time.
+    static MetricsCache* const c = new MetricsCache;
+    return *c;
 }
 
 int fontIndex(const QFont& font)
