@@ -77,7 +77,6 @@ MainWindow::MainWindow(QWidget* parent) : RibbonWindow(parent)
     setSplashProgress(85);
     createDocks();
     createTopicEditActions();
-    createLineStyleMenus();
     rebuildContextMenus();
     createToolWidgets();
     createDocumentShortcuts();

@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QTranslator>
 #include <algorithm>
+#include <memory>
 
 #include "BrowserInit.h"
 #include "CefBrowserBase.h"
@@ -15,6 +16,7 @@
 #include "DataFormat.h"
 #include "FileAssociation.h"
 #include "FileRecoveryDialog.h"
+#include "HugePages.h"
 #include "MdiView.h"
 #include "SensitiveData.h"
 #include "CustomQSplashScreen.h"
@@ -38,6 +40,9 @@
 
 int main(int argc, char* argv[])
 {
+    // The window's start fills some tens of MB of heap: asked for at once, in
+    // huge pages, rather than page by page.
+    auto startHeap = std::make_unique<LoadHeap>(std::size_t(32) << 20);
     RuningLog::clear(30);
     QApplication app(argc, argv);
     // No OpenGL driver (tens of MB and a tenth of a second under X): web
@@ -146,6 +151,8 @@ int main(int argc, char* argv[])
     }
     splash.hide();
     splash.close();
+    // A document opened next has a heap of its own size.
+    startHeap.reset();
     RuningLog::log(QStringLiteral("Ramiflow show."));
     if (StartupSteps::exitAfterShownRequested()) {
         // A document named on the command line: once its map is drawn.

@@ -22,6 +22,7 @@
 #include "JXSlideSheet.h"
 #include "JXView.h"
 #include "MdiView.h"
+#include "NewMapStyle.h"
 #include "OwningTopic.h"
 #include "UnitUtil.h"
 
@@ -195,6 +196,8 @@ void MainWindow::createLineStyleMenus()
 {
     if (!m_lineStyleActions.isEmpty())
         return;
+    if (NewMapStyle* panel = mapStyle())
+        panel->ensureBuilt();
     struct LineStyle
     {
         const char* text;
@@ -307,6 +310,7 @@ bool MainWindow::buildTopicContextMenu()
 
     if (kind == JXKind::Relationship) {
         m_shapeMenu->addSeparator();
+        createLineStyleMenus();
         for (QAction* a : qAsConst(m_lineStyleActions))
             add(a);
     }

@@ -676,6 +676,10 @@ NewMapStyle* MainWindow::mapStyle() const
 
 DKFontSettingPage* MainWindow::ensureFontSettingPage()
 {
+    // The style panel holds the page: made with it.
+    if (!m_fontPage)
+        if (NewMapStyle* style = mapStyle())
+            style->ensureBuilt();
     if (!m_fontPage) {
         m_fontPage = new DKFontSettingPage(this);
         connect(this, &MainWindow::themeApplied, m_fontPage,

@@ -164,35 +164,35 @@ void MainWindow::zoomToHundred()
     zoomSliderPane(100);
 }
 
-// The font keys act through the font section once it exists.
+// The font keys act through the font section.
 void MainWindow::shortCutTextBold()
 {
-    if (m_fontPage)
-        m_fontPage->shortCutTextBold();
+    if (DKFontSettingPage* page = ensureFontSettingPage())
+        page->shortCutTextBold();
 }
 
 void MainWindow::shortCutTextItalic()
 {
-    if (m_fontPage)
-        m_fontPage->shortCutTextItalic();
+    if (DKFontSettingPage* page = ensureFontSettingPage())
+        page->shortCutTextItalic();
 }
 
 void MainWindow::shortCutTextUnderline()
 {
-    if (m_fontPage)
-        m_fontPage->shortCutTextUnderline();
+    if (DKFontSettingPage* page = ensureFontSettingPage())
+        page->shortCutTextUnderline();
 }
 
 void MainWindow::shortCutPlusFontSize()
 {
-    if (m_fontPage)
-        m_fontPage->plusFontSize();
+    if (DKFontSettingPage* page = ensureFontSettingPage())
+        page->plusFontSize();
 }
 
 void MainWindow::shortCutReduceFontSize()
 {
-    if (m_fontPage)
-        m_fontPage->reduceFontSize();
+    if (DKFontSettingPage* page = ensureFontSettingPage())
+        page->reduceFontSize();
 }
 
 void MainWindow::mapPageStyle()

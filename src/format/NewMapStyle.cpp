@@ -135,9 +135,24 @@ NewMapStyle::NewMapStyle(QWidget* parent) : QWidget(parent)
     const double s = UnitUtil::dpiScale96();
     setBaseSize(int(260 * s), int(710 * s));
     setFocusPolicy(Qt::NoFocus);
+}
+
+void NewMapStyle::showEvent(QShowEvent* event)
+{
+    // Shown before any selection reached it: made now, for the selection.
+    if (!m_built) {
+        JXView* v = view();
+        updateForSelection(v ? v->selection() : nullptr, true);
+    }
+    QWidget::showEvent(event);
+}
+
+void NewMapStyle::ensureBuilt()
+{
+    if (m_built || !m_mainWindow)
+        return;
+    m_built = true;
     buildPanel();
-    if (JXDocument::s_config && JXDocument::s_config->showMiniToolbar)
-        createShortcutBar();
 }
 
 ShortcutBar* NewMapStyle::shortcutBar() const
@@ -155,6 +170,8 @@ bool NewMapStyle::createShortcutBar()
     MdiView* canvas = m_mainWindow ? m_mainWindow->mdiView() : nullptr;
     if (m_shortcutBar || !canvas)
         return false;
+    // The bar shares the panel's menus.
+    ensureBuilt();
     m_shortcutBar = new ShortcutBar(canvas, m_mainWindow, this);
     m_shortcutBar->setSelection(canvas->selection(), true);
     return true;
@@ -162,6 +179,9 @@ bool NewMapStyle::createShortcutBar()
 
 void NewMapStyle::forwardToShortcutBar(JXOpeObject* object, bool apply)
 {
+    // The mini toolbar is made for the first selection.
+    if (!m_shortcutBar && object && JXDocument::s_config && JXDocument::s_config->showMiniToolbar)
+        createShortcutBar();
     if (m_shortcutBar)
         m_shortcutBar->setSelection(object, apply);
 }
@@ -578,6 +598,7 @@ void NewMapStyle::buildPictureSection()
 
 void NewMapStyle::updateForSelection(JXOpeObject* object, bool apply)
 {
+    ensureBuilt();
     JXView* v = view();
     if (!v)
         return;

@@ -41,6 +41,10 @@ public:
     enum Page { TopicPage = 0, PicturePage = 1, BoundaryPage = 2, SummaryPage = 3 };
 
     explicit NewMapStyle(QWidget* parent = nullptr);
+    // Makes the panel's contents; the window starts without them (the panel
+    // is not shown at start) and they are made when first needed.
+    void ensureBuilt();
+    bool isBuilt() const { return m_built; }
 
     // Chooses the page for the selection and refreshes it (only when apply).
     void updateForSelection(JXOpeObject* object, bool apply);
@@ -213,6 +217,9 @@ public slots:
     void mapImgPositionItemHover(Qtitan::RibbonGalleryItem* item);
     void mapShowImgPostionMenu();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     JXView* view() const;
     void buildPanel();
@@ -254,6 +261,7 @@ private:
     void placeFormatDialog(QWidget* dialog);
 
     MainWindow* m_mainWindow = nullptr;
+    bool m_built = false;
     class FillDialog* m_fillDialog = nullptr;
     class LineDialog* m_lineDialog = nullptr;
     class ShadowDialog* m_shadowDialog = nullptr;

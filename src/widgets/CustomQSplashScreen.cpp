@@ -77,7 +77,9 @@ QPixmap CustomQSplashScreen::startPicture()
     QPixmap picture(picturePath(JXVersion::s_specialVersion, JXVersion::s_langPackingID, large));
     if (picture.isNull())
         return picture;
-    if (UnitUtil::isScale()) {
+    // The double-size picture is drawn at the screen's scale; the plain one
+    // serves scales that round to 1 (up to 107 dpi) as it is.
+    if (UnitUtil::isScale() && !large) {
         const double d = UnitUtil::dpiScale();
         picture = picture.scaled(int(picture.width() / 2.0 * d), int(picture.height() / 2.0 * d), Qt::KeepAspectRatio,
                                  Qt::SmoothTransformation);

@@ -105,8 +105,12 @@ private slots:
         QVERIFY(m_view->selection() && m_view->selection()->type() == JXKind::Relationship);
         const QStringList menu = topicMenu();
         QCOMPARE(menu.mid(0, 4), QStringList({"Cut", "Copy", "Paste", "Delete"}));
-        for (const char* line : {"Begin arrow type", "End arrow type", "Text on path", "Line colors", "Weight", "Dashes"})
+        for (const char* line : {"Begin arrow type", "End arrow type", "Text on path", "Line colors", "Weight", "Dashes"}) {
             QVERIFY2(menu.contains(QLatin1String(line)), line);
+            // each opens the style panel's menu
+            QAction* a = entry(m_window->topicContextMenu(), QLatin1String(line));
+            QVERIFY2(a && a->isEnabled() && a->menu(), line);
+        }
         QVERIFY(!menu.contains(QStringLiteral("Insert")));
     }
 

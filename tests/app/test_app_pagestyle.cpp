@@ -488,6 +488,7 @@ private slots:
         QCOMPARE(m_window->connectStyleGallery()->checkedIndex(), 7);
         // The style panel's connector button opens this drop-down.
         section();
+        m_window->mapStyle()->ensureBuilt();
         auto* button = m_window->mapStyle()->findChild<MenuStyleButton*>(QStringLiteral("connectorStyleButton"));
         QVERIFY(button && button->isEnabled());
         QCOMPARE(button->menu(), static_cast<QMenu*>(m_window->connectStyleMenu()));

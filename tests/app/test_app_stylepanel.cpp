@@ -54,7 +54,7 @@ struct StyleMap : WindowMap
     JXMMShape* a = nullptr;
     JXMMShape* b = nullptr;
     NewMapStyle* style = window.mapStyle();
-    DKFontSettingPage* font = window.fontSettingPage();
+    DKFontSettingPage* font = window.ensureFontSettingPage();
 
     StyleMap()
     {
@@ -908,6 +908,32 @@ private slots:
     }
 
     // Every menu the context menu's line styles look up exists on the panel.
+    // The panel is not shown at start: its contents, the font section and the
+    // mini toolbar are made with the first selection, shown on the style page.
+    void madeAtFirstSelection()
+    {
+        const bool bar = JXConfig::instance().showMiniToolbar;
+        JXConfig::instance().showMiniToolbar = true;
+        {
+            MainWindow w;
+            NewMapStyle* style = w.mapStyle();
+            QVERIFY(!style->isBuilt());
+            QVERIFY(!w.fontSettingPage());
+            QVERIFY(!w.miniToolbar());
+            MdiView& view = *w.mdiView();
+            view.newDocument(QString());
+            JXMMShape* root = view.page()->centerTopic(true);
+            view.selectObject(root, false);
+            QVERIFY(style->isBuilt());
+            QVERIFY(w.fontSettingPage());
+            QCOMPARE(w.fontSettingPage()->parentWidget(), style->pageStack()->widget(NewMapStyle::TopicPage));
+            QVERIFY(w.miniToolbar());
+            QCOMPARE(style->pageStack()->currentIndex(), int(NewMapStyle::TopicPage));
+            QCOMPARE(style->lastRefreshKind(), int(NewMapStyle::Topic));
+        }
+        JXConfig::instance().showMiniToolbar = bar;
+    }
+
     void lineStyleMenusExist_data()
     {
         QTest::addColumn<QString>("name");
@@ -918,6 +944,9 @@ private slots:
     {
         QFETCH(QString, name);
         MainWindow w;
+        // made with the panel, when first needed
+        QVERIFY(!w.mapStyle()->isBuilt());
+        w.mapStyle()->ensureBuilt();
         QVERIFY(w.findChild<QMenu*>(name));
         QVERIFY(w.findChild<MenuStyleButton*>(QStringLiteral("Page Format Numbering")));
         QVERIFY(w.findChild<MenuStyleButton*>(QStringLiteral("connectorStyleButton")));

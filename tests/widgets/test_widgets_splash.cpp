@@ -7,6 +7,7 @@
 #include "CustomQSplashScreen.h"
 #include "JXVersion.h"
 #include "Loading.h"
+#include "UnitUtil.h"
 
 namespace
 {
@@ -69,6 +70,30 @@ private slots:
         QCOMPARE(counter.painted, QRegion(splash.progressBar()->geometry()));
         QCOMPARE(splash.progressBar()->value(), 45);
         QCOMPARE(splash.progressBar()->geometry(), QRect(0, 352, 600, 8));
+    }
+
+    // The start picture's size follows the screen's scale: the plain picture
+    // at scales that round to 1 (up to 105 dpi), the double-size one halved and
+    // scaled above.
+    void startPictureSize_data()
+    {
+        QTest::addColumn<double>("dpi");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("96 dpi") << 96.0 << QSize(600, 360);
+        QTest::newRow("100 dpi") << 100.0 << QSize(600, 360);
+        QTest::newRow("105 dpi") << 105.0 << QSize(600, 360);
+        QTest::newRow("120 dpi") << 120.0 << QSize(750, 450);
+        QTest::newRow("144 dpi") << 144.0 << QSize(900, 540);
+    }
+    void startPictureSize()
+    {
+        QFETCH(double, dpi);
+        QFETCH(QSize, size);
+        const double before = UnitUtil::dpiScale();
+        UnitUtil::initScreen(dpi, 1.0, QSize(1600, 1000), nullptr);
+        const QPixmap picture = CustomQSplashScreen::startPicture();
+        UnitUtil::initScreen(before * 96.0, 1.0, QSize(1600, 1000), nullptr);
+        QCOMPARE(picture.size(), size);
     }
 
     void picturePaths_data()

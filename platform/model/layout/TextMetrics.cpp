@@ -5,7 +5,6 @@
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QHash>
-#include <QRawFont>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QTextOption>
@@ -20,6 +19,7 @@ namespace {
 constexpr ushort kFastLimit = 0x250;
 // Fast widths compared with the shaper before a font's fast path is trusted.
 constexpr int kChecksPerFont = 48;
+constexpr quint32 kNoGlyph = 0xffffffffu;
 
 // One distinct font: its metrics and what is known of its glyph advances.
 //
@@ -41,7 +41,7 @@ struct FontEntry
     int checks = 0;
     std::vector<double> advances;           // per code unit; NaN = not asked yet, inf = never fast
     QHash<quint32, double> pairs;           // (a << 16) | b -> correction; inf = never fast
-    std::unique_ptr<QRawFont> raw;
+    std::vector<quint32> glyphs;            // per code unit; kNoGlyph = not asked yet
 
     double shaped(const QString& s) const { return fm.horizontalAdvance(s); }
 
@@ -66,24 +66,38 @@ struct FontEntry
         return a;
     }
 
-    // The shaper keeps the pair as two nominal glyphs (no ligature or
-    // contextual form).
-    bool nominalPair(const QString& pair)
+    // The glyphs the shaper makes of a text in one run; empty otherwise.
+    QVector<quint32> shapedGlyphs(const QString& text) const
     {
-        if (!raw)
-            raw.reset(new QRawFont(QRawFont::fromFont(font)));
-        if (!raw->isValid())
-            return false;
-        QTextLayout layout(pair, font);
+        QTextLayout layout(text, font);
         layout.beginLayout();
         layout.createLine();
         layout.endLayout();
         const QList<QGlyphRun> runs = layout.glyphRuns();
-        if (runs.size() != 1)
-            return false;
-        const QVector<quint32> shapedGlyphs = runs.first().glyphIndexes();
-        const QVector<quint32> nominal = raw->glyphIndexesForString(pair);
-        return shapedGlyphs == nominal && nominal.size() == 2;
+        return runs.size() == 1 ? runs.first().glyphIndexes() : QVector<quint32>();
+    }
+
+    // A character's own glyph, as the shaper makes it alone; 0 when it makes
+    // none or several.
+    quint32 glyph(QChar c)
+    {
+        if (glyphs.empty())
+            glyphs.assign(kFastLimit, kNoGlyph);
+        quint32& g = glyphs[c.unicode()];
+        if (g == kNoGlyph) {
+            const QVector<quint32> one = shapedGlyphs(QString(c));
+            g = one.size() == 1 ? one.first() : 0;
+        }
+        return g;
+    }
+
+    // The shaper keeps the pair as the two characters' own glyphs (no
+    // ligature or contextual form).
+    bool nominalPair(QChar a, QChar b, const QString& pair)
+    {
+        const quint32 ga = glyph(a);
+        const quint32 gb = glyph(b);
+        return ga && gb && shapedGlyphs(pair) == QVector<quint32>{ga, gb};
     }
 
     double pair(QChar a, QChar b)
@@ -94,7 +108,7 @@ struct FontEntry
             return it.value();
         const QChar both[2] = {a, b};
         const QString s(both, 2);
-        const double v = nominalPair(s) ? shaped(s) - advance(a) - advance(b) : qInf();
+        const double v = nominalPair(a, b, s) ? shaped(s) - advance(a) - advance(b) : qInf();
         pairs.insert(key, v);
         return v;
     }
@@ -168,8 +182,10 @@ struct MetricsCache {
 
 MetricsCache& cache()
 {
-    static MetricsCache c;
-    return c;
+    // Kept for the life of the process: freeing a large map's entries one by
+    // one at exit only costs time.
+    static MetricsCache* const c = new MetricsCache;
+    return *c;
 }
 
 int fontIndex(const QFont& font)
@@ -391,6 +407,13 @@ bool TextMetrics::quickWidthsTrusted(const QFont& font)
 {
     const FontEntry& f = entryFor(font);
     return f.fast && f.checks >= kChecksPerFont;
+}
+
+bool TextMetrics::takesQuickWidth(const QString& plain, const QFont& font)
+{
+    FontEntry& f = entryFor(font);
+    double w = 0;
+    return f.fast && f.fastWidth(plain, &w);
 }
 
 int TextMetrics::measureCount()

@@ -30,4 +30,6 @@ public:
     static int measureCount();   // measurements done (cache misses), for tests
     // The font's quick widths passed their checks against the shaper (tests).
     static bool quickWidthsTrusted(const QFont& font);
+    // The plain text's width comes from the quick path, not the shaper (tests).
+    static bool takesQuickWidth(const QString& plain, const QFont& font);
 };

@@ -44,6 +44,8 @@ private slots:
     void longWordBreaksAtWidth_data();
     void longWordBreaksAtWidth();
     void measuredOncePerTextFontAndWidth();
+    void everyFontTakesQuickWidths_data();
+    void everyFontTakesQuickWidths();
 };
 
 void TestModelTextMetrics::widthEqualsShaper_data()
@@ -160,6 +162,35 @@ void TestModelTextMetrics::measuredOncePerTextFontAndWidth()
     b.setPlainText(QStringLiteral("Other words"));
     TextMetrics::measure(&b, testFont(0));
     QCOMPARE(TextMetrics::measureCount(), before + 4);
+}
+
+void TestModelTextMetrics::everyFontTakesQuickWidths_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("topic") << QStringLiteral("Topic 12.345");
+    QTest::newRow("kerning pairs") << QStringLiteral("To AV Ty");
+    QTest::newRow("words") << QStringLiteral("Main topic Branch");
+}
+
+// A map measures in several fonts at once (main topic, branches, subtopics):
+// simple texts take the quick path in each of them, not the shaper.
+void TestModelTextMetrics::everyFontTakesQuickWidths()
+{
+    QFETCH(QString, text);
+    TextMetrics::clearCache();
+    QFont bold20(QStringLiteral("DejaVu Sans"), 20);
+    bold20.setBold(true);
+    QFont bold15(QStringLiteral("DejaVu Sans"), 15);
+    bold15.setBold(true);
+    const QList<QFont> fonts{testFont(0), bold20, bold15, QFont(QStringLiteral("DejaVu Sans"), 13), testFont(1)};
+    for (const QFont& font : fonts)
+        warmUp(font);
+    for (const QFont& font : fonts) {
+        QVERIFY2(TextMetrics::takesQuickWidth(text, font), qPrintable(font.toString()));
+        const QFontMetricsF fm(font);
+        QCOMPARE(TextMetrics::measure(JXText::plainToHtml(text), font, 0),
+                 QSizeF(std::ceil(fm.horizontalAdvance(text)), std::ceil(fm.height())));
+    }
 }
 
 int main(int argc, char** argv)
