@@ -418,6 +418,26 @@ private slots:
         QVERIFY(shown());
     }
 
+    // After a FreeMind import the status bar counts the new page's topics.
+    void importShowsTopicCount()
+    {
+        const QString path = m_tmp->filePath("count.mm");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<map version=\"1.0.1\"><node TEXT=\"Root\"><node TEXT=\"A\"><node TEXT=\"A1\"/></node>"
+                   "<node TEXT=\"B\"/></node></map>\n");
+        file.close();
+
+        MainWindow w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(w.importForeignFile(path, QStringLiteral("mm")));
+        MdiView* view = w.mdiView();
+        QVERIFY(!view->selection());
+        QCOMPARE(view->page()->getShapeCount(false).first, 4);
+        QCOMPARE(w.countButton()->text(), QStringLiteral("Count: 4"));
+    }
+
     // Next document and next page wrap; a page switch is one undo step.
     void switching()
     {
