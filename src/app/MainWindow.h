@@ -518,6 +518,8 @@ public:
     // its folder and name without an extension the filter names; empty when given up.
     QString saveFileDialog(const QString& path);
     QString saveFileDialog(const QString& path, const QString& filter);
+    // Whether a file may be written at path when the save dialog confirmed answer.
+    bool mayReplaceFile(const QString& answer, const QString& path);
     // True when an open document's name without ".rmfx" is the text.
     bool isOpenDocumentName(const QString& name) const;
     class JXOpeObject* selectedObject() const;

@@ -182,11 +182,10 @@ private slots:
         doc->setModified(true, false);
         ModalResponder responder;
         responder.answerFile(m_tmp->filePath("taken"));
-        responder.answer("Yes");   // replace what is there
-        responder.answer("OK");    // the failure
+        responder.answer("OK");    // the failure; a folder is no file to replace
         w.saveAs();
         QVERIFY(responder.waitDone());
-        QVERIFY2(responder.seen().value(2).startsWith("Save As|Save failed."), qPrintable(responder.seen().join('\n')));
+        QVERIFY2(responder.seen().value(1).startsWith("Save As|Save failed."), qPrintable(responder.seen().join('\n')));
         QVERIFY(doc->isModified());
         QVERIFY(doc->filePath().isEmpty());
         QVERIFY(!inRecentFiles(m_tmp->filePath("taken.rmfx")));
