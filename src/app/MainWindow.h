@@ -1043,6 +1043,7 @@ private:
     // A date picked in a task calendar: the task panel takes it when it can.
     void taskDateClicked(bool start, const QDate& date);
     QAction* contextAction(const QString& name) const;
+    QAction* displayLevelEntry() const;
     class GalleryMenu* m_markGalleryMenu = nullptr;
     Qtitan::RibbonGallery* m_homeMarkGallery = nullptr;
     Qtitan::RibbonGalleryGroup* m_homeMarkGroup = nullptr;
