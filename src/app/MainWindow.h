@@ -518,6 +518,8 @@ public:
     // its folder and name without an extension the filter names; empty when given up.
     QString saveFileDialog(const QString& path);
     QString saveFileDialog(const QString& path, const QString& filter);
+    // Whether a file may be written at path when the save dialog confirmed answer.
+    bool mayReplaceFile(const QString& answer, const QString& path);
     // True when an open document's name without ".rmfx" is the text.
     bool isOpenDocumentName(const QString& name) const;
     class JXOpeObject* selectedObject() const;
@@ -1041,6 +1043,7 @@ private:
     // A date picked in a task calendar: the task panel takes it when it can.
     void taskDateClicked(bool start, const QDate& date);
     QAction* contextAction(const QString& name) const;
+    QAction* displayLevelEntry() const;
     class GalleryMenu* m_markGalleryMenu = nullptr;
     Qtitan::RibbonGallery* m_homeMarkGallery = nullptr;
     Qtitan::RibbonGalleryGroup* m_homeMarkGroup = nullptr;

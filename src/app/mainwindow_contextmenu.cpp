@@ -84,6 +84,12 @@ QAction* MainWindow::contextAction(const QString& name) const
     return m_contextActions.value(name);
 }
 
+// The ribbon's level menu as a sub-menu; the ribbon entry itself only opens it from its button.
+QAction* MainWindow::displayLevelEntry() const
+{
+    return m_displayLevelMenu ? m_displayLevelMenu->menuAction() : contextAction(QStringLiteral("Display Level"));
+}
+
 void MainWindow::createTopicEditActions()
 {
     if (m_shapeMenu)
@@ -336,7 +342,7 @@ bool MainWindow::buildTopicContextMenu()
             select->setEnabled(selectMenu != nullptr);
             add(select);
         }
-        add(contextAction(QStringLiteral("Display Level")));
+        add(displayLevelEntry());
         setEnabled(QStringLiteral("Traverse Topic"), true);
         if (JXMMShape* active = view->activeMMShape()) {
             setEnabled(QStringLiteral("Create Slide"), !active->hasSlide());
@@ -440,7 +446,7 @@ void MainWindow::buildPageContextMenu()
         select->setEnabled(selectMenu != nullptr);
         add(select);
     }
-    add(contextAction(QStringLiteral("Display Level")));
+    add(displayLevelEntry());
     add(m_foldAllAction);
     add(m_unfoldAllAction);
     if (full) {

@@ -304,6 +304,8 @@ bool MainWindow::importForeignFile(const QString& path, const QString& kind)
             hideWelcomePage();
             view->show();
             view->scrollToMainTopic(view->page());
+            // The importers fill the page without change notices.
+            view->updateCountDisplay(nullptr);
         }
     }
     setCursor(Qt::ArrowCursor);

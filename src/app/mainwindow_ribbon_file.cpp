@@ -112,6 +112,19 @@ QString MainWindow::saveFileDialog(const QString& chosen, const QString& filter)
     }
 }
 
+bool MainWindow::mayReplaceFile(const QString& answer, const QString& path)
+{
+    // The dialog confirmed another name: ask before replacing a file under the final one.
+    if (QFileInfo(answer).absoluteFilePath() == QFileInfo(path).absoluteFilePath() || !QFileInfo(path).isFile())
+        return true;
+    return CustomMsgBox::showQuestion(this, tr("Save As"),
+                                      CustomMsgBox::escaped(path) + QStringLiteral("<br/><br/>")
+                                          + CustomMsgBox::escaped(tr("The file already exists. Do you want to "
+                                                                     "replace it?")),
+                                      QMessageBox::Yes, QMessageBox::No)
+        == 1;
+}
+
 void MainWindow::save(int saveType)
 {
     DataFormat::data_event2("Save", "SL139_Click_to_Save");
@@ -279,15 +292,7 @@ bool MainWindow::saveDocumentAs(JXDocument* doc)
     if (selected.isEmpty() || selected.endsWith(QLatin1String("(*.rmfx)"))) {
         if (!path.endsWith(QLatin1String(".rmfx"), Qt::CaseInsensitive))
             path += QStringLiteral(".rmfx");
-        // The dialog confirmed another name: ask before replacing a file under the final one.
-        const bool replaceAsked = QFileInfo(answer).absoluteFilePath() != QFileInfo(path).absoluteFilePath();
-        if (replaceAsked && QFileInfo::exists(path)
-            && CustomMsgBox::showQuestion(this, tr("Save As"),
-                                          CustomMsgBox::escaped(path) + QStringLiteral("<br/><br/>")
-                                              + CustomMsgBox::escaped(tr("The file already exists. Do you want to "
-                                                                         "replace it?")),
-                                          QMessageBox::Yes, QMessageBox::No)
-                   != 1) {
+        if (!mayReplaceFile(answer, path)) {
             setCursor(Qt::ArrowCursor);
             return false;
         }

@@ -95,6 +95,10 @@ void MainWindow::saveRecentFolderClicked()
     if (selected.endsWith(QLatin1String("(*.rmfx)"))) {
         if (!path.endsWith(QLatin1String(".rmfx"), Qt::CaseInsensitive))
             path += QStringLiteral(".rmfx");
+        if (!mayReplaceFile(answer, path)) {
+            unsetCursor();
+            return;
+        }
         if (doc->save(path)) {
             DataFormat::data_event2("Save", "SL135_Save_As_Computer_Success");
             DataFormat::data_eventShence("S_Save_As_Flie_Success", "S_Save_Method", "computer");

@@ -371,8 +371,10 @@ void TaskinFmtWidget::createUI()
 
 void TaskinFmtWidget::closePanel()
 {
+    // The task page may have been opened alone: the style page comes back
+    // with its tabs.
     if (m_mainWindow)
-        m_mainWindow->clickedDockButton(1);
+        m_mainWindow->showSidePanelPage(1);
 }
 
 void TaskinFmtWidget::updateComboBoxStyle(bool priorityActive, bool othersActive)

@@ -95,6 +95,23 @@ private slots:
                  static_cast<QMenu*>(m_window->tagGalleryMenu()));
     }
 
+    // Display Level opens its levels in the topic and the page menu.
+    void displayLevelEntryHasLevels()
+    {
+        auto hasLevels = [this](QMenu* menu) {
+            QAction* level = menu ? entry(menu, QStringLiteral("Display Level")) : nullptr;
+            const QStringList levels = level && level->menu() ? texts(level->menu()) : QStringList();
+            return levels.contains(QStringLiteral("Level 1")) && levels.contains(QStringLiteral("All Levels"));
+        };
+        JXMMShape* child = addChild(m_root);
+        m_view->selectObject(child, false);
+        QVERIFY(m_window->buildTopicContextMenu());
+        QVERIFY(hasLevels(m_window->topicContextMenu()));
+        m_view->selectObject(nullptr, false);
+        m_window->buildPageContextMenu();
+        QVERIFY(hasLevels(m_window->pageContextMenu()));
+    }
+
     void relationshipMenu()
     {
         JXMMShape* a = addChild(m_root);

@@ -3,6 +3,7 @@
 #include <QFrame>
 #include <QMainWindow>
 #include <QStackedWidget>
+#include <QToolButton>
 #include <QtTest>
 
 #include "JXConfig.h"
@@ -262,6 +263,19 @@ private slots:
         w.clickedDockButton2(1);
         QCOMPARE(w.sidePanelStack()->currentIndex(), 4);
 
+        // The task page's own close button leaves the single page.
+        w.updateActionStates(0x1);
+        QToolButton* close = nullptr;
+        for (QToolButton* b : task->findChildren<QToolButton*>())
+            if (b->toolTip() == QStringLiteral("Close"))
+                close = b;
+        QVERIFY(close);
+        close->click();
+        waitForAnimation();
+        QCOMPARE(w.sidePanelStack()->currentIndex(), 1);
+        QVERIFY(!w.findChild<QFrame*>("sideTabRow")->isHidden());
+
+        w.showSidePanelPage(4, true);
         w.showSidePanelPage(2);
         QCOMPARE(w.sidePanelStack()->currentIndex(), 2);
         QVERIFY(!w.findChild<QFrame*>("sideTabRow")->isHidden());

@@ -182,11 +182,10 @@ private slots:
         doc->setModified(true, false);
         ModalResponder responder;
         responder.answerFile(m_tmp->filePath("taken"));
-        responder.answer("Yes");   // replace what is there
-        responder.answer("OK");    // the failure
+        responder.answer("OK");    // the failure; a folder is no file to replace
         w.saveAs();
         QVERIFY(responder.waitDone());
-        QVERIFY2(responder.seen().value(2).startsWith("Save As|Save failed."), qPrintable(responder.seen().join('\n')));
+        QVERIFY2(responder.seen().value(1).startsWith("Save As|Save failed."), qPrintable(responder.seen().join('\n')));
         QVERIFY(doc->isModified());
         QVERIFY(doc->filePath().isEmpty());
         QVERIFY(!inRecentFiles(m_tmp->filePath("taken.rmfx")));
@@ -416,6 +415,26 @@ private slots:
         w.resize(1400, 900);
         QTRY_COMPARE(view->viewport()->width() > 1000, true);
         QVERIFY(shown());
+    }
+
+    // After a FreeMind import the status bar counts the new page's topics.
+    void importShowsTopicCount()
+    {
+        const QString path = m_tmp->filePath("count.mm");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<map version=\"1.0.1\"><node TEXT=\"Root\"><node TEXT=\"A\"><node TEXT=\"A1\"/></node>"
+                   "<node TEXT=\"B\"/></node></map>\n");
+        file.close();
+
+        MainWindow w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(w.importForeignFile(path, QStringLiteral("mm")));
+        MdiView* view = w.mdiView();
+        QVERIFY(!view->selection());
+        QCOMPARE(view->page()->getShapeCount(false).first, 4);
+        QCOMPARE(w.countButton()->text(), QStringLiteral("Count: 4"));
     }
 
     // Next document and next page wrap; a page switch is one undo step.

@@ -149,6 +149,48 @@ private slots:
         QVERIFY(!w.backstageView()->isVisible());
     }
 
+    // A name typed without its extension that names an existing file asks first.
+    void replacingTypedNameAsks_data()
+    {
+        QTest::addColumn<bool>("replace");
+        QTest::newRow("No keeps the file") << false;
+        QTest::newRow("Yes replaces it") << true;
+    }
+    void replacingTypedNameAsks()
+    {
+        QFETCH(bool, replace);
+        QTemporaryDir dir;
+        const QDir d(dir.path());
+        const QString target = d.filePath("keep.rmfx");
+        {
+            QFile old(target);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("old");
+        }
+        recent().addSaveFileInfo(d.filePath("seed.rmfx"), 1, QString());
+        recent().delRecentFile(0);
+        MainWindow w;
+        SaveAsPage* page = showSaveAs(w);
+        QVERIFY(page);
+        ModalResponder responder;
+        responder.answer(typeName(d.filePath("keep"), SaveAsPage::saveFilters().first()));
+        responder.answer(replace ? "Yes" : "No");
+        folderRow(page, 0)->click();
+        QVERIFY(responder.waitDone());
+        QVERIFY(responder.errors().isEmpty());
+        QVERIFY2(responder.seen().value(1).contains("The file already exists."), qPrintable(responder.seen().join('\n')));
+        QFile written(target);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        JXDocument* doc = w.mdiView()->document();
+        if (replace) {
+            QVERIFY(written.readAll() != "old");
+            QCOMPARE(doc->localPath(), target);
+        } else {
+            QCOMPARE(written.readAll(), QByteArray("old"));
+            QVERIFY(doc->localPath().isEmpty());
+        }
+    }
+
     void savingOverAnotherOpenDocument()
     {
         QTemporaryDir dir;

@@ -22,6 +22,7 @@
 #include "PageEngine.h"
 
 #include <QMimeData>
+#include <algorithm>
 
 namespace {
 // Set while insertFloatingAlone places its topic.
@@ -377,7 +378,12 @@ bool JXView::moveTopics(const QVector<JXMMShape*>& topics, JXMMShape* parent, in
         JXLayoutMindmap::reLayoutMindMap(m_page);
         return true;
     }
-    return finishCommand(JXViewEvent::ContentChanged, false);
+    // A moved selected topic may change its kind and place: the panels that
+    // show the selection read it again.
+    const QVector<JXItem*> selected = selectedItems();
+    const bool selectionMoved = std::any_of(topics.begin(), topics.end(),
+                                            [&selected](JXMMShape* t) { return selected.contains(t); });
+    return finishCommand(JXViewEvent::ContentChanged, selectionMoved);
 }
 
 bool JXView::moveShapeBySyllabus(QVector<int> ids, int targetId, QString mode)

@@ -52,6 +52,8 @@ QList<CommandRow> commandRows()
          {ObjectsRemoved, UndoStateChanged, SelectionChanged}},
         {"move to another parent", [](MapFixture& f, auto& m) { f.view.moveTopics({m[0]}, m[2], -1, QPointF(), 5); },
          {ContentChanged, UndoStateChanged}},
+        {"move the selected topic", [](MapFixture& f, auto& m) { f.view.selectObject(m[0], false); f.view.moveTopics({m[0]}, m[2], -1, QPointF(), 5); },
+         {ContentChanged, UndoStateChanged, SelectionChanged}},
         {"fill colour", [](MapFixture& f, auto& m) { f.view.selectObject(m[0], false); f.view.setFillColor(JXColor(QColor(Qt::red)), false); },
          {FormatChanged, UndoStateChanged, ShapeColorApplied}},
         {"shape", [](MapFixture& f, auto& m) { f.view.selectObject(m[0], false); f.view.replaceShape(6, false); },
