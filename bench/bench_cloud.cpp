@@ -228,17 +228,22 @@ const char kFirstDialogChildVariable[] = "RAMIFLOW_BENCH_FIRST_DIALOG";
 // How long opening a service dialog holds the window once the engine runs
 // (the first iteration of the process's first kind starts it), and, as the
 // counter stall_ms, the longest the window stays blocked until its browser
-// is made and has started its page. Arg as openServiceDialog.
+// is made and has started its page; first_open_ms is the first iteration's
+// open time. Arg as openServiceDialog.
 void BM_WebDialogOpens(benchmark::State& state)
 {
     MainWindow* window = dialogWindow();
     double longest = 0;
+    double first = -1;
     for (auto _ : state) {
         const DialogOpening opening = openServiceDialog(window, int(state.range(0)));
         state.SetIterationTime(opening.openMs / 1e3);
         longest = std::max(longest, opening.stallMs);
+        if (first < 0)
+            first = opening.openMs;
     }
     state.counters["stall_ms"] = longest;
+    state.counters["first_open_ms"] = first;
 }
 BENCHMARK(BM_WebDialogOpens)->DenseRange(0, 3)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -150,6 +150,24 @@ private slots:
         QTRY_VERIFY(!frame);
     }
 
+    void noShadowFrameWithoutCompositing()
+    {
+        // A screen without a compositing manager would show the shadow-only
+        // window as a black block: the dialog goes without it.
+        qputenv("RAMIFLOW_OPAQUE_WINDOWS", "1");
+        WebFloatDialog d(nullptr, false);
+        qunsetenv("RAMIFLOW_OPAQUE_WINDOWS");
+        QVERIFY(!d.shadowFrame());
+        d.resize(400, 300);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        d.move(300, 260);
+        QTRY_COMPARE(d.pos(), QPoint(300, 260));
+        QCOMPARE(pixel(d, QPoint(200, 150)), d.usesLightSet() ? QColor(Qt::white) : QColor(0x19, 0x20, 0x21));
+        QCOMPARE(d.testAttribute(Qt::WA_TranslucentBackground), false);
+        d.reject();
+    }
+
     void accountCentreAddress_data()
     {
         QTest::addColumn<int>("page");

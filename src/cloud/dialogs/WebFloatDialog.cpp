@@ -11,6 +11,7 @@
 #include "JXVersion.h"
 #include "OfficeStyle.h"
 #include "UnitUtil.h"
+#include "WindowTranslucency.h"
 
 using Qtitan::OfficeStyle;
 
@@ -31,7 +32,10 @@ WebFloatDialog::WebFloatDialog(QWidget* parent, bool lightLook) : FlatDialog(par
     m_closeIcon = scaleIcon(QPixmap(light ? iconPath(":/dock/image%1/dock/", "", true, "1_libclose.png")
                                           : iconPath(":/dock/image%1/dock/", "", true, "1_libclose-white.png")));
 
-    m_shadow = new WebShadowFrame(parent);
+    // A window that is all shadow shows as a black block where the screen
+    // does not composite: there the dialog goes without it.
+    if (WindowTranslucency::screenComposites())
+        m_shadow = new WebShadowFrame(parent);
 }
 
 WebFloatDialog::~WebFloatDialog()

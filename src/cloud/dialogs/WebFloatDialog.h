@@ -22,6 +22,7 @@ public:
     bool isLightLook() const { return m_lightLook; }
     bool isRefreshHovered() const { return m_refreshHovered; }
     bool isHomeHovered() const { return m_homeHovered; }
+    // Null where the screen does not composite.
     WebShadowFrame* shadowFrame() const { return m_shadow; }
     // Whether the light frame and icons are drawn (light skin or light look).
     bool usesLightSet() const;

@@ -6,12 +6,13 @@
 
 #include "OfficeStyle.h"
 #include "UnitUtil.h"
+#include "WindowTranslucency.h"
 
 WebShadowFrame::WebShadowFrame(QWidget* parent)
     : QWidget(parent, Qt::Dialog | Qt::FramelessWindowHint),
       m_margin(qMax(4, int(10 * UnitUtil::dpiScale()))), m_radius(8 * UnitUtil::dpiScale())
 {
-    setAttribute(Qt::WA_TranslucentBackground, true);
+    WindowTranslucency::setTranslucent(this);
     setAttribute(Qt::WA_ShowWithoutActivating, true);
     setAttribute(Qt::WA_TransparentForMouseEvents, true);
 }
