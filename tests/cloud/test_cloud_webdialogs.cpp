@@ -164,6 +164,8 @@ private slots:
         d.move(300, 260);
         QTRY_COMPARE(d.pos(), QPoint(300, 260));
         QCOMPARE(pixel(d, QPoint(200, 150)), d.usesLightSet() ? QColor(Qt::white) : QColor(0x19, 0x20, 0x21));
+        // A thin border in place of the shadow.
+        QCOMPARE(pixel(d, QPoint(0, 150)), d.usesLightSet() ? QColor(200, 200, 200) : QColor(60, 60, 60));
         QCOMPARE(d.testAttribute(Qt::WA_TranslucentBackground), false);
         d.reject();
     }

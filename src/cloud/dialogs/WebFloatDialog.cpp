@@ -34,7 +34,8 @@ WebFloatDialog::WebFloatDialog(QWidget* parent, bool lightLook) : FlatDialog(par
 
     // A window that is all shadow shows as a black block where the screen
     // does not composite: there the dialog goes without it.
-    if (WindowTranslucency::screenComposites())
+    m_framed = !WindowTranslucency::screenComposites();
+    if (!m_framed)
         m_shadow = new WebShadowFrame(parent);
 }
 
@@ -195,6 +196,12 @@ void WebFloatDialog::paintEvent(QPaintEvent* event)
         painter.drawPixmap(QPoint(int(width() - 65 * s), qRound(8.5 * s)), m_refreshIcon);
     if (m_homeShown && !m_homeIcon.isNull())
         painter.drawPixmap(QPoint(int(width() - 105 * s), qRound(8.5 * s)), m_homeIcon);
+    if (m_framed) {
+        // No shadow sets the dialog off: a thin border does.
+        painter.setPen(light ? QColor(200, 200, 200) : QColor(60, 60, 60));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
 }
 
 void WebFloatDialog::showEvent(QShowEvent* event)

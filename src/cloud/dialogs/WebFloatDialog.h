@@ -60,6 +60,7 @@ private:
     bool m_homeHovered = false;
     bool m_refreshHovered = false;
     bool m_lightLook = false;
+    bool m_framed = false; // drawn with a border instead of the shadow frame
     int m_cornerRadius = 0;
     QPixmap m_refreshIcon;
     QPixmap m_homeIcon;
