@@ -28,6 +28,7 @@
 #include "CefViewHandler.h"
 #include "JXVersion.h"
 #include "MainWindow.h"
+#include "MdiView.h"
 #include "NoteExportDialog.h"
 #include "SensitiveData.h"
 #include "WebLoginDialog.h"
@@ -158,9 +159,11 @@ BENCHMARK(BM_WebViewMemoryReturns)->Iterations(1)->UseManualTime()->Unit(benchma
 
 // The main window the dialog benchmarks open their dialogs on; service
 // addresses point at a loopback port nobody answers (error pages).
+MainWindow* g_dialogWindow = nullptr;
+
 MainWindow* dialogWindow()
 {
-    static MainWindow* window = nullptr;
+    MainWindow*& window = g_dialogWindow;
     if (!window) {
         QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
         JXVersion::s_accountURL = QStringLiteral("http://127.0.0.1:9/");
@@ -173,6 +176,15 @@ MainWindow* dialogWindow()
     return window;
 }
 
+// Closes that window while the application lives: the phone page it keeps
+// holds a web page, which must go before the engine does.
+void closeDialogWindow()
+{
+    delete g_dialogWindow;
+    g_dialogWindow = nullptr;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 struct DialogOpening
 {
     double openMs = 0;  // building and showing it, with the events that follow at once
@@ -180,8 +192,9 @@ struct DialogOpening
 };
 
 // Opens one service dialog (0 sign-in, 1 account centre, 2 note export, 3
-// phone picture page) and runs the window's event loop until each of its
-// browsers is made and has started its page (at most 5 s), then closes it.
+// phone picture page: side panel page 5, made at its first opening and kept)
+// and runs the window's event loop until each of its browsers is made and has
+// started its page (at most 5 s), then closes it. openMs < 0: nothing opened.
 DialogOpening openServiceDialog(MainWindow* window, int kind)
 {
     DialogOpening result;
@@ -192,11 +205,33 @@ DialogOpening openServiceDialog(MainWindow* window, int kind)
     case 0: dialog = new WebLoginDialog(window); break;
     case 1: dialog = new WebUserCenterDialog(2, window); break;
     case 2: dialog = new CefYoudaoNoteDialog(window, window); break;
-    default: dialog = new WebPhotoPage(window); break;
+    default: break;
     }
-    if (auto* page = qobject_cast<WebPhotoPage*>(dialog))
-        page->stack()->setCurrentIndex(1);
-    dialog->show();
+    if (dialog) {
+        dialog->show();
+    } else {
+        // The phone page as a user reaches it: side panel page 5 (home
+        // market) of a window with a map, showing its transfer page.
+        static bool mapOpen = false;
+        if (!mapOpen) {
+            mapOpen = true;
+            window->mdiView()->newDocument(QString());
+            QCoreApplication::processEvents();
+            clock.restart();
+        }
+        const int language = JXVersion::s_langPackingID;
+        JXVersion::s_langPackingID = 4;
+        window->showSidePanelPage(5, true);
+        JXVersion::s_langPackingID = language;
+        if (auto* page = qobject_cast<WebPhotoPage*>(window->sidePanelPage(5))) {
+            page->stack()->setCurrentIndex(1);
+            dialog = page;
+        }
+    }
+    if (!dialog) {
+        result.openMs = -1;
+        return result;
+    }
     QCoreApplication::processEvents();
     result.openMs = clock.nsecsElapsed() / 1e6;
     QElapsedTimer beat;
@@ -216,8 +251,13 @@ DialogOpening openServiceDialog(MainWindow* window, int kind)
         result.stallMs = std::max(result.stallMs, double(now - last) / 1e6);
         last = now;
     }
-    dialog->hide();
-    delete dialog;
+    if (qobject_cast<WebPhotoPage*>(dialog)) {
+        // The page stays in the side panel, as in the program.
+        window->showSidePanelPage(1, false);
+    } else {
+        dialog->hide();
+        delete dialog;
+    }
     QCoreApplication::processEvents();
     return result;
 }
@@ -228,17 +268,26 @@ const char kFirstDialogChildVariable[] = "RAMIFLOW_BENCH_FIRST_DIALOG";
 // How long opening a service dialog holds the window once the engine runs
 // (the first iteration of the process's first kind starts it), and, as the
 // counter stall_ms, the longest the window stays blocked until its browser
-// is made and has started its page. Arg as openServiceDialog.
+// is made and has started its page; first_open_ms is the first iteration's
+// open time. Arg as openServiceDialog.
 void BM_WebDialogOpens(benchmark::State& state)
 {
     MainWindow* window = dialogWindow();
     double longest = 0;
+    double first = -1;
     for (auto _ : state) {
         const DialogOpening opening = openServiceDialog(window, int(state.range(0)));
+        if (opening.openMs < 0) {
+            state.SkipWithError("the dialog did not open");
+            break;
+        }
         state.SetIterationTime(opening.openMs / 1e3);
         longest = std::max(longest, opening.stallMs);
+        if (first < 0)
+            first = opening.openMs;
     }
     state.counters["stall_ms"] = longest;
+    state.counters["first_open_ms"] = first;
 }
 BENCHMARK(BM_WebDialogOpens)->DenseRange(0, 3)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -294,6 +343,9 @@ int firstDialogChild(int kind)
     // Start-up work after the first paint is not the dialog's.
     runUntil([] { return false; }, 1500);
     const DialogOpening opening = openServiceDialog(window, kind);
+    closeDialogWindow();
+    if (opening.openMs < 0)
+        return 1;
     std::printf("%.1f %.1f\n", opening.stallMs, opening.openMs);
     return 0;
 }
@@ -488,6 +540,7 @@ int main(int argc, char** argv)
     if (child)
         return 2;
     return runQtBenchmarks(argc, argv, [] {
+        closeDialogWindow();
         if (!g_folder.isEmpty())
             QDir(g_folder).removeRecursively();
         QDir().rmdir(QCoreApplication::applicationDirPath() + QStringLiteral("/Config"));

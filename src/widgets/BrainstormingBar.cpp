@@ -3,13 +3,14 @@
 #include "HoverToolBar.h"
 #include "JXPath.h"
 #include "UnitUtil.h"
+#include "WindowTranslucency.h"
 
 #include <QPainter>
 
 BrainstormingBar::BrainstormingBar(double width, QWidget* parent)
     : QFrame(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus)
 {
-    setAttribute(Qt::WA_TranslucentBackground);
+    WindowTranslucency::setTranslucent(this);
     const double s = UnitUtil::dpiScale96();
     const QColor color = HoverToolBar::stripColorForSkin();
     m_strip = QPixmap(qMax(1, int(width)), qMax(1, int(40 * s)));

@@ -9,6 +9,7 @@
 #include "SkinStyleSheets.h"
 #include "StyleEnv.h"
 #include "ThemeStyle.h"
+#include "WindowTranslucency.h"
 
 CustomColorDialog::CustomColorDialog(const QColor& initial, QWidget* parent) : QColorDialog(initial, parent)
 {
@@ -77,7 +78,7 @@ void CustomColorDialog::restyle()
     setSizeGripEnabled(false);
     setAttribute(Qt::WA_MouseTracking, true);
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    setAttribute(Qt::WA_TranslucentBackground, true);
+    WindowTranslucency::setTranslucent(this);
     setStyleSheet(skinLineEditStyleSheet() + skinSpinBoxStyleSheet());
     setFixedSize(fittedSize(int(490 * s), int(550 * s)));
 }

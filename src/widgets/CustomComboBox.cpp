@@ -15,6 +15,7 @@
 #include "ThemeStyle.h"
 #include "UnitUtil.h"
 #include "WidgetSkin.h"
+#include "WindowTranslucency.h"
 
 CustomComboBox::CustomComboBox(QWidget* parent) : QComboBox(parent)
 {
@@ -30,25 +31,28 @@ CustomComboBox::CustomComboBox(QWidget* parent) : QComboBox(parent)
     setItemDelegate(new MyItemDelegate(this));
     setMaxVisibleItems(8);
 
-    m_shadowPanel = new QWidget(this, Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
-    m_shadowPanel->setAttribute(Qt::WA_TranslucentBackground);
-    auto* panelLayout = new QHBoxLayout(m_shadowPanel);
-    panelLayout->setSpacing(0);
-    panelLayout->setContentsMargins(int(10 * s), int(14 * s), int(10 * s), int(16 * s));
-    m_innerPanel = new QWidget(m_shadowPanel);
-    m_innerPanel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    panelLayout->addWidget(m_innerPanel, 1);
-    auto* shadow = new QGraphicsDropShadowEffect(m_innerPanel);
-    shadow->setOffset(1.0, s);
-    shadow->setColor(QColor(0, 0, 0, 65));
-    shadow->setBlurRadius(12 * s);
-    m_innerPanel->setGraphicsEffect(shadow);
-    m_shadowPanel->hide();
+    // The shadow panel is all shadow: left out where the screen does not composite.
+    if (WindowTranslucency::screenComposites()) {
+        m_shadowPanel = new QWidget(this, Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
+        WindowTranslucency::setTranslucent(m_shadowPanel);
+        auto* panelLayout = new QHBoxLayout(m_shadowPanel);
+        panelLayout->setSpacing(0);
+        panelLayout->setContentsMargins(int(10 * s), int(14 * s), int(10 * s), int(16 * s));
+        m_innerPanel = new QWidget(m_shadowPanel);
+        m_innerPanel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        panelLayout->addWidget(m_innerPanel, 1);
+        auto* shadow = new QGraphicsDropShadowEffect(m_innerPanel);
+        shadow->setOffset(1.0, s);
+        shadow->setColor(QColor(0, 0, 0, 65));
+        shadow->setBlurRadius(12 * s);
+        m_innerPanel->setGraphicsEffect(shadow);
+        m_shadowPanel->hide();
+    }
 
     m_popupFrame = findChild<QFrame*>();
     if (m_popupFrame) {
         m_popupFrame->setWindowFlags(m_popupFrame->windowFlags() | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
-        m_popupFrame->setAttribute(Qt::WA_TranslucentBackground);
+        WindowTranslucency::setTranslucent(m_popupFrame);
     }
 }
 
@@ -152,7 +156,8 @@ void CustomComboBox::showPopup()
     StyleSheetParams panelParams(0);
     panelParams.borderRadius = 3;
     panelParams.backgroundColor = dark ? QStringLiteral("#353537") : QStringLiteral("#ffffff");
-    m_innerPanel->setStyleSheet(themeStyleSheet(panelParams));
+    if (m_innerPanel)
+        m_innerPanel->setStyleSheet(themeStyleSheet(panelParams));
     StyleSheetParams listParams(12);
     listParams.borderRadius = 3;
     listParams.textColor = dark ? QStringLiteral("#ffffff") : QStringLiteral("#333333");
@@ -169,8 +174,10 @@ void CustomComboBox::showPopup()
     m_popupFrame->show();
     m_popupFrame->move(placement.framePos);
     m_popupFrame->blockSignals(blocked);
-    m_shadowPanel->move(placement.shadowPos);
-    m_shadowPanel->setFixedSize(int(m_popupFrame->width() + 20 * s), int(m_popupFrame->height() + 38 * s));
+    if (m_shadowPanel) {
+        m_shadowPanel->move(placement.shadowPos);
+        m_shadowPanel->setFixedSize(int(m_popupFrame->width() + 20 * s), int(m_popupFrame->height() + 38 * s));
+    }
 }
 
 void CustomComboBox::hidePopup()

@@ -5,6 +5,7 @@
 #include "UnitUtil.h"
 #include "Widgets3Skin.h"
 #include "PopupScreenRect.h"
+#include "WindowTranslucency.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
@@ -42,8 +43,11 @@ CustomDateTimeEdit::CustomDateTimeEdit(QWidget* parent)
     m_popup->installEventFilter(this);
     m_popup->setWindowFlags(m_popup->windowFlags() | Qt::NoDropShadowWindowHint);
 
+    // All shadow: left out where the screen does not composite.
+    if (!WindowTranslucency::screenComposites())
+        return;
     m_shadowHost = new QWidget(this, Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
-    m_shadowHost->setAttribute(Qt::WA_TranslucentBackground);
+    WindowTranslucency::setTranslucent(m_shadowHost);
     m_shadowHost->setFixedSize(m_popup->width() + int(25 * d), m_popup->height() + int(35 * d));
     auto* layout = new QHBoxLayout(m_shadowHost);
     layout->setSpacing(0);

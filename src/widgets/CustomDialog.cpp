@@ -9,6 +9,7 @@
 #include "DlgShadowWidget.h"
 #include "SkinStyleSheets.h"
 #include "StyleEnv.h"
+#include "WindowTranslucency.h"
 
 #include "CustomMsgBox.h"
 
@@ -29,7 +30,11 @@ CustomDialog::CustomDialog(QWidget* parent) : QDialog(parent)
     setFont(StyleEnv::menuFont());
     setAttribute(Qt::WA_MouseTracking, true);
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    setAttribute(Qt::WA_TranslucentBackground, true);
+    // Without a compositing screen: the card alone, no shadow margin shown.
+    translucent = WindowTranslucency::setTranslucent(this, [this](const QSize& size) {
+        const int m = shadowMarginPx;
+        return WindowTranslucency::cardRegion(size, QMargins(m, m, m, m), cornerRadius * StyleEnv::S());
+    });
     setWindowTitle(StyleEnv::productName());
     refreshThemeColors();
     connect(this, &QWidget::windowTitleChanged, this, &CustomDialog::titleChanged);
@@ -53,12 +58,14 @@ void CustomDialog::setContentLayout(QLayout* layout, const QMargins& margins)
     delete shadowFrameWidget->layout();
     shadowFrameWidget->setLayout(layout);
 
-    auto* effect = new QGraphicsDropShadowEffect(shadowFrameWidget);
-    const double s96 = StyleEnv::S96();
-    effect->setOffset(0, thinShadow ? s96 : 4 * s96);
-    effect->setColor(QColor(shadowColor.red(), shadowColor.green(), shadowColor.blue(), 65));
-    effect->setBlurRadius(shadowMarginPx);
-    shadowFrameWidget->setGraphicsEffect(effect);
+    if (translucent) {
+        auto* effect = new QGraphicsDropShadowEffect(shadowFrameWidget);
+        const double s96 = StyleEnv::S96();
+        effect->setOffset(0, thinShadow ? s96 : 4 * s96);
+        effect->setColor(QColor(shadowColor.red(), shadowColor.green(), shadowColor.blue(), 65));
+        effect->setBlurRadius(shadowMarginPx);
+        shadowFrameWidget->setGraphicsEffect(effect);
+    }
 
     delete QDialog::layout();
     auto* outer = new QVBoxLayout(this);
@@ -179,8 +186,13 @@ QString CustomDialog::cardStyleSheet() const
 {
     const bool white = !StyleEnv::dark() || backdrop == 1 || forceLightLook;
     const QString background = white ? QStringLiteral("#ffffff") : QStringLiteral("rgb(44, 44, 46)");
-    return QStringLiteral("#DlgShadow {background:%1; font-family: %2; border-radius: %3px;}")
-        .arg(background, styleFontFamily(), StyleEnv::num(cornerRadius * StyleEnv::S()));
+    // An opaque card has no shadow to set it off: a thin border does.
+    const QString border = translucent ? QString()
+                                       : QStringLiteral(" border: 1px solid %1;")
+                                             .arg(StyleEnv::dark() ? QStringLiteral("#3c3c3c")
+                                                                   : QStringLiteral("#c8c8c8"));
+    return QStringLiteral("#DlgShadow {background:%1; font-family: %2; border-radius: %3px;%4}")
+        .arg(background, styleFontFamily(), StyleEnv::num(cornerRadius * StyleEnv::S()), border);
 }
 
 void CustomDialog::updateShadowStyle()

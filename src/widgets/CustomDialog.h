@@ -67,6 +67,8 @@ public:
     void setShadowParameter(int radius) { setCornerRadius(radius); }
 
     int shadowMargin() const { return shadowMarginPx; }
+    // False where the screen does not composite: the card alone is shown.
+    bool isTranslucent() const { return translucent; }
     int titleBarHeight() const { return titleBarHeightPx; }
     int backdropStyle() const { return backdrop; }
     int hoverZone() const { return hoverZoneValue; }
@@ -122,6 +124,7 @@ private:
     void setHoverZoneValue(int zone);
     void resizeFromZone(const QPoint& globalPos);
 
+    bool translucent = true;
     bool forceLightLook = false;
     bool titleShown = true;
     bool titleBarMode = true;

@@ -18,6 +18,7 @@
 #include "StyleEnv.h"
 #include "StyleItemDelegate.h"
 #include "ThemeStyle.h"
+#include "WindowTranslucency.h"
 
 namespace
 {
@@ -105,7 +106,7 @@ CustomFontDialog::CustomFontDialog(QWidget* parent) : QFontDialog(parent)
             if (sizePopupFrame) {
                 sizePopupFrame->setWindowFlags(sizePopupFrame->windowFlags() | Qt::FramelessWindowHint |
                                                Qt::NoDropShadowWindowHint);
-                sizePopupFrame->setAttribute(Qt::WA_TranslucentBackground, true);
+                WindowTranslucency::setTranslucent(sizePopupFrame);
                 sizePopupFrame->raise();
             }
         } else if (auto* box = qobject_cast<QDialogButtonBox*>(child)) {
@@ -138,7 +139,7 @@ CustomFontDialog::CustomFontDialog(QWidget* parent) : QFontDialog(parent)
     setAttribute(Qt::WA_MouseTracking, true);
     setSizeGripEnabled(false);
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    setAttribute(Qt::WA_TranslucentBackground, true);
+    WindowTranslucency::setTranslucent(this);
     setStyleSheet(skinLineEditStyleSheet() + B);
     setMinimumSize(int(550 * s), int(550 * s));
 }

@@ -11,6 +11,7 @@
 #include "PopupScreenRect.h"
 #include "StyleEnv.h"
 #include "ThemeStyle.h"
+#include "WindowTranslucency.h"
 
 namespace
 {
@@ -68,7 +69,13 @@ void CustomRClickMenu::setupStyle()
     setFont(font);
     setMouseTracking(true);
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
-    setAttribute(Qt::WA_TranslucentBackground, true);
+    // The card as paintEvent draws it, for a screen that does not composite.
+    WindowTranslucency::setTranslucent(this, [this](const QSize& size) {
+        const double s = StyleEnv::S96();
+        const double n = int(10 * s);
+        const QMargins m(int(n - 4 * s), int(n - 5 * s), int(n - 4 * s), int(n + 2 * s));
+        return WindowTranslucency::cardRegion(size, m, StyleEnv::px(wideStyle ? 8 : 6));
+    });
     setContentsMargins(int(6 * s96), int(3 * s96) + padding, int(9 * s96), int(10 * s96) + padding);
     applyItemStyleSheet();
 }

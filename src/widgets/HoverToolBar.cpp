@@ -4,6 +4,7 @@
 #include "PanelCall.h"
 #include "UnitUtil.h"
 #include "Widgets3Skin.h"
+#include "WindowTranslucency.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -17,7 +18,7 @@ HoverToolBar::HoverToolBar(QWidget* parent)
     , m_fadeTimer(new QTimer(this))
     , m_stripColor(stripColorForSkin())
 {
-    setAttribute(Qt::WA_TranslucentBackground);
+    WindowTranslucency::setTranslucent(this);
     connect(m_delayTimer, &QTimer::timeout, this, &HoverToolBar::delayForFadeout);
     connect(m_fadeTimer, &QTimer::timeout, this, &HoverToolBar::windowFadeout);
 }

@@ -15,6 +15,7 @@
 #include "ThemeStyle.h"
 #include "UnitUtil.h"
 #include "WidgetSkin.h"
+#include "WindowTranslucency.h"
 
 InputDialog::InputDialog(QWidget* parent, int mode) : QInputDialog(parent, Qt::WindowFlags())
 {
@@ -23,7 +24,10 @@ InputDialog::InputDialog(QWidget* parent, int mode) : QInputDialog(parent, Qt::W
     m_titleHeight = int(42 * d);
     setAttribute(Qt::WA_MouseTracking);
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    setAttribute(Qt::WA_TranslucentBackground);
+    WindowTranslucency::setTranslucent(this, [this](const QSize& size) {
+        const int m = m_shadowMargin;
+        return WindowTranslucency::cardRegion(size, QMargins(m - 1, m - 1, m, m - 5), m_cornerRadius);
+    });
     setInputMode(QInputDialog::TextInput);
     setOkButtonText(tr("Ok")); // also builds the dialog's layout
     setFixedSize(int(300 * d), int(220 * d));

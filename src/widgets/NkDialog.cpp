@@ -3,10 +3,13 @@
 #include <QPainter>
 
 #include "StyleEnv.h"
+#include "WindowTranslucency.h"
 
 NkDialog::NkDialog(QWidget* parent) : QDialog(parent)
 {
-    setAttribute(Qt::WA_TranslucentBackground, true);
+    WindowTranslucency::setTranslucent(this, [this](const QSize& size) {
+        return WindowTranslucency::cardRegion(size, QMargins(), radius);
+    });
 }
 
 void NkDialog::setNoFocusToolWindow(bool on)

@@ -8,6 +8,7 @@
 
 #include "StyleEnv.h"
 #include "ThemeStyle.h"
+#include "WindowTranslucency.h"
 
 ToolTipWgt::ToolTipWgt(QWidget* parent) : QDialog(parent)
 {
@@ -17,8 +18,10 @@ ToolTipWgt::ToolTipWgt(QWidget* parent) : QDialog(parent)
 void ToolTipWgt::initUi()
 {
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
-    setAttribute(Qt::WA_TranslucentBackground, true);
     radius = StyleEnv::px(6);
+    WindowTranslucency::setTranslucent(this, [this](const QSize& size) {
+        return WindowTranslucency::cardRegion(size, QMargins(), radius);
+    });
     label = new QLabel(this);
     label->setWordWrap(true);
     StyleSheetParams p(1);

@@ -13,6 +13,7 @@
 #include "TestSupport.h"
 #include "WebFloatDialog.h"
 #include "WebLoginDialog.h"
+#include "WebShadowFrame.h"
 #include "WebUserCenterDialog.h"
 
 using Qtitan::OfficeStyle;
@@ -148,6 +149,54 @@ private slots:
         d.reject();
         QVERIFY(!d.shadowFrame());
         QTRY_VERIFY(!frame);
+    }
+
+    void shadowFrameLook_data()
+    {
+        QTest::addColumn<QSize>("card");
+        QTest::newRow("small") << QSize(60, 24);
+        QTest::newRow("wide") << QSize(300, 30);
+        QTest::newRow("account centre") << QSize(1100, 782);
+    }
+    void shadowFrameLook()
+    {
+        QFETCH(QSize, card);
+        WebShadowFrame frame(nullptr);
+        frame.setCardSize(card.width(), card.height());
+        const QImage image = frame.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        const int m = frame.shadowMargin();
+        const QColor cardColour = OfficeStyle::s_isOffice2013Dark ? QColor(44, 44, 46) : QColor(Qt::white);
+        QCOMPARE(image.size(), card + QSize(2 * m, 2 * m));
+        QCOMPARE(image.pixelColor(m + card.width() / 2, m + card.height() / 2), cardColour);
+        QCOMPARE(image.pixelColor(m, m + card.height() / 2), cardColour);
+        QCOMPARE(image.pixelColor(0, 0).alpha(), 0);
+        // A soft shadow under the card, the same all along its bottom edge.
+        const int below = m + card.height() + 1;
+        const QColor middle = image.pixelColor(m + card.width() / 2, below);
+        QVERIFY(middle.alpha() > 0 && middle.alpha() < 255);
+        QCOMPARE(image.pixelColor(m + card.width() / 2 + 3, below), middle);
+        // Rounded corners: the card's own corner pixel is not full card colour.
+        QVERIFY(image.pixelColor(m, m) != cardColour);
+    }
+
+    void noShadowFrameWithoutCompositing()
+    {
+        // A screen without a compositing manager would show the shadow-only
+        // window as a black block: the dialog goes without it.
+        qputenv("RAMIFLOW_OPAQUE_WINDOWS", "1");
+        WebFloatDialog d(nullptr, false);
+        qunsetenv("RAMIFLOW_OPAQUE_WINDOWS");
+        QVERIFY(!d.shadowFrame());
+        d.resize(400, 300);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        d.move(300, 260);
+        QTRY_COMPARE(d.pos(), QPoint(300, 260));
+        QCOMPARE(pixel(d, QPoint(200, 150)), d.usesLightSet() ? QColor(Qt::white) : QColor(0x19, 0x20, 0x21));
+        // A thin border in place of the shadow.
+        QCOMPARE(pixel(d, QPoint(0, 150)), d.usesLightSet() ? QColor(200, 200, 200) : QColor(60, 60, 60));
+        QCOMPARE(d.testAttribute(Qt::WA_TranslucentBackground), false);
+        d.reject();
     }
 
     void accountCentreAddress_data()

@@ -8,6 +8,7 @@
 
 #include "QtitanRibbon.h"
 #include "UnitUtil.h"
+#include "WindowTranslucency.h"
 
 using Qtitan::OfficeStyle;
 
@@ -22,7 +23,7 @@ QString num(double v) { return QString::number(v, 'g', 6); }
 TipWidget::TipWidget(int style, QWidget* parent) : QWidget(parent), m_style(style)
 {
     setObjectName(QStringLiteral("tipWidget"));
-    setAttribute(Qt::WA_TranslucentBackground);
+    WindowTranslucency::setTranslucent(this);
     if (m_style == CountKind) {
         setWindowFlags(Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
         setFocusPolicy(Qt::StrongFocus);

@@ -11,6 +11,7 @@
 #include "JXVersion.h"
 #include "OfficeStyle.h"
 #include "UnitUtil.h"
+#include "WindowTranslucency.h"
 
 using Qtitan::OfficeStyle;
 
@@ -31,7 +32,11 @@ WebFloatDialog::WebFloatDialog(QWidget* parent, bool lightLook) : FlatDialog(par
     m_closeIcon = scaleIcon(QPixmap(light ? iconPath(":/dock/image%1/dock/", "", true, "1_libclose.png")
                                           : iconPath(":/dock/image%1/dock/", "", true, "1_libclose-white.png")));
 
-    m_shadow = new WebShadowFrame(parent);
+    // A window that is all shadow shows as a black block where the screen
+    // does not composite: there the dialog goes without it.
+    m_framed = !WindowTranslucency::screenComposites();
+    if (!m_framed)
+        m_shadow = new WebShadowFrame(parent);
 }
 
 WebFloatDialog::~WebFloatDialog()
@@ -191,6 +196,12 @@ void WebFloatDialog::paintEvent(QPaintEvent* event)
         painter.drawPixmap(QPoint(int(width() - 65 * s), qRound(8.5 * s)), m_refreshIcon);
     if (m_homeShown && !m_homeIcon.isNull())
         painter.drawPixmap(QPoint(int(width() - 105 * s), qRound(8.5 * s)), m_homeIcon);
+    if (m_framed) {
+        // No shadow sets the dialog off: a thin border does.
+        painter.setPen(light ? QColor(200, 200, 200) : QColor(60, 60, 60));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
 }
 
 void WebFloatDialog::showEvent(QShowEvent* event)

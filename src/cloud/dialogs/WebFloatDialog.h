@@ -22,6 +22,7 @@ public:
     bool isLightLook() const { return m_lightLook; }
     bool isRefreshHovered() const { return m_refreshHovered; }
     bool isHomeHovered() const { return m_homeHovered; }
+    // Null where the screen does not composite.
     WebShadowFrame* shadowFrame() const { return m_shadow; }
     // Whether the light frame and icons are drawn (light skin or light look).
     bool usesLightSet() const;
@@ -59,6 +60,7 @@ private:
     bool m_homeHovered = false;
     bool m_refreshHovered = false;
     bool m_lightLook = false;
+    bool m_framed = false; // drawn with a border instead of the shadow frame
     int m_cornerRadius = 0;
     QPixmap m_refreshIcon;
     QPixmap m_homeIcon;

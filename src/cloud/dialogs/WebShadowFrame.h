@@ -3,6 +3,7 @@
 // shadow drawn from a few translucent outlines (no blur of the whole window,
 // so showing and moving it stays cheap at any size).
 #include <QColor>
+#include <QPixmap>
 #include <QWidget>
 
 class WebShadowFrame : public QWidget
@@ -22,10 +23,17 @@ public:
     int panelWidth() const { return m_panelWidth; }
     QColor panelColor() const { return m_panelLight ? QColor(Qt::white) : m_panelColor; }
 
+    // The side of the corner pieces the card is drawn from.
+    int cornerSize() const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    QPixmap cornerTile();
+
+    QPixmap m_tile;
+    bool m_tileDark = false;
     int m_margin = 0;
     double m_radius = 0;
     bool m_panelShown = false;
