@@ -213,6 +213,8 @@ void JXRecentFileManager::addEntry(const QString& path, int kind, const QString&
         folder.location = QFileInfo(folder.path).absolutePath();
         putFront(m_folders, folder);
         cut(m_folders);
+        // the file dialogs start where a map was last opened or saved
+        m_fileFolder = folder.path;
     }
     save();
 }

@@ -529,14 +529,12 @@ void MainWindow::updateTopicActions(JXView* view)
             }
         }
 
-        if (m_taskPanel)
-            m_taskPanel->setEnabled(true);
         act.setEnabled("Change Shape", true);
         if (isRestrictedKind(topic)) {
             for (const char* name : {"Callout", "Boundary", "Summary", "Tag", "Change Shape"})
                 act.setEnabled(name, false);
-            if (m_taskPanel)
-                m_taskPanel->setEnabled(false);
+            if (auto* tasks = qobject_cast<TaskinFmtWidget*>(m_taskPanel))
+                tasks->setTopicFieldsEnabled(false);
         }
     } else {
         JXMMShape* mainIdea = page ? page->centerTopic() : nullptr;

@@ -185,7 +185,8 @@ void TaskinFmtWidget::createUI()
 
     auto* header = new QLabel(tr("Task Information"), this);
     header->setFont(bold);
-    QToolButton* close = toolButton(QStringLiteral("1_libclose.png"), tr("Close"), 24);
+    m_closeBtn = toolButton(QStringLiteral("1_libclose.png"), tr("Close"), 24);
+    QToolButton* close = m_closeBtn;
     connect(close, &QToolButton::clicked, this, &TaskinFmtWidget::closePanel);
 
     m_priorityBox = new CustomComboBox(this);
@@ -407,6 +408,15 @@ void TaskinFmtWidget::setTaskButtonsEnabled(bool on)
             b->setEnabled(false);
 }
 
+void TaskinFmtWidget::setTopicFieldsEnabled(bool on)
+{
+    if (!m_addTaskBtn)
+        return;
+    setContainersEnabled(on);
+    m_addTaskBtn->setEnabled(on);
+    m_deleteTaskBtn->setEnabled(on);
+}
+
 void TaskinFmtWidget::dropStalePointers()
 {
     clearSelection();
@@ -456,11 +466,7 @@ void TaskinFmtWidget::updateFromSelection(JXOpeObject* selection, bool reload)
     if (!selection) {
         m_selection = nullptr;
         m_shape = nullptr;
-        m_generalWidget->setEnabled(false);
-        m_scheduleWidget->setEnabled(false);
-        m_addTaskBtn->setEnabled(false);
-        m_deleteTaskBtn->setEnabled(false);
-        updateComboBoxStyle(false, false);
+        setTopicFieldsEnabled(false);
         return;
     }
     m_selection = selection;
@@ -475,11 +481,16 @@ void TaskinFmtWidget::updateFromSelection(JXOpeObject* selection, bool reload)
             for (JXObject* c : selection->children())
                 if ((topic = dynamic_cast<JXMMShape*>(c)))
                     break;
+        if (topic && isFloatingKind(topic)) {
+            // Floating topics hold no task: only the fields go off, the
+            // page stays usable (close, chart, page buttons).
+            m_shape = nullptr;
+            setTopicFieldsEnabled(false);
+            return;
+        }
         if (topic) {
             topics << topic;
             reference = topic;
-            if (isFloatingKind(topic))
-                setEnabled(false);
         }
     }
     bool someTask = false;

@@ -40,6 +40,8 @@ public:
     void updateMarkComboBoxes();
     void updateComboBoxStyle(bool priorityActive, bool othersActive);
     void setTaskButtonsEnabled(bool on);
+    // The selected topic's fields and its add/delete buttons.
+    void setTopicFieldsEnabled(bool on);
     void clearSelection();
     void addTask(const QVector<JXMMShape*>& topics, JXView* view);
     void deleteTask(const QVector<JXMMShape*>& topics, JXView* view);
@@ -72,6 +74,7 @@ public:
     QToolButton* addAllTaskButton() const { return m_addAllTaskBtn; }
     QToolButton* deleteAllTaskButton() const { return m_deleteAllTaskBtn; }
     QToolButton* optionButton() const { return m_optionBtn; }
+    QToolButton* closeButton() const { return m_closeBtn; }
     QToolButton* ganttButton() const { return m_ganttBtn; }
     GanttOptionWidget* optionWidget() const { return m_optionWidget; }
 
@@ -153,6 +156,7 @@ private:
     CustomCheckBox* m_milestoneCheck = nullptr;
     QToolButton* m_ganttBtn = nullptr;
     QToolButton* m_optionBtn = nullptr;
+    QToolButton* m_closeBtn = nullptr;
     QToolButton* m_deleteTaskBtn = nullptr;
     QToolButton* m_addAllTaskBtn = nullptr;
     QToolButton* m_deleteAllTaskBtn = nullptr;

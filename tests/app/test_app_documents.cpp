@@ -312,6 +312,33 @@ private slots:
         QCOMPARE(eventCount("Open", "SL130_Open_Computer_File_Success", "Click_to_Open"), before + 1);
     }
 
+    // Ctrl+O starts in the folder of the map opened last, while that folder exists.
+    void openStartsInLastFolder()
+    {
+        MainWindow w;
+        QVERIFY(QDir(m_tmp->path()).mkdir("maps"));
+        const QString a = savedMap(w, "maps/a.rmfx");
+        QVERIFY(w.openFiles({a}));
+        QString folder;
+        auto seeFolder = [&folder](QWidget* d) {
+            if (auto* dialog = qobject_cast<QFileDialog*>(d))
+                folder = dialog->directory().absolutePath();
+            rejectDialog(d);
+        };
+        ModalResponder responder;
+        responder.answer(seeFolder);
+        w.mdiView()->openFileDialog();
+        QVERIFY(responder.waitDone());
+        QCOMPARE(folder, QDir(m_tmp->filePath("maps")).absolutePath());
+
+        QVERIFY(QDir(m_tmp->filePath("maps")).removeRecursively());
+        responder.answer(seeFolder);
+        w.mdiView()->openFileDialog();
+        QVERIFY(responder.waitDone());
+        QVERIFY(folder != QDir(m_tmp->filePath("maps")).absolutePath());
+        QVERIFY(QDir(folder).exists());
+    }
+
     // Import picks the importer by the suffix as given; bad files are told and leave no document.
     void importBySuffix_data()
     {

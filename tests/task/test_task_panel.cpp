@@ -1,5 +1,6 @@
 // The "Task" side page: loading the selection, the schedule editors, marks,
 // adding and removing task records, and the duration helpers.
+#include <QStackedWidget>
 #include <QtTest>
 
 #include "ActionManager.h"
@@ -188,7 +189,7 @@ private slots:
         QTest::newRow("task") << 1 << true << true << true << false << true;
         QTest::newRow("summary task") << 2 << true << true << false << false << true;
         QTest::newRow("plain topic") << 3 << true << false << false << true << false;
-        QTest::newRow("floating topic") << 4 << false << false << false << false << false;
+        QTest::newRow("floating topic") << 4 << true << false << false << false << false;
     }
     void enabledStates()
     {
@@ -209,6 +210,31 @@ private slots:
         QTEST(f.panel->scheduleWidget()->isEnabled(), "schedule");
         QTEST(f.panel->addTaskButton()->isEnabled(), "add");
         QTEST(f.panel->deleteTaskButton()->isEnabled(), "del");
+        QCOMPARE(f.steps(), 0);
+    }
+
+    void floatingTopicKeepsPageUsable()
+    {
+        // The task page opened alone, then a floating topic selected: the
+        // fields go off, the close button and the page buttons stay.
+        PanelFixture f;
+        f.topic(f.root, 2);
+        JXMMShape* t = f.floating();
+        f.window.showSidePanelPage(4, true);
+        f.view.selectObject(t, false);
+        f.window.updateActionStates(0x8000);
+        f.panel->updateFromSelection(true);
+        QVERIFY(f.panel->isEnabled());
+        QVERIFY(!f.panel->generalWidget()->isEnabled());
+        QVERIFY(!f.panel->scheduleWidget()->isEnabled());
+        QVERIFY(!f.panel->addTaskButton()->isEnabled());
+        QVERIFY(!f.panel->deleteTaskButton()->isEnabled());
+        QVERIFY(f.panel->closeButton()->isEnabled());
+        QVERIFY(f.panel->ganttButton()->isEnabled());
+        QVERIFY(f.panel->deleteAllTaskButton()->isEnabled());
+        QCOMPARE(f.window.sidePanelStack()->currentIndex(), 4);
+        QTest::mouseClick(f.panel->closeButton(), Qt::LeftButton);
+        QCOMPARE(f.window.sidePanelStack()->currentIndex(), 1);
         QCOMPARE(f.steps(), 0);
     }
 

@@ -23,4 +23,7 @@ void sortShapesByRank(JXPage* page, const QHash<uint, int>& rank)
                      [](const std::pair<int, JXObject*>& a, const std::pair<int, JXObject*>& b) { return a.first < b.first; });
     for (size_t i = 0; i < kids.size(); ++i)
         kids[i] = ranked[i].second;
+    // no object: the painting index takes the new order
+    if (JXPage::s_objectHook)
+        JXPage::s_objectHook(page, nullptr, true);
 }

@@ -30,8 +30,14 @@ void installHooks()
     JXMMShape::s_layoutExtDeleter = [](void*) {}; // the topic's slot holds a node number only
     JXPage::s_objectHook = [](JXPage* page, JXObject* obj, bool added) {
         PageEngine* e = PageEngine::peek(page);
-        if (!e || !obj)
+        if (!e)
             return;
+        if (!obj) {
+            // the children were reordered in place
+            e->restack();
+            return;
+        }
+        e->childrenChanged();
         if (added) {
             e->pendingAdds.insert(obj);
             e->objectAdded(obj);
@@ -478,7 +484,31 @@ void PageEngine::indexObject(JXOpeObject* obj)
     if (grid.contains(obj))
         grid.update(obj, indexRectOf(obj));
     else
-        grid.insert(obj, indexRectOf(obj), (bandOf(obj) << 40) | m_z++);
+        grid.insert(obj, indexRectOf(obj), zOf(obj));
+}
+
+quint64 PageEngine::zOf(const JXObject* obj)
+{
+    if (m_rankStale) {
+        const std::vector<JXObject*>& kids = m_page->shapes();
+        m_rank.clear();
+        m_rank.reserve(int(kids.size()));
+        for (size_t k = 0; k < kids.size(); ++k)
+            m_rank.insert(kids[k], int(k));
+        m_rankStale = false;
+    }
+    const auto it = m_rank.constFind(obj);
+    // not a child of the page: above the page's children, in arrival order
+    const quint64 place = it != m_rank.cend() ? quint64(it.value()) : (quint64(1) << 39) + m_z++;
+    return (bandOf(obj) << 40) | place;
+}
+
+void PageEngine::restack()
+{
+    m_rankStale = true;
+    for (JXObject* o : m_page->shapes())
+        if (grid.contains(o))
+            grid.insert(o, grid.rectOf(o), zOf(o));
 }
 
 void PageEngine::unindexObject(JXObject* obj)

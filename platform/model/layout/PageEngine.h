@@ -129,6 +129,9 @@ public:
     void verifyGeometry();
     void reindexAll();
     QRectF indexRectOf(JXOpeObject* obj) const;
+    // Drawing order of the indexed objects again from the page's child order
+    // (after the children were reordered in place).
+    void restack();
 
     // True when no shown topic or picture of the index lies in r (the
     // objects in except aside).
@@ -149,6 +152,7 @@ public:
     const std::vector<JXMMShape*>& roots() const { return m_roots; }
     const QSet<JXObject*>& dependents() const { return m_dependents; }
     void objectAdded(JXObject* obj);
+    void childrenChanged() { m_rankStale = true; }
     void objectRemoved(JXObject* obj);
     // A topic's geometry was set outside the layout.
     void geometryTouched(JXMMShape* t);
@@ -178,7 +182,12 @@ private:
     bool m_calloutsInLayout = false;
     QHash<uint, QVector<JXBoundary*>> m_summariesByParent;
     QHash<uint, QVector<JXMMShape*>> m_calloutsByHost;
+    // Grid z of an object: its band, then its place among the page's children.
+    quint64 zOf(const JXObject* obj);
+
     quint64 m_z = 1;
+    QHash<const JXObject*, int> m_rank;   // place among the page's children
+    bool m_rankStale = true;
 };
 
 class JXMark;

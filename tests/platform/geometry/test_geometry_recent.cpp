@@ -140,6 +140,14 @@ private slots:
         JXRecentFileManager other;
         QCOMPARE(other.recentFileFolder(), work.path());
         QCOMPARE(other.symbolFolder(), QStringLiteral("/srv/pics"));
+        // a map opened or saved on this computer sets the folder; a cloud one does not
+        other.addOpenFileInfo("/home/u/maps/a.rmfx", 1, "");
+        QCOMPARE(other.recentFileFolder(), QStringLiteral("/home/u/maps"));
+        other.addSaveFileInfo("/home/u/saved/b.rmfx", 1, "");
+        QCOMPARE(other.recentFileFolder(), QStringLiteral("/home/u/saved"));
+        other.addOpenFileInfo("cloud/c.rmfx", 2, "Cloud");
+        QCOMPARE(other.recentFileFolder(), QStringLiteral("/home/u/saved"));
+        QCOMPARE(JXRecentFileManager().recentFileFolder(), QStringLiteral("/home/u/saved"));
     }
 
     void damagedListIsKept()

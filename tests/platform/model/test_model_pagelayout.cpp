@@ -11,7 +11,10 @@
 #include "JXRelatConnector.h"
 #include "JXToggleDrill.h"
 #include "PageEngine.h"
+#include "TestConfigDir.h"
 #include "model_view_fixture.h"
+
+#include <QTemporaryDir>
 
 namespace {
 
@@ -121,6 +124,7 @@ private slots:
     void newFloatingTopicTakesFreeSpace();
     void numberLabels_data();
     void numberLabels();
+    void drawingOrderSurvivesReopen();
 };
 
 void TestModelPageLayout::insertUndoRedoMatchFullLayout_data()
@@ -715,6 +719,56 @@ void TestModelPageLayout::newFloatingTopicTakesFreeSpace()
     JXMMShape* again = f.page->getMMShapeByID(added.last()->id());
     QVERIFY(again);
     QCOMPARE(again->rect(), last);
+}
+
+// Topic captions in drawing order (bottom first), and the topmost one at pt.
+static QStringList drawingOrder(JXPage* p, QPointF pt, QString* top)
+{
+    JXLayoutMindmap::reLayoutMindMap(p);
+    QStringList out;
+    for (void* o : PageEngine::of(p)->grid.query(QRectF(-1e5, -1e5, 2e5, 2e5)))
+        if (JXMMShape* t = static_cast<JXOpeObject*>(o)->objToMMShape())
+            out << t->text()->plainText();
+    const QVector<JXOpeObject*> under = p->getObjectsAt(pt);
+    JXMMShape* t = under.isEmpty() ? nullptr : under.first()->objToMMShape();
+    *top = t ? t->text()->plainText() : QString();
+    return out;
+}
+
+// Floating topics drawn over a main idea that grew under them stay on top
+// after the map is saved and opened again.
+void TestModelPageLayout::drawingOrderSurvivesReopen()
+{
+    TestConfigDir config;
+    QTemporaryDir dir;
+    MapFixture f;
+    f.root->text()->setPlainText(QStringLiteral("Main"));
+    f.root->addSubTopic(nullptr, false, false)->text()->setPlainText(QStringLiteral("Sub"));
+    f.root->calcLayout();
+    JXLayoutMindmap::reLayoutMindMap(f.page);
+    const QPointF centre = f.root->rect().center();
+    f.view.insertFloatingAt(centre + QPointF(0, 60))->text()->setPlainText(QStringLiteral("Float A"));
+    JXMMShape* b = f.view.insertFloatingAt(centre + QPointF(10, 70));
+    b->text()->setPlainText(QStringLiteral("Float B"));
+    // the main idea grows under the floating topics
+    f.root->text()->setPlainText(QStringLiteral("Main\nwith\nmany\nlines\nof\ntext\nthat\ngrow\nit"));
+    f.root->calcLayout();
+    b->calcLayout();
+    JXLayoutMindmap::reLayoutMindMap(f.page);
+    const QPointF overlap = b->rect().center();
+    QVERIFY(f.root->rect().contains(overlap));
+    QString topBefore;
+    const QStringList before = drawingOrder(f.page, overlap, &topBefore);
+    QCOMPARE(topBefore, QStringLiteral("Float B"));
+    QVERIFY(before.indexOf(QStringLiteral("Float A")) > before.indexOf(f.root->text()->plainText()));
+
+    const QString path = dir.filePath(QStringLiteral("order.rmfx"));
+    QVERIFY(f.doc->save(path));
+    std::unique_ptr<JXDocument> back(new JXDocument(true));
+    QCOMPARE(back->loadFromFile(path, 0), 0);
+    QString topAfter;
+    QCOMPARE(drawingOrder(back->pageByIndex(0), overlap, &topAfter), before);
+    QCOMPARE(topAfter, topBefore);
 }
 
 QTEST_MAIN(TestModelPageLayout)
