@@ -37,7 +37,10 @@ void installHooks()
             e->restack();
             return;
         }
-        e->childrenChanged();
+        if (added)
+            e->objectJoined(obj);
+        else
+            e->objectLeft(obj);
         if (added) {
             e->pendingAdds.insert(obj);
             e->objectAdded(obj);
@@ -487,20 +490,57 @@ void PageEngine::indexObject(JXOpeObject* obj)
         grid.insert(obj, indexRectOf(obj), zOf(obj));
 }
 
+namespace {
+// Room between two children's places for later ones put between them.
+constexpr qint64 kRankStep = qint64(1) << 16;
+}
+
 quint64 PageEngine::zOf(const JXObject* obj)
 {
+    if (!m_rankStale && m_joined.contains(obj) && !placeJoined(obj))
+        m_rankStale = true;
     if (m_rankStale) {
         const std::vector<JXObject*>& kids = m_page->shapes();
         m_rank.clear();
         m_rank.reserve(int(kids.size()));
         for (size_t k = 0; k < kids.size(); ++k)
-            m_rank.insert(kids[k], int(k));
+            m_rank.insert(kids[k], qint64(k + 1) * kRankStep);
+        m_joined.clear();
         m_rankStale = false;
     }
     const auto it = m_rank.constFind(obj);
     // not a child of the page: above the page's children, in arrival order
     const quint64 place = it != m_rank.cend() ? quint64(it.value()) : (quint64(1) << 39) + m_z++;
     return (bandOf(obj) << 40) | place;
+}
+
+bool PageEngine::placeJoined(const JXObject* obj)
+{
+    m_joined.remove(obj);
+    const std::vector<JXObject*>& kids = m_page->shapes();
+    // new children are mostly at the end
+    const auto at = std::find(kids.rbegin(), kids.rend(), obj);
+    if (at == kids.rend())
+        return true;   // not a child of the page
+    const size_t i = size_t(kids.rend() - at) - 1;
+    qint64 low = 0;
+    if (i > 0) {
+        const auto prev = m_rank.constFind(kids[i - 1]);
+        if (prev == m_rank.cend())
+            return false;
+        low = prev.value();
+    }
+    qint64 high = low + 2 * kRankStep;
+    if (i + 1 < kids.size()) {
+        const auto next = m_rank.constFind(kids[i + 1]);
+        if (next == m_rank.cend())
+            return false;
+        high = next.value();
+    }
+    if (high - low < 2)
+        return false;
+    m_rank.insert(obj, low + (high - low) / 2);
+    return true;
 }
 
 void PageEngine::restack()

@@ -152,7 +152,18 @@ public:
     const std::vector<JXMMShape*>& roots() const { return m_roots; }
     const QSet<JXObject*>& dependents() const { return m_dependents; }
     void objectAdded(JXObject* obj);
-    void childrenChanged() { m_rankStale = true; }
+    // An object joined or left the page: a new child takes a place between
+    // its neighbours' when it is first drawn; the others keep their order.
+    void objectJoined(const JXObject* obj)
+    {
+        if (!m_rankStale)
+            m_joined.insert(obj);
+    }
+    void objectLeft(const JXObject* obj)
+    {
+        m_rank.remove(obj);
+        m_joined.remove(obj);
+    }
     void objectRemoved(JXObject* obj);
     // A topic's geometry was set outside the layout.
     void geometryTouched(JXMMShape* t);
@@ -185,8 +196,13 @@ private:
     // Grid z of an object: its band, then its place among the page's children.
     quint64 zOf(const JXObject* obj);
 
+    // A joined child's place between its neighbours'; false when there is no
+    // room or a neighbour has none yet.
+    bool placeJoined(const JXObject* obj);
+
     quint64 m_z = 1;
-    QHash<const JXObject*, int> m_rank;   // place among the page's children
+    QHash<const JXObject*, qint64> m_rank;   // place among the page's children, spaced
+    QSet<const JXObject*> m_joined;          // added since, not placed yet
     bool m_rankStale = true;
 };
 

@@ -731,7 +731,8 @@ static QStringList drawingOrder(JXPage* p, QPointF pt, QString* top)
             out << t->text()->plainText();
     const QVector<JXOpeObject*> under = p->getObjectsAt(pt);
     JXMMShape* t = under.isEmpty() ? nullptr : under.first()->objToMMShape();
-    *top = t ? t->text()->plainText() : QString();
+    if (top)
+        *top = t ? t->text()->plainText() : QString();
     return out;
 }
 
@@ -747,7 +748,8 @@ void TestModelPageLayout::drawingOrderSurvivesReopen()
     f.root->calcLayout();
     JXLayoutMindmap::reLayoutMindMap(f.page);
     const QPointF centre = f.root->rect().center();
-    f.view.insertFloatingAt(centre + QPointF(0, 60))->text()->setPlainText(QStringLiteral("Float A"));
+    JXMMShape* a = f.view.insertFloatingAt(centre + QPointF(0, 60));
+    a->text()->setPlainText(QStringLiteral("Float A"));
     JXMMShape* b = f.view.insertFloatingAt(centre + QPointF(10, 70));
     b->text()->setPlainText(QStringLiteral("Float B"));
     // the main idea grows under the floating topics
@@ -761,6 +763,12 @@ void TestModelPageLayout::drawingOrderSurvivesReopen()
     const QStringList before = drawingOrder(f.page, overlap, &topBefore);
     QCOMPARE(topBefore, QStringLiteral("Float B"));
     QVERIFY(before.indexOf(QStringLiteral("Float A")) > before.indexOf(f.root->text()->plainText()));
+    // deleted and given back by undo: in its place between the others again
+    f.view.selectObject(a, false);
+    f.view.deleteShape();
+    QVERIFY(f.doc->actionManager()->undo(1));
+    JXLayoutMindmap::reLayoutMindMap(f.page);
+    QCOMPARE(drawingOrder(f.page, overlap, nullptr), before);
 
     const QString path = dir.filePath(QStringLiteral("order.rmfx"));
     QVERIFY(f.doc->save(path));
