@@ -20,10 +20,8 @@ GalleryMenu::GalleryMenu(QWidget* parent, QWidget* owner, Qt::WindowFlags flags)
     , m_owner(owner)
 {
     setWindowFlags(windowFlags() | flags | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
-    WindowTranslucency::setTranslucent(this, [](const QSize& size) {
-        const double s = UnitUtil::dpiScale96();
-        return WindowTranslucency::cardRegion(size, QMargins(int(6 * s), int(5 * s), int(15 * s), int(15 * s)), 0);
-    });
+    const double s = UnitUtil::dpiScale96();
+    WindowTranslucency::setTranslucent(this, QMargins(int(6 * s), int(5 * s), int(15 * s), int(15 * s)), 0);
     setObjectName(QStringLiteral("layoutMenu"));
     setFocusPolicy(Qt::ClickFocus);
     setStyleSheet(QStringLiteral("QMenu#layoutMenu{background:rgba(0, 0, 0, 0);}"));
