@@ -277,14 +277,6 @@ bool MdiView::eventFilter(QObject* watched, QEvent* event)
     }
     case QEvent::ShortcutOverride: {
         auto* ke = dynamic_cast<QKeyEvent*>(event);
-        // F10 is also the Outliner command's shortcut: taken here, it enters once,
-        // after the key event (the first outline makes the window's web view).
-        if (ke && ke->key() == Qt::Key_F10 && m_mainWindow) {
-            ke->accept();
-            MainWindow* mw = m_mainWindow;
-            QMetaObject::invokeMethod(mw, [mw] { mw->turnToOutline(); }, Qt::QueuedConnection);
-            return true;
-        }
         // Space: a tap edits the selected topic, a hold pans the canvas.
         if (ke && ke->key() == Qt::Key_Space && !isEditting()) {
             const Qt::KeyboardModifiers mods = QGuiApplication::keyboardModifiers() | ke->modifiers();

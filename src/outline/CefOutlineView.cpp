@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QJsonDocument>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -23,6 +24,7 @@
 #include "JXImage.h"
 #include "JXMark.h"
 #include "JXMarkData.h"
+#include "JXMarkSheet.h"
 #include "JXMMShape.h"
 #include "JXPage.h"
 #include "JXPaint.h"
@@ -30,6 +32,7 @@
 #include "JXText.h"
 #include "JXVersion.h"
 #include "MainWindow.h"
+#include "MapPainter.h"
 #include "MdiTitle.h"
 #include "MdiView.h"
 
@@ -697,12 +700,11 @@ void CefOutlineView::writeTopic(OutlineJsonWriter& json, JXMMShape* topic, bool 
     json.key("marks");
     json.beginArray();
     for (JXMark* mark : marks) {
-        JXMarkData* data = mark->markData();
         json.beginObject();
         json.string("groupName", mark->groupName());
         json.number("height", mark->displaySize().height());
         json.base64("markName", mark->markName());
-        json.ascii("url", markIconUrl(data ? data->pixmap() : QPixmap()));
+        json.ascii("url", markIconUrl(mark));
         json.number("width", mark->displaySize().width());
         json.endObject();
     }
@@ -786,16 +788,35 @@ void CefOutlineView::writeTopic(OutlineJsonWriter& json, JXMMShape* topic, bool 
     json.endObject();
 }
 
-QByteArray CefOutlineView::markIconUrl(const QPixmap& icon)
+QByteArray CefOutlineView::markIconUrl(JXMark* mark)
 {
-    if (icon.isNull())
-        return QByteArray();
-    const qint64 key = icon.cacheKey();
-    auto it = m_markIcons.constFind(key);
-    if (it != m_markIcons.cend())
+    // The canvas's own lookup: a mark of the document's own groups counts too.
+    const JXMarkData* data = JXMarkSheet::getInstance().findMark(mark->groupName(), mark->markName(), mark->document());
+    const QPixmap icon = data ? data->pixmap() : QPixmap();
+    if (!icon.isNull()) {
+        const qint64 key = icon.cacheKey();
+        auto it = m_markIcons.constFind(key);
+        if (it != m_markIcons.cend())
+            return it.value();
+        const QByteArray url = pngDataUrl(icon.toImage());
+        m_markIcons.insert(key, url);
+        return url;
+    }
+    // No picture of its own: the stand-in the canvas draws for it.
+    const QString key = mark->groupName() + QLatin1Char('\n') + mark->markName();
+    auto it = m_drawnMarkIcons.constFind(key);
+    if (it != m_drawnMarkIcons.cend())
         return it.value();
-    const QByteArray url = pngDataUrl(icon.toImage());
-    m_markIcons.insert(key, url);
+    const int side = 32;
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        MapPainter::drawMarkIcon(&painter, mark, QRectF(0, 0, side, side), QFont(), QColor(Qt::darkGray));
+    }
+    const QByteArray url = pngDataUrl(image);
+    m_drawnMarkIcons.insert(key, url);
     return url;
 }
 

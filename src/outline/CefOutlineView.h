@@ -17,6 +17,7 @@
 
 class CustomRClickMenu;
 class JXItem;
+class JXMark;
 class JXMMShape;
 class QAction;
 class JXPage;
@@ -181,7 +182,7 @@ private:
     void writeTopic(OutlineJsonWriter& json, JXMMShape* topic, bool root, const QVector<JXMMShape*>& subs,
                     PictureCache& cache);
     void writeSubTopics(OutlineJsonWriter& json, const QVector<JXMMShape*>& topics, PictureCache& cache);
-    QByteArray markIconUrl(const QPixmap& icon);
+    QByteArray markIconUrl(JXMark* mark);
     QByteArray clipartSvgCached(JXItem* clipart);
     QByteArray pictureUrl(class JXImage* image, bool root, PictureCache& cache);
     // What a picture's data URL is made from; a change drops the cached one.
@@ -215,6 +216,8 @@ private:
     QHash<int, PictureSource> m_pictureSignatures;
     // Mark icon (pixmap cache key) -> data URL.
     QHash<qint64, QByteArray> m_markIcons;
+    // Group and name of a mark without a picture of its own -> data URL of its drawn stand-in.
+    QHash<QString, QByteArray> m_drawnMarkIcons;
     struct ClipartSvg
     {
         QByteArray bytes;

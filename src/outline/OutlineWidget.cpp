@@ -495,7 +495,10 @@ void OutlineWidget::WebSetItemBlur()
 void OutlineWidget::noteClicked()
 {
     DataFormat::data_event2("Outline", "SL174_Insert_Note");
+    // The page ends its item editing first, then the selected topic's note opens.
     WebSetItemBlur();
+    if (m_mainWindow)
+        m_mainWindow->shapeEditNote();
 }
 
 void OutlineWidget::runCommand(const char* event, const std::function<void(MainWindow*)>& command,

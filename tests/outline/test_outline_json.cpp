@@ -225,6 +225,39 @@ private slots:
         QVERIFY(!text.contains('\n') && !text.contains("{ ") && !text.contains(", \"")); // compact
     }
 
+    // Every icon mark the canvas shows reaches the page as a picture, also
+    // one whose group has no picture for it.
+    void iconMarksAlwaysHaveAPicture_data()
+    {
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("priority") << "priority" << "2";
+        QTest::newRow("group without pictures") << "Team" << "tag";
+    }
+    void iconMarksAlwaysHaveAPicture()
+    {
+        QFETCH(QString, group);
+        QFETCH(QString, name);
+        OutlineFixture f;
+        JXMMShape* sub = f.addSub(f.root(), "Sub");
+        JXMark* mark = sub->addMark(group, name);
+        QVERIFY(mark && !mark->isTextMark());
+        CefOutlineView v(nullptr, &f.window, 17, QString());
+        const QJsonArray marks =
+            rootOf(v, f.page()).value("subs").toArray().first().toObject().value("marks").toArray();
+        QCOMPARE(marks.size(), 1);
+        const QString url = marks.first().toObject().value("url").toString();
+        const QString prefix = "data:image/png;base64,";
+        QVERIFY2(url.startsWith(prefix), qPrintable(url));
+        const QImage icon = QImage::fromData(QByteArray::fromBase64(url.mid(prefix.size()).toLatin1()), "PNG");
+        QVERIFY(!icon.isNull());
+        int drawn = 0;
+        for (int y = 0; y < icon.height(); ++y)
+            for (int x = 0; x < icon.width(); ++x)
+                drawn += qAlpha(icon.pixel(x, y)) > 0;
+        QVERIFY(drawn > icon.width() * icon.height() / 4);
+    }
+
     // A picture changed while the outline shows is sent again, not the cached one.
     void changedPictureIsNotTakenFromTheCache()
     {

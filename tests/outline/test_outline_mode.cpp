@@ -8,6 +8,7 @@
 #include "CefOutlineView.h"
 #include "CustomRClickMenu.h"
 #include "MdiOutline.h"
+#include "NoteDialog.h"
 #include "OutlineToolBtn.h"
 #include "OutlineWidget.h"
 #include "RibbonQuickAccessBar.h"
@@ -97,6 +98,31 @@ private slots:
         QVERIFY(!f.view.selection());
     }
 
+    // The Outliner keys switch from the canvas into the outline and back.
+    void modeKeysSwitchBothWays_data()
+    {
+        QTest::addColumn<QKeySequence>("key");
+        QTest::newRow("F10") << QKeySequence(Qt::Key_F10);
+        QTest::newRow("Ctrl+Shift+M") << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M);
+    }
+    void modeKeysSwitchBothWays()
+    {
+        QFETCH(QKeySequence, key);
+        OutlineFixture f;
+        f.window.show();
+        f.window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f.window));
+        f.view.viewport()->setFocus();
+        QTRY_VERIFY(f.view.viewport()->hasFocus());
+        QTest::keySequence(QApplication::focusWidget(), key);
+        QTRY_VERIFY(Qtitan::OfficeStyle::s_isOutlineMode);
+        OutlineWidget* w = f.window.outlineWidget();
+        QVERIFY(w && w->isVisible());
+        QTest::keySequence(QApplication::focusWidget() ? QApplication::focusWidget() : w, key);
+        QTRY_VERIFY(!Qtitan::OfficeStyle::s_isOutlineMode);
+        QVERIFY(w->isHidden());
+    }
+
     void outlinerButtonStaysChecked()
     {
         OutlineFixture f;
@@ -153,6 +179,24 @@ private slots:
         for (const char* icon : {"2_out_pic.png", "2_out_mark.png", "2_out_label.png", "2_out_annotation.png",
                                  "2_out_link.png", "2_out_attachment.png", "2_out_commit.png"})
             QVERIFY2(w->button(kIcons + icon)->isEnabled() == enabled.contains(icon), icon);
+    }
+
+    // The Note button opens the note editor of the topic selected in the page.
+    void noteButtonOpensTheNoteEditor()
+    {
+        OutlineFixture f;
+        JXMMShape* sub = f.addSub(f.root(), "Sub");
+        sub->setNoteHtml("<html><body><p>Kept</p></body></html>");
+        OutlineWidget* w = enter(f);
+        w->outlineView()->cefSetActiveTopic("[" + QString::number(sub->id()) + "]");
+        OutlineToolBtn* note = w->button(kIcons + "2_out_annotation.png");
+        QVERIFY(note->isEnabled());
+        note->click();
+        NoteDialog* editor = f.view.noteEditor();
+        QVERIFY(editor);
+        QTRY_VERIFY(editor->isVisible());
+        QCOMPARE(editor->topic(), sub);
+        editor->close();
     }
 
     void countText_data()

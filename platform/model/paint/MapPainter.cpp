@@ -615,6 +615,12 @@ void drawBoundary(QPainter* p, JXBoundary* b, PageEngine* e, bool hand)
 
 } // namespace
 
+void MapPainter::drawMarkIcon(QPainter* p, JXMark* mark, const QRectF& r, const QFont& font, const QColor& accent)
+{
+    if (p && mark)
+        drawMark(p, mark, r, font, accent);
+}
+
 void MapPainter::drawTopic(QPainter* p, JXMMShape* t, unsigned flags)
 {
     const TopicStyle st = ThemeStyle::topicStyle(t);

@@ -10,6 +10,8 @@ class QPainter;
 class JXPage;
 class JXView;
 class JXMMShape;
+class JXMark;
+class QColor;
 class JXOpeObject;
 
 class MapPainter
@@ -28,6 +30,8 @@ public:
     // area from far outside it; pieces running along a stroked one are not).
     static int lastFarPieces();
     static void drawTopic(QPainter* p, JXMMShape* topic, unsigned flags);
+    // A mark as a topic shows it: its own picture, else the drawn stand-in.
+    static void drawMarkIcon(QPainter* p, JXMark* mark, const QRectF& r, const QFont& font, const QColor& accent);
     // Sets a font measured in page units, whatever the resolution of the
     // painter's device (a printer's is not the screen's).
     static void setPageFont(QPainter* p, const QFont& font);
