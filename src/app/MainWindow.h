@@ -539,6 +539,8 @@ public:
     class OutlineWidget* outlineWidget() const { return m_outlineWidget; }
     // The outline's page bar fitted again; showOutline also shows the outline again.
     void refreshOutlinePage(bool showOutline);
+    // In outline mode the zoom keys ("+", "-" or "0") zoom the outline page; false otherwise.
+    bool zoomOutline(const QString& step);
 public slots:
     // Shows the active document as an outline; changeMapMode goes back to the map.
     void turnToOutline();

@@ -147,6 +147,8 @@ int MainWindow::zoomStep(int v, bool plus)
 
 void MainWindow::zoomPlus()
 {
+    if (zoomOutline(QStringLiteral("+")))
+        return;
     const int next = m_zoomSlider ? zoomStep(m_zoomSlider->value(), true) : -1;
     if (next > 0)
         zoomSliderPane(next);
@@ -154,6 +156,8 @@ void MainWindow::zoomPlus()
 
 void MainWindow::zoomMinus()
 {
+    if (zoomOutline(QStringLiteral("-")))
+        return;
     const int next = m_zoomSlider ? zoomStep(m_zoomSlider->value(), false) : -1;
     if (next > 0)
         zoomSliderPane(next);
@@ -161,6 +165,8 @@ void MainWindow::zoomMinus()
 
 void MainWindow::zoomToHundred()
 {
+    if (zoomOutline(QStringLiteral("0")))
+        return;
     zoomSliderPane(100);
 }
 

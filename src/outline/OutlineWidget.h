@@ -55,6 +55,8 @@ public slots:
     void updatePageBar();
     void fitToMainWindow();
     void noteClicked();
+    // A zoom step from the page or the zoom keys: "+", "-" or "0".
+    void zoomChange(QString text);
 
 private slots:
     void indent();
@@ -67,7 +69,6 @@ private slots:
     void tagManager();
     void findReplace();
     void zoomSliderPane(int value);
-    void zoomChange(QString text);
     void setTabValue(QString text);
     void setFunctionButtonValue();
     void itemCountClickShow();

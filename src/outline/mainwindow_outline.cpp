@@ -70,6 +70,14 @@ void MainWindow::refreshOutlinePage(bool showOutline)
         m_outlineWidget->showOutline();
 }
 
+bool MainWindow::zoomOutline(const QString& step)
+{
+    if (!m_outlineWidget || !Qtitan::OfficeStyle::s_isOutlineMode)
+        return false;
+    m_outlineWidget->zoomChange(step);
+    return true;
+}
+
 void MainWindow::updateOutlineView(const QString& notice)
 {
     CefOutlineView* view = m_outlineWidget ? m_outlineWidget->outlineView() : nullptr;

@@ -257,6 +257,33 @@ private slots:
         QCOMPARE(w->zoomButton()->text(), QString("%1%").arg(percent));
     }
 
+    // The window's zoom keys zoom the outline page while it shows, not the hidden map.
+    void zoomKeysZoomTheOutline_data()
+    {
+        QTest::addColumn<QKeySequence>("key");
+        QTest::addColumn<int>("percent");
+        QTest::newRow("in") << QKeySequence(Qt::CTRL | Qt::Key_Equal) << 165;
+        QTest::newRow("out") << QKeySequence(Qt::CTRL | Qt::Key_Minus) << 135;
+        QTest::newRow("reset") << QKeySequence(Qt::CTRL | Qt::Key_0) << 100;
+    }
+    void zoomKeysZoomTheOutline()
+    {
+        QFETCH(QKeySequence, key);
+        QFETCH(int, percent);
+        OutlineFixture f;
+        f.window.show();
+        f.window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f.window));
+        OutlineWidget* w = enter(f);
+        w->showZoom(1.5);
+        const double mapZoom = f.page()->zoomFactor();
+        w->outlineView()->setFocus();
+        QTest::keySequence(QApplication::focusWidget() ? QApplication::focusWidget() : w, key);
+        QTRY_COMPARE(w->zoomPercent(), percent);
+        QCOMPARE(w->zoomButton()->text(), QString("%1%").arg(percent));
+        QCOMPARE(f.page()->zoomFactor(), mapZoom);
+    }
+
     void zoomControls()
     {
         OutlineFixture f;
