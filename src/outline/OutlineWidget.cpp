@@ -703,7 +703,8 @@ void OutlineWidget::itemCountClickShow()
     m_countTip->setCounts(topics, characters);
     const QPoint top = m_countButton->mapTo(this, QPoint(m_countButton->width() / 2, 0));
     const QPoint at(top.x() - m_countTip->width() / 2, top.y() + 32 - (m_countTip->height() - 10));
-    m_countTip->move(at - m_countTip->arrowPoint());
+    // The balloon is a window of its own: placed on the screen, over the button.
+    m_countTip->move(at - m_countTip->arrowPoint() + m_mainWindow->geometry().topLeft());
     m_countTip->setFocus();
 }
 

@@ -14,6 +14,7 @@
 #include "RibbonQuickAccessBar.h"
 #include "RibbonStatusBar.h"
 #include "StyleButton.h"
+#include "TipWidget.h"
 #include "UnitUtil.h"
 #include "outline_fixture.h"
 
@@ -221,6 +222,26 @@ private slots:
                                      .replace("%2", QString::number(f.page()->getShapeCount(false).first))
                                      .replace("%3", f.root()->typeNameU());
         QCOMPARE(w->countButton()->text(), expected);
+    }
+
+    // The count balloon opens above the count button wherever the window is.
+    void countBalloonOpensOverTheButton()
+    {
+        OutlineFixture f;
+        f.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+        f.window.move(123, 77);
+        QTRY_VERIFY(f.window.geometry().x() > 100 && f.window.geometry().y() > 70);
+        OutlineWidget* w = enter(f);
+        w->countButton()->click();
+        TipWidget* tip = w->countTip();
+        QTRY_VERIFY(tip->isVisible());
+        const QPoint top = f.window.geometry().topLeft()
+                           + w->countButton()->mapTo(&f.window, QPoint(w->countButton()->width() / 2, 0));
+        QVERIFY2(qAbs(tip->geometry().center().x() - top.x()) <= 1,
+                 qPrintable(QString("%1 %2").arg(tip->geometry().center().x()).arg(top.x())));
+        QCOMPARE(tip->geometry().bottom() + 1, top.y() + 10);
+        tip->hide();
     }
 
     void countTextWithoutDocumentIsEmpty()
