@@ -49,6 +49,7 @@ MdiOutline::MdiOutline(MainWindow* mainWindow, QWidget* parent) : QWidget(parent
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 
     m_line = new Line(this);
+    m_line->kind = 0;
     m_line->colour = QColor(230, 230, 230);
     m_line->setMinimumSize(int(200 * s), 1);
     m_line->setFixedHeight(1);

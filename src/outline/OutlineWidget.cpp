@@ -135,6 +135,7 @@ void OutlineWidget::createLayout()
 
     auto separator = [this] {
         auto* line = new Line(this);
+        line->kind = 1;
         line->setFixedSize(qMax(1, int(UnitUtil::dpiScale())), scaled(60));
         return line;
     };
@@ -171,6 +172,7 @@ void OutlineWidget::createLayout()
 
     auto hline = [this] {
         auto* line = new Line(this);
+        line->kind = 0;
         line->colour = QColor(224, 224, 224);
         line->setFixedHeight(1);
         line->setMinimumWidth(m_mainWindow->width());

@@ -7,6 +7,7 @@
 
 #include "CefOutlineView.h"
 #include "CustomRClickMenu.h"
+#include "Line.h"
 #include "MdiOutline.h"
 #include "NoteDialog.h"
 #include "OutlineToolBtn.h"
@@ -131,6 +132,31 @@ private slots:
         QVERIFY(outliner && outliner->isChecked());
         outliner->click();
         QVERIFY(outliner->isChecked());
+    }
+
+    // The toolbar's separators and the strips' rules are solid lines across their length.
+    void separatorsAreSolidLines()
+    {
+        OutlineFixture f;
+        OutlineWidget* w = enter(f);
+        const QList<Line*> lines = w->findChildren<Line*>();
+        int vertical = 0;
+        int horizontal = 0;
+        for (Line* line : lines) {
+            if (line->parentWidget() != w && line->parentWidget() != w->documentTab())
+                continue;
+            const QImage image = line->grab().toImage();
+            const bool across = line->height() > line->width();
+            const int length = across ? image.height() : image.width();
+            const int at = Line::centreOf(across ? image.width() : image.height());
+            int drawn = 0;
+            for (int i = 0; i < length; ++i)
+                drawn += QColor(across ? image.pixel(at, i) : image.pixel(i, at)) == line->colour;
+            QVERIFY2(drawn >= length * 9 / 10, qPrintable(QString("%1 of %2").arg(drawn).arg(length)));
+            ++(across ? vertical : horizontal);
+        }
+        QCOMPARE(vertical, 3);
+        QCOMPARE(horizontal, 4);
     }
 
     void indentButtonsFollowThePage_data()
