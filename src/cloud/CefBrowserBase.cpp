@@ -517,6 +517,14 @@ bool CefBrowserBase::takeExportDownload()
     return was;
 }
 
+void CefBrowserBase::focusBrowser()
+{
+    if (m_view)
+        m_view->widget()->setFocus(Qt::OtherFocusReason);
+    else
+        setFocus(Qt::OtherFocusReason);
+}
+
 bool CefBrowserBase::event(QEvent* e)
 {
     if ((e->type() == QEvent::Show || e->type() == QEvent::Wheel) && m_view)

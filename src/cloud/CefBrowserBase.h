@@ -50,6 +50,8 @@ public:
     // The browser library's zoom level of a factor: ln f / ln 1.2.
     static double zoomLevel(double factor);
     bool hasBrowserHost() const { return m_view != nullptr; }
+    // The keyboard focus to the page itself (the view when it has no page).
+    void focusBrowser();
     bool hasMainFrame() const { return m_view != nullptr; }
     // The page shown for a failed load (never bound to the bridge).
     void showErrorPage(const QString& html);

@@ -413,7 +413,7 @@ void OutlineWidget::showOutline()
         CefOutlineView::removePictureCacheFile();
         if (!m_outlineView->isFirstLoad())
             m_outlineView->cefOutlineSlot(QStringLiteral("showEvent"));
-        m_outlineView->setFocus();
+        m_outlineView->focusBrowser();
     }
     moveZoomSlider(m_zoomPercent);
     updatePageBar();
@@ -510,6 +510,14 @@ void OutlineWidget::runCommand(const char* event, const std::function<void(MainW
     if (m_mainWindow)
         command(m_mainWindow);
     refreshPage(callType);
+    focusPage();
+}
+
+void OutlineWidget::focusPage()
+{
+    // The keys go back to the page after a command's dialog, not to the hidden map.
+    if (m_outlineView && isVisible())
+        m_outlineView->focusBrowser();
 }
 
 void OutlineWidget::addPicture()
@@ -547,6 +555,7 @@ void OutlineWidget::updateShapeComment()
     dialog.adjustHeight(false);
     dialog.exec();
     refreshPage(QStringLiteral("updateShapeComment"));
+    focusPage();
 }
 
 void OutlineWidget::findReplace()
@@ -716,7 +725,7 @@ void OutlineWidget::mousePressEvent(QMouseEvent* event)
 {
     QWidget::mousePressEvent(event);
     if (OfficeStyle::s_isOutlineMode && m_outlineView && m_outlineView->hasBrowserHost())
-        m_outlineView->setFocus();
+        m_outlineView->focusBrowser();
 }
 
 void OutlineWidget::showEvent(QShowEvent* event)

@@ -89,6 +89,7 @@ private:
     // A toolbar command: its analytics event, the main window's command, the page refreshed.
     void runCommand(const char* event, const std::function<void(MainWindow*)>& command, const QString& callType);
     void moveZoomSlider(int percent);
+    void focusPage();
     OutlineToolBtn* makeButton(const char* caption, const QString& icon, const char* tip, bool enabled);
 
     QPointer<MainWindow> m_mainWindow;

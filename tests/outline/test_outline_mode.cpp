@@ -9,6 +9,7 @@
 #include "CustomRClickMenu.h"
 #include "Line.h"
 #include "MdiOutline.h"
+#include "ModalResponder.h"
 #include "NoteDialog.h"
 #include "OutlineToolBtn.h"
 #include "OutlineWidget.h"
@@ -224,6 +225,38 @@ private slots:
         QTRY_VERIFY(editor->isVisible());
         QCOMPARE(editor->topic(), sub);
         editor->close();
+    }
+
+    // After a toolbar command's dialog the keys go to the outline page again
+    // (undo, typing), not to the hidden map.
+    void toolbarDialogsGiveTheKeysBackToThePage_data()
+    {
+        QTest::addColumn<QString>("icon");
+        QTest::newRow("picture") << "2_out_pic.png";
+        QTest::newRow("hyperlink") << "2_out_link.png";
+        QTest::newRow("attachment") << "2_out_attachment.png";
+        QTest::newRow("comment") << "2_out_commit.png";
+    }
+    void toolbarDialogsGiveTheKeysBackToThePage()
+    {
+        QFETCH(QString, icon);
+        OutlineFixture f;
+        f.window.show();
+        f.window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f.window));
+        JXMMShape* sub = f.addSub(f.root(), "Sub");
+        OutlineWidget* w = enter(f);
+        w->outlineView()->cefSetActiveTopic("[" + QString::number(sub->id()) + "]");
+        OutlineToolBtn* button = w->button(kIcons + icon);
+        QVERIFY(button->isEnabled());
+        button->setFocus();
+        ModalResponder responder;
+        responder.answer([](QWidget* modal) { modal->close(); });
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(responder.waitDone());
+        // The window's focus child: the one that has the keys once the window is active.
+        QTRY_VERIFY(f.window.focusWidget() == w->outlineView()
+                    || w->outlineView()->isAncestorOf(f.window.focusWidget()));
     }
 
     void countText_data()
