@@ -563,6 +563,8 @@ void OutlineWidget::findReplace()
     DataFormat::data_event2("Outline", "SL179_Find_Replace");
     if (m_outlineView)
         m_outlineView->runScript(QStringLiteral("window.DataManager.setFind()"));
+    // The page puts the caret in its find field: the keys must reach the page.
+    focusPage();
 }
 
 void OutlineWidget::exportOutline(const QString& kind)

@@ -227,19 +227,22 @@ private slots:
         editor->close();
     }
 
-    // After a toolbar command's dialog the keys go to the outline page again
-    // (undo, typing), not to the hidden map.
-    void toolbarDialogsGiveTheKeysBackToThePage_data()
+    // After a toolbar command (and its dialog) the keys go to the outline page
+    // (undo, typing, the find field), not to the hidden map.
+    void toolbarCommandsGiveTheKeysBackToThePage_data()
     {
         QTest::addColumn<QString>("icon");
-        QTest::newRow("picture") << "2_out_pic.png";
-        QTest::newRow("hyperlink") << "2_out_link.png";
-        QTest::newRow("attachment") << "2_out_attachment.png";
-        QTest::newRow("comment") << "2_out_commit.png";
+        QTest::addColumn<bool>("dialog");
+        QTest::newRow("picture") << "2_out_pic.png" << true;
+        QTest::newRow("hyperlink") << "2_out_link.png" << true;
+        QTest::newRow("attachment") << "2_out_attachment.png" << true;
+        QTest::newRow("comment") << "2_out_commit.png" << true;
+        QTest::newRow("find") << "2_out_findReplace.png" << false;
     }
-    void toolbarDialogsGiveTheKeysBackToThePage()
+    void toolbarCommandsGiveTheKeysBackToThePage()
     {
         QFETCH(QString, icon);
+        QFETCH(bool, dialog);
         OutlineFixture f;
         f.window.show();
         f.window.activateWindow();
@@ -251,9 +254,11 @@ private slots:
         QVERIFY(button->isEnabled());
         button->setFocus();
         ModalResponder responder;
-        responder.answer([](QWidget* modal) { modal->close(); });
+        if (dialog)
+            responder.answer([](QWidget* modal) { modal->close(); });
         QTest::mouseClick(button, Qt::LeftButton);
         QVERIFY(responder.waitDone());
+        QVERIFY(responder.unanswered().isEmpty());
         // The window's focus child: the one that has the keys once the window is active.
         QTRY_VERIFY(f.window.focusWidget() == w->outlineView()
                     || w->outlineView()->isAncestorOf(f.window.focusWidget()));
