@@ -53,6 +53,13 @@ private:
         f.window.turnToOutline();
         return f.window.outlineWidget();
     }
+    // The window shown and active: its shortcuts take keys.
+    static bool showActive(OutlineFixture& f)
+    {
+        f.window.show();
+        f.window.activateWindow();
+        return QTest::qWaitForWindowActive(&f.window);
+    }
 
 private slots:
     void enteringTwiceMakesOneWidget()
@@ -112,9 +119,7 @@ private slots:
     {
         QFETCH(QKeySequence, key);
         OutlineFixture f;
-        f.window.show();
-        f.window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&f.window));
+        QVERIFY(showActive(f));
         f.view.viewport()->setFocus();
         QTRY_VERIFY(f.view.viewport()->hasFocus());
         QTest::keySequence(QApplication::focusWidget(), key);
@@ -244,9 +249,7 @@ private slots:
         QFETCH(QString, icon);
         QFETCH(bool, dialog);
         OutlineFixture f;
-        f.window.show();
-        f.window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&f.window));
+        QVERIFY(showActive(f));
         JXMMShape* sub = f.addSub(f.root(), "Sub");
         OutlineWidget* w = enter(f);
         w->outlineView()->cefSetActiveTopic("[" + QString::number(sub->id()) + "]");
@@ -356,9 +359,7 @@ private slots:
         QFETCH(QKeySequence, key);
         QFETCH(int, percent);
         OutlineFixture f;
-        f.window.show();
-        f.window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&f.window));
+        QVERIFY(showActive(f));
         OutlineWidget* w = enter(f);
         w->showZoom(1.5);
         const double mapZoom = f.page()->zoomFactor();
