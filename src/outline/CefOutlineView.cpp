@@ -263,8 +263,8 @@ void CefOutlineView::runScript(const QString& script)
 
 void CefOutlineView::setWebTheme(int themeCode)
 {
-    runScript(themeCode == 10 ? QStringLiteral("window.DataManager.setTheme('dark')")
-                              : QStringLiteral("window.DataManager.setTheme('default')"));
+    m_webTheme = themeCode == 10 ? QStringLiteral("dark") : QStringLiteral("default");
+    runScript(QStringLiteral("window.DataManager.setTheme('%1')").arg(m_webTheme));
 }
 
 // ---- refresh ---------------------------------------------------------------------------

@@ -74,6 +74,8 @@ public:
     const QByteArray& lastTreeScriptBytes() const { return m_lastTreeScript; }
     void runScript(const QString& script);
     void setWebTheme(int themeCode);
+    // The page's skin last asked for: "dark" or "default" (empty before the first).
+    QString webTheme() const { return m_webTheme; }
 
     // ---- edits (CefOutlineEdits.cpp) ----
     // Topic insertion inside an open undo record: a sibling of the selection or a subtopic.
@@ -214,6 +216,7 @@ private:
     QHash<QString, QString> m_pictureSourceMap;
     // Picture id -> what the cached data URL was made from.
     QHash<int, PictureSource> m_pictureSignatures;
+    QString m_webTheme;
     // Mark icon (pixmap cache key) -> data URL.
     QHash<qint64, QByteArray> m_markIcons;
     // Group and name of a mark without a picture of its own -> data URL of its drawn stand-in.

@@ -353,7 +353,8 @@ void OutlineWidget::connectSignals()
     connect(v, &CefOutlineView::setFunctionButtonValueSignal, this, &OutlineWidget::setFunctionButtonValue);
     connect(v, &CefOutlineView::updateStatusBarCountStrSignal, this, &OutlineWidget::updateStatusBarText);
 
-    connect(m_mainWindow, &MainWindow::themeApplied, v, [this, v] { v->setWebTheme(themeCode()); });
+    // The signal's theme: the window's style may not have taken it yet.
+    connect(m_mainWindow, &MainWindow::themeApplied, v, [v](int theme) { v->setWebTheme(theme); });
     connect(m_mindMapButton, &QAbstractButton::clicked, this, &OutlineWidget::changeMapMode);
     connect(m_outlinerButton, &QAbstractButton::clicked, m_outlinerButton, [this] { m_outlinerButton->setChecked(true); });
     connect(m_indentButton, &QAbstractButton::clicked, this, &OutlineWidget::indent);
@@ -401,6 +402,8 @@ void OutlineWidget::showOutline()
     case 9: setStyleSheet(QStringLiteral("background-color: #f1f1f1")); break;
     default: break;
     }
+    // A new style sheet polishes the children again: the zoom text colour goes back on.
+    colourZoomButton();
     if (m_countButton)
         m_countButton->setStyleSheet(
             OfficeStyle::s_isOffice2013Dark
@@ -732,15 +735,19 @@ void OutlineWidget::mousePressEvent(QMouseEvent* event)
 
 void OutlineWidget::showEvent(QShowEvent* event)
 {
-    const bool dark = OfficeStyle::s_isOffice2013Dark;
     if (m_topLine)
-        m_topLine->setVisible(dark);
-    if (m_zoomButton) {
-        QPalette palette = m_zoomButton->palette();
-        const QColor c = dark ? QColor(218, 218, 218) : QColor(34, 34, 34);
-        for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-            palette.setColor(g, QPalette::ButtonText, c);
-        m_zoomButton->setPalette(palette);
-    }
+        m_topLine->setVisible(OfficeStyle::s_isOffice2013Dark);
+    colourZoomButton();
     QWidget::showEvent(event);
+}
+
+void OutlineWidget::colourZoomButton()
+{
+    if (!m_zoomButton)
+        return;
+    QPalette palette = m_zoomButton->palette();
+    const QColor c = OfficeStyle::s_isOffice2013Dark ? QColor(218, 218, 218) : QColor(34, 34, 34);
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        palette.setColor(g, QPalette::ButtonText, c);
+    m_zoomButton->setPalette(palette);
 }

@@ -90,6 +90,8 @@ private:
     void runCommand(const char* event, const std::function<void(MainWindow*)>& command, const QString& callType);
     void moveZoomSlider(int percent);
     void focusPage();
+    // The zoom percentage's text colour for the skin.
+    void colourZoomButton();
     OutlineToolBtn* makeButton(const char* caption, const QString& icon, const char* tip, bool enabled);
 
     QPointer<MainWindow> m_mainWindow;

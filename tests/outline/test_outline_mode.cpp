@@ -165,6 +165,43 @@ private slots:
         QCOMPARE(horizontal, 4);
     }
 
+    // A skin chosen in the window reaches the outline page as that skin.
+    void skinChangeReachesThePage_data()
+    {
+        QTest::addColumn<QString>("skin");
+        QTest::addColumn<QString>("pageTheme");
+        QTest::newRow("dark") << "DarkSkin" << "dark";
+        QTest::newRow("white") << "WhiteSkin" << "default";
+    }
+    void skinChangeReachesThePage()
+    {
+        QFETCH(QString, skin);
+        QFETCH(QString, pageTheme);
+        OutlineFixture f;
+        OutlineWidget* w = enter(f);
+        QAction other(skin == "DarkSkin" ? "WhiteSkin" : "DarkSkin");
+        other.setObjectName(other.text());
+        f.window.options(&other);
+        QAction chosen(skin);
+        chosen.setObjectName(skin);
+        f.window.options(&chosen);
+        QCOMPARE(w->outlineView()->webTheme(), pageTheme);
+        // Shown again in that skin, the zoom percentage keeps the skin's text colour.
+        f.window.changeMapMode();
+        enter(f);
+        const QColor text = pageTheme == "dark" ? QColor(218, 218, 218) : QColor(34, 34, 34);
+        QCOMPARE(w->zoomButton()->palette().color(QPalette::Active, QPalette::ButtonText), text);
+        const QImage shown = w->zoomButton()->grab().toImage();
+        int inked = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                inked += qAbs(qGray(shown.pixel(x, y)) - qGray(text.rgb())) < 40;
+        QVERIFY2(inked > 10, qPrintable(QString::number(inked)));
+        QAction white("WhiteSkin");
+        white.setObjectName("WhiteSkin");
+        f.window.options(&white);
+    }
+
     void indentButtonsFollowThePage_data()
     {
         QTest::addColumn<QString>("text");
