@@ -198,6 +198,20 @@ double farJumpMs(CefOutlineView* view, double at)
     return ms.isValid() ? ms.toDouble() : -1;
 }
 
+// The memory the outline adds after scrolling through it (also by process,
+// and after BENCH_IDLE_MS of the page left alone).
+void endFigures(benchmark::State& state, qint64 beforeTree, const QHash<QByteArray, qint64>& beforeKinds)
+{
+    state.counters["endAllMiB"] = (memoryTreeKiB() - beforeTree) / 1024.0;
+    const QHash<QByteArray, qint64> kinds = memoryByKindKiB();
+    for (auto it = kinds.cbegin(); it != kinds.cend(); ++it)
+        state.counters["end_" + it.key().toStdString() + "MiB"] = (it.value() - beforeKinds.value(it.key())) / 1024.0;
+    if (const int idle = qEnvironmentVariableIntValue("BENCH_IDLE_MS"); idle > 0) {
+        runUntil([] { return false; }, idle);
+        state.counters["endIdleAllMiB"] = (memoryTreeKiB() - beforeTree) / 1024.0;
+    }
+}
+
 // From the Outliner command to the page showing its rows. The memory the
 // outline adds is measured at its first rows, with the whole tree in the page
 // (also by process: "program", the engine's "renderer", "zygote", ...) and
@@ -243,7 +257,7 @@ void BM_OutlineFirstRows(benchmark::State& state)
             state.counters["whole_jsHeapMiB"] = page.value(QStringLiteral("jsHeap")).toDouble() / (1024.0 * 1024.0);
             state.counters["whole_elements"] = page.value(QStringLiteral("elements")).toDouble();
             if (scrollToTheEnd(view, topics))
-                state.counters["endAllMiB"] = (memoryTreeKiB() - beforeTree) / 1024.0;
+                endFigures(state, beforeTree, beforeKinds);
             view->runJavaScript(QStringLiteral("document.scrollingElement.scrollTop = 0"));
         }
         w.window.changeMapMode();

@@ -83,7 +83,7 @@
   }
 
   // One topic's element without its sub-topics. hooks.isSelected(id) marks
-  // the selection, hooks.onRowClick(topic, event) gets the row's clicks.
+  // the selection.
   function renderTopic(t, level, hooks) {
     var el = div('topic' + (level === 0 ? ' root' : '') + (t.isToggler ? ' folded' : ''));
     el.dataset.id = String(t.id);
@@ -169,11 +169,6 @@
       content.appendChild(note);
     }
     row.appendChild(content);
-    if (hooks && hooks.onRowClick) {
-      row.addEventListener('click', function (e) {
-        if (!(e.target.closest && e.target.closest('.bullet.folder'))) hooks.onRowClick(t, e);
-      });
-    }
     el.appendChild(row);
 
     if (hooks && hooks.isSelected && hooks.isSelected(t.id)) el.classList.add('selected');
@@ -241,10 +236,14 @@
   var live = null; // the page's outline
   window.addEventListener('scroll', function () { if (live) live.update(false); }, { passive: true });
   window.addEventListener('resize', function () { if (live) live.update(true); });
+  // A click on a bullet folds or unfolds, elsewhere on a row goes to
+  // hooks.onRowClick(topic, event).
   document.addEventListener('click', function (e) {
-    var bullet = live && e.target.closest && e.target.closest('.bullet.folder');
-    var topic = bullet && bullet.parentNode.parentNode;
-    if (topic && topic.dataset && topic.dataset.id) live.toggle(Number(topic.dataset.id));
+    var row = live && e.target.closest && e.target.closest('.row');
+    var topic = row && row.parentNode;
+    if (!topic || !topic.outlineTopic || !live.holds(topic)) return;
+    if (e.target.closest('.bullet.folder')) live.toggle(topic.outlineTopic.id);
+    else live.rowClick(topic.outlineTopic, e);
   });
 
   function scroller() { return document.scrollingElement || document.documentElement; }
@@ -297,9 +296,10 @@
       return lo;
     }
 
-    function blurInside(el) {
+    // Focus in a row about to go ends there first (an edited text is sent).
+    function blurInside(el, keep) {
       var f = document.activeElement;
-      if (f && f !== document.body && el.contains(f)) f.blur();
+      if (f && f !== document.body && el.contains(f) && !(keep && keep.contains(f))) f.blur();
     }
     function boxOf(k) { return k < 0 ? root : els.get(k).subsBox; }
     function putFirst(el, k) {
@@ -347,9 +347,9 @@
       --b;
     }
     function dropAbove() {
-      var k = a, el = els.get(k);
-      blurInside(el);
-      if (a + 1 < b && end[k] > a + 1) {
+      var k = a, el = els.get(k), keep = a + 1 < b && end[k] > a + 1;
+      blurInside(el, keep ? el.subsBox : null);
+      if (keep) {
         while (el.firstChild !== el.subsBox) el.removeChild(el.firstChild);
         el.className = 'shell';
         delete el.dataset.id;
@@ -395,7 +395,8 @@
     // Makes and drops rows for the window; a row in view stays where it
     // was when heights measured differ from their estimate.
     function update(force) {
-      if (!current() || live !== fill) return;
+      // Nothing to do for an outline a newer tree replaced or whose rows were cleared.
+      if (!current() || live !== fill || above.parentNode !== root || below.parentNode !== root) return;
       var n = flat.length;
       if (!n) return;
       if (force && a < b) measure();
@@ -420,6 +421,7 @@
 
     // Built again around the row at the window's top (after a fold).
     function rebuild() {
+      if (above.parentNode !== root) return;
       var screenTop = -above.getBoundingClientRect().top;
       var k = indexAt(Math.max(0, screenTop)), id = flat.length ? flat[k].id : null;
       var into = flat.length ? Math.max(0, screenTop) - offsets[k] : 0;
@@ -435,6 +437,8 @@
 
     var fill = {
       update: update,
+      holds: function (el) { return root.contains(el); },
+      rowClick: function (t, e) { if (hooks && hooks.onRowClick) hooks.onRowClick(t, e); },
       // The topic, its parent topic, its place among its siblings and its level.
       info: function (id) { return info.get(id) || null; },
       // The row of a shown topic, scrolled into the window and made if need be.
@@ -491,7 +495,7 @@
     return windowed(tree, root, hooks, scrollTop || 0);
   }
 
-  var none = { update: function () {}, info: function () { return null; }, reveal: function () { return null; },
+  var none = { update: function () {}, holds: function () { return false; }, rowClick: function () {}, info: function () { return null; }, reveal: function () { return null; },
                unfoldTo: function () { return false; }, toggle: function () {},
                made: function () { return { first: 0, end: 0, shown: 0 }; } };
   // The page's outline.

@@ -566,6 +566,46 @@ private slots:
         QCOMPARE(a->subShapeNum(), 1);
     }
 
+    // The structure keys act on the selected topic after its row was
+    // scrolled away and dropped from the page.
+    void keysActOnRowsScrolledAway_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::newRow("Delete") << "Delete";
+        QTest::newRow("Tab") << "Tab";
+        QTest::newRow("Alt+Down") << "ArrowDown";
+    }
+    void keysActOnRowsScrolledAway()
+    {
+        QFETCH(QString, key);
+        OutlineFixture f;
+        QVector<JXMMShape*> subs;
+        for (int i = 0; i < 300; ++i)
+            subs << f.addSub(f.root(), QStringLiteral("s%1").arg(i));
+        f.window.resize(1000, 700);
+        f.window.show();
+        f.window.turnToOutline();
+        CefOutlineView* view = f.window.outlineWidget()->outlineView();
+        QTRY_VERIFY_WITH_TIMEOUT(!view->isFirstLoad() && !view->lastTreeScript().isEmpty(), 20000);
+        const QString row = QStringLiteral("document.querySelector('.topic[data-id=\"%1\"] > .row')").arg(subs[1]->id());
+        QTRY_VERIFY_WITH_TIMEOUT(js(view, row + " !== null").toBool(), 20000);
+        js(view, row + ".click(); true");
+        QTRY_COMPARE(f.view.selectedItems().value(0), static_cast<JXItem*>(subs[1]));
+        js(view, "document.scrollingElement.scrollTop = 1e9; true");
+        QTRY_VERIFY(js(view, row + " === null").toBool());
+        js(view, QStringLiteral("document.dispatchEvent(new KeyboardEvent('keydown', {key: '%1', altKey: %2,"
+                                " bubbles: true, cancelable: true})); true")
+                     .arg(key, key == "ArrowDown" ? "true" : "false"));
+        if (key == "Delete") {
+            QTRY_COMPARE(f.root()->subShapeNum(), 299);
+            QCOMPARE(f.root()->subShapeAt(1)->text()->plainText().trimmed(), QStringLiteral("s2"));
+        } else if (key == "Tab") {
+            QTRY_COMPARE(subs[1]->parentShape(), subs[0]);
+        } else {
+            QTRY_COMPARE(f.root()->subShapeAt(2), subs[1]);
+        }
+    }
+
     // The find bar finds rows and replaces in the map: one place, then all.
     void findBarReplacesInTheMap()
     {
