@@ -424,7 +424,7 @@
       if (above.parentNode !== root) return;
       var screenTop = -above.getBoundingClientRect().top;
       var k = indexAt(Math.max(0, screenTop)), id = flat.length ? flat[k].id : null;
-      var into = flat.length ? Math.max(0, screenTop) - offsets[k] : 0;
+      var into = flat.length ? screenTop - offsets[k] : 0;
       clear();
       flatten();
       measureOffsets();
