@@ -372,6 +372,10 @@
   document.addEventListener('dragover', function (e) {
     var row = e.target.closest && e.target.closest('.row');
     clearMarks();
+    // A row dragged away from the window is dropped from the page and its
+    // drag's end may not reach here: a drag of something else is not a row's.
+    var types = e.dataTransfer ? Array.prototype.slice.call(e.dataTransfer.types || []) : [];
+    if (dragged && types.indexOf('application/x-ramiflow-rows') < 0) dragged = null;
     if (!row) return;
     var topic = topicOf(row);
     if (dragged) {
