@@ -399,23 +399,25 @@
       if (!current() || live !== fill || above.parentNode !== root || below.parentNode !== root) return;
       var n = flat.length;
       if (!n) return;
-      if (force && a < b) measure();
       for (var pass = 0; pass < 4; ++pass) {
-        var screen = Math.max(window.innerHeight || 0, 300), s = scroller();
+        var screen = Math.max(window.innerHeight || 0, 300);
         var base = above.getBoundingClientRect().top;
         var viewTop = -base, viewBottom = viewTop + screen, margin = screen * MARGIN;
         var covered = a < b && (a === 0 || offsets[a] <= viewTop - margin / 2)
                       && (b === n || offsets[b] >= viewBottom + margin / 2);
         var tooMany = a < b && (offsets[a] < viewTop - 3 * margin || offsets[b] > viewBottom + 3 * margin);
-        if (covered && !tooMany) return;
+        if (covered && !tooMany && !force) return;
         // The row at the window's top stays where it is, or where the
         // estimate put it after a jump.
         var k = indexAt(Math.max(0, viewTop));
         var anchorTop = k >= a && k < b ? els.get(k).getBoundingClientRect().top : base + offsets[k];
-        place(indexAt(viewTop - margin), Math.min(n, indexAt(viewBottom + margin) + 1));
+        // Resized: the rows made are measured again first.
+        if (force) measure();
+        if (!covered || tooMany) place(indexAt(viewTop - margin), Math.min(n, indexAt(viewBottom + margin) + 1));
         measure();
         var shift = els.get(k).getBoundingClientRect().top - anchorTop;
-        if (Math.abs(shift) >= 0.5) s.scrollTop += shift;
+        if (Math.abs(shift) >= 0.5) scroller().scrollTop += shift;
+        force = false;
       }
     }
 
