@@ -62,7 +62,6 @@
     state.selected = state.selected.filter(function (id) { return known[id]; });
     root.textContent = '';
     renderTree(tree, root, state.generation, scroll);
-    if (document.scrollingElement) document.scrollingElement.scrollTop = scroll;
     return true;
   }
 

@@ -479,7 +479,7 @@
     below.style.height = offsets[flat.length] + 'px';
     if (current()) {
       live = fill;
-      if (scrollTop > 0) scroller().scrollTop = scrollTop;
+      scroller().scrollTop = scrollTop;
       update(false);
     }
     return fill;

@@ -307,6 +307,27 @@ private slots:
         QTRY_VERIFY(js(view, "!!document.querySelector('.topic[data-id=\"12\"].selected')").toBool());
     }
 
+    // The refresh after an edit on the map sends the whole tree again: the
+    // window keeps its place far down the outline and its selected row.
+    void refreshKeepsThePlaceAndTheSelection()
+    {
+        CefOutlineView* view = makeView("/index.html");
+        QVERIFY(showLoaded(view));
+        const QString tree = flatTree("row", 3000, 7);
+        view->runScript(CefOutlineView::treeScript(tree, true, QString()));
+        QTRY_VERIFY(rowInView(view) > 0);
+        js(view, "var s = document.scrollingElement; s.scrollTop = s.scrollHeight * 0.6; true");
+        QTRY_VERIFY(rowInView(view) > 1000);
+        const int shown = rowInView(view);
+        const QString row = QStringLiteral("document.querySelector('.topic[data-id=\"%1\"]')").arg(shown);
+        js(view, row + ".querySelector(':scope > .row').click(); true");
+        const double top = js(view, row + ".getBoundingClientRect().top").toDouble();
+        view->runScript(CefOutlineView::treeScript(tree, false, "cefChangeText"));
+        QTRY_VERIFY(js(view, row + " && " + row + ".classList.contains('selected')").toBool());
+        QCOMPARE(rowInView(view), shown);
+        QVERIFY(qAbs(js(view, row + ".getBoundingClientRect().top").toDouble() - top) <= 1);
+    }
+
     // A folded branch's rows are made when it unfolds (those near the
     // window); the find bar finds rows not made yet and shows the match.
     void rowsNotMadeYetAreFoundAndUnfolded()
