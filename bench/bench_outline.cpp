@@ -140,18 +140,76 @@ bool waitForWholeTree(CefOutlineView* view, int topics)
     return false;
 }
 
-// Scrolls to the end of the page until every row is made.
-bool scrollToTheEnd(CefOutlineView* view, int topics)
+// A value the page sets later (window.<name>), polled until it is set.
+QVariant pageResult(CefOutlineView* view, const QString& name, int timeoutMs)
 {
+    auto result = std::make_shared<QVariant>();
     QElapsedTimer timer;
     timer.start();
-    while (timer.elapsed() < 120000) {
-        view->runJavaScript(QStringLiteral("document.scrollingElement.scrollTop = 1e9"));
-        if (shownRows(view) >= topics)
-            return true;
-        runUntil([] { return false; }, 50);
+    while (!result->isValid() && timer.elapsed() < timeoutMs) {
+        auto answered = std::make_shared<bool>(false);
+        view->runJavaScript(QStringLiteral("window.%1 === null ? undefined : window.%1").arg(name),
+                            [result, answered](const QVariant& v) {
+                                if (v.isValid())
+                                    *result = v;
+                                *answered = true;
+                            });
+        runUntil([&] { return *answered; }, 1000);
+        if (!result->isValid())
+            runUntil([] { return false; }, 20);
     }
-    return false;
+    return *result;
+}
+
+// Scrolls through the whole outline as a user would, two screens a step
+// with a frame drawn between steps, until a row shows at the end.
+bool scrollToTheEnd(CefOutlineView* view, int topics)
+{
+    Q_UNUSED(topics);
+    view->runJavaScript(QStringLiteral(
+        "window.scrolledThrough = null; (function () {"
+        " var s = document.scrollingElement;"
+        " function shown() { var e = document.elementFromPoint(innerWidth / 2, innerHeight / 2);"
+        "   return !!(e && e.closest && e.closest('.topic')); }"
+        " function step() {"
+        "   if (s.scrollTop + innerHeight >= s.scrollHeight - 1 && shown()) { window.scrolledThrough = true; return; }"
+        "   s.scrollTop += 2 * innerHeight;"
+        "   requestAnimationFrame(function () { requestAnimationFrame(step); }); }"
+        " step(); })()"));
+    return pageResult(view, QStringLiteral("scrolledThrough"), 300000).toBool();
+}
+
+// Time from setting the scroll position to a place of the outline (0..1)
+// until the window shows a row there and a frame has been drawn with it,
+// measured in the page.
+double farJumpMs(CefOutlineView* view, double at)
+{
+    view->runJavaScript(QStringLiteral(
+        "window.jumpMs = null; (function () {"
+        " var s = document.scrollingElement, start = performance.now();"
+        " s.scrollTop = %1 * (s.scrollHeight - innerHeight);"
+        " function shown() { var e = document.elementFromPoint(innerWidth / 2, innerHeight / 2);"
+        "   return !!(e && e.closest && e.closest('.topic')); }"
+        " (function check() {"
+        "   if (shown()) requestAnimationFrame(function () { window.jumpMs = performance.now() - start; });"
+        "   else requestAnimationFrame(check); })(); })()")
+                            .arg(at));
+    const QVariant ms = pageResult(view, QStringLiteral("jumpMs"), 60000);
+    return ms.isValid() ? ms.toDouble() : -1;
+}
+
+// The memory the outline adds after scrolling through it (also by process,
+// and after BENCH_IDLE_MS of the page left alone).
+void endFigures(benchmark::State& state, qint64 beforeTree, const QHash<QByteArray, qint64>& beforeKinds)
+{
+    state.counters["endAllMiB"] = (memoryTreeKiB() - beforeTree) / 1024.0;
+    const QHash<QByteArray, qint64> kinds = memoryByKindKiB();
+    for (auto it = kinds.cbegin(); it != kinds.cend(); ++it)
+        state.counters["end_" + it.key().toStdString() + "MiB"] = (it.value() - beforeKinds.value(it.key())) / 1024.0;
+    if (const int idle = qEnvironmentVariableIntValue("BENCH_IDLE_MS"); idle > 0) {
+        runUntil([] { return false; }, idle);
+        state.counters["endIdleAllMiB"] = (memoryTreeKiB() - beforeTree) / 1024.0;
+    }
 }
 
 // From the Outliner command to the page showing its rows. The memory the
@@ -199,13 +257,45 @@ void BM_OutlineFirstRows(benchmark::State& state)
             state.counters["whole_jsHeapMiB"] = page.value(QStringLiteral("jsHeap")).toDouble() / (1024.0 * 1024.0);
             state.counters["whole_elements"] = page.value(QStringLiteral("elements")).toDouble();
             if (scrollToTheEnd(view, topics))
-                state.counters["endAllMiB"] = (memoryTreeKiB() - beforeTree) / 1024.0;
+                endFigures(state, beforeTree, beforeKinds);
             view->runJavaScript(QStringLiteral("document.scrollingElement.scrollTop = 0"));
         }
         w.window.changeMapMode();
     }
 }
 BENCHMARK(BM_OutlineFirstRows)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
+// A scroll-bar jump on the whole outline: from the top to the middle
+// (argument 50) or the end (100) until rows show there.
+void BM_OutlineFarJump(benchmark::State& state)
+{
+    OutlineWindow& w = outlineWindow();
+    w.window.turnToOutline();
+    CefOutlineView* view = w.window.outlineWidget()->outlineView();
+    const int topics = w.window.mdiView()->page()->topicCount();
+    if (!waitForWholeTree(view, topics)) {
+        state.SkipWithError("the outline page did not get the whole tree");
+        w.window.changeMapMode();
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (farJumpMs(view, 0) < 0) {
+            state.SkipWithError("no rows at the top");
+            break;
+        }
+        state.ResumeTiming();
+        const double ms = farJumpMs(view, state.range(0) / 100.0);
+        if (ms < 0) {
+            state.SkipWithError("no rows after the jump");
+            break;
+        }
+        state.SetIterationTime(ms / 1000.0);
+    }
+    state.counters["rowsMade"] = shownRows(view);
+    w.window.changeMapMode();
+}
+BENCHMARK(BM_OutlineFarJump)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 // Entering again with the page loaded: the tree built, sent, parsed and its
 // first rows shown.

@@ -37,7 +37,7 @@
     return html;
   }
 
-  // The page's fill of rows (rows below the window are made as they come near).
+  // The page's outline (it makes only the rows near the window).
   function rows() { return window.OutlineRender.rows(); }
 
   function topicOf(node) {
@@ -49,36 +49,25 @@
   }
 
   function idOf(topic) { return topic ? Number(topic.dataset.id) : 0; }
-  function isRoot(topic) { return topic && topic.classList.contains('root'); }
   function textOf(topic) { return topic ? topic.querySelector(':scope > .row .text') : null; }
 
-  function parentTopic(topic) {
-    var box = topic && topic.parentNode;
-    return box && box.classList && box.classList.contains('subs') ? box.parentNode : null;
-  }
-  function prevSibling(topic) {
-    var s = topic && topic.previousElementSibling;
-    return s && s.classList.contains('topic') ? s : null;
-  }
-  function nextSibling(topic) {
-    var s = topic && topic.nextElementSibling;
-    // Rows below the window may not be made yet: the next one is made now.
-    var parent = !s && parentTopic(topic), subs = parent && parent.outlineTopic ? parent.outlineTopic.subs || [] : [];
-    for (var i = 0; i + 1 < subs.length; ++i)
-      if (String(subs[i].id) === topic.dataset.id) {
-        s = rows().reveal(subs[i + 1].id);
-        break;
-      }
-    return s && s.classList.contains('topic') ? s : null;
+  // The tree's structure by topic id, rows made or not.
+  function infoOf(id) { return rows().info(id); }
+  function isRoot(id) { var i = infoOf(id); return !!i && !i.parent; }
+  function parentOf(id) { var i = infoOf(id); return i && i.parent ? i.parent.id : 0; }
+  function siblingOf(id, step) {
+    var i = infoOf(id), s = i && i.parent ? (i.parent.subs || [])[i.index + step] : null;
+    return s ? s.id : 0;
   }
 
-  function selectedTopics() {
-    return Array.prototype.slice.call(document.querySelectorAll('.topic.selected'));
+  function selectedIds() {
+    var dm = window.DataManager;
+    return dm && dm.selection ? dm.selection() : [];
   }
   function current() {
-    if (editing) return editing.topic;
-    var sel = selectedTopics();
-    return sel.length ? sel[sel.length - 1] : null;
+    if (editing) return idOf(editing.topic);
+    var sel = selectedIds();
+    return sel.length ? sel[sel.length - 1] : 0;
   }
 
   // ---- text editing -------------------------------------------------------------------
@@ -156,11 +145,11 @@
   var pendingFocus = null; // 'new' after an insertion
 
   function insert(type) {
-    var topic = current();
-    if (!topic) return;
-    if (isRoot(topic) && type !== 'sub') type = 'sub';
-    var arg = { targetId: idOf(topic), type: type, newText: '' };
-    if (editing && editing.topic === topic) {
+    var id = current();
+    if (!id) return;
+    if (isRoot(id) && type !== 'sub') type = 'sub';
+    var arg = { targetId: id, type: type, newText: '' };
+    if (editing && idOf(editing.topic) === id) {
       arg.targetText = editedBody(editing);
       stopEditing();
     } else {
@@ -186,47 +175,43 @@
     call('jsCallMoveShape', JSON.stringify([{ dragIds: ids, targetId: targetId, mode: mode }]));
   }
 
+  // The topics the structure keys act on (ids).
   function movable() {
-    var list = editing ? [editing.topic] : selectedTopics();
-    return list.filter(function (t) { return !isRoot(t); });
+    var list = editing ? [idOf(editing.topic)] : selectedIds();
+    return list.filter(function (id) { return infoOf(id) && !isRoot(id); });
   }
 
   function indent() {
     var list = movable();
-    if (!list.length) return;
-    var prev = prevSibling(list[0]);
-    if (!prev) return;
-    move(list.map(idOf), idOf(prev), 'child');
+    var prev = list.length ? siblingOf(list[0], -1) : 0;
+    if (prev) move(list, prev, 'child');
   }
 
   function outdent() {
     var list = movable();
-    if (!list.length) return;
-    var parent = parentTopic(list[0]);
-    if (!parent || isRoot(parent)) return;
-    move(list.map(idOf), idOf(parent), 'after');
+    var parent = list.length ? parentOf(list[0]) : 0;
+    if (parent && !isRoot(parent)) move(list, parent, 'after');
   }
 
   function moveUpDown(down) {
     var list = movable();
     if (list.length !== 1) return;
-    var other = down ? nextSibling(list[0]) : prevSibling(list[0]);
-    if (other) move([idOf(list[0])], idOf(other), down ? 'after' : 'before');
+    var other = siblingOf(list[0], down ? 1 : -1);
+    if (other) move(list, other, down ? 'after' : 'before');
   }
 
   function removeSelected() {
-    var list = selectedTopics().filter(function (t) { return !isRoot(t); });
+    var list = selectedIds().filter(function (id) { return infoOf(id) && !isRoot(id); });
     if (!list.length) return;
-    call('jsCallDeleteShape', '[' + list.map(idOf).join(',') + ']');
+    call('jsCallDeleteShape', '[' + list.join(',') + ']');
   }
 
   // What the indent buttons can do for the current rows.
   function reportIndent() {
-    var list = movable();
-    var first = list[0];
-    var parent = first && parentTopic(first);
+    var first = movable()[0];
+    var parent = first ? parentOf(first) : 0;
     call('jsCallSetTabValue', JSON.stringify({
-      tab: !!(first && prevSibling(first)),
+      tab: !!(first && siblingOf(first, -1)),
       shiftTab: !!(parent && !isRoot(parent))
     }));
   }
@@ -300,19 +285,19 @@
       insert('sub');
     } else if (e.key === 'F2') {
       e.preventDefault();
-      startEdit(topic, true);
+      startEdit(rows().reveal(topic), true);
     } else if (e.key === 'Delete' || e.key === 'Backspace') {
       e.preventDefault();
       removeSelected();
     } else if (ctrl && (e.key === 'c' || e.key === 'C')) {
       e.preventDefault();
-      call('jsCallCopySlotInOutline', String(idOf(topic)));
+      call('jsCallCopySlotInOutline', String(topic));
     } else if (ctrl && (e.key === 'x' || e.key === 'X')) {
       e.preventDefault();
-      call('jsCallCutSlotInOutline', String(idOf(topic)));
+      call('jsCallCutSlotInOutline', String(topic));
     } else if (ctrl && (e.key === 'v' || e.key === 'V')) {
       e.preventDefault();
-      call('jsCallPasteSlotInOutline', String(idOf(topic)));
+      call('jsCallPasteSlotInOutline', String(topic));
     }
   }, true);
 
@@ -370,10 +355,10 @@
 
   document.addEventListener('dragstart', function (e) {
     var row = e.target.closest && e.target.closest('.row');
-    var topic = topicOf(row);
-    if (!row || !topic || isRoot(topic) || editing) return;
-    var sel = selectedTopics();
-    dragged = sel.indexOf(topic) >= 0 ? sel.filter(function (t) { return !isRoot(t); }).map(idOf) : [idOf(topic)];
+    var topic = topicOf(row), id = idOf(topic);
+    if (!row || !topic || isRoot(id) || editing) return;
+    var sel = selectedIds();
+    dragged = sel.indexOf(id) >= 0 ? sel.filter(function (s) { return infoOf(s) && !isRoot(s); }) : [id];
     e.dataTransfer.effectAllowed = 'move';
     e.dataTransfer.setData('application/x-ramiflow-rows', dragged.join(','));
   });
@@ -381,17 +366,21 @@
   document.addEventListener('mousedown', function (e) {
     if (editing && !editing.text.contains(e.target)) commit();
     var row = e.target.closest && e.target.closest('.row');
-    if (row && !isRoot(topicOf(row)) && !(editing && editing.text.contains(e.target))) row.draggable = true;
+    if (row && !isRoot(idOf(topicOf(row))) && !(editing && editing.text.contains(e.target))) row.draggable = true;
   }, true);
 
   document.addEventListener('dragover', function (e) {
     var row = e.target.closest && e.target.closest('.row');
     clearMarks();
+    // A row dragged away from the window is dropped from the page and its
+    // drag's end may not reach here: a drag of something else is not a row's.
+    var types = e.dataTransfer ? Array.prototype.slice.call(e.dataTransfer.types || []) : [];
+    if (dragged && types.indexOf('application/x-ramiflow-rows') < 0) dragged = null;
     if (!row) return;
     var topic = topicOf(row);
     if (dragged) {
       if (dragged.indexOf(idOf(topic)) >= 0) return;
-      var mode = isRoot(topic) ? 'child' : dropMode(row, e);
+      var mode = isRoot(idOf(topic)) ? 'child' : dropMode(row, e);
       row.classList.add('drop-' + mode);
       e.dataTransfer.dropEffect = 'move';
     } else {
@@ -415,8 +404,8 @@
       var ids = dragged;
       dragged = null;
       // A row never goes under itself or one of its own rows.
-      for (var p = topic; p; p = parentTopic(p)) if (ids.indexOf(idOf(p)) >= 0) return;
-      move(ids, idOf(topic), isRoot(topic) ? 'child' : dropMode(row, e));
+      for (var p = idOf(topic); p; p = parentOf(p)) if (ids.indexOf(p) >= 0) return;
+      move(ids, idOf(topic), isRoot(idOf(topic)) ? 'child' : dropMode(row, e));
       return;
     }
     // Files, links or text from another program: the program reads what was
@@ -441,23 +430,24 @@
     return new RegExp(body, finder.caseBox.checked ? 'g' : 'gi');
   }
 
-  // Every occurrence in the rows' texts: its row and its index within that row.
+  // Every occurrence in the topics' texts, folded branches' too, in the
+  // outline's order: its topic and its index within that text.
   function collect() {
     var re = findPattern();
     var out = [];
     if (!re) return out;
-    rows().all();
-    var texts = document.querySelectorAll('.topic > .row .text');
-    for (var i = 0; i < texts.length; ++i) {
-      var topic = topicOf(texts[i]);
-      if (topicOf(texts[i].parentNode) !== topic) continue;
-      var content = texts[i].textContent || '', n = 0;
-      re.lastIndex = 0;
-      while (re.exec(content)) {
-        out.push({ id: idOf(topic), index: n++ });
-        if (re.lastIndex === 0) break;
+    var plainText = window.OutlineRender.plainText;
+    (function walk(list) {
+      for (var i = 0; i < list.length; ++i) {
+        var content = plainText(list[i]), n = 0;
+        re.lastIndex = 0;
+        while (re.exec(content)) {
+          out.push({ id: list[i].id, index: n++ });
+          if (re.lastIndex === 0) break;
+        }
+        walk(list[i].subs || []);
       }
-    }
+    })(window.DataManager.tree());
     return out;
   }
 
@@ -465,14 +455,10 @@
     var m = finder.matches[finder.at];
     finder.info.textContent = finder.matches.length ? (finder.at + 1) + ' / ' + finder.matches.length : '0 / 0';
     if (!m) return;
-    var el = document.querySelector('.topic[data-id="' + m.id + '"]');
-    if (!el) return;
-    var hidden = false;
-    for (var p = parentTopic(el); p; p = parentTopic(p)) {
-      if (p.classList.contains('folded')) { hidden = true; p.classList.remove('folded'); }
-    }
     // A match inside a folded branch unfolds it on the map too.
-    if (hidden) call('jsCallStopTogglerByFind', String(m.id));
+    if (rows().unfoldTo(m.id)) call('jsCallStopTogglerByFind', String(m.id));
+    var el = rows().reveal(m.id);
+    if (!el) return;
     var row = el.querySelector(':scope > .row');
     if (row) row.click();
     el.scrollIntoView({ block: 'nearest' });
@@ -613,9 +599,9 @@
               ['Delete Note', function () { call('jsCallDeleteNote'); }]];
     }
     if (!target.closest('.row')) return null;
-    if (isRoot(topic) && topic.classList.contains('drilled'))
+    if (isRoot(t.id) && topic.classList.contains('drilled'))
       return [['Leave Drill-Down', function () { drill(topic, 'stopDrill'); }]];
-    if (!isRoot(topic) && (t.subs || []).length)
+    if (!isRoot(t.id) && (t.subs || []).length)
       return [['Drill Down', function () { drill(topic, 'drill'); }]];
     return null;
   }

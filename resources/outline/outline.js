@@ -14,12 +14,12 @@
   var R = window.OutlineRender;
   var decode = R.decode, plainOf = R.plainOf, div = R.div, PNG = R.PNG;
 
-  function renderTree(tree, root, generation) {
+  function renderTree(tree, root, generation, scroll) {
     R.renderTree(tree, root, {
       isSelected: function (id) { return state.selected.indexOf(id) >= 0; },
       onRowClick: function (t, e) { select(t.id, e.ctrlKey || e.metaKey); },
       isCurrent: function () { return generation === state.generation; }
-    });
+    }, false, scroll);
   }
 
   function showSelection() {
@@ -61,8 +61,7 @@
     if (tree.length) ids(tree[0], []).forEach(function (id) { known[id] = true; });
     state.selected = state.selected.filter(function (id) { return known[id]; });
     root.textContent = '';
-    renderTree(tree, root, state.generation);
-    if (document.scrollingElement) document.scrollingElement.scrollTop = scroll;
+    renderTree(tree, root, state.generation, scroll);
     return true;
   }
 
@@ -450,6 +449,8 @@
     updateDataByPC: function (json, callType) { load(json); },
     // The tree shown and its ids (as keys), rows made or not.
     tree: function () { return state.tree || []; },
+    // The selected topics' ids, their rows made or not.
+    selection: function () { return state.selected.slice(); },
     topicIds: function () {
       var known = {};
       (state.tree || []).forEach(function (t) { ids(t, []).forEach(function (id) { known[id] = true; }); });
@@ -479,6 +480,13 @@
       if (typeof url !== 'string' || url.indexOf(PNG) !== 0) return;
       var imgs = document.querySelectorAll('.pictures img');
       for (var i = 0; i < imgs.length; ++i) if (imgs[i].dataset.id === String(id)) imgs[i].src = url;
+      // Rows made later show it too.
+      (function walk(list) {
+        list.forEach(function (t) {
+          (t.pictures || []).forEach(function (p) { if (String(p.id) === String(id)) p.url = url; });
+          walk(t.subs || []);
+        });
+      })(state.tree || []);
     },
     focusDocument: function () { document.getElementById('outline').focus(); }
   };

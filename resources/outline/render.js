@@ -83,7 +83,7 @@
   }
 
   // One topic's element without its sub-topics. hooks.isSelected(id) marks
-  // the selection, hooks.onRowClick(topic, event) gets the row's clicks.
+  // the selection.
   function renderTopic(t, level, hooks) {
     var el = div('topic' + (level === 0 ? ' root' : '') + (t.isToggler ? ' folded' : ''));
     el.dataset.id = String(t.id);
@@ -103,14 +103,6 @@
     var subs = Array.isArray(t.subs) ? t.subs : [];
     var bullet = div('bullet' + (subs.length ? ' folder' : ''));
     bullet.textContent = subs.length ? (t.isToggler ? '\u25B8' : '\u25BE') : '\u2022';
-    if (subs.length) {
-      bullet.addEventListener('click', function (e) {
-        e.stopPropagation();
-        var folded = el.classList.toggle('folded');
-        if (!folded && el.unfoldRows) el.unfoldRows();
-        bullet.textContent = folded ? '\u25B8' : '\u25BE';
-      });
-    }
     row.appendChild(bullet);
     var content = div('content');
 
@@ -177,145 +169,339 @@
       content.appendChild(note);
     }
     row.appendChild(content);
-    if (hooks && hooks.onRowClick) row.addEventListener('click', function (e) { hooks.onRowClick(t, e); });
     el.appendChild(row);
 
     if (hooks && hooks.isSelected && hooks.isSelected(t.id)) el.classList.add('selected');
     return el;
   }
 
-  // Rows are made in document order as they come near the window: those the
-  // window shows at once, then more while the user scrolls towards them; a
-  // spacer below the rows stands for those not made yet. A folded branch's rows
-  // are made when it unfolds. hooks.isCurrent() false stops a fill a newer tree
-  // replaced; whole makes everything at once.
-  var AHEAD = 2; // screens of rows made below the window
-  var live = null; // the fill of the page's outline
-  function onScroll() { if (live) live.more(); }
-  window.addEventListener('scroll', onScroll, { passive: true });
-  window.addEventListener('resize', onScroll);
-
-  function shownRows(t) {
-    var n = 1, subs = Array.isArray(t.subs) ? t.subs : [];
-    if (!t.isToggler) for (var i = 0; i < subs.length; ++i) n += shownRows(subs[i]);
-    return n;
+  // A topic's text as the row shows it (searched without making rows).
+  var plainCache = new Map();
+  var inert = document.implementation.createHTMLDocument('').createElement('div');
+  function plainText(t) {
+    var key = t.text || '';
+    var known = plainCache.get(key);
+    if (known !== undefined) return known;
+    var html = decode(key), clean = safeHtml(html), text;
+    if (clean === null) {
+      text = plainOf(html);
+    } else {
+      inert.innerHTML = clean;
+      text = inert.textContent || '';
+      inert.textContent = '';
+    }
+    if (plainCache.size >= CLEAN_CACHE_LIMIT) plainCache.clear();
+    plainCache.set(key, text);
+    return text;
   }
 
-  function renderTree(tree, root, hooks, whole) {
-    var queue = [], made = 0, total = 0, rowHeight = 24, spacer = null, waiting = false, blank = false;
-    for (var i = tree.length - 1; i >= 0; --i) {
-      queue.push([tree[i], 0, root]);
-      if (!whole) total += shownRows(tree[i]);
+  function subsOf(t) { return Array.isArray(t.subs) ? t.subs : []; }
+
+  // A topic's element with an empty box for its sub-topics.
+  function makeTopic(t, level, hooks) {
+    var el = renderTopic(t, level, hooks);
+    if (subsOf(t).length) {
+      el.subsBox = div('subs');
+      el.appendChild(el.subsBox);
     }
+    return el;
+  }
+
+  // Every row at once, folded branches' too (exports lay it out off the window).
+  function renderWhole(list, level, box, hooks) {
+    for (var i = 0; i < list.length; ++i) {
+      var el = makeTopic(list[i], level, hooks);
+      box.appendChild(el);
+      if (el.subsBox) renderWhole(subsOf(list[i]), level + 1, el.subsBox, hooks);
+    }
+  }
+
+  // The page keeps only the rows near the window: those it shows and MARGIN
+  // screens above and below. Spacers stand for the rows above and below, at
+  // their measured heights (an estimate for rows never made), so the scroll
+  // bar covers the whole outline. Branches above the window whose rows
+  // reach into it are kept as shells (their sub-topic box only), so the rows
+  // keep their indenting. A fold is the topic's own state (isToggler).
+  var MARGIN = 1.5;
+  var heights = new Map(); // topic id -> its row's measured height
+  var heightSum = 0;
+  function estimate() { return heights.size ? heightSum / heights.size : 26; }
+  function remember(id, h) {
+    var old = heights.get(id);
+    if (old !== undefined) heightSum -= old;
+    heights.set(id, h);
+    heightSum += h;
+  }
+
+  var live = null; // the page's outline
+  window.addEventListener('scroll', function () { if (live) live.update(false); }, { passive: true });
+  window.addEventListener('resize', function () { if (live) live.update(true); });
+  // A click on a bullet folds or unfolds, elsewhere on a row goes to
+  // hooks.onRowClick(topic, event).
+  document.addEventListener('click', function (e) {
+    var row = live && e.target.closest && e.target.closest('.row');
+    var topic = row && row.parentNode;
+    if (!topic || !topic.outlineTopic || !live.holds(topic)) return;
+    if (e.target.closest('.bullet.folder')) live.toggle(topic.outlineTopic.id);
+    else live.rowClick(topic.outlineTopic, e);
+  });
+
+  function scroller() { return document.scrollingElement || document.documentElement; }
+
+  function windowed(tree, root, hooks, scrollTop) {
+    var flat = [], level = [], parent = [], end = [], at = new Map(), info = new Map();
+    var offsets = new Float64Array(1);
+    var els = new Map(); // flat index -> element (row or shell)
+    var a = 0, b = 0;
+    var above = div('rest above'), below = div('rest');
+    root.appendChild(above);
+    root.appendChild(below);
+
     function current() { return !hooks || !hooks.isCurrent || hooks.isCurrent(); }
-    function queueSubs(list, subs, level, box) {
-      for (var k = subs.length - 1; k >= 0; --k) list.push([subs[k], level, box]);
+
+    // The rows shown (folded branches' rows left out) and every topic by id.
+    function flatten() {
+      flat = []; level = []; parent = []; end = []; at = new Map(); info = new Map();
+      (function walk(list, lv, up, upTopic, shown) {
+        for (var i = 0; i < list.length; ++i) {
+          var t = list[i], k = -1;
+          info.set(t.id, { t: t, parent: upTopic, index: i, level: lv });
+          if (shown) {
+            k = flat.length;
+            flat.push(t); level.push(lv); parent.push(up); end.push(0);
+            at.set(t.id, k);
+          }
+          walk(subsOf(t), lv + 1, k, t, shown && !t.isToggler);
+          if (shown) end[k] = flat.length;
+        }
+      })(tree, 0, -1, null, true);
     }
-    // Makes one row; its sub-topics join the list (a folded one's wait for it to unfold).
-    function step(list) {
-      var item = list.pop(), t = item[0];
-      var el = renderTopic(t, item[1], hooks);
-      item[2].appendChild(el);
-      if (list === queue) ++made;
-      var subs = Array.isArray(t.subs) ? t.subs : [];
-      if (subs.length) {
-        var box = div('subs');
-        el.appendChild(box);
-        if (whole || !t.isToggler) {
-          queueSubs(list, subs, item[1] + 1, box);
-        } else {
-          el.unfoldRows = function () {
-            el.unfoldRows = null;
-            var own = [];
-            queueSubs(own, subs, item[1] + 1, box);
-            while (own.length) step(own);
-          };
+
+    function measureOffsets() {
+      var n = flat.length, est = estimate();
+      if (offsets.length !== n + 1) offsets = new Float64Array(n + 1);
+      for (var i = 0; i < n; ++i) {
+        var h = heights.get(flat[i].id);
+        offsets[i + 1] = offsets[i] + (h === undefined ? est : h);
+      }
+    }
+    // The row at a height of the outline.
+    function indexAt(y) {
+      var lo = 0, hi = flat.length - 1;
+      if (hi < 0) return 0;
+      while (lo < hi) {
+        var mid = (lo + hi + 1) >> 1;
+        if (offsets[mid] <= y) lo = mid; else hi = mid - 1;
+      }
+      return lo;
+    }
+
+    // Focus in a row about to go ends there first (an edited text is sent).
+    function blurInside(el, keep) {
+      var f = document.activeElement;
+      if (f && f !== document.body && el.contains(f) && !(keep && keep.contains(f))) f.blur();
+    }
+    function boxOf(k) { return k < 0 ? root : els.get(k).subsBox; }
+    function putFirst(el, k) {
+      var box = boxOf(parent[k]);
+      box.insertBefore(el, parent[k] < 0 ? above.nextSibling : box.firstChild);
+    }
+    // A branch above the window: its element holds only its sub-topics' box.
+    function shell(k) {
+      if (k < 0 || els.has(k)) return;
+      shell(parent[k]);
+      var el = div('shell');
+      el.subsBox = div('subs');
+      el.appendChild(el.subsBox);
+      putFirst(el, k);
+      els.set(k, el);
+    }
+    function addBelow() {
+      var el = makeTopic(flat[b], level[b], hooks);
+      if (parent[b] < 0) root.insertBefore(el, below); else boxOf(parent[b]).appendChild(el);
+      els.set(b, el);
+      ++b;
+    }
+    function addAbove() {
+      var k = a - 1, old = els.get(k);
+      var el = makeTopic(flat[k], level[k], hooks);
+      if (old) {
+        // The shell becomes the row again, its box staying in place.
+        var parts = Array.prototype.slice.call(el.childNodes, 0, el.subsBox ? -1 : undefined);
+        parts.forEach(function (p) { old.insertBefore(p, old.subsBox); });
+        old.className = el.className;
+        old.dataset.id = el.dataset.id;
+        old.outlineTopic = el.outlineTopic;
+      } else {
+        shell(parent[k]);
+        putFirst(el, k);
+        els.set(k, el);
+      }
+      a = k;
+    }
+    function dropBelow() {
+      var el = els.get(b - 1);
+      blurInside(el);
+      el.remove();
+      els.delete(b - 1);
+      --b;
+    }
+    function dropAbove() {
+      var k = a, el = els.get(k), keep = a + 1 < b && end[k] > a + 1;
+      blurInside(el, keep ? el.subsBox : null);
+      if (keep) {
+        while (el.firstChild !== el.subsBox) el.removeChild(el.firstChild);
+        el.className = 'shell';
+        delete el.dataset.id;
+        el.outlineTopic = null;
+      } else {
+        el.remove();
+        els.delete(k);
+        for (var p = parent[k]; p >= 0 && end[p] <= k + 1; p = parent[p]) {
+          els.get(p).remove();
+          els.delete(p);
         }
       }
-      return t;
+      a = k + 1;
     }
-    function place() {
-      if (whole) return;
-      if (!queue.length) {
-        if (spacer) spacer.remove();
-        spacer = null;
-        return;
+    function clear() {
+      blurInside(root);
+      while (above.nextSibling !== below) root.removeChild(above.nextSibling);
+      els.clear();
+      a = b = 0;
+    }
+    function place(na, nb) {
+      if (nb <= a || na >= b || a === b) {
+        clear();
+        a = b = na;
+        shell(parent[na]);
       }
-      if (!spacer) {
-        spacer = div('rest');
-        root.appendChild(spacer);
-      } else if (spacer.nextSibling) {
-        root.appendChild(spacer);
+      while (b < nb) addBelow();
+      while (a > na) addAbove();
+      while (b > nb) dropBelow();
+      while (a < na) dropAbove();
+    }
+    function measure() {
+      for (var k = a; k < b; ++k) {
+        var el = els.get(k), h = el.getBoundingClientRect().height;
+        if (el.subsBox) h -= el.subsBox.getBoundingClientRect().height;
+        remember(flat[k].id, Math.max(0, h));
       }
-      spacer.style.height = Math.round(Math.max(0, total - made) * rowHeight) + 'px';
+      measureOffsets();
+      above.style.height = offsets[a] + 'px';
+      below.style.height = (offsets[flat.length] - offsets[b]) + 'px';
     }
-    // Rows still missing between the window's bottom and AHEAD screens below it.
-    function wanted() {
-      if (!spacer || !current()) return 0;
-      var screen = Math.max(window.innerHeight || 0, 600);
-      var top = spacer.getBoundingClientRect().top;
-      var first = root.getBoundingClientRect().top;
-      if (made > 0 && top > first) rowHeight = Math.min(Math.max((top - first) / made, 8), 400);
-      var gap = screen * (1 + AHEAD) - top;
-      blank = top < screen;
-      return gap > 0 ? Math.ceil(gap / rowHeight) + 1 : 0;
+
+    // Makes and drops rows for the window; a row in view stays where it
+    // was when heights measured differ from their estimate.
+    function update(force) {
+      // Nothing to do for an outline a newer tree replaced or whose rows were cleared.
+      if (!current() || live !== fill || above.parentNode !== root || below.parentNode !== root) return;
+      var n = flat.length;
+      if (!n) return;
+      for (var pass = 0; pass < 4; ++pass) {
+        var screen = Math.max(window.innerHeight || 0, 300);
+        var base = above.getBoundingClientRect().top;
+        var viewTop = -base, viewBottom = viewTop + screen, margin = screen * MARGIN;
+        var covered = a < b && (a === 0 || offsets[a] <= viewTop - margin / 2)
+                      && (b === n || offsets[b] >= viewBottom + margin / 2);
+        var tooMany = a < b && (offsets[a] < viewTop - 3 * margin || offsets[b] > viewBottom + 3 * margin);
+        if (covered && !tooMany && !force) return;
+        // The row at the window's top stays where it is, or where the
+        // estimate put it after a jump.
+        var k = indexAt(Math.max(0, viewTop));
+        var anchorTop = k >= a && k < b ? els.get(k).getBoundingClientRect().top : base + offsets[k];
+        // Resized: the rows made are measured again first.
+        if (force) measure();
+        if (!covered || tooMany) place(indexAt(viewTop - margin), Math.min(n, indexAt(viewBottom + margin) + 1));
+        measure();
+        var shift = els.get(k).getBoundingClientRect().top - anchorTop;
+        if (Math.abs(shift) >= 0.5) scroller().scrollTop += shift;
+        force = false;
+      }
     }
-    function slice() {
-      waiting = false;
-      // Longer slices while the window shows no rows (the user jumped ahead).
-      var n = wanted(), end = performance.now() + (blank ? 40 : 12);
-      while (queue.length && n > 0 && performance.now() < end)
-        for (var k = 0; k < 20 && queue.length && n > 0; ++k, --n) step(queue);
-      place();
-      fill.more();
+
+    // Built again around the row at the window's top (after a fold).
+    function rebuild() {
+      if (above.parentNode !== root) return;
+      var screenTop = -above.getBoundingClientRect().top;
+      var k = indexAt(Math.max(0, screenTop)), id = flat.length ? flat[k].id : null;
+      var into = flat.length ? screenTop - offsets[k] : 0;
+      clear();
+      flatten();
+      measureOffsets();
+      above.style.height = '0px';
+      below.style.height = offsets[flat.length] + 'px';
+      var nk = id !== null && at.has(id) ? at.get(id) : 0;
+      scroller().scrollTop = above.getBoundingClientRect().top + scroller().scrollTop + offsets[nk] + into;
+      update(false);
     }
+
     var fill = {
-      more: function () {
-        if (waiting || !queue.length || !current()) return;
-        if (wanted() <= 0) return;
-        waiting = true;
-        setTimeout(slice, 0);
-      },
-      // The row of a topic, made with the rows before it if need be.
+      update: update,
+      holds: function (el) { return root.contains(el); },
+      rowClick: function (t, e) { if (hooks && hooks.onRowClick) hooks.onRowClick(t, e); },
+      // The topic, its parent topic, its place among its siblings and its level.
+      info: function (id) { return info.get(id) || null; },
+      // The row of a shown topic, scrolled into the window and made if need be.
       reveal: function (id) {
-        var found = root.querySelector('.topic[data-id="' + id + '"]');
-        while (!found && queue.length) if (String(step(queue).id) === String(id)) found = root.querySelector('.topic[data-id="' + id + '"]');
-        place();
-        if (!found) {
-          fill.all();
-          found = root.querySelector('.topic[data-id="' + id + '"]');
+        var k = at.get(id);
+        if (k === undefined) return null;
+        if (k < a || k >= b) {
+          var screen = Math.max(window.innerHeight || 0, 300);
+          var s = scroller();
+          s.scrollTop = above.getBoundingClientRect().top + s.scrollTop + offsets[k] - screen / 3;
+          update(false);
         }
-        return found;
+        return els.get(k) || null;
       },
-      // Every row, folded branches' too.
-      all: function () {
-        while (queue.length) step(queue);
-        place();
-        var folded = root.querySelectorAll('.topic.folded');
-        for (var f = 0; f < folded.length; ++f) if (folded[f].unfoldRows) folded[f].unfoldRows();
+      // Opens the folded branches holding a topic; true when one was folded.
+      unfoldTo: function (id) {
+        var opened = false;
+        for (var i = info.get(id), p = i && i.parent; p; p = info.get(p.id).parent) {
+          if (p.isToggler) { p.isToggler = false; opened = true; }
+        }
+        if (opened) rebuild();
+        return opened;
       },
-      pending: function () { return queue.length; }
+      toggle: function (id) {
+        var i = info.get(id);
+        if (!i || !subsOf(i.t).length) return;
+        i.t.isToggler = !i.t.isToggler;
+        rebuild();
+      },
+      // The rows made: [first, end) in the shown order, and how many rows are shown.
+      made: function () { return { first: a, end: b, shown: flat.length }; }
     };
-    if (whole) {
-      fill.all();
-      return fill;
-    }
-    // First the rows that fill the window (about 20 pixels each), then those below it.
-    var screen = Math.max(window.innerHeight || 0, 600);
-    for (var made0 = 0; queue.length && made0 < screen / 20 + 10; ++made0) step(queue);
-    place();
+
+    flatten();
+    measureOffsets();
+    below.style.height = offsets[flat.length] + 'px';
     if (current()) {
       live = fill;
-      fill.more();
+      scroller().scrollTop = scrollTop;
+      update(false);
     }
     return fill;
   }
 
-  // The page's outline fill (the outline's own element).
-  function rows() {
-    return live || { more: function () {}, reveal: function (id) { return document.querySelector('.topic[data-id="' + id + '"]'); },
-                     all: function () {}, pending: function () { return 0; } };
+  // The topic tree's rows in root: whole makes every row (for exports),
+  // otherwise the page's outline keeps the rows near the window. scrollTop is
+  // the position to keep. hooks.isCurrent() false marks an outline a newer
+  // tree replaced.
+  function renderTree(tree, root, hooks, whole, scrollTop) {
+    if (whole) {
+      renderWhole(tree, 0, root, hooks);
+      return null;
+    }
+    return windowed(tree, root, hooks, scrollTop || 0);
   }
+
+  var none = { update: function () {}, holds: function () { return false; }, rowClick: function () {}, info: function () { return null; }, reveal: function () { return null; },
+               unfoldTo: function () { return false; }, toggle: function () {},
+               made: function () { return { first: 0, end: 0, shown: 0 }; } };
+  // The page's outline.
+  function rows() { return live || none; }
 
   window.OutlineRender = {
     PNG: PNG,
@@ -325,6 +511,7 @@
     div: div,
     renderTopic: renderTopic,
     renderTree: renderTree,
+    plainText: plainText,
     rows: rows
   };
 })();

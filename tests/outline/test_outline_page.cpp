@@ -207,43 +207,129 @@ private slots:
         QVERIFY(js(view, "document.querySelector('.note').textContent").toString().contains("a note"));
     }
 
-    // The rows after scrolling to the end of the page (more are made as the window nears them).
-    static int rowsAtTheEnd(CefBrowserBase* view)
+    // The text of the last row made after scrolling to the end of the page.
+    static QString lastRowAtTheEnd(CefBrowserBase* view)
     {
-        return js(view, "document.scrollingElement.scrollTop = 1e9; document.querySelectorAll('.topic').length").toInt();
+        return js(view, "document.scrollingElement.scrollTop = 1e9; var t = document.querySelectorAll('.topic');"
+                        " t.length ? t[t.length - 1].textContent : ''")
+            .toString();
     }
 
-    // A large tree shows its first rows at once and makes the rest in order as
-    // the user scrolls towards them, the page as long as all of them from the
-    // start; a newer tree replaces one still filling.
-    void largeTreeFillsInDocumentOrder()
+    // The id of the topic whose row is at the middle of the window (0 for none).
+    static int rowInView(CefBrowserBase* view)
+    {
+        return js(view, "(function () { var e = document.elementFromPoint(innerWidth / 2, innerHeight / 2);"
+                        " var t = e && e.closest('.topic'); return t ? Number(t.dataset.id) : 0; })()")
+            .toInt();
+    }
+
+    static QString flatTree(const QString& word, int count, int noteEvery = 0)
+    {
+        QJsonArray subs;
+        for (int i = 0; i < count; ++i) {
+            QJsonObject t{{"id", 10 + i}, {"text", b64(QString("<p>%1 %2 &lt;b&gt;</p>").arg(word).arg(i))},
+                          {"subs", QJsonArray()}};
+            if (noteEvery > 0 && i % noteEvery == 0)
+                t.insert("note", b64("<p>a note</p><p>of two lines</p>"));
+            subs.append(t);
+        }
+        return QString::fromUtf8(QJsonDocument(QJsonArray{QJsonObject{{"id", 1}, {"text", b64("<p>Root</p>")},
+                                                                      {"subs", subs}}})
+                                     .toJson(QJsonDocument::Compact));
+    }
+
+    // A large tree: the page keeps only the rows near the window, stays as
+    // long as all rows, and a scroll-bar jump anywhere shows the rows there
+    // without making those before them; a newer tree replaces an older one.
+    void largeTreeKeepsRowsNearTheWindow_data()
+    {
+        QTest::addColumn<double>("at");
+        QTest::newRow("start") << 0.0;
+        QTest::newRow("a tenth") << 0.1;
+        QTest::newRow("middle") << 0.5;
+        QTest::newRow("end") << 1.0;
+    }
+    void largeTreeKeepsRowsNearTheWindow()
+    {
+        QFETCH(double, at);
+        CefOutlineView* view = makeView("/index.html");
+        QVERIFY(showLoaded(view));
+        view->runScript(CefOutlineView::treeScript(flatTree("old", 3000), true, QString()));
+        view->runScript(CefOutlineView::treeScript(flatTree("new", 4000), false, "undoSlot"));
+        QTRY_COMPARE(js(view, "document.querySelectorAll('.topic')[1].textContent").toString(), QString("\u2022new 0 <b>"));
+        QVERIFY(js(view, "document.scrollingElement.scrollHeight").toInt() > 4000 * 15);
+        js(view, QString("var s = document.scrollingElement; s.scrollTop = %1 * (s.scrollHeight - innerHeight); true").arg(at));
+        QTRY_VERIFY(rowInView(view) > 0);
+        const int expected = 10 + int(at * 3999);
+        QVERIFY2(qAbs(rowInView(view) - expected) < 200, qPrintable(QString::number(rowInView(view))));
+        const int made = js(view, "document.querySelectorAll('.topic').length").toInt();
+        QVERIFY2(made > 10 && made < 300, qPrintable(QString::number(made)));
+        QCOMPARE(js(view, "document.querySelectorAll('.topic[data-id=\"10\"]').length").toInt(), at < 0.05 ? 1 : 0);
+        QCOMPARE(js(view, "document.querySelectorAll('.text b').length").toInt(), 0);
+        if (at == 1.0)
+            QCOMPARE(lastRowAtTheEnd(view), QString("\u2022new 3999 <b>"));
+    }
+
+    // Scrolling up from a jump makes rows above whose heights differ from the
+    // estimate (some carry notes): the row in view moves exactly as far as the
+    // scroll, never jumps. A selection and a fold are the topics' own: a row
+    // made again shows them.
+    void scrollingKeepsTheRowInViewAndTheState()
     {
         CefOutlineView* view = makeView("/index.html");
         QVERIFY(showLoaded(view));
-        auto bigTree = [](const QString& word, int count) {
-            QJsonArray subs;
-            for (int i = 0; i < count; ++i)
-                subs.append(QJsonObject{{"id", 10 + i}, {"text", b64(QString("<p>%1 %2 &lt;b&gt;</p>").arg(word).arg(i))},
-                                        {"subs", QJsonArray()}});
-            return QString::fromUtf8(QJsonDocument(QJsonArray{QJsonObject{{"id", 1}, {"text", b64("<p>Root</p>")},
-                                                                           {"subs", subs}}})
-                                         .toJson(QJsonDocument::Compact));
-        };
-        view->runScript(CefOutlineView::treeScript(bigTree("old", 3000), true, QString()));
-        view->runScript(CefOutlineView::treeScript(bigTree("new", 4000), false, "undoSlot"));
-        QTRY_COMPARE(js(view, "document.querySelectorAll('.topic')[1].textContent").toString(), QString("\u2022new 0 <b>"));
-        const int first = js(view, "document.querySelectorAll('.topic').length").toInt();
-        QVERIFY2(first < 1000, qPrintable(QString::number(first)));
-        QVERIFY(js(view, "document.scrollingElement.scrollHeight").toInt() > 4000 * 15);
-        QTRY_COMPARE_WITH_TIMEOUT(rowsAtTheEnd(view), 4001, 20000);
-        QCOMPARE(js(view, "document.querySelectorAll('.rest').length").toInt(), 0);
-        QCOMPARE(js(view, "document.querySelectorAll('.topic')[1].textContent").toString(), QString("\u2022new 0 <b>"));
-        QCOMPARE(js(view, "document.querySelectorAll('.topic')[4000].textContent").toString(), QString("\u2022new 3999 <b>"));
-        QCOMPARE(js(view, "document.querySelectorAll('.text b').length").toInt(), 0);
+        view->runScript(CefOutlineView::treeScript(flatTree("row", 3000, 5), true, QString()));
+        QTRY_VERIFY(js(view, "!!document.querySelector('.topic[data-id=\"12\"]')").toBool());
+        js(view, "document.querySelector('.topic[data-id=\"12\"] > .row').click(); true");
+        QVERIFY(js(view, "document.querySelector('.topic[data-id=\"12\"]').classList.contains('selected')").toBool());
+
+        js(view, "var s = document.scrollingElement; s.scrollTop = s.scrollHeight / 2; true");
+        QTRY_VERIFY(rowInView(view) > 0);
+        const QString step = QStringLiteral(
+            "(function () { var e = document.elementFromPoint(innerWidth / 2, innerHeight / 2).closest('.topic');"
+            " var top = e.getBoundingClientRect().top; document.scrollingElement.scrollTop -= 250;"
+            " window.OutlineRender.rows().update(false);"
+            " var again = document.querySelector('.topic[data-id=\"' + e.dataset.id + '\"]');"
+            " return again ? again.getBoundingClientRect().top - top : -1e9; })()");
+        for (int i = 0; i < 30; ++i) {
+            const double moved = js(view, step).toDouble();
+            QVERIFY2(qAbs(moved - 250) <= 1, qPrintable(QString::number(moved)));
+        }
+        QVERIFY(js(view, "document.querySelectorAll('.topic').length").toInt() < 300);
+
+        js(view, "document.scrollingElement.scrollTop = 0; true");
+        QTRY_VERIFY(js(view, "!!document.querySelector('.topic[data-id=\"12\"]')").toBool());
+        QVERIFY(js(view, "document.querySelector('.topic[data-id=\"12\"]').classList.contains('selected')").toBool());
+        js(view, "document.querySelector('.root > .row .bullet').click(); true");
+        QTRY_COMPARE(js(view, "document.querySelectorAll('.topic').length").toInt(), 1);
+        QCOMPARE(js(view, "document.scrollingElement.scrollHeight <= innerHeight").toBool(), true);
+        js(view, "document.querySelector('.root > .row .bullet').click(); true");
+        QTRY_VERIFY(js(view, "!!document.querySelector('.topic[data-id=\"12\"].selected')").toBool());
     }
 
-    // A folded branch's rows are made when it unfolds; the find bar finds rows
-    // not made yet and shows the match.
+    // The refresh after an edit on the map sends the whole tree again: the
+    // window keeps its place far down the outline and its selected row.
+    void refreshKeepsThePlaceAndTheSelection()
+    {
+        CefOutlineView* view = makeView("/index.html");
+        QVERIFY(showLoaded(view));
+        const QString tree = flatTree("row", 3000, 7);
+        view->runScript(CefOutlineView::treeScript(tree, true, QString()));
+        QTRY_VERIFY(rowInView(view) > 0);
+        js(view, "var s = document.scrollingElement; s.scrollTop = s.scrollHeight * 0.6; true");
+        QTRY_VERIFY(rowInView(view) > 1000);
+        const int shown = rowInView(view);
+        const QString row = QStringLiteral("document.querySelector('.topic[data-id=\"%1\"]')").arg(shown);
+        js(view, row + ".querySelector(':scope > .row').click(); true");
+        const double top = js(view, row + ".getBoundingClientRect().top").toDouble();
+        view->runScript(CefOutlineView::treeScript(tree, false, "cefChangeText"));
+        QTRY_VERIFY(js(view, row + " && " + row + ".classList.contains('selected')").toBool());
+        QCOMPARE(rowInView(view), shown);
+        QVERIFY(qAbs(js(view, row + ".getBoundingClientRect().top").toDouble() - top) <= 1);
+    }
+
+    // A folded branch's rows are made when it unfolds (those near the
+    // window); the find bar finds rows not made yet and shows the match.
     void rowsNotMadeYetAreFoundAndUnfolded()
     {
         CefOutlineView* view = makeView("/index.html");
@@ -260,8 +346,10 @@ private slots:
         QTRY_VERIFY(js(view, "!!document.querySelector('.topic[data-id=\"2\"]')").toBool());
         QCOMPARE(js(view, "document.querySelectorAll('.topic[data-id=\"2\"] .topic').length").toInt(), 0);
         js(view, "document.querySelector('.topic[data-id=\"2\"] .bullet').click(); true");
-        QCOMPARE(js(view, "document.querySelectorAll('.topic[data-id=\"2\"] .topic').length").toInt(), 50);
-        QCOMPARE(js(view, "document.querySelector('.topic[data-id=\"5049\"]').offsetHeight > 0").toBool(), true);
+        QVERIFY(js(view, "document.querySelectorAll('.topic[data-id=\"2\"] .topic').length").toInt() > 10);
+        QVERIFY(js(view, "document.querySelector('.topic[data-id=\"5000\"]').offsetHeight > 0").toBool());
+        js(view, "document.scrollingElement.scrollTop += 3 * innerHeight; true");
+        QTRY_VERIFY(js(view, "var t = document.querySelector('.topic[data-id=\"5049\"]'); !!t && t.offsetHeight > 0").toBool());
 
         QVERIFY(!js(view, "!!document.querySelector('.topic[data-id=\"3009\"]')").toBool());
         js(view, "window.DataManager.setFind(); var i = document.querySelectorAll('.find-bar input'); i[0].value = 'row 2999';"
@@ -450,14 +538,16 @@ private slots:
         CefOutlineView* view = f.window.outlineWidget()->outlineView();
         QTRY_VERIFY_WITH_TIMEOUT(!view->isFirstLoad() && !view->lastTreeScript().isEmpty(), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(view->lastTreeScript().startsWith("DataManager.updateDataByPC("), 20000);
-        QTRY_COMPARE_WITH_TIMEOUT(rowsAtTheEnd(view), topics, 20000);
-        QCOMPARE(js(view, "document.querySelectorAll('.topic')[2].textContent").toString(), QString("\u2022t0.0"));
+        QTRY_COMPARE_WITH_TIMEOUT(lastRowAtTheEnd(view), QString("\u2022t39.39"), 20000);
+        QCOMPARE(js(view, "Object.keys(window.DataManager.topicIds()).length").toInt(), topics);
+        js(view, "document.scrollingElement.scrollTop = 0; true");
+        QTRY_COMPARE(js(view, "document.querySelectorAll('.topic')[2].textContent").toString(), QString("\u2022t0.0"));
         f.window.changeMapMode();
         f.window.turnToOutline();
         QVERIFY(view->lastTreeScript().size() < 100000);
         QTRY_VERIFY_WITH_TIMEOUT(view->lastTreeScript().size() > 100000, 20000);
         QVERIFY(view->lastTreeScript().endsWith(", `showEvent`)"));
-        QTRY_COMPARE_WITH_TIMEOUT(rowsAtTheEnd(view), topics, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(lastRowAtTheEnd(view), QString("\u2022t39.39"), 20000);
     }
 
     // Rows edited in the page change the map: a new row, its text, indenting and deleting.
@@ -495,6 +585,46 @@ private slots:
         QTRY_COMPARE(a->subShapeNum(), 0);
         f.window.undoSlot();
         QCOMPARE(a->subShapeNum(), 1);
+    }
+
+    // The structure keys act on the selected topic after its row was
+    // scrolled away and dropped from the page.
+    void keysActOnRowsScrolledAway_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::newRow("Delete") << "Delete";
+        QTest::newRow("Tab") << "Tab";
+        QTest::newRow("Alt+Down") << "ArrowDown";
+    }
+    void keysActOnRowsScrolledAway()
+    {
+        QFETCH(QString, key);
+        OutlineFixture f;
+        QVector<JXMMShape*> subs;
+        for (int i = 0; i < 300; ++i)
+            subs << f.addSub(f.root(), QStringLiteral("s%1").arg(i));
+        f.window.resize(1000, 700);
+        f.window.show();
+        f.window.turnToOutline();
+        CefOutlineView* view = f.window.outlineWidget()->outlineView();
+        QTRY_VERIFY_WITH_TIMEOUT(!view->isFirstLoad() && !view->lastTreeScript().isEmpty(), 20000);
+        const QString row = QStringLiteral("document.querySelector('.topic[data-id=\"%1\"] > .row')").arg(subs[1]->id());
+        QTRY_VERIFY_WITH_TIMEOUT(js(view, row + " !== null").toBool(), 20000);
+        js(view, row + ".click(); true");
+        QTRY_COMPARE(f.view.selectedItems().value(0), static_cast<JXItem*>(subs[1]));
+        js(view, "document.scrollingElement.scrollTop = 1e9; true");
+        QTRY_VERIFY(js(view, row + " === null").toBool());
+        js(view, QStringLiteral("document.dispatchEvent(new KeyboardEvent('keydown', {key: '%1', altKey: %2,"
+                                " bubbles: true, cancelable: true})); true")
+                     .arg(key, key == "ArrowDown" ? "true" : "false"));
+        if (key == "Delete") {
+            QTRY_COMPARE(f.root()->subShapeNum(), 299);
+            QCOMPARE(f.root()->subShapeAt(1)->text()->plainText().trimmed(), QStringLiteral("s2"));
+        } else if (key == "Tab") {
+            QTRY_COMPARE(subs[1]->parentShape(), subs[0]);
+        } else {
+            QTRY_COMPARE(f.root()->subShapeAt(2), subs[1]);
+        }
     }
 
     // The find bar finds rows and replaces in the map: one place, then all.
