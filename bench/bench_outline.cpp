@@ -45,7 +45,10 @@ struct OutlineWindow
         QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
         MdiView& view = *window.mdiView();
         doc = view.newDocument(QString());
-        fillPage(view.page(), 30000);
+        // BENCH_OUTLINE_TOPICS: another map size, for BM_OutlineFirstRows (the
+        // engine's own cost with a small map).
+        const int topics = qEnvironmentVariableIntValue("BENCH_OUTLINE_TOPICS");
+        fillPage(view.page(), topics > 0 ? topics : 30000);
         JXLayoutMindmap::reLayoutMindMap(view.page());
         SensitiveData::s_outLinerUrl = QStringLiteral("/outline/index.html");
         window.resize(1400, 900);
@@ -129,7 +132,7 @@ bool waitForWholeTree(CefOutlineView* view, int topics)
     timer.start();
     int rows = -1;
     while (timer.elapsed() < 60000) {
-        if (view->lastTreeScriptBytes().count("\"id\":") >= topics) {
+        if (view->lastTreeTopics() >= topics) {
             const int now = shownRows(view);
             if (now > 0 && now == rows)
                 return true;
@@ -154,6 +157,18 @@ bool scrollToTheEnd(CefOutlineView* view, int topics)
     return false;
 }
 
+// The memory of each kind of process ("program", "renderer", "zygote", ...)
+// more than before, as counters "<prefix><kind>MiB". "Anonymous" leaves out
+// the engine's library pages, whose proportional share depends on what else
+// on the machine maps them.
+void countByKind(benchmark::State& state, const std::string& prefix, const QHash<QByteArray, qint64>& before,
+                 const QByteArray& field)
+{
+    const QHash<QByteArray, qint64> now = memoryByKindKiB(field);
+    for (auto it = now.cbegin(); it != now.cend(); ++it)
+        state.counters[prefix + it.key().toStdString() + "MiB"] = (it.value() - before.value(it.key())) / 1024.0;
+}
+
 // From the Outliner command to the page showing its rows. The memory the
 // outline adds is measured at its first rows, with the whole tree in the page
 // (also by process: "program", the engine's "renderer", "zygote", ...) and
@@ -165,6 +180,7 @@ void BM_OutlineFirstRows(benchmark::State& state)
     const qint64 beforeTree = memoryTreeKiB();
     const QHash<QByteArray, qint64> beforeKinds = memoryByKindKiB();
     const qint64 beforeAnon = memoryTreeKiB("Anonymous");
+    const QHash<QByteArray, qint64> beforeAnonKinds = memoryByKindKiB("Anonymous");
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
@@ -174,7 +190,7 @@ void BM_OutlineFirstRows(benchmark::State& state)
         state.SetIterationTime(timer.elapsed() / 1000.0);
         if (!shown) {
             qWarning("outline page: first load %d, script %d characters, browser %d", int(view->isFirstLoad()),
-                     int(view->lastTreeScriptBytes().size()), int(view->webView() != nullptr));
+                     view->lastTreeScriptSize(), int(view->webView() != nullptr));
             state.SkipWithError("the outline page showed no rows");
         }
         state.counters["addedMiB"] = (residentKiB() - before) / 1024.0;
@@ -183,11 +199,9 @@ void BM_OutlineFirstRows(benchmark::State& state)
         const int topics = w.window.mdiView()->page()->topicCount();
         if (shown && waitForWholeTree(view, topics)) {
             state.counters["wholeAllMiB"] = (memoryTreeKiB() - beforeTree) / 1024.0;
-            const QHash<QByteArray, qint64> kinds = memoryByKindKiB();
-            for (auto it = kinds.cbegin(); it != kinds.cend(); ++it)
-                state.counters["whole_" + it.key().toStdString() + "MiB"]
-                    = (it.value() - beforeKinds.value(it.key())) / 1024.0;
+            countByKind(state, "whole_", beforeKinds, "Pss");
             state.counters["whole_anonMiB"] = (memoryTreeKiB("Anonymous") - beforeAnon) / 1024.0;
+            countByKind(state, "whole_anon_", beforeAnonKinds, "Anonymous");
             // BENCH_IDLE_MS: the same after the page has been left alone that long
             // (the script engine's memory reducer runs after some seconds idle).
             if (const int idle = qEnvironmentVariableIntValue("BENCH_IDLE_MS"); idle > 0) {
@@ -216,7 +230,7 @@ void BM_OutlineReenterFirstRows(benchmark::State& state)
         w.window.turnToOutline();
         CefOutlineView* view = w.window.outlineWidget()->outlineView();
         // The whole tree is in the page (a large tree's first rows go ahead of it).
-        runUntil([&] { return !view->isFirstLoad() && view->lastTreeScriptBytes().size() > 1000000; }, 60000);
+        runUntil([&] { return !view->isFirstLoad() && view->lastTreeScriptSize() > 1000000; }, 60000);
         auto cleared = std::make_shared<bool>(false);
         view->runJavaScript(QStringLiteral("document.getElementById('outline').textContent = ''; 0"),
                             [cleared](const QVariant&) { *cleared = true; });
