@@ -77,13 +77,15 @@
   var BEYOND_ANY_BUFFER = Math.pow(2, 45);
 
   function collectSoon() {
-    setTimeout(function () {
+    // Once the rows are drawn and the page is idle.
+    var idle = window.requestIdleCallback || function (f) { return setTimeout(f, 0); };
+    idle(function () {
       try {
         new ArrayBuffer(BEYOND_ANY_BUFFER);
       } catch (e) {
         // The refusal expected.
       }
-    }, 0);
+    }, { timeout: 1000 });
   }
 
   function load(json) {
