@@ -76,10 +76,13 @@
   // and then refuses the buffer; nothing else of the page is touched.
   var BEYOND_ANY_BUFFER = Math.pow(2, 45);
 
+  var collecting = null;
+
+  // Once the rows are drawn and the page is idle; a tree that comes first
+  // takes its place.
   function collectSoon() {
-    // Once the rows are drawn and the page is idle.
-    var idle = window.requestIdleCallback || function (f) { return setTimeout(f, 0); };
-    idle(function () {
+    collecting = window.requestIdleCallback(function () {
+      collecting = null;
       try {
         new ArrayBuffer(BEYOND_ANY_BUFFER);
       } catch (e) {
@@ -88,7 +91,13 @@
     }, { timeout: 1000 });
   }
 
+  function cancelCollect() {
+    if (collecting !== null) window.cancelIdleCallback(collecting);
+    collecting = null;
+  }
+
   function load(json) {
+    cancelCollect();
     var tree;
     try {
       tree = JSON.parse(json);
