@@ -12,8 +12,10 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSet>
 #include <QTest>
 
+#include <cstring>
 #include <memory>
 #include <unistd.h>
 
@@ -169,6 +171,47 @@ void countByKind(benchmark::State& state, const std::string& prefix, const QHash
         state.counters[prefix + it.key().toStdString() + "MiB"] = (it.value() - before.value(it.key())) / 1024.0;
 }
 
+// The proportional memory of this process and its helpers as if nothing
+// else on the machine mapped the same library pages (other programs using
+// the web engine lower the plain figure by sharing them): their private
+// memory plus each file page they map counted once. -1 where page frame
+// numbers cannot be read (they need root).
+qint64 memoryAloneKiB()
+{
+    QSet<quint64> filePages;
+    qint64 anonymous = 0;
+    for (qint64 pid : processTree()) {
+        anonymous += rollupKiB(pid, "Pss_Anon");
+        QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
+        QFile pagemap(QStringLiteral("/proc/%1/pagemap").arg(pid));
+        if (!maps.open(QIODevice::ReadOnly) || !pagemap.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray& line : maps.readAll().split('\n')) {
+            const QList<QByteArray> f = line.simplified().split(' ');
+            if (f.size() < 6 || !f.at(5).startsWith('/') || f.at(5).startsWith("/dev/"))
+                continue;
+            const QList<QByteArray> range = f.at(0).split('-');
+            const quint64 start = range.value(0).toULongLong(nullptr, 16) / 4096;
+            const quint64 end = range.value(1).toULongLong(nullptr, 16) / 4096;
+            if (end <= start || !pagemap.seek(qint64(start * 8)))
+                continue;
+            const QByteArray entries = pagemap.read(qint64((end - start) * 8));
+            for (int i = 0; i + 8 <= entries.size(); i += 8) {
+                quint64 e;
+                memcpy(&e, entries.constData() + i, 8);
+                // Present, a file page, and its frame number.
+                if ((e >> 63) & 1 && (e >> 61) & 1) {
+                    const quint64 frame = e & ((quint64(1) << 55) - 1);
+                    if (frame == 0)
+                        return -1;
+                    filePages.insert(frame);
+                }
+            }
+        }
+    }
+    return anonymous + filePages.size() * 4;
+}
+
 // From the Outliner command to the page showing its rows. The memory the
 // outline adds is measured at its first rows, with the whole tree in the page
 // (also by process: "program", the engine's "renderer", "zygote", ...) and
@@ -181,6 +224,7 @@ void BM_OutlineFirstRows(benchmark::State& state)
     const QHash<QByteArray, qint64> beforeKinds = memoryByKindKiB();
     const qint64 beforeAnon = memoryTreeKiB("Anonymous");
     const QHash<QByteArray, qint64> beforeAnonKinds = memoryByKindKiB("Anonymous");
+    const qint64 beforeAlone = memoryAloneKiB();
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
@@ -199,6 +243,8 @@ void BM_OutlineFirstRows(benchmark::State& state)
         const int topics = w.window.mdiView()->page()->topicCount();
         if (shown && waitForWholeTree(view, topics)) {
             state.counters["wholeAllMiB"] = (memoryTreeKiB() - beforeTree) / 1024.0;
+            if (const qint64 alone = memoryAloneKiB(); alone >= 0 && beforeAlone >= 0)
+                state.counters["wholeAloneMiB"] = (alone - beforeAlone) / 1024.0;
             countByKind(state, "whole_", beforeKinds, "Pss");
             state.counters["whole_anonMiB"] = (memoryTreeKiB("Anonymous") - beforeAnon) / 1024.0;
             countByKind(state, "whole_anon_", beforeAnonKinds, "Anonymous");
