@@ -12,8 +12,10 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSet>
 #include <QTest>
 
+#include <cstring>
 #include <memory>
 #include <unistd.h>
 
@@ -45,7 +47,10 @@ struct OutlineWindow
         QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
         MdiView& view = *window.mdiView();
         doc = view.newDocument(QString());
-        fillPage(view.page(), 30000);
+        // BENCH_OUTLINE_TOPICS: another map size, for BM_OutlineFirstRows (the
+        // engine's own cost with a small map).
+        const int topics = qEnvironmentVariableIntValue("BENCH_OUTLINE_TOPICS");
+        fillPage(view.page(), topics > 0 ? topics : 30000);
         JXLayoutMindmap::reLayoutMindMap(view.page());
         SensitiveData::s_outLinerUrl = QStringLiteral("/outline/index.html");
         window.resize(1400, 900);
@@ -129,7 +134,7 @@ bool waitForWholeTree(CefOutlineView* view, int topics)
     timer.start();
     int rows = -1;
     while (timer.elapsed() < 60000) {
-        if (view->lastTreeScriptBytes().count("\"id\":") >= topics) {
+        if (view->lastTreeTopics() >= topics) {
             const int now = shownRows(view);
             if (now > 0 && now == rows)
                 return true;
@@ -212,6 +217,59 @@ void endFigures(benchmark::State& state, qint64 beforeTree, const QHash<QByteArr
     }
 }
 
+// The memory of each kind of process ("program", "renderer", "zygote", ...)
+// more than before, as counters "<prefix><kind>MiB". "Anonymous" leaves out
+// the engine's library pages, whose proportional share depends on what else
+// on the machine maps them.
+void countByKind(benchmark::State& state, const std::string& prefix, const QHash<QByteArray, qint64>& before,
+                 const QByteArray& field)
+{
+    const QHash<QByteArray, qint64> now = memoryByKindKiB(field);
+    for (auto it = now.cbegin(); it != now.cend(); ++it)
+        state.counters[prefix + it.key().toStdString() + "MiB"] = (it.value() - before.value(it.key())) / 1024.0;
+}
+
+// The proportional memory of this process and its helpers as if nothing
+// else on the machine mapped the same library pages (other programs using
+// the web engine lower the plain figure by sharing them): their private
+// memory plus each file page they map counted once. -1 where page frame
+// numbers cannot be read (they need root).
+qint64 memoryAloneKiB()
+{
+    QSet<quint64> filePages;
+    qint64 anonymous = 0;
+    for (qint64 pid : processTree()) {
+        anonymous += rollupKiB(pid, "Pss_Anon");
+        QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
+        QFile pagemap(QStringLiteral("/proc/%1/pagemap").arg(pid));
+        if (!maps.open(QIODevice::ReadOnly) || !pagemap.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray& line : maps.readAll().split('\n')) {
+            const QList<QByteArray> f = line.simplified().split(' ');
+            if (f.size() < 6 || !f.at(5).startsWith('/') || f.at(5).startsWith("/dev/"))
+                continue;
+            const QList<QByteArray> range = f.at(0).split('-');
+            const quint64 start = range.value(0).toULongLong(nullptr, 16) / 4096;
+            const quint64 end = range.value(1).toULongLong(nullptr, 16) / 4096;
+            if (end <= start || !pagemap.seek(qint64(start * 8)))
+                continue;
+            const QByteArray entries = pagemap.read(qint64((end - start) * 8));
+            for (int i = 0; i + 8 <= entries.size(); i += 8) {
+                quint64 e;
+                memcpy(&e, entries.constData() + i, 8);
+                // Present, a file page, and its frame number.
+                if ((e >> 63) & 1 && (e >> 61) & 1) {
+                    const quint64 frame = e & ((quint64(1) << 55) - 1);
+                    if (frame == 0)
+                        return -1;
+                    filePages.insert(frame);
+                }
+            }
+        }
+    }
+    return anonymous + filePages.size() * 4;
+}
+
 // From the Outliner command to the page showing its rows. The memory the
 // outline adds is measured at its first rows, with the whole tree in the page
 // (also by process: "program", the engine's "renderer", "zygote", ...) and
@@ -223,6 +281,8 @@ void BM_OutlineFirstRows(benchmark::State& state)
     const qint64 beforeTree = memoryTreeKiB();
     const QHash<QByteArray, qint64> beforeKinds = memoryByKindKiB();
     const qint64 beforeAnon = memoryTreeKiB("Anonymous");
+    const QHash<QByteArray, qint64> beforeAnonKinds = memoryByKindKiB("Anonymous");
+    const qint64 beforeAlone = memoryAloneKiB();
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
@@ -232,7 +292,7 @@ void BM_OutlineFirstRows(benchmark::State& state)
         state.SetIterationTime(timer.elapsed() / 1000.0);
         if (!shown) {
             qWarning("outline page: first load %d, script %d characters, browser %d", int(view->isFirstLoad()),
-                     int(view->lastTreeScriptBytes().size()), int(view->webView() != nullptr));
+                     view->lastTreeScriptSize(), int(view->webView() != nullptr));
             state.SkipWithError("the outline page showed no rows");
         }
         state.counters["addedMiB"] = (residentKiB() - before) / 1024.0;
@@ -241,11 +301,11 @@ void BM_OutlineFirstRows(benchmark::State& state)
         const int topics = w.window.mdiView()->page()->topicCount();
         if (shown && waitForWholeTree(view, topics)) {
             state.counters["wholeAllMiB"] = (memoryTreeKiB() - beforeTree) / 1024.0;
-            const QHash<QByteArray, qint64> kinds = memoryByKindKiB();
-            for (auto it = kinds.cbegin(); it != kinds.cend(); ++it)
-                state.counters["whole_" + it.key().toStdString() + "MiB"]
-                    = (it.value() - beforeKinds.value(it.key())) / 1024.0;
+            if (const qint64 alone = memoryAloneKiB(); alone >= 0 && beforeAlone >= 0)
+                state.counters["wholeAloneMiB"] = (alone - beforeAlone) / 1024.0;
+            countByKind(state, "whole_", beforeKinds, "Pss");
             state.counters["whole_anonMiB"] = (memoryTreeKiB("Anonymous") - beforeAnon) / 1024.0;
+            countByKind(state, "whole_anon_", beforeAnonKinds, "Anonymous");
             // BENCH_IDLE_MS: the same after the page has been left alone that long
             // (the script engine's memory reducer runs after some seconds idle).
             if (const int idle = qEnvironmentVariableIntValue("BENCH_IDLE_MS"); idle > 0) {
@@ -306,7 +366,7 @@ void BM_OutlineReenterFirstRows(benchmark::State& state)
         w.window.turnToOutline();
         CefOutlineView* view = w.window.outlineWidget()->outlineView();
         // The whole tree is in the page (a large tree's first rows go ahead of it).
-        runUntil([&] { return !view->isFirstLoad() && view->lastTreeScriptBytes().size() > 1000000; }, 60000);
+        runUntil([&] { return !view->isFirstLoad() && view->lastTreeScriptSize() > 1000000; }, 60000);
         auto cleared = std::make_shared<bool>(false);
         view->runJavaScript(QStringLiteral("document.getElementById('outline').textContent = ''; 0"),
                             [cleared](const QVariant&) { *cleared = true; });

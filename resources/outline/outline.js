@@ -45,7 +45,59 @@
     return out;
   }
 
+  // Lists of a topic the page only reads: every empty one is this one.
+  var NONE = Object.freeze([]);
+  // A tree text from which on the page has the script engine collect soon.
+  var LARGE_TREE = 1000000;
+
+  function shareEmptyLists(tree) {
+    var stack = tree.slice();
+    while (stack.length) {
+      var t = stack.pop();
+      if (!t || typeof t !== 'object') continue;
+      if (Array.isArray(t.attachment) && !t.attachment.length) t.attachment = NONE;
+      if (Array.isArray(t.cliparts) && !t.cliparts.length) t.cliparts = NONE;
+      if (Array.isArray(t.comment) && !t.comment.length) t.comment = NONE;
+      if (Array.isArray(t.hyperLink) && !t.hyperLink.length) t.hyperLink = NONE;
+      if (Array.isArray(t.marks) && !t.marks.length) t.marks = NONE;
+      if (Array.isArray(t.pictures) && !t.pictures.length) t.pictures = NONE;
+      if (Array.isArray(t.tags) && !t.tags.length) t.tags = NONE;
+      if (!Array.isArray(t.subs)) continue;
+      if (!t.subs.length) t.subs = NONE;
+      for (var i = 0; i < t.subs.length; ++i) stack.push(t.subs[i]);
+    }
+  }
+
+  // The script engine keeps the script that brought a large tree (its text,
+  // the tree text inside it and its compiled code) and its grown young heap
+  // until it next collects with memory in mind, which an idle page may not do
+  // for many seconds. Asked for a buffer far larger than it can ever give,
+  // it runs its last-resort collection at once (caches cleared, heap shrunk)
+  // and then refuses the buffer; nothing else of the page is touched.
+  var BEYOND_ANY_BUFFER = Math.pow(2, 45);
+
+  var collecting = null;
+
+  // Once the rows are drawn and the page is idle; a tree that comes first
+  // takes its place.
+  function collectSoon() {
+    collecting = window.requestIdleCallback(function () {
+      collecting = null;
+      try {
+        new ArrayBuffer(BEYOND_ANY_BUFFER);
+      } catch (e) {
+        // The refusal expected.
+      }
+    }, { timeout: 1000 });
+  }
+
+  function cancelCollect() {
+    if (collecting !== null) window.cancelIdleCallback(collecting);
+    collecting = null;
+  }
+
   function load(json) {
+    cancelCollect();
     var tree;
     try {
       tree = JSON.parse(json);
@@ -53,15 +105,19 @@
       return false;
     }
     if (!Array.isArray(tree)) return false;
+    shareEmptyLists(tree);
     state.tree = tree;
     state.generation += 1;
     var root = document.getElementById('outline');
     var scroll = document.scrollingElement ? document.scrollingElement.scrollTop : 0;
-    var known = {};
-    if (tree.length) ids(tree[0], []).forEach(function (id) { known[id] = true; });
-    state.selected = state.selected.filter(function (id) { return known[id]; });
+    if (state.selected.length) {
+      var known = {};
+      if (tree.length) ids(tree[0], []).forEach(function (id) { known[id] = true; });
+      state.selected = state.selected.filter(function (id) { return known[id]; });
+    }
     root.textContent = '';
     renderTree(tree, root, state.generation, scroll);
+    if (json.length > LARGE_TREE) collectSoon();
     return true;
   }
 

@@ -318,18 +318,22 @@ void CefOutlineView::cefOutlineSlot(QString callType)
 void CefOutlineView::sendTree(QByteArray json, bool firstLoad, const QString& callType,
                               const std::function<void()>& taken)
 {
-    m_lastTreeScript = treeScriptBytes(json, firstLoad, callType);
     const bool large = json.size() > kLargeScript;
+    QString script = treeScript(json, firstLoad, callType);
     json = QByteArray();
+    m_lastTreeScriptSize = script.size();
+    m_lastTreeTopics = m_jsonTopics;
+    // A small script shares its text with the one sent; a large one is let go.
+    m_lastTreeScript = large ? QString() : script;
     if (!webView())
         return;
     if (!taken && !large) {
-        runJavaScript(QString::fromUtf8(m_lastTreeScript));
+        runJavaScript(script);
         return;
     }
     // The script's copies (UTF-16, the engine's own) are freed once the page
     // has run it; the heap keeps such large freed blocks until trimmed.
-    runJavaScript(QString::fromUtf8(m_lastTreeScript), [large, taken](const QVariant&) {
+    runJavaScript(script, [large, taken](const QVariant&) {
         if (large)
             malloc_trim(0);
         if (taken)
@@ -590,6 +594,7 @@ QByteArray CefOutlineView::treeJsonText(JXPage* page, PictureCache& cache, int r
     out.reserve(1024 + 256 * page->objectCount());
     OutlineJsonWriter json(out);
     m_rowBudget = rows;
+    m_jsonTopics = 0;
     json.beginArray();
     writeTopic(json, root, true, children, cache);
     json.endArray();
@@ -632,6 +637,7 @@ void CefOutlineView::writeTopic(OutlineJsonWriter& json, JXMMShape* topic, bool 
 {
     if (m_rowBudget > 0)
         --m_rowBudget;
+    ++m_jsonTopics;
     json.beginObject();
 
     json.key("attachment");

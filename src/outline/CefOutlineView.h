@@ -69,9 +69,11 @@ public:
     QString pageLinkTitle(const QString& target) const;
 
     bool isFirstLoad() const { return m_firstLoad; }
-    // The last script sent with the tree (empty before the first).
-    QString lastTreeScript() const { return QString::fromUtf8(m_lastTreeScript); }
-    const QByteArray& lastTreeScriptBytes() const { return m_lastTreeScript; }
+    // The last script sent with the tree (empty before the first); a large
+    // one is not kept once the page has it: then only its size and topics.
+    QString lastTreeScript() const { return m_lastTreeScript; }
+    int lastTreeScriptSize() const { return m_lastTreeScriptSize; }
+    int lastTreeTopics() const { return m_lastTreeTopics; }
     void runScript(const QString& script);
     void setWebTheme(int themeCode);
     // The page's skin last asked for: "dark" or "default" (empty before the first).
@@ -210,8 +212,11 @@ private:
     QString dragMimeJson;
     QString dragUrlList;
     CustomRClickMenu* dragMenu = nullptr;
-    // UTF-8: half the size of the script's text.
-    QByteArray m_lastTreeScript;
+    QString m_lastTreeScript;
+    int m_lastTreeScriptSize = 0;
+    int m_lastTreeTopics = 0;
+    // Topics in the last tree JSON made.
+    int m_jsonTopics = 0;
     // Source -> data URL of pictures inlined from topic HTML.
     QHash<QString, QString> m_pictureSourceMap;
     // Picture id -> what the cached data URL was made from.

@@ -351,6 +351,32 @@ private slots:
         QCOMPARE(CefOutlineView::treeScript(json, firstLoad, "cefChangeText"), script);
     }
 
+    // The tree script sent to the page is kept while small; a large one is
+    // let go once sent, its size and topic count are kept.
+    void sentTreeScriptIsKeptWhileSmall_data()
+    {
+        QTest::addColumn<int>("textLength");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("small") << 10 << true;
+        QTest::newRow("over a megabyte") << 40000 << false;
+    }
+    void sentTreeScriptIsKeptWhileSmall()
+    {
+        QFETCH(int, textLength);
+        QFETCH(bool, kept);
+        OutlineFixture f;
+        for (int i = 0; i < 40; ++i)
+            f.addSub(f.root(), QString(textLength, QChar('a' + i % 26)));
+        CefOutlineView v(nullptr, &f.window, 17, QString());
+        CefOutlineView::PictureCache cache;
+        const QString script = CefOutlineView::treeScript(v.treeJsonText(f.page(), cache), true, QString());
+        QCOMPARE(script.size() > (1 << 20), !kept);
+        v.cefOutlineSlot(QStringLiteral("marker"));
+        QCOMPARE(v.lastTreeScriptSize(), script.size());
+        QCOMPARE(v.lastTreeTopics(), 41);
+        QCOMPARE(v.lastTreeScript(), kept ? script : QString());
+    }
+
     void exportScript_data()
     {
         QTest::addColumn<QString>("kind");

@@ -1,6 +1,10 @@
 // Entering and leaving outline mode, its toolbar, status bar and document tab.
 #include <QAction>
+#include <QDir>
 #include <QFile>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QUrl>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QtTest>
@@ -15,6 +19,7 @@
 #include "OutlineWidget.h"
 #include "RibbonQuickAccessBar.h"
 #include "RibbonStatusBar.h"
+#include "SensitiveData.h"
 #include "StyleButton.h"
 #include "TipWidget.h"
 #include "UnitUtil.h"
@@ -59,6 +64,16 @@ private:
         f.window.show();
         f.window.activateWindow();
         return QTest::qWaitForWindowActive(&f.window);
+    }
+    static QVariant js(CefOutlineView* view, const QString& script)
+    {
+        QVariant out;
+        bool done = false;
+        view->runJavaScript(script, [&](const QVariant& v) {
+            out = v;
+            done = true;
+        });
+        return QTest::qWaitFor([&] { return done; }, 10000) ? out : QVariant();
     }
 
 private slots:
@@ -449,6 +464,41 @@ private slots:
         QCOMPARE(w->documentTab()->tabs().size(), 1);
         QCOMPARE(w->documentTab()->tabs().first()->document, f.doc);
         QVERIFY(w->documentTab()->tabs().first()->width >= int(110 * UnitUtil::dpiScale()));
+    }
+
+    // A large map's tree comes in a script the program does not keep and the
+    // page has the script engine let go of at once: the rows show, the tree
+    // stays whole and the page goes on answering.
+    void largeTreeStaysUsableInThePage()
+    {
+        QString error;
+        QVERIFY2(CefBrowserBase::factory(&error), qPrintable(error));
+        // The page as built, in a folder of this test's own among the program's page folders.
+        QVERIFY(QDir().mkpath(QCoreApplication::applicationDirPath() + QStringLiteral("/Config")));
+        QTemporaryDir folder(QCoreApplication::applicationDirPath() + QStringLiteral("/Config/outline-mode-XXXXXX"));
+        QVERIFY(folder.isValid());
+        const QDir built(QCoreApplication::applicationDirPath() + QStringLiteral("/../outline"));
+        for (const char* name : {"index.html", "render.js", "outline.js", "outline.css", "edit.js", "edit.css", "purify.min.js"})
+            QVERIFY2(QFile::copy(built.filePath(name), folder.filePath(name)), name);
+        const QString pageUrl = SensitiveData::s_outLinerUrl;
+        SensitiveData::s_outLinerUrl = QUrl::fromLocalFile(folder.filePath("index.html")).toString();
+        const auto restore = qScopeGuard([&] { SensitiveData::s_outLinerUrl = pageUrl; });
+        OutlineFixture f;
+        QList<JXMMShape*> topics;
+        for (int i = 0; i < 400; ++i)
+            topics << f.addSub(f.root(), QStringLiteral("%1 ").arg(i) + QString(4000, QChar('a' + i % 26)));
+        f.window.resize(1000, 700);
+        f.window.show();
+        CefOutlineView* view = enter(f)->outlineView();
+        QTRY_COMPARE_WITH_TIMEOUT(view->lastTreeTopics(), 401, 20000);
+        QVERIFY(view->lastTreeScriptSize() > (1 << 20));
+        QVERIFY(view->lastTreeScript().isEmpty());
+        const QString row = QStringLiteral("document.querySelector('.topic[data-id=\"%1\"] > .row')").arg(topics[0]->id());
+        QTRY_VERIFY_WITH_TIMEOUT(js(view, row + " !== null").toBool(), 20000);
+        QCOMPARE(js(view, "DataManager.tree()[0].subs.length").toInt(), 400);
+        QCOMPARE(js(view, "DataManager.tree()[0].subs[399].id").toDouble(), double(topics[399]->id()));
+        js(view, row + ".click(); true");
+        QTRY_COMPARE(f.view.selectedItems().value(0), static_cast<JXItem*>(topics[0]));
     }
 };
 
