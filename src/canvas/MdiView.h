@@ -440,6 +440,8 @@ public:
     void installShortcuts();
     void installToolShortcuts();
     const QList<class QShortcut*>& navigationShortcuts() const { return m_navShortcuts; }
+    // Off while another view (the outline) covers the map and takes its keys.
+    void setNavigationShortcutsEnabled(bool on);
     const QList<class QShortcut*>& toolShortcuts() const { return m_toolShortcuts; }
     // Ctrl+digit: the digit's mark of the "priority" group.
     void insertPriorityMark(int key);
@@ -502,6 +504,7 @@ private:
     QShortcut* addToolShortcut(const QKeySequence& key, std::function<void()> run, const QString& id = QString());
     void runMainWindowCommand(const char* slot, std::function<void()> fallback = {});
     QList<class QShortcut*> m_navShortcuts;
+    bool m_navShortcutsOff = false;
     QList<class QShortcut*> m_toolShortcuts;
     // ---- end keyboard tables
 

@@ -34,11 +34,19 @@ QShortcut* MdiView::addNavShortcut(const QKeySequence& key, void (MdiView::*slot
 {
     auto* sc = new QShortcut(key, this);
     sc->setContext(Qt::WindowShortcut);
+    sc->setEnabled(!m_navShortcutsOff);
     connect(sc, &QShortcut::activated, this, slot);
     if (!id.isEmpty())
         GCustomShortcut::instance()->registerShortcut(sc, id, keyIndex);
     m_navShortcuts.append(sc);
     return sc;
+}
+
+void MdiView::setNavigationShortcutsEnabled(bool on)
+{
+    m_navShortcutsOff = !on;
+    for (QShortcut* sc : qAsConst(m_navShortcuts))
+        sc->setEnabled(on);
 }
 
 void MdiView::installShortcuts()
@@ -91,6 +99,7 @@ void MdiView::installShortcuts()
     // Receiver is the main window (its text background colour command).
     auto* bk = new QShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_D), this);
     bk->setContext(Qt::WindowShortcut);
+    bk->setEnabled(!m_navShortcutsOff);
     connect(bk, &QShortcut::activated, this, [this] { runMainWindowCommand("recentFontBkColorClicked"); });
     GCustomShortcut::instance()->registerShortcut(bk, QStringLiteral("HightTextCol"), 0);
     m_navShortcuts.append(bk);

@@ -293,11 +293,13 @@ void CefOutlineView::cefOutlineSlot(QString callType)
     // the whole tree once the page has them.
     const bool firstRows = (m_firstLoad || callType == QLatin1String("showEvent")) && objects > 4 * kFirstRows;
     QByteArray json = pageTreeJson(page, firstRows ? kFirstRows : -1);
-    if (json.isEmpty())
-        return;
+    // A page without a main topic shows an empty outline, not the last page's rows.
+    const bool empty = json.isEmpty();
+    if (empty)
+        json = QByteArrayLiteral("[]");
     const bool firstLoad = m_firstLoad;
     m_firstLoad = false;
-    if (!firstRows) {
+    if (!firstRows || empty) {
         sendTree(std::move(json), firstLoad, callType, {});
         return;
     }

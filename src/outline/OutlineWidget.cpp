@@ -738,7 +738,17 @@ void OutlineWidget::showEvent(QShowEvent* event)
     if (m_topLine)
         m_topLine->setVisible(OfficeStyle::s_isOffice2013Dark);
     colourZoomButton();
+    // The map under the outline keeps its keys (F2, arrows, Backspace, ...) to itself otherwise.
+    if (MdiView* view = m_mainWindow ? m_mainWindow->mdiView() : nullptr)
+        view->setNavigationShortcutsEnabled(false);
     QWidget::showEvent(event);
+}
+
+void OutlineWidget::hideEvent(QHideEvent* event)
+{
+    if (MdiView* view = m_mainWindow ? m_mainWindow->mdiView() : nullptr)
+        view->setNavigationShortcutsEnabled(true);
+    QWidget::hideEvent(event);
 }
 
 void OutlineWidget::colourZoomButton()

@@ -329,6 +329,18 @@ private slots:
         QCOMPARE(f.refresh(), QStringLiteral("cefDrillTopic"));
     }
 
+    void pageWithoutMainTopicSendsAnEmptyOutline()
+    {
+        Outline f;
+        auto* bare = new JXPage(f.doc);
+        f.doc->insertPage(bare, 1);
+        f.view.setActivePage(bare, true, true);
+        QCOMPARE(f.page(), bare);
+        QVERIFY(!bare->centerTopic(true));
+        f.v.cefOutlineSlot(QStringLiteral("switchPage"));
+        QCOMPARE(f.v.lastTreeScript(), QStringLiteral("DataManager.updateDataByPC(`[]`, `switchPage`)"));
+    }
+
     // ---- text -------------------------------------------------------------------------
     // Only the body's content is replaced: a head holding the same text stays.
     void bodyContentOnlyIsReplaced()

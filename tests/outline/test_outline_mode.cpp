@@ -146,6 +146,24 @@ private slots:
         QVERIFY(w->isHidden());
     }
 
+    // Keys the map takes for itself reach the page while the outline shows, and the map again after.
+    void mapKeysGoToThePageInTheOutline()
+    {
+        OutlineFixture f;
+        QVERIFY(showActive(f));
+        enter(f);
+        f.view.selectObject(f.root(), false);
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : f.window.outlineWidget();
+        QTest::keyClick(target, Qt::Key_F2);
+        QVERIFY(!f.view.isEditting());
+        f.window.changeMapMode();
+        f.view.viewport()->setFocus();
+        QTRY_VERIFY(f.view.viewport()->hasFocus());
+        f.view.selectObject(f.root(), false);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+        QTRY_VERIFY(f.view.isEditting());
+    }
+
     void outlinerButtonStaysChecked()
     {
         OutlineFixture f;
