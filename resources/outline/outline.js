@@ -68,36 +68,8 @@
     }
   }
 
-  // The script engine keeps the script that brought a large tree (its text,
-  // the tree text inside it and its compiled code) and its grown young heap
-  // until it next collects with memory in mind, which an idle page may not do
-  // for many seconds. Asked for a buffer far larger than it can ever give,
-  // it runs its last-resort collection at once (caches cleared, heap shrunk)
-  // and then refuses the buffer; nothing else of the page is touched.
-  var BEYOND_ANY_BUFFER = Math.pow(2, 45);
-
-  var collecting = null;
-
-  // Once the rows are drawn and the page is idle; a tree that comes first
-  // takes its place.
-  function collectSoon() {
-    collecting = window.requestIdleCallback(function () {
-      collecting = null;
-      try {
-        new ArrayBuffer(BEYOND_ANY_BUFFER);
-      } catch (e) {
-        // The refusal expected.
-      }
-    }, { timeout: 1000 });
-  }
-
-  function cancelCollect() {
-    if (collecting !== null) window.cancelIdleCallback(collecting);
-    collecting = null;
-  }
-
   function load(json) {
-    cancelCollect();
+    window.OutlineRender.cancelCollect();
     var tree;
     try {
       tree = JSON.parse(json);
@@ -117,7 +89,7 @@
     }
     root.textContent = '';
     renderTree(tree, root, state.generation, scroll);
-    if (json.length > LARGE_TREE) collectSoon();
+    if (json.length > LARGE_TREE) window.OutlineRender.collectSoon();
     return true;
   }
 

@@ -222,6 +222,50 @@
   // bar covers the whole outline. Branches above the window whose rows
   // reach into it are kept as shells (their sub-topic box only), so the rows
   // keep their indenting. A fold is the topic's own state (isToggler).
+  // The script engine keeps the script that brought a large tree (its text,
+  // the tree text inside it and its compiled code), its grown heap and the
+  // rows dropped from the page until it next collects with memory in mind,
+  // which an idle page may not do for many seconds. Asked for a buffer far
+  // larger than it can ever give, it runs its last-resort collection at once
+  // (caches cleared, heap shrunk) and then refuses the buffer; nothing else
+  // of the page is touched.
+  var BEYOND_ANY_BUFFER = Math.pow(2, 45);
+
+  var collecting = null;
+
+  // Once the rows are drawn and the page is idle; a tree that comes first
+  // takes its place.
+  function collectSoon() {
+    if (collecting !== null) return;
+    collecting = window.requestIdleCallback(function () {
+      collecting = null;
+      try {
+        new ArrayBuffer(BEYOND_ANY_BUFFER);
+      } catch (e) {
+        // The refusal expected.
+      }
+    }, { timeout: 1000 });
+  }
+
+  function cancelCollect() {
+    if (collecting !== null) window.cancelIdleCallback(collecting);
+    collecting = null;
+  }
+
+  // Many rows dropped while scrolling: collected once the scrolling stops.
+  var DROPS_TO_COLLECT = 1000, SCROLL_PAUSE_MS = 1500;
+  var dropped = 0, pause = null;
+  function droppedRows(n) {
+    dropped += n;
+    if (dropped < DROPS_TO_COLLECT) return;
+    if (pause !== null) clearTimeout(pause);
+    pause = setTimeout(function () {
+      pause = null;
+      dropped = 0;
+      collectSoon();
+    }, SCROLL_PAUSE_MS);
+  }
+
   var MARGIN = 1.5;
   var heights = new Map(); // topic id -> its row's measured height
   var heightSum = 0;
@@ -345,6 +389,7 @@
       el.remove();
       els.delete(b - 1);
       --b;
+      droppedRows(1);
     }
     function dropAbove() {
       var k = a, el = els.get(k), keep = a + 1 < b && end[k] > a + 1;
@@ -363,8 +408,10 @@
         }
       }
       a = k + 1;
+      droppedRows(1);
     }
     function clear() {
+      droppedRows(b - a);
       blurInside(root);
       while (above.nextSibling !== below) root.removeChild(above.nextSibling);
       els.clear();
@@ -512,6 +559,8 @@
     renderTopic: renderTopic,
     renderTree: renderTree,
     plainText: plainText,
-    rows: rows
+    rows: rows,
+    collectSoon: collectSoon,
+    cancelCollect: cancelCollect
   };
 })();
