@@ -529,18 +529,9 @@
     requestAnimationFrame(function () { findNext(1); });
   }
 
-
   // ---- a row's content: links, attachments, comments, tags, marks, pictures, notes -------
 
-
-  function decode(b64) {
-    try {
-      var bin = atob(b64 || '');
-      var bytes = new Uint8Array(bin.length);
-      for (var i = 0; i < bin.length; ++i) bytes[i] = bin.charCodeAt(i);
-      return new TextDecoder('utf-8').decode(bytes);
-    } catch (err) { return ''; }
-  }
+  var decode = window.OutlineRender.decode;
 
   // The chip's place among the row's chips of its kind.
   function chipIndex(chip, kind) {

@@ -216,12 +216,6 @@
     }
   }
 
-  // The page keeps only the rows near the window: those it shows and MARGIN
-  // screens above and below. Spacers stand for the rows above and below, at
-  // their measured heights (an estimate for rows never made), so the scroll
-  // bar covers the whole outline. Branches above the window whose rows
-  // reach into it are kept as shells (their sub-topic box only), so the rows
-  // keep their indenting. A fold is the topic's own state (isToggler).
   // The script engine keeps the script that brought a large tree (its text,
   // the tree text inside it and its compiled code), its grown heap and the
   // rows dropped from the page until it next collects with memory in mind,
@@ -266,6 +260,12 @@
     }, SCROLL_PAUSE_MS);
   }
 
+  // The page keeps only the rows near the window: those it shows and MARGIN
+  // screens above and below. Spacers stand for the rows above and below, at
+  // their measured heights (an estimate for rows never made), so the scroll
+  // bar covers the whole outline. Branches above the window whose rows
+  // reach into it are kept as shells (their sub-topic box only), so the rows
+  // keep their indenting. A fold is the topic's own state (isToggler).
   var MARGIN = 1.5;
   var heights = new Map(); // topic id -> its row's measured height
   var heightSum = 0;

@@ -44,13 +44,12 @@ int main(int argc, char* argv[])
     // huge pages, rather than page by page.
     auto startHeap = std::make_unique<LoadHeap>(std::size_t(32) << 20);
     RuningLog::clear(30);
-    // Nothing draws with OpenGL (web views draw in software): under X the
-    // driver would still be loaded for the first web view (about 50 MB).
+    // No OpenGL driver (tens of MB and a tenth of a second under X; the
+    // first web view would still load it): widgets and web views draw in
+    // software.
     if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"))
         qputenv("QT_XCB_GL_INTEGRATION", "none");
     QApplication app(argc, argv);
-    // No OpenGL driver (tens of MB and a tenth of a second under X): web
-    // views draw in software too.
     QApplication::setAttribute(Qt::AA_ForceRasterWidgets);
     RuningLog::log(QStringLiteral("Launching Ramiflow"));
     SensitiveData::parse();

@@ -204,6 +204,22 @@ void appendTemplateLiteral(QByteArray& out, const QByteArray& text)
     out += '`';
 }
 
+QByteArray treeScriptBytes(const QByteArray& json, bool firstLoad, const QString& callType)
+{
+    // One buffer: the tree's text is the largest thing the program sends.
+    const QByteArray type = callType.toUtf8();
+    QByteArray script;
+    script.reserve(json.size() + json.size() / 16 + type.size() + 64);
+    script += firstLoad ? "window.initDataManager(" : "DataManager.updateDataByPC(";
+    appendTemplateLiteral(script, json);
+    if (!firstLoad) {
+        script += ", ";
+        appendTemplateLiteral(script, type);
+    }
+    script += ')';
+    return script;
+}
+
 } // namespace
 
 QByteArray CefOutlineView::templateLiteral(const QByteArray& text)
@@ -218,22 +234,6 @@ QString CefOutlineView::templateLiteral(const QString& text)
 {
     const QByteArray out = templateLiteral(text.toUtf8());
     return QString::fromUtf8(out.constData(), out.size());
-}
-
-QByteArray CefOutlineView::treeScriptBytes(const QByteArray& json, bool firstLoad, const QString& callType)
-{
-    // One buffer: the tree's text is the largest thing the program sends.
-    const QByteArray type = callType.toUtf8();
-    QByteArray script;
-    script.reserve(json.size() + json.size() / 16 + type.size() + 64);
-    script += firstLoad ? "window.initDataManager(" : "DataManager.updateDataByPC(";
-    appendTemplateLiteral(script, json);
-    if (!firstLoad) {
-        script += ", ";
-        appendTemplateLiteral(script, type);
-    }
-    script += ')';
-    return script;
 }
 
 QString CefOutlineView::treeScript(const QByteArray& json, bool firstLoad, const QString& callType)

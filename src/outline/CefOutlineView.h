@@ -54,7 +54,6 @@ public:
     // template literal whose value is exactly the JSON text.
     static QString treeScript(const QString& json, bool firstLoad, const QString& callType);
     static QString treeScript(const QByteArray& json, bool firstLoad, const QString& callType);
-    static QByteArray treeScriptBytes(const QByteArray& json, bool firstLoad, const QString& callType);
     static QString templateLiteral(const QString& text);
     static QByteArray templateLiteral(const QByteArray& text);
     static QString outputFileScript(const QString& kind, const QString& fileSaveName);
