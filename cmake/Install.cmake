@@ -62,7 +62,14 @@ set(CPACK_PACKAGE_DESCRIPTION "Ramiflow builds mind maps: topic trees, relations
 set(CPACK_DEBIAN_PACKAGE_SECTION editors)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "shared-mime-info, desktop-file-utils, hicolor-icon-theme")
+# Beside the linked libraries (found by shlibdeps): every file the program and its web
+# pages load from the system at run time (the pages' scripts, the spelling dictionaries).
+set(RF_RUNTIME_PACKAGES shared-mime-info desktop-file-utils hicolor-icon-theme
+  libjs-mathjax libjs-marked node-dompurify
+  hunspell-en-us hunspell-en-gb hunspell-fr-classical hunspell-de-de hunspell-es hunspell-it)
+string(REPLACE ";" ", " CPACK_DEBIAN_PACKAGE_DEPENDS "${RF_RUNTIME_PACKAGES}")
+# The install test checks the list against what the pages load.
+file(WRITE ${CMAKE_BINARY_DIR}/generated/package-depends.txt "${CPACK_DEBIAN_PACKAGE_DEPENDS}\n")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 # The mime, desktop and icon caches are refreshed by the triggers of those packages.
 include(CPack)

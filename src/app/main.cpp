@@ -14,7 +14,6 @@
 #include "CefMarkdownDialog.h"
 #include "CrashHandler.h"
 #include "DataFormat.h"
-#include "FileAssociation.h"
 #include "FileRecoveryDialog.h"
 #include "HugePages.h"
 #include "MdiView.h"
@@ -172,10 +171,9 @@ int main(int argc, char* argv[])
     QObject::connect(&guard, &SingleClient::autoQuit, &window, &MainWindow::closeTheParogram);
     QObject::connect(&guard, &SingleClient::startOpen, &window, &MainWindow::otherClientOpen);
     window.setInstanceGuard(&guard);
-    // Run from a build folder: the desktop learns the file type from the user's data folder
-    // (an installed program has its entries in the system's share folder).
-    if (!FileAssociation::installedBeside(QCoreApplication::applicationDirPath()))
-        QTimer::singleShot(3000, &window, [&window]() { window.registerFileAssociation(); });
+    // Run from a build folder, the desktop learns the file type from the user's data
+    // folder (an installed program has its entries in the system's share folder).
+    QTimer::singleShot(3000, &window, [&window]() { window.registerFileAssociation(); });
     if (recovering) {
         // Started again after a crash: offer the auto-save backups, else just come forward.
         if (!FileRecoveryDialog::backupFiles().isEmpty())

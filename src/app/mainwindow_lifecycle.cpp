@@ -284,8 +284,12 @@ void MainWindow::fileRecovery()
 bool MainWindow::registerFileAssociation()
 {
     bool changed = false;
-    const bool ok = FileAssociation::registerAssociation(QCoreApplication::applicationFilePath(),
-                                                         tr("Open") + QStringLiteral("(O)"), QString(), &changed);
+    // A copy run from its build folder registers itself unless an installed program
+    // does; either way an entry an older build copy left in the installed one's name goes.
+    const bool installed = FileAssociation::installedBeside(QCoreApplication::applicationDirPath())
+                           || FileAssociation::installedInSystem();
+    const bool ok = FileAssociation::registerAssociation(QCoreApplication::applicationFilePath(), tr("Open"), QString(),
+                                                         &changed, installed);
     if (changed)
         RuningLog::log(QStringLiteral("file association registered"));
     return ok;

@@ -1,6 +1,9 @@
 // The installation: program, data, desktop entry, file type, icons and AppStream
 // metadata land where the desktop finds them, and the file type resolves.
+#include <QDirIterator>
 #include <QFile>
+#include <QRegularExpression>
+#include <QSet>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -131,8 +134,30 @@ private slots:
         QVERIFY2(r.code == 0, qPrintable(r.out));
     }
 
+    // The installed file types resolve by name and, where a name is shared
+    // (Objective-C++ sources are ".mm" too), by content.
+    void documentsResolveToTheFileType_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("type");
+        QTest::newRow("rmfx") << "plan.rmfx" << QByteArray("PK\x03\x04 map") << "application/x-ramiflow";
+        QTest::newRow("rmfx upper case") << "PLAN2.RMFX" << QByteArray("PK\x03\x04 map") << "application/x-ramiflow";
+        QTest::newRow("freemind") << "tree.mm"
+                                  << QByteArray("<map version=\"1.0.1\">\n<node TEXT=\"Root\"/>\n</map>\n")
+                                  << "application/x-freemind";
+        QTest::newRow("objective-c++ stays") << "view.mm" << QByteArray("#import <Foundation/Foundation.h>\nint x;\n")
+                                             << "text/x-objc++src";
+        QTest::newRow("xmind") << "plan.xmind" << QByteArray("PK\x03\x04\x14\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\x0c\0\0\0content.json", 42)
+                               << "application/vnd.xmind.workbook";
+        QTest::newRow("mindmanager") << "plan.mmap" << QByteArray("PK\x03\x04\x14\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\x0c\0\0\0Document.xml", 42)
+                                     << "application/x-mindmanager";
+    }
     void documentsResolveToTheFileType()
     {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, type);
         const QString updateMime = tool("update-mime-database");
         const QString xdgMime = tool("xdg-mime");
         if (updateMime.isEmpty() || xdgMime.isEmpty())
@@ -140,18 +165,46 @@ private slots:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("XDG_DATA_DIRS"), share() + QStringLiteral(":/usr/share"));
         env.remove(QStringLiteral("XDG_CURRENT_DESKTOP"));
-        Run r = run(updateMime, {share() + QStringLiteral("mime")}, env);
-        QVERIFY2(r.code == 0, qPrintable(r.out));
-
+        if (!QFile::exists(share() + QStringLiteral("mime/mime.cache"))) {
+            const Run r = run(updateMime, {share() + QStringLiteral("mime")}, env);
+            QVERIFY2(r.code == 0, qPrintable(r.out));
+        }
         QTemporaryDir docs;
-        for (const char* name : {"plan.rmfx", "PLAN2.RMFX"}) {
-            const QString doc = docs.filePath(QString::fromLatin1(name));
-            QFile f(doc);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write("PK\x03\x04 map");
-            f.close();
-            r = run(xdgMime, {QStringLiteral("query"), QStringLiteral("filetype"), doc}, env);
-            QCOMPARE(r.out.trimmed(), QStringLiteral("application/x-ramiflow"));
+        const QString doc = docs.filePath(name);
+        QFile f(doc);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(content);
+        f.close();
+        const Run r = run(xdgMime, {QStringLiteral("query"), QStringLiteral("filetype"), doc}, env);
+        QCOMPARE(r.out.trimmed(), type);
+    }
+
+    // Each script the installed web pages load from the system comes with a
+    // package the Debian package depends on.
+    void packageDependsOnWhatThePagesLoad()
+    {
+        const QString dpkg = tool("dpkg-query");
+        if (dpkg.isEmpty())
+            QSKIP("dpkg-query is not installed (not a Debian system)");
+        const QStringList depends = readText(QStringLiteral(RF_BINARY_DIR "/generated/package-depends.txt"))
+                                        .trimmed()
+                                        .split(QStringLiteral(", "));
+        QSet<QString> files;
+        QDirIterator pages(share() + QStringLiteral("ramiflow/web"), {QStringLiteral("*.html"), QStringLiteral("*.js")},
+                           QDir::Files, QDirIterator::Subdirectories);
+        const QRegularExpression systemFile(QStringLiteral("file://(/usr/[^\"' )]+)"));
+        while (pages.hasNext()) {
+            auto it = systemFile.globalMatch(readText(pages.next()));
+            while (it.hasNext())
+                files.insert(it.next().captured(1));
+        }
+        QVERIFY2(files.size() >= 3, "the pages' system scripts were not found");
+        for (const QString& file : files) {
+            const Run r = run(dpkg, {QStringLiteral("-S"), file});
+            QVERIFY2(r.code == 0, qPrintable(file + QStringLiteral(": ") + r.out));
+            const QString package = r.out.section(QLatin1Char(':'), 0, 0).trimmed();
+            QVERIFY2(depends.contains(package), qPrintable(file + QStringLiteral(" comes with ") + package
+                                                            + QStringLiteral(", not a dependency: ") + depends.join(QStringLiteral(", "))));
         }
     }
 };

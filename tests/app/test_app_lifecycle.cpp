@@ -318,20 +318,58 @@ private slots:
         QTemporaryDir data;
         const QString program = "/opt/My Apps/ram\"i$flow`\\bin";
         bool changed = false;
-        QVERIFY(FileAssociation::registerAssociation(program, "Open(O)", data.path(), &changed));
+        QVERIFY(FileAssociation::registerAssociation(program, "Open", data.path(), &changed));
         QVERIFY(changed);
-        QFile desktop(data.filePath("applications/ramiflow.desktop"));
+        // The build copy's entry has a name of its own: it never hides an installed entry.
+        QVERIFY(!QFile::exists(data.filePath("applications/ramiflow.desktop")));
+        QFile desktop(data.filePath("applications/" + FileAssociation::buildEntryName()));
         QVERIFY(desktop.open(QIODevice::ReadOnly));
         const QString text = QString::fromUtf8(desktop.readAll());
         QVERIFY(text.contains("Exec=\"/opt/My Apps/ram\\\\\"i\\\\$flow\\\\`\\\\\\\\bin\" %f\n"));
+        QVERIFY(text.contains("\nName=Ramiflow (build)\n"));
         QVERIFY(text.contains("MimeType=application/x-ramiflow;"));
         QVERIFY(QFile::exists(data.filePath("mime/packages/ramiflow.xml")));
         // Unchanged the second time.
-        QVERIFY(FileAssociation::registerAssociation(program, "Open(O)", data.path(), &changed));
+        QVERIFY(FileAssociation::registerAssociation(program, "Open", data.path(), &changed));
         QVERIFY(!changed);
         QVERIFY(!FileAssociation::registerAssociation("relative/prog", "Open", data.path(), &changed));
         QCOMPARE(FileAssociation::quoteExecArgument("/usr/bin/ramiflow"), QString("\"/usr/bin/ramiflow\""));
         QCOMPARE(FileAssociation::quoteExecArgument("/a%b"), QString("\"/a%%b\""));
+
+        // With an installed program the build copy writes nothing and takes its entry away.
+        QVERIFY(FileAssociation::registerAssociation(program, "Open", data.path(), &changed, true));
+        QVERIFY(changed);
+        QVERIFY(!desktop.exists());
+    }
+
+    // An entry an older build copy wrote under the installed entry's name hides the
+    // installed one: it goes; the user's own entry of that name stays.
+    void shadowingEntryRemoved_data()
+    {
+        QTest::addColumn<QString>("exec");
+        QTest::addColumn<bool>("inBuildFolder");
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("build copy") << "Exec=\"%1/ramiflow\" %f" << true << true;
+        QTest::newRow("quoted path elsewhere") << "Exec=\"%1/ramiflow\" %f" << false << false;
+        QTest::newRow("installed command") << "Exec=ramiflow %f" << true << false;
+    }
+    void shadowingEntryRemoved()
+    {
+        QFETCH(QString, exec);
+        QFETCH(bool, inBuildFolder);
+        QFETCH(bool, removed);
+        QTemporaryDir data, programFolder;
+        if (inBuildFolder) {
+            QFile cache(programFolder.filePath("CMakeCache.txt"));
+            QVERIFY(cache.open(QIODevice::WriteOnly));
+        }
+        QVERIFY(QDir().mkpath(data.filePath("applications")));
+        QFile entry(data.filePath("applications/ramiflow.desktop"));
+        QVERIFY(entry.open(QIODevice::WriteOnly));
+        entry.write(("[Desktop Entry]\nName=Ramiflow\n" + exec.arg(programFolder.path()) + "\n").toUtf8());
+        entry.close();
+        QCOMPARE(FileAssociation::removeShadowingEntry(data.path()), removed);
+        QCOMPARE(entry.exists(), !removed);
     }
 
     void browserSettings()

@@ -91,8 +91,83 @@ bool installedBeside(const QString& programFolder)
     return QFileInfo::exists(programFolder + QStringLiteral("/../share/applications/ramiflow.desktop"));
 }
 
+bool installedInSystem()
+{
+    const QString own = QDir::cleanPath(dataHome());
+    for (const QString& folder : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation)) {
+        if (QDir::cleanPath(folder) != own && QFileInfo::exists(folder + QStringLiteral("/applications/ramiflow.desktop")))
+            return true;
+    }
+    return false;
+}
+
+QString buildEntryName()
+{
+    return QStringLiteral("ramiflow-build.desktop");
+}
+
+namespace {
+
+const char kBuildMark[] = "X-Ramiflow-Build=true";
+
+// The build copy's entry: the installed entry's text under a name of its own.
+QByteArray buildEntry(const QString& programPath, const QString& openText)
+{
+    QString e = desktopEntry(programPath, openText);
+    e.replace(QStringLiteral("\nName=Ramiflow\n"), QStringLiteral("\nName=Ramiflow (build)\n"));
+    e.replace(QStringLiteral("\nStartupWMClass="), QLatin1Char('\n') + QLatin1String(kBuildMark) + QStringLiteral("\nStartupWMClass="));
+    return e.toUtf8();
+}
+
+// Whether an entry was written by a copy run from a build folder: marked so, or
+// (written before the mark) starting a program in a CMake build folder.
+bool writtenByBuildCopy(const QByteArray& entry)
+{
+    if (entry.contains(kBuildMark))
+        return true;
+    for (const QByteArray& line : entry.split('\n')) {
+        if (!line.startsWith("Exec=\""))
+            continue;
+        // Undoes quoteExecArgument: backslashes halved, then one escapes the next.
+        QString quoted = QString::fromUtf8(line.mid(6));
+        quoted.replace(QStringLiteral("\\\\"), QStringLiteral("\\"));
+        QString program;
+        for (int i = 0; i < quoted.size(); ++i) {
+            const QChar c = quoted.at(i);
+            if (c == QLatin1Char('"'))
+                return QFileInfo::exists(QFileInfo(program).absolutePath() + QStringLiteral("/CMakeCache.txt"));
+            if (c == QLatin1Char('\\') && i + 1 < quoted.size())
+                program += quoted.at(++i);
+            else
+                program += c;
+        }
+        return false;
+    }
+    return false;
+}
+
+bool removeFile(const QString& path)
+{
+    return QFileInfo::exists(path) && QFile::remove(path);
+}
+
+} // namespace
+
+bool removeShadowingEntry(const QString& dataFolder)
+{
+    const QString base = dataFolder.isEmpty() ? dataHome() : dataFolder;
+    if (base.isEmpty())
+        return false;
+    const QString path = base + QStringLiteral("/applications/ramiflow.desktop");
+    QFile entry(path);
+    if (!entry.open(QIODevice::ReadOnly) || !writtenByBuildCopy(entry.readAll()))
+        return false;
+    entry.close();
+    return QFile::remove(path);
+}
+
 bool registerAssociation(const QString& programPath, const QString& openText, const QString& dataFolder,
-                         bool* changed)
+                         bool* changed, bool installed)
 {
     if (changed)
         *changed = false;
@@ -101,19 +176,29 @@ bool registerAssociation(const QString& programPath, const QString& openText, co
     const QString base = dataFolder.isEmpty() ? dataHome() : dataFolder;
     if (base.isEmpty())
         return false;
+    bool removed = removeShadowingEntry(base);
+    if (installed) {
+        // The installed program brings its own entry, file type and icons.
+        removed = removeFile(base + QStringLiteral("/applications/") + buildEntryName()) || removed;
+        if (changed)
+            *changed = removed;
+        return true;
+    }
     const QByteArray mime = mimePackage().toUtf8();
-    const QByteArray entry = desktopEntry(programPath, openText).toUtf8();
+    const QByteArray entry = buildEntry(programPath, openText);
     if (mime.isEmpty() || entry.isEmpty())
         return false;
     bool mimeChanged = false;
     bool ok = writeIfDifferent(base + QStringLiteral("/mime/packages/ramiflow.xml"), mime, &mimeChanged);
-    ok = writeIfDifferent(base + QStringLiteral("/applications/ramiflow.desktop"), entry, changed) && ok;
+    ok = writeIfDifferent(base + QStringLiteral("/applications/") + buildEntryName(), entry, changed) && ok;
     ok = writeIfDifferent(base + QStringLiteral("/icons/hicolor/scalable/apps/ramiflow.svg"),
                           resourceText(QStringLiteral(":/app/ramiflow.svg")), changed)
          && ok;
     ok = writeIfDifferent(base + QStringLiteral("/icons/hicolor/scalable/mimetypes/application-x-ramiflow.svg"),
                           resourceText(QStringLiteral(":/desktop/application-x-ramiflow.svg")), changed)
          && ok;
+    if (changed && removed)
+        *changed = true;
     if (mimeChanged) {
         if (changed)
             *changed = true;

@@ -16,9 +16,23 @@ QString dataHome();
 // its own desktop entry.
 bool installedBeside(const QString& programFolder);
 
-// Writes the two files where their content differs; true when all written
-// (or already in place). changed tells whether something was written.
+// An installed entry ("applications/ramiflow.desktop") in one of the system's data
+// folders (not the user's own).
+bool installedInSystem();
+
+// The entry a copy run from its build folder writes: its own name, so that it never
+// hides an installed program's entry.
+QString buildEntryName(); // "ramiflow-build.desktop"
+
+// Writes the build copy's entry, the file type and the icons where their content
+// differs; true when all written (or already in place). changed tells whether
+// something was written. With installed set (an installed program exists), writes
+// nothing and takes the build copy's entries away instead.
 bool registerAssociation(const QString& programPath, const QString& openText, const QString& dataFolder = QString(),
-                         bool* changed = nullptr);
+                         bool* changed = nullptr, bool installed = false);
+
+// Removes an entry under the installed entry's name that a build copy wrote into
+// the user's data folder (it hides the installed one); true when one was removed.
+bool removeShadowingEntry(const QString& dataFolder = QString());
 
 } // namespace FileAssociation
