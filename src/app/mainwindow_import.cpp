@@ -359,11 +359,17 @@ void MainWindow::importDataFromHtml(QString html, MdDataSheet& dataSheet, QStrin
     Q_UNUSED(html)
     Q_UNUSED(isHtml)
     // The rows belong to the reader that sent them; it goes once this slot has returned.
+    QString mainIdea;
+    bool firstRowIsMainIdea = false;
     if (auto* from = qobject_cast<HtmlImporter*>(sender())) {
+        mainIdea = from->mainIdea();
+        firstRowIsMainIdea = from->firstRowIsMainIdea();
         if (m_htmlImporter == from)
             m_htmlImporter = nullptr;
         from->deleteLater();
     }
+    if (mainIdea.isEmpty())
+        mainIdea = QFileInfo(fileName).completeBaseName();
     MdiView* view = m_mdiView;
     if (!view)
         return;
@@ -376,8 +382,7 @@ void MainWindow::importDataFromHtml(QString html, MdDataSheet& dataSheet, QStrin
         JXPage* page = view->page();
         JXMMShape* root = page ? page->centerTopic(true) : nullptr;
         if (root && root->text() && !root->text()->plainText().isEmpty()) {
-            root->text()->replaceTextStr(root->text()->plainText(), QFileInfo(fileName).completeBaseName(), true, true,
-                                         false);
+            root->text()->replaceTextStr(root->text()->plainText(), mainIdea, true, true, false);
             root->calcLayout();
         }
         if (m_newPage)
@@ -385,7 +390,7 @@ void MainWindow::importDataFromHtml(QString html, MdDataSheet& dataSheet, QStrin
     }
     setCursor(Qt::ArrowCursor);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    view->insertMarkdownData(dataSheet, false, true, false);
+    view->insertMarkdownData(dataSheet, firstRowIsMainIdea, true, false);
     if (m_backstageView && m_backstageView->isVisible())
         m_backstageView->close();
     QApplication::restoreOverrideCursor();

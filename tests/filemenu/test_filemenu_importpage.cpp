@@ -73,6 +73,15 @@ struct Files
             return write(QStringLiteral("outline.opml"),
                          "<?xml version=\"1.0\"?><opml version=\"2.0\"><head><title>O</title></head><body>"
                          "<outline text=\"A\"><outline text=\"A1\"/></outline><outline text=\"B\"/></body></opml>");
+        if (kind == QLatin1String("opml-top"))
+            return write(QStringLiteral("single.opml"),
+                         "<opml version=\"2.0\"><head><title>T</title></head><body>"
+                         "<outline text=\"Root\" _note=\"about\"><outline text=\"C1\"/><outline text=\"C2\"/>"
+                         "</outline></body></opml>");
+        if (kind == QLatin1String("opml-untitled"))
+            return write(QStringLiteral("untitled.opml"),
+                         "<opml version=\"2.0\"><head><title> </title></head><body><outline text=\"A\"/>"
+                         "<outline text=\"B\"/></body></opml>");
         return QString();
     }
 };
@@ -120,8 +129,8 @@ private slots:
     void filters();
     void eachFormatBecomesADocument_data();
     void eachFormatBecomesADocument();
-    void htmlTakesTheFileName_data();
-    void htmlTakesTheFileName();
+    void outlineMainIdea_data();
+    void outlineMainIdea();
     void severalHtmlFilesMakeOneDocumentEach();
     void wrongSuffixStopsTheRest_data();
     void wrongSuffixStopsTheRest();
@@ -252,16 +261,18 @@ void TestImportPage::eachFormatBecomesADocument()
     QVERIFY(!win.w.backstageView()->isVisible());
 }
 
-void TestImportPage::htmlTakesTheFileName_data()
+void TestImportPage::outlineMainIdea_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("mainTopic");
     QTest::addColumn<QStringList>("topics");
-    QTest::newRow("html") << "html" << "plan" << QStringList{"Goals"};
-    QTest::newRow("opml through the HTML card") << "opml" << "outline" << QStringList{"A", "B"};
+    QTest::newRow("html: the file name") << "html" << "plan" << QStringList{"Goals"};
+    QTest::newRow("opml through the HTML card: its title") << "opml" << "O" << QStringList{"A", "B"};
+    QTest::newRow("opml: its only top outline") << "opml-top" << "Root" << QStringList{"C1", "C2"};
+    QTest::newRow("opml without a title: the file name") << "opml-untitled" << "untitled" << QStringList{"A", "B"};
 }
 
-void TestImportPage::htmlTakesTheFileName()
+void TestImportPage::outlineMainIdea()
 {
     QFETCH(QString, file);
     QFETCH(QString, mainTopic);
@@ -280,6 +291,8 @@ void TestImportPage::htmlTakesTheFileName()
     for (int i = 0; i < root->subShapeNum(); ++i)
         children << root->subShapeAt(i)->text()->plainText();
     QCOMPARE(children, topics);
+    if (file == QLatin1String("opml-top"))
+        QVERIFY(root->noteHtml().contains(QStringLiteral("about")));
     QCOMPARE(log.count2("Import", "SL044_Import_Success", "Click_to_Import"), 1);
     QCOMPARE(log.countSh("S_Import_Success", {{"S_Import_Type", "HTML"}}), 1);
 }
