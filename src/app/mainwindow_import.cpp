@@ -45,7 +45,7 @@ struct ImportCommand
     const char* suffixes;      // blank separated, compared exactly
 };
 
-// The seven import commands in the order of the Import page's cards.
+// The import commands in the order of the Import page's cards.
 const ImportCommand kCommands[] = {
     {"SL038_Import_Mind_Manager_File", QT_TRANSLATE_NOOP("MainWindow", "Mindjet MindManager XML Files "), "(*.mmap)",
      "MindManager", "mmap"},
@@ -58,7 +58,11 @@ const ImportCommand kCommands[] = {
     {"SL043_Import_HTML", QT_TRANSLATE_NOOP("MainWindow", "HTML Files"), " (*.html *.htm *.shtml *.opml)", "HTML",
      "html htm shtml opml"},
     {"SL041_Import_Word_File", QT_TRANSLATE_NOOP("MainWindow", "Word Files"), " (*.docx)", "Word", "docx"},
+    {"SL046_Import_OPML", QT_TRANSLATE_NOOP("MainWindow", "OPML Files"), " (*.opml)", "OPML", "opml"},
 };
+
+// Tessaplan drawings are known by their suffix but cannot be read.
+constexpr int kTessaplanKind = 2;
 
 bool isOutlineKind(const QString& kind)
 {
@@ -87,8 +91,11 @@ QString MainWindow::openFilters()
     QStringList patterns{QStringLiteral("*.rmfx")};
     QStringList filters{tr("Halvex Ramiflow XML Files (*.rmfx)")};
     for (int kind = 0; kind < int(std::size(kCommands)); ++kind) {
+        if (kind == kTessaplanKind)
+            continue;
         for (const QString& suffix : importSuffixes(kind))
-            patterns << QStringLiteral("*.") + suffix;
+            if (!patterns.contains(QStringLiteral("*.") + suffix))
+                patterns << QStringLiteral("*.") + suffix;
         filters << importFilter(kind);
     }
     filters.prepend(tr("Documents and Maps") + QStringLiteral(" (") + patterns.join(QLatin1Char(' '))
@@ -118,6 +125,10 @@ void MainWindow::runImportCommand(int kind)
     if (kind < 0 || kind >= int(std::size(kCommands)))
         return;
     DataFormat::data_event2("Import", kCommands[kind].event);
+    if (kind == kTessaplanKind) {
+        CustomMsgBox::showInformation(this, tr("Import Tessaplan File"), MMImporter::unreadable());
+        return;
+    }
     // The Markdown page loads while the user picks the file.
     if (QLatin1String(kCommands[kind].suffixes) == QLatin1String("md") && CefMarkdownDialog::webEngineAvailable())
         CefMarkdownDialog::reusable(this)->preparePage();
@@ -391,6 +402,9 @@ void MainWindow::importDataFromHtml(QString html, MdDataSheet& dataSheet, QStrin
     setCursor(Qt::ArrowCursor);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     view->insertMarkdownData(dataSheet, firstRowIsMainIdea, true, false);
+    // The strip shows the new document's page once its topics are in.
+    if (isPagePreviewShown())
+        refreshPreviewDock(0);
     if (m_backstageView && m_backstageView->isVisible())
         m_backstageView->close();
     QApplication::restoreOverrideCursor();

@@ -135,6 +135,7 @@ private slots:
     void wrongSuffixStopsTheRest_data();
     void wrongSuffixStopsTheRest();
     void cardRunsItsCommand();
+    void tessaplanCommandSaysWhy();
 };
 
 // The window starts without the page's cards; showing the page makes them, placed.
@@ -162,11 +163,17 @@ void TestImportPage::cardsAndTexts()
     QVERIFY(page);
     QCOMPARE(int(page->cards().size()), ImportPage::CardCount);
     QStringList titles;
-    // Long titles are elided on the card and shown whole in its tool tip.
-    for (TemplateItem* c : page->cards())
-        titles << (c->toolTip().isEmpty() ? c->title() : c->toolTip());
+    QStringList disabled;
+    for (TemplateItem* c : page->cards()) {
+        titles << c->title();
+        if (!c->isEnabled())
+            disabled << c->title() + ": " + c->toolTip();
+    }
+    // Every title is shown whole, wrapped where it is long.
     QCOMPARE(titles, QStringList({"MindManager", "Xmind File (Include XMind Zen)", "Tessaplan", "FreeMind", "MarkDown",
-                                  "HTML", "Word"}));
+                                  "HTML", "Word", "OPML"}));
+    // A format that cannot be read is not offered, and says why.
+    QCOMPARE(disabled, QStringList{"Tessaplan: Tessaplan files cannot be read: their format is not public."});
     QCOMPARE(page->titleLabel()->objectName(), QStringLiteral("Import"));
     QCOMPARE(page->supportLabel()->objectName(), QStringLiteral("Import support"));
     QCOMPARE(win.w.backstagePage(QStringLiteral("ImportToMenu")), static_cast<QWidget*>(page->page()));
@@ -178,7 +185,7 @@ void TestImportPage::cardsFollowTheWidth_data()
     QTest::addColumn<int>("columns");
     QTest::newRow("one column") << 40 + 194 + 10 << 1;
     QTest::newRow("three columns") << 40 + 3 * 194 + 50 << 3;
-    QTest::newRow("all in one row") << 40 + 7 * 194 << 7;
+    QTest::newRow("all in one row") << 40 + ImportPage::CardCount * 194 << ImportPage::CardCount;
 }
 
 void TestImportPage::cardsFollowTheWidth()
@@ -198,8 +205,9 @@ void TestImportPage::cardsFollowTheWidth()
     // Too narrow for a card: the places stay.
     win.w.backstageView()->resize(30, 800);
     page->layoutCards();
+    const int last = ImportPage::CardCount - 1;
     QCOMPARE(page->cards().back()->geometry().topLeft(),
-             QPoint(40 + 194 * (6 % columns), 110 + 178 * (6 / columns)));
+             QPoint(40 + 194 * (last % columns), 110 + 178 * (last / columns)));
 }
 
 void TestImportPage::filters_data()
@@ -213,6 +221,7 @@ void TestImportPage::filters_data()
     QTest::newRow("Markdown") << 4 << "Markdown Files (*.md)";
     QTest::newRow("HTML") << 5 << "HTML Files (*.html *.htm *.shtml *.opml)";
     QTest::newRow("Word") << 6 << "Word Files (*.docx)";
+    QTest::newRow("OPML") << 7 << "OPML Files (*.opml)";
 }
 
 void TestImportPage::filters()
@@ -233,6 +242,7 @@ void TestImportPage::eachFormatBecomesADocument_data()
     QTest::newRow("xmind") << 1 << "xmind" << "XMind" << "Central" << true;
     QTest::newRow("FreeMind") << 3 << "mm" << "FreeMind" << "Plan & Goals" << true;
     QTest::newRow("Word") << 6 << "docx" << "Word" << QString() << true;
+    QTest::newRow("OPML") << 7 << "opml" << "OPML" << "O" << true;
     // Markdown reports no success of its own; its rows become the document.
     QTest::newRow("Markdown") << 4 << "md" << "Markdown" << "notes" << false;
 }
@@ -251,10 +261,11 @@ void TestImportPage::eachFormatBecomesADocument()
     const int before = documentCount();
     EventLog log;
     QCOMPARE(win.w.importFiles(kind, {path}), success ? 1 : 0);
-    QCOMPARE(documentCount(), before + 1);
+    // Outline rows come a moment after the command.
+    QTRY_COMPARE(documentCount(), before + 1);
     if (!mainTopic.isEmpty())
-        QCOMPARE(win.mainTopicText(), mainTopic);
-    QVERIFY(win.subtopicCount() > 0);
+        QTRY_COMPARE(win.mainTopicText(), mainTopic);
+    QTRY_VERIFY(win.subtopicCount() > 0);
     QCOMPARE(log.count2("Import", "SL129_Click_Import", "Click_to_Import"), 1);
     QCOMPARE(log.countSh("S_Import", {{"S_Import_Method", "Click"}, {"S_Import_Type", type}}), 1);
     QCOMPARE(log.count2("Import", "SL044_Import_Success", "Click_to_Import"), success ? 1 : 0);
@@ -363,6 +374,19 @@ void TestImportPage::cardRunsItsCommand()
     QCOMPARE(win.mainTopicText(), QStringLiteral("Plan & Goals"));
     QCOMPARE(log.count2("Import", "SL040_Import_FreeMind"), 1);
     QVERIFY(!win.w.backstageView()->isVisible());
+}
+
+// The command of a format that cannot be read asks for no file and says why.
+void TestImportPage::tessaplanCommandSaysWhy()
+{
+    Window win;
+    const int before = documentCount();
+    ModalResponder responder;
+    responder.answer("OK");
+    win.w.importTspxFiles();
+    QVERIFY(responder.seen().join('\n').contains(QStringLiteral("Tessaplan files cannot be read")));
+    QCOMPARE(responder.unanswered(), QStringList());
+    QCOMPARE(documentCount(), before);
 }
 
 QTEST_MAIN(TestImportPage)
