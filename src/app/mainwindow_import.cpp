@@ -402,11 +402,11 @@ void MainWindow::importDataFromHtml(QString html, MdDataSheet& dataSheet, QStrin
     setCursor(Qt::ArrowCursor);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     view->insertMarkdownData(dataSheet, firstRowIsMainIdea, true, false);
-    // The strip shows the new document's page once its topics are in.
-    if (isPagePreviewShown())
-        refreshPreviewDock(0);
     if (m_backstageView && m_backstageView->isVisible())
         m_backstageView->close();
+    // The strip (shown again with the backstage gone) draws the new document's page.
+    if (isPagePreviewShown())
+        refreshPreviewDock(0);
     QApplication::restoreOverrideCursor();
     hideWelcomePage();
     view->show();

@@ -268,6 +268,7 @@ private slots:
                                     "  - inner\r\n"
                                     "- remark + **gfm**\r\n"
                                     "- `inline code` and [a link](https://example.org/d)\r\n"
+                                    "- ==marked== text\r\n"
                                     "\r\n"
                                     "```\r\nint x = 1 < 2;\r\n```\r\n"
                                     "\r\n"
@@ -312,6 +313,7 @@ private slots:
         QVERIFY(texts.contains("inner"));
         QVERIFY(texts.contains("remark + gfm"));
         QVERIFY(texts.contains("inline code and a link"));
+        QVERIFY(texts.contains("marked text"));
         // A formula block is a row of its own, even right after a code block.
         QVERIFY(texts.contains("\\frac{a}{b}"));
         QVERIFY(std::any_of(texts.cbegin(), texts.cend(), [](const QString& t) { return t.startsWith("<pre"); }));

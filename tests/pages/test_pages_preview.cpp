@@ -300,6 +300,8 @@ private slots:
             file.write(data);
             file.close();
             JXDocument* before = f.view.document();
+            // Imported from the File menu, which covers the strip meanwhile.
+            f.window.jumpToBackstageImport();
             QCOMPARE(f.window.importFiles(kind, {file.fileName()}), 1);
             QTRY_VERIFY(f.view.document() != before);
             JXDocument* doc = f.view.document();
