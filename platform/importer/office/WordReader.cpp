@@ -15,16 +15,32 @@ using namespace ImportLimits;
 
 namespace {
 
-// Outline level per paragraph style id: 0-8 headings, 100 title, -1 body.
-QHash<QString, int> styleLevels(const XmlNode* styles)
+// List level (ilvl) of a numbered or bulleted paragraph; -1 when it is none.
+int numberingLevel(const XmlNode* ppr)
 {
-    QHash<QString, int> levels;
+    const XmlNode* num = ppr ? ppr->child(QStringLiteral("numPr")) : nullptr;
+    if (!num)
+        return -1;
+    // numId 0 takes the numbering away
+    if (const XmlNode* id = num->child(QStringLiteral("numId")); id && id->attr(QStringLiteral("w:val")) == QLatin1String("0"))
+        return -1;
+    const XmlNode* lvl = num->child(QStringLiteral("ilvl"));
+    const int level = lvl ? lvl->attr(QStringLiteral("w:val")).toInt() : 0;
+    return qBound(0, level, 8);
+}
+
+// Per paragraph style id: the outline level (0-8 headings, 100 title) and,
+// for styles that number their paragraphs, the list level.
+void readStyles(const XmlNode* styles, QHash<QString, int>& levels, QHash<QString, int>& listLevels)
+{
     if (!styles)
-        return levels;
+        return;
     for (const XmlNode* s : styles->children(QStringLiteral("style"))) {
         if (s->attr(QStringLiteral("w:type")) != QLatin1String("paragraph"))
             continue;
         const QString id = s->attr(QStringLiteral("w:styleId"));
+        if (const int listLevel = numberingLevel(s->child(QStringLiteral("pPr"))); listLevel >= 0)
+            listLevels.insert(id, listLevel);
         const XmlNode* nameNode = s->child(QStringLiteral("name"));
         const QString name = nameNode ? nameNode->attr(QStringLiteral("w:val")).toLower() : QString();
         int level = -1;
@@ -40,37 +56,6 @@ QHash<QString, int> styleLevels(const XmlNode* styles)
         else if (level == 100)
             levels.insert(id, 100);
     }
-    return levels;
-}
-
-// List level (ilvl) of a numbered or bulleted paragraph; -1 when it is none.
-int numberingLevel(const XmlNode* ppr)
-{
-    const XmlNode* num = ppr ? ppr->child(QStringLiteral("numPr")) : nullptr;
-    if (!num)
-        return -1;
-    // numId 0 takes the numbering away
-    if (const XmlNode* id = num->child(QStringLiteral("numId")); id && id->attr(QStringLiteral("w:val")) == QLatin1String("0"))
-        return -1;
-    const XmlNode* lvl = num->child(QStringLiteral("ilvl"));
-    const int level = lvl ? lvl->attr(QStringLiteral("w:val")).toInt() : 0;
-    return qBound(0, level, 8);
-}
-
-// List level per paragraph style id, for styles that number their paragraphs.
-QHash<QString, int> styleListLevels(const XmlNode* styles)
-{
-    QHash<QString, int> levels;
-    if (!styles)
-        return levels;
-    for (const XmlNode* s : styles->children(QStringLiteral("style"))) {
-        if (s->attr(QStringLiteral("w:type")) != QLatin1String("paragraph"))
-            continue;
-        const int level = numberingLevel(s->child(QStringLiteral("pPr")));
-        if (level >= 0)
-            levels.insert(s->attr(QStringLiteral("w:styleId")), level);
-    }
-    return levels;
 }
 
 struct Run
@@ -240,10 +225,8 @@ int WordReader::read(const QString& path, bool bodyAsNotes, ImpMap& map, QString
     QByteArray stylesData;
     if (archive.contains(folder + QStringLiteral("styles.xml"))
         && archive.read(folder + QStringLiteral("styles.xml"), stylesData)) {
-        if (auto styles = SafeXml::parse(stylesData, &why)) {
-            levels = styleLevels(styles.get());
-            listLevels = styleListLevels(styles.get());
-        }
+        if (auto styles = SafeXml::parse(stylesData, &why))
+            readStyles(styles.get(), levels, listLevels);
     }
     const XmlNode* bodyNode = doc->child(QStringLiteral("body"));
     if (!bodyNode)
