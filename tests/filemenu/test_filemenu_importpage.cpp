@@ -127,6 +127,7 @@ private slots:
     void cardsFollowTheWidth();
     void filters_data();
     void filters();
+    void openFilterOffersWhatCanBeRead();
     void eachFormatBecomesADocument_data();
     void eachFormatBecomesADocument();
     void outlineMainIdea_data();
@@ -229,6 +230,16 @@ void TestImportPage::filters()
     QFETCH(int, kind);
     QFETCH(QString, filter);
     QCOMPARE(MainWindow::importFilter(kind), filter);
+}
+
+// The Open dialog lists every readable kind once, and no Tessaplan drawings.
+void TestImportPage::openFilterOffersWhatCanBeRead()
+{
+    const QString filters = MainWindow::openFilters();
+    const QString all = filters.section(QStringLiteral(";;"), 0, 0);
+    QCOMPARE(all, QStringLiteral("Documents and Maps (*.rmfx *.mmap *.xmind *.mm *.md *.html *.htm *.shtml *.opml *.docx)"));
+    QVERIFY(!filters.contains(QStringLiteral("tspx")));
+    QVERIFY(filters.contains(QStringLiteral("OPML Files (*.opml)")));
 }
 
 void TestImportPage::eachFormatBecomesADocument_data()
