@@ -277,12 +277,16 @@ private slots:
         QTest::addColumn<QString>("suffix");
         QTest::addColumn<QByteArray>("first");
         QTest::addColumn<QByteArray>("second");
-        QTest::newRow("html") << 5 << "html" << QByteArray("<h1>One</h1><ul><li>a</li><li>b</li></ul>")
-                              << QByteArray("<h1>Two</h1><ul><li>c</li><li>d</li><li>e</li></ul>");
+        QTest::addColumn<bool>("closeFirst");
+        const QByteArray html1("<h1>One</h1><ul><li>a</li><li>b</li></ul>");
+        const QByteArray html2("<h1>Two</h1><ul><li>c</li><li>d</li><li>e</li></ul>");
+        QTest::newRow("html") << 5 << "html" << html1 << html2 << false;
+        QTest::newRow("html, the first closed before the next") << 5 << "html" << html1 << html2 << true;
         QTest::newRow("opml") << 7 << "opml"
                               << QByteArray("<opml><body><outline text=\"One\"><outline text=\"a\"/></outline>"
                                             "</body></opml>")
-                              << QByteArray("<opml><body><outline text=\"Two\"/><outline text=\"c\"/></body></opml>");
+                              << QByteArray("<opml><body><outline text=\"Two\"/><outline text=\"c\"/></body></opml>")
+                              << false;
     }
     void importedDocumentsShowTheirPage()
     {
@@ -290,6 +294,7 @@ private slots:
         QFETCH(QString, suffix);
         QFETCH(QByteArray, first);
         QFETCH(QByteArray, second);
+        QFETCH(bool, closeFirst);
         PagesFixture f(1);
         PagePreview* strip = openStrip(f);
         QTemporaryDir dir;
@@ -300,6 +305,11 @@ private slots:
             file.write(data);
             file.close();
             JXDocument* before = f.view.document();
+            if (closeFirst && n == 2) {
+                before->setModified(false, false);
+                QVERIFY(f.window.closeDocument(before));
+                before = nullptr;
+            }
             // Imported from the File menu, which covers the strip meanwhile.
             f.window.jumpToBackstageImport();
             QCOMPARE(f.window.importFiles(kind, {file.fileName()}), 1);
