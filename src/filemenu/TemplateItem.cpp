@@ -153,7 +153,7 @@ void TemplateItem::refreshSkin()
 void TemplateItem::enterEvent(QEvent* e)
 {
     QToolButton::enterEvent(e);
-    if (m_shadow && parentWidget() && parentWidget()->isEnabled())
+    if (m_shadow && isEnabled() && parentWidget() && parentWidget()->isEnabled())
         m_shadow->setEnabled(true);
     m_hovered = true;
 }
@@ -280,7 +280,10 @@ void TemplateItem::paintEvent(QPaintEvent*)
     case 1:
     case 2:
     case 3:
+        // A disabled card's picture is faded like its title.
+        p.setOpacity(isEnabled() ? 1.0 : 0.45);
         p.drawPixmap((W - pw) / 2, (m_boxSize.height() - ph) / 2 + sv(8), m_pixmap);
+        p.setOpacity(1.0);
         break;
     case 4: {
         QPainterPath panel;
