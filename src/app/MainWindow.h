@@ -295,7 +295,7 @@ public:
     // The chosen files of an import command, checked by suffix and imported
     // in order (a wrong suffix stops the rest); returns the number imported.
     int importFiles(int kind, const QStringList& paths);
-    // File dialog filter and accepted suffixes of an import command (0 MindManager ... 6 Word).
+    // File dialog filter and accepted suffixes of an import command (0 MindManager ... 6 Word, 7 OPML).
     static QString importFilter(int kind);
     static QStringList importSuffixes(int kind);
     // Filters of the Open dialogs: documents and every map the importers read.

@@ -45,7 +45,7 @@ struct ImportCommand
     const char* suffixes;      // blank separated, compared exactly
 };
 
-// The seven import commands in the order of the Import page's cards.
+// The import commands in the order of the Import page's cards.
 const ImportCommand kCommands[] = {
     {"SL038_Import_Mind_Manager_File", QT_TRANSLATE_NOOP("MainWindow", "Mindjet MindManager XML Files "), "(*.mmap)",
      "MindManager", "mmap"},
@@ -58,7 +58,11 @@ const ImportCommand kCommands[] = {
     {"SL043_Import_HTML", QT_TRANSLATE_NOOP("MainWindow", "HTML Files"), " (*.html *.htm *.shtml *.opml)", "HTML",
      "html htm shtml opml"},
     {"SL041_Import_Word_File", QT_TRANSLATE_NOOP("MainWindow", "Word Files"), " (*.docx)", "Word", "docx"},
+    {"SL046_Import_OPML", QT_TRANSLATE_NOOP("MainWindow", "OPML Files"), " (*.opml)", "OPML", "opml"},
 };
+
+// Tessaplan drawings are known by their suffix but cannot be read.
+constexpr int kTessaplanKind = 2;
 
 bool isOutlineKind(const QString& kind)
 {
@@ -87,8 +91,11 @@ QString MainWindow::openFilters()
     QStringList patterns{QStringLiteral("*.rmfx")};
     QStringList filters{tr("Halvex Ramiflow XML Files (*.rmfx)")};
     for (int kind = 0; kind < int(std::size(kCommands)); ++kind) {
+        if (kind == kTessaplanKind)
+            continue;
         for (const QString& suffix : importSuffixes(kind))
-            patterns << QStringLiteral("*.") + suffix;
+            if (!patterns.contains(QStringLiteral("*.") + suffix))
+                patterns << QStringLiteral("*.") + suffix;
         filters << importFilter(kind);
     }
     filters.prepend(tr("Documents and Maps") + QStringLiteral(" (") + patterns.join(QLatin1Char(' '))
@@ -118,6 +125,10 @@ void MainWindow::runImportCommand(int kind)
     if (kind < 0 || kind >= int(std::size(kCommands)))
         return;
     DataFormat::data_event2("Import", kCommands[kind].event);
+    if (kind == kTessaplanKind) {
+        CustomMsgBox::showInformation(this, tr("Import Tessaplan File"), MMImporter::unreadable());
+        return;
+    }
     // The Markdown page loads while the user picks the file.
     if (QLatin1String(kCommands[kind].suffixes) == QLatin1String("md") && CefMarkdownDialog::webEngineAvailable())
         CefMarkdownDialog::reusable(this)->preparePage();
@@ -359,11 +370,17 @@ void MainWindow::importDataFromHtml(QString html, MdDataSheet& dataSheet, QStrin
     Q_UNUSED(html)
     Q_UNUSED(isHtml)
     // The rows belong to the reader that sent them; it goes once this slot has returned.
+    QString mainIdea;
+    bool firstRowIsMainIdea = false;
     if (auto* from = qobject_cast<HtmlImporter*>(sender())) {
+        mainIdea = from->mainIdea();
+        firstRowIsMainIdea = from->firstRowIsMainIdea();
         if (m_htmlImporter == from)
             m_htmlImporter = nullptr;
         from->deleteLater();
     }
+    if (mainIdea.isEmpty())
+        mainIdea = QFileInfo(fileName).completeBaseName();
     MdiView* view = m_mdiView;
     if (!view)
         return;
@@ -376,8 +393,7 @@ void MainWindow::importDataFromHtml(QString html, MdDataSheet& dataSheet, QStrin
         JXPage* page = view->page();
         JXMMShape* root = page ? page->centerTopic(true) : nullptr;
         if (root && root->text() && !root->text()->plainText().isEmpty()) {
-            root->text()->replaceTextStr(root->text()->plainText(), QFileInfo(fileName).completeBaseName(), true, true,
-                                         false);
+            root->text()->replaceTextStr(root->text()->plainText(), mainIdea, true, true, false);
             root->calcLayout();
         }
         if (m_newPage)
@@ -385,9 +401,12 @@ void MainWindow::importDataFromHtml(QString html, MdDataSheet& dataSheet, QStrin
     }
     setCursor(Qt::ArrowCursor);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    view->insertMarkdownData(dataSheet, false, true, false);
+    view->insertMarkdownData(dataSheet, firstRowIsMainIdea, true, false);
     if (m_backstageView && m_backstageView->isVisible())
         m_backstageView->close();
+    // The strip (shown again with the backstage gone) draws the new document's page.
+    if (isPagePreviewShown())
+        refreshPreviewDock(0);
     QApplication::restoreOverrideCursor();
     hideWelcomePage();
     view->show();

@@ -414,12 +414,24 @@ void CefMarkdownView::buildRows(const QString& html, QStringList blocks, int dep
         if (!w.isEmpty())
             row->text += QLatin1Char(' ') + w;
     };
+    // The row that the text of the open paragraph, list item or heading goes
+    // to: its inline runs (bold, code, links) add to one row.
+    MdData* textRow = nullptr;
+    bool spaceAfter = false;   // the last run added to textRow ended in white space
+    const auto isInlineElement = [](const QString& n) {
+        static const QStringList inlineElements{"md", "b", "i", "u", "s", "em", "strong", "del", "ins", "mark",
+                                                "code", "kbd", "samp", "var", "small", "abbr", "cite", "q",
+                                                "span", "sub", "sup", "a", "img", "br"};
+        return inlineElements.contains(n);
+    };
 
     while (!xml.atEnd()) {
         const QXmlStreamReader::TokenType token = xml.readNext();
         if (token == QXmlStreamReader::StartElement) {
             const QString n = xml.name().toString();
             const QXmlStreamAttributes attrs = xml.attributes();
+            if (!isInlineElement(n))
+                textRow = nullptr;
             if (!pending)
                 pending = new MdData;
             if (n == QLatin1String("MD"))
@@ -531,6 +543,8 @@ void CefMarkdownView::buildRows(const QString& html, QStringList blocks, int dep
                 pending->tags.append(n);
         } else if (token == QXmlStreamReader::EndElement) {
             const QString n = xml.name().toString();
+            if (!isInlineElement(n))
+                textRow = nullptr;
             if (n == QLatin1String("li"))
                 --listDepth;
             else if (n == QLatin1String("blockquote"))
@@ -542,8 +556,26 @@ void CefMarkdownView::buildRows(const QString& html, QStringList blocks, int dep
             if (!pending)
                 continue;
             unsetLevel(contentLevel);
-            QString w = xml.text().toString();
+            const QString raw = xml.text().toString();
+            QString w = raw;
             cleanText(w, false);
+            const bool endsInSpace = !raw.isEmpty() && raw.back().isSpace();
+            if (textRow && pending->noteKey.isEmpty() && pending->pictures.isEmpty()) {
+                // A run within the open block: its text, and the first link's address, join the block's row.
+                if (w == QLatin1String("#$#")) {
+                    textRow->text += QStringLiteral("<br>");
+                } else if (!w.isEmpty()) {
+                    if (!textRow->text.isEmpty() && (spaceAfter || raw.front().isSpace()))
+                        textRow->text += QLatin1Char(' ');
+                    textRow->text += w;
+                    if (!pending->link.isEmpty() && textRow->link.isEmpty())
+                        textRow->link = w + QStringLiteral("#$#") + pending->link;
+                }
+                if (!raw.isEmpty())
+                    spaceAfter = w.isEmpty() || endsInSpace;
+                discard();
+                continue;
+            }
             MdData* previous = last();
             if (isIgnorableText(w) && pending->pictures.isEmpty() && pending->link.isEmpty()
                 && pending->noteKey.isEmpty()) {
@@ -551,12 +583,6 @@ void CefMarkdownView::buildRows(const QString& html, QStringList blocks, int dep
                 continue;
             }
             const QStringList& tags = pending->tags;
-            if (tags.contains(QLatin1String("a")) && !pending->link.isEmpty() && !tags.contains(QLatin1String("br"))
-                && !tags.contains(QLatin1String("p")) && previous) {
-                previous->link = w + QStringLiteral("#$#") + pending->link;
-                discard();
-                continue;
-            }
             if (w == QLatin1String("#$#") && previous) {
                 previous->text += QStringLiteral("<br>");
                 discard();
@@ -582,6 +608,11 @@ void CefMarkdownView::buildRows(const QString& html, QStringList blocks, int dep
                 }
             }
             pending->text = w;
+            // A footnote reference is a row of its own; the text after it stays with the block's row.
+            if (pending->noteKey.isEmpty()) {
+                textRow = pending;
+                spaceAfter = endsInSpace;
+            }
             append();
         }
     }

@@ -29,10 +29,22 @@ bool HtmlImporter::importFile(const QString& path)
     m_sourcePath = path;
     m_rows->clear(true);
     m_error.clear();
+    m_mainIdea.clear();
+    m_firstRowIsMainIdea = false;
     const bool opml = path.endsWith(QLatin1String(".opml"), Qt::CaseInsensitive) || OpmlReader::isOpml(data);
     bool read = false;
-    if (opml)
-        read = OpmlReader::read(data, *m_rows, nullptr, &m_error);
+    if (opml) {
+        QString title;
+        read = OpmlReader::read(data, *m_rows, &title, &m_error);
+        if (read) {
+            // An outline's only top row is its main idea; several are held by the title.
+            int tops = 0;
+            for (int i = 0; i < m_rows->count(); ++i)
+                tops += m_rows->getAt(i)->parentId == 0 ? 1 : 0;
+            m_firstRowIsMainIdea = tops == 1;
+            m_mainIdea = m_firstRowIsMainIdea ? m_rows->getAt(0)->text : title;
+        }
+    }
     if (!read && (!opml || !OpmlReader::isOpml(data)))
         read = HtmlOutlineReader::read(data, *m_rows, nullptr, &m_error);
     if (!read)

@@ -22,6 +22,10 @@ public:
     MdDataSheet& rows() { return *m_rows; }
     // The rows are read and wait for their hand-over.
     bool isPending() const { return m_pending; }
+    // What the main idea shows: an outline's only top row (firstRowIsMainIdea),
+    // else its title; empty for the file's name.
+    QString mainIdea() const { return m_mainIdea; }
+    bool firstRowIsMainIdea() const { return m_firstRowIsMainIdea; }
 
     static constexpr int HandOverDelay = 10;
 
@@ -35,5 +39,7 @@ private:
     std::unique_ptr<MdDataSheet> m_rows;
     QString m_sourcePath;
     QString m_error;
+    QString m_mainIdea;
+    bool m_firstRowIsMainIdea = false;
     bool m_pending = false;
 };

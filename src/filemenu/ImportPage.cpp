@@ -5,9 +5,9 @@
 #include <QMetaObject>
 #include <QPointer>
 
+#include "MMImporter.h"
 #include "MainWindow.h"
 #include "OfficeStyle.h"
-#include "PanelCall.h"
 #include "RibbonBackstageView.h"
 #include "TemplateItem.h"
 #include "UnitUtil.h"
@@ -19,17 +19,19 @@ struct CardSpec
 {
     const char* title;
     const char* picture;
-    const char* command;
+    bool readable;   // false: shown, disabled, with the reason as its tool tip
 };
 
+// Card index = the main window's import kind (runImportCommand).
 const CardSpec kCards[ImportPage::CardCount] = {
-    {QT_TRANSLATE_NOOP("ImportPage", "MindManager"), "1_mindManager_big.png", "importMindManagerFiles"},
-    {QT_TRANSLATE_NOOP("ImportPage", "Xmind File (Include XMind Zen)"), "1_xmind_big.png", "importXmindFiles"},
-    {QT_TRANSLATE_NOOP("ImportPage", "Tessaplan"), "1_Tessaplan.png", "importTspxFiles"},
-    {QT_TRANSLATE_NOOP("ImportPage", "FreeMind"), "1_FreeMind.png", "importFreeMindFiles"},
-    {QT_TRANSLATE_NOOP("ImportPage", "MarkDown"), "1_markdown_big.png", "importMarkdownFiles"},
-    {QT_TRANSLATE_NOOP("ImportPage", "HTML"), "1_html_big.png", "importHtmlFiles"},
-    {QT_TRANSLATE_NOOP("ImportPage", "Word"), "1_word_big.png", "importWordFiles"},
+    {QT_TRANSLATE_NOOP("ImportPage", "MindManager"), "1_mindManager_big.png", true},
+    {QT_TRANSLATE_NOOP("ImportPage", "Xmind File (Include XMind Zen)"), "1_xmind_big.png", true},
+    {QT_TRANSLATE_NOOP("ImportPage", "Tessaplan"), "1_Tessaplan.png", false},
+    {QT_TRANSLATE_NOOP("ImportPage", "FreeMind"), "1_FreeMind.png", true},
+    {QT_TRANSLATE_NOOP("ImportPage", "MarkDown"), "1_markdown_big.png", true},
+    {QT_TRANSLATE_NOOP("ImportPage", "HTML"), "1_html_big.png", true},
+    {QT_TRANSLATE_NOOP("ImportPage", "Word"), "1_word_big.png", true},
+    {QT_TRANSLATE_NOOP("ImportPage", "OPML"), "1_opml_big.png", true},
 };
 
 } // namespace
@@ -45,11 +47,6 @@ ImportPage::~ImportPage()
     if (m_host)
         for (TemplateItem* c : m_cards)
             delete c;
-}
-
-const char* ImportPage::commandOf(int index)
-{
-    return index >= 0 && index < CardCount ? kCards[index].command : nullptr;
 }
 
 void ImportPage::initMetrics()
@@ -109,16 +106,19 @@ void ImportPage::createCard(int index)
 {
     auto* card = new TemplateItem(3, m_page);
     const QString picture = themeImagePathLight(1, QLatin1String(kCards[index].picture));
-    const char* command = kCards[index].command;
     QPointer<MainWindow> owner = m_owner;
-    connect(card, &QAbstractButton::clicked, this, [this, card, owner, command] {
+    connect(card, &QAbstractButton::clicked, this, [this, card, owner, index] {
         uncheckOtherCards(card);
         if (owner)
-            panelcall::call(owner.data(), command);
+            owner->runImportCommand(index);
     });
     card->setPixmapFromFile(picture);
     card->setTitle(tr(kCards[index].title));
     card->setObjectName(picture);
+    if (!kCards[index].readable) {
+        card->setEnabled(false);
+        card->setToolTip(MMImporter::unreadable());
+    }
     m_cards.push_back(card);
 }
 

@@ -27,9 +27,7 @@ public:
     QLabel* titleLabel() { createContent(); return m_titleLabel; }
     QLabel* supportLabel() { createContent(); return m_supportLabel; }
 
-    static constexpr int CardCount = 7;
-    // The import command of a card (a main-window slot signature).
-    static const char* commandOf(int index);
+    static constexpr int CardCount = 8;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -439,6 +439,8 @@ void NewPage::doubleClickedExampleItem(int index, int)
         m_owner->setCursor(Qt::ArrowCursor);
         if (notMindMap)
             CustomMsgBox::showInformation(nullptr, tr("Import Tessaplan File"), tr("The document is not a mindmap."));
+        else if (!ok)
+            CustomMsgBox::showInformation(m_owner, tr("Import Tessaplan File"), importer->lastError());
         m_canvasView->scrollToMainTopic(m_canvasView->page());
         delete importer;
     } else {

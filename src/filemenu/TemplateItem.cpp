@@ -41,6 +41,15 @@ QSize pictureSizeOf(int kind)
     }
 }
 
+// The font the title is painted in.
+QFont titleFont()
+{
+    QFont f(JXVersion::menuFont().family());
+    f.setPointSize(UnitUtil::fontSize(9));
+    f.setWeight(57);
+    return f;
+}
+
 } // namespace
 
 TemplateItem::TemplateItem(int kind, QWidget* parent)
@@ -64,11 +73,18 @@ TemplateItem::TemplateItem(int kind, QWidget* parent)
 
 void TemplateItem::setTitle(const QString& text)
 {
-    const QFontMetrics fm(JXVersion::menuFont());
-    const QString elided = fm.elidedText(text, Qt::ElideRight, int(152 * UnitUtil::dpiScale()));
-    if (elided != text)
+    // Measured in the painted font: a title wraps onto a second line before
+    // the rest is elided (and then shown whole in the tool tip).
+    const QFontMetrics fm(titleFont());
+    const int width = int(152 * UnitUtil::dpiScale());
+    QString shown = text;
+    const QRect box(0, 0, width, titleBoxHeight());
+    const QRect need = fm.boundingRect(box, Qt::AlignCenter | Qt::TextWordWrap, text);
+    if (need.height() > box.height() || need.width() > box.width())
+        shown = fm.elidedText(text, Qt::ElideRight, width);
+    if (shown != text)
         setToolTip(text);
-    m_title = elided;
+    m_title = shown;
     m_titleTop = int(116 * UnitUtil::dpiScale());
     update();
 }
@@ -137,7 +153,7 @@ void TemplateItem::refreshSkin()
 void TemplateItem::enterEvent(QEvent* e)
 {
     QToolButton::enterEvent(e);
-    if (m_shadow && parentWidget() && parentWidget()->isEnabled())
+    if (m_shadow && isEnabled() && parentWidget() && parentWidget()->isEnabled())
         m_shadow->setEnabled(true);
     m_hovered = true;
 }
@@ -264,7 +280,10 @@ void TemplateItem::paintEvent(QPaintEvent*)
     case 1:
     case 2:
     case 3:
+        // A disabled card's picture is faded like its title.
+        p.setOpacity(isEnabled() ? 1.0 : 0.45);
         p.drawPixmap((W - pw) / 2, (m_boxSize.height() - ph) / 2 + sv(8), m_pixmap);
+        p.setOpacity(1.0);
         break;
     case 4: {
         QPainterPath panel;
@@ -293,14 +312,12 @@ void TemplateItem::paintEvent(QPaintEvent*)
 
     p.save();
     p.translate(0, m_titleTop);
-    QFont f(JXVersion::menuFont().family());
-    f.setPointSize(UnitUtil::fontSize(9));
-    f.setWeight(57);
-    p.setFont(f);
+    p.setFont(titleFont());
     if (dark())
         p.setPen(isEnabled() ? QColor(QStringLiteral("#e4e4e4")) : QColor(133, 133, 133));
     else
         p.setPen(isEnabled() ? QColor(QStringLiteral("#3c3c3c")) : QColor(165, 165, 165));
-    p.drawText(QRect(0, 0, W, titleBoxHeight()), Qt::AlignCenter, m_title);
+    const int margin = qMax(0, (W - int(152 * UnitUtil::dpiScale())) / 2);
+    p.drawText(QRect(margin, 0, W - 2 * margin, titleBoxHeight()), Qt::AlignCenter | Qt::TextWordWrap, m_title);
     p.restore();
 }

@@ -1076,7 +1076,8 @@ bool isDocumentEntry(const QString& entry)
 {
     if (entry.endsWith(QLatin1String(".rmfx"), Qt::CaseInsensitive))
         return true;
-    static const char* const endings[] = {".mmap", ".xmind", ".tspx", ".mm", ".md", ".html", ".docx"};
+    // Tessaplan drawings cannot be read, so they are not offered to open.
+    static const char* const endings[] = {".mmap", ".xmind", ".mm", ".md", ".html", ".docx"};
     for (const char* e : endings)
         if (entry.endsWith(QLatin1String(e)))
             return true;

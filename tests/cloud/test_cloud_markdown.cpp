@@ -128,6 +128,20 @@ private slots:
         QTest::newRow("lone marks make no row") << "<h1>A</h1><p>!</p><p>，</p><p>b</p>" << QList<int>{0, 1}
                                                 << QList<int>{0, 1} << QStringList{"A", "b"};
         QTest::newRow("line break") << "<p>a<br>b</p>" << QList<int>{0} << QList<int>{0} << QStringList{"a<br>b"};
+        QTest::newRow("inline runs stay in their list item")
+            << "<h1>A</h1>\n<ul>\n<li>remark + <strong>gfm</strong></li>\n"
+               "<li><code>inline code</code> and <a href=\"https://example.org/d\">a link</a></li>\n</ul>"
+            << QList<int>{0, 1, 1} << QList<int>{0, 1, 1} << QStringList{"A", "remark + gfm", "inline code and a link"};
+        QTest::newRow("a link opens the item") << "<h1>A</h1><ul><li><a href=\"u\">docs</a> first</li></ul>"
+                                               << QList<int>{0, 1} << QList<int>{0, 1} << QStringList{"A", "docs first"};
+        QTest::newRow("runs and a mark in a paragraph") << "<p>Hello <strong>world</strong>, <em>all</em>!</p>"
+                                                        << QList<int>{0} << QList<int>{0}
+                                                        << QStringList{"Hello world, all!"};
+        QTest::newRow("formatted item above a nested list")
+            << "<ul><li>one <em>x</em><ul><li>two <code>y</code></li></ul></li></ul>" << QList<int>{0, 1}
+            << QList<int>{0, 1} << QStringList{"one x", "two y"};
+        QTest::newRow("heading with a run") << "<h1>Plan <em>B</em></h1><p>t</p>" << QList<int>{0, 1}
+                                            << QList<int>{0, 1} << QStringList{"Plan B", "t"};
     }
     void rows()
     {
@@ -252,6 +266,9 @@ private slots:
                                     "\r\n"
                                     "- item\r\n"
                                     "  - inner\r\n"
+                                    "- remark + **gfm**\r\n"
+                                    "- `inline code` and [a link](https://example.org/d)\r\n"
+                                    "- ==marked== text\r\n"
                                     "\r\n"
                                     "```\r\nint x = 1 < 2;\r\n```\r\n"
                                     "\r\n"
@@ -294,6 +311,9 @@ private slots:
         QCOMPARE(levels.first(), 0);
         QVERIFY(texts.contains("Part"));
         QVERIFY(texts.contains("inner"));
+        QVERIFY(texts.contains("remark + gfm"));
+        QVERIFY(texts.contains("inline code and a link"));
+        QVERIFY(texts.contains("marked text"));
         // A formula block is a row of its own, even right after a code block.
         QVERIFY(texts.contains("\\frac{a}{b}"));
         QVERIFY(std::any_of(texts.cbegin(), texts.cend(), [](const QString& t) { return t.startsWith("<pre"); }));
@@ -327,8 +347,8 @@ private slots:
         for (JXMMShape* t : view.page()->centerTopic(true)->allBranchShapes(true))
             byText.insert(t->text()->plainText(), t);
         QVERIFY2(byText.contains("int x = 1 < 2;"), qPrintable(QStringList(byText.keys()).join('|')));
-        QVERIFY(byText.contains("see"));
-        QCOMPARE(byText.value("see")->hyperlinkSheet()->getAt(0)->address, QString("https://example.org/x"));
+        QVERIFY(byText.contains("see here"));
+        QCOMPARE(byText.value("see here")->hyperlinkSheet()->getAt(0)->address, QString("https://example.org/x"));
         QVERIFY(byText.contains("1"));
         QVERIFY(byText.value("1")->noteHtml().contains("The source."));
         bool picture = false;

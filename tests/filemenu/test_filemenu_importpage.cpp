@@ -73,6 +73,15 @@ struct Files
             return write(QStringLiteral("outline.opml"),
                          "<?xml version=\"1.0\"?><opml version=\"2.0\"><head><title>O</title></head><body>"
                          "<outline text=\"A\"><outline text=\"A1\"/></outline><outline text=\"B\"/></body></opml>");
+        if (kind == QLatin1String("opml-top"))
+            return write(QStringLiteral("single.opml"),
+                         "<opml version=\"2.0\"><head><title>T</title></head><body>"
+                         "<outline text=\"Root\" _note=\"about\"><outline text=\"C1\"/><outline text=\"C2\"/>"
+                         "</outline></body></opml>");
+        if (kind == QLatin1String("opml-untitled"))
+            return write(QStringLiteral("untitled.opml"),
+                         "<opml version=\"2.0\"><head><title> </title></head><body><outline text=\"A\"/>"
+                         "<outline text=\"B\"/></body></opml>");
         return QString();
     }
 };
@@ -118,14 +127,16 @@ private slots:
     void cardsFollowTheWidth();
     void filters_data();
     void filters();
+    void openFilterOffersWhatCanBeRead();
     void eachFormatBecomesADocument_data();
     void eachFormatBecomesADocument();
-    void htmlTakesTheFileName_data();
-    void htmlTakesTheFileName();
+    void outlineMainIdea_data();
+    void outlineMainIdea();
     void severalHtmlFilesMakeOneDocumentEach();
     void wrongSuffixStopsTheRest_data();
     void wrongSuffixStopsTheRest();
     void cardRunsItsCommand();
+    void tessaplanCommandSaysWhy();
 };
 
 // The window starts without the page's cards; showing the page makes them, placed.
@@ -153,11 +164,17 @@ void TestImportPage::cardsAndTexts()
     QVERIFY(page);
     QCOMPARE(int(page->cards().size()), ImportPage::CardCount);
     QStringList titles;
-    // Long titles are elided on the card and shown whole in its tool tip.
-    for (TemplateItem* c : page->cards())
-        titles << (c->toolTip().isEmpty() ? c->title() : c->toolTip());
+    QStringList disabled;
+    for (TemplateItem* c : page->cards()) {
+        titles << c->title();
+        if (!c->isEnabled())
+            disabled << c->title() + ": " + c->toolTip();
+    }
+    // Every title is shown whole, wrapped where it is long.
     QCOMPARE(titles, QStringList({"MindManager", "Xmind File (Include XMind Zen)", "Tessaplan", "FreeMind", "MarkDown",
-                                  "HTML", "Word"}));
+                                  "HTML", "Word", "OPML"}));
+    // A format that cannot be read is not offered, and says why.
+    QCOMPARE(disabled, QStringList{"Tessaplan: Tessaplan files cannot be read: their format is not public."});
     QCOMPARE(page->titleLabel()->objectName(), QStringLiteral("Import"));
     QCOMPARE(page->supportLabel()->objectName(), QStringLiteral("Import support"));
     QCOMPARE(win.w.backstagePage(QStringLiteral("ImportToMenu")), static_cast<QWidget*>(page->page()));
@@ -169,7 +186,7 @@ void TestImportPage::cardsFollowTheWidth_data()
     QTest::addColumn<int>("columns");
     QTest::newRow("one column") << 40 + 194 + 10 << 1;
     QTest::newRow("three columns") << 40 + 3 * 194 + 50 << 3;
-    QTest::newRow("all in one row") << 40 + 7 * 194 << 7;
+    QTest::newRow("all in one row") << 40 + ImportPage::CardCount * 194 << ImportPage::CardCount;
 }
 
 void TestImportPage::cardsFollowTheWidth()
@@ -189,8 +206,9 @@ void TestImportPage::cardsFollowTheWidth()
     // Too narrow for a card: the places stay.
     win.w.backstageView()->resize(30, 800);
     page->layoutCards();
+    const int last = ImportPage::CardCount - 1;
     QCOMPARE(page->cards().back()->geometry().topLeft(),
-             QPoint(40 + 194 * (6 % columns), 110 + 178 * (6 / columns)));
+             QPoint(40 + 194 * (last % columns), 110 + 178 * (last / columns)));
 }
 
 void TestImportPage::filters_data()
@@ -204,6 +222,7 @@ void TestImportPage::filters_data()
     QTest::newRow("Markdown") << 4 << "Markdown Files (*.md)";
     QTest::newRow("HTML") << 5 << "HTML Files (*.html *.htm *.shtml *.opml)";
     QTest::newRow("Word") << 6 << "Word Files (*.docx)";
+    QTest::newRow("OPML") << 7 << "OPML Files (*.opml)";
 }
 
 void TestImportPage::filters()
@@ -211,6 +230,16 @@ void TestImportPage::filters()
     QFETCH(int, kind);
     QFETCH(QString, filter);
     QCOMPARE(MainWindow::importFilter(kind), filter);
+}
+
+// The Open dialog lists every readable kind once, and no Tessaplan drawings.
+void TestImportPage::openFilterOffersWhatCanBeRead()
+{
+    const QString filters = MainWindow::openFilters();
+    const QString all = filters.section(QStringLiteral(";;"), 0, 0);
+    QCOMPARE(all, QStringLiteral("Documents and Maps (*.rmfx *.mmap *.xmind *.mm *.md *.html *.htm *.shtml *.opml *.docx)"));
+    QVERIFY(!filters.contains(QStringLiteral("tspx")));
+    QVERIFY(filters.contains(QStringLiteral("OPML Files (*.opml)")));
 }
 
 void TestImportPage::eachFormatBecomesADocument_data()
@@ -224,6 +253,7 @@ void TestImportPage::eachFormatBecomesADocument_data()
     QTest::newRow("xmind") << 1 << "xmind" << "XMind" << "Central" << true;
     QTest::newRow("FreeMind") << 3 << "mm" << "FreeMind" << "Plan & Goals" << true;
     QTest::newRow("Word") << 6 << "docx" << "Word" << QString() << true;
+    QTest::newRow("OPML") << 7 << "opml" << "OPML" << "O" << true;
     // Markdown reports no success of its own; its rows become the document.
     QTest::newRow("Markdown") << 4 << "md" << "Markdown" << "notes" << false;
 }
@@ -242,26 +272,29 @@ void TestImportPage::eachFormatBecomesADocument()
     const int before = documentCount();
     EventLog log;
     QCOMPARE(win.w.importFiles(kind, {path}), success ? 1 : 0);
-    QCOMPARE(documentCount(), before + 1);
+    // Outline rows come a moment after the command.
+    QTRY_COMPARE(documentCount(), before + 1);
     if (!mainTopic.isEmpty())
-        QCOMPARE(win.mainTopicText(), mainTopic);
-    QVERIFY(win.subtopicCount() > 0);
+        QTRY_COMPARE(win.mainTopicText(), mainTopic);
+    QTRY_VERIFY(win.subtopicCount() > 0);
     QCOMPARE(log.count2("Import", "SL129_Click_Import", "Click_to_Import"), 1);
     QCOMPARE(log.countSh("S_Import", {{"S_Import_Method", "Click"}, {"S_Import_Type", type}}), 1);
     QCOMPARE(log.count2("Import", "SL044_Import_Success", "Click_to_Import"), success ? 1 : 0);
     QVERIFY(!win.w.backstageView()->isVisible());
 }
 
-void TestImportPage::htmlTakesTheFileName_data()
+void TestImportPage::outlineMainIdea_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("mainTopic");
     QTest::addColumn<QStringList>("topics");
-    QTest::newRow("html") << "html" << "plan" << QStringList{"Goals"};
-    QTest::newRow("opml through the HTML card") << "opml" << "outline" << QStringList{"A", "B"};
+    QTest::newRow("html: the file name") << "html" << "plan" << QStringList{"Goals"};
+    QTest::newRow("opml through the HTML card: its title") << "opml" << "O" << QStringList{"A", "B"};
+    QTest::newRow("opml: its only top outline") << "opml-top" << "Root" << QStringList{"C1", "C2"};
+    QTest::newRow("opml without a title: the file name") << "opml-untitled" << "untitled" << QStringList{"A", "B"};
 }
 
-void TestImportPage::htmlTakesTheFileName()
+void TestImportPage::outlineMainIdea()
 {
     QFETCH(QString, file);
     QFETCH(QString, mainTopic);
@@ -280,6 +313,8 @@ void TestImportPage::htmlTakesTheFileName()
     for (int i = 0; i < root->subShapeNum(); ++i)
         children << root->subShapeAt(i)->text()->plainText();
     QCOMPARE(children, topics);
+    if (file == QLatin1String("opml-top"))
+        QVERIFY(root->noteHtml().contains(QStringLiteral("about")));
     QCOMPARE(log.count2("Import", "SL044_Import_Success", "Click_to_Import"), 1);
     QCOMPARE(log.countSh("S_Import_Success", {{"S_Import_Type", "HTML"}}), 1);
 }
@@ -350,6 +385,19 @@ void TestImportPage::cardRunsItsCommand()
     QCOMPARE(win.mainTopicText(), QStringLiteral("Plan & Goals"));
     QCOMPARE(log.count2("Import", "SL040_Import_FreeMind"), 1);
     QVERIFY(!win.w.backstageView()->isVisible());
+}
+
+// The command of a format that cannot be read asks for no file and says why.
+void TestImportPage::tessaplanCommandSaysWhy()
+{
+    Window win;
+    const int before = documentCount();
+    ModalResponder responder;
+    responder.answer("OK");
+    win.w.importTspxFiles();
+    QVERIFY(responder.seen().join('\n').contains(QStringLiteral("Tessaplan files cannot be read")));
+    QCOMPARE(responder.unanswered(), QStringList());
+    QCOMPARE(documentCount(), before);
 }
 
 QTEST_MAIN(TestImportPage)

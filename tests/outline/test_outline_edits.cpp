@@ -633,6 +633,8 @@ private slots:
         QTest::newRow("web after picture") << "%1\nhttps://example.org/" << QStringList{"Add as picture"} << 4 << 4;
         QTest::newRow("other file") << "file:///tmp/x/a.bin"
                                     << QStringList{"Add as attachment", "Add as hyperlink"} << -1 << 5;
+        QTest::newRow("unreadable drawing") << "file:///tmp/x/d.tspx"
+                                            << QStringList{"Add as attachment", "Add as hyperlink"} << -1 << 5;
     }
     void dropPlan()
     {

@@ -269,6 +269,60 @@ private slots:
         expectSamePicture(shown, direct);
     }
 
+    // Each imported document's own page is drawn into the strip once its
+    // topics are in, the first import as well as the next.
+    void importedDocumentsShowTheirPage_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("suffix");
+        QTest::addColumn<QByteArray>("first");
+        QTest::addColumn<QByteArray>("second");
+        QTest::addColumn<bool>("closeFirst");
+        const QByteArray html1("<h1>One</h1><ul><li>a</li><li>b</li></ul>");
+        const QByteArray html2("<h1>Two</h1><ul><li>c</li><li>d</li><li>e</li></ul>");
+        QTest::newRow("html") << 5 << "html" << html1 << html2 << false;
+        QTest::newRow("html, the first closed before the next") << 5 << "html" << html1 << html2 << true;
+        QTest::newRow("opml") << 7 << "opml"
+                              << QByteArray("<opml><body><outline text=\"One\"><outline text=\"a\"/></outline>"
+                                            "</body></opml>")
+                              << QByteArray("<opml><body><outline text=\"Two\"/><outline text=\"c\"/></body></opml>")
+                              << false;
+    }
+    void importedDocumentsShowTheirPage()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, suffix);
+        QFETCH(QByteArray, first);
+        QFETCH(QByteArray, second);
+        QFETCH(bool, closeFirst);
+        PagesFixture f(1);
+        PagePreview* strip = openStrip(f);
+        QTemporaryDir dir;
+        int n = 0;
+        for (const QByteArray& data : {first, second}) {
+            QFile file(dir.filePath(QStringLiteral("import%1.").arg(++n) + suffix));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(data);
+            file.close();
+            JXDocument* before = f.view.document();
+            if (closeFirst && n == 2) {
+                before->setModified(false, false);
+                QVERIFY(f.window.closeDocument(before));
+                before = nullptr;
+            }
+            // Imported from the File menu, which covers the strip meanwhile.
+            f.window.jumpToBackstageImport();
+            QCOMPARE(f.window.importFiles(kind, {file.fileName()}), 1);
+            QTRY_VERIFY(f.view.document() != before);
+            JXDocument* doc = f.view.document();
+            QTRY_VERIFY(!strip->drawPending());
+            QCOMPARE(strip->items().size(), 1);
+            QCOMPARE(strip->items().at(0)->page, doc->page());
+            const QImage shown = strip->items().at(0)->thumbnail.toImage().convertToFormat(QImage::Format_RGB32);
+            expectSamePicture(shown, pictureOf(doc->page(), shown.size()));
+        }
+    }
+
     // The copy is made a slice at a time between events (here an object a
     // slice); an edit between two slices drops it, and the thumbnail then
     // shows the page as edited, drawn once.

@@ -33,11 +33,36 @@ bool isRule(const QString& t)
 
 } // namespace
 
-QString MarkdownReader::plainInline(const QString& text, QString* firstLink)
+QString MarkdownReader::referenceLabel(const QString& label)
+{
+    return label.simplified().toCaseFolded();
+}
+
+QString MarkdownReader::plainInline(const QString& text, QString* firstLink, const References* references)
 {
     QString s = text;
     static const QRegularExpression image(QStringLiteral("!\\[([^\\]]*)\\]\\([^)]*\\)"));
     static const QRegularExpression link(QStringLiteral("\\[([^\\]]*)\\]\\(\\s*<?([^)\\s>]*)>?[^)]*\\)"));
+    // [text][label], [label][] and [label]: links to a definition elsewhere in the file.
+    static const QRegularExpression reference(QStringLiteral("(!?)\\[([^\\]]+)\\](?:\\[([^\\]]*)\\]|(?![(:]))"));
+    static const QRegularExpression highlight(QStringLiteral("==(?=\\S)(.+?)(?<=\\S)=="));
+    if (references && !references->isEmpty()) {
+        QString out;
+        int from = 0;
+        for (auto it = reference.globalMatch(s); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            const QString label = m.captured(3).isEmpty() ? m.captured(2) : m.captured(3);
+            const auto target = references->constFind(referenceLabel(label));
+            if (target == references->cend())
+                continue;
+            out += s.mid(from, m.capturedStart() - from) + m.captured(2);
+            from = m.capturedEnd();
+            if (firstLink && firstLink->isEmpty() && m.captured(1).isEmpty())
+                *firstLink = OutlineRows::safeLink(*target);
+        }
+        s = out + s.mid(from);
+    }
+    s.replace(highlight, QStringLiteral("\\1"));
     static const QRegularExpression autolink(QStringLiteral("<((?:https?|mailto):[^>\\s]+)>"));
     static const QRegularExpression tag(QStringLiteral("</?[A-Za-z][^>]*>"));
     static const QRegularExpression marks(QStringLiteral("(\\*\\*|__|~~|`+)"));
@@ -87,6 +112,32 @@ bool MarkdownReader::read(const QByteArray& data, MdDataSheet& rows, QString* er
     static const QRegularExpression tableRule(QStringLiteral("^[ \\t]*\\|?[ \\t:]*-{3,}[-| \\t:]*$"));
     static const QRegularExpression quote(QStringLiteral("^ {0,3}> ?"));
 
+    // Link definitions first: a reference may come before its definition.
+    static const QRegularExpression definition(
+        QStringLiteral("^ {0,3}\\[([^\\]^][^\\]]*)\\]:[ \\t]*<?([^\\s>]+)>?(?:[ \\t]+(?:\"[^\"]*\"|'[^']*'|\\([^)]*\\)))?[ \\t]*$"));
+    References references;
+    QVector<bool> isDefinition(lines.size(), false);
+    {
+        QString mark;
+        for (int j = 0; j < lines.size(); ++j) {
+            const QString& l = lines.at(j);
+            if (!mark.isEmpty()) {
+                if (l.trimmed().startsWith(mark))
+                    mark.clear();
+            } else if (const QRegularExpressionMatch f = fence.match(l); f.hasMatch()) {
+                mark = f.captured(1);
+            } else if (const QRegularExpressionMatch d = definition.match(l); d.hasMatch()) {
+                isDefinition[j] = true;
+                const QString label = referenceLabel(d.captured(1));
+                if (!references.contains(label))
+                    references.insert(label, d.captured(2));
+            }
+        }
+    }
+    const auto inlineText = [&references](const QString& text, QString* link) {
+        return plainInline(text, link, &references);
+    };
+
     MdDataSheet parsed;
     OutlineRows out(parsed);
     int headingLevel = -1;              // level of the last heading (-1: none yet)
@@ -96,7 +147,7 @@ bool MarkdownReader::read(const QByteArray& data, MdDataSheet& rows, QString* er
 
     auto flushParagraph = [&] {
         QString link;
-        const QString p = plainInline(paragraph, &link);
+        const QString p = inlineText(paragraph, &link);
         paragraph.clear();
         if (p.isEmpty())
             return;
@@ -127,6 +178,8 @@ bool MarkdownReader::read(const QByteArray& data, MdDataSheet& rows, QString* er
             fenceMark = f.captured(1);
             continue;
         }
+        if (isDefinition.at(i))
+            continue;
         line.remove(quote);
         if (line.trimmed().isEmpty()) {
             flushParagraph();
@@ -137,7 +190,7 @@ bool MarkdownReader::read(const QByteArray& data, MdDataSheet& rows, QString* er
             listIndents.clear();
             headingLevel = h.captured(1).size() - 1;
             QString link;
-            const QString t = plainInline(h.captured(2), &link);
+            const QString t = inlineText(h.captured(2), &link);
             if (!t.isEmpty())
                 out.add(headingLevel, t, link);
             continue;
@@ -146,7 +199,7 @@ bool MarkdownReader::read(const QByteArray& data, MdDataSheet& rows, QString* er
             headingLevel = setext1.match(line).hasMatch() ? 0 : 1;
             listIndents.clear();
             QString link;
-            const QString t = plainInline(paragraph, &link);
+            const QString t = inlineText(paragraph, &link);
             paragraph.clear();
             if (!t.isEmpty())
                 out.add(headingLevel, t, link);
@@ -167,7 +220,7 @@ bool MarkdownReader::read(const QByteArray& data, MdDataSheet& rows, QString* er
             static const QRegularExpression task(QStringLiteral("^\\[[ xX]\\][ \\t]+"));
             body.remove(task);
             QString link;
-            const QString t = plainInline(body, &link);
+            const QString t = inlineText(body, &link);
             if (!t.isEmpty())
                 out.add(headingLevel + listIndents.size(), t, link);
             continue;

@@ -1,7 +1,8 @@
 #pragma once
-// Imports a Word document (.docx): headings become the topic tree, the
-// title (or the file name) the main idea, body paragraphs and tables the
-// notes of the topic they follow.
+// Imports a Word document (.docx): headings become the topic tree, list
+// items topics at their list levels below the heading they follow, the title
+// (or the file name) the main idea, body paragraphs and tables the notes of
+// the heading they follow.
 #include <QObject>
 #include <QString>
 

@@ -15,16 +15,32 @@ using namespace ImportLimits;
 
 namespace {
 
-// Outline level per paragraph style id: 0-8 headings, 100 title, -1 body.
-QHash<QString, int> styleLevels(const XmlNode* styles)
+// List level (ilvl) of a numbered or bulleted paragraph; -1 when it is none.
+int numberingLevel(const XmlNode* ppr)
 {
-    QHash<QString, int> levels;
+    const XmlNode* num = ppr ? ppr->child(QStringLiteral("numPr")) : nullptr;
+    if (!num)
+        return -1;
+    // numId 0 takes the numbering away
+    if (const XmlNode* id = num->child(QStringLiteral("numId")); id && id->attr(QStringLiteral("w:val")) == QLatin1String("0"))
+        return -1;
+    const XmlNode* lvl = num->child(QStringLiteral("ilvl"));
+    const int level = lvl ? lvl->attr(QStringLiteral("w:val")).toInt() : 0;
+    return qBound(0, level, 8);
+}
+
+// Per paragraph style id: the outline level (0-8 headings, 100 title) and,
+// for styles that number their paragraphs, the list level.
+void readStyles(const XmlNode* styles, QHash<QString, int>& levels, QHash<QString, int>& listLevels)
+{
     if (!styles)
-        return levels;
+        return;
     for (const XmlNode* s : styles->children(QStringLiteral("style"))) {
         if (s->attr(QStringLiteral("w:type")) != QLatin1String("paragraph"))
             continue;
         const QString id = s->attr(QStringLiteral("w:styleId"));
+        if (const int listLevel = numberingLevel(s->child(QStringLiteral("pPr"))); listLevel >= 0)
+            listLevels.insert(id, listLevel);
         const XmlNode* nameNode = s->child(QStringLiteral("name"));
         const QString name = nameNode ? nameNode->attr(QStringLiteral("w:val")).toLower() : QString();
         int level = -1;
@@ -40,7 +56,6 @@ QHash<QString, int> styleLevels(const XmlNode* styles)
         else if (level == 100)
             levels.insert(id, 100);
     }
-    return levels;
 }
 
 struct Run
@@ -206,11 +221,12 @@ int WordReader::read(const QString& path, bool bodyAsNotes, ImpMap& map, QString
         return fail(-1, QStringLiteral("The file is not a Word document."));
     const QString folder = main.contains(QLatin1Char('/')) ? main.left(main.lastIndexOf(QLatin1Char('/')) + 1) : QString();
     QHash<QString, int> levels;
+    QHash<QString, int> listLevels;
     QByteArray stylesData;
     if (archive.contains(folder + QStringLiteral("styles.xml"))
         && archive.read(folder + QStringLiteral("styles.xml"), stylesData)) {
         if (auto styles = SafeXml::parse(stylesData, &why))
-            levels = styleLevels(styles.get());
+            readStyles(styles.get(), levels, listLevels);
     }
     const XmlNode* bodyNode = doc->child(QStringLiteral("body"));
     if (!bodyNode)
@@ -224,7 +240,7 @@ int WordReader::read(const QString& path, bool bodyAsNotes, ImpMap& map, QString
     // path of open topics by level: stack[0] = root
     QVector<QPair<int, ImpTopic*>> stack{{-1, root}};
     QVector<ImpTopic*> plainTopics;   // paragraphs, used when there is no heading
-    QVector<QString> plainTexts;
+    QVector<QPair<QString, int>> plainTexts;   // text, place among the main topics
     ImpBudget budget;
     bool anyHeading = false;
 
@@ -239,28 +255,52 @@ int WordReader::read(const QString& path, bool bodyAsNotes, ImpMap& map, QString
         }
     };
     flatten(bodyNode);
+    // List items sit below every heading level: stack levels from kListBase on.
+    constexpr int kListBase = 1000;
+    const auto closeLists = [&stack] {
+        while (stack.size() > 1 && stack.last().first >= kListBase)
+            stack.removeLast();
+    };
     for (const XmlNode* block : blocks) {
         ImpTopic* current = stack.last().second;
         if (block->name == QLatin1String("tbl")) {
+            closeLists();
             if (bodyAsNotes)
-                current->noteHtml += tableHtml(block);
+                stack.last().second->noteHtml += tableHtml(block);
             continue;
         }
         if (block->name != QLatin1String("p"))
             continue;
         int level = -1;
+        int listLevel = -1;
         if (const XmlNode* ppr = block->child(QStringLiteral("pPr"))) {
-            if (const XmlNode* ps = ppr->child(QStringLiteral("pStyle")))
+            if (const XmlNode* ps = ppr->child(QStringLiteral("pStyle"))) {
                 level = levels.value(ps->attr(QStringLiteral("w:val")), -1);
+                listLevel = listLevels.value(ps->attr(QStringLiteral("w:val")), -1);
+            }
             if (const XmlNode* o = ppr->child(QStringLiteral("outlineLvl"))) {
                 const int l = o->attr(QStringLiteral("w:val")).toInt();
                 if (l >= 0 && l <= 8)
                     level = l;
             }
+            if (level < 0 && ppr->child(QStringLiteral("numPr")))
+                listLevel = numberingLevel(ppr);
         }
         QVector<Run> runs;
         collectRuns(block, runs);
         const QString plain = runsPlain(runs).trimmed();
+        if (level < 0 && listLevel >= 0 && !plain.isEmpty()) {
+            if (!budget.addTopic())
+                return fail(-2, QStringLiteral("The document has more list items than the import limit."));
+            while (stack.size() > 1 && stack.last().first >= kListBase + listLevel)
+                stack.removeLast();
+            auto t = std::make_unique<ImpTopic>();
+            t->text = plain;
+            ImpTopic* raw = t.get();
+            stack.last().second->children.push_back(std::move(t));
+            stack.append({kListBase + listLevel, raw});
+            continue;
+        }
         if (level == 100) {
             if (!titleTaken && !plain.isEmpty()) {
                 root->text = plain;
@@ -283,7 +323,10 @@ int WordReader::read(const QString& path, bool bodyAsNotes, ImpMap& map, QString
         }
         if (plain.isEmpty())
             continue;
-        plainTexts.append(plain);
+        // a paragraph of its own ends the lists before it
+        closeLists();
+        current = stack.last().second;
+        plainTexts.append({plain, int(root->children.size())});
         if (bodyAsNotes) {
             if (current->noteHtml.size() > kMaxTextChars)
                 continue;
@@ -293,12 +336,13 @@ int WordReader::read(const QString& path, bool bodyAsNotes, ImpMap& map, QString
     if (!anyHeading && !plainTexts.isEmpty()) {
         // no headings at all: each paragraph becomes a main topic
         root->noteHtml.clear();
-        for (const QString& p : plainTexts) {
+        int inserted = 0;
+        for (const auto& p : plainTexts) {
             if (!budget.addTopic())
                 return fail(-2, QStringLiteral("The document has more paragraphs than the import limit."));
             auto t = std::make_unique<ImpTopic>();
-            t->text = p;
-            root->children.push_back(std::move(t));
+            t->text = p.first;
+            root->children.insert(root->children.begin() + p.second + inserted++, std::move(t));
         }
     }
     map.sheets.push_back(std::move(sheet));

@@ -17,6 +17,8 @@ public:
     // notMindMap stays false (whether the file holds a mind map is unknown).
     bool importTspxFile(const QString& path, bool& notMindMap);
     QString lastError() const { return m_error; }
+    // Why no such file can be read.
+    static QString unreadable();
 
 signals:
     void newDocment(QString name);

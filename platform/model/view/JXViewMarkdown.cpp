@@ -121,6 +121,9 @@ int JXView::insertMarkdownData(MdDataSheet& sheet, bool firstRowIsMainIdea, bool
     if (firstRowIsMainIdea && first && first->level <= 0 && !first->text.trimmed().isEmpty()) {
         if (root->text())
             root->text()->setPlainText(first->text.trimmed());
+        if (!first->noteKey.trimmed().isEmpty())
+            root->setNoteHtml(noteHtml(first->noteKey.trimmed()));
+        addLink(root, linkAddress(first->link));
         topicOf.insert(first->id, root);
         start = 1;
     }

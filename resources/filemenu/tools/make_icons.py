@@ -215,6 +215,7 @@ ICONS = [
     ('cool', '1_markdown_big.png', 110, 110, (96, 96), format_card('#3f3f46', 'MD'), LIGHT),
     ('cool', '1_html_big.png', 110, 110, (96, 96), format_card('#e44d26', '&lt;/&gt;', 20), LIGHT),
     ('cool', '1_word_big.png', 110, 110, (96, 96), format_card('#2b579a', 'W'), LIGHT),
+    ('cool', '1_opml_big.png', 110, 110, (96, 96), format_card('#6b46c1', 'OPML', 15), LIGHT),
     ('cool', '1_userCenter.png', 110, 110, (96, 96), user_center, BOTH),
     ('cool', '1_about.png', 110, 110, (96, 96), about, BOTH),
     ('cool', '1_checkUpdate.png', 110, 110, (96, 96), check_update, BOTH),

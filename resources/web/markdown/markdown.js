@@ -37,6 +37,15 @@
       },
       renderer: function (t) { return '<span class="editormd-tex">' + escapeHtml(t.text) + '</span>'; }
     },
+    { // ==highlight==
+      name: 'highlight', level: 'inline',
+      start: function (src) { var i = src.indexOf('=='); return i < 0 ? undefined : i; },
+      tokenizer: function (src) {
+        var m = /^==(?=\S)([^\n]*?\S)==/.exec(src);
+        if (m) return { type: 'highlight', raw: m[0], tokens: this.lexer.inlineTokens(m[1]) };
+      },
+      renderer: function (t) { return '<mark>' + this.parser.parseInline(t.tokens) + '</mark>'; }
+    },
     { // [^label]: text
       name: 'footnoteDef', level: 'block',
       start: function (src) { var m = /^\[\^[^\]\n]+\]:/m.exec(paragraphOf(src)); return m ? m.index : undefined; },

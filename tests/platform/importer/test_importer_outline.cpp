@@ -67,6 +67,13 @@ void TestImporterOutline::markdown_data()
         << QStringList{"0:A", "1:real->A"};
     QTest::newRow("front matter and CRLF")
         << QByteArray("---\ntitle: x\n---\r\n# H\r\n* a\r\n") << QStringList{"0:H", "1:a->H"};
+    QTest::newRow("reference links and highlights")
+        << QByteArray("# Guide\n\n- See [a link][docs], [docs][] or [Docs]\n- ==highlight== it\n"
+                      "- [undefined][none] stays\n\n[docs]: <https://example.org/docs> \"Docs\"\n")
+        << QStringList{"0:Guide", "1:See a link, docs or Docs->Guide @https://example.org/docs",
+                       "1:highlight it->Guide", "1:[undefined][none] stays->Guide"};
+    QTest::newRow("a definition in a code block is code")
+        << QByteArray("- [x][y]\n```\n[y]: https://example.org\n```\n") << QStringList{"0:[x][y]"};
     QTest::newRow("text without structure") << QByteArray("just words\n") << QStringList{"0:just words"};
     QTest::newRow("empty") << QByteArray() << QStringList{};
 }

@@ -73,9 +73,69 @@ private slots:
         QCOMPARE(tree(doc.firstPage()->centerTopic(true)), QString("plain(first,second)"));
     }
 
+    void lists_data();
+    void lists();
     void failures_data();
     void failures();
 };
+
+namespace {
+
+// Paragraphs of a body: "h1:Text" a first-rank heading, "n0:Text" / "n1:Text"
+// a numbered item of list level 0 / 1, "s:Text" an item numbered by its
+// style, "x:Text" numbering taken away, anything else a body paragraph.
+QByteArray wordBody(const QStringList& paragraphs)
+{
+    QByteArray xml = "<w:document xmlns:w=\"w\"><w:body>";
+    for (const QString& p : paragraphs) {
+        const QString kind = p.section(':', 0, 0);
+        const QString text = p.section(':', 1);
+        QString ppr;
+        if (kind == "h1")
+            ppr = "<w:pStyle w:val=\"Heading1\"/>";
+        else if (kind == "n0" || kind == "n1")
+            ppr = QString("<w:numPr><w:ilvl w:val=\"%1\"/><w:numId w:val=\"1\"/></w:numPr>").arg(kind.at(1));
+        else if (kind == "s")
+            ppr = "<w:pStyle w:val=\"ListNumber2\"/>";
+        else if (kind == "x")
+            ppr = "<w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"0\"/></w:numPr>";
+        xml += QString("<w:p><w:pPr>%1</w:pPr><w:r><w:t>%2</w:t></w:r></w:p>").arg(ppr, text.isEmpty() ? p : text).toUtf8();
+    }
+    return xml + "</w:body></w:document>";
+}
+
+} // namespace
+
+void TestImporterWord::lists_data()
+{
+    QTest::addColumn<QStringList>("paragraphs");
+    QTest::addColumn<QString>("tree");
+    QTest::addColumn<QString>("planNote");
+    QTest::newRow("two levels under headings")
+        << QStringList{"h1:Plan", "n0:First", "n1:Detail one", "n1:Detail two", "n0:Second", "h1:Later", "n0:Bullet"}
+        << "lists(Plan(First(Detail one,Detail two),Second),Later(Bullet))" << "";
+    QTest::newRow("a paragraph after a list is the heading's note")
+        << QStringList{"h1:Plan", "n0:Step", "After"} << "lists(Plan(Step))" << "<p>After</p>";
+    QTest::newRow("a style's numbering, deeper right after the first level")
+        << QStringList{"h1:Plan", "n0:Step", "s:Styled deeper"} << "lists(Plan(Step(Styled deeper)))" << "";
+    QTest::newRow("numbering taken away") << QStringList{"h1:Plan", "x:Plain"} << "lists(Plan)" << "<p>Plain</p>";
+    QTest::newRow("without headings, in document order")
+        << QStringList{"Before", "n0:Item", "n1:Sub", "After"} << "lists(Before,Item(Sub),After)" << "";
+}
+
+void TestImporterWord::lists()
+{
+    QFETCH(QStringList, paragraphs);
+    QFETCH(QString, tree);
+    QFETCH(QString, planNote);
+    const QString path = docx("lists.docx", wordBody(paragraphs));
+    JXDocument doc(false);
+    WordImporter imp(&doc, nullptr, true);
+    QCOMPARE(imp.importWordFile(path), 0);
+    QCOMPARE(ImpTest::tree(doc.firstPage()->centerTopic(true)), tree);
+    if (JXMMShape* plan = topicByText(doc.firstPage(), "Plan"))
+        QCOMPARE(plan->noteHtml(), planNote);
+}
 
 void TestImporterWord::failures_data()
 {
