@@ -594,6 +594,23 @@ private slots:
         QVERIFY(m.style->boundaryLineBox->hasFocus());
     }
 
+    // The branch swatches show the colours the branch is drawn in.
+    void branchSwatchesShowTheDrawnColours()
+    {
+        StyleMap m;
+        m.select(m.a);
+        JXMMShape* child = m.view.insertSubTopic();
+        QVERIFY(child && child != m.a);
+        for (JXMMShape* t : {m.a, child}) {
+            m.select(t);
+            m.refresh();
+            const TopicStyle drawn = ThemeStyle::topicStyle(t);
+            QCOMPARE(m.style->branchLineButton->swatchBrush().color(), drawn.branchColor);
+            const QColor fill = drawn.fill.isNone() ? QColor(Qt::white) : drawn.fill.getSolidColor().qColor();
+            QCOMPARE(m.style->branchFillButton->swatchBrush().color(), fill);
+        }
+    }
+
     // A border or boundary line turned off and on again gets the theme's colour back, not black.
     void lineOffAndOnKeepsTheThemeColour()
     {
