@@ -46,7 +46,9 @@ SingleClient::SingleClient(bool skipGuard, QObject* parent, const QStringList& a
         if (answered) {
             QString path = handOverText(args);
             path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-            const quint64 windowId = InstanceFiles::readDocumentMap().value(path.toUtf8(), 0);
+            // One document already open in a window: that window takes the request.
+            const quint64 windowId =
+                path.contains(QLatin1Char('\n')) ? 0 : InstanceFiles::readDocumentMap().value(path.toUtf8(), 0);
             if (windowId != 0) {
                 // The owner selects the document's tab when its window is activated.
                 QFile::remove(InstanceFiles::switchFilePath());
@@ -123,13 +125,18 @@ QString SingleClient::serverName(const QString& configFolder)
 
 QString SingleClient::handOverText(const QStringList& arguments, const QString& folder)
 {
-    if (arguments.size() < 2)
-        return QString();
-    const QString& last = arguments.last();
-    if (last.isEmpty() || QDir::isAbsolutePath(last))
-        return last;
-    const QFileInfo info(QDir(folder.isEmpty() ? QDir::currentPath() : folder), last);
-    return info.isFile() ? QDir::cleanPath(info.absoluteFilePath()) : last;
+    // Every argument after the program, one a line, in the order given.
+    QStringList lines;
+    for (int i = 1; i < arguments.size(); ++i) {
+        const QString& arg = arguments.at(i);
+        if (arg.isEmpty() || QDir::isAbsolutePath(arg)) {
+            lines << arg;
+            continue;
+        }
+        const QFileInfo info(QDir(folder.isEmpty() ? QDir::currentPath() : folder), arg);
+        lines << (info.isFile() ? QDir::cleanPath(info.absoluteFilePath()) : arg);
+    }
+    return lines.join(QLatin1Char('\n'));
 }
 
 bool SingleClient::isOpenablePath(const QString& path)
@@ -274,11 +281,14 @@ void SingleClient::handleMessage(const QString& text, bool fromWindowServer)
         emit startOpen(text, activate);
         return;
     }
-    QString path = text;
-    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    if (!isAcceptedPath(path)) {
-        RuningLog::log(QStringLiteral("singleApp: ignored request"));
-        return;
+    // Several files, one a line: each opens, in the order given.
+    for (const QString& line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        QString path = line.trimmed();
+        path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        if (!isAcceptedPath(path)) {
+            RuningLog::log(QStringLiteral("singleApp: ignored request"));
+            continue;
+        }
+        emit startOpen(path, activate);
     }
-    emit startOpen(path, activate);
 }

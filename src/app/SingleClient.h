@@ -1,7 +1,7 @@
 #pragma once
 // Single-instance guard: the first instance listens on a local socket named
 // for the user and the configuration folder; a later start with the same
-// folder hands its last argument over and exits.
+// folder hands its arguments over and exits.
 #include <QHash>
 #include <QSet>
 #include <QObject>
@@ -28,7 +28,7 @@ public:
     // path (the current one when configFolder is empty): one server per user
     // and configuration folder.
     static QString serverName(const QString& configFolder = QString());
-    // Text a second start hands over: its last argument, or "" without one.
+    // Text a second start hands over: its arguments one a line, or "" without one.
     // A relative path to an existing file is made absolute against folder
     // (the caller's working folder), since the running instance has its own.
     static QString handOverText(const QStringList& arguments, const QString& folder = QString());

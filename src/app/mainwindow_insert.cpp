@@ -119,6 +119,8 @@ void MainWindow::addRelationship()
         return;
     m_mdiView->m_straightRelationship = false;
     m_mdiView->insertRelationship(relationshipStart(m_mdiView), nullptr);
+    // The mini toolbar steps aside while the target is picked.
+    updateMiniToolbar();
     DataFormat::data_event2("Home", "Relationship");
 }
 
@@ -128,6 +130,8 @@ void MainWindow::addRelationshipStraight()
         return;
     m_mdiView->m_straightRelationship = true;
     m_mdiView->insertRelationship(relationshipStart(m_mdiView), nullptr);
+    // The mini toolbar steps aside while the target is picked.
+    updateMiniToolbar();
     DataFormat::data_event2("Home", "Relationship", "Straight");
 }
 

@@ -28,6 +28,9 @@ void MainWindow::updateMiniToolbar()
         return;
     }
     bar->updatePosition(view->m_selection);
+    // A change made elsewhere (the Style panel) shows in the bar at once.
+    if (bar->isVisible())
+        bar->refreshContents(view->m_selection);
 }
 
 void MainWindow::showShortBar(bool on)

@@ -95,23 +95,20 @@ QPixmap scaledIcon(const QString& path, double side)
     return picture;
 }
 
-// Address of a sibling product's page below the configured home site; empty
-// (nothing opens) without one.
-QString productPage(const QString& path)
+// A sibling product's page lives on the configured home site: without one the
+// entry waits.
+void wireProductPage(QAction* entry, const QString& path, const char* event)
 {
-    QString host = JXVersion::s_homePage;
-    while (host.endsWith(QLatin1Char('/')))
-        host.chop(1);
-    return host.isEmpty() ? QString() : host + path;
-}
-
-void openProductPage(const QString& path)
-{
-    const QString url = productPage(path);
-    if (url.isEmpty())
-        RuningLog::log(QStringLiteral("product centre: no web site configured for %1").arg(path));
-    else
+    const QString url = RibbonWindow::helpSiteUrl(path);
+    entry->setEnabled(!url.isEmpty());
+    if (url.isEmpty()) {
+        entry->setToolTip(MainWindow::tr("No web site is set up for this product."));
+        return;
+    }
+    QObject::connect(entry, &QAction::triggered, entry, [url, event] {
+        DataFormat::data_event2("Halvex_Product", event, "From_Product_Center");
         QDesktopServices::openUrl(QUrl(url));
+    });
 }
 
 // Pops the menu up under the button and remembers the button's rectangle in
@@ -210,20 +207,12 @@ void MainWindow::createRightTopButtons()
         QAction* tess = m_productMenu->addAction(QIcon(dock + QStringLiteral("8_tessLog.png")),
                                                  tr("Tessaplan\nAll-in-one Diagram Software"));
         tess->setObjectName(QStringLiteral(":/dock/image32/dock/8_tessLog.png-Action"));
-        const QString tessPath = tr("/tessaplan/");
-        connect(tess, &QAction::triggered, this, [tessPath] {
-            DataFormat::data_event2("Halvex_Product", "SL186_Tessaplan", "From_Product_Center");
-            openProductPage(tessPath);
-        });
+        wireProductPage(tess, tr("/tessaplan/"), "SL186_Tessaplan");
         if (homeMarket) {
             QAction* corvane = m_productMenu->addAction(QIcon(dock + QStringLiteral("8_corvaneLog.png")),
                                                         QString::fromUtf8("Corvane\n可多人实时协作的云端设计工具"));
             corvane->setObjectName(QStringLiteral(":/dock/image32/dock/8_corvaneLog.png-Action"));
-            const QString corvanePath = tr("/corvane/");
-            connect(corvane, &QAction::triggered, this, [corvanePath] {
-                DataFormat::data_event2("Halvex_Product", "SL187_Corvane", "From_Product_Center");
-                openProductPage(corvanePath);
-            });
+            wireProductPage(corvane, tr("/corvane/"), "SL187_Corvane");
         }
         QAction* more = m_productMenu->addAction(QIcon(), tr("More Product"));
         more->setObjectName(QStringLiteral("More Product"));

@@ -14,6 +14,7 @@
 #include "MdiView.h"
 #include "OfficeStyle.h"
 #include "PanelCall.h"
+#include "SensitiveData.h"
 #include "UnitUtil.h"
 
 #include <QAction>
@@ -382,6 +383,13 @@ void MdiTitle::saveAs()
 {
     if (!m_view || JXView::s_documents.isEmpty())
         return;
+    // Without a cloud service there is only the computer to save on.
+    const QString cloud =
+        JXVersion::s_langPackingID == 4 ? SensitiveData::s_cn_saveOnly : SensitiveData::s_com_saveOnly;
+    if (cloud.isEmpty()) {
+        saveAsLocal();
+        return;
+    }
     const int r = CustomMsgBox::showInformationButtons(this, tr("Save As"),
                                                        tr("You can save on the personal cloud or on the computer."),
                                                        tr("Personal Cloud"), tr("Computer"), tr("Cancel"));

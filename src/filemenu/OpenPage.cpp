@@ -546,7 +546,11 @@ void OpenPage::openDriveFileQuick(QString fullPath, QString driveName)
         return;
     }
     // Downloading from the drives needs their web connection, which this build does not have.
-    Q_UNUSED(driveName)
+    const QString drive = driveName == QLatin1String("GoogleDrive") ? QStringLiteral("Google Drive") : driveName;
+    CustomMsgBox::showInformation(m_owner, QStringLiteral("Ramiflow"),
+                                  tr("This document is on %1, which this version of the program cannot reach. "
+                                     "Download it from %1 and open it from your computer.")
+                                      .arg(drive));
 }
 
 void OpenPage::openRecentFolderClicked()

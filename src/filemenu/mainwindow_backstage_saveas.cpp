@@ -103,6 +103,7 @@ void MainWindow::saveRecentFolderClicked()
             DataFormat::data_event2("Save", "SL135_Save_As_Computer_Success");
             DataFormat::data_eventShence("S_Save_As_Flie_Success", "S_Save_Method", "computer");
             // Another open document of that file now points nowhere and keeps its changes.
+            QStringList copies;
             for (JXDocument* other : JXView::s_documents) {
                 if (other == doc || other->filePath() != path)
                     continue;
@@ -110,6 +111,7 @@ void MainWindow::saveRecentFolderClicked()
                 other->setFilePath(QString(), QString());
                 other->setFileName(name);
                 other->setModified(true, false);
+                copies << name;
                 if (m_tabStrip)
                     m_tabStrip->updateDocumentTab(other, true);
             }
@@ -120,6 +122,12 @@ void MainWindow::saveRecentFolderClicked()
             }
             // Only a file that was written joins the recent list.
             config().recentFileManager().addSaveFileInfo(path, 1, QString());
+            for (const QString& name : copies)
+                CustomMsgBox::showInformation(
+                    this, tr("Save As"),
+                    tr("\"%1\" was open in another tab. That tab now holds an unsaved copy of its map: save it "
+                       "under another name to keep its changes.")
+                        .arg(CustomMsgBox::escaped(name)));
         } else {
             CustomMsgBox::showInformation(
                 this, tr("Save As"), tr("Save failed. You do not have enough access privileges to create the file."));

@@ -553,9 +553,9 @@ void NewMapStyle::buildPictureSection()
     positionGallery->setGalleryGroup(positionGroup);
     const QStringList names{tr("Top"), tr("Left"), tr("Bottom"), tr("Right"), tr("Behind Text")};
     for (int i = 0; i < names.size(); ++i) {
-        RibbonGalleryItem* item = positionGroup->addItemFromMap(names.at(i), i, StylePictures::picturePosition(i),
-                                                                QSize(int(48 * s96), int(52 * s96)), QColor(), 4);
-        item->setFillBkg(false);
+        // The item's frame marks the topic's position (and the one under the pointer).
+        positionGroup->addItemFromMap(names.at(i), i, StylePictures::picturePosition(i),
+                                      QSize(int(48 * s96), int(52 * s96)), QColor(), 4);
     }
     connect(positionGallery, &RibbonGallery::itemClicked, this, &NewMapStyle::mapImgPositionItemClicked);
     connect(positionGallery, &RibbonGallery::itemMoveHover, this, &NewMapStyle::mapImgPositionItemHover);

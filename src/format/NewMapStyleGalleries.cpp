@@ -1015,7 +1015,7 @@ void NewMapStyle::borderToggled()
     if (borderBox->isChecked()) {
         borderColorButton->show();
         if (v && v->selection())
-            v->setLineFmtColor(v->selection()->getLineFormat().getColor(), false);
+            v->setLineFmtOn(false);
     } else {
         borderColorButton->hide();
         if (v)
@@ -1074,7 +1074,7 @@ void lineToggled(JXView* v, QCheckBox* box, QWidget* button)
         return;
     if (box->isChecked()) {
         if (v->selection())
-            v->setLineFmtColor(v->selection()->getLineFormat().getColor(), false);
+            v->setLineFmtOn(false);
     } else {
         v->setLineFmtNone(false);
     }

@@ -605,6 +605,17 @@ void ShortcutBar::setSelection(JXOpeObject* object, bool)
         m_mainWindow->updateMiniToolbar();
 }
 
+void ShortcutBar::refreshContents(JXOpeObject* object)
+{
+    bool hideBar = false;
+    const int kind = kindOf(object, &hideBar);
+    if (hideBar || kind < 0 || !m_stack)
+        return;
+    updateButtonColors(kind);
+    if (kind == Topic || kind == Callout)
+        refreshFontControls();
+}
+
 void ShortcutBar::showPage(int kind)
 {
     if (kind == Topic || kind == Callout)

@@ -52,6 +52,8 @@ public:
     void refreshFontControls();
     // The colour swatches of the page of a kind.
     void updateButtonColors(int kind);
+    // Swatches and font block from the selection as it is now (after a format change).
+    void refreshContents(JXOpeObject* object);
 
     // Kind of a selection object; -1 keeps the page (a multiple selection of
     // nothing known); hide is set for no object or a picture.

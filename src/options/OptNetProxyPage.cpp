@@ -1,5 +1,7 @@
 #include "OptNetProxyPage.h"
 
+#include <QIntValidator>
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QNetworkProxyFactory>
@@ -77,6 +79,9 @@ void OptNetProxyPage::createContent()
     m_address->setText(c.proxyHost);
     m_port = field(QStringLiteral("proxyPort"), tr("Port:"), &m_portLabel);
     m_port->setText(QString::number(c.proxyPort));
+    // A port is 1 to 65535: longer or larger input is refused as it is typed.
+    m_port->setValidator(new QIntValidator(1, 65535, m_port));
+    m_port->setMaxLength(5);
     pairRow(m_addressLabel, m_address, m_portLabel, m_port);
     m_user = field(QStringLiteral("proxyUser"), tr("User:"), &m_userLabel);
     m_user->setText(c.proxyUser);
@@ -208,6 +213,11 @@ void OptNetProxyPage::testNetworkProxy()
     m_proxy.setHostName(m_address->text().trimmed());
     bool ok = false;
     const int port = m_port->text().trimmed().toInt(&ok);
+    if (m_typeList->currentIndex() > 1 && (!ok || port < 1 || port > 65535)) {
+        CustomMsgBox::showInformation(this, tr("Test Proxy Server"), tr("The port is a number from 1 to 65535."),
+                                      QMessageBox::Ok);
+        return;
+    }
     m_proxy.setPort(ok && port >= 0 && port <= 65535 ? quint16(port) : 0);
     m_proxy.setUser(m_user->text());
     m_proxy.setPassword(m_password->text());

@@ -685,14 +685,18 @@ void CustomThemeDialog::accepted()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     saveTheme();
     saveThumbnails();
+    QApplication::restoreOverrideCursor();
     if (m_mainWindow) {
         m_mainWindow->refreshColorBar();
-        if (m_applyBox && m_applyBox->isChecked() && m_mainWindow->mdiView())
-            m_mainWindow->mdiView()->changeTheme(m_themeId, false, true);
+        // As from the theme gallery: the topics' own formats are covered or kept as the user says.
+        MdiView* view = m_mainWindow->mdiView();
+        bool cover = false;
+        if (m_applyBox && m_applyBox->isChecked() && view && view->page()
+            && m_mainWindow->decideThemeCover(view->page()->existCustomFormat(true, true, true), cover))
+            view->changeTheme(m_themeId, false, cover);
         if (m_uploadAfterSave && JXConfig::instance().autoSyncCustomThemes)
             m_mainWindow->uploadLocalNewZip(false);
     }
-    QApplication::restoreOverrideCursor();
     QDialog::accept();
 }
 

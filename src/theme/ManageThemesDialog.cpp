@@ -7,6 +7,7 @@
 #include "JXDocument.h"
 #include "JXConfig.h"
 #include "JXFilePathManager.h"
+#include "JXLayoutMindmap.h"
 #include "JXPage.h"
 #include "JXVersion.h"
 #include "JXView.h"
@@ -356,12 +357,45 @@ void ManageThemesDialog::acceptApply()
             for (const char* ext : {".jpg", ".png"})
                 QFile::remove(JXFilePathManager::configDir(QStringLiteral("Theme")) + folder + QString::number(id) + ext);
     ThemeManager::instance().saveCustom(true);
+    revertPagesOfDeletedThemes();
     // The last custom theme is gone: so is the cloud copy.
     if (!m_deleted.isEmpty() && ThemeManager::instance().customThemes.count() == 0)
         deleteCloudThemes();
     if (m_modified && m_mainWindow && JXConfig::instance().autoSyncCustomThemes)
         m_mainWindow->uploadLocalNewZip(false);
     QDialog::accept();
+}
+
+void ManageThemesDialog::revertPagesOfDeletedThemes()
+{
+    if (m_deleted.isEmpty())
+        return;
+    ThemeManager& m = ThemeManager::instance();
+    Theme* fallback = m.themeByID(41);
+    if (!fallback)
+        fallback = m.presetThemes.defaultTheme();
+    if (!fallback)
+        return;
+    // Pages of a deleted theme take the default one, as the question said; their
+    // documents have changed and are saved so.
+    for (JXDocument* doc : JXView::s_documents) {
+        bool changed = false;
+        for (int i = 0; doc && i < doc->pageCount(); ++i) {
+            JXPage* page = doc->pageByIndex(i);
+            if (!page || !m_deleted.contains(int(page->themeId())))
+                continue;
+            page->applyTheme(fallback, false);
+            JXLayoutMindmap::reLayoutMindMap(page);
+            changed = true;
+        }
+        if (!changed)
+            continue;
+        doc->setModified(true);
+        if (m_mainWindow)
+            m_mainWindow->updateDocumentTab(doc);
+    }
+    if (m_mainWindow && m_mainWindow->mdiView())
+        m_mainWindow->mdiView()->repaintView();
 }
 
 void ManageThemesDialog::deleteCloudThemes()

@@ -59,6 +59,7 @@ private:
     void rollback();
     // Removes the signed-in user's theme package from the cloud service.
     void deleteCloudThemes();
+    void revertPagesOfDeletedThemes();
     // Reads the next waiting row picture in a thread of its own.
     void readNextIcon();
 

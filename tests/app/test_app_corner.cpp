@@ -1,4 +1,5 @@
 // Corner buttons of the ribbon: product centre, message centre and App.
+#include <QDesktopServices>
 #include <QtTest>
 
 #include "HoveShowMenu.h"
@@ -29,6 +30,16 @@ RibbonButton* cornerButton(MainWindow& w, const QString& whatsThis)
 }
 
 } // namespace
+
+// Takes the addresses the program asks the desktop to open.
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl& url) { opened << url; }
+};
 
 class TestAppCorner : public QObject
 {
@@ -113,12 +124,28 @@ private slots:
         QCOMPARE(usageEventCount("SL146_Click_Message_Center"), before);
     }
 
-    void productEntryRecordsItsEvent()
+    // A product entry opens its page below the home site and records its event;
+    // without a home site it waits, greyed.
+    void productEntryOpensItsPage()
     {
+        {
+            MainWindow w;
+            QAction* entry = w.productMenu()->actions().first();
+            QVERIFY(!entry->isEnabled());
+        }
+        const QString before = JXVersion::s_homePage;
+        JXVersion::s_homePage = QStringLiteral("http://home.test/");
         MainWindow w;
-        const int before = usageEventCount("SL186_Tessaplan");
-        w.productMenu()->actions().first()->trigger();   // no web site configured: nothing opens
-        QCOMPARE(usageEventCount("SL186_Tessaplan"), before + 1);
+        JXVersion::s_homePage = before;
+        UrlCatcher catcher;
+        QDesktopServices::setUrlHandler(QStringLiteral("http"), &catcher, "open");
+        const int events = usageEventCount("SL186_Tessaplan");
+        QAction* entry = w.productMenu()->actions().first();
+        QVERIFY(entry->isEnabled());
+        entry->trigger();
+        QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+        QCOMPARE(catcher.opened, QList<QUrl>{QUrl(QStringLiteral("http://home.test/tessaplan/"))});
+        QCOMPARE(usageEventCount("SL186_Tessaplan"), events + 1);
     }
 
     void productHoverOpensBelowAndLeavingCloses()

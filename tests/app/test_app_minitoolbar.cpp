@@ -318,6 +318,36 @@ private slots:
         QVERIFY(!m.bar->familyBox()->isHidden());
     }
 
+    // Picking a relationship's target where the bar lies must reach the canvas:
+    // the bar steps aside until the relationship is made.
+    void stepsAsideWhileARelationshipIsDrawn()
+    {
+        BarMap m;
+        m.view.selectObject(m.a, true);
+        QTRY_VERIFY(m.bar->isVisible());
+        m.window.addRelationship();
+        QVERIFY(!m.bar->isVisible());
+        QVERIFY(m.view.insertRelationship(false, m.b));
+        QTRY_VERIFY(m.bar->isVisible());
+        QCOMPARE(m.bar->pageStack()->currentIndex(), int(ShortcutBar::RelationshipPage));
+    }
+
+    // A change made in the Style panel shows in the bar while it stays up.
+    void followsChangesMadeElsewhere()
+    {
+        BarMap m;
+        m.view.selectObject(m.a, true);
+        QTRY_VERIFY(m.bar->isVisible());
+        JXTextFormat size;
+        size.charFormat.setFontPointSize(31);
+        m.view.setTextFormat(size, JXTextFormat::Size, false, false);
+        QTRY_VERIFY2(m.bar->sizeBox()->currentText().startsWith(QLatin1String("31")),
+                     qPrintable(m.bar->sizeBox()->currentText()));
+        m.view.setFillColor(JXColor(QColor(10, 120, 40)), false);
+        StyleButton* fillButton = m.bar->button(ShortcutBar::TopicPage, QStringLiteral("Fill"));
+        QTRY_COMPARE(fillButton->colorBrush().color(), QColor(10, 120, 40));
+    }
+
     void turnOff()
     {
         BarMap m;

@@ -485,6 +485,49 @@ private slots:
         QVERIFY(!w.helpMenu()->isVisible());
     }
 
+    // The help and product pages live on the home site: their entries wait for one,
+    // and F1 says why it shows nothing.
+    void siteEntriesWaitForTheHomeSite_data()
+    {
+        QTest::addColumn<QString>("home");
+        QTest::newRow("no home site") << QString();
+        QTest::newRow("home site") << "http://home.test/";
+    }
+    void siteEntriesWaitForTheHomeSite()
+    {
+        QFETCH(QString, home);
+        const QString before = JXVersion::s_homePage;
+        JXVersion::s_homePage = home;
+        MainWindow w;
+        JXVersion::s_homePage = before;
+        QHash<QString, QAction*> entries;
+        for (QAction* a : w.helpMenu()->actions())
+            entries.insert(a->text(), a);
+        for (const char* name : {"Help Center", "Video Tutorials", "Release Notes"}) {
+            QVERIFY2(entries.value(name), name);
+            QCOMPARE(entries.value(name)->isEnabled(), !home.isEmpty());
+        }
+        QVERIFY(w.productMenu());
+        QAction* product = w.productMenu()->actions().value(0);
+        QVERIFY(product);
+        QCOMPARE(product->isEnabled(), !home.isEmpty());
+
+        QAction* helpDocument = nullptr;
+        for (QAction* a : w.actions())
+            if (a->whatsThis() == QLatin1String("HelpDoc"))
+                helpDocument = a;
+        QVERIFY(helpDocument);
+        QCOMPARE(helpDocument->shortcut(), QKeySequence(Qt::Key_F1));
+        if (home.isEmpty()) {
+            ModalResponder responder;
+            responder.answer(QMessageBox::Ok);
+            helpDocument->trigger();
+            QVERIFY(responder.waitDone());
+            QCOMPARE(responder.seen().value(0),
+                     QStringLiteral("Help|No help web site is set up: the help pages cannot be shown."));
+        }
+    }
+
     void screenshots_data()
     {
         QTest::addColumn<QString>("skin");

@@ -62,7 +62,7 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::newRow("no argument") << QStringList{"prog"} << QString();
         QTest::newRow("one") << QStringList{"prog", "a.rmfx"} << QString("a.rmfx");
-        QTest::newRow("last of several") << QStringList{"prog", "a", "b.rmfx"} << QString("b.rmfx");
+        QTest::newRow("several, in order") << QStringList{"prog", "a", "b.rmfx"} << QString("a\nb.rmfx");
     }
     void handOverText()
     {
@@ -125,9 +125,11 @@ private slots:
             folder += "/" + QString(200, QChar('a' + i));
         QVERIFY(QDir().mkpath(folder));
         const QString path = folder + "/Übersicht-思维导图.RMFX";
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.close();
+        const QString other = dir.path() + "/b.rmfx";
+        for (const QString& p : {path, other}) {
+            QFile f(p);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
 
         const QString name = uniqueName();
         SingleClient first(false, nullptr, {"prog"}, name);
@@ -138,15 +140,17 @@ private slots:
         // The second start runs in its own thread, as it would in its own process.
         bool handed = false;
         QThread* t = QThread::create([&] {
-            SingleClient second(false, nullptr, {"prog", "a", path}, name);
+            SingleClient second(false, nullptr, {"prog", "a", path, other}, name);
             handed = second.handedOver;
         });
         t->start();
         QTRY_VERIFY(t->isFinished());
         delete t;
         QVERIFY(handed);
-        QTRY_COMPARE(opens.count(), 1);
+        // Every file named opens, in the order given; a word that is no file does not.
+        QTRY_COMPARE(opens.count(), 2);
         QCOMPARE(opens.at(0).at(0).toString(), path);
+        QCOMPARE(opens.at(1).at(0).toString(), other);
     }
 
     void acceptedPath_data()

@@ -184,14 +184,16 @@ private slots:
         QVERIFY(!panel->isWordCorrect("helo"));
         QVERIFY(!QFile::exists(userFile) || !read(userFile).contains("helo"));
 
-        // Added words pass at once and are written once when the language changes.
+        // Added words pass at once and are written at once (a killed program keeps them),
+        // each word once.
         panel->startSpell("wurd helo");
         QCOMPARE(panel->currentWord(), QStringLiteral("wurd"));
         panel->addToDictionary();
+        QCOMPARE(read(userFile), QByteArray("1\nwurd\n"));
         QCOMPARE(panel->currentWord(), QStringLiteral("helo"));
         panel->addToDictionary();
         QVERIFY(panel->isWordCorrect("wurd"));
-        QVERIFY(!read(userFile).contains("wurd"));
+        QCOMPARE(read(userFile), QByteArray("2\nwurd\nhelo\n"));
         panel->changeDictionary(1);
         QCOMPARE(read(userFile), QByteArray("2\nwurd\nhelo\n"));
         panel->changeDictionary(0);
@@ -199,9 +201,9 @@ private slots:
         panel->saveUserDictionary();
         panel->saveUserDictionary();
         QCOMPARE(read(userFile), QByteArray("2\nwurd\nhelo\n"));
-        // Destruction saves a later word.
         panel->startSpell("zork");
         panel->addToDictionary();
+        QCOMPARE(read(userFile), QByteArray("3\nwurd\nhelo\nzork\n"));
         delete panel;
         QCOMPARE(read(userFile), QByteArray("3\nwurd\nhelo\nzork\n"));
         QVERIFY(!read(SpellCheckWidget::userDictionaryPath(1)).contains("zork"));

@@ -2,6 +2,8 @@
 // main window with a real map on its canvas.
 #include <QtTest>
 
+#include "ThemeStyle.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QColorDialog>
@@ -592,6 +594,42 @@ private slots:
         QVERIFY(m.style->boundaryLineBox->hasFocus());
     }
 
+    // The branch swatches show the colours the branch is drawn in.
+    void branchSwatchesShowTheDrawnColours()
+    {
+        StyleMap m;
+        m.select(m.a);
+        JXMMShape* child = m.view.insertSubTopic();
+        QVERIFY(child && child != m.a);
+        for (JXMMShape* t : {m.a, child}) {
+            m.select(t);
+            m.refresh();
+            const TopicStyle drawn = ThemeStyle::topicStyle(t);
+            QCOMPARE(m.style->branchLineButton->swatchBrush().color(), drawn.branchColor);
+            const QColor fill = drawn.fill.isNone() ? QColor(Qt::white) : drawn.fill.getSolidColor().qColor();
+            QCOMPARE(m.style->branchFillButton->swatchBrush().color(), fill);
+        }
+    }
+
+    // A border or boundary line turned off and on again gets the theme's colour back, not black.
+    void lineOffAndOnKeepsTheThemeColour()
+    {
+        StyleMap m;
+        m.select(m.a);
+        m.refresh();
+        const JXColor themed = ThemeStyle::topicThemeStyle(m.a).line.paint.getSolidColor();
+        QVERIFY(themed.qColor() != QColor(Qt::black));
+        m.style->borderBox->setChecked(false);
+        m.style->borderToggled();
+        QVERIFY(m.a->getLineFormat().paint.isNone());
+        m.style->borderBox->setChecked(true);
+        m.style->borderToggled();
+        QCOMPARE(m.a->getLineFormat().paint.getSolidColor().qColor(), themed.qColor());
+        // One undo step each way.
+        m.doc->actionManager()->undo();
+        QVERIFY(m.a->getLineFormat().paint.isNone());
+    }
+
     // ---- font section
 
     // While editing at zoom 2, a 24 pt editor size reads as 12.
@@ -852,6 +890,16 @@ private slots:
         QCOMPARE(m.a->imagePos(), 4);
         QCOMPARE(m.steps(), steps + 1);
         QCOMPARE(m.style->positionGallery->checkedIndex(), 4);
+        // The gallery shows which position the picture has.
+        RibbonGallery* gallery = m.style->positionGallery;
+        gallery->resize(gallery->minimumSize());
+        gallery->setCheckedIndex(1);
+        const QImage left = gallery->grab().toImage();
+        gallery->setCheckedIndex(3);
+        const QImage right = gallery->grab().toImage();
+        const QRect leftItem = gallery->getDrawItemRect(1);
+        QVERIFY(!leftItem.isEmpty());
+        QVERIFY(left.copy(leftItem) != right.copy(leftItem));
     }
 
     // The background chooser sets the picture as the page fill; a cancel changes nothing.

@@ -221,9 +221,20 @@ private slots:
         QVERIFY(quiet.seen().isEmpty());
     }
 
+    // A check that asked nothing says why: no service set up, or none reached.
+    void failedCheckIsNotTheLatestVersion_data()
+    {
+        QTest::addColumn<bool>("noService");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("service not reached") << false << "Could not reach the update service";
+        QTest::newRow("no service set up") << true << "No update service is set up";
+    }
     void failedCheckIsNotTheLatestVersion()
     {
+        QFETCH(bool, noService);
+        QFETCH(QString, says);
         m_tool->checkFailed = true;
+        m_tool->noService = noService;
         config().declinedMandatoryCount = 2;
         ModalResponder responder;
         QStringList shown;
@@ -231,6 +242,7 @@ private slots:
         m_window->popupUpgradeBox(true);
         QCOMPARE(shown.size(), 1);
         QVERIFY(!shown.first().contains(kLatest));
+        QVERIFY2(shown.first().contains(says), qPrintable(shown.first()));
         QCOMPARE(config().declinedMandatoryCount, 2);
     }
 
@@ -258,6 +270,7 @@ private slots:
         SensitiveData::s_updateUrl = QStringLiteral("http://example.org/check");
         tool.checkVersion();
         QVERIFY(tool.checkFailed);
+        QVERIFY(tool.noService);
         QCOMPARE(server.requestCount(), 1);
         SensitiveData::clear();
     }

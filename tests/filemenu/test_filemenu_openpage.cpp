@@ -259,6 +259,33 @@ private slots:
         }
     }
 
+    // A drive document cannot be fetched by this program: its entry says so.
+    void driveEntrySaysWhyItCannotOpen_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("drive");
+        QTest::newRow("Google Drive") << "/GoogleDrive/plans/a.rmfx" << "Google Drive";
+        QTest::newRow("Dropbox") << "/Dropbox/plans/b.rmfx" << "Dropbox";
+    }
+    void driveEntrySaysWhyItCannotOpen()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, drive);
+        recent().addOpenFileInfo(path, 0, QString());
+        MainWindow w;
+        OpenPage* page = showOpenPage(w);
+        QVERIFY(page);
+        const int before = JXView::s_documents.size();
+        ModalResponder responder;
+        responder.answer(QMessageBox::Ok);
+        rowButton(page->recentFilesList(), 0)->click();
+        QVERIFY(responder.waitDone());
+        QVERIFY2(responder.seen().value(0).contains("This document is on " + drive + ", which this version"),
+                 qPrintable(responder.seen().join('\n')));
+        QCOMPARE(JXView::s_documents.size(), before);
+        QCOMPARE(recent().getRecentFiles().size(), 1);
+    }
+
     void recentFolderOpensFilteredDialog()
     {
         QTemporaryDir dir;

@@ -216,8 +216,12 @@ private slots:
         ModalResponder responder;
         responder.answer(typeName(target, SaveAsPage::saveFilters().first()));
         responder.answer(QMessageBox::Yes);   // the dialog's replace question
+        responder.answer(QMessageBox::Ok);
         folderRow(w.saveAsPage(), 0)->click();
         QVERIFY(responder.waitDone());
+        // The other tab's change of state is said, not silent.
+        QVERIFY2(responder.seen().value(2).startsWith("Save As|&quot;" + firstName + "&quot; was open in another tab."),
+                 qPrintable(responder.seen().join('\n')));
         QCOMPARE(second->localPath(), target);
         QVERIFY(first->localPath().isEmpty());
         QCOMPARE(first->fileName(), firstName);

@@ -168,12 +168,18 @@ void TestOptionsProxy::failedTestKeepsTheTypedValues()
     QVERIFY(!page->untestedLabel()->isHidden());
     QCOMPARE(QNetworkProxy::applicationProxy(), before);
 
-    // A port that is not a number is stored as 0.
-    page->portBox()->setText(QStringLiteral("abc"));
-    responder.answer(QMessageBox::Ok);
-    page->testNetworkProxy();
-    QVERIFY(responder.waitDone());
-    QCOMPARE(c.proxyPort, 0);
+    // Typing takes digits only, five at most; a port out of the range is not tested.
+    page->portBox()->setText(QStringLiteral("80"));
+    QTest::keyClicks(page->portBox(), QStringLiteral("x3128"));
+    QCOMPARE(page->portBox()->text(), QStringLiteral("80312"));
+    for (const char* bad : {"abc", "0", "80312"}) {
+        page->portBox()->setText(QString::fromLatin1(bad));
+        responder.answer(QMessageBox::Ok);
+        page->testNetworkProxy();
+        QVERIFY(responder.waitDone());
+        QCOMPARE(responder.seen().last(), QStringLiteral("Test Proxy Server|The port is a number from 1 to 65535."));
+        QCOMPARE(c.proxyPort, int(port));
+    }
 }
 
 void TestOptionsProxy::successfulTestPutsTheProxyInForce()

@@ -3,10 +3,13 @@
 // thumbnails, and the theme it saves.
 #include <QtTest>
 
+#include "CustomCheckBox.h"
 #include "CustomLineEdit.h"
 #include "CustomThemeDialog.h"
 #include "FillDialog.h"
 #include "JXFilePathManager.h"
+#include "MdiView.h"
+#include "JXConfig.h"
 #include "JXMMShape.h"
 #include "JXPage.h"
 #include "JXShape.h"
@@ -142,6 +145,38 @@ private slots:
             pick(d, s);
         }
         QCOMPARE(d.kindTable()->currentRow(), row);
+    }
+
+    // "Also applied to the current document" asks Cover or Keep, as the theme gallery does.
+    void applyingToTheDocumentAsksCoverOrKeep_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("Keep") << "Keep" << true;
+        QTest::newRow("Cover") << "Cover" << false;
+    }
+    void applyingToTheDocumentAsksCoverOrKeep()
+    {
+        QFETCH(QString, answer);
+        QFETCH(bool, kept);
+        JXConfig::instance().themeApplyMode = 2;
+        m_window->newMapDocument();
+        MdiView* view = m_window->mdiView();
+        JXMMShape* root = view->page()->centerTopic(true);
+        QVERIFY(root);
+        view->selectObject(root, false);
+        const QColor own(1, 2, 3);
+        view->setFillColor(JXColor(own), false);
+        CustomThemeDialog d(m_window, false, nullptr);
+        QVERIFY(d.applyCheckBox());
+        d.applyCheckBox()->setChecked(true);
+        ModalResponder responder;
+        responder.answer(answer);
+        d.accepted();
+        QVERIFY(responder.waitDone());
+        QVERIFY2(responder.seen().size() == 1, qPrintable(responder.seen().join('\n')));
+        QCOMPARE(int(view->page()->themeId()), d.savedThemeId());
+        QCOMPARE(root->getFillFormat().getSolidColor().qColor() == own, kept);
     }
 
     void undoKeepsHundredRecords()

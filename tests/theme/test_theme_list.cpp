@@ -148,13 +148,18 @@ private slots:
         ModalResponder responder;
         if (confirm)
             responder.answer("OK");
+        doc->setModified(false);
         d.deleteTheme();
-        view.removeDocument(doc);
         QCOMPARE(responder.seen().value(0),
                  QStringLiteral("Delete Theme|")
                      + QStringLiteral("This theme is currently being used, and if deleted, these files will be set "
                                       "to the default theme.").toHtmlEscaped());
         QCOMPARE(ThemeManager::instance().customThemes.count(), themes);
+        // On OK the pages of a deleted theme take the default one, and their document is changed.
+        d.acceptApply();
+        QCOMPARE(doc->page()->themeId() == id, !confirm);
+        QCOMPARE(doc->isModified(), confirm);
+        view.removeDocument(doc);
     }
 
     // The list opens on the row of the active page's custom theme.

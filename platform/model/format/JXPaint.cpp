@@ -237,7 +237,9 @@ void JXPaint::fillPath(QPainter& p, const QPainterPath& path, const QRectF& boun
     p.save();
     if (t)
         p.setTransform(*t, true);
-    const QRectF b = bounds.isNull() ? path.boundingRect() : bounds;
+    // A shape drawn larger than its box (a circle around a wide text) takes the
+    // gradient over all of itself: one centre, no repeated tile.
+    const QRectF b = bounds.isNull() ? path.boundingRect() : bounds.united(path.boundingRect());
     if (m_type == Pattern) {
         // one pass: the hatch over its background colour
         p.setBackgroundMode(Qt::OpaqueMode);

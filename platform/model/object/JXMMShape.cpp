@@ -9,6 +9,7 @@
 #include "JXComment.h"
 #include "JXTaskInfo.h"
 #include "JXSlideSheet.h"
+#include "ThemeStyle.h"
 #include <algorithm>
 
 struct JXMMShape::Content
@@ -402,7 +403,9 @@ JXColor JXMMShape::reflectBranchColor() const
     for (const JXMMShape* t = this; t; t = t->parentShape())
         if (t->m_branchFlags & OwnColor)
             return t->m_branchColor;
-    return shapeFormat().line.getColor();
+    // Otherwise the colour the connector is drawn in: the theme's for this branch.
+    const QColor themed = ThemeStyle::topicStyle(this).branchColor;
+    return themed.isValid() ? JXColor(themed) : shapeFormat().line.getColor();
 }
 
 JXColor JXMMShape::reflectBranchFill() const
@@ -410,7 +413,8 @@ JXColor JXMMShape::reflectBranchFill() const
     for (const JXMMShape* t = this; t; t = t->parentShape())
         if (t->m_branchFlags & OwnFill)
             return t->m_branchFill;
-    return shapeFormat().fill.getSolidColor();
+    const JXPaint fill = ThemeStyle::topicStyle(this).fill;
+    return fill.type() == JXPaint::Solid ? fill.getSolidColor() : shapeFormat().fill.getSolidColor();
 }
 
 double JXMMShape::reflectBranchWeight() const

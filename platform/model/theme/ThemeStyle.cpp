@@ -150,6 +150,12 @@ QFont topicFont(const JXMMShape* topic)
     return f;
 }
 
+TopicStyle topicThemeStyle(const JXMMShape* t)
+{
+    const JXPage* page = t->page();
+    return themeStyle(page, t->levelIndexTheme(), branchIndexOf(t, page ? page->rainbowMode() : 0));
+}
+
 TopicStyle topicStyle(const JXMMShape* t)
 {
     const JXPage* page = t->page();

@@ -42,6 +42,8 @@ QColor pageBackground(const JXPage* page);
 TopicStyle themeStyle(const JXPage* page, int level, int branchIndex);
 // Full effective style of a topic.
 TopicStyle topicStyle(const JXMMShape* topic);
+// The theme's part of a topic's style (what the user set left out).
+TopicStyle topicThemeStyle(const JXMMShape* topic);
 QFont topicFont(const JXMMShape* topic);
 // Line of a relationship, boundary or summary.
 TopicStyle shapeStyleOf(const JXShape* shape);

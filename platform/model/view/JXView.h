@@ -238,6 +238,8 @@ public:
     void setLineFormat(const JXLineFormat& line, unsigned mask, bool pv);
     void setFillNoneOrSolid(bool none, bool pv);
     void setLineFmtNone(bool pv);
+    // Lines turned off get the theme's line colour back; others stay.
+    void setLineFmtOn(bool pv);
     void replaceShape(unsigned style, bool pv);
     void setShadowMode(int preset, bool pv);
     void setTextFormat(const JXTextFormat& fmt, unsigned mask, bool pv, bool sameType);

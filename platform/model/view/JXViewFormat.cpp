@@ -343,7 +343,7 @@ void JXView::setFillNoneOrSolid(bool none, bool pv)
         if (none) {
             f.fill.setNone();
         } else {
-            const JXPaint themed = s->objToMMShape() ? ThemeStyle::topicStyle(s->objToMMShape()).fill : JXPaint();
+            const JXPaint themed = s->objToMMShape() ? ThemeStyle::topicThemeStyle(s->objToMMShape()).fill : JXPaint();
             f.fill.setSolidColor(themed.isNone() ? JXColor(QColor(Qt::white)) : themed.getSolidColor());
         }
         s->setShapeFormat(f);
@@ -357,6 +357,22 @@ void JXView::setLineFmtNone(bool pv)
     applyShapes(this, 128, pv, JXUndoKind::LineFormat, JXViewEvent::FormatChanged, [](JXShape* s) {
         JXShapeFormat f = s->shapeFormat();
         f.line.paint.setNone();
+        s->setShapeFormat(f);
+        s->setCustomFormatBits(s->customFormatBits() | JXShape::CustomLine);
+        return true;
+    });
+}
+
+void JXView::setLineFmtOn(bool pv)
+{
+    // A line turned on again takes the theme's colour, as a fill does.
+    applyShapes(this, 128, pv, JXUndoKind::LineFormat, JXViewEvent::FormatChanged, [](JXShape* s) {
+        JXShapeFormat f = s->shapeFormat();
+        if (!f.line.paint.isNone())
+            return false;
+        const JXPaint themed = s->objToMMShape() ? ThemeStyle::topicThemeStyle(s->objToMMShape()).line.paint
+                                                 : ThemeStyle::shapeStyleOf(s).line.paint;
+        f.line.paint.setSolidColor(themed.isNone() ? JXColor(QColor(Qt::black)) : themed.getSolidColor());
         s->setShapeFormat(f);
         s->setCustomFormatBits(s->customFormatBits() | JXShape::CustomLine);
         return true;

@@ -14,6 +14,7 @@
 #include "JXConfig.h"
 #include "JXDocument.h"
 #include "JXVersion.h"
+#include "CustomMsgBox.h"
 #include "RuningLog.h"
 #include "ShortcutsDialog.h"
 #include "GCustomShortcut.h"
@@ -200,17 +201,30 @@ void RibbonWindow::createCornerButtons()
             break;
         case 2: connect(a, &QAction::triggered, this, [this]() { showShortCut(); }); break;
         default: {
-            const QString path = tr(e.path);
-            connect(a, &QAction::triggered, this, [path]() {
-                const QString url = helpSiteUrl(path);
-                if (url.isEmpty())
-                    RuningLog::log(QStringLiteral("help: no web site configured for %1").arg(path));
-                else
-                    QDesktopServices::openUrl(QUrl(url));
-            });
+            // The pages live on the configured web site: without one the entry waits.
+            const QString url = helpSiteUrl(tr(e.path));
+            a->setEnabled(!url.isEmpty());
+            if (url.isEmpty())
+                a->setToolTip(tr("No help web site is set up."));
+            else
+                connect(a, &QAction::triggered, this, [url]() { QDesktopServices::openUrl(QUrl(url)); });
         }
         }
     }
+    m_helpMenu->setToolTipsVisible(true);
+
+    // F1 (or the key chosen for it) opens the Help Center.
+    auto* helpDocument = new QAction(this);
+    helpDocument->setShortcutContext(Qt::WindowShortcut);
+    addAction(helpDocument);
+    GCustomShortcut::instance()->applyActionShortcut(helpDocument, QStringLiteral("HelpDoc"));
+    connect(helpDocument, &QAction::triggered, this, [this]() {
+        const QString url = helpSiteUrl(tr("/guide/ramiflow/"));
+        if (url.isEmpty())
+            CustomMsgBox::showInformation(this, tr("Help"), tr("No help web site is set up: the help pages cannot be shown."));
+        else
+            QDesktopServices::openUrl(QUrl(url));
+    });
 
     // Share.
     QPixmap sharePicture(skinPicture(QStringLiteral("share.png")));

@@ -91,12 +91,15 @@ protected:
 
     void initRightTopsBtnMenu();
 
+public:
+    // A page below the configured home site; empty without one.
+    static QString helpSiteUrl(const QString& path);
+
 private:
     void createCornerButtons();
     void helpMenuAboutToShow();
     void popUpAtButton(QWidget* button, QMenu* menu);
     void placeQrPanels(QWidget* button);
-    static QString helpSiteUrl(const QString& path);
 
     HoveShowMenu* m_accountMenu = nullptr;
     HoveShowMenu* m_helpMenu = nullptr;

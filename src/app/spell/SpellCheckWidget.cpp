@@ -488,6 +488,8 @@ void SpellCheckWidget::addToDictionary()
         m_dictionary->add(m_currentWord.toUtf8().toStdString());
         if (!m_userWords.contains(m_currentWord))
             m_userWords.append(m_currentWord);
+        // Written at once: a crash or a killed program keeps the word.
+        saveUserDictionary();
     }
     afterWordButton();
 }

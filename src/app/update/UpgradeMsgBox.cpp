@@ -132,6 +132,14 @@ int UpgradeMsgBox::execUpgradeAdvice(QWidget* parent)
     return r == 1 ? 1 : 0;
 }
 
+int UpgradeMsgBox::execNoServiceNotice(QWidget* parent)
+{
+    return CustomMsgBox::showInformation(parent, JXVersion::productName(),
+                                         tr("No update service is set up, so %1 cannot check for updates. New "
+                                            "versions come with your system's packages.")
+                                             .arg(JXVersion::productName()));
+}
+
 int UpgradeMsgBox::execCheckFailedNotice(QWidget* parent)
 {
     return CustomMsgBox::showInformation(parent, JXVersion::productName(),

@@ -32,6 +32,8 @@ public:
     static int execAutoDownloadNotice(QWidget* parent);
     static int execUpgradeAdvice(QWidget* parent);
     static int execCheckFailedNotice(QWidget* parent);
+    // No update service is set up: nothing can be checked.
+    static int execNoServiceNotice(QWidget* parent);
 
     int kind() const { return m_kind; }
 

@@ -70,7 +70,8 @@ void ViVarurirTool::checkVersion()
     isFinished = false;
     checkFailed = false;
     const QUrl service(SensitiveData::s_updateUrl);
-    if (SensitiveData::s_updateUrl.isEmpty() || !SensitiveData::isServiceUrl(service)) {
+    noService = SensitiveData::s_updateUrl.isEmpty() || !SensitiveData::isServiceUrl(service);
+    if (noService) {
         // No update service: nothing new to report.
         needUpgrade = forceUpgrade = false;
         checkFailed = true;

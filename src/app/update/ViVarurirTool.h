@@ -26,6 +26,8 @@ public:
     bool isFinished = false;
     // The service could not be asked or gave no usable answer.
     bool checkFailed = false;
+    // No update service is set up (checkFailed is set too).
+    bool noService = false;
     bool needUpgrade = false;
     bool forceUpgrade = false;
     qint64 packageSize = 0;

@@ -82,7 +82,9 @@ void MainWindow::popupUpgradeBox(bool isClick)
     JXConfig& config = updateConfig();
     // A check that could not ask the service says so instead of "latest version".
     if (tool->checkFailed) {
-        if (isClick)
+        if (isClick && tool->noService)
+            UpgradeMsgBox::execNoServiceNotice(this);
+        else if (isClick)
             UpgradeMsgBox::execCheckFailedNotice(this);
         return;
     }

@@ -4,6 +4,7 @@
 
 #include <QPainter>
 
+#include "ConnectorGeometry.h"
 #include "JXConnector.h"
 #include "JXMultiSel.h"
 #include "JXPaint.h"
@@ -66,6 +67,28 @@ private slots:
             }
         // painted twice: the same picture
         QCOMPARE(paintInto(paint, size), got);
+    }
+
+    // A circle around a wide box has one gradient centre, the circle's.
+    void radialGradientOnACircleHasOneCentre()
+    {
+        JXPaint paint;
+        paint.setGradient(JXPaint::Radial, twoStops(), 0, 0);
+        const QRectF box(20, 60, 120, 30);
+        const QPainterPath circle = ConnectorGeometry::shapePath(box, 11, 0);
+        QVERIFY(circle.boundingRect().height() > box.height() * 3);
+        QImage img(160, 160, QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::white);
+        {
+            QPainter p(&img);
+            paint.fillPath(p, circle, box);
+        }
+        const QColor centre = img.pixelColor(80, 75);
+        QVERIFY2(centre.red() > centre.blue(), qPrintable(centre.name()));
+        for (const QPoint& edge : {QPoint(80, 20), QPoint(80, 130)}) {
+            const QColor c = img.pixelColor(edge);
+            QVERIFY2(c.blue() > c.red(), qPrintable(c.name()));
+        }
     }
 
     // A pattern shows its hatch colour over its background colour.
