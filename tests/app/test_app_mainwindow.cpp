@@ -11,6 +11,7 @@
 #include "JXDocument.h"
 #include "JXView.h"
 #include "CustomQSplashScreen.h"
+#include "FileAssociation.h"
 #include "MainWindow.h"
 #include "MdiView.h"
 #include "ModalResponder.h"
@@ -160,7 +161,7 @@ private slots:
         qputenv("XDG_DATA_HOME", dir.filePath("share").toUtf8());
         w.otherClientOpen("New Version", true);
         qputenv("XDG_DATA_HOME", dataHome);
-        QVERIFY(QFile::exists(dir.filePath("share/applications/ramiflow.desktop")));
+        QVERIFY(QFile::exists(dir.filePath("share/applications/" + FileAssociation::buildEntryName())));
     }
 
     void quitMessageClosesWithPrompts()
