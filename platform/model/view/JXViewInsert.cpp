@@ -516,8 +516,7 @@ void JXView::copyInsertSubTopic()
         ActionManager::clearUndoAction();
         return;
     }
-    for (JXItem* it : added)
-        ActionManager::addAddedItem(it);
+    ActionManager::addAddedItems(ClipbdManager::placedItems(added));
     selectItems(added, false);
     finishCommand(JXViewEvent::ObjectsAdded, true);
 }
@@ -571,8 +570,7 @@ void JXView::pasteShape()
         ActionManager::clearUndoAction();
         return;
     }
-    for (JXItem* it : added)
-        ActionManager::addAddedItem(it);
+    ActionManager::addAddedItems(ClipbdManager::placedItems(added));
     if (parent)
         if (JXMMShape* p = parent->objToMMShape())
             p->markLayoutDirty();
@@ -633,8 +631,7 @@ void JXView::pasteSpecial(QString key)
         ActionManager::clearUndoAction();
         return;
     }
-    for (JXItem* it : added)
-        ActionManager::addAddedItem(it);
+    ActionManager::addAddedItems(ClipbdManager::placedItems(added));
     selectItems(added, false);
     finishCommand(JXViewEvent::ObjectsAdded, true);
 }
