@@ -2,6 +2,7 @@
 // insert and undo on a larger map, the spatial index after moves, main topics
 // with a side of their own, callouts in the layout, free topics.
 #include <QtTest>
+#include "JXBoundary.h"
 
 #include <functional>
 
@@ -122,6 +123,10 @@ private slots:
     void looseCalloutLeavesAGrownNeighbour();
     void newFloatingTopicTakesFreeSpace_data();
     void newFloatingTopicTakesFreeSpace();
+    void grownNeighbourMovesFloatingAside_data();
+    void grownNeighbourMovesFloatingAside();
+    void newCalloutKeepsOffBranchLines_data();
+    void newCalloutKeepsOffBranchLines();
     void numberLabels_data();
     void numberLabels();
     void drawingOrderSurvivesReopen();
@@ -682,6 +687,108 @@ void TestModelPageLayout::looseCalloutLeavesAGrownNeighbour()
     QCOMPARE(callout->m_connectorFrom, h.center());
     QCOMPARE(callout->m_connectorTo, c.center());
     QCOMPARE(indexMismatch(f.page), QString());
+}
+
+// What a topic takes on the page besides its box: the line to its parent and
+// the frames of boundaries; "" when r is clear of all of it.
+QString firstCover(JXPage* page, const QRectF& r, const JXMMShape* self)
+{
+    for (JXMMShape* t : page->getMMShapeAll(false)) {
+        if (t == self || t->isHidden(true))
+            continue;
+        if (t->rect().intersects(r))
+            return QStringLiteral("topic ") + t->text()->plainText();
+        const QLineF line(t->m_connectorFrom, t->m_connectorTo);
+        if (t->parentShape() && t->type() != JXKind::Callout && line.length() > 0) {
+            for (int k = 0; k <= 50; ++k)
+                if (r.contains(line.pointAt(k / 50.0)))
+                    return QStringLiteral("line to ") + t->text()->plainText();
+        }
+    }
+    for (JXBoundary* b : page->boundaries())
+        if (b->rect().intersects(r) && !b->rect().contains(r))
+            return QStringLiteral("boundary frame");
+    return QString();
+}
+
+void TestModelPageLayout::grownNeighbourMovesFloatingAside_data()
+{
+    QTest::addColumn<Edit>("grow");
+    QTest::newRow("a picture in the topic") << Edit([](MapFixture& f, auto& m) {
+        QTemporaryDir dir;
+        QImage img(260, 180, QImage::Format_RGB32);
+        img.fill(Qt::darkGreen);
+        const QString path = dir.filePath(QStringLiteral("table.png"));
+        QVERIFY(img.save(path));
+        f.view.selectObject(m[1]->subShapeAt(0), false);
+        QVERIFY(f.view.insertPicture(path));
+    });
+    QTest::newRow("subtopics") << Edit([](MapFixture& f, auto& m) {
+        for (int i = 0; i < 4; ++i) {
+            f.view.selectObject(m[1]->subShapeAt(0), false);
+            QVERIFY(f.view.insertSubTopic());
+        }
+    });
+}
+
+// A floating topic beside a branch moves aside when that branch grows into
+// it, clear of the topics, their lines and the boundary; one undo step puts
+// both back.
+void TestModelPageLayout::grownNeighbourMovesFloatingAside()
+{
+    QFETCH(Edit, grow);
+    MapFixture f;
+    f.page->setLayoutCodeValue(6);
+    f.root->markLayoutDirty();
+    const QVector<JXMMShape*> mains = f.build(3, 1);
+    f.view.selectObject(mains[1], false);
+    f.view.insertBoundary(false);
+    JXLayoutMindmap::reLayoutMindMap(f.page);
+    const QRectF near = mains[1]->subShapeAt(0)->rect();
+    JXMMShape* floating = f.view.insertFloatingAt(near.topRight() + QPointF(90, near.height() / 2));
+    QVERIFY(floating);
+    JXLayoutMindmap::reLayoutMindMap(f.page);
+    QCOMPARE(firstCover(f.page, floating->rect(), floating), QString());
+    const Geometry before = f.geometry();
+    const int steps = f.doc->actionManager()->undoCount();
+
+    grow(f, mains);
+    JXLayoutMindmap::reLayoutMindMap(f.page);
+    QVERIFY(f.doc->actionManager()->undoCount() > steps);
+    QCOMPARE(firstCover(f.page, floating->rect(), floating), QString());
+    QVERIFY2(QLineF(floating->rect().center(), before.value(floating->id()).center()).length() < 600, "nearby");
+    QCOMPARE(indexMismatch(f.page), QString());
+    const Geometry after = f.geometry();
+
+    QVERIFY(f.doc->actionManager()->undo(f.doc->actionManager()->undoCount() - steps));
+    JXLayoutMindmap::reLayoutMindMap(f.page);
+    QCOMPARE(f.geometry(), before);
+    QVERIFY(f.doc->actionManager()->redo(f.doc->actionManager()->redoCount()));
+    JXLayoutMindmap::reLayoutMindMap(f.page);
+    QCOMPARE(f.geometry(), after);
+}
+
+void TestModelPageLayout::newCalloutKeepsOffBranchLines_data()
+{
+    newFloatingTopicTakesFreeSpace_data();
+}
+
+// A new callout keeps off the topics and off the lines to the host's siblings.
+void TestModelPageLayout::newCalloutKeepsOffBranchLines()
+{
+    QFETCH(int, layout);
+    MapFixture f;
+    f.doc->calloutsInLayout = false;
+    f.page->setLayoutCodeValue(layout);
+    f.root->markLayoutDirty();
+    const QVector<JXMMShape*> mains = f.build(4, 2);
+    for (JXMMShape* host : {mains[1], mains[2], mains[1]->subShapeAt(1), mains[2]->subShapeAt(0)}) {
+        f.view.selectObject(host, false);
+        JXMMShape* callout = f.view.insertCallout();
+        QVERIFY(callout);
+        JXLayoutMindmap::reLayoutMindMap(f.page);
+        QCOMPARE(firstCover(f.page, callout->rect(), callout), QString());
+    }
 }
 
 void TestModelPageLayout::newFloatingTopicTakesFreeSpace_data()
