@@ -123,6 +123,8 @@ private slots:
     void looseCalloutLeavesAGrownNeighbour();
     void newFloatingTopicTakesFreeSpace_data();
     void newFloatingTopicTakesFreeSpace();
+    void showLevelOnLargeMap_data();
+    void showLevelOnLargeMap();
     void grownNeighbourMovesFloatingAside_data();
     void grownNeighbourMovesFloatingAside();
     void newCalloutKeepsOffBranchLines_data();
@@ -687,6 +689,50 @@ void TestModelPageLayout::looseCalloutLeavesAGrownNeighbour()
     QCOMPARE(callout->m_connectorFrom, h.center());
     QCOMPARE(callout->m_connectorTo, c.center());
     QCOMPARE(indexMismatch(f.page), QString());
+}
+
+void TestModelPageLayout::showLevelOnLargeMap_data()
+{
+    QTest::addColumn<int>("index");   // of the level menu: 0 one level, 9 all
+    QTest::addColumn<bool>("fromMainIdea");
+    QTest::newRow("one level, main idea selected") << 0 << true;
+    QTest::newRow("one level, nothing selected") << 0 << false;
+    QTest::newRow("two levels") << 1 << true;
+}
+
+// Folding a 30,000-topic map to a few levels leaves exactly the shown topics
+// in the index, reports the whole old extent for repainting and the page's
+// new size; undo brings every topic back.
+void TestModelPageLayout::showLevelOnLargeMap()
+{
+    QFETCH(int, index);
+    QFETCH(bool, fromMainIdea);
+    MapFixture f;
+    buildLargeMap(f.page, 30000);
+    JXLayoutMindmap::placeAllShapes(f.page);
+    const Geometry before = f.geometry();
+    const QRectF extent = JXLayoutMindmap::contentRect(f.page);
+    f.page->clearDirtyRect();
+    f.view.selectObject(fromMainIdea ? f.root : nullptr, false);
+    f.view.clearLog();
+    f.view.expandLevelChanged(index);
+    // the page shrank: the view hears of its new size
+    QVERIFY(f.page->pageRect().height() < extent.height());
+    QVERIFY(f.view.codes().contains(JXViewEvent::SceneSizeChanged));
+    PageEngine* e = PageEngine::peek(f.page);
+    QVERIFY(e);
+    QVERIFY(e->grid.contains(f.root));
+    QCOMPARE(indexMismatch(f.page), QString());
+    int shown = 0;
+    for (JXMMShape* t : f.page->getMMShapeAll(false)) {
+        QVERIFY2(t->isHidden(true) != e->grid.contains(t), qPrintable(t->text()->plainText()));
+        shown += !t->isHidden(true);
+    }
+    QCOMPARE(shown, index == 0 ? 13 : 13 + 12 * 8);
+    QVERIFY(f.page->dirtyRect().contains(extent));
+    QVERIFY(f.doc->actionManager()->undo(1));
+    QCOMPARE(indexMismatch(f.page), QString());
+    QCOMPARE(f.geometry(), before);
 }
 
 // What a topic takes on the page besides its box: the line to its parent and
