@@ -218,17 +218,6 @@ void layoutCallouts(JXPage* page, PageEngine* e, QRectF& dirty)
     }
 }
 
-JXMMShape* rootTopicOf(const JXOpeObject* o)
-{
-    const JXMMShape* t = o ? const_cast<JXOpeObject*>(o)->objToMMShape() : nullptr;
-    if (!t)
-        if (const JXBoundary* b = o ? const_cast<JXOpeObject*>(o)->objToBoundary() : nullptr)
-            t = b->referenceTopic();
-    while (t && t->parentShape())
-        t = t->parentShape();
-    return const_cast<JXMMShape*>(t);
-}
-
 // A floating branch that other content grew into in this pass (an edit of a
 // neighbour, not a move of its own) goes to the nearest free place. Only
 // inside an edit's undo record, which keeps its old place for undo.
@@ -247,7 +236,7 @@ bool moveFloatingAside(JXPage* page, PageEngine* e, const QRectF& dirty, quint32
         const QRectF branch = f->m_branchRect.isNull() ? f->rect() : f->m_branchRect;
         if (!dirty.intersects(branch))
             continue;
-        auto own = [f](const JXOpeObject* o) { return rootTopicOf(o) == f; };
+        auto own = [f](const JXOpeObject* o) { return PageEngine::treeRootOf(o) == f; };
         if (e->isAreaFree(branch.adjusted(-margin / 2, -margin / 2, margin / 2, margin / 2), own))
             continue;
         const QPointF spot = e->freeSpotNear(branch.center(), branch.size(), margin, own);

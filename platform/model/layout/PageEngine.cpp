@@ -823,6 +823,18 @@ QSizeF measureTopicSize(JXMMShape* t)
     return computeTopicParts(t, false).size;
 }
 
+JXMMShape* PageEngine::treeRootOf(const JXOpeObject* o)
+{
+    auto* object = const_cast<JXOpeObject*>(o);
+    JXMMShape* t = object ? object->objToMMShape() : nullptr;
+    if (!t)
+        if (JXBoundary* b = object ? object->objToBoundary() : nullptr)
+            t = b->referenceTopic();
+    while (t && t->parentShape())
+        t = t->parentShape();
+    return t;
+}
+
 bool PageEngine::isAreaFree(const QRectF& r, const Ignore& ignore) const
 {
     for (void* h : grid.query(r)) {

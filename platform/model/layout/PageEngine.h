@@ -139,6 +139,9 @@ public:
     // summaries (the inside of a frame is free). Objects ignore accepts, or
     // those in except, are left aside.
     using Ignore = std::function<bool(const JXOpeObject*)>;
+    // The top topic of the tree an object belongs to (a topic's, or the
+    // first spanned topic's of a boundary or summary); null for others.
+    static JXMMShape* treeRootOf(const JXOpeObject* o);
     bool isAreaFree(const QRectF& r, const Ignore& ignore) const;
     bool isAreaFree(const QRectF& r, std::initializer_list<const JXObject*> except = {}) const;
     // The point nearest to want where a box of size s centred on it leaves a

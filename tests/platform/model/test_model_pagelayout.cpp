@@ -816,7 +816,10 @@ void TestModelPageLayout::grownNeighbourMovesFloatingAside()
 
 void TestModelPageLayout::newCalloutKeepsOffBranchLines_data()
 {
-    newFloatingTopicTakesFreeSpace_data();
+    QTest::addColumn<int>("layout");
+    QTest::newRow("map") << 8;
+    QTest::newRow("right") << 6;
+    QTest::newRow("org chart") << 2;
 }
 
 // A new callout keeps off the topics and off the lines to the host's siblings.
@@ -840,9 +843,12 @@ void TestModelPageLayout::newCalloutKeepsOffBranchLines()
 void TestModelPageLayout::newFloatingTopicTakesFreeSpace_data()
 {
     QTest::addColumn<int>("layout");
-    QTest::newRow("map") << 8;
-    QTest::newRow("right") << 6;
-    QTest::newRow("org chart") << 2;
+    QTest::addColumn<bool>("pasted");   // an outline pasted with nothing selected
+    QTest::newRow("map") << 8 << false;
+    QTest::newRow("right") << 6 << false;
+    QTest::newRow("org chart") << 2 << false;
+    QTest::newRow("map, pasted") << 8 << true;
+    QTest::newRow("org chart, pasted") << 2 << true;
 }
 
 // The command's floating topic goes to the nearest free place around the
@@ -850,6 +856,7 @@ void TestModelPageLayout::newFloatingTopicTakesFreeSpace_data()
 void TestModelPageLayout::newFloatingTopicTakesFreeSpace()
 {
     QFETCH(int, layout);
+    QFETCH(bool, pasted);
     MapFixture f;
     f.page->setLayoutCodeValue(layout);
     f.root->markLayoutDirty();
@@ -857,7 +864,17 @@ void TestModelPageLayout::newFloatingTopicTakesFreeSpace()
     f.view.visible = QRect((f.root->rect().center() - QPointF(960, 540)).toPoint(), QSize(1920, 1080));
     QVector<JXMMShape*> added;
     for (int i = 0; i < 3; ++i) {
-        JXMMShape* t = f.view.insertFloatingAlone();
+        JXMMShape* t = nullptr;
+        if (pasted) {
+            auto* data = new QMimeData;
+            data->setText(QStringLiteral("Pasted %1\n\tbelow\nSecond %1").arg(i));
+            f.view.setClipboardData(data);
+            f.view.selectObject(nullptr, false);
+            f.view.pasteShape();
+            t = f.view.selectedItems().isEmpty() ? nullptr : f.view.selectedItems().first()->objToMMShape();
+        } else {
+            t = f.view.insertFloatingAlone();
+        }
         QVERIFY(t);
         JXLayoutMindmap::reLayoutMindMap(f.page);
         added << t;
