@@ -187,7 +187,11 @@ bool MdiView::onViewEvent(int code, int first, int second)
         if (!m_updatesSuspended) {
             clearCache();
             fitSceneToIdealSize();
-            centreOnPagePoint(first, second);
+            // the page moved within the scene: the selection stays in view, and
+            // what the viewport shows is stale everywhere
+            if (!centreOnPagePoint(first, second))
+                followSelection();
+            viewport()->update();
         }
         break;
     case JXViewEvent::ScrollRequest:

@@ -122,6 +122,36 @@ private slots:
         const QImage after = shown();
         QCOMPARE(after, repainted());
     }
+
+    // Showing one level of a tall map shrinks the page: the whole view is
+    // drawn again and the selected main idea stays in it.
+    void showingOneLevelLeavesNothingStale()
+    {
+        for (JXMMShape* m : qAsConst(m_mains))
+            for (JXMMShape* t : m->allBranchShapes(false))
+                for (int k = 0; k < 12; ++k)
+                    t->addSubTopic(nullptr, false, false)->text()->setPlainText(QStringLiteral("Leaf %1").arg(k));
+        JXLayoutMindmap::reLayoutMindMap(m_f->page());
+        view().fitSceneToIdealSize();
+        view().selectObject(m_root, true);
+        view().scrollPageRectIntoView(m_root->rect());
+        QCoreApplication::processEvents();
+        repainted();
+        const double tall = m_f->page()->pageRect().height();
+        QRegion painted;
+        PaintRecorder recorder(&painted);
+        view().viewport()->installEventFilter(&recorder);
+        QTest::keyClick(&view(), Qt::Key_1, Qt::AltModifier);
+        QTRY_VERIFY(!painted.isEmpty());
+        QCoreApplication::processEvents();
+        view().viewport()->removeEventFilter(&recorder);
+        QVERIFY(m_f->page()->pageRect().height() < tall / 2);
+        QVERIFY(m_mains.first()->isCollapsed());
+        const QImage after = shown();
+        QCOMPARE(after, repainted());
+        const QRectF shownRoot = view().pageRectToViewport(m_root->rect());
+        QVERIFY(QRectF(view().viewport()->rect()).contains(shownRoot));
+    }
 };
 
 QTEST_MAIN(TestCanvasRepaint)

@@ -4,6 +4,7 @@
 
 #include <QRegExpValidator>
 
+#include "ActionManager.h"
 #include "CustomLineEdit.h"
 #include "CustomRClickMenu.h"
 #include "JXMMShape.h"
@@ -101,6 +102,46 @@ private slots:
         QCOMPARE(f.undoCount(), 1);
         f.doc->actionManager()->undo();
         QCOMPARE(f.order(), QStringLiteral("ABC"));
+    }
+
+    // Each step undoes exactly its own edit, also when a later step gave the
+    // page back as a restored object; a second copy gets a name of its own.
+    void copyPageSteps_data()
+    {
+        // c copy the active page, d delete it, b make B active, u undo, r redo
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("copy") << "c" << QStringList{"A", "B", "B copy", "C"};
+        QTest::newRow("copy B twice") << "cbc" << QStringList{"A", "B", "B copy(2)", "B copy", "C"};
+        QTest::newRow("copy B twice, undo") << "cbcu" << QStringList{"A", "B", "B copy", "C"};
+        QTest::newRow("delete the copy, undo both") << "cduu" << QStringList{"A", "B", "C"};
+        QTest::newRow("delete the copy, undo both, redo both") << "cduurr" << QStringList{"A", "B", "C"};
+        QTest::newRow("delete the copy, undo, redo the delete") << "cdur" << QStringList{"A", "B", "C"};
+        QTest::newRow("undo the copy, redo it") << "cur" << QStringList{"A", "B", "B copy", "C"};
+    }
+    void copyPageSteps()
+    {
+        QFETCH(QString, steps);
+        QFETCH(QStringList, names);
+        PagesFixture f(3);
+        f.nameInOrder();
+        f.view.setActivePage(f.doc->pageByIndex(1), true, true);
+        ActionManager* am = f.doc->actionManager();
+        for (const QChar step : steps) {
+            const int active = f.doc->activeIndex();
+            if (step == 'c')
+                QVERIFY(pageops::copyPage(&f.view, active, true));
+            else if (step == 'd')
+                QVERIFY(pageops::deletePage(&f.view, active, nullptr));
+            else if (step == 'b')
+                f.view.setActivePage(f.doc->pageByIndex(1), true, true);
+            else if (step == 'u')
+                QVERIFY(am->undo());
+            else
+                QVERIFY(am->redo());
+        }
+        QCOMPARE(f.names(), names);
+        QCOMPARE(f.view.page(), f.doc->page());
     }
 
     void deleteNeedsTwoPages()

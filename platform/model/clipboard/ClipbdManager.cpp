@@ -4,6 +4,7 @@
 #include "JXPage.h"
 #include "JXMMShape.h"
 #include "JXRelatConnector.h"
+#include "JXBoundary.h"
 #include "JXImage.h"
 #include "JXText.h"
 #include "JXView.h"
@@ -45,12 +46,14 @@ QMimeData* ClipbdManager::copyData(JXPage* page, const QVector<JXItem*>& items) 
     collectTops(items, tops);
     if (!page || tops.isEmpty())
         return nullptr;
-    QSet<uint> copiedIds;
+    QSet<uint> copiedIds, innerIds;
     for (JXItem* i : tops) {
         copiedIds.insert(i->id());
         if (JXMMShape* t = i->objToMMShape())
-            for (JXMMShape* s : t->allBranchShapes(false))
+            for (JXMMShape* s : t->allBranchShapes(false)) {
                 copiedIds.insert(s->id());
+                innerIds.insert(s->id());
+            }
     }
     QByteArray xml;
     JXResourceSet res;
@@ -69,6 +72,14 @@ QMimeData* ClipbdManager::copyData(JXPage* page, const QVector<JXItem*>& items) 
     for (JXItem* i : tops)
         if (!i->objToRelatConnector())
             JXDocXml::writeItem(w, i, res, true);
+    // boundaries and summaries inside the copied branches, with their summary topics
+    for (JXBoundary* b : page->boundaries()) {
+        bool inside = !b->topicIds.isEmpty() && (!b->summaryTopicId || innerIds.contains(b->summaryTopicId));
+        for (int k = 0; inside && k < b->topicIds.size(); ++k)
+            inside = innerIds.contains(b->topicIds[k]);
+        if (inside)
+            JXDocXml::writeItem(w, b, res, false);
+    }
     // relationships whose two ends were copied
     for (JXRelatConnector* r : page->relationships())
         if (copiedIds.contains(r->fromId) && copiedIds.contains(r->toId))
@@ -169,6 +180,50 @@ static QVector<JXItem*> topicsFromOutline(JXPage* page, JXItem* parent, const Md
     return top;
 }
 
+// The new ids of the topics an item refers to, read from its copied element;
+// false when one of them was not pasted.
+static bool relinkToPasted(JXItem* item, const QString& element, const QHash<uint, uint>& idMap)
+{
+    JXRelatConnector* rc = item->objToRelatConnector();
+    JXBoundary* b = item->objToBoundary();
+    if (!rc && !b)
+        return true;
+    QXmlStreamReader r(element);
+    if (!r.readNextStartElement())
+        return false;
+    const QXmlStreamAttributes a = r.attributes();
+    auto pasted = [&](const QStringRef& old) { return idMap.value(old.toUInt(), 0); };
+    if (rc) {
+        rc->fromId = pasted(a.value(QLatin1String("from")));
+        rc->toId = pasted(a.value(QLatin1String("to")));
+        return rc->fromId && rc->toId;
+    }
+    b->topicIds.clear();
+    for (const QStringRef& old : a.value(QLatin1String("topics")).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const uint id = pasted(old);
+        if (!id)
+            return false;
+        b->topicIds.append(id);
+    }
+    b->summaryTopicId = 0;
+    if (a.hasAttribute(QLatin1String("summaryTopic")) && !(b->summaryTopicId = pasted(a.value(QLatin1String("summaryTopic")))))
+        return false;
+    return !b->topicIds.isEmpty();
+}
+
+QVector<JXItem*> ClipbdManager::placedItems(const QVector<JXItem*>& pasted)
+{
+    QVector<JXItem*> out;
+    for (JXItem* i : pasted) {
+        if (JXMMShape* t = i->objToMMShape())
+            for (JXMMShape* s : t->allBranchShapes(true))
+                out.append(s);
+        else
+            out.append(i);
+    }
+    return out;
+}
+
 QString ClipbdManager::htmlPlainText(const QString& html)
 {
     QTextDocument document;
@@ -255,13 +310,11 @@ QVector<JXItem*> ClipbdManager::pasteData(JXPage* page, const QMimeData* data, J
             JXItem* item = JXItem::fromString(page, one, 0);
             if (!item)
                 continue;
-            if (JXRelatConnector* rc = item->objToRelatConnector()) {
-                rc->fromId = idMap.value(rc->fromId, 0);
-                rc->toId = idMap.value(rc->toId, 0);
-                if (!rc->fromId || !rc->toId) {
-                    page->remove(rc, true);
-                    continue;
-                }
+            // the ends of relationships and the topics of boundaries are the
+            // copied topics under their new ids
+            if (!relinkToPasted(item, one, idMap)) {
+                page->remove(item, true);
+                continue;
             }
             // remember old -> new ids of the branch for relationships
             {
@@ -353,8 +406,7 @@ void ClipbdManager::paste(JXView* view, bool keepFormat, QMimeData* data)
     JXItem* parent = view->m_selection ? view->m_selection->objToItem() : nullptr;
     const QVector<JXItem*> items = pasteData(page, d, parent, keepFormat);
     // inside the caller's open undo record
-    for (JXItem* i : items)
-        ActionManager::addAddedItem(i);
+    ActionManager::addAddedItems(placedItems(items));
 }
 
 QString ClipbdManager::base64ImageData(const QString& html, bool)

@@ -35,6 +35,9 @@ public:
     // Sets the document status code 4 when a second main idea is refused.
     QVector<JXItem*> pasteData(JXPage* page, const QMimeData* data, JXItem* parent, bool keepFormat);
     void paste(JXView* view, bool keepFormat, QMimeData* data);
+    // What a paste put on the page: the items pasteData returned with every
+    // topic of their branches (an undo record removes each of them).
+    static QVector<JXItem*> placedItems(const QVector<JXItem*>& pasted);
 
     static QString base64ImageData(const QString& html, bool = false);
     // The visible text of HTML: trimmed, without the placeholders of pictures

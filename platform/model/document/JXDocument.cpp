@@ -165,8 +165,20 @@ JXPage* JXDocument::clonePage()
     if (!src)
         return nullptr;
     JXPage* p = JXDocXml::clonePage(src, this, true);
-    if (p)
-        p->setName(src->name() + QStringLiteral(" copy"));
+    if (!p)
+        return nullptr;
+    // a name no page has yet: "Plan copy", then "Plan copy(2)", ...
+    const QString base = src->name() + QStringLiteral(" copy");
+    auto taken = [this](const QString& name) {
+        for (JXPage* other : m_pages)
+            if (other->name() == name)
+                return true;
+        return false;
+    };
+    QString name = base;
+    for (int n = 2; taken(name); ++n)
+        name = base + QLatin1Char('(') + QString::number(n) + QLatin1Char(')');
+    p->setName(name);
     return p;
 }
 

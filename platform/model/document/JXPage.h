@@ -63,6 +63,15 @@ public:
     // is at least its viewport); raises view event 13 when the rectangle
     // differs from the one last reported.
     void extendPage();
+    // The page rectangle changed since it was last reported with event 13;
+    // the change counts as reported from now on.
+    bool takeRectChange()
+    {
+        if (m_pageRect == m_announcedRect)
+            return false;
+        m_announcedRect = m_pageRect;
+        return true;
+    }
     // Lays out every topic tree of the page from scratch.
     void placeAllShapes();
 

@@ -1,5 +1,6 @@
 #include "JXLayoutMindmap.h"
 
+#include "ActionManager.h"
 #include "ConnectorGeometry.h"
 #include "JXBoundary.h"
 #include "JXCallout.h"
@@ -16,6 +17,7 @@ using namespace rflayout;
 namespace {
 thread_local bool s_extendChanged = false;
 thread_local int s_measured = 0;
+thread_local int s_asideDepth = 0;   // passes that place floating branches moved aside
 
 bool horizontalAttach(int attach)
 {
@@ -214,6 +216,39 @@ void layoutCallouts(JXPage* page, PageEngine* e, QRectF& dirty)
                 e->unindexObject(c);
         }
     }
+}
+
+// A floating branch that other content grew into in this pass (an edit of a
+// neighbour, not a move of its own) goes to the nearest free place. Only
+// inside an edit's undo record, which keeps its old place for undo.
+bool moveFloatingAside(JXPage* page, PageEngine* e, const QRectF& dirty, quint32 now)
+{
+    if (!ActionManager::s_undoAction || dirty.isNull())
+        return false;
+    constexpr double margin = 12;
+    bool moved = false;
+    for (JXMMShape* f : e->roots()) {
+        if (f->type() != JXKind::FloatingTopic || f->parentId() || !e->grid.contains(f))
+            continue;
+        const int n = e->nodeOf(f);
+        if (n < 0 || e->stamp[size_t(n)] == now)
+            continue;
+        const QRectF branch = f->m_branchRect.isNull() ? f->rect() : f->m_branchRect;
+        if (!dirty.intersects(branch))
+            continue;
+        auto own = [f](const JXOpeObject* o) { return PageEngine::treeRootOf(o) == f; };
+        if (e->isAreaFree(branch.adjusted(-margin / 2, -margin / 2, margin / 2, margin / 2), own))
+            continue;
+        const QPointF spot = e->freeSpotNear(branch.center(), branch.size(), margin, own);
+        if (spot == branch.center())
+            continue;
+        ActionManager::addChangedItem(f, 0x2);
+        f->setPin(f->pos() + (spot - branch.center()));
+        f->markLayoutDirty();
+        moved = true;
+    }
+    Q_UNUSED(page);
+    return moved;
 }
 
 void layoutPage(JXPage* page, bool full)
@@ -415,7 +450,17 @@ void layoutPage(JXPage* page, bool full)
     e->writingBack = false;
     if (!dirty.isNull())
         page->addDirtyRect(dirty);
+    const bool movedAside = !firstTime && !full && moveFloatingAside(page, e, dirty, now);
     s_extendChanged = JXLayoutMindmap::extendPage(page);
+    if (movedAside && s_asideDepth < 3) {
+        // the floating branches that moved are laid out at their new places
+        const int measured = s_measured;
+        ++s_asideDepth;
+        layoutPage(page, false);
+        --s_asideDepth;
+        s_measured += measured;
+        s_extendChanged = true;
+    }
 }
 
 } // namespace

@@ -823,27 +823,67 @@ QSizeF measureTopicSize(JXMMShape* t)
     return computeTopicParts(t, false).size;
 }
 
-bool PageEngine::isAreaFree(const QRectF& r, std::initializer_list<const JXObject*> except) const
+JXMMShape* PageEngine::treeRootOf(const JXOpeObject* o)
+{
+    auto* object = const_cast<JXOpeObject*>(o);
+    JXMMShape* t = object ? object->objToMMShape() : nullptr;
+    if (!t)
+        if (JXBoundary* b = object ? object->objToBoundary() : nullptr)
+            t = b->referenceTopic();
+    while (t && t->parentShape())
+        t = t->parentShape();
+    return t;
+}
+
+bool PageEngine::isAreaFree(const QRectF& r, const Ignore& ignore) const
 {
     for (void* h : grid.query(r)) {
         auto* o = static_cast<JXOpeObject*>(h);
-        // Frames and lines may be crossed: only topics and pictures take room.
-        if (!o->objToMMShape() && !o->objToImage())
+        if (ignore && ignore(o))
             continue;
-        if (std::find(except.begin(), except.end(), o) != except.end())
-            continue;
-        if (o->rect().intersects(r))
-            return false;
+        if (JXMMShape* t = o->objToMMShape()) {
+            if (t->rect().intersects(r))
+                return false;
+            // the branch line from its parent (a callout's line may be crossed)
+            if (t->parentId() && t->type() != JXKind::Callout && t->m_connectorFrom != t->m_connectorTo) {
+                const QRectF line = QRectF(t->m_connectorFrom, t->m_connectorTo).normalized().adjusted(-2, -2, 2, 2);
+                if (line.intersects(r))
+                    return false;
+            }
+        } else if (o->objToImage()) {
+            if (o->rect().intersects(r))
+                return false;
+        } else if (o->type() == JXKind::Boundary || o->type() == JXKind::Summary) {
+            const QRectF frame = o->rect();
+            if (frame.intersects(r) && !frame.adjusted(6, 6, -6, -6).contains(r))
+                return false;
+        }
     }
     return true;
+}
+
+bool PageEngine::isAreaFree(const QRectF& r, std::initializer_list<const JXObject*> except) const
+{
+    const std::vector<const JXObject*> aside(except);
+    return isAreaFree(r, [&aside](const JXOpeObject* o) {
+        return std::find(aside.begin(), aside.end(), o) != aside.end();
+    });
 }
 
 QPointF PageEngine::freeSpotNear(QPointF want, QSizeF s, double margin,
                                  std::initializer_list<const JXObject*> except) const
 {
+    const std::vector<const JXObject*> aside(except);
+    return freeSpotNear(want, s, margin, [&aside](const JXOpeObject* o) {
+        return std::find(aside.begin(), aside.end(), o) != aside.end();
+    });
+}
+
+QPointF PageEngine::freeSpotNear(QPointF want, QSizeF s, double margin, const Ignore& ignore) const
+{
     const QSizeF box(s.width() + 2 * margin, s.height() + 2 * margin);
     auto freeAt = [&](QPointF c) {
-        return isAreaFree(QRectF(c - QPointF(box.width() / 2, box.height() / 2), box), except);
+        return isAreaFree(QRectF(c - QPointF(box.width() / 2, box.height() / 2), box), ignore);
     };
     if (freeAt(want))
         return want;

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 // Per-page engine state kept by layout and painting: the layout mirror of the
 // page's topic trees and the spatial index. Lives in JXPage::m_spatialExt.
 
@@ -133,12 +134,20 @@ public:
     // (after the children were reordered in place).
     void restack();
 
-    // True when no shown topic or picture of the index lies in r (the
-    // objects in except aside).
+    // True when nothing shown of the index takes room in r: topics with the
+    // line to their parent, pictures, and the frames of boundaries and
+    // summaries (the inside of a frame is free). Objects ignore accepts, or
+    // those in except, are left aside.
+    using Ignore = std::function<bool(const JXOpeObject*)>;
+    // The top topic of the tree an object belongs to (a topic's, or the
+    // first spanned topic's of a boundary or summary); null for others.
+    static JXMMShape* treeRootOf(const JXOpeObject* o);
+    bool isAreaFree(const QRectF& r, const Ignore& ignore) const;
     bool isAreaFree(const QRectF& r, std::initializer_list<const JXObject*> except = {}) const;
     // The point nearest to want where a box of size s centred on it leaves a
     // margin to everything isAreaFree sees; want itself when nothing is free
     // within reach.
+    QPointF freeSpotNear(QPointF want, QSizeF s, double margin, const Ignore& ignore) const;
     QPointF freeSpotNear(QPointF want, QSizeF s, double margin,
                          std::initializer_list<const JXObject*> except = {}) const;
 

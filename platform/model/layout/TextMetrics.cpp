@@ -278,8 +278,9 @@ int wrapPlain(const QString& plain, FontEntry& f, double wrapWidth, double* maxW
                 take(line, f.width(line));
                 line = w;
             }
-            // A single word wider than the wrap width is broken by characters.
-            if (f.width(line) > wrapWidth) {
+            // A word stays whole on a line of its own; only one wider than a
+            // default topic text is broken by characters.
+            if (f.width(line) > wrapWidth && f.width(line) > TextMetrics::kWholeWordWidth) {
                 while (line.size() > 1) {
                     const int cut = fittingHead(line, f, wrapWidth);
                     if (cut >= line.size())
@@ -350,8 +351,17 @@ QTextDocument* TextMetrics::richDocument(const QString& html, const QFont& font,
     doc->setDefaultFont(font);
     doc->setHtml(html);
     doc->setTextWidth(-1);
-    if (wrapWidth > 0 && doc->idealWidth() > wrapWidth)
+    if (wrapWidth > 0 && doc->idealWidth() > wrapWidth) {
+        // as the plain wrap: words stay whole unless one is wider than a default text
+        QTextOption option = doc->defaultTextOption();
+        option.setWrapMode(QTextOption::WordWrap);
+        doc->setDefaultTextOption(option);
         doc->setTextWidth(wrapWidth);
+        if (doc->idealWidth() > std::max(wrapWidth, kWholeWordWidth)) {
+            option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+            doc->setDefaultTextOption(option);
+        }
+    }
     return doc;
 }
 

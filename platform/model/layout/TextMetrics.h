@@ -16,6 +16,8 @@ class QTextDocument;
 class TextMetrics
 {
 public:
+    // Words up to this width (the default wrap width) are never broken.
+    static constexpr double kWholeWordWidth = 500.0;
     // Size of the text in page units, wrapped at wrapWidth.
     static QSizeF measure(const QString& html, const QFont& font, double wrapWidth);
     static QSizeF measure(const JXText* text, const QFont& font);

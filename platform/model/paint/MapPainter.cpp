@@ -1,4 +1,5 @@
 #include "MapPainter.h"
+#include <QFontMetricsF>
 
 #include "ColorUtil.h"
 #include "ConnectorGeometry.h"
@@ -479,10 +480,16 @@ void drawToggle(QPainter* p, JXMMShape* t, PageEngine* e, bool hovered, unsigned
     if (collapsed) {
         // More than the badge can hold reads "99+", never a smaller number.
         const int count = t->allBranchShapes(false).size();
+        const QString text = MapPainter::foldedCountText(count);
         QFont f;
-        f.setPixelSize(count > 99 ? 7 : 9);
+        f.setPixelSize(9);
         p->setFont(f);
-        p->drawText(QRectF(c.x() - 7, c.y() - 7, 14, 14), Qt::AlignCenter, MapPainter::foldedCountText(count));
+        // The ink of the text stays inside the ring: wider text is drawn smaller.
+        const QRectF ink = QFontMetricsF(f).tightBoundingRect(text);
+        const double fit = MapPainter::foldedCountScale(ink.size());
+        p->translate(c);
+        p->scale(fit, fit);
+        p->drawText(QRectF(-7 / fit, -7 / fit, 14 / fit, 14 / fit), Qt::AlignCenter, text);
     } else {
         p->drawLine(c + QPointF(-3.5, 0), c + QPointF(3.5, 0));
     }
@@ -866,6 +873,13 @@ void MapPainter::draw(QPainter* p, JXPage* page, const QRectF& pageRect, unsigne
 QString MapPainter::foldedCountText(int hidden)
 {
     return hidden > 99 ? QStringLiteral("99+") : QString::number(hidden);
+}
+
+double MapPainter::foldedCountScale(const QSizeF& ink)
+{
+    // the ink box fits in a circle of radius 5.5 (the ring is 7 with its pen)
+    const double half = std::hypot(ink.width(), ink.height()) / 2;
+    return half > 5.5 ? 5.5 / half : 1.0;
 }
 
 int MapPainter::lastVisited()

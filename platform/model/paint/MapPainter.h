@@ -42,4 +42,6 @@ public:
     static void ensureLaidOut(JXPage* page);
     // Text of a folded branch's badge for its hidden topics.
     static QString foldedCountText(int hidden);
+    // Scale that keeps text of this ink size inside the badge's ring.
+    static double foldedCountScale(const QSizeF& ink);
 };

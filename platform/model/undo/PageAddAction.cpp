@@ -14,7 +14,7 @@ void PageActionBase::notifyPages(int detail)
 }
 
 PageAddAction::PageAddAction(JXDocument* doc, JXPage* newPage, int previousActiveIndex)
-    : PageActionBase(QStringLiteral("Add Page")), m_pageObj(newPage),
+    : PageActionBase(QStringLiteral("Add Page")), m_pageObj(newPage), m_pageId(newPage ? newPage->id() : 0),
       m_index(doc ? doc->indexOf(newPage) : -1), m_prevActive(previousActiveIndex)
 {
     setDocument(doc);
@@ -30,10 +30,11 @@ void PageAddAction::unExecute()
 {
     if (!m_doc || m_owned)
         return;
-    const int i = m_doc->indexOf(m_pageObj);
+    JXPage* page = m_doc->pageByID(m_pageId);
+    const int i = page ? m_doc->indexOf(page) : -1;
     if (i < 0)
         return;
-    m_doc->takePage(i);
+    m_pageObj = m_doc->takePage(i);
     m_owned = true;
     m_doc->setActivePage(qBound(0, m_prevActive, m_doc->pageCount() - 1));
     notifyPages(JXViewEvent::PageRemoved);

@@ -11,6 +11,7 @@ public:
     void unExecute() override;
 private:
     JXPage* m_pageObj;
+    uint m_pageId;   // a deleted page comes back from its undo as another object with this id
     int m_index;
     int m_prevActive;
     bool m_owned = false;

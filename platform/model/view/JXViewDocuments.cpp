@@ -424,7 +424,9 @@ bool JXView::finishCommand(int contentEvent, bool selectionChanged, bool relayou
         raiseEvent(extraEvent);
     if (selectionChanged)
         raiseEvent(JXViewEvent::SelectionChanged);
-    if (JXLayoutMindmap::lastExtendChanged())
+    // a layout inside the command may have changed the page before the last one
+    const bool resized = m_page->takeRectChange();
+    if (JXLayoutMindmap::lastExtendChanged() || resized)
         raiseEvent(JXViewEvent::SceneSizeChanged);
     repaintChanged();
     return true;

@@ -516,8 +516,7 @@ void JXView::copyInsertSubTopic()
         ActionManager::clearUndoAction();
         return;
     }
-    for (JXItem* it : added)
-        ActionManager::addAddedItem(it);
+    ActionManager::addAddedItems(ClipbdManager::placedItems(added));
     selectItems(added, false);
     finishCommand(JXViewEvent::ObjectsAdded, true);
 }
@@ -552,6 +551,37 @@ bool JXView::cutShape()
     return true;
 }
 
+// Floating topics pasted without a target go, one after the other, to the
+// nearest free places around the view's centre.
+static void placePastedFloating(JXView* view, JXPage* page, const QVector<JXItem*>& added)
+{
+    QVector<JXMMShape*> pending;
+    for (JXItem* i : added)
+        if (JXMMShape* t = i->objToMMShape())
+            if (t->type() == JXKind::FloatingTopic && !t->parentId())
+                pending.append(t);
+    if (pending.isEmpty())
+        return;
+    QPointF at = view->centerPtInPage();
+    if (at.isNull())
+        if (JXMMShape* c = page->centerTopic(false))
+            at = c->rect().center() + QPointF(0, c->m_branchRect.height() / 2 + 80);
+    JXLayoutMindmap::reLayoutMindMap(page);   // sizes and extents of the pasted branches
+    const PageEngine* e = PageEngine::of(page);
+    while (!pending.isEmpty()) {
+        JXMMShape* t = pending.takeFirst();
+        auto aside = [&pending, t](const JXOpeObject* o) {
+            JXMMShape* root = PageEngine::treeRootOf(o);
+            return root == t || pending.contains(root);
+        };
+        const QRectF branch = t->m_branchRect.isNull() ? t->rect() : t->m_branchRect;
+        const QPointF spot = e->freeSpotNear(at, branch.size(), 20, aside);
+        t->setPin(t->pos() + (spot - branch.center()));
+        t->markLayoutDirty();
+        JXLayoutMindmap::reLayoutMindMap(page);
+    }
+}
+
 void JXView::pasteShape()
 {
     endEditing();
@@ -571,11 +601,13 @@ void JXView::pasteShape()
         ActionManager::clearUndoAction();
         return;
     }
-    for (JXItem* it : added)
-        ActionManager::addAddedItem(it);
-    if (parent)
+    ActionManager::addAddedItems(ClipbdManager::placedItems(added));
+    if (parent) {
         if (JXMMShape* p = parent->objToMMShape())
             p->markLayoutDirty();
+    } else {
+        placePastedFloating(this, m_page, added);
+    }
     selectItems(added, false);
     finishCommand(JXViewEvent::ObjectsAdded, true);
     if (added.size() > 1000)
@@ -633,8 +665,9 @@ void JXView::pasteSpecial(QString key)
         ActionManager::clearUndoAction();
         return;
     }
-    for (JXItem* it : added)
-        ActionManager::addAddedItem(it);
+    ActionManager::addAddedItems(ClipbdManager::placedItems(added));
+    if (!parent)
+        placePastedFloating(this, m_page, added);
     selectItems(added, false);
     finishCommand(JXViewEvent::ObjectsAdded, true);
 }

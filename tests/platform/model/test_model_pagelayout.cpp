@@ -2,6 +2,7 @@
 // insert and undo on a larger map, the spatial index after moves, main topics
 // with a side of their own, callouts in the layout, free topics.
 #include <QtTest>
+#include "JXBoundary.h"
 
 #include <functional>
 
@@ -122,6 +123,12 @@ private slots:
     void looseCalloutLeavesAGrownNeighbour();
     void newFloatingTopicTakesFreeSpace_data();
     void newFloatingTopicTakesFreeSpace();
+    void showLevelOnLargeMap_data();
+    void showLevelOnLargeMap();
+    void grownNeighbourMovesFloatingAside_data();
+    void grownNeighbourMovesFloatingAside();
+    void newCalloutKeepsOffBranchLines_data();
+    void newCalloutKeepsOffBranchLines();
     void numberLabels_data();
     void numberLabels();
     void drawingOrderSurvivesReopen();
@@ -684,7 +691,130 @@ void TestModelPageLayout::looseCalloutLeavesAGrownNeighbour()
     QCOMPARE(indexMismatch(f.page), QString());
 }
 
-void TestModelPageLayout::newFloatingTopicTakesFreeSpace_data()
+void TestModelPageLayout::showLevelOnLargeMap_data()
+{
+    QTest::addColumn<int>("index");   // of the level menu: 0 one level, 9 all
+    QTest::addColumn<bool>("fromMainIdea");
+    QTest::newRow("one level, main idea selected") << 0 << true;
+    QTest::newRow("one level, nothing selected") << 0 << false;
+    QTest::newRow("two levels") << 1 << true;
+}
+
+// Folding a 30,000-topic map to a few levels leaves exactly the shown topics
+// in the index, reports the whole old extent for repainting and the page's
+// new size; undo brings every topic back.
+void TestModelPageLayout::showLevelOnLargeMap()
+{
+    QFETCH(int, index);
+    QFETCH(bool, fromMainIdea);
+    MapFixture f;
+    buildLargeMap(f.page, 30000);
+    JXLayoutMindmap::placeAllShapes(f.page);
+    const Geometry before = f.geometry();
+    const QRectF extent = JXLayoutMindmap::contentRect(f.page);
+    f.page->clearDirtyRect();
+    f.view.selectObject(fromMainIdea ? f.root : nullptr, false);
+    f.view.clearLog();
+    f.view.expandLevelChanged(index);
+    // the page shrank: the view hears of its new size
+    QVERIFY(f.page->pageRect().height() < extent.height());
+    QVERIFY(f.view.codes().contains(JXViewEvent::SceneSizeChanged));
+    PageEngine* e = PageEngine::peek(f.page);
+    QVERIFY(e);
+    QVERIFY(e->grid.contains(f.root));
+    QCOMPARE(indexMismatch(f.page), QString());
+    int shown = 0;
+    for (JXMMShape* t : f.page->getMMShapeAll(false)) {
+        QVERIFY2(t->isHidden(true) != e->grid.contains(t), qPrintable(t->text()->plainText()));
+        shown += !t->isHidden(true);
+    }
+    QCOMPARE(shown, index == 0 ? 13 : 13 + 12 * 8);
+    QVERIFY(f.page->dirtyRect().contains(extent));
+    QVERIFY(f.doc->actionManager()->undo(1));
+    QCOMPARE(indexMismatch(f.page), QString());
+    QCOMPARE(f.geometry(), before);
+}
+
+// What a topic takes on the page besides its box: the line to its parent and
+// the frames of boundaries; "" when r is clear of all of it.
+QString firstCover(JXPage* page, const QRectF& r, const JXMMShape* self)
+{
+    for (JXMMShape* t : page->getMMShapeAll(false)) {
+        if (t == self || t->isHidden(true))
+            continue;
+        if (t->rect().intersects(r))
+            return QStringLiteral("topic ") + t->text()->plainText();
+        const QLineF line(t->m_connectorFrom, t->m_connectorTo);
+        if (t->parentShape() && t->type() != JXKind::Callout && line.length() > 0) {
+            for (int k = 0; k <= 50; ++k)
+                if (r.contains(line.pointAt(k / 50.0)))
+                    return QStringLiteral("line to ") + t->text()->plainText();
+        }
+    }
+    for (JXBoundary* b : page->boundaries())
+        if (b->rect().intersects(r) && !b->rect().contains(r))
+            return QStringLiteral("boundary frame");
+    return QString();
+}
+
+void TestModelPageLayout::grownNeighbourMovesFloatingAside_data()
+{
+    QTest::addColumn<Edit>("grow");
+    QTest::newRow("a picture in the topic") << Edit([](MapFixture& f, auto& m) {
+        QTemporaryDir dir;
+        QImage img(260, 180, QImage::Format_RGB32);
+        img.fill(Qt::darkGreen);
+        const QString path = dir.filePath(QStringLiteral("table.png"));
+        QVERIFY(img.save(path));
+        f.view.selectObject(m[1]->subShapeAt(0), false);
+        QVERIFY(f.view.insertPicture(path));
+    });
+    QTest::newRow("subtopics") << Edit([](MapFixture& f, auto& m) {
+        for (int i = 0; i < 4; ++i) {
+            f.view.selectObject(m[1]->subShapeAt(0), false);
+            QVERIFY(f.view.insertSubTopic());
+        }
+    });
+}
+
+// A floating topic beside a branch moves aside when that branch grows into
+// it, clear of the topics, their lines and the boundary; one undo step puts
+// both back.
+void TestModelPageLayout::grownNeighbourMovesFloatingAside()
+{
+    QFETCH(Edit, grow);
+    MapFixture f;
+    f.page->setLayoutCodeValue(6);
+    f.root->markLayoutDirty();
+    const QVector<JXMMShape*> mains = f.build(3, 1);
+    f.view.selectObject(mains[1], false);
+    f.view.insertBoundary(false);
+    JXLayoutMindmap::reLayoutMindMap(f.page);
+    const QRectF near = mains[1]->subShapeAt(0)->rect();
+    JXMMShape* floating = f.view.insertFloatingAt(near.topRight() + QPointF(90, near.height() / 2));
+    QVERIFY(floating);
+    JXLayoutMindmap::reLayoutMindMap(f.page);
+    QCOMPARE(firstCover(f.page, floating->rect(), floating), QString());
+    const Geometry before = f.geometry();
+    const int steps = f.doc->actionManager()->undoCount();
+
+    grow(f, mains);
+    JXLayoutMindmap::reLayoutMindMap(f.page);
+    QVERIFY(f.doc->actionManager()->undoCount() > steps);
+    QCOMPARE(firstCover(f.page, floating->rect(), floating), QString());
+    QVERIFY2(QLineF(floating->rect().center(), before.value(floating->id()).center()).length() < 600, "nearby");
+    QCOMPARE(indexMismatch(f.page), QString());
+    const Geometry after = f.geometry();
+
+    QVERIFY(f.doc->actionManager()->undo(f.doc->actionManager()->undoCount() - steps));
+    JXLayoutMindmap::reLayoutMindMap(f.page);
+    QCOMPARE(f.geometry(), before);
+    QVERIFY(f.doc->actionManager()->redo(f.doc->actionManager()->redoCount()));
+    JXLayoutMindmap::reLayoutMindMap(f.page);
+    QCOMPARE(f.geometry(), after);
+}
+
+void TestModelPageLayout::newCalloutKeepsOffBranchLines_data()
 {
     QTest::addColumn<int>("layout");
     QTest::newRow("map") << 8;
@@ -692,11 +822,41 @@ void TestModelPageLayout::newFloatingTopicTakesFreeSpace_data()
     QTest::newRow("org chart") << 2;
 }
 
+// A new callout keeps off the topics and off the lines to the host's siblings.
+void TestModelPageLayout::newCalloutKeepsOffBranchLines()
+{
+    QFETCH(int, layout);
+    MapFixture f;
+    f.doc->calloutsInLayout = false;
+    f.page->setLayoutCodeValue(layout);
+    f.root->markLayoutDirty();
+    const QVector<JXMMShape*> mains = f.build(4, 2);
+    for (JXMMShape* host : {mains[1], mains[2], mains[1]->subShapeAt(1), mains[2]->subShapeAt(0)}) {
+        f.view.selectObject(host, false);
+        JXMMShape* callout = f.view.insertCallout();
+        QVERIFY(callout);
+        JXLayoutMindmap::reLayoutMindMap(f.page);
+        QCOMPARE(firstCover(f.page, callout->rect(), callout), QString());
+    }
+}
+
+void TestModelPageLayout::newFloatingTopicTakesFreeSpace_data()
+{
+    QTest::addColumn<int>("layout");
+    QTest::addColumn<bool>("pasted");   // an outline pasted with nothing selected
+    QTest::newRow("map") << 8 << false;
+    QTest::newRow("right") << 6 << false;
+    QTest::newRow("org chart") << 2 << false;
+    QTest::newRow("map, pasted") << 8 << true;
+    QTest::newRow("org chart, pasted") << 2 << true;
+}
+
 // The command's floating topic goes to the nearest free place around the
 // view's centre; each further one finds another.
 void TestModelPageLayout::newFloatingTopicTakesFreeSpace()
 {
     QFETCH(int, layout);
+    QFETCH(bool, pasted);
     MapFixture f;
     f.page->setLayoutCodeValue(layout);
     f.root->markLayoutDirty();
@@ -704,7 +864,17 @@ void TestModelPageLayout::newFloatingTopicTakesFreeSpace()
     f.view.visible = QRect((f.root->rect().center() - QPointF(960, 540)).toPoint(), QSize(1920, 1080));
     QVector<JXMMShape*> added;
     for (int i = 0; i < 3; ++i) {
-        JXMMShape* t = f.view.insertFloatingAlone();
+        JXMMShape* t = nullptr;
+        if (pasted) {
+            auto* data = new QMimeData;
+            data->setText(QStringLiteral("Pasted %1\n\tbelow\nSecond %1").arg(i));
+            f.view.setClipboardData(data);
+            f.view.selectObject(nullptr, false);
+            f.view.pasteShape();
+            t = f.view.selectedItems().isEmpty() ? nullptr : f.view.selectedItems().first()->objToMMShape();
+        } else {
+            t = f.view.insertFloatingAlone();
+        }
         QVERIFY(t);
         JXLayoutMindmap::reLayoutMindMap(f.page);
         added << t;

@@ -355,6 +355,38 @@ void TestModelPaint::foldedBadgeNeverUndercounts()
     QFETCH(int, hidden);
     QFETCH(QString, text);
     QCOMPARE(MapPainter::foldedCountText(hidden), text);
+
+    // The count stays inside the badge's ring: around the ring's inner edge
+    // and outside it the badge looks as it does with a one-digit count.
+    const double zoom = 4;
+    auto badge = [&](int count, QPointF* centre) {
+        MapFixture f;
+        JXMMShape* m = f.build(1, 0).first();
+        for (int i = 0; i < count; ++i)
+            m->addSubTopic(nullptr, false, false);
+        m->setCollapsed(true);
+        JXLayoutMindmap::reLayoutMindMap(f.page);
+        const QRectF r = m->rect();
+        *centre = QPointF(r.right() + 9, r.center().y());
+        const QRectF area(*centre - QPointF(9, 9), QSizeF(18, 18));
+        QImage img((area.size() * zoom).toSize(), QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::white);
+        QPainter p(&img);
+        p.scale(zoom, zoom);
+        p.translate(-area.topLeft());
+        MapPainter::draw(&p, f.page, area, 0, nullptr);
+        return img;
+    };
+    QPointF c, c1;
+    const QImage shown = badge(hidden, &c);
+    const QImage one = badge(1, &c1);
+    QCOMPARE(c, c1);
+    int differ = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            if (QLineF(QPointF(x + 0.5, y + 0.5) / zoom, QPointF(9, 9)).length() > 6.1)
+                differ += shown.pixel(x, y) != one.pixel(x, y);
+    QCOMPARE(differ, 0);
 }
 
 void TestModelPaint::orgChartElbowsMeetBetweenTheRows()

@@ -97,15 +97,19 @@ void TestModelTextMetrics::wrapsAtSpaces()
     const double wrap = std::max(fm.horizontalAdvance(QStringLiteral("alpha beta")),
                                  fm.horizontalAdvance(QStringLiteral("gamma delta"))) + 1;
     const QStringList lines = TextMetrics::wrapLines(text, font, wrap);
-    QCOMPARE(lines.mid(0, 2), QStringList({QStringLiteral("alpha beta"), QStringLiteral("gamma delta")}));
-    // the long word is broken by characters, each piece within the width
-    QVERIFY(lines.size() > 3);
-    QCOMPARE(lines.mid(2).join(QString()), QStringLiteral("Supercalifragilistic"));
+    // a word wider than the width stays whole on a line of its own
+    QCOMPARE(lines, QStringList({QStringLiteral("alpha beta"), QStringLiteral("gamma delta"),
+                                 QStringLiteral("Supercalifragilistic")}));
     double widest = 0;
-    for (const QString& l : lines) {
-        QVERIFY2(fm.horizontalAdvance(l) <= wrap, qPrintable(l));
+    for (const QString& l : lines)
         widest = std::max(widest, fm.horizontalAdvance(l));
-    }
+    QVERIFY(widest > wrap);
+    // rich text as well: the bold word is not cut
+    QFont bold = font;
+    bold.setBold(true);
+    std::unique_ptr<QTextDocument> rich(
+        TextMetrics::richDocument(QStringLiteral("<p><b>Supercalifragilistic</b> alpha</p>"), font, wrap));
+    QVERIFY(rich->idealWidth() >= QFontMetricsF(bold).horizontalAdvance(QStringLiteral("Supercalifragilistic")) - 1);
     const QSizeF size = TextMetrics::measure(JXText::plainToHtml(text), font, wrap);
     QCOMPARE(size, QSizeF(std::ceil(widest), std::ceil(fm.height()) * lines.size()));
 }

@@ -6,6 +6,8 @@
 #include "ActionManager.h"
 #include "JXBoundary.h"
 #include "JXImage.h"
+#include "JXRelatConnector.h"
+#include "ClipbdManager.h"
 #include "JXSelectTool.h"
 #include "MapPainter.h"
 #include "PageEngine.h"
@@ -25,6 +27,16 @@ struct CommandRow {
     Command run;
     QList<int> events;   // expected event codes in order (scene size and mini toolbar ignored)
 };
+
+// Plain text on the view's clipboard, pasted onto target (null: nothing selected).
+void pasteText(MapFixture& f, JXMMShape* target, const char* text)
+{
+    auto* data = new QMimeData;
+    data->setText(QString::fromUtf8(text));
+    f.view.setClipboardData(data);
+    f.view.selectObject(target, false);
+    f.view.pasteShape();
+}
 
 QList<CommandRow> commandRows()
 {
@@ -64,6 +76,16 @@ QList<CommandRow> commandRows()
         {"layout", [](MapFixture& f, auto&) { f.view.setMapLayout(2, QString()); }, {ContentChanged, UndoStateChanged}},
         {"connector style", [](MapFixture& f, auto&) { f.view.setMapConnectorStyle(2, false, QString()); }, {ContentChanged, UndoStateChanged}},
         {"theme", [](MapFixture& f, auto&) { f.view.changeTheme(43, false, false); }, {ThemeApplied, UndoStateChanged}},
+        {"paste an outline onto a topic", [](MapFixture& f, auto& m) { pasteText(f, m[0], "P1\n\tQ1\n\t\tR1\n\tQ2"); },
+         {ObjectsAdded, UndoStateChanged, SelectionChanged}},
+        {"paste an outline as floating topics", [](MapFixture& f, auto&) { pasteText(f, nullptr, "P1\n\tQ1\n\tQ2"); },
+         {ObjectsAdded, UndoStateChanged, SelectionChanged}},
+        {"paste a copied branch", [](MapFixture& f, auto& m) {
+             f.view.selectObject(m[0], false);
+             f.view.copyShape();
+             f.view.selectObject(m[1], false);
+             f.view.pasteShape(); },
+         {ObjectsAdded, UndoStateChanged, SelectionChanged}},
         {"page colour", [](MapFixture& f, auto&) { f.view.setPageFillColor(JXColor(QColor("#fafae0")), false); },
          {PageFormatChanged, UndoStateChanged, PageStyleApplied}},
     };
@@ -103,6 +125,8 @@ private slots:
     void demoCanvasScrollsLargeMap();
     void insertPictureOnTopicOrFree();
     void documentsLeaveWithTheirView();
+    void copiedBranchKeepsSummary_data();
+    void copiedBranchKeepsSummary();
 };
 
 void TestModelView::commandEvents_data()
@@ -478,6 +502,72 @@ void TestModelView::documentsLeaveWithTheirView()
     QCOMPARE(stays->view(), static_cast<JXView*>(&other));
     delete left;
     other.removeDocument(stays);
+}
+
+void TestModelView::copiedBranchKeepsSummary_data()
+{
+    QTest::addColumn<bool>("otherMap");
+    QTest::newRow("same map") << false;
+    QTest::newRow("another map") << true;
+}
+
+// A branch whose children carry a summary and a boundary pastes with both,
+// spanning the pasted children; one undo step takes all of it away.
+void TestModelView::copiedBranchKeepsSummary()
+{
+    QFETCH(bool, otherMap);
+    MapFixture f;
+    const auto mains = f.build(3, 2);
+    f.view.selectItems({mains[0]->subShapeAt(0), mains[0]->subShapeAt(1)}, false);
+    f.view.insertBoundary(true);
+    f.view.selectItems({mains[0]->subShapeAt(0), mains[0]->subShapeAt(1)}, false);
+    f.view.insertBoundary(false);
+    // and a relationship inside the branch
+    f.view.selectItems({mains[0]->subShapeAt(0), mains[0]->subShapeAt(1)}, false);
+    f.view.insertRelationship(false);
+    f.view.selectObject(mains[0], false);
+    f.view.copyShape();
+
+    MapFixture other;
+    MapFixture& g = otherMap ? other : f;
+    JXMMShape* target = otherMap ? g.build(1, 0).first() : mains[1];
+    if (otherMap)
+        g.view.setClipboardData(f.doc->clipboardManager()->copyData(f.page, {mains[0]}));
+    const int objects = g.page->objectCount();
+    const int boundaries = g.page->boundaries().size();
+    const int steps = g.doc->actionManager()->undoCount();
+    g.view.selectObject(target, false);
+    g.view.pasteShape();
+    QCOMPARE(g.doc->actionManager()->undoCount(), steps + 1);
+    JXMMShape* pasted = g.view.activeMMShape();
+    QVERIFY(pasted && pasted->parentShape() == target);
+    QCOMPARE(g.page->boundaries().size(), boundaries + 2);
+    const QVector<uint> children{pasted->subShapeAt(0)->id(), pasted->subShapeAt(1)->id()};
+    int summaries = 0;
+    for (JXBoundary* b : g.page->boundaries()) {
+        if (!b->topicIds.contains(children.first()))
+            continue;
+        QCOMPARE(b->topicIds, children);
+        if (b->type() == JXKind::Summary) {
+            ++summaries;
+            JXMMShape* st = b->summaryTopic();
+            QVERIFY(st);
+            QCOMPARE(st->type(), int(JXKind::SummaryTopic));
+            QCOMPARE(st->parentShape(), pasted);
+        }
+    }
+    QCOMPARE(summaries, 1);
+    int relationships = 0;
+    for (JXRelatConnector* r : g.page->relationships())
+        relationships += children.contains(r->fromId) && children.contains(r->toId);
+    QCOMPARE(relationships, 1);
+    const int afterPaste = g.page->objectCount();
+
+    QVERIFY(g.doc->actionManager()->undo(1));
+    QCOMPARE(g.page->objectCount(), objects);
+    QCOMPARE(g.page->boundaries().size(), boundaries);
+    QVERIFY(g.doc->actionManager()->redo(1));
+    QCOMPARE(g.page->objectCount(), afterPaste);
 }
 
 QTEST_MAIN(TestModelView)
