@@ -292,7 +292,7 @@
 
   function scroller() { return document.scrollingElement || document.documentElement; }
 
-  function windowed(tree, root, hooks, scrollTop) {
+  function windowed(tree, root, hooks, scrollTop, keep) {
     var flat = [], level = [], parent = [], end = [], at = new Map(), info = new Map();
     var offsets = new Float64Array(1);
     var els = new Map(); // flat index -> element (row or shell)
@@ -518,7 +518,18 @@
         rebuild();
       },
       // The rows made: [first, end) in the shown order, and how many rows are shown.
-      made: function () { return { first: a, end: b, shown: flat.length }; }
+      made: function () { return { first: a, end: b, shown: flat.length }; },
+      // The row at the window's top and how far into it the window starts;
+      // null above the first row.
+      place: function () {
+        if (above.parentNode !== root || !flat.length) return null;
+        var screenTop = -above.getBoundingClientRect().top;
+        if (screenTop <= 0) return null;
+        var k = indexAt(screenTop);
+        return { id: flat[k].id, into: screenTop - offsets[k] };
+      },
+      // Whether the place asked for was in this tree.
+      kept: false
     };
 
     flatten();
@@ -526,6 +537,10 @@
     below.style.height = offsets[flat.length] + 'px';
     if (current()) {
       live = fill;
+      if (keep && at.has(keep.id)) {
+        scrollTop = above.getBoundingClientRect().top + scroller().scrollTop + offsets[at.get(keep.id)] + keep.into;
+        fill.kept = true;
+      }
       scroller().scrollTop = scrollTop;
       update(false);
     }
@@ -534,19 +549,20 @@
 
   // The topic tree's rows in root: whole makes every row (for exports),
   // otherwise the page's outline keeps the rows near the window. scrollTop is
-  // the position to keep. hooks.isCurrent() false marks an outline a newer
-  // tree replaced.
-  function renderTree(tree, root, hooks, whole, scrollTop) {
+  // the position to keep, unless keep (a place()) is in the tree. hooks.isCurrent()
+  // false marks an outline a newer tree replaced.
+  function renderTree(tree, root, hooks, whole, scrollTop, keep) {
     if (whole) {
       renderWhole(tree, 0, root, hooks);
       return null;
     }
-    return windowed(tree, root, hooks, scrollTop || 0);
+    return windowed(tree, root, hooks, scrollTop || 0, keep || null);
   }
 
   var none = { update: function () {}, holds: function () { return false; }, rowClick: function () {}, info: function () { return null; }, reveal: function () { return null; },
                unfoldTo: function () { return false; }, toggle: function () {},
-               made: function () { return { first: 0, end: 0, shown: 0 }; } };
+               made: function () { return { first: 0, end: 0, shown: 0 }; }, place: function () { return null; },
+               kept: false };
   // The page's outline.
   function rows() { return live || none; }
 
