@@ -270,6 +270,17 @@
   var heights = new Map(); // topic id -> its row's measured height
   var heightSum = 0;
   function estimate() { return heights.size ? heightSum / heights.size : 26; }
+  // The height most rows measured have (a few taller ones, notes or
+  // pictures, would move every row not made yet if they were averaged in).
+  function commonHeight() {
+    var counts = new Map(), best = 0, bestCount = 0;
+    heights.forEach(function (h) {
+      var n = (counts.get(h) || 0) + 1;
+      counts.set(h, n);
+      if (n > bestCount) { best = h; bestCount = n; }
+    });
+    return bestCount > 1 ? best : estimate();
+  }
   function remember(id, h) {
     var old = heights.get(id);
     if (old !== undefined) heightSum -= old;
@@ -321,8 +332,12 @@
       })(tree, 0, -1, null, true);
     }
 
+    // The height of rows never made: taken once the first rows are measured
+    // and kept, so that rows measured later never move those not yet made.
+    var guess = 0;
     function measureOffsets() {
-      var n = flat.length, est = estimate();
+      if (!guess && heights.size) guess = commonHeight();
+      var n = flat.length, est = guess || estimate();
       if (offsets.length !== n + 1) offsets = new Float64Array(n + 1);
       for (var i = 0; i < n; ++i) {
         var h = heights.get(flat[i].id);
@@ -440,13 +455,17 @@
     }
 
     // Makes and drops rows for the window; a row in view stays where it
-    // was when heights measured differ from their estimate.
+    // was when heights measured differ from their estimate. A jump (the
+    // scroll bar dragged, a far place asked for) stays where it was put, at
+    // the end at the end.
     function update(force) {
       // Nothing to do for an outline a newer tree replaced or whose rows were cleared.
       if (!current() || live !== fill || above.parentNode !== root || below.parentNode !== root) return;
       var n = flat.length;
       if (!n) return;
+      var s = scroller();
       for (var pass = 0; pass < 4; ++pass) {
+        var atEnd = s.scrollTop > 0 && s.scrollTop >= s.scrollHeight - s.clientHeight - 1;
         var screen = Math.max(window.innerHeight || 0, 300);
         var base = above.getBoundingClientRect().top;
         var viewTop = -base, viewBottom = viewTop + screen, margin = screen * MARGIN;
@@ -457,13 +476,17 @@
         // The row at the window's top stays where it is, or where the
         // estimate put it after a jump.
         var k = indexAt(Math.max(0, viewTop));
-        var anchorTop = k >= a && k < b ? els.get(k).getBoundingClientRect().top : base + offsets[k];
+        var anchorTop = k >= a && k < b ? els.get(k).getBoundingClientRect().top : null;
         // Resized: the rows made are measured again first.
         if (force) measure();
         if (!covered || tooMany) place(indexAt(viewTop - margin), Math.min(n, indexAt(viewBottom + margin) + 1));
         measure();
-        var shift = els.get(k).getBoundingClientRect().top - anchorTop;
-        if (Math.abs(shift) >= 0.5) scroller().scrollTop += shift;
+        if (atEnd) {
+          s.scrollTop = s.scrollHeight;
+        } else if (anchorTop !== null) {
+          var shift = els.get(k).getBoundingClientRect().top - anchorTop;
+          if (Math.abs(shift) >= 0.5) s.scrollTop += shift;
+        }
         force = false;
       }
     }

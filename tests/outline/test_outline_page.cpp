@@ -312,6 +312,49 @@ private slots:
         QTRY_VERIFY(js(view, "!!document.querySelector('.topic[data-id=\"12\"].selected')").toBool());
     }
 
+    // The scroll bar dragged through a long outline whose last rows are
+    // taller than the others (they carry notes): each place it is dragged to
+    // stays as it was put, and the end of the bar is the end of the outline.
+    void scrollBarReachesTheEnd()
+    {
+        CefOutlineView* view = makeView("/index.html");
+        QVERIFY(showLoaded(view));
+        QJsonArray subs;
+        for (int i = 0; i < 30000; ++i) {
+            QJsonObject t{{"id", 10 + i}, {"text", b64(QString("<p>row %1</p>").arg(i))}, {"subs", QJsonArray()}};
+            if (i >= 29700)
+                t.insert("note", b64("<p>a note</p><p>of two lines</p>"));
+            subs.append(t);
+        }
+        const QJsonArray tree{QJsonObject{{"id", 1}, {"text", b64("<p>Root</p>")}, {"subs", subs}}};
+        view->runScript(CefOutlineView::treeScript(QString::fromUtf8(QJsonDocument(tree).toJson(QJsonDocument::Compact)),
+                                                   true, QString()));
+        QTRY_VERIFY(rowInView(view) > 0);
+        // Each step waits for a drawn frame after the page's scroll handling.
+        const QString dragTo = QStringLiteral(
+            "window.at = null; (function () { var s = document.scrollingElement;"
+            " s.scrollTop = %1 * (s.scrollHeight - innerHeight); var put = s.scrollTop;"
+            " requestAnimationFrame(function () { requestAnimationFrame(function () {"
+            "   window.at = [put, s.scrollTop, s.scrollHeight - innerHeight].join(' '); }); }); })(); true");
+        // The bar's length stays too: rows made as it moves never change the height of the rest.
+        double length = -1;
+        for (int step = 1; step <= 10; ++step) {
+            js(view, dragTo.arg(step / 10.0));
+            QTRY_VERIFY(!js(view, "window.at").isNull());
+            const QStringList at = js(view, "window.at").toString().split(' ');
+            if (step == 10)
+                break;
+            QVERIFY2(qAbs(at[0].toDouble() - at[1].toDouble()) < 1, qPrintable(at.join(' ')));
+            if (length >= 0)
+                QVERIFY2(qAbs(at[2].toDouble() - length) < 1, qPrintable(at.join(' ')));
+            length = at[2].toDouble();
+        }
+        const QStringList at = js(view, "window.at").toString().split(' ');
+        QVERIFY2(at[1].toDouble() >= at[2].toDouble() - 1, qPrintable(at.join(' ')));
+        QVERIFY(js(view, "var t = document.querySelector('.topic[data-id=\"30009\"]');"
+                         " !!t && t.getBoundingClientRect().bottom <= innerHeight").toBool());
+    }
+
     // The refresh after an edit on the map sends the whole tree again: the
     // window keeps its place far down the outline and its selected row.
     void refreshKeepsThePlaceAndTheSelection()
