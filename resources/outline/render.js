@@ -473,8 +473,7 @@
                       && (b === n || offsets[b] >= viewBottom + margin / 2);
         var tooMany = a < b && (offsets[a] < viewTop - 3 * margin || offsets[b] > viewBottom + 3 * margin);
         if (covered && !tooMany && !force) return;
-        // The row at the window's top stays where it is, or where the
-        // estimate put it after a jump.
+        // A row at the window's top that was made already stays where it is.
         var k = indexAt(Math.max(0, viewTop));
         var anchorTop = k >= a && k < b ? els.get(k).getBoundingClientRect().top : null;
         // Resized: the rows made are measured again first.

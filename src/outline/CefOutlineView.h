@@ -74,8 +74,6 @@ public:
     int lastTreeScriptSize() const { return m_lastTreeScriptSize; }
     int lastTreeTopics() const { return m_lastTreeTopics; }
     void runScript(const QString& script);
-    // The script that shows the topics among the items as the page's selection.
-    static QString selectionScript(const QVector<JXItem*>& items);
     void setWebTheme(int themeCode);
     // The page's skin last asked for: "dark" or "default" (empty before the first).
     QString webTheme() const { return m_webTheme; }
@@ -205,8 +203,9 @@ private:
     void sendTree(QByteArray json, bool firstLoad, const QString& callType, const std::function<void()>& taken);
     // The tree JSON of the page with the picture cache file read and kept.
     QByteArray pageTreeJson(JXPage* page, int rows);
-    // The canvas view's selection to the page.
+    // The canvas view's selection to the page; the script shows the topics among the items.
     void sendSelection();
+    static QString selectionScript(const QVector<JXItem*>& items);
 
     bool m_firstLoad = true;
     // Topics still to write in a tree of the first rows only; -1: all.

@@ -82,6 +82,18 @@ private:
         return out;
     }
 
+    // Outline mode of the fixture's window, its page loaded and given the tree.
+    static CefOutlineView* shownOutline(OutlineFixture& f)
+    {
+        f.window.resize(1000, 700);
+        f.window.show();
+        f.window.turnToOutline();
+        CefOutlineView* view = f.window.outlineWidget()->outlineView();
+        if (!QTest::qWaitFor([view] { return !view->isFirstLoad() && !view->lastTreeScript().isEmpty(); }, 20000))
+            return nullptr;
+        return view;
+    }
+
     // The page's export of a kind (base64 of the file, its name through out).
     static QByteArray exported(CefBrowserBase* view, const QString& kind, QString* name = nullptr)
     {
@@ -699,11 +711,8 @@ private slots:
         OutlineFixture f;
         JXMMShape* a = f.addSub(f.root(), "A");
         f.addSub(f.root(), "B");
-        f.window.resize(1000, 700);
-        f.window.show();
-        f.window.turnToOutline();
-        CefOutlineView* view = f.window.outlineWidget()->outlineView();
-        QTRY_VERIFY_WITH_TIMEOUT(!view->isFirstLoad() && !view->lastTreeScript().isEmpty(), 20000);
+        CefOutlineView* view = shownOutline(f);
+        QVERIFY(view);
         const QString row = QStringLiteral("document.querySelector('.topic[data-id=\"%1\"] > .row')");
         QTRY_VERIFY_WITH_TIMEOUT(js(view, row.arg(a->id()) + " !== null").toBool(), 20000);
         const QString key = QStringLiteral("document.dispatchEvent(new KeyboardEvent('keydown', {key: '%1', shiftKey: %2,"
@@ -744,11 +753,8 @@ private slots:
         OutlineFixture f;
         JXMMShape* a = f.addSub(f.root(), "A");
         JXMMShape* a1 = f.addSub(a, "A1");
-        f.window.resize(1000, 700);
-        f.window.show();
-        f.window.turnToOutline();
-        CefOutlineView* view = f.window.outlineWidget()->outlineView();
-        QTRY_VERIFY_WITH_TIMEOUT(!view->isFirstLoad() && !view->lastTreeScript().isEmpty(), 20000);
+        CefOutlineView* view = shownOutline(f);
+        QVERIFY(view);
         const QString row = QStringLiteral("document.querySelector('.topic[data-id=\"%1\"] > .row')");
         const QString key = QStringLiteral("document.dispatchEvent(new KeyboardEvent('keydown', {key: '%1', shiftKey: %2,"
                                            " ctrlKey: %3, bubbles: true, cancelable: true})); true");
