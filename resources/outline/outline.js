@@ -539,12 +539,22 @@
   // A page's lines as text over its picture: invisible (the picture shows
   // them), each line stretched over the place it has in the picture, so that
   // the text can be searched, selected and copied. k: points per page pixel.
-  function textLayer(texts, pageHeight, k) {
+  // astral: characters beyond the first 65,536 -> their codes (from D800,
+  // which no character of its own has).
+  function textLayer(texts, pageHeight, k, astral) {
     var out = ['BT 3 Tr'];
     texts.forEach(function (t) {
-      var units = '';
-      for (var i = 0; i < t.text.length; ++i) units += ('000' + t.text.charCodeAt(i).toString(16)).slice(-4);
-      var size = Math.max(1, t.h * k * 0.8), n = t.text.length;
+      var units = '', n = 0;
+      for (var ch of t.text) {
+        var code = ch.codePointAt(0);
+        if (code > 0xffff) {
+          if (!astral.has(ch) && astral.size < 0x800) astral.set(ch, 0xd800 + astral.size);
+          code = astral.has(ch) ? astral.get(ch) : 0xfffd;
+        }
+        units += ('000' + code.toString(16)).slice(-4);
+        ++n;
+      }
+      var size = Math.max(1, t.h * k * 0.8);
       var stretch = Math.max(1, (100 * t.w * k) / (n * size));
       var x = t.x * k, y = pageHeight - (t.y + t.h * 0.8) * k;
       out.push('/F1 ' + size.toFixed(2) + ' Tf ' + stretch.toFixed(2) + ' Tz 1 0 0 1 ' + x.toFixed(2) + ' ' +
@@ -554,13 +564,19 @@
     return out.join('\n');
   }
 
-  // The text layer's font: two bytes a character, each its own UTF-16 unit.
-  function unicodeMap() {
-    var ranges = [];
+  // The text layer's font: two bytes a character, its own UTF-16 unit, or
+  // for the codes from D800 the character they were given to.
+  function unicodeMap(astral) {
+    var ranges = [], chars = [];
     for (var hi = 0; hi < 256; ++hi) {
+      if (hi >= 0xd8 && hi <= 0xdf) continue;
       var h = ('0' + hi.toString(16)).slice(-2);
       ranges.push('<' + h + '00> <' + h + 'ff> <' + h + '00>');
     }
+    astral.forEach(function (code, ch) {
+      chars.push('<' + code.toString(16) + '> <' + ('000' + ch.charCodeAt(0).toString(16)).slice(-4) +
+                 ('000' + ch.charCodeAt(1).toString(16)).slice(-4) + '>');
+    });
     var parts = ['/CIDInit /ProcSet findresource begin 12 dict begin begincmap',
                  '/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def',
                  '/CMapName /Adobe-Identity-UCS def /CMapType 2 def',
@@ -568,6 +584,10 @@
     for (var i = 0; i < ranges.length; i += 100) {
       var block = ranges.slice(i, i + 100);
       parts.push(block.length + ' beginbfrange', block.join('\n'), 'endbfrange');
+    }
+    for (var j = 0; j < chars.length; j += 100) {
+      var some = chars.slice(j, j + 100);
+      parts.push(some.length + ' beginbfchar', some.join('\n'), 'endbfchar');
     }
     parts.push('endcmap CMapName currentdict /CMap defineresource pop end end');
     return parts.join('\n');
@@ -610,10 +630,11 @@
           add('<< /Type /FontDescriptor /FontName /Helvetica /Flags 32 /FontBBox [0 -200 1000 900] /ItalicAngle 0' +
               ' /Ascent 900 /Descent -200 /CapHeight 700 /StemV 80 >>');
         });
-        obj(6, function () { stream(unicodeMap()); });
+        var astral = new Map();
+        var draws = texts.map(function (t) { return 'q 595 0 0 842 0 0 cm /Im0 Do Q\n' + textLayer(t, 842, 595 / 1190, astral); });
+        obj(6, function () { stream(unicodeMap(astral)); });
         jpegs.forEach(function (jpeg, i) {
-          var page = first + 3 * i, content = page + 1, img = page + 2;
-          var draw = 'q 595 0 0 842 0 0 cm /Im0 Do Q\n' + textLayer(texts[i], 842, 595 / 1190);
+          var page = first + 3 * i, content = page + 1, img = page + 2, draw = draws[i];
           obj(page, function () {
             add('<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /XObject << /Im0 ' + img +
                 ' 0 R >> /Font << /F1 3 0 R >> >> /Contents ' + content + ' 0 R >>');

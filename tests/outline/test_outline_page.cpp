@@ -441,7 +441,7 @@ private slots:
         const QColor red(220, 20, 20), blue(20, 60, 220);
         const QJsonObject child{{"id", 2}, {"text", b64("<p>child</p>")}, {"subs", QJsonArray()},
                                 {"marks", QJsonArray{QJsonObject{{"url", pngUrl(blue, 16, 16)}, {"markName", b64("m")}}}}};
-        const QJsonObject root{{"id", 1}, {"text", b64("<p>Topic ✓</p>")},
+        const QJsonObject root{{"id", 1}, {"text", b64("<p>Topic ✓ 🚀</p>")},
                                {"note", b64("<body><p>a note</p><p>its second line</p></body>")},
                                {"pictures", QJsonArray{QJsonObject{{"id", 5}, {"url", pngUrl(red, 60, 40)},
                                                                    {"width", 60}, {"height", 40}}}},
@@ -453,7 +453,7 @@ private slots:
         const QByteArray data = exported(view, kind, &madeName);
         QCOMPARE(madeName, name);
         QVERIFY(data.startsWith(start));
-        const QStringList texts{QString::fromUtf8("Topic ✓"), "child", "a note", "its second line"};
+        const QStringList texts{QString::fromUtf8("Topic ✓ 🚀"), "child", "a note", "its second line"};
         if (kind == "html") {
             for (const QString& t : texts)
                 QVERIFY2(QString::fromUtf8(data).contains(t), qPrintable(t));
