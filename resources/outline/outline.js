@@ -177,9 +177,34 @@
              ' xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main"' +
              ' xmlns:pic="http://schemas.openxmlformats.org/drawingml/2006/picture"';
 
+  // The topics' clip art (SVG, base64) drawn as PNG: SVG -> { url, width, height }.
+  function clipartPictures() {
+    var svgs = {};
+    (function walk(list) {
+      list.forEach(function (t) {
+        (t.cliparts || []).forEach(function (c) { if (typeof c === 'string' && /^[A-Za-z0-9+/=]+$/.test(c)) svgs[c] = null; });
+        walk(t.subs || []);
+      });
+    })(state.tree || []);
+    var pictures = {};
+    return Promise.all(Object.keys(svgs).map(function (c) {
+      var img = new Image();
+      img.src = 'data:image/svg+xml;base64,' + c;
+      return img.decode().then(function () {
+        var w = img.naturalWidth || 64, h = img.naturalHeight || 64;
+        var canvas = document.createElement('canvas');
+        canvas.width = w;
+        canvas.height = h;
+        canvas.getContext('2d').drawImage(img, 0, 0, w, h);
+        pictures[c] = { url: canvas.toDataURL('image/png'), width: w, height: h };
+      }).catch(function () {});
+    })).then(function () { return pictures; });
+  }
+
   // The outline as a Word document: each topic a paragraph indented by its
-  // level with its marks before its text, then its pictures and its note.
-  function wordBlob() {
+  // level with its marks before its text, then its pictures and clip art
+  // (cliparts: clipartPictures()) and its note.
+  function wordBlob(cliparts) {
     var media = [], byUrl = {}, shapes = 0;
     // A PNG data URL as an inline picture of w x h CSS pixels (at most the text's width).
     function picture(url, w, h) {
@@ -215,7 +240,11 @@
         var number = typeof t.numbering === 'string' && t.numbering ? t.numbering + ' ' : '';
         var text = number + plainOf(decode(t.text)).replace(/\s+/g, ' ').trim();
         body.push(paragraph(level, marks + run(text, (level === 0 ? '<w:b/>' : '') + '<w:sz w:val="' + size + '"/>')));
-        var pictures = (t.pictures || []).map(function (p) { return picture(p.url, p.width, p.height); }).join('');
+        var pictures = (t.pictures || []).map(function (p) { return picture(p.url, p.width, p.height); })
+          .concat((t.cliparts || []).map(function (c) {
+            var p = cliparts && cliparts[c];
+            return p ? picture(p.url, p.width, p.height) : '';
+          })).join('');
         if (pictures) body.push(paragraph(level, pictures));
         noteParagraphs(decode(t.note)).forEach(function (line) {
           body.push(paragraph(level + 1, run(line, '<w:color w:val="5A5A5A"/><w:sz w:val="20"/>')));
@@ -660,7 +689,7 @@
   function build(kind, nameB64) {
     var name = fileName(nameB64, KINDS[kind]);
     var made = kind === 'pdf' ? pdfBlob() : kind === 'image' ? imageBlob()
-             : kind === 'word' ? Promise.resolve(wordBlob()) : htmlBlob(name);
+             : kind === 'word' ? clipartPictures().then(wordBlob) : htmlBlob(name);
     return made.then(function (blob) { return { name: name, blob: blob }; });
   }
 

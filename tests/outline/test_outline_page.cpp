@@ -439,8 +439,13 @@ private slots:
         CefOutlineView* view = makeView("/index.html");
         QVERIFY(showLoaded(view));
         const QColor red(220, 20, 20), blue(20, 60, 220);
+        const QColor green(20, 160, 40);
+        const QString clipart = QString::fromLatin1(
+            QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"20\" height=\"20\">"
+                           "<rect width=\"20\" height=\"20\" fill=\"%1\"/></svg>").arg(green.name()).toUtf8().toBase64());
         const QJsonObject child{{"id", 2}, {"text", b64("<p>child</p>")}, {"subs", QJsonArray()},
-                                {"marks", QJsonArray{QJsonObject{{"url", pngUrl(blue, 16, 16)}, {"markName", b64("m")}}}}};
+                                {"marks", QJsonArray{QJsonObject{{"url", pngUrl(blue, 16, 16)}, {"markName", b64("m")}}}},
+                                {"cliparts", QJsonArray{clipart}}};
         const QJsonObject root{{"id", 1}, {"text", b64("<p>Topic ✓ 🚀</p>")},
                                {"note", b64("<body><p>a note</p><p>its second line</p></body>")},
                                {"pictures", QJsonArray{QJsonObject{{"id", 5}, {"url", pngUrl(red, 60, 40)},
@@ -483,8 +488,8 @@ private slots:
             const QString xml = QString::fromUtf8(document.readAll());
             for (const QString& t : texts)
                 QVERIFY2(xml.contains(t), qPrintable(t));
-            QCOMPARE(xml.count("<w:drawing>"), 2);
-            // The picture and the mark as the files their relations name.
+            QCOMPARE(xml.count("<w:drawing>"), 3);
+            // The picture, the mark and the clip art as the files their relations name.
             QFile rels(dir.filePath("x/word/_rels/document.xml.rels"));
             QVERIFY(rels.open(QIODevice::ReadOnly));
             const QString relsXml = QString::fromUtf8(rels.readAll());
@@ -495,7 +500,7 @@ private slots:
                 QVERIFY(!image.isNull());
                 colours << image.pixelColor(image.width() / 2, image.height() / 2);
             }
-            QCOMPARE(colours, (QList<QColor>{red, blue}));
+            QCOMPARE(colours, (QList<QColor>{red, blue, green}));
         }
     }
 
