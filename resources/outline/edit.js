@@ -73,6 +73,9 @@
   // ---- text editing -------------------------------------------------------------------
 
   var editing = null; // { topic, text, before, flags }
+  // The row added by the last insertion while it is edited for the first
+  // time, and the row it was added at.
+  var fresh = 0, freshFrom = 0;
   var FLAG = { bold: 'textBoldChange', italic: 'textItalicChange', underline: 'textUnderlineChange',
                strikeThrough: 'textStrikeOutChange', foreColor: 'textColorChange', backColor: 'backColorChange' };
 
@@ -98,6 +101,7 @@
   function stopEditing() {
     var e = editing;
     editing = null;
+    fresh = 0;
     if (e) {
       e.text.contentEditable = 'false';
       e.text.classList.remove('editing');
@@ -133,44 +137,45 @@
     return true;
   }
 
+  // Escape: the text as it was; a row just added for this edit goes again
+  // (its insertion is the last step on the undo stack).
   function cancel() {
+    var added = editing && fresh === idOf(editing.topic), from = freshFrom;
     var e = stopEditing();
     if (e) {
       e.text.innerHTML = clean(e.before.replace(/^<p>([\s\S]*)<\/p>$/, '$1'));
+      if (!added) return;
+      call('jsCallUndo');
+      // The row the new one was added at is the selection again.
+      var el = from ? rows().reveal(from) : null;
+      var row = el && el.querySelector(':scope > .row');
+      if (row) row.click();
     }
   }
 
   // ---- structure ---------------------------------------------------------------------
 
   var pendingFocus = null; // 'new' after an insertion
+  var insertedAt = 0; // the row of the last insertion
 
   function insert(type) {
     var id = current();
     if (!id) return;
     if (isRoot(id) && type !== 'sub') type = 'sub';
-    var arg = { targetId: id, type: type, newText: '' };
-    if (editing && idOf(editing.topic) === id) {
-      arg.targetText = editedBody(editing);
-      stopEditing();
-    } else {
-      commit();
-    }
+    // The edited text is an undo step of its own, before the insertion's;
+    // the target keeps its text in the insertion.
+    commit();
     pendingFocus = 'new';
-    call('jsCallInsertTopic', JSON.stringify(arg));
+    insertedAt = id;
+    call('jsCallInsertTopic', JSON.stringify({ targetId: id, type: type, newText: '' }));
   }
 
   var resumeId = 0; // a row edited while it moves is edited on at its new place
 
   function move(ids, targetId, mode) {
     if (!ids.length || !targetId || ids.indexOf(targetId) >= 0) return;
-    var e = editing;
-    resumeId = e ? idOf(e.topic) : 0;
-    if (e && ids.length === 1 && ids[0] === idOf(e.topic)) {
-      stopEditing();
-      var arg = flagsOf(e, { dragId: ids[0], targetId: targetId, mode: mode, text: editedBody(e) });
-      call('jsCallMoveInEdit', JSON.stringify(arg));
-      return;
-    }
+    // The edited text, then the move: two undo steps; editing goes on at the new place.
+    resumeId = editing ? idOf(editing.topic) : 0;
     commit();
     call('jsCallMoveShape', JSON.stringify([{ dragIds: ids, targetId: targetId, mode: mode }]));
   }
@@ -643,8 +648,9 @@
     dm.updateDataByPC = function (json, callType) {
       closeMenu();
       var known = dm.topicIds();
-      var wasEditing = resumeId;
-      resumeId = 0;
+      // The text sent ahead of a move comes back first: the move's tree resumes the editing.
+      var wasEditing = callType === 'cefChangeText' ? 0 : resumeId;
+      if (callType !== 'cefChangeText') resumeId = 0;
       if (editing) stopEditing();
       update.call(dm, json, callType);
       if (pendingFocus === 'new' && callType === 'cefInsertTopic') {
@@ -657,6 +663,12 @@
       afterReplace(callType);
     };
     dm.setFind = setFind;
+    var showSel = dm.showSelection;
+    dm.showSelection = function (list) {
+      if (editing) commit();
+      showSel.call(dm, list);
+      reportIndent();
+    };
     var init = window.initDataManager;
     if (typeof init === 'function')
       window.initDataManager = function (json) {
@@ -694,6 +706,8 @@
       if (row) row.click();
       el.scrollIntoView({ block: 'nearest' });
       startEdit(el, true);
+      fresh = id;
+      freshFrom = insertedAt;
     });
   }
 

@@ -3,7 +3,7 @@
 (function () {
   'use strict';
 
-  var state = { tree: null, selected: [], generation: 0 };
+  var state = { tree: null, selected: [], generation: 0, keep: null };
 
   function call(name, arg) {
     var q = window.$qt;
@@ -14,12 +14,12 @@
   var R = window.OutlineRender;
   var decode = R.decode, plainOf = R.plainOf, div = R.div, PNG = R.PNG;
 
-  function renderTree(tree, root, generation, scroll) {
-    R.renderTree(tree, root, {
+  function renderTree(tree, root, generation, scroll, keep) {
+    return R.renderTree(tree, root, {
       isSelected: function (id) { return state.selected.indexOf(id) >= 0; },
       onRowClick: function (t, e) { select(t.id, e.ctrlKey || e.metaKey); },
       isCurrent: function () { return generation === state.generation; }
-    }, false, scroll);
+    }, false, scroll, keep);
   }
 
   function showSelection() {
@@ -82,29 +82,23 @@
     state.generation += 1;
     var root = document.getElementById('outline');
     var scroll = document.scrollingElement ? document.scrollingElement.scrollTop : 0;
+    // The window stays at its row. A tree of the first rows only may lack it:
+    // the whole tree that follows gets it.
+    var keep = state.keep || R.rows().place();
+    state.keep = null;
     if (state.selected.length) {
       var known = {};
       if (tree.length) ids(tree[0], []).forEach(function (id) { known[id] = true; });
       state.selected = state.selected.filter(function (id) { return known[id]; });
     }
     root.textContent = '';
-    renderTree(tree, root, state.generation, scroll);
+    var shown = renderTree(tree, root, state.generation, scroll, keep);
+    if (keep && !keep.again && shown && !shown.kept) state.keep = { id: keep.id, into: keep.into, again: true };
     if (json.length > LARGE_TREE) window.OutlineRender.collectSoon();
     return true;
   }
 
   // ---- export -----------------------------------------------------------------------
-
-  function lines() {
-    var out = [];
-    function walk(t, level) {
-      var number = typeof t.numbering === 'string' && t.numbering ? t.numbering + ' ' : '';
-      out.push({ level: level, text: number + plainOf(decode(t.text)).replace(/\s+/g, ' ').trim() });
-      (t.subs || []).forEach(function (s) { walk(s, level + 1); });
-    }
-    (state.tree || []).forEach(function (t) { walk(t, 0); });
-    return out;
-  }
 
   function fileName(b64, ending) {
     var name = decode(b64).replace(/\.[A-Za-z0-9]{1,5}$/, '').replace(/[\\/:*?"<>|\u0000-\u001f]/g, '_').trim();
@@ -138,7 +132,7 @@
     function u16(v) { return [v & 0xFF, (v >>> 8) & 0xFF]; }
     function u32(v) { return [v & 0xFF, (v >>> 8) & 0xFF, (v >>> 16) & 0xFF, (v >>> 24) & 0xFF]; }
     files.forEach(function (f) {
-      var name = enc.encode(f.name), data = enc.encode(f.text), crc = crc32(data);
+      var name = enc.encode(f.name), data = f.data || enc.encode(f.text), crc = crc32(data);
       var common = [].concat(u16(20), u16(0x0800), u16(0), u16(0), u16(0x21), u32(crc), u32(data.length),
                              u32(data.length), u16(name.length), u16(0));
       var local = new Uint8Array([].concat(u32(0x04034b50), common));
@@ -153,18 +147,120 @@
     return new Blob(parts.concat(central, [end]), { type: 'application/vnd.openxmlformats-officedocument.wordprocessingml.document' });
   }
 
-  function wordBlob() {
-    var body = lines().map(function (l) {
-      var size = l.level === 0 ? 36 : l.level === 1 ? 28 : 22;
-      return '<w:p><w:pPr><w:ind w:left="' + (l.level * 420) + '"/></w:pPr><w:r><w:rPr>' +
-             (l.level === 0 ? '<w:b/>' : '') + '<w:sz w:val="' + size + '"/></w:rPr><w:t xml:space="preserve">' +
-             escapeXml(l.text) + '</w:t></w:r></w:p>';
+  function base64Bytes(b64) {
+    var bin = atob(b64), bytes = new Uint8Array(bin.length);
+    for (var i = 0; i < bin.length; ++i) bytes[i] = bin.charCodeAt(i);
+    return bytes;
+  }
+
+  // A note's paragraphs as plain texts.
+  function noteParagraphs(html) {
+    var doc = new DOMParser().parseFromString(html || '', 'text/html'), out = [];
+    (function walk(el) {
+      var inline = '';
+      function flush() { var t = inline.replace(/\s+/g, ' ').trim(); if (t) out.push(t); inline = ''; }
+      for (var c = el.firstChild; c; c = c.nextSibling) {
+        if (c.nodeType === 3) { inline += c.nodeValue; continue; }
+        if (c.nodeType !== 1) continue;
+        if (/^(P|DIV|LI|H[1-6]|TR|BLOCKQUOTE|PRE|UL|OL|TABLE|TBODY|THEAD)$/.test(c.tagName)) { flush(); walk(c); }
+        else if (c.tagName === 'BR') flush();
+        else inline += c.textContent;
+      }
+      flush();
+    })(doc.body || doc.documentElement);
+    return out;
+  }
+
+  var W_NS = 'xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"' +
+             ' xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"' +
+             ' xmlns:wp="http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing"' +
+             ' xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main"' +
+             ' xmlns:pic="http://schemas.openxmlformats.org/drawingml/2006/picture"';
+
+  // The topics' clip art (SVG, base64) drawn as PNG: SVG -> { url, width, height }.
+  function clipartPictures() {
+    var svgs = {};
+    (function walk(list) {
+      list.forEach(function (t) {
+        (t.cliparts || []).forEach(function (c) { if (typeof c === 'string' && /^[A-Za-z0-9+/=]+$/.test(c)) svgs[c] = null; });
+        walk(t.subs || []);
+      });
+    })(state.tree || []);
+    var pictures = {};
+    return Promise.all(Object.keys(svgs).map(function (c) {
+      var img = new Image();
+      img.src = 'data:image/svg+xml;base64,' + c;
+      return img.decode().then(function () {
+        var w = img.naturalWidth || 64, h = img.naturalHeight || 64;
+        var canvas = document.createElement('canvas');
+        canvas.width = w;
+        canvas.height = h;
+        canvas.getContext('2d').drawImage(img, 0, 0, w, h);
+        pictures[c] = { url: canvas.toDataURL('image/png'), width: w, height: h };
+      }).catch(function () {});
+    })).then(function () { return pictures; });
+  }
+
+  // The outline as a Word document: each topic a paragraph indented by its
+  // level with its marks before its text, then its pictures and clip art
+  // (cliparts: clipartPictures()) and its note.
+  function wordBlob(cliparts) {
+    var media = [], byUrl = {}, shapes = 0;
+    // A PNG data URL as an inline picture of w x h CSS pixels (at most the text's width).
+    function picture(url, w, h) {
+      if (typeof url !== 'string' || url.indexOf(PNG) !== 0 || url.length <= PNG.length) return '';
+      var m = byUrl[url];
+      if (!m) {
+        var bytes;
+        try { bytes = base64Bytes(url.slice(PNG.length)); } catch (e) { return ''; }
+        m = byUrl[url] = { id: 'rIdImg' + (media.length + 1), name: 'media/image' + (media.length + 1) + '.png', data: bytes };
+        media.push(m);
+      }
+      w = w > 0 ? w : 16; h = h > 0 ? h : 16;
+      var fit = Math.min(1, 600 / w), cx = Math.round(w * fit * 9525), cy = Math.round(h * fit * 9525), n = ++shapes;
+      return '<w:r><w:drawing><wp:inline distT="0" distB="0" distL="0" distR="0"><wp:extent cx="' + cx + '" cy="' + cy +
+             '"/><wp:docPr id="' + n + '" name="Picture ' + n + '"/><a:graphic><a:graphicData uri="http://schemas.openxmlformats.org/drawingml/2006/picture">' +
+             '<pic:pic><pic:nvPicPr><pic:cNvPr id="' + n + '" name="image' + n + '.png"/><pic:cNvPicPr/></pic:nvPicPr>' +
+             '<pic:blipFill><a:blip r:embed="' + m.id + '"/><a:stretch><a:fillRect/></a:stretch></pic:blipFill>' +
+             '<pic:spPr><a:xfrm><a:off x="0" y="0"/><a:ext cx="' + cx + '" cy="' + cy + '"/></a:xfrm>' +
+             '<a:prstGeom prst="rect"><a:avLst/></a:prstGeom></pic:spPr></pic:pic></a:graphicData></a:graphic>' +
+             '</wp:inline></w:drawing></w:r>';
+    }
+    function run(text, props) {
+      return '<w:r><w:rPr>' + props + '</w:rPr><w:t xml:space="preserve">' + escapeXml(text) + '</w:t></w:r>';
+    }
+    function paragraph(level, runs) {
+      return '<w:p><w:pPr><w:ind w:left="' + (level * 420) + '"/></w:pPr>' + runs + '</w:p>';
+    }
+    var body = [];
+    (function walk(list, level) {
+      list.forEach(function (t) {
+        var size = level === 0 ? 36 : level === 1 ? 28 : 22;
+        var marks = (t.marks || []).map(function (m) { return picture(m.url, 16, 16); }).join('');
+        var number = typeof t.numbering === 'string' && t.numbering ? t.numbering + ' ' : '';
+        var text = number + plainOf(decode(t.text)).replace(/\s+/g, ' ').trim();
+        body.push(paragraph(level, marks + run(text, (level === 0 ? '<w:b/>' : '') + '<w:sz w:val="' + size + '"/>')));
+        var pictures = (t.pictures || []).map(function (p) { return picture(p.url, p.width, p.height); })
+          .concat((t.cliparts || []).map(function (c) {
+            var p = cliparts && cliparts[c];
+            return p ? picture(p.url, p.width, p.height) : '';
+          })).join('');
+        if (pictures) body.push(paragraph(level, pictures));
+        noteParagraphs(decode(t.note)).forEach(function (line) {
+          body.push(paragraph(level + 1, run(line, '<w:color w:val="5A5A5A"/><w:sz w:val="20"/>')));
+        });
+        walk(t.subs || [], level + 1);
+      });
+    })(state.tree || [], 0);
+    var rels = media.map(function (m) {
+      return '<Relationship Id="' + m.id + '" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/image" Target="' + m.name + '"/>';
     }).join('');
     return zip([
-      { name: '[Content_Types].xml', text: '<?xml version="1.0" encoding="UTF-8" standalone="yes"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"><Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/><Default Extension="xml" ContentType="application/xml"/><Override PartName="/word/document.xml" ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml"/></Types>' },
+      { name: '[Content_Types].xml', text: '<?xml version="1.0" encoding="UTF-8" standalone="yes"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"><Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/><Default Extension="xml" ContentType="application/xml"/><Default Extension="png" ContentType="image/png"/><Override PartName="/word/document.xml" ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml"/></Types>' },
       { name: '_rels/.rels', text: '<?xml version="1.0" encoding="UTF-8" standalone="yes"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="word/document.xml"/></Relationships>' },
-      { name: 'word/document.xml', text: '<?xml version="1.0" encoding="UTF-8" standalone="yes"?><w:document xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"><w:body>' + body + '</w:body></w:document>' }
-    ]);
+      { name: 'word/document.xml', text: '<?xml version="1.0" encoding="UTF-8" standalone="yes"?><w:document ' + W_NS + '><w:body>' + body.join('') + '</w:body></w:document>' },
+      { name: 'word/_rels/document.xml.rels', text: '<?xml version="1.0" encoding="UTF-8" standalone="yes"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">' + rels + '</Relationships>' }
+    ].concat(media.map(function (m) { return { name: 'word/' + m.name, data: m.data }; })));
   }
 
   // The whole outline at once, whatever the window shows yet: the rows as the
@@ -245,7 +341,7 @@
   // page in the light look, once its pictures are in: a copy carrying its
   // look, its height, every row's vertical extent in document order and every
   // topic's by id.
-  function layOut(width) {
+  function layOut(width, withTexts) {
     var host = document.createElement('div');
     host.setAttribute('aria-hidden', 'true');
     host.style.cssText = 'position:absolute;left:-100000px;top:0;visibility:hidden;width:' + width + 'px;' + EXPORT_BASE;
@@ -265,11 +361,51 @@
       var topics = {};
       Array.prototype.forEach.call(host.querySelectorAll('.topic'), function (t) { topics[t.dataset.id] = extent(t); });
       var height = Math.max(1, Math.ceil(host.getBoundingClientRect().height));
+      var texts = withTexts ? textLines(host) : null;
       var box = copyLook(host);
       if (dark) document.body.classList.add('dark');
       host.remove();
-      return { box: box, width: width, height: height, rows: rows, topics: topics };
+      return { box: box, width: width, height: height, rows: rows, topics: topics, texts: texts };
     });
+  }
+
+  // The laid-out rows' texts line by line: { text, x, y, w, h } in CSS
+  // pixels from the box's top left, in reading order.
+  function textLines(host) {
+    var origin = host.getBoundingClientRect(), out = [], range = document.createRange();
+    var walker = document.createTreeWalker(host, NodeFilter.SHOW_TEXT);
+    function add(text, r) {
+      text = text.replace(/\s+/g, ' ').trim();
+      if (text && r.width > 0 && r.height > 0)
+        out.push({ text: text, x: r.left - origin.left, y: r.top - origin.top, w: r.width, h: r.height });
+    }
+    for (var node = walker.nextNode(); node; node = walker.nextNode()) {
+      var value = node.nodeValue;
+      if (!value || !value.trim()) continue;
+      range.selectNodeContents(node);
+      var rects = range.getClientRects();
+      if (rects.length === 1) { add(value, rects[0]); continue; }
+      // A text wrapped over lines: split where a character starts a new line.
+      var start = 0, top = null, box = null;
+      for (var i = 0; i < value.length; ++i) {
+        range.setStart(node, i);
+        range.setEnd(node, i + 1);
+        var c = range.getBoundingClientRect();
+        if (!c.width && !c.height) continue;
+        if (top !== null && c.top >= top + c.height / 2) {
+          add(value.slice(start, i), box);
+          start = i;
+          box = null;
+        }
+        top = c.top;
+        box = box ? { left: Math.min(box.left, c.left), top: Math.min(box.top, c.top),
+                      width: Math.max(box.left + box.width, c.right) - Math.min(box.left, c.left),
+                      height: Math.max(box.height, c.height) }
+                  : { left: c.left, top: c.top, width: c.width, height: c.height };
+      }
+      if (box) add(value.slice(start), box);
+    }
+    return out;
   }
 
   function htmlBlob(title) {
@@ -374,8 +510,8 @@
   }
 
   // The outline on pages of width x pageHeight pixels (scale: pixels per CSS pixel).
-  function drawPages(width, pageHeight, margin, scale) {
-    return layOut(Math.floor((width - 2 * margin) / scale)).then(function (layout) {
+  function drawPages(width, pageHeight, margin, scale, withTexts) {
+    return layOut(Math.floor((width - 2 * margin) / scale), withTexts).then(function (layout) {
       var inner = (pageHeight - 2 * margin) / scale;
       var starts = pageStarts(layout.rows, layout.height, inner);
       var parts = starts.map(function (start, i) {
@@ -386,7 +522,22 @@
         var canvas = whiteCanvas(width, pageHeight);
         canvas.getContext('2d').drawImage(img, margin, margin, layout.width * scale, (part[1] - part[0]) * scale);
         pages.push(canvas);
-      }).then(function () { return pages; });
+      }).then(function () {
+        if (!withTexts) return pages;
+        // Each page's lines, in page pixels: those whose top is in its part.
+        var texts = parts.map(function () { return []; }), p = 0;
+        layout.texts.forEach(function (t) {
+          while (p + 1 < parts.length && t.y >= parts[p + 1][0]) ++p;
+          for (var i = p; i >= 0; --i) {
+            if (t.y >= parts[i][0] && t.y + t.h / 2 <= parts[i][1]) {
+              texts[i].push({ text: t.text, x: margin + t.x * scale, y: margin + (t.y - parts[i][0]) * scale,
+                              w: t.w * scale, h: t.h * scale });
+              break;
+            }
+          }
+        });
+        return pages.map(function (canvas, i) { canvas.texts = texts[i]; return canvas; });
+      });
     });
   }
 
@@ -414,28 +565,110 @@
     return drawWhole(1400, 40, 1.5).then(function (canvas) { return canvasBlob(canvas, 'image/png'); });
   }
 
-  // A PDF of A4 pages, each one picture of the outline's rows.
+  // A page's lines as text over its picture: invisible (the picture shows
+  // them), each line stretched over the place it has in the picture, so that
+  // the text can be searched, selected and copied. k: points per page pixel.
+  // astral: characters beyond the first 65,536 -> their codes (from D800,
+  // which no character of its own has).
+  function textLayer(texts, pageHeight, k, astral) {
+    var out = ['BT 3 Tr'];
+    texts.forEach(function (t) {
+      var units = '', n = 0;
+      for (var ch of t.text) {
+        var code = ch.codePointAt(0);
+        if (code > 0xffff) {
+          if (!astral.has(ch) && astral.size < 0x800) astral.set(ch, 0xd800 + astral.size);
+          code = astral.has(ch) ? astral.get(ch) : 0xfffd;
+        }
+        units += ('000' + code.toString(16)).slice(-4);
+        ++n;
+      }
+      var size = Math.max(1, t.h * k * 0.8);
+      var stretch = Math.max(1, (100 * t.w * k) / (n * size));
+      var x = t.x * k, y = pageHeight - (t.y + t.h * 0.8) * k;
+      out.push('/F1 ' + size.toFixed(2) + ' Tf ' + stretch.toFixed(2) + ' Tz 1 0 0 1 ' + x.toFixed(2) + ' ' +
+               y.toFixed(2) + ' Tm <' + units + '> Tj');
+    });
+    out.push('ET');
+    return out.join('\n');
+  }
+
+  // The text layer's font: two bytes a character, its own UTF-16 unit, or
+  // for the codes from D800 the character they were given to.
+  function unicodeMap(astral) {
+    var ranges = [], chars = [];
+    for (var hi = 0; hi < 256; ++hi) {
+      if (hi >= 0xd8 && hi <= 0xdf) continue;
+      var h = ('0' + hi.toString(16)).slice(-2);
+      ranges.push('<' + h + '00> <' + h + 'ff> <' + h + '00>');
+    }
+    astral.forEach(function (code, ch) {
+      chars.push('<' + code.toString(16) + '> <' + ('000' + ch.charCodeAt(0).toString(16)).slice(-4) +
+                 ('000' + ch.charCodeAt(1).toString(16)).slice(-4) + '>');
+    });
+    var parts = ['/CIDInit /ProcSet findresource begin 12 dict begin begincmap',
+                 '/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def',
+                 '/CMapName /Adobe-Identity-UCS def /CMapType 2 def',
+                 '1 begincodespacerange <0000> <ffff> endcodespacerange'];
+    for (var i = 0; i < ranges.length; i += 100) {
+      var block = ranges.slice(i, i + 100);
+      parts.push(block.length + ' beginbfrange', block.join('\n'), 'endbfrange');
+    }
+    for (var j = 0; j < chars.length; j += 100) {
+      var some = chars.slice(j, j + 100);
+      parts.push(some.length + ' beginbfchar', some.join('\n'), 'endbfchar');
+    }
+    parts.push('endcmap CMapName currentdict /CMap defineresource pop end end');
+    return parts.join('\n');
+  }
+
+  // A PDF of A4 pages, each one picture of the outline's rows with their text.
   function pdfBlob() {
-    return drawPages(1190, 1684, 80, 1.5)
-      .then(function (pages) { return Promise.all(pages.map(function (c) { return canvasBlob(c, 'image/jpeg', 0.92); })); })
+    var texts = [];
+    return drawPages(1190, 1684, 80, 1.5, true)
+      .then(function (pages) {
+        texts = pages.map(function (c) { return c.texts || []; });
+        return Promise.all(pages.map(function (c) { return canvasBlob(c, 'image/jpeg', 0.92); }));
+      })
       .then(function (blobs) { return Promise.all(blobs.map(function (b) { return b.arrayBuffer(); })); })
       .then(function (jpegs) {
         var enc = new TextEncoder(), chunks = [], offsets = [], length = 0;
         function add(x) { var b = typeof x === 'string' ? enc.encode(x) : x; chunks.push(b); length += b.length; }
         function obj(n, body) { offsets[n] = length; add(n + ' 0 obj\n'); body(); add('\nendobj\n'); }
-        var n = jpegs.length, kids = [];
-        for (var i = 0; i < n; ++i) kids.push((3 + 3 * i) + ' 0 R');
+        function stream(text) {
+          var bytes = enc.encode(text);
+          add('<< /Length ' + bytes.length + ' >>\nstream\n');
+          add(bytes);
+          add('\nendstream');
+        }
+        // 1 catalog, 2 pages, 3-6 the font, then three objects a page.
+        var n = jpegs.length, kids = [], first = 7;
+        for (var i = 0; i < n; ++i) kids.push((first + 3 * i) + ' 0 R');
         add('%PDF-1.4\n');
         obj(1, function () { add('<< /Type /Catalog /Pages 2 0 R >>'); });
         obj(2, function () { add('<< /Type /Pages /Kids [' + kids.join(' ') + '] /Count ' + n + ' >>'); });
+        obj(3, function () {
+          add('<< /Type /Font /Subtype /Type0 /BaseFont /Helvetica /Encoding /Identity-H /DescendantFonts [4 0 R]' +
+              ' /ToUnicode 6 0 R >>');
+        });
+        obj(4, function () {
+          add('<< /Type /Font /Subtype /CIDFontType2 /BaseFont /Helvetica /CIDSystemInfo << /Registry (Adobe)' +
+              ' /Ordering (Identity) /Supplement 0 >> /FontDescriptor 5 0 R /DW 1000 >>');
+        });
+        obj(5, function () {
+          add('<< /Type /FontDescriptor /FontName /Helvetica /Flags 32 /FontBBox [0 -200 1000 900] /ItalicAngle 0' +
+              ' /Ascent 900 /Descent -200 /CapHeight 700 /StemV 80 >>');
+        });
+        var astral = new Map();
+        var draws = texts.map(function (t) { return 'q 595 0 0 842 0 0 cm /Im0 Do Q\n' + textLayer(t, 842, 595 / 1190, astral); });
+        obj(6, function () { stream(unicodeMap(astral)); });
         jpegs.forEach(function (jpeg, i) {
-          var page = 3 + 3 * i, content = page + 1, img = page + 2;
-          var draw = 'q 595 0 0 842 0 0 cm /Im0 Do Q';
+          var page = first + 3 * i, content = page + 1, img = page + 2, draw = draws[i];
           obj(page, function () {
             add('<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /XObject << /Im0 ' + img +
-                ' 0 R >> >> /Contents ' + content + ' 0 R >>');
+                ' 0 R >> /Font << /F1 3 0 R >> >> /Contents ' + content + ' 0 R >>');
           });
-          obj(content, function () { add('<< /Length ' + draw.length + ' >>\nstream\n' + draw + '\nendstream'); });
+          obj(content, function () { stream(draw); });
           obj(img, function () {
             add('<< /Type /XObject /Subtype /Image /Width 1190 /Height 1684 /ColorSpace /DeviceRGB ' +
                 '/BitsPerComponent 8 /Filter /DCTDecode /Length ' + jpeg.byteLength + ' >>\nstream\n');
@@ -443,7 +676,7 @@
             add('\nendstream');
           });
         });
-        var xref = length, total = 3 + 3 * n;
+        var xref = length, total = first + 3 * n;
         var table = 'xref\n0 ' + total + '\n0000000000 65535 f \n';
         for (var k = 1; k < total; ++k) table += String(offsets[k]).padStart(10, '0') + ' 00000 n \n';
         add(table + 'trailer\n<< /Size ' + total + ' /Root 1 0 R >>\nstartxref\n' + xref + '\n%%EOF\n');
@@ -456,7 +689,7 @@
   function build(kind, nameB64) {
     var name = fileName(nameB64, KINDS[kind]);
     var made = kind === 'pdf' ? pdfBlob() : kind === 'image' ? imageBlob()
-             : kind === 'word' ? Promise.resolve(wordBlob()) : htmlBlob(name);
+             : kind === 'word' ? clipartPictures().then(wordBlob) : htmlBlob(name);
     return made.then(function (blob) { return { name: name, blob: blob }; });
   }
 
@@ -504,6 +737,16 @@
       });
     },
     setFind: function () {},
+    // The map's selection shown (on entering the outline): its last row in the window.
+    showSelection: function (list) {
+      var known = window.DataManager.topicIds();
+      state.selected = (Array.isArray(list) ? list : []).filter(function (id) { return known[id]; });
+      showSelection();
+      var last = state.selected[state.selected.length - 1];
+      var el = last ? R.rows().reveal(last) : null;
+      var row = el && el.querySelector(':scope > .row');
+      if (row) row.scrollIntoView({ block: 'nearest' });
+    },
     getHighPicture: function (id, effect, url) {
       if (typeof url !== 'string' || url.indexOf(PNG) !== 0) return;
       var imgs = document.querySelectorAll('.pictures img');

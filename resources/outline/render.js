@@ -270,6 +270,17 @@
   var heights = new Map(); // topic id -> its row's measured height
   var heightSum = 0;
   function estimate() { return heights.size ? heightSum / heights.size : 26; }
+  // The height most rows measured have (a few taller ones, notes or
+  // pictures, would move every row not made yet if they were averaged in).
+  function commonHeight() {
+    var counts = new Map(), best = 0, bestCount = 0;
+    heights.forEach(function (h) {
+      var n = (counts.get(h) || 0) + 1;
+      counts.set(h, n);
+      if (n > bestCount) { best = h; bestCount = n; }
+    });
+    return bestCount > 1 ? best : estimate();
+  }
   function remember(id, h) {
     var old = heights.get(id);
     if (old !== undefined) heightSum -= old;
@@ -292,7 +303,7 @@
 
   function scroller() { return document.scrollingElement || document.documentElement; }
 
-  function windowed(tree, root, hooks, scrollTop) {
+  function windowed(tree, root, hooks, scrollTop, keep) {
     var flat = [], level = [], parent = [], end = [], at = new Map(), info = new Map();
     var offsets = new Float64Array(1);
     var els = new Map(); // flat index -> element (row or shell)
@@ -321,8 +332,12 @@
       })(tree, 0, -1, null, true);
     }
 
+    // The height of rows never made: taken once the first rows are measured
+    // and kept, so that rows measured later never move those not yet made.
+    var guess = 0;
     function measureOffsets() {
-      var n = flat.length, est = estimate();
+      if (!guess && heights.size) guess = commonHeight();
+      var n = flat.length, est = guess || estimate();
       if (offsets.length !== n + 1) offsets = new Float64Array(n + 1);
       for (var i = 0; i < n; ++i) {
         var h = heights.get(flat[i].id);
@@ -440,13 +455,17 @@
     }
 
     // Makes and drops rows for the window; a row in view stays where it
-    // was when heights measured differ from their estimate.
+    // was when heights measured differ from their estimate. A jump (the
+    // scroll bar dragged, a far place asked for) stays where it was put, at
+    // the end at the end.
     function update(force) {
       // Nothing to do for an outline a newer tree replaced or whose rows were cleared.
       if (!current() || live !== fill || above.parentNode !== root || below.parentNode !== root) return;
       var n = flat.length;
       if (!n) return;
+      var s = scroller();
       for (var pass = 0; pass < 4; ++pass) {
+        var atEnd = s.scrollTop > 0 && s.scrollTop >= s.scrollHeight - s.clientHeight - 1;
         var screen = Math.max(window.innerHeight || 0, 300);
         var base = above.getBoundingClientRect().top;
         var viewTop = -base, viewBottom = viewTop + screen, margin = screen * MARGIN;
@@ -454,16 +473,19 @@
                       && (b === n || offsets[b] >= viewBottom + margin / 2);
         var tooMany = a < b && (offsets[a] < viewTop - 3 * margin || offsets[b] > viewBottom + 3 * margin);
         if (covered && !tooMany && !force) return;
-        // The row at the window's top stays where it is, or where the
-        // estimate put it after a jump.
+        // A row at the window's top that was made already stays where it is.
         var k = indexAt(Math.max(0, viewTop));
-        var anchorTop = k >= a && k < b ? els.get(k).getBoundingClientRect().top : base + offsets[k];
+        var anchorTop = k >= a && k < b ? els.get(k).getBoundingClientRect().top : null;
         // Resized: the rows made are measured again first.
         if (force) measure();
         if (!covered || tooMany) place(indexAt(viewTop - margin), Math.min(n, indexAt(viewBottom + margin) + 1));
         measure();
-        var shift = els.get(k).getBoundingClientRect().top - anchorTop;
-        if (Math.abs(shift) >= 0.5) scroller().scrollTop += shift;
+        if (atEnd) {
+          s.scrollTop = s.scrollHeight;
+        } else if (anchorTop !== null) {
+          var shift = els.get(k).getBoundingClientRect().top - anchorTop;
+          if (Math.abs(shift) >= 0.5) s.scrollTop += shift;
+        }
         force = false;
       }
     }
@@ -518,7 +540,18 @@
         rebuild();
       },
       // The rows made: [first, end) in the shown order, and how many rows are shown.
-      made: function () { return { first: a, end: b, shown: flat.length }; }
+      made: function () { return { first: a, end: b, shown: flat.length }; },
+      // The row at the window's top and how far into it the window starts;
+      // null above the first row.
+      place: function () {
+        if (above.parentNode !== root || !flat.length) return null;
+        var screenTop = -above.getBoundingClientRect().top;
+        if (screenTop <= 0) return null;
+        var k = indexAt(screenTop);
+        return { id: flat[k].id, into: screenTop - offsets[k] };
+      },
+      // Whether the place asked for was in this tree.
+      kept: false
     };
 
     flatten();
@@ -526,6 +559,10 @@
     below.style.height = offsets[flat.length] + 'px';
     if (current()) {
       live = fill;
+      if (keep && at.has(keep.id)) {
+        scrollTop = above.getBoundingClientRect().top + scroller().scrollTop + offsets[at.get(keep.id)] + keep.into;
+        fill.kept = true;
+      }
       scroller().scrollTop = scrollTop;
       update(false);
     }
@@ -534,19 +571,20 @@
 
   // The topic tree's rows in root: whole makes every row (for exports),
   // otherwise the page's outline keeps the rows near the window. scrollTop is
-  // the position to keep. hooks.isCurrent() false marks an outline a newer
-  // tree replaced.
-  function renderTree(tree, root, hooks, whole, scrollTop) {
+  // the position to keep, unless keep (a place()) is in the tree. hooks.isCurrent()
+  // false marks an outline a newer tree replaced.
+  function renderTree(tree, root, hooks, whole, scrollTop, keep) {
     if (whole) {
       renderWhole(tree, 0, root, hooks);
       return null;
     }
-    return windowed(tree, root, hooks, scrollTop || 0);
+    return windowed(tree, root, hooks, scrollTop || 0, keep || null);
   }
 
   var none = { update: function () {}, holds: function () { return false; }, rowClick: function () {}, info: function () { return null; }, reveal: function () { return null; },
                unfoldTo: function () { return false; }, toggle: function () {},
-               made: function () { return { first: 0, end: 0, shown: 0 }; } };
+               made: function () { return { first: 0, end: 0, shown: 0 }; }, place: function () { return null; },
+               kept: false };
   // The page's outline.
   function rows() { return live || none; }
 

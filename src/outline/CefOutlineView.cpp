@@ -299,8 +299,12 @@ void CefOutlineView::cefOutlineSlot(QString callType)
         json = QByteArrayLiteral("[]");
     const bool firstLoad = m_firstLoad;
     m_firstLoad = false;
+    // Entering the outline shows the map's selection, once the whole tree is in.
+    const bool entering = firstLoad || callType == QLatin1String("showEvent");
     if (!firstRows || empty) {
         sendTree(std::move(json), firstLoad, callType, {});
+        if (entering)
+            sendSelection();
         return;
     }
     QPointer<CefOutlineView> self(this);
@@ -313,8 +317,26 @@ void CefOutlineView::cefOutlineSlot(QString callType)
             QByteArray whole = self->pageTreeJson(page, -1);
             if (!whole.isEmpty())
                 self->sendTree(std::move(whole), false, callType, {});
+            self->sendSelection();
         });
     });
+}
+
+QString CefOutlineView::selectionScript(const QVector<JXItem*>& items)
+{
+    QStringList ids;
+    for (JXItem* item : items)
+        if (JXMMShape* topic = item ? item->objToMMShape() : nullptr)
+            ids << QString::number(topic->id());
+    return QStringLiteral("window.DataManager.showSelection([%1])").arg(ids.join(QLatin1Char(',')));
+}
+
+void CefOutlineView::sendSelection()
+{
+    MainWindow* mw = s_mainWindow;
+    MdiView* view = mw ? mw->mdiView() : nullptr;
+    if (view)
+        runScript(selectionScript(view->selectedItems()));
 }
 
 void CefOutlineView::sendTree(QByteArray json, bool firstLoad, const QString& callType,

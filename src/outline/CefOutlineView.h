@@ -203,6 +203,9 @@ private:
     void sendTree(QByteArray json, bool firstLoad, const QString& callType, const std::function<void()>& taken);
     // The tree JSON of the page with the picture cache file read and kept.
     QByteArray pageTreeJson(JXPage* page, int rows);
+    // The canvas view's selection to the page; the script shows the topics among the items.
+    void sendSelection();
+    static QString selectionScript(const QVector<JXItem*>& items);
 
     bool m_firstLoad = true;
     // Topics still to write in a tree of the first rows only; -1: all.

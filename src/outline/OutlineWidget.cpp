@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -725,6 +726,21 @@ void OutlineWidget::itemCountClickShow()
 }
 
 // ---- events ---------------------------------------------------------------------------
+
+bool OutlineWidget::event(QEvent* event)
+{
+    // The find key opens the outline's own find bar, not the map's panel under the outline.
+    if (event->type() == QEvent::ShortcutOverride
+        && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Find)) {
+        event->accept();
+        // The page opens its bar on the key itself; elsewhere in the outline the bar is asked for.
+        QWidget* focus = QApplication::focusWidget();
+        if (!m_outlineView || !focus || !m_outlineView->isAncestorOf(focus))
+            findReplace();
+        return true;
+    }
+    return QWidget::event(event);
+}
 
 void OutlineWidget::mousePressEvent(QMouseEvent* event)
 {

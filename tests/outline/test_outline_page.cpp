@@ -9,19 +9,24 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSignalSpy>
+#include <QRegularExpression>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QVBoxLayout>
+#include <poppler-qt5.h>
 #include <memory>
 #include <QtTest>
 
 #include "CefOutlineView.h"
 #include "JXAttachment.h"
 #include "CefViewHandler.h"
+#include "FindReplaceWidget.h"
 #include "OutlineToolBtn.h"
 #include "OutlineWidget.h"
 #include "ImageInk.h"
 #include "JXPaint.h"
 #include "JXToggleDrill.h"
+#include "JXZip.h"
 #include "SensitiveData.h"
 #include "outline_fixture.h"
 
@@ -75,6 +80,18 @@ private:
         if (!QTest::qWaitFor([&] { return done; }, 10000))
             return QVariant();
         return out;
+    }
+
+    // Outline mode of the fixture's window, its page loaded and given the tree.
+    static CefOutlineView* shownOutline(OutlineFixture& f)
+    {
+        f.window.resize(1000, 700);
+        f.window.show();
+        f.window.turnToOutline();
+        CefOutlineView* view = f.window.outlineWidget()->outlineView();
+        if (!QTest::qWaitFor([view] { return !view->isFirstLoad() && !view->lastTreeScript().isEmpty(); }, 20000))
+            return nullptr;
+        return view;
     }
 
     // The page's export of a kind (base64 of the file, its name through out).
@@ -307,6 +324,49 @@ private slots:
         QTRY_VERIFY(js(view, "!!document.querySelector('.topic[data-id=\"12\"].selected')").toBool());
     }
 
+    // The scroll bar dragged through a long outline whose last rows are
+    // taller than the others (they carry notes): each place it is dragged to
+    // stays as it was put, and the end of the bar is the end of the outline.
+    void scrollBarReachesTheEnd()
+    {
+        CefOutlineView* view = makeView("/index.html");
+        QVERIFY(showLoaded(view));
+        QJsonArray subs;
+        for (int i = 0; i < 30000; ++i) {
+            QJsonObject t{{"id", 10 + i}, {"text", b64(QString("<p>row %1</p>").arg(i))}, {"subs", QJsonArray()}};
+            if (i >= 29700)
+                t.insert("note", b64("<p>a note</p><p>of two lines</p>"));
+            subs.append(t);
+        }
+        const QJsonArray tree{QJsonObject{{"id", 1}, {"text", b64("<p>Root</p>")}, {"subs", subs}}};
+        view->runScript(CefOutlineView::treeScript(QString::fromUtf8(QJsonDocument(tree).toJson(QJsonDocument::Compact)),
+                                                   true, QString()));
+        QTRY_VERIFY(rowInView(view) > 0);
+        // Each step waits for a drawn frame after the page's scroll handling.
+        const QString dragTo = QStringLiteral(
+            "window.at = null; (function () { var s = document.scrollingElement;"
+            " s.scrollTop = %1 * (s.scrollHeight - innerHeight); var put = s.scrollTop;"
+            " requestAnimationFrame(function () { requestAnimationFrame(function () {"
+            "   window.at = [put, s.scrollTop, s.scrollHeight - innerHeight].join(' '); }); }); })(); true");
+        // The bar's length stays too: rows made as it moves never change the height of the rest.
+        double length = -1;
+        for (int step = 1; step <= 10; ++step) {
+            js(view, dragTo.arg(step / 10.0));
+            QTRY_VERIFY(!js(view, "window.at").isNull());
+            const QStringList at = js(view, "window.at").toString().split(' ');
+            if (step == 10)
+                break;
+            QVERIFY2(qAbs(at[0].toDouble() - at[1].toDouble()) < 1, qPrintable(at.join(' ')));
+            if (length >= 0)
+                QVERIFY2(qAbs(at[2].toDouble() - length) < 1, qPrintable(at.join(' ')));
+            length = at[2].toDouble();
+        }
+        const QStringList at = js(view, "window.at").toString().split(' ');
+        QVERIFY2(at[1].toDouble() >= at[2].toDouble() - 1, qPrintable(at.join(' ')));
+        QVERIFY(js(view, "var t = document.querySelector('.topic[data-id=\"30009\"]');"
+                         " !!t && t.getBoundingClientRect().bottom <= innerHeight").toBool());
+    }
+
     // The refresh after an edit on the map sends the whole tree again: the
     // window keeps its place far down the outline and its selected row.
     void refreshKeepsThePlaceAndTheSelection()
@@ -369,6 +429,8 @@ private slots:
         QTest::newRow("word") << "word" << "Plan.docx" << QByteArray("PK\x03\x04");
         QTest::newRow("html") << "html" << "Plan.html" << QByteArray("<!DOCTYPE html>");
     }
+    // Each export holds the rows' texts, notes, pictures and marks: the PDF
+    // as text to search and copy, the Word file as paragraphs and pictures.
     void exports()
     {
         QFETCH(QString, kind);
@@ -376,14 +438,70 @@ private slots:
         QFETCH(QByteArray, start);
         CefOutlineView* view = makeView("/index.html");
         QVERIFY(showLoaded(view));
-        view->runScript(CefOutlineView::treeScript(tree("<p>Topic ✓</p>"), true, QString()));
+        const QColor red(220, 20, 20), blue(20, 60, 220);
+        const QColor green(20, 160, 40);
+        const QString clipart = QString::fromLatin1(
+            QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"20\" height=\"20\">"
+                           "<rect width=\"20\" height=\"20\" fill=\"%1\"/></svg>").arg(green.name()).toUtf8().toBase64());
+        const QJsonObject child{{"id", 2}, {"text", b64("<p>child</p>")}, {"subs", QJsonArray()},
+                                {"marks", QJsonArray{QJsonObject{{"url", pngUrl(blue, 16, 16)}, {"markName", b64("m")}}}},
+                                {"cliparts", QJsonArray{clipart}}};
+        const QJsonObject root{{"id", 1}, {"text", b64("<p>Topic ✓ 🚀</p>")},
+                               {"note", b64("<body><p>a note</p><p>its second line</p></body>")},
+                               {"pictures", QJsonArray{QJsonObject{{"id", 5}, {"url", pngUrl(red, 60, 40)},
+                                                                   {"width", 60}, {"height", 40}}}},
+                               {"subs", QJsonArray{child}}};
+        view->runScript(CefOutlineView::treeScript(QString::fromUtf8(QJsonDocument(QJsonArray{root}).toJson(QJsonDocument::Compact)),
+                                                   true, QString()));
         QTRY_COMPARE(js(view, "document.querySelectorAll('.topic').length").toInt(), 2);
         QString madeName;
         const QByteArray data = exported(view, kind, &madeName);
         QCOMPARE(madeName, name);
         QVERIFY(data.startsWith(start));
-        if (kind == "html" || kind == "word")
-            QVERIFY(data.contains("child"));
+        const QStringList texts{QString::fromUtf8("Topic ✓ 🚀"), "child", "a note", "its second line"};
+        if (kind == "html") {
+            for (const QString& t : texts)
+                QVERIFY2(QString::fromUtf8(data).contains(t), qPrintable(t));
+        } else if (kind == "pdf") {
+            std::unique_ptr<Poppler::Document> pdf(Poppler::Document::loadFromData(data));
+            QVERIFY(pdf && !pdf->isLocked());
+            std::unique_ptr<Poppler::Page> page(pdf->page(0));
+            QVERIFY(page);
+            const QString text = page->text(QRectF());
+            for (const QString& t : texts)
+                QVERIFY2(text.contains(t), qPrintable(text));
+            // The text lies where the picture shows it: the main topic above its child.
+            const QList<QRectF> topic = page->search(QString::fromUtf8("Topic"));
+            const QList<QRectF> sub = page->search("child");
+            QVERIFY(!topic.isEmpty() && !sub.isEmpty());
+            QVERIFY(topic.first().bottom() <= sub.first().top() + 1);
+            QVERIFY(sub.first().left() > topic.first().left());
+        } else if (kind == "word") {
+            QTemporaryDir dir;
+            QVERIFY(dir.isValid());
+            QFile file(dir.filePath("out.docx"));
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(data) == data.size());
+            file.close();
+            QVERIFY(JXZip::unZip(file.fileName(), dir.filePath("x")));
+            QFile document(dir.filePath("x/word/document.xml"));
+            QVERIFY(document.open(QIODevice::ReadOnly));
+            const QString xml = QString::fromUtf8(document.readAll());
+            for (const QString& t : texts)
+                QVERIFY2(xml.contains(t), qPrintable(t));
+            QCOMPARE(xml.count("<w:drawing>"), 3);
+            // The picture, the mark and the clip art as the files their relations name.
+            QFile rels(dir.filePath("x/word/_rels/document.xml.rels"));
+            QVERIFY(rels.open(QIODevice::ReadOnly));
+            const QString relsXml = QString::fromUtf8(rels.readAll());
+            QList<QColor> colours;
+            QRegularExpressionMatchIterator it = QRegularExpression("Target=\"(media/[^\"]+)\"").globalMatch(relsXml);
+            while (it.hasNext()) {
+                const QImage image(dir.filePath("x/word/" + it.next().captured(1)));
+                QVERIFY(!image.isNull());
+                colours << image.pixelColor(image.width() / 2, image.height() / 2);
+            }
+            QCOMPARE(colours, (QList<QColor>{red, blue, green}));
+        }
     }
 
     // The PDF and the picture show the rows as the outline does: pictures,
@@ -550,17 +668,56 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(lastRowAtTheEnd(view), QString("\u2022t39.39"), 20000);
     }
 
+    // Entering a large outline again: the window is back at the row it was
+    // left at (though the first rows come ahead), and the selection is the
+    // map's, not the one the page had.
+    void reenteringKeepsThePlaceAndTakesTheMapsSelection()
+    {
+        OutlineFixture f;
+        QVector<JXMMShape*> branches;
+        for (int i = 0; i < 40; ++i) {
+            branches << f.addSub(f.root(), QStringLiteral("b%1").arg(i));
+            for (int k = 0; k < 40; ++k)
+                f.addSub(branches.last(), QStringLiteral("t%1.%2").arg(i).arg(k));
+        }
+        f.window.resize(1000, 700);
+        f.window.show();
+        f.window.turnToOutline();
+        CefOutlineView* view = f.window.outlineWidget()->outlineView();
+        QTRY_COMPARE_WITH_TIMEOUT(js(view, "Object.keys(window.DataManager.topicIds()).length").toInt(), 1641, 20000);
+        js(view, "var s = document.scrollingElement; s.scrollTop = s.scrollHeight * 0.7; true");
+        QTRY_VERIFY(rowInView(view) > 0);
+        const int shown = rowInView(view);
+        const QString row = QStringLiteral("document.querySelector('.topic[data-id=\"%1\"] > .row')");
+        js(view, row.arg(shown) + ".click(); true");
+        QTRY_COMPARE(f.view.selectedItems().size(), 1);
+        const QString selected = QStringLiteral("Array.from(document.querySelectorAll('.topic.selected'))"
+                                                ".map(function (t) { return t.dataset.id; }).join(',')");
+
+        f.window.changeMapMode();
+        f.window.turnToOutline();
+        QTRY_VERIFY_WITH_TIMEOUT(view->lastTreeScript().size() > 100000, 20000);
+        QTRY_COMPARE(rowInView(view), shown);
+        QTRY_COMPARE(js(view, selected).toString(), QString());
+
+        // A topic selected on the map is the page's selection, shown in the window.
+        f.window.changeMapMode();
+        f.view.selectObject(branches[2], false);
+        f.window.turnToOutline();
+        QTRY_VERIFY_WITH_TIMEOUT(view->lastTreeScript().size() > 100000, 20000);
+        QTRY_COMPARE(js(view, selected).toString(), QString::number(branches[2]->id()));
+        QVERIFY(js(view, "var r = " + row.arg(branches[2]->id()) + ".getBoundingClientRect();"
+                         " r.top >= 0 && r.bottom <= innerHeight").toBool());
+    }
+
     // Rows edited in the page change the map: a new row, its text, indenting and deleting.
     void pageEditsReachTheMap()
     {
         OutlineFixture f;
         JXMMShape* a = f.addSub(f.root(), "A");
         f.addSub(f.root(), "B");
-        f.window.resize(1000, 700);
-        f.window.show();
-        f.window.turnToOutline();
-        CefOutlineView* view = f.window.outlineWidget()->outlineView();
-        QTRY_VERIFY_WITH_TIMEOUT(!view->isFirstLoad() && !view->lastTreeScript().isEmpty(), 20000);
+        CefOutlineView* view = shownOutline(f);
+        QVERIFY(view);
         const QString row = QStringLiteral("document.querySelector('.topic[data-id=\"%1\"] > .row')");
         QTRY_VERIFY_WITH_TIMEOUT(js(view, row.arg(a->id()) + " !== null").toBool(), 20000);
         const QString key = QStringLiteral("document.dispatchEvent(new KeyboardEvent('keydown', {key: '%1', shiftKey: %2,"
@@ -585,6 +742,67 @@ private slots:
         QTRY_COMPARE(a->subShapeNum(), 0);
         f.window.undoSlot();
         QCOMPARE(a->subShapeNum(), 1);
+    }
+
+    // Keys on the page's rows: each edit is an undo step of its own, and
+    // Escape on a row just added takes the row back.
+    void rowEditsAreUndoneOneByOne_data()
+    {
+        QTest::addColumn<QString>("second");
+        QTest::newRow("Enter") << "Enter";
+        QTest::newRow("Shift+Tab") << "Tab";
+    }
+    void rowEditsAreUndoneOneByOne()
+    {
+        QFETCH(QString, second);
+        OutlineFixture f;
+        JXMMShape* a = f.addSub(f.root(), "A");
+        JXMMShape* a1 = f.addSub(a, "A1");
+        CefOutlineView* view = shownOutline(f);
+        QVERIFY(view);
+        const QString row = QStringLiteral("document.querySelector('.topic[data-id=\"%1\"] > .row')");
+        const QString key = QStringLiteral("document.dispatchEvent(new KeyboardEvent('keydown', {key: '%1', shiftKey: %2,"
+                                           " ctrlKey: %3, bubbles: true, cancelable: true})); true");
+        const QString edited = QStringLiteral("(function () { var e = document.activeElement;"
+                                              " var t = e && e.classList.contains('editing') && e.closest('.topic');"
+                                              " return t ? Number(t.dataset.id) : 0; })()");
+        QTRY_VERIFY_WITH_TIMEOUT(js(view, row.arg(a1->id()) + " !== null").toBool(), 20000);
+        js(view, row.arg(a1->id()) + ".click(); true");
+        QTRY_COMPARE(f.view.selectedItems().value(0), static_cast<JXItem*>(a1));
+        js(view, key.arg("Enter", "false", "false"));
+        QTRY_COMPARE(a->subShapeNum(), 2);
+        JXMMShape* added = a->subShapeAt(1);
+        QTRY_COMPARE(js(view, edited).toUInt(), added->id());
+        js(view, "document.activeElement.textContent = 'R1'; true");
+        js(view, key.arg(second, second == "Tab" ? "true" : "false", "false"));
+        QTRY_COMPARE(added->text()->plainText().trimmed(), QStringLiteral("R1"));
+        if (second == "Enter") {
+            QTRY_COMPARE(a->subShapeNum(), 3);
+            QTRY_COMPARE(js(view, edited).toUInt(), a->subShapeAt(2)->id());
+        } else {
+            QTRY_COMPARE(added->parentShape(), f.root());
+            QTRY_COMPARE(js(view, edited).toUInt(), added->id());
+        }
+        // Escape: a row just added goes, a moved one stays.
+        js(view, key.arg("Escape", "false", "false"));
+        QTRY_VERIFY(js(view, edited).toUInt() == 0);
+        if (second == "Enter")
+            QTRY_COMPARE(a->subShapeNum(), 2);
+        else
+            QCOMPARE(added->parentShape(), f.root());
+        QCOMPARE(added->text()->plainText().trimmed(), QStringLiteral("R1"));
+        QTRY_VERIFY(js(view, "document.querySelectorAll('.topic.selected').length === 1").toBool());
+        const QString undo = key.arg("z", "false", "true");
+        if (second == "Tab") {
+            js(view, undo);
+            QTRY_COMPARE(added->parentShape(), a);
+            QCOMPARE(added->text()->plainText().trimmed(), QStringLiteral("R1"));
+        }
+        js(view, undo);
+        QTRY_VERIFY(added->text()->plainText().trimmed().isEmpty());
+        QCOMPARE(a->subShapeNum(), 2);
+        js(view, undo);
+        QTRY_COMPARE(a->subShapeNum(), 1);
     }
 
     // The structure keys act on the selected topic after its row was
@@ -651,6 +869,27 @@ private slots:
         QCOMPARE(b->text()->plainText().trimmed(), QStringLiteral("beta"));
         js(view, "document.querySelectorAll('.find-bar button')[3].click(); true");
         QTRY_COMPARE(b->text()->plainText().trimmed(), QStringLiteral("gamma"));
+    }
+
+    // The find key in the outline opens the page's find bar with the caret in
+    // it, not the map's panel under the outline.
+    void findKeyOpensThePagesFindBar()
+    {
+        OutlineFixture f;
+        f.window.resize(1000, 700);
+        f.window.show();
+        f.window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f.window));
+        f.window.turnToOutline();
+        CefOutlineView* view = f.window.outlineWidget()->outlineView();
+        QTRY_VERIFY_WITH_TIMEOUT(!view->isFirstLoad() && !view->lastTreeScript().isEmpty(), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(js(view, "document.querySelectorAll('.topic').length").toInt(), 1, 20000);
+        view->focusBrowser();
+        QTRY_VERIFY(QApplication::focusWidget() && view->isAncestorOf(QApplication::focusWidget()));
+        QTest::keySequence(QApplication::focusWidget(), QKeySequence(QKeySequence::Find));
+        QTRY_VERIFY(js(view, "!!document.querySelector('.find-bar:not(.hidden)')"
+                             " && document.activeElement === document.querySelector('.find-bar input')").toBool());
+        QVERIFY(!f.window.findReplaceWidget() || !f.window.findReplaceWidget()->isVisible());
     }
 
     // A row's content menu acts on that row's topic: here its attachment goes.
