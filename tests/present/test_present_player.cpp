@@ -317,6 +317,29 @@ private slots:
         QCOMPARE(current.count(), signal == QLatin1String("formCurrent") ? 1 : 0);
     }
 
+    // The bar lives in the show's window: the pointer near the bottom-left
+    // corner brings it up above the slide, elsewhere it goes.
+    void barShowsByTheCorner()
+    {
+        Show s(3);
+        JXPlaySlideView* p = s.start();
+        QVERIFY(p);
+        HoverToolBar* bar = p->bar();
+        QCOMPARE(bar->window(), static_cast<QWidget*>(p));
+        QVERIFY(bar->isHidden());
+        auto moveTo = [&](QPoint pos) {
+            QMouseEvent e(QEvent::MouseMove, pos, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(p->viewport(), &e);
+        };
+        moveTo(QPoint(5, p->height() - 5));
+        QVERIFY(bar->isVisible());
+        QWidget* top = p->childAt(bar->geometry().center());
+        QVERIFY(top == bar || bar->isAncestorOf(top));
+        QCOMPARE(bar->geometry().bottom() >= p->height() - 1, true);
+        moveTo(QPoint(p->width() / 2, p->height() / 2));
+        QVERIFY(bar->isHidden());
+    }
+
     // A wheel turn over the bar reaches the player.
     void barWheelGoesToPlayer()
     {
