@@ -7,6 +7,7 @@
 #include <QToolButton>
 
 #include "HoverToolBar.h"
+#include "ImageInk.h"
 #include "JXComment.h"
 #include "JXHyperlink.h"
 #include "JXConfig.h"
@@ -598,6 +599,26 @@ private slots:
         p->nextPage();
         p->closeFullScreen();
         QCOMPARE(states(), before);
+    }
+
+    // A sub-topic's slide moved in front of its main topic's, after the main
+    // idea's slide that folds that main topic: the show draws the sub-topic.
+    void slideAheadOfItsBranchShowsItsTopic()
+    {
+        Show s(0);
+        bool existed = false;
+        for (JXMMShape* t : {s.root, s.a, s.a1})
+            s.deck->createSlidePageForTopic(t, existed, false);
+        s.deck->orderSlidePage(2, 1);
+        s.deck->setActivePageIndex(0);
+        JXPlaySlideView* p = s.start();
+        QVERIFY(p);
+        p->nextPage();
+        QCOMPARE(p->currentSlide()->topicId, s.a1->id());
+        QVERIFY(!s.a1->isHidden());
+        QVERIFY(!inkBox(p->grab().toImage()).isEmpty());
+        p->closeFullScreen();
+        QVERIFY(!s.a->isCollapsed());
     }
 
     // A start on a deck without slides keeps nothing of the show before.
