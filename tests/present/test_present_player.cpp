@@ -556,6 +556,37 @@ private slots:
         QVERIFY(!slide->hoverNote.isOpen());
     }
 
+    // A note pinned or unpinned with its button in the show is so in the show
+    // only: the map gets its own pins back.
+    void notePinsStayInTheShow_data()
+    {
+        QTest::addColumn<bool>("pinnedOnTheMap");
+        QTest::newRow("pinned in the show") << false;
+        QTest::newRow("unpinned in the show") << true;
+    }
+    void notePinsStayInTheShow()
+    {
+        QFETCH(bool, pinnedOnTheMap);
+        Show s(1);
+        s.a1->noteRef().html = QStringLiteral("<p>the note of a1</p>");
+        s.a1->noteRef().pinned = pinnedOnTheMap;
+        s.a1->calcLayout();
+        JXLayoutMindmap::reLayoutMindMap(s.page);
+        JXSlideShow::s_notePosMap.clear();
+        JXPlaySlideView* p = s.start();
+        JXSlidePage* slide = p->currentSlide();
+        const JXFloatButton button = Show::staticButton(slide, s.a1, 801);
+        QVERIFY(button.topic);
+        QCOMPARE(slide->noteBoxes.size(), pinnedOnTheMap ? 1 : 0);
+        Show::hover(p, button.rect.center());
+        Show::click(p, Show::at(p, button.rect.center()));
+        QCOMPARE(p->index(), 0);
+        QCOMPARE(slide->noteBoxes.size(), pinnedOnTheMap ? 0 : 1);
+        p->closeFullScreen();
+        QCOMPARE(s.a1->note().pinned, pinnedOnTheMap);
+        QCOMPARE(s.view.m_float->pinnedNotes.size(), pinnedOnTheMap ? 1 : 0);
+    }
+
     // Slides keep their branch states on the topics while the show runs; the
     // end of the show gives the map back its own.
     void showGivesBackBranchStates()
