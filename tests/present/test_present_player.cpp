@@ -72,6 +72,15 @@ struct Show
         t->text()->setPlainText(QString::fromLatin1(text));
         return t;
     }
+    // A note on the topic, laid out, no note place remembered from a show.
+    void giveNote(JXMMShape* t, bool pinned)
+    {
+        t->noteRef().html = QStringLiteral("<p>the note of ") + t->text()->plainText() + QStringLiteral("</p>");
+        t->noteRef().pinned = pinned;
+        t->calcLayout();
+        JXLayoutMindmap::reLayoutMindMap(page);
+        JXSlideShow::s_notePosMap.clear();
+    }
     JXPlaySlideView* start()
     {
         if (!window.startSlideShowPlayer(true))
@@ -529,10 +538,7 @@ private slots:
     void pinHoverNote()
     {
         Show s(1);
-        s.a1->noteRef().html = QStringLiteral("<p>the note of a1</p>");
-        s.a1->calcLayout();
-        JXLayoutMindmap::reLayoutMindMap(s.page);
-        JXSlideShow::s_notePosMap.clear();
+        s.giveNote(s.a1, false);
         JXPlaySlideView* p = s.start();
         JXSlidePage* slide = p->currentSlide();
         const JXFloatButton button = Show::staticButton(slide, s.a1, 801);
@@ -568,11 +574,7 @@ private slots:
     {
         QFETCH(bool, pinnedOnTheMap);
         Show s(1);
-        s.a1->noteRef().html = QStringLiteral("<p>the note of a1</p>");
-        s.a1->noteRef().pinned = pinnedOnTheMap;
-        s.a1->calcLayout();
-        JXLayoutMindmap::reLayoutMindMap(s.page);
-        JXSlideShow::s_notePosMap.clear();
+        s.giveNote(s.a1, pinnedOnTheMap);
         JXPlaySlideView* p = s.start();
         JXSlidePage* slide = p->currentSlide();
         const JXFloatButton button = Show::staticButton(slide, s.a1, 801);
