@@ -326,6 +326,9 @@ void DragWidget::mousePressEvent(QMouseEvent* event)
     if (!card)
         setFocus(Qt::MouseFocusReason);
     QWidget::mousePressEvent(event);
+    // The panel around must not take the press, nor the moves and the release
+    // that follow, for its width drag.
+    event->accept();
 }
 
 void DragWidget::mouseMoveEvent(QMouseEvent* event)
@@ -333,8 +336,9 @@ void DragWidget::mouseMoveEvent(QMouseEvent* event)
     const double s = UnitUtil::dpiScale();
     if (event->buttons() == Qt::LeftButton && !m_pressPoint.isNull()
         && (event->pos() - m_pressPoint).manhattanLength() > 3 * UnitUtil::dpiScale96()) {
-        IdeaLabel* under = cardAt(event->pos());
-        if (m_pressed && under == m_pressed && !m_banding) {
+        // A press on a card drags it, also when the first move reported
+        // already left the card.
+        if (m_pressed && !m_banding) {
             IdeaLabel* pressed = m_pressed;
             m_pressed = nullptr;
             m_pressPoint = QPoint();
@@ -368,6 +372,7 @@ void DragWidget::mouseMoveEvent(QMouseEvent* event)
             if (bar->isVisible() && bar->width() < 60 * s)
                 bar->hide();
     QWidget::mouseMoveEvent(event);
+    event->accept();
 }
 
 void DragWidget::mouseReleaseEvent(QMouseEvent* event)
@@ -399,6 +404,7 @@ void DragWidget::mouseReleaseEvent(QMouseEvent* event)
     for (IdeaLabel* c : qAsConst(m_cards))
         c->update();
     QWidget::mouseReleaseEvent(event);
+    event->accept();
 }
 
 void DragWidget::paintEvent(QPaintEvent* event)

@@ -606,6 +606,8 @@ public slots:
     void addSectorWeight();
     void reduceSectorWeight();
 private:
+    // The bar at the bottom-left corner of the full-screen view.
+    void placeBrainstormingBar();
     void penTool(int mode, int cursor, int checkIndex, bool clearRelation);
     void checkTraceAction(int index);
     void buildTraceMenu();

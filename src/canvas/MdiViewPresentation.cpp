@@ -158,11 +158,8 @@ void MdiView::buildBrainstormingBar()
                        static_cast<QWidget*>(exitButton), static_cast<QWidget*>(toggle)})
         bar->addToolWidget(w);
 
-    if (QGuiApplication::screens().size() > 1)
-        bar->move(mapToGlobal(QPoint(0, 0)).x(), int(height() - 36 * r));
-    else if (QScreen* screen = QGuiApplication::primaryScreen())
-        bar->move(0, int(screen->geometry().height() - 36 * r));
     bar->resize(int(278 * r), int(36 * r));
+    placeBrainstormingBar();
     if (cfg().brainstormBarExpanded) {
         toggle->setIcon(barIcon(QStringLiteral("leftarrow.png"), QStringLiteral("\u25C0")));
         toggle->setObjectName(QStringLiteral(":/view/image32/view/leftarrow.png"));
@@ -189,6 +186,13 @@ void MdiView::buildBrainstormingBar()
     createIdeaPanel();
     installToolShortcuts();
     buildTimerPanel();
+}
+
+void MdiView::placeBrainstormingBar()
+{
+    // A child of the view, which covers its screen while the bar is built.
+    if (m_barBuilt && m_brainstormingBar)
+        m_brainstormingBar->move(0, int(height() - 36 * UnitUtil::dpiScale96()));
 }
 
 void MdiView::buildTraceMenu()

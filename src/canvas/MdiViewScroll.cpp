@@ -346,6 +346,7 @@ void MdiView::resizeEvent(QResizeEvent* event)
     }
     if (m_preview && m_preview->isVisible())
         m_preview->resize(size());
+    placeBrainstormingBar();
 }
 
 // ---- centring ---------------------------------------------------------------------

@@ -220,7 +220,11 @@ void MainWindow::refreshWindowTitle()
 {
     JXDocument* doc = m_mdiView ? m_mdiView->document() : nullptr;
     const QString product = JXVersion::productName();
-    setWindowTitle(doc && JXView::s_documents.contains(doc) ? tabTitle(doc) + QStringLiteral(" - ") + product : product);
+    const QString title = doc && JXView::s_documents.contains(doc) ? tabTitle(doc) + QStringLiteral(" - ") + product : product;
+    setWindowTitle(title);
+    // The full-screen canvas is a window of its own, titled like this one.
+    if (m_mdiView && m_mdiView->isWindow())
+        m_mdiView->setWindowTitle(title);
 }
 
 void MainWindow::activateDocument(JXDocument* doc)

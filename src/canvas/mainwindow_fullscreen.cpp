@@ -51,6 +51,7 @@ void MainWindow::detachCanvasView(bool onlyFullScreen)
     const Qt::WindowFlags flags =
         onlyFullScreen ? Qt::WindowFlags(Qt::Window) : (Qt::Window | Qt::FramelessWindowHint | Qt::CustomizeWindowHint);
     m_mdiView->setParent(this, flags);
+    refreshWindowTitle();
     m_mdiView->startBrainstorming(onlyFullScreen);
     fitToWindow(true);
     m_mdiView->scrollToMainTopic(m_mdiView->page());

@@ -161,6 +161,10 @@ void JXPlaySlideView::startShow(JXDocument* document, bool fromFirst)
         JXSlideShow::s_notePosMap.clear();
     // Nothing of an earlier show is kept: its slides may be gone.
     giveBackBranchStates();
+    m_pinnedBefore.clear();
+    for (JXMMShape* t : page->getMMShapeAll(false))
+        if (t->note().pinned)
+            m_pinnedBefore.insert(t->id());
     m_page = page;
     m_deck = page->slideSheet().actSlideShow();
     m_current = nullptr;
@@ -891,6 +895,7 @@ void JXPlaySlideView::closeFullScreen()
         giveBackBranchStates();
         SlideAction::recoverData();
         if (alive) {
+            giveBackNotePins();
             applyNotePositions();
             m_page->extendPage();
         }
@@ -901,6 +906,14 @@ void JXPlaySlideView::closeFullScreen()
     }
     hide();
     emit hideView();
+}
+
+void JXPlaySlideView::giveBackNotePins()
+{
+    for (JXMMShape* t : m_page->getMMShapeAll(false))
+        if (t->note().pinned != m_pinnedBefore.contains(t->id()))
+            t->noteRef().pinned = !t->note().pinned;
+    m_pinnedBefore.clear();
 }
 
 void JXPlaySlideView::dropStalePointers()

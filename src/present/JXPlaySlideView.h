@@ -5,6 +5,7 @@
 #include <QGraphicsView>
 #include <QPicture>
 #include <QPoint>
+#include <QSet>
 #include <QTransform>
 #include <QVector>
 
@@ -106,6 +107,8 @@ private:
     // Gives the topics back the states they had before the show's slides
     // were prepared (the last prepared first).
     void giveBackBranchStates();
+    // The map's note pins as they were when the show started.
+    void giveBackNotePins();
     // Corners of the window part given to the float menu (slide coordinates).
     void menuAnchorPoints(QPointF& a, QPointF& b) const;
 
@@ -137,5 +140,8 @@ private:
     // Slides whose branch states stay on the topics while the show runs (a
     // step back to one of them lays nothing out again), in the order first prepared.
     QVector<JXSlidePage*> m_prepared;
+    // Topics whose note the map kept pinned when the show started: notes the
+    // show pins or unpins get their own state back when it ends.
+    QSet<uint> m_pinnedBefore;
     QGraphicsOpacityEffect* m_opacityEffect = nullptr;
 };

@@ -3,14 +3,15 @@
 #include "HoverToolBar.h"
 #include "JXPath.h"
 #include "UnitUtil.h"
-#include "WindowTranslucency.h"
 
 #include <QPainter>
 
 BrainstormingBar::BrainstormingBar(double width, QWidget* parent)
-    : QFrame(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus)
+    : QFrame(parent)
 {
-    WindowTranslucency::setTranslucent(this);
+    // A child of the full-screen canvas, so it stays above it.
+    setAttribute(Qt::WA_TranslucentBackground);
+    setFocusPolicy(Qt::NoFocus);
     const double s = UnitUtil::dpiScale96();
     const QColor color = HoverToolBar::stripColorForSkin();
     m_strip = QPixmap(qMax(1, int(width)), qMax(1, int(40 * s)));

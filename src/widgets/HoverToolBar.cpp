@@ -4,7 +4,6 @@
 #include "PanelCall.h"
 #include "UnitUtil.h"
 #include "Widgets3Skin.h"
-#include "WindowTranslucency.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -13,12 +12,15 @@
 #include <QWheelEvent>
 
 HoverToolBar::HoverToolBar(QWidget* parent)
-    : QFrame(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus)
+    : QFrame(parent)
     , m_delayTimer(new QTimer(this))
     , m_fadeTimer(new QTimer(this))
     , m_stripColor(stripColorForSkin())
 {
-    WindowTranslucency::setTranslucent(this);
+    // A child of the full-screen window: a window of its own could be stacked
+    // below it by the window manager. Outside the strip the window shows through.
+    setAttribute(Qt::WA_TranslucentBackground);
+    setFocusPolicy(Qt::NoFocus);
     connect(m_delayTimer, &QTimer::timeout, this, &HoverToolBar::delayForFadeout);
     connect(m_fadeTimer, &QTimer::timeout, this, &HoverToolBar::windowFadeout);
 }

@@ -13,6 +13,7 @@
 #include "brainstorm_fixture.h"
 
 #include <QActionGroup>
+#include <QDrag>
 #include <QMimeData>
 #include <QScrollArea>
 
@@ -321,6 +322,48 @@ private slots:
         QCOMPARE(area->ideaBandStart(), c);
         QVERIFY(area->ideaBandEnd().isNull());
         QTest::mouseRelease(area, Qt::LeftButton, Qt::NoModifier, c);
+    }
+
+    // A press on a card drags it, also when the first move reported has
+    // already left the card; a band from empty space runs past the panel's
+    // edge without widening the panel.
+    void pressAndMove_data()
+    {
+        QTest::addColumn<bool>("onCard");
+        QTest::addColumn<bool>("pastTheEdge");
+        QTest::newRow("card, a short step") << true << false;
+        QTest::newRow("card, first move past the panel") << true << true;
+        QTest::newRow("empty space, band past the panel") << false << true;
+    }
+    void pressAndMove()
+    {
+        QFETCH(bool, onCard);
+        QFETCH(bool, pastTheEdge);
+        BrainstormFixture f;
+        QVERIFY(f.ready);
+        addIdeas(f, 3);
+        DragWidget* area = f.cards();
+        const QRect card = area->cards().at(1)->geometry();
+        const QPoint from = onCard ? card.center() : QPoint(2, card.bottom() + 20);
+        const int width = f.panel()->width();
+        QVector<QPoint> moves{from + QPoint(int(3 * UnitUtil::dpiScale96()) + 1, 0)};
+        if (pastTheEdge) {
+            const QPoint edge(area->mapFrom(f.panel(), QPoint(width - 2, 0)).x(), card.center().y());
+            moves = {edge, edge + QPoint(150, 0)};
+        }
+        const QList<int> selected = f.selectedRows();
+        QTest::mousePress(area, Qt::LeftButton, Qt::NoModifier, from);
+        for (const QPoint& to : moves) {
+            QMouseEvent move(QEvent::MouseMove, QPointF(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(area, &move);
+        }
+        QPointer<QDrag> drag = area->findChild<QDrag*>();
+        QCOMPARE(!drag.isNull(), onCard);
+        QCOMPARE(area->ideaBandEnd(), onCard ? QPoint() : moves.last());
+        QCOMPARE(f.selectedRows(), onCard ? selected : (QList<int>{0, 1, 2}));
+        QCOMPARE(f.panel()->width(), width);
+        QTest::mouseRelease(area, Qt::LeftButton, Qt::NoModifier, moves.last());
+        QCOMPARE(f.panel()->width(), width);
     }
 
     void deletingSelectedCards_data()

@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include "ActionManager.h"
+#include "BrainstormingBar.h"
 #include "CustomRClickMenu.h"
 #include "GCustomShortcut.h"
 #include "GalleryItemColor.h"
@@ -15,6 +16,7 @@
 #include "JXText.h"
 #include "ModalResponder.h"
 #include "TextLabel.h"
+#include "UnitUtil.h"
 #include "canvas_fixture.h"
 
 #include <QDialog>
@@ -138,6 +140,54 @@ private slots:
         QVERIFY(f.enter(false));
         QVERIFY(f.view.isViewFullScreen() && f.view.traceMenu());
         f.view.closeBrainstorming();
+    }
+
+    // The bar lives in the full-screen window, at its bottom-left corner and
+    // above everything else there, expanded or shown by the corner when collapsed.
+    void theBarStaysOnItsWindow_data()
+    {
+        QTest::addColumn<bool>("onlyFullScreen");
+        QTest::newRow("full screen") << true;
+        QTest::newRow("brainstorming") << false;
+    }
+    void theBarStaysOnItsWindow()
+    {
+        QFETCH(bool, onlyFullScreen);
+        Shown f;
+        QVERIFY(f.exposed);
+        QVERIFY(f.enter(onlyFullScreen));
+        BrainstormingBar* bar = f.view.brainstormingBar();
+        QVERIFY(bar);
+        QCOMPARE(bar->window(), static_cast<QWidget*>(&f.view));
+        const int barTop = f.view.height() - int(36 * UnitUtil::dpiScale96());
+        QCOMPARE(bar->pos(), QPoint(0, barTop));
+        auto onTop = [&] {
+            QWidget* w = f.view.childAt(bar->geometry().center());
+            return bar->isVisible() && (w == bar || bar->isAncestorOf(w));
+        };
+        QVERIFY(onTop());
+        f.view.showOrHideToorbar();   // collapsed: out of the way
+        QVERIFY(bar->isHidden());
+        f.view.showOrHideExpandBtn(QPoint(5, barTop + 5));
+        QVERIFY(onTop());
+        f.view.showOrHideExpandBtn(QPoint(f.view.width() / 2, f.view.height() / 2));
+        QVERIFY(bar->isHidden());
+        f.view.showOrHideToorbar();
+        QVERIFY(onTop());
+    }
+
+    // The full-screen window carries the title of the map it shows.
+    void theWindowIsTitledWithItsMap()
+    {
+        Shown f;
+        QVERIFY(f.exposed);
+        JXDocument* other = f.view.newDocument(QString());
+        f.window.activateDocument(f.doc);
+        QVERIFY(f.enter(true));
+        QCOMPARE(f.view.windowTitle(), f.window.windowTitle());
+        QVERIFY2(f.view.windowTitle().startsWith(f.doc->fileName() + QLatin1Char(' ')), qPrintable(f.view.windowTitle()));
+        f.window.activateDocument(other);
+        QVERIFY2(f.view.windowTitle().startsWith(other->fileName() + QLatin1Char(' ')), qPrintable(f.view.windowTitle()));
     }
 
     void closingAModalGivesTheKeyboardBackToTheCanvas()

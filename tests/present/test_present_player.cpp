@@ -7,6 +7,7 @@
 #include <QToolButton>
 
 #include "HoverToolBar.h"
+#include "ImageInk.h"
 #include "JXComment.h"
 #include "JXHyperlink.h"
 #include "JXConfig.h"
@@ -70,6 +71,15 @@ struct Show
         JXMMShape* t = view.insertSubTopic();
         t->text()->setPlainText(QString::fromLatin1(text));
         return t;
+    }
+    // A note on the topic, laid out, no note place remembered from a show.
+    void giveNote(JXMMShape* t, bool pinned)
+    {
+        t->noteRef().html = QStringLiteral("<p>the note of ") + t->text()->plainText() + QStringLiteral("</p>");
+        t->noteRef().pinned = pinned;
+        t->calcLayout();
+        JXLayoutMindmap::reLayoutMindMap(page);
+        JXSlideShow::s_notePosMap.clear();
     }
     JXPlaySlideView* start()
     {
@@ -317,6 +327,29 @@ private slots:
         QCOMPARE(current.count(), signal == QLatin1String("formCurrent") ? 1 : 0);
     }
 
+    // The bar lives in the show's window: the pointer near the bottom-left
+    // corner brings it up above the slide, elsewhere it goes.
+    void barShowsByTheCorner()
+    {
+        Show s(3);
+        JXPlaySlideView* p = s.start();
+        QVERIFY(p);
+        HoverToolBar* bar = p->bar();
+        QCOMPARE(bar->window(), static_cast<QWidget*>(p));
+        QVERIFY(bar->isHidden());
+        auto moveTo = [&](QPoint pos) {
+            QMouseEvent e(QEvent::MouseMove, pos, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(p->viewport(), &e);
+        };
+        moveTo(QPoint(5, p->height() - 5));
+        QVERIFY(bar->isVisible());
+        QWidget* top = p->childAt(bar->geometry().center());
+        QVERIFY(top == bar || bar->isAncestorOf(top));
+        QCOMPARE(bar->geometry().bottom() >= p->height() - 1, true);
+        moveTo(QPoint(p->width() / 2, p->height() / 2));
+        QVERIFY(bar->isHidden());
+    }
+
     // A wheel turn over the bar reaches the player.
     void barWheelGoesToPlayer()
     {
@@ -505,10 +538,7 @@ private slots:
     void pinHoverNote()
     {
         Show s(1);
-        s.a1->noteRef().html = QStringLiteral("<p>the note of a1</p>");
-        s.a1->calcLayout();
-        JXLayoutMindmap::reLayoutMindMap(s.page);
-        JXSlideShow::s_notePosMap.clear();
+        s.giveNote(s.a1, false);
         JXPlaySlideView* p = s.start();
         JXSlidePage* slide = p->currentSlide();
         const JXFloatButton button = Show::staticButton(slide, s.a1, 801);
@@ -530,6 +560,33 @@ private slots:
         // a pinned note's button opens no second pop-up
         Show::hover(p, button.rect.center());
         QVERIFY(!slide->hoverNote.isOpen());
+    }
+
+    // A note pinned or unpinned with its button in the show is so in the show
+    // only: the map gets its own pins back.
+    void notePinsStayInTheShow_data()
+    {
+        QTest::addColumn<bool>("pinnedOnTheMap");
+        QTest::newRow("pinned in the show") << false;
+        QTest::newRow("unpinned in the show") << true;
+    }
+    void notePinsStayInTheShow()
+    {
+        QFETCH(bool, pinnedOnTheMap);
+        Show s(1);
+        s.giveNote(s.a1, pinnedOnTheMap);
+        JXPlaySlideView* p = s.start();
+        JXSlidePage* slide = p->currentSlide();
+        const JXFloatButton button = Show::staticButton(slide, s.a1, 801);
+        QVERIFY(button.topic);
+        QCOMPARE(slide->noteBoxes.size(), pinnedOnTheMap ? 1 : 0);
+        Show::hover(p, button.rect.center());
+        Show::click(p, Show::at(p, button.rect.center()));
+        QCOMPARE(p->index(), 0);
+        QCOMPARE(slide->noteBoxes.size(), pinnedOnTheMap ? 0 : 1);
+        p->closeFullScreen();
+        QCOMPARE(s.a1->note().pinned, pinnedOnTheMap);
+        QCOMPARE(s.view.m_float->pinnedNotes.size(), pinnedOnTheMap ? 1 : 0);
     }
 
     // Slides keep their branch states on the topics while the show runs; the
@@ -575,6 +632,26 @@ private slots:
         p->nextPage();
         p->closeFullScreen();
         QCOMPARE(states(), before);
+    }
+
+    // A sub-topic's slide moved in front of its main topic's, after the main
+    // idea's slide that folds that main topic: the show draws the sub-topic.
+    void slideAheadOfItsBranchShowsItsTopic()
+    {
+        Show s(0);
+        bool existed = false;
+        for (JXMMShape* t : {s.root, s.a, s.a1})
+            s.deck->createSlidePageForTopic(t, existed, false);
+        s.deck->orderSlidePage(2, 1);
+        s.deck->setActivePageIndex(0);
+        JXPlaySlideView* p = s.start();
+        QVERIFY(p);
+        p->nextPage();
+        QCOMPARE(p->currentSlide()->topicId, s.a1->id());
+        QVERIFY(!s.a1->isHidden());
+        QVERIFY(!inkBox(p->grab().toImage()).isEmpty());
+        p->closeFullScreen();
+        QVERIFY(!s.a->isCollapsed());
     }
 
     // A start on a deck without slides keeps nothing of the show before.

@@ -4,6 +4,7 @@
 
 #include "CustomComboBox.h"
 #include "CustomLineEdit.h"
+#include "ImageInk.h"
 #include "ModalResponder.h"
 #include "JXText.h"
 #include "ScrollArea.h"
@@ -40,6 +41,7 @@ private slots:
     void thumbnailsDrawnOffThread();
     void unshownChangeDrawsNothing();
     void refreshGivesBackStates();
+    void slideAheadOfItsBranchShowsItsTopic();
     void slideDeletedWhileDrawing();
     void shortListScrollsByZero();
 };
@@ -473,6 +475,37 @@ void TestSlidesPanel::refreshGivesBackStates()
     f.panel()->refreshAllThumbnails(true);
     QCOMPARE(f.collapseStates(), before);
     QTRY_VERIFY(!f.panel()->isDrawingThumbnails());
+}
+
+void TestSlidesPanel::slideAheadOfItsBranchShowsItsTopic()
+{
+    // a sub-topic's slide moved in front of its main topic's, right after the
+    // main idea's slide, which folds that main topic
+    SlidesFixture f(4);
+    JXMMShape* sub = f.page->getMMShapeByID(f.mains[0]->subIds().first());
+    sub->addSubTopic(nullptr, false, false);
+    JXLayoutMindmap::reLayoutMindMap(f.page);
+    f.showPanel();
+    f.panel()->createSlideAuto(f.page, true);   // the main idea, the main topics, then the sub-topic
+    QTRY_VERIFY(!f.panel()->isDrawingThumbnails());
+    QCOMPARE(f.deck()->getAt(5)->topicId, sub->id());
+    f.panel()->pageItemClicked2(5, 1);
+    QCOMPARE(f.deck()->getAt(1)->topicId, sub->id());
+    f.panel()->setCurrentSlide(1, f.page);
+    QVERIFY(f.window.slideView()->isVisible());
+    f.window.showSlideView(false);
+    QTRY_VERIFY(!f.panel()->isDrawingThumbnails());
+    const QVector<bool> before = f.collapseStates();
+    // a note elsewhere on the map: the thumbnails are drawn again
+    f.mains[2]->noteRef().html = QStringLiteral("<p>a note</p>");
+    f.mains[2]->calcLayout();
+    JXLayoutMindmap::reLayoutMindMap(f.page);
+    SlidePreview::slideRefreshPending = true;
+    f.panel()->refreshTimeOut();
+    QTRY_VERIFY(!f.panel()->isDrawingThumbnails());
+    QVERIFY(!inkBox(f.deck()->getAt(1)->slideImage().toImage()).isEmpty());
+    QVERIFY(!inkBox(f.panel()->items()[1]->thumbnail().toImage()).isEmpty());
+    QCOMPARE(f.collapseStates(), before);
 }
 
 void TestSlidesPanel::slideDeletedWhileDrawing()

@@ -340,6 +340,8 @@ void TestLabels::hoverBarFade()
 {
     QWidget player;
     auto* bar = new HoverToolBar(&player);
+    QVERIFY(!bar->isWindow());   // shown inside the player's window
+    player.show();
     bar->setPointerPos(QPoint(10, 10));
     bar->restartFade(0);
     QVERIFY(bar->delayTimer()->isActive());
@@ -363,6 +365,7 @@ void TestLabels::brainstormingBar()
 {
     QWidget view;
     auto* bar = new BrainstormingBar(278, &view);
+    QVERIFY(!bar->isWindow());   // shown inside the full-screen canvas
     QCOMPARE(bar->stripPicture().size(), QSize(278, 40));
     bar->resize(278, 36);
     QList<QToolButton*> buttons;
@@ -370,6 +373,7 @@ void TestLabels::brainstormingBar()
         buttons << new QToolButton(bar);
         bar->addToolWidget(buttons.last());
     }
+    view.show();
     bar->show();
     bar->collapseTools(50);
     QVERIFY(bar->isHidden());

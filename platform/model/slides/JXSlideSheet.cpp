@@ -76,6 +76,15 @@ QByteArray JXSlidePage::contentKey(const QByteArray& pageKey) const
 void JXSlidePage::onlyExpandFirstLevel(JXMMShape* topic, const QVector<JXMMShape*>& shapes)
 {
     m_data.keepCanvasStates(shapes);
+    // A branch folded above the topic (by the map or by another slide's
+    // preparation) would hide it: it opens for the slide.
+    QVector<JXMMShape*> above;
+    for (JXMMShape* p = topic ? topic->parentShape() : nullptr; p; p = p->parentShape())
+        above.append(p);
+    m_data.keepCanvasStates(above);
+    for (JXMMShape* p : above)
+        if (p->isCollapsed())
+            p->setCollapsed(false);
     for (JXMMShape* t : shapes) {
         if (!t || t->subShapeNum() == 0)
             continue;
@@ -88,13 +97,17 @@ void JXSlidePage::onlyExpandFirstLevel(JXMMShape* topic, const QVector<JXMMShape
 void JXSlidePage::recoveryFirstLevelState(const QVector<JXMMShape*>& shapes)
 {
     const QHash<uint, bool> before = m_data.takeCanvasStates();
-    for (JXMMShape* t : shapes) {
-        if (!t)
-            continue;
-        const auto it = before.constFind(t->id());
+    auto giveBack = [&](JXMMShape* t) {
+        const auto it = t ? before.constFind(t->id()) : before.constEnd();
         if (it != before.constEnd() && t->isCollapsed() != *it)
             t->setCollapsed(*it);
-    }
+    };
+    for (JXMMShape* t : shapes)
+        giveBack(t);
+    // the branches opened above the slide's topic
+    for (JXMMShape* p = shapes.isEmpty() || !shapes.first() ? nullptr : shapes.first()->parentShape(); p;
+         p = p->parentShape())
+        giveBack(p);
 }
 
 void JXSlidePage::checkToggle(const QVector<JXMMShape*>& shapes)

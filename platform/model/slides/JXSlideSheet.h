@@ -53,9 +53,11 @@ public:
     JXMMShape* shownShapes(QVector<JXMMShape*>& shapes) const;
     void clearShapes(QVector<JXMMShape*>& shapes) const { shapes.clear(); }
     // The topic open, the branch below it folded after its first level
-    // except where the slide stores a state of its own.
+    // except where the slide stores a state of its own; branches folded above
+    // the topic open.
     void onlyExpandFirstLevel(JXMMShape* topic, const QVector<JXMMShape*>& shapes);
-    // Gives the shapes back the states they had before the preparation.
+    // Gives the shapes (and the branches above the first) back the states they
+    // had before the preparation.
     void recoveryFirstLevelState(const QVector<JXMMShape*>& shapes);
     // Drops stored states of topics that left the branch or lost their sub-topics.
     void checkToggle(const QVector<JXMMShape*>& shapes);
