@@ -19,17 +19,17 @@ struct CardSpec
 {
     const char* title;
     const char* picture;
-    const char* command;
+    void (MainWindow::*command)();
 };
 
 const CardSpec kCards[ImportPage::CardCount] = {
-    {QT_TRANSLATE_NOOP("ImportPage", "MindManager"), "1_mindManager_big.png", "importMindManagerFiles"},
-    {QT_TRANSLATE_NOOP("ImportPage", "Xmind File (Include XMind Zen)"), "1_xmind_big.png", "importXmindFiles"},
-    {QT_TRANSLATE_NOOP("ImportPage", "Tessaplan"), "1_Tessaplan.png", "importTspxFiles"},
-    {QT_TRANSLATE_NOOP("ImportPage", "FreeMind"), "1_FreeMind.png", "importFreeMindFiles"},
-    {QT_TRANSLATE_NOOP("ImportPage", "MarkDown"), "1_markdown_big.png", "importMarkdownFiles"},
-    {QT_TRANSLATE_NOOP("ImportPage", "HTML"), "1_html_big.png", "importHtmlFiles"},
-    {QT_TRANSLATE_NOOP("ImportPage", "Word"), "1_word_big.png", "importWordFiles"},
+    {QT_TRANSLATE_NOOP("ImportPage", "MindManager"), "1_mindManager_big.png", &MainWindow::importMindManagerFiles},
+    {QT_TRANSLATE_NOOP("ImportPage", "Xmind File (Include XMind Zen)"), "1_xmind_big.png", &MainWindow::importXmindFiles},
+    {QT_TRANSLATE_NOOP("ImportPage", "Tessaplan"), "1_Tessaplan.png", &MainWindow::importTspxFiles},
+    {QT_TRANSLATE_NOOP("ImportPage", "FreeMind"), "1_FreeMind.png", &MainWindow::importFreeMindFiles},
+    {QT_TRANSLATE_NOOP("ImportPage", "MarkDown"), "1_markdown_big.png", &MainWindow::importMarkdownFiles},
+    {QT_TRANSLATE_NOOP("ImportPage", "HTML"), "1_html_big.png", &MainWindow::importHtmlFiles},
+    {QT_TRANSLATE_NOOP("ImportPage", "Word"), "1_word_big.png", &MainWindow::importWordFiles},
 };
 
 } // namespace
@@ -45,11 +45,6 @@ ImportPage::~ImportPage()
     if (m_host)
         for (TemplateItem* c : m_cards)
             delete c;
-}
-
-const char* ImportPage::commandOf(int index)
-{
-    return index >= 0 && index < CardCount ? kCards[index].command : nullptr;
 }
 
 void ImportPage::initMetrics()
@@ -109,12 +104,12 @@ void ImportPage::createCard(int index)
 {
     auto* card = new TemplateItem(3, m_page);
     const QString picture = themeImagePathLight(1, QLatin1String(kCards[index].picture));
-    const char* command = kCards[index].command;
+    const auto command = kCards[index].command;
     QPointer<MainWindow> owner = m_owner;
     connect(card, &QAbstractButton::clicked, this, [this, card, owner, command] {
         uncheckOtherCards(card);
         if (owner)
-            panelcall::call(owner.data(), command);
+            (owner.data()->*command)();
     });
     card->setPixmapFromFile(picture);
     card->setTitle(tr(kCards[index].title));

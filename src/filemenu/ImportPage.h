@@ -28,8 +28,6 @@ public:
     QLabel* supportLabel() { createContent(); return m_supportLabel; }
 
     static constexpr int CardCount = 7;
-    // The import command of a card (a main-window slot signature).
-    static const char* commandOf(int index);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
