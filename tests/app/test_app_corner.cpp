@@ -1,4 +1,5 @@
 // Corner buttons of the ribbon: product centre, message centre and App.
+#include <QDesktopServices>
 #include <QtTest>
 
 #include "HoveShowMenu.h"
@@ -29,6 +30,16 @@ RibbonButton* cornerButton(MainWindow& w, const QString& whatsThis)
 }
 
 } // namespace
+
+// Receives what the program opens in the desktop's browser.
+class UrlSink : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl& url) { opened << url; }
+};
 
 class TestAppCorner : public QObject
 {
@@ -113,12 +124,35 @@ private slots:
         QCOMPARE(usageEventCount("SL146_Click_Message_Center"), before);
     }
 
-    void productEntryRecordsItsEvent()
+    void productEntriesOpenTheirPage_data()
     {
+        QTest::addColumn<int>("entry");
+        QTest::addColumn<QString>("site");
+        QTest::addColumn<QString>("event");
+        QTest::addColumn<QString>("page");   // "" when nothing opens
+        QTest::newRow("Tessaplan") << 0 << "https://home.example/" << "SL186_Tessaplan"
+                                   << "https://home.example/tessaplan/";
+        QTest::newRow("Corvane") << 1 << "https://home.example" << "SL187_Corvane" << "https://home.example/corvane/";
+        QTest::newRow("no site") << 0 << "" << "SL186_Tessaplan" << "";
+    }
+    void productEntriesOpenTheirPage()
+    {
+        QFETCH(int, entry);
+        QFETCH(QString, site);
+        QFETCH(QString, event);
+        QFETCH(QString, page);
+        JXVersion::s_langPackingID = 4;
         MainWindow w;
-        const int before = usageEventCount("SL186_Tessaplan");
-        w.productMenu()->actions().first()->trigger();   // no web site configured: nothing opens
-        QCOMPARE(usageEventCount("SL186_Tessaplan"), before + 1);
+        UrlSink sink;
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), &sink, "open");
+        const QString home = JXVersion::s_homePage;
+        JXVersion::s_homePage = site;
+        const int before = usageEventCount(event);
+        w.productMenu()->actions().at(entry)->trigger();
+        JXVersion::s_homePage = home;
+        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+        QCOMPARE(usageEventCount(event), before + 1);
+        QCOMPARE(sink.opened, page.isEmpty() ? QList<QUrl>() : QList<QUrl>{QUrl(page)});
     }
 
     void productHoverOpensBelowAndLeavingCloses()

@@ -21,7 +21,6 @@
 #include "TestConfigDir.h"
 #include "UnitUtil.h"
 #include "docks/DockWidget.h"
-#include "docks/SidePanelPlaceholder.h"
 
 namespace {
 

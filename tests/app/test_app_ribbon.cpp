@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QApplication>
+#include <QDesktopServices>
 #include <QPainter>
 #include <QSet>
 #include <QtTest>
@@ -20,6 +21,16 @@
 #include "TestConfigDir.h"
 
 using namespace Qtitan;
+
+// Receives what the program opens in the desktop's browser.
+class UrlSink : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl& url) { opened << url; }
+};
 
 class TestAppRibbon : public QObject
 {
@@ -367,6 +378,23 @@ private slots:
         shortcuts->trigger();
         QVERIFY(responder.waitDone());
         QVERIFY(responder.seen().value(0).startsWith("Custom Shortcuts"));
+
+        // the web entries open their page of the configured site
+        UrlSink sink;
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), &sink, "open");
+        const QString home = JXVersion::s_homePage;
+        JXVersion::s_homePage = QStringLiteral("https://help.example/");
+        for (const char* entry : {"Help Center", "Video Tutorials", "Release Notes"}) {
+            QVERIFY2(entries.value(entry)->isEnabled(), entry);
+            entries.value(entry)->trigger();
+        }
+        JXVersion::s_homePage.clear();
+        entries.value("Help Center")->trigger();   // no site: nothing opens
+        JXVersion::s_homePage = home;
+        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+        QCOMPARE(sink.opened, (QList<QUrl>{QUrl("https://help.example/guide/ramiflow/"),
+                                           QUrl("https://help.example/video/ramiflow/"),
+                                           QUrl("https://help.example/whats-new/ramiflow.html")}));
     }
 
     // The status bar's view switches: traversing topics and full screen.

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QWidget>
+#include <QtTest>
 
 namespace {
 QString plain(QString text)
@@ -35,6 +36,9 @@ ModalResponder::ModalResponder(QObject* parent) : QObject(parent)
 ModalResponder::~ModalResponder()
 {
     s_live.removeOne(this);
+    if (!m_unanswered.isEmpty() && !m_unexpectedExpected && !QTest::currentTestFailed())
+        QTest::qFail(qPrintable(QStringLiteral("modal with no answer queued: ") + m_unanswered.join(QStringLiteral(" / "))),
+                     __FILE__, __LINE__);
 }
 
 void ModalResponder::answer(QDialogButtonBox::StandardButton button)
@@ -109,9 +113,13 @@ bool ModalResponder::waitDone(int timeoutMs)
 {
     QElapsedTimer timer;
     timer.start();
-    while (!m_queue.isEmpty() && timer.elapsed() < timeoutMs)
+    const int errorsBefore = m_errors.size();
+    // an answer is used once its modal got it
+    while ((!m_queue.isEmpty() || m_inFlight > 0) && timer.elapsed() < timeoutMs)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return m_queue.isEmpty();
+    for (int i = errorsBefore; i < m_errors.size(); ++i)
+        qWarning("ModalResponder: %s", qPrintable(m_errors.at(i)));
+    return m_queue.isEmpty() && m_inFlight == 0 && m_errors.isEmpty();
 }
 
 QString ModalResponder::describe(QWidget* modal)
@@ -223,8 +231,10 @@ void ModalResponder::poll()
     const Answer a = m_queue.dequeue();
     // Answer from the modal's own event loop, not from inside this poll.
     QPointer<QWidget> guard(modal);
+    ++m_inFlight;
     QTimer::singleShot(0, this, [this, guard, a]() {
         if (guard)
             respond(guard, a);
+        --m_inFlight;
     });
 }
