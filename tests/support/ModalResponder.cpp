@@ -36,7 +36,8 @@ ModalResponder::ModalResponder(QObject* parent) : QObject(parent)
 ModalResponder::~ModalResponder()
 {
     s_live.removeOne(this);
-    if (!m_unanswered.isEmpty() && !m_unexpectedExpected && !QTest::currentTestFailed())
+    if (!m_unanswered.isEmpty() && !m_unexpectedExpected && QTest::currentTestFunction()
+        && !QTest::currentTestFailed())
         QTest::qFail(qPrintable(QStringLiteral("modal with no answer queued: ") + m_unanswered.join(QStringLiteral(" / "))),
                      __FILE__, __LINE__);
 }
