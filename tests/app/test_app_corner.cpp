@@ -8,6 +8,7 @@
 #include "QtitanRibbon.h"
 #include "RibbonBackstageView.h"
 #include "app_test_config.h"
+#include "UrlSink.h"
 
 using namespace Qtitan;
 
@@ -30,16 +31,6 @@ RibbonButton* cornerButton(MainWindow& w, const QString& whatsThis)
 }
 
 } // namespace
-
-// Receives what the program opens in the desktop's browser.
-class UrlSink : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl& url) { opened << url; }
-};
 
 class TestAppCorner : public QObject
 {

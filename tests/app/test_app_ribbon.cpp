@@ -19,18 +19,9 @@
 #include "SignInRecord.h"
 #include "QtitanRibbon.h"
 #include "TestConfigDir.h"
+#include "UrlSink.h"
 
 using namespace Qtitan;
-
-// Receives what the program opens in the desktop's browser.
-class UrlSink : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl& url) { opened << url; }
-};
 
 class TestAppRibbon : public QObject
 {
