@@ -114,12 +114,11 @@ bool ModalResponder::waitDone(int timeoutMs)
 {
     QElapsedTimer timer;
     timer.start();
-    const int errorsBefore = m_errors.size();
     // an answer is used once its modal got it
     while ((!m_queue.isEmpty() || m_inFlight > 0) && timer.elapsed() < timeoutMs)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    for (int i = errorsBefore; i < m_errors.size(); ++i)
-        qWarning("ModalResponder: %s", qPrintable(m_errors.at(i)));
+    for (; m_errorsShown < m_errors.size(); ++m_errorsShown)
+        qWarning("ModalResponder: %s", qPrintable(m_errors.at(m_errorsShown)));
     return m_queue.isEmpty() && m_inFlight == 0 && m_errors.isEmpty();
 }
 

@@ -87,5 +87,6 @@ private:
     bool m_rejectUnexpected = true;
     bool m_unexpectedExpected = false;
     int m_inFlight = 0;   // answers taken for a modal, not given yet
+    int m_errorsShown = 0;
     static QList<ModalResponder*> s_live;
 };
