@@ -28,6 +28,9 @@ QList<ModalResponder*> ModalResponder::s_live;
 ModalResponder::ModalResponder(QObject* parent) : QObject(parent)
 {
     s_live.append(this);
+    // a modal already up (the one whose answer made this responder) is not ours
+    if (QWidget* up = QApplication::activeModalWidget())
+        m_handled.append(up);
     m_timer.setInterval(5);
     connect(&m_timer, &QTimer::timeout, this, &ModalResponder::poll);
     m_timer.start();
