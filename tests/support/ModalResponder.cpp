@@ -167,6 +167,10 @@ QAbstractButton* ModalResponder::findButton(QWidget* modal, QDialogButtonBox::St
         if (QAbstractButton* b = buttons->button(standard))
             return b;
     }
+    // the program's own boxes: the button with the standard button's label
+    const QDialogButtonBox labels(standard);
+    if (QAbstractButton* b = labels.button(standard))
+        return findButton(modal, b->text());
     return nullptr;
 }
 
