@@ -148,7 +148,10 @@ private slots:
         ModalResponder responder;
         if (confirm)
             responder.answer("OK");
+        else
+            responder.answer([](QWidget* box) { box->close(); });
         d.deleteTheme();
+        QVERIFY(responder.waitDone());
         view.removeDocument(doc);
         QCOMPARE(responder.seen().value(0),
                  QStringLiteral("Delete Theme|")
