@@ -255,7 +255,8 @@ private slots:
         dialog.exec();
         QString why;
         const bool engine = webEngine(&why);
-        QVERIFY(!QTest::currentTestFailed());
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(dialog.outcome(), engine ? CefMarkdownDialog::Empty : CefMarkdownDialog::NoEngine);
         QCOMPARE(rows, 0);
     }
@@ -462,7 +463,8 @@ private slots:
         dialog.exec();
         QString why;
         const bool engine = webEngine(&why);
-        QVERIFY(!QTest::currentTestFailed());
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(dialog.outcome(), engine ? CefMarkdownDialog::TimedOut : CefMarkdownDialog::NoEngine);
     }
 };
