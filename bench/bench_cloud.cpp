@@ -139,12 +139,16 @@ void BM_WebViewMemoryReturns(benchmark::State& state)
         const qint64 page = shown - before;
         QElapsedTimer sampled;
         sampled.start();
-        runUntil([&] {
+        const bool returned = runUntil([&] {
             if (sampled.elapsed() < 250)
                 return false;
             sampled.restart();
             return memoryTreeKiB() - before < page / 4;
         }, 60000);
+        if (!returned) {
+            state.SkipWithError("the page's memory did not come back within 60 s");
+            break;
+        }
         state.SetIterationTime(clock.nsecsElapsed() / 1e9);
         state.counters["before_MiB"] = before / 1024.0;
         state.counters["shown_MiB"] = shown / 1024.0;

@@ -73,6 +73,7 @@ void BM_FreeMindImport10k(benchmark::State& state)
     f.open(QIODevice::WriteOnly);
     f.write(bigMap(10000));
     f.close();
+    int topics = 0;
     for (auto _ : state) {
         auto* doc = new JXDocument(false);
         FreeMindImporter imp(doc);
@@ -80,10 +81,13 @@ void BM_FreeMindImport10k(benchmark::State& state)
             state.SkipWithError("import failed");
         benchmark::DoNotOptimize(doc->firstPage());
         state.PauseTiming();
+        topics = 0;
+        for (JXPage* p : doc->pages())
+            topics += p->topicCount();
         delete doc;
         state.ResumeTiming();
     }
-    state.counters["topics"] = 10001;
+    state.counters["topics"] = topics;
 }
 BENCHMARK(BM_FreeMindImport10k)->Unit(benchmark::kMillisecond)->Iterations(5);
 

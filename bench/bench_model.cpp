@@ -73,6 +73,9 @@ static void BM_ModelMemoryPerTopic(benchmark::State& state)
         const double before = heapInUse();
         std::unique_ptr<JXDocument> doc(generatedDocument());
         const double built = heapInUse();
+        int builtTopics = 0;
+        for (JXPage* p : doc->pages())
+            builtTopics += p->topicCount();
         doc.reset();
         const double between = heapInUse();
         std::unique_ptr<JXDocument> loaded(new JXDocument(true));
@@ -81,9 +84,17 @@ static void BM_ModelMemoryPerTopic(benchmark::State& state)
         for (JXPage* p : loaded->pages())
             JXLayoutMindmap::placeAllShapes(p);
         const double laidOut = heapInUse();
-        state.counters["KBPerTopicBuilt"] = (built - before) / 1024.0 / 30000.0;
-        state.counters["KBPerTopicLoaded"] = (after - between) / 1024.0 / 30000.0;
-        state.counters["KBPerTopicLaidOut"] = (laidOut - between) / 1024.0 / 30000.0;
+        int loadedTopics = 0;
+        for (JXPage* p : loaded->pages())
+            loadedTopics += p->topicCount();
+        if (builtTopics == 0 || loadedTopics != builtTopics) {
+            state.SkipWithError("the loaded document lost topics");
+            break;
+        }
+        state.counters["topics"] = loadedTopics;
+        state.counters["KBPerTopicBuilt"] = (built - before) / 1024.0 / builtTopics;
+        state.counters["KBPerTopicLoaded"] = (after - between) / 1024.0 / loadedTopics;
+        state.counters["KBPerTopicLaidOut"] = (laidOut - between) / 1024.0 / loadedTopics;
     }
 }
 BENCHMARK(BM_ModelMemoryPerTopic)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -163,14 +163,15 @@ private:
 };
 
 // A widget of the window by class, remembered while it lives under the window.
-QObject* widgetByClass(const QObject* root, ActionStateCache& cache, const char* className)
+QObject* widgetByClass(const QObject* root, ActionStateCache& cache, const panelcall::Class& cls)
 {
+    const char* className = cls.name;
     QObject* known = cache.widgets.value(className);
     if (known && known->inherits(className))
         for (const QObject* p = known->parent(); p; p = p->parent())
             if (p == root)
                 return known;
-    QObject* found = panelcall::findByClass(root, className);
+    QObject* found = panelcall::findByClass(root, cls);
     if (found)
         cache.widgets.insert(className, found);
     return found;
@@ -313,7 +314,7 @@ void MainWindow::updateActionStates(int mask)
     }
 
     if (mask & 0x10000) {
-        auto* spell = qobject_cast<QWidget*>(widgetByClass(this, cache, "SpellCheckWidget"));
+        auto* spell = qobject_cast<QWidget*>(widgetByClass(this, cache, byclass::SpellCheckWidget));
         if (spell && spell->isVisible())
             panelcall::call(spell, byname::SpellCheckWidget_stopSpell);
     }
@@ -392,11 +393,12 @@ void MainWindow::updateActionStates(int mask)
                 panelcall::call(m_pageFormatPanel, byname::NewCanvasPage_setPageMargins, page->hSpacing(), page->vSpacing());
             }
         } else {
-            for (const char* cls : {"FindReplaceWidget", "SpellCheckWidget", "CommentWidget"}) {
-                auto* w = qobject_cast<QWidget*>(panelcall::findByClass(this, cls));
+            for (const panelcall::Class* cls : {&byclass::FindReplaceWidget, &byclass::SpellCheckWidget,
+                                                &byclass::CommentWidget}) {
+                auto* w = qobject_cast<QWidget*>(panelcall::findByClass(this, *cls));
                 if (!w)
                     continue;
-                if (qstrcmp(cls, "CommentWidget") == 0)
+                if (cls == &byclass::CommentWidget)
                     panelcall::call(w, byname::CommentWidget_clearShape);
                 w->hide();
             }
@@ -598,7 +600,7 @@ void MainWindow::setGanttActionChecked(bool checked)
 void MainWindow::refreshGanttOption()
 {
     // The options page is built and filled by the options subsystem.
-    QObject* options = panelcall::findByClass(this, "OptionPage");
+    QObject* options = panelcall::findByClass(this, byclass::OptionPage);
     if (!options)
         return;
     panelcall::call(options, byname::OptionPage_createContent);

@@ -27,7 +27,7 @@
 #include "docks/DockWidget.h"
 #include "docks/DockWidthAnimation.h"
 #include "PanelCall.h"
-#include "docks/SidePanelPlaceholder.h"
+#include "ScrollArea.h"
 #include "AccountService.h"
 #include "WebPhotoPage.h"
 #include "TaskinFmtWidget.h"
@@ -49,9 +49,9 @@ int scaled(double value)
 
 constexpr int kAnimationMs = 400;
 
-QScrollArea* scrolled(QWidget* page, QWidget* parent)
+ScrollArea* scrolled(QWidget* page, QWidget* parent)
 {
-    auto* area = new QScrollArea(parent);
+    auto* area = new ScrollArea(parent);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area->setFrameShape(QFrame::NoFrame);
     area->setWidget(page);
@@ -197,25 +197,24 @@ void MainWindow::createSidePanels()
     // until they plug in, each page holds a titled stand-in.
     m_pageFormatPanel = new NewCanvasPage(this);
     m_stylePanel = new NewMapStyle(this);
-    m_markPage = new GroupMarkPage(this, m_sideStack);
+    auto* markPage = new GroupMarkPage(this, m_sideStack);
+    m_markPage = markPage;
     m_libraryPage = new LibrariesPage(this, this);
     m_taskPanel = new TaskinFmtWidget(this);
-    m_sideStack->addWidget(scrolled(m_pageFormatPanel, m_sideStack));
-    m_sideStack->addWidget(scrolled(m_stylePanel, m_sideStack));
+    // a click in a scrolled panel or on a mark gives the keys back to the map
+    for (QWidget* panel : {m_pageFormatPanel, m_stylePanel}) {
+        ScrollArea* area = scrolled(panel, m_sideStack);
+        connect(area, &ScrollArea::areaFocus, this, &MainWindow::setViewFocus);
+        m_sideStack->addWidget(area);
+    }
     m_stylePanel->setEnabled(true);
     m_sideStack->addWidget(m_markPage);
     m_sideStack->addWidget(m_libraryPage);
-    m_sideStack->addWidget(scrolled(m_taskPanel, m_sideStack));
-    for (QWidget* panel : {m_pageFormatPanel, m_stylePanel, m_markPage, m_libraryPage, m_taskPanel}) {
-        if (panelcall::has(this, byname::MainWindow_setViewFocus)) {
-            if (panel->metaObject()->indexOfSignal("areaFocus()") >= 0)
-                connect(panel, SIGNAL(areaFocus()), this, SLOT(setViewFocus()));
-            if (panel->metaObject()->indexOfSignal("markWidgetClicked()") >= 0)
-                connect(panel, SIGNAL(markWidgetClicked()), this, SLOT(setViewFocus()));
-        }
-    }
-    if (m_markPage->metaObject()->indexOfSignal("groupChanged(bool)") >= 0 && panelcall::has(this, byname::MainWindow_updateMarkOrTagUI))
-        connect(m_markPage, SIGNAL(groupChanged(bool)), this, SLOT(updateMarkOrTagUI(bool)));
+    ScrollArea* taskArea = scrolled(m_taskPanel, m_sideStack);
+    connect(taskArea, &ScrollArea::areaFocus, this, &MainWindow::setViewFocus);
+    m_sideStack->addWidget(taskArea);
+    connect(markPage, &GroupMarkPage::markWidgetClicked, this, &MainWindow::setViewFocus);
+    connect(markPage, &GroupMarkPage::groupChanged, this, &MainWindow::updateMarkOrTagUI);
     if (homeMarket)
         createWebPhotoPage();
     if (m_rightDock)
@@ -487,7 +486,7 @@ void MainWindow::changeThemeDockWidth()
             m_sideStack->show();
         }
         // The document tab strip re-places its buttons for the new width.
-        if (QObject* strip = panelcall::findByClass(this, "MdiTitle"))
+        if (QObject* strip = panelcall::findByClass(this, byclass::MdiTitle))
             panelcall::call(strip, byname::MdiTitle_sidePanelChanged, m_sidePanelOpen);
     }
     DockWidthAnimation::setLocked(false);
@@ -628,10 +627,10 @@ void MainWindow::updateSidePanel(int code)
     }
 
     if (code == JXViewEvent::SelectionChanged || code == JXViewEvent::ContentChanged) {
-        auto* comment = qobject_cast<QWidget*>(panelcall::findByClass(this, "CommentWidget"));
+        auto* comment = qobject_cast<QWidget*>(panelcall::findByClass(this, byclass::CommentWidget));
         if (comment && comment->isVisible())
             panelcall::call(this, byname::MainWindow_updateShapeComment0);
-        auto* find = qobject_cast<QWidget*>(panelcall::findByClass(this, "FindReplaceWidget"));
+        auto* find = qobject_cast<QWidget*>(panelcall::findByClass(this, byclass::FindReplaceWidget));
         if (find && find->isVisible())
             panelcall::call(find, byname::FindReplaceWidget_selectActiveTopicRow);
     }

@@ -154,10 +154,7 @@ void MainWindow::createMarkTagGalleries()
                                   tr("Mark Group Manager..."));
     manager->setObjectName(QStringLiteral(":/dock/image32/dock/3_addiconground.png"));
     connect(manager, &QPushButton::clicked, m_markGalleryMenu, &QMenu::hide);
-    // The mark group manager lives in the marks panel; disabled until it exists.
-    manager->setEnabled(metaObject()->indexOfSlot("markManager()") >= 0);
-    if (manager->isEnabled())
-        connect(manager, SIGNAL(clicked()), this, SLOT(markManager()));
+    connect(manager, &QPushButton::clicked, this, &MainWindow::markManager);
     auto* markLayout = new QVBoxLayout;
     markLayout->setSpacing(1);
     markLayout->addStretch();

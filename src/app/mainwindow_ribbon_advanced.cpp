@@ -52,7 +52,7 @@ void MainWindow::createTopicSizeGroup(RibbonPage* page)
 
     // Defaults live on the options page of the backstage.
     const auto jumpToOptions = [this] {
-        if (QObject* options = panelcall::findByClass(this, "OptionPage"))
+        if (QObject* options = panelcall::findByClass(this, byclass::OptionPage))
             panelcall::call(options, byname::OptionPage_jumpToBackstageOptionFmt);
     };
     const auto makeMenu = [this] {

@@ -23,7 +23,7 @@ namespace {
 // The format panel's "apply to topics of the same kind" state, when the panel exists.
 bool fontPanelOption(QObject* window)
 {
-    QObject* page = panelcall::findByClass(window, "DKFontSettingPage");
+    QObject* page = panelcall::findByClass(window, byclass::DKFontSettingPage);
     return page && page->property("optionState").toBool();
 }
 

@@ -275,7 +275,7 @@ bool MdiTitle::closeTab(MdiButton* tab, bool closeAll)
         const QString path = doc->filePath();
         if (m_mainWindow) {
             panelcall::callWith(m_mainWindow, byname::MainWindow_libraryDocumentClosed, Q_ARG(QString, path));
-            panelcall::callWith(panelcall::findByClass(m_mainWindow, "LibrariesPage"), byname::LibrariesPage_closeDocLibraries,
+            panelcall::callWith(panelcall::findByClass(m_mainWindow, byclass::LibrariesPage), byname::LibrariesPage_closeDocLibraries,
                                 Q_ARG(JXDocument*, doc));
             panelcall::call(m_mainWindow, byname::MainWindow_clearSlidePreviewDocument);
         }

@@ -290,8 +290,7 @@ private:
     bool editorKeyPress(QObject* watched, QKeyEvent* event);
     bool koreanKeyPress(QKeyEvent* event);
     void startReplacingEdit();
-    void callMain(const char* slot);
-    void callNavigation(const char* slot, int key, int kind);
+    void callMain(void (MainWindow::*slot)());
     QString m_editStartHtml;
     QString m_lastRecordedHtml;
     int m_editCaret = 0;
@@ -502,7 +501,7 @@ private:
     QShortcut* addNavShortcut(const QKeySequence& key, void (MdiView::*slot)(), const QString& id = QString(),
                               int keyIndex = 0);
     QShortcut* addToolShortcut(const QKeySequence& key, std::function<void()> run, const QString& id = QString());
-    void runMainWindowCommand(const char* slot, std::function<void()> fallback = {});
+    void runMainWindowCommand(const std::function<void(MainWindow&)>& command, const std::function<void()>& fallback = {});
     QList<class QShortcut*> m_navShortcuts;
     bool m_navShortcutsOff = false;
     QList<class QShortcut*> m_toolShortcuts;

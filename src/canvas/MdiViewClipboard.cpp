@@ -173,7 +173,7 @@ bool MdiView::confirmDeleteObjects(QVector<JXItem*> items, bool skipSlideQuestio
                             "deletion. This cannot be undone. Are you sure you want to delete it?")))
             return false;
         if (m_mainWindow)
-            if (auto* w = qobject_cast<QWidget*>(panelcall::findByClass(m_mainWindow, "DoubleLinkedDlg")))
+            if (auto* w = qobject_cast<QWidget*>(panelcall::findByClass(m_mainWindow, byclass::DoubleLinkedDlg)))
                 w->hide();
         DoubleLinkedQueryDlg::hideShown();
     }

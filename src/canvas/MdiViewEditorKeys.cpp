@@ -37,44 +37,11 @@ namespace {
 enum Outcome { PassOn, Consumed, Refuse, Common };
 }
 
-// Main-window command; the model's own command where the window has none.
-void MdiView::callMain(const char* slot)
+// Main-window command of an editing key.
+void MdiView::callMain(void (MainWindow::*slot)())
 {
-    if (!m_mainWindow)
-        return;
-    if (panelcall::has(m_mainWindow, slot, 0)) {
-        QMetaObject::invokeMethod(m_mainWindow, slot, Qt::DirectConnection);
-        return;
-    }
-    const QByteArray name(slot);
-    if (name == "addTopic" || name == "addTopicBefore" || name == "addSubTopic") {
-        if (name == "addSubTopic")
-            insertSubTopic();
-        else
-            insertTopic(name == "addTopic" ? 0 : 1);
-        // Korean typing goes on in the new topic.
-        if (JXVersion::isKoSpecialProcessing()) {
-            if (isEditting())
-                endEditing();
-            armTextEditing();
-        }
-    }
-    else if (name == "addParentTopic")
-        insertParentTopic();
-    else if (name == "copySlot")
-        copyShape();
-    else if (name == "pasteSlot")
-        pasteShape();
-    else if (name == "cutSlot")
-        cutShape();
-    else if (name == "delCurrentShape")
-        deleteSelectedTopics();
-    else if (name == "delTopicAndSubShape")
-        deleteShape();
-    else if (name == "copyInsertSlot") {
-        if (auto* t = selectTool())
-            t->copySameShapeUpOrDown(false);
-    }
+    if (m_mainWindow)
+        (m_mainWindow->*slot)();
 }
 
 void MdiView::followHistoryStep()
@@ -88,29 +55,6 @@ void MdiView::followHistoryStep()
     m_editCaret = ed->textCursor().position();
     m_editTextLength = ed->toPlainText().length();
     followEditedText(true, m_editText->editOutline(false), QRectF(), QRectF());
-}
-
-// Navigation command of the view; the select tool's key command where the
-// view has no slot of that name.
-void MdiView::callNavigation(const char* slot, int key, int kind)
-{
-    if (panelcall::has(this, slot, 0)) {
-        QMetaObject::invokeMethod(this, slot, Qt::DirectConnection);
-        return;
-    }
-    auto* t = selectTool();
-    if (!t)
-        return;
-    const SelectionStep step(this);
-    switch (kind) {
-    case 0: t->switchShapeByArrowKey(key, false); break;
-    case 1: t->switchShapeByOtherKey(key); break;
-    case 2: t->keyMultipleProcessing(key); break;
-    case 3: t->keySelectMapFirstAndLast(Qt::Key_Home); break;
-    case 4: t->keyChangeTopicOrderInSuper(key); break;
-    default: break;
-    }
-    repaintChanged();
 }
 
 // The first letter on an armed editor replaces the topic's text as one map step.
@@ -156,8 +100,8 @@ bool MdiView::koreanKeyPress(QKeyEvent* ke)
 
     if (ctrl) {
         if (shift) {
-            if (key == Qt::Key_Home) { callNavigation("moveTopicHome", key, 4); return true; }
-            if (key == Qt::Key_End) { callNavigation("moveTopicEnd", key, 4); return true; }
+            if (key == Qt::Key_Home) { moveTopicHome(); return true; }
+            if (key == Qt::Key_End) { moveTopicEnd(); return true; }
             return false;
         }
         switch (key) {
@@ -165,41 +109,42 @@ bool MdiView::koreanKeyPress(QKeyEvent* ke)
         case Qt::Key_C:
             if (hasSelectedText)
                 return false;
-            callMain("copySlot");
+            callMain(&MainWindow::copySlot);
             return true;
-        case Qt::Key_V: callMain("pasteSlot"); return true;
+        case Qt::Key_V: callMain(&MainWindow::pasteSlot); return true;
         case Qt::Key_X:
             m_cutting = true;
             endEdit();
             selectObject(activeMMShape(), false);
-            callMain("cutSlot");
+            callMain(&MainWindow::cutSlot);
             m_cutting = false;
             armTextEditing();
             return true;
         case Qt::Key_Return:
-        case Qt::Key_Enter: callMain("addSubTopic"); return true;
-        case Qt::Key_Insert: callMain("copyInsertSlot"); return true;
-        case Qt::Key_Home: callNavigation("selectMapHome", key, 3); return true;
+        case Qt::Key_Enter: callMain(&MainWindow::addSubTopic); return true;
+        case Qt::Key_Insert: callMain(&MainWindow::copyInsertSlot); return true;
+        case Qt::Key_Home: selectMapHome(); return true;
         default: return false;
         }
     }
     if (shift) {
         if (key == Qt::Key_Delete) {
             endEdit();
-            callMain("delCurrentShape");
+            callMain(&MainWindow::delCurrentShape);
             armTextEditing();
             return true;
         }
-        if (isEnter()) { callMain("addTopicBefore"); return true; }
+        if (isEnter()) { callMain(&MainWindow::addTopicBefore); return true; }
         if (key == Qt::Key_Insert) {
             endEdit();
-            callMain("addParentTopic");
+            callMain(&MainWindow::addParentTopic);
             armTextEditing();
             return true;
         }
         if (isArrow()) {
-            static const char* const names[] = {"selectMultipleLeft", "selectMultipleUp", "selectMultipleRight", "selectMultipleDown"};
-            callNavigation(names[key - Qt::Key_Left], key, 2);
+            static void (MdiView::*const steps[])() = {&MdiView::selectMultipleLeft, &MdiView::selectMultipleUp,
+                                                      &MdiView::selectMultipleRight, &MdiView::selectMultipleDown};
+            (this->*steps[key - Qt::Key_Left])();
             return true;
         }
         return false;
@@ -207,22 +152,23 @@ bool MdiView::koreanKeyPress(QKeyEvent* ke)
     if (alt)
         return false;
 
-    if (isEnter()) { callMain("addTopic"); return true; }
+    if (isEnter()) { callMain(&MainWindow::addTopic); return true; }
     if (key == Qt::Key_Backspace || key == Qt::Key_Delete) {
         if (hasSelectedText)
             return false;
         endEdit();
-        callMain("delTopicAndSubShape");
+        callMain(&MainWindow::delTopicAndSubShape);
         armTextEditing();
         return true;
     }
     if (isArrow()) {
-        static const char* const names[] = {"selectTopicLeft", "selectTopicUp", "selectTopicRight", "selectTopicDown"};
-        callNavigation(names[key - Qt::Key_Left], key, 0);
+        static void (MdiView::*const steps[])() = {&MdiView::selectTopicLeft, &MdiView::selectTopicUp,
+                                                  &MdiView::selectTopicRight, &MdiView::selectTopicDown};
+        (this->*steps[key - Qt::Key_Left])();
         return true;
     }
     if (key == Qt::Key_Home || key == Qt::Key_End) {
-        callNavigation(key == Qt::Key_Home ? "selectTopicHome" : "selectTopicEnd", key, 1);
+        key == Qt::Key_Home ? selectTopicHome() : selectTopicEnd();
         return true;
     }
     JXItem* item = m_selection ? m_selection->objToItem() : nullptr;
@@ -339,9 +285,9 @@ bool MdiView::editorKeyPress(QObject* watched, QKeyEvent* ke)
 
     if (key == Qt::Key_Tab || key == Qt::Key_Insert) {
         if (shift && key == Qt::Key_Insert)
-            callMain("addParentTopic");
+            callMain(&MainWindow::addParentTopic);
         else if (key == Qt::Key_Insert)
-            callMain("addSubTopic");
+            callMain(&MainWindow::addSubTopic);
         else
             insertSubTopic();   // Tab goes straight to the model
         return true;
@@ -352,7 +298,7 @@ bool MdiView::editorKeyPress(QObject* watched, QKeyEvent* ke)
         if (watched != ed && !isViewFullScreen())
             return false;
         if (m_mainWindow) {
-            callMain(key == Qt::Key_Y ? "redoSlot" : "undoSlot");
+            callMain(key == Qt::Key_Y ? &MainWindow::redoSlot : &MainWindow::undoSlot);
         } else if (m_document && m_document->actionManager() && !m_operationInProgress) {
             ActionManager* am = m_document->actionManager();
             if (key == Qt::Key_Y)
@@ -374,24 +320,24 @@ bool MdiView::editorKeyPress(QObject* watched, QKeyEvent* ke)
             copyOrPasteFinishedLater();
             return false;
         }
-        callMain(key == Qt::Key_X ? "cutSlot" : "copySlot");
+        callMain(key == Qt::Key_X ? &MainWindow::cutSlot : &MainWindow::copySlot);
         return true;
     }
     if (ctrl && !shift && !alt && key == Qt::Key_V) {
         if (editing)
             return false;
-        callMain("pasteSlot");
+        callMain(&MainWindow::pasteSlot);
         return true;
     }
     // The multiple-topics dialog; a window action with this key takes it first.
     if (ctrl && !shift && !alt && key == Qt::Key_M && !editing) {
-        callMain("addMultipleTopic");
+        callMain(&MainWindow::addMultipleTopic);
         return true;
     }
     if (ctrl && alt && !shift && key == Qt::Key_V) {
         if (editing)
             return false;
-        callMain("pasteSpecial");
+        callMain(&MainWindow::pasteSpecial);
         return true;
     }
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
@@ -410,7 +356,7 @@ bool MdiView::editorKeyPress(QObject* watched, QKeyEvent* ke)
         return true;
     }
     if (shift && (key == Qt::Key_Left || key == Qt::Key_Right) && !editing) {
-        callNavigation(key == Qt::Key_Left ? "selectMultipleLeft" : "selectMultipleRight", key, 2);
+        key == Qt::Key_Left ? selectMultipleLeft() : selectMultipleRight();
         return false;
     }
     return false;

@@ -156,7 +156,7 @@ bool MdiView::onViewEvent(int code, int first, int second)
             refreshActionStates(0xFEDF);
             updateFloatings();
             // The topic-link pop-ups belong to the old page.
-            if (auto* w = qobject_cast<QWidget*>(panelcall::findByClass(m_mainWindow, "DoubleLinkedDlg")))
+            if (auto* w = qobject_cast<QWidget*>(panelcall::findByClass(m_mainWindow, byclass::DoubleLinkedDlg)))
                 w->hide();
             DoubleLinkedQueryDlg::hideShown();
         }

@@ -152,7 +152,7 @@ bool MdiView::event(QEvent* e)
         break;
     case QEvent::WindowActivate:
         if (m_mainWindow)
-            if (auto* guide = qobject_cast<QWidget*>(panelcall::findByClass(m_mainWindow, "OutlineGuide")))
+            if (auto* guide = qobject_cast<QWidget*>(panelcall::findByClass(m_mainWindow, byclass::OutlineGuide)))
                 if (guide->property("state").toInt() == 1) {
                     guide->raise();
                     guide->show();
@@ -195,7 +195,7 @@ bool MdiView::viewportEvent(QEvent* e)
 void MdiView::mousePressEvent(QMouseEvent* e)
 {
     if (m_mainWindow)
-        if (auto* w = qobject_cast<QWidget*>(panelcall::findByClass(m_mainWindow, "DoubleLinkedDlg")))
+        if (auto* w = qobject_cast<QWidget*>(panelcall::findByClass(m_mainWindow, byclass::DoubleLinkedDlg)))
             if (!w->isHidden())
                 w->hide();
     DoubleLinkedQueryDlg::hideShown();
@@ -330,11 +330,11 @@ void MdiView::wheelEvent(QWheelEvent* e)
 void MdiView::deleteSelectionOrIdeas()
 {
     if (!isViewFullScreen() || m_selection) {
-        callMain("delTopicAndSubShape");
+        callMain(&MainWindow::delTopicAndSubShape);
         return;
     }
     if (m_ideaPanel && m_ideaPanel->isVisible())
-        if (QObject* cards = panelcall::findByClass(m_ideaPanel, "DragWidget"))
+        if (QObject* cards = panelcall::findByClass(m_ideaPanel, byclass::DragWidget))
             panelcall::call(cards, byname::DragWidget_deleteIdeaLabels);
 }
 
@@ -393,7 +393,7 @@ void MdiView::keyPressEvent(QKeyEvent* e)
     case Qt::Key_Delete:
         if (shift) {
             if (!GCustomShortcut::instance()->deleteSelectKeyChanged())
-                callMain("delCurrentShape");
+                callMain(&MainWindow::delCurrentShape);
         } else {
             deleteSelectionOrIdeas();
         }
@@ -409,7 +409,7 @@ void MdiView::keyPressEvent(QKeyEvent* e)
     case Qt::Key_Enter:
         // Enter adds a sibling topic after the selected one (before it with Shift).
         if (!editing && !ctrl && !alt && m_selection) {
-            callMain(shift ? "addTopicBefore" : "addTopic");
+            callMain(shift ? &MainWindow::addTopicBefore : &MainWindow::addTopic);
             return;
         }
         break;

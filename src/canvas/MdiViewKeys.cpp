@@ -100,7 +100,7 @@ void MdiView::installShortcuts()
     auto* bk = new QShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_D), this);
     bk->setContext(Qt::WindowShortcut);
     bk->setEnabled(!m_navShortcutsOff);
-    connect(bk, &QShortcut::activated, this, [this] { runMainWindowCommand("recentFontBkColorClicked"); });
+    connect(bk, &QShortcut::activated, this, [this] { runMainWindowCommand(&MainWindow::recentFontBkColorClicked); });
     GCustomShortcut::instance()->registerShortcut(bk, QStringLiteral("HightTextCol"), 0);
     m_navShortcuts.append(bk);
 }
@@ -178,7 +178,7 @@ void MdiView::backSpaceDeleteShape()
 {
     if (!navigationAllowed())
         return;
-    callMain("delTopicAndSubShape");
+    callMain(&MainWindow::delTopicAndSubShape);
     repaintChanged();
 }
 
@@ -253,13 +253,11 @@ void MdiView::insertPriorityMark(int key)
 
 // ---- tool table of the full-screen window ------------------------------------------------
 
-void MdiView::runMainWindowCommand(const char* slot, std::function<void()> fallback)
+void MdiView::runMainWindowCommand(const std::function<void(MainWindow&)>& command, const std::function<void()>& fallback)
 {
-    if (m_mainWindow && panelcall::has(m_mainWindow, slot, 0)) {
-        panelcall::call(m_mainWindow, slot);
-        return;
-    }
-    if (fallback)
+    if (m_mainWindow)
+        command(*m_mainWindow);
+    else if (fallback)
         fallback();
 }
 
@@ -293,8 +291,8 @@ void MdiView::installToolShortcuts()
 {
     const bool homeMarket = JXVersion::s_langPackingID == 4;
     auto view = [this](void (MdiView::*slot)()) { return [this, slot] { (this->*slot)(); }; };
-    auto main = [this](const char* slot, std::function<void()> fallback = {}) {
-        return [this, slot, fallback] { runMainWindowCommand(slot, fallback); };
+    auto main = [this](std::function<void(MainWindow&)> command, std::function<void()> fallback = {}) {
+        return [this, command, fallback] { runMainWindowCommand(command, fallback); };
     };
     // Model commands stand in for window commands the window does not offer.
     auto model = [this](std::function<void()> f) {
@@ -339,57 +337,57 @@ void MdiView::installToolShortcuts()
     addToolShortcut(QKeySequence(QKeySequence::New), view(&MdiView::newDrawing));
     addToolShortcut(QKeySequence(QKeySequence::Open), view(&MdiView::openFileDialog));
     addToolShortcut(QKeySequence(Qt::CTRL | Qt::Key_Tab), view(&MdiView::showSwitchDocMenu));
-    addToolShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), main("formatPainterSlot"), QStringLiteral("FormatBrush"));
-    addToolShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D), main("recentFontColorClicked"));
-    const auto callout = main("addCallout", model([this] { insertCallout(); }));
+    addToolShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), main(&MainWindow::formatPainterSlot), QStringLiteral("FormatBrush"));
+    addToolShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D), main(&MainWindow::recentFontColorClicked));
+    const auto callout = main(&MainWindow::addCallout, model([this] { insertCallout(); }));
     addToolShortcut(QKeySequence(Qt::ALT | Qt::KeypadModifier | Qt::Key_Enter), callout);
     addToolShortcut(QKeySequence(Qt::ALT | Qt::Key_Return), callout);
-    addToolShortcut(QKeySequence(Qt::ALT | Qt::Key_F), main("addFloating", model([this] { insertFloatingAlone(); })),
+    addToolShortcut(QKeySequence(Qt::ALT | Qt::Key_F), main(&MainWindow::addFloating, model([this] { insertFloatingAlone(); })),
                     QStringLiteral("AddFloating"));
-    addToolShortcut(QKeySequence(Qt::CTRL | Qt::Key_M), main("addMultipleTopic"), QStringLiteral("AddMutipleTopic"));
+    addToolShortcut(QKeySequence(Qt::CTRL | Qt::Key_M), main(&MainWindow::addMultipleTopic), QStringLiteral("AddMutipleTopic"));
     addToolShortcut(QKeySequence(Qt::CTRL | Qt::Key_R),
-                    main("addRelationship", model([this] { insertRelationship(true); })),
+                    main(&MainWindow::addRelationship, model([this] { insertRelationship(true); })),
                     QStringLiteral("AddRelationship"));
     addToolShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R),
-                    main("addRelationshipStraight"),
+                    main(&MainWindow::addRelationshipStraight),
                     QStringLiteral("AddRelatStraight"));
-    addToolShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B), main("addBoundary", model([this] { insertBoundary(false); })),
+    addToolShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B), main(&MainWindow::addBoundary, model([this] { insertBoundary(false); })),
                     QStringLiteral("AddBoundary"));
     addToolShortcut(QKeySequence(Qt::CTRL | Qt::Key_BracketRight),
-                    main("addSummary", model([this] { insertBoundary(true); })), QStringLiteral("AddSummary"));
-    addToolShortcut(QKeySequence(Qt::CTRL | Qt::Key_K), main("insertHyperlink"), QStringLiteral("AddHyperlink"));
-    addToolShortcut(QKeySequence(Qt::CTRL | Qt::Key_H), main("insertAttachment"), QStringLiteral("AddAttachment"));
-    addToolShortcut(QKeySequence(Qt::CTRL | Qt::Key_T), main("shapeEditNote"), QStringLiteral("AddNote"));
-    addToolShortcut(QKeySequence(QKeySequence::Find), main("showFindReplaceWidget"), QStringLiteral("Find"));
-    addToolShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L), main("addFormula"), QStringLiteral("AddFormula"));
-    addToolShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), main("addPicture"), QStringLiteral("AddPicture"));
-    addToolShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T), main("updateShapeComment"), QStringLiteral("AddComment"));
-    addToolShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_U), main("defaultNumbering"), QStringLiteral("AddNumber"));
-    addToolShortcut(QKeySequence(Qt::CTRL | Qt::Key_A), main("selectAll", model([this] { selectAll(); })));
+                    main(&MainWindow::addSummary, model([this] { insertBoundary(true); })), QStringLiteral("AddSummary"));
+    addToolShortcut(QKeySequence(Qt::CTRL | Qt::Key_K), main([](MainWindow& w) { w.insertHyperlink(); }), QStringLiteral("AddHyperlink"));
+    addToolShortcut(QKeySequence(Qt::CTRL | Qt::Key_H), main([](MainWindow& w) { w.insertAttachment(); }), QStringLiteral("AddAttachment"));
+    addToolShortcut(QKeySequence(Qt::CTRL | Qt::Key_T), main(&MainWindow::shapeEditNote), QStringLiteral("AddNote"));
+    addToolShortcut(QKeySequence(QKeySequence::Find), main(&MainWindow::showFindReplaceWidget), QStringLiteral("Find"));
+    addToolShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L), main(&MainWindow::addFormula), QStringLiteral("AddFormula"));
+    addToolShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), main(&MainWindow::addPicture), QStringLiteral("AddPicture"));
+    addToolShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T), main([](MainWindow& w) { w.updateShapeComment(); }), QStringLiteral("AddComment"));
+    addToolShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_U), main(&MainWindow::defaultNumbering), QStringLiteral("AddNumber"));
+    addToolShortcut(QKeySequence(Qt::CTRL | Qt::Key_A), main([](MainWindow& w) { w.selectAll(); }, model([this] { selectAll(); })));
     if (homeMarket)
-        addToolShortcut(QKeySequence(Qt::ALT | Qt::Key_A), main("selectSameTypeAll"));
-    addToolShortcut(QKeySequence(Qt::ALT | Qt::Key_F3), main("zoomFitToWidth"), QStringLiteral("MapFitPageWidth"));
-    addToolShortcut(QKeySequence(Qt::SHIFT | Qt::ALT | Qt::Key_F3), main("fitToWindow"), QStringLiteral("MapFitWholePage"));
-    addToolShortcut(QKeySequence(Qt::Key_F3), main("focusTopic"), QStringLiteral("FocusOnTopic"));
-    addToolShortcut(QKeySequence(Qt::Key_F4), main("showOrstopDrill"), QStringLiteral("DrillOrNotDrill"));
-    addToolShortcut(QKeySequence(Qt::CTRL | Qt::Key_Plus), main("zoomPlus", zoomBy(10)));
-    addToolShortcut(QKeySequence(Qt::CTRL | Qt::Key_Equal), main("zoomPlus", zoomBy(10)));
-    addToolShortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus), main("zoomMinus", zoomBy(-10)));
-    addToolShortcut(QKeySequence(Qt::CTRL | Qt::Key_0), main("zoomToHundred", zoomBy(0)));
-    addToolShortcut(QKeySequence(QKeySequence::Bold), main("shortCutTextBold"));
-    addToolShortcut(QKeySequence(QKeySequence::Italic), main("shortCutTextItalic"));
-    addToolShortcut(QKeySequence(QKeySequence::Underline), main("shortCutTextUnderline"));
-    auto fontPage = [this](const char* slot) {
-        return [this, slot] {
+        addToolShortcut(QKeySequence(Qt::ALT | Qt::Key_A), main(&MainWindow::selectSameTypeAll));
+    addToolShortcut(QKeySequence(Qt::ALT | Qt::Key_F3), main(&MainWindow::zoomFitToWidth), QStringLiteral("MapFitPageWidth"));
+    addToolShortcut(QKeySequence(Qt::SHIFT | Qt::ALT | Qt::Key_F3), main([](MainWindow& w) { w.fitToWindow(); }), QStringLiteral("MapFitWholePage"));
+    addToolShortcut(QKeySequence(Qt::Key_F3), main(&MainWindow::focusTopic), QStringLiteral("FocusOnTopic"));
+    addToolShortcut(QKeySequence(Qt::Key_F4), main(&MainWindow::showOrstopDrill), QStringLiteral("DrillOrNotDrill"));
+    addToolShortcut(QKeySequence(Qt::CTRL | Qt::Key_Plus), main(&MainWindow::zoomPlus, zoomBy(10)));
+    addToolShortcut(QKeySequence(Qt::CTRL | Qt::Key_Equal), main(&MainWindow::zoomPlus, zoomBy(10)));
+    addToolShortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus), main(&MainWindow::zoomMinus, zoomBy(-10)));
+    addToolShortcut(QKeySequence(Qt::CTRL | Qt::Key_0), main(&MainWindow::zoomToHundred, zoomBy(0)));
+    addToolShortcut(QKeySequence(QKeySequence::Bold), main(&MainWindow::shortCutTextBold));
+    addToolShortcut(QKeySequence(QKeySequence::Italic), main(&MainWindow::shortCutTextItalic));
+    addToolShortcut(QKeySequence(QKeySequence::Underline), main(&MainWindow::shortCutTextUnderline));
+    auto fontPage = [this](const panelcall::Member& member) {
+        return [this, &member] {
             if (m_mainWindow)
-                if (QObject* page = panelcall::findByClass(m_mainWindow, "DKFontSettingPage"))
-                    panelcall::call(page, slot);
+                if (QObject* page = panelcall::findByClass(m_mainWindow, byclass::DKFontSettingPage))
+                    panelcall::call(page, member);
         };
     };
-    addToolShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Period), fontPage("plusFontSize"));
-    addToolShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Comma), fontPage("reduceFontSize"));
+    addToolShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Period), fontPage(byname::DKFontSettingPage_plusFontSize));
+    addToolShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Comma), fontPage(byname::DKFontSettingPage_reduceFontSize));
     if (homeMarket) {
-        addToolShortcut(QKeySequence(Qt::ALT | Qt::Key_D), main("showOrHideBranch"), QStringLiteral("DisplayBranch"));
+        addToolShortcut(QKeySequence(Qt::ALT | Qt::Key_D), main(&MainWindow::showOrHideBranch), QStringLiteral("DisplayBranch"));
         void (MdiView::*levels[])() = {&MdiView::toggleLevel,  &MdiView::toggleLevel2, &MdiView::toggleLevel3,
                                        &MdiView::toggleLevel4, &MdiView::toggleLevel5, &MdiView::toggleLevel6,
                                        &MdiView::toggleLevel7, &MdiView::toggleLevel8, &MdiView::toggleLevel9,

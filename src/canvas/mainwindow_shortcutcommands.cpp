@@ -91,12 +91,9 @@ void MainWindow::shortcutActivated()
         }
         panelcall::call(this, c.slot);
         if (c.findTab >= 0) {
-            for (QWidget* panel : findChildren<QWidget*>()) {
-                if (qstrcmp(panel->metaObject()->className(), "FindReplaceWidget") != 0)
-                    continue;
-                QMetaObject::invokeMethod(panel, "setCurrentTab", Q_ARG(int, c.findTab));
+            if (auto* panel = qobject_cast<QWidget*>(panelcall::findByClass(this, byclass::FindReplaceWidget))) {
+                panelcall::call(panel, byname::FindReplaceWidget_setCurrentTab, c.findTab);
                 panel->repaint();
-                break;
             }
         }
         return;

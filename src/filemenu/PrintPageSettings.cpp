@@ -135,7 +135,7 @@ void PrintPage::activatePage()
         // The pool is deleted once the worker is done with it, never while it emits.
         QThreadPool::globalInstance()->start([pool]() {
             pool->collectPrinterNames();
-            QMetaObject::invokeMethod(pool, "deleteLater", Qt::QueuedConnection);
+            QMetaObject::invokeMethod(pool, &QObject::deleteLater, Qt::QueuedConnection);
         });
     }
     if (m_preview) {

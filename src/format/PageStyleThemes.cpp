@@ -165,7 +165,7 @@ void MainWindow::buildThemeStyleGroup(RibbonPage* page)
     connect(m_textThemeMenu, &QMenu::aboutToShow, this, &MainWindow::showPageTextThemeMenu);
     auto* defaultFont = new CustomBtn(tr("Set default font..."), m_textThemeMenu);
     connect(defaultFont, &QPushButton::clicked, this, [this] {
-        if (QObject* options = panelcall::findByClass(this, "OptionPage"))
+        if (QObject* options = panelcall::findByClass(this, byclass::OptionPage))
             panelcall::call(options, byname::OptionPage_jumpToBackstageOptionFmt);
     });
     connect(defaultFont, &QPushButton::released, m_textThemeMenu, &QMenu::close);

@@ -11,6 +11,7 @@
     X(DKFontSettingPage_reduceFontSize, DKFontSettingPage, reduceFontSize, 0, Built) \
     X(DragWidget_deleteIdeaLabels, DragWidget, deleteIdeaLabels, 0, Built) \
     X(FindReplaceWidget_selectActiveTopicRow, FindReplaceWidget, selectActiveTopicRow, 0, Built) \
+    X(FindReplaceWidget_setCurrentTab, FindReplaceWidget, setCurrentTab, 1, Built) \
     X(GroupMarkPage_clearRememberedMark, GroupMarkPage, clearRememberedMark, 0, Built) \
     X(GroupMarkPage_fillGalleries, GroupMarkPage, fillGalleries, 0, Built) \
     X(GroupMarkPage_initPage, GroupMarkPage, initPage, 0, Built) \
@@ -105,9 +106,30 @@
     X(TaskinFmtWidget_dropStalePointers, TaskinFmtWidget, dropStalePointers, 0, Built) \
     X(ViVarurirTool_checkVersion, ViVarurirTool, checkVersion, 0, Built)
 
+// The classes looked up by name among a window's descendants, one row each:
+// X(class, Built | Missing). A Missing class is not in the program yet and is
+// not looked for; the call-by-name test resolves every Built row.
+#define RF_CLASSES_BY_NAME(X) \
+    X(CommentWidget, Built) \
+    X(DKFontSettingPage, Built) \
+    X(DoubleLinkedDlg, Missing) \
+    X(DragWidget, Built) \
+    X(FindReplaceWidget, Built) \
+    X(LibrariesPage, Built) \
+    X(MdiTitle, Built) \
+    X(OptionPage, Built) \
+    X(OutlineGuide, Missing) \
+    X(SpellCheckWidget, Built)
+
 namespace panelcall {
 
 enum Presence { Built, Missing };
+
+struct Class
+{
+    const char* name;
+    Presence presence;
+};
 
 struct Member
 {
@@ -129,3 +151,13 @@ RF_CALLS_BY_NAME(RF_BYNAME_ROW)
 constexpr const panelcall::Member* all[] = {RF_CALLS_BY_NAME(RF_BYNAME_REF)};
 #undef RF_BYNAME_REF
 } // namespace byname
+
+namespace byclass {
+#define RF_BYCLASS_ROW(cls, presence) constexpr panelcall::Class cls{#cls, panelcall::presence};
+RF_CLASSES_BY_NAME(RF_BYCLASS_ROW)
+#undef RF_BYCLASS_ROW
+
+#define RF_BYCLASS_REF(cls, presence) &cls,
+constexpr const panelcall::Class* all[] = {RF_CLASSES_BY_NAME(RF_BYCLASS_REF)};
+#undef RF_BYCLASS_REF
+} // namespace byclass

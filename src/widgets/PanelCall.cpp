@@ -54,12 +54,13 @@ bool has(const QObject* target, const char* name, int argc)
 
 bool has(const QObject* target, const Member& member)
 {
-    return has(target, member.name, member.argc);
+    return member.presence == Built && has(target, member.name, member.argc);
 }
 
 void reportMissing(const QObject* target, const Member& member)
 {
-    report(target, member.receiver, member.name, member.argc);
+    if (member.presence == Built)
+        report(target, member.receiver, member.name, member.argc);
 }
 
 void reportMissing(const QObject* target, const char* name, int argc)
@@ -69,6 +70,9 @@ void reportMissing(const QObject* target, const char* name, int argc)
 
 bool reachable(const QObject* target, const Member& member, int argc)
 {
+    // a member not built yet is a disabled path: no lookup, no log
+    if (member.presence == Missing)
+        return false;
     if (argc == member.argc && has(target, member))
         return true;
     report(target, member.receiver, member.name, argc);
@@ -107,21 +111,14 @@ bool call(QObject* target, const char* name)
     return false;
 }
 
-QObject* findByClass(const QObject* root, const char* className)
+QObject* findByClass(const QObject* root, const Class& cls)
 {
-    if (!root)
+    if (!root || cls.presence == Missing)
         return nullptr;
     const QList<QObject*> all = root->findChildren<QObject*>();
     for (QObject* o : all)
-        if (o->inherits(className))
+        if (o->inherits(cls.name))
             return o;
-    const QByteArray key = QByteArray("class ") + className;
-    if (firstReport(key)) {
-        const QString text = QStringLiteral("call by name: no %1 under %2")
-                                 .arg(QLatin1String(className), QLatin1String(root->metaObject()->className()));
-        qWarning("%s", qPrintable(text));
-        RuningLog::log(text);
-    }
     return nullptr;
 }
 

@@ -5,7 +5,8 @@
 //
 // Every member reached by name is a row of CallsByName.h; call sites name
 // the row, so a misspelt member fails the call-by-name test. A call whose
-// receiver or member is missing is logged once, naming both.
+// receiver or member is missing is logged once, naming both; a row not built
+// yet is skipped without a lookup.
 #include <QObject>
 
 #include <type_traits>
@@ -57,8 +58,9 @@ bool post(QObject* target, const Member& member, Args... args)
         && QMetaObject::invokeMethod(target, member.name, Qt::QueuedConnection, args...);
 }
 
-// The first descendant of `root` whose class is, or inherits, `className`;
-// none is logged once per class.
-QObject* findByClass(const QObject* root, const char* className);
+// The first descendant of `root` whose class is, or inherits, the row's
+// class. Panels are made on demand, so none found is no fault; a class not
+// built yet is not looked for.
+QObject* findByClass(const QObject* root, const Class& cls);
 
 } // namespace panelcall

@@ -27,6 +27,7 @@
 #include "ViVarurirTool.h"
 
 Q_DECLARE_METATYPE(const panelcall::Member*)
+Q_DECLARE_METATYPE(const panelcall::Class*)
 
 namespace {
 
@@ -99,19 +100,57 @@ private slots:
         }
     }
 
-    // A call to a missing member does nothing and says so in the log, once.
-    void missingMemberIsLogged()
+    // A member not built yet is a disabled path: no call, no lookup, no log,
+    // even on a receiver that has a member of that name.
+    void missingMemberIsSkipped()
+    {
+        QObject target;
+        static constexpr panelcall::Member notYet{"QObject", "deleteLater", 0, panelcall::Missing};
+        static QStringList messages;
+        messages.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext&, const QString& text) { messages << text; });
+        const bool called = panelcall::call(&target, notYet) || panelcall::post(&target, notYet)
+            || panelcall::has(&target, notYet) || panelcall::call(&target, byname::MainWindow_closeTransientEditors);
+        QObject* found = panelcall::findByClass(&target, byclass::OutlineGuide);
+        qInstallMessageHandler(previous);
+        QVERIFY(!called);
+        QVERIFY(!found);
+        QCOMPARE(messages, QStringList());
+    }
+
+    // A built member its receiver lacks does nothing and says so in the log, once.
+    void absentBuiltMemberIsLogged()
     {
         QObject target;
         target.setObjectName(QStringLiteral("probe"));
-        const panelcall::Member& missing = byname::MainWindow_aboutRamiflow;
-        QCOMPARE(missing.presence, panelcall::Missing);
         QTest::ignoreMessage(QtWarningMsg,
-                             QRegularExpression(QStringLiteral("call by name: MainWindow .*aboutRamiflow")));
-        QVERIFY(!panelcall::call(&target, missing));
-        QVERIFY(!panelcall::call(&target, missing)); // reported once
+                             QRegularExpression(QStringLiteral("call by name: MainWindow .*addPicture")));
+        QVERIFY(!panelcall::call(&target, byname::MainWindow_addPicture));
+        QVERIFY(!panelcall::call(&target, byname::MainWindow_addPicture)); // reported once
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("no SlidePreview to call refreshThumbnails")));
         QVERIFY(!panelcall::call(nullptr, byname::SlidePreview_refreshThumbnails));
+    }
+
+    void classResolves_data()
+    {
+        QTest::addColumn<const panelcall::Class*>("cls");
+        for (const panelcall::Class* c : byclass::all)
+            QTest::newRow(c->name) << c;
+    }
+
+    // A built class row names a class of the program by its own name; a
+    // missing one is not a class the program has yet.
+    void classResolves()
+    {
+        QFETCH(const panelcall::Class*, cls);
+        const QMetaObject* mo = classNamed(cls->name);
+        if (cls->presence == panelcall::Built) {
+            QVERIFY2(mo, "a built class row names a class the test does not know");
+            QCOMPARE(QByteArray(mo->className()).split(':').last(), QByteArray(cls->name));
+        } else {
+            QVERIFY2(!mo, "the class exists now: mark the row Built");
+        }
     }
 
     // A row is called with the number of arguments it lists.

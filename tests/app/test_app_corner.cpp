@@ -8,6 +8,7 @@
 #include "QtitanRibbon.h"
 #include "RibbonBackstageView.h"
 #include "app_test_config.h"
+#include "UrlSink.h"
 
 using namespace Qtitan;
 
@@ -30,16 +31,6 @@ RibbonButton* cornerButton(MainWindow& w, const QString& whatsThis)
 }
 
 } // namespace
-
-// Takes the addresses the program asks the desktop to open.
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl& url) { opened << url; }
-};
 
 class TestAppCorner : public QObject
 {
@@ -126,26 +117,37 @@ private slots:
 
     // A product entry opens its page below the home site and records its event;
     // without a home site it waits, greyed.
-    void productEntryOpensItsPage()
+    void productEntriesOpenTheirPage_data()
     {
-        {
-            MainWindow w;
-            QAction* entry = w.productMenu()->actions().first();
-            QVERIFY(!entry->isEnabled());
-        }
-        const QString before = JXVersion::s_homePage;
-        JXVersion::s_homePage = QStringLiteral("http://home.test/");
+        QTest::addColumn<int>("entry");
+        QTest::addColumn<QString>("site");
+        QTest::addColumn<QString>("event");
+        QTest::addColumn<QString>("page");   // "" when nothing opens
+        QTest::newRow("Tessaplan") << 0 << "https://home.example/" << "SL186_Tessaplan"
+                                   << "https://home.example/tessaplan/";
+        QTest::newRow("Corvane") << 1 << "https://home.example" << "SL187_Corvane" << "https://home.example/corvane/";
+        QTest::newRow("no site") << 0 << "" << "SL186_Tessaplan" << "";
+    }
+    void productEntriesOpenTheirPage()
+    {
+        QFETCH(int, entry);
+        QFETCH(QString, site);
+        QFETCH(QString, event);
+        QFETCH(QString, page);
+        JXVersion::s_langPackingID = 4;
+        const QString home = JXVersion::s_homePage;
+        JXVersion::s_homePage = site;
         MainWindow w;
-        JXVersion::s_homePage = before;
-        UrlCatcher catcher;
-        QDesktopServices::setUrlHandler(QStringLiteral("http"), &catcher, "open");
-        const int events = usageEventCount("SL186_Tessaplan");
-        QAction* entry = w.productMenu()->actions().first();
-        QVERIFY(entry->isEnabled());
-        entry->trigger();
-        QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
-        QCOMPARE(catcher.opened, QList<QUrl>{QUrl(QStringLiteral("http://home.test/tessaplan/"))});
-        QCOMPARE(usageEventCount("SL186_Tessaplan"), events + 1);
+        JXVersion::s_homePage = home;
+        UrlSink sink;
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), &sink, "open");
+        QAction* action = w.productMenu()->actions().at(entry);
+        QCOMPARE(action->isEnabled(), !page.isEmpty());
+        const int before = usageEventCount(event);
+        action->trigger();
+        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+        QCOMPARE(usageEventCount(event), before + (page.isEmpty() ? 0 : 1));
+        QCOMPARE(sink.opened, page.isEmpty() ? QList<QUrl>() : QList<QUrl>{QUrl(page)});
     }
 
     void productHoverOpensBelowAndLeavingCloses()

@@ -14,14 +14,16 @@
 #include "JXView.h"
 #include "LibrariesPage.h"
 #include "MainWindow.h"
+#include "MdiView.h"
 #include "TaskinFmtWidget.h"
 #include "MenuStyleButton.h"
 #include "NewMapStyle.h"
 #include "QtitanRibbon.h"
+#include "GroupMarkPage.h"
+#include "ScrollArea.h"
 #include "TestConfigDir.h"
 #include "UnitUtil.h"
 #include "docks/DockWidget.h"
-#include "docks/SidePanelPlaceholder.h"
 
 namespace {
 
@@ -116,6 +118,37 @@ private slots:
         QCOMPARE(w.previewStack()->widget(1)->objectName(), QStringLiteral("slide"));
         QVERIFY(w.previewDock()->isHidden());
         QCOMPARE(w.previewDock()->maximumWidth(), 0);
+    }
+
+    // A click in a side panel gives the keys back to the map.
+    void panelClickGivesKeysToTheMap_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::newRow("map format") << 0;
+        QTest::newRow("style") << 1;
+        QTest::newRow("mark") << 2;
+        QTest::newRow("task") << 4;
+    }
+    void panelClickGivesKeysToTheMap()
+    {
+        QFETCH(int, page);
+        MainWindow w;
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.newDrawing();
+        QWidget* panel = w.sidePanelStack()->widget(page);
+        QVERIFY(panel);
+        w.rightDock()->setFocus();
+        QTRY_VERIFY(!w.mdiView()->hasFocus());
+        if (auto* marks = qobject_cast<GroupMarkPage*>(panel)) {
+            emit marks->markWidgetClicked();
+        } else {
+            auto* area = qobject_cast<ScrollArea*>(panel);
+            QVERIFY(area);
+            QTest::mouseRelease(area, Qt::LeftButton);
+        }
+        QTRY_VERIFY(w.mdiView()->hasFocus());
     }
 
     void panelOpenStateFollowsSettings_data()

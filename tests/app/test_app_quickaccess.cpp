@@ -133,9 +133,12 @@ private slots:
         QShortcut* print = windowShortcut(w, "Print");
         QVERIFY(print);
         QSignalSpy activated(print, &QShortcut::activated);
-        ModalResponder responder;   // "No document!" from the print command
+        ModalResponder responder;
+        responder.answer(QMessageBox::Ok);   // "No document!" from the print command
         QTest::keySequence(&w, QKeySequence(QKeySequence::Print));
         QCOMPARE(activated.count(), 1);
+        QVERIFY(responder.waitDone());
+        QCOMPARE(responder.seen(), QStringList{"Print|No document!"});
     }
 
     void customiseMenuTogglesList()

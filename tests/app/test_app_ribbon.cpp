@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QApplication>
+#include <QDesktopServices>
 #include <QPainter>
 #include <QSet>
 #include <QtTest>
@@ -18,6 +19,7 @@
 #include "SignInRecord.h"
 #include "QtitanRibbon.h"
 #include "TestConfigDir.h"
+#include "UrlSink.h"
 
 using namespace Qtitan;
 
@@ -353,7 +355,10 @@ private slots:
     {
         const int pack = JXVersion::s_langPackingID;
         JXVersion::s_langPackingID = 4;
+        const QString home = JXVersion::s_homePage;
+        JXVersion::s_homePage = QStringLiteral("https://help.example/");
         MainWindow w;
+        JXVersion::s_homePage = home;
         JXVersion::s_langPackingID = pack;
         QHash<QString, QAction*> entries;
         for (QAction* a : w.helpMenu()->actions())
@@ -367,6 +372,19 @@ private slots:
         shortcuts->trigger();
         QVERIFY(responder.waitDone());
         QVERIFY(responder.seen().value(0).startsWith("Custom Shortcuts"));
+
+        // the web entries open their page of the configured site (without one they
+        // wait: siteEntriesWaitForTheHomeSite)
+        UrlSink sink;
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), &sink, "open");
+        for (const char* entry : {"Help Center", "Video Tutorials", "Release Notes"}) {
+            QVERIFY2(entries.value(entry)->isEnabled(), entry);
+            entries.value(entry)->trigger();
+        }
+        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+        QCOMPARE(sink.opened, (QList<QUrl>{QUrl("https://help.example/guide/ramiflow/"),
+                                           QUrl("https://help.example/video/ramiflow/"),
+                                           QUrl("https://help.example/whats-new/ramiflow.html")}));
     }
 
     // The status bar's view switches: traversing topics and full screen.

@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include "ActionManager.h"
+#include "CustomDialog.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
 #include "JXFilePathManager.h"
@@ -105,8 +106,14 @@ private slots:
         QFETCH(QString, group);
         QFETCH(bool, single);
         TagDialog dialog(group, m_window, m_window, m_view->page());
+        QFETCH(QSize, body);
         QCOMPARE(dialog.isSingleGroup(), single);
         QTEST(dialog.windowTitle(), "title");
+        // the body at 96 dpi, with the shadow frame any dialog adds around it
+        CustomDialog frame;
+        const double s = UnitUtil::dpiScale96();
+        frame.resizeDialog(int(body.width() * s), int(body.height() * s));
+        QCOMPARE(dialog.size(), frame.size());
         QCOMPARE(dialog.groupList()->isHidden(), single);
         QCOMPARE(dialog.addGroupButton()->isHidden(), single);
         if (single)

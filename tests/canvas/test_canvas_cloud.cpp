@@ -270,8 +270,10 @@ private slots:
         ModalResponder responder;
         if (asked)
             responder.answer("No");
-        else
+        else {
             server->reply("PUT", "/api/aws/u1", 200, json("{\"query\":\"q=1\"}"));
+            server->reply("PUT", "/bucket/root/Personal/Other.rmfx", 200, "", {{"ETag", "\"e4\""}});
+        }
         w->saveCloudFile(doc, false, true, false, name);
         QVERIFY(responder.waitDone());
         if (asked) {
@@ -282,8 +284,11 @@ private slots:
             QCOMPARE(server->requestCount(), 0);
         } else {
             QVERIFY(responder.seen().isEmpty());
-            QTRY_VERIFY(!doc->cloudUploading && server->requestCount() > 0);
+            // the whole upload: the signed address, then the file itself
+            QTRY_VERIFY(!doc->cloudUploading && requestsTo("/bucket/root/Personal/Other.rmfx").size() == 1);
             QCOMPARE(requestsTo("/api/aws/u1").value(0).body.left(19), QByteArray("obj=Other.rmfx&size"));
+            QCOMPARE(doc->eTag(), QStringLiteral("\"e4\""));
+            QVERIFY(responder.seen().isEmpty());
         }
     }
 };

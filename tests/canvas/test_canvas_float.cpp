@@ -211,8 +211,12 @@ private slots:
         QVERIFY(f.view.m_float);
         f.view.m_floatButtonCode = 802;
         f.view.m_floatPressedObject = withObject ? f.page()->centerTopic() : nullptr;
-        ModalResponder responder;   // the attachment editor of a pressed topic is closed
+        ModalResponder responder;
+        if (withObject)   // the attachment editor of a pressed topic comes up: closed
+            responder.answer([](QWidget* editor) { editor->close(); });
         f.view.dispatchFloatButton();
+        QVERIFY(responder.waitDone());
+        QCOMPARE(responder.seen(), withObject ? QStringList{"Attachment|Name:"} : QStringList());
         QCOMPARE(f.view.m_floatButtonCode, 0);
         QVERIFY(!f.view.m_floatPressedObject);
     }

@@ -22,17 +22,8 @@
 #include "TextEdit.h"
 #include "SignInRecord.h"
 #include "UnitUtil.h"
+#include "UrlSink.h"
 #include "canvas_fixture.h"
-
-// Receives what the canvas hands to the desktop.
-class UrlSink : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl& url) { opened << url; }
-};
 
 namespace {
 

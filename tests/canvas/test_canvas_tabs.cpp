@@ -66,7 +66,8 @@ private slots:
     {
         for (JXDocument* d : JXView::s_documents)
             d->setModified(false, false);
-        ModalResponder responder;   // "the file does not exist" questions are refused
+        ModalResponder responder;
+        responder.setRejectUnexpected(true);   // "the file does not exist" questions are refused
         w->closeAllDocuments();
         delete w;
         w = nullptr;

@@ -269,8 +269,10 @@ private slots:
         FakeHttpServer server(FakeHttpServer::Https);
         SensitiveData::s_s3BucketUrl = server.url("/").toString();
         ModalResponder responder;
+        responder.answer(QMessageBox::Ok);
         page.communityFileOperate(QByteArray(R"({"type":"open","path":"/u1/Personal/Gone.rmfx","query":"s=1"})"));
-        QTRY_VERIFY_WITH_TIMEOUT(!responder.seen().isEmpty(), 10000);
+        QVERIFY(responder.waitDone(10000));
+        QCOMPARE(responder.seen().size(), 1);
         QVERIFY2(responder.seen().constFirst().contains(QStringLiteral("status code 404")),
                  qPrintable(responder.seen().join('\n')));
         QVERIFY(!CefGeneralView::s_communityBusy);

@@ -32,11 +32,32 @@ struct Row
     QString text;
 };
 
+// The web engine: CI has it, so there its absence fails the test; on other
+// machines it is a skip.
+bool webEngine(QString* why)
+{
+    const bool available = CefMarkdownDialog::webEngineAvailable(why);
+    if (!available && qEnvironmentVariableIsSet("CI"))
+        QTest::qFail(qPrintable(QStringLiteral("no web engine in CI: ") + *why), __FILE__, __LINE__);
+    return available;
+}
+
 } // namespace
 
 class TestCloudMarkdown : public QObject
 {
     Q_OBJECT
+
+    // false when the test is to stop (failed in CI, else skipped)
+    bool engineOrSkip()
+    {
+        QString why;
+        if (webEngine(&why))
+            return true;
+        if (!QTest::currentTestFailed())
+            QTest::qSkip(qPrintable(why), __FILE__, __LINE__);
+        return false;
+    }
 private:
     static QString normalized(const QString& html, QStringList* blocks = nullptr)
     {
@@ -246,16 +267,19 @@ private slots:
         QMetaObject::invokeMethod(dialog.view(), [&dialog] { dialog.view()->cefExportToMap(QString()); },
                                   Qt::QueuedConnection);
         dialog.exec();
-        QVERIFY(dialog.outcome() == CefMarkdownDialog::Empty || dialog.outcome() == CefMarkdownDialog::NoEngine);
+        QString why;
+        const bool engine = webEngine(&why);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(dialog.outcome(), engine ? CefMarkdownDialog::Empty : CefMarkdownDialog::NoEngine);
         QCOMPARE(rows, 0);
     }
 
     // The whole route through the program's Markdown page.
     void endToEnd()
     {
-        QString why;
-        if (!CefMarkdownDialog::webEngineAvailable(&why))
-            QSKIP(qPrintable(why));
+        if (!engineOrSkip())
+            return;
         QTemporaryDir dir;
         const QByteArray text = QString::fromUtf8(
                                     "# 标题 'one' \"two\" \\three\r\n"
@@ -362,9 +386,8 @@ private slots:
     // with its own file's rows and nothing of the one before.
     void pageIsKeptForTheNextImport()
     {
-        QString why;
-        if (!CefMarkdownDialog::webEngineAvailable(&why))
-            QSKIP(qPrintable(why));
+        if (!engineOrSkip())
+            return;
         QTemporaryDir dir;
         QVERIFY(writeFile(dir, "a.md", "# First\n\n- one\n"));
         QVERIFY(writeFile(dir, "b.md", "# Second\n\ntext\n"));
@@ -412,9 +435,8 @@ private slots:
     void dragLoadsThePage()
     {
         QFETCH(bool, overMap);
-        QString why;
-        if (!CefMarkdownDialog::webEngineAvailable(&why))
-            QSKIP(qPrintable(why));
+        if (!engineOrSkip())
+            return;
         TestConfigDir config;
         MainWindow window;
         window.show();
@@ -438,9 +460,8 @@ private slots:
     // Started with a Markdown file: the page loads once the window has drawn, not before.
     void pageLoadsOnceTheWindowHasPainted()
     {
-        QString why;
-        if (!CefMarkdownDialog::webEngineAvailable(&why))
-            QSKIP(qPrintable(why));
+        if (!engineOrSkip())
+            return;
         QWidget window;
         window.resize(300, 200);
         CefMarkdownDialog::preparePageAfterPaint(&window, &window);
@@ -460,7 +481,11 @@ private slots:
         disconnect(dialog.view(), &CefMarkdownView::loadFinished, &dialog, nullptr);
         dialog.setTimeout(50);
         dialog.exec();
-        QVERIFY(dialog.outcome() == CefMarkdownDialog::TimedOut || dialog.outcome() == CefMarkdownDialog::NoEngine);
+        QString why;
+        const bool engine = webEngine(&why);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(dialog.outcome(), engine ? CefMarkdownDialog::TimedOut : CefMarkdownDialog::NoEngine);
     }
 };
 

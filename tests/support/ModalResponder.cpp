@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QWidget>
+#include <QtTest>
 
 namespace {
 QString plain(QString text)
@@ -27,6 +28,9 @@ QList<ModalResponder*> ModalResponder::s_live;
 ModalResponder::ModalResponder(QObject* parent) : QObject(parent)
 {
     s_live.append(this);
+    // a modal already up (the one whose answer made this responder) is not ours
+    if (QWidget* up = QApplication::activeModalWidget())
+        m_handled.append(up);
     m_timer.setInterval(5);
     connect(&m_timer, &QTimer::timeout, this, &ModalResponder::poll);
     m_timer.start();
@@ -35,6 +39,10 @@ ModalResponder::ModalResponder(QObject* parent) : QObject(parent)
 ModalResponder::~ModalResponder()
 {
     s_live.removeOne(this);
+    if (!m_unanswered.isEmpty() && !m_unexpectedExpected && QTest::currentTestFunction()
+        && !QTest::currentTestFailed())
+        QTest::qFail(qPrintable(QStringLiteral("modal with no answer queued: ") + m_unanswered.join(QStringLiteral(" / "))),
+                     __FILE__, __LINE__);
 }
 
 void ModalResponder::answer(QDialogButtonBox::StandardButton button)
@@ -109,9 +117,12 @@ bool ModalResponder::waitDone(int timeoutMs)
 {
     QElapsedTimer timer;
     timer.start();
-    while (!m_queue.isEmpty() && timer.elapsed() < timeoutMs)
+    // an answer is used once its modal got it
+    while ((!m_queue.isEmpty() || m_inFlight > 0) && timer.elapsed() < timeoutMs)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return m_queue.isEmpty();
+    for (; m_errorsShown < m_errors.size(); ++m_errorsShown)
+        qWarning("ModalResponder: %s", qPrintable(m_errors.at(m_errorsShown)));
+    return m_queue.isEmpty() && m_inFlight == 0 && m_errors.isEmpty();
 }
 
 QString ModalResponder::describe(QWidget* modal)
@@ -156,6 +167,10 @@ QAbstractButton* ModalResponder::findButton(QWidget* modal, QDialogButtonBox::St
         if (QAbstractButton* b = buttons->button(standard))
             return b;
     }
+    // the program's own boxes: the button with the standard button's label
+    const QDialogButtonBox labels(standard);
+    if (QAbstractButton* b = labels.button(standard))
+        return findButton(modal, b->text());
     return nullptr;
 }
 
@@ -223,8 +238,10 @@ void ModalResponder::poll()
     const Answer a = m_queue.dequeue();
     // Answer from the modal's own event loop, not from inside this poll.
     QPointer<QWidget> guard(modal);
+    ++m_inFlight;
     QTimer::singleShot(0, this, [this, guard, a]() {
         if (guard)
             respond(guard, a);
+        --m_inFlight;
     });
 }

@@ -19,7 +19,9 @@ class QWidget;
 //     responder.answer("Save");             // the one after: press "Save"
 //     responder.answer([](QWidget* w) { ... });
 // A modal that comes up with no answer queued is rejected (recorded in
-// unanswered()) so a test never hangs.
+// unanswered()) so a test never hangs, and fails the test when the responder
+// goes unless the test chose what happens to such modals (setRejectUnexpected).
+// waitDone() is false when a queued answer found no button to press.
 // Responders nest: while several live, only the newest one answers, so a
 // responder made for an inner modal is never raced by an outer one.
 class ModalResponder : public QObject
@@ -51,8 +53,13 @@ public:
     QStringList unanswered() const { return m_unanswered; }
     // Problems (button not found) met while answering.
     QStringList errors() const { return m_errors; }
-    // Whether a modal with no answer queued is rejected (default) or left alone.
-    void setRejectUnexpected(bool on) { m_rejectUnexpected = on; }
+    // Whether a modal with no answer queued is rejected (default) or left
+    // alone; either way, the test expects such modals.
+    void setRejectUnexpected(bool on)
+    {
+        m_rejectUnexpected = on;
+        m_unexpectedExpected = true;
+    }
 
     static QAbstractButton* findButton(QWidget* modal, const QString& text);
     static QAbstractButton* findButton(QWidget* modal, QDialogButtonBox::StandardButton button);
@@ -78,5 +85,8 @@ private:
     QStringList m_unanswered;
     QStringList m_errors;
     bool m_rejectUnexpected = true;
+    bool m_unexpectedExpected = false;
+    int m_inFlight = 0;   // answers taken for a modal, not given yet
+    int m_errorsShown = 0;
     static QList<ModalResponder*> s_live;
 };

@@ -1,6 +1,7 @@
 #!/bin/sh
 # Runs a test program on an X server of its own: Xvfb picks a free display
-# and reports it. Exits 77 (skipped) when Xvfb is not installed.
+# and reports it. Exits 77 (skipped) when Xvfb is not installed, and fails
+# when it is installed but does not start.
 command -v Xvfb >/dev/null 2>&1 || { echo "Xvfb not installed: skipped"; exit 77; }
 dir=$(mktemp -d) || exit 1
 mkfifo "$dir/display" || exit 1
@@ -10,8 +11,8 @@ read -r number <"$dir/display"
 rm -rf "$dir"
 if [ -z "$number" ]; then
     kill "$server" 2>/dev/null
-    echo "Xvfb did not start: skipped"
-    exit 77
+    echo "Xvfb did not start" >&2
+    exit 1
 fi
 DISPLAY=":$number" QT_QPA_PLATFORM=xcb "$@"
 rc=$?

@@ -148,8 +148,11 @@ private slots:
         ModalResponder responder;
         if (confirm)
             responder.answer("OK");
+        else
+            responder.answer([](QWidget* box) { box->close(); });
         doc->setModified(false);
         d.deleteTheme();
+        QVERIFY(responder.waitDone());
         QCOMPARE(responder.seen().value(0),
                  QStringLiteral("Delete Theme|")
                      + QStringLiteral("This theme is currently being used, and if deleted, these files will be set "

@@ -654,9 +654,8 @@ private slots:
         answerBox(responder, &seen, QStringLiteral("OK"));
         item->setText(text);
         QVERIFY(responder.waitDone());
-        QVERIFY2(seen.contains(QTest::currentDataTag() == QByteArray("empty") ? QStringLiteral("Icon group name cannot be empty!")
-                                                                               : QStringLiteral("Icon group name already exists, please rename!")),
-                 qPrintable(seen));
+        QFETCH(QString, message);
+        QVERIFY2(seen.contains(message), qPrintable(seen));
         QCOMPARE(item->text(), before);
         QVERIFY(!dialog.changed);
     }

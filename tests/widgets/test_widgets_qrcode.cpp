@@ -10,6 +10,7 @@
 #include "JXDocument.h"
 #include "JXVersion.h"
 #include "LeadPublishDlg.h"
+#include "PanelCall.h"
 #include "QrCodeDlg.h"
 #include "TestConfigDir.h"
 
@@ -156,9 +157,15 @@ private slots:
         LeadPublishDlg dialog(nullptr, &owner);
         owner.dialog = &dialog;
         dialog.show();
+        QSignalSpy requested(&dialog, &LeadPublishDlg::publishRequested);
         dialog.publishButton()->click();
-        QCOMPARE(owner.published, 1);
-        QVERIFY(!owner.dialogVisibleAtPublish);
+        QCOMPARE(requested.count(), 1);
+        QVERIFY(!dialog.isVisible());
+        // the window's publish command is called once it is built, never before
+        const bool built = byname::MainWindow_userPublishDocument.presence == panelcall::Built;
+        QCOMPARE(owner.published, built ? 1 : 0);
+        if (built)
+            QVERIFY(!owner.dialogVisibleAtPublish);
         bool publishEvent = false, shenceEvent = false, leadEvent = false;
         for (const QJsonObject& e : DataFormat::recentEvents()) {
             publishEvent |= e.value("e").toString() == "SL045_Publish" && e.value("l").toString() == "Publish_from_Publish";

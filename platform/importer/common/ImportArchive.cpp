@@ -123,10 +123,11 @@ bool ImportArchive::read(const QString& entry, QByteArray& out, qint64 maxBytes)
     zip_stat_init(&st);
     if (zip_stat_index(m_zip, zip_uint64_t(*it), 0, &st) != 0)
         return fail(QStringLiteral("The entry \"%1\" is damaged.").arg(name));
-    if ((st.valid & ZIP_STAT_SIZE) && qint64(st.size) > limit)
+    // sizes from the file are unsigned: compared as such, narrowed only once in range
+    if ((st.valid & ZIP_STAT_SIZE) && st.size > zip_uint64_t(limit))
         return fail(QStringLiteral("The entry \"%1\" is larger than the import limit.").arg(name));
-    if ((st.valid & ZIP_STAT_SIZE) && (st.valid & ZIP_STAT_COMP_SIZE) && qint64(st.size) > kRatioFloorBytes
-        && qint64(st.size) / qMax<qint64>(1, qint64(st.comp_size)) > kMaxCompressionRatio)
+    if ((st.valid & ZIP_STAT_SIZE) && (st.valid & ZIP_STAT_COMP_SIZE) && st.size > zip_uint64_t(kRatioFloorBytes)
+        && st.size / qMax<zip_uint64_t>(1, st.comp_size) > zip_uint64_t(kMaxCompressionRatio))
         return fail(QStringLiteral("The entry \"%1\" is compressed beyond the safe ratio.").arg(name));
     if ((st.valid & ZIP_STAT_SIZE) && m_totalRead + qint64(st.size) > kMaxArchiveBytes)
         return fail(QStringLiteral("The archive holds more data than the import limit."));

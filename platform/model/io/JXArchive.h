@@ -15,7 +15,12 @@ struct Limits
 {
     int maxEntries = 100000;
     qint64 maxTotal = 4LL * 1024 * 1024 * 1024;
+    // one entry is read into one QByteArray
+    qint64 maxEntry = 1LL << 30;
 };
+
+// largest byte count a QByteArray is asked to hold here
+constexpr qint64 kMaxBufferBytes = 1LL << 30;
 
 class ZipWriter
 {
@@ -64,6 +69,10 @@ public:
             return false;
         zip_source_seek(m_src, 0, SEEK_END);
         const zip_int64_t size = zip_source_tell(m_src);
+        if (size < 0 || size > kMaxBufferBytes) {
+            zip_source_close(m_src);
+            return false;
+        }
         zip_source_seek(m_src, 0, SEEK_SET);
         out.resize(int(size));
         const zip_int64_t n = zip_source_read(m_src, out.data(), zip_uint64_t(size));
@@ -104,7 +113,9 @@ public:
         const zip_int64_t n = zip_get_num_entries(m_zip, 0);
         if (n < 0 || n > limits.maxEntries)
             return fail(error, QStringLiteral("too many entries"));
-        qint64 total = 0;
+        const zip_uint64_t maxEntry = zip_uint64_t(qBound<qint64>(0, limits.maxEntry, kMaxBufferBytes));
+        const zip_uint64_t maxTotal = zip_uint64_t(qMax<qint64>(0, limits.maxTotal));
+        zip_uint64_t total = 0;
         for (zip_int64_t i = 0; i < n; ++i) {
             zip_stat_t st;
             if (zip_stat_index(m_zip, zip_uint64_t(i), ZIP_FL_ENC_GUESS, &st) < 0)
@@ -119,10 +130,17 @@ public:
                 return fail(error, QStringLiteral("refused link entry: ") + name);
             if (m_index.contains(name))
                 return fail(error, QStringLiteral("duplicate entry: ") + name);
-            total += qint64(st.size);
-            if (total > limits.maxTotal)
+            if (!(st.valid & ZIP_STAT_SIZE))
+                return fail(error, QStringLiteral("entry without a size: ") + name);
+            // sizes are unsigned and from the file: compare before adding
+            if (st.size > maxEntry)
+                return fail(error, QStringLiteral("entry too large: ") + name);
+            if ((st.valid & ZIP_STAT_COMP_SIZE) && st.comp_size > zip_uint64_t(m_data.size()))
+                return fail(error, QStringLiteral("entry larger than the archive: ") + name);
+            if (st.size > maxTotal - total)
                 return fail(error, QStringLiteral("archive too large"));
-            if (st.size > (1u << 20) && st.comp_size > 0 && st.size / st.comp_size > 200)
+            total += st.size;
+            if (st.size > (1u << 20) && st.size / qMax<zip_uint64_t>(1, st.comp_size) > 200)
                 return fail(error, QStringLiteral("suspicious compression ratio: ") + name);
             m_index.insert(name, zip_uint64_t(i));
             m_sizes.insert(name, qint64(st.size));
@@ -144,7 +162,13 @@ public:
                 *found = false;
             return QByteArray();
         }
-        const qint64 size = m_sizes.value(name);
+        const qint64 size = m_sizes.value(name, -1);
+        if (size < 0 || size > kMaxBufferBytes) {
+            zip_fclose(f);
+            if (found)
+                *found = false;
+            return QByteArray();
+        }
         QByteArray out;
         out.resize(int(size));
         const zip_int64_t n = zip_fread(f, out.data(), zip_uint64_t(size));
@@ -170,7 +194,11 @@ public:
         zip_file_t* f = zip_fopen_index(m_zip, it.value(), 0);
         if (!f)
             return QByteArray();
-        const qint64 size = m_sizes.value(name);
+        const qint64 size = m_sizes.value(name, -1);
+        if (size < 0 || size > kMaxBufferBytes) {
+            zip_fclose(f);
+            return QByteArray();
+        }
         QByteArray out;
         out.resize(int(size));
         qint64 got = 0;

@@ -17,6 +17,7 @@
 #include <openssl/rand.h>
 #include <sys/stat.h>
 #include <zip.h>
+#include <cerrno>
 #include <future>
 #include <memory>
 
@@ -340,9 +341,12 @@ int JXDocumentIO::loadFile(JXDocument* doc, const QString& path, QString* error)
     };
     const QFileInfo fi(path);
     if (!fi.exists() || !fi.isFile()) {
-        // a file in a folder we may not enter looks missing
+        // a file in a folder we may not enter looks missing: the refusal
+        // says so (as the process's effective rights have it)
+        struct stat st;
+        const bool refused = ::stat(QFile::encodeName(path).constData(), &st) != 0 && errno == EACCES;
         const QFileInfo folder(fi.absolutePath());
-        if (folder.exists() && (!folder.isExecutable() || !folder.isReadable()))
+        if (refused || (folder.exists() && (!folder.isExecutable() || !folder.isReadable())))
             return fail(JXDocument::ProblemNoPermission, QStringLiteral("no permission: ") + path,
                         JXDocument::LoadNoPermission);
         return fail(JXDocument::ProblemMissing, QStringLiteral("file missing: ") + path, JXDocument::LoadFailed);

@@ -156,6 +156,7 @@ private slots:
     void unexpectedModalIsRejected()
     {
         ModalResponder responder;
+        responder.setRejectUnexpected(true);   // this test expects the surprise
         QMessageBox box(QMessageBox::Information, "Surprise", "Nobody asked", QMessageBox::Ok | QMessageBox::Cancel);
         box.exec();
         QCOMPARE(responder.unanswered(), QStringList{"Surprise|Nobody asked"});
@@ -164,6 +165,9 @@ private slots:
         QDialog dialog;
         QCOMPARE(dialog.exec(), int(QDialog::Rejected));
         QCOMPARE(responder.errors().size(), 1);
+        // an answer that found no button is not a done wait
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("no button \"No such button\"")));
+        QVERIFY(!responder.waitDone(100));
     }
 
     void answersFileAndInputDialogs()

@@ -18,6 +18,8 @@
 #include <QtTest>
 #include <zip.h>
 #include <memory>
+#include <linux/capability.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
@@ -96,6 +98,34 @@ int topicTotal(const JXDocument& doc)
     return n;
 }
 
+// While it lives, file permissions bind this process even when it runs as
+// the super-user: the capabilities that bypass them leave the effective set.
+class PermissionsBind
+{
+public:
+    PermissionsBind()
+    {
+        m_header.version = _LINUX_CAPABILITY_VERSION_3;
+        m_header.pid = 0;
+        if (syscall(SYS_capget, &m_header, m_saved) != 0)
+            return;
+        __user_cap_data_struct reduced[2] = {m_saved[0], m_saved[1]};
+        reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        m_ok = syscall(SYS_capset, &m_header, reduced) == 0;
+    }
+    ~PermissionsBind()
+    {
+        if (m_ok)
+            syscall(SYS_capset, &m_header, m_saved);
+    }
+    bool ok() const { return m_ok; }
+
+private:
+    __user_cap_header_struct m_header{};
+    __user_cap_data_struct m_saved[2]{};
+    bool m_ok = false;
+};
+
 } // namespace
 
 class TestModelDamaged : public QObject
@@ -108,6 +138,8 @@ private slots:
     void folderWithoutAccessIsNoPermission();
     void craftedContent_data();
     void craftedContent();
+    void craftedArchive_data();
+    void craftedArchive();
 
 private:
     QByteArray damaged(Damage kind);
@@ -274,8 +306,6 @@ void TestModelDamaged::damagedFiles()
 
 void TestModelDamaged::folderWithoutAccessIsNoPermission()
 {
-    if (geteuid() == 0)
-        QSKIP("file permissions do not bind the super-user");
     QDir(m_dir.path()).mkdir(QStringLiteral("locked"));
     const QString folder = m_dir.filePath(QStringLiteral("locked"));
     const QString path = folder + QStringLiteral("/map.rmfx");
@@ -285,7 +315,12 @@ void TestModelDamaged::folderWithoutAccessIsNoPermission()
     f.close();
     QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
     JXDocument doc(true);
-    const int r = doc.loadFromFile(path, 0);
+    int r = 0;
+    {
+        const PermissionsBind bind;
+        QVERIFY(bind.ok());
+        r = doc.loadFromFile(path, 0);
+    }
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QCOMPARE(r, int(JXDocument::LoadNoPermission));
     QCOMPARE(int(doc.loadReport().problem), int(JXDocument::ProblemNoPermission));
@@ -339,6 +374,47 @@ void TestModelDamaged::craftedContent()
     JXDocument reread(true);
     QVERIFY(JXDocumentIO::loadBytes(&reread, again, QStringLiteral("again.rmfx"), &error) >= 0);
     QCOMPARE(reread.pageCount(), doc.pageCount());
+}
+
+// Archives whose entry sizes lie: found by fuzzing the archive reader, and
+// one made here with a stored entry declaring nearly 4 GB.
+void TestModelDamaged::craftedArchive_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("manifest size beyond a buffer") << QStringLiteral("native_archive-heap-overflow.bin")
+                                                   << QStringLiteral("entry too large: META-INF/manifest.xml");
+    QTest::newRow("content size near 4 GB") << QStringLiteral("native_archive-corrupt-hash.bin")
+                                            << QStringLiteral("entry too large: content.xml");
+    QTest::newRow("stored size patched") << QString() << QStringLiteral("entry too large: content.xml");
+}
+
+void TestModelDamaged::craftedArchive()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, error);
+    QByteArray archive;
+    if (file.isEmpty()) {
+        archive = zipOf(entriesOf(m_good), false);
+        // the central directory's uncompressed size of content.xml
+        int at = archive.indexOf("PK\x01\x02");
+        while (at >= 0 && archive.mid(at + 46, 11) != "content.xml")
+            at = archive.indexOf("PK\x01\x02", at + 4);
+        QVERIFY(at >= 0);
+        const quint32 size = 0xfffff000u;
+        for (int i = 0; i < 4; ++i)
+            archive[at + 24 + i] = char((size >> (8 * i)) & 0xff);
+    } else {
+        QFile in(QStringLiteral(RF_SOURCE_DIR "/tests/platform/model/fixtures/") + file);
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        archive = in.readAll();
+    }
+    JXDocument doc(true);
+    QString why;
+    QVERIFY(JXDocumentIO::loadBytes(&doc, archive, QStringLiteral("crafted.rmfx"), &why) < 0);
+    QCOMPARE(why, error);
+    QVERIFY(doc.loadReport().problem != JXDocument::ProblemNone);
+    QCOMPARE(doc.pageCount(), 0);
 }
 
 QTEST_MAIN(TestModelDamaged)
