@@ -462,6 +462,43 @@ private slots:
         QCOMPARE(f.steps(), 3);
     }
 
+    // The progress a mark stands for is what the table, the chart row and the
+    // summary average show.
+    void progressOfMark_data()
+    {
+        QTest::addColumn<int>("box");
+        QTest::addColumn<double>("progress");
+        QTest::newRow("0 %") << 1 << 0.0;
+        QTest::newRow("25 %") << 3 << 0.25;
+        QTest::newRow("50 %") << 5 << 0.5;
+        QTest::newRow("100 %") << 9 << 1.0;
+    }
+    void progressOfMark()
+    {
+        QFETCH(int, box);
+        QFETCH(double, progress);
+        PanelFixture f;
+        JXMMShape* summary = f.topic(f.root, 4);
+        JXMMShape* a = f.topic(summary, 2);
+        JXMMShape* b = f.topic(summary, 3);
+        f.window.resize(1400, 900);
+        f.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+        f.window.createGanttChart();
+        GanttGraphicsView* chart = f.window.ganttGraphicsView();
+        QVERIFY(chart->findTreeItem(a->id()) && chart->findTreeItem(summary->id()));
+        f.select(a);
+        f.panel->progressBoxChanged(box);
+        QCOMPARE(a->taskInfo().progress, progress);
+        QCOMPARE(f.panel->progressBox()->itemText(box), GtTreeWidget::progressText(progress * 100));
+        QCOMPARE(chart->findTreeItem(a->id())->text(GtTreeWidget::Progress), GtTreeWidget::progressText(progress * 100));
+        QCOMPARE(chart->model()->rowByTopicId(a->id())->progress, progress);
+        // b has no progress: the summary's row averages the two.
+        QCOMPARE(b->taskInfo().progress, 0.0);
+        QCOMPARE(chart->findTreeItem(summary->id())->text(GtTreeWidget::Progress),
+                 GtTreeWidget::progressText(progress * 50));
+    }
+
     void priorityAndProgress()
     {
         PanelFixture f;
