@@ -2,6 +2,8 @@
 #include "GtTreeWidget.h"
 
 #include <QHash>
+#include <QApplication>
+#include <QKeyEvent>
 
 #include "CustomLineEdit.h"
 #include "DataFormat.h"
@@ -57,9 +59,31 @@ QStringList splitParts(const QString& text, Qt::SplitBehavior keep)
 
 // ---------------------------------------------------------------- editors
 
+bool DateTimeEdit::event(QEvent* event)
+{
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const int k = key->key();
+        const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+        const bool editing = k == Qt::Key_Up || k == Qt::Key_Down || k == Qt::Key_PageUp || k == Qt::Key_PageDown
+            || k == Qt::Key_Left || k == Qt::Key_Right || k == Qt::Key_Home || k == Qt::Key_End
+            || k == Qt::Key_Backspace || k == Qt::Key_Delete || k == Qt::Key_Tab || k == Qt::Key_Backtab
+            || (!key->text().isEmpty() && key->text().at(0).isPrint());
+        if (plain && editing) {
+            event->accept();
+            return true;
+        }
+    }
+    return CustomDateTimeEdit::event(event);
+}
+
 void DateTimeEdit::focusOutEvent(QFocusEvent* event)
 {
-    if (!pressed)
+    // The focus going into the editor's own calendar keeps it open.
+    const QWidget* cal = calendarWidget();
+    const QWidget* to = QApplication::focusWidget();
+    const bool intoCalendar = event->reason() == Qt::PopupFocusReason || (cal && to && (to == cal || cal->isAncestorOf(to)));
+    if (!pressed && !intoCalendar)
         hide();
     pressed = false;
     CustomDateTimeEdit::focusOutEvent(event);
