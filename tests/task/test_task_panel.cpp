@@ -499,6 +499,31 @@ private slots:
                  GtTreeWidget::progressText(progress * 50));
     }
 
+    // Closing the last document takes the chart away and empties the panel.
+    void lastDocumentClosed()
+    {
+        PanelFixture f;
+        JXMMShape* a = f.topic(f.root, 2);
+        f.window.resize(1400, 900);
+        f.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+        f.window.createGanttChart();
+        QVERIFY(f.window.isGanttShown());
+        f.select(a);
+        f.panel->progressBoxChanged(3);
+        f.panel->resourcesEdit()->setText(QStringLiteral("Ann"));
+        QVERIFY(f.panel->progressBox()->currentIndex() > 0 || !f.panel->resourcesEdit()->text().isEmpty());
+        f.doc->setModified(false);
+        QVERIFY(f.window.closeDocument(f.doc));
+        QVERIFY(!f.window.isGanttShown());
+        QVERIFY(!f.panel->isEnabled());
+        QCOMPARE(f.panel->progressBox()->currentIndex(), 0);
+        QCOMPARE(f.panel->priorityBox()->currentIndex(), 0);
+        QVERIFY(f.panel->resourcesEdit()->text().isEmpty());
+        QCOMPARE(f.panel->durationEdit()->value(), 0.0);
+        QCOMPARE(f.panel->startDateEdit()->text().trimmed(), QString());
+    }
+
     void priorityAndProgress()
     {
         PanelFixture f;
