@@ -236,6 +236,9 @@ void TaskinFmtWidget::createUI()
     m_durationUnitBox->addItems({tr("Year"), tr("Quarter"), tr("Month"), tr("Week"), tr("Workday"), tr("Hour"),
                                  tr("Minute")});
     m_durationUnitBox->setCurrentIndex(4);
+    // A typed duration counts once it is entered (Enter, focus out), not per digit:
+    // with tracking, Enter would report the typed value a second time.
+    m_durationEdit->setKeyboardTracking(false);
     connect(m_durationEdit, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
             &TaskinFmtWidget::durationEditChanged);
     connect(m_durationUnitBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,

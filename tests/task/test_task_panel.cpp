@@ -290,6 +290,34 @@ private slots:
         QCOMPARE(t->taskInfo(), info);
     }
 
+    // A duration typed and entered is one undo step; the chart's table follows it.
+    void typedDurationIsOneStep()
+    {
+        PanelFixture f;
+        JXMMShape* t = f.topic(f.root, 2);
+        f.window.resize(1400, 900);
+        f.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+        f.window.createGanttChart();
+        GanttGraphicsView* chart = f.window.ganttGraphicsView();
+        f.select(t);
+        const JXTaskInfo before = t->taskInfo();
+        const int steps = f.steps();
+        CustomDoubSpinBox* edit = f.panel->durationEdit();
+        QApplication::setActiveWindow(&f.window);
+        edit->setFocus();
+        QTRY_VERIFY(edit->hasFocus());
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("3"));
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(edit->value(), 3.0);
+        QCOMPARE(f.steps(), steps + 1);
+        QCOMPARE(chart->findTreeItem(t->id())->text(GtTreeWidget::Duration),
+                 GtTreeWidget::durationText(f.doc, 3, 4));
+        QVERIFY(f.doc->actionManager()->undo());
+        QCOMPARE(t->taskInfo(), before);
+    }
+
     void milestoneThenDuration()
     {
         PanelFixture f;
