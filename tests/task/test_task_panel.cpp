@@ -76,6 +76,16 @@ struct PanelFixture
         panel->updateFromSelection(true);
     }
     int steps() const { return doc->actionManager()->undoCount(); }
+    // Shows the window with its Gantt chart; null when the window did not show.
+    GanttGraphicsView* showChart()
+    {
+        window.resize(1400, 900);
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window))
+            return nullptr;
+        window.createGanttChart();
+        return window.ganttGraphicsView();
+    }
 };
 
 // What the task table and the chart show: every cell with its tooltip and
@@ -295,11 +305,8 @@ private slots:
     {
         PanelFixture f;
         JXMMShape* t = f.topic(f.root, 2);
-        f.window.resize(1400, 900);
-        f.window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&f.window));
-        f.window.createGanttChart();
-        GanttGraphicsView* chart = f.window.ganttGraphicsView();
+        GanttGraphicsView* chart = f.showChart();
+        QVERIFY(chart);
         f.select(t);
         const JXTaskInfo before = t->taskInfo();
         const int steps = f.steps();
@@ -509,11 +516,8 @@ private slots:
         JXMMShape* summary = f.topic(f.root, 4);
         JXMMShape* a = f.topic(summary, 2);
         JXMMShape* b = f.topic(summary, 3);
-        f.window.resize(1400, 900);
-        f.window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&f.window));
-        f.window.createGanttChart();
-        GanttGraphicsView* chart = f.window.ganttGraphicsView();
+        GanttGraphicsView* chart = f.showChart();
+        QVERIFY(chart);
         QVERIFY(chart->findTreeItem(a->id()) && chart->findTreeItem(summary->id()));
         f.select(a);
         f.panel->progressBoxChanged(box);
@@ -532,10 +536,7 @@ private slots:
     {
         PanelFixture f;
         JXMMShape* a = f.topic(f.root, 2);
-        f.window.resize(1400, 900);
-        f.window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&f.window));
-        f.window.createGanttChart();
+        QVERIFY(f.showChart());
         QVERIFY(f.window.isGanttShown());
         f.select(a);
         f.panel->progressBoxChanged(3);
