@@ -196,10 +196,10 @@ void GanttPdfExport::paintChart(QPainter& p, const QRectF& rect, const QVector<R
 
     double top = rect.top();
     if (!title.isEmpty()) {
-        QFont bold = font;
-        bold.setBold(true);
-        bold.setPixelSize(14);
-        p.setFont(bold);
+        QFont heading = font;
+        heading.setBold(true);
+        heading.setPixelSize(14);
+        p.setFont(heading);
         p.setPen(text);
         p.drawText(QRectF(rect.left() + 4, top, rect.width() - 8, 28), Qt::AlignLeft | Qt::AlignVCenter, title);
         p.setFont(font);
@@ -220,10 +220,14 @@ void GanttPdfExport::paintChart(QPainter& p, const QRectF& rect, const QVector<R
         heads[c] = GanttPdfExport::s_titleString.value(c);
         cols[c] = fm.horizontalAdvance(heads[c]) + pad;
     }
+    QFont bold = font;
+    bold.setBold(true);
+    const QFontMetricsF boldFm(bold, p.device());
     for (int i = 0; i < rows.size(); ++i) {
+        const QFontMetricsF& rowFm = rows.at(i).summary ? boldFm : fm;
         for (int c = 0; c < kColumns; ++c) {
             const double indent = c == 0 ? 12 * qMin(rows.at(i).depth, 8) : 0;
-            const double w = c == 5 ? kRowHeight : fm.horizontalAdvance(cells.at(i).at(c));
+            const double w = c == 5 ? kRowHeight : rowFm.horizontalAdvance(cells.at(i).at(c));
             cols[c] = qMax(cols[c], w + indent + pad);
         }
     }

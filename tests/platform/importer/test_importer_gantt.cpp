@@ -108,6 +108,8 @@ private slots:
         info.priority = 2;
         info.successors = {plan.b->id()};
         plan.a1->setTaskInfo(info);
+        // A summary above it: its bold texts fit too.
+        setTask(plan.a, at(2, 8), at(5, 17), 0);
         QTemporaryDir dir;
         const QString path = dir.path() + "/columns.pdf";
         GanttPdfExport exporter(plan.doc);
@@ -116,7 +118,7 @@ private slots:
         QVERIFY(pdf && pdf->numPages() == 1);
         std::unique_ptr<Poppler::Page> page(pdf->page(0));
         const QString text = page->text(QRectF());
-        const QStringList cells = GanttPdfExport::cellTexts(plan.doc, GanttPdfExport::taskRows(plan.page).at(0));
+        const QStringList cells = GanttPdfExport::cellTexts(plan.doc, GanttPdfExport::taskRows(plan.page).at(1));
         for (const QString& want : {QString("Task"), QString("Start"), QString("Finish"), QString("Duration"),
                                     QString("Progress"), QString("Priority"), QString("Resources"),
                                     QString("2026-03-02"), QString("2026-03-05"), QString("25%"), QString("Ann; Bob"),
