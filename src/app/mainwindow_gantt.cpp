@@ -112,6 +112,13 @@ void MainWindow::refreshGanttView(bool full)
 {
     if (!m_ganttChart || !isGanttShown())
         return;
+    // The chart of the last closed document goes with it.
+    const JXView* view = actionStateView();
+    if (!view || !view->m_document || !view->m_page) {
+        m_ganttSplitter->hide();
+        setGanttActionChecked(false);
+        return;
+    }
     if (full) {
         m_ganttChart->refreshGantt();
         return;

@@ -191,7 +191,7 @@ void GraphicsPage::createContent()
     NkToolButton* image = addCard(tr("Graphics"), QStringLiteral("1_jpg_big.png"));
     v->addWidget(image);
     v->addSpacing(m_groupGap);
-    addDescription(v, tr("Save to the graphics file to mutiple page TIFF file."));
+    addDescription(v, tr("Save to the graphics file to a multiple page TIFF file."));
     NkToolButton* tiff = addCard(tr("TIFF"), QStringLiteral("1_tiff_big.png"));
     v->addWidget(tiff);
     v->addStretch();
@@ -324,7 +324,7 @@ void SvgPage::createContent()
     NkToolButton* card = addCard(tr("SVG Format..."), QStringLiteral("1_svg_big.png"));
     v->addWidget(card);
     addSeparator(v);
-    branchRadio = new QRadioButton(tr("Export selected branchs"), this);
+    branchRadio = new QRadioButton(tr("Export selected branches"), this);
     allPagesRadio = new QRadioButton(QObject::tr("Export All Pages"), this);
     curPageRadio = new QRadioButton(QObject::tr("Export Current Page"), this);
     if (flag(kSvgBranch))

@@ -204,7 +204,7 @@ void ImagePropertyDialog::setupUi()
     groupBox_2 = make(new QGroupBox(tr("Shapes"), this), "groupBox_2");
     curPageBtn = make(new QRadioButton(groupBox_2), "curPageBtn");
     pagesBtn = make(new QRadioButton(groupBox_2), "pagesBtn");
-    selBranchBtn = make(new QRadioButton(tr("Selected branchs"), groupBox_2), "selBranchBtn");
+    selBranchBtn = make(new QRadioButton(tr("Selected branches"), groupBox_2), "selBranchBtn");
     selShapeBtn = make(new QRadioButton(tr("Selected shapes"), groupBox_2), "selShapeBtn");
     auto* scopeLayout = new QVBoxLayout(groupBox_2);
     for (QRadioButton* b : {curPageBtn, pagesBtn, selBranchBtn, selShapeBtn})

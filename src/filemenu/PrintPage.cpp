@@ -245,6 +245,9 @@ void PrintPage::buildLayout()
     m_printerMenu = makeMenu(m_printerGroup, &m_printerGallery, Qt::ScrollBarAlwaysOff);
     m_printerGallery->setObjectName(QStringLiteral("printerGallery"));
     m_printerGallery->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Minimum);
+    // As wide as its rows; shown once there are printers to list.
+    m_printerGallery->setFixedWidth(int(230 * UnitUtil::dpiScale96()));
+    m_printerGallery->setVisible(!m_printerNames.isEmpty());
     m_printToFileButton = new CustomBtn(tr("Print to File"));
     m_printToFileButton->setObjectName(QStringLiteral("printToFile"));
     m_printToFileButton->setCheckable(true);

@@ -92,6 +92,8 @@ public:
     static QList<QPageSize> paperSizes(const QPrinter* printer);
     // The record the page fills for printing and its preview.
     static JXDocument::PdfOptions printOptions();
+    // The file "Print to File" writes for a typed name: ".pdf" added unless it ends in .pdf or .prn.
+    static QString pdfFileName(const QString& typed);
 
 private slots:
     void availablePrinterNames(const QStringList& names);

@@ -158,6 +158,7 @@ void PrintPage::availablePrinterNames(const QStringList& names)
         return;
     m_printerGroup->clear();
     m_printerNames = names;
+    m_printerGallery->setVisible(!names.isEmpty());
     if (names.isEmpty()) {
         // the preview still follows the page (printing to a file needs no printer)
         refreshAfterPrinterList();

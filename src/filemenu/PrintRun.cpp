@@ -70,6 +70,15 @@ bool hasSlides(const JXPage* page)
 
 } // namespace
 
+QString PrintPage::pdfFileName(const QString& typed)
+{
+    // The file is a PDF: a name without either suffix gets ".pdf".
+    if (typed.isEmpty() || typed.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)
+        || typed.endsWith(QLatin1String(".prn"), Qt::CaseInsensitive))
+        return typed;
+    return typed + QStringLiteral(".pdf");
+}
+
 JXDocument::PdfOptions PrintPage::printOptions()
 {
     JXDocument::PdfOptions o;
@@ -125,7 +134,7 @@ void PrintPage::quickPrint()
         }
         if (cfg)
             cfg->recentFileManager().setRecentFileFolder(QFileInfo(path).absolutePath());
-        printToPdfFile(path, options);
+        printToPdfFile(pdfFileName(path), options);
     } else if (m_printerNames.isEmpty()) {
         showNoPrinter();
         m_owner->setCursor(Qt::ArrowCursor);
@@ -160,16 +169,19 @@ void PrintPage::printToPdfFile(const QString& fileName, JXDocument::PdfOptions& 
     m_printer->setOutputFormat(QPrinter::PdfFormat);
     m_printer->setOutputFileName(temp.fileName());
     printDocument(m_printer, doc, options);
-    if (m_printToFileButton)
-        m_printToFileButton->setChecked(false);
     m_printer->setOutputFormat(format == QPrinter::PdfFormat ? QPrinter::PdfFormat : QPrinter::NativeFormat);
     m_printer->setOutputFileName(QString());
     if (!name.isEmpty())
         m_printer->setPrinterName(name);
     m_printer->setPageLayout(layout);   // an export fitted the paper to the map
+    // Unchecked once the printer is back, so that the field names it again.
+    if (m_printToFileButton)
+        m_printToFileButton->setChecked(false);
     if (options.result) {
         if (std::rename(QFile::encodeName(temp.fileName()).constData(), QFile::encodeName(fileName).constData()) == 0) {
             temp.setAutoRemove(false);
+            // The temporary file was private; the result reads like every other export.
+            QFile::setPermissions(fileName, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
         } else {
             options.result = 0;
             CustomMsgBox::showInformation(m_owner, tr("Print"), tr("The file could not be written."));

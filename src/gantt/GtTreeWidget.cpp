@@ -2,6 +2,8 @@
 #include "GtTreeWidget.h"
 
 #include <QHash>
+#include <QApplication>
+#include <QKeyEvent>
 
 #include "CustomLineEdit.h"
 #include "DataFormat.h"
@@ -57,9 +59,31 @@ QStringList splitParts(const QString& text, Qt::SplitBehavior keep)
 
 // ---------------------------------------------------------------- editors
 
+bool DateTimeEdit::event(QEvent* event)
+{
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const int k = key->key();
+        const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+        const bool editing = k == Qt::Key_Up || k == Qt::Key_Down || k == Qt::Key_PageUp || k == Qt::Key_PageDown
+            || k == Qt::Key_Left || k == Qt::Key_Right || k == Qt::Key_Home || k == Qt::Key_End
+            || k == Qt::Key_Backspace || k == Qt::Key_Delete || k == Qt::Key_Tab || k == Qt::Key_Backtab
+            || (!key->text().isEmpty() && key->text().at(0).isPrint());
+        if (plain && editing) {
+            event->accept();
+            return true;
+        }
+    }
+    return CustomDateTimeEdit::event(event);
+}
+
 void DateTimeEdit::focusOutEvent(QFocusEvent* event)
 {
-    if (!pressed)
+    // The focus going into the editor's own calendar keeps it open.
+    const QWidget* cal = calendarWidget();
+    const QWidget* to = QApplication::focusWidget();
+    const bool intoCalendar = event->reason() == Qt::PopupFocusReason || (cal && to && (to == cal || cal->isAncestorOf(to)));
+    if (!pressed && !intoCalendar)
         hide();
     pressed = false;
     CustomDateTimeEdit::focusOutEvent(event);
@@ -326,16 +350,19 @@ void GtTreeWidget::applyThemeStyle(const QString& baseStyle)
                                 : QStringLiteral("QTableView{alternate-background-color: rgb(233, 231, 227);"
                                                  "selection-background-color: rgb(51, 153, 255); background-color: "
                                                  "rgb(255, 255, 255); color: rgb(30, 30, 30);}"));
+    // Colours named for both skins: what a skin leaves in the palette does not show through.
     header()->setStyleSheet(
         dark ? QStringLiteral("QHeaderView::section {background-color:#1f1f21; color:#e4e4e4;border: 1px "
                               "solid#595b5c;border-left-color: transparent;}")
-             : QStringLiteral("QHeaderView::section {background-color: rgb(241, 241, 241); border: 1px "
-                              "solid#bebebe;border-left-color: transparent;}"));
+             : QStringLiteral("QHeaderView::section {background-color: rgb(241, 241, 241); color: rgb(30, 30, 30); "
+                              "border: 1px solid#bebebe;border-left-color: transparent;}"));
     const QString dir = QLatin1String(dark ? "wimage" : "image");
     const bool small = UnitUtil::isSmallImg();
     const QString folder = small ? dir + QStringLiteral("32") : dir;
     const QString gap(small ? 23 : 20, QLatin1Char(' '));
     QString style = baseStyle;
+    style += dark ? QStringLiteral("QTreeView {background-color: #1f1f21; color: #e4e4e4;}")
+                  : QStringLiteral("QTreeView {background-color: #ffffff; color: rgb(30, 30, 30);}");
     style += QStringLiteral("QTreeView::branch:open:has-children {image: url(:/skin/%1/branch-open.png) ;}").arg(folder)
         + gap
         + QStringLiteral("QTreeView::branch:closed:has-children {image: url(:/skin/%1/branch-closed.png) ;}")

@@ -39,6 +39,8 @@ public:
     bool pressed = false;
 
 protected:
+    // Keys the editor steps or types with are its own, not the window's shortcuts.
+    bool event(QEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 };

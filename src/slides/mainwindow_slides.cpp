@@ -158,7 +158,7 @@ void MainWindow::createTraverseGroup()
     split(tr("Traverse Topics"), tr("Traverse topics in full screen mode."), QStringLiteral("4_trave-topic.png"),
           "TravelTopic", &MainWindow::startTraverseTopicsPreview, tr("Traverse From Selected Topic"), "TravelCurTopic",
           &MainWindow::startTraverseCurrentTopic);
-    split(tr("Traverse Branches"), tr("Traverse branchs in full screen mode."), QStringLiteral("4_travebranch.png"),
+    split(tr("Traverse Branches"), tr("Traverse branches in full screen mode."), QStringLiteral("4_travebranch.png"),
           "TravelBranch", &MainWindow::startTravelBranchPreview, tr("Traverse From Selected Branch"), "TravelCurBranch",
           &MainWindow::startTravelCurrentBranch);
 

@@ -236,6 +236,9 @@ void TaskinFmtWidget::createUI()
     m_durationUnitBox->addItems({tr("Year"), tr("Quarter"), tr("Month"), tr("Week"), tr("Workday"), tr("Hour"),
                                  tr("Minute")});
     m_durationUnitBox->setCurrentIndex(4);
+    // A typed duration counts once it is entered (Enter, focus out), not per digit:
+    // with tracking, Enter would report the typed value a second time.
+    m_durationEdit->setKeyboardTracking(false);
     connect(m_durationEdit, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
             &TaskinFmtWidget::durationEditChanged);
     connect(m_durationUnitBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
@@ -417,6 +420,32 @@ void TaskinFmtWidget::setTopicFieldsEnabled(bool on)
     m_deleteTaskBtn->setEnabled(on);
 }
 
+void TaskinFmtWidget::clearFields()
+{
+    const QSignalBlocker b1(m_startDateEdit);
+    const QSignalBlocker b2(m_finishDateEdit);
+    const QSignalBlocker b3(m_durationEdit);
+    const QSignalBlocker b4(m_durationUnitBox);
+    const QSignalBlocker b5(m_priorityBox);
+    const QSignalBlocker b6(m_progressBox);
+    const QSignalBlocker b7(m_resourcesEdit);
+    const QSignalBlocker b8(m_milestoneCheck);
+    m_taskInfo = JXTaskInfo();
+    // The editors show their blank text at their lowest value.
+    for (CustomDateTimeEdit* e : {m_startDateEdit, m_finishDateEdit}) {
+        e->setSpecialValueText(QStringLiteral(" "));
+        e->setDateTime(e->minimumDateTime());
+    }
+    m_startDateTime = m_finishDateTime = QDateTime();
+    m_durationEdit->setValue(0);
+    m_lastDuration = 0;
+    m_durationUnitBox->setCurrentIndex(4);
+    m_priorityBox->setCurrentIndex(0);
+    m_progressBox->setCurrentIndex(0);
+    m_resourcesEdit->clear();
+    m_milestoneCheck->setChecked(false);
+}
+
 void TaskinFmtWidget::dropStalePointers()
 {
     clearSelection();
@@ -463,6 +492,14 @@ void TaskinFmtWidget::updateFromSelection(JXOpeObject* selection, bool reload)
     JXView* view = canvasView();
     setEnabled(view && view->document());
     loadPageButtons(view);
+    if (!view || !view->document()) {
+        // Nothing of a closed document stays on show.
+        m_selection = nullptr;
+        m_shape = nullptr;
+        clearFields();
+        setTopicFieldsEnabled(false);
+        return;
+    }
     if (!selection) {
         m_selection = nullptr;
         m_shape = nullptr;

@@ -42,6 +42,8 @@ public:
     void setTaskButtonsEnabled(bool on);
     // The selected topic's fields and its add/delete buttons.
     void setTopicFieldsEnabled(bool on);
+    // Empty fields, as without a document.
+    void clearFields();
     void clearSelection();
     void addTask(const QVector<JXMMShape*>& topics, JXView* view);
     void deleteTask(const QVector<JXMMShape*>& topics, JXView* view);

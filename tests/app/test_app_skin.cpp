@@ -4,10 +4,15 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStatusBar>
+#include <QHeaderView>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QtTest>
 
+#include "GtTreeWidget.h"
 #include "JXConfig.h"
+#include "JXDocument.h"
+#include "MdiView.h"
 #include "MainWindow.h"
 #include "QtitanRibbon.h"
 #include "SkinStyleSheets.h"
@@ -201,6 +206,37 @@ private slots:
         signIn->ensurePolished();
         const QColor text = signIn->palette().color(QPalette::Active, QPalette::ButtonText);
         QVERIFY2(dark ? text.lightness() > 200 : text.lightness() < 80, qPrintable(text.name()));
+    }
+
+    // The task table beside the Gantt chart: back on white, a white body and
+    // dark header titles.
+    void ganttTableReadableAfterSwitch()
+    {
+        MainWindow w;
+        w.resize(1280, 760);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        JXDocument* doc = w.mdiView()->newDocument(QString());
+        QVERIFY(doc);
+        w.setActionStateView(w.mdiView());
+        w.createGanttChart();
+        QVERIFY(w.isGanttShown());
+        for (const char* name : {"DarkSkin", "WhiteSkin"}) {
+            QAction entry(QString::fromLatin1(name));
+            entry.setObjectName(QString::fromLatin1(name));
+            w.options(&entry);
+        }
+        QCoreApplication::processEvents();
+        QTreeWidget* table = w.ganttTaskTable();
+        const QImage body = table->viewport()->grab().toImage();
+        const QColor middle = body.pixelColor(body.width() / 2, body.height() * 3 / 4);
+        QVERIFY2(middle.lightness() > 200, qPrintable(middle.name()));
+        const QImage head = table->header()->grab().toImage();
+        int darkest = 255;
+        for (int y = 0; y < head.height(); ++y)
+            for (int x = 0; x < head.width(); ++x)
+                darkest = qMin(darkest, head.pixelColor(x, y).lightness());
+        QVERIFY2(darkest < 100, qPrintable(QString::number(darkest)));
     }
 
     void grayLooksLikeWhite()

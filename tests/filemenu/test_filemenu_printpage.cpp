@@ -13,11 +13,13 @@
 #include "PrintZoomView.h"
 #include "RibbonBackstageView.h"
 #include "RibbonGallery.h"
+#include "UnitUtil.h"
 #include "print_fixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QMenu>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QSemaphore>
@@ -123,6 +125,10 @@ void TestFilemenuPrintPage::printerListComesFromAWorker()
     auto* gallery = child<RibbonGallery>(w, "printerGallery");
     QCOMPARE(gallery->itemCount(), 2);
     QCOMPARE(gallery->item(1)->assistText(), QStringLiteral("Ready"));
+    // The list pops up as wide as its rows.
+    QMenu* list = child<DropdownBtn>(w, "printerButton")->menu();
+    QVERIFY(gallery->isVisibleTo(list));
+    QVERIFY2(list->sizeHint().width() < 400 * UnitUtil::dpiScale96(), qPrintable(QString::number(list->sizeHint().width())));
 
     // The next activation searches again.
     release.release();
@@ -148,6 +154,11 @@ void TestFilemenuPrintPage::noPrinterSaysSo()
     QCOMPARE(button->title, QStringLiteral("No printer"));
     QCOMPARE(button->subtitle, QStringLiteral("Unavailable"));
     QVERIFY(!button->showDot);
+    // Its list holds "Print to File" alone, no empty printer rows.
+    QVERIFY(!child<RibbonGallery>(w, "printerGallery")->isVisibleTo(button->menu()));
+    QVERIFY(child<CustomBtn>(w, "printToFile")->isVisibleTo(button->menu()));
+    QVERIFY2(button->menu()->sizeHint().width() < 400 * UnitUtil::dpiScale96(),
+             qPrintable(QString::number(button->menu()->sizeHint().width())));
     QCOMPARE(w.print->printer()->pageLayout().orientation(), QPageLayout::Landscape);
     QCOMPARE(child<DropdownBtn>(w, "orientationButton")->title, QStringLiteral("Landscape Orientation"));
 }

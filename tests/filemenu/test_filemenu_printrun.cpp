@@ -4,6 +4,8 @@
 #include "ActionManager.h"
 #include "ImageInk.h"
 #include "CustomBtn.h"
+#include "DropdownBtn.h"
+#include "RibbonBackstageView.h"
 #include "ModalResponder.h"
 #include "RibbonGallery.h"
 #include "print_fixture.h"
@@ -11,6 +13,7 @@
 #include "PagePrint.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QTemporaryDir>
@@ -79,6 +82,7 @@ private slots:
     void printedTextReadsBack_data();
     void printedTextReadsBack();
     void cancelLeavesNoFile();
+    void printToFileWritesPdfAndRestoresPrinter_data();
     void printToFileWritesPdfAndRestoresPrinter();
     void centredPrintSharesTheRoom_data();
     void centredPrintSharesTheRoom();
@@ -238,30 +242,55 @@ void TestFilemenuPrintRun::cancelLeavesNoFile()
     QVERIFY2(left.filter(QStringLiteral("kept.pdf.")).isEmpty(), qPrintable(left.join(' ')));
 }
 
+void TestFilemenuPrintRun::printToFileWritesPdfAndRestoresPrinter_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("print file name kept") << "out.prn" << "out.prn";
+    QTest::newRow("no suffix gets .pdf") << "printed" << "printed.pdf";
+    QTest::newRow("pdf kept") << "Plan.PDF" << "Plan.PDF";
+    QTest::newRow("other suffix gets .pdf") << "plan.v2" << "plan.v2.pdf";
+}
+
 void TestFilemenuPrintRun::printToFileWritesPdfAndRestoresPrinter()
 {
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+    const std::function<QStringList()> printers = PrinterPool::source();
+    PrinterPool::source() = [] { return QStringList{QStringLiteral("Test Printer")}; };
     PrintWindow w(2);
-    w.print->createContent();
+    w.window.backstageView()->setActivePage(w.print->page());
+    w.print->activatePage();
+    QTRY_VERIFY(!w.print->isSearching());
+    PrinterPool::source() = printers;
     QPrinter* printer = w.print->printer();
     const QString name = printer->printerName();
     const QPrinter::OutputFormat format = printer->outputFormat();
     auto* toFile = w.window.findChild<CustomBtn*>(QStringLiteral("printToFile"));
     auto* button = w.window.findChild<QToolButton*>(QStringLiteral("printButton"));
-    QVERIFY(toFile && button);
+    auto* field = w.window.findChild<DropdownBtn*>(QStringLiteral("printerButton"));
+    QVERIFY(toFile && button && field);
+    const QString shown = field->title;
     toFile->setChecked(true);
 
-    const QString path = m_config->filePath(QStringLiteral("out.prn"));
     ModalResponder responder;
-    responder.answerFile(path);
+    responder.answerFile(m_config->filePath(typed));
     responder.setRejectUnexpected(false);   // the progress dialog runs on its own
     button->click();
     QVERIFY(responder.waitDone());
+    const QString path = m_config->filePath(written);
     QCOMPARE(head(path), QByteArray("%PDF"));
     QCOMPARE(pdfPages(path), 2);
+    if (typed != written)
+        QVERIFY(!QFileInfo::exists(m_config->filePath(typed)));
+    // readable like any other export
+    QCOMPARE(QFileInfo(path).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteOwner),
+             QFile::ReadGroup | QFile::ReadOther | QFile::WriteOwner);
     QVERIFY(!toFile->isChecked());
     QCOMPARE(printer->outputFormat(), format);
     QVERIFY(printer->outputFileName().isEmpty());
     QCOMPARE(printer->printerName(), name);
+    QCOMPARE(field->title, shown);
 }
 
 void TestFilemenuPrintRun::centredPrintSharesTheRoom_data()

@@ -1,5 +1,7 @@
 // The task table beside the Gantt chart: its cells, edits, editors, and the
 // duration cap and finish helpers the edits use.
+#include <QAction>
+#include <QCalendarWidget>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QtTest>
@@ -369,6 +371,47 @@ private slots:
         f.table->resourcesEditFinished();
         QCOMPARE(f.undoCount(), undo + 1);
         QCOMPARE(t->taskInfo().resources, "Bob; " + fresh);
+    }
+
+    // Keys typed into the date editor step its date even where the window
+    // has a shortcut on them; a date picked from its calendar applies.
+    void dateEditorKeysAndCalendar()
+    {
+        TableFixture f;
+        JXMMShape* t = f.topic(f.root(), kMonday, 2);
+        f.topic(f.root(), kMonday, 1);
+        f.show();
+        int shortcuts = 0;
+        QAction up(&f.window);
+        up.setShortcut(Qt::Key_Up);
+        f.window.addAction(&up);
+        connect(&up, &QAction::triggered, this, [&shortcuts] { ++shortcuts; });
+        QApplication::setActiveWindow(&f.window);
+        QTRY_VERIFY(f.window.isActiveWindow());
+        // The window's layout settles first: a canvas resize gives the canvas the focus.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+        f.press(t, GtTreeWidget::Start);
+        DateTimeEdit* editor = f.table->dateEditor();
+        QVERIFY(editor->isVisible());
+        QTRY_VERIFY(editor->hasFocus());
+        editor->setCurrentSection(QDateTimeEdit::DaySection);
+        QTest::keyClick(f.window.windowHandle(), Qt::Key_Up);
+        QCOMPARE(shortcuts, 0);
+        QVERIFY(editor->isVisible());
+        QCOMPARE(f.table->currentTopicId(), qint64(t->id()));
+        QCOMPARE(QDateTime::fromSecsSinceEpoch(t->taskInfo().start).date(), kMonday.addDays(1));
+
+        // The calendar takes the focus from the editor, which stays for the pick.
+        QFocusEvent intoPopup(QEvent::FocusOut, Qt::PopupFocusReason);
+        QApplication::sendEvent(editor, &intoPopup);
+        QVERIFY(editor->isVisible());
+        emit editor->calendarWidget()->clicked(kMonday.addDays(3));
+        QCOMPARE(QDateTime::fromSecsSinceEpoch(t->taskInfo().start).date(), kMonday.addDays(3));
+        // Any other focus loss closes it.
+        QFocusEvent away(QEvent::FocusOut, Qt::MouseFocusReason);
+        QApplication::sendEvent(editor, &away);
+        QVERIFY(!editor->isVisible());
     }
 
     void scrollingFollows()

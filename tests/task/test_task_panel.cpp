@@ -76,6 +76,16 @@ struct PanelFixture
         panel->updateFromSelection(true);
     }
     int steps() const { return doc->actionManager()->undoCount(); }
+    // Shows the window with its Gantt chart; null when the window did not show.
+    GanttGraphicsView* showChart()
+    {
+        window.resize(1400, 900);
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window))
+            return nullptr;
+        window.createGanttChart();
+        return window.ganttGraphicsView();
+    }
 };
 
 // What the task table and the chart show: every cell with its tooltip and
@@ -290,6 +300,31 @@ private slots:
         QCOMPARE(t->taskInfo(), info);
     }
 
+    // A duration typed and entered is one undo step; the chart's table follows it.
+    void typedDurationIsOneStep()
+    {
+        PanelFixture f;
+        JXMMShape* t = f.topic(f.root, 2);
+        GanttGraphicsView* chart = f.showChart();
+        QVERIFY(chart);
+        f.select(t);
+        const JXTaskInfo before = t->taskInfo();
+        const int steps = f.steps();
+        CustomDoubSpinBox* edit = f.panel->durationEdit();
+        QApplication::setActiveWindow(&f.window);
+        edit->setFocus();
+        QTRY_VERIFY(edit->hasFocus());
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("3"));
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(edit->value(), 3.0);
+        QCOMPARE(f.steps(), steps + 1);
+        QCOMPARE(chart->findTreeItem(t->id())->text(GtTreeWidget::Duration),
+                 GtTreeWidget::durationText(f.doc, 3, 4));
+        QVERIFY(f.doc->actionManager()->undo());
+        QCOMPARE(t->taskInfo(), before);
+    }
+
     void milestoneThenDuration()
     {
         PanelFixture f;
@@ -460,6 +495,62 @@ private slots:
         }
         QCOMPARE(chart->treeItems(), items);
         QCOMPARE(f.steps(), 3);
+    }
+
+    // The progress a mark stands for is what the table, the chart row and the
+    // summary average show.
+    void progressOfMark_data()
+    {
+        QTest::addColumn<int>("box");
+        QTest::addColumn<double>("progress");
+        QTest::newRow("0 %") << 1 << 0.0;
+        QTest::newRow("25 %") << 3 << 0.25;
+        QTest::newRow("50 %") << 5 << 0.5;
+        QTest::newRow("100 %") << 9 << 1.0;
+    }
+    void progressOfMark()
+    {
+        QFETCH(int, box);
+        QFETCH(double, progress);
+        PanelFixture f;
+        JXMMShape* summary = f.topic(f.root, 4);
+        JXMMShape* a = f.topic(summary, 2);
+        JXMMShape* b = f.topic(summary, 3);
+        GanttGraphicsView* chart = f.showChart();
+        QVERIFY(chart);
+        QVERIFY(chart->findTreeItem(a->id()) && chart->findTreeItem(summary->id()));
+        f.select(a);
+        f.panel->progressBoxChanged(box);
+        QCOMPARE(a->taskInfo().progress, progress);
+        QCOMPARE(f.panel->progressBox()->itemText(box), GtTreeWidget::progressText(progress * 100));
+        QCOMPARE(chart->findTreeItem(a->id())->text(GtTreeWidget::Progress), GtTreeWidget::progressText(progress * 100));
+        QCOMPARE(chart->model()->rowByTopicId(a->id())->progress, progress);
+        // b has no progress: the summary's row averages the two.
+        QCOMPARE(b->taskInfo().progress, 0.0);
+        QCOMPARE(chart->findTreeItem(summary->id())->text(GtTreeWidget::Progress),
+                 GtTreeWidget::progressText(progress * 50));
+    }
+
+    // Closing the last document takes the chart away and empties the panel.
+    void lastDocumentClosed()
+    {
+        PanelFixture f;
+        JXMMShape* a = f.topic(f.root, 2);
+        QVERIFY(f.showChart());
+        QVERIFY(f.window.isGanttShown());
+        f.select(a);
+        f.panel->progressBoxChanged(3);
+        f.panel->resourcesEdit()->setText(QStringLiteral("Ann"));
+        QVERIFY(f.panel->progressBox()->currentIndex() > 0 || !f.panel->resourcesEdit()->text().isEmpty());
+        f.doc->setModified(false);
+        QVERIFY(f.window.closeDocument(f.doc));
+        QVERIFY(!f.window.isGanttShown());
+        QVERIFY(!f.panel->isEnabled());
+        QCOMPARE(f.panel->progressBox()->currentIndex(), 0);
+        QCOMPARE(f.panel->priorityBox()->currentIndex(), 0);
+        QVERIFY(f.panel->resourcesEdit()->text().isEmpty());
+        QCOMPARE(f.panel->durationEdit()->value(), 0.0);
+        QCOMPARE(f.panel->startDateEdit()->text().trimmed(), QString());
     }
 
     void priorityAndProgress()

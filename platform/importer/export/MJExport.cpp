@@ -54,6 +54,7 @@ struct Writer
     QXmlStreamWriter& x;
     QVector<QPair<QString, QByteArray>>& files;
     QHash<uint, bool> boundaries;   // topics with a boundary of their own
+    QHash<uint, QVector<JXMMShape*>> callouts;   // by host topic
 
     void attr(const QString& name, const QString& value) { x.writeAttribute(name, Ooxml::clean(value)); }
 
@@ -147,6 +148,13 @@ struct Writer
             for (int i = 0; i < t->subShapeNum(); ++i)
                 if (JXMMShape* c = t->subShapeAt(i))
                     topic(c, root);
+            x.writeEndElement();
+        }
+        const QVector<JXMMShape*> own = callouts.value(t->id());
+        if (!own.isEmpty()) {
+            x.writeStartElement(QStringLiteral("ap:Callouts"));
+            for (JXMMShape* c : own)
+                topic(c, root);
             x.writeEndElement();
         }
         if (t == root) {
@@ -324,6 +332,10 @@ bool MJExport::documentXml(JXPage* page, bool embedPictures, QByteArray& xml,
     for (JXBoundary* b : page->boundaries())
         if (b->type() == JXKind::Boundary && b->topicIds.size() == 1)
             w.boundaries.insert(b->topicIds.first(), true);
+    page->forEachTopic([&w](JXMMShape* t) {
+        if (t->type() == JXKind::Callout && t->parentId())
+            w.callouts[t->parentId()].append(t);
+    });
     x.writeStartElement(QStringLiteral("ap:OneTopic"));
     w.topic(root, root);
     x.writeEndElement();

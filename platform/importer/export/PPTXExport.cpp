@@ -13,10 +13,30 @@
 #include "PPTXDeck.h"
 
 #include <QDir>
+#include <vector>
 
 namespace {
 const char* const kFolderName = "pptx";
 const int kMaxLinesPerSlide = 400;
+
+// The topics below a branch, depth-first, level 0 for its children; at most limit.
+QVector<ExportPackage::Row> rowsBelow(const JXMMShape* branch, int limit)
+{
+    QVector<ExportPackage::Row> rows;
+    std::vector<ExportPackage::Row> stack;
+    for (int i = branch->subShapeNum() - 1; i >= 0; --i)
+        if (JXMMShape* c = branch->subShapeAt(i))
+            stack.push_back({c, 0});
+    while (!stack.empty() && rows.size() < limit) {
+        const ExportPackage::Row r = stack.back();
+        stack.pop_back();
+        rows.append(r);
+        for (int i = r.topic->subShapeNum() - 1; i >= 0; --i)
+            if (JXMMShape* c = r.topic->subShapeAt(i))
+                stack.push_back({c, r.level + 1});
+    }
+    return rows;
+}
 } // namespace
 
 PPTXExport::PPTXExport(JXDocument* document) : m_doc(document) {}
@@ -39,7 +59,13 @@ bool PPTXExport::writeDeckSlides(PPTXDeck& deck, JXPage* page)
             continue;
         const QString title = slide->name().isEmpty() ? ExportPackage::text(topic) : slide->name();
         const QImage img = ExportPackage::renderBranch(topic, m_background, m_toggleIcons);
-        if (!deck.addSlide(title, {}, ExportPackage::toPng(img)))
+        // The branch's topics as text beside its picture, so that they can be found and edited.
+        QVector<PPTXDeck::Line> lines;
+        if (!slide->name().isEmpty() && slide->name() != ExportPackage::text(topic))
+            lines.append({ExportPackage::text(topic), 0, QString(), true});
+        for (const ExportPackage::Row& r : rowsBelow(topic, kMaxLinesPerSlide))
+            lines.append({ExportPackage::text(r.topic), r.level, QString(), false});
+        if (!deck.addSlide(title, lines, ExportPackage::toPng(img)))
             return false;
     }
     return true;
@@ -119,19 +145,11 @@ void PPTXExport::writeDocumentSlides(PPTXDeck& deck, JXPage* page)
     for (JXMMShape* branch : branches) {
         lines.clear();
         details(branch, 0, lines);
-        QVector<ExportPackage::Row> rows;
-        std::vector<ExportPackage::Row> stack;
-        for (int i = branch->subShapeNum() - 1; i >= 0; --i)
-            if (JXMMShape* c = branch->subShapeAt(i))
-                stack.push_back({c, 0});
-        while (!stack.empty() && lines.size() < kMaxLinesPerSlide) {
-            const ExportPackage::Row r = stack.back();
-            stack.pop_back();
+        for (const ExportPackage::Row& r : rowsBelow(branch, kMaxLinesPerSlide)) {
+            if (lines.size() >= kMaxLinesPerSlide)
+                break;
             lines.append({ExportPackage::text(r.topic), r.level, QString(), false});
             details(r.topic, r.level + 1, lines);
-            for (int i = r.topic->subShapeNum() - 1; i >= 0; --i)
-                if (JXMMShape* c = r.topic->subShapeAt(i))
-                    stack.push_back({c, r.level + 1});
         }
         if (summary)
             for (JXBoundary* b : page->boundaries())

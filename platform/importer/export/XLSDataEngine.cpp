@@ -212,12 +212,13 @@ bool XLSDataEngine::workbook(bool allPages, QByteArray& out)
         w.utf16(QStringLiteral("Arial"));
         w.end(at);
     }
-    // XF: 15 style records, the default cell record (15), wrapped text (16), bold header (17)
+    // XF: 15 style records, the default cell record (15), wrapped text (16), bold header (17);
+    // the cells of 16 and 17 have thin borders all round in the automatic colour
     for (int i = 0; i < 15; ++i)
         w.record(0x00E0, le({0, 0, 0xFFF5, 0x0020, 0xF400, 0, 0, 0, 0, 0x20C0}));
     w.record(0x00E0, le({0, 0, 0x0001, 0x0020, 0x0000, 0, 0, 0, 0, 0x20C0}));
-    w.record(0x00E0, le({0, 0, 0x0001, 0x0018, 0x1000, 0, 0, 0, 0, 0x20C0}));
-    w.record(0x00E0, le({1, 0, 0x0001, 0x0018, 0x1800, 0, 0, 0, 0, 0x20C0}));
+    w.record(0x00E0, le({0, 0, 0x0001, 0x0018, 0x3000, 0x1111, 0x2040, 0x2040, 0, 0x20C0}));
+    w.record(0x00E0, le({1, 0, 0x0001, 0x0018, 0x3800, 0x1111, 0x2040, 0x2040, 0, 0x20C0}));
     w.record(0x0293, le({0x8000, 0xFF00}));                                  // STYLE: Normal
     std::vector<int> sheetPos;
     for (const XLSSheet& s : sheets) {                                       // BOUNDSHEET

@@ -1,6 +1,7 @@
 #include "XLSTable.h"
 
 #include "ExportPackage.h"
+#include "JXHyperlink.h"
 #include "JXMMShape.h"
 #include "JXPage.h"
 #include "JXTaskInfo.h"
@@ -34,6 +35,27 @@ QStringList taskCells(const JXMMShape* t)
     return out;
 }
 
+// What a topic carries besides its text: the note, each hyperlink's
+// address, each table's rows.
+QString detailText(JXDocument* doc, JXMMShape* t)
+{
+    QStringList lines;
+    const QString note = ExportPackage::notePlain(t);
+    if (!note.isEmpty())
+        lines << note;
+    if (t->hasHyperlinks())
+        for (int i = 0; i < t->hyperlinkSheet()->count(); ++i) {
+            const JXHyperlink* link = t->hyperlinkSheet()->getAt(i);
+            const QString address = ExportPackage::linkAddress(link, doc);
+            const QString shown = address.isEmpty() ? ExportPackage::linkLabel(link, doc) : address;
+            if (!shown.isEmpty())
+                lines << shown;
+        }
+    for (const ExportPackage::Table& table : ExportPackage::topicTables(t))
+        lines += table.lines();
+    return lines.join(QLatin1Char('\n'));
+}
+
 // Width of a text in character cells of the default font: East Asian characters take two.
 int textUnits(const QString& line)
 {
@@ -60,13 +82,27 @@ namespace XLSTable {
 
 XLSSheet build(JXDocument* doc, JXPage* page, bool hub, bool rowMode, bool taskInformation)
 {
-    Q_UNUSED(doc);
     XLSSheet sheet;
     const QVector<ExportPackage::Row> rows = ExportPackage::outline(page, true);
     int maxLevel = 0;
-    for (const ExportPackage::Row& r : rows)
-        maxLevel = qMax(maxLevel, r.level);
-    sheet.levelColumns = maxLevel + 1;
+    QVector<QString> details(rows.size());
+    QSet<int> levelsWithDetails;
+    for (int i = 0; i < rows.size(); ++i) {
+        maxLevel = qMax(maxLevel, rows.at(i).level);
+        details[i] = detailText(doc, rows.at(i).topic);
+        if (!details.at(i).isEmpty())
+            levelsWithDetails.insert(rows.at(i).level);
+    }
+    // Hub: a level whose topics carry details gets a column beside it.
+    // Outline: one details column after the levels.
+    QVector<int> levelColumn(maxLevel + 1);
+    int next = 0;
+    for (int l = 0; l <= maxLevel; ++l) {
+        levelColumn[l] = hub ? next : l;
+        next += hub && levelsWithDetails.contains(l) ? 2 : 1;
+    }
+    const bool detailColumn = !hub && !levelsWithDetails.isEmpty();
+    sheet.levelColumns = hub ? next : maxLevel + 1 + (detailColumn ? 1 : 0);
     const int first = taskInformation ? 1 : 0;    // header row with the task columns
     if (taskInformation)
         for (int i = 0; i < kTaskColumns; ++i) {
@@ -86,6 +122,8 @@ XLSSheet build(JXDocument* doc, JXPage* page, bool hub, bool rowMode, bool taskI
             c.col = r.level;
             c.text = ExportPackage::text(r.topic);
             sheet.cells.append(c);
+            if (!details.at(i).isEmpty())
+                sheet.cells.append({first + i, maxLevel + 1, details.at(i), 1, 1, false});
             if (taskInformation) {
                 const QStringList task = taskCells(r.topic);
                 for (int k = 0; k < kTaskColumns; ++k)
@@ -98,14 +136,19 @@ XLSSheet build(JXDocument* doc, JXPage* page, bool hub, bool rowMode, bool taskI
         for (int i = 0; i < rows.size(); ++i)
             sheet.rowLevels[first + i] = qMin(rows.at(i).level, 7);
     } else {
-        // each topic starts on the row of its first leaf and spans its leaves
+        // each topic starts on the row of its first leaf and spans its leaves;
+        // its details beside it span the same rows
         QVector<XLSCell> cells(rows.size());
+        QVector<XLSCell> beside;
+        QVector<int> besideOf(rows.size(), -1);
         std::vector<int> open;   // indexes of topics whose span is not closed yet
         int leaf = 0;
         const auto close = [&](int upToLevel) {
             while (!open.empty() && rows.at(open.back()).level >= upToLevel) {
                 XLSCell& c = cells[open.back()];
                 c.rowSpan = qMax(1, first + leaf - c.row);
+                if (besideOf.at(open.back()) >= 0)
+                    beside[besideOf.at(open.back())].rowSpan = c.rowSpan;
                 open.pop_back();
             }
         };
@@ -114,8 +157,12 @@ XLSSheet build(JXDocument* doc, JXPage* page, bool hub, bool rowMode, bool taskI
             close(r.level);
             XLSCell& c = cells[i];
             c.row = first + leaf;
-            c.col = r.level;
+            c.col = levelColumn.at(r.level);
             c.text = ExportPackage::text(r.topic);
+            if (!details.at(i).isEmpty()) {
+                besideOf[i] = beside.size();
+                beside.append({c.row, c.col + 1, details.at(i), 1, 1, false});
+            }
             open.push_back(i);
             const bool isLeaf = i + 1 >= rows.size() || rows.at(i + 1).level <= r.level;
             if (isLeaf) {
@@ -130,6 +177,7 @@ XLSSheet build(JXDocument* doc, JXPage* page, bool hub, bool rowMode, bool taskI
         }
         close(0);
         sheet.cells += cells;
+        sheet.cells += beside;
         sheet.rows = first + leaf;
         sheet.rowLevels.fill(0, sheet.rows);
     }

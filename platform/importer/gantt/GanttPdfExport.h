@@ -22,8 +22,15 @@ public:
         int depth = 0;            // levels below the central topic (floating topics 0)
         uint start = 0;           // seconds since 1970, 0 = none
         uint finish = 0;          // exclusive, 0 = none
-        double progress = 0;      // 0..1
+        double progress = 0;      // 0..1; a summary row's is the average of its task children
         bool milestone = false;
+        uint durationSecs = 0;
+        int durationUnit = 4;
+        int priority = 0;         // 1-based mark of the "priority" group, 0 none
+        QString resources;
+        QVector<uint> successors; // topic ids
+        int parent = -1;          // index of the nearest row above in the branch, -1 none
+        bool summary = false;     // has task rows below it
     };
     struct Range
     {
@@ -37,9 +44,11 @@ public:
     static QVector<Row> taskRows(const JXPage* page);
     // Whole days covering every dated row with a day's margin each side (a week when none is dated).
     static Range dayRange(const QVector<Row>& rows);
-    // Table and bars of the rows inside rect (page units of the painter).
+    // Cell texts of a row in the column order task, start, finish, duration, progress, (priority), resources.
+    static QStringList cellTexts(const JXDocument* doc, const Row& r);
+    // Table, bars and links of the rows inside rect (page units of the painter).
     static void paintChart(QPainter& p, const QRectF& rect, const QVector<Row>& rows, const Range& range,
-                           const QString& title);
+                           const QString& title, const JXDocument* doc = nullptr);
     static constexpr double kRowHeight = 22;
     // Column titles, translated by the program at start: 0 task, 1 start,
     // 2 finish, 3 duration, 4 progress, 5 priority, 6 resources, 7 milestone, 8 level.

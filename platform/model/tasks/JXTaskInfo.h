@@ -53,6 +53,7 @@ public:
     static QDateTime dateOnDayOff(const JXDocument* doc, uint t, bool isStart, bool later);
     static uint removeLastDayOff(const JXDocument* doc, uint t);
     static void onWeekWorkDays(const JXDocument* doc, QList<int>& offsets, bool);
+    // Fraction done of mark i (0-based) of the "progress" group.
     static double percentOfIndex(int i);
     // Local days, remembered once converted (time-zone look-ups are slow).
     static JXLocalDay localDay(const QDate& date);

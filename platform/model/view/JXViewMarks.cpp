@@ -28,7 +28,7 @@ void syncTaskFromMark(JXMMShape* topic, const QString& group, int index)
         info.priority = index + 1;
     } else {
         info.progressMark = index + 1;
-        info.progress = JXTaskInfo::percentOfIndex(index + 1);
+        info.progress = JXTaskInfo::percentOfIndex(index);
     }
     topic->setTaskInfo(info);
 }

@@ -5,6 +5,7 @@
 
 #include "ExportPackage.h"
 #include "ImportArchive.h"
+#include "JXCallout.h"
 #include "JXDocument.h"
 #include "JXHyperlink.h"
 #include "JXImage.h"
@@ -507,7 +508,7 @@ private slots:
         QVERIFY(!ExportPackage::zip(target, p.outputFolder, nullptr));
         QVERIFY(!QFileInfo::exists(target));
 
-        // one slide per deck entry, with the entry's branch as its picture
+        // one slide per deck entry, with the entry's branch as its picture and its topics as text
         JXPage* page = doc->firstPage();
         JXSlideShow* deck = page->slideSheet().createSlideShow(page);
         page->slideSheet().setActiveSlide(deck);
@@ -517,7 +518,7 @@ private slots:
         const auto entries = readZip(zipFolder(p.outputFolder, "deck.pptx"));
         QCOMPARE(checkPackage(entries), QString());
         QCOMPARE(elementTexts(part(entries, "ppt/slides/slide1.xml"), "t"), QStringList("Build"));
-        QCOMPARE(elementTexts(part(entries, "ppt/slides/slide2.xml"), "t"), QStringList("Design"));
+        QCOMPARE(elementTexts(part(entries, "ppt/slides/slide2.xml"), "t"), QStringList({"Design", "Sketch"}));
         QVERIFY(part(entries, "ppt/slides/slide3.xml").isEmpty());
         QVERIFY(!part(entries, "ppt/media/image2.png").isEmpty());
     }
@@ -532,6 +533,10 @@ private slots:
         QTest::newRow("row mode merges across columns") << true << true << false << "<mergeCell ref=\"A1:B1\"/>";
         QTest::newRow("outline levels rows") << false << false << false << "<row r=\"3\" outlineLevel=\"2\" ";
         QTest::newRow("task columns") << false << false << true << "<t xml:space=\"preserve\">Ann, Bob</t>";
+        QTest::newRow("outline: note and link") << false << false << false
+                                                << "<t xml:space=\"preserve\">Design note\nhttps://example.org/design?a=1&amp;b=2</t>";
+        QTest::newRow("hub: note and link beside the topic") << true << false << false
+                                                             << "<c r=\"C1\" t=\"inlineStr\" s=\"1\"><is><t xml:space=\"preserve\">Design note";
     }
     void excel()
     {
@@ -598,8 +603,17 @@ private slots:
         QCOMPARE(records.last().id, 0x000A);
         const QStringList strings = sstStrings(records);
         for (const QString& want : {kRootText, QString("Design"), QString("Parking lot"), QString("Alpha"),
-                                    QString(9000, QChar(0x4E2D)) + "end"})
+                                    QString(9000, QChar(0x4E2D)) + "end",
+                                    QString("Design note\nhttps://example.org/design?a=1&b=2")})
             QVERIFY2(strings.contains(want), qPrintable(want.left(20)));
+        // the cells' formats (XF 16 and 17) draw thin lines on all four sides
+        QVector<QByteArray> xfs;
+        for (const BiffRecord& r : records)
+            if (r.id == 0x00E0)
+                xfs << r.body;
+        QVERIFY(xfs.size() >= 18);
+        for (int i : {16, 17})
+            QCOMPARE(qFromLittleEndian<quint16>(xfs.at(i).constData() + 10), quint16(0x1111));
     }
 
     void compoundFileWithExtraFatSectors()
@@ -649,7 +663,12 @@ private slots:
     void mindManagerRoundTrip()
     {
         const QString path = fresh("out.mmap");
-        MJExport mj(m_doc.get());
+        const auto doc = fixtureDocument();
+        auto* callout = new JXCallout();
+        doc->firstPage()->addShape(callout, true);
+        callout->text()->setPlainText(QStringLiteral("Ask legal"));
+        callout->setParentId(topicByText(doc->firstPage(), "Sketch")->id());
+        MJExport mj(doc.get());
         QVERIFY2(mj.Export(path, true), qPrintable(mj.lastError()));
         QString error;
         const auto back = importMmap(path, &error);
@@ -662,8 +681,8 @@ private slots:
         QCOMPARE(marks(design), QString("flag/green priority/2"));
         const JXTaskInfo task = design->taskInfo();
         QCOMPARE(task.priority, 2);
-        QCOMPARE(task.start, m_doc->firstPage()->centerTopic(true)->subShapeAt(0)->taskInfo().start);
-        QCOMPARE(task.finish, m_doc->firstPage()->centerTopic(true)->subShapeAt(0)->taskInfo().finish);
+        QCOMPARE(task.start, doc->firstPage()->centerTopic(true)->subShapeAt(0)->taskInfo().start);
+        QCOMPARE(task.finish, doc->firstPage()->centerTopic(true)->subShapeAt(0)->taskInfo().finish);
         QCOMPARE(task.resources, QString("Ann;Bob"));
         uint pageId = 0, topicId = 0;
         QVERIFY(topicByText(page, "Sketch")->hyperlinkSheet()->getAt(0)->targetIds(pageId, topicId));
@@ -674,6 +693,10 @@ private slots:
         QCOMPARE(floating->type(), int(JXKind::FloatingTopic));
         QCOMPARE(page->relationships().size(), 1);
         QCOMPARE(page->relationships().first()->fromId, design->id());
+        JXMMShape* note = topicByText(page, "Ask legal");
+        QVERIFY(note);
+        QCOMPARE(note->type(), int(JXKind::Callout));
+        QCOMPARE(note->parentShape(), topicByText(page, "Sketch"));
     }
 
     void tablesAreWritten_data()
@@ -682,6 +705,8 @@ private slots:
         QTest::newRow("docx") << "docx";
         QTest::newRow("pptx outline") << "pptx";
         QTest::newRow("mmap") << "mmap";
+        QTest::newRow("xlsx") << "xlsx";
+        QTest::newRow("xls") << "xls";
     }
     void tablesAreWritten()
     {
@@ -706,6 +731,20 @@ private slots:
             QCOMPARE(checkPackage(entries), QString());
             for (int i = 1; i <= 2; ++i)
                 texts += elementTexts(part(entries, QString("ppt/slides/slide%1.xml").arg(i)), "t");
+        } else if (format == "xlsx") {
+            XLSXDataEngine x(doc.get());
+            const QString work = fresh("work");
+            QVERIFY2(x.exportData(work, true), qPrintable(x.lastError()));
+            texts = elementTexts(part(readZip(zipFolder(work, "table.xlsx")), "xl/worksheets/sheet1.xml"), "t");
+        } else if (format == "xls") {
+            const QString target = fresh("table.xls");
+            XLSDataEngine x(doc.get(), true);
+            QVERIFY2(x.exportData(target, true), qPrintable(x.lastError()));
+            QFile f(target);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QString error;
+            texts = sstStrings(biffRecords(readCompoundStream(f.readAll(), "Workbook", &error)));
+            QVERIFY2(error.isEmpty(), qPrintable(error));
         } else {
             MJExport mj(doc.get());
             const QString path = fresh("table.mmap");

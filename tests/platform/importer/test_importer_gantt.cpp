@@ -10,6 +10,8 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
@@ -77,6 +79,80 @@ private slots:
         QCOMPARE(rows.at(1).depth, 1);
         QVERIFY(rows.at(1).milestone);
         QVERIFY(GanttPdfExport::taskRows(nullptr).isEmpty());
+    }
+
+    // A summary row shows the average of its task children, as the chart does.
+    void summaryAveragesItsChildren()
+    {
+        Plan plan;
+        JXMMShape* a2 = plan.a->addSubTopic(nullptr, false, false);
+        a2->text()->setPlainText(QStringLiteral("Build"));
+        setTask(a2, at(3, 8), at(6, 17), 0.75);
+        setTask(plan.a, at(2, 8), at(6, 17), 0);
+        const QVector<GanttPdfExport::Row> rows = GanttPdfExport::taskRows(plan.page);
+        QCOMPARE(rows.size(), 4);
+        QVERIFY(rows.at(0).summary);
+        QCOMPARE(rows.at(0).progress, 0.5);
+        QCOMPARE(rows.at(1).parent, 0);
+        QVERIFY(!rows.at(1).summary);
+        QCOMPARE(rows.at(3).parent, -1);
+    }
+
+    // Every column of the table, whole: dates, duration, progress, resources.
+    void pdfShowsEveryColumn()
+    {
+        Plan plan;
+        JXTaskInfo info = plan.a1->taskInfo();
+        info.duration = JXTaskInfo::durationSecs(plan.doc, info.start, info.finish, 4);
+        info.resources = QStringLiteral("Ann; Bob");
+        info.priority = 2;
+        info.successors = {plan.b->id()};
+        plan.a1->setTaskInfo(info);
+        // A summary above it: its bold texts fit too.
+        setTask(plan.a, at(2, 8), at(5, 17), 0);
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/columns.pdf";
+        GanttPdfExport exporter(plan.doc);
+        QVERIFY(exporter.exportGannt(path));
+        std::unique_ptr<Poppler::Document> pdf(Poppler::Document::load(path));
+        QVERIFY(pdf && pdf->numPages() == 1);
+        std::unique_ptr<Poppler::Page> page(pdf->page(0));
+        const QString text = page->text(QRectF());
+        const QStringList cells = GanttPdfExport::cellTexts(plan.doc, GanttPdfExport::taskRows(plan.page).at(1));
+        for (const QString& want : {QString("Task"), QString("Start"), QString("Finish"), QString("Duration"),
+                                    QString("Progress"), QString("Priority"), QString("Resources"),
+                                    QString("2026-03-02"), QString("2026-03-05"), QString("25%"), QString("Ann; Bob"),
+                                    cells.at(3)})
+            QVERIFY2(text.contains(want), qPrintable(want + " missing in " + text));
+        QVERIFY(!text.contains(QChar(0x2026)));
+    }
+
+    // The link from a task to its successor is drawn between their bars.
+    void pdfDrawsLinks()
+    {
+        Plan plan;
+        const GanttPdfExport::Range range = GanttPdfExport::dayRange(GanttPdfExport::taskRows(plan.page));
+        const auto paint = [&] {
+            QImage img(1200, 300, QImage::Format_RGB32);
+            QPainter p(&img);
+            GanttPdfExport::paintChart(p, QRectF(0, 0, 1200, 300), GanttPdfExport::taskRows(plan.page), range,
+                                       QString(), plan.doc);
+            return img;
+        };
+        const QImage without = paint();
+        JXTaskInfo info = plan.a1->taskInfo();
+        info.successors = {plan.b->id()};
+        plan.a1->setTaskInfo(info);
+        const QImage with = paint();
+        // Only the chart side changes, below the first bar's row.
+        int changed = 0;
+        for (int y = 0; y < with.height(); ++y)
+            for (int x = 0; x < with.width(); ++x)
+                if (with.pixel(x, y) != without.pixel(x, y)) {
+                    ++changed;
+                    QVERIFY(x > 400);
+                }
+        QVERIFY(changed > 20);
     }
 
     void dayRangeCoversTasks()
