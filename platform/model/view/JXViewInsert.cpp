@@ -137,6 +137,35 @@ JXMMShape* JXView::insertParentTopic()
     return t;
 }
 
+namespace {
+
+// Free topics a paste made without a parent go to free places near the
+// view's centre, one below the other, instead of the page's origin.
+void placePastedFloatings(JXView* view, JXPage* page, const QVector<JXItem*>& added)
+{
+    if (!page)
+        return;
+    QPointF at = view->centerPtInPage();
+    if (at.isNull()) {
+        if (JXMMShape* c = page->centerTopic(false))
+            at = c->rect().center() + QPointF(0, c->m_branchRect.height() / 2 + 80);
+    }
+    MapPainter::ensureLaidOut(page);
+    for (JXItem* it : added) {
+        JXMMShape* t = it->objToMMShape();
+        if (!t || t->type() != JXKind::FloatingTopic || t->parentShape())
+            continue;
+        const QSizeF s = measureTopicSize(t);
+        t->setSize(s);
+        const QPointF centre = PageEngine::of(page)->freeSpotNear(at, s, 20, {t});
+        t->setPin(centre - QPointF(s.width() / 2, s.height() / 2));
+        t->markLayoutDirty();
+        at = centre + QPointF(0, s.height() + 10);
+    }
+}
+
+} // namespace
+
 JXMMShape* JXView::insertFloatingAlone()
 {
     QPointF at = centerPtInPage();
@@ -571,6 +600,8 @@ void JXView::pasteShape()
         ActionManager::clearUndoAction();
         return;
     }
+    if (!parent && !data->hasFormat(QLatin1String(ClipbdManager::kMapMime)))
+        placePastedFloatings(this, m_page, added);
     for (JXItem* it : added)
         ActionManager::addAddedItem(it);
     if (parent)
@@ -628,11 +659,14 @@ void JXView::pasteSpecial(QString key)
     ActionManager::backupLayoutData(0x88003);
     const QVector<JXItem*> added = cm ? cm->pasteData(m_page, narrowed, parent, key != QLatin1String("Text"))
                                       : QVector<JXItem*>();
+    const bool mapData = narrowed->hasFormat(QLatin1String(ClipbdManager::kMapMime));
     delete narrowed;
     if (added.isEmpty()) {
         ActionManager::clearUndoAction();
         return;
     }
+    if (!parent && !mapData)
+        placePastedFloatings(this, m_page, added);
     for (JXItem* it : added)
         ActionManager::addAddedItem(it);
     selectItems(added, false);
