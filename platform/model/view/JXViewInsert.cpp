@@ -139,28 +139,54 @@ JXMMShape* JXView::insertParentTopic()
 
 namespace {
 
+// Where a free topic placed by a command starts looking for room: the view's
+// centre, else below the main idea's branches.
+QPointF freeTopicStart(JXView* view, JXPage* page)
+{
+    QPointF at = view->centerPtInPage();
+    if (at.isNull() && page) {
+        if (JXMMShape* c = page->centerTopic(false))
+            at = c->rect().center() + QPointF(0, c->m_branchRect.height() / 2 + 80);
+    }
+    return at;
+}
+
 // Free topics a paste made without a parent go to free places near the
-// view's centre, one below the other, instead of the page's origin.
+// view's centre, one beside the other, instead of the page's origin.
 void placePastedFloatings(JXView* view, JXPage* page, const QVector<JXItem*>& added)
 {
     if (!page)
         return;
-    QPointF at = view->centerPtInPage();
-    if (at.isNull()) {
-        if (JXMMShape* c = page->centerTopic(false))
-            at = c->rect().center() + QPointF(0, c->m_branchRect.height() / 2 + 80);
-    }
+    QPointF at = freeTopicStart(view, page);
     MapPainter::ensureLaidOut(page);
+    // The index still holds the pasted topics where they were made, so the
+    // places given here are kept apart by hand, stacked away from the map.
+    QVector<QRectF> placed;
+    double step = 0;   // -1 up, 1 down, once the first place is known
     for (JXItem* it : added) {
         JXMMShape* t = it->objToMMShape();
         if (!t || t->type() != JXKind::FloatingTopic || t->parentShape())
             continue;
         const QSizeF s = measureTopicSize(t);
         t->setSize(s);
-        const QPointF centre = PageEngine::of(page)->freeSpotNear(at, s, 20, {t});
-        t->setPin(centre - QPointF(s.width() / 2, s.height() / 2));
+        QPointF want = at;
+        QRectF box;
+        for (int tries = 0; tries < 100; ++tries) {
+            const QPointF centre = PageEngine::of(page)->freeSpotNear(want, s, 20, {t});
+            box = QRectF(centre - QPointF(s.width() / 2, s.height() / 2), s);
+            const bool clash = std::any_of(placed.cbegin(), placed.cend(), [&](const QRectF& r) {
+                return r.intersects(box.adjusted(-5, -5, 5, 5));
+            });
+            if (!clash)
+                break;
+            want.ry() += (step != 0 ? step : 1) * (s.height() + 10);
+        }
+        if (placed.isEmpty())
+            step = box.center().y() < at.y() ? -1 : 1;
+        placed.append(box);
+        t->setPin(box.topLeft());
         t->markLayoutDirty();
-        at = centre + QPointF(0, s.height() + 10);
+        at = QPointF(box.center().x(), box.center().y() + step * (s.height() + 10));
     }
 }
 
@@ -168,11 +194,7 @@ void placePastedFloatings(JXView* view, JXPage* page, const QVector<JXItem*>& ad
 
 JXMMShape* JXView::insertFloatingAlone()
 {
-    QPointF at = centerPtInPage();
-    if (at.isNull() && m_page) {
-        if (JXMMShape* c = m_page->centerTopic(false))
-            at = c->rect().center() + QPointF(0, c->m_branchRect.height() / 2 + 80);
-    }
+    const QPointF at = freeTopicStart(this, m_page);
     if (m_page)
         MapPainter::ensureLaidOut(m_page);
     const bool before = s_floatingSeeksFreeSpot;
