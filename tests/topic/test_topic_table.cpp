@@ -713,6 +713,26 @@ private slots:
         QVERIFY(d.isChanged());
     }
 
+    void shiftClickExtendsTheSelection()
+    {
+        CanvasFixture f;
+        TableDialog d(&f.window);
+        fill(d, 3, 3);
+        TableForm* g = d.grid();
+        g->resize(700, 300);
+        // cells are 100 x 30: (row, column) centre at (50 + 100 c, 15 + 30 r)
+        QTest::mouseClick(g, Qt::LeftButton, Qt::NoModifier, QPoint(50, 15));
+        QTest::mouseClick(g, Qt::LeftButton, Qt::ShiftModifier, QPoint(150, 75));
+        QCOMPARE(g->selection, (std::set<TableForm::Cell>{{0, 0}, {0, 1}, {1, 0}, {1, 1}, {2, 0}, {2, 1}}));
+        QCOMPARE(g->mode, int(TableForm::RangeSelected));
+        // a second Shift+click keeps the first cell as the corner
+        QTest::mouseClick(g, Qt::LeftButton, Qt::ShiftModifier, QPoint(250, 15));
+        QCOMPARE(g->selection, (std::set<TableForm::Cell>{{0, 0}, {0, 1}, {0, 2}}));
+        // a plain click starts again
+        QTest::mouseClick(g, Qt::LeftButton, Qt::NoModifier, QPoint(250, 75));
+        QVERIFY(g->selection.empty());
+    }
+
     void dragFromRightOfTheTable()
     {
         CanvasFixture f;

@@ -660,7 +660,13 @@ void TableForm::mousePressEvent(QMouseEvent* event)
         }
     } else if (!borderHovered && mode != Resizing) {
         const Cell hit = cellAt(event->pos().x(), event->pos().y());
-        if (hit.first >= 0) {
+        if (hit.first >= 0 && (event->modifiers() & Qt::ShiftModifier) && hasCurrentCell()) {
+            // Shift extends the selection from the current cell to the one pressed.
+            dragCell = hit;
+            selectToCell(dragCell);
+            updateSelectionRects();
+            mode = RangeDragging;
+        } else if (hit.first >= 0) {
             anchorCell = {hit.first, hit.second};
             updateCurrentCellRect();
             mode = CellPressed;
