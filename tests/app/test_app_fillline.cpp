@@ -1,4 +1,6 @@
 // The line style sub-panel and the line dialog, in a main window with a map.
+#include <QDoubleSpinBox>
+#include <QStyleOptionSpinBox>
 #include <QtTest>
 
 #include <QRadioButton>
@@ -214,6 +216,24 @@ private slots:
         page.roundingPresetsItemClicked(page.roundingGallery()->item(2));
         QCOMPARE(page.roundingBox()->value(), 3.0);
         QVERIFY(qAbs(log.last.cornerRadius - UnitUtil::unitToPixel(3, QStringLiteral("mm"))) < 1e-3);
+    }
+
+    // The rounding box's edit field holds its widest value and unit ("999.00 mm").
+    void roundingBoxShowsItsUnit()
+    {
+        LineStylePage page;
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QDoubleSpinBox* box = page.roundingBox();
+        QStyleOptionSpinBox option;
+        option.initFrom(box);
+        option.frame = box->hasFrame();
+        option.buttonSymbols = box->buttonSymbols();
+        option.subControls = QStyle::SC_SpinBoxFrame | QStyle::SC_SpinBoxEditField | QStyle::SC_SpinBoxUp
+            | QStyle::SC_SpinBoxDown;
+        const QRect field = box->style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxEditField, box);
+        const int text = box->fontMetrics().horizontalAdvance(box->textFromValue(box->maximum()) + box->suffix());
+        QVERIFY2(field.width() >= text, qPrintable(QStringLiteral("%1 < %2").arg(field.width()).arg(text)));
     }
 
     // ---- line dialog
