@@ -1,6 +1,8 @@
 // The hyperlink editor: first link, validation, undo rules, kind switching,
 // page references, save paths and arrows.
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QCompleter>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -116,6 +118,44 @@ private slots:
             QCOMPARE(main->hyperlinkSheet()->count(), 0);
             page.reject();
         }
+    }
+
+    void typingFiltersTheTopics_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("offered");
+        QTest::newRow("part of one topic") << "udge" << 1;
+        QTest::newRow("any case") << "TOPIC" << 1;
+        QTest::newRow("part of two topics") << "p" << 2;
+        QTest::newRow("no such topic") << "Holidays" << 0;
+    }
+    void typingFiltersTheTopics()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, offered);
+        CanvasFixture f;
+        JXMMShape* main = f.page()->centerTopic();
+        main->text()->setPlainText(QStringLiteral("Main"));
+        main->addSubTopic(nullptr, false, false)->text()->setPlainText(QStringLiteral("Budget plan"));
+        main->addSubTopic(nullptr, false, false)->text()->setPlainText(QStringLiteral("Topic two"));
+        JXLayoutMindmap::reLayoutMindMap(f.page());
+        HyperLinkPage page(&f.window);
+        QVERIFY(page.loadHyperlinks(main));
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QTableWidget* kinds = page.kindList();
+        QTest::mouseClick(kinds->viewport(), Qt::LeftButton, {}, kinds->visualItemRect(kinds->item(0, 0)).center());
+        QCOMPARE(page.currentLink()->type, 1);
+        QComboBox* box = page.shapeBox();
+        QTest::keyClicks(box->lineEdit(), typed);
+        QCompleter* completer = box->completer();
+        QVERIFY(completer);
+        QCOMPARE(completer->completionCount(), offered);
+        if (offered > 0)
+            QTRY_VERIFY(completer->popup()->isVisible());
+        else
+            QVERIFY(!completer->popup()->isVisible());
+        page.reject();
     }
 
     void okWritesOneUndoStepOnlyWhenChanged()
