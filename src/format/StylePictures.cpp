@@ -170,6 +170,13 @@ QPixmap shape(int kind, int style)
             const int st = kind == 8 ? 1 + (style - 1) % 12 : style;
             if (kind == 3)
                 p.setPen(QPen(QColor(50, 50, 50), 1.2 * s, Qt::DashLine));
+            if (kind != 3 && st == 5) {
+                // no outline and no fill: the topic's text alone, shown as two lines of it
+                p.setPen(QPen(QColor(50, 50, 50), 2.5 * s, Qt::SolidLine, Qt::RoundCap));
+                p.drawLine(QPointF(12 * s, 16 * s), QPointF(38 * s, 16 * s));
+                p.drawLine(QPointF(12 * s, 24 * s), QPointF(30 * s, 24 * s));
+                break;
+            }
             p.drawPath(ConnectorGeometry::shapePath(r, st, 4 * s));
             break;
         }

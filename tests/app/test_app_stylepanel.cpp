@@ -39,6 +39,8 @@
 #include "RibbonGallery.h"
 #include "SharedColorDialog.h"
 #include "SizeComboBox.h"
+#include "StylePictures.h"
+#include "ImageInk.h"
 #include "ThemeRecords.h"
 #include "UnitUtil.h"
 #include "app_fixtures.h"
@@ -951,6 +953,25 @@ private slots:
         QVERIFY(w.findChild<MenuStyleButton*>(QStringLiteral("Page Format Numbering")));
         QVERIFY(w.findChild<MenuStyleButton*>(QStringLiteral("connectorStyleButton")));
         QVERIFY(w.fontSettingPage()->property("optionState").isValid());
+    }
+
+    // Every picture of the Change Shape gallery shows something, the shape
+    // without outline included.
+    void shapePicturesAreNeverBlank_data()
+    {
+        QTest::addColumn<int>("kind");
+        for (int kind : {0, 1, 2, 4, 8})   // topics, callouts, summaries, relationships, fish heads
+            QTest::newRow(qPrintable(QStringLiteral("kind %1").arg(kind))) << kind;
+    }
+    void shapePicturesAreNeverBlank()
+    {
+        QFETCH(int, kind);
+        for (int style = 1; style <= StylePictures::shapeCount(kind); ++style) {
+            int n = 0;
+            // the outline grey, antialiased
+            pixelBox(StylePictures::shape(kind, style).toImage(), [](QRgb p) { return qRed(p) < 160; }, &n);
+            QVERIFY2(n > 20, qPrintable(QStringLiteral("style %1: %2 pixels").arg(style).arg(n)));
+        }
     }
 };
 
