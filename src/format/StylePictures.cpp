@@ -239,7 +239,7 @@ QPixmap picturePosition(int position)
     });
 }
 
-QPixmap glyph(const QString& name, int side)
+QPixmap glyph(const QString& name, int side, bool dark)
 {
     const double r = UnitUtil::s_pixelRatio;
     QPixmap pix(qMax(1, int(side * r)), qMax(1, int(side * r)));
@@ -247,7 +247,7 @@ QPixmap glyph(const QString& name, int side)
     QPainter p(&pix);
     p.setRenderHint(QPainter::Antialiasing);
     p.scale(pix.width() / 20.0, pix.height() / 20.0);
-    const QColor ink(60, 60, 60);
+    const QColor ink = dark ? QColor(220, 220, 224) : QColor(60, 60, 60);
     QFont f = p.font();
     f.setPixelSize(12);
     f.setBold(true);
@@ -285,12 +285,12 @@ QPixmap glyph(const QString& name, int side)
     return pix;
 }
 
-QPixmap pictureOr(const QString& path, const QString& glyphName, int side)
+QPixmap pictureOr(const QString& path, const QString& glyphName, int side, bool dark)
 {
     // Read through QImage: a pixmap loaded by path enters the global pixmap
     // cache, whose flush timer would then wake an idle window.
     const QImage image(path);
-    return image.isNull() ? glyph(glyphName, side) : QPixmap::fromImage(image);
+    return image.isNull() ? glyph(glyphName, side, dark) : QPixmap::fromImage(image);
 }
 
 } // namespace StylePictures

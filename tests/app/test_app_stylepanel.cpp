@@ -734,6 +734,32 @@ private slots:
         QCOMPARE(config().lastHighlightColor, QColor(Qt::red).name());
     }
 
+    // The drawn grow and shrink pictures are light in the dark skin and dark in the light one.
+    void growAndShrinkFollowTheSkin_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light skin") << false;
+        QTest::newRow("dark skin") << true;
+    }
+    void growAndShrinkFollowTheSkin()
+    {
+        QFETCH(bool, dark);
+        DKFontSettingPage page;
+        page.applyTheme(dark);
+        for (QToolButton* b : {page.growButton(), page.shrinkButton()}) {
+            const QImage icon = b->icon().pixmap(QSize(20, 20)).toImage().convertToFormat(QImage::Format_ARGB32);
+            int light = 0, darkInk = 0;
+            for (int y = 0; y < icon.height(); ++y)
+                for (int x = 0; x < icon.width(); ++x) {
+                    const QRgb p = icon.pixel(x, y);
+                    light += qAlpha(p) > 160 && qGray(p) > 170;
+                    darkInk += qAlpha(p) > 160 && qGray(p) < 100;
+                }
+            QVERIFY2(dark ? light > 10 && darkInk == 0 : darkInk > 10 && light == 0,
+                     qPrintable(QStringLiteral("%1 light, %2 dark pixels").arg(light).arg(darkInk)));
+        }
+    }
+
     void rightToLeftAlignmentOrder()
     {
         qApp->setLayoutDirection(Qt::RightToLeft);
