@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QToolButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QtTest>
 
 #include "../canvas/canvas_fixture.h"
@@ -711,6 +713,33 @@ private slots:
         QCOMPARE(g->mode, int(TableForm::Idle));
         QCOMPARE(g->table->width, 120.0);
         QVERIFY(d.isChanged());
+    }
+
+    // A table that fits never scrolls sideways; a wider one does.
+    void gridScrollsOnlyWhenTheTableIsWider_data()
+    {
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<bool>("scrolls");
+        QTest::newRow("four columns") << 4 << false;
+        QTest::newRow("five columns") << 5 << false;
+        QTest::newRow("ten columns") << 10 << true;
+    }
+    void gridScrollsOnlyWhenTheTableIsWider()
+    {
+        QFETCH(int, columns);
+        QFETCH(bool, scrolls);
+        CanvasFixture f;
+        TableDialog d(&f.window);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        fill(d, 3, columns);
+        QScrollArea* area = d.grid()->scrollArea;
+        QVERIFY(area);
+        for (const int width : {d.width(), d.minimumWidth()}) {
+            d.resize(width, d.height());
+            QTRY_COMPARE(area->horizontalScrollBar()->maximum() > 0, scrolls);
+            QVERIFY(d.grid()->width() >= int(d.grid()->table->width));
+        }
     }
 
     void shiftClickExtendsTheSelection()
