@@ -158,6 +158,36 @@ private slots:
         page.reject();
     }
 
+    // The topic chooser offers topics, and neither boundaries nor summaries.
+    void chooserSkipsBoundariesAndSummaries()
+    {
+        CanvasFixture f;
+        JXConfig::instance().hyperlinkKindRow = 0;   // current document
+        JXMMShape* main = f.page()->centerTopic();
+        JXMMShape* a = main->addSubTopic(nullptr, false, false);
+        a->text()->setPlainText(QStringLiteral("Alpha"));
+        JXLayoutMindmap::reLayoutMindMap(f.page());
+        for (const bool summary : {false, true}) {
+            f.view.selectObject(a, false);
+            QVERIFY(f.view.insertBoundary(summary));
+        }
+        JXLayoutMindmap::reLayoutMindMap(f.page());
+        HyperLinkPage page(&f.window);
+        QVERIFY(page.loadHyperlinks(main));
+        QCOMPARE(page.currentLink()->type, 1);
+        int boundaries = 0;
+        for (int i = 0; i < f.page()->childCount(); ++i)
+            boundaries += f.page()->childAt(i)->objToBoundary() != nullptr;
+        QCOMPARE(boundaries, 2);
+        for (int i = 0; i < page.shapeBox()->count(); ++i) {
+            const uint id = page.shapeBox()->itemText(i).section(QLatin1Char(' '), 0, 0).toUInt();
+            JXItem* item = f.page()->getItemByID(id);
+            QVERIFY2(item && item->objToMMShape(), qPrintable(page.shapeBox()->itemText(i)));
+        }
+        QVERIFY(page.shapeBox()->findText(QString::number(a->id()) + QStringLiteral(" (Alpha)")) >= 0);
+        page.reject();
+    }
+
     void okWritesOneUndoStepOnlyWhenChanged()
     {
         CanvasFixture f;
