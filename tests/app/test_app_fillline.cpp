@@ -1,6 +1,5 @@
 // The line style sub-panel and the line dialog, in a main window with a map.
 #include <QDoubleSpinBox>
-#include <QStyleOptionSpinBox>
 #include <QtTest>
 
 #include <QRadioButton>
@@ -13,6 +12,7 @@
 #include "JXShape.h"
 #include "LineDialog.h"
 #include "LineStylePage.h"
+#include "SpinBoxStyle.h"
 #include "RibbonGallery.h"
 #include "SolidFormat.h"
 #include "ThemeRecords.h"
@@ -225,13 +225,7 @@ private slots:
         page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page));
         QDoubleSpinBox* box = page.roundingBox();
-        QStyleOptionSpinBox option;
-        option.initFrom(box);
-        option.frame = box->hasFrame();
-        option.buttonSymbols = box->buttonSymbols();
-        option.subControls = QStyle::SC_SpinBoxFrame | QStyle::SC_SpinBoxEditField | QStyle::SC_SpinBoxUp
-            | QStyle::SC_SpinBoxDown;
-        const QRect field = box->style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxEditField, box);
+        const QRect field = SpinBoxStyle::subControlRect(box, QStyle::SC_SpinBoxEditField);
         const int text = box->fontMetrics().horizontalAdvance(box->textFromValue(box->maximum()) + box->suffix());
         QVERIFY2(field.width() >= text, qPrintable(QStringLiteral("%1 < %2").arg(field.width()).arg(text)));
     }
