@@ -616,8 +616,6 @@ void MainWindow::updateEncryptAction()
     QAction* change = act.get(QStringLiteral("Change Password"));
     if (change)
         change->setEnabled(doc != nullptr);
-    if (!doc)
-        return;
     // The group that holds either action, else the Advanced page's File group.
     RibbonGroup* panels = nullptr;
     for (int i = 0; m_ribbon && !panels && i < m_ribbon->getPageCount(); ++i)
@@ -631,7 +629,8 @@ void MainWindow::updateEncryptAction()
         panels = m_fileGroup;
     if (!panels)
         return;
-    const bool hasPassword = !doc->password.isEmpty();
+    // Without a document the group offers "Encrypt File" (disabled), never a password change.
+    const bool hasPassword = doc && !doc->password.isEmpty();
     QAction* remove = hasPassword ? encrypt : change;
     QAction* add = hasPassword ? change : encrypt;
     const QString iconPath = hasPassword ? QStringLiteral(":/pro/image32/pro/5_decrypt.png")

@@ -482,13 +482,8 @@ bool MainWindow::openRecoveredFile(const QString& path)
     JXDocument* doc = m_mdiView ? m_mdiView->document() : nullptr;
     if (!doc || QFileInfo(doc->localPath()) != QFileInfo(path))
         return true;
-    // "Map1~4df13e11" was "Map1"
-    QString name = QFileInfo(path).completeBaseName();
-    const int mark = name.lastIndexOf(QLatin1Char('~'));
-    if (mark > 0)
-        name.truncate(mark);
     doc->setFilePath(QString(), QString());
-    doc->setFileName(name);
+    doc->setFileName(RecoveryItem::documentName(path));
     doc->setModified(true, false);
     updateDocumentTab(doc);
     return true;

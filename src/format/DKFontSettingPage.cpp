@@ -261,14 +261,10 @@ void DKFontSettingPage::buildUi()
         return b;
     };
     m_grow = toolButton(QSize(30, 28));
-    m_grow->setIcon(QIcon(StylePictures::pictureOr(picture(QStringLiteral(":/home/image32/home/2_fontsizeup.png")),
-                                                   QStringLiteral("fontsizeup"), int(20 * s))));
     m_grow->setToolTip(tr("<b>Grow font (Ctrl+Shift+.)</b><br/>Increase font size."));
     m_grow->setObjectName(QStringLiteral(":/home/image32/home/2_fontsizeup.png"));
     connect(m_grow, &QToolButton::clicked, this, &DKFontSettingPage::plusFontSize);
     m_shrink = toolButton(QSize(30, 28));
-    m_shrink->setIcon(QIcon(StylePictures::pictureOr(picture(QStringLiteral(":/home/image32/home/2_fontsizedown.png")),
-                                                     QStringLiteral("fontsizedown"), int(20 * s))));
     m_shrink->setToolTip(tr("<b>Shrink font (Ctrl+Shift+,)</b><br/>Decrease font size."));
     m_shrink->setObjectName(QStringLiteral(":/home/image32/home/2_fontsizedown.png"));
     connect(m_shrink, &QToolButton::clicked, this, &DKFontSettingPage::reduceFontSize);
@@ -324,8 +320,7 @@ void DKFontSettingPage::buildUi()
     m_alignButton->setAutoRaise(true);
     m_alignButton->setFixedSize(int(31 * s), int(26 * s));
     m_alignButton->setPopupMode(QToolButton::InstantPopup);
-    m_alignButton->setPixmap(StylePictures::pictureOr(picture(QStringLiteral(":/home/image32/home/2_align.png")),
-                                                      QStringLiteral("align"), int(20 * s)), true);
+    setSkinGlyphs(dark);
     m_alignButton->setToolTip(tr("Align text to the special edge."));
     auto* alignMenu = new CustomRClickMenu(m_alignButton);
     alignMenu->addActions(m_alignGroup->actions());
@@ -619,10 +614,22 @@ JXTextFormat DKFontSettingPage::highlightFormat(const QColor& colour)
     return f;
 }
 
+void DKFontSettingPage::setSkinGlyphs(bool dark)
+{
+    const int side = int(20 * UnitUtil::dpiScale96());
+    auto glyph = [dark, side](const char* image32Path, const char* name) {
+        return StylePictures::pictureOr(picture(QLatin1String(image32Path)), QLatin1String(name), side, dark);
+    };
+    m_grow->setIcon(QIcon(glyph(":/home/image32/home/2_fontsizeup.png", "fontsizeup")));
+    m_shrink->setIcon(QIcon(glyph(":/home/image32/home/2_fontsizedown.png", "fontsizedown")));
+    m_alignButton->setPixmap(glyph(":/home/image32/home/2_align.png", "align"), true);
+}
+
 void DKFontSettingPage::applyTheme(bool dark)
 {
     if (!m_familyBox)
         return;
+    setSkinGlyphs(dark);
     const double d = UnitUtil::dpiScale();
     const QString sheet = buttonStyleSheet(dark, d, QStringLiteral("wimage32"));
     for (QToolButton* b : {m_bold, m_italic, m_underline, m_strike, static_cast<QToolButton*>(m_alignButton), m_grow, m_shrink})

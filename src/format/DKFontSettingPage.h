@@ -45,6 +45,8 @@ public:
     GalleryMenu* fontColorMenu() const { return m_fontColorMenu; }
     JXFontComboBox* familyBox() const { return m_familyBox; }
     SizeComboBox* sizeBox() const { return m_sizeBox; }
+    QToolButton* growButton() const { return m_grow; }
+    QToolButton* shrinkButton() const { return m_shrink; }
     QToolButton* boldButton() const { return m_bold; }
     QToolButton* italicButton() const { return m_italic; }
     QToolButton* underlineButton() const { return m_underline; }
@@ -103,6 +105,8 @@ public slots:
     void alignmentChanged(Qt::Alignment align);
 
 private:
+    // The drawn pictures of grow, shrink and align, light or dark with the skin.
+    void setSkinGlyphs(bool dark);
     void buildUi();
     void createFamilyBox();
     void createSizeBox();

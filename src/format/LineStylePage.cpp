@@ -132,11 +132,14 @@ LineStylePage::LineStylePage(QWidget* parent) : QWidget(parent)
     addRow(tr("Rounding presets:"), m_roundingButton);
 
     m_roundingBox = new CustomDoubSpinBox(this);
-    m_roundingBox->setFixedSize(int(80 * s), int(23 * s));
     m_roundingBox->setAccelerated(true);
     m_roundingBox->setSuffix(QStringLiteral(" mm"));
     m_roundingBox->setDecimals(2);
     m_roundingBox->setMaximum(999);
+    // 80 wide, or as wide as the skin and font need for "999.00 mm".
+    m_roundingBox->setFixedHeight(int(23 * s));
+    m_roundingBox->setMinimumWidth(int(80 * s));
+    m_roundingBox->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     addRow(tr("Rounding size:"), m_roundingBox);
 
     const QStringList sizeNames{tr("Very Small"), tr("Small"), tr("Middle"), tr("Large"), tr("Extra Large"),

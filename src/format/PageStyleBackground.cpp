@@ -306,7 +306,15 @@ QPixmap MainWindow::watermarkPreview(int preset) const
     }
     p.setBrush(QColor(188, 188, 188));
     p.setPen(QColor(188, 188, 188));
-    p.drawText(r, Qt::AlignCenter, watermarkTexts().at(preset / 2));
+    // A long text is set smaller so that it stays whole inside the frame.
+    const QString text = watermarkTexts().at(preset / 2);
+    const int room = r.width() - int(8 * s);
+    const int wide = p.fontMetrics().horizontalAdvance(text);
+    if (wide > room && font.pointSizeF() > 0) {
+        font.setPointSizeF(font.pointSizeF() * room / wide);
+        p.setFont(font);
+    }
+    p.drawText(r, Qt::AlignCenter | Qt::TextDontClip, text);
     p.end();
     pm.setDevicePixelRatio(ratio);
     return pm;

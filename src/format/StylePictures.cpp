@@ -170,6 +170,13 @@ QPixmap shape(int kind, int style)
             const int st = kind == 8 ? 1 + (style - 1) % 12 : style;
             if (kind == 3)
                 p.setPen(QPen(QColor(50, 50, 50), 1.2 * s, Qt::DashLine));
+            if (kind != 3 && st == 5) {
+                // no outline and no fill: the topic's text alone, shown as two lines of it
+                p.setPen(QPen(QColor(50, 50, 50), 2.5 * s, Qt::SolidLine, Qt::RoundCap));
+                p.drawLine(QPointF(12 * s, 16 * s), QPointF(38 * s, 16 * s));
+                p.drawLine(QPointF(12 * s, 24 * s), QPointF(30 * s, 24 * s));
+                break;
+            }
             p.drawPath(ConnectorGeometry::shapePath(r, st, 4 * s));
             break;
         }
@@ -232,7 +239,7 @@ QPixmap picturePosition(int position)
     });
 }
 
-QPixmap glyph(const QString& name, int side)
+QPixmap glyph(const QString& name, int side, bool dark)
 {
     const double r = UnitUtil::s_pixelRatio;
     QPixmap pix(qMax(1, int(side * r)), qMax(1, int(side * r)));
@@ -240,7 +247,7 @@ QPixmap glyph(const QString& name, int side)
     QPainter p(&pix);
     p.setRenderHint(QPainter::Antialiasing);
     p.scale(pix.width() / 20.0, pix.height() / 20.0);
-    const QColor ink(60, 60, 60);
+    const QColor ink = dark ? QColor(220, 220, 224) : QColor(60, 60, 60);
     QFont f = p.font();
     f.setPixelSize(12);
     f.setBold(true);
@@ -278,12 +285,12 @@ QPixmap glyph(const QString& name, int side)
     return pix;
 }
 
-QPixmap pictureOr(const QString& path, const QString& glyphName, int side)
+QPixmap pictureOr(const QString& path, const QString& glyphName, int side, bool dark)
 {
     // Read through QImage: a pixmap loaded by path enters the global pixmap
     // cache, whose flush timer would then wake an idle window.
     const QImage image(path);
-    return image.isNull() ? glyph(glyphName, side) : QPixmap::fromImage(image);
+    return image.isNull() ? glyph(glyphName, side, dark) : QPixmap::fromImage(image);
 }
 
 } // namespace StylePictures

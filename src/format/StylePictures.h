@@ -19,9 +19,10 @@ QPixmap shadow(int mode);
 QPixmap picturePosition(int position);
 // Small glyphs for buttons whose picture the resources lack: "fontsizeup",
 // "fontsizedown", "align", "highlight", "fontcolor", "noShape".
-QPixmap glyph(const QString& name, int side);
+QPixmap glyph(const QString& name, int side, bool dark = false);
 // The resource picture at path, or the glyph when the resources lack it.
-QPixmap pictureOr(const QString& path, const QString& glyphName, int side);
+// dark: the glyph is drawn light, for the dark skin.
+QPixmap pictureOr(const QString& path, const QString& glyphName, int side, bool dark = false);
 // Number of shape items the gallery shows for a kind.
 int shapeCount(int kind);
 

@@ -172,6 +172,7 @@ TopicMarginsDialog::TopicMarginsDialog(QWidget* parent) : CustomDialog(parent)
         auto* box = new CustomSpinBox(this);
         box->setFixedSize(sizePx(55), sizePx(23));
         box->setRange(-5, 100);
+        box->setBoundTypedValues(true);
         box->setAccelerated(true);
         const bool was = box->blockSignals(true);
         box->setValue(qRound(OptFormatPage::marginShown(0, side)));
@@ -271,6 +272,8 @@ void TopicMarginsDialog::apply()
     if (!page)
         return;
     const bool sameType = m_sameTypeRadio && m_sameTypeRadio->isChecked();
+    for (CustomSpinBox* box : m_boxes)
+        box->interpretText();   // a number still being typed counts
     if (m_topic) {
         m_lastApplied = signature();
         const int type = m_topic->marginOrWidthIndexByType();
@@ -301,6 +304,8 @@ void TopicMarginsDialog::apply()
 
 void TopicMarginsDialog::accepted()
 {
+    for (CustomSpinBox* box : m_boxes)
+        box->interpretText();
     if (signature() != m_lastApplied)
         apply();
     accept();

@@ -160,6 +160,19 @@ int PagePreview::itemAt(int y) const
     return -1;
 }
 
+QImage PagePreview::pagePicture(JXPage* page, const QSize& size, int margin)
+{
+    const QImage drawn = page->toFramedImage(QColor(), size, kBitmapFlags, margin, true);
+    if (drawn.isNull())
+        return drawn;
+    QImage picture(drawn.size(), QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::white);
+    QPainter p(&picture);
+    p.drawImage(0, 0, drawn);
+    p.end();
+    return picture;
+}
+
 void PagePreview::renderItem(PageThumbItem* item, const CellGeometry& g)
 {
     const QSize size(int(g.thumbWidth), int(g.contentHeight));
@@ -247,7 +260,7 @@ void PagePreview::copySlice()
             if (!drawn)
                 return QImage();
             doc.insertPage(drawn, -1);
-            return drawn->toFramedImage(Qt::white, size, kBitmapFlags, margin, true);
+            return pagePicture(drawn, size, margin);
         },
         [this, alive, stamp](const QImage& picture) {
             m_drawing = nullptr;

@@ -60,6 +60,9 @@ public:
         int cellWidth = 0;
     };
     static CellGeometry cellGeometry(const QSizeF& bounds, double t, double s);
+    // A page's thumbnail picture: the page with its own background (colour,
+    // picture or theme), on white where the picture keeps its ratio.
+    static QImage pagePicture(JXPage* page, const QSize& size, int margin);
     // Strip and dock widths with and without the scroll bar.
     static int stripWidth(bool withScrollBar, double s);
     static int dockWidth(bool withScrollBar, double s);

@@ -325,7 +325,7 @@ void ManageThemesDialog::renameTheme()
     if (!t)
         return;
     bool ok = false;
-    const QString name = InputDialog::getText(this, tr("Rename"), tr("Name:"), t->name(), &ok).trimmed();
+    const QString name = InputDialog::getText(this, tr("Rename Theme"), tr("Custom theme name:"), t->name(), &ok).trimmed();
     if (!ok || name.isEmpty() || name == t->name())
         return;
     t->setName(name);

@@ -280,6 +280,7 @@ void AttachmentPage::fileNameChanged(const QString& text)
     if (row < 0 || !a)
         return;
     a->name = cleanText(text);
+    m_namedByPath.remove(a);
     if (QTableWidgetItem* item = m_table->item(row, 0)) {
         item->setText(a->name);
         item->setToolTip(a->name);
@@ -303,8 +304,13 @@ void AttachmentPage::filePathChanged(const QString& text)
         return;
     if (JXAttachment* a = m_sheet.getAt(row)) {
         const QString path = cleanText(text);
-        if (a->name == tr("New Attachment"))
-            a->name = QFileInfo(path).fileName();
+        // The name follows the typed path, keystroke by keystroke, until the
+        // user names the attachment; a path without file name keeps the default.
+        if (a->name == tr("New Attachment") || m_namedByPath.contains(a)) {
+            const QString fileName = QFileInfo(path).fileName();
+            a->name = fileName.isEmpty() ? tr("New Attachment") : fileName;
+            m_namedByPath.insert(a);
+        }
         a->path = QFileInfo(path).isFile() ? resolvedPath(path, a->name) : path;
         {
             const QSignalBlocker block(m_nameEdit);
@@ -458,6 +464,7 @@ void AttachmentPage::delAttachment()
         else
             m_table->setCurrentCell(-1, -1);
     }
+    m_namedByPath.remove(m_sheet.getAt(row));
     m_sheet.deleteAttachment(row);
     showAttachmentFields();
     updateArrows();

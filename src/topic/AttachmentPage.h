@@ -71,6 +71,8 @@ private:
     bool m_rebuilding = false;
     // Files the user picked in this dialog; other paths come from the document.
     QSet<QString> m_pickedFiles;
+    // Attachments whose name is still taken from the path being typed.
+    QSet<const JXAttachment*> m_namedByPath;
 
     QLineEdit* m_nameEdit = nullptr;
     QLineEdit* m_pathEdit = nullptr;

@@ -664,6 +664,9 @@ void HyperLinkPage::fillShapeList(JXPage* page)
             JXItem* item = child ? child->objToItem() : nullptr;
             if (!item)
                 continue;
+            // Boundaries and summaries (both boundary objects) and connectors are no link targets.
+            if (child->objToBoundary())
+                continue;
             if (JXShape* shape = child->objToShape(); shape && (shape->isConnector() || shape->isBoundary()))
                 continue;
             m_shapeIds.append(item->id());

@@ -11,6 +11,42 @@ CustomSpinBox::CustomSpinBox(QWidget* parent) : QSpinBox(parent)
     m_style.fill(StyleEnv::dark());
 }
 
+namespace {
+
+// The number typed between prefix and suffix; false when it is none.
+bool typedNumber(const QSpinBox& box, QString text, int& value)
+{
+    if (!box.prefix().isEmpty() && text.startsWith(box.prefix()))
+        text.remove(0, box.prefix().size());
+    if (!box.suffix().isEmpty() && text.endsWith(box.suffix()))
+        text.chop(box.suffix().size());
+    bool ok = false;
+    value = box.locale().toInt(text.trimmed(), &ok);
+    return ok;
+}
+
+} // namespace
+
+QValidator::State CustomSpinBox::validate(QString& input, int& pos) const
+{
+    const QValidator::State state = QSpinBox::validate(input, pos);
+    int value = 0;
+    if (m_boundTyped && state == QValidator::Invalid && typedNumber(*this, input, value)
+        && (value > maximum() || value < minimum()))
+        return QValidator::Intermediate;
+    return state;
+}
+
+void CustomSpinBox::fixup(QString& input) const
+{
+    int value = 0;
+    if (m_boundTyped && typedNumber(*this, input, value)) {
+        input = prefix() + locale().toString(qBound(minimum(), value, maximum())) + suffix();
+        return;
+    }
+    QSpinBox::fixup(input);
+}
+
 void CustomSpinBox::refreshSkin()
 {
     const int code = SpinBoxStyle::currentSkinCode();

@@ -13,6 +13,12 @@ public:
     const SpinBoxStyle& spinStyle() const { return m_style; }
     int skinCode() const { return m_skinCode; }
     bool isHovered() const { return m_hovered; }
+    // A typed number beyond the range is taken as the nearest bound instead
+    // of refusing the keystroke that crosses it.
+    void setBoundTypedValues(bool on) { m_boundTyped = on; }
+
+    QValidator::State validate(QString& input, int& pos) const override;
+    void fixup(QString& input) const override;
 
 protected:
     bool event(QEvent* event) override;
@@ -21,6 +27,7 @@ protected:
 private:
     void refreshSkin();
 
+    bool m_boundTyped = false;
     bool m_hovered = false;
     int m_skinCode = -1;
     QPoint m_hoverPos;

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QListWidget>
 
+#include "DialogButtonBox.h"
 #include "JXVersion.h"
 #include "NoFocusDelegate.h"
 #include "OfficeStyle.h"
@@ -26,6 +27,10 @@ PasteSpecialDialog::PasteSpecialDialog(QWidget* parent)
     m_grid->setObjectName(QStringLiteral("gridLayout"));
     m_grid->addWidget(m_label, 0, 0);
     m_grid->addWidget(m_list, 1, 0);
+    m_buttons = new DialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    m_grid->addWidget(m_buttons, 2, 0);
+    connect(m_buttons, &QDialogButtonBox::accepted, this, &PasteSpecialDialog::chooseCurrent);
+    connect(m_buttons, &QDialogButtonBox::rejected, this, &PasteSpecialDialog::reject);
 
     setWindowTitle(tr("Paste Special"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
@@ -70,8 +75,14 @@ void PasteSpecialDialog::pasteItemClicked(QListWidgetItem* item)
 void PasteSpecialDialog::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        m_selectedIndex = m_list->currentRow();
-        accept();
+        chooseCurrent();
+        return;   // the dialog's own Enter handling would choose a second time
     }
     CustomDialog::keyPressEvent(event);
+}
+
+void PasteSpecialDialog::chooseCurrent()
+{
+    m_selectedIndex = m_list->currentRow();
+    accept();
 }

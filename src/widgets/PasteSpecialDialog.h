@@ -1,10 +1,11 @@
 #pragma once
 // The list of forms the clipboard can be pasted in; a click on one (or
-// Enter on the current one) chooses it and closes the dialog.
+// Enter or OK on the current one) chooses it and closes the dialog.
 #include "CustomDialog.h"
 
 #include <QStringList>
 
+class QDialogButtonBox;
 class QGridLayout;
 class QLabel;
 class QListWidget;
@@ -20,6 +21,7 @@ public:
     // The chosen row; -1 until one is chosen.
     int selectedIndex() const { return m_selectedIndex; }
     QListWidget* listWidget() const { return m_list; }
+    QDialogButtonBox* buttonBox() const { return m_buttons; }
 
 public Q_SLOTS:
     void pasteItemClicked(QListWidgetItem* item);
@@ -28,8 +30,11 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void chooseCurrent();
+
     QGridLayout* m_grid = nullptr;
     QLabel* m_label = nullptr;
     QListWidget* m_list = nullptr;
+    QDialogButtonBox* m_buttons = nullptr;
     int m_selectedIndex = -1;
 };

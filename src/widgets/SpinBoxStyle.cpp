@@ -39,7 +39,7 @@ QString SpinBoxStyle::styleSheet(const QString& className) const
         + QStringLiteral("%1:disabled {color:%2;}").arg(className, disabledTextColor);
 }
 
-static QRect subControl(const QAbstractSpinBox* box, QStyle::SubControl control)
+QRect SpinBoxStyle::subControlRect(const QAbstractSpinBox* box, int control)
 {
     QStyleOptionSpinBox option;
     option.initFrom(box);
@@ -48,14 +48,14 @@ static QRect subControl(const QAbstractSpinBox* box, QStyle::SubControl control)
     option.subControls = QStyle::SC_SpinBoxFrame | QStyle::SC_SpinBoxEditField | QStyle::SC_SpinBoxUp
         | QStyle::SC_SpinBoxDown;
     option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
-    return box->style()->subControlRect(QStyle::CC_SpinBox, &option, control, box);
+    return box->style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SubControl(control), box);
 }
 
 void SpinBoxStyle::chooseArrows(const QAbstractSpinBox* box, bool atMaximum, bool atMinimum, bool hovered,
                                 const QPoint& hoverPos)
 {
-    const QRect up = subControl(box, QStyle::SC_SpinBoxUp);
-    const QRect down = subControl(box, QStyle::SC_SpinBoxDown);
+    const QRect up = subControlRect(box, QStyle::SC_SpinBoxUp);
+    const QRect down = subControlRect(box, QStyle::SC_SpinBoxDown);
     QString upName, downName;
     if (!box->isEnabled()) {
         upName = QStringLiteral("1_spinUp_disabled.png");
@@ -88,7 +88,7 @@ void SpinBoxStyle::paint(QAbstractSpinBox* box, bool atMaximum, bool atMinimum, 
     painter.fillPath(outerPath, hot ? hoverBorderColor : borderColor);
     painter.fillPath(innerPath, hot ? hoverBackgroundColor : backgroundColor);
 
-    const QRect field = subControl(box, QStyle::SC_SpinBoxEditField);
+    const QRect field = subControlRect(box, QStyle::SC_SpinBoxEditField);
     painter.setPen(QPen(hot ? hoverPenColor : penColor, 1));
     painter.drawLine(QPointF(field.right(), UnitUtil::dpiValue(4)),
                      QPointF(field.right(), field.bottom() - UnitUtil::dpiValue(4)));
@@ -102,6 +102,6 @@ void SpinBoxStyle::paint(QAbstractSpinBox* box, bool atMaximum, bool atMinimum, 
         const QPoint topLeft(qRound(centre.x() - size.width() / 2.0 + d), qRound(centre.y() - size.height() / 2.0 + d));
         painter.drawPixmap(QRect(topLeft, size), picture);
     };
-    place(subControl(box, QStyle::SC_SpinBoxUp), upPicture, upSize);
-    place(subControl(box, QStyle::SC_SpinBoxDown), downPicture, downSize);
+    place(subControlRect(box, QStyle::SC_SpinBoxUp), upPicture, upSize);
+    place(subControlRect(box, QStyle::SC_SpinBoxDown), downPicture, downSize);
 }

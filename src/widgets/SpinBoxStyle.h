@@ -2,6 +2,7 @@
 #include <QColor>
 #include <QPixmap>
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <QString>
 
@@ -36,6 +37,9 @@ struct SpinBoxStyle
                       const QPoint& hoverPos);
     // Paints frame, separator and arrows over the base painting.
     void paint(QAbstractSpinBox* box, bool atMaximum, bool atMinimum, bool hovered, const QPoint& hoverPos);
+
+    // Rectangle of one part (edit field, arrows, frame) of box in its style.
+    static QRect subControlRect(const QAbstractSpinBox* box, int control);
 
     // Skin code of the current skin: 10 dark, 8 light.
     static int currentSkinCode();

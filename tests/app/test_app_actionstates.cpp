@@ -366,11 +366,13 @@ private slots:
         const QString icon = password.isEmpty() ? ":/pro/image32/pro/5_encrypt.png" : ":/pro/image32/pro/5_decrypt.png";
         QVERIFY(QFile::exists(icon));
 
-        // Without a document "Change Password" is off and the group stays as it is.
+        // Without a document the group offers "Encrypt File" again, and "Change Password" is off.
         map.view.m_document = nullptr;
         m_window->updateEncryptAction();
-        QVERIFY(!m_window->findRibbonAction("Change Password")->isEnabled());
-        QVERIFY(panels->actions().contains(on));
+        QAction* change = m_window->findRibbonAction("Change Password");
+        QVERIFY(!change->isEnabled());
+        QVERIFY(!panels->actions().contains(change));
+        QVERIFY(panels->actions().contains(m_window->findRibbonAction("Encrypt File")));
         map.view.m_document = map.doc;
     }
 

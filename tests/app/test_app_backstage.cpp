@@ -146,6 +146,8 @@ private slots:
         for (QAction* a : w.backstageView()->actions()) {
             const QRect r = w.backstageView()->entryRect(a);
             QVERIFY2(a->isVisible() && r.height() > 0, qPrintable(a->text()));
+            if (a->whatsThis() == QLatin1String("isMindMapGallery"))
+                QVERIFY(!a->icon().pixmap(QSize(20, 20)).isNull());
             QVERIFY2(r.width() - 86 >= fm.horizontalAdvance(a->text()), qPrintable(a->text()));
         }
     }

@@ -1,4 +1,5 @@
 // The line style sub-panel and the line dialog, in a main window with a map.
+#include <QDoubleSpinBox>
 #include <QtTest>
 
 #include <QRadioButton>
@@ -11,6 +12,7 @@
 #include "JXShape.h"
 #include "LineDialog.h"
 #include "LineStylePage.h"
+#include "SpinBoxStyle.h"
 #include "RibbonGallery.h"
 #include "SolidFormat.h"
 #include "ThemeRecords.h"
@@ -214,6 +216,18 @@ private slots:
         page.roundingPresetsItemClicked(page.roundingGallery()->item(2));
         QCOMPARE(page.roundingBox()->value(), 3.0);
         QVERIFY(qAbs(log.last.cornerRadius - UnitUtil::unitToPixel(3, QStringLiteral("mm"))) < 1e-3);
+    }
+
+    // The rounding box's edit field holds its widest value and unit ("999.00 mm").
+    void roundingBoxShowsItsUnit()
+    {
+        LineStylePage page;
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QDoubleSpinBox* box = page.roundingBox();
+        const QRect field = SpinBoxStyle::subControlRect(box, QStyle::SC_SpinBoxEditField);
+        const int text = box->fontMetrics().horizontalAdvance(box->textFromValue(box->maximum()) + box->suffix());
+        QVERIFY2(field.width() >= text, qPrintable(QStringLiteral("%1 < %2").arg(field.width()).arg(text)));
     }
 
     // ---- line dialog

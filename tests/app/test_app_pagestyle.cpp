@@ -16,6 +16,7 @@
 #include "DataFormat.h"
 #include "GalleryItemColor.h"
 #include "GalleryMenu.h"
+#include "ImageInk.h"
 #include "NewMapStyle.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
@@ -135,6 +136,23 @@ private slots:
         QCOMPARE(pagestyle::watermarkPositionOf(pagestyle::watermarkPresetOf(text, diagonal)), position);
         section()->updateFromPage();
         QCOMPARE(section()->watermarkShown(), position);
+    }
+
+    // Every preset's text is drawn whole: its grey stays clear of the frame,
+    // where a clipped text would end.
+    void watermarkPreviewsKeepTheirText()
+    {
+        for (int k = 0; k < pagestyle::kWatermarkPresets; ++k) {
+            const QImage img = m_window->watermarkPreview(k).toImage();
+            int n = 0;
+            // text greys lie between the text colour 188 and white, the frame is 168
+            const QRect text = colourBox(img, QColor(205, 205, 205), 28, &n);
+            QVERIFY2(n > 0, qPrintable(QString::number(k)));
+            const QRect inside = img.rect().adjusted(3, 3, -3, -3);
+            QVERIFY2(inside.contains(text), qPrintable(QStringLiteral("preset %1: text %2,%3 %4x%5")
+                                                           .arg(k).arg(text.x()).arg(text.y())
+                                                           .arg(text.width()).arg(text.height())));
+        }
     }
 
     void colorItems_data()

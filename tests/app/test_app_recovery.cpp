@@ -73,6 +73,26 @@ private slots:
         QVERIFY(d.openButton()->isEnabled());
     }
 
+    void rowShowsTheDocumentName_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("backup of a document") << "Map1~45684393.rmfx" << "Map1";
+        QTest::newRow("tilde in the document name") << "Plan~2~4df13e11.rmfx" << "Plan~2";
+        QTest::newRow("no backup mark") << "notes.rmfx" << "notes";
+    }
+    void rowShowsTheDocumentName()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, shown);
+        m_config->writeFile(QStringLiteral("autosave/") + file, "backup");
+        FileRecoveryDialog d(m_window, false);
+        QCOMPARE(d.list()->count(), 1);
+        auto* item = qobject_cast<RecoveryItem*>(d.list()->itemWidget(d.list()->item(0)));
+        QCOMPARE(item->text().section(QLatin1Char('\n'), 0, 0), shown);
+        QCOMPARE(item->toolTip(), item->text());
+    }
+
     void deleteMovesCurrent_data()
     {
         QTest::addColumn<int>("row");

@@ -41,6 +41,8 @@
 #include "RibbonGallery.h"
 #include "SharedColorDialog.h"
 #include "SizeComboBox.h"
+#include "StylePictures.h"
+#include "ImageInk.h"
 #include "ThemeRecords.h"
 #include "UnitUtil.h"
 #include "app_fixtures.h"
@@ -770,6 +772,32 @@ private slots:
         QCOMPARE(config().lastHighlightColor, QColor(Qt::red).name());
     }
 
+    // The drawn grow and shrink pictures are light in the dark skin and dark in the light one.
+    void growAndShrinkFollowTheSkin_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light skin") << false;
+        QTest::newRow("dark skin") << true;
+    }
+    void growAndShrinkFollowTheSkin()
+    {
+        QFETCH(bool, dark);
+        DKFontSettingPage page;
+        page.applyTheme(dark);
+        for (QToolButton* b : {page.growButton(), page.shrinkButton()}) {
+            const QImage icon = b->icon().pixmap(QSize(20, 20)).toImage().convertToFormat(QImage::Format_ARGB32);
+            int light = 0, darkInk = 0;
+            for (int y = 0; y < icon.height(); ++y)
+                for (int x = 0; x < icon.width(); ++x) {
+                    const QRgb p = icon.pixel(x, y);
+                    light += qAlpha(p) > 160 && qGray(p) > 170;
+                    darkInk += qAlpha(p) > 160 && qGray(p) < 100;
+                }
+            QVERIFY2(dark ? light > 10 && darkInk == 0 : darkInk > 10 && light == 0,
+                     qPrintable(QStringLiteral("%1 light, %2 dark pixels").arg(light).arg(darkInk)));
+        }
+    }
+
     void rightToLeftAlignmentOrder()
     {
         qApp->setLayoutDirection(Qt::RightToLeft);
@@ -999,6 +1027,25 @@ private slots:
         QVERIFY(w.findChild<MenuStyleButton*>(QStringLiteral("Page Format Numbering")));
         QVERIFY(w.findChild<MenuStyleButton*>(QStringLiteral("connectorStyleButton")));
         QVERIFY(w.fontSettingPage()->property("optionState").isValid());
+    }
+
+    // Every picture of the Change Shape gallery shows something, the shape
+    // without outline included.
+    void shapePicturesAreNeverBlank_data()
+    {
+        QTest::addColumn<int>("kind");
+        for (int kind : {0, 1, 2, 4, 8})   // topics, callouts, summaries, relationships, fish heads
+            QTest::newRow(qPrintable(QStringLiteral("kind %1").arg(kind))) << kind;
+    }
+    void shapePicturesAreNeverBlank()
+    {
+        QFETCH(int, kind);
+        for (int style = 1; style <= StylePictures::shapeCount(kind); ++style) {
+            int n = 0;
+            // the outline grey, antialiased
+            pixelBox(StylePictures::shape(kind, style).toImage(), [](QRgb p) { return qRed(p) < 160; }, &n);
+            QVERIFY2(n > 20, qPrintable(QStringLiteral("style %1: %2 pixels").arg(style).arg(n)));
+        }
     }
 };
 

@@ -92,6 +92,29 @@ private slots:
         QCOMPARE(marginsOf(m.a), (QVector<double>{-6, -6, -6, -6}));
     }
 
+    void typedMarginsAreBounded_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<double>("stored");
+        QTest::newRow("within range") << "42" << 42.0;
+        QTest::newRow("above the maximum") << "200" << 100.0;
+        QTest::newRow("below the minimum") << "-50" << -5.0;
+    }
+    void typedMarginsAreBounded()
+    {
+        QFETCH(QString, keys);
+        QFETCH(double, stored);
+        SizeMap m;
+        TopicMarginsDialog dialog(&m.window);
+        CustomSpinBox* right = dialog.marginBox(2);
+        right->selectAll();
+        QTest::keyClicks(right, keys);
+        QCOMPARE(right->text(), keys);   // no keystroke refused
+        dialog.accepted();
+        QCOMPARE(right->value(), int(stored));
+        QCOMPARE(m.a->margin(2), stored);
+    }
+
     void okWithoutApplyApplies()
     {
         SizeMap m;

@@ -9,6 +9,7 @@
 #include <QtTest>
 
 #include "ActionManager.h"
+#include "JXLayoutMindmap.h"
 #include "JXMMShape.h"
 #include "JXSlideSheet.h"
 #include "JXText.h"
@@ -150,6 +151,39 @@ private slots:
         QStringList found{QStringLiteral("stale")};
         QCOMPARE(f.view.pasteSpecialFormats(&found, noteEditor), names);
         QCOMPARE(found, keys);
+    }
+
+    void pasteWithoutSelectionAvoidsTheMap_data()
+    {
+        QTest::addColumn<QString>("key");   // empty: plain paste
+        QTest::addColumn<int>("topics");
+        QTest::newRow("paste") << QString() << 2;
+        QTest::newRow("paste special, split") << "Text Split" << 2;
+        QTest::newRow("paste special, one topic") << "Text" << 1;
+    }
+    void pasteWithoutSelectionAvoidsTheMap()
+    {
+        QFETCH(QString, key);
+        QFETCH(int, topics);
+        CanvasFixture f;
+        JXMMShape* main = f.page()->centerTopic();
+        f.view.selectObject(nullptr, false);
+        putOnClipboard(QStringLiteral("first line\nsecond line"), QString(), false, false);
+        if (key.isEmpty())
+            f.view.pasteShape();
+        else
+            f.view.pasteSpecial(key);
+        JXLayoutMindmap::reLayoutMindMap(f.page());
+        QVector<JXMMShape*> pasted;
+        for (int i = 0; i < f.page()->childCount(); ++i)
+            if (JXMMShape* t = f.page()->childAt(i)->objToMMShape(); t && t->type() == JXKind::FloatingTopic)
+                pasted << t;
+        QCOMPARE(pasted.size(), topics);
+        for (JXMMShape* t : pasted) {
+            QVERIFY2(!t->rect().intersects(main->rect()), qPrintable(t->text()->plainText()));
+            for (JXMMShape* other : pasted)
+                QVERIFY(other == t || !other->rect().intersects(t->rect()));
+        }
     }
 
     void copyGoesToTheSystemClipboard()

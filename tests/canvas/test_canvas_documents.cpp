@@ -1,11 +1,15 @@
 // New, opened and switched documents of the canvas view; the save question.
+#include <QAbstractButton>
 #include <QAction>
+#include <QDir>
+#include <QLabel>
 #include <QFile>
 #include <QFileDialog>
 #include <QGraphicsScene>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "CustomMsgBox.h"
 #include "CustomRClickMenu.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
@@ -308,6 +312,32 @@ private slots:
         QVERIFY(m_view->askSaveDocument(doc));
         QVERIFY(responder.unanswered().isEmpty());
         QVERIFY(QFile::exists(path));
+    }
+
+    // The message about a damaged file shows all of its lines when the path wraps.
+    void damagedFileMessageShowsEveryLine()
+    {
+        QVERIFY(QDir(m_tmp.path()).mkpath(QStringLiteral("a-rather-long-folder-name/another-long-folder-name/and-one-more-folder/Projects-2026")));
+        const QString path = damagedMap(QStringLiteral("a-rather-long-folder-name/another-long-folder-name/and-one-more-folder/Projects-2026/plan.rmfx"));
+        QVERIFY(!path.isEmpty());
+        MainWindow w;
+        ModalResponder responder;
+        int needed = 0;
+        QRect label, button;
+        responder.answer([&](QWidget* modal) {
+            auto* box = qobject_cast<CustomMsgBox*>(modal);
+            QVERIFY(box);
+            QLabel* l = box->textLabel();
+            needed = l->heightForWidth(l->width());
+            label = QRect(l->mapTo(box, QPoint()), l->size());
+            QAbstractButton* b = box->buttons().first();
+            button = QRect(b->mapTo(box, QPoint()), b->size());
+            b->click();
+        });
+        QVERIFY(w.openDocumentFile(path));
+        QVERIFY(responder.waitDone());
+        QVERIFY2(label.height() >= needed, qPrintable(QString("%1 < %2").arg(label.height()).arg(needed)));
+        QVERIFY(label.bottom() < button.top());
     }
 
     // The user is told what was read of a damaged file, and Save never replaces the file unasked.

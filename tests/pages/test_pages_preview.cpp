@@ -2,6 +2,7 @@
 #include <QtTest>
 
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QStackedWidget>
 
 #include "CustomRClickMenu.h"
@@ -9,6 +10,8 @@
 #include "JXMMShape.h"
 #include "PageOps.h"
 #include "PagePreview.h"
+#include "ImageInk.h"
+#include "JXColor.h"
 #include "UnitUtil.h"
 #include "pages_fixture.h"
 
@@ -39,7 +42,7 @@ QImage pictureOf(JXPage* page, const QSize& size)
 {
     const PagePreview::CellGeometry g =
         PagePreview::cellGeometry(page->getOutline2(79).size(), UnitUtil::dpiScale96(), UnitUtil::dpiScale());
-    return page->toFramedImage(Qt::white, size, 80, g.margin, true).convertToFormat(QImage::Format_RGB32);
+    return PagePreview::pagePicture(page, size, g.margin).convertToFormat(QImage::Format_RGB32);
 }
 
 void expectSamePicture(const QImage& shown, const QImage& direct)
@@ -321,6 +324,39 @@ private slots:
             const QImage shown = strip->items().at(0)->thumbnail.toImage().convertToFormat(QImage::Format_RGB32);
             expectSamePicture(shown, pictureOf(doc->page(), shown.size()));
         }
+    }
+
+    // The thumbnail shows the page's own background: a colour, or a picture.
+    void thumbnailShowsTheBackground_data()
+    {
+        QTest::addColumn<bool>("picture");
+        QTest::newRow("colour") << false;
+        QTest::newRow("picture") << true;
+    }
+    void thumbnailShowsTheBackground()
+    {
+        QFETCH(bool, picture);
+        PagesFixture f(1);
+        addTopics(f.view, 3);
+        const QColor wanted(200, 40, 40);
+        QTemporaryDir dir;
+        if (picture) {
+            QImage tile(64, 64, QImage::Format_RGB32);
+            tile.fill(wanted);
+            const QString path = dir.filePath(QStringLiteral("tile.png"));
+            QVERIFY(tile.save(path));
+            f.view.setPagePictureFill(path, false);
+        } else {
+            f.view.setPageFillColor(JXColor(wanted), false);
+        }
+        PagePreview* strip = openStrip(f);
+        strip->refreshCurrentPage();
+        QTRY_VERIFY(!strip->drawPending());
+        const QImage shown = strip->items().at(0)->thumbnail.toImage().convertToFormat(QImage::Format_RGB32);
+        int n = 0;
+        colourBox(shown, wanted, 24, &n);
+        // the page fills the thumbnail's width; the bands above and below are white
+        QVERIFY2(n > shown.width() * shown.height() / 8, qPrintable(QString::number(n)));
     }
 
     // The copy is made a slice at a time between events (here an object a

@@ -242,6 +242,7 @@ private slots:
         ModalResponder responder;
         responder.answerText(QStringLiteral("   "));
         d.renameTheme();
+        QVERIFY(responder.seen().value(0).startsWith(QStringLiteral("Rename Theme|")));
         QCOMPARE(ThemeManager::instance().customThemes.themeByID(id)->name(), QStringLiteral("Name"));
         QVERIFY(!d.isModified());
     }

@@ -74,8 +74,11 @@ private slots:
         AttachmentPage page(&f.window);
         page.setMainWindow(&f.window);
         QVERIFY(page.loadAttachments(main));
-        page.pathEdit()->setText(plan);
+        // Typed key by key, the name follows the path's file name.
+        QTest::keyClicks(page.pathEdit(), plan);
         QCOMPARE(page.workingSheet().getAt(0)->name, QStringLiteral("plan.txt"));
+        QCOMPARE(page.nameEdit()->text(), QStringLiteral("plan.txt"));
+        QCOMPARE(page.table()->item(0, 0)->toolTip(), QStringLiteral("plan.txt"));
         QVERIFY(page.openButton()->isEnabled());
         // The document keeps its own copy, inside its working folder.
         const QString kept = page.workingSheet().getAt(0)->path;

@@ -1,6 +1,8 @@
 // The hyperlink editor: first link, validation, undo rules, kind switching,
 // page references, save paths and arrows.
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QCompleter>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -116,6 +118,74 @@ private slots:
             QCOMPARE(main->hyperlinkSheet()->count(), 0);
             page.reject();
         }
+    }
+
+    void typingFiltersTheTopics_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("offered");
+        QTest::newRow("part of one topic") << "udge" << 1;
+        QTest::newRow("any case") << "TOPIC" << 1;
+        QTest::newRow("part of two topics") << "p" << 2;
+        QTest::newRow("no such topic") << "Holidays" << 0;
+    }
+    void typingFiltersTheTopics()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, offered);
+        CanvasFixture f;
+        JXMMShape* main = f.page()->centerTopic();
+        main->text()->setPlainText(QStringLiteral("Main"));
+        main->addSubTopic(nullptr, false, false)->text()->setPlainText(QStringLiteral("Budget plan"));
+        main->addSubTopic(nullptr, false, false)->text()->setPlainText(QStringLiteral("Topic two"));
+        JXLayoutMindmap::reLayoutMindMap(f.page());
+        HyperLinkPage page(&f.window);
+        QVERIFY(page.loadHyperlinks(main));
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QTableWidget* kinds = page.kindList();
+        QTest::mouseClick(kinds->viewport(), Qt::LeftButton, {}, kinds->visualItemRect(kinds->item(0, 0)).center());
+        QCOMPARE(page.currentLink()->type, 1);
+        QComboBox* box = page.shapeBox();
+        QTest::keyClicks(box->lineEdit(), typed);
+        QCompleter* completer = box->completer();
+        QVERIFY(completer);
+        QCOMPARE(completer->completionCount(), offered);
+        if (offered > 0)
+            QTRY_VERIFY(completer->popup()->isVisible());
+        else
+            QVERIFY(!completer->popup()->isVisible());
+        page.reject();
+    }
+
+    // The topic chooser offers topics, and neither boundaries nor summaries.
+    void chooserSkipsBoundariesAndSummaries()
+    {
+        CanvasFixture f;
+        JXConfig::instance().hyperlinkKindRow = 0;   // current document
+        JXMMShape* main = f.page()->centerTopic();
+        JXMMShape* a = main->addSubTopic(nullptr, false, false);
+        a->text()->setPlainText(QStringLiteral("Alpha"));
+        JXLayoutMindmap::reLayoutMindMap(f.page());
+        for (const bool summary : {false, true}) {
+            f.view.selectObject(a, false);
+            QVERIFY(f.view.insertBoundary(summary));
+        }
+        JXLayoutMindmap::reLayoutMindMap(f.page());
+        HyperLinkPage page(&f.window);
+        QVERIFY(page.loadHyperlinks(main));
+        QCOMPARE(page.currentLink()->type, 1);
+        int boundaries = 0;
+        for (int i = 0; i < f.page()->childCount(); ++i)
+            boundaries += f.page()->childAt(i)->objToBoundary() != nullptr;
+        QCOMPARE(boundaries, 2);
+        for (int i = 0; i < page.shapeBox()->count(); ++i) {
+            const uint id = page.shapeBox()->itemText(i).section(QLatin1Char(' '), 0, 0).toUInt();
+            JXItem* item = f.page()->getItemByID(id);
+            QVERIFY2(item && item->objToMMShape(), qPrintable(page.shapeBox()->itemText(i)));
+        }
+        QVERIFY(page.shapeBox()->findText(QString::number(a->id()) + QStringLiteral(" (Alpha)")) >= 0);
+        page.reject();
     }
 
     void okWritesOneUndoStepOnlyWhenChanged()

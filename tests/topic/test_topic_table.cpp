@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QToolButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QtTest>
 
 #include "../canvas/canvas_fixture.h"
@@ -711,6 +713,53 @@ private slots:
         QCOMPARE(g->mode, int(TableForm::Idle));
         QCOMPARE(g->table->width, 120.0);
         QVERIFY(d.isChanged());
+    }
+
+    // A table that fits never scrolls sideways; a wider one does.
+    void gridScrollsOnlyWhenTheTableIsWider_data()
+    {
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<bool>("scrolls");
+        QTest::newRow("four columns") << 4 << false;
+        QTest::newRow("five columns") << 5 << false;
+        QTest::newRow("ten columns") << 10 << true;
+    }
+    void gridScrollsOnlyWhenTheTableIsWider()
+    {
+        QFETCH(int, columns);
+        QFETCH(bool, scrolls);
+        CanvasFixture f;
+        TableDialog d(&f.window);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        fill(d, 3, columns);
+        QScrollArea* area = d.grid()->scrollArea;
+        QVERIFY(area);
+        for (const int width : {d.width(), d.minimumWidth()}) {
+            d.resize(width, d.height());
+            QTRY_COMPARE(area->horizontalScrollBar()->maximum() > 0, scrolls);
+            QVERIFY(d.grid()->width() >= int(d.grid()->table->width));
+        }
+    }
+
+    void shiftClickExtendsTheSelection()
+    {
+        CanvasFixture f;
+        TableDialog d(&f.window);
+        fill(d, 3, 3);
+        TableForm* g = d.grid();
+        g->resize(700, 300);
+        // cells are 100 x 30: (row, column) centre at (50 + 100 c, 15 + 30 r)
+        QTest::mouseClick(g, Qt::LeftButton, Qt::NoModifier, QPoint(50, 15));
+        QTest::mouseClick(g, Qt::LeftButton, Qt::ShiftModifier, QPoint(150, 75));
+        QCOMPARE(g->selection, (std::set<TableForm::Cell>{{0, 0}, {0, 1}, {1, 0}, {1, 1}, {2, 0}, {2, 1}}));
+        QCOMPARE(g->mode, int(TableForm::RangeSelected));
+        // a second Shift+click keeps the first cell as the corner
+        QTest::mouseClick(g, Qt::LeftButton, Qt::ShiftModifier, QPoint(250, 15));
+        QCOMPARE(g->selection, (std::set<TableForm::Cell>{{0, 0}, {0, 1}, {0, 2}}));
+        // a plain click starts again
+        QTest::mouseClick(g, Qt::LeftButton, Qt::NoModifier, QPoint(250, 75));
+        QVERIFY(g->selection.empty());
     }
 
     void dragFromRightOfTheTable()

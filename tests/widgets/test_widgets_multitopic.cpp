@@ -3,6 +3,8 @@
 #include <QClipboard>
 #include <QListWidget>
 #include <QMimeData>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QtTest>
 
 #include "AddMultiTopicDialog.h"
@@ -156,6 +158,16 @@ private slots:
         QTest::keyClick(&keyed, Qt::Key_Return);
         QCOMPARE(keyed.selectedIndex(), 0);
         QCOMPARE(keyed.result(), int(QDialog::Accepted));
+
+        // OK takes the current form, Cancel none.
+        for (const bool ok : {true, false}) {
+            PasteSpecialDialog buttons;
+            buttons.setPasteFormats({QStringLiteral("Picture"), QStringLiteral("Html Text")});
+            buttons.listWidget()->setCurrentRow(1);
+            buttons.buttonBox()->button(ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
+            QCOMPARE(buttons.result(), int(ok ? QDialog::Accepted : QDialog::Rejected));
+            QCOMPARE(buttons.selectedIndex(), ok ? 1 : -1);
+        }
     }
 };
 

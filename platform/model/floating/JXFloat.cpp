@@ -93,8 +93,14 @@ JXFloatMenu makeMenu(JXMMShape* topic, int kind, const QRectF& rect, int firstCo
         menu.codes.append(firstCode + i);
         QString text;
         if (kind == JXFloatMenu::Hyperlinks) {
-            if (JXHyperlink* l = topic->hyperlinkSheet()->getAt(i))
+            if (JXHyperlink* l = topic->hyperlinkSheet()->getAt(i)) {
                 text = l->name.isEmpty() ? l->address : l->name;
+                // A link to a topic of the document has no address: it shows its target.
+                if (text.isEmpty() && l->hyperlinkType() == 1)
+                    text = l->linkedShapeName(topic->page() ? topic->page()->document() : nullptr);
+                if (text.isEmpty())
+                    text = l->description;
+            }
         } else if (kind == JXFloatMenu::Attachments) {
             if (JXAttachment* a = topic->attachmentSheet()->getAt(i))
                 text = a->name;

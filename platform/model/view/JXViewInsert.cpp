@@ -137,13 +137,25 @@ JXMMShape* JXView::insertParentTopic()
     return t;
 }
 
-JXMMShape* JXView::insertFloatingAlone()
+namespace {
+
+// Where a free topic placed by a command starts looking for room: the view's
+// centre, else below the main idea's branches.
+QPointF freeTopicStart(JXView* view, JXPage* page)
 {
-    QPointF at = centerPtInPage();
-    if (at.isNull() && m_page) {
-        if (JXMMShape* c = m_page->centerTopic(false))
+    QPointF at = view->centerPtInPage();
+    if (at.isNull() && page) {
+        if (JXMMShape* c = page->centerTopic(false))
             at = c->rect().center() + QPointF(0, c->m_branchRect.height() / 2 + 80);
     }
+    return at;
+}
+
+} // namespace
+
+JXMMShape* JXView::insertFloatingAlone()
+{
+    const QPointF at = freeTopicStart(this, m_page);
     if (m_page)
         MapPainter::ensureLaidOut(m_page);
     const bool before = s_floatingSeeksFreeSpot;
@@ -562,10 +574,7 @@ static void placePastedFloating(JXView* view, JXPage* page, const QVector<JXItem
                 pending.append(t);
     if (pending.isEmpty())
         return;
-    QPointF at = view->centerPtInPage();
-    if (at.isNull())
-        if (JXMMShape* c = page->centerTopic(false))
-            at = c->rect().center() + QPointF(0, c->m_branchRect.height() / 2 + 80);
+    const QPointF at = freeTopicStart(view, page);
     JXLayoutMindmap::reLayoutMindMap(page);   // sizes and extents of the pasted branches
     const PageEngine* e = PageEngine::of(page);
     while (!pending.isEmpty()) {
@@ -660,6 +669,7 @@ void JXView::pasteSpecial(QString key)
     ActionManager::backupLayoutData(0x88003);
     const QVector<JXItem*> added = cm ? cm->pasteData(m_page, narrowed, parent, key != QLatin1String("Text"))
                                       : QVector<JXItem*>();
+    const bool mapData = narrowed->hasFormat(QLatin1String(ClipbdManager::kMapMime));
     delete narrowed;
     if (added.isEmpty()) {
         ActionManager::clearUndoAction();

@@ -182,6 +182,14 @@ def exit_(dark, hover):
     return line('M10 4H4V20H10', c) + line('M9 12H20M16 8L20 12L16 16', c)
 
 
+def community(dark, hover):
+    # a shared map: a framed picture of a small map with a heart badge
+    c = ACCENT if hover else ink(dark)
+    return (line('M3 5H17V17H3Z', c) + line('M7 11H10M10 11L13 8M10 11L13 14', c, 1.4)
+            + solid('M18 13.5C16.8 12.3 15 13.1 15 14.7C15 16.4 17.1 17.9 18 19C18.9 17.9 21 16.4 21 14.7'
+                    'C21 13.1 19.2 12.3 18 13.5Z', RED if hover else c))
+
+
 ICONS = [
     # (area path, file, size, painter)
     ('home/%s/home', '2_undo.png', 16, undo),
@@ -202,6 +210,8 @@ ICONS = [
     ('backstage/%s/backstage/cool', '1_saveAs_hover.png', 20, lambda d: save_as(d, True)),
     ('backstage/%s/backstage/cool', '1_exit_normal.png', 20, lambda d: exit_(d, False)),
     ('backstage/%s/backstage/cool', '1_exit_hover.png', 20, lambda d: exit_(d, True)),
+    ('backstage/%s/backstage/cool', '1_community_normal.png', 20, lambda d: community(d, False)),
+    ('backstage/%s/backstage/cool', '1_community_hover.png', 20, lambda d: community(d, True)),
     ('skin/%s', 'ribbonMinimize.png', 16, ribbon_minimize),
     ('skin/%s', 'ribbonMaximize.png', 16, ribbon_maximize),
     ('skin/%s', 'user_help.png', 16, user_help),

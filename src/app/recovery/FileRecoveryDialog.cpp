@@ -61,10 +61,19 @@ RecoveryItem::RecoveryItem(const QString& filePath, QWidget* parent) : QWidget(p
     layout->addWidget(m_text);
 }
 
+QString RecoveryItem::documentName(const QString& backupPath)
+{
+    QString name = QFileInfo(backupPath).completeBaseName();
+    const int mark = name.lastIndexOf(QLatin1Char('~'));
+    if (mark > 0)
+        name.truncate(mark);
+    return name;
+}
+
 QString RecoveryItem::text() const
 {
     const QFileInfo info(m_filePath);
-    return QStringLiteral("%1\n%2").arg(info.completeBaseName(),
+    return QStringLiteral("%1\n%2").arg(documentName(m_filePath),
                                         info.lastModified().toString(QStringLiteral("yyyy-MM-dd hh:mm")));
 }
 

@@ -18,6 +18,8 @@ public:
     explicit RecoveryItem(const QString& filePath, QWidget* parent = nullptr);
     QString filePath() const { return m_filePath; }
     QString text() const;
+    // Name of the document a backup was written for ("Map1~4df13e11.rmfx" gives "Map1").
+    static QString documentName(const QString& backupPath);
 
 signals:
     void itemPressed(RecoveryItem* item);

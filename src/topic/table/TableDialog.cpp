@@ -521,6 +521,13 @@ void TableDialog::showEvent(QShowEvent* event)
         m_grid->editor->setFocus(Qt::OtherFocusReason);
 }
 
+void TableDialog::resizeEvent(QResizeEvent* event)
+{
+    CustomDialog::resizeEvent(event);
+    if (m_grid)
+        m_grid->fitToViewport();   // the grid follows the room the dialog gives
+}
+
 void TableDialog::commitEditorText()
 {
     if (m_grid->mode != TableForm::Editing)

@@ -222,13 +222,19 @@ void TableForm::fitToViewport()
     if (!scrollArea || !scrollArea->viewport() || !table)
         return;
     const double s = UnitUtil::dpiScale();
-    const double availW = qMax(581 * s, double(scrollArea->viewport()->width()));
-    const double availH = qMax(225 * s, double(scrollArea->viewport()->height()));
     const double W = table->width * s;
     const double H = table->height * s;
-    const double gw = availW > W ? availW : qMax(598 * s, W);
-    const double gh = availH > H ? availH : qMax(247 * s, H);
-    resize(int(gw), int(gh));
+    // The grid fills the viewport and grows past it only where the table does:
+    // a table that fits never scrolls sideways. The room a scroll bar takes is
+    // left out where the other direction needs one.
+    const QSize room = scrollArea->maximumViewportSize();
+    const int barW = scrollArea->verticalScrollBar()->sizeHint().width();
+    const int barH = scrollArea->horizontalScrollBar()->sizeHint().height();
+    const bool tall = H > room.height();
+    const bool wide = W > room.width() - (tall ? barW : 0);
+    const double availW = room.width() - ((tall || (wide && H > room.height() - barH)) ? barW : 0);
+    const double availH = room.height() - (wide ? barH : 0);
+    resize(int(std::ceil(qMax(W, availW))), int(std::ceil(qMax(H, availH))));
 }
 
 void TableForm::updateCurrentCellRect()
@@ -660,7 +666,13 @@ void TableForm::mousePressEvent(QMouseEvent* event)
         }
     } else if (!borderHovered && mode != Resizing) {
         const Cell hit = cellAt(event->pos().x(), event->pos().y());
-        if (hit.first >= 0) {
+        if (hit.first >= 0 && (event->modifiers() & Qt::ShiftModifier) && hasCurrentCell()) {
+            // Shift extends the selection from the current cell to the one pressed.
+            dragCell = hit;
+            selectToCell(dragCell);
+            updateSelectionRects();
+            mode = RangeDragging;
+        } else if (hit.first >= 0) {
             anchorCell = {hit.first, hit.second};
             updateCurrentCellRect();
             mode = CellPressed;

@@ -61,6 +61,7 @@ class TestModelFloating : public QObject
 private slots:
     void listMenuReportsEntryCode_data();
     void listMenuReportsEntryCode();
+    void hyperlinkEntryTexts();
     void noteHoverPinMoveClose();
     void pinnedNotesFollowThePage();
     void addSubtopicButton();
@@ -124,6 +125,28 @@ void TestModelFloating::listMenuReportsEntryCode()
     QCOMPARE(f.view.activeMMShape(), f.topic);   // the view acts on the active topic
     QVERIFY(!layer->floatingMenu.isOpen());
     QCOMPARE(f.view.document()->actionManager()->undoCount(), 0);
+}
+
+void TestModelFloating::hyperlinkEntryTexts()
+{
+    FloatFixture f;
+    JXMMShape* target = f.page->centerTopic();
+    target->text()->setPlainText(QStringLiteral("Budget"));
+    JXHyperlink* named = f.topic->hyperlinkSheet()->autoAddHyperlink();
+    named->name = QStringLiteral("Home page");
+    named->address = QStringLiteral("https://example.org");
+    JXHyperlink* web = f.topic->hyperlinkSheet()->autoAddHyperlink();
+    web->type = 3;
+    web->address = QStringLiteral("https://example.org/a");
+    JXHyperlink* topicLink = f.topic->hyperlinkSheet()->autoAddHyperlink();
+    topicLink->type = 1;
+    topicLink->subAddress = QStringLiteral("%1?%2").arg(f.page->id()).arg(target->id());
+    f.relayout();
+    f.tool()->mouseMove(f.button(803).center(), 0);
+    JXFloat* layer = f.view.m_float;
+    QVERIFY(layer->floatingMenu.isOpen());
+    QCOMPARE(layer->floatingMenu.texts,
+             (QStringList{"Home page", "https://example.org/a", "Budget"}));
 }
 
 void TestModelFloating::noteHoverPinMoveClose()
