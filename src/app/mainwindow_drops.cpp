@@ -34,12 +34,15 @@ struct DropKind
     const char* kind;       // import kind; null for a document
     bool opens;             // sets the opened mark on success
     const char* typeName;   // import type of the usage events; null: unchanged
+    bool readable;          // false: no reader; a drag of these alone is not taken
 };
 
+// Tessaplan drawings cannot be read: among other files the import refuses them with its reason.
 const DropKind kKinds[] = {
-    {".mmap", "mmap", true, "Mindmap"}, {".xmind", "xmind", true, "xmind"}, {".tspx", "tspx", true, "Tessaplan"},
-    {".mm", "mm", true, nullptr},       {".md", "md", false, "Markdown"},   {".html", "html", false, "Html"},
-    {".docx", "docx", true, "Word"},
+    {".mmap", "mmap", true, "Mindmap", true}, {".xmind", "xmind", true, "xmind", true},
+    {".tspx", "tspx", false, nullptr, false}, {".mm", "mm", true, nullptr, true},
+    {".md", "md", false, "Markdown", true},   {".html", "html", false, "Html", true},
+    {".docx", "docx", true, "Word", true},
 };
 
 } // namespace
@@ -50,7 +53,7 @@ bool MainWindow::acceptsDroppedText(const QString& text)
         if (line.endsWith(QLatin1String(".rmfx"), Qt::CaseInsensitive))
             return true;
         for (const DropKind& k : kKinds)
-            if (line.endsWith(QLatin1String(k.ending)))
+            if (k.readable && line.endsWith(QLatin1String(k.ending)))
                 return true;
     }
     return false;

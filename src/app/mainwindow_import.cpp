@@ -285,7 +285,8 @@ bool MainWindow::importForeignFile(const QString& path, const QString& kind)
         } else if (notMindMap) {
             CustomMsgBox::showInformation(nullptr, tr("Import Tessaplan File"), tr("The document is not a mindmap."));
         } else {
-            reportFailure(importer.lastError());
+            // Refused as the Import page's command refuses it.
+            CustomMsgBox::showInformation(this, tr("Import Tessaplan File"), importer.lastError());
         }
     } else if (kind == QLatin1String("md")) {
         // The rows go to the new document at once; the command itself reports no success.

@@ -69,8 +69,8 @@ void MainWindow::ribbonThemeChanged(int theme)
     // The side panel's pages inherit the dock's colours; without a dark
     // background they keep the light palette's white.
     if (QDockWidget* dock = rightDock())
-        dock->setStyleSheet(dark ? QStringLiteral("background-color:#2c2c2e; color:#e4e4e4;")
-                                 : QStringLiteral("background-color:#fafafc; color:#222222;"));
+        setSkinSheet(dock, dark ? QStringLiteral("background-color:#2c2c2e; color:#e4e4e4;")
+                                : QStringLiteral("background-color:#fafafc; color:#222222;"));
     if (QGraphicsView* canvas = canvasWidget())
         canvas->setStyleSheet(QStringLiteral("QGraphicsView{border-width: 0px; border-style: solid; border-color: "
                                              "#d2d2d2; background-color: %1;}")

@@ -86,7 +86,8 @@ bool isDocumentPath(const QString& line)
 {
     if (line.endsWith(QLatin1String(".rmfx"), Qt::CaseInsensitive))
         return true;
-    for (const char* ext : {".mmap", ".xmind", ".tspx", ".mm", ".md", ".html", ".docx"})
+    // Tessaplan drawings cannot be read, so they are not offered to open.
+    for (const char* ext : {".mmap", ".xmind", ".mm", ".md", ".html", ".docx"})
         if (line.endsWith(QLatin1String(ext)))
             return true;
     return false;

@@ -57,8 +57,9 @@ struct ImportKind
     const char* label;   // null: no success events
 };
 
+// A Tessaplan drawing among opened files is refused by the import with its reason.
 const ImportKind kImports[] = {
-    {".mmap", "mmap", "Mindmap"}, {".xmind", "xmind", "XMind"}, {".tspx", "tspx", "Tessaplan"},
+    {".mmap", "mmap", "Mindmap"}, {".xmind", "xmind", "XMind"}, {".tspx", "tspx", nullptr},
     {".mm", "mm", "MindManager"}, {".md", "md", nullptr},       {".html", "html", nullptr},
     {".docx", "docx", "Word"},
 };

@@ -350,6 +350,8 @@ private slots:
         QTest::newRow("word, not docx") << "docx" << QByteArray("plain text")
                                         << "Import Word|Failed to import, the file is not in docx format.";
         QTest::newRow("damaged mmap") << "mmap" << QByteArray("PK\x03\x04", 4) << "Import|";
+        QTest::newRow("Tessaplan drawing") << "tspx" << QByteArray("PK")
+                                           << "Import Tessaplan File|Tessaplan files cannot be read";
     }
     void importBySuffix()
     {

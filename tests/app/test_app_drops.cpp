@@ -84,6 +84,8 @@ private slots:
         QTest::newRow("xmind") << "file:///tmp/a.xmind" << true;
         QTest::newRow("md among others") << "file:///tmp/a.txt\nfile:///tmp/b.md" << true;
         QTest::newRow("htm") << "file:///tmp/a.htm" << false;
+        QTest::newRow("tspx cannot be read") << "file:///tmp/a.tspx" << false;
+        QTest::newRow("tspx with a readable map") << "file:///tmp/a.tspx\nfile:///tmp/b.xmind" << true;
         QTest::newRow("XMIND needs its exact case") << "file:///tmp/a.XMIND" << false;
         QTest::newRow("nothing") << "" << false;
     }
@@ -118,6 +120,31 @@ private slots:
         QVERIFY(events.contains(QStringLiteral("SL130_Open_Computer_File_Success")));
         QVERIFY(!events.contains(QStringLiteral("SL044_Import_Success")));
         QCOMPARE(w.tabStrip()->count(), JXView::s_documents.size());
+        for (JXDocument* d : JXView::s_documents)
+            d->setModified(false, false);
+        w.closeAllDocuments();
+    }
+
+    // Dropped with a document, a Tessaplan drawing is refused with the Import page's reason.
+    void unreadableDrawingRefused()
+    {
+        DropWindow w;
+        const QString map = savedMap(w, QStringLiteral("kept.rmfx"));
+        QVERIFY(!map.isEmpty());
+        const QString drawing = m_tmp.filePath(QStringLiteral("plan.tspx"));
+        QFile f(drawing);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("PK");
+        f.close();
+        const int docs = JXView::s_documents.size();
+        ModalResponder responder;
+        responder.answer("OK");
+        QVERIFY(drop(w, QStringLiteral("file://%1\nfile://%2").arg(map, drawing)));
+        QVERIFY(responder.waitDone());
+        QCOMPARE(responder.seen(), QStringList{"Import Tessaplan File|Tessaplan files cannot be read: their format is "
+                                               "not public."});
+        QCOMPARE(JXView::s_documents.size(), docs + 1);
+        QVERIFY(w.mdiView()->isDocumentOpened(map) >= 0);
         for (JXDocument* d : JXView::s_documents)
             d->setModified(false, false);
         w.closeAllDocuments();

@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStatusBar>
@@ -14,6 +15,7 @@
 #include "JXDocument.h"
 #include "MdiView.h"
 #include "MainWindow.h"
+#include "NewMapStyle.h"
 #include "QtitanRibbon.h"
 #include "SkinStyleSheets.h"
 #include "TestConfigDir.h"
@@ -185,6 +187,12 @@ private slots:
         w.resize(1280, 760);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
+        // A map's main idea selected, its Style page in view.
+        w.newDrawing();
+        w.showSidePanelPage(1, false);
+        NewMapStyle* style = w.mapStyle();
+        QVERIFY(style);
+        QTRY_VERIFY(style->isVisible());
         for (const QString& name : skins) {
             QAction entry(name);
             entry.setObjectName(name);
@@ -199,6 +207,16 @@ private slots:
         const QImage panel = stack->grab().toImage();
         const QColor middle = panel.pixelColor(panel.width() / 2, panel.height() * 3 / 4);
         QVERIFY2(dark ? middle.lightness() < 90 : middle.lightness() > 200, qPrintable(middle.name()));
+
+        // The Style page's labels take the new skin's text colour, not the one before.
+        const QList<QLabel*> labels = style->findChildren<QLabel*>();
+        QVERIFY(!labels.isEmpty());
+        for (QLabel* label : labels) {
+            if (label->text().isEmpty() || !label->isEnabled())
+                continue;
+            const QColor ink = label->palette().color(QPalette::Active, QPalette::WindowText);
+            QVERIFY2(dark ? ink.lightness() > 180 : ink.lightness() < 100, qPrintable(label->text() + ": " + ink.name()));
+        }
 
         // "Sign In": light text on the dark frame, dark text on the light one.
         QToolButton* signIn = w.ribbonBar()->accountButton();

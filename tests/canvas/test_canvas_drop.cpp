@@ -133,6 +133,7 @@ private slots:
     void dropMenuEntries();
     void escapeInMenuLeavesMapUnchanged();
     void twoFilesAsHyperlinks();
+    void ctrlDropOpensDocument_data();
     void ctrlDropOpensDocument();
     void cloudAttachmentLimit();
     void refusedPictureKeepsOneUndoStep();
@@ -183,6 +184,8 @@ void TestCanvasDrop::classification_data()
     QTest::newRow("rmfx in capitals") << QStringList{"file:///tmp/Plan.RMFX"} << false << "D";
     QTest::newRow("md in capitals") << QStringList{"file:///tmp/notes.MD"} << false << "";
     QTest::newRow("xmind") << QStringList{"file:///tmp/a.xmind"} << false << "D";
+    // No reader: not offered to open; not a picture either.
+    QTest::newRow("tspx") << QStringList{"file:///tmp/a.tspx"} << false << "";
     QTest::newRow("web with html") << QStringList{"https://example.com/"} << true << "W";
     QTest::newRow("picture") << QStringList{"file://PICTURE"} << false << "P";
     QTest::newRow("picture then web") << QStringList{"file://PICTURE", "https://example.com/x"} << false << "PW";
@@ -281,6 +284,7 @@ void TestCanvasDrop::dropMenuEntries_data()
     QTest::newRow("png on topic") << "p.png" << true << QStringList{"Add as picture", att, link};
     QTest::newRow("document") << "Plan.rmfx" << false << QStringList{"Open the file", att, link};
     QTest::newRow("other file") << "a.txt" << false << QStringList{att, link};
+    QTest::newRow("unreadable drawing") << "plan.tspx" << false << QStringList{att, link};
 }
 
 void TestCanvasDrop::dropMenuEntries()
@@ -339,15 +343,35 @@ void TestCanvasDrop::twoFilesAsHyperlinks()
     QVERIFY(!f.pageTopic(QStringLiteral("report.pdf")));
 }
 
+void TestCanvasDrop::ctrlDropOpensDocument_data()
+{
+    QTest::addColumn<QString>("drawing");   // dropped with the document; empty: none
+    QTest::addColumn<QStringList>("told");
+    QTest::newRow("document") << QString() << QStringList{};
+    QTest::newRow("document and unreadable drawing")
+        << "plan.tspx"
+        << QStringList{"Import Tessaplan File|Tessaplan files cannot be read: their format is not public."};
+}
+
 void TestCanvasDrop::ctrlDropOpensDocument()
 {
+    QFETCH(QString, drawing);
+    QFETCH(QStringList, told);
     DropFixture f;
     const QString path = f.dir.filePath(QStringLiteral("Other.rmfx"));
     QVERIFY(f.doc->saveTo(path, false, false));
     f.doc->setModified(false, false);
     const int open = JXView::s_documents.size();
-    QScopedPointer<QMimeData> md(DropFixture::text(QStringLiteral("file://") + path));
+    QString text = QStringLiteral("file://") + path;
+    if (!drawing.isEmpty())
+        text += QStringLiteral("\nfile://") + f.file(drawing);
+    QScopedPointer<QMimeData> md(DropFixture::text(text));
+    ModalResponder responder;
+    for (int i = 0; i < told.size(); ++i)
+        responder.answer("OK");
     f.drop(md.data(), f.emptyPoint(), Qt::ControlModifier);
+    QVERIFY(responder.waitDone());
+    QCOMPARE(responder.seen(), told);
     QCOMPARE(JXView::s_documents.size(), open + 1);
     QVERIFY(f.view.isDocumentOpened(path) >= 0);
     QVERIFY(!f.view.m_dragPreview);

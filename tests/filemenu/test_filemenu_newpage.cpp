@@ -17,6 +17,7 @@
 #include "RibbonBackstageView.h"
 #include "TemplateItem.h"
 #include "TemplateListWidget.h"
+#include "ThemeStyle.h"
 #include "filemenu_fixture.h"
 
 namespace {
@@ -96,6 +97,7 @@ private slots:
     void closingAProductCardRemovesExactlyIt();
     void templateAnalytics_data();
     void templateAnalytics();
+    void templateCreatesDocumentWithLayout_data();
     void templateCreatesDocumentWithLayout();
     void templateWithoutThemeKeepsTheLayout();
     void outlinerCardCreatesFromTheFirstTemplate();
@@ -207,10 +209,19 @@ void TestNewPage::templateAnalytics()
     QCOMPARE(log.events().size(), expected);
 }
 
+void TestNewPage::templateCreatesDocumentWithLayout_data()
+{
+    QTest::addColumn<int>("skin");
+    QTest::newRow("light skin") << 0;
+    QTest::newRow("dark skin") << 2;
+}
+
 void TestNewPage::templateCreatesDocumentWithLayout()
 {
+    QFETCH(int, skin);
     FreshConfig config;
     DataDir data;
+    JXConfig::instance().skin = skin;
     MainWindow w;
     NewPage* page = w.newPage();
     const int before = documentCount();
@@ -220,9 +231,16 @@ void TestNewPage::templateCreatesDocumentWithLayout()
     JXPage* p = w.mdiView()->page();
     QVERIFY(p);
     QCOMPARE(p->layoutCode(), page->gallery()->templateAt(2)->layout());
-    QCOMPARE(p->themeId(), page->gallery()->templateAt(2)->themeId());
+    QCOMPARE(p->themeId(), page->gallery()->templateAt(2)->themeForSkin(skin));
     QCOMPARE(log.count2("New", "SL016_Tree_Map"), 1);
     QCOMPARE(page->pendingTemplateIndex(), -1);   // cleared by the new document
+    // A main topic's text reads on its fill.
+    JXMMShape* main = p->centerTopic()->addSubTopic(nullptr, false, false);
+    QVERIFY(main);
+    const TopicStyle st = ThemeStyle::topicStyle(main);
+    const QColor fill = st.fill.isNone() ? ThemeStyle::pageBackground(p) : st.fill.getSolidColor().qColor();
+    QVERIFY2(qAbs(st.textColor.lightnessF() - fill.lightnessF()) > 0.3,
+             qPrintable(st.textColor.name() + " on " + fill.name()));
 }
 
 void TestNewPage::templateWithoutThemeKeepsTheLayout()

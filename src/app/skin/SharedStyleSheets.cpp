@@ -1,7 +1,10 @@
 #include "SharedStyleSheets.h"
 
+#include <QApplication>
 #include <QPainter>
 #include <QPainterPath>
+#include <QSet>
+#include <QWidget>
 
 #include "JXVersion.h"
 #include "SkinStyleSheets.h"
@@ -27,6 +30,20 @@ void buildSharedStyleSheets(bool light)
     lineEditQss = skinLineEditStyleSheet(dark);
     vScrollBarQss = verticalScrollBarSheet(dark);
     hScrollBarQss = horizontalScrollBarSheet(dark);
+}
+
+void setSkinSheet(QWidget* widget, const QString& sheet)
+{
+    if (!widget)
+        return;
+    widget->setStyleSheet(sheet);
+    static QSet<const QWidget*> following;
+    if (following.contains(widget) || !qApp)
+        return;
+    following.insert(widget);
+    QObject::connect(widget, &QObject::destroyed, [widget] { following.remove(widget); });
+    QObject::connect(qApp, &QGuiApplication::paletteChanged, widget,
+                     [widget] { widget->setStyleSheet(widget->styleSheet()); });
 }
 
 QString avatarInitial(const QString& nickName)

@@ -18,6 +18,8 @@ private slots:
     void colourPanelIndex_data();
     void colourPanelIndex();
     void themeChangesLookPerLevel();
+    void topicTextReadsOnItsFill_data();
+    void topicTextReadsOnItsFill();
 };
 
 void TestModelTheme::presetsResolve()
@@ -122,6 +124,34 @@ void TestModelTheme::themeChangesLookPerLevel()
     // rainbow: main topics get different branch colours
     f.view.changeRainbowMode(1, false, false);
     QVERIFY(ThemeStyle::topicStyle(mains[0]).branchColor != ThemeStyle::topicStyle(mains[1]).branchColor);
+}
+
+void TestModelTheme::topicTextReadsOnItsFill_data()
+{
+    QTest::addColumn<uint>("theme");
+    Themes& presets = ThemeManager::instance().presetThemes;
+    for (int i = 0; i < presets.count(); ++i)
+        QTest::newRow(qPrintable(presets.themeAt(i)->name())) << presets.themeAt(i)->id;
+}
+
+// Every preset theme's main idea, main topics and subtopics: text and fill
+// (or the page behind an unfilled topic) far apart in lightness.
+void TestModelTheme::topicTextReadsOnItsFill()
+{
+    QFETCH(uint, theme);
+    MapFixture f;
+    const auto mains = f.build(2, 1);
+    f.view.changeTheme(theme, false, true);
+    for (JXMMShape* t : {f.root, mains[0], mains[1], mains[0]->subShapeAt(0)}) {
+        const TopicStyle st = ThemeStyle::topicStyle(t);
+        QColor behind = ThemeStyle::pageBackground(f.page);
+        if (!st.fill.isNone())
+            behind = st.fill.getSolidColor().qColor();
+        if (st.fill.type() == JXPaint::Linear && st.fill.stopCount() > 0)
+            behind = st.fill.getColorAt(st.fill.stopCount() - 1).qColor();
+        QVERIFY2(qAbs(st.textColor.lightnessF() - behind.lightnessF()) > 0.3,
+                 qPrintable(t->text()->plainText() + ": " + st.textColor.name() + " on " + behind.name()));
+    }
 }
 
 QTEST_MAIN(TestModelTheme)
