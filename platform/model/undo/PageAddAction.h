@@ -10,8 +10,8 @@ public:
     void execute() override;
     void unExecute() override;
 private:
-    JXPage* m_pageObj;
+    JXPageRef m_page;              // while the page is in the document
+    JXPage* m_taken = nullptr;     // owned while taken out
     int m_index;
     int m_prevActive;
-    bool m_owned = false;
 };
