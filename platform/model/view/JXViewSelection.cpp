@@ -77,8 +77,10 @@ void JXView::forgetObjects()
     m_ownMultiSel = nullptr;
     m_clickedObject = nullptr;
     m_floatPressedObject = nullptr;
+    if (m_tool)
+        m_tool->forgetObjects();
     if (m_ownTool && m_ownTool != m_tool)
-        m_ownTool->dropTransientState();
+        m_ownTool->forgetObjects();
     clearTempData();
 }
 

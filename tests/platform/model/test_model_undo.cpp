@@ -392,10 +392,14 @@ void boundaryThenPicture(MapFixture& f, JXImage* image)
     QVERIFY(f.view.insertBoundary(false));
     JXItem* boundary = f.view.selectedItems().value(0);
     QVERIFY(boundary && boundary->type() == JXKind::Boundary);
+    // clicked in turn, each kept in the selection history
+    JXSelectTool* tool = f.view.selectTool();
     f.view.selectObject(boundary, true);
+    tool->switchBackOrFrontSelected(false);
     f.view.selectObject(image, true);
+    tool->switchBackOrFrontSelected(false);
     // the pointer under the mouse is the picture too
-    f.view.selectTool()->setHoveredObject(image);
+    tool->setHoveredObject(image);
 }
 
 } // namespace
@@ -468,6 +472,13 @@ void TestModelUndo::stepsFollowNoReplacedObject()
             QVERIFY(page->isInPage(it));
         if (JXOpeObject* hovered = f.view.selectTool()->hoveredObject())
             QVERIFY(page->isInPage(hovered));
+        // back through the selection history and forward again
+        JXSelectTool* tool = f.view.selectTool();
+        const bool back = tool->switchBackOrFrontSelected(true);
+        for (JXItem* it : f.view.selectedItems())
+            QVERIFY(page->isInPage(it));
+        if (back)
+            tool->switchBackOrFrontSelected(false);
     };
     const int steps = am->undoCount();
     QVERIFY(steps > 0);
