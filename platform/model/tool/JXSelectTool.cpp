@@ -818,6 +818,7 @@ void JXSelectTool::dropTransientState()
 void JXSelectTool::forgetObjects()
 {
     JXTool::forgetObjects();
+    m_dragItems.clear();
     m_pressObject = nullptr;
     m_pressButtonTopic = nullptr;
     m_resizeTopic = nullptr;
