@@ -276,13 +276,11 @@ void LayoutAction::apply(const JXPageState& state)
     restoreSelection(state.selection);
 }
 
-JXView* LayoutAction::releaseView() const
+void LayoutAction::releaseView() const
 {
     JXView* v = m_doc ? m_doc->view() : nullptr;
-    if (!v || !m_page || v->m_page != m_page)
-        return nullptr;
-    v->forgetObjects();
-    return v;
+    if (v && m_page && v->m_page == m_page)
+        v->forgetObjects();
 }
 
 void LayoutAction::restoreSelection(const QVector<uint>& ids)

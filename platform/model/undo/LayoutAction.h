@@ -17,7 +17,6 @@
 class JXPage;
 class JXItem;
 class JXObject;
-class JXView;
 
 class LayoutAction : public JXOpeAction
 {
@@ -60,8 +59,8 @@ protected:
     void restoreOrder(const QVector<uint>& order, uint centerId);
     void restoreSelection(const QVector<uint>& ids);
     QVector<uint> currentSelection() const;
-    // The view showing the page, once it has let go of the page's objects.
-    JXView* releaseView() const;
+    // The view showing the page lets go of the page's objects.
+    void releaseView() const;
 
     // The document's layout options (timeline turn width, callouts in layout).
     struct DocOptions
