@@ -81,6 +81,7 @@ OutlineWidget::OutlineWidget(MainWindow* mainWindow) : QWidget(mainWindow), m_ma
     setAttribute(Qt::WA_StyledBackground);
     connectSignals();
     setFocusPolicy(Qt::StrongFocus);
+    m_watchedWindow = mainWindow;
     mainWindow->installEventFilter(this);
 }
 
@@ -467,7 +468,7 @@ void OutlineWidget::updatePageBar()
 
 bool OutlineWidget::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_mainWindow && event->type() == QEvent::Resize)
+    if (event->type() == QEvent::Resize && watched == m_watchedWindow)
         fitToMainWindow();
     return QWidget::eventFilter(watched, event);
 }

@@ -97,6 +97,9 @@ private:
     OutlineToolBtn* makeButton(const char* caption, const QString& icon, const char* tip, bool enabled);
 
     QPointer<MainWindow> m_mainWindow;
+    // The window the event filter watches, compared as a plain object: while
+    // the window is destroyed it is no MainWindow any more.
+    QObject* m_watchedWindow = nullptr;
     CefOutlineView* m_outlineView = nullptr;
     MdiOutline* m_documentTab = nullptr;
     OutlineToolBtn* m_mindMapButton = nullptr;

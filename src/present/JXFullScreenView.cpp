@@ -174,6 +174,31 @@ JXFloat* JXFullScreenView::floatLayer() const
     return v ? v->m_float : nullptr;
 }
 
+JXPage* JXFullScreenView::page() const
+{
+    return m_page;
+}
+
+JXMMShape* JXFullScreenView::currentTopic() const
+{
+    return m_currentTopic;
+}
+
+JXMMShape* JXFullScreenView::hoveredTopic() const
+{
+    return m_hoveredTopic;
+}
+
+JXMMShape* JXFullScreenView::returnPoint() const
+{
+    return m_returnPoint;
+}
+
+JXMMShape* JXFullScreenView::enteredRoot() const
+{
+    return m_enteredRoot;
+}
+
 bool JXFullScreenView::pageAlive() const
 {
     MdiView* v = canvas();
@@ -606,14 +631,7 @@ void JXFullScreenView::checkReferences()
         m_hoveredTopic = m_currentTopic = m_returnPoint = m_enteredRoot = nullptr;
         return;
     }
-    auto drop = [this](JXMMShape*& t) {
-        if (t && !m_page->isInPage(t))
-            t = nullptr;
-    };
-    drop(m_hoveredTopic);
-    drop(m_currentTopic);
-    drop(m_returnPoint);
-    drop(m_enteredRoot);
+    // the topics are held by id: one that left the page reads as null
     if (!m_returnPoint || !m_enteredRoot)
         m_returnPoint = m_enteredRoot = nullptr;
 }

@@ -6,9 +6,12 @@
 #include <QGraphicsView>
 #include <QMap>
 #include <QPointF>
+#include <QPointer>
 #include <QRectF>
 #include <QTimer>
 #include <QTransform>
+
+#include "JXObjectRef.h"
 
 class MainWindow;
 class MdiView;
@@ -42,12 +45,12 @@ public:
     static QColor glowRingColor(int i);
 
     // state, read by the main window and tests
-    JXPage* page() const { return m_page; }
+    JXPage* page() const;
     bool branchMode() const { return m_branchMode; }
-    JXMMShape* currentTopic() const { return m_currentTopic; }
-    JXMMShape* hoveredTopic() const { return m_hoveredTopic; }
-    JXMMShape* returnPoint() const { return m_returnPoint; }
-    JXMMShape* enteredRoot() const { return m_enteredRoot; }
+    JXMMShape* currentTopic() const;
+    JXMMShape* hoveredTopic() const;
+    JXMMShape* returnPoint() const;
+    JXMMShape* enteredRoot() const;
     double zoom() const { return m_zoom; }
     void setZoom(double z) { m_zoom = z; }
     QRectF targetRect() const { return m_targetRect; }
@@ -104,7 +107,7 @@ private:
     void writeBackNotes();
 
     MainWindow* m_mainWindow = nullptr;
-    JXPage* m_page = nullptr;
+    QPointer<JXPage> m_page;
     bool m_branchMode = false;
     bool m_advanceOnRelease = false;
     bool m_dragged = false;
@@ -121,14 +124,15 @@ private:
     QRectF m_hoverRect;
     QPoint m_pressPos;
     QPointF m_lastMousePos;
-    JXMMShape* m_hoveredTopic = nullptr;
-    JXMMShape* m_currentTopic = nullptr;
+    // topics by id: a topic deleted or replaced (undo) reads as null
+    JXObjectRefTo<JXMMShape> m_hoveredTopic;
+    JXObjectRefTo<JXMMShape> m_currentTopic;
     QTransform m_viewTransform;
     QTimer m_animationTimer;
     QLabel* m_bar = nullptr;
     QSlider* m_slider = nullptr;
     QToolButton* m_exitButton = nullptr;
-    JXMMShape* m_returnPoint = nullptr;
-    JXMMShape* m_enteredRoot = nullptr;
+    JXObjectRefTo<JXMMShape> m_returnPoint;
+    JXObjectRefTo<JXMMShape> m_enteredRoot;
     QMap<unsigned, QPointF> m_notePositions;
 };

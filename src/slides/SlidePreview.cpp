@@ -278,6 +278,11 @@ JXView* SlidePreview::canvas() const
     return m_mainWindow ? m_mainWindow->mdiView() : nullptr;
 }
 
+JXPage* SlidePreview::page() const
+{
+    return m_page;
+}
+
 JXSlideShow* SlidePreview::activeDeck() const
 {
     return m_page ? m_page->slideSheet().actSlideShow() : nullptr;

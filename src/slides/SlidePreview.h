@@ -43,7 +43,7 @@ public:
     static bool& slideRefreshPending;
 
     void setMainWindow(MainWindow* window) { m_mainWindow = window; }
-    JXPage* page() const { return m_page; }
+    JXPage* page() const;
     int currentIndex() const { return m_current; }
     QList<slideItem*> items() const { return m_items; }
     SlideWidget* slideList() const { return m_list; }
@@ -161,7 +161,7 @@ private:
     };
 
     MainWindow* m_mainWindow = nullptr;   // owns this widget
-    JXPage* m_page = nullptr;
+    QPointer<JXPage> m_page;   // reads null once its document closed
     QTimer* m_timer = nullptr;
     CustomComboBox* m_deckCombo = nullptr;
     QToolButton* m_newDeck = nullptr;

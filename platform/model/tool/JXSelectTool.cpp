@@ -815,6 +815,18 @@ void JXSelectTool::dropTransientState()
     m_drop = DropInfo();
 }
 
+void JXSelectTool::forgetObjects()
+{
+    JXTool::forgetObjects();
+    m_dragItems.clear();
+    m_pressObject = nullptr;
+    m_pressButtonTopic = nullptr;
+    m_resizeTopic = nullptr;
+    m_ctrlRel = nullptr;
+    if (m_relStart)
+        clearRelationship();
+}
+
 void JXSelectTool::drawOverlay(QPainter* p)
 {
     p->save();
@@ -1202,7 +1214,9 @@ bool JXSelectTool::switchBackOrFrontSelected(bool back)
 {
     if (!m_view)
         return false;
-    const QVector<JXItem*> current = m_view->selectedItems();
+    QVector<uint> current;
+    for (JXItem* it : m_view->selectedItems())
+        current.append(it->id());
     if (m_history.isEmpty() || m_history.value(m_historyPos) != current) {
         while (m_history.size() > m_historyPos + 1)
             m_history.removeLast();
@@ -1216,9 +1230,10 @@ bool JXSelectTool::switchBackOrFrontSelected(bool back)
         return false;
     m_historyPos = next;
     QVector<JXItem*> sel;
-    for (JXItem* it : m_history[next])
-        if (page() && page()->isInPage(it))
-            sel.append(it);
+    if (JXPage* pg = page())
+        for (uint id : m_history[next])
+            if (JXItem* it = pg->getItemByID(id))
+                sel.append(it);
     m_view->selectItems(sel, true);
     return true;
 }

@@ -25,6 +25,7 @@ public:
     void finishOperation(QPointF pt, unsigned flags) override;
     void resetOperation() override;
     void dropTransientState() override;
+    void forgetObjects() override;
     void drawOverlay(QPainter* p) override;
 
     // ---- keyboard commands ---------------------------------------------------
@@ -85,6 +86,6 @@ private:
     JXMMShape* m_relStart = nullptr;
     QPointF m_panCentre;
     DropInfo m_drop;
-    QList<QVector<JXItem*>> m_history;   // selection history for back/forward
+    QList<QVector<uint>> m_history;      // selection history for back/forward, by id
     int m_historyPos = -1;
 };

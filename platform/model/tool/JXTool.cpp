@@ -168,6 +168,11 @@ void JXTool::dropTransientState()
     m_hot = nullptr;
 }
 
+void JXTool::forgetObjects()
+{
+    dropTransientState();
+}
+
 void JXTool::clearActiveShape()
 {
     m_hovered = nullptr;

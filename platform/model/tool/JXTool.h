@@ -55,6 +55,8 @@ public:
     virtual void resetOperation();
     virtual void resetState();
     virtual void dropTransientState();
+    // Drops every page object the tool points at: an undo step replaces them.
+    virtual void forgetObjects();
     virtual void clearActiveShape();
     virtual void updateScaleEdgeAreas(const QVector<QRectF>& areas);
     virtual void updateToolOpeRect(bool);

@@ -127,10 +127,13 @@ bool ActionManager::undo(int n)
     closeOpenGroup();
     if (m_undo.empty() || n <= 0)
         return false;
-    // Typing steps of the text being edited undo inside the edit.
-    if (JXView* v = m_doc->view())
+    // Typing steps of the text being edited undo inside the edit. A preview
+    // ends first: it keeps the objects it changed.
+    if (JXView* v = m_doc->view()) {
+        v->endPreview(true);
         if (!(n == 1 && editsEditedText(m_undo.back().get(), v)))
             v->endEditing();
+    }
     if (s_undoAction && s_undoAction->document() == m_doc)
         addUndoAction();
     m_restoring = true;
@@ -152,9 +155,11 @@ bool ActionManager::redo(int n)
     closeOpenGroup();
     if (m_redo.empty() || n <= 0)
         return false;
-    if (JXView* v = m_doc->view())
+    if (JXView* v = m_doc->view()) {
+        v->endPreview(true);
         if (!(n == 1 && editsEditedText(m_redo.front().get(), v)))
             v->endEditing();
+    }
     m_restoring = true;
     JXOpeAction* last = nullptr;
     for (int i = 0; i < n && !m_redo.empty(); ++i) {

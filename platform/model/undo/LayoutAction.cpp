@@ -83,7 +83,6 @@ LayoutAction::Placement LayoutAction::placementOf(JXObject* o) const
 {
     Placement p;
     p.id = o->id();
-    p.obj = o;
     JXObject* parent = o->parentObj();
     p.parentObjId = (parent && !parent->isPageObject()) ? parent->id() : 0;
     p.index = parent ? parent->indexOfChild(o) : -1;
@@ -97,20 +96,25 @@ LayoutAction::Placement LayoutAction::placementOf(JXObject* o) const
 
 void LayoutAction::detach(const Placement& p)
 {
-    if (!m_page || !m_page->isInPage(p.obj))
+    JXObject* o = m_page ? m_page->objectByID(p.id) : nullptr;
+    if (!o)
         return;
-    m_page->remove(p.obj, false);
-    m_pool.insert(p.obj);
+    m_page->remove(o, false);
+    JXObject*& slot = m_pool[p.id];
+    if (slot && slot != o)
+        delete slot;
+    slot = o;
 }
 
 void LayoutAction::attachAll(const QVector<Placement>& list)
 {
-    if (!m_page)
+    JXPage* page = m_page;
+    if (!page)
         return;
     // objects first in ascending position (exact z-order), then the tree links in record order
     QVector<const Placement*> sorted;
     for (const Placement& p : list)
-        if (m_pool.contains(p.obj))
+        if (m_pool.contains(p.id))
             sorted.append(&p);
     std::stable_sort(sorted.begin(), sorted.end(), [](const Placement* a, const Placement* b) {
         if ((a->parentObjId == 0) != (b->parentObjId == 0))
@@ -118,25 +122,25 @@ void LayoutAction::attachAll(const QVector<Placement>& list)
         return a->index < b->index;
     });
     for (const Placement* p : sorted) {
-        m_pool.remove(p->obj);
+        JXObject* o = m_pool.value(p->id);
         if (p->parentObjId) {
-            JXObject* parent = m_page->objectByID(p->parentObjId);
-            if (!parent) {
-                m_pool.insert(p->obj);
+            JXObject* parent = page->objectByID(p->parentObjId);
+            if (!parent)
                 continue;
-            }
-            parent->insertChild(p->index, p->obj, false);
+            m_pool.remove(p->id);
+            parent->insertChild(p->index, o, false);
         } else {
-            m_page->insertShape(p->index, p->obj->objToItem(), false);
+            m_pool.remove(p->id);
+            page->insertShape(p->index, o->objToItem(), false);
         }
-        if (JXMMShape* t = p->obj->objToMMShape())
+        if (JXMMShape* t = o->objToMMShape())
             t->setParentId(0);
     }
     for (const Placement& p : list) {
-        JXMMShape* t = p.obj->objToMMShape();
-        if (!t || !m_page->isInPage(t))
+        JXMMShape* t = page->getMMShapeByID(p.id);
+        if (!t)
             continue;
-        if (JXMMShape* pt = m_page->getMMShapeByID(p.parentTopicId))
+        if (JXMMShape* pt = page->getMMShapeByID(p.parentTopicId))
             pt->insertSubShape(t, p.subIndex < 0 ? pt->subShapeNum() : qMin(p.subIndex, pt->subShapeNum()));
         else
             t->setParentId(p.parentTopicId);
@@ -272,34 +276,31 @@ void LayoutAction::apply(const JXPageState& state)
     restoreSelection(state.selection);
 }
 
+void LayoutAction::releaseView() const
+{
+    JXView* v = m_doc ? m_doc->view() : nullptr;
+    if (v && m_page && v->m_page == m_page)
+        v->forgetObjects();
+}
+
 void LayoutAction::restoreSelection(const QVector<uint>& ids)
 {
     JXView* v = m_doc ? m_doc->view() : nullptr;
     if (!v || v->m_page != m_page)
         return;
+    // the first id is the reference item: last in the view's selection
     QVector<JXItem*> items;
-    for (uint id : ids)
-        if (JXItem* i = m_page->getItemByID(id))
+    for (int k = 1; k <= ids.size(); ++k)
+        if (JXItem* i = m_page->getItemByID(ids[k % ids.size()]))
             items.append(i);
-    if (items.isEmpty()) {
-        v->selectObject(nullptr, false);
-    } else if (items.size() == 1) {
-        v->selectObject(items.first(), false);
-    } else {
-        if (!m_sel)
-            m_sel.reset(new JXMultiSel(m_page));
-        m_sel->clear();
-        for (int i = items.size() - 1; i >= 0; --i)
-            m_sel->addSubObj(items[i]);
-        m_sel->setRefItem(items.first());
-        v->selectObject(m_sel.get(), false);
-    }
+    v->selectItems(items, false);
 }
 
 void LayoutAction::unExecute()
 {
     if (!m_page || !m_done)
         return;
+    releaseView();
     for (int i = m_added.size() - 1; i >= 0; --i)
         detach(m_added[i]);
     attachAll(m_deleted);
@@ -319,6 +320,7 @@ void LayoutAction::execute()
 {
     if (!m_page || m_done)
         return;
+    releaseView();
     attachAll(m_added);
     for (int i = m_deleted.size() - 1; i >= 0; --i)
         detach(m_deleted[i]);

@@ -2,20 +2,21 @@
 // Generic undo step: snapshots of the page and of single items taken
 // before a change; at close the "after" state is captured and only what
 // changed is kept. Undo applies "before", redo applies "after".
+// Objects are kept by id: a later step may replace an object with a copy
+// (same id), and another may delete it.
 #include "JXIdeaSheet.h"
 #include "JXOpeAction.h"
+#include "JXPageRef.h"
 #include "JXPageState.h"
-#include <QPointer>
+#include <QHash>
 #include <QSet>
 #include <QVector>
 #include <QStringList>
-#include <memory>
 #include "JXMultiSel.h"
 
 class JXPage;
 class JXItem;
 class JXObject;
-class JXMultiSel;
 
 class LayoutAction : public JXOpeAction
 {
@@ -46,7 +47,6 @@ protected:
     struct Placement
     {
         uint id = 0;
-        JXObject* obj = nullptr;
         uint parentObjId = 0;     // 0 = the page
         int index = -1;           // in the parent's children (z-order on the page)
         uint parentTopicId = 0;
@@ -59,6 +59,8 @@ protected:
     void restoreOrder(const QVector<uint>& order, uint centerId);
     void restoreSelection(const QVector<uint>& ids);
     QVector<uint> currentSelection() const;
+    // The view showing the page lets go of the page's objects.
+    void releaseView() const;
 
     // The document's layout options (timeline turn width, callouts in layout).
     struct DocOptions
@@ -73,7 +75,7 @@ protected:
     DocOptions docOptions() const;
     void applyDocOptions(const DocOptions& options);
 
-    JXPage* m_page;
+    JXPageRef m_page;
     DocOptions m_docBefore;
     DocOptions m_docAfter;
     bool m_docChanged = false;
@@ -82,8 +84,7 @@ protected:
     QVector<uint> m_addedIds;
     QVector<Placement> m_added;
     QVector<Placement> m_deleted;
-    QSet<JXObject*> m_pool;         // objects off the page, owned by the step
-    std::unique_ptr<JXMultiSel> m_sel;
+    QHash<uint, JXObject*> m_pool;  // objects off the page by id, owned by the step
     JXIdeaRemoval m_ideas;
     bool m_done = true;             // the change is applied
     bool m_closed = false;

@@ -1,7 +1,7 @@
 #pragma once
 #include "JXOpeAction.h"
 #include "JXSlideSheet.h"
-#include <QPointer>
+#include "JXPageRef.h"
 #include <memory>
 
 class JXPage;
@@ -17,6 +17,6 @@ public:
     bool changesSelection() const override { return false; }
 private:
     void swap();
-    QPointer<JXPage> m_page;
+    JXPageRef m_page;
     std::unique_ptr<JXSlideSheet> m_sheet;
 };

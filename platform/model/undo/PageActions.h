@@ -1,7 +1,7 @@
 #pragma once
 // Page edits: add, remove, rename, reorder, switch.
 #include "JXOpeAction.h"
-#include <QPointer>
+#include "JXPageRef.h"
 #include <QVector>
 #include <memory>
 

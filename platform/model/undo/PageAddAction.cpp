@@ -14,7 +14,7 @@ void PageActionBase::notifyPages(int detail)
 }
 
 PageAddAction::PageAddAction(JXDocument* doc, JXPage* newPage, int previousActiveIndex)
-    : PageActionBase(QStringLiteral("Add Page")), m_pageObj(newPage), m_pageId(newPage ? newPage->id() : 0),
+    : PageActionBase(QStringLiteral("Add Page")), m_page(newPage),
       m_index(doc ? doc->indexOf(newPage) : -1), m_prevActive(previousActiveIndex)
 {
     setDocument(doc);
@@ -22,30 +22,30 @@ PageAddAction::PageAddAction(JXDocument* doc, JXPage* newPage, int previousActiv
 
 PageAddAction::~PageAddAction()
 {
-    if (m_owned)
-        delete m_pageObj;
+    delete m_taken;
 }
 
 void PageAddAction::unExecute()
 {
-    if (!m_doc || m_owned)
+    if (!m_doc || m_taken)
         return;
-    JXPage* page = m_doc->pageByID(m_pageId);
-    const int i = page ? m_doc->indexOf(page) : -1;
+    // by id: a later step may have put back a copy of the page
+    const int i = m_doc->indexOf(m_page);
     if (i < 0)
         return;
-    m_pageObj = m_doc->takePage(i);
-    m_owned = true;
+    m_taken = m_doc->takePage(i);
     m_doc->setActivePage(qBound(0, m_prevActive, m_doc->pageCount() - 1));
     notifyPages(JXViewEvent::PageRemoved);
 }
 
 void PageAddAction::execute()
 {
-    if (!m_doc || !m_owned)
+    if (!m_doc || !m_taken)
         return;
-    m_doc->insertPage(m_pageObj, m_index);
-    m_owned = false;
-    m_doc->setActivePage(m_doc->indexOf(m_pageObj));
+    JXPage* page = m_taken;
+    m_taken = nullptr;
+    m_doc->insertPage(page, m_index);
+    m_page = page;
+    m_doc->setActivePage(m_doc->indexOf(page));
     notifyPages(JXViewEvent::PageAdded);
 }

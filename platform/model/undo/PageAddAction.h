@@ -10,9 +10,8 @@ public:
     void execute() override;
     void unExecute() override;
 private:
-    JXPage* m_pageObj;
-    uint m_pageId;   // a deleted page comes back from its undo as another object with this id
+    JXPageRef m_page;              // while the page is in the document
+    JXPage* m_taken = nullptr;     // owned while taken out
     int m_index;
     int m_prevActive;
-    bool m_owned = false;
 };

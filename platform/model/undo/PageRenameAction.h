@@ -9,6 +9,6 @@ public:
     void unExecute() override { swap(); }
 private:
     void swap();
-    QPointer<JXPage> m_page;
+    JXPageRef m_page;
     QString m_name;
 };

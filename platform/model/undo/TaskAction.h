@@ -2,7 +2,7 @@
 #include "JXOpeAction.h"
 #include "JXTaskInfo.h"
 #include <QHash>
-#include <QPointer>
+#include "JXPageRef.h"
 
 class JXPage;
 
@@ -17,7 +17,7 @@ public:
 private:
     void swap();
     QHash<uint, JXTaskInfo> capture() const;
-    QPointer<JXPage> m_page;
+    JXPageRef m_page;
     QHash<uint, JXTaskInfo> m_tasks;
     JXGanttSettings m_gantt;
 };

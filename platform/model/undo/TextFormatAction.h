@@ -1,7 +1,7 @@
 #pragma once
 #include "JXOpeAction.h"
 #include "JXTextFormat.h"
-#include <QPointer>
+#include "JXPageRef.h"
 #include <QVector>
 
 class JXPage;
@@ -18,7 +18,7 @@ public:
 private:
     struct Entry { uint id; JXTextFormat format; QString html; unsigned flags; };
     void swap();
-    QPointer<JXPage> m_page;
+    JXPageRef m_page;
     unsigned m_mask;
     QVector<Entry> m_entries;
 };

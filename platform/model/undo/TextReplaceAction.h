@@ -1,7 +1,7 @@
 #pragma once
 #include "JXIdeaSheet.h"
 #include "JXOpeAction.h"
-#include <QPointer>
+#include "JXPageRef.h"
 #include <QVector>
 
 class JXPage;
@@ -19,7 +19,7 @@ public:
     int contentEvent() const override { return JXViewEvent::TextReplaced; }
 private:
     void swap();
-    QPointer<JXPage> m_page;
+    JXPageRef m_page;
     QVector<QPair<uint, QString>> m_texts;
     JXIdeaRemoval m_ideas;
 };

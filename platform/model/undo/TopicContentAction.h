@@ -2,7 +2,7 @@
 // Prepared step over one topic's content; built before the change, the
 // first undo swaps the stored "before" with the current state.
 #include "JXOpeAction.h"
-#include <QPointer>
+#include "JXPageRef.h"
 #include <memory>
 
 class JXItem;
@@ -25,7 +25,7 @@ public:
 protected:
     JXMMShape* topic() const;
     virtual void swap() = 0;
-    QPointer<JXPage> m_page;
+    JXPageRef m_page;
     uint m_topicId = 0;
 private:
     LayoutAction* layout();

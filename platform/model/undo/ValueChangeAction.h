@@ -4,7 +4,7 @@
 #include "JXOpeAction.h"
 #include "JXItem.h"
 #include "JXPage.h"
-#include <QPointer>
+#include "JXPageRef.h"
 #include <QVector>
 #include <functional>
 
@@ -44,7 +44,7 @@ private:
             v.second = cur;
         }
     }
-    QPointer<JXPage> m_page;
+    JXPageRef m_page;
     Getter m_get;
     Setter m_set;
     int m_event;

@@ -13,6 +13,7 @@
 #include <QString>
 #include <QVector>
 
+#include "JXObjectRef.h"
 #include "TextFindResult.h"
 #include "JXUndoKind.h"
 #include "JXViewEvent.h"
@@ -40,22 +41,6 @@ class QMimeData;
 class QPainter;
 class QTimer;
 struct TextFindResult;
-
-// A page object held by page and id: reads as null once the object has left
-// its page (deleted, cut, page closed), so no dangling pointer is followed.
-class JXObjectRef
-{
-public:
-    JXObjectRef() = default;
-    JXObjectRef& operator=(JXOpeObject* object);
-    JXOpeObject* get() const;
-    explicit operator bool() const { return get() != nullptr; }
-    uint id() const { return m_id; }
-
-private:
-    QPointer<QObject> m_page;   // the object's JXPage
-    uint m_id = 0;
-};
 
 class JXView
 {
@@ -148,6 +133,10 @@ public:
     void selectObject(JXOpeObject* obj, bool notify);
     void selectItems(const QVector<JXItem*>& items, bool notify);   // one, several or none
     QVector<JXItem*> selectedItems() const;
+    // Lets go of every page object the view and its tools point at (selection,
+    // hovered, clicked and pressed objects, drop target) without reading them:
+    // an undo step is about to replace or delete them.
+    void forgetObjects();
     void selectAll();
     void selectAllShapes(int code);
     JXOpeObject* selectNextForDelete(QVector<JXItem*> items);

@@ -70,6 +70,20 @@ void JXView::selectItems(const QVector<JXItem*>& items, bool notify)
     }
 }
 
+void JXView::forgetObjects()
+{
+    m_selection = nullptr;
+    delete m_ownMultiSel;
+    m_ownMultiSel = nullptr;
+    m_clickedObject = nullptr;
+    m_floatPressedObject = nullptr;
+    if (m_tool)
+        m_tool->forgetObjects();
+    if (m_ownTool && m_ownTool != m_tool)
+        m_ownTool->forgetObjects();
+    clearTempData();
+}
+
 void JXView::selectObject(JXOpeObject* obj, bool notify)
 {
     if (!obj) {

@@ -130,6 +130,10 @@ TableDialog::TableDialog(QWidget* parent) : CustomDialog(parent), m_grid(new Tab
 
 TableDialog::~TableDialog()
 {
+    // The grid and its editor go after this destructor (hiding the editor
+    // signals the end of an edit): nothing of theirs reaches the dialog now.
+    disconnect(m_grid->editor, nullptr, this, nullptr);
+    disconnect(m_grid, nullptr, this, nullptr);
     clearUndoStack();
     clearRedoStack();
     m_grid->clearCurrentAndSelection();

@@ -1,21 +1,28 @@
 // Undo steps over recorded snapshots: the kind of an object comes back, a
-// laid-out page is laid out again after undo and redo, and the page reports
-// a changed size once.
+// laid-out page is laid out again after undo and redo, the page reports
+// a changed size once, and no step follows an object another step replaced.
 #include "model_view_fixture.h"
+#include "ModelFixture.h"
 #include "ActionManager.h"
 #include "JXBoundary.h"
 #include "JXDocXml.h"
 #include "JXImage.h"
 #include "JXLayoutMindmap.h"
 #include "JXPage.h"
+#include "JXSelectTool.h"
 #include "JXTextFormat.h"
+#include "NoteAction.h"
 #include "PageEngine.h"
+#include "PageRemoveAction.h"
 #include "TaskAction.h"
 
 #include <QtTest>
 
 using KindMaker = std::function<JXItem*(MapFixture&)>;
 Q_DECLARE_METATYPE(KindMaker)
+// Edits made through the view's commands, given a picture file.
+using EditScript = std::function<void(MapFixture&, const QString& picture)>;
+Q_DECLARE_METATYPE(EditScript)
 Q_DECLARE_METATYPE(JXTextFormat)
 
 class TestModelUndo : public QObject
@@ -34,6 +41,8 @@ private slots:
     void groupRecordsOneStep_data();
     void groupRecordsOneStep();
     void groupedMarkAndTaskComeBackTogether();
+    void stepsFollowNoReplacedObject_data();
+    void stepsFollowNoReplacedObject();
 };
 
 void TestModelUndo::kindComesBack_data()
@@ -354,6 +363,137 @@ void TestModelUndo::groupedMarkAndTaskComeBackTogether()
     QVERIFY(topic->findMark(QStringLiteral("progress"), QStringLiteral("3")));
     QVERIFY(topic->taskInfo() == after);
     QCOMPARE(topic->taskInfo().progress, 0.45);
+}
+
+namespace {
+
+JXImage* pictureOf(JXMMShape* topic)
+{
+    const QVector<JXImage*> pictures = topic ? topic->pictures() : QVector<JXImage*>();
+    return pictures.isEmpty() ? nullptr : pictures.first();
+}
+
+// A picture on the main idea, inserted with the topic selected.
+JXImage* insertPictureOnRoot(MapFixture& f, const QString& picture)
+{
+    f.view.selectObject(f.root, false);
+    if (!f.view.insertPicture(picture))
+        return nullptr;
+    return pictureOf(f.root);
+}
+
+// A subtopic with a boundary, then the boundary and the picture clicked in turn.
+void boundaryThenPicture(MapFixture& f, JXImage* image)
+{
+    f.view.selectObject(f.root, false);
+    JXMMShape* a = f.view.insertSubTopic();
+    QVERIFY(a);
+    f.view.selectObject(a, false);
+    QVERIFY(f.view.insertBoundary(false));
+    JXItem* boundary = f.view.selectedItems().value(0);
+    QVERIFY(boundary && boundary->type() == JXKind::Boundary);
+    // clicked in turn, each kept in the selection history
+    JXSelectTool* tool = f.view.selectTool();
+    f.view.selectObject(boundary, true);
+    tool->switchBackOrFrontSelected(false);
+    f.view.selectObject(image, true);
+    tool->switchBackOrFrontSelected(false);
+    // the pointer under the mouse is the picture too
+    tool->setHoveredObject(image);
+}
+
+} // namespace
+
+void TestModelUndo::stepsFollowNoReplacedObject_data()
+{
+    QTest::addColumn<EditScript>("edit");
+    QTest::newRow("picture position after a boundary") << EditScript([](MapFixture& f, const QString& picture) {
+        JXImage* image = insertPictureOnRoot(f, picture);
+        QVERIFY(image);
+        boundaryThenPicture(f, image);
+        f.view.setMapImagePosition(1, false, QStringLiteral("Image Position"));
+        QCOMPARE(f.root->imagePos(), 1);
+    });
+    QTest::newRow("picture inserted, placed twice") << EditScript([](MapFixture& f, const QString& picture) {
+        JXImage* image = insertPictureOnRoot(f, picture);
+        QVERIFY(image);
+        f.view.selectObject(image, false);
+        f.view.setMapImagePosition(3, false, QStringLiteral("Image Position"));
+        f.view.selectObject(pictureOf(f.root), false);
+        f.view.setMapImagePosition(2, false, QStringLiteral("Image Position"));
+        QCOMPARE(f.root->imagePos(), 2);
+    });
+    QTest::newRow("page edited, deleted and brought back") << EditScript([](MapFixture& f, const QString& picture) {
+        QVERIFY(insertPictureOnRoot(f, picture));
+        f.view.selectObject(f.root, false);
+        JXMMShape* sub = f.view.insertSubTopic();
+        QVERIFY(sub);
+        f.doc->actionManager()->addUndoAction(new NoteAction(sub, QStringLiteral("Note")), true);
+        sub->setNoteHtml(QStringLiteral("<p>kept</p>"));
+        // the page goes as the page tabs delete it, and comes back as a copy
+        f.view.selectItems({}, false);
+        const int index = f.doc->indexOf(f.page);
+        f.doc->actionManager()->addUndoAction(new PageRemoveAction(f.doc, index), true);
+        f.doc->removePage(index);
+        f.view.setActivePage(f.doc->page(), false, false);
+        QVERIFY(f.doc->actionManager()->undo(1));
+        f.page = f.doc->pageByIndex(index);
+        f.view.setActivePage(f.page, false, false);
+    });
+}
+
+// Undo and redo of every step made leave the document as it was before and
+// after, and the view's selection and hovered object on live objects of the page.
+void TestModelUndo::stepsFollowNoReplacedObject()
+{
+    QFETCH(EditScript, edit);
+    QTemporaryDir dir;
+    QImage red(40, 30, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    const QString picture = dir.filePath(QStringLiteral("red.png"));
+    QVERIFY(red.save(picture));
+
+    MapFixture f;
+    f.build(1, 0);
+    f.doc->createPage(-1);
+    f.view.setActivePage(f.page, false, false);
+    ActionManager* am = f.doc->actionManager();
+    am->clear();
+    const QByteArray before = ModelFixture::contentOf(f.doc);
+    edit(f, picture);
+    if (QTest::currentTestFailed())
+        return;
+    const QByteArray after = ModelFixture::contentOf(f.doc);
+    QVERIFY(after != before);
+    auto checkView = [&f] {
+        JXPage* page = f.view.page();
+        QVERIFY(page);
+        for (JXItem* it : f.view.selectedItems())
+            QVERIFY(page->isInPage(it));
+        if (JXOpeObject* hovered = f.view.selectTool()->hoveredObject())
+            QVERIFY(page->isInPage(hovered));
+        // back through the selection history and forward again
+        JXSelectTool* tool = f.view.selectTool();
+        const bool back = tool->switchBackOrFrontSelected(true);
+        for (JXItem* it : f.view.selectedItems())
+            QVERIFY(page->isInPage(it));
+        if (back)
+            tool->switchBackOrFrontSelected(false);
+    };
+    const int steps = am->undoCount();
+    QVERIFY(steps > 0);
+    for (int round = 0; round < 2; ++round) {
+        for (int k = 0; k < steps; ++k) {
+            QVERIFY(am->undo(1));
+            checkView();
+        }
+        QCOMPARE(QString::fromUtf8(ModelFixture::contentOf(f.doc)), QString::fromUtf8(before));
+        for (int k = 0; k < steps; ++k) {
+            QVERIFY(am->redo(1));
+            checkView();
+        }
+        QCOMPARE(QString::fromUtf8(ModelFixture::contentOf(f.doc)), QString::fromUtf8(after));
+    }
 }
 
 QTEST_MAIN(TestModelUndo)
