@@ -94,6 +94,7 @@ void GanttGraphicsView::rebuildTaskTable()
         addChildItems(r, item);
     }
     table->addTopLevelItems(top);
+    table->fitDateColumns();
     // Items take their expanded state once they are in the tree.
     for (GtTreeItem* item : qAsConst(m_items)) {
         const GanttTaskRow* r = m_model->rowByTopicId(item->topicId);

@@ -146,6 +146,8 @@ GtTreeWidget::GtTreeWidget(QWidget* parent) : QTreeWidget(parent)
     header()->setStretchLastSection(true);
     for (int c = 0; c < columnCount(); ++c)
         headerItem()->setTextAlignment(c, GtTreeWidget::Centred);
+    m_fittedDateWidth = columnWidth(Start);
+    fitDateColumns();
 
     connect(this, &QTreeWidget::itemPressed, this, &GtTreeWidget::gtItemClicked);
     connect(this, &QTreeWidget::itemChanged, this, &GtTreeWidget::gtItemChanged);
@@ -250,6 +252,29 @@ QString GtTreeWidget::dateText(const JXDocument* doc, uint t, bool isStart)
     const QString text = JXTaskInfo::showDateTime(doc, shown, true).toString(format);
     cache.insert(shown, text);
     return text;
+}
+
+void GtTreeWidget::fitDateColumns()
+{
+    if (!m_window)
+        return;
+    // The widest text of the format: every month, and every weekday, late in the day.
+    const QString format = GanttGraphicsView::currentDateFormat() + QStringLiteral(" hh:mm");
+    const QFontMetricsF metrics(font());
+    qreal text = 0;
+    for (int month = 1; month <= 12; ++month)
+        for (int day = 22; day <= 28; ++day)
+            text = qMax(text, metrics.horizontalAdvance(
+                                  QDateTime(QDate(2026, month, day), QTime(23, 58)).toString(format)));
+    // The style keeps a text margin on each side of the item's text room and
+    // again when it draws the text; the item has 1 px side borders.
+    const double s = UnitUtil::dpiScale96();
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    const int width = qMax(int(125 * s), int(std::ceil(text)) + 4 * margin + 2 + int(4 * s));
+    for (int column : {int(Start), int(Finish)})
+        if (columnWidth(column) == m_fittedDateWidth)
+            setColumnWidth(column, width);
+    m_fittedDateWidth = width;
 }
 
 QString GtTreeWidget::durationText(const JXDocument* /*doc*/, double value, int unit)

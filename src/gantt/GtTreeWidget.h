@@ -67,6 +67,9 @@ public:
     explicit GtTreeWidget(QWidget* parent);
 
     void applyThemeStyle(const QString& baseStyle);
+    // Widens the Start and Finish columns to their whole text in the current
+    // date format, unless the user has given them another width.
+    void fitDateColumns();
     void hideEditors();
     GanttTaskRow* getTaskRow(QTreeWidgetItem* item) const;
     static int indexOfPercent(double fraction);
@@ -132,6 +135,7 @@ private:
     Menu* m_resourcesMenu = nullptr;
     QAction* m_manageResource = nullptr;
     qint64 m_currentTopicId = -1;
+    int m_fittedDateWidth = 0;
     bool m_pan = false;
     double m_lastX = 0;
     double m_lastY = 0;

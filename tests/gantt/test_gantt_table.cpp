@@ -3,7 +3,9 @@
 #include <QAction>
 #include <QCalendarWidget>
 #include <QHeaderView>
+#include <QScopeGuard>
 #include <QScrollBar>
+#include <QStyleOptionViewItem>
 #include <QtTest>
 
 #include "ActionManager.h"
@@ -412,6 +414,52 @@ private slots:
         QFocusEvent away(QEvent::FocusOut, Qt::MouseFocusReason);
         QApplication::sendEvent(editor, &away);
         QVERIFY(!editor->isVisible());
+    }
+
+    // Start and Finish show their whole text at the width they come with,
+    // and keep a width the user gave them.
+    void dateColumnsFitTheirText_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::newRow("numeric") << "yyyy-MM-dd";
+        QTest::newRow("names") << "dddd,MMMM dd,yyyy";
+    }
+    void dateColumnsFitTheirText()
+    {
+        QFETCH(QString, format);
+        if (!DataFormat::s_isLoaded)
+            DataFormat::init();
+        const int index = DataFormat::s_dateFormats.indexOf(format);
+        QVERIFY(index >= 0);
+        const auto restore = qScopeGuard([defaultIndex = DataFormat::s_defDateFmt] {
+            DataFormat::s_defDateFmt = defaultIndex;
+        });
+        DataFormat::s_defDateFmt = index;
+        TableFixture f;
+        JXMMShape* t = f.topic(f.root(), QDate(2026, 9, 23), 2);
+        f.show();
+        // The text room the table's style gives the cell.
+        for (int column : {int(GtTreeWidget::Start), int(GtTreeWidget::Finish)}) {
+            const QModelIndex index = f.table->model()->index(f.table->indexOfTopLevelItem(f.item(t)), column);
+            QStyleOptionViewItem option;
+            option.initFrom(f.table->viewport());
+            option.widget = f.table;
+            option.font = f.table->font();
+            option.index = index;
+            option.text = index.data().toString();
+            option.features = QStyleOptionViewItem::HasDisplay;
+            option.displayAlignment = Qt::Alignment(GtTreeWidget::Centred);
+            option.rect = f.table->visualRect(index);
+            // The style draws the text inside that room less a margin on each side, eliding what is wider.
+            const int margin = f.table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, f.table) + 1;
+            const int room =
+                f.table->style()->subElementRect(QStyle::SE_ItemViewItemText, &option, f.table).width() - 2 * margin;
+            const qreal text = QFontMetricsF(option.font).horizontalAdvance(option.text);
+            QVERIFY2(text <= room, qPrintable(QStringLiteral("%1: %2 > %3").arg(option.text).arg(text).arg(room)));
+        }
+        f.table->setColumnWidth(GtTreeWidget::Finish, 90);
+        f.refresh();
+        QCOMPARE(f.table->columnWidth(GtTreeWidget::Finish), 90);
     }
 
     void scrollingFollows()
