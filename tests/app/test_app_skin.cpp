@@ -163,7 +163,14 @@ private slots:
         QCOMPARE(applied.count(), 1);
         QCOMPARE(applied.at(0).at(0).toInt(), theme);
         QCOMPARE(JXConfig::instance().skin, storedSkin);
+        // A changed skin is written soon, not only at a clean exit.
         QCOMPARE(OfficeStyle::s_isOffice2013Dark, theme == 10);
+        if (storedSkin != 1) {
+            QTRY_VERIFY(QFile::exists(m_config->filePath("settings.xml")));
+            JXConfig::instance().reset();
+            QVERIFY(JXConfig::instance().load());
+            QCOMPARE(JXConfig::instance().skin, storedSkin);
+        }
         const bool dark = theme == 10;
         QCOMPARE(f.canvas->styleSheet().contains("#1f1f21"), dark);
         QCOMPARE(labelQss.contains("#e4e4e4"), dark);

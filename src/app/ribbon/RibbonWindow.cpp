@@ -423,12 +423,16 @@ void RibbonWindow::applyTheme(int theme)
 {
     if (!m_ribbonStyle)
         return;
+    const int before = config().skin;
     if (theme == OfficeStyle::Office2013White)
         config().skin = 0;
     else if (theme == OfficeStyle::Office2013Gray)
         config().skin = 1;
     else if (theme == OfficeStyle::Office2013Dark)
         config().skin = 2;
+    // The chosen skin is kept at once, as the options are.
+    if (config().skin != before)
+        config().saveSoon();
     updateSystemButtonStyle(theme);
     m_ribbonStyle->setTheme(OfficeStyle::Theme(theme));
 }
