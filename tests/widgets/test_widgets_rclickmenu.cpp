@@ -4,6 +4,8 @@
 #include <QDesktopWidget>
 #include <QTemporaryDir>
 
+#include <memory>
+
 #include "CustomRClickMenu.h"
 #include "HoveShowMenu.h"
 #include "OfficeStyle.h"
@@ -169,6 +171,43 @@ private slots:
         QApplication::sendEvent(&menu, &overOn);
         QCOMPARE(menu.currentHoverIndex(), 1);
         menu.hide();
+    }
+
+    // Resting the pointer on an entry with a submenu opens it, with no click,
+    // whichever of the program's menus holds it.
+    void hoverOpensSubmenu_data()
+    {
+        QTest::addColumn<bool>("hoverOwner");
+        QTest::addColumn<bool>("customSubmenu");
+        QTest::newRow("menu, own submenu") << false << true;
+        QTest::newRow("menu, plain submenu") << false << false;
+        QTest::newRow("hover menu, own submenu") << true << true;
+    }
+
+    void hoverOpensSubmenu()
+    {
+        QFETCH(bool, hoverOwner);
+        QFETCH(bool, customSubmenu);
+        std::unique_ptr<CustomRClickMenu> menu(hoverOwner ? new HoveShowMenu : new CustomRClickMenu);
+        menu->addAction("First");
+        QMenu* sub = customSubmenu ? new CustomRClickMenu(menu.get()) : new QMenu(menu.get());
+        sub->addAction("Inner");
+        QAction* entry = menu->addAction("Entry");
+        entry->setMenu(sub);
+        menu->popup(QPoint(100, 100));
+        QVERIFY(QTest::qWaitForWindowExposed(menu.get()));
+        const QRect r = menu->actionGeometry(entry);
+        // Several moves, as a pointer makes them, ending inside the entry.
+        for (int step = 0; step <= 8; ++step) {
+            const QPoint p(r.left() + 4 + step * (r.width() / 3) / 8, r.center().y());
+            QMouseEvent move(QEvent::MouseMove, p, menu->mapToGlobal(p), Qt::NoButton, Qt::NoButton,
+                             Qt::NoModifier);
+            QApplication::sendEvent(menu.get(), &move);
+        }
+        QTRY_VERIFY(sub->isVisible());
+        QCOMPARE(menu->activeAction(), entry);
+        menu->hide();
+        QVERIFY(!sub->isVisible());
     }
 
     void actionIconPath_data()
