@@ -196,6 +196,16 @@ LineStylePage* LineStylePage::attachTo(QWidget* panel)
     return page;
 }
 
+LineStylePage::~LineStylePage()
+{
+    // A box that had the focus ends its editing while the children go: by then
+    // this page is no longer one to take it.
+    for (QAbstractSpinBox* box : {static_cast<QAbstractSpinBox*>(m_widthBox), static_cast<QAbstractSpinBox*>(m_roundingBox),
+                                  static_cast<QAbstractSpinBox*>(m_beginSizeBox), static_cast<QAbstractSpinBox*>(m_endSizeBox)})
+        if (box)
+            box->disconnect(this);
+}
+
 void LineStylePage::fillRoundingPresets()
 {
     const double s = UnitUtil::dpiScale96();

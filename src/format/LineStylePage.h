@@ -24,6 +24,7 @@ class LineStylePage : public QWidget
     Q_OBJECT
 public:
     explicit LineStylePage(QWidget* parent = nullptr);
+    ~LineStylePage() override;
     // A page added at the foot of a colour panel's vertical layout.
     static LineStylePage* attachTo(QWidget* panel);
     void setLineFormat(const JXLineFormat& lineFormat);
