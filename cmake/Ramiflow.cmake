@@ -34,7 +34,9 @@ target_precompile_headers(rf_pch_test PUBLIC ${CMAKE_SOURCE_DIR}/cmake/rf_pch.h
 # (which reference each other through MainWindow) form libramiflow_core.
 option(RF_UNITY_BUILD "Compile the folder libraries in batches" ON)
 set(RF_UNITY_BATCH_SIZE 8 CACHE STRING "Source files per unity batch")
-if(CMAKE_BUILD_TYPE STREQUAL "CI" AND NOT RF_FUZZ AND NOT RF_SANITIZE)
+# The sanitized build shares them too: each statically linked sanitized test
+# would take about 250 MB (50 GB for the suite).
+if(CMAKE_BUILD_TYPE STREQUAL "CI" AND NOT RF_FUZZ)
   set(rf_shared_default ON)
 else()
   set(rf_shared_default OFF)

@@ -4,6 +4,7 @@
 # because instrumented code runs several times slower.
 string(STRIP "${CMAKE_CXX_FLAGS} -fsanitize=address,undefined -fno-omit-frame-pointer" CMAKE_CXX_FLAGS)
 string(STRIP "${CMAKE_EXE_LINKER_FLAGS} -fsanitize=address,undefined" CMAKE_EXE_LINKER_FLAGS)
+string(STRIP "${CMAKE_SHARED_LINKER_FLAGS} -fsanitize=address,undefined" CMAKE_SHARED_LINKER_FLAGS)
 
 # Options for the tests and for the generators run during the build. Leak
 # checking is off: Qt and the system libraries keep process-lifetime caches
