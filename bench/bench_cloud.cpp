@@ -473,7 +473,7 @@ void BM_MarkdownRows(benchmark::State& state)
     }
     state.counters["rows"] = view.rows().count();
 }
-BENCHMARK(BM_MarkdownRows)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MarkdownRows)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 // The rows of a 5,000-line file become the new map's topics (one undo step, laid out once).
 void BM_MarkdownRowsToMap(benchmark::State& state)

@@ -307,17 +307,25 @@ void CefMarkdownView::wrapLooseText(QString& text)
 {
     makeValidUtf16(text);
     static const RE pattern(QStringLiteral("<([^<>]+)>([^<>]+)<([^<>]+)>"));
+    // Matched on the text as read, written once into a new text: time in step
+    // with the text's length (wrapping in place moved the rest each time).
+    QString out;
+    int copied = 0;
     int p = 0;
     for (QRegularExpressionMatch m = matchFrom(pattern, text, p); m.hasMatch(); m = matchFrom(pattern, text, p)) {
-        const QString t1 = m.captured(1);
-        const QString x = m.captured(2);
-        const QString t3 = m.captured(3);
-        const QString word = t1.split(QLatin1Char(' ')).first();
+        const QStringRef t1 = m.capturedRef(1);
+        const QStringRef x = m.capturedRef(2);
+        const QStringRef t3 = m.capturedRef(3);
+        const int space = t1.indexOf(QLatin1Char(' '));
+        const QStringRef word = space < 0 ? t1 : t1.left(space);
         if (!word.isEmpty() && !t3.endsWith(word)) {
             if (!x.trimmed().isEmpty()) {
-                const QString wrapped = QStringLiteral("<md>") + x + QStringLiteral("</md>");
-                text.replace(m.capturedStart(2), x.size(), wrapped);
-                p = m.capturedStart(2) + wrapped.size();
+                if (out.isEmpty())
+                    out.reserve(text.size() + text.size() / 8);
+                out.append(text.midRef(copied, m.capturedStart(2) - copied));
+                out.append(QLatin1String("<md>")).append(x).append(QLatin1String("</md>"));
+                copied = m.capturedEnd(2);
+                p = copied;
             } else {
                 p = m.capturedStart() + t1.size() + x.size() + 4;
             }
@@ -325,6 +333,10 @@ void CefMarkdownView::wrapLooseText(QString& text)
             p = m.capturedStart() + t1.size() + x.size() + 1;
         }
     }
+    if (copied == 0)
+        return;
+    out.append(text.midRef(copied));
+    text = out;
 }
 
 bool CefMarkdownView::cleanText(QString& text, bool lineBreaks)

@@ -112,6 +112,13 @@ private slots:
                                         << QString("<MD><p>a") + QChar(QChar::ReplacementCharacter) + QString("</p></MD>")
                                         << QStringList();
         QTest::newRow("empty render") << "  \n" << "" << QStringList();
+        QTest::newRow("loose texts in a row")
+            << "<ul><li>a <em>b</em> c <code>d</code> e</li><li><strong>f</strong> g</li></ul><p>h <a href=\"x\">i</a></p>"
+            << "<MD><ul><li><md>a </md><em>b</em><md> c </md><code>d</code><md> e</md></li><li><strong>f</strong><md> "
+               "g</md></li></ul><p><md>h </md><a href=\"x\">i</a></p></MD>"
+            << QStringList();
+        QTest::newRow("spaces between tags stay") << "<p><em>a</em> <em>b</em></p><p> </p>"
+                                                  << "<MD><p><em>a</em> <em>b</em></p><p> </p></MD>" << QStringList();
     }
     void normalisation()
     {
