@@ -90,6 +90,47 @@ int spanEnd(const QString& text, int start)
     return -1;
 }
 
+// The blocks taken out of the text, handed back to the rows in document order:
+// the first left that holds a needle. Blocks only ever go, so each needle's
+// search goes on from where it last stopped, and a long file's blocks are read
+// once instead of once per row.
+class BlockQueue
+{
+public:
+    explicit BlockQueue(const QStringList& blocks) : m_blocks(blocks) {}
+    bool isEmpty() const { return m_taken == m_blocks.size(); }
+    int find(const QString& needle)
+    {
+        int i = m_from.value(needle, 0);
+        for (; i < m_blocks.size(); ++i)
+            if (!m_blocks.at(i).isNull() && m_blocks.at(i).contains(needle))
+                break;
+        m_from.insert(needle, i);
+        return i < m_blocks.size() ? i : -1;
+    }
+    QString take(int i)
+    {
+        QString block = m_blocks.at(i);
+        m_blocks[i] = QString();
+        ++m_taken;
+        return block;
+    }
+    // The blocks not taken yet, in their order.
+    QStringList left() const
+    {
+        QStringList out;
+        for (const QString& b : m_blocks)
+            if (!b.isNull())
+                out << b;
+        return out;
+    }
+
+private:
+    QStringList m_blocks;   // a taken block is a null string
+    int m_taken = 0;
+    QHash<QString, int> m_from;
+};
+
 } // namespace
 
 CefMarkdownView::CefMarkdownView(QWidget* parent, QWidget* placement, int viewType, QString url)
@@ -194,12 +235,21 @@ void CefMarkdownView::takeBlocks(QString& text, const QString& tag, QStringList&
     const RE pattern(QLatin1Char('<') + tag + QStringLiteral(".*?>[\\s\\S]*?</") + tag + QLatin1Char('>'),
                      RE::CaseInsensitiveOption);
     const QString placeholder = QLatin1Char('<') + tag + QStringLiteral("></") + tag + QLatin1Char('>');
-    int pos = 0;
-    for (QRegularExpressionMatch m = matchFrom(pattern, text, pos); m.hasMatch(); m = matchFrom(pattern, text, pos)) {
+    // Written once into a new text (in place each block moved the rest of the text).
+    QString out;
+    int copied = 0;
+    for (QRegularExpressionMatch m = matchFrom(pattern, text, 0); m.hasMatch();
+         m = matchFrom(pattern, text, copied)) {
         blocks.append(m.captured());
-        text.replace(m.capturedStart(), m.capturedLength(), placeholder);
-        pos = m.capturedStart() + placeholder.size();
+        if (out.isEmpty())
+            out.reserve(text.size());
+        out.append(text.midRef(copied, m.capturedStart() - copied)).append(placeholder);
+        copied = m.capturedEnd();
     }
+    if (copied == 0)
+        return;
+    out.append(text.midRef(copied));
+    text = out;
 }
 
 void CefMarkdownView::takeMath(QString& text, QStringList& blocks)
@@ -394,10 +444,11 @@ QString CefMarkdownView::picturePath(const QString& src) const
     return QFileInfo(m_fileName).absolutePath() + rest;
 }
 
-void CefMarkdownView::buildRows(const QString& html, QStringList blocks, int depth)
+void CefMarkdownView::buildRows(const QString& html, QStringList taken, int depth)
 {
     if (depth >= 2)
         return;
+    BlockQueue blocks(taken);
     depth += 1;
     m_rows.clear(true);
     if (html.isEmpty())
@@ -510,13 +561,10 @@ void CefMarkdownView::buildRows(const QString& html, QStringList blocks, int dep
                     continue;
                 }
             } else if ((n == QLatin1String("pre") || n == QLatin1String("table")) && !blocks.isEmpty()) {
-                int found = -1;
-                for (int i = 0; i < blocks.size() && found < 0; ++i)
-                    if (blocks.at(i).contains(QLatin1Char('<') + n))
-                        found = i;
+                const int found = blocks.find(QLatin1Char('<') + n);
                 if (found >= 0) {
                     unsetLevel(previous && isBlockText(previous->text) ? previous->level : contentLevel);
-                    QString block = blocks.takeAt(found);
+                    QString block = blocks.take(found);
                     cleanText(block, false);
                     pending->text = block;
                 }
@@ -526,15 +574,13 @@ void CefMarkdownView::buildRows(const QString& html, QStringList blocks, int dep
                        && attrs.value(QLatin1String("class")).contains(QLatin1String("editormd-tex"))) {
                 const QString cls = attrs.value(QLatin1String("class")).toString();
                 const QString key = QStringLiteral("class=\"") + cls;
-                for (int i = 0; i < blocks.size(); ++i) {
-                    if (!blocks.at(i).contains(key))
-                        continue;
+                const int found = blocks.find(key);
+                if (found >= 0) {
                     QTextDocument doc;
-                    doc.setHtml(blocks.takeAt(i));
+                    doc.setHtml(blocks.take(found));
                     QString tex = doc.toPlainText();
                     cleanText(tex, false);
                     pending->text = tex;
-                    break;
                 }
                 // A formula paragraph is a block of its own; only a formula span runs on in the text.
                 if (n == QLatin1String("span") && previous && isInlineOnly(pending->tags)) {
@@ -633,7 +679,7 @@ void CefMarkdownView::buildRows(const QString& html, QStringList blocks, int dep
     if (xml.hasError()) {
         QString copy = html;
         blankDuplicateAttributes(copy);
-        buildRows(copy, blocks, depth);
+        buildRows(copy, blocks.left(), depth);
         if (depth == 2) {
             linkRows();
             emit exportHtml(html);
