@@ -423,6 +423,8 @@ BENCHMARK(BM_MarkdownImport)
     ->Iterations(3)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+// A file of about 2 MB.
+BENCHMARK(BM_MarkdownImport)->Args({50000, 1})->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Later imports of the run: the window's dialog keeps its loaded page.
 void BM_MarkdownImportAgain(benchmark::State& state)
