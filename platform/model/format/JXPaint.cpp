@@ -237,9 +237,11 @@ void JXPaint::fillPath(QPainter& p, const QPainterPath& path, const QRectF& boun
     p.save();
     if (t)
         p.setTransform(*t, true);
-    // A shape drawn larger than its box (a circle around a wide text) takes the
-    // gradient over all of itself: one centre, no repeated tile.
-    const QRectF b = bounds.isNull() ? path.boundingRect() : bounds.united(path.boundingRect());
+    // A shape drawn larger than its box (a circle around a wide text) takes a
+    // gradient over all of itself: one centre, no repeated tile. Other paints
+    // need no bounds of the path (every topic's fill on every paint).
+    const bool gradient = m_type == Linear || m_type == Radial || m_type == Rectangular || m_type == PathGradient;
+    const QRectF b = bounds.isNull() ? path.boundingRect() : gradient ? bounds.united(path.boundingRect()) : bounds;
     if (m_type == Pattern) {
         // one pass: the hatch over its background colour
         p.setBackgroundMode(Qt::OpaqueMode);
