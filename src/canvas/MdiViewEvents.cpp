@@ -1,6 +1,8 @@
 // The model's change notices (view call-back 7) and what the view does on them.
 #include "MdiView.h"
 
+#include <QScrollBar>
+
 #include "DoubleLinkedQueryDlg.h"
 
 #include <QApplication>
@@ -186,12 +188,17 @@ bool MdiView::onViewEvent(int code, int first, int second)
     case JXViewEvent::SceneSizeChanged:
         if (!m_updatesSuspended) {
             clearCache();
+            const QRectF scene0 = scene()->sceneRect();
+            const QPoint scroll0(horizontalScrollBar()->value(), verticalScrollBar()->value());
             fitSceneToIdealSize();
             // the page moved within the scene: the selection stays in view, and
-            // what the viewport shows is stale everywhere
+            // what the viewport shows is stale everywhere (a whole repaint only then:
+            // it is the costly part of an edit in a large window)
             if (!centreOnPagePoint(first, second))
                 followSelection();
-            viewport()->update();
+            if (scene()->sceneRect() != scene0
+                || QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value()) != scroll0)
+                viewport()->update();
         }
         break;
     case JXViewEvent::ScrollRequest:
