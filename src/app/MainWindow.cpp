@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "CefViewHandler.h"
+#include "CommandsRegistry.h"
 #include "CustomMsgBox.h"
 #include "CustomQSplashScreen.h"
 #include "JXConfig.h"
@@ -57,6 +58,7 @@ MainWindow::MainWindow(QWidget* parent) : RibbonWindow(parent)
     setMinimumSize(UnitUtil::dpiSize(800, 580));
     placeWindow();
 
+    registerCommands();
     createCentralArea();
     setSplashProgress(25);
     DataFormat::data_event2("Start", "SL001_Start", JXVersion::productName().toUtf8().constData(), 0);
@@ -126,6 +128,7 @@ MainWindow::~MainWindow()
     // them while it is whole, not from the base class destructor.
     hide();
     stopWorkerThreads(3000);
+    closeCommands();
     if (JXDocument::s_mainWindow == this)
         JXDocument::s_mainWindow = nullptr;
 }

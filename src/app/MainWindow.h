@@ -6,6 +6,7 @@
 #include <QSet>
 #include <memory>
 
+#include "AppFrame.h"
 #include "QtitanRibbon.h"
 #include "ribbon/RibbonWindow.h"
 #include "TextFindResult.h"
@@ -20,7 +21,7 @@ class FindReplaceWidget;
 class SpellCheckWidget;
 struct ActionStateCache;
 
-class MainWindow : public RibbonWindow
+class MainWindow : public RibbonWindow, public AppFrame
 {
     Q_OBJECT
 public:
@@ -56,6 +57,18 @@ protected:
 
 private:
     void bringForward();
+
+    // ---- the subsystems' commands objects (mainwindow_commands.cpp); each
+    // subsystem's object is reached as commands<T>() and made on first use
+public:
+    QObject* commandsObject(const QMetaObject& type) const override;
+    QObject* commandReceiver(const char* signature) const override;
+    QMainWindow* frameWindow() const override;
+private:
+    void registerCommands();
+    void closeCommands();
+    std::unique_ptr<struct CommandsRegistry> m_commands;
+    // ---- end commands objects
     // ---- Gantt proportions, resize and temporary files (mainwindow_effects.cpp)
 public:
     struct GanttStretch

@@ -117,8 +117,8 @@ bool MainWindow::connectCommand(QObject* sender, const char* signal, const char*
     // Commands of other parts of the program are looked up by signature, so a
     // command is wired as soon as its slot exists and stays disabled before.
     const QByteArray signature = QMetaObject::normalizedSignature(slot);
-    if (metaObject()->indexOfSlot(signature.constData()) >= 0) {
-        connect(sender, signal, this, QByteArray("1" + signature).constData());
+    if (QObject* receiver = commandReceiver(signature.constData())) {
+        connect(sender, signal, receiver, QByteArray("1" + signature).constData());
         return true;
     }
     if (auto* action = qobject_cast<QAction*>(sender))

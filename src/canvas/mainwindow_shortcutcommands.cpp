@@ -82,14 +82,17 @@ void MainWindow::shortcutActivated()
             return;
         }
         // Commands of parts of the program that are not built in are logged.
+        QObject* receiver = commandReceiver(QByteArray(c.slot).append(c.format >= 0 ? "(int)" : "()"));
+        if (!receiver)
+            receiver = this;
         if (c.format >= 0) {
-            if (panelcall::has(this, c.slot, 1))
-                QMetaObject::invokeMethod(this, c.slot, Q_ARG(int, c.format));
+            if (panelcall::has(receiver, c.slot, 1))
+                QMetaObject::invokeMethod(receiver, c.slot, Q_ARG(int, c.format));
             else
-                panelcall::reportMissing(this, c.slot, 1);
+                panelcall::reportMissing(receiver, c.slot, 1);
             return;
         }
-        panelcall::call(this, c.slot);
+        panelcall::call(receiver, c.slot);
         if (c.findTab >= 0) {
             if (auto* panel = qobject_cast<QWidget*>(panelcall::findByClass(this, byclass::FindReplaceWidget))) {
                 panelcall::call(panel, byname::FindReplaceWidget_setCurrentTab, c.findTab);

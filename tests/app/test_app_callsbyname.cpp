@@ -179,10 +179,13 @@ private slots:
     // are exactly the commands not built yet (logged when used).
     void shortcutCommandsByName()
     {
+        TestConfigDir config;
+        MainWindow window;
         QStringList unresolved;
         for (const auto& [name, argc] : shortcutCommandSlots()) {
             const panelcall::Member member{"MainWindow", name, argc, panelcall::Built};
-            if (!resolves(&MainWindow::staticMetaObject, member))
+            QObject* receiver = window.commandReceiver(QByteArray(name).append(argc ? "(int)" : "()"));
+            if (!receiver || !resolves(receiver->metaObject(), member))
                 unresolved << QString::fromLatin1(name);
         }
         unresolved.removeDuplicates();
