@@ -2,6 +2,7 @@
 // and found by the slot signatures the ribbon and the custom keys name.
 #include "MainWindow.h"
 
+#include "AppWindow.h"
 #include "CommandsRegistry.h"
 
 void MainWindow::registerCommands()
@@ -54,4 +55,9 @@ void MainWindow::closeCommands()
     m_commands->closed = true;
     for (CommandsRegistry::Entry& e : m_commands->entries)
         delete e.object.data();
+}
+
+std::unique_ptr<QMainWindow> makeMainWindow(QWidget* parent)
+{
+    return std::make_unique<MainWindow>(parent);
 }
