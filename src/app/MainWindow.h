@@ -64,6 +64,24 @@ public:
     QObject* commandsObject(const QMetaObject& type) const override;
     QObject* commandReceiver(const char* signature) const override;
     QMainWindow* frameWindow() const override;
+    // Calls up from the subsystems (AppFrame), each passed on to its owner.
+
+    // -- canvas and documents
+
+    // -- editing commands
+
+    // -- format, page style and themes
+
+    // -- topic content
+
+    // -- slides, presentation and brainstorming
+
+    // -- outline, Gantt, tasks and pages
+
+    // -- file menu, import, export and options
+
+    // -- cloud, web views and services
+
 private:
     void registerCommands();
     void closeCommands();

@@ -9,14 +9,22 @@ void MainWindow::registerCommands()
 {
     m_commands = std::make_unique<CommandsRegistry>();
     // One line a subsystem: m_commands->add<SlidesCommands>(*this);
-    // canvas and documents
-    // editing commands
-    // format, page style and themes
-    // topic content
-    // slides, presentation and brainstorming
-    // outline, Gantt, tasks and pages
-    // file menu, import, export and options
-    // cloud, web views and services
+
+    // -- canvas and documents
+
+    // -- editing commands
+
+    // -- format, page style and themes
+
+    // -- topic content
+
+    // -- slides, presentation and brainstorming
+
+    // -- outline, Gantt, tasks and pages
+
+    // -- file menu, import, export and options
+
+    // -- cloud, web views and services
 }
 
 QObject* MainWindow::commandsObject(const QMetaObject& type) const

@@ -95,14 +95,22 @@ public:
     // window passes each on to the commands object that owns it). Each
     // subsystem keeps its own block; add to it only what cannot be reached
     // through commands<T>() without a library cycle.
-    // canvas and documents
-    // editing commands
-    // format, page style and themes
-    // topic content
-    // slides, presentation and brainstorming
-    // outline, Gantt, tasks and pages
-    // file menu, import, export and options
-    // cloud, web views and services
+
+    // -- canvas and documents
+
+    // -- editing commands
+
+    // -- format, page style and themes
+
+    // -- topic content
+
+    // -- slides, presentation and brainstorming
+
+    // -- outline, Gantt, tasks and pages
+
+    // -- file menu, import, export and options
+
+    // -- cloud, web views and services
 };
 
 // Base of a subsystem's commands object: made by the frame, a child of its window.
