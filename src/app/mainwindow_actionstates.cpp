@@ -40,7 +40,7 @@
 #include "MdiView.h"
 #include "UnitUtil.h"
 #include "WidgetGalleryUndo.h"
-#include "docks/DockWidget.h"
+#include "DockWidget.h"
 #include "PanelCall.h"
 
 using namespace Qtitan;
