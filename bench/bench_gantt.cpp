@@ -5,6 +5,7 @@
 // dragged with the mouse (preview frames and the committing release).
 #include <benchmark/benchmark.h>
 
+#include "GanttCommands.h"
 #include "BenchMain.h"
 #include "BenchMaps.h"
 
@@ -48,8 +49,8 @@ struct GanttWindow
         window.resize(1600, 1000);
         window.show();
         QTest::qWaitForWindowExposed(&window);
-        window.createGanttChart();
-        chart = window.ganttGraphicsView();
+        window.commands<GanttCommands>()->createGanttChart();
+        chart = window.commands<GanttCommands>()->ganttGraphicsView();
         QCoreApplication::processEvents();
     }
     ~GanttWindow()
@@ -135,7 +136,7 @@ void BM_GanttTableScrollFrame(benchmark::State& state)
 {
     GanttWindow& w = ganttWindow();
     w.chart->refreshGantt();
-    GtTreeWidget* table = w.window.ganttTaskTable();
+    GtTreeWidget* table = w.window.commands<GanttCommands>()->ganttTaskTable();
     QCoreApplication::processEvents();
     QScrollBar* v = table->verticalScrollBar();
     int step = 0;

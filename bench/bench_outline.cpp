@@ -21,6 +21,7 @@
 
 #include "CefOutlineView.h"
 #include "MainWindow.h"
+#include "OutlineCommands.h"
 #include "MdiView.h"
 #include "OfficeStyle.h"
 #include "OutlineWidget.h"
@@ -287,7 +288,7 @@ void BM_OutlineFirstRows(benchmark::State& state)
         QElapsedTimer timer;
         timer.start();
         w.window.turnToOutline();
-        CefOutlineView* view = w.window.outlineWidget()->outlineView();
+        CefOutlineView* view = w.window.commands<OutlineCommands>()->outlineWidget()->outlineView();
         const bool shown = waitForRows(view, timer);
         state.SetIterationTime(timer.elapsed() / 1000.0);
         if (!shown) {
@@ -320,7 +321,7 @@ void BM_OutlineFirstRows(benchmark::State& state)
                 endFigures(state, beforeTree, beforeKinds);
             view->runJavaScript(QStringLiteral("document.scrollingElement.scrollTop = 0"));
         }
-        w.window.changeMapMode();
+        w.window.commands<OutlineCommands>()->changeMapMode();
     }
 }
 BENCHMARK(BM_OutlineFirstRows)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
@@ -331,11 +332,11 @@ void BM_OutlineFarJump(benchmark::State& state)
 {
     OutlineWindow& w = outlineWindow();
     w.window.turnToOutline();
-    CefOutlineView* view = w.window.outlineWidget()->outlineView();
+    CefOutlineView* view = w.window.commands<OutlineCommands>()->outlineWidget()->outlineView();
     const int topics = w.window.mdiView()->page()->topicCount();
     if (!waitForWholeTree(view, topics)) {
         state.SkipWithError("the outline page did not get the whole tree");
-        w.window.changeMapMode();
+        w.window.commands<OutlineCommands>()->changeMapMode();
         return;
     }
     for (auto _ : state) {
@@ -353,7 +354,7 @@ void BM_OutlineFarJump(benchmark::State& state)
         state.SetIterationTime(ms / 1000.0);
     }
     state.counters["rowsMade"] = shownRows(view);
-    w.window.changeMapMode();
+    w.window.commands<OutlineCommands>()->changeMapMode();
 }
 BENCHMARK(BM_OutlineFarJump)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
@@ -364,14 +365,14 @@ void BM_OutlineReenterFirstRows(benchmark::State& state)
     OutlineWindow& w = outlineWindow();
     for (auto _ : state) {
         w.window.turnToOutline();
-        CefOutlineView* view = w.window.outlineWidget()->outlineView();
+        CefOutlineView* view = w.window.commands<OutlineCommands>()->outlineWidget()->outlineView();
         // The whole tree is in the page (a large tree's first rows go ahead of it).
         runUntil([&] { return !view->isFirstLoad() && view->lastTreeScriptSize() > 1000000; }, 60000);
         auto cleared = std::make_shared<bool>(false);
         view->runJavaScript(QStringLiteral("document.getElementById('outline').textContent = ''; 0"),
                             [cleared](const QVariant&) { *cleared = true; });
         runUntil([&] { return *cleared; }, 10000);
-        w.window.changeMapMode();
+        w.window.commands<OutlineCommands>()->changeMapMode();
         QElapsedTimer timer;
         timer.start();
         w.window.turnToOutline();
@@ -379,7 +380,7 @@ void BM_OutlineReenterFirstRows(benchmark::State& state)
         state.SetIterationTime(timer.elapsed() / 1000.0);
         if (!shown)
             state.SkipWithError("the outline page showed no rows");
-        w.window.changeMapMode();
+        w.window.commands<OutlineCommands>()->changeMapMode();
     }
 }
 BENCHMARK(BM_OutlineReenterFirstRows)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
@@ -391,7 +392,7 @@ void BM_OutlineSwitchBack(benchmark::State& state)
         state.PauseTiming();
         w.window.turnToOutline();
         state.ResumeTiming();
-        w.window.changeMapMode();
+        w.window.commands<OutlineCommands>()->changeMapMode();
     }
 }
 BENCHMARK(BM_OutlineSwitchBack)->Unit(benchmark::kMillisecond);

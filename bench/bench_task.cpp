@@ -3,6 +3,7 @@
 // stores the task with its undo step, lays the map out and rebuilds the chart.
 #include <benchmark/benchmark.h>
 
+#include "GanttCommands.h"
 #include "BenchMain.h"
 #include "BenchMaps.h"
 
@@ -33,9 +34,9 @@ struct TaskWindow
         window.resize(1600, 1000);
         window.show();
         QTest::qWaitForWindowExposed(&window);
-        window.createGanttChart();
+        window.commands<GanttCommands>()->createGanttChart();
         QCoreApplication::processEvents();
-        panel = window.builtTaskPanel();
+        panel = window.commands<GanttCommands>()->builtTaskPanel();
     }
     ~TaskWindow()
     {
@@ -57,7 +58,7 @@ void BM_TaskPanelDurationEdit(benchmark::State& state)
     int k = 0;
     for (auto _ : state) {
         w.panel->durationEditChanged(2 + (++k % 3));
-        w.window.ganttGraphicsView()->viewport()->repaint();
+        w.window.commands<GanttCommands>()->ganttGraphicsView()->viewport()->repaint();
     }
     state.counters["tasks"] = w.tasks.size();
 }

@@ -3,6 +3,7 @@
 // and the window's own Gantt chart.
 #include <QtTest>
 
+#include "GanttCommands.h"
 #include "GanttChartModel.h"
 #include "GanttGraphicsView.h"
 #include "JXDocument.h"
@@ -30,7 +31,7 @@ struct GanttFixture
     GanttFixture()
     {
         doc = view.newDocument(QString());
-        chart = window.ganttGraphicsView();
+        chart = window.commands<GanttCommands>()->ganttGraphicsView();
         model = chart->model();
         s_ganttRefreshEnabled = true;
     }

@@ -1,6 +1,7 @@
 // Gantt rows, time scale, snapping, links and task moves.
 #include <QtTest>
 
+#include "GanttCommands.h"
 #include "ActionManager.h"
 #include "DataFormat.h"
 #include "ModalResponder.h"
@@ -154,7 +155,7 @@ private slots:
         GanttFixture f;
         f.setScale(gantt::Year, gantt::Week, 100);
         f.topic(f.root(), kMonday, days);
-        f.window.createGanttChart();
+        f.window.commands<GanttCommands>()->createGanttChart();
         QVERIFY(f.window.isGanttShown());
         QCOMPARE(f.doc->getMinorUnit(), minor);
         QCOMPARE(f.doc->gantt.scalePercent, percent);

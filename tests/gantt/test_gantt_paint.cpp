@@ -3,6 +3,7 @@
 #include <QScrollBar>
 #include <QtTest>
 
+#include "GanttCommands.h"
 #include "OfficeStyle.h"
 #include "UnitUtil.h"
 #include "gantt_fixture.h"
@@ -31,9 +32,9 @@ struct PaintedChart : GanttFixture
         }
         if (!window.isGanttShown()) {
             // The chart alone: the task table beside it would take half of its width.
-            window.createGanttArea();
-            window.ganttTaskTable()->hide();
-            window.createGanttChart();
+            window.commands<GanttCommands>()->createGanttArea();
+            window.commands<GanttCommands>()->ganttTaskTable()->hide();
+            window.commands<GanttCommands>()->createGanttChart();
         }
         chart->refreshGantt();
         return chart->viewport()->grab().toImage();

@@ -10,6 +10,7 @@
 #include "JXPage.h"
 #include "JXView.h"
 #include "MainWindow.h"
+#include "OutlineCommands.h"
 #include "MdiView.h"
 #include "OfficeStyle.h"
 #include "TestConfigDir.h"
@@ -24,7 +25,7 @@ struct OutlineFixture
     OutlineFixture() { doc = view.newDocument(QString()); }
     ~OutlineFixture()
     {
-        window.changeMapMode();
+        window.commands<OutlineCommands>()->changeMapMode();
         view.setActDocument(nullptr, false);
         JXView::s_documents.removeAll(doc);
         delete doc;

@@ -56,7 +56,7 @@ private:
     OutlineWidget* enter(OutlineFixture& f)
     {
         f.window.turnToOutline();
-        return f.window.outlineWidget();
+        return f.window.commands<OutlineCommands>()->outlineWidget();
     }
     // The window shown and active: its shortcuts take keys.
     static bool showActive(OutlineFixture& f)
@@ -90,7 +90,7 @@ private slots:
         QCOMPARE(enter(f), first);
         QCOMPARE(f.window.findChildren<OutlineWidget*>().size(), 1);
         QVERIFY(!QFile::exists(CefOutlineView::pictureCachePath()));
-        f.window.changeMapMode();
+        f.window.commands<OutlineCommands>()->changeMapMode();
         QVERIFY(!Qtitan::OfficeStyle::s_isOutlineMode);
         QVERIFY(first->isHidden());
     }
@@ -109,7 +109,7 @@ private slots:
         for (const char* name : {"Undo", "Redo", "New", "Open", "Print", "Export", "Import"})
             QVERIFY2(!during.value(name, false), name);
         QCOMPARE(during.value("Save"), before.value("Save"));
-        f.window.changeMapMode();
+        f.window.commands<OutlineCommands>()->changeMapMode();
         QCOMPARE(quickAccessVisibility(f.window), before);
         QCOMPARE(f.window.outlineHiddenQuickAccess(), 0);
     }
@@ -119,7 +119,7 @@ private slots:
         OutlineFixture f;
         enter(f);
         f.view.selectObject(f.root(), false);
-        f.window.changeMapMode();
+        f.window.commands<OutlineCommands>()->changeMapMode();
         QVERIFY(!f.view.selection());
     }
 
@@ -139,7 +139,7 @@ private slots:
         QTRY_VERIFY(f.view.viewport()->hasFocus());
         QTest::keySequence(QApplication::focusWidget(), key);
         QTRY_VERIFY(Qtitan::OfficeStyle::s_isOutlineMode);
-        OutlineWidget* w = f.window.outlineWidget();
+        OutlineWidget* w = f.window.commands<OutlineCommands>()->outlineWidget();
         QVERIFY(w && w->isVisible());
         QTest::keySequence(QApplication::focusWidget() ? QApplication::focusWidget() : w, key);
         QTRY_VERIFY(!Qtitan::OfficeStyle::s_isOutlineMode);
@@ -153,10 +153,10 @@ private slots:
         QVERIFY(showActive(f));
         enter(f);
         f.view.selectObject(f.root(), false);
-        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : f.window.outlineWidget();
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : f.window.commands<OutlineCommands>()->outlineWidget();
         QTest::keyClick(target, Qt::Key_F2);
         QVERIFY(!f.view.isEditting());
-        f.window.changeMapMode();
+        f.window.commands<OutlineCommands>()->changeMapMode();
         f.view.viewport()->setFocus();
         QTRY_VERIFY(f.view.viewport()->hasFocus());
         f.view.selectObject(f.root(), false);
@@ -220,7 +220,7 @@ private slots:
         f.window.options(&chosen);
         QCOMPARE(w->outlineView()->webTheme(), pageTheme);
         // Shown again in that skin, the zoom percentage keeps the skin's text colour.
-        f.window.changeMapMode();
+        f.window.commands<OutlineCommands>()->changeMapMode();
         enter(f);
         const QColor text = pageTheme == "dark" ? QColor(218, 218, 218) : QColor(34, 34, 34);
         QCOMPARE(w->zoomButton()->palette().color(QPalette::Active, QPalette::ButtonText), text);

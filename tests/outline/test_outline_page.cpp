@@ -88,7 +88,7 @@ private:
         f.window.resize(1000, 700);
         f.window.show();
         f.window.turnToOutline();
-        CefOutlineView* view = f.window.outlineWidget()->outlineView();
+        CefOutlineView* view = f.window.commands<OutlineCommands>()->outlineWidget()->outlineView();
         if (!QTest::qWaitFor([view] { return !view->isFirstLoad() && !view->lastTreeScript().isEmpty(); }, 20000))
             return nullptr;
         return view;
@@ -580,7 +580,7 @@ private slots:
         f.window.resize(1000, 700);
         f.window.show();
         f.window.turnToOutline();
-        CefOutlineView* view = f.window.outlineWidget()->outlineView();
+        CefOutlineView* view = f.window.commands<OutlineCommands>()->outlineWidget()->outlineView();
         QTRY_VERIFY_WITH_TIMEOUT(!view->isFirstLoad() && !view->lastTreeScript().isEmpty(), 20000);
         QTRY_COMPARE(js(view, "document.querySelectorAll('.root .pictures img').length").toInt(), 1);
         QTRY_VERIFY(js(view, "document.querySelector('.root .pictures img').naturalWidth").toInt() > 0);
@@ -600,13 +600,13 @@ private slots:
         f.window.resize(1000, 700);
         f.window.show();
         f.window.turnToOutline();
-        OutlineWidget* w = f.window.outlineWidget();
+        OutlineWidget* w = f.window.commands<OutlineCommands>()->outlineWidget();
         QVERIFY(w);
         CefOutlineView* view = w->outlineView();
         QTRY_VERIFY_WITH_TIMEOUT(!view->isFirstLoad() && !view->lastTreeScript().isEmpty(), 20000);
         QVERIFY(view->lastTreeScript().startsWith("window.initDataManager(`"));
         QTRY_COMPARE(js(view, "document.querySelectorAll('.topic').length").toInt(), 1);
-        f.window.changeMapMode();
+        f.window.commands<OutlineCommands>()->changeMapMode();
         f.window.turnToOutline();
         QVERIFY(view->lastTreeScript().endsWith(", `showEvent`)"));
         w->zoomSpinBox()->setValue(1000);
@@ -628,7 +628,7 @@ private slots:
         f.window.resize(1000, 700);
         f.window.show();
         f.window.turnToOutline();
-        CefOutlineView* view = f.window.outlineWidget()->outlineView();
+        CefOutlineView* view = f.window.commands<OutlineCommands>()->outlineWidget()->outlineView();
         QTRY_VERIFY_WITH_TIMEOUT(!view->isFirstLoad() && !view->lastTreeScript().isEmpty(), 20000);
         QTRY_COMPARE_WITH_TIMEOUT(js(view, "document.querySelectorAll('.topic').length").toInt(), 2, 20000);
         QCOMPARE(js(view, "document.querySelector('.root').dataset.id").toString(), QString::number(a->id()));
@@ -653,14 +653,14 @@ private slots:
         f.window.resize(1000, 700);
         f.window.show();
         f.window.turnToOutline();
-        CefOutlineView* view = f.window.outlineWidget()->outlineView();
+        CefOutlineView* view = f.window.commands<OutlineCommands>()->outlineWidget()->outlineView();
         QTRY_VERIFY_WITH_TIMEOUT(!view->isFirstLoad() && !view->lastTreeScript().isEmpty(), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(view->lastTreeScript().startsWith("DataManager.updateDataByPC("), 20000);
         QTRY_COMPARE_WITH_TIMEOUT(lastRowAtTheEnd(view), QString("\u2022t39.39"), 20000);
         QCOMPARE(js(view, "Object.keys(window.DataManager.topicIds()).length").toInt(), topics);
         js(view, "document.scrollingElement.scrollTop = 0; true");
         QTRY_COMPARE(js(view, "document.querySelectorAll('.topic')[2].textContent").toString(), QString("\u2022t0.0"));
-        f.window.changeMapMode();
+        f.window.commands<OutlineCommands>()->changeMapMode();
         f.window.turnToOutline();
         QVERIFY(view->lastTreeScript().size() < 100000);
         QTRY_VERIFY_WITH_TIMEOUT(view->lastTreeScript().size() > 100000, 20000);
@@ -683,7 +683,7 @@ private slots:
         f.window.resize(1000, 700);
         f.window.show();
         f.window.turnToOutline();
-        CefOutlineView* view = f.window.outlineWidget()->outlineView();
+        CefOutlineView* view = f.window.commands<OutlineCommands>()->outlineWidget()->outlineView();
         QTRY_COMPARE_WITH_TIMEOUT(js(view, "Object.keys(window.DataManager.topicIds()).length").toInt(), 1641, 20000);
         js(view, "var s = document.scrollingElement; s.scrollTop = s.scrollHeight * 0.7; true");
         QTRY_VERIFY(rowInView(view) > 0);
@@ -694,14 +694,14 @@ private slots:
         const QString selected = QStringLiteral("Array.from(document.querySelectorAll('.topic.selected'))"
                                                 ".map(function (t) { return t.dataset.id; }).join(',')");
 
-        f.window.changeMapMode();
+        f.window.commands<OutlineCommands>()->changeMapMode();
         f.window.turnToOutline();
         QTRY_VERIFY_WITH_TIMEOUT(view->lastTreeScript().size() > 100000, 20000);
         QTRY_COMPARE(rowInView(view), shown);
         QTRY_COMPARE(js(view, selected).toString(), QString());
 
         // A topic selected on the map is the page's selection, shown in the window.
-        f.window.changeMapMode();
+        f.window.commands<OutlineCommands>()->changeMapMode();
         f.view.selectObject(branches[2], false);
         f.window.turnToOutline();
         QTRY_VERIFY_WITH_TIMEOUT(view->lastTreeScript().size() > 100000, 20000);
@@ -824,7 +824,7 @@ private slots:
         f.window.resize(1000, 700);
         f.window.show();
         f.window.turnToOutline();
-        CefOutlineView* view = f.window.outlineWidget()->outlineView();
+        CefOutlineView* view = f.window.commands<OutlineCommands>()->outlineWidget()->outlineView();
         QTRY_VERIFY_WITH_TIMEOUT(!view->isFirstLoad() && !view->lastTreeScript().isEmpty(), 20000);
         const QString row = QStringLiteral("document.querySelector('.topic[data-id=\"%1\"] > .row')").arg(subs[1]->id());
         QTRY_VERIFY_WITH_TIMEOUT(js(view, row + " !== null").toBool(), 20000);
@@ -854,7 +854,7 @@ private slots:
         f.window.resize(1000, 700);
         f.window.show();
         f.window.turnToOutline();
-        OutlineWidget* w = f.window.outlineWidget();
+        OutlineWidget* w = f.window.commands<OutlineCommands>()->outlineWidget();
         CefOutlineView* view = w->outlineView();
         QTRY_VERIFY_WITH_TIMEOUT(!view->isFirstLoad() && !view->lastTreeScript().isEmpty(), 20000);
         QTRY_COMPARE_WITH_TIMEOUT(js(view, "document.querySelectorAll('.topic').length").toInt(), 3, 20000);
@@ -881,7 +881,7 @@ private slots:
         f.window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&f.window));
         f.window.turnToOutline();
-        CefOutlineView* view = f.window.outlineWidget()->outlineView();
+        CefOutlineView* view = f.window.commands<OutlineCommands>()->outlineWidget()->outlineView();
         QTRY_VERIFY_WITH_TIMEOUT(!view->isFirstLoad() && !view->lastTreeScript().isEmpty(), 20000);
         QTRY_COMPARE_WITH_TIMEOUT(js(view, "document.querySelectorAll('.topic').length").toInt(), 1, 20000);
         view->focusBrowser();
@@ -905,7 +905,7 @@ private slots:
         f.window.resize(1000, 700);
         f.window.show();
         f.window.turnToOutline();
-        CefOutlineView* view = f.window.outlineWidget()->outlineView();
+        CefOutlineView* view = f.window.commands<OutlineCommands>()->outlineWidget()->outlineView();
         QTRY_VERIFY_WITH_TIMEOUT(!view->isFirstLoad() && !view->lastTreeScript().isEmpty(), 20000);
         const QString chip = QStringLiteral("document.querySelector('.topic[data-id=\"%1\"] .chip.attach')").arg(a->id());
         QTRY_VERIFY_WITH_TIMEOUT(js(view, chip + " !== null").toBool(), 20000);
