@@ -310,7 +310,8 @@ void MainWindow::updateActionStates(int mask)
         if (m_taskPanel)
             m_taskPanel->setEnabled(open);
         // A switch of document or page rebuilds the shown chart.
-        GanttGraphicsView* ganttChart = commands<GanttCommands>()->ganttChartIfBuilt();
+        GanttCommands* gantt = commands<GanttCommands>();
+        GanttGraphicsView* ganttChart = gantt ? gantt->ganttChartIfBuilt() : nullptr;
         if (ganttChart && isGanttShown())
             ganttChart->refreshIfPageChanged();
     }

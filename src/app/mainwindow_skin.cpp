@@ -65,7 +65,8 @@ void MainWindow::ribbonThemeChanged(int theme)
     // Only the dark theme number selects the dark look; white and gray are light.
     const bool dark = theme == OfficeStyle::Office2013Dark;
     ::buildSharedStyleSheets(!dark);
-    commands<GanttCommands>()->applyGanttStyles();
+    if (GanttCommands* gantt = commands<GanttCommands>())
+        gantt->applyGanttStyles();
 
     // The side panel's pages inherit the dock's colours; without a dark
     // background they keep the light palette's white.

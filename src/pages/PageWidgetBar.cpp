@@ -123,7 +123,8 @@ void PageWidgetBar::fitWidth()
 {
     if (!m_mainWindow)
         return;
-    const int w = containerWidth(m_mainWindow->frameWindow()->width(), m_mainWindow->countWidth(), UnitUtil::dpiScale());
+    const int w =
+        containerWidth(m_mainWindow->frameWindow()->width(), m_mainWindow->countWidth(), UnitUtil::dpiScale());
     if (w == m_width && maximumWidth() == w)
         return;
     m_width = w;

@@ -203,7 +203,8 @@ void GanttCommands::clickedGanttExport()
     const QString name = doc->fileSaveName();
     if (!name.isEmpty())
         start += QLatin1Char('/') + name + QStringLiteral(".pdf");
-    const QString chosen = QFileDialog::getSaveFileName(window(), tr("Export"), start, tr("PDF Format") + QStringLiteral("(*.pdf)"));
+    const QString chosen =
+        QFileDialog::getSaveFileName(window(), tr("Export"), start, tr("PDF Format") + QStringLiteral("(*.pdf)"));
     if (chosen.isEmpty())
         return;
     JXConfig::instance().recentFileManager().setRecentFileFolder(chosen);

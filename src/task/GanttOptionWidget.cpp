@@ -313,7 +313,8 @@ void GanttOptionWidget::finishTimeEdit()
 
 void GanttOptionWidget::startDateEditChanged(const QDate& startDate)
 {
-    TaskinFmtWidget* panel = m_mainWindow && activeTask() ? m_mainWindow->commands<GanttCommands>()->builtTaskPanel() : nullptr;
+    TaskinFmtWidget* panel =
+        m_mainWindow && activeTask() ? m_mainWindow->commands<GanttCommands>()->builtTaskPanel() : nullptr;
     if (!panel)
         return;
     panel->updateFromSelection(false);
@@ -322,7 +323,8 @@ void GanttOptionWidget::startDateEditChanged(const QDate& startDate)
 
 void GanttOptionWidget::finishDateEditChanged(const QDate& finishDate)
 {
-    TaskinFmtWidget* panel = m_mainWindow && activeTask() ? m_mainWindow->commands<GanttCommands>()->builtTaskPanel() : nullptr;
+    TaskinFmtWidget* panel =
+        m_mainWindow && activeTask() ? m_mainWindow->commands<GanttCommands>()->builtTaskPanel() : nullptr;
     if (!panel)
         return;
     panel->updateFromSelection(false);
@@ -431,7 +433,7 @@ void GanttOptionWidget::accepted()
     model->autoScale();
     m_ganttView->readScaleSettings();
     m_ganttView->updateSceneRect();
-    m_mainWindow->refreshGanttView(true);
+    m_mainWindow->commands<GanttCommands>()->refreshGanttView(true);
     doc->setModified(true, false);
     view->updateFloatings();
     view->repaintView();

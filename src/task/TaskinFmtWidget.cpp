@@ -652,7 +652,7 @@ void TaskinFmtWidget::storeTask()
 
 void TaskinFmtWidget::mirrorTasks(const QVector<JXMMShape*>& topics)
 {
-    if (m_ganttView && m_mainWindow && m_mainWindow->isGanttShown())
+    if (m_ganttView && m_mainWindow && gantt()->isGanttShown())
         m_ganttView->refreshTaskRows(topics);
 }
 
@@ -920,7 +920,7 @@ void TaskinFmtWidget::applyTaskMark(const QString& groupName, int index, int loa
         view->removeMark(group->name, mark->name);
     }
     s_ganttRefreshEnabled = enabled;
-    m_mainWindow->updateGanttMarkColumns(view->allMMShapesActive(), group->name);
+    gantt()->updateGanttMarkColumns(view->allMMShapesActive(), group->name);
     m_taskInfo = m_shape->taskInfo();
     m_mainWindow->setViewFocus();
 }

@@ -25,9 +25,9 @@ struct EditFixture : GanttFixture
         window.resize(1600, 900);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        window.commands<GanttCommands>()->createGanttArea();
-        window.commands<GanttCommands>()->ganttTaskTable()->hide();
-        window.commands<GanttCommands>()->createGanttChart();
+        gantt.createGanttArea();
+        gantt.ganttTaskTable()->hide();
+        gantt.createGanttChart();
         chart->refreshGantt();
         chart->horizontalScrollBar()->setValue(0);
     }
@@ -249,7 +249,7 @@ private slots:
         f.chart->refreshGantt();
         f.chart->findTreeItem(s->id())->setExpanded(false);
         QList<bool> shown;
-        f.window.commands<GanttCommands>()->ganttTaskTable()->showOrHideList(shown);
+        f.gantt.ganttTaskTable()->showOrHideList(shown);
         QCOMPARE(shown, QList<bool>({true, false, false, true}));
     }
 

@@ -155,8 +155,8 @@ private slots:
         GanttFixture f;
         f.setScale(gantt::Year, gantt::Week, 100);
         f.topic(f.root(), kMonday, days);
-        f.window.commands<GanttCommands>()->createGanttChart();
-        QVERIFY(f.window.isGanttShown());
+        f.gantt.createGanttChart();
+        QVERIFY(f.gantt.isGanttShown());
         QCOMPARE(f.doc->getMinorUnit(), minor);
         QCOMPARE(f.doc->gantt.scalePercent, percent);
         QVERIFY(!s_ganttFirstAutoScale);

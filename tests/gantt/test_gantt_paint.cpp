@@ -30,11 +30,11 @@ struct PaintedChart : GanttFixture
             if (!QTest::qWaitForWindowExposed(&window))
                 return QImage();
         }
-        if (!window.isGanttShown()) {
+        if (!gantt.isGanttShown()) {
             // The chart alone: the task table beside it would take half of its width.
-            window.commands<GanttCommands>()->createGanttArea();
-            window.commands<GanttCommands>()->ganttTaskTable()->hide();
-            window.commands<GanttCommands>()->createGanttChart();
+            gantt.createGanttArea();
+            gantt.ganttTaskTable()->hide();
+            gantt.createGanttChart();
         }
         chart->refreshGantt();
         return chart->viewport()->grab().toImage();
@@ -300,7 +300,7 @@ private slots:
         QCOMPARE(c.doc->gantt.scalePercent, 100);
         QCOMPARE(c.chart->viewScalePercent(), 100);
         QTest::mouseClick(vp, Qt::LeftButton, {}, c.chart->closeRect().center());
-        QVERIFY(!c.window.isGanttShown());
+        QVERIFY(!c.gantt.isGanttShown());
     }
 };
 

@@ -24,7 +24,7 @@ const QDate kMonday(2026, 3, 2);
 
 struct TableFixture : GanttFixture
 {
-    GtTreeWidget* table = window.commands<GanttCommands>()->ganttTaskTable();
+    GtTreeWidget* table = gantt.ganttTaskTable();
     void refresh()
     {
         s_ganttRefreshEnabled = true;
@@ -37,7 +37,7 @@ struct TableFixture : GanttFixture
         window.resize(1400, 900);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        window.commands<GanttCommands>()->createGanttChart();
+        gantt.createGanttChart();
         refresh();
     }
     void press(const JXMMShape* t, int column)

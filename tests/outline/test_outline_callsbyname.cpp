@@ -34,7 +34,8 @@ private slots:
         QTest::addColumn<QByteArray>("signature");
         QTest::newRow("outliner command") << &OutlineCommands::staticMetaObject << QByteArray("turnToOutline()");
         QTest::newRow("commands leave") << &OutlineCommands::staticMetaObject << QByteArray("changeMapMode()");
-        QTest::newRow("document tab") << &OutlineCommands::staticMetaObject << QByteArray("refreshOutlineDocumentTab()");
+        QTest::newRow("document tab") << &OutlineCommands::staticMetaObject
+                                      << QByteArray("refreshOutlineDocumentTab()");
         QTest::newRow("show") << &OutlineWidget::staticMetaObject << QByteArray("showOutline()");
         QTest::newRow("page bar") << &OutlineWidget::staticMetaObject << QByteArray("updatePageBar()");
         QTest::newRow("widget leaves") << &OutlineWidget::staticMetaObject << QByteArray("changeMapMode()");

@@ -153,7 +153,8 @@ private slots:
         QVERIFY(showActive(f));
         enter(f);
         f.view.selectObject(f.root(), false);
-        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : f.window.commands<OutlineCommands>()->outlineWidget();
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget()
+                                                      : f.window.commands<OutlineCommands>()->outlineWidget();
         QTest::keyClick(target, Qt::Key_F2);
         QVERIFY(!f.view.isEditting());
         f.window.commands<OutlineCommands>()->changeMapMode();

@@ -138,7 +138,8 @@ void MainWindow::updateHoverWidgetPos()
     if (!FindReplaceWidget::fitsCanvas(m_mdiView->width()))
         return;
     // The Gantt splitter counts even while hidden.
-    QSplitter* gantt = commands<GanttCommands>()->ganttSplitterIfBuilt();
+    GanttCommands* ganttCommands = commands<GanttCommands>();
+    QSplitter* gantt = ganttCommands ? ganttCommands->ganttSplitterIfBuilt() : nullptr;
     const int y = top + (gantt ? gantt->height() : 0);
     if (findShown && spellShown) {
         find->move(columnX, y);
