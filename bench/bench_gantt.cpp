@@ -18,6 +18,7 @@
 #include "GanttChartModel.h"
 #include "GanttGraphicsView.h"
 #include "GtTreeWidget.h"
+#include "AppFrame.h"
 #include "AppWindow.h"
 #include "MdiView.h"
 #include "ActionManager.h"

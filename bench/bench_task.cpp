@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "GanttGraphicsView.h"
+#include "AppFrame.h"
 #include "AppWindow.h"
 #include "MdiView.h"
 #include "TaskinFmtWidget.h"

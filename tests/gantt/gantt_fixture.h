@@ -5,6 +5,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "AppFrame.h"
 #include "AppWindow.h"
 #include "GanttCommands.h"
 #include "GanttChartModel.h"
