@@ -3,8 +3,10 @@
 // painted frame while scrolling and while zooming the time scale, and a moved
 // task with its successors; the task table scrolled frame by frame, and a bar
 // dragged with the mouse (preview frames and the committing release).
+#include <QMainWindow>
 #include <benchmark/benchmark.h>
 
+#include "GanttCommands.h"
 #include "BenchMain.h"
 #include "BenchMaps.h"
 
@@ -16,7 +18,8 @@
 #include "GanttChartModel.h"
 #include "GanttGraphicsView.h"
 #include "GtTreeWidget.h"
-#include "MainWindow.h"
+#include "AppFrame.h"
+#include "AppWindow.h"
 #include "MdiView.h"
 #include "ActionManager.h"
 #include "JXDocument.h"
@@ -25,14 +28,16 @@ namespace {
 
 struct GanttWindow
 {
-    MainWindow window;
+    std::unique_ptr<QMainWindow> main = makeMainWindow();
+    QMainWindow& window = *main;
+    AppFrame& frame = *AppFrame::of(main.get());
     JXDocument* doc = nullptr;
     GanttGraphicsView* chart = nullptr;
     QVector<JXMMShape*> tasks;
 
     GanttWindow()
     {
-        MdiView& view = *window.mdiView();
+        MdiView& view = *frame.mdiView();
         doc = view.newDocument(QString());
         fillPage(view.page(), 30000);
         tasks = makeTasks(view.page(), false, true);
@@ -48,14 +53,14 @@ struct GanttWindow
         window.resize(1600, 1000);
         window.show();
         QTest::qWaitForWindowExposed(&window);
-        window.createGanttChart();
-        chart = window.ganttGraphicsView();
+        frame.commands<GanttCommands>()->createGanttChart();
+        chart = frame.commands<GanttCommands>()->ganttGraphicsView();
         QCoreApplication::processEvents();
     }
     ~GanttWindow()
     {
         doc->setModified(false, false);
-        window.mdiView()->removeDocument(doc);
+        frame.mdiView()->removeDocument(doc);
     }
 };
 
@@ -135,7 +140,7 @@ void BM_GanttTableScrollFrame(benchmark::State& state)
 {
     GanttWindow& w = ganttWindow();
     w.chart->refreshGantt();
-    GtTreeWidget* table = w.window.ganttTaskTable();
+    GtTreeWidget* table = w.frame.commands<GanttCommands>()->ganttTaskTable();
     QCoreApplication::processEvents();
     QScrollBar* v = table->verticalScrollBar();
     int step = 0;

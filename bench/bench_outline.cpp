@@ -1,6 +1,7 @@
 // Outline mode on a 30,000-topic page: the tree JSON, the first rows shown by
 // the outline page after switching (web engine, offscreen), the switch back
 // to the map, and the memory the outline adds.
+#include <QMainWindow>
 #include <benchmark/benchmark.h>
 
 #include "BenchMain.h"
@@ -20,7 +21,9 @@
 #include <unistd.h>
 
 #include "CefOutlineView.h"
-#include "MainWindow.h"
+#include "AppFrame.h"
+#include "AppWindow.h"
+#include "OutlineCommands.h"
 #include "MdiView.h"
 #include "OfficeStyle.h"
 #include "OutlineWidget.h"
@@ -30,7 +33,9 @@ namespace {
 
 struct OutlineWindow
 {
-    MainWindow window;
+    std::unique_ptr<QMainWindow> main = makeMainWindow();
+    QMainWindow& window = *main;
+    AppFrame& frame = *AppFrame::of(main.get());
     JXDocument* doc = nullptr;
 
     OutlineWindow()
@@ -45,7 +50,7 @@ struct OutlineWindow
         }
         // Windows start as the program's do: raster, no OpenGL.
         QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
-        MdiView& view = *window.mdiView();
+        MdiView& view = *frame.mdiView();
         doc = view.newDocument(QString());
         // BENCH_OUTLINE_TOPICS: another map size, for BM_OutlineFirstRows (the
         // engine's own cost with a small map).
@@ -89,7 +94,7 @@ void BM_OutlineTreeJson(benchmark::State& state)
 {
     OutlineWindow& w = outlineWindow();
     CefOutlineView view(nullptr, &w.window, 17, QString());
-    JXPage* page = w.window.mdiView()->page();
+    JXPage* page = w.frame.mdiView()->page();
     int bytes = 0;
     for (auto _ : state) {
         CefOutlineView::PictureCache cache;
@@ -286,8 +291,8 @@ void BM_OutlineFirstRows(benchmark::State& state)
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
-        w.window.turnToOutline();
-        CefOutlineView* view = w.window.outlineWidget()->outlineView();
+        w.frame.turnToOutline();
+        CefOutlineView* view = w.frame.commands<OutlineCommands>()->outlineWidget()->outlineView();
         const bool shown = waitForRows(view, timer);
         state.SetIterationTime(timer.elapsed() / 1000.0);
         if (!shown) {
@@ -298,7 +303,7 @@ void BM_OutlineFirstRows(benchmark::State& state)
         state.counters["addedMiB"] = (residentKiB() - before) / 1024.0;
         // With the engine's helper processes (proportional memory).
         state.counters["addedAllMiB"] = (memoryTreeKiB() - beforeTree) / 1024.0;
-        const int topics = w.window.mdiView()->page()->topicCount();
+        const int topics = w.frame.mdiView()->page()->topicCount();
         if (shown && waitForWholeTree(view, topics)) {
             state.counters["wholeAllMiB"] = (memoryTreeKiB() - beforeTree) / 1024.0;
             if (const qint64 alone = memoryAloneKiB(); alone >= 0 && beforeAlone >= 0)
@@ -320,7 +325,7 @@ void BM_OutlineFirstRows(benchmark::State& state)
                 endFigures(state, beforeTree, beforeKinds);
             view->runJavaScript(QStringLiteral("document.scrollingElement.scrollTop = 0"));
         }
-        w.window.changeMapMode();
+        w.frame.commands<OutlineCommands>()->changeMapMode();
     }
 }
 BENCHMARK(BM_OutlineFirstRows)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
@@ -330,12 +335,12 @@ BENCHMARK(BM_OutlineFirstRows)->Unit(benchmark::kMillisecond)->UseManualTime()->
 void BM_OutlineFarJump(benchmark::State& state)
 {
     OutlineWindow& w = outlineWindow();
-    w.window.turnToOutline();
-    CefOutlineView* view = w.window.outlineWidget()->outlineView();
-    const int topics = w.window.mdiView()->page()->topicCount();
+    w.frame.turnToOutline();
+    CefOutlineView* view = w.frame.commands<OutlineCommands>()->outlineWidget()->outlineView();
+    const int topics = w.frame.mdiView()->page()->topicCount();
     if (!waitForWholeTree(view, topics)) {
         state.SkipWithError("the outline page did not get the whole tree");
-        w.window.changeMapMode();
+        w.frame.commands<OutlineCommands>()->changeMapMode();
         return;
     }
     for (auto _ : state) {
@@ -353,7 +358,7 @@ void BM_OutlineFarJump(benchmark::State& state)
         state.SetIterationTime(ms / 1000.0);
     }
     state.counters["rowsMade"] = shownRows(view);
-    w.window.changeMapMode();
+    w.frame.commands<OutlineCommands>()->changeMapMode();
 }
 BENCHMARK(BM_OutlineFarJump)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
@@ -363,23 +368,23 @@ void BM_OutlineReenterFirstRows(benchmark::State& state)
 {
     OutlineWindow& w = outlineWindow();
     for (auto _ : state) {
-        w.window.turnToOutline();
-        CefOutlineView* view = w.window.outlineWidget()->outlineView();
+        w.frame.turnToOutline();
+        CefOutlineView* view = w.frame.commands<OutlineCommands>()->outlineWidget()->outlineView();
         // The whole tree is in the page (a large tree's first rows go ahead of it).
         runUntil([&] { return !view->isFirstLoad() && view->lastTreeScriptSize() > 1000000; }, 60000);
         auto cleared = std::make_shared<bool>(false);
         view->runJavaScript(QStringLiteral("document.getElementById('outline').textContent = ''; 0"),
                             [cleared](const QVariant&) { *cleared = true; });
         runUntil([&] { return *cleared; }, 10000);
-        w.window.changeMapMode();
+        w.frame.commands<OutlineCommands>()->changeMapMode();
         QElapsedTimer timer;
         timer.start();
-        w.window.turnToOutline();
+        w.frame.turnToOutline();
         const bool shown = waitForRows(view, timer);
         state.SetIterationTime(timer.elapsed() / 1000.0);
         if (!shown)
             state.SkipWithError("the outline page showed no rows");
-        w.window.changeMapMode();
+        w.frame.commands<OutlineCommands>()->changeMapMode();
     }
 }
 BENCHMARK(BM_OutlineReenterFirstRows)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
@@ -389,9 +394,9 @@ void BM_OutlineSwitchBack(benchmark::State& state)
     OutlineWindow& w = outlineWindow();
     for (auto _ : state) {
         state.PauseTiming();
-        w.window.turnToOutline();
+        w.frame.turnToOutline();
         state.ResumeTiming();
-        w.window.changeMapMode();
+        w.frame.commands<OutlineCommands>()->changeMapMode();
     }
 }
 BENCHMARK(BM_OutlineSwitchBack)->Unit(benchmark::kMillisecond);

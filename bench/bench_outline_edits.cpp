@@ -1,6 +1,7 @@
 // Outline edits on a 30,000-topic map: from the page's call to the map
 // changed and its undo step recorded (the page's refresh is measured by
 // bench_outline's tree JSON).
+#include <QMainWindow>
 #include <benchmark/benchmark.h>
 
 #include "BenchMain.h"
@@ -16,14 +17,17 @@
 #include "CefOutlineView.h"
 #include "JXDocument.h"
 #include "JXText.h"
-#include "MainWindow.h"
+#include "AppFrame.h"
+#include "AppWindow.h"
 #include "MdiView.h"
 
 namespace {
 
 struct EditWindow
 {
-    MainWindow window;
+    std::unique_ptr<QMainWindow> main = makeMainWindow();
+    QMainWindow& window = *main;
+    AppFrame& frame = *AppFrame::of(main.get());
     JXDocument* doc = nullptr;
     std::unique_ptr<CefOutlineView> view;
     JXMMShape* topic = nullptr;
@@ -31,7 +35,7 @@ struct EditWindow
 
     EditWindow()
     {
-        MdiView& canvas = *window.mdiView();
+        MdiView& canvas = *frame.mdiView();
         doc = canvas.newDocument(QString());
         fillPage(canvas.page(), 30000);
         JXLayoutMindmap::reLayoutMindMap(canvas.page());

@@ -1,6 +1,8 @@
 // Page figures: a 30,000-topic page's thumbnail, switching between the pages
 // of a 50-page document, and adding, moving and deleting a page with its
 // undo step, all through the main window's page bar and page list.
+#include <memory>
+#include <QMainWindow>
 #include <benchmark/benchmark.h>
 
 #include "BenchMain.h"
@@ -13,7 +15,8 @@
 #include "ActionManager.h"
 #include "BenchMaps.h"
 #include "JXDocXml.h"
-#include "MainWindow.h"
+#include "AppFrame.h"
+#include "AppWindow.h"
 #include "MdiView.h"
 #include "PageBar.h"
 #include "PageOps.h"
@@ -26,8 +29,10 @@ namespace {
 // each, with the page list open.
 struct PagedWindow
 {
-    MainWindow window;
-    MdiView& view = *window.mdiView();
+    std::unique_ptr<QMainWindow> main = makeMainWindow();
+    QMainWindow& window = *main;
+    AppFrame& frame = *AppFrame::of(main.get());
+    MdiView& view = *frame.mdiView();
     JXDocument* doc = nullptr;
 
     PagedWindow(int pages, int topics)
@@ -44,8 +49,8 @@ struct PagedWindow
         view.setActivePage(doc->pageByIndex(0), true, true);
         window.resize(1600, 1000);
         window.show();
-        window.closeSlideDockWidget(true);
-        while (MainWindow::isDockAnimating())
+        frame.closeSlideDockWidget(true);
+        while (frame.dockAnimating())
             QApplication::processEvents();
         doc->actionManager()->clear();
     }
@@ -55,7 +60,7 @@ struct PagedWindow
         JXView::s_documents.removeAll(doc);
         delete doc;
     }
-    PageBar* tabs() const { return window.pageWidgetBar()->pageBar(); }
+    PageBar* tabs() const { return frame.pageWidgetBar()->pageBar(); }
 };
 
 void waitForThumbnails(PagePreview* strip)
@@ -80,7 +85,7 @@ double threadCpuMs()
 void BM_LargePageThumbnail(benchmark::State& state)
 {
     PagedWindow w(1, 30000);
-    PagePreview* strip = w.window.pagePreview();
+    PagePreview* strip = w.frame.pagePreview();
     waitForThumbnails(strip);
     const int before = strip->renderCount();
     double total = 0, worst = 0;
@@ -123,7 +128,7 @@ BENCHMARK(BM_LargePageCopy)->Unit(benchmark::kMillisecond)->Iterations(10);
 void BM_LargePageThumbnailShown(benchmark::State& state)
 {
     PagedWindow w(1, 30000);
-    PagePreview* strip = w.window.pagePreview();
+    PagePreview* strip = w.frame.pagePreview();
     waitForThumbnails(strip);
     for (auto _ : state) {
         strip->refreshCurrentPage();

@@ -1,8 +1,10 @@
 // The task page on a 30,000-topic page with 3,000 tasks (every tenth topic)
 // and the Gantt chart shown: one duration edit through the panel, which
 // stores the task with its undo step, lays the map out and rebuilds the chart.
+#include <QMainWindow>
 #include <benchmark/benchmark.h>
 
+#include "GanttCommands.h"
 #include "BenchMain.h"
 #include "BenchMaps.h"
 
@@ -11,7 +13,8 @@
 #include <memory>
 
 #include "GanttGraphicsView.h"
-#include "MainWindow.h"
+#include "AppFrame.h"
+#include "AppWindow.h"
 #include "MdiView.h"
 #include "TaskinFmtWidget.h"
 
@@ -19,28 +22,30 @@ namespace {
 
 struct TaskWindow
 {
-    MainWindow window;
+    std::unique_ptr<QMainWindow> main = makeMainWindow();
+    QMainWindow& window = *main;
+    AppFrame& frame = *AppFrame::of(main.get());
     JXDocument* doc = nullptr;
     QVector<JXMMShape*> tasks;
     TaskinFmtWidget* panel = nullptr;
 
     TaskWindow()
     {
-        MdiView& view = *window.mdiView();
+        MdiView& view = *frame.mdiView();
         doc = view.newDocument(QString());
         fillPage(view.page(), 30000);
         tasks = makeTasks(view.page(), true, false);
         window.resize(1600, 1000);
         window.show();
         QTest::qWaitForWindowExposed(&window);
-        window.createGanttChart();
+        frame.commands<GanttCommands>()->createGanttChart();
         QCoreApplication::processEvents();
-        panel = window.builtTaskPanel();
+        panel = frame.commands<GanttCommands>()->builtTaskPanel();
     }
     ~TaskWindow()
     {
         doc->setModified(false, false);
-        window.mdiView()->removeDocument(doc);
+        frame.mdiView()->removeDocument(doc);
     }
 };
 
@@ -52,12 +57,12 @@ void BM_TaskPanelDurationEdit(benchmark::State& state)
         g_window = std::make_unique<TaskWindow>();
     TaskWindow& w = *g_window;
     JXMMShape* t = w.tasks.at(w.tasks.size() / 2);
-    w.window.mdiView()->selectObject(t, false);
+    w.frame.mdiView()->selectObject(t, false);
     w.panel->updateFromSelection(true);
     int k = 0;
     for (auto _ : state) {
         w.panel->durationEditChanged(2 + (++k % 3));
-        w.window.ganttGraphicsView()->viewport()->repaint();
+        w.frame.commands<GanttCommands>()->ganttGraphicsView()->viewport()->repaint();
     }
     state.counters["tasks"] = w.tasks.size();
 }

@@ -77,6 +77,18 @@ public:
     // -- slides, presentation and brainstorming
 
     // -- outline, Gantt, tasks and pages
+    void updateOutlineView(const QString& notice) override;
+    void refreshOutlinePage(bool showOutline) override;
+    void refreshOutlineDocumentTab() override;
+    void turnToOutline() override;
+    int currentTheme() const override;
+    void onThemeApplied(QObject* context, const std::function<void(int)>& slot) override;
+    class CommentWidget* makeCommentWidget(QWidget* parent) override;
+    bool isGanttShown() const override;
+    void refreshGanttView(bool full) override;
+    void updateGanttMarkColumns(const QVector<class JXMMShape*>& topics, const QString& groupName) override;
+    QWidget* taskPanelPage() const override;
+    bool dockAnimating() const override;
 
     // -- file menu, import, export and options
 
@@ -87,17 +99,8 @@ private:
     void closeCommands();
     std::unique_ptr<struct CommandsRegistry> m_commands;
     // ---- end commands objects
-    // ---- Gantt proportions, resize and temporary files (mainwindow_effects.cpp)
+    // ---- resize and temporary files (mainwindow_effects.cpp)
 public:
-    struct GanttStretch
-    {
-        int table = 0;
-        int chart = 0;
-        int handle = 0;
-    };
-    static GanttStretch ganttInitialStretch(double s96);
-    // New stretch factors for the given widths; false when they stay.
-    static bool ganttAdjustedStretch(int tableWidth, int chartWidth, double s96, GanttStretch* out);
     static void removeTempFiles();
     static void removeTempFilesAt(qint64 nowSecs);
     void applyWindowTransparency();
@@ -564,24 +567,6 @@ public:
     void openDocumentDialog();
     // Forgets objects the model removed (code 3 of the model events).
     void dropStalePointers();
-    // Passes a model notice to the outline view when it shows.
-    void updateOutlineView(const QString& notice);
-    // ---- outline mode (src/outline/mainwindow_outline.cpp)
-    class OutlineWidget* outlineWidget() const { return m_outlineWidget; }
-    // The outline's page bar fitted again; showOutline also shows the outline again.
-    void refreshOutlinePage(bool showOutline);
-    // In outline mode the zoom keys ("+", "-" or "0") zoom the outline page; false otherwise.
-    bool zoomOutline(const QString& step);
-public slots:
-    // Shows the active document as an outline; changeMapMode goes back to the map.
-    void turnToOutline();
-    void changeMapMode();
-    // The outline's document tab after the tab of the outlined document changed.
-    void refreshOutlineDocumentTab();
-private:
-    class OutlineWidget* m_outlineWidget = nullptr;
-    QSet<QString> m_linkNoticeShown;
-    // ---- end outline mode
 public slots:
     // The New and Open commands of the ribbon and quick-access bar.
     void newDrawing();
@@ -720,9 +705,6 @@ public:
     void updateActionStates(int mask);
     // The page's tasks may have changed: the next refresh looks for them again.
     void invalidateTaskState();
-    void setTaskActionEnabled(bool enabled);
-    void setGanttActionChecked(bool checked);
-    void refreshGanttOption();
     void updateEncryptAction();
     // ---- mini toolbar (mainwindow_minitoolbar.cpp): held by the style panel,
     // present while option bit 0x20000 is set; placed next to the selection.
@@ -1073,8 +1055,6 @@ private:
     void toggleGroupNameDisplay();
     QPoint taskPopupPosition(class JXMMShape* topic) const;
     void showTaskCalendar(bool start, class JXMMShape* topic);
-    // A date picked in a task calendar: the task panel takes it when it can.
-    void taskDateClicked(bool start, const QDate& date);
     QAction* contextAction(const QString& name) const;
     QAction* displayLevelEntry() const;
     class GalleryMenu* m_markGalleryMenu = nullptr;
@@ -1158,41 +1138,11 @@ public:
     QAction* changePasswordAction() const { return m_changePasswordAction; }
     QAction* ganttAction() const { return m_ganttAction; }
     QAction* ganttExportAction() const { return m_ganttExportAction; }
-    void createGanttArea();
-    QSplitter* ganttSplitter();
-    class GanttGraphicsView* ganttGraphicsView();
-    bool isGanttShown() const;
-    // The task page with its contents built, or null when they cannot be.
-    class TaskinFmtWidget* builtTaskPanel();
-    // The task table beside the chart and the chart, when the Gantt area exists.
-    class GtTreeWidget* ganttTaskTable() const { return m_ganttTable; }
-    class GanttGraphicsView* ganttChartIfBuilt() const { return m_ganttChart; }
-    // The task panel follows a task edit made in the table or the chart.
-    void refreshGanttTaskPanel();
-    // Table and chart styles of the current skin.
-    void applyGanttStyles();
-    // The task table's mark columns after a "progress", "priority" or "resource" mark changed on topics.
-    void updateGanttMarkColumns(const QVector<class JXMMShape*>& topics, const QString& groupName);
-    // Table and chart widths of the Gantt area kept usable (called on each new chart size).
-    void adjustGanttSplitter();
-    // The export's file: ".pdf" added unless the chosen name ends with it.
-    static QString ganttPdfPath(const QString& chosen);
 public slots:
-    // "Add Task" (Alt+G): the selected topics become tasks.
-    void insertTask();
-    // "Gantt Chart Option": the options dialog of the document's Gantt chart.
-    void showGanttOption();
     void defaultNumbering();
-    void createGanttChart();
-    // Whole chart anew (full) or only the current row's highlight; nothing while hidden.
-    void refreshGanttView(bool full);
-    void startDateClicked(const QDate& date);
-    void endDateClicked(const QDate& date);
 private slots:
     void numberingMenuClicked(QAction* action);
     void numberingMenuShow();
-    void closeGanttView();
-    void clickedGanttExport();
 private:
     QAction* createMarkAction();
     void createInsertMenus(Qtitan::RibbonGroup* insert);
@@ -1221,10 +1171,6 @@ private:
     QAction* m_ganttAction = nullptr;
     QAction* m_ganttOptionAction = nullptr;
     QAction* m_ganttExportAction = nullptr;
-    QSplitter* m_ganttSplitter = nullptr;
-    class QGraphicsScene* m_ganttScene = nullptr;
-    class GanttGraphicsView* m_ganttChart = nullptr;
-    class GtTreeWidget* m_ganttTable = nullptr;
     // ---- end Home page rest, Advanced page, Gantt
     // ---- tables in topics (mainwindow_table.cpp)
 public slots:
@@ -1355,7 +1301,6 @@ public slots:
     void checkUpdateSlot();
     // The user's check: a waiting notice, then the prompt as for a click.
     void checkForUpdate();
-    void setGantToHide();
 signals:
     void startDownloadPackage();
     void startInstallPackage(QString upgradeVersion, QString cfgPath);

@@ -1,6 +1,7 @@
 // Ribbon action states: enabled, checked and relabelled to match the active
 // document, its active page and the selection.
 #include "MainWindow.h"
+#include "GanttCommands.h"
 #include "TaskinFmtWidget.h"
 
 #include "GanttGraphicsView.h"
@@ -309,8 +310,10 @@ void MainWindow::updateActionStates(int mask)
         if (m_taskPanel)
             m_taskPanel->setEnabled(open);
         // A switch of document or page rebuilds the shown chart.
-        if (m_ganttChart && isGanttShown())
-            m_ganttChart->refreshIfPageChanged();
+        GanttCommands* gantt = commands<GanttCommands>();
+        GanttGraphicsView* ganttChart = gantt ? gantt->ganttChartIfBuilt() : nullptr;
+        if (ganttChart && isGanttShown())
+            ganttChart->refreshIfPageChanged();
     }
 
     if (mask & 0x10000) {
@@ -583,28 +586,6 @@ void MainWindow::updateTopicActions(JXView* view)
                                                      : (multi && (multi->isBoundary() || multi->isSummary())));
     act.setEnabled("Formula", !boundaryLike);
     act.setEnabled("More", !boundaryLike);
-}
-
-void MainWindow::setTaskActionEnabled(bool enabled)
-{
-    if (QAction* a = findRibbonAction(QStringLiteral("Export Gantt Chart")))
-        a->setEnabled(enabled);
-}
-
-void MainWindow::setGanttActionChecked(bool checked)
-{
-    if (QAction* a = findRibbonAction(QStringLiteral("Gantt Chart")))
-        a->setChecked(checked);
-}
-
-void MainWindow::refreshGanttOption()
-{
-    // The options page is built and filled by the options subsystem.
-    QObject* options = panelcall::findByClass(this, byclass::OptionPage);
-    if (!options)
-        return;
-    panelcall::call(options, byname::OptionPage_createContent);
-    panelcall::call(options, byname::OptionPage_setDateFormatIndex, qMax(0, DataFormat::s_defDateFmt));
 }
 
 void MainWindow::updateEncryptAction()

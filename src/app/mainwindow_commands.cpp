@@ -4,6 +4,8 @@
 
 #include "AppWindow.h"
 #include "CommandsRegistry.h"
+#include "GanttCommands.h"
+#include "OutlineCommands.h"
 
 void MainWindow::registerCommands()
 {
@@ -21,6 +23,8 @@ void MainWindow::registerCommands()
     // -- slides, presentation and brainstorming
 
     // -- outline, Gantt, tasks and pages
+    m_commands->add<OutlineCommands>(*this);
+    m_commands->add<GanttCommands>(*this);
 
     // -- file menu, import, export and options
 

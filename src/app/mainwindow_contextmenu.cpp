@@ -3,6 +3,7 @@
 // Entries of commands built elsewhere are the ribbon's own actions; where a
 // command's slot is not there, the entry stays disabled.
 #include "MainWindow.h"
+#include "GanttCommands.h"
 
 #include <QAction>
 #include <QMetaMethod>
@@ -129,7 +130,7 @@ void MainWindow::createTopicEditActions()
         // The action lives in a menu only: its key is bound on the window.
         auto* key = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_G), this);
         key->setContext(Qt::WindowShortcut);
-        connect(key, SIGNAL(activated()), this, SLOT(insertTask()));
+        connect(key, &QShortcut::activated, commands<GanttCommands>(), &GanttCommands::insertTask);
         GCustomShortcut::instance()->registerShortcut(key, QStringLiteral("AddTask"));
     }
 

@@ -1,5 +1,4 @@
-// Main window: Gantt splitter proportions, window-size reactions and the
-// removal of temporary files at exit.
+// Main window: window-size reactions and the removal of temporary files at exit.
 #include "MainWindow.h"
 
 #include "AccountPage.h"
@@ -18,36 +17,6 @@
 #include <QResizeEvent>
 #include <QSplitter>
 
-MainWindow::GanttStretch MainWindow::ganttInitialStretch(double s96)
-{
-    return {int(4 * s96), int(2 * s96), int(3 * s96)};
-}
-
-bool MainWindow::ganttAdjustedStretch(int tableWidth, int chartWidth, double s96, GanttStretch* out)
-{
-    if (tableWidth < 500 * s96) {
-        *out = {int(8 * s96), int(2 * s96), 0};
-        return true;
-    }
-    if (chartWidth < 500 * s96) {
-        *out = {int(3 * s96), int(5 * s96), 0};
-        return true;
-    }
-    return false;
-}
-
-void MainWindow::adjustGanttSplitter()
-{
-    // The task table comes first; without it there is nothing to balance.
-    if (!m_ganttSplitter || m_ganttSplitter->count() < 2)
-        return;
-    GanttStretch s;
-    if (ganttAdjustedStretch(m_ganttSplitter->widget(0)->width(), m_ganttSplitter->widget(1)->width(),
-                             UnitUtil::dpiScale96(), &s)) {
-        m_ganttSplitter->setStretchFactor(0, s.table);
-        m_ganttSplitter->setStretchFactor(1, s.chart);
-    }
-}
 void MainWindow::resizeEvent(QResizeEvent* event)
 {
     RibbonWindow::resizeEvent(event);

@@ -2,6 +2,7 @@
 // for every right-click, and the commands behind its entries (remove, replace,
 // group-name display, task dates and duration).
 #include "MainWindow.h"
+#include "GanttCommands.h"
 
 #include <QAction>
 #include <QDateTime>
@@ -308,7 +309,7 @@ void MainWindow::markMenuClicked(QAction* action)
 
     switch (position) {
     case 0: { // Remove the task
-        if (TaskinFmtWidget* panel = builtTaskPanel()) {
+        if (TaskinFmtWidget* panel = commands<GanttCommands>()->builtTaskPanel()) {
             panel->updateFromSelection(topic, false);
             panel->deleteTaskBtn(topic);
         }
@@ -322,7 +323,7 @@ void MainWindow::markMenuClicked(QAction* action)
         showTaskCalendar(false, topic);
         break;
     case 3: {
-        TaskinFmtWidget* panel = builtTaskPanel();
+        TaskinFmtWidget* panel = commands<GanttCommands>()->builtTaskPanel();
         if (!panel)
             break;
         JXDocument* doc = view->document();
@@ -432,8 +433,8 @@ void MainWindow::showTaskCalendar(bool start, JXMMShape* topic)
         calendar = new CustomCalendarWidget(this);
         calendar->setObjectName(start ? QStringLiteral("startDateCalendar") : QStringLiteral("endDateCalendar"));
         calendar->setWindowFlags(Qt::Popup);
-        connect(calendar.data(), &QCalendarWidget::clicked, this,
-                start ? &MainWindow::startDateClicked : &MainWindow::endDateClicked);
+        connect(calendar.data(), &QCalendarWidget::clicked, commands<GanttCommands>(),
+                start ? &GanttCommands::startDateClicked : &GanttCommands::endDateClicked);
     }
     const double s = UnitUtil::dpiScale96();
     calendar->setFixedSize(int(320 * s), int(210 * s));
@@ -445,23 +446,6 @@ void MainWindow::showTaskCalendar(bool start, JXMMShape* topic)
     calendar->move(mapToGlobal(taskPopupPosition(topic)));
     calendar->show();
     calendar->raise();
-}
-
-TaskinFmtWidget* MainWindow::builtTaskPanel()
-{
-    initTaskPanel();
-    auto* panel = qobject_cast<TaskinFmtWidget*>(m_taskPanel);
-    return panel && panel->isBuilt() ? panel : nullptr;
-}
-
-void MainWindow::insertTask()
-{
-    JXView* view = actionStateView();
-    TaskinFmtWidget* panel = view && view->selection() ? builtTaskPanel() : nullptr;
-    if (!panel)
-        return;
-    panel->updateFromSelection(view->selection(), true);
-    panel->addTaskBtn();
 }
 
 void MainWindow::markReplaceMenuClicked(QAction* action)

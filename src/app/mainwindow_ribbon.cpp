@@ -1,4 +1,5 @@
 #include "MainWindow.h"
+#include "OutlineCommands.h"
 
 #include <QAction>
 #include <QGraphicsView>
@@ -101,7 +102,7 @@ void MainWindow::createModeGroup(QWidget* page)
         [this]() {
             // Its keys go back to the map while the outline shows.
             if (OfficeStyle::s_isOutlineMode) {
-                changeMapMode();
+                commands<OutlineCommands>()->changeMapMode();
                 return;
             }
             DataFormat::data_event2("Outline", "SL171_Enter_Outline", "From_Ribbon");

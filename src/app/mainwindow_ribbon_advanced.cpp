@@ -1,5 +1,6 @@
 // Advanced page: the topic size, File, Gantt and Proofing groups.
 #include "MainWindow.h"
+#include "GanttCommands.h"
 
 #include <QAction>
 #include <QStackedWidget>
@@ -169,7 +170,8 @@ void MainWindow::createGanttGroup(RibbonPage* page)
     m_ganttAction->setCheckable(true);
     m_ganttAction->setChecked(false);
     m_ganttAction->setEnabled(false);
-    connect(m_ganttAction, &QAction::triggered, this, [this](bool) { createGanttChart(); });
+    connect(m_ganttAction, &QAction::triggered, this,
+            [this](bool) { commands<GanttCommands>()->createGanttChart(); });
     group->addAction(m_ganttAction, Qt::ToolButtonTextUnderIcon, nullptr, QToolButton::MenuButtonPopup,
                      largeHomeIcon(QStringLiteral("2_gantt.png")));
 
@@ -190,7 +192,8 @@ void MainWindow::createGanttGroup(RibbonPage* page)
     m_ganttExportAction->setObjectName(QStringLiteral("Export Gantt Chart"));
     m_ganttExportAction->setToolTip(tr("Export Gantt chart to PDF format."));
     m_ganttExportAction->setEnabled(false);
-    connect(m_ganttExportAction, &QAction::triggered, this, [this](bool) { clickedGanttExport(); });
+    connect(m_ganttExportAction, &QAction::triggered, this,
+            [this](bool) { commands<GanttCommands>()->clickedGanttExport(); });
     group->addAction(m_ganttExportAction, Qt::ToolButtonTextUnderIcon, nullptr, QToolButton::MenuButtonPopup,
                      largeHomeIcon(QStringLiteral("2_exportgantt.png")));
 }

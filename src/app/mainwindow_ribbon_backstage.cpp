@@ -1,4 +1,6 @@
 #include "MainWindow.h"
+#include "GanttCommands.h"
+#include "OutlineCommands.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -284,7 +286,7 @@ void MainWindow::prepareForOpenedDocument()
 {
     refreshDisabledPanels(23);
     if (isGanttShown() && m_ganttAction) {
-        m_ganttSplitter->hide();
+        commands<GanttCommands>()->ganttSplitter()->hide();
         m_ganttAction->setChecked(false);
     }
 }
@@ -439,7 +441,7 @@ void MainWindow::hotKeyOutline()
     }
     setFocus(Qt::OtherFocusReason);
     if (OfficeStyle::s_isOutlineMode) {
-        changeMapMode();
+        commands<OutlineCommands>()->changeMapMode();
         return;
     }
     DataFormat::data_event2("Outline", "SL171_Enter_Outline", "From_Shortcut");

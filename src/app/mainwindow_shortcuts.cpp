@@ -1,6 +1,7 @@
 // Main window: window shortcuts of commands without an action of their own,
 // generic shortcuts of user-keyed commands, and the small slots behind them.
 #include "MainWindow.h"
+#include "OutlineCommands.h"
 
 #include "DKFontSettingPage.h"
 
@@ -147,7 +148,7 @@ int MainWindow::zoomStep(int v, bool plus)
 
 void MainWindow::zoomPlus()
 {
-    if (zoomOutline(QStringLiteral("+")))
+    if (commands<OutlineCommands>()->zoomOutline(QStringLiteral("+")))
         return;
     const int next = m_zoomSlider ? zoomStep(m_zoomSlider->value(), true) : -1;
     if (next > 0)
@@ -156,7 +157,7 @@ void MainWindow::zoomPlus()
 
 void MainWindow::zoomMinus()
 {
-    if (zoomOutline(QStringLiteral("-")))
+    if (commands<OutlineCommands>()->zoomOutline(QStringLiteral("-")))
         return;
     const int next = m_zoomSlider ? zoomStep(m_zoomSlider->value(), false) : -1;
     if (next > 0)
@@ -165,7 +166,7 @@ void MainWindow::zoomMinus()
 
 void MainWindow::zoomToHundred()
 {
-    if (zoomOutline(QStringLiteral("0")))
+    if (commands<OutlineCommands>()->zoomOutline(QStringLiteral("0")))
         return;
     zoomSliderPane(100);
 }

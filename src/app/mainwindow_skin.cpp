@@ -1,4 +1,5 @@
 #include "MainWindow.h"
+#include "GanttCommands.h"
 #include "SignInRecord.h"
 #include "PageWidgetBar.h"
 
@@ -64,7 +65,8 @@ void MainWindow::ribbonThemeChanged(int theme)
     // Only the dark theme number selects the dark look; white and gray are light.
     const bool dark = theme == OfficeStyle::Office2013Dark;
     ::buildSharedStyleSheets(!dark);
-    applyGanttStyles();
+    if (GanttCommands* gantt = commands<GanttCommands>())
+        gantt->applyGanttStyles();
 
     // The side panel's pages inherit the dock's colours; without a dark
     // background they keep the light palette's white.

@@ -327,7 +327,7 @@ void MdiView::refreshGantt(bool full)
 {
     // Whole chart after an edit, only the current row after a selection.
     if (m_mainWindow)
-        panelcall::call(m_mainWindow, byname::MainWindow_refreshGanttView, full);
+        m_mainWindow->refreshGanttView(full);
 }
 
 void MdiView::refreshActionStates(unsigned mask)

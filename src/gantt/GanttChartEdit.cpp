@@ -13,7 +13,7 @@
 #include "JXMarkSheet.h"
 #include "JXPage.h"
 #include "JXVersion.h"
-#include "MainWindow.h"
+#include "AppFrame.h"
 #include "MdiView.h"
 #include "OfficeStyle.h"
 #include "UnitUtil.h"

@@ -10,7 +10,7 @@
 #include "JXMultiSel.h"
 #include "JXPage.h"
 #include "JXTool.h"
-#include "MainWindow.h"
+#include "AppFrame.h"
 #include "MdiView.h"
 #include "TaskAction.h"
 #include "UnitUtil.h"
@@ -18,7 +18,7 @@
 bool s_ganttRefreshEnabled = true;
 bool s_ganttFirstAutoScale = true;
 
-GanttChartModel::GanttChartModel(MdiView* view, GanttGraphicsView* chart, MainWindow* window)
+GanttChartModel::GanttChartModel(MdiView* view, GanttGraphicsView* chart, AppFrame* window)
     : m_view(view), m_chart(chart), m_window(window)
 {
 }

@@ -17,7 +17,7 @@ class JXDocument;
 class JXMMShape;
 class JXOpeObject;
 class JXPage;
-class MainWindow;
+class AppFrame;
 class MdiView;
 
 // While false the chart's refresh does nothing (editors of task data clear it
@@ -103,14 +103,14 @@ private:
 class GanttChartModel
 {
 public:
-    GanttChartModel(MdiView* view, GanttGraphicsView* chart, MainWindow* window);
+    GanttChartModel(MdiView* view, GanttGraphicsView* chart, AppFrame* window);
     ~GanttChartModel();
     GanttChartModel(const GanttChartModel&) = delete;
     GanttChartModel& operator=(const GanttChartModel&) = delete;
 
     MdiView* canvasView() const { return m_view; }
     GanttGraphicsView* chartView() const { return m_chart; }
-    MainWindow* mainWindow() const { return m_window; }
+    AppFrame* mainWindow() const { return m_window; }
     JXDocument* document() const;
     JXPage* page() const;
 
@@ -220,7 +220,7 @@ private:
 
     MdiView* m_view = nullptr;
     GanttGraphicsView* m_chart = nullptr;
-    MainWindow* m_window = nullptr;
+    AppFrame* m_window = nullptr;
     QList<GanttTaskRow*> m_rows;
     QHash<uint, GanttTaskRow*> m_byId;
     GanttTaskRow* m_current = nullptr;

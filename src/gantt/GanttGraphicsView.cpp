@@ -10,7 +10,7 @@
 #include "JXMMShape.h"
 #include "JXTaskInfo.h"
 #include "JXVersion.h"
-#include "MainWindow.h"
+#include "AppFrame.h"
 #include "MdiView.h"
 #include "GtTreeWidget.h"
 #include "../widgets/style/ThemeStyle.h"
@@ -51,11 +51,11 @@ QColor headerTextColor()
 
 } // namespace
 
-GanttGraphicsView::GanttGraphicsView(QGraphicsScene* scene, MainWindow* parent) : QGraphicsView(scene, parent)
+GanttGraphicsView::GanttGraphicsView(QGraphicsScene* scene, QWidget* parent) : QGraphicsView(scene, parent)
 {
     setObjectName(QStringLiteral("ganttChart"));
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_window = parent;
+    m_window = dynamic_cast<AppFrame*>(parent);
     m_canvas = m_window ? m_window->mdiView() : nullptr;
     m_chartStartStamp = m_chartEndStamp = QDateTime::currentDateTime();
     if (!m_window || !m_canvas)
@@ -144,7 +144,7 @@ void GanttGraphicsView::updateSceneRect()
     if (!m_model)
         return;
     if (m_window)
-        m_window->adjustGanttSplitter();
+        emit sceneRectUpdated();
     m_chartWidth = m_model->chartWidth;
     const double s = UnitUtil::dpiScale96();
     setSceneRect(0, 0, m_chartWidth, (32 + 32 * m_model->visibleRows) * s);

@@ -19,7 +19,7 @@ class JXMMShape;
 class JXOpeObject;
 class QAction;
 class QMenu;
-class MainWindow;
+class AppFrame;
 class MdiView;
 class QPainter;
 
@@ -39,7 +39,7 @@ class GanttGraphicsView : public QGraphicsView
 {
     Q_OBJECT
 public:
-    GanttGraphicsView(QGraphicsScene* scene, MainWindow* parent);
+    GanttGraphicsView(QGraphicsScene* scene, QWidget* parent);
     ~GanttGraphicsView() override;
 
     GanttChartModel* model() const { return m_model; }
@@ -126,6 +126,10 @@ public:
 
 signals:
     void closeView();
+    // The scene took the chart's new width.
+    void sceneRectUpdated();
+    // A task edit in the table or the chart that the task panel follows.
+    void taskPanelRefresh();
 
 public slots:
     void vGtViewScrollBarChange(int value);
@@ -178,7 +182,7 @@ private:
     // The first and last column of the minor unit that lie in the view.
     bool visibleColumns(qint64 count, qint64* first, qint64* last) const;
 
-    MainWindow* m_window = nullptr;
+    AppFrame* m_window = nullptr;
     MdiView* m_canvas = nullptr;
     QPointer<QObject> m_builtPage;
     GanttChartModel* m_model = nullptr;

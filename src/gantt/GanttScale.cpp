@@ -3,7 +3,7 @@
 #include "GanttChartModel.h"
 
 #include "JXDocument.h"
-#include "MainWindow.h"
+#include "AppFrame.h"
 #include "UnitUtil.h"
 
 #include <cmath>

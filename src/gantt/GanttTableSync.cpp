@@ -10,7 +10,7 @@
 #include "JXMarkGroup.h"
 #include "JXMarkSheet.h"
 #include "JXPage.h"
-#include "MainWindow.h"
+#include "AppFrame.h"
 #include "MdiView.h"
 #include "UnitUtil.h"
 
@@ -58,6 +58,8 @@ void fillItem(GtTreeItem* item, const GanttTaskRow* r, const JXDocument* doc, bo
 void GanttGraphicsView::setTaskTable(GtTreeWidget* table)
 {
     m_table = table;
+    if (table)
+        table->m_chart = this;
 }
 
 GtTreeItem* GanttGraphicsView::findTreeItem(uint topicId) const
@@ -295,7 +297,7 @@ void GanttGraphicsView::selectCurrentTreeItem()
 void GanttGraphicsView::refreshTaskPanel()
 {
     if (m_window)
-        m_window->refreshGanttTaskPanel();
+        emit taskPanelRefresh();
 }
 
 void GanttGraphicsView::selectTaskRow(JXOpeObject* topic)

@@ -20,7 +20,7 @@
 #include "JXVersion.h"
 #include "JXView.h"
 #include "ActionManager.h"
-#include "MainWindow.h"
+#include "AppFrame.h"
 #include "MdiView.h"
 #include "Menu.h"
 #include "NoFocusDelegate.h"
@@ -113,7 +113,7 @@ void ComboBox::mousePressEvent(QMouseEvent* event)
 
 GtTreeWidget::GtTreeWidget(QWidget* parent) : QTreeWidget(parent)
 {
-    m_window = qobject_cast<MainWindow*>(parent);
+    m_window = dynamic_cast<AppFrame*>(parent);
     if (!m_window)
         return;
     const double s = UnitUtil::dpiScale96();
@@ -220,7 +220,7 @@ GtTreeWidget::GtTreeWidget(QWidget* parent) : QTreeWidget(parent)
 
 GanttGraphicsView* GtTreeWidget::chart() const
 {
-    return m_window ? m_window->ganttChartIfBuilt() : nullptr;
+    return m_window ? m_chart.data() : nullptr;
 }
 
 MdiView* GtTreeWidget::canvas() const

@@ -3,6 +3,7 @@
 // place (name, duration, progress) and with floating editors (dates,
 // priority, resources). Its vertical scrolling follows the chart's.
 #include <QComboBox>
+#include <QPointer>
 #include <QTreeWidget>
 
 #include "CustomDateTimeEdit.h"
@@ -11,7 +12,7 @@ class CustomLineEdit;
 class GanttGraphicsView;
 class GanttTaskRow;
 class JXDocument;
-class MainWindow;
+class AppFrame;
 class Menu;
 class MdiView;
 class QAction;
@@ -127,7 +128,8 @@ private:
     void collapseRow(QTreeWidgetItem* item, bool collapsed);
     static double readNumber(QString text);
 
-    MainWindow* m_window = nullptr;
+    AppFrame* m_window = nullptr;
+    QPointer<GanttGraphicsView> m_chart;
     DateTimeEdit* m_dateEdit = nullptr;
     ComboBox* m_priorityBox = nullptr;
     CustomLineEdit* m_resourcesEdit = nullptr;

@@ -40,7 +40,7 @@
 #include "JXTool.h"
 #include "JXUndoKind.h"
 #include "JXViewEvent.h"
-#include "MainWindow.h"
+#include "AppFrame.h"
 #include "MdiView.h"
 #include "NoteAction.h"
 #include "OfficeStyle.h"
@@ -53,7 +53,7 @@ namespace {
 
 struct Context
 {
-    MainWindow* mw = nullptr;
+    AppFrame* mw = nullptr;
     MdiView* view = nullptr;
     JXPage* page = nullptr;
     JXDocument* doc = nullptr;
@@ -63,7 +63,7 @@ struct Context
 Context context()
 {
     Context c;
-    c.mw = CefOutlineView::s_mainWindow;
+    c.mw = CefOutlineView::frame();
     c.view = c.mw ? c.mw->mdiView() : nullptr;
     c.page = c.view ? c.view->page() : nullptr;
     c.doc = c.page ? c.view->document() : nullptr;
@@ -1155,7 +1155,7 @@ void CefOutlineView::handleDroppedEntries(double x, double y)
     const int mode = ctrl ? plan.ctrlMode : plan.directMode;
     if (mode >= 0) {
         c.view->dragOprationHandle(plan.entries, c.topic, mode);
-        c.mw->activateWindow();
+        c.mw->frameWindow()->activateWindow();
         return;
     }
     if (!dragMenu) {

@@ -31,12 +31,17 @@
 #include "PageEngine.h"
 #include "JXText.h"
 #include "JXVersion.h"
-#include "MainWindow.h"
+#include "AppFrame.h"
 #include "MapPainter.h"
 #include "MdiTitle.h"
 #include "MdiView.h"
 
-QPointer<MainWindow> CefOutlineView::s_mainWindow;
+QPointer<QWidget> CefOutlineView::s_mainWindow;
+
+AppFrame* CefOutlineView::frame()
+{
+    return s_mainWindow ? AppFrame::of(s_mainWindow) : nullptr;
+}
 
 namespace {
 
@@ -125,7 +130,7 @@ QString localPathOf(const QString& source)
 
 } // namespace
 
-CefOutlineView::CefOutlineView(QWidget* parent, MainWindow* mainWindow, int viewType, const QString& url)
+CefOutlineView::CefOutlineView(QWidget* parent, QWidget* mainWindow, int viewType, const QString& url)
     : CefBrowserBase(parent, mainWindow, viewType, url)
 {
     s_mainWindow = mainWindow;
@@ -134,15 +139,16 @@ CefOutlineView::CefOutlineView(QWidget* parent, MainWindow* mainWindow, int view
 
 void CefOutlineView::connectMainWindow()
 {
-    MainWindow* mw = s_mainWindow;
+    AppFrame* mw = frame();
     if (!mw)
         return;
-    connect(this, &CefOutlineView::cefShortcutsSave, mw, [mw] { mw->save(); });
-    connect(this, &CefOutlineView::cefShortcutsSaveAs, mw, &MainWindow::saveAs);
-    connect(this, &CefOutlineView::cutSignalInOutline, mw, &MainWindow::cutSlot);
-    connect(this, &CefOutlineView::startNoteEdit, mw, &MainWindow::shapeEditNote);
-    connect(this, &CefOutlineView::copySlot, mw, &MainWindow::copySlot);
-    connect(this, &CefOutlineView::pasteSlot, mw, &MainWindow::pasteSlot);
+    QWidget* window = s_mainWindow;
+    connect(this, &CefOutlineView::cefShortcutsSave, window, [mw] { mw->save(4); });
+    connect(this, &CefOutlineView::cefShortcutsSaveAs, window, [mw] { mw->saveAs(); });
+    connect(this, &CefOutlineView::cutSignalInOutline, window, [mw] { mw->cutSlot(); });
+    connect(this, &CefOutlineView::startNoteEdit, window, [mw] { mw->shapeEditNote(); });
+    connect(this, &CefOutlineView::copySlot, window, [mw] { mw->copySlot(); });
+    connect(this, &CefOutlineView::pasteSlot, window, [mw] { mw->pasteSlot(); });
 }
 
 // ---- picture cache file --------------------------------------------------------------
@@ -276,7 +282,7 @@ void CefOutlineView::cefOutlineSlot()
 
 void CefOutlineView::cefOutlineSlot(QString callType)
 {
-    MainWindow* mw = s_mainWindow;
+    AppFrame* mw = frame();
     if (!mw || !(isVisible() || m_firstLoad))
         return;
     MdiView* view = mw->mdiView();
@@ -310,7 +316,7 @@ void CefOutlineView::cefOutlineSlot(QString callType)
     QPointer<CefOutlineView> self(this);
     sendTree(std::move(json), firstLoad, callType, [self, callType] {
         QTimer::singleShot(0, self, [self, callType] {
-            MainWindow* mw = s_mainWindow;
+            AppFrame* mw = frame();
             JXPage* page = mw && mw->mdiView() ? mw->mdiView()->page() : nullptr;
             if (!self || !page || !self->isVisible())
                 return;
@@ -333,7 +339,7 @@ QString CefOutlineView::selectionScript(const QVector<JXItem*>& items)
 
 void CefOutlineView::sendSelection()
 {
-    MainWindow* mw = s_mainWindow;
+    AppFrame* mw = frame();
     MdiView* view = mw ? mw->mdiView() : nullptr;
     if (view)
         runScript(selectionScript(view->selectedItems()));
@@ -439,13 +445,13 @@ void CefOutlineView::cefShapeEditNote()
 
 void CefOutlineView::cefUndo()
 {
-    if (MainWindow* mw = s_mainWindow)
+    if (AppFrame* mw = frame())
         mw->undoSlot();
 }
 
 void CefOutlineView::cefRedo()
 {
-    if (MainWindow* mw = s_mainWindow)
+    if (AppFrame* mw = frame())
         mw->redoSlot();
 }
 
@@ -899,7 +905,7 @@ QByteArray CefOutlineView::pictureUrl(JXImage* image, bool root, PictureCache& c
     } else {
         const double w = image->size().width();
         const double h = image->size().height();
-        JXPage* page = s_mainWindow && s_mainWindow->mdiView() ? s_mainWindow->mdiView()->page() : nullptr;
+        JXPage* page = frame() && frame()->mdiView() ? frame()->mdiView()->page() : nullptr;
         const double z = page ? page->zoomFactor() : 1.0;
         const QPixmap pixmap = image->pixmap();
         const int p = pixmap.width();
@@ -1060,7 +1066,7 @@ QString CefOutlineView::clipartSvgBase64(JXItem* clipart)
 
 QString CefOutlineView::pageLinkTitle(const QString& target) const
 {
-    MainWindow* mw = s_mainWindow;
+    AppFrame* mw = frame();
     MdiView* view = mw ? mw->mdiView() : nullptr;
     JXDocument* doc = view && view->page() ? view->document() : nullptr;
     if (!doc)

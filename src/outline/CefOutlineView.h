@@ -21,16 +21,18 @@ class JXMark;
 class JXMMShape;
 class QAction;
 class JXPage;
-class MainWindow;
+class AppFrame;
 class OutlineJsonWriter;
 
 class CefOutlineView : public CefBrowserBase
 {
     Q_OBJECT
 public:
-    CefOutlineView(QWidget* parent, MainWindow* mainWindow, int viewType, const QString& url);
+    CefOutlineView(QWidget* parent, QWidget* mainWindow, int viewType, const QString& url);
 
-    static QPointer<MainWindow> s_mainWindow;
+    // The window of the last outline view made, and its frame while it lives.
+    static QPointer<QWidget> s_mainWindow;
+    static AppFrame* frame();
 
     // Picture id -> data URL, kept in "picMap.tmp" between refreshes.
     using PictureCache = QMap<int, QByteArray>;

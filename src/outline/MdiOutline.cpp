@@ -6,7 +6,7 @@
 #include "JXDocument.h"
 #include "JXVersion.h"
 #include "Line.h"
-#include "MainWindow.h"
+#include "AppFrame.h"
 #include "OfficeStyle.h"
 #include "UnitUtil.h"
 
@@ -34,7 +34,7 @@ QPixmap scaledIcon(const QString& path)
 
 } // namespace
 
-MdiOutline::MdiOutline(MainWindow* mainWindow, QWidget* parent) : QWidget(parent), m_mainWindow(mainWindow)
+MdiOutline::MdiOutline(QWidget* mainWindow, QWidget* parent) : QWidget(parent), m_mainWindow(mainWindow)
 {
     const double s = UnitUtil::dpiScale96();
     setFont(JXVersion::menuFont());
@@ -141,7 +141,7 @@ void MdiOutline::paintEvent(QPaintEvent* event)
     }
     const double s = UnitUtil::dpiScale();
     const bool dark = OfficeStyle::s_isOffice2013Dark;
-    const QColor background = themeBackground(m_mainWindow->currentTheme());
+    const QColor background = themeBackground(AppFrame::of(m_mainWindow)->currentTheme());
     const MdiButton* tab = m_tabs.first();
     const QRect r = tab->layoutRect;
     QPainter p(this);

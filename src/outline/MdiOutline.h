@@ -10,13 +10,12 @@
 
 class JXDocument;
 class Line;
-class MainWindow;
 
 class MdiOutline : public QWidget
 {
     Q_OBJECT
 public:
-    MdiOutline(MainWindow* mainWindow, QWidget* parent);
+    MdiOutline(QWidget* mainWindow, QWidget* parent);
     ~MdiOutline() override;
 
     void addDocumentTab(JXDocument* document);
@@ -32,7 +31,7 @@ private:
     void clearTabs();
     void layoutTabs();
 
-    QPointer<MainWindow> m_mainWindow;
+    QPointer<QWidget> m_mainWindow;
     QList<MdiButton*> m_tabs;
     QPixmap m_dotPix;
     QPixmap m_docPix;

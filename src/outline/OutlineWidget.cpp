@@ -31,7 +31,8 @@
 #include "JXText.h"
 #include "JXVersion.h"
 #include "Line.h"
-#include "MainWindow.h"
+#include "AppFrame.h"
+#include "CommentWidget.h"
 #include "MdiOutline.h"
 #include "MdiView.h"
 #include "OfficeStyle.h"
@@ -68,9 +69,10 @@ QString localOutlinePage(const QString& address)
 
 } // namespace
 
-OutlineWidget::OutlineWidget(MainWindow* mainWindow) : QWidget(mainWindow), m_mainWindow(mainWindow)
+OutlineWidget::OutlineWidget(QWidget* mainWindow)
+    : QWidget(mainWindow), m_mainWindow(mainWindow), m_frame(mainWindow ? AppFrame::of(mainWindow) : nullptr)
 {
-    if (!mainWindow)
+    if (!mainWindow || !m_frame)
         return;
     OfficeStyle::s_isOutlineMode = true;
     config().outlineUsed = true;
@@ -85,9 +87,14 @@ OutlineWidget::OutlineWidget(MainWindow* mainWindow) : QWidget(mainWindow), m_ma
     mainWindow->installEventFilter(this);
 }
 
+AppFrame* OutlineWidget::frame() const
+{
+    return m_mainWindow ? m_frame : nullptr;
+}
+
 int OutlineWidget::themeCode() const
 {
-    return m_mainWindow ? m_mainWindow->currentTheme() : 8;
+    return frame() ? frame()->currentTheme() : 8;
 }
 
 OutlineToolBtn* OutlineWidget::makeButton(const char* caption, const QString& icon, const char* tip, bool enabled)
@@ -125,11 +132,11 @@ void OutlineWidget::createLayout()
     m_outlinerButton->setCheckable(true);
     m_outlinerButton->setChecked(true);
 
-    if (GalleryMenu* marks = m_mainWindow->markGalleryMenu()) {
+    if (GalleryMenu* marks = m_frame->markGalleryMenu()) {
         m_markButton->setMenu(marks);
         m_markButton->setPopupMode(QToolButton::InstantPopup);
     }
-    if (GalleryMenu* tags = m_mainWindow->tagGalleryMenu()) {
+    if (GalleryMenu* tags = m_frame->tagGalleryMenu()) {
         m_tagButton->setMenu(tags);
         m_tagButton->setPopupMode(QToolButton::InstantPopup);
     }
@@ -356,7 +363,7 @@ void OutlineWidget::connectSignals()
     connect(v, &CefOutlineView::updateStatusBarCountStrSignal, this, &OutlineWidget::updateStatusBarText);
 
     // The signal's theme: the window's style may not have taken it yet.
-    connect(m_mainWindow, &MainWindow::themeApplied, v, [v](int theme) { v->setWebTheme(theme); });
+    m_frame->onThemeApplied(v, [v](int theme) { v->setWebTheme(theme); });
     connect(m_mindMapButton, &QAbstractButton::clicked, this, &OutlineWidget::changeMapMode);
     connect(m_outlinerButton, &QAbstractButton::clicked, m_outlinerButton, [this] { m_outlinerButton->setChecked(true); });
     connect(m_indentButton, &QAbstractButton::clicked, this, &OutlineWidget::indent);
@@ -391,13 +398,13 @@ void OutlineWidget::showOutline()
         return;
     show();
     raise();
-    MdiView* view = m_mainWindow->mdiView();
+    MdiView* view = m_frame->mdiView();
     if (view && view->document() && m_documentTab) {
         m_documentTab->addDocumentTab(view->document());
         m_documentTab->applyTheme();
     }
-    m_mainWindow->hideQuickAccessActions();
-    m_hiddenQuickAccessMask = m_mainWindow->outlineHiddenQuickAccess();
+    m_frame->hideQuickAccessActions();
+    m_hiddenQuickAccessMask = m_frame->outlineHiddenQuickAccess();
     switch (themeCode()) {
     case 8: setStyleSheet(QStringLiteral("background-color:rgb(242, 242, 247);")); break;
     case 10: setStyleSheet(QStringLiteral("background-color:rgb(24, 24, 26);")); break;
@@ -430,19 +437,19 @@ void OutlineWidget::changeMapMode()
     hide();
     OfficeStyle::s_isOutlineMode = false;
     if (m_outlineView)
-        relayoutActivePage(m_mainWindow);
+        relayoutActivePage(frame());
     if (!m_mainWindow)
         return;
-    if (MdiView* view = m_mainWindow->mdiView())
+    if (MdiView* view = m_frame->mdiView())
         view->selectObject(nullptr, true);
-    m_mainWindow->showOutlineHiddenQuickAccess();
+    m_frame->showOutlineHiddenQuickAccess();
     m_hiddenQuickAccessMask = 0;
-    m_mainWindow->setViewFocus();
+    m_frame->setViewFocus();
 }
 
-void OutlineWidget::relayoutActivePage(MainWindow* mainWindow)
+void OutlineWidget::relayoutActivePage(AppFrame* frame)
 {
-    MdiView* view = mainWindow ? mainWindow->mdiView() : nullptr;
+    MdiView* view = frame ? frame->mdiView() : nullptr;
     JXPage* page = view ? view->page() : nullptr;
     if (!page)
         return;
@@ -505,15 +512,15 @@ void OutlineWidget::noteClicked()
     // The page ends its item editing first, then the selected topic's note opens.
     WebSetItemBlur();
     if (m_mainWindow)
-        m_mainWindow->shapeEditNote();
+        m_frame->shapeEditNote();
 }
 
-void OutlineWidget::runCommand(const char* event, const std::function<void(MainWindow*)>& command,
+void OutlineWidget::runCommand(const char* event, const std::function<void(AppFrame*)>& command,
                                const QString& callType)
 {
     DataFormat::data_event2("Outline", event);
     if (m_mainWindow)
-        command(m_mainWindow);
+        command(m_frame);
     refreshPage(callType);
     focusPage();
 }
@@ -527,32 +534,33 @@ void OutlineWidget::focusPage()
 
 void OutlineWidget::addPicture()
 {
-    runCommand("SL172_Insert_Picture", [](MainWindow* w) { w->addPicture(); }, QStringLiteral("addPicture"));
+    runCommand("SL172_Insert_Picture", [](AppFrame* w) { w->addPicture(); }, QStringLiteral("addPicture"));
 }
 
 void OutlineWidget::insertHyperlink()
 {
-    runCommand("SL175_Insert_Hyperlink", [](MainWindow* w) { w->insertHyperlink(-1); },
+    runCommand("SL175_Insert_Hyperlink", [](AppFrame* w) { w->insertHyperlink(-1); },
                QStringLiteral("insertHyperlink"));
 }
 
 void OutlineWidget::insertAttachment()
 {
-    runCommand("SL176_Insert_Attachment", [](MainWindow* w) { w->insertAttachment(-1); },
+    runCommand("SL176_Insert_Attachment", [](AppFrame* w) { w->insertAttachment(-1); },
                QStringLiteral("insertAttachment"));
 }
 
 void OutlineWidget::tagManager()
 {
-    runCommand("SL178_Insert_Tag", [](MainWindow* w) { w->tagManager(); }, QStringLiteral("tagManager"));
+    runCommand("SL178_Insert_Tag", [](AppFrame* w) { w->tagManager(); }, QStringLiteral("tagManager"));
 }
 
 void OutlineWidget::updateShapeComment()
 {
     if (!m_mainWindow)
         return;
-    CommentWidget dialog(m_mainWindow, this);
-    MdiView* view = m_mainWindow->mdiView();
+    std::unique_ptr<CommentWidget> made(m_frame->makeCommentWidget(this));
+    CommentWidget& dialog = *made;
+    MdiView* view = m_frame->mdiView();
     JXOpeObject* selection = view ? view->selection() : nullptr;
     if (JXMMShape* topic = selection ? selection->objToMMShape() : nullptr)
         dialog.setShape(topic, true);
@@ -574,7 +582,7 @@ void OutlineWidget::findReplace()
 
 void OutlineWidget::exportOutline(const QString& kind)
 {
-    MdiView* view = m_mainWindow ? m_mainWindow->mdiView() : nullptr;
+    MdiView* view = m_mainWindow ? m_frame->mdiView() : nullptr;
     const QString name = view && view->document() ? view->document()->fileSaveName() : QString();
     if (m_outlineView) {
         m_outlineView->expectExportDownload();
@@ -652,7 +660,7 @@ void OutlineWidget::setTabValue(QString text)
 
 void OutlineWidget::setFunctionButtonValue()
 {
-    MdiView* view = m_mainWindow ? m_mainWindow->mdiView() : nullptr;
+    MdiView* view = m_mainWindow ? m_frame->mdiView() : nullptr;
     if (!view)
         return;
     JXOpeObject* sel = view->selection();
@@ -671,7 +679,7 @@ void OutlineWidget::updateStatusBarText()
     if (!m_mainWindow || !m_countButton || !m_countTip)
         return;
     QString text;
-    MdiView* view = m_mainWindow->mdiView();
+    MdiView* view = m_frame->mdiView();
     if (view && view->document() && view->page()) {
         JXOpeObject* sel = view->selection();
         if (!sel)
@@ -699,7 +707,7 @@ void OutlineWidget::itemCountClickShow()
     DataFormat::data_eventShence("S_Words_Counts", "Mode", "outline");
     int topics = 0;
     int characters = 0;
-    MdiView* view = m_mainWindow->mdiView();
+    MdiView* view = m_frame->mdiView();
     JXOpeObject* sel = view ? view->selection() : nullptr;
     if (sel) {
         if (sel->objToMultiSel()) {
@@ -756,14 +764,14 @@ void OutlineWidget::showEvent(QShowEvent* event)
         m_topLine->setVisible(OfficeStyle::s_isOffice2013Dark);
     colourZoomButton();
     // The map under the outline keeps its keys (F2, arrows, Backspace, ...) to itself otherwise.
-    if (MdiView* view = m_mainWindow ? m_mainWindow->mdiView() : nullptr)
+    if (MdiView* view = m_mainWindow ? m_frame->mdiView() : nullptr)
         view->setNavigationShortcutsEnabled(false);
     QWidget::showEvent(event);
 }
 
 void OutlineWidget::hideEvent(QHideEvent* event)
 {
-    if (MdiView* view = m_mainWindow ? m_mainWindow->mdiView() : nullptr)
+    if (MdiView* view = m_mainWindow ? m_frame->mdiView() : nullptr)
         view->setNavigationShortcutsEnabled(true);
     QWidget::hideEvent(event);
 }

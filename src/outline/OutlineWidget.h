@@ -10,7 +10,7 @@
 class CefOutlineView;
 class CustomRClickMenu;
 class Line;
-class MainWindow;
+class AppFrame;
 class MdiOutline;
 class OutlineToolBtn;
 class PageWidgetBar;
@@ -25,7 +25,7 @@ class OutlineWidget : public QWidget
     Q_OBJECT
     Q_PROPERTY(int themeCode READ themeCode)
 public:
-    explicit OutlineWidget(MainWindow* mainWindow);
+    explicit OutlineWidget(QWidget* mainWindow);
 
     int themeCode() const;
     CefOutlineView* outlineView() const { return m_outlineView; }
@@ -47,7 +47,7 @@ public:
     static double zoomMenuFactor(int index);
     void exportOutline(const QString& kind);
     // The active page laid out again after outline edits.
-    static void relayoutActivePage(MainWindow* mainWindow);
+    static void relayoutActivePage(AppFrame* frame);
 
 public slots:
     void showOutline();
@@ -89,16 +89,18 @@ private:
     void connectSignals();
     void refreshPage(const QString& callType);
     // A toolbar command: its analytics event, the main window's command, the page refreshed.
-    void runCommand(const char* event, const std::function<void(MainWindow*)>& command, const QString& callType);
+    void runCommand(const char* event, const std::function<void(AppFrame*)>& command, const QString& callType);
     void moveZoomSlider(int percent);
     void focusPage();
     // The zoom percentage's text colour for the skin.
     void colourZoomButton();
     OutlineToolBtn* makeButton(const char* caption, const QString& icon, const char* tip, bool enabled);
 
-    QPointer<MainWindow> m_mainWindow;
-    // The window the event filter watches, compared as a plain object: while
-    // the window is destroyed it is no MainWindow any more.
+    // The frame's window, and the frame while the window lives.
+    QPointer<QWidget> m_mainWindow;
+    AppFrame* frame() const;
+    AppFrame* m_frame = nullptr;
+    // The window the event filter watches, compared as a plain object.
     QObject* m_watchedWindow = nullptr;
     CefOutlineView* m_outlineView = nullptr;
     MdiOutline* m_documentTab = nullptr;

@@ -14,7 +14,7 @@
 #include "JXDocument.h"
 #include "JXPage.h"
 #include "JXVersion.h"
-#include "MainWindow.h"
+#include "AppFrame.h"
 #include "MdiView.h"
 #include "NoteDialog.h"
 #include "OfficeStyle.h"
@@ -47,7 +47,7 @@ int midOf(const PageTabItem* t)
 
 } // namespace
 
-PageBar::PageBar(QWidget* parent, MainWindow* mainWindow) : QWidget(parent), m_mainWindow(mainWindow)
+PageBar::PageBar(QWidget* parent, AppFrame* mainWindow) : QWidget(parent), m_mainWindow(mainWindow)
 {
     setFont(JXVersion::menuFont());
     setMouseTracking(true);

@@ -13,7 +13,7 @@
 class CustomLineEdit;
 class CustomRClickMenu;
 class JXDocument;
-class MainWindow;
+class AppFrame;
 class MdiView;
 class QAction;
 class QTimer;
@@ -34,7 +34,7 @@ class PageBar : public QWidget
 {
     Q_OBJECT
 public:
-    PageBar(QWidget* parent, MainWindow* mainWindow);
+    PageBar(QWidget* parent, AppFrame* mainWindow);
     ~PageBar() override;
 
     // Widest painted name, and the width from which the full name is a tool tip.
@@ -110,7 +110,7 @@ private:
     void scrollActiveIntoView(int a);
     void adjustOffsetOnResize(int d);
 
-    MainWindow* m_mainWindow = nullptr;
+    AppFrame* m_mainWindow = nullptr;
     QList<PageTabItem*> m_items;
     int m_scrollOffset = 0;
     int m_currentIndex = -1;

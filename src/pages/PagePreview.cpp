@@ -14,7 +14,7 @@
 #include "JXDocXml.h"
 #include "JXDocument.h"
 #include "JXPage.h"
-#include "MainWindow.h"
+#include "AppFrame.h"
 #include "MdiView.h"
 #include "OfficeStyle.h"
 #include "OwnThreadDrawing.h"
@@ -49,8 +49,8 @@ double sScreen()
 
 } // namespace
 
-PagePreview::PagePreview(MainWindow* mainWindow)
-    : QWidget(mainWindow), m_mainWindow(mainWindow), m_copySliceNs(kCopySliceNs)
+PagePreview::PagePreview(QWidget* mainWindow)
+    : QWidget(mainWindow), m_mainWindow(dynamic_cast<AppFrame*>(mainWindow)), m_copySliceNs(kCopySliceNs)
 {
     setObjectName(QStringLiteral("pagePreview"));
     if (!m_mainWindow || !m_mainWindow->mdiView())
@@ -441,7 +441,7 @@ void PagePreview::refreshTopicData()
         return;
     if (m_mainWindow->backstageView() && m_mainWindow->backstageView()->isVisible())
         return;
-    if (m_mainWindow->isMinimized())
+    if (m_mainWindow->frameWindow()->isMinimized())
         return;
     refreshCurrentPage();
     MdiView::s_pagePreviewStale = false;
@@ -452,7 +452,7 @@ void PagePreview::updateScrollBar()
     if (m_items.isEmpty() || !m_scrollBar)
         return;
     const double s = sScreen();
-    if (m_mainWindow->isPagePreviewShown() && !MainWindow::isDockAnimating()) {
+    if (m_mainWindow->isPagePreviewShown() && !m_mainWindow->dockAnimating()) {
         if (needsScrollBar()) {
             setFixedWidth(stripWidth(true, s));
             m_scrollBar->show();
@@ -483,7 +483,7 @@ void PagePreview::addPageItem(bool isDobClicked)
     if (!pageops::addPage(view(), m_currentIndex, isDobClicked, false))
         return;
     rebuildPageItems();
-    if (!MainWindow::isDockAnimating() && m_mainWindow->isPagePreviewShown())
+    if (!m_mainWindow->dockAnimating() && m_mainWindow->isPagePreviewShown())
         updateHostWidth();
     update();
 }
@@ -553,7 +553,7 @@ void PagePreview::resizeEvent(QResizeEvent* event)
     m_scrollY = 0;
     if (m_mainWindow->isPagePreviewShown()) {
         updateScrollBar();
-        if (!MainWindow::isDockAnimating())
+        if (!m_mainWindow->dockAnimating())
             updateHostWidth();
     }
 }

@@ -22,7 +22,7 @@
 class CustomRClickMenu;
 class JXDocument;
 class JXPage;
-class MainWindow;
+class AppFrame;
 class MdiView;
 class QAction;
 class QScrollBar;
@@ -45,7 +45,7 @@ class PagePreview : public QWidget
 {
     Q_OBJECT
 public:
-    explicit PagePreview(MainWindow* mainWindow);
+    explicit PagePreview(QWidget* mainWindow);
     ~PagePreview() override;
 
     // Size of a page's thumbnail and cell for page bounds `bounds`, with the
@@ -153,7 +153,7 @@ private:
     void stopSlides();
     int contentBottom() const;
 
-    MainWindow* m_mainWindow = nullptr;
+    AppFrame* m_mainWindow = nullptr;
     QList<PageThumbItem*> m_items;
     double m_scrollY = 0;
     int m_currentIndex = -1;

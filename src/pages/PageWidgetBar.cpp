@@ -10,7 +10,7 @@
 #include "JXPage.h"
 #include "JXVersion.h"
 #include "Line.h"
-#include "MainWindow.h"
+#include "AppFrame.h"
 #include "MdiView.h"
 #include "PageBar.h"
 #include "PageOps.h"
@@ -34,7 +34,7 @@ QToolButton* iconButton(QWidget* parent, const QString& area, const QString& fil
 } // namespace
 
 PageWidgetBar::PageWidgetBar(QWidget* parent, bool outline)
-    : QWidget(parent), m_mainWindow(qobject_cast<MainWindow*>(parent)), m_isOutline(outline)
+    : QWidget(parent), m_mainWindow(dynamic_cast<AppFrame*>(parent)), m_isOutline(outline)
 {
     setObjectName(QStringLiteral("pageWidgetBar"));
     setFont(JXVersion::menuFont());
@@ -123,7 +123,8 @@ void PageWidgetBar::fitWidth()
 {
     if (!m_mainWindow)
         return;
-    const int w = containerWidth(m_mainWindow->width(), m_mainWindow->countWidth(), UnitUtil::dpiScale());
+    const int w =
+        containerWidth(m_mainWindow->frameWindow()->width(), m_mainWindow->countWidth(), UnitUtil::dpiScale());
     if (w == m_width && maximumWidth() == w)
         return;
     m_width = w;

@@ -5,7 +5,7 @@
 
 class CustomComboBox;
 class Line;
-class MainWindow;
+class AppFrame;
 class PageBar;
 class QToolButton;
 
@@ -50,7 +50,7 @@ private:
     void createPageComboBox();
     Line* addSeparator();
 
-    MainWindow* m_mainWindow = nullptr;
+    AppFrame* m_mainWindow = nullptr;
     bool m_isOutline = false;
     int m_width = 1;
     PageBar* m_pageBar = nullptr;

@@ -1,6 +1,7 @@
 // Main window: the Slideshow ribbon page, the slide deck panel in the preview
 // dock, the slide view in the central area, and the slide export and print.
 #include "MainWindow.h"
+#include "GanttCommands.h"
 
 #include "CustomMsgBox.h"
 #include "CustomRClickMenu.h"
@@ -354,8 +355,8 @@ void MainWindow::slideDockShowOrHide(bool isShow)
     anim->setEasingCurve(QEasingCurve::OutCubic);
     if (isShow) {
         if (isGanttShown()) {
-            closeGanttView();
-            setGanttActionChecked(false);
+            commands<GanttCommands>()->closeGanttView();
+            commands<GanttCommands>()->setGanttActionChecked(false);
         }
         m_previewTitleBar->dockOpen = true;
         m_previewDock->showNormal();

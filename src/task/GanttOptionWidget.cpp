@@ -25,14 +25,15 @@
 #include "JXTool.h"
 #include "JXVersion.h"
 #include "JXView.h"
-#include "MainWindow.h"
+#include "AppFrame.h"
+#include "GanttCommands.h"
 #include "MdiView.h"
 #include "TaskAction.h"
 #include "TaskinFmtWidget.h"
 #include "UnitUtil.h"
 
 GanttOptionWidget::GanttOptionWidget(GanttGraphicsView* ganttView, QWidget* parent)
-    : CustomDialog(parent), m_mainWindow(qobject_cast<MainWindow*>(parent)), m_ganttView(ganttView),
+    : CustomDialog(parent), m_mainWindow(dynamic_cast<AppFrame*>(parent)), m_ganttView(ganttView),
       m_openedAt(QDateTime::currentDateTime())
 {
     setObjectName(QStringLiteral("GanttOptionWidget"));
@@ -312,7 +313,8 @@ void GanttOptionWidget::finishTimeEdit()
 
 void GanttOptionWidget::startDateEditChanged(const QDate& startDate)
 {
-    TaskinFmtWidget* panel = m_mainWindow && activeTask() ? m_mainWindow->builtTaskPanel() : nullptr;
+    TaskinFmtWidget* panel =
+        m_mainWindow && activeTask() ? m_mainWindow->commands<GanttCommands>()->builtTaskPanel() : nullptr;
     if (!panel)
         return;
     panel->updateFromSelection(false);
@@ -321,7 +323,8 @@ void GanttOptionWidget::startDateEditChanged(const QDate& startDate)
 
 void GanttOptionWidget::finishDateEditChanged(const QDate& finishDate)
 {
-    TaskinFmtWidget* panel = m_mainWindow && activeTask() ? m_mainWindow->builtTaskPanel() : nullptr;
+    TaskinFmtWidget* panel =
+        m_mainWindow && activeTask() ? m_mainWindow->commands<GanttCommands>()->builtTaskPanel() : nullptr;
     if (!panel)
         return;
     panel->updateFromSelection(false);
@@ -377,7 +380,7 @@ void GanttOptionWidget::accepted()
             daysChanged = true;
         }
     changed = changed || daysChanged;
-    m_mainWindow->refreshGanttOption();
+    m_mainWindow->commands<GanttCommands>()->refreshGanttOption();
 
     if (daysChanged) {
         bool moved = false;
@@ -430,7 +433,7 @@ void GanttOptionWidget::accepted()
     model->autoScale();
     m_ganttView->readScaleSettings();
     m_ganttView->updateSceneRect();
-    m_mainWindow->refreshGanttView(true);
+    m_mainWindow->commands<GanttCommands>()->refreshGanttView(true);
     doc->setModified(true, false);
     view->updateFloatings();
     view->repaintView();

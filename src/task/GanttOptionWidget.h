@@ -15,7 +15,7 @@ class GanttGraphicsView;
 class JXDocument;
 class JXMMShape;
 class JXView;
-class MainWindow;
+class AppFrame;
 class QGroupBox;
 class QLabel;
 class QTimeEdit;
@@ -63,7 +63,7 @@ private:
     void fillMinorUnits(int major);
     void updateDateControls();
 
-    MainWindow* m_mainWindow = nullptr;
+    AppFrame* m_mainWindow = nullptr;
     QPointer<GanttGraphicsView> m_ganttView;
     CustomComboBox* m_dateFormatBox = nullptr;
     CustomComboBox* m_majorUnitBox = nullptr;

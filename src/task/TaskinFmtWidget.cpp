@@ -35,7 +35,8 @@
 #include "JXView.h"
 #include "JXViewEvent.h"
 #include "Line.h"
-#include "MainWindow.h"
+#include "AppFrame.h"
+#include "GanttCommands.h"
 #include "Menu.h"
 #include "StyleButton.h"
 #include "TaskAction.h"
@@ -99,9 +100,14 @@ QStringList resourceNames(const QString& text)
 TaskinFmtWidget::TaskinFmtWidget(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("TaskinFmtWidget"));
-    m_mainWindow = qobject_cast<MainWindow*>(parent);
+    m_mainWindow = dynamic_cast<AppFrame*>(parent);
     if (m_mainWindow)
         setFont(JXVersion::menuFont());
+}
+
+GanttCommands* TaskinFmtWidget::gantt() const
+{
+    return m_mainWindow->commands<GanttCommands>();
 }
 
 void TaskinFmtWidget::initPage()
@@ -142,11 +148,11 @@ void TaskinFmtWidget::createUI()
                                       QStringLiteral("DataFormat的xml文件没读取到，需添加对应文件。"));
         return;
     }
-    m_ganttView = m_mainWindow->ganttGraphicsView();
+    m_ganttView = gantt()->ganttGraphicsView();
     m_ganttModel = m_ganttView ? m_ganttView->model() : nullptr;
     if (!m_ganttModel)
         return;
-    m_optionWidget = new GanttOptionWidget(m_ganttView, m_mainWindow);
+    m_optionWidget = new GanttOptionWidget(m_ganttView, m_mainWindow->frameWindow());
     m_optionWidget->hide();
 
     const double s = UnitUtil::dpiScale96();
@@ -646,7 +652,7 @@ void TaskinFmtWidget::storeTask()
 
 void TaskinFmtWidget::mirrorTasks(const QVector<JXMMShape*>& topics)
 {
-    if (m_ganttView && m_mainWindow && m_mainWindow->isGanttShown())
+    if (m_ganttView && m_mainWindow && gantt()->isGanttShown())
         m_ganttView->refreshTaskRows(topics);
 }
 
@@ -914,7 +920,7 @@ void TaskinFmtWidget::applyTaskMark(const QString& groupName, int index, int loa
         view->removeMark(group->name, mark->name);
     }
     s_ganttRefreshEnabled = enabled;
-    m_mainWindow->updateGanttMarkColumns(view->allMMShapesActive(), group->name);
+    gantt()->updateGanttMarkColumns(view->allMMShapesActive(), group->name);
     m_taskInfo = m_shape->taskInfo();
     m_mainWindow->setViewFocus();
 }
@@ -1052,7 +1058,7 @@ void TaskinFmtWidget::settingTask()
 void TaskinFmtWidget::createGanttBtnClick()
 {
     if (m_mainWindow)
-        m_mainWindow->createGanttChart();
+        gantt()->createGanttChart();
 }
 
 void TaskinFmtWidget::showTagDialog()
@@ -1074,7 +1080,7 @@ void TaskinFmtWidget::addTaskBtn()
     m_addTaskBtn->setEnabled(false);
     m_addAllTaskBtn->setEnabled(false);
     addTask(topics, view);
-    m_mainWindow->setTaskActionEnabled(true);
+    gantt()->setTaskActionEnabled(true);
 }
 
 void TaskinFmtWidget::deleteTaskBtn()
@@ -1097,7 +1103,7 @@ void TaskinFmtWidget::deleteTaskBtn(JXMMShape* topic)
     m_addTaskBtn->setEnabled(true);
     m_deleteTaskBtn->setEnabled(false);
     deleteTask(topics, view);
-    m_mainWindow->setTaskActionEnabled(view->page() && view->page()->hasTaskInPage());
+    gantt()->setTaskActionEnabled(view->page() && view->page()->hasTaskInPage());
 }
 
 void TaskinFmtWidget::addAllTaskBtn()
@@ -1114,7 +1120,7 @@ void TaskinFmtWidget::addAllTaskBtn()
     m_addAllTaskBtn->setEnabled(false);
     m_deleteAllTaskBtn->setEnabled(true);
     addTask(topics, view);
-    m_mainWindow->setTaskActionEnabled(true);
+    gantt()->setTaskActionEnabled(true);
 }
 
 void TaskinFmtWidget::deleteAllTaskBtn()
@@ -1131,7 +1137,7 @@ void TaskinFmtWidget::deleteAllTaskBtn()
     m_deleteAllTaskBtn->setEnabled(false);
     m_addAllTaskBtn->setEnabled(true);
     deleteTask(topics, view);
-    m_mainWindow->setTaskActionEnabled(view->page()->hasTaskInPage());
+    gantt()->setTaskActionEnabled(view->page()->hasTaskInPage());
 }
 
 void TaskinFmtWidget::setContainersEnabled(bool on)

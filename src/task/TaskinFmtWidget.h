@@ -22,7 +22,8 @@ class JXMMShape;
 class JXOpeObject;
 class JXPage;
 class JXView;
-class MainWindow;
+class AppFrame;
+class GanttCommands;
 class Menu;
 class QAction;
 class QLabel;
@@ -133,7 +134,8 @@ private:
     void loadPageButtons(JXView* view);
 
     QToolButton* m_addTaskBtn = nullptr;
-    MainWindow* m_mainWindow = nullptr;
+    AppFrame* m_mainWindow = nullptr;
+    GanttCommands* gantt() const;
     GanttChartModel* m_ganttModel = nullptr;
     QPointer<GanttGraphicsView> m_ganttView;
     JXOpeObject* m_selection = nullptr;

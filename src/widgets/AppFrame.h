@@ -4,6 +4,8 @@
 // subsystems. The window implements it; subsystems never see the window's class.
 #include <QObject>
 #include <QString>
+#include <QVector>
+#include <functional>
 
 class QAction;
 class QGraphicsView;
@@ -13,9 +15,13 @@ class QStackedWidget;
 class QWidget;
 class JXDocument;
 class JXView;
+class JXMMShape;
 class MdiView;
 class MdiTitle;
+class CommentWidget;
+class CustomCalendarWidget;
 class DockWidget;
+class GalleryMenu;
 class PagePreview;
 class PageWidgetBar;
 namespace Qtitan {
@@ -107,6 +113,51 @@ public:
     // -- slides, presentation and brainstorming
 
     // -- outline, Gantt, tasks and pages
+    // Outline mode: the canvas passes on model notices, page and tab changes.
+    virtual void updateOutlineView(const QString& notice) = 0;
+    virtual void refreshOutlinePage(bool showOutline) = 0;
+    virtual void refreshOutlineDocumentTab() = 0;
+    virtual void turnToOutline() = 0;
+    // The skin's theme number (8 white, 9 gray, 10 dark); slot runs after each
+    // change of skin, with the new number, while context lives.
+    virtual int currentTheme() const = 0;
+    virtual void onThemeApplied(QObject* context, const std::function<void(int)>& slot) = 0;
+    // The quick-access commands outline mode hides (their bits) and shows again.
+    virtual void hideQuickAccessActions() = 0;
+    virtual int outlineHiddenQuickAccess() const = 0;
+    virtual void showOutlineHiddenQuickAccess() = 0;
+    // Commands of other subsystems that the outline, the Gantt chart and the
+    // task panel run (on the selection of the canvas).
+    virtual void save(int saveType) = 0;
+    virtual void saveAs() = 0;
+    virtual void cutSlot() = 0;
+    virtual void copySlot() = 0;
+    virtual void pasteSlot() = 0;
+    virtual void undoSlot() = 0;
+    virtual void redoSlot() = 0;
+    virtual void addPicture() = 0;
+    virtual void shapeEditNote() = 0;
+    virtual void insertHyperlink(int outlineEditIndex) = 0;
+    virtual void insertAttachment(int outlineEditIndex) = 0;
+    virtual void tagManager() = 0;
+    virtual GalleryMenu* markGalleryMenu() const = 0;
+    virtual GalleryMenu* tagGalleryMenu() const = 0;
+    // The comment editor of the selected topic, parented to parent.
+    virtual CommentWidget* makeCommentWidget(QWidget* parent) = 0;
+    // The Gantt chart: the canvas and the marks panel refresh it while it shows.
+    virtual bool isGanttShown() const = 0;
+    virtual void refreshGanttView(bool full) = 0;
+    virtual void updateGanttMarkColumns(const QVector<JXMMShape*>& topics, const QString& groupName) = 0;
+    // The side panel's task page (null before the side panel is made); initTaskPanel builds its contents.
+    virtual QWidget* taskPanelPage() const = 0;
+    virtual void initTaskPanel() = 0;
+    // The task calendars of the canvas's mark menu (start or finish).
+    virtual CustomCalendarWidget* taskCalendar(bool start) const = 0;
+    // The preview dock shown or hidden with its animation; true while a dock animation runs.
+    virtual void closeSlideDockWidget(bool show) = 0;
+    virtual bool dockAnimating() const = 0;
+    // Width of the status bar's count button.
+    virtual int countWidth() const = 0;
 
     // -- file menu, import, export and options
 

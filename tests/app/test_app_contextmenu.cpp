@@ -185,7 +185,7 @@ private slots:
         QAction* add = entry(m_window->topicContextMenu(), QStringLiteral("Add Task"));
         QVERIFY(add);
         // Enabled only once the task command exists.
-        const bool ready = m_window->metaObject()->indexOfSlot("insertTask()") >= 0;
+        const bool ready = m_window->commandReceiver("insertTask()") != nullptr;
         QCOMPARE(add->isEnabled(), enabled && ready);
     }
 

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QtTest>
 
+#include "GanttCommands.h"
 #include "JXDocument.h"
 #include "MainWindow.h"
 #include "TestConfigDir.h"
@@ -28,7 +29,7 @@ private slots:
         QFETCH(int, table);
         QFETCH(int, chart);
         QFETCH(int, handle);
-        const MainWindow::GanttStretch s = MainWindow::ganttInitialStretch(s96);
+        const GanttCommands::GanttStretch s = GanttCommands::ganttInitialStretch(s96);
         QCOMPARE(s.table, table);
         QCOMPARE(s.chart, chart);
         QCOMPARE(s.handle, handle);
@@ -52,8 +53,8 @@ private slots:
         QFETCH(bool, changed);
         QFETCH(int, table);
         QFETCH(int, chart);
-        MainWindow::GanttStretch s;
-        QCOMPARE(MainWindow::ganttAdjustedStretch(tableWidth, chartWidth, 1.0, &s), changed);
+        GanttCommands::GanttStretch s;
+        QCOMPARE(GanttCommands::ganttAdjustedStretch(tableWidth, chartWidth, 1.0, &s), changed);
         QCOMPARE(s.table, table);
         QCOMPARE(s.chart, chart);
     }

@@ -5,6 +5,7 @@
 #include <QSplitter>
 #include <QtTest>
 
+#include "GanttCommands.h"
 #include "CommentWidget.h"
 #include "CustomCheckBox.h"
 #include "CustomLineEdit.h"
@@ -63,7 +64,7 @@ private slots:
         QVERIFY(FindReplaceWidget::fitsCanvas(m.view.width()));
         int ganttHeight = 0;
         if (gantt) {
-            QSplitter* splitter = m.window.ganttSplitter();
+            QSplitter* splitter = m.window.commands<GanttCommands>()->ganttSplitter();
             QVERIFY(splitter);
             splitter->hide();
             splitter->resize(splitter->width(), 120);

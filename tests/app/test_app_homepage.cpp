@@ -6,6 +6,7 @@
 #include <QSplitter>
 #include <QtTest>
 
+#include "GanttCommands.h"
 #include "ActionManager.h"
 #include "CustomRClickMenu.h"
 #include "DataFormat.h"
@@ -397,20 +398,20 @@ private slots:
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         const int before = usageEventCount("SL087_Ganttchart");
-        w.createGanttChart();
+        w.commands<GanttCommands>()->createGanttChart();
         QVERIFY(w.isGanttShown());
         QVERIFY(w.ganttAction()->isChecked());
-        QCOMPARE(w.centralSplitter()->indexOf(w.ganttSplitter()), 0);
+        QCOMPARE(w.centralSplitter()->indexOf(w.commands<GanttCommands>()->ganttSplitter()), 0);
         // no tasks on the page: nothing to export
         QVERIFY(!w.ganttExportAction()->isEnabled());
-        w.createGanttChart();
+        w.commands<GanttCommands>()->createGanttChart();
         QVERIFY(!w.isGanttShown());
         QVERIFY(!w.ganttAction()->isChecked());
         QCOMPARE(usageEventCount("SL087_Ganttchart"), before + 2);
 
         // The chart's own close button, painted while the pointer is over the chart.
-        w.createGanttChart();
-        GanttGraphicsView* chart = w.ganttGraphicsView();
+        w.commands<GanttCommands>()->createGanttChart();
+        GanttGraphicsView* chart = w.commands<GanttCommands>()->ganttGraphicsView();
         QTest::mouseMove(chart->viewport(), QPoint(10, 60));
         chart->viewport()->repaint();
         QVERIFY(!chart->closeRect().isEmpty());
@@ -431,7 +432,7 @@ private slots:
     {
         QFETCH(QString, chosen);
         QFETCH(QString, written);
-        QCOMPARE(MainWindow::ganttPdfPath(chosen), written);
+        QCOMPARE(GanttCommands::ganttPdfPath(chosen), written);
     }
 
     void ganttExportWritesPdf()
@@ -443,7 +444,7 @@ private slots:
 
         // Without tasks the command asks nothing.
         const int success = usageEventCount("SL089_Export_Ganttchart_Success");
-        QMetaObject::invokeMethod(&w, "clickedGanttExport");
+        w.commands<GanttCommands>()->clickedGanttExport();
         QVERIFY(responder.seen().isEmpty());
         QCOMPARE(usageEventCount("SL089_Export_Ganttchart_Success"), success);
 
@@ -457,7 +458,7 @@ private slots:
 
         const QString chosen = m_config->path() + "/plan.PDF";
         responder.answerFile(chosen);
-        QMetaObject::invokeMethod(&w, "clickedGanttExport");
+        w.commands<GanttCommands>()->clickedGanttExport();
         QVERIFY(responder.waitDone());
         QFile pdf(chosen + ".pdf");
         QVERIFY(pdf.open(QIODevice::ReadOnly));

@@ -2,6 +2,7 @@
 #include <QSplitter>
 #include <QtTest>
 
+#include "GanttCommands.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
 #include "MainWindow.h"
@@ -99,12 +100,12 @@ private slots:
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         w.newMapDocument();
-        QSplitter* splitter = w.ganttSplitter();
+        QSplitter* splitter = w.commands<GanttCommands>()->ganttSplitter();
         QAction* action = w.ganttAction();
         QVERIFY(splitter && action);
         splitter->show();
         action->setChecked(true);
-        w.setGantToHide();
+        w.commands<GanttCommands>()->setGantToHide();
         QVERIFY(!splitter->isVisible());
         QVERIFY(!action->isChecked());
     }

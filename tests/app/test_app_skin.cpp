@@ -10,6 +10,7 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include "GanttCommands.h"
 #include "GtTreeWidget.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
@@ -244,7 +245,7 @@ private slots:
         JXDocument* doc = w.mdiView()->newDocument(QString());
         QVERIFY(doc);
         w.setActionStateView(w.mdiView());
-        w.createGanttChart();
+        w.commands<GanttCommands>()->createGanttChart();
         QVERIFY(w.isGanttShown());
         for (const char* name : {"DarkSkin", "WhiteSkin"}) {
             QAction entry(QString::fromLatin1(name));
@@ -252,7 +253,7 @@ private slots:
             w.options(&entry);
         }
         QCoreApplication::processEvents();
-        QTreeWidget* table = w.ganttTaskTable();
+        QTreeWidget* table = w.commands<GanttCommands>()->ganttTaskTable();
         const QImage body = table->viewport()->grab().toImage();
         const QColor middle = body.pixelColor(body.width() / 2, body.height() * 3 / 4);
         QVERIFY2(middle.lightness() > 200, qPrintable(middle.name()));

@@ -2,6 +2,7 @@
 #include <QStackedWidget>
 #include <QtTest>
 
+#include "GanttCommands.h"
 #include "GanttChartModel.h"
 #include "GanttGraphicsView.h"
 #include "JXMMShape.h"
@@ -13,6 +14,7 @@
 #include "canvas_fixture.h"
 #include "CefOutlineView.h"
 #include "OfficeStyle.h"
+#include "OutlineCommands.h"
 #include "OutlineWidget.h"
 #include "PagePreview.h"
 
@@ -213,9 +215,9 @@ private slots:
         task.start = uint(QDateTime(QDate(2026, 3, 2), QTime(0, 0)).toSecsSinceEpoch());
         task.finish = task.start + 86400;
         root->setTaskInfo(task);
-        w.createGanttChart();
+        w.commands<GanttCommands>()->createGanttChart();
         QVERIFY(w.isGanttShown());
-        GanttChartModel* model = w.ganttGraphicsView()->model();
+        GanttChartModel* model = w.commands<GanttCommands>()->ganttGraphicsView()->model();
         QCOMPARE(model->rows().size(), 1);
         sub->setTaskInfo(task);
         view.selectObject(sub, false);
@@ -233,16 +235,16 @@ private slots:
         f.window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f.window));
         f.window.turnToOutline();
-        QVERIFY(f.window.outlineWidget());
-        CefOutlineView* outline = f.window.outlineWidget()->outlineView();
+        QVERIFY(f.window.commands<OutlineCommands>()->outlineWidget());
+        CefOutlineView* outline = f.window.commands<OutlineCommands>()->outlineWidget()->outlineView();
         QVERIFY(outline);
         outline->cefSetNotFirstOutline(); // as the loaded page does
         QVERIFY(f.view.onViewEvent(JXViewEvent::PagesChanged, 0, 0));
         QVERIFY(outline->lastTreeScript().startsWith(QStringLiteral("DataManager.updateDataByPC(`")));
         QVERIFY(outline->lastTreeScript().endsWith(QStringLiteral(", `eET_Page_Changed`)")));
-        f.window.changeMapMode();
+        f.window.commands<OutlineCommands>()->changeMapMode();
         QVERIFY(!Qtitan::OfficeStyle::s_isOutlineMode);
-        f.window.updateOutlineView(QStringLiteral("undoSlot"));
+        f.window.commands<OutlineCommands>()->updateOutlineView(QStringLiteral("undoSlot"));
         QVERIFY(outline->lastTreeScript().endsWith(QStringLiteral(", `eET_Page_Changed`)")));
     }
 

@@ -1,15 +1,19 @@
 #pragma once
 // A main window with a fresh one-page document whose topics get task records,
 // and the window's own Gantt chart.
+#include <QMainWindow>
 #include <QtTest>
+#include <memory>
 
+#include "AppFrame.h"
+#include "AppWindow.h"
+#include "GanttCommands.h"
 #include "GanttChartModel.h"
 #include "GanttGraphicsView.h"
 #include "JXDocument.h"
 #include "JXMMShape.h"
 #include "JXPage.h"
 #include "JXView.h"
-#include "MainWindow.h"
 #include "MdiView.h"
 #include "TestConfigDir.h"
 
@@ -21,8 +25,11 @@ inline uint at(const QDate& d, int h = 0, int m = 0, int s = 0)
 struct GanttFixture
 {
     TestConfigDir configDir;
-    MainWindow window;
-    MdiView& view = *window.mdiView();
+    std::unique_ptr<QMainWindow> main = makeMainWindow();
+    QMainWindow& window = *main;
+    AppFrame& frame = *AppFrame::of(main.get());
+    GanttCommands& gantt = *frame.commands<GanttCommands>();
+    MdiView& view = *frame.mdiView();
     JXDocument* doc = nullptr;
     GanttGraphicsView* chart = nullptr;
     GanttChartModel* model = nullptr;
@@ -30,7 +37,7 @@ struct GanttFixture
     GanttFixture()
     {
         doc = view.newDocument(QString());
-        chart = window.ganttGraphicsView();
+        chart = gantt.ganttGraphicsView();
         model = chart->model();
         s_ganttRefreshEnabled = true;
     }

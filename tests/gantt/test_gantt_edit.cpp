@@ -2,6 +2,7 @@
 #include <QScrollBar>
 #include <QtTest>
 
+#include "GanttCommands.h"
 #include "ActionManager.h"
 #include "GtTreeWidget.h"
 #include "OfficeStyle.h"
@@ -24,9 +25,9 @@ struct EditFixture : GanttFixture
         window.resize(1600, 900);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        window.createGanttArea();
-        window.ganttTaskTable()->hide();
-        window.createGanttChart();
+        gantt.createGanttArea();
+        gantt.ganttTaskTable()->hide();
+        gantt.createGanttChart();
         chart->refreshGantt();
         chart->horizontalScrollBar()->setValue(0);
     }
@@ -248,7 +249,7 @@ private slots:
         f.chart->refreshGantt();
         f.chart->findTreeItem(s->id())->setExpanded(false);
         QList<bool> shown;
-        f.window.ganttTaskTable()->showOrHideList(shown);
+        f.gantt.ganttTaskTable()->showOrHideList(shown);
         QCOMPARE(shown, QList<bool>({true, false, false, true}));
     }
 

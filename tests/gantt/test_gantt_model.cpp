@@ -1,6 +1,7 @@
 // Gantt rows, time scale, snapping, links and task moves.
 #include <QtTest>
 
+#include "GanttCommands.h"
 #include "ActionManager.h"
 #include "DataFormat.h"
 #include "ModalResponder.h"
@@ -154,8 +155,8 @@ private slots:
         GanttFixture f;
         f.setScale(gantt::Year, gantt::Week, 100);
         f.topic(f.root(), kMonday, days);
-        f.window.createGanttChart();
-        QVERIFY(f.window.isGanttShown());
+        f.gantt.createGanttChart();
+        QVERIFY(f.gantt.isGanttShown());
         QCOMPARE(f.doc->getMinorUnit(), minor);
         QCOMPARE(f.doc->gantt.scalePercent, percent);
         QVERIFY(!s_ganttFirstAutoScale);

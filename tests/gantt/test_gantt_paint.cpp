@@ -3,6 +3,7 @@
 #include <QScrollBar>
 #include <QtTest>
 
+#include "GanttCommands.h"
 #include "OfficeStyle.h"
 #include "UnitUtil.h"
 #include "gantt_fixture.h"
@@ -29,11 +30,11 @@ struct PaintedChart : GanttFixture
             if (!QTest::qWaitForWindowExposed(&window))
                 return QImage();
         }
-        if (!window.isGanttShown()) {
+        if (!gantt.isGanttShown()) {
             // The chart alone: the task table beside it would take half of its width.
-            window.createGanttArea();
-            window.ganttTaskTable()->hide();
-            window.createGanttChart();
+            gantt.createGanttArea();
+            gantt.ganttTaskTable()->hide();
+            gantt.createGanttChart();
         }
         chart->refreshGantt();
         return chart->viewport()->grab().toImage();
@@ -299,7 +300,7 @@ private slots:
         QCOMPARE(c.doc->gantt.scalePercent, 100);
         QCOMPARE(c.chart->viewScalePercent(), 100);
         QTest::mouseClick(vp, Qt::LeftButton, {}, c.chart->closeRect().center());
-        QVERIFY(!c.window.isGanttShown());
+        QVERIFY(!c.gantt.isGanttShown());
     }
 };
 

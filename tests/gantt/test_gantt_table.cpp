@@ -8,6 +8,7 @@
 #include <QStyleOptionViewItem>
 #include <QtTest>
 
+#include "GanttCommands.h"
 #include "ActionManager.h"
 #include "DataFormat.h"
 #include "CustomLineEdit.h"
@@ -23,7 +24,7 @@ const QDate kMonday(2026, 3, 2);
 
 struct TableFixture : GanttFixture
 {
-    GtTreeWidget* table = window.ganttTaskTable();
+    GtTreeWidget* table = gantt.ganttTaskTable();
     void refresh()
     {
         s_ganttRefreshEnabled = true;
@@ -36,7 +37,7 @@ struct TableFixture : GanttFixture
         window.resize(1400, 900);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        window.createGanttChart();
+        gantt.createGanttChart();
         refresh();
     }
     void press(const JXMMShape* t, int column)

@@ -1,15 +1,19 @@
 #pragma once
-// A main window whose canvas view shows a fresh one-page map, for outline mode.
+// A main window (reached as its frame) whose canvas view shows a fresh one-page map, for outline mode.
 #include <QBuffer>
+#include <QMainWindow>
 #include <QPainter>
 #include <QtTest>
+#include <memory>
 
+#include "AppFrame.h"
+#include "AppWindow.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
 #include "JXMMShape.h"
 #include "JXPage.h"
 #include "JXView.h"
-#include "MainWindow.h"
+#include "OutlineCommands.h"
 #include "MdiView.h"
 #include "OfficeStyle.h"
 #include "TestConfigDir.h"
@@ -17,14 +21,16 @@
 struct OutlineFixture
 {
     TestConfigDir configDir;
-    MainWindow window;
-    MdiView& view = *window.mdiView();
+    std::unique_ptr<QMainWindow> main = makeMainWindow();
+    QMainWindow& window = *main;
+    AppFrame& frame = *AppFrame::of(main.get());
+    MdiView& view = *frame.mdiView();
     JXDocument* doc = nullptr;
 
     OutlineFixture() { doc = view.newDocument(QString()); }
     ~OutlineFixture()
     {
-        window.changeMapMode();
+        frame.commands<OutlineCommands>()->changeMapMode();
         view.setActDocument(nullptr, false);
         JXView::s_documents.removeAll(doc);
         delete doc;

@@ -4,7 +4,7 @@
 
 #include "CefOutlineView.h"
 #include "CefViewHandler.h"
-#include "MainWindow.h"
+#include "OutlineCommands.h"
 #include "OutlineWidget.h"
 
 Q_DECLARE_METATYPE(const QMetaObject*)
@@ -32,9 +32,10 @@ private slots:
     {
         QTest::addColumn<const QMetaObject*>("mo");
         QTest::addColumn<QByteArray>("signature");
-        QTest::newRow("outliner command") << &MainWindow::staticMetaObject << QByteArray("turnToOutline()");
-        QTest::newRow("main window leaves") << &MainWindow::staticMetaObject << QByteArray("changeMapMode()");
-        QTest::newRow("document tab") << &MainWindow::staticMetaObject << QByteArray("refreshOutlineDocumentTab()");
+        QTest::newRow("outliner command") << &OutlineCommands::staticMetaObject << QByteArray("turnToOutline()");
+        QTest::newRow("commands leave") << &OutlineCommands::staticMetaObject << QByteArray("changeMapMode()");
+        QTest::newRow("document tab") << &OutlineCommands::staticMetaObject
+                                      << QByteArray("refreshOutlineDocumentTab()");
         QTest::newRow("show") << &OutlineWidget::staticMetaObject << QByteArray("showOutline()");
         QTest::newRow("page bar") << &OutlineWidget::staticMetaObject << QByteArray("updatePageBar()");
         QTest::newRow("widget leaves") << &OutlineWidget::staticMetaObject << QByteArray("changeMapMode()");

@@ -19,6 +19,7 @@
 #include "OutlineWidget.h"
 #include "RibbonQuickAccessBar.h"
 #include "RibbonStatusBar.h"
+#include "RibbonWindow.h"
 #include "SensitiveData.h"
 #include "StyleButton.h"
 #include "TipWidget.h"
@@ -29,7 +30,7 @@ namespace {
 
 const QString kIcons = QStringLiteral(":/home/image32/home/");
 
-QMap<QString, bool> quickAccessVisibility(MainWindow& w)
+QMap<QString, bool> quickAccessVisibility(AppFrame& w)
 {
     QMap<QString, bool> out;
     Qtitan::RibbonQuickAccessBar* bar = w.ribbonBar()->quickAccessBar();
@@ -39,7 +40,13 @@ QMap<QString, bool> quickAccessVisibility(MainWindow& w)
     return out;
 }
 
-QAction* quickAccessAction(MainWindow& w, const QString& name)
+// The skin commands are the ribbon window's.
+RibbonWindow& ribbonWindow(OutlineFixture& f)
+{
+    return static_cast<RibbonWindow&>(f.window);
+}
+
+QAction* quickAccessAction(AppFrame& w, const QString& name)
 {
     for (QAction* a : w.ribbonBar()->quickAccessBar()->actions())
         if (Qtitan::RibbonQuickAccessBar::commandName(a) == name)
@@ -55,8 +62,8 @@ class TestOutlineMode : public QObject
 private:
     OutlineWidget* enter(OutlineFixture& f)
     {
-        f.window.turnToOutline();
-        return f.window.outlineWidget();
+        f.frame.turnToOutline();
+        return f.frame.commands<OutlineCommands>()->outlineWidget();
     }
     // The window shown and active: its shortcuts take keys.
     static bool showActive(OutlineFixture& f)
@@ -90,7 +97,7 @@ private slots:
         QCOMPARE(enter(f), first);
         QCOMPARE(f.window.findChildren<OutlineWidget*>().size(), 1);
         QVERIFY(!QFile::exists(CefOutlineView::pictureCachePath()));
-        f.window.changeMapMode();
+        f.frame.commands<OutlineCommands>()->changeMapMode();
         QVERIFY(!Qtitan::OfficeStyle::s_isOutlineMode);
         QVERIFY(first->isHidden());
     }
@@ -99,19 +106,19 @@ private slots:
     void quickAccessIsRestoredExactly()
     {
         OutlineFixture f;
-        QAction* undo = quickAccessAction(f.window, "Undo");
+        QAction* undo = quickAccessAction(f.frame, "Undo");
         QVERIFY(undo);
-        f.window.ribbonBar()->quickAccessBar()->setActionVisible(undo, false);
-        const QMap<QString, bool> before = quickAccessVisibility(f.window);
+        f.frame.ribbonBar()->quickAccessBar()->setActionVisible(undo, false);
+        const QMap<QString, bool> before = quickAccessVisibility(f.frame);
         OutlineWidget* w = enter(f);
         QCOMPARE(w->hiddenQuickAccessMask() & 1, 0);
-        const QMap<QString, bool> during = quickAccessVisibility(f.window);
+        const QMap<QString, bool> during = quickAccessVisibility(f.frame);
         for (const char* name : {"Undo", "Redo", "New", "Open", "Print", "Export", "Import"})
             QVERIFY2(!during.value(name, false), name);
         QCOMPARE(during.value("Save"), before.value("Save"));
-        f.window.changeMapMode();
-        QCOMPARE(quickAccessVisibility(f.window), before);
-        QCOMPARE(f.window.outlineHiddenQuickAccess(), 0);
+        f.frame.commands<OutlineCommands>()->changeMapMode();
+        QCOMPARE(quickAccessVisibility(f.frame), before);
+        QCOMPARE(f.frame.outlineHiddenQuickAccess(), 0);
     }
 
     void leavingClearsTheCanvasSelection()
@@ -119,7 +126,7 @@ private slots:
         OutlineFixture f;
         enter(f);
         f.view.selectObject(f.root(), false);
-        f.window.changeMapMode();
+        f.frame.commands<OutlineCommands>()->changeMapMode();
         QVERIFY(!f.view.selection());
     }
 
@@ -139,7 +146,7 @@ private slots:
         QTRY_VERIFY(f.view.viewport()->hasFocus());
         QTest::keySequence(QApplication::focusWidget(), key);
         QTRY_VERIFY(Qtitan::OfficeStyle::s_isOutlineMode);
-        OutlineWidget* w = f.window.outlineWidget();
+        OutlineWidget* w = f.frame.commands<OutlineCommands>()->outlineWidget();
         QVERIFY(w && w->isVisible());
         QTest::keySequence(QApplication::focusWidget() ? QApplication::focusWidget() : w, key);
         QTRY_VERIFY(!Qtitan::OfficeStyle::s_isOutlineMode);
@@ -153,10 +160,11 @@ private slots:
         QVERIFY(showActive(f));
         enter(f);
         f.view.selectObject(f.root(), false);
-        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : f.window.outlineWidget();
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget()
+                                                      : f.frame.commands<OutlineCommands>()->outlineWidget();
         QTest::keyClick(target, Qt::Key_F2);
         QVERIFY(!f.view.isEditting());
-        f.window.changeMapMode();
+        f.frame.commands<OutlineCommands>()->changeMapMode();
         f.view.viewport()->setFocus();
         QTRY_VERIFY(f.view.viewport()->hasFocus());
         f.view.selectObject(f.root(), false);
@@ -214,13 +222,13 @@ private slots:
         OutlineWidget* w = enter(f);
         QAction other(skin == "DarkSkin" ? "WhiteSkin" : "DarkSkin");
         other.setObjectName(other.text());
-        f.window.options(&other);
+        ribbonWindow(f).options(&other);
         QAction chosen(skin);
         chosen.setObjectName(skin);
-        f.window.options(&chosen);
+        ribbonWindow(f).options(&chosen);
         QCOMPARE(w->outlineView()->webTheme(), pageTheme);
         // Shown again in that skin, the zoom percentage keeps the skin's text colour.
-        f.window.changeMapMode();
+        f.frame.commands<OutlineCommands>()->changeMapMode();
         enter(f);
         const QColor text = pageTheme == "dark" ? QColor(218, 218, 218) : QColor(34, 34, 34);
         QCOMPARE(w->zoomButton()->palette().color(QPalette::Active, QPalette::ButtonText), text);
@@ -232,7 +240,7 @@ private slots:
         QVERIFY2(inked > 10, qPrintable(QString::number(inked)));
         QAction white("WhiteSkin");
         white.setObjectName("WhiteSkin");
-        f.window.options(&white);
+        ribbonWindow(f).options(&white);
     }
 
     void indentButtonsFollowThePage_data()

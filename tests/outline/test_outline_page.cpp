@@ -28,6 +28,7 @@
 #include "JXToggleDrill.h"
 #include "JXZip.h"
 #include "SensitiveData.h"
+#include "MainWindow.h"
 #include "outline_fixture.h"
 
 namespace {
@@ -87,8 +88,8 @@ private:
     {
         f.window.resize(1000, 700);
         f.window.show();
-        f.window.turnToOutline();
-        CefOutlineView* view = f.window.outlineWidget()->outlineView();
+        f.frame.turnToOutline();
+        CefOutlineView* view = f.frame.commands<OutlineCommands>()->outlineWidget()->outlineView();
         if (!QTest::qWaitFor([view] { return !view->isFirstLoad() && !view->lastTreeScript().isEmpty(); }, 20000))
             return nullptr;
         return view;
@@ -579,8 +580,8 @@ private slots:
         QVERIFY(!f.addFormulaToRoot(Qt::white).isNull());
         f.window.resize(1000, 700);
         f.window.show();
-        f.window.turnToOutline();
-        CefOutlineView* view = f.window.outlineWidget()->outlineView();
+        f.frame.turnToOutline();
+        CefOutlineView* view = f.frame.commands<OutlineCommands>()->outlineWidget()->outlineView();
         QTRY_VERIFY_WITH_TIMEOUT(!view->isFirstLoad() && !view->lastTreeScript().isEmpty(), 20000);
         QTRY_COMPARE(js(view, "document.querySelectorAll('.root .pictures img').length").toInt(), 1);
         QTRY_VERIFY(js(view, "document.querySelector('.root .pictures img').naturalWidth").toInt() > 0);
@@ -599,15 +600,15 @@ private slots:
         OutlineFixture f;
         f.window.resize(1000, 700);
         f.window.show();
-        f.window.turnToOutline();
-        OutlineWidget* w = f.window.outlineWidget();
+        f.frame.turnToOutline();
+        OutlineWidget* w = f.frame.commands<OutlineCommands>()->outlineWidget();
         QVERIFY(w);
         CefOutlineView* view = w->outlineView();
         QTRY_VERIFY_WITH_TIMEOUT(!view->isFirstLoad() && !view->lastTreeScript().isEmpty(), 20000);
         QVERIFY(view->lastTreeScript().startsWith("window.initDataManager(`"));
         QTRY_COMPARE(js(view, "document.querySelectorAll('.topic').length").toInt(), 1);
-        f.window.changeMapMode();
-        f.window.turnToOutline();
+        f.frame.commands<OutlineCommands>()->changeMapMode();
+        f.frame.turnToOutline();
         QVERIFY(view->lastTreeScript().endsWith(", `showEvent`)"));
         w->zoomSpinBox()->setValue(1000);
         emit w->zoomSpinBox()->editingFinished();
@@ -627,8 +628,8 @@ private slots:
         JXToggleDrill::drill(a, true);
         f.window.resize(1000, 700);
         f.window.show();
-        f.window.turnToOutline();
-        CefOutlineView* view = f.window.outlineWidget()->outlineView();
+        f.frame.turnToOutline();
+        CefOutlineView* view = f.frame.commands<OutlineCommands>()->outlineWidget()->outlineView();
         QTRY_VERIFY_WITH_TIMEOUT(!view->isFirstLoad() && !view->lastTreeScript().isEmpty(), 20000);
         QTRY_COMPARE_WITH_TIMEOUT(js(view, "document.querySelectorAll('.topic').length").toInt(), 2, 20000);
         QCOMPARE(js(view, "document.querySelector('.root').dataset.id").toString(), QString::number(a->id()));
@@ -652,16 +653,16 @@ private slots:
         const int topics = 1 + 40 * 41;
         f.window.resize(1000, 700);
         f.window.show();
-        f.window.turnToOutline();
-        CefOutlineView* view = f.window.outlineWidget()->outlineView();
+        f.frame.turnToOutline();
+        CefOutlineView* view = f.frame.commands<OutlineCommands>()->outlineWidget()->outlineView();
         QTRY_VERIFY_WITH_TIMEOUT(!view->isFirstLoad() && !view->lastTreeScript().isEmpty(), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(view->lastTreeScript().startsWith("DataManager.updateDataByPC("), 20000);
         QTRY_COMPARE_WITH_TIMEOUT(lastRowAtTheEnd(view), QString("\u2022t39.39"), 20000);
         QCOMPARE(js(view, "Object.keys(window.DataManager.topicIds()).length").toInt(), topics);
         js(view, "document.scrollingElement.scrollTop = 0; true");
         QTRY_COMPARE(js(view, "document.querySelectorAll('.topic')[2].textContent").toString(), QString("\u2022t0.0"));
-        f.window.changeMapMode();
-        f.window.turnToOutline();
+        f.frame.commands<OutlineCommands>()->changeMapMode();
+        f.frame.turnToOutline();
         QVERIFY(view->lastTreeScript().size() < 100000);
         QTRY_VERIFY_WITH_TIMEOUT(view->lastTreeScript().size() > 100000, 20000);
         QVERIFY(view->lastTreeScript().endsWith(", `showEvent`)"));
@@ -682,8 +683,8 @@ private slots:
         }
         f.window.resize(1000, 700);
         f.window.show();
-        f.window.turnToOutline();
-        CefOutlineView* view = f.window.outlineWidget()->outlineView();
+        f.frame.turnToOutline();
+        CefOutlineView* view = f.frame.commands<OutlineCommands>()->outlineWidget()->outlineView();
         QTRY_COMPARE_WITH_TIMEOUT(js(view, "Object.keys(window.DataManager.topicIds()).length").toInt(), 1641, 20000);
         js(view, "var s = document.scrollingElement; s.scrollTop = s.scrollHeight * 0.7; true");
         QTRY_VERIFY(rowInView(view) > 0);
@@ -694,16 +695,16 @@ private slots:
         const QString selected = QStringLiteral("Array.from(document.querySelectorAll('.topic.selected'))"
                                                 ".map(function (t) { return t.dataset.id; }).join(',')");
 
-        f.window.changeMapMode();
-        f.window.turnToOutline();
+        f.frame.commands<OutlineCommands>()->changeMapMode();
+        f.frame.turnToOutline();
         QTRY_VERIFY_WITH_TIMEOUT(view->lastTreeScript().size() > 100000, 20000);
         QTRY_COMPARE(rowInView(view), shown);
         QTRY_COMPARE(js(view, selected).toString(), QString());
 
         // A topic selected on the map is the page's selection, shown in the window.
-        f.window.changeMapMode();
+        f.frame.commands<OutlineCommands>()->changeMapMode();
         f.view.selectObject(branches[2], false);
-        f.window.turnToOutline();
+        f.frame.turnToOutline();
         QTRY_VERIFY_WITH_TIMEOUT(view->lastTreeScript().size() > 100000, 20000);
         QTRY_COMPARE(js(view, selected).toString(), QString::number(branches[2]->id()));
         QVERIFY(js(view, "var r = " + row.arg(branches[2]->id()) + ".getBoundingClientRect();"
@@ -740,7 +741,7 @@ private slots:
         js(view, row.arg(added->id()) + ".click(); true");
         js(view, key.arg("Delete").arg("false"));
         QTRY_COMPARE(a->subShapeNum(), 0);
-        f.window.undoSlot();
+        f.frame.undoSlot();
         QCOMPARE(a->subShapeNum(), 1);
     }
 
@@ -823,8 +824,8 @@ private slots:
             subs << f.addSub(f.root(), QStringLiteral("s%1").arg(i));
         f.window.resize(1000, 700);
         f.window.show();
-        f.window.turnToOutline();
-        CefOutlineView* view = f.window.outlineWidget()->outlineView();
+        f.frame.turnToOutline();
+        CefOutlineView* view = f.frame.commands<OutlineCommands>()->outlineWidget()->outlineView();
         QTRY_VERIFY_WITH_TIMEOUT(!view->isFirstLoad() && !view->lastTreeScript().isEmpty(), 20000);
         const QString row = QStringLiteral("document.querySelector('.topic[data-id=\"%1\"] > .row')").arg(subs[1]->id());
         QTRY_VERIFY_WITH_TIMEOUT(js(view, row + " !== null").toBool(), 20000);
@@ -853,8 +854,8 @@ private slots:
         JXMMShape* b = f.addSub(f.root(), "beta");
         f.window.resize(1000, 700);
         f.window.show();
-        f.window.turnToOutline();
-        OutlineWidget* w = f.window.outlineWidget();
+        f.frame.turnToOutline();
+        OutlineWidget* w = f.frame.commands<OutlineCommands>()->outlineWidget();
         CefOutlineView* view = w->outlineView();
         QTRY_VERIFY_WITH_TIMEOUT(!view->isFirstLoad() && !view->lastTreeScript().isEmpty(), 20000);
         QTRY_COMPARE_WITH_TIMEOUT(js(view, "document.querySelectorAll('.topic').length").toInt(), 3, 20000);
@@ -880,8 +881,8 @@ private slots:
         f.window.show();
         f.window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&f.window));
-        f.window.turnToOutline();
-        CefOutlineView* view = f.window.outlineWidget()->outlineView();
+        f.frame.turnToOutline();
+        CefOutlineView* view = f.frame.commands<OutlineCommands>()->outlineWidget()->outlineView();
         QTRY_VERIFY_WITH_TIMEOUT(!view->isFirstLoad() && !view->lastTreeScript().isEmpty(), 20000);
         QTRY_COMPARE_WITH_TIMEOUT(js(view, "document.querySelectorAll('.topic').length").toInt(), 1, 20000);
         view->focusBrowser();
@@ -889,7 +890,8 @@ private slots:
         QTest::keySequence(QApplication::focusWidget(), QKeySequence(QKeySequence::Find));
         QTRY_VERIFY(js(view, "!!document.querySelector('.find-bar:not(.hidden)')"
                              " && document.activeElement === document.querySelector('.find-bar input')").toBool());
-        QVERIFY(!f.window.findReplaceWidget() || !f.window.findReplaceWidget()->isVisible());
+        MainWindow& window = static_cast<MainWindow&>(f.window);
+        QVERIFY(!window.findReplaceWidget() || !window.findReplaceWidget()->isVisible());
     }
 
     // A row's content menu acts on that row's topic: here its attachment goes.
@@ -904,8 +906,8 @@ private slots:
         a->attachmentSheet()->appendAttachment(attachment);
         f.window.resize(1000, 700);
         f.window.show();
-        f.window.turnToOutline();
-        CefOutlineView* view = f.window.outlineWidget()->outlineView();
+        f.frame.turnToOutline();
+        CefOutlineView* view = f.frame.commands<OutlineCommands>()->outlineWidget()->outlineView();
         QTRY_VERIFY_WITH_TIMEOUT(!view->isFirstLoad() && !view->lastTreeScript().isEmpty(), 20000);
         const QString chip = QStringLiteral("document.querySelector('.topic[data-id=\"%1\"] .chip.attach')").arg(a->id());
         QTRY_VERIFY_WITH_TIMEOUT(js(view, chip + " !== null").toBool(), 20000);
@@ -916,7 +918,7 @@ private slots:
                      QStringLiteral("Open Attachment|Edit Attachment|Delete Attachment"));
         js(view, "document.querySelectorAll('.content-menu button')[2].click(); true");
         QTRY_COMPARE(a->attachmentSheet()->count(), 0);
-        f.window.undoSlot();
+        f.frame.undoSlot();
         QCOMPARE(a->attachmentSheet()->count(), 1);
     }
 };

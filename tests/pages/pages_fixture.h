@@ -1,13 +1,16 @@
 #pragma once
 // A shown main window whose canvas view holds a fresh document with the
 // given number of pages, the first one active.
+#include <QMainWindow>
 #include <QtTest>
+#include <memory>
 
 #include "ActionManager.h"
+#include "AppFrame.h"
+#include "AppWindow.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
 #include "JXPage.h"
-#include "MainWindow.h"
 #include "MdiView.h"
 #include "PageBar.h"
 #include "CustomComboBox.h"
@@ -17,8 +20,10 @@
 struct PagesFixture
 {
     TestConfigDir configDir;
-    MainWindow window;
-    MdiView& view = *window.mdiView();
+    std::unique_ptr<QMainWindow> main = makeMainWindow();
+    QMainWindow& window = *main;
+    AppFrame& frame = *AppFrame::of(main.get());
+    MdiView& view = *frame.mdiView();
     JXDocument* doc = nullptr;
 
     explicit PagesFixture(int pages = 1, int width = 1400)
@@ -34,7 +39,7 @@ struct PagesFixture
         window.resize(width, 800);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        window.refreshPageBar();
+        frame.refreshPageBar();
     }
     ~PagesFixture()
     {
@@ -42,8 +47,8 @@ struct PagesFixture
         JXView::s_documents.removeAll(doc);
         delete doc;
     }
-    PageWidgetBar* bar() const { return window.pageWidgetBar(); }
-    PageBar* tabs() const { return window.pageWidgetBar()->pageBar(); }
+    PageWidgetBar* bar() const { return frame.pageWidgetBar(); }
+    PageBar* tabs() const { return frame.pageWidgetBar()->pageBar(); }
     int undoCount() const { return doc->actionManager()->undoCount(); }
     QStringList names() const
     {
@@ -57,7 +62,7 @@ struct PagesFixture
     {
         for (int i = 0; i < doc->pageCount(); ++i)
             doc->pageByIndex(i)->setName(QString(QChar('A' + i)));
-        window.refreshPageBar();
+        frame.refreshPageBar();
     }
     QString order() const { return names().join(QString()); }
 };

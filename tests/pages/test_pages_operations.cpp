@@ -11,6 +11,7 @@
 #include "ModalResponder.h"
 #include "PageOps.h"
 #include "PagePreview.h"
+#include "MainWindow.h"
 #include "pages_fixture.h"
 
 namespace {
@@ -147,8 +148,8 @@ private slots:
     void deleteNeedsTwoPages()
     {
         PagesFixture f(1);
-        f.window.createPreviewDock();
-        PagePreview* strip = f.window.pagePreview();
+        static_cast<MainWindow&>(f.window).createPreviewDock();
+        PagePreview* strip = f.frame.pagePreview();
         strip->rebuildPageItems();
         QVERIFY(!pageops::deletePage(&f.view, 0, nullptr));
         f.tabs()->deletePage();

@@ -13,17 +13,24 @@
 #include "ImageInk.h"
 #include "JXColor.h"
 #include "UnitUtil.h"
+#include "MainWindow.h"
 #include "pages_fixture.h"
 
 namespace {
+
+// The window's own members the tests drive (its preview dock, documents and imports).
+MainWindow& mainWindow(PagesFixture& f)
+{
+    return static_cast<MainWindow&>(f.window);
+}
 
 // Opens the page list of the left dock and waits for its animation and its
 // first thumbnails.
 PagePreview* openStrip(PagesFixture& f)
 {
-    f.window.closeSlideDockWidget(true);
+    f.frame.closeSlideDockWidget(true);
     QTest::qWaitFor([]() { return !MainWindow::isDockAnimating(); }, 5000);
-    PagePreview* strip = f.window.pagePreview();
+    PagePreview* strip = f.frame.pagePreview();
     QTest::qWaitFor([strip]() { return !strip->drawPending(); }, 10000);
     return strip;
 }
@@ -127,8 +134,8 @@ private slots:
     void stripIsTheDocksFirstPage()
     {
         PagesFixture f(2);
-        f.window.createPreviewDock();
-        QCOMPARE(f.window.previewStack()->widget(0), f.window.pagePreview());
+        mainWindow(f).createPreviewDock();
+        QCOMPARE(mainWindow(f).previewStack()->widget(0), f.frame.pagePreview());
     }
 
     void scrollBarOnlyWhenCellsOverflow_data()
@@ -149,7 +156,7 @@ private slots:
         QCOMPARE(strip->scrollBar()->isVisible(), scrollBar);
         const double s = UnitUtil::dpiScale();
         QTRY_COMPARE(strip->width(), PagePreview::stripWidth(scrollBar, s));
-        QTRY_COMPARE(f.window.previewDock()->width(), PagePreview::dockWidth(scrollBar, s));
+        QTRY_COMPARE(f.frame.previewDock()->width(), PagePreview::dockWidth(scrollBar, s));
     }
 
     // A switch from the tab bar marks the cell and scrolls to it; no bitmap is drawn.
@@ -199,7 +206,7 @@ private slots:
             QCOMPARE(strip->items().size(), 3);
         } else {
             QCOMPARE(f.doc->pageCount(), 2);
-            QTRY_VERIFY_WITH_TIMEOUT(!f.window.previewDock()->isVisible(), 5000);
+            QTRY_VERIFY_WITH_TIMEOUT(!f.frame.previewDock()->isVisible(), 5000);
         }
     }
 
@@ -310,12 +317,12 @@ private slots:
             JXDocument* before = f.view.document();
             if (closeFirst && n == 2) {
                 before->setModified(false, false);
-                QVERIFY(f.window.closeDocument(before));
+                QVERIFY(mainWindow(f).closeDocument(before));
                 before = nullptr;
             }
             // Imported from the File menu, which covers the strip meanwhile.
-            f.window.jumpToBackstageImport();
-            QCOMPARE(f.window.importFiles(kind, {file.fileName()}), 1);
+            mainWindow(f).jumpToBackstageImport();
+            QCOMPARE(mainWindow(f).importFiles(kind, {file.fileName()}), 1);
             QTRY_VERIFY(f.view.document() != before);
             JXDocument* doc = f.view.document();
             QTRY_VERIFY(!strip->drawPending());

@@ -76,7 +76,7 @@ private slots:
     {
         PagesFixture f(2, 1200);
         QTRY_COMPARE(f.bar()->width(),
-                     PageWidgetBar::containerWidth(f.window.width(), f.window.countWidth(), UnitUtil::dpiScale()));
+                     PageWidgetBar::containerWidth(f.window.width(), f.frame.countWidth(), UnitUtil::dpiScale()));
         QCOMPARE(f.bar()->objectName(), QStringLiteral("pageWidgetBar"));
     }
 
@@ -93,7 +93,7 @@ private slots:
         PagesFixture f(2);
         const QString name(length, QLatin1Char('W'));
         f.doc->pageByIndex(1)->setName(name);
-        f.window.refreshPageBar();
+        f.frame.refreshPageBar();
         const PageTabItem* tab = f.tabs()->items().at(1);
         const QFontMetrics fm(f.tabs()->font());
         const int limit = int(PageBar::kNameWidth * UnitUtil::dpiScale());
@@ -136,7 +136,7 @@ private slots:
         shot.fill(Qt::black);
         f.tabs()->render(&shot);
         const QRect r = f.tabs()->items().at(0)->layoutRect;
-        QCOMPARE(QColor(shot.pixel(r.left() + 3, 2)), PageBar::currentTabBackground(f.window.currentTheme()));
+        QCOMPARE(QColor(shot.pixel(r.left() + 3, 2)), PageBar::currentTabBackground(f.frame.currentTheme()));
     }
 
     void scrollButtons()

@@ -4,6 +4,7 @@
 #include <QGroupBox>
 #include <QTimeEdit>
 
+#include "GanttCommands.h"
 #include "ActionManager.h"
 #include "CustomCheckBox.h"
 #include "CustomComboBox.h"
@@ -70,7 +71,7 @@ private slots:
     {
         QFETCH(int, major);
         OptionsFixture f;
-        GanttOptionWidget dialog(f.window.ganttGraphicsView(), &f.window);
+        GanttOptionWidget dialog(f.window.commands<GanttCommands>()->ganttGraphicsView(), &f.window);
         dialog.majorBox(major);
         QStringList shown;
         for (int i = 0; i < dialog.minorUnitBox()->count(); ++i)
@@ -113,7 +114,7 @@ private slots:
         JXMMShape* a = f.task(monday, 2);
         JXMMShape* b = f.task(monday.addDays(2), 1);
         const JXTaskInfo before = a->taskInfo();
-        GanttOptionWidget dialog(f.window.ganttGraphicsView(), &f.window);
+        GanttOptionWidget dialog(f.window.commands<GanttCommands>()->ganttGraphicsView(), &f.window);
         dialog.workdayBoxes().at(0)->setChecked(false);   // Monday off
         dialog.accepted();
         QCOMPARE(a->taskInfo().start, at(monday.addDays(1)));
@@ -131,7 +132,7 @@ private slots:
         OptionsFixture f;
         f.task(QDate(2027, 1, 4), 2);
         const uint projectStart = f.doc->gantt.projectStart;
-        GanttOptionWidget dialog(f.window.ganttGraphicsView(), &f.window);
+        GanttOptionWidget dialog(f.window.commands<GanttCommands>()->ganttGraphicsView(), &f.window);
         dialog.majorBox(2);
         dialog.accepted();
         QCOMPARE(f.doc->gantt.majorUnit, 2);
@@ -161,7 +162,7 @@ private slots:
         else if (selected == 2)
             t = f.task(QDate(2027, 1, 4), 2);
         f.view.selectObject(t, false);
-        GanttOptionWidget dialog(f.window.ganttGraphicsView(), &f.window);
+        GanttOptionWidget dialog(f.window.commands<GanttCommands>()->ganttGraphicsView(), &f.window);
         dialog.show();
         QTEST(dialog.dateGroup()->isEnabled(), "group");
         QTEST(dialog.startDateEditor()->isEnabledTo(&dialog), "dates");

@@ -3,6 +3,7 @@
 #include <QStackedWidget>
 #include <QtTest>
 
+#include "GanttCommands.h"
 #include "ActionManager.h"
 #include "CustomCheckBox.h"
 #include "CustomComboBox.h"
@@ -47,7 +48,7 @@ struct PanelFixture
     {
         window.setActionStateView(&view);
         s_ganttRefreshEnabled = true;
-        panel = window.builtTaskPanel();
+        panel = window.commands<GanttCommands>()->builtTaskPanel();
         doc->actionManager()->clear();
     }
     JXMMShape* topic(JXMMShape* parent, int days = -1, bool milestone = false)
@@ -83,8 +84,8 @@ struct PanelFixture
         window.show();
         if (!QTest::qWaitForWindowExposed(&window))
             return nullptr;
-        window.createGanttChart();
-        return window.ganttGraphicsView();
+        window.commands<GanttCommands>()->createGanttChart();
+        return window.commands<GanttCommands>()->ganttGraphicsView();
     }
 };
 
@@ -177,14 +178,14 @@ private slots:
         MainWindow window;
         ModalResponder responder;
         responder.answer(QMessageBox::Ok);
-        TaskinFmtWidget* panel = window.builtTaskPanel();
+        TaskinFmtWidget* panel = window.commands<GanttCommands>()->builtTaskPanel();
         DataFormat::s_dateFormats = formats;
         DataFormat::s_defDateFmt = defaultIndex;
         QVERIFY(responder.waitDone());
         QTEST(responder.seen().value(0), "seen");
         QTEST(panel != nullptr, "built");
         // A failed build is tried again at the next use.
-        QVERIFY(window.builtTaskPanel());
+        QVERIFY(window.commands<GanttCommands>()->builtTaskPanel());
     }
 
     void enabledStates_data()
@@ -428,8 +429,8 @@ private slots:
         f.window.resize(1400, 900);
         f.window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f.window));
-        f.window.createGanttChart();
-        GanttGraphicsView* chart = f.window.ganttGraphicsView();
+        f.window.commands<GanttCommands>()->createGanttChart();
+        GanttGraphicsView* chart = f.window.commands<GanttCommands>()->ganttGraphicsView();
         QVERIFY(f.window.isGanttShown());
         QCOMPARE(chart->treeItems().size(), 4);
         const QList<GtTreeItem*> items = chart->treeItems();
@@ -473,8 +474,8 @@ private slots:
         f.window.resize(1400, 900);
         f.window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f.window));
-        f.window.createGanttChart();
-        GanttGraphicsView* chart = f.window.ganttGraphicsView();
+        f.window.commands<GanttCommands>()->createGanttChart();
+        GanttGraphicsView* chart = f.window.commands<GanttCommands>()->ganttGraphicsView();
         const QList<GtTreeItem*> items = chart->treeItems();
         f.view.selectItems({a, b}, false);
         f.panel->updateFromSelection(true);
@@ -711,11 +712,11 @@ private slots:
         PanelFixture f;
         JXMMShape* t = f.topic(f.root);
         f.view.selectObject(t, false);
-        f.window.insertTask();
+        f.window.commands<GanttCommands>()->insertTask();
         QVERIFY(t->hasTask());
         QCOMPARE(f.steps(), 1);
         // A date from the canvas calendar goes through the panel.
-        f.window.startDateClicked(kMonday.addDays(7));
+        f.window.commands<GanttCommands>()->startDateClicked(kMonday.addDays(7));
         QCOMPARE(t->taskInfo().start, at(kMonday.addDays(7)));
         QCOMPARE(f.steps(), 2);
         // Without a document the task buttons go off with the document commands.

@@ -1,6 +1,7 @@
 // Main window: the find and replace panel's commands and the placement of
 // the floating tool panels.
 #include "MainWindow.h"
+#include "GanttCommands.h"
 
 #include <QSplitter>
 
@@ -137,7 +138,9 @@ void MainWindow::updateHoverWidgetPos()
     if (!FindReplaceWidget::fitsCanvas(m_mdiView->width()))
         return;
     // The Gantt splitter counts even while hidden.
-    const int y = top + (m_ganttSplitter ? m_ganttSplitter->height() : 0);
+    GanttCommands* ganttCommands = commands<GanttCommands>();
+    QSplitter* gantt = ganttCommands ? ganttCommands->ganttSplitterIfBuilt() : nullptr;
+    const int y = top + (gantt ? gantt->height() : 0);
     if (findShown && spellShown) {
         find->move(columnX, y);
         spell->move(columnX, y + find->height() - 1);

@@ -2,6 +2,7 @@
 // the Gantt splitter, the issue-report box, the start-up settings event and
 // the theme packages of the theme service.
 #include "MainWindow.h"
+#include "GanttCommands.h"
 
 #include <QAction>
 #include <QApplication>
@@ -60,16 +61,8 @@ bool MainWindow::openRecentFile(const QString& path, const QString& other)
     // Coming back to the document already shown closes the Gantt chart.
     if (m_tabStrip && currentTab >= 0 && currentTab < m_tabStrip->count() && index < m_tabStrip->count()
         && currentTitle == m_tabStrip->tabs().at(index)->title)
-        setGantToHide();
+        commands<GanttCommands>()->setGantToHide();
     return true;
-}
-
-void MainWindow::setGantToHide()
-{
-    if (m_ganttSplitter && m_ganttAction && m_ganttSplitter->isVisible()) {
-        m_ganttSplitter->hide();
-        m_ganttAction->setChecked(false);
-    }
 }
 
 void MainWindow::showReportIssueBox(int kind, const QString& title, const QString& text)

@@ -1,5 +1,5 @@
-// The main window's side of outline mode.
-#include "MainWindow.h"
+// Outline mode: entering it from the map and leaving it.
+#include "OutlineCommands.h"
 
 #include "CefOutlineView.h"
 #include "CustomMsgBox.h"
@@ -26,41 +26,43 @@ bool pageHasTopicLinks(JXPage* page)
 
 } // namespace
 
-void MainWindow::turnToOutline()
+void OutlineCommands::turnToOutline()
 {
-    if (!m_mdiView || !m_mdiView->document()) {
-        CustomMsgBox::showInformation(this, tr("Outliner"), tr("No document!"));
+    MdiView* mdi = frame().mdiView();
+    if (!mdi || !mdi->document()) {
+        CustomMsgBox::showInformation(window(), tr("Outliner"), tr("No document!"));
         return;
     }
     if (!m_outlineWidget) {
         // The outline is a web page: its engine loads while the widget is made.
         CefBrowserBase::loadEngineAhead();
-        m_outlineWidget = new OutlineWidget(this);
+        m_outlineWidget = new OutlineWidget(window());
     }
     m_outlineWidget->showOutline();
-    JXDocument* doc = m_mdiView->document();
+    JXDocument* doc = mdi->document();
     const QString key = doc->filePath().isEmpty() ? QString::number(quintptr(doc)) : doc->filePath();
-    if (pageHasTopicLinks(m_mdiView->page()) && !m_linkNoticeShown.contains(key)) {
+    if (pageHasTopicLinks(mdi->page()) && !m_linkNoticeShown.contains(key)) {
         m_linkNoticeShown.insert(key);
-        CustomMsgBox::showInformation(this, tr("Bi-directional Link"),
+        CustomMsgBox::showInformation(window(), tr("Bi-directional Link"),
                                       tr("This file contains Bi-Directional Link. Editing related topics in "
                                          "Outliner Mode may cause the link to be invalid."));
     }
 }
 
-void MainWindow::changeMapMode()
+void OutlineCommands::changeMapMode()
 {
     if (m_outlineWidget)
         m_outlineWidget->changeMapMode();
 }
 
-void MainWindow::refreshOutlineDocumentTab()
+void OutlineCommands::refreshOutlineDocumentTab()
 {
-    if (m_outlineWidget && m_outlineWidget->documentTab() && m_mdiView)
-        m_outlineWidget->documentTab()->addDocumentTab(m_mdiView->document());
+    MdiView* mdi = frame().mdiView();
+    if (m_outlineWidget && m_outlineWidget->documentTab() && mdi)
+        m_outlineWidget->documentTab()->addDocumentTab(mdi->document());
 }
 
-void MainWindow::refreshOutlinePage(bool showOutline)
+void OutlineCommands::refreshOutlinePage(bool showOutline)
 {
     if (!m_outlineWidget || !Qtitan::OfficeStyle::s_isOutlineMode)
         return;
@@ -70,7 +72,7 @@ void MainWindow::refreshOutlinePage(bool showOutline)
         m_outlineWidget->showOutline();
 }
 
-bool MainWindow::zoomOutline(const QString& step)
+bool OutlineCommands::zoomOutline(const QString& step)
 {
     if (!m_outlineWidget || !Qtitan::OfficeStyle::s_isOutlineMode)
         return false;
@@ -78,7 +80,7 @@ bool MainWindow::zoomOutline(const QString& step)
     return true;
 }
 
-void MainWindow::updateOutlineView(const QString& notice)
+void OutlineCommands::updateOutlineView(const QString& notice)
 {
     CefOutlineView* view = m_outlineWidget ? m_outlineWidget->outlineView() : nullptr;
     if (view && m_outlineWidget->isVisible())

@@ -1,6 +1,6 @@
 // Gantt chart and task table of the current page: showing and hiding them above the map,
-// exporting it to PDF and the finish date picked in the task panel.
-#include "MainWindow.h"
+// exporting it to PDF, the task commands and the dates picked in the task calendars.
+#include "GanttCommands.h"
 #include "TaskinFmtWidget.h"
 
 #include <QAction>
@@ -17,6 +17,7 @@
 #include "CustomCalendarWidget.h"
 #include "CustomMsgBox.h"
 #include "DataFormat.h"
+#include "GanttOptionWidget.h"
 #include "GanttChartModel.h"
 #include "GanttGraphicsView.h"
 #include "GanttPdfExport.h"
@@ -32,22 +33,22 @@
 #include "UnitUtil.h"
 #include "PanelCall.h"
 
-QString MainWindow::ganttPdfPath(const QString& chosen)
+QString GanttCommands::ganttPdfPath(const QString& chosen)
 {
     return chosen.endsWith(QLatin1String(".pdf")) ? chosen : chosen + QStringLiteral(".pdf");
 }
 
-void MainWindow::createGanttArea()
+void GanttCommands::createGanttArea()
 {
     if (m_ganttSplitter)
         return;
-    m_ganttSplitter = new QSplitter(Qt::Horizontal, this);
+    m_ganttSplitter = new QSplitter(Qt::Horizontal, window());
     m_ganttSplitter->setObjectName(QStringLiteral("ganttSplitter"));
     const double s = UnitUtil::dpiScale96();
-    m_ganttScene = new QGraphicsScene(0, 0, 500 * s, 400 * s, this);
-    m_ganttChart = new GanttGraphicsView(m_ganttScene, this);
+    m_ganttScene = new QGraphicsScene(0, 0, 500 * s, 400 * s, window());
+    m_ganttChart = new GanttGraphicsView(m_ganttScene, window());
     m_ganttChart->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    m_ganttTable = new GtTreeWidget(this);
+    m_ganttTable = new GtTreeWidget(window());
     m_ganttTable->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     m_ganttChart->setTaskTable(m_ganttTable);
     m_ganttSplitter->addWidget(m_ganttTable);
@@ -57,23 +58,25 @@ void MainWindow::createGanttArea()
     m_ganttSplitter->setStretchFactor(1, stretch.chart);
     applyGanttStyles();
     m_ganttSplitter->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    connect(m_ganttChart, &GanttGraphicsView::closeView, this, &MainWindow::closeGanttView);
+    connect(m_ganttChart, &GanttGraphicsView::closeView, this, &GanttCommands::closeGanttView);
+    connect(m_ganttChart, &GanttGraphicsView::sceneRectUpdated, this, &GanttCommands::adjustGanttSplitter);
+    connect(m_ganttChart, &GanttGraphicsView::taskPanelRefresh, this, &GanttCommands::refreshGanttTaskPanel);
     m_ganttSplitter->hide();
 }
 
-GanttGraphicsView* MainWindow::ganttGraphicsView()
+GanttGraphicsView* GanttCommands::ganttGraphicsView()
 {
     createGanttArea();
     return m_ganttChart;
 }
 
-QSplitter* MainWindow::ganttSplitter()
+QSplitter* GanttCommands::ganttSplitter()
 {
     createGanttArea();
     return m_ganttSplitter;
 }
 
-void MainWindow::applyGanttStyles()
+void GanttCommands::applyGanttStyles()
 {
     if (m_ganttChart)
         m_ganttChart->applyThemeStyle();
@@ -81,7 +84,7 @@ void MainWindow::applyGanttStyles()
         m_ganttTable->applyThemeStyle(QString());
 }
 
-void MainWindow::updateGanttMarkColumns(const QVector<JXMMShape*>& topics, const QString& groupName)
+void GanttCommands::updateGanttMarkColumns(const QVector<JXMMShape*>& topics, const QString& groupName)
 {
     if (!m_ganttChart || !isGanttShown())
         return;
@@ -97,23 +100,23 @@ void MainWindow::updateGanttMarkColumns(const QVector<JXMMShape*>& topics, const
     m_ganttChart->viewport()->update();
 }
 
-void MainWindow::refreshGanttTaskPanel()
+void GanttCommands::refreshGanttTaskPanel()
 {
     if (TaskinFmtWidget* panel = taskPanel())
         panel->updateFromSelection(false);
 }
 
-bool MainWindow::isGanttShown() const
+bool GanttCommands::isGanttShown() const
 {
     return m_ganttSplitter && !m_ganttSplitter->isHidden();
 }
 
-void MainWindow::refreshGanttView(bool full)
+void GanttCommands::refreshGanttView(bool full)
 {
     if (!m_ganttChart || !isGanttShown())
         return;
     // The chart of the last closed document goes with it.
-    const JXView* view = actionStateView();
+    const JXView* view = frame().actionStateView();
     if (!view || !view->m_document || !view->m_page) {
         m_ganttSplitter->hide();
         setGanttActionChecked(false);
@@ -124,23 +127,25 @@ void MainWindow::refreshGanttView(bool full)
         return;
     }
     GanttChartModel* model = m_ganttChart->model();
-    if (!model || !m_mdiView)
+    MdiView* mdi = frame().mdiView();
+    if (!model || !mdi)
         return;
-    model->setCurrentTopic(m_mdiView->activeMMShape());
+    model->setCurrentTopic(mdi->activeMMShape());
     m_ganttChart->scrollToCurrentRow();
     m_ganttChart->selectCurrentTreeItem();
     m_ganttChart->viewport()->update();
 }
 
-void MainWindow::createGanttChart()
+void GanttCommands::createGanttChart()
 {
     DataFormat::data_event2("Ganttchart", "SL087_Ganttchart");
-    JXView* view = actionStateView();
+    JXView* view = frame().actionStateView();
     if (!view || !view->m_page)
         return;
     createGanttArea();
-    if (m_splitter && m_splitter->indexOf(m_ganttSplitter) < 0)
-        m_splitter->insertWidget(0, m_ganttSplitter);
+    QSplitter* central = frame().centralSplitter();
+    if (central && central->indexOf(m_ganttSplitter) < 0)
+        central->insertWidget(0, m_ganttSplitter);
     if (!m_ganttSplitter->isHidden()) {
         m_ganttSplitter->hide();
         setGanttActionChecked(false);
@@ -148,9 +153,9 @@ void MainWindow::createGanttChart()
     }
     m_ganttSplitter->show();
     // A chart squeezed to nothing gets half of the central area.
-    if (m_splitter) {
-        QList<int> sizes = m_splitter->sizes();
-        const int at = m_splitter->indexOf(m_ganttSplitter);
+    if (central) {
+        QList<int> sizes = central->sizes();
+        const int at = central->indexOf(m_ganttSplitter);
         int total = 0;
         for (int v : sizes)
             total += v;
@@ -159,23 +164,23 @@ void MainWindow::createGanttChart()
             for (int& v : sizes)
                 v = rest;
             sizes[at] = total / 2;
-            m_splitter->setSizes(sizes);
+            central->setSizes(sizes);
         }
     }
     s_ganttRefreshEnabled = true;
     m_ganttChart->refreshGantt();
     setGanttActionChecked(true);
-    if (m_ganttExportAction)
-        m_ganttExportAction->setEnabled(view->m_page->hasTaskInPage());
-    closeSlideDockWidget(false);
-    const bool taskPageShown = m_sidePanelOpen && m_sideStack && m_sideStack->currentIndex() == 4;
-    if (!taskPageShown && !panelcall::call(this, byname::MainWindow_taskInft))
-        showSidePanelPage(4, true);
+    setTaskActionEnabled(view->m_page->hasTaskInPage());
+    frame().closeSlideDockWidget(false);
+    QStackedWidget* side = frame().sidePanelStack();
+    const bool taskPageShown = frame().isSidePanelOpen() && side && side->currentIndex() == 4;
+    if (!taskPageShown && !panelcall::call(window(), byname::MainWindow_taskInft))
+        frame().showSidePanelPage(4, true);
 }
 
-void MainWindow::closeGanttView()
+void GanttCommands::closeGanttView()
 {
-    JXView* view = actionStateView();
+    JXView* view = frame().actionStateView();
     if (!view || !view->m_page)
         return;
     if (m_ganttSplitter)
@@ -183,11 +188,11 @@ void MainWindow::closeGanttView()
     setGanttActionChecked(false);
 }
 
-void MainWindow::clickedGanttExport()
+void GanttCommands::clickedGanttExport()
 {
     DataFormat::data_event2("Ganttchart", "SL088_Export_Ganttchart");
     createGanttArea();
-    JXView* view = actionStateView();
+    JXView* view = frame().actionStateView();
     JXDocument* doc = view ? view->m_document : nullptr;
     if (!doc || !view->m_page || !view->m_page->hasTaskInPage())
         return;
@@ -198,7 +203,8 @@ void MainWindow::clickedGanttExport()
     const QString name = doc->fileSaveName();
     if (!name.isEmpty())
         start += QLatin1Char('/') + name + QStringLiteral(".pdf");
-    const QString chosen = QFileDialog::getSaveFileName(this, tr("Export"), start, tr("PDF Format") + QStringLiteral("(*.pdf)"));
+    const QString chosen =
+        QFileDialog::getSaveFileName(window(), tr("Export"), start, tr("PDF Format") + QStringLiteral("(*.pdf)"));
     if (chosen.isEmpty())
         return;
     JXConfig::instance().recentFileManager().setRecentFileFolder(chosen);
@@ -212,34 +218,34 @@ void MainWindow::clickedGanttExport()
     QApplication::restoreOverrideCursor();
     // A file that was not written is reported, not opened.
     if (!written) {
-        CustomMsgBox::showInformation(this, tr("Export"),
+        CustomMsgBox::showInformation(window(), tr("Export"),
                                       tr("The Gantt chart could not be exported.") + QLatin1Char('\n')
                                           + CustomMsgBox::escaped(exporter.errorString()));
         return;
     }
-    if (m_mdiView)
-        m_mdiView->openExternalUrl(QUrl::fromLocalFile(path), true);
+    if (MdiView* mdi = frame().mdiView())
+        mdi->openExternalUrl(QUrl::fromLocalFile(path), true);
     DataFormat::data_event2("Ganttchart", "SL089_Export_Ganttchart_Success");
 }
 
-void MainWindow::startDateClicked(const QDate& date)
+void GanttCommands::startDateClicked(const QDate& date)
 {
     taskDateClicked(true, date);
 }
 
-void MainWindow::endDateClicked(const QDate& date)
+void GanttCommands::endDateClicked(const QDate& date)
 {
     taskDateClicked(false, date);
 }
 
-void MainWindow::taskDateClicked(bool start, const QDate& date)
+void GanttCommands::taskDateClicked(bool start, const QDate& date)
 {
-    if (QWidget* calendar = taskCalendar(start))
+    if (QWidget* calendar = frame().taskCalendar(start))
         calendar->hide();
     // The task panel's date editors take the day, with their undo step.
-    JXView* view = actionStateView();
-    if (m_taskPanel && view && view->m_selection) {
-        initTaskPanel();
+    JXView* view = frame().actionStateView();
+    if (frame().taskPanelPage() && view && view->m_selection) {
+        frame().initTaskPanel();
         if (TaskinFmtWidget* panel = taskPanel()) {
             panel->updateFromSelection(false);
             if (start)
@@ -249,7 +255,96 @@ void MainWindow::taskDateClicked(bool start, const QDate& date)
         }
     }
     refreshGanttView(true);
-    setViewFocus();
+    frame().setViewFocus();
 }
 
-#include "mainwindow_gantt.moc"
+void GanttCommands::showGanttOption()
+{
+    createGanttArea();
+    GanttOptionWidget dialog(ganttGraphicsView(), window());
+    dialog.exec();
+    DataFormat::data_event2("Advanced", "Gantt Chart Option");
+}
+
+GanttCommands::GanttStretch GanttCommands::ganttInitialStretch(double s96)
+{
+    return {int(4 * s96), int(2 * s96), int(3 * s96)};
+}
+
+bool GanttCommands::ganttAdjustedStretch(int tableWidth, int chartWidth, double s96, GanttStretch* out)
+{
+    if (tableWidth < 500 * s96) {
+        *out = {int(8 * s96), int(2 * s96), 0};
+        return true;
+    }
+    if (chartWidth < 500 * s96) {
+        *out = {int(3 * s96), int(5 * s96), 0};
+        return true;
+    }
+    return false;
+}
+
+void GanttCommands::adjustGanttSplitter()
+{
+    // The task table comes first; without it there is nothing to balance.
+    if (!m_ganttSplitter || m_ganttSplitter->count() < 2)
+        return;
+    GanttStretch s;
+    if (ganttAdjustedStretch(m_ganttSplitter->widget(0)->width(), m_ganttSplitter->widget(1)->width(),
+                             UnitUtil::dpiScale96(), &s)) {
+        m_ganttSplitter->setStretchFactor(0, s.table);
+        m_ganttSplitter->setStretchFactor(1, s.chart);
+    }
+}
+
+TaskinFmtWidget* GanttCommands::taskPanel() const
+{
+    return qobject_cast<TaskinFmtWidget*>(frame().taskPanelPage());
+}
+
+TaskinFmtWidget* GanttCommands::builtTaskPanel()
+{
+    frame().initTaskPanel();
+    TaskinFmtWidget* panel = taskPanel();
+    return panel && panel->isBuilt() ? panel : nullptr;
+}
+
+void GanttCommands::insertTask()
+{
+    JXView* view = frame().actionStateView();
+    TaskinFmtWidget* panel = view && view->selection() ? builtTaskPanel() : nullptr;
+    if (!panel)
+        return;
+    panel->updateFromSelection(view->selection(), true);
+    panel->addTaskBtn();
+}
+
+void GanttCommands::setTaskActionEnabled(bool enabled)
+{
+    if (QAction* a = frame().findRibbonAction(QStringLiteral("Export Gantt Chart")))
+        a->setEnabled(enabled);
+}
+
+void GanttCommands::setGanttActionChecked(bool checked)
+{
+    if (QAction* a = frame().findRibbonAction(QStringLiteral("Gantt Chart")))
+        a->setChecked(checked);
+}
+
+void GanttCommands::refreshGanttOption()
+{
+    // The options page is built and filled by the options subsystem.
+    QObject* options = panelcall::findByClass(window(), byclass::OptionPage);
+    if (!options)
+        return;
+    panelcall::call(options, byname::OptionPage_createContent);
+    panelcall::call(options, byname::OptionPage_setDateFormatIndex, qMax(0, DataFormat::s_defDateFmt));
+}
+
+void GanttCommands::setGantToHide()
+{
+    if (m_ganttSplitter && m_ganttSplitter->isVisible() && frame().findRibbonAction(QStringLiteral("Gantt Chart"))) {
+        m_ganttSplitter->hide();
+        setGanttActionChecked(false);
+    }
+}

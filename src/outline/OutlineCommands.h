@@ -1,0 +1,35 @@
+#pragma once
+// Outline mode: the outline view over the window's client area, entered from
+// the map and left back to it.
+#include <QSet>
+#include <QString>
+
+#include "AppFrame.h"
+
+class OutlineWidget;
+
+class OutlineCommands : public FrameCommands
+{
+    Q_OBJECT
+public:
+    explicit OutlineCommands(AppFrame& frame) : FrameCommands(frame) {}
+
+    OutlineWidget* outlineWidget() const { return m_outlineWidget; }
+    // The outline's page bar fitted again; showOutline also shows the outline again.
+    void refreshOutlinePage(bool showOutline);
+    // In outline mode the zoom keys ("+", "-" or "0") zoom the outline page; false otherwise.
+    bool zoomOutline(const QString& step);
+    // Passes a model notice to the outline view when it shows.
+    void updateOutlineView(const QString& notice);
+
+public slots:
+    // Shows the active document as an outline; changeMapMode goes back to the map.
+    void turnToOutline();
+    void changeMapMode();
+    // The outline's document tab after the tab of the outlined document changed.
+    void refreshOutlineDocumentTab();
+
+private:
+    OutlineWidget* m_outlineWidget = nullptr;
+    QSet<QString> m_linkNoticeShown;
+};

@@ -1,0 +1,83 @@
+#pragma once
+// The Gantt chart and task table above the map, the task commands and the
+// task dates picked in the canvas's calendars.
+#include <QVector>
+
+#include "AppFrame.h"
+
+class QDate;
+class QGraphicsScene;
+class QSplitter;
+class GanttGraphicsView;
+class GtTreeWidget;
+class JXMMShape;
+class TaskinFmtWidget;
+
+class GanttCommands : public FrameCommands
+{
+    Q_OBJECT
+public:
+    explicit GanttCommands(AppFrame& frame) : FrameCommands(frame) {}
+
+    // Stretch factors of the task table, the chart and the splitter handle.
+    struct GanttStretch
+    {
+        int table = 0;
+        int chart = 0;
+        int handle = 0;
+    };
+    static GanttStretch ganttInitialStretch(double s96);
+    // New stretch factors for the given widths; false when they stay.
+    static bool ganttAdjustedStretch(int tableWidth, int chartWidth, double s96, GanttStretch* out);
+    // The export's file: ".pdf" added unless the chosen name ends with it.
+    static QString ganttPdfPath(const QString& chosen);
+
+    void createGanttArea();
+    QSplitter* ganttSplitter();
+    QSplitter* ganttSplitterIfBuilt() const { return m_ganttSplitter; }
+    GanttGraphicsView* ganttGraphicsView();
+    bool isGanttShown() const;
+    // The task page with its contents built, or null when they cannot be.
+    TaskinFmtWidget* builtTaskPanel();
+    // The task table beside the chart and the chart, when the Gantt area exists.
+    GtTreeWidget* ganttTaskTable() const { return m_ganttTable; }
+    GanttGraphicsView* ganttChartIfBuilt() const { return m_ganttChart; }
+    // The task panel follows a task edit made in the table or the chart.
+    void refreshGanttTaskPanel();
+    // Table and chart styles of the current skin.
+    void applyGanttStyles();
+    // The task table's mark columns after a "progress", "priority" or "resource" mark changed on topics.
+    void updateGanttMarkColumns(const QVector<JXMMShape*>& topics, const QString& groupName);
+    // Table and chart widths of the Gantt area kept usable (called on each new chart size).
+    void adjustGanttSplitter();
+    // The ribbon's Export Gantt Chart and Gantt Chart entries.
+    void setTaskActionEnabled(bool enabled);
+    void setGanttActionChecked(bool checked);
+    // The Options page's date format after the Gantt options changed it.
+    void refreshGanttOption();
+    // A date picked in a task calendar: the task panel takes it when it can.
+    void taskDateClicked(bool start, const QDate& date);
+
+public slots:
+    // "Add Task" (Alt+G): the selected topics become tasks.
+    void insertTask();
+    // "Gantt Chart Option": the options dialog of the document's Gantt chart.
+    void showGanttOption();
+    void createGanttChart();
+    // Whole chart anew (full) or only the current row's highlight; nothing while hidden.
+    void refreshGanttView(bool full);
+    void startDateClicked(const QDate& date);
+    void endDateClicked(const QDate& date);
+    void closeGanttView();
+    void clickedGanttExport();
+    // Hides a shown chart (coming back to the document already shown).
+    void setGantToHide();
+
+private:
+    TaskinFmtWidget* taskPanel() const;
+
+    QSplitter* m_ganttSplitter = nullptr;
+    QGraphicsScene* m_ganttScene = nullptr;
+    GanttGraphicsView* m_ganttChart = nullptr;
+    GtTreeWidget* m_ganttTable = nullptr;
+};
