@@ -4,6 +4,10 @@
 
 #include "AppWindow.h"
 #include "CommandsRegistry.h"
+// -- topic content
+#include "MarkCommands.h"
+#include "TableCommands.h"
+#include "TopicCommands.h"
 
 void MainWindow::registerCommands()
 {
@@ -17,6 +21,9 @@ void MainWindow::registerCommands()
     // -- format, page style and themes
 
     // -- topic content
+    m_commands->add<TableCommands>(*this);
+    m_commands->add<TopicCommands>(*this);
+    m_commands->add<MarkCommands>(*this);
 
     // -- slides, presentation and brainstorming
 

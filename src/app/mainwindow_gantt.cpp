@@ -31,6 +31,7 @@
 #include "MdiView.h"
 #include "UnitUtil.h"
 #include "PanelCall.h"
+#include "MarkCommands.h"
 
 QString MainWindow::ganttPdfPath(const QString& chosen)
 {
@@ -234,7 +235,7 @@ void MainWindow::endDateClicked(const QDate& date)
 
 void MainWindow::taskDateClicked(bool start, const QDate& date)
 {
-    if (QWidget* calendar = taskCalendar(start))
+    if (QWidget* calendar = commands<MarkCommands>()->taskCalendar(start))
         calendar->hide();
     // The task panel's date editors take the day, with their undo step.
     JXView* view = actionStateView();

@@ -19,6 +19,9 @@
 #include "PanelCall.h"
 #include "style/ThemeStyle.h"
 #include "HomeIcons.h"
+#include "TableCommands.h"
+#include "TopicCommands.h"
+#include "MarkCommands.h"
 
 using namespace Qtitan;
 
@@ -39,34 +42,7 @@ void bindCommandKey(QAction* action, const QKeySequence& key, const QString& id)
     GCustomShortcut::instance()->applyActionShortcut(action, id);
 }
 
-QFrame* menuSeparatorLine(QWidget* parent)
-{
-    auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    line->setFixedHeight(1);
-    return line;
-}
-
 } // namespace
-
-void MainWindow::connectGalleryCommand(RibbonGallery* gallery, const char* slotName)
-{
-    // Gallery commands of other parts of the program: wired once their slot exists.
-    const QByteArray name(slotName);
-    for (const QByteArray& signature : {name + "(Qtitan::RibbonGalleryItem*)", name + "(RibbonGalleryItem*)"}) {
-        const int index = metaObject()->indexOfSlot(signature.constData());
-        if (index < 0)
-            continue;
-        const QMetaMethod method = metaObject()->method(index);
-        connect(gallery, &RibbonGallery::itemClicked, this, [this, method](RibbonGalleryItem* item) {
-            method.invoke(this, Qt::DirectConnection, QGenericArgument(method.parameterTypes().value(0).constData(), &item));
-        });
-        return;
-    }
-    if (!m_unconnectedCommands.contains(QString::fromLatin1(name)))
-        m_unconnectedCommands << QString::fromLatin1(name);
-}
 
 void MainWindow::createFindGroup(RibbonPage* page)
 {
@@ -89,21 +65,6 @@ void MainWindow::createFindGroup(RibbonPage* page)
     connectCommand(find, SIGNAL(triggered()), "showFindReplaceWidget()", QStringLiteral("Find"));
     group->addAction(find, Qt::ToolButtonTextUnderIcon, nullptr, QToolButton::InstantPopup,
                      largeHomeIcon(QStringLiteral("2_find.png")));
-}
-
-QAction* MainWindow::createMarkAction()
-{
-    auto* mark = new QAction(QIcon(homeIcon(QStringLiteral("1_mark.png"))), tr("Mark"), this);
-    mark->setObjectName(largeHomeIcon(QStringLiteral("1_mark.png")));
-    mark->setToolTip(tr("Insert a mark to the selected topic."));
-    mark->setCheckable(true);
-    bindCommandKey(mark, QKeySequence(Qt::Key_F9), QStringLiteral("ShowIconLibrary"));
-    addAction(mark);
-    connectCommand(mark, SIGNAL(triggered()), "addMark()", QStringLiteral("ShowIconLibrary"));
-    // The mark gallery of the Home page (filled when it opens); the canvas keeps
-    // its own mark pop-up.
-    createMarkTagGalleries();
-    return mark;
 }
 
 void MainWindow::createInsertMenus(RibbonGroup* insert)
@@ -138,7 +99,7 @@ void MainWindow::createInsertMenus(RibbonGroup* insert)
     insert->addAction(formula, Qt::ToolButtonTextUnderIcon, m_formulaMenu, QToolButton::InstantPopup,
                       largeHomeIcon(QStringLiteral("4_formulaBar.png")));
 
-    createNumberingAction(this, insert);
+    commands<TopicCommands>()->createNumberingAction(this, insert);
 
     // More: clip art, table, links, comment, tag, font symbol.
     m_moreMenu = menuOf(25, 9);
@@ -149,7 +110,7 @@ void MainWindow::createInsertMenus(RibbonGroup* insert)
     clipart->setCheckable(true);
     clipart->setToolTip(tr("Insert a clip art to selected topic."));
     bindCommandKey(clipart, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I), QStringLiteral("ShowClipartPanel"));
-    connect(clipart, &QAction::triggered, this, &MainWindow::addClipart);
+    connect(clipart, &QAction::triggered, commands<TopicCommands>(), &TopicCommands::addClipart);
     m_moreMenu->addAction(clipart);
 
     auto* table = new QAction(QIcon(dockIcon(QStringLiteral("7_tableBar.png"))), tr("Table"), this);
@@ -157,13 +118,13 @@ void MainWindow::createInsertMenus(RibbonGroup* insert)
     table->setToolTip(tr("Insert a table to the selected topic."));
     bindCommandKey(table, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_J), QStringLiteral("AddTable"));
     connectCommand(table, SIGNAL(triggered()), "setTable()", QStringLiteral("AddTable"));
-    table->setMenu(createTableGallery());
+    table->setMenu(commands<TableCommands>()->createTableGallery());
     m_moreMenu->addAction(table);
     m_moreMenu->addSeparator();
 
-    createHyperlinkAttachmentActions();
-    m_moreMenu->addAction(m_hyperlinkAction);
-    m_moreMenu->addAction(m_attachmentAction);
+    commands<TopicCommands>()->createHyperlinkAttachmentActions();
+    m_moreMenu->addAction(commands<TopicCommands>()->hyperlinkAction());
+    m_moreMenu->addAction(commands<TopicCommands>()->attachmentAction());
 
     auto* comment = new QAction(QIcon(homeIcon(QStringLiteral("2_comment.png"))), tr("Comment"), this);
     comment->setObjectName(largeHomeIcon(QStringLiteral("2_comment.png")) + QStringLiteral("-Action"));
@@ -177,9 +138,9 @@ void MainWindow::createInsertMenus(RibbonGroup* insert)
     tag->setObjectName(largeHomeIcon(QStringLiteral("1_tag.png")) + QStringLiteral("-Action"));
     tag->setToolTip(tr("Insert tag to the selected topic. <br /><br />Click the tag to edit it."));
     bindCommandKey(tag, QKeySequence(Qt::CTRL | Qt::Key_G), QStringLiteral("TagManager"));
-    connectCommand(tag, SIGNAL(triggered()), "tagManager()", QStringLiteral("TagManager"));
+    connect(tag, &QAction::triggered, commands<MarkCommands>(), &MarkCommands::tagManager);
     addAction(tag);
-    tag->setMenu(createTagGallery());
+    tag->setMenu(commands<MarkCommands>()->createTagGallery());
     m_moreMenu->addAction(tag);
     m_moreMenu->addSeparator();
 
@@ -189,8 +150,12 @@ void MainWindow::createInsertMenus(RibbonGroup* insert)
     m_moreMenu->addAction(symbol);
     // The symbol gallery group comes with the ribbon galleries, after the pages.
     connect(m_moreMenu, &QMenu::aboutToShow, this, [this, symbol] {
-        if (!symbol->menu())
-            symbol->setMenu(createFontSymbolMenu());
+        if (symbol->menu() || !symbolGroup())
+            return;
+        RibbonGallery* gallery = nullptr;
+        const double s = UnitUtil::dpiScale96();
+        GalleryMenu* menu = makeGalleryMenu(symbolGroup(), &gallery, QSize(int(12 * 38 * s), int(8 * 38 * s)));
+        symbol->setMenu(commands<TopicCommands>()->setUpFontSymbolMenu(menu, gallery));
     });
 
     auto* more = new QAction(QIcon(homeIcon(QStringLiteral("1_more.png"))), tr("More"), this);
@@ -198,78 +163,4 @@ void MainWindow::createInsertMenus(RibbonGroup* insert)
     more->setToolTip(tr("Insert tables, hyperlinks, attachments, etc."));
     insert->addAction(more, Qt::ToolButtonTextUnderIcon, m_moreMenu, QToolButton::InstantPopup,
                       largeHomeIcon(QStringLiteral("1_more.png")));
-}
-
-GalleryMenu* MainWindow::createTableGallery()
-{
-    const double s = UnitUtil::dpiScale96();
-    auto* menu = new GalleryMenu(this, 0);
-    menu->setObjectName(QStringLiteral("tableGalleryMenu"));
-    auto* group = RibbonGalleryGroup::createGalleryGroup(this);
-    group->setClipItems(false);
-    group->setSize(QSize(int(19 * s), int(19 * s)));
-    group->appendItem(new GalleryItemTableLabel);
-    for (int i = 0; i < 80; ++i)
-        group->appendItem(new GalleryItemTable);
-
-    auto* gallery = new RibbonGallery;
-    gallery->setObjectName(QStringLiteral("tableGallery"));
-    gallery->setBaseSize(int(191 * s), int(181 * s));
-    gallery->setMaximumSize(int(191 * s), int(181 * s));
-    gallery->setMinimumSize(int(191 * s), int(181 * s));
-    gallery->setLabelsVisible(true);
-    gallery->setScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    gallery->setGalleryGroup(group);
-    connect(gallery, &RibbonGallery::itemGalleryClick, menu, &GalleryMenu::galleryClick);
-    connectGalleryCommand(gallery, "itemClickedForTable");
-
-    auto* insertTable = new CustomBtn(QIcon(dockIcon(QStringLiteral("7_form.png"))), tr("Insert Table"), menu);
-    insertTable->setObjectName(QStringLiteral(":/dock/image32/dock/7_form.png"));
-    connectCommand(insertTable, SIGNAL(clicked()), "setTable()", QStringLiteral("AddTable"));
-    connect(insertTable, &QAbstractButton::released, menu, &GalleryMenu::galleryClick);
-    if (!panelcall::has(this, byname::MainWindow_setTable))
-        insertTable->setEnabled(false);
-
-    auto* layout = new QVBoxLayout;
-    layout->setContentsMargins(6, 6, 6, 6);
-    layout->setSpacing(0);
-    layout->addWidget(gallery);
-    layout->addWidget(insertTable);
-    menu->setMenuLayout(layout, QSize(191, 181), 1);
-    menu->setGallery(gallery);
-    return menu;
-}
-
-GalleryMenu* MainWindow::createTagGallery()
-{
-    const double s = UnitUtil::dpiScale96();
-    m_tagPopup = new GalleryMenu(this, 0);
-    m_tagPopup->setObjectName(QStringLiteral("tagPopup"));
-    connectCommand(m_tagPopup, SIGNAL(aboutToShow()), "updateTagMenuUI()", QStringLiteral("updateTagMenuUI"));
-    m_tagGroup = RibbonGalleryGroup::createGalleryGroup(this);
-    m_tagGroup->setSize(QSize(int(90 * s), int(24 * s)));
-
-    m_tagGallery = new RibbonGallery;
-    m_tagGallery->setObjectName(QStringLiteral("tagGallery"));
-    m_tagGallery->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
-    m_tagGallery->setGalleryGroup(m_tagGroup);
-    connect(m_tagGallery, &RibbonGallery::itemGalleryClick, m_tagPopup, &GalleryMenu::galleryClick);
-    connectGalleryCommand(m_tagGallery, "itemClickedTag");
-
-    auto* manager = new CustomBtn(QIcon(homeIcon(QStringLiteral("1_tag.png"))), tr("Tag Manager..."), m_tagPopup);
-    manager->setObjectName(largeHomeIcon(QStringLiteral("1_tag.png")));
-    connectCommand(manager, SIGNAL(clicked()), "tagManager()", QStringLiteral("TagManager"));
-    connect(manager, &QAbstractButton::released, m_tagPopup, &GalleryMenu::galleryClick);
-    if (!panelcall::has(this, byname::MainWindow_tagManager))
-        manager->setEnabled(false);
-
-    auto* layout = new QVBoxLayout;
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(6);
-    layout->addWidget(m_tagGallery);
-    layout->addWidget(menuSeparatorLine(m_tagPopup));
-    layout->addWidget(manager);
-    m_tagPopup->setMenuLayout(layout, QSize());
-    m_tagPopup->setGallery(m_tagGallery);
-    return m_tagPopup;
 }

@@ -35,6 +35,7 @@
 #include "MapPainter.h"
 #include "MdiTitle.h"
 #include "MdiView.h"
+#include "TopicCommands.h"
 
 QPointer<MainWindow> CefOutlineView::s_mainWindow;
 
@@ -140,7 +141,7 @@ void CefOutlineView::connectMainWindow()
     connect(this, &CefOutlineView::cefShortcutsSave, mw, [mw] { mw->save(); });
     connect(this, &CefOutlineView::cefShortcutsSaveAs, mw, &MainWindow::saveAs);
     connect(this, &CefOutlineView::cutSignalInOutline, mw, &MainWindow::cutSlot);
-    connect(this, &CefOutlineView::startNoteEdit, mw, &MainWindow::shapeEditNote);
+    connect(this, &CefOutlineView::startNoteEdit, mw->commands<TopicCommands>(), &TopicCommands::shapeEditNote);
     connect(this, &CefOutlineView::copySlot, mw, &MainWindow::copySlot);
     connect(this, &CefOutlineView::pasteSlot, mw, &MainWindow::pasteSlot);
 }

@@ -40,6 +40,7 @@
 #include "StyleButton.h"
 #include "TaskAction.h"
 #include "UnitUtil.h"
+#include "MarkCommands.h"
 
 namespace {
 
@@ -1058,7 +1059,7 @@ void TaskinFmtWidget::createGanttBtnClick()
 void TaskinFmtWidget::showTagDialog()
 {
     if (m_mainWindow)
-        m_mainWindow->tagManager();
+        m_mainWindow->commands<MarkCommands>()->tagManager();
 }
 
 void TaskinFmtWidget::addTaskBtn()

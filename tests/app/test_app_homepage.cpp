@@ -29,6 +29,8 @@
 #include "app_fixtures.h"
 #include "app_test_config.h"
 #include "UnitUtil.h"
+#include "TopicCommands.h"
+#include "MarkCommands.h"
 
 using namespace Qtitan;
 
@@ -123,7 +125,7 @@ private slots:
                                                   "Mark", "Picture", "Formula", "Numbering", "More"}));
         QAction* mark = w.findRibbonAction(":/home/image32/home/1_mark.png");
         QVERIFY(mark && mark->isCheckable());
-        QCOMPARE(insert->buttonForAction(mark)->menu(), static_cast<QMenu*>(w.markGalleryMenu()));
+        QCOMPARE(insert->buttonForAction(mark)->menu(), static_cast<QMenu*>(w.commands<MarkCommands>()->markGalleryMenu()));
 
         RibbonGroup* find = groupByTitle(home, "Find");
         QCOMPARE(find->objectName(), QString(":/home/image32/home/2_find.png"));
@@ -145,7 +147,7 @@ private slots:
         const QList<QAction*> items = w.moreMenu()->actions();
         QVERIFY(items.at(1)->menu());
         QCOMPARE(items.at(1)->menu()->findChildren<RibbonGallery*>().value(0)->galleryGroup()->itemCount(), 81);
-        QCOMPARE(items.at(6)->menu(), static_cast<QMenu*>(w.tagPopup()));
+        QCOMPARE(items.at(6)->menu(), static_cast<QMenu*>(w.commands<MarkCommands>()->tagGalleryMenu()));
         emit w.moreMenu()->aboutToShow();
         QVERIFY(items.at(8)->menu());
         QCOMPARE(items.at(0)->whatsThis(), QString("ShowClipartPanel"));
@@ -253,14 +255,14 @@ private slots:
         QFETCH(int, levelOne);
         JXVersion::s_langPackingID = pack;
         MainWindow w;
-        const QList<QAction*> items = w.numberingMenu()->actions();
+        const QList<QAction*> items = w.commands<TopicCommands>()->numberingMenu()->actions();
         QCOMPARE(items.size(), entries);
         QVERIFY(items.at(levelOne - 1)->isSeparator());
         QCOMPARE(items.at(levelOne)->text(), QString("Number Level 1"));
         QVERIFY(items.at(levelOne)->isChecked());
         QCOMPARE(items.last()->text(), QString("Number All"));
         QCOMPARE(items.at(6)->text(), QString::fromUtf8("\u2460, \u2461, \u2462"));
-        QCOMPARE(w.numberingAction()->whatsThis(), QString("AddNumber"));
+        QCOMPARE(w.commands<TopicCommands>()->numberingAction()->whatsThis(), QString("AddNumber"));
     }
 
     void numberingButtonTogglesNumbering()
@@ -269,7 +271,7 @@ private slots:
         MapView map;
         w.setActionStateView(&map.view);
         map.view.selectObject(map.a, false);
-        w.defaultNumbering();
+        w.commands<TopicCommands>()->defaultNumbering();
         QCOMPARE(map.root->numberingStyle(), 1);
         QCOMPARE(map.root->numberingDepth(), 1);
         QCOMPARE(lastEvent("Numbering"), QString("Home|"));
@@ -277,7 +279,7 @@ private slots:
 
         // Pressed from the format panel, then the source is used up.
         lastStyleButtonItemSource = StyleButton::pressCode("Page Format Numbering");
-        w.defaultNumbering();
+        w.commands<TopicCommands>()->defaultNumbering();
         QCOMPARE(map.root->numberingStyle(), 0);
         QCOMPARE(lastEvent("Numbering"), QString("NavigationBar|"));
         QCOMPARE(lastStyleButtonItemSource, -1);
@@ -292,7 +294,7 @@ private slots:
         w.setActionStateView(&map.view);
         auto* label = new MenuStyleButton(w.sidePanelPage(1));
         label->setObjectName("Page Format Numbering");
-        const QList<QAction*> items = w.numberingMenu()->actions();
+        const QList<QAction*> items = w.commands<TopicCommands>()->numberingMenu()->actions();
 
         items.at(9)->trigger();   // Number Level 2
         QCOMPARE(map.root->numberingStyle(), 1);
@@ -302,7 +304,7 @@ private slots:
         items.last()->trigger();  // Number All
         QCOMPARE(map.root->numberingDepth(), 200);
         QCOMPARE(lastEvent("Numbering"), QString("Home|All Level"));
-        emit w.numberingMenu()->aboutToShow();
+        emit w.commands<TopicCommands>()->numberingMenu()->aboutToShow();
         QVERIFY(items.last()->isChecked());
         QVERIFY(items.at(0)->isChecked());
         QVERIFY(!items.at(8)->isChecked());
@@ -313,7 +315,7 @@ private slots:
         QCOMPARE(lastEvent("Numbering"), QString("Home|Number Style a, b, c"));
         QCOMPARE(label->labelText(), QString("a, b, c"));
         // Labels on the map follow.
-        emit w.numberingMenu()->aboutToShow();
+        emit w.commands<TopicCommands>()->numberingMenu()->aboutToShow();
         QVERIFY(items.at(4)->isChecked());
         QVERIFY(!items.at(0)->isChecked());
     }
@@ -325,7 +327,7 @@ private slots:
         w.setActionStateView(&map.view);
         map.view.m_page = nullptr;
         const int before = usageEventCount("SL154_Numbering");
-        w.defaultNumbering();
+        w.commands<TopicCommands>()->defaultNumbering();
         QCOMPARE(usageEventCount("SL154_Numbering"), before + 1);
         QCOMPARE(map.root->numberingStyle(), 0);
         map.view.m_page = map.page;

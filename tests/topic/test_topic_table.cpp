@@ -21,6 +21,7 @@
 #include "OfficeStyle.h"
 #include "RibbonGallery.h"
 #include "StyleButton.h"
+#include "TableCommands.h"
 #include "TableDialog.h"
 #include "TableEdit.h"
 #include "TableForm.h"
@@ -150,7 +151,7 @@ private slots:
             QCOMPARE(d->grid()->table->columnCount, 4);
             d->reject();
         });
-        f.window.setTable();
+        f.window.commands<TableCommands>()->setTable();
         QVERIFY(cancel.waitDone());
         QCOMPARE(f.doc->actionManager()->undoCount(), before);
         QVERIFY(!tablePictureOf(main));
@@ -174,7 +175,7 @@ private slots:
             QVERIFY(!d->isChanged());
             d->accept();
         });
-        f.window.addTable(3, 2);
+        f.window.commands<TableCommands>()->addTable(3, 2);
         QVERIFY(responder.waitDone());
 
         JXImage* img = tablePictureOf(main);
@@ -219,7 +220,7 @@ private slots:
             seenColumns = d->grid()->table->columnCount;
             d->reject();
         });
-        f.window.itemClickedForTable(item);
+        f.window.commands<TableCommands>()->itemClickedForTable(item);
         QVERIFY(responder.waitDone());
         QCOMPARE(seenRows, rows);
         QCOMPARE(seenColumns, columns);
@@ -231,7 +232,7 @@ private slots:
         JXMMShape* main = f.page()->centerTopic();
         ModalResponder insert;
         insert.answer([](QWidget* w) { static_cast<QDialog*>(w)->accept(); });
-        f.window.addTable(2, 2);
+        f.window.commands<TableCommands>()->addTable(2, 2);
         QVERIFY(insert.waitDone());
         JXImage* img = tablePictureOf(main);
         QVERIFY(img);
@@ -240,7 +241,7 @@ private slots:
 
         ModalResponder unchanged;
         unchanged.answer([](QWidget* w) { static_cast<QDialog*>(w)->accept(); });
-        f.window.reEditTable(img);
+        f.window.commands<TableCommands>()->reEditTable(img);
         QVERIFY(unchanged.waitDone());
         QCOMPARE(undo->undoCount(), steps);
 
@@ -252,7 +253,7 @@ private slots:
             d->grid()->table->rows[0].cells[0].text = QStringLiteral("cell");
             d->accept();
         });
-        f.window.reEditTable(img);
+        f.window.commands<TableCommands>()->reEditTable(img);
         QVERIFY(edit.waitDone());
         QCOMPARE(undo->undoCount(), steps + 1);
         QCOMPARE(tablePictureOf(main), img);
@@ -281,7 +282,7 @@ private slots:
             d->setChanged(true);
             d->accept();
         });
-        f.window.addTable(2, 2);
+        f.window.commands<TableCommands>()->addTable(2, 2);
         QVERIFY(responder.waitDone());
         QVERIFY(tablePictureOf(main));
         const QString path = f.configDir.filePath(QStringLiteral("table.rmfx"));
@@ -311,7 +312,7 @@ private slots:
             QCOMPARE(d->grid()->table->columnCount, 0);
             d->accept();
         });
-        f.window.addTable(2, 3);
+        f.window.commands<TableCommands>()->addTable(2, 3);
         QVERIFY(responder.waitDone());
         QVERIFY(!tablePictureOf(main));
         QCOMPARE(f.doc->actionManager()->undoCount(), steps);

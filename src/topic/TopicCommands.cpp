@@ -1,6 +1,6 @@
-// MainWindow slots that attach content to the selected topic: hyperlinks,
-// attachments, notes and font symbols.
-#include "MainWindow.h"
+// Commands that attach content to the selected topic: hyperlinks,
+// attachments, notes, font symbols, pictures and clip art.
+#include "TopicCommands.h"
 
 #include <QAction>
 #include <QApplication>
@@ -9,18 +9,28 @@
 #include <QPainter>
 #include <QRawFont>
 #include <QScreen>
+#include <QStackedWidget>
+#include <QStandardPaths>
+#include <QFileDialog>
 
 #include "AttachmentPage.h"
+#include "CustomMsgBox.h"
 #include "DataFormat.h"
 #include "GalleryMenu.h"
 #include "GCustomShortcut.h"
 #include "HyperLinkPage.h"
+#include "JXConfig.h"
 #include "JXDocument.h"
+#include "JXImage.h"
+#include "JXMultiSel.h"
+#include "JXObject.h"
+#include "JXRecentFileManager.h"
 #include "JXOpeObject.h"
 #include "JXPage.h"
 #include "JXText.h"
 #include "MdiView.h"
 #include "OfficeStyle.h"
+#include "QtitanRibbon.h"
 #include "SkinStyleSheets.h"
 #include "UnitUtil.h"
 
@@ -61,48 +71,48 @@ QString fontSymbolFamily(uint character)
 // The character a symbol cell stands for.
 uint fontSymbolCharacter(int index)
 {
-    const QString ch = JXText::symbolCharacter(QStringLiteral("Symbol"), MainWindow::fontSymbolCode(index));
+    const QString ch = JXText::symbolCharacter(QStringLiteral("Symbol"), TopicCommands::fontSymbolCode(index));
     return ch.isEmpty() ? 0 : ch.toUcs4().value(0);
 }
 
 } // namespace
 
-int MainWindow::fontSymbolCode(int index)
+int TopicCommands::fontSymbolCode(int index)
 {
     if (index < 0 || index >= 188)
         return -1;
     return index < 94 ? index + 33 : index + 67;
 }
 
-void MainWindow::createHyperlinkAttachmentActions()
+void TopicCommands::createHyperlinkAttachmentActions()
 {
     if (m_hyperlinkAction)
         return;
-    m_hyperlinkAction = new QAction(QIcon(QStringLiteral(":/content/hyperlink.svg")), tr("Hyperlink"), this);
+    m_hyperlinkAction = new QAction(QIcon(QStringLiteral(":/content/hyperlink.svg")), tr("Hyperlink"), window());
     m_hyperlinkAction->setObjectName(QStringLiteral(":/home/image32/home/1_hyperling.png-Action"));
     m_hyperlinkAction->setToolTip(tr("Insert a link to a shape for quick access to webpage, file or folder. <br />"
                                      "                                  <br /> Hyperlink can also take you to a certain topic."));
     setShortcutData(m_hyperlinkAction, QStringLiteral("AddHyperlink"), QKeySequence(Qt::CTRL | Qt::Key_K));
     connect(m_hyperlinkAction, &QAction::triggered, this, [this]() { insertHyperlink(-1); });
 
-    m_attachmentAction = new QAction(QIcon(QStringLiteral(":/content/attachment.svg")), tr("Attachment"), this);
+    m_attachmentAction = new QAction(QIcon(QStringLiteral(":/content/attachment.svg")), tr("Attachment"), window());
     m_attachmentAction->setObjectName(QStringLiteral(":/home/image32/home/1_attachment.png-Action"));
     m_attachmentAction->setToolTip(tr("Insert an attachment to a shape. <br /><br />Click the attachment to view it."));
     setShortcutData(m_attachmentAction, QStringLiteral("AddAttachment"), QKeySequence(Qt::CTRL | Qt::Key_H));
     connect(m_attachmentAction, &QAction::triggered, this, [this]() { insertAttachment(-1); });
 
-    m_noteAction = new QAction(QIcon(QStringLiteral(":/content/note.svg")), tr("Note"), this);
+    m_noteAction = new QAction(QIcon(QStringLiteral(":/content/note.svg")), tr("Note"), window());
     m_noteAction->setObjectName(QStringLiteral("actionNote"));
     m_noteAction->setToolTip(tr("Add a note to the selected topic."));
     setShortcutData(m_noteAction, QStringLiteral("AddNote"), QKeySequence(Qt::CTRL | Qt::Key_T));
-    connect(m_noteAction, &QAction::triggered, this, &MainWindow::shapeEditNote);
+    connect(m_noteAction, &QAction::triggered, this, &TopicCommands::shapeEditNote);
     // On the window itself: the keys work wherever the focus is.
-    addAction(m_hyperlinkAction);
-    addAction(m_attachmentAction);
-    addAction(m_noteAction);
+    window()->addAction(m_hyperlinkAction);
+    window()->addAction(m_attachmentAction);
+    window()->addAction(m_noteAction);
 }
 
-void MainWindow::createContentInsertActions(RibbonGroup* group)
+void TopicCommands::createContentInsertActions(RibbonGroup* group)
 {
     createHyperlinkAttachmentActions();
     if (!group)
@@ -118,29 +128,30 @@ static bool pageShown(MdiView* view)
     return view && view->page();
 }
 
-void MainWindow::insertHyperlink(int outlineEditIndex)
+void TopicCommands::insertHyperlink(int outlineEditIndex)
 {
-    if (!pageShown(m_mdiView))
+    if (!pageShown(frame().mdiView()))
         return;
     DataFormat::data_event2("Home", "Hyperlink");
     insertFunctionDialog(803, nullptr, outlineEditIndex);
 }
 
-void MainWindow::insertAttachment(int outlineEditIndex)
+void TopicCommands::insertAttachment(int outlineEditIndex)
 {
-    if (!pageShown(m_mdiView))
+    if (!pageShown(frame().mdiView()))
         return;
     insertFunctionDialog(802, nullptr, outlineEditIndex);
     DataFormat::data_event2("Home", "Attachment");
 }
 
-void MainWindow::insertFunctionDialog(uint type, JXOpeObject* item, int outlineEditIndex)
+void TopicCommands::insertFunctionDialog(uint type, JXOpeObject* item, int outlineEditIndex)
 {
-    JXOpeObject* object = item ? item : (m_mdiView ? m_mdiView->selection() : nullptr);
+    MdiView* view = frame().mdiView();
+    JXOpeObject* object = item ? item : (view ? view->selection() : nullptr);
     if (!object)
         return;
     if (type == 803) {
-        HyperLinkPage page(this);
+        HyperLinkPage page(window());
         const bool loaded = page.loadHyperlinks(object);
         if (outlineEditIndex != -1 && page.linkList())
             page.linkList()->selectRow(outlineEditIndex);
@@ -149,8 +160,8 @@ void MainWindow::insertFunctionDialog(uint type, JXOpeObject* item, int outlineE
         page.refreshControls();
         page.exec();
     } else if (type == 802) {
-        AttachmentPage page(this);
-        page.setMainWindow(this);
+        AttachmentPage page(window());
+        page.setFrame(&frame());
         const bool loaded = page.loadAttachments(object);
         if (outlineEditIndex != -1)
             page.table()->selectRow(outlineEditIndex);
@@ -161,32 +172,32 @@ void MainWindow::insertFunctionDialog(uint type, JXOpeObject* item, int outlineE
     }
 }
 
-void MainWindow::shapeEditNote()
+void TopicCommands::shapeEditNote()
 {
-    if (!pageShown(m_mdiView))
+    if (!pageShown(frame().mdiView()))
         return;
-    m_mdiView->openNoteEditor(nullptr);
+    frame().mdiView()->openNoteEditor(nullptr);
     DataFormat::data_event2("Home", "Note");
 }
 
-void MainWindow::itemClickedFontSymbol(RibbonGalleryItem* item)
+void TopicCommands::itemClickedFontSymbol(RibbonGalleryItem* item)
 {
-    if (!pageShown(m_mdiView) || !item)
+    if (!pageShown(frame().mdiView()) || !item)
         return;
+    MdiView* view = frame().mdiView();
     const uint character = fontSymbolCharacter(item->getIndex());
-    JXOpeObject* object = m_mdiView->selection();
+    JXOpeObject* object = view->selection();
     if (character > 0 && object && object->text()) {
         object->text()->appendSymbolText(fontSymbolFamily(character), int(character));
-        m_mdiView->updateOperatingCpts(false);
-        m_mdiView->repaintChanged();
+        view->updateOperatingCpts(false);
+        view->repaintChanged();
     }
-    m_mdiView->setFocus();
+    view->setFocus();
     DataFormat::data_event2("Advanced", "Font Symbol");
 }
 
-void MainWindow::updateFontSymbolGallery()
+void TopicCommands::updateFontSymbolGallery(RibbonGalleryGroup* group)
 {
-    RibbonGalleryGroup* group = symbolGroup();
     if (!group)
         return;
     group->clear();
@@ -212,17 +223,79 @@ void MainWindow::updateFontSymbolGallery()
     }
 }
 
-GalleryMenu* MainWindow::createFontSymbolMenu()
+void TopicCommands::addClipart()
 {
-    if (!symbolGroup())
-        return nullptr;
-    RibbonGallery* gallery = nullptr;
-    const double s = UnitUtil::dpiScale96();
-    GalleryMenu* menu = makeGalleryMenu(symbolGroup(), &gallery, QSize(int(12 * 38 * s), int(8 * 38 * s)));
+    frame().showSidePanelPage(3);
+}
+
+void TopicCommands::addPicture()
+{
+    MdiView* view = frame().mdiView();
+    if (!view || !view->page())
+        return;
+    JXConfig& config = JXDocument::s_config ? *JXDocument::s_config : JXConfig::instance();
+    QString folder = config.recentFileFolder();
+    if (folder.isEmpty())
+        folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    // The filter lists patterns with ";"; Qt's dialogs separate them with blanks.
+    QString filter = QObject::tr("All Images(*.jpg;*.jpeg;*.png;*.bmp;*.ico;*.pbm;*.ppm;*.pgm;);;JPEG File(*.jpg;*.jpeg);;"
+                    "Portable Network Graphics(*.png);;Windows Bitmap(*.bmp)                         ;;"
+                    "Icons(*.ico);;Protable Bitmaps(*.pbm;*.ppm;*.pgm);;Tagged Image File Format(*.tif;*.tiff)");
+    filter.replace(QStringLiteral(";*"), QStringLiteral(" *")).replace(QStringLiteral(";)"), QStringLiteral(")"));
+    const QString path = QFileDialog::getOpenFileName(view, tr("Insert Picture"), folder, filter);
+    if (path.isEmpty())
+        return;
+    config.recentFileManager().setRecentFileFolder(path);
+    DataFormat::data_event2("Home", "Picture");
+    if (!view->insertPicture(path))
+        CustomMsgBox::showWarning(window(), tr("Insert Picture"), tr("The file could not be read as a picture."));
+    frame().setViewFocus();
+}
+
+void TopicCommands::startPreviewImage()
+{
+    if (MdiView* view = frame().mdiView())
+        if (JXOpeObject* selected = view->m_selection)
+            view->prevPictureOrEditFormula(selected->objToImage());
+    // The menu entry is taken out of the menu that showed it; the action
+    // itself stays alive, since the menu builder keeps and relabels it.
+    if (auto* action = qobject_cast<QAction*>(sender()))
+        for (QWidget* widget : action->associatedWidgets())
+            if (widget->inherits("QMenu"))
+                widget->removeAction(action);
+}
+
+void TopicCommands::replaceImg()
+{
+    MdiView* view = frame().mdiView();
+    if (!view || !view->m_selection)
+        return;
+    JXOpeObject* selected = view->m_selection;
+    JXMultiSel* multi = selected->objToMultiSel();
+    JXObject* item = multi ? static_cast<JXObject*>(multi->refItem()) : selected;
+    const bool clipart = multi ? multi->isClipart() : (item && item->type() == JXKind::Clipart);
+    // An open clip-art page is closed first, so that the library opens afresh.
+    QStackedWidget* sideStack = frame().sidePanelStack();
+    if (clipart && sideStack && sideStack->currentIndex() == 3
+        && frame().sidePanelWidth() > int(40 * UnitUtil::dpiScale()))
+        addPictureOrClipart(true);
+    addPictureOrClipart(clipart);
+}
+
+void TopicCommands::addPictureOrClipart(bool clipart)
+{
+    if (clipart)
+        addClipart();
+    else
+        addPicture();
+}
+
+GalleryMenu* TopicCommands::setUpFontSymbolMenu(GalleryMenu* menu, RibbonGallery* gallery)
+{
     menu->setObjectName(QStringLiteral("fontSymbolMenu"));
     gallery->setObjectName(QStringLiteral("fontSymbolGallery"));
-    connect(gallery, &RibbonGallery::itemClicked, this, &MainWindow::itemClickedFontSymbol);
+    connect(gallery, &RibbonGallery::itemClicked, this, &TopicCommands::itemClickedFontSymbol);
     // Rebuilt on each opening: the skin of the moment.
-    connect(menu, &QMenu::aboutToShow, this, &MainWindow::showFontSymbolMenu);
+    connect(menu, &QMenu::aboutToShow, this, [gallery] { updateFontSymbolGallery(gallery->galleryGroup()); });
     return menu;
 }
