@@ -72,8 +72,8 @@ public:
 
     // -- format, page style and themes
 
-    // -- topic content (frame_topic.cpp; the other calls up of the topic
-    // content, from updateEncryptAction to updateGanttMarkColumns, are the window's own members)
+    // -- topic content (frame_topic.cpp); the topic's other calls up are
+    // members the window has of its own (updateEncryptAction, galleryView, ...)
     void updateShapeComment(class JXMMShape* shape = nullptr, bool isUndo = false, bool isHide = false) override;
     class CommentWidget* commentWidget() const override;
     void insertHyperlink(int outlineEditIndex = -1) override;
@@ -1069,7 +1069,6 @@ private:
     // chart commands (mainwindow_gantt.cpp)
 public:
     void createFindGroup(Qtitan::RibbonPage* page);
-    class CustomRClickMenu* moreMenu() const { return m_moreMenu; }
     class CustomRClickMenu* formulaMenu() const { return m_formulaMenu; }
     // The formula editor, made on first call; owner: the note editor it serves, if any.
     class CefFormulaDialog* formulaDialog(QWidget* owner, const QString& formula);
@@ -1119,7 +1118,6 @@ private slots:
     void clickedGanttExport();
 private:
     void createInsertMenus(Qtitan::RibbonGroup* insert);
-    class CustomRClickMenu* m_moreMenu = nullptr;
     class CustomRClickMenu* m_formulaMenu = nullptr;
     QPointer<class CefFormulaDialog> m_formulaDialog;
     QHash<QString, QPointer<QWidget>> m_guideAnchors;

@@ -14,6 +14,7 @@
 #include <QFileDialog>
 
 #include "AttachmentPage.h"
+#include "CustomRClickMenu.h"
 #include "CustomMsgBox.h"
 #include "DataFormat.h"
 #include "GalleryMenu.h"
@@ -28,11 +29,15 @@
 #include "JXOpeObject.h"
 #include "JXPage.h"
 #include "JXText.h"
+#include "MarkCommands.h"
 #include "MdiView.h"
 #include "OfficeStyle.h"
 #include "QtitanRibbon.h"
 #include "SkinStyleSheets.h"
+#include "TableCommands.h"
 #include "UnitUtil.h"
+#include "style/ThemeStyle.h"
+#include "ContentIcons.h"
 
 using namespace Qtitan;
 
@@ -121,6 +126,84 @@ void TopicCommands::createContentInsertActions(RibbonGroup* group)
     group->addAction(m_hyperlinkAction, Qt::ToolButtonTextUnderIcon);
     group->addAction(m_attachmentAction, Qt::ToolButtonTextUnderIcon);
     group->addAction(m_noteAction, Qt::ToolButtonTextUnderIcon);
+}
+
+void TopicCommands::createMoreMenu(RibbonGroup* insert, const std::function<GalleryMenu*(RibbonGallery**)>& makeSymbolMenu)
+{
+    createNumberingAction(window(), insert);
+
+    // More: clip art, table, links, comment, tag, font symbol.
+    m_moreMenu = new CustomRClickMenu(window(), 25, 9);
+    m_moreMenu->setDataAsShortcut(true);
+    m_moreMenu->setObjectName(QStringLiteral("moreMenu"));
+
+    auto* clipart = new QAction(themeIcon(0, QStringLiteral("1_clipart.png")), tr("Clipart"), window());
+    clipart->setObjectName(largeContentIcon(QStringLiteral("1_clipart.png")) + QStringLiteral("-Action"));
+    clipart->setCheckable(true);
+    clipart->setToolTip(tr("Insert a clip art to selected topic."));
+    bindCommandKey(clipart, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I), QStringLiteral("ShowClipartPanel"));
+    connect(clipart, &QAction::triggered, this, &TopicCommands::addClipart);
+    m_moreMenu->addAction(clipart);
+
+    auto* table = new QAction(QIcon(contentDockIcon(QStringLiteral("7_tableBar.png"))), tr("Table"), window());
+    table->setObjectName(QStringLiteral(":/dock/image32/dock/7_tableBar.png-Action"));
+    table->setToolTip(tr("Insert a table to the selected topic."));
+    bindCommandKey(table, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_J), QStringLiteral("AddTable"));
+    TableCommands* tables = frame().commands<TableCommands>();
+    connect(table, &QAction::triggered, tables, &TableCommands::setTable);
+    table->setMenu(tables->createTableGallery());
+    m_moreMenu->addAction(table);
+    m_moreMenu->addSeparator();
+
+    createHyperlinkAttachmentActions();
+    m_moreMenu->addAction(m_hyperlinkAction);
+    m_moreMenu->addAction(m_attachmentAction);
+
+    auto* comment = new QAction(QIcon(contentIcon(QStringLiteral("2_comment.png"))), tr("Comment"), window());
+    comment->setObjectName(largeContentIcon(QStringLiteral("2_comment.png")) + QStringLiteral("-Action"));
+    comment->setToolTip(tr("Insert a comment to the selected topic. <br /><br />Click the comment to edit it."));
+    bindCommandKey(comment, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T), QStringLiteral("AddComment"));
+    connect(comment, &QAction::triggered, this, [this] { updateShapeComment(); });
+    window()->addAction(comment);
+    m_moreMenu->addAction(comment);
+
+    auto* tag = new QAction(QIcon(contentIcon(QStringLiteral("1_tag.png"))), tr("Tag"), window());
+    tag->setObjectName(largeContentIcon(QStringLiteral("1_tag.png")) + QStringLiteral("-Action"));
+    tag->setToolTip(tr("Insert tag to the selected topic. <br /><br />Click the tag to edit it."));
+    bindCommandKey(tag, QKeySequence(Qt::CTRL | Qt::Key_G), QStringLiteral("TagManager"));
+    MarkCommands* marks = frame().commands<MarkCommands>();
+    connect(tag, &QAction::triggered, marks, &MarkCommands::tagManager);
+    window()->addAction(tag);
+    tag->setMenu(marks->createTagGallery());
+    m_moreMenu->addAction(tag);
+    m_moreMenu->addSeparator();
+
+    auto* symbol = new QAction(themeIcon(0, QStringLiteral("2_font.png")), tr("Font Symbol"), window());
+    symbol->setObjectName(QStringLiteral("Font Symbol"));
+    symbol->setToolTip(tr("Insert a font symbol into the topic."));
+    m_moreMenu->addAction(symbol);
+    // The symbol menu is made on the first opening, once the frame has its gallery group.
+    connect(m_moreMenu, &QMenu::aboutToShow, this, [this, symbol, makeSymbolMenu] {
+        if (symbol->menu())
+            return;
+        RibbonGallery* gallery = nullptr;
+        if (GalleryMenu* menu = makeSymbolMenu(&gallery))
+            symbol->setMenu(setUpFontSymbolMenu(menu, gallery));
+    });
+
+    auto* more = new QAction(QIcon(contentIcon(QStringLiteral("1_more.png"))), tr("More"), window());
+    more->setObjectName(QStringLiteral("More"));
+    more->setToolTip(tr("Insert tables, hyperlinks, attachments, etc."));
+    insert->addAction(more, Qt::ToolButtonTextUnderIcon, m_moreMenu, QToolButton::InstantPopup,
+                      largeContentIcon(QStringLiteral("1_more.png")));
+}
+
+void TopicCommands::bindCommandKey(QAction* action, const QKeySequence& key, const QString& id)
+{
+    action->setShortcut(key);
+    action->setShortcutContext(Qt::WindowShortcut);
+    action->setData(QStringLiteral("\t") + key.toString(QKeySequence::NativeText));
+    GCustomShortcut::instance()->applyActionShortcut(action, id);
 }
 
 static bool pageShown(MdiView* view)

@@ -2,9 +2,12 @@
 // Commands that put content on the selected topic: hyperlinks, attachments,
 // notes, font symbols, pictures and clip art, comments, numbering, and the
 // document password.
+#include <functional>
+
 #include "AppFrame.h"
 
 class QAction;
+class QKeySequence;
 class CommentWidget;
 class CustomRClickMenu;
 class GalleryMenu;
@@ -23,7 +26,15 @@ class TopicCommands : public FrameCommands
 public:
     explicit TopicCommands(AppFrame& frame) : FrameCommands(frame) {}
 
-    // ---- hyperlinks, attachments, notes and font symbols (TopicCommands.cpp)
+    // ---- the Home page's Numbering and More entries, hyperlinks, attachments,
+    // notes and font symbols (TopicCommands.cpp)
+    // Numbering and the More menu (clip art, table, links, comment, tag, font
+    // symbol) into the Insert group; makeSymbolMenu gives the symbol gallery's menu.
+    void createMoreMenu(Qtitan::RibbonGroup* insert,
+                        const std::function<GalleryMenu*(Qtitan::RibbonGallery**)>& makeSymbolMenu);
+    CustomRClickMenu* moreMenu() const { return m_moreMenu; }
+    // Window-wide key, menu text "\t" + key, and the custom-key table's say.
+    static void bindCommandKey(QAction* action, const QKeySequence& key, const QString& id);
     // Hyperlink and Attachment actions (once), also put in the given group with Note.
     void createHyperlinkAttachmentActions();
     void createContentInsertActions(Qtitan::RibbonGroup* group);
@@ -86,6 +97,7 @@ private:
     QAction* m_hyperlinkAction = nullptr;
     QAction* m_attachmentAction = nullptr;
     QAction* m_noteAction = nullptr;
+    CustomRClickMenu* m_moreMenu = nullptr;
     CommentWidget* m_commentWidget = nullptr;
     CustomRClickMenu* m_numberingMenu = nullptr;
     QAction* m_numberingAction = nullptr;

@@ -141,14 +141,14 @@ private slots:
     void moreMenuItems()
     {
         MainWindow w;
-        QCOMPARE(menuTexts(w.moreMenu()), QStringList({"Clipart", "Table", QString(), "Hyperlink", "Attachment",
+        QCOMPARE(menuTexts(w.commands<TopicCommands>()->moreMenu()), QStringList({"Clipart", "Table", QString(), "Hyperlink", "Attachment",
                                                        "Comment", "Tag", QString(), "Font Symbol"}));
         // Table and Tag open their galleries; the symbol gallery comes when the menu opens.
-        const QList<QAction*> items = w.moreMenu()->actions();
+        const QList<QAction*> items = w.commands<TopicCommands>()->moreMenu()->actions();
         QVERIFY(items.at(1)->menu());
         QCOMPARE(items.at(1)->menu()->findChildren<RibbonGallery*>().value(0)->galleryGroup()->itemCount(), 81);
         QCOMPARE(items.at(6)->menu(), static_cast<QMenu*>(w.commands<MarkCommands>()->tagGalleryMenu()));
-        emit w.moreMenu()->aboutToShow();
+        emit w.commands<TopicCommands>()->moreMenu()->aboutToShow();
         QVERIFY(items.at(8)->menu());
         QCOMPARE(items.at(0)->whatsThis(), QString("ShowClipartPanel"));
         QCOMPARE(items.at(0)->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I));

@@ -27,6 +27,7 @@
 #include "TableForm.h"
 #include "TableSettingDialog.h"
 #include "UnitUtil.h"
+#include "GalleryItemColor.h"
 
 namespace {
 int eventCount(const QString& category, const QString& event, const QString& label)
@@ -631,6 +632,64 @@ private slots:
         QCOMPARE(g->previewFillColor, TableForm::noPreviewColor());
         QVERIFY(g->tablePicture().toImage().pixelColor(150, 15) != QColor(Qt::red));
         QVERIFY(!d.isChanged());
+    }
+
+    // Each colour of the toolbar reaches its own part of the table: a gallery
+    // click sets it (one step) and shows it on the button, a hover previews it
+    // in the grid and leaving drops the preview; a colour all cells share
+    // becomes the table's common one.
+    void galleryColoursReachTheirTarget_data()
+    {
+        QTest::addColumn<int>("target");
+        QTest::newRow("cell fill") << 0;
+        QTest::newRow("lines") << 1;
+        QTest::newRow("text") << 2;
+    }
+
+    void galleryColoursReachTheirTarget()
+    {
+        QFETCH(int, target);
+        CanvasFixture f;
+        TableDialog d(&f.window);
+        fill(d, 2, 2);
+        TableForm* g = d.grid();
+        g->clearCurrentAndSelection();
+        const QColor red(Qt::red);
+        GalleryItemColor item(JXColor(red), QString(), false, false, 1.0);
+        StyleButton* buttons[] = {d.cellColorButton(), d.lineColorButton(), d.textColorButton()};
+        QColor TableForm::*previews[] = {&TableForm::previewFillColor, &TableForm::previewLineColor,
+                                          &TableForm::previewTextColor};
+        void (TableDialog::*clicks[])(Qtitan::RibbonGalleryItem*) = {
+            &TableDialog::cellColorClicked, &TableDialog::lineColorClicked, &TableDialog::textColorClicked};
+        void (TableDialog::*hovers[])(Qtitan::RibbonGalleryItem*) = {
+            &TableDialog::cellColorHover, &TableDialog::lineColorHover, &TableDialog::textColorHover};
+        void (TableDialog::*leaves[])() = {&TableDialog::cellColorLeave, &TableDialog::lineColorLeave,
+                                          &TableDialog::textColorLeave};
+
+        (d.*hovers[target])(&item);
+        QCOMPARE(g->*previews[target], red);
+        for (int other = 0; other < 3; ++other)
+            if (other != target)
+                QCOMPARE(g->*previews[other], TableForm::noPreviewColor());
+        (d.*leaves[target])();
+        QCOMPARE(g->*previews[target], TableForm::noPreviewColor());
+        QVERIFY(!d.isChanged());
+
+        (d.*clicks[target])(&item);
+        QCOMPARE(d.undoCount(), 1);
+        QVERIFY(d.isChanged());
+        QCOMPARE(buttons[target]->colorBrush().color(), red);
+        JXTable* t = g->table;
+        const JXTableCell& cell = t->rows[1].cells[1];
+        QCOMPARE(cell.fillColor == red, target == 0);
+        QCOMPARE(t->lineColor == red, target == 1);
+        QCOMPARE(cell.textColor == red, target == 2);
+        if (target == 0)
+            QCOMPARE(t->commonFillColor, red);
+        if (target == 2)
+            QCOMPARE(t->commonTextColor, red);
+        d.undoExecute();
+        QVERIFY(t->rows[1].cells[1].fillColor != red && t->lineColor != red && t->rows[1].cells[1].textColor != red);
     }
 
     void rowHeightsFollowText()

@@ -16,7 +16,6 @@
 #include "CustomBtn.h"
 #include "CustomRClickMenu.h"
 #include "DataFormat.h"
-#include "GCustomShortcut.h"
 #include "GalleryMenu.h"
 #include "GroupMarkPage.h"
 #include "JXDocument.h"
@@ -33,22 +32,12 @@
 #include "TagDialog.h"
 #include "QtitanRibbon.h"
 #include "UnitUtil.h"
+#include "TopicCommands.h"
+#include "ContentIcons.h"
 
 using namespace Qtitan;
 
 namespace {
-
-QString homeIconPath(const QString& name)
-{
-    return (UnitUtil::isSmallImg() ? QStringLiteral(":/home/image32/home/") : QStringLiteral(":/home/image/home/"))
-           + name;
-}
-
-QString dockIconPath(const QString& name)
-{
-    return (UnitUtil::isSmallImg() ? QStringLiteral(":/dock/image32/dock/") : QStringLiteral(":/dock/image/dock/"))
-           + name;
-}
 
 QFrame* tagMenuLine(QWidget* parent)
 {
@@ -142,16 +131,11 @@ MarkCommands::TagGallerySize MarkCommands::tagGallerySize(int rows, int groups, 
 
 QAction* MarkCommands::createMarkAction()
 {
-    auto* mark = new QAction(QIcon(homeIconPath(QStringLiteral("1_mark.png"))), tr("Mark"), window());
+    auto* mark = new QAction(QIcon(contentIcon(QStringLiteral("1_mark.png"))), tr("Mark"), window());
     mark->setObjectName(QStringLiteral(":/home/image32/home/1_mark.png"));
     mark->setToolTip(tr("Insert a mark to the selected topic."));
     mark->setCheckable(true);
-    // Window-wide key, menu text "\t" + key, and the custom-key table's say.
-    const QKeySequence key(Qt::Key_F9);
-    mark->setShortcut(key);
-    mark->setShortcutContext(Qt::WindowShortcut);
-    mark->setData(QStringLiteral("\t") + key.toString(QKeySequence::NativeText));
-    GCustomShortcut::instance()->applyActionShortcut(mark, QStringLiteral("ShowIconLibrary"));
+    TopicCommands::bindCommandKey(mark, QKeySequence(Qt::Key_F9), QStringLiteral("ShowIconLibrary"));
     window()->addAction(mark);
     connect(mark, &QAction::triggered, this, &MarkCommands::addMark);
     // The mark gallery of the Home page (filled when it opens); the canvas keeps
@@ -176,7 +160,7 @@ GalleryMenu* MarkCommands::createTagGallery()
     connect(m_tagGallery, &RibbonGallery::itemGalleryClick, m_tagPopup, &GalleryMenu::galleryClick);
     connect(m_tagGallery, &RibbonGallery::itemClicked, this, &MarkCommands::itemClickedTag);
 
-    auto* manager = new CustomBtn(QIcon(homeIconPath(QStringLiteral("1_tag.png"))), tr("Tag Manager..."), m_tagPopup);
+    auto* manager = new CustomBtn(QIcon(contentIcon(QStringLiteral("1_tag.png"))), tr("Tag Manager..."), m_tagPopup);
     manager->setObjectName(QStringLiteral(":/home/image32/home/1_tag.png"));
     connect(manager, &QAbstractButton::clicked, this, &MarkCommands::tagManager);
     connect(manager, &QAbstractButton::released, m_tagPopup, &GalleryMenu::galleryClick);
@@ -215,7 +199,7 @@ void MarkCommands::createMarkTagGalleries()
     more->setObjectName(QStringLiteral("moreMarksButton"));
     connect(more, &QPushButton::clicked, m_markGalleryMenu, &QMenu::hide);
     connect(more, &QPushButton::clicked, this, &MarkCommands::moreMark);
-    auto* manager = new CustomBtn(QIcon(dockIconPath(QStringLiteral("3_addiconground.png"))),
+    auto* manager = new CustomBtn(QIcon(contentDockIcon(QStringLiteral("3_addiconground.png"))),
                                   tr("Mark Group Manager..."));
     manager->setObjectName(QStringLiteral(":/dock/image32/dock/3_addiconground.png"));
     connect(manager, &QPushButton::clicked, m_markGalleryMenu, &QMenu::hide);

@@ -22,20 +22,11 @@
 #include "TableSettingDialog.h"
 #include "CustomSpinBox.h"
 #include "UnitUtil.h"
+#include "ContentIcons.h"
 
 using Qtitan::OfficeStyle;
 using Qtitan::RibbonGallery;
 using Qtitan::RibbonGalleryGroup;
-
-namespace {
-
-QString tableMenuIcon(const QString& file)
-{
-    return (UnitUtil::isSmallImg() ? QStringLiteral(":/dock/image32/dock/") : QStringLiteral(":/dock/image/dock/"))
-           + file;
-}
-
-} // namespace
 
 void TableCommands::setTable()
 {
@@ -181,7 +172,7 @@ GalleryMenu* TableCommands::createTableGallery()
     connect(gallery, &RibbonGallery::itemGalleryClick, menu, &GalleryMenu::galleryClick);
     connect(gallery, &RibbonGallery::itemClicked, this, &TableCommands::itemClickedForTable);
 
-    auto* insertTable = new CustomBtn(QIcon(tableMenuIcon(QStringLiteral("7_form.png"))), tr("Insert Table"), menu);
+    auto* insertTable = new CustomBtn(QIcon(contentDockIcon(QStringLiteral("7_form.png"))), tr("Insert Table"), menu);
     insertTable->setObjectName(QStringLiteral(":/dock/image32/dock/7_form.png"));
     connect(insertTable, &QAbstractButton::clicked, this, &TableCommands::setTable);
     connect(insertTable, &QAbstractButton::released, menu, &GalleryMenu::galleryClick);
