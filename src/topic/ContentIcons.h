@@ -1,20 +1,10 @@
 #pragma once
-// Icons of the topic content commands, at the size the ribbon shows.
+// Dock-page icons of the topic content commands, at the size the ribbon shows
+// (the Home page's icons: HomeIcons.h).
 #include <QString>
 
+#include "HomeIcons.h"
 #include "UnitUtil.h"
-
-inline QString contentIcon(const QString& file)
-{
-    return (UnitUtil::isSmallImg() ? QStringLiteral(":/home/image32/home/") : QStringLiteral(":/home/image/home/"))
-           + file;
-}
-
-// The large size, whatever the ribbon shows.
-inline QString largeContentIcon(const QString& file)
-{
-    return QStringLiteral(":/home/image32/home/") + file;
-}
 
 inline QString contentDockIcon(const QString& file)
 {

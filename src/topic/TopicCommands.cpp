@@ -138,7 +138,7 @@ void TopicCommands::createMoreMenu(RibbonGroup* insert, const std::function<Gall
     m_moreMenu->setObjectName(QStringLiteral("moreMenu"));
 
     auto* clipart = new QAction(themeIcon(0, QStringLiteral("1_clipart.png")), tr("Clipart"), window());
-    clipart->setObjectName(largeContentIcon(QStringLiteral("1_clipart.png")) + QStringLiteral("-Action"));
+    clipart->setObjectName(largeHomeIcon(QStringLiteral("1_clipart.png")) + QStringLiteral("-Action"));
     clipart->setCheckable(true);
     clipart->setToolTip(tr("Insert a clip art to selected topic."));
     bindCommandKey(clipart, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I), QStringLiteral("ShowClipartPanel"));
@@ -159,16 +159,16 @@ void TopicCommands::createMoreMenu(RibbonGroup* insert, const std::function<Gall
     m_moreMenu->addAction(m_hyperlinkAction);
     m_moreMenu->addAction(m_attachmentAction);
 
-    auto* comment = new QAction(QIcon(contentIcon(QStringLiteral("2_comment.png"))), tr("Comment"), window());
-    comment->setObjectName(largeContentIcon(QStringLiteral("2_comment.png")) + QStringLiteral("-Action"));
+    auto* comment = new QAction(QIcon(homeIcon(QStringLiteral("2_comment.png"))), tr("Comment"), window());
+    comment->setObjectName(largeHomeIcon(QStringLiteral("2_comment.png")) + QStringLiteral("-Action"));
     comment->setToolTip(tr("Insert a comment to the selected topic. <br /><br />Click the comment to edit it."));
     bindCommandKey(comment, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T), QStringLiteral("AddComment"));
     connect(comment, &QAction::triggered, this, [this] { updateShapeComment(); });
     window()->addAction(comment);
     m_moreMenu->addAction(comment);
 
-    auto* tag = new QAction(QIcon(contentIcon(QStringLiteral("1_tag.png"))), tr("Tag"), window());
-    tag->setObjectName(largeContentIcon(QStringLiteral("1_tag.png")) + QStringLiteral("-Action"));
+    auto* tag = new QAction(QIcon(homeIcon(QStringLiteral("1_tag.png"))), tr("Tag"), window());
+    tag->setObjectName(largeHomeIcon(QStringLiteral("1_tag.png")) + QStringLiteral("-Action"));
     tag->setToolTip(tr("Insert tag to the selected topic. <br /><br />Click the tag to edit it."));
     bindCommandKey(tag, QKeySequence(Qt::CTRL | Qt::Key_G), QStringLiteral("TagManager"));
     MarkCommands* marks = frame().commands<MarkCommands>();
@@ -191,11 +191,11 @@ void TopicCommands::createMoreMenu(RibbonGroup* insert, const std::function<Gall
             symbol->setMenu(setUpFontSymbolMenu(menu, gallery));
     });
 
-    auto* more = new QAction(QIcon(contentIcon(QStringLiteral("1_more.png"))), tr("More"), window());
+    auto* more = new QAction(QIcon(homeIcon(QStringLiteral("1_more.png"))), tr("More"), window());
     more->setObjectName(QStringLiteral("More"));
     more->setToolTip(tr("Insert tables, hyperlinks, attachments, etc."));
     insert->addAction(more, Qt::ToolButtonTextUnderIcon, m_moreMenu, QToolButton::InstantPopup,
-                      largeContentIcon(QStringLiteral("1_more.png")));
+                      largeHomeIcon(QStringLiteral("1_more.png")));
 }
 
 void TopicCommands::bindCommandKey(QAction* action, const QKeySequence& key, const QString& id)

@@ -131,7 +131,7 @@ MarkCommands::TagGallerySize MarkCommands::tagGallerySize(int rows, int groups, 
 
 QAction* MarkCommands::createMarkAction()
 {
-    auto* mark = new QAction(QIcon(contentIcon(QStringLiteral("1_mark.png"))), tr("Mark"), window());
+    auto* mark = new QAction(QIcon(homeIcon(QStringLiteral("1_mark.png"))), tr("Mark"), window());
     mark->setObjectName(QStringLiteral(":/home/image32/home/1_mark.png"));
     mark->setToolTip(tr("Insert a mark to the selected topic."));
     mark->setCheckable(true);
@@ -160,7 +160,7 @@ GalleryMenu* MarkCommands::createTagGallery()
     connect(m_tagGallery, &RibbonGallery::itemGalleryClick, m_tagPopup, &GalleryMenu::galleryClick);
     connect(m_tagGallery, &RibbonGallery::itemClicked, this, &MarkCommands::itemClickedTag);
 
-    auto* manager = new CustomBtn(QIcon(contentIcon(QStringLiteral("1_tag.png"))), tr("Tag Manager..."), m_tagPopup);
+    auto* manager = new CustomBtn(QIcon(homeIcon(QStringLiteral("1_tag.png"))), tr("Tag Manager..."), m_tagPopup);
     manager->setObjectName(QStringLiteral(":/home/image32/home/1_tag.png"));
     connect(manager, &QAbstractButton::clicked, this, &MarkCommands::tagManager);
     connect(manager, &QAbstractButton::released, m_tagPopup, &GalleryMenu::galleryClick);
