@@ -37,6 +37,7 @@
 #include "LifecycleUtil.h"
 #include "SignInRecord.h"
 #include "Analytics.h"
+#include "TopicCommands.h"
 
 using namespace Qtitan;
 
@@ -80,7 +81,7 @@ MainWindow::MainWindow(QWidget* parent) : RibbonWindow(parent)
     createDocks();
     createTopicEditActions();
     rebuildContextMenus();
-    createToolWidgets();
+    commands<TopicCommands>()->createToolWidgets();
     createDocumentShortcuts();
     createCommandShortcuts();
     setSplashProgress(90);

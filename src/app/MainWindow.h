@@ -72,7 +72,26 @@ public:
 
     // -- format, page style and themes
 
-    // -- topic content
+    // -- topic content (frame_topic.cpp); the topic's other calls up are
+    // members the window has of its own (updateEncryptAction, galleryView, ...)
+    void updateShapeComment(class JXMMShape* shape = nullptr, bool isUndo = false, bool isHide = false) override;
+    class CommentWidget* commentWidget() const override;
+    void insertHyperlink(int outlineEditIndex = -1) override;
+    void insertAttachment(int outlineEditIndex = -1) override;
+    void insertFunctionDialog(uint type, class JXOpeObject* item, int outlineEditIndex) override;
+    void shapeEditNote() override;
+    void defaultNumbering() override;
+    void addPicture() override;
+    bool buildMarkContextMenu(class JXMark* mark, bool task) override;
+    class CustomRClickMenu* markContextMenu() const override;
+    bool removeTopicTask(class JXMMShape* topic) override;
+    bool hasTaskPanel() override;
+    void setTopicTaskDuration(class JXMMShape* topic, double value) override;
+    Qtitan::RibbonGalleryGroup* shapeColorGroup() const override;
+    Qtitan::RibbonGalleryGroup* textColorGroup() const override;
+    QVector<QColor> textBackgroundPalette() const override;
+    void startDateClicked(const QDate& date) override;
+    void endDateClicked(const QDate& date) override;
 
     // -- slides, presentation and brainstorming
 
@@ -599,10 +618,6 @@ public slots:
     void clearFindHighlights();
     // The format page of the side panel for the selection.
     void styleShapeFormatDialog();
-    // The clip-art library of the side panel.
-    void addClipart();
-    // Asks for a picture file and puts it on the selected topic (or free).
-    void addPicture();
     // Formula editor: a new formula, or the selected formula picture's.
     void addFormula();
     void addFormula2();
@@ -672,30 +687,6 @@ private:
     class JXPlaySlideView* m_slidePlayer = nullptr;
     // ---- end topic traversal and slide show player
 
-    // ---- topic content inserts (src/app/mainwindow_insert_content.cpp)
-public:
-    // Hyperlink and Attachment actions (once), also put in the given group with Note.
-    void createHyperlinkAttachmentActions();
-    void createContentInsertActions(Qtitan::RibbonGroup* group);
-    class QAction* hyperlinkAction() const { return m_hyperlinkAction; }
-    class QAction* attachmentAction() const { return m_attachmentAction; }
-    // Font symbol gallery item index -> character code (33..126, 161..254).
-    static int fontSymbolCode(int index);
-    void updateFontSymbolGallery();
-    // Gallery of the font symbols under the Symbol button.
-    class GalleryMenu* createFontSymbolMenu();
-public slots:
-    void insertHyperlink(int outlineEditIndex = -1);
-    void insertAttachment(int outlineEditIndex = -1);
-    // 802: attachment editor, 803: hyperlink editor, for the item or the selection.
-    void insertFunctionDialog(uint type = 0, class JXOpeObject* item = nullptr, int outlineEditIndex = -1);
-    void shapeEditNote();
-    void itemClickedFontSymbol(Qtitan::RibbonGalleryItem* item);
-private:
-    class QAction* m_hyperlinkAction = nullptr;
-    class QAction* m_attachmentAction = nullptr;
-    class QAction* m_noteAction = nullptr;
-    // ---- end topic content inserts
     // ---- end central area
 
     // ---- ribbon action states, docks and side panels (mainwindow_actionstates.cpp, mainwindow_docks.cpp)
@@ -737,7 +728,6 @@ public:
     bool isSlidePreviewShown() const;
     int sidePanelWidth() const;
     void openSecondSidePanelPage();
-    void addPictureOrClipart(bool clipart);
     void createPreviewDock();
     void initMarkPanel();
     void initTaskPanel();
@@ -991,29 +981,6 @@ private:
     // ---- marks, tags and the canvas context menus (mainwindow_marks.cpp,
     // mainwindow_markmenu.cpp, mainwindow_contextmenu.cpp, tags/TagDialog.cpp)
 public:
-    // Home page galleries; the Home page puts them under its Mark and Tag buttons.
-    class GalleryMenu* markGalleryMenu() const { return m_markGalleryMenu; }
-    class GalleryMenu* tagGalleryMenu() const { return m_tagPopup; }
-    Qtitan::RibbonGallery* homeMarkGallery() const { return m_homeMarkGallery; }
-    // The group (position in counts) of a flat gallery index, where each
-    // non-empty group takes its count plus one header item; -1 when past the end.
-    static int galleryGroupOfIndex(const QList<int>& counts, int index);
-    // Unscaled mark gallery height for the mark counts of the shown groups.
-    static int markGalleryHeight(const QList<int>& counts);
-    struct TagGallerySize
-    {
-        int width = 272;
-        int height = 0; // scaled pixels
-        bool scrollBar = false;
-    };
-    static TagGallerySize tagGallerySize(int rows, int groups, double scale, int screenHeight);
-    // Mark menu of the canvas and its fill for a clicked mark (none: task dates).
-    class CustomRClickMenu* markContextMenu() const { return m_markMenu; }
-    class CustomRClickMenu* markReplaceMenu() const { return m_markReplaceMenu; }
-    class CustomRClickMenu* tagRemoveMenu() const;
-    class CustomCalendarWidget* taskCalendar(bool start) const;
-    Q_INVOKABLE bool buildMarkContextMenu(class JXMark* mark, bool task);
-    void createMarkMenus();
     // Topic, page and information-icon menus of the canvas.
     class CustomRClickMenu* topicContextMenu() const { return m_shapeMenu; }
     class CustomRClickMenu* pageContextMenu() const;
@@ -1032,46 +999,14 @@ public:
     // The main window's menu of the layout gallery (Page Style).
     class GalleryMenu* layoutGalleryMenu() const { return m_layoutGalleryMenu; }
 public slots:
-    void itemClickedMark(Qtitan::RibbonGalleryItem* item);
-    void itemClickedTag(Qtitan::RibbonGalleryItem* item);
     void itemClickedMMDirection(Qtitan::RibbonGalleryItem* item);
     void moveHoverMMDirection(Qtitan::RibbonGalleryItem* item);
-    void moreMark();
-    // The Home page's Mark button: shows the side panel's marks page, or hides it when shown.
-    void addMark();
-    void markMenuClicked(QAction* action);
-    void markReplaceMenuClicked(QAction* action);
-    void galleryClick();
-    void updateMarkMenuUI();
-    void updateTagMenuUI();
-    void updateMarkOrTagUI(bool isText = true);
-    void removeMarkMenuClicked(QAction* action);
-    void tagManager();
-    // The mark group manager of the marks panel (src/topic/marks).
-    void markManager();
 private:
-    void createMarkTagGalleries();
     void createLayoutGallery();
-    void toggleGroupNameDisplay();
-    QPoint taskPopupPosition(class JXMMShape* topic) const;
-    void showTaskCalendar(bool start, class JXMMShape* topic);
     QAction* contextAction(const QString& name) const;
     QAction* displayLevelEntry() const;
-    class GalleryMenu* m_markGalleryMenu = nullptr;
-    Qtitan::RibbonGallery* m_homeMarkGallery = nullptr;
-    Qtitan::RibbonGalleryGroup* m_homeMarkGroup = nullptr;
     class GalleryMenu* m_layoutGalleryMenu = nullptr;
     Qtitan::RibbonGallery* m_layoutGallery = nullptr;
-    class CustomRClickMenu* m_markMenu = nullptr;
-    class CustomRClickMenu* m_markReplaceMenu = nullptr;
-    QPointer<class CustomRClickMenu> m_tagRemoveMenu;
-    QAction* m_markRemoveAction = nullptr;
-    QAction* m_markRemoveAllAction = nullptr;
-    QAction* m_groupNameAction = nullptr;
-    QPointer<QAction> m_durationAction;
-    QPointer<QAction> m_taskRemoveAction;
-    QPointer<class CustomCalendarWidget> m_startCalendar;
-    QPointer<class CustomCalendarWidget> m_endCalendar;
     class CustomRClickMenu* m_shapeMenu = nullptr;
     class QMenu* m_insertMenu = nullptr;
     QPointer<class CustomRClickMenu> m_pageMenu;
@@ -1116,16 +1051,9 @@ private:
     // chart commands (mainwindow_gantt.cpp)
 public:
     void createFindGroup(Qtitan::RibbonPage* page);
-    QAction* createNumberingAction(QWidget* owner, Qtitan::RibbonGroup* group);
-    class CustomRClickMenu* numberingMenu() const { return m_numberingMenu; }
-    QAction* numberingAction() const { return m_numberingAction; }
-    class CustomRClickMenu* moreMenu() const { return m_moreMenu; }
     class CustomRClickMenu* formulaMenu() const { return m_formulaMenu; }
     // The formula editor, made on first call; owner: the note editor it serves, if any.
     class CefFormulaDialog* formulaDialog(QWidget* owner, const QString& formula);
-    class GalleryMenu* tagPopup() const { return m_tagPopup; }
-    Qtitan::RibbonGalleryGroup* tagGroup() const { return m_tagGroup; }
-    Qtitan::RibbonGallery* tagGallery() const { return m_tagGallery; }
     // Buttons the beginner guide points at ("Topic", "Multiple Topics").
     QWidget* guideAnchor(const QString& name) const { return m_guideAnchors.value(name); }
     void createTopicSizeGroup(Qtitan::RibbonPage* page);
@@ -1139,26 +1067,11 @@ public:
     QAction* ganttAction() const { return m_ganttAction; }
     QAction* ganttExportAction() const { return m_ganttExportAction; }
 public slots:
-    void defaultNumbering();
 private slots:
-    void numberingMenuClicked(QAction* action);
-    void numberingMenuShow();
 private:
-    QAction* createMarkAction();
     void createInsertMenus(Qtitan::RibbonGroup* insert);
-    class GalleryMenu* createTableGallery();
-    class GalleryMenu* createTagGallery();
-    void connectGalleryCommand(Qtitan::RibbonGallery* gallery, const char* slotName);
-    class JXMMShape* numberingSelectionTopic() const;
-    class JXMMShape* numberingActiveTopic() const;
-    class CustomRClickMenu* m_numberingMenu = nullptr;
-    QAction* m_numberingAction = nullptr;
-    class CustomRClickMenu* m_moreMenu = nullptr;
     class CustomRClickMenu* m_formulaMenu = nullptr;
     QPointer<class CefFormulaDialog> m_formulaDialog;
-    class GalleryMenu* m_tagPopup = nullptr;
-    Qtitan::RibbonGalleryGroup* m_tagGroup = nullptr;
-    Qtitan::RibbonGallery* m_tagGallery = nullptr;
     QHash<QString, QPointer<QWidget>> m_guideAnchors;
     QPointer<Qtitan::RibbonGroup> m_topicSizeGroup;
     QPointer<Qtitan::RibbonGroup> m_fileGroup;
@@ -1172,30 +1085,11 @@ private:
     QAction* m_ganttOptionAction = nullptr;
     QAction* m_ganttExportAction = nullptr;
     // ---- end Home page rest, Advanced page, Gantt
-    // ---- tables in topics (mainwindow_table.cpp)
-public slots:
-    // Asks the size of a new table, then runs addTable.
-    void setTable();
-    // Opens the table editor on a new table of row x column cells.
-    void addTable(int row, int column);
-    // Table gallery: cell i (1-80) of the 10-column grid gives its rows and columns.
-    void itemClickedForTable(Qtitan::RibbonGalleryItem* item);
-    // Runs the table editor (table null: a new one); after OK the topic gets the
-    // table picture. Returns the dialog's result.
-    int reEditTable(class JXTable* table, class TableDialog* dialog);
-    // Edits the table of a table picture.
-    void reEditTable(class JXImage* image);
-    // Edits the selected table picture.
-    void reEditTable();
-private:
-    // ---- end tables
 
     // ---- format painter, picture editing and recent text colours
     // (mainwindow_formatpainter.cpp, mainwindow_tablepicture.cpp)
 public slots:
     void formatPainterSlot();
-    void startPreviewImage();
-    void replaceImg();
     void recentFontColorClicked();
     void recentFontBkColorClicked();
 public:
@@ -1206,19 +1100,8 @@ private:
 
     // ---- document password and comment panel (mainwindow_password.cpp, mainwindow_comment.cpp)
 public:
-    // Makes the comment panel if it is missing; the find panel comes on first use.
-    void createToolWidgets();
     void ensureFindReplaceWidget();
-    class CommentWidget* commentWidget() const { return m_commentWidget; }
     FindReplaceWidget* findReplaceWidget() const;
-public slots:
-    void pageEncrypt();
-    void alterPassword();
-    void deletePassword();
-    void updateShapeComment(class JXMMShape* shape = nullptr, bool isUndo = false, bool isHide = false);
-    void setCommentFocus();
-private:
-    class CommentWidget* m_commentWidget = nullptr;
     // ---- end password and comments
 
     // ---- find and replace panel (src/app/find/mainwindow_find.cpp)

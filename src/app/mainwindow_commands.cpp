@@ -6,6 +6,10 @@
 #include "CommandsRegistry.h"
 #include "GanttCommands.h"
 #include "OutlineCommands.h"
+// -- topic content
+#include "MarkCommands.h"
+#include "TableCommands.h"
+#include "TopicCommands.h"
 
 void MainWindow::registerCommands()
 {
@@ -19,6 +23,9 @@ void MainWindow::registerCommands()
     // -- format, page style and themes
 
     // -- topic content
+    m_commands->add<TableCommands>(*this);
+    m_commands->add<TopicCommands>(*this);
+    m_commands->add<MarkCommands>(*this);
 
     // -- slides, presentation and brainstorming
 

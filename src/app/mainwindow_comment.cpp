@@ -1,17 +1,8 @@
-// The comment panel, shown over the canvas for the selected topic, and the
-// find panel, made on first use.
+// The find panel, made on first use.
 #include "MainWindow.h"
 
-#include <QAction>
-#include <QTimer>
-
-#include "CommentWidget.h"
-#include "DataFormat.h"
 #include "FindReplaceWidget.h"
-#include "GCustomShortcut.h"
-#include "JXMMShape.h"
 #include "MdiView.h"
-#include "UnitUtil.h"
 
 void MainWindow::ensureFindReplaceWidget()
 {
@@ -27,88 +18,4 @@ void MainWindow::ensureFindReplaceWidget()
         if (m_findReplaceWidget)
             m_findReplaceWidget->updateSkin();
     });
-}
-
-void MainWindow::createToolWidgets()
-{
-    if (!m_commentWidget) {
-        m_commentWidget = new CommentWidget(this, this);
-        // A floating panel inside the window rather than a window of its own.
-        m_commentWidget->setWindowFlags(Qt::Widget);
-        m_commentWidget->setProperty("hoverPanel", true);
-        m_commentWidget->setTitleBarHeight(int(42 * UnitUtil::dpiScale96()));
-        m_commentWidget->hide();
-
-        // The comment key, unless a ribbon command already holds it.
-        QString text;
-        QKeySequence key(Qt::CTRL | Qt::SHIFT | Qt::Key_T);
-        if (GCustomShortcut::instance()->customKey(QStringLiteral("AddComment"), 0, &text) && !text.isEmpty())
-            key = QKeySequence(text);
-        bool taken = false;
-        for (QAction* a : findChildren<QAction*>())
-            if (a->shortcut() == key)
-                taken = true;
-        if (!taken) {
-            auto* action = new QAction(tr("Comment"), this);
-            action->setObjectName(QStringLiteral("AddCommentKey"));
-            action->setShortcut(key);
-            action->setShortcutContext(Qt::WindowShortcut);
-            addAction(action);
-            connect(action, &QAction::triggered, this, [this] { updateShapeComment(); });
-        }
-    }
-    m_commentWidget->updateTheme();
-}
-
-void MainWindow::updateShapeComment(JXMMShape* shape, bool isUndo, bool isHide)
-{
-    if (isHide) {
-        if (m_commentWidget) {
-            m_commentWidget->hide();
-            m_commentWidget->setShape(nullptr, false);
-        }
-        return;
-    }
-    createToolWidgets();
-    CommentWidget* panel = m_commentWidget;
-    JXMMShape* topic = shape ? shape : (m_mdiView ? m_mdiView->activeMMShape() : nullptr);
-    if (!topic || !m_mdiView) {
-        panel->hide();
-        panel->setShape(nullptr, false);
-        return;
-    }
-    DataFormat::data_event2("Home", "Comment");
-    if (isUndo && panel->isHidden())
-        return;
-    panel->setShape(topic, true);
-
-    const bool fullScreen = m_mdiView->isViewFullScreen();
-    QWidget* host = fullScreen ? static_cast<QWidget*>(m_mdiView) : static_cast<QWidget*>(this);
-    if (panel->parentWidget() != host) {
-        panel->setParent(host);
-        panel->setWindowFlags(Qt::Widget);
-    }
-    const double s = UnitUtil::dpiScale96();
-    if (fullScreen) {
-        panel->move(int((m_mdiView->width() - panel->width()) / 2.0),
-                    int((m_mdiView->height() - panel->height()) / 2.0 - 100 * s));
-    } else {
-        // Top right of the map area.
-        const QRect area(m_mdiView->mapTo(this, QPoint(0, 0)), m_mdiView->size());
-        panel->move(int(area.x() + area.width() - panel->width() - 16 * s - 1), int(area.y() + 24 * s));
-    }
-    panel->show();
-    panel->raise();
-    if (!fullScreen)
-        updateHoverWidgetPos();
-    QTimer::singleShot(30, this, &MainWindow::setCommentFocus);
-}
-
-void MainWindow::setCommentFocus()
-{
-    if (!m_commentWidget || !m_commentWidget->isVisible())
-        return;
-    m_commentWidget->raise();
-    if (QWidget* input = m_commentWidget->input())
-        input->setFocus();
 }

@@ -26,6 +26,8 @@
 #include "NewMapStyle.h"
 #include "OwningTopic.h"
 #include "UnitUtil.h"
+#include "TopicCommands.h"
+#include "MarkCommands.h"
 
 namespace {
 
@@ -173,8 +175,8 @@ void MainWindow::createTopicEditActions()
     }
     m_contextActions.value(QStringLiteral("Mark"))->setProperty("missingSlot", false);
     m_contextActions.value(QStringLiteral("Mark"))->setEnabled(true);
-    m_contextActions.value(QStringLiteral("Mark"))->setMenu(m_markGalleryMenu);
-    m_contextActions.value(QStringLiteral("Tag"))->setMenu(m_tagPopup);
+    m_contextActions.value(QStringLiteral("Mark"))->setMenu(commands<MarkCommands>()->markGalleryMenu());
+    m_contextActions.value(QStringLiteral("Tag"))->setMenu(commands<MarkCommands>()->tagGalleryMenu());
 
     m_insertMenu = createInsertMenu();
     m_shapeMenu = new CustomRClickMenu(this);
@@ -237,7 +239,7 @@ void MainWindow::rebuildContextMenus()
         return;
     createFoldActions();
     createInfoIconMenu();
-    createMarkMenus();
+    commands<MarkCommands>()->createMarkMenus();
 }
 
 void MainWindow::createFoldActions()
@@ -354,11 +356,11 @@ bool MainWindow::buildTopicContextMenu()
         // The gallery under it works whatever became of the Mark command.
         if (QAction* mark = contextAction(QStringLiteral("Mark"))) {
             if (!mark->menu())
-                mark->setMenu(m_markGalleryMenu);
+                mark->setMenu(commands<MarkCommands>()->markGalleryMenu());
             mark->setEnabled(true);
         }
         if (QAction* tag = contextAction(QStringLiteral("Tag")); tag && !tag->menu())
-            tag->setMenu(m_tagPopup);
+            tag->setMenu(commands<MarkCommands>()->tagGalleryMenu());
         add(contextAction(QStringLiteral("Mark")));
         add(contextAction(QStringLiteral("Tag")));
         add(contextAction(QStringLiteral("Add Task")));
@@ -367,9 +369,9 @@ bool MainWindow::buildTopicContextMenu()
         if (!full)
             add(contextAction(QStringLiteral("Clipart")));
         add(contextAction(QStringLiteral("Picture")));
-        add(m_hyperlinkAction);
-        add(m_attachmentAction);
-        add(m_noteAction);
+        add(commands<TopicCommands>()->hyperlinkAction());
+        add(commands<TopicCommands>()->attachmentAction());
+        add(commands<TopicCommands>()->noteAction());
         add(contextAction(QStringLiteral("Comment")));
         if (!full) {
             m_shapeMenu->addSeparator();

@@ -37,6 +37,7 @@
 #include "GalleryMenu.h"
 #include "NewMapStyle.h"
 #include "GroupMarkPage.h"
+#include "MarkCommands.h"
 
 using namespace Qtitan;
 
@@ -214,7 +215,7 @@ void MainWindow::createSidePanels()
     connect(taskArea, &ScrollArea::areaFocus, this, &MainWindow::setViewFocus);
     m_sideStack->addWidget(taskArea);
     connect(markPage, &GroupMarkPage::markWidgetClicked, this, &MainWindow::setViewFocus);
-    connect(markPage, &GroupMarkPage::groupChanged, this, &MainWindow::updateMarkOrTagUI);
+    connect(markPage, &GroupMarkPage::groupChanged, commands<MarkCommands>(), &MarkCommands::updateMarkOrTagUI);
     if (homeMarket)
         createWebPhotoPage();
     if (m_rightDock)
@@ -595,7 +596,7 @@ void MainWindow::updateSidePanel(int code)
         }
         break;
     case JXViewEvent::TagsChanged:
-        panelcall::call(this, byname::MainWindow_updateMarkOrTagUI, true);
+        commands<MarkCommands>()->updateMarkOrTagUI(true);
         break;
     default:
         if (page == 1) {
@@ -621,7 +622,7 @@ void MainWindow::updateSidePanel(int code)
             if (isSlidePreviewShown())
                 if (auto* slides = qobject_cast<SlidePreview*>(m_slidePreview))
                     slides->updateSlideList(0);
-            panelcall::call(this, byname::MainWindow_updateMarkOrTagUI, true);
+            commands<MarkCommands>()->updateMarkOrTagUI(true);
         }
         break;
     }
@@ -629,7 +630,7 @@ void MainWindow::updateSidePanel(int code)
     if (code == JXViewEvent::SelectionChanged || code == JXViewEvent::ContentChanged) {
         auto* comment = qobject_cast<QWidget*>(panelcall::findByClass(this, byclass::CommentWidget));
         if (comment && comment->isVisible())
-            panelcall::call(this, byname::MainWindow_updateShapeComment0);
+            updateShapeComment();
         auto* find = qobject_cast<QWidget*>(panelcall::findByClass(this, byclass::FindReplaceWidget));
         if (find && find->isVisible())
             panelcall::call(find, byname::FindReplaceWidget_selectActiveTopicRow);
@@ -700,11 +701,6 @@ int MainWindow::sidePanelWidth() const
 void MainWindow::openSecondSidePanelPage()
 {
     clickedDockButton(1);
-}
-
-void MainWindow::addPictureOrClipart(bool clipart)
-{
-    panelcall::call(this, clipart ? byname::MainWindow_addClipart : byname::MainWindow_addPicture);
 }
 
 // ---- left dock: page and slide previews

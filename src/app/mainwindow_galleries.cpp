@@ -41,6 +41,8 @@
 #include "TaskAction.h"
 #include "UnitUtil.h"
 #include "JXFilePathManager.h"
+#include "TopicCommands.h"
+#include "MarkCommands.h"
 
 using namespace Qtitan;
 
@@ -124,7 +126,7 @@ void MainWindow::createRibbonGalleries()
     createPageStyleGalleries();
     createEffectGalleries();
     createMarkPopup();
-    createMarkTagGalleries();
+    commands<MarkCommands>()->createMarkTagGalleries();
     connectColorStrip();
     createGalleryRibbonEntries();
 }
@@ -484,7 +486,7 @@ void MainWindow::themesLeaveGallery()
 
 void MainWindow::showFontSymbolMenu()
 {
-    updateFontSymbolGallery();
+    TopicCommands::updateFontSymbolGallery(symbolGroup());
 }
 
 RibbonGallery* MainWindow::layoutGallery() const

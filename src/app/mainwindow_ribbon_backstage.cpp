@@ -553,7 +553,7 @@ void MainWindow::hideBackstage()
     if (QAction* themeFont = findRibbonAction(tr("Theme Font")))
         themeFont->setEnabled(!(config().optionFlags & 0x100));
     panelcall::call(m_pageFormatPanel, byname::NewCanvasPage_updateThemeFontEnabled);
-    if (m_commentWidget && m_commentWidget->isVisible())
+    if (commentWidget() && commentWidget()->isVisible())
         updateShapeComment();
     if (m_sideStack && m_sideStack->currentIndex() == 5)
         if (QWidget* w = m_sideStack->currentWidget())

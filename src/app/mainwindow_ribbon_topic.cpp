@@ -12,6 +12,8 @@
 #include "TextLabel.h"
 #include "UnitUtil.h"
 #include "HomeIcons.h"
+#include "TopicCommands.h"
+#include "MarkCommands.h"
 
 using namespace Qtitan;
 
@@ -228,20 +230,21 @@ void MainWindow::createTopicGroup(RibbonPage* page)
 
     insert->addSeparator();
     // Note, Mark and Picture, then Formula, Numbering and More.
-    createHyperlinkAttachmentActions();
-    m_noteAction->setIcon(QIcon(homeIcon(QStringLiteral("5_note.png"))));
-    m_noteAction->setToolTip(tr("Insert a note to the selected topic. <br /><br />Click the note to edit it."));
-    insert->addAction(m_noteAction, Qt::ToolButtonTextUnderIcon, nullptr, QToolButton::MenuButtonPopup,
+    commands<TopicCommands>()->createHyperlinkAttachmentActions();
+    QAction* note = commands<TopicCommands>()->noteAction();
+    note->setIcon(QIcon(homeIcon(QStringLiteral("5_note.png"))));
+    note->setToolTip(tr("Insert a note to the selected topic. <br /><br />Click the note to edit it."));
+    insert->addAction(note, Qt::ToolButtonTextUnderIcon, nullptr, QToolButton::MenuButtonPopup,
                       largeHomeIcon(QStringLiteral("5_note.png")));
-    QAction* mark = createMarkAction();
-    insert->addAction(mark, Qt::ToolButtonTextUnderIcon, markGalleryMenu(), QToolButton::MenuButtonPopup,
+    QAction* mark = commands<MarkCommands>()->createMarkAction();
+    insert->addAction(mark, Qt::ToolButtonTextUnderIcon, commands<MarkCommands>()->markGalleryMenu(), QToolButton::MenuButtonPopup,
                       largeHomeIcon(QStringLiteral("1_mark.png")));
 
     QAction* picture = makeAction(this, QStringLiteral("1_picture.png"), tr("Picture"),
                                   tr("Insert a picture to the selected topic."));
     markSkinIcon(picture, QStringLiteral("1_picture.png"));
     setCommandKeys(picture, QStringLiteral("AddPicture"), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P)}, true);
-    connect(picture, &QAction::triggered, this, &MainWindow::addPicture);
+    connect(picture, &QAction::triggered, commands<TopicCommands>(), &TopicCommands::addPicture);
     CustomRClickMenu* pictureMenu = menuOf();
     pictureMenu->setObjectName(QStringLiteral("pictureMenu"));
     pictureMenu->addAction(picture);

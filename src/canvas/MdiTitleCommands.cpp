@@ -532,8 +532,9 @@ CustomRClickMenu* MdiTitle::ensureContextMenu()
     m_menu->addAction(tr("Create a Copy of This File"), this, &MdiTitle::copyDocument);
     m_encryptAction = m_menu->addAction(tr("Encrypt File"));
     m_encryptAction->setObjectName(QStringLiteral("EncryptFile"));
-    if (m_mainWindow && panelcall::has(m_mainWindow, byname::MainWindow_pageEncrypt))
-        connect(m_encryptAction, SIGNAL(triggered()), m_mainWindow, SLOT(pageEncrypt()));
+    QObject* encrypt = m_mainWindow ? m_mainWindow->commandReceiver("pageEncrypt()") : nullptr;
+    if (encrypt && panelcall::has(encrypt, byname::TopicCommands_pageEncrypt))
+        connect(m_encryptAction, SIGNAL(triggered()), encrypt, SLOT(pageEncrypt()));
     else
         m_encryptAction->setVisible(false);   // no document password command yet
     m_menu->addSeparator();

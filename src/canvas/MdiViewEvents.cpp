@@ -376,8 +376,7 @@ void MdiView::closeTransientEditors()
         }
     }
     if (m_mainWindow) {
-        panelcall::callWith(m_mainWindow, byname::MainWindow_updateShapeComment3, Q_ARG(JXMMShape*, nullptr), Q_ARG(bool, false),
-                            Q_ARG(bool, true));
+        m_mainWindow->updateShapeComment(nullptr, false, true);
         m_mainWindow->updateEncryptAction();
     }
     updateCountDisplay(nullptr);

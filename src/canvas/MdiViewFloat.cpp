@@ -223,8 +223,7 @@ void MdiView::openCommentEditor(JXOpeObject* object, bool onlyIfVisible)
         setCursor(Qt::WaitCursor);
         // The comment editor belongs to the topic content views; skipped without them.
         if (m_mainWindow)
-            panelcall::callWith(m_mainWindow, byname::MainWindow_updateShapeComment3, Q_ARG(JXMMShape*, topic),
-                                Q_ARG(bool, onlyIfVisible), Q_ARG(bool, false));
+            m_mainWindow->updateShapeComment(topic, onlyIfVisible, false);
         setCursor(Qt::ArrowCursor);
         if (object != m_selection)
             tool->selectObject(topic, true);

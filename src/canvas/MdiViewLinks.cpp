@@ -581,7 +581,8 @@ void MdiView::prevPictureOrEditFormula(JXImage* image)
     if (image->isTable()) {
         // The table editor re-edits its own pictures where it exists.
         if (m_mainWindow)
-            panelcall::callWith(m_mainWindow, byname::MainWindow_reEditTable, Q_ARG(JXImage*, image));
+            panelcall::callWith(m_mainWindow->commandReceiver("reEditTable(JXImage*)"), byname::TableCommands_reEditTable,
+                                Q_ARG(JXImage*, image));
         return;
     }
     if (!image->canPreview())

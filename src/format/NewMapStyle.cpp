@@ -37,6 +37,7 @@
 #include "StylePictures.h"
 #include "ThemeRecords.h"
 #include "UnitUtil.h"
+#include "TopicCommands.h"
 
 using namespace Qtitan;
 
@@ -379,7 +380,7 @@ void NewMapStyle::buildBranchSection(QVBoxLayout* layout)
     numberButton->setLabelText(numberingFormats().first());
     numberButton->hide();
     connect(numberBox, &QCheckBox::clicked, this, &NewMapStyle::branchNumberToggled);
-    if (QMenu* numbering = m_mainWindow->numberingMenu())
+    if (QMenu* numbering = m_mainWindow->commands<TopicCommands>()->numberingMenu())
         numberButton->setMenu(numbering);
     if (QAction* connector = m_mainWindow->findRibbonAction(QStringLiteral("actionConnectStyle")))
         connectorButton->setMenu(connector->menu());
@@ -792,7 +793,7 @@ void NewMapStyle::mapAddPicture()
     JXOpeObject* sel = v ? v->selection() : nullptr;
     const bool clipart = sel && (sel->type() == JXKind::Clipart || (sel->objToMultiSel() && sel->objToMultiSel()->isClipart()));
     if (m_mainWindow)
-        m_mainWindow->addPictureOrClipart(clipart);
+        m_mainWindow->commands<TopicCommands>()->addPictureOrClipart(clipart);
 }
 
 void NewMapStyle::mapImgPositionItemClicked(RibbonGalleryItem* item)

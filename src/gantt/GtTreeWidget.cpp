@@ -30,6 +30,7 @@
 #include "TaskDuration.h"
 #include "../widgets/style/ThemeStyle.h"
 #include "UnitUtil.h"
+#include "MarkCommands.h"
 
 #include <QCalendarWidget>
 #include <QHBoxLayout>
@@ -711,7 +712,7 @@ void GtTreeWidget::resourcesTriggered(int totalIdx, int idx)
     QAction* a = actions.at(totalIdx);
     if (a == m_manageResource || totalIdx == actions.size() - 1) {
         m_resourcesMenu->hide();
-        m_window->tagManager();
+        m_window->commands<MarkCommands>()->tagManager();
         return;
     }
     if (a->isSeparator())

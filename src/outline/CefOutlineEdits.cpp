@@ -48,6 +48,8 @@
 #include "TextMetrics.h"
 #include "TextReplaceAction.h"
 #include "UnitUtil.h"
+#include "TopicCommands.h"
+#include "MarkCommands.h"
 
 namespace {
 
@@ -798,7 +800,7 @@ void CefOutlineView::cefEditHyperlink(QString id)
     const int index = c.topic->hyperlinkSheet()->idToIndex(id.trimmed().toInt(&ok));
     if (!ok || index < 0)
         return;
-    c.mw->insertHyperlink(index);
+    c.mw->commands<TopicCommands>()->insertHyperlink(index);
     cefOutlineSlot(QStringLiteral("cefEditHyperlink"));
 }
 
@@ -830,7 +832,7 @@ void CefOutlineView::cefEditAttach(QString index)
     const int i = c.topic && c.topic->hasAttachments() ? indexIn(index, c.topic->attachmentSheet()->count()) : -1;
     if (i < 0)
         return;
-    c.mw->insertAttachment(i);
+    c.mw->commands<TopicCommands>()->insertAttachment(i);
     cefOutlineSlot(QStringLiteral("cefEditAttach"));
 }
 
@@ -925,7 +927,7 @@ void CefOutlineView::cefRemoveTag(QString json)
 void CefOutlineView::cefEditTag(QString json)
 {
     const Context c = context();
-    GalleryMenu* menu = c.mw ? c.mw->tagGalleryMenu() : nullptr;
+    GalleryMenu* menu = c.mw ? c.mw->commands<MarkCommands>()->tagGalleryMenu() : nullptr;
     bool ok = false;
     const QJsonObject o = parseObject(json, &ok);
     if (!menu || !ok)

@@ -35,6 +35,7 @@
 #include "MapPainter.h"
 #include "MdiTitle.h"
 #include "MdiView.h"
+#include "TopicCommands.h"
 
 QPointer<QWidget> CefOutlineView::s_mainWindow;
 
@@ -146,7 +147,7 @@ void CefOutlineView::connectMainWindow()
     connect(this, &CefOutlineView::cefShortcutsSave, window, [mw] { mw->save(4); });
     connect(this, &CefOutlineView::cefShortcutsSaveAs, window, [mw] { mw->saveAs(); });
     connect(this, &CefOutlineView::cutSignalInOutline, window, [mw] { mw->cutSlot(); });
-    connect(this, &CefOutlineView::startNoteEdit, window, [mw] { mw->shapeEditNote(); });
+    connect(this, &CefOutlineView::startNoteEdit, window, [mw] { mw->commands<TopicCommands>()->shapeEditNote(); });
     connect(this, &CefOutlineView::copySlot, window, [mw] { mw->copySlot(); });
     connect(this, &CefOutlineView::pasteSlot, window, [mw] { mw->pasteSlot(); });
 }

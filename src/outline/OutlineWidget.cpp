@@ -44,6 +44,8 @@
 #include "StyleButton.h"
 #include "TipWidget.h"
 #include "UnitUtil.h"
+#include "TopicCommands.h"
+#include "MarkCommands.h"
 
 using Qtitan::OfficeStyle;
 
@@ -132,11 +134,11 @@ void OutlineWidget::createLayout()
     m_outlinerButton->setCheckable(true);
     m_outlinerButton->setChecked(true);
 
-    if (GalleryMenu* marks = m_frame->markGalleryMenu()) {
+    if (GalleryMenu* marks = m_frame->commands<MarkCommands>()->markGalleryMenu()) {
         m_markButton->setMenu(marks);
         m_markButton->setPopupMode(QToolButton::InstantPopup);
     }
-    if (GalleryMenu* tags = m_frame->tagGalleryMenu()) {
+    if (GalleryMenu* tags = m_frame->commands<MarkCommands>()->tagGalleryMenu()) {
         m_tagButton->setMenu(tags);
         m_tagButton->setPopupMode(QToolButton::InstantPopup);
     }
@@ -512,7 +514,7 @@ void OutlineWidget::noteClicked()
     // The page ends its item editing first, then the selected topic's note opens.
     WebSetItemBlur();
     if (m_mainWindow)
-        m_frame->shapeEditNote();
+        m_frame->commands<TopicCommands>()->shapeEditNote();
 }
 
 void OutlineWidget::runCommand(const char* event, const std::function<void(AppFrame*)>& command,
@@ -534,24 +536,24 @@ void OutlineWidget::focusPage()
 
 void OutlineWidget::addPicture()
 {
-    runCommand("SL172_Insert_Picture", [](AppFrame* w) { w->addPicture(); }, QStringLiteral("addPicture"));
+    runCommand("SL172_Insert_Picture", [](AppFrame* w) { w->commands<TopicCommands>()->addPicture(); }, QStringLiteral("addPicture"));
 }
 
 void OutlineWidget::insertHyperlink()
 {
-    runCommand("SL175_Insert_Hyperlink", [](AppFrame* w) { w->insertHyperlink(-1); },
+    runCommand("SL175_Insert_Hyperlink", [](AppFrame* w) { w->commands<TopicCommands>()->insertHyperlink(-1); },
                QStringLiteral("insertHyperlink"));
 }
 
 void OutlineWidget::insertAttachment()
 {
-    runCommand("SL176_Insert_Attachment", [](AppFrame* w) { w->insertAttachment(-1); },
+    runCommand("SL176_Insert_Attachment", [](AppFrame* w) { w->commands<TopicCommands>()->insertAttachment(-1); },
                QStringLiteral("insertAttachment"));
 }
 
 void OutlineWidget::tagManager()
 {
-    runCommand("SL178_Insert_Tag", [](AppFrame* w) { w->tagManager(); }, QStringLiteral("tagManager"));
+    runCommand("SL178_Insert_Tag", [](AppFrame* w) { w->commands<MarkCommands>()->tagManager(); }, QStringLiteral("tagManager"));
 }
 
 void OutlineWidget::updateShapeComment()

@@ -1,6 +1,7 @@
 // Gantt chart and task table of the current page: showing and hiding them above the map,
 // exporting it to PDF, the task commands and the dates picked in the task calendars.
 #include "GanttCommands.h"
+#include "MarkCommands.h"
 #include "TaskinFmtWidget.h"
 
 #include <QAction>
@@ -32,6 +33,7 @@
 #include "MdiView.h"
 #include "UnitUtil.h"
 #include "PanelCall.h"
+#include "MarkCommands.h"
 
 QString GanttCommands::ganttPdfPath(const QString& chosen)
 {
@@ -240,7 +242,7 @@ void GanttCommands::endDateClicked(const QDate& date)
 
 void GanttCommands::taskDateClicked(bool start, const QDate& date)
 {
-    if (QWidget* calendar = frame().taskCalendar(start))
+    if (QWidget* calendar = frame().commands<MarkCommands>()->taskCalendar(start))
         calendar->hide();
     // The task panel's date editors take the day, with their undo step.
     JXView* view = frame().actionStateView();

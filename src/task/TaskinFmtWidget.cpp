@@ -41,6 +41,7 @@
 #include "StyleButton.h"
 #include "TaskAction.h"
 #include "UnitUtil.h"
+#include "MarkCommands.h"
 
 namespace {
 
@@ -1064,7 +1065,7 @@ void TaskinFmtWidget::createGanttBtnClick()
 void TaskinFmtWidget::showTagDialog()
 {
     if (m_mainWindow)
-        m_mainWindow->tagManager();
+        m_mainWindow->commands<MarkCommands>()->tagManager();
 }
 
 void TaskinFmtWidget::addTaskBtn()

@@ -28,7 +28,7 @@
 #include "JXRecentFileManager.h"
 #include "JXText.h"
 #include "JXVersion.h"
-#include "MainWindow.h"
+#include "AppFrame.h"
 #include "MdiView.h"
 #include "TopicFileChooser.h"
 #include "UnitUtil.h"
@@ -176,7 +176,7 @@ void AttachmentPage::setTableStyleSheet(const QString& sheet)
 
 JXDocument* AttachmentPage::document() const
 {
-    MdiView* view = m_mainWindow ? m_mainWindow->mdiView() : nullptr;
+    MdiView* view = m_frame ? m_frame->mdiView() : nullptr;
     return view ? view->document() : nullptr;
 }
 
@@ -526,7 +526,7 @@ void AttachmentPage::accepted()
 void AttachmentPage::applyToTopic()
 {
     JXMMShape* topic = target();
-    MdiView* view = m_mainWindow ? m_mainWindow->mdiView() : nullptr;
+    MdiView* view = m_frame ? m_frame->mdiView() : nullptr;
     JXDocument* doc = document();
     if (!topic || m_rebuilding || !view || !doc || !doc->page())
         return;

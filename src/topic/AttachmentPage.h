@@ -11,7 +11,7 @@ class JXDocument;
 class JXMMShape;
 class JXOpeObject;
 #include "JXPage.h"
-class MainWindow;
+class AppFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -24,7 +24,7 @@ class AttachmentPage : public CustomDialog
 public:
     explicit AttachmentPage(QWidget* parent);
 
-    void setMainWindow(MainWindow* mainWindow) { m_mainWindow = mainWindow; }
+    void setFrame(AppFrame* frame) { m_frame = frame; }
     bool loadAttachments(JXOpeObject* object);
     void setTableStyleSheet(const QString& sheet);
 
@@ -63,7 +63,7 @@ private:
     JXMMShape* target() const;
     JXAttachment* currentAttachment() const;
 
-    MainWindow* m_mainWindow = nullptr;
+    AppFrame* m_frame = nullptr;
     QPointer<JXPage> m_targetPage;
     uint m_targetId = 0;
     JXAttachmentSheet m_sheet;

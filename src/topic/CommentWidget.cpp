@@ -27,7 +27,7 @@
 #include "JXVersion.h"
 #include "JXView.h"
 #include "JXViewEvent.h"
-#include "MainWindow.h"
+#include "AppFrame.h"
 #include "MdiView.h"
 #include "OfficeStyle.h"
 #include "SignInRecord.h"
@@ -105,9 +105,9 @@ void CommentWidget::translateEditMenu(QMenu* menu)
 
 // ---- CommentWidget ------------------------------------------------------------------
 
-CommentWidget::CommentWidget(MainWindow* mainWindow, QWidget* parent) : CustomDialog(parent), m_mainWindow(mainWindow)
+CommentWidget::CommentWidget(AppFrame* frame, QWidget* parent) : CustomDialog(parent), m_frame(frame)
 {
-    if (!m_mainWindow)
+    if (!m_frame)
         return;
     const double s = commentScale();
     m_maxHeight = UnitUtil::s_screenSize.isValid() && UnitUtil::s_screenSize.height() < 1000 ? 500 : 656;
@@ -578,7 +578,7 @@ void CommentWidget::forbidModify(CommentItem* item)
 
 void CommentWidget::closeComment()
 {
-    if (MdiView* view = m_mainWindow ? m_mainWindow->mdiView() : nullptr)
+    if (MdiView* view = m_frame ? m_frame->mdiView() : nullptr)
         view->setFocus();
 }
 

@@ -15,7 +15,7 @@ class JXCommentInfo;
 class JXMMShape;
 class JXPage;
 class JXView;
-class MainWindow;
+class AppFrame;
 class QLabel;
 class QListWidgetItem;
 class QMenu;
@@ -35,7 +35,7 @@ class CommentWidget : public CustomDialog
 {
     Q_OBJECT
 public:
-    CommentWidget(MainWindow* mainWindow, QWidget* parent);
+    CommentWidget(AppFrame* frame, QWidget* parent);
     ~CommentWidget() override;
 
     // Loads a topic (none unloads); focus moves the keyboard into the input.
@@ -97,7 +97,7 @@ private:
     JXView* topicView() const;
     int rowOf(QListWidgetItem* row) const;
 
-    MainWindow* m_mainWindow = nullptr;
+    AppFrame* m_frame = nullptr;
     QPointer<JXPage> m_page;
     uint m_topicId = 0;
     QString m_lastValidText;

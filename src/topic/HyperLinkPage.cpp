@@ -29,7 +29,7 @@
 #include "JXShape.h"
 #include "JXText.h"
 #include "JXVersion.h"
-#include "MainWindow.h"
+#include "AppFrame.h"
 #include "MdiView.h"
 #include "TopicFileChooser.h"
 #include "UnitUtil.h"
@@ -72,8 +72,8 @@ HyperLinkPage::HyperLinkPage(QWidget* parent) : CustomDialog(parent)
     setWindowTitle(tr("Hyperlink"));
     setObjectName(QStringLiteral("HyperLinkPage"));
     setFont(JXVersion::menuFont());
-    m_mainWindow = qobject_cast<MainWindow*>(parent);
-    m_view = m_mainWindow ? m_mainWindow->mdiView() : nullptr;
+    m_frame = dynamic_cast<AppFrame*>(parent);
+    m_view = m_frame ? m_frame->mdiView() : nullptr;
     if (m_view)
         buildControls();
     const QSize size = dialogSizeFor(JXVersion::langBrev());

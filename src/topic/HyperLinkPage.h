@@ -12,7 +12,7 @@ class JXDocument;
 class JXMMShape;
 class JXOpeObject;
 #include "JXPage.h"
-class MainWindow;
+class AppFrame;
 class MdiView;
 class QComboBox;
 class QLabel;
@@ -84,7 +84,7 @@ private:
     JXDocument* document() const;
     JXMMShape* target() const;
 
-    MainWindow* m_mainWindow = nullptr;
+    AppFrame* m_frame = nullptr;
     MdiView* m_view = nullptr;
     QPointer<JXPage> m_targetPage;
     uint m_targetId = 0;

@@ -60,7 +60,7 @@
 #include "JXText.h"
 #include "JXTextFormat.h"
 #include "JXVersion.h"
-#include "MainWindow.h"
+#include "AppFrame.h"
 #include "MdiView.h"
 #include "TextEdit.h"
 #include "UnitUtil.h"
@@ -81,10 +81,10 @@ QString sizeText(double size)
 
 } // namespace
 
-NoteDialog::NoteDialog(const QString& html, MainWindow* mainWindow, QWidget* parent)
-    : CustomDialog(parent), m_mainWindow(mainWindow)
+NoteDialog::NoteDialog(const QString& html, AppFrame* frame, QWidget* parent)
+    : CustomDialog(parent), m_frame(frame)
 {
-    if (!mainWindow)
+    if (!frame)
         return;
     setResizable(true);
     m_screenCount = QGuiApplication::screens().size();
@@ -97,7 +97,7 @@ NoteDialog::NoteDialog(const QString& html, MainWindow* mainWindow, QWidget* par
     setDialogMinimumSize(w0, int(200 * s96));
     setDialogMaximumSize(int(1200 * s96), int(900 * s96));
     resizeDialog(w0, int(500 * s96));
-    const QRect main = mainWindow->geometry();
+    const QRect main = frame->frameWindow()->geometry();
     const QPoint place(int(main.right() - 348 * s96 - 18 * s96 - w0), int(main.y() + 210 * s96));
     if (m_screenCount <= 1)
         move(place);
@@ -159,7 +159,7 @@ NoteDialog::NoteDialog(const QString& html, MainWindow* mainWindow, QWidget* par
 
 MdiView* NoteDialog::canvasView() const
 {
-    return m_mainWindow ? m_mainWindow->mdiView() : nullptr;
+    return m_frame ? m_frame->mdiView() : nullptr;
 }
 
 QTextDocument* NoteDialog::document() const
@@ -540,8 +540,8 @@ void NoteDialog::createTextColorMenu()
     m_textColorGallery->setFixedSize(int(266 * s), int(200 * s));
     m_textColorGallery->setLabelsVisible(true);
     m_textColorGallery->setScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    if (MainWindow::s_textColorGroup)
-        m_textColorGallery->setGalleryGroup(MainWindow::s_textColorGroup);
+    if (m_frame->textColorGroup())
+        m_textColorGallery->setGalleryGroup(m_frame->textColorGroup());
     connect(m_textColorGallery, &RibbonGallery::itemClicked, this, &NoteDialog::itemClickedFontClr);
     connect(m_textColorGallery, &RibbonGallery::itemGalleryClick, m_textColorMenu, &GalleryMenu::galleryClick);
     const bool small = UnitUtil::isSmallImgReal();
@@ -570,8 +570,8 @@ void NoteDialog::createHighlightMenu()
     m_highlightGallery->setObjectName(QStringLiteral("highlightGallery"));
     m_highlightGallery->setFixedSize(int(142 * s), int(112 * s));
     m_highlightGallery->setScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    if (m_mainWindow->textBackgroundGroup())
-        m_highlightGallery->setGalleryGroup(m_mainWindow->textBackgroundGroup());
+    if (m_frame->textBackgroundGroup())
+        m_highlightGallery->setGalleryGroup(m_frame->textBackgroundGroup());
     connect(m_highlightGallery, &RibbonGallery::itemClicked, this, &NoteDialog::itemClickedTextBkColor);
     connect(m_highlightGallery, &RibbonGallery::itemGalleryClick, m_highlightMenu, &GalleryMenu::galleryClick);
     const bool small = UnitUtil::isSmallImgReal();
@@ -755,8 +755,8 @@ void NoteDialog::itemClickedFontClr(Qtitan::RibbonGalleryItem* item)
     m_textColorButton->setColor(color);
     if (JXConfig* c = noteConfig())
         c->insertFontColor(color.name(), item->getIndex() - 98);
-    if (m_mainWindow)
-        m_mainWindow->refreshColorBar();
+    if (m_frame)
+        m_frame->refreshColorBar();
 }
 
 void NoteDialog::moreFontColor()
@@ -771,18 +771,18 @@ void NoteDialog::moreFontColor()
     if (JXConfig* c = noteConfig())
         c->insertFontColor(color.name(), -1);
     m_textColorButton->setColor(color);
-    if (m_mainWindow)
-        m_mainWindow->refreshColorBar();
+    if (m_frame)
+        m_frame->refreshColorBar();
 }
 
 void NoteDialog::showFillColorPanel()
 {
     MdiView* view = canvasView();
-    if (!m_mainWindow || !view || !view->page())
+    if (!m_frame || !view || !view->page())
         return;
-    m_mainWindow->fillColorGallery();
-    if (MainWindow::s_textColorGroup && m_textColorGallery->itemCount() == 0)
-        m_textColorGallery->setGalleryGroup(MainWindow::s_textColorGroup);
+    m_frame->fillColorGallery();
+    if (m_frame->textColorGroup() && m_textColorGallery->itemCount() == 0)
+        m_textColorGallery->setGalleryGroup(m_frame->textColorGroup());
     m_textColorGallery->setCheckedIndex(themeColorIndex(m_textEdit->textColor()));
 }
 
@@ -795,12 +795,13 @@ void NoteDialog::applyHighlight(const QColor& color)
 
 void NoteDialog::itemClickedTextBkColor(Qtitan::RibbonGalleryItem* item)
 {
-    if (!m_mainWindow || !item)
+    if (!m_frame || !item)
         return;
     const int index = item->getIndex();
-    if (index < 0 || index >= MainWindow::textBackgroundColors.size())
+    const QVector<QColor> palette = m_frame->textBackgroundPalette();
+    if (index < 0 || index >= palette.size())
         return;
-    const QColor color = MainWindow::textBackgroundColors.at(index);
+    const QColor color = palette.at(index);
     applyHighlight(color);
     if (JXConfig* c = noteConfig())
         c->lastHighlightColor = color.name();
@@ -822,8 +823,8 @@ void NoteDialog::textMoreBkColor()
     if (!pickColorWithDialog(color) || !color.isValid())
         return;
     addCustomColor(color);
-    if (m_mainWindow)
-        m_mainWindow->refreshColorBar();
+    if (m_frame)
+        m_frame->refreshColorBar();
     applyHighlight(color);
     if (JXConfig* c = noteConfig())
         c->lastHighlightColor = color.name();
@@ -840,15 +841,16 @@ void NoteDialog::textNoBkColor()
 void NoteDialog::LightColorMenuAboutToShow()
 {
     MdiView* view = canvasView();
-    if (!m_mainWindow || !view || !view->page())
+    if (!m_frame || !view || !view->page())
         return;
     QTextCursor cursor = m_textEdit->textCursor();
     selectWordInside(cursor);
     const QBrush background = cursor.charFormat().background();
     const QColor color = background.style() == Qt::NoBrush ? QColor() : background.color();
     int index = -1;
-    for (int i = 0; i < MainWindow::textBackgroundColors.size() && color.isValid(); ++i)
-        if (MainWindow::textBackgroundColors.at(i).rgb() == color.rgb() && color.alpha() > 0)
+    const QVector<QColor> palette = m_frame->textBackgroundPalette();
+    for (int i = 0; i < palette.size() && color.isValid(); ++i)
+        if (palette.at(i).rgb() == color.rgb() && color.alpha() > 0)
             index = i;
     m_highlightGallery->setCheckedIndex(index);
 }
@@ -1008,9 +1010,9 @@ void NoteDialog::insertPicture()
 
 void NoteDialog::showFormulaEditor()
 {
-    if (!m_mainWindow)
+    if (!m_frame)
         return;
-    CefFormulaDialog* editor = m_mainWindow->formulaDialog(this, QString());
+    CefFormulaDialog* editor = m_frame->formulaDialog(this, QString());
     if (!editor)
         return;
     editor->setOwner(this);

@@ -11,7 +11,7 @@ class JXMMShape;
 #include "JXPage.h"
 class GalleryMenu;
 class JXFontComboBox;
-class MainWindow;
+class AppFrame;
 class MdiView;
 class TextEdit;
 class QAction;
@@ -29,7 +29,7 @@ class NoteDialog : public CustomDialog
 {
     Q_OBJECT
 public:
-    NoteDialog(const QString& html, MainWindow* mainWindow, QWidget* parent);
+    NoteDialog(const QString& html, AppFrame* frame, QWidget* parent);
 
     void loadNote(JXMMShape* topic, const QString& html);
     void setTopic(JXMMShape* topic);
@@ -119,7 +119,7 @@ private:
     int themeColorIndex(const QColor& color) const;
     MdiView* canvasView() const;
 
-    MainWindow* m_mainWindow = nullptr;
+    AppFrame* m_frame = nullptr;
     TextEdit* m_textEdit = nullptr;
     JXFontComboBox* m_familyBox = nullptr;
     SizeComboBox* m_sizeBox = nullptr;

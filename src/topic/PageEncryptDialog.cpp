@@ -15,7 +15,7 @@
 #include "CustomToolBtn.h"
 #include "JXDocument.h"
 #include "JXVersion.h"
-#include "MainWindow.h"
+#include "AppFrame.h"
 #include "MdiTitle.h"
 #include "MdiView.h"
 #include "UnitUtil.h"
@@ -55,9 +55,9 @@ bool isEditingKey(QKeyEvent* key)
 } // namespace
 
 PageEncryptDialog::PageEncryptDialog(QWidget* parent, bool skipBuild)
-    : CustomDialog(parent), m_mainWindow(qobject_cast<MainWindow*>(parent))
+    : CustomDialog(parent), m_frame(dynamic_cast<AppFrame*>(parent))
 {
-    if (!m_mainWindow)
+    if (!m_frame)
         return;
     setFont(JXVersion::menuFont());
     connect(this, &CustomDialog::closeClicked, this, &QDialog::reject);
@@ -66,9 +66,9 @@ PageEncryptDialog::PageEncryptDialog(QWidget* parent, bool skipBuild)
 }
 
 PageEncryptDialog::PageEncryptDialog(QWidget* parent, const QString& name, Verifier verifier)
-    : CustomDialog(parent), m_mainWindow(qobject_cast<MainWindow*>(parent)), m_verifier(std::move(verifier))
+    : CustomDialog(parent), m_frame(dynamic_cast<AppFrame*>(parent)), m_verifier(std::move(verifier))
 {
-    if (!m_mainWindow)
+    if (!m_frame)
         return;
     setFont(JXVersion::menuFont());
     connect(this, &CustomDialog::closeClicked, this, &QDialog::reject);
@@ -171,7 +171,7 @@ void PageEncryptDialog::showEye(QLineEdit* edit, QToolButton* eye, bool plain)
 
 void PageEncryptDialog::buildSetOrChange()
 {
-    MdiView* view = m_mainWindow->mdiView();
+    MdiView* view = m_frame->mdiView();
     JXDocument* doc = view ? view->document() : nullptr;
     if (!doc)
         return;
@@ -328,19 +328,19 @@ void PageEncryptDialog::dropPlaceholder()
 
 void PageEncryptDialog::message(const QString& title, const QString& text)
 {
-    CustomMsgBox::showInformationButtons(m_mainWindow, title, text, tr("OK"));
+    CustomMsgBox::showInformationButtons(m_frame ? m_frame->frameWindow() : nullptr, title, text, tr("OK"));
 }
 
 void PageEncryptDialog::applyPassword(const QString& password)
 {
-    MdiView* view = m_mainWindow ? m_mainWindow->mdiView() : nullptr;
+    MdiView* view = m_frame ? m_frame->mdiView() : nullptr;
     JXDocument* doc = view ? view->document() : nullptr;
     if (!doc)
         return;
     doc->password = password;
     doc->setModified(true, false);
     doc->passwordChanged = true;
-    if (MdiTitle* tabs = m_mainWindow->tabStrip())
+    if (MdiTitle* tabs = m_frame->tabStrip())
         tabs->setTabEncrypted(tabs->currentIndex(), !password.isEmpty());
     wipe(m_newEdit);
     wipe(m_confirmEdit);
@@ -349,7 +349,7 @@ void PageEncryptDialog::applyPassword(const QString& password)
 
 void PageEncryptDialog::setPassword()
 {
-    MdiView* view = m_mainWindow ? m_mainWindow->mdiView() : nullptr;
+    MdiView* view = m_frame ? m_frame->mdiView() : nullptr;
     JXDocument* doc = view ? view->document() : nullptr;
     if (!doc || !m_newEdit || !m_confirmEdit)
         return;

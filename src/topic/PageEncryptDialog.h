@@ -9,7 +9,7 @@
 
 #include "CustomDialog.h"
 
-class MainWindow;
+class AppFrame;
 class QLineEdit;
 class QToolButton;
 class QLabel;
@@ -73,7 +73,7 @@ private:
     void message(const QString& title, const QString& text);
     static void wipe(QLineEdit* edit);
 
-    MainWindow* m_mainWindow = nullptr;
+    AppFrame* m_frame = nullptr;
     QLineEdit* m_newEdit = nullptr;
     QLineEdit* m_confirmEdit = nullptr;
     QLineEdit* m_askEdit = nullptr;

@@ -34,7 +34,7 @@
 #include "JXTextFormat.h"
 #include "JXTool.h"
 #include "JXUndoKind.h"
-#include "MainWindow.h"
+#include "AppFrame.h"
 #include "MdiView.h"
 #include "PanelCall.h"
 #include "UnitUtil.h"
@@ -59,7 +59,7 @@ JXConfig* editorConfig()
 
 } // namespace
 
-TextEdit::TextEdit(QWidget* parent, bool isNote, MainWindow* owner)
+TextEdit::TextEdit(QWidget* parent, bool isNote, AppFrame* owner)
     : QTextEdit(parent), m_owner(owner), m_isNote(isNote)
 {
     setAcceptRichText(true);
@@ -661,8 +661,7 @@ void TextEdit::adjustStandardMenu(QMenu* menu)
                 menu->addSeparator();
                 QAction* spell = menu->addAction(tr("Spelling Check"), this, &TextEdit::startSpellCheck);
                 // Live once the window's spelling panel exists.
-                spell->setEnabled(m_owner
-                                  && m_owner->metaObject()->indexOfSlot("startSpellCheck(QString)") >= 0);
+                spell->setEnabled(m_owner && m_owner->commandReceiver("startSpellCheck(QString)"));
             }
         }
     }
@@ -672,5 +671,6 @@ void TextEdit::startSpellCheck()
 {
     const QString selected = textCursor().selectedText();
     if (m_owner && !selected.isEmpty())
-        panelcall::callWith(m_owner, byname::MainWindow_startSpellCheck, Q_ARG(QString, selected));
+        panelcall::callWith(m_owner->commandReceiver("startSpellCheck(QString)"), byname::MainWindow_startSpellCheck,
+                            Q_ARG(QString, selected));
 }

@@ -11,7 +11,7 @@
 #include "JXPage.h"
 
 class ImgScaleWidget;
-class MainWindow;
+class AppFrame;
 class MdiView;
 
 class TextEdit : public QTextEdit
@@ -20,7 +20,7 @@ class TextEdit : public QTextEdit
 public:
     // owner: the main window, through which the in-place editor reaches the
     // current canvas view, its page and selection.
-    explicit TextEdit(QWidget* parent = nullptr, bool isNote = true, MainWindow* owner = nullptr);
+    explicit TextEdit(QWidget* parent = nullptr, bool isNote = true, AppFrame* owner = nullptr);
 
     // The page whose picture folder holds the note's pictures; the in-place
     // editor uses the current canvas view's page.
@@ -93,7 +93,7 @@ private:
     bool pastedColourDiffers(const QString& html) const;
     void insertPlain(QString text);
     QPointer<JXPage> m_page;
-    MainWindow* m_owner = nullptr;
+    AppFrame* m_owner = nullptr;
     bool m_isNote = true;
     QHash<QString, QSize> m_baseSizes;
     ImgScaleWidget* m_scaleBar = nullptr;

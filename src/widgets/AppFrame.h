@@ -2,6 +2,7 @@
 // What a subsystem may ask of the main window: the frame's parts (ribbon,
 // document area, docks, status bar) and the commands objects of the other
 // subsystems. The window implements it; subsystems never see the window's class.
+#include <QColor>
 #include <QObject>
 #include <QString>
 #include <QVector>
@@ -24,9 +25,19 @@ class DockWidget;
 class GalleryMenu;
 class PagePreview;
 class PageWidgetBar;
+class CefFormulaDialog;
+class CommentWidget;
+class CustomRClickMenu;
+class GalleryMenu;
+class JXMark;
+class QDate;
+class JXMMShape;
+class JXOpeObject;
 namespace Qtitan {
 class RibbonBar;
 class RibbonBackstageView;
+class RibbonGallery;
+class RibbonGalleryGroup;
 class RibbonGroup;
 class RibbonPage;
 class RibbonSliderPane;
@@ -109,12 +120,60 @@ public:
     // -- format, page style and themes
 
     // -- topic content
+    // Topic content commands the canvas runs (the topic commands carry them out).
+    virtual void updateShapeComment(JXMMShape* shape = nullptr, bool isUndo = false, bool isHide = false) = 0;
+    virtual CommentWidget* commentWidget() const = 0;
+    virtual void insertHyperlink(int outlineEditIndex = -1) = 0;
+    virtual void insertAttachment(int outlineEditIndex = -1) = 0;
+    // 802: attachment editor, 803: hyperlink editor, for the item or the selection.
+    virtual void insertFunctionDialog(uint type, JXOpeObject* item, int outlineEditIndex) = 0;
+    virtual void shapeEditNote() = 0;
+    virtual void defaultNumbering() = 0;
+    virtual void addPicture() = 0;
+    // The canvas menu of a clicked mark, tag or task dates (filled for the mark; none: task dates).
+    virtual bool buildMarkContextMenu(JXMark* mark, bool task) = 0;
+    virtual CustomRClickMenu* markContextMenu() const = 0;
+    // What the topic commands ask of the frame: the password entries of the
+    // ribbon and the places of the floating panels follow the document.
+    virtual void updateEncryptAction() = 0;
+    virtual void updateHoverWidgetPos() = 0;
+    virtual void updateOutlineView(const QString& notice) = 0;
+    // The canvas the mark and tag commands act on (kept while it is full screen).
+    virtual JXView* galleryView() const = 0;
+    // The side panel's marks page and how the Mark button opens it.
+    virtual void initMarkPanel() = 0;
+    virtual void setSidePanelSinglePage(bool on) = 0;
+    virtual void closeDockWidget(bool show) = 0;
+    // The canvas's mark pop-up (the symbol marks) and its gallery.
+    virtual GalleryMenu* markPopup() const = 0;
+    virtual Qtitan::RibbonGallery* markGallery() const = 0;
+    virtual int fillMarkGroupGallery(QString groupName, bool withoutRemoveItem) = 0;
+    // Task dates and duration picked in the mark menu go to the task panel;
+    // false when it cannot be built.
+    virtual void startDateClicked(const QDate& date) = 0;
+    virtual void endDateClicked(const QDate& date) = 0;
+    virtual bool removeTopicTask(JXMMShape* topic) = 0;
+    virtual bool hasTaskPanel() = 0;
+    virtual void setTopicTaskDuration(JXMMShape* topic, double value) = 0;
+    // The shared colour galleries of the table and note editors, and the
+    // recent colours they add to.
+    virtual Qtitan::RibbonGalleryGroup* shapeColorGroup() const = 0;
+    virtual Qtitan::RibbonGalleryGroup* textColorGroup() const = 0;
+    virtual Qtitan::RibbonGalleryGroup* textBackgroundGroup() const = 0;
+    virtual QVector<QColor> textBackgroundPalette() const = 0;
+    virtual void refreshColorBar() = 0;
+    virtual void fillColorGallery() = 0;
+    virtual void updateRecentColorGalleries(bool) = 0;
+    // The note editor's formula editor (made on first call).
+    virtual CefFormulaDialog* formulaDialog(QWidget* owner, const QString& formula) = 0;
+    // The marks panel keeps the Gantt table's mark columns in step.
+    virtual bool isGanttShown() const = 0;
+    virtual void updateGanttMarkColumns(const QVector<JXMMShape*>& topics, const QString& groupName) = 0;
 
     // -- slides, presentation and brainstorming
 
     // -- outline, Gantt, tasks and pages
     // Outline mode: the canvas passes on model notices, page and tab changes.
-    virtual void updateOutlineView(const QString& notice) = 0;
     virtual void refreshOutlinePage(bool showOutline) = 0;
     virtual void refreshOutlineDocumentTab() = 0;
     virtual void turnToOutline() = 0;
@@ -135,24 +194,14 @@ public:
     virtual void pasteSlot() = 0;
     virtual void undoSlot() = 0;
     virtual void redoSlot() = 0;
-    virtual void addPicture() = 0;
-    virtual void shapeEditNote() = 0;
-    virtual void insertHyperlink(int outlineEditIndex) = 0;
-    virtual void insertAttachment(int outlineEditIndex) = 0;
-    virtual void tagManager() = 0;
-    virtual GalleryMenu* markGalleryMenu() const = 0;
-    virtual GalleryMenu* tagGalleryMenu() const = 0;
     // The comment editor of the selected topic, parented to parent.
     virtual CommentWidget* makeCommentWidget(QWidget* parent) = 0;
     // The Gantt chart: the canvas and the marks panel refresh it while it shows.
-    virtual bool isGanttShown() const = 0;
     virtual void refreshGanttView(bool full) = 0;
-    virtual void updateGanttMarkColumns(const QVector<JXMMShape*>& topics, const QString& groupName) = 0;
     // The side panel's task page (null before the side panel is made); initTaskPanel builds its contents.
     virtual QWidget* taskPanelPage() const = 0;
     virtual void initTaskPanel() = 0;
     // The task calendars of the canvas's mark menu (start or finish).
-    virtual CustomCalendarWidget* taskCalendar(bool start) const = 0;
     // The preview dock shown or hidden with its animation; true while a dock animation runs.
     virtual void closeSlideDockWidget(bool show) = 0;
     virtual bool dockAnimating() const = 0;

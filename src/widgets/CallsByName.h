@@ -35,21 +35,16 @@
     X(LibrariesPage_loadLibraries, LibrariesPage, loadLibraries, 1, Built) \
     X(LibrariesPage_setDocument, LibrariesPage, setDocument, 1, Built) \
     X(MainWindow_aboutRamiflow, MainWindow, aboutRamiflow, 0, Missing) \
-    X(MainWindow_addClipart, MainWindow, addClipart, 0, Built) \
     X(MainWindow_addFormula, MainWindow, addFormula, 0, Built) \
-    X(MainWindow_addPicture, MainWindow, addPicture, 0, Built) \
     X(MainWindow_checkForUpdate, MainWindow, checkForUpdate, 0, Built) \
     X(MainWindow_checkUpdateSlot, MainWindow, checkUpdateSlot, 0, Built) \
     X(MainWindow_clearSlidePreviewDocument, MainWindow, clearSlidePreviewDocument, 0, Built) \
     X(MainWindow_closeTransientEditors, MainWindow, closeTransientEditors, 0, Missing) \
-    X(MainWindow_deletePassword, MainWindow, deletePassword, 0, Built) \
     X(MainWindow_expandChanged, MainWindow, expandChanged, 1, Built) \
     X(MainWindow_exportDocumentAs, MainWindow, exportDocumentAs, 2, Built) \
     X(MainWindow_exportFormat, MainWindow, exportFormat, 1, Built) \
     X(MainWindow_jumpToBackstageGallery, MainWindow, jumpToBackstageGallery, 0, Built) \
     X(MainWindow_libraryDocumentClosed, MainWindow, libraryDocumentClosed, 1, Missing) \
-    X(MainWindow_pageEncrypt, MainWindow, pageEncrypt, 0, Built) \
-    X(MainWindow_reEditTable, MainWindow, reEditTable, 1, Built) \
     X(MainWindow_refillSelectionGallery, MainWindow, refillSelectionGallery, 0, Built) \
     X(MainWindow_refreshSlidePanel, MainWindow, refreshSlidePanel, 1, Built) \
     X(MainWindow_save, MainWindow, save, 1, Built) \
@@ -59,7 +54,6 @@
     X(MainWindow_sendUpgradeCancel, MainWindow, sendUpgradeCancel, 0, Built) \
     X(MainWindow_setSlideTitleShow1, MainWindow, setSlideTitleShow, 1, Built) \
     X(MainWindow_setSlideTitleShow2, MainWindow, setSlideTitleShow, 2, Built) \
-    X(MainWindow_setTable, MainWindow, setTable, 0, Built) \
     X(MainWindow_setTopicTextWidth, MainWindow, setTopicTextWidth, 0, Built) \
     X(MainWindow_setViewFocus, MainWindow, setViewFocus, 0, Built) \
     X(MainWindow_shortcutActivated, MainWindow, shortcutActivated, 0, Built) \
@@ -73,13 +67,9 @@
     X(MainWindow_slideDockShowOrHide, MainWindow, slideDockShowOrHide, 1, Built) \
     X(MainWindow_startSpellCheck, MainWindow, startSpellCheck, 1, Built) \
     X(MainWindow_styleShapeFormatDialog, MainWindow, styleShapeFormatDialog, 0, Built) \
-    X(MainWindow_tagManager, MainWindow, tagManager, 0, Built) \
     X(MainWindow_takesShortcutCommand, MainWindow, takesShortcutCommand, 1, Built) \
     X(MainWindow_taskInft, MainWindow, taskInft, 0, Built) \
     X(MainWindow_updateFindTextList, MainWindow, updateFindTextList, 0, Built) \
-    X(MainWindow_updateMarkOrTagUI, MainWindow, updateMarkOrTagUI, 1, Built) \
-    X(MainWindow_updateShapeComment0, MainWindow, updateShapeComment, 0, Built) \
-    X(MainWindow_updateShapeComment3, MainWindow, updateShapeComment, 3, Built) \
     X(MainWindow_updateSlideItem, MainWindow, updateSlideItem, 2, Built) \
     X(MainWindow_userPublishDocument, MainWindow, userPublishDocument, 0, Missing) \
     X(MainWindow_userShareDocument, MainWindow, userShareDocument, 0, Missing) \
@@ -100,7 +90,10 @@
     X(RibbonBackstagePage_showCloudSaveTip, RibbonBackstagePage, showCloudSaveTip, 0, Missing) \
     X(SlidePreview_refreshThumbnails, SlidePreview, refreshThumbnails, 0, Built) \
     X(SpellCheckWidget_stopSpell, SpellCheckWidget, stopSpell, 0, Built) \
+    X(TableCommands_reEditTable, TableCommands, reEditTable, 1, Built) \
     X(TaskinFmtWidget_dropStalePointers, TaskinFmtWidget, dropStalePointers, 0, Built) \
+    X(TopicCommands_deletePassword, TopicCommands, deletePassword, 0, Built) \
+    X(TopicCommands_pageEncrypt, TopicCommands, pageEncrypt, 0, Built) \
     X(ViVarurirTool_checkVersion, ViVarurirTool, checkVersion, 0, Built)
 
 // The classes looked up by name among a window's descendants, one row each:

@@ -23,6 +23,8 @@
 #include "TaskinFmtWidget.h"
 #include "ShortcutCommands.h"
 #include "SlidePreview.h"
+#include "TableCommands.h"
+#include "TopicCommands.h"
 #include "TestConfigDir.h"
 #include "ViVarurirTool.h"
 
@@ -55,6 +57,8 @@ const QMetaObject* classNamed(const QByteArray& name)
         {"DragWidget", &DragWidget::staticMetaObject},
         {"JXFullScreenView", &JXFullScreenView::staticMetaObject},
         {"JXPlaySlideView", &JXPlaySlideView::staticMetaObject},
+        {"TableCommands", &TableCommands::staticMetaObject},
+        {"TopicCommands", &TopicCommands::staticMetaObject},
     };
     return classes.value(name);
 }
@@ -125,9 +129,9 @@ private slots:
         QObject target;
         target.setObjectName(QStringLiteral("probe"));
         QTest::ignoreMessage(QtWarningMsg,
-                             QRegularExpression(QStringLiteral("call by name: MainWindow .*addPicture")));
-        QVERIFY(!panelcall::call(&target, byname::MainWindow_addPicture));
-        QVERIFY(!panelcall::call(&target, byname::MainWindow_addPicture)); // reported once
+                             QRegularExpression(QStringLiteral("call by name: TopicCommands .*deletePassword")));
+        QVERIFY(!panelcall::call(&target, byname::TopicCommands_deletePassword));
+        QVERIFY(!panelcall::call(&target, byname::TopicCommands_deletePassword)); // reported once
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("no SlidePreview to call refreshThumbnails")));
         QVERIFY(!panelcall::call(nullptr, byname::SlidePreview_refreshThumbnails));
     }

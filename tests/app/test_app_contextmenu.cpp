@@ -21,6 +21,7 @@
 #include "TestConfigDir.h"
 #include "UnitUtil.h"
 #include "app_fixtures.h"
+#include "MarkCommands.h"
 
 class TestAppContextMenu : public QObject
 {
@@ -92,7 +93,7 @@ private slots:
         QVERIFY(sub.contains(QStringLiteral("Tag")));
         // Mark and Tag open the Home galleries.
         QCOMPARE(entry(m_window->topicContextMenu(), QStringLiteral("Tag"))->menu(),
-                 static_cast<QMenu*>(m_window->tagGalleryMenu()));
+                 static_cast<QMenu*>(m_window->commands<MarkCommands>()->tagGalleryMenu()));
     }
 
     // Display Level opens its levels in the topic and the page menu.

@@ -13,6 +13,7 @@
 #include "UnitUtil.h"
 #include "app_test_config.h"
 #include "find_fixtures.h"
+#include "TopicCommands.h"
 
 #include <QToolButton>
 
@@ -70,7 +71,7 @@ private slots:
             splitter->resize(splitter->width(), 120);
             ganttHeight = splitter->height();
         }
-        CommentWidget* comment = m.window.commentWidget();
+        CommentWidget* comment = m.window.commands<TopicCommands>()->commentWidget();
         QVERIFY(comment && comment->isHidden());
         m.panel->move(3, 4);
         comment->move(5, 6);

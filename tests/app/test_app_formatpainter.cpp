@@ -15,6 +15,7 @@
 #include "QtitanRibbon.h"
 #include "app_fixtures.h"
 #include "app_test_config.h"
+#include "TopicCommands.h"
 
 namespace {
 struct Map : WindowMap
@@ -154,7 +155,7 @@ private slots:
         QMenu menu;
         QPointer<QAction> preview = new QAction(QStringLiteral("Preview Image"), &m.window);
         menu.addAction(preview);
-        QObject::connect(preview, &QAction::triggered, &m.window, &MainWindow::startPreviewImage);
+        QObject::connect(preview, &QAction::triggered, m.window.commands<TopicCommands>(), &TopicCommands::startPreviewImage);
         m.view.selectObject(m.a, true);
         preview->trigger();
         QVERIFY(preview);

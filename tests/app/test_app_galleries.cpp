@@ -28,6 +28,7 @@
 #include "TestConfigDir.h"
 #include "ThemeRecords.h"
 #include "UnitUtil.h"
+#include "TopicCommands.h"
 
 using namespace Qtitan;
 
@@ -124,7 +125,7 @@ private slots:
     // family that has them (a few bracket pieces no DejaVu face holds may stay empty).
     void fontSymbolCellsShowTheirSymbols()
     {
-        m_window->updateFontSymbolGallery();
+        TopicCommands::updateFontSymbolGallery(m_window->symbolGroup());
         RibbonGalleryGroup* group = m_window->symbolGroup();
         QCOMPARE(group->itemCount(), 188);
         int blank = 0;

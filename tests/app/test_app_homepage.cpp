@@ -30,6 +30,8 @@
 #include "app_fixtures.h"
 #include "app_test_config.h"
 #include "UnitUtil.h"
+#include "TopicCommands.h"
+#include "MarkCommands.h"
 
 using namespace Qtitan;
 
@@ -124,7 +126,7 @@ private slots:
                                                   "Mark", "Picture", "Formula", "Numbering", "More"}));
         QAction* mark = w.findRibbonAction(":/home/image32/home/1_mark.png");
         QVERIFY(mark && mark->isCheckable());
-        QCOMPARE(insert->buttonForAction(mark)->menu(), static_cast<QMenu*>(w.markGalleryMenu()));
+        QCOMPARE(insert->buttonForAction(mark)->menu(), static_cast<QMenu*>(w.commands<MarkCommands>()->markGalleryMenu()));
 
         RibbonGroup* find = groupByTitle(home, "Find");
         QCOMPARE(find->objectName(), QString(":/home/image32/home/2_find.png"));
@@ -140,14 +142,14 @@ private slots:
     void moreMenuItems()
     {
         MainWindow w;
-        QCOMPARE(menuTexts(w.moreMenu()), QStringList({"Clipart", "Table", QString(), "Hyperlink", "Attachment",
+        QCOMPARE(menuTexts(w.commands<TopicCommands>()->moreMenu()), QStringList({"Clipart", "Table", QString(), "Hyperlink", "Attachment",
                                                        "Comment", "Tag", QString(), "Font Symbol"}));
         // Table and Tag open their galleries; the symbol gallery comes when the menu opens.
-        const QList<QAction*> items = w.moreMenu()->actions();
+        const QList<QAction*> items = w.commands<TopicCommands>()->moreMenu()->actions();
         QVERIFY(items.at(1)->menu());
         QCOMPARE(items.at(1)->menu()->findChildren<RibbonGallery*>().value(0)->galleryGroup()->itemCount(), 81);
-        QCOMPARE(items.at(6)->menu(), static_cast<QMenu*>(w.tagPopup()));
-        emit w.moreMenu()->aboutToShow();
+        QCOMPARE(items.at(6)->menu(), static_cast<QMenu*>(w.commands<MarkCommands>()->tagGalleryMenu()));
+        emit w.commands<TopicCommands>()->moreMenu()->aboutToShow();
         QVERIFY(items.at(8)->menu());
         QCOMPARE(items.at(0)->whatsThis(), QString("ShowClipartPanel"));
         QCOMPARE(items.at(0)->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I));
@@ -254,14 +256,14 @@ private slots:
         QFETCH(int, levelOne);
         JXVersion::s_langPackingID = pack;
         MainWindow w;
-        const QList<QAction*> items = w.numberingMenu()->actions();
+        const QList<QAction*> items = w.commands<TopicCommands>()->numberingMenu()->actions();
         QCOMPARE(items.size(), entries);
         QVERIFY(items.at(levelOne - 1)->isSeparator());
         QCOMPARE(items.at(levelOne)->text(), QString("Number Level 1"));
         QVERIFY(items.at(levelOne)->isChecked());
         QCOMPARE(items.last()->text(), QString("Number All"));
         QCOMPARE(items.at(6)->text(), QString::fromUtf8("\u2460, \u2461, \u2462"));
-        QCOMPARE(w.numberingAction()->whatsThis(), QString("AddNumber"));
+        QCOMPARE(w.commands<TopicCommands>()->numberingAction()->whatsThis(), QString("AddNumber"));
     }
 
     void numberingButtonTogglesNumbering()
@@ -270,7 +272,7 @@ private slots:
         MapView map;
         w.setActionStateView(&map.view);
         map.view.selectObject(map.a, false);
-        w.defaultNumbering();
+        w.commands<TopicCommands>()->defaultNumbering();
         QCOMPARE(map.root->numberingStyle(), 1);
         QCOMPARE(map.root->numberingDepth(), 1);
         QCOMPARE(lastEvent("Numbering"), QString("Home|"));
@@ -278,7 +280,7 @@ private slots:
 
         // Pressed from the format panel, then the source is used up.
         lastStyleButtonItemSource = StyleButton::pressCode("Page Format Numbering");
-        w.defaultNumbering();
+        w.commands<TopicCommands>()->defaultNumbering();
         QCOMPARE(map.root->numberingStyle(), 0);
         QCOMPARE(lastEvent("Numbering"), QString("NavigationBar|"));
         QCOMPARE(lastStyleButtonItemSource, -1);
@@ -293,7 +295,7 @@ private slots:
         w.setActionStateView(&map.view);
         auto* label = new MenuStyleButton(w.sidePanelPage(1));
         label->setObjectName("Page Format Numbering");
-        const QList<QAction*> items = w.numberingMenu()->actions();
+        const QList<QAction*> items = w.commands<TopicCommands>()->numberingMenu()->actions();
 
         items.at(9)->trigger();   // Number Level 2
         QCOMPARE(map.root->numberingStyle(), 1);
@@ -303,7 +305,7 @@ private slots:
         items.last()->trigger();  // Number All
         QCOMPARE(map.root->numberingDepth(), 200);
         QCOMPARE(lastEvent("Numbering"), QString("Home|All Level"));
-        emit w.numberingMenu()->aboutToShow();
+        emit w.commands<TopicCommands>()->numberingMenu()->aboutToShow();
         QVERIFY(items.last()->isChecked());
         QVERIFY(items.at(0)->isChecked());
         QVERIFY(!items.at(8)->isChecked());
@@ -314,7 +316,7 @@ private slots:
         QCOMPARE(lastEvent("Numbering"), QString("Home|Number Style a, b, c"));
         QCOMPARE(label->labelText(), QString("a, b, c"));
         // Labels on the map follow.
-        emit w.numberingMenu()->aboutToShow();
+        emit w.commands<TopicCommands>()->numberingMenu()->aboutToShow();
         QVERIFY(items.at(4)->isChecked());
         QVERIFY(!items.at(0)->isChecked());
     }
@@ -326,7 +328,7 @@ private slots:
         w.setActionStateView(&map.view);
         map.view.m_page = nullptr;
         const int before = usageEventCount("SL154_Numbering");
-        w.defaultNumbering();
+        w.commands<TopicCommands>()->defaultNumbering();
         QCOMPARE(usageEventCount("SL154_Numbering"), before + 1);
         QCOMPARE(map.root->numberingStyle(), 0);
         map.view.m_page = map.page;

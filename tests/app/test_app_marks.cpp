@@ -30,6 +30,7 @@
 #include "TestConfigDir.h"
 #include "UnitUtil.h"
 #include "app_fixtures.h"
+#include "MarkCommands.h"
 
 using namespace Qtitan;
 
@@ -125,14 +126,14 @@ private slots:
         QFETCH(QList<int>, counts);
         QFETCH(int, index);
         QFETCH(int, group);
-        QCOMPARE(MainWindow::galleryGroupOfIndex(counts, index), group);
+        QCOMPARE(MarkCommands::galleryGroupOfIndex(counts, index), group);
     }
 
     void galleryHeights()
     {
-        QCOMPARE(MainWindow::markGalleryHeight({15}), 26 + 26 + 24);
-        QCOMPARE(MainWindow::markGalleryHeight(QList<int>{15, 15, 15, 15, 15, 15, 15, 15}), 600);
-        QCOMPARE(MainWindow::markGalleryHeight({14}), 26 + 24);
+        QCOMPARE(MarkCommands::markGalleryHeight({15}), 26 + 26 + 24);
+        QCOMPARE(MarkCommands::markGalleryHeight(QList<int>{15, 15, 15, 15, 15, 15, 15, 15}), 600);
+        QCOMPARE(MarkCommands::markGalleryHeight({14}), 26 + 24);
     }
 
     void tagGallerySize_data()
@@ -155,7 +156,7 @@ private slots:
         QFETCH(int, groups);
         QFETCH(double, scale);
         QFETCH(int, screen);
-        const MainWindow::TagGallerySize size = MainWindow::tagGallerySize(rows, groups, scale, screen);
+        const MarkCommands::TagGallerySize size = MarkCommands::tagGallerySize(rows, groups, scale, screen);
         QTEST(size.width, "width");
         QTEST(size.height, "height");
         QTEST(size.scrollBar, "scroll");
@@ -166,8 +167,8 @@ private slots:
         addGroup(QStringLiteral("aaa"), 3, false);
         addGroup(QStringLiteral("bbb"), 2, false);
         addGroup(QStringLiteral("hidden"), 4, false, false);
-        m_window->updateMarkMenuUI();
-        RibbonGalleryGroup* group = m_window->homeMarkGallery()->galleryGroup();
+        m_window->commands<MarkCommands>()->updateMarkMenuUI();
+        RibbonGalleryGroup* group = m_window->commands<MarkCommands>()->homeMarkGallery()->galleryGroup();
         QVERIFY(group);
         for (int i = 0; i < group->itemCount(); ++i)
             QVERIFY(group->item(i)->caption() != QLatin1String("hidden"));
@@ -183,28 +184,28 @@ private slots:
 
         const int events = eventCount("Home", "Mark", "Add Mark");
         const int before = undoCount();
-        emit m_window->homeMarkGallery()->itemClicked(item);
+        emit m_window->commands<MarkCommands>()->homeMarkGallery()->itemClicked(item);
         QVERIFY(m_root->findMark(QStringLiteral("bbb"), QStringLiteral("m0")));
         QVERIFY(!m_root->findMark(QStringLiteral("aaa"), QStringLiteral("m0")));
         QCOMPARE(undoCount(), before + 1);
         QCOMPARE(eventCount("Home", "Mark", "Add Mark"), events + 1);
 
         // All selected topics carry it: the next click takes it off.
-        emit m_window->homeMarkGallery()->itemClicked(item);
+        emit m_window->commands<MarkCommands>()->homeMarkGallery()->itemClicked(item);
         QVERIFY(!m_root->findMark(QStringLiteral("bbb"), QStringLiteral("m0")));
         QCOMPARE(undoCount(), before + 2);
         m_doc->actionManager()->undo(1);
         QVERIFY(m_root->findMark(QStringLiteral("bbb"), QStringLiteral("m0")));
 
         // Another mark of the same group replaces it (marks pass replaceInGroup).
-        emit m_window->homeMarkGallery()->itemClicked(group->item(at + 2));
+        emit m_window->commands<MarkCommands>()->homeMarkGallery()->itemClicked(group->item(at + 2));
         QVERIFY(m_root->findMark(QStringLiteral("bbb"), QStringLiteral("m1")));
         QVERIFY(!m_root->findMark(QStringLiteral("bbb"), QStringLiteral("m0")));
 
         // Nothing selected: nothing happens.
         m_view->selectObject(nullptr, false);
         const int after = undoCount();
-        emit m_window->homeMarkGallery()->itemClicked(group->item(at + 1));
+        emit m_window->commands<MarkCommands>()->homeMarkGallery()->itemClicked(group->item(at + 1));
         QCOMPARE(undoCount(), after);
     }
 
@@ -214,26 +215,26 @@ private slots:
         addGroup(QStringLiteral("words"), 4, true);
         JXMarkGroup* words = sheet().groupByName(QStringLiteral("words"));
         words->markAt(3)->displayName = QStringLiteral("a rather long tag name that cannot fit");
-        m_window->updateTagMenuUI();
-        RibbonGalleryGroup* group = m_window->tagGallery()->galleryGroup();
+        m_window->commands<MarkCommands>()->updateTagMenuUI();
+        RibbonGalleryGroup* group = m_window->commands<MarkCommands>()->tagGallery()->galleryGroup();
         for (int i = 0; i < group->itemCount(); ++i)
             QVERIFY(!group->item(i)->caption().startsWith(QLatin1String("emptytags")));
-        QCOMPARE(m_window->tagGallery()->scrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-        QCOMPARE(m_window->tagGallery()->width(), 272);
+        QCOMPARE(m_window->commands<MarkCommands>()->tagGallery()->scrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        QCOMPARE(m_window->commands<MarkCommands>()->tagGallery()->width(), 272);
 
         RibbonGalleryItem* item = galleryItem(group, QStringLiteral("t1"));
         QVERIFY(item);
         const int events = eventCount("Home", "Tag", "Add Tag");
-        emit m_window->tagGallery()->itemClicked(item);
+        emit m_window->commands<MarkCommands>()->tagGallery()->itemClicked(item);
         QVERIFY(m_root->findMark(QStringLiteral("words"), QStringLiteral("t1")));
         QCOMPARE(eventCount("Home", "Tag", "Add Tag"), events + 1);
         // Tags add: a second tag of the group stays beside the first.
-        emit m_window->tagGallery()->itemClicked(galleryItem(group, QStringLiteral("t2")));
+        emit m_window->commands<MarkCommands>()->tagGallery()->itemClicked(galleryItem(group, QStringLiteral("t2")));
         QVERIFY(m_root->findMark(QStringLiteral("words"), QStringLiteral("t1")));
         QVERIFY(m_root->findMark(QStringLiteral("words"), QStringLiteral("t2")));
 
         // The selected topic's tags are drawn on the highlight colour.
-        m_window->updateTagMenuUI();
+        m_window->commands<MarkCommands>()->updateTagMenuUI();
         const QImage carried = galleryItem(group, QStringLiteral("t1"))->pixmap().toImage();
         const QImage plain = galleryItem(group, QStringLiteral("t0"))->pixmap().toImage();
         QCOMPARE(carried.pixelColor(carried.width() / 2, 1), QColor("#d2d2d2"));
@@ -252,17 +253,17 @@ private slots:
         m_root->setTaskInfo(info);
 
         m_root->m_taskMenu = true;
-        QVERIFY(m_window->buildMarkContextMenu(nullptr, true));
-        CustomRClickMenu* menu = m_window->markContextMenu();
+        QVERIFY(m_window->commands<MarkCommands>()->buildMarkContextMenu(nullptr, true));
+        CustomRClickMenu* menu = m_window->commands<MarkCommands>()->markContextMenu();
         QCOMPARE(menuTexts(menu), QStringList({"Remove", "Start Time", "End Time", "Duration"}));
 
         m_root->m_taskMenu = false;
         JXMark* mark = m_root->findMark(QStringLiteral("icons"), QStringLiteral("m1"));
-        QVERIFY(m_window->buildMarkContextMenu(mark, false));
+        QVERIFY(m_window->commands<MarkCommands>()->buildMarkContextMenu(mark, false));
         QCOMPARE(menuTexts(menu), QStringList({"Remove", "Remove All", "|", "Replace"}));
         // The clicked mark is ticked in the Replace list; the group is shown, so
         // no mark group manager entry.
-        QMenu* replace = m_window->markReplaceMenu();
+        QMenu* replace = m_window->commands<MarkCommands>()->markReplaceMenu();
         QStringList ticked;
         for (QAction* a : replace->actions())
             if (a->isChecked())
@@ -272,7 +273,7 @@ private slots:
             QVERIFY(a->text() != QLatin1String("Mark Group Manager..."));
 
         sheet().groupByName(QStringLiteral("icons"))->m_isShown = false;
-        QVERIFY(m_window->buildMarkContextMenu(mark, false));
+        QVERIFY(m_window->commands<MarkCommands>()->buildMarkContextMenu(mark, false));
         QCOMPARE(replace->actions().last()->text(), QStringLiteral("Mark Group Manager..."));
     }
 
@@ -287,23 +288,23 @@ private slots:
         QVERIFY(m_view->insertMark(QStringLiteral("icons"), QStringLiteral("m0"), true));
         JXMark* mark = m_root->findMark(QStringLiteral("icons"), QStringLiteral("m0"));
         QVERIFY(m_root->subHasTask());
-        QVERIFY(m_window->buildMarkContextMenu(mark, false));
-        QCOMPARE(menuTexts(m_window->markContextMenu()), QStringList{"Remove"});
+        QVERIFY(m_window->commands<MarkCommands>()->buildMarkContextMenu(mark, false));
+        QCOMPARE(menuTexts(m_window->commands<MarkCommands>()->markContextMenu()), QStringList{"Remove"});
 
         // The next mark of a topic without tasks below gets the full menu again.
         m_view->selectObject(child, false);
         child->setTaskInfo(JXTaskInfo());
         QVERIFY(m_view->insertMark(QStringLiteral("icons"), QStringLiteral("m1"), true));
-        QVERIFY(m_window->buildMarkContextMenu(child->findMark(QStringLiteral("icons"), QStringLiteral("m1")), false));
-        QCOMPARE(menuTexts(m_window->markContextMenu()), QStringList({"Remove", "Remove All", "|", "Replace"}));
+        QVERIFY(m_window->commands<MarkCommands>()->buildMarkContextMenu(child->findMark(QStringLiteral("icons"), QStringLiteral("m1")), false));
+        QCOMPARE(menuTexts(m_window->commands<MarkCommands>()->markContextMenu()), QStringList({"Remove", "Remove All", "|", "Replace"}));
     }
 
     void symbolGroupShowsGallery()
     {
         QVERIFY(m_view->insertMark(QStringLiteral("symbol"), sheet().groupByName("symbol")->markAt(0)->name, true));
         JXMark* mark = m_root->marks().first();
-        QVERIFY(m_window->buildMarkContextMenu(mark, false));
-        QVERIFY(!m_window->markReplaceMenu()->menuAction()->isVisible());
+        QVERIFY(m_window->commands<MarkCommands>()->buildMarkContextMenu(mark, false));
+        QVERIFY(!m_window->commands<MarkCommands>()->markReplaceMenu()->menuAction()->isVisible());
         QVERIFY(m_window->markPopup()->menuAction()->isVisible());
         QCOMPARE(m_window->markGroup()->itemCount(), sheet().groupByName("symbol")->count());
     }
@@ -316,19 +317,19 @@ private slots:
         QVERIFY(tag && tag->isTextMark());
         m_doc->groupNameDisplay = true;
         m_view->m_markUnderMouse = tag;
-        QVERIFY(m_window->buildMarkContextMenu(tag, false));
-        CustomRClickMenu* menu = m_window->markContextMenu();
+        QVERIFY(m_window->commands<MarkCommands>()->buildMarkContextMenu(tag, false));
+        CustomRClickMenu* menu = m_window->commands<MarkCommands>()->markContextMenu();
         QCOMPARE(menuTexts(menu), QStringList({"Remove", "Remove Group", "|", "Add", "Hide Group Name"}));
-        QVERIFY(m_window->tagRemoveMenu());
-        QCOMPARE(menu->actions().first()->menu(), static_cast<QMenu*>(m_window->tagRemoveMenu()));
-        QCOMPARE(menuTexts(m_window->tagRemoveMenu()), QStringList{"t0"});
+        QVERIFY(m_window->commands<MarkCommands>()->tagRemoveMenu());
+        QCOMPARE(menu->actions().first()->menu(), static_cast<QMenu*>(m_window->commands<MarkCommands>()->tagRemoveMenu()));
+        QCOMPARE(menuTexts(m_window->commands<MarkCommands>()->tagRemoveMenu()), QStringList{"t0"});
         // The Add list leaves out the tag listed under Remove and ends with the manager.
-        QStringList add = menuTexts(m_window->markReplaceMenu());
+        QStringList add = menuTexts(m_window->commands<MarkCommands>()->markReplaceMenu());
         QCOMPARE(add, QStringList({"t1", "t2", "|", "Tag Manager..."}));
 
         // Removing through the tag list.
         const int before = undoCount();
-        emit static_cast<QMenu*>(m_window->tagRemoveMenu())->triggered(m_window->tagRemoveMenu()->actions().first());
+        emit static_cast<QMenu*>(m_window->commands<MarkCommands>()->tagRemoveMenu())->triggered(m_window->commands<MarkCommands>()->tagRemoveMenu()->actions().first());
         QVERIFY(!m_root->findMark(QStringLiteral("words"), QStringLiteral("t0")));
         QCOMPARE(undoCount(), before + 1);
 
@@ -340,15 +341,15 @@ private slots:
         m_view->insertMark(QStringLiteral("resource"), QStringLiteral("Alice"), false);
         JXMark* res = m_root->findMark(QStringLiteral("resource"), QStringLiteral("Alice"));
         QVERIFY(res);
-        QVERIFY(m_window->buildMarkContextMenu(res, false));
+        QVERIFY(m_window->commands<MarkCommands>()->buildMarkContextMenu(res, false));
         QVERIFY(!menuTexts(menu).contains(QStringLiteral("Hide Group Name")));
         QVERIFY(!menuTexts(menu).contains(QStringLiteral("Show Group Name")));
 
         // An icon mark afterwards drops the tag list.
         addGroup(QStringLiteral("icons"), 2, false);
         QVERIFY(m_view->insertMark(QStringLiteral("icons"), QStringLiteral("m0"), true));
-        QVERIFY(m_window->buildMarkContextMenu(m_root->findMark("icons", "m0"), false));
-        QVERIFY(!m_window->tagRemoveMenu());
+        QVERIFY(m_window->commands<MarkCommands>()->buildMarkContextMenu(m_root->findMark("icons", "m0"), false));
+        QVERIFY(!m_window->commands<MarkCommands>()->tagRemoveMenu());
         QVERIFY(!menu->actions().first()->menu());
     }
 
@@ -357,23 +358,23 @@ private slots:
         // No tags on the page: the flag flips, no undo step.
         const int before = undoCount();
         m_doc->groupNameDisplay = false;
-        QVERIFY(m_window->buildMarkContextMenu(nullptr, false));
+        QVERIFY(m_window->commands<MarkCommands>()->buildMarkContextMenu(nullptr, false));
         addGroup(QStringLiteral("words"), 2, true);
         QVERIFY(m_view->insertMark(QStringLiteral("words"), QStringLiteral("t0"), false));
         m_doc->actionManager()->undo(1);
-        QVERIFY(m_window->buildMarkContextMenu(m_root->marks().isEmpty() ? nullptr : m_root->marks().first(), false));
+        QVERIFY(m_window->commands<MarkCommands>()->buildMarkContextMenu(m_root->marks().isEmpty() ? nullptr : m_root->marks().first(), false));
         QAction* toggle = nullptr;
         {
             // Fill for a tag to get the toggle entry, then take the tag off again.
             QVERIFY(m_view->insertMark(QStringLiteral("words"), QStringLiteral("t0"), false));
-            QVERIFY(m_window->buildMarkContextMenu(m_root->findMark("words", "t0"), false));
-            toggle = m_window->markContextMenu()->actions().last();
+            QVERIFY(m_window->commands<MarkCommands>()->buildMarkContextMenu(m_root->findMark("words", "t0"), false));
+            toggle = m_window->commands<MarkCommands>()->markContextMenu()->actions().last();
             QCOMPARE(toggle->text(), QStringLiteral("Show Group Name"));
             m_doc->actionManager()->undo(1);
             QVERIFY(!m_root->hasTextMark());
         }
         const int steps = undoCount();
-        emit static_cast<QMenu*>(m_window->markContextMenu())->triggered(toggle);
+        emit static_cast<QMenu*>(m_window->commands<MarkCommands>()->markContextMenu())->triggered(toggle);
         QVERIFY(m_doc->groupNameDisplay);
         QCOMPARE(undoCount(), steps);
         Q_UNUSED(before)
@@ -382,7 +383,7 @@ private slots:
         QVERIFY(m_view->insertMark(QStringLiteral("words"), QStringLiteral("t1"), false));
         const int withTag = undoCount();
         const double width = m_root->rect().width();
-        emit static_cast<QMenu*>(m_window->markContextMenu())->triggered(toggle);
+        emit static_cast<QMenu*>(m_window->commands<MarkCommands>()->markContextMenu())->triggered(toggle);
         QVERIFY(!m_doc->groupNameDisplay);
         QCOMPARE(undoCount(), withTag + 1);
         QVERIFY(m_root->rect().width() < width);   // "words: t1" became "t1"
@@ -411,8 +412,8 @@ private slots:
         info.durationUnit = 4;
         m_root->setTaskInfo(info);
         m_root->m_taskMenu = true;
-        QVERIFY(m_window->buildMarkContextMenu(nullptr, true));
-        QAction* duration = m_window->markContextMenu()->actions().at(3);
+        QVERIFY(m_window->commands<MarkCommands>()->buildMarkContextMenu(nullptr, true));
+        QAction* duration = m_window->commands<MarkCommands>()->markContextMenu()->actions().at(3);
         QCOMPARE(duration->text(), QStringLiteral("Duration"));
         ModalResponder responder;
         QString title, label;
@@ -425,7 +426,7 @@ private slots:
             }
         });
         const int before = undoCount();
-        emit static_cast<QMenu*>(m_window->markContextMenu())->triggered(duration);
+        emit static_cast<QMenu*>(m_window->commands<MarkCommands>()->markContextMenu())->triggered(duration);
         QVERIFY(responder.waitDone());
         QCOMPARE(title, QStringLiteral("Duration"));
         QCOMPARE(label, QStringLiteral("Modify task duration:"));
@@ -445,16 +446,16 @@ private slots:
         info.duration = 2 * 86400;
         m_root->setTaskInfo(info);
         m_root->m_taskMenu = true;
-        QVERIFY(m_window->buildMarkContextMenu(nullptr, true));
-        QAction* start = m_window->markContextMenu()->actions().at(1);
+        QVERIFY(m_window->commands<MarkCommands>()->buildMarkContextMenu(nullptr, true));
+        QAction* start = m_window->commands<MarkCommands>()->markContextMenu()->actions().at(1);
         QCOMPARE(start->text(), QStringLiteral("Start Time"));
-        emit static_cast<QMenu*>(m_window->markContextMenu())->triggered(start);
-        CustomCalendarWidget* calendar = m_window->taskCalendar(true);
+        emit static_cast<QMenu*>(m_window->commands<MarkCommands>()->markContextMenu())->triggered(start);
+        CustomCalendarWidget* calendar = m_window->commands<MarkCommands>()->taskCalendar(true);
         QVERIFY(calendar);
         QCOMPARE(calendar->size(), QSize(320, 210));
         QCOMPARE(calendar->selectedDate(), QDate(2026, 3, 2));
-        emit static_cast<QMenu*>(m_window->markContextMenu())->triggered(start);
-        QCOMPARE(m_window->taskCalendar(true), calendar);
+        emit static_cast<QMenu*>(m_window->commands<MarkCommands>()->markContextMenu())->triggered(start);
+        QCOMPARE(m_window->commands<MarkCommands>()->taskCalendar(true), calendar);
 
         // One pick is one change, however often the calendar was opened.
         const int before = undoCount();
@@ -465,9 +466,9 @@ private slots:
         QVERIFY(!calendar->isVisible());
 
         // The finish calendar sets the last day of the task.
-        QAction* finish = m_window->markContextMenu()->actions().at(2);
-        emit static_cast<QMenu*>(m_window->markContextMenu())->triggered(finish);
-        CustomCalendarWidget* end = m_window->taskCalendar(false);
+        QAction* finish = m_window->commands<MarkCommands>()->markContextMenu()->actions().at(2);
+        emit static_cast<QMenu*>(m_window->commands<MarkCommands>()->markContextMenu())->triggered(finish);
+        CustomCalendarWidget* end = m_window->commands<MarkCommands>()->taskCalendar(false);
         QVERIFY(end && end != calendar);
         emit end->clicked(QDate(2026, 3, 20));
         QCOMPARE(undoCount(), before + 2);
@@ -482,13 +483,13 @@ private slots:
         QVERIFY(m_view->insertMark(QStringLiteral("icons"), QStringLiteral("m0"), true));
         JXMark* mark = m_root->findMark(QStringLiteral("icons"), QStringLiteral("m0"));
         m_view->m_markUnderMouse = mark;
-        QVERIFY(m_window->buildMarkContextMenu(mark, false));
+        QVERIFY(m_window->commands<MarkCommands>()->buildMarkContextMenu(mark, false));
         QAction* other = nullptr;
-        for (QAction* a : m_window->markReplaceMenu()->actions())
+        for (QAction* a : m_window->commands<MarkCommands>()->markReplaceMenu()->actions())
             if (a->objectName() == QLatin1String("m2"))
                 other = a;
         QVERIFY(other);
-        emit static_cast<QMenu*>(m_window->markReplaceMenu())->triggered(other);
+        emit static_cast<QMenu*>(m_window->commands<MarkCommands>()->markReplaceMenu())->triggered(other);
         QVERIFY(m_root->findMark(QStringLiteral("icons"), QStringLiteral("m2")));
         QVERIFY(!m_root->findMark(QStringLiteral("icons"), QStringLiteral("m0")));
         QVERIFY(!m_view->m_markUnderMouse);

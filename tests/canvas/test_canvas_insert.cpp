@@ -79,7 +79,10 @@ void TestCanvasInsert::withoutPageNothingHappens()
     QVERIFY(!f.view.page());
     ModalResponder responder;   // a dialog would be recorded as unanswered
     const int events = DataFormat::recentEvents().size();
-    QVERIFY(QMetaObject::invokeMethod(&f.window, slot.constData(), Qt::DirectConnection));
+    // The window or the commands object that has the command's slot.
+    QObject* receiver = f.window.commandReceiver(QByteArray(slot + "()").constData());
+    QVERIFY(receiver);
+    QVERIFY(QMetaObject::invokeMethod(receiver, slot.constData(), Qt::DirectConnection));
     QVERIFY(responder.unanswered().isEmpty());
     QCOMPARE(DataFormat::recentEvents().size(), events);
     QCOMPARE(f.undoCount(), 0);

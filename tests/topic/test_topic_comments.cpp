@@ -21,6 +21,7 @@
 #include "LinkLabel.h"
 #include "ModalResponder.h"
 #include "UnitUtil.h"
+#include "TopicCommands.h"
 
 namespace {
 
@@ -348,21 +349,21 @@ private slots:
         const int before = eventCount(QStringLiteral("Home"), QStringLiteral("Comment"));
 
         // An undo refreshes only a panel that shows.
-        f.window.updateShapeComment(topic, true, false);
-        CommentWidget* panel = f.window.commentWidget();
+        f.window.commands<TopicCommands>()->updateShapeComment(topic, true, false);
+        CommentWidget* panel = f.window.commands<TopicCommands>()->commentWidget();
         QVERIFY(panel);
         QVERIFY(panel->isHidden());
         QCOMPARE(eventCount(QStringLiteral("Home"), QStringLiteral("Comment")), before + 1);
 
-        f.window.updateShapeComment(topic);
+        f.window.commands<TopicCommands>()->updateShapeComment(topic);
         QVERIFY(panel->isVisible());
         QCOMPARE(panel->shape(), topic);
         QCOMPARE(panel->parentWidget(), &f.window);
         QTRY_VERIFY(panel->input()->hasFocus());
-        f.window.createToolWidgets();
-        QCOMPARE(f.window.commentWidget(), panel);
+        f.window.commands<TopicCommands>()->createToolWidgets();
+        QCOMPARE(f.window.commands<TopicCommands>()->commentWidget(), panel);
 
-        f.window.updateShapeComment(nullptr, false, true);
+        f.window.commands<TopicCommands>()->updateShapeComment(nullptr, false, true);
         QVERIFY(panel->isHidden());
         QVERIFY(!panel->shape());
 
@@ -376,13 +377,13 @@ private slots:
         key->trigger();
         QVERIFY(panel->isVisible());
         QCOMPARE(panel->shape(), topic);
-        f.window.updateShapeComment(nullptr, false, true);
+        f.window.commands<TopicCommands>()->updateShapeComment(nullptr, false, true);
 
         // The canvas's comment icon opens it too.
         f.view.openCommentEditor(topic, false);
         QVERIFY(panel->isVisible());
         QCOMPARE(panel->shape(), topic);
-        f.window.updateShapeComment(nullptr, false, true);
+        f.window.commands<TopicCommands>()->updateShapeComment(nullptr, false, true);
     }
 
     void fullScreenCentresThePanelOnTheCanvas()
@@ -392,16 +393,16 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&f.window));
         f.window.showFullScreenView();
         QTRY_VERIFY(f.view.isViewFullScreen());
-        f.window.updateShapeComment(f.page()->centerTopic());
-        CommentWidget* panel = f.window.commentWidget();
+        f.window.commands<TopicCommands>()->updateShapeComment(f.page()->centerTopic());
+        CommentWidget* panel = f.window.commands<TopicCommands>()->commentWidget();
         QCOMPARE(panel->parentWidget(), static_cast<QWidget*>(&f.view));
         QVERIFY(panel->isVisible());
         QCOMPARE(panel->pos(), QPoint((f.view.width() - panel->width()) / 2,
                                       int((f.view.height() - panel->height()) / 2.0 - 100)));
         f.window.showNormalView();
-        f.window.updateShapeComment(f.page()->centerTopic());
+        f.window.commands<TopicCommands>()->updateShapeComment(f.page()->centerTopic());
         QCOMPARE(panel->parentWidget(), static_cast<QWidget*>(&f.window));
-        f.window.updateShapeComment(nullptr, false, true);
+        f.window.commands<TopicCommands>()->updateShapeComment(nullptr, false, true);
     }
 
     void windowPanelKeepsItsRowsThroughItsOwnChanges()
@@ -412,8 +413,8 @@ private slots:
         f.window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f.window));
         JXMMShape* topic = f.page()->centerTopic();
-        f.window.updateShapeComment(topic);
-        CommentWidget* panel = f.window.commentWidget();
+        f.window.commands<TopicCommands>()->updateShapeComment(topic);
+        CommentWidget* panel = f.window.commands<TopicCommands>()->commentWidget();
         QVERIFY(panel && panel->isVisible());
         send(*panel, QStringLiteral("one"));
         send(*panel, QStringLiteral("two"));
@@ -437,7 +438,7 @@ private slots:
         QVERIFY(f.doc->actionManager()->undo(1));
         QTRY_COMPARE(panel->list()->count(), 3);
         QCOMPARE(panel->items().first()->text(), QStringLiteral("three"));
-        f.window.updateShapeComment(nullptr, false, true);
+        f.window.commands<TopicCommands>()->updateShapeComment(nullptr, false, true);
     }
 };
 

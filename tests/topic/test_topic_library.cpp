@@ -505,7 +505,7 @@ private slots:
 
         // dialog mode stores nothing
         LibListWidget dialogList(nullptr, true);
-        dialogList.setMainWindow(&f.window);
+        dialogList.setFrame(&f.window);
         dialogList.setLibrary(list->library());
         dialogList.resize(300, 300);
         dialogList.show();

@@ -17,6 +17,7 @@
 #include "MdiTitle.h"
 #include "ModalResponder.h"
 #include "PageEncryptDialog.h"
+#include "TopicCommands.h"
 
 namespace {
 
@@ -349,8 +350,8 @@ private slots:
         f.view.setActDocument(nullptr, false);
         const int before = eventCount(QStringLiteral("Advanced"), QStringLiteral("Encryption"));
         ModalResponder responder;
-        f.window.pageEncrypt();
-        f.window.alterPassword();
+        f.window.commands<TopicCommands>()->pageEncrypt();
+        f.window.commands<TopicCommands>()->alterPassword();
         QCOMPARE(eventCount(QStringLiteral("Advanced"), QStringLiteral("Encryption")), before + 2);
         QVERIFY(responder.seen().isEmpty());
         QVERIFY(responder.unanswered().isEmpty());
@@ -412,7 +413,7 @@ private slots:
         f.doc->setModified(false, false);
         ModalResponder responder;
         responder.answer(answer);
-        f.window.deletePassword();
+        f.window.commands<TopicCommands>()->deletePassword();
         QVERIFY(responder.waitDone());
         QCOMPARE(responder.seen().value(0),
                  QStringLiteral("Remove Encryption|Are you sure you want to remove the encryption of this file?"));

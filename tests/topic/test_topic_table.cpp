@@ -21,11 +21,13 @@
 #include "OfficeStyle.h"
 #include "RibbonGallery.h"
 #include "StyleButton.h"
+#include "TableCommands.h"
 #include "TableDialog.h"
 #include "TableEdit.h"
 #include "TableForm.h"
 #include "TableSettingDialog.h"
 #include "UnitUtil.h"
+#include "GalleryItemColor.h"
 
 namespace {
 int eventCount(const QString& category, const QString& event, const QString& label)
@@ -150,7 +152,7 @@ private slots:
             QCOMPARE(d->grid()->table->columnCount, 4);
             d->reject();
         });
-        f.window.setTable();
+        f.window.commands<TableCommands>()->setTable();
         QVERIFY(cancel.waitDone());
         QCOMPARE(f.doc->actionManager()->undoCount(), before);
         QVERIFY(!tablePictureOf(main));
@@ -174,7 +176,7 @@ private slots:
             QVERIFY(!d->isChanged());
             d->accept();
         });
-        f.window.addTable(3, 2);
+        f.window.commands<TableCommands>()->addTable(3, 2);
         QVERIFY(responder.waitDone());
 
         JXImage* img = tablePictureOf(main);
@@ -219,7 +221,7 @@ private slots:
             seenColumns = d->grid()->table->columnCount;
             d->reject();
         });
-        f.window.itemClickedForTable(item);
+        f.window.commands<TableCommands>()->itemClickedForTable(item);
         QVERIFY(responder.waitDone());
         QCOMPARE(seenRows, rows);
         QCOMPARE(seenColumns, columns);
@@ -231,7 +233,7 @@ private slots:
         JXMMShape* main = f.page()->centerTopic();
         ModalResponder insert;
         insert.answer([](QWidget* w) { static_cast<QDialog*>(w)->accept(); });
-        f.window.addTable(2, 2);
+        f.window.commands<TableCommands>()->addTable(2, 2);
         QVERIFY(insert.waitDone());
         JXImage* img = tablePictureOf(main);
         QVERIFY(img);
@@ -240,7 +242,7 @@ private slots:
 
         ModalResponder unchanged;
         unchanged.answer([](QWidget* w) { static_cast<QDialog*>(w)->accept(); });
-        f.window.reEditTable(img);
+        f.window.commands<TableCommands>()->reEditTable(img);
         QVERIFY(unchanged.waitDone());
         QCOMPARE(undo->undoCount(), steps);
 
@@ -252,7 +254,7 @@ private slots:
             d->grid()->table->rows[0].cells[0].text = QStringLiteral("cell");
             d->accept();
         });
-        f.window.reEditTable(img);
+        f.window.commands<TableCommands>()->reEditTable(img);
         QVERIFY(edit.waitDone());
         QCOMPARE(undo->undoCount(), steps + 1);
         QCOMPARE(tablePictureOf(main), img);
@@ -281,7 +283,7 @@ private slots:
             d->setChanged(true);
             d->accept();
         });
-        f.window.addTable(2, 2);
+        f.window.commands<TableCommands>()->addTable(2, 2);
         QVERIFY(responder.waitDone());
         QVERIFY(tablePictureOf(main));
         const QString path = f.configDir.filePath(QStringLiteral("table.rmfx"));
@@ -311,7 +313,7 @@ private slots:
             QCOMPARE(d->grid()->table->columnCount, 0);
             d->accept();
         });
-        f.window.addTable(2, 3);
+        f.window.commands<TableCommands>()->addTable(2, 3);
         QVERIFY(responder.waitDone());
         QVERIFY(!tablePictureOf(main));
         QCOMPARE(f.doc->actionManager()->undoCount(), steps);
@@ -630,6 +632,64 @@ private slots:
         QCOMPARE(g->previewFillColor, TableForm::noPreviewColor());
         QVERIFY(g->tablePicture().toImage().pixelColor(150, 15) != QColor(Qt::red));
         QVERIFY(!d.isChanged());
+    }
+
+    // Each colour of the toolbar reaches its own part of the table: a gallery
+    // click sets it (one step) and shows it on the button, a hover previews it
+    // in the grid and leaving drops the preview; a colour all cells share
+    // becomes the table's common one.
+    void galleryColoursReachTheirTarget_data()
+    {
+        QTest::addColumn<int>("target");
+        QTest::newRow("cell fill") << 0;
+        QTest::newRow("lines") << 1;
+        QTest::newRow("text") << 2;
+    }
+
+    void galleryColoursReachTheirTarget()
+    {
+        QFETCH(int, target);
+        CanvasFixture f;
+        TableDialog d(&f.window);
+        fill(d, 2, 2);
+        TableForm* g = d.grid();
+        g->clearCurrentAndSelection();
+        const QColor red(Qt::red);
+        GalleryItemColor item(JXColor(red), QString(), false, false, 1.0);
+        StyleButton* buttons[] = {d.cellColorButton(), d.lineColorButton(), d.textColorButton()};
+        QColor TableForm::*previews[] = {&TableForm::previewFillColor, &TableForm::previewLineColor,
+                                          &TableForm::previewTextColor};
+        void (TableDialog::*clicks[])(Qtitan::RibbonGalleryItem*) = {
+            &TableDialog::cellColorClicked, &TableDialog::lineColorClicked, &TableDialog::textColorClicked};
+        void (TableDialog::*hovers[])(Qtitan::RibbonGalleryItem*) = {
+            &TableDialog::cellColorHover, &TableDialog::lineColorHover, &TableDialog::textColorHover};
+        void (TableDialog::*leaves[])() = {&TableDialog::cellColorLeave, &TableDialog::lineColorLeave,
+                                          &TableDialog::textColorLeave};
+
+        (d.*hovers[target])(&item);
+        QCOMPARE(g->*previews[target], red);
+        for (int other = 0; other < 3; ++other)
+            if (other != target)
+                QCOMPARE(g->*previews[other], TableForm::noPreviewColor());
+        (d.*leaves[target])();
+        QCOMPARE(g->*previews[target], TableForm::noPreviewColor());
+        QVERIFY(!d.isChanged());
+
+        (d.*clicks[target])(&item);
+        QCOMPARE(d.undoCount(), 1);
+        QVERIFY(d.isChanged());
+        QCOMPARE(buttons[target]->colorBrush().color(), red);
+        JXTable* t = g->table;
+        const JXTableCell& cell = t->rows[1].cells[1];
+        QCOMPARE(cell.fillColor == red, target == 0);
+        QCOMPARE(t->lineColor == red, target == 1);
+        QCOMPARE(cell.textColor == red, target == 2);
+        if (target == 0)
+            QCOMPARE(t->commonFillColor, red);
+        if (target == 2)
+            QCOMPARE(t->commonTextColor, red);
+        d.undoExecute();
+        QVERIFY(t->rows[1].cells[1].fillColor != red && t->lineColor != red && t->rows[1].cells[1].textColor != red);
     }
 
     void rowHeightsFollowText()

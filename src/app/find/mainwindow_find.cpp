@@ -14,6 +14,7 @@
 #include "MdiView.h"
 #include "SpellCheckWidget.h"
 #include "UnitUtil.h"
+#include "TopicCommands.h"
 
 
 namespace {
@@ -35,7 +36,7 @@ void MainWindow::showFindReplaceWidget()
     DataFormat::data_event2("Advanced", "Find & Replace");
     if (!m_mdiView || !FindReplaceWidget::fitsCanvas(m_mdiView->width()) || !m_mdiView->document())
         return;
-    createToolWidgets();
+    commands<TopicCommands>()->createToolWidgets();
     ensureFindReplaceWidget();
     FindReplaceWidget* panel = m_findReplaceWidget;
     if (!panel)
@@ -116,7 +117,7 @@ void MainWindow::updateHoverWidgetPos()
     // The spelling panel is made on first use; until then it counts as hidden.
     QWidget* find = m_findReplaceWidget;
     QWidget* spell = m_spellPanel.data();
-    QWidget* comment = m_commentWidget;
+    QWidget* comment = commentWidget();
     if (!comment || !m_mdiView)
         return;
     const bool findShown = find && find->isVisible();

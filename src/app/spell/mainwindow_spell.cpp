@@ -8,6 +8,7 @@
 #include "MdiView.h"
 #include "SpellCheckWidget.h"
 #include "UnitUtil.h"
+#include "TopicCommands.h"
 
 SpellCheckWidget* MainWindow::spellCheckPanel()
 {
@@ -30,7 +31,7 @@ void MainWindow::startSpellCheck(QString word)
     MdiView* view = m_mdiView;
     if (!view || !view->page() || !view->page()->document() || static_cast<QWidget*>(view)->width() <= 416)
         return;
-    createToolWidgets();
+    commands<TopicCommands>()->createToolWidgets();
     SpellCheckWidget* panel = spellCheckPanel();
     if (panel->isVisible() && word.isEmpty())
         return;

@@ -6,18 +6,18 @@
 #include "DialogButtonBox.h"
 #include "JXVersion.h"
 #include "LibrariesPage.h"
-#include "MainWindow.h"
+#include "AppFrame.h"
 #include "UnitUtil.h"
 
-FacadeClipartDialog::FacadeClipartDialog(MainWindow* mainWindow) : CustomDialog(mainWindow), m_mainWindow(mainWindow)
+FacadeClipartDialog::FacadeClipartDialog(AppFrame* frame) : CustomDialog(frame ? frame->frameWindow() : nullptr), m_frame(frame)
 {
-    if (!m_mainWindow)
+    if (!m_frame)
         return;
     const double s = UnitUtil::dpiScale96();
     setWindowTitle(tr("Choose a Clipart"));
     setModal(true);
     setFont(JXVersion::menuFont());
-    m_page = new LibrariesPage(m_mainWindow, this);
+    m_page = new LibrariesPage(m_frame, this);
     m_page->dialogMode = true;
     m_page->setObjectName(QStringLiteral("LibFrame"));
     m_page->setStyleSheet(

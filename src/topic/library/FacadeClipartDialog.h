@@ -5,13 +5,13 @@
 #include "CustomDialog.h"
 
 class LibrariesPage;
-class MainWindow;
+class AppFrame;
 
 class FacadeClipartDialog : public CustomDialog
 {
     Q_OBJECT
 public:
-    explicit FacadeClipartDialog(MainWindow* mainWindow);
+    explicit FacadeClipartDialog(AppFrame* frame);
     // Run before each showing: the gallery, the libraries of the current
     // document and the chooser's insert mode.
     void prepare();
@@ -23,6 +23,6 @@ public slots:
     void libDoubleClickedFinished();
 
 private:
-    MainWindow* m_mainWindow = nullptr;
+    AppFrame* m_frame = nullptr;
     LibrariesPage* m_page = nullptr;
 };

@@ -93,7 +93,7 @@ void LibListWidget::setLibrary(JXLibrary* lib)
 
 void LibListWidget::mousePressEvent(QMouseEvent* e)
 {
-    if (!m_library || !m_mainWindow)
+    if (!m_library || !m_frame)
         return;
     if (e->button() == Qt::LeftButton && !m_dialogMode) {
         m_pressPos = e->pos();

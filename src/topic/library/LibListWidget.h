@@ -7,7 +7,7 @@
 #include <QPoint>
 
 class JXLibrary;
-class MainWindow;
+class AppFrame;
 
 class LibListWidget : public QListWidget
 {
@@ -15,7 +15,7 @@ class LibListWidget : public QListWidget
 public:
     LibListWidget(QWidget* parent, bool dialogMode);
 
-    void setMainWindow(MainWindow* w) { m_mainWindow = w; }
+    void setFrame(AppFrame* frame) { m_frame = frame; }
     void setLibrary(JXLibrary* lib);
     JXLibrary* library() const { return m_library; }
     bool isDialogMode() const { return m_dialogMode; }
@@ -44,7 +44,7 @@ protected:
     void dropEvent(QDropEvent* e) override;
 
 private:
-    MainWindow* m_mainWindow = nullptr;
+    AppFrame* m_frame = nullptr;
     bool m_dragging = false;
     bool m_dialogMode = false;
     int m_themeCode = -1;

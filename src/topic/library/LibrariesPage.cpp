@@ -30,7 +30,7 @@
 #include "JXViewClipart.h"
 #include "JXToolBox.h"
 #include "LibListWidget.h"
-#include "MainWindow.h"
+#include "AppFrame.h"
 #include "MdiView.h"
 #include "RibbonGallery.h"
 #include "RuningLog.h"
@@ -55,11 +55,11 @@ QString smallOrLarge(const QString& name)
 
 } // namespace
 
-LibrariesPage::LibrariesPage(MainWindow* mainWindow, QWidget* parent)
-    : QFrame(parent, Qt::WindowFlags()), m_mainWindow(mainWindow)
+LibrariesPage::LibrariesPage(AppFrame* frame, QWidget* parent)
+    : QFrame(parent, Qt::WindowFlags()), m_frame(frame)
 {
     setObjectName(QStringLiteral("LibrariesPage"));
-    if (mainWindow) {
+    if (frame) {
         setFont(JXVersion::menuFont());
         setFrameStyle(0);
     }
@@ -106,13 +106,13 @@ QString LibrariesPage::searchResultsName(const QString& text)
 
 JXDocument* LibrariesPage::activeDocument() const
 {
-    MdiView* view = m_mainWindow ? m_mainWindow->mdiView() : nullptr;
+    MdiView* view = m_frame ? m_frame->mdiView() : nullptr;
     return view ? view->m_document : nullptr;
 }
 
 JXPage* LibrariesPage::activePage() const
 {
-    MdiView* view = m_mainWindow ? m_mainWindow->mdiView() : nullptr;
+    MdiView* view = m_frame ? m_frame->mdiView() : nullptr;
     return view ? view->m_page : nullptr;
 }
 
@@ -127,8 +127,8 @@ void LibrariesPage::createGallery()
     m_galleryGroup = RibbonGalleryGroup::createGalleryGroup(this);
     m_galleryGroup->setSize(QSize(56, 56));
     m_gallery = new RibbonGallery(this);
-    if (m_mainWindow)
-        m_gallery->setParent(static_cast<QWidget*>(m_mainWindow));
+    if (m_frame)
+        m_gallery->setParent(m_frame->frameWindow());
     m_gallery->setObjectName(QStringLiteral("libraryPreview"));
     m_gallery->setScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_gallery->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Expanding);
@@ -255,7 +255,7 @@ void LibrariesPage::updateState(JXPage* page)
 LibListWidget* LibrariesPage::addSection(JXLibrary* lib, const QString& title)
 {
     auto* list = new LibListWidget(this, dialogMode);
-    list->setMainWindow(m_mainWindow);
+    list->setFrame(m_frame);
     list->setSpacing(0);
     // In the chooser a click only picks the item; a double-click inserts it.
     connect(list, dialogMode ? &QAbstractItemView::doubleClicked : &QAbstractItemView::clicked, this,
@@ -270,7 +270,7 @@ LibListWidget* LibrariesPage::addSection(JXLibrary* lib, const QString& title)
 
 void LibrariesPage::libOpenPredefinedLib(QString libPath)
 {
-    if (!m_mainWindow || !m_toolBox)
+    if (!m_frame || !m_toolBox)
         return;
     JXDocument* doc = activeDocument();
     if (!doc) {
@@ -328,14 +328,14 @@ void LibrariesPage::queueClose(LibListWidget* list, bool justHide)
 
 void LibrariesPage::libCloseLib(LibListWidget* lib, bool justHide)
 {
-    if (m_mainWindow && lib && m_mainWindow->mdiView() && activeDocument())
+    if (m_frame && lib && m_frame->mdiView() && activeDocument())
         queueClose(lib, justHide);
 }
 
 void LibrariesPage::libClickedCloseBtn(QWidget* widget)
 {
     auto* list = qobject_cast<LibListWidget*>(widget);
-    if (list && m_mainWindow && m_mainWindow->mdiView() && activeDocument())
+    if (list && m_frame && m_frame->mdiView() && activeDocument())
         queueClose(list, false);
 }
 
@@ -391,7 +391,7 @@ void LibrariesPage::libCloseAll(bool)
             delete lib;
     }
     m_toolBox->blockSignals(false);
-    if (m_mainWindow && m_mainWindow->mdiView() && !activeDocument()) {
+    if (m_frame && m_frame->mdiView() && !activeDocument()) {
         const QStringList keys = m_libCache.keys();
         for (int k = keys.size() - 1; k >= 0; --k) {
             bool used = false;
@@ -412,7 +412,7 @@ bool LibrariesPage::storedPathExists(const QString& path)
 
 void LibrariesPage::loadLibraries(bool closeAll)
 {
-    if (!m_toolBox || !m_mainWindow)
+    if (!m_toolBox || !m_frame)
         return;
     if (closeAll)
         libCloseAll(true);
@@ -526,7 +526,7 @@ void LibrariesPage::checkedLibAction(QAction* act)
         QString stored;
         // the menu's path and the stored form name the same file
         if (lib && (lib->libPath() == path || (JXLibrary::resolve(path, &stored), stored == lib->libPath()))) {
-            if (m_mainWindow && m_mainWindow->mdiView() && activeDocument())
+            if (m_frame && m_frame->mdiView() && activeDocument())
                 queueClose(list, true);
             break;
         }
@@ -616,9 +616,9 @@ void LibrariesPage::updateGallery(const QString& libPath)
 
 void LibrariesPage::libSearch()
 {
-    if (!m_mainWindow || !m_toolBox)
+    if (!m_frame || !m_toolBox)
         return;
-    auto* window = static_cast<QWidget*>(m_mainWindow);
+    QWidget* window = m_frame->frameWindow();
     window->setCursor(Qt::BusyCursor);
     m_searchBox->setFocus();
     QStringList history;
@@ -695,7 +695,7 @@ void LibrariesPage::libDbClickAddShape(QModelIndex qIndex)
 {
     DataFormat::data_event2("NavigationBar", "Clipart", "Double Clicked");
     auto* list = m_toolBox ? qobject_cast<LibListWidget*>(m_toolBox->currentWidget()) : nullptr;
-    MdiView* view = m_mainWindow ? m_mainWindow->mdiView() : nullptr;
+    MdiView* view = m_frame ? m_frame->mdiView() : nullptr;
     JXOpeObject* sel = view ? view->m_selection : nullptr;
     JXPage* page = view ? view->m_page : nullptr;
     JXLibrary* lib = list ? list->library() : nullptr;
@@ -727,7 +727,7 @@ void LibrariesPage::libDbClickAddShape(QModelIndex qIndex)
     const double factor = 48 / qMax(size.width(), size.height());
     item->scaleToSize(size.width() * factor, size.height() * factor, false);
     JXViewClipart::insertClipart(view, item, facadeInsert);
-    m_mainWindow->setViewFocus();
+    m_frame->setViewFocus();
     emit doubleClickedFinished();
 }
 

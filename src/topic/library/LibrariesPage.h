@@ -19,7 +19,7 @@ class JXLibrary;
 class JXPage;
 class JXToolBox;
 class LibListWidget;
-class MainWindow;
+class AppFrame;
 class QAction;
 class QLabel;
 class QToolButton;
@@ -29,7 +29,7 @@ class LibrariesPage : public QFrame
 {
     Q_OBJECT
 public:
-    LibrariesPage(MainWindow* mainWindow, QWidget* parent);
+    LibrariesPage(AppFrame* frame, QWidget* parent);
     ~LibrariesPage() override;
 
     void createGallery();
@@ -100,7 +100,7 @@ private:
     static bool storedPathExists(const QString& path);
 
     JXToolBox* m_toolBox = nullptr;
-    MainWindow* m_mainWindow = nullptr;
+    AppFrame* m_frame = nullptr;
     StyleButton* m_libButton = nullptr;
     CustomComboBox* m_searchBox = nullptr;
     QToolButton* m_searchButton = nullptr;

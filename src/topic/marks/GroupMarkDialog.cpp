@@ -33,7 +33,7 @@
 #include "JXVersion.h"
 #include "JXView.h"
 #include "FileNameFilter.h"
-#include "MainWindow.h"
+#include "AppFrame.h"
 #include "NoFocusDelegate.h"
 #include "OfficeStyle.h"
 #include "style/ThemeStyle.h"
@@ -72,9 +72,9 @@ QString cleanName(const QString& text)
 
 } // namespace
 
-GroupMarkDialog::GroupMarkDialog(const QString& groupName, MainWindow* mainWindow, QWidget* parent)
+GroupMarkDialog::GroupMarkDialog(const QString& groupName, AppFrame* appFrame, QWidget* parent)
     : CustomDialog(parent)
-    , mainWindow(mainWindow)
+    , appFrame(appFrame)
 {
     workingSheet = new JXMarkSheet;
     panel = qobject_cast<GroupMarkPage*>(parent);
@@ -91,7 +91,7 @@ GroupMarkDialog::GroupMarkDialog(const QString& groupName, MainWindow* mainWindo
             selectedGroupName = groupName;
         }
     }
-    JXView* view = mainWindow ? mainWindow->galleryView() : nullptr;
+    JXView* view = appFrame ? appFrame->galleryView() : nullptr;
     workingSheet->assignCustomGroup(JXMarkSheet::getInstance(), view ? view->document() : nullptr, false);
     groupNamesAtStart = workingSheet->groupNames();
     if (!modifyOneGroup)

@@ -16,7 +16,7 @@ class JXMark;
 class JXMarkData;
 class JXMarkGroup;
 class JXMarkSheet;
-class MainWindow;
+class AppFrame;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -43,7 +43,7 @@ class GroupMarkDialog : public CustomDialog
 {
     Q_OBJECT
 public:
-    GroupMarkDialog(const QString& groupName, MainWindow* mainWindow, QWidget* parent);
+    GroupMarkDialog(const QString& groupName, AppFrame* appFrame, QWidget* parent);
     ~GroupMarkDialog() override;
 
     // A picture larger than 64 pixels on a side, scaled to fit 64 x 64
@@ -99,7 +99,7 @@ private:
     QPixmap loadPicture(const QString& file, const QString& base, bool stamp, QString* path);
 
     GroupMarkPage* panel = nullptr;
-    MainWindow* mainWindow = nullptr;
+    AppFrame* appFrame = nullptr;
     QStringList chosenFiles;
     QStringList imagePaths;
     QString oldMarkName;

@@ -32,7 +32,7 @@
 #include "JXView.h"
 #include "JXViewEvent.h"
 #include "Line.h"
-#include "MainWindow.h"
+#include "AppFrame.h"
 #include "MarkTreeWidget.h"
 #include "OfficeStyle.h"
 #include "RibbonGallery.h"
@@ -94,16 +94,16 @@ QString rowKey(QTreeWidgetItem* item)
 
 } // namespace
 
-GroupMarkPage::GroupMarkPage(MainWindow* mainWindow, QWidget* parent)
-    : QWidget(parent ? parent : static_cast<QWidget*>(mainWindow))
-    , mainWindow(mainWindow)
+GroupMarkPage::GroupMarkPage(AppFrame* appFrame, QWidget* parent)
+    : QWidget(parent ? parent : (appFrame ? appFrame->frameWindow() : nullptr))
+    , appFrame(appFrame)
 {
     setObjectName(QStringLiteral("GroupMarkPage"));
 }
 
 JXView* GroupMarkPage::activeView() const
 {
-    return mainWindow ? mainWindow->galleryView() : nullptr;
+    return appFrame ? appFrame->galleryView() : nullptr;
 }
 
 JXDocument* GroupMarkPage::pageDocument() const
@@ -330,7 +330,7 @@ void GroupMarkPage::setDocument(bool rebuildGalleries)
 void GroupMarkPage::setDocument(JXPage* page, bool rebuildGalleries)
 {
     m_page = page;
-    if (!mainWindow || !markTree)
+    if (!appFrame || !markTree)
         return;
     if (!page || !activeView()) {
         clearAll();
@@ -370,7 +370,7 @@ void GroupMarkPage::fillTree(JXPage* page, bool restoreState)
     if (markTree)
         markTree->renameItem = nullptr;
     m_page = page;
-    if (!mainWindow || !markTree)
+    if (!appFrame || !markTree)
         return;
     JXDocument* doc = pageDocument();
     if (!page || !doc || !activeView()) {
@@ -511,7 +511,7 @@ void GroupMarkPage::relayout()
 
 void GroupMarkPage::itemCollapsed(QTreeWidgetItem* item)
 {
-    if (!mainWindow || !m_page || !activeView())
+    if (!appFrame || !m_page || !activeView())
         return;
     const QString name = rowKey(item);
     if (hideUnused)
@@ -522,7 +522,7 @@ void GroupMarkPage::itemCollapsed(QTreeWidgetItem* item)
 
 void GroupMarkPage::itemExpanded(QTreeWidgetItem* item)
 {
-    if (!mainWindow || !m_page || !activeView())
+    if (!appFrame || !m_page || !activeView())
         return;
     const QString name = rowKey(item);
     if (hideUnused)
@@ -634,7 +634,7 @@ void GroupMarkPage::applyGalleryHeights(int h1, int h2, int width, int measureWi
 void GroupMarkPage::fillGalleries()
 {
     JXDocument* doc = pageDocument();
-    if (!markTree || !m_page || !doc || !mainWindow || isListView() || !m_iconGallery || !m_textGallery)
+    if (!markTree || !m_page || !doc || !appFrame || isListView() || !m_iconGallery || !m_textGallery)
         return;
     iconGalleryGroup->clear();
     textGalleryGroup->clear();
@@ -643,7 +643,7 @@ void GroupMarkPage::fillGalleries()
     const QFontMetrics metrics(font);
     double w = width() - int(18 * s);
     if (w < 150 * s)
-        w = (mainWindow->sidePanelBaseWidth() - 63.5) * s;
+        w = (appFrame->sidePanelBaseWidth() - 63.5) * s;
     m_galleryWidth = w;
     const double ratio = UnitUtil::s_pixelRatio > 1 ? UnitUtil::s_pixelRatio : 1.0;
     iconGalleryGroup->setSize(QSize(int(24 * s), int(24 * s)));
@@ -785,8 +785,8 @@ void GroupMarkPage::toggleMark(JXMarkGroup* group, JXMarkData* mark, bool taskBy
         view->insertMark(group->name, mark->name, true);
     s_ganttRefreshEnabled = true;
     const bool task = taskByName ? isTaskGroupName(group->name) : group->isFixGroup();
-    if (task && view->m_selection && mainWindow && mainWindow->isGanttShown())
-        mainWindow->updateGanttMarkColumns(view->allMMShapesActive(), group->name);
+    if (task && view->m_selection && appFrame && appFrame->isGanttShown())
+        appFrame->updateGanttMarkColumns(view->allMMShapesActive(), group->name);
 }
 
 // The group of a clicked gallery item: by the item's mark when unused marks
@@ -856,7 +856,7 @@ void GroupMarkPage::markItemClicked(QTreeWidgetItem* item, int column)
         return;
     }
     JXView* view = activeView();
-    if (!item || !m_page || !mainWindow || !view || column == 1)
+    if (!item || !m_page || !appFrame || !view || column == 1)
         return;
     pushTaskStep(view);
     auto* row = asMarkItem(item);
@@ -1181,7 +1181,7 @@ void GroupMarkPage::stripMarks(const QString& groupName, const QList<QPair<uint,
 
 void GroupMarkPage::deleteGroup()
 {
-    if (!menuItem || !m_page || !mainWindow)
+    if (!menuItem || !m_page || !appFrame)
         return;
     JXMarkSheet& sheet = JXMarkSheet::getInstance();
     JXMarkGroup* group = sheet.groupByName(menuTargetName);
@@ -1294,7 +1294,7 @@ void GroupMarkPage::iconGroupManager(const QString& groupName)
         return;
     m_page = view->page();
     const int scroll = markTree ? markTree->verticalScrollBar()->value() : 0;
-    GroupMarkDialog dialog(groupName, mainWindow, this);
+    GroupMarkDialog dialog(groupName, appFrame, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
     const bool moved = applyManager(this, dialog);
@@ -1310,10 +1310,10 @@ void GroupMarkPage::tagGroupManager(const QString& groupName)
     JXView* view = activeView();
     if (!m_page && view)
         m_page = view->page();
-    if (!m_page || !mainWindow)
+    if (!m_page || !appFrame)
         return;
     const int scroll = markTree ? markTree->verticalScrollBar()->value() : 0;
-    TagDialog dialog(groupName, mainWindow, this, m_page);
+    TagDialog dialog(groupName, appFrame, this, m_page);
     if (dialog.exec() != QDialog::Accepted)
         return;
     dialog.applyResult();
@@ -1327,18 +1327,18 @@ void GroupMarkPage::addMark()
         return;
     JXMarkSheet& sheet = JXMarkSheet::getInstance();
     JXMarkGroup* group = sheet.groupByName(menuTargetName);
-    if (!group || !mainWindow)
+    if (!group || !appFrame)
         return;
     const int scroll = markTree ? markTree->verticalScrollBar()->value() : 0;
     if (group->isTextGroup()) {
-        TagDialog dialog(menuTargetName, mainWindow, this, m_page);
+        TagDialog dialog(menuTargetName, appFrame, this, m_page);
         if (dialog.exec() == QDialog::Accepted) {
             dialog.applyResult();
             removeDeletedMarks({}, {}, true);
             sheet.save(QStringLiteral("marksheet.xml"));
         }
     } else {
-        GroupMarkDialog dialog(menuTargetName, mainWindow, this);
+        GroupMarkDialog dialog(menuTargetName, appFrame, this);
         if (dialog.exec() == QDialog::Accepted) {
             applyManager(this, dialog);
             sheet.save(QStringLiteral("marksheet.xml"));

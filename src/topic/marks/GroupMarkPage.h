@@ -16,7 +16,7 @@ class JXMark;
 class JXMMShape;
 class JXObject;
 class JXView;
-class MainWindow;
+class AppFrame;
 class MarkTreeWidget;
 class QButtonGroup;
 class QStackedWidget;
@@ -39,7 +39,7 @@ class GroupMarkPage : public QWidget
 {
     Q_OBJECT
 public:
-    explicit GroupMarkPage(MainWindow* mainWindow, QWidget* parent = nullptr);
+    explicit GroupMarkPage(AppFrame* appFrame, QWidget* parent = nullptr);
 
     void initUi();
     void setDocument(JXPage* page, bool rebuildGalleries);
@@ -141,7 +141,7 @@ private:
     QString groupCaption(const JXMarkGroup* group) const;
     QPixmap topicIcon(int kind) const;
 
-    MainWindow* mainWindow = nullptr;
+    AppFrame* appFrame = nullptr;
     QPointer<JXPage> m_page;
 
     MarkTreeWidget* markTree = nullptr;

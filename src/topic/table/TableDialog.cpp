@@ -9,7 +9,7 @@
 #include "JXText.h"
 #include "JXVersion.h"
 #include "Line.h"
-#include "MainWindow.h"
+#include "AppFrame.h"
 #include "OfficeStyle.h"
 #include "RibbonGallery.h"
 #include "ScrollArea.h"
@@ -52,8 +52,8 @@ QString objectPath(const QString& area, const QString& file)
 
 TableDialog::TableDialog(QWidget* parent) : CustomDialog(parent), m_grid(new TableForm)
 {
-    m_mainWindow = qobject_cast<MainWindow*>(parent);
-    if (!m_mainWindow)
+    m_frame = dynamic_cast<AppFrame*>(parent);
+    if (!m_frame)
         return;
     const double s = UnitUtil::dpiScale();
     const double s96 = UnitUtil::dpiScale96();
@@ -264,7 +264,7 @@ GalleryMenu* TableDialog::buildColorMenu(StyleButton* button, bool withNoFill, R
     gallery->setMinimumSize(QSize(int(266 * s), int(200 * s)));
     gallery->setLabelsVisible(true);
     gallery->setScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    gallery->setGalleryGroup(MainWindow::s_shapeColorGroup);
+    gallery->setGalleryGroup(m_frame->shapeColorGroup());
     connect(gallery, &RibbonGallery::itemGalleryClick, menu, &GalleryMenu::galleryClick);
     menu->addSeparator();
     auto* layout = new QVBoxLayout;
@@ -419,7 +419,7 @@ void TableDialog::setColorAndBoldEnable() { updateButton(true); }
 
 void TableDialog::updateButton(bool isSpecialForColorAndBold)
 {
-    if (!m_mainWindow)
+    if (!m_frame)
         return;
     QWidget* all[] = {m_addUp, m_addDown, m_deleteRow, m_addLeft, m_addRight, m_deleteColumn, m_merge, m_split,
                       m_cellColorButton, m_lineColorButton, m_boldButton, m_textColorButton, m_alignButton};

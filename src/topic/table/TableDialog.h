@@ -4,7 +4,8 @@
 #include <vector>
 
 class JXTable;
-class MainWindow;
+class JXTableCell;
+class AppFrame;
 class QAction;
 class QActionGroup;
 class QToolButton;
@@ -124,10 +125,20 @@ private:
     void rememberRecentColor(const QColor& color, int galleryIndex);
     static bool itemColor(Qtitan::RibbonGalleryItem* item, QColor* color);
     QColor pickColor(const QColor& start);
+    // The field of the target cells takes the colour; true when the whole-table rule applied.
+    bool setCellsColor(QColor JXTableCell::*field, const QColor& color);
+    // The colour dialog's choice for the field of the target cells (invalid when cancelled).
+    QColor pickCellsColor(QColor JXTableCell::*field);
+    // After a gallery colour: the recent colours, the grid, the changed mark and the button.
+    void colorApplied(StyleButton* button, const QColor& color, int galleryIndex);
+    // A gallery item's colour through apply, or previewed in the grid.
+    void clickColor(void (TableDialog::*apply)(const QColor&, int), Qtitan::RibbonGalleryItem* item);
+    void hoverColor(QColor TableForm::*preview, Qtitan::RibbonGalleryItem* item);
+    void leaveColor(QColor TableForm::*preview);
     void commitEditorText();
 
     TableForm* m_grid = nullptr;
-    MainWindow* m_mainWindow = nullptr;
+    AppFrame* m_frame = nullptr;
     ScrollArea* m_scrollArea = nullptr;
     QToolButton* m_addUp = nullptr;
     QToolButton* m_addDown = nullptr;

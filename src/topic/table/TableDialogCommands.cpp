@@ -9,7 +9,7 @@
 #include "JXDocument.h"
 #include "JXTable.h"
 #include "JXText.h"
-#include "MainWindow.h"
+#include "AppFrame.h"
 #include "RibbonGallery.h"
 #include "StyleButton.h"
 #include "UnitUtil.h"
@@ -23,6 +23,20 @@ namespace {
 constexpr double kNewRowHeight = 30.0;
 constexpr double kNewColumnWidth = 100.0;
 const QColor kNoFillColor(0xf1, 0xf1, 0xf1);
+
+// A value every cell shares becomes the table's common one.
+template <class T>
+void keepCommonValue(JXTable* t, T JXTableCell::*field, T JXTable::*common)
+{
+    if (t->rows.isEmpty() || t->rows[0].cells.isEmpty())
+        return;
+    const T v = t->rows[0].cells[0].*field;
+    for (const JXTableRow& r : t->rows)
+        for (const JXTableCell& c : r.cells)
+            if (c.*field != v)
+                return;
+    t->*common = v;
+}
 } // namespace
 
 bool TableDialog::hasRowsAndColumns() const
@@ -428,41 +442,17 @@ void TableDialog::boldText()
 
 void TableDialog::optiSaveBold()
 {
-    JXTable* t = m_grid->table;
-    if (t->rows.isEmpty() || t->rows[0].cells.isEmpty())
-        return;
-    const bool v = t->rows[0].cells[0].bold;
-    for (const JXTableRow& r : t->rows)
-        for (const JXTableCell& c : r.cells)
-            if (c.bold != v)
-                return;
-    t->commonBold = v;
+    keepCommonValue(m_grid->table, &JXTableCell::bold, &JXTable::commonBold);
 }
 
 void TableDialog::optiSaveCellColor()
 {
-    JXTable* t = m_grid->table;
-    if (t->rows.isEmpty() || t->rows[0].cells.isEmpty())
-        return;
-    const QColor v = t->rows[0].cells[0].fillColor;
-    for (const JXTableRow& r : t->rows)
-        for (const JXTableCell& c : r.cells)
-            if (c.fillColor != v)
-                return;
-    t->commonFillColor = v;
+    keepCommonValue(m_grid->table, &JXTableCell::fillColor, &JXTable::commonFillColor);
 }
 
 void TableDialog::optiSaveTextColor()
 {
-    JXTable* t = m_grid->table;
-    if (t->rows.isEmpty() || t->rows[0].cells.isEmpty())
-        return;
-    const QColor v = t->rows[0].cells[0].textColor;
-    for (const JXTableRow& r : t->rows)
-        for (const JXTableCell& c : r.cells)
-            if (c.textColor != v)
-                return;
-    t->commonTextColor = v;
+    keepCommonValue(m_grid->table, &JXTableCell::textColor, &JXTable::commonTextColor);
 }
 
 // ---- colours --------------------------------------------------------------------------------------
@@ -478,12 +468,12 @@ bool TableDialog::itemColor(RibbonGalleryItem* item, QColor* color)
 
 void TableDialog::rememberRecentColor(const QColor& color, int galleryIndex)
 {
-    if (!m_mainWindow || galleryIndex < 0)
+    if (!m_frame || galleryIndex < 0)
         return;
     if (JXDocument::s_config)
         JXDocument::s_config->insertShapeColor(color.name(), galleryIndex - 98);
-    m_mainWindow->refreshColorBar();
-    m_mainWindow->updateRecentColorGalleries(true);
+    m_frame->refreshColorBar();
+    m_frame->updateRecentColorGalleries(true);
 }
 
 QColor TableDialog::pickColor(const QColor& start)
@@ -495,46 +485,82 @@ QColor TableDialog::pickColor(const QColor& start)
     return color;
 }
 
+bool TableDialog::setCellsColor(QColor JXTableCell::*field, const QColor& color)
+{
+    std::vector<std::pair<int, int>> cells;
+    bool whole = false;
+    if (targets(true, &cells, &whole))
+        for (const auto& p : cells)
+            m_grid->table->rows[p.first].cells[p.second].*field = color;
+    return whole;
+}
+
+QColor TableDialog::pickCellsColor(QColor JXTableCell::*field)
+{
+    std::vector<std::pair<int, int>> cells;
+    if (!targets(true, &cells) || cells.empty())
+        return QColor();
+    const auto first = cells.front();
+    const QColor chosen = pickColor(m_grid->table->rows[first.first].cells[first.second].*field);
+    if (!chosen.isValid())
+        return chosen;
+    takeStep();
+    for (const auto& p : cells)
+        m_grid->table->rows[p.first].cells[p.second].*field = chosen;
+    return chosen;
+}
+
+void TableDialog::colorApplied(StyleButton* button, const QColor& color, int galleryIndex)
+{
+    rememberRecentColor(color, galleryIndex);
+    m_grid->update();
+    setChanged(true);
+    button->setColor(QBrush(color), false);
+}
+
+void TableDialog::clickColor(void (TableDialog::*apply)(const QColor&, int), RibbonGalleryItem* item)
+{
+    QColor color;
+    if (itemColor(item, &color))
+        (this->*apply)(color, item->getIndex());
+}
+
+void TableDialog::hoverColor(QColor TableForm::*preview, RibbonGalleryItem* item)
+{
+    QColor color;
+    if (item && hasRowsAndColumns() && itemColor(item, &color)) {
+        m_grid->*preview = color;
+        m_grid->update();
+    }
+}
+
+void TableDialog::leaveColor(QColor TableForm::*preview)
+{
+    m_grid->*preview = TableForm::noPreviewColor();
+    m_grid->update();
+}
+
 void TableDialog::applyCellColor(const QColor& color, int galleryIndex)
 {
     if (!hasRowsAndColumns() || !color.isValid())
         return;
     takeStep();
-    std::vector<std::pair<int, int>> cells;
-    bool whole = false;
-    const bool inside = targets(true, &cells, &whole);
-    if (whole)
+    if (setCellsColor(&JXTableCell::fillColor, color))
         m_grid->table->noFill = false;
-    if (inside)
-        for (const auto& p : cells)
-            m_grid->table->rows[p.first].cells[p.second].fillColor = color;
-    rememberRecentColor(color, galleryIndex);
-    m_grid->update();
-    setChanged(true);
-    m_cellColorButton->setColor(QBrush(color), false);
+    colorApplied(m_cellColorButton, color, galleryIndex);
     optiSaveCellColor();
     refreshPendingSnapshot();
 }
 
 void TableDialog::cellColorClicked(RibbonGalleryItem* item)
 {
-    QColor color;
-    if (itemColor(item, &color))
-        applyCellColor(color, item->getIndex());
+    clickColor(&TableDialog::applyCellColor, item);
 }
 
 void TableDialog::cellColorMore()
 {
-    std::vector<std::pair<int, int>> cells;
-    if (!targets(true, &cells) || cells.empty())
+    if (!pickCellsColor(&JXTableCell::fillColor).isValid())
         return;
-    const auto first = cells.front();
-    const QColor chosen = pickColor(m_grid->table->rows[first.first].cells[first.second].fillColor);
-    if (!chosen.isValid())
-        return;
-    takeStep();
-    for (const auto& p : cells)
-        m_grid->table->rows[p.first].cells[p.second].fillColor = chosen;
     m_grid->update();
     setChanged(true);
     optiSaveCellColor();
@@ -564,17 +590,12 @@ void TableDialog::showCellColorMenu()
 
 void TableDialog::cellColorHover(RibbonGalleryItem* item)
 {
-    QColor color;
-    if (item && hasRowsAndColumns() && itemColor(item, &color)) {
-        m_grid->previewFillColor = color;
-        m_grid->update();
-    }
+    hoverColor(&TableForm::previewFillColor, item);
 }
 
 void TableDialog::cellColorLeave()
 {
-    m_grid->previewFillColor = TableForm::noPreviewColor();
-    m_grid->update();
+    leaveColor(&TableForm::previewFillColor);
 }
 
 void TableDialog::applyLineColor(const QColor& color, int galleryIndex)
@@ -583,18 +604,13 @@ void TableDialog::applyLineColor(const QColor& color, int galleryIndex)
         return;
     takeStep();
     m_grid->table->lineColor = color;
-    rememberRecentColor(color, galleryIndex);
-    m_grid->update();
-    setChanged(true);
-    m_lineColorButton->setColor(QBrush(color), false);
+    colorApplied(m_lineColorButton, color, galleryIndex);
     refreshPendingSnapshot();
 }
 
 void TableDialog::lineColorClicked(RibbonGalleryItem* item)
 {
-    QColor color;
-    if (itemColor(item, &color))
-        applyLineColor(color, item->getIndex());
+    clickColor(&TableDialog::applyLineColor, item);
 }
 
 void TableDialog::lineColorMore()
@@ -613,17 +629,12 @@ void TableDialog::lineColorMore()
 
 void TableDialog::lineColorHover(RibbonGalleryItem* item)
 {
-    QColor color;
-    if (item && hasRowsAndColumns() && itemColor(item, &color)) {
-        m_grid->previewLineColor = color;
-        m_grid->update();
-    }
+    hoverColor(&TableForm::previewLineColor, item);
 }
 
 void TableDialog::lineColorLeave()
 {
-    m_grid->previewLineColor = TableForm::noPreviewColor();
-    m_grid->update();
+    leaveColor(&TableForm::previewLineColor);
 }
 
 void TableDialog::applyTextColor(const QColor& color, int galleryIndex)
@@ -633,43 +644,25 @@ void TableDialog::applyTextColor(const QColor& color, int galleryIndex)
     const bool editing = m_grid->mode == TableForm::Editing;
     if (!editing)
         takeStep();
-    std::vector<std::pair<int, int>> cells;
-    bool whole = false;
-    const bool inside = targets(true, &cells, &whole);
-    if (whole)
+    if (setCellsColor(&JXTableCell::textColor, color))
         m_grid->table->commonTextColor = color;
-    if (inside)
-        for (const auto& p : cells)
-            m_grid->table->rows[p.first].cells[p.second].textColor = color;
     if (editing)
         m_grid->editor->setStyleSheet(QStringLiteral("color : ") + color.name());
-    rememberRecentColor(color, galleryIndex);
-    m_grid->update();
-    setChanged(true);
-    m_textColorButton->setColor(QBrush(color), false);
+    colorApplied(m_textColorButton, color, galleryIndex);
     optiSaveTextColor();
     refreshPendingSnapshot();
 }
 
 void TableDialog::textColorClicked(RibbonGalleryItem* item)
 {
-    QColor color;
-    if (itemColor(item, &color))
-        applyTextColor(color, item->getIndex());
+    clickColor(&TableDialog::applyTextColor, item);
 }
 
 void TableDialog::textColorMore()
 {
-    std::vector<std::pair<int, int>> cells;
-    if (!targets(true, &cells) || cells.empty())
-        return;
-    const auto first = cells.front();
-    const QColor chosen = pickColor(m_grid->table->rows[first.first].cells[first.second].textColor);
+    const QColor chosen = pickCellsColor(&JXTableCell::textColor);
     if (!chosen.isValid())
         return;
-    takeStep();
-    for (const auto& p : cells)
-        m_grid->table->rows[p.first].cells[p.second].textColor = chosen;
     if (m_grid->mode == TableForm::Editing)
         m_grid->editor->setStyleSheet(QStringLiteral("color : ") + chosen.name());
     m_grid->update();
@@ -680,17 +673,12 @@ void TableDialog::textColorMore()
 
 void TableDialog::textColorHover(RibbonGalleryItem* item)
 {
-    QColor color;
-    if (item && hasRowsAndColumns() && itemColor(item, &color)) {
-        m_grid->previewTextColor = color;
-        m_grid->update();
-    }
+    hoverColor(&TableForm::previewTextColor, item);
 }
 
 void TableDialog::textColorLeave()
 {
-    m_grid->previewTextColor = TableForm::noPreviewColor();
-    m_grid->update();
+    leaveColor(&TableForm::previewTextColor);
 }
 
 // ---- alignment ----------------------------------------------------------------------------------

@@ -1,7 +1,13 @@
 // Tables in topics: the insert-table command and the table editor runs.
-#include "MainWindow.h"
+#include "TableCommands.h"
 
+#include <QVBoxLayout>
+
+#include "CustomBtn.h"
 #include "DataFormat.h"
+#include "GalleryItemTable.h"
+#include "GalleryItemTableLabel.h"
+#include "GalleryMenu.h"
 #include "JXImage.h"
 #include "JXOpeObject.h"
 #include "JXTable.h"
@@ -16,12 +22,15 @@
 #include "TableSettingDialog.h"
 #include "CustomSpinBox.h"
 #include "UnitUtil.h"
+#include "ContentIcons.h"
 
 using Qtitan::OfficeStyle;
+using Qtitan::RibbonGallery;
+using Qtitan::RibbonGalleryGroup;
 
-void MainWindow::setTable()
+void TableCommands::setTable()
 {
-    TableSettingDialog dialog(this);
+    TableSettingDialog dialog(window());
     if (dialog.exec() != QDialog::Accepted)
         return;
     const QString rows = dialog.rowsBox()->text();
@@ -31,7 +40,7 @@ void MainWindow::setTable()
     addTable(rows.toInt(), columns.toInt());
 }
 
-void MainWindow::itemClickedForTable(Qtitan::RibbonGalleryItem* item)
+void TableCommands::itemClickedForTable(Qtitan::RibbonGalleryItem* item)
 {
     if (!item)
         return;
@@ -41,10 +50,10 @@ void MainWindow::itemClickedForTable(Qtitan::RibbonGalleryItem* item)
     addTable(i / 10 + (i % 10 != 0 ? 1 : 0), i % 10 == 0 ? 10 : i % 10);
 }
 
-void MainWindow::addTable(int row, int column)
+void TableCommands::addTable(int row, int column)
 {
     DataFormat::data_event2("Table", "SL125_Edit_Table", "Insert_Table");
-    TableDialog dialog(this);
+    TableDialog dialog(window());
     JXTable* t = dialog.grid()->table;
     t->rowHeights.assign(size_t(qMax(0, row)), 30.0);
     t->columnWidths.assign(size_t(qMax(0, column)), 100.0);
@@ -69,7 +78,7 @@ void MainWindow::addTable(int row, int column)
     reEditTable(nullptr, &dialog);
 }
 
-int MainWindow::reEditTable(JXTable* table, TableDialog* dialog)
+int TableCommands::reEditTable(JXTable* table, TableDialog* dialog)
 {
     if (!dialog)
         return 0;
@@ -105,7 +114,7 @@ int MainWindow::reEditTable(JXTable* table, TableDialog* dialog)
                             isNew ? "Insert_Table_Success" : "Edit_Table_Success");
     if (!dialog->isChanged() && !isNew)
         return result;
-    MdiView* view = mdiView();
+    MdiView* view = frame().mdiView();
     if (!view)
         return result;
     grid->relayout();
@@ -120,22 +129,60 @@ int MainWindow::reEditTable(JXTable* table, TableDialog* dialog)
     return result;
 }
 
-void MainWindow::reEditTable(JXImage* image)
+void TableCommands::reEditTable(JXImage* image)
 {
-    MdiView* view = mdiView();
+    MdiView* view = frame().mdiView();
     if (!view || !image || !image->isTable())
         return;
     DataFormat::data_event2("Table", "SL125_Edit_Table", "Edit_Table");
     // the edit replaces the selected table picture
     view->selectObject(image, true);
-    TableDialog dialog(this);
+    TableDialog dialog(window());
     reEditTable(image->getTable(), &dialog);
 }
 
-void MainWindow::reEditTable()
+void TableCommands::reEditTable()
 {
-    MdiView* view = mdiView();
+    MdiView* view = frame().mdiView();
     JXOpeObject* sel = view ? view->selection() : nullptr;
     if (JXImage* image = sel ? sel->objToImage() : nullptr)
         reEditTable(image);
+}
+
+GalleryMenu* TableCommands::createTableGallery()
+{
+    const double s = UnitUtil::dpiScale96();
+    auto* menu = new GalleryMenu(window(), 0);
+    menu->setObjectName(QStringLiteral("tableGalleryMenu"));
+    auto* group = RibbonGalleryGroup::createGalleryGroup(window());
+    group->setClipItems(false);
+    group->setSize(QSize(int(19 * s), int(19 * s)));
+    group->appendItem(new GalleryItemTableLabel);
+    for (int i = 0; i < 80; ++i)
+        group->appendItem(new GalleryItemTable);
+
+    auto* gallery = new RibbonGallery;
+    gallery->setObjectName(QStringLiteral("tableGallery"));
+    gallery->setBaseSize(int(191 * s), int(181 * s));
+    gallery->setMaximumSize(int(191 * s), int(181 * s));
+    gallery->setMinimumSize(int(191 * s), int(181 * s));
+    gallery->setLabelsVisible(true);
+    gallery->setScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    gallery->setGalleryGroup(group);
+    connect(gallery, &RibbonGallery::itemGalleryClick, menu, &GalleryMenu::galleryClick);
+    connect(gallery, &RibbonGallery::itemClicked, this, &TableCommands::itemClickedForTable);
+
+    auto* insertTable = new CustomBtn(QIcon(contentDockIcon(QStringLiteral("7_form.png"))), tr("Insert Table"), menu);
+    insertTable->setObjectName(QStringLiteral(":/dock/image32/dock/7_form.png"));
+    connect(insertTable, &QAbstractButton::clicked, this, &TableCommands::setTable);
+    connect(insertTable, &QAbstractButton::released, menu, &GalleryMenu::galleryClick);
+
+    auto* layout = new QVBoxLayout;
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->setSpacing(0);
+    layout->addWidget(gallery);
+    layout->addWidget(insertTable);
+    menu->setMenuLayout(layout, QSize(191, 181), 1);
+    menu->setGallery(gallery);
+    return menu;
 }

@@ -1,9 +1,11 @@
 // Mark and tag galleries of the Home page: their fill before they show, the
 // clicks that toggle a mark or tag on the selected topics, More Marks, the
 // tag manager command and the removal of one tag from the mark menu.
-#include "MainWindow.h"
+#include "MarkCommands.h"
 
 #include <QAction>
+#include <QDockWidget>
+#include <QFrame>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
@@ -15,6 +17,7 @@
 #include "CustomRClickMenu.h"
 #include "DataFormat.h"
 #include "GalleryMenu.h"
+#include "GroupMarkPage.h"
 #include "JXDocument.h"
 #include "JXMMShape.h"
 #include "JXMark.h"
@@ -27,23 +30,23 @@
 #include "MdiView.h"
 #include "OfficeStyle.h"
 #include "TagDialog.h"
+#include "QtitanRibbon.h"
 #include "UnitUtil.h"
 #include "DockWidget.h"
+#include "TopicCommands.h"
+#include "ContentIcons.h"
 
 using namespace Qtitan;
 
 namespace {
 
-QString homeIconPath(const QString& name)
+QFrame* tagMenuLine(QWidget* parent)
 {
-    return (UnitUtil::isSmallImg() ? QStringLiteral(":/home/image32/home/") : QStringLiteral(":/home/image/home/"))
-           + name;
-}
-
-QString dockIconPath(const QString& name)
-{
-    return (UnitUtil::isSmallImg() ? QStringLiteral(":/dock/image32/dock/") : QStringLiteral(":/dock/image/dock/"))
-           + name;
+    auto* line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Plain);
+    line->setFixedHeight(1);
+    return line;
 }
 
 double pixelRatio()
@@ -51,11 +54,11 @@ double pixelRatio()
     return UnitUtil::s_pixelRatio > 0 ? UnitUtil::s_pixelRatio : 1.0;
 }
 
-QString groupCaption(const JXMarkGroup* group)
+QString galleryGroupCaption(const JXMarkGroup* group)
 {
     QString caption = group->displayName.isEmpty() ? QString(group->name) : QString(group->displayName);
     if (group->m_isDocument)
-        caption += QCoreApplication::translate("MainWindow", " (Document)");
+        caption += MarkCommands::tr(" (Document)");
     return caption;
 }
 
@@ -87,13 +90,13 @@ JXMarkGroup* groupOfItem(const QList<JXMarkGroup*>& groups, RibbonGalleryItem* i
     QList<int> counts;
     for (JXMarkGroup* g : groups)
         counts << g->count();
-    const int at = MainWindow::galleryGroupOfIndex(counts, flat);
+    const int at = MarkCommands::galleryGroupOfIndex(counts, flat);
     return at >= 0 ? groups.at(at) : nullptr;
 }
 
 } // namespace
 
-int MainWindow::galleryGroupOfIndex(const QList<int>& counts, int index)
+int MarkCommands::galleryGroupOfIndex(const QList<int>& counts, int index)
 {
     if (index < 0)
         return -1;
@@ -106,7 +109,7 @@ int MainWindow::galleryGroupOfIndex(const QList<int>& counts, int index)
     return -1;
 }
 
-int MainWindow::markGalleryHeight(const QList<int>& counts)
+int MarkCommands::markGalleryHeight(const QList<int>& counts)
 {
     int height = 0;
     for (int n : counts)
@@ -114,7 +117,7 @@ int MainWindow::markGalleryHeight(const QList<int>& counts)
     return qMin(height, 600);
 }
 
-MainWindow::TagGallerySize MainWindow::tagGallerySize(int rows, int groups, double scale, int screenHeight)
+MarkCommands::TagGallerySize MarkCommands::tagGallerySize(int rows, int groups, double scale, int screenHeight)
 {
     TagGallerySize size;
     size.height = int((rows + groups) * 24 * scale);
@@ -127,34 +130,81 @@ MainWindow::TagGallerySize MainWindow::tagGallerySize(int rows, int groups, doub
     return size;
 }
 
-void MainWindow::createMarkTagGalleries()
+QAction* MarkCommands::createMarkAction()
+{
+    auto* mark = new QAction(QIcon(homeIcon(QStringLiteral("1_mark.png"))), tr("Mark"), window());
+    mark->setObjectName(QStringLiteral(":/home/image32/home/1_mark.png"));
+    mark->setToolTip(tr("Insert a mark to the selected topic."));
+    mark->setCheckable(true);
+    TopicCommands::bindCommandKey(mark, QKeySequence(Qt::Key_F9), QStringLiteral("ShowIconLibrary"));
+    window()->addAction(mark);
+    connect(mark, &QAction::triggered, this, &MarkCommands::addMark);
+    // The mark gallery of the Home page (filled when it opens); the canvas keeps
+    // its own mark pop-up.
+    createMarkTagGalleries();
+    return mark;
+}
+
+GalleryMenu* MarkCommands::createTagGallery()
+{
+    const double s = UnitUtil::dpiScale96();
+    m_tagPopup = new GalleryMenu(window(), 0);
+    m_tagPopup->setObjectName(QStringLiteral("tagPopup"));
+    connect(m_tagPopup, &QMenu::aboutToShow, this, &MarkCommands::updateTagMenuUI);
+    m_tagGroup = RibbonGalleryGroup::createGalleryGroup(window());
+    m_tagGroup->setSize(QSize(int(90 * s), int(24 * s)));
+
+    m_tagGallery = new RibbonGallery;
+    m_tagGallery->setObjectName(QStringLiteral("tagGallery"));
+    m_tagGallery->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    m_tagGallery->setGalleryGroup(m_tagGroup);
+    connect(m_tagGallery, &RibbonGallery::itemGalleryClick, m_tagPopup, &GalleryMenu::galleryClick);
+    connect(m_tagGallery, &RibbonGallery::itemClicked, this, &MarkCommands::itemClickedTag);
+
+    auto* manager = new CustomBtn(QIcon(homeIcon(QStringLiteral("1_tag.png"))), tr("Tag Manager..."), m_tagPopup);
+    manager->setObjectName(QStringLiteral(":/home/image32/home/1_tag.png"));
+    connect(manager, &QAbstractButton::clicked, this, &MarkCommands::tagManager);
+    connect(manager, &QAbstractButton::released, m_tagPopup, &GalleryMenu::galleryClick);
+
+    auto* layout = new QVBoxLayout;
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(6);
+    layout->addWidget(m_tagGallery);
+    layout->addWidget(tagMenuLine(m_tagPopup));
+    layout->addWidget(manager);
+    m_tagPopup->setMenuLayout(layout, QSize());
+    m_tagPopup->setGallery(m_tagGallery);
+    return m_tagPopup;
+}
+
+void MarkCommands::createMarkTagGalleries()
 {
     if (m_markGalleryMenu)
         return;
     const double s = UnitUtil::dpiScale96();
 
     // Mark gallery with More Marks and the mark group manager under it.
-    m_homeMarkGroup = RibbonGalleryGroup::createGalleryGroup(this);
+    m_homeMarkGroup = RibbonGalleryGroup::createGalleryGroup(window());
     m_homeMarkGroup->setSize(QSize(int(26 * s), int(26 * s)));
-    m_markGalleryMenu = new GalleryMenu(this, 0);
+    m_markGalleryMenu = new GalleryMenu(window(), 0);
     m_markGalleryMenu->setObjectName(QStringLiteral("markGalleryMenu"));
-    connect(m_markGalleryMenu, &QMenu::aboutToShow, this, &MainWindow::updateMarkMenuUI);
+    connect(m_markGalleryMenu, &QMenu::aboutToShow, this, &MarkCommands::updateMarkMenuUI);
     m_homeMarkGallery = new RibbonGallery;
     m_homeMarkGallery->setObjectName(QStringLiteral("homeMarkGallery"));
     m_homeMarkGallery->setGalleryGroup(m_homeMarkGroup);
     m_homeMarkGallery->setScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_homeMarkGallery->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::MinimumExpanding);
-    connect(m_homeMarkGallery, &RibbonGallery::itemClicked, this, &MainWindow::itemClickedMark);
+    connect(m_homeMarkGallery, &RibbonGallery::itemClicked, this, &MarkCommands::itemClickedMark);
     connect(m_homeMarkGallery, &RibbonGallery::itemGalleryClick, m_markGalleryMenu, &GalleryMenu::galleryClick);
     auto* more = new CustomBtn(tr("More Marks..."));
     more->setObjectName(QStringLiteral("moreMarksButton"));
     connect(more, &QPushButton::clicked, m_markGalleryMenu, &QMenu::hide);
-    connect(more, &QPushButton::clicked, this, &MainWindow::moreMark);
-    auto* manager = new CustomBtn(QIcon(dockIconPath(QStringLiteral("3_addiconground.png"))),
+    connect(more, &QPushButton::clicked, this, &MarkCommands::moreMark);
+    auto* manager = new CustomBtn(QIcon(contentDockIcon(QStringLiteral("3_addiconground.png"))),
                                   tr("Mark Group Manager..."));
     manager->setObjectName(QStringLiteral(":/dock/image32/dock/3_addiconground.png"));
     connect(manager, &QPushButton::clicked, m_markGalleryMenu, &QMenu::hide);
-    connect(manager, &QPushButton::clicked, this, &MainWindow::markManager);
+    connect(manager, &QPushButton::clicked, this, &MarkCommands::markManager);
     auto* markLayout = new QVBoxLayout;
     markLayout->setSpacing(1);
     markLayout->addStretch();
@@ -168,9 +218,9 @@ void MainWindow::createMarkTagGalleries()
     // The tag gallery is the Home page's (its menu runs updateTagMenuUI).
 }
 
-void MainWindow::updateMarkMenuUI()
+void MarkCommands::updateMarkMenuUI()
 {
-    JXView* view = galleryView();
+    JXView* view = frame().galleryView();
     JXDocument* doc = view ? view->document() : nullptr;
     if (!view || !view->page() || !doc || !m_homeMarkGallery || !m_homeMarkGroup)
         return;
@@ -186,7 +236,7 @@ void MainWindow::updateMarkMenuUI()
         if (group->count() == 0)
             continue;
         counts << group->count();
-        m_homeMarkGroup->addSeparator(groupCaption(group));
+        m_homeMarkGroup->addSeparator(galleryGroupCaption(group));
         for (int i = 0; i < group->count(); ++i) {
             JXMarkData* mark = group->markAt(i);
             QPixmap pix = mark ? mark->pixmap() : QPixmap();
@@ -208,9 +258,9 @@ void MainWindow::updateMarkMenuUI()
         m_markGalleryMenu->setGallerySize(366, height, 2);
 }
 
-void MainWindow::updateTagMenuUI()
+void MarkCommands::updateTagMenuUI()
 {
-    JXView* view = galleryView();
+    JXView* view = frame().galleryView();
     JXDocument* doc = view ? view->document() : nullptr;
     if (!view || !view->page() || !m_tagGallery || !m_tagGroup || !doc)
         return;
@@ -229,7 +279,7 @@ void MainWindow::updateTagMenuUI()
     int rows = 0;
     const QList<JXMarkGroup*> groups = nonEmptyTagGroups(doc);
     for (JXMarkGroup* group : groups) {
-        m_tagGroup->addSeparator(groupCaption(group));
+        m_tagGroup->addSeparator(galleryGroupCaption(group));
         for (int i = 0; i < group->count(); ++i) {
             JXMarkData* tag = group->markAt(i);
             if (!tag)
@@ -273,9 +323,9 @@ void MainWindow::updateTagMenuUI()
         m_tagPopup->setGallerySize(size.width, int(size.height / s), 1);
 }
 
-void MainWindow::updateMarkOrTagUI(bool isText)
+void MarkCommands::updateMarkOrTagUI(bool isText)
 {
-    JXView* view = galleryView();
+    JXView* view = frame().galleryView();
     if (view && view->page() && isText)
         updateTagMenuUI();
 }
@@ -295,62 +345,67 @@ bool toggleGalleryMark(JXView* view, const QList<JXMarkGroup*>& groups, RibbonGa
 
 } // namespace
 
-void MainWindow::itemClickedMark(RibbonGalleryItem* item)
+void MarkCommands::itemClickedMark(RibbonGalleryItem* item)
 {
-    JXView* view = galleryView();
+    JXView* view = frame().galleryView();
     if (!item || !view || !view->page() || !view->selection())
         return;
     toggleGalleryMark(view, shownIconGroups(view->document()), item, true);
     DataFormat::data_event2("Home", "Mark", "Add Mark");
-    updateOutlineView(QStringLiteral("itemClickedMark"));
+    frame().updateOutlineView(QStringLiteral("itemClickedMark"));
 }
 
-void MainWindow::itemClickedTag(RibbonGalleryItem* item)
+void MarkCommands::itemClickedTag(RibbonGalleryItem* item)
 {
-    JXView* view = galleryView();
+    JXView* view = frame().galleryView();
     if (!item || !view || !view->page() || !view->selection())
         return;
     toggleGalleryMark(view, nonEmptyTagGroups(view->document()), item, false);
     DataFormat::data_event2("Home", "Tag", "Add Tag");
-    updateOutlineView(QStringLiteral("itemClickedTag"));
+    frame().updateOutlineView(QStringLiteral("itemClickedTag"));
 }
 
-void MainWindow::moreMark()
+void MarkCommands::moreMark()
 {
-    JXView* view = galleryView();
+    JXView* view = frame().galleryView();
     if (!view || !view->page())
         return;
-    showSidePanelPage(2);
+    frame().showSidePanelPage(2);
     DataFormat::data_event2("Home", "Mark", "More Marks");
 }
 
-void MainWindow::addMark()
+void MarkCommands::addMark()
 {
-    if (!m_mdiView || !m_mdiView->page() || !m_sideStack)
+    MdiView* view = frame().mdiView();
+    QStackedWidget* sideStack = frame().sidePanelStack();
+    if (!view || !view->page() || !sideStack)
         return;
-    m_sideSinglePage = false;
-    if (m_sideStack->currentIndex() == 2 && m_sidePanelOpen && m_rightDock && m_rightDock->isVisible())
-        closeDockWidget(false);
+    frame().setSidePanelSinglePage(false);
+    QWidget* dock = sideStack;
+    while (dock && !qobject_cast<QDockWidget*>(dock))
+        dock = dock->parentWidget();
+    if (sideStack->currentIndex() == 2 && frame().isSidePanelOpen() && dock && dock->isVisible())
+        frame().closeDockWidget(false);
     else
-        showSidePanelPage(2);
+        frame().showSidePanelPage(2);
     DataFormat::data_event2("Home", "Mark", "More Marks");
 }
 
-void MainWindow::tagManager()
+void MarkCommands::tagManager()
 {
-    JXView* view = galleryView();
+    JXView* view = frame().galleryView();
     if (!view || !view->page())
         return;
     JXMark* clicked = view->m_markUnderMouse;
     const QString group = clicked ? clicked->groupName() : QString();
-    TagDialog::openManager(group, this);
+    TagDialog::openManager(group, &frame());
     updateTagMenuUI();
     DataFormat::data_event2("Home", "Tag", "Tag Group Manager");
 }
 
-void MainWindow::removeMarkMenuClicked(QAction* action)
+void MarkCommands::removeMarkMenuClicked(QAction* action)
 {
-    JXView* view = galleryView();
+    JXView* view = frame().galleryView();
     JXMark* clicked = view ? view->m_markUnderMouse : nullptr;
     JXMarkSheet& sheet = JXMarkSheet::getInstance();
     JXMarkGroup* group = clicked ? sheet.groupByName(clicked->groupName()) : nullptr;
@@ -365,4 +420,19 @@ void MainWindow::removeMarkMenuClicked(QAction* action)
             return;
         }
     }
+}
+
+void MarkCommands::markManager()
+{
+    JXView* view = frame().galleryView();
+    if (!view || !view->page())
+        return;
+    frame().initMarkPanel();
+    QStackedWidget* side = frame().sidePanelStack();
+    auto* panel = qobject_cast<GroupMarkPage*>(side ? side->widget(2) : nullptr);
+    if (!panel)
+        return;
+    // a mark's own menu opens the manager on that mark's group
+    JXMark* clicked = view->m_markUnderMouse;
+    panel->iconGroupManager(clicked ? clicked->groupName() : QString());
 }

@@ -1,12 +1,12 @@
 // The canvas menu of a mark, tag or task dates on a topic: made once, refilled
 // for every right-click, and the commands behind its entries (remove, replace,
 // group-name display, task dates and duration).
-#include "MainWindow.h"
-#include "GanttCommands.h"
+#include "MarkCommands.h"
 
 #include <QAction>
 #include <QDateTime>
-#include <QMetaMethod>
+#include <QDockWidget>
+#include <QStackedWidget>
 
 #include "ActionManager.h"
 #include "CustomCalendarWidget.h"
@@ -26,17 +26,12 @@
 #include "JXTaskInfo.h"
 #include "JXView.h"
 #include "MdiView.h"
-#include "TaskinFmtWidget.h"
+#include "QtitanRibbon.h"
 #include "UnitUtil.h"
 
 using namespace Qtitan;
 
 namespace {
-
-bool hasSlot(const QObject* object, const char* signature)
-{
-    return object->metaObject()->indexOfSlot(QMetaObject::normalizedSignature(signature).constData()) >= 0;
-}
 
 QString iconPath(const QString& area, const QString& name)
 {
@@ -47,51 +42,51 @@ QString iconPath(const QString& area, const QString& name)
 
 } // namespace
 
-CustomRClickMenu* MainWindow::tagRemoveMenu() const
+CustomRClickMenu* MarkCommands::tagRemoveMenu() const
 {
     return m_tagRemoveMenu;
 }
 
-CustomCalendarWidget* MainWindow::taskCalendar(bool start) const
+CustomCalendarWidget* MarkCommands::taskCalendar(bool start) const
 {
     return start ? m_startCalendar : m_endCalendar;
 }
 
-void MainWindow::createMarkMenus()
+void MarkCommands::createMarkMenus()
 {
     if (m_markMenu)
         return;
-    m_groupNameAction = new QAction(tr("Hide Group Name"), this);
-    m_markRemoveAction = new QAction(tr("Remove"), this);
-    m_markRemoveAllAction = new QAction(tr("Remove All"), this);
+    m_groupNameAction = new QAction(tr("Hide Group Name"),window());
+    m_markRemoveAction = new QAction(tr("Remove"),window());
+    m_markRemoveAllAction = new QAction(tr("Remove All"),window());
 
-    m_markReplaceMenu = new CustomRClickMenu(this);
+    m_markReplaceMenu = new CustomRClickMenu(window());
     m_markReplaceMenu->setSubmenuArrow(true);
     m_markReplaceMenu->setTitle(tr("Replace"));
     m_markReplaceMenu->setObjectName(QStringLiteral("rClick Replace"));
-    connect(m_markReplaceMenu, &QMenu::triggered, this, &MainWindow::markReplaceMenuClicked);
+    connect(m_markReplaceMenu, &QMenu::triggered, this, &MarkCommands::markReplaceMenuClicked);
 
-    m_markMenu = new CustomRClickMenu(this);
+    m_markMenu = new CustomRClickMenu(window());
     m_markMenu->setObjectName(QStringLiteral("markContextMenu"));
-    connect(m_markMenu, &QMenu::triggered, this, &MainWindow::markMenuClicked);
+    connect(m_markMenu, &QMenu::triggered, this, &MarkCommands::markMenuClicked);
     m_markMenu->addAction(m_markRemoveAction);
     m_markMenu->addAction(m_markRemoveAllAction);
     m_markMenu->addSeparator();
     m_markMenu->addMenu(m_markReplaceMenu);
-    if (m_markPopup) {
-        m_markMenu->addMenu(m_markPopup);
-        m_markPopup->setTitle(tr("Replace"));
-        m_markPopup->menuAction()->setVisible(false);
+    if (GalleryMenu* markPopup = frame().markPopup()) {
+        m_markMenu->addMenu(markPopup);
+        markPopup->setTitle(tr("Replace"));
+        markPopup->menuAction()->setVisible(false);
     }
-    if (m_markGallery)
-        connect(m_markGallery, &RibbonGallery::itemGalleryClick, this, &MainWindow::galleryClick);
+    if (RibbonGallery* markGallery = frame().markGallery())
+        connect(markGallery, &RibbonGallery::itemGalleryClick, this, &MarkCommands::galleryClick);
 }
 
-bool MainWindow::buildMarkContextMenu(JXMark* mark, bool task)
+bool MarkCommands::buildMarkContextMenu(JXMark* mark, bool task)
 {
     if (!m_markMenu || !m_markReplaceMenu || !m_markRemoveAction || !m_markRemoveAllAction)
         return false;
-    JXView* view = galleryView();
+    JXView* view = frame().galleryView();
     for (QAction* a : m_markReplaceMenu->actions()) {
         m_markReplaceMenu->removeAction(a);
         if (a->parent() == m_markReplaceMenu)
@@ -103,7 +98,8 @@ bool MainWindow::buildMarkContextMenu(JXMark* mark, bool task)
     for (QAction* a : {m_markRemoveAction, m_markRemoveAllAction, m_groupNameAction})
         a->setEnabled(true);
     QAction* replaceEntry = m_markReplaceMenu->menuAction();
-    QAction* symbolEntry = m_markPopup ? m_markPopup->menuAction() : nullptr;
+    GalleryMenu* markPopup = frame().markPopup();
+    QAction* symbolEntry = markPopup ? markPopup->menuAction() : nullptr;
 
     auto addStandardEntries = [&] {
         m_markMenu->addAction(m_markRemoveAction);
@@ -141,10 +137,10 @@ bool MainWindow::buildMarkContextMenu(JXMark* mark, bool task)
             m_markRemoveAction->setText(tr("Start Time"));
             m_markRemoveAllAction->setText(tr("End Time"));
             if (!m_durationAction)
-                m_durationAction = new QAction(tr("Duration"), this);
+                m_durationAction = new QAction(tr("Duration"),window());
             m_markMenu->addAction(m_durationAction);
             if (!m_taskRemoveAction)
-                m_taskRemoveAction = new QAction(tr("Remove"), this);
+                m_taskRemoveAction = new QAction(tr("Remove"),window());
             m_markMenu->insertAction(m_markRemoveAction, m_taskRemoveAction);
         }
     } else {
@@ -173,9 +169,9 @@ bool MainWindow::buildMarkContextMenu(JXMark* mark, bool task)
             QList<JXMark*> tags;
             if (group && topic->isExistTextMark2(tags)) {
                 if (!m_tagRemoveMenu) {
-                    m_tagRemoveMenu = new CustomRClickMenu(this);
+                    m_tagRemoveMenu = new CustomRClickMenu(window());
                     m_tagRemoveMenu->setSubmenuArrow(true);
-                    connect(m_tagRemoveMenu, &QMenu::triggered, this, &MainWindow::removeMarkMenuClicked);
+                    connect(m_tagRemoveMenu, &QMenu::triggered, this, &MarkCommands::removeMarkMenuClicked);
                 }
                 m_tagRemoveMenu->clear();
                 for (JXMark* tag : qAsConst(tags)) {
@@ -221,11 +217,11 @@ bool MainWindow::buildMarkContextMenu(JXMark* mark, bool task)
                 }
             }
         const bool isTag = mark && mark->isTextMark();
-        if (!isTag && group->displayName == tr("Symbols") && m_markPopup) {
+        if (!isTag && group->displayName == tr("Symbols") && markPopup) {
             replaceEntry->setVisible(false);
             if (symbolEntry)
                 symbolEntry->setVisible(true);
-            fillMarkGroupGallery(QStringLiteral("symbol"), true);
+            frame().fillMarkGroupGallery(QStringLiteral("symbol"), true);
         } else {
             replaceEntry->setVisible(true);
             if (symbolEntry)
@@ -256,7 +252,7 @@ bool MainWindow::buildMarkContextMenu(JXMark* mark, bool task)
                 QAction* manager = m_markReplaceMenu->addAction(QIcon(iconPath(QStringLiteral("home"), QStringLiteral("1_tag.png"))),
                                                                 tr("Tag Manager..."));
                 manager->setObjectName(QStringLiteral(":/home/image32/home/1_tag.png"));
-                connect(manager, &QAction::triggered, this, &MainWindow::tagManager);
+                connect(manager, &QAction::triggered, this, &MarkCommands::tagManager);
             } else if (!group->m_isShown) {
                 if (added > 0)
                     m_markReplaceMenu->addSeparator();
@@ -264,11 +260,7 @@ bool MainWindow::buildMarkContextMenu(JXMark* mark, bool task)
                     QIcon(iconPath(QStringLiteral("dock"), QStringLiteral("3_addiconground.png"))),
                     tr("Mark Group Manager..."));
                 manager->setObjectName(QStringLiteral(":/dock/image32/dock/3_addiconground.png"));
-                // The mark group manager belongs to the marks panel: disabled until it exists.
-                if (hasSlot(this, "markManager()"))
-                    connect(manager, SIGNAL(triggered(bool)), this, SLOT(markManager()));
-                else
-                    manager->setEnabled(false);
+                connect(manager, &QAction::triggered, this, &MarkCommands::markManager);
             }
         }
     }
@@ -279,15 +271,15 @@ bool MainWindow::buildMarkContextMenu(JXMark* mark, bool task)
     return true;
 }
 
-void MainWindow::galleryClick()
+void MarkCommands::galleryClick()
 {
     if (m_markMenu && !m_markMenu->isHidden())
         m_markMenu->hide();
 }
 
-void MainWindow::markMenuClicked(QAction* action)
+void MarkCommands::markMenuClicked(QAction* action)
 {
-    JXView* view = galleryView();
+    JXView* view = frame().galleryView();
     if (!view || !view->page() || !m_markMenu || !action)
         return;
     JXMMShape* topic = view->activeMMShape();
@@ -309,10 +301,7 @@ void MainWindow::markMenuClicked(QAction* action)
 
     switch (position) {
     case 0: { // Remove the task
-        if (TaskinFmtWidget* panel = commands<GanttCommands>()->builtTaskPanel()) {
-            panel->updateFromSelection(topic, false);
-            panel->deleteTaskBtn(topic);
-        }
+        frame().removeTopicTask(topic);
         topic->m_taskMenu = false;
         break;
     }
@@ -323,21 +312,19 @@ void MainWindow::markMenuClicked(QAction* action)
         showTaskCalendar(false, topic);
         break;
     case 3: {
-        TaskinFmtWidget* panel = commands<GanttCommands>()->builtTaskPanel();
-        if (!panel)
+        if (!frame().hasTaskPanel())
             break;
         JXDocument* doc = view->document();
         const JXTaskInfo info = topic->taskInfo();
         const double current = JXTaskInfo::getDurationValue(doc, info.duration, info.durationUnit);
         bool ok = false;
-        const QString text = InputDialog::getText(this, tr("Duration"), tr("Modify task duration:"),
+        const QString text = InputDialog::getText(window(), tr("Duration"), tr("Modify task duration:"),
                                                   QString::number(current, 'g', 6), &ok);
         bool number = false;
         const double value = text.trimmed().toDouble(&number);
         if (!ok || text.trimmed().isEmpty() || !number || value < 0)
             break;
-        panel->updateFromSelection(topic, false);
-        panel->durationEditChanged(value);
+        frame().setTopicTaskDuration(topic, value);
         break;
     }
     default:
@@ -391,9 +378,9 @@ private:
 
 } // namespace
 
-void MainWindow::toggleGroupNameDisplay()
+void MarkCommands::toggleGroupNameDisplay()
 {
-    JXView* view = galleryView();
+    JXView* view = frame().galleryView();
     JXDocument* doc = view ? view->document() : nullptr;
     JXPage* page = view ? view->page() : nullptr;
     if (!doc || !page)
@@ -407,9 +394,9 @@ void MainWindow::toggleGroupNameDisplay()
     view->repaintView();
 }
 
-QPoint MainWindow::taskPopupPosition(JXMMShape* topic) const
+QPoint MarkCommands::taskPopupPosition(JXMMShape* topic) const
 {
-    JXView* view = galleryView();
+    JXView* view = frame().galleryView();
     JXPage* page = view ? view->page() : nullptr;
     const QRectF box = topic->rect();
     JXMMShape* root = page ? page->centerTopic(false) : nullptr;
@@ -417,24 +404,28 @@ QPoint MainWindow::taskPopupPosition(JXMMShape* topic) const
                                                                         : box.bottomLeft() + QPointF(120, 0);
     at.ry() += 40;
     QPoint global;
-    if (m_mdiView) {
-        global = m_mdiView->viewport()->mapToGlobal(m_mdiView->pageToViewport(at));
+    if (MdiView* canvas = frame().mdiView()) {
+        global = canvas->viewport()->mapToGlobal(canvas->pageToViewport(at));
     } else {
         const double zoom = page ? page->zoomFactor() : 1.0;
-        global = mapToGlobal((at * zoom).toPoint());
+        global = window()->mapToGlobal((at * zoom).toPoint());
     }
-    return mapFromGlobal(global);
+    return window()->mapFromGlobal(global);
 }
 
-void MainWindow::showTaskCalendar(bool start, JXMMShape* topic)
+void MarkCommands::showTaskCalendar(bool start, JXMMShape* topic)
 {
     QPointer<CustomCalendarWidget>& calendar = start ? m_startCalendar : m_endCalendar;
     if (!calendar) {
-        calendar = new CustomCalendarWidget(this);
+        calendar = new CustomCalendarWidget(window());
         calendar->setObjectName(start ? QStringLiteral("startDateCalendar") : QStringLiteral("endDateCalendar"));
         calendar->setWindowFlags(Qt::Popup);
-        connect(calendar.data(), &QCalendarWidget::clicked, commands<GanttCommands>(),
-                start ? &GanttCommands::startDateClicked : &GanttCommands::endDateClicked);
+        connect(calendar.data(), &QCalendarWidget::clicked, this, [this, start](const QDate& date) {
+            if (start)
+                frame().startDateClicked(date);
+            else
+                frame().endDateClicked(date);
+        });
     }
     const double s = UnitUtil::dpiScale96();
     calendar->setFixedSize(int(320 * s), int(210 * s));
@@ -443,14 +434,14 @@ void MainWindow::showTaskCalendar(bool start, JXMMShape* topic)
     const uint when = start ? info.start : info.finish;
     if (when)
         calendar->setSelectedDate(QDateTime::fromSecsSinceEpoch(when).date());
-    calendar->move(mapToGlobal(taskPopupPosition(topic)));
+    calendar->move(window()->mapToGlobal(taskPopupPosition(topic)));
     calendar->show();
     calendar->raise();
 }
 
-void MainWindow::markReplaceMenuClicked(QAction* action)
+void MarkCommands::markReplaceMenuClicked(QAction* action)
 {
-    JXView* view = galleryView();
+    JXView* view = frame().galleryView();
     if (!view || !view->page() || !view->selection() || !action || !m_markReplaceMenu
         || !m_markReplaceMenu->actions().contains(action))
         return;

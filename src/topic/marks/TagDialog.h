@@ -20,20 +20,20 @@ class JXMarkData;
 class JXMarkGroup;
 class JXMarkSheet;
 class JXPage;
-class MainWindow;
+class AppFrame;
 
 class TagDialog : public CustomDialog
 {
     Q_OBJECT
 public:
     // page: the page whose topics lose deleted tags at once (null: none).
-    TagDialog(const QString& groupName, MainWindow* mainWindow, QWidget* parent, JXPage* page = nullptr);
+    TagDialog(const QString& groupName, AppFrame* frame, QWidget* parent, JXPage* page = nullptr);
     ~TagDialog() override;
 
     // Runs the manager on the canvas page of the window and, when accepted,
     // takes its result over into the program's sheet and saves "marksheet.xml".
     // Returns the dialog's result.
-    static int openManager(const QString& groupName, MainWindow* mainWindow);
+    static int openManager(const QString& groupName, AppFrame* frame);
     // Applies an accepted dialog's result; false when "marksheet.xml" could not be written.
     bool applyResult();
 
@@ -76,7 +76,7 @@ private:
     void applySkin();
     QListWidgetItem* makeItem(const QString& text, const QString& name, int height, bool list);
 
-    MainWindow* m_mainWindow = nullptr;
+    AppFrame* m_frame = nullptr;
     QPointer<JXPage> m_page;
     bool m_singleGroup = false;
     QString m_groupName;

@@ -23,7 +23,7 @@
 #include "JXPageState.h"
 #include "JXVersion.h"
 #include "JXView.h"
-#include "MainWindow.h"
+#include "AppFrame.h"
 #include "NoFocusDelegate.h"
 #include "OfficeStyle.h"
 #include "RuningLog.h"
@@ -53,8 +53,8 @@ QString groupCaption(const JXMarkGroup* g)
 
 } // namespace
 
-TagDialog::TagDialog(const QString& groupName, MainWindow* mainWindow, QWidget* parent, JXPage* page)
-    : CustomDialog(parent), m_mainWindow(mainWindow), m_page(page)
+TagDialog::TagDialog(const QString& groupName, AppFrame* frame, QWidget* parent, JXPage* page)
+    : CustomDialog(parent), m_frame(frame), m_page(page)
 {
     m_markSheet = new JXMarkSheet;
     m_groupName = groupName;
@@ -63,7 +63,7 @@ TagDialog::TagDialog(const QString& groupName, MainWindow* mainWindow, QWidget* 
         if (JXMarkGroup* g = program.groupByName(groupName); g && g->m_isText)
             m_singleGroup = true;
 
-    JXView* view = mainWindow ? mainWindow->galleryView() : nullptr;
+    JXView* view = frame ? frame->galleryView() : nullptr;
     JXDocument* doc = view ? view->document() : nullptr;
     m_markSheet->assignCustomGroup(program, doc, true);
     m_groupNames = m_markSheet->groupNames();
@@ -193,10 +193,10 @@ TagDialog::~TagDialog()
     }
 }
 
-int TagDialog::openManager(const QString& groupName, MainWindow* mainWindow)
+int TagDialog::openManager(const QString& groupName, AppFrame* frame)
 {
-    JXView* view = mainWindow ? mainWindow->galleryView() : nullptr;
-    TagDialog dialog(groupName, mainWindow, mainWindow, view ? view->page() : nullptr);
+    JXView* view = frame ? frame->galleryView() : nullptr;
+    TagDialog dialog(groupName, frame, frame ? frame->frameWindow() : nullptr, view ? view->page() : nullptr);
     const int result = dialog.exec();
     if (result == QDialog::Accepted)
         dialog.applyResult();
@@ -207,7 +207,7 @@ bool TagDialog::applyResult()
 {
     JXMarkSheet& program = JXMarkSheet::getInstance();
     program.modifyGroup(*m_markSheet, m_groupNames);
-    JXView* view = m_mainWindow ? m_mainWindow->galleryView() : nullptr;
+    JXView* view = m_frame ? m_frame->galleryView() : nullptr;
     if (view && view->page())
         view->repaintView();
     if (!m_changed)
@@ -215,7 +215,7 @@ bool TagDialog::applyResult()
     if (program.save(QStringLiteral("marksheet.xml")))
         return true;
     RuningLog::errorLog(QStringLiteral("tags: marksheet.xml could not be written"));
-    CustomMsgBox::showWarning(m_mainWindow, tr("Ramiflow"), tr("The tag groups could not be saved."),
+    CustomMsgBox::showWarning(m_frame ? m_frame->frameWindow() : nullptr, tr("Ramiflow"), tr("The tag groups could not be saved."),
                               QMessageBox::Ok);
     return false;
 }
@@ -334,7 +334,7 @@ void TagDialog::addTextBtnClick()
             tags << text;
     }
     JXMarkGroup* group = currentGroup();
-    if (tags.isEmpty() || !m_mainWindow || !group || group->m_isDocument)
+    if (tags.isEmpty() || !m_frame || !group || group->m_isDocument)
         return;
     QSet<QString> existing;
     for (int i = 0; i < m_tagList->count(); ++i)
@@ -487,7 +487,7 @@ void TagDialog::delTextBtnClick()
 
 void TagDialog::removeTagFromTopics(JXMarkGroup* group, JXMarkData* tag)
 {
-    JXView* view = m_mainWindow ? m_mainWindow->galleryView() : nullptr;
+    JXView* view = m_frame ? m_frame->galleryView() : nullptr;
     JXDocument* doc = view ? view->document() : nullptr;
     if (!m_page || !doc || m_page->document() != doc) {
         m_page = nullptr;

@@ -1,9 +1,10 @@
 // Topic numbering: the Numbering split button of the Insert group, its menu of
 // styles and depths, and the commands behind them.
-#include "MainWindow.h"
+#include "TopicCommands.h"
 
 #include <QAction>
 #include <QActionGroup>
+#include <QStackedWidget>
 
 #include "CustomRClickMenu.h"
 #include "DataFormat.h"
@@ -19,6 +20,7 @@
 #include "StyleButton.h"
 #include "UnitUtil.h"
 #include "PanelCall.h"
+#include "QtitanRibbon.h"
 
 using namespace Qtitan;
 
@@ -59,9 +61,9 @@ void numberingOf(const JXMMShape* topic, const JXPage* page, int* style, int* de
 
 } // namespace
 
-JXMMShape* MainWindow::numberingSelectionTopic() const
+JXMMShape* TopicCommands::numberingSelectionTopic() const
 {
-    JXView* view = actionStateView();
+    JXView* view = frame().actionStateView();
     JXPage* page = view ? view->m_page : nullptr;
     if (!page)
         return nullptr;
@@ -82,9 +84,9 @@ JXMMShape* MainWindow::numberingSelectionTopic() const
     return topic ? topic : page->centerTopic(false);
 }
 
-JXMMShape* MainWindow::numberingActiveTopic() const
+JXMMShape* TopicCommands::numberingActiveTopic() const
 {
-    JXView* view = actionStateView();
+    JXView* view = frame().actionStateView();
     JXPage* page = view ? view->m_page : nullptr;
     if (!page)
         return nullptr;
@@ -92,16 +94,16 @@ JXMMShape* MainWindow::numberingActiveTopic() const
     return topic ? topic : page->centerTopic(false);
 }
 
-QAction* MainWindow::createNumberingAction(QWidget* owner, RibbonGroup* group)
+QAction* TopicCommands::createNumberingAction(QWidget* owner, RibbonGroup* group)
 {
     Q_UNUSED(owner)
     if (!m_numberingMenu) {
-        m_numberingMenu = new CustomRClickMenu(this);
+        m_numberingMenu = new CustomRClickMenu(window());
         m_numberingMenu->setObjectName(QStringLiteral("numberingMenu"));
         m_numberingMenu->setDataAsShortcut(true);
         m_numberingMenu->setMinimumWidth(int(200 * UnitUtil::dpiScale96()));
-        connect(m_numberingMenu, &QMenu::triggered, this, &MainWindow::numberingMenuClicked);
-        connect(m_numberingMenu, &QMenu::aboutToShow, this, &MainWindow::numberingMenuShow);
+        connect(m_numberingMenu, &QMenu::triggered, this, &TopicCommands::numberingMenuClicked);
+        connect(m_numberingMenu, &QMenu::aboutToShow, this, &TopicCommands::numberingMenuShow);
 
         auto* styles = new QActionGroup(m_numberingMenu);
         styles->setExclusive(true);
@@ -111,7 +113,7 @@ QAction* MainWindow::createNumberingAction(QWidget* owner, RibbonGroup* group)
         if (!homeMarket())
             texts.removeLast();
         for (const QString& text : qAsConst(texts)) {
-            auto* a = new QAction(text, this);
+            auto* a = new QAction(text, window());
             a->setCheckable(true);
             m_numberingMenu->addAction(a);
             styles->addAction(a);
@@ -120,7 +122,7 @@ QAction* MainWindow::createNumberingAction(QWidget* owner, RibbonGroup* group)
         const QStringList levels{tr("Number Level 1"), tr("Number Level 2"), tr("Number Level 3"),
                                  tr("Number Level 4"), tr("Number All")};
         for (const QString& text : levels) {
-            auto* a = new QAction(text, this);
+            auto* a = new QAction(text, window());
             a->setCheckable(true);
             m_numberingMenu->addAction(a);
             depths->addAction(a);
@@ -130,16 +132,16 @@ QAction* MainWindow::createNumberingAction(QWidget* owner, RibbonGroup* group)
 
     const QString folder = UnitUtil::isSmallImg() ? QStringLiteral(":/home/image32/home/")
                                                   : QStringLiteral(":/home/image/home/");
-    auto* action = new QAction(QIcon(folder + QStringLiteral("3_number.png")), tr("Numbering"), this);
+    auto* action = new QAction(QIcon(folder + QStringLiteral("3_number.png")), tr("Numbering"), window());
     action->setObjectName(QStringLiteral("Numbering"));
     action->setToolTip(tr("Insert numbering to all shapes in the mind map except for the Main Idea shape."));
     const QKeySequence key(Qt::CTRL | Qt::SHIFT | Qt::Key_U);
     action->setShortcut(key);
     action->setData(QStringLiteral("\t") + key.toString(QKeySequence::NativeText));
-    connect(action, &QAction::triggered, this, &MainWindow::defaultNumbering);
+    connect(action, &QAction::triggered, this, &TopicCommands::defaultNumbering);
     GCustomShortcut::instance()->applyActionShortcut(action, QStringLiteral("AddNumber"));
     // The key works while another ribbon page shows.
-    addAction(action);
+    window()->addAction(action);
     m_numberingAction = action;
     if (group)
         group->addAction(action, Qt::ToolButtonTextUnderIcon, m_numberingMenu, QToolButton::MenuButtonPopup,
@@ -147,26 +149,26 @@ QAction* MainWindow::createNumberingAction(QWidget* owner, RibbonGroup* group)
     return action;
 }
 
-void MainWindow::defaultNumbering()
+void TopicCommands::defaultNumbering()
 {
     DataFormat::data_event2(takeNumberingSource().constData(), "Numbering");
     DataFormat::data_event2("Map_Style", "SL154_Numbering", "Numbering_Top");
-    JXView* view = actionStateView();
+    JXView* view = frame().actionStateView();
     if (!view || !view->m_page)
         return;
     JXMMShape* topic = numberingSelectionTopic();
     if (!topic)
         return;
-    if (m_tabStrip)
-        m_tabStrip->setSlideTitleShow(false);
+    if (MdiTitle* tabs = frame().tabStrip())
+        tabs->setSlideTitleShow(false);
     int style = 0, depth = 1;
     numberingOf(topic, view->m_page, &style, &depth);
     view->setMapNumbering(style == 0 ? 1 : 0, depth, tr("Numbering"));
 }
 
-void MainWindow::numberingMenuShow()
+void TopicCommands::numberingMenuShow()
 {
-    JXView* view = actionStateView();
+    JXView* view = frame().actionStateView();
     if (!view || !view->m_page || !m_numberingMenu)
         return;
     DataFormat::data_event2("Map_Style", "SL154_Numbering", "Numbering_Top");
@@ -196,16 +198,16 @@ void MainWindow::numberingMenuShow()
         entries.at(stylePos)->setChecked(true);
 }
 
-void MainWindow::numberingMenuClicked(QAction* action)
+void TopicCommands::numberingMenuClicked(QAction* action)
 {
-    JXView* view = actionStateView();
+    JXView* view = frame().actionStateView();
     if (!view || !view->m_page || !action || !m_numberingMenu || m_numberingMenu->actions().isEmpty())
         return;
     JXMMShape* topic = numberingActiveTopic();
     if (!topic)
         return;
-    if (m_tabStrip)
-        m_tabStrip->setSlideTitleShow(false);
+    if (MdiTitle* tabs = frame().tabStrip())
+        tabs->setSlideTitleShow(false);
 
     const int styles = homeMarket() ? 8 : 7;
     const int last = styles + 5;
@@ -231,7 +233,9 @@ void MainWindow::numberingMenuClicked(QAction* action)
     int now = 0, nowDepth = 1;
     numberingOf(topic, view->m_page, &now, &nowDepth);
     const QStringList texts = numberingStyleTexts();
-    if (now - 1 >= 0 && now - 1 < texts.size() && m_stylePanel)
-        if (auto* button = m_stylePanel->findChild<MenuStyleButton*>(QStringLiteral("Page Format Numbering")))
+    QStackedWidget* side = frame().sidePanelStack();
+    QWidget* stylePanel = side ? side->widget(1) : nullptr;
+    if (now - 1 >= 0 && now - 1 < texts.size() && stylePanel)
+        if (auto* button = stylePanel->findChild<MenuStyleButton*>(QStringLiteral("Page Format Numbering")))
             button->setLabelText(texts.at(now - 1));
 }

@@ -1,0 +1,384 @@
+// Commands that attach content to the selected topic: hyperlinks,
+// attachments, notes, font symbols, pictures and clip art.
+#include "TopicCommands.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFont>
+#include <QKeySequence>
+#include <QPainter>
+#include <QRawFont>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QStandardPaths>
+#include <QFileDialog>
+
+#include "AttachmentPage.h"
+#include "CustomRClickMenu.h"
+#include "CustomMsgBox.h"
+#include "DataFormat.h"
+#include "GalleryMenu.h"
+#include "GCustomShortcut.h"
+#include "HyperLinkPage.h"
+#include "JXConfig.h"
+#include "JXDocument.h"
+#include "JXImage.h"
+#include "JXMultiSel.h"
+#include "JXObject.h"
+#include "JXRecentFileManager.h"
+#include "JXOpeObject.h"
+#include "JXPage.h"
+#include "JXText.h"
+#include "MarkCommands.h"
+#include "MdiView.h"
+#include "OfficeStyle.h"
+#include "QtitanRibbon.h"
+#include "SkinStyleSheets.h"
+#include "TableCommands.h"
+#include "UnitUtil.h"
+#include "style/ThemeStyle.h"
+#include "ContentIcons.h"
+
+using namespace Qtitan;
+
+namespace {
+
+// The user's key for the command (else the default) on the action, and as its
+// data a tab and the key in native text: the shortcut column of the program's menus.
+void setShortcutData(QAction* action, const QString& commandId, const QKeySequence& fallback)
+{
+    QString text;
+    QKeySequence key = fallback;
+    if (GCustomShortcut::instance()->customKey(commandId, 0, &text) && !text.isEmpty())
+        key = QKeySequence(text);
+    action->setShortcut(key);
+    action->setShortcutContext(Qt::WindowShortcut);
+    action->setData(QLatin1Char('\t') + key.toString(QKeySequence::NativeText));
+}
+
+
+// The installed family that draws a symbol character.
+QString fontSymbolFamily(uint character)
+{
+    // The "Symbol" family of other systems is missing here, or a font whose
+    // glyphs Qt cannot reach by their Unicode characters: the symbols are drawn
+    // and inserted by character in an installed family that has them.
+    static const char* const kFamilies[] = {"DejaVu Sans", "DejaVu Serif", "DejaVu Math TeX Gyre", "DejaVu Sans Mono"};
+    for (const char* name : kFamilies) {
+        const QString family = QString::fromLatin1(name);
+        const QRawFont raw = QRawFont::fromFont(QFont(family));
+        if (raw.isValid() && raw.familyName() == family && raw.supportsCharacter(character))
+            return family;
+    }
+    return QStringLiteral("DejaVu Sans");
+}
+
+// The character a symbol cell stands for.
+uint fontSymbolCharacter(int index)
+{
+    const QString ch = JXText::symbolCharacter(QStringLiteral("Symbol"), TopicCommands::fontSymbolCode(index));
+    return ch.isEmpty() ? 0 : ch.toUcs4().value(0);
+}
+
+} // namespace
+
+int TopicCommands::fontSymbolCode(int index)
+{
+    if (index < 0 || index >= 188)
+        return -1;
+    return index < 94 ? index + 33 : index + 67;
+}
+
+void TopicCommands::createHyperlinkAttachmentActions()
+{
+    if (m_hyperlinkAction)
+        return;
+    m_hyperlinkAction = new QAction(QIcon(QStringLiteral(":/content/hyperlink.svg")), tr("Hyperlink"), window());
+    m_hyperlinkAction->setObjectName(QStringLiteral(":/home/image32/home/1_hyperling.png-Action"));
+    m_hyperlinkAction->setToolTip(tr("Insert a link to a shape for quick access to webpage, file or folder. <br />"
+                                     "                                  <br /> Hyperlink can also take you to a certain topic."));
+    setShortcutData(m_hyperlinkAction, QStringLiteral("AddHyperlink"), QKeySequence(Qt::CTRL | Qt::Key_K));
+    connect(m_hyperlinkAction, &QAction::triggered, this, [this]() { insertHyperlink(-1); });
+
+    m_attachmentAction = new QAction(QIcon(QStringLiteral(":/content/attachment.svg")), tr("Attachment"), window());
+    m_attachmentAction->setObjectName(QStringLiteral(":/home/image32/home/1_attachment.png-Action"));
+    m_attachmentAction->setToolTip(tr("Insert an attachment to a shape. <br /><br />Click the attachment to view it."));
+    setShortcutData(m_attachmentAction, QStringLiteral("AddAttachment"), QKeySequence(Qt::CTRL | Qt::Key_H));
+    connect(m_attachmentAction, &QAction::triggered, this, [this]() { insertAttachment(-1); });
+
+    m_noteAction = new QAction(QIcon(QStringLiteral(":/content/note.svg")), tr("Note"), window());
+    m_noteAction->setObjectName(QStringLiteral("actionNote"));
+    m_noteAction->setToolTip(tr("Add a note to the selected topic."));
+    setShortcutData(m_noteAction, QStringLiteral("AddNote"), QKeySequence(Qt::CTRL | Qt::Key_T));
+    connect(m_noteAction, &QAction::triggered, this, &TopicCommands::shapeEditNote);
+    // On the window itself: the keys work wherever the focus is.
+    window()->addAction(m_hyperlinkAction);
+    window()->addAction(m_attachmentAction);
+    window()->addAction(m_noteAction);
+}
+
+void TopicCommands::createContentInsertActions(RibbonGroup* group)
+{
+    createHyperlinkAttachmentActions();
+    if (!group)
+        return;
+    group->addSeparator();
+    group->addAction(m_hyperlinkAction, Qt::ToolButtonTextUnderIcon);
+    group->addAction(m_attachmentAction, Qt::ToolButtonTextUnderIcon);
+    group->addAction(m_noteAction, Qt::ToolButtonTextUnderIcon);
+}
+
+void TopicCommands::createMoreMenu(RibbonGroup* insert, const std::function<GalleryMenu*(RibbonGallery**)>& makeSymbolMenu)
+{
+    createNumberingAction(window(), insert);
+
+    // More: clip art, table, links, comment, tag, font symbol.
+    m_moreMenu = new CustomRClickMenu(window(), 25, 9);
+    m_moreMenu->setDataAsShortcut(true);
+    m_moreMenu->setObjectName(QStringLiteral("moreMenu"));
+
+    auto* clipart = new QAction(themeIcon(0, QStringLiteral("1_clipart.png")), tr("Clipart"), window());
+    clipart->setObjectName(largeHomeIcon(QStringLiteral("1_clipart.png")) + QStringLiteral("-Action"));
+    clipart->setCheckable(true);
+    clipart->setToolTip(tr("Insert a clip art to selected topic."));
+    bindCommandKey(clipart, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I), QStringLiteral("ShowClipartPanel"));
+    connect(clipart, &QAction::triggered, this, &TopicCommands::addClipart);
+    m_moreMenu->addAction(clipart);
+
+    auto* table = new QAction(QIcon(contentDockIcon(QStringLiteral("7_tableBar.png"))), tr("Table"), window());
+    table->setObjectName(QStringLiteral(":/dock/image32/dock/7_tableBar.png-Action"));
+    table->setToolTip(tr("Insert a table to the selected topic."));
+    bindCommandKey(table, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_J), QStringLiteral("AddTable"));
+    TableCommands* tables = frame().commands<TableCommands>();
+    connect(table, &QAction::triggered, tables, &TableCommands::setTable);
+    table->setMenu(tables->createTableGallery());
+    m_moreMenu->addAction(table);
+    m_moreMenu->addSeparator();
+
+    createHyperlinkAttachmentActions();
+    m_moreMenu->addAction(m_hyperlinkAction);
+    m_moreMenu->addAction(m_attachmentAction);
+
+    auto* comment = new QAction(QIcon(homeIcon(QStringLiteral("2_comment.png"))), tr("Comment"), window());
+    comment->setObjectName(largeHomeIcon(QStringLiteral("2_comment.png")) + QStringLiteral("-Action"));
+    comment->setToolTip(tr("Insert a comment to the selected topic. <br /><br />Click the comment to edit it."));
+    bindCommandKey(comment, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T), QStringLiteral("AddComment"));
+    connect(comment, &QAction::triggered, this, [this] { updateShapeComment(); });
+    window()->addAction(comment);
+    m_moreMenu->addAction(comment);
+
+    auto* tag = new QAction(QIcon(homeIcon(QStringLiteral("1_tag.png"))), tr("Tag"), window());
+    tag->setObjectName(largeHomeIcon(QStringLiteral("1_tag.png")) + QStringLiteral("-Action"));
+    tag->setToolTip(tr("Insert tag to the selected topic. <br /><br />Click the tag to edit it."));
+    bindCommandKey(tag, QKeySequence(Qt::CTRL | Qt::Key_G), QStringLiteral("TagManager"));
+    MarkCommands* marks = frame().commands<MarkCommands>();
+    connect(tag, &QAction::triggered, marks, &MarkCommands::tagManager);
+    window()->addAction(tag);
+    tag->setMenu(marks->createTagGallery());
+    m_moreMenu->addAction(tag);
+    m_moreMenu->addSeparator();
+
+    auto* symbol = new QAction(themeIcon(0, QStringLiteral("2_font.png")), tr("Font Symbol"), window());
+    symbol->setObjectName(QStringLiteral("Font Symbol"));
+    symbol->setToolTip(tr("Insert a font symbol into the topic."));
+    m_moreMenu->addAction(symbol);
+    // The symbol menu is made on the first opening, once the frame has its gallery group.
+    connect(m_moreMenu, &QMenu::aboutToShow, this, [this, symbol, makeSymbolMenu] {
+        if (symbol->menu())
+            return;
+        RibbonGallery* gallery = nullptr;
+        if (GalleryMenu* menu = makeSymbolMenu(&gallery))
+            symbol->setMenu(setUpFontSymbolMenu(menu, gallery));
+    });
+
+    auto* more = new QAction(QIcon(homeIcon(QStringLiteral("1_more.png"))), tr("More"), window());
+    more->setObjectName(QStringLiteral("More"));
+    more->setToolTip(tr("Insert tables, hyperlinks, attachments, etc."));
+    insert->addAction(more, Qt::ToolButtonTextUnderIcon, m_moreMenu, QToolButton::InstantPopup,
+                      largeHomeIcon(QStringLiteral("1_more.png")));
+}
+
+void TopicCommands::bindCommandKey(QAction* action, const QKeySequence& key, const QString& id)
+{
+    action->setShortcut(key);
+    action->setShortcutContext(Qt::WindowShortcut);
+    action->setData(QStringLiteral("\t") + key.toString(QKeySequence::NativeText));
+    GCustomShortcut::instance()->applyActionShortcut(action, id);
+}
+
+static bool pageShown(MdiView* view)
+{
+    return view && view->page();
+}
+
+void TopicCommands::insertHyperlink(int outlineEditIndex)
+{
+    if (!pageShown(frame().mdiView()))
+        return;
+    DataFormat::data_event2("Home", "Hyperlink");
+    insertFunctionDialog(803, nullptr, outlineEditIndex);
+}
+
+void TopicCommands::insertAttachment(int outlineEditIndex)
+{
+    if (!pageShown(frame().mdiView()))
+        return;
+    insertFunctionDialog(802, nullptr, outlineEditIndex);
+    DataFormat::data_event2("Home", "Attachment");
+}
+
+void TopicCommands::insertFunctionDialog(uint type, JXOpeObject* item, int outlineEditIndex)
+{
+    MdiView* view = frame().mdiView();
+    JXOpeObject* object = item ? item : (view ? view->selection() : nullptr);
+    if (!object)
+        return;
+    if (type == 803) {
+        HyperLinkPage page(window());
+        const bool loaded = page.loadHyperlinks(object);
+        if (outlineEditIndex != -1 && page.linkList())
+            page.linkList()->selectRow(outlineEditIndex);
+        if (!loaded)
+            return;
+        page.refreshControls();
+        page.exec();
+    } else if (type == 802) {
+        AttachmentPage page(window());
+        page.setFrame(&frame());
+        const bool loaded = page.loadAttachments(object);
+        if (outlineEditIndex != -1)
+            page.table()->selectRow(outlineEditIndex);
+        if (!loaded)
+            return;
+        page.setTableStyleSheet(commonItemViewStyleSheet(QStringLiteral("QTableWidget"), !OfficeStyle::s_isOffice2013Dark));
+        page.exec();
+    }
+}
+
+void TopicCommands::shapeEditNote()
+{
+    if (!pageShown(frame().mdiView()))
+        return;
+    frame().mdiView()->openNoteEditor(nullptr);
+    DataFormat::data_event2("Home", "Note");
+}
+
+void TopicCommands::itemClickedFontSymbol(RibbonGalleryItem* item)
+{
+    if (!pageShown(frame().mdiView()) || !item)
+        return;
+    MdiView* view = frame().mdiView();
+    const uint character = fontSymbolCharacter(item->getIndex());
+    JXOpeObject* object = view->selection();
+    if (character > 0 && object && object->text()) {
+        object->text()->appendSymbolText(fontSymbolFamily(character), int(character));
+        view->updateOperatingCpts(false);
+        view->repaintChanged();
+    }
+    view->setFocus();
+    DataFormat::data_event2("Advanced", "Font Symbol");
+}
+
+void TopicCommands::updateFontSymbolGallery(RibbonGalleryGroup* group)
+{
+    if (!group)
+        return;
+    group->clear();
+    const qreal ratio = qApp->primaryScreen() ? qApp->primaryScreen()->devicePixelRatio() : 1.0;
+    const int side = int(28 * UnitUtil::dpiScale96() * ratio);
+    const bool dark = OfficeStyle::s_isOffice2013Dark;
+    for (int index = 0; index < 188; ++index) {
+        const int code = fontSymbolCode(index);
+        const uint character = fontSymbolCharacter(index);
+        QFont font(fontSymbolFamily(character));
+        font.setPointSize(12);
+        QPixmap cell(side, side);
+        cell.setDevicePixelRatio(ratio);
+        cell.fill(dark ? QColor(56, 56, 60) : QColor(Qt::white));
+        QPainter painter(&cell);
+        painter.setFont(font);
+        const bool red = code == 180 || code == 214;
+        painter.setPen(red ? QColor(255, 0, 0) : QColor(dark ? "#e4e4e4" : "#3c3c3c"));
+        painter.drawText(QRectF(0, 0, side / ratio, side / ratio), Qt::AlignCenter,
+                         QString::fromUcs4(&character, character ? 1 : 0));
+        painter.end();
+        group->addItem(QString(), cell);
+    }
+}
+
+void TopicCommands::addClipart()
+{
+    frame().showSidePanelPage(3);
+}
+
+void TopicCommands::addPicture()
+{
+    MdiView* view = frame().mdiView();
+    if (!view || !view->page())
+        return;
+    JXConfig& config = JXDocument::s_config ? *JXDocument::s_config : JXConfig::instance();
+    QString folder = config.recentFileFolder();
+    if (folder.isEmpty())
+        folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    // The filter lists patterns with ";"; Qt's dialogs separate them with blanks.
+    QString filter = QObject::tr("All Images(*.jpg;*.jpeg;*.png;*.bmp;*.ico;*.pbm;*.ppm;*.pgm;);;JPEG File(*.jpg;*.jpeg);;"
+                    "Portable Network Graphics(*.png);;Windows Bitmap(*.bmp)                         ;;"
+                    "Icons(*.ico);;Protable Bitmaps(*.pbm;*.ppm;*.pgm);;Tagged Image File Format(*.tif;*.tiff)");
+    filter.replace(QStringLiteral(";*"), QStringLiteral(" *")).replace(QStringLiteral(";)"), QStringLiteral(")"));
+    const QString path = QFileDialog::getOpenFileName(view, tr("Insert Picture"), folder, filter);
+    if (path.isEmpty())
+        return;
+    config.recentFileManager().setRecentFileFolder(path);
+    DataFormat::data_event2("Home", "Picture");
+    if (!view->insertPicture(path))
+        CustomMsgBox::showWarning(window(), tr("Insert Picture"), tr("The file could not be read as a picture."));
+    frame().setViewFocus();
+}
+
+void TopicCommands::startPreviewImage()
+{
+    if (MdiView* view = frame().mdiView())
+        if (JXOpeObject* selected = view->m_selection)
+            view->prevPictureOrEditFormula(selected->objToImage());
+    // The menu entry is taken out of the menu that showed it; the action
+    // itself stays alive, since the menu builder keeps and relabels it.
+    if (auto* action = qobject_cast<QAction*>(sender()))
+        for (QWidget* widget : action->associatedWidgets())
+            if (widget->inherits("QMenu"))
+                widget->removeAction(action);
+}
+
+void TopicCommands::replaceImg()
+{
+    MdiView* view = frame().mdiView();
+    if (!view || !view->m_selection)
+        return;
+    JXOpeObject* selected = view->m_selection;
+    JXMultiSel* multi = selected->objToMultiSel();
+    JXObject* item = multi ? static_cast<JXObject*>(multi->refItem()) : selected;
+    const bool clipart = multi ? multi->isClipart() : (item && item->type() == JXKind::Clipart);
+    // An open clip-art page is closed first, so that the library opens afresh.
+    QStackedWidget* sideStack = frame().sidePanelStack();
+    if (clipart && sideStack && sideStack->currentIndex() == 3
+        && frame().sidePanelWidth() > int(40 * UnitUtil::dpiScale()))
+        addPictureOrClipart(true);
+    addPictureOrClipart(clipart);
+}
+
+void TopicCommands::addPictureOrClipart(bool clipart)
+{
+    if (clipart)
+        addClipart();
+    else
+        addPicture();
+}
+
+GalleryMenu* TopicCommands::setUpFontSymbolMenu(GalleryMenu* menu, RibbonGallery* gallery)
+{
+    menu->setObjectName(QStringLiteral("fontSymbolMenu"));
+    gallery->setObjectName(QStringLiteral("fontSymbolGallery"));
+    connect(gallery, &RibbonGallery::itemClicked, this, &TopicCommands::itemClickedFontSymbol);
+    // Rebuilt on each opening: the skin of the moment.
+    connect(menu, &QMenu::aboutToShow, this, [gallery] { updateFontSymbolGallery(gallery->galleryGroup()); });
+    return menu;
+}

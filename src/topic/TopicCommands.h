@@ -1,0 +1,104 @@
+#pragma once
+// Commands that put content on the selected topic: hyperlinks, attachments,
+// notes, font symbols, pictures and clip art, comments, numbering, and the
+// document password.
+#include <functional>
+
+#include "AppFrame.h"
+
+class QAction;
+class QKeySequence;
+class CommentWidget;
+class CustomRClickMenu;
+class GalleryMenu;
+class JXMMShape;
+class JXOpeObject;
+namespace Qtitan {
+class RibbonGallery;
+class RibbonGalleryGroup;
+class RibbonGalleryItem;
+class RibbonGroup;
+}
+
+class TopicCommands : public FrameCommands
+{
+    Q_OBJECT
+public:
+    explicit TopicCommands(AppFrame& frame) : FrameCommands(frame) {}
+
+    // ---- the Home page's Numbering and More entries, hyperlinks, attachments,
+    // notes and font symbols (TopicCommands.cpp)
+    // Numbering and the More menu (clip art, table, links, comment, tag, font
+    // symbol) into the Insert group; makeSymbolMenu gives the symbol gallery's menu.
+    void createMoreMenu(Qtitan::RibbonGroup* insert,
+                        const std::function<GalleryMenu*(Qtitan::RibbonGallery**)>& makeSymbolMenu);
+    CustomRClickMenu* moreMenu() const { return m_moreMenu; }
+    // Window-wide key, menu text "\t" + key, and the custom-key table's say.
+    static void bindCommandKey(QAction* action, const QKeySequence& key, const QString& id);
+    // Hyperlink and Attachment actions (once), also put in the given group with Note.
+    void createHyperlinkAttachmentActions();
+    void createContentInsertActions(Qtitan::RibbonGroup* group);
+    QAction* hyperlinkAction() const { return m_hyperlinkAction; }
+    QAction* attachmentAction() const { return m_attachmentAction; }
+    QAction* noteAction() const { return m_noteAction; }
+    // Font symbol gallery item index -> character code (33..126, 161..254).
+    static int fontSymbolCode(int index);
+    // Draws the 188 symbol cells into the gallery group.
+    static void updateFontSymbolGallery(Qtitan::RibbonGalleryGroup* group);
+    // The font symbol menu around its gallery: a click inserts the symbol; each opening redraws the cells.
+    GalleryMenu* setUpFontSymbolMenu(GalleryMenu* menu, Qtitan::RibbonGallery* gallery);
+    // The clip-art page of the side panel, or a picture file on the selected topic (or free).
+    void addPictureOrClipart(bool clipart);
+public slots:
+    void insertHyperlink(int outlineEditIndex = -1);
+    void insertAttachment(int outlineEditIndex = -1);
+    // 802: attachment editor, 803: hyperlink editor, for the item or the selection.
+    void insertFunctionDialog(uint type = 0, JXOpeObject* item = nullptr, int outlineEditIndex = -1);
+    void shapeEditNote();
+    void itemClickedFontSymbol(Qtitan::RibbonGalleryItem* item);
+    // The clip-art library of the side panel.
+    void addClipart();
+    // Asks for a picture file and puts it on the selected topic (or free).
+    void addPicture();
+    // The selected picture's preview (or formula editor); the sending menu entry leaves its menu.
+    void startPreviewImage();
+    // The picture library (or clip-art page) that replaces the selected picture.
+    void replaceImg();
+
+    // ---- comment panel (TopicComments.cpp)
+public:
+    // Makes the comment panel if it is missing.
+    void createToolWidgets();
+    CommentWidget* commentWidget() const { return m_commentWidget; }
+public slots:
+    void updateShapeComment(JXMMShape* shape = nullptr, bool isUndo = false, bool isHide = false);
+    void setCommentFocus();
+
+    // ---- document password (TopicPassword.cpp)
+public slots:
+    void pageEncrypt();
+    void alterPassword();
+    void deletePassword();
+
+    // ---- numbering (TopicNumbering.cpp)
+public:
+    QAction* createNumberingAction(QWidget* owner, Qtitan::RibbonGroup* group);
+    CustomRClickMenu* numberingMenu() const { return m_numberingMenu; }
+    QAction* numberingAction() const { return m_numberingAction; }
+public slots:
+    void defaultNumbering();
+private slots:
+    void numberingMenuClicked(QAction* action);
+    void numberingMenuShow();
+
+private:
+    JXMMShape* numberingSelectionTopic() const;
+    JXMMShape* numberingActiveTopic() const;
+    QAction* m_hyperlinkAction = nullptr;
+    QAction* m_attachmentAction = nullptr;
+    QAction* m_noteAction = nullptr;
+    CustomRClickMenu* m_moreMenu = nullptr;
+    CommentWidget* m_commentWidget = nullptr;
+    CustomRClickMenu* m_numberingMenu = nullptr;
+    QAction* m_numberingAction = nullptr;
+};
