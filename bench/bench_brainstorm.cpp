@@ -20,6 +20,7 @@
 #include "JXIdeaSheet.h"
 #include "JXPage.h"
 #include "MainWindow.h"
+#include "PresentCommands.h"
 #include "MdiView.h"
 #include "UnitUtil.h"
 
@@ -41,7 +42,7 @@ struct IdeaWindow
         window.resize(1600, 1000);
         window.show();
         QTest::qWaitForWindowExposed(&window);
-        window.startBrainstormingMode();
+        window.commands<PresentCommands>()->startBrainstormingMode();
         QTest::qWaitFor([this] { return view.isViewFullScreen(); });
         panel = qobject_cast<IdeaTotalFrame*>(view.ideaPanel());
         fill();

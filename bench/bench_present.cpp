@@ -17,6 +17,7 @@
 #include "JXPlaySlideView.h"
 #include "JXSlideSheet.h"
 #include "MainWindow.h"
+#include "PresentCommands.h"
 #include "MdiView.h"
 
 namespace {
@@ -34,8 +35,8 @@ struct TraverseWindow
         window.resize(1600, 1000);
         window.show();
         QTest::qWaitForWindowExposed(&window);
-        window.startTraverseTopicsPreview();
-        view = window.fullScreenView();
+        window.commands<PresentCommands>()->startTraverseTopicsPreview();
+        view = window.commands<PresentCommands>()->fullScreenView();
         QTest::qWaitForWindowExposed(view);
     }
     void key(int k)
@@ -95,8 +96,8 @@ JXPlaySlideView* startPlayer(TraverseWindow& w)
         }
         deck->setActivePageIndex(0);
     }
-    w.window.startSlideShowPlayer(true);
-    JXPlaySlideView* player = w.window.slidePlayer();
+    w.window.commands<PresentCommands>()->startSlideShowPlayer(true);
+    JXPlaySlideView* player = w.window.commands<PresentCommands>()->slidePlayer();
     QTest::qWaitForWindowExposed(player);
     return player;
 }

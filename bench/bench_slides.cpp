@@ -15,6 +15,7 @@
 #include "JXText.h"
 #include "JXToggleDrill.h"
 #include "MainWindow.h"
+#include "SlidesCommands.h"
 #include "MdiView.h"
 #include "SlideAction.h"
 #include "SlidePreview.h"
@@ -48,7 +49,7 @@ struct DeckWindow
         window.show();
         window.activateWindow();
         window.createPreviewDock();
-        window.slideUIShow(true, 0);
+        window.commands<SlidesCommands>()->slideUIShow(true, 0);
         while (MainWindow::isDockAnimating())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         doc->actionManager()->clear();
@@ -59,7 +60,7 @@ struct DeckWindow
         JXView::s_documents.removeAll(doc);
         delete doc;
     }
-    SlidePreview* panel() const { return window.slidePreview(); }
+    SlidePreview* panel() const { return window.commands<SlidesCommands>()->slidePreview(); }
 };
 
 // A refresh tick when the document did not change: no thumbnail is drawn.

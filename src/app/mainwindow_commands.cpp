@@ -4,6 +4,8 @@
 
 #include "AppWindow.h"
 #include "CommandsRegistry.h"
+#include "PresentCommands.h"
+#include "SlidesCommands.h"
 
 void MainWindow::registerCommands()
 {
@@ -19,6 +21,8 @@ void MainWindow::registerCommands()
     // -- topic content
 
     // -- slides, presentation and brainstorming
+    m_commands->add<SlidesCommands>(*this);
+    m_commands->add<PresentCommands>(*this);
 
     // -- outline, Gantt, tasks and pages
 

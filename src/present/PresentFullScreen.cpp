@@ -1,72 +1,59 @@
-// Main window: the canvas leaves the window for full-screen and brainstorming
-// mode and comes back when the mode ends.
-#include "MainWindow.h"
+// The canvas leaves the window for full-screen and brainstorming mode and
+// comes back when the mode ends.
+#include "PresentCommands.h"
 
 #include "CustomMsgBox.h"
 #include "DataFormat.h"
-#include "FindReplaceWidget.h"
-#include "CommentWidget.h"
 #include "MdiTitle.h"
-#include "PanelCall.h"
 #include "JXPage.h"
 #include "JXSlideView.h"
 #include "JXText.h"
 #include "MdiView.h"
 #include "QtitanRibbon.h"
-#include "UnitUtil.h"
+#include "SlidesCommands.h"
 
+#include <QAction>
 #include <QApplication>
-#include <QIcon>
-#include <QShortcut>
 #include <QStackedWidget>
 #include <QTimer>
 
-// Hides the floating panels that would stay behind the full-screen canvas.
-void MainWindow::hideFloatingPanels(bool comments)
+void PresentCommands::detachCanvasView(bool onlyFullScreen)
 {
-    if (QWidget* find = findReplaceWidget(); find && find->isVisible())
-        find->hide();
-    if (comments)
-        if (QWidget* c = commentWidget(); c && c->isWindow() && c->isVisible())
-            c->hide();
-}
-
-void MainWindow::detachCanvasView(bool onlyFullScreen)
-{
-    if (!m_mdiView || !m_mdiView->page() || m_mdiView->isWindow())
+    if (!frame().mdiView() || !frame().mdiView()->page() || frame().mdiView()->isWindow())
         return;
     DataFormat::data_event2("Slideshow", onlyFullScreen ? "Full Screen" : "Brainstorming");
     QApplication::setOverrideCursor(Qt::WaitCursor);
     if (!m_canvasPlaceholder) {
-        m_canvasPlaceholder = new QWidget(this);
+        m_canvasPlaceholder = new QWidget(window());
         m_canvasPlaceholder->setObjectName(QStringLiteral("canvasPlaceholder"));
         m_canvasPlaceholder->setAutoFillBackground(true);
     }
     // The placeholder keeps the canvas's slot in the view area.
-    const int index = m_viewArea->indexOf(m_mdiView);
-    m_viewArea->insertWidget(qMax(0, index), m_canvasPlaceholder);
-    m_viewArea->setCurrentWidget(m_canvasPlaceholder);
-    m_viewArea->removeWidget(m_mdiView);
-    hideFloatingPanels(true);
+    const int index = frame().viewArea()->indexOf(frame().mdiView());
+    frame().viewArea()->insertWidget(qMax(0, index), m_canvasPlaceholder);
+    frame().viewArea()->setCurrentWidget(m_canvasPlaceholder);
+    frame().viewArea()->removeWidget(frame().mdiView());
+    frame().hideFloatingPanels(true);
     const Qt::WindowFlags flags =
         onlyFullScreen ? Qt::WindowFlags(Qt::Window) : (Qt::Window | Qt::FramelessWindowHint | Qt::CustomizeWindowHint);
-    m_mdiView->setParent(this, flags);
-    refreshWindowTitle();
-    m_mdiView->startBrainstorming(onlyFullScreen);
-    fitToWindow(true);
-    m_mdiView->scrollToMainTopic(m_mdiView->page());
+    frame().mdiView()->setParent(window(), flags);
+    // The full-screen canvas is a window of its own, titled like the main window.
+    frame().mdiView()->setWindowTitle(window()->windowTitle());
+    frame().mdiView()->startBrainstorming(onlyFullScreen);
+    frame().fitCanvasForBrainstorming();
+    frame().mdiView()->scrollToMainTopic(frame().mdiView()->page());
     QApplication::restoreOverrideCursor();
 }
 
-bool MainWindow::hasCanvasDocument(const QString& title)
+bool PresentCommands::hasCanvasDocument(const QString& title)
 {
-    if (m_mdiView && (m_mdiView->page() || m_mdiView->document()))
+    if (frame().mdiView() && (frame().mdiView()->page() || frame().mdiView()->document()))
         return true;
-    CustomMsgBox::showInformation(this, title, tr("No open document!"), QMessageBox::Ok);
+    CustomMsgBox::showInformation(window(), title, tr("No open document!"), QMessageBox::Ok);
     return false;
 }
 
-void MainWindow::startBrainstormingMode()
+void PresentCommands::startBrainstormingMode()
 {
     if (!hasCanvasDocument(tr("Brainstorming")))
         return;
@@ -74,19 +61,21 @@ void MainWindow::startBrainstormingMode()
     QTimer::singleShot(10, this, [this] { detachCanvasView(false); });
 }
 
-void MainWindow::leaveSlideTitleMode()
+void PresentCommands::leaveSlideTitleMode()
 {
     // The slide view stands in the canvas's place: back to the map first so
     // the canvas, not the slide view, goes full screen.
-    if (!m_slideView || !m_slideView->isVisible() || !m_mdiView)
+    SlidesCommands* slides = frame().commands<SlidesCommands>();
+    JXSlideView* slideView = slides ? slides->slideView() : nullptr;
+    if (!slideView || !slideView->isVisible() || !frame().mdiView())
         return;
-    if (m_tabStrip)
-        m_tabStrip->setSlideTitleShow(false, nullptr);
+    if (frame().tabStrip())
+        frame().tabStrip()->setSlideTitleShow(false, nullptr);
     else
-        panelcall::call(this, byname::MainWindow_showSlideView, false);
+        slides->showSlideView(false);
 }
 
-QString MainWindow::fullScreenPlacement(const QObject* sender)
+QString PresentCommands::fullScreenPlacement(const QObject* sender)
 {
     const auto* action = qobject_cast<const QAction*>(sender);
     if (!action)
@@ -101,82 +90,82 @@ QString MainWindow::fullScreenPlacement(const QObject* sender)
     return QString();
 }
 
-void MainWindow::startFullScreen()
+void PresentCommands::startFullScreen(const QObject* trigger)
 {
     if (!hasCanvasDocument(tr("Full screen")))
         return;
-    const QString label = fullScreenPlacement(sender());
+    const QString label = fullScreenPlacement(trigger);
     if (!label.isEmpty())
         DataFormat::data_event2("Slideshow", "Full Screen Edit", label);
     leaveSlideTitleMode();
     QTimer::singleShot(10, this, [this] { detachCanvasView(true); });
 }
 
-bool MainWindow::isFullScreenActive() const
+bool PresentCommands::isFullScreenActive() const
 {
-    return m_mdiView && m_mdiView->isWindow() && m_mdiView->isFullScreen() && m_mdiView->isActiveWindow();
+    return frame().mdiView() && frame().mdiView()->isWindow() && frame().mdiView()->isFullScreen() && frame().mdiView()->isActiveWindow();
 }
 
-void MainWindow::redockCanvasView()
+void PresentCommands::redockCanvasView()
 {
-    if (!m_mdiView || !m_mdiView->isWindow())
+    if (!frame().mdiView() || !frame().mdiView()->isWindow())
         return;
-    hideFloatingPanels(false);
-    const int index = m_canvasPlaceholder ? m_viewArea->indexOf(m_canvasPlaceholder) : -1;
-    m_mdiView->setWindowFlags(m_mdiView->windowFlags() & ~Qt::Window);
-    m_viewArea->insertWidget(qMax(0, index), m_mdiView);
-    m_viewArea->setCurrentWidget(m_mdiView);
+    frame().hideFloatingPanels(false);
+    const int index = m_canvasPlaceholder ? frame().viewArea()->indexOf(m_canvasPlaceholder) : -1;
+    frame().mdiView()->setWindowFlags(frame().mdiView()->windowFlags() & ~Qt::Window);
+    frame().viewArea()->insertWidget(qMax(0, index), frame().mdiView());
+    frame().viewArea()->setCurrentWidget(frame().mdiView());
     if (m_canvasPlaceholder) {
-        m_viewArea->removeWidget(m_canvasPlaceholder);
+        frame().viewArea()->removeWidget(m_canvasPlaceholder);
         delete m_canvasPlaceholder;
         m_canvasPlaceholder = nullptr;
     }
-    m_mdiView->show();
-    activateWindow();
+    frame().mdiView()->show();
+    window()->activateWindow();
 }
 
-void MainWindow::modalDialogClosed()
+void PresentCommands::modalDialogClosed()
 {
     // A traversal or slide show running full screen takes the keyboard back first.
     if (presentationTakesKeyboard())
         return;
-    if (!m_mdiView)
+    if (!frame().mdiView())
         return;
-    if (m_mdiView->isWindow() && m_mdiView->isFullScreen() && !m_mdiView->isActiveWindow())
-        m_mdiView->activateWindow();
+    if (frame().mdiView()->isWindow() && frame().mdiView()->isFullScreen() && !frame().mdiView()->isActiveWindow())
+        frame().mdiView()->activateWindow();
     if (Qtitan::OfficeStyle::s_isOutlineMode)
         return;
     // A topic being edited keeps its editor.
-    if (m_mdiView->isEditting() && JXText::s_richEdit) {
+    if (frame().mdiView()->isEditting() && JXText::s_richEdit) {
         if (!JXText::s_richEdit->hasFocus())
             JXText::s_richEdit->setFocus(Qt::OtherFocusReason);
-    } else if (!m_mdiView->hasFocus()) {
-        m_mdiView->setFocus(Qt::OtherFocusReason);
+    } else if (!frame().mdiView()->hasFocus()) {
+        frame().mdiView()->setFocus(Qt::OtherFocusReason);
     }
 }
 
-void MainWindow::showFullScreenView()
+void PresentCommands::showFullScreenView()
 {
-    if (!m_mdiView)
+    if (!frame().mdiView())
         return;
-    m_mdiView->setWindowFlags(m_mdiView->windowFlags() & ~Qt::Window);
-    m_mdiView->showNormal();
-    if (m_mdiView->document()) {
-        m_mdiView->setWindowFlags(m_mdiView->windowFlags() | Qt::Window);
-        m_mdiView->showFullScreen();
-        m_mdiView->activateWindow();
+    frame().mdiView()->setWindowFlags(frame().mdiView()->windowFlags() & ~Qt::Window);
+    frame().mdiView()->showNormal();
+    if (frame().mdiView()->document()) {
+        frame().mdiView()->setWindowFlags(frame().mdiView()->windowFlags() | Qt::Window);
+        frame().mdiView()->showFullScreen();
+        frame().mdiView()->activateWindow();
     }
 }
 
-void MainWindow::showNormalView()
+void PresentCommands::showNormalView()
 {
-    if (!m_mdiView)
+    if (!frame().mdiView())
         return;
     // Leaving the mode from outside (a new document, closing the window) takes
     // down its bar, panels and tool keys too: the tool keys would otherwise
     // clash with the ribbon's own keys back in the main window.
-    if (m_mdiView->isViewFullScreen())
-        m_mdiView->closeBrainstorming();
-    m_mdiView->setWindowFlags(m_mdiView->windowFlags() & ~Qt::Window);
-    m_mdiView->showNormal();
+    if (frame().mdiView()->isViewFullScreen())
+        frame().mdiView()->closeBrainstorming();
+    frame().mdiView()->setWindowFlags(frame().mdiView()->windowFlags() & ~Qt::Window);
+    frame().mdiView()->showNormal();
 }

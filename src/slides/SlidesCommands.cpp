@@ -1,9 +1,8 @@
-// Main window: the Slideshow ribbon page, the slide deck panel in the preview
+// The Slideshow ribbon's deck groups, the slide deck panel in the preview
 // dock, the slide view in the central area, and the slide export and print.
-#include "MainWindow.h"
+#include "SlidesCommands.h"
 
 #include "CustomMsgBox.h"
-#include "CustomRClickMenu.h"
 #include "DataFormat.h"
 #include "ExportOptionsDialog.h"
 #include "ExportRun.h"
@@ -27,13 +26,10 @@
 #include "SlideAction.h"
 #include "SlidePreview.h"
 #include "UnitUtil.h"
-#include "docks/DockTitleBar.h"
-#include "docks/DockWidget.h"
-#include "docks/DockWidthAnimation.h"
 
 #include <QApplication>
 #include <QFileDialog>
-#include <QShortcut>
+#include <QGraphicsScene>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -65,27 +61,42 @@ QString slideExportStart(const JXDocument* doc, const QString& ext)
 
 } // namespace
 
-SlidePreview* MainWindow::slidePreview() const
+JXSlideView* SlidesCommands::createSlideView(QWidget* parent)
 {
-    return qobject_cast<SlidePreview*>(m_slidePreview);
+    m_slideScene = new QGraphicsScene(window());
+    m_slideScene->setObjectName(QStringLiteral("slideScene"));
+    m_slideView = new JXSlideView(m_slideScene, window());
+    m_slideView->setParent(parent);
+    m_slideView->setObjectName(QStringLiteral("slideArea"));
+    m_slideView->hide();
+    return m_slideView;
+}
+
+SlidePreview* SlidesCommands::slidePreview() const
+{
+    QStackedWidget* stack = frame().previewDockStack(false);
+    for (int i = 0; stack && i < stack->count(); ++i)
+        if (auto* panel = qobject_cast<SlidePreview*>(stack->widget(i)))
+            return panel;
+    return nullptr;
 }
 
 // ---- ribbon ----------------------------------------------------------------------
 
-void MainWindow::createSlideGroup()
+void SlidesCommands::createSlideGroup(RibbonPage* page)
 {
     const bool small = UnitUtil::isSmallImg();
-    RibbonGroup* group = m_slideshowPage->addGroup(QIcon(homeIcon(QStringLiteral("4_slide-editing.png"), small)), tr("Slide"));
+    RibbonGroup* group = page->addGroup(QIcon(homeIcon(QStringLiteral("4_slide-editing.png"), small)), tr("Slide"));
     group->setObjectName(QStringLiteral("groupSlide"));
     auto add = [&](const QString& text, const QString& tip, const QString& icon, const char* key) {
-        auto* a = new QAction(text, this);
+        auto* a = new QAction(text, window());
         a->setObjectName(text);
         a->setToolTip(tip);
         a->setIcon(QIcon(homeIcon(icon, small)));
         if (key) {
             GCustomShortcut::instance()->applyActionShortcut(a, QString::fromLatin1(key));
             // Its key works from every ribbon page, not only while this one shows.
-            addAction(a);
+            window()->addAction(a);
         }
         group->addAction(a, Qt::ToolButtonTextUnderIcon, nullptr, QToolButton::DelayedPopup, homeIcon(icon, true));
         return a;
@@ -93,90 +104,36 @@ void MainWindow::createSlideGroup()
     QAction* preview = add(tr("Slide Preview"), tr("Show or hide the slide preview panel."), QStringLiteral("4_slide-editing.png"), nullptr);
     preview->setObjectName(QStringLiteral("Slide Preview"));
     preview->setCheckable(true);
-    connect(preview, &QAction::triggered, this, &MainWindow::slidePreviewRefresh);
+    connect(preview, &QAction::triggered, this, [this] { frame().refreshSlideDock(); });
     QAction* autoCreate = add(tr("Auto Create"), tr("Create slides automatically."), QStringLiteral("5_autocreate.png"), "CreateSlideAuto");
-    connect(autoCreate, &QAction::triggered, this, &MainWindow::createSlideShowAuto);
+    connect(autoCreate, &QAction::triggered, this, &SlidesCommands::createSlideShowAuto);
     QAction* addSlide = add(tr("Add Slide"), tr("Add slide from topic."), QStringLiteral("5_addtopic.png"), "CreateSlidePage");
     addSlide->setObjectName(QStringLiteral("Add Slide"));
-    connect(addSlide, &QAction::triggered, this, &MainWindow::createSlideFromTopic);
+    connect(addSlide, &QAction::triggered, this, &SlidesCommands::createSlideFromTopic);
     QAction* removeAll = add(tr("Remove All"), tr("Delete the entire slideshow"), QStringLiteral("5_delall.png"), nullptr);
     removeAll->setObjectName(QStringLiteral("Remove All"));
-    connect(removeAll, &QAction::triggered, this, &MainWindow::deleteAllSlideShow);
+    connect(removeAll, &QAction::triggered, this, &SlidesCommands::deleteAllSlideShow);
     QAction* start = add(tr("Start Slideshow"), tr("Start Slideshow."), QStringLiteral("4_play.png"), "DisplaySlide");
     start->setObjectName(QStringLiteral("Start Slideshow"));
-    connect(start, &QAction::triggered, this, &MainWindow::playSlideShow);
+    connect(start, &QAction::triggered, this, &SlidesCommands::playRequested);
 
-    auto* traverse = new QAction(tr("Traverse Topic"), this);
+    auto* traverse = new QAction(tr("Traverse Topic"), window());
     traverse->setObjectName(QStringLiteral("Traverse Topic"));
-    connect(traverse, &QAction::triggered, this, &MainWindow::startTraverseCurrentTopic);
-    auto* create = new QAction(tr("Create Slide"), this);
+    connect(traverse, &QAction::triggered, this, &SlidesCommands::traverseTopicRequested);
+    auto* create = new QAction(tr("Create Slide"), window());
     create->setObjectName(QStringLiteral("Create Slide"));
-    connect(create, &QAction::triggered, this, &MainWindow::createSlideFromTopic);
+    connect(create, &QAction::triggered, this, &SlidesCommands::createSlideFromTopic);
 }
 
-void MainWindow::createTraverseGroup()
+void SlidesCommands::createExportPrintGroup(RibbonPage* page)
 {
     const bool small = UnitUtil::isSmallImg();
-    RibbonGroup* group = m_slideshowPage->addGroup(QIcon(homeIcon(QStringLiteral("4_trave-topic.png"), small)), tr("Traverse"));
-    group->setObjectName(QStringLiteral("groupTraverse"));
-    group->setControlsCentering(true);
-    auto* brainstorm = new QAction(tr("Brainstorming"), this);
-    brainstorm->setObjectName(QStringLiteral("Brainstorming"));
-    brainstorm->setToolTip(tr("Start brainstorming mode."));
-    brainstorm->setIcon(QIcon(homeIcon(QStringLiteral("4_brainstorming.png"), small)));
-    GCustomShortcut::instance()->applyActionShortcut(brainstorm, QStringLiteral("Brainstorming"));
-    // Its key works from every ribbon page, not only while this group shows.
-    addAction(brainstorm);
-    brainstorm->setEnabled(false);
-    connect(brainstorm, &QAction::triggered, this, &MainWindow::startBrainStorming);
-    group->addAction(brainstorm, Qt::ToolButtonTextUnderIcon, nullptr, QToolButton::DelayedPopup,
-                     homeIcon(QStringLiteral("4_brainstorming.png"), true));
-
-    auto split = [&](const QString& text, const QString& tip, const QString& icon, const char* key, void (MainWindow::*slot)(),
-                     const QString& fromText, const char* fromKey, void (MainWindow::*fromSlot)()) {
-        auto* a = new QAction(text, this);
-        a->setObjectName(text);
-        a->setToolTip(tip);
-        a->setIcon(QIcon(homeIcon(icon, small)));
-        GCustomShortcut::instance()->applyActionShortcut(a, QString::fromLatin1(key));
-        if (!a->shortcuts().isEmpty())
-            a->setData(QLatin1Char('\t') + a->shortcuts().first().toString(QKeySequence::NativeText));
-        connect(a, &QAction::triggered, this, slot);
-        auto* menu = new CustomRClickMenu(this);
-        menu->setMinimumWidth(int(250 * ms96()));
-        menu->setIconColumn(true);
-        menu->addAction(a);
-        auto* from = new QAction(fromText, this);
-        from->setObjectName(fromText);
-        GCustomShortcut::instance()->applyActionShortcut(from, QString::fromLatin1(fromKey));
-        connect(from, &QAction::triggered, this, fromSlot);
-        menu->addAction(from);
-        addAction(a);
-        addAction(from);
-        group->addAction(a, Qt::ToolButtonTextUnderIcon, menu, QToolButton::MenuButtonPopup, homeIcon(icon, true));
-    };
-    split(tr("Traverse Topics"), tr("Traverse topics in full screen mode."), QStringLiteral("4_trave-topic.png"),
-          "TravelTopic", &MainWindow::startTraverseTopicsPreview, tr("Traverse From Selected Topic"), "TravelCurTopic",
-          &MainWindow::startTraverseCurrentTopic);
-    split(tr("Traverse Branches"), tr("Traverse branches in full screen mode."), QStringLiteral("4_travebranch.png"),
-          "TravelBranch", &MainWindow::startTravelBranchPreview, tr("Traverse From Selected Branch"), "TravelCurBranch",
-          &MainWindow::startTravelCurrentBranch);
-
-    // Full screen editing keeps its key.
-    auto* f11 = new QShortcut(QKeySequence(Qt::Key_F11), this);
-    f11->setContext(Qt::WindowShortcut);
-    connect(f11, &QShortcut::activated, this, &MainWindow::startFullScreen);
-}
-
-void MainWindow::createExportPrintGroup()
-{
-    const bool small = UnitUtil::isSmallImg();
-    RibbonGroup* group = m_slideshowPage->addGroup(
+    RibbonGroup* group = page->addGroup(
         QIcon(homeIcon(QStringLiteral("5_exportppt.png"), UnitUtil::isSmallImgReal())), tr("Export"));
     group->setTitle(tr("Export &&& Print"));
     group->setObjectName(QStringLiteral(":/home/image32/home/5_exportppt.png"));
     auto add = [&](const QString& text, const QString& tip, const QString& icon, bool slideFolder) {
-        auto* a = new QAction(text, this);
+        auto* a = new QAction(text, window());
         a->setObjectName(text);
         a->setToolTip(tip);
         const QString normal = slideFolder ? slideRibbonIcon(icon, small) : homeIcon(icon, small);
@@ -186,128 +143,128 @@ void MainWindow::createExportPrintGroup()
         return a;
     };
     connect(add(tr("Export PPT"), tr("Export the slides to PowerPoint."), QStringLiteral("1_slideppt.png"), true),
-            &QAction::triggered, this, &MainWindow::exportPowerPoint);
+            &QAction::triggered, this, &SlidesCommands::exportPowerPoint);
     connect(add(tr("Export PDF"), tr("Export the slides to PDF."), QStringLiteral("1_slidepdf.png"), true),
-            &QAction::triggered, this, &MainWindow::slideExportPDF);
+            &QAction::triggered, this, &SlidesCommands::slideExportPDF);
     connect(add(tr("Print Slides"), tr("Print the current slides."), QStringLiteral("5_print.png"), false),
-            &QAction::triggered, this, &MainWindow::printSlideShow);
+            &QAction::triggered, this, &SlidesCommands::printSlideShow);
 }
 
 // ---- deck commands ----------------------------------------------------------------
 
-void MainWindow::createSlideFromTopic()
+void SlidesCommands::createSlideFromTopic()
 {
     if (++m_slideAddCount == 1)
-        slidePreviewRefresh();
-    JXPage* page = m_mdiView ? m_mdiView->page() : nullptr;
+        frame().refreshSlideDock();
+    JXPage* page = frame().mdiView() ? frame().mdiView()->page() : nullptr;
     if (!page)
         return;
     DataFormat::data_event2("Slideshow", "SL080_Add_Slide");
-    if (!m_mdiView->activeMMShape())
+    if (!frame().mdiView()->activeMMShape())
         return;
-    closeSlideDockWidget(true);
+    frame().openSlideDock(true);
     SlidePreview* panel = slidePreview();
     if (!panel)
         return;
     // the panel answers true also when no slide could be made: only an
     // existing slide is reported as such
     JXSlideShow* deck = page->slideSheet().actSlideShow();
-    const bool existed = deck && deck->isExsitslidePage(m_mdiView->activeMMShape());
+    const bool existed = deck && deck->isExsitslidePage(frame().mdiView()->activeMMShape());
     if (panel->addSlidePage(page, false) && existed)
-        CustomMsgBox::showInformation(this, tr("Ramiflow Slides"), tr("The slide page already exists."), QMessageBox::Ok);
+        CustomMsgBox::showInformation(window(), tr("Ramiflow Slides"), tr("The slide page already exists."), QMessageBox::Ok);
     if (!page->slideSheet().isVisible()) {
         panel->updateDeckCombo(page);
-        panel->updateSlideList(page, m_mdiView->height() - int(60 * ms96()), false, true, true);
+        panel->updateSlideList(page, frame().mdiView()->height() - int(60 * ms96()), false, true, true);
     }
-    updateActionStates(0x2000);
+    frame().updateActionStates(0x2000);
 }
 
-void MainWindow::createSlideShowAuto()
+void SlidesCommands::createSlideShowAuto()
 {
-    JXPage* page = m_mdiView ? m_mdiView->page() : nullptr;
+    JXPage* page = frame().mdiView() ? frame().mdiView()->page() : nullptr;
     if (!page)
         return;
     DataFormat::data_event2("Slideshow", "SL079_Auto_Create");
-    if (!m_previewDock || !m_previewDock->isVisible() || isPagePreviewShown())
-        slidePreviewRefresh();
+    if (!frame().isSlidePreviewShown())
+        frame().refreshSlideDock();
     if (SlidePreview* panel = slidePreview())
         panel->createSlideAuto(page, true);
-    closeSlideDockWidget(true);
+    frame().openSlideDock(true);
 }
 
-void MainWindow::addNewSlide()
+void SlidesCommands::addNewSlide()
 {
-    JXPage* page = m_mdiView ? m_mdiView->page() : nullptr;
+    JXPage* page = frame().mdiView() ? frame().mdiView()->page() : nullptr;
     SlidePreview* panel = slidePreview();
     if (!page || !panel)
         return;
     DataFormat::data_event2("Slideshow", "Add Slide");
     panel->addNewSlide();
-    updateActionStates(0x2000);
+    frame().updateActionStates(0x2000);
 }
 
-void MainWindow::deleteAllSlideShow()
+void SlidesCommands::deleteAllSlideShow()
 {
-    JXPage* page = m_mdiView ? m_mdiView->page() : nullptr;
+    JXPage* page = frame().mdiView() ? frame().mdiView()->page() : nullptr;
     if (page && slidePreview())
         slidePreview()->deleteSlide();
     DataFormat::data_event2("Slideshow", "Remove All");
 }
 
-void MainWindow::deleteCurrentSlideShow()
+void SlidesCommands::deleteCurrentSlideShow()
 {
-    JXPage* page = m_mdiView ? m_mdiView->page() : nullptr;
+    JXPage* page = frame().mdiView() ? frame().mdiView()->page() : nullptr;
     if (!page || !slidePreview())
         return;
     slidePreview()->deleteSlidePage();
-    updateActionStates(0x2000);
+    frame().updateActionStates(0x2000);
 }
 
-void MainWindow::renameSlidePage()
+void SlidesCommands::renameSlidePage()
 {
-    JXPage* page = m_mdiView ? m_mdiView->page() : nullptr;
+    JXPage* page = frame().mdiView() ? frame().mdiView()->page() : nullptr;
     if (!page || !slidePreview())
         return;
     DataFormat::data_event2("Slideshow", "Rename");
     slidePreview()->renameSlidePage();
-    updateActionStates(0x2000);
+    frame().updateActionStates(0x2000);
 }
 
-void MainWindow::activeSlideChanged(int index)
+void SlidesCommands::activeSlideChanged(int index)
 {
-    JXPage* page = m_mdiView ? m_mdiView->page() : nullptr;
+    JXPage* page = frame().mdiView() ? frame().mdiView()->page() : nullptr;
     if (!page || !slidePreview())
         return;
     slidePreview()->activeSlideChanged(index);
-    updateActionStates(0x2000);
+    frame().updateActionStates(0x2000);
 }
 
 // ---- dock ---------------------------------------------------------------------
 
-void MainWindow::slideUIShow(bool index, int oldIdx)
+void SlidesCommands::slideUIShow(bool index, int oldIdx)
 {
-    createPreviewDock();
+    QStackedWidget* stack = frame().previewDockStack(true);
     const int wanted = index ? 1 : 0;
-    JXPage* page = m_mdiView ? m_mdiView->page() : nullptr;
+    JXPage* page = frame().mdiView() ? frame().mdiView()->page() : nullptr;
     SlidePreview* panel = slidePreview();
-    const int visibleHeight = (m_mdiView ? m_mdiView->height() : height()) - int(60 * ms96());
-    m_previewStack->setCurrentIndex(wanted);
-    if (m_previewDock->isVisible()) {
+    const int visibleHeight = (frame().mdiView() ? frame().mdiView()->height() : window()->height()) - int(60 * ms96());
+    stack->setCurrentIndex(wanted);
+    if (frame().isPagePreviewShown() || frame().isSlidePreviewShown()) {
         if (wanted == oldIdx)
-            closeSlideDockWidget(false);
+            frame().openSlideDock(false);
         if (wanted == 0) {
-            m_pagePreview->rebuildPageItems();
+            frame().pagePreview()->rebuildPageItems();
         } else if (panel && page && !page->slideSheet().isVisible()) {
             panel->updateDeckCombo(page);
             panel->updateSlideList(page, visibleHeight, false, true, false);
         }
     } else if (wanted == 0) {
-        closeSlideDockWidget(true);
-        m_pagePreview->updateScrollBar();
+        frame().openSlideDock(true);
+        frame().pagePreview()->updateScrollBar();
     } else {
-        QAction* start = findRibbonAction(QStringLiteral("Start Slideshow"));
+        QAction* start = frame().findRibbonAction(QStringLiteral("Start Slideshow"));
         if (page) {
-            if (QAction* a = findRibbonAction(QStringLiteral("Slide Preview")))
+            if (QAction* a = frame().findRibbonAction(QStringLiteral("Slide Preview")))
                 a->setChecked(true);
             if (panel && !page->slideSheet().isVisible()) {
                 panel->updateDeckCombo(page);
@@ -316,68 +273,43 @@ void MainWindow::slideUIShow(bool index, int oldIdx)
             JXSlideShow* deck = page->slideSheet().actSlideShow();
             if (start)
                 start->setEnabled(deck && deck->count() > 0);
-            closeSlideDockWidget(true);
+            frame().openSlideDock(true);
         } else if (start) {
             start->setEnabled(false);
         }
         if (panel)
-            panel->updateButtonStates(m_mdiView ? m_mdiView->activeMMShape() : nullptr);
+            panel->updateButtonStates(frame().mdiView() ? frame().mdiView()->activeMMShape() : nullptr);
     }
     DataFormat::data_event2("Slideshow", "Slide Preview");
 }
 
-int MainWindow::previewDockTargetWidth() const
+int SlidesCommands::previewDockTargetWidth() const
 {
     const double s = ms96();
     bool scroll = false;
-    if (m_previewStack && m_previewStack->currentIndex() == 0) {
-        scroll = m_pagePreview && m_pagePreview->needsScrollBar();
-    } else if (m_mdiView && m_mdiView->page()) {
-        JXSlideShow* deck = m_mdiView->page()->slideSheet().actSlideShow();
-        scroll = deck && deck->count() * 160 * s > m_mdiView->height() - 42 * s;
+    QStackedWidget* stack = frame().previewDockStack(false);
+    if (stack && stack->currentIndex() == 0) {
+        scroll = frame().pagePreview() && frame().pagePreview()->needsScrollBar();
+    } else if (frame().mdiView() && frame().mdiView()->page()) {
+        JXSlideShow* deck = frame().mdiView()->page()->slideSheet().actSlideShow();
+        scroll = deck && deck->count() * 160 * s > frame().mdiView()->height() - 42 * s;
     }
     return int((scroll ? 239 : 231) * s);
 }
 
-void MainWindow::slideDockShowOrHide(bool isShow)
+void SlidesCommands::slideDockShowOrHide(bool isShow)
 {
-    if (!m_mdiView || !m_pagePreview || !m_previewDock || isDockAnimating())
+    if (!frame().mdiView() || !frame().pagePreview() || !frame().previewDockStack(false) || frame().previewDockAnimating())
         return;
-    if (isShow == m_previewDock->isVisible())
-        return;
-    const int width = previewDockTargetWidth();
-    DockWidthAnimation* anim = isShow ? m_previewOpenAnim : m_previewCloseAnim;
-    DockWidthAnimation::setLocked(true);
-    m_previewFrames = 0;
-    anim->stop();
-    anim->setDuration(400);
-    anim->setEasingCurve(QEasingCurve::OutCubic);
-    if (isShow) {
-        if (isGanttShown()) {
-            closeGanttView();
-            setGanttActionChecked(false);
-        }
-        m_previewTitleBar->dockOpen = true;
-        m_previewDock->showNormal();
-        anim->setStartValue(0);
-        anim->setEndValue(width);
-    } else {
-        m_previewTitleBar->dockOpen = false;
-        anim->setStartValue(width);
-        anim->setEndValue(0);
-    }
-    anim->start();
-    QEasingCurve curve = anim->easingCurve();
-    curve.setAmplitude(1);
-    anim->setEasingCurve(curve);
+    frame().animateSlideDock(isShow, previewDockTargetWidth());
 }
 
 // ---- slide mode ---------------------------------------------------------------
 
-void MainWindow::showTopicSlide(int index, JXMMShape* topic)
+void SlidesCommands::showTopicSlide(int index, JXMMShape* topic)
 {
-    JXPage* page = m_mdiView ? m_mdiView->page() : nullptr;
-    if (!page || !topic || m_mdiView->isViewFullScreen())
+    JXPage* page = frame().mdiView() ? frame().mdiView()->page() : nullptr;
+    if (!page || !topic || frame().mdiView()->isViewFullScreen())
         return;
     JXSlideSheet& sheet = page->slideSheet();
     JXSlideShow* before = sheet.actSlideShow();
@@ -397,10 +329,9 @@ void MainWindow::showTopicSlide(int index, JXMMShape* topic)
         sheet.setActiveIndex(sheet.indexOf(deck));
     }
     bool opened = false;
-    if (!isSlidePreviewShown()) {
-        createPreviewDock();
-        m_previewStack->setCurrentIndex(1);
-        closeSlideDockWidget(true);
+    if (!frame().isSlidePreviewShown()) {
+        frame().previewDockStack(true)->setCurrentIndex(1);
+        frame().openSlideDock(true);
         opened = true;
     }
     SlidePreview* panel = slidePreview();
@@ -408,35 +339,35 @@ void MainWindow::showTopicSlide(int index, JXMMShape* topic)
         return;
     if ((before && before != deck) || opened) {
         panel->updateDeckCombo(page);
-        panel->updateSlideList(page, m_mdiView->height() - int(60 * ms96()), false, true, true);
+        panel->updateSlideList(page, frame().mdiView()->height() - int(60 * ms96()), false, true, true);
     }
     panel->selectSlideOfTopic(deck, topic);
     if (m_slideView)
         m_slideView->setFocus(Qt::OtherFocusReason);
 }
 
-void MainWindow::setSlideTitleShow(bool show, JXSlideShow* deck)
+void SlidesCommands::setSlideTitleShow(bool show, JXSlideShow* deck)
 {
-    if (!m_mdiView)
+    if (!frame().mdiView())
         return;
-    if (m_tabStrip) {
-        m_tabStrip->setSlideTitleShow(show, deck);
+    if (frame().tabStrip()) {
+        frame().tabStrip()->setSlideTitleShow(show, deck);
         if (show)
-            m_mdiView->clearRelationship();
+            frame().mdiView()->clearRelationship();
     } else {
         showSlideView(false);
     }
 }
 
-void MainWindow::showSlideView(bool show)
+void SlidesCommands::showSlideView(bool show)
 {
-    JXPage* page = m_mdiView ? m_mdiView->page() : nullptr;
-    if (!m_mdiView || !m_slideView || !page)
+    JXPage* page = frame().mdiView() ? frame().mdiView()->page() : nullptr;
+    if (!frame().mdiView() || !m_slideView || !page)
         return;
     if (show) {
         page->slideSheet().visible = true;
-        m_viewArea->hide();
-        m_mdiView->selectObject(nullptr, true);
+        frame().viewArea()->hide();
+        frame().mdiView()->selectObject(nullptr, true);
         m_slideView->show();
         m_slideView->fitActiveSlide();
         return;
@@ -449,17 +380,17 @@ void MainWindow::showSlideView(bool show)
         panel->setCurrentSlide(-1, page);
     page->extendPage();
     m_slideView->hide();
-    m_viewArea->show();
-    if (!m_mdiView->isViewFullScreen()) {
-        m_mdiView->updateFloatings();
-        m_mdiView->show();
-        setViewFocus();
+    frame().viewArea()->show();
+    if (!frame().mdiView()->isViewFullScreen()) {
+        frame().mdiView()->updateFloatings();
+        frame().mdiView()->show();
+        frame().setViewFocus();
     }
 }
 
-void MainWindow::updateSlideItem(int deckIndex, int slideIndex)
+void SlidesCommands::updateSlideItem(int deckIndex, int slideIndex)
 {
-    JXPage* page = m_mdiView ? m_mdiView->page() : nullptr;
+    JXPage* page = frame().mdiView() ? frame().mdiView()->page() : nullptr;
     SlidePreview* panel = slidePreview();
     if (!page || !panel)
         return;
@@ -468,15 +399,15 @@ void MainWindow::updateSlideItem(int deckIndex, int slideIndex)
         panel->updateSlideName(deck, deck->getAt(slideIndex));
 }
 
-void MainWindow::refreshSlidePanel(bool openDock)
+void SlidesCommands::refreshSlidePanel(bool openDock)
 {
     if (openDock)
-        closeSlideDockWidget(true);
+        frame().openSlideDock(true);
     if (SlidePreview* panel = slidePreview())
         panel->reloadFromModel();
 }
 
-void MainWindow::clearSlidePreviewDocument()
+void SlidesCommands::clearSlidePreviewDocument()
 {
     // the closing document's page must not stay in the panel
     if (SlidePreview* panel = slidePreview()) {
@@ -485,55 +416,43 @@ void MainWindow::clearSlidePreviewDocument()
     }
     if (m_slideView && m_slideView->isVisible()) {
         m_slideView->hide();
-        m_viewArea->show();
+        frame().viewArea()->show();
     }
-}
-
-void MainWindow::startBrainStorming()
-{
-    DataFormat::data_event2("Advanced", "Brainstorming");
-    if (m_slideView && m_slideView->isVisible() && m_mdiView) {
-        if (m_tabStrip)
-            m_tabStrip->setSlideTitleShow(false, nullptr);
-        else
-            showSlideView(false);
-    }
-    QTimer::singleShot(10, this, &MainWindow::startBrainstormingMode);
 }
 
 // ---- export and print ---------------------------------------------------------
 
-bool MainWindow::ensureSlideListInStep(JXPage* page)
+bool SlidesCommands::ensureSlideListInStep(JXPage* page)
 {
     SlidePreview* panel = slidePreview();
     JXSlideShow* deck = page ? page->slideSheet().actSlideShow() : nullptr;
     if (!panel || !deck)
         return false;
-    if (!isSlidePreviewShown() || panel->items().size() != deck->count()) {
-        panel->updateSlideList(page, m_mdiView->height() - int(60 * ms96()), false, true, true);
+    if (!frame().isSlidePreviewShown() || panel->items().size() != deck->count()) {
+        panel->updateSlideList(page, frame().mdiView()->height() - int(60 * ms96()), false, true, true);
         return true;
     }
     return false;
 }
 
-void MainWindow::exportPowerPoint()
+void SlidesCommands::exportPowerPoint()
 {
-    JXPage* page = m_mdiView ? m_mdiView->page() : nullptr;
+    JXPage* page = frame().mdiView() ? frame().mdiView()->page() : nullptr;
     JXDocument* doc = page ? page->document() : nullptr;
     if (!doc)
         return;
-    ExportRun::commitTyping(m_mdiView);
+    ExportRun::commitTyping(frame().mdiView());
     DataFormat::data_event2("Slideshow", "SL082_Export_Slideshow_PPT");
     if (!page->slideSheet().actSlideShow()) {
-        CustomMsgBox::showInformation(this, tr("Export to PowerPoint"), tr("The slide does not exist."), QMessageBox::Ok);
+        CustomMsgBox::showInformation(window(), tr("Export to PowerPoint"), tr("The slide does not exist."), QMessageBox::Ok);
         return;
     }
     const QString start = slideExportStart(doc, QStringLiteral(".pptx"));
-    const QString file = QFileDialog::getSaveFileName(this, tr("Export"), start, tr("PowerPoint Format") + QStringLiteral("(*.pptx)"));
+    const QString file = QFileDialog::getSaveFileName(window(), tr("Export"), start, tr("PowerPoint Format") + QStringLiteral("(*.pptx)"));
     if (file.isEmpty())
         return;
     ExportRun::rememberFolder(file);
-    setCursor(Qt::WaitCursor);
+    window()->setCursor(Qt::WaitCursor);
     ensureSlideListInStep(page);
     PPTXExport exporter(doc);
     const uint flags = JXDocument::s_config ? JXDocument::s_config->exportFlags : 0;
@@ -542,42 +461,42 @@ void MainWindow::exportPowerPoint()
     JXTemporaryDir fallback;
     const QString folder = temp.isValid() ? temp.path() : fallback.path();
     const bool ok = exporter.Export(folder, true, true) && JXZip::zip(file, QDir(exporter.outputFolder));
-    setCursor(Qt::ArrowCursor);
+    window()->setCursor(Qt::ArrowCursor);
     // a failed export neither writes nor opens the chosen file
     if (!ok) {
-        CustomMsgBox::showWarning(this, tr("Export to PowerPoint"),
+        CustomMsgBox::showWarning(window(), tr("Export to PowerPoint"),
                                   tr("The slides could not be exported.") + QLatin1Char('\n')
                                       + CustomMsgBox::escaped(exporter.lastError()));
         return;
     }
     DataFormat::data_event2("Slideshow", "SL084_Export_Slideshow_Success");
-    m_mdiView->openExternalUrl(QUrl::fromLocalFile(file), true);
+    frame().mdiView()->openExternalUrl(QUrl::fromLocalFile(file), true);
 }
 
-void MainWindow::slideExportPDF()
+void SlidesCommands::slideExportPDF()
 {
-    JXPage* page = m_mdiView ? m_mdiView->page() : nullptr;
+    JXPage* page = frame().mdiView() ? frame().mdiView()->page() : nullptr;
     JXDocument* doc = page ? page->document() : nullptr;
     if (!doc || doc->pageCount() < 1)
         return;
-    ExportRun::commitTyping(m_mdiView);
+    ExportRun::commitTyping(frame().mdiView());
     DataFormat::data_event2("Slideshow", "SL083_Export_Slideshow_PDF");
     if (!page->slideSheet().actSlideShow()) {
-        CustomMsgBox::showInformation(this, tr("Export to PDF"), tr("The slide does not exist."), QMessageBox::Ok);
+        CustomMsgBox::showInformation(window(), tr("Export to PDF"), tr("The slide does not exist."), QMessageBox::Ok);
         return;
     }
     const QString start = slideExportStart(doc, QStringLiteral(".pdf"));
-    QString file = QFileDialog::getSaveFileName(this, tr("Export"), start, tr("Portable Document Format") + QStringLiteral("(*.pdf)"));
+    QString file = QFileDialog::getSaveFileName(window(), tr("Export"), start, tr("Portable Document Format") + QStringLiteral("(*.pdf)"));
     if (file.isEmpty())
         return;
     if (!file.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
         file += QStringLiteral(".pdf");
     ExportRun::rememberFolder(file);
-    setCursor(Qt::WaitCursor);
+    window()->setCursor(Qt::WaitCursor);
     ensureSlideListInStep(page);
-    ExportDialog dialog(this, ExportDialog::SlidePdf, false);
+    ExportDialog dialog(window(), ExportDialog::SlidePdf, false);
     if (dialog.exec() != QDialog::Accepted) {
-        setCursor(Qt::ArrowCursor);
+        window()->setCursor(Qt::ArrowCursor);
         return;
     }
     int pageSize = 0;
@@ -596,7 +515,7 @@ void MainWindow::slideExportPDF()
     options.predefinedPaper = pageSize;
     options.onlyThisPage = 0;
     bool ok = false;
-    if (auto* print = findChild<PrintPage*>(QString(), Qt::FindDirectChildrenOnly)) {
+    if (auto* print = window()->findChild<PrintPage*>(QString(), Qt::FindDirectChildrenOnly)) {
         print->printToPdfFile(file, options);
         ok = options.result != 0;
     }
@@ -608,9 +527,9 @@ void MainWindow::slideExportPDF()
         ok = exporter.saveDocumentToPDF(file);
         error = exporter.errorString();
     }
-    setCursor(Qt::ArrowCursor);
+    window()->setCursor(Qt::ArrowCursor);
     if (!ok) {
-        CustomMsgBox::showWarning(this, tr("Export to PDF"),
+        CustomMsgBox::showWarning(window(), tr("Export to PDF"),
                                   tr("The slides could not be exported.") + QLatin1Char('\n') + CustomMsgBox::escaped(error));
         return;
     }
@@ -618,24 +537,24 @@ void MainWindow::slideExportPDF()
     QTimer::singleShot(200, Qt::CoarseTimer, this, [this, file]() { openExportedFile(file); });
 }
 
-void MainWindow::openExportedFile(const QString& path)
+void SlidesCommands::openExportedFile(const QString& path)
 {
-    if (m_mdiView && m_mdiView->openExternalUrl(QUrl::fromLocalFile(path), true) && ExportRun::isRemindPeriodDue())
-        ExportRun::showPublishInvitation(this);
+    if (frame().mdiView() && frame().mdiView()->openExternalUrl(QUrl::fromLocalFile(path), true) && ExportRun::isRemindPeriodDue())
+        ExportRun::showPublishInvitation(window());
 }
 
-void MainWindow::printSlideShow()
+void SlidesCommands::printSlideShow()
 {
-    JXPage* page = m_mdiView ? m_mdiView->page() : nullptr;
-    auto* print = findChild<PrintPage*>(QString(), Qt::FindDirectChildrenOnly);
+    JXPage* page = frame().mdiView() ? frame().mdiView()->page() : nullptr;
+    auto* print = window()->findChild<PrintPage*>(QString(), Qt::FindDirectChildrenOnly);
     if (!page || !print)
         return;
-    ExportRun::commitTyping(m_mdiView);
+    ExportRun::commitTyping(frame().mdiView());
     if (!page->slideSheet().actSlideShow()) {
-        CustomMsgBox::showInformation(this, tr("Print Ramiflow Slide"), tr("The slide does not exist."), QMessageBox::Ok);
+        CustomMsgBox::showInformation(window(), tr("Print Ramiflow Slide"), tr("The slide does not exist."), QMessageBox::Ok);
         return;
     }
     ensureSlideListInStep(page);
     print->setSlidePrint(true);
-    jumpToBackstagePrint();
+    frame().openBackstagePrint();
 }

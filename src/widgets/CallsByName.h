@@ -40,7 +40,6 @@
     X(MainWindow_addPicture, MainWindow, addPicture, 0, Built) \
     X(MainWindow_checkForUpdate, MainWindow, checkForUpdate, 0, Built) \
     X(MainWindow_checkUpdateSlot, MainWindow, checkUpdateSlot, 0, Built) \
-    X(MainWindow_clearSlidePreviewDocument, MainWindow, clearSlidePreviewDocument, 0, Built) \
     X(MainWindow_closeTransientEditors, MainWindow, closeTransientEditors, 0, Missing) \
     X(MainWindow_deletePassword, MainWindow, deletePassword, 0, Built) \
     X(MainWindow_expandChanged, MainWindow, expandChanged, 1, Built) \
@@ -53,14 +52,11 @@
     X(MainWindow_reEditTable, MainWindow, reEditTable, 1, Built) \
     X(MainWindow_refillSelectionGallery, MainWindow, refillSelectionGallery, 0, Built) \
     X(MainWindow_refreshGanttView, MainWindow, refreshGanttView, 1, Built) \
-    X(MainWindow_refreshSlidePanel, MainWindow, refreshSlidePanel, 1, Built) \
     X(MainWindow_save, MainWindow, save, 1, Built) \
     X(MainWindow_saveCloudFile, MainWindow, saveCloudFile, 2, Built) \
     X(MainWindow_saveDriveView, MainWindow, saveDriveView, 2, Missing) \
     X(MainWindow_saveDropboxDriveSlot, MainWindow, saveDropboxDriveSlot, 0, Missing) \
     X(MainWindow_sendUpgradeCancel, MainWindow, sendUpgradeCancel, 0, Built) \
-    X(MainWindow_setSlideTitleShow1, MainWindow, setSlideTitleShow, 1, Built) \
-    X(MainWindow_setSlideTitleShow2, MainWindow, setSlideTitleShow, 2, Built) \
     X(MainWindow_setTable, MainWindow, setTable, 0, Built) \
     X(MainWindow_setTopicTextWidth, MainWindow, setTopicTextWidth, 0, Built) \
     X(MainWindow_setViewFocus, MainWindow, setViewFocus, 0, Built) \
@@ -71,9 +67,6 @@
     X(MainWindow_showGuideDLinkedCreate, MainWindow, showGuideDLinkedCreate, 0, Missing) \
     X(MainWindow_showGuideWidget, MainWindow, showGuideWidget, 0, Missing) \
     X(MainWindow_showOrHideBranch, MainWindow, showOrHideBranch, 0, Built) \
-    X(MainWindow_showSlideView, MainWindow, showSlideView, 1, Built) \
-    X(MainWindow_showTopicSlide, MainWindow, showTopicSlide, 2, Built) \
-    X(MainWindow_slideDockShowOrHide, MainWindow, slideDockShowOrHide, 1, Built) \
     X(MainWindow_startSpellCheck, MainWindow, startSpellCheck, 1, Built) \
     X(MainWindow_styleShapeFormatDialog, MainWindow, styleShapeFormatDialog, 0, Built) \
     X(MainWindow_tagManager, MainWindow, tagManager, 0, Built) \
@@ -83,7 +76,6 @@
     X(MainWindow_updateMarkOrTagUI, MainWindow, updateMarkOrTagUI, 1, Built) \
     X(MainWindow_updateShapeComment0, MainWindow, updateShapeComment, 0, Built) \
     X(MainWindow_updateShapeComment3, MainWindow, updateShapeComment, 3, Built) \
-    X(MainWindow_updateSlideItem, MainWindow, updateSlideItem, 2, Built) \
     X(MainWindow_userPublishDocument, MainWindow, userPublishDocument, 0, Missing) \
     X(MainWindow_userShareDocument, MainWindow, userShareDocument, 0, Missing) \
     X(MdiTitle_applySkin, MdiTitle, applySkin, 0, Built) \
@@ -102,6 +94,12 @@
     X(RibbonBackstagePage_setCurrentCell, RibbonBackstagePage, setCurrentCell, 2, Missing) \
     X(RibbonBackstagePage_showCloudSaveTip, RibbonBackstagePage, showCloudSaveTip, 0, Missing) \
     X(SlidePreview_refreshThumbnails, SlidePreview, refreshThumbnails, 0, Built) \
+    X(SlidesCommands_clearSlidePreviewDocument, SlidesCommands, clearSlidePreviewDocument, 0, Built) \
+    X(SlidesCommands_refreshSlidePanel, SlidesCommands, refreshSlidePanel, 1, Built) \
+    X(SlidesCommands_setSlideTitleShow2, SlidesCommands, setSlideTitleShow, 2, Built) \
+    X(SlidesCommands_showSlideView, SlidesCommands, showSlideView, 1, Built) \
+    X(SlidesCommands_showTopicSlide, SlidesCommands, showTopicSlide, 2, Built) \
+    X(SlidesCommands_updateSlideItem, SlidesCommands, updateSlideItem, 2, Built) \
     X(SpellCheckWidget_stopSpell, SpellCheckWidget, stopSpell, 0, Built) \
     X(TaskinFmtWidget_dropStalePointers, TaskinFmtWidget, dropStalePointers, 0, Built) \
     X(ViVarurirTool_checkVersion, ViVarurirTool, checkVersion, 0, Built)

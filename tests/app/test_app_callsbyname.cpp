@@ -23,6 +23,7 @@
 #include "TaskinFmtWidget.h"
 #include "ShortcutCommands.h"
 #include "SlidePreview.h"
+#include "SlidesCommands.h"
 #include "TestConfigDir.h"
 #include "ViVarurirTool.h"
 
@@ -55,6 +56,7 @@ const QMetaObject* classNamed(const QByteArray& name)
         {"DragWidget", &DragWidget::staticMetaObject},
         {"JXFullScreenView", &JXFullScreenView::staticMetaObject},
         {"JXPlaySlideView", &JXPlaySlideView::staticMetaObject},
+        {"SlidesCommands", &SlidesCommands::staticMetaObject},
     };
     return classes.value(name);
 }

@@ -12,6 +12,7 @@
 #include "JXPage.h"
 #include "JXView.h"
 #include "MainWindow.h"
+#include "PresentCommands.h"
 #include "MdiView.h"
 #include "TestConfigDir.h"
 
@@ -32,7 +33,7 @@ struct BrainstormFixture
         window.show();
         ready = QTest::qWaitForWindowExposed(&window);
         if (start && ready) {
-            window.startBrainstormingMode();
+            window.commands<PresentCommands>()->startBrainstormingMode();
             ready = QTest::qWaitFor([this] { return view.isViewFullScreen(); }) && panel() && cards();
         }
     }

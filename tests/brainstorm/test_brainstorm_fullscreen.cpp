@@ -3,6 +3,8 @@
 #include <QtTest>
 
 #include "CallsByName.h"
+#include "PresentCommands.h"
+#include "SlidesCommands.h"
 #include "JXSlideView.h"
 #include "ModalResponder.h"
 #include "SlidePreview.h"
@@ -44,16 +46,16 @@ private slots:
         QVERIFY(f.ready);
         f.window.createPreviewDock();
         f.view.selectObject(f.view.page()->centerTopic(true), true);
-        f.window.slidePreview()->addSlidePage(f.view.page(), false);
-        f.window.slidePreview()->setCurrentSlide(0, f.view.page());
-        QVERIFY(f.window.slideView()->isVisible());
+        f.window.commands<SlidesCommands>()->slidePreview()->addSlidePage(f.view.page(), false);
+        f.window.commands<SlidesCommands>()->slidePreview()->setCurrentSlide(0, f.view.page());
+        QVERIFY(f.window.commands<SlidesCommands>()->slideView()->isVisible());
         if (brainstorming)
-            f.window.startBrainStorming();
+            f.window.commands<PresentCommands>()->startBrainStorming();
         else
             f.window.startFullScreen();
         QTRY_VERIFY(f.view.isViewFullScreen());
         QVERIFY(f.view.isWindow());
-        QVERIFY(!f.window.slideView()->isVisible());
+        QVERIFY(!f.window.commands<SlidesCommands>()->slideView()->isVisible());
         QCOMPARE(f.panel()->isVisible(), brainstorming);
     }
 
@@ -100,17 +102,17 @@ private slots:
         if (onlyFullScreen)
             f.window.startFullScreen();
         else
-            f.window.startBrainstormingMode();
+            f.window.commands<PresentCommands>()->startBrainstormingMode();
         QTRY_VERIFY(f.view.isViewFullScreen());
         QVERIFY(f.view.isWindow());
-        QCOMPARE(area->indexOf(f.window.canvasPlaceholder()), index);
+        QCOMPARE(area->indexOf(f.window.commands<PresentCommands>()->canvasPlaceholder()), index);
         QCOMPARE(bool(f.view.windowFlags() & Qt::FramelessWindowHint), true);
         f.view.closeBrainstorming();
         QVERIFY(!f.view.isWindow());
         QCOMPARE(area->indexOf(&f.view), index);
         QCOMPARE(area->count(), count);
-        QVERIFY(!f.window.canvasPlaceholder());
-        QVERIFY(!f.window.isFullScreenActive());
+        QVERIFY(!f.window.commands<PresentCommands>()->canvasPlaceholder());
+        QVERIFY(!f.window.commands<PresentCommands>()->isFullScreenActive());
         // Leaving again does nothing.
         f.window.redockCanvasView();
         QCOMPARE(area->indexOf(&f.view), index);
@@ -137,7 +139,7 @@ private slots:
         action.setWhatsThis(key);
         QObject other;
         other.setObjectName(key);
-        QCOMPARE(MainWindow::fullScreenPlacement(isAction ? static_cast<QObject*>(&action) : &other), label);
+        QCOMPARE(PresentCommands::fullScreenPlacement(isAction ? static_cast<QObject*>(&action) : &other), label);
     }
 
     // Every member the canvas calls by name, or that the issue names, is a
@@ -153,7 +155,7 @@ private slots:
         QTest::newRow("removeDroppedIdeas") << &IdeaTotalFrame::staticMetaObject
                                             << QByteArray("removeDroppedIdeas(QStringList)");
         QTest::newRow("deleteIdeaLabels") << &DragWidget::staticMetaObject << QByteArray("deleteIdeaLabels()");
-        QTest::newRow("startBrainstormingMode") << &MainWindow::staticMetaObject << QByteArray("startBrainstormingMode()");
+        QTest::newRow("startBrainstormingMode") << &PresentCommands::staticMetaObject << QByteArray("startBrainstormingMode()");
         QTest::newRow("startFullScreen") << &MainWindow::staticMetaObject << QByteArray("startFullScreen()");
     }
     void membersResolve()

@@ -3,6 +3,7 @@
 #include <QtTest>
 
 #include "ActionManager.h"
+#include "PresentCommands.h"
 #include "CustomComboBox.h"
 #include "CustomLineEdit.h"
 #include "JXIdeaSheet.h"
@@ -184,7 +185,7 @@ private slots:
         JXConfig::instance().ideaFontSizeIndex = step;
         BrainstormFixture f(false);
         JXConfig::instance().ideaFontSizeIndex = step;
-        f.window.startBrainstormingMode();
+        f.window.commands<PresentCommands>()->startBrainstormingMode();
         QTRY_VERIFY(f.panel());
         QCOMPARE(f.panel()->fontSizeGroup()->checkedAction() != nullptr, checked);
         f.type(QStringLiteral("idea"));

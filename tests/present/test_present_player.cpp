@@ -20,6 +20,7 @@
 #include "JXText.h"
 #include "JXView.h"
 #include "MainWindow.h"
+#include "PresentCommands.h"
 #include "MdiView.h"
 #include "TestConfigDir.h"
 #include "UnitUtil.h"
@@ -83,9 +84,9 @@ struct Show
     }
     JXPlaySlideView* start()
     {
-        if (!window.startSlideShowPlayer(true))
+        if (!window.commands<PresentCommands>()->startSlideShowPlayer(true))
             return nullptr;
-        player = window.slidePlayer();
+        player = window.commands<PresentCommands>()->slidePlayer();
         return player;
     }
     static void key(QWidget* w, int k, Qt::KeyboardModifiers mods = Qt::NoModifier)
@@ -662,7 +663,7 @@ private slots:
         QVERIFY(p->currentSlide());
         p->closeFullScreen();
         s.page->slideSheet().createSlideShow(s.page);
-        QVERIFY(!s.window.startSlideShowPlayer(true));
+        QVERIFY(!s.window.commands<PresentCommands>()->startSlideShowPlayer(true));
         p->startShow(s.doc, true);
         QVERIFY(!p->currentSlide());
         QVERIFY(p->slides().isEmpty());

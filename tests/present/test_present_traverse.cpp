@@ -16,6 +16,7 @@
 #include "JXText.h"
 #include "JXView.h"
 #include "MainWindow.h"
+#include "PresentCommands.h"
 #include "MdiView.h"
 #include "TestConfigDir.h"
 #include "UnitUtil.h"
@@ -48,7 +49,7 @@ struct TraverseMap
     }
     ~TraverseMap()
     {
-        if (JXFullScreenView* v = window.fullScreenView())
+        if (JXFullScreenView* v = window.commands<PresentCommands>()->fullScreenView())
             v->closeView();
     }
     JXMMShape* add(JXMMShape* parent, const char* text)
@@ -62,10 +63,10 @@ struct TraverseMap
     {
         view.selectObject(from, false);
         if (branch)
-            from ? window.startTravelCurrentBranch() : window.startTravelBranchPreview();
+            from ? window.commands<PresentCommands>()->startTravelCurrentBranch() : window.commands<PresentCommands>()->startTravelBranchPreview();
         else
-            from ? window.startTraverseCurrentTopic() : window.startTraverseTopicsPreview();
-        return window.fullScreenView();
+            from ? window.commands<PresentCommands>()->startTraverseCurrentTopic() : window.commands<PresentCommands>()->startTraverseTopicsPreview();
+        return window.commands<PresentCommands>()->fullScreenView();
     }
     static bool settle(JXFullScreenView* v)
     {
@@ -316,8 +317,8 @@ private slots:
         TraverseMap m;
         m.page->setCenterTopicId(0);
         m.view.selectObject(nullptr, false);
-        m.window.startTraverseTopicsPreview();
-        QVERIFY(!m.window.fullScreenView() || !m.window.fullScreenView()->isVisible());
+        m.window.commands<PresentCommands>()->startTraverseTopicsPreview();
+        QVERIFY(!m.window.commands<PresentCommands>()->fullScreenView() || !m.window.commands<PresentCommands>()->fullScreenView()->isVisible());
         QVERIFY(!JXView::s_isFullTravel);
         QVERIFY(!m.view.m_travelling);
     }
@@ -410,20 +411,20 @@ private slots:
         QTest::addColumn<QString>("className");
         QTest::addColumn<QString>("signature");
         QTest::newRow("stale pointers") << "JXFullScreenView" << "dropStalePointers()";
-        QTest::newRow("traverse topics") << "MainWindow" << "startTraverseTopicsPreview()";
-        QTest::newRow("from topic") << "MainWindow" << "startTraverseCurrentTopic()";
-        QTest::newRow("traverse branches") << "MainWindow" << "startTravelBranchPreview()";
-        QTest::newRow("from branch") << "MainWindow" << "startTravelCurrentBranch()";
-        QTest::newRow("close") << "MainWindow" << "closeFullScreen()";
-        QTest::newRow("play") << "MainWindow" << "playSlideShow()";
-        QTest::newRow("player closed") << "MainWindow" << "closePlaySlideView()";
+        QTest::newRow("traverse topics") << "PresentCommands" << "startTraverseTopicsPreview()";
+        QTest::newRow("from topic") << "PresentCommands" << "startTraverseCurrentTopic()";
+        QTest::newRow("traverse branches") << "PresentCommands" << "startTravelBranchPreview()";
+        QTest::newRow("from branch") << "PresentCommands" << "startTravelCurrentBranch()";
+        QTest::newRow("close") << "PresentCommands" << "closeFullScreen()";
+        QTest::newRow("play") << "PresentCommands" << "playSlideShow()";
+        QTest::newRow("player closed") << "PresentCommands" << "closePlaySlideView()";
     }
     void callsByName()
     {
         QFETCH(QString, className);
         QFETCH(QString, signature);
-        const QMetaObject* mo = className == QLatin1String("MainWindow") ? &MainWindow::staticMetaObject
-                                                                          : &JXFullScreenView::staticMetaObject;
+        const QMetaObject* mo = className == QLatin1String("PresentCommands") ? &PresentCommands::staticMetaObject
+                                                                               : &JXFullScreenView::staticMetaObject;
         QCOMPARE(QString::fromLatin1(mo->className()), className);
         QVERIFY(mo->indexOfSlot(signature.toLatin1().constData()) >= 0);
     }

@@ -10,6 +10,7 @@
 #include "JXPage.h"
 #include "JXSlideSheet.h"
 #include "MainWindow.h"
+#include "SlidesCommands.h"
 #include "MdiView.h"
 #include "SlidePreview.h"
 #include "SlideWidgets.h"
@@ -51,7 +52,7 @@ struct SlidesFixture
         JXView::s_documents.removeAll(doc);
         delete doc;
     }
-    SlidePreview* panel() const { return window.slidePreview(); }
+    SlidePreview* panel() const { return window.commands<SlidesCommands>()->slidePreview(); }
     JXSlideShow* deck() const { return page->slideSheet().actSlideShow(); }
     void select(JXMMShape* t) { view.selectObject(t, true); }
     QString lastUndo() const { return doc->actionManager()->undoActionNames().value(0); }
@@ -67,7 +68,7 @@ struct SlidesFixture
     // The slide list shown in the active window, its thumbnails drawn.
     void showPanel()
     {
-        window.slideUIShow(true, 0);
+        window.commands<SlidesCommands>()->slideUIShow(true, 0);
         QTRY_VERIFY(!MainWindow::isDockAnimating());
         window.activateWindow();
         QTRY_VERIFY(window.isActiveWindow());

@@ -1,6 +1,7 @@
 // The slide view, the Slideshow ribbon page, the preview dock and the slide
 // export and print commands, and the members reached by name.
 #include "slides_fixture.h"
+#include "SlidesCommands.h"
 
 #include "CallsByName.h"
 #include "JXSlideView.h"
@@ -54,7 +55,7 @@ void TestSlidesView::smallSlideCentred()
     SlidesFixture f(0);
     f.addSlides({f.root});
     f.panel()->setCurrentSlide(0, f.page);
-    JXSlideView* v = f.window.slideView();
+    JXSlideView* v = f.window.commands<SlidesCommands>()->slideView();
     QVERIFY(v->isVisible());
     JXSlidePage* slide = f.deck()->getAt(0);
     const QRectF outline = JXSlideView::slideOutline(slide);
@@ -92,7 +93,7 @@ void TestSlidesView::wheelZoom()
     SlidesFixture f;
     f.addSlides({f.root});
     f.panel()->setCurrentSlide(0, f.page);
-    JXSlideView* v = f.window.slideView();
+    JXSlideView* v = f.window.commands<SlidesCommands>()->slideView();
     JXSlidePage* slide = f.deck()->getAt(0);
     if (start > 0) {
         slide->zoom = start;
@@ -113,7 +114,7 @@ void TestSlidesView::zoomSurvivesNextResize()
     SlidesFixture f;
     f.addSlides({f.root});
     f.panel()->setCurrentSlide(0, f.page);
-    JXSlideView* v = f.window.slideView();
+    JXSlideView* v = f.window.commands<SlidesCommands>()->slideView();
     JXSlidePage* slide = f.deck()->getAt(0);
     const double fitted = slide->fitZoom;
     QWheelEvent e = wheel(v, 120, Qt::ControlModifier);
@@ -133,10 +134,10 @@ void TestSlidesView::escapeLeavesSlideMode()
     SlidesFixture f;
     f.addSlides({f.root, f.mains[0]});
     f.panel()->setCurrentSlide(1, f.page);
-    QVERIFY(f.window.slideView()->isVisible());
+    QVERIFY(f.window.commands<SlidesCommands>()->slideView()->isVisible());
     QVERIFY(!f.view.isVisible());
-    QTest::keyClick(f.window.slideView(), Qt::Key_Escape);
-    QVERIFY(!f.window.slideView()->isVisible());
+    QTest::keyClick(f.window.commands<SlidesCommands>()->slideView(), Qt::Key_Escape);
+    QVERIFY(!f.window.commands<SlidesCommands>()->slideView()->isVisible());
     QVERIFY(f.view.isVisible());
     QCOMPARE(f.deck()->activeIndex(), -1);
 }
@@ -151,7 +152,7 @@ void TestSlidesView::notePopupInSlideView()
     JXLayoutMindmap::reLayoutMindMap(f.page);
     f.addSlides({f.mains[0]});
     f.panel()->setCurrentSlide(0, f.page);
-    JXSlideView* v = f.window.slideView();
+    JXSlideView* v = f.window.commands<SlidesCommands>()->slideView();
     QVERIFY(v->isVisible());
     JXSlidePage* slide = f.deck()->getAt(0);
     QRectF icon;
@@ -234,15 +235,15 @@ void TestSlidesView::dockWidthAndAnimation()
 {
     SlidesFixture f;
     f.addSlides({f.root});
-    f.window.slideUIShow(true, 0);
+    f.window.commands<SlidesCommands>()->slideUIShow(true, 0);
     QVERIFY(MainWindow::isDockAnimating());
     // a second request while it opens is dropped
-    f.window.slideDockShowOrHide(false);
+    f.window.commands<SlidesCommands>()->slideDockShowOrHide(false);
     QTRY_VERIFY(!MainWindow::isDockAnimating());
     QVERIFY(f.window.isSlidePreviewShown());
     QCOMPARE(f.window.previewDock()->width(), int(231 * UnitUtil::dpiScale96()));
     // the slide list chosen again closes the dock
-    f.window.slideUIShow(true, 1);
+    f.window.commands<SlidesCommands>()->slideUIShow(true, 1);
     QTRY_VERIFY(!MainWindow::isDockAnimating());
     QVERIFY(!f.window.previewDock()->isVisible());
 }
@@ -251,7 +252,7 @@ void TestSlidesView::firstAddSwitchesDock()
 {
     SlidesFixture f;
     f.view.selectObject(nullptr, true);
-    f.window.createSlideFromTopic();
+    f.window.commands<SlidesCommands>()->createSlideFromTopic();
     QTRY_VERIFY(!MainWindow::isDockAnimating());
     QCOMPARE(f.window.previewStack()->currentIndex(), 1);
     QVERIFY(!f.deck());
@@ -274,11 +275,11 @@ void TestSlidesView::withoutDeck()
     ModalResponder responder;
     responder.answer(QMessageBox::Ok);
     if (command == 0)
-        f.window.exportPowerPoint();
+        f.window.commands<SlidesCommands>()->exportPowerPoint();
     else if (command == 1)
-        f.window.slideExportPDF();
+        f.window.commands<SlidesCommands>()->slideExportPDF();
     else
-        f.window.printSlideShow();
+        f.window.commands<SlidesCommands>()->printSlideShow();
     QVERIFY(responder.waitDone());
     QCOMPARE(responder.seen().value(0), title + QStringLiteral("|The slide does not exist."));
 }
@@ -289,7 +290,7 @@ void TestSlidesView::printOpensSlidePrint()
     f.addSlides({f.root});
     auto* print = f.window.findChild<PrintPage*>(QString(), Qt::FindDirectChildrenOnly);
     QVERIFY(print);
-    f.window.printSlideShow();
+    f.window.commands<SlidesCommands>()->printSlideShow();
     QVERIFY(print->isSlidePrint());
     QTRY_VERIFY(f.window.backstageView()->isVisible());
     f.window.hideBackstage();
@@ -307,7 +308,7 @@ void TestSlidesView::unsavedProposesFolder()
         proposed = dialog->selectedFiles().value(0);
         dialog->reject();
     });
-    f.window.exportPowerPoint();
+    f.window.commands<SlidesCommands>()->exportPowerPoint();
     QVERIFY(responder.waitDone());
     // a folder, no name of a document that was never saved
     QVERIFY2(QFileInfo(proposed).isDir(), qPrintable(proposed));
@@ -321,17 +322,17 @@ void TestSlidesView::namedMembers_data()
     const char* rows[][2] = {
         {"SlidePreview", "refreshThumbnails()"},
         {"SlidePreview", "updateSlideList(int)"},
-        {"MainWindow", "slideUIShow(bool,int)"},
-        {"MainWindow", "slideDockShowOrHide(bool)"},
-        {"MainWindow", "showTopicSlide(int,JXMMShape*)"},
-        {"MainWindow", "showSlideView(bool)"},
-        {"MainWindow", "updateSlideItem(int,int)"},
-        {"MainWindow", "refreshSlidePanel(bool)"},
-        {"MainWindow", "clearSlidePreviewDocument()"},
-        {"MainWindow", "setSlideTitleShow(bool)"},
-        {"MainWindow", "setSlideTitleShow(bool,JXSlideShow*)"},
-        {"MainWindow", "createSlideShowAuto()"},
-        {"MainWindow", "createSlideFromTopic()"},
+        {"SlidesCommands", "slideUIShow(bool,int)"},
+        {"SlidesCommands", "slideDockShowOrHide(bool)"},
+        {"SlidesCommands", "showTopicSlide(int,JXMMShape*)"},
+        {"SlidesCommands", "showSlideView(bool)"},
+        {"SlidesCommands", "updateSlideItem(int,int)"},
+        {"SlidesCommands", "refreshSlidePanel(bool)"},
+        {"SlidesCommands", "clearSlidePreviewDocument()"},
+        {"SlidesCommands", "setSlideTitleShow(bool)"},
+        {"SlidesCommands", "setSlideTitleShow(bool,JXSlideShow*)"},
+        {"SlidesCommands", "createSlideShowAuto()"},
+        {"SlidesCommands", "createSlideFromTopic()"},
     };
     for (const auto& r : rows)
         QTest::newRow((QByteArray(r[0]) + "::" + r[1]).constData()) << QString::fromLatin1(r[0]) << QString::fromLatin1(r[1]);
@@ -342,7 +343,7 @@ void TestSlidesView::namedMembers()
     QFETCH(QString, receiver);
     QFETCH(QString, signature);
     const QMetaObject* mo = receiver == QLatin1String("SlidePreview") ? &SlidePreview::staticMetaObject
-                                                                      : &MainWindow::staticMetaObject;
+                                                                      : &SlidesCommands::staticMetaObject;
     const QByteArray normal = QMetaObject::normalizedSignature(signature.toLatin1().constData());
     QVERIFY2(mo->indexOfSlot(normal.constData()) >= 0, normal.constData());
 }
