@@ -3,9 +3,11 @@
 #include <QtTest>
 
 #include <QLabel>
+#include <QMainWindow>
 #include <QSlider>
 #include <QToolButton>
 
+#include "AppWindow.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
 #include "JXFloat.h"
@@ -15,9 +17,8 @@
 #include "JXPage.h"
 #include "JXText.h"
 #include "JXView.h"
-#include "MainWindow.h"
-#include "PresentCommands.h"
 #include "MdiView.h"
+#include "PresentCommands.h"
 #include "TestConfigDir.h"
 #include "UnitUtil.h"
 
@@ -27,8 +28,10 @@ namespace {
 struct TraverseMap
 {
     TestConfigDir configDir;
-    MainWindow window;
-    MdiView& view = *window.mdiView();
+    std::unique_ptr<QMainWindow> window = makeMainWindow();
+    AppFrame& frame = *AppFrame::of(window.get());
+    PresentCommands& present = *frame.commands<PresentCommands>();
+    MdiView& view = *frame.mdiView();
     JXDocument* doc = view.newDocument(QString());
     JXPage* page = view.page();
     JXMMShape* root = page->centerTopic(true);
@@ -49,7 +52,7 @@ struct TraverseMap
     }
     ~TraverseMap()
     {
-        if (JXFullScreenView* v = window.commands<PresentCommands>()->fullScreenView())
+        if (JXFullScreenView* v = present.fullScreenView())
             v->closeView();
     }
     JXMMShape* add(JXMMShape* parent, const char* text)
@@ -63,10 +66,10 @@ struct TraverseMap
     {
         view.selectObject(from, false);
         if (branch)
-            from ? window.commands<PresentCommands>()->startTravelCurrentBranch() : window.commands<PresentCommands>()->startTravelBranchPreview();
+            from ? present.startTravelCurrentBranch() : present.startTravelBranchPreview();
         else
-            from ? window.commands<PresentCommands>()->startTraverseCurrentTopic() : window.commands<PresentCommands>()->startTraverseTopicsPreview();
-        return window.commands<PresentCommands>()->fullScreenView();
+            from ? present.startTraverseCurrentTopic() : present.startTraverseTopicsPreview();
+        return present.fullScreenView();
     }
     static bool settle(JXFullScreenView* v)
     {
@@ -317,8 +320,8 @@ private slots:
         TraverseMap m;
         m.page->setCenterTopicId(0);
         m.view.selectObject(nullptr, false);
-        m.window.commands<PresentCommands>()->startTraverseTopicsPreview();
-        QVERIFY(!m.window.commands<PresentCommands>()->fullScreenView() || !m.window.commands<PresentCommands>()->fullScreenView()->isVisible());
+        m.present.startTraverseTopicsPreview();
+        QVERIFY(!m.present.fullScreenView() || !m.present.fullScreenView()->isVisible());
         QVERIFY(!JXView::s_isFullTravel);
         QVERIFY(!m.view.m_travelling);
     }
