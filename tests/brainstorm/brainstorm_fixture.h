@@ -12,8 +12,8 @@
 #include "JXPage.h"
 #include "JXView.h"
 #include "MainWindow.h"
-#include "PresentCommands.h"
 #include "MdiView.h"
+#include "PresentCommands.h"
 #include "TestConfigDir.h"
 
 struct BrainstormFixture
@@ -21,6 +21,7 @@ struct BrainstormFixture
     TestConfigDir configDir;
     MainWindow window;
     MdiView& view = *window.mdiView();
+    PresentCommands& present = *window.commands<PresentCommands>();
     JXDocument* doc = nullptr;
     bool ready = false;
 
@@ -33,7 +34,7 @@ struct BrainstormFixture
         window.show();
         ready = QTest::qWaitForWindowExposed(&window);
         if (start && ready) {
-            window.commands<PresentCommands>()->startBrainstormingMode();
+            present.startBrainstormingMode();
             ready = QTest::qWaitFor([this] { return view.isViewFullScreen(); }) && panel() && cards();
         }
     }

@@ -46,16 +46,17 @@ private slots:
         QVERIFY(f.ready);
         f.window.createPreviewDock();
         f.view.selectObject(f.view.page()->centerTopic(true), true);
-        f.window.commands<SlidesCommands>()->slidePreview()->addSlidePage(f.view.page(), false);
-        f.window.commands<SlidesCommands>()->slidePreview()->setCurrentSlide(0, f.view.page());
-        QVERIFY(f.window.commands<SlidesCommands>()->slideView()->isVisible());
+        SlidesCommands& slides = *f.window.commands<SlidesCommands>();
+        slides.slidePreview()->addSlidePage(f.view.page(), false);
+        slides.slidePreview()->setCurrentSlide(0, f.view.page());
+        QVERIFY(slides.slideView()->isVisible());
         if (brainstorming)
-            f.window.commands<PresentCommands>()->startBrainStorming();
+            f.present.startBrainStorming();
         else
             f.window.startFullScreen();
         QTRY_VERIFY(f.view.isViewFullScreen());
         QVERIFY(f.view.isWindow());
-        QVERIFY(!f.window.commands<SlidesCommands>()->slideView()->isVisible());
+        QVERIFY(!slides.slideView()->isVisible());
         QCOMPARE(f.panel()->isVisible(), brainstorming);
     }
 
@@ -102,17 +103,17 @@ private slots:
         if (onlyFullScreen)
             f.window.startFullScreen();
         else
-            f.window.commands<PresentCommands>()->startBrainstormingMode();
+            f.present.startBrainstormingMode();
         QTRY_VERIFY(f.view.isViewFullScreen());
         QVERIFY(f.view.isWindow());
-        QCOMPARE(area->indexOf(f.window.commands<PresentCommands>()->canvasPlaceholder()), index);
+        QCOMPARE(area->indexOf(f.present.canvasPlaceholder()), index);
         QCOMPARE(bool(f.view.windowFlags() & Qt::FramelessWindowHint), true);
         f.view.closeBrainstorming();
         QVERIFY(!f.view.isWindow());
         QCOMPARE(area->indexOf(&f.view), index);
         QCOMPARE(area->count(), count);
-        QVERIFY(!f.window.commands<PresentCommands>()->canvasPlaceholder());
-        QVERIFY(!f.window.commands<PresentCommands>()->isFullScreenActive());
+        QVERIFY(!f.present.canvasPlaceholder());
+        QVERIFY(!f.present.isFullScreenActive());
         // Leaving again does nothing.
         f.window.redockCanvasView();
         QCOMPARE(area->indexOf(&f.view), index);

@@ -185,7 +185,7 @@ private slots:
         JXConfig::instance().ideaFontSizeIndex = step;
         BrainstormFixture f(false);
         JXConfig::instance().ideaFontSizeIndex = step;
-        f.window.commands<PresentCommands>()->startBrainstormingMode();
+        f.present.startBrainstormingMode();
         QTRY_VERIFY(f.panel());
         QCOMPARE(f.panel()->fontSizeGroup()->checkedAction() != nullptr, checked);
         f.type(QStringLiteral("idea"));

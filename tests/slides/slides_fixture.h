@@ -10,10 +10,10 @@
 #include "JXPage.h"
 #include "JXSlideSheet.h"
 #include "MainWindow.h"
-#include "SlidesCommands.h"
 #include "MdiView.h"
 #include "SlidePreview.h"
 #include "SlideWidgets.h"
+#include "SlidesCommands.h"
 #include "TestConfigDir.h"
 #include "docks/DockWidget.h"
 #include "JXSlideView.h"
@@ -24,6 +24,7 @@ struct SlidesFixture
     TestConfigDir configDir;
     MainWindow window;
     MdiView& view = *window.mdiView();
+    SlidesCommands& slides = *window.commands<SlidesCommands>();
     JXDocument* doc = nullptr;
     JXPage* page = nullptr;
     JXMMShape* root = nullptr;
@@ -52,7 +53,7 @@ struct SlidesFixture
         JXView::s_documents.removeAll(doc);
         delete doc;
     }
-    SlidePreview* panel() const { return window.commands<SlidesCommands>()->slidePreview(); }
+    SlidePreview* panel() const { return slides.slidePreview(); }
     JXSlideShow* deck() const { return page->slideSheet().actSlideShow(); }
     void select(JXMMShape* t) { view.selectObject(t, true); }
     QString lastUndo() const { return doc->actionManager()->undoActionNames().value(0); }
@@ -68,7 +69,7 @@ struct SlidesFixture
     // The slide list shown in the active window, its thumbnails drawn.
     void showPanel()
     {
-        window.commands<SlidesCommands>()->slideUIShow(true, 0);
+        slides.slideUIShow(true, 0);
         QTRY_VERIFY(!MainWindow::isDockAnimating());
         window.activateWindow();
         QTRY_VERIFY(window.isActiveWindow());

@@ -91,7 +91,7 @@ void TestSlidesPanel::addExistingMakesCurrent()
     f.select(f.mains[0]);
     ModalResponder responder;
     responder.answer(QMessageBox::Ok);
-    f.window.commands<SlidesCommands>()->createSlideFromTopic();
+    f.slides.createSlideFromTopic();
     QVERIFY(responder.waitDone());
     QCOMPARE(responder.seen().value(0), QStringLiteral("Ramiflow Slides|The slide page already exists."));
 }
@@ -198,10 +198,10 @@ void TestSlidesPanel::deletingOnlySlide()
     SlidesFixture g;
     g.addSlides({g.mains[1]});
     g.panel()->setCurrentSlide(0, g.page);
-    QVERIFY(g.window.commands<SlidesCommands>()->slideView()->isVisible());
+    QVERIFY(g.slides.slideView()->isVisible());
     g.panel()->deleteSlidePage();
     QCOMPARE(g.deck()->count(), 0);
-    QVERIFY(!g.window.commands<SlidesCommands>()->slideView()->isVisible());
+    QVERIFY(!g.slides.slideView()->isVisible());
     QVERIFY(!g.panel()->refreshTimer()->isActive());
 }
 
@@ -493,8 +493,8 @@ void TestSlidesPanel::slideAheadOfItsBranchShowsItsTopic()
     f.panel()->pageItemClicked2(5, 1);
     QCOMPARE(f.deck()->getAt(1)->topicId, sub->id());
     f.panel()->setCurrentSlide(1, f.page);
-    QVERIFY(f.window.commands<SlidesCommands>()->slideView()->isVisible());
-    f.window.commands<SlidesCommands>()->showSlideView(false);
+    QVERIFY(f.slides.slideView()->isVisible());
+    f.slides.showSlideView(false);
     QTRY_VERIFY(!f.panel()->isDrawingThumbnails());
     const QVector<bool> before = f.collapseStates();
     // a note elsewhere on the map: the thumbnails are drawn again

@@ -55,7 +55,7 @@ void TestSlidesView::smallSlideCentred()
     SlidesFixture f(0);
     f.addSlides({f.root});
     f.panel()->setCurrentSlide(0, f.page);
-    JXSlideView* v = f.window.commands<SlidesCommands>()->slideView();
+    JXSlideView* v = f.slides.slideView();
     QVERIFY(v->isVisible());
     JXSlidePage* slide = f.deck()->getAt(0);
     const QRectF outline = JXSlideView::slideOutline(slide);
@@ -93,7 +93,7 @@ void TestSlidesView::wheelZoom()
     SlidesFixture f;
     f.addSlides({f.root});
     f.panel()->setCurrentSlide(0, f.page);
-    JXSlideView* v = f.window.commands<SlidesCommands>()->slideView();
+    JXSlideView* v = f.slides.slideView();
     JXSlidePage* slide = f.deck()->getAt(0);
     if (start > 0) {
         slide->zoom = start;
@@ -114,7 +114,7 @@ void TestSlidesView::zoomSurvivesNextResize()
     SlidesFixture f;
     f.addSlides({f.root});
     f.panel()->setCurrentSlide(0, f.page);
-    JXSlideView* v = f.window.commands<SlidesCommands>()->slideView();
+    JXSlideView* v = f.slides.slideView();
     JXSlidePage* slide = f.deck()->getAt(0);
     const double fitted = slide->fitZoom;
     QWheelEvent e = wheel(v, 120, Qt::ControlModifier);
@@ -134,10 +134,10 @@ void TestSlidesView::escapeLeavesSlideMode()
     SlidesFixture f;
     f.addSlides({f.root, f.mains[0]});
     f.panel()->setCurrentSlide(1, f.page);
-    QVERIFY(f.window.commands<SlidesCommands>()->slideView()->isVisible());
+    QVERIFY(f.slides.slideView()->isVisible());
     QVERIFY(!f.view.isVisible());
-    QTest::keyClick(f.window.commands<SlidesCommands>()->slideView(), Qt::Key_Escape);
-    QVERIFY(!f.window.commands<SlidesCommands>()->slideView()->isVisible());
+    QTest::keyClick(f.slides.slideView(), Qt::Key_Escape);
+    QVERIFY(!f.slides.slideView()->isVisible());
     QVERIFY(f.view.isVisible());
     QCOMPARE(f.deck()->activeIndex(), -1);
 }
@@ -152,7 +152,7 @@ void TestSlidesView::notePopupInSlideView()
     JXLayoutMindmap::reLayoutMindMap(f.page);
     f.addSlides({f.mains[0]});
     f.panel()->setCurrentSlide(0, f.page);
-    JXSlideView* v = f.window.commands<SlidesCommands>()->slideView();
+    JXSlideView* v = f.slides.slideView();
     QVERIFY(v->isVisible());
     JXSlidePage* slide = f.deck()->getAt(0);
     QRectF icon;
@@ -235,15 +235,15 @@ void TestSlidesView::dockWidthAndAnimation()
 {
     SlidesFixture f;
     f.addSlides({f.root});
-    f.window.commands<SlidesCommands>()->slideUIShow(true, 0);
+    f.slides.slideUIShow(true, 0);
     QVERIFY(MainWindow::isDockAnimating());
     // a second request while it opens is dropped
-    f.window.commands<SlidesCommands>()->slideDockShowOrHide(false);
+    f.slides.slideDockShowOrHide(false);
     QTRY_VERIFY(!MainWindow::isDockAnimating());
     QVERIFY(f.window.isSlidePreviewShown());
     QCOMPARE(f.window.previewDock()->width(), int(231 * UnitUtil::dpiScale96()));
     // the slide list chosen again closes the dock
-    f.window.commands<SlidesCommands>()->slideUIShow(true, 1);
+    f.slides.slideUIShow(true, 1);
     QTRY_VERIFY(!MainWindow::isDockAnimating());
     QVERIFY(!f.window.previewDock()->isVisible());
 }
@@ -252,7 +252,7 @@ void TestSlidesView::firstAddSwitchesDock()
 {
     SlidesFixture f;
     f.view.selectObject(nullptr, true);
-    f.window.commands<SlidesCommands>()->createSlideFromTopic();
+    f.slides.createSlideFromTopic();
     QTRY_VERIFY(!MainWindow::isDockAnimating());
     QCOMPARE(f.window.previewStack()->currentIndex(), 1);
     QVERIFY(!f.deck());
@@ -275,11 +275,11 @@ void TestSlidesView::withoutDeck()
     ModalResponder responder;
     responder.answer(QMessageBox::Ok);
     if (command == 0)
-        f.window.commands<SlidesCommands>()->exportPowerPoint();
+        f.slides.exportPowerPoint();
     else if (command == 1)
-        f.window.commands<SlidesCommands>()->slideExportPDF();
+        f.slides.slideExportPDF();
     else
-        f.window.commands<SlidesCommands>()->printSlideShow();
+        f.slides.printSlideShow();
     QVERIFY(responder.waitDone());
     QCOMPARE(responder.seen().value(0), title + QStringLiteral("|The slide does not exist."));
 }
@@ -290,7 +290,7 @@ void TestSlidesView::printOpensSlidePrint()
     f.addSlides({f.root});
     auto* print = f.window.findChild<PrintPage*>(QString(), Qt::FindDirectChildrenOnly);
     QVERIFY(print);
-    f.window.commands<SlidesCommands>()->printSlideShow();
+    f.slides.printSlideShow();
     QVERIFY(print->isSlidePrint());
     QTRY_VERIFY(f.window.backstageView()->isVisible());
     f.window.hideBackstage();
@@ -308,7 +308,7 @@ void TestSlidesView::unsavedProposesFolder()
         proposed = dialog->selectedFiles().value(0);
         dialog->reject();
     });
-    f.window.commands<SlidesCommands>()->exportPowerPoint();
+    f.slides.exportPowerPoint();
     QVERIFY(responder.waitDone());
     // a folder, no name of a document that was never saved
     QVERIFY2(QFileInfo(proposed).isDir(), qPrintable(proposed));
