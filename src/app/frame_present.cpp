@@ -1,5 +1,6 @@
 // The window's side of the presentation: the full-screen command of the
-// ribbon window and what the full-screen canvas needs of the frame.
+// ribbon window and what the full-screen canvas needs of the frame. Once the
+// commands objects are gone (the window closing) the forwards do nothing.
 #include "MainWindow.h"
 
 #include "CommentWidget.h"
@@ -8,17 +9,20 @@
 
 void MainWindow::startFullScreen()
 {
-    commands<PresentCommands>()->startFullScreen(sender());
+    if (PresentCommands* present = commands<PresentCommands>())
+        present->startFullScreen(sender());
 }
 
 void MainWindow::showNormalView()
 {
-    commands<PresentCommands>()->showNormalView();
+    if (PresentCommands* present = commands<PresentCommands>())
+        present->showNormalView();
 }
 
 void MainWindow::redockCanvasView()
 {
-    commands<PresentCommands>()->redockCanvasView();
+    if (PresentCommands* present = commands<PresentCommands>())
+        present->redockCanvasView();
 }
 
 void MainWindow::fitCanvasForBrainstorming()

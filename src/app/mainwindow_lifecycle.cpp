@@ -388,7 +388,8 @@ bool MainWindow::event(QEvent* event)
     if (event->type() == QEvent::WindowActivate && config().multipleInstances)
         selectSwitchedDocument();
     if (event->type() == QEvent::WindowUnblocked)
-        commands<PresentCommands>()->modalDialogClosed();
+        if (PresentCommands* present = commands<PresentCommands>())
+            present->modalDialogClosed();
     return RibbonWindow::event(event);
 }
 
