@@ -5,6 +5,7 @@
 #include "AppWindow.h"
 #include "CommandsRegistry.h"
 #include "PresentCommands.h"
+#include "SlideExportCommands.h"
 #include "SlidesCommands.h"
 
 void MainWindow::registerCommands()
@@ -23,6 +24,7 @@ void MainWindow::registerCommands()
     // -- slides, presentation and brainstorming
     m_commands->add<SlidesCommands>(*this);
     m_commands->add<PresentCommands>(*this);
+    m_commands->add<SlideExportCommands>(*this);
 
     // -- outline, Gantt, tasks and pages
 

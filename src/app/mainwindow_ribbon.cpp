@@ -11,6 +11,7 @@
 #include "JXTool.h"
 #include "JXView.h"
 #include "PresentCommands.h"
+#include "SlideExportCommands.h"
 #include "SlidesCommands.h"
 #include "UnitUtil.h"
 
@@ -49,7 +50,7 @@ void MainWindow::createRibbonPages()
     m_slideshowPage->setEnabled(false);
     commands<SlidesCommands>()->createSlideGroup(m_slideshowPage);
     commands<PresentCommands>()->createTraverseGroup(m_slideshowPage);
-    commands<SlidesCommands>()->createExportPrintGroup(m_slideshowPage);
+    commands<SlideExportCommands>()->createExportPrintGroup(m_slideshowPage);
 
     RibbonPage* advanced = bar->addPage(tr("Advanced"));
     advanced->setObjectName(QStringLiteral("page3"));

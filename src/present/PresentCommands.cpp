@@ -13,6 +13,7 @@
 #include "PresentWindow.h"
 #include "QtitanRibbon.h"
 #include "SlidesCommands.h"
+#include "SlideshowIcons.h"
 #include "UnitUtil.h"
 
 #include <QAction>
@@ -24,11 +25,6 @@
 using namespace Qtitan;
 
 namespace {
-
-QString homeIcon(const QString& file, bool big)
-{
-    return (big ? QStringLiteral(":/home/image32/home/") : QStringLiteral(":/home/image/home/")) + file;
-}
 
 double ms96() { return UnitUtil::dpiScale96(); }
 
@@ -147,27 +143,27 @@ void PresentCommands::closePlaySlideView()
 void PresentCommands::createTraverseGroup(RibbonPage* page)
 {
     const bool small = UnitUtil::isSmallImg();
-    RibbonGroup* group = page->addGroup(QIcon(homeIcon(QStringLiteral("4_trave-topic.png"), small)), tr("Traverse"));
+    RibbonGroup* group = page->addGroup(QIcon(slideshowIcon(QStringLiteral("4_trave-topic.png"), small)), tr("Traverse"));
     group->setObjectName(QStringLiteral("groupTraverse"));
     group->setControlsCentering(true);
     auto* brainstorm = new QAction(tr("Brainstorming"), window());
     brainstorm->setObjectName(QStringLiteral("Brainstorming"));
     brainstorm->setToolTip(tr("Start brainstorming mode."));
-    brainstorm->setIcon(QIcon(homeIcon(QStringLiteral("4_brainstorming.png"), small)));
+    brainstorm->setIcon(QIcon(slideshowIcon(QStringLiteral("4_brainstorming.png"), small)));
     GCustomShortcut::instance()->applyActionShortcut(brainstorm, QStringLiteral("Brainstorming"));
     // Its key works from every ribbon page, not only while this group shows.
     window()->addAction(brainstorm);
     brainstorm->setEnabled(false);
     connect(brainstorm, &QAction::triggered, this, &PresentCommands::startBrainStorming);
     group->addAction(brainstorm, Qt::ToolButtonTextUnderIcon, nullptr, QToolButton::DelayedPopup,
-                     homeIcon(QStringLiteral("4_brainstorming.png"), true));
+                     slideshowIcon(QStringLiteral("4_brainstorming.png"), true));
 
     auto split = [&](const QString& text, const QString& tip, const QString& icon, const char* key, void (PresentCommands::*slot)(),
                      const QString& fromText, const char* fromKey, void (PresentCommands::*fromSlot)()) {
         auto* a = new QAction(text, window());
         a->setObjectName(text);
         a->setToolTip(tip);
-        a->setIcon(QIcon(homeIcon(icon, small)));
+        a->setIcon(QIcon(slideshowIcon(icon, small)));
         GCustomShortcut::instance()->applyActionShortcut(a, QString::fromLatin1(key));
         if (!a->shortcuts().isEmpty())
             a->setData(QLatin1Char('\t') + a->shortcuts().first().toString(QKeySequence::NativeText));
@@ -183,7 +179,7 @@ void PresentCommands::createTraverseGroup(RibbonPage* page)
         menu->addAction(from);
         window()->addAction(a);
         window()->addAction(from);
-        group->addAction(a, Qt::ToolButtonTextUnderIcon, menu, QToolButton::MenuButtonPopup, homeIcon(icon, true));
+        group->addAction(a, Qt::ToolButtonTextUnderIcon, menu, QToolButton::MenuButtonPopup, slideshowIcon(icon, true));
     };
     split(tr("Traverse Topics"), tr("Traverse topics in full screen mode."), QStringLiteral("4_trave-topic.png"),
           "TravelTopic", &PresentCommands::startTraverseTopicsPreview, tr("Traverse From Selected Topic"), "TravelCurTopic",

@@ -1,11 +1,9 @@
 #pragma once
-// The slides' commands: the Slideshow ribbon's deck groups, the slide deck
-// panel in the preview dock, the slide view in the central area, and the
-// slide export and print.
+// The slides' commands: the Slideshow ribbon's Slide group, the slide deck
+// panel in the preview dock and the slide view in the central area.
 #include "AppFrame.h"
 
 class JXMMShape;
-class JXPage;
 class JXSlideShow;
 class JXSlideView;
 class QGraphicsScene;
@@ -25,7 +23,6 @@ public:
     // Width of the preview dock for the list it shows (231 or, with a scroll bar, 239 x s96).
     int previewDockTargetWidth() const;
     void createSlideGroup(Qtitan::RibbonPage* page);
-    void createExportPrintGroup(Qtitan::RibbonPage* page);
 
 public slots:
     void createSlideFromTopic();
@@ -44,10 +41,6 @@ public slots:
     void updateSlideItem(int deckIndex, int slideIndex);
     void refreshSlidePanel(bool openDock);
     void clearSlidePreviewDocument();
-    void exportPowerPoint();
-    void slideExportPDF();
-    void printSlideShow();
-    void openExportedFile(const QString& path);
 
 signals:
     // The Slideshow group's Start Slideshow and Traverse Topic commands, run by the presentation.
@@ -55,7 +48,6 @@ signals:
     void traverseTopicRequested();
 
 private:
-    bool ensureSlideListInStep(JXPage* page);
     JXSlideView* m_slideView = nullptr;
     QGraphicsScene* m_slideScene = nullptr;
     int m_slideAddCount = 0;

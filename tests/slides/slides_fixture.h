@@ -11,6 +11,7 @@
 #include "JXSlideSheet.h"
 #include "MainWindow.h"
 #include "MdiView.h"
+#include "SlideExportCommands.h"
 #include "SlidePreview.h"
 #include "SlideWidgets.h"
 #include "SlidesCommands.h"
@@ -25,6 +26,7 @@ struct SlidesFixture
     MainWindow window;
     MdiView& view = *window.mdiView();
     SlidesCommands& slides = *window.commands<SlidesCommands>();
+    SlideExportCommands& slideExport = *window.commands<SlideExportCommands>();
     JXDocument* doc = nullptr;
     JXPage* page = nullptr;
     JXMMShape* root = nullptr;

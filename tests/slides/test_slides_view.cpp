@@ -275,11 +275,11 @@ void TestSlidesView::withoutDeck()
     ModalResponder responder;
     responder.answer(QMessageBox::Ok);
     if (command == 0)
-        f.slides.exportPowerPoint();
+        f.slideExport.exportPowerPoint();
     else if (command == 1)
-        f.slides.slideExportPDF();
+        f.slideExport.slideExportPDF();
     else
-        f.slides.printSlideShow();
+        f.slideExport.printSlideShow();
     QVERIFY(responder.waitDone());
     QCOMPARE(responder.seen().value(0), title + QStringLiteral("|The slide does not exist."));
 }
@@ -290,7 +290,7 @@ void TestSlidesView::printOpensSlidePrint()
     f.addSlides({f.root});
     auto* print = f.window.findChild<PrintPage*>(QString(), Qt::FindDirectChildrenOnly);
     QVERIFY(print);
-    f.slides.printSlideShow();
+    f.slideExport.printSlideShow();
     QVERIFY(print->isSlidePrint());
     QTRY_VERIFY(f.window.backstageView()->isVisible());
     f.window.hideBackstage();
@@ -308,7 +308,7 @@ void TestSlidesView::unsavedProposesFolder()
         proposed = dialog->selectedFiles().value(0);
         dialog->reject();
     });
-    f.slides.exportPowerPoint();
+    f.slideExport.exportPowerPoint();
     QVERIFY(responder.waitDone());
     // a folder, no name of a document that was never saved
     QVERIFY2(QFileInfo(proposed).isDir(), qPrintable(proposed));
