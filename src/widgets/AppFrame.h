@@ -118,6 +118,7 @@ public:
     virtual void animateSlideDock(bool show, int width) = 0;
     // True while a dock width animation runs.
     virtual bool previewDockAnimating() const = 0;
+    // The File menu on its Print page.
     virtual void openBackstagePrint() = 0;
     // The brainstorming zoom on the canvas's map.
     virtual void fitCanvasForBrainstorming() = 0;
