@@ -43,6 +43,11 @@ QString slideExportStart(const JXDocument* doc, const QString& ext)
 
 } // namespace
 
+JXPage* SlideExportCommands::canvasPage() const
+{
+    return canvas() ? canvas()->page() : nullptr;
+}
+
 void SlideExportCommands::createExportPrintGroup(RibbonPage* page)
 {
     const bool small = UnitUtil::isSmallImg();
@@ -76,7 +81,7 @@ bool SlideExportCommands::ensureSlideListInStep(JXPage* page)
     if (!panel || !deck)
         return false;
     if (!frame().isSlidePreviewShown() || panel->items().size() != deck->count()) {
-        panel->updateSlideList(page, frame().mdiView()->height() - int(60 * ms96()), false, true, true);
+        panel->updateSlideList(page, canvas()->height() - int(60 * ms96()), false, true, true);
         return true;
     }
     return false;
@@ -84,11 +89,11 @@ bool SlideExportCommands::ensureSlideListInStep(JXPage* page)
 
 void SlideExportCommands::exportPowerPoint()
 {
-    JXPage* page = frame().mdiView() ? frame().mdiView()->page() : nullptr;
+    JXPage* page = canvasPage();
     JXDocument* doc = page ? page->document() : nullptr;
     if (!doc)
         return;
-    ExportRun::commitTyping(frame().mdiView());
+    ExportRun::commitTyping(canvas());
     DataFormat::data_event2("Slideshow", "SL082_Export_Slideshow_PPT");
     if (!page->slideSheet().actSlideShow()) {
         CustomMsgBox::showInformation(window(), tr("Export to PowerPoint"), tr("The slide does not exist."), QMessageBox::Ok);
@@ -117,16 +122,16 @@ void SlideExportCommands::exportPowerPoint()
         return;
     }
     DataFormat::data_event2("Slideshow", "SL084_Export_Slideshow_Success");
-    frame().mdiView()->openExternalUrl(QUrl::fromLocalFile(file), true);
+    canvas()->openExternalUrl(QUrl::fromLocalFile(file), true);
 }
 
 void SlideExportCommands::slideExportPDF()
 {
-    JXPage* page = frame().mdiView() ? frame().mdiView()->page() : nullptr;
+    JXPage* page = canvasPage();
     JXDocument* doc = page ? page->document() : nullptr;
     if (!doc || doc->pageCount() < 1)
         return;
-    ExportRun::commitTyping(frame().mdiView());
+    ExportRun::commitTyping(canvas());
     DataFormat::data_event2("Slideshow", "SL083_Export_Slideshow_PDF");
     if (!page->slideSheet().actSlideShow()) {
         CustomMsgBox::showInformation(window(), tr("Export to PDF"), tr("The slide does not exist."), QMessageBox::Ok);
@@ -186,17 +191,17 @@ void SlideExportCommands::slideExportPDF()
 
 void SlideExportCommands::openExportedFile(const QString& path)
 {
-    if (frame().mdiView() && frame().mdiView()->openExternalUrl(QUrl::fromLocalFile(path), true) && ExportRun::isRemindPeriodDue())
+    if (canvas() && canvas()->openExternalUrl(QUrl::fromLocalFile(path), true) && ExportRun::isRemindPeriodDue())
         ExportRun::showPublishInvitation(window());
 }
 
 void SlideExportCommands::printSlideShow()
 {
-    JXPage* page = frame().mdiView() ? frame().mdiView()->page() : nullptr;
+    JXPage* page = canvasPage();
     auto* print = window()->findChild<PrintPage*>(QString(), Qt::FindDirectChildrenOnly);
     if (!page || !print)
         return;
-    ExportRun::commitTyping(frame().mdiView());
+    ExportRun::commitTyping(canvas());
     if (!page->slideSheet().actSlideShow()) {
         CustomMsgBox::showInformation(window(), tr("Print Ramiflow Slide"), tr("The slide does not exist."), QMessageBox::Ok);
         return;

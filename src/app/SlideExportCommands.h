@@ -4,6 +4,7 @@
 #include "AppFrame.h"
 
 class JXPage;
+class MdiView;
 
 class SlideExportCommands : public FrameCommands
 {
@@ -20,6 +21,9 @@ public slots:
     void openExportedFile(const QString& path);
 
 private:
+    // The frame's canvas and its page (null without a document).
+    MdiView* canvas() const { return frame().mdiView(); }
+    JXPage* canvasPage() const;
     // The deck panel lists the active deck's slides, as the writers read them there.
     bool ensureSlideListInStep(JXPage* page);
 };

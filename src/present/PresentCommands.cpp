@@ -30,6 +30,11 @@ double ms96() { return UnitUtil::dpiScale96(); }
 
 } // namespace
 
+JXPage* PresentCommands::canvasPage() const
+{
+    return canvas() ? canvas()->page() : nullptr;
+}
+
 PresentCommands::PresentCommands(AppFrame& frame) : FrameCommands(frame)
 {
     // The Slideshow group's commands that the presentation runs.
@@ -41,16 +46,16 @@ PresentCommands::PresentCommands(AppFrame& frame) : FrameCommands(frame)
 
 void PresentCommands::startTraverse(bool branchMode, bool fromSelection)
 {
-    if (!frame().mdiView() || !frame().mdiView()->page())
+    if (!canvas() || !canvas()->page())
         return;
     if (!m_fullScreenView)
         m_fullScreenView = new JXFullScreenView(new QGraphicsScene(window()), window());
-    m_fullScreenView->startTraverse(branchMode, fromSelection ? frame().mdiView()->activeMMShape() : nullptr);
+    m_fullScreenView->startTraverse(branchMode, fromSelection ? canvas()->activeMMShape() : nullptr);
 }
 
 void PresentCommands::startTraverseTopicsPreview()
 {
-    if (!frame().mdiView() || !frame().mdiView()->page())
+    if (!canvas() || !canvas()->page())
         return;
     if (auto* action = qobject_cast<QAction*>(sender())) {
         if (action->whatsThis() == QLatin1String("Traverse Topics Bottom"))
@@ -63,7 +68,7 @@ void PresentCommands::startTraverseTopicsPreview()
 
 void PresentCommands::startTraverseCurrentTopic()
 {
-    if (!frame().mdiView() || !frame().mdiView()->page())
+    if (!canvas() || !canvas()->page())
         return;
     startTraverse(false, true);
     DataFormat::data_event2("Slideshow", "Traverse Topics", "Traverse from Selected Topics");
@@ -71,7 +76,7 @@ void PresentCommands::startTraverseCurrentTopic()
 
 void PresentCommands::startTravelBranchPreview()
 {
-    if (!frame().mdiView() || !frame().mdiView()->page())
+    if (!canvas() || !canvas()->page())
         return;
     startTraverse(true, false);
     DataFormat::data_event2("Slideshow", "Traverse Branches");
@@ -79,7 +84,7 @@ void PresentCommands::startTravelBranchPreview()
 
 void PresentCommands::startTravelCurrentBranch()
 {
-    if (!frame().mdiView() || !frame().mdiView()->page())
+    if (!canvas() || !canvas()->page())
         return;
     startTraverse(true, true);
     DataFormat::data_event2("Slideshow", "Traverse Branches", "Traverse from Selected Branches");
@@ -89,8 +94,8 @@ void PresentCommands::closeFullScreen()
 {
     if (m_fullScreenView && m_fullScreenView->isVisible())
         m_fullScreenView->closeView();
-    if (frame().mdiView())
-        frame().mdiView()->updateFloatings();
+    if (canvas())
+        canvas()->updateFloatings();
 }
 
 bool PresentCommands::presentationTakesKeyboard()
@@ -106,7 +111,7 @@ bool PresentCommands::presentationTakesKeyboard()
 
 bool PresentCommands::startSlideShowPlayer(bool fromFirst)
 {
-    JXPage* page = frame().mdiView() ? frame().mdiView()->page() : nullptr;
+    JXPage* page = canvasPage();
     JXSlideShow* deck = page ? page->slideSheet().actSlideShow() : nullptr;
     if (!deck || deck->count() == 0)
         return false;
@@ -114,7 +119,7 @@ bool PresentCommands::startSlideShowPlayer(bool fromFirst)
         m_slidePlayer = new JXPlaySlideView(new QGraphicsScene(window()), window());
         connect(m_slidePlayer, &JXPlaySlideView::hideView, this, &PresentCommands::closePlaySlideView);
     }
-    m_slidePlayer->startShow(frame().mdiView()->document(), fromFirst);
+    m_slidePlayer->startShow(canvas()->document(), fromFirst);
     m_slidePlayer->showFullScreen();
     m_slidePlayer->activateWindow();
     m_slidePlayer->setFocus(Qt::OtherFocusReason);
@@ -123,7 +128,7 @@ bool PresentCommands::startSlideShowPlayer(bool fromFirst)
 
 void PresentCommands::playSlideShow()
 {
-    JXPage* page = frame().mdiView() ? frame().mdiView()->page() : nullptr;
+    JXPage* page = canvasPage();
     if (!page || !page->slideSheet().actSlideShow())
         return;
     DataFormat::data_event2("Slideshow", "SL081_Play_Slides");
@@ -134,8 +139,8 @@ void PresentCommands::closePlaySlideView()
 {
     if (m_slidePlayer && m_slidePlayer->isVisible())
         m_slidePlayer->hide();
-    if (frame().mdiView())
-        frame().mdiView()->updateFloatings();
+    if (canvas())
+        canvas()->updateFloatings();
 }
 
 // ---- ribbon ----------------------------------------------------------------------

@@ -5,7 +5,9 @@
 #include "AppFrame.h"
 
 class JXFullScreenView;
+class JXPage;
 class JXPlaySlideView;
+class MdiView;
 
 class PresentCommands : public FrameCommands
 {
@@ -49,6 +51,9 @@ public slots:
     void showNormalView();
 
 private:
+    // The frame's canvas and its page (null without a document).
+    MdiView* canvas() const { return frame().mdiView(); }
+    JXPage* canvasPage() const;
     void startTraverse(bool branchMode, bool fromSelection);
     // A visible traversal view or slide show gets the keyboard back (true) after a modal dialog.
     bool presentationTakesKeyboard();

@@ -19,7 +19,7 @@
 
 void PresentCommands::detachCanvasView(bool onlyFullScreen)
 {
-    if (!frame().mdiView() || !frame().mdiView()->page() || frame().mdiView()->isWindow())
+    if (!canvas() || !canvas()->page() || canvas()->isWindow())
         return;
     DataFormat::data_event2("Slideshow", onlyFullScreen ? "Full Screen" : "Brainstorming");
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -29,25 +29,25 @@ void PresentCommands::detachCanvasView(bool onlyFullScreen)
         m_canvasPlaceholder->setAutoFillBackground(true);
     }
     // The placeholder keeps the canvas's slot in the view area.
-    const int index = frame().viewArea()->indexOf(frame().mdiView());
+    const int index = frame().viewArea()->indexOf(canvas());
     frame().viewArea()->insertWidget(qMax(0, index), m_canvasPlaceholder);
     frame().viewArea()->setCurrentWidget(m_canvasPlaceholder);
-    frame().viewArea()->removeWidget(frame().mdiView());
+    frame().viewArea()->removeWidget(canvas());
     frame().hideFloatingPanels(true);
     const Qt::WindowFlags flags =
         onlyFullScreen ? Qt::WindowFlags(Qt::Window) : (Qt::Window | Qt::FramelessWindowHint | Qt::CustomizeWindowHint);
-    frame().mdiView()->setParent(window(), flags);
+    canvas()->setParent(window(), flags);
     // The full-screen canvas is a window of its own, titled like the main window.
-    frame().mdiView()->setWindowTitle(window()->windowTitle());
-    frame().mdiView()->startBrainstorming(onlyFullScreen);
+    canvas()->setWindowTitle(window()->windowTitle());
+    canvas()->startBrainstorming(onlyFullScreen);
     frame().fitCanvasForBrainstorming();
-    frame().mdiView()->scrollToMainTopic(frame().mdiView()->page());
+    canvas()->scrollToMainTopic(canvas()->page());
     QApplication::restoreOverrideCursor();
 }
 
 bool PresentCommands::hasCanvasDocument(const QString& title)
 {
-    if (frame().mdiView() && (frame().mdiView()->page() || frame().mdiView()->document()))
+    if (canvas() && (canvas()->page() || canvas()->document()))
         return true;
     CustomMsgBox::showInformation(window(), title, tr("No open document!"), QMessageBox::Ok);
     return false;
@@ -67,7 +67,7 @@ void PresentCommands::leaveSlideTitleMode()
     // the canvas, not the slide view, goes full screen.
     SlidesCommands* slides = frame().commands<SlidesCommands>();
     JXSlideView* slideView = slides ? slides->slideView() : nullptr;
-    if (!slideView || !slideView->isVisible() || !frame().mdiView())
+    if (!slideView || !slideView->isVisible() || !canvas())
         return;
     if (frame().tabStrip())
         frame().tabStrip()->setSlideTitleShow(false, nullptr);
@@ -103,24 +103,24 @@ void PresentCommands::startFullScreen(const QObject* trigger)
 
 bool PresentCommands::isFullScreenActive() const
 {
-    return frame().mdiView() && frame().mdiView()->isWindow() && frame().mdiView()->isFullScreen() && frame().mdiView()->isActiveWindow();
+    return canvas() && canvas()->isWindow() && canvas()->isFullScreen() && canvas()->isActiveWindow();
 }
 
 void PresentCommands::redockCanvasView()
 {
-    if (!frame().mdiView() || !frame().mdiView()->isWindow())
+    if (!canvas() || !canvas()->isWindow())
         return;
     frame().hideFloatingPanels(false);
     const int index = m_canvasPlaceholder ? frame().viewArea()->indexOf(m_canvasPlaceholder) : -1;
-    frame().mdiView()->setWindowFlags(frame().mdiView()->windowFlags() & ~Qt::Window);
-    frame().viewArea()->insertWidget(qMax(0, index), frame().mdiView());
-    frame().viewArea()->setCurrentWidget(frame().mdiView());
+    canvas()->setWindowFlags(canvas()->windowFlags() & ~Qt::Window);
+    frame().viewArea()->insertWidget(qMax(0, index), canvas());
+    frame().viewArea()->setCurrentWidget(canvas());
     if (m_canvasPlaceholder) {
         frame().viewArea()->removeWidget(m_canvasPlaceholder);
         delete m_canvasPlaceholder;
         m_canvasPlaceholder = nullptr;
     }
-    frame().mdiView()->show();
+    canvas()->show();
     window()->activateWindow();
 }
 
@@ -129,43 +129,43 @@ void PresentCommands::modalDialogClosed()
     // A traversal or slide show running full screen takes the keyboard back first.
     if (presentationTakesKeyboard())
         return;
-    if (!frame().mdiView())
+    if (!canvas())
         return;
-    if (frame().mdiView()->isWindow() && frame().mdiView()->isFullScreen() && !frame().mdiView()->isActiveWindow())
-        frame().mdiView()->activateWindow();
+    if (canvas()->isWindow() && canvas()->isFullScreen() && !canvas()->isActiveWindow())
+        canvas()->activateWindow();
     if (Qtitan::OfficeStyle::s_isOutlineMode)
         return;
     // A topic being edited keeps its editor.
-    if (frame().mdiView()->isEditting() && JXText::s_richEdit) {
+    if (canvas()->isEditting() && JXText::s_richEdit) {
         if (!JXText::s_richEdit->hasFocus())
             JXText::s_richEdit->setFocus(Qt::OtherFocusReason);
-    } else if (!frame().mdiView()->hasFocus()) {
-        frame().mdiView()->setFocus(Qt::OtherFocusReason);
+    } else if (!canvas()->hasFocus()) {
+        canvas()->setFocus(Qt::OtherFocusReason);
     }
 }
 
 void PresentCommands::showFullScreenView()
 {
-    if (!frame().mdiView())
+    if (!canvas())
         return;
-    frame().mdiView()->setWindowFlags(frame().mdiView()->windowFlags() & ~Qt::Window);
-    frame().mdiView()->showNormal();
-    if (frame().mdiView()->document()) {
-        frame().mdiView()->setWindowFlags(frame().mdiView()->windowFlags() | Qt::Window);
-        frame().mdiView()->showFullScreen();
-        frame().mdiView()->activateWindow();
+    canvas()->setWindowFlags(canvas()->windowFlags() & ~Qt::Window);
+    canvas()->showNormal();
+    if (canvas()->document()) {
+        canvas()->setWindowFlags(canvas()->windowFlags() | Qt::Window);
+        canvas()->showFullScreen();
+        canvas()->activateWindow();
     }
 }
 
 void PresentCommands::showNormalView()
 {
-    if (!frame().mdiView())
+    if (!canvas())
         return;
     // Leaving the mode from outside (a new document, closing the window) takes
     // down its bar, panels and tool keys too: the tool keys would otherwise
     // clash with the ribbon's own keys back in the main window.
-    if (frame().mdiView()->isViewFullScreen())
-        frame().mdiView()->closeBrainstorming();
-    frame().mdiView()->setWindowFlags(frame().mdiView()->windowFlags() & ~Qt::Window);
-    frame().mdiView()->showNormal();
+    if (canvas()->isViewFullScreen())
+        canvas()->closeBrainstorming();
+    canvas()->setWindowFlags(canvas()->windowFlags() & ~Qt::Window);
+    canvas()->showNormal();
 }

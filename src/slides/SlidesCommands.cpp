@@ -32,6 +32,11 @@ double ms96() { return UnitUtil::dpiScale96(); }
 
 } // namespace
 
+JXPage* SlidesCommands::canvasPage() const
+{
+    return canvas() ? canvas()->page() : nullptr;
+}
+
 JXSlideView* SlidesCommands::createSlideView(QWidget* parent)
 {
     m_slideScene = new QGraphicsScene(window());
@@ -102,11 +107,11 @@ void SlidesCommands::createSlideFromTopic()
 {
     if (++m_slideAddCount == 1)
         frame().refreshSlideDock();
-    JXPage* page = frame().mdiView() ? frame().mdiView()->page() : nullptr;
+    JXPage* page = canvasPage();
     if (!page)
         return;
     DataFormat::data_event2("Slideshow", "SL080_Add_Slide");
-    if (!frame().mdiView()->activeMMShape())
+    if (!canvas()->activeMMShape())
         return;
     frame().openSlideDock(true);
     SlidePreview* panel = slidePreview();
@@ -115,19 +120,19 @@ void SlidesCommands::createSlideFromTopic()
     // the panel answers true also when no slide could be made: only an
     // existing slide is reported as such
     JXSlideShow* deck = page->slideSheet().actSlideShow();
-    const bool existed = deck && deck->isExsitslidePage(frame().mdiView()->activeMMShape());
+    const bool existed = deck && deck->isExsitslidePage(canvas()->activeMMShape());
     if (panel->addSlidePage(page, false) && existed)
         CustomMsgBox::showInformation(window(), tr("Ramiflow Slides"), tr("The slide page already exists."), QMessageBox::Ok);
     if (!page->slideSheet().isVisible()) {
         panel->updateDeckCombo(page);
-        panel->updateSlideList(page, frame().mdiView()->height() - int(60 * ms96()), false, true, true);
+        panel->updateSlideList(page, canvas()->height() - int(60 * ms96()), false, true, true);
     }
     frame().updateActionStates(0x2000);
 }
 
 void SlidesCommands::createSlideShowAuto()
 {
-    JXPage* page = frame().mdiView() ? frame().mdiView()->page() : nullptr;
+    JXPage* page = canvasPage();
     if (!page)
         return;
     DataFormat::data_event2("Slideshow", "SL079_Auto_Create");
@@ -140,7 +145,7 @@ void SlidesCommands::createSlideShowAuto()
 
 void SlidesCommands::addNewSlide()
 {
-    JXPage* page = frame().mdiView() ? frame().mdiView()->page() : nullptr;
+    JXPage* page = canvasPage();
     SlidePreview* panel = slidePreview();
     if (!page || !panel)
         return;
@@ -151,7 +156,7 @@ void SlidesCommands::addNewSlide()
 
 void SlidesCommands::deleteAllSlideShow()
 {
-    JXPage* page = frame().mdiView() ? frame().mdiView()->page() : nullptr;
+    JXPage* page = canvasPage();
     if (page && slidePreview())
         slidePreview()->deleteSlide();
     DataFormat::data_event2("Slideshow", "Remove All");
@@ -159,7 +164,7 @@ void SlidesCommands::deleteAllSlideShow()
 
 void SlidesCommands::deleteCurrentSlideShow()
 {
-    JXPage* page = frame().mdiView() ? frame().mdiView()->page() : nullptr;
+    JXPage* page = canvasPage();
     if (!page || !slidePreview())
         return;
     slidePreview()->deleteSlidePage();
@@ -168,7 +173,7 @@ void SlidesCommands::deleteCurrentSlideShow()
 
 void SlidesCommands::renameSlidePage()
 {
-    JXPage* page = frame().mdiView() ? frame().mdiView()->page() : nullptr;
+    JXPage* page = canvasPage();
     if (!page || !slidePreview())
         return;
     DataFormat::data_event2("Slideshow", "Rename");
@@ -178,7 +183,7 @@ void SlidesCommands::renameSlidePage()
 
 void SlidesCommands::activeSlideChanged(int index)
 {
-    JXPage* page = frame().mdiView() ? frame().mdiView()->page() : nullptr;
+    JXPage* page = canvasPage();
     if (!page || !slidePreview())
         return;
     slidePreview()->activeSlideChanged(index);
@@ -191,9 +196,9 @@ void SlidesCommands::slideUIShow(bool index, int oldIdx)
 {
     QStackedWidget* stack = frame().previewDockStack(true);
     const int wanted = index ? 1 : 0;
-    JXPage* page = frame().mdiView() ? frame().mdiView()->page() : nullptr;
+    JXPage* page = canvasPage();
     SlidePreview* panel = slidePreview();
-    const int visibleHeight = (frame().mdiView() ? frame().mdiView()->height() : window()->height()) - int(60 * ms96());
+    const int visibleHeight = (canvas() ? canvas()->height() : window()->height()) - int(60 * ms96());
     stack->setCurrentIndex(wanted);
     if (frame().isPagePreviewShown() || frame().isSlidePreviewShown()) {
         if (wanted == oldIdx)
@@ -224,7 +229,7 @@ void SlidesCommands::slideUIShow(bool index, int oldIdx)
             start->setEnabled(false);
         }
         if (panel)
-            panel->updateButtonStates(frame().mdiView() ? frame().mdiView()->activeMMShape() : nullptr);
+            panel->updateButtonStates(canvas() ? canvas()->activeMMShape() : nullptr);
     }
     DataFormat::data_event2("Slideshow", "Slide Preview");
 }
@@ -236,16 +241,16 @@ int SlidesCommands::previewDockTargetWidth() const
     QStackedWidget* stack = frame().previewDockStack(false);
     if (stack && stack->currentIndex() == 0) {
         scroll = frame().pagePreview() && frame().pagePreview()->needsScrollBar();
-    } else if (frame().mdiView() && frame().mdiView()->page()) {
-        JXSlideShow* deck = frame().mdiView()->page()->slideSheet().actSlideShow();
-        scroll = deck && deck->count() * 160 * s > frame().mdiView()->height() - 42 * s;
+    } else if (canvas() && canvas()->page()) {
+        JXSlideShow* deck = canvas()->page()->slideSheet().actSlideShow();
+        scroll = deck && deck->count() * 160 * s > canvas()->height() - 42 * s;
     }
     return int((scroll ? 239 : 231) * s);
 }
 
 void SlidesCommands::slideDockShowOrHide(bool isShow)
 {
-    if (!frame().mdiView() || !frame().pagePreview() || !frame().previewDockStack(false) || frame().previewDockAnimating())
+    if (!canvas() || !frame().pagePreview() || !frame().previewDockStack(false) || frame().previewDockAnimating())
         return;
     frame().animateSlideDock(isShow, previewDockTargetWidth());
 }
@@ -254,8 +259,8 @@ void SlidesCommands::slideDockShowOrHide(bool isShow)
 
 void SlidesCommands::showTopicSlide(int index, JXMMShape* topic)
 {
-    JXPage* page = frame().mdiView() ? frame().mdiView()->page() : nullptr;
-    if (!page || !topic || frame().mdiView()->isViewFullScreen())
+    JXPage* page = canvasPage();
+    if (!page || !topic || canvas()->isViewFullScreen())
         return;
     JXSlideSheet& sheet = page->slideSheet();
     JXSlideShow* before = sheet.actSlideShow();
@@ -285,7 +290,7 @@ void SlidesCommands::showTopicSlide(int index, JXMMShape* topic)
         return;
     if ((before && before != deck) || opened) {
         panel->updateDeckCombo(page);
-        panel->updateSlideList(page, frame().mdiView()->height() - int(60 * ms96()), false, true, true);
+        panel->updateSlideList(page, canvas()->height() - int(60 * ms96()), false, true, true);
     }
     panel->selectSlideOfTopic(deck, topic);
     if (m_slideView)
@@ -294,12 +299,12 @@ void SlidesCommands::showTopicSlide(int index, JXMMShape* topic)
 
 void SlidesCommands::setSlideTitleShow(bool show, JXSlideShow* deck)
 {
-    if (!frame().mdiView())
+    if (!canvas())
         return;
     if (frame().tabStrip()) {
         frame().tabStrip()->setSlideTitleShow(show, deck);
         if (show)
-            frame().mdiView()->clearRelationship();
+            canvas()->clearRelationship();
     } else {
         showSlideView(false);
     }
@@ -307,13 +312,13 @@ void SlidesCommands::setSlideTitleShow(bool show, JXSlideShow* deck)
 
 void SlidesCommands::showSlideView(bool show)
 {
-    JXPage* page = frame().mdiView() ? frame().mdiView()->page() : nullptr;
-    if (!frame().mdiView() || !m_slideView || !page)
+    JXPage* page = canvasPage();
+    if (!canvas() || !m_slideView || !page)
         return;
     if (show) {
         page->slideSheet().visible = true;
         frame().viewArea()->hide();
-        frame().mdiView()->selectObject(nullptr, true);
+        canvas()->selectObject(nullptr, true);
         m_slideView->show();
         m_slideView->fitActiveSlide();
         return;
@@ -327,16 +332,16 @@ void SlidesCommands::showSlideView(bool show)
     page->extendPage();
     m_slideView->hide();
     frame().viewArea()->show();
-    if (!frame().mdiView()->isViewFullScreen()) {
-        frame().mdiView()->updateFloatings();
-        frame().mdiView()->show();
+    if (!canvas()->isViewFullScreen()) {
+        canvas()->updateFloatings();
+        canvas()->show();
         frame().setViewFocus();
     }
 }
 
 void SlidesCommands::updateSlideItem(int deckIndex, int slideIndex)
 {
-    JXPage* page = frame().mdiView() ? frame().mdiView()->page() : nullptr;
+    JXPage* page = canvasPage();
     SlidePreview* panel = slidePreview();
     if (!page || !panel)
         return;

@@ -4,8 +4,10 @@
 #include "AppFrame.h"
 
 class JXMMShape;
+class JXPage;
 class JXSlideShow;
 class JXSlideView;
+class MdiView;
 class QGraphicsScene;
 class SlidePreview;
 
@@ -48,6 +50,9 @@ signals:
     void traverseTopicRequested();
 
 private:
+    // The frame's canvas and its page (null without a document).
+    MdiView* canvas() const { return frame().mdiView(); }
+    JXPage* canvasPage() const;
     JXSlideView* m_slideView = nullptr;
     QGraphicsScene* m_slideScene = nullptr;
     int m_slideAddCount = 0;
