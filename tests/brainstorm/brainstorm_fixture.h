@@ -3,6 +3,10 @@
 // its idea panel.
 #include <QtTest>
 
+#include <QMainWindow>
+#include <memory>
+
+#include "AppWindow.h"
 #include "CustomLineEdit.h"
 #include "DragWidget.h"
 #include "IdeaTotalFrame.h"
@@ -11,7 +15,6 @@
 #include "JXMMShape.h"
 #include "JXPage.h"
 #include "JXView.h"
-#include "MainWindow.h"
 #include "MdiView.h"
 #include "PresentCommands.h"
 #include "TestConfigDir.h"
@@ -19,9 +22,10 @@
 struct BrainstormFixture
 {
     TestConfigDir configDir;
-    MainWindow window;
-    MdiView& view = *window.mdiView();
-    PresentCommands& present = *window.commands<PresentCommands>();
+    std::unique_ptr<QMainWindow> window = makeMainWindow();
+    AppFrame& frame = *AppFrame::of(window.get());
+    MdiView& view = *frame.mdiView();
+    PresentCommands& present = *frame.commands<PresentCommands>();
     JXDocument* doc = nullptr;
     bool ready = false;
 
@@ -30,9 +34,9 @@ struct BrainstormFixture
         JXConfig::instance().reset();
         JXDocument::s_config = &JXConfig::instance();
         doc = view.newDocument(QString());
-        window.resize(1000, 700);
-        window.show();
-        ready = QTest::qWaitForWindowExposed(&window);
+        window->resize(1000, 700);
+        window->show();
+        ready = QTest::qWaitForWindowExposed(window.get());
         if (start && ready) {
             present.startBrainstormingMode();
             ready = QTest::qWaitFor([this] { return view.isViewFullScreen(); }) && panel() && cards();

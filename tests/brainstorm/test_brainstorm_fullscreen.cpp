@@ -3,17 +3,28 @@
 #include <QtTest>
 
 #include "CallsByName.h"
-#include "PresentCommands.h"
-#include "SlidesCommands.h"
 #include "JXSlideView.h"
+#include "MainWindow.h"
 #include "ModalResponder.h"
+#include "PresentCommands.h"
 #include "SlidePreview.h"
+#include "SlidesCommands.h"
 #include "brainstorm_fixture.h"
 
 #include <QAction>
 #include <QStackedWidget>
 
 Q_DECLARE_METATYPE(const QMetaObject*)
+
+namespace {
+
+// The fixture's window as the program's main window, for its own full-screen command.
+MainWindow& mainWindow(BrainstormFixture& f)
+{
+    return static_cast<MainWindow&>(*f.window);
+}
+
+} // namespace
 
 class TestBrainstormFullScreen : public QObject
 {
@@ -44,16 +55,16 @@ private slots:
         QFETCH(bool, brainstorming);
         BrainstormFixture f(false);
         QVERIFY(f.ready);
-        f.window.createPreviewDock();
+        f.frame.previewDockStack(true);
         f.view.selectObject(f.view.page()->centerTopic(true), true);
-        SlidesCommands& slides = *f.window.commands<SlidesCommands>();
+        SlidesCommands& slides = *f.frame.commands<SlidesCommands>();
         slides.slidePreview()->addSlidePage(f.view.page(), false);
         slides.slidePreview()->setCurrentSlide(0, f.view.page());
         QVERIFY(slides.slideView()->isVisible());
         if (brainstorming)
             f.present.startBrainStorming();
         else
-            f.window.startFullScreen();
+            mainWindow(f).startFullScreen();
         QTRY_VERIFY(f.view.isViewFullScreen());
         QVERIFY(f.view.isWindow());
         QVERIFY(!slides.slideView()->isVisible());
@@ -74,10 +85,10 @@ private slots:
         QFETCH(bool, brainstorming);
         BrainstormFixture f(false);
         QVERIFY(f.ready);
-        f.window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&f.window));
-        f.window.updateActionStates(0xFFFFFFFF);
-        QTest::keyClick(&f.window, Qt::Key(key & ~Qt::KeyboardModifierMask),
+        f.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+        f.frame.updateActionStates(0xFFFFFFFF);
+        QTest::keyClick(f.window.get(), Qt::Key(key & ~Qt::KeyboardModifierMask),
                         Qt::KeyboardModifiers(key & Qt::KeyboardModifierMask));
         QTRY_VERIFY(f.view.isViewFullScreen());
         QTRY_VERIFY(f.panel());
@@ -101,7 +112,7 @@ private slots:
         const int index = area->indexOf(&f.view);
         const int count = area->count();
         if (onlyFullScreen)
-            f.window.startFullScreen();
+            mainWindow(f).startFullScreen();
         else
             f.present.startBrainstormingMode();
         QTRY_VERIFY(f.view.isViewFullScreen());
@@ -115,7 +126,7 @@ private slots:
         QVERIFY(!f.present.canvasPlaceholder());
         QVERIFY(!f.present.isFullScreenActive());
         // Leaving again does nothing.
-        f.window.redockCanvasView();
+        f.frame.redockCanvasView();
         QCOMPARE(area->indexOf(&f.view), index);
         QCOMPARE(area->count(), count);
     }

@@ -62,7 +62,7 @@ private slots:
         QVERIFY(f.panel()->isVisible());
         f.view.closeBrainstorming();
         QVERIFY(!f.view.ideaPanel());
-        f.window.startFullScreen();
+        f.present.startFullScreen(nullptr);
         QTRY_VERIFY(f.view.isViewFullScreen());
         QVERIFY(f.panel() && !f.panel()->isVisible());
     }
