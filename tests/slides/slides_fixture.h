@@ -3,13 +3,16 @@
 // main topics, the first of them with sub-topics.
 #include <QtTest>
 
+#include <QMainWindow>
+#include <memory>
+
 #include "ActionManager.h"
+#include "AppWindow.h"
 #include "JXDocument.h"
 #include "JXLayoutMindmap.h"
 #include "JXMMShape.h"
 #include "JXPage.h"
 #include "JXSlideSheet.h"
-#include "MainWindow.h"
 #include "MdiView.h"
 #include "SlideExportCommands.h"
 #include "SlidePreview.h"
@@ -23,10 +26,11 @@
 struct SlidesFixture
 {
     TestConfigDir configDir;
-    MainWindow window;
-    MdiView& view = *window.mdiView();
-    SlidesCommands& slides = *window.commands<SlidesCommands>();
-    SlideExportCommands& slideExport = *window.commands<SlideExportCommands>();
+    std::unique_ptr<QMainWindow> window = makeMainWindow();
+    AppFrame& frame = *AppFrame::of(window.get());
+    MdiView& view = *frame.mdiView();
+    SlidesCommands& slides = *frame.commands<SlidesCommands>();
+    SlideExportCommands& slideExport = *frame.commands<SlideExportCommands>();
     JXDocument* doc = nullptr;
     JXPage* page = nullptr;
     JXMMShape* root = nullptr;
@@ -44,10 +48,10 @@ struct SlidesFixture
                 mains.first()->addSubTopic(nullptr, false, false);
         JXLayoutMindmap::reLayoutMindMap(page);
         doc->actionManager()->clear();
-        window.resize(1400, 900);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        window.createPreviewDock();
+        window->resize(1400, 900);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        frame.previewDockStack(true);
     }
     ~SlidesFixture()
     {
@@ -72,9 +76,9 @@ struct SlidesFixture
     void showPanel()
     {
         slides.slideUIShow(true, 0);
-        QTRY_VERIFY(!MainWindow::isDockAnimating());
-        window.activateWindow();
-        QTRY_VERIFY(window.isActiveWindow());
+        QTRY_VERIFY(!frame.previewDockAnimating());
+        window->activateWindow();
+        QTRY_VERIFY(window->isActiveWindow());
         QTRY_VERIFY(!panel()->isDrawingThumbnails());
     }
     QStringList slideTopics() const

@@ -164,9 +164,9 @@ void TestSlidesPanel::deletingDecks()
 
     // the last deck of the page closes the dock
     f.panel()->activeSlideChanged(0);
-    f.window.closeSlideDockWidget(true);
-    QTRY_VERIFY(!MainWindow::isDockAnimating());
-    QVERIFY(f.window.previewDock()->isVisible());
+    f.frame.openSlideDock(true);
+    QTRY_VERIFY(!f.frame.previewDockAnimating());
+    QVERIFY(f.frame.previewDock()->isVisible());
     {
         ModalResponder responder;
         responder.answer("Yes");
@@ -174,7 +174,7 @@ void TestSlidesPanel::deletingDecks()
         QVERIFY(responder.waitDone());
     }
     QCOMPARE(sheet.slideCount(), 0);
-    QTRY_VERIFY(!f.window.previewDock()->isVisible());
+    QTRY_VERIFY(!f.frame.previewDock()->isVisible());
 }
 
 void TestSlidesPanel::deletingSlides()

@@ -1,15 +1,16 @@
 // The slide view, the Slideshow ribbon page, the preview dock and the slide
 // export and print commands, and the members reached by name.
 #include "slides_fixture.h"
-#include "SlidesCommands.h"
 
 #include "CallsByName.h"
 #include "JXSlideView.h"
+#include "MainWindow.h"
 #include "MdiTitle.h"
 #include "ModalResponder.h"
 #include "PanelCall.h"
 #include "PrintPage.h"
 #include "QtitanRibbon.h"
+#include "SlidesCommands.h"
 
 #include <QFileDialog>
 #include <QKeyEvent>
@@ -174,7 +175,7 @@ void TestSlidesView::notePopupInSlideView()
 void TestSlidesView::ribbonPage()
 {
     SlidesFixture f;
-    Qtitan::RibbonPage* page = f.window.findRibbonPage(QStringLiteral("Slideshow"));
+    Qtitan::RibbonPage* page = f.frame.findRibbonPage(QStringLiteral("Slideshow"));
     QVERIFY(page);
     QStringList titles;
     for (int i = 0; i < page->groupCount(); ++i)
@@ -199,29 +200,29 @@ void TestSlidesView::ribbonKeys()
     QFETCH(QString, command);
     QFETCH(QKeySequence, key);
     SlidesFixture f;
-    QAction* a = f.window.findRibbonAction(action);
+    QAction* a = f.frame.findRibbonAction(action);
     QVERIFY(a);
     QCOMPARE(a->whatsThis(), command);
     QCOMPARE(a->shortcut(), key);
     // the key works while another ribbon page shows
-    QVERIFY(f.window.actions().contains(a));
+    QVERIFY(f.window->actions().contains(a));
 }
 
 void TestSlidesView::actionStates()
 {
     SlidesFixture f;
-    auto enabled = [&](const char* name) { return f.window.findRibbonAction(QLatin1String(name))->isEnabled(); };
+    auto enabled = [&](const char* name) { return f.frame.findRibbonAction(QLatin1String(name))->isEnabled(); };
     f.select(f.mains[0]);
-    f.window.updateActionStates(0x2000);
+    f.frame.updateActionStates(0x2000);
     QVERIFY(enabled("Add Slide"));
     QVERIFY(!enabled("Remove All"));
     QVERIFY(!enabled("Export PPT"));
     f.page->slideSheet().createSlideShow(f.page);
-    f.window.updateActionStates(0x2000);
+    f.frame.updateActionStates(0x2000);
     QVERIFY(enabled("Remove All"));
     QVERIFY(!enabled("Print Slides"));
     f.addSlides({f.mains[0]});
-    f.window.updateActionStates(0x2000);
+    f.frame.updateActionStates(0x2000);
     QVERIFY(enabled("Export PPT"));
     QVERIFY(enabled("Export PDF"));
     QVERIFY(enabled("Print Slides"));
@@ -236,16 +237,16 @@ void TestSlidesView::dockWidthAndAnimation()
     SlidesFixture f;
     f.addSlides({f.root});
     f.slides.slideUIShow(true, 0);
-    QVERIFY(MainWindow::isDockAnimating());
+    QVERIFY(f.frame.previewDockAnimating());
     // a second request while it opens is dropped
     f.slides.slideDockShowOrHide(false);
-    QTRY_VERIFY(!MainWindow::isDockAnimating());
-    QVERIFY(f.window.isSlidePreviewShown());
-    QCOMPARE(f.window.previewDock()->width(), int(231 * UnitUtil::dpiScale96()));
+    QTRY_VERIFY(!f.frame.previewDockAnimating());
+    QVERIFY(f.frame.isSlidePreviewShown());
+    QCOMPARE(f.frame.previewDock()->width(), int(231 * UnitUtil::dpiScale96()));
     // the slide list chosen again closes the dock
     f.slides.slideUIShow(true, 1);
-    QTRY_VERIFY(!MainWindow::isDockAnimating());
-    QVERIFY(!f.window.previewDock()->isVisible());
+    QTRY_VERIFY(!f.frame.previewDockAnimating());
+    QVERIFY(!f.frame.previewDock()->isVisible());
 }
 
 void TestSlidesView::firstAddSwitchesDock()
@@ -253,8 +254,8 @@ void TestSlidesView::firstAddSwitchesDock()
     SlidesFixture f;
     f.view.selectObject(nullptr, true);
     f.slides.createSlideFromTopic();
-    QTRY_VERIFY(!MainWindow::isDockAnimating());
-    QCOMPARE(f.window.previewStack()->currentIndex(), 1);
+    QTRY_VERIFY(!f.frame.previewDockAnimating());
+    QCOMPARE(f.frame.previewDockStack(false)->currentIndex(), 1);
     QVERIFY(!f.deck());
 }
 
@@ -288,12 +289,12 @@ void TestSlidesView::printOpensSlidePrint()
 {
     SlidesFixture f;
     f.addSlides({f.root});
-    auto* print = f.window.findChild<PrintPage*>(QString(), Qt::FindDirectChildrenOnly);
+    auto* print = f.window->findChild<PrintPage*>(QString(), Qt::FindDirectChildrenOnly);
     QVERIFY(print);
     f.slideExport.printSlideShow();
     QVERIFY(print->isSlidePrint());
-    QTRY_VERIFY(f.window.backstageView()->isVisible());
-    f.window.hideBackstage();
+    QTRY_VERIFY(f.frame.backstageView()->isVisible());
+    static_cast<MainWindow&>(*f.window).hideBackstage();
 }
 
 void TestSlidesView::unsavedProposesFolder()
