@@ -6,6 +6,7 @@
 #include "BenchMain.h"
 
 #include <QDropEvent>
+#include <QMainWindow>
 #include <QMimeData>
 #include <QTest>
 
@@ -13,14 +14,15 @@
 #include <memory>
 
 #include "ActionManager.h"
+#include "AppWindow.h"
 #include "DragWidget.h"
 #include "IdeaTotalFrame.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
 #include "JXIdeaSheet.h"
 #include "JXPage.h"
-#include "MainWindow.h"
 #include "MdiView.h"
+#include "PresentCommands.h"
 #include "UnitUtil.h"
 
 namespace {
@@ -29,8 +31,9 @@ constexpr int kIdeas = 1000;
 
 struct IdeaWindow
 {
-    MainWindow window;
-    MdiView& view = *window.mdiView();
+    std::unique_ptr<QMainWindow> window = makeMainWindow();
+    AppFrame& frame = *AppFrame::of(window.get());
+    MdiView& view = *frame.mdiView();
     JXDocument* doc = nullptr;
     IdeaTotalFrame* panel = nullptr;
 
@@ -38,10 +41,10 @@ struct IdeaWindow
     {
         JXDocument::s_config = &JXConfig::instance();
         doc = view.newDocument(QString());
-        window.resize(1600, 1000);
-        window.show();
-        QTest::qWaitForWindowExposed(&window);
-        window.startBrainstormingMode();
+        window->resize(1600, 1000);
+        window->show();
+        QTest::qWaitForWindowExposed(window.get());
+        frame.commands<PresentCommands>()->startBrainstormingMode();
         QTest::qWaitFor([this] { return view.isViewFullScreen(); });
         panel = qobject_cast<IdeaTotalFrame*>(view.ideaPanel());
         fill();

@@ -9,33 +9,36 @@
 #include "BenchMaps.h"
 
 #include <QKeyEvent>
+#include <QMainWindow>
 #include <QTest>
 
 #include <memory>
 
+#include "AppWindow.h"
 #include "JXFullScreenView.h"
 #include "JXPlaySlideView.h"
 #include "JXSlideSheet.h"
-#include "MainWindow.h"
 #include "MdiView.h"
+#include "PresentCommands.h"
 
 namespace {
 
 struct TraverseWindow
 {
-    MainWindow window;
+    std::unique_ptr<QMainWindow> window = makeMainWindow();
+    AppFrame& frame = *AppFrame::of(window.get());
     JXFullScreenView* view = nullptr;
 
     TraverseWindow()
     {
-        MdiView& canvas = *window.mdiView();
+        MdiView& canvas = *frame.mdiView();
         canvas.newDocument(QString());
         fillPage(canvas.page(), 30000);
-        window.resize(1600, 1000);
-        window.show();
-        QTest::qWaitForWindowExposed(&window);
-        window.startTraverseTopicsPreview();
-        view = window.fullScreenView();
+        window->resize(1600, 1000);
+        window->show();
+        QTest::qWaitForWindowExposed(window.get());
+        frame.commands<PresentCommands>()->startTraverseTopicsPreview();
+        view = frame.commands<PresentCommands>()->fullScreenView();
         QTest::qWaitForWindowExposed(view);
     }
     void key(int k)
@@ -85,7 +88,7 @@ BENCHMARK(BM_TraverseAnimationFrame)->Unit(benchmark::kMillisecond);
 JXPlaySlideView* startPlayer(TraverseWindow& w)
 {
     w.view->closeView();
-    JXPage* page = w.window.mdiView()->page();
+    JXPage* page = w.frame.mdiView()->page();
     if (!page->slideSheet().actSlideShow()) {
         JXSlideShow* deck = page->slideSheet().createSlideShow(page);
         JXMMShape* root = page->centerTopic(true);
@@ -95,8 +98,8 @@ JXPlaySlideView* startPlayer(TraverseWindow& w)
         }
         deck->setActivePageIndex(0);
     }
-    w.window.startSlideShowPlayer(true);
-    JXPlaySlideView* player = w.window.slidePlayer();
+    w.frame.commands<PresentCommands>()->startSlideShowPlayer(true);
+    JXPlaySlideView* player = w.frame.commands<PresentCommands>()->slidePlayer();
     QTest::qWaitForWindowExposed(player);
     return player;
 }

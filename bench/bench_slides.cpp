@@ -7,24 +7,27 @@
 #include "BenchMain.h"
 
 #include <QApplication>
+#include <QMainWindow>
 #include <QPicture>
 
 #include "ActionManager.h"
+#include "AppWindow.h"
 #include "BenchMaps.h"
 #include "JXSlideSheet.h"
 #include "JXText.h"
 #include "JXToggleDrill.h"
-#include "MainWindow.h"
 #include "MdiView.h"
 #include "SlideAction.h"
 #include "SlidePreview.h"
+#include "SlidesCommands.h"
 
 namespace {
 
 struct DeckWindow
 {
-    MainWindow window;
-    MdiView& view = *window.mdiView();
+    std::unique_ptr<QMainWindow> window = makeMainWindow();
+    AppFrame& frame = *AppFrame::of(window.get());
+    MdiView& view = *frame.mdiView();
     JXDocument* doc = nullptr;
     JXPage* page = nullptr;
     JXSlideShow* deck = nullptr;
@@ -44,12 +47,12 @@ struct DeckWindow
             bool existed = false;
             deck->createSlidePageForTopic(t, existed, false);
         }
-        window.resize(1600, 1000);
-        window.show();
-        window.activateWindow();
-        window.createPreviewDock();
-        window.slideUIShow(true, 0);
-        while (MainWindow::isDockAnimating())
+        window->resize(1600, 1000);
+        window->show();
+        window->activateWindow();
+        frame.previewDockStack(true);
+        frame.commands<SlidesCommands>()->slideUIShow(true, 0);
+        while (frame.previewDockAnimating())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         doc->actionManager()->clear();
     }
@@ -59,7 +62,7 @@ struct DeckWindow
         JXView::s_documents.removeAll(doc);
         delete doc;
     }
-    SlidePreview* panel() const { return window.slidePreview(); }
+    SlidePreview* panel() const { return frame.commands<SlidesCommands>()->slidePreview(); }
 };
 
 // A refresh tick when the document did not change: no thumbnail is drawn.

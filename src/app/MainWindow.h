@@ -94,6 +94,18 @@ public:
     void endDateClicked(const QDate& date) override;
 
     // -- slides, presentation and brainstorming
+    QStackedWidget* viewArea() const override;
+    QStackedWidget* previewDockStack(bool create) override;
+    void openSlideDock(bool show) override;
+    void refreshSlideDock() override;
+    void animateSlideDock(bool show, int width) override;
+    bool previewDockAnimating() const override;
+    void openBackstagePrint() override;
+    void fitCanvasForBrainstorming() override;
+    void hideFloatingPanels(bool comments) override;
+    void showNormalView() override;
+    void redockCanvasView() override;
+    QObject* slidesCommandsObject() const override;
 
     // -- outline, Gantt, tasks and pages
     void updateOutlineView(const QString& notice) override;
@@ -637,55 +649,11 @@ private:
     void connectCloudUploads();
     void cloudUploadFinished(class JXDocument* doc, bool ok, const QString& remotePath);
     class QGraphicsScene* m_canvasScene = nullptr;
-    // ---- full-screen canvas (src/canvas/mainwindow_fullscreen.cpp)
-public:
-    void redockCanvasView();
-    // A modal dialog closed: the full-screen canvas takes the keyboard back.
-    void modalDialogClosed();
-    QWidget* canvasPlaceholder() const { return m_canvasPlaceholder; }
-    // The canvas is full screen and the active window.
-    bool isFullScreenActive() const;
-    // The analytics label of the full-screen command for a sending action's command key.
-    static QString fullScreenPlacement(const QObject* sender);
+    // ---- full-screen canvas (src/app/frame_present.cpp)
 public slots:
-    // Brainstorming (F8) and the full-screen command (Ctrl+F5): the canvas
-    // leaves the window after 10 ms, once the command's own event is done.
-    void startBrainstormingMode();
     void startFullScreen() override;
     void userSignOut() override;
-    void showFullScreenView();
-    void showNormalView();
-private:
-    void detachCanvasView(bool onlyFullScreen);
-    bool hasCanvasDocument(const QString& title);
-    void leaveSlideTitleMode();
-    void hideFloatingPanels(bool comments);
-    QWidget* m_canvasPlaceholder = nullptr;
     // ---- end full-screen canvas
-
-    // ---- topic traversal and slide show player (src/present/mainwindow_traverse.cpp)
-public:
-    class JXFullScreenView* fullScreenView() const { return m_fullScreenView; }
-    class JXPlaySlideView* slidePlayer() const { return m_slidePlayer; }
-    // Plays the active deck of the canvas's page full screen, from its first
-    // slide or from its active one; false without a deck with slides.
-    bool startSlideShowPlayer(bool fromFirst);
-public slots:
-    void startTraverseTopicsPreview();
-    void startTraverseCurrentTopic();
-    void startTravelBranchPreview();
-    void startTravelCurrentBranch();
-    void closeFullScreen();
-    // "Start Slideshow": the active deck from its active slide.
-    void playSlideShow();
-    void closePlaySlideView();
-private:
-    void startTraverse(bool branchMode, bool fromSelection);
-    // A visible traversal view or slide show gets the keyboard back (true) after a modal dialog.
-    bool presentationTakesKeyboard();
-    class JXFullScreenView* m_fullScreenView = nullptr;
-    class JXPlaySlideView* m_slidePlayer = nullptr;
-    // ---- end topic traversal and slide show player
 
     // ---- end central area
 
@@ -1311,41 +1279,4 @@ private:
     class ImportPage* m_importPage = nullptr;
     class AccountPage* m_accountPage = nullptr;
     class HtmlImporter* m_htmlImporter = nullptr;
-    // ---- slides: deck panel, slide view, Slideshow ribbon, export and print (src/slides)
-public:
-    class JXSlideView* slideView() const { return m_slideView; }
-    class SlidePreview* slidePreview() const;
-    // Width of the preview dock for the list it shows (231 or, with a scroll bar, 239 x s96).
-    int previewDockTargetWidth() const;
-public slots:
-    void createSlideFromTopic();
-    void createSlideShowAuto();
-    void addNewSlide();
-    void deleteAllSlideShow();
-    void deleteCurrentSlideShow();
-    void renameSlidePage();
-    void activeSlideChanged(int index);
-    // index false: the page list, true: the slide list.
-    void slideUIShow(bool index, int oldIdx);
-    void slideDockShowOrHide(bool isShow);
-    void showTopicSlide(int index, JXMMShape* topic);
-    void setSlideTitleShow(bool show, JXSlideShow* deck = nullptr);
-    void showSlideView(bool show);
-    void updateSlideItem(int deckIndex, int slideIndex);
-    void refreshSlidePanel(bool openDock);
-    void clearSlidePreviewDocument();
-    void exportPowerPoint();
-    void slideExportPDF();
-    void printSlideShow();
-    void openExportedFile(const QString& path);
-    void startBrainStorming();
-private:
-    void createSlideGroup();
-    void createTraverseGroup();
-    void createExportPrintGroup();
-    bool ensureSlideListInStep(class JXPage* page);
-    class JXSlideView* m_slideView = nullptr;
-    class QGraphicsScene* m_slideScene = nullptr;
-    int m_slideAddCount = 0;
-    // ---- end slides
 };

@@ -2,6 +2,7 @@
 // panel's part of the mark menu.
 #include "MainWindow.h"
 #include "GanttCommands.h"
+#include "JXMMShape.h"
 
 #include "MarkCommands.h"
 #include "TaskinFmtWidget.h"

@@ -12,6 +12,7 @@
 #include "MdiTitle.h"
 #include "MdiView.h"
 #include "JXSlideView.h"
+#include "SlidesCommands.h"
 
 #include <QGraphicsScene>
 
@@ -43,13 +44,7 @@ void MainWindow::createCentralArea()
     connect(m_tabStrip, &MdiTitle::docChanged, this, &MainWindow::activeDocChanged);
     connect(m_tabStrip, &MdiTitle::newDocument, this, qOverload<>(&MainWindow::newDrawing));
     // The slide view takes the canvas's place while a slide is current.
-    m_slideScene = new QGraphicsScene(this);
-    m_slideScene->setObjectName(QStringLiteral("slideScene"));
-    m_slideView = new JXSlideView(m_slideScene, this);
-    m_slideView->setParent(m_splitter);
-    m_slideView->setObjectName(QStringLiteral("slideArea"));
-    m_slideView->hide();
-    m_slideArea = m_slideView;
+    m_slideArea = commands<SlidesCommands>()->createSlideView(m_splitter);
     m_splitter->addWidget(m_viewArea);
     m_splitter->addWidget(m_slideArea);
     layout->addWidget(m_splitter, 1);

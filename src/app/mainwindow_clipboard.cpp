@@ -2,6 +2,7 @@
 // special, the info-icon edit and remove commands, and multiple topics.
 #include "MainWindow.h"
 #include "SlidePreview.h"
+#include "SlidesCommands.h"
 
 #include <QCursor>
 #include <QMessageBox>
@@ -221,7 +222,7 @@ void MainWindow::editingStaticInfo()
         insertFunctionDialog(view->m_clickedCode, topic, -1);
         break;
     case 805:
-        showTopicSlide(-1, topic);
+        commands<SlidesCommands>()->showTopicSlide(-1, topic);
         break;
     default:
         break;

@@ -10,6 +10,9 @@
 #include "MarkCommands.h"
 #include "TableCommands.h"
 #include "TopicCommands.h"
+#include "PresentCommands.h"
+#include "SlideExportCommands.h"
+#include "SlidesCommands.h"
 
 void MainWindow::registerCommands()
 {
@@ -28,6 +31,9 @@ void MainWindow::registerCommands()
     m_commands->add<MarkCommands>(*this);
 
     // -- slides, presentation and brainstorming
+    m_commands->add<SlidesCommands>(*this);
+    m_commands->add<PresentCommands>(*this);
+    m_commands->add<SlideExportCommands>(*this);
 
     // -- outline, Gantt, tasks and pages
     m_commands->add<OutlineCommands>(*this);

@@ -33,6 +33,8 @@
 #include "TaskinFmtWidget.h"
 #include "PagePreview.h"
 #include "SlidePreview.h"
+#include "PresentCommands.h"
+#include "SlidesCommands.h"
 #include "DKFontSettingPage.h"
 #include "GalleryMenu.h"
 #include "NewMapStyle.h"
@@ -730,8 +732,8 @@ void MainWindow::createPreviewDock()
     m_previewStack = new QStackedWidget(m_previewDock);
     m_previewStack->setObjectName(QStringLiteral("previewStack"));
     auto* slides = new SlidePreview(m_previewStack);
-    slides->setMainWindow(this);
-    connect(slides, &SlidePreview::playRequested, this, &MainWindow::playSlideShow);
+    slides->setFrame(this);
+    connect(slides, &SlidePreview::playRequested, commands<PresentCommands>(), &PresentCommands::playSlideShow);
     slides->setPlayAvailable(true);
     m_slidePreview = slides;
     m_pagePreview = new PagePreview(this);
@@ -757,8 +759,10 @@ void MainWindow::showPreviewDockAnimated(bool show)
 {
     // The slides view owns the show/hide with its ribbon action; without it
     // the dock animates here.
-    if (panelcall::call(this, byname::MainWindow_slideDockShowOrHide, show))
+    if (SlidesCommands* slides = commands<SlidesCommands>()) {
+        slides->slideDockShowOrHide(show);
         return;
+    }
     if (!m_previewDock || DockWidthAnimation::isLocked())
         return;
     const double s = UnitUtil::dpiScale96();
@@ -837,7 +841,7 @@ void MainWindow::slidePreviewRefresh()
 {
     createPreviewDock();
     const int previous = m_previewStack->currentIndex();
-    slideUIShow(true, previous);
+    commands<SlidesCommands>()->slideUIShow(true, previous);
     if (auto* slides = qobject_cast<SlidePreview*>(m_slidePreview))
         slides->refreshThumbnails();
     m_previewTitleBar->setTitle(tr("Slide Preview"));

@@ -34,6 +34,7 @@
 #include "JXView.h"
 #include "LifecycleUtil.h"
 #include "MdiView.h"
+#include "PresentCommands.h"
 #include "ModelStrings.h"
 #include "RuningLog.h"
 #include "SingleClient.h"
@@ -387,7 +388,8 @@ bool MainWindow::event(QEvent* event)
     if (event->type() == QEvent::WindowActivate && config().multipleInstances)
         selectSwitchedDocument();
     if (event->type() == QEvent::WindowUnblocked)
-        modalDialogClosed();
+        if (PresentCommands* present = commands<PresentCommands>())
+            present->modalDialogClosed();
     return RibbonWindow::event(event);
 }
 

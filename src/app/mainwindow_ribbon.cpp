@@ -11,6 +11,9 @@
 #include "JXDocument.h"
 #include "JXTool.h"
 #include "JXView.h"
+#include "PresentCommands.h"
+#include "SlideExportCommands.h"
+#include "SlidesCommands.h"
 #include "UnitUtil.h"
 
 using namespace Qtitan;
@@ -46,9 +49,9 @@ void MainWindow::createRibbonPages()
     m_slideshowPage = bar->addPage(tr("Slideshow"));
     m_slideshowPage->setObjectName(QStringLiteral("page2"));
     m_slideshowPage->setEnabled(false);
-    createSlideGroup();
-    createTraverseGroup();
-    createExportPrintGroup();
+    commands<SlidesCommands>()->createSlideGroup(m_slideshowPage);
+    commands<PresentCommands>()->createTraverseGroup(m_slideshowPage);
+    commands<SlideExportCommands>()->createExportPrintGroup(m_slideshowPage);
 
     RibbonPage* advanced = bar->addPage(tr("Advanced"));
     advanced->setObjectName(QStringLiteral("page3"));

@@ -25,6 +25,8 @@
 #include "PagePreview.h"
 #include "PageWidgetBar.h"
 #include "PanelCall.h"
+#include "PresentCommands.h"
+#include "SlidesCommands.h"
 #include "JXView.h"
 #include "SoftStartLabel.h"
 #include "ToolTipWgt.h"
@@ -188,7 +190,7 @@ void MainWindow::createStatusBar()
     traverse->setProperty(kStatusIconProperty, QStringLiteral("4_travel.png"));
     traverse->setToolTip(tr("Traverse topics in full <br/>screen mode. <b>(F5)</b>"));
     traverse->setWhatsThis(QStringLiteral("Traverse Topics Bottom"));
-    connect(traverse, &QAction::triggered, this, &MainWindow::startTraverseTopicsPreview);
+    connect(traverse, &QAction::triggered, commands<PresentCommands>(), &PresentCommands::startTraverseTopicsPreview);
     auto* fullScreen = new QAction(statusIcon(QStringLiteral("4_fullscreen.png")), tr("Full Screen"), this);
     fullScreen->setObjectName(QStringLiteral(":/view/image32/view/4_fullscreen.png"));
     fullScreen->setProperty(kStatusIconProperty, QStringLiteral("4_fullscreen.png"));
@@ -366,14 +368,14 @@ void MainWindow::pagesPreviewRefresh()
     const int remembered = m_previewStack->currentIndex();
     m_previewStack->setCurrentIndex(0);
     // Without the slide views the button opens or closes the page list itself.
-    slideUIShow(false, remembered);
+    commands<SlidesCommands>()->slideUIShow(false, remembered);
     if (QAction* a = findRibbonAction(QStringLiteral("Slide Preview")))
         a->setChecked(false);
     m_previewTitleBar->setTitle(tr("Page Preview"));
     m_previewTitleBar->setSlideshowPreview(false);
     if (previewDock() && !isDockAnimating() && m_pagePreview)
         m_pagePreview->updateHostWidth();
-    panelcall::call(this, byname::MainWindow_setSlideTitleShow1, false);
+    commands<SlidesCommands>()->setSlideTitleShow(false);
 }
 
 void MainWindow::showTipAt(int topics, int characters)

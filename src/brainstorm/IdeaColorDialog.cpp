@@ -7,7 +7,6 @@
 #include "JXDocument.h"
 #include "JXIdeaSheet.h"
 #include "JXVersion.h"
-#include "MainWindow.h"
 #include "MdiView.h"
 #include "NoFocusDelegate.h"
 #include "SharedColorDialog.h"
@@ -123,7 +122,8 @@ void IdeaColorDialog::updateColorList()
     if (!m_list)
         return;
     const double s = UnitUtil::dpiScale();
-    MainWindow::clearListWidget(m_list);
+    // the rows are plain items with swatch icons
+    m_list->clear();
     for (const QString& name : qAsConst(m_colors)) {
         auto* item = new QListWidgetItem(QIcon(swatch(name, QSize(int(60 * s), int(21 * s)))), name, m_list);
         item->setSizeHint(QSize(int(180 * s), int(23 * s)));

@@ -56,14 +56,14 @@ void fillRoles(QWidget* w, const QColor& c)
 }
 }
 
-IdeaTotalFrame::IdeaTotalFrame(MdiView* view, MainWindow* mainWindow)
+IdeaTotalFrame::IdeaTotalFrame(MdiView* view, AppFrame* frame)
     : QFrame(view)
     , m_view(view)
-    , m_mainWindow(mainWindow)
+    , m_frame(frame)
 {
     setAutoFillBackground(true);
     setMouseTracking(true);
-    if (!view || !mainWindow)
+    if (!view || !frame)
         return;
     const double s = UnitUtil::dpiScale();
     const QRect G = screenRect();

@@ -6,7 +6,7 @@ class CustomComboBox;
 class CustomLineEdit;
 class DragWidget;
 class JXDocument;
-class MainWindow;
+class AppFrame;
 class MdiView;
 class QAction;
 class QActionGroup;
@@ -19,7 +19,7 @@ class IdeaTotalFrame : public QFrame
 {
     Q_OBJECT
 public:
-    IdeaTotalFrame(MdiView* view, MainWindow* mainWindow);
+    IdeaTotalFrame(MdiView* view, AppFrame* frame);
 
     DragWidget* cardArea() const { return m_cards; }
     CustomLineEdit* ideaInput() const { return m_input; }
@@ -50,7 +50,7 @@ protected:
 
 private:
     QPointer<MdiView> m_view;
-    MainWindow* m_mainWindow = nullptr;
+    AppFrame* m_frame = nullptr;
     QActionGroup* m_fontSizes = nullptr;
     QLabel* m_title = nullptr;
     CustomComboBox* m_groups = nullptr;

@@ -877,7 +877,7 @@ void MdiTitle::setSlideTitleShow(bool isSlideShow, JXSlideShow* slide)
         if (m_layout->indexOf(m_rightSpacer) < 0)
             m_layout->addSpacerItem(m_rightSpacer);
         if (m_mainWindow)
-            panelcall::call(m_mainWindow, byname::MainWindow_showSlideView, true);
+            panelcall::call(m_mainWindow->slidesCommandsObject(), byname::SlidesCommands_showSlideView, true);
         QString text = tr("Slide title");
         if (slide && slide->activePage()) {
             QFont f = JXVersion::menuFont();
@@ -896,7 +896,7 @@ void MdiTitle::setSlideTitleShow(bool isSlideShow, JXSlideShow* slide)
         m_layout->removeItem(m_leftSpacer);
         m_layout->removeItem(m_rightSpacer);
         if (m_mainWindow)
-            panelcall::call(m_mainWindow, byname::MainWindow_showSlideView, false);
+            panelcall::call(m_mainWindow->slidesCommandsObject(), byname::SlidesCommands_showSlideView, false);
         updateMoveBtnState();
     }
     applySkin();

@@ -277,7 +277,7 @@ bool MdiTitle::closeTab(MdiButton* tab, bool closeAll)
             panelcall::callWith(m_mainWindow, byname::MainWindow_libraryDocumentClosed, Q_ARG(QString, path));
             panelcall::callWith(panelcall::findByClass(m_mainWindow, byclass::LibrariesPage), byname::LibrariesPage_closeDocLibraries,
                                 Q_ARG(JXDocument*, doc));
-            panelcall::call(m_mainWindow, byname::MainWindow_clearSlidePreviewDocument);
+            panelcall::call(m_mainWindow->slidesCommandsObject(), byname::SlidesCommands_clearSlidePreviewDocument);
         }
         if (m_contextDoc == doc)
             m_contextDoc = nullptr;

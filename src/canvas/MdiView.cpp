@@ -281,7 +281,7 @@ bool MdiView::isViewFullScreen()
 void MdiView::notifySlideTitle(bool shown)
 {
     if (!shown && m_mainWindow)
-        panelcall::callWith(m_mainWindow, byname::MainWindow_setSlideTitleShow2, Q_ARG(bool, false),
+        panelcall::callWith(m_mainWindow->slidesCommandsObject(), byname::SlidesCommands_setSlideTitleShow2, Q_ARG(bool, false),
                             Q_ARG(JXSlideShow*, nullptr));
 }
 

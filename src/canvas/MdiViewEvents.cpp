@@ -224,13 +224,13 @@ bool MdiView::onViewEvent(int code, int first, int second)
         break;
     case JXViewEvent::SlideChanged:
         if (m_page && first == m_page->slideSheet().indexOf(m_page->slideSheet().actSlideShow()))
-            panelcall::callWith(m_mainWindow, byname::MainWindow_updateSlideItem, Q_ARG(int, first), Q_ARG(int, second));
+            panelcall::callWith((m_mainWindow ? m_mainWindow->slidesCommandsObject() : nullptr), byname::SlidesCommands_updateSlideItem, Q_ARG(int, first), Q_ARG(int, second));
         break;
     case JXViewEvent::SlideDeckChanged:
         if (m_page && first == m_page->slideSheet().indexOf(m_page->slideSheet().actSlideShow())) {
             const bool showDock = second == 1;
             // The slides view refreshes its panel; without it the dock still opens.
-            if (!panelcall::callWith(m_mainWindow, byname::MainWindow_refreshSlidePanel, Q_ARG(bool, showDock)) && showDock)
+            if (!panelcall::callWith((m_mainWindow ? m_mainWindow->slidesCommandsObject() : nullptr), byname::SlidesCommands_refreshSlidePanel, Q_ARG(bool, showDock)) && showDock)
                 m_mainWindow->closeSlideDockWidget(true);
         }
         refreshActionStates(0x2000);

@@ -194,7 +194,7 @@ void MdiView::dispatchFloatButton()
         break;
     case FloatAction::TopicSlide:
         if (m_mainWindow && topic)
-            panelcall::callWith(m_mainWindow, byname::MainWindow_showTopicSlide, Q_ARG(int, action.index), Q_ARG(JXMMShape*, topic));
+            panelcall::callWith(m_mainWindow->slidesCommandsObject(), byname::SlidesCommands_showTopicSlide, Q_ARG(int, action.index), Q_ARG(JXMMShape*, topic));
         break;
     case FloatAction::TopicLinkPopup:
         if (m_mainWindow && topic && m_page) {

@@ -532,7 +532,7 @@ void MdiView::escKeyPressHandle()
             return;
         }
     } else if (m_mainWindow) {
-        panelcall::callWith(m_mainWindow, byname::MainWindow_setSlideTitleShow2, Q_ARG(bool, false),
+        panelcall::callWith(m_mainWindow->slidesCommandsObject(), byname::SlidesCommands_setSlideTitleShow2, Q_ARG(bool, false),
                             Q_ARG(JXSlideShow*, nullptr));
     }
     m_tool->finishOperation(QPointF(0, 0), 0);

@@ -420,7 +420,7 @@ bool MdiView::openClickedHyperlink()
         return openHyperlink(topic, code - 3001);
     }
     if (code >= 4001 && code <= 4999) {
-        panelcall::callWith(m_mainWindow, byname::MainWindow_showTopicSlide, Q_ARG(int, code - 4001), Q_ARG(JXMMShape*, topic));
+        panelcall::callWith((m_mainWindow ? m_mainWindow->slidesCommandsObject() : nullptr), byname::SlidesCommands_showTopicSlide, Q_ARG(int, code - 4001), Q_ARG(JXMMShape*, topic));
         return false;
     }
     if (code >= 1001 && code <= 2000) {

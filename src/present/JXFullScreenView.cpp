@@ -9,7 +9,7 @@
 #include "JXPath.h"
 #include "JXToggleDrill.h"
 #include "JXView.h"
-#include "MainWindow.h"
+#include "AppFrame.h"
 #include "MapPainter.h"
 #include "MdiView.h"
 #include "PresentWindow.h"
@@ -17,6 +17,7 @@
 #include "UnitUtil.h"
 #include "Widgets3Skin.h"
 
+#include <QMainWindow>
 #include <QApplication>
 #include <QFile>
 #include <QGraphicsScene>
@@ -67,8 +68,8 @@ JXMMShape* rootOf(JXMMShape* t)
 JXFullScreenView::JXFullScreenView(QGraphicsScene* scene, QWidget* parent)
     : QGraphicsView(scene, parent)
 {
-    m_mainWindow = qobject_cast<MainWindow*>(parent);
-    if (!m_mainWindow)
+    m_frame = AppFrame::of(parent);
+    if (!m_frame)
         return;
     presentwindow::setUp(this, scene);
     const double s96 = UnitUtil::dpiScale96();
@@ -165,7 +166,7 @@ QColor JXFullScreenView::glowRingColor(int i)
 
 MdiView* JXFullScreenView::canvas() const
 {
-    return m_mainWindow ? m_mainWindow->mdiView() : nullptr;
+    return m_frame ? m_frame->mdiView() : nullptr;
 }
 
 JXFloat* JXFullScreenView::floatLayer() const
@@ -607,8 +608,8 @@ void JXFullScreenView::closeView()
         v->viewport()->update();
     }
     hide();
-    if (m_mainWindow)
-        m_mainWindow->activateWindow();
+    if (m_frame)
+        m_frame->frameWindow()->activateWindow();
 }
 
 void JXFullScreenView::writeBackNotes()
@@ -931,8 +932,8 @@ void JXFullScreenView::showEvent(QShowEvent* e)
 {
     QGraphicsView::showEvent(e);
     const QList<QScreen*> screens = QGuiApplication::screens();
-    if (screens.size() > 1 && m_mainWindow) {
-        const QPoint top = m_mainWindow->mapToGlobal(QPoint(m_mainWindow->width() / 2, 0));
+    if (screens.size() > 1 && m_frame) {
+        const QPoint top = m_frame->frameWindow()->mapToGlobal(QPoint(m_frame->frameWindow()->width() / 2, 0));
         for (QScreen* s : screens)
             if (s->geometry().contains(top)) {
                 setGeometry(s->geometry());

@@ -13,7 +13,7 @@
 
 #include "JXObjectRef.h"
 
-class MainWindow;
+class AppFrame;
 class MdiView;
 class JXFloat;
 class JXMMShape;
@@ -106,7 +106,7 @@ private:
     void clickTopic(QPointF pagePt, Qt::MouseButton button);
     void writeBackNotes();
 
-    MainWindow* m_mainWindow = nullptr;
+    AppFrame* m_frame = nullptr;
     QPointer<JXPage> m_page;
     bool m_branchMode = false;
     bool m_advanceOnRelease = false;

@@ -10,13 +10,13 @@
 #include "JXToggleDrill.h"
 #include "JXVersion.h"
 #include "JXView.h"
-#include "MainWindow.h"
+#include "AppFrame.h"
 #include "MapPainter.h"
 #include "MdiView.h"
-#include "PanelCall.h"
 #include "PresentWindow.h"
 #include "SlideAction.h"
 #include "SlideFloatHover.h"
+#include "SlidesCommands.h"
 #include "style/ThemeStyle.h"
 #include "UnitUtil.h"
 #include "Widgets3Skin.h"
@@ -47,8 +47,8 @@ constexpr unsigned kBranchFlags = 24624;   // the same with the slide's buttons
 JXPlaySlideView::JXPlaySlideView(QGraphicsScene* scene, QWidget* parent)
     : QGraphicsView(scene, parent)
 {
-    m_mainWindow = qobject_cast<MainWindow*>(parent);
-    if (!m_mainWindow)
+    m_frame = AppFrame::of(parent);
+    if (!m_frame)
         return;
     presentwindow::setUp(this, scene);
     const double s96 = UnitUtil::dpiScale96();
@@ -128,7 +128,7 @@ void JXPlaySlideView::updateIcons()
 
 MdiView* JXPlaySlideView::canvas() const
 {
-    return m_mainWindow ? m_mainWindow->mdiView() : nullptr;
+    return m_frame ? m_frame->mdiView() : nullptr;
 }
 
 bool JXPlaySlideView::slideAlive() const
@@ -149,7 +149,7 @@ QPointF JXPlaySlideView::toSlide(QPointF widgetPos) const
 
 void JXPlaySlideView::startShow(JXDocument* document, bool fromFirst)
 {
-    if (!document || !m_mainWindow)
+    if (!document || !m_frame)
         return;
     MdiView* v = canvas();
     JXPage* page = v && v->document() == document ? v->page() : nullptr;
@@ -157,7 +157,7 @@ void JXPlaySlideView::startShow(JXDocument* document, bool fromFirst)
         return;
     for (int i = 0; i < page->slideSheet().slideCount(); ++i)
         page->slideSheet().slideByIndex(i)->checkPagesWhetherDelete();
-    if (!m_mainWindow->isSlidePreviewShown())
+    if (!m_frame->isSlidePreviewShown())
         JXSlideShow::s_notePosMap.clear();
     // Nothing of an earlier show is kept: its slides may be gone.
     giveBackBranchStates();
@@ -901,8 +901,8 @@ void JXPlaySlideView::closeFullScreen()
         }
         v->updateFloatings();
         if (m_index < 0)
-            panelcall::callWith(m_mainWindow, byname::MainWindow_setSlideTitleShow2, Q_ARG(bool, false),
-                                Q_ARG(JXSlideShow*, nullptr));
+            if (SlidesCommands* slides = m_frame->commands<SlidesCommands>())
+                slides->setSlideTitleShow(false, nullptr);
     }
     hide();
     emit hideView();

@@ -15,7 +15,7 @@ class JXMMShape;
 class JXPage;
 class JXSlidePage;
 class JXSlideShow;
-class MainWindow;
+class AppFrame;
 class MdiView;
 class QGraphicsOpacityEffect;
 class QTimer;
@@ -112,7 +112,7 @@ private:
     // Corners of the window part given to the float menu (slide coordinates).
     void menuAnchorPoints(QPointF& a, QPointF& b) const;
 
-    MainWindow* m_mainWindow = nullptr;
+    AppFrame* m_frame = nullptr;
     HoverToolBar* m_bar = nullptr;
     QToolButton* m_buttons[6] = {};
     ZoomLabel* m_zoomLabel = nullptr;

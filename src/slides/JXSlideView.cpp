@@ -8,10 +8,10 @@
 #include "JXSlideSheet.h"
 #include "JXToggleDrill.h"
 #include "JXView.h"
-#include "MainWindow.h"
 #include "MdiView.h"
 #include "SlideFloatHover.h"
 #include "SlidePreview.h"
+#include "SlidesCommands.h"
 #include "UnitUtil.h"
 
 #include <QKeyEvent>
@@ -29,7 +29,7 @@ double viewK() { return UnitUtil::dpiScale(); }
 } // namespace
 
 JXSlideView::JXSlideView(QGraphicsScene* scene, QWidget* parent)
-    : QGraphicsView(scene, parent), m_mainWindow(qobject_cast<MainWindow*>(parent))
+    : QGraphicsView(scene, parent), m_frame(AppFrame::of(parent))
 {
     setMouseTracking(true);
     setFrameShape(QFrame::NoFrame);
@@ -37,9 +37,14 @@ JXSlideView::JXSlideView(QGraphicsScene* scene, QWidget* parent)
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &JXSlideView::verScrollBarValueChanged);
 }
 
+SlidesCommands* JXSlideView::slides() const
+{
+    return m_frame ? m_frame->commands<SlidesCommands>() : nullptr;
+}
+
 JXPage* JXSlideView::page() const
 {
-    MdiView* v = m_mainWindow ? m_mainWindow->mdiView() : nullptr;
+    MdiView* v = m_frame ? m_frame->mdiView() : nullptr;
     return v ? v->page() : nullptr;
 }
 
@@ -78,7 +83,7 @@ void JXSlideView::fitActiveSlide()
     slide->dataCollection().toShapes(shapes);
     slide->onlyExpandFirstLevel(root, shapes);
     JXLayoutMindmap::reLayoutMindMap(root, false);
-    MdiView* canvas = m_mainWindow->mdiView();
+    MdiView* canvas = m_frame->mdiView();
     if (canvas && canvas->m_float) {
         canvas->m_float->genSlideToggleBtns(slide, shapes);
         canvas->m_float->genSlideStaticBtns(slide, shapes);
@@ -222,8 +227,8 @@ void JXSlideView::wheelEvent(QWheelEvent* event)
 
 void JXSlideView::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Escape && m_mainWindow)
-        m_mainWindow->setSlideTitleShow(false, nullptr);
+    if (event->key() == Qt::Key_Escape && slides())
+        slides()->setSlideTitleShow(false, nullptr);
     QGraphicsView::keyPressEvent(event);
 }
 
@@ -295,7 +300,7 @@ void JXSlideView::mouseReleaseEvent(QMouseEvent* event)
 {
     JXPage* p = page();
     JXSlidePage* slide = currentSlide();
-    if (event->button() == Qt::LeftButton && p && slide && m_mainWindow) {
+    if (event->button() == Qt::LeftButton && p && slide && slides()) {
         const QPointF pt = toSlide(event->pos());
         bool toggled = false;
         for (const JXFloatButton& b : slide->toggleButtons) {
@@ -305,7 +310,7 @@ void JXSlideView::mouseReleaseEvent(QMouseEvent* event)
                 slide->toggle(b.objectId);
                 slide->hitCode = -1;
                 fitActiveSlide();
-                if (SlidePreview* panel = m_mainWindow->slidePreview()) {
+                if (SlidePreview* panel = slides()->slidePreview()) {
                     QVector<JXMMShape*> shapes;
                     if (JXMMShape* root = slide->shownShapes(shapes)) {
                         slide->dataCollection().toShapes(shapes);
@@ -323,7 +328,7 @@ void JXSlideView::mouseReleaseEvent(QMouseEvent* event)
             break;
         }
         if (!toggled) {
-            MdiView* canvas = m_mainWindow->mdiView();
+            MdiView* canvas = m_frame->mdiView();
             if (const int command = slide->menuCommand(slide->hitCode)) {
                 // a list-menu item: the canvas opens it as its pending command
                 if (canvas) {
@@ -338,7 +343,7 @@ void JXSlideView::mouseReleaseEvent(QMouseEvent* event)
             if ((clicked || moved) && p->document())
                 p->document()->setModified(true, false);
             if (canvas && canvas->openClickedHyperlink()) {
-                m_mainWindow->setSlideTitleShow(false, nullptr);
+                slides()->setSlideTitleShow(false, nullptr);
                 return;
             }
             if (clicked)

@@ -8,7 +8,8 @@
 
 class JXPage;
 class JXSlidePage;
-class MainWindow;
+class AppFrame;
+class SlidesCommands;
 
 class JXSlideView : public QGraphicsView
 {
@@ -26,7 +27,7 @@ public:
     void paintActiveSlide(QPainter* painter, JXPage* page, unsigned flags);
     // Moves (30000 + n) or widens (40000 + n) note box n; mode 2 a drag step, 4 the release.
     bool moveOrResizeNote(JXSlidePage* slide, QPointF newPoint, QPointF oldPoint, int mode);
-    void setMainWindow(MainWindow* window) { m_mainWindow = window; }
+    void setFrame(AppFrame* frame) { m_frame = frame; }
 
 public slots:
     void horiScrollBarValueChanged(int value);
@@ -51,7 +52,10 @@ private:
     // Hover over the float layer: hit code and float menu.
     void hoverFloats(JXSlidePage* slide, QPointF pt);
 
-    MainWindow* m_mainWindow = nullptr;   // owns this widget
+    // The slides' commands of the frame (null without a frame).
+    SlidesCommands* slides() const;
+
+    AppFrame* m_frame = nullptr;   // owns this widget
     QTransform m_slideTransform;
     QPoint m_pressPoint;
     QPoint m_lastMove;

@@ -16,14 +16,15 @@
 #include "JXToggleDrill.h"
 #include "JXView.h"
 #include "Line.h"
-#include "MainWindow.h"
 #include "MdiView.h"
 #include "OfficeStyle.h"
 #include "OpeSlideAction.h"
 #include "OwnThreadDrawing.h"
+#include "QtitanRibbon.h"
 #include "ScrollArea.h"
 #include "SlideAction.h"
 #include "SlideWidgets.h"
+#include "SlidesCommands.h"
 #include "UnitUtil.h"
 #include "DockWidget.h"
 
@@ -35,7 +36,9 @@
 #include <QPainter>
 #include <QPropertyAnimation>
 #include <QPicture>
+#include <QMainWindow>
 #include <QScrollBar>
+#include <QStackedWidget>
 #include <QThread>
 #include <QTimer>
 #include <QToolButton>
@@ -275,7 +278,19 @@ QAction* SlidePreview::menuAction(const QString& text) const
 
 JXView* SlidePreview::canvas() const
 {
-    return m_mainWindow ? m_mainWindow->mdiView() : nullptr;
+    return m_frame ? m_frame->mdiView() : nullptr;
+}
+
+JXSlideView* SlidePreview::slideView() const
+{
+    SlidesCommands* slides = m_frame ? m_frame->commands<SlidesCommands>() : nullptr;
+    return slides ? slides->slideView() : nullptr;
+}
+
+void SlidePreview::setSlideTitleShow(bool show, JXSlideShow* deck)
+{
+    if (SlidesCommands* slides = m_frame ? m_frame->commands<SlidesCommands>() : nullptr)
+        slides->setSlideTitleShow(show, deck);
 }
 
 JXPage* SlidePreview::page() const
@@ -305,7 +320,7 @@ void SlidePreview::markModified()
 
 void SlidePreview::fitSlideView()
 {
-    if (JXSlideView* v = m_mainWindow ? m_mainWindow->slideView() : nullptr)
+    if (JXSlideView* v = slideView())
         if (v->isVisible())
             v->fitActiveSlide();
 }
@@ -389,8 +404,8 @@ void SlidePreview::updateSlideList(JXPage* page, int visibleHeight, bool newImag
         updatePanelWidth();
     checkDeletedSlides();
     JXSlideShow* deck = activeDeck();
-    if (leaveSlideTitle && m_mainWindow)
-        m_mainWindow->setSlideTitleShow(false, deck);
+    if (leaveSlideTitle && m_frame)
+        setSlideTitleShow(false, deck);
     if (!deck) {
         m_list->setDeck(nullptr);
         m_timer->stop();
@@ -500,9 +515,9 @@ void SlidePreview::refreshSlidePreview(bool isAuto)
     if (isAuto && !slideRefreshPending)
         return;
     slideRefreshPending = false;
-    QWidget* window = m_mainWindow;
+    QWidget* window = m_frame ? m_frame->frameWindow() : nullptr;
     JXSlideShow* deck = activeDeck();
-    if (isVisible() && m_page && window && !(m_mainWindow->backstageView() && m_mainWindow->backstageView()->isVisible())
+    if (isVisible() && m_page && window && !(m_frame->backstageView() && m_frame->backstageView()->isVisible())
         && window->isActiveWindow() && !window->isMinimized() && deck && deck->count() > 0) {
         if (!isAuto) {
             setCursor(Qt::BusyCursor);
@@ -679,7 +694,7 @@ void SlidePreview::startOrStopTimer(JXSlideShow* slide)
 
 void SlidePreview::activeSlideChanged(int index)
 {
-    if (!m_page || !m_mainWindow)
+    if (!m_page || !m_frame)
         return;
     if (JXSlideShow* old = activeDeck())
         old->setActivePageIndex(-1);
@@ -687,15 +702,15 @@ void SlidePreview::activeSlideChanged(int index)
     updateSlideList(m_page, visibleListHeight(), false, true, true);
     updateButtonStates(canvas() ? canvas()->selection() ? canvas()->selection()->objToItem() : nullptr : nullptr);
     startOrStopTimer(activeDeck());
-    m_mainWindow->updateActionStates(0x2000);
+    m_frame->updateActionStates(0x2000);
 }
 
 void SlidePreview::addNewSlide()
 {
-    if (!m_page || !m_page->document() || !m_mainWindow)
+    if (!m_page || !m_page->document() || !m_frame)
         return;
     bool ok = false;
-    const QString text = InputDialog::getText(m_mainWindow, tr("New Slide deck"), tr("New slide deck name:"),
+    const QString text = InputDialog::getText(m_frame->frameWindow(), tr("New Slide deck"), tr("New slide deck name:"),
                                               m_page->slideSheet().autoName(), &ok);
     if (!ok)
         return;
@@ -719,7 +734,7 @@ void SlidePreview::addNewSlide()
         updateSlideList(m_page, visibleListHeight(), false, true, true);
         updateButtonStates(canvas() && canvas()->selection() ? canvas()->selection()->objToItem() : nullptr);
     }
-    m_mainWindow->updateActionStates(0x2000);
+    m_frame->updateActionStates(0x2000);
 }
 
 bool SlidePreview::addSlidePage(JXPage* page, bool isInsert)
@@ -727,7 +742,7 @@ bool SlidePreview::addSlidePage(JXPage* page, bool isInsert)
     if (page)
         m_page = page;
     JXView* view = canvas();
-    if (!m_page || !m_page->document() || !m_mainWindow || !view)
+    if (!m_page || !m_page->document() || !m_frame || !view)
         return true;
     // no topic that can have a slide: no empty undo step either
     JXMMShape* chosen = view->activeMMShape();
@@ -776,7 +791,7 @@ bool SlidePreview::addSlidePage(JXPage* page, bool isInsert)
     SlideAction::recoverData();
     repaintCanvas();
     showNextPages(m_scroll->verticalScrollBar()->maximum() - m_scroll->verticalScrollBar()->value() + spx(160) + spx(5));
-    m_mainWindow->updateActionStates(0x2000);
+    m_frame->updateActionStates(0x2000);
     return false;
 }
 
@@ -786,7 +801,7 @@ void SlidePreview::createSlideAuto(JXPage* page, bool needSlideRefresh)
         m_page = page;
     if (!m_page && canvas())
         m_page = canvas()->page();
-    if (!m_page || !m_page->document() || !m_mainWindow)
+    if (!m_page || !m_page->document() || !m_frame)
         return;
     DataFormat::data_event2("Slideshow", "SL079_Auto_Create");
     JXSlideSheet& sheet = m_page->slideSheet();
@@ -796,7 +811,7 @@ void SlidePreview::createSlideAuto(JXPage* page, bool needSlideRefresh)
         return;
     JXToggleDrill::stopAllToggleAndDrill(m_page, true, false);
     if (sheet.isVisible())
-        m_mainWindow->setSlideTitleShow(false, deck);
+        setSlideTitleShow(false, deck);
     const QVector<JXSlidePage*> added = deck->autoSlidePages();
     updateDeckCombo(m_page);
     updateSlideList(m_page, visibleListHeight(), needSlideRefresh, true, true);
@@ -807,16 +822,16 @@ void SlidePreview::createSlideAuto(JXPage* page, bool needSlideRefresh)
         markModified();
     repaintCanvas();
     updateButtonStates(canvas() ? canvas()->activeMMShape() : nullptr);
-    m_mainWindow->updateActionStates(0x2000);
+    m_frame->updateActionStates(0x2000);
 }
 
 void SlidePreview::deleteSlide()
 {
     if (!m_page && canvas())
         m_page = canvas()->page();
-    if (!m_page || !m_page->document() || !m_mainWindow)
+    if (!m_page || !m_page->document() || !m_frame)
         return;
-    const int answer = CustomMsgBox::showQuestion(m_mainWindow, tr("Remove All Slides"),
+    const int answer = CustomMsgBox::showQuestion(m_frame->frameWindow(), tr("Remove All Slides"),
                                                   tr("Are you sure you want to remove the whole slides?"),
                                                   QMessageBox::Yes, QMessageBox::No);
     if (answer != 1)
@@ -844,10 +859,10 @@ void SlidePreview::deleteSlide()
     updateSlideList(m_page, visibleListHeight(), false, true, true);
     updateButtonStates(canvas() && canvas()->selection() ? canvas()->selection()->objToItem() : nullptr);
     if (sheet.slideCount() == 0)
-        m_mainWindow->closeSlideDockWidget(false);
+        m_frame->openSlideDock(false);
     startOrStopTimer(activeDeck());
     m_list->adjustSize();
-    m_mainWindow->updateActionStates(0x2000);
+    m_frame->updateActionStates(0x2000);
     repaintCanvas();
 }
 
@@ -855,7 +870,7 @@ void SlidePreview::deleteSlide()
 
 void SlidePreview::deleteSlidePage()
 {
-    if (!m_page || !m_page->document() || !m_mainWindow || m_current < 0 || m_current >= m_items.size() || !canvas())
+    if (!m_page || !m_page->document() || !m_frame || m_current < 0 || m_current >= m_items.size() || !canvas())
         return;
     slideItem* item = m_items.takeAt(m_current);
     item->hide();
@@ -875,8 +890,8 @@ void SlidePreview::deleteSlidePage()
     m_list->adjustSize();
     if (was == 0 && deck->count() == 0) {
         m_current = -1;
-        m_mainWindow->setSlideTitleShow(false, deck);
-        if (JXSlideView* v = m_mainWindow->slideView(); v && v->isVisible()) {
+        setSlideTitleShow(false, deck);
+        if (JXSlideView* v = slideView(); v && v->isVisible()) {
             v->fitActiveSlide();
             v->updateViewport();
         } else {
@@ -893,13 +908,13 @@ void SlidePreview::deleteSlidePage()
     m_current = -1;
     checkSlideItem(target);
     setCurrentSlide(target);
-    if (JXSlideView* v = m_mainWindow->slideView(); v && v->isVisible()) {
+    if (JXSlideView* v = slideView(); v && v->isVisible()) {
         v->fitActiveSlide();
         v->updateViewport();
     } else {
         repaintCanvas();
     }
-    m_mainWindow->updateActionStates(0x2000);
+    m_frame->updateActionStates(0x2000);
 }
 
 void SlidePreview::moveItem(int from, int to)
@@ -972,8 +987,8 @@ void SlidePreview::renumberSlides(JXPage* page)
         m_items[i]->setNumberAndName(i + 1, m_items[i]->nameText());
         m_items[i]->update();
     }
-    if (m_mainWindow)
-        m_mainWindow->setSlideTitleShow(true, deck);
+    if (m_frame)
+        setSlideTitleShow(true, deck);
 }
 
 void SlidePreview::renameSlidePage()
@@ -991,7 +1006,7 @@ void SlidePreview::pageNameChanged(slideItem* item)
         return;
     const int i = m_items.indexOf(item);
     JXSlidePage* slide = deck->getAt(i);
-    if (!slide || !m_mainWindow)
+    if (!slide || !m_frame)
         return;
     const QString text = item->nameText().trimmed();
     if (text == slide->name())
@@ -999,20 +1014,20 @@ void SlidePreview::pageNameChanged(slideItem* item)
     pushUndo(tr("Rename Slide"));
     slide->setName(text);
     item->setNumberAndName(i + 1, text);
-    m_mainWindow->setSlideTitleShow(true, deck);
+    setSlideTitleShow(true, deck);
     markModified();
 }
 
 void SlidePreview::updateSlideName(JXSlideShow* deck, JXSlidePage* slide)
 {
-    if (!deck || !m_mainWindow)
+    if (!deck || !m_frame)
         return;
     const int i = deck->indexOf(slide);
     if (i >= 0 && i < m_items.size()) {
         m_items[i]->setNumberAndName(i + 1, slide->name());
         m_items[i]->update();
     }
-    m_mainWindow->setSlideTitleShow(true, deck);
+    setSlideTitleShow(true, deck);
 }
 
 // ---- current slide ------------------------------------------------------------
@@ -1024,7 +1039,7 @@ void SlidePreview::setCurrentSlide(int index, JXPage* page)
     if (page)
         m_page = page;
     JXSlideShow* deck = activeDeck();
-    if (!m_page || !m_mainWindow || !deck)
+    if (!m_page || !m_frame || !deck)
         return;
     const int old = deck->activeIndex();
     if (index == old)
@@ -1047,10 +1062,10 @@ void SlidePreview::setCurrentSlide(int index, JXPage* page)
             item->setChecked(false);
     } else {
         m_items[index]->setChecked(true);
-        m_mainWindow->setSlideTitleShow(true, deck);
+        setSlideTitleShow(true, deck);
     }
     refreshSlideView(deck);
-    m_mainWindow->updateActionStates(0x2000);
+    m_frame->updateActionStates(0x2000);
 }
 
 void SlidePreview::refreshSlideView(JXSlideShow* deck)
@@ -1077,9 +1092,9 @@ void SlidePreview::scrollToSlide(int index)
 
 void SlidePreview::selectSlideOfTopic(JXSlideShow* deck, JXMMShape* topic)
 {
-    if (!deck || !topic || !m_page || !m_mainWindow) {
-        if (m_mainWindow)
-            m_mainWindow->setSlideTitleShow(false, deck);
+    if (!deck || !topic || !m_page || !m_frame) {
+        if (m_frame)
+            setSlideTitleShow(false, deck);
         return;
     }
     const int i = deck->indexOf(deck->slidePageByShapeID(topic->id()));
@@ -1087,16 +1102,16 @@ void SlidePreview::selectSlideOfTopic(JXSlideShow* deck, JXMMShape* topic)
         return;
     startOrStopTimer(deck);
     setCurrentSlide(i);
-    m_mainWindow->setSlideTitleShow(true, deck);
+    setSlideTitleShow(true, deck);
     if (i >= 0 && i < m_items.size())
         updateVerScrollBar(m_items[i]);
 }
 
 void SlidePreview::reloadFromModel()
 {
-    if (!isVisible() || !m_page || !m_mainWindow
-        || (m_mainWindow->backstageView() && m_mainWindow->backstageView()->isVisible())
-        || !m_mainWindow->isActiveWindow() || m_mainWindow->isMinimized())
+    if (!isVisible() || !m_page || !m_frame
+        || (m_frame->backstageView() && m_frame->backstageView()->isVisible())
+        || !m_frame->frameWindow()->isActiveWindow() || m_frame->frameWindow()->isMinimized())
         return;
     if (JXSlideShow* deck = activeDeck()) {
         const int old = deck->activeIndex();
@@ -1105,14 +1120,14 @@ void SlidePreview::reloadFromModel()
         deck->setActivePageIndex(-1);
         setCurrentSlide(old, m_page);
         if (old < 0)
-            m_mainWindow->setSlideTitleShow(false, deck);
+            setSlideTitleShow(false, deck);
     } else {
         clearSlideItems();
         m_page->slideSheet().deleteSlide(nullptr);
         updateDeckCombo(m_page);
-        m_mainWindow->setSlideTitleShow(false, nullptr);
+        setSlideTitleShow(false, nullptr);
         if (m_page->slideSheet().slideCount() < 2)
-            m_mainWindow->closeSlideDockWidget(false);
+            m_frame->openSlideDock(false);
     }
 }
 
@@ -1231,11 +1246,13 @@ void SlidePreview::updateVerScrollBar(slideItem* item)
 void SlidePreview::updatePanelWidth()
 {
     JXView* view = canvas();
-    if (!view || !view->page() || !m_mainWindow || !m_mainWindow->isSlidePreviewShown() || MainWindow::isDockAnimating())
+    if (!view || !view->page() || !m_frame || !m_frame->isSlidePreviewShown() || m_frame->previewDockAnimating())
         return;
     JXSlideShow* deck = view->page()->slideSheet().actSlideShow();
     const int width = panelWidthFor(deck ? deck->count() : 0, height());
-    if (QWidget* dock = m_mainWindow->previewDock())
+    // the preview dock holds the stack of its lists
+    QStackedWidget* stack = m_frame->previewDockStack(false);
+    if (QWidget* dock = stack ? stack->parentWidget() : nullptr)
         dock->setFixedWidth(width);
     setFixedWidth(width);
 }
@@ -1245,10 +1262,10 @@ void SlidePreview::slideScrollVisible(bool)
     JXView* view = canvas();
     if (!view || !view->page())
         return;
-    const bool shown = m_mainWindow && m_mainWindow->isSlidePreviewShown();
+    const bool shown = m_frame && m_frame->isSlidePreviewShown();
     JXSlideShow* deck = view->page()->slideSheet().actSlideShow();
     setFixedWidth(shown ? panelWidthFor(deck ? deck->count() : 0, height()) : spx(220) + spx(11));
-    if (shown && !MainWindow::isDockAnimating())
+    if (shown && !m_frame->previewDockAnimating())
         if (QWidget* stack = parentWidget())
             if (stack->width() != width())
                 stack->setFixedWidth(width());
@@ -1279,27 +1296,27 @@ void SlidePreview::mousePressEvent(QMouseEvent* event)
         } else {
             m_menuRename->setEnabled(false);
             m_menuDelete->setEnabled(false);
-            if (m_mainWindow)
-                m_mainWindow->setSlideTitleShow(false, nullptr);
+            if (m_frame)
+                setSlideTitleShow(false, nullptr);
         }
     } else if (event->button() == Qt::RightButton) {
-        if (!pressed && m_mainWindow)
-            m_mainWindow->setSlideTitleShow(false, nullptr);
+        if (!pressed && m_frame)
+            setSlideTitleShow(false, nullptr);
         rightClicked(true);
     }
 }
 
 void SlidePreview::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Escape && m_page && m_page->slideSheet().actSlidePage() && m_mainWindow)
-        m_mainWindow->setSlideTitleShow(false, nullptr);
+    if (event->key() == Qt::Key_Escape && m_page && m_page->slideSheet().actSlidePage() && m_frame)
+        setSlideTitleShow(false, nullptr);
     QFrame::keyPressEvent(event);
 }
 
 void SlidePreview::resizeEvent(QResizeEvent* event)
 {
     QFrame::resizeEvent(event);
-    if (m_mainWindow && m_mainWindow->isSlidePreviewShown()) {
+    if (m_frame && m_frame->isSlidePreviewShown()) {
         updatePanelWidth();
         slideScrollVisible(false);
     }

@@ -20,7 +20,8 @@ class JXPage;
 class JXSlideShow;
 class JXSlidePage;
 class JXView;
-class MainWindow;
+class AppFrame;
+class JXSlideView;
 class QAction;
 class QPropertyAnimation;
 class QThread;
@@ -42,7 +43,7 @@ public:
     // and by each refresh.
     static bool& slideRefreshPending;
 
-    void setMainWindow(MainWindow* window) { m_mainWindow = window; }
+    void setFrame(AppFrame* frame) { m_frame = frame; }
     JXPage* page() const;
     int currentIndex() const { return m_current; }
     QList<slideItem*> items() const { return m_items; }
@@ -160,7 +161,11 @@ private:
         QByteArray source;   // the recorded picture
     };
 
-    MainWindow* m_mainWindow = nullptr;   // owns this widget
+    // The slides' view and slide mode of the frame (nothing without a frame).
+    JXSlideView* slideView() const;
+    void setSlideTitleShow(bool show, JXSlideShow* deck);
+
+    AppFrame* m_frame = nullptr;   // owns this widget
     QPointer<JXPage> m_page;   // reads null once its document closed
     QTimer* m_timer = nullptr;
     CustomComboBox* m_deckCombo = nullptr;

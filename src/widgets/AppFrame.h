@@ -171,6 +171,30 @@ public:
     virtual void updateGanttMarkColumns(const QVector<JXMMShape*>& topics, const QString& groupName) = 0;
 
     // -- slides, presentation and brainstorming
+    // The stack that holds the canvas (or its full-screen placeholder) beside the slide view.
+    virtual QStackedWidget* viewArea() const = 0;
+    // The preview dock's stack: the page list (0) and the slide list (1);
+    // create makes the dock first. Null when it is not made.
+    virtual QStackedWidget* previewDockStack(bool create) = 0;
+    // Opens or closes the preview dock on the list it shows.
+    virtual void openSlideDock(bool show) = 0;
+    // The preview dock on the slide list, its thumbnails refreshed.
+    virtual void refreshSlideDock() = 0;
+    // Animates the preview dock to width (show) or shut; the Gantt view gives way.
+    virtual void animateSlideDock(bool show, int width) = 0;
+    // True while a dock width animation runs.
+    virtual bool previewDockAnimating() const = 0;
+    // The File menu on its Print page.
+    virtual void openBackstagePrint() = 0;
+    // The brainstorming zoom on the canvas's map.
+    virtual void fitCanvasForBrainstorming() = 0;
+    // Hides the find panel (and the floating comment panel) behind a full-screen canvas.
+    virtual void hideFloatingPanels(bool comments) = 0;
+    // The canvas's full-screen window closes or comes back.
+    virtual void showNormalView() = 0;
+    virtual void redockCanvasView() = 0;
+    // The slides' commands object, for the layers below the slides that reach it by name.
+    virtual QObject* slidesCommandsObject() const = 0;
 
     // -- outline, Gantt, tasks and pages
     // Outline mode: the canvas passes on model notices, page and tab changes.

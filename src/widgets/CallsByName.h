@@ -38,7 +38,6 @@
     X(MainWindow_addFormula, MainWindow, addFormula, 0, Built) \
     X(MainWindow_checkForUpdate, MainWindow, checkForUpdate, 0, Built) \
     X(MainWindow_checkUpdateSlot, MainWindow, checkUpdateSlot, 0, Built) \
-    X(MainWindow_clearSlidePreviewDocument, MainWindow, clearSlidePreviewDocument, 0, Built) \
     X(MainWindow_closeTransientEditors, MainWindow, closeTransientEditors, 0, Missing) \
     X(MainWindow_expandChanged, MainWindow, expandChanged, 1, Built) \
     X(MainWindow_exportDocumentAs, MainWindow, exportDocumentAs, 2, Built) \
@@ -46,14 +45,11 @@
     X(MainWindow_jumpToBackstageGallery, MainWindow, jumpToBackstageGallery, 0, Built) \
     X(MainWindow_libraryDocumentClosed, MainWindow, libraryDocumentClosed, 1, Missing) \
     X(MainWindow_refillSelectionGallery, MainWindow, refillSelectionGallery, 0, Built) \
-    X(MainWindow_refreshSlidePanel, MainWindow, refreshSlidePanel, 1, Built) \
     X(MainWindow_save, MainWindow, save, 1, Built) \
     X(MainWindow_saveCloudFile, MainWindow, saveCloudFile, 2, Built) \
     X(MainWindow_saveDriveView, MainWindow, saveDriveView, 2, Missing) \
     X(MainWindow_saveDropboxDriveSlot, MainWindow, saveDropboxDriveSlot, 0, Missing) \
     X(MainWindow_sendUpgradeCancel, MainWindow, sendUpgradeCancel, 0, Built) \
-    X(MainWindow_setSlideTitleShow1, MainWindow, setSlideTitleShow, 1, Built) \
-    X(MainWindow_setSlideTitleShow2, MainWindow, setSlideTitleShow, 2, Built) \
     X(MainWindow_setTopicTextWidth, MainWindow, setTopicTextWidth, 0, Built) \
     X(MainWindow_setViewFocus, MainWindow, setViewFocus, 0, Built) \
     X(MainWindow_shortcutActivated, MainWindow, shortcutActivated, 0, Built) \
@@ -62,15 +58,11 @@
     X(MainWindow_showGuideDLinkedCreate, MainWindow, showGuideDLinkedCreate, 0, Missing) \
     X(MainWindow_showGuideWidget, MainWindow, showGuideWidget, 0, Missing) \
     X(MainWindow_showOrHideBranch, MainWindow, showOrHideBranch, 0, Built) \
-    X(MainWindow_showSlideView, MainWindow, showSlideView, 1, Built) \
-    X(MainWindow_showTopicSlide, MainWindow, showTopicSlide, 2, Built) \
-    X(MainWindow_slideDockShowOrHide, MainWindow, slideDockShowOrHide, 1, Built) \
     X(MainWindow_startSpellCheck, MainWindow, startSpellCheck, 1, Built) \
     X(MainWindow_styleShapeFormatDialog, MainWindow, styleShapeFormatDialog, 0, Built) \
     X(MainWindow_takesShortcutCommand, MainWindow, takesShortcutCommand, 1, Built) \
     X(MainWindow_taskInft, MainWindow, taskInft, 0, Built) \
     X(MainWindow_updateFindTextList, MainWindow, updateFindTextList, 0, Built) \
-    X(MainWindow_updateSlideItem, MainWindow, updateSlideItem, 2, Built) \
     X(MainWindow_userPublishDocument, MainWindow, userPublishDocument, 0, Missing) \
     X(MainWindow_userShareDocument, MainWindow, userShareDocument, 0, Missing) \
     X(MdiTitle_applySkin, MdiTitle, applySkin, 0, Built) \
@@ -89,6 +81,12 @@
     X(RibbonBackstagePage_setCurrentCell, RibbonBackstagePage, setCurrentCell, 2, Missing) \
     X(RibbonBackstagePage_showCloudSaveTip, RibbonBackstagePage, showCloudSaveTip, 0, Missing) \
     X(SlidePreview_refreshThumbnails, SlidePreview, refreshThumbnails, 0, Built) \
+    X(SlidesCommands_clearSlidePreviewDocument, SlidesCommands, clearSlidePreviewDocument, 0, Built) \
+    X(SlidesCommands_refreshSlidePanel, SlidesCommands, refreshSlidePanel, 1, Built) \
+    X(SlidesCommands_setSlideTitleShow2, SlidesCommands, setSlideTitleShow, 2, Built) \
+    X(SlidesCommands_showSlideView, SlidesCommands, showSlideView, 1, Built) \
+    X(SlidesCommands_showTopicSlide, SlidesCommands, showTopicSlide, 2, Built) \
+    X(SlidesCommands_updateSlideItem, SlidesCommands, updateSlideItem, 2, Built) \
     X(SpellCheckWidget_stopSpell, SpellCheckWidget, stopSpell, 0, Built) \
     X(TableCommands_reEditTable, TableCommands, reEditTable, 1, Built) \
     X(TaskinFmtWidget_dropStalePointers, TaskinFmtWidget, dropStalePointers, 0, Built) \

@@ -25,6 +25,7 @@
 #include "SlidePreview.h"
 #include "TableCommands.h"
 #include "TopicCommands.h"
+#include "SlidesCommands.h"
 #include "TestConfigDir.h"
 #include "ViVarurirTool.h"
 
@@ -59,6 +60,7 @@ const QMetaObject* classNamed(const QByteArray& name)
         {"JXPlaySlideView", &JXPlaySlideView::staticMetaObject},
         {"TableCommands", &TableCommands::staticMetaObject},
         {"TopicCommands", &TopicCommands::staticMetaObject},
+        {"SlidesCommands", &SlidesCommands::staticMetaObject},
     };
     return classes.value(name);
 }

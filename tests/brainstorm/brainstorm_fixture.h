@@ -3,6 +3,10 @@
 // its idea panel.
 #include <QtTest>
 
+#include <QMainWindow>
+#include <memory>
+
+#include "AppWindow.h"
 #include "CustomLineEdit.h"
 #include "DragWidget.h"
 #include "IdeaTotalFrame.h"
@@ -11,15 +15,17 @@
 #include "JXMMShape.h"
 #include "JXPage.h"
 #include "JXView.h"
-#include "MainWindow.h"
 #include "MdiView.h"
+#include "PresentCommands.h"
 #include "TestConfigDir.h"
 
 struct BrainstormFixture
 {
     TestConfigDir configDir;
-    MainWindow window;
-    MdiView& view = *window.mdiView();
+    std::unique_ptr<QMainWindow> window = makeMainWindow();
+    AppFrame& frame = *AppFrame::of(window.get());
+    MdiView& view = *frame.mdiView();
+    PresentCommands& present = *frame.commands<PresentCommands>();
     JXDocument* doc = nullptr;
     bool ready = false;
 
@@ -28,11 +34,11 @@ struct BrainstormFixture
         JXConfig::instance().reset();
         JXDocument::s_config = &JXConfig::instance();
         doc = view.newDocument(QString());
-        window.resize(1000, 700);
-        window.show();
-        ready = QTest::qWaitForWindowExposed(&window);
+        window->resize(1000, 700);
+        window->show();
+        ready = QTest::qWaitForWindowExposed(window.get());
         if (start && ready) {
-            window.startBrainstormingMode();
+            present.startBrainstormingMode();
             ready = QTest::qWaitFor([this] { return view.isViewFullScreen(); }) && panel() && cards();
         }
     }

@@ -4,14 +4,27 @@
 
 #include "CallsByName.h"
 #include "JXSlideView.h"
+#include "MainWindow.h"
 #include "ModalResponder.h"
+#include "PresentCommands.h"
 #include "SlidePreview.h"
+#include "SlidesCommands.h"
 #include "brainstorm_fixture.h"
 
 #include <QAction>
 #include <QStackedWidget>
 
 Q_DECLARE_METATYPE(const QMetaObject*)
+
+namespace {
+
+// The fixture's window as the program's main window, for its own full-screen command.
+MainWindow& mainWindow(BrainstormFixture& f)
+{
+    return static_cast<MainWindow&>(*f.window);
+}
+
+} // namespace
 
 class TestBrainstormFullScreen : public QObject
 {
@@ -42,18 +55,19 @@ private slots:
         QFETCH(bool, brainstorming);
         BrainstormFixture f(false);
         QVERIFY(f.ready);
-        f.window.createPreviewDock();
+        f.frame.previewDockStack(true);
         f.view.selectObject(f.view.page()->centerTopic(true), true);
-        f.window.slidePreview()->addSlidePage(f.view.page(), false);
-        f.window.slidePreview()->setCurrentSlide(0, f.view.page());
-        QVERIFY(f.window.slideView()->isVisible());
+        SlidesCommands& slides = *f.frame.commands<SlidesCommands>();
+        slides.slidePreview()->addSlidePage(f.view.page(), false);
+        slides.slidePreview()->setCurrentSlide(0, f.view.page());
+        QVERIFY(slides.slideView()->isVisible());
         if (brainstorming)
-            f.window.startBrainStorming();
+            f.present.startBrainStorming();
         else
-            f.window.startFullScreen();
+            mainWindow(f).startFullScreen();
         QTRY_VERIFY(f.view.isViewFullScreen());
         QVERIFY(f.view.isWindow());
-        QVERIFY(!f.window.slideView()->isVisible());
+        QVERIFY(!slides.slideView()->isVisible());
         QCOMPARE(f.panel()->isVisible(), brainstorming);
     }
 
@@ -71,10 +85,10 @@ private slots:
         QFETCH(bool, brainstorming);
         BrainstormFixture f(false);
         QVERIFY(f.ready);
-        f.window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&f.window));
-        f.window.updateActionStates(0xFFFFFFFF);
-        QTest::keyClick(&f.window, Qt::Key(key & ~Qt::KeyboardModifierMask),
+        f.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+        f.frame.updateActionStates(0xFFFFFFFF);
+        QTest::keyClick(f.window.get(), Qt::Key(key & ~Qt::KeyboardModifierMask),
                         Qt::KeyboardModifiers(key & Qt::KeyboardModifierMask));
         QTRY_VERIFY(f.view.isViewFullScreen());
         QTRY_VERIFY(f.panel());
@@ -98,21 +112,21 @@ private slots:
         const int index = area->indexOf(&f.view);
         const int count = area->count();
         if (onlyFullScreen)
-            f.window.startFullScreen();
+            mainWindow(f).startFullScreen();
         else
-            f.window.startBrainstormingMode();
+            f.present.startBrainstormingMode();
         QTRY_VERIFY(f.view.isViewFullScreen());
         QVERIFY(f.view.isWindow());
-        QCOMPARE(area->indexOf(f.window.canvasPlaceholder()), index);
+        QCOMPARE(area->indexOf(f.present.canvasPlaceholder()), index);
         QCOMPARE(bool(f.view.windowFlags() & Qt::FramelessWindowHint), true);
         f.view.closeBrainstorming();
         QVERIFY(!f.view.isWindow());
         QCOMPARE(area->indexOf(&f.view), index);
         QCOMPARE(area->count(), count);
-        QVERIFY(!f.window.canvasPlaceholder());
-        QVERIFY(!f.window.isFullScreenActive());
+        QVERIFY(!f.present.canvasPlaceholder());
+        QVERIFY(!f.present.isFullScreenActive());
         // Leaving again does nothing.
-        f.window.redockCanvasView();
+        f.frame.redockCanvasView();
         QCOMPARE(area->indexOf(&f.view), index);
         QCOMPARE(area->count(), count);
     }
@@ -137,7 +151,7 @@ private slots:
         action.setWhatsThis(key);
         QObject other;
         other.setObjectName(key);
-        QCOMPARE(MainWindow::fullScreenPlacement(isAction ? static_cast<QObject*>(&action) : &other), label);
+        QCOMPARE(PresentCommands::fullScreenPlacement(isAction ? static_cast<QObject*>(&action) : &other), label);
     }
 
     // Every member the canvas calls by name, or that the issue names, is a
@@ -153,7 +167,7 @@ private slots:
         QTest::newRow("removeDroppedIdeas") << &IdeaTotalFrame::staticMetaObject
                                             << QByteArray("removeDroppedIdeas(QStringList)");
         QTest::newRow("deleteIdeaLabels") << &DragWidget::staticMetaObject << QByteArray("deleteIdeaLabels()");
-        QTest::newRow("startBrainstormingMode") << &MainWindow::staticMetaObject << QByteArray("startBrainstormingMode()");
+        QTest::newRow("startBrainstormingMode") << &PresentCommands::staticMetaObject << QByteArray("startBrainstormingMode()");
         QTest::newRow("startFullScreen") << &MainWindow::staticMetaObject << QByteArray("startFullScreen()");
     }
     void membersResolve()

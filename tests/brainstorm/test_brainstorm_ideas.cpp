@@ -3,6 +3,7 @@
 #include <QtTest>
 
 #include "ActionManager.h"
+#include "PresentCommands.h"
 #include "CustomComboBox.h"
 #include "CustomLineEdit.h"
 #include "JXIdeaSheet.h"
@@ -61,7 +62,7 @@ private slots:
         QVERIFY(f.panel()->isVisible());
         f.view.closeBrainstorming();
         QVERIFY(!f.view.ideaPanel());
-        f.window.startFullScreen();
+        f.present.startFullScreen(nullptr);
         QTRY_VERIFY(f.view.isViewFullScreen());
         QVERIFY(f.panel() && !f.panel()->isVisible());
     }
@@ -184,7 +185,7 @@ private slots:
         JXConfig::instance().ideaFontSizeIndex = step;
         BrainstormFixture f(false);
         JXConfig::instance().ideaFontSizeIndex = step;
-        f.window.startBrainstormingMode();
+        f.present.startBrainstormingMode();
         QTRY_VERIFY(f.panel());
         QCOMPARE(f.panel()->fontSizeGroup()->checkedAction() != nullptr, checked);
         f.type(QStringLiteral("idea"));

@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include "ActionManager.h"
+#include "PresentCommands.h"
 #include "BrainstormingBar.h"
 #include "CustomRClickMenu.h"
 #include "GCustomShortcut.h"
@@ -43,7 +44,7 @@ struct Shown : CanvasFixture
         if (onlyFullScreen)
             window.startFullScreen();
         else
-            window.startBrainstormingMode();
+            window.commands<PresentCommands>()->startBrainstormingMode();
         return QTest::qWaitFor([this] { return view.isViewFullScreen(); });
     }
     JXMMShape* mainTopic() const { return page()->centerTopic(); }

@@ -4,8 +4,10 @@
 #include <QtTest>
 
 #include <QGraphicsOpacityEffect>
+#include <QMainWindow>
 #include <QToolButton>
 
+#include "AppWindow.h"
 #include "HoverToolBar.h"
 #include "ImageInk.h"
 #include "JXComment.h"
@@ -19,8 +21,8 @@
 #include "JXSlideSheet.h"
 #include "JXText.h"
 #include "JXView.h"
-#include "MainWindow.h"
 #include "MdiView.h"
+#include "PresentCommands.h"
 #include "TestConfigDir.h"
 #include "UnitUtil.h"
 #include "ZoomLabel.h"
@@ -33,8 +35,10 @@ enum Button { Previous, Next, ZoomIn, ZoomOut, Fit, Exit };
 struct Show
 {
     TestConfigDir configDir;
-    MainWindow window;
-    MdiView& view = *window.mdiView();
+    std::unique_ptr<QMainWindow> window = makeMainWindow();
+    AppFrame& frame = *AppFrame::of(window.get());
+    PresentCommands& present = *frame.commands<PresentCommands>();
+    MdiView& view = *frame.mdiView();
     JXDocument* doc = view.newDocument(QString());
     JXPage* page = view.page();
     JXMMShape* root = page->centerTopic(true);
@@ -83,9 +87,9 @@ struct Show
     }
     JXPlaySlideView* start()
     {
-        if (!window.startSlideShowPlayer(true))
+        if (!present.startSlideShowPlayer(true))
             return nullptr;
-        player = window.slidePlayer();
+        player = present.slidePlayer();
         return player;
     }
     static void key(QWidget* w, int k, Qt::KeyboardModifiers mods = Qt::NoModifier)
@@ -662,7 +666,7 @@ private slots:
         QVERIFY(p->currentSlide());
         p->closeFullScreen();
         s.page->slideSheet().createSlideShow(s.page);
-        QVERIFY(!s.window.startSlideShowPlayer(true));
+        QVERIFY(!s.present.startSlideShowPlayer(true));
         p->startShow(s.doc, true);
         QVERIFY(!p->currentSlide());
         QVERIFY(p->slides().isEmpty());

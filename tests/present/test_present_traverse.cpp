@@ -3,9 +3,11 @@
 #include <QtTest>
 
 #include <QLabel>
+#include <QMainWindow>
 #include <QSlider>
 #include <QToolButton>
 
+#include "AppWindow.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
 #include "JXFloat.h"
@@ -15,8 +17,8 @@
 #include "JXPage.h"
 #include "JXText.h"
 #include "JXView.h"
-#include "MainWindow.h"
 #include "MdiView.h"
+#include "PresentCommands.h"
 #include "TestConfigDir.h"
 #include "UnitUtil.h"
 
@@ -26,8 +28,10 @@ namespace {
 struct TraverseMap
 {
     TestConfigDir configDir;
-    MainWindow window;
-    MdiView& view = *window.mdiView();
+    std::unique_ptr<QMainWindow> window = makeMainWindow();
+    AppFrame& frame = *AppFrame::of(window.get());
+    PresentCommands& present = *frame.commands<PresentCommands>();
+    MdiView& view = *frame.mdiView();
     JXDocument* doc = view.newDocument(QString());
     JXPage* page = view.page();
     JXMMShape* root = page->centerTopic(true);
@@ -48,7 +52,7 @@ struct TraverseMap
     }
     ~TraverseMap()
     {
-        if (JXFullScreenView* v = window.fullScreenView())
+        if (JXFullScreenView* v = present.fullScreenView())
             v->closeView();
     }
     JXMMShape* add(JXMMShape* parent, const char* text)
@@ -62,10 +66,10 @@ struct TraverseMap
     {
         view.selectObject(from, false);
         if (branch)
-            from ? window.startTravelCurrentBranch() : window.startTravelBranchPreview();
+            from ? present.startTravelCurrentBranch() : present.startTravelBranchPreview();
         else
-            from ? window.startTraverseCurrentTopic() : window.startTraverseTopicsPreview();
-        return window.fullScreenView();
+            from ? present.startTraverseCurrentTopic() : present.startTraverseTopicsPreview();
+        return present.fullScreenView();
     }
     static bool settle(JXFullScreenView* v)
     {
@@ -316,8 +320,8 @@ private slots:
         TraverseMap m;
         m.page->setCenterTopicId(0);
         m.view.selectObject(nullptr, false);
-        m.window.startTraverseTopicsPreview();
-        QVERIFY(!m.window.fullScreenView() || !m.window.fullScreenView()->isVisible());
+        m.present.startTraverseTopicsPreview();
+        QVERIFY(!m.present.fullScreenView() || !m.present.fullScreenView()->isVisible());
         QVERIFY(!JXView::s_isFullTravel);
         QVERIFY(!m.view.m_travelling);
     }
@@ -410,20 +414,20 @@ private slots:
         QTest::addColumn<QString>("className");
         QTest::addColumn<QString>("signature");
         QTest::newRow("stale pointers") << "JXFullScreenView" << "dropStalePointers()";
-        QTest::newRow("traverse topics") << "MainWindow" << "startTraverseTopicsPreview()";
-        QTest::newRow("from topic") << "MainWindow" << "startTraverseCurrentTopic()";
-        QTest::newRow("traverse branches") << "MainWindow" << "startTravelBranchPreview()";
-        QTest::newRow("from branch") << "MainWindow" << "startTravelCurrentBranch()";
-        QTest::newRow("close") << "MainWindow" << "closeFullScreen()";
-        QTest::newRow("play") << "MainWindow" << "playSlideShow()";
-        QTest::newRow("player closed") << "MainWindow" << "closePlaySlideView()";
+        QTest::newRow("traverse topics") << "PresentCommands" << "startTraverseTopicsPreview()";
+        QTest::newRow("from topic") << "PresentCommands" << "startTraverseCurrentTopic()";
+        QTest::newRow("traverse branches") << "PresentCommands" << "startTravelBranchPreview()";
+        QTest::newRow("from branch") << "PresentCommands" << "startTravelCurrentBranch()";
+        QTest::newRow("close") << "PresentCommands" << "closeFullScreen()";
+        QTest::newRow("play") << "PresentCommands" << "playSlideShow()";
+        QTest::newRow("player closed") << "PresentCommands" << "closePlaySlideView()";
     }
     void callsByName()
     {
         QFETCH(QString, className);
         QFETCH(QString, signature);
-        const QMetaObject* mo = className == QLatin1String("MainWindow") ? &MainWindow::staticMetaObject
-                                                                          : &JXFullScreenView::staticMetaObject;
+        const QMetaObject* mo = className == QLatin1String("PresentCommands") ? &PresentCommands::staticMetaObject
+                                                                               : &JXFullScreenView::staticMetaObject;
         QCOMPARE(QString::fromLatin1(mo->className()), className);
         QVERIFY(mo->indexOfSlot(signature.toLatin1().constData()) >= 0);
     }

@@ -3,16 +3,21 @@
 // main topics, the first of them with sub-topics.
 #include <QtTest>
 
+#include <QMainWindow>
+#include <memory>
+
 #include "ActionManager.h"
+#include "AppWindow.h"
 #include "JXDocument.h"
 #include "JXLayoutMindmap.h"
 #include "JXMMShape.h"
 #include "JXPage.h"
 #include "JXSlideSheet.h"
-#include "MainWindow.h"
 #include "MdiView.h"
+#include "SlideExportCommands.h"
 #include "SlidePreview.h"
 #include "SlideWidgets.h"
+#include "SlidesCommands.h"
 #include "TestConfigDir.h"
 #include "DockWidget.h"
 #include "JXSlideView.h"
@@ -21,8 +26,11 @@
 struct SlidesFixture
 {
     TestConfigDir configDir;
-    MainWindow window;
-    MdiView& view = *window.mdiView();
+    std::unique_ptr<QMainWindow> window = makeMainWindow();
+    AppFrame& frame = *AppFrame::of(window.get());
+    MdiView& view = *frame.mdiView();
+    SlidesCommands& slides = *frame.commands<SlidesCommands>();
+    SlideExportCommands& slideExport = *frame.commands<SlideExportCommands>();
     JXDocument* doc = nullptr;
     JXPage* page = nullptr;
     JXMMShape* root = nullptr;
@@ -40,10 +48,10 @@ struct SlidesFixture
                 mains.first()->addSubTopic(nullptr, false, false);
         JXLayoutMindmap::reLayoutMindMap(page);
         doc->actionManager()->clear();
-        window.resize(1400, 900);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        window.createPreviewDock();
+        window->resize(1400, 900);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        frame.previewDockStack(true);
     }
     ~SlidesFixture()
     {
@@ -51,7 +59,7 @@ struct SlidesFixture
         JXView::s_documents.removeAll(doc);
         delete doc;
     }
-    SlidePreview* panel() const { return window.slidePreview(); }
+    SlidePreview* panel() const { return slides.slidePreview(); }
     JXSlideShow* deck() const { return page->slideSheet().actSlideShow(); }
     void select(JXMMShape* t) { view.selectObject(t, true); }
     QString lastUndo() const { return doc->actionManager()->undoActionNames().value(0); }
@@ -67,10 +75,10 @@ struct SlidesFixture
     // The slide list shown in the active window, its thumbnails drawn.
     void showPanel()
     {
-        window.slideUIShow(true, 0);
-        QTRY_VERIFY(!MainWindow::isDockAnimating());
-        window.activateWindow();
-        QTRY_VERIFY(window.isActiveWindow());
+        slides.slideUIShow(true, 0);
+        QTRY_VERIFY(!frame.previewDockAnimating());
+        window->activateWindow();
+        QTRY_VERIFY(window->isActiveWindow());
         QTRY_VERIFY(!panel()->isDrawingThumbnails());
     }
     QStringList slideTopics() const

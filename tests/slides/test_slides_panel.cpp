@@ -1,6 +1,7 @@
 // The slide deck panel: decks, slides, their undo steps, the thumbnail list
 // with its geometry and drag and drop, renaming and the refresh timer.
 #include "slides_fixture.h"
+#include "SlidesCommands.h"
 
 #include "CustomComboBox.h"
 #include "CustomLineEdit.h"
@@ -90,7 +91,7 @@ void TestSlidesPanel::addExistingMakesCurrent()
     f.select(f.mains[0]);
     ModalResponder responder;
     responder.answer(QMessageBox::Ok);
-    f.window.createSlideFromTopic();
+    f.slides.createSlideFromTopic();
     QVERIFY(responder.waitDone());
     QCOMPARE(responder.seen().value(0), QStringLiteral("Ramiflow Slides|The slide page already exists."));
 }
@@ -163,9 +164,9 @@ void TestSlidesPanel::deletingDecks()
 
     // the last deck of the page closes the dock
     f.panel()->activeSlideChanged(0);
-    f.window.closeSlideDockWidget(true);
-    QTRY_VERIFY(!MainWindow::isDockAnimating());
-    QVERIFY(f.window.previewDock()->isVisible());
+    f.frame.openSlideDock(true);
+    QTRY_VERIFY(!f.frame.previewDockAnimating());
+    QVERIFY(f.frame.previewDock()->isVisible());
     {
         ModalResponder responder;
         responder.answer("Yes");
@@ -173,7 +174,7 @@ void TestSlidesPanel::deletingDecks()
         QVERIFY(responder.waitDone());
     }
     QCOMPARE(sheet.slideCount(), 0);
-    QTRY_VERIFY(!f.window.previewDock()->isVisible());
+    QTRY_VERIFY(!f.frame.previewDock()->isVisible());
 }
 
 void TestSlidesPanel::deletingSlides()
@@ -197,10 +198,10 @@ void TestSlidesPanel::deletingOnlySlide()
     SlidesFixture g;
     g.addSlides({g.mains[1]});
     g.panel()->setCurrentSlide(0, g.page);
-    QVERIFY(g.window.slideView()->isVisible());
+    QVERIFY(g.slides.slideView()->isVisible());
     g.panel()->deleteSlidePage();
     QCOMPARE(g.deck()->count(), 0);
-    QVERIFY(!g.window.slideView()->isVisible());
+    QVERIFY(!g.slides.slideView()->isVisible());
     QVERIFY(!g.panel()->refreshTimer()->isActive());
 }
 
@@ -492,8 +493,8 @@ void TestSlidesPanel::slideAheadOfItsBranchShowsItsTopic()
     f.panel()->pageItemClicked2(5, 1);
     QCOMPARE(f.deck()->getAt(1)->topicId, sub->id());
     f.panel()->setCurrentSlide(1, f.page);
-    QVERIFY(f.window.slideView()->isVisible());
-    f.window.showSlideView(false);
+    QVERIFY(f.slides.slideView()->isVisible());
+    f.slides.showSlideView(false);
     QTRY_VERIFY(!f.panel()->isDrawingThumbnails());
     const QVector<bool> before = f.collapseStates();
     // a note elsewhere on the map: the thumbnails are drawn again

@@ -4,11 +4,13 @@
 
 #include "CallsByName.h"
 #include "JXSlideView.h"
+#include "MainWindow.h"
 #include "MdiTitle.h"
 #include "ModalResponder.h"
 #include "PanelCall.h"
 #include "PrintPage.h"
 #include "QtitanRibbon.h"
+#include "SlidesCommands.h"
 
 #include <QFileDialog>
 #include <QKeyEvent>
@@ -54,7 +56,7 @@ void TestSlidesView::smallSlideCentred()
     SlidesFixture f(0);
     f.addSlides({f.root});
     f.panel()->setCurrentSlide(0, f.page);
-    JXSlideView* v = f.window.slideView();
+    JXSlideView* v = f.slides.slideView();
     QVERIFY(v->isVisible());
     JXSlidePage* slide = f.deck()->getAt(0);
     const QRectF outline = JXSlideView::slideOutline(slide);
@@ -92,7 +94,7 @@ void TestSlidesView::wheelZoom()
     SlidesFixture f;
     f.addSlides({f.root});
     f.panel()->setCurrentSlide(0, f.page);
-    JXSlideView* v = f.window.slideView();
+    JXSlideView* v = f.slides.slideView();
     JXSlidePage* slide = f.deck()->getAt(0);
     if (start > 0) {
         slide->zoom = start;
@@ -113,7 +115,7 @@ void TestSlidesView::zoomSurvivesNextResize()
     SlidesFixture f;
     f.addSlides({f.root});
     f.panel()->setCurrentSlide(0, f.page);
-    JXSlideView* v = f.window.slideView();
+    JXSlideView* v = f.slides.slideView();
     JXSlidePage* slide = f.deck()->getAt(0);
     const double fitted = slide->fitZoom;
     QWheelEvent e = wheel(v, 120, Qt::ControlModifier);
@@ -133,10 +135,10 @@ void TestSlidesView::escapeLeavesSlideMode()
     SlidesFixture f;
     f.addSlides({f.root, f.mains[0]});
     f.panel()->setCurrentSlide(1, f.page);
-    QVERIFY(f.window.slideView()->isVisible());
+    QVERIFY(f.slides.slideView()->isVisible());
     QVERIFY(!f.view.isVisible());
-    QTest::keyClick(f.window.slideView(), Qt::Key_Escape);
-    QVERIFY(!f.window.slideView()->isVisible());
+    QTest::keyClick(f.slides.slideView(), Qt::Key_Escape);
+    QVERIFY(!f.slides.slideView()->isVisible());
     QVERIFY(f.view.isVisible());
     QCOMPARE(f.deck()->activeIndex(), -1);
 }
@@ -151,7 +153,7 @@ void TestSlidesView::notePopupInSlideView()
     JXLayoutMindmap::reLayoutMindMap(f.page);
     f.addSlides({f.mains[0]});
     f.panel()->setCurrentSlide(0, f.page);
-    JXSlideView* v = f.window.slideView();
+    JXSlideView* v = f.slides.slideView();
     QVERIFY(v->isVisible());
     JXSlidePage* slide = f.deck()->getAt(0);
     QRectF icon;
@@ -173,7 +175,7 @@ void TestSlidesView::notePopupInSlideView()
 void TestSlidesView::ribbonPage()
 {
     SlidesFixture f;
-    Qtitan::RibbonPage* page = f.window.findRibbonPage(QStringLiteral("Slideshow"));
+    Qtitan::RibbonPage* page = f.frame.findRibbonPage(QStringLiteral("Slideshow"));
     QVERIFY(page);
     QStringList titles;
     for (int i = 0; i < page->groupCount(); ++i)
@@ -198,29 +200,29 @@ void TestSlidesView::ribbonKeys()
     QFETCH(QString, command);
     QFETCH(QKeySequence, key);
     SlidesFixture f;
-    QAction* a = f.window.findRibbonAction(action);
+    QAction* a = f.frame.findRibbonAction(action);
     QVERIFY(a);
     QCOMPARE(a->whatsThis(), command);
     QCOMPARE(a->shortcut(), key);
     // the key works while another ribbon page shows
-    QVERIFY(f.window.actions().contains(a));
+    QVERIFY(f.window->actions().contains(a));
 }
 
 void TestSlidesView::actionStates()
 {
     SlidesFixture f;
-    auto enabled = [&](const char* name) { return f.window.findRibbonAction(QLatin1String(name))->isEnabled(); };
+    auto enabled = [&](const char* name) { return f.frame.findRibbonAction(QLatin1String(name))->isEnabled(); };
     f.select(f.mains[0]);
-    f.window.updateActionStates(0x2000);
+    f.frame.updateActionStates(0x2000);
     QVERIFY(enabled("Add Slide"));
     QVERIFY(!enabled("Remove All"));
     QVERIFY(!enabled("Export PPT"));
     f.page->slideSheet().createSlideShow(f.page);
-    f.window.updateActionStates(0x2000);
+    f.frame.updateActionStates(0x2000);
     QVERIFY(enabled("Remove All"));
     QVERIFY(!enabled("Print Slides"));
     f.addSlides({f.mains[0]});
-    f.window.updateActionStates(0x2000);
+    f.frame.updateActionStates(0x2000);
     QVERIFY(enabled("Export PPT"));
     QVERIFY(enabled("Export PDF"));
     QVERIFY(enabled("Print Slides"));
@@ -234,26 +236,26 @@ void TestSlidesView::dockWidthAndAnimation()
 {
     SlidesFixture f;
     f.addSlides({f.root});
-    f.window.slideUIShow(true, 0);
-    QVERIFY(MainWindow::isDockAnimating());
+    f.slides.slideUIShow(true, 0);
+    QVERIFY(f.frame.previewDockAnimating());
     // a second request while it opens is dropped
-    f.window.slideDockShowOrHide(false);
-    QTRY_VERIFY(!MainWindow::isDockAnimating());
-    QVERIFY(f.window.isSlidePreviewShown());
-    QCOMPARE(f.window.previewDock()->width(), int(231 * UnitUtil::dpiScale96()));
+    f.slides.slideDockShowOrHide(false);
+    QTRY_VERIFY(!f.frame.previewDockAnimating());
+    QVERIFY(f.frame.isSlidePreviewShown());
+    QCOMPARE(f.frame.previewDock()->width(), int(231 * UnitUtil::dpiScale96()));
     // the slide list chosen again closes the dock
-    f.window.slideUIShow(true, 1);
-    QTRY_VERIFY(!MainWindow::isDockAnimating());
-    QVERIFY(!f.window.previewDock()->isVisible());
+    f.slides.slideUIShow(true, 1);
+    QTRY_VERIFY(!f.frame.previewDockAnimating());
+    QVERIFY(!f.frame.previewDock()->isVisible());
 }
 
 void TestSlidesView::firstAddSwitchesDock()
 {
     SlidesFixture f;
     f.view.selectObject(nullptr, true);
-    f.window.createSlideFromTopic();
-    QTRY_VERIFY(!MainWindow::isDockAnimating());
-    QCOMPARE(f.window.previewStack()->currentIndex(), 1);
+    f.slides.createSlideFromTopic();
+    QTRY_VERIFY(!f.frame.previewDockAnimating());
+    QCOMPARE(f.frame.previewDockStack(false)->currentIndex(), 1);
     QVERIFY(!f.deck());
 }
 
@@ -274,11 +276,11 @@ void TestSlidesView::withoutDeck()
     ModalResponder responder;
     responder.answer(QMessageBox::Ok);
     if (command == 0)
-        f.window.exportPowerPoint();
+        f.slideExport.exportPowerPoint();
     else if (command == 1)
-        f.window.slideExportPDF();
+        f.slideExport.slideExportPDF();
     else
-        f.window.printSlideShow();
+        f.slideExport.printSlideShow();
     QVERIFY(responder.waitDone());
     QCOMPARE(responder.seen().value(0), title + QStringLiteral("|The slide does not exist."));
 }
@@ -287,12 +289,12 @@ void TestSlidesView::printOpensSlidePrint()
 {
     SlidesFixture f;
     f.addSlides({f.root});
-    auto* print = f.window.findChild<PrintPage*>(QString(), Qt::FindDirectChildrenOnly);
+    auto* print = f.window->findChild<PrintPage*>(QString(), Qt::FindDirectChildrenOnly);
     QVERIFY(print);
-    f.window.printSlideShow();
+    f.slideExport.printSlideShow();
     QVERIFY(print->isSlidePrint());
-    QTRY_VERIFY(f.window.backstageView()->isVisible());
-    f.window.hideBackstage();
+    QTRY_VERIFY(f.frame.backstageView()->isVisible());
+    static_cast<MainWindow&>(*f.window).hideBackstage();
 }
 
 void TestSlidesView::unsavedProposesFolder()
@@ -307,7 +309,7 @@ void TestSlidesView::unsavedProposesFolder()
         proposed = dialog->selectedFiles().value(0);
         dialog->reject();
     });
-    f.window.exportPowerPoint();
+    f.slideExport.exportPowerPoint();
     QVERIFY(responder.waitDone());
     // a folder, no name of a document that was never saved
     QVERIFY2(QFileInfo(proposed).isDir(), qPrintable(proposed));
@@ -321,17 +323,17 @@ void TestSlidesView::namedMembers_data()
     const char* rows[][2] = {
         {"SlidePreview", "refreshThumbnails()"},
         {"SlidePreview", "updateSlideList(int)"},
-        {"MainWindow", "slideUIShow(bool,int)"},
-        {"MainWindow", "slideDockShowOrHide(bool)"},
-        {"MainWindow", "showTopicSlide(int,JXMMShape*)"},
-        {"MainWindow", "showSlideView(bool)"},
-        {"MainWindow", "updateSlideItem(int,int)"},
-        {"MainWindow", "refreshSlidePanel(bool)"},
-        {"MainWindow", "clearSlidePreviewDocument()"},
-        {"MainWindow", "setSlideTitleShow(bool)"},
-        {"MainWindow", "setSlideTitleShow(bool,JXSlideShow*)"},
-        {"MainWindow", "createSlideShowAuto()"},
-        {"MainWindow", "createSlideFromTopic()"},
+        {"SlidesCommands", "slideUIShow(bool,int)"},
+        {"SlidesCommands", "slideDockShowOrHide(bool)"},
+        {"SlidesCommands", "showTopicSlide(int,JXMMShape*)"},
+        {"SlidesCommands", "showSlideView(bool)"},
+        {"SlidesCommands", "updateSlideItem(int,int)"},
+        {"SlidesCommands", "refreshSlidePanel(bool)"},
+        {"SlidesCommands", "clearSlidePreviewDocument()"},
+        {"SlidesCommands", "setSlideTitleShow(bool)"},
+        {"SlidesCommands", "setSlideTitleShow(bool,JXSlideShow*)"},
+        {"SlidesCommands", "createSlideShowAuto()"},
+        {"SlidesCommands", "createSlideFromTopic()"},
     };
     for (const auto& r : rows)
         QTest::newRow((QByteArray(r[0]) + "::" + r[1]).constData()) << QString::fromLatin1(r[0]) << QString::fromLatin1(r[1]);
@@ -342,7 +344,7 @@ void TestSlidesView::namedMembers()
     QFETCH(QString, receiver);
     QFETCH(QString, signature);
     const QMetaObject* mo = receiver == QLatin1String("SlidePreview") ? &SlidePreview::staticMetaObject
-                                                                      : &MainWindow::staticMetaObject;
+                                                                      : &SlidesCommands::staticMetaObject;
     const QByteArray normal = QMetaObject::normalizedSignature(signature.toLatin1().constData());
     QVERIFY2(mo->indexOfSlot(normal.constData()) >= 0, normal.constData());
 }

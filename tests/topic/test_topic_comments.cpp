@@ -10,6 +10,7 @@
 #include <QtTest>
 
 #include "../canvas/canvas_fixture.h"
+#include "PresentCommands.h"
 #include "ActionManager.h"
 #include "CommentItem.h"
 #include "CommentListWd.h"
@@ -391,7 +392,7 @@ private slots:
         CanvasFixture f;
         f.window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f.window));
-        f.window.showFullScreenView();
+        f.window.commands<PresentCommands>()->showFullScreenView();
         QTRY_VERIFY(f.view.isViewFullScreen());
         f.window.commands<TopicCommands>()->updateShapeComment(f.page()->centerTopic());
         CommentWidget* panel = f.window.commands<TopicCommands>()->commentWidget();

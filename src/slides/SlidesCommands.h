@@ -1,0 +1,59 @@
+#pragma once
+// The slides' commands: the Slideshow ribbon's Slide group, the slide deck
+// panel in the preview dock and the slide view in the central area.
+#include "AppFrame.h"
+
+class JXMMShape;
+class JXPage;
+class JXSlideShow;
+class JXSlideView;
+class MdiView;
+class QGraphicsScene;
+class SlidePreview;
+
+class SlidesCommands : public FrameCommands
+{
+    Q_OBJECT
+public:
+    explicit SlidesCommands(AppFrame& frame) : FrameCommands(frame) {}
+
+    // Makes the slide view, hidden, in the central area beside the canvas.
+    JXSlideView* createSlideView(QWidget* parent);
+    JXSlideView* slideView() const { return m_slideView; }
+    // The deck panel of the preview dock (null before the dock is made).
+    SlidePreview* slidePreview() const;
+    // Width of the preview dock for the list it shows (231 or, with a scroll bar, 239 x s96).
+    int previewDockTargetWidth() const;
+    void createSlideGroup(Qtitan::RibbonPage* page);
+
+public slots:
+    void createSlideFromTopic();
+    void createSlideShowAuto();
+    void addNewSlide();
+    void deleteAllSlideShow();
+    void deleteCurrentSlideShow();
+    void renameSlidePage();
+    void activeSlideChanged(int index);
+    // index false: the page list, true: the slide list.
+    void slideUIShow(bool index, int oldIdx);
+    void slideDockShowOrHide(bool isShow);
+    void showTopicSlide(int index, JXMMShape* topic);
+    void setSlideTitleShow(bool show, JXSlideShow* deck = nullptr);
+    void showSlideView(bool show);
+    void updateSlideItem(int deckIndex, int slideIndex);
+    void refreshSlidePanel(bool openDock);
+    void clearSlidePreviewDocument();
+
+signals:
+    // The Slideshow group's Start Slideshow and Traverse Topic commands, run by the presentation.
+    void playRequested();
+    void traverseTopicRequested();
+
+private:
+    // The frame's canvas and its page (null without a document).
+    MdiView* canvas() const { return frame().mdiView(); }
+    JXPage* canvasPage() const;
+    JXSlideView* m_slideView = nullptr;
+    QGraphicsScene* m_slideScene = nullptr;
+    int m_slideAddCount = 0;
+};
