@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchMain.h"
+#include "FormatCommands.h"
 
 #include <QApplication>
 #include <QImage>
@@ -318,8 +319,8 @@ void BM_MiniToolbarAfterSelection(benchmark::State& state)
     view->newDocument(QString());
     fillPage(view->page(), 30000);
     JXLayoutMindmap::reLayoutMindMap(view->page());
-    window.showShortBar(true);
-    ShortcutBar* bar = window.miniToolbar();
+    window.commands<FormatCommands>()->showShortBar(true);
+    ShortcutBar* bar = window.commands<FormatCommands>()->miniToolbar();
     JXMMShape* root = view->page()->centerTopic(true);
     view->selectObject(root, true);
     for (int k = 0; k < 10; ++k)

@@ -71,6 +71,23 @@ public:
     // -- editing commands
 
     // -- format, page style and themes
+    void openThemeEditor() override;
+    void openThemeList() override;
+    class QNetworkAccessManager* networkManager() const override;
+    QWidget* themeSyncIndicator() const override;
+    void setThemeSyncIndicator(QWidget* indicator) override;
+    void uploadCustomThemes(const QString& url, bool report) override;
+    class NewMapStyle* stylePanel(bool make) override;
+    class DKFontSettingPage* fontPanel() override;
+    void showMiniToolbarOption(bool on) override;
+    QWidget* miniToolbarWidget() const override;
+    void updateMiniToolbar() override;
+    void startFormatPainter() override;
+    void applyRecentTextColor() override;
+    void applyRecentHighlight() override;
+    void toggleTextBold() override;
+    void toggleTextItalic() override;
+    void toggleTextUnderline() override;
 
     // -- topic content
 
@@ -125,12 +142,6 @@ public slots:
     void zoomPlus();
     void zoomMinus();
     void zoomToHundred();
-    void shortCutTextBold();
-    void shortCutTextItalic();
-    void shortCutTextUnderline();
-    void shortCutPlusFontSize();
-    void shortCutReduceFontSize();
-    void mapPageStyle();
     void selectSameTypeAll();
 private:
     bool windowCarriesKey(const QKeySequence& key) const;
@@ -612,8 +623,6 @@ public slots:
     void updateHoverWidgetPos();
     // Drops the tag-search highlights of the find panel.
     void clearFindHighlights();
-    // The format page of the side panel for the selection.
-    void styleShapeFormatDialog();
     // The clip-art library of the side panel.
     void addClipart();
     // Asks for a picture file and puts it on the selected topic (or free).
@@ -622,9 +631,6 @@ public slots:
     void addFormula();
     void addFormula2();
     void showFormulaEditor(QString formula, QString suffix);
-    // Topic size dialogs: margins and text width of the active topic's scope (one undo step each).
-    void setTopicTextWidth();
-    void setTopicMargin();
 protected:
     void dragEnterEvent(class QDragEnterEvent* event) override;
     void dropEvent(class QDropEvent* event) override;
@@ -724,17 +730,7 @@ public:
     void setGanttActionChecked(bool checked);
     void refreshGanttOption();
     void updateEncryptAction();
-    // ---- mini toolbar (mainwindow_minitoolbar.cpp): held by the style panel,
-    // present while option bit 0x20000 is set; placed next to the selection.
-    void updateMiniToolbar();
-    class ShortcutBar* miniToolbar() const;
-    // showShortBar, then the options box follows.
-    void setMiniToolbarVisible(bool on);
     class QMenu* insertMenu() const { return m_insertMenu; }
-public slots:
-    void showShortBar(bool on);
-public:
-    // ---- end mini toolbar
     void updateSidePanelButtons();
     // Ribbon lookups by object name or text; null when missing.
     QAction* findRibbonAction(const QString& name) const;
@@ -1247,15 +1243,8 @@ private:
     // ---- format painter, picture editing and recent text colours
     // (mainwindow_formatpainter.cpp, mainwindow_tablepicture.cpp)
 public slots:
-    void formatPainterSlot();
     void startPreviewImage();
     void replaceImg();
-    void recentFontColorClicked();
-    void recentFontBkColorClicked();
-public:
-    QAction* formatPainterAction() const { return m_actionFormatPainter; }
-private:
-    QAction* m_actionFormatPainter = nullptr;
     // ---- end format painter
 
     // ---- document password and comment panel (mainwindow_password.cpp, mainwindow_comment.cpp)
@@ -1310,25 +1299,6 @@ public slots:
 private:
     class OptionPage* m_optionPage = nullptr;
     // ---- end Options page
-    // ---- custom theme editor and theme list (src/theme)
-public slots:
-    // Opens the theme editor on the current document's theme.
-    void extractDocumentTheme();
-    void manageCustomThemes();
-    // Cloud copy of the custom themes (a signed-in user with a configured service).
-    bool getCustomThemes(bool isLogin = false, bool isUpPath = false);
-    void uploadLocalNewZip(bool isUploadPath = false);
-    void mergeSameDomXml(QString path, QString did);
-    void mergeSameIcon(QString realPath = QString());
-    void mergToCloudCustomThemes();
-public:
-    bool canSyncCustomThemes() const;
-private:
-    void showThemeSyncDialog();
-    void endThemeSync();
-    bool mergeThemePackage(const QString& url);
-    bool installThemePackage(const QString& url);
-    // ---- end custom themes
     // ---- spelling panel, update prompt, theme packages and start-up services
     // (src/app/spell, src/app/update, src/app/services)
 public:

@@ -4,6 +4,8 @@
 
 #include "AppWindow.h"
 #include "CommandsRegistry.h"
+#include "FormatCommands.h"
+#include "ThemeCommands.h"
 
 void MainWindow::registerCommands()
 {
@@ -15,6 +17,8 @@ void MainWindow::registerCommands()
     // -- editing commands
 
     // -- format, page style and themes
+    m_commands->add<FormatCommands>(*this);
+    m_commands->add<ThemeCommands>(*this);
 
     // -- topic content
 

@@ -219,10 +219,10 @@ void MainWindow::buildThemeStyleGroup(RibbonPage* page)
     // the program; until then their buttons stay disabled.
     auto* create = new CustomBtn(tr("Create Theme"), m_customThemeMenu);
     create->setObjectName(QStringLiteral("createThemeButton"));
-    connect(create, &QPushButton::clicked, this, &MainWindow::extractDocumentTheme);
+    connect(create, &QPushButton::clicked, this, [this] { openThemeEditor(); });
     auto* manage = new CustomBtn(tr("Manage Themes"), m_customThemeMenu);
     manage->setObjectName(QStringLiteral("manageThemesButton"));
-    connect(manage, &QPushButton::clicked, this, &MainWindow::manageCustomThemes);
+    connect(manage, &QPushButton::clicked, this, [this] { openThemeList(); });
     for (CustomBtn* b : {create, manage})
         connect(b, &QPushButton::released, m_customThemeMenu, &QMenu::close);
     layout = menuColumn(int(UnitUtil::dpiScale()));
@@ -649,7 +649,7 @@ void MainWindow::clickedCustomThemeItem(RibbonGalleryItem* item)
             tr("No custom themes available. <br/>Do you want to extract the current theme of the document?"),
             QMessageBox::Yes, QMessageBox::No);
         if (answer == QMessageBox::Yes)
-            extractDocumentTheme();
+            openThemeEditor();
         return;
     }
     JXPage* page = view->page();

@@ -31,6 +31,7 @@
 #include "JXTextFormat.h"
 #include "JXVersion.h"
 #include "Line.h"
+#include "FormatCommands.h"
 #include "MainWindow.h"
 #include "MdiView.h"
 #include "NewMapStyle.h"
@@ -790,7 +791,7 @@ void ShortcutBar::closeShortBarShow()
         m_mainWindow, tr("Mini Toolbar"),
         tr("Are you sure to turn off the Mini Toolbar?  You can re-enable it in Options>General."), tr("OK"));
     if (answer == 1 && m_mainWindow)
-        m_mainWindow->setMiniToolbarVisible(false);
+        m_mainWindow->commands<FormatCommands>()->setMiniToolbarVisible(false);
 }
 
 // ---- events and skin --------------------------------------------------------

@@ -14,6 +14,7 @@
 #include "JXThemeView.h"
 #include "JXVersion.h"
 #include "MainWindow.h"
+#include "ThemeCommands.h"
 #include "MapPainter.h"
 #include "MdiView.h"
 #include "OpeAction.h"
@@ -695,7 +696,7 @@ void CustomThemeDialog::accepted()
             && m_mainWindow->decideThemeCover(view->page()->existCustomFormat(true, true, true), cover))
             view->changeTheme(m_themeId, false, cover);
         if (m_uploadAfterSave && JXConfig::instance().autoSyncCustomThemes)
-            m_mainWindow->uploadLocalNewZip(false);
+            m_mainWindow->commands<ThemeCommands>()->uploadLocalNewZip(false);
     }
     QDialog::accept();
 }

@@ -12,6 +12,7 @@
 #include "JXVersion.h"
 #include "JXView.h"
 #include "MainWindow.h"
+#include "ThemeCommands.h"
 #include "MdiView.h"
 #include "OwnThreadDrawing.h"
 #include "TableWidget.h"
@@ -113,7 +114,7 @@ ManageThemesDialog::ManageThemesDialog(QWidget* parent) : CustomDialog(parent)
     // Downloads, merges and uploads the themes: for a signed-in user of a
     // configured cloud service only.
     m_sync = button(tr("Synchronize"), &ManageThemesDialog::syncThemes);
-    m_sync->setEnabled(m_mainWindow->canSyncCustomThemes());
+    m_sync->setEnabled(m_mainWindow->commands<ThemeCommands>()->canSyncCustomThemes());
     auto* column = new QVBoxLayout;
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
@@ -338,7 +339,7 @@ void ManageThemesDialog::syncThemes()
 {
     // The list's own changes are saved first: the sync uploads the files.
     ThemeManager::instance().saveCustom(true);
-    m_mainWindow->mergToCloudCustomThemes();
+    m_mainWindow->commands<ThemeCommands>()->mergToCloudCustomThemes();
     // What the sync brought in is the new starting point of Cancel.
     ThemeManager& m = ThemeManager::instance();
     m_effects.assign(m.effectThemes);
@@ -362,7 +363,7 @@ void ManageThemesDialog::acceptApply()
     if (!m_deleted.isEmpty() && ThemeManager::instance().customThemes.count() == 0)
         deleteCloudThemes();
     if (m_modified && m_mainWindow && JXConfig::instance().autoSyncCustomThemes)
-        m_mainWindow->uploadLocalNewZip(false);
+        m_mainWindow->commands<ThemeCommands>()->uploadLocalNewZip(false);
     QDialog::accept();
 }
 
@@ -400,7 +401,7 @@ void ManageThemesDialog::revertPagesOfDeletedThemes()
 
 void ManageThemesDialog::deleteCloudThemes()
 {
-    if (!m_mainWindow || !m_mainWindow->canSyncCustomThemes())
+    if (!m_mainWindow || !m_mainWindow->commands<ThemeCommands>()->canSyncCustomThemes())
         return;
     QNetworkRequest request = ThemeSync::serviceRequest();
     request.setRawHeader("Content-Type", "application/x-www-form-urlencoded");

@@ -101,6 +101,33 @@ public:
     // -- editing commands
 
     // -- format, page style and themes
+    // The theme editor on the document's theme and the custom theme list.
+    virtual void openThemeEditor() = 0;
+    virtual void openThemeList() = 0;
+    // The process-wide network access of the cloud services.
+    virtual class QNetworkAccessManager* networkManager() const = 0;
+    // The loading notice of a custom theme sync or upload (null when none shows).
+    virtual QWidget* themeSyncIndicator() const = 0;
+    virtual void setThemeSyncIndicator(QWidget* indicator) = 0;
+    // Packs the custom themes and uploads them to url; report tells success too.
+    virtual void uploadCustomThemes(const QString& url, bool report) = 0;
+    // The side panel's style panel (make: the side panels are made first if
+    // missing; null without them) and its font section (made on first use).
+    virtual class NewMapStyle* stylePanel(bool make) = 0;
+    virtual class DKFontSettingPage* fontPanel() = 0;
+    // The Options page's mini toolbar box follows the bar.
+    virtual void showMiniToolbarOption(bool on) = 0;
+    // What the canvas asks of the format commands: the mini toolbar (null
+    // while off), its placement, the format painter, the recent text and
+    // highlight colours and the font keys.
+    virtual QWidget* miniToolbarWidget() const = 0;
+    virtual void updateMiniToolbar() = 0;
+    virtual void startFormatPainter() = 0;
+    virtual void applyRecentTextColor() = 0;
+    virtual void applyRecentHighlight() = 0;
+    virtual void toggleTextBold() = 0;
+    virtual void toggleTextItalic() = 0;
+    virtual void toggleTextUnderline() = 0;
 
     // -- topic content
 

@@ -12,6 +12,8 @@
     X(DragWidget_deleteIdeaLabels, DragWidget, deleteIdeaLabels, 0, Built) \
     X(FindReplaceWidget_selectActiveTopicRow, FindReplaceWidget, selectActiveTopicRow, 0, Built) \
     X(FindReplaceWidget_setCurrentTab, FindReplaceWidget, setCurrentTab, 1, Built) \
+    X(FormatCommands_setTopicTextWidth, FormatCommands, setTopicTextWidth, 0, Built) \
+    X(FormatCommands_styleShapeFormatDialog, FormatCommands, styleShapeFormatDialog, 0, Built) \
     X(GroupMarkPage_clearRememberedMark, GroupMarkPage, clearRememberedMark, 0, Built) \
     X(GroupMarkPage_fillGalleries, GroupMarkPage, fillGalleries, 0, Built) \
     X(GroupMarkPage_initPage, GroupMarkPage, initPage, 0, Built) \
@@ -62,7 +64,6 @@
     X(MainWindow_setSlideTitleShow1, MainWindow, setSlideTitleShow, 1, Built) \
     X(MainWindow_setSlideTitleShow2, MainWindow, setSlideTitleShow, 2, Built) \
     X(MainWindow_setTable, MainWindow, setTable, 0, Built) \
-    X(MainWindow_setTopicTextWidth, MainWindow, setTopicTextWidth, 0, Built) \
     X(MainWindow_setViewFocus, MainWindow, setViewFocus, 0, Built) \
     X(MainWindow_shortcutActivated, MainWindow, shortcutActivated, 0, Built) \
     X(MainWindow_showFirstUseGuide, MainWindow, showFirstUseGuide, 0, Missing) \
@@ -75,7 +76,6 @@
     X(MainWindow_showTopicSlide, MainWindow, showTopicSlide, 2, Built) \
     X(MainWindow_slideDockShowOrHide, MainWindow, slideDockShowOrHide, 1, Built) \
     X(MainWindow_startSpellCheck, MainWindow, startSpellCheck, 1, Built) \
-    X(MainWindow_styleShapeFormatDialog, MainWindow, styleShapeFormatDialog, 0, Built) \
     X(MainWindow_tagManager, MainWindow, tagManager, 0, Built) \
     X(MainWindow_takesShortcutCommand, MainWindow, takesShortcutCommand, 1, Built) \
     X(MainWindow_taskInft, MainWindow, taskInft, 0, Built) \

@@ -3,6 +3,7 @@
 #include <QtTest>
 
 #include "ThemeStyle.h"
+#include "FormatCommands.h"
 
 #include <QAction>
 #include <QApplication>
@@ -706,20 +707,20 @@ private slots:
         m.select(m.a);
         QTextCharFormat before;
         QVERIFY(m.font->updateFromTextFormat(before));
-        m.window.shortCutTextBold();
+        m.window.commands<FormatCommands>()->shortCutTextBold();
         QTextCharFormat after;
         QVERIFY(m.font->updateFromTextFormat(after));
         QVERIFY(after.fontWeight() != before.fontWeight());
-        m.window.shortCutTextItalic();
+        m.window.commands<FormatCommands>()->shortCutTextItalic();
         QVERIFY(m.a->text()->textFormat().italic());
-        m.window.shortCutTextUnderline();
+        m.window.commands<FormatCommands>()->shortCutTextUnderline();
         QVERIFY(m.a->text()->textFormat().underline());
         const double size = m.a->text()->textFormat().pointSize();
         QTextCharFormat shown;
         QVERIFY(m.font->updateFromTextFormat(shown));
-        m.window.shortCutPlusFontSize();
+        m.window.commands<FormatCommands>()->shortCutPlusFontSize();
         QCOMPARE(m.a->text()->textFormat().pointSize(), qBound(5.0, shown.fontPointSize() + 1, 200.0));
-        m.window.shortCutReduceFontSize();
+        m.window.commands<FormatCommands>()->shortCutReduceFontSize();
         QCOMPARE(m.a->text()->textFormat().pointSize(), qBound(5.0, shown.fontPointSize(), 200.0));
         Q_UNUSED(size);
     }
@@ -995,7 +996,7 @@ private slots:
             NewMapStyle* style = w.mapStyle();
             QVERIFY(!style->isBuilt());
             QVERIFY(!w.fontSettingPage());
-            QVERIFY(!w.miniToolbar());
+            QVERIFY(!w.commands<FormatCommands>()->miniToolbar());
             MdiView& view = *w.mdiView();
             view.newDocument(QString());
             JXMMShape* root = view.page()->centerTopic(true);
@@ -1003,7 +1004,7 @@ private slots:
             QVERIFY(style->isBuilt());
             QVERIFY(w.fontSettingPage());
             QCOMPARE(w.fontSettingPage()->parentWidget(), style->pageStack()->widget(NewMapStyle::TopicPage));
-            QVERIFY(w.miniToolbar());
+            QVERIFY(w.commands<FormatCommands>()->miniToolbar());
             QCOMPARE(style->pageStack()->currentIndex(), int(NewMapStyle::TopicPage));
             QCOMPARE(style->lastRefreshKind(), int(NewMapStyle::Topic));
         }
