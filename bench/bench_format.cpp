@@ -35,6 +35,7 @@
 #include "JXColor.h"
 #include "JXTextFormat.h"
 #include "MainWindow.h"
+#include "PageStyleCommands.h"
 #include "MdiView.h"
 #include "NewMapStyle.h"
 #include "ShortcutBar.h"
@@ -215,7 +216,7 @@ struct WindowPage
     JXPage* page = nullptr;
     explicit WindowPage(MainWindow& window, int n = 30000)
     {
-        view = window.galleryView();
+        view = window.commands<PageStyleCommands>()->galleryView();
         doc = view->newDocument(false, -1);
         view->setActDocument(doc, false);
         view->addMainIdea();
@@ -289,8 +290,8 @@ void BM_GalleryPopup(benchmark::State& state)
     MainWindow window;
     WindowPage map(window);
     const int kind = int(state.range(0));
-    GalleryMenu* menus[] = {window.themeMenu(), window.colorThemeMenu(), window.textThemeMenu(), window.watermarkMenu(),
-                            window.layoutGalleryMenu()};
+    GalleryMenu* menus[] = {window.commands<PageStyleCommands>()->themeMenu(), window.commands<PageStyleCommands>()->colorThemeMenu(), window.commands<PageStyleCommands>()->textThemeMenu(), window.commands<PageStyleCommands>()->watermarkMenu(),
+                            window.commands<PageStyleCommands>()->layoutGalleryMenu()};
     GalleryMenu* menu = menus[kind];
     for (auto _ : state) {
         menu->popup(QPoint(10, 10));

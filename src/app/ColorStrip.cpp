@@ -17,6 +17,7 @@
 #include "JXVersion.h"
 #include "JXView.h"
 #include "MainWindow.h"
+#include "PageStyleCommands.h"
 #include "QtitanRibbon.h"
 #include "UnitUtil.h"
 
@@ -121,7 +122,7 @@ void MainWinColorBar::setPoolColors(const QVector<QColor>& colors)
 JXView* MainWinColorBar::view() const
 {
     auto* w = qobject_cast<MainWindow*>(m_mainWindow.data());
-    return w ? w->galleryView() : nullptr;
+    return w ? w->commands<PageStyleCommands>()->galleryView() : nullptr;
 }
 
 bool MainWinColorBar::hasSelection() const

@@ -2,9 +2,12 @@
 #include "MainWindow.h"
 
 #include "CustomCheckBox.h"
+#include "CustomRClickMenu.h"
 #include "FormatCommands.h"
 #include "OptNormalPage.h"
 #include "OptionPage.h"
+#include "PageStyleCommands.h"
+#include "GalleryMenu.h"
 #include "ShortcutBar.h"
 #include "ThemeCommands.h"
 
@@ -45,9 +48,9 @@ NewMapStyle* MainWindow::stylePanel(bool make)
     return mapStyle();
 }
 
-DKFontSettingPage* MainWindow::fontPanel()
+DKFontSettingPage* MainWindow::fontPanel(bool make)
 {
-    return ensureFontSettingPage();
+    return make ? ensureFontSettingPage() : fontSettingPage();
 }
 
 void MainWindow::showMiniToolbarOption(bool on)
@@ -95,4 +98,59 @@ void MainWindow::toggleTextItalic()
 void MainWindow::toggleTextUnderline()
 {
     commands<FormatCommands>()->shortCutTextUnderline();
+}
+
+QWidget* MainWindow::pageStylePanel() const
+{
+    return m_pageFormatPanel;
+}
+
+bool MainWindow::userSignedOut() const
+{
+    return !m_userId.isEmpty() && !m_userSignedIn;
+}
+
+void MainWindow::refreshFontSymbolGallery()
+{
+    updateFontSymbolGallery();
+}
+
+void MainWindow::refreshRecentColors(bool recent)
+{
+    commands<PageStyleCommands>()->updateRecentColorGalleries(recent);
+}
+
+QMenu* MainWindow::markPopupMenu() const
+{
+    return commands<PageStyleCommands>()->markPopup();
+}
+
+int MainWindow::fillMarkPopup(const QString& groupName, bool withoutRemoveItem)
+{
+    return commands<PageStyleCommands>()->fillMarkGroupGallery(groupName, withoutRemoveItem);
+}
+
+void MainWindow::whenThemeApplied(QObject* context, std::function<void()> slot)
+{
+    connect(this, &MainWindow::themeApplied, context, std::move(slot));
+}
+
+QMenu* MainWindow::numberingDropDown() const
+{
+    return numberingMenu();
+}
+
+QMenu* MainWindow::topicInsertMenu(bool make)
+{
+    return make ? createInsertMenu() : insertMenu();
+}
+
+void MainWindow::openPictureOrClipart(bool clipart)
+{
+    addPictureOrClipart(clipart);
+}
+
+void MainWindow::refreshDocumentTab(JXDocument* doc)
+{
+    updateDocumentTab(doc);
 }

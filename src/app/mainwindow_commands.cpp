@@ -5,6 +5,7 @@
 #include "AppWindow.h"
 #include "CommandsRegistry.h"
 #include "FormatCommands.h"
+#include "PageStyleCommands.h"
 #include "ThemeCommands.h"
 
 void MainWindow::registerCommands()
@@ -18,6 +19,7 @@ void MainWindow::registerCommands()
 
     // -- format, page style and themes
     m_commands->add<FormatCommands>(*this);
+    m_commands->add<PageStyleCommands>(*this);
     m_commands->add<ThemeCommands>(*this);
 
     // -- topic content

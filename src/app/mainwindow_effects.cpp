@@ -1,6 +1,7 @@
 // Main window: Gantt splitter proportions, window-size reactions and the
 // removal of temporary files at exit.
 #include "MainWindow.h"
+#include "PageStyleCommands.h"
 
 #include "AccountPage.h"
 #include "ImportPage.h"
@@ -51,7 +52,7 @@ void MainWindow::adjustGanttSplitter()
 void MainWindow::resizeEvent(QResizeEvent* event)
 {
     RibbonWindow::resizeEvent(event);
-    updateColorBarVisibility();
+    commands<PageStyleCommands>()->updateColorBarVisibility();
     if (m_pageBar)
         m_pageBar->fitWidth();
     if (m_importPage)
@@ -67,7 +68,7 @@ void MainWindow::applyWindowTransparency()
     const JXConfig& c = JXDocument::s_config ? *JXDocument::s_config : JXConfig::instance();
     if (!c.transparencyOn)
         return;
-    updateColorBarVisibility();
+    commands<PageStyleCommands>()->updateColorBarVisibility();
 }
 
 void MainWindow::removeTempFiles()

@@ -1,6 +1,7 @@
 // MainWindow slots that attach content to the selected topic: hyperlinks,
 // attachments, notes and font symbols.
 #include "MainWindow.h"
+#include "PageStyleCommands.h"
 
 #include <QAction>
 #include <QApplication>
@@ -186,7 +187,7 @@ void MainWindow::itemClickedFontSymbol(RibbonGalleryItem* item)
 
 void MainWindow::updateFontSymbolGallery()
 {
-    RibbonGalleryGroup* group = symbolGroup();
+    RibbonGalleryGroup* group = commands<PageStyleCommands>()->symbolGroup();
     if (!group)
         return;
     group->clear();
@@ -214,15 +215,16 @@ void MainWindow::updateFontSymbolGallery()
 
 GalleryMenu* MainWindow::createFontSymbolMenu()
 {
-    if (!symbolGroup())
+    if (!commands<PageStyleCommands>()->symbolGroup())
         return nullptr;
     RibbonGallery* gallery = nullptr;
     const double s = UnitUtil::dpiScale96();
-    GalleryMenu* menu = makeGalleryMenu(symbolGroup(), &gallery, QSize(int(12 * 38 * s), int(8 * 38 * s)));
+    PageStyleCommands* styles = commands<PageStyleCommands>();
+    GalleryMenu* menu = styles->makeGalleryMenu(styles->symbolGroup(), &gallery, QSize(int(12 * 38 * s), int(8 * 38 * s)));
     menu->setObjectName(QStringLiteral("fontSymbolMenu"));
     gallery->setObjectName(QStringLiteral("fontSymbolGallery"));
     connect(gallery, &RibbonGallery::itemClicked, this, &MainWindow::itemClickedFontSymbol);
     // Rebuilt on each opening: the skin of the moment.
-    connect(menu, &QMenu::aboutToShow, this, &MainWindow::showFontSymbolMenu);
+    connect(menu, &QMenu::aboutToShow, styles, &PageStyleCommands::showFontSymbolMenu);
     return menu;
 }

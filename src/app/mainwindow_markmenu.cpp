@@ -2,6 +2,7 @@
 // for every right-click, and the commands behind its entries (remove, replace,
 // group-name display, task dates and duration).
 #include "MainWindow.h"
+#include "PageStyleCommands.h"
 
 #include <QAction>
 #include <QDateTime>
@@ -77,20 +78,20 @@ void MainWindow::createMarkMenus()
     m_markMenu->addAction(m_markRemoveAllAction);
     m_markMenu->addSeparator();
     m_markMenu->addMenu(m_markReplaceMenu);
-    if (m_markPopup) {
-        m_markMenu->addMenu(m_markPopup);
-        m_markPopup->setTitle(tr("Replace"));
-        m_markPopup->menuAction()->setVisible(false);
+    if (commands<PageStyleCommands>()->markPopup()) {
+        m_markMenu->addMenu(commands<PageStyleCommands>()->markPopup());
+        commands<PageStyleCommands>()->markPopup()->setTitle(tr("Replace"));
+        commands<PageStyleCommands>()->markPopup()->menuAction()->setVisible(false);
     }
-    if (m_markGallery)
-        connect(m_markGallery, &RibbonGallery::itemGalleryClick, this, &MainWindow::galleryClick);
+    if (commands<PageStyleCommands>()->markGallery())
+        connect(commands<PageStyleCommands>()->markGallery(), &RibbonGallery::itemGalleryClick, this, &MainWindow::galleryClick);
 }
 
 bool MainWindow::buildMarkContextMenu(JXMark* mark, bool task)
 {
     if (!m_markMenu || !m_markReplaceMenu || !m_markRemoveAction || !m_markRemoveAllAction)
         return false;
-    JXView* view = galleryView();
+    JXView* view = commands<PageStyleCommands>()->galleryView();
     for (QAction* a : m_markReplaceMenu->actions()) {
         m_markReplaceMenu->removeAction(a);
         if (a->parent() == m_markReplaceMenu)
@@ -102,7 +103,7 @@ bool MainWindow::buildMarkContextMenu(JXMark* mark, bool task)
     for (QAction* a : {m_markRemoveAction, m_markRemoveAllAction, m_groupNameAction})
         a->setEnabled(true);
     QAction* replaceEntry = m_markReplaceMenu->menuAction();
-    QAction* symbolEntry = m_markPopup ? m_markPopup->menuAction() : nullptr;
+    QAction* symbolEntry = commands<PageStyleCommands>()->markPopup() ? commands<PageStyleCommands>()->markPopup()->menuAction() : nullptr;
 
     auto addStandardEntries = [&] {
         m_markMenu->addAction(m_markRemoveAction);
@@ -220,11 +221,11 @@ bool MainWindow::buildMarkContextMenu(JXMark* mark, bool task)
                 }
             }
         const bool isTag = mark && mark->isTextMark();
-        if (!isTag && group->displayName == tr("Symbols") && m_markPopup) {
+        if (!isTag && group->displayName == tr("Symbols") && commands<PageStyleCommands>()->markPopup()) {
             replaceEntry->setVisible(false);
             if (symbolEntry)
                 symbolEntry->setVisible(true);
-            fillMarkGroupGallery(QStringLiteral("symbol"), true);
+            commands<PageStyleCommands>()->fillMarkGroupGallery(QStringLiteral("symbol"), true);
         } else {
             replaceEntry->setVisible(true);
             if (symbolEntry)
@@ -286,7 +287,7 @@ void MainWindow::galleryClick()
 
 void MainWindow::markMenuClicked(QAction* action)
 {
-    JXView* view = galleryView();
+    JXView* view = commands<PageStyleCommands>()->galleryView();
     if (!view || !view->page() || !m_markMenu || !action)
         return;
     JXMMShape* topic = view->activeMMShape();
@@ -392,7 +393,7 @@ private:
 
 void MainWindow::toggleGroupNameDisplay()
 {
-    JXView* view = galleryView();
+    JXView* view = commands<PageStyleCommands>()->galleryView();
     JXDocument* doc = view ? view->document() : nullptr;
     JXPage* page = view ? view->page() : nullptr;
     if (!doc || !page)
@@ -408,7 +409,7 @@ void MainWindow::toggleGroupNameDisplay()
 
 QPoint MainWindow::taskPopupPosition(JXMMShape* topic) const
 {
-    JXView* view = galleryView();
+    JXView* view = commands<PageStyleCommands>()->galleryView();
     JXPage* page = view ? view->page() : nullptr;
     const QRectF box = topic->rect();
     JXMMShape* root = page ? page->centerTopic(false) : nullptr;
@@ -466,7 +467,7 @@ void MainWindow::insertTask()
 
 void MainWindow::markReplaceMenuClicked(QAction* action)
 {
-    JXView* view = galleryView();
+    JXView* view = commands<PageStyleCommands>()->galleryView();
     if (!view || !view->page() || !view->selection() || !action || !m_markReplaceMenu
         || !m_markReplaceMenu->actions().contains(action))
         return;

@@ -2,6 +2,7 @@
 // clicks that toggle a mark or tag on the selected topics, More Marks, the
 // tag manager command and the removal of one tag from the mark menu.
 #include "MainWindow.h"
+#include "PageStyleCommands.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -170,7 +171,7 @@ void MainWindow::createMarkTagGalleries()
 
 void MainWindow::updateMarkMenuUI()
 {
-    JXView* view = galleryView();
+    JXView* view = commands<PageStyleCommands>()->galleryView();
     JXDocument* doc = view ? view->document() : nullptr;
     if (!view || !view->page() || !doc || !m_homeMarkGallery || !m_homeMarkGroup)
         return;
@@ -210,7 +211,7 @@ void MainWindow::updateMarkMenuUI()
 
 void MainWindow::updateTagMenuUI()
 {
-    JXView* view = galleryView();
+    JXView* view = commands<PageStyleCommands>()->galleryView();
     JXDocument* doc = view ? view->document() : nullptr;
     if (!view || !view->page() || !m_tagGallery || !m_tagGroup || !doc)
         return;
@@ -275,7 +276,7 @@ void MainWindow::updateTagMenuUI()
 
 void MainWindow::updateMarkOrTagUI(bool isText)
 {
-    JXView* view = galleryView();
+    JXView* view = commands<PageStyleCommands>()->galleryView();
     if (view && view->page() && isText)
         updateTagMenuUI();
 }
@@ -297,7 +298,7 @@ bool toggleGalleryMark(JXView* view, const QList<JXMarkGroup*>& groups, RibbonGa
 
 void MainWindow::itemClickedMark(RibbonGalleryItem* item)
 {
-    JXView* view = galleryView();
+    JXView* view = commands<PageStyleCommands>()->galleryView();
     if (!item || !view || !view->page() || !view->selection())
         return;
     toggleGalleryMark(view, shownIconGroups(view->document()), item, true);
@@ -307,7 +308,7 @@ void MainWindow::itemClickedMark(RibbonGalleryItem* item)
 
 void MainWindow::itemClickedTag(RibbonGalleryItem* item)
 {
-    JXView* view = galleryView();
+    JXView* view = commands<PageStyleCommands>()->galleryView();
     if (!item || !view || !view->page() || !view->selection())
         return;
     toggleGalleryMark(view, nonEmptyTagGroups(view->document()), item, false);
@@ -317,7 +318,7 @@ void MainWindow::itemClickedTag(RibbonGalleryItem* item)
 
 void MainWindow::moreMark()
 {
-    JXView* view = galleryView();
+    JXView* view = commands<PageStyleCommands>()->galleryView();
     if (!view || !view->page())
         return;
     showSidePanelPage(2);
@@ -338,7 +339,7 @@ void MainWindow::addMark()
 
 void MainWindow::tagManager()
 {
-    JXView* view = galleryView();
+    JXView* view = commands<PageStyleCommands>()->galleryView();
     if (!view || !view->page())
         return;
     JXMark* clicked = view->m_markUnderMouse;
@@ -350,7 +351,7 @@ void MainWindow::tagManager()
 
 void MainWindow::removeMarkMenuClicked(QAction* action)
 {
-    JXView* view = galleryView();
+    JXView* view = commands<PageStyleCommands>()->galleryView();
     JXMark* clicked = view ? view->m_markUnderMouse : nullptr;
     JXMarkSheet& sheet = JXMarkSheet::getInstance();
     JXMarkGroup* group = clicked ? sheet.groupByName(clicked->groupName()) : nullptr;

@@ -1,4 +1,5 @@
 #include "MainWindow.h"
+#include "PageStyleCommands.h"
 
 #include <QAction>
 #include <QGraphicsView>
@@ -23,7 +24,8 @@ void MainWindow::createRibbon()
 {
     createBackstage();
     createRibbonPages();
-    createRibbonGalleries();
+    createMarkTagGalleries();
+    commands<PageStyleCommands>()->createRibbonGalleries(m_homePage, m_pageStylePage);
 }
 
 void MainWindow::createRibbonPages()

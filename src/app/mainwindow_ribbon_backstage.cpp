@@ -1,4 +1,5 @@
 #include "MainWindow.h"
+#include "PageStyleCommands.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -491,7 +492,7 @@ void MainWindow::showBackstage()
     if (m_unsavedBubble && m_unsavedBubble->isVisible())
         m_unsavedBubble->hide();
     styleAccountButton();
-    updateColorBarVisibility();
+    commands<PageStyleCommands>()->updateColorBarVisibility();
 }
 
 void MainWindow::hideBackstage()
@@ -557,7 +558,7 @@ void MainWindow::hideBackstage()
         if (QWidget* w = m_sideStack->currentWidget())
             w->show();
     styleAccountButton();
-    updateColorBarVisibility();
+    commands<PageStyleCommands>()->updateColorBarVisibility();
     QTimer::singleShot(30, this, []() { OfficeStyle::s_isAdjustSavePos = false; });
 }
 

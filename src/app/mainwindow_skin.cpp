@@ -1,4 +1,5 @@
 #include "MainWindow.h"
+#include "PageStyleCommands.h"
 #include "SignInRecord.h"
 #include "PageWidgetBar.h"
 
@@ -128,7 +129,7 @@ void MainWindow::ribbonThemeChanged(int theme)
     fillQuickExportMenu();
     styleAccountButton();
     styleAppButtons();
-    updateColorBarVisibility();
+    commands<PageStyleCommands>()->updateColorBarVisibility();
     // Everything else that is skinned (tabs, docks, panels, views) follows this signal.
     emit themeApplied(theme);
 }

@@ -61,6 +61,7 @@
 #include "JXTextFormat.h"
 #include "JXVersion.h"
 #include "MainWindow.h"
+#include "PageStyleCommands.h"
 #include "MdiView.h"
 #include "TextEdit.h"
 #include "UnitUtil.h"
@@ -540,8 +541,8 @@ void NoteDialog::createTextColorMenu()
     m_textColorGallery->setFixedSize(int(266 * s), int(200 * s));
     m_textColorGallery->setLabelsVisible(true);
     m_textColorGallery->setScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    if (MainWindow::s_textColorGroup)
-        m_textColorGallery->setGalleryGroup(MainWindow::s_textColorGroup);
+    if (PageStyleCommands::s_textColorGroup)
+        m_textColorGallery->setGalleryGroup(PageStyleCommands::s_textColorGroup);
     connect(m_textColorGallery, &RibbonGallery::itemClicked, this, &NoteDialog::itemClickedFontClr);
     connect(m_textColorGallery, &RibbonGallery::itemGalleryClick, m_textColorMenu, &GalleryMenu::galleryClick);
     const bool small = UnitUtil::isSmallImgReal();
@@ -570,8 +571,8 @@ void NoteDialog::createHighlightMenu()
     m_highlightGallery->setObjectName(QStringLiteral("highlightGallery"));
     m_highlightGallery->setFixedSize(int(142 * s), int(112 * s));
     m_highlightGallery->setScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    if (m_mainWindow->textBackgroundGroup())
-        m_highlightGallery->setGalleryGroup(m_mainWindow->textBackgroundGroup());
+    if (m_mainWindow->commands<PageStyleCommands>()->textBackgroundGroup())
+        m_highlightGallery->setGalleryGroup(m_mainWindow->commands<PageStyleCommands>()->textBackgroundGroup());
     connect(m_highlightGallery, &RibbonGallery::itemClicked, this, &NoteDialog::itemClickedTextBkColor);
     connect(m_highlightGallery, &RibbonGallery::itemGalleryClick, m_highlightMenu, &GalleryMenu::galleryClick);
     const bool small = UnitUtil::isSmallImgReal();
@@ -756,7 +757,7 @@ void NoteDialog::itemClickedFontClr(Qtitan::RibbonGalleryItem* item)
     if (JXConfig* c = noteConfig())
         c->insertFontColor(color.name(), item->getIndex() - 98);
     if (m_mainWindow)
-        m_mainWindow->refreshColorBar();
+        m_mainWindow->commands<PageStyleCommands>()->refreshColorBar();
 }
 
 void NoteDialog::moreFontColor()
@@ -772,7 +773,7 @@ void NoteDialog::moreFontColor()
         c->insertFontColor(color.name(), -1);
     m_textColorButton->setColor(color);
     if (m_mainWindow)
-        m_mainWindow->refreshColorBar();
+        m_mainWindow->commands<PageStyleCommands>()->refreshColorBar();
 }
 
 void NoteDialog::showFillColorPanel()
@@ -780,9 +781,9 @@ void NoteDialog::showFillColorPanel()
     MdiView* view = canvasView();
     if (!m_mainWindow || !view || !view->page())
         return;
-    m_mainWindow->fillColorGallery();
-    if (MainWindow::s_textColorGroup && m_textColorGallery->itemCount() == 0)
-        m_textColorGallery->setGalleryGroup(MainWindow::s_textColorGroup);
+    m_mainWindow->commands<PageStyleCommands>()->fillColorGallery();
+    if (PageStyleCommands::s_textColorGroup && m_textColorGallery->itemCount() == 0)
+        m_textColorGallery->setGalleryGroup(PageStyleCommands::s_textColorGroup);
     m_textColorGallery->setCheckedIndex(themeColorIndex(m_textEdit->textColor()));
 }
 
@@ -798,9 +799,9 @@ void NoteDialog::itemClickedTextBkColor(Qtitan::RibbonGalleryItem* item)
     if (!m_mainWindow || !item)
         return;
     const int index = item->getIndex();
-    if (index < 0 || index >= MainWindow::textBackgroundColors.size())
+    if (index < 0 || index >= PageStyleCommands::textBackgroundColors.size())
         return;
-    const QColor color = MainWindow::textBackgroundColors.at(index);
+    const QColor color = PageStyleCommands::textBackgroundColors.at(index);
     applyHighlight(color);
     if (JXConfig* c = noteConfig())
         c->lastHighlightColor = color.name();
@@ -823,7 +824,7 @@ void NoteDialog::textMoreBkColor()
         return;
     addCustomColor(color);
     if (m_mainWindow)
-        m_mainWindow->refreshColorBar();
+        m_mainWindow->commands<PageStyleCommands>()->refreshColorBar();
     applyHighlight(color);
     if (JXConfig* c = noteConfig())
         c->lastHighlightColor = color.name();
@@ -847,8 +848,8 @@ void NoteDialog::LightColorMenuAboutToShow()
     const QBrush background = cursor.charFormat().background();
     const QColor color = background.style() == Qt::NoBrush ? QColor() : background.color();
     int index = -1;
-    for (int i = 0; i < MainWindow::textBackgroundColors.size() && color.isValid(); ++i)
-        if (MainWindow::textBackgroundColors.at(i).rgb() == color.rgb() && color.alpha() > 0)
+    for (int i = 0; i < PageStyleCommands::textBackgroundColors.size() && color.isValid(); ++i)
+        if (PageStyleCommands::textBackgroundColors.at(i).rgb() == color.rgb() && color.alpha() > 0)
             index = i;
     m_highlightGallery->setCheckedIndex(index);
 }

@@ -114,7 +114,7 @@ public:
     // The side panel's style panel (make: the side panels are made first if
     // missing; null without them) and its font section (made on first use).
     virtual class NewMapStyle* stylePanel(bool make) = 0;
-    virtual class DKFontSettingPage* fontPanel() = 0;
+    virtual class DKFontSettingPage* fontPanel(bool make = true) = 0;
     // The Options page's mini toolbar box follows the bar.
     virtual void showMiniToolbarOption(bool on) = 0;
     // What the canvas asks of the format commands: the mini toolbar (null
@@ -128,6 +128,26 @@ public:
     virtual void toggleTextBold() = 0;
     virtual void toggleTextItalic() = 0;
     virtual void toggleTextUnderline() = 0;
+    // The side panel's page style panel (null before the side panels are made).
+    virtual QWidget* pageStylePanel() const = 0;
+    // A user is known to the window but signed out.
+    virtual bool userSignedOut() const = 0;
+    // The font symbol gallery refilled for the font of the selection.
+    virtual void refreshFontSymbolGallery() = 0;
+    // What the canvas asks of the style galleries: the colour galleries'
+    // recent colours, and the mark pop-up filled with a mark group (columns back).
+    virtual void refreshRecentColors(bool recent) = 0;
+    virtual class QMenu* markPopupMenu() const = 0;
+    virtual int fillMarkPopup(const QString& groupName, bool withoutRemoveItem) = 0;
+    // Runs slot (while context lives) each time the window applies a skin.
+    virtual void whenThemeApplied(QObject* context, std::function<void()> slot) = 0;
+    // The Home page's numbering drop-down and the topic insert menu (make: made when missing).
+    virtual class QMenu* numberingDropDown() const = 0;
+    virtual class QMenu* topicInsertMenu(bool make) = 0;
+    // The picture or clip-art page of the side panel.
+    virtual void openPictureOrClipart(bool clipart) = 0;
+    // The document's tab and the window title after the document changed.
+    virtual void refreshDocumentTab(JXDocument* doc) = 0;
 
     // -- topic content
 

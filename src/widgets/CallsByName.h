@@ -53,7 +53,6 @@
     X(MainWindow_libraryDocumentClosed, MainWindow, libraryDocumentClosed, 1, Missing) \
     X(MainWindow_pageEncrypt, MainWindow, pageEncrypt, 0, Built) \
     X(MainWindow_reEditTable, MainWindow, reEditTable, 1, Built) \
-    X(MainWindow_refillSelectionGallery, MainWindow, refillSelectionGallery, 0, Built) \
     X(MainWindow_refreshGanttView, MainWindow, refreshGanttView, 1, Built) \
     X(MainWindow_refreshSlidePanel, MainWindow, refreshSlidePanel, 1, Built) \
     X(MainWindow_save, MainWindow, save, 1, Built) \

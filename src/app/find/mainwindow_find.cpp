@@ -1,6 +1,7 @@
 // Main window: the find and replace panel's commands and the placement of
 // the floating tool panels.
 #include "MainWindow.h"
+#include "PageStyleCommands.h"
 
 #include <QSplitter>
 
@@ -111,7 +112,7 @@ void MainWindow::clearFindHighlights()
 
 void MainWindow::updateHoverWidgetPos()
 {
-    updateColorBarVisibility();
+    commands<PageStyleCommands>()->updateColorBarVisibility();
     // The spelling panel is made on first use; until then it counts as hidden.
     QWidget* find = m_findReplaceWidget;
     QWidget* spell = m_spellPanel.data();

@@ -24,6 +24,7 @@
 #include "JXVersion.h"
 #include "JXView.h"
 #include "MainWindow.h"
+#include "PageStyleCommands.h"
 #include "NoFocusDelegate.h"
 #include "OfficeStyle.h"
 #include "RuningLog.h"
@@ -63,7 +64,7 @@ TagDialog::TagDialog(const QString& groupName, MainWindow* mainWindow, QWidget* 
         if (JXMarkGroup* g = program.groupByName(groupName); g && g->m_isText)
             m_singleGroup = true;
 
-    JXView* view = mainWindow ? mainWindow->galleryView() : nullptr;
+    JXView* view = mainWindow ? mainWindow->commands<PageStyleCommands>()->galleryView() : nullptr;
     JXDocument* doc = view ? view->document() : nullptr;
     m_markSheet->assignCustomGroup(program, doc, true);
     m_groupNames = m_markSheet->groupNames();
@@ -195,7 +196,7 @@ TagDialog::~TagDialog()
 
 int TagDialog::openManager(const QString& groupName, MainWindow* mainWindow)
 {
-    JXView* view = mainWindow ? mainWindow->galleryView() : nullptr;
+    JXView* view = mainWindow ? mainWindow->commands<PageStyleCommands>()->galleryView() : nullptr;
     TagDialog dialog(groupName, mainWindow, mainWindow, view ? view->page() : nullptr);
     const int result = dialog.exec();
     if (result == QDialog::Accepted)
@@ -207,7 +208,7 @@ bool TagDialog::applyResult()
 {
     JXMarkSheet& program = JXMarkSheet::getInstance();
     program.modifyGroup(*m_markSheet, m_groupNames);
-    JXView* view = m_mainWindow ? m_mainWindow->galleryView() : nullptr;
+    JXView* view = m_mainWindow ? m_mainWindow->commands<PageStyleCommands>()->galleryView() : nullptr;
     if (view && view->page())
         view->repaintView();
     if (!m_changed)
@@ -487,7 +488,7 @@ void TagDialog::delTextBtnClick()
 
 void TagDialog::removeTagFromTopics(JXMarkGroup* group, JXMarkData* tag)
 {
-    JXView* view = m_mainWindow ? m_mainWindow->galleryView() : nullptr;
+    JXView* view = m_mainWindow ? m_mainWindow->commands<PageStyleCommands>()->galleryView() : nullptr;
     JXDocument* doc = view ? view->document() : nullptr;
     if (!m_page || !doc || m_page->document() != doc) {
         m_page = nullptr;

@@ -34,6 +34,7 @@
 #include "JXView.h"
 #include "FileNameFilter.h"
 #include "MainWindow.h"
+#include "PageStyleCommands.h"
 #include "NoFocusDelegate.h"
 #include "OfficeStyle.h"
 #include "style/ThemeStyle.h"
@@ -91,7 +92,7 @@ GroupMarkDialog::GroupMarkDialog(const QString& groupName, MainWindow* mainWindo
             selectedGroupName = groupName;
         }
     }
-    JXView* view = mainWindow ? mainWindow->galleryView() : nullptr;
+    JXView* view = mainWindow ? mainWindow->commands<PageStyleCommands>()->galleryView() : nullptr;
     workingSheet->assignCustomGroup(JXMarkSheet::getInstance(), view ? view->document() : nullptr, false);
     groupNamesAtStart = workingSheet->groupNames();
     if (!modifyOneGroup)

@@ -33,6 +33,7 @@
 #include "JXViewEvent.h"
 #include "Line.h"
 #include "MainWindow.h"
+#include "PageStyleCommands.h"
 #include "MarkTreeWidget.h"
 #include "OfficeStyle.h"
 #include "RibbonGallery.h"
@@ -103,7 +104,7 @@ GroupMarkPage::GroupMarkPage(MainWindow* mainWindow, QWidget* parent)
 
 JXView* GroupMarkPage::activeView() const
 {
-    return mainWindow ? mainWindow->galleryView() : nullptr;
+    return mainWindow ? mainWindow->commands<PageStyleCommands>()->galleryView() : nullptr;
 }
 
 JXDocument* GroupMarkPage::pageDocument() const

@@ -3,10 +3,11 @@
 #include "JXMark.h"
 #include "JXView.h"
 #include "MainWindow.h"
+#include "PageStyleCommands.h"
 
 void MainWindow::markManager()
 {
-    JXView* view = galleryView();
+    JXView* view = commands<PageStyleCommands>()->galleryView();
     if (!view || !view->page())
         return;
     initMarkPanel();

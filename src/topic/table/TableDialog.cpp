@@ -10,6 +10,7 @@
 #include "JXVersion.h"
 #include "Line.h"
 #include "MainWindow.h"
+#include "PageStyleCommands.h"
 #include "OfficeStyle.h"
 #include "RibbonGallery.h"
 #include "ScrollArea.h"
@@ -264,7 +265,7 @@ GalleryMenu* TableDialog::buildColorMenu(StyleButton* button, bool withNoFill, R
     gallery->setMinimumSize(QSize(int(266 * s), int(200 * s)));
     gallery->setLabelsVisible(true);
     gallery->setScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    gallery->setGalleryGroup(MainWindow::s_shapeColorGroup);
+    gallery->setGalleryGroup(PageStyleCommands::s_shapeColorGroup);
     connect(gallery, &RibbonGallery::itemGalleryClick, menu, &GalleryMenu::galleryClick);
     menu->addSeparator();
     auto* layout = new QVBoxLayout;

@@ -10,6 +10,7 @@
 #include "JXTable.h"
 #include "JXText.h"
 #include "MainWindow.h"
+#include "PageStyleCommands.h"
 #include "RibbonGallery.h"
 #include "StyleButton.h"
 #include "UnitUtil.h"
@@ -482,8 +483,8 @@ void TableDialog::rememberRecentColor(const QColor& color, int galleryIndex)
         return;
     if (JXDocument::s_config)
         JXDocument::s_config->insertShapeColor(color.name(), galleryIndex - 98);
-    m_mainWindow->refreshColorBar();
-    m_mainWindow->updateRecentColorGalleries(true);
+    m_mainWindow->commands<PageStyleCommands>()->refreshColorBar();
+    m_mainWindow->commands<PageStyleCommands>()->updateRecentColorGalleries(true);
 }
 
 QColor TableDialog::pickColor(const QColor& start)
