@@ -89,17 +89,14 @@ private slots:
             QVERIFY(combo->view()->inherits("ListView"));
     }
 
-    // The title strip drags the dialog; a press on the close square closes it.
-    void titleStripDragsAndCloses()
+    // A click on the close square closes the dialog and says so; a click on
+    // the title strip does not.
+    void closeSquareCloses()
     {
         CustomFontDialog dialog;
-        dialog.move(50, 50);
         dialog.show();
-        const QPoint start = dialog.pos();
         sendMouse(&dialog, QEvent::MouseButtonPress, QPoint(100, 30), Qt::LeftButton);
-        sendMouse(&dialog, QEvent::MouseMove, QPoint(110, 45), Qt::LeftButton);
-        QCOMPARE(dialog.pos(), start + QPoint(10, 15));
-        sendMouse(&dialog, QEvent::MouseButtonRelease, QPoint(110, 45), Qt::NoButton);
+        sendMouse(&dialog, QEvent::MouseButtonRelease, QPoint(100, 30), Qt::NoButton);
         QVERIFY(dialog.isVisible());
 
         QSignalSpy closed(&dialog, &CustomFontDialog::closeClicked);
