@@ -99,6 +99,12 @@ public:
     class QMenu* topicInsertMenu(bool make) override;
     void openPictureOrClipart(bool clipart) override;
     void refreshDocumentTab(class JXDocument* doc) override;
+    class JXView* styleView() const override;
+    QObject* sharedColorGroup(bool text) const override;
+    QObject* textHighlightGroup() const override;
+    const QVector<QColor>& textHighlightColors() const override;
+    void refreshColorStrip() override;
+    void fillTextColorGallery() override;
 
     // -- topic content
 

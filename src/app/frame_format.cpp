@@ -4,10 +4,11 @@
 #include "CustomCheckBox.h"
 #include "CustomRClickMenu.h"
 #include "FormatCommands.h"
+#include "GalleryMenu.h"
 #include "OptNormalPage.h"
 #include "OptionPage.h"
 #include "PageStyleCommands.h"
-#include "GalleryMenu.h"
+#include "QtitanRibbon.h"
 #include "ShortcutBar.h"
 #include "ThemeCommands.h"
 
@@ -153,4 +154,34 @@ void MainWindow::openPictureOrClipart(bool clipart)
 void MainWindow::refreshDocumentTab(JXDocument* doc)
 {
     updateDocumentTab(doc);
+}
+
+JXView* MainWindow::styleView() const
+{
+    return commands<PageStyleCommands>()->galleryView();
+}
+
+QObject* MainWindow::sharedColorGroup(bool text) const
+{
+    return text ? PageStyleCommands::s_textColorGroup : PageStyleCommands::s_shapeColorGroup;
+}
+
+QObject* MainWindow::textHighlightGroup() const
+{
+    return commands<PageStyleCommands>()->textBackgroundGroup();
+}
+
+const QVector<QColor>& MainWindow::textHighlightColors() const
+{
+    return PageStyleCommands::textBackgroundColors;
+}
+
+void MainWindow::refreshColorStrip()
+{
+    commands<PageStyleCommands>()->refreshColorBar();
+}
+
+void MainWindow::fillTextColorGallery()
+{
+    commands<PageStyleCommands>()->fillColorGallery();
 }

@@ -61,7 +61,6 @@
 #include "JXTextFormat.h"
 #include "JXVersion.h"
 #include "MainWindow.h"
-#include "PageStyleCommands.h"
 #include "MdiView.h"
 #include "TextEdit.h"
 #include "UnitUtil.h"
@@ -541,8 +540,8 @@ void NoteDialog::createTextColorMenu()
     m_textColorGallery->setFixedSize(int(266 * s), int(200 * s));
     m_textColorGallery->setLabelsVisible(true);
     m_textColorGallery->setScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    if (PageStyleCommands::s_textColorGroup)
-        m_textColorGallery->setGalleryGroup(PageStyleCommands::s_textColorGroup);
+    if (auto* textColors = AppFrame::main() ? qobject_cast<RibbonGalleryGroup*>(AppFrame::main()->sharedColorGroup(true)) : nullptr)
+        m_textColorGallery->setGalleryGroup(textColors);
     connect(m_textColorGallery, &RibbonGallery::itemClicked, this, &NoteDialog::itemClickedFontClr);
     connect(m_textColorGallery, &RibbonGallery::itemGalleryClick, m_textColorMenu, &GalleryMenu::galleryClick);
     const bool small = UnitUtil::isSmallImgReal();
@@ -571,8 +570,8 @@ void NoteDialog::createHighlightMenu()
     m_highlightGallery->setObjectName(QStringLiteral("highlightGallery"));
     m_highlightGallery->setFixedSize(int(142 * s), int(112 * s));
     m_highlightGallery->setScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    if (m_mainWindow->commands<PageStyleCommands>()->textBackgroundGroup())
-        m_highlightGallery->setGalleryGroup(m_mainWindow->commands<PageStyleCommands>()->textBackgroundGroup());
+    if (auto* highlights = qobject_cast<RibbonGalleryGroup*>(m_mainWindow->textHighlightGroup()))
+        m_highlightGallery->setGalleryGroup(highlights);
     connect(m_highlightGallery, &RibbonGallery::itemClicked, this, &NoteDialog::itemClickedTextBkColor);
     connect(m_highlightGallery, &RibbonGallery::itemGalleryClick, m_highlightMenu, &GalleryMenu::galleryClick);
     const bool small = UnitUtil::isSmallImgReal();
@@ -757,7 +756,7 @@ void NoteDialog::itemClickedFontClr(Qtitan::RibbonGalleryItem* item)
     if (JXConfig* c = noteConfig())
         c->insertFontColor(color.name(), item->getIndex() - 98);
     if (m_mainWindow)
-        m_mainWindow->commands<PageStyleCommands>()->refreshColorBar();
+        m_mainWindow->refreshColorStrip();
 }
 
 void NoteDialog::moreFontColor()
@@ -773,7 +772,7 @@ void NoteDialog::moreFontColor()
         c->insertFontColor(color.name(), -1);
     m_textColorButton->setColor(color);
     if (m_mainWindow)
-        m_mainWindow->commands<PageStyleCommands>()->refreshColorBar();
+        m_mainWindow->refreshColorStrip();
 }
 
 void NoteDialog::showFillColorPanel()
@@ -781,9 +780,10 @@ void NoteDialog::showFillColorPanel()
     MdiView* view = canvasView();
     if (!m_mainWindow || !view || !view->page())
         return;
-    m_mainWindow->commands<PageStyleCommands>()->fillColorGallery();
-    if (PageStyleCommands::s_textColorGroup && m_textColorGallery->itemCount() == 0)
-        m_textColorGallery->setGalleryGroup(PageStyleCommands::s_textColorGroup);
+    m_mainWindow->fillTextColorGallery();
+    auto* textColors = qobject_cast<RibbonGalleryGroup*>(m_mainWindow->sharedColorGroup(true));
+    if (textColors && m_textColorGallery->itemCount() == 0)
+        m_textColorGallery->setGalleryGroup(textColors);
     m_textColorGallery->setCheckedIndex(themeColorIndex(m_textEdit->textColor()));
 }
 
@@ -799,9 +799,9 @@ void NoteDialog::itemClickedTextBkColor(Qtitan::RibbonGalleryItem* item)
     if (!m_mainWindow || !item)
         return;
     const int index = item->getIndex();
-    if (index < 0 || index >= PageStyleCommands::textBackgroundColors.size())
+    if (index < 0 || index >= m_mainWindow->textHighlightColors().size())
         return;
-    const QColor color = PageStyleCommands::textBackgroundColors.at(index);
+    const QColor color = m_mainWindow->textHighlightColors().at(index);
     applyHighlight(color);
     if (JXConfig* c = noteConfig())
         c->lastHighlightColor = color.name();
@@ -824,7 +824,7 @@ void NoteDialog::textMoreBkColor()
         return;
     addCustomColor(color);
     if (m_mainWindow)
-        m_mainWindow->commands<PageStyleCommands>()->refreshColorBar();
+        m_mainWindow->refreshColorStrip();
     applyHighlight(color);
     if (JXConfig* c = noteConfig())
         c->lastHighlightColor = color.name();
@@ -848,8 +848,8 @@ void NoteDialog::LightColorMenuAboutToShow()
     const QBrush background = cursor.charFormat().background();
     const QColor color = background.style() == Qt::NoBrush ? QColor() : background.color();
     int index = -1;
-    for (int i = 0; i < PageStyleCommands::textBackgroundColors.size() && color.isValid(); ++i)
-        if (PageStyleCommands::textBackgroundColors.at(i).rgb() == color.rgb() && color.alpha() > 0)
+    for (int i = 0; i < m_mainWindow->textHighlightColors().size() && color.isValid(); ++i)
+        if (m_mainWindow->textHighlightColors().at(i).rgb() == color.rgb() && color.alpha() > 0)
             index = i;
     m_highlightGallery->setCheckedIndex(index);
 }

@@ -148,6 +148,17 @@ public:
     virtual void openPictureOrClipart(bool clipart) = 0;
     // The document's tab and the window title after the document changed.
     virtual void refreshDocumentTab(JXDocument* doc) = 0;
+    // What the topic panels ask of the style galleries: the canvas view they
+    // act on, the shared colour swatch groups (text: the text colours, else
+    // the shape colours) and the text-background group (Qtitan::RibbonGalleryGroup
+    // objects), the 20 text-background colours, and the colour strip and
+    // text colour gallery refreshed after a colour change.
+    virtual JXView* styleView() const = 0;
+    virtual QObject* sharedColorGroup(bool text) const = 0;
+    virtual QObject* textHighlightGroup() const = 0;
+    virtual const QVector<class QColor>& textHighlightColors() const = 0;
+    virtual void refreshColorStrip() = 0;
+    virtual void fillTextColorGallery() = 0;
 
     // -- topic content
 

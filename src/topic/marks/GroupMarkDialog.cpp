@@ -34,7 +34,6 @@
 #include "JXView.h"
 #include "FileNameFilter.h"
 #include "MainWindow.h"
-#include "PageStyleCommands.h"
 #include "NoFocusDelegate.h"
 #include "OfficeStyle.h"
 #include "style/ThemeStyle.h"
@@ -92,7 +91,7 @@ GroupMarkDialog::GroupMarkDialog(const QString& groupName, MainWindow* mainWindo
             selectedGroupName = groupName;
         }
     }
-    JXView* view = mainWindow ? mainWindow->commands<PageStyleCommands>()->galleryView() : nullptr;
+    JXView* view = mainWindow ? mainWindow->styleView() : nullptr;
     workingSheet->assignCustomGroup(JXMarkSheet::getInstance(), view ? view->document() : nullptr, false);
     groupNamesAtStart = workingSheet->groupNames();
     if (!modifyOneGroup)

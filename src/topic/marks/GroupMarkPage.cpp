@@ -33,7 +33,6 @@
 #include "JXViewEvent.h"
 #include "Line.h"
 #include "MainWindow.h"
-#include "PageStyleCommands.h"
 #include "MarkTreeWidget.h"
 #include "OfficeStyle.h"
 #include "RibbonGallery.h"
@@ -104,7 +103,7 @@ GroupMarkPage::GroupMarkPage(MainWindow* mainWindow, QWidget* parent)
 
 JXView* GroupMarkPage::activeView() const
 {
-    return mainWindow ? mainWindow->commands<PageStyleCommands>()->galleryView() : nullptr;
+    return mainWindow ? mainWindow->styleView() : nullptr;
 }
 
 JXDocument* GroupMarkPage::pageDocument() const

@@ -3,11 +3,10 @@
 #include "JXMark.h"
 #include "JXView.h"
 #include "MainWindow.h"
-#include "PageStyleCommands.h"
 
 void MainWindow::markManager()
 {
-    JXView* view = commands<PageStyleCommands>()->galleryView();
+    JXView* view = styleView();
     if (!view || !view->page())
         return;
     initMarkPanel();

@@ -10,7 +10,6 @@
 #include "JXVersion.h"
 #include "Line.h"
 #include "MainWindow.h"
-#include "PageStyleCommands.h"
 #include "OfficeStyle.h"
 #include "RibbonGallery.h"
 #include "ScrollArea.h"
@@ -265,7 +264,7 @@ GalleryMenu* TableDialog::buildColorMenu(StyleButton* button, bool withNoFill, R
     gallery->setMinimumSize(QSize(int(266 * s), int(200 * s)));
     gallery->setLabelsVisible(true);
     gallery->setScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    gallery->setGalleryGroup(PageStyleCommands::s_shapeColorGroup);
+    gallery->setGalleryGroup(AppFrame::main() ? qobject_cast<Qtitan::RibbonGalleryGroup*>(AppFrame::main()->sharedColorGroup(false)) : nullptr);
     connect(gallery, &RibbonGallery::itemGalleryClick, menu, &GalleryMenu::galleryClick);
     menu->addSeparator();
     auto* layout = new QVBoxLayout;

@@ -10,7 +10,6 @@
 #include "JXTable.h"
 #include "JXText.h"
 #include "MainWindow.h"
-#include "PageStyleCommands.h"
 #include "RibbonGallery.h"
 #include "StyleButton.h"
 #include "UnitUtil.h"
@@ -483,8 +482,8 @@ void TableDialog::rememberRecentColor(const QColor& color, int galleryIndex)
         return;
     if (JXDocument::s_config)
         JXDocument::s_config->insertShapeColor(color.name(), galleryIndex - 98);
-    m_mainWindow->commands<PageStyleCommands>()->refreshColorBar();
-    m_mainWindow->commands<PageStyleCommands>()->updateRecentColorGalleries(true);
+    m_mainWindow->refreshColorStrip();
+    m_mainWindow->refreshRecentColors(true);
 }
 
 QColor TableDialog::pickColor(const QColor& start)
