@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchMain.h"
+#include "FormatCommands.h"
 
 #include <QApplication>
 #include <QImage>
@@ -34,6 +35,7 @@
 #include "JXColor.h"
 #include "JXTextFormat.h"
 #include "MainWindow.h"
+#include "PageStyleCommands.h"
 #include "MdiView.h"
 #include "NewMapStyle.h"
 #include "ShortcutBar.h"
@@ -214,7 +216,7 @@ struct WindowPage
     JXPage* page = nullptr;
     explicit WindowPage(MainWindow& window, int n = 30000)
     {
-        view = window.galleryView();
+        view = window.commands<PageStyleCommands>()->galleryView();
         doc = view->newDocument(false, -1);
         view->setActDocument(doc, false);
         view->addMainIdea();
@@ -288,8 +290,8 @@ void BM_GalleryPopup(benchmark::State& state)
     MainWindow window;
     WindowPage map(window);
     const int kind = int(state.range(0));
-    GalleryMenu* menus[] = {window.themeMenu(), window.colorThemeMenu(), window.textThemeMenu(), window.watermarkMenu(),
-                            window.layoutGalleryMenu()};
+    GalleryMenu* menus[] = {window.commands<PageStyleCommands>()->themeMenu(), window.commands<PageStyleCommands>()->colorThemeMenu(), window.commands<PageStyleCommands>()->textThemeMenu(), window.commands<PageStyleCommands>()->watermarkMenu(),
+                            window.commands<PageStyleCommands>()->layoutGalleryMenu()};
     GalleryMenu* menu = menus[kind];
     for (auto _ : state) {
         menu->popup(QPoint(10, 10));
@@ -318,8 +320,8 @@ void BM_MiniToolbarAfterSelection(benchmark::State& state)
     view->newDocument(QString());
     fillPage(view->page(), 30000);
     JXLayoutMindmap::reLayoutMindMap(view->page());
-    window.showShortBar(true);
-    ShortcutBar* bar = window.miniToolbar();
+    window.commands<FormatCommands>()->showShortBar(true);
+    ShortcutBar* bar = window.commands<FormatCommands>()->miniToolbar();
     JXMMShape* root = view->page()->centerTopic(true);
     view->selectObject(root, true);
     for (int k = 0; k < 10; ++k)

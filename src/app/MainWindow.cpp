@@ -1,4 +1,5 @@
 #include "MainWindow.h"
+#include "PageStyleCommands.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -44,7 +45,7 @@ using namespace Qtitan;
 MainWindow::MainWindow(QWidget* parent) : RibbonWindow(parent)
 {
     // Shared start values (font family, colour tables, frosted glass) come before any widget.
-    initWindowState();
+    PageStyleCommands::initWindowState();
     setSplashProgress(20);
     s_closeConfirmed = false;
     m_ribbon = RibbonMainWindow::ribbonBar();

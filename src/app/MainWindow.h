@@ -71,6 +71,40 @@ public:
     // -- editing commands
 
     // -- format, page style and themes
+    void openThemeEditor() override;
+    void openThemeList() override;
+    class QNetworkAccessManager* networkManager() const override;
+    QWidget* themeSyncIndicator() const override;
+    void setThemeSyncIndicator(QWidget* indicator) override;
+    void uploadCustomThemes(const QString& url, bool report) override;
+    class NewMapStyle* stylePanel(bool make) override;
+    class DKFontSettingPage* fontPanel(bool make = true) override;
+    void showMiniToolbarOption(bool on) override;
+    QWidget* miniToolbarWidget() const override;
+    void updateMiniToolbar() override;
+    void startFormatPainter() override;
+    void applyRecentTextColor() override;
+    void applyRecentHighlight() override;
+    void toggleTextBold() override;
+    void toggleTextItalic() override;
+    void toggleTextUnderline() override;
+    QWidget* pageStylePanel() const override;
+    bool userSignedOut() const override;
+    void refreshFontSymbolGallery() override;
+    void refreshRecentColors(bool recent) override;
+    class QMenu* markPopupMenu() const override;
+    int fillMarkPopup(const QString& groupName, bool withoutRemoveItem) override;
+    void whenThemeApplied(QObject* context, std::function<void()> slot) override;
+    class QMenu* numberingDropDown() const override;
+    class QMenu* topicInsertMenu(bool make) override;
+    void openPictureOrClipart(bool clipart) override;
+    void refreshDocumentTab(class JXDocument* doc) override;
+    class JXView* styleView() const override;
+    QObject* sharedColorGroup(bool text) const override;
+    QObject* textHighlightGroup() const override;
+    const QVector<QColor>& textHighlightColors() const override;
+    void refreshColorStrip() override;
+    void fillTextColorGallery() override;
 
     // -- topic content (frame_topic.cpp); the topic's other calls up are
     // members the window has of its own (updateEncryptAction, galleryView, ...)
@@ -91,6 +125,14 @@ public:
     Qtitan::RibbonGalleryGroup* textColorGroup() const override;
     QVector<QColor> textBackgroundPalette() const override;
     void startDateClicked(const QDate& date) override;
+    class JXView* galleryView() const override;
+    class GalleryMenu* markPopup() const override;
+    Qtitan::RibbonGallery* markGallery() const override;
+    int fillMarkGroupGallery(QString groupName, bool withoutRemoveItem) override;
+    Qtitan::RibbonGalleryGroup* textBackgroundGroup() const override;
+    void refreshColorBar() override;
+    void fillColorGallery() override;
+    void updateRecentColorGalleries(bool recent) override;
     void endDateClicked(const QDate& date) override;
 
     // -- slides, presentation and brainstorming
@@ -159,12 +201,6 @@ public slots:
     void zoomPlus();
     void zoomMinus();
     void zoomToHundred();
-    void shortCutTextBold();
-    void shortCutTextItalic();
-    void shortCutTextUnderline();
-    void shortCutPlusFontSize();
-    void shortCutReduceFontSize();
-    void mapPageStyle();
     void selectSameTypeAll();
 private:
     bool windowCarriesKey(const QKeySequence& key) const;
@@ -454,99 +490,6 @@ private:
     QString m_userNickName;
     // ---- end status bar
 
-    // ---- colour strip and ribbon galleries (mainwindow_colors.cpp, mainwindow_galleries.cpp)
-public:
-    // The 20 text-background colours, black first, white last.
-    static QVector<QColor> textBackgroundColors;
-    static void fillTextBackgroundColors();
-    // Shared colour-swatch groups: A shape colours (fill, line), B text colours.
-    static Qtitan::RibbonGalleryGroup* s_shapeColorGroup;
-    static Qtitan::RibbonGalleryGroup* s_textColorGroup;
-
-    void initWindowState();
-    void refreshColorBar();
-    void updateColorBarVisibility();
-    void fillColorGallery();
-    void updateRecentColorGalleries(bool);
-    // Refills the mark group with the marks of groupName; returns the columns.
-    int fillMarkGroupGallery(QString groupName, bool withoutRemoveItem);
-    void fillBackgroundGallery();
-    // The canvas view as the model's view (null without a canvas).
-    class JXView* galleryView() const;
-
-    Qtitan::RibbonGalleryGroup* textBackgroundGroup() const { return m_textBackgroundGroup; }
-    Qtitan::RibbonGalleryGroup* symbolGroup() const { return m_symbolGroup; }
-    Qtitan::RibbonGalleryGroup* markGroup() const { return m_markGroup; }
-    Qtitan::RibbonGallery* markGallery() const { return m_markGallery; }
-    class GalleryMenu* markPopup() const { return m_markPopup; }
-    Qtitan::RibbonGalleryGroup* layoutGroup() const { return m_layoutGroup; }
-    Qtitan::RibbonGalleryGroup* themeGroup1() const { return m_themeGroup1; }
-    Qtitan::RibbonGalleryGroup* themeGroup2() const { return m_themeGroup2; }
-    Qtitan::RibbonGalleryGroup* connectStyleGroup() const { return m_connectStyleGroup; }
-    Qtitan::RibbonGalleryGroup* watermarkGroup() const { return m_watermarkGroup; }
-    Qtitan::RibbonGallery* colorThemeGallery() const { return m_colorThemeGallery; }
-    Qtitan::RibbonGalleryGroup* colorThemeGroup() const { return m_colorThemeGroup; }
-    Qtitan::RibbonGallery* textThemeGallery() const { return m_textThemeGallery; }
-    Qtitan::RibbonGalleryGroup* textThemeGroup() const { return m_textThemeGroup; }
-    Qtitan::RibbonGalleryGroup* rainbowGroup() const { return m_rainbowGroup; }
-    Qtitan::RibbonGalleryGroup* handwriteGroup() const { return m_handwriteGroup; }
-    Qtitan::RibbonGalleryGroup* pageBackgroundGroup() const { return m_pageBackgroundGroup; }
-    Qtitan::RibbonGallery* pageBackgroundGallery() const { return m_pageBackgroundGallery; }
-    class GalleryMenu* pageBackgroundMenu() const { return m_pageBackgroundMenu; }
-    QAction* fontSymbolAction() const { return m_fontSymbolAction; }
-
-private slots:
-    void colorBarClicked(QColor color, int fillMode, bool isAddToRecent);
-    void colorBarHover(QColor color, int fillMode);
-    void colorBarLeave();
-    void chooseMarkItem(Qtitan::RibbonGalleryItem* item);
-    void itemClickedMMConnectStyle(Qtitan::RibbonGalleryItem* item);
-    void moveHoverMMConnectStyle(Qtitan::RibbonGalleryItem* item);
-    void mmConnectStyleLeaveGallery();
-    void rainbowGalleryClicked(Qtitan::RibbonGalleryItem* item);
-    void rainbowGalleryHover(Qtitan::RibbonGalleryItem* item);
-    void handwriteGalleryClicked(Qtitan::RibbonGalleryItem* item);
-    void handwriteGalleryHover(Qtitan::RibbonGalleryItem* item);
-    void itemClickedPageImage(Qtitan::RibbonGalleryItem* item);
-    void itemMoveHoverPageImage(Qtitan::RibbonGalleryItem* item);
-    void galleryHoverLeavePage();
-    void moreFontSymbolSelected();
-
-private:
-    // Builds the gallery groups, the mark pop-up and the ribbon entries that show them.
-    void createRibbonGalleries();
-    void createMarkPopup();
-    void createGalleryGroups();
-    void createPageStyleGalleries();
-    void createEffectGalleries();
-    void createGalleryRibbonEntries();
-    void connectColorStrip();
-    class GalleryMenu* makeGalleryMenu(Qtitan::RibbonGalleryGroup* group, Qtitan::RibbonGallery** gallery,
-                                 const QSize& size);
-    Qtitan::RibbonGalleryGroup* m_textBackgroundGroup = nullptr;
-    Qtitan::RibbonGalleryGroup* m_symbolGroup = nullptr;
-    Qtitan::RibbonGalleryGroup* m_markGroup = nullptr;
-    Qtitan::RibbonGallery* m_markGallery = nullptr;
-    class GalleryMenu* m_markPopup = nullptr;
-    Qtitan::RibbonGalleryGroup* m_layoutGroup = nullptr;
-    Qtitan::RibbonGalleryGroup* m_themeGroup1 = nullptr;
-    Qtitan::RibbonGalleryGroup* m_themeGroup2 = nullptr;
-    Qtitan::RibbonGalleryGroup* m_connectStyleGroup = nullptr;
-    Qtitan::RibbonGalleryGroup* m_watermarkGroup = nullptr;
-    Qtitan::RibbonGallery* m_colorThemeGallery = nullptr;
-    Qtitan::RibbonGalleryGroup* m_colorThemeGroup = nullptr;
-    Qtitan::RibbonGallery* m_textThemeGallery = nullptr;
-    Qtitan::RibbonGalleryGroup* m_textThemeGroup = nullptr;
-    Qtitan::RibbonGalleryGroup* m_rainbowGroup = nullptr;
-    Qtitan::RibbonGalleryGroup* m_handwriteGroup = nullptr;
-    Qtitan::RibbonGalleryGroup* m_pageBackgroundGroup = nullptr;
-    Qtitan::RibbonGallery* m_pageBackgroundGallery = nullptr;
-    class GalleryMenu* m_pageBackgroundMenu = nullptr;
-    QAction* m_fontSymbolAction = nullptr;
-    mutable QPointer<QWidget> m_galleryCanvas;
-    bool m_windowStateReady = false;
-    // ---- end colour strip
-
     // ---- central area, canvas view and documents (mainwindow_central.cpp, src/canvas/mainwindow_documents.cpp)
     void createCentralArea();
 public:
@@ -628,15 +571,10 @@ public slots:
     void updateHoverWidgetPos();
     // Drops the tag-search highlights of the find panel.
     void clearFindHighlights();
-    // The format page of the side panel for the selection.
-    void styleShapeFormatDialog();
     // Formula editor: a new formula, or the selected formula picture's.
     void addFormula();
     void addFormula2();
     void showFormulaEditor(QString formula, QString suffix);
-    // Topic size dialogs: margins and text width of the active topic's scope (one undo step each).
-    void setTopicTextWidth();
-    void setTopicMargin();
 protected:
     void dragEnterEvent(class QDragEnterEvent* event) override;
     void dropEvent(class QDropEvent* event) override;
@@ -665,17 +603,7 @@ public:
     // The page's tasks may have changed: the next refresh looks for them again.
     void invalidateTaskState();
     void updateEncryptAction();
-    // ---- mini toolbar (mainwindow_minitoolbar.cpp): held by the style panel,
-    // present while option bit 0x20000 is set; placed next to the selection.
-    void updateMiniToolbar();
-    class ShortcutBar* miniToolbar() const;
-    // showShortBar, then the options box follows.
-    void setMiniToolbarVisible(bool on);
     class QMenu* insertMenu() const { return m_insertMenu; }
-public slots:
-    void showShortBar(bool on);
-public:
-    // ---- end mini toolbar
     void updateSidePanelButtons();
     // Ribbon lookups by object name or text; null when missing.
     QAction* findRibbonAction(const QString& name) const;
@@ -813,14 +741,6 @@ public slots:
     void drill();
     void stopDrill();
     void taskInft();
-    // Gallery show and leave slots (mainwindow_galleries.cpp).
-    void showMapDirectionMenu();
-    void showFontSymbolMenu();
-    void hoverLeavePage();
-    void themesLeaveGallery();
-public:
-    // The gallery that shows the layout group (in a menu's sender first); null when none does.
-    Qtitan::RibbonGallery* layoutGallery() const;
 private:
     QAction* m_selectSameTypeAction = nullptr;
     QAction* m_selectAllAction = nullptr;
@@ -964,17 +884,10 @@ public:
     void rebuildContextMenus();
     void createFoldActions();
     void createInfoIconMenu();
-    // The main window's menu of the layout gallery (Page Style).
-    class GalleryMenu* layoutGalleryMenu() const { return m_layoutGalleryMenu; }
 public slots:
-    void itemClickedMMDirection(Qtitan::RibbonGalleryItem* item);
-    void moveHoverMMDirection(Qtitan::RibbonGalleryItem* item);
 private:
-    void createLayoutGallery();
     QAction* contextAction(const QString& name) const;
     QAction* displayLevelEntry() const;
-    class GalleryMenu* m_layoutGalleryMenu = nullptr;
-    Qtitan::RibbonGallery* m_layoutGallery = nullptr;
     class CustomRClickMenu* m_shapeMenu = nullptr;
     class QMenu* m_insertMenu = nullptr;
     QPointer<class CustomRClickMenu> m_pageMenu;
@@ -1057,13 +970,6 @@ private:
     // ---- format painter, picture editing and recent text colours
     // (mainwindow_formatpainter.cpp, mainwindow_tablepicture.cpp)
 public slots:
-    void formatPainterSlot();
-    void recentFontColorClicked();
-    void recentFontBkColorClicked();
-public:
-    QAction* formatPainterAction() const { return m_actionFormatPainter; }
-private:
-    QAction* m_actionFormatPainter = nullptr;
     // ---- end format painter
 
     // ---- document password and comment panel (mainwindow_password.cpp, mainwindow_comment.cpp)
@@ -1107,25 +1013,6 @@ public slots:
 private:
     class OptionPage* m_optionPage = nullptr;
     // ---- end Options page
-    // ---- custom theme editor and theme list (src/theme)
-public slots:
-    // Opens the theme editor on the current document's theme.
-    void extractDocumentTheme();
-    void manageCustomThemes();
-    // Cloud copy of the custom themes (a signed-in user with a configured service).
-    bool getCustomThemes(bool isLogin = false, bool isUpPath = false);
-    void uploadLocalNewZip(bool isUploadPath = false);
-    void mergeSameDomXml(QString path, QString did);
-    void mergeSameIcon(QString realPath = QString());
-    void mergToCloudCustomThemes();
-public:
-    bool canSyncCustomThemes() const;
-private:
-    void showThemeSyncDialog();
-    void endThemeSync();
-    bool mergeThemePackage(const QString& url);
-    bool installThemePackage(const QString& url);
-    // ---- end custom themes
     // ---- spelling panel, update prompt, theme packages and start-up services
     // (src/app/spell, src/app/update, src/app/services)
 public:
@@ -1164,106 +1051,6 @@ private:
     QPointer<QWidget> m_themeUploadIndicator;
     // ---- end spelling, update and services
 
-    // ---- Page Style page: themes, background, watermark, layout and connector
-    // galleries (src/format/PageStyle*.cpp)
-public:
-    struct LayoutEntry
-    {
-        QString name;
-        QString icon;
-        int code = 0;
-    };
-    const QVector<LayoutEntry>& layoutTable() const { return m_layoutTable; }
-    void buildLayoutTable();
-    void buildThemeStyleGroup(Qtitan::RibbonPage* page);
-    void buildPageBackgroundGroup(Qtitan::RibbonPage* page);
-    void buildRainbowAndHandDrawnMenus();
-    void buildConnectStyleMenu();
-    void fillThemeGallery();
-    void fillCustomThemeGallery();
-    void fillColorThemeGallery();
-    void fillTextThemeGallery();
-    QPixmap colorThemePreview(class ThemeColor* theme) const;
-    QPixmap textThemePreview(class ThemeText* theme) const;
-    QPixmap watermarkPreview(int preset) const;
-    // The apply-theme choice: false when the prompt was closed; cover otherwise.
-    bool decideThemeCover(bool customised, bool& cover);
-    // The custom theme at each custom gallery position (-1 for the placeholder).
-    QVector<int> customThemeGalleryPositions() const { return m_customThemePositions; }
-    class GalleryMenu* themeMenu() const { return m_themeMenu; }
-    class GalleryMenu* customThemeMenu() const { return m_customThemeMenu; }
-    class GalleryMenu* textThemeMenu() const { return m_textThemeMenu; }
-    class GalleryMenu* colorThemeMenu() const { return m_colorThemeMenu; }
-    class GalleryMenu* rainbowMenu() const { return m_rainbowMenu; }
-    class GalleryMenu* handwriteMenu() const { return m_handwriteMenu; }
-    class GalleryMenu* connectStyleMenu() const { return m_connectStyleMenu; }
-    class GalleryMenu* pageColorMenu() const { return m_pageColorMenu; }
-    class GalleryMenu* watermarkMenu() const { return m_watermarkMenu; }
-    Qtitan::RibbonGallery* themeGallery() const { return m_themeGallery; }
-    Qtitan::RibbonGallery* customThemeGallery() const { return m_customThemeGallery; }
-    Qtitan::RibbonGallery* pageColorGallery() const { return m_pageColorGallery; }
-    Qtitan::RibbonGallery* watermarkGallery() const { return m_watermarkGallery; }
-    Qtitan::RibbonGallery* connectStyleGallery() const { return m_connectStyleGallery; }
-    Qtitan::RibbonGallery* rainbowGallery() const { return m_rainbowGallery; }
-    Qtitan::RibbonGallery* handwriteGallery() const { return m_handwriteGallery; }
-    class CustomBtn* fitToPageButton() const { return m_fitToPageButton; }
-    class NewCanvasPage* canvasPage() const;
-public slots:
-    void refillSelectionGallery();
-    void showPageThemeMenu();
-    void showPageCustomThemeMenu(bool isMeunShow = true);
-    void showPageTextThemeMenu();
-    void showPageClrMenu();
-    void clickedThemeItem(Qtitan::RibbonGalleryItem* item);
-    void clickedCustomThemeItem(Qtitan::RibbonGalleryItem* item);
-    void clickedTextThemeItem(Qtitan::RibbonGalleryItem* item);
-    void clickedColorThemeItem(Qtitan::RibbonGalleryItem* item);
-    void hoverThemeItem(Qtitan::RibbonGalleryItem* item);
-    void hoverCustomThemeItem(Qtitan::RibbonGalleryItem* item);
-    void moveHoverTextTheme(Qtitan::RibbonGalleryItem* item);
-    void moveHoverColorTheme(Qtitan::RibbonGalleryItem* item);
-    void showRainbowMenu();
-    void showHandwriteMenu();
-    void showConnectStyleMenu();
-    void showPageColorPanel();
-    void itemClickedPageColor(Qtitan::RibbonGalleryItem* item);
-    void itemMoveHoverPageColor(Qtitan::RibbonGalleryItem* item);
-    void morePageColor();
-    void showPageBackgroundMenu();
-    void insertFromFile();
-    void fitToClicked();
-    void removePageBackground();
-    void showWatermarkMenu();
-    void clickedWatermarkItem(Qtitan::RibbonGalleryItem* item);
-    void moveHoverWatermark(Qtitan::RibbonGalleryItem* item);
-    void customizeWatermark();
-    void removeWatermark();
-private:
-    using GalleryItemSlot = void (MainWindow::*)(Qtitan::RibbonGalleryItem*);
-    Qtitan::RibbonGallery* makePageStyleGallery(Qtitan::RibbonGalleryGroup* group, const char* objectName,
-                                                GalleryItemSlot clicked, GalleryItemSlot hover, void (MainWindow::*leave)());
-    QVector<LayoutEntry> m_layoutTable;
-    QVector<int> m_customThemePositions;
-    class GalleryMenu* m_themeMenu = nullptr;
-    class GalleryMenu* m_customThemeMenu = nullptr;
-    class GalleryMenu* m_textThemeMenu = nullptr;
-    class GalleryMenu* m_colorThemeMenu = nullptr;
-    class GalleryMenu* m_rainbowMenu = nullptr;
-    class GalleryMenu* m_handwriteMenu = nullptr;
-    class GalleryMenu* m_connectStyleMenu = nullptr;
-    class GalleryMenu* m_pageColorMenu = nullptr;
-    class GalleryMenu* m_watermarkMenu = nullptr;
-    Qtitan::RibbonGallery* m_themeGallery = nullptr;
-    Qtitan::RibbonGallery* m_customThemeGallery = nullptr;
-    Qtitan::RibbonGallery* m_pageColorGallery = nullptr;
-    Qtitan::RibbonGallery* m_watermarkGallery = nullptr;
-    Qtitan::RibbonGallery* m_connectStyleGallery = nullptr;
-    Qtitan::RibbonGallery* m_rainbowGallery = nullptr;
-    Qtitan::RibbonGallery* m_handwriteGallery = nullptr;
-    class CustomBtn* m_fitToPageButton = nullptr;
-    QAction* m_themeFontAction = nullptr;
-    QAction* m_watermarkAction = nullptr;
-    // ---- end Page Style page
 
     Qtitan::RibbonBar* m_ribbon = nullptr;
     Qtitan::RibbonSliderPane* m_zoomSlider = nullptr;

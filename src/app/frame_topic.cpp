@@ -1,6 +1,7 @@
 // Calls up from the canvas to the topic content commands, and the task
 // panel's part of the mark menu.
 #include "MainWindow.h"
+#include "PageStyleCommands.h"
 #include "GanttCommands.h"
 #include "JXMMShape.h"
 
@@ -83,17 +84,17 @@ void MainWindow::setTopicTaskDuration(JXMMShape* topic, double value)
 
 Qtitan::RibbonGalleryGroup* MainWindow::shapeColorGroup() const
 {
-    return s_shapeColorGroup;
+    return PageStyleCommands::s_shapeColorGroup;
 }
 
 Qtitan::RibbonGalleryGroup* MainWindow::textColorGroup() const
 {
-    return s_textColorGroup;
+    return PageStyleCommands::s_textColorGroup;
 }
 
 QVector<QColor> MainWindow::textBackgroundPalette() const
 {
-    return textBackgroundColors;
+    return PageStyleCommands::textBackgroundColors;
 }
 
 void MainWindow::startDateClicked(const QDate& date)

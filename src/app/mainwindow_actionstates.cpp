@@ -7,6 +7,7 @@
 #include "GanttGraphicsView.h"
 
 #include "DKFontSettingPage.h"
+#include "FormatCommands.h"
 #include "ShortcutBar.h"
 
 #include <QAction>
@@ -356,7 +357,7 @@ void MainWindow::updateActionStates(int mask)
         JXMultiSel* multi = sel->objToMultiSel();
         if (shown != 0 && shown != 1) {
             if (sel->objToBoundary() || type == JXKind::Summary || type == JXKind::Relationship)
-                panelcall::call(this, byname::MainWindow_styleShapeFormatDialog);
+                panelcall::call(commands<FormatCommands>(), byname::FormatCommands_styleShapeFormatDialog);
         } else if ((type >= JXKind::MainIdea && type <= JXKind::FloatingTopic) || (multi && multi->hasMMShape())) {
             clickedDockButton(m_sidePage);
         }
@@ -365,7 +366,7 @@ void MainWindow::updateActionStates(int mask)
     if ((mask & 0x2) && sel) {
         if (m_fontPage && m_fontPage->isFontBoxVisible())
             m_fontPage->refreshControls();
-        if (ShortcutBar* bar = miniToolbar())
+        if (ShortcutBar* bar = commands<FormatCommands>()->miniToolbar())
             bar->refreshFontControls();
     }
 

@@ -13,6 +13,9 @@
 #include "PresentCommands.h"
 #include "SlideExportCommands.h"
 #include "SlidesCommands.h"
+#include "FormatCommands.h"
+#include "PageStyleCommands.h"
+#include "ThemeCommands.h"
 
 void MainWindow::registerCommands()
 {
@@ -24,6 +27,9 @@ void MainWindow::registerCommands()
     // -- editing commands
 
     // -- format, page style and themes
+    m_commands->add<FormatCommands>(*this);
+    m_commands->add<PageStyleCommands>(*this);
+    m_commands->add<ThemeCommands>(*this);
 
     // -- topic content
     m_commands->add<TableCommands>(*this);

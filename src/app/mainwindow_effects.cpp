@@ -1,5 +1,6 @@
 // Main window: window-size reactions and the removal of temporary files at exit.
 #include "MainWindow.h"
+#include "PageStyleCommands.h"
 
 #include "AccountPage.h"
 #include "ImportPage.h"
@@ -20,7 +21,7 @@
 void MainWindow::resizeEvent(QResizeEvent* event)
 {
     RibbonWindow::resizeEvent(event);
-    updateColorBarVisibility();
+    commands<PageStyleCommands>()->updateColorBarVisibility();
     if (m_pageBar)
         m_pageBar->fitWidth();
     if (m_importPage)
@@ -36,7 +37,7 @@ void MainWindow::applyWindowTransparency()
     const JXConfig& c = JXDocument::s_config ? *JXDocument::s_config : JXConfig::instance();
     if (!c.transparencyOn)
         return;
-    updateColorBarVisibility();
+    commands<PageStyleCommands>()->updateColorBarVisibility();
 }
 
 void MainWindow::removeTempFiles()

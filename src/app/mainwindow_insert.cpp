@@ -6,6 +6,7 @@
 
 #include "CustomMsgBox.h"
 #include "DataFormat.h"
+#include "FormatCommands.h"
 #include "JXPage.h"
 #include "JXText.h"
 #include "JXTool.h"
@@ -148,6 +149,6 @@ void MainWindow::addSummary()
     if (!insertGuard())
         return;
     m_mdiView->insertBoundary(true);
-    styleShapeFormatDialog();
+    commands<FormatCommands>()->styleShapeFormatDialog();
     DataFormat::data_event2("Home", "Summary");
 }

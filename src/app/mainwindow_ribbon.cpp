@@ -1,5 +1,7 @@
 #include "MainWindow.h"
+#include "MarkCommands.h"
 #include "OutlineCommands.h"
+#include "PageStyleCommands.h"
 
 #include <QAction>
 #include <QGraphicsView>
@@ -27,7 +29,8 @@ void MainWindow::createRibbon()
 {
     createBackstage();
     createRibbonPages();
-    createRibbonGalleries();
+    commands<MarkCommands>()->createMarkTagGalleries();
+    commands<PageStyleCommands>()->createRibbonGalleries(m_homePage, m_pageStylePage);
 }
 
 void MainWindow::createRibbonPages()

@@ -6,6 +6,7 @@
 #include <QStackedWidget>
 
 #include "CustomRClickMenu.h"
+#include "FormatCommands.h"
 #include "GCustomShortcut.h"
 #include "UnitUtil.h"
 #include "HomeIcons.h"
@@ -67,7 +68,7 @@ void MainWindow::createTopicSizeGroup(RibbonPage* page)
     marginMenu->setObjectName(QStringLiteral("topicMarginMenu"));
     m_topicMarginAction = new QAction(QIcon(homeIcon(QStringLiteral("2_topicmargin.png"))), tr("Topic Margins"), this);
     m_topicMarginAction->setObjectName(largeHomeIcon(QStringLiteral("2_topicmargin.png")) + QStringLiteral("-Action"));
-    connect(m_topicMarginAction, &QAction::triggered, this, &MainWindow::setTopicMargin);
+    connect(m_topicMarginAction, &QAction::triggered, commands<FormatCommands>(), &FormatCommands::setTopicMargin);
     marginMenu->addAction(m_topicMarginAction);
     QAction* defaultMargins = marginMenu->addAction(tr("Set Default Margins"));
     connect(defaultMargins, &QAction::triggered, this, jumpToOptions);
@@ -76,7 +77,7 @@ void MainWindow::createTopicSizeGroup(RibbonPage* page)
     widthMenu->setObjectName(QStringLiteral("topicTextWidthMenu"));
     m_topicTextWidthAction = new QAction(QIcon(homeIcon(QStringLiteral("2_textWidth.png"))), tr("Topic Text Width"), this);
     m_topicTextWidthAction->setObjectName(largeHomeIcon(QStringLiteral("2_textWidth.png")) + QStringLiteral("-Action"));
-    connect(m_topicTextWidthAction, &QAction::triggered, this, &MainWindow::setTopicTextWidth);
+    connect(m_topicTextWidthAction, &QAction::triggered, commands<FormatCommands>(), &FormatCommands::setTopicTextWidth);
     widthMenu->addAction(m_topicTextWidthAction);
     QAction* defaultWidth = widthMenu->addAction(tr("Set the default topic text width"));
     connect(defaultWidth, &QAction::triggered, this, jumpToOptions);

@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 #include "GanttCommands.h"
 #include "OutlineCommands.h"
+#include "PageStyleCommands.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -493,7 +494,7 @@ void MainWindow::showBackstage()
     if (m_unsavedBubble && m_unsavedBubble->isVisible())
         m_unsavedBubble->hide();
     styleAccountButton();
-    updateColorBarVisibility();
+    commands<PageStyleCommands>()->updateColorBarVisibility();
 }
 
 void MainWindow::hideBackstage()
@@ -559,7 +560,7 @@ void MainWindow::hideBackstage()
         if (QWidget* w = m_sideStack->currentWidget())
             w->show();
     styleAccountButton();
-    updateColorBarVisibility();
+    commands<PageStyleCommands>()->updateColorBarVisibility();
     QTimer::singleShot(30, this, []() { OfficeStyle::s_isAdjustSavePos = false; });
 }
 

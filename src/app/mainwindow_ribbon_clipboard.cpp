@@ -7,6 +7,7 @@
 #include <QShortcut>
 
 #include "CustomRClickMenu.h"
+#include "FormatCommands.h"
 #include "GCustomShortcut.h"
 #include "MdiView.h"
 #include "QtitanRibbon.h"
@@ -91,13 +92,14 @@ void MainWindow::createClipboardGroup(RibbonPage* page)
     group->addAction(m_actionCopy, Qt::ToolButtonTextBesideIcon, nullptr, QToolButton::MenuButtonPopup,
                      largeHomeIcon(QStringLiteral("1_copy.png")));
 
-    m_actionFormatPainter = makeAction(tr("Format Painter"), QStringLiteral("1_format.png"),
+    auto* formatPainter = commands<FormatCommands>();
+    formatPainter->setFormatPainterAction(makeAction(tr("Format Painter"), QStringLiteral("1_format.png"),
                                        QKeySequence(Qt::CTRL + Qt::SHIFT + Qt::Key_C),
                                        tr("Copy formatting from one place and apply to another."),
-                                       QStringLiteral("FormatBrush"));
-    m_actionFormatPainter->setEnabled(false);
-    connect(m_actionFormatPainter, &QAction::triggered, this, &MainWindow::formatPainterSlot);
-    group->addAction(m_actionFormatPainter, Qt::ToolButtonTextUnderIcon, nullptr, QToolButton::MenuButtonPopup,
+                                       QStringLiteral("FormatBrush")));
+    formatPainter->formatPainterAction()->setEnabled(false);
+    connect(formatPainter->formatPainterAction(), &QAction::triggered, formatPainter, &FormatCommands::formatPainterSlot);
+    group->addAction(formatPainter->formatPainterAction(), Qt::ToolButtonTextUnderIcon, nullptr, QToolButton::MenuButtonPopup,
                      largeHomeIcon(QStringLiteral("1_format.png")));
 
     // The most recent text colour, on a key of its own (no button).
@@ -107,7 +109,7 @@ void MainWindow::createClipboardGroup(RibbonPage* page)
     recentColor->setShortcut(QKeySequence(Qt::CTRL + Qt::SHIFT + Qt::Key_D));
     recentColor->setShortcutContext(Qt::WindowShortcut);
     addAction(recentColor);
-    connect(recentColor, &QAction::triggered, this, &MainWindow::recentFontColorClicked);
+    connect(recentColor, &QAction::triggered, commands<FormatCommands>(), &FormatCommands::recentFontColorClicked);
 
     // Paste follows what other programs put on the clipboard.
     if (QClipboard* clipboard = QGuiApplication::clipboard())

@@ -1,6 +1,7 @@
 // Home page: the Find group and the Insert group's Formula entry; Numbering and
 // More come from the topic content commands.
 #include "MainWindow.h"
+#include "PageStyleCommands.h"
 
 #include <QAction>
 
@@ -70,9 +71,10 @@ void MainWindow::createInsertMenus(RibbonGroup* insert)
 
     // Numbering and More; the symbol gallery group comes with the ribbon galleries, after the pages.
     commands<TopicCommands>()->createMoreMenu(insert, [this](RibbonGallery** gallery) -> GalleryMenu* {
-        if (!symbolGroup())
+        PageStyleCommands* styles = commands<PageStyleCommands>();
+        if (!styles->symbolGroup())
             return nullptr;
         const double s = UnitUtil::dpiScale96();
-        return makeGalleryMenu(symbolGroup(), gallery, QSize(int(12 * 38 * s), int(8 * 38 * s)));
+        return styles->makeGalleryMenu(styles->symbolGroup(), gallery, QSize(int(12 * 38 * s), int(8 * 38 * s)));
     });
 }

@@ -3,7 +3,7 @@
 #include "MainWindow.h"
 #include "OutlineCommands.h"
 
-#include "DKFontSettingPage.h"
+#include "FormatCommands.h"
 
 #include "GCustomShortcut.h"
 #include "JXView.h"
@@ -57,13 +57,13 @@ void MainWindow::createDocumentShortcuts()
         {QKeySequence(Qt::CTRL | Qt::Key_Plus), "MapZoomPlus", 0, [this] { zoomPlus(); }},
         {QKeySequence(Qt::CTRL | Qt::Key_Equal), "MapZoomPlus", 0, [this] { zoomPlus(); }},
         {QKeySequence(Qt::CTRL | Qt::Key_Minus), "MapZoomSubtract", 0, [this] { zoomMinus(); }},
-        {QKeySequence(QKeySequence::Bold), "FontBold", 0, [this] { shortCutTextBold(); }},
-        {QKeySequence(QKeySequence::Italic), "FontItalic", 0, [this] { shortCutTextItalic(); }},
-        {QKeySequence(QKeySequence::Underline), "FontUnderline", 0, [this] { shortCutTextUnderline(); }},
-        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Period), "FontSizePlus", 0, [this] { shortCutPlusFontSize(); }},
+        {QKeySequence(QKeySequence::Bold), "FontBold", 0, [this] { commands<FormatCommands>()->shortCutTextBold(); }},
+        {QKeySequence(QKeySequence::Italic), "FontItalic", 0, [this] { commands<FormatCommands>()->shortCutTextItalic(); }},
+        {QKeySequence(QKeySequence::Underline), "FontUnderline", 0, [this] { commands<FormatCommands>()->shortCutTextUnderline(); }},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Period), "FontSizePlus", 0, [this] { commands<FormatCommands>()->shortCutPlusFontSize(); }},
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Comma), "FontSizeSubtract", 0,
-         [this] { shortCutReduceFontSize(); }},
-        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D), "FontColor", 0, [this] { recentFontColorClicked(); }},
+         [this] { commands<FormatCommands>()->shortCutReduceFontSize(); }},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D), "FontColor", 0, [this] { commands<FormatCommands>()->recentFontColorClicked(); }},
     };
     GCustomShortcut* table = GCustomShortcut::instance();
     for (const Key& k : keys) {
@@ -169,42 +169,6 @@ void MainWindow::zoomToHundred()
     if (commands<OutlineCommands>()->zoomOutline(QStringLiteral("0")))
         return;
     zoomSliderPane(100);
-}
-
-// The font keys act through the font section.
-void MainWindow::shortCutTextBold()
-{
-    if (DKFontSettingPage* page = ensureFontSettingPage())
-        page->shortCutTextBold();
-}
-
-void MainWindow::shortCutTextItalic()
-{
-    if (DKFontSettingPage* page = ensureFontSettingPage())
-        page->shortCutTextItalic();
-}
-
-void MainWindow::shortCutTextUnderline()
-{
-    if (DKFontSettingPage* page = ensureFontSettingPage())
-        page->shortCutTextUnderline();
-}
-
-void MainWindow::shortCutPlusFontSize()
-{
-    if (DKFontSettingPage* page = ensureFontSettingPage())
-        page->plusFontSize();
-}
-
-void MainWindow::shortCutReduceFontSize()
-{
-    if (DKFontSettingPage* page = ensureFontSettingPage())
-        page->reduceFontSize();
-}
-
-void MainWindow::mapPageStyle()
-{
-    showSidePanelPage(1);
 }
 
 void MainWindow::selectSameTypeAll()

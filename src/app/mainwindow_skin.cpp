@@ -1,5 +1,6 @@
 #include "MainWindow.h"
 #include "GanttCommands.h"
+#include "PageStyleCommands.h"
 #include "SignInRecord.h"
 #include "PageWidgetBar.h"
 
@@ -130,7 +131,7 @@ void MainWindow::ribbonThemeChanged(int theme)
     fillQuickExportMenu();
     styleAccountButton();
     styleAppButtons();
-    updateColorBarVisibility();
+    commands<PageStyleCommands>()->updateColorBarVisibility();
     // Everything else that is skinned (tabs, docks, panels, views) follows this signal.
     emit themeApplied(theme);
 }

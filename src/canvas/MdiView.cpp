@@ -202,7 +202,7 @@ void MdiView::showTopicTextWidthDialog()
 {
     // The topic text width dialog belongs to the main window's format commands.
     if (m_mainWindow)
-        panelcall::call(m_mainWindow, byname::MainWindow_setTopicTextWidth);
+        panelcall::call(m_mainWindow->commandReceiver("setTopicTextWidth()"), byname::FormatCommands_setTopicTextWidth);
 }
 
 void MdiView::repaintChanged()

@@ -154,7 +154,7 @@ bool MdiView::onViewEvent(int code, int first, int second)
             restorePageScroll();
             refreshSidePanels(JXViewEvent::PagesChanged, NOPOS, NOPOS);
             refreshGantt(true);
-            m_mainWindow->updateRecentColorGalleries(false);
+            m_mainWindow->refreshRecentColors(false);
             refreshActionStates(0xFEDF);
             updateFloatings();
             // The topic-link pop-ups belong to the old page.
@@ -257,13 +257,13 @@ bool MdiView::onViewEvent(int code, int first, int second)
     case JXViewEvent::ShapeColorApplied:
     case JXViewEvent::PageStyleApplied:
         setChangeFlags();
-        m_mainWindow->updateRecentColorGalleries(false);
+        m_mainWindow->refreshRecentColors(false);
         refreshActionStates(0x80);
         refreshSidePanels(code, NOPOS, NOPOS);
         break;
     case JXViewEvent::TextColorApplied:
         setChangeFlags();
-        m_mainWindow->updateRecentColorGalleries(true);
+        m_mainWindow->refreshRecentColors(true);
         break;
     case JXViewEvent::BackgroundRemoved:
         setChangeFlags();
@@ -403,19 +403,19 @@ void MdiView::showMarkMenu()
     const QString group = topic ? topic->markGroupName(&mark) : QString();
     if (group.isEmpty() && !topic)
         return;
-    if (mark && !topic->specialState && !mark->isTextMark() && m_mainWindow && m_mainWindow->markPopup()) {
+    if (mark && !topic->specialState && !mark->isTextMark() && m_mainWindow && m_mainWindow->markPopupMenu()) {
         m_markUnderMouse = mark;
         tool->setHotObject(mark);
         const double zoom = m_page->zoomFactor();
         const QPoint global = viewport()->mapToGlobal(pageToViewport(mark->pos()));
-        const int n = m_mainWindow->fillMarkGroupGallery(group, false);
+        const int n = m_mainWindow->fillMarkPopup(group, false);
         mark->removeOpeFlag(JXOpeObject::MarkHighlighted);
         const double r = UnitUtil::dpiScale96();
         const double width = 23 * n * r + r;
         const double height = 25 * r;
         const double left = global.x() - width / 2 + mark->size().width() * zoom / 2;
         const double top = global.y() + mark->size().height() * zoom + (m_mainWindow->isMaximized() ? 2 * r : r);
-        QMenu* menu = m_mainWindow->markPopup();
+        QMenu* menu = m_mainWindow->markPopupMenu();
         menu->setFixedSize(qRound(width), qRound(height));
         menu->exec(QPoint(qRound(left), qRound(top)));
     } else if (topic && m_mainWindow) {

@@ -100,7 +100,7 @@ void MdiView::installShortcuts()
     auto* bk = new QShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_D), this);
     bk->setContext(Qt::WindowShortcut);
     bk->setEnabled(!m_navShortcutsOff);
-    connect(bk, &QShortcut::activated, this, [this] { runMainWindowCommand(&MainWindow::recentFontBkColorClicked); });
+    connect(bk, &QShortcut::activated, this, [this] { runMainWindowCommand(&MainWindow::applyRecentHighlight); });
     GCustomShortcut::instance()->registerShortcut(bk, QStringLiteral("HightTextCol"), 0);
     m_navShortcuts.append(bk);
 }
@@ -337,8 +337,8 @@ void MdiView::installToolShortcuts()
     addToolShortcut(QKeySequence(QKeySequence::New), view(&MdiView::newDrawing));
     addToolShortcut(QKeySequence(QKeySequence::Open), view(&MdiView::openFileDialog));
     addToolShortcut(QKeySequence(Qt::CTRL | Qt::Key_Tab), view(&MdiView::showSwitchDocMenu));
-    addToolShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), main(&MainWindow::formatPainterSlot), QStringLiteral("FormatBrush"));
-    addToolShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D), main(&MainWindow::recentFontColorClicked));
+    addToolShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), main(&MainWindow::startFormatPainter), QStringLiteral("FormatBrush"));
+    addToolShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D), main(&MainWindow::applyRecentTextColor));
     const auto callout = main(&MainWindow::addCallout, model([this] { insertCallout(); }));
     addToolShortcut(QKeySequence(Qt::ALT | Qt::KeypadModifier | Qt::Key_Enter), callout);
     addToolShortcut(QKeySequence(Qt::ALT | Qt::Key_Return), callout);
@@ -374,9 +374,9 @@ void MdiView::installToolShortcuts()
     addToolShortcut(QKeySequence(Qt::CTRL | Qt::Key_Equal), main(&MainWindow::zoomPlus, zoomBy(10)));
     addToolShortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus), main(&MainWindow::zoomMinus, zoomBy(-10)));
     addToolShortcut(QKeySequence(Qt::CTRL | Qt::Key_0), main(&MainWindow::zoomToHundred, zoomBy(0)));
-    addToolShortcut(QKeySequence(QKeySequence::Bold), main(&MainWindow::shortCutTextBold));
-    addToolShortcut(QKeySequence(QKeySequence::Italic), main(&MainWindow::shortCutTextItalic));
-    addToolShortcut(QKeySequence(QKeySequence::Underline), main(&MainWindow::shortCutTextUnderline));
+    addToolShortcut(QKeySequence(QKeySequence::Bold), main(&MainWindow::toggleTextBold));
+    addToolShortcut(QKeySequence(QKeySequence::Italic), main(&MainWindow::toggleTextItalic));
+    addToolShortcut(QKeySequence(QKeySequence::Underline), main(&MainWindow::toggleTextUnderline));
     auto fontPage = [this](const panelcall::Member& member) {
         return [this, &member] {
             if (m_mainWindow)

@@ -197,7 +197,7 @@ void MdiView::hideMiniToolbarWhileScrolling()
 {
     if (!m_mainWindow || !m_selection)
         return;
-    QWidget* mini = m_mainWindow->miniToolbar();
+    QWidget* mini = m_mainWindow->miniToolbarWidget();
     if (!mini)
         return;
     mini->hide();

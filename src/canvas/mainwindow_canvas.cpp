@@ -15,7 +15,6 @@
 #include "JXText.h"
 #include "MdiView.h"
 #include "PanelCall.h"
-#include "TopicSizeDialogs.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -29,25 +28,6 @@ void MainWindow::setViewFocus()
 {
     if (m_mdiView)
         m_mdiView->setFocus(Qt::OtherFocusReason);
-}
-
-void MainWindow::styleShapeFormatDialog()
-{
-    showSidePanelPage(1);
-}
-
-void MainWindow::setTopicTextWidth()
-{
-    DataFormat::data_eventShence("S_TopicText_Width", "TopicText_Width");
-    TopicTextWidthDialog dialog(this);
-    dialog.exec();
-}
-
-void MainWindow::setTopicMargin()
-{
-    TopicMarginsDialog dialog(this);
-    dialog.exec();
-    DataFormat::data_event2("Advanced", "Topic Padding", "Topic Padding");
 }
 
 void MainWindow::dropStalePointers()

@@ -23,6 +23,7 @@
 #include "JXVersion.h"
 #include "MMImporter.h"
 #include "MainWindow.h"
+#include "PageStyleCommands.h"
 #include "MdiView.h"
 #include "OfficeStyle.h"
 #include "PanelCall.h"
@@ -407,7 +408,7 @@ void NewPage::doubleClickedTemplateItem(int index, int fromMenu)
         page->setPageLayout(t->layout(), true);
         if (theme && !keepTheme)
             page->applyTheme(theme->id, true);
-        m_owner->updateRecentColorGalleries(true);
+        m_owner->commands<PageStyleCommands>()->updateRecentColorGalleries(true);
         m_owner->updateActionStates(192);
         m_canvasView->onViewEvent(23, NoPos, NoPos);
         m_canvasView->notifyRepaint(true);

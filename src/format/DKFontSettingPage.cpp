@@ -31,7 +31,9 @@
 #include "JXVersion.h"
 #include "JXView.h"
 #include "Line.h"
-#include "MainWindow.h"
+#include "AppFrame.h"
+#include "PanelLook.h"
+#include "PageStyleCommands.h"
 #include "MdiView.h"
 #include "OfficeStyle.h"
 #include "RibbonGallery.h"
@@ -96,14 +98,14 @@ JXTextFormat colourFormat(const QColor& c)
 
 DKFontSettingPage::DKFontSettingPage(QWidget* parent) : QWidget(parent)
 {
-    m_mainWindow = qobject_cast<MainWindow*>(parent);
+    m_frame = dynamic_cast<AppFrame*>(parent);
     setObjectName(QStringLiteral("DKFontSettingPage"));
     buildUi();
 }
 
 JXView* DKFontSettingPage::view() const
 {
-    return m_mainWindow ? m_mainWindow->actionStateView() : nullptr;
+    return m_frame ? m_frame->actionStateView() : nullptr;
 }
 
 bool DKFontSettingPage::hasPage() const
@@ -211,15 +213,15 @@ StyleButton* DKFontSettingPage::colourButton(const QString& tip, const QString& 
 GalleryMenu* DKFontSettingPage::makeHighlightMenu(QWidget* parent, RibbonGallery** galleryOut)
 {
     const double s = UnitUtil::dpiScale96();
-    auto* menu = new GalleryMenu(parent, m_mainWindow);
+    auto* menu = new GalleryMenu(parent, frameWidget(m_frame));
     connect(menu, &QMenu::aboutToShow, this, &DKFontSettingPage::showLightColorMenu);
     auto* gallery = new RibbonGallery;
     gallery->setBaseSize(int(142 * s), int(112 * s));
     gallery->setMaximumSize(int(142 * s), int(112 * s));
     gallery->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Minimum);
     gallery->setScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    if (m_mainWindow)
-        gallery->setGalleryGroup(m_mainWindow->textBackgroundGroup());
+    if (m_frame)
+        gallery->setGalleryGroup(m_frame->commands<PageStyleCommands>()->textBackgroundGroup());
     connect(gallery, &RibbonGallery::itemClicked, this, &DKFontSettingPage::itemClickedTextBkColor);
     connect(gallery, &RibbonGallery::itemMoveHover, this, &DKFontSettingPage::itemMoveHoverLightColor);
     connect(gallery, &RibbonGallery::leaveGallery, this, &DKFontSettingPage::hoverLeaveFont);
@@ -347,14 +349,14 @@ void DKFontSettingPage::buildUi()
     connect(m_textColorButton, &QToolButton::clicked, this, &DKFontSettingPage::recentFontColorClicked);
     if (!config().recentFontColors.isEmpty() && QColor(config().recentFontColors.first()).isValid())
         m_textColorButton->setColor(QBrush(QColor(config().recentFontColors.first())));
-    m_fontColorMenu = new GalleryMenu(this, m_mainWindow);
+    m_fontColorMenu = new GalleryMenu(this, frameWidget(m_frame));
     connect(m_fontColorMenu, &QMenu::aboutToShow, this, &DKFontSettingPage::showFontColorPanel);
     m_textColorGallery = new RibbonGallery;
     m_textColorGallery->setBaseSize(int(266 * s), int(200 * s));
     m_textColorGallery->setMaximumSize(int(266 * s), int(200 * s));
     m_textColorGallery->setLabelsVisible(true);
     m_textColorGallery->setScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_textColorGallery->setGalleryGroup(MainWindow::s_textColorGroup);
+    m_textColorGallery->setGalleryGroup(PageStyleCommands::s_textColorGroup);
     connect(m_textColorGallery, &RibbonGallery::itemClicked, this, &DKFontSettingPage::itemClickedFontColor);
     connect(m_textColorGallery, &RibbonGallery::itemMoveHover, this, &DKFontSettingPage::itemMoveHoverFontColor);
     connect(m_textColorGallery, &RibbonGallery::leaveGallery, this, &DKFontSettingPage::hoverLeaveFont);
@@ -390,7 +392,7 @@ void DKFontSettingPage::buildUi()
 
     m_sameType = new CustomCheckBox(tr("Apply to the same type of topics"), this);
     m_sameType->setFont(JXVersion::menuFont());
-    const int dockWidth = m_mainWindow ? int(m_mainWindow->sidePanelBaseWidth() * s) : int(296 * s);
+    const int dockWidth = m_frame ? int(m_frame->sidePanelBaseWidth() * s) : int(296 * s);
     m_sameType->setPixmap(QPixmap(), dockWidth - 40);
     m_sameType->setChecked(config().sameTypeFormat);
     connect(m_sameType, &QCheckBox::clicked, this, &DKFontSettingPage::changeFontForSameLevel);
@@ -444,8 +446,8 @@ void DKFontSettingPage::buildUi()
     layout->addWidget(m_sameType);
 
     // Focus stays on the canvas.
-    if (m_mainWindow)
-        if (QWidget* canvas = static_cast<QWidget*>(m_mainWindow->mdiView()))
+    if (m_frame)
+        if (QWidget* canvas = static_cast<QWidget*>(m_frame->mdiView()))
             for (QWidget* w : {static_cast<QWidget*>(m_grow), static_cast<QWidget*>(m_shrink), static_cast<QWidget*>(m_bold),
                                static_cast<QWidget*>(m_italic), static_cast<QWidget*>(m_underline), static_cast<QWidget*>(m_strike),
                                static_cast<QWidget*>(m_alignButton), static_cast<QWidget*>(m_highlightButton),
@@ -653,8 +655,8 @@ void DKFontSettingPage::textFamily(const QString& name)
     fontEvent("Font Family");
     if (!hasPage())
         return;
-    if (m_mainWindow)
-        m_mainWindow->setViewFocus();
+    if (m_frame)
+        m_frame->setViewFocus();
     if (name.isEmpty())
         return;
     JXTextFormat f;
@@ -679,8 +681,8 @@ void DKFontSettingPage::textSize(const QString& size)
     fontEvent("Font Size");
     if (!hasPage())
         return;
-    if (m_mainWindow)
-        m_mainWindow->setViewFocus();
+    if (m_frame)
+        m_frame->setViewFocus();
     // Letters read as 0, which the bounds make 5.
     applySize(qBound(kMinSize, size.toDouble(), kMaxSize));
 }
@@ -744,8 +746,8 @@ void DKFontSettingPage::stepFontSize(bool up)
     JXText::s_isTextZooming = true;
     applySize(value);
     JXText::s_isTextZooming = false;
-    if (m_mainWindow)
-        m_mainWindow->setViewFocus();
+    if (m_frame)
+        m_frame->setViewFocus();
     if (m_sizeBox) {
         const QSignalBlocker block(m_sizeBox);
         m_sizeBox->setEditText(QString::number(value, 'g', 6));
@@ -832,8 +834,8 @@ void DKFontSettingPage::changeFontForSameLevel()
 
 void DKFontSettingPage::refreshActions()
 {
-    if (m_mainWindow)
-        m_mainWindow->updateActionStates(2);
+    if (m_frame)
+        m_frame->updateActionStates(2);
 }
 
 // ---- text colour
@@ -849,8 +851,8 @@ void DKFontSettingPage::itemClickedFontColor(RibbonGalleryItem* item)
     const int position = item->getIndex() - 98;
     apply(colourFormat(c), JXTextFormat::TextColor);
     config().insertFontColor(c.name(), position);
-    if (m_mainWindow)
-        m_mainWindow->refreshColorBar();
+    if (m_frame)
+        m_frame->commands<PageStyleCommands>()->refreshColorBar();
     m_textColorButton->setColor(QBrush(c));
     refreshActions();
 }
@@ -874,8 +876,8 @@ void DKFontSettingPage::moreFontColor()
     addCustomColor(c);
     apply(colourFormat(c), JXTextFormat::TextColor);
     config().insertFontColor(c.name(), -1);
-    if (m_mainWindow)
-        m_mainWindow->refreshColorBar();
+    if (m_frame)
+        m_frame->commands<PageStyleCommands>()->refreshColorBar();
     m_textColorButton->setColor(QBrush(c));
     refreshActions();
 }
@@ -895,8 +897,8 @@ void DKFontSettingPage::showFontColorPanel()
     JXView* v = view();
     if (!v || !v->page())
         return;
-    if (m_mainWindow)
-        m_mainWindow->fillColorGallery();
+    if (m_frame)
+        m_frame->commands<PageStyleCommands>()->fillColorGallery();
     QColor current;
     if (v->isEditting() && JXText::s_richEdit)
         current = JXText::s_richEdit->currentCharFormat().foreground().color();
@@ -924,9 +926,9 @@ void DKFontSettingPage::itemClickedTextBkColor(RibbonGalleryItem* item)
     if (!item || !hasPage())
         return;
     const int i = item->getIndex();
-    if (i < 0 || i >= MainWindow::textBackgroundColors.size())
+    if (i < 0 || i >= PageStyleCommands::textBackgroundColors.size())
         return;
-    const QColor c = MainWindow::textBackgroundColors.at(i);
+    const QColor c = PageStyleCommands::textBackgroundColors.at(i);
     applyBackground(c);
     config().lastHighlightColor = c.name();
     m_highlightButton->setColor(QBrush(c));
@@ -938,10 +940,10 @@ void DKFontSettingPage::itemMoveHoverLightColor(RibbonGalleryItem* item)
     if (!item || !hasPage())
         return;
     const int i = item->getIndex();
-    if (i < 0 || i >= MainWindow::textBackgroundColors.size())
+    if (i < 0 || i >= PageStyleCommands::textBackgroundColors.size())
         return;
     JXTextFormat f;
-    f.charFormat.setBackground(QBrush(MainWindow::textBackgroundColors.at(i), Qt::SolidPattern));
+    f.charFormat.setBackground(QBrush(PageStyleCommands::textBackgroundColors.at(i), Qt::SolidPattern));
     apply(f, JXTextFormat::Highlight, true);
 }
 
@@ -965,8 +967,8 @@ void DKFontSettingPage::textMoreBkColor()
     if (!pickColorWithDialog(c))
         return;
     addCustomColor(c);
-    if (m_mainWindow)
-        m_mainWindow->refreshColorBar();
+    if (m_frame)
+        m_frame->commands<PageStyleCommands>()->refreshColorBar();
     applyBackground(c);
     config().lastHighlightColor = c.name();
     m_highlightButton->setColor(QBrush(c));
@@ -1061,7 +1063,7 @@ void DKFontSettingPage::optionFont()
     JXView* v = view();
     if (!v || !v->page())
         return;
-    CustomFontDialog dialog(m_mainWindow ? static_cast<QWidget*>(m_mainWindow) : this);
+    CustomFontDialog dialog(m_frame ? frameWidget(m_frame) : this);
     dialog.setWindowTitle(tr("Text Setup"));
     QTextCharFormat current;
     updateFromTextFormat(current);

@@ -16,7 +16,7 @@ class CustomCheckBox;
 class GalleryMenu;
 class JXFontComboBox;
 class JXView;
-class MainWindow;
+class AppFrame;
 class SizeComboBox;
 class StyleButton;
 class CustomRClickMenu;
@@ -123,7 +123,7 @@ private:
     QString buttonStyleSheet(bool dark, double scale, const QString& indicatorFolder) const;
     QString frameStyleSheet(bool dark, double scale) const;
 
-    MainWindow* m_mainWindow = nullptr;
+    AppFrame* m_frame = nullptr;
     JXFontComboBox* m_familyBox = nullptr;
     SizeComboBox* m_sizeBox = nullptr;
     CustomCheckBox* m_sameType = nullptr;

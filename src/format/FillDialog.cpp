@@ -12,7 +12,7 @@
 #include "JXShapeFormat.h"
 #include "JXVersion.h"
 #include "JXView.h"
-#include "MainWindow.h"
+#include "AppFrame.h"
 #include "OfficeStyle.h"
 #include "PanelLook.h"
 #include "SolidFormat.h"
@@ -53,9 +53,9 @@ JXPaint FillDialog::startPattern(const JXColor& base)
     return p;
 }
 
-FillDialog::FillDialog(MainWindow* mainWindow, QWidget* parent) : CustomDialog(parent), m_mainWindow(mainWindow)
+FillDialog::FillDialog(AppFrame* appFrame, QWidget* parent) : CustomDialog(parent), m_frame(appFrame)
 {
-    if (!m_mainWindow)
+    if (!m_frame)
         return;
     const double s = UnitUtil::dpiScale96();
     setThinShadow(true);
@@ -81,9 +81,9 @@ FillDialog::FillDialog(MainWindow* mainWindow, QWidget* parent) : CustomDialog(p
     m_solid = new SolidFormat(m_stack, false);
     m_gradient = new GradientWidget(m_stack, false);
     m_hatch = new HatchWidget(m_stack);
-    m_solid->setMainWindow(m_mainWindow);
-    m_gradient->setMainWindow(m_mainWindow);
-    m_hatch->setMainWindow(m_mainWindow);
+    m_solid->setFrame(m_frame);
+    m_gradient->setFrame(m_frame);
+    m_hatch->setFrame(m_frame);
     m_stack->addWidget(new QWidget(m_stack));
     m_stack->addWidget(m_solid);
     m_stack->addWidget(m_gradient);
@@ -92,7 +92,7 @@ FillDialog::FillDialog(MainWindow* mainWindow, QWidget* parent) : CustomDialog(p
     connect(m_gradient, &GradientWidget::gradientChanged, this, &FillDialog::gradientFillChanged);
     connect(m_hatch, &HatchWidget::hatchChanged, this, &FillDialog::hatchFillChanged);
     connect(this, &CustomDialog::closeClicked, this, &FillDialog::hideFillDialog);
-    connect(m_mainWindow, &MainWindow::themeApplied, this, &FillDialog::applySkin);
+    m_frame->whenThemeApplied(this, [this] { this->applySkin(); });
 
     auto* layout = new QVBoxLayout;
     layout->setContentsMargins(int(5 * s), int(42 * s), int(5 * s), int(5 * s));
@@ -131,7 +131,7 @@ void FillDialog::setObjectForTheme(JXObject* object, ThemeFormatTarget* target)
 
 void FillDialog::setObject(JXObject* object)
 {
-    if (!m_mainWindow)
+    if (!m_frame)
         return;
     updateEnabled(object);
     m_object = object;
@@ -194,7 +194,7 @@ void FillDialog::fitGradientBar()
 
 void FillDialog::applyFill(const JXPaint& paint, unsigned mask, bool released)
 {
-    if (!m_mainWindow)
+    if (!m_frame)
         return;
     JXShapeFormat format;
     format.fill = paint;
@@ -202,13 +202,13 @@ void FillDialog::applyFill(const JXPaint& paint, unsigned mask, bool released)
         m_themeTarget->setFormat(format, mask, released);
         return;
     }
-    if (JXView* view = m_mainWindow->actionStateView())
+    if (JXView* view = m_frame->actionStateView())
         view->setFormat(format, mask, released);
 }
 
 void FillDialog::radioCheched()
 {
-    if (!m_mainWindow || !m_object)
+    if (!m_frame || !m_object)
         return;
     const int i = checkedRadio();
     JXPaint paint;
@@ -226,26 +226,26 @@ void FillDialog::radioCheched()
 
 void FillDialog::solidFillChanged(unsigned mask, bool released)
 {
-    if (m_mainWindow && m_solid)
+    if (m_frame && m_solid)
         applyFill(m_solid->paint(), mask, released);
 }
 
 void FillDialog::gradientFillChanged(unsigned mask, bool released)
 {
-    if (m_mainWindow && m_gradient)
+    if (m_frame && m_gradient)
         applyFill(m_gradient->paint(), mask, released);
 }
 
 void FillDialog::hatchFillChanged(unsigned mask, bool released)
 {
-    if (m_mainWindow && m_hatch)
+    if (m_frame && m_hatch)
         applyFill(m_hatch->paint(), mask, released);
 }
 
 void FillDialog::hideFillDialog()
 {
-    if (m_mainWindow)
-        m_mainWindow->setViewFocus();
+    if (m_frame)
+        m_frame->setViewFocus();
 }
 
 void FillDialog::applySkin()
@@ -256,9 +256,9 @@ void FillDialog::applySkin()
 
 void FillDialog::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (!m_themeTarget && m_mainWindow) {
+    if (!m_themeTarget && m_frame) {
         setFocus();
-        m_mainWindow->setViewFocus();
+        m_frame->setViewFocus();
     }
     CustomDialog::mouseReleaseEvent(event);
 }

@@ -10,7 +10,7 @@
 class GradientWidget;
 class HatchWidget;
 class JXObject;
-class MainWindow;
+class AppFrame;
 class QRadioButton;
 class QStackedWidget;
 class SolidFormat;
@@ -20,7 +20,7 @@ class FillDialog : public CustomDialog
 {
     Q_OBJECT
 public:
-    FillDialog(MainWindow* mainWindow, QWidget* parent);
+    FillDialog(AppFrame* appFrame, QWidget* parent);
     void setObject(JXObject* object);
     void setObjectForTheme(JXObject* object, ThemeFormatTarget* target);
     void fitGradientBar();
@@ -53,7 +53,7 @@ private:
     void updateEnabled(JXObject* object);
     QWidget* subPanel(int index) const;
 
-    MainWindow* m_mainWindow = nullptr;
+    AppFrame* m_frame = nullptr;
     ThemeFormatTarget* m_themeTarget = nullptr;
     JXObject* m_object = nullptr;
     bool m_defaultsLoaded = false;

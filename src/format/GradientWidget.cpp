@@ -19,7 +19,7 @@
 #include "JXVersion.h"
 #include "Line.h"
 #include "LineStylePage.h"
-#include "MainWindow.h"
+#include "AppFrame.h"
 #include "RibbonGallery.h"
 #include "SolidFormat.h"
 #include "StyleButton.h"
@@ -453,7 +453,7 @@ void GradientWidget::fillColorItemClicked(RibbonGalleryItem* item)
     if (!galleryItemColor(item, colour) || i < 0)
         return;
     m_colorButton->setColor(QBrush(colour.qColor()));
-    recordRecentColor(m_mainWindow, colour.qColor(), item->getIndex() - 98);
+    recordRecentColor(m_frame, colour.qColor(), item->getIndex() - 98);
     applyStopColor(colour);
     m_tint.show(colour.tint());
     stopsFromBar();
@@ -469,7 +469,7 @@ void GradientWidget::moreFillColor()
     if (!pickMoreColor(c))
         return;
     m_colorButton->setColor(QBrush(c));
-    recordRecentColor(m_mainWindow, c, -1);
+    recordRecentColor(m_frame, c, -1);
     applyStopColor(JXColor(c));
     stopsFromBar();
     finish(code(521, 131) + unsigned(i), true);
@@ -518,15 +518,15 @@ void GradientWidget::spinBoxTransFinished() { m_trans.boxFinished(); }
 void GradientWidget::showColorPanel()
 {
     const int i = qMax(0, m_bar->selectedIndex());
-    markPanelColor(m_colorMenu.gallery, m_mainWindow, m_paint.getColorAt(i).qColor());
+    markPanelColor(m_colorMenu.gallery, m_frame, m_paint.getColorAt(i).qColor());
 }
 
 void GradientWidget::fitBarWidth()
 {
-    if (!m_mainWindow || !m_mainWindow->sidePanelStack())
+    if (!m_frame || !m_frame->sidePanelStack())
         return;
     const double s = UnitUtil::dpiScale96();
-    const double w = m_mainWindow->sidePanelStack()->width() - 36 * s - 50 * s;
+    const double w = m_frame->sidePanelStack()->width() - 36 * s - 50 * s;
     if (w > 100 * s)
         m_bar->setBarWidth(w);
 }

@@ -15,7 +15,7 @@ class GalleryMenu;
 class GradientBar;
 class HoverMark;
 class LineStylePage;
-class MainWindow;
+class AppFrame;
 class QLabel;
 class QToolButton;
 
@@ -24,7 +24,7 @@ class GradientWidget : public QWidget
     Q_OBJECT
 public:
     GradientWidget(QWidget* parent, bool forLine);
-    void setMainWindow(MainWindow* mainWindow) { m_mainWindow = mainWindow; }
+    void setFrame(AppFrame* appFrame) { m_frame = appFrame; }
     void setPaint(const JXPaint& paint);
     void setLineFormat(const JXLineFormat& line);
     LineStylePage* attachLineStylePage();
@@ -92,7 +92,7 @@ private:
     void applyTint(int tint, bool released);
     void applyTransparency(int value, bool released);
 
-    MainWindow* m_mainWindow = nullptr;
+    AppFrame* m_frame = nullptr;
     bool m_forLine = false;
     JXPaint m_paint;
     bool m_updating = false;

@@ -177,7 +177,7 @@ void HatchWidget::colorItemClicked(int k, RibbonGalleryItem* item)
     if (!galleryItemColor(item, colour))
         return;
     setSectionColor(k, colour);
-    recordRecentColor(m_mainWindow, colour.qColor(), item->getIndex() - 98);
+    recordRecentColor(m_frame, colour.qColor(), item->getIndex() - 98);
 }
 
 void HatchWidget::moreColor(int k)
@@ -186,7 +186,7 @@ void HatchWidget::moreColor(int k)
     if (!pickMoreColor(c))
         return;
     setSectionColor(k, JXColor(c));
-    recordRecentColor(m_mainWindow, c, -1);
+    recordRecentColor(m_frame, c, -1);
 }
 
 void HatchWidget::applyTint(int k, int tint, bool released)
@@ -214,8 +214,8 @@ void HatchWidget::applyTransparency(int k, int value, bool released)
         m_sections[k].trans.committed = value;
 }
 
-void HatchWidget::showFColorPanel() { markPanelColor(m_sections[0].menu.gallery, m_mainWindow, m_paint.getColorAt(0).qColor()); }
-void HatchWidget::showBColorPanel() { markPanelColor(m_sections[1].menu.gallery, m_mainWindow, m_paint.getColorAt(1).qColor()); }
+void HatchWidget::showFColorPanel() { markPanelColor(m_sections[0].menu.gallery, m_frame, m_paint.getColorAt(0).qColor()); }
+void HatchWidget::showBColorPanel() { markPanelColor(m_sections[1].menu.gallery, m_frame, m_paint.getColorAt(1).qColor()); }
 void HatchWidget::fHatchColorItemClicked(RibbonGalleryItem* item) { colorItemClicked(0, item); }
 void HatchWidget::bHatchColorItemClicked(RibbonGalleryItem* item) { colorItemClicked(1, item); }
 void HatchWidget::foreMoreFillColor() { moreColor(0); }

@@ -10,14 +10,14 @@
 class CustomSlider;
 class CustomSpinBox;
 class GalleryMenu;
-class MainWindow;
+class AppFrame;
 
 class HatchWidget : public QWidget
 {
     Q_OBJECT
 public:
     explicit HatchWidget(QWidget* parent = nullptr);
-    void setMainWindow(MainWindow* mainWindow) { m_mainWindow = mainWindow; }
+    void setFrame(AppFrame* appFrame) { m_frame = appFrame; }
     void setPaint(const JXPaint& paint);
     const JXPaint& paint() const { return m_paint; }
 
@@ -71,7 +71,7 @@ private:
     void applyTint(int k, int tint, bool released);
     void applyTransparency(int k, int value, bool released);
 
-    MainWindow* m_mainWindow = nullptr;
+    AppFrame* m_frame = nullptr;
     JXPaint m_paint;
     bool m_updating = false;
     StyleButton* m_patternButton = nullptr;

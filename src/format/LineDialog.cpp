@@ -12,7 +12,7 @@
 #include "JXVersion.h"
 #include "JXView.h"
 #include "LineStylePage.h"
-#include "MainWindow.h"
+#include "AppFrame.h"
 #include "OfficeStyle.h"
 #include "PanelLook.h"
 #include "ScrollArea.h"
@@ -33,9 +33,9 @@ JXPaint LineColorPage::startGradient(const JXColor& base)
     return p;
 }
 
-LineColorPage::LineColorPage(MainWindow* mainWindow, QWidget* parent) : QWidget(parent), m_mainWindow(mainWindow)
+LineColorPage::LineColorPage(AppFrame* appFrame, QWidget* parent) : QWidget(parent), m_frame(appFrame)
 {
-    if (!m_mainWindow)
+    if (!m_frame)
         return;
     const double s = UnitUtil::dpiScale96();
     setFont(JXVersion::menuFont());
@@ -59,8 +59,8 @@ LineColorPage::LineColorPage(MainWindow* mainWindow, QWidget* parent) : QWidget(
     m_stack = new QStackedWidget(this);
     m_solidPanel = new SolidFormat(m_stack, true);
     m_gradientPanel = new GradientWidget(m_stack, true);
-    m_solidPanel->setMainWindow(m_mainWindow);
-    m_gradientPanel->setMainWindow(m_mainWindow);
+    m_solidPanel->setFrame(m_frame);
+    m_gradientPanel->setFrame(m_frame);
     LineStylePage* solidStyle = m_solidPanel->attachLineStylePage();
     LineStylePage* gradientStyle = m_gradientPanel->attachLineStylePage();
     m_stack->addWidget(new QWidget(m_stack));
@@ -105,7 +105,7 @@ void LineColorPage::setThemeTarget(JXItem* item, ThemeFormatTarget* target)
 
 void LineColorPage::setTarget(JXItem* item)
 {
-    if (!m_mainWindow)
+    if (!m_frame)
         return;
     PanelLookState state;
     if (QWidget* panel = modePanel(checkedMode()))
@@ -178,13 +178,13 @@ void LineColorPage::apply(const JXLineFormat& line, unsigned mask, bool released
         m_themeTarget->setFormat(format, mask, released);
         return;
     }
-    if (JXView* view = m_mainWindow->actionStateView())
+    if (JXView* view = m_frame->actionStateView())
         view->setFormat(format, mask, released);
 }
 
 void LineColorPage::radioCheched()
 {
-    if (!m_mainWindow || !m_target)
+    if (!m_frame || !m_target)
         return;
     const int i = checkedMode();
     m_stack->setCurrentIndex(qMax(0, i));
@@ -204,7 +204,7 @@ void LineColorPage::radioCheched()
 
 void LineColorPage::solidLineChanged(unsigned mask, bool released)
 {
-    if (!m_mainWindow)
+    if (!m_frame)
         return;
     JXLineFormat line;
     line.paint = m_solidPanel->paint();
@@ -213,7 +213,7 @@ void LineColorPage::solidLineChanged(unsigned mask, bool released)
 
 void LineColorPage::gradientLineChanged(unsigned mask, bool released)
 {
-    if (!m_mainWindow)
+    if (!m_frame)
         return;
     JXLineFormat line;
     line.paint = m_gradientPanel->paint();
@@ -222,34 +222,34 @@ void LineColorPage::gradientLineChanged(unsigned mask, bool released)
 
 void LineColorPage::lineStyleChanged(unsigned mask, JXLineFormat& lineFormat, bool isReleased)
 {
-    if (!m_mainWindow || !m_target)
+    if (!m_frame || !m_target)
         return;
     apply(lineFormat, mask, isReleased);
 }
 
 void LineColorPage::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (m_mainWindow && !m_themeTarget) {
+    if (m_frame && !m_themeTarget) {
         setFocus();
-        m_mainWindow->setViewFocus();
+        m_frame->setViewFocus();
     }
     QWidget::mouseReleaseEvent(event);
 }
 
 // ---- LineDialog
 
-LineDialog::LineDialog(MainWindow* mainWindow, QWidget* parent) : CustomDialog(parent), m_mainWindow(mainWindow)
+LineDialog::LineDialog(AppFrame* appFrame, QWidget* parent) : CustomDialog(parent), m_frame(appFrame)
 {
-    if (!m_mainWindow)
+    if (!m_frame)
         return;
     const double s = UnitUtil::dpiScale96();
     setWindowFlags(Qt::FramelessWindowHint);
     setWindowTitle(tr("Line"));
     setThinShadow(true);
-    connect(this, &CustomDialog::closeClicked, m_mainWindow, &MainWindow::setViewFocus);
-    m_page = new LineColorPage(m_mainWindow, this);
+    connect(this, &CustomDialog::closeClicked, this, [this] { m_frame->setViewFocus(); });
+    m_page = new LineColorPage(m_frame, this);
     connect(m_page, &LineColorPage::currentIndexChaned, this, &LineDialog::currentIndexChaned);
-    connect(m_mainWindow, &MainWindow::themeApplied, this, &LineDialog::applySkin);
+    m_frame->whenThemeApplied(this, [this] { this->applySkin(); });
     auto* scroll = new ScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setStyleSheet(QStringLiteral("background:transparent;"));

@@ -11,7 +11,7 @@
 
 class GradientWidget;
 class JXItem;
-class MainWindow;
+class AppFrame;
 class QRadioButton;
 class QStackedWidget;
 class SolidFormat;
@@ -21,7 +21,7 @@ class LineColorPage : public QWidget
 {
     Q_OBJECT
 public:
-    LineColorPage(MainWindow* mainWindow, QWidget* parent);
+    LineColorPage(AppFrame* appFrame, QWidget* parent);
     void setTarget(JXItem* item);
     void setThemeTarget(JXItem* item, ThemeFormatTarget* target);
     void fitGradientBar();
@@ -53,7 +53,7 @@ private:
     void apply(const JXLineFormat& line, unsigned mask, bool released);
     QWidget* modePanel(int index) const;
 
-    MainWindow* m_mainWindow = nullptr;
+    AppFrame* m_frame = nullptr;
     QStackedWidget* m_stack = nullptr;
     QVector<QRadioButton*> m_modeButtons;
     JXItem* m_target = nullptr;
@@ -66,7 +66,7 @@ class LineDialog : public CustomDialog
 {
     Q_OBJECT
 public:
-    LineDialog(MainWindow* mainWindow, QWidget* parent);
+    LineDialog(AppFrame* appFrame, QWidget* parent);
     void setTarget(JXItem* item);
     void setThemeTarget(JXItem* item, ThemeFormatTarget* target);
     LineColorPage* page() const { return m_page; }
@@ -79,6 +79,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    MainWindow* m_mainWindow = nullptr;
+    AppFrame* m_frame = nullptr;
     LineColorPage* m_page = nullptr;
 };

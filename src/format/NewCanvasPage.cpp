@@ -10,6 +10,7 @@
 #include "CustomRadioBtn.h"
 #include "CustomSpinBox.h"
 #include "GalleryMenu.h"
+#include "PanelLook.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
 #include "JXFilePathManager.h"
@@ -18,7 +19,8 @@
 #include "JXVersion.h"
 #include "JXView.h"
 #include "Line.h"
-#include "MainWindow.h"
+#include "AppFrame.h"
+#include "PageStyleCommands.h"
 #include "MdiTitle.h"
 #include "OfficeStyle.h"
 #include "PageStyleRules.h"
@@ -65,11 +67,11 @@ int pageFillKind(const JXPage* page)
 
 } // namespace
 
-NewCanvasPage::NewCanvasPage(MainWindow* parent) : QWidget(parent)
+NewCanvasPage::NewCanvasPage(AppFrame* parent) : QWidget(frameWidget(parent))
 {
     m_rainbowNames = QStringList{tr("Single color"), tr("Rainbow"), tr("Symmetrical"), tr("Alternate")};
-    m_mainWindow = parent;
-    if (!m_mainWindow)
+    m_frame = parent;
+    if (!m_frame)
         return;
     const double s96 = UnitUtil::dpiScale96();
     setBaseSize(int(260 * s96), int(700 * s96));
@@ -82,18 +84,18 @@ NewCanvasPage::NewCanvasPage(MainWindow* parent) : QWidget(parent)
     buildBackgroundSection(column);
     column->addStretch();
 
-    m_colorButton->setMenu(m_mainWindow->pageColorMenu());
-    m_pictureButton->setMenu(m_mainWindow->pageBackgroundMenu());
-    m_watermarkButton->setMenu(m_mainWindow->watermarkMenu());
+    m_colorButton->setMenu(m_frame->commands<PageStyleCommands>()->pageColorMenu());
+    m_pictureButton->setMenu(m_frame->commands<PageStyleCommands>()->pageBackgroundMenu());
+    m_watermarkButton->setMenu(m_frame->commands<PageStyleCommands>()->watermarkMenu());
     attachLayoutAndThemeMenus();
     // The drop-downs fill their galleries when they open; only the light
     // ones are filled here for the buttons' pictures.
-    m_mainWindow->refillSelectionGallery();
-    m_mainWindow->fillColorThemeGallery();
-    m_mainWindow->fillBackgroundGallery();
+    m_frame->commands<PageStyleCommands>()->refillSelectionGallery();
+    m_frame->commands<PageStyleCommands>()->fillColorThemeGallery();
+    m_frame->commands<PageStyleCommands>()->fillBackgroundGallery();
     updateThemeFontEnabled();
     // The dock's scroll area keeps the size the page has when it is placed.
-    setMinimumWidth(int((m_mainWindow->sidePanelBaseWidth() - 18) * s96));
+    setMinimumWidth(int((m_frame->sidePanelBaseWidth() - 18) * s96));
     adjustSize();
 }
 
@@ -116,8 +118,8 @@ MenuStyleButton* NewCanvasPage::dropButton(int type, const QString& tip, const Q
     b->setFont(JXVersion::menuFont());
     b->setPopupMode(QToolButton::InstantPopup);
     b->setAutoRaise(true);
-    if (m_mainWindow)
-        if (QWidget* canvas = dynamic_cast<QWidget*>(m_mainWindow->galleryView()))
+    if (m_frame)
+        if (QWidget* canvas = dynamic_cast<QWidget*>(m_frame->commands<PageStyleCommands>()->galleryView()))
             b->setFocusProxy(canvas);
     return b;
 }
@@ -304,17 +306,17 @@ void NewCanvasPage::fillColoredBranchGallery()
 
 void NewCanvasPage::attachLayoutAndThemeMenus()
 {
-    if (!m_mainWindow)
+    if (!m_frame)
         return;
-    m_layoutButton->setMenu(m_mainWindow->layoutGalleryMenu());
-    m_themeButton->setMenu(m_mainWindow->themeMenu());
-    m_themeColorButton->setMenu(m_mainWindow->colorThemeMenu());
-    m_themeFontButton->setMenu(m_mainWindow->textThemeMenu());
+    m_layoutButton->setMenu(m_frame->commands<PageStyleCommands>()->layoutGalleryMenu());
+    m_themeButton->setMenu(m_frame->commands<PageStyleCommands>()->themeMenu());
+    m_themeColorButton->setMenu(m_frame->commands<PageStyleCommands>()->colorThemeMenu());
+    m_themeFontButton->setMenu(m_frame->commands<PageStyleCommands>()->textThemeMenu());
 }
 
 JXView* NewCanvasPage::view() const
 {
-    return m_mainWindow ? m_mainWindow->galleryView() : nullptr;
+    return m_frame ? m_frame->commands<PageStyleCommands>()->galleryView() : nullptr;
 }
 
 bool NewCanvasPage::documentHasWatermark() const
@@ -336,8 +338,8 @@ void NewCanvasPage::spacingChanged(CustomSpinBox* box, bool horizontal)
     JXView* v = view();
     if (!v || !v->page())
         return;
-    if (m_mainWindow->tabStrip())
-        m_mainWindow->tabStrip()->setSlideTitleShow(false);
+    if (m_frame->tabStrip())
+        m_frame->tabStrip()->setSlideTitleShow(false);
     const int value = pagestyle::spacingOfBox(box->value());
     {
         const QSignalBlocker block(box);
@@ -346,7 +348,7 @@ void NewCanvasPage::spacingChanged(CustomSpinBox* box, bool horizontal)
     v->setMapSpacing(value, horizontal, tr("Map Distance"));
     {
         const QSignalBlocker block(box);
-        m_mainWindow->setViewFocus();
+        m_frame->setViewFocus();
     }
     updateResetVisibility();
 }
@@ -380,8 +382,8 @@ void NewCanvasPage::resetSpacing()
     JXView* v = view();
     if (!v || !v->page())
         return;
-    if (m_mainWindow->tabStrip())
-        m_mainWindow->tabStrip()->setSlideTitleShow(false);
+    if (m_frame->tabStrip())
+        m_frame->tabStrip()->setSlideTitleShow(false);
     v->setMapSpacing(0, true, tr("Map Distance"));
     const QSignalBlocker h(m_hSpacing), vb(m_vSpacing);
     m_hSpacing->setValue(30);
@@ -405,7 +407,7 @@ void NewCanvasPage::dkRainbowGalleryClicked(RibbonGalleryItem* item)
     if (!item || !v || !v->page())
         return;
     bool cover = false;
-    if (!m_mainWindow->decideThemeCover(v->page()->existCustomFormat(true, false, false), cover))
+    if (!m_frame->commands<PageStyleCommands>()->decideThemeCover(v->page()->existCustomFormat(true, false, false), cover))
         return;
     v->changeRainbowMode(item->getIndex(), false, cover);
     if (m_rainbowGallery->getCheckedItem() != item)
@@ -445,7 +447,7 @@ void NewCanvasPage::noFillClicked()
     m_pictureButton->setEnabled(false);
     m_watermarkButton->setEnabled(false);
     m_watermarkBox->setChecked(documentHasWatermark());
-    m_mainWindow->removePageBackground();
+    m_frame->commands<PageStyleCommands>()->removePageBackground();
 }
 
 void NewCanvasPage::solidFillClicked()
@@ -473,7 +475,7 @@ void NewCanvasPage::pictureFillClicked()
 void NewCanvasPage::insertWatermarkClicked(bool checked)
 {
     if (!checked) {
-        m_mainWindow->removeWatermark();
+        m_frame->commands<PageStyleCommands>()->removeWatermark();
         return;
     }
     applyDefaultWatermark();
@@ -501,7 +503,7 @@ void NewCanvasPage::applyDefaultPicture()
     if (!v)
         return;
     v->setPageTextureFill(pagestyle::texturePath(1), 1, false);
-    if (RibbonGalleryGroup* group = m_mainWindow->pageBackgroundGroup(); group && group->itemCount() > 0)
+    if (RibbonGalleryGroup* group = m_frame->commands<PageStyleCommands>()->pageBackgroundGroup(); group && group->itemCount() > 0)
         showBackgroundPicture(group->item(0)->pixmap());
 }
 
@@ -511,7 +513,7 @@ void NewCanvasPage::applyDefaultWatermark()
     if (!v || !v->document() || documentHasWatermark())
         return;
     v->setWatermark(pagestyle::watermarkTexts().first(), false, false);
-    showWatermarkPicture(m_mainWindow->watermarkPreview(0));
+    showWatermarkPicture(m_frame->commands<PageStyleCommands>()->watermarkPreview(0));
     m_watermarkShown = 1;
 }
 
@@ -574,15 +576,15 @@ void NewCanvasPage::updateBackgroundState()
 void NewCanvasPage::updateFromPage()
 {
     JXView* v = view();
-    if (!m_mainWindow || !v || !v->page())
+    if (!m_frame || !v || !v->page())
         return;
     JXPage* page = v->page();
     JXMMShape* topic = v->activeMMShape();
     if (!topic)
         topic = page->centerTopic(false);
-    m_mainWindow->refillSelectionGallery();
+    m_frame->commands<PageStyleCommands>()->refillSelectionGallery();
     int layoutItem = -1;
-    if (RibbonGalleryGroup* group = m_mainWindow->layoutGroup(); group && topic) {
+    if (RibbonGalleryGroup* group = m_frame->commands<PageStyleCommands>()->layoutGroup(); group && topic) {
         const int code = topic->layoutCode() ? topic->layoutCode() : page->layoutCode();
         for (int i = 0; i < group->itemCount(); ++i)
             if (group->item(i)->data(257).toInt() == code) {
@@ -602,22 +604,22 @@ void NewCanvasPage::updateFromPage()
     m_layoutAny->setToolTip(page->canLayoutAny()
                                 ? QString()
                                 : tr("The current layout or connector format does not support this function."));
-    if (RibbonGalleryGroup* group = m_mainWindow->layoutGroup(); group && layoutItem >= 0)
+    if (RibbonGalleryGroup* group = m_frame->commands<PageStyleCommands>()->layoutGroup(); group && layoutItem >= 0)
         showOn(m_layoutButton, group->item(layoutItem)->pixmap(), dockSize(56, 34));
     // Only the page's own theme is drawn here; the drop-down draws the others when it opens.
     if (Theme* theme = themes.themeByID(page->themeId()); theme && themeItem >= 0 && themeItem < 10000) {
         const QString family = pagestyle::themePictureFamily(page->layoutCode(), page->isLayoutFishBone());
         showOn(m_themeButton, pagestyle::themeThumbnail(*theme, family, pagestyle::themePictureSize()), dockSize(56, 40));
     }
-    if (RibbonGalleryGroup* group = m_mainWindow->colorThemeGroup(); group && colorItem >= 0 && colorItem < group->itemCount())
+    if (RibbonGalleryGroup* group = m_frame->commands<PageStyleCommands>()->colorThemeGroup(); group && colorItem >= 0 && colorItem < group->itemCount())
         showThemeColorPicture(group->item(colorItem)->pixmap());
     if (ThemeText* text = themes.textThemes.byID(page->textThemeId()); text && fontItem >= 0) {
         m_themeFontButton->setLabelText(text->name);
-        showOn(m_themeFontButton, m_mainWindow->textThemePreview(text), dockSize(12, 12));
+        showOn(m_themeFontButton, m_frame->commands<PageStyleCommands>()->textThemePreview(text), dockSize(12, 12));
     }
     if (m_pictureButton->isEnabled() && pageFillKind(page) == 7) {
         const int n = page->fill().pictureNumber();
-        RibbonGalleryGroup* group = m_mainWindow->pageBackgroundGroup();
+        RibbonGalleryGroup* group = m_frame->commands<PageStyleCommands>()->pageBackgroundGroup();
         if (group && n >= 1 && n <= group->itemCount())
             showBackgroundPicture(group->item(n - 1)->pixmap());
     }
@@ -625,7 +627,7 @@ void NewCanvasPage::updateFromPage()
         const int preset = pagestyle::watermarkPresetOf(doc->watermark.text, doc->watermark.diagonal == 1);
         const int position = pagestyle::watermarkPositionOf(preset);
         if (position >= 0) {
-            showWatermarkPicture(m_mainWindow->watermarkPreview(preset));
+            showWatermarkPicture(m_frame->commands<PageStyleCommands>()->watermarkPreview(preset));
             m_watermarkShown = position;
         }
     }

@@ -7,7 +7,7 @@
 
 #include "MenuStyleButton.h"
 
-class MainWindow;
+class AppFrame;
 class QLabel;
 class QVBoxLayout;
 class CustomCheckBox;
@@ -34,7 +34,7 @@ class NewCanvasPage : public QWidget
 {
     Q_OBJECT
 public:
-    explicit NewCanvasPage(MainWindow* parent);
+    explicit NewCanvasPage(AppFrame* parent);
 
     void attachLayoutAndThemeMenus();
     void fillColoredBranchGallery();
@@ -98,7 +98,7 @@ private:
     MenuStyleButton* dropButton(int type, const QString& tip, const QSize& size, const QString& objectName,
                                 const QString& whatsThis, bool background = false);
 
-    MainWindow* m_mainWindow = nullptr;
+    AppFrame* m_frame = nullptr;
     MenuStyleButton* m_layoutButton = nullptr;
     MenuStyleButton* m_resetButton = nullptr;
     CustomSpinBox* m_hSpacing = nullptr;

@@ -28,7 +28,8 @@
 #include "JXVersion.h"
 #include "JXView.h"
 #include "Line.h"
-#include "MainWindow.h"
+#include "AppFrame.h"
+#include "PageStyleCommands.h"
 #include "MdiView.h"
 #include "MenuStyleButton.h"
 #include "OfficeStyle.h"
@@ -130,8 +131,8 @@ int NewMapStyle::shadowModeOfItem(int index)
 NewMapStyle::NewMapStyle(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("NewMapStyle"));
-    m_mainWindow = qobject_cast<MainWindow*>(parent);
-    if (!m_mainWindow)
+    m_frame = dynamic_cast<AppFrame*>(parent);
+    if (!m_frame)
         return;
     const double s = UnitUtil::dpiScale96();
     setBaseSize(int(260 * s), int(710 * s));
@@ -150,7 +151,7 @@ void NewMapStyle::showEvent(QShowEvent* event)
 
 void NewMapStyle::ensureBuilt()
 {
-    if (m_built || !m_mainWindow)
+    if (m_built || !m_frame)
         return;
     m_built = true;
     buildPanel();
@@ -168,12 +169,12 @@ void NewMapStyle::setShortcutBar(ShortcutBar* bar)
 
 bool NewMapStyle::createShortcutBar()
 {
-    MdiView* canvas = m_mainWindow ? m_mainWindow->mdiView() : nullptr;
+    MdiView* canvas = m_frame ? m_frame->mdiView() : nullptr;
     if (m_shortcutBar || !canvas)
         return false;
     // The bar shares the panel's menus.
     ensureBuilt();
-    m_shortcutBar = new ShortcutBar(canvas, m_mainWindow, this);
+    m_shortcutBar = new ShortcutBar(canvas, m_frame, this);
     m_shortcutBar->setSelection(canvas->selection(), true);
     return true;
 }
@@ -189,13 +190,13 @@ void NewMapStyle::forwardToShortcutBar(JXOpeObject* object, bool apply)
 
 JXView* NewMapStyle::view() const
 {
-    return m_mainWindow ? m_mainWindow->actionStateView() : nullptr;
+    return m_frame ? m_frame->actionStateView() : nullptr;
 }
 
 void NewMapStyle::setViewFocus()
 {
-    if (m_mainWindow)
-        m_mainWindow->setViewFocus();
+    if (m_frame)
+        m_frame->setViewFocus();
 }
 
 MenuStyleButton* NewMapStyle::sectionButton(const QString& objectName, const QSize& size, int type)
@@ -203,8 +204,8 @@ MenuStyleButton* NewMapStyle::sectionButton(const QString& objectName, const QSi
     const double s = UnitUtil::dpiScale();
     auto* b = new MenuStyleButton(this, 1);
     b->setAutoRaise(true);
-    if (m_mainWindow && m_mainWindow->mdiView())
-        b->setFocusProxy(static_cast<QWidget*>(m_mainWindow->mdiView()));
+    if (m_frame && m_frame->mdiView())
+        b->setFocusProxy(static_cast<QWidget*>(m_frame->mdiView()));
     if (!objectName.isEmpty())
         b->setObjectName(objectName + QStringLiteral("-StyleButton"));
     b->setFixedSize(int(size.width() * s), int(size.height() * s));
@@ -258,7 +259,7 @@ void NewMapStyle::buildPanel()
 
 void NewMapStyle::buildTopicPage()
 {
-    DKFontSettingPage* font = m_mainWindow->ensureFontSettingPage();
+    DKFontSettingPage* font = m_frame->fontPanel();
     if (!font)
         return;
     m_fontSection = font;
@@ -273,7 +274,7 @@ void NewMapStyle::buildTopicPage()
     note->setObjectName(QStringLiteral("noSelectionText"));
     note->setWordWrap(true);
     note->setFont(JXVersion::menuFont());
-    note->setFixedWidth(int((m_mainWindow->sidePanelBaseWidth() - 30) * s));
+    note->setFixedWidth(int((m_frame->sidePanelBaseWidth() - 30) * s));
     note->setAlignment(Qt::AlignCenter);
     auto* noteLayout = new QVBoxLayout(m_noSelection);
     noteLayout->setContentsMargins(0, 0, 0, 0);
@@ -380,9 +381,9 @@ void NewMapStyle::buildBranchSection(QVBoxLayout* layout)
     numberButton->setLabelText(numberingFormats().first());
     numberButton->hide();
     connect(numberBox, &QCheckBox::clicked, this, &NewMapStyle::branchNumberToggled);
-    if (QMenu* numbering = m_mainWindow->commands<TopicCommands>()->numberingMenu())
+    if (QMenu* numbering = m_frame->numberingDropDown())
         numberButton->setMenu(numbering);
-    if (QAction* connector = m_mainWindow->findRibbonAction(QStringLiteral("actionConnectStyle")))
+    if (QAction* connector = m_frame->findRibbonAction(QStringLiteral("actionConnectStyle")))
         connectorButton->setMenu(connector->menu());
     connectorButton->setEnabled(connectorButton->menu() != nullptr);
 
@@ -537,8 +538,8 @@ void NewMapStyle::buildPictureSection()
     changePictureButton->setFont(JXVersion::menuFont());
     changePictureButton->setAutoRaise(true);
     changePictureButton->setFixedSize(int(224 * s), int(32 * s));
-    if (m_mainWindow && m_mainWindow->mdiView())
-        changePictureButton->setFocusProxy(static_cast<QWidget*>(m_mainWindow->mdiView()));
+    if (m_frame && m_frame->mdiView())
+        changePictureButton->setFocusProxy(static_cast<QWidget*>(m_frame->mdiView()));
 
     // Position gallery, shown in the section itself.
     const double s96 = UnitUtil::dpiScale96();
@@ -792,8 +793,8 @@ void NewMapStyle::mapAddPicture()
     JXView* v = view();
     JXOpeObject* sel = v ? v->selection() : nullptr;
     const bool clipart = sel && (sel->type() == JXKind::Clipart || (sel->objToMultiSel() && sel->objToMultiSel()->isClipart()));
-    if (m_mainWindow)
-        m_mainWindow->commands<TopicCommands>()->addPictureOrClipart(clipart);
+    if (m_frame)
+        m_frame->openPictureOrClipart(clipart);
 }
 
 void NewMapStyle::mapImgPositionItemClicked(RibbonGalleryItem* item)
@@ -845,8 +846,8 @@ void NewMapStyle::insertBackgroundPicture()
         return;
     config().recentFileManager().setRecentFileFolder(path);
     JXView* v = view();
-    if (!v || !m_mainWindow)
+    if (!v || !m_frame)
         return;
-    QAbstractButton* fit = m_mainWindow->fitToPageButton();
+    QAbstractButton* fit = m_frame->commands<PageStyleCommands>()->fitToPageButton();
     v->setPagePictureFill(path, fit && fit->isChecked());
 }

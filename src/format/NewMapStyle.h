@@ -19,7 +19,7 @@ class CustomSpinBox;
 class GalleryMenu;
 class JXOpeObject;
 class JXView;
-class MainWindow;
+class AppFrame;
 class MenuStyleButton;
 class StyleButton;
 
@@ -260,7 +260,7 @@ private:
     void refreshFormatDialogs(JXOpeObject* object);
     void placeFormatDialog(QWidget* dialog);
 
-    MainWindow* m_mainWindow = nullptr;
+    AppFrame* m_frame = nullptr;
     bool m_built = false;
     class FillDialog* m_fillDialog = nullptr;
     class LineDialog* m_lineDialog = nullptr;

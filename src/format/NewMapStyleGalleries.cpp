@@ -25,7 +25,9 @@
 #include "JXCallout.h"
 #include "JXShape.h"
 #include "JXView.h"
-#include "MainWindow.h"
+#include "AppFrame.h"
+#include "PanelLook.h"
+#include "PageStyleCommands.h"
 #include "MenuStyleButton.h"
 #include "OfficeStyle.h"
 #include "RibbonGallery.h"
@@ -83,7 +85,7 @@ NewMapStyle::Gallery NewMapStyle::colorMenu(bool withOptions, void (NewMapStyle:
 {
     const double s = UnitUtil::dpiScale96();
     Gallery g;
-    g.menu = new GalleryMenu(this, m_mainWindow);
+    g.menu = new GalleryMenu(this, frameWidget(m_frame));
     if (show)
         connect(g.menu, &QMenu::aboutToShow, this, show);
     g.gallery = new RibbonGallery;
@@ -91,7 +93,7 @@ NewMapStyle::Gallery NewMapStyle::colorMenu(bool withOptions, void (NewMapStyle:
     g.gallery->setMaximumSize(ss(266, 200));
     g.gallery->setLabelsVisible(true);
     g.gallery->setScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    g.gallery->setGalleryGroup(MainWindow::s_shapeColorGroup);
+    g.gallery->setGalleryGroup(PageStyleCommands::s_shapeColorGroup);
     connect(g.gallery, &RibbonGallery::itemClicked, this, click);
     connect(g.gallery, &RibbonGallery::itemMoveHover, this, hover);
     connect(g.gallery, &RibbonGallery::leaveGallery, this, leave);
@@ -129,7 +131,7 @@ NewMapStyle::Gallery NewMapStyle::lineMenu(const QSize& cell, const QSize& base,
                                            void (NewMapStyle::*options)())
 {
     Gallery g;
-    g.menu = new GalleryMenu(this, m_mainWindow);
+    g.menu = new GalleryMenu(this, frameWidget(m_frame));
     if (show)
         connect(g.menu, &QMenu::aboutToShow, this, show);
     g.group = new RibbonGalleryGroup(this);
@@ -172,7 +174,7 @@ void NewMapStyle::buildGalleries()
     const double s = UnitUtil::dpiScale96();
     const double d = UnitUtil::dpiScale();
     // change shape
-    shape.menu = new GalleryMenu(this, m_mainWindow);
+    shape.menu = new GalleryMenu(this, frameWidget(m_frame));
     shape.menu->setTitle(tr("Change Shape"));
     connect(shape.menu, &QMenu::aboutToShow, this, &NewMapStyle::showChangeShapeMenu);
     shape.group = new RibbonGalleryGroup(this);
@@ -209,7 +211,7 @@ void NewMapStyle::buildGalleries()
     updateRoundGallery();
 
     // shadow
-    shadow.menu = new GalleryMenu(this, m_mainWindow);
+    shadow.menu = new GalleryMenu(this, frameWidget(m_frame));
     connect(shadow.menu, &QMenu::aboutToShow, this, &NewMapStyle::showShadowPopMenu);
     connect(shadow.menu, &QMenu::aboutToHide, this, &NewMapStyle::hideShadowPopMenu);
     shadow.group = new RibbonGalleryGroup(this);
@@ -438,9 +440,9 @@ void NewMapStyle::applyColorItem(RibbonGalleryItem* item, int target, bool previ
             if (b->isVisible())
                 b->setColorSwatch(swatchSize, QBrush(c.qColor()), false);
     config().insertShapeColor(c.qColor().name(), position);
-    if (m_mainWindow) {
-        m_mainWindow->refreshColorBar();
-        m_mainWindow->updateRecentColorGalleries(true);
+    if (m_frame) {
+        m_frame->commands<PageStyleCommands>()->refreshColorBar();
+        m_frame->commands<PageStyleCommands>()->updateRecentColorGalleries(true);
     }
 }
 
@@ -490,9 +492,9 @@ void NewMapStyle::pickMoreColor(unsigned kind, int target)
     default: v->setBranchFillColor(JXColor(c), false); break;
     }
     config().insertShapeColor(c.name(), -1);
-    if (m_mainWindow) {
-        m_mainWindow->refreshColorBar();
-        m_mainWindow->updateRecentColorGalleries(true);
+    if (m_frame) {
+        m_frame->commands<PageStyleCommands>()->refreshColorBar();
+        m_frame->commands<PageStyleCommands>()->updateRecentColorGalleries(true);
     }
 }
 
@@ -1315,7 +1317,7 @@ JXObject* formatTarget(JXOpeObject* selection)
 void NewMapStyle::placeFormatDialog(QWidget* dialog)
 {
     // Left of the format dock, level with the panel's top.
-    const QPoint corner = mapTo(m_mainWindow, QPoint(0, 0));
+    const QPoint corner = mapTo(frameWidget(m_frame), QPoint(0, 0));
     const int x = qMax(0, corner.x() - dialog->width());
     dialog->move(x, qMax(0, corner.y()));
 }
@@ -1323,10 +1325,10 @@ void NewMapStyle::placeFormatDialog(QWidget* dialog)
 void NewMapStyle::moreFillOptions()
 {
     JXView* v = view();
-    if (!m_mainWindow || !v)
+    if (!m_frame || !v)
         return;
     if (!m_fillDialog)
-        m_fillDialog = new FillDialog(m_mainWindow, m_mainWindow);
+        m_fillDialog = new FillDialog(m_frame, frameWidget(m_frame));
     m_fillDialog->setObject(formatTarget(v->selection()));
     m_fillDialog->fitGradientBar();
     if (m_fillDialog->isHidden())
@@ -1338,10 +1340,10 @@ void NewMapStyle::moreFillOptions()
 void NewMapStyle::moreLineOptions()
 {
     JXView* v = view();
-    if (!m_mainWindow || !v)
+    if (!m_frame || !v)
         return;
     if (!m_lineDialog)
-        m_lineDialog = new LineDialog(m_mainWindow, m_mainWindow);
+        m_lineDialog = new LineDialog(m_frame, frameWidget(m_frame));
     JXObject* target = formatTarget(v->selection());
     m_lineDialog->setTarget(target ? target->objToItem() : nullptr);
     if (m_lineDialog->isHidden())
@@ -1353,10 +1355,10 @@ void NewMapStyle::moreLineOptions()
 void NewMapStyle::moreShadowOptions()
 {
     JXView* v = view();
-    if (!m_mainWindow || !v)
+    if (!m_frame || !v)
         return;
     if (!m_shadowDialog)
-        m_shadowDialog = new ShadowDialog(m_mainWindow, m_mainWindow);
+        m_shadowDialog = new ShadowDialog(m_frame, frameWidget(m_frame));
     JXObject* target = formatTarget(v->selection());
     m_shadowDialog->setTarget(target ? target->objToItem() : nullptr);
     if (m_shadowDialog->isHidden())

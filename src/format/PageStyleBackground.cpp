@@ -1,7 +1,8 @@
 // The Page Style page's "Background" group: page colour, background pictures
 // with "Browse from file..." and "Fit to page", "Remove Background", and the
 // watermark presets with "Customize Watermark...".
-#include "MainWindow.h"
+#include "PageStyleCommands.h"
+#include "QtitanRibbon.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -34,30 +35,30 @@ using namespace Qtitan;
 using namespace pagestyle;
 
 
-void MainWindow::buildPageBackgroundGroup(RibbonPage* page)
+void PageStyleCommands::buildPageBackgroundGroup(RibbonPage* page)
 {
     if (!page)
         return;
     const double s = UnitUtil::dpiScale96();
 
     // Background Color: the shared shape colour group.
-    m_pageColorMenu = new GalleryMenu(this, 0);
+    m_pageColorMenu = new GalleryMenu(window(), 0);
     m_pageColorMenu->setObjectName(QStringLiteral("pageColorMenu"));
     m_pageColorGallery = makePageStyleGallery(s_shapeColorGroup, "pageColorGallery",
-                                              &MainWindow::itemClickedPageColor,
-                                              &MainWindow::itemMoveHoverPageColor, &MainWindow::hoverLeavePage);
+                                              &PageStyleCommands::itemClickedPageColor,
+                                              &PageStyleCommands::itemMoveHoverPageColor, &PageStyleCommands::hoverLeavePage);
     m_pageColorGallery->setBaseSize(sv(265), sv(252));
     m_pageColorGallery->setMinimumSize(sv(265), sv(252));
     m_pageColorGallery->setMaximumSize(sv(265), sv(252));
     m_pageColorGallery->setLabelsVisible(true);
     m_pageColorGallery->setScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     connect(m_pageColorGallery, &RibbonGallery::itemGalleryClick, m_pageColorMenu, &GalleryMenu::galleryClick);
-    connect(m_pageColorMenu, &QMenu::aboutToShow, this, &MainWindow::showPageColorPanel);
+    connect(m_pageColorMenu, &QMenu::aboutToShow, this, &PageStyleCommands::showPageColorPanel);
     const QString moreIcon = UnitUtil::isSmallImgReal() ? QStringLiteral(":/home/image32/home/5_moreColor.png")
                                                         : QStringLiteral(":/home/image/home/5_moreColor.png");
     auto* more = new CustomBtn(QIcon(moreIcon), tr("More Colors..."), m_pageColorMenu);
     more->setObjectName(QStringLiteral(":/home/image32/home/5_moreColor.png"));
-    connect(more, &QPushButton::clicked, this, &MainWindow::morePageColor);
+    connect(more, &QPushButton::clicked, this, &PageStyleCommands::morePageColor);
     connect(more, &QPushButton::released, m_pageColorMenu, &QMenu::close);
     auto* layout = new QVBoxLayout;
     layout->setContentsMargins(0, 0, 0, 0);
@@ -69,23 +70,23 @@ void MainWindow::buildPageBackgroundGroup(RibbonPage* page)
     m_pageColorMenu->setGallerySize(QSize(266, 252), 1);
 
     // Background Image: the textures, then a file of the user's own.
-    m_pageBackgroundMenu = new GalleryMenu(this, 0);
+    m_pageBackgroundMenu = new GalleryMenu(window(), 0);
     m_pageBackgroundMenu->setObjectName(QStringLiteral("pageBackgroundMenu"));
     m_pageBackgroundGallery = makePageStyleGallery(m_pageBackgroundGroup, "pageBackgroundGallery",
-                                                   &MainWindow::itemClickedPageImage,
-                                                   &MainWindow::itemMoveHoverPageImage, &MainWindow::hoverLeavePage);
+                                                   &PageStyleCommands::itemClickedPageImage,
+                                                   &PageStyleCommands::itemMoveHoverPageImage, &PageStyleCommands::hoverLeavePage);
     m_pageBackgroundGallery->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Minimum);
     m_pageBackgroundGallery->setScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_pageBackgroundGallery->setMinimumSize(sv(380), sv(54));
     connect(m_pageBackgroundGallery, &RibbonGallery::itemGalleryClick, m_pageBackgroundMenu, &GalleryMenu::galleryClick);
-    connect(m_pageBackgroundMenu, &QMenu::aboutToShow, this, &MainWindow::showPageBackgroundMenu);
+    connect(m_pageBackgroundMenu, &QMenu::aboutToShow, this, &PageStyleCommands::showPageBackgroundMenu);
     auto* browse = new CustomBtn(tr("Browse from file..."), m_pageBackgroundMenu);
     browse->setObjectName(QStringLiteral("browseBackgroundButton"));
-    connect(browse, &QPushButton::clicked, this, &MainWindow::insertFromFile);
+    connect(browse, &QPushButton::clicked, this, &PageStyleCommands::insertFromFile);
     m_fitToPageButton = new CustomBtn(tr("Fit to page"), m_pageBackgroundMenu);
     m_fitToPageButton->setObjectName(QStringLiteral("fitToPageButton"));
     m_fitToPageButton->setCheckable(true);
-    connect(m_fitToPageButton, &QPushButton::clicked, this, &MainWindow::fitToClicked);
+    connect(m_fitToPageButton, &QPushButton::clicked, this, &PageStyleCommands::fitToClicked);
     layout = new QVBoxLayout;
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -100,18 +101,18 @@ void MainWindow::buildPageBackgroundGroup(RibbonPage* page)
     m_pageBackgroundMenu->setGallery(m_pageBackgroundGallery);
 
     // Watermark presets.
-    m_watermarkMenu = new GalleryMenu(this, 0);
+    m_watermarkMenu = new GalleryMenu(window(), 0);
     m_watermarkMenu->setObjectName(QStringLiteral("watermarkMenu"));
     m_watermarkGallery = makePageStyleGallery(m_watermarkGroup, "watermarkGallery",
-                                              &MainWindow::clickedWatermarkItem,
-                                              &MainWindow::moveHoverWatermark, &MainWindow::hoverLeavePage);
+                                              &PageStyleCommands::clickedWatermarkItem,
+                                              &PageStyleCommands::moveHoverWatermark, &PageStyleCommands::hoverLeavePage);
     m_watermarkGallery->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Maximum);
     m_watermarkGallery->setLabelsVisible(true);
     connect(m_watermarkGallery, &RibbonGallery::itemGalleryClick, m_watermarkMenu, &GalleryMenu::galleryClick);
-    connect(m_watermarkMenu, &QMenu::aboutToShow, this, &MainWindow::showWatermarkMenu);
+    connect(m_watermarkMenu, &QMenu::aboutToShow, this, &PageStyleCommands::showWatermarkMenu);
     auto* customize = new CustomBtn(tr("Customize Watermark..."), m_watermarkMenu);
     customize->setObjectName(QStringLiteral("customizeWatermarkButton"));
-    connect(customize, &QPushButton::clicked, this, &MainWindow::customizeWatermark);
+    connect(customize, &QPushButton::clicked, this, &PageStyleCommands::customizeWatermark);
     connect(customize, &QPushButton::released, m_watermarkMenu, &QMenu::close);
     const QScreen* screen = QGuiApplication::primaryScreen();
     const WatermarkGallerySize size =
@@ -133,18 +134,18 @@ void MainWindow::buildPageBackgroundGroup(RibbonPage* page)
     group->setObjectName(QStringLiteral(":/home/image32/home/3_pageColor.png"));
     group->setTitle(tr("Background"));
     group->setControlsCentering(true);
-    addLargeButton(this, group, QStringLiteral("pagecolor"), tr("Background Color"),
+    addLargeButton(window(), group, QStringLiteral("pagecolor"), tr("Background Color"),
                    tr("Choose a color for the background of the page."), m_pageColorMenu);
-    addLargeButton(this, group, QStringLiteral("browse"), tr("Background Image"),
+    addLargeButton(window(), group, QStringLiteral("browse"), tr("Background Image"),
                    tr("Choose a background image from the background image gallery, or use your own background image."),
                    m_pageBackgroundMenu)
         ->setObjectName(QStringLiteral("actionPageBackground"));
-    QAction* remove = addLargeButton(this, group, QStringLiteral("bkremove"), tr("Remove Background"),
+    QAction* remove = addLargeButton(window(), group, QStringLiteral("bkremove"), tr("Remove Background"),
                                      tr("Remove the background of this page."), nullptr);
-    connect(remove, &QAction::triggered, this, &MainWindow::removePageBackground);
+    connect(remove, &QAction::triggered, this, &PageStyleCommands::removePageBackground);
     group->addSeparator();
     m_watermarkAction = addLargeButton(
-        this, group, QStringLiteral("watermark"), tr("Watermark"),
+        window(), group, QStringLiteral("watermark"), tr("Watermark"),
         tr("Insert ghosted text behind the content on the page. This is often used to indicate that a document is to be "
            "treated specially, such as Confidential or Urgent."),
         m_watermarkMenu);
@@ -152,7 +153,7 @@ void MainWindow::buildPageBackgroundGroup(RibbonPage* page)
 
 // ---- page colour ---------------------------------------------------------------
 
-void MainWindow::showPageColorPanel()
+void PageStyleCommands::showPageColorPanel()
 {
     JXView* view = galleryView();
     if (!view || !view->page())
@@ -170,7 +171,7 @@ void MainWindow::showPageColorPanel()
         m_pageColorGallery->setCheckedIndex(item);
 }
 
-void MainWindow::itemClickedPageColor(RibbonGalleryItem* item)
+void PageStyleCommands::itemClickedPageColor(RibbonGalleryItem* item)
 {
     if (takeItemSource() == 14)
         DataFormat::data_event2("NavigationBar", "Page Format", "Background Color");
@@ -189,14 +190,14 @@ void MainWindow::itemClickedPageColor(RibbonGalleryItem* item)
     updateRecentColorGalleries(true);
 }
 
-void MainWindow::itemMoveHoverPageColor(RibbonGalleryItem* item)
+void PageStyleCommands::itemMoveHoverPageColor(RibbonGalleryItem* item)
 {
     JXView* view = galleryView();
     if (auto* colour = dynamic_cast<GalleryItemColor*>(item); colour && view && view->page())
         view->setPageFillColor(colour->color(), true);
 }
 
-void MainWindow::morePageColor()
+void PageStyleCommands::morePageColor()
 {
     JXView* view = galleryView();
     if (view && view->page()) {
@@ -214,7 +215,7 @@ void MainWindow::morePageColor()
 
 // ---- background picture -----------------------------------------------------------
 
-void MainWindow::showPageBackgroundMenu()
+void PageStyleCommands::showPageBackgroundMenu()
 {
     fillBackgroundGallery();
     if (!m_fitToPageButton)
@@ -226,7 +227,7 @@ void MainWindow::showPageBackgroundMenu()
     m_fitToPageButton->setChecked(page && page->backgroundKind() != 0 && page->fill().type() == 7 && page->fill().fit());
 }
 
-void MainWindow::itemClickedPageImage(RibbonGalleryItem* item)
+void PageStyleCommands::itemClickedPageImage(RibbonGalleryItem* item)
 {
     JXView* view = galleryView();
     if (!item || !view || !view->page())
@@ -242,7 +243,7 @@ void MainWindow::itemClickedPageImage(RibbonGalleryItem* item)
         section->showBackgroundPicture(item->pixmap());
 }
 
-void MainWindow::itemMoveHoverPageImage(RibbonGalleryItem* item)
+void PageStyleCommands::itemMoveHoverPageImage(RibbonGalleryItem* item)
 {
     JXView* view = galleryView();
     if (!item || !view || !view->page())
@@ -251,18 +252,18 @@ void MainWindow::itemMoveHoverPageImage(RibbonGalleryItem* item)
     view->setPageTextureFill(texturePath(k + 1), k + 1, true);
 }
 
-void MainWindow::insertFromFile()
+void PageStyleCommands::insertFromFile()
 {
     if (!m_pageBackgroundMenu || !m_pageBackgroundGallery)
         return;
     m_pageBackgroundMenu->hide();
     const QSignalBlocker block(m_pageBackgroundGallery);
-    if (NewMapStyle* style = mapStyle())
+    if (NewMapStyle* style = frame().stylePanel(false))
         style->insertBackgroundPicture();
     DataFormat::data_event2("Page Style", "Background Image", "Browse from file");
 }
 
-void MainWindow::fitToClicked()
+void PageStyleCommands::fitToClicked()
 {
     JXView* view = galleryView();
     if (view && view->page() && m_fitToPageButton)
@@ -270,7 +271,7 @@ void MainWindow::fitToClicked()
     DataFormat::data_event2("Page Style", "Background Image", "Fit to Page");
 }
 
-void MainWindow::removePageBackground()
+void PageStyleCommands::removePageBackground()
 {
     DataFormat::data_event2("Map_Style", "SL163_Remove_Background", "Remove_Background_Top");
     if (JXView* view = galleryView(); view && view->page())
@@ -283,7 +284,7 @@ void MainWindow::removePageBackground()
 
 // ---- watermark ------------------------------------------------------------------
 
-QPixmap MainWindow::watermarkPreview(int preset) const
+QPixmap PageStyleCommands::watermarkPreview(int preset) const
 {
     if (preset < 0 || preset >= kWatermarkPresets)
         return QPixmap();
@@ -320,7 +321,7 @@ QPixmap MainWindow::watermarkPreview(int preset) const
     return pm;
 }
 
-void MainWindow::showWatermarkMenu()
+void PageStyleCommands::showWatermarkMenu()
 {
     if (!m_watermarkGroup)
         return;
@@ -334,7 +335,7 @@ void MainWindow::showWatermarkMenu()
     }
 }
 
-void MainWindow::clickedWatermarkItem(RibbonGalleryItem* item)
+void PageStyleCommands::clickedWatermarkItem(RibbonGalleryItem* item)
 {
     JXView* view = galleryView();
     if (item && view && view->page()) {
@@ -342,8 +343,8 @@ void MainWindow::clickedWatermarkItem(RibbonGalleryItem* item)
         if (k >= 0)
             view->setWatermark(watermarkTexts().at(k / 2), k % 2 == 1, false);
     }
-    if (isPagePreviewShown())
-        m_pagePreview->rebuildPageItems();
+    if (frame().isPagePreviewShown())
+        frame().pagePreview()->rebuildPageItems();
     if (takeItemSource() == 20)
         DataFormat::data_event2("NavigationBar", "Page Format", "Watermark");
     else
@@ -352,7 +353,7 @@ void MainWindow::clickedWatermarkItem(RibbonGalleryItem* item)
         section->showWatermarkPicture(item->pixmap());
 }
 
-void MainWindow::moveHoverWatermark(RibbonGalleryItem* item)
+void PageStyleCommands::moveHoverWatermark(RibbonGalleryItem* item)
 {
     JXView* view = galleryView();
     if (!item || !view || !view->page())
@@ -362,18 +363,18 @@ void MainWindow::moveHoverWatermark(RibbonGalleryItem* item)
         view->setWatermark(watermarkTexts().at(k / 2), k % 2 == 1, true);
 }
 
-void MainWindow::customizeWatermark()
+void PageStyleCommands::customizeWatermark()
 {
-    WaterMarkDialog dialog(this);
+    WaterMarkDialog dialog(window());
     dialog.exec();
     DataFormat::data_event2("Page Style", "Watermark", "Customize Watermark");
 }
 
-void MainWindow::removeWatermark()
+void PageStyleCommands::removeWatermark()
 {
     if (JXView* view = galleryView(); view && view->page())
         view->removeWatermark();
-    if (isPagePreviewShown())
-        m_pagePreview->rebuildPageItems();
+    if (frame().isPagePreviewShown())
+        frame().pagePreview()->rebuildPageItems();
     DataFormat::data_event2("Page Style", "Watermark", "Remove Watermark");
 }

@@ -2,7 +2,8 @@
 // and theme colour drop-downs with their fillers, previews and apply slots,
 // the rainbow, hand-drawn and connector-style drop-downs, and the layout
 // table behind the Layout drop-down.
-#include "MainWindow.h"
+#include "PageStyleCommands.h"
+#include "QtitanRibbon.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -71,7 +72,7 @@ QVBoxLayout* menuColumn(int spacing)
 
 // ---- construction ---------------------------------------------------------------
 
-void MainWindow::buildLayoutTable()
+void PageStyleCommands::buildLayoutTable()
 {
     struct Row
     {
@@ -117,8 +118,8 @@ void MainWindow::buildLayoutTable()
         m_layoutTable.append({tr(r.name), QStringLiteral(":/dock/image32/dock/layout/") + QLatin1String(r.icon), r.code});
 }
 
-RibbonGallery* MainWindow::makePageStyleGallery(RibbonGalleryGroup* group, const char* objectName,
-                                                GalleryItemSlot clicked, GalleryItemSlot hover, void (MainWindow::*leave)())
+RibbonGallery* PageStyleCommands::makePageStyleGallery(RibbonGalleryGroup* group, const char* objectName,
+                                                GalleryItemSlot clicked, GalleryItemSlot hover, void (PageStyleCommands::*leave)())
 {
     auto* gallery = new RibbonGallery;
     gallery->setObjectName(QLatin1String(objectName));
@@ -129,28 +130,28 @@ RibbonGallery* MainWindow::makePageStyleGallery(RibbonGalleryGroup* group, const
     return gallery;
 }
 
-void MainWindow::buildThemeStyleGroup(RibbonPage* page)
+void PageStyleCommands::buildThemeStyleGroup(RibbonPage* page)
 {
     if (!page)
         return;
     const double s = UnitUtil::dpiScale96();
 
     // Theme
-    m_themeMenu = new GalleryMenu(this, 0);
+    m_themeMenu = new GalleryMenu(window(), 0);
     m_themeMenu->setObjectName(QStringLiteral("themeMenu"));
-    m_themeGallery = makePageStyleGallery(m_themeGroup1, "themeGallery", &MainWindow::clickedThemeItem,
-                                          &MainWindow::hoverThemeItem, &MainWindow::themesLeaveGallery);
+    m_themeGallery = makePageStyleGallery(m_themeGroup1, "themeGallery", &PageStyleCommands::clickedThemeItem,
+                                          &PageStyleCommands::hoverThemeItem, &PageStyleCommands::themesLeaveGallery);
     m_themeGallery->setBaseSize(sv(504), qMin(sv(644), availableScreenHeight()));
     m_themeGallery->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Maximum);
     connect(m_themeGallery, &RibbonGallery::itemGalleryClick, m_themeMenu, &GalleryMenu::galleryClick);
-    connect(m_themeMenu, &QMenu::aboutToShow, this, &MainWindow::showPageThemeMenu);
+    connect(m_themeMenu, &QMenu::aboutToShow, this, &PageStyleCommands::showPageThemeMenu);
     QVBoxLayout* layout = menuColumn(0);
     layout->addWidget(m_themeGallery);
     m_themeMenu->setMenuLayout(layout, QSize());
     m_themeMenu->setGallery(m_themeGallery);
 
     // Theme Font
-    m_textThemeMenu = new GalleryMenu(this, 0);
+    m_textThemeMenu = new GalleryMenu(window(), 0);
     m_textThemeMenu->setObjectName(QStringLiteral("textThemeMenu"));
     m_textThemeGallery->setObjectName(QStringLiteral("textThemeGallery"));
     m_textThemeGallery->setLabelsVisible(true);
@@ -158,14 +159,14 @@ void MainWindow::buildThemeStyleGroup(RibbonPage* page)
     m_textThemeGallery->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Minimum);
     const int textThemes = ThemeManager::instance().textThemes.count();
     m_textThemeGallery->setFixedHeight(int(46 * UnitUtil::dpiScale() * (textThemes < 3 ? 11 : textThemes)));
-    connect(m_textThemeGallery, &RibbonGallery::itemClicked, this, &MainWindow::clickedTextThemeItem);
-    connect(m_textThemeGallery, &RibbonGallery::itemMoveHover, this, &MainWindow::moveHoverTextTheme);
-    connect(m_textThemeGallery, &RibbonGallery::leaveGallery, this, &MainWindow::themesLeaveGallery);
+    connect(m_textThemeGallery, &RibbonGallery::itemClicked, this, &PageStyleCommands::clickedTextThemeItem);
+    connect(m_textThemeGallery, &RibbonGallery::itemMoveHover, this, &PageStyleCommands::moveHoverTextTheme);
+    connect(m_textThemeGallery, &RibbonGallery::leaveGallery, this, &PageStyleCommands::themesLeaveGallery);
     connect(m_textThemeGallery, &RibbonGallery::itemGalleryClick, m_textThemeMenu, &GalleryMenu::galleryClick);
-    connect(m_textThemeMenu, &QMenu::aboutToShow, this, &MainWindow::showPageTextThemeMenu);
+    connect(m_textThemeMenu, &QMenu::aboutToShow, this, &PageStyleCommands::showPageTextThemeMenu);
     auto* defaultFont = new CustomBtn(tr("Set default font..."), m_textThemeMenu);
     connect(defaultFont, &QPushButton::clicked, this, [this] {
-        if (QObject* options = panelcall::findByClass(this, byclass::OptionPage))
+        if (QObject* options = panelcall::findByClass(window(), byclass::OptionPage))
             panelcall::call(options, byname::OptionPage_jumpToBackstageOptionFmt);
     });
     connect(defaultFont, &QPushButton::released, m_textThemeMenu, &QMenu::close);
@@ -180,17 +181,17 @@ void MainWindow::buildThemeStyleGroup(RibbonPage* page)
     m_textThemeMenu->setGallery(m_textThemeGallery);
 
     // Theme Color
-    m_colorThemeMenu = new GalleryMenu(this, 0);
+    m_colorThemeMenu = new GalleryMenu(window(), 0);
     m_colorThemeMenu->setObjectName(QStringLiteral("colorThemeMenu"));
     m_colorThemeGallery->setObjectName(QStringLiteral("colorThemeGallery"));
     m_colorThemeGallery->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Maximum);
     m_colorThemeGallery->setScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_colorThemeGallery->setLabelsVisible(true);
-    connect(m_colorThemeGallery, &RibbonGallery::itemClicked, this, &MainWindow::clickedColorThemeItem);
-    connect(m_colorThemeGallery, &RibbonGallery::itemMoveHover, this, &MainWindow::moveHoverColorTheme);
-    connect(m_colorThemeGallery, &RibbonGallery::leaveGallery, this, &MainWindow::themesLeaveGallery);
+    connect(m_colorThemeGallery, &RibbonGallery::itemClicked, this, &PageStyleCommands::clickedColorThemeItem);
+    connect(m_colorThemeGallery, &RibbonGallery::itemMoveHover, this, &PageStyleCommands::moveHoverColorTheme);
+    connect(m_colorThemeGallery, &RibbonGallery::leaveGallery, this, &PageStyleCommands::themesLeaveGallery);
     connect(m_colorThemeGallery, &RibbonGallery::itemGalleryClick, m_colorThemeMenu, &GalleryMenu::galleryClick);
-    connect(m_colorThemeMenu, &QMenu::aboutToShow, this, &MainWindow::showPageClrMenu);
+    connect(m_colorThemeMenu, &QMenu::aboutToShow, this, &PageStyleCommands::showPageClrMenu);
     layout = menuColumn(0);
     m_colorThemeGallery->show();
     layout->addWidget(m_colorThemeGallery);
@@ -201,11 +202,11 @@ void MainWindow::buildThemeStyleGroup(RibbonPage* page)
     buildConnectStyleMenu();
 
     // Custom Theme
-    m_customThemeMenu = new GalleryMenu(this, 0);
+    m_customThemeMenu = new GalleryMenu(window(), 0);
     m_customThemeMenu->setObjectName(QStringLiteral("customThemeMenu"));
     m_customThemeGallery = makePageStyleGallery(m_themeGroup2, "customThemeGallery",
-                                                &MainWindow::clickedCustomThemeItem,
-                                                &MainWindow::hoverCustomThemeItem, &MainWindow::themesLeaveGallery);
+                                                &PageStyleCommands::clickedCustomThemeItem,
+                                                &PageStyleCommands::hoverCustomThemeItem, &PageStyleCommands::themesLeaveGallery);
     m_customThemeGallery->setBaseSize(int(164 * UnitUtil::dpiScale()), sv(92));
     m_customThemeGallery->setLabelsVisible(true);
     m_customThemeGallery->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Maximum);
@@ -219,10 +220,10 @@ void MainWindow::buildThemeStyleGroup(RibbonPage* page)
     // the program; until then their buttons stay disabled.
     auto* create = new CustomBtn(tr("Create Theme"), m_customThemeMenu);
     create->setObjectName(QStringLiteral("createThemeButton"));
-    connect(create, &QPushButton::clicked, this, &MainWindow::extractDocumentTheme);
+    connect(create, &QPushButton::clicked, this, [this] { frame().openThemeEditor(); });
     auto* manage = new CustomBtn(tr("Manage Themes"), m_customThemeMenu);
     manage->setObjectName(QStringLiteral("manageThemesButton"));
-    connect(manage, &QPushButton::clicked, this, &MainWindow::manageCustomThemes);
+    connect(manage, &QPushButton::clicked, this, [this] { frame().openThemeList(); });
     for (CustomBtn* b : {create, manage})
         connect(b, &QPushButton::released, m_customThemeMenu, &QMenu::close);
     layout = menuColumn(int(UnitUtil::dpiScale()));
@@ -237,39 +238,39 @@ void MainWindow::buildThemeStyleGroup(RibbonPage* page)
     group->setObjectName(QStringLiteral("groupThemeStyle"));
     group->setControlsCentering(true);
     group->setTitle(tr("Theme Style"));
-    addLargeButton(this, group, QStringLiteral("theme"), tr("Theme"), tr("Change the overall design of the whole mind map."),
+    addLargeButton(window(), group, QStringLiteral("theme"), tr("Theme"), tr("Change the overall design of the whole mind map."),
                 m_themeMenu)
         ->setObjectName(QStringLiteral(":/home/image32/home/3_theme.png"));
-    addLargeButton(this, group, QStringLiteral("customtheme"), tr("Custom Theme"),
+    addLargeButton(window(), group, QStringLiteral("customtheme"), tr("Custom Theme"),
                 tr("Change the overall design of the whole mind map."), m_customThemeMenu)
         ->setObjectName(QStringLiteral(":/home/image32/home/3_themecustom.png"));
-    m_themeFontAction = addLargeButton(this, group, QStringLiteral("fonttheme"), tr("Theme Font"),
+    m_themeFontAction = addLargeButton(window(), group, QStringLiteral("fonttheme"), tr("Theme Font"),
                                     tr("Change the font for the current theme."), m_textThemeMenu);
     m_themeFontAction->setObjectName(QStringLiteral(":/home/image32/home/3_fonttheme.png"));
     m_themeFontAction->setEnabled(!JXConfig::instance().useDefaultFont);
-    addLargeButton(this, group, QStringLiteral("colortheme"), tr("Theme Color"),
+    addLargeButton(window(), group, QStringLiteral("colortheme"), tr("Theme Color"),
                 tr("Change the theme color for the current theme."), m_colorThemeMenu)
         ->setObjectName(QStringLiteral(":/home/image32/home/3_clrtheme.png"));
-    QAction* rainbow = addLargeButton(this, group, QStringLiteral("rainbow"), tr("Rainbow"), tr("Choose a rainbow style."), m_rainbowMenu);
+    QAction* rainbow = addLargeButton(window(), group, QStringLiteral("rainbow"), tr("Rainbow"), tr("Choose a rainbow style."), m_rainbowMenu);
     rainbow->setObjectName(QStringLiteral("actionRainbow"));
     const QString handPicture = (UnitUtil::isSmallImg() ? QStringLiteral(":/dock/image32/dock/handwrite/")
                                                         : QStringLiteral(":/dock/image/dock/handwrite/"))
         + QStringLiteral("handwrite_2.png");
-    auto* hand = new QAction(QIcon(handPicture), tr("Hand-Drawn Style"), this);
+    auto* hand = new QAction(QIcon(handPicture), tr("Hand-Drawn Style"), window());
     hand->setObjectName(QStringLiteral("actionHandwrite"));
     hand->setToolTip(tr("Set hand-drawn style."));
     group->addAction(hand, Qt::ToolButtonTextUnderIcon, m_handwriteMenu, QToolButton::InstantPopup);
     Q_UNUSED(s)
 }
 
-void MainWindow::buildRainbowAndHandDrawnMenus()
+void PageStyleCommands::buildRainbowAndHandDrawnMenus()
 {
     const QString lang = JXVersion::langBrev();
-    m_rainbowMenu = new GalleryMenu(this, 0);
+    m_rainbowMenu = new GalleryMenu(window(), 0);
     m_rainbowMenu->setObjectName(QStringLiteral("rainbowMenu"));
-    connect(m_rainbowMenu, &QMenu::aboutToShow, this, &MainWindow::showRainbowMenu);
-    m_rainbowGallery = makePageStyleGallery(m_rainbowGroup, "rainbowGallery", &MainWindow::rainbowGalleryClicked,
-                                            &MainWindow::rainbowGalleryHover, &MainWindow::hoverLeavePage);
+    connect(m_rainbowMenu, &QMenu::aboutToShow, this, &PageStyleCommands::showRainbowMenu);
+    m_rainbowGallery = makePageStyleGallery(m_rainbowGroup, "rainbowGallery", &PageStyleCommands::rainbowGalleryClicked,
+                                            &PageStyleCommands::rainbowGalleryHover, &PageStyleCommands::hoverLeavePage);
     const bool wide = lang == QLatin1String("de") || lang == QLatin1String("fr");
     m_rainbowGallery->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Minimum);
     m_rainbowGallery->setScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -284,12 +285,12 @@ void MainWindow::buildRainbowAndHandDrawnMenus()
     m_rainbowMenu->setGallerySize(QSize(qCeil(m_rainbowGallery->minimumWidth() / UnitUtil::dpiScale96()),
                                         qCeil(m_rainbowGallery->minimumHeight() / UnitUtil::dpiScale96())), 0);
 
-    m_handwriteMenu = new GalleryMenu(this, 0);
+    m_handwriteMenu = new GalleryMenu(window(), 0);
     m_handwriteMenu->setObjectName(QStringLiteral("handwriteMenu"));
-    connect(m_handwriteMenu, &QMenu::aboutToShow, this, &MainWindow::showHandwriteMenu);
+    connect(m_handwriteMenu, &QMenu::aboutToShow, this, &PageStyleCommands::showHandwriteMenu);
     m_handwriteGallery = makePageStyleGallery(m_handwriteGroup, "handwriteGallery",
-                                              &MainWindow::handwriteGalleryClicked,
-                                              &MainWindow::handwriteGalleryHover, &MainWindow::hoverLeavePage);
+                                              &PageStyleCommands::handwriteGalleryClicked,
+                                              &PageStyleCommands::handwriteGalleryHover, &PageStyleCommands::hoverLeavePage);
     m_handwriteGallery->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Minimum);
     m_handwriteGallery->setScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_handwriteGallery->setMinimumSize(QSize(m_handwriteGroup->getSize().width() + sv(4), m_handwriteGroup->getSize().height() * 2 + sv(4)));
@@ -302,15 +303,15 @@ void MainWindow::buildRainbowAndHandDrawnMenus()
                                           qCeil(m_handwriteGallery->minimumHeight() / UnitUtil::dpiScale96())), 0);
 }
 
-void MainWindow::buildConnectStyleMenu()
+void PageStyleCommands::buildConnectStyleMenu()
 {
-    m_connectStyleMenu = new GalleryMenu(this, 0);
+    m_connectStyleMenu = new GalleryMenu(window(), 0);
     m_connectStyleMenu->setObjectName(QStringLiteral("connectStyleMenu"));
-    connect(m_connectStyleMenu, &QMenu::aboutToShow, this, &MainWindow::showConnectStyleMenu);
+    connect(m_connectStyleMenu, &QMenu::aboutToShow, this, &PageStyleCommands::showConnectStyleMenu);
     m_connectStyleGallery = makePageStyleGallery(m_connectStyleGroup, "connectStyleGallery",
-                                                 &MainWindow::itemClickedMMConnectStyle,
-                                                 &MainWindow::moveHoverMMConnectStyle,
-                                                 &MainWindow::mmConnectStyleLeaveGallery);
+                                                 &PageStyleCommands::itemClickedMMConnectStyle,
+                                                 &PageStyleCommands::moveHoverMMConnectStyle,
+                                                 &PageStyleCommands::mmConnectStyleLeaveGallery);
     m_connectStyleGallery->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Minimum);
     m_connectStyleGallery->setScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // Five columns of two rows: every item shows unscrolled.
@@ -327,13 +328,13 @@ void MainWindow::buildConnectStyleMenu()
 
 // ---- choosing between cover and keep ----------------------------------------------
 
-bool MainWindow::decideThemeCover(bool customised, bool& cover)
+bool PageStyleCommands::decideThemeCover(bool customised, bool& cover)
 {
     const int option = JXConfig::instance().themeApplyMode;
     cover = coverWithoutPrompt(option);
     if (!promptsForTheme(option, customised))
         return true;
-    ThemeHintDialog prompt(this);
+    ThemeHintDialog prompt(window());
     if (prompt.exec() != QDialog::Accepted)
         return false;
     cover = prompt.isCover();
@@ -342,7 +343,7 @@ bool MainWindow::decideThemeCover(bool customised, bool& cover)
 
 // ---- show slots and fillers -----------------------------------------------------
 
-void MainWindow::showPageThemeMenu()
+void PageStyleCommands::showPageThemeMenu()
 {
     JXView* view = galleryView();
     if (!view || !view->page())
@@ -356,7 +357,7 @@ void MainWindow::showPageThemeMenu()
     checkItem(m_themeGallery, p >= 0 && p < 10000 ? p : -1);
 }
 
-void MainWindow::fillThemeGallery()
+void PageStyleCommands::fillThemeGallery()
 {
     JXView* view = galleryView();
     if (!view || !view->page() || !m_themeGroup1)
@@ -392,7 +393,7 @@ void MainWindow::fillThemeGallery()
         m_themeMenu->setGallerySize(QSize(502, int(height)), 0);
 }
 
-void MainWindow::showPageCustomThemeMenu(bool isMeunShow)
+void PageStyleCommands::showPageCustomThemeMenu(bool isMeunShow)
 {
     JXView* view = galleryView();
     if (!view || !view->page())
@@ -408,7 +409,7 @@ void MainWindow::showPageCustomThemeMenu(bool isMeunShow)
         themes.customThemes.parse(folder + QStringLiteral("/PresetThemes.xml"));
         themes.customTexts.parse(folder + QStringLiteral("/PresetThemeTexts.xml"));
     }
-    if (!m_userId.isEmpty() && !m_userSignedIn)
+    if (frame().userSignedOut())
         config.autoSyncCustomThemes = false;
     fillCustomThemeGallery();
     ThemeManager& themes = ThemeManager::instance();
@@ -419,7 +420,7 @@ void MainWindow::showPageCustomThemeMenu(bool isMeunShow)
                             takeMenuSource() == 8 ? "Custom_Theme_Right" : "Custom_Theme_Top");
 }
 
-void MainWindow::fillCustomThemeGallery()
+void PageStyleCommands::fillCustomThemeGallery()
 {
     if (!m_themeGroup2)
         return;
@@ -488,7 +489,7 @@ void MainWindow::fillCustomThemeGallery()
         m_customThemeMenu->setGallerySize(QSize(width + int(20 * scale), height - 47), 3);
 }
 
-void MainWindow::showPageTextThemeMenu()
+void PageStyleCommands::showPageTextThemeMenu()
 {
     fillTextThemeGallery();
     JXView* view = galleryView();
@@ -498,7 +499,7 @@ void MainWindow::showPageTextThemeMenu()
     DataFormat::data_event2("Map_Style", "SL157_Theme_Font", takeMenuSource() == 10 ? "Theme_Font_Right" : "Theme_Font_Top");
 }
 
-void MainWindow::fillTextThemeGallery()
+void PageStyleCommands::fillTextThemeGallery()
 {
     if (!m_textThemeGroup)
         return;
@@ -525,7 +526,7 @@ void MainWindow::fillTextThemeGallery()
     }
 }
 
-QPixmap MainWindow::textThemePreview(ThemeText* theme) const
+QPixmap PageStyleCommands::textThemePreview(ThemeText* theme) const
 {
     const double s = UnitUtil::dpiScale96();
     const int side = qRound(32 * s * pixelRatio());
@@ -549,7 +550,7 @@ QPixmap MainWindow::textThemePreview(ThemeText* theme) const
     return pm;
 }
 
-void MainWindow::showPageClrMenu()
+void PageStyleCommands::showPageClrMenu()
 {
     fillColorThemeGallery();
     if (JXView* view = galleryView(); view && view->page())
@@ -557,7 +558,7 @@ void MainWindow::showPageClrMenu()
     DataFormat::data_event2("Map_Style", "SL158_Theme_Color", takeMenuSource() == 12 ? "Theme_Color_Right" : "Theme_Color_Top");
 }
 
-void MainWindow::fillColorThemeGallery()
+void PageStyleCommands::fillColorThemeGallery()
 {
     if (!m_colorThemeGroup)
         return;
@@ -583,7 +584,7 @@ void MainWindow::fillColorThemeGallery()
     Q_UNUSED(s)
 }
 
-QPixmap MainWindow::colorThemePreview(ThemeColor* theme) const
+QPixmap PageStyleCommands::colorThemePreview(ThemeColor* theme) const
 {
     const double k = UnitUtil::dpiScale96() * pixelRatio();
     QPixmap pm(int(141 * k), int(15 * k));
@@ -605,7 +606,7 @@ QPixmap MainWindow::colorThemePreview(ThemeColor* theme) const
 
 // ---- apply and preview -------------------------------------------------------------
 
-void MainWindow::clickedThemeItem(RibbonGalleryItem* item)
+void PageStyleCommands::clickedThemeItem(RibbonGalleryItem* item)
 {
     JXView* view = galleryView();
     if (!item || !view)
@@ -624,14 +625,14 @@ void MainWindow::clickedThemeItem(RibbonGalleryItem* item)
     Theme* theme = ThemeManager::instance().presetThemes.themeAt(i);
     if (!theme)
         return;
-    if (tabStrip())
-        tabStrip()->setSlideTitleShow(false);
+    if (frame().tabStrip())
+        frame().tabStrip()->setSlideTitleShow(false);
     view->changeTheme(theme->id, false, cover);
     DataFormat::data_event2("Theme", "SL140_Apply_Theme", QString::number(theme->id));
-    updateActionStates(0x80);
+    frame().updateActionStates(0x80);
 }
 
-void MainWindow::clickedCustomThemeItem(RibbonGalleryItem* item)
+void PageStyleCommands::clickedCustomThemeItem(RibbonGalleryItem* item)
 {
     JXView* view = galleryView();
     if (!view || !view->page() || !item)
@@ -644,12 +645,11 @@ void MainWindow::clickedCustomThemeItem(RibbonGalleryItem* item)
     const int position = m_customThemePositions.value(i, -1);
     if (position < 0) {
         // The "None" placeholder: offer to make a theme of the document.
-        const int answer = CustomMsgBox::showQuestion(
-            this, tr("No Custom Theme"),
+        const int answer = CustomMsgBox::showQuestion(window(), tr("No Custom Theme"),
             tr("No custom themes available. <br/>Do you want to extract the current theme of the document?"),
             QMessageBox::Yes, QMessageBox::No);
         if (answer == QMessageBox::Yes)
-            extractDocumentTheme();
+            frame().openThemeEditor();
         return;
     }
     JXPage* page = view->page();
@@ -657,22 +657,22 @@ void MainWindow::clickedCustomThemeItem(RibbonGalleryItem* item)
     if (!decideThemeCover(page->existCustomFormat(true, true, true), cover))
         return;
     if (Theme* theme = ThemeManager::instance().customThemes.themeAt(position)) {
-        if (tabStrip())
-            tabStrip()->setSlideTitleShow(false);
+        if (frame().tabStrip())
+            frame().tabStrip()->setSlideTitleShow(false);
         if (!customThemeFitsLayout(page->layoutCode()))
-            CustomMsgBox::showInformation(this, tr("Custom theme"),
+            CustomMsgBox::showInformation(window(), tr("Custom theme"),
                                           tr("The custom theme cannot be fully adapted to this layout temporarily, and some "
                                              "shapes may not be applicable. It is recommended that you manually adjust it "
                                              "or directly apply the default theme."),
                                           QMessageBox::Ok);
         view->changeTheme(theme->id, false, cover);
         DataFormat::data_event2("Theme", "SL140_Apply_Theme", QString::number(theme->id));
-        updateActionStates(0x80);
+        frame().updateActionStates(0x80);
     }
     checkClicked(m_customThemeGallery, item);
 }
 
-void MainWindow::clickedTextThemeItem(RibbonGalleryItem* item)
+void PageStyleCommands::clickedTextThemeItem(RibbonGalleryItem* item)
 {
     JXView* view = galleryView();
     if (!item || !view || !view->page())
@@ -689,15 +689,15 @@ void MainWindow::clickedTextThemeItem(RibbonGalleryItem* item)
     ThemeText* t = ThemeManager::instance().textThemes.byID(item->data(Qt::UserRole).toUInt());
     if (!t)
         return;
-    if (tabStrip())
-        tabStrip()->setSlideTitleShow(false);
+    if (frame().tabStrip())
+        frame().tabStrip()->setSlideTitleShow(false);
     view->changeThemeText(t->id, false, cover);
-    updateActionStates(0x80);
+    frame().updateActionStates(0x80);
     if (NewCanvasPage* section = canvasPage())
         section->showThemeFontName(t->name);
 }
 
-void MainWindow::clickedColorThemeItem(RibbonGalleryItem* item)
+void PageStyleCommands::clickedColorThemeItem(RibbonGalleryItem* item)
 {
     JXView* view = galleryView();
     if (!item || !view || !view->page())
@@ -713,14 +713,14 @@ void MainWindow::clickedColorThemeItem(RibbonGalleryItem* item)
         return;
     view->changeThemeColor(c->id, false, false);
     updateRecentColorGalleries(true);
-    if (sidePanelStack() && (sidePanelStack()->currentIndex() == 0 || sidePanelStack()->currentIndex() == 1)
+    if (frame().sidePanelStack() && (frame().sidePanelStack()->currentIndex() == 0 || frame().sidePanelStack()->currentIndex() == 1)
         && view->selection())
-        updateSidePanel(23);
+        frame().updateSidePanel(23);
     if (NewCanvasPage* section = canvasPage())
         section->showThemeColorPicture(item->pixmap());
 }
 
-void MainWindow::hoverThemeItem(RibbonGalleryItem* item)
+void PageStyleCommands::hoverThemeItem(RibbonGalleryItem* item)
 {
     JXView* view = galleryView();
     if (!item || !view || !view->page())
@@ -729,7 +729,7 @@ void MainWindow::hoverThemeItem(RibbonGalleryItem* item)
         view->changeTheme(theme->id, true, JXConfig::instance().themeApplyMode == 0);
 }
 
-void MainWindow::hoverCustomThemeItem(RibbonGalleryItem* item)
+void PageStyleCommands::hoverCustomThemeItem(RibbonGalleryItem* item)
 {
     JXView* view = galleryView();
     if (!item || !view || !view->page())
@@ -739,7 +739,7 @@ void MainWindow::hoverCustomThemeItem(RibbonGalleryItem* item)
         view->changeTheme(theme->id, true, JXConfig::instance().themeApplyMode == 0);
 }
 
-void MainWindow::moveHoverTextTheme(RibbonGalleryItem* item)
+void PageStyleCommands::moveHoverTextTheme(RibbonGalleryItem* item)
 {
     JXView* view = galleryView();
     if (!item || !view || !view->page())
@@ -748,7 +748,7 @@ void MainWindow::moveHoverTextTheme(RibbonGalleryItem* item)
         view->changeThemeText(t->id, true, JXConfig::instance().themeApplyMode == 0);
 }
 
-void MainWindow::moveHoverColorTheme(RibbonGalleryItem* item)
+void PageStyleCommands::moveHoverColorTheme(RibbonGalleryItem* item)
 {
     JXView* view = galleryView();
     if (!item || !view)
@@ -759,14 +759,14 @@ void MainWindow::moveHoverColorTheme(RibbonGalleryItem* item)
 
 // ---- rainbow, hand-drawn, connector and layout ---------------------------------------
 
-void MainWindow::showRainbowMenu()
+void PageStyleCommands::showRainbowMenu()
 {
     DataFormat::data_event2("Map_Style", "SL159_Rainbow", "Rainbow_Top");
     if (JXView* view = galleryView(); view && view->page())
         checkItem(m_rainbowGallery, view->page()->rainbowMode());
 }
 
-void MainWindow::rainbowGalleryClicked(RibbonGalleryItem* item)
+void PageStyleCommands::rainbowGalleryClicked(RibbonGalleryItem* item)
 {
     static const char* const names[] = {"Single Color", "Rainbow", "Symmetrical", "Alternate"};
     const int i = item ? item->getIndex() : -1;
@@ -782,21 +782,21 @@ void MainWindow::rainbowGalleryClicked(RibbonGalleryItem* item)
     view->changeRainbowMode(i, false, cover);
 }
 
-void MainWindow::rainbowGalleryHover(RibbonGalleryItem* item)
+void PageStyleCommands::rainbowGalleryHover(RibbonGalleryItem* item)
 {
     JXView* view = galleryView();
     if (item && view && view->page())
         view->changeRainbowMode(item->getIndex(), true, JXConfig::instance().themeApplyMode == 0);
 }
 
-void MainWindow::showHandwriteMenu()
+void PageStyleCommands::showHandwriteMenu()
 {
     DataFormat::data_event2("Map_Style", "SL160_Hand_Drawn_Style", "Hand_Drawn_Style_Top");
     if (JXView* view = galleryView(); view && view->page())
         checkItem(m_handwriteGallery, view->page()->effectIndex());
 }
 
-void MainWindow::handwriteGalleryClicked(RibbonGalleryItem* item)
+void PageStyleCommands::handwriteGalleryClicked(RibbonGalleryItem* item)
 {
     const int i = item ? item->getIndex() : -1;
     if (i == 0 || i == 1)
@@ -808,14 +808,14 @@ void MainWindow::handwriteGalleryClicked(RibbonGalleryItem* item)
     view->changeLineEffect(i, false);
 }
 
-void MainWindow::handwriteGalleryHover(RibbonGalleryItem* item)
+void PageStyleCommands::handwriteGalleryHover(RibbonGalleryItem* item)
 {
     JXView* view = galleryView();
     if (item && view && view->page())
         view->changeLineEffect(item->getIndex(), true);
 }
 
-void MainWindow::showConnectStyleMenu()
+void PageStyleCommands::showConnectStyleMenu()
 {
     JXView* view = galleryView();
     if (!view || !view->page())
@@ -826,7 +826,7 @@ void MainWindow::showConnectStyleMenu()
     checkItem(m_connectStyleGallery, topic ? connectorItemOfStyle(topic->connectorStyle()) : -1);
 }
 
-void MainWindow::refillSelectionGallery()
+void PageStyleCommands::refillSelectionGallery()
 {
     JXView* view = galleryView();
     if (!view || !view->page() || !m_layoutGroup)
@@ -886,7 +886,7 @@ void MainWindow::refillSelectionGallery()
         m_layoutGalleryMenu->setGallerySize(layoutMenuSize(n), 0);
 }
 
-NewCanvasPage* MainWindow::canvasPage() const
+NewCanvasPage* PageStyleCommands::canvasPage() const
 {
-    return qobject_cast<NewCanvasPage*>(m_pageFormatPanel);
+    return qobject_cast<NewCanvasPage*>(frame().pageStylePanel());
 }

@@ -16,7 +16,9 @@
 #include "JXPage.h"
 #include "JXVersion.h"
 #include "JXView.h"
-#include "MainWindow.h"
+#include "AppFrame.h"
+#include <QMainWindow>
+#include "PageStyleCommands.h"
 #include "NewMapStyle.h"
 #include "OfficeStyle.h"
 #include "RibbonGallery.h"
@@ -106,17 +108,22 @@ int transparencyOfAlpha(int alpha)
     return int((255 - alpha) / 2.55);
 }
 
-ColorMenu buildColorMenu(QWidget* owner, MainWindow* mainWindow)
+QWidget* frameWidget(const AppFrame* frame)
+{
+    return frame ? frame->frameWindow() : nullptr;
+}
+
+ColorMenu buildColorMenu(QWidget* owner, AppFrame* appFrame)
 {
     const double s = UnitUtil::dpiScale96();
     ColorMenu m;
-    m.menu = new GalleryMenu(owner, mainWindow);
+    m.menu = new GalleryMenu(owner, frameWidget(appFrame));
     m.gallery = new RibbonGallery;
     m.gallery->setBaseSize(int(266 * s), int(200 * s));
     m.gallery->setMaximumSize(int(266 * s), int(200 * s));
     m.gallery->setLabelsVisible(true);
     m.gallery->setScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m.gallery->setGalleryGroup(MainWindow::s_shapeColorGroup);
+    m.gallery->setGalleryGroup(PageStyleCommands::s_shapeColorGroup);
     QObject::connect(m.gallery, &RibbonGallery::itemGalleryClick, m.menu, &GalleryMenu::galleryClick);
     m.menu->addSeparator();
     const QString icon = UnitUtil::isSmallImgReal() ? QStringLiteral(":/home/image32/home/5_moreColor.png")
@@ -166,11 +173,11 @@ PreviewMenu buildPreviewMenu(QWidget* owner, const QSize& size)
     return m;
 }
 
-void markPanelColor(RibbonGallery* gallery, MainWindow* mainWindow, const QColor& colour)
+void markPanelColor(RibbonGallery* gallery, AppFrame* appFrame, const QColor& colour)
 {
-    if (!gallery || !mainWindow)
+    if (!gallery || !appFrame)
         return;
-    JXView* view = mainWindow->actionStateView();
+    JXView* view = appFrame->actionStateView();
     if (!view || !view->page())
         return;
     ThemeColor* theme = view->page()->themeColor();
@@ -199,12 +206,12 @@ bool pickMoreColor(QColor& colour)
     return true;
 }
 
-void recordRecentColor(MainWindow* mainWindow, const QColor& colour, int position)
+void recordRecentColor(AppFrame* appFrame, const QColor& colour, int position)
 {
     config().insertShapeColor(colour.name(), position);
-    if (mainWindow) {
-        mainWindow->refreshColorBar();
-        mainWindow->updateRecentColorGalleries(true);
+    if (appFrame) {
+        appFrame->commands<PageStyleCommands>()->refreshColorBar();
+        appFrame->commands<PageStyleCommands>()->updateRecentColorGalleries(true);
     }
 }
 

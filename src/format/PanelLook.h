@@ -13,7 +13,7 @@ class CustomSlider;
 class CustomSpinBox;
 class QGridLayout;
 class GalleryMenu;
-class MainWindow;
+class AppFrame;
 class QWidget;
 class StyleButton;
 namespace Qtitan {
@@ -23,6 +23,9 @@ class RibbonGalleryItem;
 }
 
 using GradientStops = QVector<JXGradientStop>;
+
+// The frame's window as a widget (dialog parent, menu owner); null without a frame.
+QWidget* frameWidget(const AppFrame* frame);
 
 // Scratch record of setPanelEnabledLook: what the named parts showed before.
 struct PanelLookState
@@ -52,7 +55,7 @@ struct ColorMenu
     Qtitan::RibbonGallery* gallery = nullptr;
     CustomBtn* more = nullptr;
 };
-ColorMenu buildColorMenu(QWidget* owner, MainWindow* mainWindow);
+ColorMenu buildColorMenu(QWidget* owner, AppFrame* appFrame);
 // A 64 x 23 colour or preview button of a panel, named for the look helpers.
 StyleButton* panelButton(QWidget* parent, const QString& name, const QString& toolTip);
 // The drop-down of a preview button: a gallery of 46 x 46 cells on a group of
@@ -65,7 +68,7 @@ struct PreviewMenu
 };
 PreviewMenu buildPreviewMenu(QWidget* owner, const QSize& size);
 // Checks the gallery item of a colour in the active page's colour theme.
-void markPanelColor(Qtitan::RibbonGallery* gallery, MainWindow* mainWindow, const QColor& colour);
+void markPanelColor(Qtitan::RibbonGallery* gallery, AppFrame* appFrame, const QColor& colour);
 // The colour of a colour gallery item; false for other items.
 bool galleryItemColor(Qtitan::RibbonGalleryItem* item, JXColor& colour);
 // "More Colors...": the shared colour dialog opened on `colour` (white when
@@ -73,7 +76,7 @@ bool galleryItemColor(Qtitan::RibbonGalleryItem* item, JXColor& colour);
 bool pickMoreColor(QColor& colour);
 // Records a picked colour as recent (item index - 98, -1 from the dialog)
 // and refreshes the main window's colour strip and galleries.
-void recordRecentColor(MainWindow* mainWindow, const QColor& colour, int position);
+void recordRecentColor(AppFrame* appFrame, const QColor& colour, int position);
 
 // Palette of the fill, line and shadow dialogs for the current skin.
 void applyFormatDialogPalette(QWidget* dialog);

@@ -16,7 +16,7 @@
 #include "JXItem.h"
 #include "JXVersion.h"
 #include "JXView.h"
-#include "MainWindow.h"
+#include "AppFrame.h"
 #include "RibbonGallery.h"
 #include "StyleButton.h"
 #include "ThemeFormatTarget.h"
@@ -187,9 +187,9 @@ void ShadowPage::apply(unsigned mask, bool released)
         m_themeTarget->setShadow(m_shadow, 20, released);
         return;
     }
-    if (!m_mainWindow)
+    if (!m_frame)
         return;
-    if (JXView* view = m_mainWindow->actionStateView())
+    if (JXView* view = m_frame->actionStateView())
         view->setShadow(m_shadow, mask, false, released);
 }
 
@@ -296,7 +296,7 @@ void ShadowPage::shadowColorItemClicked(RibbonGalleryItem* item)
         return;
     m_colorButton->setColor(QBrush(colour.qColor()));
     setShadowColor(colour);
-    recordRecentColor(m_mainWindow, colour.qColor(), item->getIndex() - 98);
+    recordRecentColor(m_frame, colour.qColor(), item->getIndex() - 98);
 }
 
 void ShadowPage::moreShadowColor()
@@ -306,12 +306,12 @@ void ShadowPage::moreShadowColor()
         return;
     m_colorButton->setColor(QBrush(c));
     setShadowColor(JXColor(c));
-    recordRecentColor(m_mainWindow, c, -1);
+    recordRecentColor(m_frame, c, -1);
 }
 
 void ShadowPage::showColorPanel()
 {
-    markPanelColor(m_colorMenu.gallery, m_mainWindow, m_shadow.getColor().qColor());
+    markPanelColor(m_colorMenu.gallery, m_frame, m_shadow.getColor().qColor());
 }
 
 void ShadowPage::updateEnabledControls(int kind)
@@ -402,27 +402,27 @@ void ShadowPage::setTarget(JXItem* item)
 
 void ShadowPage::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (!m_themeTarget && m_mainWindow) {
+    if (!m_themeTarget && m_frame) {
         setFocus();
-        m_mainWindow->setViewFocus();
+        m_frame->setViewFocus();
     }
     QWidget::mouseReleaseEvent(event);
 }
 
 // ---- ShadowDialog
 
-ShadowDialog::ShadowDialog(MainWindow* mainWindow, QWidget* parent) : CustomDialog(parent), m_mainWindow(mainWindow)
+ShadowDialog::ShadowDialog(AppFrame* appFrame, QWidget* parent) : CustomDialog(parent), m_frame(appFrame)
 {
-    if (!m_mainWindow)
+    if (!m_frame)
         return;
     const double s = UnitUtil::dpiScale96();
     setThinShadow(true);
     m_page = new ShadowPage(this);
-    m_page->setMainWindow(m_mainWindow);
+    m_page->setFrame(m_frame);
     setWindowFlags(Qt::FramelessWindowHint);
     setWindowTitle(tr("Shadow"));
-    connect(this, &CustomDialog::closeClicked, m_mainWindow, &MainWindow::setViewFocus);
-    connect(m_mainWindow, &MainWindow::themeApplied, this, &ShadowDialog::applySkin);
+    connect(this, &CustomDialog::closeClicked, this, [this] { m_frame->setViewFocus(); });
+    m_frame->whenThemeApplied(this, [this] { this->applySkin(); });
     auto* layout = new QVBoxLayout;
     const QMargins margins(int(5 * s), int(42 * s), int(5 * s), int(5 * s));
     layout->setContentsMargins(margins);

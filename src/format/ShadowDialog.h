@@ -12,7 +12,7 @@
 class CustomComboBox;
 class CustomSlider;
 class JXItem;
-class MainWindow;
+class AppFrame;
 class QAbstractSpinBox;
 class ThemeFormatTarget;
 
@@ -24,7 +24,7 @@ public:
     enum Row { Transparency = 0, Size, Blur, Angle, XOffset, YOffset, RowCount };
 
     explicit ShadowPage(QWidget* parent = nullptr);
-    void setMainWindow(MainWindow* mainWindow) { m_mainWindow = mainWindow; }
+    void setFrame(AppFrame* appFrame) { m_frame = appFrame; }
     void setTarget(JXItem* item);
     void setThemeTarget(JXItem* item, ThemeFormatTarget* target);
 
@@ -84,7 +84,7 @@ private:
     void showShadowValues();
 
     bool m_updating = false;
-    MainWindow* m_mainWindow = nullptr;
+    AppFrame* m_frame = nullptr;
     ThemeFormatTarget* m_themeTarget = nullptr;
     ColorMenu m_colorMenu;
     CustomComboBox* m_presetCombo = nullptr;
@@ -100,7 +100,7 @@ class ShadowDialog : public CustomDialog
 {
     Q_OBJECT
 public:
-    ShadowDialog(MainWindow* mainWindow, QWidget* parent);
+    ShadowDialog(AppFrame* appFrame, QWidget* parent);
     void setTarget(JXItem* item);
     void setThemeTarget(JXItem* item, ThemeFormatTarget* target);
     ShadowPage* page() const { return m_page; }
@@ -112,6 +112,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    MainWindow* m_mainWindow = nullptr;
+    AppFrame* m_frame = nullptr;
     ShadowPage* m_page = nullptr;
 };

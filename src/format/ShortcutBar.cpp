@@ -31,7 +31,10 @@
 #include "JXTextFormat.h"
 #include "JXVersion.h"
 #include "Line.h"
-#include "MainWindow.h"
+#include "FormatCommands.h"
+#include "AppFrame.h"
+#include "PanelLook.h"
+#include "PageStyleCommands.h"
 #include "MdiView.h"
 #include "NewMapStyle.h"
 #include "OfficeStyle.h"
@@ -114,11 +117,11 @@ void emptyLayout(QLayout* layout)
 
 } // namespace
 
-ShortcutBar::ShortcutBar(QWidget* parent, MainWindow* mainWindow, QWidget* stylePanel)
-    : QWidget(parent), m_mainWindow(mainWindow), m_stylePanel(qobject_cast<NewMapStyle*>(stylePanel))
+ShortcutBar::ShortcutBar(QWidget* parent, AppFrame* appFrame, QWidget* stylePanel)
+    : QWidget(parent), m_frame(appFrame), m_stylePanel(qobject_cast<NewMapStyle*>(stylePanel))
 {
     hide();
-    if (!m_mainWindow || !m_stylePanel)
+    if (!m_frame || !m_stylePanel)
         return;
     setMouseTracking(true);
     setObjectName(QStringLiteral("ShortcutBarMainWindow"));
@@ -132,7 +135,7 @@ ShortcutBar::ShortcutBar(QWidget* parent, MainWindow* mainWindow, QWidget* style
     layout->addWidget(m_stack);
     applyTheme();
     installEventFilter(this);
-    connect(m_mainWindow, &MainWindow::themeApplied, this, &ShortcutBar::applyTheme);
+    m_frame->whenThemeApplied(this, [this] { this->applyTheme(); });
     // Laid out when a page is first shown: a bar never shown loads none of its pictures.
 }
 
@@ -270,7 +273,7 @@ void ShortcutBar::buildTopicPage()
     addPageButton(row, TopicPage, tr("Fill"), s->topicFill.menu, 14, QString());
     addPageButton(row, TopicPage, tr("Border"), s->lineColor.menu, 15, QStringLiteral("border.png"));
     addSeparator(row);
-    addPageButton(row, TopicPage, tr("Branch"), m_mainWindow->connectStyleMenu(), 2, QStringLiteral("branchStyle.png"));
+    addPageButton(row, TopicPage, tr("Branch"), m_frame->commands<PageStyleCommands>()->connectStyleMenu(), 2, QStringLiteral("branchStyle.png"));
     addPageButton(row, TopicPage, tr("Connector"), s->branchLineColor.menu, 15, QStringLiteral("line.png"));
     addSeparator(row);
     // Until the main window has its insert menu, More holds the bar's own entries.
@@ -281,9 +284,9 @@ void ShortcutBar::buildTopicPage()
 void ShortcutBar::ensureTopicMoreMenu()
 {
     StyleButton* more = button(TopicPage, tr("More"));
-    if (m_topicMoreMenu || !more || !m_mainWindow->insertMenu())
+    if (m_topicMoreMenu || !more || !m_frame->topicInsertMenu(false))
         return;
-    QMenu* insert = m_mainWindow->createInsertMenu();
+    QMenu* insert = m_frame->topicInsertMenu(true);
     insert->setParent(this, insert->windowFlags());
     insert->addSeparator();
     insert->addAction(m_iconsAction);
@@ -352,7 +355,7 @@ void ShortcutBar::buildRelationshipPage()
 
 void ShortcutBar::buildFontBlock()
 {
-    DKFontSettingPage* f = m_mainWindow->fontSettingPage();
+    DKFontSettingPage* f = m_frame->fontPanel(false);
     if (!f)
         return;
     m_fontBlock = new QWidget(m_pages[TopicPage]);
@@ -420,7 +423,7 @@ void ShortcutBar::buildFontBlock()
     if (!barConfig().recentFontColors.isEmpty() && QColor(barConfig().recentFontColors.first()).isValid())
         m_textColor->setColor(QBrush(QColor(barConfig().recentFontColors.first())));
     // The dock's own font colour menu: one menu for both.
-    m_textColor->setMenu(m_mainWindow->fontSettingMenu());
+    m_textColor->setMenu((m_frame->fontPanel(false) ? m_frame->fontPanel(false)->fontColorMenu() : nullptr));
 
     m_topicLayout->addWidget(m_fontBlock);
     new QVBoxLayout(m_fontBlock);
@@ -440,7 +443,7 @@ QLayout* ShortcutBar::compactRow() const
 void ShortcutBar::recentFontColorClicked()
 {
     DataFormat::data_event2("NavigationBar", "Font", "Text Recent Color", 0);
-    MdiView* view = m_mainWindow ? m_mainWindow->mdiView() : nullptr;
+    MdiView* view = m_frame ? m_frame->mdiView() : nullptr;
     if (barConfig().recentFontColors.isEmpty() || !view || !view->page())
         return;
     const QColor c(barConfig().recentFontColors.first());
@@ -452,7 +455,7 @@ void ShortcutBar::recentFontColorClicked()
 void ShortcutBar::recentFontBkColorClicked()
 {
     DataFormat::data_event2("NavigationBar", "Font", "Text Recent Background Color", 0);
-    MdiView* view = m_mainWindow ? m_mainWindow->mdiView() : nullptr;
+    MdiView* view = m_frame ? m_frame->mdiView() : nullptr;
     const QString name = barConfig().lastHighlightColor;
     const QColor c(name);
     if (name.isEmpty() || !c.isValid() || !view || !view->page())
@@ -462,8 +465,8 @@ void ShortcutBar::recentFontBkColorClicked()
 
 void ShortcutBar::refreshFontControls()
 {
-    DKFontSettingPage* f = m_mainWindow ? m_mainWindow->fontSettingPage() : nullptr;
-    MdiView* view = m_mainWindow ? m_mainWindow->mdiView() : nullptr;
+    DKFontSettingPage* f = m_frame ? m_frame->fontPanel(false) : nullptr;
+    MdiView* view = m_frame ? m_frame->mdiView() : nullptr;
     QTextCharFormat format;
     if (!f || !m_fontBlock || !view || !f->updateFromTextFormat(format))
         return;
@@ -481,7 +484,7 @@ void ShortcutBar::refreshFontControls()
 
 void ShortcutBar::updateButtonColors(int kind)
 {
-    MdiView* view = m_mainWindow ? m_mainWindow->mdiView() : nullptr;
+    MdiView* view = m_frame ? m_frame->mdiView() : nullptr;
     JXOpeObject* sel = view && view->page() ? view->selection() : nullptr;
     if (!sel)
         return;
@@ -601,8 +604,8 @@ void ShortcutBar::setSelection(JXOpeObject* object, bool)
     }
     if (kind >= 0)
         showPage(kind);
-    if (m_mainWindow)
-        m_mainWindow->updateMiniToolbar();
+    if (m_frame)
+        m_frame->updateMiniToolbar();
 }
 
 void ShortcutBar::refreshContents(JXOpeObject* object)
@@ -690,7 +693,7 @@ void ShortcutBar::updatePosition(JXOpeObject* object)
     JXOpeObject* item = object;
     if (JXMultiSel* multi = object->objToMultiSel())
         item = multi->refItem();
-    MdiView* view = m_mainWindow ? m_mainWindow->mdiView() : nullptr;
+    MdiView* view = m_frame ? m_frame->mdiView() : nullptr;
     if (!view || !item)
         return;
     const QRectF r = view->pageRectToViewport(item->getOperateOutline(false));
@@ -787,10 +790,10 @@ void ShortcutBar::changeLayout()
 void ShortcutBar::closeShortBarShow()
 {
     const int answer = CustomMsgBox::showInformationButtons(
-        m_mainWindow, tr("Mini Toolbar"),
+        frameWidget(m_frame), tr("Mini Toolbar"),
         tr("Are you sure to turn off the Mini Toolbar?  You can re-enable it in Options>General."), tr("OK"));
-    if (answer == 1 && m_mainWindow)
-        m_mainWindow->setMiniToolbarVisible(false);
+    if (answer == 1 && m_frame)
+        m_frame->commands<FormatCommands>()->setMiniToolbarVisible(false);
 }
 
 // ---- events and skin --------------------------------------------------------

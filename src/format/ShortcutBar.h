@@ -26,7 +26,7 @@ class QVBoxLayout;
 class CustomRClickMenu;
 class JXFontComboBox;
 class JXOpeObject;
-class MainWindow;
+class AppFrame;
 class NewMapStyle;
 class SizeComboBox;
 class StyleButton;
@@ -42,7 +42,7 @@ public:
     static constexpr qint64 ReopenPauseMs = 400;
 
     // parent: the canvas view.
-    ShortcutBar(QWidget* parent, MainWindow* mainWindow, QWidget* stylePanel);
+    ShortcutBar(QWidget* parent, AppFrame* appFrame, QWidget* stylePanel);
 
     // Chooses the page for the selection, then has the main window place the bar.
     void setSelection(JXOpeObject* object, bool apply);
@@ -141,7 +141,7 @@ private:
     QString pictureFolder(bool dark) const;
     void setButtonStyle(QToolButton* button, const QString& picture, const QString& checkedPicture, bool dark);
 
-    MainWindow* m_mainWindow = nullptr;
+    AppFrame* m_frame = nullptr;
     NewMapStyle* m_stylePanel = nullptr;
     bool m_captionsShown = true;
     QStackedWidget* m_stack = nullptr;

@@ -12,7 +12,7 @@
 #include "GalleryMenu.h"
 #include "JXVersion.h"
 #include "LineStylePage.h"
-#include "MainWindow.h"
+#include "AppFrame.h"
 #include "RibbonGallery.h"
 #include "StyleButton.h"
 #include "UnitUtil.h"
@@ -107,7 +107,7 @@ void SolidFormat::fillColorItemClicked(RibbonGalleryItem* item)
         return;
     m_colorButton->setColor(QBrush(colour.qColor()));
     applyColor(colour);
-    recordRecentColor(m_mainWindow, colour.qColor(), item->getIndex() - 98);
+    recordRecentColor(m_frame, colour.qColor(), item->getIndex() - 98);
 }
 
 void SolidFormat::moreFillColor()
@@ -117,7 +117,7 @@ void SolidFormat::moreFillColor()
         return;
     m_colorButton->setColor(QBrush(c));
     applyColor(JXColor(c));
-    recordRecentColor(m_mainWindow, c, -1);
+    recordRecentColor(m_frame, c, -1);
 }
 
 void SolidFormat::applyTint(int tint, bool released)
@@ -158,5 +158,5 @@ void SolidFormat::spinBoxTransFinished() { m_trans.boxFinished(); }
 
 void SolidFormat::showColorPanel()
 {
-    markPanelColor(m_colorMenu.gallery, m_mainWindow, m_paint.getColorAt(0).qColor());
+    markPanelColor(m_colorMenu.gallery, m_frame, m_paint.getColorAt(0).qColor());
 }

@@ -10,14 +10,14 @@
 class CustomSlider;
 class CustomSpinBox;
 class LineStylePage;
-class MainWindow;
+class AppFrame;
 
 class SolidFormat : public QWidget
 {
     Q_OBJECT
 public:
     SolidFormat(QWidget* parent, bool forLine);
-    void setMainWindow(MainWindow* mainWindow) { m_mainWindow = mainWindow; }
+    void setFrame(AppFrame* appFrame) { m_frame = appFrame; }
     void setPaint(const JXPaint& paint);
     void setLineFormat(const JXLineFormat& line);
     LineStylePage* attachLineStylePage();
@@ -56,7 +56,7 @@ private:
     void applyTint(int tint, bool released);
     void applyTransparency(int value, bool released);
 
-    MainWindow* m_mainWindow = nullptr;
+    AppFrame* m_frame = nullptr;
     bool m_forLine = false;
     JXPaint m_paint;
     bool m_updating = false;

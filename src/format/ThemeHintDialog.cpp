@@ -11,15 +11,16 @@
 #include "JXPage.h"
 #include "JXVersion.h"
 #include "JXView.h"
-#include "MainWindow.h"
+#include "AppFrame.h"
+#include "PageStyleCommands.h"
 #include "OfficeStyle.h"
 #include "PageStyleRules.h"
 #include "UnitUtil.h"
 
 ThemeHintDialog::ThemeHintDialog(QWidget* parent) : CustomDialog(parent)
 {
-    m_mainWindow = qobject_cast<MainWindow*>(parent);
-    if (!m_mainWindow)
+    m_frame = dynamic_cast<AppFrame*>(parent);
+    if (!m_frame)
         return;
     const double s = UnitUtil::dpiScale96();
     auto px = [s](double v) { return int(v * s); };
@@ -97,7 +98,7 @@ void ThemeHintDialog::keepThemeBtnClick()
 
 void ThemeHintDialog::warnUnfitLayout()
 {
-    JXView* view = m_mainWindow ? m_mainWindow->galleryView() : nullptr;
+    JXView* view = m_frame ? m_frame->commands<PageStyleCommands>()->galleryView() : nullptr;
     if (!view || !view->page() || !pagestyle::keepWarnsForLayout(view->page()->layoutCode()))
         return;
     CustomMsgBox::showInformation(this, tr("Custom theme"),

@@ -3,7 +3,7 @@
 // completely ("Cover") or keep the user's formats ("Keep").
 #include "CustomDialog.h"
 
-class MainWindow;
+class AppFrame;
 
 class ThemeHintDialog : public CustomDialog
 {
@@ -20,7 +20,7 @@ private slots:
     void keepThemeBtnClick();
 
 private:
-    MainWindow* m_mainWindow = nullptr;
+    AppFrame* m_frame = nullptr;
     bool m_remember = false;
     bool m_cover = false;
 };

@@ -15,15 +15,16 @@
 #include "JXSelectTool.h"
 #include "JXText.h"
 #include "JXVersion.h"
-#include "MainWindow.h"
+#include "AppFrame.h"
 #include "MdiView.h"
 #include "OptFormatPage.h"
-#include "OptionPage.h"
+#include "PanelCall.h"
 #include "UnitUtil.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -47,7 +48,7 @@ int sizePx(double v)
     return int(v * UnitUtil::dpiScale());
 }
 
-MdiView* canvasOf(MainWindow* window)
+MdiView* canvasOf(AppFrame* window)
 {
     return window ? window->mdiView() : nullptr;
 }
@@ -127,10 +128,10 @@ void closeTowardsDefaults(CustomDialog* dialog, bool changed, const std::functio
         dialog->reject();
 }
 
-void openFormatOptions(MainWindow* window)
+void openFormatOptions(AppFrame* window)
 {
-    if (OptionPage* options = window ? window->optionPage() : nullptr)
-        options->jumpToBackstageOptionFmt();
+    if (QObject* options = window ? panelcall::findByClass(window->frameWindow(), byclass::OptionPage) : nullptr)
+        panelcall::call(options, byname::OptionPage_jumpToBackstageOptionFmt);
 }
 
 } // namespace
@@ -139,8 +140,8 @@ void openFormatOptions(MainWindow* window)
 
 TopicMarginsDialog::TopicMarginsDialog(QWidget* parent) : CustomDialog(parent)
 {
-    m_mainWindow = qobject_cast<MainWindow*>(parent);
-    MdiView* view = canvasOf(m_mainWindow);
+    m_frame = dynamic_cast<AppFrame*>(parent);
+    MdiView* view = canvasOf(m_frame);
     if (!view)
         return;
     m_topic = view->activeMMShape();
@@ -267,7 +268,7 @@ QString TopicMarginsDialog::signature() const
 
 void TopicMarginsDialog::apply()
 {
-    MdiView* view = canvasOf(m_mainWindow);
+    MdiView* view = canvasOf(m_frame);
     JXPage* page = view ? view->page() : nullptr;
     if (!page)
         return;
@@ -336,15 +337,15 @@ void TopicMarginsDialog::defaultMarginClicked()
     } else {
         closeTowardsDefaults(this, differsFromOpening(), [this] { accepted(); });
     }
-    openFormatOptions(m_mainWindow);
+    openFormatOptions(m_frame);
 }
 
 // ---- text width -------------------------------------------------------------
 
 TopicTextWidthDialog::TopicTextWidthDialog(QWidget* parent) : CustomDialog(parent)
 {
-    m_mainWindow = qobject_cast<MainWindow*>(parent);
-    MdiView* view = canvasOf(m_mainWindow);
+    m_frame = dynamic_cast<AppFrame*>(parent);
+    MdiView* view = canvasOf(m_frame);
     if (!view)
         return;
     m_topic = view->activeMMShape();
@@ -462,7 +463,7 @@ void TopicTextWidthDialog::apply()
     // The width box only counts for a custom width; "By default" ignores what it holds.
     if (custom && (width < MinimumWidth || width > MaximumWidth))
         return;
-    MdiView* view = canvasOf(m_mainWindow);
+    MdiView* view = canvasOf(m_frame);
     JXPage* page = view ? view->page() : nullptr;
     if (!page || !m_topic)
         return;
@@ -525,5 +526,5 @@ void TopicTextWidthDialog::defaultTextWidthClicked()
             || scope() != qBound(0, sizeConfig().textWidthScope, 2);
         closeTowardsDefaults(this, changed, [this] { accepted(); });
     }
-    openFormatOptions(m_mainWindow);
+    openFormatOptions(m_frame);
 }

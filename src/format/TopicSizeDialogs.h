@@ -13,7 +13,7 @@ class CustomComboBox;
 class CustomSpinBox;
 class DialogButtonBox;
 class JXMMShape;
-class MainWindow;
+class AppFrame;
 
 class TopicMarginsDialog : public CustomDialog
 {
@@ -45,7 +45,7 @@ private:
     QString signature() const;
     bool differsFromOpening() const;
 
-    MainWindow* m_mainWindow = nullptr;
+    AppFrame* m_frame = nullptr;
     CustomSpinBox* m_boxes[4] = {};
     QRadioButton* m_selectedRadio = nullptr;
     QRadioButton* m_sameTypeRadio = nullptr;
@@ -90,7 +90,7 @@ private:
     QString signature() const;
     int scope() const;
 
-    MainWindow* m_mainWindow = nullptr;
+    AppFrame* m_frame = nullptr;
     JXMMShape* m_topic = nullptr;
     CustomComboBox* m_modeCombo = nullptr;
     CustomSpinBox* m_widthBox = nullptr;

@@ -27,7 +27,8 @@
 #include "JXView.h"
 #include "JXUndoKind.h"
 #include "JXViewEvent.h"
-#include "MainWindow.h"
+#include "AppFrame.h"
+#include "PageStyleCommands.h"
 #include "PageStyleRules.h"
 #include "SharedColorDialog.h"
 #include "StyleButton.h"
@@ -44,7 +45,7 @@ const QColor kDisabledSwatch(220, 220, 220);
 
 WaterMarkDialog::WaterMarkDialog(QWidget* parent) : CustomDialog(parent)
 {
-    m_mainWindow = qobject_cast<MainWindow*>(parent);
+    m_frame = dynamic_cast<AppFrame*>(parent);
     const double s = UnitUtil::dpiScale96();
     auto px = [s](double v) { return qRound(v * s); };
     setFont(JXVersion::menuFont());
@@ -119,7 +120,7 @@ WaterMarkDialog::WaterMarkDialog(QWidget* parent) : CustomDialog(parent)
     m_colorGallery->setMaximumSize(px(266), px(200));
     m_colorGallery->setLabelsVisible(true);
     m_colorGallery->setScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_colorGallery->setGalleryGroup(MainWindow::s_shapeColorGroup);
+    m_colorGallery->setGalleryGroup(PageStyleCommands::s_shapeColorGroup);
     connect(m_colorGallery, &RibbonGallery::itemClicked, this, &WaterMarkDialog::colorItemClicked);
     connect(m_colorGallery, &RibbonGallery::itemGalleryClick, colorMenu, &QMenu::close);
     const QString moreIcon = UnitUtil::isSmallImgReal() ? QStringLiteral(":/home/image32/home/5_moreColor.png")
@@ -259,7 +260,7 @@ void WaterMarkDialog::setMode(int kind)
 
 void WaterMarkDialog::loadWatermark()
 {
-    JXView* view = m_mainWindow ? m_mainWindow->galleryView() : nullptr;
+    JXView* view = m_frame ? m_frame->commands<PageStyleCommands>()->galleryView() : nullptr;
     JXDocument* doc = view ? view->document() : nullptr;
     if (!doc)
         return;
@@ -342,9 +343,9 @@ void WaterMarkDialog::colorItemClicked(RibbonGalleryItem* item)
     const QColor picked = colour->color();
     setColor(picked);
     JXConfig::instance().insertShapeColor(picked.name(), pagestyle::recentColorPosition(item->getIndex()));
-    if (m_mainWindow) {
-        m_mainWindow->refreshColorBar();
-        m_mainWindow->updateRecentColorGalleries(true);
+    if (m_frame) {
+        m_frame->commands<PageStyleCommands>()->refreshColorBar();
+        m_frame->commands<PageStyleCommands>()->updateRecentColorGalleries(true);
     }
 }
 
@@ -356,9 +357,9 @@ void WaterMarkDialog::moreColor()
     addCustomColor(c);
     setColor(c);
     JXConfig::instance().insertShapeColor(c.name(), -1);
-    if (m_mainWindow) {
-        m_mainWindow->refreshColorBar();
-        m_mainWindow->updateRecentColorGalleries(true);
+    if (m_frame) {
+        m_frame->commands<PageStyleCommands>()->refreshColorBar();
+        m_frame->commands<PageStyleCommands>()->updateRecentColorGalleries(true);
     }
 }
 
@@ -387,7 +388,7 @@ bool WaterMarkDialog::applyWatermark()
         edited.diagonal = m_horizontal->isChecked() ? 0 : 1;
     }
     m_watermark = edited;
-    JXView* view = m_mainWindow ? m_mainWindow->galleryView() : nullptr;
+    JXView* view = m_frame ? m_frame->commands<PageStyleCommands>()->galleryView() : nullptr;
     JXDocument* doc = view ? view->document() : nullptr;
     if (doc && doc->actionManager()) {
         auto* action = new WaterMarkAction(doc->watermark);

@@ -4,7 +4,7 @@
 #include "CustomDialog.h"
 #include "JXWatermark.h"
 
-class MainWindow;
+class AppFrame;
 class QAbstractButton;
 class QCheckBox;
 class QComboBox;
@@ -53,7 +53,7 @@ private:
     void enableText(bool on);
     void enablePicture(bool on);
 
-    MainWindow* m_mainWindow = nullptr;
+    AppFrame* m_frame = nullptr;
     JXWatermark m_watermark;
     QString m_picturePath;
     QPixmap m_picture;

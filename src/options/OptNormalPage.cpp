@@ -11,6 +11,7 @@
 #include "CustomMsgBox.h"
 #include "CustomSpinBox.h"
 #include "DataFormat.h"
+#include "FormatCommands.h"
 #include "JXConfig.h"
 #include "MainWindow.h"
 #include "MdiView.h"
@@ -300,7 +301,7 @@ void OptNormalPage::showMiniToolbar(bool on)
     // The main window shows or hides the toolbar and stores the option;
     // without one, the option alone is stored.
     if (m_mainWindow)
-        m_mainWindow->showShortBar(on);
+        m_mainWindow->commands<FormatCommands>()->showShortBar(on);
     else
         config().showMiniToolbar = on;
 }

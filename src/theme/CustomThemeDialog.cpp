@@ -13,7 +13,10 @@
 #include "JXText.h"
 #include "JXThemeView.h"
 #include "JXVersion.h"
-#include "MainWindow.h"
+#include "AppFrame.h"
+#include "PanelLook.h"
+#include "PageStyleCommands.h"
+#include "ThemeCommands.h"
 #include "MapPainter.h"
 #include "MdiView.h"
 #include "OpeAction.h"
@@ -62,15 +65,15 @@ bool isDeepSubTopic(const JXShape* s)
 CustomThemeDialog::CustomThemeDialog(QWidget* parent, bool hideApplyOption, Theme* theme)
     : CustomDialog(parent), m_document(true)
 {
-    m_mainWindow = qobject_cast<MainWindow*>(parent);
-    if (!m_mainWindow)
+    m_frame = dynamic_cast<AppFrame*>(parent);
+    if (!m_frame)
         return;
     m_themeId = theme ? theme->id : 0;
     m_colorGroup = new Qtitan::RibbonGalleryGroup(this);
 
     const QString path = JXFilePathManager::appConfigDir() + QStringLiteral("ThemeBase.rmfx");
     if (m_document.loadFromFile(path, 0) == -1) {
-        CustomMsgBox::showInformation(m_mainWindow, tr("Custom Theme"), tr("No available \"ThemeBase.xml\" found."),
+        CustomMsgBox::showInformation(frameWidget(m_frame), tr("Custom Theme"), tr("No available \"ThemeBase.xml\" found."),
                                       QMessageBox::Ok);
         m_loadFailed = true;
         return;
@@ -196,8 +199,8 @@ void CustomThemeDialog::loadTheme(Theme* theme)
 {
     Theme* apply = theme;
     JXPage* current = nullptr;
-    if (!apply && m_mainWindow->mdiView())
-        current = m_mainWindow->mdiView()->page();
+    if (!apply && m_frame->mdiView())
+        current = m_frame->mdiView()->page();
     if (apply) {
         m_page->applyTheme(apply, true);
     } else if (current) {
@@ -653,7 +656,7 @@ void CustomThemeDialog::saveTheme()
 
 void CustomThemeDialog::saveThumbnails()
 {
-    if (!m_page || !m_mainWindow)
+    if (!m_page || !m_frame)
         return;
     ThemeManager& m = ThemeManager::instance();
     Theme* theme = m.customThemes.themeByID(m_themeId);
@@ -686,16 +689,16 @@ void CustomThemeDialog::accepted()
     saveTheme();
     saveThumbnails();
     QApplication::restoreOverrideCursor();
-    if (m_mainWindow) {
-        m_mainWindow->refreshColorBar();
+    if (m_frame) {
+        m_frame->commands<PageStyleCommands>()->refreshColorBar();
         // As from the theme gallery: the topics' own formats are covered or kept as the user says.
-        MdiView* view = m_mainWindow->mdiView();
+        MdiView* view = m_frame->mdiView();
         bool cover = false;
         if (m_applyBox && m_applyBox->isChecked() && view && view->page()
-            && m_mainWindow->decideThemeCover(view->page()->existCustomFormat(true, true, true), cover))
+            && m_frame->commands<PageStyleCommands>()->decideThemeCover(view->page()->existCustomFormat(true, true, true), cover))
             view->changeTheme(m_themeId, false, cover);
         if (m_uploadAfterSave && JXConfig::instance().autoSyncCustomThemes)
-            m_mainWindow->uploadLocalNewZip(false);
+            m_frame->commands<ThemeCommands>()->uploadLocalNewZip(false);
     }
     QDialog::accept();
 }

@@ -22,7 +22,7 @@ class JXShadow;
 class JXShapeFormat;
 class JXTextFormat;
 class JXThemeView;
-class MainWindow;
+class AppFrame;
 class OpeAction;
 class QFrame;
 class QPushButton;
@@ -234,7 +234,7 @@ private:
     void saveTheme();
     void saveThumbnails();
 
-    MainWindow* m_mainWindow = nullptr;
+    AppFrame* m_frame = nullptr;
     Theme* m_sourceTheme = nullptr;
     JXDocument m_document;
     JXPage* m_page = nullptr;

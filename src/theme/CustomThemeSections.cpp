@@ -16,7 +16,7 @@
 #include "JXText.h"
 #include "JXThemeView.h"
 #include "JXVersion.h"
-#include "MainWindow.h"
+#include "AppFrame.h"
 #include "OfficeStyle.h"
 #include "RibbonGallery.h"
 #include "SharedColorDialog.h"
@@ -669,7 +669,7 @@ void CustomThemeDialog::initTextSection(QWidget* section)
 // and setShadow, modally, as frameless windows of their own.
 void CustomThemeDialog::moreFillOptions()
 {
-    FillDialog dialog(m_mainWindow, this);
+    FillDialog dialog(m_frame, this);
     dialog.setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     dialog.setObjectForTheme(currentObject(), this);
     dialog.fitGradientBar();
@@ -678,7 +678,7 @@ void CustomThemeDialog::moreFillOptions()
 
 void CustomThemeDialog::moreLineOptions()
 {
-    LineDialog dialog(m_mainWindow, this);
+    LineDialog dialog(m_frame, this);
     dialog.setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     JXShape* current = currentObject();
     dialog.setThemeTarget(current ? current->objToItem() : nullptr, this);
@@ -687,7 +687,7 @@ void CustomThemeDialog::moreLineOptions()
 
 void CustomThemeDialog::moreShadowOptions()
 {
-    ShadowDialog dialog(m_mainWindow, this);
+    ShadowDialog dialog(m_frame, this);
     dialog.setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     JXShape* current = currentObject();
     dialog.setThemeTarget(current ? current->objToItem() : nullptr, this);

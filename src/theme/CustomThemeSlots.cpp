@@ -11,7 +11,8 @@
 #include "JXShape.h"
 #include "JXText.h"
 #include "JXThemeView.h"
-#include "MainWindow.h"
+#include "AppFrame.h"
+#include "PageStyleCommands.h"
 #include "RibbonGallery.h"
 #include "SharedColorDialog.h"
 #include "SizeComboBox.h"
@@ -192,8 +193,8 @@ void CustomThemeDialog::itemClickedPageColor(RibbonGalleryItem* item)
     paint.setSolidColor(JXColor(c));
     setPageBackground(paint);
     JXConfig::instance().insertShapeColor(c.name(), position);
-    if (m_mainWindow)
-        m_mainWindow->updateRecentColorGalleries(true);
+    if (m_frame)
+        m_frame->commands<PageStyleCommands>()->updateRecentColorGalleries(true);
 }
 
 void CustomThemeDialog::morePageColors()
@@ -346,8 +347,8 @@ void CustomThemeDialog::itemClickedShapeColor(RibbonGalleryItem* item)
     format.fill.setSolidColor(JXColor(withAlphaOf(current->getFillFormat(), c)));
     setFormat(format, 501, true);
     JXConfig::instance().insertShapeColor(c.name(), position);
-    if (m_mainWindow)
-        m_mainWindow->updateRecentColorGalleries(true);
+    if (m_frame)
+        m_frame->commands<PageStyleCommands>()->updateRecentColorGalleries(true);
 }
 
 void CustomThemeDialog::moreFillColors()
@@ -465,8 +466,8 @@ void CustomThemeDialog::itemClickedFrameColor(RibbonGalleryItem* item)
     format.line.paint.setSolidColor(JXColor(withAlphaOf(current->getLineFormat().paint, c)));
     setFormat(format, 120, true);
     JXConfig::instance().insertShapeColor(c.name(), position);
-    if (m_mainWindow)
-        m_mainWindow->updateRecentColorGalleries(true);
+    if (m_frame)
+        m_frame->commands<PageStyleCommands>()->updateRecentColorGalleries(true);
 }
 
 void CustomThemeDialog::moreFrameColors()

@@ -11,7 +11,9 @@
 #include "JXPage.h"
 #include "JXVersion.h"
 #include "JXView.h"
-#include "MainWindow.h"
+#include "AppFrame.h"
+#include "PanelLook.h"
+#include "ThemeCommands.h"
 #include "MdiView.h"
 #include "OwnThreadDrawing.h"
 #include "TableWidget.h"
@@ -69,8 +71,8 @@ ManageThemesDialog::~ManageThemesDialog()
 
 ManageThemesDialog::ManageThemesDialog(QWidget* parent) : CustomDialog(parent)
 {
-    m_mainWindow = qobject_cast<MainWindow*>(parent);
-    if (!m_mainWindow)
+    m_frame = dynamic_cast<AppFrame*>(parent);
+    if (!m_frame)
         return;
     ThemeManager& m = ThemeManager::instance();
     m_effects.assign(m.effectThemes);
@@ -113,7 +115,7 @@ ManageThemesDialog::ManageThemesDialog(QWidget* parent) : CustomDialog(parent)
     // Downloads, merges and uploads the themes: for a signed-in user of a
     // configured cloud service only.
     m_sync = button(tr("Synchronize"), &ManageThemesDialog::syncThemes);
-    m_sync->setEnabled(m_mainWindow->canSyncCustomThemes());
+    m_sync->setEnabled(m_frame->commands<ThemeCommands>()->canSyncCustomThemes());
     auto* column = new QVBoxLayout;
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
@@ -143,7 +145,7 @@ ManageThemesDialog::ManageThemesDialog(QWidget* parent) : CustomDialog(parent)
 
     loadThemeList();
     // The active page's custom theme is the current row.
-    if (JXView* view = m_mainWindow->mdiView(); view && view->page())
+    if (JXView* view = m_frame->mdiView(); view && view->page())
         if (const int row = m_rowIds.indexOf(view->page()->themeId()); row >= 0 && view->page()->themeId() > 10000)
             m_table->setCurrentCell(row, 0);
     currentSelectChanged(m_table->currentItem(), nullptr);
@@ -235,7 +237,7 @@ void ManageThemesDialog::currentSelectChanged(QTableWidgetItem*, QTableWidgetIte
 
 void ManageThemesDialog::createTheme()
 {
-    CustomThemeDialog editor(m_mainWindow, true, nullptr);
+    CustomThemeDialog editor(frameWidget(m_frame), true, nullptr);
     if (editor.loadFailed())
         return;
     editor.setSaveDisabled(false);
@@ -306,7 +308,7 @@ void ManageThemesDialog::modifyTheme()
         QFile file(path);
         m_pictureBackups.insert(path, file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
     }
-    CustomThemeDialog editor(m_mainWindow, true, t);
+    CustomThemeDialog editor(frameWidget(m_frame), true, t);
     m_modified = true;
     if (editor.loadFailed())
         return;
@@ -338,7 +340,7 @@ void ManageThemesDialog::syncThemes()
 {
     // The list's own changes are saved first: the sync uploads the files.
     ThemeManager::instance().saveCustom(true);
-    m_mainWindow->mergToCloudCustomThemes();
+    m_frame->commands<ThemeCommands>()->mergToCloudCustomThemes();
     // What the sync brought in is the new starting point of Cancel.
     ThemeManager& m = ThemeManager::instance();
     m_effects.assign(m.effectThemes);
@@ -361,8 +363,8 @@ void ManageThemesDialog::acceptApply()
     // The last custom theme is gone: so is the cloud copy.
     if (!m_deleted.isEmpty() && ThemeManager::instance().customThemes.count() == 0)
         deleteCloudThemes();
-    if (m_modified && m_mainWindow && JXConfig::instance().autoSyncCustomThemes)
-        m_mainWindow->uploadLocalNewZip(false);
+    if (m_modified && m_frame && JXConfig::instance().autoSyncCustomThemes)
+        m_frame->commands<ThemeCommands>()->uploadLocalNewZip(false);
     QDialog::accept();
 }
 
@@ -391,21 +393,21 @@ void ManageThemesDialog::revertPagesOfDeletedThemes()
         if (!changed)
             continue;
         doc->setModified(true);
-        if (m_mainWindow)
-            m_mainWindow->updateDocumentTab(doc);
+        if (m_frame)
+            m_frame->refreshDocumentTab(doc);
     }
-    if (m_mainWindow && m_mainWindow->mdiView())
-        m_mainWindow->mdiView()->repaintView();
+    if (m_frame && m_frame->mdiView())
+        m_frame->mdiView()->repaintView();
 }
 
 void ManageThemesDialog::deleteCloudThemes()
 {
-    if (!m_mainWindow || !m_mainWindow->canSyncCustomThemes())
+    if (!m_frame || !m_frame->commands<ThemeCommands>()->canSyncCustomThemes())
         return;
     QNetworkRequest request = ThemeSync::serviceRequest();
     request.setRawHeader("Content-Type", "application/x-www-form-urlencoded");
     request.setRawHeader("X-Requested-With", "XMLHttpRequest");
-    QNetworkReply* reply = MainWindow::sharedNetworkAccessManager()->deleteResource(request);
+    QNetworkReply* reply = m_frame->networkManager()->deleteResource(request);
     // The answer is not reported; the request's own time limit ends the wait.
     QEventLoop loop;
     connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
@@ -439,7 +441,7 @@ void ManageThemesDialog::rollback()
 
 void ManageThemesDialog::reject()
 {
-    if (m_mainWindow && m_modified) {
+    if (m_frame && m_modified) {
         const int answer = CustomMsgBox::showQuestion(this, tr("Custom Theme"), tr("Do you want to save the changes?"),
                                                       QMessageBox::Yes, QMessageBox::No);
         if (ThemeUi::answered(answer, QMessageBox::Yes, QMessageBox::Yes, QMessageBox::No)) {

@@ -11,7 +11,7 @@
 #include <QPointer>
 #include <QVector>
 
-class MainWindow;
+class AppFrame;
 class QPushButton;
 class QTableWidgetItem;
 class QThread;
@@ -71,7 +71,7 @@ private:
         qint64 size = 0;
     };
 
-    MainWindow* m_mainWindow = nullptr;
+    AppFrame* m_frame = nullptr;
     TableWidget* m_table = nullptr;
     QPushButton* m_rename = nullptr;
     QPushButton* m_delete = nullptr;

@@ -118,6 +118,64 @@ public:
     // -- editing commands
 
     // -- format, page style and themes
+    // The theme editor on the document's theme and the custom theme list.
+    virtual void openThemeEditor() = 0;
+    virtual void openThemeList() = 0;
+    // The process-wide network access of the cloud services.
+    virtual class QNetworkAccessManager* networkManager() const = 0;
+    // The loading notice of a custom theme sync or upload (null when none shows).
+    virtual QWidget* themeSyncIndicator() const = 0;
+    virtual void setThemeSyncIndicator(QWidget* indicator) = 0;
+    // Packs the custom themes and uploads them to url; report tells success too.
+    virtual void uploadCustomThemes(const QString& url, bool report) = 0;
+    // The side panel's style panel (make: the side panels are made first if
+    // missing; null without them) and its font section (made on first use).
+    virtual class NewMapStyle* stylePanel(bool make) = 0;
+    virtual class DKFontSettingPage* fontPanel(bool make = true) = 0;
+    // The Options page's mini toolbar box follows the bar.
+    virtual void showMiniToolbarOption(bool on) = 0;
+    // What the canvas asks of the format commands: the mini toolbar (null
+    // while off), its placement, the format painter, the recent text and
+    // highlight colours and the font keys.
+    virtual QWidget* miniToolbarWidget() const = 0;
+    virtual void updateMiniToolbar() = 0;
+    virtual void startFormatPainter() = 0;
+    virtual void applyRecentTextColor() = 0;
+    virtual void applyRecentHighlight() = 0;
+    virtual void toggleTextBold() = 0;
+    virtual void toggleTextItalic() = 0;
+    virtual void toggleTextUnderline() = 0;
+    // The side panel's page style panel (null before the side panels are made).
+    virtual QWidget* pageStylePanel() const = 0;
+    // A user is known to the window but signed out.
+    virtual bool userSignedOut() const = 0;
+    // The font symbol gallery refilled for the font of the selection.
+    virtual void refreshFontSymbolGallery() = 0;
+    // What the canvas asks of the style galleries: the colour galleries'
+    // recent colours, and the mark pop-up filled with a mark group (columns back).
+    virtual void refreshRecentColors(bool recent) = 0;
+    virtual class QMenu* markPopupMenu() const = 0;
+    virtual int fillMarkPopup(const QString& groupName, bool withoutRemoveItem) = 0;
+    // Runs slot (while context lives) each time the window applies a skin.
+    virtual void whenThemeApplied(QObject* context, std::function<void()> slot) = 0;
+    // The Home page's numbering drop-down and the topic insert menu (make: made when missing).
+    virtual class QMenu* numberingDropDown() const = 0;
+    virtual class QMenu* topicInsertMenu(bool make) = 0;
+    // The picture or clip-art page of the side panel.
+    virtual void openPictureOrClipart(bool clipart) = 0;
+    // The document's tab and the window title after the document changed.
+    virtual void refreshDocumentTab(JXDocument* doc) = 0;
+    // What the topic panels ask of the style galleries: the canvas view they
+    // act on, the shared colour swatch groups (text: the text colours, else
+    // the shape colours) and the text-background group (Qtitan::RibbonGalleryGroup
+    // objects), the 20 text-background colours, and the colour strip and
+    // text colour gallery refreshed after a colour change.
+    virtual JXView* styleView() const = 0;
+    virtual QObject* sharedColorGroup(bool text) const = 0;
+    virtual QObject* textHighlightGroup() const = 0;
+    virtual const QVector<class QColor>& textHighlightColors() const = 0;
+    virtual void refreshColorStrip() = 0;
+    virtual void fillTextColorGallery() = 0;
 
     // -- topic content
     // Topic content commands the canvas runs (the topic commands carry them out).

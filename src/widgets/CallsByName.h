@@ -12,6 +12,8 @@
     X(DragWidget_deleteIdeaLabels, DragWidget, deleteIdeaLabels, 0, Built) \
     X(FindReplaceWidget_selectActiveTopicRow, FindReplaceWidget, selectActiveTopicRow, 0, Built) \
     X(FindReplaceWidget_setCurrentTab, FindReplaceWidget, setCurrentTab, 1, Built) \
+    X(FormatCommands_setTopicTextWidth, FormatCommands, setTopicTextWidth, 0, Built) \
+    X(FormatCommands_styleShapeFormatDialog, FormatCommands, styleShapeFormatDialog, 0, Built) \
     X(GroupMarkPage_clearRememberedMark, GroupMarkPage, clearRememberedMark, 0, Built) \
     X(GroupMarkPage_fillGalleries, GroupMarkPage, fillGalleries, 0, Built) \
     X(GroupMarkPage_initPage, GroupMarkPage, initPage, 0, Built) \
@@ -44,13 +46,11 @@
     X(MainWindow_exportFormat, MainWindow, exportFormat, 1, Built) \
     X(MainWindow_jumpToBackstageGallery, MainWindow, jumpToBackstageGallery, 0, Built) \
     X(MainWindow_libraryDocumentClosed, MainWindow, libraryDocumentClosed, 1, Missing) \
-    X(MainWindow_refillSelectionGallery, MainWindow, refillSelectionGallery, 0, Built) \
     X(MainWindow_save, MainWindow, save, 1, Built) \
     X(MainWindow_saveCloudFile, MainWindow, saveCloudFile, 2, Built) \
     X(MainWindow_saveDriveView, MainWindow, saveDriveView, 2, Missing) \
     X(MainWindow_saveDropboxDriveSlot, MainWindow, saveDropboxDriveSlot, 0, Missing) \
     X(MainWindow_sendUpgradeCancel, MainWindow, sendUpgradeCancel, 0, Built) \
-    X(MainWindow_setTopicTextWidth, MainWindow, setTopicTextWidth, 0, Built) \
     X(MainWindow_setViewFocus, MainWindow, setViewFocus, 0, Built) \
     X(MainWindow_shortcutActivated, MainWindow, shortcutActivated, 0, Built) \
     X(MainWindow_showFirstUseGuide, MainWindow, showFirstUseGuide, 0, Missing) \
@@ -59,7 +59,6 @@
     X(MainWindow_showGuideWidget, MainWindow, showGuideWidget, 0, Missing) \
     X(MainWindow_showOrHideBranch, MainWindow, showOrHideBranch, 0, Built) \
     X(MainWindow_startSpellCheck, MainWindow, startSpellCheck, 1, Built) \
-    X(MainWindow_styleShapeFormatDialog, MainWindow, styleShapeFormatDialog, 0, Built) \
     X(MainWindow_takesShortcutCommand, MainWindow, takesShortcutCommand, 1, Built) \
     X(MainWindow_taskInft, MainWindow, taskInft, 0, Built) \
     X(MainWindow_updateFindTextList, MainWindow, updateFindTextList, 0, Built) \

@@ -2,7 +2,6 @@
 
 #include <QDialogButtonBox>
 #include <QLayout>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 
@@ -11,8 +10,9 @@
 #include "ThemeStyle.h"
 #include "WindowTranslucency.h"
 
-CustomColorDialog::CustomColorDialog(const QColor& initial, QWidget* parent) : QColorDialog(initial, parent)
+CustomColorDialog::CustomColorDialog(const QColor& initial, QWidget* parent) : FramedDialog(initial, parent)
 {
+    look.titleColor = QColor(224, 224, 224);
     setOption(QColorDialog::DontUseNativeDialog, true);
     setFont(StyleEnv::menuFont());
     restyle();
@@ -24,9 +24,9 @@ CustomColorDialog::~CustomColorDialog() = default;
 void CustomColorDialog::restyle()
 {
     const double s = StyleEnv::S96();
-    titleBarHeightPx = int(42 * s);
+    look.titleBarHeight = int(42 * s);
     if (QLayout* lay = layout()) {
-        lay->setContentsMargins(int(15 * s + 10), int(titleBarHeightPx + 15 * s + 10), int(15 * s + 10),
+        lay->setContentsMargins(int(15 * s + 10), int(look.titleBarHeight + 15 * s + 10), int(15 * s + 10),
                                 int(10 * s + 10));
         // Qt's own layout fixes the dialog to its size hint; the size is set here instead.
         lay->setSizeConstraint(QLayout::SetDefaultConstraint);
@@ -49,28 +49,12 @@ void CustomColorDialog::restyle()
         } else if (cls == "QWellArray" || child->inherits("QWellArray")) {
             static_cast<QWidget*>(child)->setStyleSheet(QStringLiteral("QWidget{border: 1px solid #787878;}"));
         } else if (auto* box = qobject_cast<QDialogButtonBox*>(child)) {
-            box->setCenterButtons(false);
-            if (QLayout* boxLayout = box->layout()) {
-                boxLayout->setContentsMargins(0, 0, 0, 0);
-                boxLayout->setSpacing(int(15 * s));
-            }
-            const QSize size(int(75 * s), int(25 * s));
-            QPushButton* ok = box->button(QDialogButtonBox::Ok);
-            QPushButton* cancel = box->button(QDialogButtonBox::Cancel);
-            if (ok) {
-                ok->setText(tr("OK"));
-                ok->setMinimumSize(size);
-                ok->setMaximumSize(size);
-                ok->setStyleSheet(pushButtonStyleSheet(1));
-                buttons.append(ok);
-            }
-            if (cancel) {
-                cancel->setText(tr("Cancel"));
-                cancel->setMinimumSize(size);
-                cancel->setMaximumSize(size);
-                cancel->setStyleSheet(pushButtonStyleSheet(0));
-                cancel->setObjectName(QStringLiteral("cancelQss"));
-                buttons.append(cancel);
+            const FramedDialogButtons styled = styleFramedDialogButtons(box, s, tr("OK"), tr("Cancel"));
+            if (styled.ok)
+                buttons.append(styled.ok);
+            if (styled.cancel) {
+                styled.cancel->setObjectName(QStringLiteral("cancelQss"));
+                buttons.append(styled.cancel);
             }
         }
     }
@@ -103,9 +87,7 @@ void CustomColorDialog::retranslateAndStyle()
 void CustomColorDialog::applySkin()
 {
     const bool dark = StyleEnv::dark();
-    backgroundColor = dark ? QColor(56, 56, 60) : QColor(255, 255, 255);
-    titleColor = dark ? QColor(56, 56, 60) : QColor(238, 238, 238);
-    closeHoverColor = dark ? QColor(70, 70, 70) : QColor(200, 200, 200);
+    look.applySkin(QColor(238, 238, 238));
     QString folder = dark ? QStringLiteral("wimage") : QStringLiteral("image");
     if (StyleEnv::isSmallImgReal())
         folder += QStringLiteral("32");
@@ -125,49 +107,8 @@ void CustomColorDialog::showEvent(QShowEvent* event)
     QColorDialog::showEvent(event);
 }
 
-DialogFrame CustomColorDialog::frame() const
-{
-    DialogFrame f;
-    f.shadowMargin = shadowMargin;
-    f.cornerRadius = cornerRadius;
-    f.titleBarHeight = titleBarHeightPx;
-    f.backgroundColor = backgroundColor;
-    f.titleColor = titleColor;
-    f.closeHoverColor = closeHoverColor;
-    f.titleTextColor = QColor(StyleEnv::dark() ? "#e4e4e4" : "#3c3c3c");
-    f.hoverZone = drag.hoverZone;
-    return f;
-}
-
-void CustomColorDialog::updateHoverZone(const QPoint& pos)
-{
-    drag.hover(this, frame(), pos);
-}
-
-void CustomColorDialog::mousePressEvent(QMouseEvent* event)
-{
-    drag.press(this, frame(), event);
-    QColorDialog::mousePressEvent(event);
-}
-
-void CustomColorDialog::mouseMoveEvent(QMouseEvent* event)
-{
-    drag.move(this, frame(), event);
-    QColorDialog::mouseMoveEvent(event);
-}
-
-void CustomColorDialog::mouseReleaseEvent(QMouseEvent* event)
-{
-    const bool closeClickedNow = drag.release(event);
-    QColorDialog::mouseReleaseEvent(event);
-    if (closeClickedNow) {
-        emit closeClicked();
-        close();
-    }
-}
-
 void CustomColorDialog::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    frame().paint(painter, this);
+    look.frame().paint(painter, this);
 }

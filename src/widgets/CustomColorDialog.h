@@ -4,14 +4,14 @@
 #include <QList>
 #include <QPoint>
 
-#include "DialogFrame.h"
+#include "FramedDialog.h"
 
 class QPushButton;
 
 // QColorDialog in the program's frameless look: painted card with a soft
 // shadow, title strip, application icon and close button; dragged by its
 // title strip; every child control restyled for the skin.
-class CustomColorDialog : public QColorDialog
+class CustomColorDialog : public FramedDialog<QColorDialog>
 {
     Q_OBJECT
 public:
@@ -25,32 +25,18 @@ public:
     void applySkin();
 
     QList<QPushButton*> pushButtons() const { return buttons; }
-    int currentHoverZone() const { return drag.hoverZone; }
-    int titleBarHeight() const { return titleBarHeightPx; }
-    QRect closeSquare() const { return frame().closeSquare(rect()); }
 
 signals:
     void closeClicked();
 
 protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
+    void titleCloseClicked() override { emit closeClicked(); }
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
     void restyle();
     QSize fittedSize(int w, int h) const;
-    DialogFrame frame() const;
-    void updateHoverZone(const QPoint& pos);
 
     QList<QPushButton*> buttons;
-    int shadowMargin = 10;
-    int cornerRadius = 6;
-    int titleBarHeightPx = 42;
-    QColor backgroundColor = QColor(250, 250, 250);
-    QColor titleColor = QColor(224, 224, 224);
-    QColor closeHoverColor = QColor(200, 200, 200);
-    DialogFrameDrag drag;
 };

@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
@@ -46,8 +45,9 @@ QString scrollSheet()
 }
 }
 
-CustomFontDialog::CustomFontDialog(QWidget* parent) : QFontDialog(parent)
+CustomFontDialog::CustomFontDialog(QWidget* parent) : FramedDialog(parent)
 {
+    look.titleColor = QColor(255, 255, 255);
     setOption(QFontDialog::DontUseNativeDialog, true);
     const double s = StyleEnv::S96();
     const QFont menu = StyleEnv::menuFont();
@@ -56,8 +56,9 @@ CustomFontDialog::CustomFontDialog(QWidget* parent) : QFontDialog(parent)
     const QString B = scrollSheet();
 
     if (QLayout* lay = layout())
-        lay->setContentsMargins(int((shadowMargin + 15) * s), int((titleBarHeightPx + shadowMargin + 15) * s),
-                                int((shadowMargin + 15) * s), int((shadowMargin + 10) * s));
+        lay->setContentsMargins(int((look.shadowMargin + 15) * s),
+                                int((look.titleBarHeight + look.shadowMargin + 15) * s),
+                                int((look.shadowMargin + 15) * s), int((look.shadowMargin + 10) * s));
 
     const QObjectList children = this->children();
     for (QObject* child : children) {
@@ -111,27 +112,11 @@ CustomFontDialog::CustomFontDialog(QWidget* parent) : QFontDialog(parent)
             }
         } else if (auto* box = qobject_cast<QDialogButtonBox*>(child)) {
             box->setStandardButtons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-            box->setCenterButtons(false);
-            if (QLayout* boxLayout = box->layout()) {
-                boxLayout->setContentsMargins(0, 0, 0, 0);
-                boxLayout->setSpacing(int(15 * s));
-            }
-            const QSize size(int(75 * s), int(25 * s));
             box->setFont(menu);
-            if (QPushButton* ok = box->button(QDialogButtonBox::Ok)) {
-                ok->setMinimumSize(size);
-                ok->setMaximumSize(size);
-                ok->setStyleSheet(pushButtonStyleSheet(1));
-                ok->setText(tr("Ok"));
-                ok->setFont(menu);
-            }
-            if (QPushButton* cancel = box->button(QDialogButtonBox::Cancel)) {
-                cancel->setMinimumSize(size);
-                cancel->setMaximumSize(size);
-                cancel->setStyleSheet(pushButtonStyleSheet(0));
-                cancel->setText(tr("Cancel"));
-                cancel->setFont(menu);
-            }
+            const FramedDialogButtons styled = styleFramedDialogButtons(box, s, tr("Ok"), tr("Cancel"));
+            for (QPushButton* button : {styled.ok, styled.cancel})
+                if (button)
+                    button->setFont(menu);
         }
     }
 
@@ -172,64 +157,14 @@ JXTextFormat CustomFontDialog::currentTextFormat()
 
 void CustomFontDialog::showEvent(QShowEvent* event)
 {
-    if (StyleEnv::dark()) {
-        backgroundColor = QColor(56, 56, 60);
-        titleColor = QColor(56, 56, 60);
-        closeHoverColor = QColor(70, 70, 70);
-    } else {
-        backgroundColor = QColor(255, 255, 255);
-        titleColor = QColor(255, 255, 255);
-        closeHoverColor = QColor(200, 200, 200);
-    }
+    look.applySkin(QColor(255, 255, 255));
     setStyleSheet(skinLineEditStyleSheet() + scrollSheet());
     QFontDialog::showEvent(event);
-}
-
-DialogFrame CustomFontDialog::frame() const
-{
-    DialogFrame f;
-    f.shadowMargin = shadowMargin;
-    f.cornerRadius = cornerRadius;
-    f.titleBarHeight = titleBarHeightPx;
-    f.backgroundColor = backgroundColor;
-    f.titleColor = titleColor;
-    f.closeHoverColor = closeHoverColor;
-    // Readable in both skins.
-    f.titleTextColor = QColor(StyleEnv::dark() ? "#e4e4e4" : "#3c3c3c");
-    f.hoverZone = drag.hoverZone;
-    return f;
-}
-
-void CustomFontDialog::updateHoverZone(const QPoint& pos)
-{
-    drag.hover(this, frame(), pos);
-}
-
-void CustomFontDialog::mousePressEvent(QMouseEvent* event)
-{
-    drag.press(this, frame(), event);
-    QFontDialog::mousePressEvent(event);
-}
-
-void CustomFontDialog::mouseMoveEvent(QMouseEvent* event)
-{
-    drag.move(this, frame(), event);
-    QFontDialog::mouseMoveEvent(event);
-}
-
-void CustomFontDialog::mouseReleaseEvent(QMouseEvent* event)
-{
-    const bool closeClickedNow = drag.release(event);
-    QFontDialog::mouseReleaseEvent(event);
-    if (closeClickedNow) {
-        emit closeClicked();
-        close();
-    }
 }
 
 void CustomFontDialog::paintEvent(QPaintEvent* event)
 {
     QFontDialog::paintEvent(event);
     QPainter painter(this);
-    frame().paint(painter, this);
+    look.frame().paint(painter, this);
 }

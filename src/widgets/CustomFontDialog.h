@@ -3,7 +3,7 @@
 #include <QFontDialog>
 #include <QPoint>
 
-#include "DialogFrame.h"
+#include "FramedDialog.h"
 
 #include "JXTextFormat.h"
 
@@ -12,7 +12,7 @@ class QFrame;
 class QListView;
 
 // QFontDialog in the program's frameless look (see CustomColorDialog).
-class CustomFontDialog : public QFontDialog
+class CustomFontDialog : public FramedDialog<QFontDialog>
 {
     Q_OBJECT
 public:
@@ -32,31 +32,17 @@ public:
     // The format the current font is compared with.
     void setInitialFormat(const JXTextFormat& format) { initialFormat = format; }
 
-    int currentHoverZone() const { return drag.hoverZone; }
-    int titleBarHeight() const { return titleBarHeightPx; }
     QComboBox* sizeComboBox() const { return sizeCombo; }
 
 signals:
     void closeClicked();
 
 protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
+    void titleCloseClicked() override { emit closeClicked(); }
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
-    DialogFrame frame() const;
-    void updateHoverZone(const QPoint& pos);
-
-    int shadowMargin = 10;
-    int cornerRadius = 6;
-    int titleBarHeightPx = 42;
-    QColor backgroundColor = QColor(250, 250, 250);
-    QColor titleColor = QColor(255, 255, 255);
-    QColor closeHoverColor = QColor(200, 200, 200);
-    DialogFrameDrag drag;
     QComboBox* sizeCombo = nullptr;
     QListView* sizeComboView = nullptr;
     QFrame* sizePopupFrame = nullptr;

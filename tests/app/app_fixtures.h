@@ -10,6 +10,7 @@
 #include "JXText.h"
 #include "JXView.h"
 #include "MainWindow.h"
+#include "PageStyleCommands.h"
 #include "MdiView.h"
 
 // The first object of a kind at or below `from`, depth first; null when none.
@@ -75,7 +76,7 @@ struct WindowMap
 // (the view the ribbon's galleries and menus act on).
 inline bool openGalleryMap(MainWindow* window, JXView*& view, JXDocument*& doc, JXMMShape*& root)
 {
-    view = window->galleryView();
+    view = window->commands<PageStyleCommands>()->galleryView();
     if (!view)
         return false;
     doc = view->newDocument(false, -1);

@@ -6,6 +6,7 @@
 #include "DKFontSettingPage.h"
 #include "DragWidget.h"
 #include "FindReplaceWidget.h"
+#include "FormatCommands.h"
 #include "GroupMarkPage.h"
 #include "IdeaTotalFrame.h"
 #include "JXFullScreenView.h"
@@ -49,6 +50,7 @@ const QMetaObject* classNamed(const QByteArray& name)
         {"OptionPage", &OptionPage::staticMetaObject},
         {"SpellCheckWidget", &SpellCheckWidget::staticMetaObject},
         {"FindReplaceWidget", &FindReplaceWidget::staticMetaObject},
+        {"FormatCommands", &FormatCommands::staticMetaObject},
         {"CommentWidget", &CommentWidget::staticMetaObject},
         {"SlidePreview", &SlidePreview::staticMetaObject},
         {"TaskinFmtWidget", &TaskinFmtWidget::staticMetaObject},

@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include "ActionManager.h"
+#include "PageStyleCommands.h"
 #include "ColorStrip.h"
 #include "CustomColorDialog.h"
 #include "JXConfig.h"
@@ -31,7 +32,7 @@ struct StripMap : WindowMap
         window.resize(1400, 900);
         window.show();
         QTest::qWaitForWindowExposed(&window);
-        window.updateColorBarVisibility();
+        window.commands<PageStyleCommands>()->updateColorBarVisibility();
         while (strip && strip->mode() != mode)
             strip->styleColorChanged();
         view.selectObject(a, false);

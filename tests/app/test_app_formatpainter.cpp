@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include "JXMMShape.h"
+#include "FormatCommands.h"
 #include "JXMultiSel.h"
 #include "JXPage.h"
 #include "JXSelectTool.h"
@@ -42,7 +43,7 @@ private slots:
     void buttonInTheClipboardGroup()
     {
         MainWindow w;
-        QAction* painter = w.formatPainterAction();
+        QAction* painter = w.commands<FormatCommands>()->formatPainterAction();
         QVERIFY(painter);
         QCOMPARE(painter->text(), QStringLiteral("Format Painter"));
         QCOMPARE(painter->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+C")));
@@ -60,11 +61,11 @@ private slots:
         Map m;
         m.view.selectItems({m.a, m.b}, true);
         m.window.updateActionStates(0xFFFF);
-        QVERIFY(m.window.formatPainterAction()->isEnabled());
+        QVERIFY(m.window.commands<FormatCommands>()->formatPainterAction()->isEnabled());
         JXMultiSel* multi = m.view.m_selection->objToMultiSel();
         QVERIFY(multi);
         const int events = m.painterEvents();
-        m.window.formatPainterAction()->trigger();
+        m.window.commands<FormatCommands>()->formatPainterAction()->trigger();
         QCOMPARE(m.view.m_formatPainterSource.get(), static_cast<JXOpeObject*>(multi->refItem()));
         QCOMPARE(m.mode(), int(JXTool::ModeFormatPainter));
         QCOMPARE(m.view.m_cursorId, 16);
@@ -75,9 +76,9 @@ private slots:
     {
         Map m;
         m.view.selectObject(m.a, true);
-        m.window.formatPainterAction()->setEnabled(false);
+        m.window.commands<FormatCommands>()->formatPainterAction()->setEnabled(false);
         const int events = m.painterEvents();
-        m.window.formatPainterSlot();
+        m.window.commands<FormatCommands>()->formatPainterSlot();
         QCOMPARE(m.mode(), int(JXTool::ModeSelect));
         QVERIFY(!m.view.m_formatPainterSource);
         QCOMPARE(m.painterEvents(), events);
@@ -90,11 +91,11 @@ private slots:
         Map m;
         m.view.selectObject(m.a, true);
         m.window.updateActionStates(0xFFFF);
-        m.window.formatPainterSlot();
+        m.window.commands<FormatCommands>()->formatPainterSlot();
         m.view.setActiveTool(JXTool::eSelect);
         m.view.selectObject(nullptr, true);
-        m.window.formatPainterAction()->setEnabled(true);
-        m.window.formatPainterSlot();
+        m.window.commands<FormatCommands>()->formatPainterAction()->setEnabled(true);
+        m.window.commands<FormatCommands>()->formatPainterSlot();
         QCOMPARE(m.view.m_formatPainterSource.get(), static_cast<JXOpeObject*>(m.a));
         QCOMPARE(m.mode(), int(JXTool::ModeFormatPainter));
 
@@ -102,9 +103,9 @@ private slots:
         m.view.selectObject(m.a, false);
         m.view.deleteShape();
         m.view.selectObject(nullptr, true);
-        m.window.formatPainterAction()->setEnabled(true);
+        m.window.commands<FormatCommands>()->formatPainterAction()->setEnabled(true);
         const int events = m.painterEvents();
-        m.window.formatPainterSlot();
+        m.window.commands<FormatCommands>()->formatPainterSlot();
         QVERIFY(!m.view.m_formatPainterSource);
         QCOMPARE(m.mode(), int(JXTool::ModeSelect));
         QCOMPARE(m.painterEvents(), events);
@@ -140,9 +141,9 @@ private slots:
         const QString label = background ? "Text Recent Background Color" : "Text Recent Color";
         const int events = eventCount("NavigationBar", "Font", label);
         if (background)
-            m.window.recentFontBkColorClicked();
+            m.window.commands<FormatCommands>()->recentFontBkColorClicked();
         else
-            m.window.recentFontColorClicked();
+            m.window.commands<FormatCommands>()->recentFontColorClicked();
         QCOMPARE(eventCount("NavigationBar", "Font", label), events + 1);
         QCOMPARE(shownColour(), applied ? QColor(name) : before);
     }

@@ -23,6 +23,7 @@
 #include "JXText.h"
 #include "JXView.h"
 #include "MainWindow.h"
+#include "PageStyleCommands.h"
 #include "QtitanRibbon.h"
 #include "StyleButton.h"
 #include "TestConfigDir.h"
@@ -60,7 +61,7 @@ private:
     void invoke(const char* slot, QGenericArgument a = QGenericArgument(), QGenericArgument b = QGenericArgument(),
                 QGenericArgument c = QGenericArgument())
     {
-        QVERIFY(QMetaObject::invokeMethod(m_window, slot, Qt::DirectConnection, a, b, c));
+        QVERIFY(QMetaObject::invokeMethod(m_window->commands<PageStyleCommands>(), slot, Qt::DirectConnection, a, b, c));
     }
     JXMarkGroup* addMarkGroup(const QString& name, int marks)
     {
@@ -85,7 +86,7 @@ private slots:
         JXDocument::s_config = &JXConfig::instance();
         m_window = new MainWindow;
         // The window's own canvas when it has one, else a stand-in.
-        m_canvas = m_window->galleryView();
+        m_canvas = m_window->commands<PageStyleCommands>()->galleryView();
         if (!m_canvas)
             m_canvas = new TestCanvas(m_window);
         m_doc = m_canvas->newDocument(false, -1);
@@ -107,26 +108,26 @@ private slots:
 
     void textBackgroundGroup()
     {
-        QCOMPARE(MainWindow::textBackgroundColors.size(), 20);
-        QCOMPARE(MainWindow::textBackgroundColors.first(), QColor(Qt::black));
-        QCOMPARE(MainWindow::textBackgroundColors.last(), QColor(Qt::white));
-        RibbonGalleryGroup* group = m_window->textBackgroundGroup();
+        QCOMPARE(PageStyleCommands::textBackgroundColors.size(), 20);
+        QCOMPARE(PageStyleCommands::textBackgroundColors.first(), QColor(Qt::black));
+        QCOMPARE(PageStyleCommands::textBackgroundColors.last(), QColor(Qt::white));
+        RibbonGalleryGroup* group = m_window->commands<PageStyleCommands>()->textBackgroundGroup();
         QVERIFY(group);
         QCOMPARE(group->itemCount(), 20);
         QCOMPARE(group->getSize(), QSize(28, 28));
         QCOMPARE(group->item(8)->toolTip(), QStringLiteral("Hex = {#c0dcc0}"));
         QCOMPARE(group->item(0)->toolTip(), QStringLiteral("Hex = {#000000}"));
         QCOMPARE(group->item(19)->toolTip(), QStringLiteral("Hex = {#ffffff}"));
-        QCOMPARE(m_window->symbolGroup()->getSize(), QSize(36, 36));
-        QCOMPARE(MainWindow::s_shapeColorGroup->getSize(), QSize(17, 17));
+        QCOMPARE(m_window->commands<PageStyleCommands>()->symbolGroup()->getSize(), QSize(36, 36));
+        QCOMPARE(PageStyleCommands::s_shapeColorGroup->getSize(), QSize(17, 17));
     }
 
     // The symbol cells show their symbols: drawn by character in an installed
     // family that has them (a few bracket pieces no DejaVu face holds may stay empty).
     void fontSymbolCellsShowTheirSymbols()
     {
-        TopicCommands::updateFontSymbolGallery(m_window->symbolGroup());
-        RibbonGalleryGroup* group = m_window->symbolGroup();
+        TopicCommands::updateFontSymbolGallery(m_window->commands<PageStyleCommands>()->symbolGroup());
+        RibbonGalleryGroup* group = m_window->commands<PageStyleCommands>()->symbolGroup();
         QCOMPARE(group->itemCount(), 188);
         int blank = 0;
         for (int i = 0; i < group->itemCount(); ++i) {
@@ -161,7 +162,7 @@ private slots:
         QFETCH(bool, shape);
         config().recentFontColors.clear();
         config().recentShapeColors.clear();
-        MainWindow::s_shapeColorGroup->clear();
+        PageStyleCommands::s_shapeColorGroup->clear();
         const QColor color(QStringLiteral("#123456"));
         const int before = undoCount();
         invoke("colorBarClicked", Q_ARG(QColor, color), Q_ARG(int, mode), Q_ARG(bool, record));
@@ -255,11 +256,11 @@ private slots:
         const QString name = marks < 0 ? QStringLiteral("no such group") : QStringLiteral("testgroup");
         if (marks >= 0)
             addMarkGroup(name, marks);
-        QCOMPARE(m_window->fillMarkGroupGallery(name, withoutRemove), columns);
-        RibbonGalleryGroup* group = m_window->markGroup();
+        QCOMPARE(m_window->commands<PageStyleCommands>()->fillMarkGroupGallery(name, withoutRemove), columns);
+        RibbonGalleryGroup* group = m_window->commands<PageStyleCommands>()->markGroup();
         QCOMPARE(group->itemCount(), items);
-        QCOMPARE(m_window->markGallery()->minimumSize(), QSize(columns * 23, rows * 23));
-        QCOMPARE(m_window->markGallery()->maximumSize(), QSize(columns * 23, rows * 23));
+        QCOMPARE(m_window->commands<PageStyleCommands>()->markGallery()->minimumSize(), QSize(columns * 23, rows * 23));
+        QCOMPARE(m_window->commands<PageStyleCommands>()->markGallery()->maximumSize(), QSize(columns * 23, rows * 23));
         if (!withoutRemove)
             QCOMPARE(group->item(items - 1)->getIndex(), qMax(0, marks));
     }
@@ -278,8 +279,8 @@ private slots:
         QFETCH(QSize, size);
         UnitUtil::initScreen(96 * scale, 1.0, QSize(1920, 1080));
         addMarkGroup(QStringLiteral("testgroup"), 2);
-        m_window->fillMarkGroupGallery(QStringLiteral("testgroup"), false);
-        QCOMPARE(m_window->markGroup()->item(0)->displaySize(), size);
+        m_window->commands<PageStyleCommands>()->fillMarkGroupGallery(QStringLiteral("testgroup"), false);
+        QCOMPARE(m_window->commands<PageStyleCommands>()->markGroup()->item(0)->displaySize(), size);
         UnitUtil::initScreen(96, 1.0, QSize(1920, 1080));
     }
 
@@ -291,9 +292,9 @@ private slots:
         JXMark* mark = m_root->findMark(QStringLiteral("testgroup"), QStringLiteral("m1"));
         QVERIFY(mark);
         m_canvas->m_markUnderMouse = mark;
-        m_window->fillMarkGroupGallery(QStringLiteral("testgroup"), false);
-        RibbonGallery* gallery = m_window->markGallery();
-        RibbonGalleryGroup* group = m_window->markGroup();
+        m_window->commands<PageStyleCommands>()->fillMarkGroupGallery(QStringLiteral("testgroup"), false);
+        RibbonGallery* gallery = m_window->commands<PageStyleCommands>()->markGallery();
+        RibbonGalleryGroup* group = m_window->commands<PageStyleCommands>()->markGroup();
 
         // The mark the topic already has: no undo step, document unchanged.
         const int before = undoCount();
@@ -339,7 +340,7 @@ private slots:
     {
         QFETCH(int, index);
         QFETCH(int, style);
-        RibbonGalleryGroup* group = m_window->connectStyleGroup();
+        RibbonGalleryGroup* group = m_window->commands<PageStyleCommands>()->connectStyleGroup();
         QCOMPARE(group->itemCount(), 10);
         QCOMPARE(group->item(7)->caption(), QStringLiteral("Centre"));
         QCOMPARE(group->item(7)->data(Qt::UserRole).toString(), QStringLiteral("Centre"));
@@ -410,13 +411,13 @@ private slots:
 
     void effectGroups()
     {
-        QCOMPARE(m_window->rainbowGroup()->itemCount(), 4);
-        QCOMPARE(m_window->rainbowGroup()->getSize(), QSize(142, 45));
-        QCOMPARE(m_window->handwriteGroup()->itemCount(), 2);
-        QCOMPARE(m_window->handwriteGroup()->getSize(), QSize(200, 45));
-        QCOMPARE(m_window->handwriteGroup()->item(1)->caption(), QStringLiteral("Hand-Drawn Style"));
-        QVERIFY(m_window->rainbowGroup()->item(3)->imagePath().endsWith(QStringLiteral("rainbow/rainbow_4.png")));
-        QVERIFY(m_window->fontSymbolAction());
+        QCOMPARE(m_window->commands<PageStyleCommands>()->rainbowGroup()->itemCount(), 4);
+        QCOMPARE(m_window->commands<PageStyleCommands>()->rainbowGroup()->getSize(), QSize(142, 45));
+        QCOMPARE(m_window->commands<PageStyleCommands>()->handwriteGroup()->itemCount(), 2);
+        QCOMPARE(m_window->commands<PageStyleCommands>()->handwriteGroup()->getSize(), QSize(200, 45));
+        QCOMPARE(m_window->commands<PageStyleCommands>()->handwriteGroup()->item(1)->caption(), QStringLiteral("Hand-Drawn Style"));
+        QVERIFY(m_window->commands<PageStyleCommands>()->rainbowGroup()->item(3)->imagePath().endsWith(QStringLiteral("rainbow/rainbow_4.png")));
+        QVERIFY(m_window->commands<PageStyleCommands>()->fontSymbolAction());
     }
 
     void styleMenusShowEveryItem_data()
@@ -448,16 +449,16 @@ private slots:
     {
         QDir dir(QCoreApplication::applicationDirPath() + QStringLiteral("/background"));
         dir.removeRecursively();
-        m_window->fillBackgroundGallery();
-        QCOMPARE(m_window->pageBackgroundGroup()->itemCount(), 0);
+        m_window->commands<PageStyleCommands>()->fillBackgroundGallery();
+        QCOMPARE(m_window->commands<PageStyleCommands>()->pageBackgroundGroup()->itemCount(), 0);
 
         QVERIFY(dir.mkpath(QStringLiteral(".")));
         QImage red(8, 8, QImage::Format_ARGB32);
         red.fill(Qt::red);
         QVERIFY(red.save(dir.filePath(QStringLiteral("a.png"))));
         QVERIFY(red.save(dir.filePath(QStringLiteral("b.png"))));
-        m_window->fillBackgroundGallery();
-        RibbonGalleryGroup* group = m_window->pageBackgroundGroup();
+        m_window->commands<PageStyleCommands>()->fillBackgroundGallery();
+        RibbonGalleryGroup* group = m_window->commands<PageStyleCommands>()->pageBackgroundGroup();
         QCOMPARE(group->itemCount(), 2);
         // "1.png" and "2.png" are missing: transparent thumbnails.
         for (int i = 0; i < 2; ++i) {
@@ -466,7 +467,7 @@ private slots:
             QCOMPARE(qAlpha(thumb.pixel(24, 24)), 0);
         }
         QVERIFY(red.save(dir.filePath(QStringLiteral("1.png"))));
-        m_window->fillBackgroundGallery();
+        m_window->commands<PageStyleCommands>()->fillBackgroundGallery();
         QCOMPARE(group->itemCount(), 3);
         QCOMPARE(QColor(group->item(0)->pixmap().toImage().pixel(24, 24)), QColor(Qt::red));
         QCOMPARE(qAlpha(group->item(1)->pixmap().toImage().pixel(24, 24)), 0);

@@ -24,6 +24,7 @@
 #include "JXView.h"
 #include "JXViewEvent.h"
 #include "MainWindow.h"
+#include "PageStyleCommands.h"
 #include "MdiView.h"
 #include "ModalResponder.h"
 #include "QtitanRibbon.h"
@@ -305,8 +306,8 @@ private slots:
         JXMark* mark = m_root->marks().first();
         QVERIFY(m_window->commands<MarkCommands>()->buildMarkContextMenu(mark, false));
         QVERIFY(!m_window->commands<MarkCommands>()->markReplaceMenu()->menuAction()->isVisible());
-        QVERIFY(m_window->markPopup()->menuAction()->isVisible());
-        QCOMPARE(m_window->markGroup()->itemCount(), sheet().groupByName("symbol")->count());
+        QVERIFY(m_window->commands<PageStyleCommands>()->markPopup()->menuAction()->isVisible());
+        QCOMPARE(m_window->commands<PageStyleCommands>()->markGroup()->itemCount(), sheet().groupByName("symbol")->count());
     }
 
     void tagMenu()
@@ -535,7 +536,7 @@ private slots:
         auto* gallery = m_window->findChild<RibbonGallery*>(QStringLiteral("layoutGallery"));
         QVERIFY(gallery);
         // Filled with the selected topic's layouts when its menu opens.
-        m_window->refillSelectionGallery();
+        m_window->commands<PageStyleCommands>()->refillSelectionGallery();
         RibbonGalleryItem* right = nullptr;
         for (int i = 0; i < gallery->galleryGroup()->itemCount(); ++i)
             if (gallery->galleryGroup()->item(i)->data(257).toUInt() == 6)

@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include "ActionManager.h"
+#include "FormatCommands.h"
 #include "CustomCheckBox.h"
 #include "DKFontSettingPage.h"
 #include "GalleryMenu.h"
@@ -42,8 +43,8 @@ struct BarMap : WindowMap
         window.resize(1400, 900);
         window.show();
         QTest::qWaitForWindowExposed(&window);
-        window.showShortBar(true);
-        bar = window.miniToolbar();
+        window.commands<FormatCommands>()->showShortBar(true);
+        bar = window.commands<FormatCommands>()->miniToolbar();
         doc->actionManager()->clear();
     }
     void select(JXOpeObject* o)
@@ -73,9 +74,9 @@ private slots:
         QCOMPARE(m.bar->parentWidget(), static_cast<QWidget*>(m.window.mdiView()));
         QCOMPARE(m.bar->objectName(), QStringLiteral("ShortcutBarMainWindow"));
         QPointer<ShortcutBar> bar = m.bar;
-        m.window.showShortBar(false);
+        m.window.commands<FormatCommands>()->showShortBar(false);
         QVERIFY(!JXConfig::instance().showMiniToolbar);
-        QVERIFY(!m.window.miniToolbar());
+        QVERIFY(!m.window.commands<FormatCommands>()->miniToolbar());
         QTRY_VERIFY(!bar);
     }
 
@@ -364,7 +365,7 @@ private slots:
         QCOMPARE(responder.seen().value(0), QStringLiteral("Mini Toolbar|") + text.toHtmlEscaped());
         QVERIFY(!JXConfig::instance().showMiniToolbar);
         QVERIFY(!box->isChecked());
-        QVERIFY(!m.window.miniToolbar());
+        QVERIFY(!m.window.commands<FormatCommands>()->miniToolbar());
     }
 
     void textColourButtonIgnoresSameType()

@@ -25,6 +25,7 @@
 #include "JXShape.h"
 #include "JXView.h"
 #include "MainWindow.h"
+#include "PageStyleCommands.h"
 #include "ModalResponder.h"
 #include "NewCanvasPage.h"
 #include "PageStyleRules.h"
@@ -53,7 +54,7 @@ private:
         m_window->showSidePanelPage(0);
         // The dock is enabled while a document is open in the window's tabs.
         m_window->rightDock()->setEnabled(true);
-        return m_window->canvasPage();
+        return m_window->commands<PageStyleCommands>()->canvasPage();
     }
     // Marks the main idea's fill as the user's own.
     void customise()
@@ -78,7 +79,7 @@ private slots:
         JXConfig::instance().reset();
         JXDocument::s_config = &JXConfig::instance();
         m_window = new MainWindow;
-        m_canvas = m_window->galleryView();
+        m_canvas = m_window->commands<PageStyleCommands>()->galleryView();
         QVERIFY(m_canvas);
         m_doc = m_canvas->newDocument(false, -1);
         m_canvas->setActDocument(m_doc, false);
@@ -121,10 +122,10 @@ private slots:
         QFETCH(int, position);
         QFETCH(QString, text);
         QFETCH(bool, diagonal);
-        m_window->showWatermarkMenu();
-        RibbonGalleryItem* item = m_window->watermarkGroup()->item(position);
+        m_window->commands<PageStyleCommands>()->showWatermarkMenu();
+        RibbonGalleryItem* item = m_window->commands<PageStyleCommands>()->watermarkGroup()->item(position);
         const int before = undoCount();
-        emit m_window->watermarkGallery()->itemClicked(item ? item : nullptr);
+        emit m_window->commands<PageStyleCommands>()->watermarkGallery()->itemClicked(item ? item : nullptr);
         if (text.isEmpty()) {
             QCOMPARE(m_doc->watermark.kind, 0);
             QCOMPARE(undoCount(), before);
@@ -143,7 +144,7 @@ private slots:
     void watermarkPreviewsKeepTheirText()
     {
         for (int k = 0; k < pagestyle::kWatermarkPresets; ++k) {
-            const QImage img = m_window->watermarkPreview(k).toImage();
+            const QImage img = m_window->commands<PageStyleCommands>()->watermarkPreview(k).toImage();
             int n = 0;
             // text greys lie between the text colour 188 and white, the frame is 168
             const QRect text = colourBox(img, QColor(205, 205, 205), 28, &n);
@@ -249,8 +250,8 @@ private slots:
         QFETCH(QString, family);
         page()->setPageLayout(layout, true);
         QCOMPARE(pagestyle::themePictureFamily(page()->layoutCode(), page()->isLayoutFishBone()), family);
-        m_window->fillThemeGallery();
-        RibbonGalleryGroup* group = m_window->themeGroup1();
+        m_window->commands<PageStyleCommands>()->fillThemeGallery();
+        RibbonGalleryGroup* group = m_window->commands<PageStyleCommands>()->themeGroup1();
         QCOMPARE(group->itemCount(), ThemeManager::instance().presetThemes.count());
         QVERIFY(!group->item(0)->pixmap().isNull());
         Theme* first = ThemeManager::instance().presetThemes.themeAt(0);
@@ -286,16 +287,16 @@ private slots:
         JXConfig::instance().themeApplyMode = option;
         if (customised)
             customise();
-        m_window->showPageThemeMenu();
-        const int checkedBefore = m_window->themeGallery()->checkedIndex();
+        m_window->commands<PageStyleCommands>()->showPageThemeMenu();
+        const int checkedBefore = m_window->commands<PageStyleCommands>()->themeGallery()->checkedIndex();
         const uint before = page()->themeId();
         ModalResponder responder;
         if (answer == "close")
             responder.answer([](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); });
         else if (!answer.isEmpty())
             responder.answer(answer);
-        RibbonGalleryItem* item = m_window->themeGroup1()->item(2);
-        emit m_window->themeGallery()->itemClicked(item);
+        RibbonGalleryItem* item = m_window->commands<PageStyleCommands>()->themeGroup1()->item(2);
+        emit m_window->commands<PageStyleCommands>()->themeGallery()->itemClicked(item);
         QCOMPARE(!responder.seen().isEmpty(), prompted);
         if (prompted)
             QVERIFY(responder.seen().first().contains(
@@ -303,7 +304,7 @@ private slots:
         QCOMPARE(page()->themeId() != before, applied);
         QCOMPARE(page()->existCustomFormat(true, true, true), customKept && customised);
         if (!applied)
-            QCOMPARE(m_window->themeGallery()->checkedIndex(), checkedBefore);
+            QCOMPARE(m_window->commands<PageStyleCommands>()->themeGallery()->checkedIndex(), checkedBefore);
     }
 
     // "Remember my choice" stores the choice; Keep on a fishbone page warns.
@@ -312,14 +313,14 @@ private slots:
         JXConfig::instance().themeApplyMode = 2;
         customise();
         page()->setPageLayout(24, true);
-        m_window->fillThemeGallery();
+        m_window->commands<PageStyleCommands>()->fillThemeGallery();
         ModalResponder responder;
         responder.answer([](QWidget* w) {
             w->findChild<QCheckBox*>()->click();
             w->findChild<QToolButton*>(QStringLiteral("keepButton"))->click();
         });
         responder.answer(QMessageBox::Ok);
-        emit m_window->themeGallery()->itemClicked(m_window->themeGroup1()->item(1));
+        emit m_window->commands<PageStyleCommands>()->themeGallery()->itemClicked(m_window->commands<PageStyleCommands>()->themeGroup1()->item(1));
         QVERIFY(responder.waitDone());
         QCOMPARE(JXConfig::instance().themeApplyMode, 1);
         QCOMPARE(responder.seen().size(), 2);
@@ -331,11 +332,11 @@ private slots:
     {
         JXConfig::instance().themeApplyMode = 2;
         customise();
-        m_window->fillThemeGallery();
+        m_window->commands<PageStyleCommands>()->fillThemeGallery();
         const uint before = page()->themeId();
         ModalResponder responder;
-        emit m_window->themeGallery()->itemMoveHover(m_window->themeGroup1()->item(3));
-        m_window->showPageThemeMenu();
+        emit m_window->commands<PageStyleCommands>()->themeGallery()->itemMoveHover(m_window->commands<PageStyleCommands>()->themeGroup1()->item(3));
+        m_window->commands<PageStyleCommands>()->showPageThemeMenu();
         m_canvas->hoverLeavePage();
         QCOMPARE(page()->themeId(), before);
         QVERIFY(responder.seen().isEmpty());
@@ -358,18 +359,18 @@ private slots:
         QFETCH(int, expected);
         // A new page has theme 41 (position 1), text theme 41, colour theme 1.
         if (menu == "theme") {
-            m_window->showPageThemeMenu();
-            QCOMPARE(m_window->themeGallery()->checkedIndex(), expected);
+            m_window->commands<PageStyleCommands>()->showPageThemeMenu();
+            QCOMPARE(m_window->commands<PageStyleCommands>()->themeGallery()->checkedIndex(), expected);
         } else if (menu == "font") {
-            m_window->showPageTextThemeMenu();
-            QCOMPARE(m_window->textThemeGallery()->checkedIndex(), int(page()->textThemeId()) - 40);
-            for (int i = 0; i < m_window->textThemeGroup()->itemCount(); ++i) {
-                const uint id = m_window->textThemeGroup()->item(i)->data(Qt::UserRole).toUInt();
+            m_window->commands<PageStyleCommands>()->showPageTextThemeMenu();
+            QCOMPARE(m_window->commands<PageStyleCommands>()->textThemeGallery()->checkedIndex(), int(page()->textThemeId()) - 40);
+            for (int i = 0; i < m_window->commands<PageStyleCommands>()->textThemeGroup()->itemCount(); ++i) {
+                const uint id = m_window->commands<PageStyleCommands>()->textThemeGroup()->item(i)->data(Qt::UserRole).toUInt();
                 QVERIFY(id >= 40 && id <= 60);
             }
         } else {
-            m_window->showPageClrMenu();
-            QCOMPARE(m_window->colorThemeGallery()->checkedIndex(), page()->colorThemeNo() - 1);
+            m_window->commands<PageStyleCommands>()->showPageClrMenu();
+            QCOMPARE(m_window->commands<PageStyleCommands>()->colorThemeGallery()->checkedIndex(), page()->colorThemeNo() - 1);
             QCOMPARE(expected, 0);
         }
     }
@@ -379,9 +380,9 @@ private slots:
     {
         JXConfig::instance().themeApplyMode = 2;
         customise();
-        m_window->showPageClrMenu();
+        m_window->commands<PageStyleCommands>()->showPageClrMenu();
         ModalResponder responder;
-        emit m_window->colorThemeGallery()->itemClicked(m_window->colorThemeGroup()->item(2));
+        emit m_window->commands<PageStyleCommands>()->colorThemeGallery()->itemClicked(m_window->commands<PageStyleCommands>()->colorThemeGroup()->item(2));
         QCOMPARE(page()->colorThemeNo(), int(ThemeManager::instance().colorThemes.clrThemeAt(2)->id));
         QVERIFY(responder.seen().isEmpty());
     }
@@ -390,18 +391,18 @@ private slots:
     void customThemeNone()
     {
         ThemeManager::instance().customThemes.clear();
-        m_window->showPageCustomThemeMenu(true);
-        QCOMPARE(m_window->themeGroup2()->itemCount(), 1);
+        m_window->commands<PageStyleCommands>()->showPageCustomThemeMenu(true);
+        QCOMPARE(m_window->commands<PageStyleCommands>()->themeGroup2()->itemCount(), 1);
         ModalResponder responder;
         responder.answer(QMessageBox::No);
-        emit m_window->customThemeGallery()->itemClicked(m_window->themeGroup2()->item(0));
+        emit m_window->commands<PageStyleCommands>()->customThemeGallery()->itemClicked(m_window->commands<PageStyleCommands>()->themeGroup2()->item(0));
         QVERIFY(responder.waitDone());
         QCOMPARE(responder.seen().size(), 1);
         QVERIFY(responder.seen().first().startsWith("No Custom Theme|"));
         QVERIFY(responder.seen().first().contains("Do you want to extract the current theme of the document?"));
         // The editor and the theme list are reachable from the drop-down.
-        QVERIFY(m_window->customThemeMenu()->findChild<CustomBtn*>(QStringLiteral("createThemeButton"))->isEnabled());
-        QVERIFY(m_window->customThemeMenu()->findChild<CustomBtn*>(QStringLiteral("manageThemesButton"))->isEnabled());
+        QVERIFY(m_window->commands<PageStyleCommands>()->customThemeMenu()->findChild<CustomBtn*>(QStringLiteral("createThemeButton"))->isEnabled());
+        QVERIFY(m_window->commands<PageStyleCommands>()->customThemeMenu()->findChild<CustomBtn*>(QStringLiteral("manageThemesButton"))->isEnabled());
     }
 
     // A custom theme without thumbnail files stays in the list and is offered
@@ -413,14 +414,14 @@ private slots:
         Theme* added = themes.addCustomTheme(*themes.presetThemes.themeAt(2));
         QVERIFY(added && added->id > 10000);
         const uint id = added->id;
-        m_window->showPageCustomThemeMenu(true);
+        m_window->commands<PageStyleCommands>()->showPageCustomThemeMenu(true);
         QCOMPARE(themes.customThemes.count(), 1);
-        QCOMPARE(m_window->themeGroup2()->itemCount(), 1);
-        QVERIFY(!m_window->themeGroup2()->item(0)->pixmap().isNull());
+        QCOMPARE(m_window->commands<PageStyleCommands>()->themeGroup2()->itemCount(), 1);
+        QVERIFY(!m_window->commands<PageStyleCommands>()->themeGroup2()->item(0)->pixmap().isNull());
         page()->setPageLayout(17, true);
         ModalResponder responder;
         responder.answer(QMessageBox::Ok);
-        emit m_window->customThemeGallery()->itemClicked(m_window->themeGroup2()->item(0));
+        emit m_window->commands<PageStyleCommands>()->customThemeGallery()->itemClicked(m_window->commands<PageStyleCommands>()->themeGroup2()->item(0));
         QVERIFY(responder.waitDone());
         QVERIFY(responder.seen().first().startsWith("Custom theme|"));
         QCOMPARE(page()->themeId(), id);
@@ -450,11 +451,11 @@ private slots:
         ModalResponder responder;
         if (prompted)
             responder.answer("Cover");
-        emit m_window->rainbowGallery()->itemClicked(m_window->rainbowGroup()->item(2));
+        emit m_window->commands<PageStyleCommands>()->rainbowGallery()->itemClicked(m_window->commands<PageStyleCommands>()->rainbowGroup()->item(2));
         QCOMPARE(!responder.seen().isEmpty(), prompted);
         QCOMPARE(page()->rainbowMode(), 2);
         // Hand-drawn never asks.
-        emit m_window->handwriteGallery()->itemClicked(m_window->handwriteGroup()->item(1));
+        emit m_window->commands<PageStyleCommands>()->handwriteGallery()->itemClicked(m_window->commands<PageStyleCommands>()->handwriteGroup()->item(1));
         QCOMPARE(page()->effectIndex(), 1);
         QCOMPARE(responder.seen().size(), prompted ? 1 : 0);
     }
@@ -463,7 +464,7 @@ private slots:
     {
         m_canvas->removeDocument(m_doc);
         const int before = eventCount("Page Style", "Rainbow", "Alternate");
-        emit m_window->rainbowGallery()->itemClicked(m_window->rainbowGroup()->item(3));
+        emit m_window->commands<PageStyleCommands>()->rainbowGallery()->itemClicked(m_window->commands<PageStyleCommands>()->rainbowGroup()->item(3));
         QCOMPARE(eventCount("Page Style", "Rainbow", "Alternate"), before + 1);
         m_doc = m_canvas->newDocument(false, -1);
         m_canvas->setActDocument(m_doc, false);
@@ -485,8 +486,8 @@ private slots:
             m_canvas->insertSubTopic();
             QVERIFY(m_canvas->activeMMShape() != root);
         }
-        m_window->refillSelectionGallery();
-        RibbonGalleryGroup* group = m_window->layoutGroup();
+        m_window->commands<PageStyleCommands>()->refillSelectionGallery();
+        RibbonGalleryGroup* group = m_window->commands<PageStyleCommands>()->layoutGroup();
         QCOMPARE(group->itemCount(), items);
         std::vector<int> allowed;
         m_canvas->activeMMShape()->allowedLayouts(allowed);
@@ -494,22 +495,22 @@ private slots:
             QVERIFY(!group->item(i)->pixmap().isNull());
             QCOMPARE(group->item(i)->data(257).toInt(), allowed.at(size_t(i)));
         }
-        QCOMPARE(m_window->layoutTable().at(4).name, QStringLiteral("Right"));
-        QCOMPARE(m_window->layoutTable().at(12).name, QStringLiteral("Right Tree Map"));
-        QCOMPARE(m_window->layoutTable().size(), 31);
+        QCOMPARE(m_window->commands<PageStyleCommands>()->layoutTable().at(4).name, QStringLiteral("Right"));
+        QCOMPARE(m_window->commands<PageStyleCommands>()->layoutTable().at(12).name, QStringLiteral("Right Tree Map"));
+        QCOMPARE(m_window->commands<PageStyleCommands>()->layoutTable().size(), 31);
     }
 
     void connectorCheck()
     {
         page()->centerTopic(true)->setConnectorStyle(11);
-        m_window->showConnectStyleMenu();
-        QCOMPARE(m_window->connectStyleGallery()->checkedIndex(), 7);
+        m_window->commands<PageStyleCommands>()->showConnectStyleMenu();
+        QCOMPARE(m_window->commands<PageStyleCommands>()->connectStyleGallery()->checkedIndex(), 7);
         // The style panel's connector button opens this drop-down.
         section();
         m_window->mapStyle()->ensureBuilt();
         auto* button = m_window->mapStyle()->findChild<MenuStyleButton*>(QStringLiteral("connectorStyleButton"));
         QVERIFY(button && button->isEnabled());
-        QCOMPARE(button->menu(), static_cast<QMenu*>(m_window->connectStyleMenu()));
+        QCOMPARE(button->menu(), static_cast<QMenu*>(m_window->commands<PageStyleCommands>()->connectStyleMenu()));
     }
 
     // ---- background ----
@@ -538,10 +539,10 @@ private slots:
         } else {
             m_canvas->setPageFillColor(QColor(Qt::blue), false);
         }
-        m_window->showPageBackgroundMenu();
-        QCOMPARE(m_window->fitToPageButton()->isChecked(), checked);
+        m_window->commands<PageStyleCommands>()->showPageBackgroundMenu();
+        QCOMPARE(m_window->commands<PageStyleCommands>()->fitToPageButton()->isChecked(), checked);
         if (picture) {
-            m_window->fitToPageButton()->click();
+            m_window->commands<PageStyleCommands>()->fitToPageButton()->click();
             QCOMPARE(page()->fill().fit(), !checked);
         }
     }
@@ -555,16 +556,16 @@ private slots:
     void pageColourRecent()
     {
         QFETCH(int, item);
-        m_window->updateRecentColorGalleries(true);
-        auto* swatch = dynamic_cast<GalleryItemColor*>(MainWindow::s_shapeColorGroup->item(item));
+        m_window->commands<PageStyleCommands>()->updateRecentColorGalleries(true);
+        auto* swatch = dynamic_cast<GalleryItemColor*>(PageStyleCommands::s_shapeColorGroup->item(item));
         QVERIFY(swatch);
         // The click refills the shared group: keep the colour first.
         const QColor colour = swatch->color();
-        emit m_window->pageColorGallery()->itemClicked(swatch);
+        emit m_window->commands<PageStyleCommands>()->pageColorGallery()->itemClicked(swatch);
         QCOMPARE(QColor(page()->fill().getColorAt(0)), colour);
         QCOMPARE(QColor(JXConfig::instance().recentShapeColors.value(0)), QColor(page()->fill().getColorAt(0)));
-        m_window->showPageColorPanel();
-        QCOMPARE(m_window->pageColorGallery()->checkedIndex(), item);
+        m_window->commands<PageStyleCommands>()->showPageColorPanel();
+        QCOMPARE(m_window->commands<PageStyleCommands>()->pageColorGallery()->checkedIndex(), item);
     }
 
     // ---- watermark dialog ----
@@ -590,7 +591,7 @@ private slots:
             buttons->button(QDialogButtonBox::Apply)->click();
             buttons->button(QDialogButtonBox::Ok)->click();
         });
-        m_window->customizeWatermark();
+        m_window->commands<PageStyleCommands>()->customizeWatermark();
         QVERIFY(responder.waitDone());
         QCOMPARE(undoCount(), 3);
         QCOMPARE(m_doc->watermark.kind, 1);
@@ -768,8 +769,8 @@ private slots:
         QCOMPARE(s->horizontalSpacingBox()->value(), 44);
         QCOMPARE(s->verticalSpacingBox()->value(), 52);
         QCOMPARE(s->layoutButton()->objectName(), QStringLiteral("layoutStyleButton"));
-        QCOMPARE(s->layoutButton()->menu(), m_window->layoutGalleryMenu());
-        QCOMPARE(s->themeButton()->menu(), m_window->themeMenu());
+        QCOMPARE(s->layoutButton()->menu(), m_window->commands<PageStyleCommands>()->layoutGalleryMenu());
+        QCOMPARE(s->themeButton()->menu(), m_window->commands<PageStyleCommands>()->themeMenu());
     }
 };
 

@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include "GCustomShortcut.h"
+#include "FormatCommands.h"
 #include "GlobalShortcut.h"
 #include "JXVersion.h"
 #include "MainWindow.h"
@@ -103,7 +104,7 @@ private slots:
 
         // With no document the keys do nothing.
         w.closeCurrentDoc();
-        w.shortCutTextBold();
+        w.commands<FormatCommands>()->shortCutTextBold();
         w.selectSameTypeAll();
     }
 

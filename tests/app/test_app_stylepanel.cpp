@@ -3,6 +3,7 @@
 #include <QtTest>
 
 #include "ThemeStyle.h"
+#include "FormatCommands.h"
 
 #include <QAction>
 #include <QApplication>
@@ -34,6 +35,7 @@
 #include "JXText.h"
 #include "JXView.h"
 #include "MainWindow.h"
+#include "PageStyleCommands.h"
 #include "MdiView.h"
 #include "MenuStyleButton.h"
 #include "ModalResponder.h"
@@ -94,7 +96,7 @@ QString pictureFile(const QTemporaryDir& dir, int w, int h)
 RibbonGalleryItem* colourAtPanelIndex(JXPage* page, int index)
 {
     ThemeColor* theme = page->themeColor();
-    RibbonGalleryGroup* group = MainWindow::s_shapeColorGroup;
+    RibbonGalleryGroup* group = PageStyleCommands::s_shapeColorGroup;
     for (int i = 0; group && theme && i < group->itemCount(); ++i)
         if (auto* c = dynamic_cast<GalleryItemColor*>(group->item(i)))
             if (theme->panelColorIndex(c->color().qColor()) == index)
@@ -217,7 +219,7 @@ private slots:
         QFETCH(int, panelIndex);
         QFETCH(int, item);
         StyleMap m;
-        m.window.updateRecentColorGalleries(true);
+        m.window.commands<PageStyleCommands>()->updateRecentColorGalleries(true);
         if (panelIndex < 0) {
             // a theme colour that stands once in the panel (tints repeat)
             for (int i = 10; i < 84 && panelIndex < 0; ++i)
@@ -247,10 +249,10 @@ private slots:
     void fillHoverLeaveClick()
     {
         StyleMap m;
-        m.window.updateRecentColorGalleries(true);
+        m.window.commands<PageStyleCommands>()->updateRecentColorGalleries(true);
         m.select(m.a);
         const JXPaint before = m.a->getFillFormat();
-        RibbonGalleryItem* item = MainWindow::s_shapeColorGroup->item(90);
+        RibbonGalleryItem* item = PageStyleCommands::s_shapeColorGroup->item(90);
         auto* colourItem = dynamic_cast<GalleryItemColor*>(item);
         QVERIFY(colourItem);
         // a click refreshes the shared group: keep the value, not the item
@@ -706,20 +708,20 @@ private slots:
         m.select(m.a);
         QTextCharFormat before;
         QVERIFY(m.font->updateFromTextFormat(before));
-        m.window.shortCutTextBold();
+        m.window.commands<FormatCommands>()->shortCutTextBold();
         QTextCharFormat after;
         QVERIFY(m.font->updateFromTextFormat(after));
         QVERIFY(after.fontWeight() != before.fontWeight());
-        m.window.shortCutTextItalic();
+        m.window.commands<FormatCommands>()->shortCutTextItalic();
         QVERIFY(m.a->text()->textFormat().italic());
-        m.window.shortCutTextUnderline();
+        m.window.commands<FormatCommands>()->shortCutTextUnderline();
         QVERIFY(m.a->text()->textFormat().underline());
         const double size = m.a->text()->textFormat().pointSize();
         QTextCharFormat shown;
         QVERIFY(m.font->updateFromTextFormat(shown));
-        m.window.shortCutPlusFontSize();
+        m.window.commands<FormatCommands>()->shortCutPlusFontSize();
         QCOMPARE(m.a->text()->textFormat().pointSize(), qBound(5.0, shown.fontPointSize() + 1, 200.0));
-        m.window.shortCutReduceFontSize();
+        m.window.commands<FormatCommands>()->shortCutReduceFontSize();
         QCOMPARE(m.a->text()->textFormat().pointSize(), qBound(5.0, shown.fontPointSize(), 200.0));
         Q_UNUSED(size);
     }
@@ -752,9 +754,9 @@ private slots:
         QFETCH(int, item);
         StyleMap m;
         config().recentFontColors = QStringList{"#010101", "#020202", "#030303", "#040404"};
-        m.window.fillColorGallery();
+        m.window.commands<PageStyleCommands>()->fillColorGallery();
         m.select(m.a);
-        auto* colourItem = dynamic_cast<GalleryItemColor*>(MainWindow::s_textColorGroup->item(item));
+        auto* colourItem = dynamic_cast<GalleryItemColor*>(PageStyleCommands::s_textColorGroup->item(item));
         QVERIFY(colourItem);
         const JXColor colour = colourItem->color();
         m.font->itemClickedFontColor(colourItem);
@@ -768,7 +770,7 @@ private slots:
         m.select(m.a);
         m.font->textNoBkColor();
         QCOMPARE(config().lastHighlightColor, QStringLiteral("#00ffffff"));
-        m.font->itemClickedTextBkColor(m.window.textBackgroundGroup()->item(13));
+        m.font->itemClickedTextBkColor(m.window.commands<PageStyleCommands>()->textBackgroundGroup()->item(13));
         QCOMPARE(config().lastHighlightColor, QColor(Qt::red).name());
     }
 
@@ -995,7 +997,7 @@ private slots:
             NewMapStyle* style = w.mapStyle();
             QVERIFY(!style->isBuilt());
             QVERIFY(!w.fontSettingPage());
-            QVERIFY(!w.miniToolbar());
+            QVERIFY(!w.commands<FormatCommands>()->miniToolbar());
             MdiView& view = *w.mdiView();
             view.newDocument(QString());
             JXMMShape* root = view.page()->centerTopic(true);
@@ -1003,7 +1005,7 @@ private slots:
             QVERIFY(style->isBuilt());
             QVERIFY(w.fontSettingPage());
             QCOMPARE(w.fontSettingPage()->parentWidget(), style->pageStack()->widget(NewMapStyle::TopicPage));
-            QVERIFY(w.miniToolbar());
+            QVERIFY(w.commands<FormatCommands>()->miniToolbar());
             QCOMPARE(style->pageStack()->currentIndex(), int(NewMapStyle::TopicPage));
             QCOMPARE(style->lastRefreshKind(), int(NewMapStyle::Topic));
         }

@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include "ActionManager.h"
+#include "FormatCommands.h"
 #include "CustomComboBox.h"
 #include "CustomSpinBox.h"
 #include "DialogButtonBox.h"
@@ -316,9 +317,9 @@ private slots:
             static_cast<QDialog*>(w)->reject();
         });
         if (title.startsWith(QLatin1String("Topic")))
-            m.window.setTopicMargin();
+            m.window.commands<FormatCommands>()->setTopicMargin();
         else
-            m.window.setTopicTextWidth();
+            m.window.commands<FormatCommands>()->setTopicTextWidth();
         QVERIFY(responder.waitDone());
         QCOMPARE(seenTitle, title);
         QCOMPARE(m.undoNames().size(), 0);

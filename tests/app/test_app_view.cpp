@@ -11,6 +11,7 @@
 #include "JXTool.h"
 #include "JXToggleDrill.h"
 #include "MainWindow.h"
+#include "PageStyleCommands.h"
 #include "MdiView.h"
 #include "QtitanRibbon.h"
 #include "app_fixtures.h"
@@ -362,14 +363,14 @@ private slots:
         QFETCH(int, checked);
         MainWindow w;
         // The layout gallery, offering three layouts until a page refills it.
-        RibbonGalleryGroup* group = w.layoutGroup();
+        RibbonGalleryGroup* group = w.commands<PageStyleCommands>()->layoutGroup();
         QVERIFY(group);
         group->clear();
         for (int code : {3, 5, 7}) {
             RibbonGalleryItem* item = group->addItem(QString(), QPixmap(8, 8));
             item->setData(257, code);
         }
-        RibbonGallery* gallery = w.layoutGallery();
+        RibbonGallery* gallery = w.commands<PageStyleCommands>()->layoutGallery();
         QVERIFY(gallery);
         gallery->setCheckedIndex(2);
         if (withPage) {
@@ -378,7 +379,7 @@ private slots:
             w.mdiView()->selectObject(nullptr, false);
         }
         const int events = eventCount("Map_Style", "SL153_Layout", "Layout_Top");
-        w.showMapDirectionMenu();
+        w.commands<PageStyleCommands>()->showMapDirectionMenu();
         QCOMPARE(eventCount("Map_Style", "SL153_Layout", "Layout_Top"), events + (withPage ? 1 : 0));
         QCOMPARE(gallery->checkedIndex(), withPage ? checked : 2);
     }

@@ -6,7 +6,10 @@
 #include "JXFilePathManager.h"
 #include "JXPage.h"
 #include "JXView.h"
-#include "MainWindow.h"
+#include <QMainWindow>
+
+#include "AppFrame.h"
+#include "AppWindow.h"
 #include "MdiView.h"
 #include "ManageThemesDialog.h"
 #include "ModalResponder.h"
@@ -64,10 +67,10 @@ class TestThemeList : public QObject
 {
     Q_OBJECT
     TestConfigDir m_config;
-    MainWindow* m_window = nullptr;
+    QMainWindow* m_window = nullptr;
 
 private slots:
-    void initTestCase() { m_window = new MainWindow; }
+    void initTestCase() { m_window = makeMainWindow().release(); }
     void cleanupTestCase() { delete m_window; }
     void init()
     {
@@ -170,7 +173,7 @@ private slots:
     {
         addTheme(QStringLiteral("A"));
         const uint b = addTheme(QStringLiteral("B"));
-        MdiView* view = m_window->mdiView();
+        MdiView* view = AppFrame::of(m_window)->mdiView();
         JXDocument* doc = view->newDocument(QString());
         doc->page()->setThemeId(b);
         ManageThemesDialog d(m_window);

@@ -10,7 +10,10 @@
 #include "JXShape.h"
 #include "JXText.h"
 #include "JXThemeView.h"
-#include "MainWindow.h"
+#include <QMainWindow>
+
+#include "AppFrame.h"
+#include "AppWindow.h"
 #include "RibbonGallery.h"
 #include "StyleButton.h"
 #include "TableWidget.h"
@@ -72,7 +75,7 @@ class TestThemePreview : public QObject
 {
     Q_OBJECT
     TestConfigDir m_config;
-    MainWindow* m_window = nullptr;
+    QMainWindow* m_window = nullptr;
 
     // The editor on its sample map, shown so that its preview has its size.
     std::unique_ptr<CustomThemeDialog> openEditor()
@@ -90,7 +93,7 @@ private slots:
     {
         qputenv("RAMIFLOW_DATA_DIR", QByteArray(RF_BINARY_DIR "/data"));
         QVERIFY2(QFile::exists(RF_BINARY_DIR "/data/ThemeBase.rmfx"), "the sample map is built with the program");
-        m_window = new MainWindow;
+        m_window = makeMainWindow().release();
         qRegisterMetaType<JXShape*>();
     }
     void cleanupTestCase() { delete m_window; }

@@ -7,13 +7,15 @@
 #include "JXFilePathManager.h"
 #include "JXVersion.h"
 #include "JXZip.h"
-#include "MainWindow.h"
+#include "AppWindow.h"
+#include "AppFrame.h"
 #include "ManageThemesDialog.h"
 #include "TableWidget.h"
 #include "ModalResponder.h"
 #include "SignInRecord.h"
 #include "TestConfigDir.h"
 #include "ThemeManager.h"
+#include "ThemeCommands.h"
 #include "ThemePackage.h"
 
 namespace {
@@ -60,19 +62,23 @@ class TestThemeSync : public QObject
 {
     Q_OBJECT
     TestConfigDir m_config;
-    MainWindow* m_window = nullptr;
+    std::unique_ptr<QMainWindow> m_window;
+    AppFrame* m_frame = nullptr;
+    ThemeCommands* m_themes = nullptr;
     FakeHttpServer* m_server = nullptr;
 
 private slots:
     void initTestCase()
     {
-        m_window = new MainWindow;
+        m_window = makeMainWindow();
+        m_frame = AppFrame::of(m_window.get());
+        m_themes = m_frame->commands<ThemeCommands>();
         SignInRecord::current().userId = QStringLiteral("u1");
         SignInRecord::current().token = QStringLiteral("tok");
     }
     void cleanupTestCase()
     {
-        delete m_window;
+        m_window.reset();
         SignInRecord::current() = SignInRecord();
     }
     void init()
@@ -103,11 +109,11 @@ private slots:
         QFETCH(int, status);
         QFETCH(bool, result);
         m_server->reply("GET", "/api/oss/u1/themezip", status, answer.toUtf8());
-        QCOMPARE(m_window->getCustomThemes(false, false), result);
+        QCOMPARE(m_themes->getCustomThemes(false, false), result);
         const FakeHttpServer::Request list = m_server->requests().value(0);
         QCOMPARE(list.header("authorization"), QByteArray("Bearer tok"));
         QVERIFY(!list.target.contains("tok"));
-        QVERIFY(!m_window->themeUploadIndicator());
+        QVERIFY(!m_frame->themeSyncIndicator());
     }
 
     // No local themes: the package is installed; its small pictures stand in
@@ -117,7 +123,7 @@ private slots:
         m_server->reply("GET", "/pkg.zip", 200, package({10500, 5}));
         m_server->reply("GET", "/api/oss/u1/themezip", 200,
                         listAnswer(ThemePackage::kPackageId, m_server->url("/pkg.zip")));
-        QVERIFY(m_window->getCustomThemes(false, false));
+        QVERIFY(m_themes->getCustomThemes(false, false));
         ThemeManager& m = ThemeManager::instance();
         QVERIFY(m.customThemes.themeByID(10500));
         QVERIFY(QFile::exists(JXFilePathManager::configDir("Theme/IconBig") + "theme_10500.jpg"));
@@ -133,7 +139,7 @@ private slots:
         m_server->reply("GET", "/pkg.zip", 200, package({10700, 42}));
         m_server->reply("GET", "/api/oss/u1/themezip", 200,
                         listAnswer(ThemePackage::kPackageId, m_server->url("/pkg.zip")));
-        QVERIFY(m_window->getCustomThemes(false, false));
+        QVERIFY(m_themes->getCustomThemes(false, false));
         QVERIFY(m.customThemes.themeByID(localId));
         QVERIFY(m.customThemes.themeByID(10700));
         QCOMPARE(m.customThemes.themeByID(10700)->tag, ThemePackage::mergeTag());
@@ -159,7 +165,7 @@ private slots:
         ModalResponder responder;
         responder.answer([](QWidget*) {});   // the loading dialog: the sync closes it
         responder.answer("OK");
-        m_window->mergToCloudCustomThemes();
+        m_themes->mergToCloudCustomThemes();
         QCOMPARE(responder.seen(), QStringList({QStringLiteral("|正在同步请稍后！！"), "Upload|" + QStringLiteral("Synchronization successfully! Now you access "
                                                                          "it on other devices when login with the "
                                                                          "current account.").toHtmlEscaped()}));
@@ -190,12 +196,12 @@ private slots:
         ModalResponder responder;
         responder.answer([](QWidget*) {});   // the loading dialog: the time limit closes it
         responder.answer("OK");
-        QVERIFY(!m_window->getCustomThemes(false, true));
+        QVERIFY(!m_themes->getCustomThemes(false, true));
         ThemeSync::s_syncLimitMs = keep;
         QCOMPARE(responder.seen(),
                  QStringList({QStringLiteral("|正在同步请稍后！！"),
                               "Upload|" + QStringLiteral("Failed to sync, please check the network and try again!")}));
-        QVERIFY(!m_window->themeUploadIndicator());
+        QVERIFY(!m_frame->themeSyncIndicator());
     }
 
     // Deleting the last custom theme removes the cloud copy on OK, and only
@@ -223,7 +229,7 @@ private slots:
         if (!signedIn)
             SignInRecord::current().token.clear();
         m_server->reply("DELETE", "/api/oss/u1/themezip", 200, "{}");
-        ManageThemesDialog list(m_window);
+        ManageThemesDialog list(m_window.get());
         list.table()->setCurrentCell(0, 0);
         list.deleteTheme();
         QCOMPARE(m_server->requestCount(), 0);

@@ -27,6 +27,7 @@
 #include "JXTool.h"
 #include "JXView.h"
 #include "MainWindow.h"
+#include "PageStyleCommands.h"
 #include "MarkTreeWidget.h"
 #include "ModalResponder.h"
 #include "RibbonGallery.h"
@@ -126,7 +127,7 @@ private slots:
         sheet().clear(true);
         sheet().createBuiltInGroups();
         m_window = new MainWindow;
-        m_view = m_window->galleryView();
+        m_view = m_window->commands<PageStyleCommands>()->galleryView();
         QVERIFY(m_view);
         m_doc = m_view->newDocument(false, -1);
         m_view->setActDocument(m_doc, false);

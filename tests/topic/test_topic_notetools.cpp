@@ -12,6 +12,7 @@
 #include <QtTest>
 
 #include "../canvas/canvas_fixture.h"
+#include "PageStyleCommands.h"
 #include "GalleryItemColor.h"
 #include "JXMMShape.h"
 #include "JXTextFormat.h"
@@ -142,7 +143,7 @@ private slots:
         edit->selectAll();
         QVERIFY(editor->highlightGallery()->itemCount() >= 5);
         editor->itemClickedTextBkColor(editor->highlightGallery()->item(4));
-        const QColor chosen = MainWindow::textBackgroundColors.at(4);
+        const QColor chosen = PageStyleCommands::textBackgroundColors.at(4);
         QTextCursor at(edit->document());
         at.setPosition(2);
         QCOMPARE(at.charFormat().background().color(), chosen);

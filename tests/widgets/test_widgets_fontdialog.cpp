@@ -6,6 +6,15 @@
 #include "OfficeStyle.h"
 #include "UnitUtil.h"
 
+namespace {
+void sendMouse(QWidget* w, QEvent::Type type, const QPoint& pos, Qt::MouseButtons buttons)
+{
+    QMouseEvent event(type, pos, w->mapToGlobal(pos), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                      buttons, Qt::NoModifier);
+    QApplication::sendEvent(w, &event);
+}
+}
+
 class TestWidgetsFontDialog : public QObject
 {
     Q_OBJECT
@@ -78,6 +87,26 @@ private slots:
             QCOMPARE(list->focusPolicy(), Qt::NoFocus);
         if (QComboBox* combo = dialog.sizeComboBox())
             QVERIFY(combo->view()->inherits("ListView"));
+    }
+
+    // A click on the close square closes the dialog and says so; a click on
+    // the title strip does not.
+    void closeSquareCloses()
+    {
+        CustomFontDialog dialog;
+        dialog.show();
+        sendMouse(&dialog, QEvent::MouseButtonPress, QPoint(100, 30), Qt::LeftButton);
+        sendMouse(&dialog, QEvent::MouseButtonRelease, QPoint(100, 30), Qt::NoButton);
+        QVERIFY(dialog.isVisible());
+
+        QSignalSpy closed(&dialog, &CustomFontDialog::closeClicked);
+        const QPoint onClose = dialog.closeSquare().center();
+        sendMouse(&dialog, QEvent::MouseMove, onClose, Qt::NoButton);
+        QCOMPARE(dialog.currentHoverZone(), 2);
+        sendMouse(&dialog, QEvent::MouseButtonPress, onClose, Qt::LeftButton);
+        sendMouse(&dialog, QEvent::MouseButtonRelease, onClose, Qt::NoButton);
+        QCOMPARE(closed.count(), 1);
+        QVERIFY(!dialog.isVisible());
     }
 
     void renders()

@@ -2,6 +2,7 @@
 // the floating tool panels.
 #include "MainWindow.h"
 #include "GanttCommands.h"
+#include "PageStyleCommands.h"
 
 #include <QSplitter>
 
@@ -113,7 +114,7 @@ void MainWindow::clearFindHighlights()
 
 void MainWindow::updateHoverWidgetPos()
 {
-    updateColorBarVisibility();
+    commands<PageStyleCommands>()->updateColorBarVisibility();
     // The spelling panel is made on first use; until then it counts as hidden.
     QWidget* find = m_findReplaceWidget;
     QWidget* spell = m_spellPanel.data();

@@ -1,6 +1,7 @@
 // Colour strip slots, the text-background colour table and the shared colour
-// galleries of the main window.
-#include "MainWindow.h"
+// galleries.
+#include "PageStyleCommands.h"
+#include "QtitanRibbon.h"
 
 #include <QGraphicsView>
 #include <QTextFormat>
@@ -21,9 +22,9 @@
 
 using namespace Qtitan;
 
-QVector<QColor> MainWindow::textBackgroundColors;
-RibbonGalleryGroup* MainWindow::s_shapeColorGroup = nullptr;
-RibbonGalleryGroup* MainWindow::s_textColorGroup = nullptr;
+QVector<QColor> PageStyleCommands::textBackgroundColors;
+RibbonGalleryGroup* PageStyleCommands::s_shapeColorGroup = nullptr;
+RibbonGalleryGroup* PageStyleCommands::s_textColorGroup = nullptr;
 
 namespace {
 
@@ -59,7 +60,7 @@ QVector<QColor> themePoolColors()
 
 } // namespace
 
-void MainWindow::fillTextBackgroundColors()
+void PageStyleCommands::fillTextBackgroundColors()
 {
     static const char* const names[] = {"#000000", "#800000", "#008000", "#808000", "#000080",
                                         "#800080", "#008080", "#C0C0C0", "#C0DCC0", "#A6CAF0",
@@ -70,11 +71,8 @@ void MainWindow::fillTextBackgroundColors()
         textBackgroundColors << QColor(QLatin1String(n));
 }
 
-void MainWindow::initWindowState()
+void PageStyleCommands::initWindowState()
 {
-    if (m_windowStateReady)
-        return;
-    m_windowStateReady = true;
     uiFontFamily = JXVersion::menuFont().family();
     fillTextBackgroundColors();
     if (ThemeColors::s_colorPool.isEmpty())
@@ -84,12 +82,12 @@ void MainWindow::initWindowState()
     OfficeStyle::s_fuzzyglassColor = c.frostedGlassColor;
 }
 
-JXView* MainWindow::galleryView() const
+JXView* PageStyleCommands::galleryView() const
 {
     if (m_galleryCanvas)
         if (CanvasViewHost* host = CanvasViewHost::fromWidget(m_galleryCanvas))
             return host->canvasJXView();
-    const QList<QGraphicsView*> views = findChildren<QGraphicsView*>();
+    const QList<QGraphicsView*> views = window()->findChildren<QGraphicsView*>();
     for (QGraphicsView* v : views)
         if (CanvasViewHost* host = CanvasViewHost::fromWidget(v)) {
             m_galleryCanvas = v;
@@ -98,18 +96,18 @@ JXView* MainWindow::galleryView() const
     return nullptr;
 }
 
-void MainWindow::connectColorStrip()
+void PageStyleCommands::connectColorStrip()
 {
-    auto* strip = qobject_cast<MainWinColorBar*>(m_colorStrip);
+    auto* strip = qobject_cast<MainWinColorBar*>(frame().colorStrip());
     if (!strip)
         return;
     strip->setPoolColors(ThemeColors::s_colorPool);
-    connect(strip, &MainWinColorBar::barClicked, this, &MainWindow::colorBarClicked, Qt::UniqueConnection);
-    connect(strip, &MainWinColorBar::barHover, this, &MainWindow::colorBarHover, Qt::UniqueConnection);
-    connect(strip, &MainWinColorBar::barLeave, this, &MainWindow::colorBarLeave, Qt::UniqueConnection);
+    connect(strip, &MainWinColorBar::barClicked, this, &PageStyleCommands::colorBarClicked, Qt::UniqueConnection);
+    connect(strip, &MainWinColorBar::barHover, this, &PageStyleCommands::colorBarHover, Qt::UniqueConnection);
+    connect(strip, &MainWinColorBar::barLeave, this, &PageStyleCommands::colorBarLeave, Qt::UniqueConnection);
 }
 
-void MainWindow::colorBarClicked(QColor color, int fillMode, bool isAddToRecent)
+void PageStyleCommands::colorBarClicked(QColor color, int fillMode, bool isAddToRecent)
 {
     if (!color.isValid())
         return;
@@ -137,7 +135,7 @@ void MainWindow::colorBarClicked(QColor color, int fillMode, bool isAddToRecent)
         updateRecentColorGalleries(true);
 }
 
-void MainWindow::colorBarHover(QColor color, int fillMode)
+void PageStyleCommands::colorBarHover(QColor color, int fillMode)
 {
     if (!color.isValid())
         return;
@@ -152,27 +150,27 @@ void MainWindow::colorBarHover(QColor color, int fillMode)
         view->setTextFormat(textColorFormat(color), JXTextFormat::TextColor, true, false);
 }
 
-void MainWindow::colorBarLeave()
+void PageStyleCommands::colorBarLeave()
 {
     if (JXView* view = galleryView())
         view->hoverLeave(0, false);
 }
 
-void MainWindow::refreshColorBar()
+void PageStyleCommands::refreshColorBar()
 {
-    if (auto* strip = qobject_cast<MainWinColorBar*>(m_colorStrip))
+    if (auto* strip = qobject_cast<MainWinColorBar*>(frame().colorStrip()))
         if (strip->isVisible())
             strip->layoutCells();
 }
 
-void MainWindow::updateColorBarVisibility()
+void PageStyleCommands::updateColorBarVisibility()
 {
-    if (!m_colorStrip || !config().showColorBar)
+    if (!frame().colorStrip() || !config().showColorBar)
         return;
-    m_colorStrip->setVisible(!OfficeStyle::s_isShowBackstage);
+    frame().colorStrip()->setVisible(!OfficeStyle::s_isShowBackstage);
 }
 
-void MainWindow::fillColorGallery()
+void PageStyleCommands::fillColorGallery()
 {
     JXView* view = galleryView();
     ThemeColor* theme = view && view->page() ? view->page()->themeColor() : nullptr;
@@ -186,7 +184,7 @@ void MainWindow::fillColorGallery()
     GalleryItemColor::fillRecentFontColors(s_textColorGroup);
 }
 
-void MainWindow::updateRecentColorGalleries(bool)
+void PageStyleCommands::updateRecentColorGalleries(bool)
 {
     JXView* view = galleryView();
     if (!view || !view->page())
@@ -199,6 +197,6 @@ void MainWindow::updateRecentColorGalleries(bool)
         s_shapeColorGroup->addSeparator(tr("Recent Used Colors"));
         GalleryItemColor::fillRecentShapeColors(s_shapeColorGroup);
     }
-    if (m_colorStrip && m_colorStrip->isVisible())
-        m_colorStrip->update();
+    if (frame().colorStrip() && frame().colorStrip()->isVisible())
+        frame().colorStrip()->update();
 }

@@ -1,7 +1,8 @@
-// Ribbon galleries of the main window: the gallery groups other panels fill,
+// Ribbon galleries of the Page Style commands: the gallery groups other panels fill,
 // the connector, rainbow, hand-drawn and page-background galleries, the mark
 // pop-up with its click handler and the font symbol command.
-#include "MainWindow.h"
+#include "PageStyleCommands.h"
+#include "QtitanRibbon.h"
 
 #include <QAction>
 #include <QApplication>
@@ -39,12 +40,14 @@
 #include "MenuStyleButton.h"
 #include "StyleButton.h"
 #include "TaskAction.h"
+#include "PageStyleUi.h"
 #include "UnitUtil.h"
 #include "JXFilePathManager.h"
 #include "TopicCommands.h"
 #include "MarkCommands.h"
 
 using namespace Qtitan;
+using namespace pagestyle;
 
 namespace {
 
@@ -61,16 +64,6 @@ QString backgroundPicture(int n)
     return backgroundFolder() + QStringLiteral("%1.png").arg(n);
 }
 
-int sv(double v)
-{
-    return int(v * UnitUtil::dpiScale96());
-}
-
-QSize ss(double w, double h)
-{
-    return QSize(sv(w), sv(h));
-}
-
 QString dockFolder(const QString& sub)
 {
     return (UnitUtil::isSmallImg() ? QStringLiteral(":/dock/image32/dock/") : QStringLiteral(":/dock/image/dock/")) + sub;
@@ -83,28 +76,28 @@ struct StyleItem
 };
 
 const StyleItem kConnectorItems[] = {
-    {QT_TRANSLATE_NOOP("MainWindow", "Line"), "1_line.png"},
-    {QT_TRANSLATE_NOOP("MainWindow", "Arc"), "2_arc.png"},
-    {QT_TRANSLATE_NOOP("MainWindow", "Curve"), "3_curve.png"},
-    {QT_TRANSLATE_NOOP("MainWindow", "Elbow"), "4_elbow.png"},
-    {QT_TRANSLATE_NOOP("MainWindow", "Round"), "5_round.png"},
-    {QT_TRANSLATE_NOOP("MainWindow", "Side Arc"), "6_arc2.png"},
-    {QT_TRANSLATE_NOOP("MainWindow", "Spider"), "7_round2.png"},
-    {QT_TRANSLATE_NOOP("MainWindow", "Centre"), "8_centre.png"},
-    {QT_TRANSLATE_NOOP("MainWindow", "Arrow 1"), "9_arrow.png"},
-    {QT_TRANSLATE_NOOP("MainWindow", "Arrow 2"), "10_arrow2.png"},
+    {QT_TRANSLATE_NOOP("PageStyleCommands", "Line"), "1_line.png"},
+    {QT_TRANSLATE_NOOP("PageStyleCommands", "Arc"), "2_arc.png"},
+    {QT_TRANSLATE_NOOP("PageStyleCommands", "Curve"), "3_curve.png"},
+    {QT_TRANSLATE_NOOP("PageStyleCommands", "Elbow"), "4_elbow.png"},
+    {QT_TRANSLATE_NOOP("PageStyleCommands", "Round"), "5_round.png"},
+    {QT_TRANSLATE_NOOP("PageStyleCommands", "Side Arc"), "6_arc2.png"},
+    {QT_TRANSLATE_NOOP("PageStyleCommands", "Spider"), "7_round2.png"},
+    {QT_TRANSLATE_NOOP("PageStyleCommands", "Centre"), "8_centre.png"},
+    {QT_TRANSLATE_NOOP("PageStyleCommands", "Arrow 1"), "9_arrow.png"},
+    {QT_TRANSLATE_NOOP("PageStyleCommands", "Arrow 2"), "10_arrow2.png"},
 };
 
 const StyleItem kRainbowItems[] = {
-    {QT_TRANSLATE_NOOP("MainWindow", "Single Color"), "rainbow_1.png"},
-    {QT_TRANSLATE_NOOP("MainWindow", "Rainbow"), "rainbow_2.png"},
-    {QT_TRANSLATE_NOOP("MainWindow", "Symmetrical"), "rainbow_3.png"},
-    {QT_TRANSLATE_NOOP("MainWindow", "Alternate"), "rainbow_4.png"},
+    {QT_TRANSLATE_NOOP("PageStyleCommands", "Single Color"), "rainbow_1.png"},
+    {QT_TRANSLATE_NOOP("PageStyleCommands", "Rainbow"), "rainbow_2.png"},
+    {QT_TRANSLATE_NOOP("PageStyleCommands", "Symmetrical"), "rainbow_3.png"},
+    {QT_TRANSLATE_NOOP("PageStyleCommands", "Alternate"), "rainbow_4.png"},
 };
 
 const StyleItem kHandwriteItems[] = {
-    {QT_TRANSLATE_NOOP("MainWindow", "Normal Style"), "handwrite_1.png"},
-    {QT_TRANSLATE_NOOP("MainWindow", "Hand-Drawn Style"), "handwrite_2.png"},
+    {QT_TRANSLATE_NOOP("PageStyleCommands", "Normal Style"), "handwrite_1.png"},
+    {QT_TRANSLATE_NOOP("PageStyleCommands", "Hand-Drawn Style"), "handwrite_2.png"},
 };
 
 // The model's connector style of a gallery index: the index, but "Centre" (7) is 11.
@@ -120,27 +113,26 @@ QString hintColor()
 
 } // namespace
 
-void MainWindow::createRibbonGalleries()
+void PageStyleCommands::createRibbonGalleries(RibbonPage* homePage, RibbonPage* pageStylePage)
 {
     createGalleryGroups();
     createPageStyleGalleries();
     createEffectGalleries();
     createMarkPopup();
-    commands<MarkCommands>()->createMarkTagGalleries();
     connectColorStrip();
-    createGalleryRibbonEntries();
+    createGalleryRibbonEntries(homePage, pageStylePage);
 }
 
-void MainWindow::createMarkPopup()
+void PageStyleCommands::createMarkPopup()
 {
     if (m_markPopup)
         return;
-    m_markPopup = new GalleryMenu(this, 0);
+    m_markPopup = new GalleryMenu(window(), 0);
     m_markPopup->setObjectName(QStringLiteral("markPopup"));
-    m_markGroup = RibbonGalleryGroup::createGalleryGroup(this);
+    m_markGroup = RibbonGalleryGroup::createGalleryGroup(window());
     m_markGallery = new RibbonGallery;
     m_markGallery->setObjectName(QStringLiteral("markGallery"));
-    connect(m_markGallery, &RibbonGallery::itemClicked, this, &MainWindow::chooseMarkItem);
+    connect(m_markGallery, &RibbonGallery::itemClicked, this, &PageStyleCommands::chooseMarkItem);
     connect(m_markGallery, &RibbonGallery::itemGalleryClick, m_markPopup, &GalleryMenu::galleryClick);
     m_markGallery->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_markGallery->setScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -153,11 +145,11 @@ void MainWindow::createMarkPopup()
     m_markPopup->setGallery(m_markGallery);
 }
 
-void MainWindow::createGalleryGroups()
+void PageStyleCommands::createGalleryGroups()
 {
     if (textBackgroundColors.isEmpty())
         fillTextBackgroundColors();
-    m_textBackgroundGroup = RibbonGalleryGroup::createGalleryGroup(this);
+    m_textBackgroundGroup = RibbonGalleryGroup::createGalleryGroup(window());
     m_textBackgroundGroup->setSize(ss(28, 28));
     const double ratio = UnitUtil::s_pixelRatio > 0 ? UnitUtil::s_pixelRatio : 1.0;
     const int px = int(22 * UnitUtil::dpiScale96() * ratio);
@@ -187,20 +179,20 @@ void MainWindow::createGalleryGroups()
     }
     s_textColorGroup->setSize(ss(17, 17));
 
-    m_symbolGroup = RibbonGalleryGroup::createGalleryGroup(this);
+    m_symbolGroup = RibbonGalleryGroup::createGalleryGroup(window());
     m_symbolGroup->setSize(ss(36, 36));
     m_symbolGroup->clear();
 }
 
-void MainWindow::createPageStyleGalleries()
+void PageStyleCommands::createPageStyleGalleries()
 {
-    m_layoutGroup = RibbonGalleryGroup::createGalleryGroup(this);
-    m_themeGroup1 = RibbonGalleryGroup::createGalleryGroup(this);
+    m_layoutGroup = RibbonGalleryGroup::createGalleryGroup(window());
+    m_themeGroup1 = RibbonGalleryGroup::createGalleryGroup(window());
     m_themeGroup1->setSize(ss(162, 92));
-    m_themeGroup2 = RibbonGalleryGroup::createGalleryGroup(this);
+    m_themeGroup2 = RibbonGalleryGroup::createGalleryGroup(window());
     m_themeGroup2->setSize(ss(162, 92));
 
-    m_connectStyleGroup = RibbonGalleryGroup::createGalleryGroup(this);
+    m_connectStyleGroup = RibbonGalleryGroup::createGalleryGroup(window());
     m_connectStyleGroup->setSize(ss(56, 56));
     const QString folder = dockFolder(QStringLiteral("connectorstyle/"));
     for (int i = 0; i < 10; ++i) {
@@ -213,35 +205,35 @@ void MainWindow::createPageStyleGalleries()
     }
 }
 
-void MainWindow::createLayoutGallery()
+void PageStyleCommands::createLayoutGallery()
 {
     // Filled for the selected topic when the menu opens (refillSelectionGallery).
     m_layoutGroup->clear();
     m_layoutGroup->setSize(ss(56, 56));
     m_layoutGalleryMenu = makeGalleryMenu(m_layoutGroup, &m_layoutGallery, ss(230, 112));
     m_layoutGallery->setObjectName(QStringLiteral("layoutGallery"));
-    connect(m_layoutGallery, &RibbonGallery::itemClicked, this, &MainWindow::itemClickedMMDirection);
-    connect(m_layoutGallery, &RibbonGallery::itemMoveHover, this, &MainWindow::moveHoverMMDirection);
-    connect(m_layoutGalleryMenu, &QMenu::aboutToShow, this, &MainWindow::showMapDirectionMenu);
+    connect(m_layoutGallery, &RibbonGallery::itemClicked, this, &PageStyleCommands::itemClickedMMDirection);
+    connect(m_layoutGallery, &RibbonGallery::itemMoveHover, this, &PageStyleCommands::moveHoverMMDirection);
+    connect(m_layoutGalleryMenu, &QMenu::aboutToShow, this, &PageStyleCommands::showMapDirectionMenu);
 }
 
-void MainWindow::createEffectGalleries()
+void PageStyleCommands::createEffectGalleries()
 {
-    m_watermarkGroup = RibbonGalleryGroup::createGalleryGroup(this);
+    m_watermarkGroup = RibbonGalleryGroup::createGalleryGroup(window());
     m_watermarkGroup->setSize(ss(125, 112));
 
     // Placed in their menus by the page-style menus; hidden until then.
-    m_colorThemeGallery = new RibbonGallery(this);
+    m_colorThemeGallery = new RibbonGallery(window());
     m_colorThemeGallery->hide();
-    m_colorThemeGroup = RibbonGalleryGroup::createGalleryGroup(this);
+    m_colorThemeGroup = RibbonGalleryGroup::createGalleryGroup(window());
     m_colorThemeGallery->setGalleryGroup(m_colorThemeGroup);
-    m_textThemeGallery = new RibbonGallery(this);
+    m_textThemeGallery = new RibbonGallery(window());
     m_textThemeGallery->hide();
-    m_textThemeGroup = RibbonGalleryGroup::createGalleryGroup(this);
+    m_textThemeGroup = RibbonGalleryGroup::createGalleryGroup(window());
     m_textThemeGallery->setGalleryGroup(m_textThemeGroup);
 
     const QString lang = JXVersion::langBrev();
-    m_rainbowGroup = RibbonGalleryGroup::createGalleryGroup(this);
+    m_rainbowGroup = RibbonGalleryGroup::createGalleryGroup(window());
     const bool wide = lang == QLatin1String("de") || lang == QLatin1String("fr");
     m_rainbowGroup->setSize(ss(wide ? 180 : 142, 45));
     const QString rainbowFolder = dockFolder(QStringLiteral("rainbow/"));
@@ -252,7 +244,7 @@ void MainWindow::createEffectGalleries()
         item->setImagePath(path);
     }
 
-    m_handwriteGroup = RibbonGalleryGroup::createGalleryGroup(this);
+    m_handwriteGroup = RibbonGalleryGroup::createGalleryGroup(window());
     const bool narrow = lang == QLatin1String("cn") || lang == QLatin1String("ch");
     m_handwriteGroup->setSize(ss(narrow ? 183 : 200, 45));
     const QString handFolder = dockFolder(QStringLiteral("handwrite/"));
@@ -263,11 +255,11 @@ void MainWindow::createEffectGalleries()
         item->setImagePath(path);
     }
 
-    m_pageBackgroundGroup = RibbonGalleryGroup::createGalleryGroup(this);
+    m_pageBackgroundGroup = RibbonGalleryGroup::createGalleryGroup(window());
     m_pageBackgroundGroup->setSize(ss(54, 54));
 }
 
-int MainWindow::fillMarkGroupGallery(QString groupName, bool withoutRemoveItem)
+int PageStyleCommands::fillMarkGroupGallery(QString groupName, bool withoutRemoveItem)
 {
     if (!m_markGroup)
         return 0;
@@ -312,7 +304,7 @@ int MainWindow::fillMarkGroupGallery(QString groupName, bool withoutRemoveItem)
     return columns;
 }
 
-void MainWindow::chooseMarkItem(RibbonGalleryItem* item)
+void PageStyleCommands::chooseMarkItem(RibbonGalleryItem* item)
 {
     if (!item)
         return;
@@ -323,7 +315,7 @@ void MainWindow::chooseMarkItem(RibbonGalleryItem* item)
     JXMark* clicked = view->m_markUnderMouse;
     JXMMShape* topic = view->activeMMShape();
     const int count = m_markGroup ? m_markGroup->itemCount() : 0;
-    auto* markMenu = findChild<QMenu*>(QStringLiteral("markContextMenu"));
+    auto* markMenu = window()->findChild<QMenu*>(QStringLiteral("markContextMenu"));
     const bool remove = index == count - 1 && !(markMenu && markMenu->isVisible());
 
     // Decide first whether anything changes: choosing the mark that is already
@@ -355,7 +347,7 @@ void MainWindow::chooseMarkItem(RibbonGalleryItem* item)
         view->insertMark(groupName, newMark, true);
 }
 
-void MainWindow::fillBackgroundGallery()
+void PageStyleCommands::fillBackgroundGallery()
 {
     if (!m_pageBackgroundGroup)
         return;
@@ -398,7 +390,7 @@ void MainWindow::fillBackgroundGallery()
 
 // ---- click and hover handlers of the style galleries --------------------------
 
-void MainWindow::itemClickedMMConnectStyle(RibbonGalleryItem* item)
+void PageStyleCommands::itemClickedMMConnectStyle(RibbonGalleryItem* item)
 {
     JXView* view = galleryView();
     if (!item || !view || !view->page())
@@ -410,36 +402,36 @@ void MainWindow::itemClickedMMConnectStyle(RibbonGalleryItem* item)
     else if (lastStyleButtonItemSource == 22)
         DataFormat::data_event2("NavigationBar", "Branch Connector Style", label);
     lastStyleButtonItemSource = -1;
-    if (RibbonGallery* gallery = findChild<RibbonGallery*>(QStringLiteral("connectStyleGallery")))
+    if (RibbonGallery* gallery = window()->findChild<RibbonGallery*>(QStringLiteral("connectStyleGallery")))
         if (gallery->getCheckedItem() != item)
             gallery->setCheckedItem(item);
-    if (auto* button = findChild<MenuStyleButton*>(QStringLiteral("connectorStyleButton")))
+    if (auto* button = window()->findChild<MenuStyleButton*>(QStringLiteral("connectorStyleButton")))
         button->setIconPixmap(QIcon(item->pixmap()), ss(30, 18), false);
-    if (tabStrip())
-        tabStrip()->setSlideTitleShow(false);
+    if (frame().tabStrip())
+        frame().tabStrip()->setSlideTitleShow(false);
     view->setMapConnectorStyle(connectorStyleOf(item->getIndex()), false, tr("Connector Style"));
 }
 
-void MainWindow::moveHoverMMConnectStyle(RibbonGalleryItem* item)
+void PageStyleCommands::moveHoverMMConnectStyle(RibbonGalleryItem* item)
 {
     JXView* view = galleryView();
     if (!item || !view || !view->page())
         return;
     const QString caption = item->data(Qt::UserRole).toString();
     const QString tip = QStringLiteral("<font color=%1>%2</font>").arg(hintColor(), caption.toHtmlEscaped());
-    if (RibbonGallery* gallery = findChild<RibbonGallery*>(QStringLiteral("connectStyleGallery")))
+    if (RibbonGallery* gallery = window()->findChild<RibbonGallery*>(QStringLiteral("connectStyleGallery")))
         gallery->setToolTip(tip);
     QToolTip::showText(QCursor::pos(), tip);
     view->setMapConnectorStyle(connectorStyleOf(item->getIndex()), true, QString());
 }
 
-void MainWindow::mmConnectStyleLeaveGallery()
+void PageStyleCommands::mmConnectStyleLeaveGallery()
 {
     if (JXView* view = galleryView(); view && view->page())
         view->setMapConnectorStyle(-1, true, QString());
 }
 
-void MainWindow::itemClickedMMDirection(RibbonGalleryItem* item)
+void PageStyleCommands::itemClickedMMDirection(RibbonGalleryItem* item)
 {
     JXView* view = galleryView();
     if (!item || !view || !view->page())
@@ -452,14 +444,14 @@ void MainWindow::itemClickedMMDirection(RibbonGalleryItem* item)
     lastStyleButtonItemSource = -1;
     if (m_layoutGallery && m_layoutGallery->getCheckedItem() != item)
         m_layoutGallery->setCheckedItem(item);
-    if (tabStrip())
-        tabStrip()->setSlideTitleShow(false);
-    if (auto* button = findChild<MenuStyleButton*>(QStringLiteral("layoutStyleButton")))
+    if (frame().tabStrip())
+        frame().tabStrip()->setSlideTitleShow(false);
+    if (auto* button = window()->findChild<MenuStyleButton*>(QStringLiteral("layoutStyleButton")))
         button->setIconPixmap(QIcon(item->pixmap()), ss(56, 34), false);
     view->setMapLayout(item->data(257).toUInt(), tr("Map Layout"));
 }
 
-void MainWindow::moveHoverMMDirection(RibbonGalleryItem* item)
+void PageStyleCommands::moveHoverMMDirection(RibbonGalleryItem* item)
 {
     if (!item || !m_layoutGallery)
         return;
@@ -467,29 +459,29 @@ void MainWindow::moveHoverMMDirection(RibbonGalleryItem* item)
         QStringLiteral("<font color=%1>%2</font>").arg(hintColor(), item->data(256).toString().toHtmlEscaped()));
 }
 
-void MainWindow::galleryHoverLeavePage()
+void PageStyleCommands::galleryHoverLeavePage()
 {
     hoverLeavePage();
 }
 
-void MainWindow::hoverLeavePage()
+void PageStyleCommands::hoverLeavePage()
 {
     // Ends the preview that hovering the gallery's items started.
     if (JXView* view = galleryView())
         view->hoverLeavePage();
 }
 
-void MainWindow::themesLeaveGallery()
+void PageStyleCommands::themesLeaveGallery()
 {
     hoverLeavePage();
 }
 
-void MainWindow::showFontSymbolMenu()
+void PageStyleCommands::showFontSymbolMenu()
 {
-    TopicCommands::updateFontSymbolGallery(symbolGroup());
+    frame().refreshFontSymbolGallery();
 }
 
-RibbonGallery* MainWindow::layoutGallery() const
+RibbonGallery* PageStyleCommands::layoutGallery() const
 {
     if (auto* menu = qobject_cast<QMenu*>(sender()))
         for (RibbonGallery* g : menu->findChildren<RibbonGallery*>())
@@ -497,13 +489,13 @@ RibbonGallery* MainWindow::layoutGallery() const
                 return g;
     if (!m_layoutGroup)
         return nullptr;
-    for (RibbonGallery* g : findChildren<RibbonGallery*>())
+    for (RibbonGallery* g : window()->findChildren<RibbonGallery*>())
         if (g->galleryGroup() == m_layoutGroup)
             return g;
     return nullptr;
 }
 
-void MainWindow::showMapDirectionMenu()
+void PageStyleCommands::showMapDirectionMenu()
 {
     RibbonGallery* gallery = layoutGallery();
     // The layouts offered for the selection.
@@ -533,20 +525,20 @@ void MainWindow::showMapDirectionMenu()
         gallery->setCheckedIndex(index);
 }
 
-void MainWindow::moreFontSymbolSelected()
+void PageStyleCommands::moreFontSymbolSelected()
 {
     JXView* view = galleryView();
     if (!view || !view->page())
         return;
-    FontSymbolDialog dialog(view, this);
+    FontSymbolDialog dialog(view, window());
     dialog.exec();
 }
 
 // ---- ribbon entries ------------------------------------------------------------
 
-GalleryMenu* MainWindow::makeGalleryMenu(RibbonGalleryGroup* group, RibbonGallery** galleryOut, const QSize& size)
+GalleryMenu* PageStyleCommands::makeGalleryMenu(RibbonGalleryGroup* group, RibbonGallery** galleryOut, const QSize& size)
 {
-    auto* menu = new GalleryMenu(this, 0);
+    auto* menu = new GalleryMenu(window(), 0);
     auto* gallery = new RibbonGallery;
     gallery->setGalleryGroup(group);
     gallery->setScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -567,34 +559,34 @@ GalleryMenu* MainWindow::makeGalleryMenu(RibbonGalleryGroup* group, RibbonGaller
     return menu;
 }
 
-void MainWindow::createGalleryRibbonEntries()
+void PageStyleCommands::createGalleryRibbonEntries(RibbonPage* homePage, RibbonPage* pageStylePage)
 {
     buildLayoutTable();
     createLayoutGallery();
-    if (m_pageStylePage) {
-        buildThemeStyleGroup(m_pageStylePage);
-        buildPageBackgroundGroup(m_pageStylePage);
+    if (pageStylePage) {
+        buildThemeStyleGroup(pageStylePage);
+        buildPageBackgroundGroup(pageStylePage);
     }
-    if (m_homePage) {
+    if (homePage) {
         // Home: the map's layout and connector style.
-        RibbonGroup* group = m_homePage->addGroup(tr("Layout"));
+        RibbonGroup* group = homePage->addGroup(tr("Layout"));
         group->setObjectName(QStringLiteral("groupLayout"));
         group->setControlsCentering(true);
-        auto* layout = new QAction(QIcon(dockFolder(QStringLiteral("connectorstyle/8_centre.png"))), tr("Layout"), this);
+        auto* layout = new QAction(QIcon(dockFolder(QStringLiteral("connectorstyle/8_centre.png"))), tr("Layout"), window());
         layout->setObjectName(QStringLiteral("actionMapLayout"));
         layout->setToolTip(tr("Layout of the map or of the selected branch."));
         group->addAction(layout, Qt::ToolButtonTextUnderIcon, m_layoutGalleryMenu, QToolButton::InstantPopup);
         auto* connector = new QAction(QIcon(dockFolder(QStringLiteral("connectorstyle/4_elbow.png"))),
-                                      tr("Connector Style"), this);
+                                      tr("Connector Style"), window());
         connector->setObjectName(QStringLiteral("actionConnectStyle"));
         // The style panel's connector button opens the same drop-down.
         connector->setMenu(m_connectStyleMenu);
         group->addAction(connector, Qt::ToolButtonTextUnderIcon, m_connectStyleMenu, QToolButton::InstantPopup);
     }
 
-    m_fontSymbolAction = new QAction(QIcon(dockFolder(QStringLiteral("fontsymbol.png"))), tr("Symbol"), this);
+    m_fontSymbolAction = new QAction(QIcon(dockFolder(QStringLiteral("fontsymbol.png"))), tr("Symbol"), window());
     m_fontSymbolAction->setObjectName(QStringLiteral("actionFontSymbol"));
     m_fontSymbolAction->setToolTip(tr("Insert Font Symbol"));
-    connect(m_fontSymbolAction, &QAction::triggered, this, &MainWindow::moreFontSymbolSelected);
+    connect(m_fontSymbolAction, &QAction::triggered, this, &PageStyleCommands::moreFontSymbolSelected);
     // The symbol gallery opens from the Home page's More menu.
 }

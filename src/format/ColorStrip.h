@@ -10,7 +10,6 @@
 #include <QWidget>
 
 class JXView;
-class MainWindow;
 class QLabel;
 class QToolButton;
 
@@ -21,7 +20,8 @@ public:
     // Targets carried by the signals.
     enum Target { TargetFill = 0, TargetLine = 1, TargetText = 2 };
 
-    MainWinColorBar(MainWindow* mainWindow, QWidget* parent);
+    // mainWindow: the frame window whose canvas the strip colours.
+    MainWinColorBar(QWidget* mainWindow, QWidget* parent);
 
     void setPoolColors(const QVector<QColor>& colors);
     QVector<QColor> poolColors() const { return m_poolColors; }

@@ -1,12 +1,16 @@
-// Custom themes kept in step with the cloud service: the package list, the
-// download and merge of the package, and the upload of the local themes.
-#include "MainWindow.h"
+// Custom theme commands: the editor and the theme list, and the custom themes
+// kept in step with the cloud service: the package list, the download and
+// merge of the package, and the upload of the local themes.
+#include "ThemeCommands.h"
 
 #include "CustomLoadingDlg.h"
+#include "CustomThemeDialog.h"
 #include "CustomMsgBox.h"
 #include "DataFormat.h"
 #include "JXFilePathManager.h"
 #include "JXVersion.h"
+#include "ManageThemesDialog.h"
+#include "MdiView.h"
 #include "RuningLog.h"
 #include "SignInRecord.h"
 #include "ThemeManager.h"
@@ -27,7 +31,7 @@
 
 namespace {
 
-const char* const kNetworkError = QT_TRANSLATE_NOOP("MainWindow", "Network error, please check the network and try again!");
+const char* const kNetworkError = QT_TRANSLATE_NOOP("ThemeCommands", "Network error, please check the network and try again!");
 // Largest answer of the service's address requests.
 constexpr qint64 kMaxAnswer = 1024 * 1024;
 
@@ -89,46 +93,62 @@ QNetworkRequest serviceRequest()
 }
 } // namespace ThemeSync
 
-bool MainWindow::canSyncCustomThemes() const
+void ThemeCommands::extractDocumentTheme()
 {
-    return isSignedIn() && !JXVersion::s_cloud.isEmpty();
+    CustomThemeDialog editor(window(), false, nullptr);
+    if (editor.loadFailed())
+        return;
+    editor.setSaveDisabled(false);
+    editor.setUploadAfterSave(true);
+    editor.exec();
 }
 
-void MainWindow::showThemeSyncDialog()
+void ThemeCommands::manageCustomThemes()
 {
-    if (m_themeUploadIndicator)
+    ManageThemesDialog list(window());
+    if (list.exec() == QDialog::Accepted && frame().mdiView())
+        frame().mdiView()->viewport()->update();
+}
+
+bool ThemeCommands::canSyncCustomThemes() const
+{
+    return SignInRecord::current().isValid() && !JXVersion::s_cloud.isEmpty();
+}
+
+void ThemeCommands::showThemeSyncDialog()
+{
+    if (frame().themeSyncIndicator())
         return;
-    auto* dialog = new CustomLoadingDlg(this, QString(), tr("正在同步请稍后！！"));
-    m_themeUploadIndicator = dialog;
+    auto* dialog = new CustomLoadingDlg(window(), QString(), tr("正在同步请稍后！！"));
+    frame().setThemeSyncIndicator(dialog);
     // The sync's own time limit: it ends with the dialog, so a later sync
     // keeps its own.
     auto* limit = new QTimer(dialog);
     limit->setSingleShot(true);
     connect(limit, &QTimer::timeout, this, [this, dialog] {
-        if (m_themeUploadIndicator != dialog)
+        if (frame().themeSyncIndicator() != dialog)
             return;
         endThemeSync();
-        CustomMsgBox::showInformation(this, tr(ThemePackageTransfer::kUploadTitle),
+        CustomMsgBox::showInformation(window(), tr(ThemePackageTransfer::kUploadTitle),
                                       tr(ThemePackageTransfer::kUploadFailed));
     });
     limit->start(ThemeSync::s_syncLimitMs);
     dialog->show();
 }
 
-void MainWindow::endThemeSync()
+void ThemeCommands::endThemeSync()
 {
-    if (m_themeUploadIndicator)
-        delete m_themeUploadIndicator.data();
-    m_themeUploadIndicator = nullptr;
+    delete frame().themeSyncIndicator();
+    frame().setThemeSyncIndicator(nullptr);
 }
 
-bool MainWindow::getCustomThemes(bool, bool isUpPath)
+bool ThemeCommands::getCustomThemes(bool, bool isUpPath)
 {
     if (!canSyncCustomThemes())
         return false;
     showThemeSyncDialog();
-    QPointer<QWidget> dialog = m_themeUploadIndicator;
-    QNetworkReply* reply = sharedNetworkAccessManager()->get(ThemeSync::serviceRequest());
+    QPointer<QWidget> dialog = frame().themeSyncIndicator();
+    QNetworkReply* reply = frame().networkManager()->get(ThemeSync::serviceRequest());
     bool result = false;
     if (waitFor(reply, dialog) && statusOf(reply) == 200) {
         const QJsonArray entries = answerOf(reply).value(QStringLiteral("data")).toArray();
@@ -153,10 +173,10 @@ bool MainWindow::getCustomThemes(bool, bool isUpPath)
     return result;
 }
 
-bool MainWindow::installThemePackage(const QString& url)
+bool ThemeCommands::installThemePackage(const QString& url)
 {
     QTemporaryDir unpacked;
-    if (!unpacked.isValid() || !ThemePackageTransfer::download(sharedNetworkAccessManager(), url, unpacked.path()))
+    if (!unpacked.isValid() || !ThemePackageTransfer::download(frame().networkManager(), url, unpacked.path()))
         return false;
     if (!QFile::exists(unpacked.filePath(QStringLiteral("PresetThemes.xml"))))
         return true;
@@ -166,11 +186,11 @@ bool MainWindow::installThemePackage(const QString& url)
     return true;
 }
 
-bool MainWindow::mergeThemePackage(const QString& url)
+bool ThemeCommands::mergeThemePackage(const QString& url)
 {
     // A fresh private folder, gone after the merge.
     QTemporaryDir unpacked;
-    if (!unpacked.isValid() || !ThemePackageTransfer::download(sharedNetworkAccessManager(), url, unpacked.path()))
+    if (!unpacked.isValid() || !ThemePackageTransfer::download(frame().networkManager(), url, unpacked.path()))
         return false;
     // A 404 answer: the service holds no package.
     if (!QFile::exists(unpacked.filePath(QStringLiteral("PresetThemes.xml"))))
@@ -182,27 +202,27 @@ bool MainWindow::mergeThemePackage(const QString& url)
     return m.saveCustom(true);
 }
 
-void MainWindow::mergeSameDomXml(QString path, QString)
+void ThemeCommands::mergeSameDomXml(QString path, QString)
 {
     mergeThemePackage(path);
 }
 
-void MainWindow::mergeSameIcon(QString realPath)
+void ThemeCommands::mergeSameIcon(QString realPath)
 {
     if (!realPath.isEmpty())
         ThemePackage::mergeIcons(ThemeManager::instance(), realPath, themeFolder());
 }
 
-void MainWindow::uploadLocalNewZip(bool isUploadPath)
+void ThemeCommands::uploadLocalNewZip(bool isUploadPath)
 {
     if (!canSyncCustomThemes())
         return;
     if (!isUploadPath)
         showThemeSyncDialog();
-    QPointer<QWidget> dialog = m_themeUploadIndicator;
+    QPointer<QWidget> dialog = frame().themeSyncIndicator();
     QNetworkRequest request = ThemeSync::serviceRequest();
     request.setRawHeader("Content-Type", "application/x-www-form-urlencoded ");
-    QNetworkReply* reply = sharedNetworkAccessManager()->put(
+    QNetworkReply* reply = frame().networkManager()->put(
         request, "did=" + QByteArray(ThemePackage::kPackageId));
     const bool answered = waitFor(reply, dialog);
     const int status = answered ? statusOf(reply) : 0;
@@ -214,13 +234,13 @@ void MainWindow::uploadLocalNewZip(bool isUploadPath)
         return;   // the time limit already ended the sync and told the user
     if (url.isEmpty()) {
         endThemeSync();
-        CustomMsgBox::showInformation(this, tr(ThemePackageTransfer::kUploadTitle), tr(kNetworkError));
+        CustomMsgBox::showInformation(window(), tr(ThemePackageTransfer::kUploadTitle), tr(kNetworkError));
         return;
     }
-    saveCustomThemesToCloud(url, isUploadPath);
+    frame().uploadCustomThemes(url, isUploadPath);
 }
 
-void MainWindow::mergToCloudCustomThemes()
+void ThemeCommands::mergToCloudCustomThemes()
 {
     if (!canSyncCustomThemes())
         return;
@@ -230,8 +250,8 @@ void MainWindow::mergToCloudCustomThemes()
         uploadLocalNewZip(true);
         return;
     }
-    const bool ended = !m_themeUploadIndicator;
+    const bool ended = !frame().themeSyncIndicator();
     endThemeSync();
     if (!ended)
-        CustomMsgBox::showInformation(this, tr("Custom theme"), tr(ThemePackageTransfer::kUploadFailed));
+        CustomMsgBox::showInformation(window(), tr("Custom theme"), tr(ThemePackageTransfer::kUploadFailed));
 }

@@ -16,7 +16,7 @@
 #include "JXDocument.h"
 #include "JXVersion.h"
 #include "JXView.h"
-#include "MainWindow.h"
+#include "AppFrame.h"
 #include "QtitanRibbon.h"
 #include "UnitUtil.h"
 
@@ -48,7 +48,7 @@ const ModeTexts kModeTexts[] = {
 
 } // namespace
 
-MainWinColorBar::MainWinColorBar(MainWindow* mainWindow, QWidget* parent)
+MainWinColorBar::MainWinColorBar(QWidget* mainWindow, QWidget* parent)
     : QWidget(parent), m_mainWindow(mainWindow)
 {
     setObjectName(QStringLiteral("colorStrip"));
@@ -120,8 +120,8 @@ void MainWinColorBar::setPoolColors(const QVector<QColor>& colors)
 
 JXView* MainWinColorBar::view() const
 {
-    auto* w = qobject_cast<MainWindow*>(m_mainWindow.data());
-    return w ? w->galleryView() : nullptr;
+    auto* frame = dynamic_cast<AppFrame*>(m_mainWindow.data());
+    return frame ? frame->styleView() : nullptr;
 }
 
 bool MainWinColorBar::hasSelection() const
@@ -373,9 +373,9 @@ void MainWinColorBar::showEvent(QShowEvent* event)
 }
 
 ColorStrip::ColorStrip(QWidget* parent)
-    : MainWinColorBar(qobject_cast<MainWindow*>(parent ? parent->window() : nullptr)
-                          ? qobject_cast<MainWindow*>(parent->window())
-                          : qobject_cast<MainWindow*>(JXDocument::s_mainWindow),
+    : MainWinColorBar(dynamic_cast<AppFrame*>(parent ? parent->window() : nullptr) ? parent->window()
+                      : dynamic_cast<AppFrame*>(JXDocument::s_mainWindow)   ? JXDocument::s_mainWindow
+                                                                            : nullptr,
                       parent)
 {
     setFixedHeight(qRound(UnitUtil::dpiScale96() * 14));

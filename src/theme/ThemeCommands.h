@@ -1,0 +1,33 @@
+#pragma once
+// Custom theme commands: the editor on the document's theme, the theme list
+// and the custom themes kept in step with the cloud service.
+#include <QString>
+
+#include "AppFrame.h"
+
+class ThemeCommands : public FrameCommands
+{
+    Q_OBJECT
+public:
+    explicit ThemeCommands(AppFrame& frame) : FrameCommands(frame) {}
+
+    // A signed-in user with a configured service.
+    bool canSyncCustomThemes() const;
+
+public slots:
+    // Opens the theme editor on the current document's theme.
+    void extractDocumentTheme();
+    void manageCustomThemes();
+    // Cloud copy of the custom themes (a signed-in user with a configured service).
+    bool getCustomThemes(bool isLogin = false, bool isUpPath = false);
+    void uploadLocalNewZip(bool isUploadPath = false);
+    void mergeSameDomXml(QString path, QString did);
+    void mergeSameIcon(QString realPath = QString());
+    void mergToCloudCustomThemes();
+
+private:
+    void showThemeSyncDialog();
+    void endThemeSync();
+    bool mergeThemePackage(const QString& url);
+    bool installThemePackage(const QString& url);
+};
