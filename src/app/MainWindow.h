@@ -81,6 +81,43 @@ public:
     // -- file menu, import, export and options
 
     // -- cloud, web views and services
+    void updateHoverWidgetPos() override;
+    void clearFindHighlights() override;
+    void openFindPanel() override;
+    QWidget* findPanel() const override;
+    void makeToolPanels() override;
+    QWidget* commentPanel() const override;
+    QWidget* ganttArea() const override;
+    QAction* ganttToggle() const override;
+    void refreshColorStrip() override;
+    void onThemeApplied(QObject* context, std::function<void()> slot) override;
+    int openDocumentIndex(const QString& path, bool renameModifiedCopy) override;
+    void showDocument(JXDocument* doc) override;
+    void leaveBackstage() override;
+    bool isClosing() const override;
+    void activationKeyPressed() override;
+    void startUpdateCheck() override;
+    bool openRecentFile(const QString& path, const QString& other) override;
+    void saveCustomThemesToCloud(const QString& url, bool report) override;
+    QWidget* themeUploadIndicator() const override;
+    void setThemeUploadIndicator(QWidget* indicator) override;
+    class CefFormulaDialog* formulaDialog(QWidget* owner, const QString& formula) override;
+    void announceUserLogin(bool signedIn) override;
+    void restyleAccountButton() override;
+    void refreshBackstageState() override;
+    QAction* accountSignInAction() const override;
+    QMenu* accountCommandsMenu() const override;
+    void frameActivated() override;
+    void newCloudMap() override;
+    bool openDocumentFrom(const QString& path, bool isCloud, int tabIndex, bool isTemplate) override;
+    void refreshDocumentTab(JXDocument* doc) override;
+    void saveCloudCopy(JXDocument* doc, bool isTeam, bool isCurDir, bool isShare, const QString& fileName,
+                       bool isPublish, int saveType) override;
+    void exportDocument(int format) override;
+    JXCloudManager* cloudService() const override;
+    QWidget* cloudDocumentsPage() const override;
+    OpenPage* fileOpenPage() const override;
+    SaveAsPage* fileSaveAsPage() const override;
 
 private:
     void registerCommands();
@@ -103,15 +140,6 @@ public:
     void applyWindowTransparency();
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    // ---- system-wide hot keys (src/app/hotkeys/mainwindow_hotkeys.cpp)
-public:
-    void installHotKeys();
-    void applyActivationHotKey();
-    class GlobalShortcut* activationHotKey() const { return m_activationHotKey; }
-private:
-    class GlobalShortcut* m_activationHotKey = nullptr;
-    // ---- end hot keys
-
     // ---- window shortcuts of commands (src/app/mainwindow_shortcuts.cpp)
 public:
     void createDocumentShortcuts();
@@ -608,20 +636,12 @@ public slots:
     bool ExportMMtoXLSDirect(const QString& filepath);
     // The keyboard focus back to the canvas (side panels hand it back).
     void setViewFocus();
-    // Places the floating find, spelling and comment panels at the top right of the map.
-    void updateHoverWidgetPos();
-    // Drops the tag-search highlights of the find panel.
-    void clearFindHighlights();
     // The format page of the side panel for the selection.
     void styleShapeFormatDialog();
     // The clip-art library of the side panel.
     void addClipart();
     // Asks for a picture file and puts it on the selected topic (or free).
     void addPicture();
-    // Formula editor: a new formula, or the selected formula picture's.
-    void addFormula();
-    void addFormula2();
-    void showFormulaEditor(QString formula, QString suffix);
     // Topic size dialogs: margins and text width of the active topic's scope (one undo step each).
     void setTopicTextWidth();
     void setTopicMargin();
@@ -1141,8 +1161,6 @@ public:
     QAction* numberingAction() const { return m_numberingAction; }
     class CustomRClickMenu* moreMenu() const { return m_moreMenu; }
     class CustomRClickMenu* formulaMenu() const { return m_formulaMenu; }
-    // The formula editor, made on first call; owner: the note editor it serves, if any.
-    class CefFormulaDialog* formulaDialog(QWidget* owner, const QString& formula);
     class GalleryMenu* tagPopup() const { return m_tagPopup; }
     Qtitan::RibbonGalleryGroup* tagGroup() const { return m_tagGroup; }
     Qtitan::RibbonGallery* tagGallery() const { return m_tagGallery; }
@@ -1205,7 +1223,6 @@ private:
     QAction* m_numberingAction = nullptr;
     class CustomRClickMenu* m_moreMenu = nullptr;
     class CustomRClickMenu* m_formulaMenu = nullptr;
-    QPointer<class CefFormulaDialog> m_formulaDialog;
     class GalleryMenu* m_tagPopup = nullptr;
     Qtitan::RibbonGalleryGroup* m_tagGroup = nullptr;
     Qtitan::RibbonGallery* m_tagGallery = nullptr;
@@ -1262,9 +1279,7 @@ private:
 public:
     // Makes the comment panel if it is missing; the find panel comes on first use.
     void createToolWidgets();
-    void ensureFindReplaceWidget();
     class CommentWidget* commentWidget() const { return m_commentWidget; }
-    FindReplaceWidget* findReplaceWidget() const;
 public slots:
     void pageEncrypt();
     void alterPassword();
@@ -1274,16 +1289,6 @@ public slots:
 private:
     class CommentWidget* m_commentWidget = nullptr;
     // ---- end password and comments
-
-    // ---- find and replace panel (src/app/find/mainwindow_find.cpp)
-public slots:
-    void showFindReplaceWidget();
-    void findTheText(QString find, bool isClicked, TextFindResult target);
-    void replaceTheText(QString find, QString replace, bool isAll);
-    void updateFindTextList();
-private:
-    QPointer<FindReplaceWidget> m_findReplaceWidget;
-    // ---- end find and replace
 
     // ---- export commands (src/filemenu/mainwindow_export.cpp)
 public:
@@ -1331,40 +1336,7 @@ private:
     // ---- end custom themes
     // ---- spelling panel, update prompt, theme packages and start-up services
     // (src/app/spell, src/app/update, src/app/services)
-public:
-    // The spelling panel (made hidden on first use).
-    class SpellCheckWidget* spellCheckPanel();
-    // True when the path is an open document, which then becomes active.
-    bool openRecentFile(const QString& path, const QString& other);
-    void showReportIssueBox(int kind, const QString& title, const QString& text);
-    void sendStartupSettingsEvent();
-    // Packs the custom themes and uploads them to url; report tells success too.
-    void saveCustomThemesToCloud(const QString& url, bool report);
-    bool downloadThemeZip(const QString& url);
-    bool downloadCustomThemeZip(const QString& url, QString& folder);
-    // The process-wide network access manager.
-    static class QNetworkAccessManager* sharedNetworkAccessManager();
-    class ViVarurirTool* updateTool() const { return m_updateTool; }
-    // Tests hand in a finished tool (kept, not owned).
-    void setUpdateTool(class ViVarurirTool* tool) { m_updateTool = tool; }
-    QWidget* themeUploadIndicator() const { return m_themeUploadIndicator; }
-    void setThemeUploadIndicator(QWidget* w) { m_themeUploadIndicator = w; }
-public slots:
-    void startSpellCheck(QString word = QString());
-    void popupUpgradeBox(bool isClick = false);
-    void checkUpdateSlot();
-    // The user's check: a waiting notice, then the prompt as for a click.
-    void checkForUpdate();
-    void setGantToHide();
-signals:
-    void startDownloadPackage();
-    void startInstallPackage(QString upgradeVersion, QString cfgPath);
 private:
-    QPointer<class SpellCheckWidget> m_spellPanel;
-    class ViVarurirTool* m_updateTool = nullptr;
-    class QThread* m_updateThread = nullptr;
-    bool m_updateClickPending = false;
-    QPointer<QWidget> m_updateWaitNotice;
     QPointer<QWidget> m_themeUploadIndicator;
     // ---- end spelling, update and services
 

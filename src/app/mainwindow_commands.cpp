@@ -4,6 +4,12 @@
 
 #include "AppWindow.h"
 #include "CommandsRegistry.h"
+#include "FindCommands.h"
+#include "FormulaCommands.h"
+#include "HotKeys.h"
+#include "ServiceCommands.h"
+#include "SpellCommands.h"
+#include "UpdateCommands.h"
 
 void MainWindow::registerCommands()
 {
@@ -25,6 +31,12 @@ void MainWindow::registerCommands()
     // -- file menu, import, export and options
 
     // -- cloud, web views and services
+    m_commands->add<FindCommands>(*this);
+    m_commands->add<SpellCommands>(*this);
+    m_commands->add<HotKeys>(*this);
+    m_commands->add<UpdateCommands>(*this);
+    m_commands->add<ServiceCommands>(*this);
+    m_commands->add<FormulaCommands>(*this);
 }
 
 QObject* MainWindow::commandsObject(const QMetaObject& type) const

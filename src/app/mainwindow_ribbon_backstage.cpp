@@ -38,6 +38,7 @@
 #include "SignInRecord.h"
 #include "TableWidget.h"
 #include "UnitUtil.h"
+#include "UpdateCommands.h"
 #include "DockWidget.h"
 #include "ExportPage.h"
 #include "status/TipWidget.h"
@@ -529,7 +530,7 @@ void MainWindow::hideBackstage()
         m_firstUpdateCheck->setInterval(15000);
         connect(m_firstUpdateCheck, &QTimer::timeout, this, [this]() {
             // The update check belongs to the account services; it runs once they are there.
-            panelcall::call(this, byname::MainWindow_checkUpdateSlot);
+            commands<UpdateCommands>()->checkUpdateSlot();
         });
         m_firstUpdateCheck->start();
     }

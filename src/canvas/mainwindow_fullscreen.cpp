@@ -24,7 +24,7 @@
 // Hides the floating panels that would stay behind the full-screen canvas.
 void MainWindow::hideFloatingPanels(bool comments)
 {
-    if (QWidget* find = findReplaceWidget(); find && find->isVisible())
+    if (QWidget* find = findPanel(); find && find->isVisible())
         find->hide();
     if (comments)
         if (QWidget* c = commentWidget(); c && c->isWindow() && c->isVisible())

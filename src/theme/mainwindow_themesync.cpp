@@ -8,6 +8,7 @@
 #include "JXFilePathManager.h"
 #include "JXVersion.h"
 #include "RuningLog.h"
+#include "SharedNetwork.h"
 #include "SignInRecord.h"
 #include "ThemeManager.h"
 #include "ThemePackage.h"

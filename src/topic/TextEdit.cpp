@@ -662,7 +662,7 @@ void TextEdit::adjustStandardMenu(QMenu* menu)
                 QAction* spell = menu->addAction(tr("Spelling Check"), this, &TextEdit::startSpellCheck);
                 // Live once the window's spelling panel exists.
                 spell->setEnabled(m_owner
-                                  && m_owner->metaObject()->indexOfSlot("startSpellCheck(QString)") >= 0);
+                                  && m_owner->commandReceiver("startSpellCheck(QString)"));
             }
         }
     }
@@ -672,5 +672,6 @@ void TextEdit::startSpellCheck()
 {
     const QString selected = textCursor().selectedText();
     if (m_owner && !selected.isEmpty())
-        panelcall::callWith(m_owner, byname::MainWindow_startSpellCheck, Q_ARG(QString, selected));
+        panelcall::callWith(m_owner->commandReceiver("startSpellCheck(QString)"), byname::SpellCommands_startSpellCheck,
+                            Q_ARG(QString, selected));
 }

@@ -12,6 +12,8 @@
     X(DragWidget_deleteIdeaLabels, DragWidget, deleteIdeaLabels, 0, Built) \
     X(FindReplaceWidget_selectActiveTopicRow, FindReplaceWidget, selectActiveTopicRow, 0, Built) \
     X(FindReplaceWidget_setCurrentTab, FindReplaceWidget, setCurrentTab, 1, Built) \
+    X(FormulaCommands_addFormula, FormulaCommands, addFormula, 0, Built) \
+    X(FormulaCommands_showFormulaEditor, FormulaCommands, showFormulaEditor, 2, Built) \
     X(GroupMarkPage_clearRememberedMark, GroupMarkPage, clearRememberedMark, 0, Built) \
     X(GroupMarkPage_fillGalleries, GroupMarkPage, fillGalleries, 0, Built) \
     X(GroupMarkPage_initPage, GroupMarkPage, initPage, 0, Built) \
@@ -36,10 +38,7 @@
     X(LibrariesPage_setDocument, LibrariesPage, setDocument, 1, Built) \
     X(MainWindow_aboutRamiflow, MainWindow, aboutRamiflow, 0, Missing) \
     X(MainWindow_addClipart, MainWindow, addClipart, 0, Built) \
-    X(MainWindow_addFormula, MainWindow, addFormula, 0, Built) \
     X(MainWindow_addPicture, MainWindow, addPicture, 0, Built) \
-    X(MainWindow_checkForUpdate, MainWindow, checkForUpdate, 0, Built) \
-    X(MainWindow_checkUpdateSlot, MainWindow, checkUpdateSlot, 0, Built) \
     X(MainWindow_clearSlidePreviewDocument, MainWindow, clearSlidePreviewDocument, 0, Built) \
     X(MainWindow_closeTransientEditors, MainWindow, closeTransientEditors, 0, Missing) \
     X(MainWindow_deletePassword, MainWindow, deletePassword, 0, Built) \
@@ -66,7 +65,6 @@
     X(MainWindow_setViewFocus, MainWindow, setViewFocus, 0, Built) \
     X(MainWindow_shortcutActivated, MainWindow, shortcutActivated, 0, Built) \
     X(MainWindow_showFirstUseGuide, MainWindow, showFirstUseGuide, 0, Missing) \
-    X(MainWindow_showFormulaEditor, MainWindow, showFormulaEditor, 2, Built) \
     X(MainWindow_showGanttOption, MainWindow, showGanttOption, 0, Built) \
     X(MainWindow_showGuideDLinkedCreate, MainWindow, showGuideDLinkedCreate, 0, Missing) \
     X(MainWindow_showGuideWidget, MainWindow, showGuideWidget, 0, Missing) \
@@ -74,12 +72,10 @@
     X(MainWindow_showSlideView, MainWindow, showSlideView, 1, Built) \
     X(MainWindow_showTopicSlide, MainWindow, showTopicSlide, 2, Built) \
     X(MainWindow_slideDockShowOrHide, MainWindow, slideDockShowOrHide, 1, Built) \
-    X(MainWindow_startSpellCheck, MainWindow, startSpellCheck, 1, Built) \
     X(MainWindow_styleShapeFormatDialog, MainWindow, styleShapeFormatDialog, 0, Built) \
     X(MainWindow_tagManager, MainWindow, tagManager, 0, Built) \
     X(MainWindow_takesShortcutCommand, MainWindow, takesShortcutCommand, 1, Built) \
     X(MainWindow_taskInft, MainWindow, taskInft, 0, Built) \
-    X(MainWindow_updateFindTextList, MainWindow, updateFindTextList, 0, Built) \
     X(MainWindow_updateMarkOrTagUI, MainWindow, updateMarkOrTagUI, 1, Built) \
     X(MainWindow_updateShapeComment0, MainWindow, updateShapeComment, 0, Built) \
     X(MainWindow_updateShapeComment3, MainWindow, updateShapeComment, 3, Built) \
@@ -103,6 +99,7 @@
     X(RibbonBackstagePage_showCloudSaveTip, RibbonBackstagePage, showCloudSaveTip, 0, Missing) \
     X(SlidePreview_refreshThumbnails, SlidePreview, refreshThumbnails, 0, Built) \
     X(SpellCheckWidget_stopSpell, SpellCheckWidget, stopSpell, 0, Built) \
+    X(SpellCommands_startSpellCheck, SpellCommands, startSpellCheck, 1, Built) \
     X(TaskinFmtWidget_dropStalePointers, TaskinFmtWidget, dropStalePointers, 0, Built) \
     X(ViVarurirTool_checkVersion, ViVarurirTool, checkVersion, 0, Built)
 

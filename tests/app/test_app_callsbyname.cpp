@@ -6,6 +6,7 @@
 #include "DKFontSettingPage.h"
 #include "DragWidget.h"
 #include "FindReplaceWidget.h"
+#include "FormulaCommands.h"
 #include "GroupMarkPage.h"
 #include "IdeaTotalFrame.h"
 #include "JXFullScreenView.h"
@@ -20,6 +21,7 @@
 #include "PanelCall.h"
 #include "RibbonBackstageView.h"
 #include "SpellCheckWidget.h"
+#include "SpellCommands.h"
 #include "TaskinFmtWidget.h"
 #include "ShortcutCommands.h"
 #include "SlidePreview.h"
@@ -45,6 +47,8 @@ const QMetaObject* classNamed(const QByteArray& name)
         {"LibrariesPage", &LibrariesPage::staticMetaObject},
         {"OptionPage", &OptionPage::staticMetaObject},
         {"SpellCheckWidget", &SpellCheckWidget::staticMetaObject},
+        {"SpellCommands", &SpellCommands::staticMetaObject},
+        {"FormulaCommands", &FormulaCommands::staticMetaObject},
         {"FindReplaceWidget", &FindReplaceWidget::staticMetaObject},
         {"CommentWidget", &CommentWidget::staticMetaObject},
         {"SlidePreview", &SlidePreview::staticMetaObject},

@@ -8,6 +8,7 @@
 #include "MdiTitle.h"
 #include "MdiView.h"
 #include "OfficeStyle.h"
+#include "ServiceCommands.h"
 #include "app_test_config.h"
 
 class TestAppServices : public QObject
@@ -104,7 +105,7 @@ private slots:
         QVERIFY(splitter && action);
         splitter->show();
         action->setChecked(true);
-        w.setGantToHide();
+        w.commands<ServiceCommands>()->setGantToHide();
         QVERIFY(!splitter->isVisible());
         QVERIFY(!action->isChecked());
     }
@@ -134,7 +135,7 @@ private slots:
         const bool wasDark = Qtitan::OfficeStyle::s_isOffice2013Dark;
         Qtitan::OfficeStyle::s_isOffice2013Dark = dark;
         const int from = DataFormat::recentEvents().size();
-        w.sendStartupSettingsEvent();
+        w.commands<ServiceCommands>()->sendStartupSettingsEvent();
         Qtitan::OfficeStyle::s_isOffice2013Dark = wasDark;
         const QJsonObject p = lastProperties(from);
         QCOMPARE(p.value("S_Windows_Transparency").toString(), text);

@@ -10,6 +10,7 @@
 #include "MainWindow.h"
 #include "ModalResponder.h"
 #include "SensitiveData.h"
+#include "ServiceCommands.h"
 #include "ThemePackageTransfer.h"
 #include "app_test_config.h"
 
@@ -97,7 +98,7 @@ private slots:
         QFETCH(bool, result);
         QFETCH(QString, unpacked);
         m_server->reply("GET", "/themes.zip", status, body);
-        QCOMPARE(m_window->downloadThemeZip(m_server->url("/themes.zip").toString()), result);
+        QCOMPARE(m_window->commands<ServiceCommands>()->downloadThemeZip(m_server->url("/themes.zip").toString()), result);
         QCOMPARE(m_server->requestCount(), 1);
         const QDir theme(themeFolder());
         if (unpacked.isEmpty())
@@ -112,22 +113,22 @@ private slots:
     {
         m_server->reply("GET", "/mine.zip", 200, makeZip({"mine.theme"}));
         QString folder;
-        QVERIFY(m_window->downloadCustomThemeZip(m_server->url("/mine.zip").toString(), folder));
+        QVERIFY(m_window->commands<ServiceCommands>()->downloadCustomThemeZip(m_server->url("/mine.zip").toString(), folder));
         QCOMPARE(folder, JXFilePathManager::templateFolder());
         QVERIFY(folder.endsWith('/'));
         QVERIFY(QFileInfo::exists(folder + "mine.theme"));
         // A failed unpack is no success, and the output is left alone.
         m_server->reply("GET", "/bad.zip", 200, QByteArray("not a zip"));
         QString untouched = "x";
-        QVERIFY(!m_window->downloadCustomThemeZip(m_server->url("/bad.zip").toString(), untouched));
+        QVERIFY(!m_window->commands<ServiceCommands>()->downloadCustomThemeZip(m_server->url("/bad.zip").toString(), untouched));
         QCOMPARE(untouched, QStringLiteral("x"));
     }
 
     void refusedAddressesAreNotAsked()
     {
         SensitiveData::s_themeUrl.clear();
-        QVERIFY(!m_window->downloadThemeZip(m_server->url("/themes.zip").toString()));
-        QVERIFY(!m_window->downloadThemeZip("ftp://127.0.0.1/x.zip"));
+        QVERIFY(!m_window->commands<ServiceCommands>()->downloadThemeZip(m_server->url("/themes.zip").toString()));
+        QVERIFY(!m_window->commands<ServiceCommands>()->downloadThemeZip("ftp://127.0.0.1/x.zip"));
         QCOMPARE(m_server->requestCount(), 0);
     }
 
@@ -137,7 +138,7 @@ private slots:
         m_server->reply("GET", "/slow.zip", 200, makeZip({"a.theme"}), {}, 20000);
         QElapsedTimer clock;
         clock.start();
-        QVERIFY(!m_window->downloadThemeZip(m_server->url("/slow.zip").toString()));
+        QVERIFY(!m_window->commands<ServiceCommands>()->downloadThemeZip(m_server->url("/slow.zip").toString()));
         QVERIFY(clock.elapsed() < 15000);
         QVERIFY(!QFileInfo::exists(themeFolder() + "/a.theme"));
     }

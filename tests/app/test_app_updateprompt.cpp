@@ -7,6 +7,7 @@
 #include "MainWindow.h"
 #include "ModalResponder.h"
 #include "SensitiveData.h"
+#include "UpdateCommands.h"
 #include "UpgradeMsgBox.h"
 #include "ViVarurirTool.h"
 #include "app_test_config.h"
@@ -69,7 +70,7 @@ private slots:
         m_tool->isFinished = true;
         m_tool->upgradeVersion = m_tool->text1 = QStringLiteral("9.1.0");
         m_window = new MainWindow;
-        m_window->setUpdateTool(m_tool);
+        m_window->commands<UpdateCommands>()->setUpdateTool(m_tool);
     }
     void cleanup()
     {
@@ -156,9 +157,9 @@ private slots:
                     b->click();
             });
         }
-        QSignalSpy download(m_window, &MainWindow::startDownloadPackage);
-        QSignalSpy install(m_window, &MainWindow::startInstallPackage);
-        m_window->popupUpgradeBox(click);
+        QSignalSpy download(m_window->commands<UpdateCommands>(), &UpdateCommands::startDownloadPackage);
+        QSignalSpy install(m_window->commands<UpdateCommands>(), &UpdateCommands::startInstallPackage);
+        m_window->commands<UpdateCommands>()->popupUpgradeBox(click);
         QVERIFY2(responder.unanswered().isEmpty(), qPrintable(responder.unanswered().join(" / ")));
         QVERIFY2(matches(shown, seen), qPrintable(shown.join(" / ")));
 
@@ -190,7 +191,7 @@ private slots:
         for (int expected : {1, 2}) {
             ModalResponder responder;
             responder.answer("Later");
-            m_window->popupUpgradeBox(false);
+            m_window->commands<UpdateCommands>()->popupUpgradeBox(false);
             QVERIFY(responder.waitDone());
             QCOMPARE(config().declinedMandatoryCount, expected);
             QVERIFY(m_window->isVisible());
@@ -198,7 +199,7 @@ private slots:
         ModalResponder responder;
         QStringList shown;
         pressInOrder(responder, {"Later", "Maybe next time"}, &shown);
-        m_window->popupUpgradeBox(false);
+        m_window->commands<UpdateCommands>()->popupUpgradeBox(false);
         QVERIFY2(matches(shown, {kNewVersion, kAdvice}), qPrintable(shown.join(" / ")));
         QCOMPARE(config().declinedMandatoryCount, 3);
         QTRY_VERIFY(!m_window->isVisible());
@@ -210,14 +211,14 @@ private slots:
         m_tool->packageSize = 100;
         ModalResponder responder;
         responder.answer("Skip this version");
-        m_window->popupUpgradeBox(true);
+        m_window->commands<UpdateCommands>()->popupUpgradeBox(true);
         QVERIFY(responder.waitDone());
         QCOMPARE(config().skippedVersion, QStringLiteral("9.1.0"));
         QVERIFY(!config().updateReminder);
         QVERIFY(!UpgradeMsgBox::s_upgradeBoxShown);
         // Not offered again by an automatic check.
         ModalResponder quiet;
-        m_window->popupUpgradeBox(false);
+        m_window->commands<UpdateCommands>()->popupUpgradeBox(false);
         QVERIFY(quiet.seen().isEmpty());
     }
 
@@ -239,7 +240,7 @@ private slots:
         ModalResponder responder;
         QStringList shown;
         pressInOrder(responder, {"OK"}, &shown);
-        m_window->popupUpgradeBox(true);
+        m_window->commands<UpdateCommands>()->popupUpgradeBox(true);
         QCOMPARE(shown.size(), 1);
         QVERIFY(!shown.first().contains(kLatest));
         QVERIFY2(shown.first().contains(says), qPrintable(shown.first()));

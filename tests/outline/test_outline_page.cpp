@@ -889,7 +889,7 @@ private slots:
         QTest::keySequence(QApplication::focusWidget(), QKeySequence(QKeySequence::Find));
         QTRY_VERIFY(js(view, "!!document.querySelector('.find-bar:not(.hidden)')"
                              " && document.activeElement === document.querySelector('.find-bar input')").toBool());
-        QVERIFY(!f.window.findReplaceWidget() || !f.window.findReplaceWidget()->isVisible());
+        QVERIFY(!f.window.findPanel() || !f.window.findPanel()->isVisible());
     }
 
     // A row's content menu acts on that row's topic: here its attachment goes.

@@ -1,10 +1,9 @@
-// Main window: the find and replace panel's commands and the placement of
-// the floating tool panels.
-#include "MainWindow.h"
+// The find and replace panel's commands and the placement of the floating
+// tool panels.
+#include "FindCommands.h"
 
-#include <QSplitter>
+#include <QMainWindow>
 
-#include "CommentWidget.h"
 #include "CustomMsgBox.h"
 #include "DataFormat.h"
 #include "FindReplaceWidget.h"
@@ -12,6 +11,7 @@
 #include "JXDocument.h"
 #include "MdiView.h"
 #include "SpellCheckWidget.h"
+#include "SpellCommands.h"
 #include "UnitUtil.h"
 
 
@@ -19,39 +19,57 @@ namespace {
 
 QString hiddenMatchesText()
 {
-    return MainWindow::tr("The text you find may be hidden. Please tick \"Including hidden\".");
+    return FindCommands::tr("The text you find may be hidden. Please tick \"Including hidden\".");
 }
 
 } // namespace
 
-FindReplaceWidget* MainWindow::findReplaceWidget() const
+FindReplaceWidget* FindCommands::findReplaceWidget() const
 {
     return m_findReplaceWidget;
 }
 
-void MainWindow::showFindReplaceWidget()
+void FindCommands::ensureFindReplaceWidget()
+{
+    MdiView* view = frame().mdiView();
+    if (m_findReplaceWidget || !view)
+        return;
+    m_findReplaceWidget = new FindReplaceWidget(&frame(), view);
+    connect(m_findReplaceWidget, &FindReplaceWidget::findText, this, &FindCommands::findTheText);
+    connect(m_findReplaceWidget, &FindReplaceWidget::replaceText, this, &FindCommands::replaceTheText);
+    connect(m_findReplaceWidget, &CustomDialog::closeClicked, this, &FindCommands::updateHoverWidgetPos);
+    m_findReplaceWidget->hide();
+    m_findReplaceWidget->updateSkin();
+    frame().onThemeApplied(m_findReplaceWidget, [this] {
+        if (m_findReplaceWidget)
+            m_findReplaceWidget->updateSkin();
+    });
+}
+
+void FindCommands::showFindReplaceWidget()
 {
     DataFormat::data_event2("Advanced", "Find & Replace");
-    if (!m_mdiView || !FindReplaceWidget::fitsCanvas(m_mdiView->width()) || !m_mdiView->document())
+    MdiView* view = frame().mdiView();
+    if (!view || !FindReplaceWidget::fitsCanvas(view->width()) || !view->document())
         return;
-    createToolWidgets();
+    frame().makeToolPanels();
     ensureFindReplaceWidget();
     FindReplaceWidget* panel = m_findReplaceWidget;
     if (!panel)
         return;
     if (panel->isVisible()) {
-        panel->updateResultLabel(false, m_mdiView->activeMMShape());
+        panel->updateResultLabel(false, view->activeMMShape());
         return;
     }
-    m_mdiView->endEditing();
-    QWidget* host = m_mdiView->isViewFullScreen() ? static_cast<QWidget*>(m_mdiView) : static_cast<QWidget*>(this);
+    view->endEditing();
+    QWidget* host = view->isViewFullScreen() ? static_cast<QWidget*>(view) : window();
     if (panel->parentWidget() != host)
         panel->setParent(host);
     panel->show();
     panel->raise();
     updateHoverWidgetPos();
     panel->refreshResults(true);
-    if (JXMMShape* active = m_mdiView->activeMMShape())
+    if (JXMMShape* active = view->activeMMShape())
         panel->selectResultOfShape(active, false);
     else
         panel->updateResultLabel(false, nullptr);
@@ -59,29 +77,31 @@ void MainWindow::showFindReplaceWidget()
     panel->repaint();
 }
 
-void MainWindow::findTheText(QString find, bool isClicked, TextFindResult target)
+void FindCommands::findTheText(QString find, bool isClicked, TextFindResult target)
 {
-    if (!m_mdiView || !m_mdiView->page() || !m_findReplaceWidget)
+    MdiView* view = frame().mdiView();
+    if (!view || !view->page() || !m_findReplaceWidget)
         return;
     const unsigned flags = m_findReplaceWidget->findFlags();
     config().findFlags = flags;
-    const int result = m_mdiView->findTextStr(find, flags, MdiView::s_mapChanged, target);
+    const int result = view->findTextStr(find, flags, MdiView::s_mapChanged, target);
     if (isClicked && (result == 0 || result == 3))
-        CustomMsgBox::showInformation(this, tr("Find Text"),
+        CustomMsgBox::showInformation(window(), tr("Find Text"),
                                       result == 0 ? tr("Could not find what you are looking for!")
                                                   : hiddenMatchesText());
     if (m_findReplaceWidget)
-        m_findReplaceWidget->updateResultLabel(false, m_mdiView->activeMMShape());
+        m_findReplaceWidget->updateResultLabel(false, view->activeMMShape());
     MdiView::s_mapChanged = false;
 }
 
-void MainWindow::replaceTheText(QString find, QString replace, bool isAll)
+void FindCommands::replaceTheText(QString find, QString replace, bool isAll)
 {
-    if (!m_mdiView || !m_mdiView->page() || !m_findReplaceWidget)
+    MdiView* view = frame().mdiView();
+    if (!view || !view->page() || !m_findReplaceWidget)
         return;
     const unsigned flags = m_findReplaceWidget->findFlags();
     config().findFlags = flags;
-    const int result = m_mdiView->replaceTextStr(find, replace, flags, isAll);
+    const int result = view->replaceTextStr(find, replace, flags, isAll);
     QString text;
     if (result == 0)
         text = tr("We could not find what you were looking for.");
@@ -90,54 +110,58 @@ void MainWindow::replaceTheText(QString find, QString replace, bool isAll)
     else if (result == 3)
         text = hiddenMatchesText();
     if (!text.isEmpty())
-        CustomMsgBox::showInformation(this, tr("Replace Text"), text);
+        CustomMsgBox::showInformation(window(), tr("Replace Text"), text);
     if (m_findReplaceWidget)
-        m_findReplaceWidget->selectResultOfShape(m_mdiView->activeMMShape(), true);
+        m_findReplaceWidget->selectResultOfShape(view->activeMMShape(), true);
     if (result == 5)
-        setViewFocus();
+        frame().setViewFocus();
 }
 
-void MainWindow::updateFindTextList()
+void FindCommands::updateFindTextList()
 {
     if (m_findReplaceWidget)
         m_findReplaceWidget->refreshResults(false);
 }
 
-void MainWindow::clearFindHighlights()
+void FindCommands::clearFindHighlights()
 {
     if (m_findReplaceWidget)
         m_findReplaceWidget->clearFoundMarks();
 }
 
-void MainWindow::updateHoverWidgetPos()
+void FindCommands::updateHoverWidgetPos()
 {
-    updateColorBarVisibility();
+    frame().refreshColorStrip();
     // The spelling panel is made on first use; until then it counts as hidden.
     QWidget* find = m_findReplaceWidget;
-    QWidget* spell = m_spellPanel.data();
-    QWidget* comment = m_commentWidget;
-    if (!comment || !m_mdiView)
+    SpellCommands* spelling = frame().commands<SpellCommands>();
+    QWidget* spell = spelling ? spelling->existingSpellPanel() : nullptr;
+    QWidget* comment = frame().commentPanel();
+    MdiView* view = frame().mdiView();
+    if (!comment || !view)
         return;
     const bool findShown = find && find->isVisible();
     const bool spellShown = spell && spell->isVisible();
     if (!findShown && !spellShown && !comment->isVisible()) {
-        setViewFocus();
+        frame().setViewFocus();
         return;
     }
-    const QWidget* area = centralWidget();
+    QMainWindow* main = frame().frameWindow();
+    const QWidget* area = main->centralWidget();
     if (!area)
         return;
     const double s = UnitUtil::dpiScale96();
-    const QPoint a = area->mapTo(this, QPoint(0, 0));
+    const QPoint a = area->mapTo(main, QPoint(0, 0));
     // Find and spelling panels share one column, as wide as the find panel.
     const int columnWidth = find ? find->width() : (spell ? spell->width() : 0);
     const int columnX = int(double(a.x() + area->width() - columnWidth) - 16 * s - 1);
     const int commentX = int(double(a.x() + area->width() - comment->width()) - 16 * s - 1);
     const int top = int(a.y() + 24 * s);
-    if (!FindReplaceWidget::fitsCanvas(m_mdiView->width()))
+    if (!FindReplaceWidget::fitsCanvas(view->width()))
         return;
     // The Gantt splitter counts even while hidden.
-    const int y = top + (m_ganttSplitter ? m_ganttSplitter->height() : 0);
+    const QWidget* gantt = frame().ganttArea();
+    const int y = top + (gantt ? gantt->height() : 0);
     if (findShown && spellShown) {
         find->move(columnX, y);
         spell->move(columnX, y + find->height() - 1);
