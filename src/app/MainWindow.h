@@ -108,6 +108,8 @@ public:
     QAction* accountSignInAction() const override;
     QMenu* accountCommandsMenu() const override;
     void frameActivated() override;
+    void onUserLogin(QObject* context, std::function<void(bool)> slot) override;
+    void startSignIn() override;
     void newCloudMap() override;
     bool openDocumentFrom(const QString& path, bool isCloud, int tabIndex, bool isTemplate) override;
     void refreshDocumentTab(JXDocument* doc) override;
@@ -284,8 +286,6 @@ public slots:
     void updatePageBar(QString docName);
     void jumpToBackstageGallery();
     void saveRecentFolderClicked();
-    // The account's sign-in (when the account services provide one).
-    void startSignIn();
 signals:
     // The user signed in (true) or out; the web pages refresh.
     void userLogin(bool signedIn);
@@ -780,7 +780,6 @@ public:
     void initMarkPanel();
     void initTaskPanel();
     void initLibrariesPanel();
-    void createWebPhotoPage();
     bool isSidePanelOpen() const { return m_sidePanelOpen; }
     int rememberedSidePage() const { return m_sidePage; }
     void setSidePanelSinglePage(bool on) { m_sideSinglePage = on; }
@@ -855,7 +854,6 @@ private:
     QWidget* m_libraryPage = nullptr;
     QWidget* m_taskPanel = nullptr;
     class TaskinFmtWidget* taskPanel() const;
-    QWidget* m_webPhotoPage = nullptr;
     class DockWidget* m_previewDock = nullptr;
     class DockTitleBar* m_previewTitleBar = nullptr;
     class QStackedWidget* m_previewStack = nullptr;

@@ -3,6 +3,7 @@
 #include "MainWindow.h"
 
 #include "CommentWidget.h"
+#include "AccountService.h"
 #include "FindCommands.h"
 #include "FormulaCommands.h"
 #include "HoveShowMenu.h"
@@ -143,6 +144,16 @@ QMenu* MainWindow::accountCommandsMenu() const
 void MainWindow::frameActivated()
 {
     windowActivated();
+}
+
+void MainWindow::onUserLogin(QObject* context, std::function<void(bool)> slot)
+{
+    connect(this, &MainWindow::userLogin, context, [slot = std::move(slot)](bool signedIn) { slot(signedIn); });
+}
+
+void MainWindow::startSignIn()
+{
+    AccountService::userSignIn(this);
 }
 
 void MainWindow::newCloudMap()

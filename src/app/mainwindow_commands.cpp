@@ -10,6 +10,7 @@
 #include "ServiceCommands.h"
 #include "SpellCommands.h"
 #include "UpdateCommands.h"
+#include "WebCommands.h"
 
 void MainWindow::registerCommands()
 {
@@ -37,6 +38,7 @@ void MainWindow::registerCommands()
     m_commands->add<UpdateCommands>(*this);
     m_commands->add<ServiceCommands>(*this);
     m_commands->add<FormulaCommands>(*this);
+    m_commands->add<WebCommands>(*this);
 }
 
 QObject* MainWindow::commandsObject(const QMetaObject& type) const

@@ -170,11 +170,6 @@ void MainWindow::initBackstageState()
     }
 }
 
-void MainWindow::startSignIn()
-{
-    AccountService::userSignIn(this);
-}
-
 void MainWindow::restoreSavedSignIn()
 {
     AccountService::install(this);

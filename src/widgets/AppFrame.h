@@ -165,6 +165,10 @@ public:
     virtual QMenu* accountCommandsMenu() const = 0;
     // A dialog over the window closed: the window takes the keyboard back.
     virtual void frameActivated() = 0;
+    // Runs slot, while context lives, each time the user signs in (true) or out.
+    virtual void onUserLogin(QObject* context, std::function<void(bool)> slot) = 0;
+    // The account's sign-in (when the account services provide one).
+    virtual void startSignIn() = 0;
     // What the cloud pages ask of the documents and the File menu.
     virtual void newCloudMap() = 0;
     virtual bool openDocumentFrom(const QString& path, bool isCloud, int tabIndex, bool isTemplate) = 0;

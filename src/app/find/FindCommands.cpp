@@ -77,13 +77,22 @@ void FindCommands::showFindReplaceWidget()
     panel->repaint();
 }
 
-void FindCommands::findTheText(QString find, bool isClicked, TextFindResult target)
+MdiView* FindCommands::searchTarget(unsigned* flags) const
 {
     MdiView* view = frame().mdiView();
     if (!view || !view->page() || !m_findReplaceWidget)
+        return nullptr;
+    *flags = m_findReplaceWidget->findFlags();
+    config().findFlags = *flags;
+    return view;
+}
+
+void FindCommands::findTheText(QString find, bool isClicked, TextFindResult target)
+{
+    unsigned flags = 0;
+    MdiView* view = searchTarget(&flags);
+    if (!view)
         return;
-    const unsigned flags = m_findReplaceWidget->findFlags();
-    config().findFlags = flags;
     const int result = view->findTextStr(find, flags, MdiView::s_mapChanged, target);
     if (isClicked && (result == 0 || result == 3))
         CustomMsgBox::showInformation(window(), tr("Find Text"),
@@ -96,11 +105,10 @@ void FindCommands::findTheText(QString find, bool isClicked, TextFindResult targ
 
 void FindCommands::replaceTheText(QString find, QString replace, bool isAll)
 {
-    MdiView* view = frame().mdiView();
-    if (!view || !view->page() || !m_findReplaceWidget)
+    unsigned flags = 0;
+    MdiView* view = searchTarget(&flags);
+    if (!view)
         return;
-    const unsigned flags = m_findReplaceWidget->findFlags();
-    config().findFlags = flags;
     const int result = view->replaceTextStr(find, replace, flags, isAll);
     QString text;
     if (result == 0)

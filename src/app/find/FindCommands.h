@@ -8,6 +8,7 @@
 #include "TextFindResult.h"
 
 class FindReplaceWidget;
+class MdiView;
 
 class FindCommands : public FrameCommands
 {
@@ -30,5 +31,8 @@ public slots:
     void updateFindTextList();
 
 private:
+    // The canvas to search, with the panel's options (kept as the last used); null when there is none.
+    MdiView* searchTarget(unsigned* flags) const;
+
     QPointer<FindReplaceWidget> m_findReplaceWidget;
 };
