@@ -35,6 +35,7 @@
 #include "MdiView.h"
 #include "DataFormat.h"
 #include "DataOpeThread.h"
+#include "HotKeys.h"
 #include "LifecycleUtil.h"
 #include "SignInRecord.h"
 #include "Analytics.h"
@@ -89,7 +90,7 @@ MainWindow::MainWindow(QWidget* parent) : RibbonWindow(parent)
     RuningLog::log(QStringLiteral("loading : 90"));
 
     applySkin();
-    installHotKeys();
+    commands<HotKeys>()->install();
 
     checkCrashedInstances();
     if (QDesktopWidget* desktop = QApplication::desktop()) {

@@ -166,6 +166,43 @@ public:
     // -- file menu, import, export and options
 
     // -- cloud, web views and services
+    void updateHoverWidgetPos() override;
+    void clearFindHighlights() override;
+    void openFindPanel() override;
+    QWidget* findPanel() const override;
+    void makeToolPanels() override;
+    QWidget* commentPanel() const override;
+    QWidget* ganttArea() const override;
+    QAction* ganttToggle() const override;
+    void onThemeApplied(QObject* context, std::function<void()> slot) override;
+    int openDocumentIndex(const QString& path, bool renameModifiedCopy) override;
+    void showDocument(JXDocument* doc) override;
+    void leaveBackstage() override;
+    bool isClosing() const override;
+    void activationKeyPressed() override;
+    void startUpdateCheck() override;
+    bool openRecentFile(const QString& path, const QString& other) override;
+    void saveCustomThemesToCloud(const QString& url, bool report) override;
+    QWidget* themeUploadIndicator() const override;
+    void setThemeUploadIndicator(QWidget* indicator) override;
+    class CefFormulaDialog* formulaDialog(QWidget* owner, const QString& formula) override;
+    void announceUserLogin(bool signedIn) override;
+    void restyleAccountButton() override;
+    void refreshBackstageState() override;
+    QAction* accountSignInAction() const override;
+    QMenu* accountCommandsMenu() const override;
+    void frameActivated() override;
+    void onUserLogin(QObject* context, std::function<void(bool)> slot) override;
+    void startSignIn() override;
+    void newCloudMap() override;
+    bool openDocumentFrom(const QString& path, bool isCloud, int tabIndex, bool isTemplate) override;
+    void saveCloudCopy(JXDocument* doc, bool isTeam, bool isCurDir, bool isShare, const QString& fileName,
+                       bool isPublish, int saveType) override;
+    void exportDocument(int format) override;
+    JXCloudManager* cloudService() const override;
+    QWidget* cloudDocumentsPage() const override;
+    OpenPage* fileOpenPage() const override;
+    SaveAsPage* fileSaveAsPage() const override;
 
 private:
     void registerCommands();
@@ -179,15 +216,6 @@ public:
     void applyWindowTransparency();
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    // ---- system-wide hot keys (src/app/hotkeys/mainwindow_hotkeys.cpp)
-public:
-    void installHotKeys();
-    void applyActivationHotKey();
-    class GlobalShortcut* activationHotKey() const { return m_activationHotKey; }
-private:
-    class GlobalShortcut* m_activationHotKey = nullptr;
-    // ---- end hot keys
-
     // ---- window shortcuts of commands (src/app/mainwindow_shortcuts.cpp)
 public:
     void createDocumentShortcuts();
@@ -326,8 +354,6 @@ public slots:
     void updatePageBar(QString docName);
     void jumpToBackstageGallery();
     void saveRecentFolderClicked();
-    // The account's sign-in (when the account services provide one).
-    void startSignIn();
 signals:
     // The user signed in (true) or out; the web pages refresh.
     void userLogin(bool signedIn);
@@ -567,14 +593,6 @@ public slots:
     bool ExportMMtoXLSDirect(const QString& filepath);
     // The keyboard focus back to the canvas (side panels hand it back).
     void setViewFocus();
-    // Places the floating find, spelling and comment panels at the top right of the map.
-    void updateHoverWidgetPos();
-    // Drops the tag-search highlights of the find panel.
-    void clearFindHighlights();
-    // Formula editor: a new formula, or the selected formula picture's.
-    void addFormula();
-    void addFormula2();
-    void showFormulaEditor(QString formula, QString suffix);
 protected:
     void dragEnterEvent(class QDragEnterEvent* event) override;
     void dropEvent(class QDropEvent* event) override;
@@ -628,7 +646,6 @@ public:
     void initMarkPanel();
     void initTaskPanel();
     void initLibrariesPanel();
-    void createWebPhotoPage();
     bool isSidePanelOpen() const { return m_sidePanelOpen; }
     int rememberedSidePage() const { return m_sidePage; }
     void setSidePanelSinglePage(bool on) { m_sideSinglePage = on; }
@@ -703,7 +720,6 @@ private:
     QWidget* m_libraryPage = nullptr;
     QWidget* m_taskPanel = nullptr;
     class TaskinFmtWidget* taskPanel() const;
-    QWidget* m_webPhotoPage = nullptr;
     class DockWidget* m_previewDock = nullptr;
     class DockTitleBar* m_previewTitleBar = nullptr;
     class QStackedWidget* m_previewStack = nullptr;
@@ -933,8 +949,6 @@ private:
 public:
     void createFindGroup(Qtitan::RibbonPage* page);
     class CustomRClickMenu* formulaMenu() const { return m_formulaMenu; }
-    // The formula editor, made on first call; owner: the note editor it serves, if any.
-    class CefFormulaDialog* formulaDialog(QWidget* owner, const QString& formula);
     // Buttons the beginner guide points at ("Topic", "Multiple Topics").
     QWidget* guideAnchor(const QString& name) const { return m_guideAnchors.value(name); }
     void createTopicSizeGroup(Qtitan::RibbonPage* page);
@@ -952,7 +966,6 @@ private slots:
 private:
     void createInsertMenus(Qtitan::RibbonGroup* insert);
     class CustomRClickMenu* m_formulaMenu = nullptr;
-    QPointer<class CefFormulaDialog> m_formulaDialog;
     QHash<QString, QPointer<QWidget>> m_guideAnchors;
     QPointer<Qtitan::RibbonGroup> m_topicSizeGroup;
     QPointer<Qtitan::RibbonGroup> m_fileGroup;
@@ -974,19 +987,7 @@ public slots:
 
     // ---- document password and comment panel (mainwindow_password.cpp, mainwindow_comment.cpp)
 public:
-    void ensureFindReplaceWidget();
-    FindReplaceWidget* findReplaceWidget() const;
     // ---- end password and comments
-
-    // ---- find and replace panel (src/app/find/mainwindow_find.cpp)
-public slots:
-    void showFindReplaceWidget();
-    void findTheText(QString find, bool isClicked, TextFindResult target);
-    void replaceTheText(QString find, QString replace, bool isAll);
-    void updateFindTextList();
-private:
-    QPointer<FindReplaceWidget> m_findReplaceWidget;
-    // ---- end find and replace
 
     // ---- export commands (src/filemenu/mainwindow_export.cpp)
 public:
@@ -1015,39 +1016,7 @@ private:
     // ---- end Options page
     // ---- spelling panel, update prompt, theme packages and start-up services
     // (src/app/spell, src/app/update, src/app/services)
-public:
-    // The spelling panel (made hidden on first use).
-    class SpellCheckWidget* spellCheckPanel();
-    // True when the path is an open document, which then becomes active.
-    bool openRecentFile(const QString& path, const QString& other);
-    void showReportIssueBox(int kind, const QString& title, const QString& text);
-    void sendStartupSettingsEvent();
-    // Packs the custom themes and uploads them to url; report tells success too.
-    void saveCustomThemesToCloud(const QString& url, bool report);
-    bool downloadThemeZip(const QString& url);
-    bool downloadCustomThemeZip(const QString& url, QString& folder);
-    // The process-wide network access manager.
-    static class QNetworkAccessManager* sharedNetworkAccessManager();
-    class ViVarurirTool* updateTool() const { return m_updateTool; }
-    // Tests hand in a finished tool (kept, not owned).
-    void setUpdateTool(class ViVarurirTool* tool) { m_updateTool = tool; }
-    QWidget* themeUploadIndicator() const { return m_themeUploadIndicator; }
-    void setThemeUploadIndicator(QWidget* w) { m_themeUploadIndicator = w; }
-public slots:
-    void startSpellCheck(QString word = QString());
-    void popupUpgradeBox(bool isClick = false);
-    void checkUpdateSlot();
-    // The user's check: a waiting notice, then the prompt as for a click.
-    void checkForUpdate();
-signals:
-    void startDownloadPackage();
-    void startInstallPackage(QString upgradeVersion, QString cfgPath);
 private:
-    QPointer<class SpellCheckWidget> m_spellPanel;
-    class ViVarurirTool* m_updateTool = nullptr;
-    class QThread* m_updateThread = nullptr;
-    bool m_updateClickPending = false;
-    QPointer<QWidget> m_updateWaitNotice;
     QPointer<QWidget> m_themeUploadIndicator;
     // ---- end spelling, update and services
 

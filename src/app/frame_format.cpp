@@ -1,5 +1,6 @@
 // The window's calls up from the format, page style and theme commands.
 #include "MainWindow.h"
+#include "SharedNetwork.h"
 #include "TopicCommands.h"
 
 #include "CustomCheckBox.h"

@@ -33,7 +33,7 @@ void MainWindow::fitCanvasForBrainstorming()
 // The floating panels that would stay behind the full-screen canvas.
 void MainWindow::hideFloatingPanels(bool comments)
 {
-    if (QWidget* find = findReplaceWidget(); find && find->isVisible())
+    if (QWidget* find = findPanel(); find && find->isVisible())
         find->hide();
     if (comments)
         if (QWidget* c = commentWidget(); c && c->isWindow() && c->isVisible())

@@ -27,6 +27,7 @@
 #include "CanvasViewHost.h"
 #include "ClipbdManager.h"
 #include "DataFormat.h"
+#include "FindCommands.h"
 #include "GalleryItemUndo.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
@@ -457,7 +458,7 @@ void MainWindow::updateUndoActions(JXView* view)
     } else {
         act.setEnabled("Undo", false);
     }
-    QTimer::singleShot(50, this, [this] { panelcall::call(this, byname::MainWindow_updateFindTextList); });
+    QTimer::singleShot(50, this, [this] { commands<FindCommands>()->updateFindTextList(); });
 }
 
 void MainWindow::updateTopicActions(JXView* view)

@@ -16,6 +16,13 @@
 #include "FormatCommands.h"
 #include "PageStyleCommands.h"
 #include "ThemeCommands.h"
+#include "FindCommands.h"
+#include "FormulaCommands.h"
+#include "HotKeys.h"
+#include "ServiceCommands.h"
+#include "SpellCommands.h"
+#include "UpdateCommands.h"
+#include "WebCommands.h"
 
 void MainWindow::registerCommands()
 {
@@ -48,6 +55,13 @@ void MainWindow::registerCommands()
     // -- file menu, import, export and options
 
     // -- cloud, web views and services
+    m_commands->add<FindCommands>(*this);
+    m_commands->add<SpellCommands>(*this);
+    m_commands->add<HotKeys>(*this);
+    m_commands->add<UpdateCommands>(*this);
+    m_commands->add<ServiceCommands>(*this);
+    m_commands->add<FormulaCommands>(*this);
+    m_commands->add<WebCommands>(*this);
 }
 
 QObject* MainWindow::commandsObject(const QMetaObject& type) const

@@ -28,7 +28,7 @@
 #include "DockWidthAnimation.h"
 #include "PanelCall.h"
 #include "ScrollArea.h"
-#include "AccountService.h"
+#include "WebCommands.h"
 #include "WebPhotoPage.h"
 #include "TaskinFmtWidget.h"
 #include "PagePreview.h"
@@ -219,7 +219,7 @@ void MainWindow::createSidePanels()
     connect(markPage, &GroupMarkPage::markWidgetClicked, this, &MainWindow::setViewFocus);
     connect(markPage, &GroupMarkPage::groupChanged, commands<MarkCommands>(), &MarkCommands::updateMarkOrTagUI);
     if (homeMarket)
-        createWebPhotoPage();
+        commands<WebCommands>()->createWebPhotoPage();
     if (m_rightDock)
         m_rightDock->setWindowTitle(m_sidePageTitles.value(0));
     m_sideStack->setCurrentIndex(0);
@@ -233,7 +233,7 @@ QWidget* MainWindow::sidePanelPage(int index) const
     case 2: return m_markPage;
     case 3: return m_libraryPage;
     case 4: return m_taskPanel;
-    case 5: return m_webPhotoPage;
+    case 5: return commands<WebCommands>() ? commands<WebCommands>()->webPhotoPage() : nullptr;
     default: return nullptr;
     }
 }
@@ -270,18 +270,6 @@ void MainWindow::initLibrariesPanel()
         return;
     m_librariesReady = true;
     panelcall::call(m_libraryPage, byname::LibrariesPage_initPage);
-}
-
-void MainWindow::createWebPhotoPage()
-{
-    if (JXVersion::s_langPackingID != 4 || m_webPhotoPage || !m_sideStack)
-        return;
-    auto* page = new WebPhotoPage(this);
-    m_webPhotoPage = page;
-    m_sideStack->insertWidget(5, page);
-    connect(this, &MainWindow::userLogin, page, &WebPhotoPage::updateLoginState);
-    connect(page, &WebPhotoPage::signIn, this, [this] { AccountService::signinCloudClicked(this); });
-    page->updateLoginState();
 }
 
 void MainWindow::checkSideTab(int num)
@@ -400,11 +388,11 @@ void MainWindow::switchSidePanel(int num, bool openClosed)
             panel->updateFromSelection(true);
         break;
     case 5:
-        createWebPhotoPage();
-        if (auto* page = qobject_cast<WebPhotoPage*>(m_webPhotoPage)) {
+        commands<WebCommands>()->createWebPhotoPage();
+        if (WebPhotoPage* page = commands<WebCommands>()->webPhotoPage()) {
             page->updateLoginState();
             if (openClosed)
-                m_webPhotoPage->resize(m_sideStack->size());
+                page->resize(m_sideStack->size());
         }
         break;
     default:
@@ -534,8 +522,8 @@ void MainWindow::docWidgetSizeChanged(QSize size)
             m_taskPanel->resize(stackWidth, int(360 * s) + 60);
         break;
     case 5:
-        if (m_webPhotoPage)
-            m_webPhotoPage->resize(m_sideStack->size());
+        if (WebPhotoPage* page = commands<WebCommands>() ? commands<WebCommands>()->webPhotoPage() : nullptr)
+            page->resize(m_sideStack->size());
         break;
     default:
         break;

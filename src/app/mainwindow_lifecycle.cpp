@@ -37,6 +37,7 @@
 #include "PresentCommands.h"
 #include "ModelStrings.h"
 #include "RuningLog.h"
+#include "ServiceCommands.h"
 #include "SingleClient.h"
 #include "StartupData.h"
 #include "UnitUtil.h"
@@ -364,7 +365,7 @@ void MainWindow::showEvent(QShowEvent* event)
         applyWindowTransparency();
         // No A/B-test service: both experiment flags keep their default (true).
         m_firstShowDone = true;
-        sendStartupSettingsEvent();
+        commands<ServiceCommands>()->sendStartupSettingsEvent();
     }
     RibbonWindow::showEvent(event);
 }

@@ -41,6 +41,7 @@
 #include "SignInRecord.h"
 #include "TableWidget.h"
 #include "UnitUtil.h"
+#include "UpdateCommands.h"
 #include "DockWidget.h"
 #include "ExportPage.h"
 #include "TipWidget.h"
@@ -170,11 +171,6 @@ void MainWindow::initBackstageState()
         m_personalCloudFolder = user + QStringLiteral("/Personal/");
         m_teamCloudFolder = user + QStringLiteral("/Team/");
     }
-}
-
-void MainWindow::startSignIn()
-{
-    AccountService::userSignIn(this);
 }
 
 void MainWindow::restoreSavedSignIn()
@@ -532,7 +528,7 @@ void MainWindow::hideBackstage()
         m_firstUpdateCheck->setInterval(15000);
         connect(m_firstUpdateCheck, &QTimer::timeout, this, [this]() {
             // The update check belongs to the account services; it runs once they are there.
-            panelcall::call(this, byname::MainWindow_checkUpdateSlot);
+            commands<UpdateCommands>()->checkUpdateSlot();
         });
         m_firstUpdateCheck->start();
     }

@@ -6,6 +6,10 @@
 #include <QAction>
 
 #include "CustomRClickMenu.h"
+#include "FormulaCommands.h"
+#include "GCustomShortcut.h"
+#include "GalleryItemTable.h"
+#include "GalleryItemTableLabel.h"
 #include "GalleryMenu.h"
 #include "JXVersion.h"
 #include "UnitUtil.h"
@@ -53,14 +57,14 @@ void MainWindow::createInsertMenus(RibbonGroup* insert)
     formulaItem->setCheckable(true);
     formulaItem->setToolTip(tr("Insert a formula to the selected topic."));
     TopicCommands::bindCommandKey(formulaItem, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L), QStringLiteral("AddFormula"));
-    connect(formulaItem, &QAction::triggered, this, &MainWindow::addFormula2);
+    connect(formulaItem, &QAction::triggered, commands<FormulaCommands>(), &FormulaCommands::addFormula2);
     addAction(formulaItem);
     m_formulaMenu->addAction(formulaItem);
     if (JXVersion::s_langPackingID == 4) {
         auto* latex = new QAction(tr("LaTeX format"), this);
         latex->setToolTip(tr("Select node to insert a formula in LaTeX format."));
         // The LaTeX page is local: it works offline too.
-        connect(latex, &QAction::triggered, this, &MainWindow::addFormula);
+        connect(latex, &QAction::triggered, commands<FormulaCommands>(), &FormulaCommands::addFormula);
         m_formulaMenu->addAction(latex);
     }
     auto* formula = new QAction(QIcon(homeIcon(QStringLiteral("4_formulaBar.png"))), tr("Formula"), this);

@@ -427,7 +427,7 @@ bool MdiView::warnNewerVersion()
     if (r == 3)
         return false;
     m_mainWindow->setCursor(Qt::ArrowCursor);
-    panelcall::call(m_mainWindow, byname::MainWindow_checkForUpdate);
+    m_mainWindow->startUpdateCheck();
     return false;
 }
 

@@ -358,8 +358,8 @@ void MdiView::installToolShortcuts()
     addToolShortcut(QKeySequence(Qt::CTRL | Qt::Key_K), main([](MainWindow& w) { w.insertHyperlink(); }), QStringLiteral("AddHyperlink"));
     addToolShortcut(QKeySequence(Qt::CTRL | Qt::Key_H), main([](MainWindow& w) { w.insertAttachment(); }), QStringLiteral("AddAttachment"));
     addToolShortcut(QKeySequence(Qt::CTRL | Qt::Key_T), main(&MainWindow::shapeEditNote), QStringLiteral("AddNote"));
-    addToolShortcut(QKeySequence(QKeySequence::Find), main(&MainWindow::showFindReplaceWidget), QStringLiteral("Find"));
-    addToolShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L), main(&MainWindow::addFormula), QStringLiteral("AddFormula"));
+    addToolShortcut(QKeySequence(QKeySequence::Find), main(&MainWindow::openFindPanel), QStringLiteral("Find"));
+    addToolShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L), main([](MainWindow& w) { panelcall::call(w.commandReceiver("addFormula()"), byname::FormulaCommands_addFormula); }), QStringLiteral("AddFormula"));
     addToolShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), main(&MainWindow::addPicture), QStringLiteral("AddPicture"));
     addToolShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T), main([](MainWindow& w) { w.updateShapeComment(); }), QStringLiteral("AddComment"));
     addToolShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_U), main(&MainWindow::defaultNumbering), QStringLiteral("AddNumber"));

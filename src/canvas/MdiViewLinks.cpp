@@ -574,7 +574,8 @@ void MdiView::prevPictureOrEditFormula(JXImage* image)
         return;
     if (image->isFormula()) {
         if (m_mainWindow)
-            panelcall::callWith(m_mainWindow, byname::MainWindow_showFormulaEditor, Q_ARG(QString, image->formula()),
+            panelcall::callWith(m_mainWindow->commandReceiver("showFormulaEditor(QString,QString)"),
+                                byname::FormulaCommands_showFormulaEditor, Q_ARG(QString, image->formula()),
                                 Q_ARG(QString, image->formulaSuffix()));
         return;
     }

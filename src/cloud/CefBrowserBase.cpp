@@ -19,7 +19,6 @@
 #include "CefViewHandler.h"
 #include "JXFilePathManager.h"
 #include "JXVersion.h"
-#include "MainWindow.h"
 #include "OfficeStyle.h"
 #include "RuningLog.h"
 #include "SensitiveData.h"

@@ -14,7 +14,7 @@
 #include "JXConfig.h"
 #include "JXDocument.h"
 #include "JXRecentFileManager.h"
-#include "MainWindow.h"
+#include "AppFrame.h"
 #include "MdiView.h"
 #include "NoteDialog.h"
 #include "UnitUtil.h"
@@ -30,7 +30,8 @@ QRect* storedRect()
 
 CefFormulaDialog::CefFormulaDialog(const QString& formula, QWidget* parent, NoteDialog* owner) : FlatDialog(parent)
 {
-    m_main = qobject_cast<MainWindow*>(parent);
+    if (dynamic_cast<AppFrame*>(parent))
+        m_main = parent;
     if (!m_main)
         return;
     const double s = UnitUtil::dpiScale();
@@ -133,8 +134,8 @@ void CefFormulaDialog::exportMathFormula(QString formula, const QString& imgData
         m_owner->insertFormulaImage(formula, imgData, suffix);
         return;
     }
-    if (m_main && m_main->mdiView())
-        m_main->mdiView()->insertMathFormula(formula, imgData, suffix, newPicture);
+    if (AppFrame* frame = dynamic_cast<AppFrame*>(m_main.data()); frame && frame->mdiView())
+        frame->mdiView()->insertMathFormula(formula, imgData, suffix, newPicture);
 }
 
 void CefFormulaDialog::exportImageFormula(QPixmap pix, QString filiter)

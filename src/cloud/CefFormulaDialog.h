@@ -9,7 +9,6 @@
 #include "NoteDialog.h"
 
 class CefFormulaView;
-class MainWindow;
 
 class CefFormulaDialog : public FlatDialog
 {
@@ -46,7 +45,8 @@ private:
     void closeNow();
     void resetPageAndHide();
 
-    QPointer<MainWindow> m_main;
+    // The window the editor serves (an AppFrame), else null.
+    QPointer<QWidget> m_main;
     QPointer<NoteDialog> m_owner;
     int m_screenCount = 1;
     CefFormulaView* m_view = nullptr;

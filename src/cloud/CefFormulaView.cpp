@@ -18,7 +18,7 @@
 #include "JXRecentFileManager.h"
 #include "JXText.h"
 #include "JXVersion.h"
-#include "MainWindow.h"
+#include "AppFrame.h"
 #include "MdiView.h"
 #include "SensitiveData.h"
 #include "ThemeStyle.h"
@@ -189,7 +189,7 @@ QString CefFormulaView::topicTextColor() const
     // A formula for a note takes the note's text colour.
     if (auto* dialog = qobject_cast<CefFormulaDialog*>(parentWidget()); dialog && dialog->ownerNote())
         return dialog->ownerNote()->palette().color(QPalette::Text).name();
-    auto* main = qobject_cast<MainWindow*>(m_mainWindow);
+    auto* main = dynamic_cast<AppFrame*>(m_mainWindow);
     MdiView* canvas = main ? main->mdiView() : nullptr;
     JXMMShape* topic = canvas ? canvas->activeMMShape() : nullptr;
     if (!topic || !topic->text())

@@ -14,7 +14,7 @@
 #include "JXConfig.h"
 #include "JXDocument.h"
 #include "JXView.h"
-#include "MainWindow.h"
+#include "AppFrame.h"
 #include "RuningLog.h"
 #include "SignInRecord.h"
 #include "WebCommunityHelp.h"
@@ -22,14 +22,14 @@
 
 bool CefGeneralView::s_signInDialogShown = false;
 
-CefGeneralView::CefGeneralView(QWidget* parent, MainWindow* owner, int type, const QString& address)
+CefGeneralView::CefGeneralView(QWidget* parent, QWidget* owner, int type, const QString& address)
     : CefBrowserBase(parent, owner, type, QString()), m_owner(owner)
 {
     setObjectName(QStringLiteral("cefGeneralView"));
     loadUrl(address);
     // The cloud document pages list the folder a finished cloud save went to.
-    if ((type == 2 || type == 4) && owner && owner->cloudManager())
-        connect(owner->cloudManager(), &JXCloudManager::uploadFinished, this,
+    if ((type == 2 || type == 4) && this->owner() && this->owner()->cloudService())
+        connect(this->owner()->cloudService(), &JXCloudManager::uploadFinished, this,
                 [this](JXDocument* doc, bool ok, const QString& remotePath) {
                     if (doc && JXView::s_documents.contains(doc))
                         refreshAfterCloudSave(doc->fileSaveName(), ok, remotePath);
@@ -37,6 +37,11 @@ CefGeneralView::CefGeneralView(QWidget* parent, MainWindow* owner, int type, con
 }
 
 CefGeneralView::~CefGeneralView() = default;
+
+AppFrame* CefGeneralView::owner() const
+{
+    return dynamic_cast<AppFrame*>(m_owner.data());
+}
 
 bool CefGeneralView::acceptsNavigation(const QUrl& url, bool mainFrame) const
 {
@@ -190,14 +195,14 @@ bool CefGeneralView::applySignInReply(const QVariant& reply)
     DataFormat::data_eventShence("S_Signin_Success", "S_Signin_Method", kind.toUtf8().constData());
     emit closeSignInDialog();
     // A page outside the sign-in dialog signed the user in: the window follows.
-    if (!s_signInDialogShown && m_owner)
-        AccountService::accountSignedIn(m_owner);
+    if (!s_signInDialogShown && owner())
+        AccountService::accountSignedIn(owner());
     return true;
 }
 
 void CefGeneralView::signInSuccess(const QByteArray& reply)
 {
-    if (!m_owner)
+    if (!owner())
         return;
     if (!applySignInReply(QVariant(reply))) {
         CustomMsgBox::showInformation(this, tr("Login In"), tr("Failed to login , please try again."));
@@ -207,13 +212,13 @@ void CefGeneralView::signInSuccess(const QByteArray& reply)
 
 void CefGeneralView::userLogin()
 {
-    if (!isVisible() || s_signInDialogShown || !m_owner)
+    if (!isVisible() || s_signInDialogShown || !owner())
         return;
     s_signInDialogShown = true;
-    QPointer<MainWindow> owner = m_owner;
-    QTimer::singleShot(500, owner, [owner] {
-        if (owner)
-            AccountService::signinCloudClicked(owner);
+    QPointer<QWidget> window = m_owner;
+    QTimer::singleShot(500, window, [window] {
+        if (AppFrame* frame = dynamic_cast<AppFrame*>(window.data()))
+            AccountService::signinCloudClicked(frame);
     });
 }
 
@@ -238,8 +243,8 @@ void CefGeneralView::updateJsUserInfo(const QByteArray& data)
     record.nickName = o.value(QStringLiteral("nick_name")).toString();
     if (!record.save())
         RuningLog::errorLog(QStringLiteral("sign-in: the nick name could not be saved"));
-    if (m_owner)
-        AccountService::accountSignedIn(m_owner);
+    if (owner())
+        AccountService::accountSignedIn(owner());
 }
 
 void CefGeneralView::googleLogin(bool inBrowser)

@@ -13,7 +13,7 @@
 
 class CommunityDownload;
 class JXDocument;
-class MainWindow;
+class AppFrame;
 struct CommunityRequest;
 struct SignInRecord;
 
@@ -22,7 +22,8 @@ class CefGeneralView : public CefBrowserBase
     Q_OBJECT
 public:
     // type: 1 sign-in, 2 cloud documents / cloud save, 3 gallery, 4 cloud open, 9 account centre.
-    CefGeneralView(QWidget* parent, MainWindow* owner, int type, const QString& address);
+    // owner: the window (an AppFrame) the page works for.
+    CefGeneralView(QWidget* parent, QWidget* owner, int type, const QString& address);
     ~CefGeneralView() override;
 
     // Hands the document's save name to the page (cloud save page): cut,
@@ -113,7 +114,10 @@ private:
     void unlockPage();
     void endCommunityOperation();
 
-    QPointer<MainWindow> m_owner;
+    // The owner as a frame; null once it is gone.
+    AppFrame* owner() const;
+
+    QPointer<QWidget> m_owner;
     QString m_pageFileName;
     QVariant m_cloudUploadData;
     std::unique_ptr<CommunityRequest> m_community;

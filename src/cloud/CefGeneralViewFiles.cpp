@@ -20,7 +20,7 @@
 #include "JXFilePathManager.h"
 #include "JXRecentFileManager.h"
 #include "JXVersion.h"
-#include "MainWindow.h"
+#include "AppFrame.h"
 #include "MdiView.h"
 #include "OpenPage.h"
 #include "QtitanRibbon.h"
@@ -43,7 +43,7 @@ bool isHomeServers()
     return JXVersion::s_langPackingID == 4;
 }
 
-JXDocument* activeDocOf(MainWindow* owner)
+JXDocument* activeDocOf(AppFrame* owner)
 {
     return owner && owner->mdiView() ? owner->mdiView()->document() : nullptr;
 }
@@ -88,20 +88,20 @@ void CefGeneralView::sendFileNameToPage(const QString& fileName)
 
 void CefGeneralView::setFileNameAfterLoad()
 {
-    if (!m_owner)
+    if (!owner())
         return;
-    JXDocument* doc = activeDocOf(m_owner);
+    JXDocument* doc = activeDocOf(owner());
     sendFileNameToPage(doc ? doc->fileSaveName() : QString());
 }
 
 void CefGeneralView::newCloudFile(const QString& data)
 {
-    if (!m_owner)
+    if (!owner())
         return;
     const bool right = data == QLatin1String("1");
     DataFormat::data_event2("New", "SL126_Quick_New_Cloudfile", right ? "New_on_Right" : "New_on_Center");
     DataFormat::data_eventShence("S_New", "S_New_Type", right ? "Quick_New_Cloudfile_Right" : "Quick_New_Cloudfile_Center");
-    m_owner->newDrawing(true, false);
+    owner()->newCloudMap();
 }
 
 void CefGeneralView::refreshCloudFolder()
@@ -114,7 +114,7 @@ void CefGeneralView::refreshAfterCloudSave(const QString& fileName, bool succeed
 {
     m_pageFileName = withRmfxEnd(fileName);
     bridge()->setFileName(m_pageFileName);
-    if (!m_owner || !webView())
+    if (!owner() || !webView())
         return;
     if (!succeeded) {
         runJavaScript(QStringLiteral("app.$spin.hide();"));
@@ -129,20 +129,20 @@ void CefGeneralView::refreshAfterCloudSave(const QString& fileName, bool succeed
 
 void CefGeneralView::cloudFileUpdate()
 {
-    if (!m_owner)
+    if (!owner())
         return;
-    QWidget* documents = m_owner->cloudDocumentsView();
-    QWidget* openOnly = m_owner->openPage() ? m_owner->openPage()->personalCloudView() : nullptr;
-    QWidget* saveOnly = m_owner->saveAsPage() ? m_owner->saveAsPage()->personalCloudView() : nullptr;
+    QWidget* documents = owner()->cloudDocumentsPage();
+    QWidget* openOnly = owner()->fileOpenPage() ? owner()->fileOpenPage()->personalCloudView() : nullptr;
+    QWidget* saveOnly = owner()->fileSaveAsPage() ? owner()->fileSaveAsPage()->personalCloudView() : nullptr;
     const QString personal = tr("Personal Cloud");
     QList<QWidget*> views;
     if (documents && documents->isVisible())
         views = {openOnly, saveOnly};
     else if (openOnly && openOnly->isVisible()
-             && selectedLocationText(m_owner->openPage()->locationTable()) == personal)
+             && selectedLocationText(owner()->fileOpenPage()->locationTable()) == personal)
         views = {documents, saveOnly};
     else if (saveOnly && saveOnly->isVisible()
-             && selectedLocationText(m_owner->saveAsPage()->locationTable()) == personal)
+             && selectedLocationText(owner()->fileSaveAsPage()->locationTable()) == personal)
         views = {documents, openOnly};
     for (QWidget* w : views)
         if (auto* view = qobject_cast<CefGeneralView*>(w))
@@ -170,8 +170,8 @@ void CefGeneralView::cloudFileUpload(const QByteArray& data)
     DataFormat::data_event2("Save", "SL101_Click_to_Save_File_Cloud");
     DataFormat::data_eventShence("S_Save", "S_Save_Method", "Personal_Cloud");
     m_cloudUploadData = data;
-    JXDocument* doc = activeDocOf(m_owner);
-    JXCloudManager* cloud = m_owner ? m_owner->cloudManager() : nullptr;
+    JXDocument* doc = activeDocOf(owner());
+    JXCloudManager* cloud = owner() ? owner()->cloudService() : nullptr;
     if (!doc || !cloud || data.isEmpty())
         return;
     QString folder, name;
@@ -183,7 +183,7 @@ void CefGeneralView::cloudFileUpload(const QByteArray& data)
     }
     // The window's cloud save writes the copy and uploads it into the chosen folder.
     cloud->personalCloudDir = cloud->cloudRoot() + folder;
-    m_owner->saveCloudFile(doc, false, true, false, name, false, JXDocument::SaveDefault);
+    owner()->saveCloudCopy(doc, false, true, false, name, false, JXDocument::SaveDefault);
     if (!doc->cloudUploading) {
         RuningLog::errorLog(QStringLiteral("cloudFileUpload--failed to save file to rmfx: ") + name);
         runJavaScript(QString::fromLatin1(kPageMessageDestroy));
@@ -200,15 +200,15 @@ void CefGeneralView::unlockPage()
 void CefGeneralView::endCommunityOperation()
 {
     unsetCursor();
-    if (m_owner && m_owner->mdiView())
-        m_owner->mdiView()->setCursor(Qt::ArrowCursor);
+    if (owner() && owner()->mdiView())
+        owner()->mdiView()->setCursor(Qt::ArrowCursor);
     unlockPage();
     s_communityBusy = false;
 }
 
 void CefGeneralView::communityFileOperate(const QByteArray& data)
 {
-    if (s_communityBusy || !m_owner)
+    if (s_communityBusy || !owner())
         return;
     auto request = std::make_unique<CommunityRequest>();
     if (!CommunityRequest::parse(data, isHomeServers(), request.get()))
@@ -263,8 +263,8 @@ void CefGeneralView::communityFileOperate(const QByteArray& data)
         return;
     }
     setCursor(Qt::WaitCursor);
-    if (m_owner->mdiView())
-        m_owner->mdiView()->setCursor(Qt::WaitCursor);
+    if (owner()->mdiView())
+        owner()->mdiView()->setCursor(Qt::WaitCursor);
 }
 
 void CefGeneralView::communityDownloadEnded(int status, const QFileInfo& file, const QString& sentETag,
@@ -307,11 +307,11 @@ void CefGeneralView::communityDownloadEnded(int status, const QFileInfo& file, c
 
 bool CefGeneralView::activateIfOpen(const QString& cloudPath)
 {
-    if (!m_owner || !m_owner->mdiView() || m_owner->findOpenDocument(cloudPath, false) < 0)
+    if (!owner() || !owner()->mdiView() || owner()->openDocumentIndex(cloudPath, false) < 0)
         return false;
-    if (m_owner->backstageView())
-        m_owner->backstageView()->close();
-    m_owner->openDocumentFile(cloudPath, true);
+    if (owner()->backstageView())
+        owner()->backstageView()->close();
+    owner()->openDocumentFrom(cloudPath, true, -1, false);
     runFollowUp(true);
     return true;
 }
@@ -319,18 +319,18 @@ bool CefGeneralView::activateIfOpen(const QString& cloudPath)
 void CefGeneralView::openCommunityFile(const QFileInfo& file, const QString& eTag)
 {
     const int kind = m_community->kind();
-    if (kind == 4 || !m_owner) {
+    if (kind == 4 || !owner()) {
         endCommunityOperation();
         return;
     }
     const QString cloneType = m_community->cloneType;
-    if (m_owner->openDocumentFile(file.absoluteFilePath(), false, -1, kind == 1)) {
-        if (m_owner->backstageView())
-            m_owner->backstageView()->close();
+    if (owner()->openDocumentFrom(file.absoluteFilePath(), false, -1, kind == 1)) {
+        if (owner()->backstageView())
+            owner()->backstageView()->close();
         if (kind == 1)
             DataFormat::data_event2("Community", "SL110_Use_Template_Success", cloneType.toUtf8().constData());
         DataFormat::data_eventShence("S_Clone_Success", "S_Templates_Type", cloneType.toUtf8().constData());
-        JXDocument* doc = activeDocOf(m_owner);
+        JXDocument* doc = activeDocOf(owner());
         if (doc) {
             const CommunityFileItem& item = m_community->item;
             doc->setRemoteFileID(item.publishId == QLatin1String("0") ? QString() : item.publishId);
@@ -346,7 +346,7 @@ void CefGeneralView::openCommunityFile(const QFileInfo& file, const QString& eTa
             if (!cloudPath.isEmpty()) {
                 doc->setFilePath(QString(), cloudPath);
                 doc->setActId(user.userId);
-                m_owner->updateDocumentTab(doc);
+                owner()->refreshDocumentTab(doc);
                 config().recentFileManager().addOpenFileInfo(cloudPath, 2, QString());
             }
             if (kind == 1)
@@ -359,7 +359,7 @@ void CefGeneralView::openCommunityFile(const QFileInfo& file, const QString& eTa
 
 void CefGeneralView::runFollowUp(bool alreadyOpen)
 {
-    if (!m_community || !m_owner)
+    if (!m_community || !owner())
         return;
     const QString action = m_community->pendingAction;
     if (m_community->publishAfterOpen) {
@@ -378,7 +378,7 @@ void CefGeneralView::runFollowUp(bool alreadyOpen)
         const bool pdf = action == QLatin1String("exportPdf");
         DataFormat::data_event2("Export", pdf ? "SL053_Export_PDF" : "SL052_Export_Graphics", "Cloud_File_Right");
         DataFormat::data_eventShence("S_Export", "S_Export_Type", pdf ? "PDF Mindmap" : "Graphics");
-        m_owner->exportFormat(pdf ? 1 : 0);
+        owner()->exportDocument(pdf ? 1 : 0);
     } else if (action == QLatin1String("publishHover")) {
         DataFormat::data_event2("Publish", "SL045_Publish", "Publish_from_Cloud1");
         DataFormat::data_eventShence("S_Publish", "S_Publish_Method",
@@ -412,13 +412,13 @@ void CefGeneralView::saveClonedTemplate(JXDocument* doc)
         net->deleteLater();
         bool ok = false;
         const QStringList names = community::cloudListNames(reply->readAll(), &ok);
-        if (!ok || !target || !m_owner || !JXView::s_documents.contains(target))
+        if (!ok || !target || !owner() || !JXView::s_documents.contains(target))
             return;
         const QString name = community::freeCloudName(title, names) + kViewRmfx;
         target->setFilePath(QString(), QStringLiteral("/Personal/") + name);
-        m_owner->updateDocumentTab(target);
-        if (JXCloudManager* cloud = m_owner->cloudManager())
+        owner()->refreshDocumentTab(target);
+        if (JXCloudManager* cloud = owner()->cloudService())
             cloud->personalCloudDir = cloud->cloudRoot() + QStringLiteral("/Personal/");
-        m_owner->saveCloudFile(target, false, true, false, name, false, JXDocument::SaveDefault);
+        owner()->saveCloudCopy(target, false, true, false, name, false, JXDocument::SaveDefault);
     });
 }

@@ -22,7 +22,7 @@
 #include "JXRecentFileManager.h"
 #include "JXVersion.h"
 #include "JXView.h"
-#include "MainWindow.h"
+#include "AppFrame.h"
 #include "RuningLog.h"
 #include "SignInRecord.h"
 #include "UnitUtil.h"
@@ -446,9 +446,9 @@ QString CefViewHandler::userInfoJson(const WebUserInfo& info, bool withToken)
 
 QString CefViewHandler::userInfoJson(bool withToken) const
 {
-    MainWindow* main = qobject_cast<MainWindow*>(m_placement.data());
+    AppFrame* main = dynamic_cast<AppFrame*>(m_placement.data());
     if (!main && m_placement)
-        main = qobject_cast<MainWindow*>(m_placement->window());
+        main = dynamic_cast<AppFrame*>(m_placement->window());
     if (!main)
         return {};
     const SignInRecord& r = SignInRecord::current();

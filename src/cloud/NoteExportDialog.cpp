@@ -16,10 +16,11 @@
 #include "CustomMsgBox.h"
 #include "JXDocument.h"
 #include "JXView.h"
-#include "MainWindow.h"
+#include "AppFrame.h"
 #include "RandomToken.h"
 #include "RuningLog.h"
 #include "SensitiveData.h"
+#include "SharedNetwork.h"
 #include "UnitUtil.h"
 #include "YDNoteExport.h"
 
@@ -110,7 +111,7 @@ QUrl CefYoudaoNoteDialog::authorizeUrl() const
 QNetworkAccessManager* CefYoudaoNoteDialog::network()
 {
     if (!m_network)
-        m_network = MainWindow::sharedNetworkAccessManager();
+        m_network = sharedNetworkAccessManager();
     return m_network;
 }
 
@@ -308,9 +309,10 @@ void CefYoudaoNoteDialog::makeNote(const QString& token, const QString& title, c
 
 namespace NoteExport {
 
-void exportActiveMap(MainWindow* window)
+void exportActiveMap(AppFrame* frame)
 {
-    JXView* view = window ? window->canvasJXView() : nullptr;
+    JXView* view = frame ? frame->canvasJXView() : nullptr;
+    QWidget* window = frame ? frame->frameWindow() : nullptr;
     JXDocument* doc = view ? view->document() : nullptr;
     if (!doc)
         return;

@@ -13,7 +13,7 @@
 
 #include "CefBrowserBase.h"
 
-class MainWindow;
+class AppFrame;
 #include <QNetworkAccessManager>
 class QNetworkReply;
 class QTimer;
@@ -84,5 +84,5 @@ private:
 
 // The export command: the active map as a note.
 namespace NoteExport {
-void exportActiveMap(MainWindow* window);
+void exportActiveMap(AppFrame* window);
 }

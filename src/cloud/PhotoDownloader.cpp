@@ -8,9 +8,9 @@
 #include <QSaveFile>
 #include <QUuid>
 
-#include "MainWindow.h"
 #include "RuningLog.h"
 #include "SensitiveData.h"
+#include "SharedNetwork.h"
 
 PhotoDownloader::PhotoDownloader(QObject* parent)
     : QObject(parent), m_folder(QDir::tempPath() + QStringLiteral("/ramiflow-photos-XXXXXX"))
@@ -44,7 +44,7 @@ bool PhotoDownloader::downloadUrl(const QUrl& url)
         return false;
     }
     if (!m_network)
-        m_network = MainWindow::sharedNetworkAccessManager();
+        m_network = sharedNetworkAccessManager();
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setTransferTimeout(30000);

@@ -11,7 +11,7 @@
 #include "JXVersion.h"
 #include "JXView.h"
 #include "Line.h"
-#include "MainWindow.h"
+#include "AppFrame.h"
 #include "OfficeStyle.h"
 #include "PhotoDownloader.h"
 #include "RuningLog.h"
@@ -21,7 +21,7 @@
 
 bool WebPhotoPage::s_photoPageRefreshed = false;
 
-CefUploadPhotoView::CefUploadPhotoView(QWidget* container, MainWindow* mainWindow)
+CefUploadPhotoView::CefUploadPhotoView(QWidget* container, QWidget* mainWindow)
     : CefBrowserBase(container, mainWindow, 14, SensitiveData::s_photoPageUrl)
 {
 }
@@ -47,8 +47,9 @@ WebPhotoPage::WebPhotoPage(QWidget* parent) : QWidget(parent)
     const double d = UnitUtil::dpiScale();
     resize(int(300 * d), int(580 * d));
 
-    m_mainWindow = qobject_cast<MainWindow*>(parent);
-    if (!m_mainWindow)
+    // Made only as a side panel page of the window.
+    m_frame = dynamic_cast<AppFrame*>(parent);
+    if (!m_frame)
         return;
     const double s = UnitUtil::dpiScale96();
     const QFont f = JXVersion::menuFont();
@@ -82,7 +83,7 @@ WebPhotoPage::WebPhotoPage(QWidget* parent) : QWidget(parent)
     m_stack->addWidget(prompt);
 
     auto* host = new widgetForCef;
-    m_view = new CefUploadPhotoView(host, m_mainWindow);
+    m_view = new CefUploadPhotoView(host, m_frame->frameWindow());
     host->view = m_view;
     connect(m_view, &CefUploadPhotoView::photoFileOperate, this, &WebPhotoPage::processUserUploadFile);
     auto* hostBox = new QVBoxLayout(host);
@@ -100,8 +101,8 @@ WebPhotoPage::WebPhotoPage(QWidget* parent) : QWidget(parent)
     m_close->setObjectName(QStringLiteral(":/dock/image32/dock/1_libclose.png"));
     // Clicking it leaves the keyboard with the canvas.
     m_close->setFocusPolicy(Qt::NoFocus);
-    MainWindow* main = m_mainWindow;
-    connect(m_close, &QToolButton::clicked, this, [main] { main->showSidePanelPage(1, false); });
+    AppFrame* frame = m_frame;
+    connect(m_close, &QToolButton::clicked, this, [frame] { frame->showSidePanelPage(1, false); });
     auto* header = new QHBoxLayout;
     header->addWidget(title, 1, Qt::AlignHCenter);
     header->addWidget(m_close);
@@ -164,9 +165,9 @@ void WebPhotoPage::processUserUploadFile(const QVariant& data)
 {
     const QUrl url(QString::fromUtf8(data.toByteArray()), QUrl::TolerantMode);
     m_downloader->downloadUrl(url);
-    if (m_mainWindow) {
-        m_mainWindow->activateWindow();
-        m_mainWindow->setViewFocus();
+    if (m_frame) {
+        m_frame->frameWindow()->activateWindow();
+        m_frame->setViewFocus();
     }
 }
 
@@ -176,11 +177,11 @@ void WebPhotoPage::insertPicture(const QFileInfo& file, const QString& tag)
     const QString path = file.filePath();
     if (!file.exists()) {
         RuningLog::errorLog(QStringLiteral("Failed to open phone image: ") + path);
-    } else if (JXView* view = m_mainWindow ? m_mainWindow->canvasJXView() : nullptr) {
+    } else if (JXView* view = m_frame ? m_frame->canvasJXView() : nullptr) {
         view->insertPicture(path);
     }
-    if (m_mainWindow)
-        m_mainWindow->setViewFocus();
+    if (m_frame)
+        m_frame->setViewFocus();
 }
 
 QString WebPhotoPage::networkErrorText(int code)

@@ -9,7 +9,7 @@
 
 #include "CefBrowserBase.h"
 
-class MainWindow;
+class AppFrame;
 class PhotoDownloader;
 class QLabel;
 class QStackedWidget;
@@ -20,7 +20,7 @@ class CefUploadPhotoView : public CefBrowserBase
 {
     Q_OBJECT
 public:
-    CefUploadPhotoView(QWidget* container, MainWindow* mainWindow);
+    CefUploadPhotoView(QWidget* container, QWidget* mainWindow);
 
 public slots:
     void jsCallPhotoFileOperate(const QVariant& data);
@@ -73,7 +73,7 @@ private slots:
 private:
     bool m_lastSignedIn = false;
     PhotoDownloader* m_downloader = nullptr;
-    MainWindow* m_mainWindow = nullptr;
+    AppFrame* m_frame = nullptr;
     QStackedWidget* m_stack = nullptr;
     QLabel* m_signInPicture = nullptr;
     QToolButton* m_signIn = nullptr;

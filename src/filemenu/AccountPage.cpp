@@ -72,7 +72,7 @@ void AccountPage::buildPage()
     m_update = addCard(tr("Check for Updates"));
     connect(m_update, &QAbstractButton::clicked, this, [this, owner] {
         uncheckOthers(m_update);
-        owner->checkForUpdate();
+        owner->startUpdateCheck();
     });
 }
 

@@ -16,6 +16,7 @@
 #include "ThemeCommands.h"
 #include "MdiView.h"
 #include "OwnThreadDrawing.h"
+#include "SharedNetwork.h"
 #include "TableWidget.h"
 #include "ThemePackage.h"
 #include "ThemeManager.h"
@@ -407,7 +408,7 @@ void ManageThemesDialog::deleteCloudThemes()
     QNetworkRequest request = ThemeSync::serviceRequest();
     request.setRawHeader("Content-Type", "application/x-www-form-urlencoded");
     request.setRawHeader("X-Requested-With", "XMLHttpRequest");
-    QNetworkReply* reply = m_frame->networkManager()->deleteResource(request);
+    QNetworkReply* reply = sharedNetworkAccessManager()->deleteResource(request);
     // The answer is not reported; the request's own time limit ends the wait.
     QEventLoop loop;
     connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);

@@ -12,6 +12,7 @@
 #include "ManageThemesDialog.h"
 #include "MdiView.h"
 #include "RuningLog.h"
+#include "SharedNetwork.h"
 #include "SignInRecord.h"
 #include "ThemeManager.h"
 #include "ThemePackage.h"

@@ -661,7 +661,8 @@ void TextEdit::adjustStandardMenu(QMenu* menu)
                 menu->addSeparator();
                 QAction* spell = menu->addAction(tr("Spelling Check"), this, &TextEdit::startSpellCheck);
                 // Live once the window's spelling panel exists.
-                spell->setEnabled(m_owner && m_owner->commandReceiver("startSpellCheck(QString)"));
+                spell->setEnabled(m_owner
+                                  && m_owner->commandReceiver("startSpellCheck(QString)"));
             }
         }
     }
@@ -671,6 +672,6 @@ void TextEdit::startSpellCheck()
 {
     const QString selected = textCursor().selectedText();
     if (m_owner && !selected.isEmpty())
-        panelcall::callWith(m_owner->commandReceiver("startSpellCheck(QString)"), byname::MainWindow_startSpellCheck,
+        panelcall::callWith(m_owner->commandReceiver("startSpellCheck(QString)"), byname::SpellCommands_startSpellCheck,
                             Q_ARG(QString, selected));
 }

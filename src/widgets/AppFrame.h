@@ -8,6 +8,8 @@
 #include <QVector>
 #include <functional>
 
+#include <functional>
+
 class QAction;
 class QGraphicsView;
 class QMainWindow;
@@ -17,10 +19,15 @@ class QWidget;
 class JXDocument;
 class JXView;
 class JXMMShape;
+class JXCloudManager;
+class OpenPage;
+class SaveAsPage;
+class QMenu;
 class MdiView;
 class MdiTitle;
 class CommentWidget;
 class CustomCalendarWidget;
+class CefFormulaDialog;
 class DockWidget;
 class GalleryMenu;
 class PagePreview;
@@ -293,6 +300,64 @@ public:
     // -- file menu, import, export and options
 
     // -- cloud, web views and services
+    // Places the floating find, spelling and comment panels at the top right of the map.
+    // Drops the tag-search highlights of the find panel.
+    virtual void clearFindHighlights() = 0;
+    // Opens the find panel over the map.
+    virtual void openFindPanel() = 0;
+    // The find panel; null until first use.
+    virtual QWidget* findPanel() const = 0;
+    // The floating panels' neighbours: the comment panel (made by makeToolPanels),
+    // the Gantt splitter above the map (null until made) and its ribbon toggle.
+    virtual void makeToolPanels() = 0;
+    virtual QWidget* commentPanel() const = 0;
+    virtual QWidget* ganttArea() const = 0;
+    virtual QAction* ganttToggle() const = 0;
+    // Runs slot, while context lives, each time the window's skin changes.
+    virtual void onThemeApplied(QObject* context, std::function<void()> slot) = 0;
+    // Open documents: the index of the one at path (-1 when not open), showing one, leaving the File menu.
+    virtual int openDocumentIndex(const QString& path, bool renameModifiedCopy) = 0;
+    virtual void showDocument(JXDocument* doc) = 0;
+    virtual void leaveBackstage() = 0;
+    // True once the window has begun to close.
+    virtual bool isClosing() const = 0;
+    // The system-wide key was pressed: the window comes forward.
+    virtual void activationKeyPressed() = 0;
+    // The user's update check: a waiting notice, then the prompt.
+    virtual void startUpdateCheck() = 0;
+    // True when the path is an open document, which then becomes active (other: a second file, never open).
+    virtual bool openRecentFile(const QString& path, const QString& other) = 0;
+    // Packs the custom themes and uploads them to url; report tells success too.
+    virtual void saveCustomThemesToCloud(const QString& url, bool report) = 0;
+    // The theme sync's busy notice; the upload drops it when done.
+    virtual QWidget* themeUploadIndicator() const = 0;
+    virtual void setThemeUploadIndicator(QWidget* indicator) = 0;
+    // The formula editor, made on first call; owner: the note editor it serves, if any.
+    // The signed-in user as the frame shows it (the account code sets it); the id only while signed in.
+    virtual void setUserRecord(bool signedIn, const QString& userId, const QString& nickName) = 0;
+    virtual QByteArray currentUserIdUtf8() const = 0;
+    // The user signed in (true) or out: the web pages and the File pages follow.
+    virtual void announceUserLogin(bool signedIn) = 0;
+    virtual void restyleAccountButton() = 0;
+    virtual void refreshBackstageState() = 0;
+    virtual QAction* accountSignInAction() const = 0;
+    virtual QMenu* accountCommandsMenu() const = 0;
+    // A dialog over the window closed: the window takes the keyboard back.
+    virtual void frameActivated() = 0;
+    // Runs slot, while context lives, each time the user signs in (true) or out.
+    virtual void onUserLogin(QObject* context, std::function<void(bool)> slot) = 0;
+    // The account's sign-in (when the account services provide one).
+    virtual void startSignIn() = 0;
+    // What the cloud pages ask of the documents and the File menu.
+    virtual void newCloudMap() = 0;
+    virtual bool openDocumentFrom(const QString& path, bool isCloud, int tabIndex, bool isTemplate) = 0;
+    virtual void saveCloudCopy(JXDocument* doc, bool isTeam, bool isCurDir, bool isShare, const QString& fileName,
+                               bool isPublish, int saveType) = 0;
+    virtual void exportDocument(int format) = 0;
+    virtual JXCloudManager* cloudService() const = 0;
+    virtual QWidget* cloudDocumentsPage() const = 0;
+    virtual OpenPage* fileOpenPage() const = 0;
+    virtual SaveAsPage* fileSaveAsPage() const = 0;
 };
 
 // Base of a subsystem's commands object: made by the frame, a child of its window.

@@ -14,6 +14,8 @@
     X(FindReplaceWidget_setCurrentTab, FindReplaceWidget, setCurrentTab, 1, Built) \
     X(FormatCommands_setTopicTextWidth, FormatCommands, setTopicTextWidth, 0, Built) \
     X(FormatCommands_styleShapeFormatDialog, FormatCommands, styleShapeFormatDialog, 0, Built) \
+    X(FormulaCommands_addFormula, FormulaCommands, addFormula, 0, Built) \
+    X(FormulaCommands_showFormulaEditor, FormulaCommands, showFormulaEditor, 2, Built) \
     X(GroupMarkPage_clearRememberedMark, GroupMarkPage, clearRememberedMark, 0, Built) \
     X(GroupMarkPage_fillGalleries, GroupMarkPage, fillGalleries, 0, Built) \
     X(GroupMarkPage_initPage, GroupMarkPage, initPage, 0, Built) \
@@ -37,9 +39,6 @@
     X(LibrariesPage_loadLibraries, LibrariesPage, loadLibraries, 1, Built) \
     X(LibrariesPage_setDocument, LibrariesPage, setDocument, 1, Built) \
     X(MainWindow_aboutRamiflow, MainWindow, aboutRamiflow, 0, Missing) \
-    X(MainWindow_addFormula, MainWindow, addFormula, 0, Built) \
-    X(MainWindow_checkForUpdate, MainWindow, checkForUpdate, 0, Built) \
-    X(MainWindow_checkUpdateSlot, MainWindow, checkUpdateSlot, 0, Built) \
     X(MainWindow_closeTransientEditors, MainWindow, closeTransientEditors, 0, Missing) \
     X(MainWindow_expandChanged, MainWindow, expandChanged, 1, Built) \
     X(MainWindow_exportDocumentAs, MainWindow, exportDocumentAs, 2, Built) \
@@ -54,14 +53,11 @@
     X(MainWindow_setViewFocus, MainWindow, setViewFocus, 0, Built) \
     X(MainWindow_shortcutActivated, MainWindow, shortcutActivated, 0, Built) \
     X(MainWindow_showFirstUseGuide, MainWindow, showFirstUseGuide, 0, Missing) \
-    X(MainWindow_showFormulaEditor, MainWindow, showFormulaEditor, 2, Built) \
     X(MainWindow_showGuideDLinkedCreate, MainWindow, showGuideDLinkedCreate, 0, Missing) \
     X(MainWindow_showGuideWidget, MainWindow, showGuideWidget, 0, Missing) \
     X(MainWindow_showOrHideBranch, MainWindow, showOrHideBranch, 0, Built) \
-    X(MainWindow_startSpellCheck, MainWindow, startSpellCheck, 1, Built) \
     X(MainWindow_takesShortcutCommand, MainWindow, takesShortcutCommand, 1, Built) \
     X(MainWindow_taskInft, MainWindow, taskInft, 0, Built) \
-    X(MainWindow_updateFindTextList, MainWindow, updateFindTextList, 0, Built) \
     X(MainWindow_userPublishDocument, MainWindow, userPublishDocument, 0, Missing) \
     X(MainWindow_userShareDocument, MainWindow, userShareDocument, 0, Missing) \
     X(MdiTitle_applySkin, MdiTitle, applySkin, 0, Built) \
@@ -88,6 +84,7 @@
     X(SlidesCommands_updateSlideItem, SlidesCommands, updateSlideItem, 2, Built) \
     X(SpellCheckWidget_stopSpell, SpellCheckWidget, stopSpell, 0, Built) \
     X(TableCommands_reEditTable, TableCommands, reEditTable, 1, Built) \
+    X(SpellCommands_startSpellCheck, SpellCommands, startSpellCheck, 1, Built) \
     X(TaskinFmtWidget_dropStalePointers, TaskinFmtWidget, dropStalePointers, 0, Built) \
     X(TopicCommands_deletePassword, TopicCommands, deletePassword, 0, Built) \
     X(TopicCommands_pageEncrypt, TopicCommands, pageEncrypt, 0, Built) \

@@ -2,6 +2,7 @@
 // A shown main window with a map and its find and replace panel open.
 #include <QtTest>
 
+#include "FindCommands.h"
 #include "FindReplaceWidget.h"
 #include "JXMark.h"
 #include "app_fixtures.h"
@@ -18,8 +19,9 @@ struct FindMap : WindowMap
         if (!QTest::qWaitForWindowExposed(&window))
             return false;
         window.activateWindow();
-        window.showFindReplaceWidget();
-        panel = window.findReplaceWidget();
+        FindCommands* find = window.commands<FindCommands>();
+        find->showFindReplaceWidget();
+        panel = find->findReplaceWidget();
         return panel && panel->isVisible();
     }
 

@@ -7,6 +7,7 @@
 #include "DragWidget.h"
 #include "FindReplaceWidget.h"
 #include "FormatCommands.h"
+#include "FormulaCommands.h"
 #include "GroupMarkPage.h"
 #include "IdeaTotalFrame.h"
 #include "JXFullScreenView.h"
@@ -21,6 +22,7 @@
 #include "PanelCall.h"
 #include "RibbonBackstageView.h"
 #include "SpellCheckWidget.h"
+#include "SpellCommands.h"
 #include "TaskinFmtWidget.h"
 #include "ShortcutCommands.h"
 #include "SlidePreview.h"
@@ -49,6 +51,8 @@ const QMetaObject* classNamed(const QByteArray& name)
         {"LibrariesPage", &LibrariesPage::staticMetaObject},
         {"OptionPage", &OptionPage::staticMetaObject},
         {"SpellCheckWidget", &SpellCheckWidget::staticMetaObject},
+        {"SpellCommands", &SpellCommands::staticMetaObject},
+        {"FormulaCommands", &FormulaCommands::staticMetaObject},
         {"FindReplaceWidget", &FindReplaceWidget::staticMetaObject},
         {"FormatCommands", &FormatCommands::staticMetaObject},
         {"CommentWidget", &CommentWidget::staticMetaObject},

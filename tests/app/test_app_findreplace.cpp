@@ -75,7 +75,7 @@ private slots:
         QVERIFY(comment && comment->isHidden());
         m.panel->move(3, 4);
         comment->move(5, 6);
-        m.window.updateHoverWidgetPos();
+        m.window.commands<FindCommands>()->updateHoverWidgetPos();
 
         const double s = UnitUtil::dpiScale96();
         const QWidget* area = m.window.centralWidget();
@@ -97,7 +97,7 @@ private slots:
         QTRY_VERIFY(m.panel->findEdit()->hasFocus());
         emit m.panel->closeClicked();
         m.panel->hide();
-        m.window.updateHoverWidgetPos();
+        m.window.commands<FindCommands>()->updateHoverWidgetPos();
         QTRY_VERIFY(m.view.hasFocus());
     }
 
@@ -139,9 +139,9 @@ private slots:
         if (!title.isEmpty())
             responder.answer(QMessageBox::Ok);
         if (replace)
-            m.window.replaceTheText(find, QStringLiteral("pear"), all);
+            m.window.commands<FindCommands>()->replaceTheText(find, QStringLiteral("pear"), all);
         else
-            m.window.findTheText(find, clicked, TextFindResult());
+            m.window.commands<FindCommands>()->findTheText(find, clicked, TextFindResult());
         if (title.isEmpty()) {
             QVERIFY2(responder.seen().isEmpty(), qPrintable(responder.seen().join('\n')));
             return;
@@ -270,12 +270,12 @@ private slots:
         m.panel->findEdit()->setText(QStringLiteral("abc"));
         m.panel->setCurrentTab(FindReplaceWidget::TagTab);
         m.view.setFocus();
-        m.window.showFindReplaceWidget();
+        m.window.commands<FindCommands>()->showFindReplaceWidget();
         // the open panel keeps its tab and takes the focus into that tab's field
         QCOMPARE(m.panel->currentTab(), int(FindReplaceWidget::TagTab));
         QTRY_VERIFY(m.panel->tagEdit()->hasFocus());
         m.panel->hide();
-        m.window.showFindReplaceWidget();
+        m.window.commands<FindCommands>()->showFindReplaceWidget();
         QCOMPARE(m.panel->currentTab(), int(FindReplaceWidget::TopicTab));
     }
 };

@@ -9,6 +9,7 @@
 #include "MdiTitle.h"
 #include "MdiView.h"
 #include "OfficeStyle.h"
+#include "ServiceCommands.h"
 #include "app_test_config.h"
 
 class TestAppServices : public QObject
@@ -135,7 +136,7 @@ private slots:
         const bool wasDark = Qtitan::OfficeStyle::s_isOffice2013Dark;
         Qtitan::OfficeStyle::s_isOffice2013Dark = dark;
         const int from = DataFormat::recentEvents().size();
-        w.sendStartupSettingsEvent();
+        w.commands<ServiceCommands>()->sendStartupSettingsEvent();
         Qtitan::OfficeStyle::s_isOffice2013Dark = wasDark;
         const QJsonObject p = lastProperties(from);
         QCOMPARE(p.value("S_Windows_Transparency").toString(), text);

@@ -7,6 +7,7 @@
 #include "GCustomShortcut.h"
 #include "FormatCommands.h"
 #include "GlobalShortcut.h"
+#include "HotKeys.h"
 #include "JXVersion.h"
 #include "MainWindow.h"
 #include "QtitanRibbon.h"
@@ -157,7 +158,7 @@ private slots:
             sameType = sameType || s->key() == seq("Ctrl+Alt+Y");
         QCOMPARE(sameType, edition == 4);
         // The loaded hot key is the one registered at start.
-        QCOMPARE(w.activationHotKey()->shortcut(), seq("Ctrl+Alt+Q"));
+        QCOMPARE(w.commands<HotKeys>()->activationHotKey()->shortcut(), seq("Ctrl+Alt+Q"));
     }
 
     void zoomSteps_data()

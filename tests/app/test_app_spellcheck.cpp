@@ -10,6 +10,7 @@
 #include "JXVersion.h"
 #include "ModalResponder.h"
 #include "SpellCheckWidget.h"
+#include "SpellCommands.h"
 #include "app_fixtures.h"
 #include "app_test_config.h"
 
@@ -46,8 +47,8 @@ private:
         m.window.show();
         if (!QTest::qWaitForWindowExposed(&m.window))
             return nullptr;
-        m.window.startSpellCheck();
-        return m.window.spellCheckPanel();
+        m.window.commands<SpellCommands>()->startSpellCheck();
+        return m.window.commands<SpellCommands>()->spellCheckPanel();
     }
 
 private slots:
@@ -83,7 +84,7 @@ private slots:
         QFETCH(QString, code);
         JXVersion::s_langID = langId;
         MainWindow window;
-        SpellCheckWidget* panel = window.spellCheckPanel();
+        SpellCheckWidget* panel = window.commands<SpellCommands>()->spellCheckPanel();
         QCOMPARE(SpellCheckWidget::dictionaryCode(panel->dictionaryBox()->currentIndex()), code);
         QCOMPARE(panel->dictionaryBox()->currentText(), code);
         // The choice is stored the first time.
@@ -117,7 +118,7 @@ private slots:
         QFETCH(QString, word);
         QFETCH(bool, correct);
         MainWindow window;
-        SpellCheckWidget* panel = window.spellCheckPanel();
+        SpellCheckWidget* panel = window.commands<SpellCommands>()->spellCheckPanel();
         QVERIFY(panel->hasDictionary());
         QCOMPARE(panel->isWordCorrect(word), correct);
     }
@@ -138,9 +139,9 @@ private slots:
         QVERIFY(!panel->button("Start")->isEnabled());
         QVERIFY(panel->button("Stop")->isEnabled());
         // The key again while the panel shows does nothing; the editor's selection restarts.
-        m.window.startSpellCheck();
+        m.window.commands<SpellCommands>()->startSpellCheck();
         QCOMPARE(panel->currentWord(), QStringLiteral("helo"));
-        m.window.startSpellCheck("hello, world");
+        m.window.commands<SpellCommands>()->startSpellCheck("hello, world");
         QCOMPARE(panel->currentWord(), QStringLiteral("hello,"));
     }
 
@@ -172,7 +173,7 @@ private slots:
     {
         const QString userFile = SpellCheckWidget::userDictionaryPath(0);
         MainWindow window;
-        SpellCheckWidget* panel = window.spellCheckPanel();
+        SpellCheckWidget* panel = window.commands<SpellCommands>()->spellCheckPanel();
         window.resize(1200, 800);
         // Ignore lasts while the dictionary stays loaded.
         panel->startSpell("helo");
@@ -229,14 +230,14 @@ private slots:
         WindowMap m;
         m.window.resize(1200, 800);
         m.view.setFixedWidth(416);
-        m.window.startSpellCheck();
+        m.window.commands<SpellCommands>()->startSpellCheck();
         QVERIFY(!m.window.findChild<SpellCheckWidget*>());
     }
 
     void stopEndsTheCheck()
     {
         MainWindow window;
-        SpellCheckWidget* panel = window.spellCheckPanel();
+        SpellCheckWidget* panel = window.commands<SpellCommands>()->spellCheckPanel();
         panel->startSpell("helo wurd");
         QCOMPARE(panel->currentWord(), QStringLiteral("helo"));
         panel->stopSpell();

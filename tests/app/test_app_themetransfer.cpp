@@ -1,5 +1,6 @@
 #include <QDialog>
 #include <QLabel>
+#include <QMainWindow>
 #include <QtTest>
 
 #include <zip.h>
@@ -7,9 +8,11 @@
 #include "FakeHttpServer.h"
 #include "JXFilePathManager.h"
 #include "JXZip.h"
-#include "MainWindow.h"
+#include "AppFrame.h"
+#include "AppWindow.h"
 #include "ModalResponder.h"
 #include "SensitiveData.h"
+#include "ServiceCommands.h"
 #include "ThemePackageTransfer.h"
 #include "app_test_config.h"
 
@@ -55,7 +58,8 @@ class TestAppThemetransfer : public QObject
 private:
     TestConfigDir* m_config = nullptr;
     FakeHttpServer* m_server = nullptr;
-    MainWindow* m_window = nullptr;
+    QMainWindow* m_window = nullptr;
+    AppFrame* m_frame = nullptr;
 
 private slots:
     void init()
@@ -64,7 +68,8 @@ private slots:
         m_server = new FakeHttpServer;
         // The fake service is the theme service of the endpoint table.
         SensitiveData::s_themeUrl = m_server->url("/").toString();
-        m_window = new MainWindow;
+        m_window = makeMainWindow().release();
+        m_frame = AppFrame::of(m_window);
     }
     void cleanup()
     {
@@ -97,7 +102,7 @@ private slots:
         QFETCH(bool, result);
         QFETCH(QString, unpacked);
         m_server->reply("GET", "/themes.zip", status, body);
-        QCOMPARE(m_window->downloadThemeZip(m_server->url("/themes.zip").toString()), result);
+        QCOMPARE(m_frame->commands<ServiceCommands>()->downloadThemeZip(m_server->url("/themes.zip").toString()), result);
         QCOMPARE(m_server->requestCount(), 1);
         const QDir theme(themeFolder());
         if (unpacked.isEmpty())
@@ -112,22 +117,22 @@ private slots:
     {
         m_server->reply("GET", "/mine.zip", 200, makeZip({"mine.theme"}));
         QString folder;
-        QVERIFY(m_window->downloadCustomThemeZip(m_server->url("/mine.zip").toString(), folder));
+        QVERIFY(m_frame->commands<ServiceCommands>()->downloadCustomThemeZip(m_server->url("/mine.zip").toString(), folder));
         QCOMPARE(folder, JXFilePathManager::templateFolder());
         QVERIFY(folder.endsWith('/'));
         QVERIFY(QFileInfo::exists(folder + "mine.theme"));
         // A failed unpack is no success, and the output is left alone.
         m_server->reply("GET", "/bad.zip", 200, QByteArray("not a zip"));
         QString untouched = "x";
-        QVERIFY(!m_window->downloadCustomThemeZip(m_server->url("/bad.zip").toString(), untouched));
+        QVERIFY(!m_frame->commands<ServiceCommands>()->downloadCustomThemeZip(m_server->url("/bad.zip").toString(), untouched));
         QCOMPARE(untouched, QStringLiteral("x"));
     }
 
     void refusedAddressesAreNotAsked()
     {
         SensitiveData::s_themeUrl.clear();
-        QVERIFY(!m_window->downloadThemeZip(m_server->url("/themes.zip").toString()));
-        QVERIFY(!m_window->downloadThemeZip("ftp://127.0.0.1/x.zip"));
+        QVERIFY(!m_frame->commands<ServiceCommands>()->downloadThemeZip(m_server->url("/themes.zip").toString()));
+        QVERIFY(!m_frame->commands<ServiceCommands>()->downloadThemeZip("ftp://127.0.0.1/x.zip"));
         QCOMPARE(m_server->requestCount(), 0);
     }
 
@@ -137,7 +142,7 @@ private slots:
         m_server->reply("GET", "/slow.zip", 200, makeZip({"a.theme"}), {}, 20000);
         QElapsedTimer clock;
         clock.start();
-        QVERIFY(!m_window->downloadThemeZip(m_server->url("/slow.zip").toString()));
+        QVERIFY(!m_frame->commands<ServiceCommands>()->downloadThemeZip(m_server->url("/slow.zip").toString()));
         QVERIFY(clock.elapsed() < 15000);
         QVERIFY(!QFileInfo::exists(themeFolder() + "/a.theme"));
     }
@@ -163,12 +168,12 @@ private slots:
         QVERIFY(m_config->writeFile("Theme/PresetThemes.xml", "<themes/>"));
         m_server->reply("PUT", "/upload", status, QByteArray());
         QPointer<QWidget> indicator = new QWidget;
-        m_window->setThemeUploadIndicator(indicator);
+        m_frame->setThemeUploadIndicator(indicator);
         ModalResponder responder;
         QStringList shown;
         if (!text.isEmpty())
             okAndRecord(responder, &shown);
-        m_window->saveCustomThemesToCloud(m_server->url("/upload").toString(), report);
+        m_frame->saveCustomThemesToCloud(m_server->url("/upload").toString(), report);
         QTRY_VERIFY(!indicator);
         QVERIFY(responder.waitDone());
         QCOMPARE(responder.seen().size(), text.isEmpty() ? 0 : 1);
@@ -176,7 +181,7 @@ private slots:
             QVERIFY(shown.first().startsWith("Upload|"));
             QVERIFY2(shown.first().contains(text), qPrintable(shown.first()));
         }
-        QVERIFY(m_window->themeUploadIndicator() == nullptr);
+        QVERIFY(m_frame->themeUploadIndicator() == nullptr);
         QCOMPARE(m_server->requestCount(), 1);
         const FakeHttpServer::Request put = m_server->requests().first();
         QCOMPARE(put.header("content-type"), QByteArray("application/octet-stream"));
@@ -187,11 +192,11 @@ private slots:
     void uploadWithoutThemes()
     {
         QPointer<QWidget> indicator = new QWidget;
-        m_window->setThemeUploadIndicator(indicator);
+        m_frame->setThemeUploadIndicator(indicator);
         ModalResponder responder;
         QStringList shown;
         okAndRecord(responder, &shown);
-        m_window->saveCustomThemesToCloud(m_server->url("/upload").toString(), true);
+        m_frame->saveCustomThemesToCloud(m_server->url("/upload").toString(), true);
         QVERIFY(responder.waitDone());
         QVERIFY(shown.value(0).startsWith("Upload|"));
         QVERIFY(shown.value(0).contains("You haven't made a custom theme yet!"));

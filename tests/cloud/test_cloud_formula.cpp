@@ -12,6 +12,7 @@
 #include "CefMarkdownDialog.h"
 #include "CefMarkdownView.h"
 #include "CefViewHandler.h"
+#include "FormulaCommands.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
 #include "JXImage.h"
@@ -73,7 +74,7 @@ private slots:
         view->newDocument(QString());
         m_root = view->page()->centerTopic(true);
         view->selectObject(m_root, false);
-        m_dialog = m_window->formulaDialog(nullptr, QString());
+        m_dialog = m_window->commands<FormulaCommands>()->formulaDialog(nullptr, QString());
         QVERIFY(m_dialog && m_dialog->view());
         CefBridge::setFormulaToEdit(QString());
         CefFormulaView::setEditedFormulaKey(QString());
@@ -95,9 +96,9 @@ private slots:
         const auto add = [](const char* cls, const QByteArray& sig, bool isSignal) {
             QTest::addRow("%s::%s", cls, sig.constData()) << QString(cls) << sig << isSignal;
         };
-        add("MainWindow", "addFormula()", false);
-        add("MainWindow", "addFormula2()", false);
-        add("MainWindow", "showFormulaEditor(QString,QString)", false);
+        add("FormulaCommands", "addFormula()", false);
+        add("FormulaCommands", "addFormula2()", false);
+        add("FormulaCommands", "showFormulaEditor(QString,QString)", false);
         for (const CefViewHandler::Wire& w : CefViewHandler::wiring(5))
             add("CefFormulaView", QMetaObject::normalizedSignature(w.member), w.relay);
         for (const CefViewHandler::Wire& w : CefViewHandler::wiring(13))
@@ -108,7 +109,7 @@ private slots:
         QFETCH(QString, className);
         QFETCH(QByteArray, signature);
         QFETCH(bool, isSignal);
-        const QMetaObject* meta = className == "MainWindow" ? &MainWindow::staticMetaObject
+        const QMetaObject* meta = className == "FormulaCommands" ? &FormulaCommands::staticMetaObject
                                   : className == "CefFormulaView" ? &CefFormulaView::staticMetaObject
                                                                   : &CefMarkdownView::staticMetaObject;
         const int index = isSignal ? meta->indexOfSignal(signature) : meta->indexOfMethod(signature);

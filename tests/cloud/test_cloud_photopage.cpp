@@ -2,15 +2,20 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QMainWindow>
+#include <QScopeGuard>
 #include <QNetworkAccessManager>
 #include <QStackedWidget>
 #include <QToolButton>
 
-#include "MainWindow.h"
+#include "AppFrame.h"
+#include "AppWindow.h"
+#include "JXVersion.h"
 #include "PhotoDownloader.h"
 #include "SensitiveData.h"
 #include "SignInRecord.h"
 #include "TestSupport.h"
+#include "WebCommands.h"
 #include "WebPhotoPage.h"
 
 namespace {
@@ -135,8 +140,8 @@ private slots:
     void pageFollowsTheSignIn()
     {
         TestConfigDir config;
-        MainWindow w;
-        WebPhotoPage page(&w);
+        const auto w = makeMainWindow();
+        WebPhotoPage page(w.get());
         QVERIFY(page.stack());
         QSignalSpy signIn(&page, &WebPhotoPage::signIn);
         page.updateLoginState();
@@ -151,6 +156,30 @@ private slots:
         SignInRecord::current() = SignInRecord();
         page.updateLoginState();
         QCOMPARE(page.stack()->currentIndex(), 0);
+    }
+    // The window's own page (home-market builds) follows the frame's sign-in and
+    // sign-out announcements.
+    void sidePanelPageFollowsTheFrame()
+    {
+        TestConfigDir config;
+        const int pack = JXVersion::s_langPackingID;
+        const auto restore = qScopeGuard([pack] { JXVersion::s_langPackingID = pack; });
+        JXVersion::s_langPackingID = 4;
+        const auto w = makeMainWindow();
+        AppFrame* frame = AppFrame::of(w.get());
+        WebCommands* web = frame->commands<WebCommands>();
+        web->createWebPhotoPage();
+        WebPhotoPage* page = web->webPhotoPage();
+        QVERIFY(page && page->stack());
+        QCOMPARE(frame->sidePanelStack()->indexOf(page), 5);
+        QCOMPARE(page->stack()->currentIndex(), 0);
+        SignInRecord::current().userId = "7";
+        SignInRecord::current().token = "tok";
+        frame->announceUserLogin(true);
+        QCOMPARE(page->stack()->currentIndex(), 1);
+        SignInRecord::current() = SignInRecord();
+        frame->announceUserLogin(false);
+        QCOMPARE(page->stack()->currentIndex(), 0);
     }
 };
 

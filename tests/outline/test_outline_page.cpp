@@ -890,8 +890,7 @@ private slots:
         QTest::keySequence(QApplication::focusWidget(), QKeySequence(QKeySequence::Find));
         QTRY_VERIFY(js(view, "!!document.querySelector('.find-bar:not(.hidden)')"
                              " && document.activeElement === document.querySelector('.find-bar input')").toBool());
-        MainWindow& window = static_cast<MainWindow&>(f.window);
-        QVERIFY(!window.findReplaceWidget() || !window.findReplaceWidget()->isVisible());
+        QVERIFY(!f.frame.findPanel() || !f.frame.findPanel()->isVisible());
     }
 
     // A row's content menu acts on that row's topic: here its attachment goes.

@@ -22,7 +22,7 @@
 #include "JXMMShape.h"
 #include "JXPage.h"
 #include "JXVersion.h"
-#include "MainWindow.h"
+#include "AppFrame.h"
 #include "MdiView.h"
 #include "TableView.h"
 #include "style/ThemeStyle.h"
@@ -39,12 +39,12 @@ int scaled(double v)
 
 int FindReplaceWidget::s_scopeLimit = 400000;
 
-FindReplaceWidget::FindReplaceWidget(MainWindow* mainWindow, QWidget* parent)
+FindReplaceWidget::FindReplaceWidget(AppFrame* frame, QWidget* parent)
     : CustomDialog(parent)
-    , m_mainWindow(mainWindow)
+    , m_frame(frame)
 {
     qRegisterMetaType<TextFindResult>("TextFindResult");
-    if (!m_mainWindow)
+    if (!m_frame)
         return;
     setThinShadow(true);
     // A child panel drawn inside its parent, not a window of its own.
@@ -282,7 +282,7 @@ QWidget* FindReplaceWidget::createListPage(bool tag)
 
 MdiView* FindReplaceWidget::view() const
 {
-    return m_mainWindow ? m_mainWindow->mdiView() : nullptr;
+    return m_frame ? m_frame->mdiView() : nullptr;
 }
 
 unsigned FindReplaceWidget::findFlags() const
@@ -403,8 +403,8 @@ void FindReplaceWidget::replaceButtonClicked()
 {
     if (!m_findEdit)
         return;
-    if (sender() == m_replaceButton && m_mainWindow)
-        m_mainWindow->setViewFocus();
+    if (sender() == m_replaceButton && m_frame)
+        m_frame->setViewFocus();
     emit replaceText(m_findEdit->text(), m_replaceEdit->text(), false);
 }
 
@@ -412,8 +412,8 @@ void FindReplaceWidget::replaceAllButtonClicked()
 {
     if (!m_findEdit)
         return;
-    if (sender() == m_replaceAllButton && m_mainWindow)
-        m_mainWindow->setViewFocus();
+    if (sender() == m_replaceAllButton && m_frame)
+        m_frame->setViewFocus();
     emit replaceText(m_findEdit->text(), m_replaceEdit->text(), true);
 }
 

@@ -15,7 +15,7 @@ class FindItemModel;
 class JXDocument;
 class JXMMShape;
 class JXPage;
-class MainWindow;
+class AppFrame;
 class MdiView;
 class QLabel;
 class QModelIndex;
@@ -39,7 +39,7 @@ public:
     // Whether a canvas that wide takes the floating panels (opening and placing alike).
     static bool fitsCanvas(int width) { return width > 416; }
 
-    FindReplaceWidget(MainWindow* mainWindow, QWidget* parent);
+    FindReplaceWidget(AppFrame* frame, QWidget* parent);
 
     // Options word: 1 whole words, 2 case sensitive, 16 including hidden, 32 all pages.
     unsigned findFlags() const;
@@ -130,7 +130,7 @@ private:
     void clearTagHighlights();
     ListState& state(bool tag) { return tag ? m_tag : m_note; }
 
-    MainWindow* m_mainWindow = nullptr;
+    AppFrame* m_frame = nullptr;
     QWidget* m_topicPage = nullptr;
     QWidget* m_tagPage = nullptr;
     QWidget* m_notePage = nullptr;

@@ -31,7 +31,7 @@
 #include "JXPage.h"
 #include "JXVersion.h"
 #include "JXView.h"
-#include "MainWindow.h"
+#include "AppFrame.h"
 #include "MdiView.h"
 #include "NoFocusDelegate.h"
 #include "SkinStyleSheets.h"
@@ -89,8 +89,9 @@ QString SpellCheckWidget::userDictionaryPath(int index)
 SpellCheckWidget::SpellCheckWidget(QWidget* parent)
     : CustomDialog(parent)
 {
-    m_mainWindow = qobject_cast<MainWindow*>(parent);
-    if (!m_mainWindow)
+    // Made only as a panel of the window.
+    m_frame = dynamic_cast<AppFrame*>(parent);
+    if (!m_frame)
         return;
     const double s = UnitUtil::dpiScale96();
     setThinShadow(true);
@@ -387,8 +388,8 @@ void SpellCheckWidget::startSpell(QString word)
         return;
     }
     // The page shown now (it may have changed since the panel was bound).
-    if (m_mainWindow && m_mainWindow->mdiView() && m_mainWindow->mdiView()->page())
-        m_page = m_mainWindow->mdiView()->page();
+    if (m_frame && m_frame->mdiView() && m_frame->mdiView()->page())
+        m_page = m_frame->mdiView()->page();
     bool found = false;
     if (word.isEmpty() && m_page) {
         // Each object once (a topic's note comes as a second item of the same object).
@@ -407,7 +408,7 @@ void SpellCheckWidget::startSpell(QString word)
         }
         found = nextWord();
     } else if (!word.isEmpty()) {
-        MdiView* view = m_mainWindow ? m_mainWindow->mdiView() : nullptr;
+        MdiView* view = m_frame ? m_frame->mdiView() : nullptr;
         if (view && view->selection())
             m_currentText = view->selection()->text();
         found = checkText(word);
@@ -422,7 +423,7 @@ void SpellCheckWidget::startSpell(QString word)
 
 void SpellCheckWidget::spellingFinished()
 {
-    CustomMsgBox::showInformation(m_mainWindow ? static_cast<QWidget*>(m_mainWindow) : this, tr("Spelling Check"),
+    CustomMsgBox::showInformation(m_frame ? static_cast<QWidget*>(m_frame->frameWindow()) : this, tr("Spelling Check"),
                                   m_wordLabel->text());
 }
 

@@ -11,7 +11,7 @@
 class CustomComboBox;
 class Hunspell;
 class JXPage;
-class MainWindow;
+class AppFrame;
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -75,7 +75,7 @@ private:
     void showFinished(const QString& text);
     QPushButton* makeButton(const QString& text);
 
-    MainWindow* m_mainWindow = nullptr;
+    AppFrame* m_frame = nullptr;
     QPointer<JXPage> m_page;
     QLabel* m_wordLabel = nullptr;
     QListWidget* m_list = nullptr;

@@ -3,68 +3,68 @@
 #include <QAction>
 #include <QMenu>
 
+#include "AppFrame.h"
 #include "CefGeneralView.h"
 #include "CustomMsgBox.h"
 #include "DataFormat.h"
 #include "HoveShowMenu.h"
 #include "JXCloudManager.h"
 #include "JXVersion.h"
-#include "MainWindow.h"
 #include "SignInRecord.h"
 #include "WebLoginDialog.h"
 #include "WebUserCenterDialog.h"
 
 namespace AccountService {
 
-void install(MainWindow* window)
+void install(AppFrame* window)
 {
-    if (QAction* signIn = window->signInAction()) {
+    if (QAction* signIn = window->accountSignInAction()) {
         signIn->setEnabled(true);
-        QObject::connect(signIn, &QAction::triggered, window, [window] { userSignIn(window); });
+        QObject::connect(signIn, &QAction::triggered, window->frameWindow(), [window] { userSignIn(window); });
     }
-    if (QMenu* menu = window->accountMenu()) {
+    if (QMenu* menu = window->accountCommandsMenu()) {
         for (QAction* a : menu->actions()) {
             if (a->objectName() != QLatin1String("myAccount"))
                 continue;
             a->setEnabled(true);
-            QObject::connect(a, &QAction::triggered, window, [window] { displayUserInfo(window, 0); });
+            QObject::connect(a, &QAction::triggered, window->frameWindow(), [window] { displayUserInfo(window, 0); });
         }
     }
 }
 
-void accountSignedIn(MainWindow* window)
+void accountSignedIn(AppFrame* window)
 {
     const SignInRecord& user = SignInRecord::current();
     window->setUserRecord(user.isValid(), user.userId, user.nickName);
-    window->initBackstageState();
-    emit window->userLogin(user.isValid());
+    window->refreshBackstageState();
+    window->announceUserLogin(user.isValid());
 }
 
-void userSignIn(MainWindow* window)
+void userSignIn(AppFrame* window)
 {
     DataFormat::data_eventShence("S_Click_Signin");
     loginAliCloud(window, 0);
 }
 
-void signinCloudClicked(MainWindow* window)
+void signinCloudClicked(AppFrame* window)
 {
     if (!loginAliCloud(window, 0))
-        window->styleAccountButton();
+        window->restyleAccountButton();
 }
 
-bool loginAliCloud(MainWindow* window, int type)
+bool loginAliCloud(AppFrame* window, int type)
 {
     Q_UNUSED(type)
     if (!window)
         return false;
     if (JXVersion::s_accountURL.isEmpty()) {
         CefGeneralView::s_signInDialogShown = false;
-        CustomMsgBox::showInformation(window, WebLoginDialog::tr("Account Login"),
+        CustomMsgBox::showInformation(window->frameWindow(), WebLoginDialog::tr("Account Login"),
                                       WebLoginDialog::tr("Signing in needs the account service's address, and "
                                                          "none is set up (endpoints.xml)."));
         return false;
     }
-    auto* dialog = new WebLoginDialog(window);
+    auto* dialog = new WebLoginDialog(window->frameWindow());
     dialog->raise();
     dialog->showHomePage();
     const bool accepted = dialog->exec() == QDialog::Accepted && JXCloudManager::isSignedIn();
@@ -79,12 +79,12 @@ bool loginAliCloud(MainWindow* window, int type)
     return true;
 }
 
-void displayUserInfo(MainWindow* window, int switchPage)
+void displayUserInfo(AppFrame* window, int switchPage)
 {
     if (!window)
         return;
     if (JXCloudManager::isSignedIn()) {
-        auto* dialog = new WebUserCenterDialog(switchPage, window);
+        auto* dialog = new WebUserCenterDialog(switchPage, window->frameWindow());
         dialog->raise();
         dialog->reloadPage();
         dialog->applyToolTipStyle();

@@ -1,22 +1,22 @@
 #pragma once
 // The main window's account commands: sign-in through the sign-in dialog,
 // the account centre, and the window's state after a sign-in.
-class MainWindow;
+class AppFrame;
 
 namespace AccountService {
 
 // Wires the ribbon's Sign In and My Account commands (once, at start-up).
-void install(MainWindow* window);
+void install(AppFrame* window);
 // The Sign In command: records the click and runs the sign-in.
-void userSignIn(MainWindow* window);
+void userSignIn(AppFrame* window);
 // Runs the sign-in dialog (type 0 the ordinary sign-in); true when signed in.
-bool loginAliCloud(MainWindow* window, int type);
+bool loginAliCloud(AppFrame* window, int type);
 // A page asked for a sign-in: as loginAliCloud, the account button follows.
-void signinCloudClicked(MainWindow* window);
+void signinCloudClicked(AppFrame* window);
 // The account centre on a section (0 first page, 1 bind, 2 devices, 3 security),
 // only while signed in.
-void displayUserInfo(MainWindow* window, int switchPage);
+void displayUserInfo(AppFrame* window, int switchPage);
 // The window follows the user record (account button, cloud folders, pages).
-void accountSignedIn(MainWindow* window);
+void accountSignedIn(AppFrame* window);
 
 } // namespace AccountService

@@ -21,7 +21,7 @@
 #include "DataFormat.h"
 #include "JXConfig.h"
 #include "JXVersion.h"
-#include "MainWindow.h"
+#include "AppFrame.h"
 #include "RandomToken.h"
 #include "RuningLog.h"
 #include "SensitiveData.h"
@@ -56,7 +56,8 @@ QString jsString(const QString& text)
 
 WebLoginDialog::WebLoginDialog(QWidget* parent) : WebFloatDialog(parent, true)
 {
-    m_mainWindow = qobject_cast<MainWindow*>(parent);
+    if (dynamic_cast<AppFrame*>(parent))
+        m_mainWindow = parent;
     if (!m_mainWindow)
         return;
     if (hidesHomeFor(QSysInfo::prettyProductName()))
@@ -375,6 +376,6 @@ void WebLoginDialog::googleLoginSuccess(const QVariant& reply)
 {
     if (m_view)
         m_view->applySignInReply(reply);
-    if (m_mainWindow)
-        m_mainWindow->windowActivated();
+    if (AppFrame* frame = dynamic_cast<AppFrame*>(m_mainWindow.data()))
+        frame->frameActivated();
 }

@@ -13,7 +13,6 @@
 #include "WebFloatDialog.h"
 
 class CefGeneralView;
-class MainWindow;
 class QNetworkAccessManager;
 class QNetworkReply;
 class QTcpServer;
@@ -89,7 +88,8 @@ private:
     void dispatchAccessToken();
     void stopListening();
 
-    QPointer<MainWindow> m_mainWindow;
+    // The window the sign-in serves (an AppFrame).
+    QPointer<QWidget> m_mainWindow;
     CefGeneralView* m_view = nullptr;
     QTcpServer* m_server = nullptr;
     QNetworkAccessManager* m_network = nullptr;

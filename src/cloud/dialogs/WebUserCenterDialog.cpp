@@ -5,7 +5,7 @@
 
 #include "CefGeneralView.h"
 #include "JXVersion.h"
-#include "MainWindow.h"
+#include "AppFrame.h"
 #include "OfficeStyle.h"
 #include "UnitUtil.h"
 
@@ -14,10 +14,9 @@ WebUserCenterDialog::WebUserCenterDialog(int page, QWidget* parent) : WebFloatDi
     const double d = UnitUtil::dpiScale();
     setFixedSize(int(1080 * d), int(762 * d));
     setTitle(tr("My Account"));
-    auto* mainWindow = qobject_cast<MainWindow*>(parent);
-    if (!mainWindow)
+    if (!dynamic_cast<AppFrame*>(parent))
         return;
-    m_view = new CefGeneralView(this, mainWindow, 9, accountPageUrl(page));
+    m_view = new CefGeneralView(this, parent, 9, accountPageUrl(page));
     connect(m_view, &CefGeneralView::closeSignInDialog, this, &WebUserCenterDialog::accept);
     connect(this, &WebFloatDialog::refreshClick, m_view, qOverload<>(&CefBrowserBase::refresh));
     connect(this, &WebFloatDialog::homeClick, m_view, &CefBrowserBase::home);

@@ -1,11 +1,12 @@
-// Main-window services outside the ribbon: recent documents already open,
+// Services of the window outside the ribbon: recent documents already open,
 // the Gantt splitter, the issue-report box, the start-up settings event and
 // the theme packages of the theme service.
-#include "MainWindow.h"
+#include "ServiceCommands.h"
 #include "GanttCommands.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
@@ -13,7 +14,6 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
-#include <QSplitter>
 #include <QTimer>
 #include <QUrl>
 
@@ -28,6 +28,7 @@
 #include "OfficeStyle.h"
 #include "RuningLog.h"
 #include "SensitiveData.h"
+#include "SharedNetwork.h"
 #include "ThemePackage.h"
 #include "ThemePackageTransfer.h"
 
@@ -36,43 +37,36 @@ JXConfig& serviceConfig() { return JXDocument::s_config ? *JXDocument::s_config 
 const char* yesNo(bool on) { return on ? "True" : "False"; }
 } // namespace
 
-QNetworkAccessManager* MainWindow::sharedNetworkAccessManager()
+bool ServiceCommands::openRecentFile(const QString& path, const QString& other)
 {
-    static QPointer<QNetworkAccessManager> manager;
-    if (!manager)
-        manager = new QNetworkAccessManager(qApp);
-    return manager;
-}
-
-bool MainWindow::openRecentFile(const QString& path, const QString& other)
-{
-    const int index = findOpenDocument(path, true);
-    if (index < 0 || !other.isEmpty() || !m_mdiView)
+    const int index = frame().openDocumentIndex(path, true);
+    MdiView* view = frame().mdiView();
+    if (index < 0 || !other.isEmpty() || !view)
         return false;
-    JXDocument* doc = m_mdiView->docByIndex(index);
+    JXDocument* doc = view->docByIndex(index);
     if (!doc)
         return false;
-    const int currentTab = m_tabStrip ? m_tabStrip->currentIndex() : -1;
-    const QString currentTitle = (m_tabStrip && currentTab >= 0 && currentTab < m_tabStrip->count())
-                                     ? m_tabStrip->tabs().at(currentTab)->title
-                                     : QString();
-    activateDocument(doc);
-    hideBackstage();
+    MdiTitle* tabs = frame().tabStrip();
+    const int currentTab = tabs ? tabs->currentIndex() : -1;
+    const QString currentTitle =
+        (tabs && currentTab >= 0 && currentTab < tabs->count()) ? tabs->tabs().at(currentTab)->title : QString();
+    frame().showDocument(doc);
+    frame().leaveBackstage();
     // Coming back to the document already shown closes the Gantt chart.
-    if (m_tabStrip && currentTab >= 0 && currentTab < m_tabStrip->count() && index < m_tabStrip->count()
-        && currentTitle == m_tabStrip->tabs().at(index)->title)
-        commands<GanttCommands>()->setGantToHide();
+    if (tabs && currentTab >= 0 && currentTab < tabs->count() && index < tabs->count()
+        && currentTitle == tabs->tabs().at(index)->title)
+        frame().commands<GanttCommands>()->setGantToHide();
     return true;
 }
 
-void MainWindow::showReportIssueBox(int kind, const QString& title, const QString& text)
+void ServiceCommands::showReportIssueBox(int kind, const QString& title, const QString& text)
 {
     Q_UNUSED(kind) // the issue report dialog is not part of this build
-    CustomMsgBox::showInformation(this, title, text, QMessageBox::Ok);
+    CustomMsgBox::showInformation(window(), title, text, QMessageBox::Ok);
     QGuiApplication::restoreOverrideCursor();
 }
 
-void MainWindow::sendStartupSettingsEvent()
+void ServiceCommands::sendStartupSettingsEvent()
 {
     JXConfig& c = serviceConfig();
     const char* event = "S_Start_Success";
@@ -89,13 +83,13 @@ void MainWindow::sendStartupSettingsEvent()
     DataFormat::data_eventShence(event, "S_Skin", Qtitan::OfficeStyle::s_isOffice2013Dark ? "dark" : "light");
 }
 
-bool MainWindow::downloadThemeZip(const QString& url)
+bool ServiceCommands::downloadThemeZip(const QString& url)
 {
     return ThemePackageTransfer::download(sharedNetworkAccessManager(), url,
                                           JXFilePathManager::configDir(QStringLiteral("Theme")));
 }
 
-bool MainWindow::downloadCustomThemeZip(const QString& url, QString& folder)
+bool ServiceCommands::downloadCustomThemeZip(const QString& url, QString& folder)
 {
     QString destination = JXFilePathManager::templateFolder();
     if (!destination.endsWith(QLatin1Char('/')))
@@ -106,13 +100,8 @@ bool MainWindow::downloadCustomThemeZip(const QString& url, QString& folder)
     return ok;
 }
 
-void MainWindow::saveCustomThemesToCloud(const QString& url, bool report)
+void ServiceCommands::saveCustomThemesToCloud(const QString& url, bool report)
 {
-    auto dropIndicator = [this] {
-        if (m_themeUploadIndicator)
-            m_themeUploadIndicator->deleteLater();
-        m_themeUploadIndicator = nullptr;
-    };
     // configPath, not configDir: the folder must not be made here.
     const QString themes = JXFilePathManager::configPath(QStringLiteral("Theme"));
     const QString package = themes + QStringLiteral(".zip");
@@ -121,8 +110,8 @@ void MainWindow::saveCustomThemesToCloud(const QString& url, bool report)
     // Only the theme lists and thumbnails go into the package.
     if (!hasThemes || !ThemePackage::pack(themes, package) || !file->open(QIODevice::ReadOnly)) {
         delete file;
-        dropIndicator();
-        CustomMsgBox::showInformation(this, tr(ThemePackageTransfer::kUploadTitle),
+        dropThemeUploadIndicator();
+        CustomMsgBox::showInformation(window(), tr(ThemePackageTransfer::kUploadTitle),
                                       tr(ThemePackageTransfer::kNoCustomTheme));
         return;
     }
@@ -131,8 +120,8 @@ void MainWindow::saveCustomThemesToCloud(const QString& url, bool report)
         // The user's files go only to the theme service of the endpoint table.
         delete file;
         RuningLog::errorLog(QStringLiteral("theme upload: address refused (host %1)").arg(address.host()));
-        dropIndicator();
-        CustomMsgBox::showInformation(this, tr(ThemePackageTransfer::kUploadTitle),
+        dropThemeUploadIndicator();
+        CustomMsgBox::showInformation(window(), tr(ThemePackageTransfer::kUploadTitle),
                                       tr(ThemePackageTransfer::kUploadFailed));
         return;
     }
@@ -140,19 +129,24 @@ void MainWindow::saveCustomThemesToCloud(const QString& url, bool report)
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/octet-stream"));
     QNetworkReply* reply = sharedNetworkAccessManager()->put(request, file);
     file->setParent(reply);
-    QPointer<MainWindow> self(this);
+    QPointer<ServiceCommands> self(this);
     connect(reply, &QNetworkReply::finished, this, [self, reply, report] {
         reply->deleteLater();
         if (!self)
             return;
-        if (self->m_themeUploadIndicator)
-            self->m_themeUploadIndicator->deleteLater();
-        self->m_themeUploadIndicator = nullptr;
-        ThemePackageTransfer::reportUpload(self, reply, report);
+        self->dropThemeUploadIndicator();
+        ThemePackageTransfer::reportUpload(self->window(), reply, report);
     });
     QEventLoop loop;
     connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     QTimer::singleShot(15000, &loop, &QEventLoop::quit);
     if (!reply->isFinished())
         loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
+void ServiceCommands::dropThemeUploadIndicator()
+{
+    if (QWidget* indicator = frame().themeUploadIndicator())
+        indicator->deleteLater();
+    frame().setThemeUploadIndicator(nullptr);
 }

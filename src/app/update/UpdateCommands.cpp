@@ -1,9 +1,10 @@
 // The update check and the rules of the update prompt: when, how and how
 // often a new version is announced, and what declining a mandatory one does.
-#include "MainWindow.h"
+#include "UpdateCommands.h"
 #include "PanelCall.h"
 
 #include <QThread>
+#include <QWidget>
 
 #include "CustomLoadingDlg.h"
 #include "CustomMsgBox.h"
@@ -19,11 +20,11 @@ namespace {
 JXConfig& updateConfig() { return JXDocument::s_config ? *JXDocument::s_config : JXConfig::instance(); }
 } // namespace
 
-void MainWindow::checkUpdateSlot()
+void UpdateCommands::checkUpdateSlot()
 {
     if (!m_updateTool) {
         auto* tool = new ViVarurirTool;
-        // Not a child: the window's end stops it before it goes.
+        // Not a child: the end of these commands stops it before it goes.
         m_updateThread = new QThread;
         m_updateThread->setObjectName(QStringLiteral("updateThread"));
         tool->moveToThread(m_updateThread);
@@ -35,11 +36,11 @@ void MainWindow::checkUpdateSlot()
                 m_updateWaitNotice->deleteLater();
             popupUpgradeBox(click);
         }, Qt::QueuedConnection);
-        connect(this, &MainWindow::startDownloadPackage, tool, &ViVarurirTool::downloadPackage, Qt::QueuedConnection);
-        connect(this, &MainWindow::startInstallPackage, tool, &ViVarurirTool::startInstallUpdate,
+        connect(this, &UpdateCommands::startDownloadPackage, tool, &ViVarurirTool::downloadPackage, Qt::QueuedConnection);
+        connect(this, &UpdateCommands::startInstallPackage, tool, &ViVarurirTool::startInstallUpdate,
                 Qt::QueuedConnection);
         connect(tool, &ViVarurirTool::installNotSupported, this, [this] {
-            CustomMsgBox::showInformation(this, JXVersion::productName(),
+            CustomMsgBox::showInformation(window(), JXVersion::productName(),
                                           tr("Updates of %1 come with your system's packages: please update it "
                                              "with your package manager.")
                                               .arg(JXVersion::productName()));
@@ -55,14 +56,14 @@ void MainWindow::checkUpdateSlot()
     panelcall::post(m_updateTool, byname::ViVarurirTool_checkVersion);
 }
 
-void MainWindow::checkForUpdate()
+void UpdateCommands::checkForUpdate()
 {
     DataFormat::data_event2("Help", "Check for Updates");
     if (m_updateClickPending)
         return;
     m_updateClickPending = true;
     if (!m_updateWaitNotice) {
-        auto* notice = new CustomLoadingDlg(this, JXVersion::productName(), tr("Checking for updates, please wait..."));
+        auto* notice = new CustomLoadingDlg(window(), JXVersion::productName(), tr("Checking for updates, please wait..."));
         notice->setAttribute(Qt::WA_DeleteOnClose);
         notice->show();
         m_updateWaitNotice = notice;
@@ -70,9 +71,9 @@ void MainWindow::checkForUpdate()
     checkUpdateSlot();
 }
 
-void MainWindow::popupUpgradeBox(bool isClick)
+void UpdateCommands::popupUpgradeBox(bool isClick)
 {
-    if (m_closing)
+    if (frame().isClosing())
         return;
     ViVarurirTool* tool = m_updateTool;
     if (!tool) {
@@ -83,22 +84,22 @@ void MainWindow::popupUpgradeBox(bool isClick)
     // A check that could not ask the service says so instead of "latest version".
     if (tool->checkFailed) {
         if (isClick && tool->noService)
-            UpgradeMsgBox::execNoServiceNotice(this);
+            UpgradeMsgBox::execNoServiceNotice(window());
         else if (isClick)
-            UpgradeMsgBox::execCheckFailedNotice(this);
+            UpgradeMsgBox::execCheckFailedNotice(window());
         return;
     }
     if (!tool->needUpgrade) {
         config.updateReminder = true;
         config.declinedMandatoryCount = 0;
         if (isClick)
-            UpgradeMsgBox::execLatestVersionNotice(this);
+            UpgradeMsgBox::execLatestVersionNotice(window());
         return;
     }
     if (!config.skippedVersion.isEmpty()) {
         if (!JXVersion(tool->upgradeVersion).isNewerThan(JXVersion(config.skippedVersion))) {
             if (isClick)
-                UpgradeMsgBox::execLatestVersionNotice(this);
+                UpgradeMsgBox::execLatestVersionNotice(window());
             return;
         }
         config.skippedVersion.clear();
@@ -118,11 +119,11 @@ void MainWindow::popupUpgradeBox(bool isClick)
     const QString cfgPath = tool->cfgPath;
     if (tool->forceUpgrade) {
         const int kind = tool->packageSize > 0 ? 1 : 3;
-        const int result = UpgradeMsgBox::execUpdateBox(this, kind, tool->text1, tool->text2, tool->text3, tool->flag1,
+        const int result = UpgradeMsgBox::execUpdateBox(window(), kind, tool->text1, tool->text2, tool->text3, tool->flag1,
                                                         tool->flag2, tool->flag3);
         if (result == 1) {
             if (kind == 1) {
-                UpgradeMsgBox::execAutoDownloadNotice(this);
+                UpgradeMsgBox::execAutoDownloadNotice(window());
                 emit startDownloadPackage();
             } else {
                 emit startInstallPackage(version, cfgPath);
@@ -133,7 +134,7 @@ void MainWindow::popupUpgradeBox(bool isClick)
             ++config.declinedMandatoryCount;
             return;
         }
-        const bool take = UpgradeMsgBox::execUpgradeAdvice(this) == 1;
+        const bool take = UpgradeMsgBox::execUpgradeAdvice(window()) == 1;
         ++config.declinedMandatoryCount;
         if (take) {
             if (kind == 1)
@@ -141,7 +142,7 @@ void MainWindow::popupUpgradeBox(bool isClick)
             else
                 emit startInstallPackage(version, cfgPath);
         } else {
-            close();
+            window()->close();
         }
         return;
     }
@@ -151,14 +152,14 @@ void MainWindow::popupUpgradeBox(bool isClick)
     if (tool->packageSize > 0) {
         if (UpgradeMsgBox::s_upgradeBoxShown)
             return;
-        result = UpgradeMsgBox::execUpdateBox(this, 0, tool->text1, tool->text2, tool->text3, tool->flag1, tool->flag2,
+        result = UpgradeMsgBox::execUpdateBox(window(), 0, tool->text1, tool->text2, tool->text3, tool->flag1, tool->flag2,
                                               tool->flag3);
         if (result == 1) {
-            UpgradeMsgBox::execAutoDownloadNotice(this);
+            UpgradeMsgBox::execAutoDownloadNotice(window());
             emit startDownloadPackage();
         }
     } else {
-        result = UpgradeMsgBox::execUpdateBox(this, 2, tool->text1, tool->text2, tool->text3, tool->flag1, tool->flag2,
+        result = UpgradeMsgBox::execUpdateBox(window(), 2, tool->text1, tool->text2, tool->text3, tool->flag1, tool->flag2,
                                               tool->flag3);
         if (result == 1)
             emit startInstallPackage(version, cfgPath);

@@ -1,8 +1,10 @@
 // The spelling panel's command: opens the panel at the top right of the map
 // and checks the page or the text the editor passed.
-#include "MainWindow.h"
+#include "SpellCommands.h"
+
 
 #include "DataFormat.h"
+#include "FindCommands.h"
 #include "JXDocument.h"
 #include "JXPage.h"
 #include "MdiView.h"
@@ -10,28 +12,35 @@
 #include "UnitUtil.h"
 #include "TopicCommands.h"
 
-SpellCheckWidget* MainWindow::spellCheckPanel()
+SpellCheckWidget* SpellCommands::existingSpellPanel() const
+{
+    return m_spellPanel;
+}
+
+SpellCheckWidget* SpellCommands::spellCheckPanel()
 {
     if (!m_spellPanel) {
-        m_spellPanel = new SpellCheckWidget(this);
+        m_spellPanel = new SpellCheckWidget(window());
         // A floating panel inside the window rather than a window of its own.
         m_spellPanel->setWindowFlags(Qt::Widget);
         m_spellPanel->setProperty("hoverPanel", true);
         m_spellPanel->setObjectName(QStringLiteral("SpellCheckWidget"));
         m_spellPanel->hide();
-        connect(m_spellPanel, &SpellCheckWidget::closeClicked, this, &MainWindow::updateHoverWidgetPos);
-        connect(this, &MainWindow::themeApplied, m_spellPanel, &SpellCheckWidget::updateSkin);
+        connect(m_spellPanel, &SpellCheckWidget::closeClicked, this,
+                [this] { frame().commands<FindCommands>()->updateHoverWidgetPos(); });
+        SpellCheckWidget* panel = m_spellPanel;
+        frame().onThemeApplied(panel, [panel] { panel->updateSkin(); });
     }
     return m_spellPanel;
 }
 
-void MainWindow::startSpellCheck(QString word)
+void SpellCommands::startSpellCheck(QString word)
 {
     DataFormat::data_event2("Advanced", "Spelling Check");
-    MdiView* view = m_mdiView;
+    MdiView* view = frame().mdiView();
     if (!view || !view->page() || !view->page()->document() || static_cast<QWidget*>(view)->width() <= 416)
         return;
-    commands<TopicCommands>()->createToolWidgets();
+    frame().commands<TopicCommands>()->createToolWidgets();
     SpellCheckWidget* panel = spellCheckPanel();
     if (panel->isVisible() && word.isEmpty())
         return;
@@ -39,7 +48,7 @@ void MainWindow::startSpellCheck(QString word)
     if (!panel->isVisible()) {
         // Top right of the map area until the floating panels are placed together.
         const double s = UnitUtil::dpiScale96();
-        const QRect area(view->mapTo(this, QPoint(0, 0)), view->size());
+        const QRect area(view->mapTo(window(), QPoint(0, 0)), view->size());
         panel->move(int(area.x() + area.width() - panel->width() - 16 * s - 1), int(area.y() + 24 * s));
     }
     panel->show();
@@ -48,11 +57,12 @@ void MainWindow::startSpellCheck(QString word)
         panel->setPage(view->page());
         panel->resetCheck();
     }
-    setCursor(Qt::WaitCursor);
+    QWidget* main = window();
+    main->setCursor(Qt::WaitCursor);
     QPointer<SpellCheckWidget> guard(panel);
     panel->startSpell(word);
-    setCursor(Qt::ArrowCursor);
+    main->setCursor(Qt::ArrowCursor);
     if (guard)
-        updateHoverWidgetPos();
-    setViewFocus();
+        frame().commands<FindCommands>()->updateHoverWidgetPos();
+    frame().setViewFocus();
 }

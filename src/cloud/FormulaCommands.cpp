@@ -1,5 +1,5 @@
-// Main window: the formula editor commands.
-#include "MainWindow.h"
+// The formula editor commands.
+#include "FormulaCommands.h"
 
 #include "CefFormulaDialog.h"
 #include "CefFormulaView.h"
@@ -8,10 +8,10 @@
 #include "JXImage.h"
 #include "MdiView.h"
 
-CefFormulaDialog* MainWindow::formulaDialog(QWidget* owner, const QString& formula)
+CefFormulaDialog* FormulaCommands::formulaDialog(QWidget* owner, const QString& formula)
 {
     if (!m_formulaDialog) {
-        m_formulaDialog = new CefFormulaDialog(formula, this);
+        m_formulaDialog = new CefFormulaDialog(formula, window());
         if (JXDocument::s_config && !JXDocument::s_config->formulaDialogRect.isNull()) {
             QRect stored = JXDocument::s_config->formulaDialogRect;
             m_formulaDialog->placeOnScreen(stored);
@@ -21,24 +21,25 @@ CefFormulaDialog* MainWindow::formulaDialog(QWidget* owner, const QString& formu
     return m_formulaDialog;
 }
 
-void MainWindow::addFormula()
+void FormulaCommands::addFormula()
 {
     QString formula;
     QString suffix;
-    if (m_mdiView && m_mdiView->selection())
-        if (JXImage* image = m_mdiView->selection()->objToImage()) {
+    MdiView* view = frame().mdiView();
+    if (view && view->selection())
+        if (JXImage* image = view->selection()->objToImage()) {
             formula = image->formula();
             suffix = image->formulaSuffix();
         }
     showFormulaEditor(formula, suffix);
 }
 
-void MainWindow::addFormula2()
+void FormulaCommands::addFormula2()
 {
     addFormula();
 }
 
-void MainWindow::showFormulaEditor(QString formula, QString suffix)
+void FormulaCommands::showFormulaEditor(QString formula, QString suffix)
 {
     const int size = JXDocument::s_config ? JXDocument::s_config->formulaFontSize : 16;
     if (m_formulaDialog)

@@ -1,19 +1,19 @@
-// Main window: the system-wide key that brings the window forward. The hot
-// key itself belongs to the shortcut table.
-#include "MainWindow.h"
+// The system-wide key that brings the window forward. The hot key itself
+// belongs to the shortcut table.
+#include "HotKeys.h"
 
 #include "GCustomShortcut.h"
 #include "GlobalShortcut.h"
 
-void MainWindow::installHotKeys()
+void HotKeys::install()
 {
     GCustomShortcut* table = GCustomShortcut::instance();
     m_activationHotKey = table->hotKey();
-    connect(table, &GCustomShortcut::hotKeyPress, this, &MainWindow::hotKeyOutline, Qt::UniqueConnection);
+    connect(table, &GCustomShortcut::hotKeyPress, this, &HotKeys::activationPressed, Qt::UniqueConnection);
     applyActivationHotKey();
 }
 
-void MainWindow::applyActivationHotKey()
+void HotKeys::applyActivationHotKey()
 {
     if (!m_activationHotKey)
         return;

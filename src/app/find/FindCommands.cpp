@@ -1,0 +1,187 @@
+// The find and replace panel's commands and the placement of the floating
+// tool panels.
+#include "FindCommands.h"
+#include "PageStyleCommands.h"
+
+#include <QMainWindow>
+
+#include "CustomMsgBox.h"
+#include "DataFormat.h"
+#include "FindReplaceWidget.h"
+#include "JXConfig.h"
+#include "JXDocument.h"
+#include "MdiView.h"
+#include "SpellCheckWidget.h"
+#include "SpellCommands.h"
+#include "UnitUtil.h"
+
+
+namespace {
+
+QString hiddenMatchesText()
+{
+    return FindCommands::tr("The text you find may be hidden. Please tick \"Including hidden\".");
+}
+
+} // namespace
+
+FindReplaceWidget* FindCommands::findReplaceWidget() const
+{
+    return m_findReplaceWidget;
+}
+
+void FindCommands::ensureFindReplaceWidget()
+{
+    MdiView* view = frame().mdiView();
+    if (m_findReplaceWidget || !view)
+        return;
+    m_findReplaceWidget = new FindReplaceWidget(&frame(), view);
+    connect(m_findReplaceWidget, &FindReplaceWidget::findText, this, &FindCommands::findTheText);
+    connect(m_findReplaceWidget, &FindReplaceWidget::replaceText, this, &FindCommands::replaceTheText);
+    connect(m_findReplaceWidget, &CustomDialog::closeClicked, this, &FindCommands::updateHoverWidgetPos);
+    m_findReplaceWidget->hide();
+    m_findReplaceWidget->updateSkin();
+    frame().onThemeApplied(m_findReplaceWidget, [this] {
+        if (m_findReplaceWidget)
+            m_findReplaceWidget->updateSkin();
+    });
+}
+
+void FindCommands::showFindReplaceWidget()
+{
+    DataFormat::data_event2("Advanced", "Find & Replace");
+    MdiView* view = frame().mdiView();
+    if (!view || !FindReplaceWidget::fitsCanvas(view->width()) || !view->document())
+        return;
+    frame().makeToolPanels();
+    ensureFindReplaceWidget();
+    FindReplaceWidget* panel = m_findReplaceWidget;
+    if (!panel)
+        return;
+    if (panel->isVisible()) {
+        panel->updateResultLabel(false, view->activeMMShape());
+        return;
+    }
+    view->endEditing();
+    QWidget* host = view->isViewFullScreen() ? static_cast<QWidget*>(view) : window();
+    if (panel->parentWidget() != host)
+        panel->setParent(host);
+    panel->show();
+    panel->raise();
+    updateHoverWidgetPos();
+    panel->refreshResults(true);
+    if (JXMMShape* active = view->activeMMShape())
+        panel->selectResultOfShape(active, false);
+    else
+        panel->updateResultLabel(false, nullptr);
+    panel->setCurrentTab(FindReplaceWidget::TopicTab);
+    panel->repaint();
+}
+
+MdiView* FindCommands::searchTarget(unsigned* flags) const
+{
+    MdiView* view = frame().mdiView();
+    if (!view || !view->page() || !m_findReplaceWidget)
+        return nullptr;
+    *flags = m_findReplaceWidget->findFlags();
+    config().findFlags = *flags;
+    return view;
+}
+
+void FindCommands::findTheText(QString find, bool isClicked, TextFindResult target)
+{
+    unsigned flags = 0;
+    MdiView* view = searchTarget(&flags);
+    if (!view)
+        return;
+    const int result = view->findTextStr(find, flags, MdiView::s_mapChanged, target);
+    if (isClicked && (result == 0 || result == 3))
+        CustomMsgBox::showInformation(window(), tr("Find Text"),
+                                      result == 0 ? tr("Could not find what you are looking for!")
+                                                  : hiddenMatchesText());
+    if (m_findReplaceWidget)
+        m_findReplaceWidget->updateResultLabel(false, view->activeMMShape());
+    MdiView::s_mapChanged = false;
+}
+
+void FindCommands::replaceTheText(QString find, QString replace, bool isAll)
+{
+    unsigned flags = 0;
+    MdiView* view = searchTarget(&flags);
+    if (!view)
+        return;
+    const int result = view->replaceTextStr(find, replace, flags, isAll);
+    QString text;
+    if (result == 0)
+        text = tr("We could not find what you were looking for.");
+    else if (result == 5)
+        text = tr("Done! All searched texts in this map have been replaced successfully!");
+    else if (result == 3)
+        text = hiddenMatchesText();
+    if (!text.isEmpty())
+        CustomMsgBox::showInformation(window(), tr("Replace Text"), text);
+    if (m_findReplaceWidget)
+        m_findReplaceWidget->selectResultOfShape(view->activeMMShape(), true);
+    if (result == 5)
+        frame().setViewFocus();
+}
+
+void FindCommands::updateFindTextList()
+{
+    if (m_findReplaceWidget)
+        m_findReplaceWidget->refreshResults(false);
+}
+
+void FindCommands::clearFindHighlights()
+{
+    if (m_findReplaceWidget)
+        m_findReplaceWidget->clearFoundMarks();
+}
+
+void FindCommands::updateHoverWidgetPos()
+{
+    frame().commands<PageStyleCommands>()->updateColorBarVisibility();
+    // The spelling panel is made on first use; until then it counts as hidden.
+    QWidget* find = m_findReplaceWidget;
+    SpellCommands* spelling = frame().commands<SpellCommands>();
+    QWidget* spell = spelling ? spelling->existingSpellPanel() : nullptr;
+    QWidget* comment = frame().commentPanel();
+    MdiView* view = frame().mdiView();
+    if (!comment || !view)
+        return;
+    const bool findShown = find && find->isVisible();
+    const bool spellShown = spell && spell->isVisible();
+    if (!findShown && !spellShown && !comment->isVisible()) {
+        frame().setViewFocus();
+        return;
+    }
+    QMainWindow* main = frame().frameWindow();
+    const QWidget* area = main->centralWidget();
+    if (!area)
+        return;
+    const double s = UnitUtil::dpiScale96();
+    const QPoint a = area->mapTo(main, QPoint(0, 0));
+    // Find and spelling panels share one column, as wide as the find panel.
+    const int columnWidth = find ? find->width() : (spell ? spell->width() : 0);
+    const int columnX = int(double(a.x() + area->width() - columnWidth) - 16 * s - 1);
+    const int commentX = int(double(a.x() + area->width() - comment->width()) - 16 * s - 1);
+    const int top = int(a.y() + 24 * s);
+    if (!FindReplaceWidget::fitsCanvas(view->width()))
+        return;
+    // The Gantt splitter counts even while hidden.
+    const QWidget* gantt = frame().ganttArea();
+    const int y = top + (gantt ? gantt->height() : 0);
+    if (findShown && spellShown) {
+        find->move(columnX, y);
+        spell->move(columnX, y + find->height() - 1);
+        comment->move(commentX - columnWidth + 1, y);
+    } else if (findShown) {
+        find->move(columnX, y);
+        comment->move(commentX, y + find->height());
+    } else if (spellShown) {
+        spell->move(columnX, y);
+        comment->move(commentX - columnWidth + 1, y);
+    } else {
+        comment->move(commentX, y);
+    }
+}

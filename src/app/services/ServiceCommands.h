@@ -1,0 +1,28 @@
+#pragma once
+// Services of the window outside the ribbon: recent documents already open,
+// the Gantt splitter, the issue-report box, the start-up settings event and
+// the theme packages of the theme service.
+#include <QString>
+
+#include "AppFrame.h"
+
+class ServiceCommands : public FrameCommands
+{
+    Q_OBJECT
+public:
+    explicit ServiceCommands(AppFrame& frame) : FrameCommands(frame) {}
+
+    // True when the path is an open document, which then becomes active.
+    bool openRecentFile(const QString& path, const QString& other);
+    void showReportIssueBox(int kind, const QString& title, const QString& text);
+    void sendStartupSettingsEvent();
+    // Packs the custom themes and uploads them to url; report tells success too.
+    void saveCustomThemesToCloud(const QString& url, bool report);
+    bool downloadThemeZip(const QString& url);
+    bool downloadCustomThemeZip(const QString& url, QString& folder);
+
+public slots:
+
+private:
+    void dropThemeUploadIndicator();
+};

@@ -1,0 +1,26 @@
+#pragma once
+// The formula editor's commands: a new formula, or the selected formula picture's.
+#include <QPointer>
+#include <QString>
+
+#include "AppFrame.h"
+
+class CefFormulaDialog;
+
+class FormulaCommands : public FrameCommands
+{
+    Q_OBJECT
+public:
+    explicit FormulaCommands(AppFrame& frame) : FrameCommands(frame) {}
+
+    // The formula editor, made on first call; owner: the note editor it serves, if any.
+    CefFormulaDialog* formulaDialog(QWidget* owner, const QString& formula);
+
+public slots:
+    void addFormula();
+    void addFormula2();
+    void showFormulaEditor(QString formula, QString suffix);
+
+private:
+    QPointer<CefFormulaDialog> m_formulaDialog;
+};

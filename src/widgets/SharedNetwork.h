@@ -1,0 +1,5 @@
+#pragma once
+// The process-wide network access manager every request goes through.
+class QNetworkAccessManager;
+
+QNetworkAccessManager* sharedNetworkAccessManager();
