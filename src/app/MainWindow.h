@@ -69,6 +69,27 @@ public:
     // -- canvas and documents
 
     // -- editing commands
+    bool wireCommand(QObject* sender, const char* signal, const char* slot, const QString& name) override;
+    QStringList unwiredCommands() const override;
+    void createFormatPainterEntries(Qtitan::RibbonGroup* group) override;
+    void createInsertContentEntries(Qtitan::RibbonGroup* group, QAction* picture, class QMenu* pictureMenu) override;
+    void setGuideAnchor(const QString& name, QWidget* anchor) override;
+    void editTopicLink(int code, class JXMMShape* topic) override;
+    void showSlideOfTopic(class JXMMShape* topic) override;
+    void refreshSlideList(int height) override;
+    void outlineNotice(const QString& notice) override;
+    bool isDockSliding() const override;
+    class QMenu* undoHistoryMenu() const override;
+    void openFormatPanel() override;
+    void refreshMiniToolbar() override;
+    class QMenu* statusZoomMenu() const override;
+    bool zoomOutlineStep(const QString& step) override;
+    void zoomCanvasTo(int percent) override;
+    class QMenu* contextMarkMenu() const override;
+    class QMenu* contextTagMenu() const override;
+    class QMenu* formatPanelMenu(const QString& objectName) override;
+    QList<QAction*> linkNoteActions() const override;
+    void createCanvasMarkMenus() override;
 
     // -- format, page style and themes
 
@@ -169,9 +190,6 @@ public slots:
     void jumpToBackstageExport();
     void jumpToBackstagePrint();
     void showQuickAction(const QString& name);
-    void undoSlot();
-    void redoSlot();
-    void undoItemPressed(Qtitan::RibbonGalleryItem* item);
     // Saves the active document (the Save As places when it has no file yet).
     void save(int saveType = 4);
     void jumpToExamplePage();
@@ -977,35 +995,6 @@ private:
     QPointer<class SingleClient> m_guard;
     // ---- end life cycle
 
-    // ---- topic insertion commands and the Topic / Insert groups
-    // (mainwindow_insert.cpp, mainwindow_ribbon_topic.cpp)
-public:
-    void createTopicGroup(Qtitan::RibbonPage* page);
-    QAction* createRelationshipAction(QObject* owner, bool withShortcut);
-    QAction* createCalloutAction(QObject* owner, bool withShortcut);
-    QAction* createBoundaryAction(QObject* owner, bool withShortcut);
-    QAction* createSummaryAction(QObject* owner, bool withShortcut);
-    // Topics a page may hold before adding one warns.
-    static constexpr int kNodeLimit = 30000;
-    QList<class QShortcut*> topicShortcuts() const { return m_topicShortcuts; }
-public slots:
-    void addTopic();
-    void addTopicBefore();
-    void addSubTopic();
-    void addSubTopic2();
-    void addParentTopic();
-    void addFloating();
-    void addCallout();
-    void addRelationship();
-    void addRelationshipStraight();
-    void addBoundary();
-    void addSummary();
-private:
-    bool insertGuard() const;
-    void checkNodeLimit();
-    QList<class QShortcut*> m_topicShortcuts;
-    // ---- end topic insertion
-
     // ---- marks, tags and the canvas context menus (mainwindow_marks.cpp,
     // mainwindow_markmenu.cpp, mainwindow_contextmenu.cpp, tags/TagDialog.cpp)
 public:
@@ -1102,34 +1091,6 @@ private:
     QList<QAction*> m_lineStyleActions;
     QHash<QString, QAction*> m_contextActions;
     // ---- end marks, tags and context menus
-
-    // ---- clipboard, delete, paste, multiple topics (mainwindow_clipboard.cpp,
-    // mainwindow_ribbon_clipboard.cpp); undo and redo (mainwindow_undo.cpp)
-public slots:
-    void copySlot();
-    void copyInsertSlot();
-    void cutSlot();
-    void delCurrentShape();
-    void delTopicAndSubShape();
-    void editingStaticInfo();
-    void deleteStaticInfo();
-    void pasteSlot();
-    void pasteSpecial();
-    void addMultipleTopic();
-public:
-    QAction* pasteAction() const { return m_actionPaste; }
-    QAction* pasteSpecialAction() const { return m_actionPasteSpecial; }
-    QAction* cutAction() const { return m_actionCut; }
-    QAction* copyAction() const { return m_actionCopy; }
-private:
-    void createClipboardGroup(Qtitan::RibbonPage* page);
-    void runClipboardCommand(int command);
-    bool isBackstageShown() const;
-    QAction* m_actionPaste = nullptr;
-    QAction* m_actionPasteSpecial = nullptr;
-    QAction* m_actionCut = nullptr;
-    QAction* m_actionCopy = nullptr;
-    // ---- end clipboard
 
     // ---- Home page Find group and Insert menus, numbering (mainwindow_ribbon_home.cpp,
     // mainwindow_numbering.cpp); Advanced page (mainwindow_ribbon_advanced.cpp); Gantt

@@ -5,6 +5,9 @@
 #include "AppWindow.h"
 #include "CommandsRegistry.h"
 
+// -- editing commands
+#include "EditCommands.h"
+
 void MainWindow::registerCommands()
 {
     m_commands = std::make_unique<CommandsRegistry>();
@@ -13,6 +16,7 @@ void MainWindow::registerCommands()
     // -- canvas and documents
 
     // -- editing commands
+    m_commands->add<EditCommands>(*this);
 
     // -- format, page style and themes
 

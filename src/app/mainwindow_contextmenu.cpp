@@ -10,6 +10,7 @@
 
 #include "ClipbdManager.h"
 #include "CustomRClickMenu.h"
+#include "EditCommands.h"
 #include "GCustomShortcut.h"
 #include "GalleryMenu.h"
 #include "JXDocument.h"
@@ -115,11 +116,11 @@ void MainWindow::createTopicEditActions()
 
     QAction* del = make(QStringLiteral("Delete"), tr("Delete"));
     del->setData(QStringLiteral("\t") + QKeySequence(QKeySequence::Delete).toString(QKeySequence::NativeText));
-    connect(del, &QAction::triggered, this, &MainWindow::delTopicAndSubShape);
+    connect(del, &QAction::triggered, commands<EditCommands>(), &EditCommands::delTopicAndSubShape);
 
     QAction* delOnly = make(QStringLiteral("Delete Selected Topic"), tr("Delete Selected Topic"));
     delOnly->setData(QStringLiteral("\tShift+Del"));
-    connect(delOnly, &QAction::triggered, this, &MainWindow::delCurrentShape);
+    connect(delOnly, &QAction::triggered, commands<EditCommands>(), &EditCommands::delCurrentShape);
 
     QAction* task = make(QStringLiteral("Add Task"), tr("Add Task"),
                          iconOf(QStringLiteral("home"), QStringLiteral("4_information.png")));
@@ -142,7 +143,7 @@ void MainWindow::createTopicEditActions()
                         QStringLiteral(":/home/image/home/1_subtopic.png"));
     sub->setObjectName(QStringLiteral(":/home/image32/home/1_subtopic.png-Action"));
     sub->setData(QStringLiteral("\tTab, Ins, Ctrl+Enter"));
-    connect(sub, &QAction::triggered, this, &MainWindow::addSubTopic);
+    connect(sub, &QAction::triggered, commands<EditCommands>(), &EditCommands::addSubTopic);
 
     // Entries of commands other groups of the window build; used while the
     // ribbon has no action of that name, disabled until their slot exists.
@@ -191,10 +192,10 @@ QMenu* MainWindow::createInsertMenu()
         if (QAction* a = contextAction(name))
             menu->addAction(a);
     menu->addSeparator();
-    menu->addAction(createRelationshipAction(menu, false));
-    menu->addAction(createCalloutAction(menu, false));
-    menu->addAction(createBoundaryAction(menu, false));
-    menu->addAction(createSummaryAction(menu, false));
+    menu->addAction(commands<EditCommands>()->createRelationshipAction(menu, false));
+    menu->addAction(commands<EditCommands>()->createCalloutAction(menu, false));
+    menu->addAction(commands<EditCommands>()->createBoundaryAction(menu, false));
+    menu->addAction(commands<EditCommands>()->createSummaryAction(menu, false));
     return menu;
 }
 
@@ -254,9 +255,9 @@ void MainWindow::createInfoIconMenu()
     m_infoIconMenu = new CustomRClickMenu(this);
     m_infoIconMenu->setObjectName(QStringLiteral("infoIconMenu"));
     QAction* editing = m_infoIconMenu->addAction(tr("Editing"));
-    connect(editing, &QAction::triggered, this, &MainWindow::editingStaticInfo);
+    connect(editing, &QAction::triggered, commands<EditCommands>(), &EditCommands::editingStaticInfo);
     QAction* remove = m_infoIconMenu->addAction(tr("Remove"));
-    connect(remove, &QAction::triggered, this, &MainWindow::deleteStaticInfo);
+    connect(remove, &QAction::triggered, commands<EditCommands>(), &EditCommands::deleteStaticInfo);
     m_infoIconMenu->setFixedWidth(int(100 * UnitUtil::dpiScale()));
 }
 
@@ -299,12 +300,13 @@ bool MainWindow::buildTopicContextMenu()
         }
     }
 
-    add(m_actionCut);
+    EditCommands* edit = commands<EditCommands>();
+    add(edit->cutAction());
     // A branch connector cannot be copied; a relationship can.
     if (kind != JXKind::MMConnector) {
-        add(m_actionCopy);
+        add(edit->copyAction());
         if (!(image && !image->isGrouped()))
-            add(m_actionPaste);
+            add(edit->pasteAction());
     }
     if (kind != JXKind::MainIdea)
         add(contextAction(QStringLiteral("Delete")));
@@ -432,7 +434,8 @@ void MainWindow::buildPageContextMenu()
             m_pageMenu->addAction(a);
     };
     const bool full = view->isViewFullScreen();
-    add(m_actionPaste);
+    QAction* paste = commands<EditCommands>()->pasteAction();
+    add(paste);
     m_pageMenu->addSeparator();
     add(contextAction(QStringLiteral("Topic")));
     add(contextAction(QStringLiteral("Multiple Topics")));
@@ -469,8 +472,8 @@ void MainWindow::buildPageContextMenu()
         connect(openDoc, &QAction::triggered, this, &MainWindow::open);
     }
     JXDocument* doc = view->document();
-    if (m_actionPaste) {
+    if (paste) {
         ClipbdManager* clipboard = doc ? doc->clipboardManager() : nullptr;
-        m_actionPaste->setEnabled(clipboard && clipboard->canPaste(view));
+        paste->setEnabled(clipboard && clipboard->canPaste(view));
     }
 }

@@ -6,6 +6,7 @@
 
 #include "CustomQSplashScreen.h"
 #include "DataFormat.h"
+#include "EditCommands.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
 #include "JXTool.h"
@@ -33,8 +34,8 @@ void MainWindow::createRibbonPages()
     m_homePage->setObjectName(QStringLiteral("page0"));
     m_homePage->setEnabled(false);
     createModeGroup(m_homePage);
-    createClipboardGroup(m_homePage);
-    createTopicGroup(m_homePage);
+    commands<EditCommands>()->createClipboardGroup(m_homePage);
+    commands<EditCommands>()->createTopicGroup(m_homePage);
     createFindGroup(m_homePage);
 
     m_pageStylePage = bar->addPage(tr("Page Style"));

@@ -11,6 +11,7 @@
 #include "ActionManager.h"
 #include "CustomRClickMenu.h"
 #include "DataFormat.h"
+#include "EditCommands.h"
 #include "GalleryItemUndo.h"
 #include "GalleryMenu.h"
 #include "GCustomShortcut.h"
@@ -165,7 +166,7 @@ void MainWindow::createQuickAccess()
     layout->addWidget(undoCount);
     m_undoMenu->setMenuLayout(layout);
     m_undoMenu->setGallery(m_undoGallery);
-    connect(m_undoGallery, &RibbonGallery::itemClicked, this, &MainWindow::undoItemPressed);
+    connect(m_undoGallery, &RibbonGallery::itemClicked, commands<EditCommands>(), &EditCommands::undoItemPressed);
     connect(m_undoGallery, &RibbonGallery::itemGalleryClick, m_undoMenu, &GalleryMenu::galleryClick);
     connect(m_undoMenu, &QMenu::aboutToShow, this, &MainWindow::refreshUndoHistory);
     m_actionUndo->setMenu(m_undoMenu);

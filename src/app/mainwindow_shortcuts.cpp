@@ -3,6 +3,7 @@
 #include "MainWindow.h"
 
 #include "DKFontSettingPage.h"
+#include "EditCommands.h"
 
 #include "GCustomShortcut.h"
 #include "JXView.h"
@@ -42,7 +43,7 @@ void MainWindow::createDocumentShortcuts()
     };
     const Key keys[] = {
         {QKeySequence(Qt::CTRL | Qt::Key_Tab), "SwitchDoc", 0, [this] { switchDocument(); }},
-        {QKeySequence(Qt::CTRL | Qt::Key_Insert), "CopyToSubTopic", 0, [this] { copyInsertSlot(); }},
+        {QKeySequence(Qt::CTRL | Qt::Key_Insert), "CopyToSubTopic", 0, [this] { commands<EditCommands>()->copyInsertSlot(); }},
         {QKeySequence(Qt::CTRL | Qt::Key_F4), "CloseDoc", 0, [this] { closeCurrentDoc(); }},
         {QKeySequence(Qt::CTRL | Qt::Key_W), "CloseDoc", 1, [this] { closeCurrentDoc(); }},
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F4), "CloseDocAll", 0, [this] { closeAllDoc(); }},

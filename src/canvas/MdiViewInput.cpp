@@ -15,6 +15,7 @@
 #include "JXPage.h"
 #include "JXSelectTool.h"
 #include "JXText.h"
+#include "EditCommands.h"
 #include "MainWindow.h"
 #include "PanelCall.h"
 #include "PreviewImageLabel.h"
@@ -330,7 +331,7 @@ void MdiView::wheelEvent(QWheelEvent* e)
 void MdiView::deleteSelectionOrIdeas()
 {
     if (!isViewFullScreen() || m_selection) {
-        callMain(&MainWindow::delTopicAndSubShape);
+        editCommand(&EditCommands::delTopicAndSubShape);
         return;
     }
     if (m_ideaPanel && m_ideaPanel->isVisible())
@@ -393,7 +394,7 @@ void MdiView::keyPressEvent(QKeyEvent* e)
     case Qt::Key_Delete:
         if (shift) {
             if (!GCustomShortcut::instance()->deleteSelectKeyChanged())
-                callMain(&MainWindow::delCurrentShape);
+                editCommand(&EditCommands::delCurrentShape);
         } else {
             deleteSelectionOrIdeas();
         }
@@ -409,7 +410,7 @@ void MdiView::keyPressEvent(QKeyEvent* e)
     case Qt::Key_Enter:
         // Enter adds a sibling topic after the selected one (before it with Shift).
         if (!editing && !ctrl && !alt && m_selection) {
-            callMain(shift ? &MainWindow::addTopicBefore : &MainWindow::addTopic);
+            editCommand(shift ? &EditCommands::addTopicBefore : &EditCommands::addTopic);
             return;
         }
         break;

@@ -13,6 +13,7 @@
 #include "JXSelectTool.h"
 #include "JXText.h"
 #include "JXVersion.h"
+#include "EditCommands.h"
 #include "MainWindow.h"
 #include "PanelCall.h"
 #include "QtitanRibbon.h"
@@ -178,7 +179,7 @@ void MdiView::backSpaceDeleteShape()
 {
     if (!navigationAllowed())
         return;
-    callMain(&MainWindow::delTopicAndSubShape);
+    editCommand(&EditCommands::delTopicAndSubShape);
     repaintChanged();
 }
 
@@ -294,6 +295,7 @@ void MdiView::installToolShortcuts()
     auto main = [this](std::function<void(MainWindow&)> command, std::function<void()> fallback = {}) {
         return [this, command, fallback] { runMainWindowCommand(command, fallback); };
     };
+    auto edit = [](void (EditCommands::*slot)()) { return [slot](MainWindow& w) { (w.commands<EditCommands>()->*slot)(); }; };
     // Model commands stand in for window commands the window does not offer.
     auto model = [this](std::function<void()> f) {
         return [this, f] {
@@ -339,22 +341,22 @@ void MdiView::installToolShortcuts()
     addToolShortcut(QKeySequence(Qt::CTRL | Qt::Key_Tab), view(&MdiView::showSwitchDocMenu));
     addToolShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), main(&MainWindow::formatPainterSlot), QStringLiteral("FormatBrush"));
     addToolShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D), main(&MainWindow::recentFontColorClicked));
-    const auto callout = main(&MainWindow::addCallout, model([this] { insertCallout(); }));
+    const auto callout = main(edit(&EditCommands::addCallout), model([this] { insertCallout(); }));
     addToolShortcut(QKeySequence(Qt::ALT | Qt::KeypadModifier | Qt::Key_Enter), callout);
     addToolShortcut(QKeySequence(Qt::ALT | Qt::Key_Return), callout);
-    addToolShortcut(QKeySequence(Qt::ALT | Qt::Key_F), main(&MainWindow::addFloating, model([this] { insertFloatingAlone(); })),
+    addToolShortcut(QKeySequence(Qt::ALT | Qt::Key_F), main(edit(&EditCommands::addFloating), model([this] { insertFloatingAlone(); })),
                     QStringLiteral("AddFloating"));
-    addToolShortcut(QKeySequence(Qt::CTRL | Qt::Key_M), main(&MainWindow::addMultipleTopic), QStringLiteral("AddMutipleTopic"));
+    addToolShortcut(QKeySequence(Qt::CTRL | Qt::Key_M), main(edit(&EditCommands::addMultipleTopic)), QStringLiteral("AddMutipleTopic"));
     addToolShortcut(QKeySequence(Qt::CTRL | Qt::Key_R),
-                    main(&MainWindow::addRelationship, model([this] { insertRelationship(true); })),
+                    main(edit(&EditCommands::addRelationship), model([this] { insertRelationship(true); })),
                     QStringLiteral("AddRelationship"));
     addToolShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R),
-                    main(&MainWindow::addRelationshipStraight),
+                    main(edit(&EditCommands::addRelationshipStraight)),
                     QStringLiteral("AddRelatStraight"));
-    addToolShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B), main(&MainWindow::addBoundary, model([this] { insertBoundary(false); })),
+    addToolShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B), main(edit(&EditCommands::addBoundary), model([this] { insertBoundary(false); })),
                     QStringLiteral("AddBoundary"));
     addToolShortcut(QKeySequence(Qt::CTRL | Qt::Key_BracketRight),
-                    main(&MainWindow::addSummary, model([this] { insertBoundary(true); })), QStringLiteral("AddSummary"));
+                    main(edit(&EditCommands::addSummary), model([this] { insertBoundary(true); })), QStringLiteral("AddSummary"));
     addToolShortcut(QKeySequence(Qt::CTRL | Qt::Key_K), main([](MainWindow& w) { w.insertHyperlink(); }), QStringLiteral("AddHyperlink"));
     addToolShortcut(QKeySequence(Qt::CTRL | Qt::Key_H), main([](MainWindow& w) { w.insertAttachment(); }), QStringLiteral("AddAttachment"));
     addToolShortcut(QKeySequence(Qt::CTRL | Qt::Key_T), main(&MainWindow::shapeEditNote), QStringLiteral("AddNote"));

@@ -16,6 +16,7 @@
 #include <functional>
 #include <malloc.h>
 
+#include "EditCommands.h"
 #include "JXDocument.h"
 #include "JXFilePathManager.h"
 #include "JXHyperlink.h"
@@ -139,10 +140,10 @@ void CefOutlineView::connectMainWindow()
         return;
     connect(this, &CefOutlineView::cefShortcutsSave, mw, [mw] { mw->save(); });
     connect(this, &CefOutlineView::cefShortcutsSaveAs, mw, &MainWindow::saveAs);
-    connect(this, &CefOutlineView::cutSignalInOutline, mw, &MainWindow::cutSlot);
+    connect(this, &CefOutlineView::cutSignalInOutline, mw->commands<EditCommands>(), &EditCommands::cutSlot);
     connect(this, &CefOutlineView::startNoteEdit, mw, &MainWindow::shapeEditNote);
-    connect(this, &CefOutlineView::copySlot, mw, &MainWindow::copySlot);
-    connect(this, &CefOutlineView::pasteSlot, mw, &MainWindow::pasteSlot);
+    connect(this, &CefOutlineView::copySlot, mw->commands<EditCommands>(), &EditCommands::copySlot);
+    connect(this, &CefOutlineView::pasteSlot, mw->commands<EditCommands>(), &EditCommands::pasteSlot);
 }
 
 // ---- picture cache file --------------------------------------------------------------
@@ -440,13 +441,13 @@ void CefOutlineView::cefShapeEditNote()
 void CefOutlineView::cefUndo()
 {
     if (MainWindow* mw = s_mainWindow)
-        mw->undoSlot();
+        mw->commands<EditCommands>()->undoSlot();
 }
 
 void CefOutlineView::cefRedo()
 {
     if (MainWindow* mw = s_mainWindow)
-        mw->redoSlot();
+        mw->commands<EditCommands>()->redoSlot();
 }
 
 // ---- tree JSON ------------------------------------------------------------------------

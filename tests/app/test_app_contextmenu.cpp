@@ -4,6 +4,7 @@
 #include <QMimeData>
 #include <QtTest>
 
+#include "EditCommands.h"
 #include "ActionManager.h"
 #include "CustomRClickMenu.h"
 #include "GalleryMenu.h"
@@ -278,10 +279,10 @@ private slots:
     {
         QApplication::clipboard()->clear();
         m_window->buildPageContextMenu();
-        QVERIFY(!m_window->pasteAction()->isEnabled());
+        QVERIFY(!m_window->commands<EditCommands>()->pasteAction()->isEnabled());
         QApplication::clipboard()->setText(QStringLiteral("a topic"));
         m_window->buildPageContextMenu();
-        QVERIFY(m_window->pasteAction()->isEnabled());
+        QVERIFY(m_window->commands<EditCommands>()->pasteAction()->isEnabled());
         QApplication::clipboard()->clear();
     }
 

@@ -6,6 +6,7 @@
 #include <QSplitter>
 #include <QtTest>
 
+#include "EditCommands.h"
 #include "ActionManager.h"
 #include "CustomRClickMenu.h"
 #include "DataFormat.h"
@@ -222,7 +223,7 @@ private slots:
 
         // The canvas keys of a new subtopic stay.
         QList<QKeySequence> canvasKeys;
-        for (QShortcut* s : w.topicShortcuts())
+        for (QShortcut* s : w.commands<EditCommands>()->topicShortcuts())
             canvasKeys << s->key();
         for (const QKeySequence& k : {QKeySequence(Qt::Key_Insert), QKeySequence(Qt::CTRL | Qt::Key_Return),
                                       QKeySequence(Qt::CTRL | Qt::Key_Enter)})

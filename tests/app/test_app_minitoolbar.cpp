@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "EditCommands.h"
 #include "ActionManager.h"
 #include "CustomCheckBox.h"
 #include "DKFontSettingPage.h"
@@ -325,7 +326,7 @@ private slots:
         BarMap m;
         m.view.selectObject(m.a, true);
         QTRY_VERIFY(m.bar->isVisible());
-        m.window.addRelationship();
+        m.window.commands<EditCommands>()->addRelationship();
         QVERIFY(!m.bar->isVisible());
         QVERIFY(m.view.insertRelationship(false, m.b));
         QTRY_VERIFY(m.bar->isVisible());

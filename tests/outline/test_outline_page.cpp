@@ -17,6 +17,7 @@
 #include <memory>
 #include <QtTest>
 
+#include "EditCommands.h"
 #include "CefOutlineView.h"
 #include "JXAttachment.h"
 #include "CefViewHandler.h"
@@ -740,7 +741,7 @@ private slots:
         js(view, row.arg(added->id()) + ".click(); true");
         js(view, key.arg("Delete").arg("false"));
         QTRY_COMPARE(a->subShapeNum(), 0);
-        f.window.undoSlot();
+        f.window.commands<EditCommands>()->undoSlot();
         QCOMPARE(a->subShapeNum(), 1);
     }
 
@@ -916,7 +917,7 @@ private slots:
                      QStringLiteral("Open Attachment|Edit Attachment|Delete Attachment"));
         js(view, "document.querySelectorAll('.content-menu button')[2].click(); true");
         QTRY_COMPARE(a->attachmentSheet()->count(), 0);
-        f.window.undoSlot();
+        f.window.commands<EditCommands>()->undoSlot();
         QCOMPARE(a->attachmentSheet()->count(), 1);
     }
 };

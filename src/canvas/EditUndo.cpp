@@ -1,9 +1,10 @@
 // Undo and redo of the active document, one step or several from the
 // quick-access history pop-up.
-#include "MainWindow.h"
+#include "EditCommands.h"
+
+#include <QMenu>
 
 #include "ActionManager.h"
-#include "GalleryMenu.h"
 #include "JXDocument.h"
 #include "JXMMShape.h"
 #include "JXTool.h"
@@ -27,19 +28,19 @@ void afterHistoryStep(MdiView* view)
 }
 } // namespace
 
-void MainWindow::undoSlot()
+void EditCommands::undoSlot()
 {
-    MdiView* view = m_mdiView;
+    MdiView* view = this->view();
     if (!view || toolOperating(view))
         return;
     JXDocument* doc = view->document();
     // A paste still running or a sliding dock keep the history as it is.
-    if (doc && doc->actionManager() && !view->isCopyOrPasteBusy() && !isDockAnimating()) {
+    if (doc && doc->actionManager() && !view->isCopyOrPasteBusy() && !frame().isDockSliding()) {
         doc->actionManager()->undo(1);
         doc->m_wasUndone = true;
         afterHistoryStep(view);
     }
-    updateOutlineView(QStringLiteral("undoSlot"));
+    frame().outlineNotice(QStringLiteral("undoSlot"));
     if (JXVersion::isKoSpecialProcessing()) {
         JXMMShape* topic = view->activeMMShape();
         view->selectObject(nullptr, true);
@@ -48,9 +49,9 @@ void MainWindow::undoSlot()
     }
 }
 
-void MainWindow::redoSlot()
+void EditCommands::redoSlot()
 {
-    MdiView* view = m_mdiView;
+    MdiView* view = this->view();
     if (!view || toolOperating(view))
         return;
     JXDocument* doc = view->document();
@@ -61,14 +62,14 @@ void MainWindow::redoSlot()
         doc->m_wasUndone = wasUndone;
         afterHistoryStep(view);
     }
-    updateOutlineView(QStringLiteral("redoSlot"));
+    frame().outlineNotice(QStringLiteral("redoSlot"));
     if (JXVersion::isKoSpecialProcessing())
         view->armTextEditing();
 }
 
-void MainWindow::undoItemPressed(RibbonGalleryItem* item)
+void EditCommands::undoItemPressed(RibbonGalleryItem* item)
 {
-    MdiView* view = m_mdiView;
+    MdiView* view = this->view();
     if (!view || !item)
         return;
     const int index = item->getIndex();
@@ -80,6 +81,6 @@ void MainWindow::undoItemPressed(RibbonGalleryItem* item)
         doc->m_wasUndone = true;
         afterHistoryStep(view);
     }
-    if (m_undoMenu)
-        m_undoMenu->hide();
+    if (QMenu* menu = frame().undoHistoryMenu())
+        menu->hide();
 }
