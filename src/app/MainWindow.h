@@ -137,22 +137,16 @@ private:
 public:
     void createDocumentShortcuts();
     void createCommandShortcuts();
-    // The zoom slider's next value for a step of +10 / -10; -1 for no change.
-    static int zoomStep(int value, bool plus);
 public slots:
     void closeAllDoc();
     void closeCurrentDoc();
     void saveAllDoc();
-    void zoomPlus();
-    void zoomMinus();
-    void zoomToHundred();
     void shortCutTextBold();
     void shortCutTextItalic();
     void shortCutTextUnderline();
     void shortCutPlusFontSize();
     void shortCutReduceFontSize();
     void mapPageStyle();
-    void selectSameTypeAll();
 private:
     bool windowCarriesKey(const QKeySequence& key) const;
     // ---- end window shortcuts
@@ -862,35 +856,11 @@ private:
     class DockWidthAnimation* m_previewCloseAnim = nullptr;
     class DockWidthAnimation* m_previewOpenAnim = nullptr;
     int m_previewFrames = 0;
-    QPointer<QAction> m_drillAction;
     // ---- end action states
 
     // ---- View page: select, display and zoom groups and their commands
     // (mainwindow_ribbon_view.cpp, mainwindow_view.cpp)
-public:
-    void createSelectGroup(Qtitan::RibbonPage* page);
-    void createDisplayGroup(Qtitan::RibbonPage* page);
-    void createZoomGroup(Qtitan::RibbonPage* page);
-    class CustomRClickMenu* selectMenu() const { return m_selectMenu; }
-    class CustomRClickMenu* displayLevelMenu() const { return m_displayLevelMenu; }
-    QAction* drillAction() const { return m_drillAction; }
-    // Selection code of the Select menu entry at index (-1 for a separator).
-    static int selectCodeForIndex(int index);
 public slots:
-    void selectAll(QAction* act);
-    void selectAll();
-    void selectMenuToShow();
-    void expandChanged(QAction* action);
-    void expandChanged(int index);
-    void showOrHideLevelButton();
-    void showOrHideBranch();
-    void focusTopic();
-    void foldAllSubTopics();
-    void unfoldAllSubTopics();
-    void showOrstopDrill();
-    void drill();
-    void stopDrill();
-    void taskInft();
     // Gallery show and leave slots (mainwindow_galleries.cpp).
     void showMapDirectionMenu();
     void showFontSymbolMenu();
@@ -899,16 +869,6 @@ public slots:
 public:
     // The gallery that shows the layout group (in a menu's sender first); null when none does.
     Qtitan::RibbonGallery* layoutGallery() const;
-private:
-    QAction* m_selectSameTypeAction = nullptr;
-    QAction* m_selectAllAction = nullptr;
-    class CustomRClickMenu* m_selectMenu = nullptr;
-    QAction* m_fullScreenAction = nullptr;
-    QAction* m_focusAction = nullptr;
-    QAction* m_displayBranchAction = nullptr;
-    QAction* m_displayLevelAction = nullptr;
-    class CustomRClickMenu* m_displayLevelMenu = nullptr;
-    QList<QAction*> m_levelActions;
     // ---- end View page
 
     // ---- life cycle: start-up, timers, hand-over, recovery, shutdown (MainWindow.cpp, mainwindow_lifecycle.cpp)

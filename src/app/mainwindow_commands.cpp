@@ -7,6 +7,7 @@
 
 // -- editing commands
 #include "EditCommands.h"
+#include "ViewCommands.h"
 
 void MainWindow::registerCommands()
 {
@@ -17,6 +18,7 @@ void MainWindow::registerCommands()
 
     // -- editing commands
     m_commands->add<EditCommands>(*this);
+    m_commands->add<ViewCommands>(*this);
 
     // -- format, page style and themes
 

@@ -11,6 +11,7 @@
 #include "ClipbdManager.h"
 #include "CustomRClickMenu.h"
 #include "EditCommands.h"
+#include "ViewCommands.h"
 #include "GCustomShortcut.h"
 #include "GalleryMenu.h"
 #include "JXDocument.h"
@@ -36,11 +37,6 @@ QString iconOf(const QString& area, const QString& name)
     return QStringLiteral(":/%1/%2/%1/").arg(area, UnitUtil::isSmallImg() ? QStringLiteral("image32")
                                                                           : QStringLiteral("image"))
            + name;
-}
-
-bool slotExists(const QObject* object, const char* signature)
-{
-    return object->metaObject()->indexOfSlot(QMetaObject::normalizedSignature(signature).constData()) >= 0;
 }
 
 // Sub-menu of the window whose title is given (menus built by other groups).
@@ -88,7 +84,8 @@ QAction* MainWindow::contextAction(const QString& name) const
 // The ribbon's level menu as a sub-menu; the ribbon entry itself only opens it from its button.
 QAction* MainWindow::displayLevelEntry() const
 {
-    return m_displayLevelMenu ? m_displayLevelMenu->menuAction() : contextAction(QStringLiteral("Display Level"));
+    CustomRClickMenu* levels = commands<ViewCommands>()->displayLevelMenu();
+    return levels ? levels->menuAction() : contextAction(QStringLiteral("Display Level"));
 }
 
 void MainWindow::createTopicEditActions()
@@ -339,7 +336,7 @@ bool MainWindow::buildTopicContextMenu()
             m_shapeMenu->addMenu(m_insertMenu);
         QAction* select = contextAction(QStringLiteral("Select Topics"));
         if (select) {
-            QMenu* selectMenu = this->selectMenu() ? static_cast<QMenu*>(this->selectMenu()) : menuTitled(this, tr("Select"));
+            QMenu* selectMenu = commands<ViewCommands>()->selectMenu() ? static_cast<QMenu*>(commands<ViewCommands>()->selectMenu()) : menuTitled(this, tr("Select"));
             select->setMenu(selectMenu);
             select->setEnabled(selectMenu != nullptr);
             add(select);
@@ -412,8 +409,8 @@ void MainWindow::buildPageContextMenu()
         return;
     if (!m_foldAllAction)
         createFoldActions();
-    const bool foldReady = slotExists(this, "foldAllSubTopics()");
-    const bool unfoldReady = slotExists(this, "unfoldAllSubTopics()");
+    const bool foldReady = commandReceiver("foldAllSubTopics()") != nullptr;
+    const bool unfoldReady = commandReceiver("unfoldAllSubTopics()") != nullptr;
     m_foldAllAction->setEnabled(foldReady);
     m_unfoldAllAction->setEnabled(unfoldReady);
     if (JXMMShape* root = page->centerTopic(true)) {
@@ -444,7 +441,7 @@ void MainWindow::buildPageContextMenu()
         add(contextAction(QStringLiteral("Clipart")));
     m_pageMenu->addSeparator();
     if (QAction* select = contextAction(QStringLiteral("Select Topics"))) {
-        QMenu* selectMenu = this->selectMenu() ? static_cast<QMenu*>(this->selectMenu()) : menuTitled(this, tr("Select"));
+        QMenu* selectMenu = commands<ViewCommands>()->selectMenu() ? static_cast<QMenu*>(commands<ViewCommands>()->selectMenu()) : menuTitled(this, tr("Select"));
         select->setMenu(selectMenu);
         select->setEnabled(selectMenu != nullptr);
         add(select);

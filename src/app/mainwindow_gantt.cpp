@@ -2,6 +2,7 @@
 // exporting it to PDF and the finish date picked in the task panel.
 #include "MainWindow.h"
 #include "TaskinFmtWidget.h"
+#include "ViewCommands.h"
 
 #include <QAction>
 #include <QApplication>
@@ -169,8 +170,8 @@ void MainWindow::createGanttChart()
         m_ganttExportAction->setEnabled(view->m_page->hasTaskInPage());
     closeSlideDockWidget(false);
     const bool taskPageShown = m_sidePanelOpen && m_sideStack && m_sideStack->currentIndex() == 4;
-    if (!taskPageShown && !panelcall::call(this, byname::MainWindow_taskInft))
-        showSidePanelPage(4, true);
+    if (!taskPageShown)
+        commands<ViewCommands>()->taskInft();
 }
 
 void MainWindow::closeGanttView()

@@ -12,6 +12,7 @@
 #include "JXTool.h"
 #include "JXView.h"
 #include "UnitUtil.h"
+#include "ViewCommands.h"
 
 using namespace Qtitan;
 
@@ -60,9 +61,9 @@ void MainWindow::createRibbonPages()
     m_viewPage = bar->addPage(tr("View"));
     m_viewPage->setObjectName(QStringLiteral("page4"));
     m_viewPage->setEnabled(false);
-    createSelectGroup(m_viewPage);
-    createDisplayGroup(m_viewPage);
-    createZoomGroup(m_viewPage);
+    commands<ViewCommands>()->createSelectGroup(m_viewPage);
+    commands<ViewCommands>()->createDisplayGroup(m_viewPage);
+    commands<ViewCommands>()->createZoomGroup(m_viewPage);
 
     bar->setCurrentPage(0);
 }

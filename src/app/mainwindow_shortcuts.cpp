@@ -11,6 +11,7 @@
 #include "MdiView.h"
 #include "PanelCall.h"
 #include "RibbonStatusBar.h"
+#include "ViewCommands.h"
 
 #include <QAction>
 #include <QShortcut>
@@ -53,10 +54,10 @@ void MainWindow::createDocumentShortcuts()
              if (m_tabStrip)
                  m_tabStrip->saveAs();
          }},
-        {QKeySequence(Qt::CTRL | Qt::Key_0), "MapZoomNormal", 0, [this] { zoomToHundred(); }},
-        {QKeySequence(Qt::CTRL | Qt::Key_Plus), "MapZoomPlus", 0, [this] { zoomPlus(); }},
-        {QKeySequence(Qt::CTRL | Qt::Key_Equal), "MapZoomPlus", 0, [this] { zoomPlus(); }},
-        {QKeySequence(Qt::CTRL | Qt::Key_Minus), "MapZoomSubtract", 0, [this] { zoomMinus(); }},
+        {QKeySequence(Qt::CTRL | Qt::Key_0), "MapZoomNormal", 0, [this] { commands<ViewCommands>()->zoomToHundred(); }},
+        {QKeySequence(Qt::CTRL | Qt::Key_Plus), "MapZoomPlus", 0, [this] { commands<ViewCommands>()->zoomPlus(); }},
+        {QKeySequence(Qt::CTRL | Qt::Key_Equal), "MapZoomPlus", 0, [this] { commands<ViewCommands>()->zoomPlus(); }},
+        {QKeySequence(Qt::CTRL | Qt::Key_Minus), "MapZoomSubtract", 0, [this] { commands<ViewCommands>()->zoomMinus(); }},
         {QKeySequence(QKeySequence::Bold), "FontBold", 0, [this] { shortCutTextBold(); }},
         {QKeySequence(QKeySequence::Italic), "FontItalic", 0, [this] { shortCutTextItalic(); }},
         {QKeySequence(QKeySequence::Underline), "FontUnderline", 0, [this] { shortCutTextUnderline(); }},
@@ -134,43 +135,6 @@ void MainWindow::saveAllDoc()
     saveAllDocuments();
 }
 
-int MainWindow::zoomStep(int v, bool plus)
-{
-    if (plus) {
-        if (v + 10 > 400)
-            return -1;
-        return v < 100 && v + 10 > 100 ? 100 : v + 10;
-    }
-    if (v - 10 < 10)
-        return -1;
-    return v > 100 && v - 10 < 100 ? 100 : v - 10;
-}
-
-void MainWindow::zoomPlus()
-{
-    if (zoomOutline(QStringLiteral("+")))
-        return;
-    const int next = m_zoomSlider ? zoomStep(m_zoomSlider->value(), true) : -1;
-    if (next > 0)
-        zoomSliderPane(next);
-}
-
-void MainWindow::zoomMinus()
-{
-    if (zoomOutline(QStringLiteral("-")))
-        return;
-    const int next = m_zoomSlider ? zoomStep(m_zoomSlider->value(), false) : -1;
-    if (next > 0)
-        zoomSliderPane(next);
-}
-
-void MainWindow::zoomToHundred()
-{
-    if (zoomOutline(QStringLiteral("0")))
-        return;
-    zoomSliderPane(100);
-}
-
 // The font keys act through the font section.
 void MainWindow::shortCutTextBold()
 {
@@ -205,12 +169,4 @@ void MainWindow::shortCutReduceFontSize()
 void MainWindow::mapPageStyle()
 {
     showSidePanelPage(1);
-}
-
-void MainWindow::selectSameTypeAll()
-{
-    if (!m_mdiView || !m_mdiView->document())
-        return;
-    m_mdiView->selectAllShapes(100);
-    m_mdiView->viewport()->update();
 }

@@ -16,6 +16,7 @@
 #include "JXSelectTool.h"
 #include "JXText.h"
 #include "EditCommands.h"
+#include "ViewCommands.h"
 #include "MainWindow.h"
 #include "PanelCall.h"
 #include "PreviewImageLabel.h"
@@ -365,7 +366,7 @@ void MdiView::keyPressEvent(QKeyEvent* e)
             selectAllShapes(100);
         } else if (key == Qt::Key_D) {
             if (m_mainWindow)
-                panelcall::call(m_mainWindow, byname::MainWindow_showOrHideBranch);
+                m_mainWindow->commands<ViewCommands>()->showOrHideBranch();
         } else if ((key == Qt::Key_Enter) && (e->modifiers() & Qt::KeypadModifier)) {
             insertCallout();
             DataFormat::data_event2("Home", "Topic", "Callout", 0);

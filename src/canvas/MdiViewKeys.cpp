@@ -14,6 +14,7 @@
 #include "JXText.h"
 #include "JXVersion.h"
 #include "EditCommands.h"
+#include "ViewCommands.h"
 #include "MainWindow.h"
 #include "PanelCall.h"
 #include "QtitanRibbon.h"
@@ -221,17 +222,9 @@ void MdiView::copyOrPasteFinished()
 
 void MdiView::toggleLevelIndex(int index)
 {
-    if (!m_mainWindow)
-        return;
     // The window's command shows the level below the selected topic.
-    if (panelcall::call(m_mainWindow, byname::MainWindow_expandChanged, index))
-        return;
-    // Show the map down to the level; repeats within 30 ms are dropped.
-    if (m_operationInProgress || !m_page)
-        return;
-    m_operationInProgress = true;
-    expandLevelChanged(index);
-    QTimer::singleShot(30, this, &MdiView::copyOrPasteFinished);
+    if (m_mainWindow)
+        m_mainWindow->commands<ViewCommands>()->expandChanged(index);
 }
 
 void MdiView::eachTimeExpandOneLevel()
@@ -296,6 +289,7 @@ void MdiView::installToolShortcuts()
         return [this, command, fallback] { runMainWindowCommand(command, fallback); };
     };
     auto edit = [](void (EditCommands::*slot)()) { return [slot](MainWindow& w) { (w.commands<EditCommands>()->*slot)(); }; };
+    auto viewCommand = [](void (ViewCommands::*slot)()) { return [slot](MainWindow& w) { (w.commands<ViewCommands>()->*slot)(); }; };
     // Model commands stand in for window commands the window does not offer.
     auto model = [this](std::function<void()> f) {
         return [this, f] {
@@ -365,17 +359,17 @@ void MdiView::installToolShortcuts()
     addToolShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), main(&MainWindow::addPicture), QStringLiteral("AddPicture"));
     addToolShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T), main([](MainWindow& w) { w.updateShapeComment(); }), QStringLiteral("AddComment"));
     addToolShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_U), main(&MainWindow::defaultNumbering), QStringLiteral("AddNumber"));
-    addToolShortcut(QKeySequence(Qt::CTRL | Qt::Key_A), main([](MainWindow& w) { w.selectAll(); }, model([this] { selectAll(); })));
+    addToolShortcut(QKeySequence(Qt::CTRL | Qt::Key_A), main([](MainWindow& w) { w.commands<ViewCommands>()->selectAll(); }, model([this] { selectAll(); })));
     if (homeMarket)
-        addToolShortcut(QKeySequence(Qt::ALT | Qt::Key_A), main(&MainWindow::selectSameTypeAll));
+        addToolShortcut(QKeySequence(Qt::ALT | Qt::Key_A), main(viewCommand(&ViewCommands::selectSameTypeAll)));
     addToolShortcut(QKeySequence(Qt::ALT | Qt::Key_F3), main(&MainWindow::zoomFitToWidth), QStringLiteral("MapFitPageWidth"));
     addToolShortcut(QKeySequence(Qt::SHIFT | Qt::ALT | Qt::Key_F3), main([](MainWindow& w) { w.fitToWindow(); }), QStringLiteral("MapFitWholePage"));
-    addToolShortcut(QKeySequence(Qt::Key_F3), main(&MainWindow::focusTopic), QStringLiteral("FocusOnTopic"));
-    addToolShortcut(QKeySequence(Qt::Key_F4), main(&MainWindow::showOrstopDrill), QStringLiteral("DrillOrNotDrill"));
-    addToolShortcut(QKeySequence(Qt::CTRL | Qt::Key_Plus), main(&MainWindow::zoomPlus, zoomBy(10)));
-    addToolShortcut(QKeySequence(Qt::CTRL | Qt::Key_Equal), main(&MainWindow::zoomPlus, zoomBy(10)));
-    addToolShortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus), main(&MainWindow::zoomMinus, zoomBy(-10)));
-    addToolShortcut(QKeySequence(Qt::CTRL | Qt::Key_0), main(&MainWindow::zoomToHundred, zoomBy(0)));
+    addToolShortcut(QKeySequence(Qt::Key_F3), main(viewCommand(&ViewCommands::focusTopic)), QStringLiteral("FocusOnTopic"));
+    addToolShortcut(QKeySequence(Qt::Key_F4), main(viewCommand(&ViewCommands::showOrstopDrill)), QStringLiteral("DrillOrNotDrill"));
+    addToolShortcut(QKeySequence(Qt::CTRL | Qt::Key_Plus), main(viewCommand(&ViewCommands::zoomPlus), zoomBy(10)));
+    addToolShortcut(QKeySequence(Qt::CTRL | Qt::Key_Equal), main(viewCommand(&ViewCommands::zoomPlus), zoomBy(10)));
+    addToolShortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus), main(viewCommand(&ViewCommands::zoomMinus), zoomBy(-10)));
+    addToolShortcut(QKeySequence(Qt::CTRL | Qt::Key_0), main(viewCommand(&ViewCommands::zoomToHundred), zoomBy(0)));
     addToolShortcut(QKeySequence(QKeySequence::Bold), main(&MainWindow::shortCutTextBold));
     addToolShortcut(QKeySequence(QKeySequence::Italic), main(&MainWindow::shortCutTextItalic));
     addToolShortcut(QKeySequence(QKeySequence::Underline), main(&MainWindow::shortCutTextUnderline));
@@ -389,7 +383,7 @@ void MdiView::installToolShortcuts()
     addToolShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Period), fontPage(byname::DKFontSettingPage_plusFontSize));
     addToolShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Comma), fontPage(byname::DKFontSettingPage_reduceFontSize));
     if (homeMarket) {
-        addToolShortcut(QKeySequence(Qt::ALT | Qt::Key_D), main(&MainWindow::showOrHideBranch), QStringLiteral("DisplayBranch"));
+        addToolShortcut(QKeySequence(Qt::ALT | Qt::Key_D), main(viewCommand(&ViewCommands::showOrHideBranch)), QStringLiteral("DisplayBranch"));
         void (MdiView::*levels[])() = {&MdiView::toggleLevel,  &MdiView::toggleLevel2, &MdiView::toggleLevel3,
                                        &MdiView::toggleLevel4, &MdiView::toggleLevel5, &MdiView::toggleLevel6,
                                        &MdiView::toggleLevel7, &MdiView::toggleLevel8, &MdiView::toggleLevel9,

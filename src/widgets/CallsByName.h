@@ -43,7 +43,6 @@
     X(MainWindow_clearSlidePreviewDocument, MainWindow, clearSlidePreviewDocument, 0, Built) \
     X(MainWindow_closeTransientEditors, MainWindow, closeTransientEditors, 0, Missing) \
     X(MainWindow_deletePassword, MainWindow, deletePassword, 0, Built) \
-    X(MainWindow_expandChanged, MainWindow, expandChanged, 1, Built) \
     X(MainWindow_exportDocumentAs, MainWindow, exportDocumentAs, 2, Built) \
     X(MainWindow_exportFormat, MainWindow, exportFormat, 1, Built) \
     X(MainWindow_insertTask, MainWindow, insertTask, 0, Built) \
@@ -70,7 +69,6 @@
     X(MainWindow_showGanttOption, MainWindow, showGanttOption, 0, Built) \
     X(MainWindow_showGuideDLinkedCreate, MainWindow, showGuideDLinkedCreate, 0, Missing) \
     X(MainWindow_showGuideWidget, MainWindow, showGuideWidget, 0, Missing) \
-    X(MainWindow_showOrHideBranch, MainWindow, showOrHideBranch, 0, Built) \
     X(MainWindow_showSlideView, MainWindow, showSlideView, 1, Built) \
     X(MainWindow_showTopicSlide, MainWindow, showTopicSlide, 2, Built) \
     X(MainWindow_slideDockShowOrHide, MainWindow, slideDockShowOrHide, 1, Built) \
@@ -78,7 +76,6 @@
     X(MainWindow_styleShapeFormatDialog, MainWindow, styleShapeFormatDialog, 0, Built) \
     X(MainWindow_tagManager, MainWindow, tagManager, 0, Built) \
     X(MainWindow_takesShortcutCommand, MainWindow, takesShortcutCommand, 1, Built) \
-    X(MainWindow_taskInft, MainWindow, taskInft, 0, Built) \
     X(MainWindow_updateFindTextList, MainWindow, updateFindTextList, 0, Built) \
     X(MainWindow_updateMarkOrTagUI, MainWindow, updateMarkOrTagUI, 1, Built) \
     X(MainWindow_updateShapeComment0, MainWindow, updateShapeComment, 0, Built) \

@@ -260,8 +260,8 @@ private slots:
         QVERIFY(menu);
         QVERIFY(entry(menu, QStringLiteral("Fold All")));
         QVERIFY(entry(menu, QStringLiteral("Clipart")));
-        const bool foldReady = m_window->metaObject()->indexOfSlot("foldAllSubTopics()") >= 0;
-        const bool unfoldReady = m_window->metaObject()->indexOfSlot("unfoldAllSubTopics()") >= 0;
+        const bool foldReady = m_window->commandReceiver("foldAllSubTopics()") != nullptr;
+        const bool unfoldReady = m_window->commandReceiver("unfoldAllSubTopics()") != nullptr;
         QCOMPARE(m_window->foldAllAction()->isEnabled(), fold && foldReady);
         QCOMPARE(m_window->unfoldAllAction()->isEnabled(), unfold && unfoldReady);
     }

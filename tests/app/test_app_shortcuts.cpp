@@ -9,6 +9,7 @@
 #include "JXVersion.h"
 #include "MainWindow.h"
 #include "QtitanRibbon.h"
+#include "ViewCommands.h"
 #include "app_test_config.h"
 
 namespace {
@@ -94,17 +95,17 @@ private slots:
 
         // The zoom keys move the status-bar slider.
         w.zoomSliderPane(95);
-        w.zoomPlus();
+        w.commands<ViewCommands>()->zoomPlus();
         QCOMPARE(w.zoomSlider()->value(), 100);
-        w.zoomMinus();
+        w.commands<ViewCommands>()->zoomMinus();
         QCOMPARE(w.zoomSlider()->value(), 90);
-        w.zoomToHundred();
+        w.commands<ViewCommands>()->zoomToHundred();
         QCOMPARE(w.zoomSlider()->value(), 100);
 
         // With no document the keys do nothing.
         w.closeCurrentDoc();
         w.shortCutTextBold();
-        w.selectSameTypeAll();
+        w.commands<ViewCommands>()->selectSameTypeAll();
     }
 
     void ctrlQQuits()
@@ -177,7 +178,7 @@ private slots:
         QFETCH(int, from);
         QFETCH(bool, plus);
         QFETCH(int, to);
-        const int next = MainWindow::zoomStep(from, plus);
+        const int next = ViewCommands::zoomStep(from, plus);
         QCOMPARE(next < 0 ? from : next, to);
     }
 };
