@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QStackedWidget>
+#include "CanvasMenus.h"
 #include "MdiTitle.h"
 #include <QVBoxLayout>
 
@@ -78,8 +79,8 @@ MainWindow::MainWindow(QWidget* parent) : RibbonWindow(parent)
     createRibbon();
     setSplashProgress(85);
     createDocks();
-    createTopicEditActions();
-    rebuildContextMenus();
+    commands<CanvasMenus>()->createTopicEditActions();
+    commands<CanvasMenus>()->rebuildContextMenus();
     createToolWidgets();
     createDocumentShortcuts();
     createCommandShortcuts();

@@ -742,7 +742,6 @@ public:
     class ShortcutBar* miniToolbar() const;
     // showShortBar, then the options box follows.
     void setMiniToolbarVisible(bool on);
-    class QMenu* insertMenu() const { return m_insertMenu; }
 public slots:
     void showShortBar(bool on);
 public:
@@ -981,21 +980,6 @@ public:
     class CustomCalendarWidget* taskCalendar(bool start) const;
     Q_INVOKABLE bool buildMarkContextMenu(class JXMark* mark, bool task);
     void createMarkMenus();
-    // Topic, page and information-icon menus of the canvas.
-    class CustomRClickMenu* topicContextMenu() const { return m_shapeMenu; }
-    class CustomRClickMenu* pageContextMenu() const;
-    class CustomRClickMenu* infoIconMenu() const { return m_infoIconMenu; }
-    QAction* previewImageAction() const;
-    QAction* foldAllAction() const;
-    QAction* unfoldAllAction() const;
-    Q_INVOKABLE bool buildTopicContextMenu();
-    Q_INVOKABLE void buildPageContextMenu();
-    void createTopicEditActions();
-    class QMenu* createInsertMenu();
-    void createLineStyleMenus();
-    void rebuildContextMenus();
-    void createFoldActions();
-    void createInfoIconMenu();
     // The main window's menu of the layout gallery (Page Style).
     class GalleryMenu* layoutGalleryMenu() const { return m_layoutGalleryMenu; }
 public slots:
@@ -1024,8 +1008,6 @@ private:
     void showTaskCalendar(bool start, class JXMMShape* topic);
     // A date picked in a task calendar: the task panel takes it when it can.
     void taskDateClicked(bool start, const QDate& date);
-    QAction* contextAction(const QString& name) const;
-    QAction* displayLevelEntry() const;
     class GalleryMenu* m_markGalleryMenu = nullptr;
     Qtitan::RibbonGallery* m_homeMarkGallery = nullptr;
     Qtitan::RibbonGalleryGroup* m_homeMarkGroup = nullptr;
@@ -1041,15 +1023,6 @@ private:
     QPointer<QAction> m_taskRemoveAction;
     QPointer<class CustomCalendarWidget> m_startCalendar;
     QPointer<class CustomCalendarWidget> m_endCalendar;
-    class CustomRClickMenu* m_shapeMenu = nullptr;
-    class QMenu* m_insertMenu = nullptr;
-    QPointer<class CustomRClickMenu> m_pageMenu;
-    class CustomRClickMenu* m_infoIconMenu = nullptr;
-    QPointer<QAction> m_foldAllAction;
-    QPointer<QAction> m_unfoldAllAction;
-    QPointer<QAction> m_previewImageAction;
-    QList<QAction*> m_lineStyleActions;
-    QHash<QString, QAction*> m_contextActions;
     // ---- end marks, tags and context menus
 
     // ---- Home page Find group and Insert menus, numbering (mainwindow_ribbon_home.cpp,

@@ -6,6 +6,7 @@
 #include "CommandsRegistry.h"
 
 // -- editing commands
+#include "CanvasMenus.h"
 #include "EditCommands.h"
 #include "ViewCommands.h"
 
@@ -19,6 +20,7 @@ void MainWindow::registerCommands()
     // -- editing commands
     m_commands->add<EditCommands>(*this);
     m_commands->add<ViewCommands>(*this);
+    m_commands->add<CanvasMenus>(*this);
 
     // -- format, page style and themes
 

@@ -13,6 +13,7 @@
 
 #include "AccountPage.h"
 #include "AccountService.h"
+#include "CanvasMenus.h"
 #include "ActionManager.h"
 #include "CefGeneralView.h"
 #include "CommentWidget.h"
@@ -507,7 +508,7 @@ void MainWindow::hideBackstage()
     if (m_mdiView)
         m_mdiView->show();
     createSidePanels();
-    rebuildContextMenus();
+    commands<CanvasMenus>()->rebuildContextMenus();
     if (JXView* view = ribbonView(); (!view || !view->m_document) && m_rightDock)
         m_rightDock->setFixedWidth(int(m_sidePanelBase * UnitUtil::dpiScale()));
     if (m_tabStrip)

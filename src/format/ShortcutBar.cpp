@@ -12,6 +12,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "CanvasMenus.h"
 #include "CustomMsgBox.h"
 #include "CustomRClickMenu.h"
 #include "DKFontSettingPage.h"
@@ -281,9 +282,10 @@ void ShortcutBar::buildTopicPage()
 void ShortcutBar::ensureTopicMoreMenu()
 {
     StyleButton* more = button(TopicPage, tr("More"));
-    if (m_topicMoreMenu || !more || !m_mainWindow->insertMenu())
+    CanvasMenus* menus = m_mainWindow->commands<CanvasMenus>();
+    if (m_topicMoreMenu || !more || !menus->insertMenu())
         return;
-    QMenu* insert = m_mainWindow->createInsertMenu();
+    QMenu* insert = menus->createInsertMenu();
     insert->setParent(this, insert->windowFlags());
     insert->addSeparator();
     insert->addAction(m_iconsAction);

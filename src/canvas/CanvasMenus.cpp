@@ -2,10 +2,9 @@
 // of a topic's information icon, with the actions that live only in them.
 // Entries of commands built elsewhere are the ribbon's own actions; where a
 // command's slot is not there, the entry stays disabled.
-#include "MainWindow.h"
+#include "CanvasMenus.h"
 
 #include <QAction>
-#include <QMetaMethod>
 #include <QShortcut>
 
 #include "ClipbdManager.h"
@@ -24,9 +23,9 @@
 #include "JXSlideSheet.h"
 #include "JXView.h"
 #include "MdiView.h"
-#include "NewMapStyle.h"
 #include "OwningTopic.h"
 #include "UnitUtil.h"
+#include "ViewCommands.h"
 
 namespace {
 
@@ -50,56 +49,44 @@ QMenu* menuTitled(const QObject* root, const QString& title)
 
 } // namespace
 
-CustomRClickMenu* MainWindow::pageContextMenu() const
-{
-    return m_pageMenu;
-}
-
-QAction* MainWindow::previewImageAction() const
-{
-    return m_previewImageAction;
-}
-
-QAction* MainWindow::foldAllAction() const
-{
-    return m_foldAllAction;
-}
-
-QAction* MainWindow::unfoldAllAction() const
-{
-    return m_unfoldAllAction;
-}
-
-QAction* MainWindow::contextAction(const QString& name) const
+QAction* CanvasMenus::contextAction(const QString& name) const
 {
     if (QAction* own = m_contextActions.value(name))
         if (own->property("ownEntry").toBool() == false)
             return own;
-    if (QAction* ribbon = const_cast<MainWindow*>(this)->findRibbonAction(name))
+    if (QAction* ribbon = frame().findRibbonAction(name))
         if (!ribbon->property("ownEntry").toBool())
             return ribbon;
     return m_contextActions.value(name);
 }
 
 // The ribbon's level menu as a sub-menu; the ribbon entry itself only opens it from its button.
-QAction* MainWindow::displayLevelEntry() const
+QAction* CanvasMenus::displayLevelEntry() const
 {
-    CustomRClickMenu* levels = commands<ViewCommands>()->displayLevelMenu();
+    CustomRClickMenu* levels = frame().commands<ViewCommands>()->displayLevelMenu();
     return levels ? levels->menuAction() : contextAction(QStringLiteral("Display Level"));
 }
 
-void MainWindow::createTopicEditActions()
+QMenu* CanvasMenus::selectSubMenu() const
+{
+    if (CustomRClickMenu* menu = frame().commands<ViewCommands>()->selectMenu())
+        return menu;
+    return menuTitled(window(), tr("Select"));
+}
+
+void CanvasMenus::createTopicEditActions()
 {
     if (m_shapeMenu)
         return;
-    auto make = [this](const QString& key, const QString& text, const QString& icon = QString()) {
-        auto* a = icon.isEmpty() ? new QAction(text, this) : new QAction(QIcon(icon), text, this);
+    QWidget* window = this->window();
+    auto make = [this, window](const QString& key, const QString& text, const QString& icon = QString()) {
+        auto* a = icon.isEmpty() ? new QAction(text, window) : new QAction(QIcon(icon), text, window);
         m_contextActions.insert(key, a);
         return a;
     };
 
     auto wire = [this](QAction* a, const char* slot, const QString& key) {
-        const bool ok = connectCommand(a, SIGNAL(triggered()), slot, key);
+        const bool ok = frame().wireCommand(a, SIGNAL(triggered()), slot, key);
         a->setProperty("missingSlot", !ok);
         return ok;
     };
@@ -113,11 +100,11 @@ void MainWindow::createTopicEditActions()
 
     QAction* del = make(QStringLiteral("Delete"), tr("Delete"));
     del->setData(QStringLiteral("\t") + QKeySequence(QKeySequence::Delete).toString(QKeySequence::NativeText));
-    connect(del, &QAction::triggered, commands<EditCommands>(), &EditCommands::delTopicAndSubShape);
+    connect(del, &QAction::triggered, frame().commands<EditCommands>(), &EditCommands::delTopicAndSubShape);
 
     QAction* delOnly = make(QStringLiteral("Delete Selected Topic"), tr("Delete Selected Topic"));
     delOnly->setData(QStringLiteral("\tShift+Del"));
-    connect(delOnly, &QAction::triggered, commands<EditCommands>(), &EditCommands::delCurrentShape);
+    connect(delOnly, &QAction::triggered, frame().commands<EditCommands>(), &EditCommands::delCurrentShape);
 
     QAction* task = make(QStringLiteral("Add Task"), tr("Add Task"),
                          iconOf(QStringLiteral("home"), QStringLiteral("4_information.png")));
@@ -125,9 +112,9 @@ void MainWindow::createTopicEditActions()
     task->setData(QStringLiteral("\tAlt+G"));
     if (wire(task, "insertTask()", QStringLiteral("AddTask"))) {
         // The action lives in a menu only: its key is bound on the window.
-        auto* key = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_G), this);
+        auto* key = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_G), window);
         key->setContext(Qt::WindowShortcut);
-        connect(key, SIGNAL(activated()), this, SLOT(insertTask()));
+        frame().wireCommand(key, SIGNAL(activated()), "insertTask()", QStringLiteral("AddTask"));
         GCustomShortcut::instance()->registerShortcut(key, QStringLiteral("AddTask"));
     }
 
@@ -140,7 +127,7 @@ void MainWindow::createTopicEditActions()
                         QStringLiteral(":/home/image/home/1_subtopic.png"));
     sub->setObjectName(QStringLiteral(":/home/image32/home/1_subtopic.png-Action"));
     sub->setData(QStringLiteral("\tTab, Ins, Ctrl+Enter"));
-    connect(sub, &QAction::triggered, commands<EditCommands>(), &EditCommands::addSubTopic);
+    connect(sub, &QAction::triggered, frame().commands<EditCommands>(), &EditCommands::addSubTopic);
 
     // Entries of commands other groups of the window build; used while the
     // ribbon has no action of that name, disabled until their slot exists.
@@ -163,25 +150,25 @@ void MainWindow::createTopicEditActions()
         a->setProperty("ownEntry", true);
         if (a->menu() == nullptr && qstrcmp(f.key, "Mark") != 0)
             a->setWhatsThis(QLatin1String(f.command));
-        if (!connectCommand(a, SIGNAL(triggered()), f.slot, QLatin1String(f.command))) {
+        if (!frame().wireCommand(a, SIGNAL(triggered()), f.slot, QLatin1String(f.command))) {
             a->setEnabled(false);
             a->setProperty("missingSlot", true);
         }
     }
     m_contextActions.value(QStringLiteral("Mark"))->setProperty("missingSlot", false);
     m_contextActions.value(QStringLiteral("Mark"))->setEnabled(true);
-    m_contextActions.value(QStringLiteral("Mark"))->setMenu(m_markGalleryMenu);
-    m_contextActions.value(QStringLiteral("Tag"))->setMenu(m_tagPopup);
+    m_contextActions.value(QStringLiteral("Mark"))->setMenu(frame().contextMarkMenu());
+    m_contextActions.value(QStringLiteral("Tag"))->setMenu(frame().contextTagMenu());
 
     m_insertMenu = createInsertMenu();
-    m_shapeMenu = new CustomRClickMenu(this);
+    m_shapeMenu = new CustomRClickMenu(window);
     m_shapeMenu->setObjectName(QStringLiteral("m_shapeMenu"));
     m_shapeMenu->setDataAsShortcut(true);
 }
 
-QMenu* MainWindow::createInsertMenu()
+QMenu* CanvasMenus::createInsertMenu()
 {
-    auto* menu = new CustomRClickMenu(tr("Insert"), this);
+    auto* menu = new CustomRClickMenu(tr("Insert"), window());
     menu->setDataAsShortcut(true);
     for (const QString& name : {QStringLiteral("Topic"), QStringLiteral("Subtopic (menu)"),
                                 QStringLiteral("Topic Before"), QStringLiteral("Parent Topic"),
@@ -189,19 +176,18 @@ QMenu* MainWindow::createInsertMenu()
         if (QAction* a = contextAction(name))
             menu->addAction(a);
     menu->addSeparator();
-    menu->addAction(commands<EditCommands>()->createRelationshipAction(menu, false));
-    menu->addAction(commands<EditCommands>()->createCalloutAction(menu, false));
-    menu->addAction(commands<EditCommands>()->createBoundaryAction(menu, false));
-    menu->addAction(commands<EditCommands>()->createSummaryAction(menu, false));
+    EditCommands* edit = frame().commands<EditCommands>();
+    menu->addAction(edit->createRelationshipAction(menu, false));
+    menu->addAction(edit->createCalloutAction(menu, false));
+    menu->addAction(edit->createBoundaryAction(menu, false));
+    menu->addAction(edit->createSummaryAction(menu, false));
     return menu;
 }
 
-void MainWindow::createLineStyleMenus()
+void CanvasMenus::createLineStyleMenus()
 {
     if (!m_lineStyleActions.isEmpty())
         return;
-    if (NewMapStyle* panel = mapStyle())
-        panel->ensureBuilt();
     struct LineStyle
     {
         const char* text;
@@ -218,49 +204,49 @@ void MainWindow::createLineStyleMenus()
     };
     for (const LineStyle& style : styles) {
         auto* a = new QAction(QIcon(QStringLiteral(":/dock/image/dock/") + QLatin1String(style.icon)), tr(style.text),
-                              this);
+                              window());
         a->setObjectName(QStringLiteral(":/dock/image32/dock/") + QLatin1String(style.icon));
         // The menus belong to the format panel; without it the entry is disabled.
-        QMenu* menu = findChild<QMenu*>(QLatin1String(style.menu));
+        QMenu* menu = frame().formatPanelMenu(QLatin1String(style.menu));
         a->setMenu(menu);
         a->setEnabled(menu != nullptr);
         m_lineStyleActions << a;
     }
 }
 
-void MainWindow::rebuildContextMenus()
+void CanvasMenus::rebuildContextMenus()
 {
     if (m_foldAllAction)
         return;
     createFoldActions();
     createInfoIconMenu();
-    createMarkMenus();
+    frame().createCanvasMarkMenus();
 }
 
-void MainWindow::createFoldActions()
+void CanvasMenus::createFoldActions()
 {
-    m_foldAllAction = new QAction(tr("Fold All"), this);
+    m_foldAllAction = new QAction(tr("Fold All"), window());
     m_foldAllAction->setToolTip(tr("Fold all sub topics in the main branch."));
-    connectCommand(m_foldAllAction, SIGNAL(triggered()), "foldAllSubTopics()", QStringLiteral("FoldAll"));
-    m_unfoldAllAction = new QAction(tr("Unfold All"), this);
+    frame().wireCommand(m_foldAllAction, SIGNAL(triggered()), "foldAllSubTopics()", QStringLiteral("FoldAll"));
+    m_unfoldAllAction = new QAction(tr("Unfold All"), window());
     m_unfoldAllAction->setToolTip(tr("Unfold all sub topics in the main branch."));
-    connectCommand(m_unfoldAllAction, SIGNAL(triggered()), "unfoldAllSubTopics()", QStringLiteral("UnfoldAll"));
+    frame().wireCommand(m_unfoldAllAction, SIGNAL(triggered()), "unfoldAllSubTopics()", QStringLiteral("UnfoldAll"));
 }
 
-void MainWindow::createInfoIconMenu()
+void CanvasMenus::createInfoIconMenu()
 {
-    m_infoIconMenu = new CustomRClickMenu(this);
+    m_infoIconMenu = new CustomRClickMenu(window());
     m_infoIconMenu->setObjectName(QStringLiteral("infoIconMenu"));
     QAction* editing = m_infoIconMenu->addAction(tr("Editing"));
-    connect(editing, &QAction::triggered, commands<EditCommands>(), &EditCommands::editingStaticInfo);
+    connect(editing, &QAction::triggered, frame().commands<EditCommands>(), &EditCommands::editingStaticInfo);
     QAction* remove = m_infoIconMenu->addAction(tr("Remove"));
-    connect(remove, &QAction::triggered, commands<EditCommands>(), &EditCommands::deleteStaticInfo);
+    connect(remove, &QAction::triggered, frame().commands<EditCommands>(), &EditCommands::deleteStaticInfo);
     m_infoIconMenu->setFixedWidth(int(100 * UnitUtil::dpiScale()));
 }
 
-bool MainWindow::buildTopicContextMenu()
+bool CanvasMenus::buildTopicContextMenu()
 {
-    MdiView* view = m_mdiView;
+    MdiView* view = frame().mdiView();
     JXPage* page = view ? view->page() : nullptr;
     JXOpeObject* object = view ? view->selection() : nullptr;
     if (!view || !m_shapeMenu || !page || !object || object->type() == JXKind::Trace)
@@ -277,7 +263,7 @@ bool MainWindow::buildTopicContextMenu()
     auto setEnabled = [this](const QString& name, bool on) {
         if (QAction* a = contextAction(name))
             a->setEnabled(on && !a->property("missingSlot").toBool()
-                          && !unconnectedRibbonCommands().contains(a->whatsThis()));
+                          && !frame().unwiredCommands().contains(a->whatsThis()));
     };
     const int kind = object->type();
     JXMMShape* topic = owningTopic(object);
@@ -297,7 +283,7 @@ bool MainWindow::buildTopicContextMenu()
         }
     }
 
-    EditCommands* edit = commands<EditCommands>();
+    EditCommands* edit = frame().commands<EditCommands>();
     add(edit->cutAction());
     // A branch connector cannot be copied; a relationship can.
     if (kind != JXKind::MMConnector) {
@@ -336,7 +322,7 @@ bool MainWindow::buildTopicContextMenu()
             m_shapeMenu->addMenu(m_insertMenu);
         QAction* select = contextAction(QStringLiteral("Select Topics"));
         if (select) {
-            QMenu* selectMenu = commands<ViewCommands>()->selectMenu() ? static_cast<QMenu*>(commands<ViewCommands>()->selectMenu()) : menuTitled(this, tr("Select"));
+            QMenu* selectMenu = selectSubMenu();
             select->setMenu(selectMenu);
             select->setEnabled(selectMenu != nullptr);
             add(select);
@@ -352,11 +338,11 @@ bool MainWindow::buildTopicContextMenu()
         // The gallery under it works whatever became of the Mark command.
         if (QAction* mark = contextAction(QStringLiteral("Mark"))) {
             if (!mark->menu())
-                mark->setMenu(m_markGalleryMenu);
+                mark->setMenu(frame().contextMarkMenu());
             mark->setEnabled(true);
         }
         if (QAction* tag = contextAction(QStringLiteral("Tag")); tag && !tag->menu())
-            tag->setMenu(m_tagPopup);
+            tag->setMenu(frame().contextTagMenu());
         add(contextAction(QStringLiteral("Mark")));
         add(contextAction(QStringLiteral("Tag")));
         add(contextAction(QStringLiteral("Add Task")));
@@ -365,9 +351,8 @@ bool MainWindow::buildTopicContextMenu()
         if (!full)
             add(contextAction(QStringLiteral("Clipart")));
         add(contextAction(QStringLiteral("Picture")));
-        add(m_hyperlinkAction);
-        add(m_attachmentAction);
-        add(m_noteAction);
+        for (QAction* a : frame().linkNoteActions())
+            add(a);
         add(contextAction(QStringLiteral("Comment")));
         if (!full) {
             m_shapeMenu->addSeparator();
@@ -381,10 +366,10 @@ bool MainWindow::buildTopicContextMenu()
         if (!multi) {
             // Made once and kept; a command that deleted it gets a new one here.
             if (!m_previewImageAction) {
-                m_previewImageAction = new QAction(tr("Preview Image"), this);
+                m_previewImageAction = new QAction(tr("Preview Image"), window());
                 m_previewImageAction->setObjectName(QStringLiteral("previewImageAction"));
                 m_previewImageAction->setProperty(
-                    "missingSlot", !connectCommand(m_previewImageAction, SIGNAL(triggered()), "startPreviewImage()",
+                    "missingSlot", !frame().wireCommand(m_previewImageAction, SIGNAL(triggered()), "startPreviewImage()",
                                                    QStringLiteral("PreviewImage")));
             }
             m_previewImageAction->setText(image->isFormula() ? tr("Edit Formula")
@@ -399,18 +384,18 @@ bool MainWindow::buildTopicContextMenu()
     return true;
 }
 
-void MainWindow::buildPageContextMenu()
+void CanvasMenus::buildPageContextMenu()
 {
     if (m_pageMenu)
         m_pageMenu->clear();
-    MdiView* view = m_mdiView;
+    MdiView* view = frame().mdiView();
     JXPage* page = view ? view->page() : nullptr;
     if (!view || !page)
         return;
     if (!m_foldAllAction)
         createFoldActions();
-    const bool foldReady = commandReceiver("foldAllSubTopics()") != nullptr;
-    const bool unfoldReady = commandReceiver("unfoldAllSubTopics()") != nullptr;
+    const bool foldReady = frame().commandReceiver("foldAllSubTopics()") != nullptr;
+    const bool unfoldReady = frame().commandReceiver("unfoldAllSubTopics()") != nullptr;
     m_foldAllAction->setEnabled(foldReady);
     m_unfoldAllAction->setEnabled(unfoldReady);
     if (JXMMShape* root = page->centerTopic(true)) {
@@ -423,7 +408,7 @@ void MainWindow::buildPageContextMenu()
     }
 
     delete m_pageMenu;
-    m_pageMenu = new CustomRClickMenu(this);
+    m_pageMenu = new CustomRClickMenu(window());
     m_pageMenu->setObjectName(QStringLiteral("pageContextMenu"));
     m_pageMenu->setDataAsShortcut(true);
     auto add = [this](QAction* a) {
@@ -431,7 +416,7 @@ void MainWindow::buildPageContextMenu()
             m_pageMenu->addAction(a);
     };
     const bool full = view->isViewFullScreen();
-    QAction* paste = commands<EditCommands>()->pasteAction();
+    QAction* paste = frame().commands<EditCommands>()->pasteAction();
     add(paste);
     m_pageMenu->addSeparator();
     add(contextAction(QStringLiteral("Topic")));
@@ -441,7 +426,7 @@ void MainWindow::buildPageContextMenu()
         add(contextAction(QStringLiteral("Clipart")));
     m_pageMenu->addSeparator();
     if (QAction* select = contextAction(QStringLiteral("Select Topics"))) {
-        QMenu* selectMenu = commands<ViewCommands>()->selectMenu() ? static_cast<QMenu*>(commands<ViewCommands>()->selectMenu()) : menuTitled(this, tr("Select"));
+        QMenu* selectMenu = selectSubMenu();
         select->setMenu(selectMenu);
         select->setEnabled(selectMenu != nullptr);
         add(select);
@@ -464,9 +449,9 @@ void MainWindow::buildPageContextMenu()
             m_pageMenu->addMenu(switcher);
         }
         QAction* newDoc = m_pageMenu->addAction(tr("New Document"));
-        connect(newDoc, &QAction::triggered, this, [this] { newDrawing(); });
+        frame().wireCommand(newDoc, SIGNAL(triggered()), "newDrawing()", QStringLiteral("New"));
         QAction* openDoc = m_pageMenu->addAction(tr("Open Document"));
-        connect(openDoc, &QAction::triggered, this, &MainWindow::open);
+        frame().wireCommand(openDoc, SIGNAL(triggered()), "open()", QStringLiteral("Open"));
     }
     JXDocument* doc = view->document();
     if (paste) {
