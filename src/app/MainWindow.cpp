@@ -16,6 +16,7 @@
 #include <QStackedWidget>
 #include "CanvasMenus.h"
 #include "MdiTitle.h"
+#include "ShortcutCommands.h"
 #include <QVBoxLayout>
 
 #include "CefViewHandler.h"
@@ -83,7 +84,7 @@ MainWindow::MainWindow(QWidget* parent) : RibbonWindow(parent)
     commands<CanvasMenus>()->rebuildContextMenus();
     createToolWidgets();
     createDocumentShortcuts();
-    createCommandShortcuts();
+    commands<ShortcutCommands>()->createCommandShortcuts();
     setSplashProgress(90);
     RuningLog::log(QStringLiteral("loading : 90"));
 

@@ -136,7 +136,6 @@ private:
     // ---- window shortcuts of commands (src/app/mainwindow_shortcuts.cpp)
 public:
     void createDocumentShortcuts();
-    void createCommandShortcuts();
 public slots:
     void closeAllDoc();
     void closeCurrentDoc();
@@ -147,8 +146,6 @@ public slots:
     void shortCutPlusFontSize();
     void shortCutReduceFontSize();
     void mapPageStyle();
-private:
-    bool windowCarriesKey(const QKeySequence& key) const;
     // ---- end window shortcuts
 
     // Each subsystem declares its members in its own block below and defines
@@ -607,13 +604,9 @@ public slots:
     // Uploads a copy of the document into the personal or team cloud folder.
     void saveCloudFile(class JXDocument* doc, bool isTeam, bool isCurDir = false, bool isShare = false,
                        const QString& fileName = QString(), bool isPublish = false, int saveType = 4);
-    // Next open document, next page; custom-shortcut commands by the shortcut's id.
+    // Next open document, next page.
     void switchDocument();
     void switchPage();
-    void shortcutActivated();
-    // Whether shortcutActivated runs the command: a generic shortcut of any other
-    // command would only take its key away from the canvas.
-    bool takesShortcutCommand(const QString& id) const;
     // Switches a command's membership in the stored quick-access list.
     void quickDb(const QString& name);
     void clearDriveView(QObject* view = nullptr);

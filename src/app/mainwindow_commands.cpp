@@ -8,6 +8,7 @@
 // -- editing commands
 #include "CanvasMenus.h"
 #include "EditCommands.h"
+#include "ShortcutCommands.h"
 #include "ViewCommands.h"
 
 void MainWindow::registerCommands()
@@ -21,6 +22,7 @@ void MainWindow::registerCommands()
     m_commands->add<EditCommands>(*this);
     m_commands->add<ViewCommands>(*this);
     m_commands->add<CanvasMenus>(*this);
+    m_commands->add<ShortcutCommands>(*this);
 
     // -- format, page style and themes
 

@@ -11,27 +11,11 @@
 #include "MdiView.h"
 #include "PanelCall.h"
 #include "RibbonStatusBar.h"
+#include "ShortcutCommands.h"
 #include "ViewCommands.h"
 
 #include <QAction>
 #include <QShortcut>
-
-bool MainWindow::windowCarriesKey(const QKeySequence& key) const
-{
-    // Two window shortcuts on one key run neither: the key stays with its first owner.
-    for (QShortcut* s : findChildren<QShortcut*>())
-        if (s->isEnabled() && s->key() == key && s->context() != Qt::WidgetShortcut && s->parentWidget()
-            && s->parentWidget()->window() == this)
-            return true;
-    for (QAction* a : findChildren<QAction*>()) {
-        if (!a->isEnabled() || a->shortcutContext() == Qt::WidgetShortcut || !a->shortcuts().contains(key))
-            continue;
-        for (QWidget* w : a->associatedWidgets())
-            if (w->window() == this)
-                return true;
-    }
-    return false;
-}
 
 void MainWindow::createDocumentShortcuts()
 {
@@ -73,7 +57,7 @@ void MainWindow::createDocumentShortcuts()
         const QKeySequence bound = table->customKey(id, k.index, &custom)
             ? QKeySequence::fromString(custom, QKeySequence::PortableText)
             : k.key;
-        if (!bound.isEmpty() && windowCarriesKey(bound))
+        if (!bound.isEmpty() && commands<ShortcutCommands>()->windowCarriesKey(bound))
             continue;
         auto* sc = new QShortcut(k.key, this);
         sc->setContext(Qt::WindowShortcut);
@@ -84,39 +68,11 @@ void MainWindow::createDocumentShortcuts()
     }
     // Ctrl+Q quits as on every desktop; closing asks to save first.
     const QKeySequence quitKey(Qt::CTRL | Qt::Key_Q);
-    if (!windowCarriesKey(quitKey)) {
+    if (!commands<ShortcutCommands>()->windowCarriesKey(quitKey)) {
         auto* quit = new QShortcut(quitKey, this);
         quit->setContext(Qt::WindowShortcut);
         quit->setObjectName(QStringLiteral("Quit-Key"));
         connect(quit, &QShortcut::activated, this, &MainWindow::closeTheParogram);
-    }
-}
-
-void MainWindow::createCommandShortcuts()
-{
-    static const QStringList drawingTools = {"LaserPointer", "ColorPencil", "FullDrawRect", "FullDrawEllipes",
-                                             "FullDrawArrow", "FullEraser",  "EraseAllTraces"};
-    GCustomShortcut* table = GCustomShortcut::instance();
-    const ShortcutTable current = table->currentTable();
-    for (auto it = current.cbegin(); it != current.cend(); ++it) {
-        const QString& id = it.key();
-        const ShortcutEntry& e = it.value();
-        if (!e.canSet || !e.enabled || e.tmpAction || e.keys.isEmpty() || e.keys.first().isEmpty())
-            continue;
-        if (drawingTools.contains(id) || (id == QLatin1String("SelectSameType") && !GCustomShortcut::isHomeMarket()))
-            continue;
-        if (table->isRegistered(id) || id == QLatin1String("ActivationWindow") || e.conflict || e.hotConflict
-            || !takesShortcutCommand(id))
-            continue;
-        const QKeySequence key = QKeySequence::fromString(e.keys.first(), QKeySequence::PortableText);
-        if (windowCarriesKey(key))
-            continue;
-        auto* sc = new QShortcut(key, this);
-        sc->setContext(Qt::WindowShortcut);
-        sc->setObjectName(id + QStringLiteral("-Key"));
-        connect(sc, &QShortcut::activated, this, &MainWindow::shortcutActivated);
-        table->registerShortcut(sc, id, 0);
-        table->setResetMarker(QString());
     }
 }
 

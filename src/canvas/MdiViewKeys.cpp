@@ -14,6 +14,7 @@
 #include "JXText.h"
 #include "JXVersion.h"
 #include "EditCommands.h"
+#include "ShortcutCommands.h"
 #include "ViewCommands.h"
 #include "MainWindow.h"
 #include "PanelCall.h"
@@ -416,8 +417,9 @@ void MdiView::installToolShortcuts()
         auto* sc = new QShortcut(QKeySequence::fromString(e.keys.first(), QKeySequence::PortableText), this);
         sc->setContext(Qt::WindowShortcut);
         sc->setWhatsThis(it.key());
-        if (m_mainWindow && panelcall::has(m_mainWindow, byname::MainWindow_shortcutActivated))
-            connect(sc, SIGNAL(activated()), m_mainWindow, SLOT(shortcutActivated()));
+        if (m_mainWindow)
+            connect(sc, &QShortcut::activated, m_mainWindow->commands<ShortcutCommands>(),
+                    &ShortcutCommands::shortcutActivated);
         m_toolShortcuts.append(sc);
     }
 }

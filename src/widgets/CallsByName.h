@@ -63,7 +63,6 @@
     X(MainWindow_setTable, MainWindow, setTable, 0, Built) \
     X(MainWindow_setTopicTextWidth, MainWindow, setTopicTextWidth, 0, Built) \
     X(MainWindow_setViewFocus, MainWindow, setViewFocus, 0, Built) \
-    X(MainWindow_shortcutActivated, MainWindow, shortcutActivated, 0, Built) \
     X(MainWindow_showFirstUseGuide, MainWindow, showFirstUseGuide, 0, Missing) \
     X(MainWindow_showFormulaEditor, MainWindow, showFormulaEditor, 2, Built) \
     X(MainWindow_showGanttOption, MainWindow, showGanttOption, 0, Built) \
@@ -75,7 +74,6 @@
     X(MainWindow_startSpellCheck, MainWindow, startSpellCheck, 1, Built) \
     X(MainWindow_styleShapeFormatDialog, MainWindow, styleShapeFormatDialog, 0, Built) \
     X(MainWindow_tagManager, MainWindow, tagManager, 0, Built) \
-    X(MainWindow_takesShortcutCommand, MainWindow, takesShortcutCommand, 1, Built) \
     X(MainWindow_updateFindTextList, MainWindow, updateFindTextList, 0, Built) \
     X(MainWindow_updateMarkOrTagUI, MainWindow, updateMarkOrTagUI, 1, Built) \
     X(MainWindow_updateShapeComment0, MainWindow, updateShapeComment, 0, Built) \
@@ -98,6 +96,7 @@
     X(RibbonBackstagePage_selectedRow, RibbonBackstagePage, selectedRow, 0, Missing) \
     X(RibbonBackstagePage_setCurrentCell, RibbonBackstagePage, setCurrentCell, 2, Missing) \
     X(RibbonBackstagePage_showCloudSaveTip, RibbonBackstagePage, showCloudSaveTip, 0, Missing) \
+    X(ShortcutCommands_takesShortcutCommand, ShortcutCommands, takesShortcutCommand, 1, Built) \
     X(SlidePreview_refreshThumbnails, SlidePreview, refreshThumbnails, 0, Built) \
     X(SpellCheckWidget_stopSpell, SpellCheckWidget, stopSpell, 0, Built) \
     X(TaskinFmtWidget_dropStalePointers, TaskinFmtWidget, dropStalePointers, 0, Built) \

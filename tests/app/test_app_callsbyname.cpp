@@ -55,6 +55,7 @@ const QMetaObject* classNamed(const QByteArray& name)
         {"DragWidget", &DragWidget::staticMetaObject},
         {"JXFullScreenView", &JXFullScreenView::staticMetaObject},
         {"JXPlaySlideView", &JXPlaySlideView::staticMetaObject},
+        {"ShortcutCommands", &ShortcutCommands::staticMetaObject},
     };
     return classes.value(name);
 }
