@@ -218,7 +218,6 @@ private:
     void createQuickAccess();
     void createQuickExport(Qtitan::RibbonQuickAccessBar* bar);
     void toggleQuickExportMenu();
-    void refreshUndoHistory();
     void openBackstageOn(QWidget* page, bool active);
     class JXView* ribbonView() const;
     class JXDocument* ribbonDocument() const;

@@ -10,8 +10,11 @@
 class QAction;
 class QKeySequence;
 class QShortcut;
+class GalleryMenu;
 class MdiView;
 namespace Qtitan {
+class RibbonGallery;
+class RibbonGalleryGroup;
 class RibbonGalleryItem;
 }
 
@@ -40,6 +43,9 @@ public:
     QAction* createBoundaryAction(QObject* owner, bool withShortcut);
     QAction* createSummaryAction(QObject* owner, bool withShortcut);
     QList<QShortcut*> topicShortcuts() const { return m_topicShortcuts; }
+    // The quick-access undo pop-up: its gallery lists the steps, most recent
+    // first (a click on entry i undoes i + 1 steps).
+    void refreshUndoHistory(Qtitan::RibbonGalleryGroup* group, Qtitan::RibbonGallery* gallery, GalleryMenu* menu);
 
 public slots:
     void copySlot();

@@ -1,16 +1,19 @@
 // Undo and redo of the active document, one step or several from the
-// quick-access history pop-up.
+// quick-access history pop-up, and the pop-up's list of steps.
 #include "EditCommands.h"
 
 #include <QMenu>
 
 #include "ActionManager.h"
+#include "GalleryItemUndo.h"
+#include "GalleryMenu.h"
 #include "JXDocument.h"
 #include "JXMMShape.h"
 #include "JXTool.h"
 #include "JXVersion.h"
 #include "MdiView.h"
 #include "RibbonGallery.h"
+#include "UnitUtil.h"
 
 using namespace Qtitan;
 
@@ -83,4 +86,28 @@ void EditCommands::undoItemPressed(RibbonGalleryItem* item)
     }
     if (QMenu* menu = frame().undoHistoryMenu())
         menu->hide();
+}
+
+void EditCommands::refreshUndoHistory(RibbonGalleryGroup* group, RibbonGallery* gallery, GalleryMenu* menu)
+{
+    if (!group)
+        return;
+    group->clear();
+    // The steps of the canvas's document, the one an entry's click undoes.
+    MdiView* view = this->view();
+    JXDocument* doc = view ? view->document() : nullptr;
+    if (!doc || !doc->actionManager())
+        return;
+    // Most recent first: a click on entry i undoes i + 1 steps.
+    const QStringList names = doc->actionManager()->undoActionNames();
+    for (const QString& name : names)
+        group->appendItem(new GalleryItemUndo(name));
+    gallery->setSelectedItem(-1);
+    // A menu sizes itself by its actions, not by its layout: room for the
+    // rows (twelve at most, the rest scrolls) and the line under them.
+    const double d = UnitUtil::dpiScale();
+    const int rows = qBound(1, int(names.size()), 12);
+    gallery->setFixedHeight(int(rows * 20 * d));
+    if (menu)
+        menu->setGallerySize(QSize(135, rows * 20 + 20), 0);
 }
