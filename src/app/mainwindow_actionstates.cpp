@@ -41,7 +41,7 @@
 #include "UnitUtil.h"
 #include "ViewCommands.h"
 #include "WidgetGalleryUndo.h"
-#include "docks/DockWidget.h"
+#include "DockWidget.h"
 #include "PanelCall.h"
 
 using namespace Qtitan;

@@ -10,7 +10,7 @@
 #include "JXDocument.h"
 #include "JXView.h"
 #include "ToolTipWgt.h"
-#include "status/TipWidget.h"
+#include "TipWidget.h"
 
 using namespace Qtitan;
 

@@ -28,7 +28,7 @@
 #include "OfficeStyle.h"
 #include "TagDialog.h"
 #include "UnitUtil.h"
-#include "docks/DockWidget.h"
+#include "DockWidget.h"
 
 using namespace Qtitan;
 

@@ -41,7 +41,7 @@
 #include "UnitUtil.h"
 #include "DockWidget.h"
 #include "ExportPage.h"
-#include "status/TipWidget.h"
+#include "TipWidget.h"
 #include "style/ThemeStyle.h"
 
 using namespace Qtitan;

@@ -31,7 +31,7 @@
 #include "UnitUtil.h"
 #include "docks/DockTitleBar.h"
 #include "status/StatusSheets.h"
-#include "status/TipWidget.h"
+#include "TipWidget.h"
 #include "status/ZoomMath.h"
 
 using namespace Qtitan;

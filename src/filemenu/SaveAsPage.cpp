@@ -25,7 +25,7 @@
 #include "SensitiveData.h"
 #include "TableWidget.h"
 #include "UnitUtil.h"
-#include "status/TipWidget.h"
+#include "TipWidget.h"
 #include "style/ThemeStyle.h"
 
 using namespace Qtitan;

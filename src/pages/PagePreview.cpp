@@ -10,7 +10,7 @@
 #include <QWheelEvent>
 
 #include "CustomRClickMenu.h"
-#include "docks/DockWidget.h"
+#include "DockWidget.h"
 #include "JXDocXml.h"
 #include "JXDocument.h"
 #include "JXPage.h"

@@ -25,7 +25,7 @@
 #include "SlideAction.h"
 #include "SlideWidgets.h"
 #include "UnitUtil.h"
-#include "docks/DockWidget.h"
+#include "DockWidget.h"
 
 #include <QApplication>
 #include <QEasingCurve>

@@ -28,8 +28,8 @@
 #include "SlidePreview.h"
 #include "UnitUtil.h"
 #include "docks/DockTitleBar.h"
-#include "docks/DockWidget.h"
-#include "docks/DockWidthAnimation.h"
+#include "DockWidget.h"
+#include "DockWidthAnimation.h"
 
 #include <QApplication>
 #include <QFileDialog>

@@ -10,7 +10,7 @@
 #include "QtitanRibbon.h"
 #include "TestConfigDir.h"
 #include "ToolTipWgt.h"
-#include "status/TipWidget.h"
+#include "TipWidget.h"
 #include "statusbar_canvas_fixture.h"
 
 using namespace Qtitan;

@@ -23,7 +23,7 @@
 #include "ScrollArea.h"
 #include "TestConfigDir.h"
 #include "UnitUtil.h"
-#include "docks/DockWidget.h"
+#include "DockWidget.h"
 
 namespace {
 

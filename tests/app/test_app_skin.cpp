@@ -20,7 +20,7 @@
 #include "SkinStyleSheets.h"
 #include "TestConfigDir.h"
 #include "UnitUtil.h"
-#include "docks/DockWidget.h"
+#include "DockWidget.h"
 #include "skin/SharedStyleSheets.h"
 #include "statusbar_canvas_fixture.h"
 

@@ -20,7 +20,7 @@
 #include "TableWidget.h"
 #include "UnitUtil.h"
 #include "../app/app_test_config.h"
-#include "status/TipWidget.h"
+#include "TipWidget.h"
 
 using namespace Qtitan;
 

@@ -6,7 +6,7 @@
 #include <QStackedWidget>
 
 #include "CustomRClickMenu.h"
-#include "docks/DockWidget.h"
+#include "DockWidget.h"
 #include "JXMMShape.h"
 #include "PageOps.h"
 #include "PagePreview.h"

@@ -14,7 +14,7 @@
 #include "SlidePreview.h"
 #include "SlideWidgets.h"
 #include "TestConfigDir.h"
-#include "docks/DockWidget.h"
+#include "DockWidget.h"
 #include "JXSlideView.h"
 #include "UnitUtil.h"
 
