@@ -78,7 +78,6 @@ public:
     void showSlideOfTopic(class JXMMShape* topic) override;
     void refreshSlideList(int height) override;
     void outlineNotice(const QString& notice) override;
-    bool isDockSliding() const override;
     class QMenu* undoHistoryMenu() const override;
     void openFormatPanel() override;
     void refreshMiniToolbar() override;

@@ -87,11 +87,6 @@ void MainWindow::outlineNotice(const QString& notice)
     updateOutlineView(notice);
 }
 
-bool MainWindow::isDockSliding() const
-{
-    return isDockAnimating();
-}
-
 QMenu* MainWindow::undoHistoryMenu() const
 {
     return m_undoMenu;

@@ -5,6 +5,7 @@
 #include <QMenu>
 
 #include "ActionManager.h"
+#include "DockWidthAnimation.h"
 #include "GalleryItemUndo.h"
 #include "GalleryMenu.h"
 #include "JXDocument.h"
@@ -38,7 +39,7 @@ void EditCommands::undoSlot()
         return;
     JXDocument* doc = view->document();
     // A paste still running or a sliding dock keep the history as it is.
-    if (doc && doc->actionManager() && !view->isCopyOrPasteBusy() && !frame().isDockSliding()) {
+    if (doc && doc->actionManager() && !view->isCopyOrPasteBusy() && !DockWidthAnimation::isLocked()) {
         doc->actionManager()->undo(1);
         doc->m_wasUndone = true;
         afterHistoryStep(view);

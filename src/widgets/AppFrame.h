@@ -117,7 +117,6 @@ public:
     virtual void refreshSlideList(int height) = 0;
     // A model notice for the outline view ("undoSlot", "redoSlot").
     virtual void outlineNotice(const QString& notice) = 0;
-    virtual bool isDockSliding() const = 0;
     virtual class QMenu* undoHistoryMenu() const = 0;
     // The format page of the side panel; the mini toolbar placed again.
     virtual void openFormatPanel() = 0;
