@@ -13,8 +13,8 @@
 
 #include "AccountPage.h"
 #include "AccountService.h"
-#include "CanvasMenus.h"
 #include "ActionManager.h"
+#include "CanvasMenus.h"
 #include "CefGeneralView.h"
 #include "CommentWidget.h"
 #include "CustomMsgBox.h"

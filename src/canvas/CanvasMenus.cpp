@@ -10,7 +10,6 @@
 #include "ClipbdManager.h"
 #include "CustomRClickMenu.h"
 #include "EditCommands.h"
-#include "ViewCommands.h"
 #include "GCustomShortcut.h"
 #include "GalleryMenu.h"
 #include "JXDocument.h"

@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include "ActionManager.h"
+#include "CanvasMenus.h"
 #include "ClipbdManager.h"
 #include "CustomMsgBox.h"
 #include "CustomRClickMenu.h"
@@ -25,7 +26,6 @@
 #include "JXPage.h"
 #include "JXText.h"
 #include "JXTool.h"
-#include "CanvasMenus.h"
 #include "MainWindow.h"
 #include "OfficeStyle.h"
 #include "PanelCall.h"

@@ -7,6 +7,7 @@
 #include "CustomMsgBox.h"
 #include "CustomRClickMenu.h"
 #include "DataFormat.h"
+#include "EditCommands.h"
 #include "GCustomShortcut.h"
 #include "JXDocument.h"
 #include "JXVersion.h"
@@ -15,14 +16,13 @@
 #include "JXPage.h"
 #include "JXSelectTool.h"
 #include "JXText.h"
-#include "EditCommands.h"
-#include "ViewCommands.h"
 #include "MainWindow.h"
 #include "PanelCall.h"
 #include "PreviewImageLabel.h"
 #include "QtitanRibbon.h"
 #include "TextLabel.h"
 #include "UnitUtil.h"
+#include "ViewCommands.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -2,6 +2,7 @@
 // shortcuts of the full-screen window, their slots and the priority keys.
 #include "MdiView.h"
 
+#include "EditCommands.h"
 #include "GCustomShortcut.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
@@ -13,12 +14,11 @@
 #include "JXSelectTool.h"
 #include "JXText.h"
 #include "JXVersion.h"
-#include "EditCommands.h"
-#include "ShortcutCommands.h"
-#include "ViewCommands.h"
 #include "MainWindow.h"
 #include "PanelCall.h"
 #include "QtitanRibbon.h"
+#include "ShortcutCommands.h"
+#include "ViewCommands.h"
 
 #include <QAction>
 #include <QKeySequence>

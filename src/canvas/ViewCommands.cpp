@@ -262,24 +262,24 @@ int ViewCommands::zoomStep(int v, bool plus)
     return v > 100 && v - 10 < 100 ? 100 : v - 10;
 }
 
-void ViewCommands::zoomPlus()
+void ViewCommands::zoomOneStep(bool plus)
 {
-    if (frame().zoomOutlineStep(QStringLiteral("+")))
+    if (frame().zoomOutlineStep(plus ? QStringLiteral("+") : QStringLiteral("-")))
         return;
     RibbonSliderPane* slider = frame().zoomSlider();
-    const int next = slider ? zoomStep(slider->value(), true) : -1;
+    const int next = slider ? zoomStep(slider->value(), plus) : -1;
     if (next > 0)
         frame().zoomCanvasTo(next);
 }
 
+void ViewCommands::zoomPlus()
+{
+    zoomOneStep(true);
+}
+
 void ViewCommands::zoomMinus()
 {
-    if (frame().zoomOutlineStep(QStringLiteral("-")))
-        return;
-    RibbonSliderPane* slider = frame().zoomSlider();
-    const int next = slider ? zoomStep(slider->value(), false) : -1;
-    if (next > 0)
-        frame().zoomCanvasTo(next);
+    zoomOneStep(false);
 }
 
 void ViewCommands::zoomToHundred()

@@ -52,6 +52,8 @@ public slots:
 
 private:
     MdiView* view() const { return frame().mdiView(); }
+    // A zoom key: the outline in outline mode, else the canvas by one step.
+    void zoomOneStep(bool plus);
 
     QAction* m_selectSameTypeAction = nullptr;
     QAction* m_selectAllAction = nullptr;

@@ -5,10 +5,10 @@
 #include <QMimeData>
 #include <QtTest>
 
-#include "EditCommands.h"
 #include "ActionManager.h"
 #include "AddMultiTopicDialog.h"
 #include "ClipbdManager.h"
+#include "EditCommands.h"
 #include "GalleryItemUndo.h"
 #include "GalleryMenu.h"
 #include "JXMMShape.h"

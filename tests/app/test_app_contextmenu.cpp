@@ -4,10 +4,10 @@
 #include <QMimeData>
 #include <QtTest>
 
-#include "CanvasMenus.h"
-#include "EditCommands.h"
 #include "ActionManager.h"
+#include "CanvasMenus.h"
 #include "CustomRClickMenu.h"
+#include "EditCommands.h"
 #include "GalleryMenu.h"
 #include "JXConfig.h"
 #include "JXDocument.h"

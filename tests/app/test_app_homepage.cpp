@@ -6,10 +6,10 @@
 #include <QSplitter>
 #include <QtTest>
 
-#include "EditCommands.h"
 #include "ActionManager.h"
 #include "CustomRClickMenu.h"
 #include "DataFormat.h"
+#include "EditCommands.h"
 #include "GCustomShortcut.h"
 #include "GalleryMenu.h"
 #include "JXConfig.h"

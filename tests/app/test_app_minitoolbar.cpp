@@ -5,10 +5,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "EditCommands.h"
 #include "ActionManager.h"
 #include "CustomCheckBox.h"
 #include "DKFontSettingPage.h"
+#include "EditCommands.h"
 #include "GalleryMenu.h"
 #include "JXBoundary.h"
 #include "JXConfig.h"

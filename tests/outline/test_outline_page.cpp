@@ -17,8 +17,8 @@
 #include <memory>
 #include <QtTest>
 
-#include "EditCommands.h"
 #include "CefOutlineView.h"
+#include "EditCommands.h"
 #include "JXAttachment.h"
 #include "CefViewHandler.h"
 #include "FindReplaceWidget.h"
