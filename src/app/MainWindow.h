@@ -602,7 +602,7 @@ public slots:
     // Uploads a copy of the document into the personal or team cloud folder.
     void saveCloudFile(class JXDocument* doc, bool isTeam, bool isCurDir = false, bool isShare = false,
                        const QString& fileName = QString(), bool isPublish = false, int saveType = 4);
-    // Next open document, next page.
+    // Next open document, next page; custom-shortcut commands by the shortcut's id.
     void switchDocument();
     void switchPage();
     // Switches a command's membership in the stored quick-access list.
