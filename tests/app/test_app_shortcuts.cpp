@@ -4,10 +4,13 @@
 #include <QShortcut>
 #include <QtTest>
 
+#include "ActionManager.h"
 #include "GCustomShortcut.h"
 #include "GlobalShortcut.h"
+#include "JXDocument.h"
 #include "JXVersion.h"
 #include "MainWindow.h"
+#include "MdiView.h"
 #include "QtitanRibbon.h"
 #include "ViewCommands.h"
 #include "app_test_config.h"
@@ -106,6 +109,26 @@ private slots:
         w.closeCurrentDoc();
         w.shortCutTextBold();
         w.commands<ViewCommands>()->selectSameTypeAll();
+    }
+
+    // A user key for a command nobody carries gets a window shortcut, run by
+    // the window's custom-key commands.
+    void newKeyOfUncarriedCommandRuns()
+    {
+        MainWindow w;
+        w.newMapDocument();
+        JXDocument* doc = w.mdiView()->document();
+        QVERIFY(doc);
+        GCustomShortcut* table = GCustomShortcut::instance();
+        QVERIFY(carrying(w, "SwitchPage").isEmpty());
+        QCOMPARE(table->setCommandKey("SwitchPage", "Ctrl+Alt+J"), int(GCustomShortcut::KeyApplied));
+        const QList<QShortcut*> keys = carrying(w, "SwitchPage");
+        QCOMPARE(keys.size(), 1);
+        QCOMPARE(keys.first()->key(), seq("Ctrl+Alt+J"));
+        QCOMPARE(activationReceivers(keys.first()), 1);
+        const int steps = doc->actionManager()->undoCount();
+        emit keys.first()->activated();
+        QCOMPARE(doc->actionManager()->undoCount(), steps + 1);
     }
 
     void ctrlQQuits()
