@@ -15,7 +15,9 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QStackedWidget>
+#include "CanvasMenus.h"
 #include "MdiTitle.h"
+#include "ShortcutCommands.h"
 #include <QVBoxLayout>
 
 #include "CefViewHandler.h"
@@ -81,11 +83,11 @@ MainWindow::MainWindow(QWidget* parent) : RibbonWindow(parent)
     createRibbon();
     setSplashProgress(85);
     createDocks();
-    createTopicEditActions();
-    rebuildContextMenus();
+    commands<CanvasMenus>()->createTopicEditActions();
+    commands<CanvasMenus>()->rebuildContextMenus();
     commands<TopicCommands>()->createToolWidgets();
     createDocumentShortcuts();
-    createCommandShortcuts();
+    commands<ShortcutCommands>()->createCommandShortcuts();
     setSplashProgress(90);
     RuningLog::log(QStringLiteral("loading : 90"));
 

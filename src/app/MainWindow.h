@@ -69,6 +69,26 @@ public:
     // -- canvas and documents
 
     // -- editing commands
+    bool wireCommand(QObject* sender, const char* signal, const char* slot, const QString& name) override;
+    QStringList unwiredCommands() const override;
+    void createFormatPainterEntries(Qtitan::RibbonGroup* group) override;
+    void createInsertContentEntries(Qtitan::RibbonGroup* group, QAction* picture, class QMenu* pictureMenu) override;
+    void setGuideAnchor(const QString& name, QWidget* anchor) override;
+    void editTopicLink(int code, class JXMMShape* topic) override;
+    void showSlideOfTopic(class JXMMShape* topic) override;
+    void refreshSlideList(int height) override;
+    void outlineNotice(const QString& notice) override;
+    class QMenu* undoHistoryMenu() const override;
+    void openFormatPanel() override;
+    void refreshMiniToolbar() override;
+    class QMenu* statusZoomMenu() const override;
+    bool zoomOutlineStep(const QString& step) override;
+    void zoomCanvasTo(int percent) override;
+    class QMenu* contextMarkMenu() const override;
+    class QMenu* contextTagMenu() const override;
+    class QMenu* formatPanelMenu(const QString& objectName) override;
+    QList<QAction*> linkNoteActions() const override;
+    void createCanvasMarkMenus() override;
 
     // -- format, page style and themes
     void openThemeEditor() override;
@@ -219,19 +239,10 @@ protected:
     // ---- window shortcuts of commands (src/app/mainwindow_shortcuts.cpp)
 public:
     void createDocumentShortcuts();
-    void createCommandShortcuts();
-    // The zoom slider's next value for a step of +10 / -10; -1 for no change.
-    static int zoomStep(int value, bool plus);
 public slots:
     void closeAllDoc();
     void closeCurrentDoc();
     void saveAllDoc();
-    void zoomPlus();
-    void zoomMinus();
-    void zoomToHundred();
-    void selectSameTypeAll();
-private:
-    bool windowCarriesKey(const QKeySequence& key) const;
     // ---- end window shortcuts
 
     // Each subsystem declares its members in its own block below and defines
@@ -267,9 +278,6 @@ public slots:
     void jumpToBackstageExport();
     void jumpToBackstagePrint();
     void showQuickAction(const QString& name);
-    void undoSlot();
-    void redoSlot();
-    void undoItemPressed(Qtitan::RibbonGalleryItem* item);
     // Saves the active document (the Save As places when it has no file yet).
     void save(int saveType = 4);
     void jumpToExamplePage();
@@ -307,7 +315,6 @@ private:
     void createQuickAccess();
     void createQuickExport(Qtitan::RibbonQuickAccessBar* bar);
     void toggleQuickExportMenu();
-    void refreshUndoHistory();
     void openBackstageOn(QWidget* page, bool active);
     class JXView* ribbonView() const;
     class JXDocument* ribbonDocument() const;
@@ -583,10 +590,6 @@ public slots:
     // Next open document, next page; custom-shortcut commands by the shortcut's id.
     void switchDocument();
     void switchPage();
-    void shortcutActivated();
-    // Whether shortcutActivated runs the command: a generic shortcut of any other
-    // command would only take its key away from the canvas.
-    bool takesShortcutCommand(const QString& id) const;
     // Switches a command's membership in the stored quick-access list.
     void quickDb(const QString& name);
     void clearDriveView(QObject* view = nullptr);
@@ -621,7 +624,6 @@ public:
     // The page's tasks may have changed: the next refresh looks for them again.
     void invalidateTaskState();
     void updateEncryptAction();
-    class QMenu* insertMenu() const { return m_insertMenu; }
     void updateSidePanelButtons();
     // Ribbon lookups by object name or text; null when missing.
     QAction* findRibbonAction(const QString& name) const;
@@ -728,45 +730,11 @@ private:
     class DockWidthAnimation* m_previewCloseAnim = nullptr;
     class DockWidthAnimation* m_previewOpenAnim = nullptr;
     int m_previewFrames = 0;
-    QPointer<QAction> m_drillAction;
     // ---- end action states
 
     // ---- View page: select, display and zoom groups and their commands
     // (mainwindow_ribbon_view.cpp, mainwindow_view.cpp)
-public:
-    void createSelectGroup(Qtitan::RibbonPage* page);
-    void createDisplayGroup(Qtitan::RibbonPage* page);
-    void createZoomGroup(Qtitan::RibbonPage* page);
-    class CustomRClickMenu* selectMenu() const { return m_selectMenu; }
-    class CustomRClickMenu* displayLevelMenu() const { return m_displayLevelMenu; }
-    QAction* drillAction() const { return m_drillAction; }
-    // Selection code of the Select menu entry at index (-1 for a separator).
-    static int selectCodeForIndex(int index);
 public slots:
-    void selectAll(QAction* act);
-    void selectAll();
-    void selectMenuToShow();
-    void expandChanged(QAction* action);
-    void expandChanged(int index);
-    void showOrHideLevelButton();
-    void showOrHideBranch();
-    void focusTopic();
-    void foldAllSubTopics();
-    void unfoldAllSubTopics();
-    void showOrstopDrill();
-    void drill();
-    void stopDrill();
-    void taskInft();
-private:
-    QAction* m_selectSameTypeAction = nullptr;
-    QAction* m_selectAllAction = nullptr;
-    class CustomRClickMenu* m_selectMenu = nullptr;
-    QAction* m_fullScreenAction = nullptr;
-    QAction* m_focusAction = nullptr;
-    QAction* m_displayBranchAction = nullptr;
-    QAction* m_displayLevelAction = nullptr;
-    class CustomRClickMenu* m_displayLevelMenu = nullptr;
-    QList<QAction*> m_levelActions;
     // ---- end View page
 
     // ---- life cycle: start-up, timers, hand-over, recovery, shutdown (MainWindow.cpp, mainwindow_lifecycle.cpp)
@@ -853,95 +821,12 @@ private:
     QPointer<class SingleClient> m_guard;
     // ---- end life cycle
 
-    // ---- topic insertion commands and the Topic / Insert groups
-    // (mainwindow_insert.cpp, mainwindow_ribbon_topic.cpp)
-public:
-    void createTopicGroup(Qtitan::RibbonPage* page);
-    QAction* createRelationshipAction(QObject* owner, bool withShortcut);
-    QAction* createCalloutAction(QObject* owner, bool withShortcut);
-    QAction* createBoundaryAction(QObject* owner, bool withShortcut);
-    QAction* createSummaryAction(QObject* owner, bool withShortcut);
-    // Topics a page may hold before adding one warns.
-    static constexpr int kNodeLimit = 30000;
-    QList<class QShortcut*> topicShortcuts() const { return m_topicShortcuts; }
-public slots:
-    void addTopic();
-    void addTopicBefore();
-    void addSubTopic();
-    void addSubTopic2();
-    void addParentTopic();
-    void addFloating();
-    void addCallout();
-    void addRelationship();
-    void addRelationshipStraight();
-    void addBoundary();
-    void addSummary();
-private:
-    bool insertGuard() const;
-    void checkNodeLimit();
-    QList<class QShortcut*> m_topicShortcuts;
-    // ---- end topic insertion
-
     // ---- marks, tags and the canvas context menus (mainwindow_marks.cpp,
     // mainwindow_markmenu.cpp, mainwindow_contextmenu.cpp, tags/TagDialog.cpp)
 public:
-    // Topic, page and information-icon menus of the canvas.
-    class CustomRClickMenu* topicContextMenu() const { return m_shapeMenu; }
-    class CustomRClickMenu* pageContextMenu() const;
-    class CustomRClickMenu* infoIconMenu() const { return m_infoIconMenu; }
-    QAction* previewImageAction() const;
-    QAction* foldAllAction() const;
-    QAction* unfoldAllAction() const;
-    Q_INVOKABLE bool buildTopicContextMenu();
-    Q_INVOKABLE void buildPageContextMenu();
-    void createTopicEditActions();
-    class QMenu* createInsertMenu();
-    void createLineStyleMenus();
-    void rebuildContextMenus();
-    void createFoldActions();
-    void createInfoIconMenu();
 public slots:
 private:
-    QAction* contextAction(const QString& name) const;
-    QAction* displayLevelEntry() const;
-    class CustomRClickMenu* m_shapeMenu = nullptr;
-    class QMenu* m_insertMenu = nullptr;
-    QPointer<class CustomRClickMenu> m_pageMenu;
-    class CustomRClickMenu* m_infoIconMenu = nullptr;
-    QPointer<QAction> m_foldAllAction;
-    QPointer<QAction> m_unfoldAllAction;
-    QPointer<QAction> m_previewImageAction;
-    QList<QAction*> m_lineStyleActions;
-    QHash<QString, QAction*> m_contextActions;
     // ---- end marks, tags and context menus
-
-    // ---- clipboard, delete, paste, multiple topics (mainwindow_clipboard.cpp,
-    // mainwindow_ribbon_clipboard.cpp); undo and redo (mainwindow_undo.cpp)
-public slots:
-    void copySlot();
-    void copyInsertSlot();
-    void cutSlot();
-    void delCurrentShape();
-    void delTopicAndSubShape();
-    void editingStaticInfo();
-    void deleteStaticInfo();
-    void pasteSlot();
-    void pasteSpecial();
-    void addMultipleTopic();
-public:
-    QAction* pasteAction() const { return m_actionPaste; }
-    QAction* pasteSpecialAction() const { return m_actionPasteSpecial; }
-    QAction* cutAction() const { return m_actionCut; }
-    QAction* copyAction() const { return m_actionCopy; }
-private:
-    void createClipboardGroup(Qtitan::RibbonPage* page);
-    void runClipboardCommand(int command);
-    bool isBackstageShown() const;
-    QAction* m_actionPaste = nullptr;
-    QAction* m_actionPasteSpecial = nullptr;
-    QAction* m_actionCut = nullptr;
-    QAction* m_actionCopy = nullptr;
-    // ---- end clipboard
 
     // ---- Home page Find group and Insert menus, numbering (mainwindow_ribbon_home.cpp,
     // mainwindow_numbering.cpp); Advanced page (mainwindow_ribbon_advanced.cpp); Gantt

@@ -1,5 +1,6 @@
 // The window's calls up from the format, page style and theme commands.
 #include "MainWindow.h"
+#include "CanvasMenus.h"
 #include "SharedNetwork.h"
 #include "TopicCommands.h"
 
@@ -145,7 +146,8 @@ QMenu* MainWindow::numberingDropDown() const
 
 QMenu* MainWindow::topicInsertMenu(bool make)
 {
-    return make ? createInsertMenu() : insertMenu();
+    CanvasMenus* menus = commands<CanvasMenus>();
+    return make ? menus->createInsertMenu() : menus->insertMenu();
 }
 
 void MainWindow::openPictureOrClipart(bool clipart)

@@ -42,6 +42,7 @@
 #include "JXView.h"
 #include "MdiView.h"
 #include "UnitUtil.h"
+#include "ViewCommands.h"
 #include "WidgetGalleryUndo.h"
 #include "DockWidget.h"
 #include "PanelCall.h"
@@ -485,8 +486,10 @@ void MainWindow::updateTopicActions(JXView* view)
         isTopic = shape ? shape->isMMTopic() : (multi && multi->hasMMShape());
     }
 
-    if (!m_drillAction)
-        m_drillAction = act.get(QStringLiteral("Drill Down"));
+    ViewCommands* viewCommands = commands<ViewCommands>();
+    if (!viewCommands->drillAction())
+        viewCommands->setDrillAction(act.get(QStringLiteral("Drill Down")));
+    QAction* drillAction = viewCommands->drillAction();
 
     if (isTopic) {
         act.setEnabled("Mark", true);
@@ -527,12 +530,12 @@ void MainWindow::updateTopicActions(JXView* view)
                 act.setEnabled("Parent Topic", !isRestrictedKind(ref));
         }
 
-        if (m_drillAction) {
+        if (drillAction) {
             if (topic && topic->canDrill()) {
-                m_drillAction->setText(topic->isDrilled() ? tr("Drill Up") : tr("Drill Down"));
-                m_drillAction->setEnabled(true);
+                drillAction->setText(topic->isDrilled() ? tr("Drill Up") : tr("Drill Down"));
+                drillAction->setEnabled(true);
             } else {
-                m_drillAction->setEnabled(false);
+                drillAction->setEnabled(false);
             }
         }
 
@@ -554,8 +557,8 @@ void MainWindow::updateTopicActions(JXView* view)
         for (const char* name : {"Boundary", "Summary", "Mark", "Tag", "Hyperlink", "Attachment", "Note", "Comment",
                                  "Focus On", "Topic Margins", "Topic Text Width"})
             act.setEnabled(name, false);
-        if (m_drillAction)
-            m_drillAction->setEnabled(false);
+        if (drillAction)
+            drillAction->setEnabled(false);
     }
 
     // Insert actions.

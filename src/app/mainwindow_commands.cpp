@@ -24,6 +24,12 @@
 #include "UpdateCommands.h"
 #include "WebCommands.h"
 
+// -- editing commands
+#include "CanvasMenus.h"
+#include "EditCommands.h"
+#include "ShortcutCommands.h"
+#include "ViewCommands.h"
+
 void MainWindow::registerCommands()
 {
     m_commands = std::make_unique<CommandsRegistry>();
@@ -32,6 +38,10 @@ void MainWindow::registerCommands()
     // -- canvas and documents
 
     // -- editing commands
+    m_commands->add<EditCommands>(*this);
+    m_commands->add<ViewCommands>(*this);
+    m_commands->add<CanvasMenus>(*this);
+    m_commands->add<ShortcutCommands>(*this);
 
     // -- format, page style and themes
     m_commands->add<FormatCommands>(*this);

@@ -9,6 +9,7 @@
 
 #include "CustomQSplashScreen.h"
 #include "DataFormat.h"
+#include "EditCommands.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
 #include "JXTool.h"
@@ -17,6 +18,7 @@
 #include "SlideExportCommands.h"
 #include "SlidesCommands.h"
 #include "UnitUtil.h"
+#include "ViewCommands.h"
 
 using namespace Qtitan;
 
@@ -40,8 +42,8 @@ void MainWindow::createRibbonPages()
     m_homePage->setObjectName(QStringLiteral("page0"));
     m_homePage->setEnabled(false);
     createModeGroup(m_homePage);
-    createClipboardGroup(m_homePage);
-    createTopicGroup(m_homePage);
+    commands<EditCommands>()->createClipboardGroup(m_homePage);
+    commands<EditCommands>()->createTopicGroup(m_homePage);
     createFindGroup(m_homePage);
 
     m_pageStylePage = bar->addPage(tr("Page Style"));
@@ -66,9 +68,9 @@ void MainWindow::createRibbonPages()
     m_viewPage = bar->addPage(tr("View"));
     m_viewPage->setObjectName(QStringLiteral("page4"));
     m_viewPage->setEnabled(false);
-    createSelectGroup(m_viewPage);
-    createDisplayGroup(m_viewPage);
-    createZoomGroup(m_viewPage);
+    commands<ViewCommands>()->createSelectGroup(m_viewPage);
+    commands<ViewCommands>()->createDisplayGroup(m_viewPage);
+    commands<ViewCommands>()->createZoomGroup(m_viewPage);
 
     bar->setCurrentPage(0);
 }

@@ -17,6 +17,7 @@
 #include "AccountPage.h"
 #include "AccountService.h"
 #include "ActionManager.h"
+#include "CanvasMenus.h"
 #include "CefGeneralView.h"
 #include "CommentWidget.h"
 #include "CustomMsgBox.h"
@@ -506,7 +507,7 @@ void MainWindow::hideBackstage()
     if (m_mdiView)
         m_mdiView->show();
     createSidePanels();
-    rebuildContextMenus();
+    commands<CanvasMenus>()->rebuildContextMenus();
     if (JXView* view = ribbonView(); (!view || !view->m_document) && m_rightDock)
         m_rightDock->setFixedWidth(int(m_sidePanelBase * UnitUtil::dpiScale()));
     if (m_tabStrip)

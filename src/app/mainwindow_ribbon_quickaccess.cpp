@@ -11,6 +11,7 @@
 #include "ActionManager.h"
 #include "CustomRClickMenu.h"
 #include "DataFormat.h"
+#include "EditCommands.h"
 #include "GalleryItemUndo.h"
 #include "GalleryMenu.h"
 #include "GCustomShortcut.h"
@@ -165,9 +166,10 @@ void MainWindow::createQuickAccess()
     layout->addWidget(undoCount);
     m_undoMenu->setMenuLayout(layout);
     m_undoMenu->setGallery(m_undoGallery);
-    connect(m_undoGallery, &RibbonGallery::itemClicked, this, &MainWindow::undoItemPressed);
+    connect(m_undoGallery, &RibbonGallery::itemClicked, commands<EditCommands>(), &EditCommands::undoItemPressed);
     connect(m_undoGallery, &RibbonGallery::itemGalleryClick, m_undoMenu, &GalleryMenu::galleryClick);
-    connect(m_undoMenu, &QMenu::aboutToShow, this, &MainWindow::refreshUndoHistory);
+    connect(m_undoMenu, &QMenu::aboutToShow, this,
+            [this] { commands<EditCommands>()->refreshUndoHistory(m_undoGalleryGroup, m_undoGallery, m_undoMenu); });
     m_actionUndo->setMenu(m_undoMenu);
 
     // Visibility from the configured list; a hidden command keeps its key
@@ -393,26 +395,4 @@ void MainWindow::showQuickAccessExport()
             config().quickAccessCommands.append(QStringLiteral("Export"));
     }
     s_quickExportButton = bar->widgetForAction(m_actionExport);
-}
-
-void MainWindow::refreshUndoHistory()
-{
-    if (!m_undoGalleryGroup)
-        return;
-    m_undoGalleryGroup->clear();
-    JXDocument* doc = ribbonDocument();
-    if (!doc || !doc->actionManager())
-        return;
-    // Most recent first: a click on entry i undoes i + 1 steps.
-    const QStringList names = doc->actionManager()->undoActionNames();
-    for (const QString& name : names)
-        m_undoGalleryGroup->appendItem(new GalleryItemUndo(name));
-    m_undoGallery->setSelectedItem(-1);
-    // A menu sizes itself by its actions, not by its layout: room for the
-    // rows (twelve at most, the rest scrolls) and the line under them.
-    const double d = UnitUtil::dpiScale();
-    const int rows = qBound(1, int(names.size()), 12);
-    m_undoGallery->setFixedHeight(int(rows * 20 * d));
-    if (m_undoMenu)
-        m_undoMenu->setGallerySize(QSize(135, rows * 20 + 20), 0);
 }

@@ -16,6 +16,7 @@
 #include "JXView.h"
 
 class MainWindow;
+class EditCommands;
 class TextLabel;
 class PreviewImageLabel;
 class BrainstormingBar;
@@ -291,6 +292,7 @@ private:
     bool koreanKeyPress(QKeyEvent* event);
     void startReplacingEdit();
     void callMain(void (MainWindow::*slot)());
+    void editCommand(void (EditCommands::*slot)());
     QString m_editStartHtml;
     QString m_lastRecordedHtml;
     int m_editCaret = 0;

@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include "ActionManager.h"
+#include "CanvasMenus.h"
 #include "ClipbdManager.h"
 #include "CustomMsgBox.h"
 #include "CustomRClickMenu.h"
@@ -292,8 +293,9 @@ void MdiView::showCanvasContextMenu(QPointF pagePoint, int modifiers)
         // A right-button drag with the space bar moved the map: no menu.
         const bool spaceMoved = tool->m_spaceCount > 1 && tool->m_spaceMoveMode;
         if (m_mainWindow && !spaceMoved && !m_selection) {
-            m_mainWindow->buildPageContextMenu();
-            if (CustomRClickMenu* menu = m_mainWindow->pageContextMenu())
+            CanvasMenus* menus = m_mainWindow->commands<CanvasMenus>();
+            menus->buildPageContextMenu();
+            if (CustomRClickMenu* menu = menus->pageContextMenu())
                 menu->exec(QCursor::pos());
         } else if (m_mainWindow && !spaceMoved) {
             JXMMShape* topic = m_selection->objToMMShape();
@@ -307,7 +309,7 @@ void MdiView::showCanvasContextMenu(QPointF pagePoint, int modifiers)
                 m_floatButtonCode = 0;
                 m_floatPressedObject = nullptr;
                 if (code != 6000)
-                    if (CustomRClickMenu* menu = m_mainWindow->infoIconMenu())
+                    if (CustomRClickMenu* menu = m_mainWindow->commands<CanvasMenus>()->infoIconMenu())
                         menu->exec(QCursor::pos());
             } else {
                 JXOpeObject* hit = topic ? tool->getTopObjectAt(pagePoint, true) : nullptr;
@@ -323,8 +325,8 @@ void MdiView::showCanvasContextMenu(QPointF pagePoint, int modifiers)
                             menu->exec(QCursor::pos());
                     m_markUnderMouse = nullptr;
                     topic->m_taskMenu = false;
-                } else if (m_mainWindow->buildTopicContextMenu()) {
-                    if (CustomRClickMenu* menu = m_mainWindow->topicContextMenu())
+                } else if (m_mainWindow->commands<CanvasMenus>()->buildTopicContextMenu()) {
+                    if (CustomRClickMenu* menu = m_mainWindow->commands<CanvasMenus>()->topicContextMenu())
                         menu->exec(QCursor::pos());
                 }
             }

@@ -6,6 +6,7 @@
 #include "ActionManager.h"
 #include "CustomRClickMenu.h"
 #include "DataFormat.h"
+#include "EditCommands.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
 #include "JXImage.h"
@@ -42,6 +43,12 @@ void MdiView::callMain(void (MainWindow::*slot)())
 {
     if (m_mainWindow)
         (m_mainWindow->*slot)();
+}
+
+void MdiView::editCommand(void (EditCommands::*slot)())
+{
+    if (m_mainWindow)
+        (m_mainWindow->commands<EditCommands>()->*slot)();
 }
 
 void MdiView::followHistoryStep()
@@ -109,20 +116,20 @@ bool MdiView::koreanKeyPress(QKeyEvent* ke)
         case Qt::Key_C:
             if (hasSelectedText)
                 return false;
-            callMain(&MainWindow::copySlot);
+            editCommand(&EditCommands::copySlot);
             return true;
-        case Qt::Key_V: callMain(&MainWindow::pasteSlot); return true;
+        case Qt::Key_V: editCommand(&EditCommands::pasteSlot); return true;
         case Qt::Key_X:
             m_cutting = true;
             endEdit();
             selectObject(activeMMShape(), false);
-            callMain(&MainWindow::cutSlot);
+            editCommand(&EditCommands::cutSlot);
             m_cutting = false;
             armTextEditing();
             return true;
         case Qt::Key_Return:
-        case Qt::Key_Enter: callMain(&MainWindow::addSubTopic); return true;
-        case Qt::Key_Insert: callMain(&MainWindow::copyInsertSlot); return true;
+        case Qt::Key_Enter: editCommand(&EditCommands::addSubTopic); return true;
+        case Qt::Key_Insert: editCommand(&EditCommands::copyInsertSlot); return true;
         case Qt::Key_Home: selectMapHome(); return true;
         default: return false;
         }
@@ -130,14 +137,14 @@ bool MdiView::koreanKeyPress(QKeyEvent* ke)
     if (shift) {
         if (key == Qt::Key_Delete) {
             endEdit();
-            callMain(&MainWindow::delCurrentShape);
+            editCommand(&EditCommands::delCurrentShape);
             armTextEditing();
             return true;
         }
-        if (isEnter()) { callMain(&MainWindow::addTopicBefore); return true; }
+        if (isEnter()) { editCommand(&EditCommands::addTopicBefore); return true; }
         if (key == Qt::Key_Insert) {
             endEdit();
-            callMain(&MainWindow::addParentTopic);
+            editCommand(&EditCommands::addParentTopic);
             armTextEditing();
             return true;
         }
@@ -152,12 +159,12 @@ bool MdiView::koreanKeyPress(QKeyEvent* ke)
     if (alt)
         return false;
 
-    if (isEnter()) { callMain(&MainWindow::addTopic); return true; }
+    if (isEnter()) { editCommand(&EditCommands::addTopic); return true; }
     if (key == Qt::Key_Backspace || key == Qt::Key_Delete) {
         if (hasSelectedText)
             return false;
         endEdit();
-        callMain(&MainWindow::delTopicAndSubShape);
+        editCommand(&EditCommands::delTopicAndSubShape);
         armTextEditing();
         return true;
     }
@@ -285,9 +292,9 @@ bool MdiView::editorKeyPress(QObject* watched, QKeyEvent* ke)
 
     if (key == Qt::Key_Tab || key == Qt::Key_Insert) {
         if (shift && key == Qt::Key_Insert)
-            callMain(&MainWindow::addParentTopic);
+            editCommand(&EditCommands::addParentTopic);
         else if (key == Qt::Key_Insert)
-            callMain(&MainWindow::addSubTopic);
+            editCommand(&EditCommands::addSubTopic);
         else
             insertSubTopic();   // Tab goes straight to the model
         return true;
@@ -298,7 +305,7 @@ bool MdiView::editorKeyPress(QObject* watched, QKeyEvent* ke)
         if (watched != ed && !isViewFullScreen())
             return false;
         if (m_mainWindow) {
-            callMain(key == Qt::Key_Y ? &MainWindow::redoSlot : &MainWindow::undoSlot);
+            editCommand(key == Qt::Key_Y ? &EditCommands::redoSlot : &EditCommands::undoSlot);
         } else if (m_document && m_document->actionManager() && !m_operationInProgress) {
             ActionManager* am = m_document->actionManager();
             if (key == Qt::Key_Y)
@@ -320,24 +327,24 @@ bool MdiView::editorKeyPress(QObject* watched, QKeyEvent* ke)
             copyOrPasteFinishedLater();
             return false;
         }
-        callMain(key == Qt::Key_X ? &MainWindow::cutSlot : &MainWindow::copySlot);
+        editCommand(key == Qt::Key_X ? &EditCommands::cutSlot : &EditCommands::copySlot);
         return true;
     }
     if (ctrl && !shift && !alt && key == Qt::Key_V) {
         if (editing)
             return false;
-        callMain(&MainWindow::pasteSlot);
+        editCommand(&EditCommands::pasteSlot);
         return true;
     }
     // The multiple-topics dialog; a window action with this key takes it first.
     if (ctrl && !shift && !alt && key == Qt::Key_M && !editing) {
-        callMain(&MainWindow::addMultipleTopic);
+        editCommand(&EditCommands::addMultipleTopic);
         return true;
     }
     if (ctrl && alt && !shift && key == Qt::Key_V) {
         if (editing)
             return false;
-        callMain(&MainWindow::pasteSpecial);
+        editCommand(&EditCommands::pasteSpecial);
         return true;
     }
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {

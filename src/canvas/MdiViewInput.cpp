@@ -7,6 +7,7 @@
 #include "CustomMsgBox.h"
 #include "CustomRClickMenu.h"
 #include "DataFormat.h"
+#include "EditCommands.h"
 #include "GCustomShortcut.h"
 #include "JXDocument.h"
 #include "JXVersion.h"
@@ -21,6 +22,7 @@
 #include "QtitanRibbon.h"
 #include "TextLabel.h"
 #include "UnitUtil.h"
+#include "ViewCommands.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -330,7 +332,7 @@ void MdiView::wheelEvent(QWheelEvent* e)
 void MdiView::deleteSelectionOrIdeas()
 {
     if (!isViewFullScreen() || m_selection) {
-        callMain(&MainWindow::delTopicAndSubShape);
+        editCommand(&EditCommands::delTopicAndSubShape);
         return;
     }
     if (m_ideaPanel && m_ideaPanel->isVisible())
@@ -364,7 +366,7 @@ void MdiView::keyPressEvent(QKeyEvent* e)
             selectAllShapes(100);
         } else if (key == Qt::Key_D) {
             if (m_mainWindow)
-                panelcall::call(m_mainWindow, byname::MainWindow_showOrHideBranch);
+                m_mainWindow->commands<ViewCommands>()->showOrHideBranch();
         } else if ((key == Qt::Key_Enter) && (e->modifiers() & Qt::KeypadModifier)) {
             insertCallout();
             DataFormat::data_event2("Home", "Topic", "Callout", 0);
@@ -393,7 +395,7 @@ void MdiView::keyPressEvent(QKeyEvent* e)
     case Qt::Key_Delete:
         if (shift) {
             if (!GCustomShortcut::instance()->deleteSelectKeyChanged())
-                callMain(&MainWindow::delCurrentShape);
+                editCommand(&EditCommands::delCurrentShape);
         } else {
             deleteSelectionOrIdeas();
         }
@@ -409,7 +411,7 @@ void MdiView::keyPressEvent(QKeyEvent* e)
     case Qt::Key_Enter:
         // Enter adds a sibling topic after the selected one (before it with Shift).
         if (!editing && !ctrl && !alt && m_selection) {
-            callMain(shift ? &MainWindow::addTopicBefore : &MainWindow::addTopic);
+            editCommand(shift ? &EditCommands::addTopicBefore : &EditCommands::addTopic);
             return;
         }
         break;

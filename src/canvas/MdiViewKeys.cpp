@@ -2,6 +2,7 @@
 // shortcuts of the full-screen window, their slots and the priority keys.
 #include "MdiView.h"
 
+#include "EditCommands.h"
 #include "GCustomShortcut.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
@@ -16,6 +17,8 @@
 #include "MainWindow.h"
 #include "PanelCall.h"
 #include "QtitanRibbon.h"
+#include "ShortcutCommands.h"
+#include "ViewCommands.h"
 
 #include <QAction>
 #include <QKeySequence>
@@ -178,7 +181,7 @@ void MdiView::backSpaceDeleteShape()
 {
     if (!navigationAllowed())
         return;
-    callMain(&MainWindow::delTopicAndSubShape);
+    editCommand(&EditCommands::delTopicAndSubShape);
     repaintChanged();
 }
 
@@ -220,17 +223,9 @@ void MdiView::copyOrPasteFinished()
 
 void MdiView::toggleLevelIndex(int index)
 {
-    if (!m_mainWindow)
-        return;
     // The window's command shows the level below the selected topic.
-    if (panelcall::call(m_mainWindow, byname::MainWindow_expandChanged, index))
-        return;
-    // Show the map down to the level; repeats within 30 ms are dropped.
-    if (m_operationInProgress || !m_page)
-        return;
-    m_operationInProgress = true;
-    expandLevelChanged(index);
-    QTimer::singleShot(30, this, &MdiView::copyOrPasteFinished);
+    if (m_mainWindow)
+        m_mainWindow->commands<ViewCommands>()->expandChanged(index);
 }
 
 void MdiView::eachTimeExpandOneLevel()
@@ -294,6 +289,8 @@ void MdiView::installToolShortcuts()
     auto main = [this](std::function<void(MainWindow&)> command, std::function<void()> fallback = {}) {
         return [this, command, fallback] { runMainWindowCommand(command, fallback); };
     };
+    auto edit = [](void (EditCommands::*slot)()) { return [slot](MainWindow& w) { (w.commands<EditCommands>()->*slot)(); }; };
+    auto viewCommand = [](void (ViewCommands::*slot)()) { return [slot](MainWindow& w) { (w.commands<ViewCommands>()->*slot)(); }; };
     // Model commands stand in for window commands the window does not offer.
     auto model = [this](std::function<void()> f) {
         return [this, f] {
@@ -339,22 +336,22 @@ void MdiView::installToolShortcuts()
     addToolShortcut(QKeySequence(Qt::CTRL | Qt::Key_Tab), view(&MdiView::showSwitchDocMenu));
     addToolShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), main(&MainWindow::startFormatPainter), QStringLiteral("FormatBrush"));
     addToolShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D), main(&MainWindow::applyRecentTextColor));
-    const auto callout = main(&MainWindow::addCallout, model([this] { insertCallout(); }));
+    const auto callout = main(edit(&EditCommands::addCallout), model([this] { insertCallout(); }));
     addToolShortcut(QKeySequence(Qt::ALT | Qt::KeypadModifier | Qt::Key_Enter), callout);
     addToolShortcut(QKeySequence(Qt::ALT | Qt::Key_Return), callout);
-    addToolShortcut(QKeySequence(Qt::ALT | Qt::Key_F), main(&MainWindow::addFloating, model([this] { insertFloatingAlone(); })),
+    addToolShortcut(QKeySequence(Qt::ALT | Qt::Key_F), main(edit(&EditCommands::addFloating), model([this] { insertFloatingAlone(); })),
                     QStringLiteral("AddFloating"));
-    addToolShortcut(QKeySequence(Qt::CTRL | Qt::Key_M), main(&MainWindow::addMultipleTopic), QStringLiteral("AddMutipleTopic"));
+    addToolShortcut(QKeySequence(Qt::CTRL | Qt::Key_M), main(edit(&EditCommands::addMultipleTopic)), QStringLiteral("AddMutipleTopic"));
     addToolShortcut(QKeySequence(Qt::CTRL | Qt::Key_R),
-                    main(&MainWindow::addRelationship, model([this] { insertRelationship(true); })),
+                    main(edit(&EditCommands::addRelationship), model([this] { insertRelationship(true); })),
                     QStringLiteral("AddRelationship"));
     addToolShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R),
-                    main(&MainWindow::addRelationshipStraight),
+                    main(edit(&EditCommands::addRelationshipStraight)),
                     QStringLiteral("AddRelatStraight"));
-    addToolShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B), main(&MainWindow::addBoundary, model([this] { insertBoundary(false); })),
+    addToolShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B), main(edit(&EditCommands::addBoundary), model([this] { insertBoundary(false); })),
                     QStringLiteral("AddBoundary"));
     addToolShortcut(QKeySequence(Qt::CTRL | Qt::Key_BracketRight),
-                    main(&MainWindow::addSummary, model([this] { insertBoundary(true); })), QStringLiteral("AddSummary"));
+                    main(edit(&EditCommands::addSummary), model([this] { insertBoundary(true); })), QStringLiteral("AddSummary"));
     addToolShortcut(QKeySequence(Qt::CTRL | Qt::Key_K), main([](MainWindow& w) { w.insertHyperlink(); }), QStringLiteral("AddHyperlink"));
     addToolShortcut(QKeySequence(Qt::CTRL | Qt::Key_H), main([](MainWindow& w) { w.insertAttachment(); }), QStringLiteral("AddAttachment"));
     addToolShortcut(QKeySequence(Qt::CTRL | Qt::Key_T), main(&MainWindow::shapeEditNote), QStringLiteral("AddNote"));
@@ -363,17 +360,17 @@ void MdiView::installToolShortcuts()
     addToolShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), main(&MainWindow::addPicture), QStringLiteral("AddPicture"));
     addToolShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T), main([](MainWindow& w) { w.updateShapeComment(); }), QStringLiteral("AddComment"));
     addToolShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_U), main(&MainWindow::defaultNumbering), QStringLiteral("AddNumber"));
-    addToolShortcut(QKeySequence(Qt::CTRL | Qt::Key_A), main([](MainWindow& w) { w.selectAll(); }, model([this] { selectAll(); })));
+    addToolShortcut(QKeySequence(Qt::CTRL | Qt::Key_A), main([](MainWindow& w) { w.commands<ViewCommands>()->selectAll(); }, model([this] { selectAll(); })));
     if (homeMarket)
-        addToolShortcut(QKeySequence(Qt::ALT | Qt::Key_A), main(&MainWindow::selectSameTypeAll));
+        addToolShortcut(QKeySequence(Qt::ALT | Qt::Key_A), main(viewCommand(&ViewCommands::selectSameTypeAll)));
     addToolShortcut(QKeySequence(Qt::ALT | Qt::Key_F3), main(&MainWindow::zoomFitToWidth), QStringLiteral("MapFitPageWidth"));
     addToolShortcut(QKeySequence(Qt::SHIFT | Qt::ALT | Qt::Key_F3), main([](MainWindow& w) { w.fitToWindow(); }), QStringLiteral("MapFitWholePage"));
-    addToolShortcut(QKeySequence(Qt::Key_F3), main(&MainWindow::focusTopic), QStringLiteral("FocusOnTopic"));
-    addToolShortcut(QKeySequence(Qt::Key_F4), main(&MainWindow::showOrstopDrill), QStringLiteral("DrillOrNotDrill"));
-    addToolShortcut(QKeySequence(Qt::CTRL | Qt::Key_Plus), main(&MainWindow::zoomPlus, zoomBy(10)));
-    addToolShortcut(QKeySequence(Qt::CTRL | Qt::Key_Equal), main(&MainWindow::zoomPlus, zoomBy(10)));
-    addToolShortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus), main(&MainWindow::zoomMinus, zoomBy(-10)));
-    addToolShortcut(QKeySequence(Qt::CTRL | Qt::Key_0), main(&MainWindow::zoomToHundred, zoomBy(0)));
+    addToolShortcut(QKeySequence(Qt::Key_F3), main(viewCommand(&ViewCommands::focusTopic)), QStringLiteral("FocusOnTopic"));
+    addToolShortcut(QKeySequence(Qt::Key_F4), main(viewCommand(&ViewCommands::showOrstopDrill)), QStringLiteral("DrillOrNotDrill"));
+    addToolShortcut(QKeySequence(Qt::CTRL | Qt::Key_Plus), main(viewCommand(&ViewCommands::zoomPlus), zoomBy(10)));
+    addToolShortcut(QKeySequence(Qt::CTRL | Qt::Key_Equal), main(viewCommand(&ViewCommands::zoomPlus), zoomBy(10)));
+    addToolShortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus), main(viewCommand(&ViewCommands::zoomMinus), zoomBy(-10)));
+    addToolShortcut(QKeySequence(Qt::CTRL | Qt::Key_0), main(viewCommand(&ViewCommands::zoomToHundred), zoomBy(0)));
     addToolShortcut(QKeySequence(QKeySequence::Bold), main(&MainWindow::toggleTextBold));
     addToolShortcut(QKeySequence(QKeySequence::Italic), main(&MainWindow::toggleTextItalic));
     addToolShortcut(QKeySequence(QKeySequence::Underline), main(&MainWindow::toggleTextUnderline));
@@ -387,7 +384,7 @@ void MdiView::installToolShortcuts()
     addToolShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Period), fontPage(byname::DKFontSettingPage_plusFontSize));
     addToolShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Comma), fontPage(byname::DKFontSettingPage_reduceFontSize));
     if (homeMarket) {
-        addToolShortcut(QKeySequence(Qt::ALT | Qt::Key_D), main(&MainWindow::showOrHideBranch), QStringLiteral("DisplayBranch"));
+        addToolShortcut(QKeySequence(Qt::ALT | Qt::Key_D), main(viewCommand(&ViewCommands::showOrHideBranch)), QStringLiteral("DisplayBranch"));
         void (MdiView::*levels[])() = {&MdiView::toggleLevel,  &MdiView::toggleLevel2, &MdiView::toggleLevel3,
                                        &MdiView::toggleLevel4, &MdiView::toggleLevel5, &MdiView::toggleLevel6,
                                        &MdiView::toggleLevel7, &MdiView::toggleLevel8, &MdiView::toggleLevel9,
@@ -420,8 +417,9 @@ void MdiView::installToolShortcuts()
         auto* sc = new QShortcut(QKeySequence::fromString(e.keys.first(), QKeySequence::PortableText), this);
         sc->setContext(Qt::WindowShortcut);
         sc->setWhatsThis(it.key());
-        if (m_mainWindow && panelcall::has(m_mainWindow, byname::MainWindow_shortcutActivated))
-            connect(sc, SIGNAL(activated()), m_mainWindow, SLOT(shortcutActivated()));
+        if (m_mainWindow)
+            connect(sc, &QShortcut::activated, m_mainWindow->commands<ShortcutCommands>(),
+                    &ShortcutCommands::shortcutActivated);
         m_toolShortcuts.append(sc);
     }
 }

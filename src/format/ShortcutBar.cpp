@@ -12,6 +12,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "CanvasMenus.h"
 #include "CustomMsgBox.h"
 #include "CustomRClickMenu.h"
 #include "DKFontSettingPage.h"

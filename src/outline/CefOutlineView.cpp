@@ -16,6 +16,7 @@
 #include <functional>
 #include <malloc.h>
 
+#include "EditCommands.h"
 #include "JXDocument.h"
 #include "JXFilePathManager.h"
 #include "JXHyperlink.h"
@@ -146,10 +147,10 @@ void CefOutlineView::connectMainWindow()
     QWidget* window = s_mainWindow;
     connect(this, &CefOutlineView::cefShortcutsSave, window, [mw] { mw->save(4); });
     connect(this, &CefOutlineView::cefShortcutsSaveAs, window, [mw] { mw->saveAs(); });
-    connect(this, &CefOutlineView::cutSignalInOutline, window, [mw] { mw->cutSlot(); });
+    connect(this, &CefOutlineView::cutSignalInOutline, window, [mw] { mw->commands<EditCommands>()->cutSlot(); });
     connect(this, &CefOutlineView::startNoteEdit, window, [mw] { mw->commands<TopicCommands>()->shapeEditNote(); });
-    connect(this, &CefOutlineView::copySlot, window, [mw] { mw->copySlot(); });
-    connect(this, &CefOutlineView::pasteSlot, window, [mw] { mw->pasteSlot(); });
+    connect(this, &CefOutlineView::copySlot, window, [mw] { mw->commands<EditCommands>()->copySlot(); });
+    connect(this, &CefOutlineView::pasteSlot, window, [mw] { mw->commands<EditCommands>()->pasteSlot(); });
 }
 
 // ---- picture cache file --------------------------------------------------------------
@@ -447,13 +448,13 @@ void CefOutlineView::cefShapeEditNote()
 void CefOutlineView::cefUndo()
 {
     if (AppFrame* mw = frame())
-        mw->undoSlot();
+        mw->commands<EditCommands>()->undoSlot();
 }
 
 void CefOutlineView::cefRedo()
 {
     if (AppFrame* mw = frame())
-        mw->redoSlot();
+        mw->commands<EditCommands>()->redoSlot();
 }
 
 // ---- tree JSON ------------------------------------------------------------------------

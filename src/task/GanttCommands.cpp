@@ -3,6 +3,7 @@
 #include "GanttCommands.h"
 #include "MarkCommands.h"
 #include "TaskinFmtWidget.h"
+#include "ViewCommands.h"
 
 #include <QAction>
 #include <QApplication>
@@ -176,8 +177,8 @@ void GanttCommands::createGanttChart()
     frame().closeSlideDockWidget(false);
     QStackedWidget* side = frame().sidePanelStack();
     const bool taskPageShown = frame().isSidePanelOpen() && side && side->currentIndex() == 4;
-    if (!taskPageShown && !panelcall::call(window(), byname::MainWindow_taskInft))
-        frame().showSidePanelPage(4, true);
+    if (!taskPageShown)
+        frame().commands<ViewCommands>()->taskInft();
 }
 
 void GanttCommands::closeGanttView()

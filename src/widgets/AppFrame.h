@@ -123,6 +123,41 @@ public:
     // -- canvas and documents
 
     // -- editing commands
+    // Connects a command by its slot signature to whichever object has it; when
+    // none has, the sender is disabled, the command listed, and false returned.
+    virtual bool wireCommand(QObject* sender, const char* signal, const char* slot, const QString& name) = 0;
+    // The ribbon commands whose slots are not in the program.
+    virtual class QStringList unwiredCommands() const = 0;
+    // The Clipboard group's Format Painter and recent-colour entries; the
+    // Insert group's Note, Mark, the given Picture button and the menus after it.
+    virtual void createFormatPainterEntries(Qtitan::RibbonGroup* group) = 0;
+    virtual void createInsertContentEntries(Qtitan::RibbonGroup* group, QAction* picture, class QMenu* pictureMenu) = 0;
+    // A button the beginner guide points at ("Topic", "Multiple Topics").
+    virtual void setGuideAnchor(const QString& name, QWidget* anchor) = 0;
+    // A topic's information icons: the link editors (802 attachment, 803
+    // hyperlink) and its slide; the slide list after slides went.
+    virtual void editTopicLink(int code, class JXMMShape* topic) = 0;
+    virtual void showSlideOfTopic(class JXMMShape* topic) = 0;
+    virtual void refreshSlideList(int height) = 0;
+    // A model notice for the outline view ("undoSlot", "redoSlot").
+    virtual void outlineNotice(const QString& notice) = 0;
+    virtual class QMenu* undoHistoryMenu() const = 0;
+    // The format page of the side panel; the mini toolbar placed again.
+    virtual void openFormatPanel() = 0;
+    virtual void refreshMiniToolbar() = 0;
+    // The status bar's zoom menu; in outline mode a zoom key ("+", "-", "0")
+    // zooms the outline (true); the canvas zoomed to a percentage.
+    virtual class QMenu* statusZoomMenu() const = 0;
+    virtual bool zoomOutlineStep(const QString& step) = 0;
+    virtual void zoomCanvasTo(int percent) = 0;
+    // What the canvas menus show of other groups: the mark and tag galleries,
+    // the format panel's line menus (by object name), the hyperlink,
+    // attachment and note actions; the mark menus made once.
+    virtual class QMenu* contextMarkMenu() const = 0;
+    virtual class QMenu* contextTagMenu() const = 0;
+    virtual class QMenu* formatPanelMenu(const QString& objectName) = 0;
+    virtual QList<QAction*> linkNoteActions() const = 0;
+    virtual void createCanvasMarkMenus() = 0;
 
     // -- format, page style and themes
     // The theme editor on the document's theme and the custom theme list.
@@ -278,11 +313,6 @@ public:
     // task panel run (on the selection of the canvas).
     virtual void save(int saveType) = 0;
     virtual void saveAs() = 0;
-    virtual void cutSlot() = 0;
-    virtual void copySlot() = 0;
-    virtual void pasteSlot() = 0;
-    virtual void undoSlot() = 0;
-    virtual void redoSlot() = 0;
     // The comment editor of the selected topic, parented to parent.
     virtual CommentWidget* makeCommentWidget(QWidget* parent) = 0;
     // The Gantt chart: the canvas and the marks panel refresh it while it shows.

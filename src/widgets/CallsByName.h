@@ -40,7 +40,6 @@
     X(LibrariesPage_setDocument, LibrariesPage, setDocument, 1, Built) \
     X(MainWindow_aboutRamiflow, MainWindow, aboutRamiflow, 0, Missing) \
     X(MainWindow_closeTransientEditors, MainWindow, closeTransientEditors, 0, Missing) \
-    X(MainWindow_expandChanged, MainWindow, expandChanged, 1, Built) \
     X(MainWindow_exportDocumentAs, MainWindow, exportDocumentAs, 2, Built) \
     X(MainWindow_exportFormat, MainWindow, exportFormat, 1, Built) \
     X(MainWindow_jumpToBackstageGallery, MainWindow, jumpToBackstageGallery, 0, Built) \
@@ -51,13 +50,9 @@
     X(MainWindow_saveDropboxDriveSlot, MainWindow, saveDropboxDriveSlot, 0, Missing) \
     X(MainWindow_sendUpgradeCancel, MainWindow, sendUpgradeCancel, 0, Built) \
     X(MainWindow_setViewFocus, MainWindow, setViewFocus, 0, Built) \
-    X(MainWindow_shortcutActivated, MainWindow, shortcutActivated, 0, Built) \
     X(MainWindow_showFirstUseGuide, MainWindow, showFirstUseGuide, 0, Missing) \
     X(MainWindow_showGuideDLinkedCreate, MainWindow, showGuideDLinkedCreate, 0, Missing) \
     X(MainWindow_showGuideWidget, MainWindow, showGuideWidget, 0, Missing) \
-    X(MainWindow_showOrHideBranch, MainWindow, showOrHideBranch, 0, Built) \
-    X(MainWindow_takesShortcutCommand, MainWindow, takesShortcutCommand, 1, Built) \
-    X(MainWindow_taskInft, MainWindow, taskInft, 0, Built) \
     X(MainWindow_userPublishDocument, MainWindow, userPublishDocument, 0, Missing) \
     X(MainWindow_userShareDocument, MainWindow, userShareDocument, 0, Missing) \
     X(MdiTitle_applySkin, MdiTitle, applySkin, 0, Built) \
@@ -75,6 +70,7 @@
     X(RibbonBackstagePage_selectedRow, RibbonBackstagePage, selectedRow, 0, Missing) \
     X(RibbonBackstagePage_setCurrentCell, RibbonBackstagePage, setCurrentCell, 2, Missing) \
     X(RibbonBackstagePage_showCloudSaveTip, RibbonBackstagePage, showCloudSaveTip, 0, Missing) \
+    X(ShortcutCommands_takesShortcutCommand, ShortcutCommands, takesShortcutCommand, 1, Built) \
     X(SlidePreview_refreshThumbnails, SlidePreview, refreshThumbnails, 0, Built) \
     X(SlidesCommands_clearSlidePreviewDocument, SlidesCommands, clearSlidePreviewDocument, 0, Built) \
     X(SlidesCommands_refreshSlidePanel, SlidesCommands, refreshSlidePanel, 1, Built) \

@@ -1,5 +1,5 @@
 #include "GCustomShortcut.h"
-
+#include "AppFrame.h"
 #include "GlobalShortcut.h"
 #include "JXDocument.h"
 #include "JXFilePathManager.h"
@@ -532,16 +532,21 @@ int GCustomShortcut::setCommandKey(const QString& id, const QString& key, bool e
         }
     }
     updateDisplayActions(id, key);
-    // A command nobody carries gets a generic shortcut on the main window.
+    // A command nobody carries gets a generic shortcut on the main window, run
+    // by whichever object of the window has the generic slot.
     QWidget* window = JXDocument::s_mainWindow;
+    QObject* runner = window;
+    if (AppFrame* frame = window ? AppFrame::of(window) : nullptr)
+        if (QObject* receiver = frame->commandReceiver("shortcutActivated()"))
+            runner = receiver;
     bool runs = false;
-    if (!carried && enabled && window && window->metaObject()->indexOfSlot("shortcutActivated()") >= 0)
-        panelcall::callWith(window, byname::MainWindow_takesShortcutCommand, Q_RETURN_ARG(bool, runs),
+    if (!carried && enabled && runner && runner->metaObject()->indexOfSlot("shortcutActivated()") >= 0)
+        panelcall::callWith(runner, byname::ShortcutCommands_takesShortcutCommand, Q_RETURN_ARG(bool, runs),
                             Q_ARG(QString, id));
     if (runs) {
         auto* sc = new QShortcut(sequenceOf(text), window);
         sc->setContext(Qt::WindowShortcut);
-        connect(sc, SIGNAL(activated()), window, SLOT(shortcutActivated()));
+        connect(sc, SIGNAL(activated()), runner, SLOT(shortcutActivated()));
         registerShortcut(sc, id, 0);
         m_resetMarker.clear();
     }

@@ -67,6 +67,7 @@ const QMetaObject* classNamed(const QByteArray& name)
         {"TableCommands", &TableCommands::staticMetaObject},
         {"TopicCommands", &TopicCommands::staticMetaObject},
         {"SlidesCommands", &SlidesCommands::staticMetaObject},
+        {"ShortcutCommands", &ShortcutCommands::staticMetaObject},
     };
     return classes.value(name);
 }

@@ -8,6 +8,7 @@
 #include "ActionManager.h"
 #include "AddMultiTopicDialog.h"
 #include "ClipbdManager.h"
+#include "EditCommands.h"
 #include "GalleryItemUndo.h"
 #include "GalleryMenu.h"
 #include "JXMMShape.h"
@@ -68,15 +69,15 @@ private slots:
         for (QAction* a : group->actions())
             texts << a->text();
         QCOMPARE(texts, QStringList({"Paste", "Cut", "Copy", "Format Painter"}));
-        QCOMPARE(w.pasteAction()->shortcut(), QKeySequence(QStringLiteral("Ctrl+V")));
-        QCOMPARE(w.cutAction()->shortcut(), QKeySequence(QStringLiteral("Ctrl+X")));
-        QCOMPARE(w.copyAction()->shortcut(), QKeySequence(QStringLiteral("Ctrl+C")));
-        for (QAction* a : {w.pasteAction(), w.cutAction(), w.copyAction()})
+        QCOMPARE(w.commands<EditCommands>()->pasteAction()->shortcut(), QKeySequence(QStringLiteral("Ctrl+V")));
+        QCOMPARE(w.commands<EditCommands>()->cutAction()->shortcut(), QKeySequence(QStringLiteral("Ctrl+X")));
+        QCOMPARE(w.commands<EditCommands>()->copyAction()->shortcut(), QKeySequence(QStringLiteral("Ctrl+C")));
+        for (QAction* a : {w.commands<EditCommands>()->pasteAction(), w.commands<EditCommands>()->cutAction(), w.commands<EditCommands>()->copyAction()})
             QVERIFY(!a->isEnabled());
         auto* menu = w.findChild<QMenu*>(QStringLiteral("pasteMenu"));
         QVERIFY(menu);
-        QCOMPARE(menu->actions(), QList<QAction*>({w.pasteAction(), w.pasteSpecialAction()}));
-        QCOMPARE(w.pasteSpecialAction()->data().toString(), QStringLiteral("\tCtrl+Alt+V"));
+        QCOMPARE(menu->actions(), QList<QAction*>({w.commands<EditCommands>()->pasteAction(), w.commands<EditCommands>()->pasteSpecialAction()}));
+        QCOMPARE(w.commands<EditCommands>()->pasteSpecialAction()->data().toString(), QStringLiteral("\tCtrl+Alt+V"));
         // The Topic group's button opens the multiple-topics dialog.
         QAction* multiple = nullptr;
         for (QAction* a : w.findChildren<QAction*>())
@@ -92,12 +93,12 @@ private slots:
         Map f;
         const int events = eventCount("Home", "Copy");
         f.view.selectObject(f.a, true);
-        f.window.copySlot();
+        f.window.commands<EditCommands>()->copySlot();
         f.view.selectObject(f.b, true);
-        f.window.copySlot();
+        f.window.commands<EditCommands>()->copySlot();
         QCOMPARE(copiedText(), QStringLiteral("A"));
         QVERIFY(f.waitIdle());
-        f.window.copySlot();
+        f.window.commands<EditCommands>()->copySlot();
         QCOMPARE(copiedText(), QStringLiteral("B"));
         QCOMPARE(eventCount("Home", "Copy"), events + 2);
     }
@@ -111,7 +112,7 @@ private slots:
         QVERIFY(f.window.backstageView()->isVisible());
         const int events = eventCount("Home", "Copy");
         f.view.selectObject(f.a, true);
-        f.window.copySlot();
+        f.window.commands<EditCommands>()->copySlot();
         QVERIFY(copiedText().isEmpty());
         QCOMPARE(eventCount("Home", "Copy"), events);
         QVERIFY(f.view.isCopyOrPasteBusy());
@@ -150,7 +151,7 @@ private slots:
         ModalResponder responder;
         for (const QString& answer : answers)
             responder.answer(answer);
-        f.window.cutSlot();
+        f.window.commands<EditCommands>()->cutSlot();
         QCOMPARE(responder.seen(), messages);
         QVERIFY(responder.errors().isEmpty());
         QCOMPARE(f.topics(), topics - topicsGone);
@@ -163,13 +164,13 @@ private slots:
     {
         Map f;
         f.view.selectObject(f.root, true);
-        f.window.copySlot();
+        f.window.commands<EditCommands>()->copySlot();
         QVERIFY(f.waitIdle());
         f.view.selectObject(nullptr, true);
         const int topics = f.topics();
         ModalResponder responder;
         responder.answer("OK");
-        f.window.pasteSlot();
+        f.window.commands<EditCommands>()->pasteSlot();
         QCOMPARE(responder.seen(), QStringList{"Paste Shape|Each page can only contain one Main Idea."});
         QVERIFY(responder.errors().isEmpty());
         QCOMPARE(f.topics(), topics);
@@ -182,9 +183,9 @@ private slots:
         QGuiApplication::clipboard()->setText(QStringLiteral("pasted"));
         const int events = eventCount("Home", "Paste", "Paste");
         f.view.selectObject(f.a, true);
-        f.window.pasteSlot();
+        f.window.commands<EditCommands>()->pasteSlot();
         f.view.selectObject(f.a, true);
-        f.window.pasteSlot();
+        f.window.commands<EditCommands>()->pasteSlot();
         QCOMPARE(f.a->subShapeNum(), 1);
         QCOMPARE(eventCount("Home", "Paste", "Paste"), events + 1);
     }
@@ -229,7 +230,7 @@ private slots:
         QGuiApplication::clipboard()->setMimeData(data);
         ClipbdManager::s_pasteKeepFormat = before;
         f.view.selectObject(f.a, true);
-        f.window.pasteSlot();
+        f.window.commands<EditCommands>()->pasteSlot();
         QCOMPARE(ClipbdManager::s_pasteKeepFormat, after);
     }
 
@@ -261,7 +262,7 @@ private slots:
             else
                 dialog->accept();
         });
-        f.window.pasteSpecial();
+        f.window.commands<EditCommands>()->pasteSpecial();
         QVERIFY(responder.errors().isEmpty());
         QCOMPARE(offered, QStringList({"Unformatted Text (Split paragraph)", "Unformatted Text"}));
         QStringList texts;
@@ -279,11 +280,11 @@ private slots:
         f.view.m_clickedObject = f.a;
         f.view.m_clickedCode = 801;
         const int steps = f.steps();
-        f.window.deleteStaticInfo();
+        f.window.commands<EditCommands>()->deleteStaticInfo();
         QVERIFY(!f.a->hasNote());
         QCOMPARE(f.steps(), steps + 1);
         QCOMPARE(f.doc->actionManager()->undoActionNames().value(0), QStringLiteral("Edit Note"));
-        f.window.undoSlot();
+        f.window.commands<EditCommands>()->undoSlot();
         QCOMPARE(f.a->noteHtml(), note);
     }
 
@@ -296,13 +297,13 @@ private slots:
         f.view.m_clickedObject = f.a;
         f.view.m_clickedCode = 805;
         const int steps = f.steps();
-        f.window.deleteStaticInfo();
+        f.window.commands<EditCommands>()->deleteStaticInfo();
         QVERIFY(!f.a->hasSlide());
         QVERIFY(f.doc->isModified());
         QCOMPARE(f.steps(), steps);
         // Anything but a topic is left alone.
         f.view.m_clickedObject = nullptr;
-        f.window.deleteStaticInfo();
+        f.window.commands<EditCommands>()->deleteStaticInfo();
     }
 
     void undoAndRedoGuards_data()
@@ -327,11 +328,11 @@ private slots:
             f.view.setCopyOrPasteBusy(true);
         if (state == "tool")
             QVERIFY(f.view.tool()->startInsertDrag(QPointF(), JXTool::OpeInsertText));
-        f.window.redoSlot();
+        f.window.commands<EditCommands>()->redoSlot();
         QCOMPARE(f.doc->actionManager()->redoCount(), redoSteps - (redoes ? 1 : 0));
         QVERIFY(!f.doc->m_wasUndone);   // only undo sets it
         const int beforeUndo = f.steps();
-        f.window.undoSlot();
+        f.window.commands<EditCommands>()->undoSlot();
         QCOMPARE(f.steps(), beforeUndo - (undoes ? 1 : 0));
         QCOMPARE(f.doc->m_wasUndone, undoes);
         if (state == "tool")
@@ -402,7 +403,7 @@ private slots:
         f.window.undoMenu()->show();
         GalleryItemUndo item(QStringLiteral("third"));
         item.setIndex(2);
-        f.window.undoItemPressed(&item);
+        f.window.commands<EditCommands>()->undoItemPressed(&item);
         QCOMPARE(f.steps(), steps - 3);
         QVERIFY(f.doc->m_wasUndone);
         QVERIFY(!f.window.undoMenu()->isVisible());
@@ -424,7 +425,7 @@ private slots:
         });
         const int steps = f.steps();
         const int events = eventCount("Home", "Topic", "Multiple Topics");
-        f.window.addMultipleTopic();
+        f.window.commands<EditCommands>()->addMultipleTopic();
         QVERIFY(responder.errors().isEmpty());
         QCOMPARE(f.b->subShapeNum(), 1);
         JXMMShape* x = f.b->subShapeAt(0);
@@ -434,10 +435,10 @@ private slots:
         QCOMPARE(f.steps(), steps + 1);
         QCOMPARE(eventCount("Home", "Topic", "Multiple Topics"), events + 1);
         // Undo takes both away; a cancelled dialog changes nothing.
-        f.window.undoSlot();
+        f.window.commands<EditCommands>()->undoSlot();
         QCOMPARE(f.b->subShapeNum(), 0);
         responder.answer("Cancel");
-        f.window.addMultipleTopic();
+        f.window.commands<EditCommands>()->addMultipleTopic();
         QVERIFY(responder.waitDone());
         QCOMPARE(f.b->subShapeNum(), 0);
         QCOMPARE(eventCount("Home", "Topic", "Multiple Topics"), events + 1);

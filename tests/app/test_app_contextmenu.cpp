@@ -5,7 +5,9 @@
 #include <QtTest>
 
 #include "ActionManager.h"
+#include "CanvasMenus.h"
 #include "CustomRClickMenu.h"
+#include "EditCommands.h"
 #include "GalleryMenu.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
@@ -29,15 +31,16 @@ class TestAppContextMenu : public QObject
 private:
     TestConfigDir* m_config = nullptr;
     MainWindow* m_window = nullptr;
+    CanvasMenus* m_menus = nullptr;
     JXView* m_view = nullptr;
     JXDocument* m_doc = nullptr;
     JXMMShape* m_root = nullptr;
 
     QStringList topicMenu()
     {
-        if (!m_window->buildTopicContextMenu())
+        if (!m_menus->buildTopicContextMenu())
             return {QStringLiteral("<none>")};
-        return texts(m_window->topicContextMenu());
+        return texts(m_menus->topicContextMenu());
     }
     static QStringList texts(QMenu* menu)
     {
@@ -68,6 +71,7 @@ private slots:
         JXConfig::instance().reset();
         JXDocument::s_config = &JXConfig::instance();
         m_window = new MainWindow;
+        m_menus = m_window->commands<CanvasMenus>();
         QVERIFY(openGalleryMap(m_window, m_view, m_doc, m_root));
     }
     void cleanup()
@@ -92,7 +96,7 @@ private slots:
         QVERIFY(sub.contains(QStringLiteral("Mark")));
         QVERIFY(sub.contains(QStringLiteral("Tag")));
         // Mark and Tag open the Home galleries.
-        QCOMPARE(entry(m_window->topicContextMenu(), QStringLiteral("Tag"))->menu(),
+        QCOMPARE(entry(m_menus->topicContextMenu(), QStringLiteral("Tag"))->menu(),
                  static_cast<QMenu*>(m_window->commands<MarkCommands>()->tagGalleryMenu()));
     }
 
@@ -106,11 +110,11 @@ private slots:
         };
         JXMMShape* child = addChild(m_root);
         m_view->selectObject(child, false);
-        QVERIFY(m_window->buildTopicContextMenu());
-        QVERIFY(hasLevels(m_window->topicContextMenu()));
+        QVERIFY(m_menus->buildTopicContextMenu());
+        QVERIFY(hasLevels(m_menus->topicContextMenu()));
         m_view->selectObject(nullptr, false);
-        m_window->buildPageContextMenu();
-        QVERIFY(hasLevels(m_window->pageContextMenu()));
+        m_menus->buildPageContextMenu();
+        QVERIFY(hasLevels(m_menus->pageContextMenu()));
     }
 
     void relationshipMenu()
@@ -126,7 +130,7 @@ private slots:
         for (const char* line : {"Begin arrow type", "End arrow type", "Text on path", "Line colors", "Weight", "Dashes"}) {
             QVERIFY2(menu.contains(QLatin1String(line)), line);
             // each opens the style panel's menu
-            QAction* a = entry(m_window->topicContextMenu(), QLatin1String(line));
+            QAction* a = entry(m_menus->topicContextMenu(), QLatin1String(line));
             QVERIFY2(a && a->isEnabled() && a->menu(), line);
         }
         QVERIFY(!menu.contains(QStringLiteral("Insert")));
@@ -182,8 +186,8 @@ private slots:
         }
         topic->setLayoutCode(layout);
         m_view->selectObject(topic, false);
-        QVERIFY(m_window->buildTopicContextMenu());
-        QAction* add = entry(m_window->topicContextMenu(), QStringLiteral("Add Task"));
+        QVERIFY(m_menus->buildTopicContextMenu());
+        QAction* add = entry(m_menus->topicContextMenu(), QStringLiteral("Add Task"));
         QVERIFY(add);
         // Enabled only once the task command exists.
         const bool ready = m_window->commandReceiver("insertTask()") != nullptr;
@@ -220,16 +224,16 @@ private slots:
         auto* image = new JXImage(JXKind::Picture);
         m_view->page()->addShape(image, true);
         m_view->selectObject(image, false);
-        QVERIFY(m_window->buildTopicContextMenu());
-        QAction* first = m_window->previewImageAction();
+        QVERIFY(m_menus->buildTopicContextMenu());
+        QAction* first = m_menus->previewImageAction();
         QVERIFY(first);
         // A command that removed and deleted the entry must not leave it dangling.
-        m_window->topicContextMenu()->removeAction(first);
+        m_menus->topicContextMenu()->removeAction(first);
         delete first;
-        QVERIFY(!m_window->previewImageAction());
-        QVERIFY(m_window->buildTopicContextMenu());
-        QVERIFY(m_window->previewImageAction());
-        QVERIFY(entry(m_window->topicContextMenu(), QStringLiteral("Preview Image")));
+        QVERIFY(!m_menus->previewImageAction());
+        QVERIFY(m_menus->buildTopicContextMenu());
+        QVERIFY(m_menus->previewImageAction());
+        QVERIFY(entry(m_menus->topicContextMenu(), QStringLiteral("Preview Image")));
     }
 
     void pageMenuFoldEntries_data()
@@ -253,36 +257,36 @@ private slots:
         if (state == 2)
             m_root->setCollapsed(true);
         m_view->selectObject(nullptr, false);
-        m_window->buildPageContextMenu();
+        m_menus->buildPageContextMenu();
         m_root->setDrilledTopicId(0);
         m_root->setCollapsed(false);
-        CustomRClickMenu* menu = m_window->pageContextMenu();
+        CustomRClickMenu* menu = m_menus->pageContextMenu();
         QVERIFY(menu);
         QVERIFY(entry(menu, QStringLiteral("Fold All")));
         QVERIFY(entry(menu, QStringLiteral("Clipart")));
-        const bool foldReady = m_window->metaObject()->indexOfSlot("foldAllSubTopics()") >= 0;
-        const bool unfoldReady = m_window->metaObject()->indexOfSlot("unfoldAllSubTopics()") >= 0;
-        QCOMPARE(m_window->foldAllAction()->isEnabled(), fold && foldReady);
-        QCOMPARE(m_window->unfoldAllAction()->isEnabled(), unfold && unfoldReady);
+        const bool foldReady = m_window->commandReceiver("foldAllSubTopics()") != nullptr;
+        const bool unfoldReady = m_window->commandReceiver("unfoldAllSubTopics()") != nullptr;
+        QCOMPARE(m_menus->foldAllAction()->isEnabled(), fold && foldReady);
+        QCOMPARE(m_menus->unfoldAllAction()->isEnabled(), unfold && unfoldReady);
     }
 
     void pageMenuIsNewEachTime()
     {
-        m_window->buildPageContextMenu();
-        QPointer<CustomRClickMenu> first = m_window->pageContextMenu();
-        m_window->buildPageContextMenu();
+        m_menus->buildPageContextMenu();
+        QPointer<CustomRClickMenu> first = m_menus->pageContextMenu();
+        m_menus->buildPageContextMenu();
         QVERIFY(!first);
-        QVERIFY(m_window->pageContextMenu());
+        QVERIFY(m_menus->pageContextMenu());
     }
 
     void pasteFollowsClipboard()
     {
         QApplication::clipboard()->clear();
-        m_window->buildPageContextMenu();
-        QVERIFY(!m_window->pasteAction()->isEnabled());
+        m_menus->buildPageContextMenu();
+        QVERIFY(!m_window->commands<EditCommands>()->pasteAction()->isEnabled());
         QApplication::clipboard()->setText(QStringLiteral("a topic"));
-        m_window->buildPageContextMenu();
-        QVERIFY(m_window->pasteAction()->isEnabled());
+        m_menus->buildPageContextMenu();
+        QVERIFY(m_window->commands<EditCommands>()->pasteAction()->isEnabled());
         QApplication::clipboard()->clear();
     }
 
@@ -291,8 +295,8 @@ private slots:
         m_window->startFullScreen();
         MdiView* view = m_window->mdiView();
         QTRY_VERIFY(view->isViewFullScreen());
-        m_window->buildPageContextMenu();
-        const QStringList menu = texts(m_window->pageContextMenu());
+        m_menus->buildPageContextMenu();
+        const QStringList menu = texts(m_menus->pageContextMenu());
         m_window->showNormalView();
         for (const char* tool : {"Draw Trace", "Collect Ideas Window", "Display Timer", "New Document", "Open Document"})
             QVERIFY2(menu.contains(QLatin1String(tool)), tool);
@@ -301,7 +305,7 @@ private slots:
 
     void infoIconMenu()
     {
-        CustomRClickMenu* menu = m_window->infoIconMenu();
+        CustomRClickMenu* menu = m_menus->infoIconMenu();
         QVERIFY(menu);
         QCOMPARE(texts(menu), QStringList({"Editing", "Remove"}));
         QCOMPARE(menu->width(), 100);

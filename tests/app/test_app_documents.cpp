@@ -14,6 +14,7 @@
 #include "JXVersion.h"
 #include "MdiTitle.h"
 #include "QtitanRibbon.h"
+#include "ShortcutCommands.h"
 #include "app_fixtures.h"
 #include "app_test_config.h"
 #include "TestSupport.h"
@@ -496,7 +497,7 @@ private slots:
         JXDocument* doc = w.mdiView()->document();
         auto* key = new QShortcut(&w);
         key->setWhatsThis("SwitchPage");
-        connect(key, SIGNAL(activated()), &w, SLOT(shortcutActivated()));
+        connect(key, &QShortcut::activated, w.commands<ShortcutCommands>(), &ShortcutCommands::shortcutActivated);
         const int steps = doc->actionManager()->undoCount();
         emit key->activated();
         QCOMPARE(doc->actionManager()->undoCount(), steps + 1);

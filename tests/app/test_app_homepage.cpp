@@ -10,6 +10,7 @@
 #include "ActionManager.h"
 #include "CustomRClickMenu.h"
 #include "DataFormat.h"
+#include "EditCommands.h"
 #include "GCustomShortcut.h"
 #include "GalleryMenu.h"
 #include "JXConfig.h"
@@ -225,7 +226,7 @@ private slots:
 
         // The canvas keys of a new subtopic stay.
         QList<QKeySequence> canvasKeys;
-        for (QShortcut* s : w.topicShortcuts())
+        for (QShortcut* s : w.commands<EditCommands>()->topicShortcuts())
             canvasKeys << s->key();
         for (const QKeySequence& k : {QKeySequence(Qt::Key_Insert), QKeySequence(Qt::CTRL | Qt::Key_Return),
                                       QKeySequence(Qt::CTRL | Qt::Key_Enter)})

@@ -9,6 +9,7 @@
 #include "FormatCommands.h"
 #include "CustomCheckBox.h"
 #include "DKFontSettingPage.h"
+#include "EditCommands.h"
 #include "GalleryMenu.h"
 #include "JXBoundary.h"
 #include "JXConfig.h"
@@ -326,7 +327,7 @@ private slots:
         BarMap m;
         m.view.selectObject(m.a, true);
         QTRY_VERIFY(m.bar->isVisible());
-        m.window.addRelationship();
+        m.window.commands<EditCommands>()->addRelationship();
         QVERIFY(!m.bar->isVisible());
         QVERIFY(m.view.insertRelationship(false, m.b));
         QTRY_VERIFY(m.bar->isVisible());

@@ -4,13 +4,17 @@
 #include <QShortcut>
 #include <QtTest>
 
+#include "ActionManager.h"
 #include "GCustomShortcut.h"
 #include "FormatCommands.h"
 #include "GlobalShortcut.h"
 #include "HotKeys.h"
+#include "JXDocument.h"
 #include "JXVersion.h"
 #include "MainWindow.h"
+#include "MdiView.h"
 #include "QtitanRibbon.h"
+#include "ViewCommands.h"
 #include "app_test_config.h"
 
 namespace {
@@ -96,17 +100,37 @@ private slots:
 
         // The zoom keys move the status-bar slider.
         w.zoomSliderPane(95);
-        w.zoomPlus();
+        w.commands<ViewCommands>()->zoomPlus();
         QCOMPARE(w.zoomSlider()->value(), 100);
-        w.zoomMinus();
+        w.commands<ViewCommands>()->zoomMinus();
         QCOMPARE(w.zoomSlider()->value(), 90);
-        w.zoomToHundred();
+        w.commands<ViewCommands>()->zoomToHundred();
         QCOMPARE(w.zoomSlider()->value(), 100);
 
         // With no document the keys do nothing.
         w.closeCurrentDoc();
         w.commands<FormatCommands>()->shortCutTextBold();
-        w.selectSameTypeAll();
+        w.commands<ViewCommands>()->selectSameTypeAll();
+    }
+
+    // A user key for a command nobody carries gets a window shortcut, run by
+    // the window's custom-key commands.
+    void newKeyOfUncarriedCommandRuns()
+    {
+        MainWindow w;
+        w.newMapDocument();
+        JXDocument* doc = w.mdiView()->document();
+        QVERIFY(doc);
+        GCustomShortcut* table = GCustomShortcut::instance();
+        QVERIFY(carrying(w, "SwitchPage").isEmpty());
+        QCOMPARE(table->setCommandKey("SwitchPage", "Ctrl+Alt+J"), int(GCustomShortcut::KeyApplied));
+        const QList<QShortcut*> keys = carrying(w, "SwitchPage");
+        QCOMPARE(keys.size(), 1);
+        QCOMPARE(keys.first()->key(), seq("Ctrl+Alt+J"));
+        QCOMPARE(activationReceivers(keys.first()), 1);
+        const int steps = doc->actionManager()->undoCount();
+        emit keys.first()->activated();
+        QCOMPARE(doc->actionManager()->undoCount(), steps + 1);
     }
 
     void ctrlQQuits()
@@ -179,7 +203,7 @@ private slots:
         QFETCH(int, from);
         QFETCH(bool, plus);
         QFETCH(int, to);
-        const int next = MainWindow::zoomStep(from, plus);
+        const int next = ViewCommands::zoomStep(from, plus);
         QCOMPARE(next < 0 ? from : next, to);
     }
 };

@@ -14,6 +14,7 @@
 #include "PageStyleCommands.h"
 #include "MdiView.h"
 #include "QtitanRibbon.h"
+#include "ViewCommands.h"
 #include "app_fixtures.h"
 #include "app_test_config.h"
 
@@ -30,9 +31,10 @@ struct Map : WindowMap
     JXMMShape* b = add(root, QStringLiteral("B"));
 
     QVector<JXItem*> selected() const { return view.selectedItems(); }
+    ViewCommands* commands() const { return window.commands<ViewCommands>(); }
     QAction* selectEntry(const QString& text) const
     {
-        for (QAction* a : window.selectMenu()->actions())
+        for (QAction* a : commands()->selectMenu()->actions())
             if (a->text() == text)
                 return a;
         return nullptr;
@@ -68,21 +70,21 @@ private slots:
         for (int i = 0; i < page->groupCount(); ++i)
             groups << page->getGroup(i)->title();
         QCOMPARE(groups, QStringList({"Select", "Display", "Zoom"}));
-        QCOMPARE(texts(w.selectMenu()->actions()),
+        QCOMPARE(texts(w.commands<ViewCommands>()->selectMenu()->actions()),
                  QStringList({"Select All", "Select Same Type", "Select Peers", "Select All Peers", "Select All Parents",
                               "Select Current Branches", "Select Next Level", "|", "Select All Topics",
                               "Select All Relationships", "Select All Boundaries", "Select All Summaries",
                               "Select All Summary Topics", "Select All Floating Topics", "Select All Callouts", "|",
                               "Invert Selection"}));
-        QCOMPARE(texts(w.displayLevelMenu()->actions()),
+        QCOMPARE(texts(w.commands<ViewCommands>()->displayLevelMenu()->actions()),
                  QStringList({"Level 1", "Level 2", "Level 3", "Level 4", "Level 5", "Level 6", "Level 7", "Level 8",
                               "Level 9", "All Levels", "|", "Display Branch"}));
-        QCOMPARE(w.displayLevelMenu()->actions().at(2)->data().toString(), QStringLiteral("\tAlt+3"));
-        QCOMPARE(w.displayLevelMenu()->actions().at(9)->data().toString(), QStringLiteral("\tAlt+0"));
-        QCOMPARE(w.drillAction()->text(), QStringLiteral("Drill Down"));
-        QCOMPARE(w.drillAction()->shortcut(), QKeySequence(Qt::Key_F4));
-        QCOMPARE(w.drillAction()->whatsThis(), QStringLiteral("DrillOrNotDrill"));
-        QCOMPARE(w.selectMenu()->actions().at(2)->whatsThis(), QStringLiteral("SelectSameLevel"));
+        QCOMPARE(w.commands<ViewCommands>()->displayLevelMenu()->actions().at(2)->data().toString(), QStringLiteral("\tAlt+3"));
+        QCOMPARE(w.commands<ViewCommands>()->displayLevelMenu()->actions().at(9)->data().toString(), QStringLiteral("\tAlt+0"));
+        QCOMPARE(w.commands<ViewCommands>()->drillAction()->text(), QStringLiteral("Drill Down"));
+        QCOMPARE(w.commands<ViewCommands>()->drillAction()->shortcut(), QKeySequence(Qt::Key_F4));
+        QCOMPARE(w.commands<ViewCommands>()->drillAction()->whatsThis(), QStringLiteral("DrillOrNotDrill"));
+        QCOMPARE(w.commands<ViewCommands>()->selectMenu()->actions().at(2)->whatsThis(), QStringLiteral("SelectSameLevel"));
         // The page waits for a document.
         QVERIFY(!page->isEnabled());
     }
@@ -136,11 +138,11 @@ private slots:
         Map f;
         f.view.selectObject(f.a, false);
         f.view.tool()->setMode(JXTool::ModePencil);
-        f.window.selectAll();
+        f.commands()->selectAll();
         QCOMPARE(f.view.tool()->mode(), int(JXTool::ModeSelect));
         QCOMPARE(f.selected().size(), 1);
         // With the select tool Ctrl+A selects everything.
-        f.window.selectAll();
+        f.commands()->selectAll();
         QCOMPARE(f.selected().size(), 5);
     }
 
@@ -148,13 +150,13 @@ private slots:
     {
         Map f;
         f.view.selectObject(nullptr, false);
-        f.window.selectMenuToShow();
-        const QList<QAction*> actions = f.window.selectMenu()->actions();
+        f.commands()->selectMenuToShow();
+        const QList<QAction*> actions = f.commands()->selectMenu()->actions();
         for (int i = 1; i <= 6; ++i)
             QVERIFY2(!actions.at(i)->isEnabled(), qPrintable(actions.at(i)->text()));
         QVERIFY(actions.at(0)->isEnabled());
         f.view.selectObject(f.a, false);
-        f.window.selectMenuToShow();
+        f.commands()->selectMenuToShow();
         for (int i = 1; i <= 6; ++i)
             QVERIFY(actions.at(i)->isEnabled());
     }
@@ -165,14 +167,14 @@ private slots:
         f.view.selectObject(f.root, false);
         const int events = eventCount("View", "Display Level");
         const int steps = f.steps();
-        f.window.expandChanged(1);   // Alt+2
-        f.window.expandChanged(1);
+        f.commands()->expandChanged(1);   // Alt+2
+        f.commands()->expandChanged(1);
         QCOMPARE(eventCount("View", "Display Level"), events + 1);
         QCOMPARE(f.steps(), steps + 1);
         QVERIFY(f.a1->isCollapsed());
         QVERIFY(!f.a->isCollapsed());
         QVERIFY(f.waitIdle());
-        f.window.expandChanged(9);   // Alt+0: all levels
+        f.commands()->expandChanged(9);   // Alt+0: all levels
         QVERIFY(!f.a1->isCollapsed());
         QCOMPARE(eventCount("View", "Display Level"), events + 2);
     }
@@ -204,8 +206,8 @@ private slots:
     {
         Map f;
         f.view.selectObject(f.a, false);   // A, A1, A11: three levels
-        f.window.showOrHideLevelButton();
-        const QList<QAction*> actions = f.window.displayLevelMenu()->actions();
+        f.commands()->showOrHideLevelButton();
+        const QList<QAction*> actions = f.commands()->displayLevelMenu()->actions();
         QVERIFY(actions.at(1)->isEnabled());
         QVERIFY(actions.at(2)->isEnabled());
         for (int i = 3; i <= 8; ++i)
@@ -213,7 +215,7 @@ private slots:
         QVERIFY(actions.at(9)->isEnabled());
         // The whole page counts without a selection: four levels.
         f.view.selectObject(nullptr, false);
-        f.window.showOrHideLevelButton();
+        f.commands()->showOrHideLevelButton();
         QVERIFY(actions.at(3)->isEnabled());
         QVERIFY(!actions.at(4)->isEnabled());
     }
@@ -222,7 +224,7 @@ private slots:
     {
         Map f;
         const int steps = f.steps();
-        QAction* level1 = f.window.displayLevelMenu()->actions().at(0);
+        QAction* level1 = f.commands()->displayLevelMenu()->actions().at(0);
         level1->trigger();
         QVERIFY(f.a->isCollapsed());
         QVERIFY(f.b->subShapeNum() == 0 || f.b->isCollapsed());
@@ -233,7 +235,7 @@ private slots:
         // Display Branch from the menu runs its own command only: the level
         // it sets is not overridden by showing all levels.
         f.view.selectObject(f.a, false);
-        f.window.displayLevelMenu()->actions().at(11)->trigger();
+        f.commands()->displayLevelMenu()->actions().at(11)->trigger();
         QCOMPARE(f.page->branchLevel(), 1);
         QVERIFY(!f.a->isCollapsed());
         QVERIFY(f.a1->isCollapsed());
@@ -246,14 +248,14 @@ private slots:
         f.view.selectObject(f.a, false);
         QList<int> levels;
         for (int i = 0; i < 5; ++i) {
-            f.window.showOrHideBranch();
+            f.commands()->showOrHideBranch();
             levels << f.page->branchLevel();
         }
         // Collapsed: level 1; then one more each time, back to 0 at the depth (3).
         QCOMPARE(levels, QList<int>({1, 2, 0, 1, 2}));
         QVERIFY(!f.a->isCollapsed());
         QVERIFY(!f.a1->isCollapsed());
-        f.window.showOrHideBranch();   // level 0: the topic alone
+        f.commands()->showOrHideBranch();   // level 0: the topic alone
         QVERIFY(f.a->isCollapsed());
     }
 
@@ -278,12 +280,12 @@ private slots:
             JXToggleDrill::toggle(f.root, true);
         f.view.selectObject(nullptr, false);
         int steps = f.steps();
-        f.window.foldAllSubTopics();
+        f.commands()->foldAllSubTopics();
         QCOMPARE(f.steps() > steps, folds);
         if (folds)
             QVERIFY(f.a->isCollapsed());
         steps = f.steps();
-        f.window.unfoldAllSubTopics();
+        f.commands()->unfoldAllSubTopics();
         QCOMPARE(f.steps() > steps, unfolds);
         if (unfolds)
             QVERIFY(!f.root->isCollapsed() && !f.a->isCollapsed() && !f.a1->isCollapsed());
@@ -294,20 +296,20 @@ private slots:
         Map f;
         f.view.selectObject(f.a, false);
         const int events = eventCount("View", "Drill");
-        f.window.showOrstopDrill();
+        f.commands()->showOrstopDrill();
         QVERIFY(f.a->isDrilled());
         QCOMPARE(f.root->drilledTopicId(), f.a->id());
-        QCOMPARE(f.window.drillAction()->text(), QStringLiteral("Drill Up"));
+        QCOMPARE(f.commands()->drillAction()->text(), QStringLiteral("Drill Up"));
         // Only the drilled branch is on the page now.
         QVERIFY(f.page->getMMShapeAll(true).contains(f.a1));
         QVERIFY(!f.page->getMMShapeAll(true).contains(f.b));
-        f.window.showOrstopDrill();
+        f.commands()->showOrstopDrill();
         QVERIFY(!f.a->isDrilled());
         QCOMPARE(f.root->drilledTopicId(), 0u);
-        QCOMPARE(f.window.drillAction()->text(), QStringLiteral("Drill Down"));
+        QCOMPARE(f.commands()->drillAction()->text(), QStringLiteral("Drill Down"));
         // The main idea cannot be drilled: the event is still recorded.
         f.view.selectObject(f.root, false);
-        f.window.showOrstopDrill();
+        f.commands()->showOrstopDrill();
         QVERIFY(!f.root->isDrilled());
         QCOMPARE(eventCount("View", "Drill"), events + 3);
     }
@@ -324,7 +326,7 @@ private slots:
         f.view.selectObject(f.a, false);
         QTest::keyClick(&f.view, Qt::Key_F4);
         QVERIFY(f.a->isDrilled());
-        QCOMPARE(f.window.drillAction()->text(), QStringLiteral("Drill Up"));
+        QCOMPARE(f.commands()->drillAction()->text(), QStringLiteral("Drill Up"));
         QTest::keyClick(&f.view, Qt::Key_F4);
         QVERIFY(!f.a->isDrilled());
         // Ctrl+A selects every topic.
@@ -338,7 +340,7 @@ private slots:
         f.view.resize(800, 600);
         f.view.selectObject(f.a11, false);
         const int events = eventCount("View", "Focus On");
-        f.window.focusTopic();
+        f.commands()->focusTopic();
         QCOMPARE(eventCount("View", "Focus On"), events + 1);
         const QPointF centre = f.view.scrollPreviewRate();
         QVERIFY2(qAbs(centre.x() - f.a11->center().x()) < 2 && qAbs(centre.y() - f.a11->center().y()) < 2,

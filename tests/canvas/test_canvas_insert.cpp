@@ -7,8 +7,9 @@
 #include <QTextEdit>
 
 #include "ActionManager.h"
-#include "GCustomShortcut.h"
 #include "DataFormat.h"
+#include "EditCommands.h"
+#include "GCustomShortcut.h"
 #include "JXImage.h"
 #include "JXMMShape.h"
 #include "JXText.h"
@@ -41,6 +42,13 @@ struct InsertFixture : CanvasFixture
         }
     }
 };
+
+// Runs a command by its slot name on whichever object of the window has it.
+bool runCommand(MainWindow& window, const QByteArray& slot)
+{
+    QObject* receiver = window.commandReceiver(slot + "()");
+    return receiver && QMetaObject::invokeMethod(receiver, slot.constData(), Qt::DirectConnection);
+}
 
 } // namespace
 
@@ -79,10 +87,7 @@ void TestCanvasInsert::withoutPageNothingHappens()
     QVERIFY(!f.view.page());
     ModalResponder responder;   // a dialog would be recorded as unanswered
     const int events = DataFormat::recentEvents().size();
-    // The window or the commands object that has the command's slot.
-    QObject* receiver = f.window.commandReceiver(QByteArray(slot + "()").constData());
-    QVERIFY(receiver);
-    QVERIFY(QMetaObject::invokeMethod(receiver, slot.constData(), Qt::DirectConnection));
+    QVERIFY(runCommand(f.window, slot));
     QVERIFY(responder.unanswered().isEmpty());
     QCOMPARE(DataFormat::recentEvents().size(), events);
     QCOMPARE(f.undoCount(), 0);
@@ -107,13 +112,13 @@ void TestCanvasInsert::commandsInsertWithOneUndoStep()
     InsertFixture f;
     // work on a main topic so that every kind applies
     f.view.selectObject(f.root(), false);
-    QVERIFY(QMetaObject::invokeMethod(&f.window, "addSubTopic", Qt::DirectConnection));
+    QVERIFY(runCommand(f.window, "addSubTopic"));
     JXMMShape* topic = f.view.activeMMShape();
     QVERIFY(topic && topic != f.root());
     const int before = f.undoCount();
     const int tree = f.topicCount();
     const int pageChildren = f.page()->childCount();
-    QVERIFY(QMetaObject::invokeMethod(&f.window, slot.constData(), Qt::DirectConnection));
+    QVERIFY(runCommand(f.window, slot));
     QCOMPARE(f.undoCount(), before + 1);
     QCOMPARE(f.topicCount(), tree + topics);
     QVERIFY(f.doc->actionManager()->undo(1));
@@ -140,13 +145,13 @@ void TestCanvasInsert::nodeLimitWarnsAfterInsertion()
     InsertFixture f;
     // children counts the page's objects after the insertion
     const int before = f.page()->childCount();
-    QVERIFY(QMetaObject::invokeMethod(&f.window, "addSubTopic", Qt::DirectConnection));
+    QVERIFY(runCommand(f.window, "addSubTopic"));
     f.fillPageTo(children - (f.page()->childCount() - before));
     const int tree = f.topicCount();
     ModalResponder responder;
     if (warns)
         responder.answer(QMessageBox::Ok);
-    QVERIFY(QMetaObject::invokeMethod(&f.window, slot.constData(), Qt::DirectConnection));
+    QVERIFY(runCommand(f.window, slot));
     if (warns) {
         QVERIFY(responder.waitDone());
         QCOMPARE(responder.seen().value(0).section('|', 0, 0), QStringLiteral("Add Topic"));
@@ -166,10 +171,10 @@ void TestCanvasInsert::subTopic2WhileEditingKeepsEditing()
     QVERIFY(f.view.startTextEdit(f.root()->text(), QPointF()));
     QVERIFY(f.view.isEditting());
     const int tree = f.topicCount();
-    QVERIFY(QMetaObject::invokeMethod(&f.window, "addSubTopic2", Qt::DirectConnection));
+    QVERIFY(runCommand(f.window, "addSubTopic2"));
     QCOMPARE(f.topicCount(), tree);
     QVERIFY(f.view.isEditting());
-    QVERIFY(QMetaObject::invokeMethod(&f.window, "addSubTopic", Qt::DirectConnection));
+    QVERIFY(runCommand(f.window, "addSubTopic"));
     QCOMPARE(f.topicCount(), tree + 1);
 }
 
@@ -185,7 +190,7 @@ void TestCanvasInsert::calloutWhileEditingBreaksParagraph()
     const int blocks = ed->document()->blockCount();
     const int undoSteps = ed->document()->availableUndoSteps();
     const int children = f.page()->childCount();
-    QVERIFY(QMetaObject::invokeMethod(&f.window, "addCallout", Qt::DirectConnection));
+    QVERIFY(runCommand(f.window, "addCallout"));
     QCOMPARE(ed->document()->blockCount(), blocks + 1);
     QCOMPARE(ed->document()->availableUndoSteps(), undoSteps);
     QCOMPARE(f.page()->childCount(), children);
@@ -215,7 +220,7 @@ void TestCanvasInsert::canvasKeysReachTheCommands()
     InsertFixture f;
     f.window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f.window));
-    QVERIFY(QMetaObject::invokeMethod(&f.window, "addSubTopic", Qt::DirectConnection));
+    QVERIFY(runCommand(f.window, "addSubTopic"));
     JXMMShape* topic = f.view.activeMMShape();
     QVERIFY(topic && topic != f.root());
     const int siblings = f.root()->subShapeNum();
@@ -259,7 +264,7 @@ void TestCanvasInsert::ribbonGroups()
     QVERIFY(boundary);
     QCOMPARE(boundary->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B));
     QCOMPARE(boundary->whatsThis(), QStringLiteral("AddBoundary"));
-    QVERIFY(QMetaObject::invokeMethod(&f.window, "addSubTopic", Qt::DirectConnection));
+    QVERIFY(runCommand(f.window, "addSubTopic"));
     const int before = f.undoCount();
     boundary->trigger();
     QCOMPARE(f.undoCount(), before + 1);
@@ -272,7 +277,7 @@ void TestCanvasInsert::ribbonGroups()
         if (a->whatsThis() == QLatin1String("AddMutipleTopic"))
             multiple = a;
     QVERIFY(multiple);
-    QCOMPARE(multiple->isEnabled(), f.window.metaObject()->indexOfSlot("addMultipleTopic()") >= 0);
+    QCOMPARE(multiple->isEnabled(), f.window.commandReceiver("addMultipleTopic()") != nullptr);
 }
 
 void TestCanvasInsert::customKeyReplacesSubtopicKey()
@@ -294,7 +299,7 @@ void TestCanvasInsert::customKeyReplacesSubtopicKey()
         QCOMPARE(sub->data().toString(), QStringLiteral("\t") + QKeySequence(Qt::CTRL | Qt::Key_J).toString(QKeySequence::NativeText));
         // the canvas keys stay
         QStringList keys;
-        for (QShortcut* sc : window.topicShortcuts())
+        for (QShortcut* sc : window.commands<EditCommands>()->topicShortcuts())
             keys << sc->key().toString();
         QVERIFY(keys.contains(QStringLiteral("Ins")));
         QVERIFY(keys.contains(QStringLiteral("Ctrl+Return")));

@@ -18,6 +18,7 @@
 #include <QtTest>
 
 #include "CefOutlineView.h"
+#include "EditCommands.h"
 #include "JXAttachment.h"
 #include "CefViewHandler.h"
 #include "FindReplaceWidget.h"
@@ -741,7 +742,7 @@ private slots:
         js(view, row.arg(added->id()) + ".click(); true");
         js(view, key.arg("Delete").arg("false"));
         QTRY_COMPARE(a->subShapeNum(), 0);
-        f.frame.undoSlot();
+        f.frame.commands<EditCommands>()->undoSlot();
         QCOMPARE(a->subShapeNum(), 1);
     }
 
@@ -917,7 +918,7 @@ private slots:
                      QStringLiteral("Open Attachment|Edit Attachment|Delete Attachment"));
         js(view, "document.querySelectorAll('.content-menu button')[2].click(); true");
         QTRY_COMPARE(a->attachmentSheet()->count(), 0);
-        f.frame.undoSlot();
+        f.frame.commands<EditCommands>()->undoSlot();
         QCOMPARE(a->attachmentSheet()->count(), 1);
     }
 };

@@ -1,8 +1,12 @@
 // Undo and redo of the active document, one step or several from the
-// quick-access history pop-up.
-#include "MainWindow.h"
+// quick-access history pop-up, and the pop-up's list of steps.
+#include "EditCommands.h"
+
+#include <QMenu>
 
 #include "ActionManager.h"
+#include "DockWidthAnimation.h"
+#include "GalleryItemUndo.h"
 #include "GalleryMenu.h"
 #include "JXDocument.h"
 #include "JXMMShape.h"
@@ -10,6 +14,7 @@
 #include "JXVersion.h"
 #include "MdiView.h"
 #include "RibbonGallery.h"
+#include "UnitUtil.h"
 
 using namespace Qtitan;
 
@@ -27,19 +32,19 @@ void afterHistoryStep(MdiView* view)
 }
 } // namespace
 
-void MainWindow::undoSlot()
+void EditCommands::undoSlot()
 {
-    MdiView* view = m_mdiView;
+    MdiView* view = this->view();
     if (!view || toolOperating(view))
         return;
     JXDocument* doc = view->document();
     // A paste still running or a sliding dock keep the history as it is.
-    if (doc && doc->actionManager() && !view->isCopyOrPasteBusy() && !isDockAnimating()) {
+    if (doc && doc->actionManager() && !view->isCopyOrPasteBusy() && !DockWidthAnimation::isLocked()) {
         doc->actionManager()->undo(1);
         doc->m_wasUndone = true;
         afterHistoryStep(view);
     }
-    updateOutlineView(QStringLiteral("undoSlot"));
+    frame().outlineNotice(QStringLiteral("undoSlot"));
     if (JXVersion::isKoSpecialProcessing()) {
         JXMMShape* topic = view->activeMMShape();
         view->selectObject(nullptr, true);
@@ -48,9 +53,9 @@ void MainWindow::undoSlot()
     }
 }
 
-void MainWindow::redoSlot()
+void EditCommands::redoSlot()
 {
-    MdiView* view = m_mdiView;
+    MdiView* view = this->view();
     if (!view || toolOperating(view))
         return;
     JXDocument* doc = view->document();
@@ -61,14 +66,14 @@ void MainWindow::redoSlot()
         doc->m_wasUndone = wasUndone;
         afterHistoryStep(view);
     }
-    updateOutlineView(QStringLiteral("redoSlot"));
+    frame().outlineNotice(QStringLiteral("redoSlot"));
     if (JXVersion::isKoSpecialProcessing())
         view->armTextEditing();
 }
 
-void MainWindow::undoItemPressed(RibbonGalleryItem* item)
+void EditCommands::undoItemPressed(RibbonGalleryItem* item)
 {
-    MdiView* view = m_mdiView;
+    MdiView* view = this->view();
     if (!view || !item)
         return;
     const int index = item->getIndex();
@@ -80,6 +85,30 @@ void MainWindow::undoItemPressed(RibbonGalleryItem* item)
         doc->m_wasUndone = true;
         afterHistoryStep(view);
     }
-    if (m_undoMenu)
-        m_undoMenu->hide();
+    if (QMenu* menu = frame().undoHistoryMenu())
+        menu->hide();
+}
+
+void EditCommands::refreshUndoHistory(RibbonGalleryGroup* group, RibbonGallery* gallery, GalleryMenu* menu)
+{
+    if (!group)
+        return;
+    group->clear();
+    // The steps of the canvas's document, the one an entry's click undoes.
+    MdiView* view = this->view();
+    JXDocument* doc = view ? view->document() : nullptr;
+    if (!doc || !doc->actionManager())
+        return;
+    // Most recent first: a click on entry i undoes i + 1 steps.
+    const QStringList names = doc->actionManager()->undoActionNames();
+    for (const QString& name : names)
+        group->appendItem(new GalleryItemUndo(name));
+    gallery->setSelectedItem(-1);
+    // A menu sizes itself by its actions, not by its layout: room for the
+    // rows (twelve at most, the rest scrolls) and the line under them.
+    const double d = UnitUtil::dpiScale();
+    const int rows = qBound(1, int(names.size()), 12);
+    gallery->setFixedHeight(int(rows * 20 * d));
+    if (menu)
+        menu->setGallerySize(QSize(135, rows * 20 + 20), 0);
 }

@@ -2,15 +2,14 @@
 // of a topic's information icon, with the actions that live only in them.
 // Entries of commands built elsewhere are the ribbon's own actions; where a
 // command's slot is not there, the entry stays disabled.
-#include "MainWindow.h"
-#include "GanttCommands.h"
+#include "CanvasMenus.h"
 
 #include <QAction>
-#include <QMetaMethod>
 #include <QShortcut>
 
 #include "ClipbdManager.h"
 #include "CustomRClickMenu.h"
+#include "EditCommands.h"
 #include "GCustomShortcut.h"
 #include "GalleryMenu.h"
 #include "JXDocument.h"
@@ -23,11 +22,9 @@
 #include "JXSlideSheet.h"
 #include "JXView.h"
 #include "MdiView.h"
-#include "NewMapStyle.h"
 #include "OwningTopic.h"
 #include "UnitUtil.h"
-#include "TopicCommands.h"
-#include "MarkCommands.h"
+#include "ViewCommands.h"
 
 namespace {
 
@@ -38,11 +35,6 @@ QString iconOf(const QString& area, const QString& name)
     return QStringLiteral(":/%1/%2/%1/").arg(area, UnitUtil::isSmallImg() ? QStringLiteral("image32")
                                                                           : QStringLiteral("image"))
            + name;
-}
-
-bool slotExists(const QObject* object, const char* signature)
-{
-    return object->metaObject()->indexOfSlot(QMetaObject::normalizedSignature(signature).constData()) >= 0;
 }
 
 // Sub-menu of the window whose title is given (menus built by other groups).
@@ -56,55 +48,44 @@ QMenu* menuTitled(const QObject* root, const QString& title)
 
 } // namespace
 
-CustomRClickMenu* MainWindow::pageContextMenu() const
-{
-    return m_pageMenu;
-}
-
-QAction* MainWindow::previewImageAction() const
-{
-    return m_previewImageAction;
-}
-
-QAction* MainWindow::foldAllAction() const
-{
-    return m_foldAllAction;
-}
-
-QAction* MainWindow::unfoldAllAction() const
-{
-    return m_unfoldAllAction;
-}
-
-QAction* MainWindow::contextAction(const QString& name) const
+QAction* CanvasMenus::contextAction(const QString& name) const
 {
     if (QAction* own = m_contextActions.value(name))
         if (own->property("ownEntry").toBool() == false)
             return own;
-    if (QAction* ribbon = const_cast<MainWindow*>(this)->findRibbonAction(name))
+    if (QAction* ribbon = frame().findRibbonAction(name))
         if (!ribbon->property("ownEntry").toBool())
             return ribbon;
     return m_contextActions.value(name);
 }
 
 // The ribbon's level menu as a sub-menu; the ribbon entry itself only opens it from its button.
-QAction* MainWindow::displayLevelEntry() const
+QAction* CanvasMenus::displayLevelEntry() const
 {
-    return m_displayLevelMenu ? m_displayLevelMenu->menuAction() : contextAction(QStringLiteral("Display Level"));
+    CustomRClickMenu* levels = frame().commands<ViewCommands>()->displayLevelMenu();
+    return levels ? levels->menuAction() : contextAction(QStringLiteral("Display Level"));
 }
 
-void MainWindow::createTopicEditActions()
+QMenu* CanvasMenus::selectSubMenu() const
+{
+    if (CustomRClickMenu* menu = frame().commands<ViewCommands>()->selectMenu())
+        return menu;
+    return menuTitled(window(), tr("Select"));
+}
+
+void CanvasMenus::createTopicEditActions()
 {
     if (m_shapeMenu)
         return;
-    auto make = [this](const QString& key, const QString& text, const QString& icon = QString()) {
-        auto* a = icon.isEmpty() ? new QAction(text, this) : new QAction(QIcon(icon), text, this);
+    QWidget* window = this->window();
+    auto make = [this, window](const QString& key, const QString& text, const QString& icon = QString()) {
+        auto* a = icon.isEmpty() ? new QAction(text, window) : new QAction(QIcon(icon), text, window);
         m_contextActions.insert(key, a);
         return a;
     };
 
     auto wire = [this](QAction* a, const char* slot, const QString& key) {
-        const bool ok = connectCommand(a, SIGNAL(triggered()), slot, key);
+        const bool ok = frame().wireCommand(a, SIGNAL(triggered()), slot, key);
         a->setProperty("missingSlot", !ok);
         return ok;
     };
@@ -118,11 +99,11 @@ void MainWindow::createTopicEditActions()
 
     QAction* del = make(QStringLiteral("Delete"), tr("Delete"));
     del->setData(QStringLiteral("\t") + QKeySequence(QKeySequence::Delete).toString(QKeySequence::NativeText));
-    connect(del, &QAction::triggered, this, &MainWindow::delTopicAndSubShape);
+    connect(del, &QAction::triggered, frame().commands<EditCommands>(), &EditCommands::delTopicAndSubShape);
 
     QAction* delOnly = make(QStringLiteral("Delete Selected Topic"), tr("Delete Selected Topic"));
     delOnly->setData(QStringLiteral("\tShift+Del"));
-    connect(delOnly, &QAction::triggered, this, &MainWindow::delCurrentShape);
+    connect(delOnly, &QAction::triggered, frame().commands<EditCommands>(), &EditCommands::delCurrentShape);
 
     QAction* task = make(QStringLiteral("Add Task"), tr("Add Task"),
                          iconOf(QStringLiteral("home"), QStringLiteral("4_information.png")));
@@ -130,9 +111,9 @@ void MainWindow::createTopicEditActions()
     task->setData(QStringLiteral("\tAlt+G"));
     if (wire(task, "insertTask()", QStringLiteral("AddTask"))) {
         // The action lives in a menu only: its key is bound on the window.
-        auto* key = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_G), this);
+        auto* key = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_G), window);
         key->setContext(Qt::WindowShortcut);
-        connect(key, &QShortcut::activated, commands<GanttCommands>(), &GanttCommands::insertTask);
+        frame().wireCommand(key, SIGNAL(activated()), "insertTask()", QStringLiteral("AddTask"));
         GCustomShortcut::instance()->registerShortcut(key, QStringLiteral("AddTask"));
     }
 
@@ -145,7 +126,7 @@ void MainWindow::createTopicEditActions()
                         QStringLiteral(":/home/image/home/1_subtopic.png"));
     sub->setObjectName(QStringLiteral(":/home/image32/home/1_subtopic.png-Action"));
     sub->setData(QStringLiteral("\tTab, Ins, Ctrl+Enter"));
-    connect(sub, &QAction::triggered, this, &MainWindow::addSubTopic);
+    connect(sub, &QAction::triggered, frame().commands<EditCommands>(), &EditCommands::addSubTopic);
 
     // Entries of commands other groups of the window build; used while the
     // ribbon has no action of that name, disabled until their slot exists.
@@ -168,25 +149,25 @@ void MainWindow::createTopicEditActions()
         a->setProperty("ownEntry", true);
         if (a->menu() == nullptr && qstrcmp(f.key, "Mark") != 0)
             a->setWhatsThis(QLatin1String(f.command));
-        if (!connectCommand(a, SIGNAL(triggered()), f.slot, QLatin1String(f.command))) {
+        if (!frame().wireCommand(a, SIGNAL(triggered()), f.slot, QLatin1String(f.command))) {
             a->setEnabled(false);
             a->setProperty("missingSlot", true);
         }
     }
     m_contextActions.value(QStringLiteral("Mark"))->setProperty("missingSlot", false);
     m_contextActions.value(QStringLiteral("Mark"))->setEnabled(true);
-    m_contextActions.value(QStringLiteral("Mark"))->setMenu(commands<MarkCommands>()->markGalleryMenu());
-    m_contextActions.value(QStringLiteral("Tag"))->setMenu(commands<MarkCommands>()->tagGalleryMenu());
+    m_contextActions.value(QStringLiteral("Mark"))->setMenu(frame().contextMarkMenu());
+    m_contextActions.value(QStringLiteral("Tag"))->setMenu(frame().contextTagMenu());
 
     m_insertMenu = createInsertMenu();
-    m_shapeMenu = new CustomRClickMenu(this);
+    m_shapeMenu = new CustomRClickMenu(window);
     m_shapeMenu->setObjectName(QStringLiteral("m_shapeMenu"));
     m_shapeMenu->setDataAsShortcut(true);
 }
 
-QMenu* MainWindow::createInsertMenu()
+QMenu* CanvasMenus::createInsertMenu()
 {
-    auto* menu = new CustomRClickMenu(tr("Insert"), this);
+    auto* menu = new CustomRClickMenu(tr("Insert"), window());
     menu->setDataAsShortcut(true);
     for (const QString& name : {QStringLiteral("Topic"), QStringLiteral("Subtopic (menu)"),
                                 QStringLiteral("Topic Before"), QStringLiteral("Parent Topic"),
@@ -194,19 +175,18 @@ QMenu* MainWindow::createInsertMenu()
         if (QAction* a = contextAction(name))
             menu->addAction(a);
     menu->addSeparator();
-    menu->addAction(createRelationshipAction(menu, false));
-    menu->addAction(createCalloutAction(menu, false));
-    menu->addAction(createBoundaryAction(menu, false));
-    menu->addAction(createSummaryAction(menu, false));
+    EditCommands* edit = frame().commands<EditCommands>();
+    menu->addAction(edit->createRelationshipAction(menu, false));
+    menu->addAction(edit->createCalloutAction(menu, false));
+    menu->addAction(edit->createBoundaryAction(menu, false));
+    menu->addAction(edit->createSummaryAction(menu, false));
     return menu;
 }
 
-void MainWindow::createLineStyleMenus()
+void CanvasMenus::createLineStyleMenus()
 {
     if (!m_lineStyleActions.isEmpty())
         return;
-    if (NewMapStyle* panel = mapStyle())
-        panel->ensureBuilt();
     struct LineStyle
     {
         const char* text;
@@ -223,49 +203,49 @@ void MainWindow::createLineStyleMenus()
     };
     for (const LineStyle& style : styles) {
         auto* a = new QAction(QIcon(QStringLiteral(":/dock/image/dock/") + QLatin1String(style.icon)), tr(style.text),
-                              this);
+                              window());
         a->setObjectName(QStringLiteral(":/dock/image32/dock/") + QLatin1String(style.icon));
         // The menus belong to the format panel; without it the entry is disabled.
-        QMenu* menu = findChild<QMenu*>(QLatin1String(style.menu));
+        QMenu* menu = frame().formatPanelMenu(QLatin1String(style.menu));
         a->setMenu(menu);
         a->setEnabled(menu != nullptr);
         m_lineStyleActions << a;
     }
 }
 
-void MainWindow::rebuildContextMenus()
+void CanvasMenus::rebuildContextMenus()
 {
     if (m_foldAllAction)
         return;
     createFoldActions();
     createInfoIconMenu();
-    commands<MarkCommands>()->createMarkMenus();
+    frame().createCanvasMarkMenus();
 }
 
-void MainWindow::createFoldActions()
+void CanvasMenus::createFoldActions()
 {
-    m_foldAllAction = new QAction(tr("Fold All"), this);
+    m_foldAllAction = new QAction(tr("Fold All"), window());
     m_foldAllAction->setToolTip(tr("Fold all sub topics in the main branch."));
-    connectCommand(m_foldAllAction, SIGNAL(triggered()), "foldAllSubTopics()", QStringLiteral("FoldAll"));
-    m_unfoldAllAction = new QAction(tr("Unfold All"), this);
+    frame().wireCommand(m_foldAllAction, SIGNAL(triggered()), "foldAllSubTopics()", QStringLiteral("FoldAll"));
+    m_unfoldAllAction = new QAction(tr("Unfold All"), window());
     m_unfoldAllAction->setToolTip(tr("Unfold all sub topics in the main branch."));
-    connectCommand(m_unfoldAllAction, SIGNAL(triggered()), "unfoldAllSubTopics()", QStringLiteral("UnfoldAll"));
+    frame().wireCommand(m_unfoldAllAction, SIGNAL(triggered()), "unfoldAllSubTopics()", QStringLiteral("UnfoldAll"));
 }
 
-void MainWindow::createInfoIconMenu()
+void CanvasMenus::createInfoIconMenu()
 {
-    m_infoIconMenu = new CustomRClickMenu(this);
+    m_infoIconMenu = new CustomRClickMenu(window());
     m_infoIconMenu->setObjectName(QStringLiteral("infoIconMenu"));
     QAction* editing = m_infoIconMenu->addAction(tr("Editing"));
-    connect(editing, &QAction::triggered, this, &MainWindow::editingStaticInfo);
+    connect(editing, &QAction::triggered, frame().commands<EditCommands>(), &EditCommands::editingStaticInfo);
     QAction* remove = m_infoIconMenu->addAction(tr("Remove"));
-    connect(remove, &QAction::triggered, this, &MainWindow::deleteStaticInfo);
+    connect(remove, &QAction::triggered, frame().commands<EditCommands>(), &EditCommands::deleteStaticInfo);
     m_infoIconMenu->setFixedWidth(int(100 * UnitUtil::dpiScale()));
 }
 
-bool MainWindow::buildTopicContextMenu()
+bool CanvasMenus::buildTopicContextMenu()
 {
-    MdiView* view = m_mdiView;
+    MdiView* view = frame().mdiView();
     JXPage* page = view ? view->page() : nullptr;
     JXOpeObject* object = view ? view->selection() : nullptr;
     if (!view || !m_shapeMenu || !page || !object || object->type() == JXKind::Trace)
@@ -282,7 +262,7 @@ bool MainWindow::buildTopicContextMenu()
     auto setEnabled = [this](const QString& name, bool on) {
         if (QAction* a = contextAction(name))
             a->setEnabled(on && !a->property("missingSlot").toBool()
-                          && !unconnectedRibbonCommands().contains(a->whatsThis()));
+                          && !frame().unwiredCommands().contains(a->whatsThis()));
     };
     const int kind = object->type();
     JXMMShape* topic = owningTopic(object);
@@ -302,12 +282,13 @@ bool MainWindow::buildTopicContextMenu()
         }
     }
 
-    add(m_actionCut);
+    EditCommands* edit = frame().commands<EditCommands>();
+    add(edit->cutAction());
     // A branch connector cannot be copied; a relationship can.
     if (kind != JXKind::MMConnector) {
-        add(m_actionCopy);
+        add(edit->copyAction());
         if (!(image && !image->isGrouped()))
-            add(m_actionPaste);
+            add(edit->pasteAction());
     }
     if (kind != JXKind::MainIdea)
         add(contextAction(QStringLiteral("Delete")));
@@ -340,7 +321,7 @@ bool MainWindow::buildTopicContextMenu()
             m_shapeMenu->addMenu(m_insertMenu);
         QAction* select = contextAction(QStringLiteral("Select Topics"));
         if (select) {
-            QMenu* selectMenu = this->selectMenu() ? static_cast<QMenu*>(this->selectMenu()) : menuTitled(this, tr("Select"));
+            QMenu* selectMenu = selectSubMenu();
             select->setMenu(selectMenu);
             select->setEnabled(selectMenu != nullptr);
             add(select);
@@ -356,11 +337,11 @@ bool MainWindow::buildTopicContextMenu()
         // The gallery under it works whatever became of the Mark command.
         if (QAction* mark = contextAction(QStringLiteral("Mark"))) {
             if (!mark->menu())
-                mark->setMenu(commands<MarkCommands>()->markGalleryMenu());
+                mark->setMenu(frame().contextMarkMenu());
             mark->setEnabled(true);
         }
         if (QAction* tag = contextAction(QStringLiteral("Tag")); tag && !tag->menu())
-            tag->setMenu(commands<MarkCommands>()->tagGalleryMenu());
+            tag->setMenu(frame().contextTagMenu());
         add(contextAction(QStringLiteral("Mark")));
         add(contextAction(QStringLiteral("Tag")));
         add(contextAction(QStringLiteral("Add Task")));
@@ -369,9 +350,8 @@ bool MainWindow::buildTopicContextMenu()
         if (!full)
             add(contextAction(QStringLiteral("Clipart")));
         add(contextAction(QStringLiteral("Picture")));
-        add(commands<TopicCommands>()->hyperlinkAction());
-        add(commands<TopicCommands>()->attachmentAction());
-        add(commands<TopicCommands>()->noteAction());
+        for (QAction* a : frame().linkNoteActions())
+            add(a);
         add(contextAction(QStringLiteral("Comment")));
         if (!full) {
             m_shapeMenu->addSeparator();
@@ -385,10 +365,10 @@ bool MainWindow::buildTopicContextMenu()
         if (!multi) {
             // Made once and kept; a command that deleted it gets a new one here.
             if (!m_previewImageAction) {
-                m_previewImageAction = new QAction(tr("Preview Image"), this);
+                m_previewImageAction = new QAction(tr("Preview Image"), window());
                 m_previewImageAction->setObjectName(QStringLiteral("previewImageAction"));
                 m_previewImageAction->setProperty(
-                    "missingSlot", !connectCommand(m_previewImageAction, SIGNAL(triggered()), "startPreviewImage()",
+                    "missingSlot", !frame().wireCommand(m_previewImageAction, SIGNAL(triggered()), "startPreviewImage()",
                                                    QStringLiteral("PreviewImage")));
             }
             m_previewImageAction->setText(image->isFormula() ? tr("Edit Formula")
@@ -403,18 +383,18 @@ bool MainWindow::buildTopicContextMenu()
     return true;
 }
 
-void MainWindow::buildPageContextMenu()
+void CanvasMenus::buildPageContextMenu()
 {
     if (m_pageMenu)
         m_pageMenu->clear();
-    MdiView* view = m_mdiView;
+    MdiView* view = frame().mdiView();
     JXPage* page = view ? view->page() : nullptr;
     if (!view || !page)
         return;
     if (!m_foldAllAction)
         createFoldActions();
-    const bool foldReady = slotExists(this, "foldAllSubTopics()");
-    const bool unfoldReady = slotExists(this, "unfoldAllSubTopics()");
+    const bool foldReady = frame().commandReceiver("foldAllSubTopics()") != nullptr;
+    const bool unfoldReady = frame().commandReceiver("unfoldAllSubTopics()") != nullptr;
     m_foldAllAction->setEnabled(foldReady);
     m_unfoldAllAction->setEnabled(unfoldReady);
     if (JXMMShape* root = page->centerTopic(true)) {
@@ -427,7 +407,7 @@ void MainWindow::buildPageContextMenu()
     }
 
     delete m_pageMenu;
-    m_pageMenu = new CustomRClickMenu(this);
+    m_pageMenu = new CustomRClickMenu(window());
     m_pageMenu->setObjectName(QStringLiteral("pageContextMenu"));
     m_pageMenu->setDataAsShortcut(true);
     auto add = [this](QAction* a) {
@@ -435,7 +415,8 @@ void MainWindow::buildPageContextMenu()
             m_pageMenu->addAction(a);
     };
     const bool full = view->isViewFullScreen();
-    add(m_actionPaste);
+    QAction* paste = frame().commands<EditCommands>()->pasteAction();
+    add(paste);
     m_pageMenu->addSeparator();
     add(contextAction(QStringLiteral("Topic")));
     add(contextAction(QStringLiteral("Multiple Topics")));
@@ -444,7 +425,7 @@ void MainWindow::buildPageContextMenu()
         add(contextAction(QStringLiteral("Clipart")));
     m_pageMenu->addSeparator();
     if (QAction* select = contextAction(QStringLiteral("Select Topics"))) {
-        QMenu* selectMenu = this->selectMenu() ? static_cast<QMenu*>(this->selectMenu()) : menuTitled(this, tr("Select"));
+        QMenu* selectMenu = selectSubMenu();
         select->setMenu(selectMenu);
         select->setEnabled(selectMenu != nullptr);
         add(select);
@@ -467,13 +448,13 @@ void MainWindow::buildPageContextMenu()
             m_pageMenu->addMenu(switcher);
         }
         QAction* newDoc = m_pageMenu->addAction(tr("New Document"));
-        connect(newDoc, &QAction::triggered, this, [this] { newDrawing(); });
+        frame().wireCommand(newDoc, SIGNAL(triggered()), "newDrawing()", QStringLiteral("New"));
         QAction* openDoc = m_pageMenu->addAction(tr("Open Document"));
-        connect(openDoc, &QAction::triggered, this, &MainWindow::open);
+        frame().wireCommand(openDoc, SIGNAL(triggered()), "open()", QStringLiteral("Open"));
     }
     JXDocument* doc = view->document();
-    if (m_actionPaste) {
+    if (paste) {
         ClipbdManager* clipboard = doc ? doc->clipboardManager() : nullptr;
-        m_actionPaste->setEnabled(clipboard && clipboard->canPaste(view));
+        paste->setEnabled(clipboard && clipboard->canPaste(view));
     }
 }

@@ -1,8 +1,6 @@
-// Main-window commands: copy, copy to subtopic, cut, delete, paste, paste
+// Editing commands: copy, copy to subtopic, cut, delete, paste, paste
 // special, the info-icon edit and remove commands, and multiple topics.
-#include "MainWindow.h"
-#include "SlidePreview.h"
-#include "SlidesCommands.h"
+#include "EditCommands.h"
 
 #include <QCursor>
 #include <QMessageBox>
@@ -31,7 +29,6 @@
 #include "MdData.h"
 #include "MdiView.h"
 #include "NoteAction.h"
-#include "PanelCall.h"
 #include "PasteSpecialDialog.h"
 #include "RibbonBackstageView.h"
 #include "UnitUtil.h"
@@ -76,18 +73,19 @@ bool isMainIdeaRefused(MdiView* view)
 }
 } // namespace
 
-bool MainWindow::isBackstageShown() const
+bool EditCommands::isBackstageShown() const
 {
-    return m_backstageView && m_backstageView->isVisible();
+    QWidget* backstage = frame().backstageView();
+    return backstage && backstage->isVisible();
 }
 
-void MainWindow::copySlot() { runClipboardCommand(Copy); }
-void MainWindow::copyInsertSlot() { runClipboardCommand(CopyInsert); }
-void MainWindow::cutSlot() { runClipboardCommand(Cut); }
+void EditCommands::copySlot() { runClipboardCommand(Copy); }
+void EditCommands::copyInsertSlot() { runClipboardCommand(CopyInsert); }
+void EditCommands::cutSlot() { runClipboardCommand(Cut); }
 
-void MainWindow::runClipboardCommand(int command)
+void EditCommands::runClipboardCommand(int command)
 {
-    MdiView* view = m_mdiView;
+    MdiView* view = this->view();
     // One key press can arrive through the ribbon and the canvas: the second is dropped.
     if (!view || view->isCopyOrPasteBusy())
         return;
@@ -103,7 +101,7 @@ void MainWindow::runClipboardCommand(int command)
                 view->repaintView();
             } else if (!isCuttable(view)) {
                 // A deletion question answered No is no failure to report.
-                CustomMsgBox::showInformation(this, tr("Cut Shape"), tr("The shape can't be cut."), QMessageBox::Ok);
+                CustomMsgBox::showInformation(window(), tr("Cut Shape"), tr("The shape can't be cut."), QMessageBox::Ok);
             }
         }
         if (command == Copy)
@@ -116,23 +114,24 @@ void MainWindow::runClipboardCommand(int command)
     view->copyOrPasteFinishedLater();
 }
 
-void MainWindow::delCurrentShape()
+void EditCommands::delCurrentShape()
 {
-    if (m_mdiView)
-        m_mdiView->deleteSelectedTopics();
+    if (MdiView* view = this->view())
+        view->deleteSelectedTopics();
 }
 
-void MainWindow::delTopicAndSubShape()
+void EditCommands::delTopicAndSubShape()
 {
-    if (!m_mdiView)
+    MdiView* view = this->view();
+    if (!view)
         return;
-    m_mdiView->deleteShape();
-    m_mdiView->repaintView();
+    view->deleteShape();
+    view->repaintView();
 }
 
-void MainWindow::pasteSlot()
+void EditCommands::pasteSlot()
 {
-    MdiView* view = m_mdiView;
+    MdiView* view = this->view();
     if (!view || view->isCopyOrPasteBusy())
         return;
     view->setCopyOrPasteBusy(true);
@@ -165,7 +164,7 @@ void MainWindow::pasteSlot()
         }
         view->pasteShape();
         if (isMainIdeaRefused(view))
-            CustomMsgBox::showInformation(this, tr("Paste Shape"), tr("Each page can only contain one Main Idea."),
+            CustomMsgBox::showInformation(window(), tr("Paste Shape"), tr("Each page can only contain one Main Idea."),
                                           QMessageBox::Ok);
         else
             view->repaintView();
@@ -174,12 +173,12 @@ void MainWindow::pasteSlot()
     view->copyOrPasteFinishedLater();
 }
 
-void MainWindow::pasteSpecial()
+void EditCommands::pasteSpecial()
 {
-    MdiView* view = m_mdiView;
+    MdiView* view = this->view();
     if (!view || !view->document())
         return;
-    PasteSpecialDialog dialog(this);
+    PasteSpecialDialog dialog(window());
     const double s = UnitUtil::dpiScale96();
     dialog.setDialogMinimumSize(int(350 * s), int(234 * s));
     QStringList keys;
@@ -193,19 +192,19 @@ void MainWindow::pasteSpecial()
             WaitCursor wait(view);
             view->pasteSpecial(keys.at(index));
             if (isMainIdeaRefused(view))
-                CustomMsgBox::showInformation(this, tr("Paste Shape"), tr("Each page can only contain one Main Idea."),
+                CustomMsgBox::showInformation(window(), tr("Paste Shape"), tr("Each page can only contain one Main Idea."),
                                               QMessageBox::Ok);
         }
         view->updateFloatings();
         view->repaintView();
         DataFormat::data_event2("Home", "Paste", "Paste Special");
     }
-    setViewFocus();
+    frame().setViewFocus();
 }
 
-void MainWindow::editingStaticInfo()
+void EditCommands::editingStaticInfo()
 {
-    MdiView* view = m_mdiView;
+    MdiView* view = this->view();
     JXOpeObject* object = view ? view->m_clickedObject : nullptr;
     JXMMShape* topic = object ? object->objToMMShape() : nullptr;
     if (!topic)
@@ -219,19 +218,19 @@ void MainWindow::editingStaticInfo()
         break;
     case 802:
     case 803:
-        insertFunctionDialog(view->m_clickedCode, topic, -1);
+        frame().editTopicLink(view->m_clickedCode, topic);
         break;
     case 805:
-        commands<SlidesCommands>()->showTopicSlide(-1, topic);
+        frame().showSlideOfTopic(topic);
         break;
     default:
         break;
     }
 }
 
-void MainWindow::deleteStaticInfo()
+void EditCommands::deleteStaticInfo()
 {
-    MdiView* view = m_mdiView;
+    MdiView* view = this->view();
     JXOpeObject* object = view ? view->m_clickedObject : nullptr;
     JXMMShape* topic = object ? object->objToMMShape() : nullptr;
     const int kind = view ? view->m_clickedCode : 0;
@@ -276,8 +275,7 @@ void MainWindow::deleteStaticInfo()
                 deck->deleteSlidePage(deck->indexOf(slide));
         topic->clearSlide();
         doc->setModified(true, false);
-        if (auto* slides = qobject_cast<SlidePreview*>(m_slidePreview))
-            slides->updateSlideList(int(view->height() - 60 * UnitUtil::dpiScale96()));
+        frame().refreshSlideList(int(view->height() - 60 * UnitUtil::dpiScale96()));
     }
     topic->calcLayout();
     JXLayoutMindmap::reLayoutMindMap(page);
@@ -285,9 +283,9 @@ void MainWindow::deleteStaticInfo()
     view->updateFloatings();
 }
 
-void MainWindow::addMultipleTopic()
+void EditCommands::addMultipleTopic()
 {
-    MdiView* view = m_mdiView;
+    MdiView* view = this->view();
     // Only with a page shown and the tool at rest.
     if (!view || !view->page() || !view->tool() || view->tool()->isToolOperating())
         return;

@@ -1,6 +1,6 @@
-// Main window: the commands that add topics, topic kinds, relationships,
+// Editing commands: the commands that add topics, topic kinds, relationships,
 // boundaries, summaries and callouts to the page shown in the canvas.
-#include "MainWindow.h"
+#include "EditCommands.h"
 
 #include <QTextDocument>
 
@@ -14,84 +14,85 @@
 #include "MdiView.h"
 #include "UnitUtil.h"
 
-bool MainWindow::insertGuard() const
+bool EditCommands::insertGuard() const
 {
-    return m_mdiView && m_mdiView->page();
+    MdiView* view = this->view();
+    return view && view->page();
 }
 
 // The warning only: the new topic stays.
-void MainWindow::checkNodeLimit()
+void EditCommands::checkNodeLimit()
 {
-    JXPage* page = m_mdiView ? m_mdiView->page() : nullptr;
+    JXPage* page = view() ? view()->page() : nullptr;
     if (!page || page->childCount() <= kNodeLimit)
         return;
-    CustomMsgBox::showInformation(this, tr("Add Topic"),
+    CustomMsgBox::showInformation(window(), tr("Add Topic"),
                                   tr("The number of nodes has reached the maximum limit. To continue adding "
                                      "nodes may cause unexpected errors."));
 }
 
-void MainWindow::addTopic()
+void EditCommands::addTopic()
 {
     if (!insertGuard())
         return;
-    m_mdiView->insertTopic(0);
+    view()->insertTopic(0);
     checkNodeLimit();
     if (JXVersion::isKoSpecialProcessing()) {
-        m_mdiView->endEditing();
-        m_mdiView->armTextEditing();
+        view()->endEditing();
+        view()->armTextEditing();
     }
 }
 
-void MainWindow::addTopicBefore()
+void EditCommands::addTopicBefore()
 {
     if (!insertGuard())
         return;
-    m_mdiView->insertTopic(1);
+    view()->insertTopic(1);
     DataFormat::data_event2("Home", "Topic", "Topic Before");
 }
 
-void MainWindow::addSubTopic()
+void EditCommands::addSubTopic()
 {
     if (!insertGuard())
         return;
-    m_mdiView->insertSubTopic();
+    view()->insertSubTopic();
     checkNodeLimit();
 }
 
-void MainWindow::addSubTopic2()
+void EditCommands::addSubTopic2()
 {
     if (!insertGuard())
         return;
-    if (m_mdiView->isEditting()) {
+    if (view()->isEditting()) {
         // The key fired while the text is still being edited: editing goes on.
-        if (JXText* text = m_mdiView->m_editText)
+        if (JXText* text = view()->m_editText)
             text->startEdit(QPointF(0, 0));
         return;
     }
-    m_mdiView->insertSubTopic();
+    view()->insertSubTopic();
     checkNodeLimit();
 }
 
-void MainWindow::addParentTopic()
+void EditCommands::addParentTopic()
 {
     if (!insertGuard())
         return;
-    m_mdiView->insertParentTopic();
+    view()->insertParentTopic();
     DataFormat::data_event2("Home", "Topic", "Parent Topic");
 }
 
-void MainWindow::addFloating()
+void EditCommands::addFloating()
 {
     if (!insertGuard())
         return;
-    m_mdiView->insertFloatingAlone();
+    view()->insertFloatingAlone();
 }
 
-void MainWindow::addCallout()
+void EditCommands::addCallout()
 {
     if (!insertGuard())
         return;
-    MdiView* view = m_mdiView;
+    MdiView* view = this->view();
     if (!view->isEditting()) {
         view->insertCallout();
         DataFormat::data_event2("Home", "Topic", "Callout");
@@ -114,41 +115,41 @@ bool relationshipStart(JXView* view)
 }
 } // namespace
 
-void MainWindow::addRelationship()
+void EditCommands::addRelationship()
 {
     if (!insertGuard())
         return;
-    m_mdiView->m_straightRelationship = false;
-    m_mdiView->insertRelationship(relationshipStart(m_mdiView), nullptr);
+    view()->m_straightRelationship = false;
+    view()->insertRelationship(relationshipStart(view()), nullptr);
     // The mini toolbar steps aside while the target is picked.
-    updateMiniToolbar();
+    frame().refreshMiniToolbar();
     DataFormat::data_event2("Home", "Relationship");
 }
 
-void MainWindow::addRelationshipStraight()
+void EditCommands::addRelationshipStraight()
 {
     if (!insertGuard())
         return;
-    m_mdiView->m_straightRelationship = true;
-    m_mdiView->insertRelationship(relationshipStart(m_mdiView), nullptr);
+    view()->m_straightRelationship = true;
+    view()->insertRelationship(relationshipStart(view()), nullptr);
     // The mini toolbar steps aside while the target is picked.
-    updateMiniToolbar();
+    frame().refreshMiniToolbar();
     DataFormat::data_event2("Home", "Relationship", "Straight");
 }
 
-void MainWindow::addBoundary()
+void EditCommands::addBoundary()
 {
     if (!insertGuard())
         return;
-    m_mdiView->insertBoundary(false);
+    view()->insertBoundary(false);
     DataFormat::data_event2("Home", "Boundary");
 }
 
-void MainWindow::addSummary()
+void EditCommands::addSummary()
 {
     if (!insertGuard())
         return;
-    m_mdiView->insertBoundary(true);
-    commands<FormatCommands>()->styleShapeFormatDialog();
+    view()->insertBoundary(true);
+    frame().openFormatPanel();
     DataFormat::data_event2("Home", "Summary");
 }

@@ -1,6 +1,6 @@
 // Home page: the Topic group, the topic part of the Insert group and the
 // canvas keys that add topics.
-#include "MainWindow.h"
+#include "EditCommands.h"
 
 #include <QAction>
 #include <QShortcut>
@@ -8,12 +8,10 @@
 #include "CustomRClickMenu.h"
 #include "GCustomShortcut.h"
 #include "GalleryMenu.h"
+#include "HomeIcons.h"
 #include "MdiView.h"
 #include "TextLabel.h"
 #include "UnitUtil.h"
-#include "HomeIcons.h"
-#include "TopicCommands.h"
-#include "MarkCommands.h"
 
 using namespace Qtitan;
 
@@ -60,17 +58,17 @@ void markSkinIcon(QAction* action, const QString& icon)
 
 } // namespace
 
-QAction* MainWindow::createRelationshipAction(QObject* owner, bool withShortcut)
+QAction* EditCommands::createRelationshipAction(QObject* owner, bool withShortcut)
 {
     QAction* a = makeAction(owner, QStringLiteral("1_relationship.png"), tr("Relationship"),
                             tr("Insert a relationship line between two topics."));
     markSkinIcon(a, QStringLiteral("1_relationship.png"));
     setCommandKeys(a, QStringLiteral("AddRelationship"), {QKeySequence(Qt::CTRL | Qt::Key_R)}, withShortcut);
-    connect(a, &QAction::triggered, this, &MainWindow::addRelationship);
+    connect(a, &QAction::triggered, this, &EditCommands::addRelationship);
     return a;
 }
 
-QAction* MainWindow::createCalloutAction(QObject* owner, bool withShortcut)
+QAction* EditCommands::createCalloutAction(QObject* owner, bool withShortcut)
 {
     QAction* a = makeAction(owner, QStringLiteral("1_callout.png"), tr("Callout"),
                             tr("Insert a callout to the selected topic."));
@@ -78,84 +76,86 @@ QAction* MainWindow::createCalloutAction(QObject* owner, bool withShortcut)
     setCommandKeys(a, QStringLiteral("AddCallout"),
                    {QKeySequence(Qt::ALT | Qt::Key_Return), QKeySequence(Qt::ALT | Qt::Key_Enter)}, withShortcut,
                    QStringLiteral("\tAlt+Enter"));
-    connect(a, &QAction::triggered, this, &MainWindow::addCallout);
+    connect(a, &QAction::triggered, this, &EditCommands::addCallout);
     return a;
 }
 
-QAction* MainWindow::createBoundaryAction(QObject* owner, bool withShortcut)
+QAction* EditCommands::createBoundaryAction(QObject* owner, bool withShortcut)
 {
     QAction* a = makeAction(owner, QStringLiteral("1_boundary.png"), tr("Boundary"),
                             tr("Add boundary around a topic and all of its subtopics or add boundary around topics "
                                "of same level and all of their subtopics.<br />Press Delete key to remove it."));
     a->setObjectName(largeHomeIcon(QStringLiteral("1_boundary.png")));
     setCommandKeys(a, QStringLiteral("AddBoundary"), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B)}, withShortcut);
-    connect(a, &QAction::triggered, this, &MainWindow::addBoundary);
+    connect(a, &QAction::triggered, this, &EditCommands::addBoundary);
     return a;
 }
 
-QAction* MainWindow::createSummaryAction(QObject* owner, bool withShortcut)
+QAction* EditCommands::createSummaryAction(QObject* owner, bool withShortcut)
 {
     QAction* a = makeAction(owner, QStringLiteral("1_summary.png"), tr("Summary"),
                             tr("Add a summary to the selected topics."));
     a->setObjectName(largeHomeIcon(QStringLiteral("1_summary.png")));
     setCommandKeys(a, QStringLiteral("AddSummary"), {QKeySequence(Qt::CTRL | Qt::Key_BracketRight)}, withShortcut);
-    connect(a, &QAction::triggered, this, &MainWindow::addSummary);
+    connect(a, &QAction::triggered, this, &EditCommands::addSummary);
     return a;
 }
 
-void MainWindow::createTopicGroup(RibbonPage* page)
+void EditCommands::createTopicGroup(RibbonPage* page)
 {
     if (!page)
         return;
-    const auto menuOf = [this] {
-        auto* m = new CustomRClickMenu(this);
+    QWidget* window = this->window();
+    const auto menuOf = [window] {
+        auto* m = new CustomRClickMenu(window);
         m->setDataAsShortcut(true);
         return m;
     };
 
     // Topic menu items.
-    QAction* topicItem = makeAction(this, QStringLiteral("1_topic.png"), tr("Topic"),
+    QAction* topicItem = makeAction(window, QStringLiteral("1_topic.png"), tr("Topic"),
                                     tr("Insert a topic at the same level with the selected topic."));
     markSkinIcon(topicItem, QStringLiteral("1_topic.png"));
     topicItem->setShortcutContext(Qt::WidgetShortcut);
     setCommandKeys(topicItem, QStringLiteral("AddTopic"), {QKeySequence(Qt::Key_Return)}, true);
-    connect(topicItem, &QAction::triggered, this, &MainWindow::addTopic);
+    connect(topicItem, &QAction::triggered, this, &EditCommands::addTopic);
 
-    QAction* beforeItem = makeAction(this, QStringLiteral("1_beforetopic.png"), tr("Topic Before"),
+    QAction* beforeItem = makeAction(window, QStringLiteral("1_beforetopic.png"), tr("Topic Before"),
                                      tr("Insert a topic at the same level with the selected topic before."));
     markSkinIcon(beforeItem, QStringLiteral("1_beforetopic.png"));
     beforeItem->setShortcutContext(Qt::WidgetShortcut);
     setCommandKeys(beforeItem, QStringLiteral("AddTopicBefore"), {QKeySequence(Qt::SHIFT | Qt::Key_Return)}, true,
                    QStringLiteral("\tShift+Enter"));
-    connect(beforeItem, &QAction::triggered, this, &MainWindow::addTopicBefore);
+    connect(beforeItem, &QAction::triggered, this, &EditCommands::addTopicBefore);
 
-    QAction* parentItem = makeAction(this, QString(), tr("Parent Topic"), tr("Insert a parent topic of the selected topic."));
+    QAction* parentItem = makeAction(window, QString(), tr("Parent Topic"), tr("Insert a parent topic of the selected topic."));
     parentItem->setObjectName(QStringLiteral("Parent Topic"));
     parentItem->setShortcutContext(Qt::WidgetShortcut);
     setCommandKeys(parentItem, QStringLiteral("AddParentTopic"), {QKeySequence(Qt::SHIFT | Qt::Key_Insert)}, true,
                    QStringLiteral("\tShift+Ins"));
-    connect(parentItem, &QAction::triggered, this, &MainWindow::addParentTopic);
+    connect(parentItem, &QAction::triggered, this, &EditCommands::addParentTopic);
 
     // Keys on the canvas's key label: they fire only while the canvas holds the keyboard.
-    if (m_mdiView && m_mdiView->inputAnchor() && m_topicShortcuts.isEmpty()) {
-        QWidget* anchor = m_mdiView->inputAnchor();
-        const auto bind = [this, anchor](const QKeySequence& key, void (MainWindow::*slot)()) {
+    MdiView* view = frame().mdiView();
+    if (view && view->inputAnchor() && m_topicShortcuts.isEmpty()) {
+        QWidget* anchor = view->inputAnchor();
+        const auto bind = [this, anchor](const QKeySequence& key, void (EditCommands::*slot)()) {
             auto* sc = new QShortcut(key, anchor);
             sc->setContext(Qt::WidgetShortcut);
             connect(sc, &QShortcut::activated, this, slot);
             m_topicShortcuts << sc;
         };
-        bind(QKeySequence(Qt::Key_Return), &MainWindow::addTopic);
-        bind(QKeySequence(Qt::Key_Enter), &MainWindow::addTopic);
-        bind(QKeySequence(Qt::KeypadModifier | Qt::Key_Enter), &MainWindow::addTopic);
-        bind(QKeySequence(Qt::SHIFT | Qt::Key_Return), &MainWindow::addTopicBefore);
-        bind(QKeySequence(Qt::SHIFT | Qt::Key_Enter), &MainWindow::addTopicBefore);
-        bind(QKeySequence(Qt::SHIFT | Qt::KeypadModifier | Qt::Key_Enter), &MainWindow::addTopicBefore);
-        bind(QKeySequence(Qt::Key_Insert), &MainWindow::addSubTopic2);
-        bind(QKeySequence(Qt::CTRL | Qt::Key_Return), &MainWindow::addSubTopic2);
-        bind(QKeySequence(Qt::CTRL | Qt::Key_Enter), &MainWindow::addSubTopic2);
-        bind(QKeySequence(Qt::CTRL | Qt::KeypadModifier | Qt::Key_Enter), &MainWindow::addSubTopic2);
-        bind(QKeySequence(Qt::SHIFT | Qt::Key_Insert), &MainWindow::addParentTopic);
+        bind(QKeySequence(Qt::Key_Return), &EditCommands::addTopic);
+        bind(QKeySequence(Qt::Key_Enter), &EditCommands::addTopic);
+        bind(QKeySequence(Qt::KeypadModifier | Qt::Key_Enter), &EditCommands::addTopic);
+        bind(QKeySequence(Qt::SHIFT | Qt::Key_Return), &EditCommands::addTopicBefore);
+        bind(QKeySequence(Qt::SHIFT | Qt::Key_Enter), &EditCommands::addTopicBefore);
+        bind(QKeySequence(Qt::SHIFT | Qt::KeypadModifier | Qt::Key_Enter), &EditCommands::addTopicBefore);
+        bind(QKeySequence(Qt::Key_Insert), &EditCommands::addSubTopic2);
+        bind(QKeySequence(Qt::CTRL | Qt::Key_Return), &EditCommands::addSubTopic2);
+        bind(QKeySequence(Qt::CTRL | Qt::Key_Enter), &EditCommands::addSubTopic2);
+        bind(QKeySequence(Qt::CTRL | Qt::KeypadModifier | Qt::Key_Enter), &EditCommands::addSubTopic2);
+        bind(QKeySequence(Qt::SHIFT | Qt::Key_Insert), &EditCommands::addParentTopic);
     }
 
     // Topic group.
@@ -167,44 +167,44 @@ void MainWindow::createTopicGroup(RibbonPage* page)
         topicMenu->addAction(beforeItem);
         topicMenu->addAction(parentItem);
 
-        QAction* topic = makeAction(this, QStringLiteral("1_topic.png"), tr("Topic"),
+        QAction* topic = makeAction(window, QStringLiteral("1_topic.png"), tr("Topic"),
                                     tr("<b>Enter</b>: Insert a topic after a selected topic.<br /><b>Shift+Enter</b>: "
                                        "Insert a topic before a selected topic.<br /><b>Shift+Insert</b>: Insert a "
                                        "parent topic for a selected topic."));
         markSkinIcon(topic, QStringLiteral("1_topic.png"));
-        connect(topic, &QAction::triggered, this, &MainWindow::addTopic);
-        m_guideAnchors.insert(QStringLiteral("Topic"),
-                              group->addAction(topic, Qt::ToolButtonTextUnderIcon, topicMenu,
-                                               QToolButton::MenuButtonPopup, largeHomeIcon(QStringLiteral("1_topic.png"))));
+        connect(topic, &QAction::triggered, this, &EditCommands::addTopic);
+        frame().setGuideAnchor(QStringLiteral("Topic"),
+                               group->addAction(topic, Qt::ToolButtonTextUnderIcon, topicMenu,
+                                                QToolButton::MenuButtonPopup, largeHomeIcon(QStringLiteral("1_topic.png"))));
 
-        QAction* sub = makeAction(this, QStringLiteral("1_subtopic.png"), tr("Subtopic"),
+        QAction* sub = makeAction(window, QStringLiteral("1_subtopic.png"), tr("Subtopic"),
                                   tr("<b>(Tab, Ins, Ctrl+Enter)</b> <br />Insert a child topic of the selected topic."));
         markSkinIcon(sub, QStringLiteral("1_subtopic.png"));
         applyCommandKeys(sub, QStringLiteral("AddSubTopic"));
-        connect(sub, &QAction::triggered, this, &MainWindow::addSubTopic);
+        connect(sub, &QAction::triggered, this, &EditCommands::addSubTopic);
         group->addAction(sub, Qt::ToolButtonTextUnderIcon, nullptr, QToolButton::MenuButtonPopup,
                          largeHomeIcon(QStringLiteral("1_subtopic.png")));
 
         QAction* floating = makeAction(
-            this, QStringLiteral("1_insertshape.png"), tr("Floating Topic"),
+            window, QStringLiteral("1_insertshape.png"), tr("Floating Topic"),
             tr("1.Put the mouse pointer on any location you want to add floating topic.<br /><br />2.Double click to "
                "add floating topic directly."));
         floating->setObjectName(largeHomeIcon(QStringLiteral("1_insertshape.png")));
         setCommandKeys(floating, QStringLiteral("AddFloating"), {QKeySequence(Qt::ALT | Qt::Key_F)}, true,
                        QStringLiteral("\tAlt+F"));
-        connect(floating, &QAction::triggered, this, &MainWindow::addFloating);
+        connect(floating, &QAction::triggered, this, &EditCommands::addFloating);
         group->addAction(floating, Qt::ToolButtonTextUnderIcon, nullptr, QToolButton::MenuButtonPopup,
                          largeHomeIcon(QStringLiteral("1_insertshape.png")));
 
         // The multiple-topics dialog.
-        QAction* multiple = makeAction(this, QStringLiteral("1_multiple.png"), tr("Multiple Topics"),
+        QAction* multiple = makeAction(window, QStringLiteral("1_multiple.png"), tr("Multiple Topics"),
                                        tr("Insert multiple topics together all at once."));
         multiple->setObjectName(largeHomeIcon(QStringLiteral("1_multiple.png")));
         setCommandKeys(multiple, QStringLiteral("AddMutipleTopic"), {QKeySequence(Qt::CTRL | Qt::Key_M)}, true);
-        connectCommand(multiple, SIGNAL(triggered()), "addMultipleTopic()", QStringLiteral("AddMutipleTopic"));
-        m_guideAnchors.insert(QStringLiteral("Multiple Topics"),
-                              group->addAction(multiple, Qt::ToolButtonTextUnderIcon, nullptr,
-                                               QToolButton::MenuButtonPopup, largeHomeIcon(QStringLiteral("1_multiple.png"))));
+        connect(multiple, &QAction::triggered, this, &EditCommands::addMultipleTopic);
+        frame().setGuideAnchor(QStringLiteral("Multiple Topics"),
+                               group->addAction(multiple, Qt::ToolButtonTextUnderIcon, nullptr,
+                                                QToolButton::MenuButtonPopup, largeHomeIcon(QStringLiteral("1_multiple.png"))));
     }
 
     // Insert group: the topic kinds first.
@@ -213,42 +213,30 @@ void MainWindow::createTopicGroup(RibbonPage* page)
         return;
     insert->setObjectName(QStringLiteral(":/home/image32/home/1_relationship.png"));
 
-    QAction* relationship = createRelationshipAction(this, true);
+    QAction* relationship = createRelationshipAction(window, true);
     CustomRClickMenu* relationMenu = menuOf();
     relationMenu->setObjectName(QStringLiteral("relationshipMenu"));
     relationMenu->addAction(relationship);
-    QAction* straight = new QAction(tr("Relationship (straight line)"), this);
+    QAction* straight = new QAction(tr("Relationship (straight line)"), window);
     straight->setObjectName(QStringLiteral("Relationship (straight line)"));
     setCommandKeys(straight, QStringLiteral("AddRelatStraight"), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R)}, true);
-    connect(straight, &QAction::triggered, this, &MainWindow::addRelationshipStraight);
+    connect(straight, &QAction::triggered, this, &EditCommands::addRelationshipStraight);
     relationMenu->addAction(straight);
     insert->addAction(relationship, Qt::ToolButtonTextUnderIcon, relationMenu, QToolButton::MenuButtonPopup,
                       largeHomeIcon(QStringLiteral("1_relationship.png")));
-    for (QAction* a : {createCalloutAction(this, true), createBoundaryAction(this, true), createSummaryAction(this, true)})
+    for (QAction* a : {createCalloutAction(window, true), createBoundaryAction(window, true), createSummaryAction(window, true)})
         insert->addAction(a, Qt::ToolButtonTextUnderIcon, nullptr, QToolButton::MenuButtonPopup,
                           a->objectName().remove(QStringLiteral("-Action")));
 
     insert->addSeparator();
-    // Note, Mark and Picture, then Formula, Numbering and More.
-    commands<TopicCommands>()->createHyperlinkAttachmentActions();
-    QAction* note = commands<TopicCommands>()->noteAction();
-    note->setIcon(QIcon(homeIcon(QStringLiteral("5_note.png"))));
-    note->setToolTip(tr("Insert a note to the selected topic. <br /><br />Click the note to edit it."));
-    insert->addAction(note, Qt::ToolButtonTextUnderIcon, nullptr, QToolButton::MenuButtonPopup,
-                      largeHomeIcon(QStringLiteral("5_note.png")));
-    QAction* mark = commands<MarkCommands>()->createMarkAction();
-    insert->addAction(mark, Qt::ToolButtonTextUnderIcon, commands<MarkCommands>()->markGalleryMenu(), QToolButton::MenuButtonPopup,
-                      largeHomeIcon(QStringLiteral("1_mark.png")));
-
-    QAction* picture = makeAction(this, QStringLiteral("1_picture.png"), tr("Picture"),
+    // Note and Mark, then Picture, then Formula, Numbering and More.
+    QAction* picture = makeAction(window, QStringLiteral("1_picture.png"), tr("Picture"),
                                   tr("Insert a picture to the selected topic."));
     markSkinIcon(picture, QStringLiteral("1_picture.png"));
     setCommandKeys(picture, QStringLiteral("AddPicture"), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P)}, true);
-    connect(picture, &QAction::triggered, commands<TopicCommands>(), &TopicCommands::addPicture);
+    frame().wireCommand(picture, SIGNAL(triggered()), "addPicture()", QStringLiteral("AddPicture"));
     CustomRClickMenu* pictureMenu = menuOf();
     pictureMenu->setObjectName(QStringLiteral("pictureMenu"));
     pictureMenu->addAction(picture);
-    insert->addAction(picture, Qt::ToolButtonTextUnderIcon, pictureMenu, QToolButton::MenuButtonPopup,
-                      largeHomeIcon(QStringLiteral("1_picture.png")));
-    createInsertMenus(insert);
+    frame().createInsertContentEntries(insert, picture, pictureMenu);
 }

@@ -1,6 +1,6 @@
 // View commands: select by kind, levels, branch display, focus, fold and
-// unfold, drill, task panel.
-#include "MainWindow.h"
+// unfold, drill, task panel, zoom steps.
+#include "ViewCommands.h"
 
 #include <QAction>
 #include <QApplication>
@@ -17,6 +17,7 @@
 #include "JXToggleDrill.h"
 #include "JXTool.h"
 #include "MdiView.h"
+#include "QtitanRibbon.h"
 
 namespace {
 
@@ -39,14 +40,16 @@ bool isTraceTool(const JXTool* tool)
 
 } // namespace
 
-void MainWindow::selectAll()
+using Qtitan::RibbonSliderPane;
+
+void ViewCommands::selectAll()
 {
     selectAll(nullptr);
 }
 
-void MainWindow::selectAll(QAction* act)
+void ViewCommands::selectAll(QAction* act)
 {
-    MdiView* view = m_mdiView;
+    MdiView* view = this->view();
     if (!view || !view->page() || !view->tool())
         return;
     if (isTraceTool(view->tool())) {
@@ -67,21 +70,21 @@ void MainWindow::selectAll(QAction* act)
     view->viewport()->update();
 }
 
-void MainWindow::selectMenuToShow()
+void ViewCommands::selectMenuToShow()
 {
     if (!m_selectMenu)
         return;
     const QList<QAction*> actions = m_selectMenu->actions();
     if (actions.size() < 7)
         return;
-    const bool hasObject = m_mdiView && m_mdiView->selection();
+    const bool hasObject = view() && view()->selection();
     for (int i = 1; i <= 6; ++i)
         actions.at(i)->setEnabled(hasObject);
 }
 
-void MainWindow::expandChanged(QAction* action)
+void ViewCommands::expandChanged(QAction* action)
 {
-    MdiView* view = m_mdiView;
+    MdiView* view = this->view();
     if (!view || !view->page() || view->isCopyOrPasteBusy())
         return;
     view->setCopyOrPasteBusy(true);
@@ -92,9 +95,9 @@ void MainWindow::expandChanged(QAction* action)
     QTimer::singleShot(30, view, &MdiView::copyOrPasteFinished);
 }
 
-void MainWindow::expandChanged(int index)
+void ViewCommands::expandChanged(int index)
 {
-    MdiView* view = m_mdiView;
+    MdiView* view = this->view();
     if (!view || view->isCopyOrPasteBusy())
         return;
     view->setCopyOrPasteBusy(true);
@@ -107,9 +110,9 @@ void MainWindow::expandChanged(int index)
     QTimer::singleShot(30, view, &MdiView::copyOrPasteFinished);
 }
 
-void MainWindow::showOrHideLevelButton()
+void ViewCommands::showOrHideLevelButton()
 {
-    MdiView* view = m_mdiView;
+    MdiView* view = this->view();
     if (!m_displayLevelMenu || !view || !view->page())
         return;
     int depth = 0;
@@ -124,9 +127,9 @@ void MainWindow::showOrHideLevelButton()
         actions.at(i)->setEnabled(i < depth);
 }
 
-void MainWindow::showOrHideBranch()
+void ViewCommands::showOrHideBranch()
 {
-    MdiView* view = m_mdiView;
+    MdiView* view = this->view();
     JXPage* page = view ? view->page() : nullptr;
     if (!page || page->slideSheet().isVisible())
         return;
@@ -153,9 +156,9 @@ void MainWindow::showOrHideBranch()
     JXToggleDrill::displayShapesByLevel(page, topic, level, true);
 }
 
-void MainWindow::focusTopic()
+void ViewCommands::focusTopic()
 {
-    MdiView* view = m_mdiView;
+    MdiView* view = this->view();
     JXOpeObject* object = view ? view->selection() : nullptr;
     if (!view || !view->page() || !object)
         return;
@@ -173,9 +176,9 @@ void MainWindow::focusTopic()
     DataFormat::data_event2("View", "Focus On");
 }
 
-void MainWindow::foldAllSubTopics()
+void ViewCommands::foldAllSubTopics()
 {
-    MdiView* view = m_mdiView;
+    MdiView* view = this->view();
     JXPage* page = view ? view->page() : nullptr;
     JXMMShape* mainIdea = page ? page->centerTopic(true) : nullptr;
     if (!mainIdea || mainIdea->drilledTopicId() || mainIdea->isCollapsed())
@@ -187,9 +190,9 @@ void MainWindow::foldAllSubTopics()
     DataFormat::data_event2("View", "Fold All Sub Topics");
 }
 
-void MainWindow::unfoldAllSubTopics()
+void ViewCommands::unfoldAllSubTopics()
 {
-    MdiView* view = m_mdiView;
+    MdiView* view = this->view();
     JXPage* page = view ? view->page() : nullptr;
     JXMMShape* mainIdea = page ? page->centerTopic(true) : nullptr;
     if (!mainIdea || mainIdea->drilledTopicId())
@@ -201,9 +204,9 @@ void MainWindow::unfoldAllSubTopics()
     DataFormat::data_event2("View", "Unfold All Sub Topics");
 }
 
-void MainWindow::showOrstopDrill()
+void ViewCommands::showOrstopDrill()
 {
-    MdiView* view = m_mdiView;
+    MdiView* view = this->view();
     JXPage* page = view ? view->page() : nullptr;
     JXMMShape* topic = view ? view->activeMMShape() : nullptr;
     if (page && !page->slideSheet().isVisible() && topic) {
@@ -220,29 +223,77 @@ void MainWindow::showOrstopDrill()
     DataFormat::data_event2("View", "Drill");
 }
 
-void MainWindow::drill()
+void ViewCommands::drill()
 {
-    MdiView* view = m_mdiView;
+    MdiView* view = this->view();
     if (!view)
         return;
     JXToggleDrill::drill(view->activeMMShape(), false);
     view->repaintView();
 }
 
-void MainWindow::stopDrill()
+void ViewCommands::stopDrill()
 {
-    MdiView* view = m_mdiView;
+    MdiView* view = this->view();
     if (!view)
         return;
     JXToggleDrill::stopDrill(view->activeMMShape());
     view->repaintView();
 }
 
-void MainWindow::taskInft()
+void ViewCommands::taskInft()
 {
-    if (!m_mdiView || !m_mdiView->page())
+    if (!view() || !view()->page())
         return;
     // The task page alone: no tab column beside it.
-    showSidePanelPage(4, true);
+    frame().showSidePanelPage(4, true);
     DataFormat::data_event2("Ganttchart", "SL085_TaskPanel");
+}
+
+int ViewCommands::zoomStep(int v, bool plus)
+{
+    if (plus) {
+        if (v + 10 > 400)
+            return -1;
+        return v < 100 && v + 10 > 100 ? 100 : v + 10;
+    }
+    if (v - 10 < 10)
+        return -1;
+    return v > 100 && v - 10 < 100 ? 100 : v - 10;
+}
+
+void ViewCommands::zoomOneStep(bool plus)
+{
+    if (frame().zoomOutlineStep(plus ? QStringLiteral("+") : QStringLiteral("-")))
+        return;
+    RibbonSliderPane* slider = frame().zoomSlider();
+    const int next = slider ? zoomStep(slider->value(), plus) : -1;
+    if (next > 0)
+        frame().zoomCanvasTo(next);
+}
+
+void ViewCommands::zoomPlus()
+{
+    zoomOneStep(true);
+}
+
+void ViewCommands::zoomMinus()
+{
+    zoomOneStep(false);
+}
+
+void ViewCommands::zoomToHundred()
+{
+    if (frame().zoomOutlineStep(QStringLiteral("0")))
+        return;
+    frame().zoomCanvasTo(100);
+}
+
+void ViewCommands::selectSameTypeAll()
+{
+    MdiView* view = this->view();
+    if (!view || !view->document())
+        return;
+    view->selectAllShapes(100);
+    view->viewport()->update();
 }

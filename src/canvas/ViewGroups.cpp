@@ -1,5 +1,5 @@
 // View page: the Select, Display and Zoom groups.
-#include "MainWindow.h"
+#include "ViewCommands.h"
 
 #include <QAction>
 #include <QShortcut>
@@ -7,19 +7,14 @@
 
 #include "CustomRClickMenu.h"
 #include "GCustomShortcut.h"
-#include "JXVersion.h"
-#include "UnitUtil.h"
 #include "HomeIcons.h"
+#include "JXVersion.h"
+#include "QtitanRibbon.h"
+#include "UnitUtil.h"
 
 using namespace Qtitan;
 
 namespace {
-
-QString viewIcon(const QString& file)
-{
-    return (UnitUtil::isSmallImg() ? QStringLiteral(":/home/image32/home/") : QStringLiteral(":/home/image/home/"))
-           + file;
-}
 
 QString keyText(const QKeySequence& key)
 {
@@ -55,7 +50,7 @@ void setKeys(QAction* action, const QList<QKeySequence>& keys, const QString& id
 // Window keys for an action: the action's own shortcut is local to its
 // button (buttons of a page not shown take no keys), so the window carries
 // them. The detached full-screen canvas has keys of its own.
-void bindKeys(MainWindow* window, QAction* action, const QString& id, std::function<void()> run = {})
+void bindKeys(QWidget* window, QObject* context, QAction* action, const QString& id, std::function<void()> run = {})
 {
     const QList<QKeySequence> keys = action->shortcuts();
     for (int i = 0; i < keys.size(); ++i) {
@@ -63,7 +58,7 @@ void bindKeys(MainWindow* window, QAction* action, const QString& id, std::funct
         sc->setContext(Qt::WindowShortcut);
         sc->setObjectName(action->objectName() + QStringLiteral("-Key"));
         if (run)
-            QObject::connect(sc, &QShortcut::activated, window, run);
+            QObject::connect(sc, &QShortcut::activated, context, run);
         else
             QObject::connect(sc, &QShortcut::activated, action, &QAction::trigger);
         if (!id.isEmpty())
@@ -73,32 +68,32 @@ void bindKeys(MainWindow* window, QAction* action, const QString& id, std::funct
 
 QAction* makeViewAction(QObject* owner, const QString& icon, const QString& text, const QString& tip)
 {
-    auto* a = new QAction(QIcon(viewIcon(icon)), text, owner);
+    auto* a = new QAction(QIcon(homeIcon(icon)), text, owner);
     a->setToolTip(tip);
     return a;
 }
 
 const char* const kSelectEntries[] = {
-    QT_TRANSLATE_NOOP("MainWindow", "Select Peers"),
-    QT_TRANSLATE_NOOP("MainWindow", "Select All Peers"),
-    QT_TRANSLATE_NOOP("MainWindow", "Select All Parents"),
-    QT_TRANSLATE_NOOP("MainWindow", "Select Current Branches"),
-    QT_TRANSLATE_NOOP("MainWindow", "Select Next Level"),
+    QT_TRANSLATE_NOOP("ViewCommands", "Select Peers"),
+    QT_TRANSLATE_NOOP("ViewCommands", "Select All Peers"),
+    QT_TRANSLATE_NOOP("ViewCommands", "Select All Parents"),
+    QT_TRANSLATE_NOOP("ViewCommands", "Select Current Branches"),
+    QT_TRANSLATE_NOOP("ViewCommands", "Select Next Level"),
     nullptr,
-    QT_TRANSLATE_NOOP("MainWindow", "Select All Topics"),
-    QT_TRANSLATE_NOOP("MainWindow", "Select All Relationships"),
-    QT_TRANSLATE_NOOP("MainWindow", "Select All Boundaries"),
-    QT_TRANSLATE_NOOP("MainWindow", "Select All Summaries"),
-    QT_TRANSLATE_NOOP("MainWindow", "Select All Summary Topics"),
-    QT_TRANSLATE_NOOP("MainWindow", "Select All Floating Topics"),
-    QT_TRANSLATE_NOOP("MainWindow", "Select All Callouts"),
+    QT_TRANSLATE_NOOP("ViewCommands", "Select All Topics"),
+    QT_TRANSLATE_NOOP("ViewCommands", "Select All Relationships"),
+    QT_TRANSLATE_NOOP("ViewCommands", "Select All Boundaries"),
+    QT_TRANSLATE_NOOP("ViewCommands", "Select All Summaries"),
+    QT_TRANSLATE_NOOP("ViewCommands", "Select All Summary Topics"),
+    QT_TRANSLATE_NOOP("ViewCommands", "Select All Floating Topics"),
+    QT_TRANSLATE_NOOP("ViewCommands", "Select All Callouts"),
     nullptr,
-    QT_TRANSLATE_NOOP("MainWindow", "Invert Selection"),
+    QT_TRANSLATE_NOOP("ViewCommands", "Invert Selection"),
 };
 
 } // namespace
 
-int MainWindow::selectCodeForIndex(int index)
+int ViewCommands::selectCodeForIndex(int index)
 {
     // Menu entry -> JXView::selectAllShapes code; separators have none.
     static const int codes[] = {0, 100, 1, 2, 3, 4, 5, -1, 6, 7, 8, 9, 10, 11, 12, -1, 13};
@@ -107,10 +102,11 @@ int MainWindow::selectCodeForIndex(int index)
     return codes[index];
 }
 
-void MainWindow::createSelectGroup(RibbonPage* page)
+void ViewCommands::createSelectGroup(RibbonPage* page)
 {
     if (!page || m_selectMenu)
         return;
+    QWidget* window = this->window();
     RibbonGroup* group = page->addGroup(tr("Select"));
     group->setObjectName(QStringLiteral("groupSelect"));
     group->setControlsCentering(true);
@@ -118,7 +114,7 @@ void MainWindow::createSelectGroup(RibbonPage* page)
     const bool homeMarket = JXVersion::s_langPackingID == 4;
 
     const QString sameTip = tr("Select all the same type of shapes of the current shape.");
-    m_selectSameTypeAction = makeViewAction(this, QStringLiteral("4_selectsame.png"), tr("Select Same Type"),
+    m_selectSameTypeAction = makeViewAction(window, QStringLiteral("4_selectsame.png"), tr("Select Same Type"),
                                         homeMarket ? sameTip : QStringLiteral("<b>(Alt+A)</b><br />") + sameTip);
     m_selectSameTypeAction->setObjectName(largeHomeIcon(QStringLiteral("4_selectsame.png")) + QStringLiteral("-Action"));
     if (homeMarket) {
@@ -127,11 +123,11 @@ void MainWindow::createSelectGroup(RibbonPage* page)
         m_selectSameTypeAction->setData(QStringLiteral("\tAlt+A"));
     }
 
-    m_selectAllAction = makeViewAction(this, QStringLiteral("4_select-all.png"), tr("Select All"), tr("Select topics by type."));
+    m_selectAllAction = makeViewAction(window, QStringLiteral("4_select-all.png"), tr("Select All"), tr("Select topics by type."));
     m_selectAllAction->setObjectName(largeHomeIcon(QStringLiteral("4_select-all.png")) + QStringLiteral("-Action"));
     setKeys(m_selectAllAction, {QKeySequence(Qt::CTRL | Qt::Key_A)}, QStringLiteral("SelectAll"));
 
-    m_selectMenu = new CustomRClickMenu(tr("Select"), this);
+    m_selectMenu = new CustomRClickMenu(tr("Select"), window);
     m_selectMenu->setObjectName(QStringLiteral("selectMenu"));
     m_selectMenu->setDataAsShortcut(true);
     m_selectMenu->addAction(m_selectAllAction);
@@ -150,13 +146,13 @@ void MainWindow::createSelectGroup(RibbonPage* page)
         else if (row == 5 && homeMarket)
             setKeys(a, {QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_A)}, QStringLiteral("SelectNextLevel"));
     }
-    bindKeys(this, m_selectAllAction, QStringLiteral("SelectAll"));
+    bindKeys(window, this, m_selectAllAction, QStringLiteral("SelectAll"));
     // Same-level and next-level selection keys belong to the canvas's own shortcuts.
     if (homeMarket) {
-        bindKeys(this, m_selectSameTypeAction, QStringLiteral("SelectSameType"));
+        bindKeys(window, this, m_selectSameTypeAction, QStringLiteral("SelectSameType"));
     }
-    connect(m_selectMenu, &QMenu::aboutToShow, this, &MainWindow::selectMenuToShow);
-    connect(m_selectMenu, &QMenu::triggered, this, qOverload<QAction*>(&MainWindow::selectAll));
+    connect(m_selectMenu, &QMenu::aboutToShow, this, &ViewCommands::selectMenuToShow);
+    connect(m_selectMenu, &QMenu::triggered, this, qOverload<QAction*>(&ViewCommands::selectAll));
 
     group->addAction(m_selectSameTypeAction, Qt::ToolButtonTextUnderIcon, nullptr, QToolButton::MenuButtonPopup,
                      largeHomeIcon(QStringLiteral("4_selectsame.png")));
@@ -166,68 +162,69 @@ void MainWindow::createSelectGroup(RibbonPage* page)
     // wherever they come from, so selectAll sees the menu as the sender.
 }
 
-void MainWindow::createDisplayGroup(RibbonPage* page)
+void ViewCommands::createDisplayGroup(RibbonPage* page)
 {
     if (!page || m_displayLevelMenu)
         return;
+    QWidget* window = this->window();
     RibbonGroup* group = page->addGroup(tr("Display"));
     group->setObjectName(QStringLiteral("groupDisplay"));
     group->setControlsCentering(true);
     group->setTitle(tr("Display"));
     const bool homeMarket = JXVersion::s_langPackingID == 4;
 
-    m_fullScreenAction = makeViewAction(this, QStringLiteral("4_full-screen.png"), tr("Full Screen"),
+    m_fullScreenAction = makeViewAction(window, QStringLiteral("4_full-screen.png"), tr("Full Screen"),
                                     tr("Editing the whole map in full screen mode."));
     m_fullScreenAction->setObjectName(largeHomeIcon(QStringLiteral("4_full-screen.png")) + QStringLiteral("-Action"));
     setKeys(m_fullScreenAction, {QKeySequence(Qt::CTRL | Qt::Key_F5), QKeySequence(Qt::Key_F11)},
             QStringLiteral("FullScreenEdit"));
-    connect(m_fullScreenAction, &QAction::triggered, this, &MainWindow::startFullScreen);
+    frame().wireCommand(m_fullScreenAction, SIGNAL(triggered()), "startFullScreen()", QStringLiteral("FullScreenEdit"));
     // F11 has its window key already; Ctrl+F5 gets one here.
-    auto* fullScreenKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F5), this);
+    auto* fullScreenKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F5), window);
     fullScreenKey->setContext(Qt::WindowShortcut);
-    connect(fullScreenKey, &QShortcut::activated, this, &MainWindow::startFullScreen);
+    frame().wireCommand(fullScreenKey, SIGNAL(activated()), "startFullScreen()", QStringLiteral("FullScreenEdit"));
 
-    m_focusAction = makeViewAction(this, QStringLiteral("4_focus-topic.png"), tr("Focus On"),
+    m_focusAction = makeViewAction(window, QStringLiteral("4_focus-topic.png"), tr("Focus On"),
                                tr("Make the selected topic centered."));
     m_focusAction->setObjectName(largeHomeIcon(QStringLiteral("4_focus-topic.png")) + QStringLiteral("-Action"));
     setKeys(m_focusAction, {QKeySequence(Qt::Key_F3)}, QStringLiteral("FocusOnTopic"));
-    connect(m_focusAction, &QAction::triggered, this, &MainWindow::focusTopic);
-    bindKeys(this, m_focusAction, QStringLiteral("FocusOnTopic"), [this] { focusTopic(); });
+    connect(m_focusAction, &QAction::triggered, this, &ViewCommands::focusTopic);
+    bindKeys(window, this, m_focusAction, QStringLiteral("FocusOnTopic"), [this] { focusTopic(); });
 
-    m_drillAction = makeViewAction(this, QStringLiteral("4_drill.png"), tr("Drill Down"),
+    m_drillAction = makeViewAction(window, QStringLiteral("4_drill.png"), tr("Drill Down"),
                                tr("Drill down or drill up the select topic."));
     m_drillAction->setObjectName(largeHomeIcon(QStringLiteral("4_drill.png")) + QStringLiteral("-Action"));
     setKeys(m_drillAction, {QKeySequence(Qt::Key_F4)}, QStringLiteral("DrillOrNotDrill"));
-    connect(m_drillAction, &QAction::triggered, this, &MainWindow::showOrstopDrill);
-    bindKeys(this, m_drillAction, QStringLiteral("DrillOrNotDrill"), [this] { showOrstopDrill(); });
+    connect(m_drillAction, &QAction::triggered, this, &ViewCommands::showOrstopDrill);
+    bindKeys(window, this, m_drillAction, QStringLiteral("DrillOrNotDrill"), [this] { showOrstopDrill(); });
 
     const QString branchTip = tr("Display branch, one more layer at a time.");
     const bool packZero = JXVersion::s_langPackingID == 0;
-    m_displayBranchAction = makeViewAction(this, QStringLiteral("4_branch.png"), tr("Display Branch"),
+    m_displayBranchAction = makeViewAction(window, QStringLiteral("4_branch.png"), tr("Display Branch"),
                                        packZero ? QStringLiteral("<b>(Alt+D)</b><br />") + branchTip : branchTip);
     m_displayBranchAction->setObjectName(largeHomeIcon(QStringLiteral("4_branch.png")) + QStringLiteral("-Action"));
     if (packZero)
         setKeys(m_displayBranchAction, {}, QString());
     else
         setKeys(m_displayBranchAction, {QKeySequence(Qt::ALT | Qt::Key_D)}, QStringLiteral("DisplayBranch"));
-    connect(m_displayBranchAction, &QAction::triggered, this, &MainWindow::showOrHideBranch);
+    connect(m_displayBranchAction, &QAction::triggered, this, &ViewCommands::showOrHideBranch);
     // Other packs take Alt+D (and Alt+A, Alt+digits) on the canvas's key release.
     if (homeMarket)
-        bindKeys(this, m_displayBranchAction, QStringLiteral("DisplayBranch"), [this] { showOrHideBranch(); });
+        bindKeys(window, this, m_displayBranchAction, QStringLiteral("DisplayBranch"), [this] { showOrHideBranch(); });
 
-    m_displayLevelAction = makeViewAction(this, QStringLiteral("4_display-level.png"), tr("Display Level"),
+    m_displayLevelAction = makeViewAction(window, QStringLiteral("4_display-level.png"), tr("Display Level"),
                                       tr("The number of display layers of subtopics.<br /> <br />You can switch "
                                          "between different levels of topics,<br />and also expand all levels at once."));
     m_displayLevelAction->setObjectName(largeHomeIcon(QStringLiteral("4_display-level.png")) + QStringLiteral("-Action"));
 
-    m_displayLevelMenu = new CustomRClickMenu(tr("Display Level"), this);
+    m_displayLevelMenu = new CustomRClickMenu(tr("Display Level"), window);
     m_displayLevelMenu->setObjectName(QStringLiteral("displayLevelMenu"));
     m_displayLevelMenu->setIcon(m_displayLevelAction->icon());
     m_displayLevelMenu->setDataAsShortcut(true);
     m_displayLevelMenu->setMinimumWidth(int(250 * UnitUtil::dpiScale96()));
     for (int i = 0; i < 10; ++i) {
         const QString text = i < 9 ? tr("Level %1").arg(i + 1) : tr("All Levels");
-        auto* a = new QAction(text, this);
+        auto* a = new QAction(text, window);
         a->setObjectName(i < 9 ? QStringLiteral("Level %1").arg(i + 1) : QStringLiteral("All Levels"));
         const int digit = i < 9 ? i + 1 : 0;
         a->setData(QStringLiteral("\tAlt+%1").arg(digit));
@@ -236,14 +233,14 @@ void MainWindow::createDisplayGroup(RibbonPage* page)
             a->setShortcut(QKeySequence(Qt::ALT | (Qt::Key_0 + digit)));
         }
         if (homeMarket)
-            bindKeys(this, a, QString(), [this, i] { expandChanged(i); });
+            bindKeys(window, this, a, QString(), [this, i] { expandChanged(i); });
         m_levelActions << a;
         m_displayLevelMenu->addAction(a);
     }
     m_displayLevelMenu->addSeparator();
     m_displayLevelMenu->addAction(m_displayBranchAction);
-    connect(m_displayLevelMenu, &QMenu::triggered, this, qOverload<QAction*>(&MainWindow::expandChanged));
-    connect(m_displayLevelMenu, &QMenu::aboutToShow, this, &MainWindow::showOrHideLevelButton);
+    connect(m_displayLevelMenu, &QMenu::triggered, this, qOverload<QAction*>(&ViewCommands::expandChanged));
+    connect(m_displayLevelMenu, &QMenu::aboutToShow, this, &ViewCommands::showOrHideLevelButton);
 
     const QList<QPair<QAction*, QString>> buttons = {
         {m_fullScreenAction, QStringLiteral("4_full-screen.png")}, {m_focusAction, QStringLiteral("4_focus-topic.png")},
@@ -262,10 +259,11 @@ void MainWindow::createDisplayGroup(RibbonPage* page)
     detail->hide();
 }
 
-void MainWindow::createZoomGroup(RibbonPage* page)
+void ViewCommands::createZoomGroup(RibbonPage* page)
 {
     if (!page)
         return;
+    QWidget* window = this->window();
     const QString zoomIcon = (UnitUtil::isSmallImgReal() ? QStringLiteral(":/home/image32/home/")
                                                          : QStringLiteral(":/home/image/home/"))
                              + QStringLiteral("4_zoom.png");
@@ -274,29 +272,29 @@ void MainWindow::createZoomGroup(RibbonPage* page)
     group->setControlsCentering(true);
     group->setTitle(tr("Zoom"));
 
-    QAction* zoom = makeViewAction(this, QStringLiteral("4_zoom.png"), tr("Zoom"),
+    QAction* zoom = makeViewAction(window, QStringLiteral("4_zoom.png"), tr("Zoom"),
                                tr("Open the zoom menu to specify the zoom level of the page. <br />"
                                   "                                you can also use the zoom control in the status "
                                   "bar at the bottom of the window to quickly zoom the document."));
     zoom->setObjectName(largeHomeIcon(QStringLiteral("4_zoom.png")) + QStringLiteral("-Action"));
-    group->addAction(zoom, Qt::ToolButtonTextUnderIcon, m_zoomMenu, QToolButton::InstantPopup,
+    group->addAction(zoom, Qt::ToolButtonTextUnderIcon, frame().statusZoomMenu(), QToolButton::InstantPopup,
                      largeHomeIcon(QStringLiteral("4_zoom.png")));
 
-    QAction* whole = makeViewAction(this, QStringLiteral("4_whole-page.png"), tr("Whole Page"),
+    QAction* whole = makeViewAction(window, QStringLiteral("4_whole-page.png"), tr("Whole Page"),
                                 tr("The map matches the size of the window."));
     whole->setObjectName(largeHomeIcon(QStringLiteral("4_whole-page.png")) + QStringLiteral("-Action"));
     setKeys(whole, {QKeySequence(Qt::SHIFT | Qt::ALT | Qt::Key_F3)}, QStringLiteral("MapFitWholePage"));
-    connect(whole, &QAction::triggered, this, [this] { fitToWindow(false); });
-    bindKeys(this, whole, QStringLiteral("MapFitWholePage"));
+    frame().wireCommand(whole, SIGNAL(triggered()), "fitToWindow()", QStringLiteral("MapFitWholePage"));
+    bindKeys(window, this, whole, QStringLiteral("MapFitWholePage"));
     group->addAction(whole, Qt::ToolButtonTextUnderIcon, nullptr, QToolButton::MenuButtonPopup,
                      largeHomeIcon(QStringLiteral("4_whole-page.png")));
 
-    QAction* width = makeViewAction(this, QStringLiteral("4_page-width.png"), tr("Page Width"),
+    QAction* width = makeViewAction(window, QStringLiteral("4_page-width.png"), tr("Page Width"),
                                 tr("The map matches the width of the window."));
     width->setObjectName(largeHomeIcon(QStringLiteral("4_page-width.png")) + QStringLiteral("-Action"));
     setKeys(width, {QKeySequence(Qt::ALT | Qt::Key_F3)}, QStringLiteral("MapFitPageWidth"));
-    connect(width, &QAction::triggered, this, &MainWindow::zoomFitToWidth);
-    bindKeys(this, width, QStringLiteral("MapFitPageWidth"));
+    frame().wireCommand(width, SIGNAL(triggered()), "zoomFitToWidth()", QStringLiteral("MapFitPageWidth"));
+    bindKeys(window, this, width, QStringLiteral("MapFitPageWidth"));
     group->addAction(width, Qt::ToolButtonTextUnderIcon, nullptr, QToolButton::MenuButtonPopup,
                      largeHomeIcon(QStringLiteral("4_page-width.png")));
 }

@@ -1,0 +1,105 @@
+// The Clipboard group of the Home page.
+#include "EditCommands.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QShortcut>
+
+#include "CustomRClickMenu.h"
+#include "GCustomShortcut.h"
+#include "MdiView.h"
+#include "HomeIcons.h"
+#include "QtitanRibbon.h"
+#include "TextLabel.h"
+#include "UnitUtil.h"
+
+using namespace Qtitan;
+
+namespace {
+// Menu text: a tab and the first key, for the shortcut column of the menus.
+void setMenuKeyText(QAction* action)
+{
+    action->setData(QStringLiteral("\t") + action->shortcut().toString(QKeySequence::NativeText));
+}
+} // namespace
+
+QAction* EditCommands::makeClipboardAction(QWidget* window, const QString& text, const QString& icon,
+                                           const QKeySequence& key, const QString& toolTip, const QString& command)
+{
+    auto* action = new QAction(icon.isEmpty() ? QIcon() : QIcon(homeIcon(icon)), text, window);
+    action->setObjectName(command);
+    if (!toolTip.isEmpty())
+        action->setToolTip(toolTip);
+    if (!key.isEmpty()) {
+        action->setShortcut(key);
+        action->setShortcutContext(Qt::WindowShortcut);
+        window->addAction(action);
+        setMenuKeyText(action);
+    }
+    // The custom-key table may replace the keys; the special paste is only recorded.
+    if (key.isEmpty())
+        GCustomShortcut::instance()->registerAction(action, command);
+    else
+        GCustomShortcut::instance()->applyActionShortcut(action, command);
+    return action;
+}
+
+void EditCommands::createClipboardGroup(RibbonPage* page)
+{
+    if (!page)
+        return;
+    RibbonGroup* group = page->addGroup(QIcon(), tr("Clipboard"));
+    group->setObjectName(QStringLiteral("groupClipboard"));
+    group->setControlsCentering(true);
+
+    QWidget* window = this->window();
+    m_actionPaste = makeClipboardAction(window, tr("Paste"), QStringLiteral("1_paste.png"), QKeySequence(Qt::CTRL + Qt::Key_V),
+                               tr("Insert clipboard contents."), QStringLiteral("Paste"));
+    m_actionPaste->setEnabled(false);
+    connect(m_actionPaste, &QAction::triggered, this, &EditCommands::pasteSlot);
+
+    m_actionPasteSpecial = makeClipboardAction(window, tr("Paste Special..."), QString(), QKeySequence(), QString(),
+                                      QStringLiteral("PasteSpecial"));
+    m_actionPasteSpecial->setData(QStringLiteral("\tCtrl+Alt+V"));
+    connect(m_actionPasteSpecial, &QAction::triggered, this, &EditCommands::pasteSpecial);
+
+    auto* pasteMenu = new CustomRClickMenu(window);
+    pasteMenu->setObjectName(QStringLiteral("pasteMenu"));
+    pasteMenu->setDataAsShortcut(true);
+    pasteMenu->setMinimumWidth(int(250 * UnitUtil::dpiScale96()));
+    pasteMenu->addAction(m_actionPaste);
+    pasteMenu->addAction(m_actionPasteSpecial);
+    group->addAction(m_actionPaste, Qt::ToolButtonTextUnderIcon, pasteMenu, QToolButton::MenuButtonPopup,
+                     largeHomeIcon(QStringLiteral("1_paste.png")));
+
+    m_actionCut = makeClipboardAction(window, tr("Cut"), QStringLiteral("1_cut.png"), QKeySequence(Qt::CTRL + Qt::Key_X),
+                             tr("Cut the selection and put it on the clipboard."), QStringLiteral("Cut"));
+    m_actionCut->setEnabled(false);
+    connect(m_actionCut, &QAction::triggered, this, &EditCommands::cutSlot);
+    group->addAction(m_actionCut, Qt::ToolButtonTextBesideIcon, nullptr, QToolButton::MenuButtonPopup,
+                     largeHomeIcon(QStringLiteral("1_cut.png")));
+
+    m_actionCopy = makeClipboardAction(window, tr("Copy"), QStringLiteral("1_copy.png"), QKeySequence(Qt::CTRL + Qt::Key_C),
+                              tr("Copy the selection and put in on the clipboard."), QStringLiteral("Copy"));
+    m_actionCopy->setEnabled(false);
+    connect(m_actionCopy, &QAction::triggered, this, &EditCommands::copySlot);
+    group->addAction(m_actionCopy, Qt::ToolButtonTextBesideIcon, nullptr, QToolButton::MenuButtonPopup,
+                     largeHomeIcon(QStringLiteral("1_copy.png")));
+
+    // Format Painter and the recent text colour key.
+    frame().createFormatPainterEntries(group);
+
+    // Paste follows what other programs put on the clipboard.
+    if (QClipboard* clipboard = QGuiApplication::clipboard())
+        connect(clipboard, &QClipboard::dataChanged, this, [this] { frame().updateActionStates(0x100001); });
+
+    // Paste special from the keyboard, while the canvas has the keys.
+    MdiView* view = frame().mdiView();
+    if (view && view->inputAnchor()) {
+        auto* special = new QShortcut(QKeySequence(Qt::CTRL + Qt::ALT + Qt::Key_V), view->inputAnchor());
+        special->setContext(Qt::WidgetShortcut);
+        connect(special, &QShortcut::activated, this, &EditCommands::pasteSpecial);
+        GCustomShortcut::instance()->registerShortcut(special, QStringLiteral("PasteSpecial"));
+    }
+}

@@ -1,0 +1,90 @@
+#pragma once
+// The canvas's editing commands: clipboard, delete, paste, multiple topics,
+// undo and redo, and the commands that add topics, with the Home page's
+// Clipboard, Topic and Insert groups that run them.
+#include <QList>
+#include <QString>
+
+#include "AppFrame.h"
+
+class QAction;
+class QKeySequence;
+class QShortcut;
+class GalleryMenu;
+class MdiView;
+namespace Qtitan {
+class RibbonGallery;
+class RibbonGalleryGroup;
+class RibbonGalleryItem;
+}
+
+class EditCommands : public FrameCommands
+{
+    Q_OBJECT
+public:
+    explicit EditCommands(AppFrame& frame) : FrameCommands(frame) {}
+
+    // Topics a page may hold before adding one warns.
+    static constexpr int kNodeLimit = 30000;
+
+    QAction* pasteAction() const { return m_actionPaste; }
+    QAction* pasteSpecialAction() const { return m_actionPasteSpecial; }
+    QAction* cutAction() const { return m_actionCut; }
+    QAction* copyAction() const { return m_actionCopy; }
+    // A Clipboard group command of the window: its keys (the custom-key table
+    // may replace them) and its menu text; without keys it is only recorded.
+    static QAction* makeClipboardAction(QWidget* window, const QString& text, const QString& icon,
+                                        const QKeySequence& key, const QString& toolTip, const QString& command);
+    void createClipboardGroup(Qtitan::RibbonPage* page);
+
+    void createTopicGroup(Qtitan::RibbonPage* page);
+    QAction* createRelationshipAction(QObject* owner, bool withShortcut);
+    QAction* createCalloutAction(QObject* owner, bool withShortcut);
+    QAction* createBoundaryAction(QObject* owner, bool withShortcut);
+    QAction* createSummaryAction(QObject* owner, bool withShortcut);
+    QList<QShortcut*> topicShortcuts() const { return m_topicShortcuts; }
+    // The quick-access undo pop-up: its gallery lists the steps, most recent
+    // first (a click on entry i undoes i + 1 steps).
+    void refreshUndoHistory(Qtitan::RibbonGalleryGroup* group, Qtitan::RibbonGallery* gallery, GalleryMenu* menu);
+
+public slots:
+    void copySlot();
+    void copyInsertSlot();
+    void cutSlot();
+    void delCurrentShape();
+    void delTopicAndSubShape();
+    void editingStaticInfo();
+    void deleteStaticInfo();
+    void pasteSlot();
+    void pasteSpecial();
+    void addMultipleTopic();
+
+    void undoSlot();
+    void redoSlot();
+    void undoItemPressed(Qtitan::RibbonGalleryItem* item);
+
+    void addTopic();
+    void addTopicBefore();
+    void addSubTopic();
+    void addSubTopic2();
+    void addParentTopic();
+    void addFloating();
+    void addCallout();
+    void addRelationship();
+    void addRelationshipStraight();
+    void addBoundary();
+    void addSummary();
+
+private:
+    MdiView* view() const { return frame().mdiView(); }
+    void runClipboardCommand(int command);
+    bool isBackstageShown() const;
+    bool insertGuard() const;
+    void checkNodeLimit();
+
+    QAction* m_actionPaste = nullptr;
+    QAction* m_actionPasteSpecial = nullptr;
+    QAction* m_actionCut = nullptr;
+    QAction* m_actionCopy = nullptr;
+    QList<QShortcut*> m_topicShortcuts;
+};
