@@ -4,6 +4,8 @@
 
 #include "AppWindow.h"
 #include "CommandsRegistry.h"
+// -- canvas and documents
+#include "DocumentCommands.h"
 
 void MainWindow::registerCommands()
 {
@@ -11,6 +13,7 @@ void MainWindow::registerCommands()
     // One line a subsystem: m_commands->add<SlidesCommands>(*this);
 
     // -- canvas and documents
+    m_commands->add<DocumentCommands>(*this);
 
     // -- editing commands
 

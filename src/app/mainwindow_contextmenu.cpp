@@ -3,6 +3,7 @@
 // Entries of commands built elsewhere are the ribbon's own actions; where a
 // command's slot is not there, the entry stays disabled.
 #include "MainWindow.h"
+#include "DocumentCommands.h"
 
 #include <QAction>
 #include <QMetaMethod>
@@ -464,9 +465,9 @@ void MainWindow::buildPageContextMenu()
             m_pageMenu->addMenu(switcher);
         }
         QAction* newDoc = m_pageMenu->addAction(tr("New Document"));
-        connect(newDoc, &QAction::triggered, this, [this] { newDrawing(); });
+        connect(newDoc, &QAction::triggered, this, [this] { commands<DocumentCommands>()->newDrawing(); });
         QAction* openDoc = m_pageMenu->addAction(tr("Open Document"));
-        connect(openDoc, &QAction::triggered, this, &MainWindow::open);
+        connect(openDoc, &QAction::triggered, commands<DocumentCommands>(), &DocumentCommands::open);
     }
     JXDocument* doc = view->document();
     if (m_actionPaste) {

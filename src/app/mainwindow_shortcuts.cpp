@@ -3,6 +3,7 @@
 #include "MainWindow.h"
 
 #include "DKFontSettingPage.h"
+#include "DocumentCommands.h"
 
 #include "GCustomShortcut.h"
 #include "JXView.h"
@@ -41,12 +42,12 @@ void MainWindow::createDocumentShortcuts()
         std::function<void()> run;
     };
     const Key keys[] = {
-        {QKeySequence(Qt::CTRL | Qt::Key_Tab), "SwitchDoc", 0, [this] { switchDocument(); }},
+        {QKeySequence(Qt::CTRL | Qt::Key_Tab), "SwitchDoc", 0, [this] { commands<DocumentCommands>()->switchDocument(); }},
         {QKeySequence(Qt::CTRL | Qt::Key_Insert), "CopyToSubTopic", 0, [this] { copyInsertSlot(); }},
-        {QKeySequence(Qt::CTRL | Qt::Key_F4), "CloseDoc", 0, [this] { closeCurrentDoc(); }},
-        {QKeySequence(Qt::CTRL | Qt::Key_W), "CloseDoc", 1, [this] { closeCurrentDoc(); }},
-        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F4), "CloseDocAll", 0, [this] { closeAllDoc(); }},
-        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), "SaveAll", 0, [this] { saveAllDoc(); }},
+        {QKeySequence(Qt::CTRL | Qt::Key_F4), "CloseDoc", 0, [this] { commands<DocumentCommands>()->closeCurrentDoc(); }},
+        {QKeySequence(Qt::CTRL | Qt::Key_W), "CloseDoc", 1, [this] { commands<DocumentCommands>()->closeCurrentDoc(); }},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F4), "CloseDocAll", 0, [this] { commands<DocumentCommands>()->closeAllDoc(); }},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), "SaveAll", 0, [this] { commands<DocumentCommands>()->saveAllDoc(); }},
         {QKeySequence(Qt::Key_F12), "SaveAs", 0,
          [this] {
              if (m_tabStrip)
@@ -116,21 +117,6 @@ void MainWindow::createCommandShortcuts()
         table->registerShortcut(sc, id, 0);
         table->setResetMarker(QString());
     }
-}
-
-void MainWindow::closeAllDoc()
-{
-    closeAllDocuments();
-}
-
-void MainWindow::closeCurrentDoc()
-{
-    closeCurrentDocument();
-}
-
-void MainWindow::saveAllDoc()
-{
-    saveAllDocuments();
 }
 
 int MainWindow::zoomStep(int v, bool plus)

@@ -7,6 +7,7 @@
 #include "BrainstormingBar.h"
 #include "CoopRequestManager.h"
 #include "CustomRClickMenu.h"
+#include "DocumentCommands.h"
 #include "ImgScaleWidget.h"
 #include "TextEdit.h"
 #include "JXConfig.h"
@@ -45,6 +46,7 @@ MdiView::MdiView(QGraphicsScene* scene, QWidget* parent)
     : QGraphicsView(scene, parent)
 {
     m_mainWindow = qobject_cast<MainWindow*>(parent);
+    m_frame = dynamic_cast<AppFrame*>(parent);
     JXDocument::s_mainWindow = m_mainWindow;
     setAttribute(Qt::WA_AcceptTouchEvents);
     const double s = UnitUtil::dpiScale();
@@ -155,6 +157,11 @@ MdiView::MdiView(QGraphicsScene* scene, QWidget* parent)
     connect(this, &MdiView::autoSaveCloudNotifySignal, this, &MdiView::autoSaveCloudNotifySlot);
     // Nothing is open yet: the welcome panel fills the view.
     showWelcomePage(s_documents.isEmpty());
+}
+
+DocumentCommands* MdiView::documents() const
+{
+    return m_frame ? m_frame->commands<DocumentCommands>() : nullptr;
 }
 
 MdiView::~MdiView()

@@ -16,6 +16,8 @@
 #include "JXView.h"
 
 class MainWindow;
+class AppFrame;
+class DocumentCommands;
 class TextLabel;
 class PreviewImageLabel;
 class BrainstormingBar;
@@ -45,6 +47,9 @@ public:
     ~MdiView() override;
 
     MainWindow* mainWindow() const { return m_mainWindow; }
+    // The frame the view is the canvas of (null for a view of its own) and its documents.
+    AppFrame* frame() const { return m_frame; }
+    DocumentCommands* documents() const;
     TextLabel* inputAnchor() const { return m_inputAnchor; }
     QWidget* ideaPanel() const { return m_ideaPanel; }
     void setIdeaPanel(QWidget* panel) { m_ideaPanel = panel; }
@@ -413,6 +418,7 @@ private:
     void storeScrollRatio(bool horizontal);
 
     MainWindow* m_mainWindow = nullptr;
+    AppFrame* m_frame = nullptr;
     TextLabel* m_inputAnchor = nullptr;
     QString m_pendingInput;
     QWidget* m_noteEditor = nullptr;

@@ -10,6 +10,7 @@
 #include "JXDocument.h"
 #include "JXFilePathManager.h"
 #include "JXVersion.h"
+#include "DocumentCommands.h"
 #include "MainWindow.h"
 #include "MdiTitle.h"
 #include "SensitiveData.h"
@@ -67,8 +68,8 @@ QString joinKey(const QString& base, const QString& key)
 // Waits for the reply (or the time-out) in a local loop; a reply still running is aborted.
 QNetworkReply* MdiView::waitCloudReply(JXDocument* doc, QNetworkAccessManager* manager, QNetworkReply* reply)
 {
-    if (m_mainWindow && m_mainWindow->cloudManager())
-        m_mainWindow->cloudManager()->trackReply(doc, reply);
+    if (JXCloudManager* cloud = documents() ? documents()->cloudManager() : nullptr)
+        cloud->trackReply(doc, reply);
     QEventLoop loop;
     QTimer timer;
     timer.setSingleShot(true);

@@ -13,6 +13,7 @@
 #include "JXPage.h"
 #include "JXRecentFileManager.h"
 #include "JXSelectTool.h"
+#include "DocumentCommands.h"
 #include "MainWindow.h"
 #include "PageEncryptDialog.h"
 #include "PanelCall.h"
@@ -94,9 +95,9 @@ void MdiView::newDrawing()
     JXDocument* doc = newDocument(QString());
     setFocus(Qt::OtherFocusReason);
     cleanUpToolForNewDocument();
-    if (m_mainWindow) {
-        m_mainWindow->hideWelcomePage();
-        m_mainWindow->addDocumentTab(doc, -1);
+    if (DocumentCommands* documents = this->documents()) {
+        documents->hideWelcomePage();
+        documents->addDocumentTab(doc, -1);
     }
     rebuildDocumentMenu();
 }
@@ -110,8 +111,8 @@ void MdiView::openFileDialog()
         return;
     config().recentFileManager().addOpenFileInfo(path, 1, QString());
     cleanUpToolForNewDocument();
-    if (m_mainWindow)
-        m_mainWindow->openDocumentFile(path, false, -1, false);
+    if (DocumentCommands* documents = this->documents())
+        documents->openDocumentFile(path, false, -1, false);
     else
         finishOpenDocument(path, QString(), -1, 0);
     rebuildDocumentMenu();
@@ -172,8 +173,8 @@ int MdiView::finishOpenDocument(const QString& path, const QString& secondPath, 
     ++g_newMapCounter;
     setActDocument(doc, true);
     setActiveTool(0);
-    if (m_mainWindow)
-        m_mainWindow->addDocumentTab(doc, tabIndex);
+    if (DocumentCommands* documents = this->documents())
+        documents->addDocumentTab(doc, tabIndex);
     if (m_page) {
         JXLayoutMindmap::extendPage(m_page);
         fitSceneToIdealSize();
@@ -214,8 +215,8 @@ void MdiView::switchDocument(QAction* act)
     setCursor(Qt::WaitCursor);
     JXDocument* doc = docByIndex(index);
     if (doc && doc != m_document) {
-        if (m_mainWindow)
-            m_mainWindow->activateDocument(doc);
+        if (DocumentCommands* documents = this->documents())
+            documents->activateDocument(doc);
         else
             setActDocument(doc, true);
     }
@@ -239,8 +240,8 @@ void MdiView::showSwitchDocMenu()
         JXDocument* next = s_documents.value((i + 1) % s_documents.size());
         if (next) {
             setCursor(Qt::WaitCursor);
-            if (m_mainWindow)
-                m_mainWindow->activateDocument(next);
+            if (DocumentCommands* documents = this->documents())
+                documents->activateDocument(next);
             else
                 setActDocument(next, true);
             m_cursorId = -1;
@@ -254,9 +255,10 @@ void MdiView::saveDocument()
 {
     if (!m_document || !m_document->isModified())
         return;
-    if (m_mainWindow && panelcall::has(m_mainWindow, byname::MainWindow_save)
-        && panelcall::callWith(m_mainWindow, byname::MainWindow_save, Q_ARG(int, 4)))
+    if (DocumentCommands* documents = this->documents()) {
+        documents->save(4);
         return;
+    }
     // Without the main window's save command: save to the document's file or ask for one.
     if (!m_document->filePath().isEmpty() && m_document->remotePath.isEmpty()) {
         if (!m_document->save(QString()))
@@ -273,8 +275,8 @@ void MdiView::saveDocument()
         name += QStringLiteral(".rmfx");
     if (m_document->save(name)) {
         config().recentFileManager().addSaveFileInfo(name, 1, QString());
-        if (m_mainWindow)
-            m_mainWindow->updateDocumentTab(m_document);
+        if (DocumentCommands* documents = this->documents())
+            documents->updateDocumentTab(m_document);
     } else {
         CustomMsgBox::showInformation(this, tr("Save"),
                                       tr("Save failed. You do not have enough access privileges to create the file."));
@@ -328,8 +330,8 @@ bool MdiView::askSaveDocument(JXDocument* doc)
         QString name = QFileDialog::getSaveFileName(this, tr("Save As"), proposed,
                                                     QString::fromLatin1(kRmfxFilter), &filter);
         // The main window checks the name (characters, length) as its Save As does.
-        if (m_mainWindow && !name.isEmpty())
-            name = m_mainWindow->saveFileDialog(name, filter);
+        if (documents() && !name.isEmpty())
+            name = documents()->saveFileDialog(name, filter);
         if (name.isEmpty())
             return false;
         if (!name.endsWith(QLatin1String(".rmfx"), Qt::CaseInsensitive))
@@ -356,7 +358,8 @@ bool MdiView::askSaveDocument(JXDocument* doc)
 
 bool MdiView::saveCloudDocument(JXDocument* doc)
 {
-    JXCloudManager* cloud = m_mainWindow ? m_mainWindow->cloudManager() : nullptr;
+    DocumentCommands* documents = this->documents();
+    JXCloudManager* cloud = documents ? documents->cloudManager() : nullptr;
     if (cloud)
         cloud->setBusy(false);
     doc->m_uploading = false;
@@ -368,12 +371,13 @@ bool MdiView::saveCloudDocument(JXDocument* doc)
         return true;
     // Saved only when the upload really cleared the modified mark; otherwise
     // the user is offered a file on the computer.
-    if (m_mainWindow) {
-        if (drive)
-            panelcall::callWith(m_mainWindow, byname::MainWindow_saveDriveView, Q_ARG(QString, remote), Q_ARG(bool, false));
-        else if ((personal || team)
-                 && panelcall::callWith(m_mainWindow, byname::MainWindow_saveCloudFile, Q_ARG(JXDocument*, doc), Q_ARG(bool, team)))
-            m_mainWindow->waitForCloudState(doc, 3);
+    if (documents) {
+        if (drive) {
+            panelcall::callWith(documents, byname::DocumentCommands_saveDriveView, Q_ARG(QString, remote), Q_ARG(bool, false));
+        } else if (personal || team) {
+            documents->saveCloudFile(doc, team);
+            documents->waitForCloudState(doc, 3);
+        }
     }
     if (!s_documents.contains(doc))
         return true;
@@ -382,8 +386,8 @@ bool MdiView::saveCloudDocument(JXDocument* doc)
     const int r = CustomMsgBox::showInformationButtons(
             this, tr("Save"), tr("Failed to save the file to the Cloud, please save the file locally."),
             tr("Save As"), tr("Cancel"));
-    if (r == 1 && m_mainWindow)
-        m_mainWindow->saveAs();
+    if (r == 1 && documents)
+        documents->saveAs();
     return false;
 }
 
@@ -395,7 +399,7 @@ void MdiView::closeEvent(QCloseEvent* event)
         return;
     }
     if (askSaveDocument(m_document)) {
-        JXCloudManager* cloud = m_mainWindow ? m_mainWindow->cloudManager() : nullptr;
+        JXCloudManager* cloud = documents() ? documents()->cloudManager() : nullptr;
         if (cloud && m_document) {
             if (m_document->remotePath.contains(QLatin1String("/Personal/")))
                 cloud->waitPendingUploads(false);

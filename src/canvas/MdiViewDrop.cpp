@@ -30,6 +30,7 @@
 #include "JXRecentFileManager.h"
 #include "JXText.h"
 #include "JXTool.h"
+#include "DocumentCommands.h"
 #include "MainWindow.h"
 #include "OfficeStyle.h"
 #include "UnitUtil.h"
@@ -228,8 +229,8 @@ void MdiView::dragEnterEvent(QDragEnterEvent* e)
         } else {
             text = removeFileScheme(dragText(md));
             // A Markdown file is imported on the drop: its page loads meanwhile.
-            if (m_mainWindow)
-                m_mainWindow->loadMarkdownPageAhead(text);
+            if (DocumentCommands* documents = this->documents())
+                documents->loadMarkdownPageAhead(text);
         }
         const bool usable = m_page && m_tool && !(idea && m_tool->isDrawingTrace()) && !m_dragPreview;
         const QVector<JXItem*> topics = usable ? makePreviewTopics(m_page, splitLines(text), pt, !idea) : QVector<JXItem*>();

@@ -29,6 +29,7 @@
 #include "JXUndoKind.h"
 #include "JXViewEvent.h"
 #include "LayoutAction.h"
+#include "DocumentCommands.h"
 #include "MainWindow.h"
 #include "PanelCall.h"
 #include "TextReplaceAction.h"
@@ -202,7 +203,7 @@ void MdiView::dropOpenDocuments(const QStringList& paths)
         if (path.endsWith(QLatin1String(".rmfx"), Qt::CaseInsensitive)) {
             DataFormat::data_event2("Open", "SL133_Click_to_Open_Computer_File", "Drag_to_Open");
             DataFormat::data_eventShence("S_Open", "S_Open_Method", "Drag_Computer");
-            if (w->openDocumentFile(path)) {
+            if (documents() && documents()->openDocumentFile(path)) {
                 DataFormat::data_event2("Open", "SL130_Open_Computer_File_Success", "Drag_to_Open");
                 DataFormat::data_eventShence("S_Open_Success", "S_Open_Method", "Drag_Computer");
                 entered(true);

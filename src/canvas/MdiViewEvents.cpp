@@ -27,6 +27,7 @@
 #include "JXText.h"
 #include "JXTool.h"
 #include "JXVersion.h"
+#include "DocumentCommands.h"
 #include "MainWindow.h"
 #include "OfficeStyle.h"
 #include "PagePreview.h"
@@ -94,7 +95,8 @@ bool MdiView::onViewEvent(int code, int first, int second)
     case JXViewEvent::ContentChanged:
         setChangeFlags();
         if (code == JXViewEvent::ObjectsRemoved)
-            m_mainWindow->dropStalePointers();
+            if (DocumentCommands* documents = this->documents())
+                documents->dropStalePointers();
         refreshSidePanels(JXViewEvent::ContentChanged, first, second);
         refreshGantt(true);
         clearSpaceMoveScrollData(5000, false);

@@ -27,6 +27,7 @@
 #include "JXToggleDrill.h"
 #include "JXTool.h"
 #include "LayoutAction.h"
+#include "DocumentCommands.h"
 #include "MainWindow.h"
 #include "NoteAction.h"
 #include "NoteDialog.h"
@@ -170,7 +171,7 @@ bool MdiView::openHyperlink(JXMMShape* topic, int index)
     case 2: {
         const QString address = link->addressReal(m_document, true);
         if (address.endsWith(QLatin1String(".rmfx"), Qt::CaseInsensitive)) {
-            if (m_mainWindow->openDocumentFile(address, false, -1, false)) {
+            if (documents() && documents()->openDocumentFile(address, false, -1, false)) {
                 showLinkTarget(link);
                 return true;
             }
@@ -214,8 +215,8 @@ bool MdiView::openHyperlink(JXMMShape* topic, int index)
     }
     case 5: {
         const QStringList parts = link->cloudRef.split(QLatin1Char('/'));
-        if (m_mainWindow->cloudManager()) {
-            if (!m_mainWindow->isSignedIn()) {
+        if (documents() && documents()->cloudManager()) {
+            if (!documents()->isSignedIn()) {
                 AccountService::userSignIn(m_mainWindow);
                 return false;
             }
@@ -239,7 +240,8 @@ bool MdiView::openHyperlink(JXMMShape* topic, int index)
         // Already open: shown instead of downloaded again.
         const int open = isDocumentOpened(QStringLiteral("/Personal/%1").arg(cloudPath));
         if (open >= 0) {
-            m_mainWindow->activateDocument(docByIndex(open));
+            if (DocumentCommands* documents = this->documents())
+                documents->activateDocument(docByIndex(open));
             return false;
         }
         QString url;
@@ -288,8 +290,8 @@ void MdiView::downloadCloudLinkedFile(const QString& url, const QString& fileNam
     if (open >= 0) {
         JXDocument* doc = docByIndex(open);
         setActDocument(doc, true);
-        if (m_mainWindow)
-            m_mainWindow->activateDocument(doc);
+        if (DocumentCommands* documents = this->documents())
+            documents->activateDocument(doc);
         return;
     }
     const QString localFile = uniquePathIn(JXFilePathManager::templateFolder(), name);
@@ -299,7 +301,7 @@ void MdiView::downloadCloudLinkedFile(const QString& url, const QString& fileNam
         return;
     }
     const QString etag = QString::fromUtf8(reply->rawHeader("ETag"));
-    if (m_mainWindow && m_mainWindow->openDocumentFile(localFile, true, -1, false) && m_document) {
+    if (documents() && documents()->openDocumentFile(localFile, true, -1, false) && m_document) {
         m_document->setFilePath(QString(), cloud);
         m_document->setETag(etag);
     }
@@ -388,7 +390,7 @@ bool MdiView::openLinkedFile(JXMMShape* topic, int index)
             return true;
         }
     } else if (path.endsWith(QLatin1String(".rmfx"), Qt::CaseInsensitive)) {
-        if (!m_mainWindow->openDocumentFile(path, false, -1, false))
+        if (!documents() || !documents()->openDocumentFile(path, false, -1, false))
             return true;
     } else {
         if (!QFileInfo(path).isFile()) {

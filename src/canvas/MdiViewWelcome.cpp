@@ -6,6 +6,7 @@
 
 #include "DataFormat.h"
 #include "JXVersion.h"
+#include "DocumentCommands.h"
 #include "MainWindow.h"
 #include "OfficeStyle.h"
 #include "WelcomePanel.h"
@@ -18,8 +19,8 @@ void MdiView::buildWelcomePanel()
     m_welcomePanel = new WelcomePanel(homeMarket, this);
     m_welcomePanel->installEventFilter(this);
     connect(m_welcomePanel, &WelcomePanel::newMapClicked, this, [this] {
-        if (m_mainWindow)
-            m_mainWindow->newDrawing();
+        if (DocumentCommands* documents = this->documents())
+            documents->newDrawing();
         else
             newDrawing();
     });

@@ -4,6 +4,7 @@
 
 #include "CustomMsgBox.h"
 #include "DataFormat.h"
+#include "DocumentCommands.h"
 #include "FindReplaceWidget.h"
 #include "CommentWidget.h"
 #include "MdiTitle.h"
@@ -51,7 +52,7 @@ void MainWindow::detachCanvasView(bool onlyFullScreen)
     const Qt::WindowFlags flags =
         onlyFullScreen ? Qt::WindowFlags(Qt::Window) : (Qt::Window | Qt::FramelessWindowHint | Qt::CustomizeWindowHint);
     m_mdiView->setParent(this, flags);
-    refreshWindowTitle();
+    commands<DocumentCommands>()->refreshWindowTitle();
     m_mdiView->startBrainstorming(onlyFullScreen);
     fitToWindow(true);
     m_mdiView->scrollToMainTopic(m_mdiView->page());

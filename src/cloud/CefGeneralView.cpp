@@ -15,6 +15,7 @@
 #include "JXDocument.h"
 #include "JXView.h"
 #include "MainWindow.h"
+#include "DocumentCommands.h"
 #include "RuningLog.h"
 #include "SignInRecord.h"
 #include "WebCommunityHelp.h"
@@ -28,8 +29,8 @@ CefGeneralView::CefGeneralView(QWidget* parent, MainWindow* owner, int type, con
     setObjectName(QStringLiteral("cefGeneralView"));
     loadUrl(address);
     // The cloud document pages list the folder a finished cloud save went to.
-    if ((type == 2 || type == 4) && owner && owner->cloudManager())
-        connect(owner->cloudManager(), &JXCloudManager::uploadFinished, this,
+    if ((type == 2 || type == 4) && owner && owner->commands<DocumentCommands>()->cloudManager())
+        connect(owner->commands<DocumentCommands>()->cloudManager(), &JXCloudManager::uploadFinished, this,
                 [this](JXDocument* doc, bool ok, const QString& remotePath) {
                     if (doc && JXView::s_documents.contains(doc))
                         refreshAfterCloudSave(doc->fileSaveName(), ok, remotePath);

@@ -21,6 +21,7 @@
 #include "JXRecentFileManager.h"
 #include "JXVersion.h"
 #include "MainWindow.h"
+#include "DocumentCommands.h"
 #include "MdiView.h"
 #include "OpenPage.h"
 #include "QtitanRibbon.h"
@@ -101,7 +102,7 @@ void CefGeneralView::newCloudFile(const QString& data)
     const bool right = data == QLatin1String("1");
     DataFormat::data_event2("New", "SL126_Quick_New_Cloudfile", right ? "New_on_Right" : "New_on_Center");
     DataFormat::data_eventShence("S_New", "S_New_Type", right ? "Quick_New_Cloudfile_Right" : "Quick_New_Cloudfile_Center");
-    m_owner->newDrawing(true, false);
+    m_owner->commands<DocumentCommands>()->newDrawing(true, false);
 }
 
 void CefGeneralView::refreshCloudFolder()
@@ -171,7 +172,7 @@ void CefGeneralView::cloudFileUpload(const QByteArray& data)
     DataFormat::data_eventShence("S_Save", "S_Save_Method", "Personal_Cloud");
     m_cloudUploadData = data;
     JXDocument* doc = activeDocOf(m_owner);
-    JXCloudManager* cloud = m_owner ? m_owner->cloudManager() : nullptr;
+    JXCloudManager* cloud = m_owner ? m_owner->commands<DocumentCommands>()->cloudManager() : nullptr;
     if (!doc || !cloud || data.isEmpty())
         return;
     QString folder, name;
@@ -183,7 +184,7 @@ void CefGeneralView::cloudFileUpload(const QByteArray& data)
     }
     // The window's cloud save writes the copy and uploads it into the chosen folder.
     cloud->personalCloudDir = cloud->cloudRoot() + folder;
-    m_owner->saveCloudFile(doc, false, true, false, name, false, JXDocument::SaveDefault);
+    m_owner->commands<DocumentCommands>()->saveCloudFile(doc, false, true, false, name, false, JXDocument::SaveDefault);
     if (!doc->cloudUploading) {
         RuningLog::errorLog(QStringLiteral("cloudFileUpload--failed to save file to rmfx: ") + name);
         runJavaScript(QString::fromLatin1(kPageMessageDestroy));
@@ -307,11 +308,11 @@ void CefGeneralView::communityDownloadEnded(int status, const QFileInfo& file, c
 
 bool CefGeneralView::activateIfOpen(const QString& cloudPath)
 {
-    if (!m_owner || !m_owner->mdiView() || m_owner->findOpenDocument(cloudPath, false) < 0)
+    if (!m_owner || !m_owner->mdiView() || m_owner->commands<DocumentCommands>()->findOpenDocument(cloudPath, false) < 0)
         return false;
     if (m_owner->backstageView())
         m_owner->backstageView()->close();
-    m_owner->openDocumentFile(cloudPath, true);
+    m_owner->commands<DocumentCommands>()->openDocumentFile(cloudPath, true);
     runFollowUp(true);
     return true;
 }
@@ -324,7 +325,7 @@ void CefGeneralView::openCommunityFile(const QFileInfo& file, const QString& eTa
         return;
     }
     const QString cloneType = m_community->cloneType;
-    if (m_owner->openDocumentFile(file.absoluteFilePath(), false, -1, kind == 1)) {
+    if (m_owner->commands<DocumentCommands>()->openDocumentFile(file.absoluteFilePath(), false, -1, kind == 1)) {
         if (m_owner->backstageView())
             m_owner->backstageView()->close();
         if (kind == 1)
@@ -346,7 +347,7 @@ void CefGeneralView::openCommunityFile(const QFileInfo& file, const QString& eTa
             if (!cloudPath.isEmpty()) {
                 doc->setFilePath(QString(), cloudPath);
                 doc->setActId(user.userId);
-                m_owner->updateDocumentTab(doc);
+                m_owner->commands<DocumentCommands>()->updateDocumentTab(doc);
                 config().recentFileManager().addOpenFileInfo(cloudPath, 2, QString());
             }
             if (kind == 1)
@@ -416,9 +417,9 @@ void CefGeneralView::saveClonedTemplate(JXDocument* doc)
             return;
         const QString name = community::freeCloudName(title, names) + kViewRmfx;
         target->setFilePath(QString(), QStringLiteral("/Personal/") + name);
-        m_owner->updateDocumentTab(target);
-        if (JXCloudManager* cloud = m_owner->cloudManager())
+        m_owner->commands<DocumentCommands>()->updateDocumentTab(target);
+        if (JXCloudManager* cloud = m_owner->commands<DocumentCommands>()->cloudManager())
             cloud->personalCloudDir = cloud->cloudRoot() + QStringLiteral("/Personal/");
-        m_owner->saveCloudFile(target, false, true, false, name, false, JXDocument::SaveDefault);
+        m_owner->commands<DocumentCommands>()->saveCloudFile(target, false, true, false, name, false, JXDocument::SaveDefault);
     });
 }

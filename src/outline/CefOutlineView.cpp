@@ -32,6 +32,7 @@
 #include "JXText.h"
 #include "JXVersion.h"
 #include "MainWindow.h"
+#include "DocumentCommands.h"
 #include "MapPainter.h"
 #include "MdiTitle.h"
 #include "MdiView.h"
@@ -137,8 +138,8 @@ void CefOutlineView::connectMainWindow()
     MainWindow* mw = s_mainWindow;
     if (!mw)
         return;
-    connect(this, &CefOutlineView::cefShortcutsSave, mw, [mw] { mw->save(); });
-    connect(this, &CefOutlineView::cefShortcutsSaveAs, mw, &MainWindow::saveAs);
+    connect(this, &CefOutlineView::cefShortcutsSave, mw, [mw] { mw->commands<DocumentCommands>()->save(); });
+    connect(this, &CefOutlineView::cefShortcutsSaveAs, mw->commands<DocumentCommands>(), &DocumentCommands::saveAs);
     connect(this, &CefOutlineView::cutSignalInOutline, mw, &MainWindow::cutSlot);
     connect(this, &CefOutlineView::startNoteEdit, mw, &MainWindow::shapeEditNote);
     connect(this, &CefOutlineView::copySlot, mw, &MainWindow::copySlot);

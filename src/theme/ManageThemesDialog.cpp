@@ -12,6 +12,7 @@
 #include "JXVersion.h"
 #include "JXView.h"
 #include "MainWindow.h"
+#include "DocumentCommands.h"
 #include "MdiView.h"
 #include "OwnThreadDrawing.h"
 #include "TableWidget.h"
@@ -392,7 +393,7 @@ void ManageThemesDialog::revertPagesOfDeletedThemes()
             continue;
         doc->setModified(true);
         if (m_mainWindow)
-            m_mainWindow->updateDocumentTab(doc);
+            m_mainWindow->commands<DocumentCommands>()->updateDocumentTab(doc);
     }
     if (m_mainWindow && m_mainWindow->mdiView())
         m_mainWindow->mdiView()->repaintView();

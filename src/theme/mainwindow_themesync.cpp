@@ -1,6 +1,7 @@
 // Custom themes kept in step with the cloud service: the package list, the
 // download and merge of the package, and the upload of the local themes.
 #include "MainWindow.h"
+#include "DocumentCommands.h"
 
 #include "CustomLoadingDlg.h"
 #include "CustomMsgBox.h"
@@ -91,7 +92,7 @@ QNetworkRequest serviceRequest()
 
 bool MainWindow::canSyncCustomThemes() const
 {
-    return isSignedIn() && !JXVersion::s_cloud.isEmpty();
+    return commands<DocumentCommands>()->isSignedIn() && !JXVersion::s_cloud.isEmpty();
 }
 
 void MainWindow::showThemeSyncDialog()

@@ -97,6 +97,33 @@ public:
     // through commands<T>() without a library cycle.
 
     // -- canvas and documents
+    // Maps of other programs: the import kind of a path ("" for none), the
+    // import of a file of that kind, of a Markdown outline; the Open dialog's filters.
+    virtual QString mapImportKind(const QString& path) const = 0;
+    virtual bool importMapFile(const QString& path, const QString& kind) = 0;
+    virtual bool importMarkdownOutline(const QString& path) = 0;
+    virtual QString documentOpenFilters() const = 0;
+    // The export of the active document that a Save As filter names.
+    virtual bool exportDocumentTo(const QString& path, const QString& filter) = 0;
+    // The id other instances know this window by.
+    virtual quint64 windowInstanceId() const = 0;
+    // The File menu's entries refreshed; its active page shown.
+    virtual void refreshFileMenu() = 0;
+    virtual void activateFileMenuPage() = 0;
+    // The unsaved-changes reminder starts again after a Save.
+    virtual void restartSaveBubble() = 0;
+    virtual void closeSlidePreviewDock() = 0;
+    virtual void leaveFullScreen() = 0;
+    // A new document: the New page forgets the template it was about to open.
+    virtual void clearPendingTemplate() = 0;
+    // The active document shown as an outline; its outline tab renamed.
+    virtual void showDocumentOutline() = 0;
+    virtual void refreshOutlineTab() = 0;
+    // The File menu opened on its Save As or Open page at that row of places.
+    virtual void showFileMenuSaveAs(int row) = 0;
+    virtual void showFileMenuOpen(int row) = 0;
+    // The side panel shown again (the tab strip's right-hand zone).
+    virtual void openSidePanel() = 0;
 
     // -- editing commands
 

@@ -54,10 +54,8 @@
     X(MainWindow_refillSelectionGallery, MainWindow, refillSelectionGallery, 0, Built) \
     X(MainWindow_refreshGanttView, MainWindow, refreshGanttView, 1, Built) \
     X(MainWindow_refreshSlidePanel, MainWindow, refreshSlidePanel, 1, Built) \
-    X(MainWindow_save, MainWindow, save, 1, Built) \
-    X(MainWindow_saveCloudFile, MainWindow, saveCloudFile, 2, Built) \
-    X(MainWindow_saveDriveView, MainWindow, saveDriveView, 2, Missing) \
-    X(MainWindow_saveDropboxDriveSlot, MainWindow, saveDropboxDriveSlot, 0, Missing) \
+    X(DocumentCommands_saveDriveView, DocumentCommands, saveDriveView, 2, Missing) \
+    X(DocumentCommands_saveDropboxDriveSlot, DocumentCommands, saveDropboxDriveSlot, 0, Missing) \
     X(MainWindow_sendUpgradeCancel, MainWindow, sendUpgradeCancel, 0, Built) \
     X(MainWindow_setSlideTitleShow1, MainWindow, setSlideTitleShow, 1, Built) \
     X(MainWindow_setSlideTitleShow2, MainWindow, setSlideTitleShow, 2, Built) \

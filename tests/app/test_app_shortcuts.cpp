@@ -8,6 +8,7 @@
 #include "GlobalShortcut.h"
 #include "JXVersion.h"
 #include "MainWindow.h"
+#include "DocumentCommands.h"
 #include "QtitanRibbon.h"
 #include "app_test_config.h"
 
@@ -102,7 +103,7 @@ private slots:
         QCOMPARE(w.zoomSlider()->value(), 100);
 
         // With no document the keys do nothing.
-        w.closeCurrentDoc();
+        w.commands<DocumentCommands>()->closeCurrentDoc();
         w.shortCutTextBold();
         w.selectSameTypeAll();
     }

@@ -15,6 +15,7 @@
 #include "JXDocument.h"
 #include "MdiView.h"
 #include "MainWindow.h"
+#include "DocumentCommands.h"
 #include "NewMapStyle.h"
 #include "QtitanRibbon.h"
 #include "SkinStyleSheets.h"
@@ -195,7 +196,7 @@ private slots:
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         // A map's main idea selected, its Style page in view.
-        w.newDrawing();
+        w.commands<DocumentCommands>()->newDrawing();
         w.showSidePanelPage(1, false);
         NewMapStyle* style = w.mapStyle();
         QVERIFY(style);

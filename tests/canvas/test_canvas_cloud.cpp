@@ -11,6 +11,7 @@
 #include "JXDocument.h"
 #include "JXVersion.h"
 #include "MainWindow.h"
+#include "DocumentCommands.h"
 #include "MdiView.h"
 #include "SensitiveData.h"
 #include "SignInRecord.h"
@@ -55,7 +56,7 @@ private slots:
         user.token = QStringLiteral("secret-token");
         user.objectRoot = QStringLiteral("root");
         w = new MainWindow;
-        w->newDrawing();
+        w->commands<DocumentCommands>()->newDrawing();
         doc = w->mdiView()->document();
         doc->setFilePath(QString(), QStringLiteral("/Personal/Plan.rmfx"));
         doc->setFileName(QStringLiteral("Plan"));
@@ -69,7 +70,7 @@ private slots:
     {
         for (JXDocument* d : JXView::s_documents)
             d->setModified(false, false);
-        w->closeAllDocuments();
+        w->commands<DocumentCommands>()->closeAllDocuments();
         delete w;
         delete server;
         SignInRecord::current() = SignInRecord();
@@ -206,7 +207,7 @@ private slots:
         scriptUpload();
         doc->setModified(true, false);
         ModalResponder responder;
-        w->save(4);
+        w->commands<DocumentCommands>()->save(4);
         QTRY_VERIFY(!doc->cloudUploading && !doc->isModified());
         QVERIFY(responder.seen().isEmpty());
         const auto put = requestsTo("/bucket/root/Personal/Plan.rmfx");
@@ -214,7 +215,7 @@ private slots:
         QVERIFY(put[0].body.startsWith("PK"));   // the map written for the upload
         QCOMPARE(doc->remotePath, QStringLiteral("/Personal/Plan.rmfx"));
         QCOMPARE(doc->eTag(), QStringLiteral("\"e2\""));
-        QVERIFY(w->cloudManager()->documents().isEmpty());
+        QVERIFY(w->commands<DocumentCommands>()->cloudManager()->documents().isEmpty());
     }
 
     // A storage failure keeps the document unsaved where it was, and says so.
@@ -224,12 +225,12 @@ private slots:
         doc->setModified(true, false);
         ModalResponder responder;
         responder.answer("OK");
-        w->save(4);
+        w->commands<DocumentCommands>()->save(4);
         QVERIFY(responder.waitDone(10000));
         QCOMPARE(responder.seen().value(0), QStringLiteral("Save to Cloud|Failed to save file."));
         QVERIFY(doc->isModified());
         QCOMPARE(doc->remotePath, QStringLiteral("/Personal/Plan.rmfx"));
-        QVERIFY(w->cloudManager()->documents().isEmpty());
+        QVERIFY(w->commands<DocumentCommands>()->cloudManager()->documents().isEmpty());
     }
 
     // Signed out: nothing is sent, the document is not left "uploading" and keeps its state.
@@ -239,14 +240,14 @@ private slots:
         doc->setModified(true, false);
         ModalResponder responder;
         responder.answer("OK");
-        w->save(4);
+        w->commands<DocumentCommands>()->save(4);
         QVERIFY(responder.waitDone());
         QCOMPARE(responder.seen().value(0),
                  QStringLiteral("Save to Personal Cloud|Failed to upload the file. Please save the file to your "
                                 "local storage."));
         QVERIFY(doc->isModified());
         QVERIFY(!doc->cloudUploading);
-        QVERIFY(w->cloudManager()->documents().isEmpty());
+        QVERIFY(w->commands<DocumentCommands>()->cloudManager()->documents().isEmpty());
         QCOMPARE(server->requestCount(), 0);
     }
 
@@ -264,8 +265,8 @@ private slots:
         QFETCH(QString, name);
         QFETCH(bool, asked);
         const QString folder = QStringLiteral("root/Personal/");
-        w->cloudManager()->personalCloudDir = folder;
-        w->cloudManager()->setCloudFiles(folder, {QStringLiteral("Plan.rmfx")});
+        w->commands<DocumentCommands>()->cloudManager()->personalCloudDir = folder;
+        w->commands<DocumentCommands>()->cloudManager()->setCloudFiles(folder, {QStringLiteral("Plan.rmfx")});
         doc->setModified(false, false);
         ModalResponder responder;
         if (asked)
@@ -274,13 +275,13 @@ private slots:
             server->reply("PUT", "/api/aws/u1", 200, json("{\"query\":\"q=1\"}"));
             server->reply("PUT", "/bucket/root/Personal/Other.rmfx", 200, "", {{"ETag", "\"e4\""}});
         }
-        w->saveCloudFile(doc, false, true, false, name);
+        w->commands<DocumentCommands>()->saveCloudFile(doc, false, true, false, name);
         QVERIFY(responder.waitDone());
         if (asked) {
             QCOMPARE(responder.seen().value(0),
                      QStringLiteral("Save to Cloud|The file already exists. Do you want to replace it?"));
             QVERIFY(!doc->isModified());
-            QVERIFY(w->cloudManager()->documents().isEmpty());
+            QVERIFY(w->commands<DocumentCommands>()->cloudManager()->documents().isEmpty());
             QCOMPARE(server->requestCount(), 0);
         } else {
             QVERIFY(responder.seen().isEmpty());

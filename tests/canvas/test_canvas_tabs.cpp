@@ -14,6 +14,7 @@
 #include "JXFilePathManager.h"
 #include "JXVersion.h"
 #include "MainWindow.h"
+#include "DocumentCommands.h"
 #include "MdiTitle.h"
 #include "MdiView.h"
 #include "TestSupport.h"
@@ -30,7 +31,7 @@ private:
 
     JXDocument* newMap()
     {
-        w->newDrawing();
+        w->commands<DocumentCommands>()->newDrawing();
         return w->mdiView()->document();
     }
     QAction* menuAction(const QString& text)
@@ -68,7 +69,7 @@ private slots:
             d->setModified(false, false);
         ModalResponder responder;
         responder.setRejectUnexpected(true);   // "the file does not exist" questions are refused
-        w->closeAllDocuments();
+        w->commands<DocumentCommands>()->closeAllDocuments();
         delete w;
         w = nullptr;
     }
@@ -217,7 +218,7 @@ private slots:
         // The only tab: no document remains.
         JXDocument* only = newMap();
         QSignalSpy changed(strip, &MdiTitle::docChanged);
-        QVERIFY(w->closeDocument(only));
+        QVERIFY(w->commands<DocumentCommands>()->closeDocument(only));
         QCOMPARE(changed.count(), 1);
         QCOMPARE(changed.at(0).at(0).value<JXDocument*>(), static_cast<JXDocument*>(nullptr));
         QCOMPARE(strip->currentIndex(), -1);
@@ -227,7 +228,7 @@ private slots:
         newMap();
         JXDocument* c = newMap();
         QCOMPARE(strip->currentDocument(), c);
-        QVERIFY(w->closeDocument(a));
+        QVERIFY(w->commands<DocumentCommands>()->closeDocument(a));
         QCOMPARE(strip->currentDocument(), c);
         QCOMPARE(w->mdiView()->document(), c);
         QCOMPARE(strip->currentIndex(), 1);
@@ -265,7 +266,7 @@ private slots:
         responder.answer("Don't Save");
         responder.answer("Don't Save");
         responder.answer("Cancel");
-        QVERIFY(!w->closeAllDocuments());
+        QVERIFY(!w->commands<DocumentCommands>()->closeAllDocuments());
         QVERIFY(responder.unanswered().isEmpty());
         QCOMPARE(strip->count(), 3);
         for (int i = 0; i < 3; ++i)
@@ -368,14 +369,14 @@ private slots:
         blocker.close();
         ModalResponder responder;
         responder.answer(QMessageBox::Ok);
-        QVERIFY(!w->saveAllDocuments());
+        QVERIFY(!w->commands<DocumentCommands>()->saveAllDocuments());
         QVERIFY(responder.seen().value(0).contains(
                 QStringLiteral("Save failed. You do not have enough access privileges to create the file.")));
         QVERIFY(!good->isModified());
         QVERIFY(bad->isModified());
         QVERIFY(QFile::remove(locked));
         QDir().mkpath(locked);
-        QVERIFY(w->saveAllDocuments());
+        QVERIFY(w->commands<DocumentCommands>()->saveAllDocuments());
     }
 };
 

@@ -6,6 +6,7 @@
 #include <QStackedWidget>
 
 #include "CustomRClickMenu.h"
+#include "DocumentCommands.h"
 #include "docks/DockWidget.h"
 #include "JXMMShape.h"
 #include "PageOps.h"
@@ -310,7 +311,7 @@ private slots:
             JXDocument* before = f.view.document();
             if (closeFirst && n == 2) {
                 before->setModified(false, false);
-                QVERIFY(f.window.closeDocument(before));
+                QVERIFY(f.window.commands<DocumentCommands>()->closeDocument(before));
                 before = nullptr;
             }
             // Imported from the File menu, which covers the strip meanwhile.

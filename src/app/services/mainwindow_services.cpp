@@ -2,6 +2,7 @@
 // the Gantt splitter, the issue-report box, the start-up settings event and
 // the theme packages of the theme service.
 #include "MainWindow.h"
+#include "DocumentCommands.h"
 
 #include <QAction>
 #include <QApplication>
@@ -45,7 +46,7 @@ QNetworkAccessManager* MainWindow::sharedNetworkAccessManager()
 
 bool MainWindow::openRecentFile(const QString& path, const QString& other)
 {
-    const int index = findOpenDocument(path, true);
+    const int index = commands<DocumentCommands>()->findOpenDocument(path, true);
     if (index < 0 || !other.isEmpty() || !m_mdiView)
         return false;
     JXDocument* doc = m_mdiView->docByIndex(index);
@@ -55,7 +56,7 @@ bool MainWindow::openRecentFile(const QString& path, const QString& other)
     const QString currentTitle = (m_tabStrip && currentTab >= 0 && currentTab < m_tabStrip->count())
                                      ? m_tabStrip->tabs().at(currentTab)->title
                                      : QString();
-    activateDocument(doc);
+    commands<DocumentCommands>()->activateDocument(doc);
     hideBackstage();
     // Coming back to the document already shown closes the Gantt chart.
     if (m_tabStrip && currentTab >= 0 && currentTab < m_tabStrip->count() && index < m_tabStrip->count()

@@ -14,7 +14,6 @@
 #include "JXSelectTool.h"
 #include "JXText.h"
 #include "MdiView.h"
-#include "PanelCall.h"
 #include "TopicSizeDialogs.h"
 
 #include <QDialog>
@@ -78,22 +77,8 @@ void MainWindow::setTopicMargin()
     DataFormat::data_event2("Advanced", "Topic Padding", "Topic Padding");
 }
 
-void MainWindow::dropStalePointers()
+bool MainWindow::ExportMMtoXLSDirect(const QString& filepath)
 {
-    // The traversal view, the task panel and the slide player each forget
-    // what the model removed; absent ones are skipped. One walk finds them all.
-    static const panelcall::Member* const calls[] = {&byname::JXFullScreenView_dropStalePointers,
-                                                     &byname::TaskinFmtWidget_dropStalePointers,
-                                                     &byname::JXPlaySlideView_dropStalePointers};
-    const char* const classes[] = {"JXFullScreenView", "TaskinFmtWidget", "JXPlaySlideView"};
-    QObject* panels[3] = {};
-    const QList<QObject*> all = findChildren<QObject*>();
-    for (QObject* o : all)
-        for (int i = 0; i < 3; ++i)
-            if (!panels[i] && o->inherits(classes[i]))
-                panels[i] = o;
-    for (int i = 0; i < 3; ++i)
-        if (panels[i])
-            panelcall::call(panels[i], *calls[i]);
+    Q_UNUSED(filepath)
+    return false;
 }
-
