@@ -84,6 +84,11 @@ public:
     void showFileMenuSaveAs(int row) override;
     void showFileMenuOpen(int row) override;
     void openSidePanel() override;
+    void documentBackupWritten() override;
+    QWidget* canvasMiniToolbar() const override;
+    void refreshMiniToolbar() override;
+    void placeHoverPanels() override;
+    void activateFromCanvas() override;
 
     // -- editing commands
 

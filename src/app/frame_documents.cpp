@@ -5,6 +5,7 @@
 
 #include "DocumentCommands.h"
 #include "NewPage.h"
+#include "ShortcutBar.h"
 
 QString MainWindow::mapImportKind(const QString& path) const
 {
@@ -90,6 +91,31 @@ void MainWindow::showFileMenuOpen(int row)
 void MainWindow::openSidePanel()
 {
     closeDockWidget(true);
+}
+
+void MainWindow::documentBackupWritten()
+{
+    backupWritten();
+}
+
+QWidget* MainWindow::canvasMiniToolbar() const
+{
+    return miniToolbar();
+}
+
+void MainWindow::refreshMiniToolbar()
+{
+    updateMiniToolbar();
+}
+
+void MainWindow::placeHoverPanels()
+{
+    updateHoverWidgetPos();
+}
+
+void MainWindow::activateFromCanvas()
+{
+    windowActivated();
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event)

@@ -2,6 +2,8 @@
 // save question before a document closes.
 #include "MdiView.h"
 
+#include "AppFrame.h"
+
 #include "CustomMsgBox.h"
 #include "BrainstormingBar.h"
 #include "CustomRClickMenu.h"
@@ -14,7 +16,6 @@
 #include "JXRecentFileManager.h"
 #include "JXSelectTool.h"
 #include "DocumentCommands.h"
-#include "MainWindow.h"
 #include "PageEncryptDialog.h"
 #include "PanelCall.h"
 #include "QtitanRibbon.h"
@@ -106,7 +107,7 @@ void MdiView::openFileDialog()
 {
     const QString path = QFileDialog::getOpenFileName(
             this, tr("Open File"), startFolder(),
-            m_mainWindow ? MainWindow::openFilters() : QString::fromLatin1(kRmfxFilter));
+            m_frame ? m_frame->documentOpenFilters() : QString::fromLatin1(kRmfxFilter));
     if (path.isEmpty())
         return;
     config().recentFileManager().addOpenFileInfo(path, 1, QString());
@@ -301,21 +302,21 @@ bool MdiView::askSaveDocument(JXDocument* doc)
         return ok;
     };
     if (doc->isModified()) {
-        if (m_mainWindow)
-            m_mainWindow->windowActivated();
+        if (m_frame)
+            m_frame->activateFromCanvas();
         QString proposed = startFolder();
         if (!doc->fileName().isEmpty())
             proposed += QLatin1Char('/') + doc->fileName() + QStringLiteral(".rmfx");
         const int answer = CustomMsgBox::showQuestionButtons(
-                m_mainWindow ? static_cast<QWidget*>(m_mainWindow) : this, QStringLiteral("Ramiflow"),
+                m_frame ? static_cast<QWidget*>(m_frame->frameWindow()) : this, QStringLiteral("Ramiflow"),
                 tr("Do you want to save %1?").arg(QLatin1Char('"') + doc->fileName() + QLatin1Char('"')),
                 tr("Save"), tr("Don't Save"), tr("Cancel"), 1);
         if (answer == 2)
             return true;
         if (answer == 3 || answer < 1 || answer > 3) {
             if (answer == 3 && m_quitRequested) {
-                if (m_mainWindow)
-                    panelcall::call(m_mainWindow, byname::MainWindow_sendUpgradeCancel);
+                if (m_frame)
+                    panelcall::call(m_frame->frameWindow(), byname::MainWindow_sendUpgradeCancel);
                 m_quitRequested = false;
             }
             return false;
@@ -393,9 +394,9 @@ bool MdiView::saveCloudDocument(JXDocument* doc)
 
 void MdiView::closeEvent(QCloseEvent* event)
 {
-    if (isFullScreen() && m_mainWindow) {
+    if (isFullScreen() && m_frame) {
         event->ignore();
-        m_mainWindow->showNormalView();
+        m_frame->leaveFullScreen();
         return;
     }
     if (askSaveDocument(m_document)) {
@@ -417,31 +418,31 @@ void MdiView::closeEvent(QCloseEvent* event)
 
 bool MdiView::warnNewerVersion()
 {
-    if (!m_mainWindow)
+    if (!m_frame)
         return true;
     const int r = CustomMsgBox::showQuestionButtons(
-            m_mainWindow, tr("Open Document"),
+            m_frame->frameWindow(), tr("Open Document"),
             tr("This document is created for a higher version, It may be wrong to open it. We recommend that you "
                "upgrade the software to the latest version."),
             tr("Open"), tr("Upgrade"), tr("Cancel"), 1);
     if (r == 1) {
-        m_mainWindow->setCursor(Qt::WaitCursor);
+        m_frame->frameWindow()->setCursor(Qt::WaitCursor);
         return true;
     }
     if (r == 3)
         return false;
-    m_mainWindow->setCursor(Qt::ArrowCursor);
-    panelcall::call(m_mainWindow, byname::MainWindow_checkForUpdate);
+    m_frame->frameWindow()->setCursor(Qt::ArrowCursor);
+    panelcall::call(m_frame->frameWindow(), byname::MainWindow_checkForUpdate);
     return false;
 }
 
 bool MdiView::askDocumentPassword(QString filePath, QString* password)
 {
-    if (!m_mainWindow || !password)
+    if (!m_frame || !password)
         return false;
     // The typed text is tried on the file itself: only a password that
     // decrypts it is accepted.
-    PageEncryptDialog dialog(m_mainWindow, PageEncryptDialog::documentNameFromPath(filePath),
+    PageEncryptDialog dialog(m_frame->frameWindow(), PageEncryptDialog::documentNameFromPath(filePath),
                              [](const QString& typed) { return JXDocument::checkOpenPassword(typed); });
     if (dialog.exec() != QDialog::Accepted)
         return false;

@@ -4,6 +4,8 @@
 // through the drop menu.
 #include "MdiView.h"
 
+#include "AppFrame.h"
+
 #include "DragWidget.h"
 
 #include <QAction>
@@ -31,7 +33,6 @@
 #include "JXText.h"
 #include "JXTool.h"
 #include "DocumentCommands.h"
-#include "MainWindow.h"
 #include "OfficeStyle.h"
 #include "UnitUtil.h"
 
@@ -335,8 +336,8 @@ void MdiView::dropFrom(QDropEvent* e, const QObject* source)
     if (isWindow()) {
         activateWindow();
         raise();
-    } else if (m_mainWindow) {
-        m_mainWindow->windowActivated();
+    } else if (m_frame) {
+        m_frame->activateFromCanvas();
     }
     setFocus(Qt::OtherFocusReason);
     repaintChanged();
@@ -377,8 +378,8 @@ void MdiView::handleUrlDrop(QDropEvent* e)
         op = 5;
     if (op >= 0) {
         dragOprationHandle(lines, m_dropTarget, op);
-        if (m_mainWindow)
-            m_mainWindow->activateWindow();
+        if (m_frame)
+            m_frame->frameWindow()->activateWindow();
         return;
     }
 

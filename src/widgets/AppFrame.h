@@ -124,6 +124,15 @@ public:
     virtual void showFileMenuOpen(int row) = 0;
     // The side panel shown again (the tab strip's right-hand zone).
     virtual void openSidePanel() = 0;
+    // The canvas wrote a backup of a document.
+    virtual void documentBackupWritten() = 0;
+    // The mini toolbar over the selection, and its place and state after the view moved.
+    virtual QWidget* canvasMiniToolbar() const = 0;
+    virtual void refreshMiniToolbar() = 0;
+    // The floating find, spelling and comment panels placed at the top right of the map.
+    virtual void placeHoverPanels() = 0;
+    // The canvas brought the window forward (a drop, a hand-over from another instance).
+    virtual void activateFromCanvas() = 0;
 
     // -- editing commands
 
