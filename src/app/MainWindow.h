@@ -89,6 +89,25 @@ public:
     void refreshMiniToolbar() override;
     void placeHoverPanels() override;
     void activateFromCanvas() override;
+    bool isWordCountShown() const override;
+    void showWordCount(int topics, int characters) override;
+    class QMenu* canvasZoomMenu() const override;
+    void redockCanvas() override;
+    void editTopicLinks(uint kind, class JXOpeObject* object) override;
+    void refreshOutlinePages(bool showOutline) override;
+    void noticeOutlineView(const QString& notice) override;
+    void invalidateTaskPanel() override;
+    void clearFindMarks() override;
+    void refreshRecentColors(bool all) override;
+    void showSlidePreviewDock() override;
+    void refreshEncryptAction() override;
+    class QMenu* canvasPageMenu() override;
+    class QMenu* canvasTopicMenu() override;
+    class QMenu* canvasMarkMenu(class JXMark* mark, bool task) override;
+    class QMenu* canvasInfoIconMenu() const override;
+    class QMenu* markGroupPopup() const override;
+    int fillMarkGroupPopup(const QString& group) override;
+    void runCanvasCommand(CanvasCommand command) override;
 
     // -- editing commands
 

@@ -6,6 +6,9 @@
 #include "DocumentCommands.h"
 #include "NewPage.h"
 #include "ShortcutBar.h"
+#include "CustomRClickMenu.h"
+#include "GalleryMenu.h"
+#include "TipWidget.h"
 
 QString MainWindow::mapImportKind(const QString& path) const
 {
@@ -116,6 +119,97 @@ void MainWindow::placeHoverPanels()
 void MainWindow::activateFromCanvas()
 {
     windowActivated();
+}
+
+bool MainWindow::isWordCountShown() const
+{
+    return wordCountBalloon() && wordCountBalloon()->isVisible();
+}
+
+void MainWindow::showWordCount(int topics, int characters)
+{
+    showTipAt(topics, characters);
+}
+
+QMenu* MainWindow::canvasZoomMenu() const
+{
+    return zoomMenu();
+}
+
+void MainWindow::redockCanvas()
+{
+    redockCanvasView();
+}
+
+void MainWindow::editTopicLinks(uint kind, JXOpeObject* object)
+{
+    insertFunctionDialog(kind, object, -1);
+}
+
+void MainWindow::refreshOutlinePages(bool showOutline)
+{
+    refreshOutlinePage(showOutline);
+}
+
+void MainWindow::noticeOutlineView(const QString& notice)
+{
+    updateOutlineView(notice);
+}
+
+void MainWindow::invalidateTaskPanel()
+{
+    invalidateTaskState();
+}
+
+void MainWindow::clearFindMarks()
+{
+    clearFindHighlights();
+}
+
+void MainWindow::refreshRecentColors(bool all)
+{
+    updateRecentColorGalleries(all);
+}
+
+void MainWindow::showSlidePreviewDock()
+{
+    closeSlideDockWidget(true);
+}
+
+void MainWindow::refreshEncryptAction()
+{
+    updateEncryptAction();
+}
+
+QMenu* MainWindow::canvasPageMenu()
+{
+    buildPageContextMenu();
+    return pageContextMenu();
+}
+
+QMenu* MainWindow::canvasTopicMenu()
+{
+    return buildTopicContextMenu() ? topicContextMenu() : nullptr;
+}
+
+QMenu* MainWindow::canvasMarkMenu(JXMark* mark, bool task)
+{
+    return buildMarkContextMenu(mark, task) ? markContextMenu() : nullptr;
+}
+
+QMenu* MainWindow::canvasInfoIconMenu() const
+{
+    return infoIconMenu();
+}
+
+QMenu* MainWindow::markGroupPopup() const
+{
+    return markPopup();
+}
+
+int MainWindow::fillMarkGroupPopup(const QString& group)
+{
+    return fillMarkGroupGallery(group, false);
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event)

@@ -11,6 +11,7 @@
 #include <QString>
 #include <functional>
 
+#include "AppFrame.h"
 #include "CanvasViewHost.h"
 #include "JXDocument.h"
 #include "JXView.h"
@@ -295,7 +296,7 @@ private:
     bool editorKeyPress(QObject* watched, QKeyEvent* event);
     bool koreanKeyPress(QKeyEvent* event);
     void startReplacingEdit();
-    void callMain(void (MainWindow::*slot)());
+    void callMain(AppFrame::CanvasCommand command);
     QString m_editStartHtml;
     QString m_lastRecordedHtml;
     int m_editCaret = 0;
@@ -507,7 +508,7 @@ private:
     QShortcut* addNavShortcut(const QKeySequence& key, void (MdiView::*slot)(), const QString& id = QString(),
                               int keyIndex = 0);
     QShortcut* addToolShortcut(const QKeySequence& key, std::function<void()> run, const QString& id = QString());
-    void runMainWindowCommand(const std::function<void(MainWindow&)>& command, const std::function<void()>& fallback = {});
+    void runFrameCommand(AppFrame::CanvasCommand command, const std::function<void()>& fallback = {});
     QList<class QShortcut*> m_navShortcuts;
     bool m_navShortcutsOff = false;
     QList<class QShortcut*> m_toolShortcuts;

@@ -13,7 +13,7 @@
 #include "JXSelectTool.h"
 #include "JXText.h"
 #include "JXVersion.h"
-#include "MainWindow.h"
+#include "AppFrame.h"
 #include "PanelCall.h"
 #include "QtitanRibbon.h"
 
@@ -22,6 +22,8 @@
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QTimer>
+
+using Command = AppFrame::CanvasCommand;
 
 namespace {
 JXConfig& viewConfig()
@@ -100,7 +102,7 @@ void MdiView::installShortcuts()
     auto* bk = new QShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_D), this);
     bk->setContext(Qt::WindowShortcut);
     bk->setEnabled(!m_navShortcutsOff);
-    connect(bk, &QShortcut::activated, this, [this] { runMainWindowCommand(&MainWindow::recentFontBkColorClicked); });
+    connect(bk, &QShortcut::activated, this, [this] { runFrameCommand(Command::RecentHighlightColor); });
     GCustomShortcut::instance()->registerShortcut(bk, QStringLiteral("HightTextCol"), 0);
     m_navShortcuts.append(bk);
 }
@@ -178,7 +180,7 @@ void MdiView::backSpaceDeleteShape()
 {
     if (!navigationAllowed())
         return;
-    callMain(&MainWindow::delTopicAndSubShape);
+    callMain(Command::DeleteTopicAndSubtopics);
     repaintChanged();
 }
 
@@ -220,10 +222,10 @@ void MdiView::copyOrPasteFinished()
 
 void MdiView::toggleLevelIndex(int index)
 {
-    if (!m_mainWindow)
+    if (!m_frame)
         return;
     // The window's command shows the level below the selected topic.
-    if (panelcall::call(m_mainWindow, byname::MainWindow_expandChanged, index))
+    if (panelcall::call(m_frame->frameWindow(), byname::MainWindow_expandChanged, index))
         return;
     // Show the map down to the level; repeats within 30 ms are dropped.
     if (m_operationInProgress || !m_page)
@@ -253,10 +255,10 @@ void MdiView::insertPriorityMark(int key)
 
 // ---- tool table of the full-screen window ------------------------------------------------
 
-void MdiView::runMainWindowCommand(const std::function<void(MainWindow&)>& command, const std::function<void()>& fallback)
+void MdiView::runFrameCommand(Command command, const std::function<void()>& fallback)
 {
-    if (m_mainWindow)
-        command(*m_mainWindow);
+    if (m_frame)
+        m_frame->runCanvasCommand(command);
     else if (fallback)
         fallback();
 }
@@ -277,8 +279,8 @@ QShortcut* MdiView::addToolShortcut(const QKeySequence& key, std::function<void(
                 break;
             }
     // Keys of the main window's own actions (Ctrl+K, Ctrl+H, Ctrl+T) stay with them.
-    if (!sc->key().isEmpty() && m_mainWindow)
-        for (QAction* action : m_mainWindow->actions())
+    if (!sc->key().isEmpty() && m_frame)
+        for (QAction* action : m_frame->frameWindow()->actions())
             if (action->shortcut() == sc->key()) {
                 sc->setKey(QKeySequence());
                 break;
@@ -291,8 +293,8 @@ void MdiView::installToolShortcuts()
 {
     const bool homeMarket = JXVersion::s_langPackingID == 4;
     auto view = [this](void (MdiView::*slot)()) { return [this, slot] { (this->*slot)(); }; };
-    auto main = [this](std::function<void(MainWindow&)> command, std::function<void()> fallback = {}) {
-        return [this, command, fallback] { runMainWindowCommand(command, fallback); };
+    auto main = [this](Command command, std::function<void()> fallback = {}) {
+        return [this, command, fallback] { runFrameCommand(command, fallback); };
     };
     // Model commands stand in for window commands the window does not offer.
     auto model = [this](std::function<void()> f) {
@@ -310,9 +312,9 @@ void MdiView::installToolShortcuts()
             const int f = qRound(m_page->zoomFactor() * 100);
             const int h = step == 0 ? 100 : qBound(10, f + step, 400);
             zoom(h * 0.01, false);
-            if (m_mainWindow && m_mainWindow->zoomSlider()) {
-                const QSignalBlocker block(m_mainWindow->zoomSlider());
-                m_mainWindow->zoomSlider()->setValue(h);
+            if (m_frame && m_frame->zoomSlider()) {
+                const QSignalBlocker block(m_frame->zoomSlider());
+                m_frame->zoomSlider()->setValue(h);
             }
         };
     };
@@ -337,57 +339,57 @@ void MdiView::installToolShortcuts()
     addToolShortcut(QKeySequence(QKeySequence::New), view(&MdiView::newDrawing));
     addToolShortcut(QKeySequence(QKeySequence::Open), view(&MdiView::openFileDialog));
     addToolShortcut(QKeySequence(Qt::CTRL | Qt::Key_Tab), view(&MdiView::showSwitchDocMenu));
-    addToolShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), main(&MainWindow::formatPainterSlot), QStringLiteral("FormatBrush"));
-    addToolShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D), main(&MainWindow::recentFontColorClicked));
-    const auto callout = main(&MainWindow::addCallout, model([this] { insertCallout(); }));
+    addToolShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), main(Command::FormatPainter), QStringLiteral("FormatBrush"));
+    addToolShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D), main(Command::RecentFontColor));
+    const auto callout = main(Command::AddCallout, model([this] { insertCallout(); }));
     addToolShortcut(QKeySequence(Qt::ALT | Qt::KeypadModifier | Qt::Key_Enter), callout);
     addToolShortcut(QKeySequence(Qt::ALT | Qt::Key_Return), callout);
-    addToolShortcut(QKeySequence(Qt::ALT | Qt::Key_F), main(&MainWindow::addFloating, model([this] { insertFloatingAlone(); })),
+    addToolShortcut(QKeySequence(Qt::ALT | Qt::Key_F), main(Command::AddFloating, model([this] { insertFloatingAlone(); })),
                     QStringLiteral("AddFloating"));
-    addToolShortcut(QKeySequence(Qt::CTRL | Qt::Key_M), main(&MainWindow::addMultipleTopic), QStringLiteral("AddMutipleTopic"));
+    addToolShortcut(QKeySequence(Qt::CTRL | Qt::Key_M), main(Command::AddMultipleTopics), QStringLiteral("AddMutipleTopic"));
     addToolShortcut(QKeySequence(Qt::CTRL | Qt::Key_R),
-                    main(&MainWindow::addRelationship, model([this] { insertRelationship(true); })),
+                    main(Command::AddRelationship, model([this] { insertRelationship(true); })),
                     QStringLiteral("AddRelationship"));
     addToolShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R),
-                    main(&MainWindow::addRelationshipStraight),
+                    main(Command::AddStraightRelationship),
                     QStringLiteral("AddRelatStraight"));
-    addToolShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B), main(&MainWindow::addBoundary, model([this] { insertBoundary(false); })),
+    addToolShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B), main(Command::AddBoundary, model([this] { insertBoundary(false); })),
                     QStringLiteral("AddBoundary"));
     addToolShortcut(QKeySequence(Qt::CTRL | Qt::Key_BracketRight),
-                    main(&MainWindow::addSummary, model([this] { insertBoundary(true); })), QStringLiteral("AddSummary"));
-    addToolShortcut(QKeySequence(Qt::CTRL | Qt::Key_K), main([](MainWindow& w) { w.insertHyperlink(); }), QStringLiteral("AddHyperlink"));
-    addToolShortcut(QKeySequence(Qt::CTRL | Qt::Key_H), main([](MainWindow& w) { w.insertAttachment(); }), QStringLiteral("AddAttachment"));
-    addToolShortcut(QKeySequence(Qt::CTRL | Qt::Key_T), main(&MainWindow::shapeEditNote), QStringLiteral("AddNote"));
-    addToolShortcut(QKeySequence(QKeySequence::Find), main(&MainWindow::showFindReplaceWidget), QStringLiteral("Find"));
-    addToolShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L), main(&MainWindow::addFormula), QStringLiteral("AddFormula"));
-    addToolShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), main(&MainWindow::addPicture), QStringLiteral("AddPicture"));
-    addToolShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T), main([](MainWindow& w) { w.updateShapeComment(); }), QStringLiteral("AddComment"));
-    addToolShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_U), main(&MainWindow::defaultNumbering), QStringLiteral("AddNumber"));
-    addToolShortcut(QKeySequence(Qt::CTRL | Qt::Key_A), main([](MainWindow& w) { w.selectAll(); }, model([this] { selectAll(); })));
+                    main(Command::AddSummary, model([this] { insertBoundary(true); })), QStringLiteral("AddSummary"));
+    addToolShortcut(QKeySequence(Qt::CTRL | Qt::Key_K), main(Command::InsertHyperlink), QStringLiteral("AddHyperlink"));
+    addToolShortcut(QKeySequence(Qt::CTRL | Qt::Key_H), main(Command::InsertAttachment), QStringLiteral("AddAttachment"));
+    addToolShortcut(QKeySequence(Qt::CTRL | Qt::Key_T), main(Command::EditNote), QStringLiteral("AddNote"));
+    addToolShortcut(QKeySequence(QKeySequence::Find), main(Command::Find), QStringLiteral("Find"));
+    addToolShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L), main(Command::AddFormula), QStringLiteral("AddFormula"));
+    addToolShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), main(Command::AddPicture), QStringLiteral("AddPicture"));
+    addToolShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T), main(Command::AddComment), QStringLiteral("AddComment"));
+    addToolShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_U), main(Command::DefaultNumbering), QStringLiteral("AddNumber"));
+    addToolShortcut(QKeySequence(Qt::CTRL | Qt::Key_A), main(Command::SelectAll, model([this] { selectAll(); })));
     if (homeMarket)
-        addToolShortcut(QKeySequence(Qt::ALT | Qt::Key_A), main(&MainWindow::selectSameTypeAll));
-    addToolShortcut(QKeySequence(Qt::ALT | Qt::Key_F3), main(&MainWindow::zoomFitToWidth), QStringLiteral("MapFitPageWidth"));
-    addToolShortcut(QKeySequence(Qt::SHIFT | Qt::ALT | Qt::Key_F3), main([](MainWindow& w) { w.fitToWindow(); }), QStringLiteral("MapFitWholePage"));
-    addToolShortcut(QKeySequence(Qt::Key_F3), main(&MainWindow::focusTopic), QStringLiteral("FocusOnTopic"));
-    addToolShortcut(QKeySequence(Qt::Key_F4), main(&MainWindow::showOrstopDrill), QStringLiteral("DrillOrNotDrill"));
-    addToolShortcut(QKeySequence(Qt::CTRL | Qt::Key_Plus), main(&MainWindow::zoomPlus, zoomBy(10)));
-    addToolShortcut(QKeySequence(Qt::CTRL | Qt::Key_Equal), main(&MainWindow::zoomPlus, zoomBy(10)));
-    addToolShortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus), main(&MainWindow::zoomMinus, zoomBy(-10)));
-    addToolShortcut(QKeySequence(Qt::CTRL | Qt::Key_0), main(&MainWindow::zoomToHundred, zoomBy(0)));
-    addToolShortcut(QKeySequence(QKeySequence::Bold), main(&MainWindow::shortCutTextBold));
-    addToolShortcut(QKeySequence(QKeySequence::Italic), main(&MainWindow::shortCutTextItalic));
-    addToolShortcut(QKeySequence(QKeySequence::Underline), main(&MainWindow::shortCutTextUnderline));
+        addToolShortcut(QKeySequence(Qt::ALT | Qt::Key_A), main(Command::SelectSameType));
+    addToolShortcut(QKeySequence(Qt::ALT | Qt::Key_F3), main(Command::FitToWidth), QStringLiteral("MapFitPageWidth"));
+    addToolShortcut(QKeySequence(Qt::SHIFT | Qt::ALT | Qt::Key_F3), main(Command::FitToWindow), QStringLiteral("MapFitWholePage"));
+    addToolShortcut(QKeySequence(Qt::Key_F3), main(Command::FocusTopic), QStringLiteral("FocusOnTopic"));
+    addToolShortcut(QKeySequence(Qt::Key_F4), main(Command::Drill), QStringLiteral("DrillOrNotDrill"));
+    addToolShortcut(QKeySequence(Qt::CTRL | Qt::Key_Plus), main(Command::ZoomIn, zoomBy(10)));
+    addToolShortcut(QKeySequence(Qt::CTRL | Qt::Key_Equal), main(Command::ZoomIn, zoomBy(10)));
+    addToolShortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus), main(Command::ZoomOut, zoomBy(-10)));
+    addToolShortcut(QKeySequence(Qt::CTRL | Qt::Key_0), main(Command::ZoomTo100, zoomBy(0)));
+    addToolShortcut(QKeySequence(QKeySequence::Bold), main(Command::Bold));
+    addToolShortcut(QKeySequence(QKeySequence::Italic), main(Command::Italic));
+    addToolShortcut(QKeySequence(QKeySequence::Underline), main(Command::Underline));
     auto fontPage = [this](const panelcall::Member& member) {
         return [this, &member] {
-            if (m_mainWindow)
-                if (QObject* page = panelcall::findByClass(m_mainWindow, byclass::DKFontSettingPage))
+            if (m_frame)
+                if (QObject* page = panelcall::findByClass(m_frame->frameWindow(), byclass::DKFontSettingPage))
                     panelcall::call(page, member);
         };
     };
     addToolShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Period), fontPage(byname::DKFontSettingPage_plusFontSize));
     addToolShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Comma), fontPage(byname::DKFontSettingPage_reduceFontSize));
     if (homeMarket) {
-        addToolShortcut(QKeySequence(Qt::ALT | Qt::Key_D), main(&MainWindow::showOrHideBranch), QStringLiteral("DisplayBranch"));
+        addToolShortcut(QKeySequence(Qt::ALT | Qt::Key_D), main(Command::ShowOrHideBranch), QStringLiteral("DisplayBranch"));
         void (MdiView::*levels[])() = {&MdiView::toggleLevel,  &MdiView::toggleLevel2, &MdiView::toggleLevel3,
                                        &MdiView::toggleLevel4, &MdiView::toggleLevel5, &MdiView::toggleLevel6,
                                        &MdiView::toggleLevel7, &MdiView::toggleLevel8, &MdiView::toggleLevel9,
@@ -420,8 +422,8 @@ void MdiView::installToolShortcuts()
         auto* sc = new QShortcut(QKeySequence::fromString(e.keys.first(), QKeySequence::PortableText), this);
         sc->setContext(Qt::WindowShortcut);
         sc->setWhatsThis(it.key());
-        if (m_mainWindow && panelcall::has(m_mainWindow, byname::MainWindow_shortcutActivated))
-            connect(sc, SIGNAL(activated()), m_mainWindow, SLOT(shortcutActivated()));
+        if (m_frame && panelcall::has(m_frame->frameWindow(), byname::MainWindow_shortcutActivated))
+            connect(sc, SIGNAL(activated()), m_frame->frameWindow(), SLOT(shortcutActivated()));
         m_toolShortcuts.append(sc);
     }
 }

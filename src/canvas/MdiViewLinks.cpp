@@ -1,6 +1,8 @@
 // Hyperlinks, attachments and notes followed from the canvas, and the picture preview.
 #include "MdiView.h"
 
+#include "AppFrame.h"
+
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
@@ -28,7 +30,6 @@
 #include "JXTool.h"
 #include "LayoutAction.h"
 #include "DocumentCommands.h"
-#include "MainWindow.h"
 #include "NoteAction.h"
 #include "NoteDialog.h"
 #include "PanelCall.h"
@@ -158,7 +159,7 @@ static bool confirmWebOpen(QWidget* parent, const QString& title, const QUrl& ur
 
 bool MdiView::openHyperlink(JXMMShape* topic, int index)
 {
-    JXHyperlink* link = topic && m_mainWindow && topic->hasHyperlinks() ? topic->hyperlinkSheet()->getAt(index)
+    JXHyperlink* link = topic && m_frame && topic->hasHyperlinks() ? topic->hyperlinkSheet()->getAt(index)
                                                                         : nullptr;
     if (!link)
         return false;
@@ -371,7 +372,7 @@ void MdiView::showLinkTarget(JXHyperlink* link)
 
 bool MdiView::openLinkedFile(JXMMShape* topic, int index)
 {
-    JXAttachment* attachment = topic && m_mainWindow && topic->hasAttachments()
+    JXAttachment* attachment = topic && m_frame && topic->hasAttachments()
                                    ? topic->attachmentSheet()->getAt(index) : nullptr;
     if (!attachment)
         return false;
@@ -416,13 +417,13 @@ bool MdiView::openClickedHyperlink()
     m_floatButtonCode = 0;
     m_floatPressedObject = nullptr;
     JXMMShape* topic = owningTopic(object);
-    if (!topic || !m_mainWindow)
+    if (!topic || !m_frame)
         return false;
     if (code >= 3001 && code <= 3999) {
         return openHyperlink(topic, code - 3001);
     }
     if (code >= 4001 && code <= 4999) {
-        panelcall::callWith(m_mainWindow, byname::MainWindow_showTopicSlide, Q_ARG(int, code - 4001), Q_ARG(JXMMShape*, topic));
+        panelcall::callWith(m_frame->frameWindow(), byname::MainWindow_showTopicSlide, Q_ARG(int, code - 4001), Q_ARG(JXMMShape*, topic));
         return false;
     }
     if (code >= 1001 && code <= 2000) {
@@ -447,7 +448,7 @@ void MdiView::openNoteEditor(JXOpeObject* object)
 {
     if (!object)
         object = m_selection;
-    if (!object || !m_float || !m_page || !m_mainWindow)
+    if (!object || !m_float || !m_page || !m_frame)
         return;
     m_float->clearFloatingMenus();
     endEditing();
@@ -455,7 +456,7 @@ void MdiView::openNoteEditor(JXOpeObject* object)
     if (!topic)
         return;
     m_keptNoteText = topic->noteHtml();
-    QWidget* parent = isViewFullScreen() ? static_cast<QWidget*>(this) : static_cast<QWidget*>(m_mainWindow);
+    QWidget* parent = isViewFullScreen() ? static_cast<QWidget*>(this) : static_cast<QWidget*>(m_frame->frameWindow());
     JXConfig* config = JXDocument::s_config;
     NoteDialog* dialog = noteEditor();
     if (dialog) {
@@ -562,8 +563,8 @@ void MdiView::editNoteFinished(bool isDlgOk, bool isDlgClose)
         activateWindow();
         setFocus();
     }
-    if (m_mainWindow)
-        m_mainWindow->updateOutlineView(QStringLiteral("editNoteFinished"));
+    if (m_frame)
+        m_frame->noticeOutlineView(QStringLiteral("editNoteFinished"));
 }
 
 // ---- pictures ---------------------------------------------------------------------------
@@ -575,15 +576,15 @@ void MdiView::prevPictureOrEditFormula(JXImage* image)
     if (!image || image->isLocked())
         return;
     if (image->isFormula()) {
-        if (m_mainWindow)
-            panelcall::callWith(m_mainWindow, byname::MainWindow_showFormulaEditor, Q_ARG(QString, image->formula()),
+        if (m_frame)
+            panelcall::callWith(m_frame->frameWindow(), byname::MainWindow_showFormulaEditor, Q_ARG(QString, image->formula()),
                                 Q_ARG(QString, image->formulaSuffix()));
         return;
     }
     if (image->isTable()) {
         // The table editor re-edits its own pictures where it exists.
-        if (m_mainWindow)
-            panelcall::callWith(m_mainWindow, byname::MainWindow_reEditTable, Q_ARG(JXImage*, image));
+        if (m_frame)
+            panelcall::callWith(m_frame->frameWindow(), byname::MainWindow_reEditTable, Q_ARG(JXImage*, image));
         return;
     }
     if (!image->canPreview())

@@ -133,6 +133,44 @@ public:
     virtual void placeHoverPanels() = 0;
     // The canvas brought the window forward (a drop, a hand-over from another instance).
     virtual void activateFromCanvas() = 0;
+    // The word-count balloon of the status bar: shown, and its figures.
+    virtual bool isWordCountShown() const = 0;
+    virtual void showWordCount(int topics, int characters) = 0;
+    // The zoom menu of the status bar (the full-screen canvas pops it up too).
+    virtual class QMenu* canvasZoomMenu() const = 0;
+    // The full-screen canvas back into the window.
+    virtual void redockCanvas() = 0;
+    // The topic's attachment (802) or hyperlink (803) editor.
+    virtual void editTopicLinks(uint kind, class JXOpeObject* object) = 0;
+    // The outline's page bar fitted again (showOutline: the outline shown again),
+    // and a model notice passed to the outline view.
+    virtual void refreshOutlinePages(bool showOutline) = 0;
+    virtual void noticeOutlineView(const QString& notice) = 0;
+    // What a model event changes outside the canvas: the task panel's state,
+    // the find highlights, the recent colours, the slide dock, the encrypt command.
+    virtual void invalidateTaskPanel() = 0;
+    virtual void clearFindMarks() = 0;
+    virtual void refreshRecentColors(bool all) = 0;
+    virtual void showSlidePreviewDock() = 0;
+    virtual void refreshEncryptAction() = 0;
+    // The canvas's context menus, built for the selection (null: no menu).
+    virtual class QMenu* canvasPageMenu() = 0;
+    virtual class QMenu* canvasTopicMenu() = 0;
+    virtual class QMenu* canvasMarkMenu(class JXMark* mark, bool task) = 0;
+    virtual class QMenu* canvasInfoIconMenu() const = 0;
+    // The popup of a mark's group, and its filling with the group's marks (their count).
+    virtual class QMenu* markGroupPopup() const = 0;
+    virtual int fillMarkGroupPopup(const QString& group) = 0;
+    // The window's commands that the canvas's keys and shortcuts run.
+    enum class CanvasCommand {
+        Copy, Cut, Paste, PasteSpecial, CopyToSubtopic, Undo, Redo, AddTopic, AddTopicBefore, AddSubtopic,
+        AddParentTopic, AddMultipleTopics, DeleteSelection, DeleteTopicAndSubtopics, AddCallout, AddFloating,
+        AddRelationship, AddStraightRelationship, AddBoundary, AddSummary, InsertHyperlink, InsertAttachment,
+        EditNote, AddComment, AddFormula, AddPicture, DefaultNumbering, FormatPainter, RecentFontColor,
+        RecentHighlightColor, Bold, Italic, Underline, Find, SelectAll, SelectSameType, FitToWidth,
+        FitToWindow, FocusTopic, Drill, ShowOrHideBranch, ZoomIn, ZoomOut, ZoomTo100
+    };
+    virtual void runCanvasCommand(CanvasCommand command) = 0;
 
     // -- editing commands
 
