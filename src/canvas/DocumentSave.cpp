@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QGraphicsView>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -260,12 +259,8 @@ void DocumentCommands::saveAs()
 
 JXView* DocumentCommands::ribbonView() const
 {
-    // The canvas is the child graphics view that is also the model's view.
-    const QList<QGraphicsView*> views = window()->findChildren<QGraphicsView*>();
-    for (QGraphicsView* v : views)
-        if (auto* view = dynamic_cast<JXView*>(v))
-            return view;
-    return nullptr;
+    // The window's canvas: the first of its views that is also the model's view.
+    return mdiView();
 }
 
 JXDocument* DocumentCommands::ribbonDocument() const

@@ -1,6 +1,7 @@
 // Cloud auto-save against a fake cloud API and object storage on 127.0.0.1:
 // entity-tag check, signature and upload, conflicts, "-PC-" names.
 #include <QFile>
+#include <QMainWindow>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
@@ -10,7 +11,7 @@
 #include "JXConfig.h"
 #include "JXDocument.h"
 #include "JXVersion.h"
-#include "MainWindow.h"
+#include "AppWindow.h"
 #include "DocumentCommands.h"
 #include "MdiView.h"
 #include "SensitiveData.h"
@@ -24,7 +25,8 @@ private:
     TestConfigDir m_config;
     QTemporaryDir m_tmp;
     FakeHttpServer* server = nullptr;
-    MainWindow* w = nullptr;
+    QMainWindow* window = nullptr;
+    AppFrame* w = nullptr;
     JXDocument* doc = nullptr;
     QString local;
 
@@ -55,7 +57,8 @@ private slots:
         user.userId = QStringLiteral("u1");
         user.token = QStringLiteral("secret-token");
         user.objectRoot = QStringLiteral("root");
-        w = new MainWindow;
+        window = makeMainWindow().release();
+        w = AppFrame::of(window);
         w->commands<DocumentCommands>()->newDrawing();
         doc = w->mdiView()->document();
         doc->setFilePath(QString(), QStringLiteral("/Personal/Plan.rmfx"));
@@ -71,7 +74,7 @@ private slots:
         for (JXDocument* d : JXView::s_documents)
             d->setModified(false, false);
         w->commands<DocumentCommands>()->closeAllDocuments();
-        delete w;
+        delete window;
         delete server;
         SignInRecord::current() = SignInRecord();
         JXVersion::s_cloud.clear();

@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QMainWindow>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -13,7 +14,7 @@
 #include "JXDocument.h"
 #include "JXFilePathManager.h"
 #include "JXVersion.h"
-#include "MainWindow.h"
+#include "AppWindow.h"
 #include "DocumentCommands.h"
 #include "MdiTitle.h"
 #include "MdiView.h"
@@ -26,7 +27,8 @@ class TestCanvasTabs : public QObject
 private:
     TestConfigDir m_config;
     QTemporaryDir m_tmp;
-    MainWindow* w = nullptr;
+    QMainWindow* window = nullptr;
+    AppFrame* w = nullptr;
     MdiTitle* strip = nullptr;
 
     JXDocument* newMap()
@@ -56,10 +58,11 @@ private slots:
     void init()
     {
         JXDocument::s_config = &JXConfig::instance();
-        w = new MainWindow;
-        w->resize(1400, 800);
-        w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w));
+        window = makeMainWindow().release();
+        w = AppFrame::of(window);
+        window->resize(1400, 800);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
         strip = w->tabStrip();
         QVERIFY(strip);
     }
@@ -70,7 +73,8 @@ private slots:
         ModalResponder responder;
         responder.setRejectUnexpected(true);   // "the file does not exist" questions are refused
         w->commands<DocumentCommands>()->closeAllDocuments();
-        delete w;
+        delete window;
+        window = nullptr;
         w = nullptr;
     }
 
@@ -343,8 +347,9 @@ private slots:
     {
         const int pack = JXVersion::s_langPackingID;
         JXVersion::s_langPackingID = 4;
-        delete w;
-        w = new MainWindow;
+        delete window;
+        window = makeMainWindow().release();
+        w = AppFrame::of(window);
         strip = w->tabStrip();
         newMap();
         QVERIFY(!menuAction(QStringLiteral("Save to Dropbox")));
