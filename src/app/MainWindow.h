@@ -83,6 +83,7 @@ public:
     void refreshOutlineTab() override;
     void showFileMenuSaveAs(int row) override;
     void showFileMenuOpen(int row) override;
+    void showFileMenuNew() override;
     void openSidePanel() override;
     void documentBackupWritten() override;
     QWidget* canvasMiniToolbar() const override;

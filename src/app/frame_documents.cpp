@@ -91,6 +91,11 @@ void MainWindow::showFileMenuOpen(int row)
     jumpToBackstageOpen(row);
 }
 
+void MainWindow::showFileMenuNew()
+{
+    jumpToBackstageNew();
+}
+
 void MainWindow::openSidePanel()
 {
     closeDockWidget(true);

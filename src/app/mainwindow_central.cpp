@@ -35,6 +35,7 @@ void MainWindow::createCentralArea()
     m_mdiView->setObjectName(QStringLiteral("mdiView"));
     m_viewArea->addWidget(m_mdiView);
     m_viewArea->setCurrentWidget(m_mdiView);
+    connect(this, &MainWindow::themeApplied, m_mdiView, &MdiView::skinChanged);
     // Document tabs above the canvas; the document life cycle fills them.
     m_tabStrip = new MdiTitle(this);
     m_tabStrip->setParent(central);

@@ -362,6 +362,8 @@ public:
     void showWelcomePage(bool show);
     void paintWelcomeImage(int variant);
     void styleWelcomePanel();
+    // The window's skin changed: the welcome panel is restyled.
+    void skinChanged();
     class WelcomePanel* welcomePanel() const { return m_welcomePanel; }
     class WelcomePanel* m_welcomePanel = nullptr;
     // ---- end welcome panel

@@ -122,6 +122,7 @@ public:
     // The File menu opened on its Save As or Open page at that row of places.
     virtual void showFileMenuSaveAs(int row) = 0;
     virtual void showFileMenuOpen(int row) = 0;
+    virtual void showFileMenuNew() = 0;
     // The side panel shown again (the tab strip's right-hand zone).
     virtual void openSidePanel() = 0;
     // The canvas wrote a backup of a document.
