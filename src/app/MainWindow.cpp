@@ -1,5 +1,6 @@
 #include "MainWindow.h"
 #include "PageStyleCommands.h"
+#include "DocumentCommands.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -181,7 +182,7 @@ void MainWindow::windowActivated()
 bool MainWindow::askSaveModified()
 {
     // The tab strip closes every document with its save question, last tab first.
-    if (m_tabStrip && m_tabStrip->count() > 0 && !closeAllDocuments())
+    if (m_tabStrip && m_tabStrip->count() > 0 && !commands<DocumentCommands>()->closeAllDocuments())
         return false;
     const QList<JXDocument*> documents = JXView::s_documents;
     for (JXDocument* doc : documents) {

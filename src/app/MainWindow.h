@@ -67,6 +67,47 @@ public:
     // Calls up from the subsystems (AppFrame), each passed on to its owner.
 
     // -- canvas and documents
+    QString mapImportKind(const QString& path) const override;
+    bool importMapFile(const QString& path, const QString& kind) override;
+    bool importMarkdownOutline(const QString& path) override;
+    QString documentOpenFilters() const override;
+    bool exportDocumentTo(const QString& path, const QString& filter) override;
+    quint64 windowInstanceId() const override;
+    void refreshFileMenu() override;
+    void activateFileMenuPage() override;
+    void restartSaveBubble() override;
+    void closeSlidePreviewDock() override;
+    void leaveFullScreen() override;
+    void clearPendingTemplate() override;
+    void showDocumentOutline() override;
+    void refreshOutlineTab() override;
+    void showFileMenuSaveAs(int row) override;
+    void showFileMenuOpen(int row) override;
+    void showFileMenuNew() override;
+    void openSidePanel() override;
+    void documentBackupWritten() override;
+    QWidget* canvasMiniToolbar() const override;
+    void refreshMiniToolbar() override;
+    void placeHoverPanels() override;
+    void activateFromCanvas() override;
+    bool isWordCountShown() const override;
+    void showWordCount(int topics, int characters) override;
+    class QMenu* canvasZoomMenu() const override;
+    void redockCanvas() override;
+    void editTopicLinks(uint kind, class JXOpeObject* object) override;
+    void refreshOutlinePages(bool showOutline) override;
+    void noticeOutlineView(const QString& notice) override;
+    void invalidateTaskPanel() override;
+    void clearFindMarks() override;
+    void showSlidePreviewDock() override;
+    void refreshEncryptAction() override;
+    class QMenu* canvasPageMenu() override;
+    class QMenu* canvasTopicMenu() override;
+    class QMenu* canvasMarkMenu(class JXMark* mark, bool task) override;
+    class QMenu* canvasInfoIconMenu() const override;
+    class QMenu* markGroupPopup() const override;
+    int fillMarkGroupPopup(const QString& group) override;
+    void runCanvasCommand(CanvasCommand command) override;
 
     // -- editing commands
     bool wireCommand(QObject* sender, const char* signal, const char* slot, const QString& name) override;
@@ -80,7 +121,6 @@ public:
     void outlineNotice(const QString& notice) override;
     class QMenu* undoHistoryMenu() const override;
     void openFormatPanel() override;
-    void refreshMiniToolbar() override;
     class QMenu* statusZoomMenu() const override;
     bool zoomOutlineStep(const QString& step) override;
     void zoomCanvasTo(int percent) override;
@@ -240,9 +280,6 @@ protected:
 public:
     void createDocumentShortcuts();
 public slots:
-    void closeAllDoc();
-    void closeCurrentDoc();
-    void saveAllDoc();
     // ---- end window shortcuts
 
     // Each subsystem declares its members in its own block below and defines
@@ -278,8 +315,6 @@ public slots:
     void jumpToBackstageExport();
     void jumpToBackstagePrint();
     void showQuickAction(const QString& name);
-    // Saves the active document (the Save As places when it has no file yet).
-    void save(int saveType = 4);
     void jumpToExamplePage();
     void showBackstage();
     void hideBackstage();
@@ -304,8 +339,6 @@ private:
     class HoveShowMenu* m_appMenu = nullptr;
     class GalleryMenu* m_appDownloadSubMenu = nullptr;
     class GalleryMenu* m_appAppletSubMenu = nullptr;
-    bool saveDocumentAs(class JXDocument* doc);
-    void showSaveAsPlaces();
     void createRibbon();
     void createQuickAccessBar();
     void createRibbonPages();
@@ -407,7 +440,6 @@ private:
     QStringList m_unconnectedCommands;
     class CustomRClickMenu* m_skinMenu = nullptr;
     bool m_slidePreviewWasVisible = false;
-    bool m_isSaving = false;
     // ---- end ribbon frame
 
     // ---- New, Import and Account pages and the import commands
@@ -528,71 +560,11 @@ private:
 public:
     class MdiView* mdiView() const { return m_mdiView; }
     class QGraphicsScene* canvasScene() const { return m_canvasScene; }
-    // Opens a .rmfx file (or activates it when already open); false on failure.
-    bool openDocumentFile(const QString& path, bool isCloud = false, int tabIndex = -1, bool isTemplate = false);
-    // Index of an open document with that path, or -1 (see openDocumentFile).
-    int findOpenDocument(const QString& path, bool renameModifiedCopy);
-    // A tab for the document at index (-1: after the current tab or at the end).
-    void addDocumentTab(class JXDocument* doc, int index);
-    void updateDocumentTab(class JXDocument* doc);
-    // Makes the document active and its tab current.
-    void activateDocument(class JXDocument* doc);
-    // Asks about saving, then closes the document and its tab; false when cancelled.
-    bool closeDocument(class JXDocument* doc);
-    // Every document, last tab first, with the save question; false when one was cancelled.
-    bool closeAllDocuments();
-    // Saves every open document; false when any save failed or was cancelled.
-    bool saveAllDocuments();
-    // Files dropped on the window outside the canvas: opened or imported.
-    static bool acceptsDroppedText(const QString& text);
-    // A dragged Markdown file: the Markdown page loads while the drag goes on.
-    void loadMarkdownPageAhead(const QString& droppedText);
-    // The cloud file manager (user record, transfers of cloud documents).
-    class JXCloudManager* cloudManager() const { return m_cloudManager; }
-    bool isSignedIn() const;
-    // Waits for a cloud transfer (kind 0 and 3: the document's upload, kind 1:
-    // a drive save); true when the wait ran out.
-    bool waitForCloudState(class JXDocument* doc, int kind);
-    // The Save As dialog's filters: the document first, then the exports.
-    static QString saveAsFilters();
-    // Checks a chosen save path (characters, length; asks again when refused) and returns
-    // its folder and name without an extension the filter names; empty when given up.
-    QString saveFileDialog(const QString& path);
-    QString saveFileDialog(const QString& path, const QString& filter);
-    // Whether a file may be written at path when the save dialog confirmed answer.
-    bool mayReplaceFile(const QString& answer, const QString& path);
-    // True when an open document's name without ".rmfx" is the text.
-    bool isOpenDocumentName(const QString& name) const;
-    class JXOpeObject* selectedObject() const;
     QList<class QShortcut*> quickShortcuts() const { return m_quickShortcuts; }
-    // Opens the files one after another (the Open command's dialog answer); true when one opened.
-    bool openFiles(const QStringList& files);
-    // Active document changes from the tab strip and the switch commands.
-    void makeExampleUntitled();
-    void hideWelcomePage();
-    void newMapDocument();
-    void openDocumentDialog();
-    // Forgets objects the model removed (code 3 of the model events).
-    void dropStalePointers();
 public slots:
-    // The New and Open commands of the ribbon and quick-access bar.
-    void newDrawing();
-    void newDrawing(bool isShowTest);
-    void newDrawing(bool isShowTest, bool isOutline);
-    void open();
-    void activeDocChanged(class JXDocument* doc);
-    // Save As for the active document (a file on the computer).
-    void saveAs();
-    void closeCurrentDocument();
-    // Uploads a copy of the document into the personal or team cloud folder.
-    void saveCloudFile(class JXDocument* doc, bool isTeam, bool isCurDir = false, bool isShare = false,
-                       const QString& fileName = QString(), bool isPublish = false, int saveType = 4);
     // Next open document, next page; custom-shortcut commands by the shortcut's id.
-    void switchDocument();
-    void switchPage();
     // Switches a command's membership in the stored quick-access list.
     void quickDb(const QString& name);
-    void clearDriveView(QObject* view = nullptr);
     bool ExportMMtoXLSDirect(const QString& filepath);
     // The keyboard focus back to the canvas (side panels hand it back).
     void setViewFocus();
@@ -600,13 +572,8 @@ protected:
     void dragEnterEvent(class QDragEnterEvent* event) override;
     void dropEvent(class QDropEvent* event) override;
 private:
-    // The active document with its unsaved mark before the product name.
-    void refreshWindowTitle();
     class MdiView* m_mdiView = nullptr;
-    class JXCloudManager* m_cloudManager = nullptr;
     QList<class QShortcut*> m_quickShortcuts;
-    void connectCloudUploads();
-    void cloudUploadFinished(class JXDocument* doc, bool ok, const QString& remotePath);
     class QGraphicsScene* m_canvasScene = nullptr;
     // ---- full-screen canvas (src/app/frame_present.cpp)
 public slots:

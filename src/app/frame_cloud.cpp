@@ -1,6 +1,7 @@
 // The frame's side of the find, spelling, update and service commands: what
 // they ask of the window, and the calls of lower folders passed on to them.
 #include "MainWindow.h"
+#include "DocumentCommands.h"
 #include "GanttCommands.h"
 #include "TopicCommands.h"
 
@@ -61,12 +62,12 @@ void MainWindow::onThemeApplied(QObject* context, std::function<void()> slot)
 
 int MainWindow::openDocumentIndex(const QString& path, bool renameModifiedCopy)
 {
-    return findOpenDocument(path, renameModifiedCopy);
+    return commands<DocumentCommands>()->findOpenDocument(path, renameModifiedCopy);
 }
 
 void MainWindow::showDocument(JXDocument* doc)
 {
-    activateDocument(doc);
+    commands<DocumentCommands>()->activateDocument(doc);
 }
 
 void MainWindow::leaveBackstage()
@@ -156,18 +157,18 @@ void MainWindow::startSignIn()
 
 void MainWindow::newCloudMap()
 {
-    newDrawing(true, false);
+    commands<DocumentCommands>()->newDrawing(true, false);
 }
 
 bool MainWindow::openDocumentFrom(const QString& path, bool isCloud, int tabIndex, bool isTemplate)
 {
-    return openDocumentFile(path, isCloud, tabIndex, isTemplate);
+    return commands<DocumentCommands>()->openDocumentFile(path, isCloud, tabIndex, isTemplate);
 }
 
 void MainWindow::saveCloudCopy(JXDocument* doc, bool isTeam, bool isCurDir, bool isShare, const QString& fileName,
                                bool isPublish, int saveType)
 {
-    saveCloudFile(doc, isTeam, isCurDir, isShare, fileName, isPublish, saveType);
+    commands<DocumentCommands>()->saveCloudFile(doc, isTeam, isCurDir, isShare, fileName, isPublish, saveType);
 }
 
 void MainWindow::exportDocument(int format)
@@ -177,7 +178,7 @@ void MainWindow::exportDocument(int format)
 
 JXCloudManager* MainWindow::cloudService() const
 {
-    return cloudManager();
+    return commands<DocumentCommands>()->cloudManager();
 }
 
 QWidget* MainWindow::cloudDocumentsPage() const

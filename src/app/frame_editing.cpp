@@ -1,6 +1,7 @@
 // What the editing commands ask of the window: parts of other groups and the
 // commands of the subsystems above the canvas.
 #include "MainWindow.h"
+#include "JXMMShape.h"
 
 #include <QAction>
 #include <QKeySequence>

@@ -1,5 +1,6 @@
 // The window's calls up from the format, page style and theme commands.
 #include "MainWindow.h"
+#include "DocumentCommands.h"
 #include "CanvasMenus.h"
 #include "SharedNetwork.h"
 #include "TopicCommands.h"
@@ -157,7 +158,7 @@ void MainWindow::openPictureOrClipart(bool clipart)
 
 void MainWindow::refreshDocumentTab(JXDocument* doc)
 {
-    updateDocumentTab(doc);
+    commands<DocumentCommands>()->updateDocumentTab(doc);
 }
 
 JXView* MainWindow::styleView() const

@@ -8,7 +8,7 @@
 #include "ColorStrip.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
-#include "JXCloudManager.h"
+#include "DocumentCommands.h"
 #include "MdiTitle.h"
 #include "MdiView.h"
 #include "JXSlideView.h"
@@ -36,13 +36,14 @@ void MainWindow::createCentralArea()
     m_mdiView->setObjectName(QStringLiteral("mdiView"));
     m_viewArea->addWidget(m_mdiView);
     m_viewArea->setCurrentWidget(m_mdiView);
-    m_cloudManager = new JXCloudManager(this);
+    connect(this, &MainWindow::themeApplied, m_mdiView, &MdiView::skinChanged);
     // Document tabs above the canvas; the document life cycle fills them.
     m_tabStrip = new MdiTitle(this);
     m_tabStrip->setParent(central);
     layout->insertWidget(0, m_tabStrip);
-    connect(m_tabStrip, &MdiTitle::docChanged, this, &MainWindow::activeDocChanged);
-    connect(m_tabStrip, &MdiTitle::newDocument, this, qOverload<>(&MainWindow::newDrawing));
+    auto* documents = commands<DocumentCommands>();
+    connect(m_tabStrip, &MdiTitle::docChanged, documents, &DocumentCommands::activeDocChanged);
+    connect(m_tabStrip, &MdiTitle::newDocument, documents, qOverload<>(&DocumentCommands::newDrawing));
     // The slide view takes the canvas's place while a slide is current.
     m_slideArea = commands<SlidesCommands>()->createSlideView(m_splitter);
     m_splitter->addWidget(m_viewArea);

@@ -29,6 +29,8 @@
 #include "EditCommands.h"
 #include "ShortcutCommands.h"
 #include "ViewCommands.h"
+// -- canvas and documents
+#include "DocumentCommands.h"
 
 void MainWindow::registerCommands()
 {
@@ -36,6 +38,7 @@ void MainWindow::registerCommands()
     // One line a subsystem: m_commands->add<SlidesCommands>(*this);
 
     // -- canvas and documents
+    m_commands->add<DocumentCommands>(*this);
 
     // -- editing commands
     m_commands->add<EditCommands>(*this);

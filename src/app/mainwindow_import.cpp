@@ -1,6 +1,7 @@
 // Import of files of other formats into new documents of the canvas view,
 // and the import commands of the File menu's Import page.
 #include "MainWindow.h"
+#include "DocumentCommands.h"
 
 #include <QApplication>
 #include <iterator>
@@ -174,7 +175,7 @@ JXDocument* MainWindow::newImportDocument(const QString& name)
     if (!m_mdiView)
         return nullptr;
     JXDocument* doc = m_mdiView->newDocument(name);
-    addDocumentTab(doc, -1);
+    commands<DocumentCommands>()->addDocumentTab(doc, -1);
     if (m_newPage)
         m_newPage->setPendingTemplateIndex(-1);
     return doc;
@@ -313,7 +314,7 @@ bool MainWindow::importForeignFile(const QString& path, const QString& kind)
         if (isPagePreviewShown())
             refreshPreviewDock(0);
         if (!isOutlineKind(kind)) {
-            hideWelcomePage();
+            commands<DocumentCommands>()->hideWelcomePage();
             view->show();
             view->scrollToMainTopic(view->page());
             // The importers fill the page without change notices.
@@ -389,7 +390,7 @@ void MainWindow::importDataFromHtml(QString html, MdDataSheet& dataSheet, QStrin
     if (JXDocument* doc = view->document()) {
         if (!fileName.isEmpty())
             view->addMainIdea();
-        addDocumentTab(doc, -1);
+        commands<DocumentCommands>()->addDocumentTab(doc, -1);
         doc->setModified(true, false);
         JXPage* page = view->page();
         JXMMShape* root = page ? page->centerTopic(true) : nullptr;
@@ -409,7 +410,7 @@ void MainWindow::importDataFromHtml(QString html, MdDataSheet& dataSheet, QStrin
     if (isPagePreviewShown())
         refreshPreviewDock(0);
     QApplication::restoreOverrideCursor();
-    hideWelcomePage();
+    commands<DocumentCommands>()->hideWelcomePage();
     view->show();
     view->scrollToMainTopic(view->page());
 }

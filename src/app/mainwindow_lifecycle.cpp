@@ -1,6 +1,7 @@
 // Life cycle of the main window: model string tables, timers, start-up
 // information, first show, start file, hand-over, instances, recovery.
 #include "MainWindow.h"
+#include "DocumentCommands.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -378,7 +379,7 @@ void MainWindow::selectSwitchedDocument()
         return;
     for (JXDocument* doc : JXView::s_documents) {
         if (doc && doc->filePath() == path) {
-            activateDocument(doc);
+            commands<DocumentCommands>()->activateDocument(doc);
             return;
         }
     }
@@ -480,7 +481,7 @@ void MainWindow::closeTheParogram()
 
 bool MainWindow::openRecoveredFile(const QString& path)
 {
-    if (!openDocumentFile(path, false, -1, false))
+    if (!commands<DocumentCommands>()->openDocumentFile(path, false, -1, false))
         return false;
     JXDocument* doc = m_mdiView ? m_mdiView->document() : nullptr;
     if (!doc || QFileInfo(doc->localPath()) != QFileInfo(path))
@@ -488,13 +489,13 @@ bool MainWindow::openRecoveredFile(const QString& path)
     doc->setFilePath(QString(), QString());
     doc->setFileName(RecoveryItem::documentName(path));
     doc->setModified(true, false);
-    updateDocumentTab(doc);
+    commands<DocumentCommands>()->updateDocumentTab(doc);
     return true;
 }
 
 bool MainWindow::openDocumentPath(const QString& path)
 {
-    if (!openDocumentFile(path, false, -1, false))
+    if (!commands<DocumentCommands>()->openDocumentFile(path, false, -1, false))
         return false;
     // Other instances find the document through the shared list.
     if (config().multipleInstances)

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "AccountPage.h"
+#include "DocumentCommands.h"
 #include "AccountService.h"
 #include "ActionManager.h"
 #include "CanvasMenus.h"
@@ -309,7 +310,7 @@ void MainWindow::createDoc(QString docName)
     if (!view)
         return;
     view->newDocument(docName);
-    addDocumentTab(view->m_document, -1);
+    commands<DocumentCommands>()->addDocumentTab(view->m_document, -1);
 }
 
 void MainWindow::updatePageBar(QString docName)
@@ -628,7 +629,7 @@ void MainWindow::changePageActive(bool isTabClick)
     } else if (page == m_savePage) {
         if (doc) {
             if (!doc->filePath().isEmpty()) {
-                save(4);
+                commands<DocumentCommands>()->save(4);
                 // The Save entry has no page of its own: the next opening lands elsewhere.
                 m_backstageView->setActivePage(nullptr);
                 m_backstageView->close();
@@ -651,7 +652,7 @@ void MainWindow::changePageActive(bool isTabClick)
                 if (auto* view = m_saveAsPage->personalCloudView())
                     view->sendFileNameToPage(saveName);
             } else if (t == tr("Dropbox")) {
-                QTimer::singleShot(5, this, [this]() { panelcall::call(this, byname::MainWindow_saveDropboxDriveSlot); });
+                QTimer::singleShot(5, this, [this]() { panelcall::call(commands<DocumentCommands>(), byname::DocumentCommands_saveDropboxDriveSlot); });
             }
         }
     } else if (name == QLatin1String("PrintToMenu")) {

@@ -6,6 +6,7 @@
 #include "FormatCommands.h"
 #include "DKFontSettingPage.h"
 #include "EditCommands.h"
+#include "DocumentCommands.h"
 
 #include "GCustomShortcut.h"
 #include "JXView.h"
@@ -29,12 +30,12 @@ void MainWindow::createDocumentShortcuts()
         std::function<void()> run;
     };
     const Key keys[] = {
-        {QKeySequence(Qt::CTRL | Qt::Key_Tab), "SwitchDoc", 0, [this] { switchDocument(); }},
+        {QKeySequence(Qt::CTRL | Qt::Key_Tab), "SwitchDoc", 0, [this] { commands<DocumentCommands>()->switchDocument(); }},
         {QKeySequence(Qt::CTRL | Qt::Key_Insert), "CopyToSubTopic", 0, [this] { commands<EditCommands>()->copyInsertSlot(); }},
-        {QKeySequence(Qt::CTRL | Qt::Key_F4), "CloseDoc", 0, [this] { closeCurrentDoc(); }},
-        {QKeySequence(Qt::CTRL | Qt::Key_W), "CloseDoc", 1, [this] { closeCurrentDoc(); }},
-        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F4), "CloseDocAll", 0, [this] { closeAllDoc(); }},
-        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), "SaveAll", 0, [this] { saveAllDoc(); }},
+        {QKeySequence(Qt::CTRL | Qt::Key_F4), "CloseDoc", 0, [this] { commands<DocumentCommands>()->closeCurrentDoc(); }},
+        {QKeySequence(Qt::CTRL | Qt::Key_W), "CloseDoc", 1, [this] { commands<DocumentCommands>()->closeCurrentDoc(); }},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F4), "CloseDocAll", 0, [this] { commands<DocumentCommands>()->closeAllDoc(); }},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), "SaveAll", 0, [this] { commands<DocumentCommands>()->saveAllDoc(); }},
         {QKeySequence(Qt::Key_F12), "SaveAs", 0,
          [this] {
              if (m_tabStrip)
@@ -78,19 +79,5 @@ void MainWindow::createDocumentShortcuts()
     }
 }
 
-void MainWindow::closeAllDoc()
-{
-    closeAllDocuments();
-}
-
-void MainWindow::closeCurrentDoc()
-{
-    closeCurrentDocument();
-}
-
-void MainWindow::saveAllDoc()
-{
-    saveAllDocuments();
-}
 
 

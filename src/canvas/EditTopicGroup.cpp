@@ -1,6 +1,7 @@
 // Home page: the Topic group, the topic part of the Insert group and the
 // canvas keys that add topics.
 #include "EditCommands.h"
+#include "QtitanRibbon.h"
 
 #include <QAction>
 #include <QShortcut>

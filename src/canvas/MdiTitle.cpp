@@ -6,7 +6,8 @@
 #include "JXDocument.h"
 #include "JXSlideSheet.h"
 #include "JXVersion.h"
-#include "MainWindow.h"
+#include "AppFrame.h"
+#include "DocumentCommands.h"
 #include "MdiView.h"
 #include "OfficeStyle.h"
 #include "PanelCall.h"
@@ -90,10 +91,9 @@ QString MdiButton::toolTipText(JXDocument* doc)
 MdiTitle::MdiTitle(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("mdiTitle"));
-    m_mainWindow = qobject_cast<MainWindow*>(parent);
-    for (QWidget* w = parent; w && !m_mainWindow; w = w->parentWidget())
-        m_mainWindow = qobject_cast<MainWindow*>(w);
-    m_view = m_mainWindow ? m_mainWindow->mdiView() : nullptr;
+    for (QWidget* w = parent; w && !m_frame; w = w->parentWidget())
+        m_frame = dynamic_cast<AppFrame*>(w);
+    m_view = m_frame ? m_frame->mdiView() : nullptr;
 
     setFont(JXVersion::menuFont());
     setMouseTracking(true);
@@ -401,9 +401,9 @@ void MdiTitle::resizeEvent(QResizeEvent* event)
 
 bool MdiTitle::rightPanelButtonShown() const
 {
-    if (config().rightPanelOpen || !m_mainWindow)
+    if (config().rightPanelOpen || !m_frame)
         return false;
-    return m_mainWindow->sidePanelWidth() <= 0;
+    return m_frame->sidePanelWidth() <= 0;
 }
 
 int MdiTitle::rightZoneWidth()
@@ -764,14 +764,14 @@ void MdiTitle::mouseReleaseEvent(QMouseEvent* event)
         stopSlides();
         relayoutTabs();
         if (inRightZone(event->pos())) {
-            if (m_mainWindow)
-                m_mainWindow->closeDockWidget(true);
+            if (m_frame)
+                m_frame->openSidePanel();
             return;
         }
         if (m_current >= 0 && m_current < m_tabs.size()) {
             MdiButton* cur = m_tabs[m_current];
-            if (cur->encrypted && lockRect(cur).contains(event->pos()) && m_mainWindow) {
-                panelcall::call(m_mainWindow->commandReceiver("deletePassword()"), byname::TopicCommands_deletePassword);
+            if (cur->encrypted && lockRect(cur).contains(event->pos()) && m_frame) {
+                panelcall::call(m_frame->commandReceiver("deletePassword()"), byname::TopicCommands_deletePassword);
                 update();
                 return;
             }
@@ -876,8 +876,8 @@ void MdiTitle::setSlideTitleShow(bool isSlideShow, JXSlideShow* slide)
             m_layout->insertSpacerItem(0, m_leftSpacer);
         if (m_layout->indexOf(m_rightSpacer) < 0)
             m_layout->addSpacerItem(m_rightSpacer);
-        if (m_mainWindow)
-            panelcall::call(m_mainWindow->slidesCommandsObject(), byname::SlidesCommands_showSlideView, true);
+        if (m_frame)
+            panelcall::call(m_frame->slidesCommandsObject(), byname::SlidesCommands_showSlideView, true);
         QString text = tr("Slide title");
         if (slide && slide->activePage()) {
             QFont f = JXVersion::menuFont();
@@ -895,8 +895,8 @@ void MdiTitle::setSlideTitleShow(bool isSlideShow, JXSlideShow* slide)
         m_hideSlideBtn->hide();
         m_layout->removeItem(m_leftSpacer);
         m_layout->removeItem(m_rightSpacer);
-        if (m_mainWindow)
-            panelcall::call(m_mainWindow->slidesCommandsObject(), byname::SlidesCommands_showSlideView, false);
+        if (m_frame)
+            panelcall::call(m_frame->slidesCommandsObject(), byname::SlidesCommands_showSlideView, false);
         updateMoveBtnState();
     }
     applySkin();

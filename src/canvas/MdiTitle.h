@@ -12,7 +12,8 @@
 
 class JXDocument;
 class JXSlideShow;
-class MainWindow;
+class AppFrame;
+class DocumentCommands;
 class MdiView;
 class CustomRClickMenu;
 class QAction;
@@ -149,7 +150,8 @@ private:
     bool waitCloudTransfers(JXDocument* doc, bool closeAll);
     static void saveFailed(QWidget* parent, JXDocument* doc);
 
-    MainWindow* m_mainWindow = nullptr;
+    AppFrame* m_frame = nullptr;
+    DocumentCommands* documents() const;
     MdiView* m_view = nullptr;
     CustomRClickMenu* m_menu = nullptr;
     JXDocument* m_contextDoc = nullptr;

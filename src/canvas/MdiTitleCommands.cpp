@@ -10,7 +10,8 @@
 #include "JXDocument.h"
 #include "JXFilePathManager.h"
 #include "JXVersion.h"
-#include "MainWindow.h"
+#include "AppFrame.h"
+#include "DocumentCommands.h"
 #include "MdiView.h"
 #include "OfficeStyle.h"
 #include "PanelCall.h"
@@ -154,8 +155,8 @@ void MdiTitle::updateDocumentTab(JXDocument* doc, bool select)
     relayoutTabs();
     if (select)
         setCurrentDocument(doc);
-    if (Qtitan::OfficeStyle::s_isOutlineMode && m_view && doc == m_view->document() && m_mainWindow)
-        m_mainWindow->refreshOutlineDocumentTab();
+    if (Qtitan::OfficeStyle::s_isOutlineMode && m_view && doc == m_view->document() && m_frame)
+        m_frame->refreshOutlineTab();
 }
 
 void MdiTitle::setTabEncrypted(int index, bool encrypted)
@@ -195,16 +196,22 @@ void MdiTitle::closeDocAll()
     relayoutTabs();
 }
 
+DocumentCommands* MdiTitle::documents() const
+{
+    return m_frame ? m_frame->commands<DocumentCommands>() : nullptr;
+}
+
 // Bounded waits for the document's transfers; false when the user keeps it open.
 bool MdiTitle::waitCloudTransfers(JXDocument* doc, bool closeAll)
 {
-    JXCloudManager* cloud = m_mainWindow ? m_mainWindow->cloudManager() : nullptr;
+    DocumentCommands* documents = this->documents();
+    JXCloudManager* cloud = documents ? documents->cloudManager() : nullptr;
     if (!cloud)
         return true;
     bool timedOut = false;
     if (doc->cloudUploading || cloud->isDriveSaving()) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        timedOut = m_mainWindow->waitForCloudState(doc, cloud->isDriveSaving() ? 1 : 0);
+        timedOut = documents->waitForCloudState(doc, cloud->isDriveSaving() ? 1 : 0);
         QApplication::restoreOverrideCursor();
     }
     auto anyFlag = [&](bool JXDocument::*flag) {
@@ -228,7 +235,7 @@ bool MdiTitle::waitCloudTransfers(JXDocument* doc, bool closeAll)
     if (timedOut || doc->cloudUploading || doc->cloudSaving) {
         // A transfer still running: closing now would lose it.
         const int answer = CustomMsgBox::showQuestionButtons(
-                m_mainWindow, tr("Close"),
+                m_frame->frameWindow(), tr("Close"),
                 tr("\"%1\" is still being saved to the cloud. Keep it open until the upload ends, or close it "
                    "anyway and drop the upload?")
                         .arg(CustomMsgBox::escaped(doc->fileName())),
@@ -273,11 +280,11 @@ bool MdiTitle::closeTab(MdiButton* tab, bool closeAll)
         if (!waitCloudTransfers(doc, closeAll))
             return stop();
         const QString path = doc->filePath();
-        if (m_mainWindow) {
-            panelcall::callWith(m_mainWindow, byname::MainWindow_libraryDocumentClosed, Q_ARG(QString, path));
-            panelcall::callWith(panelcall::findByClass(m_mainWindow, byclass::LibrariesPage), byname::LibrariesPage_closeDocLibraries,
+        if (m_frame) {
+            panelcall::callWith(m_frame->frameWindow(), byname::MainWindow_libraryDocumentClosed, Q_ARG(QString, path));
+            panelcall::callWith(panelcall::findByClass(m_frame->frameWindow(), byclass::LibrariesPage), byname::LibrariesPage_closeDocLibraries,
                                 Q_ARG(JXDocument*, doc));
-            panelcall::call(m_mainWindow->slidesCommandsObject(), byname::SlidesCommands_clearSlidePreviewDocument);
+            panelcall::call(m_frame->slidesCommandsObject(), byname::SlidesCommands_clearSlidePreviewDocument);
         }
         if (m_contextDoc == doc)
             m_contextDoc = nullptr;
@@ -354,15 +361,15 @@ bool MdiTitle::saveAllDocuments()
         } else if (doc->isModified() && !doc->remotePath.isEmpty()) {
             bool started = false;
             if (isDrivePath(doc->remotePath))
-                started = m_mainWindow
-                    && panelcall::callWith(m_mainWindow, byname::MainWindow_saveDriveView, Q_ARG(QString, doc->remotePath),
+                started = documents()
+                    && panelcall::callWith(documents(), byname::DocumentCommands_saveDriveView, Q_ARG(QString, doc->remotePath),
                                            Q_ARG(bool, false));
             else if (doc->remotePath.contains(QLatin1String("/Personal/"))
                      || doc->remotePath.startsWith(QLatin1String("/Team/"), Qt::CaseInsensitive))
-                started = m_mainWindow
-                    && panelcall::callWith(m_mainWindow, byname::MainWindow_saveCloudFile, Q_ARG(JXDocument*, doc),
-                                           Q_ARG(bool, doc->remotePath.startsWith(QLatin1String("/Team/"),
-                                                                                  Qt::CaseInsensitive)));
+                if (DocumentCommands* documents = this->documents()) {
+                    documents->saveCloudFile(doc, doc->remotePath.startsWith(QLatin1String("/Team/"), Qt::CaseInsensitive));
+                    started = true;
+                }
             // Without a cloud client the document is still offered a file on the computer.
             if (!started && !m_view->askSaveDocument(doc))
                 allSaved = false;
@@ -401,26 +408,26 @@ void MdiTitle::saveAs()
 
 void MdiTitle::saveAsCloud()
 {
-    if (m_mainWindow)
-        m_mainWindow->jumpToBackstageSaveAs(1);
+    if (m_frame)
+        m_frame->showFileMenuSaveAs(1);
 }
 
 void MdiTitle::saveAsGGDrive()
 {
-    if (m_mainWindow)
-        m_mainWindow->jumpToBackstageSaveAs(2);
+    if (m_frame)
+        m_frame->showFileMenuSaveAs(2);
 }
 
 void MdiTitle::saveAsDropbox()
 {
-    if (m_mainWindow)
-        m_mainWindow->jumpToBackstageSaveAs(3);
+    if (m_frame)
+        m_frame->showFileMenuSaveAs(3);
 }
 
 void MdiTitle::saveAsLocal()
 {
-    if (m_mainWindow)
-        m_mainWindow->saveAs();
+    if (DocumentCommands* documents = this->documents())
+        documents->saveAs();
     relayoutTabs();
 }
 
@@ -467,11 +474,11 @@ void MdiTitle::copyDocument()
         return;
     JXDocument* doc = tab->document;
     m_view->setCursor(Qt::WaitCursor);
-    if (m_mainWindow)
-        m_mainWindow->setCursor(Qt::WaitCursor);
+    if (m_frame)
+        m_frame->frameWindow()->setCursor(Qt::WaitCursor);
     auto restore = [this]() {
-        if (m_mainWindow)
-            m_mainWindow->unsetCursor();
+        if (m_frame)
+            m_frame->frameWindow()->unsetCursor();
         m_view->setCursor(Qt::ArrowCursor);
     };
     const QString target = copyTarget(JXFilePathManager::templateFolder(), doc->fileName(), tab->copyCount);
@@ -495,7 +502,7 @@ void MdiTitle::copyDocument()
     JXDocument::addTemplateFileName(target);
     const bool namedFromFile = doc->namedFromFile || !doc->filePath().isEmpty();
     const int at = m_view->indexOfDoc(doc) + 1;
-    if (m_mainWindow && m_mainWindow->openDocumentFile(target, false, at, false)) {
+    if (documents() && documents()->openDocumentFile(target, false, at, false)) {
         JXDocument* copy = m_view->document();
         if (copy && copy != doc) {
             const QString name = copy->fileName();
@@ -532,8 +539,8 @@ CustomRClickMenu* MdiTitle::ensureContextMenu()
     m_menu->addAction(tr("Create a Copy of This File"), this, &MdiTitle::copyDocument);
     m_encryptAction = m_menu->addAction(tr("Encrypt File"));
     m_encryptAction->setObjectName(QStringLiteral("EncryptFile"));
-    QObject* encrypt = m_mainWindow ? m_mainWindow->commandReceiver("pageEncrypt()") : nullptr;
-    if (encrypt && panelcall::has(encrypt, byname::TopicCommands_pageEncrypt))
+    if (QObject* encrypt = m_frame ? m_frame->commandReceiver("pageEncrypt()") : nullptr;
+        encrypt && panelcall::has(encrypt, byname::TopicCommands_pageEncrypt))
         connect(m_encryptAction, SIGNAL(triggered()), encrypt, SLOT(pageEncrypt()));
     else
         m_encryptAction->setVisible(false);   // no document password command yet
@@ -594,14 +601,14 @@ void MdiTitle::openFileDir()
     const QString path = m_contextDoc->filePath();
     const bool home = JXVersion::s_langPackingID == 4;
     if (m_contextDoc->remotePath.startsWith(QLatin1String("/Personal/"))) {
-        if (m_mainWindow)
-            m_mainWindow->jumpToBackstageOpen(2);
+        if (m_frame)
+            m_frame->showFileMenuOpen(2);
     } else if (!home && path.contains(QLatin1String("/GoogleDrive/"))) {
-        if (m_mainWindow)
-            m_mainWindow->jumpToBackstageOpen(3);
+        if (m_frame)
+            m_frame->showFileMenuOpen(3);
     } else if (!home && path.contains(QLatin1String("/Dropbox/"))) {
-        if (m_mainWindow)
-            m_mainWindow->jumpToBackstageOpen(4);
+        if (m_frame)
+            m_frame->showFileMenuOpen(4);
     } else {
         // The folder as a URL: no command line is built from the path.
         QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));

@@ -7,6 +7,7 @@
 #include "BrainstormingBar.h"
 #include "CoopRequestManager.h"
 #include "CustomRClickMenu.h"
+#include "DocumentCommands.h"
 #include "ImgScaleWidget.h"
 #include "TextEdit.h"
 #include "JXConfig.h"
@@ -18,7 +19,6 @@
 #include "JXSelectTool.h"
 #include "JXText.h"
 #include "JXVersion.h"
-#include "MainWindow.h"
 #include "PanelCall.h"
 #include "PreviewImageLabel.h"
 #include "QtitanRibbon.h"
@@ -44,14 +44,14 @@ bool MdiView::s_suppressEvents = false;
 MdiView::MdiView(QGraphicsScene* scene, QWidget* parent)
     : QGraphicsView(scene, parent)
 {
-    m_mainWindow = qobject_cast<MainWindow*>(parent);
-    JXDocument::s_mainWindow = m_mainWindow;
+    m_frame = dynamic_cast<AppFrame*>(parent);
+    JXDocument::s_mainWindow = m_frame ? m_frame->frameWindow() : nullptr;
     setAttribute(Qt::WA_AcceptTouchEvents);
     const double s = UnitUtil::dpiScale();
 
     // The shared in-place editor, one per process.
     if (!JXText::s_richEdit) {
-        auto* ed = new TextEdit(this, false, m_mainWindow);
+        auto* ed = new TextEdit(this, false, m_frame);
         JXText::s_richEdit = ed;
         ed->document()->setDocumentMargin(2 * s);
         ed->setObjectName(QStringLiteral("RichEdit"));
@@ -157,6 +157,11 @@ MdiView::MdiView(QGraphicsScene* scene, QWidget* parent)
     showWelcomePage(s_documents.isEmpty());
 }
 
+DocumentCommands* MdiView::documents() const
+{
+    return m_frame ? m_frame->commands<DocumentCommands>() : nullptr;
+}
+
 MdiView::~MdiView()
 {
     if (m_miniToolbarTimer)
@@ -167,7 +172,7 @@ MdiView::~MdiView()
     for (BackupFileThread* t : qAsConst(m_backupThreads))
         if (t && t->isFinished())
             delete t;
-    if (JXDocument::s_mainWindow == m_mainWindow)
+    if (JXDocument::s_mainWindow == (m_frame ? m_frame->frameWindow() : nullptr))
         JXDocument::s_mainWindow = nullptr;
     if (JXText::s_richEdit && JXText::s_richEdit->parent() == this)
         JXText::s_richEdit = nullptr;
@@ -192,7 +197,7 @@ void MdiView::showHintToolTip(QPointF globalPos, QString text)
     ++m_hintCount;
     const double s = UnitUtil::dpiScale();
     const QPoint pos = globalPos.toPoint() + QPoint(qRound(10 * s), qRound(10 * s));
-    Qtitan::RibbonToolTip::showToolTip(pos, QString(), text, QIcon(), m_mainWindow);
+    Qtitan::RibbonToolTip::showToolTip(pos, QString(), text, QIcon(), m_frame ? m_frame->frameWindow() : nullptr);
     QTimer::singleShot(3000, this, [] {
         Qtitan::RibbonToolTip::showToolTip(QPoint(-20000, -20000), QString(), QString());
     });
@@ -201,8 +206,8 @@ void MdiView::showHintToolTip(QPointF globalPos, QString text)
 void MdiView::showTopicTextWidthDialog()
 {
     // The topic text width dialog belongs to the main window's format commands.
-    if (m_mainWindow)
-        panelcall::call(m_mainWindow->commandReceiver("setTopicTextWidth()"), byname::FormatCommands_setTopicTextWidth);
+    if (m_frame)
+        panelcall::call(m_frame->commandReceiver("setTopicTextWidth()"), byname::FormatCommands_setTopicTextWidth);
 }
 
 void MdiView::repaintChanged()
@@ -280,8 +285,8 @@ bool MdiView::isViewFullScreen()
 
 void MdiView::notifySlideTitle(bool shown)
 {
-    if (!shown && m_mainWindow)
-        panelcall::callWith(m_mainWindow->slidesCommandsObject(), byname::SlidesCommands_setSlideTitleShow2, Q_ARG(bool, false),
+    if (!shown && m_frame)
+        panelcall::callWith(m_frame->slidesCommandsObject(), byname::SlidesCommands_setSlideTitleShow2, Q_ARG(bool, false),
                             Q_ARG(JXSlideShow*, nullptr));
 }
 

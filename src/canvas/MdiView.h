@@ -11,12 +11,13 @@
 #include <QString>
 #include <functional>
 
+#include "AppFrame.h"
 #include "CanvasViewHost.h"
 #include "JXDocument.h"
 #include "JXView.h"
 
-class MainWindow;
-class EditCommands;
+class AppFrame;
+class DocumentCommands;
 class TextLabel;
 class PreviewImageLabel;
 class BrainstormingBar;
@@ -45,7 +46,9 @@ public:
     MdiView(QGraphicsScene* scene, QWidget* parent = nullptr);
     ~MdiView() override;
 
-    MainWindow* mainWindow() const { return m_mainWindow; }
+    // The frame the view is the canvas of (null for a view of its own) and its documents.
+    AppFrame* frame() const { return m_frame; }
+    DocumentCommands* documents() const;
     TextLabel* inputAnchor() const { return m_inputAnchor; }
     QWidget* ideaPanel() const { return m_ideaPanel; }
     void setIdeaPanel(QWidget* panel) { m_ideaPanel = panel; }
@@ -291,8 +294,7 @@ private:
     bool editorKeyPress(QObject* watched, QKeyEvent* event);
     bool koreanKeyPress(QKeyEvent* event);
     void startReplacingEdit();
-    void callMain(void (MainWindow::*slot)());
-    void editCommand(void (EditCommands::*slot)());
+    void callMain(AppFrame::CanvasCommand command);
     QString m_editStartHtml;
     QString m_lastRecordedHtml;
     int m_editCaret = 0;
@@ -358,6 +360,8 @@ public:
     void showWelcomePage(bool show);
     void paintWelcomeImage(int variant);
     void styleWelcomePanel();
+    // The window's skin changed: the welcome panel is restyled.
+    void skinChanged();
     class WelcomePanel* welcomePanel() const { return m_welcomePanel; }
     class WelcomePanel* m_welcomePanel = nullptr;
     // ---- end welcome panel
@@ -414,7 +418,7 @@ private:
     void cleanUpToolForNewDocument();
     void storeScrollRatio(bool horizontal);
 
-    MainWindow* m_mainWindow = nullptr;
+    AppFrame* m_frame = nullptr;
     TextLabel* m_inputAnchor = nullptr;
     QString m_pendingInput;
     QWidget* m_noteEditor = nullptr;
@@ -503,7 +507,7 @@ private:
     QShortcut* addNavShortcut(const QKeySequence& key, void (MdiView::*slot)(), const QString& id = QString(),
                               int keyIndex = 0);
     QShortcut* addToolShortcut(const QKeySequence& key, std::function<void()> run, const QString& id = QString());
-    void runMainWindowCommand(const std::function<void(MainWindow&)>& command, const std::function<void()>& fallback = {});
+    void runFrameCommand(AppFrame::CanvasCommand command, const std::function<void()>& fallback = {});
     QList<class QShortcut*> m_navShortcuts;
     bool m_navShortcutsOff = false;
     QList<class QShortcut*> m_toolShortcuts;

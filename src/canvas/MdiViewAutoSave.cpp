@@ -2,6 +2,8 @@
 // single-shot timer; when it fires the document's backup is written (on a
 // thread of its own for large documents), never while text is being typed.
 #include "MdiView.h"
+
+#include "AppFrame.h"
 #include "JXViewEvent.h"
 
 #include "BackupFileThread.h"
@@ -9,7 +11,6 @@
 #include "JXDocument.h"
 #include "JXPage.h"
 #include "JXVersion.h"
-#include "MainWindow.h"
 
 #include <QTimer>
 
@@ -145,8 +146,8 @@ void MdiView::autoSaveDocument(JXDocument* doc, QTimer* timer)
         return;
     }
     doc->saveBackup(active, true);
-    if (m_mainWindow)
-        m_mainWindow->backupWritten();
+    if (m_frame)
+        m_frame->documentBackupWritten();
     doc->backupPending = false;
     stopAutoSave(doc, false);
     saveFileHandOff(doc);
@@ -164,8 +165,8 @@ void MdiView::autoSaveFinished(JXDocument* doc, QTimer* timer)
     if (!doc)
         return;
     JXDocument::s_isBackingUpMap[doc] = false;
-    if (m_mainWindow)
-        m_mainWindow->backupWritten();
+    if (m_frame)
+        m_frame->documentBackupWritten();
     if (JXDocument::s_backupDocs.contains(doc)) {
         JXDocument::s_backupDocs.removeAll(doc);
         delete doc;

@@ -3,6 +3,8 @@
 // replaced, and the dispatch of a right-button release.
 #include "MdiView.h"
 
+#include "AppFrame.h"
+
 #include "DoubleLinkedQueryDlg.h"
 
 #include <QClipboard>
@@ -26,7 +28,6 @@
 #include "JXPage.h"
 #include "JXText.h"
 #include "JXTool.h"
-#include "MainWindow.h"
 #include "OfficeStyle.h"
 #include "PanelCall.h"
 #include "JXViewEvent.h"
@@ -173,8 +174,8 @@ bool MdiView::confirmDeleteObjects(QVector<JXItem*> items, bool skipSlideQuestio
                          tr("The current page contains Bi-Directional Links. The link will be invalid after "
                             "deletion. This cannot be undone. Are you sure you want to delete it?")))
             return false;
-        if (m_mainWindow)
-            if (auto* w = qobject_cast<QWidget*>(panelcall::findByClass(m_mainWindow, byclass::DoubleLinkedDlg)))
+        if (m_frame)
+            if (auto* w = qobject_cast<QWidget*>(panelcall::findByClass(m_frame->frameWindow(), byclass::DoubleLinkedDlg)))
                 w->hide();
         DoubleLinkedQueryDlg::hideShown();
     }
@@ -292,12 +293,10 @@ void MdiView::showCanvasContextMenu(QPointF pagePoint, int modifiers)
         tool->clearRightMouseStatus();
         // A right-button drag with the space bar moved the map: no menu.
         const bool spaceMoved = tool->m_spaceCount > 1 && tool->m_spaceMoveMode;
-        if (m_mainWindow && !spaceMoved && !m_selection) {
-            CanvasMenus* menus = m_mainWindow->commands<CanvasMenus>();
-            menus->buildPageContextMenu();
-            if (CustomRClickMenu* menu = menus->pageContextMenu())
+        if (m_frame && !spaceMoved && !m_selection) {
+            if (QMenu* menu = m_frame->canvasPageMenu())
                 menu->exec(QCursor::pos());
-        } else if (m_mainWindow && !spaceMoved) {
+        } else if (m_frame && !spaceMoved) {
             JXMMShape* topic = m_selection->objToMMShape();
             if (topic)
                 topic->m_taskMenu = false;
@@ -309,7 +308,7 @@ void MdiView::showCanvasContextMenu(QPointF pagePoint, int modifiers)
                 m_floatButtonCode = 0;
                 m_floatPressedObject = nullptr;
                 if (code != 6000)
-                    if (CustomRClickMenu* menu = m_mainWindow->commands<CanvasMenus>()->infoIconMenu())
+                    if (QMenu* menu = m_frame->canvasInfoIconMenu())
                         menu->exec(QCursor::pos());
             } else {
                 JXOpeObject* hit = topic ? tool->getTopObjectAt(pagePoint, true) : nullptr;
@@ -320,14 +319,12 @@ void MdiView::showCanvasContextMenu(QPointF pagePoint, int modifiers)
                     m_markUnderMouse = mark;
                     tool->setHotObject(hot);
                     viewUpdateTool(hot->outline(79));
-                    if (m_mainWindow->buildMarkContextMenu(mark, task))
-                        if (CustomRClickMenu* menu = m_mainWindow->markContextMenu())
-                            menu->exec(QCursor::pos());
+                    if (QMenu* menu = m_frame->canvasMarkMenu(mark, task))
+                        menu->exec(QCursor::pos());
                     m_markUnderMouse = nullptr;
                     topic->m_taskMenu = false;
-                } else if (m_mainWindow->commands<CanvasMenus>()->buildTopicContextMenu()) {
-                    if (CustomRClickMenu* menu = m_mainWindow->commands<CanvasMenus>()->topicContextMenu())
-                        menu->exec(QCursor::pos());
+                } else if (QMenu* menu = m_frame->canvasTopicMenu()) {
+                    menu->exec(QCursor::pos());
                 }
             }
             tool->setHotObject(nullptr);

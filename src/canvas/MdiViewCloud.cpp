@@ -5,12 +5,14 @@
 // address is logged.
 #include "MdiView.h"
 
+#include "AppFrame.h"
+
 #include "CustomMsgBox.h"
 #include "JXCloudManager.h"
 #include "JXDocument.h"
 #include "JXFilePathManager.h"
 #include "JXVersion.h"
-#include "MainWindow.h"
+#include "DocumentCommands.h"
 #include "MdiTitle.h"
 #include "SensitiveData.h"
 #include "SignInRecord.h"
@@ -67,8 +69,8 @@ QString joinKey(const QString& base, const QString& key)
 // Waits for the reply (or the time-out) in a local loop; a reply still running is aborted.
 QNetworkReply* MdiView::waitCloudReply(JXDocument* doc, QNetworkAccessManager* manager, QNetworkReply* reply)
 {
-    if (m_mainWindow && m_mainWindow->cloudManager())
-        m_mainWindow->cloudManager()->trackReply(doc, reply);
+    if (JXCloudManager* cloud = documents() ? documents()->cloudManager() : nullptr)
+        cloud->trackReply(doc, reply);
     QEventLoop loop;
     QTimer timer;
     timer.setSingleShot(true);
@@ -86,7 +88,7 @@ QNetworkReply* MdiView::waitCloudReply(JXDocument* doc, QNetworkAccessManager* m
 
 QString MdiView::fetchRemoteETag(JXDocument* doc)
 {
-    if (!doc || !s_documents.contains(doc) || !m_mainWindow || JXVersion::s_cloud.isEmpty())
+    if (!doc || !s_documents.contains(doc) || !m_frame || JXVersion::s_cloud.isEmpty())
         return QString();
     const SignInRecord& user = SignInRecord::current();
     const QByteArray object = QUrl::toPercentEncoding(user.objectRoot + doc->filePath());
@@ -101,7 +103,7 @@ QString MdiView::fetchRemoteETag(JXDocument* doc)
 
 bool MdiView::requestCloudUploadSign(JXDocument* doc, const QString& file, const QString& remotePath)
 {
-    if (!doc || !s_documents.contains(doc) || !m_mainWindow || JXVersion::s_cloud.isEmpty())
+    if (!doc || !s_documents.contains(doc) || !m_frame || JXVersion::s_cloud.isEmpty())
         return false;
     const SignInRecord& user = SignInRecord::current();
     if (remotePath.isEmpty()) {
@@ -155,7 +157,7 @@ bool MdiView::requestCloudUploadSign(JXDocument* doc, const QString& file, const
 
 bool MdiView::uploadSignedFile(JXDocument* doc, const QString& file)
 {
-    if (!doc || !s_documents.contains(doc) || !m_mainWindow)
+    if (!doc || !s_documents.contains(doc) || !m_frame)
         return false;
     const QString key = SignInRecord::current().objectRoot + doc->remoteObjectPath;
     QString url;
@@ -180,12 +182,12 @@ bool MdiView::uploadSignedFile(JXDocument* doc, const QString& file)
     auto* manager = new QNetworkAccessManager;
     QNetworkReply* reply = waitCloudReply(doc, manager, manager->put(request, &in));
     in.close();
-    if (!s_documents.contains(doc) || !m_mainWindow || reply->isRunning() || reply->error() != QNetworkReply::NoError
+    if (!s_documents.contains(doc) || !m_frame || reply->isRunning() || reply->error() != QNetworkReply::NoError
         || reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200)
         return false;
     if (reply->hasRawHeader("ETag"))
         doc->setETag(QString::fromUtf8(reply->rawHeader("ETag")));
-    if (MdiTitle* strip = m_mainWindow->tabStrip())
+    if (MdiTitle* strip = m_frame->tabStrip())
         strip->updateDocumentTab(doc, false);
     return true;
 }
@@ -208,12 +210,12 @@ QString MdiView::keepBothName(const QString& name, qint64 seconds)
 void MdiView::autoSaveCloudNotifySlot(JXDocument* doc)
 {
     JXDocument::s_autoSaveCloudActDocLocalPath.clear();
-    if (!doc || !s_documents.contains(doc) || !m_mainWindow || m_cloudShutdown)
+    if (!doc || !s_documents.contains(doc) || !m_frame || m_cloudShutdown)
         return;
     const QString name = doc->fileName();
     const QString newName = keepBothName(name, QDateTime::currentSecsSinceEpoch());
     const int answer = CustomMsgBox::showQuestionButtons(
-            m_mainWindow, tr("Save"),
+            m_frame->frameWindow(), tr("Save"),
             tr("The file \"%1\" was modified on a different device. Do you want to overwrite it or keep them both?")
                     .arg(CustomMsgBox::escaped(name)),
             tr("Keep both"), tr("Overwrite"), tr("Cancel"), 1);
@@ -294,7 +296,7 @@ void MdiView::resolveCloudLink(const QString& code, QString* url, QString* name)
 {
     if (JXVersion::s_cloud.isEmpty() || !url || !name)
         return;
-    const QString userId = m_mainWindow ? SignInRecord::current().userId : QString();
+    const QString userId = m_frame ? SignInRecord::current().userId : QString();
     const QUrl address(JXVersion::s_cloud
                            + QStringLiteral("api/oss/%1/obj/link?code=")
                                      .arg(QString::fromLatin1(QUrl::toPercentEncoding(userId)))

@@ -2,6 +2,8 @@
 // save question before a document closes.
 #include "MdiView.h"
 
+#include "AppFrame.h"
+
 #include "CustomMsgBox.h"
 #include "BrainstormingBar.h"
 #include "CustomRClickMenu.h"
@@ -13,7 +15,7 @@
 #include "JXPage.h"
 #include "JXRecentFileManager.h"
 #include "JXSelectTool.h"
-#include "MainWindow.h"
+#include "DocumentCommands.h"
 #include "PageEncryptDialog.h"
 #include "PanelCall.h"
 #include "QtitanRibbon.h"
@@ -94,9 +96,9 @@ void MdiView::newDrawing()
     JXDocument* doc = newDocument(QString());
     setFocus(Qt::OtherFocusReason);
     cleanUpToolForNewDocument();
-    if (m_mainWindow) {
-        m_mainWindow->hideWelcomePage();
-        m_mainWindow->addDocumentTab(doc, -1);
+    if (DocumentCommands* documents = this->documents()) {
+        documents->hideWelcomePage();
+        documents->addDocumentTab(doc, -1);
     }
     rebuildDocumentMenu();
 }
@@ -105,13 +107,13 @@ void MdiView::openFileDialog()
 {
     const QString path = QFileDialog::getOpenFileName(
             this, tr("Open File"), startFolder(),
-            m_mainWindow ? MainWindow::openFilters() : QString::fromLatin1(kRmfxFilter));
+            m_frame ? m_frame->documentOpenFilters() : QString::fromLatin1(kRmfxFilter));
     if (path.isEmpty())
         return;
     config().recentFileManager().addOpenFileInfo(path, 1, QString());
     cleanUpToolForNewDocument();
-    if (m_mainWindow)
-        m_mainWindow->openDocumentFile(path, false, -1, false);
+    if (DocumentCommands* documents = this->documents())
+        documents->openDocumentFile(path, false, -1, false);
     else
         finishOpenDocument(path, QString(), -1, 0);
     rebuildDocumentMenu();
@@ -172,8 +174,8 @@ int MdiView::finishOpenDocument(const QString& path, const QString& secondPath, 
     ++g_newMapCounter;
     setActDocument(doc, true);
     setActiveTool(0);
-    if (m_mainWindow)
-        m_mainWindow->addDocumentTab(doc, tabIndex);
+    if (DocumentCommands* documents = this->documents())
+        documents->addDocumentTab(doc, tabIndex);
     if (m_page) {
         JXLayoutMindmap::extendPage(m_page);
         fitSceneToIdealSize();
@@ -214,8 +216,8 @@ void MdiView::switchDocument(QAction* act)
     setCursor(Qt::WaitCursor);
     JXDocument* doc = docByIndex(index);
     if (doc && doc != m_document) {
-        if (m_mainWindow)
-            m_mainWindow->activateDocument(doc);
+        if (DocumentCommands* documents = this->documents())
+            documents->activateDocument(doc);
         else
             setActDocument(doc, true);
     }
@@ -239,8 +241,8 @@ void MdiView::showSwitchDocMenu()
         JXDocument* next = s_documents.value((i + 1) % s_documents.size());
         if (next) {
             setCursor(Qt::WaitCursor);
-            if (m_mainWindow)
-                m_mainWindow->activateDocument(next);
+            if (DocumentCommands* documents = this->documents())
+                documents->activateDocument(next);
             else
                 setActDocument(next, true);
             m_cursorId = -1;
@@ -254,9 +256,10 @@ void MdiView::saveDocument()
 {
     if (!m_document || !m_document->isModified())
         return;
-    if (m_mainWindow && panelcall::has(m_mainWindow, byname::MainWindow_save)
-        && panelcall::callWith(m_mainWindow, byname::MainWindow_save, Q_ARG(int, 4)))
+    if (DocumentCommands* documents = this->documents()) {
+        documents->save(4);
         return;
+    }
     // Without the main window's save command: save to the document's file or ask for one.
     if (!m_document->filePath().isEmpty() && m_document->remotePath.isEmpty()) {
         if (!m_document->save(QString()))
@@ -273,8 +276,8 @@ void MdiView::saveDocument()
         name += QStringLiteral(".rmfx");
     if (m_document->save(name)) {
         config().recentFileManager().addSaveFileInfo(name, 1, QString());
-        if (m_mainWindow)
-            m_mainWindow->updateDocumentTab(m_document);
+        if (DocumentCommands* documents = this->documents())
+            documents->updateDocumentTab(m_document);
     } else {
         CustomMsgBox::showInformation(this, tr("Save"),
                                       tr("Save failed. You do not have enough access privileges to create the file."));
@@ -299,21 +302,21 @@ bool MdiView::askSaveDocument(JXDocument* doc)
         return ok;
     };
     if (doc->isModified()) {
-        if (m_mainWindow)
-            m_mainWindow->windowActivated();
+        if (m_frame)
+            m_frame->activateFromCanvas();
         QString proposed = startFolder();
         if (!doc->fileName().isEmpty())
             proposed += QLatin1Char('/') + doc->fileName() + QStringLiteral(".rmfx");
         const int answer = CustomMsgBox::showQuestionButtons(
-                m_mainWindow ? static_cast<QWidget*>(m_mainWindow) : this, QStringLiteral("Ramiflow"),
+                m_frame ? static_cast<QWidget*>(m_frame->frameWindow()) : this, QStringLiteral("Ramiflow"),
                 tr("Do you want to save %1?").arg(QLatin1Char('"') + doc->fileName() + QLatin1Char('"')),
                 tr("Save"), tr("Don't Save"), tr("Cancel"), 1);
         if (answer == 2)
             return true;
         if (answer == 3 || answer < 1 || answer > 3) {
             if (answer == 3 && m_quitRequested) {
-                if (m_mainWindow)
-                    panelcall::call(m_mainWindow, byname::MainWindow_sendUpgradeCancel);
+                if (m_frame)
+                    panelcall::call(m_frame->frameWindow(), byname::MainWindow_sendUpgradeCancel);
                 m_quitRequested = false;
             }
             return false;
@@ -328,8 +331,8 @@ bool MdiView::askSaveDocument(JXDocument* doc)
         QString name = QFileDialog::getSaveFileName(this, tr("Save As"), proposed,
                                                     QString::fromLatin1(kRmfxFilter), &filter);
         // The main window checks the name (characters, length) as its Save As does.
-        if (m_mainWindow && !name.isEmpty())
-            name = m_mainWindow->saveFileDialog(name, filter);
+        if (documents() && !name.isEmpty())
+            name = documents()->saveFileDialog(name, filter);
         if (name.isEmpty())
             return false;
         if (!name.endsWith(QLatin1String(".rmfx"), Qt::CaseInsensitive))
@@ -356,7 +359,8 @@ bool MdiView::askSaveDocument(JXDocument* doc)
 
 bool MdiView::saveCloudDocument(JXDocument* doc)
 {
-    JXCloudManager* cloud = m_mainWindow ? m_mainWindow->cloudManager() : nullptr;
+    DocumentCommands* documents = this->documents();
+    JXCloudManager* cloud = documents ? documents->cloudManager() : nullptr;
     if (cloud)
         cloud->setBusy(false);
     doc->m_uploading = false;
@@ -368,12 +372,13 @@ bool MdiView::saveCloudDocument(JXDocument* doc)
         return true;
     // Saved only when the upload really cleared the modified mark; otherwise
     // the user is offered a file on the computer.
-    if (m_mainWindow) {
-        if (drive)
-            panelcall::callWith(m_mainWindow, byname::MainWindow_saveDriveView, Q_ARG(QString, remote), Q_ARG(bool, false));
-        else if ((personal || team)
-                 && panelcall::callWith(m_mainWindow, byname::MainWindow_saveCloudFile, Q_ARG(JXDocument*, doc), Q_ARG(bool, team)))
-            m_mainWindow->waitForCloudState(doc, 3);
+    if (documents) {
+        if (drive) {
+            panelcall::callWith(documents, byname::DocumentCommands_saveDriveView, Q_ARG(QString, remote), Q_ARG(bool, false));
+        } else if (personal || team) {
+            documents->saveCloudFile(doc, team);
+            documents->waitForCloudState(doc, 3);
+        }
     }
     if (!s_documents.contains(doc))
         return true;
@@ -382,20 +387,20 @@ bool MdiView::saveCloudDocument(JXDocument* doc)
     const int r = CustomMsgBox::showInformationButtons(
             this, tr("Save"), tr("Failed to save the file to the Cloud, please save the file locally."),
             tr("Save As"), tr("Cancel"));
-    if (r == 1 && m_mainWindow)
-        m_mainWindow->saveAs();
+    if (r == 1 && documents)
+        documents->saveAs();
     return false;
 }
 
 void MdiView::closeEvent(QCloseEvent* event)
 {
-    if (isFullScreen() && m_mainWindow) {
+    if (isFullScreen() && m_frame) {
         event->ignore();
-        m_mainWindow->showNormalView();
+        m_frame->leaveFullScreen();
         return;
     }
     if (askSaveDocument(m_document)) {
-        JXCloudManager* cloud = m_mainWindow ? m_mainWindow->cloudManager() : nullptr;
+        JXCloudManager* cloud = documents() ? documents()->cloudManager() : nullptr;
         if (cloud && m_document) {
             if (m_document->remotePath.contains(QLatin1String("/Personal/")))
                 cloud->waitPendingUploads(false);
@@ -413,31 +418,31 @@ void MdiView::closeEvent(QCloseEvent* event)
 
 bool MdiView::warnNewerVersion()
 {
-    if (!m_mainWindow)
+    if (!m_frame)
         return true;
     const int r = CustomMsgBox::showQuestionButtons(
-            m_mainWindow, tr("Open Document"),
+            m_frame->frameWindow(), tr("Open Document"),
             tr("This document is created for a higher version, It may be wrong to open it. We recommend that you "
                "upgrade the software to the latest version."),
             tr("Open"), tr("Upgrade"), tr("Cancel"), 1);
     if (r == 1) {
-        m_mainWindow->setCursor(Qt::WaitCursor);
+        m_frame->frameWindow()->setCursor(Qt::WaitCursor);
         return true;
     }
     if (r == 3)
         return false;
-    m_mainWindow->setCursor(Qt::ArrowCursor);
-    m_mainWindow->startUpdateCheck();
+    m_frame->frameWindow()->setCursor(Qt::ArrowCursor);
+    m_frame->startUpdateCheck();
     return false;
 }
 
 bool MdiView::askDocumentPassword(QString filePath, QString* password)
 {
-    if (!m_mainWindow || !password)
+    if (!m_frame || !password)
         return false;
     // The typed text is tried on the file itself: only a password that
     // decrypts it is accepted.
-    PageEncryptDialog dialog(m_mainWindow, PageEncryptDialog::documentNameFromPath(filePath),
+    PageEncryptDialog dialog(m_frame->frameWindow(), PageEncryptDialog::documentNameFromPath(filePath),
                              [](const QString& typed) { return JXDocument::checkOpenPassword(typed); });
     if (dialog.exec() != QDialog::Accepted)
         return false;

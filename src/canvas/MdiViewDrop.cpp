@@ -4,6 +4,8 @@
 // through the drop menu.
 #include "MdiView.h"
 
+#include "AppFrame.h"
+
 #include "DragWidget.h"
 
 #include <QAction>
@@ -30,7 +32,7 @@
 #include "JXRecentFileManager.h"
 #include "JXText.h"
 #include "JXTool.h"
-#include "MainWindow.h"
+#include "DocumentCommands.h"
 #include "OfficeStyle.h"
 #include "UnitUtil.h"
 
@@ -228,8 +230,8 @@ void MdiView::dragEnterEvent(QDragEnterEvent* e)
         } else {
             text = removeFileScheme(dragText(md));
             // A Markdown file is imported on the drop: its page loads meanwhile.
-            if (m_mainWindow)
-                m_mainWindow->loadMarkdownPageAhead(text);
+            if (DocumentCommands* documents = this->documents())
+                documents->loadMarkdownPageAhead(text);
         }
         const bool usable = m_page && m_tool && !(idea && m_tool->isDrawingTrace()) && !m_dragPreview;
         const QVector<JXItem*> topics = usable ? makePreviewTopics(m_page, splitLines(text), pt, !idea) : QVector<JXItem*>();
@@ -334,8 +336,8 @@ void MdiView::dropFrom(QDropEvent* e, const QObject* source)
     if (isWindow()) {
         activateWindow();
         raise();
-    } else if (m_mainWindow) {
-        m_mainWindow->windowActivated();
+    } else if (m_frame) {
+        m_frame->activateFromCanvas();
     }
     setFocus(Qt::OtherFocusReason);
     repaintChanged();
@@ -376,8 +378,8 @@ void MdiView::handleUrlDrop(QDropEvent* e)
         op = 5;
     if (op >= 0) {
         dragOprationHandle(lines, m_dropTarget, op);
-        if (m_mainWindow)
-            m_mainWindow->activateWindow();
+        if (m_frame)
+            m_frame->frameWindow()->activateWindow();
         return;
     }
 

@@ -3,6 +3,8 @@
 // undo step, and the size check every inserted picture passes.
 #include "MdiView.h"
 
+#include "AppFrame.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -29,7 +31,7 @@
 #include "JXUndoKind.h"
 #include "JXViewEvent.h"
 #include "LayoutAction.h"
-#include "MainWindow.h"
+#include "DocumentCommands.h"
 #include "PanelCall.h"
 #include "TextReplaceAction.h"
 
@@ -87,7 +89,7 @@ QSize MdiView::suggestedPictureSize(const QSize& size)
 
 QPixmap MdiView::checkInsertPicture(QPixmap picture)
 {
-    QWidget* parent = m_mainWindow ? static_cast<QWidget*>(m_mainWindow) : this;
+    QWidget* parent = m_frame ? static_cast<QWidget*>(m_frame->frameWindow()) : this;
     if (picture.isNull()) {
         CustomMsgBox::showInformation(parent, tr("Insert Picture"), tr("Invalid picture."));
         return picture;
@@ -121,7 +123,7 @@ QPixmap MdiView::checkInsertPicture(QPixmap picture)
 
 void MdiView::dragOprationHandle(QStringList paths, JXMMShape* curShape, int opeType)
 {
-    if (!m_tool || !m_page || !m_document || !m_mainWindow)
+    if (!m_tool || !m_page || !m_document || !m_frame)
         return;
     // A drop on a topic changes only that topic: the preview topics go, also
     // when the operation was chosen without the menu.
@@ -189,20 +191,20 @@ void MdiView::closeDropRecord(const QVector<JXMMShape*>& targets)
 void MdiView::dropOpenDocuments(const QStringList& paths)
 {
     clearDropPreview();
-    MainWindow* w = m_mainWindow;
+    AppFrame* w = m_frame;
     const auto entered = [w](bool opened) {
         if (w->backstageView() && w->backstageView()->isVisible())
             w->backstageView()->close();
         DataFormat::data_event2("Edit", "SL127_Enter_Editpage_Success", opened ? "Open" : "Import");
         DataFormat::data_eventShence("S_Enter_Editpage_Success", "S_Enter_Method", opened ? "open" : "import");
-        if (JXView::s_isFirstUse && panelcall::call(w, byname::MainWindow_showGuideWidget))
+        if (JXView::s_isFirstUse && panelcall::call(w->frameWindow(), byname::MainWindow_showGuideWidget))
             JXView::s_isFirstUse = false;
     };
     for (const QString& path : paths) {
         if (path.endsWith(QLatin1String(".rmfx"), Qt::CaseInsensitive)) {
             DataFormat::data_event2("Open", "SL133_Click_to_Open_Computer_File", "Drag_to_Open");
             DataFormat::data_eventShence("S_Open", "S_Open_Method", "Drag_Computer");
-            if (w->openDocumentFile(path)) {
+            if (documents() && documents()->openDocumentFile(path)) {
                 DataFormat::data_event2("Open", "SL130_Open_Computer_File_Success", "Drag_to_Open");
                 DataFormat::data_eventShence("S_Open_Success", "S_Open_Method", "Drag_Computer");
                 entered(true);
@@ -216,7 +218,7 @@ void MdiView::dropOpenDocuments(const QStringList& paths)
                 continue;
             DataFormat::data_event2("Import", "SL129_Click_Import", "Drag_to_Import");
             DataFormat::data_eventShence("S_Import", "S_Import_Method", "Drag");
-            if (w->importForeignFile(path, QString::fromLatin1(kind->type)) && kind->label) {
+            if (w->importMapFile(path, QString::fromLatin1(kind->type)) && kind->label) {
                 DataFormat::data_event2("Import", "SL044_Import_Success", "Drag_to_Import");
                 DataFormat::data_eventShence("S_Import_Success", "S_Import_Type", kind->label);
                 entered(false);
@@ -225,7 +227,7 @@ void MdiView::dropOpenDocuments(const QStringList& paths)
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
     setCursor(Qt::ArrowCursor);
-    w->setCursor(Qt::ArrowCursor);
+    w->frameWindow()->setCursor(Qt::ArrowCursor);
     if (m_tool)
         m_tool->finishOperation(QPointF(0, 0), 0);
 }
@@ -413,7 +415,7 @@ void MdiView::dropLinks(const QStringList& paths, JXMMShape* curShape, const QVe
         for (const QString& path : paths) {
             const QFileInfo fi(path);
             if (fi.exists() && fi.size() > kCloudAttachmentLimit) {
-                CustomMsgBox::showInformation(m_mainWindow, tr("Ramiflow"), tr("Files must be less than 50.00 MB."));
+                CustomMsgBox::showInformation(m_frame ? m_frame->frameWindow() : nullptr, tr("Ramiflow"), tr("Files must be less than 50.00 MB."));
                 clearDropPreview();
                 return;
             }

@@ -16,7 +16,7 @@
 #include "JXSelectTool.h"
 #include "JXText.h"
 #include "JXVersion.h"
-#include "MainWindow.h"
+#include "AppFrame.h"
 #include "PanelCall.h"
 #include "TextLabel.h"
 #include "TextTypingAction.h"
@@ -34,21 +34,17 @@
 #include <QTimer>
 #include <cmath>
 
+using Command = AppFrame::CanvasCommand;
+
 namespace {
 enum Outcome { PassOn, Consumed, Refuse, Common };
 }
 
 // Main-window command of an editing key.
-void MdiView::callMain(void (MainWindow::*slot)())
+void MdiView::callMain(Command command)
 {
-    if (m_mainWindow)
-        (m_mainWindow->*slot)();
-}
-
-void MdiView::editCommand(void (EditCommands::*slot)())
-{
-    if (m_mainWindow)
-        (m_mainWindow->commands<EditCommands>()->*slot)();
+    if (m_frame)
+        m_frame->runCanvasCommand(command);
 }
 
 void MdiView::followHistoryStep()
@@ -116,20 +112,20 @@ bool MdiView::koreanKeyPress(QKeyEvent* ke)
         case Qt::Key_C:
             if (hasSelectedText)
                 return false;
-            editCommand(&EditCommands::copySlot);
+            callMain(Command::Copy);
             return true;
-        case Qt::Key_V: editCommand(&EditCommands::pasteSlot); return true;
+        case Qt::Key_V: callMain(Command::Paste); return true;
         case Qt::Key_X:
             m_cutting = true;
             endEdit();
             selectObject(activeMMShape(), false);
-            editCommand(&EditCommands::cutSlot);
+            callMain(Command::Cut);
             m_cutting = false;
             armTextEditing();
             return true;
         case Qt::Key_Return:
-        case Qt::Key_Enter: editCommand(&EditCommands::addSubTopic); return true;
-        case Qt::Key_Insert: editCommand(&EditCommands::copyInsertSlot); return true;
+        case Qt::Key_Enter: callMain(Command::AddSubtopic); return true;
+        case Qt::Key_Insert: callMain(Command::CopyToSubtopic); return true;
         case Qt::Key_Home: selectMapHome(); return true;
         default: return false;
         }
@@ -137,14 +133,14 @@ bool MdiView::koreanKeyPress(QKeyEvent* ke)
     if (shift) {
         if (key == Qt::Key_Delete) {
             endEdit();
-            editCommand(&EditCommands::delCurrentShape);
+            callMain(Command::DeleteSelection);
             armTextEditing();
             return true;
         }
-        if (isEnter()) { editCommand(&EditCommands::addTopicBefore); return true; }
+        if (isEnter()) { callMain(Command::AddTopicBefore); return true; }
         if (key == Qt::Key_Insert) {
             endEdit();
-            editCommand(&EditCommands::addParentTopic);
+            callMain(Command::AddParentTopic);
             armTextEditing();
             return true;
         }
@@ -159,12 +155,12 @@ bool MdiView::koreanKeyPress(QKeyEvent* ke)
     if (alt)
         return false;
 
-    if (isEnter()) { editCommand(&EditCommands::addTopic); return true; }
+    if (isEnter()) { callMain(Command::AddTopic); return true; }
     if (key == Qt::Key_Backspace || key == Qt::Key_Delete) {
         if (hasSelectedText)
             return false;
         endEdit();
-        editCommand(&EditCommands::delTopicAndSubShape);
+        callMain(Command::DeleteTopicAndSubtopics);
         armTextEditing();
         return true;
     }
@@ -262,7 +258,7 @@ bool MdiView::eventFilter(QObject* watched, QEvent* event)
         }
         // At the anchor: the composition starts editing. With Korean arming
         // the armed editor takes the input method instead.
-        const bool zoomMenuShown = m_mainWindow && m_mainWindow->zoomMenu() && m_mainWindow->zoomMenu()->isVisible();
+        const bool zoomMenuShown = m_frame && m_frame->canvasZoomMenu() && m_frame->canvasZoomMenu()->isVisible();
         if (isEditting() || zoomMenuShown || s_editorShowing || koreanArming())
             return false;
         if (!anchorInputMethod(ime->commitString(), ime->preeditString()))
@@ -292,9 +288,9 @@ bool MdiView::editorKeyPress(QObject* watched, QKeyEvent* ke)
 
     if (key == Qt::Key_Tab || key == Qt::Key_Insert) {
         if (shift && key == Qt::Key_Insert)
-            editCommand(&EditCommands::addParentTopic);
+            callMain(Command::AddParentTopic);
         else if (key == Qt::Key_Insert)
-            editCommand(&EditCommands::addSubTopic);
+            callMain(Command::AddSubtopic);
         else
             insertSubTopic();   // Tab goes straight to the model
         return true;
@@ -304,8 +300,8 @@ bool MdiView::editorKeyPress(QObject* watched, QKeyEvent* ke)
     if (undoKey) {
         if (watched != ed && !isViewFullScreen())
             return false;
-        if (m_mainWindow) {
-            editCommand(key == Qt::Key_Y ? &EditCommands::redoSlot : &EditCommands::undoSlot);
+        if (m_frame) {
+            callMain(key == Qt::Key_Y ? Command::Redo : Command::Undo);
         } else if (m_document && m_document->actionManager() && !m_operationInProgress) {
             ActionManager* am = m_document->actionManager();
             if (key == Qt::Key_Y)
@@ -327,24 +323,24 @@ bool MdiView::editorKeyPress(QObject* watched, QKeyEvent* ke)
             copyOrPasteFinishedLater();
             return false;
         }
-        editCommand(key == Qt::Key_X ? &EditCommands::cutSlot : &EditCommands::copySlot);
+        callMain(key == Qt::Key_X ? Command::Cut : Command::Copy);
         return true;
     }
     if (ctrl && !shift && !alt && key == Qt::Key_V) {
         if (editing)
             return false;
-        editCommand(&EditCommands::pasteSlot);
+        callMain(Command::Paste);
         return true;
     }
     // The multiple-topics dialog; a window action with this key takes it first.
     if (ctrl && !shift && !alt && key == Qt::Key_M && !editing) {
-        editCommand(&EditCommands::addMultipleTopic);
+        callMain(Command::AddMultipleTopics);
         return true;
     }
     if (ctrl && alt && !shift && key == Qt::Key_V) {
         if (editing)
             return false;
-        editCommand(&EditCommands::pasteSpecial);
+        callMain(Command::PasteSpecial);
         return true;
     }
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {

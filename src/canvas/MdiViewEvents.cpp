@@ -1,6 +1,8 @@
 // The model's change notices (view call-back 7) and what the view does on them.
 #include "MdiView.h"
 
+#include "AppFrame.h"
+
 #include <QScrollBar>
 
 #include "DoubleLinkedQueryDlg.h"
@@ -27,7 +29,7 @@
 #include "JXText.h"
 #include "JXTool.h"
 #include "JXVersion.h"
-#include "MainWindow.h"
+#include "DocumentCommands.h"
 #include "OfficeStyle.h"
 #include "PagePreview.h"
 #include "PanelCall.h"
@@ -67,10 +69,10 @@ bool MdiView::onViewEvent(int code, int first, int second)
     case JXViewEvent::Probe:
         break;
     default:
-        if (m_mainWindow)
-            m_mainWindow->invalidateTaskState();
+        if (m_frame)
+            m_frame->invalidateTaskPanel();
     }
-    if (!m_tool || !m_mainWindow || s_suppressEvents)
+    if (!m_tool || !m_frame || s_suppressEvents)
         return false;
     if (code == JXViewEvent::Probe)
         return true;
@@ -94,7 +96,8 @@ bool MdiView::onViewEvent(int code, int first, int second)
     case JXViewEvent::ContentChanged:
         setChangeFlags();
         if (code == JXViewEvent::ObjectsRemoved)
-            m_mainWindow->dropStalePointers();
+            if (DocumentCommands* documents = this->documents())
+                documents->dropStalePointers();
         refreshSidePanels(JXViewEvent::ContentChanged, first, second);
         refreshGantt(true);
         clearSpaceMoveScrollData(5000, false);
@@ -143,28 +146,28 @@ bool MdiView::onViewEvent(int code, int first, int second)
         // The model reports the change kind in first; the new page is the active
         // one. A kind brings the page bar and the page list up to date.
         if (m_page && first != 0) {
-            m_mainWindow->refreshPageBar();
-            m_mainWindow->refreshPreviewDock(first);
+            m_frame->refreshPageBar();
+            m_frame->refreshPreviewDock(first);
             refreshOutlinePageBar(true);
         }
         if (m_document) {
-            m_mainWindow->clearFindHighlights();
+            m_frame->clearFindMarks();
             clearCache();
             fitSceneToIdealSize();
             restorePageScroll();
             refreshSidePanels(JXViewEvent::PagesChanged, NOPOS, NOPOS);
             refreshGantt(true);
-            m_mainWindow->refreshRecentColors(false);
+            m_frame->refreshRecentColors(false);
             refreshActionStates(0xFEDF);
             updateFloatings();
             // The topic-link pop-ups belong to the old page.
-            if (auto* w = qobject_cast<QWidget*>(panelcall::findByClass(m_mainWindow, byclass::DoubleLinkedDlg)))
+            if (auto* w = qobject_cast<QWidget*>(panelcall::findByClass(m_frame->frameWindow(), byclass::DoubleLinkedDlg)))
                 w->hide();
             DoubleLinkedQueryDlg::hideShown();
         }
         if (!m_selection)
             updateCountDisplay(nullptr);
-        m_mainWindow->updateOutlineView(QStringLiteral("eET_Page_Changed"));
+        m_frame->noticeOutlineView(QStringLiteral("eET_Page_Changed"));
         break;
     case JXViewEvent::ViewReset:
         clearCache();
@@ -224,14 +227,14 @@ bool MdiView::onViewEvent(int code, int first, int second)
         break;
     case JXViewEvent::SlideChanged:
         if (m_page && first == m_page->slideSheet().indexOf(m_page->slideSheet().actSlideShow()))
-            panelcall::callWith((m_mainWindow ? m_mainWindow->slidesCommandsObject() : nullptr), byname::SlidesCommands_updateSlideItem, Q_ARG(int, first), Q_ARG(int, second));
+            panelcall::callWith(m_frame->slidesCommandsObject(), byname::SlidesCommands_updateSlideItem, Q_ARG(int, first), Q_ARG(int, second));
         break;
     case JXViewEvent::SlideDeckChanged:
         if (m_page && first == m_page->slideSheet().indexOf(m_page->slideSheet().actSlideShow())) {
             const bool showDock = second == 1;
             // The slides view refreshes its panel; without it the dock still opens.
-            if (!panelcall::callWith((m_mainWindow ? m_mainWindow->slidesCommandsObject() : nullptr), byname::SlidesCommands_refreshSlidePanel, Q_ARG(bool, showDock)) && showDock)
-                m_mainWindow->closeSlideDockWidget(true);
+            if (!panelcall::callWith(m_frame->slidesCommandsObject(), byname::SlidesCommands_refreshSlidePanel, Q_ARG(bool, showDock)) && showDock)
+                m_frame->showSlidePreviewDock();
         }
         refreshActionStates(0x2000);
         break;
@@ -257,13 +260,13 @@ bool MdiView::onViewEvent(int code, int first, int second)
     case JXViewEvent::ShapeColorApplied:
     case JXViewEvent::PageStyleApplied:
         setChangeFlags();
-        m_mainWindow->refreshRecentColors(false);
+        m_frame->refreshRecentColors(false);
         refreshActionStates(0x80);
         refreshSidePanels(code, NOPOS, NOPOS);
         break;
     case JXViewEvent::TextColorApplied:
         setChangeFlags();
-        m_mainWindow->refreshRecentColors(true);
+        m_frame->refreshRecentColors(true);
         break;
     case JXViewEvent::BackgroundRemoved:
         setChangeFlags();
@@ -315,10 +318,10 @@ void MdiView::refreshSidePanels(int code, int first, int second)
     // The side panel takes the code alone; positions are not used by it.
     Q_UNUSED(first)
     Q_UNUSED(second)
-    if (!m_mainWindow)
+    if (!m_frame)
         return;
-    m_mainWindow->updateSidePanel(code);
-    m_mainWindow->updateSidePanelButtons();
+    m_frame->updateSidePanel(code);
+    m_frame->updateSidePanelButtons();
     if (code == JXViewEvent::SelectionChanged && m_selection && isViewFullScreen() && m_ideaPanel && m_ideaPanel->isVisible())
         panelcall::call(m_ideaPanel.data(), byname::IdeaTotalFrame_updateMarkedIdeas);
 }
@@ -326,20 +329,20 @@ void MdiView::refreshSidePanels(int code, int first, int second)
 void MdiView::refreshGantt(bool full)
 {
     // Whole chart after an edit, only the current row after a selection.
-    if (m_mainWindow)
-        m_mainWindow->refreshGanttView(full);
+    if (m_frame)
+        m_frame->refreshGanttView(full);
 }
 
 void MdiView::refreshActionStates(unsigned mask)
 {
-    if (m_mainWindow)
-        m_mainWindow->updateActionStates(int(mask));
+    if (m_frame)
+        m_frame->updateActionStates(int(mask));
 }
 
 void MdiView::refreshMiniToolbar()
 {
-    if (m_mainWindow)
-        m_mainWindow->updateMiniToolbar();
+    if (m_frame)
+        m_frame->refreshMiniToolbar();
 }
 
 bool MdiView::centreOnPagePoint(int x, int y)
@@ -375,9 +378,9 @@ void MdiView::closeTransientEditors()
             preview->close();
         }
     }
-    if (m_mainWindow) {
-        m_mainWindow->updateShapeComment(nullptr, false, true);
-        m_mainWindow->updateEncryptAction();
+    if (m_frame) {
+        m_frame->updateShapeComment(nullptr, false, true);
+        m_frame->refreshEncryptAction();
     }
     updateCountDisplay(nullptr);
 }
@@ -385,9 +388,9 @@ void MdiView::closeTransientEditors()
 void MdiView::refreshVisiblePagePreview()
 {
     // The page previews are the first page of the left dock's stack.
-    if (!m_mainWindow || !m_mainWindow->isPagePreviewShown())
+    if (!m_frame || !m_frame->isPagePreviewShown())
         return;
-    if (PagePreview* panel = m_mainWindow->pagePreview())
+    if (PagePreview* panel = m_frame->pagePreview())
         panel->refreshThumbnails();
 }
 
@@ -403,22 +406,22 @@ void MdiView::showMarkMenu()
     const QString group = topic ? topic->markGroupName(&mark) : QString();
     if (group.isEmpty() && !topic)
         return;
-    if (mark && !topic->specialState && !mark->isTextMark() && m_mainWindow && m_mainWindow->markPopupMenu()) {
+    if (mark && !topic->specialState && !mark->isTextMark() && m_frame && m_frame->markGroupPopup()) {
         m_markUnderMouse = mark;
         tool->setHotObject(mark);
         const double zoom = m_page->zoomFactor();
         const QPoint global = viewport()->mapToGlobal(pageToViewport(mark->pos()));
-        const int n = m_mainWindow->fillMarkPopup(group, false);
+        const int n = m_frame->fillMarkGroupPopup(group);
         mark->removeOpeFlag(JXOpeObject::MarkHighlighted);
         const double r = UnitUtil::dpiScale96();
         const double width = 23 * n * r + r;
         const double height = 25 * r;
         const double left = global.x() - width / 2 + mark->size().width() * zoom / 2;
-        const double top = global.y() + mark->size().height() * zoom + (m_mainWindow->isMaximized() ? 2 * r : r);
-        QMenu* menu = m_mainWindow->markPopupMenu();
+        const double top = global.y() + mark->size().height() * zoom + (m_frame->frameWindow()->isMaximized() ? 2 * r : r);
+        QMenu* menu = m_frame->markGroupPopup();
         menu->setFixedSize(qRound(width), qRound(height));
         menu->exec(QPoint(qRound(left), qRound(top)));
-    } else if (topic && m_mainWindow) {
+    } else if (topic && m_frame) {
         // A tag, or a topic in its special state: the mark and tag context menu.
         JXOpeObject* hot = topic->specialState ? m_selection : static_cast<JXOpeObject*>(mark);
         if (hot) {
@@ -426,9 +429,8 @@ void MdiView::showMarkMenu()
             viewUpdateTool(hot->rect().adjusted(-6, -6, 6, 6));
         }
         m_markUnderMouse = mark;
-        if (m_mainWindow->buildMarkContextMenu(mark, topic->specialState && topic->m_taskMenu))
-            if (QMenu* menu = m_mainWindow->markContextMenu())
-                menu->exec(QCursor::pos());
+        if (QMenu* menu = m_frame->canvasMarkMenu(mark, topic->specialState && topic->m_taskMenu))
+            menu->exec(QCursor::pos());
     }
     tool->setHotObject(nullptr);
     if (mark)

@@ -1,6 +1,8 @@
 // Float buttons, the brainstorming bar, the memory guard and the count display.
 #include "MdiView.h"
 
+#include "AppFrame.h"
+
 #include "DoubleLinkedQueryDlg.h"
 
 #include <QAction>
@@ -32,7 +34,6 @@
 #include "JXPage.h"
 #include "JXText.h"
 #include "JXTool.h"
-#include "MainWindow.h"
 #include "OfficeStyle.h"
 #include "PanelCall.h"
 #include "TipWidget.h"
@@ -170,8 +171,8 @@ void MdiView::dispatchFloatButton()
         closeMenus = isViewFullScreen();
         break;
     case FloatAction::TaskPanel:
-        if (m_mainWindow)
-            m_mainWindow->showSidePanelPage(4);
+        if (m_frame)
+            m_frame->showSidePanelPage(4);
         closeMenus = isViewFullScreen();
         break;
     case FloatAction::NoteEditor:
@@ -188,16 +189,16 @@ void MdiView::dispatchFloatButton()
         break;
     case FloatAction::AttachmentEditor:
     case FloatAction::HyperlinkEditor:
-        if (m_mainWindow)
-            m_mainWindow->insertFunctionDialog(action.kind == FloatAction::AttachmentEditor ? 802 : 803, object, -1);
+        if (m_frame)
+            m_frame->editTopicLinks(action.kind == FloatAction::AttachmentEditor ? 802 : 803, object);
         closeMenus = true;
         break;
     case FloatAction::TopicSlide:
-        if (m_mainWindow && topic)
-            panelcall::callWith(m_mainWindow->slidesCommandsObject(), byname::SlidesCommands_showTopicSlide, Q_ARG(int, action.index), Q_ARG(JXMMShape*, topic));
+        if (m_frame && topic)
+            panelcall::callWith(m_frame->slidesCommandsObject(), byname::SlidesCommands_showTopicSlide, Q_ARG(int, action.index), Q_ARG(JXMMShape*, topic));
         break;
     case FloatAction::TopicLinkPopup:
-        if (m_mainWindow && topic && m_page) {
+        if (m_frame && topic && m_page) {
             // Under the button: the topic's place plus its float-button offset, one button lower.
             const QPointF at = topic->pos() + topic->floatButtonOffset + QPointF(0, JXFloat::s_fbBtnSize);
             const QPoint global = viewport()->mapToGlobal(pageToViewport(at));
@@ -222,8 +223,8 @@ void MdiView::openCommentEditor(JXOpeObject* object, bool onlyIfVisible)
     if (JXMMShape* topic = object ? object->objToMMShape() : nullptr) {
         setCursor(Qt::WaitCursor);
         // The comment editor belongs to the topic content views; skipped without them.
-        if (m_mainWindow)
-            m_mainWindow->updateShapeComment(topic, onlyIfVisible, false);
+        if (m_frame)
+            m_frame->updateShapeComment(topic, onlyIfVisible, false);
         setCursor(Qt::ArrowCursor);
         if (object != m_selection)
             tool->selectObject(topic, true);
@@ -392,11 +393,11 @@ bool MdiView::askMemoryRestart(qint64 usedKB)
             + QLatin1Char('\n') + usedText,
         tr("Restart now"), tr("Restart later"));
     bool closing = false;
-    if (answer == 1 && m_mainWindow) {
+    if (answer == 1 && m_frame) {
         // Remembered first: the process starts from the close that is finally
         // accepted, after every save question was passed.
         setRestartPending(true);
-        closing = m_mainWindow->close();
+        closing = m_frame->frameWindow()->close();
     }
     s_memoryQuestionShown = false;
     return closing;
@@ -406,13 +407,13 @@ bool MdiView::askMemoryRestart(qint64 usedKB)
 
 void MdiView::refreshOutlinePageBar(bool showOutline)
 {
-    if (m_mainWindow)
-        m_mainWindow->refreshOutlinePage(showOutline);
+    if (m_frame)
+        m_frame->refreshOutlinePages(showOutline);
 }
 
 void MdiView::updateCountDisplay(JXPage* page)
 {
-    MainWindow* mw = m_mainWindow;
+    AppFrame* mw = m_frame;
     if (page) {
         if (mw) {
             mw->refreshPageBar();
@@ -444,13 +445,13 @@ void MdiView::updateCountDisplay(JXPage* page)
         if (JXText* t = m_selection->text())
             characters = t->plainText().length();
     } else {
-        const bool statisticsVisible = mw->wordCountBalloon() && mw->wordCountBalloon()->isVisible();
+        const bool statisticsVisible = mw->isWordCountShown();
         const QPair<int, int> counts = m_page->getShapeCount(statisticsVisible);
         count = counts.first;
         characters = counts.second;
         text = QStringLiteral("%1 %2").arg(tr("Count:")).arg(count);
     }
-    mw->showTipAt(count, characters);
+    mw->showWordCount(count, characters);
     mw->setStatusBarCount(text);
     refreshOutlinePageBar(false);
 }

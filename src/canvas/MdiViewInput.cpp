@@ -2,6 +2,8 @@
 // the space key, edge scrolling and the cursor table.
 #include "MdiView.h"
 
+#include "AppFrame.h"
+
 #include "DoubleLinkedQueryDlg.h"
 
 #include "CustomMsgBox.h"
@@ -16,7 +18,6 @@
 #include "JXPage.h"
 #include "JXSelectTool.h"
 #include "JXText.h"
-#include "MainWindow.h"
 #include "PanelCall.h"
 #include "PreviewImageLabel.h"
 #include "QtitanRibbon.h"
@@ -33,6 +34,8 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QWheelEvent>
+
+using Command = AppFrame::CanvasCommand;
 
 namespace {
 QElapsedTimer g_spacePress;
@@ -141,8 +144,8 @@ bool MdiView::event(QEvent* e)
             return true;
         }
         if (key == Qt::Key_Alt) {
-            if (!isEditting() && m_mainWindow) {
-                m_mainWindow->setFocus(Qt::OtherFocusReason);
+            if (!isEditting() && m_frame) {
+                m_frame->frameWindow()->setFocus(Qt::OtherFocusReason);
                 setFocus(Qt::OtherFocusReason);
             }
             return true;
@@ -153,8 +156,8 @@ bool MdiView::event(QEvent* e)
         commitPendingInput();
         break;
     case QEvent::WindowActivate:
-        if (m_mainWindow)
-            if (auto* guide = qobject_cast<QWidget*>(panelcall::findByClass(m_mainWindow, byclass::OutlineGuide)))
+        if (m_frame)
+            if (auto* guide = qobject_cast<QWidget*>(panelcall::findByClass(m_frame->frameWindow(), byclass::OutlineGuide)))
                 if (guide->property("state").toInt() == 1) {
                     guide->raise();
                     guide->show();
@@ -196,16 +199,16 @@ bool MdiView::viewportEvent(QEvent* e)
 
 void MdiView::mousePressEvent(QMouseEvent* e)
 {
-    if (m_mainWindow)
-        if (auto* w = qobject_cast<QWidget*>(panelcall::findByClass(m_mainWindow, byclass::DoubleLinkedDlg)))
+    if (m_frame)
+        if (auto* w = qobject_cast<QWidget*>(panelcall::findByClass(m_frame->frameWindow(), byclass::DoubleLinkedDlg)))
             if (!w->isHidden())
                 w->hide();
     DoubleLinkedQueryDlg::hideShown();
     m_pressFlag = true;
     const unsigned mods = modelModifiers();
     const QPointF pt = eventPagePoint(e->localPos());
-    if (m_mainWindow)
-        panelcall::call(m_mainWindow, byname::MainWindow_closeTransientEditors);
+    if (m_frame)
+        panelcall::call(m_frame->frameWindow(), byname::MainWindow_closeTransientEditors);
     if (m_tool && m_page) {
         if (e->button() == Qt::LeftButton)
             m_tool->mousePress(pt, mods);
@@ -332,7 +335,7 @@ void MdiView::wheelEvent(QWheelEvent* e)
 void MdiView::deleteSelectionOrIdeas()
 {
     if (!isViewFullScreen() || m_selection) {
-        editCommand(&EditCommands::delTopicAndSubShape);
+        callMain(Command::DeleteTopicAndSubtopics);
         return;
     }
     if (m_ideaPanel && m_ideaPanel->isVisible())
@@ -365,8 +368,8 @@ void MdiView::keyPressEvent(QKeyEvent* e)
         if (key == Qt::Key_A) {
             selectAllShapes(100);
         } else if (key == Qt::Key_D) {
-            if (m_mainWindow)
-                m_mainWindow->commands<ViewCommands>()->showOrHideBranch();
+            if (m_frame)
+                m_frame->commands<ViewCommands>()->showOrHideBranch();
         } else if ((key == Qt::Key_Enter) && (e->modifiers() & Qt::KeypadModifier)) {
             insertCallout();
             DataFormat::data_event2("Home", "Topic", "Callout", 0);
@@ -395,7 +398,7 @@ void MdiView::keyPressEvent(QKeyEvent* e)
     case Qt::Key_Delete:
         if (shift) {
             if (!GCustomShortcut::instance()->deleteSelectKeyChanged())
-                editCommand(&EditCommands::delCurrentShape);
+                callMain(Command::DeleteSelection);
         } else {
             deleteSelectionOrIdeas();
         }
@@ -411,7 +414,7 @@ void MdiView::keyPressEvent(QKeyEvent* e)
     case Qt::Key_Enter:
         // Enter adds a sibling topic after the selected one (before it with Shift).
         if (!editing && !ctrl && !alt && m_selection) {
-            editCommand(shift ? &EditCommands::addTopicBefore : &EditCommands::addTopic);
+            callMain(shift ? Command::AddTopicBefore : Command::AddTopic);
             return;
         }
         break;
@@ -533,8 +536,8 @@ void MdiView::escKeyPressHandle()
             m_pressFlag = false;
             return;
         }
-    } else if (m_mainWindow) {
-        panelcall::callWith(m_mainWindow->slidesCommandsObject(), byname::SlidesCommands_setSlideTitleShow2, Q_ARG(bool, false),
+    } else if (m_frame) {
+        panelcall::callWith(m_frame->slidesCommandsObject(), byname::SlidesCommands_setSlideTitleShow2, Q_ARG(bool, false),
                             Q_ARG(JXSlideShow*, nullptr));
     }
     m_tool->finishOperation(QPointF(0, 0), 0);

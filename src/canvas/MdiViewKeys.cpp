@@ -14,7 +14,7 @@
 #include "JXSelectTool.h"
 #include "JXText.h"
 #include "JXVersion.h"
-#include "MainWindow.h"
+#include "AppFrame.h"
 #include "PanelCall.h"
 #include "QtitanRibbon.h"
 #include "ShortcutCommands.h"
@@ -25,6 +25,8 @@
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QTimer>
+
+using Command = AppFrame::CanvasCommand;
 
 namespace {
 JXConfig& viewConfig()
@@ -103,7 +105,7 @@ void MdiView::installShortcuts()
     auto* bk = new QShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_D), this);
     bk->setContext(Qt::WindowShortcut);
     bk->setEnabled(!m_navShortcutsOff);
-    connect(bk, &QShortcut::activated, this, [this] { runMainWindowCommand(&MainWindow::applyRecentHighlight); });
+    connect(bk, &QShortcut::activated, this, [this] { runFrameCommand(Command::RecentHighlightColor); });
     GCustomShortcut::instance()->registerShortcut(bk, QStringLiteral("HightTextCol"), 0);
     m_navShortcuts.append(bk);
 }
@@ -181,7 +183,7 @@ void MdiView::backSpaceDeleteShape()
 {
     if (!navigationAllowed())
         return;
-    editCommand(&EditCommands::delTopicAndSubShape);
+    callMain(Command::DeleteTopicAndSubtopics);
     repaintChanged();
 }
 
@@ -224,8 +226,8 @@ void MdiView::copyOrPasteFinished()
 void MdiView::toggleLevelIndex(int index)
 {
     // The window's command shows the level below the selected topic.
-    if (m_mainWindow)
-        m_mainWindow->commands<ViewCommands>()->expandChanged(index);
+    if (m_frame)
+        m_frame->commands<ViewCommands>()->expandChanged(index);
 }
 
 void MdiView::eachTimeExpandOneLevel()
@@ -248,10 +250,10 @@ void MdiView::insertPriorityMark(int key)
 
 // ---- tool table of the full-screen window ------------------------------------------------
 
-void MdiView::runMainWindowCommand(const std::function<void(MainWindow&)>& command, const std::function<void()>& fallback)
+void MdiView::runFrameCommand(Command command, const std::function<void()>& fallback)
 {
-    if (m_mainWindow)
-        command(*m_mainWindow);
+    if (m_frame)
+        m_frame->runCanvasCommand(command);
     else if (fallback)
         fallback();
 }
@@ -272,8 +274,8 @@ QShortcut* MdiView::addToolShortcut(const QKeySequence& key, std::function<void(
                 break;
             }
     // Keys of the main window's own actions (Ctrl+K, Ctrl+H, Ctrl+T) stay with them.
-    if (!sc->key().isEmpty() && m_mainWindow)
-        for (QAction* action : m_mainWindow->actions())
+    if (!sc->key().isEmpty() && m_frame)
+        for (QAction* action : m_frame->frameWindow()->actions())
             if (action->shortcut() == sc->key()) {
                 sc->setKey(QKeySequence());
                 break;
@@ -286,11 +288,9 @@ void MdiView::installToolShortcuts()
 {
     const bool homeMarket = JXVersion::s_langPackingID == 4;
     auto view = [this](void (MdiView::*slot)()) { return [this, slot] { (this->*slot)(); }; };
-    auto main = [this](std::function<void(MainWindow&)> command, std::function<void()> fallback = {}) {
-        return [this, command, fallback] { runMainWindowCommand(command, fallback); };
+    auto main = [this](Command command, std::function<void()> fallback = {}) {
+        return [this, command, fallback] { runFrameCommand(command, fallback); };
     };
-    auto edit = [](void (EditCommands::*slot)()) { return [slot](MainWindow& w) { (w.commands<EditCommands>()->*slot)(); }; };
-    auto viewCommand = [](void (ViewCommands::*slot)()) { return [slot](MainWindow& w) { (w.commands<ViewCommands>()->*slot)(); }; };
     // Model commands stand in for window commands the window does not offer.
     auto model = [this](std::function<void()> f) {
         return [this, f] {
@@ -307,9 +307,9 @@ void MdiView::installToolShortcuts()
             const int f = qRound(m_page->zoomFactor() * 100);
             const int h = step == 0 ? 100 : qBound(10, f + step, 400);
             zoom(h * 0.01, false);
-            if (m_mainWindow && m_mainWindow->zoomSlider()) {
-                const QSignalBlocker block(m_mainWindow->zoomSlider());
-                m_mainWindow->zoomSlider()->setValue(h);
+            if (m_frame && m_frame->zoomSlider()) {
+                const QSignalBlocker block(m_frame->zoomSlider());
+                m_frame->zoomSlider()->setValue(h);
             }
         };
     };
@@ -334,57 +334,57 @@ void MdiView::installToolShortcuts()
     addToolShortcut(QKeySequence(QKeySequence::New), view(&MdiView::newDrawing));
     addToolShortcut(QKeySequence(QKeySequence::Open), view(&MdiView::openFileDialog));
     addToolShortcut(QKeySequence(Qt::CTRL | Qt::Key_Tab), view(&MdiView::showSwitchDocMenu));
-    addToolShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), main(&MainWindow::startFormatPainter), QStringLiteral("FormatBrush"));
-    addToolShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D), main(&MainWindow::applyRecentTextColor));
-    const auto callout = main(edit(&EditCommands::addCallout), model([this] { insertCallout(); }));
+    addToolShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), main(Command::FormatPainter), QStringLiteral("FormatBrush"));
+    addToolShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D), main(Command::RecentFontColor));
+    const auto callout = main(Command::AddCallout, model([this] { insertCallout(); }));
     addToolShortcut(QKeySequence(Qt::ALT | Qt::KeypadModifier | Qt::Key_Enter), callout);
     addToolShortcut(QKeySequence(Qt::ALT | Qt::Key_Return), callout);
-    addToolShortcut(QKeySequence(Qt::ALT | Qt::Key_F), main(edit(&EditCommands::addFloating), model([this] { insertFloatingAlone(); })),
+    addToolShortcut(QKeySequence(Qt::ALT | Qt::Key_F), main(Command::AddFloating, model([this] { insertFloatingAlone(); })),
                     QStringLiteral("AddFloating"));
-    addToolShortcut(QKeySequence(Qt::CTRL | Qt::Key_M), main(edit(&EditCommands::addMultipleTopic)), QStringLiteral("AddMutipleTopic"));
+    addToolShortcut(QKeySequence(Qt::CTRL | Qt::Key_M), main(Command::AddMultipleTopics), QStringLiteral("AddMutipleTopic"));
     addToolShortcut(QKeySequence(Qt::CTRL | Qt::Key_R),
-                    main(edit(&EditCommands::addRelationship), model([this] { insertRelationship(true); })),
+                    main(Command::AddRelationship, model([this] { insertRelationship(true); })),
                     QStringLiteral("AddRelationship"));
     addToolShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R),
-                    main(edit(&EditCommands::addRelationshipStraight)),
+                    main(Command::AddStraightRelationship),
                     QStringLiteral("AddRelatStraight"));
-    addToolShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B), main(edit(&EditCommands::addBoundary), model([this] { insertBoundary(false); })),
+    addToolShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B), main(Command::AddBoundary, model([this] { insertBoundary(false); })),
                     QStringLiteral("AddBoundary"));
     addToolShortcut(QKeySequence(Qt::CTRL | Qt::Key_BracketRight),
-                    main(edit(&EditCommands::addSummary), model([this] { insertBoundary(true); })), QStringLiteral("AddSummary"));
-    addToolShortcut(QKeySequence(Qt::CTRL | Qt::Key_K), main([](MainWindow& w) { w.insertHyperlink(); }), QStringLiteral("AddHyperlink"));
-    addToolShortcut(QKeySequence(Qt::CTRL | Qt::Key_H), main([](MainWindow& w) { w.insertAttachment(); }), QStringLiteral("AddAttachment"));
-    addToolShortcut(QKeySequence(Qt::CTRL | Qt::Key_T), main(&MainWindow::shapeEditNote), QStringLiteral("AddNote"));
-    addToolShortcut(QKeySequence(QKeySequence::Find), main(&MainWindow::openFindPanel), QStringLiteral("Find"));
-    addToolShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L), main([](MainWindow& w) { panelcall::call(w.commandReceiver("addFormula()"), byname::FormulaCommands_addFormula); }), QStringLiteral("AddFormula"));
-    addToolShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), main(&MainWindow::addPicture), QStringLiteral("AddPicture"));
-    addToolShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T), main([](MainWindow& w) { w.updateShapeComment(); }), QStringLiteral("AddComment"));
-    addToolShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_U), main(&MainWindow::defaultNumbering), QStringLiteral("AddNumber"));
-    addToolShortcut(QKeySequence(Qt::CTRL | Qt::Key_A), main([](MainWindow& w) { w.commands<ViewCommands>()->selectAll(); }, model([this] { selectAll(); })));
+                    main(Command::AddSummary, model([this] { insertBoundary(true); })), QStringLiteral("AddSummary"));
+    addToolShortcut(QKeySequence(Qt::CTRL | Qt::Key_K), main(Command::InsertHyperlink), QStringLiteral("AddHyperlink"));
+    addToolShortcut(QKeySequence(Qt::CTRL | Qt::Key_H), main(Command::InsertAttachment), QStringLiteral("AddAttachment"));
+    addToolShortcut(QKeySequence(Qt::CTRL | Qt::Key_T), main(Command::EditNote), QStringLiteral("AddNote"));
+    addToolShortcut(QKeySequence(QKeySequence::Find), main(Command::Find), QStringLiteral("Find"));
+    addToolShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L), main(Command::AddFormula), QStringLiteral("AddFormula"));
+    addToolShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), main(Command::AddPicture), QStringLiteral("AddPicture"));
+    addToolShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T), main(Command::AddComment), QStringLiteral("AddComment"));
+    addToolShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_U), main(Command::DefaultNumbering), QStringLiteral("AddNumber"));
+    addToolShortcut(QKeySequence(Qt::CTRL | Qt::Key_A), main(Command::SelectAll, model([this] { selectAll(); })));
     if (homeMarket)
-        addToolShortcut(QKeySequence(Qt::ALT | Qt::Key_A), main(viewCommand(&ViewCommands::selectSameTypeAll)));
-    addToolShortcut(QKeySequence(Qt::ALT | Qt::Key_F3), main(&MainWindow::zoomFitToWidth), QStringLiteral("MapFitPageWidth"));
-    addToolShortcut(QKeySequence(Qt::SHIFT | Qt::ALT | Qt::Key_F3), main([](MainWindow& w) { w.fitToWindow(); }), QStringLiteral("MapFitWholePage"));
-    addToolShortcut(QKeySequence(Qt::Key_F3), main(viewCommand(&ViewCommands::focusTopic)), QStringLiteral("FocusOnTopic"));
-    addToolShortcut(QKeySequence(Qt::Key_F4), main(viewCommand(&ViewCommands::showOrstopDrill)), QStringLiteral("DrillOrNotDrill"));
-    addToolShortcut(QKeySequence(Qt::CTRL | Qt::Key_Plus), main(viewCommand(&ViewCommands::zoomPlus), zoomBy(10)));
-    addToolShortcut(QKeySequence(Qt::CTRL | Qt::Key_Equal), main(viewCommand(&ViewCommands::zoomPlus), zoomBy(10)));
-    addToolShortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus), main(viewCommand(&ViewCommands::zoomMinus), zoomBy(-10)));
-    addToolShortcut(QKeySequence(Qt::CTRL | Qt::Key_0), main(viewCommand(&ViewCommands::zoomToHundred), zoomBy(0)));
-    addToolShortcut(QKeySequence(QKeySequence::Bold), main(&MainWindow::toggleTextBold));
-    addToolShortcut(QKeySequence(QKeySequence::Italic), main(&MainWindow::toggleTextItalic));
-    addToolShortcut(QKeySequence(QKeySequence::Underline), main(&MainWindow::toggleTextUnderline));
+        addToolShortcut(QKeySequence(Qt::ALT | Qt::Key_A), main(Command::SelectSameType));
+    addToolShortcut(QKeySequence(Qt::ALT | Qt::Key_F3), main(Command::FitToWidth), QStringLiteral("MapFitPageWidth"));
+    addToolShortcut(QKeySequence(Qt::SHIFT | Qt::ALT | Qt::Key_F3), main(Command::FitToWindow), QStringLiteral("MapFitWholePage"));
+    addToolShortcut(QKeySequence(Qt::Key_F3), main(Command::FocusTopic), QStringLiteral("FocusOnTopic"));
+    addToolShortcut(QKeySequence(Qt::Key_F4), main(Command::Drill), QStringLiteral("DrillOrNotDrill"));
+    addToolShortcut(QKeySequence(Qt::CTRL | Qt::Key_Plus), main(Command::ZoomIn, zoomBy(10)));
+    addToolShortcut(QKeySequence(Qt::CTRL | Qt::Key_Equal), main(Command::ZoomIn, zoomBy(10)));
+    addToolShortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus), main(Command::ZoomOut, zoomBy(-10)));
+    addToolShortcut(QKeySequence(Qt::CTRL | Qt::Key_0), main(Command::ZoomTo100, zoomBy(0)));
+    addToolShortcut(QKeySequence(QKeySequence::Bold), main(Command::Bold));
+    addToolShortcut(QKeySequence(QKeySequence::Italic), main(Command::Italic));
+    addToolShortcut(QKeySequence(QKeySequence::Underline), main(Command::Underline));
     auto fontPage = [this](const panelcall::Member& member) {
         return [this, &member] {
-            if (m_mainWindow)
-                if (QObject* page = panelcall::findByClass(m_mainWindow, byclass::DKFontSettingPage))
+            if (m_frame)
+                if (QObject* page = panelcall::findByClass(m_frame->frameWindow(), byclass::DKFontSettingPage))
                     panelcall::call(page, member);
         };
     };
     addToolShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Period), fontPage(byname::DKFontSettingPage_plusFontSize));
     addToolShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Comma), fontPage(byname::DKFontSettingPage_reduceFontSize));
     if (homeMarket) {
-        addToolShortcut(QKeySequence(Qt::ALT | Qt::Key_D), main(viewCommand(&ViewCommands::showOrHideBranch)), QStringLiteral("DisplayBranch"));
+        addToolShortcut(QKeySequence(Qt::ALT | Qt::Key_D), main(Command::ShowOrHideBranch), QStringLiteral("DisplayBranch"));
         void (MdiView::*levels[])() = {&MdiView::toggleLevel,  &MdiView::toggleLevel2, &MdiView::toggleLevel3,
                                        &MdiView::toggleLevel4, &MdiView::toggleLevel5, &MdiView::toggleLevel6,
                                        &MdiView::toggleLevel7, &MdiView::toggleLevel8, &MdiView::toggleLevel9,
@@ -417,8 +417,8 @@ void MdiView::installToolShortcuts()
         auto* sc = new QShortcut(QKeySequence::fromString(e.keys.first(), QKeySequence::PortableText), this);
         sc->setContext(Qt::WindowShortcut);
         sc->setWhatsThis(it.key());
-        if (m_mainWindow)
-            connect(sc, &QShortcut::activated, m_mainWindow->commands<ShortcutCommands>(),
+        if (m_frame)
+            connect(sc, &QShortcut::activated, m_frame->commands<ShortcutCommands>(),
                     &ShortcutCommands::shortcutActivated);
         m_toolShortcuts.append(sc);
     }

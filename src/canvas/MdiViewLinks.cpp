@@ -1,6 +1,8 @@
 // Hyperlinks, attachments and notes followed from the canvas, and the picture preview.
 #include "MdiView.h"
 
+#include "AppFrame.h"
+
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
@@ -27,7 +29,7 @@
 #include "JXToggleDrill.h"
 #include "JXTool.h"
 #include "LayoutAction.h"
-#include "MainWindow.h"
+#include "DocumentCommands.h"
 #include "NoteAction.h"
 #include "NoteDialog.h"
 #include "PanelCall.h"
@@ -157,7 +159,7 @@ static bool confirmWebOpen(QWidget* parent, const QString& title, const QUrl& ur
 
 bool MdiView::openHyperlink(JXMMShape* topic, int index)
 {
-    JXHyperlink* link = topic && m_mainWindow && topic->hasHyperlinks() ? topic->hyperlinkSheet()->getAt(index)
+    JXHyperlink* link = topic && m_frame && topic->hasHyperlinks() ? topic->hyperlinkSheet()->getAt(index)
                                                                         : nullptr;
     if (!link)
         return false;
@@ -170,7 +172,7 @@ bool MdiView::openHyperlink(JXMMShape* topic, int index)
     case 2: {
         const QString address = link->addressReal(m_document, true);
         if (address.endsWith(QLatin1String(".rmfx"), Qt::CaseInsensitive)) {
-            if (m_mainWindow->openDocumentFile(address, false, -1, false)) {
+            if (documents() && documents()->openDocumentFile(address, false, -1, false)) {
                 showLinkTarget(link);
                 return true;
             }
@@ -214,9 +216,9 @@ bool MdiView::openHyperlink(JXMMShape* topic, int index)
     }
     case 5: {
         const QStringList parts = link->cloudRef.split(QLatin1Char('/'));
-        if (m_mainWindow->cloudManager()) {
-            if (!m_mainWindow->isSignedIn()) {
-                AccountService::userSignIn(m_mainWindow);
+        if (documents() && documents()->cloudManager()) {
+            if (!documents()->isSignedIn()) {
+                AccountService::userSignIn(m_frame);
                 return false;
             }
             if (parts.size() > 1 && parts.last() != SignInRecord::current().userId) {
@@ -239,7 +241,8 @@ bool MdiView::openHyperlink(JXMMShape* topic, int index)
         // Already open: shown instead of downloaded again.
         const int open = isDocumentOpened(QStringLiteral("/Personal/%1").arg(cloudPath));
         if (open >= 0) {
-            m_mainWindow->activateDocument(docByIndex(open));
+            if (DocumentCommands* documents = this->documents())
+                documents->activateDocument(docByIndex(open));
             return false;
         }
         QString url;
@@ -288,8 +291,8 @@ void MdiView::downloadCloudLinkedFile(const QString& url, const QString& fileNam
     if (open >= 0) {
         JXDocument* doc = docByIndex(open);
         setActDocument(doc, true);
-        if (m_mainWindow)
-            m_mainWindow->activateDocument(doc);
+        if (DocumentCommands* documents = this->documents())
+            documents->activateDocument(doc);
         return;
     }
     const QString localFile = uniquePathIn(JXFilePathManager::templateFolder(), name);
@@ -299,7 +302,7 @@ void MdiView::downloadCloudLinkedFile(const QString& url, const QString& fileNam
         return;
     }
     const QString etag = QString::fromUtf8(reply->rawHeader("ETag"));
-    if (m_mainWindow && m_mainWindow->openDocumentFile(localFile, true, -1, false) && m_document) {
+    if (documents() && documents()->openDocumentFile(localFile, true, -1, false) && m_document) {
         m_document->setFilePath(QString(), cloud);
         m_document->setETag(etag);
     }
@@ -369,7 +372,7 @@ void MdiView::showLinkTarget(JXHyperlink* link)
 
 bool MdiView::openLinkedFile(JXMMShape* topic, int index)
 {
-    JXAttachment* attachment = topic && m_mainWindow && topic->hasAttachments()
+    JXAttachment* attachment = topic && m_frame && topic->hasAttachments()
                                    ? topic->attachmentSheet()->getAt(index) : nullptr;
     if (!attachment)
         return false;
@@ -388,7 +391,7 @@ bool MdiView::openLinkedFile(JXMMShape* topic, int index)
             return true;
         }
     } else if (path.endsWith(QLatin1String(".rmfx"), Qt::CaseInsensitive)) {
-        if (!m_mainWindow->openDocumentFile(path, false, -1, false))
+        if (!documents() || !documents()->openDocumentFile(path, false, -1, false))
             return true;
     } else {
         if (!QFileInfo(path).isFile()) {
@@ -414,13 +417,13 @@ bool MdiView::openClickedHyperlink()
     m_floatButtonCode = 0;
     m_floatPressedObject = nullptr;
     JXMMShape* topic = owningTopic(object);
-    if (!topic || !m_mainWindow)
+    if (!topic || !m_frame)
         return false;
     if (code >= 3001 && code <= 3999) {
         return openHyperlink(topic, code - 3001);
     }
     if (code >= 4001 && code <= 4999) {
-        panelcall::callWith((m_mainWindow ? m_mainWindow->slidesCommandsObject() : nullptr), byname::SlidesCommands_showTopicSlide, Q_ARG(int, code - 4001), Q_ARG(JXMMShape*, topic));
+        panelcall::callWith(m_frame->slidesCommandsObject(), byname::SlidesCommands_showTopicSlide, Q_ARG(int, code - 4001), Q_ARG(JXMMShape*, topic));
         return false;
     }
     if (code >= 1001 && code <= 2000) {
@@ -445,7 +448,7 @@ void MdiView::openNoteEditor(JXOpeObject* object)
 {
     if (!object)
         object = m_selection;
-    if (!object || !m_float || !m_page || !m_mainWindow)
+    if (!object || !m_float || !m_page || !m_frame)
         return;
     m_float->clearFloatingMenus();
     endEditing();
@@ -453,7 +456,7 @@ void MdiView::openNoteEditor(JXOpeObject* object)
     if (!topic)
         return;
     m_keptNoteText = topic->noteHtml();
-    QWidget* parent = isViewFullScreen() ? static_cast<QWidget*>(this) : static_cast<QWidget*>(m_mainWindow);
+    QWidget* parent = isViewFullScreen() ? static_cast<QWidget*>(this) : static_cast<QWidget*>(m_frame->frameWindow());
     JXConfig* config = JXDocument::s_config;
     NoteDialog* dialog = noteEditor();
     if (dialog) {
@@ -465,7 +468,7 @@ void MdiView::openNoteEditor(JXOpeObject* object)
             dialog->setParent(parent, flags);
         }
     } else {
-        dialog = new NoteDialog(m_keptNoteText, m_mainWindow, parent);
+        dialog = new NoteDialog(m_keptNoteText, m_frame, parent);
         dialog->setTopic(topic);
         dialog->setModal(false);
         if (config && !config->noteDialogRect.isNull() && dialog->screenCount() <= 1)
@@ -560,8 +563,8 @@ void MdiView::editNoteFinished(bool isDlgOk, bool isDlgClose)
         activateWindow();
         setFocus();
     }
-    if (m_mainWindow)
-        m_mainWindow->updateOutlineView(QStringLiteral("editNoteFinished"));
+    if (m_frame)
+        m_frame->noticeOutlineView(QStringLiteral("editNoteFinished"));
 }
 
 // ---- pictures ---------------------------------------------------------------------------
@@ -573,17 +576,15 @@ void MdiView::prevPictureOrEditFormula(JXImage* image)
     if (!image || image->isLocked())
         return;
     if (image->isFormula()) {
-        if (m_mainWindow)
-            panelcall::callWith(m_mainWindow->commandReceiver("showFormulaEditor(QString,QString)"),
-                                byname::FormulaCommands_showFormulaEditor, Q_ARG(QString, image->formula()),
+        if (m_frame)
+            panelcall::callWith(m_frame->commandReceiver("showFormulaEditor(QString,QString)"), byname::FormulaCommands_showFormulaEditor, Q_ARG(QString, image->formula()),
                                 Q_ARG(QString, image->formulaSuffix()));
         return;
     }
     if (image->isTable()) {
         // The table editor re-edits its own pictures where it exists.
-        if (m_mainWindow)
-            panelcall::callWith(m_mainWindow->commandReceiver("reEditTable(JXImage*)"), byname::TableCommands_reEditTable,
-                                Q_ARG(JXImage*, image));
+        if (m_frame)
+            panelcall::callWith(m_frame->commandReceiver("reEditTable(JXImage*)"), byname::TableCommands_reEditTable, Q_ARG(JXImage*, image));
         return;
     }
     if (!image->canPreview())

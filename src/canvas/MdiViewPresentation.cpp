@@ -2,6 +2,8 @@
 // pens and traces, the page menu, the usage timer and the sector-weight keys.
 #include "MdiView.h"
 
+#include "AppFrame.h"
+
 #include "ActionManager.h"
 #include "BrainstormingBar.h"
 #include "CustomRClickMenu.h"
@@ -15,7 +17,6 @@
 #include "JXPage.h"
 #include "JXSelectTool.h"
 #include "JXVersion.h"
-#include "MainWindow.h"
 #include "PanelCall.h"
 #include "QtitanRibbon.h"
 #include "StyleButton.h"
@@ -127,8 +128,8 @@ void MdiView::buildBrainstormingBar()
     zoomButton->setIcon(barIcon(QStringLiteral("3_zoom.png"), QStringLiteral("\u2315")));
     place(zoomButton, 84, 34);
     connect(zoomButton, &QToolButton::clicked, this, [this, zoomButton] {
-        if (m_mainWindow && m_mainWindow->zoomMenu())
-            m_mainWindow->zoomMenu()->popup(zoomButton->mapToGlobal(QPoint(0, 0)));
+        if (QMenu* menu = m_frame ? m_frame->canvasZoomMenu() : nullptr)
+            menu->popup(zoomButton->mapToGlobal(QPoint(0, 0)));
     });
     m_pageButton = new StyleButton(bar);
     m_pageButton->setFont(JXVersion::menuFont());
@@ -302,7 +303,7 @@ void MdiView::buildMoreMenu()
 
 void MdiView::refreshPageMenu()
 {
-    JXDocument* doc = m_mainWindow && m_mainWindow->mdiView() ? m_mainWindow->mdiView()->document() : m_document;
+    JXDocument* doc = m_frame && m_frame->mdiView() ? m_frame->mdiView()->document() : m_document;
     if (!doc || !m_pageButton)
         return;
     const QVector<JXPage*> pages = doc->pages();
@@ -425,8 +426,8 @@ void MdiView::penToolColorChanged(Qtitan::RibbonGalleryItem* item)
         m_penGallery->setCheckedItem(item);
     if (m_traceMenu)
         m_traceMenu->hide();
-    if (m_mainWindow)
-        if (auto* menu = m_mainWindow->findChild<QMenu*>(QStringLiteral("pageContextMenu")))
+    if (m_frame)
+        if (auto* menu = m_frame->frameWindow()->findChild<QMenu*>(QStringLiteral("pageContextMenu")))
             menu->hide();
 }
 
@@ -514,11 +515,11 @@ bool MdiView::isOtherDay(qint64 stamp, const QDateTime& now)
 
 void MdiView::updateTimerLabel()
 {
-    if (m_mainWindow && m_mainWindow->isActiveWindow() && isWindow())
+    if (m_frame && m_frame->frameWindow()->isActiveWindow() && isWindow())
         activateWindow();
     if (!m_todayLabel || !m_elapsedLabel)
         return;
-    QWidget* note = m_mainWindow ? m_mainWindow->findChild<QWidget*>(QStringLiteral("NoteDialog")) : nullptr;
+    QWidget* note = m_frame ? m_frame->frameWindow()->findChild<QWidget*>(QStringLiteral("NoteDialog")) : nullptr;
     const bool working = m_elapsedSeconds == 0 || isActiveWindow() || (note && note->isActiveWindow());
     if (!working)
         return;
@@ -587,7 +588,7 @@ void MdiView::createIdeaPanel()
     if (panel) {
         panel->setIdeaSheet(m_document, 0);
     } else {
-        panel = new IdeaTotalFrame(this, m_mainWindow);
+        panel = new IdeaTotalFrame(this, m_frame);
         m_ideaPanel = panel;
     }
     panel->setVisible(!m_onlyFullScreen && cfg().showIdeaPanel);
@@ -635,11 +636,11 @@ void MdiView::startBrainstorming(bool isOnlyFullScreen)
         c.showIdeaPanel = false;
         c.showTimerPanel = false;
     }
-    if (!m_mainWindow)
+    if (!m_frame)
         return;
     // The screen under the middle of the main window's top edge (without a
     // window manager the full-screen state alone does not size the window).
-    const QRect mw = m_mainWindow->frameGeometry();
+    const QRect mw = m_frame->frameWindow()->frameGeometry();
     QScreen* screen = QGuiApplication::screenAt(QPoint((mw.left() + mw.right()) / 2, mw.top()));
     if (!screen)
         screen = QGuiApplication::primaryScreen();
@@ -654,7 +655,7 @@ void MdiView::startBrainstorming(bool isOnlyFullScreen)
 
 void MdiView::closeBrainstorming()
 {
-    JXDocument* doc = m_mainWindow && m_mainWindow->mdiView() ? m_mainWindow->mdiView()->document() : m_document;
+    JXDocument* doc = m_frame && m_frame->mdiView() ? m_frame->mdiView()->document() : m_document;
     if ((doc && doc->pageCount() == 0) || !isViewFullScreen())
         return;
     if (m_tool && m_page) {
@@ -671,8 +672,8 @@ void MdiView::closeBrainstorming()
     // Each run starts with a new panel built from the settings.
     delete m_ideaPanel.data();
     if (isViewFullScreen()) {
-        if (m_mainWindow)
-            m_mainWindow->redockCanvasView();
+        if (m_frame)
+            m_frame->redockCanvas();
         if (!s_documents.isEmpty() && s_documents.size() == m_savedZooms.size()) {
             for (int i = 0; i < s_documents.size(); ++i) {
                 JXPage* p = s_documents.at(i)->page();

@@ -2,6 +2,8 @@
 // centring on the main topic and zooming at the cursor.
 #include "MdiView.h"
 
+#include "AppFrame.h"
+
 
 #include "JXConfig.h"
 #include "JXDocument.h"
@@ -9,7 +11,6 @@
 #include "JXMMShape.h"
 #include "JXPage.h"
 #include "JXSelectTool.h"
-#include "MainWindow.h"
 #include "OfficeStyle.h"
 #include "PreviewImageLabel.h"
 #include "QtitanRibbon.h"
@@ -195,9 +196,9 @@ void MdiView::fitSceneToIdealSize()
 
 void MdiView::hideMiniToolbarWhileScrolling()
 {
-    if (!m_mainWindow || !m_selection)
+    if (!m_frame || !m_selection)
         return;
-    QWidget* mini = m_mainWindow->miniToolbarWidget();
+    QWidget* mini = m_frame->canvasMiniToolbar();
     if (!mini)
         return;
     mini->hide();
@@ -208,8 +209,8 @@ void MdiView::hideMiniToolbarWhileScrolling()
             if (QDateTime::currentMSecsSinceEpoch() - m_lastScrollMs < 400)
                 return;
             m_miniToolbarTimer->stop();
-            if (m_mainWindow)
-                m_mainWindow->updateMiniToolbar();
+            if (m_frame)
+                m_frame->refreshMiniToolbar();
         });
     }
     m_lastScrollMs = QDateTime::currentMSecsSinceEpoch();
@@ -263,8 +264,8 @@ void MdiView::updateScrollerCol()
 void MdiView::paintEvent(QPaintEvent* event)
 {
     bool covered = false;
-    if (m_mainWindow)
-        if (auto* rb = m_mainWindow->ribbonBar())
+    if (m_frame)
+        if (auto* rb = m_frame->ribbonBar())
             if (QWidget* bs = rb->backstageView())
                 covered = bs->isVisible();
     if (m_painting || Qtitan::OfficeStyle::s_isOutlineMode || JXView::s_isFullTravel || !m_page || covered) {
@@ -340,9 +341,9 @@ void MdiView::resizeEvent(QResizeEvent* event)
     }
     if (isEditting() && !m_placingEditor)
         followEditedText(true, QRectF(), QRectF(), QRectF());
-    if (m_mainWindow) {
-        m_mainWindow->updateHoverWidgetPos();
-        m_mainWindow->updateMiniToolbar();
+    if (m_frame) {
+        m_frame->placeHoverPanels();
+        m_frame->refreshMiniToolbar();
     }
     if (m_preview && m_preview->isVisible())
         m_preview->resize(size());
@@ -489,8 +490,8 @@ void MdiView::zoomAtCursor(int stepPercent, bool flag)
     p.setX(ax < 0 ? p.x() + std::abs(offX) : p.x() - ax);
     p.setY(ay < 0 ? p.y() + std::abs(offY) : p.y() - ay);
     JXView::scrollToPt(p, true);
-    if (m_mainWindow && m_mainWindow->zoomSlider()) {
-        QSignalBlocker block(m_mainWindow->zoomSlider());
-        m_mainWindow->zoomSlider()->setValue(target);
+    if (m_frame && m_frame->zoomSlider()) {
+        QSignalBlocker block(m_frame->zoomSlider());
+        m_frame->zoomSlider()->setValue(target);
     }
 }

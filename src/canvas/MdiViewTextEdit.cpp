@@ -12,7 +12,6 @@
 #include "JXSelectTool.h"
 #include "JXText.h"
 #include "JXVersion.h"
-#include "MainWindow.h"
 #include "QtitanRibbon.h"
 #include "CustomRClickMenu.h"
 #include "TextLabel.h"

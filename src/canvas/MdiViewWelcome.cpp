@@ -6,7 +6,8 @@
 
 #include "DataFormat.h"
 #include "JXVersion.h"
-#include "MainWindow.h"
+#include "DocumentCommands.h"
+#include "AppFrame.h"
 #include "OfficeStyle.h"
 #include "WelcomePanel.h"
 
@@ -18,16 +19,16 @@ void MdiView::buildWelcomePanel()
     m_welcomePanel = new WelcomePanel(homeMarket, this);
     m_welcomePanel->installEventFilter(this);
     connect(m_welcomePanel, &WelcomePanel::newMapClicked, this, [this] {
-        if (m_mainWindow)
-            m_mainWindow->newDrawing();
+        if (DocumentCommands* documents = this->documents())
+            documents->newDrawing();
         else
             newDrawing();
     });
     connect(m_welcomePanel, &WelcomePanel::galleryClicked, this, [this] {
         DataFormat::data_event2("Community", "SL109_Community", "Start_Quick_Community");
         DataFormat::data_eventShence("S_Community", "S_Community_Method", "Start_Quick_Community");
-        if (m_mainWindow)
-            m_mainWindow->jumpToBackstageNew();
+        if (m_frame)
+            m_frame->showFileMenuNew();
     });
 
     auto* box = qobject_cast<QBoxLayout*>(layout());
@@ -43,14 +44,15 @@ void MdiView::buildWelcomePanel()
         paintWelcomeImage(Qtitan::OfficeStyle::s_isOffice2013Dark ? 0 : 1);
         styleWelcomePanel();
     }
-    if (m_mainWindow) {
-        // Skin switches restyle the panel.
-        connect(m_mainWindow, &MainWindow::themeApplied, this, [this] {
-            if (m_welcomePanel && m_welcomePanel->isHomeMarket())
-                paintWelcomeImage(Qtitan::OfficeStyle::s_isOffice2013Dark ? 0 : 1);
-            styleWelcomePanel();
-        });
-    }
+}
+
+void MdiView::skinChanged()
+{
+    if (!m_welcomePanel)
+        return;
+    if (m_welcomePanel->isHomeMarket())
+        paintWelcomeImage(Qtitan::OfficeStyle::s_isOffice2013Dark ? 0 : 1);
+    styleWelcomePanel();
 }
 
 void MdiView::showWelcomePage(bool show)

@@ -4,6 +4,7 @@
 
 #include "AccountService.h"
 #include "MainWindow.h"
+#include "DocumentCommands.h"
 #include "OfficeStyle.h"
 #include "PanelCall.h"
 #include "RibbonBackstageView.h"
@@ -58,7 +59,7 @@ void AccountPage::buildPage()
     m_userCenter = addCard(tr("User Center"));
     connect(m_userCenter, &QAbstractButton::clicked, this, [this, owner] {
         uncheckOthers(m_userCenter);
-        if (owner->isSignedIn())
+        if (owner->commands<DocumentCommands>()->isSignedIn())
             AccountService::displayUserInfo(owner, 0);
         else
             AccountService::loginAliCloud(owner, 0);

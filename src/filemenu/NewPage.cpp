@@ -24,6 +24,7 @@
 #include "MMImporter.h"
 #include "MainWindow.h"
 #include "PageStyleCommands.h"
+#include "DocumentCommands.h"
 #include "MdiView.h"
 #include "OfficeStyle.h"
 #include "PanelCall.h"
@@ -400,7 +401,7 @@ void NewPage::doubleClickedTemplateItem(int index, int fromMenu)
     ThemeManager* themes = JXDocument::s_themeManager ? JXDocument::s_themeManager : &ThemeManager::instance();
     Theme* theme = themes->themeByID(themeId);
     const bool keepTheme = t->name() == QLatin1String("Radial Map") || t->name() == QLatin1String("Right Map");
-    m_owner->newDrawing(keepTheme, outline);
+    m_owner->commands<DocumentCommands>()->newDrawing(keepTheme, outline);
     JXPage* page = m_canvasView->page();
     if (!page)
         return;
@@ -445,7 +446,7 @@ void NewPage::doubleClickedExampleItem(int index, int)
         m_canvasView->scrollToMainTopic(m_canvasView->page());
         delete importer;
     } else {
-        ok = m_owner->openDocumentFile(path, false, -1, false);
+        ok = m_owner->commands<DocumentCommands>()->openDocumentFile(path, false, -1, false);
     }
     if (ok) {
         if (m_backstage && m_backstage->isVisible())
@@ -455,7 +456,7 @@ void NewPage::doubleClickedExampleItem(int index, int)
         panelcall::call(m_owner, byname::MainWindow_showFirstUseGuide);
         m_owner->setViewFocus();
         m_canvasView->onViewEvent(23, NoPos, NoPos);
-        m_owner->makeExampleUntitled();
+        m_owner->commands<DocumentCommands>()->makeExampleUntitled();
         return;
     }
     const int d = m_templateList ? m_templateList->currentIndex() : -1;

@@ -22,6 +22,7 @@
 #include "JXVersion.h"
 #include "Line.h"
 #include "MainWindow.h"
+#include "DocumentCommands.h"
 #include "MdiTitle.h"
 #include "MdiView.h"
 #include "NkToolButton.h"
@@ -216,7 +217,7 @@ QWidget* OpenPage::createComputerPage()
     m_browseCard->showCheckedBorder = false;
     m_browseCard->imageCategory = CoolArea;
     m_browseCard->imageName = QStringLiteral("1_browse.png");
-    connect(m_browseCard, &QToolButton::clicked, m_owner, &MainWindow::open);
+    connect(m_browseCard, &QToolButton::clicked, m_owner->commands<DocumentCommands>(), &DocumentCommands::open);
 
     m_recentFolders = new QListWidget(page);
     m_recentFolders->setObjectName(QStringLiteral("recentFolders"));
@@ -473,7 +474,7 @@ void OpenPage::openLocalFile(const QString& path, int row, int entry, const QVec
             m_backstage->close();
         return;
     }
-    if (!m_owner->openDocumentFile(path))
+    if (!m_owner->commands<DocumentCommands>()->openDocumentFile(path))
         return;
     DataFormat::data_event2("Open", "SL130_Open_Computer_File_Success", "Click_to_Open");
     DataFormat::data_eventShence("S_Open_Success", "S_Open_Method", "Click_Computer");
@@ -509,9 +510,9 @@ void OpenPage::openRecentFileClicked()
         QString path = info.path;
         if (info.type == 3)
             path = path.mid(qMax(0, path.indexOf(QLatin1Char('/'))));
-        const int open = m_owner->findOpenDocument(path, false);
+        const int open = m_owner->commands<DocumentCommands>()->findOpenDocument(path, false);
         if (open >= 0 && m_view) {
-            m_owner->activateDocument(m_view->docByIndex(open));
+            m_owner->commands<DocumentCommands>()->activateDocument(m_view->docByIndex(open));
             if (m_backstage)
                 m_backstage->close();
             recordEditPageEvents();
@@ -575,7 +576,7 @@ void OpenPage::openRecentFolderClicked()
     const QStringList files = QFileDialog::getOpenFileNames(m_owner, tr("Open File"), folder,
                                                             MainWindow::openFilters());
     for (const QString& file : files) {
-        const bool opened = m_owner->openDocumentFile(file);
+        const bool opened = m_owner->commands<DocumentCommands>()->openDocumentFile(file);
         DataFormat::data_event2("Open", "SL133_Click_to_Open_Computer_File", "Click_to_Open");
         if (opened) {
             DataFormat::data_event2("Open", "SL130_Open_Computer_File_Success", "Click_to_Open");

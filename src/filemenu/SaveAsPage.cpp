@@ -19,6 +19,7 @@
 #include "JXVersion.h"
 #include "JXView.h"
 #include "MainWindow.h"
+#include "DocumentCommands.h"
 #include "NkToolButton.h"
 #include "OpenPage.h"
 #include "RibbonBackstageView.h"
@@ -157,7 +158,7 @@ void SaveAsPage::createComputerPage()
     m_browseCard->imageCategory = CoolArea;
     m_browseCard->imageName = QStringLiteral("1_browse.png");
     m_browseCard->setToolTip(tr("Browse local file"));
-    connect(m_browseCard, &QToolButton::clicked, m_owner, &MainWindow::saveAs);
+    connect(m_browseCard, &QToolButton::clicked, m_owner->commands<DocumentCommands>(), &DocumentCommands::saveAs);
     m_foldersLabel = new QLabel(tr("Recent Folders"), m_computerPage);
     m_foldersLabel->setFont(saveAsMenuFont(13.5, 75));
 

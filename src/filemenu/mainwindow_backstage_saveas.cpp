@@ -1,5 +1,6 @@
 // Saving the active document into one of the Save As page's recent folders.
 #include "MainWindow.h"
+#include "DocumentCommands.h"
 #include "PanelCall.h"
 
 #include <QApplication>
@@ -95,7 +96,7 @@ void MainWindow::saveRecentFolderClicked()
     if (selected.endsWith(QLatin1String("(*.rmfx)"))) {
         if (!path.endsWith(QLatin1String(".rmfx"), Qt::CaseInsensitive))
             path += QStringLiteral(".rmfx");
-        if (!mayReplaceFile(answer, path)) {
+        if (!commands<DocumentCommands>()->mayReplaceFile(answer, path)) {
             unsetCursor();
             return;
         }

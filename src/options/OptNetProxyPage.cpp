@@ -14,6 +14,7 @@
 #include "JXCloudManager.h"
 #include "JXConfig.h"
 #include "MainWindow.h"
+#include "DocumentCommands.h"
 #include "ProxyCheck.h"
 
 OptNetProxyPage::OptNetProxyPage(MainWindow* mainWindow, QWidget* parent)
@@ -237,7 +238,7 @@ void OptNetProxyPage::testNetworkProxy()
     if (!m_mainWindow)
         return;
     setBusy(true);
-    const bool manager = m_mainWindow->cloudManager() != nullptr;
+    const bool manager = m_mainWindow->commands<DocumentCommands>()->cloudManager() != nullptr;
     if (index == 1) {
         m_success->hide();
         for (const QNetworkProxy& proxy : systemProxies()) {
@@ -304,7 +305,7 @@ bool OptNetProxyPage::applyStoredProxy(const JXConfig& c, const Checker& check, 
 void OptNetProxyPage::applyProxyAtStart()
 {
     Checker checker;
-    if (m_mainWindow && m_mainWindow->cloudManager())
+    if (m_mainWindow && m_mainWindow->commands<DocumentCommands>()->cloudManager())
         checker = [this](const QNetworkProxy& proxy) { return check(proxy); };
     applyStoredProxy(config(), checker, &m_proxy);
 }

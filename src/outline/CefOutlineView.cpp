@@ -33,6 +33,7 @@
 #include "JXText.h"
 #include "JXVersion.h"
 #include "AppFrame.h"
+#include "DocumentCommands.h"
 #include "MapPainter.h"
 #include "MdiTitle.h"
 #include "MdiView.h"
@@ -145,8 +146,8 @@ void CefOutlineView::connectMainWindow()
     if (!mw)
         return;
     QWidget* window = s_mainWindow;
-    connect(this, &CefOutlineView::cefShortcutsSave, window, [mw] { mw->save(4); });
-    connect(this, &CefOutlineView::cefShortcutsSaveAs, window, [mw] { mw->saveAs(); });
+    connect(this, &CefOutlineView::cefShortcutsSave, window, [mw] { mw->commands<DocumentCommands>()->save(4); });
+    connect(this, &CefOutlineView::cefShortcutsSaveAs, window, [mw] { mw->commands<DocumentCommands>()->saveAs(); });
     connect(this, &CefOutlineView::cutSignalInOutline, window, [mw] { mw->commands<EditCommands>()->cutSlot(); });
     connect(this, &CefOutlineView::startNoteEdit, window, [mw] { mw->commands<TopicCommands>()->shapeEditNote(); });
     connect(this, &CefOutlineView::copySlot, window, [mw] { mw->commands<EditCommands>()->copySlot(); });

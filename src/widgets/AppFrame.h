@@ -121,6 +121,80 @@ public:
     // through commands<T>() without a library cycle.
 
     // -- canvas and documents
+    // Maps of other programs: the import kind of a path ("" for none), the
+    // import of a file of that kind, of a Markdown outline; the Open dialog's filters.
+    virtual QString mapImportKind(const QString& path) const = 0;
+    virtual bool importMapFile(const QString& path, const QString& kind) = 0;
+    virtual bool importMarkdownOutline(const QString& path) = 0;
+    virtual QString documentOpenFilters() const = 0;
+    // The export of the active document that a Save As filter names.
+    virtual bool exportDocumentTo(const QString& path, const QString& filter) = 0;
+    // The id other instances know this window by.
+    virtual quint64 windowInstanceId() const = 0;
+    // The File menu's entries refreshed; its active page shown.
+    virtual void refreshFileMenu() = 0;
+    virtual void activateFileMenuPage() = 0;
+    // The unsaved-changes reminder starts again after a Save.
+    virtual void restartSaveBubble() = 0;
+    virtual void closeSlidePreviewDock() = 0;
+    virtual void leaveFullScreen() = 0;
+    // A new document: the New page forgets the template it was about to open.
+    virtual void clearPendingTemplate() = 0;
+    // The active document shown as an outline; its outline tab renamed.
+    virtual void showDocumentOutline() = 0;
+    virtual void refreshOutlineTab() = 0;
+    // The File menu opened on its Save As or Open page at that row of places.
+    virtual void showFileMenuSaveAs(int row) = 0;
+    virtual void showFileMenuOpen(int row) = 0;
+    virtual void showFileMenuNew() = 0;
+    // The side panel shown again (the tab strip's right-hand zone).
+    virtual void openSidePanel() = 0;
+    // The canvas wrote a backup of a document.
+    virtual void documentBackupWritten() = 0;
+    // The mini toolbar over the selection, and its place and state after the view moved.
+    virtual QWidget* canvasMiniToolbar() const = 0;
+    virtual void refreshMiniToolbar() = 0;
+    // The floating find, spelling and comment panels placed at the top right of the map.
+    virtual void placeHoverPanels() = 0;
+    // The canvas brought the window forward (a drop, a hand-over from another instance).
+    virtual void activateFromCanvas() = 0;
+    // The word-count balloon of the status bar: shown, and its figures.
+    virtual bool isWordCountShown() const = 0;
+    virtual void showWordCount(int topics, int characters) = 0;
+    // The zoom menu of the status bar (the full-screen canvas pops it up too).
+    virtual class QMenu* canvasZoomMenu() const = 0;
+    // The full-screen canvas back into the window.
+    virtual void redockCanvas() = 0;
+    // The topic's attachment (802) or hyperlink (803) editor.
+    virtual void editTopicLinks(uint kind, class JXOpeObject* object) = 0;
+    // The outline's page bar fitted again (showOutline: the outline shown again),
+    // and a model notice passed to the outline view.
+    virtual void refreshOutlinePages(bool showOutline) = 0;
+    virtual void noticeOutlineView(const QString& notice) = 0;
+    // What a model event changes outside the canvas: the task panel's state,
+    // the find highlights, the recent colours, the slide dock, the encrypt command.
+    virtual void invalidateTaskPanel() = 0;
+    virtual void clearFindMarks() = 0;
+    virtual void showSlidePreviewDock() = 0;
+    virtual void refreshEncryptAction() = 0;
+    // The canvas's context menus, built for the selection (null: no menu).
+    virtual class QMenu* canvasPageMenu() = 0;
+    virtual class QMenu* canvasTopicMenu() = 0;
+    virtual class QMenu* canvasMarkMenu(class JXMark* mark, bool task) = 0;
+    virtual class QMenu* canvasInfoIconMenu() const = 0;
+    // The popup of a mark's group, and its filling with the group's marks (their count).
+    virtual class QMenu* markGroupPopup() const = 0;
+    virtual int fillMarkGroupPopup(const QString& group) = 0;
+    // The window's commands that the canvas's keys and shortcuts run.
+    enum class CanvasCommand {
+        Copy, Cut, Paste, PasteSpecial, CopyToSubtopic, Undo, Redo, AddTopic, AddTopicBefore, AddSubtopic,
+        AddParentTopic, AddMultipleTopics, DeleteSelection, DeleteTopicAndSubtopics, AddCallout, AddFloating,
+        AddRelationship, AddStraightRelationship, AddBoundary, AddSummary, InsertHyperlink, InsertAttachment,
+        EditNote, AddComment, AddFormula, AddPicture, DefaultNumbering, FormatPainter, RecentFontColor,
+        RecentHighlightColor, Bold, Italic, Underline, Find, SelectAll, SelectSameType, FitToWidth,
+        FitToWindow, FocusTopic, Drill, ShowOrHideBranch, ZoomIn, ZoomOut, ZoomTo100
+    };
+    virtual void runCanvasCommand(CanvasCommand command) = 0;
 
     // -- editing commands
     // Connects a command by its slot signature to whichever object has it; when
@@ -144,7 +218,6 @@ public:
     virtual class QMenu* undoHistoryMenu() const = 0;
     // The format page of the side panel; the mini toolbar placed again.
     virtual void openFormatPanel() = 0;
-    virtual void refreshMiniToolbar() = 0;
     // The status bar's zoom menu; in outline mode a zoom key ("+", "-", "0")
     // zooms the outline (true); the canvas zoomed to a percentage.
     virtual class QMenu* statusZoomMenu() const = 0;
@@ -311,8 +384,6 @@ public:
     virtual void showOutlineHiddenQuickAccess() = 0;
     // Commands of other subsystems that the outline, the Gantt chart and the
     // task panel run (on the selection of the canvas).
-    virtual void save(int saveType) = 0;
-    virtual void saveAs() = 0;
     // The comment editor of the selected topic, parented to parent.
     virtual CommentWidget* makeCommentWidget(QWidget* parent) = 0;
     // The Gantt chart: the canvas and the marks panel refresh it while it shows.

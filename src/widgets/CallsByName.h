@@ -44,10 +44,8 @@
     X(MainWindow_exportFormat, MainWindow, exportFormat, 1, Built) \
     X(MainWindow_jumpToBackstageGallery, MainWindow, jumpToBackstageGallery, 0, Built) \
     X(MainWindow_libraryDocumentClosed, MainWindow, libraryDocumentClosed, 1, Missing) \
-    X(MainWindow_save, MainWindow, save, 1, Built) \
-    X(MainWindow_saveCloudFile, MainWindow, saveCloudFile, 2, Built) \
-    X(MainWindow_saveDriveView, MainWindow, saveDriveView, 2, Missing) \
-    X(MainWindow_saveDropboxDriveSlot, MainWindow, saveDropboxDriveSlot, 0, Missing) \
+    X(DocumentCommands_saveDriveView, DocumentCommands, saveDriveView, 2, Missing) \
+    X(DocumentCommands_saveDropboxDriveSlot, DocumentCommands, saveDropboxDriveSlot, 0, Missing) \
     X(MainWindow_sendUpgradeCancel, MainWindow, sendUpgradeCancel, 0, Built) \
     X(MainWindow_setViewFocus, MainWindow, setViewFocus, 0, Built) \
     X(MainWindow_showFirstUseGuide, MainWindow, showFirstUseGuide, 0, Missing) \

@@ -19,6 +19,7 @@
 #include "JXSelectTool.h"
 #include "JXView.h"
 #include "MainWindow.h"
+#include "DocumentCommands.h"
 #include "MdiView.h"
 #include "SaveAsPage.h"
 #include "SensitiveData.h"
@@ -267,7 +268,7 @@ private slots:
         doc.setModified(true);
         CanvasState canvas(&w, &doc);
         const int clicks = usageEventCount("SL139_Click_to_Save");
-        w.save();
+        w.commands<DocumentCommands>()->save();
         QVERIFY2(responder.errors().isEmpty(), qPrintable(responder.errors().join('\n')));
         QCOMPARE(responder.pending(), 0);
         QVERIFY2(!doc.isModified(), qPrintable(doc.lastError() + responder.seen().join('|')));
@@ -284,7 +285,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         ModalResponder responder;
         responder.answer(QMessageBox::Ok);
-        w.save();
+        w.commands<DocumentCommands>()->save();
         QVERIFY(responder.waitDone());
         QCOMPARE(responder.seen().value(0), QString("Save|No document!"));
 
@@ -294,7 +295,7 @@ private slots:
         QVERIFY(doc.saveToJXMM(dir.filePath("map.rmfx"), false, true));
         QVERIFY(QFile::remove(dir.filePath("map.rmfx")));
         CanvasState canvas(&w, &doc);
-        w.save();
+        w.commands<DocumentCommands>()->save();
         QVERIFY(!QFileInfo::exists(dir.filePath("map.rmfx")));
     }
 

@@ -7,6 +7,7 @@
 #include "JXConfig.h"
 #include "JXMultiSel.h"
 #include "MainWindow.h"
+#include "DocumentCommands.h"
 #include "QtitanRibbon.h"
 #include "TestConfigDir.h"
 #include "ToolTipWgt.h"
@@ -43,7 +44,7 @@ private:
     void prepareReminder(CanvasFixture& f, bool modified)
     {
         fileMenu(w)->hide();
-        w->addDocumentTab(f.doc, -1);
+        w->commands<DocumentCommands>()->addDocumentTab(f.doc, -1);
         f.doc->setModified(modified);
         w->resize(1200, 800);
         w->show();

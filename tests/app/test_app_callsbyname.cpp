@@ -4,6 +4,7 @@
 #include "CallsByName.h"
 #include "CommentWidget.h"
 #include "DKFontSettingPage.h"
+#include "DocumentCommands.h"
 #include "DragWidget.h"
 #include "FindReplaceWidget.h"
 #include "FormatCommands.h"
@@ -42,6 +43,7 @@ const QMetaObject* classNamed(const QByteArray& name)
 {
     static const QHash<QByteArray, const QMetaObject*> classes = {
         {"MainWindow", &MainWindow::staticMetaObject},
+        {"DocumentCommands", &DocumentCommands::staticMetaObject},
         {"NewMapStyle", &NewMapStyle::staticMetaObject},
         {"NewCanvasPage", &NewCanvasPage::staticMetaObject},
         {"DKFontSettingPage", &DKFontSettingPage::staticMetaObject},

@@ -14,6 +14,7 @@
 #include "JXView.h"
 #include "LibrariesPage.h"
 #include "MainWindow.h"
+#include "DocumentCommands.h"
 #include "MdiView.h"
 #include "TaskinFmtWidget.h"
 #include "MenuStyleButton.h"
@@ -136,7 +137,7 @@ private slots:
         w.show();
         QApplication::setActiveWindow(&w);
         QVERIFY(QTest::qWaitForWindowActive(&w));
-        w.newDrawing();
+        w.commands<DocumentCommands>()->newDrawing();
         QWidget* panel = w.sidePanelStack()->widget(page);
         QVERIFY(panel);
         w.rightDock()->setFocus();

@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include "ActionManager.h"
+#include "DocumentCommands.h"
 #include "GCustomShortcut.h"
 #include "JXPage.h"
 #include "JXRecentFileManager.h"
@@ -48,10 +49,10 @@ private:
     // A saved one-page map at name in the test folder.
     QString savedMap(MainWindow& w, const QString& name)
     {
-        w.newMapDocument();
+        w.commands<DocumentCommands>()->newMapDocument();
         JXDocument* doc = w.mdiView()->document();
         const QString path = m_tmp->filePath(name);
-        if (!doc->save(path) || !w.closeDocument(doc))
+        if (!doc->save(path) || !w.commands<DocumentCommands>()->closeDocument(doc))
             return QString();
         return path;
     }
@@ -100,7 +101,7 @@ private slots:
         QFETCH(QString, told);
         JXVersion::s_langPackingID = pack;
         MainWindow w;
-        w.newMapDocument();
+        w.commands<DocumentCommands>()->newMapDocument();
         JXDocument* doc = w.mdiView()->document();
         ModalResponder responder;
         responder.answerFile(m_tmp->filePath(typed));
@@ -108,7 +109,7 @@ private slots:
             responder.answer("OK");
             responder.answer(rejectDialog);   // the question again: given up
         }
-        w.saveAs();
+        w.commands<DocumentCommands>()->saveAs();
         QVERIFY(responder.waitDone());
         QVERIFY2(responder.errors().isEmpty(), qPrintable(responder.errors().join('\n')));
         const QStringList files = QDir(m_tmp->path()).entryList(QDir::Files);
@@ -130,7 +131,7 @@ private slots:
     void refusedNameAsksAgain()
     {
         MainWindow w;
-        w.newMapDocument();
+        w.commands<DocumentCommands>()->newMapDocument();
         JXDocument* doc = w.mdiView()->document();
         QVERIFY(QDir(m_tmp->path()).mkdir("sub"));
         ModalResponder responder;
@@ -146,7 +147,7 @@ private slots:
                 edit->setText(QStringLiteral("ab"));
             static_cast<QDialog*>(dialog)->accept();
         });
-        w.saveAs();
+        w.commands<DocumentCommands>()->saveAs();
         QVERIFY(responder.waitDone());
         QCOMPARE(folder, QDir(m_tmp->filePath("sub")).absolutePath());
         QCOMPARE(doc->filePath(), m_tmp->filePath("sub/ab.rmfx"));
@@ -157,14 +158,14 @@ private slots:
     {
         MainWindow w;
         const QString path = savedMap(w, "shared.rmfx");
-        QVERIFY(w.openDocumentFile(path));
+        QVERIFY(w.commands<DocumentCommands>()->openDocumentFile(path));
         JXDocument* first = w.mdiView()->document();
-        w.newMapDocument();
+        w.commands<DocumentCommands>()->newMapDocument();
         JXDocument* second = w.mdiView()->document();
         ModalResponder responder;
         responder.answerFile(m_tmp->filePath("shared"));
         responder.answer("Yes");   // the name with its extension is taken: replace it
-        w.saveAs();
+        w.commands<DocumentCommands>()->saveAs();
         QVERIFY(responder.waitDone());
         QCOMPARE(second->filePath(), path);
         QVERIFY(first->filePath().isEmpty());
@@ -176,7 +177,7 @@ private slots:
     void failedSaveAsIsNotRecorded()
     {
         MainWindow w;
-        w.newMapDocument();
+        w.commands<DocumentCommands>()->newMapDocument();
         JXDocument* doc = w.mdiView()->document();
         // A folder where the file would go: nothing can be written there.
         QVERIFY(QDir(m_tmp->path()).mkdir("taken.rmfx"));
@@ -184,7 +185,7 @@ private slots:
         ModalResponder responder;
         responder.answerFile(m_tmp->filePath("taken"));
         responder.answer("OK");    // the failure; a folder is no file to replace
-        w.saveAs();
+        w.commands<DocumentCommands>()->saveAs();
         QVERIFY(responder.waitDone());
         QVERIFY2(responder.seen().value(1).startsWith("Save As|Save failed."), qPrintable(responder.seen().join('\n')));
         QVERIFY(doc->isModified());
@@ -210,7 +211,7 @@ private slots:
         QFETCH(QString, answer);
         MainWindow w;
         const QString path = savedMap(w, "local.rmfx");
-        QVERIFY(w.openDocumentFile(path));
+        QVERIFY(w.commands<DocumentCommands>()->openDocumentFile(path));
         JXDocument* doc = w.mdiView()->document();
         QFile::remove(path);
         if (!vanished) {
@@ -223,7 +224,7 @@ private slots:
             responder.answer(answer.toUtf8().constData());
         if (answer == "No")
             responder.answer(rejectDialog);   // Save As follows, and is given up
-        w.save(4);
+        w.commands<DocumentCommands>()->save(4);
         QVERIFY(responder.waitDone());
         QVERIFY2(responder.unanswered().isEmpty(), qPrintable(responder.unanswered().join('\n')));
         const bool written = QFileInfo(path).size() > 0;
@@ -246,14 +247,14 @@ private slots:
     {
         MainWindow w;
         const QString path = savedMap(w, "gone.rmfx");
-        QVERIFY(w.openDocumentFile(path));
+        QVERIFY(w.commands<DocumentCommands>()->openDocumentFile(path));
         JXDocument* doc = w.mdiView()->document();
         QFile::remove(path);
         QVERIFY(QDir(m_tmp->path()).mkdir("gone.rmfx"));
         doc->setModified(true, false);
         ModalResponder responder;
         responder.answer("OK");
-        w.save(4);
+        w.commands<DocumentCommands>()->save(4);
         QVERIFY(responder.waitDone());
         QCOMPARE(responder.seen().value(0),
                  QStringLiteral("Save|Save failed. You do not have enough access privileges to create the file."));
@@ -266,28 +267,28 @@ private slots:
     {
         MainWindow w;
         const QString path = savedMap(w, "twice.rmfx");
-        QVERIFY(w.openDocumentFile(path));
+        QVERIFY(w.commands<DocumentCommands>()->openDocumentFile(path));
         JXDocument* opened = w.mdiView()->document();
-        w.newMapDocument();
+        w.commands<DocumentCommands>()->newMapDocument();
         JXDocument* other = w.mdiView()->document();
         other->setModified(true, false);
-        QVERIFY(w.openDocumentFile(path));
+        QVERIFY(w.commands<DocumentCommands>()->openDocumentFile(path));
         QCOMPARE(w.mdiView()->document(), opened);
         QCOMPARE(JXView::s_documents.size(), 2);
 
         // The other (active, modified) document is not the file's: nothing is renamed.
-        w.activateDocument(other);
-        QCOMPARE(w.findOpenDocument(path, true), JXView::s_documents.indexOf(opened));
+        w.commands<DocumentCommands>()->activateDocument(other);
+        QCOMPARE(w.commands<DocumentCommands>()->findOpenDocument(path, true), JXView::s_documents.indexOf(opened));
         QCOMPARE(opened->filePath(), path);
         // The file's own copy modified: it leaves the file under the next free name.
         opened->setModified(true, false);
         const QString base = opened->fileName();
         other->setFileName(base + "-1");
-        QCOMPARE(w.findOpenDocument(path, true), -1);
+        QCOMPARE(w.commands<DocumentCommands>()->findOpenDocument(path, true), -1);
         QCOMPARE(opened->fileName(), base + "-2");
         QVERIFY(opened->filePath().isEmpty());
-        QVERIFY(w.isOpenDocumentName(base + "-2"));
-        QVERIFY(!w.isOpenDocumentName(base + "-2.rmfx"));
+        QVERIFY(w.commands<DocumentCommands>()->isOpenDocumentName(base + "-2"));
+        QVERIFY(!w.commands<DocumentCommands>()->isOpenDocumentName(base + "-2.rmfx"));
     }
 
     // Several files from the Open dialog: each failure told once, every file in the recent list.
@@ -304,7 +305,7 @@ private slots:
         const int before = eventCount("Open", "SL130_Open_Computer_File_Success", "Click_to_Open");
         ModalResponder responder;
         responder.answer("Ok");
-        QVERIFY(w.openFiles({a, b, c}));
+        QVERIFY(w.commands<DocumentCommands>()->openFiles({a, b, c}));
         QVERIFY(responder.waitDone());
         QCOMPARE(responder.seen().size(), 1);
         QCOMPARE(JXView::s_documents.size(), 2);
@@ -319,7 +320,7 @@ private slots:
         MainWindow w;
         QVERIFY(QDir(m_tmp->path()).mkdir("maps"));
         const QString a = savedMap(w, "maps/a.rmfx");
-        QVERIFY(w.openFiles({a}));
+        QVERIFY(w.commands<DocumentCommands>()->openFiles({a}));
         QString folder;
         auto seeFolder = [&folder](QWidget* d) {
             if (auto* dialog = qobject_cast<QFileDialog*>(d))
@@ -471,20 +472,20 @@ private slots:
     void switching()
     {
         MainWindow w;
-        w.newMapDocument();
+        w.commands<DocumentCommands>()->newMapDocument();
         JXDocument* first = w.mdiView()->document();
-        w.switchDocument();
+        w.commands<DocumentCommands>()->switchDocument();
         QCOMPARE(w.mdiView()->document(), first);   // one document: the list wraps onto itself
-        w.newMapDocument();
+        w.commands<DocumentCommands>()->newMapDocument();
         JXDocument* second = w.mdiView()->document();
-        w.switchDocument();
+        w.commands<DocumentCommands>()->switchDocument();
         QCOMPARE(w.mdiView()->document(), first);
         QCOMPARE(w.tabStrip()->currentDocument(), first);
-        w.switchDocument();
+        w.commands<DocumentCommands>()->switchDocument();
         QCOMPARE(w.mdiView()->document(), second);
 
         const int steps = second->actionManager()->undoCount();
-        w.switchPage();
+        w.commands<DocumentCommands>()->switchPage();
         QCOMPARE(second->actionManager()->undoCount(), steps + 1);
         QCOMPARE(second->activeIndex(), 0);
     }
@@ -493,7 +494,7 @@ private slots:
     void customShortcutCommands()
     {
         MainWindow w;
-        w.newMapDocument();
+        w.commands<DocumentCommands>()->newMapDocument();
         JXDocument* doc = w.mdiView()->document();
         auto* key = new QShortcut(&w);
         key->setWhatsThis("SwitchPage");

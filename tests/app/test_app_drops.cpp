@@ -15,6 +15,7 @@
 #include "JXPage.h"
 #include "JXText.h"
 #include "MainWindow.h"
+#include "DocumentCommands.h"
 #include "MdiTitle.h"
 #include "MdiView.h"
 #include "TestSupport.h"
@@ -35,12 +36,12 @@ private:
 
     QString savedMap(MainWindow& w, const QString& name)
     {
-        w.newDrawing();
+        w.commands<DocumentCommands>()->newDrawing();
         JXDocument* doc = w.mdiView()->document();
         const QString path = m_tmp.filePath(name);
         if (!doc->save(path))
             return QString();
-        w.closeDocument(doc);
+        w.commands<DocumentCommands>()->closeDocument(doc);
         return path;
     }
     // Marks the event queue; eventsSince returns the events recorded after the mark.
@@ -93,7 +94,7 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(bool, accepted);
-        QCOMPARE(MainWindow::acceptsDroppedText(text), accepted);
+        QCOMPARE(DocumentCommands::acceptsDroppedText(text), accepted);
     }
 
     void documentsAndImportsOpen()
@@ -122,7 +123,7 @@ private slots:
         QCOMPARE(w.tabStrip()->count(), JXView::s_documents.size());
         for (JXDocument* d : JXView::s_documents)
             d->setModified(false, false);
-        w.closeAllDocuments();
+        w.commands<DocumentCommands>()->closeAllDocuments();
     }
 
     // Dropped with a document, a Tessaplan drawing is refused with the Import page's reason.
@@ -147,7 +148,7 @@ private slots:
         QVERIFY(w.mdiView()->isDocumentOpened(map) >= 0);
         for (JXDocument* d : JXView::s_documents)
             d->setModified(false, false);
-        w.closeAllDocuments();
+        w.commands<DocumentCommands>()->closeAllDocuments();
     }
 
     void markdownLeavesTheDropUnaccepted()
@@ -173,7 +174,7 @@ private slots:
         QVERIFY(names.contains(QStringLiteral("notes")));
         for (JXDocument* d : JXView::s_documents)
             d->setModified(false, false);
-        w.closeAllDocuments();
+        w.commands<DocumentCommands>()->closeAllDocuments();
     }
 };
 

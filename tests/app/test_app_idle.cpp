@@ -10,6 +10,7 @@
 #include "DataOpeThread.h"
 #include "JXFilePathManager.h"
 #include "MainWindow.h"
+#include "DocumentCommands.h"
 #include "MdiView.h"
 #include "app_test_config.h"
 
@@ -132,7 +133,7 @@ private slots:
         window.resize(1200, 700);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        window.newMapDocument();
+        window.commands<DocumentCommands>()->newMapDocument();
         QVERIFY(window.mdiView()->page());
         QTRY_VERIFY_WITH_TIMEOUT(!window.startupWorkPending(), 10000);
 

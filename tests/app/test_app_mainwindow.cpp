@@ -13,6 +13,7 @@
 #include "CustomQSplashScreen.h"
 #include "FileAssociation.h"
 #include "MainWindow.h"
+#include "DocumentCommands.h"
 #include "MdiView.h"
 #include "ModalResponder.h"
 #include "QtitanRibbon.h"
@@ -192,7 +193,7 @@ private slots:
         w.setGeometry(0, 0, 1366, 800);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        w.newMapDocument();
+        w.commands<DocumentCommands>()->newMapDocument();
         if (JXView* view = w.mdiView())
             for (int i = 0; i < 4; ++i)
                 view->insertSubTopic();

@@ -20,6 +20,7 @@
 #include "JXPage.h"
 #include "JXText.h"
 #include "MainWindow.h"
+#include "DocumentCommands.h"
 #include "MdiView.h"
 #include "ModalResponder.h"
 #include "UnitUtil.h"
@@ -58,7 +59,7 @@ int runChild(QApplication& app)
     UnitUtil::initScreen(96, 1.0, QSize(1920, 1080));
     MainWindow window;
     window.show();
-    window.newDrawing();
+    window.commands<DocumentCommands>()->newDrawing();
     MdiView* view = window.mdiView();
     JXDocument* doc = view ? view->document() : nullptr;
     if (!doc || !doc->page() || !doc->page()->centerTopic(true))
@@ -141,7 +142,7 @@ private slots:
             // The dead instance is gone from the list; this one is on it.
             QVERIFY(!InstanceFiles::readPids().contains(pid));
             doc->setModified(false, false);
-            window.closeAllDocuments();
+            window.commands<DocumentCommands>()->closeAllDocuments();
         }
         JXView::s_documents.clear();
         qputenv("RAMIFLOW_CONFIG_DIR", ownConfig);

@@ -9,6 +9,7 @@
 #include "JXDocument.h"
 #include "JXView.h"
 #include "MainWindow.h"
+#include "DocumentCommands.h"
 #include "MdiTitle.h"
 #include "ModalResponder.h"
 #include "TestConfigDir.h"
@@ -176,15 +177,15 @@ private slots:
     void openOpensTheSelectedBackup()
     {
         // Two real backups written by the auto-save of two maps.
-        m_window->newDrawing();
-        m_window->newDrawing();
+        m_window->commands<DocumentCommands>()->newDrawing();
+        m_window->commands<DocumentCommands>()->newDrawing();
         for (JXDocument* doc : JXView::s_documents) {
             doc->setModified(true, false);
             QVERIFY(doc->saveBackup(doc, true));
             doc->setModified(false, false);
         }
         while (!JXView::s_documents.isEmpty())
-            QVERIFY(m_window->closeDocument(JXView::s_documents.first()));
+            QVERIFY(m_window->commands<DocumentCommands>()->closeDocument(JXView::s_documents.first()));
         FileRecoveryDialog d(m_window, true);
         QCOMPARE(d.list()->count(), 2);
         // The list selects one row at a time.
@@ -207,14 +208,14 @@ private slots:
             asked = dialog->windowTitle();
             static_cast<QDialog*>(dialog)->reject();
         });
-        m_window->save(4);
+        m_window->commands<DocumentCommands>()->save(4);
         QVERIFY(responder.waitDone());
         QCOMPARE(asked, QString("Save As"));
         QVERIFY(QFile::exists(chosen));
         QVERIFY(recovered->isModified());
         for (JXDocument* doc : JXView::s_documents)
             doc->setModified(false, false);
-        m_window->closeAllDocuments();
+        m_window->commands<DocumentCommands>()->closeAllDocuments();
     }
 
     void noMainWindowBuildsNothing()

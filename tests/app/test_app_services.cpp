@@ -6,6 +6,7 @@
 #include "JXConfig.h"
 #include "JXDocument.h"
 #include "MainWindow.h"
+#include "DocumentCommands.h"
 #include "MdiTitle.h"
 #include "MdiView.h"
 #include "OfficeStyle.h"
@@ -21,10 +22,10 @@ private:
 
     QString savedMap(MainWindow& w, const QString& name)
     {
-        w.newMapDocument();
+        w.commands<DocumentCommands>()->newMapDocument();
         JXDocument* doc = w.mdiView()->document();
         const QString path = m_tmp->filePath(name);
-        if (!doc->save(path) || !w.closeDocument(doc))
+        if (!doc->save(path) || !w.commands<DocumentCommands>()->closeDocument(doc))
             return QString();
         return path;
     }
@@ -61,9 +62,9 @@ private slots:
         const QString first = savedMap(w, "first.rmfx");
         const QString second = savedMap(w, "second.rmfx");
         QVERIFY(!first.isEmpty() && !second.isEmpty());
-        QVERIFY(w.openDocumentFile(first));
+        QVERIFY(w.commands<DocumentCommands>()->openDocumentFile(first));
         JXDocument* a = w.mdiView()->document();
-        QVERIFY(w.openDocumentFile(second));
+        QVERIFY(w.commands<DocumentCommands>()->openDocumentFile(second));
         JXDocument* b = w.mdiView()->document();
         QVERIFY(a != b);
 
@@ -82,9 +83,9 @@ private slots:
         MainWindow w;
         const QString first = savedMap(w, "first.rmfx");
         const QString second = savedMap(w, "second.rmfx");
-        QVERIFY(w.openDocumentFile(first));
+        QVERIFY(w.commands<DocumentCommands>()->openDocumentFile(first));
         JXDocument* a = w.mdiView()->document();
-        QVERIFY(w.openDocumentFile(second));
+        QVERIFY(w.commands<DocumentCommands>()->openDocumentFile(second));
         JXDocument* b = w.mdiView()->document();
         // The modified document is not the active one: it is the one that leaves its file.
         a->setModified(true);
@@ -100,7 +101,7 @@ private slots:
         w.resize(1200, 800);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        w.newMapDocument();
+        w.commands<DocumentCommands>()->newMapDocument();
         QSplitter* splitter = w.commands<GanttCommands>()->ganttSplitter();
         QAction* action = w.ganttAction();
         QVERIFY(splitter && action);

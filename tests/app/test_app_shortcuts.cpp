@@ -13,6 +13,7 @@
 #include "JXVersion.h"
 #include "MainWindow.h"
 #include "MdiView.h"
+#include "DocumentCommands.h"
 #include "QtitanRibbon.h"
 #include "ViewCommands.h"
 #include "app_test_config.h"
@@ -108,7 +109,7 @@ private slots:
         QCOMPARE(w.zoomSlider()->value(), 100);
 
         // With no document the keys do nothing.
-        w.closeCurrentDoc();
+        w.commands<DocumentCommands>()->closeCurrentDoc();
         w.commands<FormatCommands>()->shortCutTextBold();
         w.commands<ViewCommands>()->selectSameTypeAll();
     }
@@ -118,7 +119,7 @@ private slots:
     void newKeyOfUncarriedCommandRuns()
     {
         MainWindow w;
-        w.newMapDocument();
+        w.commands<DocumentCommands>()->newMapDocument();
         JXDocument* doc = w.mdiView()->document();
         QVERIFY(doc);
         GCustomShortcut* table = GCustomShortcut::instance();

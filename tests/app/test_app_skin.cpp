@@ -16,6 +16,7 @@
 #include "JXDocument.h"
 #include "MdiView.h"
 #include "MainWindow.h"
+#include "DocumentCommands.h"
 #include "NewMapStyle.h"
 #include "QtitanRibbon.h"
 #include "SkinStyleSheets.h"
@@ -196,7 +197,7 @@ private slots:
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         // A map's main idea selected, its Style page in view.
-        w.newDrawing();
+        w.commands<DocumentCommands>()->newDrawing();
         w.showSidePanelPage(1, false);
         NewMapStyle* style = w.mapStyle();
         QVERIFY(style);

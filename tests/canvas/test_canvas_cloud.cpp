@@ -1,6 +1,7 @@
 // Cloud auto-save against a fake cloud API and object storage on 127.0.0.1:
 // entity-tag check, signature and upload, conflicts, "-PC-" names.
 #include <QFile>
+#include <QMainWindow>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
@@ -10,7 +11,8 @@
 #include "JXConfig.h"
 #include "JXDocument.h"
 #include "JXVersion.h"
-#include "MainWindow.h"
+#include "AppWindow.h"
+#include "DocumentCommands.h"
 #include "MdiView.h"
 #include "SensitiveData.h"
 #include "SignInRecord.h"
@@ -23,7 +25,8 @@ private:
     TestConfigDir m_config;
     QTemporaryDir m_tmp;
     FakeHttpServer* server = nullptr;
-    MainWindow* w = nullptr;
+    QMainWindow* window = nullptr;
+    AppFrame* w = nullptr;
     JXDocument* doc = nullptr;
     QString local;
 
@@ -54,8 +57,9 @@ private slots:
         user.userId = QStringLiteral("u1");
         user.token = QStringLiteral("secret-token");
         user.objectRoot = QStringLiteral("root");
-        w = new MainWindow;
-        w->newDrawing();
+        window = makeMainWindow().release();
+        w = AppFrame::of(window);
+        w->commands<DocumentCommands>()->newDrawing();
         doc = w->mdiView()->document();
         doc->setFilePath(QString(), QStringLiteral("/Personal/Plan.rmfx"));
         doc->setFileName(QStringLiteral("Plan"));
@@ -69,8 +73,8 @@ private slots:
     {
         for (JXDocument* d : JXView::s_documents)
             d->setModified(false, false);
-        w->closeAllDocuments();
-        delete w;
+        w->commands<DocumentCommands>()->closeAllDocuments();
+        delete window;
         delete server;
         SignInRecord::current() = SignInRecord();
         JXVersion::s_cloud.clear();
@@ -206,7 +210,7 @@ private slots:
         scriptUpload();
         doc->setModified(true, false);
         ModalResponder responder;
-        w->save(4);
+        w->commands<DocumentCommands>()->save(4);
         QTRY_VERIFY(!doc->cloudUploading && !doc->isModified());
         QVERIFY(responder.seen().isEmpty());
         const auto put = requestsTo("/bucket/root/Personal/Plan.rmfx");
@@ -214,7 +218,7 @@ private slots:
         QVERIFY(put[0].body.startsWith("PK"));   // the map written for the upload
         QCOMPARE(doc->remotePath, QStringLiteral("/Personal/Plan.rmfx"));
         QCOMPARE(doc->eTag(), QStringLiteral("\"e2\""));
-        QVERIFY(w->cloudManager()->documents().isEmpty());
+        QVERIFY(w->commands<DocumentCommands>()->cloudManager()->documents().isEmpty());
     }
 
     // A storage failure keeps the document unsaved where it was, and says so.
@@ -224,12 +228,12 @@ private slots:
         doc->setModified(true, false);
         ModalResponder responder;
         responder.answer("OK");
-        w->save(4);
+        w->commands<DocumentCommands>()->save(4);
         QVERIFY(responder.waitDone(10000));
         QCOMPARE(responder.seen().value(0), QStringLiteral("Save to Cloud|Failed to save file."));
         QVERIFY(doc->isModified());
         QCOMPARE(doc->remotePath, QStringLiteral("/Personal/Plan.rmfx"));
-        QVERIFY(w->cloudManager()->documents().isEmpty());
+        QVERIFY(w->commands<DocumentCommands>()->cloudManager()->documents().isEmpty());
     }
 
     // Signed out: nothing is sent, the document is not left "uploading" and keeps its state.
@@ -239,14 +243,14 @@ private slots:
         doc->setModified(true, false);
         ModalResponder responder;
         responder.answer("OK");
-        w->save(4);
+        w->commands<DocumentCommands>()->save(4);
         QVERIFY(responder.waitDone());
         QCOMPARE(responder.seen().value(0),
                  QStringLiteral("Save to Personal Cloud|Failed to upload the file. Please save the file to your "
                                 "local storage."));
         QVERIFY(doc->isModified());
         QVERIFY(!doc->cloudUploading);
-        QVERIFY(w->cloudManager()->documents().isEmpty());
+        QVERIFY(w->commands<DocumentCommands>()->cloudManager()->documents().isEmpty());
         QCOMPARE(server->requestCount(), 0);
     }
 
@@ -264,8 +268,8 @@ private slots:
         QFETCH(QString, name);
         QFETCH(bool, asked);
         const QString folder = QStringLiteral("root/Personal/");
-        w->cloudManager()->personalCloudDir = folder;
-        w->cloudManager()->setCloudFiles(folder, {QStringLiteral("Plan.rmfx")});
+        w->commands<DocumentCommands>()->cloudManager()->personalCloudDir = folder;
+        w->commands<DocumentCommands>()->cloudManager()->setCloudFiles(folder, {QStringLiteral("Plan.rmfx")});
         doc->setModified(false, false);
         ModalResponder responder;
         if (asked)
@@ -274,13 +278,13 @@ private slots:
             server->reply("PUT", "/api/aws/u1", 200, json("{\"query\":\"q=1\"}"));
             server->reply("PUT", "/bucket/root/Personal/Other.rmfx", 200, "", {{"ETag", "\"e4\""}});
         }
-        w->saveCloudFile(doc, false, true, false, name);
+        w->commands<DocumentCommands>()->saveCloudFile(doc, false, true, false, name);
         QVERIFY(responder.waitDone());
         if (asked) {
             QCOMPARE(responder.seen().value(0),
                      QStringLiteral("Save to Cloud|The file already exists. Do you want to replace it?"));
             QVERIFY(!doc->isModified());
-            QVERIFY(w->cloudManager()->documents().isEmpty());
+            QVERIFY(w->commands<DocumentCommands>()->cloudManager()->documents().isEmpty());
             QCOMPARE(server->requestCount(), 0);
         } else {
             QVERIFY(responder.seen().isEmpty());

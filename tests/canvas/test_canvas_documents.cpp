@@ -18,6 +18,7 @@
 #include "InstanceFiles.h"
 #include "JXText.h"
 #include "MainWindow.h"
+#include "DocumentCommands.h"
 #include "MdiTitle.h"
 #include "MdiView.h"
 #include "TestSupport.h"
@@ -224,9 +225,9 @@ private slots:
         MainWindow w;
         MdiView& view = *w.mdiView();
         MdiTitle* tabs = w.tabStrip();
-        w.newMapDocument();
+        w.commands<DocumentCommands>()->newMapDocument();
         JXDocument* first = view.document();
-        w.newMapDocument();
+        w.commands<DocumentCommands>()->newMapDocument();
         JXDocument* second = view.document();
         QVERIFY(first && second && first != second);
         // The painted tab shows the name; its unsaved dot follows the document's mark.
@@ -260,7 +261,7 @@ private slots:
 
         // The title follows the active document.
         first->setModified(true, false);
-        w.activateDocument(first);
+        w.commands<DocumentCommands>()->activateDocument(first);
         QVERIFY(w.windowTitle().startsWith(first->fileName() + QStringLiteral(" * - ")));
         for (JXDocument* d : {first, second}) {
             d->setModified(false, false);
@@ -282,7 +283,7 @@ private slots:
         JXConfig::instance().multipleInstances = multipleInstances;
         QFile::remove(InstanceFiles::documentMapPath());
         MainWindow w;
-        QVERIFY(w.openDocumentFile(path));
+        QVERIFY(w.commands<DocumentCommands>()->openDocumentFile(path));
         JXDocument* doc = w.mdiView()->document();
         QVERIFY(doc);
         const QByteArray key = path.toUtf8();
@@ -291,7 +292,7 @@ private slots:
             QCOMPARE(open.value(key), quint64(w.winId()));
         else
             QVERIFY(!open.contains(key));
-        QVERIFY(w.closeDocument(doc));
+        QVERIFY(w.commands<DocumentCommands>()->closeDocument(doc));
         QVERIFY(!InstanceFiles::readDocumentMap().contains(key));
         JXConfig::instance().multipleInstances = false;
     }
@@ -334,7 +335,7 @@ private slots:
             button = QRect(b->mapTo(box, QPoint()), b->size());
             b->click();
         });
-        QVERIFY(w.openDocumentFile(path));
+        QVERIFY(w.commands<DocumentCommands>()->openDocumentFile(path));
         QVERIFY(responder.waitDone());
         QVERIFY2(label.height() >= needed, qPrintable(QString("%1 < %2").arg(label.height()).arg(needed)));
         QVERIFY(label.bottom() < button.top());
@@ -353,7 +354,7 @@ private slots:
         MainWindow w;
         ModalResponder responder;
         responder.answer("Ok");
-        QVERIFY(w.openDocumentFile(path));
+        QVERIFY(w.commands<DocumentCommands>()->openDocumentFile(path));
         QVERIFY(responder.waitDone());
         JXDocument* doc = w.mdiView()->document();
         QVERIFY(doc && doc->isModified());
@@ -372,13 +373,13 @@ private slots:
                 startFolder = d->directory().absolutePath();
             static_cast<QDialog*>(dialog)->reject();
         });
-        w.save(4);
+        w.commands<DocumentCommands>()->save(4);
         QVERIFY(responder.waitDone());
         QCOMPARE(startFolder, QFileInfo(path).absolutePath());
         QVERIFY(doc->isModified());
         const QString copy = m_tmp.filePath(QStringLiteral("repaired plan.rmfx"));
         responder.answerFile(copy);
-        w.save(4);
+        w.commands<DocumentCommands>()->save(4);
         QVERIFY(responder.waitDone());
         QVERIFY(QFile::exists(copy));
         QVERIFY(!doc->isModified());
@@ -419,7 +420,7 @@ private slots:
         MainWindow w;
         ModalResponder responder;
         responder.answer("Ok");
-        QVERIFY(!w.openDocumentFile(path));
+        QVERIFY(!w.commands<DocumentCommands>()->openDocumentFile(path));
         QVERIFY(responder.waitDone());
         const QString told = responder.seen().value(0);
         QVERIFY2(told.contains(said) && told.contains(reason) && told.contains(path.toHtmlEscaped()), qPrintable(told));
@@ -452,7 +453,7 @@ private slots:
         QVERIFY(!path.isEmpty());
         MainWindow w;
         ModalResponder responder;
-        QVERIFY(w.openDocumentFile(path));
+        QVERIFY(w.commands<DocumentCommands>()->openDocumentFile(path));
         QVERIFY2(responder.seen().isEmpty(), qPrintable(responder.seen().join('\n')));
         // outline files hand their rows over from the event loop
         QTRY_VERIFY(w.mdiView()->document());

@@ -10,6 +10,7 @@
 #include <QtTest>
 
 #include "ActionManager.h"
+#include "DocumentCommands.h"
 #include "FakeHttpServer.h"
 #include "JXAttachment.h"
 #include "JXCloudManager.h"
@@ -371,7 +372,7 @@ private slots:
         QFETCH(QString, cloudRef);
         QFETCH(QString, message);
         CanvasFixture f;
-        QVERIFY(f.window.isSignedIn());
+        QVERIFY(f.window.commands<DocumentCommands>()->isSignedIn());
         JXMMShape* main = f.page()->centerTopic();
         JXHyperlink* link = addLink(main, 5, QStringLiteral("/Plans/Plan.rmfx"));
         link->cloudRef = cloudRef;
@@ -441,7 +442,7 @@ private slots:
     void openCloudDocumentIsActivatedNotDownloaded()
     {
         CanvasFixture f;
-        QVERIFY(f.window.isSignedIn());
+        QVERIFY(f.window.commands<DocumentCommands>()->isSignedIn());
         JXDocument* first = f.doc;
         first->setFilePath(QString(), QStringLiteral("/Personal/Plans/Plan.rmfx"));
         f.view.newDocument(QString());

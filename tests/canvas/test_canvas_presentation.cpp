@@ -6,6 +6,7 @@
 
 #include "ActionManager.h"
 #include "PresentCommands.h"
+#include "DocumentCommands.h"
 #include "BrainstormingBar.h"
 #include "CustomRClickMenu.h"
 #include "GCustomShortcut.h"
@@ -183,11 +184,11 @@ private slots:
         Shown f;
         QVERIFY(f.exposed);
         JXDocument* other = f.view.newDocument(QString());
-        f.window.activateDocument(f.doc);
+        f.window.commands<DocumentCommands>()->activateDocument(f.doc);
         QVERIFY(f.enter(true));
         QCOMPARE(f.view.windowTitle(), f.window.windowTitle());
         QVERIFY2(f.view.windowTitle().startsWith(f.doc->fileName() + QLatin1Char(' ')), qPrintable(f.view.windowTitle()));
-        f.window.activateDocument(other);
+        f.window.commands<DocumentCommands>()->activateDocument(other);
         QVERIFY2(f.view.windowTitle().startsWith(other->fileName() + QLatin1Char(' ')), qPrintable(f.view.windowTitle()));
     }
 

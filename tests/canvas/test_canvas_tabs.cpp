@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QMainWindow>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -13,7 +14,8 @@
 #include "JXDocument.h"
 #include "JXFilePathManager.h"
 #include "JXVersion.h"
-#include "MainWindow.h"
+#include "AppWindow.h"
+#include "DocumentCommands.h"
 #include "MdiTitle.h"
 #include "MdiView.h"
 #include "TestSupport.h"
@@ -25,12 +27,13 @@ class TestCanvasTabs : public QObject
 private:
     TestConfigDir m_config;
     QTemporaryDir m_tmp;
-    MainWindow* w = nullptr;
+    QMainWindow* window = nullptr;
+    AppFrame* w = nullptr;
     MdiTitle* strip = nullptr;
 
     JXDocument* newMap()
     {
-        w->newDrawing();
+        w->commands<DocumentCommands>()->newDrawing();
         return w->mdiView()->document();
     }
     QAction* menuAction(const QString& text)
@@ -55,10 +58,11 @@ private slots:
     void init()
     {
         JXDocument::s_config = &JXConfig::instance();
-        w = new MainWindow;
-        w->resize(1400, 800);
-        w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w));
+        window = makeMainWindow().release();
+        w = AppFrame::of(window);
+        window->resize(1400, 800);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
         strip = w->tabStrip();
         QVERIFY(strip);
     }
@@ -68,8 +72,9 @@ private slots:
             d->setModified(false, false);
         ModalResponder responder;
         responder.setRejectUnexpected(true);   // "the file does not exist" questions are refused
-        w->closeAllDocuments();
-        delete w;
+        w->commands<DocumentCommands>()->closeAllDocuments();
+        delete window;
+        window = nullptr;
         w = nullptr;
     }
 
@@ -217,7 +222,7 @@ private slots:
         // The only tab: no document remains.
         JXDocument* only = newMap();
         QSignalSpy changed(strip, &MdiTitle::docChanged);
-        QVERIFY(w->closeDocument(only));
+        QVERIFY(w->commands<DocumentCommands>()->closeDocument(only));
         QCOMPARE(changed.count(), 1);
         QCOMPARE(changed.at(0).at(0).value<JXDocument*>(), static_cast<JXDocument*>(nullptr));
         QCOMPARE(strip->currentIndex(), -1);
@@ -227,7 +232,7 @@ private slots:
         newMap();
         JXDocument* c = newMap();
         QCOMPARE(strip->currentDocument(), c);
-        QVERIFY(w->closeDocument(a));
+        QVERIFY(w->commands<DocumentCommands>()->closeDocument(a));
         QCOMPARE(strip->currentDocument(), c);
         QCOMPARE(w->mdiView()->document(), c);
         QCOMPARE(strip->currentIndex(), 1);
@@ -265,7 +270,7 @@ private slots:
         responder.answer("Don't Save");
         responder.answer("Don't Save");
         responder.answer("Cancel");
-        QVERIFY(!w->closeAllDocuments());
+        QVERIFY(!w->commands<DocumentCommands>()->closeAllDocuments());
         QVERIFY(responder.unanswered().isEmpty());
         QCOMPARE(strip->count(), 3);
         for (int i = 0; i < 3; ++i)
@@ -342,8 +347,9 @@ private slots:
     {
         const int pack = JXVersion::s_langPackingID;
         JXVersion::s_langPackingID = 4;
-        delete w;
-        w = new MainWindow;
+        delete window;
+        window = makeMainWindow().release();
+        w = AppFrame::of(window);
         strip = w->tabStrip();
         newMap();
         QVERIFY(!menuAction(QStringLiteral("Save to Dropbox")));
@@ -368,14 +374,14 @@ private slots:
         blocker.close();
         ModalResponder responder;
         responder.answer(QMessageBox::Ok);
-        QVERIFY(!w->saveAllDocuments());
+        QVERIFY(!w->commands<DocumentCommands>()->saveAllDocuments());
         QVERIFY(responder.seen().value(0).contains(
                 QStringLiteral("Save failed. You do not have enough access privileges to create the file.")));
         QVERIFY(!good->isModified());
         QVERIFY(bad->isModified());
         QVERIFY(QFile::remove(locked));
         QDir().mkpath(locked);
-        QVERIFY(w->saveAllDocuments());
+        QVERIFY(w->commands<DocumentCommands>()->saveAllDocuments());
     }
 };
 

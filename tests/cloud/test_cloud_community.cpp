@@ -10,6 +10,7 @@
 #include "JXFilePathManager.h"
 #include "JXVersion.h"
 #include "MainWindow.h"
+#include "DocumentCommands.h"
 #include "MdiView.h"
 #include "SensitiveData.h"
 #include "SignInRecord.h"
@@ -229,7 +230,7 @@ private slots:
         // Not signed in: the copy is written, no upload starts.
         QFile::remove(JXFilePathManager::templatePath("plan.rmfx"));
         emit handler.cefCloudFileUpload(QByteArray("/docs/plan.rmfx"));
-        QCOMPARE(window.cloudManager()->personalCloudDir, window.cloudManager()->cloudRoot() + "/Personal/docs/");
+        QCOMPARE(window.commands<DocumentCommands>()->cloudManager()->personalCloudDir, window.commands<DocumentCommands>()->cloudManager()->cloudRoot() + "/Personal/docs/");
         QVERIFY(QFile::exists(JXFilePathManager::templatePath("plan.rmfx")));
         QFile::remove(JXFilePathManager::templatePath("evil.rmfx"));
         emit handler.cefCloudFileUpload(QByteArray("/../../evil.rmfx"));
@@ -257,7 +258,7 @@ private slots:
         QCOMPARE(view->document()->filePath(), QStringLiteral("/Personal/Shared.rmfx"));
 
         // A finished cloud save tells the cloud page the saved name.
-        emit window.cloudManager()->uploadFinished(view->document(), true, QStringLiteral("/Personal/a/Shared.rmfx"));
+        emit window.commands<DocumentCommands>()->cloudManager()->uploadFinished(view->document(), true, QStringLiteral("/Personal/a/Shared.rmfx"));
         QCOMPARE(page.pageFileName(), QStringLiteral("Shared.rmfx"));
     }
 

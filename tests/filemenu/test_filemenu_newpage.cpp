@@ -12,6 +12,7 @@
 #include "JXText.h"
 #include "JXVersion.h"
 #include "MainWindow.h"
+#include "DocumentCommands.h"
 #include "MdiView.h"
 #include "NewPage.h"
 #include "RibbonBackstageView.h"
@@ -252,7 +253,7 @@ void TestNewPage::templateWithoutThemeKeepsTheLayout()
     MainWindow w;
     NewPage* page = w.newPage();
     QCOMPARE(page->gallery()->templateAt(2)->themeId(), 0u);
-    w.newDrawing();
+    w.commands<DocumentCommands>()->newDrawing();
     const int plainLayout = w.mdiView()->page()->layoutCode();
     QVERIFY(plainLayout != page->gallery()->templateAt(2)->layout());
     page->doubleClickedTemplateItem(2, 0);

@@ -13,6 +13,7 @@
 #include "JXVersion.h"
 #include "JXView.h"
 #include "MainWindow.h"
+#include "DocumentCommands.h"
 #include "MdiView.h"
 #include "ModalResponder.h"
 #include "QtitanRibbon.h"
@@ -63,7 +64,7 @@ private:
         w.show();
         if (!QTest::qWaitForWindowExposed(&w))
             return nullptr;
-        w.newMapDocument();
+        w.commands<DocumentCommands>()->newMapDocument();
         w.jumpToBackstageSaveAs(0);
         return w.saveAsPage();
     }
@@ -205,11 +206,11 @@ private slots:
         MainWindow w;
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        QVERIFY(w.openDocumentFile(target));
+        QVERIFY(w.commands<DocumentCommands>()->openDocumentFile(target));
         JXDocument* first = w.mdiView()->document();
         const QString firstName = first->fileName();
         first->setModified(false);
-        w.newMapDocument();
+        w.commands<DocumentCommands>()->newMapDocument();
         JXDocument* second = w.mdiView()->document();
         QVERIFY(first != second);
         w.jumpToBackstageSaveAs(0);

@@ -7,6 +7,7 @@
 
 #include "CustomRClickMenu.h"
 #include "DockWidget.h"
+#include "DocumentCommands.h"
 #include "JXMMShape.h"
 #include "PageOps.h"
 #include "PagePreview.h"
@@ -317,7 +318,7 @@ private slots:
             JXDocument* before = f.view.document();
             if (closeFirst && n == 2) {
                 before->setModified(false, false);
-                QVERIFY(mainWindow(f).closeDocument(before));
+                QVERIFY(mainWindow(f).commands<DocumentCommands>()->closeDocument(before));
                 before = nullptr;
             }
             // Imported from the File menu, which covers the strip meanwhile.

@@ -20,6 +20,7 @@
 #include "JXView.h"
 #include "DataFormat.h"
 #include "MainWindow.h"
+#include "DocumentCommands.h"
 #include "MdiView.h"
 #include "Menu.h"
 #include "ModalResponder.h"
@@ -544,7 +545,7 @@ private slots:
         f.panel->resourcesEdit()->setText(QStringLiteral("Ann"));
         QVERIFY(f.panel->progressBox()->currentIndex() > 0 || !f.panel->resourcesEdit()->text().isEmpty());
         f.doc->setModified(false);
-        QVERIFY(f.window.closeDocument(f.doc));
+        QVERIFY(f.window.commands<DocumentCommands>()->closeDocument(f.doc));
         QVERIFY(!f.window.isGanttShown());
         QVERIFY(!f.panel->isEnabled());
         QCOMPARE(f.panel->progressBox()->currentIndex(), 0);

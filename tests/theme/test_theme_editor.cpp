@@ -15,6 +15,7 @@
 #include "JXShape.h"
 #include "JXThemeView.h"
 #include "MainWindow.h"
+#include "DocumentCommands.h"
 #include "ModalResponder.h"
 #include "OpeAction.h"
 #include "RibbonGallery.h"
@@ -160,7 +161,7 @@ private slots:
         QFETCH(QString, answer);
         QFETCH(bool, kept);
         JXConfig::instance().themeApplyMode = 2;
-        m_window->newMapDocument();
+        m_window->commands<DocumentCommands>()->newMapDocument();
         MdiView* view = m_window->mdiView();
         JXMMShape* root = view->page()->centerTopic(true);
         QVERIFY(root);

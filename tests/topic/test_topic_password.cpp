@@ -10,6 +10,7 @@
 
 #include "../canvas/canvas_fixture.h"
 #include "DataFormat.h"
+#include "DocumentCommands.h"
 #include "JXDocumentIO.h"
 #include "JXMMShape.h"
 #include "JXText.h"
@@ -40,7 +41,7 @@ void click(QWidget* dialog, const QString& name)
 // The fixture's map with its document tab, as a new map has in the program.
 struct TabbedMap : CanvasFixture
 {
-    TabbedMap() { window.addDocumentTab(doc, -1); }
+    TabbedMap() { window.commands<DocumentCommands>()->addDocumentTab(doc, -1); }
 };
 
 bool tabLocked(MainWindow& window)
@@ -308,7 +309,7 @@ private slots:
             const int before = JXView::s_documents.size();
             ModalResponder responder;
             responder.answer("Cancel");
-            QVERIFY(!f.window.openDocumentFile(path));
+            QVERIFY(!f.window.commands<DocumentCommands>()->openDocumentFile(path));
             QCOMPARE(JXView::s_documents.size(), before);
         }
         // A wrong password is refused in the dialog, the right one opens the map.
@@ -320,7 +321,7 @@ private slots:
             typeAndOk(QStringLiteral("open-sesame"))(w);
         });
         responder.answer("OK");   // "The password is incorrect."
-        QVERIFY(f.window.openDocumentFile(path));
+        QVERIFY(f.window.commands<DocumentCommands>()->openDocumentFile(path));
         QVERIFY(responder.waitDone());
         QVERIFY(responder.seen().contains(QStringLiteral("Open Encrypted File|The password is incorrect.")));
         JXDocument* opened = f.view.document();

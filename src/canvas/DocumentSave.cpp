@@ -1,5 +1,5 @@
-// The Save and Save As commands and the check of a chosen file name.
-#include "MainWindow.h"
+// Documents: the Save and Save As commands and the check of a chosen file name.
+#include "DocumentCommands.h"
 #include "PanelCall.h"
 
 #include <QAction>
@@ -28,7 +28,7 @@ using namespace Qtitan;
 namespace {
 
 const char* const kFilters =
-    QT_TRANSLATE_NOOP("MainWindow",
+    QT_TRANSLATE_NOOP("DocumentCommands",
                       "Halvex Ramiflow XML Files (*.rmfx);;Web Pages(*.html);;Adobe PDF(*.pdf);;Windows "
                       "Bitmap(*.bmp;*.dib);;JPEG File Interchange Format(*.jpg;*.jpeg)                        "
                       ";;Portable Network Graphics(*.png);;Tagged Image File Format(*.tiff);;Scalable Vector "
@@ -50,16 +50,16 @@ QStringList filterExtensions(const QString& filter)
 bool refuseFileName(QWidget* parent, const QString& name)
 {
     if (name.contains(QRegularExpression(QStringLiteral("[$%^#&]")))) {
-        CustomMsgBox::showInformation(parent, MainWindow::tr("Save As"),
-                                      MainWindow::tr("These characters are not supported in file names:")
+        CustomMsgBox::showInformation(parent, DocumentCommands::tr("Save As"),
+                                      DocumentCommands::tr("These characters are not supported in file names:")
                                           + QStringLiteral("\n($ % ^ # & ? * : \" < > | \\ /)"));
         return true;
     }
     const int limit = JXVersion::s_langPackingID == 4 ? 80 : 200;
     if (name.size() > limit) {
-        CustomMsgBox::showInformation(parent, MainWindow::tr("Save As"),
-                                      limit == 80 ? MainWindow::tr("The file name cannot exceed 80 characters.")
-                                                  : MainWindow::tr("The file name cannot exceed 200 characters."));
+        CustomMsgBox::showInformation(parent, DocumentCommands::tr("Save As"),
+                                      limit == 80 ? DocumentCommands::tr("The file name cannot exceed 80 characters.")
+                                                  : DocumentCommands::tr("The file name cannot exceed 200 characters."));
         return true;
     }
     return false;
@@ -76,17 +76,17 @@ void detachFromFile(JXDocument* doc)
 
 } // namespace
 
-QString MainWindow::saveAsFilters()
+QString DocumentCommands::saveAsFilters()
 {
     return tr(kFilters);
 }
 
-QString MainWindow::saveFileDialog(const QString& path)
+QString DocumentCommands::saveFileDialog(const QString& path)
 {
     return saveFileDialog(path, QString());
 }
 
-QString MainWindow::saveFileDialog(const QString& chosen, const QString& filter)
+QString DocumentCommands::saveFileDialog(const QString& chosen, const QString& filter)
 {
     // Only an extension that the filter names (any export or document extension without a
     // filter) is taken off; "report.v2" stays whole.
@@ -103,21 +103,21 @@ QString MainWindow::saveFileDialog(const QString& chosen, const QString& filter)
         if (name.isEmpty())
             return QString();
         const QString folder = info.absolutePath();
-        if (!refuseFileName(this, name))
+        if (!refuseFileName(window(), name))
             return folder + QLatin1Char('/') + name;
         // The same question again, in the folder of the refused answer.
-        path = QFileDialog::getSaveFileName(this, tr("Save As"), folder + QLatin1Char('/') + name, saveAsFilters());
+        path = QFileDialog::getSaveFileName(window(), tr("Save As"), folder + QLatin1Char('/') + name, saveAsFilters());
         if (path.isEmpty())
             return QString();
     }
 }
 
-bool MainWindow::mayReplaceFile(const QString& answer, const QString& path)
+bool DocumentCommands::mayReplaceFile(const QString& answer, const QString& path)
 {
     // The dialog confirmed another name: ask before replacing a file under the final one.
     if (QFileInfo(answer).absoluteFilePath() == QFileInfo(path).absoluteFilePath() || !QFileInfo(path).isFile())
         return true;
-    return CustomMsgBox::showQuestion(this, tr("Save As"),
+    return CustomMsgBox::showQuestion(window(), tr("Save As"),
                                       CustomMsgBox::escaped(path) + QStringLiteral("<br/><br/>")
                                           + CustomMsgBox::escaped(tr("The file already exists. Do you want to "
                                                                      "replace it?")),
@@ -125,10 +125,10 @@ bool MainWindow::mayReplaceFile(const QString& answer, const QString& path)
         == 1;
 }
 
-void MainWindow::save(int saveType)
+void DocumentCommands::save(int saveType)
 {
     DataFormat::data_event2("Save", "SL139_Click_to_Save");
-    restartBubbleTimer();
+    frame().restartSaveBubble();
     JXView* view = ribbonView();
     JXDocument* doc = ribbonDocument();
     if (waitForCloudState(doc, 2))
@@ -145,8 +145,8 @@ void MainWindow::save(int saveType)
     } clear{m_isSaving};
 
     if (!doc) {
-        updateBackstageMenu();
-        CustomMsgBox::showInformation(this, tr("Save"), tr("No document!"));
+        frame().refreshFileMenu();
+        CustomMsgBox::showInformation(window(), tr("Save"), tr("No document!"));
         return;
     }
     if (!doc->isModified())
@@ -160,7 +160,7 @@ void MainWindow::save(int saveType)
             saveCloudFile(doc, false, false, false, QString(), false, saveType);
             m_isSaving = false;
             if (!m_cloudManager || !m_cloudManager->isTokenValid())
-                CustomMsgBox::showInformation(this, tr("Save to Personal Cloud"),
+                CustomMsgBox::showInformation(window(), tr("Save to Personal Cloud"),
                                               tr("Failed to upload the file. Please save the file to your local "
                                                  "storage."));
             return;
@@ -179,13 +179,13 @@ void MainWindow::save(int saveType)
     // A document on the computer.
     if (doc->m_cloudAsking && m_cloudManager && m_cloudManager->documents().contains(doc))
         return;
-    const bool backstage = m_backstageView && m_backstageView->isVisible();
+    const bool backstage = frame().backstageView() && frame().backstageView()->isVisible();
     if (backstage)
-        m_backstageView->setCursor(Qt::WaitCursor);
-    setCursor(Qt::WaitCursor);
-    const QCursor viewCursor = m_mdiView ? m_mdiView->cursor() : QCursor();
-    if (m_mdiView)
-        m_mdiView->setCursor(Qt::WaitCursor);
+        frame().backstageView()->setCursor(Qt::WaitCursor);
+    window()->setCursor(Qt::WaitCursor);
+    const QCursor viewCursor = mdiView() ? mdiView()->cursor() : QCursor();
+    if (mdiView())
+        mdiView()->setCursor(Qt::WaitCursor);
     const QPointer<JXDocument> alive(doc);
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     if (alive && doc->isModified()) {
@@ -194,13 +194,13 @@ void MainWindow::save(int saveType)
         if (!QFileInfo::exists(doc->localPath())) {
             const QString text = CustomMsgBox::escaped(doc->localPath()) + QStringLiteral("<br/><br/>")
                 + CustomMsgBox::escaped(tr("The file does not exit. Do you still want to save it to this folder?"));
-            const int answer = CustomMsgBox::showQuestion(this, tr("Save"), text, QMessageBox::Yes, QMessageBox::No);
+            const int answer = CustomMsgBox::showQuestion(window(), tr("Save"), text, QMessageBox::Yes, QMessageBox::No);
             if (answer != 1) {   // 2: "No", -1: closed
                 write = false;
                 detachFromFile(doc);
                 updateDocumentTab(doc);
-                if (m_tabStrip)
-                    m_tabStrip->updateDocumentTab(doc, true);
+                if (tabStrip())
+                    tabStrip()->updateDocumentTab(doc, true);
                 saveDocumentAs(doc);
             }
         }
@@ -209,7 +209,7 @@ void MainWindow::save(int saveType)
                 DataFormat::data_event2("Save", "SL137_Save_Computer_Success");
                 DataFormat::data_eventShence("S_Save_Flie_Success", "S_Save_Method", "Computer");
             } else {
-                CustomMsgBox::showInformation(this, tr("Save"),
+                CustomMsgBox::showInformation(window(), tr("Save"),
                                               tr("Save failed. You do not have enough access privileges to create "
                                                  "the file."));
                 doc->setModified(true, false);
@@ -217,51 +217,63 @@ void MainWindow::save(int saveType)
             updateDocumentTab(doc);
         }
     }
-    if (m_backstageView && m_backstageView->isVisible())
-        m_backstageView->setCursor(Qt::ArrowCursor);
-    setCursor(Qt::ArrowCursor);
-    if (m_mdiView)
-        m_mdiView->setCursor(viewCursor.shape() == Qt::WaitCursor ? QCursor(Qt::ArrowCursor) : viewCursor);
-    updateBackstageMenu();
+    if (frame().backstageView() && frame().backstageView()->isVisible())
+        frame().backstageView()->setCursor(Qt::ArrowCursor);
+    window()->setCursor(Qt::ArrowCursor);
+    if (mdiView())
+        mdiView()->setCursor(viewCursor.shape() == Qt::WaitCursor ? QCursor(Qt::ArrowCursor) : viewCursor);
+    frame().refreshFileMenu();
 }
 
-void MainWindow::showSaveAsPlaces()
+void DocumentCommands::showSaveAsPlaces()
 {
-    updateBackstageMenu();
+    frame().refreshFileMenu();
     // The Save As page with its places table (row 0 the computer, 1 the personal cloud, 2 and on
     // the drives); while the File menu has no such page, the file dialog comes straight away.
-    QWidget* page = backstagePage(QStringLiteral("SaveAsToMenu"));
-    if (!m_backstageView || !page || !panelcall::has(page, byname::RibbonBackstagePage_selectedRow)) {
+    QWidget* page = frame().backstagePage(QStringLiteral("SaveAsToMenu"));
+    if (!frame().backstageView() || !page || !panelcall::has(page, byname::RibbonBackstagePage_selectedRow)) {
         saveAs();
         return;
     }
-    m_backstageView->setActivePage(page);
+    frame().backstageView()->setActivePage(page);
     int row = 0;
     panelcall::callWith(page, byname::RibbonBackstagePage_selectedRow, Q_RETURN_ARG(int, row));
     if (row >= 3) {
-        m_backstageView->open();
-        changePageActive(true);
+        frame().backstageView()->open();
+        frame().activateFileMenuPage();
         return;
     }
-    changePageActive(true);
+    frame().activateFileMenuPage();
     DataFormat::data_eventShence("S_Save_As", "S_Save_Method", "PersonalCloud");
     if (page->metaObject()->indexOfMethod("setCurrentCell(int,int)") >= 0)
         panelcall::callWith(page, byname::RibbonBackstagePage_setCurrentCell, Q_ARG(int, 1), Q_ARG(int, 0));
-    m_backstageView->open();
+    frame().backstageView()->open();
     if (!config().personalCloudTipShown && page->metaObject()->indexOfMethod("showCloudSaveTip()") >= 0)
         panelcall::call(page, byname::RibbonBackstagePage_showCloudSaveTip);
 }
 
-void MainWindow::saveAs()
+void DocumentCommands::saveAs()
 {
     saveDocumentAs(ribbonDocument());
 }
 
-bool MainWindow::saveDocumentAs(JXDocument* doc)
+JXView* DocumentCommands::ribbonView() const
+{
+    // The window's canvas: the first of its views that is also the model's view.
+    return mdiView();
+}
+
+JXDocument* DocumentCommands::ribbonDocument() const
+{
+    JXView* view = ribbonView();
+    return view ? view->m_document : nullptr;
+}
+
+bool DocumentCommands::saveDocumentAs(JXDocument* doc)
 {
     if (!doc || !ribbonView()) {
-        updateBackstageMenu();
-        CustomMsgBox::showInformation(this, tr("Save As"), tr("No document!"));
+        frame().refreshFileMenu();
+        CustomMsgBox::showInformation(window(), tr("Save As"), tr("No document!"));
         return false;
     }
     if (JXView* view = ribbonView(); view && view->isEditting())
@@ -278,26 +290,26 @@ bool MainWindow::saveDocumentAs(JXDocument* doc)
         start += QLatin1Char('/') + (name.isEmpty() ? doc->fileSaveName() : name);
     }
     // The export entries only while the export command is in the program.
-    const bool canExport = metaObject()->indexOfMethod("exportDocumentAs(QString,QString)") >= 0;
+    const bool canExport = frame().commandReceiver("exportDocumentAs(QString,QString)") != nullptr;
     const QString filters = canExport ? saveAsFilters() : saveAsFilters().section(QStringLiteral(";;"), 0, 0);
     QString selected;
-    const QString answer = QFileDialog::getSaveFileName(this, tr("Save As"), start, filters, &selected);
+    const QString answer = QFileDialog::getSaveFileName(window(), tr("Save As"), start, filters, &selected);
     QString path = saveFileDialog(answer, selected);
     if (path.isEmpty())
         return false;
     DataFormat::data_event2("Save", "SL134_Click_to_Save_File_computer");
     DataFormat::data_eventShence("S_Save_As", "S_Save_Method", "computer");
-    setCursor(Qt::WaitCursor);
+    window()->setCursor(Qt::WaitCursor);
     bool saved = false;
     if (selected.isEmpty() || selected.endsWith(QLatin1String("(*.rmfx)"))) {
         if (!path.endsWith(QLatin1String(".rmfx"), Qt::CaseInsensitive))
             path += QStringLiteral(".rmfx");
         if (!mayReplaceFile(answer, path)) {
-            setCursor(Qt::ArrowCursor);
+            window()->setCursor(Qt::ArrowCursor);
             return false;
         }
         if (!doc->saveToJXMM(path, false, true)) {
-            CustomMsgBox::showInformation(this, tr("Save As"),
+            CustomMsgBox::showInformation(window(), tr("Save As"),
                                           tr("Save failed. You do not have enough access privileges to create the "
                                              "file."));
         } else {
@@ -309,14 +321,14 @@ bool MainWindow::saveDocumentAs(JXDocument* doc)
                     continue;
                 detachFromFile(other);
                 other->setModified(true, false);
-                if (m_tabStrip)
-                    m_tabStrip->updateDocumentTab(other, true);
+                if (tabStrip())
+                    tabStrip()->updateDocumentTab(other, true);
             }
             doc->setFilePath(path, QString());
-            if (m_tabStrip)
-                m_tabStrip->updateDocumentTab(doc, true);
+            if (tabStrip())
+                tabStrip()->updateDocumentTab(doc, true);
             updateDocumentTab(doc);
-            if (QWidget* page = backstagePage(QStringLiteral("SaveAsToMenu")))
+            if (QWidget* page = frame().backstagePage(QStringLiteral("SaveAsToMenu")))
                 if (panelcall::has(page, byname::RibbonBackstagePage_refreshRecentFolders))
                     panelcall::call(page, byname::RibbonBackstagePage_refreshRecentFolders);
             DataFormat::data_event2("Save", "SL135_Save_As_Computer_Success");
@@ -324,11 +336,11 @@ bool MainWindow::saveDocumentAs(JXDocument* doc)
         }
     } else {
         // Every other entry is an export; it adds the suffix of its filter.
-        saved = exportDocumentAs(path, selected);
+        saved = frame().exportDocumentTo(path, selected);
     }
-    setCursor(Qt::ArrowCursor);
-    updateBackstageMenu();
-    if (m_backstageView && m_backstageView->isVisible())
-        m_backstageView->close();
+    window()->setCursor(Qt::ArrowCursor);
+    frame().refreshFileMenu();
+    if (frame().backstageView() && frame().backstageView()->isVisible())
+        frame().backstageView()->close();
     return saved;
 }

@@ -1,6 +1,6 @@
-// Files dropped on the main window outside the canvas: documents open,
+// Documents: files dropped on the window outside the canvas: documents open,
 // maps of other programs are imported.
-#include "MainWindow.h"
+#include "DocumentCommands.h"
 
 #include <QCoreApplication>
 #include <QDragEnterEvent>
@@ -47,7 +47,7 @@ const DropKind kKinds[] = {
 
 } // namespace
 
-bool MainWindow::acceptsDroppedText(const QString& text)
+bool DocumentCommands::acceptsDroppedText(const QString& text)
 {
     for (const QString& line : droppedLines(text)) {
         if (line.endsWith(QLatin1String(".rmfx"), Qt::CaseInsensitive))
@@ -59,26 +59,25 @@ bool MainWindow::acceptsDroppedText(const QString& text)
     return false;
 }
 
-void MainWindow::loadMarkdownPageAhead(const QString& droppedText)
+void DocumentCommands::loadMarkdownPageAhead(const QString& droppedText)
 {
     const QStringList lines = droppedLines(droppedText);
     const bool markdown = std::any_of(lines.cbegin(), lines.cend(),
                                       [](const QString& l) { return l.endsWith(QLatin1String(".md")); });
     if (markdown && CefMarkdownDialog::webEngineAvailable())
-        CefMarkdownDialog::reusable(this)->preparePage();
+        CefMarkdownDialog::reusable(window())->preparePage();
 }
 
-void MainWindow::dragEnterEvent(QDragEnterEvent* event)
+void DocumentCommands::dragEnter(QDragEnterEvent* event)
 {
     const QString text = event->mimeData() ? event->mimeData()->text() : QString();
     if (acceptsDroppedText(text)) {
         event->acceptProposedAction();
         loadMarkdownPageAhead(text);
     }
-    RibbonWindow::dragEnterEvent(event);
 }
 
-void MainWindow::dropEvent(QDropEvent* event)
+bool DocumentCommands::dropFiles(QDropEvent* event)
 {
     QString text = event->mimeData() ? event->mimeData()->text() : QString();
     text = QUrl::fromPercentEncoding(text.toUtf8());
@@ -111,23 +110,21 @@ void MainWindow::dropEvent(QDropEvent* event)
                     continue;
                 if (k.typeName)
                     typeName = k.typeName;
-                if (importForeignFile(line, QString::fromLatin1(k.kind)))
+                if (frame().importMapFile(line, QString::fromLatin1(k.kind)))
                     opened = k.opens;
                 break;
             }
         }
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
-    setCursor(Qt::ArrowCursor);
-    if (m_mdiView)
-        m_mdiView->setCursor(Qt::ArrowCursor);
-    if (!opened) {
-        RibbonWindow::dropEvent(event);
-        return;
-    }
-    const bool menuVisible = backstageView() && backstageView()->isVisible();
+    window()->setCursor(Qt::ArrowCursor);
+    if (mdiView())
+        mdiView()->setCursor(Qt::ArrowCursor);
+    if (!opened)
+        return false;
+    const bool menuVisible = frame().backstageView() && frame().backstageView()->isVisible();
     if (menuVisible)
-        backstageView()->close();
+        frame().backstageView()->close();
     if (hadDocument) {
         DataFormat::data_event2("Open", "SL130_Open_Computer_File_Success", "Drag_to_Open");
         DataFormat::data_eventShence("S_Open_Success", "S_Open_Method", "Drag_Computer");
@@ -140,11 +137,10 @@ void MainWindow::dropEvent(QDropEvent* event)
         DataFormat::data_event2("Edit", "SL127_Enter_Editpage_Success", "Import");
         DataFormat::data_eventShence("S_Enter_Editpage_Success", "S_Enter_Method", "import");
     }
-    if (JXView::s_isFirstUse && panelcall::call(this, byname::MainWindow_showGuideWidget))
+    if (JXView::s_isFirstUse && panelcall::call(window(), byname::MainWindow_showGuideWidget))
         JXView::s_isFirstUse = false;
-    if (menuVisible && !lines.isEmpty())
-        reportViewEvent(10);
-    bringForward();
-    setFocus(Qt::OtherFocusReason);
+    if (menuVisible && !lines.isEmpty() && mdiView())
+        mdiView()->onViewEvent(10, JXView::NOPOS, JXView::NOPOS);
     event->acceptProposedAction();
+    return true;
 }

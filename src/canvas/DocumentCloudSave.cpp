@@ -1,7 +1,7 @@
-// Main window: saving a document into the personal or a team folder of the cloud.
+// Documents: saving a document into the personal or a team folder of the cloud.
 // A copy is written into the template folder and handed to the cloud manager,
 // whose upload ends in cloudUploadFinished.
-#include "MainWindow.h"
+#include "DocumentCommands.h"
 
 #include <QFileInfo>
 
@@ -27,25 +27,25 @@ int undoCount(JXDocument* doc)
 }
 } // namespace
 
-void MainWindow::connectCloudUploads()
+void DocumentCommands::connectCloudUploads()
 {
-    if (!m_cloudManager || !m_mdiView)
+    if (!m_cloudManager || !mdiView())
         return;
-    MdiView* view = m_mdiView;
+    MdiView* view = mdiView();
     m_cloudManager->setUploader([view](JXDocument* doc, const QString& copy, const QString& remote) {
         return view->requestCloudUploadSign(doc, copy, remote) && view->uploadSignedFile(doc, copy);
     });
-    connect(m_cloudManager, &JXCloudManager::uploadFinished, this, &MainWindow::cloudUploadFinished,
+    connect(m_cloudManager, &JXCloudManager::uploadFinished, this, &DocumentCommands::cloudUploadFinished,
             Qt::UniqueConnection);
 }
 
-void MainWindow::saveCloudFile(JXDocument* doc, bool isTeam, bool isCurDir, bool isShare, const QString& fileName,
+void DocumentCommands::saveCloudFile(JXDocument* doc, bool isTeam, bool isCurDir, bool isShare, const QString& fileName,
                                bool isPublish, int saveType)
 {
-    if (!doc || !m_mdiView || !m_cloudManager) {
-        setCursor(Qt::ArrowCursor);
-        if (m_mdiView)
-            m_mdiView->setCursor(Qt::ArrowCursor);
+    if (!doc || !mdiView() || !m_cloudManager) {
+        window()->setCursor(Qt::ArrowCursor);
+        if (mdiView())
+            mdiView()->setCursor(Qt::ArrowCursor);
         return;
     }
     connectCloudUploads();
@@ -69,17 +69,17 @@ void MainWindow::saveCloudFile(JXDocument* doc, bool isTeam, bool isCurDir, bool
     if (folder.isEmpty())
         folder = root + localFolder;
 
-    setCursor(Qt::WaitCursor);
-    const QCursor viewCursor = m_mdiView->cursor();
-    m_mdiView->setCursor(Qt::WaitCursor);
+    window()->setCursor(Qt::WaitCursor);
+    const QCursor viewCursor = mdiView()->cursor();
+    mdiView()->setCursor(Qt::WaitCursor);
     auto restoreCursors = [this, viewCursor] {
-        setCursor(Qt::ArrowCursor);
-        m_mdiView->setCursor(viewCursor.shape() == Qt::WaitCursor ? QCursor(Qt::ArrowCursor) : viewCursor);
+        window()->setCursor(Qt::ArrowCursor);
+        mdiView()->setCursor(viewCursor.shape() == Qt::WaitCursor ? QCursor(Qt::ArrowCursor) : viewCursor);
     };
     // One plain file name: a name from a page or a cloud list never leaves the template folder.
     name = QFileInfo(name.trimmed()).fileName();
     if (isCurDir && cloud->findCloudFile(folder, name)) {
-        const int answer = CustomMsgBox::showQuestion(this, tr("Save to Cloud"),
+        const int answer = CustomMsgBox::showQuestion(window(), tr("Save to Cloud"),
                                                       tr("The file already exists. Do you want to replace it?"),
                                                       QMessageBox::Yes, QMessageBox::No);
         if (answer != 1) {
@@ -105,22 +105,22 @@ void MainWindow::saveCloudFile(JXDocument* doc, bool isTeam, bool isCurDir, bool
         // Edits made while the upload runs keep the document unsaved afterwards.
         doc->setProperty(kUndoMark, undoCount(doc));
         doc->cloudUploading = true;
-        if (!isTeam && m_backstageView && m_backstageView->isVisible())
-            m_backstageView->close();
+        if (!isTeam && frame().backstageView() && frame().backstageView()->isVisible())
+            frame().backstageView()->close();
     } else {
         // Nothing will report back: the document is as it was before.
         cloud->removeDocument(doc);
         doc->setModified(wasModified, false);
         doc->m_keepModified = keptModified;
         if (cloud->isTokenValid())
-            CustomMsgBox::showInformation(this, tr("Save to Cloud"),
+            CustomMsgBox::showInformation(window(), tr("Save to Cloud"),
                                           tr("The upload did not start. Please try again later."));
     }
     m_isSaving = false;
     restoreCursors();
 }
 
-void MainWindow::cloudUploadFinished(JXDocument* doc, bool ok, const QString& remotePath)
+void DocumentCommands::cloudUploadFinished(JXDocument* doc, bool ok, const QString& remotePath)
 {
     if (!m_cloudManager)
         return;
@@ -132,7 +132,7 @@ void MainWindow::cloudUploadFinished(JXDocument* doc, bool ok, const QString& re
         // The document keeps its place and its unsaved changes.
         doc->m_keepModified = true;
         RuningLog::errorLog(QStringLiteral("Save failed: cloud upload"));
-        CustomMsgBox::showInformation(this, tr("Save to Cloud"), tr("Failed to save file."));
+        CustomMsgBox::showInformation(window(), tr("Save to Cloud"), tr("Failed to save file."));
         return;
     }
     doc->setFilePath(QString(), remotePath);
@@ -141,8 +141,8 @@ void MainWindow::cloudUploadFinished(JXDocument* doc, bool ok, const QString& re
         doc->setModified(false, false);
     doc->m_keepModified = true;
     DataFormat::data_event2("Save", "SL138_Save_Cloud_Success", "Personal Cloud");
-    if (m_tabStrip)
-        m_tabStrip->updateDocumentTab(doc, false);
+    if (tabStrip())
+        tabStrip()->updateDocumentTab(doc, false);
     updateDocumentTab(doc);
-    updateBackstageMenu();
+    frame().refreshFileMenu();
 }

@@ -1,5 +1,5 @@
-// Main window: opening documents, the document tab strip and the welcome page.
-#include "MainWindow.h"
+// Documents: opening, the document tab strip and the welcome page.
+#include "DocumentCommands.h"
 
 #include "CustomMsgBox.h"
 #include "HugePages.h"
@@ -52,17 +52,17 @@ QString loadProblemText(JXDocument::LoadProblem problem)
 {
     switch (problem) {
     case JXDocument::ProblemMissing:
-        return MainWindow::tr("The file was not found.");
+        return DocumentCommands::tr("The file was not found.");
     case JXDocument::ProblemEmpty:
-        return MainWindow::tr("The file is empty.");
+        return DocumentCommands::tr("The file is empty.");
     case JXDocument::ProblemNotDocument:
-        return MainWindow::tr("The file is not a %1 document.").arg(JXVersion::productName());
+        return DocumentCommands::tr("The file is not a %1 document.").arg(JXVersion::productName());
     case JXDocument::ProblemDamaged:
-        return MainWindow::tr("The file is damaged.");
+        return DocumentCommands::tr("The file is damaged.");
     case JXDocument::ProblemNoPermission:
-        return MainWindow::tr("You do not have permission to read the file.");
+        return DocumentCommands::tr("You do not have permission to read the file.");
     case JXDocument::ProblemNewer:
-        return MainWindow::tr("The file was made by a newer version of %1.").arg(JXVersion::productName());
+        return DocumentCommands::tr("The file was made by a newer version of %1.").arg(JXVersion::productName());
     case JXDocument::ProblemNone:
         break;
     }
@@ -72,24 +72,29 @@ QString loadProblemText(JXDocument::LoadProblem problem)
 // What was read of a damaged file, and that the file itself stays untouched.
 QString repairedText(const QString& path, const JXDocument::LoadReport& report)
 {
-    QString text = MainWindow::tr("The file \"%1\" is damaged.").arg(CustomMsgBox::escaped(path)) + QLatin1Char('\n');
+    QString text = DocumentCommands::tr("The file \"%1\" is damaged.").arg(CustomMsgBox::escaped(path)) + QLatin1Char('\n');
     if (report.topicsSaved > 0)
-        text += MainWindow::tr("%1 of %2 topics could be read.").arg(report.topicsRead).arg(report.topicsSaved);
+        text += DocumentCommands::tr("%1 of %2 topics could be read.").arg(report.topicsRead).arg(report.topicsSaved);
     else
-        text += MainWindow::tr("%1 topics could be read.").arg(report.topicsRead);
+        text += DocumentCommands::tr("%1 topics could be read.").arg(report.topicsRead);
     return text + QLatin1Char('\n')
-        + MainWindow::tr("The map opens as a new document: save it under a new name to keep what was read.");
+        + DocumentCommands::tr("The map opens as a new document: save it under a new name to keep what was read.");
 }
 }
 
-int MainWindow::findOpenDocument(const QString& path, bool renameModifiedCopy)
+DocumentCommands::DocumentCommands(AppFrame& frame) : FrameCommands(frame)
 {
-    if (!m_mdiView)
+    m_cloudManager = new JXCloudManager(window());
+}
+
+int DocumentCommands::findOpenDocument(const QString& path, bool renameModifiedCopy)
+{
+    if (!mdiView())
         return -1;
-    const int index = m_mdiView->isDocumentOpened(path);
+    const int index = mdiView()->isDocumentOpened(path);
     // The document found is the one that leaves its file, not whichever is active.
-    JXDocument* open = index >= 0 ? m_mdiView->docByIndex(index) : nullptr;
-    if (!renameModifiedCopy || !open || !m_mdiView->document() || !open->isModified())
+    JXDocument* open = index >= 0 ? mdiView()->docByIndex(index) : nullptr;
+    if (!renameModifiedCopy || !open || !mdiView()->document() || !open->isModified())
         return index;
     // The modified copy keeps its content under a new name; the file opens again.
     QString base = open->fileName();
@@ -102,13 +107,13 @@ int MainWindow::findOpenDocument(const QString& path, bool renameModifiedCopy)
     }
     open->setFilePath(QString(), QString());
     open->setFileName(candidate);
-    if (m_tabStrip)
-        m_tabStrip->updateDocumentTab(open, true);
+    if (tabStrip())
+        tabStrip()->updateDocumentTab(open, true);
     updateDocumentTab(open);
     return -1;
 }
 
-bool MainWindow::isOpenDocumentName(const QString& name) const
+bool DocumentCommands::isOpenDocumentName(const QString& name) const
 {
     for (JXDocument* doc : JXView::s_documents) {
         QString other = doc->fileName();
@@ -119,39 +124,39 @@ bool MainWindow::isOpenDocumentName(const QString& name) const
     return false;
 }
 
-JXOpeObject* MainWindow::selectedObject() const
+JXOpeObject* DocumentCommands::selectedObject() const
 {
-    return m_mdiView ? m_mdiView->selection() : nullptr;
+    return mdiView() ? mdiView()->selection() : nullptr;
 }
 
-bool MainWindow::openDocumentFile(const QString& path, bool isCloud, int tabIndex, bool isTemplate)
+bool DocumentCommands::openDocumentFile(const QString& path, bool isCloud, int tabIndex, bool isTemplate)
 {
-    if (!m_mdiView)
+    if (!mdiView())
         return false;
-    if (m_mdiView->checkMemoryUsage(1200000)) {
-        CustomMsgBox::showInformation(this, QStringLiteral("Ramiflow"),
+    if (mdiView()->checkMemoryUsage(1200000)) {
+        CustomMsgBox::showInformation(window(), QStringLiteral("Ramiflow"),
                                       tr("It is detected that the program memory usage is too high. To prevent "
                                          "file abnormalities, please restart the software."));
         return false;
     }
     // a map of another program is imported into a new document
-    const QString foreign = isCloud ? QString() : importKindOf(path);
+    const QString foreign = isCloud ? QString() : frame().mapImportKind(path);
     if (!foreign.isEmpty() && QFileInfo(path).isFile())
-        return foreign == QLatin1String("md") ? importOutlineFile(path, true) : importForeignFile(path, foreign);
-    setCursor(Qt::WaitCursor);
-    m_mdiView->setCursor(Qt::WaitCursor);
+        return foreign == QLatin1String("md") ? frame().importMarkdownOutline(path) : frame().importMapFile(path, foreign);
+    window()->setCursor(Qt::WaitCursor);
+    mdiView()->setCursor(Qt::WaitCursor);
     qInfo().noquote() << QStringLiteral("Opening file:%1").arg(path);
     auto restoreCursors = [this] {
-        unsetCursor();
-        m_mdiView->setCursor(Qt::ArrowCursor);
+        window()->unsetCursor();
+        mdiView()->setCursor(Qt::ArrowCursor);
     };
 
     const int open = findOpenDocument(path, isCloud);
     if (open >= 0) {
-        activateDocument(m_mdiView->docByIndex(open));
+        activateDocument(mdiView()->docByIndex(open));
         restoreCursors();
         if (sharesDocumentList())
-            InstanceFiles::recordDocument(path, instanceId());
+            InstanceFiles::recordDocument(path, frame().windowInstanceId());
         return true;
     }
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -160,7 +165,7 @@ bool MainWindow::openDocumentFile(const QString& path, bool isCloud, int tabInde
     {
         // loaded and laid out, a map takes about 190 times its packed file
         const LoadHeap heap(isCloud ? 0 : std::size_t(QFileInfo(path).size()) * 190);
-        result = m_mdiView->finishOpenDocument(path, QString(), tabIndex, isTemplate ? 1u : 0u, &report);
+        result = mdiView()->finishOpenDocument(path, QString(), tabIndex, isTemplate ? 1u : 0u, &report);
     }
     if (result < 0) {
         if (result == -1) {
@@ -173,169 +178,169 @@ bool MainWindow::openDocumentFile(const QString& path, bool isCloud, int tabInde
             lines.removeAll(QString());
             for (QString& line : lines)
                 line = CustomMsgBox::escaped(line);
-            CustomMsgBox::showInformationButtons(this, tr("Open File"), lines.join(QStringLiteral("<br/>")), tr("Ok"));
+            CustomMsgBox::showInformationButtons(window(), tr("Open File"), lines.join(QStringLiteral("<br/>")), tr("Ok"));
         } else if (result == -4) {
             CustomMsgBox::showInformationButtons(
-                    this, tr("Open File"),
+                    window(), tr("Open File"),
                     tr("File open failed! You don't currently have permission to access this file."), tr("Ok"));
         }
         restoreCursors();
-        if (!m_mdiView->document())
-            m_mdiView->showWelcomePage(true);
+        if (!mdiView()->document())
+            mdiView()->showWelcomePage(true);
         return false;
     }
     restoreCursors();
     if (result == JXDocument::LoadRepaired) {
-        if (JXDocument* doc = m_mdiView->document())
+        if (JXDocument* doc = mdiView()->document())
             updateDocumentTab(doc);
-        CustomMsgBox::showInformationButtons(this, tr("Open File"), repairedText(path, report), tr("Ok"));
+        CustomMsgBox::showInformationButtons(window(), tr("Open File"), repairedText(path, report), tr("Ok"));
     }
-    m_mdiView->setFocus(Qt::OtherFocusReason);
+    mdiView()->setFocus(Qt::OtherFocusReason);
     if (sharesDocumentList() && result != JXDocument::LoadRepaired)
-        InstanceFiles::recordDocument(path, instanceId());
+        InstanceFiles::recordDocument(path, frame().windowInstanceId());
     return true;
 }
 
-void MainWindow::addDocumentTab(JXDocument* doc, int index)
+void DocumentCommands::addDocumentTab(JXDocument* doc, int index)
 {
-    if (!m_tabStrip || !doc)
+    if (!tabStrip() || !doc)
         return;
-    m_tabStrip->addDocument(doc, index);
-    if (m_mdiView && m_mdiView->document() == doc)
-        m_tabStrip->setCurrentDocument(doc);
+    tabStrip()->addDocument(doc, index);
+    if (mdiView() && mdiView()->document() == doc)
+        tabStrip()->setCurrentDocument(doc);
     // Every edit, save and undo back to the saved state flips the unsaved mark of the title.
     // (a save under a new name renames its tab too).
     connect(doc, &JXDocument::modifiedChanged, this, [this, doc] { updateDocumentTab(doc); });
     refreshWindowTitle();
 }
 
-void MainWindow::updateDocumentTab(JXDocument* doc)
+void DocumentCommands::updateDocumentTab(JXDocument* doc)
 {
-    if (m_tabStrip)
-        m_tabStrip->updateDocumentTab(doc, false);
+    if (tabStrip())
+        tabStrip()->updateDocumentTab(doc, false);
     refreshWindowTitle();
 }
 
-void MainWindow::refreshWindowTitle()
+void DocumentCommands::refreshWindowTitle()
 {
-    JXDocument* doc = m_mdiView ? m_mdiView->document() : nullptr;
+    JXDocument* doc = mdiView() ? mdiView()->document() : nullptr;
     const QString product = JXVersion::productName();
     const QString title = doc && JXView::s_documents.contains(doc) ? tabTitle(doc) + QStringLiteral(" - ") + product : product;
-    setWindowTitle(title);
+    window()->setWindowTitle(title);
     // The full-screen canvas is a window of its own, titled like this one.
-    if (m_mdiView && m_mdiView->isWindow())
-        m_mdiView->setWindowTitle(title);
+    if (mdiView() && mdiView()->isWindow())
+        mdiView()->setWindowTitle(title);
 }
 
-void MainWindow::activateDocument(JXDocument* doc)
+void DocumentCommands::activateDocument(JXDocument* doc)
 {
-    if (!m_mdiView || !doc)
+    if (!mdiView() || !doc)
         return;
     activeDocChanged(doc);
-    if (m_tabStrip)
-        m_tabStrip->setCurrentDocument(doc);
-    m_mdiView->rebuildDocumentMenu();
+    if (tabStrip())
+        tabStrip()->setCurrentDocument(doc);
+    mdiView()->rebuildDocumentMenu();
 }
 
-void MainWindow::activeDocChanged(JXDocument* doc)
+void DocumentCommands::activeDocChanged(JXDocument* doc)
 {
-    if (!m_mdiView)
+    if (!mdiView())
         return;
-    if (!doc || doc != m_mdiView->document()) {
-        m_mdiView->setActDocument(doc, true);
+    if (!doc || doc != mdiView()->document()) {
+        mdiView()->setActDocument(doc, true);
         if (doc) {
-            m_mdiView->setActiveTool(0);
-            m_mdiView->fitSceneToIdealSize();
-            m_mdiView->restorePageScroll();
+            mdiView()->setActiveTool(0);
+            mdiView()->fitSceneToIdealSize();
+            mdiView()->restorePageScroll();
         }
-        if (m_mdiView->page())
-            m_mdiView->onViewEvent(JXViewEvent::ViewReset, JXView::NOPOS, JXView::NOPOS);
-        m_mdiView->repaintView();
-        refreshPageBar();
-        if (m_pageBar) {
-            m_pageBar->pageBar()->ensureCurrentVisible();
-            m_pageBar->updateMoveBtnState();
+        if (mdiView()->page())
+            mdiView()->onViewEvent(JXViewEvent::ViewReset, JXView::NOPOS, JXView::NOPOS);
+        mdiView()->repaintView();
+        frame().refreshPageBar();
+        if (PageWidgetBar* bar = frame().pageWidgetBar()) {
+            bar->pageBar()->ensureCurrentVisible();
+            bar->updateMoveBtnState();
         }
     }
     if (doc) {
-        if (m_mdiView->isFullScreen()) {
-            if (m_tabStrip)
-                m_tabStrip->setCurrentDocument(doc);
+        if (mdiView()->isFullScreen()) {
+            if (tabStrip())
+                tabStrip()->setCurrentDocument(doc);
         } else {
             hideWelcomePage();
         }
-    } else if (!m_mdiView->isFullScreen()) {
-        m_mdiView->showWelcomePage(true);
+    } else if (!mdiView()->isFullScreen()) {
+        mdiView()->showWelcomePage(true);
     }
     // The slide previews close for a page without slides, and with no page at all.
-    JXPage* page = m_mdiView->page();
+    JXPage* page = mdiView()->page();
     int slides = 0;
     for (int i = 0; page && i < page->slideSheet().slideCount(); ++i)
         if (JXSlideShow* deck = page->slideSheet().slideByIndex(i))
             slides += deck->count();
-    if (isSlidePreviewShown() && slides == 0)
-        closeSlideDockWidget(false);
-    updateActionStates(0xFFFF);
+    if (frame().isSlidePreviewShown() && slides == 0)
+        frame().closeSlidePreviewDock();
+    frame().updateActionStates(0xFFFF);
     refreshWindowTitle();
-    m_mdiView->rebuildDocumentMenu();
+    mdiView()->rebuildDocumentMenu();
 }
 
-bool MainWindow::closeDocument(JXDocument* doc)
+bool DocumentCommands::closeDocument(JXDocument* doc)
 {
-    if (!m_mdiView || !doc)
+    if (!mdiView() || !doc)
         return false;
-    if (m_tabStrip && m_tabStrip->tabOf(doc)) {
-        m_tabStrip->closeDocument(doc);
+    if (tabStrip() && tabStrip()->tabOf(doc)) {
+        tabStrip()->closeDocument(doc);
         return !JXView::s_documents.contains(doc);
     }
     // A document without a tab (made by another part of the program).
-    if (!m_mdiView->askSaveDocument(doc))
+    if (!mdiView()->askSaveDocument(doc))
         return false;
     if (sharesDocumentList() && !doc->filePath().isEmpty())
         InstanceFiles::recordDocument(doc->filePath(), 0);
-    const bool wasActive = m_mdiView->document() == doc;
-    m_mdiView->removeDocument(doc);
+    const bool wasActive = mdiView()->document() == doc;
+    mdiView()->removeDocument(doc);
     if (wasActive)
-        activeDocChanged(m_tabStrip ? m_tabStrip->currentDocument() : JXView::s_documents.value(0));
+        activeDocChanged(tabStrip() ? tabStrip()->currentDocument() : JXView::s_documents.value(0));
     return true;
 }
 
-void MainWindow::closeCurrentDocument()
+void DocumentCommands::closeCurrentDocument()
 {
-    if (m_mdiView && m_mdiView->document())
-        closeDocument(m_mdiView->document());
+    if (mdiView() && mdiView()->document())
+        closeDocument(mdiView()->document());
 }
 
-bool MainWindow::closeAllDocuments()
+bool DocumentCommands::closeAllDocuments()
 {
-    if (!m_tabStrip || m_tabStrip->count() == 0)
+    if (!tabStrip() || tabStrip()->count() == 0)
         return true;
-    return m_tabStrip->closeTab(m_tabStrip->tabs().last(), true);
+    return tabStrip()->closeTab(tabStrip()->tabs().last(), true);
 }
 
-bool MainWindow::saveAllDocuments()
+bool DocumentCommands::saveAllDocuments()
 {
-    return m_tabStrip ? m_tabStrip->saveAllDocuments() : false;
+    return tabStrip() ? tabStrip()->saveAllDocuments() : false;
 }
 
-void MainWindow::makeExampleUntitled()
+void DocumentCommands::makeExampleUntitled()
 {
-    JXDocument* doc = m_mdiView ? m_mdiView->document() : nullptr;
-    if (!m_tabStrip || !doc)
+    JXDocument* doc = mdiView() ? mdiView()->document() : nullptr;
+    if (!tabStrip() || !doc)
         return;
     const QString path = doc->filePath();
     doc->setFilePath(QString(), QString());
     doc->setFileName(QFileInfo(path).completeBaseName());
     doc->setModified(true, false);
-    m_tabStrip->updateDocumentTab(doc, true);
+    tabStrip()->updateDocumentTab(doc, true);
 }
 
-bool MainWindow::isSignedIn() const
+bool DocumentCommands::isSignedIn() const
 {
     return m_cloudManager && m_cloudManager->isSignedIn();
 }
 
-bool MainWindow::waitForCloudState(JXDocument* doc, int kind)
+bool DocumentCommands::waitForCloudState(JXDocument* doc, int kind)
 {
     if (kind == 2) {
         // Another Save still running: up to 2 s, then this one goes ahead.
@@ -368,98 +373,97 @@ bool MainWindow::waitForCloudState(JXDocument* doc, int kind)
     return true;
 }
 
-void MainWindow::hideWelcomePage()
+void DocumentCommands::hideWelcomePage()
 {
-    if (m_mdiView)
-        m_mdiView->showWelcomePage(false);
+    if (mdiView())
+        mdiView()->showWelcomePage(false);
 }
 
-void MainWindow::newMapDocument()
-{
-    newDrawing(true, false);
-}
-
-void MainWindow::openDocumentDialog()
-{
-    if (m_mdiView)
-        m_mdiView->openFileDialog();
-}
-
-void MainWindow::newDrawing()
+void DocumentCommands::newMapDocument()
 {
     newDrawing(true, false);
 }
 
-void MainWindow::newDrawing(bool isShowTest)
+void DocumentCommands::openDocumentDialog()
+{
+    if (mdiView())
+        mdiView()->openFileDialog();
+}
+
+void DocumentCommands::newDrawing()
+{
+    newDrawing(true, false);
+}
+
+void DocumentCommands::newDrawing(bool isShowTest)
 {
     newDrawing(isShowTest, false);
 }
 
-void MainWindow::newDrawing(bool isShowTest, bool isOutline)
+void DocumentCommands::newDrawing(bool isShowTest, bool isOutline)
 {
-    if (!m_mdiView)
+    if (!mdiView())
         return;
-    if (qobject_cast<QAction*>(sender()) || sender() == m_tabStrip) {
+    if (qobject_cast<QAction*>(sender()) || sender() == tabStrip()) {
         DataFormat::data_event2("New", "SL012_Quick_New");
         DataFormat::data_eventShence("S_New", "S_New_Type", "Quick_New");
     }
-    const int before = JXView::s_documents.indexOf(m_mdiView->document());
+    const int before = JXView::s_documents.indexOf(mdiView()->document());
     hideWelcomePage();
-    if (m_mdiView->isFullScreen())
-        showNormalView();
-    JXDocument* doc = m_mdiView->newDocument(QString());
+    if (mdiView()->isFullScreen())
+        frame().leaveFullScreen();
+    JXDocument* doc = mdiView()->newDocument(QString());
     if (!Qtitan::OfficeStyle::s_isOutlineMode)
-        m_mdiView->setFocus(Qt::OtherFocusReason);
+        mdiView()->setFocus(Qt::OtherFocusReason);
     addDocumentTab(doc, before >= 0 ? before + 1 : -1);
-    m_mdiView->rebuildDocumentMenu();
-    if (isPagePreviewShown())
-        refreshPreviewDock(0);
-    if (m_backstageView && m_backstageView->isVisible())
-        m_backstageView->close();
+    mdiView()->rebuildDocumentMenu();
+    if (frame().isPagePreviewShown())
+        frame().refreshPreviewDock(0);
+    if (frame().backstageView() && frame().backstageView()->isVisible())
+        frame().backstageView()->close();
     DataFormat::data_event2("Edit", "SL127_Enter_Editpage_Success", "new");
     DataFormat::data_eventShence("S_Enter_Editpage_Success", "S_Enter_Method", "new");
-    if (m_newPage)
-        m_newPage->setPendingTemplateIndex(-1);
+    frame().clearPendingTemplate();
     if (!isOutline && JXView::s_isFirstUse) {
-        if (panelcall::call(this, byname::MainWindow_showGuideWidget))
+        if (panelcall::call(window(), byname::MainWindow_showGuideWidget))
             JXView::s_isFirstUse = false;
     }
     if (isOutline) {
         DataFormat::data_event2("Outline", "SL171_Enter_Outline", "From_New");
-        QMetaObject::invokeMethod(this, [this] { turnToOutline(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this] { frame().showDocumentOutline(); }, Qt::QueuedConnection);
     }
     Q_UNUSED(isShowTest)
-    updateActionStates(0xFFFF);
+    frame().updateActionStates(0xFFFF);
 }
 
-void MainWindow::open()
+void DocumentCommands::open()
 {
     // The File menu's Open page, when it lists places, is where the user picks the computer.
-    QWidget* page = backstagePage(QStringLiteral("OpenToMenu"));
-    if (m_backstageView && page && panelcall::has(page, byname::RibbonBackstagePage_selectedRow)) {
+    QWidget* page = frame().backstagePage(QStringLiteral("OpenToMenu"));
+    if (frame().backstageView() && page && panelcall::has(page, byname::RibbonBackstagePage_selectedRow)) {
         int row = 0;
         panelcall::callWith(page, byname::RibbonBackstagePage_selectedRow, Q_RETURN_ARG(int, row));
-        if (!m_backstageView->isVisible()) {
-            updateBackstageMenu();
-            m_backstageView->setActivePage(page);
+        if (!frame().backstageView()->isVisible()) {
+            frame().refreshFileMenu();
+            frame().backstageView()->setActivePage(page);
             if (row < 4) {
-                changePageActive(true);
-                m_backstageView->open();
+                frame().activateFileMenuPage();
+                frame().backstageView()->open();
             } else {
-                m_backstageView->open();
-                changePageActive(true);
+                frame().backstageView()->open();
+                frame().activateFileMenuPage();
             }
             return;
         }
-        if (m_backstageView->getActivePage() != page || (row != 1 && row != 2))
+        if (frame().backstageView()->getActivePage() != page || (row != 1 && row != 2))
             return;
     }
-    openFiles(QFileDialog::getOpenFileNames(this, tr("Open File"),
+    openFiles(QFileDialog::getOpenFileNames(window(), tr("Open File"),
                                             JXFilePathManager::dialogFolder(config().recentFileFolder()),
-                                            openFilters()));
+                                            frame().documentOpenFilters()));
 }
 
-bool MainWindow::openFiles(const QStringList& files)
+bool DocumentCommands::openFiles(const QStringList& files)
 {
     if (files.isEmpty())
         return false;
@@ -476,35 +480,35 @@ bool MainWindow::openFiles(const QStringList& files)
         return false;
     DataFormat::data_event2("Open", "SL130_Open_Computer_File_Success", "Click_to_Open");
     DataFormat::data_eventShence("S_Open_Success", "S_Open_Method", "Click_Computer");
-    if (m_backstageView && m_backstageView->isVisible())
-        m_backstageView->close();
+    if (frame().backstageView() && frame().backstageView()->isVisible())
+        frame().backstageView()->close();
     DataFormat::data_event2("Edit", "SL127_Enter_Editpage_Success", "Open");
     DataFormat::data_eventShence("S_Enter_Editpage_Success", "S_Enter_Method", "open");
-    updateActionStates(0xFFFF);
+    frame().updateActionStates(0xFFFF);
     return true;
 }
 
-void MainWindow::switchDocument()
+void DocumentCommands::switchDocument()
 {
-    JXDocument* active = m_mdiView ? m_mdiView->document() : nullptr;
-    if (!active || !m_tabStrip || m_mdiView->isFullScreen() || JXView::s_documents.isEmpty())
+    JXDocument* active = mdiView() ? mdiView()->document() : nullptr;
+    if (!active || !tabStrip() || mdiView()->isFullScreen() || JXView::s_documents.isEmpty())
         return;
     const int i = JXView::s_documents.indexOf(active);
     JXDocument* next = JXView::s_documents.value((i + 1) % JXView::s_documents.size());
     if (!next)
         return;
-    setCursor(Qt::WaitCursor);
-    const QCursor viewCursor = m_mdiView->cursor();
-    m_mdiView->setCursor(Qt::WaitCursor);
+    window()->setCursor(Qt::WaitCursor);
+    const QCursor viewCursor = mdiView()->cursor();
+    mdiView()->setCursor(Qt::WaitCursor);
     activeDocChanged(next);
-    m_tabStrip->setCurrentDocument(next);
-    m_mdiView->setCursor(viewCursor);
-    setCursor(Qt::ArrowCursor);
+    tabStrip()->setCurrentDocument(next);
+    mdiView()->setCursor(viewCursor);
+    window()->setCursor(Qt::ArrowCursor);
 }
 
-void MainWindow::switchPage()
+void DocumentCommands::switchPage()
 {
-    JXDocument* doc = m_mdiView ? m_mdiView->document() : nullptr;
+    JXDocument* doc = mdiView() ? mdiView()->document() : nullptr;
     if (!doc)
         return;
     JXPage* next = doc->pageByIndex(doc->activeIndex() + 1);
@@ -514,23 +518,51 @@ void MainWindow::switchPage()
         return;
     // The page change is an undoable step of the document.
     doc->actionManager()->addUndoAction(new SwitchPageAction(doc), true);
-    m_mdiView->setActivePage(next, true, true);
-    m_mdiView->repaintView();
-    refreshPageBar();
+    mdiView()->setActivePage(next, true, true);
+    mdiView()->repaintView();
+    frame().refreshPageBar();
 }
 
-void MainWindow::clearDriveView(QObject* view)
+void DocumentCommands::clearDriveView(QObject* view)
 {
     Q_UNUSED(view)
-    setCursor(Qt::ArrowCursor);
-    if (m_mdiView)
-        m_mdiView->setCursor(Qt::ArrowCursor);
+    window()->setCursor(Qt::ArrowCursor);
+    if (mdiView())
+        mdiView()->setCursor(Qt::ArrowCursor);
     if (m_cloudManager)
         m_cloudManager->setDriveSaving(false);
 }
 
-bool MainWindow::ExportMMtoXLSDirect(const QString& filepath)
+void DocumentCommands::closeAllDoc()
 {
-    Q_UNUSED(filepath)
-    return false;
+    closeAllDocuments();
+}
+
+void DocumentCommands::closeCurrentDoc()
+{
+    closeCurrentDocument();
+}
+
+void DocumentCommands::saveAllDoc()
+{
+    saveAllDocuments();
+}
+
+void DocumentCommands::dropStalePointers()
+{
+    // The traversal view, the task panel and the slide player each forget
+    // what the model removed; absent ones are skipped. One walk finds them all.
+    static const panelcall::Member* const calls[] = {&byname::JXFullScreenView_dropStalePointers,
+                                                     &byname::TaskinFmtWidget_dropStalePointers,
+                                                     &byname::JXPlaySlideView_dropStalePointers};
+    const char* const classes[] = {"JXFullScreenView", "TaskinFmtWidget", "JXPlaySlideView"};
+    QObject* panels[3] = {};
+    const QList<QObject*> all = window()->findChildren<QObject*>();
+    for (QObject* o : all)
+        for (int i = 0; i < 3; ++i)
+            if (!panels[i] && o->inherits(classes[i]))
+                panels[i] = o;
+    for (int i = 0; i < 3; ++i)
+        if (panels[i])
+            panelcall::call(panels[i], *calls[i]);
 }

@@ -1,0 +1,115 @@
+#pragma once
+// The documents of the window: opening, the document tabs, saving (on the
+// computer and in the cloud), closing, switching, and files dropped on the window.
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include "AppFrame.h"
+
+class JXCloudManager;
+class JXDocument;
+class JXOpeObject;
+class QDragEnterEvent;
+class QDropEvent;
+
+class DocumentCommands : public FrameCommands
+{
+    Q_OBJECT
+public:
+    explicit DocumentCommands(AppFrame& frame);
+
+    // Opens a .rmfx file (or activates it when already open); false on failure.
+    bool openDocumentFile(const QString& path, bool isCloud = false, int tabIndex = -1, bool isTemplate = false);
+    // Index of an open document with that path, or -1 (see openDocumentFile).
+    int findOpenDocument(const QString& path, bool renameModifiedCopy);
+    // A tab for the document at index (-1: after the current tab or at the end).
+    void addDocumentTab(JXDocument* doc, int index);
+    void updateDocumentTab(JXDocument* doc);
+    // Makes the document active and its tab current.
+    void activateDocument(JXDocument* doc);
+    // Asks about saving, then closes the document and its tab; false when cancelled.
+    bool closeDocument(JXDocument* doc);
+    // Every document, last tab first, with the save question; false when one was cancelled.
+    bool closeAllDocuments();
+    // Saves every open document; false when any save failed or was cancelled.
+    bool saveAllDocuments();
+    // Opens the files one after another (the Open command's dialog answer); true when one opened.
+    bool openFiles(const QStringList& files);
+    // True when an open document's name without ".rmfx" is the text.
+    bool isOpenDocumentName(const QString& name) const;
+    JXOpeObject* selectedObject() const;
+    void makeExampleUntitled();
+    void hideWelcomePage();
+    void newMapDocument();
+    void openDocumentDialog();
+
+    // Files dropped on the window outside the canvas: opened or imported.
+    static bool acceptsDroppedText(const QString& text);
+    // A dragged Markdown file: the Markdown page loads while the drag goes on.
+    void loadMarkdownPageAhead(const QString& droppedText);
+    // The window's drag and drop: accepts the files it opens; dropFiles is
+    // true when a file opened or was imported (the event is then accepted).
+    void dragEnter(QDragEnterEvent* event);
+    bool dropFiles(QDropEvent* event);
+
+    // The cloud file manager (user record, transfers of cloud documents).
+    JXCloudManager* cloudManager() const { return m_cloudManager; }
+    bool isSignedIn() const;
+    // Waits for a cloud transfer (kind 0 and 3: the document's upload, kind 1:
+    // a drive save; kind 2: another Save still running); true when the wait ran out.
+    bool waitForCloudState(JXDocument* doc, int kind);
+
+    // The Save As dialog's filters: the document first, then the exports.
+    static QString saveAsFilters();
+    // Checks a chosen save path (characters, length; asks again when refused) and returns
+    // its folder and name without an extension the filter names; empty when given up.
+    QString saveFileDialog(const QString& path);
+    QString saveFileDialog(const QString& path, const QString& filter);
+    // Whether a file may be written at path when the save dialog confirmed answer.
+    bool mayReplaceFile(const QString& answer, const QString& path);
+    // Save As of that document on the computer; true when it was written.
+    bool saveDocumentAs(JXDocument* doc);
+    // The File menu's Save As places (the file dialog while it has none).
+    void showSaveAsPlaces();
+
+    // Forgets objects the model removed (code 3 of the model events).
+    void dropStalePointers();
+    // The window's title: the active document with its unsaved mark before the product name.
+    void refreshWindowTitle();
+
+public slots:
+    // Saves the active document (the Save As places when it has no file yet).
+    void save(int saveType = 4);
+    // Save As for the active document (a file on the computer).
+    void saveAs();
+    // The New and Open commands of the ribbon and quick-access bar.
+    void newDrawing();
+    void newDrawing(bool isShowTest);
+    void newDrawing(bool isShowTest, bool isOutline);
+    void open();
+    void activeDocChanged(JXDocument* doc);
+    void closeCurrentDocument();
+    // Uploads a copy of the document into the personal or team cloud folder.
+    void saveCloudFile(JXDocument* doc, bool isTeam, bool isCurDir = false, bool isShare = false,
+                       const QString& fileName = QString(), bool isPublish = false, int saveType = 4);
+    // Next open document, next page.
+    void switchDocument();
+    void switchPage();
+    void clearDriveView(QObject* view = nullptr);
+    // The window shortcuts of the document commands.
+    void closeAllDoc();
+    void closeCurrentDoc();
+    void saveAllDoc();
+
+private:
+    class MdiView* mdiView() const { return frame().mdiView(); }
+    class MdiTitle* tabStrip() const { return frame().tabStrip(); }
+    void connectCloudUploads();
+    void cloudUploadFinished(JXDocument* doc, bool ok, const QString& remotePath);
+    class JXView* ribbonView() const;
+    JXDocument* ribbonDocument() const;
+
+    JXCloudManager* m_cloudManager = nullptr;
+    bool m_isSaving = false;
+};
