@@ -79,6 +79,13 @@ public:
     // -- outline, Gantt, tasks and pages
 
     // -- file menu, import, export and options
+    bool userSignedIn() const override;
+    QString userNickName() const override;
+    void exportActiveMapToNotes() override;
+    bool canExportToNotes() const override;
+    void addNewDocumentTab(class JXDocument* doc) override;
+    void prepareMarkdownPage() override;
+    MarkdownResult importMarkdownPage(const QString& path, QString* why) override;
 
     // -- cloud, web views and services
 
@@ -306,46 +313,6 @@ private:
     bool m_slidePreviewWasVisible = false;
     bool m_isSaving = false;
     // ---- end ribbon frame
-
-    // ---- New, Import and Account pages and the import commands
-    // (src/filemenu/NewPage.cpp, ImportPage.cpp, AccountPage.cpp, src/app/mainwindow_import.cpp)
-public:
-    class NewPage* newPage() const { return m_newPage; }
-    class ImportPage* importPage() const { return m_importPage; }
-    class AccountPage* accountPage() const { return m_accountPage; }
-    class HtmlImporter* htmlImporter() const { return m_htmlImporter; }
-    // Builds the three pages into the File menu (entries New, Import, Account).
-    void createNewPage();
-    void createImportPage();
-    void createAccountPage();
-    // Asks for files of one import kind and imports each (the Import page's cards).
-    void runImportCommand(int kind);
-    // Outline rows of a Markdown, HTML or OPML file into a new document.
-    // False when the file could not be read (the reason was shown).
-    bool importOutlineFile(const QString& path, bool markdown);
-    // The chosen files of an import command, checked by suffix and imported
-    // in order (a wrong suffix stops the rest); returns the number imported.
-    int importFiles(int kind, const QStringList& paths);
-    // File dialog filter and accepted suffixes of an import command (0 MindManager ... 6 Word, 7 OPML).
-    static QString importFilter(int kind);
-    static QStringList importSuffixes(int kind);
-    // Filters of the Open dialogs: documents and every map the importers read.
-    static QString openFilters();
-    // The import kind of a file by its suffix in any case ("xmind", "opml"...), "" for none.
-    static QString importKindOf(const QString& path);
-public slots:
-    void importMindManagerFiles();
-    void importXmindFiles();
-    void importTspxFiles();
-    void importFreeMindFiles();
-    void importMarkdownFiles();
-    void importHtmlFiles();
-    void importWordFiles();
-    void importDataFromHtml(QString html, MdDataSheet& dataSheet, QString fileName = QString(), bool isHtml = false);
-private:
-    class JXDocument* newImportDocument(const QString& name);
-    void dropImportDocument(class JXDocument* doc);
-    // ---- end New, Import and Account pages
 
     // ---- status bar, zoom, balloons and tool tips, skins (mainwindow_statusbar.cpp, mainwindow_skin.cpp, mainwindow_balloons.cpp)
 public:
@@ -907,9 +874,6 @@ public:
     // Opens an auto-save backup as an unsaved document without a file: its
     // first save asks for a place.
     bool openRecoveredFile(const QString& path);
-    // Imports a file of another format (kind "mmap", "xmind", "tspx", "mm",
-    // "docx", ...) into a new document; true when one was created.
-    bool importForeignFile(const QString& path, const QString& kind);
     // The guard that hands requests over; in multi-instance mode it also
     // listens under this window's id.
     void setInstanceGuard(class SingleClient* guard);
@@ -1285,22 +1249,6 @@ private:
     QPointer<FindReplaceWidget> m_findReplaceWidget;
     // ---- end find and replace
 
-    // ---- export commands (src/filemenu/mainwindow_export.cpp)
-public:
-    // Writes the export of that kind (format number) to path; fromCommand
-    // opens the result. False when cancelled or the writer failed.
-    bool exportFormatTo(int kind, QString path, const QString& selectedFilter, bool fromCommand);
-    class ExportPage* exportPage() const { return m_exportPage; }
-    bool userSignedIn() const { return m_userSignedIn; }
-    QString userNickName() const { return m_userNickName; }
-public slots:
-    void exportFormat(int format);
-    bool exportDocumentAs(QString path, const QString& filter);
-    bool exportTiff(const QString& path, class JXDocument* doc);
-private:
-    class ExportPage* m_exportPage = nullptr;
-    // ---- end export commands
-
     // ---- Options page (src/options)
 public:
     class OptionPage* optionPage() const { return m_optionPage; }
@@ -1477,12 +1425,6 @@ private:
     QWidget* m_slideArea = nullptr;
     QWidget* m_colorStrip = nullptr;
     bool m_closing = false;
-
-    // The New, Import and Account pages and the HTML reader of an import in progress.
-    class NewPage* m_newPage = nullptr;
-    class ImportPage* m_importPage = nullptr;
-    class AccountPage* m_accountPage = nullptr;
-    class HtmlImporter* m_htmlImporter = nullptr;
     // ---- slides: deck panel, slide view, Slideshow ribbon, export and print (src/slides)
 public:
     class JXSlideView* slideView() const { return m_slideView; }

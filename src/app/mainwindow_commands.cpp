@@ -4,6 +4,10 @@
 
 #include "AppWindow.h"
 #include "CommandsRegistry.h"
+// -- file menu, import, export and options
+#include "ExportCommands.h"
+#include "FileMenuCommands.h"
+#include "ImportCommands.h"
 
 void MainWindow::registerCommands()
 {
@@ -23,6 +27,9 @@ void MainWindow::registerCommands()
     // -- outline, Gantt, tasks and pages
 
     // -- file menu, import, export and options
+    m_commands->add<FileMenuCommands>(*this);
+    m_commands->add<ImportCommands>(*this);
+    m_commands->add<ExportCommands>(*this);
 
     // -- cloud, web views and services
 }

@@ -1,6 +1,7 @@
 // Files dropped on the main window outside the canvas: documents open,
 // maps of other programs are imported.
 #include "MainWindow.h"
+#include "ImportCommands.h"
 
 #include <QCoreApplication>
 #include <QDragEnterEvent>
@@ -111,7 +112,7 @@ void MainWindow::dropEvent(QDropEvent* event)
                     continue;
                 if (k.typeName)
                     typeName = k.typeName;
-                if (importForeignFile(line, QString::fromLatin1(k.kind)))
+                if (commands<ImportCommands>()->importForeignFile(line, QString::fromLatin1(k.kind)))
                     opened = k.opens;
                 break;
             }

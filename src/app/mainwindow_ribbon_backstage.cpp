@@ -29,6 +29,7 @@
 #include "JXView.h"
 #include "MdiTitle.h"
 #include "MdiView.h"
+#include "NewPage.h"
 #include "OpenPage.h"
 #include "OptionPage.h"
 #include "PanelCall.h"
@@ -39,6 +40,8 @@
 #include "TableWidget.h"
 #include "UnitUtil.h"
 #include "DockWidget.h"
+#include "ExportCommands.h"
+#include "FileMenuCommands.h"
 #include "ExportPage.h"
 #include "status/TipWidget.h"
 #include "style/ThemeStyle.h"
@@ -101,6 +104,15 @@ void MainWindow::createBackstage()
     m_optionPage->addOptionsButton();
     createSkinMenu();
 
+    // The pages the file menu commands make take the current skin now and every later one.
+    auto followSkin = [this](BasePage* page, const QString& name) {
+        if (!page)
+            return;
+        m_backstagePages.insert(name, page->page());
+        page->updateSkin();
+        connect(this, &MainWindow::themeApplied, page, [page] { page->updateSkin(); });
+    };
+    FileMenuCommands* fileMenu = commands<FileMenuCommands>();
     auto keepPage = [this](BasePage* page) {
         // The pages have no parent; they go with the window.
         connect(this, &QObject::destroyed, page, [page]() { delete page; });
@@ -116,8 +128,8 @@ void MainWindow::createBackstage()
     keepPage(m_openPage);
     restoreSavedSignIn();
     // 2 New, 3 Import
-    createNewPage();
-    createImportPage();
+    followSkin(fileMenu->createNewPage(), QStringLiteral("NewToMenu"));
+    followSkin(fileMenu->createImportPage(), QStringLiteral("ImportToMenu"));
     initBackstageState();
     // 4 Cloud Documents, 5 MindMap Gallery
     createCloudDocumentsPage();
@@ -132,11 +144,12 @@ void MainWindow::createBackstage()
     m_saveAsPage->init();
     keepPage(m_saveAsPage);
     // 8 Export, 9 Print
-    m_exportPage = new ExportPage(this, m_backstageView, this);
-    m_exportPage->init();
-    if (m_exportPage->page())
-        m_backstagePages.insert(QStringLiteral("ExportToMenu"), m_exportPage->page());
-    connect(this, &MainWindow::themeApplied, m_exportPage, [this]() { m_exportPage->updateSkin(); });
+    auto* exportPage = new ExportPage(this, m_backstageView, this);
+    commands<ExportCommands>()->setExportPage(exportPage);
+    exportPage->init();
+    if (exportPage->page())
+        m_backstagePages.insert(QStringLiteral("ExportToMenu"), exportPage->page());
+    connect(this, &MainWindow::themeApplied, exportPage, [exportPage]() { exportPage->updateSkin(); });
     auto* print = new PrintPage(this, m_mdiView, m_backstageView, this);
     print->createEntry();
     m_backstagePages.insert(QStringLiteral("PrintToMenu"), print->page());
@@ -146,7 +159,7 @@ void MainWindow::createBackstage()
     m_backstageView->addPage(m_quitPage, themeIcon(CoolArea, QStringLiteral("1_exit_normal.png"),
                                                    QStringLiteral("1_exit_hover.png")));
     // 11 Account, 12 Options
-    createAccountPage();
+    followSkin(fileMenu->createAccountPage(), QStringLiteral("AccountToMenu"));
     m_optionPage->createOptionsPage();
     if (m_optionPage->page())
         m_backstagePages.insert(m_optionPage->page()->objectName(), m_optionPage->page());
@@ -662,15 +675,15 @@ void MainWindow::changePageActive(bool isTabClick)
         }
     } else if (name == QLatin1String("ImportToMenu")) {
         DataFormat::data_event2("Import", "SL036_Import");
-        if (m_importPage)
-            m_importPage->createContent();
+        if (ImportPage* importPage = commands<FileMenuCommands>()->importPage())
+            importPage->createContent();
     } else if (name == QLatin1String("AccountToMenu")) {
-        if (m_accountPage)
-            m_accountPage->layoutCards();
+        if (AccountPage* accountPage = commands<FileMenuCommands>()->accountPage())
+            accountPage->layoutCards();
     } else if (name == QLatin1String("ExportToMenu")) {
         DataFormat::data_event2("Export", "SL051_Export");
-        if (m_exportPage)
-            m_exportPage->createContent();
+        if (ExportPage* exportPage = commands<ExportCommands>()->exportPage())
+            exportPage->createContent();
     } else if (m_optionPage && page == m_optionPage->page()) {
         m_optionPage->createContent();
         m_optionPage->refreshOptions();

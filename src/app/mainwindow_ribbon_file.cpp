@@ -12,6 +12,7 @@
 
 #include "CustomMsgBox.h"
 #include "DataFormat.h"
+#include "ExportCommands.h"
 #include "JXCloudManager.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
@@ -278,7 +279,7 @@ bool MainWindow::saveDocumentAs(JXDocument* doc)
         start += QLatin1Char('/') + (name.isEmpty() ? doc->fileSaveName() : name);
     }
     // The export entries only while the export command is in the program.
-    const bool canExport = metaObject()->indexOfMethod("exportDocumentAs(QString,QString)") >= 0;
+    const bool canExport = commands<ExportCommands>() != nullptr;
     const QString filters = canExport ? saveAsFilters() : saveAsFilters().section(QStringLiteral(";;"), 0, 0);
     QString selected;
     const QString answer = QFileDialog::getSaveFileName(this, tr("Save As"), start, filters, &selected);
@@ -324,7 +325,7 @@ bool MainWindow::saveDocumentAs(JXDocument* doc)
         }
     } else {
         // Every other entry is an export; it adds the suffix of its filter.
-        saved = exportDocumentAs(path, selected);
+        saved = commands<ExportCommands>()->exportDocumentAs(path, selected);
     }
     setCursor(Qt::ArrowCursor);
     updateBackstageMenu();

@@ -11,6 +11,7 @@
 #include "ActionManager.h"
 #include "CustomRClickMenu.h"
 #include "DataFormat.h"
+#include "ExportCommands.h"
 #include "GalleryItemUndo.h"
 #include "GalleryMenu.h"
 #include "GCustomShortcut.h"
@@ -265,7 +266,7 @@ void MainWindow::fillQuickExportMenu()
         }
         connect(a, &QAction::triggered, this, [this, index, events]() {
             events();
-            exportFormat(index);
+            commands<ExportCommands>()->exportFormat(index);
         });
     };
     exportEntry(tr("PDF"), "2_outPdf.png", 1, []() {

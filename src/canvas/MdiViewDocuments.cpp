@@ -14,6 +14,7 @@
 #include "JXRecentFileManager.h"
 #include "JXSelectTool.h"
 #include "MainWindow.h"
+#include "ImportCommands.h"
 #include "PageEncryptDialog.h"
 #include "PanelCall.h"
 #include "QtitanRibbon.h"
@@ -105,7 +106,7 @@ void MdiView::openFileDialog()
 {
     const QString path = QFileDialog::getOpenFileName(
             this, tr("Open File"), startFolder(),
-            m_mainWindow ? MainWindow::openFilters() : QString::fromLatin1(kRmfxFilter));
+            m_mainWindow ? ImportCommands::openFilters() : QString::fromLatin1(kRmfxFilter));
     if (path.isEmpty())
         return;
     config().recentFileManager().addOpenFileInfo(path, 1, QString());

@@ -30,6 +30,7 @@
 #include "JXViewEvent.h"
 #include "LayoutAction.h"
 #include "MainWindow.h"
+#include "ImportCommands.h"
 #include "PanelCall.h"
 #include "TextReplaceAction.h"
 
@@ -216,7 +217,7 @@ void MdiView::dropOpenDocuments(const QStringList& paths)
                 continue;
             DataFormat::data_event2("Import", "SL129_Click_Import", "Drag_to_Import");
             DataFormat::data_eventShence("S_Import", "S_Import_Method", "Drag");
-            if (w->importForeignFile(path, QString::fromLatin1(kind->type)) && kind->label) {
+            if (w->commands<ImportCommands>()->importForeignFile(path, QString::fromLatin1(kind->type)) && kind->label) {
                 DataFormat::data_event2("Import", "SL044_Import_Success", "Drag_to_Import");
                 DataFormat::data_eventShence("S_Import_Success", "S_Import_Type", kind->label);
                 entered(false);

@@ -31,6 +31,8 @@
 #include "PageWidgetBar.h"
 #include "JXCloudManager.h"
 #include "MdiTitle.h"
+#include "FileMenuCommands.h"
+#include "ImportCommands.h"
 #include "NewPage.h"
 #include "UnitUtil.h"
 
@@ -135,9 +137,10 @@ bool MainWindow::openDocumentFile(const QString& path, bool isCloud, int tabInde
         return false;
     }
     // a map of another program is imported into a new document
-    const QString foreign = isCloud ? QString() : importKindOf(path);
+    const QString foreign = isCloud ? QString() : ImportCommands::importKindOf(path);
     if (!foreign.isEmpty() && QFileInfo(path).isFile())
-        return foreign == QLatin1String("md") ? importOutlineFile(path, true) : importForeignFile(path, foreign);
+        return foreign == QLatin1String("md") ? commands<ImportCommands>()->importOutlineFile(path, true)
+                                                 : commands<ImportCommands>()->importForeignFile(path, foreign);
     setCursor(Qt::WaitCursor);
     m_mdiView->setCursor(Qt::WaitCursor);
     qInfo().noquote() << QStringLiteral("Opening file:%1").arg(path);
@@ -418,8 +421,8 @@ void MainWindow::newDrawing(bool isShowTest, bool isOutline)
         m_backstageView->close();
     DataFormat::data_event2("Edit", "SL127_Enter_Editpage_Success", "new");
     DataFormat::data_eventShence("S_Enter_Editpage_Success", "S_Enter_Method", "new");
-    if (m_newPage)
-        m_newPage->setPendingTemplateIndex(-1);
+    if (NewPage* newPage = commands<FileMenuCommands>()->newPage())
+        newPage->setPendingTemplateIndex(-1);
     if (!isOutline && JXView::s_isFirstUse) {
         if (panelcall::call(this, byname::MainWindow_showGuideWidget))
             JXView::s_isFirstUse = false;
@@ -456,7 +459,7 @@ void MainWindow::open()
     }
     openFiles(QFileDialog::getOpenFileNames(this, tr("Open File"),
                                             JXFilePathManager::dialogFolder(config().recentFileFolder()),
-                                            openFilters()));
+                                            ImportCommands::openFilters()));
 }
 
 bool MainWindow::openFiles(const QStringList& files)

@@ -14,6 +14,7 @@
 
 #include "CustomMsgBox.h"
 #include "DataFormat.h"
+#include "ExportCommands.h"
 #include "JXCloudManager.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
@@ -378,7 +379,7 @@ void CefGeneralView::runFollowUp(bool alreadyOpen)
         const bool pdf = action == QLatin1String("exportPdf");
         DataFormat::data_event2("Export", pdf ? "SL053_Export_PDF" : "SL052_Export_Graphics", "Cloud_File_Right");
         DataFormat::data_eventShence("S_Export", "S_Export_Type", pdf ? "PDF Mindmap" : "Graphics");
-        m_owner->exportFormat(pdf ? 1 : 0);
+        m_owner->commands<ExportCommands>()->exportFormat(pdf ? 1 : 0);
     } else if (action == QLatin1String("publishHover")) {
         DataFormat::data_event2("Publish", "SL045_Publish", "Publish_from_Cloud1");
         DataFormat::data_eventShence("S_Publish", "S_Publish_Method",

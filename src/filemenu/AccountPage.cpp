@@ -11,8 +11,8 @@
 #include "UnitUtil.h"
 #include "style/ThemeStyle.h"
 
-AccountPage::AccountPage(MainWindow* mainWindow, Qtitan::RibbonBackstageView* backstage, QObject* parent)
-    : BasePage(mainWindow, backstage, parent)
+AccountPage::AccountPage(AppFrame* frame, Qtitan::RibbonBackstageView* backstage, QObject* parent)
+    : BasePage(frame, backstage, parent)
 {
     m_titleSize = UnitUtil::dpiSize(160, 22);
     m_cardSize = UnitUtil::dpiSize(172, 156);

@@ -20,9 +20,10 @@ QMargins scaled(int l, int t, int r, int b)
 
 } // namespace
 
-BasePage::BasePage(MainWindow* owner, RibbonBackstageView* backstage, QObject* parent)
+BasePage::BasePage(AppFrame* frame, RibbonBackstageView* backstage, QObject* parent)
     : QObject(parent)
-    , m_owner(owner)
+    , m_frame(frame)
+    , m_owner(frame ? static_cast<MainWindow*>(frame->frameWindow()) : nullptr)
     , m_backstage(backstage)
     , m_contentMargins(scaled(35, 40, 2, 0))
     , m_titleMargins(scaled(16, 8, 0, 12))

@@ -3,6 +3,7 @@
 #include <QMargins>
 #include <QObject>
 
+class AppFrame;
 class MainWindow;
 
 namespace Qtitan {
@@ -14,7 +15,7 @@ class BasePage : public QObject
 {
     Q_OBJECT
 public:
-    BasePage(MainWindow* owner, Qtitan::RibbonBackstageView* backstage, QObject* parent = nullptr);
+    BasePage(AppFrame* frame, Qtitan::RibbonBackstageView* backstage, QObject* parent = nullptr);
     ~BasePage() override;
 
     // Re-applies the light or dark skin to the page's widgets and resets its entry icon.
@@ -25,6 +26,7 @@ public:
     static QIcon entryIcon(int iconIndex);
 
     MainWindow* owner() const { return m_owner; }
+    AppFrame* frame() const { return m_frame; }
     Qtitan::RibbonBackstageView* backstage() const { return m_backstage; }
     Qtitan::RibbonBackstagePage* page() const { return m_page; }
 
@@ -34,6 +36,7 @@ protected:
     QAction* addToBackstage(int iconIndex);
     void updateIcon(int iconIndex);
 
+    AppFrame* m_frame = nullptr;
     MainWindow* m_owner = nullptr;
     Qtitan::RibbonBackstageView* m_backstage = nullptr;
     Qtitan::RibbonBackstagePage* m_page = nullptr;

@@ -20,8 +20,8 @@
 
 using namespace Qtitan;
 
-ExportPage::ExportPage(MainWindow* owner, RibbonBackstageView* backstage, QObject* parent)
-    : BasePage(owner, backstage, parent)
+ExportPage::ExportPage(AppFrame* frame, RibbonBackstageView* backstage, QObject* parent)
+    : BasePage(frame, backstage, parent)
 {
 }
 

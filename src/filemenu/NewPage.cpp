@@ -96,8 +96,8 @@ const MenuEntry kMenuEntries[] = {
 
 } // namespace
 
-NewPage::NewPage(MainWindow* mainWindow, MdiView* canvasView, Qtitan::RibbonBackstageView* backstage, QObject* parent)
-    : BasePage(mainWindow, backstage, parent), m_canvasView(canvasView), m_gallery(new JXGallery)
+NewPage::NewPage(AppFrame* frame, MdiView* canvasView, Qtitan::RibbonBackstageView* backstage, QObject* parent)
+    : BasePage(frame, backstage, parent), m_canvasView(canvasView), m_gallery(new JXGallery)
 {
     m_listSpacing = UnitUtil::dpiValue(24);
     m_gallery->loadTemplates();

@@ -16,6 +16,7 @@
 #include "CustomMsgBox.h"
 #include "DataFormat.h"
 #include "DocBtnItem.h"
+#include "ImportCommands.h"
 #include "JXCloudManager.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
@@ -80,8 +81,8 @@ QString shownLocation(const QString& location)
 
 } // namespace
 
-OpenPage::OpenPage(MainWindow* owner, MdiView* view, RibbonBackstageView* backstage, QObject* parent)
-    : BasePage(owner, backstage, parent), m_view(view)
+OpenPage::OpenPage(AppFrame* frame, MdiView* view, RibbonBackstageView* backstage, QObject* parent)
+    : BasePage(frame, backstage, parent), m_view(view)
 {
 }
 
@@ -573,7 +574,7 @@ void OpenPage::openRecentFolderClicked()
         return;
     }
     const QStringList files = QFileDialog::getOpenFileNames(m_owner, tr("Open File"), folder,
-                                                            MainWindow::openFilters());
+                                                            ImportCommands::openFilters());
     for (const QString& file : files) {
         const bool opened = m_owner->openDocumentFile(file);
         DataFormat::data_event2("Open", "SL133_Click_to_Open_Computer_File", "Click_to_Open");

@@ -71,8 +71,8 @@ void PrinterPool::collectPrinterNames()
     emit hasPrinterNames(source()());
 }
 
-PrintPage::PrintPage(MainWindow* owner, MdiView* view, RibbonBackstageView* backstage, QObject* parent)
-    : BasePage(owner, backstage, parent)
+PrintPage::PrintPage(AppFrame* frame, MdiView* view, RibbonBackstageView* backstage, QObject* parent)
+    : BasePage(frame, backstage, parent)
     , m_view(view)
 {
 }

@@ -44,8 +44,8 @@ QFont saveAsMenuFont(double points, int weight)
 
 } // namespace
 
-SaveAsPage::SaveAsPage(MainWindow* owner, RibbonBackstageView* backstage, QObject* parent)
-    : BasePage(owner, backstage, parent)
+SaveAsPage::SaveAsPage(AppFrame* frame, RibbonBackstageView* backstage, QObject* parent)
+    : BasePage(frame, backstage, parent)
 {
 }
 

@@ -11,6 +11,7 @@
 #include "CustomMsgBox.h"
 #include "DataFormat.h"
 #include "DocBtnItem.h"
+#include "ExportCommands.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
 #include "JXVersion.h"
@@ -133,7 +134,7 @@ void MainWindow::saveRecentFolderClicked()
                 this, tr("Save As"), tr("Save failed. You do not have enough access privileges to create the file."));
         }
     } else {
-        exportDocumentAs(path, selected);
+        commands<ExportCommands>()->exportDocumentAs(path, selected);
     }
     unsetCursor();
     if (m_backstageView)

@@ -64,8 +64,8 @@ const SectionRow kRows[] = {
 
 } // namespace
 
-OptionPage::OptionPage(MainWindow* mainWindow, MdiView* canvasView, RibbonBackstageView* backstage, QObject* parent)
-    : BasePage(mainWindow, backstage, parent)
+OptionPage::OptionPage(AppFrame* frame, MdiView* canvasView, RibbonBackstageView* backstage, QObject* parent)
+    : BasePage(frame, backstage, parent)
     , m_canvasView(canvasView)
 {
 }

@@ -23,7 +23,7 @@ class OptionPage : public BasePage
 {
     Q_OBJECT
 public:
-    OptionPage(MainWindow* mainWindow, MdiView* canvasView, Qtitan::RibbonBackstageView* backstage,
+    OptionPage(AppFrame* frame, MdiView* canvasView, Qtitan::RibbonBackstageView* backstage,
                QObject* parent = nullptr);
 
     // The backstage page and its entry (after the Account entry).

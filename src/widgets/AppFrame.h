@@ -109,6 +109,19 @@ public:
     // -- outline, Gantt, tasks and pages
 
     // -- file menu, import, export and options
+    // The signed-in user (the author of an HTML export).
+    virtual bool userSignedIn() const = 0;
+    virtual QString userNickName() const = 0;
+    // Sends the active map to the note service; offered when the build reaches it.
+    virtual void exportActiveMapToNotes() = 0;
+    virtual bool canExportToNotes() const = 0;
+    // A tab for a new document of the canvas view, at the end of the strip.
+    virtual void addNewDocumentTab(JXDocument* doc) = 0;
+    // The web engine's Markdown page: loaded ahead while the user picks a file;
+    // reading a file into a new document (why tells when there is no web engine).
+    enum MarkdownResult { MarkdownNoPage, MarkdownImported, MarkdownEmpty, MarkdownTimedOut };
+    virtual void prepareMarkdownPage() = 0;
+    virtual MarkdownResult importMarkdownPage(const QString& path, QString* why) = 0;
 
     // -- cloud, web views and services
 };

@@ -44,8 +44,6 @@
     X(MainWindow_closeTransientEditors, MainWindow, closeTransientEditors, 0, Missing) \
     X(MainWindow_deletePassword, MainWindow, deletePassword, 0, Built) \
     X(MainWindow_expandChanged, MainWindow, expandChanged, 1, Built) \
-    X(MainWindow_exportDocumentAs, MainWindow, exportDocumentAs, 2, Built) \
-    X(MainWindow_exportFormat, MainWindow, exportFormat, 1, Built) \
     X(MainWindow_insertTask, MainWindow, insertTask, 0, Built) \
     X(MainWindow_jumpToBackstageGallery, MainWindow, jumpToBackstageGallery, 0, Built) \
     X(MainWindow_libraryDocumentClosed, MainWindow, libraryDocumentClosed, 1, Missing) \

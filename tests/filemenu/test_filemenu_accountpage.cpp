@@ -1,6 +1,7 @@
 #include <QLabel>
 #include <QtTest>
 
+#include "FileMenuCommands.h"
 #include "AccountPage.h"
 #include "MainWindow.h"
 #include "RibbonBackstageView.h"
@@ -31,7 +32,7 @@ void TestAccountPage::cardsFollowTheColumns()
     QFETCH(QList<QPoint>, places);
     FreshConfig config;
     MainWindow w;
-    AccountPage* page = w.accountPage();
+    AccountPage* page = w.commands<FileMenuCommands>()->accountPage();
     QVERIFY(page);
     QCOMPARE(page->cards(), QList<TemplateItem*>({page->userCenterCard(), page->aboutCard(), page->updateCard()}));
     QCOMPARE(page->userCenterCard()->title(), QStringLiteral("User Center"));
@@ -54,7 +55,7 @@ void TestAccountPage::cardsWithoutACommandAreDisabled()
 {
     FreshConfig config;
     MainWindow w;
-    AccountPage* page = w.accountPage();
+    AccountPage* page = w.commands<FileMenuCommands>()->accountPage();
     QVERIFY(page);
     QVERIFY(page->userCenterCard()->isEnabled());
     QVERIFY(!page->aboutCard()->isEnabled());

@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <QStackedWidget>
 
+#include "ImportCommands.h"
 #include "CustomRClickMenu.h"
 #include "docks/DockWidget.h"
 #include "JXMMShape.h"
@@ -315,7 +316,7 @@ private slots:
             }
             // Imported from the File menu, which covers the strip meanwhile.
             f.window.jumpToBackstageImport();
-            QCOMPARE(f.window.importFiles(kind, {file.fileName()}), 1);
+            QCOMPARE(f.window.commands<ImportCommands>()->importFiles(kind, {file.fileName()}), 1);
             QTRY_VERIFY(f.view.document() != before);
             JXDocument* doc = f.view.document();
             QTRY_VERIFY(!strip->drawPending());
