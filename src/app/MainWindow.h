@@ -86,6 +86,10 @@ public:
     void addNewDocumentTab(class JXDocument* doc) override;
     void prepareMarkdownPage() override;
     MarkdownResult importMarkdownPage(const QString& path, QString* why) override;
+    JXView* commandView() const override;
+    bool cloudUser(QString* userName) const override;
+    bool confirmReplaceFile(const QString& answer, const QString& path) override;
+    void hideGanttChart() override;
 
     // -- cloud, web views and services
 
@@ -230,39 +234,12 @@ private:
     QHash<QString, QPointer<QWidget>> m_backstagePages;
     // File menu frame: pages, web pages, state (src/app/mainwindow_ribbon_backstage.cpp)
 public:
-    // Options of the active document that the Options page edits while the File menu is open.
-    struct PendingDocOptions
-    {
-        bool changed = false;
-        bool calloutsInLayout = false;
-        int timelineTurnWidth = 0;
-        class JXDocument* document = nullptr;   // the document the values belong to
-    };
-    PendingDocOptions& pendingDocOptions() { return m_pendingDocOptions; }
-    class OpenPage* openPage() const { return m_openPage; }
-    class SaveAsPage* saveAsPage() const { return m_saveAsPage; }
-    int openLocationRow() const { return m_openLocationRow; }
-    void setOpenLocationRow(int row) { m_openLocationRow = row; }
-    int saveAsLocationRow() const { return m_saveAsLocationRow; }
-    void setSaveAsLocationRow(int row) { m_saveAsLocationRow = row; }
-    QString personalCloudFolder() const { return m_personalCloudFolder; }
-    QString teamCloudFolder() const { return m_teamCloudFolder; }
     QWidget* cloudDocumentsView() const { return m_cloudDocumentsView; }
     QWidget* communityView() const { return m_communityView; }
     class QTimer* firstUpdateCheckTimer() const { return m_firstUpdateCheck; }
-    bool isActiveBackstagePage(QWidget* page) const;
-    void refreshDisabledPanels(int eventCode);
-    void prepareForOpenedDocument();
-    static void clearListWidget(class QListWidget* list);
-    void initBackstageState();
     void restoreSavedSignIn();
-    bool isDriveBusy() const { return m_driveBusy; }
-    void setDriveBusy(bool busy) { m_driveBusy = busy; }
 public slots:
-    void createDoc(QString docName);
-    void updatePageBar(QString docName);
     void jumpToBackstageGallery();
-    void saveRecentFolderClicked();
     // The account's sign-in (when the account services provide one).
     void startSignIn();
 signals:
@@ -274,10 +251,6 @@ private:
     void createCloudDocumentsView();
     void createCommunityView();
     QWidget* buildWebPage(Qtitan::RibbonBackstagePage* page, int type, const QString& address);
-    bool applyPendingDocOptions();
-    QString acceptedSaveName(QString answer, const QString& filters, QString* selectedFilter);
-    class OpenPage* m_openPage = nullptr;
-    class SaveAsPage* m_saveAsPage = nullptr;
     Qtitan::RibbonBackstagePage* m_cloudDocumentsPage = nullptr;
     Qtitan::RibbonBackstagePage* m_communityPage = nullptr;
     Qtitan::RibbonBackstagePage* m_savePage = nullptr;
@@ -285,13 +258,7 @@ private:
     QWidget* m_cloudDocumentsView = nullptr;
     QWidget* m_communityView = nullptr;
     class QTimer* m_firstUpdateCheck = nullptr;
-    int m_openLocationRow = 0;
-    int m_saveAsLocationRow = 0;
-    QString m_personalCloudFolder;
-    QString m_teamCloudFolder;
-    PendingDocOptions m_pendingDocOptions;
     bool m_checkUpdateOnFirstHide = true;
-    bool m_driveBusy = false;
     QAction* m_actionMindMap = nullptr;
     QAction* m_actionOutliner = nullptr;
     QAction* m_actionUndo = nullptr;
@@ -1249,15 +1216,6 @@ private:
     QPointer<FindReplaceWidget> m_findReplaceWidget;
     // ---- end find and replace
 
-    // ---- Options page (src/options)
-public:
-    class OptionPage* optionPage() const { return m_optionPage; }
-public slots:
-    // Opens the Options page on the current document's timeline width.
-    void setTimelineTurningWidth();
-private:
-    class OptionPage* m_optionPage = nullptr;
-    // ---- end Options page
     // ---- custom theme editor and theme list (src/theme)
 public slots:
     // Opens the theme editor on the current document's theme.

@@ -3,7 +3,9 @@
 
 #include "CefMarkdownDialog.h"
 #include "ImportCommands.h"
+#include "JXCloudManager.h"
 #include "NoteExportDialog.h"
+#include "SignInRecord.h"
 
 bool MainWindow::userSignedIn() const
 {
@@ -55,5 +57,32 @@ AppFrame::MarkdownResult MainWindow::importMarkdownPage(const QString& path, QSt
         return MarkdownTimedOut;
     default:
         return MarkdownNoPage;
+    }
+}
+
+JXView* MainWindow::commandView() const
+{
+    return ribbonView();
+}
+
+bool MainWindow::cloudUser(QString* userName) const
+{
+    if (!JXCloudManager::isSignedIn())
+        return false;
+    if (userName)
+        *userName = SignInRecord::current().userName;
+    return true;
+}
+
+bool MainWindow::confirmReplaceFile(const QString& answer, const QString& path)
+{
+    return mayReplaceFile(answer, path);
+}
+
+void MainWindow::hideGanttChart()
+{
+    if (isGanttShown() && m_ganttAction) {
+        m_ganttSplitter->hide();
+        m_ganttAction->setChecked(false);
     }
 }

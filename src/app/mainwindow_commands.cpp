@@ -8,6 +8,7 @@
 #include "ExportCommands.h"
 #include "FileMenuCommands.h"
 #include "ImportCommands.h"
+#include "OptionsCommands.h"
 
 void MainWindow::registerCommands()
 {
@@ -30,6 +31,7 @@ void MainWindow::registerCommands()
     m_commands->add<FileMenuCommands>(*this);
     m_commands->add<ImportCommands>(*this);
     m_commands->add<ExportCommands>(*this);
+    m_commands->add<OptionsCommands>(*this);
 
     // -- cloud, web views and services
 }

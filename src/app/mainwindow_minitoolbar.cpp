@@ -7,6 +7,7 @@
 #include "NewMapStyle.h"
 #include "OptNormalPage.h"
 #include "OptionPage.h"
+#include "OptionsCommands.h"
 #include "ShortcutBar.h"
 #include "CustomCheckBox.h"
 
@@ -59,7 +60,8 @@ void MainWindow::showShortBar(bool on)
 void MainWindow::setMiniToolbarVisible(bool on)
 {
     showShortBar(on);
-    if (OptNormalPage* general = m_optionPage ? m_optionPage->generalSection() : nullptr)
+    OptionPage* optionPage = commands<OptionsCommands>()->optionPage();
+    if (OptNormalPage* general = optionPage ? optionPage->generalSection() : nullptr)
         if (QAbstractButton* box = general->miniToolbarBox())
             box->setChecked(on);
 }

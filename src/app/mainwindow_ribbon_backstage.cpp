@@ -32,6 +32,7 @@
 #include "NewPage.h"
 #include "OpenPage.h"
 #include "OptionPage.h"
+#include "OptionsCommands.h"
 #include "PanelCall.h"
 #include "PrintPage.h"
 #include "SaveAsPage.h"
@@ -100,8 +101,8 @@ void MainWindow::createBackstage()
     m_backstageView->hide();
     // The Options button leads the corner row, before the skin button; its
     // page entry follows Account further down.
-    m_optionPage = new OptionPage(this, m_mdiView, m_backstageView, this);
-    m_optionPage->addOptionsButton();
+    OptionPage* optionPage = commands<OptionsCommands>()->createOptionPage();
+    optionPage->addOptionsButton();
     createSkinMenu();
 
     // The pages the file menu commands make take the current skin now and every later one.
@@ -123,14 +124,12 @@ void MainWindow::createBackstage()
     };
 
     // 1 Open
-    m_openPage = new OpenPage(this, m_mdiView, m_backstageView, nullptr);
-    m_openPage->init();
-    keepPage(m_openPage);
+    keepPage(fileMenu->createOpenPage());
     restoreSavedSignIn();
     // 2 New, 3 Import
     followSkin(fileMenu->createNewPage(), QStringLiteral("NewToMenu"));
     followSkin(fileMenu->createImportPage(), QStringLiteral("ImportToMenu"));
-    initBackstageState();
+    fileMenu->initBackstageState();
     // 4 Cloud Documents, 5 MindMap Gallery
     createCloudDocumentsPage();
     createCommunityPage();
@@ -140,9 +139,7 @@ void MainWindow::createBackstage()
                                                    QStringLiteral("1_saveAs_hover.png")));
     m_backstagePages.insert(m_savePage->objectName(), m_savePage);
     // 7 Save As
-    m_saveAsPage = new SaveAsPage(this, m_backstageView, nullptr);
-    m_saveAsPage->init();
-    keepPage(m_saveAsPage);
+    keepPage(fileMenu->createSaveAsPage());
     // 8 Export, 9 Print
     auto* exportPage = new ExportPage(this, m_backstageView, this);
     commands<ExportCommands>()->setExportPage(exportPage);
@@ -160,26 +157,13 @@ void MainWindow::createBackstage()
                                                    QStringLiteral("1_exit_hover.png")));
     // 11 Account, 12 Options
     followSkin(fileMenu->createAccountPage(), QStringLiteral("AccountToMenu"));
-    m_optionPage->createOptionsPage();
-    if (m_optionPage->page())
-        m_backstagePages.insert(m_optionPage->page()->objectName(), m_optionPage->page());
-    connect(this, &MainWindow::themeApplied, m_optionPage, [this]() { m_optionPage->updateSkin(); });
+    optionPage->createOptionsPage();
+    if (optionPage->page())
+        m_backstagePages.insert(optionPage->page()->objectName(), optionPage->page());
+    connect(this, &MainWindow::themeApplied, optionPage, [optionPage]() { optionPage->updateSkin(); });
 
     if (RibbonSystemButton* button = bar->getSystemButton())
         button->setBackstage(m_backstageView);
-}
-
-void MainWindow::initBackstageState()
-{
-    m_openLocationRow = 0;
-    m_saveAsLocationRow = 0;
-    m_personalCloudFolder.clear();
-    m_teamCloudFolder.clear();
-    if (JXCloudManager::isSignedIn()) {
-        const QString user = SignInRecord::current().userName;
-        m_personalCloudFolder = user + QStringLiteral("/Personal/");
-        m_teamCloudFolder = user + QStringLiteral("/Team/");
-    }
 }
 
 void MainWindow::startSignIn()
@@ -200,7 +184,7 @@ void MainWindow::userSignOut()
     const bool was = JXCloudManager::isSignedIn();
     RibbonWindow::userSignOut();
     setUserRecord(false, QString(), QString());
-    initBackstageState();
+    commands<FileMenuCommands>()->initBackstageState();
     if (was)
         emit userLogin(false);
 }
@@ -281,59 +265,6 @@ void MainWindow::createCommunityView()
     m_communityView = buildWebPage(m_communityPage, 3, address);
 }
 
-bool MainWindow::isActiveBackstagePage(QWidget* page) const
-{
-    return m_backstageView && m_backstageView->getActivePage() == page;
-}
-
-void MainWindow::refreshDisabledPanels(int eventCode)
-{
-    const bool disabled = (m_rightDock && !m_rightDock->isEnabled()) || (m_previewDock && !m_previewDock->isEnabled());
-    if (disabled)
-        reportViewEvent(eventCode);
-}
-
-void MainWindow::prepareForOpenedDocument()
-{
-    refreshDisabledPanels(23);
-    if (isGanttShown() && m_ganttAction) {
-        m_ganttSplitter->hide();
-        m_ganttAction->setChecked(false);
-    }
-}
-
-void MainWindow::clearListWidget(QListWidget* list)
-{
-    if (!list)
-        return;
-    while (list->count() > 0) {
-        QListWidgetItem* item = list->item(0);
-        QWidget* row = list->itemWidget(item);
-        list->removeItemWidget(item);
-        delete row;
-        delete list->takeItem(0);
-    }
-    list->clear();
-}
-
-void MainWindow::createDoc(QString docName)
-{
-    MdiView* view = m_mdiView;
-    if (!view)
-        return;
-    view->newDocument(docName);
-    addDocumentTab(view->m_document, -1);
-}
-
-void MainWindow::updatePageBar(QString docName)
-{
-    Q_UNUSED(docName)
-    if (m_tabStrip)
-        if (JXView* view = ribbonView())
-            m_tabStrip->setCurrentDocument(view->m_document);
-    reportViewEvent(10);
-}
-
 void MainWindow::jumpToBackstageGallery()
 {
     openBackstageOn(m_communityPage, false);
@@ -387,8 +318,9 @@ void MainWindow::jumpToBackstageOpen(int row)
     updateBackstageMenu();
     m_backstageView->setActivePage(page);
     changePageActive(true);
-    if (m_openPage && m_openPage->locationTable() && row >= 0 && row < m_openPage->locationTable()->rowCount())
-        m_openPage->locationTable()->setCurrentCell(row, 0);
+    OpenPage* openPage = commands<FileMenuCommands>()->openPage();
+    if (openPage && openPage->locationTable() && row >= 0 && row < openPage->locationTable()->rowCount())
+        openPage->locationTable()->setCurrentCell(row, 0);
     m_backstageView->open();
 }
 
@@ -400,13 +332,14 @@ void MainWindow::jumpToBackstageSaveAs(int row)
     updateBackstageMenu();
     m_backstageView->setActivePage(page);
     changePageActive(true);
-    if (m_saveAsPage && row >= 0 && row < m_saveAsPage->rowCount())
-        m_saveAsPage->setCurrentCell(row, 0);
+    SaveAsPage* saveAsPage = commands<FileMenuCommands>()->saveAsPage();
+    if (saveAsPage && row >= 0 && row < saveAsPage->rowCount())
+        saveAsPage->setCurrentCell(row, 0);
     m_backstageView->open();
     JXDocument* doc = ribbonDocument();
-    if (m_saveAsPage && doc && doc->filePath().isEmpty() && !config().cloudSaveTipShown
-        && m_saveAsPage->itemText(row, 0) == tr("Personal Cloud"))
-        m_saveAsPage->showCloudSaveTip();
+    if (saveAsPage && doc && doc->filePath().isEmpty() && !config().cloudSaveTipShown
+        && saveAsPage->itemText(row, 0) == tr("Personal Cloud"))
+        saveAsPage->showCloudSaveTip();
 }
 
 void MainWindow::jumpToBackstageImport()
@@ -492,10 +425,11 @@ void MainWindow::showBackstage()
     OfficeStyle::s_isShowBackstage = true;
     if (JXDocument* doc = ribbonDocument()) {
         // The Options page edits these; they belong to this document only.
-        m_pendingDocOptions.calloutsInLayout = doc->calloutsInLayout;
-        m_pendingDocOptions.timelineTurnWidth = doc->timelineTurnWidth;
-        m_pendingDocOptions.document = doc;
-        m_pendingDocOptions.changed = false;
+        FileMenuCommands::PendingDocOptions& pending = commands<FileMenuCommands>()->pendingDocOptions();
+        pending.calloutsInLayout = doc->calloutsInLayout;
+        pending.timelineTurnWidth = doc->timelineTurnWidth;
+        pending.document = doc;
+        pending.changed = false;
     }
     updateBackstageMenu();
     if (m_sideStack && m_sideStack->currentIndex() == 5)
@@ -550,7 +484,7 @@ void MainWindow::hideBackstage()
         config().topicLinkGuideShown = true;
         QTimer::singleShot(3000, this, [this]() { panelcall::call(this, byname::MainWindow_showGuideDLinkedCreate); });
     }
-    const bool laidOut = applyPendingDocOptions();
+    const bool laidOut = commands<FileMenuCommands>()->applyPendingDocOptions();
     // the Print page's slide preview drew the floating items for slides
     if (auto* print = findChild<PrintPage*>(QString(), Qt::FindDirectChildrenOnly)) {
         if (!laidOut && print->isSlidePrint())
@@ -574,42 +508,6 @@ void MainWindow::hideBackstage()
     QTimer::singleShot(30, this, []() { OfficeStyle::s_isAdjustSavePos = false; });
 }
 
-// Options the Options page changed go to the document they were read from,
-// as one undo step, and only once. True when the page was laid out again.
-bool MainWindow::applyPendingDocOptions()
-{
-    PendingDocOptions& pending = m_pendingDocOptions;
-    if (!pending.changed)
-        return false;
-    JXDocument* doc = pending.document;
-    pending.changed = false;
-    pending.document = nullptr;
-    if (!doc || !JXView::s_documents.contains(doc))
-        return false;
-    JXPage* page = doc->page();
-    if (!page)
-        return false;
-    if (doc->timelineTurnWidth != pending.timelineTurnWidth) {
-        ActionManager::preUndoAction(page, 18);
-        doc->timelineTurnWidth = pending.timelineTurnWidth;
-    } else if (doc->calloutsInLayout != pending.calloutsInLayout) {
-        ActionManager::preUndoAction(page, 18);
-        doc->calloutsInLayout = pending.calloutsInLayout;
-    } else {
-        return false;
-    }
-    ActionManager::backupLayoutData(2, false);
-    JXLayoutMindmap::reLayoutMindMap(page);
-    page->extendPage();
-    JXView* view = ribbonView();
-    if (view && view->m_document == doc) {
-        view->updateFloatings();
-        view->repaintView();
-    }
-    ActionManager::addUndoAction();
-    return true;
-}
-
 void MainWindow::changePageActive()
 {
     changePageActive(true);
@@ -622,12 +520,16 @@ void MainWindow::changePageActive(bool isTabClick)
         return;
     JXDocument* doc = ribbonDocument();
     const QString name = pageName(page);
-    if (m_openPage && page == m_openPage->page()) {
+    FileMenuCommands* fileMenu = commands<FileMenuCommands>();
+    OpenPage* openPage = fileMenu->openPage();
+    SaveAsPage* saveAsPage = fileMenu->saveAsPage();
+    OptionPage* optionPage = commands<OptionsCommands>()->optionPage();
+    if (openPage && page == openPage->page()) {
         DataFormat::data_event2("Open", "SL027_Open");
-        m_openPage->createDropboxPage();
-        m_openPage->fillRecentFiles();
-        m_openPage->fillRecentFolders();
-        m_openPage->selectLocationRow(m_openLocationRow);
+        openPage->createDropboxPage();
+        openPage->fillRecentFiles();
+        openPage->fillRecentFolders();
+        openPage->selectLocationRow(fileMenu->openLocationRow());
     } else if (page == m_cloudDocumentsPage) {
         createCloudDocumentsView();
         DataFormat::data_event2("Open", "SL026_Cloud_Documents");
@@ -645,23 +547,23 @@ void MainWindow::changePageActive(bool isTabClick)
                 // The Save entry has no page of its own: the next opening lands elsewhere.
                 m_backstageView->setActivePage(nullptr);
                 m_backstageView->close();
-            } else if (m_saveAsPage && m_saveAsPage->page()) {
-                m_backstageView->setActivePage(m_saveAsPage->page());
+            } else if (saveAsPage && saveAsPage->page()) {
+                m_backstageView->setActivePage(saveAsPage->page());
                 changePageActive(true);
             }
             DataFormat::data_event2("Save", "SL031_Save");
         }
-    } else if (m_saveAsPage && page == m_saveAsPage->page()) {
+    } else if (saveAsPage && page == saveAsPage->page()) {
         DataFormat::data_event2("Save", "SL032_Save_As");
-        m_saveAsPage->prepareCloudPages();
-        m_backstageView->setActivePage(m_saveAsPage->page());
-        m_saveAsPage->fillRecentFolders();
-        const int row = m_saveAsLocationRow;
-        if (row >= 0 && row < m_saveAsPage->rowCount()) {
-            const QString t = m_saveAsPage->itemText(row, 0);
+        saveAsPage->prepareCloudPages();
+        m_backstageView->setActivePage(saveAsPage->page());
+        saveAsPage->fillRecentFolders();
+        const int row = fileMenu->saveAsLocationRow();
+        if (row >= 0 && row < saveAsPage->rowCount()) {
+            const QString t = saveAsPage->itemText(row, 0);
             const QString saveName = doc ? doc->fileSaveName() : QString();
             if (t == tr("Personal Cloud")) {
-                if (auto* view = m_saveAsPage->personalCloudView())
+                if (auto* view = saveAsPage->personalCloudView())
                     view->sendFileNameToPage(saveName);
             } else if (t == tr("Dropbox")) {
                 QTimer::singleShot(5, this, [this]() { panelcall::call(this, byname::MainWindow_saveDropboxDriveSlot); });
@@ -684,9 +586,9 @@ void MainWindow::changePageActive(bool isTabClick)
         DataFormat::data_event2("Export", "SL051_Export");
         if (ExportPage* exportPage = commands<ExportCommands>()->exportPage())
             exportPage->createContent();
-    } else if (m_optionPage && page == m_optionPage->page()) {
-        m_optionPage->createContent();
-        m_optionPage->refreshOptions();
+    } else if (optionPage && page == optionPage->page()) {
+        optionPage->createContent();
+        optionPage->refreshOptions();
     } else if (page == m_quitPage) {
         m_backstageView->setActivePage(nullptr);
         m_backstageView->close();

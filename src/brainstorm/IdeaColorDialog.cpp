@@ -8,6 +8,7 @@
 #include "JXIdeaSheet.h"
 #include "JXVersion.h"
 #include "MainWindow.h"
+#include "FileMenuCommands.h"
 #include "MdiView.h"
 #include "NoFocusDelegate.h"
 #include "SharedColorDialog.h"
@@ -123,7 +124,7 @@ void IdeaColorDialog::updateColorList()
     if (!m_list)
         return;
     const double s = UnitUtil::dpiScale();
-    MainWindow::clearListWidget(m_list);
+    FileMenuCommands::clearListWidget(m_list);
     for (const QString& name : qAsConst(m_colors)) {
         auto* item = new QListWidgetItem(QIcon(swatch(name, QSize(int(60 * s), int(21 * s)))), name, m_list);
         item->setSizeHint(QSize(int(180 * s), int(23 * s)));

@@ -15,6 +15,7 @@
 #include "CustomMsgBox.h"
 #include "DataFormat.h"
 #include "ExportCommands.h"
+#include "FileMenuCommands.h"
 #include "JXCloudManager.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
@@ -133,17 +134,18 @@ void CefGeneralView::cloudFileUpdate()
     if (!m_owner)
         return;
     QWidget* documents = m_owner->cloudDocumentsView();
-    QWidget* openOnly = m_owner->openPage() ? m_owner->openPage()->personalCloudView() : nullptr;
-    QWidget* saveOnly = m_owner->saveAsPage() ? m_owner->saveAsPage()->personalCloudView() : nullptr;
+    FileMenuCommands* fileMenu = m_owner->commands<FileMenuCommands>();
+    QWidget* openOnly = fileMenu->openPage() ? fileMenu->openPage()->personalCloudView() : nullptr;
+    QWidget* saveOnly = fileMenu->saveAsPage() ? fileMenu->saveAsPage()->personalCloudView() : nullptr;
     const QString personal = tr("Personal Cloud");
     QList<QWidget*> views;
     if (documents && documents->isVisible())
         views = {openOnly, saveOnly};
     else if (openOnly && openOnly->isVisible()
-             && selectedLocationText(m_owner->openPage()->locationTable()) == personal)
+             && selectedLocationText(fileMenu->openPage()->locationTable()) == personal)
         views = {documents, saveOnly};
     else if (saveOnly && saveOnly->isVisible()
-             && selectedLocationText(m_owner->saveAsPage()->locationTable()) == personal)
+             && selectedLocationText(fileMenu->saveAsPage()->locationTable()) == personal)
         views = {documents, openOnly};
     for (QWidget* w : views)
         if (auto* view = qobject_cast<CefGeneralView*>(w))

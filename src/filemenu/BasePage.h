@@ -31,6 +31,10 @@ public:
     Qtitan::RibbonBackstagePage* page() const { return m_page; }
 
 protected:
+    // Picture areas of the theme images the pages show.
+    static constexpr int CoolArea = 1;
+    static constexpr int BackstageArea = 2;
+
     // The page widget (child of the main window); the entry is added by addToBackstage.
     Qtitan::RibbonBackstagePage* createPage(const QString& title, const QString& objectName);
     QAction* addToBackstage(int iconIndex);

@@ -15,6 +15,7 @@
 #include "CustomMsgBox.h"
 #include "CustomRClickMenu.h"
 #include "DataFormat.h"
+#include "FileMenuCommands.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
 #include "JXFloat.h"
@@ -41,11 +42,6 @@ constexpr int NoPos = 2100000000;
 bool homeMarket()
 {
     return JXVersion::s_langPackingID == 4;
-}
-
-bool hasSlot(const QObject* o, const char* signature)
-{
-    return o && o->metaObject()->indexOfMethod(QMetaObject::normalizedSignature(signature).constData()) >= 0;
 }
 
 struct TemplateEvents
@@ -430,9 +426,8 @@ void NewPage::doubleClickedExampleItem(int index, int)
         m_owner->setCursor(Qt::WaitCursor);
         QCoreApplication::processEvents();
         auto* importer = new MMImporter(m_canvasView);
-        QMetaObject::Connection link;
-        if (hasSlot(m_owner, "createDoc(QString)"))
-            link = connect(importer, SIGNAL(newDocment(QString)), m_owner, SLOT(createDoc(QString)));
+        const QMetaObject::Connection link = connect(importer, &MMImporter::newDocment,
+                                                     m_frame->commands<FileMenuCommands>(), &FileMenuCommands::createDoc);
         bool notMindMap = false;
         ok = importer->importTspxFile(path, notMindMap);
         disconnect(link);

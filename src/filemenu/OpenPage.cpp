@@ -16,6 +16,7 @@
 #include "CustomMsgBox.h"
 #include "DataFormat.h"
 #include "DocBtnItem.h"
+#include "FileMenuCommands.h"
 #include "ImportCommands.h"
 #include "JXCloudManager.h"
 #include "JXConfig.h"
@@ -38,9 +39,6 @@
 using namespace Qtitan;
 
 namespace {
-
-constexpr int CoolArea = 1;
-constexpr int BackstageArea = 2;
 
 JXRecentFileManager& recent()
 {
@@ -297,7 +295,7 @@ void OpenPage::openItemClicked(QTableWidgetItem* current, QTableWidgetItem*)
     const int row = current->row();
     if (row < 0 || row >= m_stack->count())
         return;
-    m_owner->setOpenLocationRow(row);
+    m_frame->commands<FileMenuCommands>()->setOpenLocationRow(row);
     m_stack->setCurrentIndex(row);
     for (int i = 0; i < m_stack->count(); ++i)
         m_stack->widget(i)->hide();
@@ -327,7 +325,7 @@ int OpenPage::entryForRow(const QVector<RecFileInfo>& entries, int row)
 void OpenPage::fillEntryList(QListWidget* list, const QVector<RecFileInfo>& entries, const QString& objectName,
                              const QString& iconName, bool folders, bool disabledSeparator)
 {
-    MainWindow::clearListWidget(list);
+    FileMenuCommands::clearListWidget(list);
     QPixmap icon(themeImagePathLight(CoolArea, iconName));
     icon.setDevicePixelRatio(UnitUtil::s_pixelRatio > 0 ? UnitUtil::s_pixelRatio : 1.0);
     for (int i = 0; i < entries.size(); ++i) {
@@ -396,7 +394,7 @@ void OpenPage::updateItemList()
     };
     addRows(m_recentFiles);
     addRows(m_recentFolders);
-    if (SaveAsPage* saveAs = m_owner->saveAsPage())
+    if (SaveAsPage* saveAs = m_frame->commands<FileMenuCommands>()->saveAsPage())
         for (DocBtnItem* b : saveAs->folderItems())
             m_docItems.append(b);
 }
@@ -483,7 +481,7 @@ void OpenPage::openLocalFile(const QString& path, int row, int entry, const QVec
         m_backstage->close();
     recordEditPageEvents();
     showFirstUseGuide();
-    m_owner->prepareForOpenedDocument();
+    m_frame->commands<FileMenuCommands>()->prepareForOpenedDocument();
 }
 
 void OpenPage::openRecentFileClicked()
@@ -532,7 +530,7 @@ void OpenPage::openRecentFileClicked()
 
 void OpenPage::openDriveFileQuick(QString fullPath, QString driveName)
 {
-    if (m_owner->isDriveBusy() || !m_view)
+    if (m_frame->commands<FileMenuCommands>()->isDriveBusy() || !m_view)
         return;
     const int open = m_view->isDocumentOpened(fullPath);
     if (open >= 0) {
@@ -590,7 +588,7 @@ void OpenPage::openRecentFolderClicked()
         recent().addOpenFileInfo(file, 1, QString());
     }
     if (!files.isEmpty())
-        m_owner->refreshDisabledPanels(23);
+        m_frame->commands<FileMenuCommands>()->refreshDisabledPanels(23);
 }
 
 namespace {
@@ -625,7 +623,7 @@ static FloatingTarget floatingTarget(QToolButton* button, QListWidget* files, QL
 
 void OpenPage::docItemTop()
 {
-    SaveAsPage* saveAs = m_owner->saveAsPage();
+    SaveAsPage* saveAs = m_frame->commands<FileMenuCommands>()->saveAsPage();
     const FloatingTarget t = floatingTarget(DocBtnItem::s_topButton, m_recentFiles, m_recentFolders,
                                             saveAs ? saveAs->folderList() : nullptr);
     if (!t.list || t.row < 0)
@@ -643,7 +641,7 @@ void OpenPage::docItemTop()
 
 void OpenPage::docItemNotTop()
 {
-    SaveAsPage* saveAs = m_owner->saveAsPage();
+    SaveAsPage* saveAs = m_frame->commands<FileMenuCommands>()->saveAsPage();
     const FloatingTarget t = floatingTarget(DocBtnItem::s_notTopButton, m_recentFiles, m_recentFolders,
                                             saveAs ? saveAs->folderList() : nullptr);
     if (!t.list || t.row < 0)
@@ -662,7 +660,7 @@ void OpenPage::docItemNotTop()
 
 void OpenPage::docItemClosed()
 {
-    SaveAsPage* saveAs = m_owner->saveAsPage();
+    SaveAsPage* saveAs = m_frame->commands<FileMenuCommands>()->saveAsPage();
     const FloatingTarget t = floatingTarget(DocBtnItem::s_closeButton, m_recentFiles, m_recentFolders,
                                             saveAs ? saveAs->folderList() : nullptr);
     if (!t.list || t.row < 0)

@@ -13,6 +13,7 @@
 #include "CefGeneralView.h"
 #include "DataFormat.h"
 #include "DocBtnItem.h"
+#include "FileMenuCommands.h"
 #include "JXCloudManager.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
@@ -31,8 +32,6 @@
 using namespace Qtitan;
 
 namespace {
-
-constexpr int CoolArea = 1;
 
 QFont saveAsMenuFont(double points, int weight)
 {
@@ -242,7 +241,7 @@ void SaveAsPage::locationChanged(QTableWidgetItem* current, QTableWidgetItem*)
     const int row = current->row();
     if (row < 0 || row >= m_stack->count())
         return;
-    m_owner->setSaveAsLocationRow(row);
+    m_frame->commands<FileMenuCommands>()->setSaveAsLocationRow(row);
     m_stack->setCurrentIndex(row);
     for (int i = 0; i < m_stack->count(); ++i)
         m_stack->widget(i)->hide();
@@ -267,8 +266,8 @@ void SaveAsPage::fillRecentFolders()
                             QStringLiteral("Save_Folder_List"), QStringLiteral("1_folder.png"), true, true);
     for (DocBtnItem* b : folderItems())
         if (b)
-            connect(b, &QToolButton::clicked, m_owner, &MainWindow::saveRecentFolderClicked);
-    if (OpenPage* open = m_owner->openPage())
+            connect(b, &QToolButton::clicked, m_frame->commands<FileMenuCommands>(), &FileMenuCommands::saveRecentFolderClicked);
+    if (OpenPage* open = m_frame->commands<FileMenuCommands>()->openPage())
         open->updateItemList();
 }
 

@@ -19,6 +19,7 @@
 #include "MdiView.h"
 #include "OptFormatPage.h"
 #include "OptionPage.h"
+#include "OptionsCommands.h"
 #include "UnitUtil.h"
 
 #include <QAbstractButton>
@@ -129,7 +130,7 @@ void closeTowardsDefaults(CustomDialog* dialog, bool changed, const std::functio
 
 void openFormatOptions(MainWindow* window)
 {
-    if (OptionPage* options = window ? window->optionPage() : nullptr)
+    if (OptionPage* options = window ? window->commands<OptionsCommands>()->optionPage() : nullptr)
         options->jumpToBackstageOptionFmt();
 }
 

@@ -8,6 +8,7 @@
 
 #include "CustomCheckBox.h"
 #include "CustomComboBox.h"
+#include "FileMenuCommands.h"
 #include "CustomSpinBox.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
@@ -302,7 +303,7 @@ void OptFormatPage::calloutLayoutDocChange(bool on)
 {
     if (!m_mainWindow)
         return;
-    MainWindow::PendingDocOptions& pending = m_mainWindow->pendingDocOptions();
+    FileMenuCommands::PendingDocOptions& pending = m_mainWindow->commands<FileMenuCommands>()->pendingDocOptions();
     pending.changed = true;
     pending.calloutsInLayout = on;
 }
@@ -311,7 +312,7 @@ void OptFormatPage::timelineWidthDocChanged(int value)
 {
     if (!m_mainWindow)
         return;
-    MainWindow::PendingDocOptions& pending = m_mainWindow->pendingDocOptions();
+    FileMenuCommands::PendingDocOptions& pending = m_mainWindow->commands<FileMenuCommands>()->pendingDocOptions();
     pending.changed = true;
     pending.timelineTurnWidth = value;
 }

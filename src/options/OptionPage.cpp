@@ -36,8 +36,6 @@ using namespace Qtitan;
 
 namespace {
 
-constexpr int CoolArea = 1;
-
 QFont listFont(double points, int weight)
 {
     QFont f = JXVersion::menuFont();

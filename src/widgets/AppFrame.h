@@ -122,6 +122,14 @@ public:
     enum MarkdownResult { MarkdownNoPage, MarkdownImported, MarkdownEmpty, MarkdownTimedOut };
     virtual void prepareMarkdownPage() = 0;
     virtual MarkdownResult importMarkdownPage(const QString& path, QString* why) = 0;
+    // The canvas view the ribbon's commands act on.
+    virtual JXView* commandView() const = 0;
+    // True when the user is signed in to the cloud; userName the account's.
+    virtual bool cloudUser(QString* userName) const = 0;
+    // Asks before a Save As replaces another file; false when the user declines.
+    virtual bool confirmReplaceFile(const QString& answer, const QString& path) = 0;
+    // A document was opened: the Gantt chart above the map closes.
+    virtual void hideGanttChart() = 0;
 
     // -- cloud, web views and services
 };

@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include "FileMenuCommands.h"
 #include "ActionManager.h"
 #include "DockWidget.h"
 #include "NkToolButton.h"
@@ -333,7 +334,7 @@ private slots:
         ModalResponder responder;
         responder.answerFile(dir.filePath("copy"));
         w.jumpToBackstageSaveAs(0);
-        w.saveAsPage()->browseCard()->click();
+        w.commands<FileMenuCommands>()->saveAsPage()->browseCard()->click();
         QVERIFY(responder.waitDone());
         QCOMPARE(doc.localPath(), dir.filePath("copy.rmfx"));
         QVERIFY(QFileInfo::exists(dir.filePath("copy.rmfx")));
@@ -344,7 +345,7 @@ private slots:
         responder.answer(QMessageBox::Ok);
         responder.answerFile(QString());
         w.jumpToBackstageSaveAs(0);
-        w.saveAsPage()->browseCard()->click();
+        w.commands<FileMenuCommands>()->saveAsPage()->browseCard()->click();
         QVERIFY(responder.waitDone());
         QVERIFY(!QFileInfo::exists(dir.filePath("50%.rmfx")));
         QCOMPARE(doc.localPath(), dir.filePath("copy.rmfx"));
@@ -473,7 +474,7 @@ private slots:
         const int width = doc.timelineTurnWidth;
         const bool callouts = doc.calloutsInLayout;
         w.jumpToBackstageNew();
-        MainWindow::PendingDocOptions& pending = w.pendingDocOptions();
+        FileMenuCommands::PendingDocOptions& pending = w.commands<FileMenuCommands>()->pendingDocOptions();
         QCOMPARE(pending.timelineTurnWidth, width);
         QCOMPARE(pending.calloutsInLayout, callouts);
         pending.changed = true;
@@ -509,8 +510,8 @@ private slots:
         CanvasState canvas(&w, &first);
         const int width = first.timelineTurnWidth;
         w.jumpToBackstageNew();
-        w.pendingDocOptions().changed = true;
-        w.pendingDocOptions().timelineTurnWidth = width + 500;
+        w.commands<FileMenuCommands>()->pendingDocOptions().changed = true;
+        w.commands<FileMenuCommands>()->pendingDocOptions().timelineTurnWidth = width + 500;
         // Another document becomes active before the File menu closes (opened, created, ...).
         canvas.view->m_document = &second;
         w.backstageView()->close();
@@ -519,8 +520,8 @@ private slots:
         QCOMPARE(first.timelineTurnWidth, width + 500);
         // A closed document is left alone.
         w.jumpToBackstageNew();
-        w.pendingDocOptions().changed = true;
-        w.pendingDocOptions().timelineTurnWidth = width + 900;
+        w.commands<FileMenuCommands>()->pendingDocOptions().changed = true;
+        w.commands<FileMenuCommands>()->pendingDocOptions().timelineTurnWidth = width + 900;
         JXView::s_documents.removeAll(&second);
         w.backstageView()->close();
         QCOMPARE(second.timelineTurnWidth, width);

@@ -2,6 +2,7 @@
 // A main window with its Options page, and a document on its canvas.
 #include <QGraphicsView>
 
+#include "OptionsCommands.h"
 #include "../filemenu/filemenu_fixture.h"
 #include "JXView.h"
 #include "MainWindow.h"
@@ -34,7 +35,7 @@ public:
 // Opens the Options page as the File menu does and returns it built.
 inline OptionPage* openOptions(MainWindow& w)
 {
-    OptionPage* page = w.optionPage();
+    OptionPage* page = w.commands<OptionsCommands>()->optionPage();
     if (page)
         page->jumpToBackstageOptionGeneral();
     return page;

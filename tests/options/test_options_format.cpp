@@ -3,6 +3,8 @@
 #include <QStackedWidget>
 #include <QtTest>
 
+#include "OptionsCommands.h"
+#include "FileMenuCommands.h"
 #include "ActionManager.h"
 #include "CustomCheckBox.h"
 #include "CustomComboBox.h"
@@ -146,7 +148,7 @@ void TestOptionsFormat::textWidthBoxFollowsTheMode()
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     OptFormatPage* page = format(w);
-    w.optionPage()->sectionStack()->setCurrentIndex(1);
+    w.commands<OptionsCommands>()->optionPage()->sectionStack()->setCurrentIndex(1);
     QCOMPARE(page->textWidthList()->currentIndex(), 1);
     QCOMPARE(page->textWidthBox()->value(), 420);
     QVERIFY(page->textWidthBox()->isVisible());
@@ -218,7 +220,7 @@ void TestOptionsFormat::defaultFontShownOncePageIsShown()
     MainWindow w;
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    OptionPage* options = w.optionPage();
+    OptionPage* options = w.commands<OptionsCommands>()->optionPage();
     options->createContent();
     OptFormatPage* page = options->formatSection();
     QVERIFY(page->defaultFontLabel()->isHidden());
@@ -256,8 +258,8 @@ void TestOptionsFormat::documentOptionsWaitForTheMenuToClose()
     page->docTimelineBox()->setValue(3100);
     QCOMPARE(doc.timelineTurnWidth, 2400);
     QCOMPARE(c.timelineTurnWidth, configWidth);
-    QVERIFY(w.pendingDocOptions().changed);
-    QCOMPARE(w.pendingDocOptions().timelineTurnWidth, 3100);
+    QVERIFY(w.commands<FileMenuCommands>()->pendingDocOptions().changed);
+    QCOMPARE(w.commands<FileMenuCommands>()->pendingDocOptions().timelineTurnWidth, 3100);
     w.backstageView()->close();
     QCOMPARE(doc.timelineTurnWidth, 3100);
     QCOMPARE(doc.actionManager()->undoCount(), 1);

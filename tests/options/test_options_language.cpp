@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "OptionsCommands.h"
 #include "CustomComboBox.h"
 #include "JXVersion.h"
 #include "ModalResponder.h"
@@ -108,7 +109,7 @@ void TestOptionsLanguage::shownLanguageIsTheOneInForce()
 {
     FreshConfig config;
     MainWindow w;
-    OptionPage* options = w.optionPage();
+    OptionPage* options = w.commands<OptionsCommands>()->optionPage();
     options->createContent();
     OptLanguagePage* page = options->languageSection();
     JXVersion::s_langID = 6;

@@ -10,6 +10,7 @@
 #include "JXCloudManager.h"
 #include "JXVersion.h"
 #include "MainWindow.h"
+#include "FileMenuCommands.h"
 #include "SignInRecord.h"
 #include "WebLoginDialog.h"
 #include "WebUserCenterDialog.h"
@@ -36,7 +37,7 @@ void accountSignedIn(MainWindow* window)
 {
     const SignInRecord& user = SignInRecord::current();
     window->setUserRecord(user.isValid(), user.userId, user.nickName);
-    window->initBackstageState();
+    window->commands<FileMenuCommands>()->initBackstageState();
     emit window->userLogin(user.isValid());
 }
 
