@@ -2,9 +2,17 @@
 // Base of the File menu's pages: the page widget, its entry and entry icon.
 #include <QMargins>
 #include <QObject>
+#include <QStringList>
+#include <QVector>
 
 class AppFrame;
 class MainWindow;
+class QFrame;
+class QLabel;
+class QListWidget;
+class QStackedWidget;
+class QTableWidgetItem;
+class TableWidget;
 
 namespace Qtitan {
 class RibbonBackstagePage;
@@ -24,6 +32,8 @@ public:
     // Entry icons by entry index (0 Open, 1 New, 2 Import, 6 Save As, 7 Export, 8 Print,
     // 10 Account); any other index gives an empty icon.
     static QIcon entryIcon(int iconIndex);
+    // The menu font at that size and weight.
+    static QFont menuFont(double points, int weight);
 
     MainWindow* owner() const { return m_owner; }
     AppFrame* frame() const { return m_frame; }
@@ -39,6 +49,28 @@ protected:
     Qtitan::RibbonBackstagePage* createPage(const QString& title, const QString& objectName);
     QAction* addToBackstage(int iconIndex);
     void updateIcon(int iconIndex);
+
+    // The location list of the Open and Save As pages: a one-column table at
+    // the left of the page, under the page's title, beside the location stack.
+    struct LocationIcon
+    {
+        int area;
+        QString normal;
+        QString hover;
+    };
+    TableWidget* createLocationTable(const QString& objectName);
+    // The left frame (title over the table) and the page's row of frame and stack.
+    QFrame* layOutLocations(QLabel* title, TableWidget* table, QStackedWidget* stack, const QString& frameName,
+                            bool stretchBelow);
+    // The rows of the table, one a text with its icon (the caller blocks its signals).
+    void fillLocationRows(TableWidget* table, const QStringList& texts, const QVector<LocationIcon>& icons);
+    // Shows the stack page of the chosen location row and hides the others (the
+    // caller shows it once it has recorded the choice); -1 when the item is not a row.
+    static int switchLocation(QTableWidgetItem* current, TableWidget* table, QStackedWidget* stack);
+    // The skin of the location frame, its table, a section title and an entry list.
+    static void styleLocations(QFrame* leftFrame, TableWidget* table);
+    static void styleSectionLabel(QLabel* label, bool dark);
+    static void styleEntryList(QListWidget* list);
 
     AppFrame* m_frame = nullptr;
     MainWindow* m_owner = nullptr;

@@ -55,14 +55,6 @@ QString tr(const char* text)
     return QCoreApplication::translate("OpenPage", text);
 }
 
-QFont openMenuFont(double points, int weight)
-{
-    QFont f = JXVersion::menuFont();
-    f.setPointSize(UnitUtil::fontSize(points));
-    f.setWeight(weight);
-    return f;
-}
-
 // ">Personal/x" shows as ">" + "Personal" in the interface language + "/x".
 QString shownLocation(const QString& location)
 {
@@ -114,19 +106,7 @@ void OpenPage::buildContent()
     m_stack = new QStackedWidget(m_page);
     m_stack->setObjectName(QStringLiteral("openStack"));
 
-    m_locationTable = new TableWidget(m_page);
-    m_locationTable->setObjectName(QStringLiteral("openLocations"));
-    m_locationTable->setColumnCount(1);
-    m_locationTable->horizontalHeader()->hide();
-    m_locationTable->verticalHeader()->hide();
-    m_locationTable->horizontalHeader()->setStretchLastSection(true);
-    m_locationTable->setIconSize(UnitUtil::dpiSize(24, 24));
-    m_locationTable->setFrameShape(QFrame::NoFrame);
-    m_locationTable->setShowGrid(false);
-    m_locationTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_locationTable->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_locationTable->verticalHeader()->setDefaultSectionSize(m_listRowHeight);
-    m_locationTable->setFixedWidth(m_listWidth);
+    m_locationTable = createLocationTable(QStringLiteral("openLocations"));
     connect(m_locationTable, &QTableWidget::currentItemChanged, this, &OpenPage::openItemClicked);
 
     m_stack->addWidget(createRecentDocumentsPage());
@@ -136,35 +116,14 @@ void OpenPage::buildContent()
     m_locationTable->setCurrentCell(0, 0);
 
     m_title = new QLabel(tr("Open"), m_page);
-    m_title->setFont(openMenuFont(13.5, 75));
-
-    auto* titleRow = new QHBoxLayout;
-    titleRow->setContentsMargins(m_titleMargins);
-    titleRow->setSpacing(0);
-    titleRow->addWidget(m_title);
-    titleRow->addStretch(1);
-
-    m_leftFrame = new QFrame(m_page);
-    m_leftFrame->setObjectName(QStringLiteral("openLeftFrame"));
-    m_leftFrame->setFixedWidth(m_listFrameWidth);
-    auto* column = new QVBoxLayout(m_leftFrame);
-    column->setContentsMargins(m_plainMargins);
-    column->setSpacing(0);
-    column->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    column->addLayout(titleRow);
-    column->addWidget(m_locationTable);
-
-    auto* row = new QHBoxLayout(m_page);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(UnitUtil::dpiValue(6));
-    row->addWidget(m_leftFrame);
-    row->addWidget(m_stack, 1);
+    m_title->setFont(menuFont(13.5, 75));
+    m_leftFrame = layOutLocations(m_title, m_locationTable, m_stack, QStringLiteral("openLeftFrame"), false);
 }
 
 QLabel* OpenPage::sectionLabel(const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
-    label->setFont(openMenuFont(13.5, 75));
+    label->setFont(menuFont(13.5, 75));
     m_sectionLabels.append(label);
     return label;
 }
@@ -261,22 +220,14 @@ void OpenPage::fillLocationList()
     if (!m_locationTable)
         return;
     const QStringList texts = locationTexts();
-    const QList<QPair<int, QStringList>> icons = {
-        {CoolArea, {QStringLiteral("1_recent_normal.png"), QStringLiteral("1_recent_hover.png")}},
-        {CoolArea, {QStringLiteral("1_computer_normal.png"), QStringLiteral("1_computer_hover.png")}},
-        {CoolArea, {QStringLiteral("1_personalCloud_normal.png"), QStringLiteral("1_personalCloud_hover.png")}},
-        {BackstageArea, {QStringLiteral("1_dropbox.png"), QStringLiteral("1_dropbox_hover.png")}}};
+    const QVector<LocationIcon> icons = {
+        {CoolArea, QStringLiteral("1_recent_normal.png"), QStringLiteral("1_recent_hover.png")},
+        {CoolArea, QStringLiteral("1_computer_normal.png"), QStringLiteral("1_computer_hover.png")},
+        {CoolArea, QStringLiteral("1_personalCloud_normal.png"), QStringLiteral("1_personalCloud_hover.png")},
+        {BackstageArea, QStringLiteral("1_dropbox.png"), QStringLiteral("1_dropbox_hover.png")}};
     const int current = qMax(0, m_locationTable->currentRow());
     const QSignalBlocker blocker(m_locationTable);
-    m_locationTable->setRowCount(0);
-    m_locationTable->setRowCount(texts.size());
-    for (int i = 0; i < texts.size(); ++i) {
-        const QStringList paths = themeImagePathPair(icons[i].first, icons[i].second[0], icons[i].second[1]);
-        auto* item = new QTableWidgetItem(iconFromPaths(paths.value(0), paths.value(1)), texts[i]);
-        item->setFont(openMenuFont(10, QFont::Normal));
-        m_locationTable->setItem(i, 0, item);
-        m_locationTable->setRowHeight(i, m_listRowHeight);
-    }
+    fillLocationRows(m_locationTable, texts, icons);
     m_locationTable->setCurrentCell(qMin(current, texts.size() - 1), 0);
 }
 
@@ -290,15 +241,10 @@ void OpenPage::selectLocationRow(int row)
 
 void OpenPage::openItemClicked(QTableWidgetItem* current, QTableWidgetItem*)
 {
-    if (!current || !m_stack || current->tableWidget() != m_locationTable)
-        return;
-    const int row = current->row();
-    if (row < 0 || row >= m_stack->count())
+    const int row = switchLocation(current, m_locationTable, m_stack);
+    if (row < 0)
         return;
     m_frame->commands<FileMenuCommands>()->setOpenLocationRow(row);
-    m_stack->setCurrentIndex(row);
-    for (int i = 0; i < m_stack->count(); ++i)
-        m_stack->widget(i)->hide();
     const QString text = current->text();
     if (text == tr("Recent")) {
         DataFormat::data_event2("Open", "SL028_Recent");
@@ -686,41 +632,17 @@ void OpenPage::docItemClosed()
 
 void OpenPage::updateListStyle()
 {
-    StyleSheetParams params(11);
-    params.hoverItemBackgroundColor = QStringLiteral("transparent");
-    params.itemRadius = 6;
-    const QString scroll = scrollBarStyleSheet(ScrollBarStyleParams(18));
-    for (QListWidget* list : {m_recentFiles, m_recentFolders}) {
-        if (!list)
-            continue;
-        list->setStyleSheet(themeStyleSheet(params));
-        list->verticalScrollBar()->setStyleSheet(scroll);
-    }
+    for (QListWidget* list : {m_recentFiles, m_recentFolders})
+        if (list)
+            styleEntryList(list);
 }
 
 void OpenPage::updateSkin()
 {
     const bool dark = isDarkSkin();
-    if (m_leftFrame) {
-        StyleSheetParams frame(15);
-        frame.backgroundColor = themeColorByRole(2);
-        m_leftFrame->setStyleSheet(themeStyleSheet(frame));
-    }
-    for (QLabel* label : m_sectionLabels) {
-        StyleSheetParams p(1, 18);
-        p.textColor = dark ? QStringLiteral("#ffffff") : QStringLiteral("#000000");
-        p.fontWeight = QStringLiteral("bold");
-        label->setStyleSheet(themeStyleSheet(p));
-    }
-    if (m_locationTable) {
-        StyleSheetParams table(14);
-        table.hoverItemBackgroundColor = themeColorByRole(4);
-        table.selectedBackgroundColor = themeColorByRole(5);
-        table.selectedTextColor = themeColorByRole(6);
-        table.itemPaddingLeft = 16;
-        m_locationTable->setStyleSheet(themeStyleSheet(table));
-        m_locationTable->verticalScrollBar()->setStyleSheet(scrollBarStyleSheet(ScrollBarStyleParams(18)));
-    }
+    for (QLabel* label : m_sectionLabels)
+        styleSectionLabel(label, dark);
+    styleLocations(m_leftFrame, m_locationTable);
     DocBtnItem::updateToolButtons();
     fillLocationList();
     updateListStyle();

@@ -36,14 +36,6 @@ using namespace Qtitan;
 
 namespace {
 
-QFont listFont(double points, int weight)
-{
-    QFont f = JXVersion::menuFont();
-    f.setPointSize(UnitUtil::fontSize(points));
-    f.setWeight(weight);
-    return f;
-}
-
 struct SectionRow
 {
     const char* text;
@@ -141,22 +133,10 @@ void OptionPage::createContent()
 
     auto* title = new QLabel(tr("Options"), m_page);
     title->setObjectName(QStringLiteral("optionsTitle"));
-    title->setFont(listFont(13.5, 75));
+    title->setFont(menuFont(13.5, 75));
 
-    m_list = new TableWidget(m_page);
-    m_list->setObjectName(QStringLiteral("optionsList"));
-    m_list->setColumnCount(1);
-    m_list->horizontalHeader()->hide();
-    m_list->verticalHeader()->hide();
-    m_list->horizontalHeader()->setStretchLastSection(true);
-    m_list->setIconSize(UnitUtil::dpiSize(24, 24));
-    m_list->setFrameShape(QFrame::NoFrame);
-    m_list->setShowGrid(false);
-    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_list->verticalHeader()->setDefaultSectionSize(UnitUtil::dpiValue(40));
-    m_list->setFont(listFont(10, 50));
-    m_list->setFixedWidth(UnitUtil::dpiValue(217));
+    m_list = createLocationTable(QStringLiteral("optionsList"));
+    m_list->setFont(menuFont(10, 50));
     connect(m_list, &QTableWidget::currentItemChanged, this, &OptionPage::optionsItemClicked);
 
     auto* titleRow = new QHBoxLayout;
@@ -207,7 +187,7 @@ void OptionPage::fillOptionsList()
         for (const SectionRow& r : kRows) {
             const QStringList paths = themeImagePathPair(CoolArea, QLatin1String(r.normal), QLatin1String(r.selected));
             auto* item = new QTableWidgetItem(iconFromPaths(paths.value(0), paths.value(1)), tr(r.text));
-            item->setFont(listFont(10, 50));
+            item->setFont(menuFont(10, 50));
             const int at = m_list->rowCount();
             m_list->insertRow(at);
             m_list->setItem(at, 0, item);
