@@ -90,6 +90,9 @@ public:
     bool cloudUser(QString* userName) const override;
     bool confirmReplaceFile(const QString& answer, const QString& path) override;
     void hideGanttChart() override;
+    void refreshFileMenu() override;
+    void activateFileMenuPage() override;
+    void jumpToBackstageGallery() override;
 
     // -- cloud, web views and services
 
@@ -239,7 +242,6 @@ public:
     class QTimer* firstUpdateCheckTimer() const { return m_firstUpdateCheck; }
     void restoreSavedSignIn();
 public slots:
-    void jumpToBackstageGallery();
     // The account's sign-in (when the account services provide one).
     void startSignIn();
 signals:

@@ -86,3 +86,13 @@ void MainWindow::hideGanttChart()
         m_ganttAction->setChecked(false);
     }
 }
+
+void MainWindow::refreshFileMenu()
+{
+    updateBackstageMenu();
+}
+
+void MainWindow::activateFileMenuPage()
+{
+    changePageActive(true);
+}

@@ -147,9 +147,8 @@ void MainWindow::createBackstage()
     if (exportPage->page())
         m_backstagePages.insert(QStringLiteral("ExportToMenu"), exportPage->page());
     connect(this, &MainWindow::themeApplied, exportPage, [exportPage]() { exportPage->updateSkin(); });
-    auto* print = new PrintPage(this, m_mdiView, m_backstageView, this);
-    print->createEntry();
-    m_backstagePages.insert(QStringLiteral("PrintToMenu"), print->page());
+    if (PrintPage* print = fileMenu->createPrintPage())
+        m_backstagePages.insert(QStringLiteral("PrintToMenu"), print->page());
     // 10 Quit
     m_quitPage = makeBackstagePage(this, tr("Quit"), QString());
     m_quitPage->setWindowIcon(themeIcon(CoolArea, QStringLiteral("1_exit_normal.png")));
@@ -486,7 +485,7 @@ void MainWindow::hideBackstage()
     }
     const bool laidOut = commands<FileMenuCommands>()->applyPendingDocOptions();
     // the Print page's slide preview drew the floating items for slides
-    if (auto* print = findChild<PrintPage*>(QString(), Qt::FindDirectChildrenOnly)) {
+    if (PrintPage* print = commands<FileMenuCommands>()->printPage()) {
         if (!laidOut && print->isSlidePrint())
             if (JXView* view = ribbonView()) {
                 view->updateFloatings();
@@ -571,7 +570,7 @@ void MainWindow::changePageActive(bool isTabClick)
         }
     } else if (name == QLatin1String("PrintToMenu")) {
         DataFormat::data_event2("Print", "SL067_Print");
-        if (auto* print = findChild<PrintPage*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (PrintPage* print = fileMenu->printPage()) {
             print->activatePage();
             print->resetPrintRange();
         }

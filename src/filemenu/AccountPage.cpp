@@ -52,7 +52,7 @@ void AccountPage::buildPage()
     m_titleLabel->setGeometry(QRect(QPoint(m_left, m_top), m_titleSize));
     if (!m_owner)
         return;
-    MainWindow* owner = m_owner;
+    MainWindow* owner = static_cast<MainWindow*>(m_owner);
     // A card whose command is not in the program yet stays disabled.
     // User Center: the account centre when signed in, else the sign-in.
     m_userCenter = addCard(tr("User Center"));

@@ -12,7 +12,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-#include "MainWindow.h"
+#include "AppFrame.h"
 #include "JXVersion.h"
 #include "RibbonBackstageView.h"
 #include "TableWidget.h"
@@ -33,7 +33,7 @@ QMargins scaled(int l, int t, int r, int b)
 BasePage::BasePage(AppFrame* frame, RibbonBackstageView* backstage, QObject* parent)
     : QObject(parent)
     , m_frame(frame)
-    , m_owner(frame ? static_cast<MainWindow*>(frame->frameWindow()) : nullptr)
+    , m_owner(frame ? frame->frameWindow() : nullptr)
     , m_backstage(backstage)
     , m_contentMargins(scaled(35, 40, 2, 0))
     , m_titleMargins(scaled(16, 8, 0, 12))

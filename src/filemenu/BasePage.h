@@ -6,7 +6,6 @@
 #include <QVector>
 
 class AppFrame;
-class MainWindow;
 class QFrame;
 class QLabel;
 class QListWidget;
@@ -35,7 +34,8 @@ public:
     // The menu font at that size and weight.
     static QFont menuFont(double points, int weight);
 
-    MainWindow* owner() const { return m_owner; }
+    // The frame's window: the parent of the page widget and of the page's dialogs.
+    QWidget* owner() const { return m_owner; }
     AppFrame* frame() const { return m_frame; }
     Qtitan::RibbonBackstageView* backstage() const { return m_backstage; }
     Qtitan::RibbonBackstagePage* page() const { return m_page; }
@@ -73,7 +73,7 @@ protected:
     static void styleEntryList(QListWidget* list);
 
     AppFrame* m_frame = nullptr;
-    MainWindow* m_owner = nullptr;
+    QWidget* m_owner = nullptr;
     Qtitan::RibbonBackstageView* m_backstage = nullptr;
     Qtitan::RibbonBackstagePage* m_page = nullptr;
 

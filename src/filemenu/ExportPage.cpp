@@ -12,7 +12,6 @@
 
 #include "ExportWgt.h"
 #include "JXVersion.h"
-#include "MainWindow.h"
 #include "RibbonBackstageView.h"
 #include "TableWidget.h"
 #include "UnitUtil.h"

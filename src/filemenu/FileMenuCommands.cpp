@@ -14,6 +14,7 @@
 #include "MdiView.h"
 #include "NewPage.h"
 #include "OpenPage.h"
+#include "PrintPage.h"
 #include "RibbonBackstageView.h"
 #include "SaveAsPage.h"
 
@@ -40,6 +41,16 @@ SaveAsPage* FileMenuCommands::createSaveAsPage()
     m_saveAsPage = new SaveAsPage(&frame(), backstage, nullptr);
     m_saveAsPage->init();
     return m_saveAsPage;
+}
+
+PrintPage* FileMenuCommands::createPrintPage()
+{
+    Qtitan::RibbonBackstageView* backstage = frame().backstageView();
+    if (!backstage || m_printPage)
+        return nullptr;
+    m_printPage = new PrintPage(&frame(), frame().mdiView(), backstage, window());
+    m_printPage->createEntry();
+    return m_printPage;
 }
 
 NewPage* FileMenuCommands::createNewPage()

@@ -9,6 +9,7 @@ class ImportPage;
 class JXDocument;
 class NewPage;
 class OpenPage;
+class PrintPage;
 class QListWidget;
 class SaveAsPage;
 
@@ -53,6 +54,10 @@ public:
     // Takes every row and its widget out of the list.
     static void clearListWidget(QListWidget* list);
 
+    // The Print page (a child of the window).
+    PrintPage* printPage() const { return m_printPage; }
+    PrintPage* createPrintPage();
+
     NewPage* newPage() const { return m_newPage; }
     ImportPage* importPage() const { return m_importPage; }
     AccountPage* accountPage() const { return m_accountPage; }
@@ -77,6 +82,7 @@ private:
     QString acceptedSaveName(QString answer, const QString& filters, QString* selectedFilter);
 
     OpenPage* m_openPage = nullptr;
+    PrintPage* m_printPage = nullptr;
     SaveAsPage* m_saveAsPage = nullptr;
     int m_openLocationRow = 0;
     int m_saveAsLocationRow = 0;

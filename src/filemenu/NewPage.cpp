@@ -189,8 +189,8 @@ void NewPage::createContent()
     m_moreButton->setAutoRaise(false);
     m_moreButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
     connect(m_moreButton, &QToolButton::clicked, this, [this] {
-        if (m_owner)
-            panelcall::call(m_owner, byname::MainWindow_jumpToBackstageGallery);
+        if (m_frame)
+            m_frame->jumpToBackstageGallery();
     });
 
     m_examplesHeader = new QHBoxLayout;
@@ -395,7 +395,7 @@ void NewPage::doubleClickedTemplateItem(int index, int fromMenu)
     ThemeManager* themes = JXDocument::s_themeManager ? JXDocument::s_themeManager : &ThemeManager::instance();
     Theme* theme = themes->themeByID(themeId);
     const bool keepTheme = t->name() == QLatin1String("Radial Map") || t->name() == QLatin1String("Right Map");
-    m_owner->newDrawing(keepTheme, outline);
+    static_cast<MainWindow*>(m_owner)->newDrawing(keepTheme, outline);
     JXPage* page = m_canvasView->page();
     if (!page)
         return;
@@ -403,12 +403,12 @@ void NewPage::doubleClickedTemplateItem(int index, int fromMenu)
         page->setPageLayout(t->layout(), true);
         if (theme && !keepTheme)
             page->applyTheme(theme->id, true);
-        m_owner->updateRecentColorGalleries(true);
-        m_owner->updateActionStates(192);
+        static_cast<MainWindow*>(m_owner)->updateRecentColorGalleries(true);
+        m_frame->updateActionStates(192);
         m_canvasView->onViewEvent(23, NoPos, NoPos);
         m_canvasView->notifyRepaint(true);
     } else {
-        m_owner->updateActionStates(64);
+        m_frame->updateActionStates(64);
     }
     if (m_canvasView->m_float && m_canvasView->activeMMShape())
         m_canvasView->m_float->updateStaticFloatBtns(page, false);
@@ -439,7 +439,7 @@ void NewPage::doubleClickedExampleItem(int index, int)
         m_canvasView->scrollToMainTopic(m_canvasView->page());
         delete importer;
     } else {
-        ok = m_owner->openDocumentFile(path, false, -1, false);
+        ok = static_cast<MainWindow*>(m_owner)->openDocumentFile(path, false, -1, false);
     }
     if (ok) {
         if (m_backstage && m_backstage->isVisible())
@@ -447,9 +447,9 @@ void NewPage::doubleClickedExampleItem(int index, int)
         DataFormat::data_event2("Edit", "SL127_Enter_Editpage_Success", "Open");
         DataFormat::data_eventShence("S_Enter_Editpage_Success", "S_Enter_Method", "open");
         panelcall::call(m_owner, byname::MainWindow_showFirstUseGuide);
-        m_owner->setViewFocus();
+        m_frame->setViewFocus();
         m_canvasView->onViewEvent(23, NoPos, NoPos);
-        m_owner->makeExampleUntitled();
+        static_cast<MainWindow*>(m_owner)->makeExampleUntitled();
         return;
     }
     const int d = m_templateList ? m_templateList->currentIndex() : -1;

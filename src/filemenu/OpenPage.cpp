@@ -174,7 +174,7 @@ QWidget* OpenPage::createComputerPage()
     m_browseCard->showCheckedBorder = false;
     m_browseCard->imageCategory = CoolArea;
     m_browseCard->imageName = QStringLiteral("1_browse.png");
-    connect(m_browseCard, &QToolButton::clicked, m_owner, &MainWindow::open);
+    connect(m_browseCard, &QToolButton::clicked, static_cast<MainWindow*>(m_owner), &MainWindow::open);
 
     m_recentFolders = new QListWidget(page);
     m_recentFolders->setObjectName(QStringLiteral("recentFolders"));
@@ -195,9 +195,9 @@ QWidget* OpenPage::createPersonalCloudPage()
 {
     const QString address = isHomeMarket() ? SensitiveData::s_cn_openOnly : SensitiveData::s_com_openOnly;
     if (CefGeneralView::isAllowedAddress(address)) {
-        auto* view = new CefGeneralView(m_stack, m_owner, 4, address);
+        auto* view = new CefGeneralView(m_stack, static_cast<MainWindow*>(m_owner), 4, address);
         view->hide();
-        connect(m_owner, &MainWindow::userLogin, view, &CefGeneralView::refresh);
+        connect(static_cast<MainWindow*>(m_owner), &MainWindow::userLogin, view, &CefGeneralView::refresh);
         m_personalCloudView = view;
         return view;
     }
@@ -413,12 +413,12 @@ void OpenPage::openLocalFile(const QString& path, int row, int entry, const QVec
     }
     DataFormat::data_event2("Open", "SL133_Click_to_Open_Computer_File", "Click_to_Open");
     // A document already open comes to the front instead of loading twice.
-    if (m_owner->openRecentFile(path, QString())) {
+    if (static_cast<MainWindow*>(m_owner)->openRecentFile(path, QString())) {
         if (m_backstage)
             m_backstage->close();
         return;
     }
-    if (!m_owner->openDocumentFile(path))
+    if (!static_cast<MainWindow*>(m_owner)->openDocumentFile(path))
         return;
     DataFormat::data_event2("Open", "SL130_Open_Computer_File_Success", "Click_to_Open");
     DataFormat::data_eventShence("S_Open_Success", "S_Open_Method", "Click_Computer");
@@ -447,16 +447,16 @@ void OpenPage::openRecentFileClicked()
     case 2:
     case 3: {
         if (!JXCloudManager::isSignedIn())
-            m_owner->startSignIn();
+            static_cast<MainWindow*>(m_owner)->startSignIn();
         if (!JXCloudManager::isSignedIn())
             return;
         // A cloud document already open in a tab is made current.
         QString path = info.path;
         if (info.type == 3)
             path = path.mid(qMax(0, path.indexOf(QLatin1Char('/'))));
-        const int open = m_owner->findOpenDocument(path, false);
+        const int open = static_cast<MainWindow*>(m_owner)->findOpenDocument(path, false);
         if (open >= 0 && m_view) {
-            m_owner->activateDocument(m_view->docByIndex(open));
+            static_cast<MainWindow*>(m_owner)->activateDocument(m_view->docByIndex(open));
             if (m_backstage)
                 m_backstage->close();
             recordEditPageEvents();
@@ -520,7 +520,7 @@ void OpenPage::openRecentFolderClicked()
     const QStringList files = QFileDialog::getOpenFileNames(m_owner, tr("Open File"), folder,
                                                             ImportCommands::openFilters());
     for (const QString& file : files) {
-        const bool opened = m_owner->openDocumentFile(file);
+        const bool opened = static_cast<MainWindow*>(m_owner)->openDocumentFile(file);
         DataFormat::data_event2("Open", "SL133_Click_to_Open_Computer_File", "Click_to_Open");
         if (opened) {
             DataFormat::data_event2("Open", "SL130_Open_Computer_File_Success", "Click_to_Open");

@@ -9,7 +9,6 @@
 #include "JXConfig.h"
 #include "JXVersion.h"
 #include "LinkLabel.h"
-#include "MainWindow.h"
 #include "MdiView.h"
 #include "OfficeStyle.h"
 #include "PrintPreviewWidget.h"

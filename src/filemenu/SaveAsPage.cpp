@@ -110,7 +110,7 @@ void SaveAsPage::createComputerPage()
     m_browseCard->imageCategory = CoolArea;
     m_browseCard->imageName = QStringLiteral("1_browse.png");
     m_browseCard->setToolTip(tr("Browse local file"));
-    connect(m_browseCard, &QToolButton::clicked, m_owner, &MainWindow::saveAs);
+    connect(m_browseCard, &QToolButton::clicked, static_cast<MainWindow*>(m_owner), &MainWindow::saveAs);
     m_foldersLabel = new QLabel(tr("Recent Folders"), m_computerPage);
     m_foldersLabel->setFont(menuFont(13.5, 75));
 
@@ -146,8 +146,8 @@ void SaveAsPage::prepareCloudPages()
     const QString address =
         JXVersion::s_langPackingID == 4 ? SensitiveData::s_cn_saveOnly : SensitiveData::s_com_saveOnly;
     if (CefGeneralView::isAllowedAddress(address)) {
-        m_personalCloudView = new CefGeneralView(m_stack, m_owner, 2, address);
-        connect(m_owner, &MainWindow::userLogin, m_personalCloudView, &CefGeneralView::refresh);
+        m_personalCloudView = new CefGeneralView(m_stack, static_cast<MainWindow*>(m_owner), 2, address);
+        connect(static_cast<MainWindow*>(m_owner), &MainWindow::userLogin, m_personalCloudView, &CefGeneralView::refresh);
         m_stack->addWidget(m_personalCloudView);
     } else {
         auto* label = new QLabel(address.isEmpty()
@@ -193,7 +193,7 @@ void SaveAsPage::locationChanged(QTableWidgetItem* current, QTableWidgetItem*)
     else if (text == tr("Personal Cloud"))
         DataFormat::data_event2("Save", "SL098_Save_Personal_Cloud");
     if (text == tr("Personal Cloud") && m_personalCloudView) {
-        JXView* view = m_owner->canvasJXView();
+        JXView* view = m_frame->canvasJXView();
         JXDocument* doc = view ? view->m_document : nullptr;
         m_personalCloudView->sendFileNameToPage(doc ? doc->fileSaveName() : QString());
     }

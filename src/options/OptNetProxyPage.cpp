@@ -16,8 +16,8 @@
 #include "MainWindow.h"
 #include "ProxyCheck.h"
 
-OptNetProxyPage::OptNetProxyPage(MainWindow* mainWindow, QWidget* parent)
-    : OptionWgt(mainWindow, parent)
+OptNetProxyPage::OptNetProxyPage(AppFrame* frame, QWidget* parent)
+    : OptionWgt(frame, parent)
 {
 }
 
@@ -194,8 +194,8 @@ void OptNetProxyPage::setBusy(bool busy)
 {
     const Qt::CursorShape shape = busy ? Qt::BusyCursor : Qt::ArrowCursor;
     setCursor(shape);
-    if (m_mainWindow)
-        m_mainWindow->setCursor(shape);
+    if (m_frame)
+        m_frame->frameWindow()->setCursor(shape);
 }
 
 void OptNetProxyPage::showFailure()
@@ -234,10 +234,10 @@ void OptNetProxyPage::testNetworkProxy()
         m_proxy.setType(QNetworkProxy::NoProxy);
         return;
     }
-    if (!m_mainWindow)
+    if (!m_frame)
         return;
     setBusy(true);
-    const bool manager = m_mainWindow->cloudManager() != nullptr;
+    const bool manager = static_cast<MainWindow*>(m_frame->frameWindow())->cloudManager() != nullptr;
     if (index == 1) {
         m_success->hide();
         for (const QNetworkProxy& proxy : systemProxies()) {
@@ -304,7 +304,7 @@ bool OptNetProxyPage::applyStoredProxy(const JXConfig& c, const Checker& check, 
 void OptNetProxyPage::applyProxyAtStart()
 {
     Checker checker;
-    if (m_mainWindow && m_mainWindow->cloudManager())
+    if (m_frame && static_cast<MainWindow*>(m_frame->frameWindow())->cloudManager())
         checker = [this](const QNetworkProxy& proxy) { return check(proxy); };
     applyStoredProxy(config(), checker, &m_proxy);
 }

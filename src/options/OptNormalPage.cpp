@@ -35,8 +35,8 @@ QString tipPicture(bool dark)
 
 } // namespace
 
-OptNormalPage::OptNormalPage(MainWindow* mainWindow, MdiView* canvasView, QWidget* parent)
-    : OptionWgt(mainWindow, parent)
+OptNormalPage::OptNormalPage(AppFrame* frame, MdiView* canvasView, QWidget* parent)
+    : OptionWgt(frame, parent)
     , m_canvasView(canvasView)
 {
 }
@@ -256,10 +256,10 @@ void OptNormalPage::autoSaveFileChanged(bool on)
 
 void OptNormalPage::showFillColorBar(bool on)
 {
-    if (!m_mainWindow || !m_mainWindow->colorStrip())
+    if (!m_frame || !m_frame->colorStrip())
         return;
     config().showColorBar = on;
-    m_mainWindow->colorStrip()->setVisible(on && !OfficeStyle::s_isShowBackstage);
+    m_frame->colorStrip()->setVisible(on && !OfficeStyle::s_isShowBackstage);
 }
 
 void OptNormalPage::setMultiOpenApp(bool on)
@@ -299,8 +299,8 @@ void OptNormalPage::showMiniToolbar(bool on)
 {
     // The main window shows or hides the toolbar and stores the option;
     // without one, the option alone is stored.
-    if (m_mainWindow)
-        m_mainWindow->showShortBar(on);
+    if (m_frame)
+        static_cast<MainWindow*>(m_frame->frameWindow())->showShortBar(on);
     else
         config().showMiniToolbar = on;
 }
@@ -309,7 +309,7 @@ void OptNormalPage::generalSaveAutoChanged(int minutes)
 {
     config().autoSaveSeconds = minutes * 60;
     // the canvas may be made after this page
-    MdiView* view = m_mainWindow && m_mainWindow->mdiView() ? m_mainWindow->mdiView() : m_canvasView;
+    MdiView* view = m_frame && m_frame->mdiView() ? m_frame->mdiView() : m_canvasView;
     if (!view)
         return;
     const int interval = MdiView::autoSaveIntervalMs();
@@ -368,6 +368,6 @@ void OptNormalPage::generalFuzzyGlassChanged(int value)
     c.uiTransparency = value;
     OfficeStyle::s_transparency = value;
     c.transparencyOn = value != 100;
-    if (m_mainWindow && m_mainWindow->backstageView())
-        m_mainWindow->backstageView()->menuUpdate();
+    if (m_frame && m_frame->backstageView())
+        m_frame->backstageView()->menuUpdate();
 }

@@ -19,7 +19,7 @@
 #include "DataFormat.h"
 #include "JXConfig.h"
 #include "JXVersion.h"
-#include "MainWindow.h"
+#include "AppFrame.h"
 #include "OptFormatPage.h"
 #include "OptLanguagePage.h"
 #include "OptShortcutPage.h"
@@ -151,11 +151,11 @@ void OptionPage::createContent()
     left->addLayout(titleRow);
     left->addWidget(m_list);
 
-    m_general = new OptNormalPage(m_owner, m_canvasView, m_stack);
-    m_format = new OptFormatPage(m_owner, m_stack);
-    m_proxy = new OptNetProxyPage(m_owner, m_stack);
-    m_language = new OptLanguagePage(m_owner, m_stack);
-    m_shortcuts = new OptShortcutPage(m_owner, m_stack);
+    m_general = new OptNormalPage(m_frame, m_canvasView, m_stack);
+    m_format = new OptFormatPage(m_frame, m_stack);
+    m_proxy = new OptNetProxyPage(m_frame, m_stack);
+    m_language = new OptLanguagePage(m_frame, m_stack);
+    m_shortcuts = new OptShortcutPage(m_frame, m_stack);
     const QList<OptionWgt*> sections{m_general, m_format, m_proxy, m_language, m_shortcuts};
     for (int i = 0; i < sections.size(); ++i) {
         sections[i]->createContent();
@@ -260,7 +260,7 @@ void OptionPage::openOnPage()
     if (!m_backstage || !m_owner || !m_page)
         return;
     m_backstage->setActivePage(m_page);
-    m_owner->changePageActive(true);
+    m_frame->activateFileMenuPage();
     m_backstage->open();
 }
 
@@ -292,9 +292,9 @@ void OptionPage::jumpToFormatPage()
 {
     if (!m_owner || !m_backstage || !m_stack || !m_format || !m_page)
         return;
-    m_owner->updateBackstageMenu();
+    m_frame->refreshFileMenu();
     m_backstage->setActivePage(m_page);
-    m_owner->changePageActive(true);
+    m_frame->activateFileMenuPage();
     showSection(1);
     m_backstage->open();
     QTimer::singleShot(30, m_format, &OptFormatPage::setTimelineSpinFocus);

@@ -9,9 +9,9 @@
 #include "JXVersion.h"
 #include "UnitUtil.h"
 
-OptionWgt::OptionWgt(MainWindow* mainWindow, QWidget* parent)
+OptionWgt::OptionWgt(AppFrame* frame, QWidget* parent)
     : QWidget(parent)
-    , m_mainWindow(mainWindow)
+    , m_frame(frame)
 {
 }
 

@@ -130,6 +130,11 @@ public:
     virtual bool confirmReplaceFile(const QString& answer, const QString& path) = 0;
     // A document was opened: the Gantt chart above the map closes.
     virtual void hideGanttChart() = 0;
+    // The File menu's entries enabled for the active document; its active page shown.
+    virtual void refreshFileMenu() = 0;
+    virtual void activateFileMenuPage() = 0;
+    // The File menu opened on its MindMap Gallery page.
+    virtual void jumpToBackstageGallery() = 0;
 
     // -- cloud, web views and services
 };

@@ -45,7 +45,6 @@
     X(MainWindow_deletePassword, MainWindow, deletePassword, 0, Built) \
     X(MainWindow_expandChanged, MainWindow, expandChanged, 1, Built) \
     X(MainWindow_insertTask, MainWindow, insertTask, 0, Built) \
-    X(MainWindow_jumpToBackstageGallery, MainWindow, jumpToBackstageGallery, 0, Built) \
     X(MainWindow_libraryDocumentClosed, MainWindow, libraryDocumentClosed, 1, Missing) \
     X(MainWindow_pageEncrypt, MainWindow, pageEncrypt, 0, Built) \
     X(MainWindow_reEditTable, MainWindow, reEditTable, 1, Built) \
