@@ -93,6 +93,8 @@ public:
     void refreshFileMenu() override;
     void activateFileMenuPage() override;
     void jumpToBackstageGallery() override;
+    QWidget* makeWebView(int type, const QString& address) override;
+    void signIn() override;
 
     // -- cloud, web views and services
 
@@ -237,8 +239,6 @@ private:
     QHash<QString, QPointer<QWidget>> m_backstagePages;
     // File menu frame: pages, web pages, state (src/app/mainwindow_ribbon_backstage.cpp)
 public:
-    QWidget* cloudDocumentsView() const { return m_cloudDocumentsView; }
-    QWidget* communityView() const { return m_communityView; }
     class QTimer* firstUpdateCheckTimer() const { return m_firstUpdateCheck; }
     void restoreSavedSignIn();
 public slots:
@@ -248,17 +248,8 @@ signals:
     // The user signed in (true) or out; the web pages refresh.
     void userLogin(bool signedIn);
 private:
-    void createCloudDocumentsPage();
-    void createCommunityPage();
-    void createCloudDocumentsView();
-    void createCommunityView();
-    QWidget* buildWebPage(Qtitan::RibbonBackstagePage* page, int type, const QString& address);
-    Qtitan::RibbonBackstagePage* m_cloudDocumentsPage = nullptr;
-    Qtitan::RibbonBackstagePage* m_communityPage = nullptr;
     Qtitan::RibbonBackstagePage* m_savePage = nullptr;
     Qtitan::RibbonBackstagePage* m_quitPage = nullptr;
-    QWidget* m_cloudDocumentsView = nullptr;
-    QWidget* m_communityView = nullptr;
     class QTimer* m_firstUpdateCheck = nullptr;
     bool m_checkUpdateOnFirstHide = true;
     QAction* m_actionMindMap = nullptr;

@@ -1,6 +1,7 @@
 // Calls up from the file menu, import, export and options commands.
 #include "MainWindow.h"
 
+#include "CefGeneralView.h"
 #include "CefMarkdownDialog.h"
 #include "ImportCommands.h"
 #include "JXCloudManager.h"
@@ -95,4 +96,18 @@ void MainWindow::refreshFileMenu()
 void MainWindow::activateFileMenuPage()
 {
     changePageActive(true);
+}
+
+QWidget* MainWindow::makeWebView(int type, const QString& address)
+{
+    if (!CefGeneralView::isAllowedAddress(address))
+        return nullptr;
+    auto* view = new CefGeneralView(this, this, type, address);
+    connect(this, &MainWindow::userLogin, view, &CefGeneralView::refresh);
+    return view;
+}
+
+void MainWindow::signIn()
+{
+    startSignIn();
 }

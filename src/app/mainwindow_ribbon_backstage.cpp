@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QListWidget>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTimer>
@@ -13,7 +12,6 @@
 
 #include "AccountPage.h"
 #include "AccountService.h"
-#include "ActionManager.h"
 #include "CefGeneralView.h"
 #include "CommentWidget.h"
 #include "CustomMsgBox.h"
@@ -23,9 +21,7 @@
 #include "JXCloudManager.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
-#include "JXLayoutMindmap.h"
 #include "JXPage.h"
-#include "JXVersion.h"
 #include "JXView.h"
 #include "MdiTitle.h"
 #include "MdiView.h"
@@ -36,7 +32,6 @@
 #include "PanelCall.h"
 #include "PrintPage.h"
 #include "SaveAsPage.h"
-#include "SensitiveData.h"
 #include "SignInRecord.h"
 #include "TableWidget.h"
 #include "UnitUtil.h"
@@ -131,8 +126,8 @@ void MainWindow::createBackstage()
     followSkin(fileMenu->createImportPage(), QStringLiteral("ImportToMenu"));
     fileMenu->initBackstageState();
     // 4 Cloud Documents, 5 MindMap Gallery
-    createCloudDocumentsPage();
-    createCommunityPage();
+    fileMenu->createCloudDocumentsPage();
+    fileMenu->createCommunityPage();
     // 6 Save
     m_savePage = makeBackstagePage(this, tr("Save"), QStringLiteral("SaveToMenu"));
     m_backstageView->addPage(m_savePage, themeIcon(CoolArea, QStringLiteral("1_saveAs_normal.png"),
@@ -188,85 +183,9 @@ void MainWindow::userSignOut()
         emit userLogin(false);
 }
 
-void MainWindow::createCloudDocumentsPage()
-{
-    m_cloudDocumentsView = nullptr;
-    m_cloudDocumentsPage = new RibbonBackstagePage(this);
-    m_cloudDocumentsPage->setWindowTitle(tr("Cloud Documents"));
-    m_cloudDocumentsPage->setAutoFillBackground(true);
-    m_cloudDocumentsPage->setBackgroundRole(QPalette::Window);
-    m_cloudDocumentsPage->installEventFilter(this);
-    m_backstageView->addPage(m_cloudDocumentsPage, themeIcon(CoolArea, QStringLiteral("1_personalCloud_normal.png"),
-                                                             QStringLiteral("1_personalCloud_hover.png")));
-}
-
-void MainWindow::createCommunityPage()
-{
-    m_communityPage = nullptr;
-    m_communityView = nullptr;
-    m_communityPage = new RibbonBackstagePage(this);
-    m_communityPage->setWindowTitle(tr("MindMap Gallery"));
-    m_communityPage->setAutoFillBackground(true);
-    m_communityPage->setBackgroundRole(QPalette::Window);
-    QAction* action = m_backstageView->addPage(m_communityPage,
-                                               themeIcon(CoolArea, QStringLiteral("1_community_normal.png"),
-                                                         QStringLiteral("1_community_hover.png")));
-    if (action) {
-        action->setObjectName(QStringLiteral(":/dock/image32/dock/8_Hot.png"));
-        action->setWhatsThis(QStringLiteral("isMindMapGallery"));
-    }
-}
-
-// The web view of a web page, built once. Only an address the endpoint table
-// accepts gets a view; otherwise the page says why it is empty.
-QWidget* MainWindow::buildWebPage(RibbonBackstagePage* page, int type, const QString& address)
-{
-    auto* layout = new QHBoxLayout(page);
-    layout->setContentsMargins(UnitUtil::dpiValue(0), UnitUtil::dpiValue(36), UnitUtil::dpiValue(2),
-                               UnitUtil::dpiValue(2));
-    layout->setSpacing(0);
-    if (!CefGeneralView::isAllowedAddress(address)) {
-        auto* label = new QLabel(address.isEmpty() ? tr("This page needs a service address, and none is set up.")
-                                                   : tr("This page's address is not a trusted service address."),
-                                 page);
-        label->setObjectName(QStringLiteral("webPageMessage"));
-        label->setAlignment(Qt::AlignCenter);
-        label->setWordWrap(true);
-        layout->addWidget(label);
-        return label;
-    }
-    auto* view = new CefGeneralView(this, this, type, address);
-    connect(this, &MainWindow::userLogin, view, &CefGeneralView::refresh);
-    layout->addWidget(view);
-    return view;
-}
-
-void MainWindow::createCloudDocumentsView()
-{
-    if (!m_cloudDocumentsPage)
-        return;
-    if (m_cloudDocumentsView) {
-        // Built once; later visits only ask for a sign-in when nobody is signed in.
-        if (!JXCloudManager::isSignedIn())
-            startSignIn();
-        return;
-    }
-    const QString address = JXVersion::s_langPackingID == 4 ? SensitiveData::s_cn_open : SensitiveData::s_com_open;
-    m_cloudDocumentsView = buildWebPage(m_cloudDocumentsPage, 2, address);
-}
-
-void MainWindow::createCommunityView()
-{
-    if (m_communityView || !m_communityPage)
-        return;
-    const QString address =
-        JXVersion::s_langPackingID == 4 ? SensitiveData::s_cn_community : SensitiveData::s_com_community;
-    m_communityView = buildWebPage(m_communityPage, 3, address);
-}
-
 void MainWindow::jumpToBackstageGallery()
 {
-    openBackstageOn(m_communityPage, false);
+    openBackstageOn(commands<FileMenuCommands>()->communityPage(), false);
 }
 
 QWidget* MainWindow::backstagePage(const QString& objectName) const
@@ -529,16 +448,16 @@ void MainWindow::changePageActive(bool isTabClick)
         openPage->fillRecentFiles();
         openPage->fillRecentFolders();
         openPage->selectLocationRow(fileMenu->openLocationRow());
-    } else if (page == m_cloudDocumentsPage) {
-        createCloudDocumentsView();
+    } else if (page == fileMenu->cloudDocumentsPage()) {
+        fileMenu->createCloudDocumentsView();
         DataFormat::data_event2("Open", "SL026_Cloud_Documents");
-    } else if (page == m_communityPage) {
+    } else if (page == fileMenu->communityPage()) {
         OfficeStyle::s_isClickedCommunity = true;
         if (isTabClick) {
             DataFormat::data_event2("Community", "SL109_Community", "Leftmenu_Community");
             DataFormat::data_eventShence("S_Community", "S_Community_Method", "Leftmenu_Community");
         }
-        createCommunityView();
+        fileMenu->createCommunityView();
     } else if (page == m_savePage) {
         if (doc) {
             if (!doc->filePath().isEmpty()) {

@@ -133,8 +133,8 @@ void CefGeneralView::cloudFileUpdate()
 {
     if (!m_owner)
         return;
-    QWidget* documents = m_owner->cloudDocumentsView();
     FileMenuCommands* fileMenu = m_owner->commands<FileMenuCommands>();
+    QWidget* documents = fileMenu->cloudDocumentsView();
     QWidget* openOnly = fileMenu->openPage() ? fileMenu->openPage()->personalCloudView() : nullptr;
     QWidget* saveOnly = fileMenu->saveAsPage() ? fileMenu->saveAsPage()->personalCloudView() : nullptr;
     const QString personal = tr("Personal Cloud");

@@ -1,5 +1,7 @@
 #include "FileMenuCommands.h"
 
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QListWidget>
 
 #include "AccountPage.h"
@@ -9,6 +11,7 @@
 #include "JXDocument.h"
 #include "JXLayoutMindmap.h"
 #include "JXPage.h"
+#include "JXVersion.h"
 #include "JXView.h"
 #include "MdiTitle.h"
 #include "MdiView.h"
@@ -17,6 +20,16 @@
 #include "PrintPage.h"
 #include "RibbonBackstageView.h"
 #include "SaveAsPage.h"
+#include "SensitiveData.h"
+#include "UnitUtil.h"
+#include "style/ThemeStyle.h"
+
+namespace {
+
+// The theme picture area of the web pages' entry icons.
+constexpr int kWebPageIconArea = 1;
+
+} // namespace
 
 void FileMenuCommands::keepUntilWindowGoes(QObject* page)
 {
@@ -199,4 +212,79 @@ void FileMenuCommands::reportViewEvent(int code)
 {
     if (MdiView* view = frame().mdiView())
         view->onViewEvent(code, JXView::NOPOS, JXView::NOPOS);
+}
+
+void FileMenuCommands::createCloudDocumentsPage()
+{
+    m_cloudDocumentsView = nullptr;
+    m_cloudDocumentsPage = new Qtitan::RibbonBackstagePage(window());
+    m_cloudDocumentsPage->setWindowTitle(tr("Cloud Documents"));
+    m_cloudDocumentsPage->setAutoFillBackground(true);
+    m_cloudDocumentsPage->setBackgroundRole(QPalette::Window);
+    m_cloudDocumentsPage->installEventFilter(window());
+    frame().backstageView()->addPage(m_cloudDocumentsPage,
+                                     themeIcon(kWebPageIconArea, QStringLiteral("1_personalCloud_normal.png"),
+                                               QStringLiteral("1_personalCloud_hover.png")));
+}
+
+void FileMenuCommands::createCommunityPage()
+{
+    m_communityPage = nullptr;
+    m_communityView = nullptr;
+    m_communityPage = new Qtitan::RibbonBackstagePage(window());
+    m_communityPage->setWindowTitle(tr("MindMap Gallery"));
+    m_communityPage->setAutoFillBackground(true);
+    m_communityPage->setBackgroundRole(QPalette::Window);
+    QAction* action = frame().backstageView()->addPage(
+        m_communityPage, themeIcon(kWebPageIconArea, QStringLiteral("1_community_normal.png"),
+                                   QStringLiteral("1_community_hover.png")));
+    if (action) {
+        action->setObjectName(QStringLiteral(":/dock/image32/dock/8_Hot.png"));
+        action->setWhatsThis(QStringLiteral("isMindMapGallery"));
+    }
+}
+
+// The web view of a web page, built once. Only an address the endpoint table
+// accepts gets a view; otherwise the page says why it is empty.
+QWidget* FileMenuCommands::buildWebPage(Qtitan::RibbonBackstagePage* page, int type, const QString& address)
+{
+    auto* layout = new QHBoxLayout(page);
+    layout->setContentsMargins(UnitUtil::dpiValue(0), UnitUtil::dpiValue(36), UnitUtil::dpiValue(2),
+                               UnitUtil::dpiValue(2));
+    layout->setSpacing(0);
+    if (QWidget* view = frame().makeWebView(type, address)) {
+        layout->addWidget(view);
+        return view;
+    }
+    auto* label = new QLabel(address.isEmpty() ? tr("This page needs a service address, and none is set up.")
+                                               : tr("This page's address is not a trusted service address."),
+                             page);
+    label->setObjectName(QStringLiteral("webPageMessage"));
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    layout->addWidget(label);
+    return label;
+}
+
+void FileMenuCommands::createCloudDocumentsView()
+{
+    if (!m_cloudDocumentsPage)
+        return;
+    if (m_cloudDocumentsView) {
+        // Built once; later visits only ask for a sign-in when nobody is signed in.
+        if (!frame().cloudUser(nullptr))
+            frame().signIn();
+        return;
+    }
+    const QString address = JXVersion::s_langPackingID == 4 ? SensitiveData::s_cn_open : SensitiveData::s_com_open;
+    m_cloudDocumentsView = buildWebPage(m_cloudDocumentsPage, 2, address);
+}
+
+void FileMenuCommands::createCommunityView()
+{
+    if (m_communityView || !m_communityPage)
+        return;
+    const QString address =
+        JXVersion::s_langPackingID == 4 ? SensitiveData::s_cn_community : SensitiveData::s_com_community;
+    m_communityView = buildWebPage(m_communityPage, 3, address);
 }

@@ -12,6 +12,9 @@ class OpenPage;
 class PrintPage;
 class QListWidget;
 class SaveAsPage;
+namespace Qtitan {
+class RibbonBackstagePage;
+}
 
 class FileMenuCommands : public FrameCommands
 {
@@ -58,6 +61,16 @@ public:
     PrintPage* printPage() const { return m_printPage; }
     PrintPage* createPrintPage();
 
+    // The web pages: Cloud Documents and MindMap Gallery, their views built on first visit.
+    void createCloudDocumentsPage();
+    void createCommunityPage();
+    void createCloudDocumentsView();
+    void createCommunityView();
+    Qtitan::RibbonBackstagePage* cloudDocumentsPage() const { return m_cloudDocumentsPage; }
+    Qtitan::RibbonBackstagePage* communityPage() const { return m_communityPage; }
+    QWidget* cloudDocumentsView() const { return m_cloudDocumentsView; }
+    QWidget* communityView() const { return m_communityView; }
+
     NewPage* newPage() const { return m_newPage; }
     ImportPage* importPage() const { return m_importPage; }
     AccountPage* accountPage() const { return m_accountPage; }
@@ -77,6 +90,7 @@ private:
     // The page goes with the window.
     void keepUntilWindowGoes(QObject* page);
     void reportViewEvent(int code);
+    QWidget* buildWebPage(Qtitan::RibbonBackstagePage* page, int type, const QString& address);
     // The accepted answer's folder, "/" and the name without a known extension;
     // empty when the user gave up. A refused name is asked for again.
     QString acceptedSaveName(QString answer, const QString& filters, QString* selectedFilter);
@@ -90,6 +104,10 @@ private:
     QString m_teamCloudFolder;
     PendingDocOptions m_pendingDocOptions;
     bool m_driveBusy = false;
+    Qtitan::RibbonBackstagePage* m_cloudDocumentsPage = nullptr;
+    Qtitan::RibbonBackstagePage* m_communityPage = nullptr;
+    QWidget* m_cloudDocumentsView = nullptr;
+    QWidget* m_communityView = nullptr;
 
     NewPage* m_newPage = nullptr;
     ImportPage* m_importPage = nullptr;

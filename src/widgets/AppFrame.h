@@ -135,6 +135,11 @@ public:
     virtual void activateFileMenuPage() = 0;
     // The File menu opened on its MindMap Gallery page.
     virtual void jumpToBackstageGallery() = 0;
+    // A web view of the service page at address (a child of the window that
+    // follows the sign-in); null when the address is not a trusted one.
+    virtual QWidget* makeWebView(int type, const QString& address) = 0;
+    // Asks the user to sign in.
+    virtual void signIn() = 0;
 
     // -- cloud, web views and services
 };

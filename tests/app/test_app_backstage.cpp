@@ -576,8 +576,8 @@ private slots:
         QVERIFY(responder.seen().join('\n').contains("account service's address"));
         QCOMPARE(usageEventCount("SL026_Cloud_Documents"), cloudEvents + 2);
         // Built once, as a plain message: nothing is loaded without a trusted address.
-        QVERIFY(w.cloudDocumentsView());
-        QCOMPARE(w.cloudDocumentsView()->objectName(), QString("webPageMessage"));
+        QVERIFY(w.commands<FileMenuCommands>()->cloudDocumentsView());
+        QCOMPARE(w.commands<FileMenuCommands>()->cloudDocumentsView()->objectName(), QString("webPageMessage"));
         QCOMPARE(cloud->findChildren<QLabel*>("webPageMessage").size(), 1);
         QVERIFY(cloud->findChildren<CefGeneralView*>().isEmpty());
 
