@@ -1,12 +1,15 @@
 #pragma once
 // A main window with its Options page, and a document on its canvas.
 #include <QGraphicsView>
+#include <QMainWindow>
+#include <memory>
 
-#include "OptionsCommands.h"
 #include "../filemenu/filemenu_fixture.h"
+#include "AppFrame.h"
+#include "AppWindow.h"
 #include "JXView.h"
-#include "MainWindow.h"
 #include "OptionPage.h"
+#include "OptionsCommands.h"
 #include "RibbonBackstageView.h"
 
 // Puts a document of the test on the window's canvas for the test's duration.
@@ -33,7 +36,7 @@ public:
 };
 
 // Opens the Options page as the File menu does and returns it built.
-inline OptionPage* openOptions(MainWindow& w)
+inline OptionPage* openOptions(AppFrame& w)
 {
     OptionPage* page = w.commands<OptionsCommands>()->optionPage();
     if (page)

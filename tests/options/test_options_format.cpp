@@ -32,7 +32,7 @@ private slots:
 
 namespace {
 
-OptFormatPage* format(MainWindow& w)
+OptFormatPage* format(AppFrame& w)
 {
     return openOptions(w)->formatSection();
 }
@@ -58,7 +58,8 @@ void TestOptionsFormat::pasteModes()
     JXConfig& c = JXConfig::instance();
     c.normalPasteMode = stored;
     c.notePasteMode = stored;
-    MainWindow w;
+    const std::unique_ptr<QMainWindow> window = makeMainWindow();
+    AppFrame& w = *AppFrame::of(window.get());
     OptFormatPage* page = format(w);
     QCOMPARE(page->pasteList()->currentIndex(), shown);
     QCOMPARE(page->pasteList()->currentText(), text);
@@ -94,7 +95,8 @@ void TestOptionsFormat::listsWriteTheirOption()
     c.normalPasteMode = 1;
     c.notePasteMode = 0;
     c.pictureInsertPosition = 0;
-    MainWindow w;
+    const std::unique_ptr<QMainWindow> window = makeMainWindow();
+    AppFrame& w = *AppFrame::of(window.get());
     OptFormatPage* page = format(w);
     auto* box = page->findChild<CustomComboBox*>(list);
     QVERIFY(box);
@@ -128,7 +130,8 @@ void TestOptionsFormat::textWidthIsKeptInRange()
     QFETCH(int, typed);
     QFETCH(int, stored);
     FreshConfig config;
-    MainWindow w;
+    const std::unique_ptr<QMainWindow> window = makeMainWindow();
+    AppFrame& w = *AppFrame::of(window.get());
     OptFormatPage* page = format(w);
     CustomSpinBox* box = page->textWidthBox();
     box->setValue(typed);
@@ -144,9 +147,10 @@ void TestOptionsFormat::textWidthBoxFollowsTheMode()
     FreshConfig config;
     JXConfig::instance().textWidthMode = 1;
     JXConfig::instance().customTextWidth = 420;
-    MainWindow w;
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const std::unique_ptr<QMainWindow> window = makeMainWindow();
+    AppFrame& w = *AppFrame::of(window.get());
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     OptFormatPage* page = format(w);
     w.commands<OptionsCommands>()->optionPage()->sectionStack()->setCurrentIndex(1);
     QCOMPARE(page->textWidthList()->currentIndex(), 1);
@@ -162,7 +166,8 @@ void TestOptionsFormat::marginsPerKind()
     FreshConfig config;
     JXConfig& c = JXConfig::instance();
     c.setCustomMarginsF(0, 0, 7.9);
-    MainWindow w;
+    const std::unique_ptr<QMainWindow> window = makeMainWindow();
+    AppFrame& w = *AppFrame::of(window.get());
     OptFormatPage* page = format(w);
     // Main Idea: the custom left margin, truncated; the other sides are the defaults.
     QCOMPARE(page->marginBox(0)->value(), 7);
@@ -198,7 +203,8 @@ void TestOptionsFormat::resetAllTypes()
     for (int kind = 0; kind < 5; ++kind)
         for (int side = 0; side < 4; ++side)
             c.setCustomMarginsF(kind, side, 30 + kind);
-    MainWindow w;
+    const std::unique_ptr<QMainWindow> window = makeMainWindow();
+    AppFrame& w = *AppFrame::of(window.get());
     OptFormatPage* page = format(w);
     page->topicKindList()->setCurrentIndex(1);
     emit page->topicKindList()->activated(1);
@@ -217,9 +223,10 @@ void TestOptionsFormat::defaultFontShownOncePageIsShown()
     FreshConfig config;
     JXConfig& c = JXConfig::instance();
     c.useDefaultFont = true;
-    MainWindow w;
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const std::unique_ptr<QMainWindow> window = makeMainWindow();
+    AppFrame& w = *AppFrame::of(window.get());
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     OptionPage* options = w.commands<OptionsCommands>()->optionPage();
     options->createContent();
     OptFormatPage* page = options->formatSection();
@@ -241,14 +248,15 @@ void TestOptionsFormat::documentOptionsWaitForTheMenuToClose()
 {
     FreshConfig config;
     JXConfig& c = JXConfig::instance();
-    MainWindow w;
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const std::unique_ptr<QMainWindow> window = makeMainWindow();
+    AppFrame& w = *AppFrame::of(window.get());
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     JXDocument doc;
     QVERIFY(doc.createPage(0));
     doc.timelineTurnWidth = 2400;
     doc.calloutsInLayout = false;
-    CanvasDocument canvas(&w, &doc);
+    CanvasDocument canvas(window.get(), &doc);
     QVERIFY(canvas.view);
     OptFormatPage* page = format(w);
     QCOMPARE(page->docTimelineBox()->value(), 2400);

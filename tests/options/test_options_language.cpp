@@ -108,7 +108,8 @@ void TestOptionsLanguage::indexOutsideTheListOnlyRecords()
 void TestOptionsLanguage::shownLanguageIsTheOneInForce()
 {
     FreshConfig config;
-    MainWindow w;
+    const std::unique_ptr<QMainWindow> window = makeMainWindow();
+    AppFrame& w = *AppFrame::of(window.get());
     OptionPage* options = w.commands<OptionsCommands>()->optionPage();
     options->createContent();
     OptLanguagePage* page = options->languageSection();

@@ -3,8 +3,9 @@
 #include <QStackedWidget>
 #include <QtTest>
 
-#include "OptionsCommands.h"
 #include "FileMenuCommands.h"
+#include "MainWindow.h"
+#include "OptionsCommands.h"
 #include "CustomCheckBox.h"
 #include "CustomSpinBox.h"
 #include "OptFormatPage.h"
