@@ -1,9 +1,12 @@
 #include <QLabel>
+#include <QMainWindow>
 #include <QtTest>
+#include <memory>
 
-#include "FileMenuCommands.h"
 #include "AccountPage.h"
-#include "MainWindow.h"
+#include "AppFrame.h"
+#include "AppWindow.h"
+#include "FileMenuCommands.h"
 #include "RibbonBackstageView.h"
 #include "TemplateItem.h"
 #include "filemenu_fixture.h"
@@ -31,7 +34,8 @@ void TestAccountPage::cardsFollowTheColumns()
     QFETCH(int, width);
     QFETCH(QList<QPoint>, places);
     FreshConfig config;
-    MainWindow w;
+    const std::unique_ptr<QMainWindow> window = makeMainWindow();
+    AppFrame& w = *AppFrame::of(window.get());
     AccountPage* page = w.commands<FileMenuCommands>()->accountPage();
     QVERIFY(page);
     QCOMPARE(page->cards(), QList<TemplateItem*>({page->userCenterCard(), page->aboutCard(), page->updateCard()}));
@@ -54,7 +58,8 @@ void TestAccountPage::cardsFollowTheColumns()
 void TestAccountPage::cardsWithoutACommandAreDisabled()
 {
     FreshConfig config;
-    MainWindow w;
+    const std::unique_ptr<QMainWindow> window = makeMainWindow();
+    AppFrame& w = *AppFrame::of(window.get());
     AccountPage* page = w.commands<FileMenuCommands>()->accountPage();
     QVERIFY(page);
     QVERIFY(page->userCenterCard()->isEnabled());
