@@ -131,9 +131,9 @@ void OptionPage::createContent()
     m_stack->setObjectName(QStringLiteral("optionsStack"));
     m_stack->setMinimumWidth(UnitUtil::dpiValue(800));
 
-    auto* title = new QLabel(tr("Options"), m_page);
-    title->setObjectName(QStringLiteral("optionsTitle"));
-    title->setFont(menuFont(13.5, 75));
+    m_title = new QLabel(tr("Options"), m_page);
+    m_title->setObjectName(QStringLiteral("optionsTitle"));
+    m_title->setFont(menuFont(13.5, 75));
 
     m_list = createLocationTable(QStringLiteral("optionsList"));
     m_list->setFont(menuFont(10, 50));
@@ -142,7 +142,7 @@ void OptionPage::createContent()
     auto* titleRow = new QHBoxLayout;
     titleRow->setContentsMargins(UnitUtil::dpiValue(16), UnitUtil::dpiValue(8), 0, UnitUtil::dpiValue(12));
     titleRow->setSpacing(0);
-    titleRow->addWidget(title);
+    titleRow->addWidget(m_title);
     titleRow->addStretch(1);
     auto* left = new QVBoxLayout(m_leftFrame);
     left->setContentsMargins(0, 0, 0, 0);
@@ -194,24 +194,11 @@ void OptionPage::fillOptionsList()
         }
     }
     m_list->setCurrentCell(0, 0);
-    if (m_leftFrame) {
-        StyleSheetParams frame(15);
-        frame.backgroundColor = themeColorByRole(2);
-        m_leftFrame->setStyleSheet(themeStyleSheet(frame));
-        // The title follows the skin like the rest of the frame.
-        if (auto* title = m_leftFrame->findChild<QLabel*>(QStringLiteral("optionsTitle")))
-            title->setStyleSheet(QStringLiteral("QLabel { color: %1; background: transparent; }")
-                                     .arg(isDarkSkin() ? QStringLiteral("#f4f4f4") : QStringLiteral("#282828")));
-    }
-    if (m_list->verticalScrollBar()) {
-        StyleSheetParams table(14);
-        table.hoverItemBackgroundColor = themeColorByRole(4);
-        table.selectedBackgroundColor = themeColorByRole(5);
-        table.selectedTextColor = themeColorByRole(6);
-        table.itemPaddingLeft = 16;
-        m_list->setStyleSheet(themeStyleSheet(table));
-        m_list->verticalScrollBar()->setStyleSheet(scrollBarStyleSheet(ScrollBarStyleParams(18)));
-    }
+    styleLocations(m_leftFrame, m_list);
+    // The title follows the skin like the rest of the frame.
+    if (m_title)
+        m_title->setStyleSheet(QStringLiteral("QLabel { color: %1; background: transparent; }")
+                                   .arg(isDarkSkin() ? QStringLiteral("#f4f4f4") : QStringLiteral("#282828")));
 }
 
 void OptionPage::refreshOptions()

@@ -15,6 +15,7 @@ class OptNetProxyPage;
 class OptLanguagePage;
 class OptShortcutPage;
 class QFrame;
+class QLabel;
 class QStackedWidget;
 class QTableWidgetItem;
 class TableWidget;
@@ -62,6 +63,7 @@ private:
 
     MdiView* m_canvasView = nullptr;
     QFrame* m_leftFrame = nullptr;
+    QLabel* m_title = nullptr;
     TableWidget* m_list = nullptr;
     QStackedWidget* m_stack = nullptr;
     OptNormalPage* m_general = nullptr;
