@@ -532,7 +532,6 @@ public slots:
     // Switches a command's membership in the stored quick-access list.
     void quickDb(const QString& name);
     void clearDriveView(QObject* view = nullptr);
-    bool ExportMMtoXLSDirect(const QString& filepath);
     // The keyboard focus back to the canvas (side panels hand it back).
     void setViewFocus();
     // Places the floating find, spelling and comment panels at the top right of the map.

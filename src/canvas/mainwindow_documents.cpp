@@ -531,9 +531,3 @@ void MainWindow::clearDriveView(QObject* view)
     if (m_cloudManager)
         m_cloudManager->setDriveSaving(false);
 }
-
-bool MainWindow::ExportMMtoXLSDirect(const QString& filepath)
-{
-    Q_UNUSED(filepath)
-    return false;
-}
