@@ -95,6 +95,8 @@ public:
     void jumpToBackstageGallery() override;
     QWidget* makeWebView(int type, const QString& address) override;
     void signIn() override;
+    void setMiniToolbarOption(bool on) override;
+    bool hasCloudServices() const override;
 
     // -- cloud, web views and services
 

@@ -111,3 +111,13 @@ void MainWindow::signIn()
 {
     startSignIn();
 }
+
+void MainWindow::setMiniToolbarOption(bool on)
+{
+    showShortBar(on);
+}
+
+bool MainWindow::hasCloudServices() const
+{
+    return cloudManager() != nullptr;
+}

@@ -8,12 +8,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "AppFrame.h"
 #include "CustomComboBox.h"
 #include "CustomLineEdit.h"
 #include "CustomMsgBox.h"
 #include "JXCloudManager.h"
 #include "JXConfig.h"
-#include "MainWindow.h"
 #include "ProxyCheck.h"
 
 OptNetProxyPage::OptNetProxyPage(AppFrame* frame, QWidget* parent)
@@ -237,7 +237,7 @@ void OptNetProxyPage::testNetworkProxy()
     if (!m_frame)
         return;
     setBusy(true);
-    const bool manager = static_cast<MainWindow*>(m_frame->frameWindow())->cloudManager() != nullptr;
+    const bool manager = m_frame->hasCloudServices();
     if (index == 1) {
         m_success->hide();
         for (const QNetworkProxy& proxy : systemProxies()) {
@@ -304,7 +304,7 @@ bool OptNetProxyPage::applyStoredProxy(const JXConfig& c, const Checker& check, 
 void OptNetProxyPage::applyProxyAtStart()
 {
     Checker checker;
-    if (m_frame && static_cast<MainWindow*>(m_frame->frameWindow())->cloudManager())
+    if (m_frame && m_frame->hasCloudServices())
         checker = [this](const QNetworkProxy& proxy) { return check(proxy); };
     applyStoredProxy(config(), checker, &m_proxy);
 }

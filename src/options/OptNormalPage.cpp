@@ -6,13 +6,13 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "AppFrame.h"
 #include "CustomCheckBox.h"
 #include "CustomComboBox.h"
 #include "CustomMsgBox.h"
 #include "CustomSpinBox.h"
 #include "DataFormat.h"
 #include "JXConfig.h"
-#include "MainWindow.h"
 #include "MdiView.h"
 #include "OfficeStyle.h"
 #include "PixLabel.h"
@@ -300,7 +300,7 @@ void OptNormalPage::showMiniToolbar(bool on)
     // The main window shows or hides the toolbar and stores the option;
     // without one, the option alone is stored.
     if (m_frame)
-        static_cast<MainWindow*>(m_frame->frameWindow())->showShortBar(on);
+        m_frame->setMiniToolbarOption(on);
     else
         config().showMiniToolbar = on;
 }

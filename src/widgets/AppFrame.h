@@ -140,6 +140,10 @@ public:
     virtual QWidget* makeWebView(int type, const QString& address) = 0;
     // Asks the user to sign in.
     virtual void signIn() = 0;
+    // The Options page's mini toolbar switch: the toolbar shown or hidden and the option stored.
+    virtual void setMiniToolbarOption(bool on) = 0;
+    // True when the window reaches the cloud services (the proxy check needs them).
+    virtual bool hasCloudServices() const = 0;
 
     // -- cloud, web views and services
 };
