@@ -97,6 +97,8 @@ public:
     void signIn() override;
     void setMiniToolbarOption(bool on) override;
     bool hasCloudServices() const override;
+    void openUserCenter() override;
+    void startUpdateCheck() override;
 
     // -- cloud, web views and services
 

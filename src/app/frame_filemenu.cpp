@@ -1,6 +1,7 @@
 // Calls up from the file menu, import, export and options commands.
 #include "MainWindow.h"
 
+#include "AccountService.h"
 #include "CefGeneralView.h"
 #include "CefMarkdownDialog.h"
 #include "ImportCommands.h"
@@ -120,4 +121,17 @@ void MainWindow::setMiniToolbarOption(bool on)
 bool MainWindow::hasCloudServices() const
 {
     return cloudManager() != nullptr;
+}
+
+void MainWindow::openUserCenter()
+{
+    if (isSignedIn())
+        AccountService::displayUserInfo(this, 0);
+    else
+        AccountService::loginAliCloud(this, 0);
+}
+
+void MainWindow::startUpdateCheck()
+{
+    checkForUpdate();
 }

@@ -144,6 +144,10 @@ public:
     virtual void setMiniToolbarOption(bool on) = 0;
     // True when the window reaches the cloud services (the proxy check needs them).
     virtual bool hasCloudServices() const = 0;
+    // The Account page's cards: the account centre when signed in, else the
+    // sign-in; the user's update check (a waiting notice, then the prompt).
+    virtual void openUserCenter() = 0;
+    virtual void startUpdateCheck() = 0;
 
     // -- cloud, web views and services
 };
