@@ -22,6 +22,7 @@
 #include <memory>
 #include <vector>
 
+#include "ImportCommands.h"
 #include "JXDocument.h"
 #include "JXMMShape.h"
 #include "JXPage.h"
@@ -115,7 +116,7 @@ struct Window
         view = window->mdiView();
         QElapsedTimer t;
         t.start();
-        window->importForeignFile(path, QStringLiteral("mm"));
+        window->commands<ImportCommands>()->importForeignFile(path, QStringLiteral("mm"));
         settle();
         loadMs = t.nsecsElapsed() / 1e6;
         if (JXPage* p = page())

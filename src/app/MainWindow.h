@@ -224,6 +224,24 @@ public:
     bool dockAnimating() const override;
 
     // -- file menu, import, export and options
+    bool userSignedIn() const override;
+    QString userNickName() const override;
+    void exportActiveMapToNotes() override;
+    bool canExportToNotes() const override;
+    void addNewDocumentTab(class JXDocument* doc) override;
+    void prepareMarkdownPage() override;
+    MarkdownResult importMarkdownPage(const QString& path, QString* why) override;
+    JXView* commandView() const override;
+    bool cloudUser(QString* userName) const override;
+    bool confirmReplaceFile(const QString& answer, const QString& path) override;
+    void hideGanttChart() override;
+    void jumpToBackstageGallery() override;
+    QWidget* makeWebView(int type, const QString& address) override;
+    void signIn() override;
+    void setMiniToolbarOption(bool on) override;
+    bool hasCloudServices() const override;
+    void openUserCenter() override;
+    void startUpdateCheck() override;
 
     // -- cloud, web views and services
     void updateHoverWidgetPos() override;
@@ -240,7 +258,6 @@ public:
     void leaveBackstage() override;
     bool isClosing() const override;
     void activationKeyPressed() override;
-    void startUpdateCheck() override;
     bool openRecentFile(const QString& path, const QString& other) override;
     void saveCustomThemesToCloud(const QString& url, bool report) override;
     QWidget* themeUploadIndicator() const override;
@@ -361,66 +378,17 @@ private:
     QHash<QString, QPointer<QWidget>> m_backstagePages;
     // File menu frame: pages, web pages, state (src/app/mainwindow_ribbon_backstage.cpp)
 public:
-    // Options of the active document that the Options page edits while the File menu is open.
-    struct PendingDocOptions
-    {
-        bool changed = false;
-        bool calloutsInLayout = false;
-        int timelineTurnWidth = 0;
-        class JXDocument* document = nullptr;   // the document the values belong to
-    };
-    PendingDocOptions& pendingDocOptions() { return m_pendingDocOptions; }
-    class OpenPage* openPage() const { return m_openPage; }
-    class SaveAsPage* saveAsPage() const { return m_saveAsPage; }
-    int openLocationRow() const { return m_openLocationRow; }
-    void setOpenLocationRow(int row) { m_openLocationRow = row; }
-    int saveAsLocationRow() const { return m_saveAsLocationRow; }
-    void setSaveAsLocationRow(int row) { m_saveAsLocationRow = row; }
-    QString personalCloudFolder() const { return m_personalCloudFolder; }
-    QString teamCloudFolder() const { return m_teamCloudFolder; }
-    QWidget* cloudDocumentsView() const { return m_cloudDocumentsView; }
-    QWidget* communityView() const { return m_communityView; }
     class QTimer* firstUpdateCheckTimer() const { return m_firstUpdateCheck; }
-    bool isActiveBackstagePage(QWidget* page) const;
-    void refreshDisabledPanels(int eventCode);
-    void prepareForOpenedDocument();
-    static void clearListWidget(class QListWidget* list);
-    void initBackstageState();
     void restoreSavedSignIn();
-    bool isDriveBusy() const { return m_driveBusy; }
-    void setDriveBusy(bool busy) { m_driveBusy = busy; }
 public slots:
-    void createDoc(QString docName);
-    void updatePageBar(QString docName);
-    void jumpToBackstageGallery();
-    void saveRecentFolderClicked();
 signals:
     // The user signed in (true) or out; the web pages refresh.
     void userLogin(bool signedIn);
 private:
-    void createCloudDocumentsPage();
-    void createCommunityPage();
-    void createCloudDocumentsView();
-    void createCommunityView();
-    QWidget* buildWebPage(Qtitan::RibbonBackstagePage* page, int type, const QString& address);
-    bool applyPendingDocOptions();
-    QString acceptedSaveName(QString answer, const QString& filters, QString* selectedFilter);
-    class OpenPage* m_openPage = nullptr;
-    class SaveAsPage* m_saveAsPage = nullptr;
-    Qtitan::RibbonBackstagePage* m_cloudDocumentsPage = nullptr;
-    Qtitan::RibbonBackstagePage* m_communityPage = nullptr;
     Qtitan::RibbonBackstagePage* m_savePage = nullptr;
     Qtitan::RibbonBackstagePage* m_quitPage = nullptr;
-    QWidget* m_cloudDocumentsView = nullptr;
-    QWidget* m_communityView = nullptr;
     class QTimer* m_firstUpdateCheck = nullptr;
-    int m_openLocationRow = 0;
-    int m_saveAsLocationRow = 0;
-    QString m_personalCloudFolder;
-    QString m_teamCloudFolder;
-    PendingDocOptions m_pendingDocOptions;
     bool m_checkUpdateOnFirstHide = true;
-    bool m_driveBusy = false;
     QAction* m_actionMindMap = nullptr;
     QAction* m_actionOutliner = nullptr;
     QAction* m_actionUndo = nullptr;
@@ -441,46 +409,6 @@ private:
     class CustomRClickMenu* m_skinMenu = nullptr;
     bool m_slidePreviewWasVisible = false;
     // ---- end ribbon frame
-
-    // ---- New, Import and Account pages and the import commands
-    // (src/filemenu/NewPage.cpp, ImportPage.cpp, AccountPage.cpp, src/app/mainwindow_import.cpp)
-public:
-    class NewPage* newPage() const { return m_newPage; }
-    class ImportPage* importPage() const { return m_importPage; }
-    class AccountPage* accountPage() const { return m_accountPage; }
-    class HtmlImporter* htmlImporter() const { return m_htmlImporter; }
-    // Builds the three pages into the File menu (entries New, Import, Account).
-    void createNewPage();
-    void createImportPage();
-    void createAccountPage();
-    // Asks for files of one import kind and imports each (the Import page's cards).
-    void runImportCommand(int kind);
-    // Outline rows of a Markdown, HTML or OPML file into a new document.
-    // False when the file could not be read (the reason was shown).
-    bool importOutlineFile(const QString& path, bool markdown);
-    // The chosen files of an import command, checked by suffix and imported
-    // in order (a wrong suffix stops the rest); returns the number imported.
-    int importFiles(int kind, const QStringList& paths);
-    // File dialog filter and accepted suffixes of an import command (0 MindManager ... 6 Word, 7 OPML).
-    static QString importFilter(int kind);
-    static QStringList importSuffixes(int kind);
-    // Filters of the Open dialogs: documents and every map the importers read.
-    static QString openFilters();
-    // The import kind of a file by its suffix in any case ("xmind", "opml"...), "" for none.
-    static QString importKindOf(const QString& path);
-public slots:
-    void importMindManagerFiles();
-    void importXmindFiles();
-    void importTspxFiles();
-    void importFreeMindFiles();
-    void importMarkdownFiles();
-    void importHtmlFiles();
-    void importWordFiles();
-    void importDataFromHtml(QString html, MdDataSheet& dataSheet, QString fileName = QString(), bool isHtml = false);
-private:
-    class JXDocument* newImportDocument(const QString& name);
-    void dropImportDocument(class JXDocument* doc);
-    // ---- end New, Import and Account pages
 
     // ---- status bar, zoom, balloons and tool tips, skins (mainwindow_statusbar.cpp, mainwindow_skin.cpp, mainwindow_balloons.cpp)
 public:
@@ -565,7 +493,6 @@ public slots:
     // Next open document, next page; custom-shortcut commands by the shortcut's id.
     // Switches a command's membership in the stored quick-access list.
     void quickDb(const QString& name);
-    bool ExportMMtoXLSDirect(const QString& filepath);
     // The keyboard focus back to the canvas (side panels hand it back).
     void setViewFocus();
 protected:
@@ -718,9 +645,6 @@ public:
     // Opens an auto-save backup as an unsaved document without a file: its
     // first save asks for a place.
     bool openRecoveredFile(const QString& path);
-    // Imports a file of another format (kind "mmap", "xmind", "tspx", "mm",
-    // "docx", ...) into a new document; true when one was created.
-    bool importForeignFile(const QString& path, const QString& kind);
     // The guard that hands requests over; in multi-instance mode it also
     // listens under this window's id.
     void setInstanceGuard(class SingleClient* guard);
@@ -841,31 +765,6 @@ public slots:
 public:
     // ---- end password and comments
 
-    // ---- export commands (src/filemenu/mainwindow_export.cpp)
-public:
-    // Writes the export of that kind (format number) to path; fromCommand
-    // opens the result. False when cancelled or the writer failed.
-    bool exportFormatTo(int kind, QString path, const QString& selectedFilter, bool fromCommand);
-    class ExportPage* exportPage() const { return m_exportPage; }
-    bool userSignedIn() const { return m_userSignedIn; }
-    QString userNickName() const { return m_userNickName; }
-public slots:
-    void exportFormat(int format);
-    bool exportDocumentAs(QString path, const QString& filter);
-    bool exportTiff(const QString& path, class JXDocument* doc);
-private:
-    class ExportPage* m_exportPage = nullptr;
-    // ---- end export commands
-
-    // ---- Options page (src/options)
-public:
-    class OptionPage* optionPage() const { return m_optionPage; }
-public slots:
-    // Opens the Options page on the current document's timeline width.
-    void setTimelineTurningWidth();
-private:
-    class OptionPage* m_optionPage = nullptr;
-    // ---- end Options page
     // ---- spelling panel, update prompt, theme packages and start-up services
     // (src/app/spell, src/app/update, src/app/services)
 private:
@@ -881,10 +780,4 @@ private:
     QWidget* m_slideArea = nullptr;
     QWidget* m_colorStrip = nullptr;
     bool m_closing = false;
-
-    // The New, Import and Account pages and the HTML reader of an import in progress.
-    class NewPage* m_newPage = nullptr;
-    class ImportPage* m_importPage = nullptr;
-    class AccountPage* m_accountPage = nullptr;
-    class HtmlImporter* m_htmlImporter = nullptr;
 };

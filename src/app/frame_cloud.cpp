@@ -1,6 +1,8 @@
 // The frame's side of the find, spelling, update and service commands: what
 // they ask of the window, and the calls of lower folders passed on to them.
 #include "MainWindow.h"
+#include "ExportCommands.h"
+#include "FileMenuCommands.h"
 #include "DocumentCommands.h"
 #include "GanttCommands.h"
 #include "TopicCommands.h"
@@ -127,7 +129,7 @@ void MainWindow::restyleAccountButton()
 
 void MainWindow::refreshBackstageState()
 {
-    initBackstageState();
+    commands<FileMenuCommands>()->initBackstageState();
 }
 
 QAction* MainWindow::accountSignInAction() const
@@ -173,7 +175,7 @@ void MainWindow::saveCloudCopy(JXDocument* doc, bool isTeam, bool isCurDir, bool
 
 void MainWindow::exportDocument(int format)
 {
-    exportFormat(format);
+    commands<ExportCommands>()->exportFormat(format);
 }
 
 JXCloudManager* MainWindow::cloudService() const
@@ -183,15 +185,15 @@ JXCloudManager* MainWindow::cloudService() const
 
 QWidget* MainWindow::cloudDocumentsPage() const
 {
-    return cloudDocumentsView();
+    return commands<FileMenuCommands>()->cloudDocumentsView();
 }
 
 OpenPage* MainWindow::fileOpenPage() const
 {
-    return openPage();
+    return commands<FileMenuCommands>()->openPage();
 }
 
 SaveAsPage* MainWindow::fileSaveAsPage() const
 {
-    return saveAsPage();
+    return commands<FileMenuCommands>()->saveAsPage();
 }

@@ -1,5 +1,8 @@
 // What the documents ask of the subsystems above them, and the window's drag and drop.
 #include "MainWindow.h"
+#include "FileMenuCommands.h"
+#include "ExportCommands.h"
+#include "ImportCommands.h"
 #include "FormatCommands.h"
 #include "CanvasMenus.h"
 
@@ -14,27 +17,27 @@
 
 QString MainWindow::mapImportKind(const QString& path) const
 {
-    return importKindOf(path);
+    return ImportCommands::importKindOf(path);
 }
 
 bool MainWindow::importMapFile(const QString& path, const QString& kind)
 {
-    return importForeignFile(path, kind);
+    return commands<ImportCommands>()->importForeignFile(path, kind);
 }
 
 bool MainWindow::importMarkdownOutline(const QString& path)
 {
-    return importOutlineFile(path, true);
+    return commands<ImportCommands>()->importOutlineFile(path, true);
 }
 
 QString MainWindow::documentOpenFilters() const
 {
-    return openFilters();
+    return ImportCommands::openFilters();
 }
 
 bool MainWindow::exportDocumentTo(const QString& path, const QString& filter)
 {
-    return exportDocumentAs(path, filter);
+    return commands<ExportCommands>()->exportDocumentAs(path, filter);
 }
 
 quint64 MainWindow::windowInstanceId() const
@@ -69,8 +72,8 @@ void MainWindow::leaveFullScreen()
 
 void MainWindow::clearPendingTemplate()
 {
-    if (m_newPage)
-        m_newPage->setPendingTemplateIndex(-1);
+    if (NewPage* page = commands<FileMenuCommands>()->newPage())
+        page->setPendingTemplateIndex(-1);
 }
 
 void MainWindow::showDocumentOutline()

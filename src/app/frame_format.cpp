@@ -1,5 +1,6 @@
 // The window's calls up from the format, page style and theme commands.
 #include "MainWindow.h"
+#include "OptionsCommands.h"
 #include "DocumentCommands.h"
 #include "CanvasMenus.h"
 #include "SharedNetwork.h"
@@ -60,7 +61,8 @@ DKFontSettingPage* MainWindow::fontPanel(bool make)
 
 void MainWindow::showMiniToolbarOption(bool on)
 {
-    if (OptNormalPage* general = m_optionPage ? m_optionPage->generalSection() : nullptr)
+    OptionPage* options = commands<OptionsCommands>()->optionPage();
+    if (OptNormalPage* general = options ? options->generalSection() : nullptr)
         if (QAbstractButton* box = general->miniToolbarBox())
             box->setChecked(on);
 }

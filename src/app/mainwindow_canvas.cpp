@@ -28,9 +28,3 @@ void MainWindow::setViewFocus()
     if (m_mdiView)
         m_mdiView->setFocus(Qt::OtherFocusReason);
 }
-
-bool MainWindow::ExportMMtoXLSDirect(const QString& filepath)
-{
-    Q_UNUSED(filepath)
-    return false;
-}

@@ -31,6 +31,11 @@
 #include "ViewCommands.h"
 // -- canvas and documents
 #include "DocumentCommands.h"
+// -- file menu, import, export and options
+#include "ExportCommands.h"
+#include "FileMenuCommands.h"
+#include "ImportCommands.h"
+#include "OptionsCommands.h"
 
 void MainWindow::registerCommands()
 {
@@ -66,6 +71,10 @@ void MainWindow::registerCommands()
     m_commands->add<GanttCommands>(*this);
 
     // -- file menu, import, export and options
+    m_commands->add<FileMenuCommands>(*this);
+    m_commands->add<ImportCommands>(*this);
+    m_commands->add<ExportCommands>(*this);
+    m_commands->add<OptionsCommands>(*this);
 
     // -- cloud, web views and services
     m_commands->add<FindCommands>(*this);

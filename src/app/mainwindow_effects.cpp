@@ -3,6 +3,7 @@
 #include "PageStyleCommands.h"
 
 #include "AccountPage.h"
+#include "FileMenuCommands.h"
 #include "ImportPage.h"
 
 #include "JXConfig.h"
@@ -24,10 +25,10 @@ void MainWindow::resizeEvent(QResizeEvent* event)
     commands<PageStyleCommands>()->updateColorBarVisibility();
     if (m_pageBar)
         m_pageBar->fitWidth();
-    if (m_importPage)
-        m_importPage->layoutCards();
-    if (m_accountPage)
-        m_accountPage->layoutCards();
+    if (ImportPage* importPage = commands<FileMenuCommands>()->importPage())
+        importPage->layoutCards();
+    if (AccountPage* accountPage = commands<FileMenuCommands>()->accountPage())
+        accountPage->layoutCards();
 }
 
 // The blur behind the window needs the Windows compositor; here the switch

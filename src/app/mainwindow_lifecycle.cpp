@@ -2,6 +2,7 @@
 // information, first show, start file, hand-over, instances, recovery.
 #include "MainWindow.h"
 #include "DocumentCommands.h"
+#include "ImportCommands.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -418,7 +419,7 @@ void MainWindow::openStartFile()
             const QString kind = SingleClient::importKind(arg);
             if (!kind.isEmpty()) {
                 tried = true;
-                opened = importForeignFile(arg, kind);
+                opened = commands<ImportCommands>()->importForeignFile(arg, kind);
             }
         }
         if (tried && opened) {
@@ -450,7 +451,7 @@ void MainWindow::otherClientOpen(const QString& filePath, bool isWinAct)
         DataFormat::data_eventShence("S_Open", "S_Open_Method", "Double_click_Computer");
         ok = openDocumentPath(path);
     } else if (!kind.isEmpty()) {
-        ok = importForeignFile(path, kind);
+        ok = commands<ImportCommands>()->importForeignFile(path, kind);
     }
     RuningLog::log(QStringLiteral("Is open success : %1").arg(ok ? 1 : 0));
     if (!ok)

@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QListWidget>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTimer>
@@ -17,7 +16,6 @@
 #include "AccountPage.h"
 #include "DocumentCommands.h"
 #include "AccountService.h"
-#include "ActionManager.h"
 #include "CanvasMenus.h"
 #include "CefGeneralView.h"
 #include "CommentWidget.h"
@@ -28,23 +26,24 @@
 #include "JXCloudManager.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
-#include "JXLayoutMindmap.h"
 #include "JXPage.h"
-#include "JXVersion.h"
 #include "JXView.h"
 #include "MdiTitle.h"
 #include "MdiView.h"
+#include "NewPage.h"
 #include "OpenPage.h"
 #include "OptionPage.h"
+#include "OptionsCommands.h"
 #include "PanelCall.h"
 #include "PrintPage.h"
 #include "SaveAsPage.h"
-#include "SensitiveData.h"
 #include "SignInRecord.h"
 #include "TableWidget.h"
 #include "UnitUtil.h"
 #include "UpdateCommands.h"
 #include "DockWidget.h"
+#include "ExportCommands.h"
+#include "FileMenuCommands.h"
 #include "ExportPage.h"
 #include "TipWidget.h"
 #include "style/ThemeStyle.h"
@@ -103,10 +102,19 @@ void MainWindow::createBackstage()
     m_backstageView->hide();
     // The Options button leads the corner row, before the skin button; its
     // page entry follows Account further down.
-    m_optionPage = new OptionPage(this, m_mdiView, m_backstageView, this);
-    m_optionPage->addOptionsButton();
+    OptionPage* optionPage = commands<OptionsCommands>()->createOptionPage();
+    optionPage->addOptionsButton();
     createSkinMenu();
 
+    // The pages the file menu commands make take the current skin now and every later one.
+    auto followSkin = [this](BasePage* page, const QString& name) {
+        if (!page)
+            return;
+        m_backstagePages.insert(name, page->page());
+        page->updateSkin();
+        connect(this, &MainWindow::themeApplied, page, [page] { page->updateSkin(); });
+    };
+    FileMenuCommands* fileMenu = commands<FileMenuCommands>();
     auto keepPage = [this](BasePage* page) {
         // The pages have no parent; they go with the window.
         connect(this, &QObject::destroyed, page, [page]() { delete page; });
@@ -117,62 +125,45 @@ void MainWindow::createBackstage()
     };
 
     // 1 Open
-    m_openPage = new OpenPage(this, m_mdiView, m_backstageView, nullptr);
-    m_openPage->init();
-    keepPage(m_openPage);
+    keepPage(fileMenu->createOpenPage());
     restoreSavedSignIn();
     // 2 New, 3 Import
-    createNewPage();
-    createImportPage();
-    initBackstageState();
+    followSkin(fileMenu->createNewPage(), QStringLiteral("NewToMenu"));
+    followSkin(fileMenu->createImportPage(), QStringLiteral("ImportToMenu"));
+    fileMenu->initBackstageState();
     // 4 Cloud Documents, 5 MindMap Gallery
-    createCloudDocumentsPage();
-    createCommunityPage();
+    fileMenu->createCloudDocumentsPage();
+    fileMenu->createCommunityPage();
     // 6 Save
     m_savePage = makeBackstagePage(this, tr("Save"), QStringLiteral("SaveToMenu"));
     m_backstageView->addPage(m_savePage, themeIcon(CoolArea, QStringLiteral("1_saveAs_normal.png"),
                                                    QStringLiteral("1_saveAs_hover.png")));
     m_backstagePages.insert(m_savePage->objectName(), m_savePage);
     // 7 Save As
-    m_saveAsPage = new SaveAsPage(this, m_backstageView, nullptr);
-    m_saveAsPage->init();
-    keepPage(m_saveAsPage);
+    keepPage(fileMenu->createSaveAsPage());
     // 8 Export, 9 Print
-    m_exportPage = new ExportPage(this, m_backstageView, this);
-    m_exportPage->init();
-    if (m_exportPage->page())
-        m_backstagePages.insert(QStringLiteral("ExportToMenu"), m_exportPage->page());
-    connect(this, &MainWindow::themeApplied, m_exportPage, [this]() { m_exportPage->updateSkin(); });
-    auto* print = new PrintPage(this, m_mdiView, m_backstageView, this);
-    print->createEntry();
-    m_backstagePages.insert(QStringLiteral("PrintToMenu"), print->page());
+    auto* exportPage = new ExportPage(this, m_backstageView, this);
+    commands<ExportCommands>()->setExportPage(exportPage);
+    exportPage->init();
+    if (exportPage->page())
+        m_backstagePages.insert(QStringLiteral("ExportToMenu"), exportPage->page());
+    connect(this, &MainWindow::themeApplied, exportPage, [exportPage]() { exportPage->updateSkin(); });
+    if (PrintPage* print = fileMenu->createPrintPage())
+        m_backstagePages.insert(QStringLiteral("PrintToMenu"), print->page());
     // 10 Quit
     m_quitPage = makeBackstagePage(this, tr("Quit"), QString());
     m_quitPage->setWindowIcon(themeIcon(CoolArea, QStringLiteral("1_exit_normal.png")));
     m_backstageView->addPage(m_quitPage, themeIcon(CoolArea, QStringLiteral("1_exit_normal.png"),
                                                    QStringLiteral("1_exit_hover.png")));
     // 11 Account, 12 Options
-    createAccountPage();
-    m_optionPage->createOptionsPage();
-    if (m_optionPage->page())
-        m_backstagePages.insert(m_optionPage->page()->objectName(), m_optionPage->page());
-    connect(this, &MainWindow::themeApplied, m_optionPage, [this]() { m_optionPage->updateSkin(); });
+    followSkin(fileMenu->createAccountPage(), QStringLiteral("AccountToMenu"));
+    optionPage->createOptionsPage();
+    if (optionPage->page())
+        m_backstagePages.insert(optionPage->page()->objectName(), optionPage->page());
+    connect(this, &MainWindow::themeApplied, optionPage, [optionPage]() { optionPage->updateSkin(); });
 
     if (RibbonSystemButton* button = bar->getSystemButton())
         button->setBackstage(m_backstageView);
-}
-
-void MainWindow::initBackstageState()
-{
-    m_openLocationRow = 0;
-    m_saveAsLocationRow = 0;
-    m_personalCloudFolder.clear();
-    m_teamCloudFolder.clear();
-    if (JXCloudManager::isSignedIn()) {
-        const QString user = SignInRecord::current().userName;
-        m_personalCloudFolder = user + QStringLiteral("/Personal/");
-        m_teamCloudFolder = user + QStringLiteral("/Team/");
-    }
 }
 
 void MainWindow::restoreSavedSignIn()
@@ -188,143 +179,14 @@ void MainWindow::userSignOut()
     const bool was = JXCloudManager::isSignedIn();
     RibbonWindow::userSignOut();
     setUserRecord(false, QString(), QString());
-    initBackstageState();
+    commands<FileMenuCommands>()->initBackstageState();
     if (was)
         emit userLogin(false);
 }
 
-void MainWindow::createCloudDocumentsPage()
-{
-    m_cloudDocumentsView = nullptr;
-    m_cloudDocumentsPage = new RibbonBackstagePage(this);
-    m_cloudDocumentsPage->setWindowTitle(tr("Cloud Documents"));
-    m_cloudDocumentsPage->setAutoFillBackground(true);
-    m_cloudDocumentsPage->setBackgroundRole(QPalette::Window);
-    m_cloudDocumentsPage->installEventFilter(this);
-    m_backstageView->addPage(m_cloudDocumentsPage, themeIcon(CoolArea, QStringLiteral("1_personalCloud_normal.png"),
-                                                             QStringLiteral("1_personalCloud_hover.png")));
-}
-
-void MainWindow::createCommunityPage()
-{
-    m_communityPage = nullptr;
-    m_communityView = nullptr;
-    m_communityPage = new RibbonBackstagePage(this);
-    m_communityPage->setWindowTitle(tr("MindMap Gallery"));
-    m_communityPage->setAutoFillBackground(true);
-    m_communityPage->setBackgroundRole(QPalette::Window);
-    QAction* action = m_backstageView->addPage(m_communityPage,
-                                               themeIcon(CoolArea, QStringLiteral("1_community_normal.png"),
-                                                         QStringLiteral("1_community_hover.png")));
-    if (action) {
-        action->setObjectName(QStringLiteral(":/dock/image32/dock/8_Hot.png"));
-        action->setWhatsThis(QStringLiteral("isMindMapGallery"));
-    }
-}
-
-// The web view of a web page, built once. Only an address the endpoint table
-// accepts gets a view; otherwise the page says why it is empty.
-QWidget* MainWindow::buildWebPage(RibbonBackstagePage* page, int type, const QString& address)
-{
-    auto* layout = new QHBoxLayout(page);
-    layout->setContentsMargins(UnitUtil::dpiValue(0), UnitUtil::dpiValue(36), UnitUtil::dpiValue(2),
-                               UnitUtil::dpiValue(2));
-    layout->setSpacing(0);
-    if (!CefGeneralView::isAllowedAddress(address)) {
-        auto* label = new QLabel(address.isEmpty() ? tr("This page needs a service address, and none is set up.")
-                                                   : tr("This page's address is not a trusted service address."),
-                                 page);
-        label->setObjectName(QStringLiteral("webPageMessage"));
-        label->setAlignment(Qt::AlignCenter);
-        label->setWordWrap(true);
-        layout->addWidget(label);
-        return label;
-    }
-    auto* view = new CefGeneralView(this, this, type, address);
-    connect(this, &MainWindow::userLogin, view, &CefGeneralView::refresh);
-    layout->addWidget(view);
-    return view;
-}
-
-void MainWindow::createCloudDocumentsView()
-{
-    if (!m_cloudDocumentsPage)
-        return;
-    if (m_cloudDocumentsView) {
-        // Built once; later visits only ask for a sign-in when nobody is signed in.
-        if (!JXCloudManager::isSignedIn())
-            startSignIn();
-        return;
-    }
-    const QString address = JXVersion::s_langPackingID == 4 ? SensitiveData::s_cn_open : SensitiveData::s_com_open;
-    m_cloudDocumentsView = buildWebPage(m_cloudDocumentsPage, 2, address);
-}
-
-void MainWindow::createCommunityView()
-{
-    if (m_communityView || !m_communityPage)
-        return;
-    const QString address =
-        JXVersion::s_langPackingID == 4 ? SensitiveData::s_cn_community : SensitiveData::s_com_community;
-    m_communityView = buildWebPage(m_communityPage, 3, address);
-}
-
-bool MainWindow::isActiveBackstagePage(QWidget* page) const
-{
-    return m_backstageView && m_backstageView->getActivePage() == page;
-}
-
-void MainWindow::refreshDisabledPanels(int eventCode)
-{
-    const bool disabled = (m_rightDock && !m_rightDock->isEnabled()) || (m_previewDock && !m_previewDock->isEnabled());
-    if (disabled)
-        reportViewEvent(eventCode);
-}
-
-void MainWindow::prepareForOpenedDocument()
-{
-    refreshDisabledPanels(23);
-    if (isGanttShown() && m_ganttAction) {
-        commands<GanttCommands>()->ganttSplitter()->hide();
-        m_ganttAction->setChecked(false);
-    }
-}
-
-void MainWindow::clearListWidget(QListWidget* list)
-{
-    if (!list)
-        return;
-    while (list->count() > 0) {
-        QListWidgetItem* item = list->item(0);
-        QWidget* row = list->itemWidget(item);
-        list->removeItemWidget(item);
-        delete row;
-        delete list->takeItem(0);
-    }
-    list->clear();
-}
-
-void MainWindow::createDoc(QString docName)
-{
-    MdiView* view = m_mdiView;
-    if (!view)
-        return;
-    view->newDocument(docName);
-    commands<DocumentCommands>()->addDocumentTab(view->m_document, -1);
-}
-
-void MainWindow::updatePageBar(QString docName)
-{
-    Q_UNUSED(docName)
-    if (m_tabStrip)
-        if (JXView* view = ribbonView())
-            m_tabStrip->setCurrentDocument(view->m_document);
-    reportViewEvent(10);
-}
-
 void MainWindow::jumpToBackstageGallery()
 {
-    openBackstageOn(m_communityPage, false);
+    openBackstageOn(commands<FileMenuCommands>()->communityPage(), false);
 }
 
 QWidget* MainWindow::backstagePage(const QString& objectName) const
@@ -375,8 +237,9 @@ void MainWindow::jumpToBackstageOpen(int row)
     updateBackstageMenu();
     m_backstageView->setActivePage(page);
     changePageActive(true);
-    if (m_openPage && m_openPage->locationTable() && row >= 0 && row < m_openPage->locationTable()->rowCount())
-        m_openPage->locationTable()->setCurrentCell(row, 0);
+    OpenPage* openPage = commands<FileMenuCommands>()->openPage();
+    if (openPage && openPage->locationTable() && row >= 0 && row < openPage->locationTable()->rowCount())
+        openPage->locationTable()->setCurrentCell(row, 0);
     m_backstageView->open();
 }
 
@@ -388,13 +251,14 @@ void MainWindow::jumpToBackstageSaveAs(int row)
     updateBackstageMenu();
     m_backstageView->setActivePage(page);
     changePageActive(true);
-    if (m_saveAsPage && row >= 0 && row < m_saveAsPage->rowCount())
-        m_saveAsPage->setCurrentCell(row, 0);
+    SaveAsPage* saveAsPage = commands<FileMenuCommands>()->saveAsPage();
+    if (saveAsPage && row >= 0 && row < saveAsPage->rowCount())
+        saveAsPage->setCurrentCell(row, 0);
     m_backstageView->open();
     JXDocument* doc = ribbonDocument();
-    if (m_saveAsPage && doc && doc->filePath().isEmpty() && !config().cloudSaveTipShown
-        && m_saveAsPage->itemText(row, 0) == tr("Personal Cloud"))
-        m_saveAsPage->showCloudSaveTip();
+    if (saveAsPage && doc && doc->filePath().isEmpty() && !config().cloudSaveTipShown
+        && saveAsPage->itemText(row, 0) == tr("Personal Cloud"))
+        saveAsPage->showCloudSaveTip();
 }
 
 void MainWindow::jumpToBackstageImport()
@@ -480,10 +344,11 @@ void MainWindow::showBackstage()
     OfficeStyle::s_isShowBackstage = true;
     if (JXDocument* doc = ribbonDocument()) {
         // The Options page edits these; they belong to this document only.
-        m_pendingDocOptions.calloutsInLayout = doc->calloutsInLayout;
-        m_pendingDocOptions.timelineTurnWidth = doc->timelineTurnWidth;
-        m_pendingDocOptions.document = doc;
-        m_pendingDocOptions.changed = false;
+        FileMenuCommands::PendingDocOptions& pending = commands<FileMenuCommands>()->pendingDocOptions();
+        pending.calloutsInLayout = doc->calloutsInLayout;
+        pending.timelineTurnWidth = doc->timelineTurnWidth;
+        pending.document = doc;
+        pending.changed = false;
     }
     updateBackstageMenu();
     if (m_sideStack && m_sideStack->currentIndex() == 5)
@@ -538,9 +403,9 @@ void MainWindow::hideBackstage()
         config().topicLinkGuideShown = true;
         QTimer::singleShot(3000, this, [this]() { panelcall::call(this, byname::MainWindow_showGuideDLinkedCreate); });
     }
-    const bool laidOut = applyPendingDocOptions();
+    const bool laidOut = commands<FileMenuCommands>()->applyPendingDocOptions();
     // the Print page's slide preview drew the floating items for slides
-    if (auto* print = findChild<PrintPage*>(QString(), Qt::FindDirectChildrenOnly)) {
+    if (PrintPage* print = commands<FileMenuCommands>()->printPage()) {
         if (!laidOut && print->isSlidePrint())
             if (JXView* view = ribbonView()) {
                 view->updateFloatings();
@@ -562,42 +427,6 @@ void MainWindow::hideBackstage()
     QTimer::singleShot(30, this, []() { OfficeStyle::s_isAdjustSavePos = false; });
 }
 
-// Options the Options page changed go to the document they were read from,
-// as one undo step, and only once. True when the page was laid out again.
-bool MainWindow::applyPendingDocOptions()
-{
-    PendingDocOptions& pending = m_pendingDocOptions;
-    if (!pending.changed)
-        return false;
-    JXDocument* doc = pending.document;
-    pending.changed = false;
-    pending.document = nullptr;
-    if (!doc || !JXView::s_documents.contains(doc))
-        return false;
-    JXPage* page = doc->page();
-    if (!page)
-        return false;
-    if (doc->timelineTurnWidth != pending.timelineTurnWidth) {
-        ActionManager::preUndoAction(page, 18);
-        doc->timelineTurnWidth = pending.timelineTurnWidth;
-    } else if (doc->calloutsInLayout != pending.calloutsInLayout) {
-        ActionManager::preUndoAction(page, 18);
-        doc->calloutsInLayout = pending.calloutsInLayout;
-    } else {
-        return false;
-    }
-    ActionManager::backupLayoutData(2, false);
-    JXLayoutMindmap::reLayoutMindMap(page);
-    page->extendPage();
-    JXView* view = ribbonView();
-    if (view && view->m_document == doc) {
-        view->updateFloatings();
-        view->repaintView();
-    }
-    ActionManager::addUndoAction();
-    return true;
-}
-
 void MainWindow::changePageActive()
 {
     changePageActive(true);
@@ -610,22 +439,26 @@ void MainWindow::changePageActive(bool isTabClick)
         return;
     JXDocument* doc = ribbonDocument();
     const QString name = pageName(page);
-    if (m_openPage && page == m_openPage->page()) {
+    FileMenuCommands* fileMenu = commands<FileMenuCommands>();
+    OpenPage* openPage = fileMenu->openPage();
+    SaveAsPage* saveAsPage = fileMenu->saveAsPage();
+    OptionPage* optionPage = commands<OptionsCommands>()->optionPage();
+    if (openPage && page == openPage->page()) {
         DataFormat::data_event2("Open", "SL027_Open");
-        m_openPage->createDropboxPage();
-        m_openPage->fillRecentFiles();
-        m_openPage->fillRecentFolders();
-        m_openPage->selectLocationRow(m_openLocationRow);
-    } else if (page == m_cloudDocumentsPage) {
-        createCloudDocumentsView();
+        openPage->createDropboxPage();
+        openPage->fillRecentFiles();
+        openPage->fillRecentFolders();
+        openPage->selectLocationRow(fileMenu->openLocationRow());
+    } else if (page == fileMenu->cloudDocumentsPage()) {
+        fileMenu->createCloudDocumentsView();
         DataFormat::data_event2("Open", "SL026_Cloud_Documents");
-    } else if (page == m_communityPage) {
+    } else if (page == fileMenu->communityPage()) {
         OfficeStyle::s_isClickedCommunity = true;
         if (isTabClick) {
             DataFormat::data_event2("Community", "SL109_Community", "Leftmenu_Community");
             DataFormat::data_eventShence("S_Community", "S_Community_Method", "Leftmenu_Community");
         }
-        createCommunityView();
+        fileMenu->createCommunityView();
     } else if (page == m_savePage) {
         if (doc) {
             if (!doc->filePath().isEmpty()) {
@@ -633,23 +466,23 @@ void MainWindow::changePageActive(bool isTabClick)
                 // The Save entry has no page of its own: the next opening lands elsewhere.
                 m_backstageView->setActivePage(nullptr);
                 m_backstageView->close();
-            } else if (m_saveAsPage && m_saveAsPage->page()) {
-                m_backstageView->setActivePage(m_saveAsPage->page());
+            } else if (saveAsPage && saveAsPage->page()) {
+                m_backstageView->setActivePage(saveAsPage->page());
                 changePageActive(true);
             }
             DataFormat::data_event2("Save", "SL031_Save");
         }
-    } else if (m_saveAsPage && page == m_saveAsPage->page()) {
+    } else if (saveAsPage && page == saveAsPage->page()) {
         DataFormat::data_event2("Save", "SL032_Save_As");
-        m_saveAsPage->prepareCloudPages();
-        m_backstageView->setActivePage(m_saveAsPage->page());
-        m_saveAsPage->fillRecentFolders();
-        const int row = m_saveAsLocationRow;
-        if (row >= 0 && row < m_saveAsPage->rowCount()) {
-            const QString t = m_saveAsPage->itemText(row, 0);
+        saveAsPage->prepareCloudPages();
+        m_backstageView->setActivePage(saveAsPage->page());
+        saveAsPage->fillRecentFolders();
+        const int row = fileMenu->saveAsLocationRow();
+        if (row >= 0 && row < saveAsPage->rowCount()) {
+            const QString t = saveAsPage->itemText(row, 0);
             const QString saveName = doc ? doc->fileSaveName() : QString();
             if (t == tr("Personal Cloud")) {
-                if (auto* view = m_saveAsPage->personalCloudView())
+                if (auto* view = saveAsPage->personalCloudView())
                     view->sendFileNameToPage(saveName);
             } else if (t == tr("Dropbox")) {
                 QTimer::singleShot(5, this, [this]() { panelcall::call(commands<DocumentCommands>(), byname::DocumentCommands_saveDropboxDriveSlot); });
@@ -657,24 +490,24 @@ void MainWindow::changePageActive(bool isTabClick)
         }
     } else if (name == QLatin1String("PrintToMenu")) {
         DataFormat::data_event2("Print", "SL067_Print");
-        if (auto* print = findChild<PrintPage*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (PrintPage* print = fileMenu->printPage()) {
             print->activatePage();
             print->resetPrintRange();
         }
     } else if (name == QLatin1String("ImportToMenu")) {
         DataFormat::data_event2("Import", "SL036_Import");
-        if (m_importPage)
-            m_importPage->createContent();
+        if (ImportPage* importPage = commands<FileMenuCommands>()->importPage())
+            importPage->createContent();
     } else if (name == QLatin1String("AccountToMenu")) {
-        if (m_accountPage)
-            m_accountPage->layoutCards();
+        if (AccountPage* accountPage = commands<FileMenuCommands>()->accountPage())
+            accountPage->layoutCards();
     } else if (name == QLatin1String("ExportToMenu")) {
         DataFormat::data_event2("Export", "SL051_Export");
-        if (m_exportPage)
-            m_exportPage->createContent();
-    } else if (m_optionPage && page == m_optionPage->page()) {
-        m_optionPage->createContent();
-        m_optionPage->refreshOptions();
+        if (ExportPage* exportPage = commands<ExportCommands>()->exportPage())
+            exportPage->createContent();
+    } else if (optionPage && page == optionPage->page()) {
+        optionPage->createContent();
+        optionPage->refreshOptions();
     } else if (page == m_quitPage) {
         m_backstageView->setActivePage(nullptr);
         m_backstageView->close();

@@ -12,6 +12,7 @@
 #include "CustomRClickMenu.h"
 #include "DataFormat.h"
 #include "EditCommands.h"
+#include "ExportCommands.h"
 #include "GalleryItemUndo.h"
 #include "GalleryMenu.h"
 #include "GCustomShortcut.h"
@@ -267,7 +268,7 @@ void MainWindow::fillQuickExportMenu()
         }
         connect(a, &QAction::triggered, this, [this, index, events]() {
             events();
-            exportFormat(index);
+            commands<ExportCommands>()->exportFormat(index);
         });
     };
     exportEntry(tr("PDF"), "2_outPdf.png", 1, []() {

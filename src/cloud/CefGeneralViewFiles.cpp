@@ -14,6 +14,8 @@
 
 #include "CustomMsgBox.h"
 #include "DataFormat.h"
+#include "ExportCommands.h"
+#include "FileMenuCommands.h"
 #include "JXCloudManager.h"
 #include "JXConfig.h"
 #include "JXDocument.h"

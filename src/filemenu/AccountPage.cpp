@@ -2,9 +2,7 @@
 
 #include <QLabel>
 
-#include "AccountService.h"
-#include "MainWindow.h"
-#include "DocumentCommands.h"
+#include "AppFrame.h"
 #include "OfficeStyle.h"
 #include "PanelCall.h"
 #include "RibbonBackstageView.h"
@@ -12,8 +10,8 @@
 #include "UnitUtil.h"
 #include "style/ThemeStyle.h"
 
-AccountPage::AccountPage(MainWindow* mainWindow, Qtitan::RibbonBackstageView* backstage, QObject* parent)
-    : BasePage(mainWindow, backstage, parent)
+AccountPage::AccountPage(AppFrame* frame, Qtitan::RibbonBackstageView* backstage, QObject* parent)
+    : BasePage(frame, backstage, parent)
 {
     m_titleSize = UnitUtil::dpiSize(160, 22);
     m_cardSize = UnitUtil::dpiSize(172, 156);
@@ -53,16 +51,14 @@ void AccountPage::buildPage()
     m_titleLabel->setGeometry(QRect(QPoint(m_left, m_top), m_titleSize));
     if (!m_owner)
         return;
-    MainWindow* owner = m_owner;
+    QWidget* owner = m_owner;
+    AppFrame* frame = m_frame;
     // A card whose command is not in the program yet stays disabled.
     // User Center: the account centre when signed in, else the sign-in.
     m_userCenter = addCard(tr("User Center"));
-    connect(m_userCenter, &QAbstractButton::clicked, this, [this, owner] {
+    connect(m_userCenter, &QAbstractButton::clicked, this, [this, frame] {
         uncheckOthers(m_userCenter);
-        if (owner->commands<DocumentCommands>()->isSignedIn())
-            AccountService::displayUserInfo(owner, 0);
-        else
-            AccountService::loginAliCloud(owner, 0);
+        frame->openUserCenter();
     });
     m_about = addCard(tr("About"));
     m_about->setEnabled(panelcall::has(owner, byname::MainWindow_aboutRamiflow));
@@ -71,9 +67,9 @@ void AccountPage::buildPage()
         panelcall::call(owner, byname::MainWindow_aboutRamiflow);
     });
     m_update = addCard(tr("Check for Updates"));
-    connect(m_update, &QAbstractButton::clicked, this, [this, owner] {
+    connect(m_update, &QAbstractButton::clicked, this, [this, frame] {
         uncheckOthers(m_update);
-        owner->startUpdateCheck();
+        frame->startUpdateCheck();
     });
 }
 

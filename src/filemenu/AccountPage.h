@@ -15,7 +15,7 @@ class AccountPage : public BasePage
 {
     Q_OBJECT
 public:
-    AccountPage(MainWindow* mainWindow, Qtitan::RibbonBackstageView* backstage, QObject* parent = nullptr);
+    AccountPage(AppFrame* frame, Qtitan::RibbonBackstageView* backstage, QObject* parent = nullptr);
     ~AccountPage() override;
 
     void buildPage();

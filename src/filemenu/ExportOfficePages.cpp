@@ -11,10 +11,9 @@
 #include "JXConfig.h"
 #include "JXDocument.h"
 #include "MJExport.h"
-#include "MainWindow.h"
+#include "AppFrame.h"
 #include "MdiView.h"
 #include "NkToolButton.h"
-#include "NoteExportDialog.h"
 #include "PDFDocExporter.h"
 #include "PDFExporter.h"
 #include "UnitUtil.h"
@@ -291,11 +290,11 @@ void YouDaoPage::createContent()
     NkToolButton* card = singleCardContent(tr("Export to YoudaoNote"), tr("Export to YoudaoNote."), tr("YoudaoNote"),
                                            QStringLiteral("1_youdao_big.png"));
     // Offered when the build has the note service's client id and addresses.
-    card->setEnabled(CefYoudaoNoteDialog::isAvailable());
-    MainWindow* main = m_main;
-    connect(card, &QAbstractButton::clicked, this, [main] {
+    card->setEnabled(m_frame && m_frame->canExportToNotes());
+    AppFrame* frame = m_frame;
+    connect(card, &QAbstractButton::clicked, this, [frame] {
         DataFormat::data_eventShence("S_Export", "S_Export_Type", "YoudaoNote", "S_Export_Method", "Export_Tab", 0);
-        NoteExport::exportActiveMap(main);
+        frame->exportActiveMapToNotes();
     });
     updateSkin();
 }

@@ -23,7 +23,7 @@
 #include "JXPage.h"
 #include "JXSlideSheet.h"
 #include "JXVersion.h"
-#include "MainWindow.h"
+#include "AppFrame.h"
 #include "MdiView.h"
 #include "SkinStyleSheets.h"
 #include "style/ThemeStyle.h"
@@ -100,8 +100,9 @@ QStringList ExportDialog::pageSizeNames()
 ExportDialog::ExportDialog(QWidget* parent, int kind, bool legacyXls) : CustomDialog(parent)
 {
     DataFormat::data_event2("Export", "SL065_Export_Settings");
-    m_main = qobject_cast<MainWindow*>(parent);
-    m_view = m_main ? m_main->mdiView() : nullptr;
+    m_frame = dynamic_cast<AppFrame*>(parent);
+    m_main = m_frame ? m_frame->frameWindow() : nullptr;
+    m_view = m_frame ? m_frame->mdiView() : nullptr;
     if (!m_main || !m_view)
         return;
     m_s = UnitUtil::dpiScale();

@@ -7,7 +7,7 @@
 
 class CustomCheckBox;
 class CustomComboBox;
-class MainWindow;
+class AppFrame;
 class MdiView;
 class JXPage;
 class QGroupBox;
@@ -106,7 +106,8 @@ private:
     void stylePreviewLabels();
     CustomCheckBox* addCheck(const QString& text, bool checked, void (ExportDialog::*slot)(bool));
 
-    MainWindow* m_main = nullptr;
+    AppFrame* m_frame = nullptr;
+    QWidget* m_main = nullptr;   // the frame's window
     MdiView* m_view = nullptr;
     int m_kind = 0;
     bool m_legacyXls = false;

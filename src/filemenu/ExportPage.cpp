@@ -12,7 +12,6 @@
 
 #include "ExportWgt.h"
 #include "JXVersion.h"
-#include "MainWindow.h"
 #include "RibbonBackstageView.h"
 #include "TableWidget.h"
 #include "UnitUtil.h"
@@ -20,8 +19,8 @@
 
 using namespace Qtitan;
 
-ExportPage::ExportPage(MainWindow* owner, RibbonBackstageView* backstage, QObject* parent)
-    : BasePage(owner, backstage, parent)
+ExportPage::ExportPage(AppFrame* frame, RibbonBackstageView* backstage, QObject* parent)
+    : BasePage(frame, backstage, parent)
 {
 }
 

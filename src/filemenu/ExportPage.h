@@ -13,7 +13,7 @@ class ExportPage : public BasePage
 {
     Q_OBJECT
 public:
-    ExportPage(MainWindow* owner, Qtitan::RibbonBackstageView* backstage, QObject* parent = nullptr);
+    ExportPage(AppFrame* frame, Qtitan::RibbonBackstageView* backstage, QObject* parent = nullptr);
 
     // The File menu entry; the contents come with createContent(), when the
     // page is first shown or asked for.

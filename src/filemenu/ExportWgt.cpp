@@ -18,31 +18,18 @@
 #include "JXMMShape.h"
 #include "JXVersion.h"
 #include "Line.h"
-#include "MainWindow.h"
+#include "AppFrame.h"
+#include "ExportCommands.h"
 #include "MdiView.h"
 #include "NkToolButton.h"
 #include "UnitUtil.h"
 #include "style/ThemeStyle.h"
 #include "ExportFlags.h"
 
-namespace {
-
-bool flag(uint bit)
-{
-    return JXDocument::s_config && (JXDocument::s_config->exportFlags & bit);
-}
-
-void setExportFlag(uint bit, bool on)
-{
-    if (JXConfig* c = JXDocument::s_config)
-        c->exportFlags = on ? (c->exportFlags | bit) : (c->exportFlags & ~bit);
-}
-
-} // namespace
-
 ExportWgt::ExportWgt(QWidget* parent) : QWidget(parent)
 {
-    m_main = qobject_cast<MainWindow*>(parent);
+    m_frame = dynamic_cast<AppFrame*>(parent);
+    m_main = m_frame ? m_frame->frameWindow() : nullptr;
     const double d = UnitUtil::dpiScale();
     m_spacing = int(12 * d);
     m_groupGap = int(32 * d);
@@ -149,7 +136,7 @@ void ExportWgt::updateSkin()
 
 JXDocument* ExportWgt::activeDocument(MdiView** viewOut)
 {
-    MdiView* view = m_main ? m_main->mdiView() : nullptr;
+    MdiView* view = m_frame ? m_frame->mdiView() : nullptr;
     JXDocument* doc = view ? view->document() : nullptr;
     if (viewOut)
         *viewOut = view;
@@ -238,7 +225,7 @@ void GraphicsPage::tiffFormat()
     const QCursor viewCursor = view->cursor();
     view->setCursor(Qt::WaitCursor);
     setCursor(Qt::WaitCursor);
-    m_main->exportTiff(path, doc);
+    m_frame->commands<ExportCommands>()->exportTiff(path, doc);
     setCursor(Qt::ArrowCursor);
     view->setCursor(viewCursor);
 }
@@ -262,9 +249,9 @@ void HtmlPage::createContent()
     titleBox = new QCheckBox(tr("Export title"), this);
     embedBox = new QCheckBox(tr("Embed images into file"), this);
     curPageBox = new QCheckBox(QObject::tr("Export Current Page"), this);
-    titleBox->setChecked(flag(kHtmlTitle));
-    embedBox->setChecked(flag(kHtmlEmbed));
-    curPageBox->setChecked(flag(kHtmlCurrentPage));
+    titleBox->setChecked(exportFlag(kHtmlTitle));
+    embedBox->setChecked(exportFlag(kHtmlEmbed));
+    curPageBox->setChecked(exportFlag(kHtmlCurrentPage));
     for (QCheckBox* c : {titleBox, embedBox, curPageBox}) {
         v->addWidget(c);
         m_checks << c;
@@ -294,10 +281,10 @@ void HtmlPage::htmlFormat()
         return;
     setCursor(Qt::WaitCursor);
     QString author = QFileInfo(path).owner();
-    if (m_main->userSignedIn())
-        author = m_main->userNickName();
+    if (m_frame->userSignedIn())
+        author = m_frame->userNickName();
     HTMLExporter exporter(doc, author);
-    exporter.setOptions(flag(kHtmlTitle), flag(kHtmlEmbed), flag(kHtmlCurrentPage));
+    exporter.setOptions(exportFlag(kHtmlTitle), exportFlag(kHtmlEmbed), exportFlag(kHtmlCurrentPage));
     const bool ok = exporter.Export(path, QStringLiteral("Created With "), !curPageBox->isChecked());
     setCursor(Qt::ArrowCursor);
     if (!ok) {
@@ -327,9 +314,9 @@ void SvgPage::createContent()
     branchRadio = new QRadioButton(tr("Export selected branches"), this);
     allPagesRadio = new QRadioButton(QObject::tr("Export All Pages"), this);
     curPageRadio = new QRadioButton(QObject::tr("Export Current Page"), this);
-    if (flag(kSvgBranch))
+    if (exportFlag(kSvgBranch))
         branchRadio->setChecked(true);
-    else if (flag(kAllPages))
+    else if (exportFlag(kAllPages))
         allPagesRadio->setChecked(true);
     else
         curPageRadio->setChecked(true);
@@ -375,7 +362,7 @@ void SvgPage::SVGFormat()
     if (!doc || !doc->page())
         return;
     JXOpeObject* branch = nullptr;
-    if (flag(kSvgBranch)) {
+    if (exportFlag(kSvgBranch)) {
         branch = view->activeMMShape();
         if (!branch) {
             CustomMsgBox::showInformation(this, QStringLiteral("SVG"), tr("You have not select any branches."));
@@ -389,7 +376,7 @@ void SvgPage::SVGFormat()
     path = ExportRun::withSuffix(path, QStringLiteral(".svg"));
     setCursor(Qt::WaitCursor);
     QString opened, error;
-    const bool ok = ExportRun::writeSvg(doc, path, flag(kAllPages), branch, &opened, &error);
+    const bool ok = ExportRun::writeSvg(doc, path, exportFlag(kAllPages), branch, &opened, &error);
     setCursor(Qt::ArrowCursor);
     if (!ok) {
         ExportRun::showFailure(this, error);

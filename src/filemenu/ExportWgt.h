@@ -3,9 +3,9 @@
 // cards and a few options, and runs its export when a card is clicked.
 #include <QWidget>
 
+class AppFrame;
 class JXDocument;
 class Line;
-class MainWindow;
 class MdiView;
 class NkToolButton;
 class QCheckBox;
@@ -23,7 +23,8 @@ public:
     virtual void updateSkin();
 
     void setupCardButton(NkToolButton* card, const QString& text, int iconArea, const QString& iconName);
-    MainWindow* mainWindow() const { return m_main; }
+    // The frame when the page is a child of the main window; null otherwise.
+    AppFrame* frame() const { return m_frame; }
     QList<NkToolButton*> cards() const { return m_cards; }
 
 protected:
@@ -43,7 +44,8 @@ protected:
     // Success events, then the publish invitation when due.
     void succeeded(const QString& label);
 
-    MainWindow* m_main = nullptr;
+    AppFrame* m_frame = nullptr;
+    QWidget* m_main = nullptr;   // the frame's window, the parent of the dialogs
     QSize m_cardSize{172, 156};
     int m_spacing = 12;
     int m_groupGap = 32;

@@ -21,6 +21,7 @@
 
 #include "CustomMsgBox.h"
 #include "DataFormat.h"
+#include "ExportFlags.h"
 #include "ExportRun.h"
 #include "ImageExport.h"
 #include "JXConfig.h"
@@ -29,7 +30,7 @@
 #include "JXMMShape.h"
 #include "JXPage.h"
 #include "JXVersion.h"
-#include "MainWindow.h"
+#include "AppFrame.h"
 #include "MdiView.h"
 #include "UnitUtil.h"
 #include "style/ThemeStyle.h"
@@ -48,17 +49,6 @@ const int kUnitCodes[] = {0, 1, 2, 5};
 JXConfig* cfg()
 {
     return JXDocument::s_config;
-}
-
-bool flag(uint bit)
-{
-    return cfg() && (cfg()->exportFlags & bit);
-}
-
-void setFlag(uint bit, bool on)
-{
-    if (cfg())
-        cfg()->exportFlags = on ? (cfg()->exportFlags | bit) : (cfg()->exportFlags & ~bit);
 }
 
 QString number(double v)
@@ -85,8 +75,9 @@ ImagePropertyDialog::ImagePropertyDialog(QWidget* parent, const QString& path) :
         m_zoom = c->imageZoom;
         m_unit = c->imageUnit;
     }
-    m_main = qobject_cast<MainWindow*>(parent);
-    m_view = m_main ? m_main->mdiView() : nullptr;
+    m_frame = dynamic_cast<AppFrame*>(parent);
+    m_main = m_frame ? m_frame->frameWindow() : nullptr;
+    m_view = m_frame ? m_frame->mdiView() : nullptr;
     if (!m_main)
         return;
 
@@ -151,9 +142,9 @@ ImagePropertyDialog::ImagePropertyDialog(QWidget* parent, const QString& path) :
     }
     if (keepRatioBox->isChecked() && m_height > 0)
         m_ratio = m_width / m_height;
-    trans->setChecked(flag(kTransparent));
-    bkgnd->setChecked(flag(kBackground));
-    toggle->setChecked(flag(kToggles));
+    trans->setChecked(exportFlag(kTransparent));
+    bkgnd->setChecked(exportFlag(kBackground));
+    toggle->setChecked(exportFlag(kToggles));
     trans->setVisible(path.endsWith(QLatin1String(".png")));
     DataFormat::data_event2("Export", "SL065_Export_Settings");
     applyStyles();
@@ -564,24 +555,24 @@ void ImagePropertyDialog::on_hSpinBox_valueChanged(int value)
 
 void ImagePropertyDialog::on_bkgnd_clicked(bool checked)
 {
-    if (checked != flag(kBackground)) {
-        setFlag(kBackground, checked);
+    if (checked != exportFlag(kBackground)) {
+        setExportFlag(kBackground, checked);
         updatePreview();
     }
 }
 
 void ImagePropertyDialog::on_toggle_clicked(bool checked)
 {
-    if (checked != flag(kToggles)) {
-        setFlag(kToggles, checked);
+    if (checked != exportFlag(kToggles)) {
+        setExportFlag(kToggles, checked);
         updatePreview();
     }
 }
 
 void ImagePropertyDialog::on_trans_clicked(bool checked)
 {
-    if (checked != flag(kTransparent))
-        setFlag(kTransparent, checked);
+    if (checked != exportFlag(kTransparent))
+        setExportFlag(kTransparent, checked);
 }
 
 JXOpeObject* ImagePropertyDialog::renderObject(JXPage* page, unsigned& flags) const
@@ -611,8 +602,8 @@ void ImagePropertyDialog::updatePreview()
     const double d = UnitUtil::dpiScale();
     const double k = std::min((228 * d - 40) / m_width, (340 * d - 40) / m_height);
     const QSize size(qRound(m_width * k + 20), qRound(m_height * k + 20));
-    unsigned flags = flag(kBackground) ? 80 : 88;
-    if (flag(kToggles))
+    unsigned flags = exportFlag(kBackground) ? 80 : 88;
+    if (exportFlag(kToggles))
         flags |= 0x2000;
     JXOpeObject* obj = renderObject(page, flags);
     if (!obj)
@@ -671,9 +662,9 @@ bool ImagePropertyDialog::exportImages(const QString& path)
     for (int i = 0; i < pages.size(); ++i) {
         JXPage* page = pages.at(i);
         unsigned flags = 0x40050;
-        if (!flag(kBackground))
+        if (!exportFlag(kBackground))
             flags |= 8;
-        if (flag(kToggles))
+        if (exportFlag(kToggles))
             flags |= 0x2000;
         computeImageSize(page);
         JXOpeObject* obj = renderObject(page, flags);

@@ -7,7 +7,7 @@
 
 class JXOpeObject;
 class JXPage;
-class MainWindow;
+class AppFrame;
 class MdiView;
 class QCheckBox;
 class QComboBox;
@@ -96,7 +96,8 @@ private:
     JXOpeObject* renderObject(JXPage* page, unsigned& flags) const;
 
     QString m_path;
-    MainWindow* m_main = nullptr;
+    AppFrame* m_frame = nullptr;
+    QWidget* m_main = nullptr;   // the frame's window
     MdiView* m_view = nullptr;
     QPixmap m_preview;
     int m_sizeMode = 0;

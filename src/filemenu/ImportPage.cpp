@@ -5,8 +5,9 @@
 #include <QMetaObject>
 #include <QPointer>
 
+#include "AppFrame.h"
+#include "ImportCommands.h"
 #include "MMImporter.h"
-#include "MainWindow.h"
 #include "OfficeStyle.h"
 #include "RibbonBackstageView.h"
 #include "TemplateItem.h"
@@ -36,8 +37,8 @@ const CardSpec kCards[ImportPage::CardCount] = {
 
 } // namespace
 
-ImportPage::ImportPage(MainWindow* mainWindow, Qtitan::RibbonBackstageView* backstage, QObject* parent)
-    : BasePage(mainWindow, backstage, parent)
+ImportPage::ImportPage(AppFrame* frame, Qtitan::RibbonBackstageView* backstage, QObject* parent)
+    : BasePage(frame, backstage, parent)
 {
     initMetrics();
 }
@@ -106,11 +107,10 @@ void ImportPage::createCard(int index)
 {
     auto* card = new TemplateItem(3, m_page);
     const QString picture = themeImagePathLight(1, QLatin1String(kCards[index].picture));
-    QPointer<MainWindow> owner = m_owner;
-    connect(card, &QAbstractButton::clicked, this, [this, card, owner, index] {
+    connect(card, &QAbstractButton::clicked, this, [this, card, index] {
         uncheckOtherCards(card);
-        if (owner)
-            owner->runImportCommand(index);
+        if (m_frame)
+            m_frame->commands<ImportCommands>()->runImportCommand(index);
     });
     card->setPixmapFromFile(picture);
     card->setTitle(tr(kCards[index].title));

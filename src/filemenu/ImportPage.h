@@ -13,7 +13,7 @@ class ImportPage : public BasePage
 {
     Q_OBJECT
 public:
-    ImportPage(MainWindow* mainWindow, Qtitan::RibbonBackstageView* backstage, QObject* parent = nullptr);
+    ImportPage(AppFrame* frame, Qtitan::RibbonBackstageView* backstage, QObject* parent = nullptr);
     ~ImportPage() override;
 
     // The File menu entry; the cards come with createContent(), when the page

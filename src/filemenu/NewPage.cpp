@@ -15,6 +15,7 @@
 #include "CustomMsgBox.h"
 #include "CustomRClickMenu.h"
 #include "DataFormat.h"
+#include "FileMenuCommands.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
 #include "JXFloat.h"
@@ -43,11 +44,6 @@ constexpr int NoPos = 2100000000;
 bool homeMarket()
 {
     return JXVersion::s_langPackingID == 4;
-}
-
-bool hasSlot(const QObject* o, const char* signature)
-{
-    return o && o->metaObject()->indexOfMethod(QMetaObject::normalizedSignature(signature).constData()) >= 0;
 }
 
 struct TemplateEvents
@@ -98,8 +94,8 @@ const MenuEntry kMenuEntries[] = {
 
 } // namespace
 
-NewPage::NewPage(MainWindow* mainWindow, MdiView* canvasView, Qtitan::RibbonBackstageView* backstage, QObject* parent)
-    : BasePage(mainWindow, backstage, parent), m_canvasView(canvasView), m_gallery(new JXGallery)
+NewPage::NewPage(AppFrame* frame, MdiView* canvasView, Qtitan::RibbonBackstageView* backstage, QObject* parent)
+    : BasePage(frame, backstage, parent), m_canvasView(canvasView), m_gallery(new JXGallery)
 {
     m_listSpacing = UnitUtil::dpiValue(24);
     m_gallery->loadTemplates();
@@ -195,8 +191,8 @@ void NewPage::createContent()
     m_moreButton->setAutoRaise(false);
     m_moreButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
     connect(m_moreButton, &QToolButton::clicked, this, [this] {
-        if (m_owner)
-            panelcall::call(m_owner, byname::MainWindow_jumpToBackstageGallery);
+        if (m_frame)
+            m_frame->jumpToBackstageGallery();
     });
 
     m_examplesHeader = new QHBoxLayout;
@@ -401,7 +397,7 @@ void NewPage::doubleClickedTemplateItem(int index, int fromMenu)
     ThemeManager* themes = JXDocument::s_themeManager ? JXDocument::s_themeManager : &ThemeManager::instance();
     Theme* theme = themes->themeByID(themeId);
     const bool keepTheme = t->name() == QLatin1String("Radial Map") || t->name() == QLatin1String("Right Map");
-    m_owner->commands<DocumentCommands>()->newDrawing(keepTheme, outline);
+    frame()->commands<DocumentCommands>()->newDrawing(keepTheme, outline);
     JXPage* page = m_canvasView->page();
     if (!page)
         return;
@@ -409,12 +405,12 @@ void NewPage::doubleClickedTemplateItem(int index, int fromMenu)
         page->setPageLayout(t->layout(), true);
         if (theme && !keepTheme)
             page->applyTheme(theme->id, true);
-        m_owner->commands<PageStyleCommands>()->updateRecentColorGalleries(true);
-        m_owner->updateActionStates(192);
+        static_cast<MainWindow*>(m_owner)->updateRecentColorGalleries(true);
+        m_frame->updateActionStates(192);
         m_canvasView->onViewEvent(23, NoPos, NoPos);
         m_canvasView->notifyRepaint(true);
     } else {
-        m_owner->updateActionStates(64);
+        m_frame->updateActionStates(64);
     }
     if (m_canvasView->m_float && m_canvasView->activeMMShape())
         m_canvasView->m_float->updateStaticFloatBtns(page, false);
@@ -432,9 +428,8 @@ void NewPage::doubleClickedExampleItem(int index, int)
         m_owner->setCursor(Qt::WaitCursor);
         QCoreApplication::processEvents();
         auto* importer = new MMImporter(m_canvasView);
-        QMetaObject::Connection link;
-        if (hasSlot(m_owner, "createDoc(QString)"))
-            link = connect(importer, SIGNAL(newDocment(QString)), m_owner, SLOT(createDoc(QString)));
+        const QMetaObject::Connection link = connect(importer, &MMImporter::newDocment,
+                                                     m_frame->commands<FileMenuCommands>(), &FileMenuCommands::createDoc);
         bool notMindMap = false;
         ok = importer->importTspxFile(path, notMindMap);
         disconnect(link);
@@ -446,7 +441,7 @@ void NewPage::doubleClickedExampleItem(int index, int)
         m_canvasView->scrollToMainTopic(m_canvasView->page());
         delete importer;
     } else {
-        ok = m_owner->commands<DocumentCommands>()->openDocumentFile(path, false, -1, false);
+        ok = frame()->commands<DocumentCommands>()->openDocumentFile(path, false, -1, false);
     }
     if (ok) {
         if (m_backstage && m_backstage->isVisible())
@@ -454,9 +449,9 @@ void NewPage::doubleClickedExampleItem(int index, int)
         DataFormat::data_event2("Edit", "SL127_Enter_Editpage_Success", "Open");
         DataFormat::data_eventShence("S_Enter_Editpage_Success", "S_Enter_Method", "open");
         panelcall::call(m_owner, byname::MainWindow_showFirstUseGuide);
-        m_owner->setViewFocus();
+        m_frame->setViewFocus();
         m_canvasView->onViewEvent(23, NoPos, NoPos);
-        m_owner->commands<DocumentCommands>()->makeExampleUntitled();
+        frame()->commands<DocumentCommands>()->makeExampleUntitled();
         return;
     }
     const int d = m_templateList ? m_templateList->currentIndex() : -1;

@@ -20,7 +20,7 @@ class NewPage : public BasePage
 {
     Q_OBJECT
 public:
-    NewPage(MainWindow* mainWindow, MdiView* canvasView, Qtitan::RibbonBackstageView* backstage,
+    NewPage(AppFrame* frame, MdiView* canvasView, Qtitan::RibbonBackstageView* backstage,
             QObject* parent = nullptr);
     ~NewPage() override;
 

@@ -16,6 +16,8 @@
 #include "CustomMsgBox.h"
 #include "DataFormat.h"
 #include "DocBtnItem.h"
+#include "FileMenuCommands.h"
+#include "ImportCommands.h"
 #include "JXCloudManager.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
@@ -39,9 +41,6 @@ using namespace Qtitan;
 
 namespace {
 
-constexpr int CoolArea = 1;
-constexpr int BackstageArea = 2;
-
 JXRecentFileManager& recent()
 {
     return config().recentFileManager();
@@ -55,14 +54,6 @@ bool isHomeMarket()
 QString tr(const char* text)
 {
     return QCoreApplication::translate("OpenPage", text);
-}
-
-QFont openMenuFont(double points, int weight)
-{
-    QFont f = JXVersion::menuFont();
-    f.setPointSize(UnitUtil::fontSize(points));
-    f.setWeight(weight);
-    return f;
 }
 
 // ">Personal/x" shows as ">" + "Personal" in the interface language + "/x".
@@ -81,8 +72,8 @@ QString shownLocation(const QString& location)
 
 } // namespace
 
-OpenPage::OpenPage(MainWindow* owner, MdiView* view, RibbonBackstageView* backstage, QObject* parent)
-    : BasePage(owner, backstage, parent), m_view(view)
+OpenPage::OpenPage(AppFrame* frame, MdiView* view, RibbonBackstageView* backstage, QObject* parent)
+    : BasePage(frame, backstage, parent), m_view(view)
 {
 }
 
@@ -116,19 +107,7 @@ void OpenPage::buildContent()
     m_stack = new QStackedWidget(m_page);
     m_stack->setObjectName(QStringLiteral("openStack"));
 
-    m_locationTable = new TableWidget(m_page);
-    m_locationTable->setObjectName(QStringLiteral("openLocations"));
-    m_locationTable->setColumnCount(1);
-    m_locationTable->horizontalHeader()->hide();
-    m_locationTable->verticalHeader()->hide();
-    m_locationTable->horizontalHeader()->setStretchLastSection(true);
-    m_locationTable->setIconSize(UnitUtil::dpiSize(24, 24));
-    m_locationTable->setFrameShape(QFrame::NoFrame);
-    m_locationTable->setShowGrid(false);
-    m_locationTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_locationTable->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_locationTable->verticalHeader()->setDefaultSectionSize(m_listRowHeight);
-    m_locationTable->setFixedWidth(m_listWidth);
+    m_locationTable = createLocationTable(QStringLiteral("openLocations"));
     connect(m_locationTable, &QTableWidget::currentItemChanged, this, &OpenPage::openItemClicked);
 
     m_stack->addWidget(createRecentDocumentsPage());
@@ -138,35 +117,14 @@ void OpenPage::buildContent()
     m_locationTable->setCurrentCell(0, 0);
 
     m_title = new QLabel(tr("Open"), m_page);
-    m_title->setFont(openMenuFont(13.5, 75));
-
-    auto* titleRow = new QHBoxLayout;
-    titleRow->setContentsMargins(m_titleMargins);
-    titleRow->setSpacing(0);
-    titleRow->addWidget(m_title);
-    titleRow->addStretch(1);
-
-    m_leftFrame = new QFrame(m_page);
-    m_leftFrame->setObjectName(QStringLiteral("openLeftFrame"));
-    m_leftFrame->setFixedWidth(m_listFrameWidth);
-    auto* column = new QVBoxLayout(m_leftFrame);
-    column->setContentsMargins(m_plainMargins);
-    column->setSpacing(0);
-    column->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    column->addLayout(titleRow);
-    column->addWidget(m_locationTable);
-
-    auto* row = new QHBoxLayout(m_page);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(UnitUtil::dpiValue(6));
-    row->addWidget(m_leftFrame);
-    row->addWidget(m_stack, 1);
+    m_title->setFont(menuFont(13.5, 75));
+    m_leftFrame = layOutLocations(m_title, m_locationTable, m_stack, QStringLiteral("openLeftFrame"), false);
 }
 
 QLabel* OpenPage::sectionLabel(const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
-    label->setFont(openMenuFont(13.5, 75));
+    label->setFont(menuFont(13.5, 75));
     m_sectionLabels.append(label);
     return label;
 }
@@ -217,7 +175,7 @@ QWidget* OpenPage::createComputerPage()
     m_browseCard->showCheckedBorder = false;
     m_browseCard->imageCategory = CoolArea;
     m_browseCard->imageName = QStringLiteral("1_browse.png");
-    connect(m_browseCard, &QToolButton::clicked, m_owner->commands<DocumentCommands>(), &DocumentCommands::open);
+    connect(m_browseCard, &QToolButton::clicked, frame()->commands<DocumentCommands>(), &DocumentCommands::open);
 
     m_recentFolders = new QListWidget(page);
     m_recentFolders->setObjectName(QStringLiteral("recentFolders"));
@@ -238,9 +196,9 @@ QWidget* OpenPage::createPersonalCloudPage()
 {
     const QString address = isHomeMarket() ? SensitiveData::s_cn_openOnly : SensitiveData::s_com_openOnly;
     if (CefGeneralView::isAllowedAddress(address)) {
-        auto* view = new CefGeneralView(m_stack, m_owner, 4, address);
+        auto* view = new CefGeneralView(m_stack, static_cast<MainWindow*>(m_owner), 4, address);
         view->hide();
-        connect(m_owner, &MainWindow::userLogin, view, &CefGeneralView::refresh);
+        connect(static_cast<MainWindow*>(m_owner), &MainWindow::userLogin, view, &CefGeneralView::refresh);
         m_personalCloudView = view;
         return view;
     }
@@ -263,22 +221,14 @@ void OpenPage::fillLocationList()
     if (!m_locationTable)
         return;
     const QStringList texts = locationTexts();
-    const QList<QPair<int, QStringList>> icons = {
-        {CoolArea, {QStringLiteral("1_recent_normal.png"), QStringLiteral("1_recent_hover.png")}},
-        {CoolArea, {QStringLiteral("1_computer_normal.png"), QStringLiteral("1_computer_hover.png")}},
-        {CoolArea, {QStringLiteral("1_personalCloud_normal.png"), QStringLiteral("1_personalCloud_hover.png")}},
-        {BackstageArea, {QStringLiteral("1_dropbox.png"), QStringLiteral("1_dropbox_hover.png")}}};
+    const QVector<LocationIcon> icons = {
+        {CoolArea, QStringLiteral("1_recent_normal.png"), QStringLiteral("1_recent_hover.png")},
+        {CoolArea, QStringLiteral("1_computer_normal.png"), QStringLiteral("1_computer_hover.png")},
+        {CoolArea, QStringLiteral("1_personalCloud_normal.png"), QStringLiteral("1_personalCloud_hover.png")},
+        {BackstageArea, QStringLiteral("1_dropbox.png"), QStringLiteral("1_dropbox_hover.png")}};
     const int current = qMax(0, m_locationTable->currentRow());
     const QSignalBlocker blocker(m_locationTable);
-    m_locationTable->setRowCount(0);
-    m_locationTable->setRowCount(texts.size());
-    for (int i = 0; i < texts.size(); ++i) {
-        const QStringList paths = themeImagePathPair(icons[i].first, icons[i].second[0], icons[i].second[1]);
-        auto* item = new QTableWidgetItem(iconFromPaths(paths.value(0), paths.value(1)), texts[i]);
-        item->setFont(openMenuFont(10, QFont::Normal));
-        m_locationTable->setItem(i, 0, item);
-        m_locationTable->setRowHeight(i, m_listRowHeight);
-    }
+    fillLocationRows(m_locationTable, texts, icons);
     m_locationTable->setCurrentCell(qMin(current, texts.size() - 1), 0);
 }
 
@@ -292,15 +242,10 @@ void OpenPage::selectLocationRow(int row)
 
 void OpenPage::openItemClicked(QTableWidgetItem* current, QTableWidgetItem*)
 {
-    if (!current || !m_stack || current->tableWidget() != m_locationTable)
+    const int row = switchLocation(current, m_locationTable, m_stack);
+    if (row < 0)
         return;
-    const int row = current->row();
-    if (row < 0 || row >= m_stack->count())
-        return;
-    m_owner->setOpenLocationRow(row);
-    m_stack->setCurrentIndex(row);
-    for (int i = 0; i < m_stack->count(); ++i)
-        m_stack->widget(i)->hide();
+    m_frame->commands<FileMenuCommands>()->setOpenLocationRow(row);
     const QString text = current->text();
     if (text == tr("Recent")) {
         DataFormat::data_event2("Open", "SL028_Recent");
@@ -327,7 +272,7 @@ int OpenPage::entryForRow(const QVector<RecFileInfo>& entries, int row)
 void OpenPage::fillEntryList(QListWidget* list, const QVector<RecFileInfo>& entries, const QString& objectName,
                              const QString& iconName, bool folders, bool disabledSeparator)
 {
-    MainWindow::clearListWidget(list);
+    FileMenuCommands::clearListWidget(list);
     QPixmap icon(themeImagePathLight(CoolArea, iconName));
     icon.setDevicePixelRatio(UnitUtil::s_pixelRatio > 0 ? UnitUtil::s_pixelRatio : 1.0);
     for (int i = 0; i < entries.size(); ++i) {
@@ -396,7 +341,7 @@ void OpenPage::updateItemList()
     };
     addRows(m_recentFiles);
     addRows(m_recentFolders);
-    if (SaveAsPage* saveAs = m_owner->saveAsPage())
+    if (SaveAsPage* saveAs = m_frame->commands<FileMenuCommands>()->saveAsPage())
         for (DocBtnItem* b : saveAs->folderItems())
             m_docItems.append(b);
 }
@@ -469,12 +414,12 @@ void OpenPage::openLocalFile(const QString& path, int row, int entry, const QVec
     }
     DataFormat::data_event2("Open", "SL133_Click_to_Open_Computer_File", "Click_to_Open");
     // A document already open comes to the front instead of loading twice.
-    if (m_owner->openRecentFile(path, QString())) {
+    if (static_cast<MainWindow*>(m_owner)->openRecentFile(path, QString())) {
         if (m_backstage)
             m_backstage->close();
         return;
     }
-    if (!m_owner->commands<DocumentCommands>()->openDocumentFile(path))
+    if (!frame()->commands<DocumentCommands>()->openDocumentFile(path))
         return;
     DataFormat::data_event2("Open", "SL130_Open_Computer_File_Success", "Click_to_Open");
     DataFormat::data_eventShence("S_Open_Success", "S_Open_Method", "Click_Computer");
@@ -483,7 +428,7 @@ void OpenPage::openLocalFile(const QString& path, int row, int entry, const QVec
         m_backstage->close();
     recordEditPageEvents();
     showFirstUseGuide();
-    m_owner->prepareForOpenedDocument();
+    m_frame->commands<FileMenuCommands>()->prepareForOpenedDocument();
 }
 
 void OpenPage::openRecentFileClicked()
@@ -503,16 +448,16 @@ void OpenPage::openRecentFileClicked()
     case 2:
     case 3: {
         if (!JXCloudManager::isSignedIn())
-            m_owner->startSignIn();
+            static_cast<MainWindow*>(m_owner)->startSignIn();
         if (!JXCloudManager::isSignedIn())
             return;
         // A cloud document already open in a tab is made current.
         QString path = info.path;
         if (info.type == 3)
             path = path.mid(qMax(0, path.indexOf(QLatin1Char('/'))));
-        const int open = m_owner->commands<DocumentCommands>()->findOpenDocument(path, false);
+        const int open = frame()->commands<DocumentCommands>()->findOpenDocument(path, false);
         if (open >= 0 && m_view) {
-            m_owner->commands<DocumentCommands>()->activateDocument(m_view->docByIndex(open));
+            frame()->commands<DocumentCommands>()->activateDocument(m_view->docByIndex(open));
             if (m_backstage)
                 m_backstage->close();
             recordEditPageEvents();
@@ -532,7 +477,7 @@ void OpenPage::openRecentFileClicked()
 
 void OpenPage::openDriveFileQuick(QString fullPath, QString driveName)
 {
-    if (m_owner->isDriveBusy() || !m_view)
+    if (m_frame->commands<FileMenuCommands>()->isDriveBusy() || !m_view)
         return;
     const int open = m_view->isDocumentOpened(fullPath);
     if (open >= 0) {
@@ -574,9 +519,9 @@ void OpenPage::openRecentFolderClicked()
         return;
     }
     const QStringList files = QFileDialog::getOpenFileNames(m_owner, tr("Open File"), folder,
-                                                            MainWindow::openFilters());
+                                                            ImportCommands::openFilters());
     for (const QString& file : files) {
-        const bool opened = m_owner->commands<DocumentCommands>()->openDocumentFile(file);
+        const bool opened = frame()->commands<DocumentCommands>()->openDocumentFile(file);
         DataFormat::data_event2("Open", "SL133_Click_to_Open_Computer_File", "Click_to_Open");
         if (opened) {
             DataFormat::data_event2("Open", "SL130_Open_Computer_File_Success", "Click_to_Open");
@@ -590,7 +535,7 @@ void OpenPage::openRecentFolderClicked()
         recent().addOpenFileInfo(file, 1, QString());
     }
     if (!files.isEmpty())
-        m_owner->refreshDisabledPanels(23);
+        m_frame->commands<FileMenuCommands>()->refreshDisabledPanels(23);
 }
 
 namespace {
@@ -625,7 +570,7 @@ static FloatingTarget floatingTarget(QToolButton* button, QListWidget* files, QL
 
 void OpenPage::docItemTop()
 {
-    SaveAsPage* saveAs = m_owner->saveAsPage();
+    SaveAsPage* saveAs = m_frame->commands<FileMenuCommands>()->saveAsPage();
     const FloatingTarget t = floatingTarget(DocBtnItem::s_topButton, m_recentFiles, m_recentFolders,
                                             saveAs ? saveAs->folderList() : nullptr);
     if (!t.list || t.row < 0)
@@ -643,7 +588,7 @@ void OpenPage::docItemTop()
 
 void OpenPage::docItemNotTop()
 {
-    SaveAsPage* saveAs = m_owner->saveAsPage();
+    SaveAsPage* saveAs = m_frame->commands<FileMenuCommands>()->saveAsPage();
     const FloatingTarget t = floatingTarget(DocBtnItem::s_notTopButton, m_recentFiles, m_recentFolders,
                                             saveAs ? saveAs->folderList() : nullptr);
     if (!t.list || t.row < 0)
@@ -662,7 +607,7 @@ void OpenPage::docItemNotTop()
 
 void OpenPage::docItemClosed()
 {
-    SaveAsPage* saveAs = m_owner->saveAsPage();
+    SaveAsPage* saveAs = m_frame->commands<FileMenuCommands>()->saveAsPage();
     const FloatingTarget t = floatingTarget(DocBtnItem::s_closeButton, m_recentFiles, m_recentFolders,
                                             saveAs ? saveAs->folderList() : nullptr);
     if (!t.list || t.row < 0)
@@ -688,41 +633,17 @@ void OpenPage::docItemClosed()
 
 void OpenPage::updateListStyle()
 {
-    StyleSheetParams params(11);
-    params.hoverItemBackgroundColor = QStringLiteral("transparent");
-    params.itemRadius = 6;
-    const QString scroll = scrollBarStyleSheet(ScrollBarStyleParams(18));
-    for (QListWidget* list : {m_recentFiles, m_recentFolders}) {
-        if (!list)
-            continue;
-        list->setStyleSheet(themeStyleSheet(params));
-        list->verticalScrollBar()->setStyleSheet(scroll);
-    }
+    for (QListWidget* list : {m_recentFiles, m_recentFolders})
+        if (list)
+            styleEntryList(list);
 }
 
 void OpenPage::updateSkin()
 {
     const bool dark = isDarkSkin();
-    if (m_leftFrame) {
-        StyleSheetParams frame(15);
-        frame.backgroundColor = themeColorByRole(2);
-        m_leftFrame->setStyleSheet(themeStyleSheet(frame));
-    }
-    for (QLabel* label : m_sectionLabels) {
-        StyleSheetParams p(1, 18);
-        p.textColor = dark ? QStringLiteral("#ffffff") : QStringLiteral("#000000");
-        p.fontWeight = QStringLiteral("bold");
-        label->setStyleSheet(themeStyleSheet(p));
-    }
-    if (m_locationTable) {
-        StyleSheetParams table(14);
-        table.hoverItemBackgroundColor = themeColorByRole(4);
-        table.selectedBackgroundColor = themeColorByRole(5);
-        table.selectedTextColor = themeColorByRole(6);
-        table.itemPaddingLeft = 16;
-        m_locationTable->setStyleSheet(themeStyleSheet(table));
-        m_locationTable->verticalScrollBar()->setStyleSheet(scrollBarStyleSheet(ScrollBarStyleParams(18)));
-    }
+    for (QLabel* label : m_sectionLabels)
+        styleSectionLabel(label, dark);
+    styleLocations(m_leftFrame, m_locationTable);
     DocBtnItem::updateToolButtons();
     fillLocationList();
     updateListStyle();

@@ -22,7 +22,7 @@ class OpenPage : public BasePage
 {
     Q_OBJECT
 public:
-    OpenPage(MainWindow* owner, MdiView* view, Qtitan::RibbonBackstageView* backstage, QObject* parent = nullptr);
+    OpenPage(AppFrame* frame, MdiView* view, Qtitan::RibbonBackstageView* backstage, QObject* parent = nullptr);
     ~OpenPage() override;
 
     void init();

@@ -9,7 +9,6 @@
 #include "JXConfig.h"
 #include "JXVersion.h"
 #include "LinkLabel.h"
-#include "MainWindow.h"
 #include "MdiView.h"
 #include "OfficeStyle.h"
 #include "PrintPreviewWidget.h"
@@ -71,8 +70,8 @@ void PrinterPool::collectPrinterNames()
     emit hasPrinterNames(source()());
 }
 
-PrintPage::PrintPage(MainWindow* owner, MdiView* view, RibbonBackstageView* backstage, QObject* parent)
-    : BasePage(owner, backstage, parent)
+PrintPage::PrintPage(AppFrame* frame, MdiView* view, RibbonBackstageView* backstage, QObject* parent)
+    : BasePage(frame, backstage, parent)
     , m_view(view)
 {
 }

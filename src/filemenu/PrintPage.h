@@ -54,7 +54,7 @@ class PrintPage : public BasePage
 {
     Q_OBJECT
 public:
-    PrintPage(MainWindow* owner, MdiView* view, Qtitan::RibbonBackstageView* backstage, QObject* parent = nullptr);
+    PrintPage(AppFrame* frame, MdiView* view, Qtitan::RibbonBackstageView* backstage, QObject* parent = nullptr);
     ~PrintPage() override;
 
     // The entry in the File menu; the page's contents and the printer come

@@ -10,7 +10,6 @@
 #include "JXConfig.h"
 #include "JXPage.h"
 #include "JXVersion.h"
-#include "MainWindow.h"
 #include "MdiView.h"
 #include "OfficeStyle.h"
 #include "PagePrint.h"

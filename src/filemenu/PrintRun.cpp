@@ -12,7 +12,6 @@
 #include "JXPage.h"
 #include "JXRecentFileManager.h"
 #include "JXSlideSheet.h"
-#include "MainWindow.h"
 #include "MapPainter.h"
 #include "MdiView.h"
 #include "PagePrint.h"

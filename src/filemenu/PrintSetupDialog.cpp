@@ -1,11 +1,12 @@
 #include "PrintSetupDialog.h"
 
+#include "AppFrame.h"
+#include "FileMenuCommands.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
 #include "JXLayoutMindmap.h"
 #include "JXPage.h"
 #include "JXVersion.h"
-#include "MainWindow.h"
 #include "MapPainter.h"
 #include "MdiView.h"
 #include "OfficeStyle.h"
@@ -174,8 +175,8 @@ PrintSetupDialog::PrintSetupDialog(QWidget* parent)
 {
     ui->setupUi(this);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    m_mainWindow = qobject_cast<MainWindow*>(parent);
-    MdiView* view = m_mainWindow ? m_mainWindow->mdiView() : nullptr;
+    m_frame = dynamic_cast<AppFrame*>(parent);
+    MdiView* view = m_frame ? m_frame->mdiView() : nullptr;
     JXPage* page = view ? view->page() : nullptr;
     if (!page)
         return;
@@ -200,7 +201,7 @@ PrintSetupDialog::PrintSetupDialog(QWidget* parent)
     m_zoomView->move(0, int(7 * s));
     m_zoomView->raise();
     m_zoomView->show();
-    m_zoomView->setMainWindow(m_mainWindow);
+    m_zoomView->setMainWindow(m_frame ? m_frame->frameWindow() : nullptr);
 
     const bool fit = m_config.fitToSheets;
     ui->sizeCombo->setEnabled(!fit);
@@ -294,8 +295,8 @@ bool PrintSetupDialog::isApplyToAllChecked() const
 
 void PrintSetupDialog::updatePaperInfo(int orientation, int paperIndex)
 {
-    PrintPage* printPage = m_mainWindow ? m_mainWindow->findChild<PrintPage*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
-    MdiView* view = m_mainWindow ? m_mainWindow->mdiView() : nullptr;
+    PrintPage* printPage = m_frame ? m_frame->commands<FileMenuCommands>()->printPage() : nullptr;
+    MdiView* view = m_frame ? m_frame->mdiView() : nullptr;
     JXPage* page = view ? view->page() : nullptr;
     if (orientation < 0 || paperIndex < 0 || !printPage || !printPage->printer() || !page)
         return;

@@ -4,7 +4,7 @@
 #include "CustomDialog.h"
 #include "JXPrintConfig.h"
 
-class MainWindow;
+class AppFrame;
 class PrintZoomView;
 class Ui_PrintSetupDialog;
 
@@ -36,6 +36,6 @@ private slots:
 private:
     JXPrintConfig m_config;
     Ui_PrintSetupDialog* ui = nullptr;
-    MainWindow* m_mainWindow = nullptr;
+    AppFrame* m_frame = nullptr;
     PrintZoomView* m_zoomView = nullptr;
 };

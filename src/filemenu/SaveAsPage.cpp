@@ -13,6 +13,7 @@
 #include "CefGeneralView.h"
 #include "DataFormat.h"
 #include "DocBtnItem.h"
+#include "FileMenuCommands.h"
 #include "JXCloudManager.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
@@ -31,22 +32,8 @@
 
 using namespace Qtitan;
 
-namespace {
-
-constexpr int CoolArea = 1;
-
-QFont saveAsMenuFont(double points, int weight)
-{
-    QFont f = JXVersion::menuFont();
-    f.setPointSize(UnitUtil::fontSize(points));
-    f.setWeight(weight);
-    return f;
-}
-
-} // namespace
-
-SaveAsPage::SaveAsPage(MainWindow* owner, RibbonBackstageView* backstage, QObject* parent)
-    : BasePage(owner, backstage, parent)
+SaveAsPage::SaveAsPage(AppFrame* frame, RibbonBackstageView* backstage, QObject* parent)
+    : BasePage(frame, backstage, parent)
 {
 }
 
@@ -90,47 +77,13 @@ void SaveAsPage::init()
     createComputerPage();
 
     m_title = new QLabel(tr("Save As"), m_page);
-    m_title->setFont(saveAsMenuFont(13.5, 75));
+    m_title->setFont(menuFont(13.5, 75));
 
-    auto* titleRow = new QHBoxLayout;
-    titleRow->setContentsMargins(m_titleMargins);
-    titleRow->setSpacing(0);
-    titleRow->addWidget(m_title);
-    titleRow->addStretch(1);
-
-    m_locationTable = new TableWidget(m_page);
-    m_locationTable->setObjectName(QStringLiteral("saveAsLocations"));
-    m_locationTable->setColumnCount(1);
-    m_locationTable->horizontalHeader()->hide();
-    m_locationTable->verticalHeader()->hide();
-    m_locationTable->horizontalHeader()->setStretchLastSection(true);
-    m_locationTable->setIconSize(UnitUtil::dpiSize(24, 24));
-    m_locationTable->setFrameShape(QFrame::NoFrame);
-    m_locationTable->setShowGrid(false);
-    m_locationTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_locationTable->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_locationTable = createLocationTable(QStringLiteral("saveAsLocations"));
     m_locationTable->setCursor(Qt::ArrowCursor);
-    m_locationTable->verticalHeader()->setDefaultSectionSize(m_listRowHeight);
-    m_locationTable->setFixedWidth(m_listWidth);
-    m_locationTable->setFont(saveAsMenuFont(10, QFont::Normal));
+    m_locationTable->setFont(menuFont(10, QFont::Normal));
     connect(m_locationTable, &QTableWidget::currentItemChanged, this, &SaveAsPage::locationChanged);
-
-    m_leftFrame = new QFrame(m_page);
-    m_leftFrame->setObjectName(QStringLiteral("saveAsLeftFrame"));
-    m_leftFrame->setFixedWidth(m_listFrameWidth);
-    auto* column = new QVBoxLayout(m_leftFrame);
-    column->setContentsMargins(m_plainMargins);
-    column->setSpacing(0);
-    column->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    column->addLayout(titleRow);
-    column->addWidget(m_locationTable);
-    column->addStretch(1);
-
-    auto* row = new QHBoxLayout(m_page);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(UnitUtil::dpiValue(6));
-    row->addWidget(m_leftFrame);
-    row->addWidget(m_stack, 1);
+    m_leftFrame = layOutLocations(m_title, m_locationTable, m_stack, QStringLiteral("saveAsLeftFrame"), true);
 
     if (m_backstage)
         m_backstage->addPage(m_page, themeIcon(CoolArea, QStringLiteral("1_saveAs_normal.png"),
@@ -146,7 +99,7 @@ void SaveAsPage::createComputerPage()
     m_computerPage = new QWidget(m_stack);
     m_computerPage->setObjectName(QStringLiteral("saveAsComputerPage"));
     m_computerLabel = new QLabel(tr("Computer"), m_computerPage);
-    m_computerLabel->setFont(saveAsMenuFont(13.5, 75));
+    m_computerLabel->setFont(menuFont(13.5, 75));
     m_browseCard = new NkToolButton(m_computerPage);
     m_browseCard->setObjectName(QStringLiteral("saveAsBrowse"));
     m_browseCard->setFocusPolicy(Qt::NoFocus);
@@ -158,9 +111,9 @@ void SaveAsPage::createComputerPage()
     m_browseCard->imageCategory = CoolArea;
     m_browseCard->imageName = QStringLiteral("1_browse.png");
     m_browseCard->setToolTip(tr("Browse local file"));
-    connect(m_browseCard, &QToolButton::clicked, m_owner->commands<DocumentCommands>(), &DocumentCommands::saveAs);
+    connect(m_browseCard, &QToolButton::clicked, frame()->commands<DocumentCommands>(), &DocumentCommands::saveAs);
     m_foldersLabel = new QLabel(tr("Recent Folders"), m_computerPage);
-    m_foldersLabel->setFont(saveAsMenuFont(13.5, 75));
+    m_foldersLabel->setFont(menuFont(13.5, 75));
 
     m_folderList = new QListWidget(m_computerPage);
     m_folderList->setObjectName(QStringLiteral("saveAsRecentFolders"));
@@ -194,8 +147,8 @@ void SaveAsPage::prepareCloudPages()
     const QString address =
         JXVersion::s_langPackingID == 4 ? SensitiveData::s_cn_saveOnly : SensitiveData::s_com_saveOnly;
     if (CefGeneralView::isAllowedAddress(address)) {
-        m_personalCloudView = new CefGeneralView(m_stack, m_owner, 2, address);
-        connect(m_owner, &MainWindow::userLogin, m_personalCloudView, &CefGeneralView::refresh);
+        m_personalCloudView = new CefGeneralView(m_stack, static_cast<MainWindow*>(m_owner), 2, address);
+        connect(static_cast<MainWindow*>(m_owner), &MainWindow::userLogin, m_personalCloudView, &CefGeneralView::refresh);
         m_stack->addWidget(m_personalCloudView);
     } else {
         auto* label = new QLabel(address.isEmpty()
@@ -216,21 +169,14 @@ void SaveAsPage::fillLocationList()
     if (!m_locationTable)
         return;
     const QStringList texts = locationTexts();
-    const QList<QStringList> icons = {
-        {QStringLiteral("1_computer_normal.png"), QStringLiteral("1_computer_hover.png")},
-        {QStringLiteral("1_personalCloud_normal.png"), QStringLiteral("1_personalCloud_hover.png")}};
+    const QVector<LocationIcon> icons = {
+        {CoolArea, QStringLiteral("1_computer_normal.png"), QStringLiteral("1_computer_hover.png")},
+        {CoolArea, QStringLiteral("1_personalCloud_normal.png"), QStringLiteral("1_personalCloud_hover.png")}};
     {
         const QSignalBlocker blocker(m_locationTable);
         m_locationTable->setRowCount(0);
         m_locationTable->clear();
-        m_locationTable->setRowCount(texts.size());
-        for (int i = 0; i < texts.size(); ++i) {
-            const QStringList paths = themeImagePathPair(CoolArea, icons[i][0], icons[i][1]);
-            auto* item = new QTableWidgetItem(iconFromPaths(paths.value(0), paths.value(1)), texts[i]);
-            item->setFont(saveAsMenuFont(10, QFont::Normal));
-            m_locationTable->setItem(i, 0, item);
-            m_locationTable->setRowHeight(i, m_listRowHeight);
-        }
+        fillLocationRows(m_locationTable, texts, icons);
         m_locationTable->setCurrentCell(-1, -1);
     }
     m_locationTable->setCurrentCell(0, 0);
@@ -238,22 +184,17 @@ void SaveAsPage::fillLocationList()
 
 void SaveAsPage::locationChanged(QTableWidgetItem* current, QTableWidgetItem*)
 {
-    if (!m_stack || !current || current->tableWidget() != m_locationTable)
+    const int row = switchLocation(current, m_locationTable, m_stack);
+    if (row < 0)
         return;
-    const int row = current->row();
-    if (row < 0 || row >= m_stack->count())
-        return;
-    m_owner->setSaveAsLocationRow(row);
-    m_stack->setCurrentIndex(row);
-    for (int i = 0; i < m_stack->count(); ++i)
-        m_stack->widget(i)->hide();
+    m_frame->commands<FileMenuCommands>()->setSaveAsLocationRow(row);
     const QString text = current->text();
     if (text == tr("Computer"))
         DataFormat::data_event2("Save", "SL033_Save_Computer");
     else if (text == tr("Personal Cloud"))
         DataFormat::data_event2("Save", "SL098_Save_Personal_Cloud");
     if (text == tr("Personal Cloud") && m_personalCloudView) {
-        JXView* view = m_owner->canvasJXView();
+        JXView* view = m_frame->canvasJXView();
         JXDocument* doc = view ? view->m_document : nullptr;
         m_personalCloudView->sendFileNameToPage(doc ? doc->fileSaveName() : QString());
     }
@@ -268,8 +209,8 @@ void SaveAsPage::fillRecentFolders()
                             QStringLiteral("Save_Folder_List"), QStringLiteral("1_folder.png"), true, true);
     for (DocBtnItem* b : folderItems())
         if (b)
-            connect(b, &QToolButton::clicked, m_owner, &MainWindow::saveRecentFolderClicked);
-    if (OpenPage* open = m_owner->openPage())
+            connect(b, &QToolButton::clicked, m_frame->commands<FileMenuCommands>(), &FileMenuCommands::saveRecentFolderClicked);
+    if (OpenPage* open = m_frame->commands<FileMenuCommands>()->openPage())
         open->updateItemList();
 }
 
@@ -325,38 +266,16 @@ void SaveAsPage::updateListStyle()
 {
     if (!m_folderList)
         return;
-    StyleSheetParams params(11);
-    params.hoverItemBackgroundColor = QStringLiteral("transparent");
-    params.itemRadius = 6;
-    m_folderList->setStyleSheet(themeStyleSheet(params));
-    m_folderList->verticalScrollBar()->setStyleSheet(scrollBarStyleSheet(ScrollBarStyleParams(18)));
+    styleEntryList(m_folderList);
 }
 
 void SaveAsPage::updateSkin()
 {
     const bool dark = isDarkSkin();
-    if (m_locationTable) {
-        StyleSheetParams table(14);
-        table.hoverItemBackgroundColor = themeColorByRole(4);
-        table.selectedBackgroundColor = themeColorByRole(5);
-        table.selectedTextColor = themeColorByRole(6);
-        table.itemPaddingLeft = 16;
-        m_locationTable->setStyleSheet(themeStyleSheet(table));
-        m_locationTable->verticalScrollBar()->setStyleSheet(scrollBarStyleSheet(ScrollBarStyleParams(18)));
-    }
-    if (m_leftFrame) {
-        StyleSheetParams frame(15);
-        frame.backgroundColor = themeColorByRole(2);
-        m_leftFrame->setStyleSheet(themeStyleSheet(frame));
-    }
-    for (QLabel* label : {m_computerLabel, m_foldersLabel}) {
-        if (!label)
-            continue;
-        StyleSheetParams p(1, 18);
-        p.textColor = dark ? QStringLiteral("#ffffff") : QStringLiteral("#000000");
-        p.fontWeight = QStringLiteral("bold");
-        label->setStyleSheet(themeStyleSheet(p));
-    }
+    styleLocations(m_leftFrame, m_locationTable);
+    for (QLabel* label : {m_computerLabel, m_foldersLabel})
+        if (label)
+            styleSectionLabel(label, dark);
     fillLocationList();
     updateListStyle();
     updateIcon(6);

@@ -20,7 +20,7 @@ class SaveAsPage : public BasePage
 {
     Q_OBJECT
 public:
-    SaveAsPage(MainWindow* owner, Qtitan::RibbonBackstageView* backstage, QObject* parent = nullptr);
+    SaveAsPage(AppFrame* frame, Qtitan::RibbonBackstageView* backstage, QObject* parent = nullptr);
     ~SaveAsPage() override;
 
     void init();

@@ -5,18 +5,17 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include "AppFrame.h"
 #include "DataFormat.h"
-#include "MainWindow.h"
 #include "NoFocusDelegate.h"
 #include "OfficeStyle.h"
-#include "PanelCall.h"
 #include "TemplateItem.h"
 #include "UnitUtil.h"
 
 QButtonGroup* TemplateListWidget::s_group = nullptr;
 
 TemplateListWidget::TemplateListWidget(QWidget* parent)
-    : QListWidget(parent), m_mainWindow(qobject_cast<MainWindow*>(parent))
+    : QListWidget(parent), m_frame(dynamic_cast<AppFrame*>(parent))
 {
     m_cellWidth = int(172 * UnitUtil::dpiScale96());
     m_cellHeight = int(156 * UnitUtil::dpiScale96());
@@ -124,8 +123,8 @@ void TemplateListWidget::openCurrent()
     if (isGalleryCard(m_currentIndex)) {
         DataFormat::data_event2("Community", "SL109_Community", "New_Community");
         DataFormat::data_eventShence("S_Community", "S_Community_Method", "New_Community");
-        if (m_mainWindow)
-            panelcall::call(m_mainWindow, byname::MainWindow_jumpToBackstageGallery);
+        if (m_frame)
+            m_frame->jumpToBackstageGallery();
         return;
     }
     emit templateItemDoubleClicked(m_currentIndex, 0);

@@ -5,7 +5,7 @@
 #include <QListWidget>
 #include <QScrollArea>
 
-class MainWindow;
+class AppFrame;
 class QButtonGroup;
 class QTimer;
 class TemplateItem;
@@ -51,7 +51,7 @@ private:
     bool isGalleryCard(int index) const;
 
     QTimer* m_clickTimer = nullptr;
-    MainWindow* m_mainWindow = nullptr;
+    AppFrame* m_frame = nullptr;   // when the list is a child of the main window
     QList<TemplateItem*> m_cards;
     int m_currentIndex = -1;
     int m_cellWidth = 0;

@@ -8,16 +8,17 @@
 
 #include "CustomCheckBox.h"
 #include "CustomComboBox.h"
+#include "FileMenuCommands.h"
 #include "CustomSpinBox.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
 #include "JXFontComboBox.h"
 #include "JXView.h"
-#include "MainWindow.h"
+#include "AppFrame.h"
 #include "MdiView.h"
 
-OptFormatPage::OptFormatPage(MainWindow* mainWindow, QWidget* parent)
-    : OptionWgt(mainWindow, parent)
+OptFormatPage::OptFormatPage(AppFrame* frame, QWidget* parent)
+    : OptionWgt(frame, parent)
 {
 }
 
@@ -248,7 +249,7 @@ void OptFormatPage::createContent()
 
 void OptFormatPage::updateFromConfig()
 {
-    if (!m_mainWindow || !m_defaultFontBox)
+    if (!m_frame || !m_defaultFontBox)
         return;
     const JXConfig& c = config();
     m_defaultFontLabel->setVisible(c.useDefaultFont);
@@ -260,7 +261,7 @@ void OptFormatPage::updateFromConfig()
     m_fontList->setCurrentText(c.defaultFontFamily);
     m_defaultFontBox->setChecked(c.useDefaultFont);
 
-    MdiView* view = m_mainWindow->mdiView();
+    MdiView* view = m_frame->mdiView();
     JXDocument* doc = view ? view->m_document : nullptr;
     if (!doc)
         return;
@@ -278,8 +279,8 @@ void OptFormatPage::defaultThemeFontBoxChange(bool on)
         m_defaultFontLabel->setVisible(on);
     if (m_fontList)
         m_fontList->setVisible(on);
-    if (m_mainWindow)
-        if (QAction* themeFont = m_mainWindow->findRibbonAction(tr("Theme Font")))
+    if (m_frame)
+        if (QAction* themeFont = m_frame->findRibbonAction(tr("Theme Font")))
             themeFont->setEnabled(!on);
 }
 
@@ -300,18 +301,18 @@ void OptFormatPage::timelineWidthChanged(int value)
 
 void OptFormatPage::calloutLayoutDocChange(bool on)
 {
-    if (!m_mainWindow)
+    if (!m_frame)
         return;
-    MainWindow::PendingDocOptions& pending = m_mainWindow->pendingDocOptions();
+    FileMenuCommands::PendingDocOptions& pending = m_frame->commands<FileMenuCommands>()->pendingDocOptions();
     pending.changed = true;
     pending.calloutsInLayout = on;
 }
 
 void OptFormatPage::timelineWidthDocChanged(int value)
 {
-    if (!m_mainWindow)
+    if (!m_frame)
         return;
-    MainWindow::PendingDocOptions& pending = m_mainWindow->pendingDocOptions();
+    FileMenuCommands::PendingDocOptions& pending = m_frame->commands<FileMenuCommands>()->pendingDocOptions();
     pending.changed = true;
     pending.timelineTurnWidth = value;
 }

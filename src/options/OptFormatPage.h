@@ -15,7 +15,7 @@ class OptFormatPage : public OptionWgt
 {
     Q_OBJECT
 public:
-    OptFormatPage(MainWindow* mainWindow, QWidget* parent);
+    OptFormatPage(AppFrame* frame, QWidget* parent);
 
     void createContent() override;
     void updateFromConfig() override;

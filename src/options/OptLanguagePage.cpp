@@ -51,8 +51,8 @@ const Language* language(int id)
 
 } // namespace
 
-OptLanguagePage::OptLanguagePage(MainWindow* mainWindow, QWidget* parent)
-    : OptionWgt(mainWindow, parent)
+OptLanguagePage::OptLanguagePage(AppFrame* frame, QWidget* parent)
+    : OptionWgt(frame, parent)
 {
 }
 

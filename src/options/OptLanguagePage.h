@@ -8,7 +8,7 @@ class OptLanguagePage : public OptionWgt
 {
     Q_OBJECT
 public:
-    OptLanguagePage(MainWindow* mainWindow, QWidget* parent);
+    OptLanguagePage(AppFrame* frame, QWidget* parent);
 
     void createContent() override;
     void updateFromConfig() override;

@@ -8,17 +8,16 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "AppFrame.h"
 #include "CustomComboBox.h"
 #include "CustomLineEdit.h"
 #include "CustomMsgBox.h"
 #include "JXCloudManager.h"
 #include "JXConfig.h"
-#include "MainWindow.h"
-#include "DocumentCommands.h"
 #include "ProxyCheck.h"
 
-OptNetProxyPage::OptNetProxyPage(MainWindow* mainWindow, QWidget* parent)
-    : OptionWgt(mainWindow, parent)
+OptNetProxyPage::OptNetProxyPage(AppFrame* frame, QWidget* parent)
+    : OptionWgt(frame, parent)
 {
 }
 
@@ -195,8 +194,8 @@ void OptNetProxyPage::setBusy(bool busy)
 {
     const Qt::CursorShape shape = busy ? Qt::BusyCursor : Qt::ArrowCursor;
     setCursor(shape);
-    if (m_mainWindow)
-        m_mainWindow->setCursor(shape);
+    if (m_frame)
+        m_frame->frameWindow()->setCursor(shape);
 }
 
 void OptNetProxyPage::showFailure()
@@ -235,10 +234,10 @@ void OptNetProxyPage::testNetworkProxy()
         m_proxy.setType(QNetworkProxy::NoProxy);
         return;
     }
-    if (!m_mainWindow)
+    if (!m_frame)
         return;
     setBusy(true);
-    const bool manager = m_mainWindow->commands<DocumentCommands>()->cloudManager() != nullptr;
+    const bool manager = m_frame->hasCloudServices();
     if (index == 1) {
         m_success->hide();
         for (const QNetworkProxy& proxy : systemProxies()) {
@@ -305,7 +304,7 @@ bool OptNetProxyPage::applyStoredProxy(const JXConfig& c, const Checker& check, 
 void OptNetProxyPage::applyProxyAtStart()
 {
     Checker checker;
-    if (m_mainWindow && m_mainWindow->commands<DocumentCommands>()->cloudManager())
+    if (m_frame && m_frame->hasCloudServices())
         checker = [this](const QNetworkProxy& proxy) { return check(proxy); };
     applyStoredProxy(config(), checker, &m_proxy);
 }

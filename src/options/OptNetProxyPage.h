@@ -18,7 +18,7 @@ class OptNetProxyPage : public OptionWgt
 {
     Q_OBJECT
 public:
-    OptNetProxyPage(MainWindow* mainWindow, QWidget* parent);
+    OptNetProxyPage(AppFrame* frame, QWidget* parent);
 
     void createContent() override;
     void updateFromConfig() override {}

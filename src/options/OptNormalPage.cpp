@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "AppFrame.h"
 #include "CustomCheckBox.h"
 #include "CustomComboBox.h"
 #include "CustomMsgBox.h"
@@ -13,7 +14,6 @@
 #include "DataFormat.h"
 #include "FormatCommands.h"
 #include "JXConfig.h"
-#include "MainWindow.h"
 #include "MdiView.h"
 #include "OfficeStyle.h"
 #include "PixLabel.h"
@@ -36,8 +36,8 @@ QString tipPicture(bool dark)
 
 } // namespace
 
-OptNormalPage::OptNormalPage(MainWindow* mainWindow, MdiView* canvasView, QWidget* parent)
-    : OptionWgt(mainWindow, parent)
+OptNormalPage::OptNormalPage(AppFrame* frame, MdiView* canvasView, QWidget* parent)
+    : OptionWgt(frame, parent)
     , m_canvasView(canvasView)
 {
 }
@@ -257,10 +257,10 @@ void OptNormalPage::autoSaveFileChanged(bool on)
 
 void OptNormalPage::showFillColorBar(bool on)
 {
-    if (!m_mainWindow || !m_mainWindow->colorStrip())
+    if (!m_frame || !m_frame->colorStrip())
         return;
     config().showColorBar = on;
-    m_mainWindow->colorStrip()->setVisible(on && !OfficeStyle::s_isShowBackstage);
+    m_frame->colorStrip()->setVisible(on && !OfficeStyle::s_isShowBackstage);
 }
 
 void OptNormalPage::setMultiOpenApp(bool on)
@@ -300,8 +300,8 @@ void OptNormalPage::showMiniToolbar(bool on)
 {
     // The main window shows or hides the toolbar and stores the option;
     // without one, the option alone is stored.
-    if (m_mainWindow)
-        m_mainWindow->commands<FormatCommands>()->showShortBar(on);
+    if (m_frame)
+        m_frame->setMiniToolbarOption(on);
     else
         config().showMiniToolbar = on;
 }
@@ -310,7 +310,7 @@ void OptNormalPage::generalSaveAutoChanged(int minutes)
 {
     config().autoSaveSeconds = minutes * 60;
     // the canvas may be made after this page
-    MdiView* view = m_mainWindow && m_mainWindow->mdiView() ? m_mainWindow->mdiView() : m_canvasView;
+    MdiView* view = m_frame && m_frame->mdiView() ? m_frame->mdiView() : m_canvasView;
     if (!view)
         return;
     const int interval = MdiView::autoSaveIntervalMs();
@@ -369,6 +369,6 @@ void OptNormalPage::generalFuzzyGlassChanged(int value)
     c.uiTransparency = value;
     OfficeStyle::s_transparency = value;
     c.transparencyOn = value != 100;
-    if (m_mainWindow && m_mainWindow->backstageView())
-        m_mainWindow->backstageView()->menuUpdate();
+    if (m_frame && m_frame->backstageView())
+        m_frame->backstageView()->menuUpdate();
 }

@@ -13,7 +13,7 @@ class OptNormalPage : public OptionWgt
 {
     Q_OBJECT
 public:
-    OptNormalPage(MainWindow* mainWindow, MdiView* canvasView, QWidget* parent);
+    OptNormalPage(AppFrame* frame, MdiView* canvasView, QWidget* parent);
 
     void createContent() override;
     void updateFromConfig() override;

@@ -30,7 +30,7 @@ QPalette clearPalette(const QWidget* w)
 
 } // namespace
 
-OptShortcutPage::OptShortcutPage(MainWindow* mainWindow, QWidget* parent) : OptionWgt(mainWindow, parent) {}
+OptShortcutPage::OptShortcutPage(AppFrame* frame, QWidget* parent) : OptionWgt(frame, parent) {}
 
 void OptShortcutPage::createContent()
 {

@@ -10,7 +10,7 @@ class OptShortcutPage : public OptionWgt
 {
     Q_OBJECT
 public:
-    OptShortcutPage(MainWindow* mainWindow, QWidget* parent);
+    OptShortcutPage(AppFrame* frame, QWidget* parent);
 
     void createContent() override;
     void updateFromConfig() override {}

@@ -19,7 +19,7 @@
 #include "DataFormat.h"
 #include "JXConfig.h"
 #include "JXVersion.h"
-#include "MainWindow.h"
+#include "AppFrame.h"
 #include "OptFormatPage.h"
 #include "OptLanguagePage.h"
 #include "OptShortcutPage.h"
@@ -35,16 +35,6 @@
 using namespace Qtitan;
 
 namespace {
-
-constexpr int CoolArea = 1;
-
-QFont listFont(double points, int weight)
-{
-    QFont f = JXVersion::menuFont();
-    f.setPointSize(UnitUtil::fontSize(points));
-    f.setWeight(weight);
-    return f;
-}
 
 struct SectionRow
 {
@@ -64,8 +54,8 @@ const SectionRow kRows[] = {
 
 } // namespace
 
-OptionPage::OptionPage(MainWindow* mainWindow, MdiView* canvasView, RibbonBackstageView* backstage, QObject* parent)
-    : BasePage(mainWindow, backstage, parent)
+OptionPage::OptionPage(AppFrame* frame, MdiView* canvasView, RibbonBackstageView* backstage, QObject* parent)
+    : BasePage(frame, backstage, parent)
     , m_canvasView(canvasView)
 {
 }
@@ -141,30 +131,18 @@ void OptionPage::createContent()
     m_stack->setObjectName(QStringLiteral("optionsStack"));
     m_stack->setMinimumWidth(UnitUtil::dpiValue(800));
 
-    auto* title = new QLabel(tr("Options"), m_page);
-    title->setObjectName(QStringLiteral("optionsTitle"));
-    title->setFont(listFont(13.5, 75));
+    m_title = new QLabel(tr("Options"), m_page);
+    m_title->setObjectName(QStringLiteral("optionsTitle"));
+    m_title->setFont(menuFont(13.5, 75));
 
-    m_list = new TableWidget(m_page);
-    m_list->setObjectName(QStringLiteral("optionsList"));
-    m_list->setColumnCount(1);
-    m_list->horizontalHeader()->hide();
-    m_list->verticalHeader()->hide();
-    m_list->horizontalHeader()->setStretchLastSection(true);
-    m_list->setIconSize(UnitUtil::dpiSize(24, 24));
-    m_list->setFrameShape(QFrame::NoFrame);
-    m_list->setShowGrid(false);
-    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_list->verticalHeader()->setDefaultSectionSize(UnitUtil::dpiValue(40));
-    m_list->setFont(listFont(10, 50));
-    m_list->setFixedWidth(UnitUtil::dpiValue(217));
+    m_list = createLocationTable(QStringLiteral("optionsList"));
+    m_list->setFont(menuFont(10, 50));
     connect(m_list, &QTableWidget::currentItemChanged, this, &OptionPage::optionsItemClicked);
 
     auto* titleRow = new QHBoxLayout;
     titleRow->setContentsMargins(UnitUtil::dpiValue(16), UnitUtil::dpiValue(8), 0, UnitUtil::dpiValue(12));
     titleRow->setSpacing(0);
-    titleRow->addWidget(title);
+    titleRow->addWidget(m_title);
     titleRow->addStretch(1);
     auto* left = new QVBoxLayout(m_leftFrame);
     left->setContentsMargins(0, 0, 0, 0);
@@ -173,11 +151,11 @@ void OptionPage::createContent()
     left->addLayout(titleRow);
     left->addWidget(m_list);
 
-    m_general = new OptNormalPage(m_owner, m_canvasView, m_stack);
-    m_format = new OptFormatPage(m_owner, m_stack);
-    m_proxy = new OptNetProxyPage(m_owner, m_stack);
-    m_language = new OptLanguagePage(m_owner, m_stack);
-    m_shortcuts = new OptShortcutPage(m_owner, m_stack);
+    m_general = new OptNormalPage(m_frame, m_canvasView, m_stack);
+    m_format = new OptFormatPage(m_frame, m_stack);
+    m_proxy = new OptNetProxyPage(m_frame, m_stack);
+    m_language = new OptLanguagePage(m_frame, m_stack);
+    m_shortcuts = new OptShortcutPage(m_frame, m_stack);
     const QList<OptionWgt*> sections{m_general, m_format, m_proxy, m_language, m_shortcuts};
     for (int i = 0; i < sections.size(); ++i) {
         sections[i]->createContent();
@@ -209,31 +187,18 @@ void OptionPage::fillOptionsList()
         for (const SectionRow& r : kRows) {
             const QStringList paths = themeImagePathPair(CoolArea, QLatin1String(r.normal), QLatin1String(r.selected));
             auto* item = new QTableWidgetItem(iconFromPaths(paths.value(0), paths.value(1)), tr(r.text));
-            item->setFont(listFont(10, 50));
+            item->setFont(menuFont(10, 50));
             const int at = m_list->rowCount();
             m_list->insertRow(at);
             m_list->setItem(at, 0, item);
         }
     }
     m_list->setCurrentCell(0, 0);
-    if (m_leftFrame) {
-        StyleSheetParams frame(15);
-        frame.backgroundColor = themeColorByRole(2);
-        m_leftFrame->setStyleSheet(themeStyleSheet(frame));
-        // The title follows the skin like the rest of the frame.
-        if (auto* title = m_leftFrame->findChild<QLabel*>(QStringLiteral("optionsTitle")))
-            title->setStyleSheet(QStringLiteral("QLabel { color: %1; background: transparent; }")
-                                     .arg(isDarkSkin() ? QStringLiteral("#f4f4f4") : QStringLiteral("#282828")));
-    }
-    if (m_list->verticalScrollBar()) {
-        StyleSheetParams table(14);
-        table.hoverItemBackgroundColor = themeColorByRole(4);
-        table.selectedBackgroundColor = themeColorByRole(5);
-        table.selectedTextColor = themeColorByRole(6);
-        table.itemPaddingLeft = 16;
-        m_list->setStyleSheet(themeStyleSheet(table));
-        m_list->verticalScrollBar()->setStyleSheet(scrollBarStyleSheet(ScrollBarStyleParams(18)));
-    }
+    styleLocations(m_leftFrame, m_list);
+    // The title follows the skin like the rest of the frame.
+    if (m_title)
+        m_title->setStyleSheet(QStringLiteral("QLabel { color: %1; background: transparent; }")
+                                   .arg(isDarkSkin() ? QStringLiteral("#f4f4f4") : QStringLiteral("#282828")));
 }
 
 void OptionPage::refreshOptions()
@@ -282,7 +247,7 @@ void OptionPage::openOnPage()
     if (!m_backstage || !m_owner || !m_page)
         return;
     m_backstage->setActivePage(m_page);
-    m_owner->changePageActive(true);
+    m_frame->activateFileMenuPage();
     m_backstage->open();
 }
 
@@ -314,9 +279,9 @@ void OptionPage::jumpToFormatPage()
 {
     if (!m_owner || !m_backstage || !m_stack || !m_format || !m_page)
         return;
-    m_owner->updateBackstageMenu();
+    m_frame->refreshFileMenu();
     m_backstage->setActivePage(m_page);
-    m_owner->changePageActive(true);
+    m_frame->activateFileMenuPage();
     showSection(1);
     m_backstage->open();
     QTimer::singleShot(30, m_format, &OptFormatPage::setTimelineSpinFocus);

@@ -15,6 +15,7 @@ class OptNetProxyPage;
 class OptLanguagePage;
 class OptShortcutPage;
 class QFrame;
+class QLabel;
 class QStackedWidget;
 class QTableWidgetItem;
 class TableWidget;
@@ -23,7 +24,7 @@ class OptionPage : public BasePage
 {
     Q_OBJECT
 public:
-    OptionPage(MainWindow* mainWindow, MdiView* canvasView, Qtitan::RibbonBackstageView* backstage,
+    OptionPage(AppFrame* frame, MdiView* canvasView, Qtitan::RibbonBackstageView* backstage,
                QObject* parent = nullptr);
 
     // The backstage page and its entry (after the Account entry).
@@ -62,6 +63,7 @@ private:
 
     MdiView* m_canvasView = nullptr;
     QFrame* m_leftFrame = nullptr;
+    QLabel* m_title = nullptr;
     TableWidget* m_list = nullptr;
     QStackedWidget* m_stack = nullptr;
     OptNormalPage* m_general = nullptr;

@@ -3,14 +3,15 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
+#include "BasePage.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
 #include "JXVersion.h"
 #include "UnitUtil.h"
 
-OptionWgt::OptionWgt(MainWindow* mainWindow, QWidget* parent)
+OptionWgt::OptionWgt(AppFrame* frame, QWidget* parent)
     : QWidget(parent)
-    , m_mainWindow(mainWindow)
+    , m_frame(frame)
 {
 }
 
@@ -26,10 +27,7 @@ int OptionWgt::px(double value)
 
 QFont OptionWgt::menuFont(double points, int weight)
 {
-    QFont f = JXVersion::menuFont();
-    f.setPointSize(UnitUtil::fontSize(points));
-    f.setWeight(weight);
-    return f;
+    return BasePage::menuFont(points, weight);
 }
 
 QHBoxLayout* OptionWgt::titleRow(const QString& text)

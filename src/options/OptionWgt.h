@@ -4,7 +4,7 @@
 #include <QFont>
 #include <QWidget>
 
-class MainWindow;
+class AppFrame;
 class QHBoxLayout;
 class QLabel;
 class JXConfig;
@@ -13,13 +13,13 @@ class OptionWgt : public QWidget
 {
     Q_OBJECT
 public:
-    OptionWgt(MainWindow* mainWindow, QWidget* parent);
+    OptionWgt(AppFrame* frame, QWidget* parent);
 
     virtual void createContent() = 0;
     virtual void updateFromConfig() = 0;
     virtual void updateSkin() = 0;
 
-    MainWindow* mainWindow() const { return m_mainWindow; }
+    AppFrame* frame() const { return m_frame; }
 
 protected:
     static JXConfig& config();
@@ -32,5 +32,5 @@ protected:
     // A row label of at least minWidth (unscaled) pixels.
     QLabel* rowLabel(const QString& text, int minWidth = 200);
 
-    MainWindow* m_mainWindow = nullptr;
+    AppFrame* m_frame = nullptr;
 };

@@ -399,6 +399,43 @@ public:
     virtual int countWidth() const = 0;
 
     // -- file menu, import, export and options
+    // The signed-in user (the author of an HTML export).
+    virtual bool userSignedIn() const = 0;
+    virtual QString userNickName() const = 0;
+    // Sends the active map to the note service; offered when the build reaches it.
+    virtual void exportActiveMapToNotes() = 0;
+    virtual bool canExportToNotes() const = 0;
+    // A tab for a new document of the canvas view, at the end of the strip.
+    virtual void addNewDocumentTab(JXDocument* doc) = 0;
+    // The web engine's Markdown page: loaded ahead while the user picks a file;
+    // reading a file into a new document (why tells when there is no web engine).
+    enum MarkdownResult { MarkdownNoPage, MarkdownImported, MarkdownEmpty, MarkdownTimedOut };
+    virtual void prepareMarkdownPage() = 0;
+    virtual MarkdownResult importMarkdownPage(const QString& path, QString* why) = 0;
+    // The canvas view the ribbon's commands act on.
+    virtual JXView* commandView() const = 0;
+    // True when the user is signed in to the cloud; userName the account's.
+    virtual bool cloudUser(QString* userName) const = 0;
+    // Asks before a Save As replaces another file; false when the user declines.
+    virtual bool confirmReplaceFile(const QString& answer, const QString& path) = 0;
+    // A document was opened: the Gantt chart above the map closes.
+    virtual void hideGanttChart() = 0;
+    // The File menu's entries enabled for the active document; its active page shown.
+    // The File menu opened on its MindMap Gallery page.
+    virtual void jumpToBackstageGallery() = 0;
+    // A web view of the service page at address (a child of the window that
+    // follows the sign-in); null when the address is not a trusted one.
+    virtual QWidget* makeWebView(int type, const QString& address) = 0;
+    // Asks the user to sign in.
+    virtual void signIn() = 0;
+    // The Options page's mini toolbar switch: the toolbar shown or hidden and the option stored.
+    virtual void setMiniToolbarOption(bool on) = 0;
+    // True when the window reaches the cloud services (the proxy check needs them).
+    virtual bool hasCloudServices() const = 0;
+    // The Account page's cards: the account centre when signed in, else the
+    // sign-in; the user's update check (a waiting notice, then the prompt).
+    virtual void openUserCenter() = 0;
+    virtual void startUpdateCheck() = 0;
 
     // -- cloud, web views and services
     // Places the floating find, spelling and comment panels at the top right of the map.
@@ -425,7 +462,6 @@ public:
     // The system-wide key was pressed: the window comes forward.
     virtual void activationKeyPressed() = 0;
     // The user's update check: a waiting notice, then the prompt.
-    virtual void startUpdateCheck() = 0;
     // True when the path is an open document, which then becomes active (other: a second file, never open).
     virtual bool openRecentFile(const QString& path, const QString& other) = 0;
     // Packs the custom themes and uploads them to url; report tells success too.

@@ -40,9 +40,6 @@
     X(LibrariesPage_setDocument, LibrariesPage, setDocument, 1, Built) \
     X(MainWindow_aboutRamiflow, MainWindow, aboutRamiflow, 0, Missing) \
     X(MainWindow_closeTransientEditors, MainWindow, closeTransientEditors, 0, Missing) \
-    X(MainWindow_exportDocumentAs, MainWindow, exportDocumentAs, 2, Built) \
-    X(MainWindow_exportFormat, MainWindow, exportFormat, 1, Built) \
-    X(MainWindow_jumpToBackstageGallery, MainWindow, jumpToBackstageGallery, 0, Built) \
     X(MainWindow_libraryDocumentClosed, MainWindow, libraryDocumentClosed, 1, Missing) \
     X(DocumentCommands_saveDriveView, DocumentCommands, saveDriveView, 2, Missing) \
     X(DocumentCommands_saveDropboxDriveSlot, DocumentCommands, saveDropboxDriveSlot, 0, Missing) \

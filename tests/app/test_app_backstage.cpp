@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include "FileMenuCommands.h"
 #include "ActionManager.h"
 #include "DockWidget.h"
 #include "NkToolButton.h"
@@ -334,7 +335,7 @@ private slots:
         ModalResponder responder;
         responder.answerFile(dir.filePath("copy"));
         w.jumpToBackstageSaveAs(0);
-        w.saveAsPage()->browseCard()->click();
+        w.commands<FileMenuCommands>()->saveAsPage()->browseCard()->click();
         QVERIFY(responder.waitDone());
         QCOMPARE(doc.localPath(), dir.filePath("copy.rmfx"));
         QVERIFY(QFileInfo::exists(dir.filePath("copy.rmfx")));
@@ -345,7 +346,7 @@ private slots:
         responder.answer(QMessageBox::Ok);
         responder.answerFile(QString());
         w.jumpToBackstageSaveAs(0);
-        w.saveAsPage()->browseCard()->click();
+        w.commands<FileMenuCommands>()->saveAsPage()->browseCard()->click();
         QVERIFY(responder.waitDone());
         QVERIFY(!QFileInfo::exists(dir.filePath("50%.rmfx")));
         QCOMPARE(doc.localPath(), dir.filePath("copy.rmfx"));
@@ -474,7 +475,7 @@ private slots:
         const int width = doc.timelineTurnWidth;
         const bool callouts = doc.calloutsInLayout;
         w.jumpToBackstageNew();
-        MainWindow::PendingDocOptions& pending = w.pendingDocOptions();
+        FileMenuCommands::PendingDocOptions& pending = w.commands<FileMenuCommands>()->pendingDocOptions();
         QCOMPARE(pending.timelineTurnWidth, width);
         QCOMPARE(pending.calloutsInLayout, callouts);
         pending.changed = true;
@@ -510,8 +511,8 @@ private slots:
         CanvasState canvas(&w, &first);
         const int width = first.timelineTurnWidth;
         w.jumpToBackstageNew();
-        w.pendingDocOptions().changed = true;
-        w.pendingDocOptions().timelineTurnWidth = width + 500;
+        w.commands<FileMenuCommands>()->pendingDocOptions().changed = true;
+        w.commands<FileMenuCommands>()->pendingDocOptions().timelineTurnWidth = width + 500;
         // Another document becomes active before the File menu closes (opened, created, ...).
         canvas.view->m_document = &second;
         w.backstageView()->close();
@@ -520,8 +521,8 @@ private slots:
         QCOMPARE(first.timelineTurnWidth, width + 500);
         // A closed document is left alone.
         w.jumpToBackstageNew();
-        w.pendingDocOptions().changed = true;
-        w.pendingDocOptions().timelineTurnWidth = width + 900;
+        w.commands<FileMenuCommands>()->pendingDocOptions().changed = true;
+        w.commands<FileMenuCommands>()->pendingDocOptions().timelineTurnWidth = width + 900;
         JXView::s_documents.removeAll(&second);
         w.backstageView()->close();
         QCOMPARE(second.timelineTurnWidth, width);
@@ -576,8 +577,8 @@ private slots:
         QVERIFY(responder.seen().join('\n').contains("account service's address"));
         QCOMPARE(usageEventCount("SL026_Cloud_Documents"), cloudEvents + 2);
         // Built once, as a plain message: nothing is loaded without a trusted address.
-        QVERIFY(w.cloudDocumentsView());
-        QCOMPARE(w.cloudDocumentsView()->objectName(), QString("webPageMessage"));
+        QVERIFY(w.commands<FileMenuCommands>()->cloudDocumentsView());
+        QCOMPARE(w.commands<FileMenuCommands>()->cloudDocumentsView()->objectName(), QString("webPageMessage"));
         QCOMPARE(cloud->findChildren<QLabel*>("webPageMessage").size(), 1);
         QVERIFY(cloud->findChildren<CefGeneralView*>().isEmpty());
 

@@ -10,6 +10,7 @@
 #include "ActionManager.h"
 #include "DocumentCommands.h"
 #include "GCustomShortcut.h"
+#include "ImportCommands.h"
 #include "JXPage.h"
 #include "JXRecentFileManager.h"
 #include "JXVersion.h"
@@ -371,7 +372,7 @@ private slots:
         ModalResponder responder;
         if (!told.isEmpty())
             responder.answer([](QWidget* box) { box->close(); });
-        QVERIFY(!w.importForeignFile(path, suffix));
+        QVERIFY(!w.commands<ImportCommands>()->importForeignFile(path, suffix));
         QVERIFY(responder.waitDone());
         QVERIFY(JXView::s_documents.isEmpty());
         if (told.isEmpty())
@@ -427,9 +428,9 @@ private slots:
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         if (suffix == "md")
-            QVERIFY(w.importOutlineFile(path, true));
+            QVERIFY(w.commands<ImportCommands>()->importOutlineFile(path, true));
         else
-            QVERIFY(w.importForeignFile(path, suffix));
+            QVERIFY(w.commands<ImportCommands>()->importForeignFile(path, suffix));
         MdiView* view = w.mdiView();
         JXMMShape* main = view->page()->centerTopic(true);
         QVERIFY(main);
@@ -461,7 +462,7 @@ private slots:
         MainWindow w;
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        QVERIFY(w.importForeignFile(path, QStringLiteral("mm")));
+        QVERIFY(w.commands<ImportCommands>()->importForeignFile(path, QStringLiteral("mm")));
         MdiView* view = w.mdiView();
         QVERIFY(!view->selection());
         QCOMPARE(view->page()->getShapeCount(false).first, 4);

@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "OptionsCommands.h"
 #include "ActionManager.h"
 #include "FormatCommands.h"
 #include "CustomCheckBox.h"
@@ -353,8 +354,8 @@ private slots:
     void turnOff()
     {
         BarMap m;
-        m.window.optionPage()->createContent();
-        CustomCheckBox* box = m.window.optionPage()->generalSection()->miniToolbarBox();
+        m.window.commands<OptionsCommands>()->optionPage()->createContent();
+        CustomCheckBox* box = m.window.commands<OptionsCommands>()->optionPage()->generalSection()->miniToolbarBox();
         box->setChecked(true);
         ModalResponder responder;
         responder.answer("OK");

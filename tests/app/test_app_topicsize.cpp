@@ -5,6 +5,7 @@
 #include <QStackedWidget>
 #include <QtTest>
 
+#include "OptionsCommands.h"
 #include "ActionManager.h"
 #include "FormatCommands.h"
 #include "CustomComboBox.h"
@@ -215,7 +216,7 @@ private slots:
         QCOMPARE(m.undoNames().size(), steps);
         QVERIFY(dialog.isHidden());
         // The options open on their format section.
-        OptionPage* options = m.window.optionPage();
+        OptionPage* options = m.window.commands<OptionsCommands>()->optionPage();
         QVERIFY(options);
         QVERIFY(m.window.backstageView() && m.window.backstageView()->isVisible());
         QCOMPARE(options->sectionStack()->currentIndex(), 1);

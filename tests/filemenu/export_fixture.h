@@ -6,6 +6,7 @@
 #include <QUrl>
 #include <QtTest>
 
+#include "ExportCommands.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
 #include "JXMMShape.h"
@@ -67,6 +68,7 @@ struct ExportWindow : ExportEnvironment, WindowMap
         return p;
     }
     QString path(const QString& name) const { return out.filePath(name); }
+    ExportCommands& exports() { return *window.commands<ExportCommands>(); }
 };
 
 inline QByteArray fileHead(const QString& path, int n)

@@ -1,24 +1,30 @@
 #pragma once
 // A main window whose canvas shows a document of several maps, and its Print page.
+#include <QMainWindow>
 #include <QtTest>
+#include <memory>
 
 #include "../app/app_test_config.h"
+#include "AppFrame.h"
+#include "AppWindow.h"
+#include "FileMenuCommands.h"
 #include "JXDocument.h"
 #include "JXLayoutMindmap.h"
 #include "JXMMShape.h"
 #include "JXPage.h"
 #include "ActionManager.h"
 #include "JXText.h"
-#include "MainWindow.h"
 #include "MdiView.h"
 #include "PrintPage.h"
 
 struct PrintWindow
 {
-    MainWindow window;
-    MdiView& view = *window.mdiView();
+    const std::unique_ptr<QMainWindow> windowObject = makeMainWindow();
+    QMainWindow& window = *windowObject;
+    AppFrame& frame = *AppFrame::of(&window);
+    MdiView& view = *frame.mdiView();
     JXDocument* doc = view.newDocument(QString());
-    PrintPage* print = window.findChild<PrintPage*>(QString(), Qt::FindDirectChildrenOnly);
+    PrintPage* print = frame.commands<FileMenuCommands>()->printPage();
 
     // Gives the document `pages` maps (the first has `topics` main topics, the
     // others one each) and shows the first.

@@ -1,8 +1,12 @@
 #include <QLabel>
+#include <QMainWindow>
 #include <QtTest>
+#include <memory>
 
 #include "AccountPage.h"
-#include "MainWindow.h"
+#include "AppFrame.h"
+#include "AppWindow.h"
+#include "FileMenuCommands.h"
 #include "RibbonBackstageView.h"
 #include "TemplateItem.h"
 #include "filemenu_fixture.h"
@@ -30,8 +34,9 @@ void TestAccountPage::cardsFollowTheColumns()
     QFETCH(int, width);
     QFETCH(QList<QPoint>, places);
     FreshConfig config;
-    MainWindow w;
-    AccountPage* page = w.accountPage();
+    const std::unique_ptr<QMainWindow> window = makeMainWindow();
+    AppFrame& w = *AppFrame::of(window.get());
+    AccountPage* page = w.commands<FileMenuCommands>()->accountPage();
     QVERIFY(page);
     QCOMPARE(page->cards(), QList<TemplateItem*>({page->userCenterCard(), page->aboutCard(), page->updateCard()}));
     QCOMPARE(page->userCenterCard()->title(), QStringLiteral("User Center"));
@@ -53,8 +58,9 @@ void TestAccountPage::cardsFollowTheColumns()
 void TestAccountPage::cardsWithoutACommandAreDisabled()
 {
     FreshConfig config;
-    MainWindow w;
-    AccountPage* page = w.accountPage();
+    const std::unique_ptr<QMainWindow> window = makeMainWindow();
+    AppFrame& w = *AppFrame::of(window.get());
+    AccountPage* page = w.commands<FileMenuCommands>()->accountPage();
     QVERIFY(page);
     QVERIFY(page->userCenterCard()->isEnabled());
     QVERIFY(!page->aboutCard()->isEnabled());

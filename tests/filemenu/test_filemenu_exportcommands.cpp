@@ -131,7 +131,7 @@ void TestFilemenuExportCommands::exportDocumentAs()
     ModalResponder responder;
     if (optionsDialog)
         responder.answer(QDialogButtonBox::Ok);
-    QVERIFY(w.window.exportDocumentAs(w.path(chosen), filter));
+    QVERIFY(w.exports().exportDocumentAs(w.path(chosen), filter));
     QVERIFY(!w.doc->isModified());   // exporting changes nothing in the map
     QVERIFY(responder.waitDone());
     QVERIFY2(responder.unanswered().isEmpty(), qPrintable(responder.unanswered().join('\n')));
@@ -166,7 +166,7 @@ void TestFilemenuExportCommands::pictureFilterSuffixes()
     JXConfig::instance().imageScope = 0;
     ModalResponder responder;
     responder.answer(QDialogButtonBox::Ok);
-    QVERIFY(w.window.exportDocumentAs(w.path(chosen), filter));
+    QVERIFY(w.exports().exportDocumentAs(w.path(chosen), filter));
     QVERIFY(responder.waitDone());
     QCOMPARE(QDir(w.out.path()).entryList(QDir::Files), QStringList{written});
     QVERIFY(!QImage(w.path(written)).isNull());
@@ -187,7 +187,7 @@ void TestFilemenuExportCommands::mindManagerAsksBeforeAFilePerPage()
     w.addPage(QStringLiteral("Second"), QStringLiteral("Other"));
     ModalResponder responder;
     responder.answer(accept ? QMessageBox::Ok : QMessageBox::Cancel);
-    const bool written = w.window.exportDocumentAs(w.path(QStringLiteral("map")),
+    const bool written = w.exports().exportDocumentAs(w.path(QStringLiteral("map")),
                                                    QStringLiteral("Mindjet MindManager XML Files (*.mmap)"));
     QVERIFY(responder.waitDone());
     QCOMPARE(written, accept);
@@ -205,7 +205,7 @@ void TestFilemenuExportCommands::failedWriterLeavesNoTargetAndReports()
     const int before = successCount(QStringLiteral("MindManager"));
     ModalResponder responder;
     responder.answer(QDialogButtonBox::Ok);
-    QVERIFY(!w.window.exportDocumentAs(w.path("taken.mmap"), "Mindjet MindManager XML Files (*.mmap)"));
+    QVERIFY(!w.exports().exportDocumentAs(w.path("taken.mmap"), "Mindjet MindManager XML Files (*.mmap)"));
     QVERIFY(responder.waitDone());
     QCOMPARE(responder.seen().size(), 1);
     QVERIFY2(responder.seen().first().contains("Failed to export"), qPrintable(responder.seen().first()));
@@ -218,7 +218,7 @@ void TestFilemenuExportCommands::cancelledOptionsWriteNothing()
     ExportWindow w;
     ModalResponder responder;
     responder.answer(QDialogButtonBox::Cancel);
-    QVERIFY(!w.window.exportFormatTo(6, w.path("map.docx"), "Word Format(*.docx)", true));
+    QVERIFY(!w.exports().exportFormatTo(6, w.path("map.docx"), "Word Format(*.docx)", true));
     QVERIFY(responder.waitDone());
     QVERIFY(!QFileInfo::exists(w.path("map.docx")));
     QVERIFY(w.opened.paths.isEmpty());
@@ -240,7 +240,7 @@ void TestFilemenuExportCommands::excelLegacyFilter()
         rowMode = d->checkBox("Row Mode") != nullptr;
         d->accept();
     });
-    QVERIFY(w.window.exportFormatTo(7, w.path("table.xls"), "Excel Format(*.xls)", true));
+    QVERIFY(w.exports().exportFormatTo(7, w.path("table.xls"), "Excel Format(*.xls)", true));
     QVERIFY(responder.waitDone());
     QCOMPARE(hubText, QStringLiteral("Hub layout"));
     QVERIFY(!rowMode);
@@ -322,7 +322,7 @@ void TestFilemenuExportCommands::invitationAfterSuccessOnceDue()
     const QString last = QDate::currentDate().addDays(-8).toString("yyyy-MM-dd");
     JXConfig::instance().publishReminderDate = last;
     ModalResponder none;
-    QVERIFY(w.window.exportDocumentAs(w.path("m.mmap"), "Mindjet MindManager XML Files (*.mmap)"));
+    QVERIFY(w.exports().exportDocumentAs(w.path("m.mmap"), "Mindjet MindManager XML Files (*.mmap)"));
     QVERIFY(none.seen().isEmpty());
     QVERIFY(none.unanswered().isEmpty());
     QCOMPARE(JXConfig::instance().publishReminderDate, last);
@@ -336,7 +336,7 @@ void TestFilemenuExportCommands::tiffPages()
     w.addPage("Two", "Second page");
     w.addPage("Three", "Third page");
     QCOMPARE(w.doc->pageCount(), 3);
-    QVERIFY(w.window.exportTiff(w.path("pages.tiff"), w.doc));
+    QVERIFY(w.exports().exportTiff(w.path("pages.tiff"), w.doc));
     const QVector<TiffPage> pages = readTiff(w.path("pages.tiff"));
     QCOMPARE(pages.size(), 3);
     for (int i = 0; i < 3; ++i) {

@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 
 #include "ExportOptionsDialog.h"
+#include "ExportCommands.h"
 #include "ExportPage.h"
 #include "ExportWgt.h"
 #include "JXVersion.h"
@@ -41,7 +42,7 @@ namespace {
 
 ExportPage* pageOf(MainWindow& w)
 {
-    return w.exportPage();
+    return w.commands<ExportCommands>()->exportPage();
 }
 
 } // namespace

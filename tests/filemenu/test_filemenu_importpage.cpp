@@ -2,6 +2,8 @@
 #include <QLabel>
 #include <QtTest>
 
+#include "FileMenuCommands.h"
+#include "ImportCommands.h"
 #include "ImportPage.h"
 #include "JXDocument.h"
 #include "JXMMShape.h"
@@ -143,7 +145,7 @@ private slots:
 void TestImportPage::cardsComeWithThePage()
 {
     Window win;
-    ImportPage* page = win.w.importPage();
+    ImportPage* page = win.w.commands<FileMenuCommands>()->importPage();
     QVERIFY(page && page->page());
     QVERIFY(page->page()->findChildren<TemplateItem*>().isEmpty());
     win.w.jumpToBackstageImport();
@@ -160,7 +162,7 @@ void TestImportPage::cardsComeWithThePage()
 void TestImportPage::cardsAndTexts()
 {
     Window win;
-    ImportPage* page = win.w.importPage();
+    ImportPage* page = win.w.commands<FileMenuCommands>()->importPage();
     QVERIFY(page);
     QCOMPARE(int(page->cards().size()), ImportPage::CardCount);
     QStringList titles;
@@ -194,7 +196,7 @@ void TestImportPage::cardsFollowTheWidth()
     QFETCH(int, width);
     QFETCH(int, columns);
     Window win;
-    ImportPage* page = win.w.importPage();
+    ImportPage* page = win.w.commands<FileMenuCommands>()->importPage();
     // the entry column is not room for cards
     win.w.backstageView()->resize(win.w.backstageView()->menuWidth() + width, 800);
     page->layoutCards();
@@ -229,13 +231,13 @@ void TestImportPage::filters()
 {
     QFETCH(int, kind);
     QFETCH(QString, filter);
-    QCOMPARE(MainWindow::importFilter(kind), filter);
+    QCOMPARE(ImportCommands::importFilter(kind), filter);
 }
 
 // The Open dialog lists every readable kind once, and no Tessaplan drawings.
 void TestImportPage::openFilterOffersWhatCanBeRead()
 {
-    const QString filters = MainWindow::openFilters();
+    const QString filters = ImportCommands::openFilters();
     const QString all = filters.section(QStringLiteral(";;"), 0, 0);
     QCOMPARE(all, QStringLiteral("Documents and Maps (*.rmfx *.mmap *.xmind *.mm *.md *.html *.htm *.shtml *.opml *.docx)"));
     QVERIFY(!filters.contains(QStringLiteral("tspx")));
@@ -271,7 +273,7 @@ void TestImportPage::eachFormatBecomesADocument()
     QVERIFY(!path.isEmpty());
     const int before = documentCount();
     EventLog log;
-    QCOMPARE(win.w.importFiles(kind, {path}), success ? 1 : 0);
+    QCOMPARE(win.w.commands<ImportCommands>()->importFiles(kind, {path}), success ? 1 : 0);
     // Outline rows come a moment after the command.
     QTRY_COMPARE(documentCount(), before + 1);
     if (!mainTopic.isEmpty())
@@ -303,7 +305,7 @@ void TestImportPage::outlineMainIdea()
     Files files;
     const int before = documentCount();
     EventLog log;
-    QCOMPARE(win.w.importFiles(5, {files.make(file)}), 1);
+    QCOMPARE(win.w.commands<ImportCommands>()->importFiles(5, {files.make(file)}), 1);
     QTRY_COMPARE(documentCount(), before + 1);
     QCOMPARE(win.mainTopicText(), mainTopic);
     JXDocument* doc = win.w.mdiView()->document();
@@ -326,7 +328,7 @@ void TestImportPage::severalHtmlFilesMakeOneDocumentEach()
     const QString first = files.make(QStringLiteral("html"));
     const QString second = files.make(QStringLiteral("opml"));
     const int before = documentCount();
-    QCOMPARE(win.w.importFiles(5, {first, second}), 2);
+    QCOMPARE(win.w.commands<ImportCommands>()->importFiles(5, {first, second}), 2);
     QTRY_COMPARE(documentCount(), before + 2);
     QStringList names;
     for (int i = before; i < documentCount(); ++i)
@@ -361,7 +363,7 @@ void TestImportPage::wrongSuffixStopsTheRest()
     ModalResponder responder;
     responder.answer("OK");
     const int before = documentCount();
-    QCOMPARE(win.w.importFiles(kind, paths), imported);
+    QCOMPARE(win.w.commands<ImportCommands>()->importFiles(kind, paths), imported);
     QCOMPARE(documentCount(), before + imported);
     QVERIFY(responder.seen().join('\n').contains(QStringLiteral("File format error!")));
     QCOMPARE(responder.unanswered(), QStringList());
@@ -372,7 +374,7 @@ void TestImportPage::cardRunsItsCommand()
     Window win;
     Files files;
     const QString path = files.make(QStringLiteral("mm"));
-    ImportPage* page = win.w.importPage();
+    ImportPage* page = win.w.commands<FileMenuCommands>()->importPage();
     win.w.jumpToBackstageImport();
     QVERIFY(win.w.backstageView()->isVisible());
     const int before = documentCount();
@@ -394,7 +396,7 @@ void TestImportPage::tessaplanCommandSaysWhy()
     const int before = documentCount();
     ModalResponder responder;
     responder.answer("OK");
-    win.w.importTspxFiles();
+    win.w.commands<ImportCommands>()->importTspxFiles();
     QVERIFY(responder.seen().join('\n').contains(QStringLiteral("Tessaplan files cannot be read")));
     QCOMPARE(responder.unanswered(), QStringList());
     QCOMPARE(documentCount(), before);

@@ -3,6 +3,7 @@
 #include <QMenu>
 #include <QtTest>
 
+#include "FileMenuCommands.h"
 #include "CustomRClickMenu.h"
 #include "JXDocument.h"
 #include "JXGallery.h"
@@ -132,7 +133,7 @@ void TestNewPage::cardsFollowMarketAndFlags()
     Market home(market);
     JXConfig::instance().hideTessaplanCard = hideTessaplan;
     MainWindow w;
-    NewPage* page = w.newPage();
+    NewPage* page = w.commands<FileMenuCommands>()->newPage();
     QVERIFY(page);
     QStringList expected;
     for (int i = 0; i < 9; ++i)
@@ -156,7 +157,7 @@ void TestNewPage::closingAProductCardRemovesExactlyIt()
     MainWindow w;
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    NewPage* page = w.newPage();
+    NewPage* page = w.commands<FileMenuCommands>()->newPage();
     TemplateListWidget* list = page->templateList();
     const int tess = cardNames(list).indexOf(QStringLiteral("tessaplanApp"));
     TemplateItem* card = list->itemAt(tess);
@@ -224,7 +225,7 @@ void TestNewPage::templateCreatesDocumentWithLayout()
     DataDir data;
     JXConfig::instance().skin = skin;
     MainWindow w;
-    NewPage* page = w.newPage();
+    NewPage* page = w.commands<FileMenuCommands>()->newPage();
     const int before = documentCount();
     EventLog log;
     page->doubleClickedTemplateItem(2, 0);   // Tree Map
@@ -251,7 +252,7 @@ void TestNewPage::templateWithoutThemeKeepsTheLayout()
     data.write(QStringLiteral("templates/templates.xml"),
                "<templates><template name=\"Tree Map\" theme=\"0\" darkTheme=\"47\"/></templates>");
     MainWindow w;
-    NewPage* page = w.newPage();
+    NewPage* page = w.commands<FileMenuCommands>()->newPage();
     QCOMPARE(page->gallery()->templateAt(2)->themeId(), 0u);
     w.commands<DocumentCommands>()->newDrawing();
     const int plainLayout = w.mdiView()->page()->layoutCode();
@@ -266,7 +267,7 @@ void TestNewPage::outlinerCardCreatesFromTheFirstTemplate()
     FreshConfig config;
     DataDir data;
     MainWindow w;
-    NewPage* page = w.newPage();
+    NewPage* page = w.commands<FileMenuCommands>()->newPage();
     const int before = documentCount();
     EventLog log;
     page->doubleClickedTemplateItem(page->gallery()->count(), 0);
@@ -282,7 +283,7 @@ void TestNewPage::productCardMakesNoDocument()
     FreshConfig config;
     DataDir data;
     MainWindow w;
-    NewPage* page = w.newPage();
+    NewPage* page = w.commands<FileMenuCommands>()->newPage();
     TemplateListWidget* list = page->templateList();
     list->setCurrentIndex(cardNames(list).indexOf(QStringLiteral("tessaplanApp")));
     const int before = documentCount();
@@ -320,7 +321,7 @@ void TestNewPage::newFileMenuEntries()
     JXConfig::instance().hideTessaplanCard = hideTessaplan;
     JXConfig::instance().hideCorvaneCard = hideCorvane;
     MainWindow w;
-    NewPage* page = w.newPage();
+    NewPage* page = w.commands<FileMenuCommands>()->newPage();
     QVERIFY(page->showNewFileMenu());
     QVERIFY(page->newFileMenu());
     const QStringList texts = menuTexts(page->newFileMenu());
@@ -337,7 +338,7 @@ void TestNewPage::newFileMenuCreatesAndRecords()
     FreshConfig config;
     DataDir data;
     MainWindow w;
-    NewPage* page = w.newPage();
+    NewPage* page = w.commands<FileMenuCommands>()->newPage();
     page->showNewFileMenu();
     QAction* orgChart = page->newFileMenu()->actions().at(4);
     const int before = documentCount();
@@ -355,7 +356,7 @@ void TestNewPage::menuIndexBeyondTheTemplates()
     FreshConfig config;
     DataDir data;
     MainWindow w;
-    NewPage* page = w.newPage();
+    NewPage* page = w.commands<FileMenuCommands>()->newPage();
     const int before = documentCount();
     EventLog log;
     page->doubleClickedTemplateItem(page->gallery()->count() + 3, 1);
@@ -374,7 +375,7 @@ void TestNewPage::examplesOpenAsUntitledCopies()
     const QString path = data.sample(QStringLiteral("Project plan"), QStringLiteral("Launch"));
     QVERIFY(!path.isEmpty());
     MainWindow w;
-    NewPage* page = w.newPage();
+    NewPage* page = w.commands<FileMenuCommands>()->newPage();
     TemplateListWidget* examples = page->exampleList();
     QCOMPARE(examples->cardCount(), 2);
     QCOMPARE(examples->itemAt(0)->kind(), 4);
@@ -399,7 +400,7 @@ void TestNewPage::missingExampleOnlyRecordsTheClick()
     DataDir data;
     const QString path = data.sample(QStringLiteral("Gone"), QStringLiteral("Gone"));
     MainWindow w;
-    NewPage* page = w.newPage();
+    NewPage* page = w.commands<FileMenuCommands>()->newPage();
     QVERIFY(QFile::remove(path));
     const int before = documentCount();
     EventLog log;
@@ -415,7 +416,7 @@ void TestNewPage::sizesFollowTheBackstageWidth()
     FreshConfig config;
     DataDir data;
     MainWindow w;
-    NewPage* page = w.newPage();
+    NewPage* page = w.commands<FileMenuCommands>()->newPage();
     Qtitan::RibbonBackstageView* view = w.backstageView();
     // the entry column is not room for cards
     view->resize(view->menuWidth() + 1200, 800);

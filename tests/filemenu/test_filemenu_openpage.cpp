@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "FileMenuCommands.h"
 #include "DocBtnItem.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
@@ -92,7 +93,7 @@ private:
         if (!QTest::qWaitForWindowExposed(&w))
             return nullptr;
         w.jumpToBackstageOpen(0);
-        return w.openPage();
+        return w.commands<FileMenuCommands>()->openPage();
     }
 
 private slots:
@@ -142,7 +143,7 @@ private slots:
         // Choosing Computer shows its page and is remembered for the next visit.
         page->locationTable()->setCurrentCell(1, 0);
         QCOMPARE(page->stack()->currentIndex(), 1);
-        QCOMPARE(w.openLocationRow(), 1);
+        QCOMPARE(w.commands<FileMenuCommands>()->openLocationRow(), 1);
         w.backstageView()->close();
         w.updateBackstageMenu();
         w.backstageView()->setActivePage(page->page());

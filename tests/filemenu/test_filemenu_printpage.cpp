@@ -40,7 +40,7 @@ T* child(PrintWindow& w, const char* name)
 
 void showPrintPage(PrintWindow& w)
 {
-    w.window.backstageView()->setActivePage(w.print->page());
+    w.frame.backstageView()->setActivePage(w.print->page());
 }
 
 // Shows the Print page and waits for its printer list.

@@ -259,7 +259,7 @@ void TestFilemenuPrintRun::printToFileWritesPdfAndRestoresPrinter()
     const std::function<QStringList()> printers = PrinterPool::source();
     PrinterPool::source() = [] { return QStringList{QStringLiteral("Test Printer")}; };
     PrintWindow w(2);
-    w.window.backstageView()->setActivePage(w.print->page());
+    w.frame.backstageView()->setActivePage(w.print->page());
     w.print->activatePage();
     QTRY_VERIFY(!w.print->isSearching());
     PrinterPool::source() = printers;

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "FileMenuCommands.h"
 #include "DocBtnItem.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
@@ -66,7 +67,7 @@ private:
             return nullptr;
         w.commands<DocumentCommands>()->newMapDocument();
         w.jumpToBackstageSaveAs(0);
-        return w.saveAsPage();
+        return w.commands<FileMenuCommands>()->saveAsPage();
     }
 
     DocBtnItem* folderRow(SaveAsPage* page, int row) { return page->folderItems().value(row); }
@@ -113,7 +114,7 @@ private slots:
         w.jumpToBackstageSaveAs(1);
         QCOMPARE(page->stack()->count(), 2);
         QCOMPARE(page->stack()->currentIndex(), 1);
-        QCOMPARE(w.saveAsLocationRow(), 1);
+        QCOMPARE(w.commands<FileMenuCommands>()->saveAsLocationRow(), 1);
     }
 
     void saveIntoRecentFolder_data()
@@ -218,7 +219,7 @@ private slots:
         responder.answer(typeName(target, SaveAsPage::saveFilters().first()));
         responder.answer(QMessageBox::Yes);   // the dialog's replace question
         responder.answer(QMessageBox::Ok);
-        folderRow(w.saveAsPage(), 0)->click();
+        folderRow(w.commands<FileMenuCommands>()->saveAsPage(), 0)->click();
         QVERIFY(responder.waitDone());
         // The other tab's change of state is said, not silent.
         QVERIFY2(responder.seen().value(2).startsWith("Save As|&quot;" + firstName + "&quot; was open in another tab."),

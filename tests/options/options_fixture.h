@@ -1,11 +1,15 @@
 #pragma once
 // A main window with its Options page, and a document on its canvas.
 #include <QGraphicsView>
+#include <QMainWindow>
+#include <memory>
 
 #include "../filemenu/filemenu_fixture.h"
+#include "AppFrame.h"
+#include "AppWindow.h"
 #include "JXView.h"
-#include "MainWindow.h"
 #include "OptionPage.h"
+#include "OptionsCommands.h"
 #include "RibbonBackstageView.h"
 
 // Puts a document of the test on the window's canvas for the test's duration.
@@ -32,9 +36,9 @@ public:
 };
 
 // Opens the Options page as the File menu does and returns it built.
-inline OptionPage* openOptions(MainWindow& w)
+inline OptionPage* openOptions(AppFrame& w)
 {
-    OptionPage* page = w.optionPage();
+    OptionPage* page = w.commands<OptionsCommands>()->optionPage();
     if (page)
         page->jumpToBackstageOptionGeneral();
     return page;

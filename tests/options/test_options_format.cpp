@@ -3,6 +3,8 @@
 #include <QStackedWidget>
 #include <QtTest>
 
+#include "OptionsCommands.h"
+#include "FileMenuCommands.h"
 #include "ActionManager.h"
 #include "CustomCheckBox.h"
 #include "CustomComboBox.h"
@@ -30,7 +32,7 @@ private slots:
 
 namespace {
 
-OptFormatPage* format(MainWindow& w)
+OptFormatPage* format(AppFrame& w)
 {
     return openOptions(w)->formatSection();
 }
@@ -56,7 +58,8 @@ void TestOptionsFormat::pasteModes()
     JXConfig& c = JXConfig::instance();
     c.normalPasteMode = stored;
     c.notePasteMode = stored;
-    MainWindow w;
+    const std::unique_ptr<QMainWindow> window = makeMainWindow();
+    AppFrame& w = *AppFrame::of(window.get());
     OptFormatPage* page = format(w);
     QCOMPARE(page->pasteList()->currentIndex(), shown);
     QCOMPARE(page->pasteList()->currentText(), text);
@@ -92,7 +95,8 @@ void TestOptionsFormat::listsWriteTheirOption()
     c.normalPasteMode = 1;
     c.notePasteMode = 0;
     c.pictureInsertPosition = 0;
-    MainWindow w;
+    const std::unique_ptr<QMainWindow> window = makeMainWindow();
+    AppFrame& w = *AppFrame::of(window.get());
     OptFormatPage* page = format(w);
     auto* box = page->findChild<CustomComboBox*>(list);
     QVERIFY(box);
@@ -126,7 +130,8 @@ void TestOptionsFormat::textWidthIsKeptInRange()
     QFETCH(int, typed);
     QFETCH(int, stored);
     FreshConfig config;
-    MainWindow w;
+    const std::unique_ptr<QMainWindow> window = makeMainWindow();
+    AppFrame& w = *AppFrame::of(window.get());
     OptFormatPage* page = format(w);
     CustomSpinBox* box = page->textWidthBox();
     box->setValue(typed);
@@ -142,11 +147,12 @@ void TestOptionsFormat::textWidthBoxFollowsTheMode()
     FreshConfig config;
     JXConfig::instance().textWidthMode = 1;
     JXConfig::instance().customTextWidth = 420;
-    MainWindow w;
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const std::unique_ptr<QMainWindow> window = makeMainWindow();
+    AppFrame& w = *AppFrame::of(window.get());
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     OptFormatPage* page = format(w);
-    w.optionPage()->sectionStack()->setCurrentIndex(1);
+    w.commands<OptionsCommands>()->optionPage()->sectionStack()->setCurrentIndex(1);
     QCOMPARE(page->textWidthList()->currentIndex(), 1);
     QCOMPARE(page->textWidthBox()->value(), 420);
     QVERIFY(page->textWidthBox()->isVisible());
@@ -160,7 +166,8 @@ void TestOptionsFormat::marginsPerKind()
     FreshConfig config;
     JXConfig& c = JXConfig::instance();
     c.setCustomMarginsF(0, 0, 7.9);
-    MainWindow w;
+    const std::unique_ptr<QMainWindow> window = makeMainWindow();
+    AppFrame& w = *AppFrame::of(window.get());
     OptFormatPage* page = format(w);
     // Main Idea: the custom left margin, truncated; the other sides are the defaults.
     QCOMPARE(page->marginBox(0)->value(), 7);
@@ -196,7 +203,8 @@ void TestOptionsFormat::resetAllTypes()
     for (int kind = 0; kind < 5; ++kind)
         for (int side = 0; side < 4; ++side)
             c.setCustomMarginsF(kind, side, 30 + kind);
-    MainWindow w;
+    const std::unique_ptr<QMainWindow> window = makeMainWindow();
+    AppFrame& w = *AppFrame::of(window.get());
     OptFormatPage* page = format(w);
     page->topicKindList()->setCurrentIndex(1);
     emit page->topicKindList()->activated(1);
@@ -215,10 +223,11 @@ void TestOptionsFormat::defaultFontShownOncePageIsShown()
     FreshConfig config;
     JXConfig& c = JXConfig::instance();
     c.useDefaultFont = true;
-    MainWindow w;
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
-    OptionPage* options = w.optionPage();
+    const std::unique_ptr<QMainWindow> window = makeMainWindow();
+    AppFrame& w = *AppFrame::of(window.get());
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    OptionPage* options = w.commands<OptionsCommands>()->optionPage();
     options->createContent();
     OptFormatPage* page = options->formatSection();
     QVERIFY(page->defaultFontLabel()->isHidden());
@@ -239,14 +248,15 @@ void TestOptionsFormat::documentOptionsWaitForTheMenuToClose()
 {
     FreshConfig config;
     JXConfig& c = JXConfig::instance();
-    MainWindow w;
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const std::unique_ptr<QMainWindow> window = makeMainWindow();
+    AppFrame& w = *AppFrame::of(window.get());
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     JXDocument doc;
     QVERIFY(doc.createPage(0));
     doc.timelineTurnWidth = 2400;
     doc.calloutsInLayout = false;
-    CanvasDocument canvas(&w, &doc);
+    CanvasDocument canvas(window.get(), &doc);
     QVERIFY(canvas.view);
     OptFormatPage* page = format(w);
     QCOMPARE(page->docTimelineBox()->value(), 2400);
@@ -256,8 +266,8 @@ void TestOptionsFormat::documentOptionsWaitForTheMenuToClose()
     page->docTimelineBox()->setValue(3100);
     QCOMPARE(doc.timelineTurnWidth, 2400);
     QCOMPARE(c.timelineTurnWidth, configWidth);
-    QVERIFY(w.pendingDocOptions().changed);
-    QCOMPARE(w.pendingDocOptions().timelineTurnWidth, 3100);
+    QVERIFY(w.commands<FileMenuCommands>()->pendingDocOptions().changed);
+    QCOMPARE(w.commands<FileMenuCommands>()->pendingDocOptions().timelineTurnWidth, 3100);
     w.backstageView()->close();
     QCOMPARE(doc.timelineTurnWidth, 3100);
     QCOMPARE(doc.actionManager()->undoCount(), 1);

@@ -34,7 +34,7 @@ private slots:
 
 namespace {
 
-OptNormalPage* general(MainWindow& w)
+OptNormalPage* general(AppFrame& w)
 {
     return openOptions(w)->generalSection();
 }
@@ -68,7 +68,8 @@ void TestOptionsGeneral::autoSaveMinutes()
 {
     FreshConfig config;
     JXConfig::instance().autoSaveSeconds = 150;
-    MainWindow w;
+    const std::unique_ptr<QMainWindow> window = makeMainWindow();
+    AppFrame& w = *AppFrame::of(window.get());
     OptNormalPage* page = general(w);
     QCOMPARE(page->autoSaveBox()->value(), 2);
     page->autoSaveBox()->setValue(1);
@@ -81,7 +82,8 @@ void TestOptionsGeneral::autoSaveMinutes()
 void TestOptionsGeneral::changedOptionReachesTheFileAtOnce()
 {
     FreshConfig config;
-    MainWindow w;
+    const std::unique_ptr<QMainWindow> window = makeMainWindow();
+    AppFrame& w = *AppFrame::of(window.get());
     OptNormalPage* page = general(w);
     page->autoSaveBox()->setValue(1);
     page->autoSaveBox()->setValue(2);
@@ -98,7 +100,8 @@ void TestOptionsGeneral::changedOptionReachesTheFileAtOnce()
 void TestOptionsGeneral::runningTimersFollowAShorterInterval()
 {
     FreshConfig config;
-    MainWindow w;
+    const std::unique_ptr<QMainWindow> window = makeMainWindow();
+    AppFrame& w = *AppFrame::of(window.get());
     OptNormalPage* page = general(w);
     MdiView* view = w.mdiView();
     QVERIFY(view);
@@ -144,7 +147,8 @@ void TestOptionsGeneral::switchesWriteTheirOption()
     FreshConfig config;
     JXConfig& c = JXConfig::instance();
     c.higherQuality = false;
-    MainWindow w;
+    const std::unique_ptr<QMainWindow> window = makeMainWindow();
+    AppFrame& w = *AppFrame::of(window.get());
     OptNormalPage* page = general(w);
     QVERIFY(c.higherQuality);
     auto* check = page->findChild<CustomCheckBox*>(box);
@@ -161,7 +165,8 @@ void TestOptionsGeneral::switchesWriteTheirOption()
 void TestOptionsGeneral::multipleInstancesNoticeOnEveryClick()
 {
     FreshConfig config;
-    MainWindow w;
+    const std::unique_ptr<QMainWindow> window = makeMainWindow();
+    AppFrame& w = *AppFrame::of(window.get());
     OptNormalPage* page = general(w);
     auto* box = page->findChild<CustomCheckBox*>(QStringLiteral("multipleInstances"));
     QVERIFY(box);
@@ -196,7 +201,8 @@ void TestOptionsGeneral::transparency()
     JXConfig& c = JXConfig::instance();
     c.uiTransparency = 77.9;
     c.transparencyOn = !on;
-    MainWindow w;
+    const std::unique_ptr<QMainWindow> window = makeMainWindow();
+    AppFrame& w = *AppFrame::of(window.get());
     OptNormalPage* page = general(w);
     QCOMPARE(page->transparencyBox()->value(), 77);
     page->generalFuzzyGlassChanged(value);
@@ -229,7 +235,8 @@ void TestOptionsGeneral::formatListsChooseTheStoredEntry()
     c.dateFormatSet = set;
     c.timeFormatSet = false;
     c.currencyUnitSet = false;
-    MainWindow w;
+    const std::unique_ptr<QMainWindow> window = makeMainWindow();
+    AppFrame& w = *AppFrame::of(window.get());
     OptNormalPage* page = general(w);
     QCOMPARE(page->dateList()->count(), kDates.size());
     QCOMPARE(page->dateList()->itemText(2), QDateTime::currentDateTime().toString(kDates[2]));
@@ -248,7 +255,8 @@ void TestOptionsGeneral::choosingAFormatStoresIt()
 {
     FreshConfig config;
     useFormatLists();
-    MainWindow w;
+    const std::unique_ptr<QMainWindow> window = makeMainWindow();
+    AppFrame& w = *AppFrame::of(window.get());
     OptNormalPage* page = general(w);
     JXConfig& c = JXConfig::instance();
     page->generalDefDataFmtChanged(2);
@@ -280,16 +288,18 @@ void TestOptionsGeneral::lastCurrencyUnitOfAKeyIsChosen()
     JXConfig& c = JXConfig::instance();
     c.currencyUnit = QStringLiteral("USD");
     c.currencyUnitSet = true;
-    MainWindow w;
+    const std::unique_ptr<QMainWindow> window = makeMainWindow();
+    AppFrame& w = *AppFrame::of(window.get());
     QCOMPARE(general(w)->currencyList()->currentIndex(), 3);
 }
 
 void TestOptionsGeneral::colorStrip()
 {
     FreshConfig config;
-    MainWindow w;
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const std::unique_ptr<QMainWindow> window = makeMainWindow();
+    AppFrame& w = *AppFrame::of(window.get());
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     QWidget* strip = w.colorStrip();
     QVERIFY(strip);
     OptNormalPage* page = general(w);

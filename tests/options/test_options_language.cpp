@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "OptionsCommands.h"
 #include "CustomComboBox.h"
 #include "JXVersion.h"
 #include "ModalResponder.h"
@@ -107,8 +108,9 @@ void TestOptionsLanguage::indexOutsideTheListOnlyRecords()
 void TestOptionsLanguage::shownLanguageIsTheOneInForce()
 {
     FreshConfig config;
-    MainWindow w;
-    OptionPage* options = w.optionPage();
+    const std::unique_ptr<QMainWindow> window = makeMainWindow();
+    AppFrame& w = *AppFrame::of(window.get());
+    OptionPage* options = w.commands<OptionsCommands>()->optionPage();
     options->createContent();
     OptLanguagePage* page = options->languageSection();
     JXVersion::s_langID = 6;

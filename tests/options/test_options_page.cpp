@@ -3,6 +3,9 @@
 #include <QStackedWidget>
 #include <QtTest>
 
+#include "FileMenuCommands.h"
+#include "MainWindow.h"
+#include "OptionsCommands.h"
 #include "CustomCheckBox.h"
 #include "CustomSpinBox.h"
 #include "OptFormatPage.h"
@@ -38,7 +41,7 @@ void TestOptionsPage::entryAndButton()
 {
     FreshConfig config;
     MainWindow w;
-    OptionPage* page = w.optionPage();
+    OptionPage* page = w.commands<OptionsCommands>()->optionPage();
     QVERIFY(page && page->page());
     QCOMPARE(page->page()->objectName(), QStringLiteral("OptionsToMenu"));
     QCOMPARE(w.backstagePage(QStringLiteral("OptionsToMenu")), page->page());
@@ -63,7 +66,7 @@ void TestOptionsPage::entryAndButton()
     QCOMPARE(button->whatsThis(), QStringLiteral("SoftOptions"));
     QCOMPARE(button->toolTip(), QStringLiteral("Options"));
     button->trigger();
-    QVERIFY(w.isActiveBackstagePage(page->page()));
+    QVERIFY(w.commands<FileMenuCommands>()->isActiveBackstagePage(page->page()));
     QVERIFY(page->sectionStack());
     QCOMPARE(page->sectionStack()->currentIndex(), 0);
 }
@@ -185,8 +188,8 @@ void TestOptionsPage::cornerButton()
     // A click opens the Options page at General.
     QTest::mouseClick(options, Qt::LeftButton);
     QTRY_VERIFY(w.backstageView()->isVisible());
-    QVERIFY(w.isActiveBackstagePage(w.optionPage()->page()));
-    QCOMPARE(w.optionPage()->sectionStack()->currentIndex(), 0);
+    QVERIFY(w.commands<FileMenuCommands>()->isActiveBackstagePage(w.commands<OptionsCommands>()->optionPage()->page()));
+    QCOMPARE(w.commands<OptionsCommands>()->optionPage()->sectionStack()->currentIndex(), 0);
 }
 
 void TestOptionsPage::cornerButtonGivesWayToTheTabs()
@@ -258,7 +261,7 @@ void TestOptionsPage::jumps()
     MainWindow w;
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    OptionPage* page = w.optionPage();
+    OptionPage* page = w.commands<OptionsCommands>()->optionPage();
     // Before the page was built the timeline jump does nothing.
     page->jumpToFormatPage();
     QVERIFY(!page->sectionStack());
@@ -268,7 +271,7 @@ void TestOptionsPage::jumps()
     page->jumpToBackstageOptionFmt();
     QCOMPARE(events.countSh(QStringLiteral("S_TopicText_Width"), {{QStringLiteral("TopicText_Width"), QString()}}), 1);
     QVERIFY(w.backstageView()->isVisible());
-    QVERIFY(w.isActiveBackstagePage(page->page()));
+    QVERIFY(w.commands<FileMenuCommands>()->isActiveBackstagePage(page->page()));
     QCOMPARE(page->sectionStack()->currentIndex(), 1);
     QCOMPARE(page->sectionList()->currentRow(), 1);
     QCOMPARE(page->formatSection()->focusWidget(), static_cast<QWidget*>(page->formatSection()->defaultFontBox()));
@@ -305,13 +308,13 @@ void TestOptionsPage::timelineCommandOpensFormatOnceBuilt()
 {
     FreshConfig config;
     MainWindow w;
-    QMetaObject::invokeMethod(&w, "setTimelineTurningWidth");
-    QVERIFY(!w.optionPage()->sectionStack());
+    QMetaObject::invokeMethod(w.commandReceiver("setTimelineTurningWidth()"), "setTimelineTurningWidth");
+    QVERIFY(!w.commands<OptionsCommands>()->optionPage()->sectionStack());
     openOptions(w);
     w.backstageView()->close();
-    QMetaObject::invokeMethod(&w, "setTimelineTurningWidth");
-    QVERIFY(w.isActiveBackstagePage(w.optionPage()->page()));
-    QCOMPARE(w.optionPage()->sectionStack()->currentIndex(), 1);
+    QMetaObject::invokeMethod(w.commandReceiver("setTimelineTurningWidth()"), "setTimelineTurningWidth");
+    QVERIFY(w.commands<FileMenuCommands>()->isActiveBackstagePage(w.commands<OptionsCommands>()->optionPage()->page()));
+    QCOMPARE(w.commands<OptionsCommands>()->optionPage()->sectionStack()->currentIndex(), 1);
 }
 
 void TestOptionsPage::ribbonDefaultsOpenFormat_data()
@@ -336,8 +339,8 @@ void TestOptionsPage::ribbonDefaultsOpenFormat()
             action = a;
     QVERIFY(action);
     action->trigger();
-    QVERIFY(w.isActiveBackstagePage(w.optionPage()->page()));
-    QCOMPARE(w.optionPage()->sectionStack()->currentIndex(), 1);
+    QVERIFY(w.commands<FileMenuCommands>()->isActiveBackstagePage(w.commands<OptionsCommands>()->optionPage()->page()));
+    QCOMPARE(w.commands<OptionsCommands>()->optionPage()->sectionStack()->currentIndex(), 1);
 }
 
 QTEST_MAIN(TestOptionsPage)

@@ -31,7 +31,7 @@ private slots:
 
 namespace {
 
-OptNetProxyPage* proxySection(MainWindow& w)
+OptNetProxyPage* proxySection(AppFrame& w)
 {
     return openOptions(w)->proxySection();
 }
@@ -84,7 +84,8 @@ void TestOptionsProxy::portShownForTheType()
     c.proxyPort = stored;
     c.proxyHost = QStringLiteral("proxy.example");
     c.proxyUser = QStringLiteral("ann");
-    MainWindow w;
+    const std::unique_ptr<QMainWindow> window = makeMainWindow();
+    AppFrame& w = *AppFrame::of(window.get());
     OptNetProxyPage* page = proxySection(w);
     QVERIFY(!page->addressBox()->isEnabled());
     choose(page, type);
@@ -106,7 +107,8 @@ void TestOptionsProxy::noAndSystemProxyEmptyTheBoxes()
     c.proxyType = 2;
     c.proxyHost = QStringLiteral("proxy.example");
     c.proxyPort = 3128;
-    MainWindow w;
+    const std::unique_ptr<QMainWindow> window = makeMainWindow();
+    AppFrame& w = *AppFrame::of(window.get());
     OptNetProxyPage* page = proxySection(w);
     QCOMPARE(page->addressBox()->text(), c.proxyHost);
     choose(page, 1);
@@ -131,7 +133,8 @@ void TestOptionsProxy::builtWithAStoredTypeChangesNothingInForce()
     c.proxyType = 3;
     c.proxyHost = QStringLiteral("socks.example");
     const QNetworkProxy before = QNetworkProxy::applicationProxy();
-    MainWindow w;
+    const std::unique_ptr<QMainWindow> window = makeMainWindow();
+    AppFrame& w = *AppFrame::of(window.get());
     OptNetProxyPage* page = proxySection(w);
     QCOMPARE(page->typeList()->currentIndex(), 3);
     QCOMPARE(page->portBox()->text(), QStringLiteral("1080"));
@@ -145,7 +148,8 @@ void TestOptionsProxy::failedTestKeepsTheTypedValues()
     JXVersion::s_homePage = QStringLiteral("http://home.test/");
     JXConfig& c = JXConfig::instance();
     c.proxyType = 2;
-    MainWindow w;
+    const std::unique_ptr<QMainWindow> window = makeMainWindow();
+    AppFrame& w = *AppFrame::of(window.get());
     OptNetProxyPage* page = proxySection(w);
     const quint16 port = deadPort();
     page->addressBox()->setText(QStringLiteral("127.0.0.1"));
@@ -191,7 +195,8 @@ void TestOptionsProxy::successfulTestPutsTheProxyInForce()
     stub.reply("GET", "http://home.test/", 200, "home");
     stub.setFallback({0, {}, {}, 0});
     JXVersion::s_homePage = QStringLiteral("http://home.test/");
-    MainWindow w;
+    const std::unique_ptr<QMainWindow> window = makeMainWindow();
+    AppFrame& w = *AppFrame::of(window.get());
     OptNetProxyPage* page = proxySection(w);
     QVERIFY(page->untestedLabel()->isHidden());
     choose(page, 2);
@@ -228,7 +233,8 @@ void TestOptionsProxy::passwordStaysOutOfTheSettingsFile()
 {
     FreshConfig config;
     JXVersion::s_homePage = QStringLiteral("http://home.test/");
-    MainWindow w;
+    const std::unique_ptr<QMainWindow> window = makeMainWindow();
+    AppFrame& w = *AppFrame::of(window.get());
     OptNetProxyPage* page = proxySection(w);
     choose(page, 2);
     page->addressBox()->setText(QStringLiteral("127.0.0.1"));

@@ -26,7 +26,7 @@ private slots:
 
 namespace {
 
-OptShortcutPage* shortcutSection(MainWindow& w)
+OptShortcutPage* shortcutSection(AppFrame& w)
 {
     OptionPage* page = openOptions(w);
     return page ? page->shortcutSection() : nullptr;
@@ -46,7 +46,8 @@ QTableWidgetItem* keysOf(TableSCWidget* table, const QString& name)
 void TestOptionsShortcuts::rowsShowKeysAndMarks()
 {
     FreshConfig config;
-    MainWindow w;
+    const std::unique_ptr<QMainWindow> window = makeMainWindow();
+    AppFrame& w = *AppFrame::of(window.get());
     OptShortcutPage* section = shortcutSection(w);
     QVERIFY(section);
     GCustomShortcut* shortcuts = GCustomShortcut::instance();
@@ -93,7 +94,8 @@ void TestOptionsShortcuts::rowsShowKeysAndMarks()
 void TestOptionsShortcuts::heightFollowsTheRows()
 {
     FreshConfig config;
-    MainWindow w;
+    const std::unique_ptr<QMainWindow> window = makeMainWindow();
+    AppFrame& w = *AppFrame::of(window.get());
     OptShortcutPage* section = shortcutSection(w);
     QVERIFY(section);
     GCustomShortcut* shortcuts = GCustomShortcut::instance();
@@ -123,7 +125,8 @@ void TestOptionsShortcuts::dialogResultDecidesTheSave()
 {
     QFETCH(bool, accept);
     FreshConfig config;
-    MainWindow w;
+    const std::unique_ptr<QMainWindow> window = makeMainWindow();
+    AppFrame& w = *AppFrame::of(window.get());
     OptShortcutPage* section = shortcutSection(w);
     QVERIFY(section);
     const QString file = JXFilePathManager::configPath(QStringLiteral("shortcuts.xml"));

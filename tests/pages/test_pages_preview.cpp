@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <QStackedWidget>
 
+#include "ImportCommands.h"
 #include "CustomRClickMenu.h"
 #include "DockWidget.h"
 #include "DocumentCommands.h"
@@ -323,7 +324,7 @@ private slots:
             }
             // Imported from the File menu, which covers the strip meanwhile.
             mainWindow(f).jumpToBackstageImport();
-            QCOMPARE(mainWindow(f).importFiles(kind, {file.fileName()}), 1);
+            QCOMPARE(mainWindow(f).commands<ImportCommands>()->importFiles(kind, {file.fileName()}), 1);
             QTRY_VERIFY(f.view.document() != before);
             JXDocument* doc = f.view.document();
             QTRY_VERIFY(!strip->drawPending());

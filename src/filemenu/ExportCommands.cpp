@@ -1,11 +1,9 @@
-// Export commands of the main window: by format number (menus, quick access,
-// shortcuts) and by the filter of a Save As dialog.
+#include "ExportCommands.h"
+
 #include <QApplication>
-#include "PanelCall.h"
 #include <QFileDialog>
 #include <QFileInfo>
 
-#include "NoteExportDialog.h"
 #include "DataFormat.h"
 #include "ExportOptionsDialog.h"
 #include "ExportRun.h"
@@ -16,8 +14,8 @@
 #include "JXMMShape.h"
 #include "JXPage.h"
 #include "MJExport.h"
-#include "MainWindow.h"
 #include "MdiView.h"
+#include "PanelCall.h"
 #include "PDFDocExporter.h"
 #include "PDFExporter.h"
 #include "TiffExport.h"
@@ -57,14 +55,14 @@ const char* const kImageFilters = QT_TRANSLATE_NOOP(
 enum ExportKind { KImage = 0, KPdf = 1, KHtml = 4, KSvg = 5, KWord = 6, KExcel = 7, KPpt = 8, KMindManager = 9,
                   KTiff = 12, KPs = 100, KEps = 101 };
 
-void MainWindow::exportFormat(int format)
+void ExportCommands::exportFormat(int format)
 {
     if (format == 13 || format == 14) {
-        NoteExport::exportActiveMap(this);
+        frame().exportActiveMapToNotes();
         return;
     }
     if (format == 2 || format == 3) {
-        panelcall::call(this, format == 2 ? byname::MainWindow_userPublishDocument : byname::MainWindow_userShareDocument);
+        panelcall::call(window(), format == 2 ? byname::MainWindow_userPublishDocument : byname::MainWindow_userShareDocument);
         return;
     }
     struct Entry
@@ -92,10 +90,10 @@ void MainWindow::exportFormat(int format)
     for (const Entry& t : table)
         if (t.format == format)
             e = &t;
-    if (!e || !mdiView())
+    if (!e || !frame().mdiView())
         return;
-    ExportRun::commitTyping(mdiView());
-    JXDocument* doc = mdiView()->document();
+    ExportRun::commitTyping(frame().mdiView());
+    JXDocument* doc = frame().mdiView()->document();
     if (!doc || doc->pageCount() == 0)
         return;
     if (e->event)
@@ -113,7 +111,7 @@ void MainWindow::exportFormat(int format)
     }
     const QString proposed =
         ExportRun::proposedPath(doc, ExportRun::startFolder(false), QLatin1String(e->suffix));
-    QString path = QFileDialog::getSaveFileName(mdiView(), tr("Export"), proposed, filter, &selected);
+    QString path = QFileDialog::getSaveFileName(frame().mdiView(), tr("Export"), proposed, filter, &selected);
     if (path.isEmpty())
         return;
     if (format != KMindManager)
@@ -123,12 +121,12 @@ void MainWindow::exportFormat(int format)
     exportFormatTo(format, path, selected, true);
 }
 
-bool MainWindow::exportDocumentAs(QString path, const QString& filter)
+bool ExportCommands::exportDocumentAs(QString path, const QString& filter)
 {
-    if (!mdiView())
+    if (!frame().mdiView())
         return false;
-    ExportRun::commitTyping(mdiView());
-    JXDocument* doc = mdiView()->document();
+    ExportRun::commitTyping(frame().mdiView());
+    JXDocument* doc = frame().mdiView()->document();
     if (!doc || doc->pageCount() == 0)
         return false;
     auto keepOrAppend = [&path](std::initializer_list<const char*> kept, const char* added) {
@@ -204,9 +202,9 @@ bool MainWindow::exportDocumentAs(QString path, const QString& filter)
     return exportFormatTo(kind, path, filter, false);
 }
 
-bool MainWindow::exportFormatTo(int kind, QString path, const QString& selectedFilter, bool fromCommand)
+bool ExportCommands::exportFormatTo(int kind, QString path, const QString& selectedFilter, bool fromCommand)
 {
-    MdiView* view = mdiView();
+    MdiView* view = frame().mdiView();
     JXDocument* doc = view ? view->document() : nullptr;
     if (!doc || doc->pageCount() == 0 || path.isEmpty())
         return false;
@@ -219,7 +217,7 @@ bool MainWindow::exportFormatTo(int kind, QString path, const QString& selectedF
     bool optionsInvitation = false;   // ExportDialog::showPublishInvitation instead of the plain one
     std::unique_ptr<ExportDialog> dialog;
     auto runDialog = [&](int dialogKind, bool legacy) {
-        dialog.reset(new ExportDialog(this, dialogKind, legacy));
+        dialog.reset(new ExportDialog(window(), dialogKind, legacy));
         return dialog->exec() == QDialog::Accepted;
     };
     auto officeOptions = [&]() {
@@ -238,7 +236,7 @@ bool MainWindow::exportFormatTo(int kind, QString path, const QString& selectedF
 
     switch (kind) {
     case KImage: {
-        ImagePropertyDialog images(this, path);
+        ImagePropertyDialog images(window(), path);
         if (images.exec() == QDialog::Accepted)
             images.exportImages(path);
         return true;   // the dialog reports, opens and records itself
@@ -273,7 +271,7 @@ bool MainWindow::exportFormatTo(int kind, QString path, const QString& selectedF
         break;
     }
     case KHtml: {
-        const QString author = m_userSignedIn ? m_userNickName : QFileInfo(path).owner();
+        const QString author = frame().userSignedIn() ? frame().userNickName() : QFileInfo(path).owner();
         WaitCursor wait;
         HTMLExporter w(doc, author);
         w.setOptions(flags & (1u << 14), flags & (1u << 26), flags & (1u << 15));
@@ -323,7 +321,7 @@ bool MainWindow::exportFormatTo(int kind, QString path, const QString& selectedF
         break;
     }
     case KMindManager: {
-        if (!ExportRun::confirmMindManagerPages(this, doc, path))
+        if (!ExportRun::confirmMindManagerPages(window(), doc, path))
             return false;
         WaitCursor wait;
         MJExport w(doc);
@@ -346,7 +344,7 @@ bool MainWindow::exportFormatTo(int kind, QString path, const QString& selectedF
     }
 
     if (!ok) {
-        ExportRun::showFailure(this, error);
+        ExportRun::showFailure(window(), error);
         return false;
     }
     if (fromCommand && kind != KMindManager)
@@ -355,28 +353,28 @@ bool MainWindow::exportFormatTo(int kind, QString path, const QString& selectedF
     if (optionsInvitation && dialog)
         dialog->showPublishInvitation();
     else if (kind != KEps)
-        ExportRun::showPublishInvitation(this);
+        ExportRun::showPublishInvitation(window());
     return true;
 }
 
-bool MainWindow::exportTiff(const QString& path, JXDocument* doc)
+bool ExportCommands::exportTiff(const QString& path, JXDocument* doc)
 {
-    ExportRun::commitTyping(mdiView());
+    ExportRun::commitTyping(frame().mdiView());
     if (!doc || path.isEmpty())
         return false;
     const QVector<JXPage*> pages = doc->pages();
-    MdiView* view = mdiView();
+    MdiView* view = frame().mdiView();
     const TiffExport::Result result = TiffExport::write(
         path, pages.size(), [&pages](int i) { return TiffExport::renderPage(pages.at(i)); },
         [view]() { return view && view->checkMemoryUsage(1100000); });
     if (result != TiffExport::Written) {
         if (result == TiffExport::WriteFailed)
-            ExportRun::showFailure(this, QString());
+            ExportRun::showFailure(window(), QString());
         return false;
     }
     if (ExportRun::isRemindPeriodDue()) {
         ExportRun::recordSuccess(QStringLiteral("TIFF"));
-        ExportRun::showPublishInvitation(this);
+        ExportRun::showPublishInvitation(window());
     }
     return true;
 }

@@ -1,7 +1,5 @@
 // Saving the active document into one of the Save As page's recent folders.
-#include "MainWindow.h"
-#include "DocumentCommands.h"
-#include "PanelCall.h"
+#include "FileMenuCommands.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -12,6 +10,7 @@
 #include "CustomMsgBox.h"
 #include "DataFormat.h"
 #include "DocBtnItem.h"
+#include "ExportCommands.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
 #include "JXVersion.h"
@@ -34,11 +33,11 @@ bool isKnownSuffix(const QString& suffix)
 QString refusedName(const QString& baseName)
 {
     if (baseName.contains(QRegularExpression(QStringLiteral("[$%^#&]"))))
-        return QCoreApplication::translate("MainWindow", "These characters are not supported in file names:")
+        return QCoreApplication::translate("FileMenuCommands", "These characters are not supported in file names:")
             + QStringLiteral("\n($ % ^ # & ? * : \" < > | \\ /)");
     const int limit = JXVersion::s_langPackingID == 4 ? 80 : 200;
     if (baseName.size() > limit)
-        return QCoreApplication::translate("MainWindow", "The file name cannot exceed %1 characters.").arg(limit);
+        return QCoreApplication::translate("FileMenuCommands", "The file name cannot exceed %1 characters.").arg(limit);
     return QString();
 }
 
@@ -46,7 +45,7 @@ QString refusedName(const QString& baseName)
 
 // The accepted answer's folder, "/" and the name without a known extension;
 // empty when the user gave up. A refused name is asked for again.
-QString MainWindow::acceptedSaveName(QString answer, const QString& filters, QString* selectedFilter)
+QString FileMenuCommands::acceptedSaveName(QString answer, const QString& filters, QString* selectedFilter)
 {
     while (!answer.isEmpty()) {
         const QFileInfo info(answer);
@@ -56,15 +55,15 @@ QString MainWindow::acceptedSaveName(QString answer, const QString& filters, QSt
         const QString refused = refusedName(name);
         if (refused.isEmpty())
             return info.absolutePath() + QLatin1Char('/') + name;
-        CustomMsgBox::showInformation(this, tr("Save As"), refused);
-        answer = QFileDialog::getSaveFileName(this, tr("Save As"), answer, filters, selectedFilter);
+        CustomMsgBox::showInformation(window(), tr("Save As"), refused);
+        answer = QFileDialog::getSaveFileName(window(), tr("Save As"), answer, filters, selectedFilter);
     }
     return QString();
 }
 
-void MainWindow::saveRecentFolderClicked()
+void FileMenuCommands::saveRecentFolderClicked()
 {
-    JXView* view = ribbonView();
+    JXView* view = frame().commandView();
     JXDocument* doc = view ? view->m_document : nullptr;
     if (!doc || !m_saveAsPage)
         return;
@@ -85,19 +84,19 @@ void MainWindow::saveRecentFolderClicked()
 
     const QString filters = SaveAsPage::saveFilters().join(QStringLiteral(";;"));
     QString selected;
-    const QString answer = QFileDialog::getSaveFileName(this, tr("Save As"), start, filters, &selected);
+    const QString answer = QFileDialog::getSaveFileName(window(), tr("Save As"), start, filters, &selected);
     QString path = acceptedSaveName(answer, filters, &selected);
     if (path.isEmpty())
         return;
     DataFormat::data_event2("Save", "SL134_Click_to_Save_File_computer");
     DataFormat::data_eventShence("S_Save", "S_Save_Method", "computer");
     QCoreApplication::processEvents();
-    setCursor(Qt::WaitCursor);
+    window()->setCursor(Qt::WaitCursor);
     if (selected.endsWith(QLatin1String("(*.rmfx)"))) {
         if (!path.endsWith(QLatin1String(".rmfx"), Qt::CaseInsensitive))
             path += QStringLiteral(".rmfx");
-        if (!commands<DocumentCommands>()->mayReplaceFile(answer, path)) {
-            unsetCursor();
+        if (!frame().confirmReplaceFile(answer, path)) {
+            window()->unsetCursor();
             return;
         }
         if (doc->save(path)) {
@@ -113,30 +112,30 @@ void MainWindow::saveRecentFolderClicked()
                 other->setFileName(name);
                 other->setModified(true, false);
                 copies << name;
-                if (m_tabStrip)
-                    m_tabStrip->updateDocumentTab(other, true);
+                if (MdiTitle* tabs = frame().tabStrip())
+                    tabs->updateDocumentTab(other, true);
             }
             doc->setFilePath(path, QString());
-            if (m_tabStrip) {
-                m_tabStrip->updateDocumentTab(doc, true);
-                m_tabStrip->setCurrentDocument(doc);
+            if (MdiTitle* tabs = frame().tabStrip()) {
+                tabs->updateDocumentTab(doc, true);
+                tabs->setCurrentDocument(doc);
             }
             // Only a file that was written joins the recent list.
             config().recentFileManager().addSaveFileInfo(path, 1, QString());
             for (const QString& name : copies)
                 CustomMsgBox::showInformation(
-                    this, tr("Save As"),
+                    window(), tr("Save As"),
                     tr("\"%1\" was open in another tab. That tab now holds an unsaved copy of its map: save it "
                        "under another name to keep its changes.")
                         .arg(CustomMsgBox::escaped(name)));
         } else {
             CustomMsgBox::showInformation(
-                this, tr("Save As"), tr("Save failed. You do not have enough access privileges to create the file."));
+                window(), tr("Save As"), tr("Save failed. You do not have enough access privileges to create the file."));
         }
     } else {
-        exportDocumentAs(path, selected);
+        frame().commands<ExportCommands>()->exportDocumentAs(path, selected);
     }
-    unsetCursor();
-    if (m_backstageView)
-        m_backstageView->close();
+    window()->unsetCursor();
+    if (Qtitan::RibbonBackstageView* backstage = frame().backstageView())
+        backstage->close();
 }

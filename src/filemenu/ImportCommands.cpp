@@ -1,7 +1,4 @@
-// Import of files of other formats into new documents of the canvas view,
-// and the import commands of the File menu's Import page.
-#include "MainWindow.h"
-#include "DocumentCommands.h"
+#include "ImportCommands.h"
 
 #include <QApplication>
 #include <iterator>
@@ -23,12 +20,13 @@
 #include "JXView.h"
 #include "MJImporter.h"
 #include "MMImporter.h"
-#include "CefMarkdownDialog.h"
 #include "MarkdownReader.h"
 #include "MdData.h"
 #include "MdiTitle.h"
 #include "MdiView.h"
+#include "FileMenuCommands.h"
 #include "NewPage.h"
+#include "RibbonBackstageView.h"
 #include "RuningLog.h"
 #include "WordImporter.h"
 #include "XMImporter.h"
@@ -48,18 +46,18 @@ struct ImportCommand
 
 // The import commands in the order of the Import page's cards.
 const ImportCommand kCommands[] = {
-    {"SL038_Import_Mind_Manager_File", QT_TRANSLATE_NOOP("MainWindow", "Mindjet MindManager XML Files "), "(*.mmap)",
+    {"SL038_Import_Mind_Manager_File", QT_TRANSLATE_NOOP("ImportCommands", "Mindjet MindManager XML Files "), "(*.mmap)",
      "MindManager", "mmap"},
-    {"SL037_Import_X-Mind_File", QT_TRANSLATE_NOOP("MainWindow", "XMind Files "), "(*.xmind)", "XMind", "xmind"},
-    {"SL039_Import_Tessaplan_File", QT_TRANSLATE_NOOP("MainWindow", "Tessaplan Files"), " (*.tspx)", "Tessaplan",
+    {"SL037_Import_X-Mind_File", QT_TRANSLATE_NOOP("ImportCommands", "XMind Files "), "(*.xmind)", "XMind", "xmind"},
+    {"SL039_Import_Tessaplan_File", QT_TRANSLATE_NOOP("ImportCommands", "Tessaplan Files"), " (*.tspx)", "Tessaplan",
      "tspx"},
-    {"SL040_Import_FreeMind", QT_TRANSLATE_NOOP("MainWindow", "FreeMind Files"), " (*.mm)", "FreeMind", "mm"},
-    {"SL042_Import_Markdown", QT_TRANSLATE_NOOP("MainWindow", "Markdown Files"), " (*.md)", "Markdown", "md"},
+    {"SL040_Import_FreeMind", QT_TRANSLATE_NOOP("ImportCommands", "FreeMind Files"), " (*.mm)", "FreeMind", "mm"},
+    {"SL042_Import_Markdown", QT_TRANSLATE_NOOP("ImportCommands", "Markdown Files"), " (*.md)", "Markdown", "md"},
     // Qt file dialogs separate patterns by blanks.
-    {"SL043_Import_HTML", QT_TRANSLATE_NOOP("MainWindow", "HTML Files"), " (*.html *.htm *.shtml *.opml)", "HTML",
+    {"SL043_Import_HTML", QT_TRANSLATE_NOOP("ImportCommands", "HTML Files"), " (*.html *.htm *.shtml *.opml)", "HTML",
      "html htm shtml opml"},
-    {"SL041_Import_Word_File", QT_TRANSLATE_NOOP("MainWindow", "Word Files"), " (*.docx)", "Word", "docx"},
-    {"SL046_Import_OPML", QT_TRANSLATE_NOOP("MainWindow", "OPML Files"), " (*.opml)", "OPML", "opml"},
+    {"SL041_Import_Word_File", QT_TRANSLATE_NOOP("ImportCommands", "Word Files"), " (*.docx)", "Word", "docx"},
+    {"SL046_Import_OPML", QT_TRANSLATE_NOOP("ImportCommands", "OPML Files"), " (*.opml)", "OPML", "opml"},
 };
 
 // Tessaplan drawings are known by their suffix but cannot be read.
@@ -73,21 +71,21 @@ bool isOutlineKind(const QString& kind)
 
 } // namespace
 
-QString MainWindow::importFilter(int kind)
+QString ImportCommands::importFilter(int kind)
 {
     if (kind < 0 || kind >= int(std::size(kCommands)))
         return QString();
     return tr(kCommands[kind].description) + QLatin1String(kCommands[kind].pattern);
 }
 
-QStringList MainWindow::importSuffixes(int kind)
+QStringList ImportCommands::importSuffixes(int kind)
 {
     if (kind < 0 || kind >= int(std::size(kCommands)))
         return QStringList();
     return QString::fromLatin1(kCommands[kind].suffixes).split(QLatin1Char(' '));
 }
 
-QString MainWindow::openFilters()
+QString ImportCommands::openFilters()
 {
     QStringList patterns{QStringLiteral("*.rmfx")};
     QStringList filters{tr("Halvex Ramiflow XML Files (*.rmfx)")};
@@ -104,7 +102,7 @@ QString MainWindow::openFilters()
     return filters.join(QStringLiteral(";;"));
 }
 
-QString MainWindow::importKindOf(const QString& path)
+QString ImportCommands::importKindOf(const QString& path)
 {
     const QString suffix = QFileInfo(path).suffix().toLower();
     for (int kind = 0; kind < int(std::size(kCommands)); ++kind)
@@ -113,33 +111,33 @@ QString MainWindow::importKindOf(const QString& path)
     return QString();
 }
 
-void MainWindow::importMindManagerFiles() { runImportCommand(0); }
-void MainWindow::importXmindFiles() { runImportCommand(1); }
-void MainWindow::importTspxFiles() { runImportCommand(2); }
-void MainWindow::importFreeMindFiles() { runImportCommand(3); }
-void MainWindow::importMarkdownFiles() { runImportCommand(4); }
-void MainWindow::importHtmlFiles() { runImportCommand(5); }
-void MainWindow::importWordFiles() { runImportCommand(6); }
+void ImportCommands::importMindManagerFiles() { runImportCommand(0); }
+void ImportCommands::importXmindFiles() { runImportCommand(1); }
+void ImportCommands::importTspxFiles() { runImportCommand(2); }
+void ImportCommands::importFreeMindFiles() { runImportCommand(3); }
+void ImportCommands::importMarkdownFiles() { runImportCommand(4); }
+void ImportCommands::importHtmlFiles() { runImportCommand(5); }
+void ImportCommands::importWordFiles() { runImportCommand(6); }
 
-void MainWindow::runImportCommand(int kind)
+void ImportCommands::runImportCommand(int kind)
 {
     if (kind < 0 || kind >= int(std::size(kCommands)))
         return;
     DataFormat::data_event2("Import", kCommands[kind].event);
     if (kind == kTessaplanKind) {
-        CustomMsgBox::showInformation(this, tr("Import Tessaplan File"), MMImporter::unreadable());
+        CustomMsgBox::showInformation(window(), tr("Import Tessaplan File"), MMImporter::unreadable());
         return;
     }
     // The Markdown page loads while the user picks the file.
-    if (QLatin1String(kCommands[kind].suffixes) == QLatin1String("md") && CefMarkdownDialog::webEngineAvailable())
-        CefMarkdownDialog::reusable(this)->preparePage();
+    if (QLatin1String(kCommands[kind].suffixes) == QLatin1String("md"))
+        frame().prepareMarkdownPage();
     const QString folder = JXFilePathManager::dialogFolder(JXDocument::s_config ? JXDocument::s_config->recentFileFolder()
                                                                                  : QString());
-    const QStringList paths = QFileDialog::getOpenFileNames(this, tr("Open File"), folder, importFilter(kind));
+    const QStringList paths = QFileDialog::getOpenFileNames(window(), tr("Open File"), folder, importFilter(kind));
     importFiles(kind, paths);
 }
 
-int MainWindow::importFiles(int kind, const QStringList& paths)
+int ImportCommands::importFiles(int kind, const QStringList& paths)
 {
     if (kind < 0 || kind >= int(std::size(kCommands)))
         return 0;
@@ -155,8 +153,8 @@ int MainWindow::importFiles(int kind, const QStringList& paths)
             JXDocument::s_config->recentFileManager().setRecentFileFolder(path);
         const QString suffix = QFileInfo(path).suffix();
         if (!accepted.contains(suffix)) {
-            CustomMsgBox::showInformationButtons(this, tr("Open File"), tr("File format error!"), tr("OK"));
-            setCursor(Qt::ArrowCursor);
+            CustomMsgBox::showInformationButtons(window(), tr("Open File"), tr("File format error!"), tr("OK"));
+            window()->setCursor(Qt::ArrowCursor);
             break;
         }
         if (importForeignFile(path, suffix)) {
@@ -164,36 +162,38 @@ int MainWindow::importFiles(int kind, const QStringList& paths)
             DataFormat::data_event2("Import", "SL044_Import_Success", "Click_to_Import");
             DataFormat::data_eventShence("S_Import_Success", "S_Import_Type", c.type);
         }
-        if (kind == 0 && isPagePreviewShown())
-            refreshPreviewDock(0);
+        if (kind == 0 && frame().isPagePreviewShown())
+            frame().refreshPreviewDock(0);
     }
     return imported;
 }
 
-JXDocument* MainWindow::newImportDocument(const QString& name)
+JXDocument* ImportCommands::newImportDocument(const QString& name)
 {
-    if (!m_mdiView)
+    MdiView* view = frame().mdiView();
+    if (!view)
         return nullptr;
-    JXDocument* doc = m_mdiView->newDocument(name);
-    commands<DocumentCommands>()->addDocumentTab(doc, -1);
-    if (m_newPage)
-        m_newPage->setPendingTemplateIndex(-1);
+    JXDocument* doc = view->newDocument(name);
+    frame().addNewDocumentTab(doc);
+    forgetPendingTemplate();
     return doc;
 }
 
-void MainWindow::dropImportDocument(JXDocument* doc)
+void ImportCommands::dropImportDocument(JXDocument* doc)
 {
-    if (!doc || !m_mdiView)
+    MdiView* view = frame().mdiView();
+    if (!doc || !view)
         return;
-    m_mdiView->setActDocument(nullptr, false);
+    view->setActDocument(nullptr, false);
     doc->setModified(false, false);
-    if (!m_tabStrip || !m_tabStrip->closeDocument(doc))
-        m_mdiView->removeDocument(doc);
+    MdiTitle* tabs = frame().tabStrip();
+    if (!tabs || !tabs->closeDocument(doc))
+        view->removeDocument(doc);
 }
 
-bool MainWindow::importForeignFile(const QString& path, const QString& kind)
+bool ImportCommands::importForeignFile(const QString& path, const QString& kind)
 {
-    MdiView* view = m_mdiView;
+    MdiView* view = frame().mdiView();
     if (!view || path.isEmpty())
         return false;
     static const QStringList known = {QStringLiteral("mmap"), QStringLiteral("xmind"), QStringLiteral("tspx"),
@@ -204,16 +204,17 @@ bool MainWindow::importForeignFile(const QString& path, const QString& kind)
         return false;
     const QFileInfo info(path);
     RuningLog::log(QStringLiteral("Import file:%1 (%2)").arg(path, kind));
-    setCursor(Qt::WaitCursor);
+    window()->setCursor(Qt::WaitCursor);
     QCoreApplication::processEvents();
 
     auto closeBackstage = [this] {
-        if (m_backstageView && m_backstageView->isVisible())
-            m_backstageView->close();
+        RibbonBackstageView* backstage = frame().backstageView();
+        if (backstage && backstage->isVisible())
+            backstage->close();
     };
     // A file that could not be read: its document goes, the reason is shown.
     auto reportFailure = [this, &info](const QString& error) {
-        CustomMsgBox::showWarning(this, tr("Import"),
+        CustomMsgBox::showWarning(window(), tr("Import"),
                                   tr("\"%1\" could not be imported.").arg(CustomMsgBox::escaped(info.fileName()))
                                       + (error.isEmpty() ? QString() : QStringLiteral("<br/>") + CustomMsgBox::escaped(error)));
     };
@@ -227,14 +228,14 @@ bool MainWindow::importForeignFile(const QString& path, const QString& kind)
             ok = importer.importMmapFile(path);
             error = importer.lastError();
             closeBackstage();
-            setViewFocus();
+            frame().setViewFocus();
         } else {
             FreeMindImporter importer(doc);
             ok = importer.importFreeMindFile(path);
             error = importer.lastError();
             if (ok) {
                 closeBackstage();
-                setViewFocus();
+                frame().setViewFocus();
             }
         }
         if (!ok) {
@@ -248,14 +249,14 @@ bool MainWindow::importForeignFile(const QString& path, const QString& kind)
         ok = status >= 0;
         if (ok) {
             closeBackstage();
-            setViewFocus();
+            frame().setViewFocus();
         } else {
             dropImportDocument(doc);
             if (status == WordImporter::NotDocx)
-                CustomMsgBox::showInformationButtons(this, tr("Import Word"),
+                CustomMsgBox::showInformationButtons(window(), tr("Import Word"),
                                                      tr("Failed to import, the file is not in docx format."), tr("OK"));
             else if (status == WordImporter::DamagedOrEncrypted)
-                CustomMsgBox::showInformationButtons(this, tr("Import Word"),
+                CustomMsgBox::showInformationButtons(window(), tr("Import Word"),
                                                      tr("Failed to import, the file is damaged or encrypted."), tr("OK"));
         }
     } else if (kind == QLatin1String("xmind")) {
@@ -264,7 +265,7 @@ bool MainWindow::importForeignFile(const QString& path, const QString& kind)
         ok = importer.importXmindFile(path);
         if (ok) {
             closeBackstage();
-            setViewFocus();
+            frame().setViewFocus();
         } else {
             reportFailure(importer.lastError());
         }
@@ -272,22 +273,23 @@ bool MainWindow::importForeignFile(const QString& path, const QString& kind)
         MMImporter importer(view);
         connect(&importer, &MMImporter::newDocment, this, [this](const QString& name) { newImportDocument(name); });
         connect(&importer, &MMImporter::updateUI, this, [this](const QString&) {
-            if (m_tabStrip && m_mdiView && m_mdiView->document())
-                m_tabStrip->setCurrentDocument(m_mdiView->document());
-            reportViewEvent(10);
-            if (m_newPage)
-                m_newPage->setPendingTemplateIndex(-1);
+            MdiView* mdi = frame().mdiView();
+            if (frame().tabStrip() && mdi && mdi->document())
+                frame().tabStrip()->setCurrentDocument(mdi->document());
+            if (mdi)
+                mdi->onViewEvent(10, JXView::NOPOS, JXView::NOPOS);
+            forgetPendingTemplate();
         });
         bool notMindMap = false;
         ok = importer.importTspxFile(path, notMindMap);
         if (ok) {
             closeBackstage();
-            setViewFocus();
+            frame().setViewFocus();
         } else if (notMindMap) {
             CustomMsgBox::showInformation(nullptr, tr("Import Tessaplan File"), tr("The document is not a mindmap."));
         } else {
             // Refused as the Import page's command refuses it.
-            CustomMsgBox::showInformation(this, tr("Import Tessaplan File"), importer.lastError());
+            CustomMsgBox::showInformation(window(), tr("Import Tessaplan File"), importer.lastError());
         }
     } else if (kind == QLatin1String("md")) {
         // The rows go to the new document at once; the command itself reports no success.
@@ -296,11 +298,11 @@ bool MainWindow::importForeignFile(const QString& path, const QString& kind)
     } else if (isOutlineKind(kind)) {
         // One reader per file: files chosen together each keep their rows until handed over.
         auto* importer = new HtmlImporter(this);
-        connect(importer, &HtmlImporter::outputHtml, this, &MainWindow::importDataFromHtml);
+        connect(importer, &HtmlImporter::outputHtml, this, &ImportCommands::importDataFromHtml);
         m_htmlImporter = importer;
         ok = importer->importFile(path);
         if (ok)
-            setViewFocus();
+            frame().setViewFocus();
         else if (!importer->lastError().isEmpty())
             reportFailure(importer->lastError());
         if (!importer->isPending()) {
@@ -311,51 +313,43 @@ bool MainWindow::importForeignFile(const QString& path, const QString& kind)
     }
 
     if (ok) {
-        if (isPagePreviewShown())
-            refreshPreviewDock(0);
+        if (frame().isPagePreviewShown())
+            frame().refreshPreviewDock(0);
         if (!isOutlineKind(kind)) {
-            commands<DocumentCommands>()->hideWelcomePage();
+            view->showWelcomePage(false);
             view->show();
             view->scrollToMainTopic(view->page());
             // The importers fill the page without change notices.
             view->updateCountDisplay(nullptr);
         }
     }
-    setCursor(Qt::ArrowCursor);
+    window()->setCursor(Qt::ArrowCursor);
     return ok;
 }
 
-bool MainWindow::importOutlineFile(const QString& path, bool markdown)
+bool ImportCommands::importOutlineFile(const QString& path, bool markdown)
 {
     if (!markdown)
         return importForeignFile(path, QFileInfo(path).suffix().toLower());
     const QString name = CustomMsgBox::escaped(QFileInfo(path).fileName());
     const auto failed = [this, &name](const QString& why) {
-        CustomMsgBox::showWarning(this, tr("Import"),
+        CustomMsgBox::showWarning(window(), tr("Import"),
                                   tr("\"%1\" could not be imported.").arg(name) + QStringLiteral("<br/>") + why);
         return false;
     };
     if (!QFileInfo(path).isReadable())
         return failed(tr("The file cannot be read."));
     QString why;
-    if (CefMarkdownDialog::webEngineAvailable(&why)) {
-        CefMarkdownDialog* dialog = CefMarkdownDialog::reusable(this);
-        const QMetaObject::Connection rows =
-            connect(dialog, &CefMarkdownDialog::outputHtml, this, &MainWindow::importDataFromHtml);
-        dialog->loadMarkdownFile(path);
-        dialog->exec();
-        disconnect(rows);
-        switch (dialog->outcome()) {
-        case CefMarkdownDialog::Imported:
-            return true;
-        case CefMarkdownDialog::Empty:
-            CustomMsgBox::showInformation(this, tr("Import"), tr("\"%1\" holds nothing to import.").arg(name));
-            return false;
-        case CefMarkdownDialog::TimedOut:
-            return failed(tr("The Markdown page did not answer."));
-        default:
-            break;
-        }
+    switch (frame().importMarkdownPage(path, &why)) {
+    case AppFrame::MarkdownImported:
+        return true;
+    case AppFrame::MarkdownEmpty:
+        CustomMsgBox::showInformation(window(), tr("Import"), tr("\"%1\" holds nothing to import.").arg(name));
+        return false;
+    case AppFrame::MarkdownTimedOut:
+        return failed(tr("The Markdown page did not answer."));
+    default:
+        break;
     }
     // Without a web engine the built-in reader takes the file: headings, lists and paragraphs.
     RuningLog::log(QStringLiteral("markdown import: built-in reader (%1)").arg(why));
@@ -367,7 +361,7 @@ bool MainWindow::importOutlineFile(const QString& path, bool markdown)
     return true;
 }
 
-void MainWindow::importDataFromHtml(QString html, MdDataSheet& dataSheet, QString fileName, bool isHtml)
+void ImportCommands::importDataFromHtml(QString html, MdDataSheet& dataSheet, QString fileName, bool isHtml)
 {
     Q_UNUSED(html)
     Q_UNUSED(isHtml)
@@ -383,14 +377,14 @@ void MainWindow::importDataFromHtml(QString html, MdDataSheet& dataSheet, QStrin
     }
     if (mainIdea.isEmpty())
         mainIdea = QFileInfo(fileName).completeBaseName();
-    MdiView* view = m_mdiView;
+    MdiView* view = frame().mdiView();
     if (!view)
         return;
     view->newDocument(fileName);
     if (JXDocument* doc = view->document()) {
         if (!fileName.isEmpty())
             view->addMainIdea();
-        commands<DocumentCommands>()->addDocumentTab(doc, -1);
+        frame().addNewDocumentTab(doc);
         doc->setModified(true, false);
         JXPage* page = view->page();
         JXMMShape* root = page ? page->centerTopic(true) : nullptr;
@@ -398,19 +392,25 @@ void MainWindow::importDataFromHtml(QString html, MdDataSheet& dataSheet, QStrin
             root->text()->replaceTextStr(root->text()->plainText(), mainIdea, true, true, false);
             root->calcLayout();
         }
-        if (m_newPage)
-            m_newPage->setPendingTemplateIndex(-1);
+        forgetPendingTemplate();
     }
-    setCursor(Qt::ArrowCursor);
+    window()->setCursor(Qt::ArrowCursor);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     view->insertMarkdownData(dataSheet, firstRowIsMainIdea, true, false);
-    if (m_backstageView && m_backstageView->isVisible())
-        m_backstageView->close();
+    RibbonBackstageView* backstage = frame().backstageView();
+    if (backstage && backstage->isVisible())
+        backstage->close();
     // The strip (shown again with the backstage gone) draws the new document's page.
-    if (isPagePreviewShown())
-        refreshPreviewDock(0);
+    if (frame().isPagePreviewShown())
+        frame().refreshPreviewDock(0);
     QApplication::restoreOverrideCursor();
-    commands<DocumentCommands>()->hideWelcomePage();
+    view->showWelcomePage(false);
     view->show();
     view->scrollToMainTopic(view->page());
+}
+
+void ImportCommands::forgetPendingTemplate()
+{
+    if (NewPage* page = frame().commands<FileMenuCommands>()->newPage())
+        page->setPendingTemplateIndex(-1);
 }

@@ -1,0 +1,31 @@
+#pragma once
+// The export commands: by format number (menus, quick access, custom keys)
+// and by the filter of a Save As dialog.
+#include <QString>
+
+#include "AppFrame.h"
+
+class ExportPage;
+class JXDocument;
+
+class ExportCommands : public FrameCommands
+{
+    Q_OBJECT
+public:
+    explicit ExportCommands(AppFrame& frame) : FrameCommands(frame) {}
+
+    // Writes the export of that kind (format number) to path; fromCommand
+    // opens the result. False when cancelled or the writer failed.
+    bool exportFormatTo(int kind, QString path, const QString& selectedFilter, bool fromCommand);
+    // The File menu's Export page (made with the File menu).
+    ExportPage* exportPage() const { return m_exportPage; }
+    void setExportPage(ExportPage* page) { m_exportPage = page; }
+
+public slots:
+    void exportFormat(int format);
+    bool exportDocumentAs(QString path, const QString& filter);
+    bool exportTiff(const QString& path, JXDocument* doc);
+
+private:
+    ExportPage* m_exportPage = nullptr;
+};

@@ -1,0 +1,56 @@
+#pragma once
+// Import of files of other formats into new documents of the canvas view,
+// and the import commands of the File menu's Import page.
+#include <QString>
+#include <QStringList>
+
+#include "AppFrame.h"
+
+class HtmlImporter;
+class JXDocument;
+class MdDataSheet;
+
+class ImportCommands : public FrameCommands
+{
+    Q_OBJECT
+public:
+    explicit ImportCommands(AppFrame& frame) : FrameCommands(frame) {}
+
+    // The HTML reader of an import in progress.
+    HtmlImporter* htmlImporter() const { return m_htmlImporter; }
+    // Asks for files of one import kind and imports each (the Import page's cards).
+    void runImportCommand(int kind);
+    // Outline rows of a Markdown, HTML or OPML file into a new document.
+    // False when the file could not be read (the reason was shown).
+    bool importOutlineFile(const QString& path, bool markdown);
+    // The chosen files of an import command, checked by suffix and imported
+    // in order (a wrong suffix stops the rest); returns the number imported.
+    int importFiles(int kind, const QStringList& paths);
+    // Imports a file of another format (kind "mmap", "xmind", "tspx", "mm",
+    // "md", "html", "htm", "shtml", "opml", "docx") into a new document.
+    bool importForeignFile(const QString& path, const QString& kind);
+    // File dialog filter and accepted suffixes of an import command (0 MindManager ... 6 Word, 7 OPML).
+    static QString importFilter(int kind);
+    static QStringList importSuffixes(int kind);
+    // Filters of the Open dialogs: documents and every map the importers read.
+    static QString openFilters();
+    // The import kind of a file by its suffix in any case ("xmind", "opml"...), "" for none.
+    static QString importKindOf(const QString& path);
+
+public slots:
+    void importMindManagerFiles();
+    void importXmindFiles();
+    void importTspxFiles();
+    void importFreeMindFiles();
+    void importMarkdownFiles();
+    void importHtmlFiles();
+    void importWordFiles();
+    void importDataFromHtml(QString html, MdDataSheet& dataSheet, QString fileName = QString(), bool isHtml = false);
+
+private:
+    JXDocument* newImportDocument(const QString& name);
+    void dropImportDocument(JXDocument* doc);
+    void forgetPendingTemplate();
+
+    HtmlImporter* m_htmlImporter = nullptr;
+};

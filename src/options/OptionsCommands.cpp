@@ -1,0 +1,17 @@
+#include "OptionsCommands.h"
+
+#include "OptionPage.h"
+
+OptionPage* OptionsCommands::createOptionPage()
+{
+    if (!frame().backstageView() || m_optionPage)
+        return m_optionPage;
+    m_optionPage = new OptionPage(&frame(), frame().mdiView(), frame().backstageView(), window());
+    return m_optionPage;
+}
+
+void OptionsCommands::setTimelineTurningWidth()
+{
+    if (m_optionPage)
+        m_optionPage->jumpToFormatPage();
+}

@@ -1,8 +1,0 @@
-#include "MainWindow.h"
-#include "OptionPage.h"
-
-void MainWindow::setTimelineTurningWidth()
-{
-    if (m_optionPage)
-        m_optionPage->jumpToFormatPage();
-}
