@@ -23,8 +23,8 @@
 #include "JXPage.h"
 #include "JXVersion.h"
 #include "MMImporter.h"
-#include "MainWindow.h"
 #include "PageStyleCommands.h"
+#include "AppFrame.h"
 #include "DocumentCommands.h"
 #include "MdiView.h"
 #include "OfficeStyle.h"
@@ -405,7 +405,7 @@ void NewPage::doubleClickedTemplateItem(int index, int fromMenu)
         page->setPageLayout(t->layout(), true);
         if (theme && !keepTheme)
             page->applyTheme(theme->id, true);
-        static_cast<MainWindow*>(m_owner)->updateRecentColorGalleries(true);
+        frame()->updateRecentColorGalleries(true);
         m_frame->updateActionStates(192);
         m_canvasView->onViewEvent(23, NoPos, NoPos);
         m_canvasView->notifyRepaint(true);

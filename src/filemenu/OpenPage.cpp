@@ -23,7 +23,7 @@
 #include "JXDocument.h"
 #include "JXVersion.h"
 #include "Line.h"
-#include "MainWindow.h"
+#include "AppFrame.h"
 #include "DocumentCommands.h"
 #include "MdiTitle.h"
 #include "MdiView.h"
@@ -196,9 +196,9 @@ QWidget* OpenPage::createPersonalCloudPage()
 {
     const QString address = isHomeMarket() ? SensitiveData::s_cn_openOnly : SensitiveData::s_com_openOnly;
     if (CefGeneralView::isAllowedAddress(address)) {
-        auto* view = new CefGeneralView(m_stack, static_cast<MainWindow*>(m_owner), 4, address);
+        auto* view = new CefGeneralView(m_stack, m_owner, 4, address);
         view->hide();
-        connect(static_cast<MainWindow*>(m_owner), &MainWindow::userLogin, view, &CefGeneralView::refresh);
+        frame()->onUserLogin(view, [view](bool signedIn) { view->refresh(signedIn); });
         m_personalCloudView = view;
         return view;
     }
@@ -414,7 +414,7 @@ void OpenPage::openLocalFile(const QString& path, int row, int entry, const QVec
     }
     DataFormat::data_event2("Open", "SL133_Click_to_Open_Computer_File", "Click_to_Open");
     // A document already open comes to the front instead of loading twice.
-    if (static_cast<MainWindow*>(m_owner)->openRecentFile(path, QString())) {
+    if (frame()->openRecentFile(path, QString())) {
         if (m_backstage)
             m_backstage->close();
         return;
@@ -448,7 +448,7 @@ void OpenPage::openRecentFileClicked()
     case 2:
     case 3: {
         if (!JXCloudManager::isSignedIn())
-            static_cast<MainWindow*>(m_owner)->startSignIn();
+            frame()->startSignIn();
         if (!JXCloudManager::isSignedIn())
             return;
         // A cloud document already open in a tab is made current.

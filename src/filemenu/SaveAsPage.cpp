@@ -19,7 +19,7 @@
 #include "JXDocument.h"
 #include "JXVersion.h"
 #include "JXView.h"
-#include "MainWindow.h"
+#include "AppFrame.h"
 #include "DocumentCommands.h"
 #include "NkToolButton.h"
 #include "OpenPage.h"
@@ -147,8 +147,9 @@ void SaveAsPage::prepareCloudPages()
     const QString address =
         JXVersion::s_langPackingID == 4 ? SensitiveData::s_cn_saveOnly : SensitiveData::s_com_saveOnly;
     if (CefGeneralView::isAllowedAddress(address)) {
-        m_personalCloudView = new CefGeneralView(m_stack, static_cast<MainWindow*>(m_owner), 2, address);
-        connect(static_cast<MainWindow*>(m_owner), &MainWindow::userLogin, m_personalCloudView, &CefGeneralView::refresh);
+        m_personalCloudView = new CefGeneralView(m_stack, m_owner, 2, address);
+        CefGeneralView* view = m_personalCloudView;
+        frame()->onUserLogin(view, [view](bool signedIn) { view->refresh(signedIn); });
         m_stack->addWidget(m_personalCloudView);
     } else {
         auto* label = new QLabel(address.isEmpty()
