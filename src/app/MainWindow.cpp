@@ -1,4 +1,5 @@
 #include "MainWindow.h"
+#include "FrameParts.h"
 #include "PageStyleCommands.h"
 #include "DocumentCommands.h"
 
@@ -46,13 +47,13 @@
 
 using namespace Qtitan;
 
-MainWindow::MainWindow(QWidget* parent) : RibbonWindow(parent)
+MainWindow::MainWindow(QWidget* parent) : RibbonWindow(parent), m_parts(new FrameParts(this))
 {
     // Shared start values (font family, colour tables, frosted glass) come before any widget.
     PageStyleCommands::initWindowState();
     setSplashProgress(20);
     s_closeConfirmed = false;
-    m_ribbon = RibbonMainWindow::ribbonBar();
+    m_parts->ribbon = RibbonMainWindow::ribbonBar();
     JXDocument::s_mainWindow = this;
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(JXVersion::productName());
@@ -113,17 +114,17 @@ MainWindow::MainWindow(QWidget* parent) : RibbonWindow(parent)
         QTimer::singleShot(500, this, &MainWindow::showUpgradeFailed);
 
     const QStringList arguments = QCoreApplication::arguments();
-    m_programPath = arguments.isEmpty() ? QString() : arguments.first();
+    m_parts->programPath = arguments.isEmpty() ? QString() : arguments.first();
     setSplashProgress(100);
     RuningLog::log(QStringLiteral("loading : 100"));
     placeWindow();
 
-    m_kind5Thread = new DataOpeThread(5, this);
+    m_parts->kind5Thread = new DataOpeThread(5, this);
     // A backup written while the folder was being trimmed gets its own pass.
-    connect(m_kind5Thread, &QThread::finished, this, [this] {
-        if (m_kind5Again && m_kind5Thread && !m_closing) {
-            m_kind5Again = false;
-            m_kind5Thread->start(QThread::InheritPriority);
+    connect(m_parts->kind5Thread, &QThread::finished, this, [this] {
+        if (m_parts->kind5Again && m_parts->kind5Thread && !m_parts->closing) {
+            m_parts->kind5Again = false;
+            m_parts->kind5Thread->start(QThread::InheritPriority);
         }
     });
 }
@@ -137,6 +138,9 @@ MainWindow::~MainWindow()
     closeCommands();
     if (JXDocument::s_mainWindow == this)
         JXDocument::s_mainWindow = nullptr;
+    // Children deleted after this body may still ask the window for its state.
+    m_parts->setParent(nullptr);
+    m_parts->setParent(this);
 }
 
 void MainWindow::placeWindow()
@@ -182,13 +186,13 @@ void MainWindow::windowActivated()
 bool MainWindow::askSaveModified()
 {
     // The tab strip closes every document with its save question, last tab first.
-    if (m_tabStrip && m_tabStrip->count() > 0 && !commands<DocumentCommands>()->closeAllDocuments())
+    if (m_parts->tabStrip && m_parts->tabStrip->count() > 0 && !commands<DocumentCommands>()->closeAllDocuments())
         return false;
     const QList<JXDocument*> documents = JXView::s_documents;
     for (JXDocument* doc : documents) {
         // The canvas's question also tells the updater when a requested close is cancelled.
-        if (m_mdiView) {
-            if (doc && doc->isModified() && !m_mdiView->askSaveDocument(doc))
+        if (m_parts->mdiView) {
+            if (doc && doc->isModified() && !m_parts->mdiView->askSaveDocument(doc))
                 return false;
             continue;
         }
@@ -228,7 +232,7 @@ bool MainWindow::saveSessionState()
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    m_closeRequested = true;
+    m_parts->closeRequested = true;
     if (QApplication::desktop())
         DataFormat::data_eventShence("S_Multiple_Screen", "Screen_Count",
                                      QString::number(QGuiApplication::screens().size()));
@@ -241,7 +245,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
             backstageView()->hide();
         if (!askSaveModified()) {
             // A refused close drops any restart that was waiting for it.
-            m_restartRequested = false;
+            m_parts->restartRequested = false;
             MdiView::setRestartPending(false);
             event->ignore();
             return;
@@ -255,7 +259,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
             return;
         }
     }
-    m_closing = true;
+    m_parts->closing = true;
     DataFormat::data_event2("Start", "SL090_Exit", nullptr, 0);
     DataFormat::data_eventShence("S_Exit", "Exit");
 
@@ -284,7 +288,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
     Analytics::shutdown();
     hide();
 
-    if (m_installPending) {
+    if (m_parts->installPending) {
         // The next start compares the digest to see whether the update replaced the program.
         LifecycleUtil::writeMainExeHash(QCoreApplication::applicationDirPath(), QCoreApplication::applicationFilePath());
         c.updateMarker = 2557;
@@ -294,13 +298,13 @@ void MainWindow::closeEvent(QCloseEvent* event)
 
     // Housekeeping threads get a bounded wait; the close never hangs on them.
     stopWorkerThreads(3000);
-    if (m_mdiView)
-        m_mdiView->stopBackupThreads(3000);
+    if (m_parts->mdiView)
+        m_parts->mdiView->stopBackupThreads(3000);
 
-    if (m_restartRequested) {
+    if (m_parts->restartRequested) {
         // Absolute program path: never a program found through the working folder.
-        const bool started = QProcess::startDetached(QCoreApplication::applicationFilePath(), m_restartArguments);
+        const bool started = QProcess::startDetached(QCoreApplication::applicationFilePath(), m_parts->restartArguments);
         RuningLog::log(QStringLiteral("restart: %1").arg(started ? 1 : 0));
-        m_restartRequested = false;
+        m_parts->restartRequested = false;
     }
 }

@@ -28,11 +28,11 @@ public:
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    Qtitan::RibbonBar* ribbonBar() const { return m_ribbon; }
-    Qtitan::RibbonSliderPane* zoomSlider() const { return m_zoomSlider; }
-    MdiTitle* tabStrip() const { return m_tabStrip; }
-    QSplitter* centralSplitter() const { return m_splitter; }
-    QWidget* colorStrip() const { return m_colorStrip; }
+    Qtitan::RibbonBar* ribbonBar() const;
+    Qtitan::RibbonSliderPane* zoomSlider() const;
+    MdiTitle* tabStrip() const;
+    QSplitter* centralSplitter() const;
+    QWidget* colorStrip() const;
 
     // Geometry from the saved rectangle and the current screens.
     void placeWindow();
@@ -285,6 +285,7 @@ private:
     void registerCommands();
     void closeCommands();
     std::unique_ptr<struct CommandsRegistry> m_commands;
+    struct FrameParts* m_parts = nullptr;   // the window's last child: outlives the other children
     // ---- end commands objects
     // ---- resize and temporary files (mainwindow_effects.cpp)
 public:
@@ -304,17 +305,17 @@ public slots:
 
     // ---- ribbon frame, tabs, backstage entries, quick access (mainwindow_ribbon*.cpp)
 public:
-    Qtitan::RibbonBackstageView* backstageView() const { return m_backstageView; }
+    Qtitan::RibbonBackstageView* backstageView() const;
     QWidget* backstagePage(const QString& objectName) const;
     // The quick-access command of that name ("Undo" ... "Import"), or null.
     QAction* quickAccessAction(const QString& name) const;
-    class CustomRClickMenu* quickExportMenu() const { return m_quickExportMenu; }
-    class GalleryMenu* undoMenu() const { return m_undoMenu; }
+    class CustomRClickMenu* quickExportMenu() const;
+    class GalleryMenu* undoMenu() const;
     // Bits of the quick-access commands hidden for outline mode (the outline view shows them again).
-    int outlineHiddenQuickAccess() const { return m_outlineQuickAccessMask; }
+    int outlineHiddenQuickAccess() const;
     void showOutlineHiddenQuickAccess();
     // Commands whose handlers are not in the program yet (their actions stay disabled).
-    QStringList unconnectedRibbonCommands() const { return m_unconnectedCommands; }
+    QStringList unconnectedRibbonCommands() const;
     void updateBackstageMenu();
     void jumpToBackstageNew();
     void jumpToBackstageOpen(int row);
@@ -340,22 +341,17 @@ public slots:
     void changeFuzzyglassColor();
 public:
     // The corner skin menu ("White", "Dark" and the ribbon font sizes).
-    class CustomRClickMenu* skinMenu() const { return m_skinMenu; }
+    class CustomRClickMenu* skinMenu() const;
     // Product centre, App and their menus (null where the edition has none).
-    Qtitan::RibbonButton* productButton() const { return m_productButton; }
+    Qtitan::RibbonButton* productButton() const;
     class HoveShowMenu* productMenu() const;
-    Qtitan::RibbonButton* appButton() const { return m_appButton; }
-    class HoveShowMenu* appMenu() const { return m_appMenu; }
+    Qtitan::RibbonButton* appButton() const;
+    class HoveShowMenu* appMenu() const;
 private:
     void createSkinMenu();
     void createRightTopButtons();
     void createAppMenu();
     void wireHoverButton(Qtitan::RibbonButton* button, class HoveShowMenu* menu);
-    Qtitan::RibbonButton* m_productButton = nullptr;
-    Qtitan::RibbonButton* m_appButton = nullptr;
-    class HoveShowMenu* m_appMenu = nullptr;
-    class GalleryMenu* m_appDownloadSubMenu = nullptr;
-    class GalleryMenu* m_appAppletSubMenu = nullptr;
     void createRibbon();
     void createQuickAccessBar();
     void createRibbonPages();
@@ -370,66 +366,37 @@ private:
     class JXDocument* ribbonDocument() const;
     bool isRibbonToolBusy() const;
     bool connectCommand(QObject* sender, const char* signal, const char* slot, const QString& name);
-    Qtitan::RibbonPage* m_homePage = nullptr;
-    Qtitan::RibbonPage* m_pageStylePage = nullptr;
-    Qtitan::RibbonPage* m_viewPage = nullptr;
-    Qtitan::RibbonPage* m_slideshowPage = nullptr;
-    Qtitan::RibbonBackstageView* m_backstageView = nullptr;
-    QHash<QString, QPointer<QWidget>> m_backstagePages;
     // File menu frame: pages, web pages, state (src/app/mainwindow_ribbon_backstage.cpp)
 public:
-    class QTimer* firstUpdateCheckTimer() const { return m_firstUpdateCheck; }
+    class QTimer* firstUpdateCheckTimer() const;
     void restoreSavedSignIn();
 public slots:
 signals:
     // The user signed in (true) or out; the web pages refresh.
     void userLogin(bool signedIn);
 private:
-    Qtitan::RibbonBackstagePage* m_savePage = nullptr;
-    Qtitan::RibbonBackstagePage* m_quitPage = nullptr;
-    class QTimer* m_firstUpdateCheck = nullptr;
-    bool m_checkUpdateOnFirstHide = true;
-    QAction* m_actionMindMap = nullptr;
-    QAction* m_actionOutliner = nullptr;
-    QAction* m_actionUndo = nullptr;
-    QAction* m_actionRedo = nullptr;
-    QAction* m_actionNew = nullptr;
-    QAction* m_actionOpen = nullptr;
-    QAction* m_actionSave = nullptr;
-    QAction* m_actionPrint = nullptr;
-    QAction* m_actionExport = nullptr;
-    QAction* m_actionImport = nullptr;
-    QAction* m_actionCustomize = nullptr;
-    class GalleryMenu* m_undoMenu = nullptr;
-    Qtitan::RibbonGalleryGroup* m_undoGalleryGroup = nullptr;
-    class WidgetGalleryUndo* m_undoGallery = nullptr;
-    class CustomRClickMenu* m_quickExportMenu = nullptr;
-    int m_outlineQuickAccessMask = 0;
-    QStringList m_unconnectedCommands;
-    class CustomRClickMenu* m_skinMenu = nullptr;
-    bool m_slidePreviewWasVisible = false;
     // ---- end ribbon frame
 
     // ---- status bar, zoom, balloons and tool tips, skins (mainwindow_statusbar.cpp, mainwindow_skin.cpp, mainwindow_balloons.cpp)
 public:
-    class QToolButton* zoomButton() const { return m_zoomButton; }
-    class QSpinBox* zoomField() const { return m_zoomField; }
-    class CustomRClickMenu* zoomMenu() const { return m_zoomMenu; }
-    class QPushButton* countButton() const { return m_countButton; }
-    class TipWidget* wordCountBalloon() const { return m_wordCountBalloon; }
-    class TipWidget* unsavedBubble() const { return m_unsavedBubble; }
-    class TipWidget* downloadBalloon() const { return m_downloadBalloon; }
-    class QTimer* bubbleTimer() const { return m_bubbleTimer; }
-    int bubbleCount() const { return m_bubbleCount; }
-    int countWidth() const { return m_countWidth; }
+    class QToolButton* zoomButton() const;
+    class QSpinBox* zoomField() const;
+    class CustomRClickMenu* zoomMenu() const;
+    class QPushButton* countButton() const;
+    class TipWidget* wordCountBalloon() const;
+    class TipWidget* unsavedBubble() const;
+    class TipWidget* downloadBalloon() const;
+    class QTimer* bubbleTimer() const;
+    int bubbleCount() const;
+    int countWidth() const;
     // The canvas: the child view that is also the model's view interface.
     class JXView* canvasJXView() const;
     class QGraphicsView* canvasWidget() const;
     void setStatusBarCount(const QString& text);
     void refreshPageBar();
     // The status bar's page bar and the left dock's page thumbnails.
-    class PageWidgetBar* pageWidgetBar() const { return m_pageBar; }
-    class PagePreview* pagePreview() const { return m_pagePreview; }
+    class PageWidgetBar* pageWidgetBar() const;
+    class PagePreview* pagePreview() const;
     // Writes the two numbers of the statistics balloon.
     void showTipAt(int topics, int characters);
     // Creates the (stopped) reminder timer; run once shortly after start-up.
@@ -465,30 +432,14 @@ private:
     QPoint anchorInWindow(QWidget* anchor, const QPoint& point) const;
     void showBalloonAt(class TipWidget* balloon, const QPoint& anchor);
     Qtitan::RibbonBackstageView* fileMenuView() const;
-    Qtitan::RibbonStatusBar* m_statusBar = nullptr;
-    class QPushButton* m_countButton = nullptr;
-    class TipWidget* m_wordCountBalloon = nullptr;
-    class CustomRClickMenu* m_zoomMenu = nullptr;
-    class QSpinBox* m_zoomField = nullptr;
-    class QToolButton* m_zoomButton = nullptr;
-    int m_countWidth = 0;
-    class PageWidgetBar* m_pageBar = nullptr;
-    class TipWidget* m_unsavedBubble = nullptr;
-    class TipWidget* m_downloadBalloon = nullptr;
-    class QTimer* m_bubbleTimer = nullptr;
-    int m_bubbleCount = 0;
-    class ToolTipWgt* m_sharedToolTip = nullptr;
-    bool m_userSignedIn = false;
-    QString m_userId;
-    QString m_userNickName;
     // ---- end status bar
 
     // ---- central area, canvas view and documents (mainwindow_central.cpp, src/canvas/mainwindow_documents.cpp)
     void createCentralArea();
 public:
-    class MdiView* mdiView() const { return m_mdiView; }
-    class QGraphicsScene* canvasScene() const { return m_canvasScene; }
-    QList<class QShortcut*> quickShortcuts() const { return m_quickShortcuts; }
+    class MdiView* mdiView() const;
+    class QGraphicsScene* canvasScene() const;
+    QList<class QShortcut*> quickShortcuts() const;
 public slots:
     // Next open document, next page; custom-shortcut commands by the shortcut's id.
     // Switches a command's membership in the stored quick-access list.
@@ -499,9 +450,6 @@ protected:
     void dragEnterEvent(class QDragEnterEvent* event) override;
     void dropEvent(class QDropEvent* event) override;
 private:
-    class MdiView* m_mdiView = nullptr;
-    QList<class QShortcut*> m_quickShortcuts;
-    class QGraphicsScene* m_canvasScene = nullptr;
     // ---- full-screen canvas (src/app/frame_present.cpp)
 public slots:
     void startFullScreen() override;
@@ -528,8 +476,8 @@ public:
     class JXView* actionStateView() const;
     void setActionStateView(class JXView* view);
     // Width of the side panel at 96 dpi.
-    int sidePanelBaseWidth() const { return m_sidePanelBase; }
-    int firstModifyMark() const { return m_firstModifyMark; }
+    int sidePanelBaseWidth() const;
+    int firstModifyMark() const;
 
     void showSidePanelPage(int page, bool singlePage = false);
     void updateSidePanel(int code);
@@ -542,22 +490,22 @@ public:
     void initMarkPanel();
     void initTaskPanel();
     void initLibrariesPanel();
-    bool isSidePanelOpen() const { return m_sidePanelOpen; }
-    int rememberedSidePage() const { return m_sidePage; }
-    void setSidePanelSinglePage(bool on) { m_sideSinglePage = on; }
-    QStringList sidePanelPageTitles() const { return m_sidePageTitles; }
-    class QStackedWidget* sidePanelStack() const { return m_sideStack; }
+    bool isSidePanelOpen() const;
+    int rememberedSidePage() const;
+    void setSidePanelSinglePage(bool on);
+    QStringList sidePanelPageTitles() const;
+    class QStackedWidget* sidePanelStack() const;
     QWidget* sidePanelPage(int index) const;
-    QList<class MenuStyleButton*> sidePanelTabs() const { return m_sideTabs; }
-    class DockWidget* rightDock() const { return m_rightDock; }
+    QList<class MenuStyleButton*> sidePanelTabs() const;
+    class DockWidget* rightDock() const;
     // The style panel of side page 1 and the font section at its top
     // (created on first use, kept for the window's life).
     class NewMapStyle* mapStyle() const;
-    class DKFontSettingPage* fontSettingPage() const { return m_fontPage; }
+    class DKFontSettingPage* fontSettingPage() const;
     class DKFontSettingPage* ensureFontSettingPage();
     class QMenu* fontSettingMenu() const;
-    class DockWidget* previewDock() const { return m_previewDock; }
-    class QStackedWidget* previewStack() const { return m_previewStack; }
+    class DockWidget* previewDock() const;
+    class QStackedWidget* previewStack() const;
     // True while a dock width animation runs (process-wide).
     static bool isDockAnimating();
 
@@ -587,43 +535,7 @@ private:
     void updateUndoActions(class JXView* view);
     void setPanelFlag(bool open);
 
-    mutable QPointer<QWidget> m_canvasWidget;
-    mutable std::shared_ptr<ActionStateCache> m_stateCache;
-    class JXView* m_stateView = nullptr;
-    int m_firstModifyMark = -1;
-    class DockWidget* m_rightDock = nullptr;
-    class DockTitleBar* m_rightTitleBar = nullptr;
-    class QStackedWidget* m_sideStack = nullptr;
-    class QFrame* m_sideTabRow = nullptr;
-    QList<class MenuStyleButton*> m_sideTabs;
-    class QSignalMapper* m_sideTabMapper = nullptr;
-    class DockWidthAnimation* m_dockCloseAnim = nullptr;
-    class DockWidthAnimation* m_dockOpenAnim = nullptr;
-    int m_dockFrames = 0;
-    int m_sidePanelBase = 296;
-    int m_sidePage = 0;
-    bool m_sidePanelOpen = false;
-    bool m_sideSinglePage = false;
-    bool m_sidePanelsSized = false;
-    bool m_markPanelReady = false;
-    bool m_taskPanelReady = false;
-    bool m_librariesReady = false;
-    QStringList m_sidePageTitles;
-    QWidget* m_pageFormatPanel = nullptr;
-    QWidget* m_stylePanel = nullptr;
-    class DKFontSettingPage* m_fontPage = nullptr;
-    QWidget* m_markPage = nullptr;
-    QWidget* m_libraryPage = nullptr;
-    QWidget* m_taskPanel = nullptr;
     class TaskinFmtWidget* taskPanel() const;
-    class DockWidget* m_previewDock = nullptr;
-    class DockTitleBar* m_previewTitleBar = nullptr;
-    class QStackedWidget* m_previewStack = nullptr;
-    class PagePreview* m_pagePreview = nullptr;
-    QWidget* m_slidePreview = nullptr;
-    class DockWidthAnimation* m_previewCloseAnim = nullptr;
-    class DockWidthAnimation* m_previewOpenAnim = nullptr;
-    int m_previewFrames = 0;
     // ---- end action states
 
     // ---- View page: select, display and zoom groups and their commands
@@ -637,8 +549,8 @@ public:
     void translateModelStrings();
     // Use-day count and last-run time; runs 5 s after construction.
     void startupInformation();
-    QString programPath() const { return m_programPath; }
-    bool isCloseRequested() const { return m_closeRequested; }
+    QString programPath() const;
+    bool isCloseRequested() const;
     // Reports a model event without position to the canvas view.
     void reportViewEvent(int code);
     // Opens a backup of the recovery dialog as a document.
@@ -651,10 +563,10 @@ public:
     // Closes the window (with the save prompts) and starts the program again
     // with arguments once the close is accepted.
     void requestRestart(const QStringList& arguments);
-    bool isRestartRequested() const { return m_restartRequested; }
+    bool isRestartRequested() const;
     // Set by the update check when a downloaded update is to be installed:
     // the close then records the program's digest and the update marker.
-    void setInstallPending(bool pending) { m_installPending = pending; }
+    void setInstallPending(bool pending);
     // "OpenAppPid.tmp": drops ids that no longer run (then offers the
     // recovery dialog), adds this process; the close removes it again.
     void checkCrashedInstances();
@@ -697,19 +609,6 @@ private:
     class JXView* lifecycleView() const;
     // Opens a document through the canvas view's open path.
     bool openDocumentPath(const QString& path);
-    bool m_closeRequested = false;
-    bool m_firstShowDone = false;
-    bool m_restartRequested = false;
-    bool m_installPending = false;
-    QString m_programPath;
-    QStringList m_restartArguments;
-    class DataOpeThread* m_kind5Thread = nullptr;
-    bool m_kind5Again = false;
-    mutable quint64 m_instanceId = 0;
-    class QTimer* m_startupWork = nullptr;
-    qint64 m_compactedAtMs = 0;
-    QList<QPointer<class QThread>> m_dataThreads;
-    QPointer<class SingleClient> m_guard;
     // ---- end life cycle
 
     // ---- marks, tags and the canvas context menus (mainwindow_marks.cpp,
@@ -724,36 +623,23 @@ private:
     // chart commands (mainwindow_gantt.cpp)
 public:
     void createFindGroup(Qtitan::RibbonPage* page);
-    class CustomRClickMenu* formulaMenu() const { return m_formulaMenu; }
+    class CustomRClickMenu* formulaMenu() const;
     // Buttons the beginner guide points at ("Topic", "Multiple Topics").
-    QWidget* guideAnchor(const QString& name) const { return m_guideAnchors.value(name); }
+    QWidget* guideAnchor(const QString& name) const;
     void createTopicSizeGroup(Qtitan::RibbonPage* page);
     void createGanttGroup(Qtitan::RibbonPage* page);
     void createProofingGroup(Qtitan::RibbonPage* page);
     // The Advanced groups that follow the active document (topic size, Gantt, proofing).
     QList<Qtitan::RibbonGroup*> advancedDocumentGroups() const;
-    Qtitan::RibbonGroup* fileGroup() const { return m_fileGroup; }
-    QAction* encryptAction() const { return m_encryptAction; }
-    QAction* changePasswordAction() const { return m_changePasswordAction; }
-    QAction* ganttAction() const { return m_ganttAction; }
-    QAction* ganttExportAction() const { return m_ganttExportAction; }
+    Qtitan::RibbonGroup* fileGroup() const;
+    QAction* encryptAction() const;
+    QAction* changePasswordAction() const;
+    QAction* ganttAction() const;
+    QAction* ganttExportAction() const;
 public slots:
 private slots:
 private:
     void createInsertMenus(Qtitan::RibbonGroup* insert);
-    class CustomRClickMenu* m_formulaMenu = nullptr;
-    QHash<QString, QPointer<QWidget>> m_guideAnchors;
-    QPointer<Qtitan::RibbonGroup> m_topicSizeGroup;
-    QPointer<Qtitan::RibbonGroup> m_fileGroup;
-    QPointer<Qtitan::RibbonGroup> m_ganttGroup;
-    QPointer<Qtitan::RibbonGroup> m_proofingGroup;
-    QAction* m_topicMarginAction = nullptr;
-    QAction* m_topicTextWidthAction = nullptr;
-    QAction* m_encryptAction = nullptr;
-    QAction* m_changePasswordAction = nullptr;
-    QAction* m_ganttAction = nullptr;
-    QAction* m_ganttOptionAction = nullptr;
-    QAction* m_ganttExportAction = nullptr;
     // ---- end Home page rest, Advanced page, Gantt
 
     // ---- format painter, picture editing and recent text colours
@@ -768,16 +654,7 @@ public:
     // ---- spelling panel, update prompt, theme packages and start-up services
     // (src/app/spell, src/app/update, src/app/services)
 private:
-    QPointer<QWidget> m_themeUploadIndicator;
     // ---- end spelling, update and services
 
 
-    Qtitan::RibbonBar* m_ribbon = nullptr;
-    Qtitan::RibbonSliderPane* m_zoomSlider = nullptr;
-    MdiTitle* m_tabStrip = nullptr;
-    QSplitter* m_splitter = nullptr;
-    QStackedWidget* m_viewArea = nullptr;
-    QWidget* m_slideArea = nullptr;
-    QWidget* m_colorStrip = nullptr;
-    bool m_closing = false;
 };

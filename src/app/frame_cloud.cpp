@@ -1,6 +1,7 @@
 // The frame's side of the find, spelling, update and service commands: what
 // they ask of the window, and the calls of lower folders passed on to them.
 #include "MainWindow.h"
+#include "FrameParts.h"
 #include "ExportCommands.h"
 #include "FileMenuCommands.h"
 #include "DocumentCommands.h"
@@ -54,7 +55,7 @@ QWidget* MainWindow::ganttArea() const
 
 QAction* MainWindow::ganttToggle() const
 {
-    return m_ganttAction;
+    return m_parts->ganttAction;
 }
 
 void MainWindow::onThemeApplied(QObject* context, std::function<void()> slot)
@@ -79,7 +80,7 @@ void MainWindow::leaveBackstage()
 
 bool MainWindow::isClosing() const
 {
-    return m_closing;
+    return m_parts->closing;
 }
 
 void MainWindow::activationKeyPressed()
@@ -104,12 +105,12 @@ void MainWindow::saveCustomThemesToCloud(const QString& url, bool report)
 
 QWidget* MainWindow::themeUploadIndicator() const
 {
-    return m_themeUploadIndicator;
+    return m_parts->themeUploadIndicator;
 }
 
 void MainWindow::setThemeUploadIndicator(QWidget* indicator)
 {
-    m_themeUploadIndicator = indicator;
+    m_parts->themeUploadIndicator = indicator;
 }
 
 CefFormulaDialog* MainWindow::formulaDialog(QWidget* owner, const QString& formula)

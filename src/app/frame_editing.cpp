@@ -1,6 +1,7 @@
 // What the editing commands ask of the window: parts of other groups and the
 // commands of the subsystems above the canvas.
 #include "MainWindow.h"
+#include "FrameParts.h"
 #include "JXMMShape.h"
 
 #include <QAction>
@@ -29,7 +30,7 @@ bool MainWindow::wireCommand(QObject* sender, const char* signal, const char* sl
 
 QStringList MainWindow::unwiredCommands() const
 {
-    return m_unconnectedCommands;
+    return m_parts->unconnectedCommands;
 }
 
 void MainWindow::createFormatPainterEntries(RibbonGroup* group)
@@ -74,7 +75,7 @@ void MainWindow::createInsertContentEntries(RibbonGroup* insert, QAction* pictur
 
 void MainWindow::setGuideAnchor(const QString& name, QWidget* anchor)
 {
-    m_guideAnchors.insert(name, anchor);
+    m_parts->guideAnchors.insert(name, anchor);
 }
 
 void MainWindow::editTopicLink(int code, JXMMShape* topic)
@@ -100,7 +101,7 @@ void MainWindow::outlineNotice(const QString& notice)
 
 QMenu* MainWindow::undoHistoryMenu() const
 {
-    return m_undoMenu;
+    return m_parts->undoMenu;
 }
 
 void MainWindow::openFormatPanel()
@@ -115,7 +116,7 @@ void MainWindow::refreshMiniToolbar()
 
 QMenu* MainWindow::statusZoomMenu() const
 {
-    return m_zoomMenu;
+    return m_parts->zoomMenu;
 }
 
 bool MainWindow::zoomOutlineStep(const QString& step)

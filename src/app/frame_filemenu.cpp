@@ -1,5 +1,6 @@
 // Calls up from the file menu, import, export and options commands.
 #include "MainWindow.h"
+#include "FrameParts.h"
 #include "GanttCommands.h"
 #include "UpdateCommands.h"
 #include "FormatCommands.h"
@@ -15,12 +16,12 @@
 
 bool MainWindow::userSignedIn() const
 {
-    return m_userSignedIn;
+    return m_parts->userSignedIn;
 }
 
 QString MainWindow::userNickName() const
 {
-    return m_userNickName;
+    return m_parts->userNickName;
 }
 
 void MainWindow::exportActiveMapToNotes()

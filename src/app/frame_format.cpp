@@ -1,5 +1,6 @@
 // The window's calls up from the format, page style and theme commands.
 #include "MainWindow.h"
+#include "FrameParts.h"
 #include "OptionsCommands.h"
 #include "DocumentCommands.h"
 #include "CanvasMenus.h"
@@ -109,12 +110,12 @@ void MainWindow::toggleTextUnderline()
 
 QWidget* MainWindow::pageStylePanel() const
 {
-    return m_pageFormatPanel;
+    return m_parts->pageFormatPanel;
 }
 
 bool MainWindow::userSignedOut() const
 {
-    return !m_userId.isEmpty() && !m_userSignedIn;
+    return !m_parts->userId.isEmpty() && !m_parts->userSignedIn;
 }
 
 void MainWindow::refreshFontSymbolGallery()

@@ -1,5 +1,6 @@
 // The window's calls up to outline mode, the Gantt chart and the pages.
 #include "MainWindow.h"
+#include "FrameParts.h"
 
 #include "CommentWidget.h"
 #include "GanttCommands.h"
@@ -64,7 +65,7 @@ void MainWindow::updateGanttMarkColumns(const QVector<JXMMShape*>& topics, const
 
 QWidget* MainWindow::taskPanelPage() const
 {
-    return m_taskPanel;
+    return m_parts->taskPanel;
 }
 
 bool MainWindow::dockAnimating() const

@@ -1,5 +1,6 @@
 // The window's side of the slides: the view area and the preview dock.
 #include "MainWindow.h"
+#include "FrameParts.h"
 #include "GanttCommands.h"
 
 #include "SlidesCommands.h"
@@ -12,14 +13,14 @@
 
 QStackedWidget* MainWindow::viewArea() const
 {
-    return m_viewArea;
+    return m_parts->viewArea;
 }
 
 QStackedWidget* MainWindow::previewDockStack(bool create)
 {
     if (create)
         createPreviewDock();
-    return m_previewStack;
+    return m_parts->previewStack;
 }
 
 void MainWindow::openSlideDock(bool show)
@@ -39,11 +40,11 @@ bool MainWindow::previewDockAnimating() const
 
 void MainWindow::animateSlideDock(bool isShow, int width)
 {
-    if (!m_previewDock || isShow == m_previewDock->isVisible())
+    if (!m_parts->previewDock || isShow == m_parts->previewDock->isVisible())
         return;
-    DockWidthAnimation* anim = isShow ? m_previewOpenAnim : m_previewCloseAnim;
+    DockWidthAnimation* anim = isShow ? m_parts->previewOpenAnim : m_parts->previewCloseAnim;
     DockWidthAnimation::setLocked(true);
-    m_previewFrames = 0;
+    m_parts->previewFrames = 0;
     anim->stop();
     anim->setDuration(400);
     anim->setEasingCurve(QEasingCurve::OutCubic);
@@ -52,12 +53,12 @@ void MainWindow::animateSlideDock(bool isShow, int width)
             commands<GanttCommands>()->closeGanttView();
             commands<GanttCommands>()->setGanttActionChecked(false);
         }
-        m_previewTitleBar->dockOpen = true;
-        m_previewDock->showNormal();
+        m_parts->previewTitleBar->dockOpen = true;
+        m_parts->previewDock->showNormal();
         anim->setStartValue(0);
         anim->setEndValue(width);
     } else {
-        m_previewTitleBar->dockOpen = false;
+        m_parts->previewTitleBar->dockOpen = false;
         anim->setStartValue(width);
         anim->setEndValue(0);
     }

@@ -1,6 +1,7 @@
 // Ribbon action states: enabled, checked and relabelled to match the active
 // document, its active page and the selection.
 #include "MainWindow.h"
+#include "FrameParts.h"
 #include "GanttCommands.h"
 #include "TaskinFmtWidget.h"
 
@@ -191,16 +192,16 @@ bool isRestrictedKind(const JXObject* topic)
 
 QAction* MainWindow::findRibbonAction(const QString& name) const
 {
-    ActionLookup lookup(this, &stateCache(m_stateCache));
+    ActionLookup lookup(this, &stateCache(m_parts->stateCache));
     return lookup.get(name);
 }
 
 RibbonPage* MainWindow::findRibbonPage(const QString& title) const
 {
-    if (!m_ribbon)
+    if (!m_parts->ribbon)
         return nullptr;
-    for (int i = 0; i < m_ribbon->getPageCount(); ++i)
-        if (RibbonPage* page = m_ribbon->getPage(i))
+    for (int i = 0; i < m_parts->ribbon->getPageCount(); ++i)
+        if (RibbonPage* page = m_parts->ribbon->getPage(i))
             if (matchesTitle(page->title(), title))
                 return page;
     return nullptr;
@@ -208,10 +209,10 @@ RibbonPage* MainWindow::findRibbonPage(const QString& title) const
 
 RibbonGroup* MainWindow::findRibbonGroup(const QString& title) const
 {
-    if (!m_ribbon)
+    if (!m_parts->ribbon)
         return nullptr;
-    for (int i = 0; i < m_ribbon->getPageCount(); ++i)
-        if (RibbonPage* page = m_ribbon->getPage(i))
+    for (int i = 0; i < m_parts->ribbon->getPageCount(); ++i)
+        if (RibbonPage* page = m_parts->ribbon->getPage(i))
             for (RibbonGroup* group : page->groups())
                 if (group && matchesTitle(group->title(), title))
                     return group;
@@ -220,36 +221,36 @@ RibbonGroup* MainWindow::findRibbonGroup(const QString& title) const
 
 JXView* MainWindow::actionStateView() const
 {
-    if (m_stateView)
-        return m_stateView;
-    if (!m_canvasWidget) {
+    if (m_parts->stateView)
+        return m_parts->stateView;
+    if (!m_parts->canvasWidget) {
         const QList<QGraphicsView*> views = findChildren<QGraphicsView*>();
         for (QGraphicsView* v : views)
             if (CanvasViewHost* host = CanvasViewHost::fromWidget(v)) {
                 if (host->canvasJXView()) {
-                    m_canvasWidget = v;
+                    m_parts->canvasWidget = v;
                     break;
                 }
             }
     }
-    CanvasViewHost* host = m_canvasWidget ? CanvasViewHost::fromWidget(m_canvasWidget) : nullptr;
+    CanvasViewHost* host = m_parts->canvasWidget ? CanvasViewHost::fromWidget(m_parts->canvasWidget) : nullptr;
     return host ? host->canvasJXView() : nullptr;
 }
 
 void MainWindow::invalidateTaskState()
 {
-    stateCache(m_stateCache).taskKnown = false;
+    stateCache(m_parts->stateCache).taskKnown = false;
 }
 
 void MainWindow::setActionStateView(JXView* view)
 {
-    m_stateView = view;
+    m_parts->stateView = view;
 }
 
 void MainWindow::updateActionStates(int mask)
 {
     JXView* view = actionStateView();
-    ActionStateCache& cache = stateCache(m_stateCache);
+    ActionStateCache& cache = stateCache(m_parts->stateCache);
     // 0x100000: the clipboard has changed
     if (mask & 0x100000)
         cache.pasteKnown = false;
@@ -263,14 +264,14 @@ void MainWindow::updateActionStates(int mask)
     if (mask & 0x1) {
         const bool modified = doc && doc->isModified();
         act.setEnabled("Save", modified);
-        if (modified && m_firstModifyMark == -1) {
-            m_firstModifyMark = 0;
+        if (modified && m_parts->firstModifyMark == -1) {
+            m_parts->firstModifyMark = 0;
             restartBubbleTimer();
         }
         ClipbdManager* clip = doc ? doc->clipboardManager() : nullptr;
         // The window's canvas pastes from the system clipboard, asked once per
         // change; its events tell when the page's tasks may have changed.
-        const bool canvas = view == static_cast<JXView*>(m_mdiView);
+        const bool canvas = view == static_cast<JXView*>(m_parts->mdiView);
         bool paste = false;
         if (clip && canvas) {
             if (!cache.pasteKnown) {
@@ -294,7 +295,7 @@ void MainWindow::updateActionStates(int mask)
             act.setEnabled(name, open);
         // Without a document the task page's buttons go off with the commands.
         if (!open)
-            if (auto* tasks = qobject_cast<TaskinFmtWidget*>(m_taskPanel))
+            if (auto* tasks = qobject_cast<TaskinFmtWidget*>(m_parts->taskPanel))
                 tasks->setTaskButtonsEnabled(false);
         bool hasTask = false;
         if (page && canvas) {
@@ -308,10 +309,10 @@ void MainWindow::updateActionStates(int mask)
             hasTask = page->hasTaskInPage();
         }
         act.setEnabled("Export Gantt Chart", open && hasTask);
-        if (m_rightDock)
-            m_rightDock->setEnabled(open);
-        if (m_taskPanel)
-            m_taskPanel->setEnabled(open);
+        if (m_parts->rightDock)
+            m_parts->rightDock->setEnabled(open);
+        if (m_parts->taskPanel)
+            m_parts->taskPanel->setEnabled(open);
         // A switch of document or page rebuilds the shown chart.
         GanttCommands* gantt = commands<GanttCommands>();
         GanttGraphicsView* ganttChart = gantt ? gantt->ganttChartIfBuilt() : nullptr;
@@ -353,30 +354,30 @@ void MainWindow::updateActionStates(int mask)
         }
     }
 
-    if ((mask & 0x1000) && sel && m_sideStack && (m_sidePage < 0 || m_sidePage > 2)) {
-        const int shown = m_sideStack->currentIndex();
+    if ((mask & 0x1000) && sel && m_parts->sideStack && (m_parts->sidePage < 0 || m_parts->sidePage > 2)) {
+        const int shown = m_parts->sideStack->currentIndex();
         const int type = sel->type();
         JXMultiSel* multi = sel->objToMultiSel();
         if (shown != 0 && shown != 1) {
             if (sel->objToBoundary() || type == JXKind::Summary || type == JXKind::Relationship)
                 panelcall::call(commands<FormatCommands>(), byname::FormatCommands_styleShapeFormatDialog);
         } else if ((type >= JXKind::MainIdea && type <= JXKind::FloatingTopic) || (multi && multi->hasMMShape())) {
-            clickedDockButton(m_sidePage);
+            clickedDockButton(m_parts->sidePage);
         }
     }
 
     if ((mask & 0x2) && sel) {
-        if (m_fontPage && m_fontPage->isFontBoxVisible())
-            m_fontPage->refreshControls();
+        if (m_parts->fontPage && m_parts->fontPage->isFontBoxVisible())
+            m_parts->fontPage->refreshControls();
         if (ShortcutBar* bar = commands<FormatCommands>()->miniToolbar())
             bar->refreshFontControls();
     }
 
     if ((mask & 0x4000) && page) {
         const int percent = int(std::floor(page->zoomFactor() * 100.0 + 0.5));
-        if (m_zoomSlider) {
-            const QSignalBlocker block(m_zoomSlider);
-            m_zoomSlider->setValue(percent);
+        if (m_parts->zoomSlider) {
+            const QSignalBlocker block(m_parts->zoomSlider);
+            m_parts->zoomSlider->setValue(percent);
         }
         auto* zoomBtn = findChild<QToolButton*>(QStringLiteral("zoompercent"));
         QSpinBox* field = zoomBtn && zoomBtn->menu() ? zoomBtn->menu()->findChild<QSpinBox*>() : nullptr;
@@ -394,9 +395,9 @@ void MainWindow::updateActionStates(int mask)
     if (mask & 0x80) {
         if (page) {
             act.setEnabled("Remove Background", page->backgroundKind() != 0);
-            if (m_pageFormatPanel && !m_pageFormatPanel->isHidden()) {
-                panelcall::call(m_pageFormatPanel, byname::NewCanvasPage_updateFromPage);
-                panelcall::call(m_pageFormatPanel, byname::NewCanvasPage_setPageMargins, page->hSpacing(), page->vSpacing());
+            if (m_parts->pageFormatPanel && !m_parts->pageFormatPanel->isHidden()) {
+                panelcall::call(m_parts->pageFormatPanel, byname::NewCanvasPage_updateFromPage);
+                panelcall::call(m_parts->pageFormatPanel, byname::NewCanvasPage_setPageMargins, page->hSpacing(), page->vSpacing());
             }
         } else {
             for (const panelcall::Class* cls : {&byclass::FindReplaceWidget, &byclass::SpellCheckWidget,
@@ -411,8 +412,8 @@ void MainWindow::updateActionStates(int mask)
         }
     }
 
-    if ((mask & 0x40) && page && m_pageFormatPanel && !m_pageFormatPanel->isHidden())
-        panelcall::call(m_pageFormatPanel, byname::NewCanvasPage_setPageMargins, page->hSpacing(), page->vSpacing());
+    if ((mask & 0x40) && page && m_parts->pageFormatPanel && !m_parts->pageFormatPanel->isHidden())
+        panelcall::call(m_parts->pageFormatPanel, byname::NewCanvasPage_setPageMargins, page->hSpacing(), page->vSpacing());
 
     if (mask & 0x8000)
         updateTopicActions(view);
@@ -420,7 +421,7 @@ void MainWindow::updateActionStates(int mask)
 
 void MainWindow::updateUndoActions(JXView* view)
 {
-    ActionLookup act(this, &stateCache(m_stateCache));
+    ActionLookup act(this, &stateCache(m_parts->stateCache));
     JXDocument* doc = view->m_document;
     ActionManager* am = doc ? doc->actionManager() : nullptr;
     act.setEnabled("Redo", am && am->canRedo());
@@ -464,7 +465,7 @@ void MainWindow::updateUndoActions(JXView* view)
 
 void MainWindow::updateTopicActions(JXView* view)
 {
-    ActionLookup act(this, &stateCache(m_stateCache));
+    ActionLookup act(this, &stateCache(m_parts->stateCache));
     JXPage* page = view->m_page;
     JXOpeObject* sel = view->m_selection;
     JXMultiSel* multi = sel ? sel->objToMultiSel() : nullptr;
@@ -493,7 +494,7 @@ void MainWindow::updateTopicActions(JXView* view)
 
     if (isTopic) {
         act.setEnabled("Mark", true);
-        if (m_sideStack && m_sideStack->currentIndex() == 2)
+        if (m_parts->sideStack && m_parts->sideStack->currentIndex() == 2)
             act.setChecked("Mark", true);
         for (const char* name : {"Hyperlink", "Attachment", "Note", "Comment", "Tag", "Focus On", "Topic Margins",
                                  "Topic Text Width"})
@@ -543,7 +544,7 @@ void MainWindow::updateTopicActions(JXView* view)
         if (isRestrictedKind(topic)) {
             for (const char* name : {"Callout", "Boundary", "Summary", "Tag", "Change Shape"})
                 act.setEnabled(name, false);
-            if (auto* tasks = qobject_cast<TaskinFmtWidget*>(m_taskPanel))
+            if (auto* tasks = qobject_cast<TaskinFmtWidget*>(m_parts->taskPanel))
                 tasks->setTopicFieldsEnabled(false);
         }
     } else {
@@ -597,22 +598,22 @@ void MainWindow::updateEncryptAction()
 {
     JXView* view = actionStateView();
     JXDocument* doc = view ? view->m_document : nullptr;
-    ActionLookup act(this, &stateCache(m_stateCache));
+    ActionLookup act(this, &stateCache(m_parts->stateCache));
     QAction* encrypt = act.get(QStringLiteral("Encrypt File"));
     QAction* change = act.get(QStringLiteral("Change Password"));
     if (change)
         change->setEnabled(doc != nullptr);
     // The group that holds either action, else the Advanced page's File group.
     RibbonGroup* panels = nullptr;
-    for (int i = 0; m_ribbon && !panels && i < m_ribbon->getPageCount(); ++i)
-        if (RibbonPage* page = m_ribbon->getPage(i))
+    for (int i = 0; m_parts->ribbon && !panels && i < m_parts->ribbon->getPageCount(); ++i)
+        if (RibbonPage* page = m_parts->ribbon->getPage(i))
             for (RibbonGroup* g : page->groups())
                 if (g && ((encrypt && g->actions().contains(encrypt)) || (change && g->actions().contains(change)))) {
                     panels = g;
                     break;
                 }
     if (!panels)
-        panels = m_fileGroup;
+        panels = m_parts->fileGroup;
     if (!panels)
         return;
     // Without a document the group offers "Encrypt File" (disabled), never a password change.
@@ -643,7 +644,7 @@ void MainWindow::updateSidePanelButtons()
             disable = multi->isBoundary() || multi->isRelatConnector() || multi->isSummary();
     }
     // Tabs 2 and 3 are "Mark" and "Clipart".
-    for (int i = 2; i <= 3 && i < m_sideTabs.size(); ++i)
-        if (m_sideTabs.at(i))
-            m_sideTabs.at(i)->setEnabled(!disable);
+    for (int i = 2; i <= 3 && i < m_parts->sideTabs.size(); ++i)
+        if (m_parts->sideTabs.at(i))
+            m_parts->sideTabs.at(i)->setEnabled(!disable);
 }

@@ -1,6 +1,7 @@
 // Main window: what the canvas asks of the window (focus, floating panels,
 // find results, attachment and hyperlink lists, model notices to the views).
 #include "MainWindow.h"
+#include "FrameParts.h"
 
 #include "CustomMsgBox.h"
 #include "DataFormat.h"
@@ -25,6 +26,6 @@
 
 void MainWindow::setViewFocus()
 {
-    if (m_mdiView)
-        m_mdiView->setFocus(Qt::OtherFocusReason);
+    if (m_parts->mdiView)
+        m_parts->mdiView->setFocus(Qt::OtherFocusReason);
 }

@@ -1,4 +1,5 @@
 #include "MainWindow.h"
+#include "FrameParts.h"
 
 #include <QShortcut>
 #include <QSplitter>
@@ -24,35 +25,35 @@ void MainWindow::createCentralArea()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    m_splitter = new QSplitter(Qt::Vertical, central);
-    m_splitter->setObjectName(QStringLiteral("centralSplitter"));
-    m_splitter->setChildrenCollapsible(false);
-    m_viewArea = new QStackedWidget(m_splitter);
-    m_viewArea->setObjectName(QStringLiteral("viewArea"));
+    m_parts->splitter = new QSplitter(Qt::Vertical, central);
+    m_parts->splitter->setObjectName(QStringLiteral("centralSplitter"));
+    m_parts->splitter->setChildrenCollapsible(false);
+    m_parts->viewArea = new QStackedWidget(m_parts->splitter);
+    m_parts->viewArea->setObjectName(QStringLiteral("viewArea"));
     // The canvas: one scene, one view, shown while any document is open.
-    m_canvasScene = new QGraphicsScene(this);
-    m_canvasScene->setObjectName(QStringLiteral("canvasScene"));
-    m_mdiView = new MdiView(m_canvasScene, this);
-    m_mdiView->setObjectName(QStringLiteral("mdiView"));
-    m_viewArea->addWidget(m_mdiView);
-    m_viewArea->setCurrentWidget(m_mdiView);
-    connect(this, &MainWindow::themeApplied, m_mdiView, &MdiView::skinChanged);
+    m_parts->canvasScene = new QGraphicsScene(this);
+    m_parts->canvasScene->setObjectName(QStringLiteral("canvasScene"));
+    m_parts->mdiView = new MdiView(m_parts->canvasScene, this);
+    m_parts->mdiView->setObjectName(QStringLiteral("mdiView"));
+    m_parts->viewArea->addWidget(m_parts->mdiView);
+    m_parts->viewArea->setCurrentWidget(m_parts->mdiView);
+    connect(this, &MainWindow::themeApplied, m_parts->mdiView, &MdiView::skinChanged);
     // Document tabs above the canvas; the document life cycle fills them.
-    m_tabStrip = new MdiTitle(this);
-    m_tabStrip->setParent(central);
-    layout->insertWidget(0, m_tabStrip);
+    m_parts->tabStrip = new MdiTitle(this);
+    m_parts->tabStrip->setParent(central);
+    layout->insertWidget(0, m_parts->tabStrip);
     auto* documents = commands<DocumentCommands>();
-    connect(m_tabStrip, &MdiTitle::docChanged, documents, &DocumentCommands::activeDocChanged);
-    connect(m_tabStrip, &MdiTitle::newDocument, documents, qOverload<>(&DocumentCommands::newDrawing));
+    connect(m_parts->tabStrip, &MdiTitle::docChanged, documents, &DocumentCommands::activeDocChanged);
+    connect(m_parts->tabStrip, &MdiTitle::newDocument, documents, qOverload<>(&DocumentCommands::newDrawing));
     // The slide view takes the canvas's place while a slide is current.
-    m_slideArea = commands<SlidesCommands>()->createSlideView(m_splitter);
-    m_splitter->addWidget(m_viewArea);
-    m_splitter->addWidget(m_slideArea);
-    layout->addWidget(m_splitter, 1);
+    m_parts->slideArea = commands<SlidesCommands>()->createSlideView(m_parts->splitter);
+    m_parts->splitter->addWidget(m_parts->viewArea);
+    m_parts->splitter->addWidget(m_parts->slideArea);
+    layout->addWidget(m_parts->splitter, 1);
 
-    m_colorStrip = new ColorStrip(central);
-    m_colorStrip->setVisible(config().showColorBar);
-    layout->addWidget(m_colorStrip);
+    m_parts->colorStrip = new ColorStrip(central);
+    m_parts->colorStrip->setVisible(config().showColorBar);
+    layout->addWidget(m_parts->colorStrip);
     setCentralWidget(central);
     setAcceptDrops(true);
 }

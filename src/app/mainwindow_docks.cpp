@@ -1,6 +1,7 @@
 // The two docks: the right side panel (tab row over a stack of panel pages)
 // and the left page and slide previews, with their width animations.
 #include "MainWindow.h"
+#include "FrameParts.h"
 #include "NewCanvasPage.h"
 
 #include <QAction>
@@ -71,7 +72,7 @@ bool MainWindow::isDockAnimating()
 void MainWindow::createDocks()
 {
     createPreviewDock();
-    m_sidePanelBase = JXVersion::s_langID == 4 ? 272 : 296;
+    m_parts->sidePanelBase = JXVersion::s_langID == 4 ? 272 : 296;
     createRightDock();
 }
 
@@ -85,40 +86,40 @@ void MainWindow::setPanelFlag(bool open)
 
 void MainWindow::createRightDock()
 {
-    const int width = scaled(m_sidePanelBase);
-    m_rightDock = new DockWidget(QString(), this);
-    m_rightDock->setObjectName(QStringLiteral("rightDock"));
-    m_rightDock->setMinimumWidth(width);
-    connect(m_rightDock, &DockWidget::dockSizeChange, this, &MainWindow::docWidgetSizeChanged);
-    m_rightDock->setEnabled(false);
+    const int width = scaled(m_parts->sidePanelBase);
+    m_parts->rightDock = new DockWidget(QString(), this);
+    m_parts->rightDock->setObjectName(QStringLiteral("rightDock"));
+    m_parts->rightDock->setMinimumWidth(width);
+    connect(m_parts->rightDock, &DockWidget::dockSizeChange, this, &MainWindow::docWidgetSizeChanged);
+    m_parts->rightDock->setEnabled(false);
 
-    m_dockCloseAnim = new DockWidthAnimation(m_rightDock, "minimumWidth", this);
-    m_dockOpenAnim = new DockWidthAnimation(m_rightDock, "maximumWidth", this);
-    for (DockWidthAnimation* anim : {m_dockCloseAnim, m_dockOpenAnim}) {
+    m_parts->dockCloseAnim = new DockWidthAnimation(m_parts->rightDock, "minimumWidth", this);
+    m_parts->dockOpenAnim = new DockWidthAnimation(m_parts->rightDock, "maximumWidth", this);
+    for (DockWidthAnimation* anim : {m_parts->dockCloseAnim, m_parts->dockOpenAnim}) {
         connect(anim, &QPropertyAnimation::valueChanged, this, &MainWindow::dockWidthValueChanged);
         connect(anim, &QAbstractAnimation::finished, this, &MainWindow::changeThemeDockWidth);
     }
 
-    m_rightTitleBar = new DockTitleBar(this, m_rightDock);
-    m_rightTitleBar->minWidth = width;
-    m_rightTitleBar->setPanelMode();
-    m_rightTitleBar->setFixedHeight(scaled(25));
-    connect(m_rightTitleBar, &DockTitleBar::showDockWd, this, &MainWindow::closeDockWidget);
-    m_rightDock->setTitleBarWidget(m_rightTitleBar);
+    m_parts->rightTitleBar = new DockTitleBar(this, m_parts->rightDock);
+    m_parts->rightTitleBar->minWidth = width;
+    m_parts->rightTitleBar->setPanelMode();
+    m_parts->rightTitleBar->setFixedHeight(scaled(25));
+    connect(m_parts->rightTitleBar, &DockTitleBar::showDockWd, this, &MainWindow::closeDockWidget);
+    m_parts->rightDock->setTitleBarWidget(m_parts->rightTitleBar);
 
-    auto* container = new QWidget(m_rightDock);
+    auto* container = new QWidget(m_parts->rightDock);
     container->setObjectName(QStringLiteral("sidePanel"));
-    m_sideStack = new QStackedWidget(container);
-    m_sideStack->setObjectName(QStringLiteral("sideStack"));
-    m_rightDock->setFixedWidth(width);
-    m_sidePanelOpen = true;
+    m_parts->sideStack = new QStackedWidget(container);
+    m_parts->sideStack->setObjectName(QStringLiteral("sideStack"));
+    m_parts->rightDock->setFixedWidth(width);
+    m_parts->sidePanelOpen = true;
     if (!(config().panelFlags & 0x2)) {
-        m_sideStack->hide();
-        m_rightDock->setFixedWidth(0);
-        m_sidePanelOpen = false;
+        m_parts->sideStack->hide();
+        m_parts->rightDock->setFixedWidth(0);
+        m_parts->sidePanelOpen = false;
     }
 
-    m_rightDock->setFeatures(QDockWidget::DockWidgetClosable);
+    m_parts->rightDock->setFeatures(QDockWidget::DockWidgetClosable);
     QFrame* tabs = createSidePanelTabRow();
     // The font setting page belongs to the format panels, which build it.
     createSidePanels();
@@ -126,24 +127,24 @@ void MainWindow::createRightDock()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(tabs);
-    layout->addWidget(m_sideStack, 1);
-    m_rightDock->setWidget(container);
-    addDockWidget(Qt::RightDockWidgetArea, m_rightDock);
+    layout->addWidget(m_parts->sideStack, 1);
+    m_parts->rightDock->setWidget(container);
+    addDockWidget(Qt::RightDockWidgetArea, m_parts->rightDock);
 }
 
 QFrame* MainWindow::createSidePanelTabRow()
 {
     const double s = UnitUtil::dpiScale96();
-    m_sideTabRow = new QFrame(this);
-    m_sideTabRow->setObjectName(QStringLiteral("sideTabRow"));
-    auto* outer = new QVBoxLayout(m_sideTabRow);
+    m_parts->sideTabRow = new QFrame(this);
+    m_parts->sideTabRow->setObjectName(QStringLiteral("sideTabRow"));
+    auto* outer = new QVBoxLayout(m_parts->sideTabRow);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
     auto* row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    m_sideTabMapper = new QSignalMapper(this);
-    connect(m_sideTabMapper, &QSignalMapper::mappedInt, this, &MainWindow::clickedDockButton2);
+    m_parts->sideTabMapper = new QSignalMapper(this);
+    connect(m_parts->sideTabMapper, &QSignalMapper::mappedInt, this, &MainWindow::clickedDockButton2);
 
     struct Tab { const char* label; const char* icon; };
     static const Tab tabs[] = {{QT_TR_NOOP("Map"), "1_newMap"},
@@ -153,7 +154,7 @@ QFrame* MainWindow::createSidePanelTabRow()
     const QString folder = UnitUtil::isSmallImg() ? QStringLiteral(":/dock/image32/dock/")
                                                   : QStringLiteral(":/dock/image/dock/");
     for (int i = 0; i < 4; ++i) {
-        auto* button = new MenuStyleButton(m_sideTabRow, 5);
+        auto* button = new MenuStyleButton(m_parts->sideTabRow, 5);
         const QString normal = folder + QLatin1String(tabs[i].icon) + QStringLiteral(".png");
         const QString checked = folder + QLatin1String(tabs[i].icon) + QStringLiteral("C.png");
         QString name = normal;
@@ -161,7 +162,7 @@ QFrame* MainWindow::createSidePanelTabRow()
             name.replace(QStringLiteral("/image/"), QStringLiteral("/image32/"));
         button->setObjectName(name);
         button->setToolTip(tr(tabs[i].label));
-        button->setFixedSize(int(m_sidePanelBase / 4 * s), int(40 * s));
+        button->setFixedSize(int(m_parts->sidePanelBase / 4 * s), int(40 * s));
         button->setIconSize(QSize(int(24 * s), int(24 * s)));
         button->setAutoRaise(true);
         button->setCheckable(true);
@@ -170,69 +171,69 @@ QFrame* MainWindow::createSidePanelTabRow()
         button->setIcon(QIcon(normal));
         button->setChecked(i == 0);
         button->showCheckedIcon(i == 0);
-        connect(button, &QToolButton::clicked, m_sideTabMapper, qOverload<>(&QSignalMapper::map));
-        m_sideTabMapper->setMapping(button, i);
+        connect(button, &QToolButton::clicked, m_parts->sideTabMapper, qOverload<>(&QSignalMapper::map));
+        m_parts->sideTabMapper->setMapping(button, i);
         row->addWidget(button);
-        m_sideTabs << button;
+        m_parts->sideTabs << button;
     }
     row->addStretch(1);
     outer->addLayout(row);
-    auto* line = new QFrame(m_sideTabRow);
+    auto* line = new QFrame(m_parts->sideTabRow);
     line->setObjectName(QStringLiteral("sideTabLine"));
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Plain);
     line->setMinimumSize(int(300 * s), int(s));
     outer->addWidget(line);
-    return m_sideTabRow;
+    return m_parts->sideTabRow;
 }
 
 void MainWindow::createSidePanels()
 {
-    if (!m_sideStack || m_pageFormatPanel)
+    if (!m_parts->sideStack || m_parts->pageFormatPanel)
         return;
     const bool homeMarket = JXVersion::s_langPackingID == 4;
-    m_sidePageTitles = QStringList{tr("Topic"), tr("Mark"), tr("Clipart"), tr("Task")};
+    m_parts->sidePageTitles = QStringList{tr("Topic"), tr("Mark"), tr("Clipart"), tr("Task")};
     if (homeMarket)
-        m_sidePageTitles << tr("Upload Picture");
-    m_sidePageTitles << tr("Previous Versions");
+        m_parts->sidePageTitles << tr("Upload Picture");
+    m_parts->sidePageTitles << tr("Previous Versions");
 
     // The page contents belong to the format, topic content and Gantt panels;
     // until they plug in, each page holds a titled stand-in.
-    m_pageFormatPanel = new NewCanvasPage(this);
-    m_stylePanel = new NewMapStyle(this);
-    auto* markPage = new GroupMarkPage(this, m_sideStack);
-    m_markPage = markPage;
-    m_libraryPage = new LibrariesPage(this, this);
-    m_taskPanel = new TaskinFmtWidget(this);
+    m_parts->pageFormatPanel = new NewCanvasPage(this);
+    m_parts->stylePanel = new NewMapStyle(this);
+    auto* markPage = new GroupMarkPage(this, m_parts->sideStack);
+    m_parts->markPage = markPage;
+    m_parts->libraryPage = new LibrariesPage(this, this);
+    m_parts->taskPanel = new TaskinFmtWidget(this);
     // a click in a scrolled panel or on a mark gives the keys back to the map
-    for (QWidget* panel : {m_pageFormatPanel, m_stylePanel}) {
-        ScrollArea* area = scrolled(panel, m_sideStack);
+    for (QWidget* panel : {m_parts->pageFormatPanel, m_parts->stylePanel}) {
+        ScrollArea* area = scrolled(panel, m_parts->sideStack);
         connect(area, &ScrollArea::areaFocus, this, &MainWindow::setViewFocus);
-        m_sideStack->addWidget(area);
+        m_parts->sideStack->addWidget(area);
     }
-    m_stylePanel->setEnabled(true);
-    m_sideStack->addWidget(m_markPage);
-    m_sideStack->addWidget(m_libraryPage);
-    ScrollArea* taskArea = scrolled(m_taskPanel, m_sideStack);
+    m_parts->stylePanel->setEnabled(true);
+    m_parts->sideStack->addWidget(m_parts->markPage);
+    m_parts->sideStack->addWidget(m_parts->libraryPage);
+    ScrollArea* taskArea = scrolled(m_parts->taskPanel, m_parts->sideStack);
     connect(taskArea, &ScrollArea::areaFocus, this, &MainWindow::setViewFocus);
-    m_sideStack->addWidget(taskArea);
+    m_parts->sideStack->addWidget(taskArea);
     connect(markPage, &GroupMarkPage::markWidgetClicked, this, &MainWindow::setViewFocus);
     connect(markPage, &GroupMarkPage::groupChanged, commands<MarkCommands>(), &MarkCommands::updateMarkOrTagUI);
     if (homeMarket)
         commands<WebCommands>()->createWebPhotoPage();
-    if (m_rightDock)
-        m_rightDock->setWindowTitle(m_sidePageTitles.value(0));
-    m_sideStack->setCurrentIndex(0);
+    if (m_parts->rightDock)
+        m_parts->rightDock->setWindowTitle(m_parts->sidePageTitles.value(0));
+    m_parts->sideStack->setCurrentIndex(0);
 }
 
 QWidget* MainWindow::sidePanelPage(int index) const
 {
     switch (index) {
-    case 0: return m_pageFormatPanel;
-    case 1: return m_stylePanel;
-    case 2: return m_markPage;
-    case 3: return m_libraryPage;
-    case 4: return m_taskPanel;
+    case 0: return m_parts->pageFormatPanel;
+    case 1: return m_parts->stylePanel;
+    case 2: return m_parts->markPage;
+    case 3: return m_parts->libraryPage;
+    case 4: return m_parts->taskPanel;
     case 5: return commands<WebCommands>() ? commands<WebCommands>()->webPhotoPage() : nullptr;
     default: return nullptr;
     }
@@ -240,42 +241,42 @@ QWidget* MainWindow::sidePanelPage(int index) const
 
 void MainWindow::initMarkPanel()
 {
-    if (!m_markPage || m_markPanelReady)
+    if (!m_parts->markPage || m_parts->markPanelReady)
         return;
-    m_markPanelReady = true;
-    panelcall::call(m_markPage, byname::GroupMarkPage_initPage);
+    m_parts->markPanelReady = true;
+    panelcall::call(m_parts->markPage, byname::GroupMarkPage_initPage);
     const QString background = OfficeStyle::s_isOffice2013Dark ? QStringLiteral("#1f1f21") : QStringLiteral("#ffffff");
-    m_markPage->setStyleSheet(QStringLiteral("QWidget#GroupMarkPage { background: %1; }").arg(background));
+    m_parts->markPage->setStyleSheet(QStringLiteral("QWidget#GroupMarkPage { background: %1; }").arg(background));
 }
 
 void MainWindow::initTaskPanel()
 {
-    if (!m_taskPanel || m_taskPanelReady)
+    if (!m_parts->taskPanel || m_parts->taskPanelReady)
         return;
     // Contents that could not be built are tried again at the next use.
     TaskinFmtWidget* panel = taskPanel();
     if (panel)
         panel->initPage();
-    m_taskPanelReady = panel && panel->isBuilt();
+    m_parts->taskPanelReady = panel && panel->isBuilt();
 }
 
 TaskinFmtWidget* MainWindow::taskPanel() const
 {
-    return qobject_cast<TaskinFmtWidget*>(m_taskPanel);
+    return qobject_cast<TaskinFmtWidget*>(m_parts->taskPanel);
 }
 
 void MainWindow::initLibrariesPanel()
 {
-    if (!m_libraryPage || m_librariesReady)
+    if (!m_parts->libraryPage || m_parts->librariesReady)
         return;
-    m_librariesReady = true;
-    panelcall::call(m_libraryPage, byname::LibrariesPage_initPage);
+    m_parts->librariesReady = true;
+    panelcall::call(m_parts->libraryPage, byname::LibrariesPage_initPage);
 }
 
 void MainWindow::checkSideTab(int num)
 {
-    for (int i = 0; i < m_sideTabs.size(); ++i) {
-        MenuStyleButton* tab = m_sideTabs.at(i);
+    for (int i = 0; i < m_parts->sideTabs.size(); ++i) {
+        MenuStyleButton* tab = m_parts->sideTabs.at(i);
         tab->setChecked(i == num);
         tab->showCheckedIcon(i == num);
     }
@@ -301,23 +302,23 @@ void MainWindow::clickedDockButton2(int num)
 void MainWindow::switchSidePanel(int num, bool openClosed)
 {
     JXView* view = actionStateView();
-    if (!view || !m_pageFormatPanel || !m_stylePanel || !m_sideStack || !m_rightDock
+    if (!view || !m_parts->pageFormatPanel || !m_parts->stylePanel || !m_parts->sideStack || !m_parts->rightDock
         || DockWidthAnimation::isLocked())
         return;
     const double s = UnitUtil::dpiScale96();
 
-    if (num >= 0 && num < m_sideTabs.size()) {
-        m_sideTabs.at(num)->setChecked(true);
-        m_sideTabs.at(num)->showCheckedIcon(true);
+    if (num >= 0 && num < m_parts->sideTabs.size()) {
+        m_parts->sideTabs.at(num)->setChecked(true);
+        m_parts->sideTabs.at(num)->showCheckedIcon(true);
     }
-    if (m_sidePage != num && m_sidePage >= 0 && m_sidePage < m_sideTabs.size()) {
-        m_sideTabs.at(m_sidePage)->setChecked(false);
-        m_sideTabs.at(m_sidePage)->showCheckedIcon(false);
+    if (m_parts->sidePage != num && m_parts->sidePage >= 0 && m_parts->sidePage < m_parts->sideTabs.size()) {
+        m_parts->sideTabs.at(m_parts->sidePage)->setChecked(false);
+        m_parts->sideTabs.at(m_parts->sidePage)->showCheckedIcon(false);
     }
-    if (m_sideSinglePage && !openClosed && num >= 0 && num < 4)
+    if (m_parts->sideSinglePage && !openClosed && num >= 0 && num < 4)
         return;
     if (num >= 0 && num < 4)
-        m_sidePage = num;
+        m_parts->sidePage = num;
 
     QAction* mark = findRibbonAction(QStringLiteral("Mark"));
     QAction* clipart = findRibbonAction(QStringLiteral("Clipart"));
@@ -345,42 +346,42 @@ void MainWindow::switchSidePanel(int num, bool openClosed)
         break;
     }
 
-    if (openClosed && !m_sidePanelOpen) {
-        m_sidePanelOpen = true;
+    if (openClosed && !m_parts->sidePanelOpen) {
+        m_parts->sidePanelOpen = true;
         DockWidthAnimation::setLocked(true);
-        m_rightDock->show();
-        m_dockOpenAnim->stop();
-        m_dockOpenAnim->setDuration(kAnimationMs);
-        m_dockOpenAnim->setStartValue(int(s));
-        m_dockOpenAnim->setEndValue(scaled(m_sidePanelBase));
+        m_parts->rightDock->show();
+        m_parts->dockOpenAnim->stop();
+        m_parts->dockOpenAnim->setDuration(kAnimationMs);
+        m_parts->dockOpenAnim->setStartValue(int(s));
+        m_parts->dockOpenAnim->setEndValue(scaled(m_parts->sidePanelBase));
         QEasingCurve curve(QEasingCurve::OutCubic);
         curve.setAmplitude(1.0);
-        m_dockOpenAnim->setEasingCurve(curve);
-        m_dockFrames = 0;
-        m_dockOpenAnim->start();
-        m_sideStack->show();
+        m_parts->dockOpenAnim->setEasingCurve(curve);
+        m_parts->dockFrames = 0;
+        m_parts->dockOpenAnim->start();
+        m_parts->sideStack->show();
         setPanelFlag(true);
     }
 
-    if (m_sideStack->currentIndex() == num && m_rightDock->width() > int(40 * s))
+    if (m_parts->sideStack->currentIndex() == num && m_parts->rightDock->width() > int(40 * s))
         return;
 
-    m_dockFrames = 0;
+    m_parts->dockFrames = 0;
     switch (num) {
     case 0:
-        if (!m_pageFormatPanel->isHidden())
-            panelcall::call(m_pageFormatPanel, byname::NewCanvasPage_updateFromPage);
+        if (!m_parts->pageFormatPanel->isHidden())
+            panelcall::call(m_parts->pageFormatPanel, byname::NewCanvasPage_updateFromPage);
         break;
     case 1:
         mapStyle()->updateForSelection(view->m_selection, true);
         break;
     case 2:
         initMarkPanel();
-        panelcall::call(m_markPage, byname::GroupMarkPage_setDocument, true);
+        panelcall::call(m_parts->markPage, byname::GroupMarkPage_setDocument, true);
         break;
     case 3:
         initLibrariesPanel();
-        panelcall::call(m_libraryPage, byname::LibrariesPage_loadLibraries, true);
+        panelcall::call(m_parts->libraryPage, byname::LibrariesPage_loadLibraries, true);
         break;
     case 4:
         initTaskPanel();
@@ -392,138 +393,138 @@ void MainWindow::switchSidePanel(int num, bool openClosed)
         if (WebPhotoPage* page = commands<WebCommands>()->webPhotoPage()) {
             page->updateLoginState();
             if (openClosed)
-                page->resize(m_sideStack->size());
+                page->resize(m_parts->sideStack->size());
         }
         break;
     default:
         break;
     }
-    if (num >= 0 && num < m_sideStack->count())
-        m_sideStack->setCurrentIndex(num);
-    docWidgetSizeChanged(m_rightDock->size());
+    if (num >= 0 && num < m_parts->sideStack->count())
+        m_parts->sideStack->setCurrentIndex(num);
+    docWidgetSizeChanged(m_parts->rightDock->size());
     checkSideTab(num);
 }
 
 void MainWindow::closeDockWidget(bool show)
 {
-    if (DockWidthAnimation::isLocked() || !m_rightDock || !m_sideStack)
+    if (DockWidthAnimation::isLocked() || !m_parts->rightDock || !m_parts->sideStack)
         return;
     if (show) {
-        m_rightDock->show();
-        clickedNewSyleDockButton(m_sideStack->currentIndex());
-        m_sidePanelOpen = true;
+        m_parts->rightDock->show();
+        clickedNewSyleDockButton(m_parts->sideStack->currentIndex());
+        m_parts->sidePanelOpen = true;
         setPanelFlag(true);
         return;
     }
     DockWidthAnimation::setLocked(true);
-    m_dockCloseAnim->stop();
-    m_dockCloseAnim->setDuration(kAnimationMs);
-    m_dockCloseAnim->setStartValue(scaled(272));
-    m_dockCloseAnim->setEndValue(0);
-    m_dockCloseAnim->setEasingCurve(QEasingCurve::OutCubic);
-    m_dockFrames = 0;
-    m_dockCloseAnim->start();
-    m_sidePanelOpen = false;
+    m_parts->dockCloseAnim->stop();
+    m_parts->dockCloseAnim->setDuration(kAnimationMs);
+    m_parts->dockCloseAnim->setStartValue(scaled(272));
+    m_parts->dockCloseAnim->setEndValue(0);
+    m_parts->dockCloseAnim->setEasingCurve(QEasingCurve::OutCubic);
+    m_parts->dockFrames = 0;
+    m_parts->dockCloseAnim->start();
+    m_parts->sidePanelOpen = false;
     setPanelFlag(false);
 }
 
 void MainWindow::setRWidgetShowOrHide()
 {
-    if (!m_rightDock || !m_sideStack)
+    if (!m_parts->rightDock || !m_parts->sideStack)
         return;
-    if (m_sidePanelOpen && m_rightDock->width() > int(50 * UnitUtil::dpiScale())) {
+    if (m_parts->sidePanelOpen && m_parts->rightDock->width() > int(50 * UnitUtil::dpiScale())) {
         closeDockWidget(false);
         return;
     }
     if (DockWidthAnimation::isLocked())
         return;
-    m_rightDock->show();
-    clickedNewSyleDockButton(m_sideStack->currentIndex());
-    m_sidePanelOpen = true;
+    m_parts->rightDock->show();
+    clickedNewSyleDockButton(m_parts->sideStack->currentIndex());
+    m_parts->sidePanelOpen = true;
     setPanelFlag(true);
 }
 
 void MainWindow::dockWidthValueChanged(QVariant value)
 {
-    if (!m_rightDock)
+    if (!m_parts->rightDock)
         return;
-    ++m_dockFrames;
+    ++m_parts->dockFrames;
     const int v = value.toInt();
-    if (sender() == m_dockCloseAnim) {
-        if (m_dockFrames >= 3) {
-            m_rightDock->setMaximumWidth(v);
-            if (v == 0 && m_sideStack)
-                m_sideStack->hide();
+    if (sender() == m_parts->dockCloseAnim) {
+        if (m_parts->dockFrames >= 3) {
+            m_parts->rightDock->setMaximumWidth(v);
+            if (v == 0 && m_parts->sideStack)
+                m_parts->sideStack->hide();
         }
-    } else if (sender() == m_dockOpenAnim) {
-        if (m_dockFrames >= 4) {
-            if (m_sideStack)
-                m_sideStack->show();
-            m_rightDock->setMinimumWidth(v);
+    } else if (sender() == m_parts->dockOpenAnim) {
+        if (m_parts->dockFrames >= 4) {
+            if (m_parts->sideStack)
+                m_parts->sideStack->show();
+            m_parts->rightDock->setMinimumWidth(v);
         }
     }
 }
 
 void MainWindow::changeThemeDockWidth()
 {
-    if (m_rightDock && m_sideStack) {
-        if (!m_sidePanelOpen) {
-            m_rightDock->hide();
-            m_rightDock->setFixedWidth(0);
-            m_sideStack->hide();
+    if (m_parts->rightDock && m_parts->sideStack) {
+        if (!m_parts->sidePanelOpen) {
+            m_parts->rightDock->hide();
+            m_parts->rightDock->setFixedWidth(0);
+            m_parts->sideStack->hide();
         } else {
-            m_rightDock->show();
-            m_rightDock->setFixedWidth(scaled(m_sidePanelBase));
-            m_sideStack->show();
+            m_parts->rightDock->show();
+            m_parts->rightDock->setFixedWidth(scaled(m_parts->sidePanelBase));
+            m_parts->sideStack->show();
         }
         // The document tab strip re-places its buttons for the new width.
         if (QObject* strip = panelcall::findByClass(this, byclass::MdiTitle))
-            panelcall::call(strip, byname::MdiTitle_sidePanelChanged, m_sidePanelOpen);
+            panelcall::call(strip, byname::MdiTitle_sidePanelChanged, m_parts->sidePanelOpen);
     }
     DockWidthAnimation::setLocked(false);
-    if (m_sidePanelOpen)
+    if (m_parts->sidePanelOpen)
         updateActionStates(0x2);
 }
 
 void MainWindow::docWidgetSizeChanged(QSize size)
 {
     Q_UNUSED(size);
-    if (!m_sideStack || !m_pageFormatPanel || !m_stylePanel)
+    if (!m_parts->sideStack || !m_parts->pageFormatPanel || !m_parts->stylePanel)
         return;
     const double s = UnitUtil::dpiScale96();
-    const int stackWidth = m_sideStack->width();
-    switch (m_sideStack->currentIndex()) {
+    const int stackWidth = m_parts->sideStack->width();
+    switch (m_parts->sideStack->currentIndex()) {
     case 0:
     case 1: {
         JXView* view = actionStateView();
-        if (!m_sidePanelsSized) {
-            m_sidePanelsSized = true;
+        if (!m_parts->sidePanelsSized) {
+            m_parts->sidePanelsSized = true;
             if (!view || !view->m_document) {
-                m_pageFormatPanel->resize(int(234 * s), int(720 * s));
-                m_stylePanel->resize(int(234 * s), int(720 * s));
+                m_parts->pageFormatPanel->resize(int(234 * s), int(720 * s));
+                m_parts->stylePanel->resize(int(234 * s), int(720 * s));
             }
         }
-        m_pageFormatPanel->resize(stackWidth, int(700 * s));
-        m_stylePanel->resize(stackWidth, int(730 * s));
+        m_parts->pageFormatPanel->resize(stackWidth, int(700 * s));
+        m_parts->stylePanel->resize(stackWidth, int(730 * s));
         break;
     }
     case 2:
-        if (m_markPage) {
-            m_markPage->resize(m_sideStack->size());
-            panelcall::call(m_markPage, byname::GroupMarkPage_relayout);
+        if (m_parts->markPage) {
+            m_parts->markPage->resize(m_parts->sideStack->size());
+            panelcall::call(m_parts->markPage, byname::GroupMarkPage_relayout);
         }
         break;
     case 3:
-        if (m_libraryPage)
-            m_libraryPage->resize(m_sideStack->size());
+        if (m_parts->libraryPage)
+            m_parts->libraryPage->resize(m_parts->sideStack->size());
         break;
     case 4:
-        if (m_taskPanel)
-            m_taskPanel->resize(stackWidth, int(360 * s) + 60);
+        if (m_parts->taskPanel)
+            m_parts->taskPanel->resize(stackWidth, int(360 * s) + 60);
         break;
     case 5:
         if (WebPhotoPage* page = commands<WebCommands>() ? commands<WebCommands>()->webPhotoPage() : nullptr)
-            page->resize(m_sideStack->size());
+            page->resize(m_parts->sideStack->size());
         break;
     default:
         break;
@@ -533,14 +534,14 @@ void MainWindow::docWidgetSizeChanged(QSize size)
 void MainWindow::updateSidePanel(int code)
 {
     createSidePanels();
-    if (!m_sideStack || !m_rightDock)
+    if (!m_parts->sideStack || !m_parts->rightDock)
         return;
     JXView* view = actionStateView();
     JXOpeObject* sel = view ? view->m_selection : nullptr;
-    int page = m_sideStack->currentIndex();
+    int page = m_parts->sideStack->currentIndex();
     // A collapsed dock refreshes only the visible format dialogs.
     bool apply = true;
-    if (m_rightDock->width() < int(40 * UnitUtil::dpiScale())) {
+    if (m_parts->rightDock->width() < int(40 * UnitUtil::dpiScale())) {
         page = 1;
         apply = false;
     }
@@ -549,7 +550,7 @@ void MainWindow::updateSidePanel(int code)
         const int target = sel ? 1 : 0;
         if (page != target) {
             clickedDockButton(target);
-            page = m_sideStack->currentIndex();
+            page = m_parts->sideStack->currentIndex();
         }
     }
 
@@ -563,7 +564,7 @@ void MainWindow::updateSidePanel(int code)
         if (page == 1)
             mapStyle()->updateForSelection(sel, apply);
         else if (page == 0)
-            panelcall::call(m_pageFormatPanel, byname::NewCanvasPage_updateFromPage);
+            panelcall::call(m_parts->pageFormatPanel, byname::NewCanvasPage_updateFromPage);
         return;
     case JXViewEvent::PicturesChanged:
         if (page == 1)
@@ -571,7 +572,7 @@ void MainWindow::updateSidePanel(int code)
         return;
     case JXViewEvent::MarksChanged:
         if (page == 2)
-            panelcall::call(m_markPage, byname::GroupMarkPage_setDocument, true);
+            panelcall::call(m_parts->markPage, byname::GroupMarkPage_setDocument, true);
         else if (page == 4 && taskPanel())
             taskPanel()->updateFromSelection(true);
         return;
@@ -580,9 +581,9 @@ void MainWindow::updateSidePanel(int code)
         if (page == 2) {
             initMarkPanel();
             if (code == JXViewEvent::TextReplaced)
-                panelcall::call(m_markPage, byname::GroupMarkPage_showSelectionMarks);
+                panelcall::call(m_parts->markPage, byname::GroupMarkPage_showSelectionMarks);
             else
-                panelcall::call(m_markPage, byname::GroupMarkPage_setDocument, false);
+                panelcall::call(m_parts->markPage, byname::GroupMarkPage_setDocument, false);
         }
         break;
     case JXViewEvent::TagsChanged:
@@ -594,23 +595,23 @@ void MainWindow::updateSidePanel(int code)
         } else if (page == 2) {
             if (code == JXViewEvent::SelectionChanged || code == JXViewEvent::DocumentClosed
                 || code == JXViewEvent::PagesChanged || code == JXViewEvent::MarkGroupsChanged) {
-                if (!panelcall::call(m_markPage, byname::GroupMarkPage_restoreTree))
-                    panelcall::call(m_markPage, byname::GroupMarkPage_setDocument, true);
-                panelcall::call(m_markPage, byname::GroupMarkPage_fillGalleries);
+                if (!panelcall::call(m_parts->markPage, byname::GroupMarkPage_restoreTree))
+                    panelcall::call(m_parts->markPage, byname::GroupMarkPage_setDocument, true);
+                panelcall::call(m_parts->markPage, byname::GroupMarkPage_fillGalleries);
             } else {
-                panelcall::call(m_markPage, byname::GroupMarkPage_clearRememberedMark);
+                panelcall::call(m_parts->markPage, byname::GroupMarkPage_clearRememberedMark);
             }
         } else if (page == 4) {
             if (TaskinFmtWidget* panel = taskPanel())
                 panel->updateFromSelection(false);
         } else if (page == 3) {
-            panelcall::call(m_libraryPage, byname::LibrariesPage_setDocument, false);
+            panelcall::call(m_parts->libraryPage, byname::LibrariesPage_setDocument, false);
             if (code == JXViewEvent::DocumentClosed || code == JXViewEvent::PagesChanged)
-                panelcall::call(m_libraryPage, byname::LibrariesPage_loadLibraries, true);
+                panelcall::call(m_parts->libraryPage, byname::LibrariesPage_loadLibraries, true);
         }
         if (code == JXViewEvent::DocumentClosed || code == JXViewEvent::PagesChanged) {
             if (isSlidePreviewShown())
-                if (auto* slides = qobject_cast<SlidePreview*>(m_slidePreview))
+                if (auto* slides = qobject_cast<SlidePreview*>(m_parts->slidePreview))
                     slides->updateSlideList(0);
             commands<MarkCommands>()->updateMarkOrTagUI(true);
         }
@@ -630,62 +631,62 @@ void MainWindow::updateSidePanel(int code)
 void MainWindow::showSidePanelPage(int page, bool singlePage)
 {
     JXView* view = actionStateView();
-    if (!m_rightDock || !m_sideStack || !view)
+    if (!m_parts->rightDock || !m_parts->sideStack || !view)
         return;
     if (singlePage) {
-        m_sideSinglePage = true;
-        if (m_sideTabRow)
-            m_sideTabRow->hide();
+        m_parts->sideSinglePage = true;
+        if (m_parts->sideTabRow)
+            m_parts->sideTabRow->hide();
     } else if (page < 4) {
-        m_sideSinglePage = false;
-        if (m_sideTabRow && m_sideTabRow->isHidden())
-            m_sideTabRow->show();
+        m_parts->sideSinglePage = false;
+        if (m_parts->sideTabRow && m_parts->sideTabRow->isHidden())
+            m_parts->sideTabRow->show();
     }
     clickedDockButton(page);
     checkSideTab(page);
     if (page == 2) {
         initMarkPanel();
-        panelcall::call(m_markPage, byname::GroupMarkPage_setDocument, true);
+        panelcall::call(m_parts->markPage, byname::GroupMarkPage_setDocument, true);
     }
-    if (page >= 0 && page < m_sideStack->count())
-        m_sideStack->setCurrentIndex(page);
-    if (m_sidePanelOpen && m_rightDock->width() > int(50 * UnitUtil::dpiScale()))
+    if (page >= 0 && page < m_parts->sideStack->count())
+        m_parts->sideStack->setCurrentIndex(page);
+    if (m_parts->sidePanelOpen && m_parts->rightDock->width() > int(50 * UnitUtil::dpiScale()))
         return;
     if (DockWidthAnimation::isLocked())
         return;
-    m_rightDock->show();
-    clickedNewSyleDockButton(m_sideStack->currentIndex());
-    m_sidePanelOpen = true;
+    m_parts->rightDock->show();
+    clickedNewSyleDockButton(m_parts->sideStack->currentIndex());
+    m_parts->sidePanelOpen = true;
     setPanelFlag(true);
 }
 
 NewMapStyle* MainWindow::mapStyle() const
 {
-    return qobject_cast<NewMapStyle*>(m_stylePanel);
+    return qobject_cast<NewMapStyle*>(m_parts->stylePanel);
 }
 
 DKFontSettingPage* MainWindow::ensureFontSettingPage()
 {
     // The style panel holds the page: made with it.
-    if (!m_fontPage)
+    if (!m_parts->fontPage)
         if (NewMapStyle* style = mapStyle())
             style->ensureBuilt();
-    if (!m_fontPage) {
-        m_fontPage = new DKFontSettingPage(this);
-        connect(this, &MainWindow::themeApplied, m_fontPage,
-                [this] { m_fontPage->applyTheme(OfficeStyle::s_isOffice2013Dark); });
+    if (!m_parts->fontPage) {
+        m_parts->fontPage = new DKFontSettingPage(this);
+        connect(this, &MainWindow::themeApplied, m_parts->fontPage,
+                [this] { m_parts->fontPage->applyTheme(OfficeStyle::s_isOffice2013Dark); });
     }
-    return m_fontPage;
+    return m_parts->fontPage;
 }
 
 QMenu* MainWindow::fontSettingMenu() const
 {
-    return m_fontPage ? m_fontPage->fontColorMenu() : nullptr;
+    return m_parts->fontPage ? m_parts->fontPage->fontColorMenu() : nullptr;
 }
 
 int MainWindow::sidePanelWidth() const
 {
-    return m_rightDock ? m_rightDock->width() : 0;
+    return m_parts->rightDock ? m_parts->rightDock->width() : 0;
 }
 
 void MainWindow::openSecondSidePanelPage()
@@ -697,50 +698,50 @@ void MainWindow::openSecondSidePanelPage()
 
 void MainWindow::createPreviewDock()
 {
-    if (m_previewDock)
+    if (m_parts->previewDock)
         return;
-    m_previewDock = new DockWidget(tr("Slide Preview"), this);
-    m_previewDock->setObjectName(QStringLiteral("previewDock"));
-    m_previewDock->setFeatures(QDockWidget::DockWidgetClosable);
-    m_previewCloseAnim = new DockWidthAnimation(m_previewDock, "minimumWidth", this);
-    m_previewOpenAnim = new DockWidthAnimation(m_previewDock, "maximumWidth", this);
-    for (DockWidthAnimation* anim : {m_previewCloseAnim, m_previewOpenAnim}) {
+    m_parts->previewDock = new DockWidget(tr("Slide Preview"), this);
+    m_parts->previewDock->setObjectName(QStringLiteral("previewDock"));
+    m_parts->previewDock->setFeatures(QDockWidget::DockWidgetClosable);
+    m_parts->previewCloseAnim = new DockWidthAnimation(m_parts->previewDock, "minimumWidth", this);
+    m_parts->previewOpenAnim = new DockWidthAnimation(m_parts->previewDock, "maximumWidth", this);
+    for (DockWidthAnimation* anim : {m_parts->previewCloseAnim, m_parts->previewOpenAnim}) {
         connect(anim, &QPropertyAnimation::valueChanged, this, &MainWindow::slideWidthChanged);
         connect(anim, &QAbstractAnimation::finished, this, &MainWindow::slideAnimFinished);
     }
-    m_previewTitleBar = new DockTitleBar(this, m_previewDock);
-    m_previewTitleBar->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
-    m_previewTitleBar->minWidth = m_previewDock->width();
-    m_previewTitleBar->setTitle(tr("Slide Preview"));
-    m_previewTitleBar->setSlideshowPreview(true);
-    m_previewTitleBar->initPreviewLabels();
-    connect(m_previewTitleBar, &DockTitleBar::showDockWd, this, &MainWindow::closeSlideDockWidget);
-    m_previewDock->setTitleBarWidget(m_previewTitleBar);
+    m_parts->previewTitleBar = new DockTitleBar(this, m_parts->previewDock);
+    m_parts->previewTitleBar->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
+    m_parts->previewTitleBar->minWidth = m_parts->previewDock->width();
+    m_parts->previewTitleBar->setTitle(tr("Slide Preview"));
+    m_parts->previewTitleBar->setSlideshowPreview(true);
+    m_parts->previewTitleBar->initPreviewLabels();
+    connect(m_parts->previewTitleBar, &DockTitleBar::showDockWd, this, &MainWindow::closeSlideDockWidget);
+    m_parts->previewDock->setTitleBarWidget(m_parts->previewTitleBar);
 
-    m_previewStack = new QStackedWidget(m_previewDock);
-    m_previewStack->setObjectName(QStringLiteral("previewStack"));
-    auto* slides = new SlidePreview(m_previewStack);
+    m_parts->previewStack = new QStackedWidget(m_parts->previewDock);
+    m_parts->previewStack->setObjectName(QStringLiteral("previewStack"));
+    auto* slides = new SlidePreview(m_parts->previewStack);
     slides->setFrame(this);
     connect(slides, &SlidePreview::playRequested, commands<PresentCommands>(), &PresentCommands::playSlideShow);
     slides->setPlayAvailable(true);
-    m_slidePreview = slides;
-    m_pagePreview = new PagePreview(this);
-    m_previewStack->addWidget(m_pagePreview);
-    m_previewStack->addWidget(m_slidePreview);
-    m_previewDock->setWidget(m_previewStack);
-    addDockWidget(Qt::LeftDockWidgetArea, m_previewDock);
-    m_previewDock->setFixedWidth(0);
-    m_previewDock->hide();
+    m_parts->slidePreview = slides;
+    m_parts->pagePreview = new PagePreview(this);
+    m_parts->previewStack->addWidget(m_parts->pagePreview);
+    m_parts->previewStack->addWidget(m_parts->slidePreview);
+    m_parts->previewDock->setWidget(m_parts->previewStack);
+    addDockWidget(Qt::LeftDockWidgetArea, m_parts->previewDock);
+    m_parts->previewDock->setFixedWidth(0);
+    m_parts->previewDock->hide();
 }
 
 bool MainWindow::isPagePreviewShown() const
 {
-    return m_previewDock && m_previewStack && m_previewDock->isVisible() && m_previewStack->currentIndex() == 0;
+    return m_parts->previewDock && m_parts->previewStack && m_parts->previewDock->isVisible() && m_parts->previewStack->currentIndex() == 0;
 }
 
 bool MainWindow::isSlidePreviewShown() const
 {
-    return m_previewDock && m_previewStack && m_previewDock->isVisible() && m_previewStack->currentIndex() == 1;
+    return m_parts->previewDock && m_parts->previewStack && m_parts->previewDock->isVisible() && m_parts->previewStack->currentIndex() == 1;
 }
 
 void MainWindow::showPreviewDockAnimated(bool show)
@@ -751,25 +752,25 @@ void MainWindow::showPreviewDockAnimated(bool show)
         slides->slideDockShowOrHide(show);
         return;
     }
-    if (!m_previewDock || DockWidthAnimation::isLocked())
+    if (!m_parts->previewDock || DockWidthAnimation::isLocked())
         return;
     const double s = UnitUtil::dpiScale96();
     // The page list opens as wide as its thumbnails need.
-    const int width = m_previewStack->currentIndex() == 0
-                          ? PagePreview::dockWidth(m_pagePreview->needsScrollBar(), UnitUtil::dpiScale())
+    const int width = m_parts->previewStack->currentIndex() == 0
+                          ? PagePreview::dockWidth(m_parts->pagePreview->needsScrollBar(), UnitUtil::dpiScale())
                           : scaled(200);
-    DockWidthAnimation* anim = show ? m_previewOpenAnim : m_previewCloseAnim;
+    DockWidthAnimation* anim = show ? m_parts->previewOpenAnim : m_parts->previewCloseAnim;
     DockWidthAnimation::setLocked(true);
-    m_previewFrames = 0;
+    m_parts->previewFrames = 0;
     anim->stop();
     anim->setDuration(kAnimationMs);
     anim->setEasingCurve(QEasingCurve::OutCubic);
     if (show) {
-        m_previewDock->show();
+        m_parts->previewDock->show();
         anim->setStartValue(int(s));
         anim->setEndValue(width);
     } else {
-        anim->setStartValue(m_previewDock->width());
+        anim->setStartValue(m_parts->previewDock->width());
         anim->setEndValue(0);
     }
     anim->start();
@@ -778,9 +779,9 @@ void MainWindow::showPreviewDockAnimated(bool show)
 void MainWindow::closeSlideDockWidget(bool isShow)
 {
     createPreviewDock();
-    if (m_previewStack->currentIndex() == 0) {
+    if (m_parts->previewStack->currentIndex() == 0) {
         if (isShow)
-            m_pagePreview->rebuildPageItems();
+            m_parts->pagePreview->rebuildPageItems();
         showPreviewDockAnimated(isShow);
         return;
     }
@@ -791,49 +792,49 @@ void MainWindow::closeSlideDockWidget(bool isShow)
 
 void MainWindow::slideWidthChanged(QVariant value)
 {
-    if (!m_previewDock)
+    if (!m_parts->previewDock)
         return;
-    ++m_previewFrames;
+    ++m_parts->previewFrames;
     const int v = value.toInt();
-    if (sender() == m_previewCloseAnim) {
-        if (m_previewFrames >= 3)
-            m_previewDock->setMaximumWidth(v);
-    } else if (sender() == m_previewOpenAnim) {
-        if (m_previewFrames >= 4)
-            m_previewDock->setMinimumWidth(v);
+    if (sender() == m_parts->previewCloseAnim) {
+        if (m_parts->previewFrames >= 3)
+            m_parts->previewDock->setMaximumWidth(v);
+    } else if (sender() == m_parts->previewOpenAnim) {
+        if (m_parts->previewFrames >= 4)
+            m_parts->previewDock->setMinimumWidth(v);
     }
 }
 
 void MainWindow::slideAnimFinished()
 {
-    if (m_previewDock) {
-        if (sender() == m_previewCloseAnim) {
-            m_previewDock->setMaximumWidth(0);
-            m_previewDock->hide();
-        } else if (sender() == m_previewOpenAnim) {
-            m_previewDock->setMinimumWidth(m_previewDock->maximumWidth());
+    if (m_parts->previewDock) {
+        if (sender() == m_parts->previewCloseAnim) {
+            m_parts->previewDock->setMaximumWidth(0);
+            m_parts->previewDock->hide();
+        } else if (sender() == m_parts->previewOpenAnim) {
+            m_parts->previewDock->setMinimumWidth(m_parts->previewDock->maximumWidth());
         }
     }
     DockWidthAnimation::setLocked(false);
     if (isSlidePreviewShown()) {
-        if (auto* slides = qobject_cast<SlidePreview*>(m_slidePreview))
+        if (auto* slides = qobject_cast<SlidePreview*>(m_parts->slidePreview))
             slides->refreshThumbnails();
     }
     else if (isPagePreviewShown()) {
-        m_pagePreview->updateHostWidth();
-        m_pagePreview->updateScrollBar();
+        m_parts->pagePreview->updateHostWidth();
+        m_parts->pagePreview->updateScrollBar();
     }
 }
 
 void MainWindow::slidePreviewRefresh()
 {
     createPreviewDock();
-    const int previous = m_previewStack->currentIndex();
+    const int previous = m_parts->previewStack->currentIndex();
     commands<SlidesCommands>()->slideUIShow(true, previous);
-    if (auto* slides = qobject_cast<SlidePreview*>(m_slidePreview))
+    if (auto* slides = qobject_cast<SlidePreview*>(m_parts->slidePreview))
         slides->refreshThumbnails();
-    m_previewTitleBar->setTitle(tr("Slide Preview"));
-    m_previewTitleBar->setSlideshowPreview(true);
+    m_parts->previewTitleBar->setTitle(tr("Slide Preview"));
+    m_parts->previewTitleBar->setSlideshowPreview(true);
     if (isSlidePreviewShown())
         DataFormat::data_event2("Slideshow", "SL078_Slideshow");
 }
@@ -845,18 +846,18 @@ void MainWindow::refreshPreviewDock(int arg)
     if (!page)
         return;
     if (isPagePreviewShown()) {
-        m_previewTitleBar->setSlideshowPreview(false);
-        m_pagePreview->refreshForPageChange(arg);
+        m_parts->previewTitleBar->setSlideshowPreview(false);
+        m_parts->pagePreview->refreshForPageChange(arg);
     } else if (isSlidePreviewShown()) {
         JXSlideShow* show = page->slideSheet().actSlideShow();
         if (!show || show->count() == 0) {
             closeSlideDockWidget(false);
         } else {
             QWidget* canvas = nullptr;
-            if (m_canvasWidget)
-                canvas = m_canvasWidget;
+            if (m_parts->canvasWidget)
+                canvas = m_parts->canvasWidget;
             const int height = (canvas ? canvas->height() : this->height()) - scaled(60);
-            if (auto* slides = qobject_cast<SlidePreview*>(m_slidePreview))
+            if (auto* slides = qobject_cast<SlidePreview*>(m_parts->slidePreview))
                 slides->updateSlideList(height);
         }
     }

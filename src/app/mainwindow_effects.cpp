@@ -1,5 +1,6 @@
 // Main window: window-size reactions and the removal of temporary files at exit.
 #include "MainWindow.h"
+#include "FrameParts.h"
 #include "PageStyleCommands.h"
 
 #include "AccountPage.h"
@@ -23,8 +24,8 @@ void MainWindow::resizeEvent(QResizeEvent* event)
 {
     RibbonWindow::resizeEvent(event);
     commands<PageStyleCommands>()->updateColorBarVisibility();
-    if (m_pageBar)
-        m_pageBar->fitWidth();
+    if (m_parts->pageBar)
+        m_parts->pageBar->fitWidth();
     if (ImportPage* importPage = commands<FileMenuCommands>()->importPage())
         importPage->layoutCards();
     if (AccountPage* accountPage = commands<FileMenuCommands>()->accountPage())

@@ -1,6 +1,7 @@
 // Life cycle of the main window: model string tables, timers, start-up
 // information, first show, start file, hand-over, instances, recovery.
 #include "MainWindow.h"
+#include "FrameParts.h"
 #include "DocumentCommands.h"
 #include "ImportCommands.h"
 
@@ -121,65 +122,65 @@ void MainWindow::translateModelStrings()
 void MainWindow::armStartupTimers()
 {
     // One pass after the start; later passes follow the backups that need them.
-    m_startupWork = new QTimer(this);
-    m_startupWork->setSingleShot(true);
-    connect(m_startupWork, &QTimer::timeout, this, [this] {
+    m_parts->startupWork = new QTimer(this);
+    m_parts->startupWork->setSingleShot(true);
+    connect(m_parts->startupWork, &QTimer::timeout, this, [this] {
         startupInformation();
         startDataThread(3);
         startDataThread(1);
-        m_compactedAtMs = QDateTime::currentMSecsSinceEpoch();
+        m_parts->compactedAtMs = QDateTime::currentMSecsSinceEpoch();
     });
-    m_startupWork->start(5000);
+    m_parts->startupWork->start(5000);
 }
 
 bool MainWindow::startupWorkPending() const
 {
-    return m_startupWork && m_startupWork->isActive();
+    return m_parts->startupWork && m_parts->startupWork->isActive();
 }
 
 void MainWindow::backupWritten()
 {
-    if (m_closing)
+    if (m_parts->closing)
         return;
-    if (m_kind5Thread) {
-        if (m_kind5Thread->isRunning())
-            m_kind5Again = true;
+    if (m_parts->kind5Thread) {
+        if (m_parts->kind5Thread->isRunning())
+            m_parts->kind5Again = true;
         else
-            m_kind5Thread->start(QThread::InheritPriority);
+            m_parts->kind5Thread->start(QThread::InheritPriority);
     }
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    if (!startupWorkPending() && now - m_compactedAtMs >= 600000) {
-        m_compactedAtMs = now;
+    if (!startupWorkPending() && now - m_parts->compactedAtMs >= 600000) {
+        m_parts->compactedAtMs = now;
         startDataThread(3);
     }
 }
 
 void MainWindow::startDataThread(int kind)
 {
-    if (m_closing)
+    if (m_parts->closing)
         return;
-    m_dataThreads.removeAll(QPointer<QThread>());
+    m_parts->dataThreads.removeAll(QPointer<QThread>());
     auto* thread = new DataOpeThread(kind);
-    m_dataThreads.append(thread);
+    m_parts->dataThreads.append(thread);
     thread->start(QThread::InheritPriority);
 }
 
 QList<QThread*> MainWindow::workerThreads() const
 {
     QList<QThread*> threads;
-    for (const QPointer<QThread>& t : m_dataThreads)
+    for (const QPointer<QThread>& t : m_parts->dataThreads)
         if (t)
             threads << t.data();
-    if (m_kind5Thread)
-        threads << m_kind5Thread;
+    if (m_parts->kind5Thread)
+        threads << m_parts->kind5Thread;
     return threads;
 }
 
 void MainWindow::stopWorkerThreads(int msEach)
 {
-    if (m_startupWork)
-        m_startupWork->stop();
-    m_kind5Again = false;
+    if (m_parts->startupWork)
+        m_parts->startupWork->stop();
+    m_parts->kind5Again = false;
     for (QThread* t : workerThreads()) {
         t->quit();
         if (!t->wait(static_cast<unsigned long>(msEach))) {
@@ -189,17 +190,17 @@ void MainWindow::stopWorkerThreads(int msEach)
                 t->setParent(nullptr);
                 connect(t, &QThread::finished, t, &QObject::deleteLater);
             }
-            if (t == m_kind5Thread)
-                m_kind5Thread = nullptr;
+            if (t == m_parts->kind5Thread)
+                m_parts->kind5Thread = nullptr;
         }
     }
 }
 
 void MainWindow::startupInformation()
 {
-    if (!m_programPath.isEmpty()) {
-        RuningLog::log(QStringLiteral("Exe path:") + m_programPath);
-        RuningLog::log(QStringLiteral("Exe name:") + LifecycleUtil::exeName(m_programPath));
+    if (!m_parts->programPath.isEmpty()) {
+        RuningLog::log(QStringLiteral("Exe path:") + m_parts->programPath);
+        RuningLog::log(QStringLiteral("Exe name:") + LifecycleUtil::exeName(m_parts->programPath));
     }
     JXConfig& c = config();
     const qint64 now = QDateTime::currentSecsSinceEpoch();
@@ -224,7 +225,7 @@ void MainWindow::copyRuningLog()
 
 JXView* MainWindow::lifecycleView() const
 {
-    return m_mdiView;
+    return m_parts->mdiView;
 }
 
 void MainWindow::reportViewEvent(int code)
@@ -235,22 +236,22 @@ void MainWindow::reportViewEvent(int code)
 
 void MainWindow::setInstanceGuard(SingleClient* guard)
 {
-    m_guard = guard;
+    m_parts->guard = guard;
     if (guard && guard->isMultiInstance())
         guard->listenForWindow(instanceId());
 }
 
 quint64 MainWindow::instanceId() const
 {
-    if (!m_instanceId)
-        m_instanceId = quint64(winId());
-    return m_instanceId;
+    if (!m_parts->instanceId)
+        m_parts->instanceId = quint64(winId());
+    return m_parts->instanceId;
 }
 
 void MainWindow::requestRestart(const QStringList& arguments)
 {
-    m_restartRequested = true;
-    m_restartArguments = arguments;
+    m_parts->restartRequested = true;
+    m_parts->restartArguments = arguments;
     close();
 }
 
@@ -344,7 +345,7 @@ void MainWindow::showUpgradeFailed()
 
 void MainWindow::applicationStateChanged(Qt::ApplicationState state)
 {
-    QGraphicsView* view = m_mdiView;
+    QGraphicsView* view = m_parts->mdiView;
     if (!view || !view->isFullScreen() || state != Qt::ApplicationActive || !isActiveWindow())
         return;
     view->showFullScreen();
@@ -356,7 +357,7 @@ void MainWindow::applicationStateChanged(Qt::ApplicationState state)
 
 void MainWindow::showEvent(QShowEvent* event)
 {
-    if (!m_firstShowDone) {
+    if (!m_parts->firstShowDone) {
         DataFormat::data_event2("Start", "SL002_Start_Success", "启动成功", 0);
         if (config().windowRect.isEmpty())
             setWindowState(windowState() | Qt::WindowMaximized);
@@ -366,7 +367,7 @@ void MainWindow::showEvent(QShowEvent* event)
         ++config().startCount;
         applyWindowTransparency();
         // No A/B-test service: both experiment flags keep their default (true).
-        m_firstShowDone = true;
+        m_parts->firstShowDone = true;
         commands<ServiceCommands>()->sendStartupSettingsEvent();
     }
     RibbonWindow::showEvent(event);
@@ -426,8 +427,8 @@ void MainWindow::openStartFile()
             config().recentFileManager().addOpenFileInfo(arg, 1, QString());
             reportViewEvent(JXViewEvent::PagesChanged);
         }
-        if (m_mdiView)
-            m_mdiView->setCursor(Qt::ArrowCursor);
+        if (m_parts->mdiView)
+            m_parts->mdiView->setCursor(Qt::ArrowCursor);
     }
 }
 
@@ -474,8 +475,8 @@ void MainWindow::otherClientOpen(const QString& filePath, bool isWinAct)
 void MainWindow::closeTheParogram()
 {
     // The canvas's save prompt tells the updater when the user cancels this close.
-    if (m_mdiView)
-        m_mdiView->setQuitRequested(true);
+    if (m_parts->mdiView)
+        m_parts->mdiView->setQuitRequested(true);
     bringForward();
     close();
 }
@@ -484,7 +485,7 @@ bool MainWindow::openRecoveredFile(const QString& path)
 {
     if (!commands<DocumentCommands>()->openDocumentFile(path, false, -1, false))
         return false;
-    JXDocument* doc = m_mdiView ? m_mdiView->document() : nullptr;
+    JXDocument* doc = m_parts->mdiView ? m_parts->mdiView->document() : nullptr;
     if (!doc || QFileInfo(doc->localPath()) != QFileInfo(path))
         return true;
     doc->setFilePath(QString(), QString());

@@ -1,4 +1,5 @@
 #include "MainWindow.h"
+#include "FrameParts.h"
 #include "MarkCommands.h"
 #include "OutlineCommands.h"
 #include "PageStyleCommands.h"
@@ -32,31 +33,31 @@ void MainWindow::createRibbon()
     createBackstage();
     createRibbonPages();
     commands<MarkCommands>()->createMarkTagGalleries();
-    commands<PageStyleCommands>()->createRibbonGalleries(m_homePage, m_pageStylePage);
+    commands<PageStyleCommands>()->createRibbonGalleries(m_parts->homePage, m_parts->pageStylePage);
 }
 
 void MainWindow::createRibbonPages()
 {
     RibbonBar* bar = ribbonBar();
-    m_homePage = bar->addPage(tr("Home"));
-    m_homePage->setObjectName(QStringLiteral("page0"));
-    m_homePage->setEnabled(false);
-    createModeGroup(m_homePage);
-    commands<EditCommands>()->createClipboardGroup(m_homePage);
-    commands<EditCommands>()->createTopicGroup(m_homePage);
-    createFindGroup(m_homePage);
+    m_parts->homePage = bar->addPage(tr("Home"));
+    m_parts->homePage->setObjectName(QStringLiteral("page0"));
+    m_parts->homePage->setEnabled(false);
+    createModeGroup(m_parts->homePage);
+    commands<EditCommands>()->createClipboardGroup(m_parts->homePage);
+    commands<EditCommands>()->createTopicGroup(m_parts->homePage);
+    createFindGroup(m_parts->homePage);
 
-    m_pageStylePage = bar->addPage(tr("Page Style"));
-    m_pageStylePage->setObjectName(QStringLiteral("page1"));
-    m_pageStylePage->setEnabled(false);
+    m_parts->pageStylePage = bar->addPage(tr("Page Style"));
+    m_parts->pageStylePage->setObjectName(QStringLiteral("page1"));
+    m_parts->pageStylePage->setEnabled(false);
     setSplashProgress(77);
 
-    m_slideshowPage = bar->addPage(tr("Slideshow"));
-    m_slideshowPage->setObjectName(QStringLiteral("page2"));
-    m_slideshowPage->setEnabled(false);
-    commands<SlidesCommands>()->createSlideGroup(m_slideshowPage);
-    commands<PresentCommands>()->createTraverseGroup(m_slideshowPage);
-    commands<SlideExportCommands>()->createExportPrintGroup(m_slideshowPage);
+    m_parts->slideshowPage = bar->addPage(tr("Slideshow"));
+    m_parts->slideshowPage->setObjectName(QStringLiteral("page2"));
+    m_parts->slideshowPage->setEnabled(false);
+    commands<SlidesCommands>()->createSlideGroup(m_parts->slideshowPage);
+    commands<PresentCommands>()->createTraverseGroup(m_parts->slideshowPage);
+    commands<SlideExportCommands>()->createExportPrintGroup(m_parts->slideshowPage);
 
     RibbonPage* advanced = bar->addPage(tr("Advanced"));
     advanced->setObjectName(QStringLiteral("page3"));
@@ -65,12 +66,12 @@ void MainWindow::createRibbonPages()
     createGanttGroup(advanced);
     createProofingGroup(advanced);
 
-    m_viewPage = bar->addPage(tr("View"));
-    m_viewPage->setObjectName(QStringLiteral("page4"));
-    m_viewPage->setEnabled(false);
-    commands<ViewCommands>()->createSelectGroup(m_viewPage);
-    commands<ViewCommands>()->createDisplayGroup(m_viewPage);
-    commands<ViewCommands>()->createZoomGroup(m_viewPage);
+    m_parts->viewPage = bar->addPage(tr("View"));
+    m_parts->viewPage->setObjectName(QStringLiteral("page4"));
+    m_parts->viewPage->setEnabled(false);
+    commands<ViewCommands>()->createSelectGroup(m_parts->viewPage);
+    commands<ViewCommands>()->createDisplayGroup(m_parts->viewPage);
+    commands<ViewCommands>()->createZoomGroup(m_parts->viewPage);
 
     bar->setCurrentPage(0);
 }
@@ -86,27 +87,27 @@ void MainWindow::createModeGroup(QWidget* page)
 
     const QString folder = UnitUtil::isSmallImg() ? QStringLiteral(":/home/image32/home/")
                                                   : QStringLiteral(":/home/image/home/");
-    m_actionMindMap = new QAction(QIcon(folder + QStringLiteral("2_out_ramiFlow.png")), tr("MindMap"), this);
-    m_actionMindMap->setToolTip(tr("Switch to mindmap mode"));
-    m_actionMindMap->setObjectName(QStringLiteral(":/home/image32/home/2_out_ramiFlow.png"));
-    m_actionMindMap->setCheckable(true);
-    m_actionMindMap->setChecked(true);
-    m_actionMindMap->setData(QStringLiteral("Ctrl+Shift+M, F10"));
+    m_parts->actionMindMap = new QAction(QIcon(folder + QStringLiteral("2_out_ramiFlow.png")), tr("MindMap"), this);
+    m_parts->actionMindMap->setToolTip(tr("Switch to mindmap mode"));
+    m_parts->actionMindMap->setObjectName(QStringLiteral(":/home/image32/home/2_out_ramiFlow.png"));
+    m_parts->actionMindMap->setCheckable(true);
+    m_parts->actionMindMap->setChecked(true);
+    m_parts->actionMindMap->setData(QStringLiteral("Ctrl+Shift+M, F10"));
     // The map is the normal mode: a click never unchecks it.
-    connect(m_actionMindMap, &QAction::triggered, m_actionMindMap, [this]() { m_actionMindMap->setChecked(true); });
-    group->addAction(m_actionMindMap, Qt::ToolButtonTextUnderIcon, nullptr,
+    connect(m_parts->actionMindMap, &QAction::triggered, m_parts->actionMindMap, [this]() { m_parts->actionMindMap->setChecked(true); });
+    group->addAction(m_parts->actionMindMap, Qt::ToolButtonTextUnderIcon, nullptr,
                      QStringLiteral(":/home/image32/home/2_out_ramiFlow.png"));
 
-    m_actionOutliner = new QAction(QIcon(folder + QStringLiteral("2_outline.png")), tr("Outliner"), this);
-    m_actionOutliner->setToolTip(tr("Switch to outline mode"));
-    m_actionOutliner->setObjectName(QStringLiteral(":/home/image32/home/2_outline.png"));
-    m_actionOutliner->setShortcuts({QKeySequence(Qt::CTRL + Qt::SHIFT + Qt::Key_M), QKeySequence(Qt::Key_F10)});
-    m_actionOutliner->setShortcutContext(Qt::WindowShortcut);
-    addAction(m_actionOutliner);
+    m_parts->actionOutliner = new QAction(QIcon(folder + QStringLiteral("2_outline.png")), tr("Outliner"), this);
+    m_parts->actionOutliner->setToolTip(tr("Switch to outline mode"));
+    m_parts->actionOutliner->setObjectName(QStringLiteral(":/home/image32/home/2_outline.png"));
+    m_parts->actionOutliner->setShortcuts({QKeySequence(Qt::CTRL + Qt::SHIFT + Qt::Key_M), QKeySequence(Qt::Key_F10)});
+    m_parts->actionOutliner->setShortcutContext(Qt::WindowShortcut);
+    addAction(m_parts->actionOutliner);
     // Queued: the first outline makes the window's web view, which must not
     // happen inside the key or mouse event that asked for it.
     connect(
-        m_actionOutliner, &QAction::triggered, this,
+        m_parts->actionOutliner, &QAction::triggered, this,
         [this]() {
             // Its keys go back to the map while the outline shows.
             if (OfficeStyle::s_isOutlineMode) {
@@ -117,7 +118,7 @@ void MainWindow::createModeGroup(QWidget* page)
             turnToOutline();
         },
         Qt::QueuedConnection);
-    group->addAction(m_actionOutliner, Qt::ToolButtonTextUnderIcon, nullptr,
+    group->addAction(m_parts->actionOutliner, Qt::ToolButtonTextUnderIcon, nullptr,
                      QStringLiteral(":/home/image32/home/2_outline.png"));
 }
 
@@ -132,8 +133,8 @@ bool MainWindow::connectCommand(QObject* sender, const char* signal, const char*
     }
     if (auto* action = qobject_cast<QAction*>(sender))
         action->setEnabled(false);
-    if (!m_unconnectedCommands.contains(name))
-        m_unconnectedCommands << name;
+    if (!m_parts->unconnectedCommands.contains(name))
+        m_parts->unconnectedCommands << name;
     return false;
 }
 

@@ -1,5 +1,6 @@
 // Advanced page: the topic size, File, Gantt and Proofing groups.
 #include "MainWindow.h"
+#include "FrameParts.h"
 #include "GanttCommands.h"
 
 #include <QAction>
@@ -33,7 +34,7 @@ QString proIcon(const QString& file)
 QList<RibbonGroup*> MainWindow::advancedDocumentGroups() const
 {
     QList<RibbonGroup*> groups;
-    for (RibbonGroup* g : {m_topicSizeGroup.data(), m_ganttGroup.data(), m_proofingGroup.data()})
+    for (RibbonGroup* g : {m_parts->topicSizeGroup.data(), m_parts->ganttGroup.data(), m_parts->proofingGroup.data()})
         if (g)
             groups << g;
     return groups;
@@ -46,7 +47,7 @@ void MainWindow::createTopicSizeGroup(RibbonPage* page)
     RibbonGroup* group = page->addGroup(QIcon(groupIcon(QStringLiteral("2_topicmargin.png"))), tr("Topic"));
     if (!group)
         return;
-    m_topicSizeGroup = group;
+    m_parts->topicSizeGroup = group;
     group->setObjectName(largeHomeIcon(QStringLiteral("2_topicmargin.png")));
     group->setTitle(tr("Topic"));
     group->setControlsCentering(true);
@@ -66,19 +67,19 @@ void MainWindow::createTopicSizeGroup(RibbonPage* page)
 
     CustomRClickMenu* marginMenu = makeMenu();
     marginMenu->setObjectName(QStringLiteral("topicMarginMenu"));
-    m_topicMarginAction = new QAction(QIcon(homeIcon(QStringLiteral("2_topicmargin.png"))), tr("Topic Margins"), this);
-    m_topicMarginAction->setObjectName(largeHomeIcon(QStringLiteral("2_topicmargin.png")) + QStringLiteral("-Action"));
-    connect(m_topicMarginAction, &QAction::triggered, commands<FormatCommands>(), &FormatCommands::setTopicMargin);
-    marginMenu->addAction(m_topicMarginAction);
+    m_parts->topicMarginAction = new QAction(QIcon(homeIcon(QStringLiteral("2_topicmargin.png"))), tr("Topic Margins"), this);
+    m_parts->topicMarginAction->setObjectName(largeHomeIcon(QStringLiteral("2_topicmargin.png")) + QStringLiteral("-Action"));
+    connect(m_parts->topicMarginAction, &QAction::triggered, commands<FormatCommands>(), &FormatCommands::setTopicMargin);
+    marginMenu->addAction(m_parts->topicMarginAction);
     QAction* defaultMargins = marginMenu->addAction(tr("Set Default Margins"));
     connect(defaultMargins, &QAction::triggered, this, jumpToOptions);
 
     CustomRClickMenu* widthMenu = makeMenu();
     widthMenu->setObjectName(QStringLiteral("topicTextWidthMenu"));
-    m_topicTextWidthAction = new QAction(QIcon(homeIcon(QStringLiteral("2_textWidth.png"))), tr("Topic Text Width"), this);
-    m_topicTextWidthAction->setObjectName(largeHomeIcon(QStringLiteral("2_textWidth.png")) + QStringLiteral("-Action"));
-    connect(m_topicTextWidthAction, &QAction::triggered, commands<FormatCommands>(), &FormatCommands::setTopicTextWidth);
-    widthMenu->addAction(m_topicTextWidthAction);
+    m_parts->topicTextWidthAction = new QAction(QIcon(homeIcon(QStringLiteral("2_textWidth.png"))), tr("Topic Text Width"), this);
+    m_parts->topicTextWidthAction->setObjectName(largeHomeIcon(QStringLiteral("2_textWidth.png")) + QStringLiteral("-Action"));
+    connect(m_parts->topicTextWidthAction, &QAction::triggered, commands<FormatCommands>(), &FormatCommands::setTopicTextWidth);
+    widthMenu->addAction(m_parts->topicTextWidthAction);
     QAction* defaultWidth = widthMenu->addAction(tr("Set the default topic text width"));
     connect(defaultWidth, &QAction::triggered, this, jumpToOptions);
 
@@ -102,7 +103,7 @@ void MainWindow::createRecoveryEncryptGroup(RibbonPage* page)
     RibbonGroup* group = page->addGroup(QIcon(groupIcon(QStringLiteral("2_recovery.png"))), tr("File"));
     if (!group)
         return;
-    m_fileGroup = group;
+    m_parts->fileGroup = group;
     group->setObjectName(QStringLiteral("groupFile"));
     group->setTitle(tr("File"));
     group->setControlsCentering(true);
@@ -115,22 +116,22 @@ void MainWindow::createRecoveryEncryptGroup(RibbonPage* page)
                      largeHomeIcon(QStringLiteral("2_recovery.png")));
 
     // The trailing blank is the label's own.
-    m_encryptAction = new QAction(QIcon(proIcon(QStringLiteral("5_encrypt.png"))), tr("Encrypt File "), this);
-    m_encryptAction->setObjectName(QStringLiteral("Encrypt File"));
-    m_encryptAction->setToolTip(tr("Set your file password"));
-    m_encryptAction->setEnabled(false);
-    m_encryptAction->setWhatsThis(QStringLiteral("pageEncrypt"));
-    connectCommand(m_encryptAction, SIGNAL(triggered()), "pageEncrypt()", QStringLiteral("pageEncrypt"));
-    group->addAction(m_encryptAction, Qt::ToolButtonTextUnderIcon, nullptr, QToolButton::MenuButtonPopup,
+    m_parts->encryptAction = new QAction(QIcon(proIcon(QStringLiteral("5_encrypt.png"))), tr("Encrypt File "), this);
+    m_parts->encryptAction->setObjectName(QStringLiteral("Encrypt File"));
+    m_parts->encryptAction->setToolTip(tr("Set your file password"));
+    m_parts->encryptAction->setEnabled(false);
+    m_parts->encryptAction->setWhatsThis(QStringLiteral("pageEncrypt"));
+    connectCommand(m_parts->encryptAction, SIGNAL(triggered()), "pageEncrypt()", QStringLiteral("pageEncrypt"));
+    group->addAction(m_parts->encryptAction, Qt::ToolButtonTextUnderIcon, nullptr, QToolButton::MenuButtonPopup,
                      QStringLiteral(":/pro/image32/pro/5_encrypt.png"));
 
     // Shown in place of "Encrypt File " while the document has a password.
-    m_changePasswordAction = new QAction(QIcon(proIcon(QStringLiteral("5_decrypt.png"))), tr("Change Password"), this);
-    m_changePasswordAction->setObjectName(QStringLiteral("Change Password"));
-    m_changePasswordAction->setToolTip(tr("Change your file password or remove encryption."));
-    m_changePasswordAction->setEnabled(false);
-    m_changePasswordAction->setWhatsThis(QStringLiteral("pageEncrypt"));
-    connectCommand(m_changePasswordAction, SIGNAL(triggered()), "pageEncrypt()", QStringLiteral("pageEncrypt"));
+    m_parts->changePasswordAction = new QAction(QIcon(proIcon(QStringLiteral("5_decrypt.png"))), tr("Change Password"), this);
+    m_parts->changePasswordAction->setObjectName(QStringLiteral("Change Password"));
+    m_parts->changePasswordAction->setToolTip(tr("Change your file password or remove encryption."));
+    m_parts->changePasswordAction->setEnabled(false);
+    m_parts->changePasswordAction->setWhatsThis(QStringLiteral("pageEncrypt"));
+    connectCommand(m_parts->changePasswordAction, SIGNAL(triggered()), "pageEncrypt()", QStringLiteral("pageEncrypt"));
     auto* passwordMenu = new CustomRClickMenu(this);
     passwordMenu->setObjectName(QStringLiteral("passwordMenu"));
     passwordMenu->setDataAsShortcut(true);
@@ -140,7 +141,7 @@ void MainWindow::createRecoveryEncryptGroup(RibbonPage* page)
     QAction* remove = passwordMenu->addAction(tr("Remove Encryption"));
     remove->setObjectName(QStringLiteral("Remove Encryption"));
     connectCommand(remove, SIGNAL(triggered()), "deletePassword()", QStringLiteral("deletePassword"));
-    m_changePasswordAction->setMenu(passwordMenu);
+    m_parts->changePasswordAction->setMenu(passwordMenu);
 }
 
 void MainWindow::createGanttGroup(RibbonPage* page)
@@ -150,7 +151,7 @@ void MainWindow::createGanttGroup(RibbonPage* page)
     RibbonGroup* group = page->addGroup(QIcon(groupIcon(QStringLiteral("2_gantt.png"))), tr("Gantt"));
     if (!group)
         return;
-    m_ganttGroup = group;
+    m_parts->ganttGroup = group;
     group->setObjectName(QStringLiteral("groupGantt"));
     group->setProperty("collapsedIcon", groupIcon(QStringLiteral("2_gantt.png")));
     group->setTitle(tr("Gantt"));
@@ -165,37 +166,37 @@ void MainWindow::createGanttGroup(RibbonPage* page)
     group->addAction(task, Qt::ToolButtonTextUnderIcon, nullptr, QToolButton::MenuButtonPopup,
                      largeHomeIcon(QStringLiteral("4_information.png")));
 
-    m_ganttAction = new QAction(QIcon(homeIcon(QStringLiteral("2_gantt.png"))), tr("Gantt Chart"), this);
-    m_ganttAction->setObjectName(QStringLiteral("Gantt Chart"));
-    m_ganttAction->setToolTip(tr("Create a Gantt chart from the mind map."));
-    m_ganttAction->setCheckable(true);
-    m_ganttAction->setChecked(false);
-    m_ganttAction->setEnabled(false);
-    connect(m_ganttAction, &QAction::triggered, this,
+    m_parts->ganttAction = new QAction(QIcon(homeIcon(QStringLiteral("2_gantt.png"))), tr("Gantt Chart"), this);
+    m_parts->ganttAction->setObjectName(QStringLiteral("Gantt Chart"));
+    m_parts->ganttAction->setToolTip(tr("Create a Gantt chart from the mind map."));
+    m_parts->ganttAction->setCheckable(true);
+    m_parts->ganttAction->setChecked(false);
+    m_parts->ganttAction->setEnabled(false);
+    connect(m_parts->ganttAction, &QAction::triggered, this,
             [this](bool) { commands<GanttCommands>()->createGanttChart(); });
-    group->addAction(m_ganttAction, Qt::ToolButtonTextUnderIcon, nullptr, QToolButton::MenuButtonPopup,
+    group->addAction(m_parts->ganttAction, Qt::ToolButtonTextUnderIcon, nullptr, QToolButton::MenuButtonPopup,
                      largeHomeIcon(QStringLiteral("2_gantt.png")));
 
-    m_ganttOptionAction =
+    m_parts->ganttOptionAction =
         new QAction(QIcon(homeIcon(QStringLiteral("2_ganttoption.png"))), tr("Gantt Chart Option"), this);
-    m_ganttOptionAction->setObjectName(QStringLiteral("Gantt Chart Option"));
-    m_ganttOptionAction->setToolTip(tr("Open the Gantt chart setting dialogue and set the Gantt chart details such as "
+    m_parts->ganttOptionAction->setObjectName(QStringLiteral("Gantt Chart Option"));
+    m_parts->ganttOptionAction->setToolTip(tr("Open the Gantt chart setting dialogue and set the Gantt chart details such as "
                                        "start and finish date, time unit, etc."));
-    m_ganttOptionAction->setEnabled(false);
-    m_ganttOptionAction->setWhatsThis(QStringLiteral("showGanttOption"));
-    connectCommand(m_ganttOptionAction, SIGNAL(triggered(bool)), "showGanttOption()",
+    m_parts->ganttOptionAction->setEnabled(false);
+    m_parts->ganttOptionAction->setWhatsThis(QStringLiteral("showGanttOption"));
+    connectCommand(m_parts->ganttOptionAction, SIGNAL(triggered(bool)), "showGanttOption()",
                    QStringLiteral("showGanttOption"));
-    group->addAction(m_ganttOptionAction, Qt::ToolButtonTextUnderIcon, nullptr, QToolButton::MenuButtonPopup,
+    group->addAction(m_parts->ganttOptionAction, Qt::ToolButtonTextUnderIcon, nullptr, QToolButton::MenuButtonPopup,
                      largeHomeIcon(QStringLiteral("2_ganttoption.png")));
 
-    m_ganttExportAction =
+    m_parts->ganttExportAction =
         new QAction(QIcon(homeIcon(QStringLiteral("2_exportgantt.png"))), tr("Export Gantt Chart"), this);
-    m_ganttExportAction->setObjectName(QStringLiteral("Export Gantt Chart"));
-    m_ganttExportAction->setToolTip(tr("Export Gantt chart to PDF format."));
-    m_ganttExportAction->setEnabled(false);
-    connect(m_ganttExportAction, &QAction::triggered, this,
+    m_parts->ganttExportAction->setObjectName(QStringLiteral("Export Gantt Chart"));
+    m_parts->ganttExportAction->setToolTip(tr("Export Gantt chart to PDF format."));
+    m_parts->ganttExportAction->setEnabled(false);
+    connect(m_parts->ganttExportAction, &QAction::triggered, this,
             [this](bool) { commands<GanttCommands>()->clickedGanttExport(); });
-    group->addAction(m_ganttExportAction, Qt::ToolButtonTextUnderIcon, nullptr, QToolButton::MenuButtonPopup,
+    group->addAction(m_parts->ganttExportAction, Qt::ToolButtonTextUnderIcon, nullptr, QToolButton::MenuButtonPopup,
                      largeHomeIcon(QStringLiteral("2_exportgantt.png")));
 }
 
@@ -206,7 +207,7 @@ void MainWindow::createProofingGroup(RibbonPage* page)
     RibbonGroup* group = page->addGroup(QIcon(groupIcon(QStringLiteral("2_spelling.png"))), tr("Proofing"));
     if (!group)
         return;
-    m_proofingGroup = group;
+    m_parts->proofingGroup = group;
     group->setObjectName(QStringLiteral("groupProofing"));
     group->setTitle(tr("Proofing"));
     group->setControlsCentering(true);

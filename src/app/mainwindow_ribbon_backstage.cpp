@@ -1,4 +1,5 @@
 #include "MainWindow.h"
+#include "FrameParts.h"
 #include "GanttCommands.h"
 #include "OutlineCommands.h"
 #include "PageStyleCommands.h"
@@ -93,13 +94,13 @@ void MainWindow::createBackstage()
     connect(systemAction, &QAction::triggered, this, &MainWindow::jumpToExamplePage);
     s_systemButton = bar->getSystemButton();
 
-    m_backstageView = new RibbonBackstageView(bar);
-    m_backstageView->setObjectName(QStringLiteral("backstageView"));
-    connect(m_backstageView, &RibbonBackstageView::aboutToShow, this, &MainWindow::showBackstage);
-    connect(m_backstageView, &RibbonBackstageView::aboutToHide, this, &MainWindow::hideBackstage);
-    connect(m_backstageView, &RibbonBackstageView::actionClicked, this,
+    m_parts->backstageView = new RibbonBackstageView(bar);
+    m_parts->backstageView->setObjectName(QStringLiteral("backstageView"));
+    connect(m_parts->backstageView, &RibbonBackstageView::aboutToShow, this, &MainWindow::showBackstage);
+    connect(m_parts->backstageView, &RibbonBackstageView::aboutToHide, this, &MainWindow::hideBackstage);
+    connect(m_parts->backstageView, &RibbonBackstageView::actionClicked, this,
             qOverload<>(&MainWindow::changePageActive));
-    m_backstageView->hide();
+    m_parts->backstageView->hide();
     // The Options button leads the corner row, before the skin button; its
     // page entry follows Account further down.
     OptionPage* optionPage = commands<OptionsCommands>()->createOptionPage();
@@ -110,7 +111,7 @@ void MainWindow::createBackstage()
     auto followSkin = [this](BasePage* page, const QString& name) {
         if (!page)
             return;
-        m_backstagePages.insert(name, page->page());
+        m_parts->backstagePages.insert(name, page->page());
         page->updateSkin();
         connect(this, &MainWindow::themeApplied, page, [page] { page->updateSkin(); });
     };
@@ -119,7 +120,7 @@ void MainWindow::createBackstage()
         // The pages have no parent; they go with the window.
         connect(this, &QObject::destroyed, page, [page]() { delete page; });
         if (page && page->page()) {
-            m_backstagePages.insert(page->page()->objectName(), page->page());
+            m_parts->backstagePages.insert(page->page()->objectName(), page->page());
             connect(this, &MainWindow::themeApplied, page, [page]() { page->updateSkin(); });
         }
     };
@@ -135,35 +136,35 @@ void MainWindow::createBackstage()
     fileMenu->createCloudDocumentsPage();
     fileMenu->createCommunityPage();
     // 6 Save
-    m_savePage = makeBackstagePage(this, tr("Save"), QStringLiteral("SaveToMenu"));
-    m_backstageView->addPage(m_savePage, themeIcon(CoolArea, QStringLiteral("1_saveAs_normal.png"),
+    m_parts->savePage = makeBackstagePage(this, tr("Save"), QStringLiteral("SaveToMenu"));
+    m_parts->backstageView->addPage(m_parts->savePage, themeIcon(CoolArea, QStringLiteral("1_saveAs_normal.png"),
                                                    QStringLiteral("1_saveAs_hover.png")));
-    m_backstagePages.insert(m_savePage->objectName(), m_savePage);
+    m_parts->backstagePages.insert(m_parts->savePage->objectName(), m_parts->savePage);
     // 7 Save As
     keepPage(fileMenu->createSaveAsPage());
     // 8 Export, 9 Print
-    auto* exportPage = new ExportPage(this, m_backstageView, this);
+    auto* exportPage = new ExportPage(this, m_parts->backstageView, this);
     commands<ExportCommands>()->setExportPage(exportPage);
     exportPage->init();
     if (exportPage->page())
-        m_backstagePages.insert(QStringLiteral("ExportToMenu"), exportPage->page());
+        m_parts->backstagePages.insert(QStringLiteral("ExportToMenu"), exportPage->page());
     connect(this, &MainWindow::themeApplied, exportPage, [exportPage]() { exportPage->updateSkin(); });
     if (PrintPage* print = fileMenu->createPrintPage())
-        m_backstagePages.insert(QStringLiteral("PrintToMenu"), print->page());
+        m_parts->backstagePages.insert(QStringLiteral("PrintToMenu"), print->page());
     // 10 Quit
-    m_quitPage = makeBackstagePage(this, tr("Quit"), QString());
-    m_quitPage->setWindowIcon(themeIcon(CoolArea, QStringLiteral("1_exit_normal.png")));
-    m_backstageView->addPage(m_quitPage, themeIcon(CoolArea, QStringLiteral("1_exit_normal.png"),
+    m_parts->quitPage = makeBackstagePage(this, tr("Quit"), QString());
+    m_parts->quitPage->setWindowIcon(themeIcon(CoolArea, QStringLiteral("1_exit_normal.png")));
+    m_parts->backstageView->addPage(m_parts->quitPage, themeIcon(CoolArea, QStringLiteral("1_exit_normal.png"),
                                                    QStringLiteral("1_exit_hover.png")));
     // 11 Account, 12 Options
     followSkin(fileMenu->createAccountPage(), QStringLiteral("AccountToMenu"));
     optionPage->createOptionsPage();
     if (optionPage->page())
-        m_backstagePages.insert(optionPage->page()->objectName(), optionPage->page());
+        m_parts->backstagePages.insert(optionPage->page()->objectName(), optionPage->page());
     connect(this, &MainWindow::themeApplied, optionPage, [optionPage]() { optionPage->updateSkin(); });
 
     if (RibbonSystemButton* button = bar->getSystemButton())
-        button->setBackstage(m_backstageView);
+        button->setBackstage(m_parts->backstageView);
 }
 
 void MainWindow::restoreSavedSignIn()
@@ -191,15 +192,15 @@ void MainWindow::jumpToBackstageGallery()
 
 QWidget* MainWindow::backstagePage(const QString& objectName) const
 {
-    return m_backstagePages.value(objectName);
+    return m_parts->backstagePages.value(objectName);
 }
 
 void MainWindow::updateBackstageMenu()
 {
-    if (!m_backstageView)
+    if (!m_parts->backstageView)
         return;
     JXDocument* doc = ribbonDocument();
-    const QList<QAction*> entries = m_backstageView->actions();
+    const QList<QAction*> entries = m_parts->backstageView->actions();
     for (QAction* a : entries) {
         const QString name = a->objectName();
         if (name == QLatin1String("SaveToMenu"))
@@ -215,12 +216,12 @@ void MainWindow::updateBackstageMenu()
 
 void MainWindow::openBackstageOn(QWidget* page, bool active)
 {
-    if (!m_backstageView || !page)
+    if (!m_parts->backstageView || !page)
         return;
     updateBackstageMenu();
-    m_backstageView->setActivePage(page);
+    m_parts->backstageView->setActivePage(page);
     changePageActive(active);
-    m_backstageView->open();
+    m_parts->backstageView->open();
 }
 
 void MainWindow::jumpToBackstageNew()
@@ -232,29 +233,29 @@ void MainWindow::jumpToBackstageNew()
 void MainWindow::jumpToBackstageOpen(int row)
 {
     QWidget* page = backstagePage(QStringLiteral("OPenToMenu"));
-    if (!m_backstageView || !page)
+    if (!m_parts->backstageView || !page)
         return;
     updateBackstageMenu();
-    m_backstageView->setActivePage(page);
+    m_parts->backstageView->setActivePage(page);
     changePageActive(true);
     OpenPage* openPage = commands<FileMenuCommands>()->openPage();
     if (openPage && openPage->locationTable() && row >= 0 && row < openPage->locationTable()->rowCount())
         openPage->locationTable()->setCurrentCell(row, 0);
-    m_backstageView->open();
+    m_parts->backstageView->open();
 }
 
 void MainWindow::jumpToBackstageSaveAs(int row)
 {
     QWidget* page = backstagePage(QStringLiteral("SaveAsToMenu"));
-    if (!m_backstageView || !page)
+    if (!m_parts->backstageView || !page)
         return;
     updateBackstageMenu();
-    m_backstageView->setActivePage(page);
+    m_parts->backstageView->setActivePage(page);
     changePageActive(true);
     SaveAsPage* saveAsPage = commands<FileMenuCommands>()->saveAsPage();
     if (saveAsPage && row >= 0 && row < saveAsPage->rowCount())
         saveAsPage->setCurrentCell(row, 0);
-    m_backstageView->open();
+    m_parts->backstageView->open();
     JXDocument* doc = ribbonDocument();
     if (saveAsPage && doc && doc->filePath().isEmpty() && !config().cloudSaveTipShown
         && saveAsPage->itemText(row, 0) == tr("Personal Cloud"))
@@ -314,27 +315,27 @@ void MainWindow::hotKeyOutline()
 void MainWindow::jumpToExamplePage()
 {
     updateBackstageMenu();
-    if (m_backstageView)
+    if (m_parts->backstageView)
         if (QWidget* page = backstagePage(QStringLiteral("NewToMenu")))
-            m_backstageView->setActivePage(page);
+            m_parts->backstageView->setActivePage(page);
 }
 
 void MainWindow::showBackstage()
 {
     if (QWidget* dock = previewDock()) {
-        m_slidePreviewWasVisible = dock->isVisible();
-        if (m_slidePreviewWasVisible)
+        m_parts->slidePreviewWasVisible = dock->isVisible();
+        if (m_parts->slidePreviewWasVisible)
             dock->hide();
     } else {
-        m_slidePreviewWasVisible = false;
+        m_parts->slidePreviewWasVisible = false;
     }
     // The File menu takes the place of the editing surface.
-    if (m_tabStrip)
-        m_tabStrip->hide();
-    if (m_mdiView)
-        m_mdiView->hide();
-    if (m_statusBar)
-        m_statusBar->hide();
+    if (m_parts->tabStrip)
+        m_parts->tabStrip->hide();
+    if (m_parts->mdiView)
+        m_parts->mdiView->hide();
+    if (m_parts->statusBar)
+        m_parts->statusBar->hide();
     if (RibbonPage* page = ribbonBar() ? ribbonBar()->currentPage() : nullptr)
         page->setPageVisibleCustom(false);
     if (RibbonQuickAccessBar* bar = ribbonBar() ? ribbonBar()->quickAccessBar() : nullptr)
@@ -351,35 +352,35 @@ void MainWindow::showBackstage()
         pending.changed = false;
     }
     updateBackstageMenu();
-    if (m_sideStack && m_sideStack->currentIndex() == 5)
-        if (QWidget* w = m_sideStack->currentWidget())
+    if (m_parts->sideStack && m_parts->sideStack->currentIndex() == 5)
+        if (QWidget* w = m_parts->sideStack->currentWidget())
             w->hide();
-    if (m_unsavedBubble && m_unsavedBubble->isVisible())
-        m_unsavedBubble->hide();
+    if (m_parts->unsavedBubble && m_parts->unsavedBubble->isVisible())
+        m_parts->unsavedBubble->hide();
     styleAccountButton();
     commands<PageStyleCommands>()->updateColorBarVisibility();
 }
 
 void MainWindow::hideBackstage()
 {
-    if ((m_backstageView && m_backstageView->isVisible()) || !isVisible())
+    if ((m_parts->backstageView && m_parts->backstageView->isVisible()) || !isVisible())
         return;
-    if (m_slidePreviewWasVisible)
+    if (m_parts->slidePreviewWasVisible)
         if (QWidget* dock = previewDock())
             dock->show();
-    m_slidePreviewWasVisible = false;
+    m_parts->slidePreviewWasVisible = false;
     OfficeStyle::s_isShowBackstage = false;
 
-    if (m_mdiView)
-        m_mdiView->show();
+    if (m_parts->mdiView)
+        m_parts->mdiView->show();
     createSidePanels();
     commands<CanvasMenus>()->rebuildContextMenus();
-    if (JXView* view = ribbonView(); (!view || !view->m_document) && m_rightDock)
-        m_rightDock->setFixedWidth(int(m_sidePanelBase * UnitUtil::dpiScale()));
-    if (m_tabStrip)
-        m_tabStrip->show();
-    if (m_statusBar)
-        m_statusBar->show();
+    if (JXView* view = ribbonView(); (!view || !view->m_document) && m_parts->rightDock)
+        m_parts->rightDock->setFixedWidth(int(m_parts->sidePanelBase * UnitUtil::dpiScale()));
+    if (m_parts->tabStrip)
+        m_parts->tabStrip->show();
+    if (m_parts->statusBar)
+        m_parts->statusBar->show();
     if (RibbonPage* page = ribbonBar() ? ribbonBar()->currentPage() : nullptr)
         page->setPageVisibleCustom(true);
     if (RibbonQuickAccessBar* bar = ribbonBar() ? ribbonBar()->quickAccessBar() : nullptr)
@@ -387,17 +388,17 @@ void MainWindow::hideBackstage()
     if (QAction* minimize = minimizeAction())
         minimize->setEnabled(true);
 
-    if (m_checkUpdateOnFirstHide) {
-        m_checkUpdateOnFirstHide = false;
-        m_firstUpdateCheck = new QTimer(this);
-        m_firstUpdateCheck->setObjectName(QStringLiteral("firstUpdateCheck"));
-        m_firstUpdateCheck->setSingleShot(true);
-        m_firstUpdateCheck->setInterval(15000);
-        connect(m_firstUpdateCheck, &QTimer::timeout, this, [this]() {
+    if (m_parts->checkUpdateOnFirstHide) {
+        m_parts->checkUpdateOnFirstHide = false;
+        m_parts->firstUpdateCheck = new QTimer(this);
+        m_parts->firstUpdateCheck->setObjectName(QStringLiteral("firstUpdateCheck"));
+        m_parts->firstUpdateCheck->setSingleShot(true);
+        m_parts->firstUpdateCheck->setInterval(15000);
+        connect(m_parts->firstUpdateCheck, &QTimer::timeout, this, [this]() {
             // The update check belongs to the account services; it runs once they are there.
             commands<UpdateCommands>()->checkUpdateSlot();
         });
-        m_firstUpdateCheck->start();
+        m_parts->firstUpdateCheck->start();
     }
     if (!config().topicLinkGuideShown && panelcall::has(this, byname::MainWindow_showGuideDLinkedCreate)) {
         config().topicLinkGuideShown = true;
@@ -416,11 +417,11 @@ void MainWindow::hideBackstage()
 
     if (QAction* themeFont = findRibbonAction(tr("Theme Font")))
         themeFont->setEnabled(!(config().optionFlags & 0x100));
-    panelcall::call(m_pageFormatPanel, byname::NewCanvasPage_updateThemeFontEnabled);
+    panelcall::call(m_parts->pageFormatPanel, byname::NewCanvasPage_updateThemeFontEnabled);
     if (commentWidget() && commentWidget()->isVisible())
         updateShapeComment();
-    if (m_sideStack && m_sideStack->currentIndex() == 5)
-        if (QWidget* w = m_sideStack->currentWidget())
+    if (m_parts->sideStack && m_parts->sideStack->currentIndex() == 5)
+        if (QWidget* w = m_parts->sideStack->currentWidget())
             w->show();
     styleAccountButton();
     commands<PageStyleCommands>()->updateColorBarVisibility();
@@ -434,7 +435,7 @@ void MainWindow::changePageActive()
 
 void MainWindow::changePageActive(bool isTabClick)
 {
-    QWidget* page = m_backstageView ? m_backstageView->getActivePage() : nullptr;
+    QWidget* page = m_parts->backstageView ? m_parts->backstageView->getActivePage() : nullptr;
     if (!page)
         return;
     JXDocument* doc = ribbonDocument();
@@ -459,15 +460,15 @@ void MainWindow::changePageActive(bool isTabClick)
             DataFormat::data_eventShence("S_Community", "S_Community_Method", "Leftmenu_Community");
         }
         fileMenu->createCommunityView();
-    } else if (page == m_savePage) {
+    } else if (page == m_parts->savePage) {
         if (doc) {
             if (!doc->filePath().isEmpty()) {
                 commands<DocumentCommands>()->save(4);
                 // The Save entry has no page of its own: the next opening lands elsewhere.
-                m_backstageView->setActivePage(nullptr);
-                m_backstageView->close();
+                m_parts->backstageView->setActivePage(nullptr);
+                m_parts->backstageView->close();
             } else if (saveAsPage && saveAsPage->page()) {
-                m_backstageView->setActivePage(saveAsPage->page());
+                m_parts->backstageView->setActivePage(saveAsPage->page());
                 changePageActive(true);
             }
             DataFormat::data_event2("Save", "SL031_Save");
@@ -475,7 +476,7 @@ void MainWindow::changePageActive(bool isTabClick)
     } else if (saveAsPage && page == saveAsPage->page()) {
         DataFormat::data_event2("Save", "SL032_Save_As");
         saveAsPage->prepareCloudPages();
-        m_backstageView->setActivePage(saveAsPage->page());
+        m_parts->backstageView->setActivePage(saveAsPage->page());
         saveAsPage->fillRecentFolders();
         const int row = fileMenu->saveAsLocationRow();
         if (row >= 0 && row < saveAsPage->rowCount()) {
@@ -508,9 +509,9 @@ void MainWindow::changePageActive(bool isTabClick)
     } else if (optionPage && page == optionPage->page()) {
         optionPage->createContent();
         optionPage->refreshOptions();
-    } else if (page == m_quitPage) {
-        m_backstageView->setActivePage(nullptr);
-        m_backstageView->close();
+    } else if (page == m_parts->quitPage) {
+        m_parts->backstageView->setActivePage(nullptr);
+        m_parts->backstageView->close();
         close();
         DataFormat::data_event2("File", "Software Exit");
     }

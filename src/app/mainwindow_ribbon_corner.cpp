@@ -1,6 +1,7 @@
 // Corner buttons of the main window's ribbon (the skin menu) and the
 // frosted-glass colour command.
 #include "MainWindow.h"
+#include "FrameParts.h"
 
 #include "SharedColorDialog.h"
 
@@ -124,7 +125,7 @@ void popUnder(QToolButton* button, HoveShowMenu* menu)
 
 void MainWindow::createSkinMenu()
 {
-    if (!m_backstageView || m_skinMenu)
+    if (!m_parts->backstageView || m_parts->skinMenu)
         return;
     QPixmap picture(UnitUtil::isSmallImg() ? QStringLiteral(":/skin/image32/skin.png")
                                            : QStringLiteral(":/skin/image/skin.png"));
@@ -137,22 +138,22 @@ void MainWindow::createSkinMenu()
     skinAction->setWhatsThis(QStringLiteral("SoftSkin"));
     skinAction->setObjectName(QStringLiteral(":/skin/image32/skin.png"));
 
-    m_skinMenu = new CustomRClickMenu(this);
-    m_skinMenu->setObjectName(QStringLiteral("skinMenu"));
-    if (RibbonButton* button = m_backstageView->addRightTopBtns(skinAction, Qt::ToolButtonIconOnly, m_skinMenu))
+    m_parts->skinMenu = new CustomRClickMenu(this);
+    m_parts->skinMenu->setObjectName(QStringLiteral("skinMenu"));
+    if (RibbonButton* button = m_parts->backstageView->addRightTopBtns(skinAction, Qt::ToolButtonIconOnly, m_parts->skinMenu))
         button->setIconPath(skinAction->objectName());   // follows the skin
 
-    auto* skins = new QActionGroup(m_skinMenu);
+    auto* skins = new QActionGroup(m_parts->skinMenu);
     skins->setExclusive(true);
-    QAction* white = addChoice(m_skinMenu, skins, tr("White"), QStringLiteral("WhiteSkin"));
-    QAction* dark = addChoice(m_skinMenu, skins, tr("Dark"), QStringLiteral("DarkSkin"));
+    QAction* white = addChoice(m_parts->skinMenu, skins, tr("White"), QStringLiteral("WhiteSkin"));
+    QAction* dark = addChoice(m_parts->skinMenu, skins, tr("Dark"), QStringLiteral("DarkSkin"));
     connect(skins, &QActionGroup::triggered, this, &MainWindow::options);
 
     // The ribbon font sizes share the menu: one place for the window's look.
-    m_skinMenu->addSeparator();
-    auto* fontMenu = new CustomRClickMenu(tr("Ribbon Font Size"), m_skinMenu);
+    m_parts->skinMenu->addSeparator();
+    auto* fontMenu = new CustomRClickMenu(tr("Ribbon Font Size"), m_parts->skinMenu);
     fontMenu->setObjectName(QStringLiteral("ribbonFontMenu"));
-    m_skinMenu->setSubmenuArrow(true);
+    m_parts->skinMenu->setSubmenuArrow(true);
     auto* sizes = new QActionGroup(fontMenu);
     sizes->setExclusive(true);
     for (const char* size : kRibbonFontSizes) {
@@ -161,7 +162,7 @@ void MainWindow::createSkinMenu()
     }
     sizes->actions().first()->setChecked(true);
     connect(sizes, &QActionGroup::triggered, this, &MainWindow::optionsFont);
-    m_skinMenu->addMenu(fontMenu);
+    m_parts->skinMenu->addMenu(fontMenu);
 
     // The ticks follow the stored skin, however it was last changed.
     auto tick = [white, dark]() {
@@ -169,7 +170,7 @@ void MainWindow::createSkinMenu()
         dark->setChecked(config().skin == 2);
     };
     tick();
-    connect(m_skinMenu, &QMenu::aboutToShow, this, tick);
+    connect(m_parts->skinMenu, &QMenu::aboutToShow, this, tick);
 
     createRightTopButtons();
 }
@@ -188,9 +189,9 @@ void MainWindow::createRightTopButtons()
                                     QString(), this);
         product->setWhatsThis(QStringLiteral("PdtCenter"));
         product->setObjectName(QStringLiteral(":/skin/image32/user_center.png"));
-        m_productButton = m_backstageView->addRightTopBtns(product, Qt::ToolButtonIconOnly);
-        if (m_productButton)
-            m_productButton->setIconPath(product->objectName());
+        m_parts->productButton = m_parts->backstageView->addRightTopBtns(product, Qt::ToolButtonIconOnly);
+        if (m_parts->productButton)
+            m_parts->productButton->setIconPath(product->objectName());
 
         m_productMenu = new HoveShowMenu(this, 28, 9);
         m_productMenu->setObjectName(QStringLiteral("productMenu"));
@@ -200,8 +201,8 @@ void MainWindow::createRightTopButtons()
                 m_productMenu->hide();
         });
         connect(m_productMenu, &QMenu::aboutToHide, this, [this] {
-            if (m_productButton)
-                m_productButton->setStyleSheet(QLatin1String(kRest));
+            if (m_parts->productButton)
+                m_parts->productButton->setStyleSheet(QLatin1String(kRest));
         });
         const QString dock = smallReal ? QStringLiteral(":/dock/image32/dock/") : QStringLiteral(":/dock/image/dock/");
         QAction* tess = m_productMenu->addAction(QIcon(dock + QStringLiteral("8_tessLog.png")),
@@ -228,7 +229,7 @@ void MainWindow::createRightTopButtons()
                 QString(), this);
             helpAction->setWhatsThis(QStringLiteral("actHelp"));
             helpAction->setObjectName(QStringLiteral(":/skin/image32/user_help.png"));
-            if (RibbonButton* b = m_backstageView->addRightTopBtns(helpAction, Qt::ToolButtonIconOnly))
+            if (RibbonButton* b = m_parts->backstageView->addRightTopBtns(helpAction, Qt::ToolButtonIconOnly))
                 b->setIconPath(helpAction->objectName());
         }
         connect(help, &QMenu::aboutToHide, this, [this] {
@@ -246,7 +247,7 @@ void MainWindow::createRightTopButtons()
     message->setEnabled(false);
     connect(message, &QAction::triggered, this,
             [] { DataFormat::data_event2("MessageCenter", "SL146_Click_Message_Center"); });
-    if (RibbonButton* b = m_backstageView->addRightTopBtns(message, Qt::ToolButtonIconOnly))
+    if (RibbonButton* b = m_parts->backstageView->addRightTopBtns(message, Qt::ToolButtonIconOnly))
         b->setIconPath(message->objectName());
 
     // App.
@@ -254,15 +255,15 @@ void MainWindow::createRightTopButtons()
     app->setToolTip(QString());
     app->setWhatsThis(QStringLiteral("AppDownload"));
     app->setObjectName(QStringLiteral("AppDownload"));
-    m_appButton = m_backstageView->addRightTopBtns(app, Qt::ToolButtonTextOnly);
+    m_parts->appButton = m_parts->backstageView->addRightTopBtns(app, Qt::ToolButtonTextOnly);
 
     if (homeMarket)
         createAppMenu();
-    else if (m_appButton) {
-        m_appButton->setStyleSheet(appPlainStyle());
+    else if (m_parts->appButton) {
+        m_parts->appButton->setStyleSheet(appPlainStyle());
         app->setEnabled(false); // the app download page is not in the program yet
     }
-    wireHoverButton(m_productButton, m_productMenu);
+    wireHoverButton(m_parts->productButton, m_productMenu);
     wireHoverButton(ribbonBar()->actHelpBtn(), nullptr);
 }
 
@@ -270,21 +271,21 @@ void MainWindow::createAppMenu()
 {
     const bool smallReal = UnitUtil::isSmallImgReal();
     const double k = BaseEventArgs::s_dpiRate;
-    m_appMenu = new HoveShowMenu(this, 28, 9);
-    m_appMenu->setObjectName(QStringLiteral("appMenu"));
-    m_appMenu->setProperty("dropDown", true);
+    m_parts->appMenu = new HoveShowMenu(this, 28, 9);
+    m_parts->appMenu->setObjectName(QStringLiteral("appMenu"));
+    m_parts->appMenu->setProperty("dropDown", true);
     auto grey = [this] {
-        if (m_appButton) {
-            m_appButton->setStyleSheet(appGreyStyle());
-            m_appButton->setFont(JXVersion::menuFont());
+        if (m_parts->appButton) {
+            m_parts->appButton->setStyleSheet(appGreyStyle());
+            m_parts->appButton->setFont(JXVersion::menuFont());
         }
     };
-    connect(m_appMenu, &CustomRClickMenu::outsideAreaMove, this, [this, grey] {
-        if (m_appMenu->isVisible())
-            m_appMenu->hide();
+    connect(m_parts->appMenu, &CustomRClickMenu::outsideAreaMove, this, [this, grey] {
+        if (m_parts->appMenu->isVisible())
+            m_parts->appMenu->hide();
         grey();
     });
-    connect(m_appMenu, &QMenu::aboutToHide, this, grey);
+    connect(m_parts->appMenu, &QMenu::aboutToHide, this, grey);
 
     struct Entry { const char* text; const char* icon; const char* picture; int side; int spacing;
                    const char* caption; const char* event; };
@@ -298,7 +299,7 @@ void MainWindow::createAppMenu()
     QList<QLabel*> captions;
     for (const Entry& e : entries) {
         const QString icon = QString::fromLatin1(e.icon);
-        QAction* a = m_appMenu->addAction(
+        QAction* a = m_parts->appMenu->addAction(
             QIcon(QStringLiteral(":/share/%1/share/").arg(smallReal ? "image32" : "image") + icon), tr(e.text));
         a->setObjectName(QStringLiteral(":/share/image32/share/") + icon + QStringLiteral("-Action"));
         auto* sub = new GalleryMenu(this);
@@ -324,14 +325,14 @@ void MainWindow::createAppMenu()
         connect(sub, &QMenu::aboutToShow, this, [event] { DataFormat::data_eventShence(event.constData()); });
         a->setMenu(sub);
         if (e.event == QByteArray("S_DownloadApp")) {
-            m_appDownloadSubMenu = sub;
+            m_parts->appDownloadSubMenu = sub;
         } else {
-            m_appAppletSubMenu = sub;
+            m_parts->appAppletSubMenu = sub;
         }
         pictures << picture;
         captions << caption;
     }
-    connect(m_appMenu, &QMenu::aboutToShow, this, [pictures, captions] {
+    connect(m_parts->appMenu, &QMenu::aboutToShow, this, [pictures, captions] {
         const bool dark = OfficeStyle::s_isOffice2013Dark;
         for (QLabel* l : pictures) {
             StyleSheetParams p(1);
@@ -345,27 +346,27 @@ void MainWindow::createAppMenu()
         }
     });
 
-    if (!m_appButton)
+    if (!m_parts->appButton)
         return;
-    m_appButton->setMenu(m_appMenu);
-    connect(m_appButton, &RibbonButton::enterBtn, this, [this] {
-        m_appButton->setStyleSheet(appGreenStyle());
-        m_appButton->setFont(JXVersion::menuFont());
-        const QPoint p = m_appButton->mapToGlobal(m_appButton->rect().bottomLeft());
-        if (m_appButton->menu() && !m_appButton->menu()->isVisible()) {
-            popUnder(m_appButton, m_appMenu);
+    m_parts->appButton->setMenu(m_parts->appMenu);
+    connect(m_parts->appButton, &RibbonButton::enterBtn, this, [this] {
+        m_parts->appButton->setStyleSheet(appGreenStyle());
+        m_parts->appButton->setFont(JXVersion::menuFont());
+        const QPoint p = m_parts->appButton->mapToGlobal(m_parts->appButton->rect().bottomLeft());
+        if (m_parts->appButton->menu() && !m_parts->appButton->menu()->isVisible()) {
+            popUnder(m_parts->appButton, m_parts->appMenu);
             const double d = UnitUtil::dpiScale();
-            const int x = int(p.x() + 16 * d - (m_appDownloadSubMenu ? m_appDownloadSubMenu->width() : 0));
-            if (m_appDownloadSubMenu)
-                m_appDownloadSubMenu->setFixedPopupPos(true, x, p.y());
-            if (m_appAppletSubMenu)
-                m_appAppletSubMenu->setFixedPopupPos(true, x, int(p.y() + 27 * d));
+            const int x = int(p.x() + 16 * d - (m_parts->appDownloadSubMenu ? m_parts->appDownloadSubMenu->width() : 0));
+            if (m_parts->appDownloadSubMenu)
+                m_parts->appDownloadSubMenu->setFixedPopupPos(true, x, p.y());
+            if (m_parts->appAppletSubMenu)
+                m_parts->appAppletSubMenu->setFixedPopupPos(true, x, int(p.y() + 27 * d));
         }
     });
-    connect(m_appButton, &RibbonButton::leaveBtn, this, [this] {
-        if (!m_appButton->menu() || !m_appButton->menu()->isVisible()) {
-            m_appButton->setStyleSheet(appGreyStyle());
-            m_appButton->setFont(JXVersion::menuFont());
+    connect(m_parts->appButton, &RibbonButton::leaveBtn, this, [this] {
+        if (!m_parts->appButton->menu() || !m_parts->appButton->menu()->isVisible()) {
+            m_parts->appButton->setStyleSheet(appGreyStyle());
+            m_parts->appButton->setFont(JXVersion::menuFont());
         }
     });
 }
@@ -408,8 +409,8 @@ void MainWindow::changeFuzzyglassColor()
     const QString name = picked && chosen.isValid() ? chosen.name() : QString();
     config().frostedGlassColor = name;
     OfficeStyle::s_fuzzyglassColor = name;
-    if (m_backstageView)
-        m_backstageView->menuUpdate();
+    if (m_parts->backstageView)
+        m_parts->backstageView->menuUpdate();
 }
 
 HoveShowMenu* MainWindow::productMenu() const

@@ -1,6 +1,7 @@
 // Home page: the Find group and the Insert group's Formula entry; Numbering and
 // More come from the topic content commands.
 #include "MainWindow.h"
+#include "FrameParts.h"
 #include "PageStyleCommands.h"
 
 #include <QAction>
@@ -50,8 +51,8 @@ void MainWindow::createInsertMenus(RibbonGroup* insert)
     };
 
     // Formula.
-    m_formulaMenu = menuOf();
-    m_formulaMenu->setObjectName(QStringLiteral("formulaMenu"));
+    m_parts->formulaMenu = menuOf();
+    m_parts->formulaMenu->setObjectName(QStringLiteral("formulaMenu"));
     auto* formulaItem = new QAction(QIcon(homeIcon(QStringLiteral("4_formulaBar.png"))), tr("Calcivo Formula"), this);
     formulaItem->setObjectName(largeHomeIcon(QStringLiteral("4_formulaBar.png")) + QStringLiteral("-Action"));
     formulaItem->setCheckable(true);
@@ -59,18 +60,18 @@ void MainWindow::createInsertMenus(RibbonGroup* insert)
     TopicCommands::bindCommandKey(formulaItem, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L), QStringLiteral("AddFormula"));
     connect(formulaItem, &QAction::triggered, commands<FormulaCommands>(), &FormulaCommands::addFormula2);
     addAction(formulaItem);
-    m_formulaMenu->addAction(formulaItem);
+    m_parts->formulaMenu->addAction(formulaItem);
     if (JXVersion::s_langPackingID == 4) {
         auto* latex = new QAction(tr("LaTeX format"), this);
         latex->setToolTip(tr("Select node to insert a formula in LaTeX format."));
         // The LaTeX page is local: it works offline too.
         connect(latex, &QAction::triggered, commands<FormulaCommands>(), &FormulaCommands::addFormula);
-        m_formulaMenu->addAction(latex);
+        m_parts->formulaMenu->addAction(latex);
     }
     auto* formula = new QAction(QIcon(homeIcon(QStringLiteral("4_formulaBar.png"))), tr("Formula"), this);
     formula->setObjectName(QStringLiteral("Formula"));
     formula->setToolTip(tr("Insert a formula to the selected topic."));
-    insert->addAction(formula, Qt::ToolButtonTextUnderIcon, m_formulaMenu, QToolButton::InstantPopup,
+    insert->addAction(formula, Qt::ToolButtonTextUnderIcon, m_parts->formulaMenu, QToolButton::InstantPopup,
                       largeHomeIcon(QStringLiteral("4_formulaBar.png")));
 
     // Numbering and More; the symbol gallery group comes with the ribbon galleries, after the pages.

@@ -1,4 +1,5 @@
 #include "MainWindow.h"
+#include "FrameParts.h"
 
 #include <functional>
 
@@ -107,8 +108,8 @@ void MainWindow::createQuickAccessBar()
 
 QAction* MainWindow::quickAccessAction(const QString& name) const
 {
-    const QList<QAction*> all = {m_actionUndo, m_actionRedo, m_actionNew,    m_actionOpen,
-                                 m_actionSave, m_actionPrint, m_actionExport, m_actionImport};
+    const QList<QAction*> all = {m_parts->actionUndo, m_parts->actionRedo, m_parts->actionNew,    m_parts->actionOpen,
+                                 m_parts->actionSave, m_parts->actionPrint, m_parts->actionExport, m_parts->actionImport};
     for (QAction* a : all)
         if (a && a->data().toString() == name)
             return a;
@@ -121,13 +122,13 @@ void MainWindow::createQuickAccess()
     if (!bar)
         return;
     bar->setSeparatorText(tr("Customize Quick Access Toolbar"));
-    m_actionCustomize = bar->actionCustomizeButton();
-    if (m_actionCustomize)
-        m_actionCustomize->setToolTip(tr("Customize quick access toolbar."));
+    m_parts->actionCustomize = bar->actionCustomizeButton();
+    if (m_parts->actionCustomize)
+        m_parts->actionCustomize->setToolTip(tr("Customize quick access toolbar."));
     connect(bar, &RibbonQuickAccessBar::showQuickAction, this, &MainWindow::showQuickAction);
     RuningLog::log(QStringLiteral("CURRENT_PATH=") + QCoreApplication::applicationDirPath());
 
-    QAction** commandActions[] = {&m_actionUndo, &m_actionRedo, &m_actionNew, &m_actionOpen, &m_actionSave, &m_actionPrint};
+    QAction** commandActions[] = {&m_parts->actionUndo, &m_parts->actionRedo, &m_parts->actionNew, &m_parts->actionOpen, &m_parts->actionSave, &m_parts->actionPrint};
     for (int i = 0; i < 6; ++i) {
         const QuickCommand& c = kCommands[i];
         QAction* a = bar->addAction(themeIcon(c.area, QString::fromLatin1(c.icon)), tr(c.text));
@@ -147,31 +148,31 @@ void MainWindow::createQuickAccess()
 
     // Undo history drop-down.
     const double d = UnitUtil::dpiScale();
-    m_undoMenu = new GalleryMenu(this);
-    m_undoMenu->setObjectName(QStringLiteral("undoHistoryMenu"));
+    m_parts->undoMenu = new GalleryMenu(this);
+    m_parts->undoMenu->setObjectName(QStringLiteral("undoHistoryMenu"));
     auto* layout = new QVBoxLayout;
     layout->setSpacing(0);
     layout->addStretch(1);
-    m_undoGalleryGroup = RibbonGalleryGroup::createGalleryGroup(this);
+    m_parts->undoGalleryGroup = RibbonGalleryGroup::createGalleryGroup(this);
     // One entry a row, as wide as the list.
-    m_undoGalleryGroup->setSize(QSize(int(120 * d), int(20 * d)));
-    m_undoGallery = new WidgetGalleryUndo;
-    m_undoGallery->setGalleryGroup(m_undoGalleryGroup);
-    m_undoGallery->setScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_undoGallery->setBaseSize(int(120 * d), int(20 * d));
-    m_undoGallery->setMaximumWidth(int(135 * d));
-    layout->addWidget(m_undoGallery);
+    m_parts->undoGalleryGroup->setSize(QSize(int(120 * d), int(20 * d)));
+    m_parts->undoGallery = new WidgetGalleryUndo;
+    m_parts->undoGallery->setGalleryGroup(m_parts->undoGalleryGroup);
+    m_parts->undoGallery->setScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_parts->undoGallery->setBaseSize(int(120 * d), int(20 * d));
+    m_parts->undoGallery->setMaximumWidth(int(135 * d));
+    layout->addWidget(m_parts->undoGallery);
     auto* undoCount = new QLabel(tr("Cancel"));
     undoCount->setObjectName(QStringLiteral("undoCountLabel"));
     undoCount->setAlignment(Qt::AlignCenter);
     layout->addWidget(undoCount);
-    m_undoMenu->setMenuLayout(layout);
-    m_undoMenu->setGallery(m_undoGallery);
-    connect(m_undoGallery, &RibbonGallery::itemClicked, commands<EditCommands>(), &EditCommands::undoItemPressed);
-    connect(m_undoGallery, &RibbonGallery::itemGalleryClick, m_undoMenu, &GalleryMenu::galleryClick);
-    connect(m_undoMenu, &QMenu::aboutToShow, this,
-            [this] { commands<EditCommands>()->refreshUndoHistory(m_undoGalleryGroup, m_undoGallery, m_undoMenu); });
-    m_actionUndo->setMenu(m_undoMenu);
+    m_parts->undoMenu->setMenuLayout(layout);
+    m_parts->undoMenu->setGallery(m_parts->undoGallery);
+    connect(m_parts->undoGallery, &RibbonGallery::itemClicked, commands<EditCommands>(), &EditCommands::undoItemPressed);
+    connect(m_parts->undoGallery, &RibbonGallery::itemGalleryClick, m_parts->undoMenu, &GalleryMenu::galleryClick);
+    connect(m_parts->undoMenu, &QMenu::aboutToShow, this,
+            [this] { commands<EditCommands>()->refreshUndoHistory(m_parts->undoGalleryGroup, m_parts->undoGallery, m_parts->undoMenu); });
+    m_parts->actionUndo->setMenu(m_parts->undoMenu);
 
     // Visibility from the configured list; a hidden command keeps its key
     // through a window shortcut (showQuickAction makes it).
@@ -190,12 +191,12 @@ void MainWindow::createQuickAccess()
     createQuickExport(bar);
     fillQuickExportMenu();
 
-    m_actionImport = bar->addAction(themeIcon(BackstageArea, QStringLiteral("15_import.png")), tr("Import"));
-    m_actionImport->setObjectName(QStringLiteral(":/backstage/image32/backstage/15_import.png"));
-    m_actionImport->setToolTip(tr("Import the active document."));
-    m_actionImport->setData(QStringLiteral("Import"));
-    connect(m_actionImport, &QAction::triggered, this, &MainWindow::jumpToBackstageImport);
-    bar->setActionVisible(m_actionImport, config().quickAccessCommands.contains(QStringLiteral("Import")));
+    m_parts->actionImport = bar->addAction(themeIcon(BackstageArea, QStringLiteral("15_import.png")), tr("Import"));
+    m_parts->actionImport->setObjectName(QStringLiteral(":/backstage/image32/backstage/15_import.png"));
+    m_parts->actionImport->setToolTip(tr("Import the active document."));
+    m_parts->actionImport->setData(QStringLiteral("Import"));
+    connect(m_parts->actionImport, &QAction::triggered, this, &MainWindow::jumpToBackstageImport);
+    bar->setActionVisible(m_parts->actionImport, config().quickAccessCommands.contains(QStringLiteral("Import")));
 
     ribbonBar()->showQuickAccess(true);
 
@@ -213,20 +214,20 @@ void MainWindow::createQuickExport(RibbonQuickAccessBar* bar)
 {
     const QString icon = UnitUtil::isSmallImgReal() ? QStringLiteral(":/home/image32/home/2_export.png")
                                                     : QStringLiteral(":/home/image/home/2_export.png");
-    m_actionExport = bar->addAction(QIcon(icon), tr("Export"));
-    m_actionExport->setEnabled(false);
-    m_actionExport->setObjectName(QStringLiteral(":/home/image32/home/2_export.png"));
+    m_parts->actionExport = bar->addAction(QIcon(icon), tr("Export"));
+    m_parts->actionExport->setEnabled(false);
+    m_parts->actionExport->setObjectName(QStringLiteral(":/home/image32/home/2_export.png"));
 
-    m_quickExportMenu = new CustomRClickMenu(this, 30, 9);
-    m_quickExportMenu->setObjectName(QStringLiteral("quickExportMenu"));
-    m_quickExportMenu->setIconColumn(true);
-    m_quickExportMenu->setLargeItems(true);   // the two-line Publish and Share entries
-    connect(m_quickExportMenu, &QMenu::aboutToShow, this,
+    m_parts->quickExportMenu = new CustomRClickMenu(this, 30, 9);
+    m_parts->quickExportMenu->setObjectName(QStringLiteral("quickExportMenu"));
+    m_parts->quickExportMenu->setIconColumn(true);
+    m_parts->quickExportMenu->setLargeItems(true);   // the two-line Publish and Share entries
+    connect(m_parts->quickExportMenu, &QMenu::aboutToShow, this,
             []() { DataFormat::data_event2("Export", "SL050_Export_dropdown"); });
-    m_actionExport->setMenu(m_quickExportMenu);
-    m_actionExport->setData(QStringLiteral("Export"));
-    connect(m_actionExport, &QAction::triggered, this, &MainWindow::toggleQuickExportMenu);
-    bar->setActionVisible(m_actionExport, config().quickAccessCommands.contains(QStringLiteral("Export")));
+    m_parts->actionExport->setMenu(m_parts->quickExportMenu);
+    m_parts->actionExport->setData(QStringLiteral("Export"));
+    connect(m_parts->actionExport, &QAction::triggered, this, &MainWindow::toggleQuickExportMenu);
+    bar->setActionVisible(m_parts->actionExport, config().quickAccessCommands.contains(QStringLiteral("Export")));
 }
 
 QPoint MainWindow::quickExportMenuPos() const
@@ -242,23 +243,23 @@ QPoint MainWindow::quickExportMenuPos() const
 
 void MainWindow::toggleQuickExportMenu()
 {
-    if (!m_quickExportMenu)
+    if (!m_parts->quickExportMenu)
         return;
-    if (m_quickExportMenu->isVisible())
-        m_quickExportMenu->hide();
+    if (m_parts->quickExportMenu->isVisible())
+        m_parts->quickExportMenu->hide();
     else
-        m_quickExportMenu->popup(quickExportMenuPos());
+        m_parts->quickExportMenu->popup(quickExportMenuPos());
 }
 
 void MainWindow::fillQuickExportMenu()
 {
-    if (!m_quickExportMenu)
+    if (!m_parts->quickExportMenu)
         return;
-    m_quickExportMenu->clear();
+    m_parts->quickExportMenu->clear();
     const QString folder = UnitUtil::isSmallImgReal() ? QStringLiteral(":/home/image32/home/")
                                                       : QStringLiteral(":/home/image/home/");
     auto exportEntry = [&](const QString& text, const char* icon, int index, std::function<void()> events) {
-        QAction* a = m_quickExportMenu->addAction(QIcon(folder + QLatin1String(icon)), text);
+        QAction* a = m_parts->quickExportMenu->addAction(QIcon(folder + QLatin1String(icon)), text);
         a->setObjectName(QStringLiteral(":/home/image32/home/") + QLatin1String(icon) + QStringLiteral("-Action"));
         // Publish and Share hand over to commands that may not be built yet.
         if ((index == 2 && !panelcall::has(this, byname::MainWindow_userPublishDocument))
@@ -279,9 +280,9 @@ void MainWindow::fillQuickExportMenu()
         DataFormat::data_event2("Export", "SL052_Export_Graphics", "Quick_Export");
         DataFormat::data_eventShence("S_Export", "S_Export_Type", "Graphics", "S_Export_Method", "Quick_Export");
     });
-    QAction* more = m_quickExportMenu->addAction(tr("More formats"));
+    QAction* more = m_parts->quickExportMenu->addAction(tr("More formats"));
     connect(more, &QAction::triggered, this, &MainWindow::jumpToBackstageExport);
-    m_quickExportMenu->addSeparator();
+    m_parts->quickExportMenu->addSeparator();
     exportEntry(tr("Publish\nPublish the map to the community to share your knowledge with the world."),
                 "2_publish.png", 2, []() {
                     DataFormat::data_event2("Publish", "SL045_Publish", "Publish_from_Export");
@@ -318,7 +319,7 @@ void MainWindow::showQuickAction(const QString& name)
                 if (i == 0)
                     GCustomShortcut::instance()->registerShortcut(shortcut, name, 0);
                 shortcut->setObjectName(name);
-                m_quickShortcuts.append(shortcut);
+                m_parts->quickShortcuts.append(shortcut);
             }
             return;
         }
@@ -327,9 +328,9 @@ void MainWindow::showQuickAction(const QString& name)
         return;
     }
     // Back on the bar: its button has the keys again, so the window shortcuts go.
-    for (int i = m_quickShortcuts.size() - 1; i >= 0; --i)
-        if (m_quickShortcuts.at(i) && m_quickShortcuts.at(i)->objectName() == name)
-            delete m_quickShortcuts.takeAt(i);
+    for (int i = m_parts->quickShortcuts.size() - 1; i >= 0; --i)
+        if (m_parts->quickShortcuts.at(i) && m_parts->quickShortcuts.at(i)->objectName() == name)
+            delete m_parts->quickShortcuts.takeAt(i);
 }
 
 void MainWindow::hideQuickAccessActions()
@@ -337,17 +338,17 @@ void MainWindow::hideQuickAccessActions()
     RibbonQuickAccessBar* bar = ribbonBar() ? ribbonBar()->quickAccessBar() : nullptr;
     if (!bar)
         return;
-    const QList<QPair<QAction*, int>> commands = {{m_actionUndo, 1},   {m_actionRedo, 2},   {m_actionNew, 4},
-                                                  {m_actionOpen, 8},   {m_actionPrint, 32}, {m_actionExport, 64},
-                                                  {m_actionImport, 128}};
+    const QList<QPair<QAction*, int>> commands = {{m_parts->actionUndo, 1},   {m_parts->actionRedo, 2},   {m_parts->actionNew, 4},
+                                                  {m_parts->actionOpen, 8},   {m_parts->actionPrint, 32}, {m_parts->actionExport, 64},
+                                                  {m_parts->actionImport, 128}};
     for (const auto& c : commands) {
         if (c.first && bar->isActionVisible(c.first)) {
             bar->setActionVisible(c.first, false);
-            m_outlineQuickAccessMask |= c.second;
+            m_parts->outlineQuickAccessMask |= c.second;
         }
     }
-    if (m_actionCustomize)
-        m_actionCustomize->setVisible(false);
+    if (m_parts->actionCustomize)
+        m_parts->actionCustomize->setVisible(false);
 }
 
 void MainWindow::showOutlineHiddenQuickAccess()
@@ -355,45 +356,45 @@ void MainWindow::showOutlineHiddenQuickAccess()
     RibbonQuickAccessBar* bar = ribbonBar() ? ribbonBar()->quickAccessBar() : nullptr;
     if (!bar)
         return;
-    const QList<QPair<QAction*, int>> commands = {{m_actionUndo, 1},   {m_actionRedo, 2},   {m_actionNew, 4},
-                                                  {m_actionOpen, 8},   {m_actionPrint, 32}, {m_actionExport, 64},
-                                                  {m_actionImport, 128}};
+    const QList<QPair<QAction*, int>> commands = {{m_parts->actionUndo, 1},   {m_parts->actionRedo, 2},   {m_parts->actionNew, 4},
+                                                  {m_parts->actionOpen, 8},   {m_parts->actionPrint, 32}, {m_parts->actionExport, 64},
+                                                  {m_parts->actionImport, 128}};
     for (const auto& c : commands)
-        if (c.first && (m_outlineQuickAccessMask & c.second))
+        if (c.first && (m_parts->outlineQuickAccessMask & c.second))
             bar->setActionVisible(c.first, true);
-    m_outlineQuickAccessMask = 0;
-    if (m_actionCustomize)
-        m_actionCustomize->setVisible(true);
+    m_parts->outlineQuickAccessMask = 0;
+    if (m_parts->actionCustomize)
+        m_parts->actionCustomize->setVisible(true);
 }
 
 QWidget* MainWindow::showQuickAccessSave()
 {
     RibbonQuickAccessBar* bar = ribbonBar() ? ribbonBar()->quickAccessBar() : nullptr;
-    if (!bar || !m_actionSave)
+    if (!bar || !m_parts->actionSave)
         return nullptr;
-    if (!bar->isActionVisible(m_actionSave)) {
-        bar->setActionVisible(m_actionSave, true);
+    if (!bar->isActionVisible(m_parts->actionSave)) {
+        bar->setActionVisible(m_parts->actionSave, true);
         if (!config().quickAccessCommands.contains(QStringLiteral("Save")))
             config().quickAccessCommands.append(QStringLiteral("Save"));
-        for (int i = 0; i < m_quickShortcuts.size(); ++i) {
-            if (m_quickShortcuts.at(i)->objectName() == QLatin1String("Save")) {
-                delete m_quickShortcuts.takeAt(i);
+        for (int i = 0; i < m_parts->quickShortcuts.size(); ++i) {
+            if (m_parts->quickShortcuts.at(i)->objectName() == QLatin1String("Save")) {
+                delete m_parts->quickShortcuts.takeAt(i);
                 break;
             }
         }
     }
-    return bar->widgetForAction(m_actionSave);
+    return bar->widgetForAction(m_parts->actionSave);
 }
 
 void MainWindow::showQuickAccessExport()
 {
     RibbonQuickAccessBar* bar = ribbonBar() ? ribbonBar()->quickAccessBar() : nullptr;
-    if (!bar || !m_actionExport)
+    if (!bar || !m_parts->actionExport)
         return;
-    if (!bar->isActionVisible(m_actionExport)) {
-        bar->setActionVisible(m_actionExport, true);
+    if (!bar->isActionVisible(m_parts->actionExport)) {
+        bar->setActionVisible(m_parts->actionExport, true);
         if (!config().quickAccessCommands.contains(QStringLiteral("Export")))
             config().quickAccessCommands.append(QStringLiteral("Export"));
     }
-    s_quickExportButton = bar->widgetForAction(m_actionExport);
+    s_quickExportButton = bar->widgetForAction(m_parts->actionExport);
 }

@@ -1,6 +1,7 @@
 // Main window: window shortcuts of commands without an action of their own,
 // generic shortcuts of user-keyed commands, and the small slots behind them.
 #include "MainWindow.h"
+#include "FrameParts.h"
 #include "OutlineCommands.h"
 
 #include "FormatCommands.h"
@@ -38,8 +39,8 @@ void MainWindow::createDocumentShortcuts()
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), "SaveAll", 0, [this] { commands<DocumentCommands>()->saveAllDoc(); }},
         {QKeySequence(Qt::Key_F12), "SaveAs", 0,
          [this] {
-             if (m_tabStrip)
-                 m_tabStrip->saveAs();
+             if (m_parts->tabStrip)
+                 m_parts->tabStrip->saveAs();
          }},
         {QKeySequence(Qt::CTRL | Qt::Key_0), "MapZoomNormal", 0, [this] { commands<ViewCommands>()->zoomToHundred(); }},
         {QKeySequence(Qt::CTRL | Qt::Key_Plus), "MapZoomPlus", 0, [this] { commands<ViewCommands>()->zoomPlus(); }},

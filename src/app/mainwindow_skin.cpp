@@ -1,4 +1,5 @@
 #include "MainWindow.h"
+#include "FrameParts.h"
 #include "GanttCommands.h"
 #include "PageStyleCommands.h"
 #include "SignInRecord.h"
@@ -78,35 +79,35 @@ void MainWindow::ribbonThemeChanged(int theme)
         canvas->setStyleSheet(QStringLiteral("QGraphicsView{border-width: 0px; border-style: solid; border-color: "
                                              "#d2d2d2; background-color: %1;}")
                                   .arg(dark ? QStringLiteral("#1f1f21") : QStringLiteral("#ffffff")));
-    if (m_viewArea)
-        m_viewArea->setStyleSheet(QStringLiteral("QStackedWidget#viewArea > QWidget { background: %1; }")
+    if (m_parts->viewArea)
+        m_parts->viewArea->setStyleSheet(QStringLiteral("QStackedWidget#viewArea > QWidget { background: %1; }")
                                       .arg(dark ? QStringLiteral("#1f1f21") : QStringLiteral("#ffffff")));
-    if (m_colorStrip)
-        m_colorStrip->setPalette(QPalette(QColor(dark ? "#1f1f21" : "#ffffff")));
+    if (m_parts->colorStrip)
+        m_parts->colorStrip->setPalette(QPalette(QColor(dark ? "#1f1f21" : "#ffffff")));
 
-    if (m_statusBar) {
+    if (m_parts->statusBar) {
         StyleSheetParams params(25);
         params.backgroundColor = dark ? QStringLiteral("rgb(30, 30, 32)") : QStringLiteral("rgb(235, 235, 245)");
-        m_statusBar->setStyleSheet(themeStyleSheet(params));
+        m_parts->statusBar->setStyleSheet(themeStyleSheet(params));
     }
-    if (m_zoomButton) {
+    if (m_parts->zoomButton) {
         // No text colour in the sheet: the palette below gives it.
-        m_zoomButton->setStyleSheet(
+        m_parts->zoomButton->setStyleSheet(
             QStringLiteral("QToolButton{background: transparent; border: none; border-radius: %1px;}"
                            "QToolButton:hover, QToolButton:pressed{background: %2;}"
                            "QToolButton::menu-indicator{image: none; width: 0px;}")
                 .arg(g(3 * UnitUtil::dpiScale()), dark ? QStringLiteral("#414142") : QStringLiteral("#dcdce6")));
-        QPalette pal = m_zoomButton->palette();
+        QPalette pal = m_parts->zoomButton->palette();
         const QColor text = dark ? QColor(218, 218, 218) : QColor(34, 34, 34);
         for (QPalette::ColorGroup group : {QPalette::Disabled, QPalette::Active, QPalette::Inactive})
             pal.setColor(group, QPalette::ButtonText, text);
-        m_zoomButton->setPalette(pal);
+        m_parts->zoomButton->setPalette(pal);
     }
-    if (m_countButton)
-        m_countButton->setStyleSheet(countButtonSheet(dark));
-    if (m_pageBar)
-        m_pageBar->updateSeparatorColors();
-    if (QWidget* row = m_zoomField ? m_zoomField->parentWidget() : nullptr) {
+    if (m_parts->countButton)
+        m_parts->countButton->setStyleSheet(countButtonSheet(dark));
+    if (m_parts->pageBar)
+        m_parts->pageBar->updateSeparatorColors();
+    if (QWidget* row = m_parts->zoomField ? m_parts->zoomField->parentWidget() : nullptr) {
         if (dark)
             row->setContentsMargins(0, 0, 1, 0);
         else
@@ -115,13 +116,13 @@ void MainWindow::ribbonThemeChanged(int theme)
 
     if (QGraphicsView* canvas = canvasWidget())
         panelcall::call(canvas, byname::MdiView_updateScrollerCol);
-    if (m_tabStrip) {
-        panelcall::call(m_tabStrip, byname::MdiTitle_applySkin);
-        panelcall::call(m_tabStrip, byname::MdiTitle_refreshPixmaps);
+    if (m_parts->tabStrip) {
+        panelcall::call(m_parts->tabStrip, byname::MdiTitle_applySkin);
+        panelcall::call(m_parts->tabStrip, byname::MdiTitle_refreshPixmaps);
     }
     refreshStatusIcons();
     // The quick-access commands take the skin's pictures (light lines on the dark skin).
-    for (QAction* action : {m_actionUndo, m_actionRedo, m_actionNew, m_actionOpen, m_actionSave, m_actionPrint}) {
+    for (QAction* action : {m_parts->actionUndo, m_parts->actionRedo, m_parts->actionNew, m_parts->actionOpen, m_parts->actionSave, m_parts->actionPrint}) {
         if (!action)
             continue;
         const QPixmap picture(WidgetSkin::skinPicturePath(action->objectName(), UnitUtil::isSmallImg(), dark));
@@ -138,23 +139,23 @@ void MainWindow::ribbonThemeChanged(int theme)
 
 void MainWindow::setUserRecord(bool signedIn, const QString& userId, const QString& nickName)
 {
-    m_userSignedIn = signedIn;
-    m_userId = userId;
-    m_userNickName = nickName;
+    m_parts->userSignedIn = signedIn;
+    m_parts->userId = userId;
+    m_parts->userNickName = nickName;
     // Signed out, the button signs in; signed in, it opens the account menu.
     styleAccountButton();
 }
 
 void MainWindow::styleAccountButton()
 {
-    RibbonButton* button = m_ribbon ? m_ribbon->accountButton() : nullptr;
+    RibbonButton* button = m_parts->ribbon ? m_parts->ribbon->accountButton() : nullptr;
     if (!button)
         return;
     const double s = UnitUtil::dpiScale();
     const bool dark = OfficeStyle::s_isOffice2013Dark;
     const bool backstage = OfficeStyle::s_isShowBackstage;
     QString sheet;
-    if (m_userSignedIn) {
+    if (m_parts->userSignedIn) {
         if (backstage)
             sheet = dark ? QStringLiteral("QToolButton{background-color: #1e1e20; border-radius: %1px;}")
                          : QStringLiteral("QToolButton{background-color: #efeff7; border-radius: %1px;}");
@@ -171,10 +172,10 @@ void MainWindow::styleAccountButton()
     button->setStyleSheet(sheet.arg(g(12 * s)));
     // Signed in, the button names the user (nick name, else the user name).
     if (QAction* signIn = signInAction()) {
-        const QString name = m_userNickName.isEmpty() ? SignInRecord::current().userName : m_userNickName;
-        signIn->setText(m_userSignedIn && !name.isEmpty() ? name : tr("Sign In"));
+        const QString name = m_parts->userNickName.isEmpty() ? SignInRecord::current().userName : m_parts->userNickName;
+        signIn->setText(m_parts->userSignedIn && !name.isEmpty() ? name : tr("Sign In"));
     }
-    if (!m_userSignedIn) {
+    if (!m_parts->userSignedIn) {
         button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         button->setMenu(nullptr);
         button->setIcon(themeIcon(3, QStringLiteral("2_user.png")));
@@ -189,7 +190,7 @@ void MainWindow::styleAppButtons()
 {
     const double s = UnitUtil::dpiScale();
     const bool dark = OfficeStyle::s_isOffice2013Dark;
-    if (RibbonButton* app = m_ribbon ? m_ribbon->actDownloadApp() : nullptr) {
+    if (RibbonButton* app = m_parts->ribbon ? m_parts->ribbon->actDownloadApp() : nullptr) {
         app->setStyleSheet((dark ? QStringLiteral("QToolButton{background-color: #1affffff; color: #ffffff; "
                                                   "border-radius: %1px;}")
                                  : QStringLiteral("QToolButton{background-color: #14000000; color: #000000; "
@@ -197,7 +198,7 @@ void MainWindow::styleAppButtons()
                                .arg(g(10 * s)));
         app->setFont(JXVersion::menuFont());
     }
-    RibbonBackstageView* backstage = m_ribbon ? m_ribbon->backstageView() : nullptr;
+    RibbonBackstageView* backstage = m_parts->ribbon ? m_parts->ribbon->backstageView() : nullptr;
     if (!backstage)
         return;
     for (RibbonButton* b : backstage->rightTopButtons()) {
@@ -214,7 +215,7 @@ void MainWindow::styleAppButtons()
 
 QPixmap MainWindow::makeAvatarPixmap(int radius)
 {
-    return avatarInitialPixmap(radius, m_userNickName, uiFontFamily);
+    return avatarInitialPixmap(radius, m_parts->userNickName, uiFontFamily);
 }
 
 QPixmap MainWindow::makePictureAvatar(QPixmap picture, int radius)
@@ -224,5 +225,5 @@ QPixmap MainWindow::makePictureAvatar(QPixmap picture, int radius)
 
 QByteArray MainWindow::currentUserIdUtf8() const
 {
-    return m_userSignedIn ? m_userId.toUtf8() : QByteArray();
+    return m_parts->userSignedIn ? m_parts->userId.toUtf8() : QByteArray();
 }

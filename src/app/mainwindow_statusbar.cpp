@@ -1,4 +1,5 @@
 #include "MainWindow.h"
+#include "FrameParts.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -74,29 +75,29 @@ void MainWindow::createStatusBar()
     const double s = UnitUtil::dpiScale96();
     const QFont menuFont = JXVersion::menuFont();
 
-    m_statusBar = new RibbonStatusBar(nullptr);
-    setStatusBar(m_statusBar);
-    m_statusBar->setMinimumHeight(int(32 * s));
-    m_statusBar->setFont(menuFont);
+    m_parts->statusBar = new RibbonStatusBar(nullptr);
+    setStatusBar(m_parts->statusBar);
+    m_parts->statusBar->setMinimumHeight(int(32 * s));
+    m_parts->statusBar->setFont(menuFont);
 
-    m_countButton = new QPushButton(this);
-    m_countButton->setObjectName(QStringLiteral("statusBar"));
-    m_countButton->setFont(menuFont);
-    m_countButton->setMinimumWidth(int(100 * s));
-    m_countButton->setStyleSheet(countButtonSheet(OfficeStyle::s_isOffice2013Dark));
-    connect(m_countButton, &QPushButton::clicked, this, [this, s]() { openWordCountBalloon(s); });
-    m_wordCountBalloon = new TipWidget(9, this);
-    m_wordCountBalloon->setPlacement(7, 132);
-    m_wordCountBalloon->hide();
+    m_parts->countButton = new QPushButton(this);
+    m_parts->countButton->setObjectName(QStringLiteral("statusBar"));
+    m_parts->countButton->setFont(menuFont);
+    m_parts->countButton->setMinimumWidth(int(100 * s));
+    m_parts->countButton->setStyleSheet(countButtonSheet(OfficeStyle::s_isOffice2013Dark));
+    connect(m_parts->countButton, &QPushButton::clicked, this, [this, s]() { openWordCountBalloon(s); });
+    m_parts->wordCountBalloon = new TipWidget(9, this);
+    m_parts->wordCountBalloon->setPlacement(7, 132);
+    m_parts->wordCountBalloon->hide();
 
-    m_pageBar = new PageWidgetBar(this, false);
-    connect(m_pageBar, &PageWidgetBar::switchPagePre, this, &MainWindow::pagesPreviewRefresh);
-    m_statusBar->addWidget(m_pageBar);
-    m_statusBar->addSeparator();
-    m_statusBar->addWidget(m_countButton);
+    m_parts->pageBar = new PageWidgetBar(this, false);
+    connect(m_parts->pageBar, &PageWidgetBar::switchPagePre, this, &MainWindow::pagesPreviewRefresh);
+    m_parts->statusBar->addWidget(m_parts->pageBar);
+    m_parts->statusBar->addSeparator();
+    m_parts->statusBar->addWidget(m_parts->countButton);
 
-    m_zoomMenu = new CustomRClickMenu(this);
-    m_zoomMenu->setObjectName(QStringLiteral("zoomMenu"));
+    m_parts->zoomMenu = new CustomRClickMenu(this);
+    m_parts->zoomMenu->setObjectName(QStringLiteral("zoomMenu"));
 
     auto* wholePage = new QAction(statusIcon(QStringLiteral("4_fitwindow.png")), tr("Whole Page"), this);
     wholePage->setObjectName(QStringLiteral(":/view/image32/view/4_fitwindow.png"));
@@ -104,7 +105,7 @@ void MainWindow::createStatusBar()
     wholePage->setToolTip(tr("The map matches the size of the window.") + QStringLiteral("<b>(") +
                           fitShortcutText("MapFitWholePage") + QStringLiteral(")</b>"));
     connect(wholePage, &QAction::triggered, this, [this](bool) { fitToWindow(false); });
-    m_zoomMenu->addAction(wholePage);
+    m_parts->zoomMenu->addAction(wholePage);
 
     auto* pageWidth = new QAction(statusIcon(QStringLiteral("4_pagewidth.png")), tr("Page Width"), this);
     pageWidth->setObjectName(QStringLiteral(":/view/image32/view/4_pagewidth.png"));
@@ -112,20 +113,20 @@ void MainWindow::createStatusBar()
     pageWidth->setToolTip(tr("The map matches the width of the window.") + QStringLiteral("<b>(") +
                           fitShortcutText("MapFitPageWidth") + QStringLiteral(")</b>"));
     connect(pageWidth, &QAction::triggered, this, &MainWindow::zoomFitToWidth);
-    m_zoomMenu->addAction(pageWidth);
-    m_zoomMenu->addSeparator();
+    m_parts->zoomMenu->addAction(pageWidth);
+    m_parts->zoomMenu->addSeparator();
 
     auto* mapper = new QSignalMapper(this);
     for (int i = 0; i < ZoomMath::PresetCount; ++i) {
-        QAction* preset = m_zoomMenu->addAction(tr(ZoomMath::presetText(i)));
+        QAction* preset = m_parts->zoomMenu->addAction(tr(ZoomMath::presetText(i)));
         preset->setFont(menuFont);
         connect(preset, &QAction::triggered, mapper, qOverload<>(&QSignalMapper::map));
         mapper->setMapping(preset, i);
     }
     connect(mapper, &QSignalMapper::mappedInt, this, &MainWindow::zoomLevelChanged);
-    m_zoomMenu->addSeparator();
+    m_parts->zoomMenu->addSeparator();
 
-    auto* row = new SoftStartLabel(m_zoomMenu);
+    auto* row = new SoftStartLabel(m_parts->zoomMenu);
     row->setObjectName(QStringLiteral("zoomPercentRow"));
     row->setFixedHeight(int(25 * s));
     row->setAutoFillBackground(true);
@@ -139,51 +140,51 @@ void MainWindow::createStatusBar()
     auto* percentLabel = new QLabel(tr("Percent:"), row);
     percentLabel->setFixedHeight(int(23 * s));
     percentLabel->setFont(menuFont);
-    m_zoomField = new QSpinBox(row);
-    m_zoomField->setObjectName(QStringLiteral("zoomField"));
-    m_zoomField->setFont(menuFont);
-    m_zoomField->setFixedHeight(int(23 * s));
-    m_zoomField->setButtonSymbols(QAbstractSpinBox::NoButtons);
-    m_zoomField->setMaximum(ZoomMath::FieldMax);
-    m_zoomField->setMinimum(ZoomMath::FieldMin);
-    m_zoomField->setAccelerated(true);
-    m_zoomField->setFrame(false);
-    m_zoomField->setValue(100);
-    m_zoomField->setSuffix(QStringLiteral("%"));
+    m_parts->zoomField = new QSpinBox(row);
+    m_parts->zoomField->setObjectName(QStringLiteral("zoomField"));
+    m_parts->zoomField->setFont(menuFont);
+    m_parts->zoomField->setFixedHeight(int(23 * s));
+    m_parts->zoomField->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    m_parts->zoomField->setMaximum(ZoomMath::FieldMax);
+    m_parts->zoomField->setMinimum(ZoomMath::FieldMin);
+    m_parts->zoomField->setAccelerated(true);
+    m_parts->zoomField->setFrame(false);
+    m_parts->zoomField->setValue(100);
+    m_parts->zoomField->setSuffix(QStringLiteral("%"));
     rowLayout->addWidget(percentLabel);
-    rowLayout->addWidget(m_zoomField);
+    rowLayout->addWidget(m_parts->zoomField);
     if (OfficeStyle::s_isOffice2013Dark)
         row->setContentsMargins(0, 0, 1, 0);
     else
         row->setContentsMargins(1, 0, -1, 0);
-    connect(m_zoomField, &QSpinBox::editingFinished, this, &MainWindow::zoomInputFinished);
-    auto* rowAction = new QWidgetAction(m_zoomMenu);
+    connect(m_parts->zoomField, &QSpinBox::editingFinished, this, &MainWindow::zoomInputFinished);
+    auto* rowAction = new QWidgetAction(m_parts->zoomMenu);
     rowAction->setDefaultWidget(row);
-    m_zoomMenu->addAction(rowAction);
-    m_zoomMenu->setMinimumWidth(int(180 * s));
+    m_parts->zoomMenu->addAction(rowAction);
+    m_parts->zoomMenu->setMinimumWidth(int(180 * s));
 
-    m_zoomSlider = new RibbonSliderPane(m_statusBar);
-    m_zoomSlider->setObjectName(QStringLiteral("zoomSlider"));
-    m_zoomSlider->setScrollButtons(true);
-    m_zoomSlider->setRange(ZoomMath::SliderMin, ZoomMath::SliderMax);
-    m_zoomSlider->setMaximumSize(int(130 * s), int(14 * s));
-    m_zoomSlider->setMinimumHeight(int(14 * s));
-    m_zoomSlider->setSingleStep(10);
-    m_zoomSlider->setValue(100);
-    connect(m_zoomSlider, &RibbonSliderPane::valueChanged, this, &MainWindow::zoomSliderPane);
+    m_parts->zoomSlider = new RibbonSliderPane(m_parts->statusBar);
+    m_parts->zoomSlider->setObjectName(QStringLiteral("zoomSlider"));
+    m_parts->zoomSlider->setScrollButtons(true);
+    m_parts->zoomSlider->setRange(ZoomMath::SliderMin, ZoomMath::SliderMax);
+    m_parts->zoomSlider->setMaximumSize(int(130 * s), int(14 * s));
+    m_parts->zoomSlider->setMinimumHeight(int(14 * s));
+    m_parts->zoomSlider->setSingleStep(10);
+    m_parts->zoomSlider->setValue(100);
+    connect(m_parts->zoomSlider, &RibbonSliderPane::valueChanged, this, &MainWindow::zoomSliderPane);
 
-    m_zoomButton = new QToolButton(this);
-    m_zoomButton->setObjectName(QStringLiteral("zoompercent"));
-    m_zoomButton->setText(QStringLiteral("100%"));
-    m_zoomButton->setToolTip(tr("Zoom level. Click to open the Zoom dialog box."));
-    m_zoomButton->setMenu(m_zoomMenu);
-    m_zoomButton->setPopupMode(QToolButton::InstantPopup);
-    m_zoomButton->setFont(menuFont);
-    const QFontMetrics fm(m_statusBar->font());
-    m_zoomButton->setMinimumWidth(int(10 * s) + int(fm.horizontalAdvance(QStringLiteral("0000%")) + 3 * s));
-    m_zoomButton->setFixedHeight(int(27 * s));
+    m_parts->zoomButton = new QToolButton(this);
+    m_parts->zoomButton->setObjectName(QStringLiteral("zoompercent"));
+    m_parts->zoomButton->setText(QStringLiteral("100%"));
+    m_parts->zoomButton->setToolTip(tr("Zoom level. Click to open the Zoom dialog box."));
+    m_parts->zoomButton->setMenu(m_parts->zoomMenu);
+    m_parts->zoomButton->setPopupMode(QToolButton::InstantPopup);
+    m_parts->zoomButton->setFont(menuFont);
+    const QFontMetrics fm(m_parts->statusBar->font());
+    m_parts->zoomButton->setMinimumWidth(int(10 * s) + int(fm.horizontalAdvance(QStringLiteral("0000%")) + 3 * s));
+    m_parts->zoomButton->setFixedHeight(int(27 * s));
     // The window styles this button itself (skin change), not the status bar.
-    m_zoomButton->setProperty("ribbonOwnSheet", true);
+    m_parts->zoomButton->setProperty("ribbonOwnSheet", true);
 
     auto* traverse = new QAction(statusIcon(QStringLiteral("4_travel.png")), tr("Traverse Topics"), this);
     traverse->setObjectName(QStringLiteral(":/view/image32/view/4_travel.png"));
@@ -198,21 +199,21 @@ void MainWindow::createStatusBar()
     fullScreen->setWhatsThis(QStringLiteral("Full Screen Bottom"));
     connect(fullScreen, &QAction::triggered, this, &MainWindow::startFullScreen);
 
-    auto* switches = new RibbonStatusBarSwitchGroup(m_statusBar);
+    auto* switches = new RibbonStatusBarSwitchGroup(m_parts->statusBar);
     switches->setObjectName(QStringLiteral("viewSwitches"));
     switches->addAction(traverse);
     switches->addAction(fullScreen);
-    auto* fitList = new RibbonStatusBarSwitchGroup(m_statusBar);
+    auto* fitList = new RibbonStatusBarSwitchGroup(m_parts->statusBar);
     fitList->setObjectName(QStringLiteral("fitList"));
     fitList->addAction(wholePage);
     fitList->addAction(pageWidth);
-    m_statusBar->addPermanentWidget(switches, 0);
-    m_statusBar->addPermanentWidget(m_zoomSlider, 1);
-    m_statusBar->addPermanentWidget(m_zoomButton, 1);
-    m_statusBar->addPermanentWidget(fitList, 0);
+    m_parts->statusBar->addPermanentWidget(switches, 0);
+    m_parts->statusBar->addPermanentWidget(m_parts->zoomSlider, 1);
+    m_parts->statusBar->addPermanentWidget(m_parts->zoomButton, 1);
+    m_parts->statusBar->addPermanentWidget(fitList, 0);
 
-    m_sharedToolTip = new ToolTipWgt(this);
-    m_sharedToolTip->hide();
+    m_parts->sharedToolTip = new ToolTipWgt(this);
+    m_parts->sharedToolTip->hide();
 }
 
 QGraphicsView* MainWindow::canvasWidget() const
@@ -244,14 +245,14 @@ void MainWindow::refreshStatusIcons()
 void MainWindow::showZoomFactor(double factor)
 {
     const int whole = ZoomMath::wholePercent(factor);
-    m_zoomButton->setText(ZoomMath::buttonText(ZoomMath::roundedPercent(factor)));
+    m_parts->zoomButton->setText(ZoomMath::buttonText(ZoomMath::roundedPercent(factor)));
     // Code updates must not come back through valueChanged and zoom again.
     {
-        const QSignalBlocker block(m_zoomField);
-        m_zoomField->setValue(whole);
+        const QSignalBlocker block(m_parts->zoomField);
+        m_parts->zoomField->setValue(whole);
     }
-    const QSignalBlocker block(m_zoomSlider);
-    m_zoomSlider->setValue(whole);
+    const QSignalBlocker block(m_parts->zoomSlider);
+    m_parts->zoomSlider->setValue(whole);
 }
 
 void MainWindow::fitToWindow(bool isBrainstorming)
@@ -310,30 +311,30 @@ void MainWindow::zoomLevelChanged(int index)
 
 void MainWindow::zoomInputFinished()
 {
-    const int p = m_zoomField->value();
+    const int p = m_parts->zoomField->value();
     if (!OfficeStyle::s_isOutlineMode) {
         if (JXView* view = canvasJXView())
             view->zoom(p / 100.0, false);
         {
-            const QSignalBlocker block(m_zoomSlider);
-            m_zoomSlider->setValue(p);
+            const QSignalBlocker block(m_parts->zoomSlider);
+            m_parts->zoomSlider->setValue(p);
         }
-        m_zoomButton->setText(m_zoomField->text());
+        m_parts->zoomButton->setText(m_parts->zoomField->text());
     }
-    m_zoomMenu->hide();
+    m_parts->zoomMenu->hide();
     DataFormat::data_event2("View", "Zoom (Input)");
 }
 
 void MainWindow::zoomSliderPane(int percent)
 {
-    m_zoomButton->setText(ZoomMath::buttonText(percent));
+    m_parts->zoomButton->setText(ZoomMath::buttonText(percent));
     {
-        const QSignalBlocker block(m_zoomField);
-        m_zoomField->setValue(percent);
+        const QSignalBlocker block(m_parts->zoomField);
+        m_parts->zoomField->setValue(percent);
     }
-    if (m_zoomSlider->value() != percent) {
-        const QSignalBlocker block(m_zoomSlider);
-        m_zoomSlider->setValue(percent);
+    if (m_parts->zoomSlider->value() != percent) {
+        const QSignalBlocker block(m_parts->zoomSlider);
+        m_parts->zoomSlider->setValue(percent);
     }
     if (JXView* view = canvasJXView())
         view->zoom(percent / 100.0, false);
@@ -343,50 +344,50 @@ void MainWindow::setStatusBarCount(const QString& text)
 {
     const QString shown = QCoreApplication::translate("MainWindow", text.toUtf8().constData());
     const int w = QFontMetrics(JXVersion::menuFont()).horizontalAdvance(shown) + int(15 * UnitUtil::dpiScale());
-    m_countWidth = w;
-    m_countButton->setFixedWidth(w);
-    m_countButton->setFixedHeight(int(27 * UnitUtil::dpiScale()));
-    m_countButton->setText(text);
-    m_countButton->setStyleSheet(countButtonSheet(OfficeStyle::s_isOffice2013Dark));
+    m_parts->countWidth = w;
+    m_parts->countButton->setFixedWidth(w);
+    m_parts->countButton->setFixedHeight(int(27 * UnitUtil::dpiScale()));
+    m_parts->countButton->setText(text);
+    m_parts->countButton->setStyleSheet(countButtonSheet(OfficeStyle::s_isOffice2013Dark));
     refreshPageBar();
 }
 
 void MainWindow::refreshPageBar()
 {
     // The page bar subtracts the count width from what it may use.
-    if (m_pageBar)
-        m_pageBar->updateBarWidth();
+    if (m_parts->pageBar)
+        m_parts->pageBar->updateBarWidth();
 }
 
 void MainWindow::pagesPreviewRefresh()
 {
     // The slide views belong to other parts of the program; they are asked
     // by name and skipped when not there.
-    if (m_tabStrip)
-        panelcall::call(m_tabStrip, byname::MdiTitle_setSlideTitleShow, false);
+    if (m_parts->tabStrip)
+        panelcall::call(m_parts->tabStrip, byname::MdiTitle_setSlideTitleShow, false);
     createPreviewDock();
-    const int remembered = m_previewStack->currentIndex();
-    m_previewStack->setCurrentIndex(0);
+    const int remembered = m_parts->previewStack->currentIndex();
+    m_parts->previewStack->setCurrentIndex(0);
     // Without the slide views the button opens or closes the page list itself.
     commands<SlidesCommands>()->slideUIShow(false, remembered);
     if (QAction* a = findRibbonAction(QStringLiteral("Slide Preview")))
         a->setChecked(false);
-    m_previewTitleBar->setTitle(tr("Page Preview"));
-    m_previewTitleBar->setSlideshowPreview(false);
-    if (previewDock() && !isDockAnimating() && m_pagePreview)
-        m_pagePreview->updateHostWidth();
+    m_parts->previewTitleBar->setTitle(tr("Page Preview"));
+    m_parts->previewTitleBar->setSlideshowPreview(false);
+    if (previewDock() && !isDockAnimating() && m_parts->pagePreview)
+        m_parts->pagePreview->updateHostWidth();
     commands<SlidesCommands>()->setSlideTitleShow(false);
 }
 
 void MainWindow::showTipAt(int topics, int characters)
 {
-    if (m_wordCountBalloon && m_wordCountBalloon->isVisible())
-        m_wordCountBalloon->setCounts(topics, characters);
+    if (m_parts->wordCountBalloon && m_parts->wordCountBalloon->isVisible())
+        m_parts->wordCountBalloon->setCounts(topics, characters);
 }
 
 void MainWindow::openWordCountBalloon(double s)
 {
-    TipWidget* balloon = m_wordCountBalloon;
+    TipWidget* balloon = m_parts->wordCountBalloon;
     if (!balloon || balloon->isVisible())
         return;
     balloon->refreshCountStyle();
@@ -418,8 +419,8 @@ void MainWindow::openWordCountBalloon(double s)
     }
     showTipAt(n, characters);
 
-    const QRect r = m_countButton->rect();
-    const QPoint a = anchorInWindow(m_countButton, QPoint(r.center().x(), r.top()));
+    const QRect r = m_parts->countButton->rect();
+    const QPoint a = anchorInWindow(m_parts->countButton, QPoint(r.center().x(), r.top()));
     const int w = balloon->width();
     const int h = balloon->height();
     balloon->move(a - QPoint(w / 2, int(h - 10 * s)) - balloon->arrowPoint() + geometry().topLeft());
