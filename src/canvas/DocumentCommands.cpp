@@ -31,9 +31,6 @@
 #include "PageWidgetBar.h"
 #include "JXCloudManager.h"
 #include "MdiTitle.h"
-#include "FileMenuCommands.h"
-#include "ImportCommands.h"
-#include "NewPage.h"
 #include "UnitUtil.h"
 
 namespace {

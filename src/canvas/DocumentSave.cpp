@@ -12,7 +12,6 @@
 
 #include "CustomMsgBox.h"
 #include "DataFormat.h"
-#include "ExportCommands.h"
 #include "JXCloudManager.h"
 #include "JXConfig.h"
 #include "JXDocument.h"

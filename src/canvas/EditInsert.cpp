@@ -6,7 +6,6 @@
 
 #include "CustomMsgBox.h"
 #include "DataFormat.h"
-#include "FormatCommands.h"
 #include "JXPage.h"
 #include "JXText.h"
 #include "JXTool.h"

@@ -15,7 +15,6 @@
 #include "PreviewImageLabel.h"
 #include "QtitanRibbon.h"
 #include "RibbonBackstageView.h"
-#include "ShortcutBar.h"
 #include "StyleParams.h"
 #include "../widgets/style/ThemeStyle.h"
 #include "UnitUtil.h"
