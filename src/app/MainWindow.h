@@ -434,7 +434,7 @@ private:
     Qtitan::RibbonBackstageView* fileMenuView() const;
     // ---- end status bar
 
-    // ---- central area, canvas view and documents (mainwindow_central.cpp, src/canvas/mainwindow_documents.cpp)
+    // ---- central area and canvas view (mainwindow_central.cpp, mainwindow_canvas.cpp)
     void createCentralArea();
 public:
     class MdiView* mdiView() const;
@@ -538,11 +538,6 @@ private:
     class TaskinFmtWidget* taskPanel() const;
     // ---- end action states
 
-    // ---- View page: select, display and zoom groups and their commands
-    // (mainwindow_ribbon_view.cpp, mainwindow_view.cpp)
-public slots:
-    // ---- end View page
-
     // ---- life cycle: start-up, timers, hand-over, recovery, shutdown (MainWindow.cpp, mainwindow_lifecycle.cpp)
 public:
     // Fills the model library's string tables in the interface language.
@@ -611,16 +606,8 @@ private:
     bool openDocumentPath(const QString& path);
     // ---- end life cycle
 
-    // ---- marks, tags and the canvas context menus (mainwindow_marks.cpp,
-    // mainwindow_markmenu.cpp, mainwindow_contextmenu.cpp, tags/TagDialog.cpp)
-public:
-public slots:
-private:
-    // ---- end marks, tags and context menus
-
-    // ---- Home page Find group and Insert menus, numbering (mainwindow_ribbon_home.cpp,
-    // mainwindow_numbering.cpp); Advanced page (mainwindow_ribbon_advanced.cpp); Gantt
-    // chart commands (mainwindow_gantt.cpp)
+    // ---- Home page Find group and Insert menus (mainwindow_ribbon_home.cpp); Advanced
+    // page (mainwindow_ribbon_advanced.cpp)
 public:
     void createFindGroup(Qtitan::RibbonPage* page);
     class CustomRClickMenu* formulaMenu() const;
@@ -636,25 +623,7 @@ public:
     QAction* changePasswordAction() const;
     QAction* ganttAction() const;
     QAction* ganttExportAction() const;
-public slots:
-private slots:
 private:
     void createInsertMenus(Qtitan::RibbonGroup* insert);
-    // ---- end Home page rest, Advanced page, Gantt
-
-    // ---- format painter, picture editing and recent text colours
-    // (mainwindow_formatpainter.cpp, mainwindow_tablepicture.cpp)
-public slots:
-    // ---- end format painter
-
-    // ---- document password and comment panel (mainwindow_password.cpp, mainwindow_comment.cpp)
-public:
-    // ---- end password and comments
-
-    // ---- spelling panel, update prompt, theme packages and start-up services
-    // (src/app/spell, src/app/update, src/app/services)
-private:
-    // ---- end spelling, update and services
-
-
+    // ---- end Home page rest, Advanced page
 };
