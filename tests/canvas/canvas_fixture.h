@@ -1,6 +1,7 @@
 #pragma once
 // A main window whose canvas view shows a fresh one-page document.
 #include <QGraphicsScene>
+#include <QMainWindow>
 #include <QPaintEvent>
 #include <QtTest>
 
@@ -8,7 +9,8 @@
 #include "JXDocument.h"
 #include "JXPage.h"
 #include "JXView.h"
-#include "MainWindow.h"
+#include "AppFrame.h"
+#include "AppWindow.h"
 #include "MdiView.h"
 #include "TestConfigDir.h"
 
@@ -31,8 +33,10 @@ private:
 struct CanvasFixture
 {
     TestConfigDir configDir;
-    MainWindow window;
-    MdiView& view = *window.mdiView();
+    std::unique_ptr<QMainWindow> main = makeMainWindow();
+    QMainWindow& window = *main;
+    AppFrame& frame = *AppFrame::of(main.get());
+    MdiView& view = *frame.mdiView();
     JXDocument* doc = nullptr;
 
     CanvasFixture()

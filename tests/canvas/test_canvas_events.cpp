@@ -12,6 +12,7 @@
 #include "JXTool.h"
 #include "DockWidget.h"
 #include "canvas_fixture.h"
+#include "MainWindow.h"
 #include "CefOutlineView.h"
 #include "OfficeStyle.h"
 #include "OutlineCommands.h"
@@ -234,17 +235,17 @@ private slots:
         CanvasFixture f;
         f.window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f.window));
-        f.window.turnToOutline();
-        QVERIFY(f.window.commands<OutlineCommands>()->outlineWidget());
-        CefOutlineView* outline = f.window.commands<OutlineCommands>()->outlineWidget()->outlineView();
+        f.frame.turnToOutline();
+        QVERIFY(f.frame.commands<OutlineCommands>()->outlineWidget());
+        CefOutlineView* outline = f.frame.commands<OutlineCommands>()->outlineWidget()->outlineView();
         QVERIFY(outline);
         outline->cefSetNotFirstOutline(); // as the loaded page does
         QVERIFY(f.view.onViewEvent(JXViewEvent::PagesChanged, 0, 0));
         QVERIFY(outline->lastTreeScript().startsWith(QStringLiteral("DataManager.updateDataByPC(`")));
         QVERIFY(outline->lastTreeScript().endsWith(QStringLiteral(", `eET_Page_Changed`)")));
-        f.window.commands<OutlineCommands>()->changeMapMode();
+        f.frame.commands<OutlineCommands>()->changeMapMode();
         QVERIFY(!Qtitan::OfficeStyle::s_isOutlineMode);
-        f.window.commands<OutlineCommands>()->updateOutlineView(QStringLiteral("undoSlot"));
+        f.frame.commands<OutlineCommands>()->updateOutlineView(QStringLiteral("undoSlot"));
         QVERIFY(outline->lastTreeScript().endsWith(QStringLiteral(", `eET_Page_Changed`)")));
     }
 
@@ -287,11 +288,11 @@ private slots:
         CanvasFixture f;
         f.window.show();
         QApplication::setActiveWindow(&f.window);
-        f.window.createPreviewDock();
-        PagePreview* panel = f.window.pagePreview();
-        QCOMPARE(f.window.previewStack()->widget(0), panel);
-        f.window.previewStack()->setCurrentIndex(0);
-        f.window.previewDock()->setVisible(visible);
+        static_cast<MainWindow&>(f.window).createPreviewDock();
+        PagePreview* panel = f.frame.pagePreview();
+        QCOMPARE(static_cast<MainWindow&>(f.window).previewStack()->widget(0), panel);
+        static_cast<MainWindow&>(f.window).previewStack()->setCurrentIndex(0);
+        f.frame.previewDock()->setVisible(visible);
         panel->rebuildPageItems();
         // The first pictures are drawn in the background.
         QTRY_VERIFY(!panel->drawPending());

@@ -18,6 +18,7 @@
 #include "layout/PageEngine.h"
 #include "ModalResponder.h"
 #include "canvas_fixture.h"
+#include "MainWindow.h"
 
 namespace {
 
@@ -135,8 +136,8 @@ private slots:
         JXLayoutMindmap::reLayoutMindMap(f.page());
         f.view.selectObject(topic, true);
         QVERIFY(clickTopicButton(f, topic, 804));
-        QTRY_VERIFY(f.window.isSidePanelOpen());
-        QCOMPARE(f.window.sidePanelStack()->currentIndex(), 4);
+        QTRY_VERIFY(f.frame.isSidePanelOpen());
+        QCOMPARE(f.frame.sidePanelStack()->currentIndex(), 4);
     }
 
     // The topic-link button lists the topics that link to the topic: one of
@@ -428,18 +429,18 @@ private slots:
         const QString one = QStringLiteral("[%1 %2]").arg(main->typeNameU()).arg(main->id());
         // A new map starts with its main topic selected, and the count says so.
         QCOMPARE(f.view.selection(), static_cast<JXOpeObject*>(main));
-        QCOMPARE(f.window.countButton()->text(), one);
+        QCOMPARE(static_cast<MainWindow&>(f.window).countButton()->text(), one);
         f.view.selectObject(nullptr, true);
         const int topics = f.page()->getShapeCount(false).first;
         QCOMPARE(topics, 1);
-        QCOMPARE(f.window.countButton()->text(), QStringLiteral("Count: %1").arg(topics));
+        QCOMPARE(static_cast<MainWindow&>(f.window).countButton()->text(), QStringLiteral("Count: %1").arg(topics));
         f.view.selectObject(main, true);
-        QCOMPARE(f.window.countButton()->text(), one);
+        QCOMPARE(static_cast<MainWindow&>(f.window).countButton()->text(), one);
         f.view.insertSubTopic();
         f.view.insertSubTopic();
         QVERIFY(f.view.selection() && f.view.selection()->objToMMShape());
         f.view.selectObject(nullptr, true);
-        QCOMPARE(f.window.countButton()->text(), QStringLiteral("Count: 3"));
+        QCOMPARE(static_cast<MainWindow&>(f.window).countButton()->text(), QStringLiteral("Count: 3"));
     }
 };
 

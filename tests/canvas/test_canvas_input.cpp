@@ -309,7 +309,7 @@ private slots:
         QApplication::sendEvent(f.view.viewport(), &wheel);
         QCOMPARE(qRound(f.page()->zoomFactor() * 100), to);
         if (to != from)
-            QCOMPARE(f.window.zoomSlider()->value(), to);
+            QCOMPARE(f.frame.zoomSlider()->value(), to);
     }
 
     void wheelScrolls()

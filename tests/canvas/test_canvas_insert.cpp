@@ -18,6 +18,7 @@
 #include "QtitanRibbon.h"
 #include "TextLabel.h"
 #include "canvas_fixture.h"
+#include "MainWindow.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ struct InsertFixture : CanvasFixture
 };
 
 // Runs a command by its slot name on whichever object of the window has it.
-bool runCommand(MainWindow& window, const QByteArray& slot)
+bool runCommand(AppFrame& window, const QByteArray& slot)
 {
     QObject* receiver = window.commandReceiver(slot + "()");
     return receiver && QMetaObject::invokeMethod(receiver, slot.constData(), Qt::DirectConnection);
@@ -87,7 +88,7 @@ void TestCanvasInsert::withoutPageNothingHappens()
     QVERIFY(!f.view.page());
     ModalResponder responder;   // a dialog would be recorded as unanswered
     const int events = DataFormat::recentEvents().size();
-    QVERIFY(runCommand(f.window, slot));
+    QVERIFY(runCommand(f.frame, slot));
     QVERIFY(responder.unanswered().isEmpty());
     QCOMPARE(DataFormat::recentEvents().size(), events);
     QCOMPARE(f.undoCount(), 0);
@@ -112,13 +113,13 @@ void TestCanvasInsert::commandsInsertWithOneUndoStep()
     InsertFixture f;
     // work on a main topic so that every kind applies
     f.view.selectObject(f.root(), false);
-    QVERIFY(runCommand(f.window, "addSubTopic"));
+    QVERIFY(runCommand(f.frame, "addSubTopic"));
     JXMMShape* topic = f.view.activeMMShape();
     QVERIFY(topic && topic != f.root());
     const int before = f.undoCount();
     const int tree = f.topicCount();
     const int pageChildren = f.page()->childCount();
-    QVERIFY(runCommand(f.window, slot));
+    QVERIFY(runCommand(f.frame, slot));
     QCOMPARE(f.undoCount(), before + 1);
     QCOMPARE(f.topicCount(), tree + topics);
     QVERIFY(f.doc->actionManager()->undo(1));
@@ -145,13 +146,13 @@ void TestCanvasInsert::nodeLimitWarnsAfterInsertion()
     InsertFixture f;
     // children counts the page's objects after the insertion
     const int before = f.page()->childCount();
-    QVERIFY(runCommand(f.window, "addSubTopic"));
+    QVERIFY(runCommand(f.frame, "addSubTopic"));
     f.fillPageTo(children - (f.page()->childCount() - before));
     const int tree = f.topicCount();
     ModalResponder responder;
     if (warns)
         responder.answer(QMessageBox::Ok);
-    QVERIFY(runCommand(f.window, slot));
+    QVERIFY(runCommand(f.frame, slot));
     if (warns) {
         QVERIFY(responder.waitDone());
         QCOMPARE(responder.seen().value(0).section('|', 0, 0), QStringLiteral("Add Topic"));
@@ -171,10 +172,10 @@ void TestCanvasInsert::subTopic2WhileEditingKeepsEditing()
     QVERIFY(f.view.startTextEdit(f.root()->text(), QPointF()));
     QVERIFY(f.view.isEditting());
     const int tree = f.topicCount();
-    QVERIFY(runCommand(f.window, "addSubTopic2"));
+    QVERIFY(runCommand(f.frame, "addSubTopic2"));
     QCOMPARE(f.topicCount(), tree);
     QVERIFY(f.view.isEditting());
-    QVERIFY(runCommand(f.window, "addSubTopic"));
+    QVERIFY(runCommand(f.frame, "addSubTopic"));
     QCOMPARE(f.topicCount(), tree + 1);
 }
 
@@ -190,7 +191,7 @@ void TestCanvasInsert::calloutWhileEditingBreaksParagraph()
     const int blocks = ed->document()->blockCount();
     const int undoSteps = ed->document()->availableUndoSteps();
     const int children = f.page()->childCount();
-    QVERIFY(runCommand(f.window, "addCallout"));
+    QVERIFY(runCommand(f.frame, "addCallout"));
     QCOMPARE(ed->document()->blockCount(), blocks + 1);
     QCOMPARE(ed->document()->availableUndoSteps(), undoSteps);
     QCOMPARE(f.page()->childCount(), children);
@@ -220,7 +221,7 @@ void TestCanvasInsert::canvasKeysReachTheCommands()
     InsertFixture f;
     f.window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f.window));
-    QVERIFY(runCommand(f.window, "addSubTopic"));
+    QVERIFY(runCommand(f.frame, "addSubTopic"));
     JXMMShape* topic = f.view.activeMMShape();
     QVERIFY(topic && topic != f.root());
     const int siblings = f.root()->subShapeNum();
@@ -246,8 +247,8 @@ void TestCanvasInsert::canvasKeysReachTheCommands()
 void TestCanvasInsert::ribbonGroups()
 {
     InsertFixture f;
-    Qtitan::RibbonGroup* topic = f.window.findRibbonGroup(QStringLiteral("Topic"));
-    Qtitan::RibbonGroup* insert = f.window.findRibbonGroup(QStringLiteral("Insert"));
+    Qtitan::RibbonGroup* topic = f.frame.findRibbonGroup(QStringLiteral("Topic"));
+    Qtitan::RibbonGroup* insert = f.frame.findRibbonGroup(QStringLiteral("Insert"));
     QVERIFY(topic);
     QVERIFY(insert);
     QStringList texts;
@@ -264,20 +265,20 @@ void TestCanvasInsert::ribbonGroups()
     QVERIFY(boundary);
     QCOMPARE(boundary->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B));
     QCOMPARE(boundary->whatsThis(), QStringLiteral("AddBoundary"));
-    QVERIFY(runCommand(f.window, "addSubTopic"));
+    QVERIFY(runCommand(f.frame, "addSubTopic"));
     const int before = f.undoCount();
     boundary->trigger();
     QCOMPARE(f.undoCount(), before + 1);
     // with a topic selected the button is enabled once its command is in the program
     // (the boundary just inserted is selected now, and a boundary takes no topics)
     f.view.selectObject(f.root(), false);
-    f.window.updateActionStates(-1);
+    f.frame.updateActionStates(-1);
     QAction* multiple = nullptr;
     for (QAction* a : topic->actions())
         if (a->whatsThis() == QLatin1String("AddMutipleTopic"))
             multiple = a;
     QVERIFY(multiple);
-    QCOMPARE(multiple->isEnabled(), f.window.commandReceiver("addMultipleTopic()") != nullptr);
+    QCOMPARE(multiple->isEnabled(), f.frame.commandReceiver("addMultipleTopic()") != nullptr);
 }
 
 void TestCanvasInsert::customKeyReplacesSubtopicKey()

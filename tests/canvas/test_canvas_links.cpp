@@ -372,7 +372,7 @@ private slots:
         QFETCH(QString, cloudRef);
         QFETCH(QString, message);
         CanvasFixture f;
-        QVERIFY(f.window.commands<DocumentCommands>()->isSignedIn());
+        QVERIFY(f.frame.commands<DocumentCommands>()->isSignedIn());
         JXMMShape* main = f.page()->centerTopic();
         JXHyperlink* link = addLink(main, 5, QStringLiteral("/Plans/Plan.rmfx"));
         link->cloudRef = cloudRef;
@@ -442,7 +442,7 @@ private slots:
     void openCloudDocumentIsActivatedNotDownloaded()
     {
         CanvasFixture f;
-        QVERIFY(f.window.commands<DocumentCommands>()->isSignedIn());
+        QVERIFY(f.frame.commands<DocumentCommands>()->isSignedIn());
         JXDocument* first = f.doc;
         first->setFilePath(QString(), QStringLiteral("/Personal/Plans/Plan.rmfx"));
         f.view.newDocument(QString());

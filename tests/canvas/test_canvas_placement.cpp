@@ -11,6 +11,7 @@
 #include "JXText.h"
 #include "TestConfigDir.h"
 #include "canvas_fixture.h"
+#include "MainWindow.h"
 
 class TestCanvasPlacement : public QObject
 {
@@ -122,11 +123,11 @@ private slots:
     {
         QFETCH(int, topics);
         buildBranch(topics);
-        m_f->window.fitToWindow(false);
+        static_cast<MainWindow&>(m_f->window).fitToWindow(false);
         const double zoom = m_f->page()->zoomFactor();
         // The controls show the zoom the page has.
-        QCOMPARE(m_f->window.zoomField()->value(), qRound(zoom * 100));
-        QCOMPARE(m_f->window.zoomButton()->text(), QStringLiteral("%1%").arg(qRound(zoom * 100)));
+        QCOMPARE(static_cast<MainWindow&>(m_f->window).zoomField()->value(), qRound(zoom * 100));
+        QCOMPARE(static_cast<MainWindow&>(m_f->window).zoomButton()->text(), QStringLiteral("%1%").arg(qRound(zoom * 100)));
         // The map's middle is the view's middle, on both axes.
         const QPointF middle = onScreen(m_f->page()->getOutline2(0x4F)).center();
         const QPointF viewMiddle = QRectF(view().viewport()->rect()).center();

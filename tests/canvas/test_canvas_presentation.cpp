@@ -20,6 +20,7 @@
 #include "TextLabel.h"
 #include "UnitUtil.h"
 #include "canvas_fixture.h"
+#include "MainWindow.h"
 
 #include <QDialog>
 #include <QLineEdit>
@@ -43,9 +44,9 @@ struct Shown : CanvasFixture
     bool enter(bool onlyFullScreen)
     {
         if (onlyFullScreen)
-            window.startFullScreen();
+            static_cast<MainWindow&>(window).startFullScreen();
         else
-            window.commands<PresentCommands>()->startBrainstormingMode();
+            frame.commands<PresentCommands>()->startBrainstormingMode();
         return QTest::qWaitFor([this] { return view.isViewFullScreen(); });
     }
     JXMMShape* mainTopic() const { return page()->centerTopic(); }
@@ -184,11 +185,11 @@ private slots:
         Shown f;
         QVERIFY(f.exposed);
         JXDocument* other = f.view.newDocument(QString());
-        f.window.commands<DocumentCommands>()->activateDocument(f.doc);
+        f.frame.commands<DocumentCommands>()->activateDocument(f.doc);
         QVERIFY(f.enter(true));
         QCOMPARE(f.view.windowTitle(), f.window.windowTitle());
         QVERIFY2(f.view.windowTitle().startsWith(f.doc->fileName() + QLatin1Char(' ')), qPrintable(f.view.windowTitle()));
-        f.window.commands<DocumentCommands>()->activateDocument(other);
+        f.frame.commands<DocumentCommands>()->activateDocument(other);
         QVERIFY2(f.view.windowTitle().startsWith(other->fileName() + QLatin1Char(' ')), qPrintable(f.view.windowTitle()));
     }
 
@@ -332,7 +333,7 @@ private slots:
         QVERIFY(f.exposed);
         QVERIFY(f.enter(true));
         QVERIFY(f.hasToolKey(QKeySequence(Qt::CTRL | Qt::Key_L)));
-        f.window.showNormalView();
+        f.frame.showNormalView();
         QVERIFY(!f.view.isViewFullScreen());
         QVERIFY(f.view.toolShortcuts().isEmpty());
         for (QShortcut* s : f.view.findChildren<QShortcut*>())

@@ -50,7 +50,7 @@ private slots:
         CanvasFixture f;
         JXMMShape* main = f.page()->centerTopic();
         AttachmentPage page(&f.window);
-        page.setFrame(&f.window);
+        page.setFrame(&f.frame);
         QVERIFY(page.loadAttachments(main));
         QCOMPARE(page.table()->rowCount(), 1);
         QCOMPARE(page.table()->item(0, 0)->text(), QStringLiteral("New Attachment"));
@@ -72,7 +72,7 @@ private slots:
         const QString other = makeFile(dir, QStringLiteral("other.txt"));
         JXMMShape* main = f.page()->centerTopic();
         AttachmentPage page(&f.window);
-        page.setFrame(&f.window);
+        page.setFrame(&f.frame);
         QVERIFY(page.loadAttachments(main));
         // Typed key by key, the name follows the path's file name.
         QTest::keyClicks(page.pathEdit(), plan);
@@ -115,7 +115,7 @@ private slots:
             f.doc->remotePath = QStringLiteral("/Personal/Plan.rmfx");
         JXMMShape* main = f.page()->centerTopic();
         AttachmentPage page(&f.window);
-        page.setFrame(&f.window);
+        page.setFrame(&f.frame);
         QVERIFY(page.loadAttachments(main));
         int asked = 0;
         // First the file, then (after a refusal) a cancelled dialog.
@@ -149,7 +149,7 @@ private slots:
         const int before = undo->undoCount();
         {
             AttachmentPage page(&f.window);
-            page.setFrame(&f.window);
+            page.setFrame(&f.frame);
             QVERIFY(page.loadAttachments(main));
             page.accepted();
         }
@@ -158,7 +158,7 @@ private slots:
         QVERIFY(f.doc->isModified());
         {
             AttachmentPage page(&f.window);
-            page.setFrame(&f.window);
+            page.setFrame(&f.frame);
             QVERIFY(page.loadAttachments(main));
             page.delAttachment();
             QVERIFY(!page.table()->isEnabled());
@@ -185,7 +185,7 @@ private slots:
         old.write("old content");
         old.close();
         AttachmentPage page(&f.window);
-        page.setFrame(&f.window);
+        page.setFrame(&f.frame);
         QVERIFY(page.loadAttachments(main));
         topicfiles::setSaveFile([target](QWidget*, const QString&, const QString&, const QString&) { return target; });
         page.copySelFile();

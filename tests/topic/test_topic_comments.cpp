@@ -93,7 +93,7 @@ private slots:
         QFETCH(int, base);
         ScreenScale s(scale);
         CanvasFixture f;
-        CommentWidget panel(&f.window, nullptr);
+        CommentWidget panel(&f.frame, nullptr);
         QCOMPARE(panel.baseHeight(), base);
         QCOMPARE(panel.maxHeight(), 656);
         panel.setShape(f.page()->centerTopic(), false);
@@ -111,7 +111,7 @@ private slots:
         const QString text = QString(QStringLiteral("line\n")).repeated(12).trimmed();
         for (int i = 0; i < 8; ++i)
             addComment(topic, text);
-        CommentWidget panel(&f.window, nullptr);
+        CommentWidget panel(&f.frame, nullptr);
         QCOMPARE(panel.maxHeight(), 500);
         panel.setShape(topic, false);
         QCOMPARE(panel.panelHeight(), 500);
@@ -124,7 +124,7 @@ private slots:
     {
         CanvasFixture f;
         JXMMShape* topic = f.page()->centerTopic();
-        CommentWidget panel(&f.window, nullptr);
+        CommentWidget panel(&f.frame, nullptr);
         panel.setShape(topic, true);
         ActionManager* undo = f.doc->actionManager();
         const int steps = undo->undoCount();
@@ -161,7 +161,7 @@ private slots:
         JXMMShape* topic = f.page()->centerTopic();
         for (const char* t : {"A", "B", "C"})
             addComment(topic, QLatin1String(t));
-        CommentWidget panel(&f.window, nullptr);
+        CommentWidget panel(&f.frame, nullptr);
         panel.setShape(topic, false);
         QCOMPARE(panel.items().first()->text(), QStringLiteral("C"));
         ActionManager* undo = f.doc->actionManager();
@@ -188,7 +188,7 @@ private slots:
     void inputStopsAt300Characters()
     {
         CanvasFixture f;
-        CommentWidget panel(&f.window, nullptr);
+        CommentWidget panel(&f.frame, nullptr);
         panel.setShape(f.page()->centerTopic(), false);
         const QString full(300, QLatin1Char('x'));
         panel.input()->setPlainText(full);
@@ -207,7 +207,7 @@ private slots:
     void inputDropsCharactersDocumentsCannotHold()
     {
         CanvasFixture f;
-        CommentWidget panel(&f.window, nullptr);
+        CommentWidget panel(&f.frame, nullptr);
         panel.setShape(f.page()->centerTopic(), false);
         ModalResponder responder;
         panel.input()->setPlainText(QStringLiteral("a\x01" "b\x0B" "c"));
@@ -234,7 +234,7 @@ private slots:
         CanvasFixture f;
         JXMMShape* topic = f.page()->centerTopic();
         addComment(topic, QString(QStringLiteral("words\n")).repeated(lines).trimmed());
-        CommentWidget panel(&f.window, nullptr);
+        CommentWidget panel(&f.frame, nullptr);
         panel.setShape(topic, false);
         CommentItem* item = panel.items().value(0);
         QVERIFY(item);
@@ -250,7 +250,7 @@ private slots:
         JXMMShape* topic = f.page()->centerTopic();
         addComment(topic, QStringLiteral("old text"));
         const QString stored = topic->commentSheet()->getAt(0)->displayTime();
-        CommentWidget panel(&f.window, nullptr);
+        CommentWidget panel(&f.frame, nullptr);
         panel.setShape(topic, false);
         panel.show();
         QVERIFY(QTest::qWaitForWindowExposed(&panel));
@@ -310,7 +310,7 @@ private slots:
         JXMMShape* topic = f.page()->centerTopic();
         addComment(topic, QStringLiteral("one"));
         addComment(topic, QStringLiteral("two"));
-        CommentWidget panel(&f.window, nullptr);
+        CommentWidget panel(&f.frame, nullptr);
         panel.setShape(topic, false);
         panel.show();
         QVERIFY(QTest::qWaitForWindowExposed(&panel));
@@ -350,21 +350,21 @@ private slots:
         const int before = eventCount(QStringLiteral("Home"), QStringLiteral("Comment"));
 
         // An undo refreshes only a panel that shows.
-        f.window.commands<TopicCommands>()->updateShapeComment(topic, true, false);
-        CommentWidget* panel = f.window.commands<TopicCommands>()->commentWidget();
+        f.frame.commands<TopicCommands>()->updateShapeComment(topic, true, false);
+        CommentWidget* panel = f.frame.commands<TopicCommands>()->commentWidget();
         QVERIFY(panel);
         QVERIFY(panel->isHidden());
         QCOMPARE(eventCount(QStringLiteral("Home"), QStringLiteral("Comment")), before + 1);
 
-        f.window.commands<TopicCommands>()->updateShapeComment(topic);
+        f.frame.commands<TopicCommands>()->updateShapeComment(topic);
         QVERIFY(panel->isVisible());
         QCOMPARE(panel->shape(), topic);
         QCOMPARE(panel->parentWidget(), &f.window);
         QTRY_VERIFY(panel->input()->hasFocus());
-        f.window.commands<TopicCommands>()->createToolWidgets();
-        QCOMPARE(f.window.commands<TopicCommands>()->commentWidget(), panel);
+        f.frame.commands<TopicCommands>()->createToolWidgets();
+        QCOMPARE(f.frame.commands<TopicCommands>()->commentWidget(), panel);
 
-        f.window.commands<TopicCommands>()->updateShapeComment(nullptr, false, true);
+        f.frame.commands<TopicCommands>()->updateShapeComment(nullptr, false, true);
         QVERIFY(panel->isHidden());
         QVERIFY(!panel->shape());
 
@@ -378,13 +378,13 @@ private slots:
         key->trigger();
         QVERIFY(panel->isVisible());
         QCOMPARE(panel->shape(), topic);
-        f.window.commands<TopicCommands>()->updateShapeComment(nullptr, false, true);
+        f.frame.commands<TopicCommands>()->updateShapeComment(nullptr, false, true);
 
         // The canvas's comment icon opens it too.
         f.view.openCommentEditor(topic, false);
         QVERIFY(panel->isVisible());
         QCOMPARE(panel->shape(), topic);
-        f.window.commands<TopicCommands>()->updateShapeComment(nullptr, false, true);
+        f.frame.commands<TopicCommands>()->updateShapeComment(nullptr, false, true);
     }
 
     void fullScreenCentresThePanelOnTheCanvas()
@@ -392,18 +392,18 @@ private slots:
         CanvasFixture f;
         f.window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f.window));
-        f.window.commands<PresentCommands>()->showFullScreenView();
+        f.frame.commands<PresentCommands>()->showFullScreenView();
         QTRY_VERIFY(f.view.isViewFullScreen());
-        f.window.commands<TopicCommands>()->updateShapeComment(f.page()->centerTopic());
-        CommentWidget* panel = f.window.commands<TopicCommands>()->commentWidget();
+        f.frame.commands<TopicCommands>()->updateShapeComment(f.page()->centerTopic());
+        CommentWidget* panel = f.frame.commands<TopicCommands>()->commentWidget();
         QCOMPARE(panel->parentWidget(), static_cast<QWidget*>(&f.view));
         QVERIFY(panel->isVisible());
         QCOMPARE(panel->pos(), QPoint((f.view.width() - panel->width()) / 2,
                                       int((f.view.height() - panel->height()) / 2.0 - 100)));
-        f.window.showNormalView();
-        f.window.commands<TopicCommands>()->updateShapeComment(f.page()->centerTopic());
+        f.frame.showNormalView();
+        f.frame.commands<TopicCommands>()->updateShapeComment(f.page()->centerTopic());
         QCOMPARE(panel->parentWidget(), static_cast<QWidget*>(&f.window));
-        f.window.commands<TopicCommands>()->updateShapeComment(nullptr, false, true);
+        f.frame.commands<TopicCommands>()->updateShapeComment(nullptr, false, true);
     }
 
     void windowPanelKeepsItsRowsThroughItsOwnChanges()
@@ -414,8 +414,8 @@ private slots:
         f.window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f.window));
         JXMMShape* topic = f.page()->centerTopic();
-        f.window.commands<TopicCommands>()->updateShapeComment(topic);
-        CommentWidget* panel = f.window.commands<TopicCommands>()->commentWidget();
+        f.frame.commands<TopicCommands>()->updateShapeComment(topic);
+        CommentWidget* panel = f.frame.commands<TopicCommands>()->commentWidget();
         QVERIFY(panel && panel->isVisible());
         send(*panel, QStringLiteral("one"));
         send(*panel, QStringLiteral("two"));
@@ -439,7 +439,7 @@ private slots:
         QVERIFY(f.doc->actionManager()->undo(1));
         QTRY_COMPARE(panel->list()->count(), 3);
         QCOMPARE(panel->items().first()->text(), QStringLiteral("three"));
-        f.window.commands<TopicCommands>()->updateShapeComment(nullptr, false, true);
+        f.frame.commands<TopicCommands>()->updateShapeComment(nullptr, false, true);
     }
 };
 

@@ -157,7 +157,7 @@ private slots:
     void menuFromListFile()
     {
         CanvasFixture f;
-        LibrariesPage page(&f.window, &f.window);
+        LibrariesPage page(&f.frame, &f.window);
         page.createGallery();
         const QList<QAction*> acts = page.libraryMenu()->actions();
         QStringList texts;
@@ -171,7 +171,7 @@ private slots:
         // no list file: an empty menu, no message
         QFile::rename(LibrariesPage::libraryListFile(), LibrariesPage::libraryListFile() + QStringLiteral(".off"));
         ModalResponder responder;
-        LibrariesPage bare(&f.window, &f.window);
+        LibrariesPage bare(&f.frame, &f.window);
         bare.createGallery();
         QFile::rename(LibrariesPage::libraryListFile() + QStringLiteral(".off"), LibrariesPage::libraryListFile());
         QVERIFY(bare.libraryMenu()->actions().isEmpty());
@@ -181,7 +181,7 @@ private slots:
     void openFromMenuAndClose()
     {
         CanvasFixture f;
-        LibrariesPage page(&f.window, &f.window);
+        LibrariesPage page(&f.frame, &f.window);
         page.createGallery();
         f.doc->setModified(false, false);
         QAction* shapes = menuEntry(page, QStringLiteral("Shapes"));
@@ -217,7 +217,7 @@ private slots:
     void unloadableLibrary()
     {
         CanvasFixture f;
-        LibrariesPage page(&f.window, &f.window);
+        LibrariesPage page(&f.frame, &f.window);
         page.createGallery();
         f.doc->setModified(false, false);
         ModalResponder responder;
@@ -235,7 +235,7 @@ private slots:
     void eleventhClosesTheFirst()
     {
         CanvasFixture f;
-        LibrariesPage page(&f.window, &f.window);
+        LibrariesPage page(&f.frame, &f.window);
         page.createGallery();
         for (int i = 0; i < 11; ++i)
             page.libOpenPredefinedLib(QStringLiteral("/Many/m%1.jxt").arg(i));
@@ -252,7 +252,7 @@ private slots:
     void closeRequestsCloseToEachOtherAllHappen()
     {
         CanvasFixture f;
-        LibrariesPage page(&f.window, &f.window);
+        LibrariesPage page(&f.frame, &f.window);
         page.createGallery();
         page.libOpenPredefinedLib(QStringLiteral("/Basic/shapes.jxt"));
         page.libOpenPredefinedLib(QStringLiteral("/Signs/signs.jxt"));
@@ -293,7 +293,7 @@ private slots:
                 ds << square(30, Qt::red);
         }
         CanvasFixture f;
-        LibrariesPage page(&f.window, &f.window);
+        LibrariesPage page(&f.frame, &f.window);
         page.createGallery();
         QAction* shapes = menuEntry(page, QStringLiteral("Shapes"));
         emit page.libraryMenu()->hovered(shapes);
@@ -310,7 +310,7 @@ private slots:
     void previewFileMissingIsLogged()
     {
         CanvasFixture f;
-        LibrariesPage page(&f.window, &f.window);
+        LibrariesPage page(&f.frame, &f.window);
         page.createGallery();
         emit page.libraryMenu()->hovered(menuEntry(page, QStringLiteral("Signs")));
         QCOMPARE(page.previewGroup()->itemCount(), 0);
@@ -324,7 +324,7 @@ private slots:
     void search()
     {
         CanvasFixture f;
-        LibrariesPage page(&f.window, &f.window);
+        LibrariesPage page(&f.frame, &f.window);
         page.createGallery();
         CustomComboBox* box = page.searchBox();
         box->setEditText(QStringLiteral(" star "));
@@ -372,7 +372,7 @@ private slots:
     void insertByClick()
     {
         CanvasFixture f;
-        LibrariesPage page(&f.window, &f.window);
+        LibrariesPage page(&f.frame, &f.window);
         page.createGallery();
         page.libOpenPredefinedLib(QStringLiteral("/Basic/shapes.jxt"));
         LibListWidget* list = page.openLists().value(0);
@@ -422,7 +422,7 @@ private slots:
         QFETCH(int, how);
         QFETCH(int, inserted);
         CanvasFixture f;
-        FacadeClipartDialog dialog(&f.window);
+        FacadeClipartDialog dialog(&f.frame);
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Choose a Clipart"));
         QCOMPARE(dialog.page()->objectName(), QStringLiteral("LibFrame"));
         dialog.prepare();
@@ -451,7 +451,7 @@ private slots:
     void sectionsFollowTheDocument()
     {
         CanvasFixture f;
-        LibrariesPage page(&f.window, &f.window);
+        LibrariesPage page(&f.frame, &f.window);
         page.createGallery();
         f.doc->addLibrary(QStringLiteral("./Signs/signs.jxt"));
         f.doc->addLibrary(QStringLiteral("./Basic/shapes.jxt"));
@@ -485,7 +485,7 @@ private slots:
     void itemPressAndRelease()
     {
         CanvasFixture f;
-        LibrariesPage page(&f.window, nullptr);
+        LibrariesPage page(&f.frame, nullptr);
         page.createGallery();
         page.libOpenPredefinedLib(QStringLiteral("/Basic/shapes.jxt"));
         page.resize(300, 500);
@@ -505,7 +505,7 @@ private slots:
 
         // dialog mode stores nothing
         LibListWidget dialogList(nullptr, true);
-        dialogList.setFrame(&f.window);
+        dialogList.setFrame(&f.frame);
         dialogList.setLibrary(list->library());
         dialogList.resize(300, 300);
         dialogList.show();
@@ -535,7 +535,7 @@ private slots:
         QFETCH(QPoint, offset);
         QFETCH(bool, starts);
         CanvasFixture f;
-        LibrariesPage page(&f.window, nullptr);
+        LibrariesPage page(&f.frame, nullptr);
         page.createGallery();
         page.libOpenPredefinedLib(QStringLiteral("/Basic/shapes.jxt"));
         page.resize(300, 500);

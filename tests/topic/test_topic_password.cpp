@@ -41,12 +41,12 @@ void click(QWidget* dialog, const QString& name)
 // The fixture's map with its document tab, as a new map has in the program.
 struct TabbedMap : CanvasFixture
 {
-    TabbedMap() { window.commands<DocumentCommands>()->addDocumentTab(doc, -1); }
+    TabbedMap() { frame.commands<DocumentCommands>()->addDocumentTab(doc, -1); }
 };
 
-bool tabLocked(MainWindow& window)
+bool tabLocked(AppFrame& frame)
 {
-    MdiTitle* tabs = window.tabStrip();
+    MdiTitle* tabs = frame.tabStrip();
     return tabs && tabs->currentIndex() >= 0 && tabs->tabs().at(tabs->currentIndex())->encrypted;
 }
 
@@ -120,7 +120,7 @@ private slots:
             QCOMPARE(f.doc->password, first);
             QVERIFY(f.doc->isModified());
             QVERIFY(f.doc->passwordChanged);
-            QVERIFY(tabLocked(f.window));
+            QVERIFY(tabLocked(f.frame));
             QVERIFY(responder.seen().isEmpty());
         } else {
             QVERIFY(responder.waitDone());
@@ -128,7 +128,7 @@ private slots:
             QVERIFY(dialog.result() != QDialog::Accepted);
             QVERIFY(f.doc->password.isEmpty());
             QVERIFY(!f.doc->isModified());
-            QVERIFY(!tabLocked(f.window));
+            QVERIFY(!tabLocked(f.frame));
             // The fields keep what was typed.
             QCOMPARE(dialog.newPasswordEdit()->text(), first);
         }
@@ -219,7 +219,7 @@ private slots:
     {
         TabbedMap f;
         f.doc->password = QStringLiteral("secret12");
-        f.window.tabStrip()->setTabEncrypted(f.window.tabStrip()->currentIndex(), true);
+        f.frame.tabStrip()->setTabEncrypted(f.frame.tabStrip()->currentIndex(), true);
         f.doc->setModified(false, false);
         PageEncryptDialog dialog(&f.window, false);
         QTest::keyClick(dialog.newPasswordEdit(), Qt::Key_Backspace);
@@ -231,7 +231,7 @@ private slots:
         QVERIFY(f.doc->password.isEmpty());
         QVERIFY(f.doc->isModified());
         QVERIFY(f.doc->passwordChanged);
-        QVERIFY(!tabLocked(f.window));
+        QVERIFY(!tabLocked(f.frame));
     }
 
     void askUseTitle_data()
@@ -309,7 +309,7 @@ private slots:
             const int before = JXView::s_documents.size();
             ModalResponder responder;
             responder.answer("Cancel");
-            QVERIFY(!f.window.commands<DocumentCommands>()->openDocumentFile(path));
+            QVERIFY(!f.frame.commands<DocumentCommands>()->openDocumentFile(path));
             QCOMPARE(JXView::s_documents.size(), before);
         }
         // A wrong password is refused in the dialog, the right one opens the map.
@@ -321,14 +321,14 @@ private slots:
             typeAndOk(QStringLiteral("open-sesame"))(w);
         });
         responder.answer("OK");   // "The password is incorrect."
-        QVERIFY(f.window.commands<DocumentCommands>()->openDocumentFile(path));
+        QVERIFY(f.frame.commands<DocumentCommands>()->openDocumentFile(path));
         QVERIFY(responder.waitDone());
         QVERIFY(responder.seen().contains(QStringLiteral("Open Encrypted File|The password is incorrect.")));
         JXDocument* opened = f.view.document();
         QVERIFY(opened && opened != f.doc);
         QCOMPARE(opened->page()->centerTopic()->text()->plainText(), QStringLiteral("Hidden plan"));
         QCOMPARE(opened->password, QStringLiteral("open-sesame"));
-        QVERIFY(tabLocked(f.window));
+        QVERIFY(tabLocked(f.frame));
         f.view.removeDocument(opened);
     }
 
@@ -351,8 +351,8 @@ private slots:
         f.view.setActDocument(nullptr, false);
         const int before = eventCount(QStringLiteral("Advanced"), QStringLiteral("Encryption"));
         ModalResponder responder;
-        f.window.commands<TopicCommands>()->pageEncrypt();
-        f.window.commands<TopicCommands>()->alterPassword();
+        f.frame.commands<TopicCommands>()->pageEncrypt();
+        f.frame.commands<TopicCommands>()->alterPassword();
         QCOMPARE(eventCount(QStringLiteral("Advanced"), QStringLiteral("Encryption")), before + 2);
         QVERIFY(responder.seen().isEmpty());
         QVERIFY(responder.unanswered().isEmpty());
@@ -361,14 +361,14 @@ private slots:
     void encryptCommandSwapsTheRibbonAction()
     {
         CanvasFixture f;
-        QAction* encrypt = f.window.findRibbonAction(QStringLiteral("Encrypt File"));
-        QAction* change = f.window.findRibbonAction(QStringLiteral("Change Password"));
+        QAction* encrypt = f.frame.findRibbonAction(QStringLiteral("Encrypt File"));
+        QAction* change = f.frame.findRibbonAction(QStringLiteral("Change Password"));
         QVERIFY(encrypt && change);
         QCOMPARE(encrypt->text(), QStringLiteral("Encrypt File "));
-        f.window.updateActionStates(0xFFFFFFFF);
-        f.window.updateEncryptAction();
+        f.frame.updateActionStates(0xFFFFFFFF);
+        f.frame.refreshEncryptAction();
         QVERIFY(encrypt->isEnabled());
-        auto* group = f.window.findRibbonGroup(QStringLiteral("File"));
+        auto* group = f.frame.findRibbonGroup(QStringLiteral("File"));
         QVERIFY(group);
         QVERIFY(group->actions().contains(encrypt));
 
@@ -410,17 +410,17 @@ private slots:
         QFETCH(bool, removed);
         TabbedMap f;
         f.doc->password = QStringLiteral("secret12");
-        f.window.tabStrip()->setTabEncrypted(f.window.tabStrip()->currentIndex(), true);
+        f.frame.tabStrip()->setTabEncrypted(f.frame.tabStrip()->currentIndex(), true);
         f.doc->setModified(false, false);
         ModalResponder responder;
         responder.answer(answer);
-        f.window.commands<TopicCommands>()->deletePassword();
+        f.frame.commands<TopicCommands>()->deletePassword();
         QVERIFY(responder.waitDone());
         QCOMPARE(responder.seen().value(0),
                  QStringLiteral("Remove Encryption|Are you sure you want to remove the encryption of this file?"));
         QCOMPARE(f.doc->password.isEmpty(), removed);
         QCOMPARE(f.doc->isModified(), removed);
-        QCOMPARE(tabLocked(f.window), !removed);
+        QCOMPARE(tabLocked(f.frame), !removed);
         if (removed) {
             // The next save writes the file without protection.
             QTemporaryDir dir;

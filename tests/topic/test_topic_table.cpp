@@ -152,7 +152,7 @@ private slots:
             QCOMPARE(d->grid()->table->columnCount, 4);
             d->reject();
         });
-        f.window.commands<TableCommands>()->setTable();
+        f.frame.commands<TableCommands>()->setTable();
         QVERIFY(cancel.waitDone());
         QCOMPARE(f.doc->actionManager()->undoCount(), before);
         QVERIFY(!tablePictureOf(main));
@@ -176,7 +176,7 @@ private slots:
             QVERIFY(!d->isChanged());
             d->accept();
         });
-        f.window.commands<TableCommands>()->addTable(3, 2);
+        f.frame.commands<TableCommands>()->addTable(3, 2);
         QVERIFY(responder.waitDone());
 
         JXImage* img = tablePictureOf(main);
@@ -221,7 +221,7 @@ private slots:
             seenColumns = d->grid()->table->columnCount;
             d->reject();
         });
-        f.window.commands<TableCommands>()->itemClickedForTable(item);
+        f.frame.commands<TableCommands>()->itemClickedForTable(item);
         QVERIFY(responder.waitDone());
         QCOMPARE(seenRows, rows);
         QCOMPARE(seenColumns, columns);
@@ -233,7 +233,7 @@ private slots:
         JXMMShape* main = f.page()->centerTopic();
         ModalResponder insert;
         insert.answer([](QWidget* w) { static_cast<QDialog*>(w)->accept(); });
-        f.window.commands<TableCommands>()->addTable(2, 2);
+        f.frame.commands<TableCommands>()->addTable(2, 2);
         QVERIFY(insert.waitDone());
         JXImage* img = tablePictureOf(main);
         QVERIFY(img);
@@ -242,7 +242,7 @@ private slots:
 
         ModalResponder unchanged;
         unchanged.answer([](QWidget* w) { static_cast<QDialog*>(w)->accept(); });
-        f.window.commands<TableCommands>()->reEditTable(img);
+        f.frame.commands<TableCommands>()->reEditTable(img);
         QVERIFY(unchanged.waitDone());
         QCOMPARE(undo->undoCount(), steps);
 
@@ -254,7 +254,7 @@ private slots:
             d->grid()->table->rows[0].cells[0].text = QStringLiteral("cell");
             d->accept();
         });
-        f.window.commands<TableCommands>()->reEditTable(img);
+        f.frame.commands<TableCommands>()->reEditTable(img);
         QVERIFY(edit.waitDone());
         QCOMPARE(undo->undoCount(), steps + 1);
         QCOMPARE(tablePictureOf(main), img);
@@ -283,7 +283,7 @@ private slots:
             d->setChanged(true);
             d->accept();
         });
-        f.window.commands<TableCommands>()->addTable(2, 2);
+        f.frame.commands<TableCommands>()->addTable(2, 2);
         QVERIFY(responder.waitDone());
         QVERIFY(tablePictureOf(main));
         const QString path = f.configDir.filePath(QStringLiteral("table.rmfx"));
@@ -313,7 +313,7 @@ private slots:
             QCOMPARE(d->grid()->table->columnCount, 0);
             d->accept();
         });
-        f.window.commands<TableCommands>()->addTable(2, 3);
+        f.frame.commands<TableCommands>()->addTable(2, 3);
         QVERIFY(responder.waitDone());
         QVERIFY(!tablePictureOf(main));
         QCOMPARE(f.doc->actionManager()->undoCount(), steps);
