@@ -3,6 +3,7 @@
 // Entries of commands built elsewhere are the ribbon's own actions; where a
 // command's slot is not there, the entry stays disabled.
 #include "CanvasMenus.h"
+#include "CallsByName.h"
 
 #include <QAction>
 #include <QShortcut>
@@ -393,8 +394,8 @@ void CanvasMenus::buildPageContextMenu()
         return;
     if (!m_foldAllAction)
         createFoldActions();
-    const bool foldReady = frame().commandReceiver("foldAllSubTopics()") != nullptr;
-    const bool unfoldReady = frame().commandReceiver("unfoldAllSubTopics()") != nullptr;
+    const bool foldReady = frame().commandReceiver(commandslot::foldAllSubTopics.signature) != nullptr;
+    const bool unfoldReady = frame().commandReceiver(commandslot::unfoldAllSubTopics.signature) != nullptr;
     m_foldAllAction->setEnabled(foldReady);
     m_unfoldAllAction->setEnabled(unfoldReady);
     if (JXMMShape* root = page->centerTopic(true)) {

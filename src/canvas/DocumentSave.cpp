@@ -290,7 +290,7 @@ bool DocumentCommands::saveDocumentAs(JXDocument* doc)
         start += QLatin1Char('/') + (name.isEmpty() ? doc->fileSaveName() : name);
     }
     // The export entries only while the export command is in the program.
-    const bool canExport = frame().commandReceiver("exportDocumentAs(QString,QString)") != nullptr;
+    const bool canExport = frame().commandReceiver(commandslot::exportDocumentAs.signature) != nullptr;
     const QString filters = canExport ? saveAsFilters() : saveAsFilters().section(QStringLiteral(";;"), 0, 0);
     QString selected;
     const QString answer = QFileDialog::getSaveFileName(window(), tr("Save As"), start, filters, &selected);

@@ -771,7 +771,7 @@ void MdiTitle::mouseReleaseEvent(QMouseEvent* event)
         if (m_current >= 0 && m_current < m_tabs.size()) {
             MdiButton* cur = m_tabs[m_current];
             if (cur->encrypted && lockRect(cur).contains(event->pos()) && m_frame) {
-                panelcall::call(m_frame->commandReceiver("deletePassword()"), byname::TopicCommands_deletePassword);
+                panelcall::call(m_frame->commandReceiver(commandslot::deletePassword.signature), byname::TopicCommands_deletePassword);
                 update();
                 return;
             }

@@ -539,9 +539,9 @@ CustomRClickMenu* MdiTitle::ensureContextMenu()
     m_menu->addAction(tr("Create a Copy of This File"), this, &MdiTitle::copyDocument);
     m_encryptAction = m_menu->addAction(tr("Encrypt File"));
     m_encryptAction->setObjectName(QStringLiteral("EncryptFile"));
-    if (QObject* encrypt = m_frame ? m_frame->commandReceiver("pageEncrypt()") : nullptr;
+    if (QObject* encrypt = m_frame ? m_frame->commandReceiver(commandslot::pageEncrypt.signature) : nullptr;
         encrypt && panelcall::has(encrypt, byname::TopicCommands_pageEncrypt))
-        connect(m_encryptAction, SIGNAL(triggered()), encrypt, SLOT(pageEncrypt()));
+        connect(m_encryptAction, SIGNAL(triggered()), encrypt, QByteArray("1").append(commandslot::pageEncrypt.signature).constData());
     else
         m_encryptAction->setVisible(false);   // no document password command yet
     m_menu->addSeparator();

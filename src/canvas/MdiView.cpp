@@ -207,7 +207,7 @@ void MdiView::showTopicTextWidthDialog()
 {
     // The topic text width dialog belongs to the main window's format commands.
     if (m_frame)
-        panelcall::call(m_frame->commandReceiver("setTopicTextWidth()"), byname::FormatCommands_setTopicTextWidth);
+        panelcall::call(m_frame->commandReceiver(commandslot::setTopicTextWidth.signature), byname::FormatCommands_setTopicTextWidth);
 }
 
 void MdiView::repaintChanged()

@@ -577,14 +577,14 @@ void MdiView::prevPictureOrEditFormula(JXImage* image)
         return;
     if (image->isFormula()) {
         if (m_frame)
-            panelcall::callWith(m_frame->commandReceiver("showFormulaEditor(QString,QString)"), byname::FormulaCommands_showFormulaEditor, Q_ARG(QString, image->formula()),
+            panelcall::callWith(m_frame->commandReceiver(commandslot::showFormulaEditor.signature), byname::FormulaCommands_showFormulaEditor, Q_ARG(QString, image->formula()),
                                 Q_ARG(QString, image->formulaSuffix()));
         return;
     }
     if (image->isTable()) {
         // The table editor re-edits its own pictures where it exists.
         if (m_frame)
-            panelcall::callWith(m_frame->commandReceiver("reEditTable(JXImage*)"), byname::TableCommands_reEditTable, Q_ARG(JXImage*, image));
+            panelcall::callWith(m_frame->commandReceiver(commandslot::reEditTable.signature), byname::TableCommands_reEditTable, Q_ARG(JXImage*, image));
         return;
     }
     if (!image->canPreview())

@@ -662,7 +662,7 @@ void TextEdit::adjustStandardMenu(QMenu* menu)
                 QAction* spell = menu->addAction(tr("Spelling Check"), this, &TextEdit::startSpellCheck);
                 // Live once the window's spelling panel exists.
                 spell->setEnabled(m_owner
-                                  && m_owner->commandReceiver("startSpellCheck(QString)"));
+                                  && m_owner->commandReceiver(commandslot::startSpellCheck.signature));
             }
         }
     }
@@ -672,6 +672,6 @@ void TextEdit::startSpellCheck()
 {
     const QString selected = textCursor().selectedText();
     if (m_owner && !selected.isEmpty())
-        panelcall::callWith(m_owner->commandReceiver("startSpellCheck(QString)"), byname::SpellCommands_startSpellCheck,
+        panelcall::callWith(m_owner->commandReceiver(commandslot::startSpellCheck.signature), byname::SpellCommands_startSpellCheck,
                             Q_ARG(QString, selected));
 }

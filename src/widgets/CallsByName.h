@@ -136,3 +136,34 @@ RF_CLASSES_BY_NAME(RF_BYCLASS_ROW)
 constexpr const panelcall::Class* all[] = {RF_CLASSES_BY_NAME(RF_BYCLASS_REF)};
 #undef RF_BYCLASS_REF
 } // namespace byclass
+
+// Commands the frame finds by slot signature (AppFrame::commandReceiver), one
+// row each: Y(id, owning commands class, "normalised signature"). The
+// call-by-name test checks that a real window's receiver of every row is an
+// object of that class.
+#define RF_COMMAND_SLOTS(Y) \
+    Y(deletePassword, TopicCommands, "deletePassword()") \
+    Y(exportDocumentAs, ExportCommands, "exportDocumentAs(QString,QString)") \
+    Y(foldAllSubTopics, ViewCommands, "foldAllSubTopics()") \
+    Y(pageEncrypt, TopicCommands, "pageEncrypt()") \
+    Y(reEditTable, TableCommands, "reEditTable(JXImage*)") \
+    Y(setTopicTextWidth, FormatCommands, "setTopicTextWidth()") \
+    Y(shortcutActivated, ShortcutCommands, "shortcutActivated()") \
+    Y(showFormulaEditor, FormulaCommands, "showFormulaEditor(QString,QString)") \
+    Y(startSpellCheck, SpellCommands, "startSpellCheck(QString)") \
+    Y(unfoldAllSubTopics, ViewCommands, "unfoldAllSubTopics()")
+
+namespace commandslot {
+struct Slot
+{
+    const char* owner;
+    const char* signature;
+};
+#define RF_COMMAND_SLOT_ROW(id, owner, signature) constexpr Slot id{#owner, signature};
+RF_COMMAND_SLOTS(RF_COMMAND_SLOT_ROW)
+#undef RF_COMMAND_SLOT_ROW
+
+#define RF_COMMAND_SLOT_REF(id, owner, signature) &id,
+constexpr const Slot* all[] = {RF_COMMAND_SLOTS(RF_COMMAND_SLOT_REF)};
+#undef RF_COMMAND_SLOT_REF
+} // namespace commandslot

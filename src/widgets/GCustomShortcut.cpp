@@ -537,7 +537,7 @@ int GCustomShortcut::setCommandKey(const QString& id, const QString& key, bool e
     QWidget* window = JXDocument::s_mainWindow;
     QObject* runner = window;
     if (AppFrame* frame = window ? AppFrame::of(window) : nullptr)
-        if (QObject* receiver = frame->commandReceiver("shortcutActivated()"))
+        if (QObject* receiver = frame->commandReceiver(commandslot::shortcutActivated.signature))
             runner = receiver;
     bool runs = false;
     if (!carried && enabled && runner && runner->metaObject()->indexOfSlot("shortcutActivated()") >= 0)
@@ -546,7 +546,7 @@ int GCustomShortcut::setCommandKey(const QString& id, const QString& key, bool e
     if (runs) {
         auto* sc = new QShortcut(sequenceOf(text), window);
         sc->setContext(Qt::WindowShortcut);
-        connect(sc, SIGNAL(activated()), runner, SLOT(shortcutActivated()));
+        connect(sc, SIGNAL(activated()), runner, QByteArray("1").append(commandslot::shortcutActivated.signature).constData());
         registerShortcut(sc, id, 0);
         m_resetMarker.clear();
     }

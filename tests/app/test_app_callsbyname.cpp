@@ -190,6 +190,22 @@ private slots:
         QCOMPARE(unwired, QStringList());
     }
 
+    // Commands the program finds by slot signature on the frame: each row's
+    // receiver exists on a real window and is the class the row names.
+    void commandSlotsResolve()
+    {
+        TestConfigDir config;
+        MainWindow window;
+        QStringList wrong;
+        for (const commandslot::Slot* slot : commandslot::all) {
+            QObject* receiver = window.commandReceiver(slot->signature);
+            if (!receiver || QByteArray(receiver->metaObject()->className()) != slot->owner
+                || receiver->metaObject()->indexOfMethod(slot->signature) < 0)
+                wrong << QString::fromLatin1(slot->signature);
+        }
+        QCOMPARE(wrong, QStringList());
+    }
+
     // Custom-keyed commands call main-window slots by name: the unresolved ones
     // are exactly the commands not built yet (logged when used).
     void shortcutCommandsByName()
