@@ -133,7 +133,6 @@ public:
     // -- format, page style and themes
     void openThemeEditor() override;
     void openThemeList() override;
-    class QNetworkAccessManager* networkManager() const override;
     QWidget* themeSyncIndicator() const override;
     void setThemeSyncIndicator(QWidget* indicator) override;
     void uploadCustomThemes(const QString& url, bool report) override;
@@ -250,8 +249,6 @@ public:
     QWidget* findPanel() const override;
     void makeToolPanels() override;
     QWidget* commentPanel() const override;
-    QWidget* ganttArea() const override;
-    QAction* ganttToggle() const override;
     void onThemeApplied(QObject* context, std::function<void()> slot) override;
     int openDocumentIndex(const QString& path, bool renameModifiedCopy) override;
     void showDocument(JXDocument* doc) override;

@@ -47,17 +47,6 @@ QWidget* MainWindow::commentPanel() const
     return commands<TopicCommands>()->commentWidget();
 }
 
-QWidget* MainWindow::ganttArea() const
-{
-    GanttCommands* gantt = commands<GanttCommands>();
-    return gantt ? gantt->ganttSplitterIfBuilt() : nullptr;
-}
-
-QAction* MainWindow::ganttToggle() const
-{
-    return m_parts->ganttAction;
-}
-
 void MainWindow::onThemeApplied(QObject* context, std::function<void()> slot)
 {
     connect(this, &MainWindow::themeApplied, context, [slot = std::move(slot)] { slot(); });

@@ -28,11 +28,6 @@ void MainWindow::openThemeList()
     commands<ThemeCommands>()->manageCustomThemes();
 }
 
-QNetworkAccessManager* MainWindow::networkManager() const
-{
-    return sharedNetworkAccessManager();
-}
-
 QWidget* MainWindow::themeSyncIndicator() const
 {
     return themeUploadIndicator();

@@ -149,7 +149,7 @@ bool ThemeCommands::getCustomThemes(bool, bool isUpPath)
         return false;
     showThemeSyncDialog();
     QPointer<QWidget> dialog = frame().themeSyncIndicator();
-    QNetworkReply* reply = frame().networkManager()->get(ThemeSync::serviceRequest());
+    QNetworkReply* reply = sharedNetworkAccessManager()->get(ThemeSync::serviceRequest());
     bool result = false;
     if (waitFor(reply, dialog) && statusOf(reply) == 200) {
         const QJsonArray entries = answerOf(reply).value(QStringLiteral("data")).toArray();
@@ -177,7 +177,7 @@ bool ThemeCommands::getCustomThemes(bool, bool isUpPath)
 bool ThemeCommands::installThemePackage(const QString& url)
 {
     QTemporaryDir unpacked;
-    if (!unpacked.isValid() || !ThemePackageTransfer::download(frame().networkManager(), url, unpacked.path()))
+    if (!unpacked.isValid() || !ThemePackageTransfer::download(sharedNetworkAccessManager(), url, unpacked.path()))
         return false;
     if (!QFile::exists(unpacked.filePath(QStringLiteral("PresetThemes.xml"))))
         return true;
@@ -191,7 +191,7 @@ bool ThemeCommands::mergeThemePackage(const QString& url)
 {
     // A fresh private folder, gone after the merge.
     QTemporaryDir unpacked;
-    if (!unpacked.isValid() || !ThemePackageTransfer::download(frame().networkManager(), url, unpacked.path()))
+    if (!unpacked.isValid() || !ThemePackageTransfer::download(sharedNetworkAccessManager(), url, unpacked.path()))
         return false;
     // A 404 answer: the service holds no package.
     if (!QFile::exists(unpacked.filePath(QStringLiteral("PresetThemes.xml"))))
@@ -223,7 +223,7 @@ void ThemeCommands::uploadLocalNewZip(bool isUploadPath)
     QPointer<QWidget> dialog = frame().themeSyncIndicator();
     QNetworkRequest request = ThemeSync::serviceRequest();
     request.setRawHeader("Content-Type", "application/x-www-form-urlencoded ");
-    QNetworkReply* reply = frame().networkManager()->put(
+    QNetworkReply* reply = sharedNetworkAccessManager()->put(
         request, "did=" + QByteArray(ThemePackage::kPackageId));
     const bool answered = waitFor(reply, dialog);
     const int status = answered ? statusOf(reply) : 0;

@@ -237,7 +237,6 @@ public:
     virtual void openThemeEditor() = 0;
     virtual void openThemeList() = 0;
     // The process-wide network access of the cloud services.
-    virtual class QNetworkAccessManager* networkManager() const = 0;
     // The loading notice of a custom theme sync or upload (null when none shows).
     virtual QWidget* themeSyncIndicator() const = 0;
     virtual void setThemeSyncIndicator(QWidget* indicator) = 0;
@@ -449,8 +448,6 @@ public:
     // the Gantt splitter above the map (null until made) and its ribbon toggle.
     virtual void makeToolPanels() = 0;
     virtual QWidget* commentPanel() const = 0;
-    virtual QWidget* ganttArea() const = 0;
-    virtual QAction* ganttToggle() const = 0;
     // Runs slot, while context lives, each time the window's skin changes.
     virtual void onThemeApplied(QObject* context, std::function<void()> slot) = 0;
     // Open documents: the index of the one at path (-1 when not open), showing one, leaving the File menu.

@@ -1,6 +1,7 @@
 // The find and replace panel's commands and the placement of the floating
 // tool panels.
 #include "FindCommands.h"
+#include "GanttCommands.h"
 #include "PageStyleCommands.h"
 
 #include <QMainWindow>
@@ -169,7 +170,8 @@ void FindCommands::updateHoverWidgetPos()
     if (!FindReplaceWidget::fitsCanvas(view->width()))
         return;
     // The Gantt splitter counts even while hidden.
-    const QWidget* gantt = frame().ganttArea();
+    GanttCommands* ganttCommands = frame().commands<GanttCommands>();
+    const QWidget* gantt = ganttCommands ? ganttCommands->ganttSplitterIfBuilt() : nullptr;
     const int y = top + (gantt ? gantt->height() : 0);
     if (findShown && spellShown) {
         find->move(columnX, y);
