@@ -1,4 +1,5 @@
 #include "MainWindow.h"
+#include "WindowFrame.h"
 #include "FrameParts.h"
 #include "PageStyleCommands.h"
 #include "DocumentCommands.h"
@@ -47,7 +48,12 @@
 
 using namespace Qtitan;
 
-MainWindow::MainWindow(QWidget* parent) : RibbonWindow(parent), m_parts(new FrameParts(this))
+AppFrame& MainWindow::frame() const
+{
+    return *m_frame;
+}
+
+MainWindow::MainWindow(QWidget* parent) : RibbonWindow(parent), m_frame(std::make_unique<WindowFrame>(*this)), m_parts(new FrameParts(this))
 {
     // Shared start values (font family, colour tables, frosted glass) come before any widget.
     PageStyleCommands::initWindowState();
@@ -138,9 +144,14 @@ MainWindow::~MainWindow()
     closeCommands();
     if (JXDocument::s_mainWindow == this)
         JXDocument::s_mainWindow = nullptr;
-    // Children deleted after this body may still ask the window for its state.
+    // Children deleted after this body may still ask the window for its state
+    // and hold the frame: both stay until the last child goes. The frame is no
+    // longer found from the window, though.
     m_parts->setParent(nullptr);
     m_parts->setParent(this);
+    AppFrame::detach(this);
+    WindowFrame* frame = m_frame.release();
+    connect(m_parts, &QObject::destroyed, [frame] { delete frame; });
 }
 
 void MainWindow::placeWindow()

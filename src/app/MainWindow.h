@@ -21,7 +21,7 @@ class FindReplaceWidget;
 class SpellCheckWidget;
 struct ActionStateCache;
 
-class MainWindow : public RibbonWindow, public AppFrame
+class MainWindow : public RibbonWindow
 {
     Q_OBJECT
 public:
@@ -43,6 +43,14 @@ public:
 
     static QStringList pageTitles();
 
+    // What the subsystems see of this window (WindowFrame.h).
+    AppFrame& frame() const;
+    template <class T>
+    T* commands() const
+    {
+        return frame().commands<T>();
+    }
+
 public slots:
     void otherClientOpen(const QString& filePath, bool isWinAct = true);
     void closeTheParogram();
@@ -61,227 +69,15 @@ private:
     // ---- the subsystems' commands objects (mainwindow_commands.cpp); each
     // subsystem's object is reached as commands<T>() and made on first use
 public:
-    QObject* commandsObject(const QMetaObject& type) const override;
-    QObject* commandReceiver(const char* signature) const override;
-    QMainWindow* frameWindow() const override;
-    // Calls up from the subsystems (AppFrame), each passed on to its owner.
-
-    // -- canvas and documents
-    QString mapImportKind(const QString& path) const override;
-    bool importMapFile(const QString& path, const QString& kind) override;
-    bool importMarkdownOutline(const QString& path) override;
-    QString documentOpenFilters() const override;
-    bool exportDocumentTo(const QString& path, const QString& filter) override;
-    quint64 windowInstanceId() const override;
-    void refreshFileMenu() override;
-    void activateFileMenuPage() override;
-    void restartSaveBubble() override;
-    void closeSlidePreviewDock() override;
-    void leaveFullScreen() override;
-    void clearPendingTemplate() override;
-    void showDocumentOutline() override;
-    void refreshOutlineTab() override;
-    void showFileMenuSaveAs(int row) override;
-    void showFileMenuOpen(int row) override;
-    void showFileMenuNew() override;
-    void openSidePanel() override;
-    void documentBackupWritten() override;
-    QWidget* canvasMiniToolbar() const override;
-    void refreshMiniToolbar() override;
-    void placeHoverPanels() override;
-    void activateFromCanvas() override;
-    bool isWordCountShown() const override;
-    void showWordCount(int topics, int characters) override;
-    class QMenu* canvasZoomMenu() const override;
-    void redockCanvas() override;
-    void editTopicLinks(uint kind, class JXOpeObject* object) override;
-    void refreshOutlinePages(bool showOutline) override;
-    void noticeOutlineView(const QString& notice) override;
-    void invalidateTaskPanel() override;
-    void clearFindMarks() override;
-    void showSlidePreviewDock() override;
-    void refreshEncryptAction() override;
-    class QMenu* canvasPageMenu() override;
-    class QMenu* canvasTopicMenu() override;
-    class QMenu* canvasMarkMenu(class JXMark* mark, bool task) override;
-    class QMenu* canvasInfoIconMenu() const override;
-    class QMenu* markGroupPopup() const override;
-    int fillMarkGroupPopup(const QString& group) override;
-    void runCanvasCommand(CanvasCommand command) override;
-
-    // -- editing commands
-    bool wireCommand(QObject* sender, const char* signal, const char* slot, const QString& name) override;
-    QStringList unwiredCommands() const override;
-    void createFormatPainterEntries(Qtitan::RibbonGroup* group) override;
-    void createInsertContentEntries(Qtitan::RibbonGroup* group, QAction* picture, class QMenu* pictureMenu) override;
-    void setGuideAnchor(const QString& name, QWidget* anchor) override;
-    void editTopicLink(int code, class JXMMShape* topic) override;
-    void showSlideOfTopic(class JXMMShape* topic) override;
-    void refreshSlideList(int height) override;
-    void outlineNotice(const QString& notice) override;
-    class QMenu* undoHistoryMenu() const override;
-    void openFormatPanel() override;
-    class QMenu* statusZoomMenu() const override;
-    bool zoomOutlineStep(const QString& step) override;
-    void zoomCanvasTo(int percent) override;
-    class QMenu* contextMarkMenu() const override;
-    class QMenu* contextTagMenu() const override;
-    class QMenu* formatPanelMenu(const QString& objectName) override;
-    QList<QAction*> linkNoteActions() const override;
-    void createCanvasMarkMenus() override;
-
-    // -- format, page style and themes
-    void openThemeEditor() override;
-    void openThemeList() override;
-    QWidget* themeSyncIndicator() const override;
-    void setThemeSyncIndicator(QWidget* indicator) override;
-    void uploadCustomThemes(const QString& url, bool report) override;
-    class NewMapStyle* stylePanel(bool make) override;
-    class DKFontSettingPage* fontPanel(bool make = true) override;
-    void showMiniToolbarOption(bool on) override;
-    QWidget* miniToolbarWidget() const override;
-    void updateMiniToolbar() override;
-    void startFormatPainter() override;
-    void applyRecentTextColor() override;
-    void applyRecentHighlight() override;
-    void toggleTextBold() override;
-    void toggleTextItalic() override;
-    void toggleTextUnderline() override;
-    QWidget* pageStylePanel() const override;
-    bool userSignedOut() const override;
-    void refreshFontSymbolGallery() override;
-    void refreshRecentColors(bool recent) override;
-    class QMenu* markPopupMenu() const override;
-    int fillMarkPopup(const QString& groupName, bool withoutRemoveItem) override;
-    void whenThemeApplied(QObject* context, std::function<void()> slot) override;
-    class QMenu* numberingDropDown() const override;
-    class QMenu* topicInsertMenu(bool make) override;
-    void openPictureOrClipart(bool clipart) override;
-    void refreshDocumentTab(class JXDocument* doc) override;
-    class JXView* styleView() const override;
-    QObject* sharedColorGroup(bool text) const override;
-    QObject* textHighlightGroup() const override;
-    const QVector<QColor>& textHighlightColors() const override;
-    void refreshColorStrip() override;
-    void fillTextColorGallery() override;
-
-    // -- topic content (frame_topic.cpp); the topic's other calls up are
-    // members the window has of its own (updateEncryptAction, galleryView, ...)
-    void updateShapeComment(class JXMMShape* shape = nullptr, bool isUndo = false, bool isHide = false) override;
-    class CommentWidget* commentWidget() const override;
-    void insertHyperlink(int outlineEditIndex = -1) override;
-    void insertAttachment(int outlineEditIndex = -1) override;
-    void insertFunctionDialog(uint type, class JXOpeObject* item, int outlineEditIndex) override;
-    void shapeEditNote() override;
-    void defaultNumbering() override;
-    void addPicture() override;
-    bool buildMarkContextMenu(class JXMark* mark, bool task) override;
-    class CustomRClickMenu* markContextMenu() const override;
-    bool removeTopicTask(class JXMMShape* topic) override;
-    bool hasTaskPanel() override;
-    void setTopicTaskDuration(class JXMMShape* topic, double value) override;
-    Qtitan::RibbonGalleryGroup* shapeColorGroup() const override;
-    Qtitan::RibbonGalleryGroup* textColorGroup() const override;
-    QVector<QColor> textBackgroundPalette() const override;
-    void startDateClicked(const QDate& date) override;
-    class JXView* galleryView() const override;
-    class GalleryMenu* markPopup() const override;
-    Qtitan::RibbonGallery* markGallery() const override;
-    int fillMarkGroupGallery(QString groupName, bool withoutRemoveItem) override;
-    Qtitan::RibbonGalleryGroup* textBackgroundGroup() const override;
-    void refreshColorBar() override;
-    void fillColorGallery() override;
-    void updateRecentColorGalleries(bool recent) override;
-    void endDateClicked(const QDate& date) override;
-
-    // -- slides, presentation and brainstorming
-    QStackedWidget* viewArea() const override;
-    QStackedWidget* previewDockStack(bool create) override;
-    void openSlideDock(bool show) override;
-    void refreshSlideDock() override;
-    void animateSlideDock(bool show, int width) override;
-    bool previewDockAnimating() const override;
-    void openBackstagePrint() override;
-    void fitCanvasForBrainstorming() override;
-    void hideFloatingPanels(bool comments) override;
-    void showNormalView() override;
-    void redockCanvasView() override;
-    QObject* slidesCommandsObject() const override;
-
-    // -- outline, Gantt, tasks and pages
-    void updateOutlineView(const QString& notice) override;
-    void refreshOutlinePage(bool showOutline) override;
-    void refreshOutlineDocumentTab() override;
-    void turnToOutline() override;
-    int currentTheme() const override;
-    void onThemeApplied(QObject* context, const std::function<void(int)>& slot) override;
-    class CommentWidget* makeCommentWidget(QWidget* parent) override;
-    bool isGanttShown() const override;
-    void refreshGanttView(bool full) override;
-    void updateGanttMarkColumns(const QVector<class JXMMShape*>& topics, const QString& groupName) override;
-    QWidget* taskPanelPage() const override;
-    bool dockAnimating() const override;
-
-    // -- file menu, import, export and options
-    bool userSignedIn() const override;
-    QString userNickName() const override;
-    void exportActiveMapToNotes() override;
-    bool canExportToNotes() const override;
-    void addNewDocumentTab(class JXDocument* doc) override;
-    void prepareMarkdownPage() override;
-    MarkdownResult importMarkdownPage(const QString& path, QString* why) override;
-    JXView* commandView() const override;
-    bool cloudUser(QString* userName) const override;
-    bool confirmReplaceFile(const QString& answer, const QString& path) override;
-    void hideGanttChart() override;
-    void jumpToBackstageGallery() override;
-    QWidget* makeWebView(int type, const QString& address) override;
-    void signIn() override;
-    void setMiniToolbarOption(bool on) override;
-    bool hasCloudServices() const override;
-    void openUserCenter() override;
-    void startUpdateCheck() override;
-
-    // -- cloud, web views and services
-    void updateHoverWidgetPos() override;
-    void clearFindHighlights() override;
-    void openFindPanel() override;
-    QWidget* findPanel() const override;
-    void makeToolPanels() override;
-    QWidget* commentPanel() const override;
-    void onThemeApplied(QObject* context, std::function<void()> slot) override;
-    int openDocumentIndex(const QString& path, bool renameModifiedCopy) override;
-    void showDocument(JXDocument* doc) override;
-    void leaveBackstage() override;
-    bool isClosing() const override;
-    void activationKeyPressed() override;
-    bool openRecentFile(const QString& path, const QString& other) override;
-    void saveCustomThemesToCloud(const QString& url, bool report) override;
-    QWidget* themeUploadIndicator() const override;
-    void setThemeUploadIndicator(QWidget* indicator) override;
-    class CefFormulaDialog* formulaDialog(QWidget* owner, const QString& formula) override;
-    void announceUserLogin(bool signedIn) override;
-    void restyleAccountButton() override;
-    void refreshBackstageState() override;
-    QAction* accountSignInAction() const override;
-    QMenu* accountCommandsMenu() const override;
-    void frameActivated() override;
-    void onUserLogin(QObject* context, std::function<void(bool)> slot) override;
-    void startSignIn() override;
-    void newCloudMap() override;
-    bool openDocumentFrom(const QString& path, bool isCloud, int tabIndex, bool isTemplate) override;
-    void saveCloudCopy(JXDocument* doc, bool isTeam, bool isCurDir, bool isShare, const QString& fileName,
-                       bool isPublish, int saveType) override;
-    void exportDocument(int format) override;
-    JXCloudManager* cloudService() const override;
-    QWidget* cloudDocumentsPage() const override;
-    OpenPage* fileOpenPage() const override;
-    SaveAsPage* fileSaveAsPage() const override;
-
+    QObject* commandsObject(const QMetaObject& type) const;
+    QObject* commandReceiver(const char* signature) const;
+    QMainWindow* frameWindow() const;
 private:
     void registerCommands();
     void closeCommands();
     std::unique_ptr<struct CommandsRegistry> m_commands;
+    std::unique_ptr<class WindowFrame> m_frame;   // made first, gone with the last child
+    friend class WindowFrame;
     struct FrameParts* m_parts = nullptr;   // the window's last child: outlives the other children
     // ---- end commands objects
     // ---- resize and temporary files (mainwindow_effects.cpp)
@@ -449,8 +245,8 @@ protected:
 private:
     // ---- full-screen canvas (src/app/frame_present.cpp)
 public slots:
-    void startFullScreen() override;
-    void userSignOut() override;
+    void startFullScreen();
+    void userSignOut();
     // ---- end full-screen canvas
 
     // ---- end central area

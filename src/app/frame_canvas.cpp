@@ -1,5 +1,6 @@
 // The window's commands that the canvas's keys run.
 #include "MainWindow.h"
+#include "WindowFrame.h"
 
 #include "EditCommands.h"
 #include "FindCommands.h"
@@ -7,7 +8,7 @@
 #include "FormulaCommands.h"
 #include "ViewCommands.h"
 
-void MainWindow::runCanvasCommand(CanvasCommand command)
+void WindowFrame::runCanvasCommand(CanvasCommand command)
 {
     switch (command) {
     case CanvasCommand::Copy:
@@ -119,10 +120,10 @@ void MainWindow::runCanvasCommand(CanvasCommand command)
         commands<ViewCommands>()->selectSameTypeAll();
         break;
     case CanvasCommand::FitToWidth:
-        zoomFitToWidth();
+        w.zoomFitToWidth();
         break;
     case CanvasCommand::FitToWindow:
-        fitToWindow();
+        w.fitToWindow();
         break;
     case CanvasCommand::FocusTopic:
         commands<ViewCommands>()->focusTopic();

@@ -1,6 +1,7 @@
 // The frame's side of the find, spelling, update and service commands: what
 // they ask of the window, and the calls of lower folders passed on to them.
 #include "MainWindow.h"
+#include "WindowFrame.h"
 #include "FrameParts.h"
 #include "ExportCommands.h"
 #include "FileMenuCommands.h"
@@ -17,173 +18,173 @@
 #include "ServiceCommands.h"
 #include "UpdateCommands.h"
 
-void MainWindow::updateHoverWidgetPos()
+void WindowFrame::updateHoverWidgetPos()
 {
     commands<FindCommands>()->updateHoverWidgetPos();
 }
 
-void MainWindow::clearFindHighlights()
+void WindowFrame::clearFindHighlights()
 {
     commands<FindCommands>()->clearFindHighlights();
 }
 
-void MainWindow::openFindPanel()
+void WindowFrame::openFindPanel()
 {
     commands<FindCommands>()->showFindReplaceWidget();
 }
 
-QWidget* MainWindow::findPanel() const
+QWidget* WindowFrame::findPanel() const
 {
     return commands<FindCommands>()->findReplaceWidget();
 }
 
-void MainWindow::makeToolPanels()
+void WindowFrame::makeToolPanels()
 {
     commands<TopicCommands>()->createToolWidgets();
 }
 
-QWidget* MainWindow::commentPanel() const
+QWidget* WindowFrame::commentPanel() const
 {
     return commands<TopicCommands>()->commentWidget();
 }
 
-void MainWindow::onThemeApplied(QObject* context, std::function<void()> slot)
+void WindowFrame::onThemeApplied(QObject* context, std::function<void()> slot)
 {
-    connect(this, &MainWindow::themeApplied, context, [slot = std::move(slot)] { slot(); });
+    QObject::connect(&w, &MainWindow::themeApplied, context, [slot = std::move(slot)] { slot(); });
 }
 
-int MainWindow::openDocumentIndex(const QString& path, bool renameModifiedCopy)
+int WindowFrame::openDocumentIndex(const QString& path, bool renameModifiedCopy)
 {
     return commands<DocumentCommands>()->findOpenDocument(path, renameModifiedCopy);
 }
 
-void MainWindow::showDocument(JXDocument* doc)
+void WindowFrame::showDocument(JXDocument* doc)
 {
     commands<DocumentCommands>()->activateDocument(doc);
 }
 
-void MainWindow::leaveBackstage()
+void WindowFrame::leaveBackstage()
 {
-    hideBackstage();
+    w.hideBackstage();
 }
 
-bool MainWindow::isClosing() const
+bool WindowFrame::isClosing() const
 {
-    return m_parts->closing;
+    return w.m_parts->closing;
 }
 
-void MainWindow::activationKeyPressed()
+void WindowFrame::activationKeyPressed()
 {
-    hotKeyOutline();
+    w.hotKeyOutline();
 }
 
-void MainWindow::startUpdateCheck()
+void WindowFrame::startUpdateCheck()
 {
     commands<UpdateCommands>()->checkForUpdate();
 }
 
-bool MainWindow::openRecentFile(const QString& path, const QString& other)
+bool WindowFrame::openRecentFile(const QString& path, const QString& other)
 {
     return commands<ServiceCommands>()->openRecentFile(path, other);
 }
 
-void MainWindow::saveCustomThemesToCloud(const QString& url, bool report)
+void WindowFrame::saveCustomThemesToCloud(const QString& url, bool report)
 {
     commands<ServiceCommands>()->saveCustomThemesToCloud(url, report);
 }
 
-QWidget* MainWindow::themeUploadIndicator() const
+QWidget* WindowFrame::themeUploadIndicator() const
 {
-    return m_parts->themeUploadIndicator;
+    return w.m_parts->themeUploadIndicator;
 }
 
-void MainWindow::setThemeUploadIndicator(QWidget* indicator)
+void WindowFrame::setThemeUploadIndicator(QWidget* indicator)
 {
-    m_parts->themeUploadIndicator = indicator;
+    w.m_parts->themeUploadIndicator = indicator;
 }
 
-CefFormulaDialog* MainWindow::formulaDialog(QWidget* owner, const QString& formula)
+CefFormulaDialog* WindowFrame::formulaDialog(QWidget* owner, const QString& formula)
 {
     return commands<FormulaCommands>()->formulaDialog(owner, formula);
 }
 
-void MainWindow::announceUserLogin(bool signedIn)
+void WindowFrame::announceUserLogin(bool signedIn)
 {
-    emit userLogin(signedIn);
+    emit w.userLogin(signedIn);
 }
 
-void MainWindow::restyleAccountButton()
+void WindowFrame::restyleAccountButton()
 {
-    styleAccountButton();
+    w.styleAccountButton();
 }
 
-void MainWindow::refreshBackstageState()
+void WindowFrame::refreshBackstageState()
 {
     commands<FileMenuCommands>()->initBackstageState();
 }
 
-QAction* MainWindow::accountSignInAction() const
+QAction* WindowFrame::accountSignInAction() const
 {
-    return signInAction();
+    return w.signInAction();
 }
 
-QMenu* MainWindow::accountCommandsMenu() const
+QMenu* WindowFrame::accountCommandsMenu() const
 {
-    return accountMenu();
+    return w.accountMenu();
 }
 
-void MainWindow::frameActivated()
+void WindowFrame::frameActivated()
 {
-    windowActivated();
+    w.windowActivated();
 }
 
-void MainWindow::onUserLogin(QObject* context, std::function<void(bool)> slot)
+void WindowFrame::onUserLogin(QObject* context, std::function<void(bool)> slot)
 {
-    connect(this, &MainWindow::userLogin, context, [slot = std::move(slot)](bool signedIn) { slot(signedIn); });
+    QObject::connect(&w, &MainWindow::userLogin, context, [slot = std::move(slot)](bool signedIn) { slot(signedIn); });
 }
 
-void MainWindow::startSignIn()
+void WindowFrame::startSignIn()
 {
     AccountService::userSignIn(this);
 }
 
-void MainWindow::newCloudMap()
+void WindowFrame::newCloudMap()
 {
     commands<DocumentCommands>()->newDrawing(true, false);
 }
 
-bool MainWindow::openDocumentFrom(const QString& path, bool isCloud, int tabIndex, bool isTemplate)
+bool WindowFrame::openDocumentFrom(const QString& path, bool isCloud, int tabIndex, bool isTemplate)
 {
     return commands<DocumentCommands>()->openDocumentFile(path, isCloud, tabIndex, isTemplate);
 }
 
-void MainWindow::saveCloudCopy(JXDocument* doc, bool isTeam, bool isCurDir, bool isShare, const QString& fileName,
+void WindowFrame::saveCloudCopy(JXDocument* doc, bool isTeam, bool isCurDir, bool isShare, const QString& fileName,
                                bool isPublish, int saveType)
 {
     commands<DocumentCommands>()->saveCloudFile(doc, isTeam, isCurDir, isShare, fileName, isPublish, saveType);
 }
 
-void MainWindow::exportDocument(int format)
+void WindowFrame::exportDocument(int format)
 {
     commands<ExportCommands>()->exportFormat(format);
 }
 
-JXCloudManager* MainWindow::cloudService() const
+JXCloudManager* WindowFrame::cloudService() const
 {
     return commands<DocumentCommands>()->cloudManager();
 }
 
-QWidget* MainWindow::cloudDocumentsPage() const
+QWidget* WindowFrame::cloudDocumentsPage() const
 {
     return commands<FileMenuCommands>()->cloudDocumentsView();
 }
 
-OpenPage* MainWindow::fileOpenPage() const
+OpenPage* WindowFrame::fileOpenPage() const
 {
     return commands<FileMenuCommands>()->openPage();
 }
 
-SaveAsPage* MainWindow::fileSaveAsPage() const
+SaveAsPage* WindowFrame::fileSaveAsPage() const
 {
     return commands<FileMenuCommands>()->saveAsPage();
 }

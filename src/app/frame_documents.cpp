@@ -1,5 +1,6 @@
 // What the documents ask of the subsystems above them, and the window's drag and drop.
 #include "MainWindow.h"
+#include "WindowFrame.h"
 #include "FileMenuCommands.h"
 #include "ExportCommands.h"
 #include "ImportCommands.h"
@@ -15,201 +16,201 @@
 #include "GalleryMenu.h"
 #include "TipWidget.h"
 
-QString MainWindow::mapImportKind(const QString& path) const
+QString WindowFrame::mapImportKind(const QString& path) const
 {
     return ImportCommands::importKindOf(path);
 }
 
-bool MainWindow::importMapFile(const QString& path, const QString& kind)
+bool WindowFrame::importMapFile(const QString& path, const QString& kind)
 {
     return commands<ImportCommands>()->importForeignFile(path, kind);
 }
 
-bool MainWindow::importMarkdownOutline(const QString& path)
+bool WindowFrame::importMarkdownOutline(const QString& path)
 {
     return commands<ImportCommands>()->importOutlineFile(path, true);
 }
 
-QString MainWindow::documentOpenFilters() const
+QString WindowFrame::documentOpenFilters() const
 {
     return ImportCommands::openFilters();
 }
 
-bool MainWindow::exportDocumentTo(const QString& path, const QString& filter)
+bool WindowFrame::exportDocumentTo(const QString& path, const QString& filter)
 {
     return commands<ExportCommands>()->exportDocumentAs(path, filter);
 }
 
-quint64 MainWindow::windowInstanceId() const
+quint64 WindowFrame::windowInstanceId() const
 {
-    return instanceId();
+    return w.instanceId();
 }
 
-void MainWindow::refreshFileMenu()
+void WindowFrame::refreshFileMenu()
 {
-    updateBackstageMenu();
+    w.updateBackstageMenu();
 }
 
-void MainWindow::activateFileMenuPage()
+void WindowFrame::activateFileMenuPage()
 {
-    changePageActive(true);
+    w.changePageActive(true);
 }
 
-void MainWindow::restartSaveBubble()
+void WindowFrame::restartSaveBubble()
 {
-    restartBubbleTimer();
+    w.restartBubbleTimer();
 }
 
-void MainWindow::closeSlidePreviewDock()
+void WindowFrame::closeSlidePreviewDock()
 {
     closeSlideDockWidget(false);
 }
 
-void MainWindow::leaveFullScreen()
+void WindowFrame::leaveFullScreen()
 {
     showNormalView();
 }
 
-void MainWindow::clearPendingTemplate()
+void WindowFrame::clearPendingTemplate()
 {
     if (NewPage* page = commands<FileMenuCommands>()->newPage())
         page->setPendingTemplateIndex(-1);
 }
 
-void MainWindow::showDocumentOutline()
+void WindowFrame::showDocumentOutline()
 {
     turnToOutline();
 }
 
-void MainWindow::refreshOutlineTab()
+void WindowFrame::refreshOutlineTab()
 {
     refreshOutlineDocumentTab();
 }
 
-void MainWindow::showFileMenuSaveAs(int row)
+void WindowFrame::showFileMenuSaveAs(int row)
 {
-    jumpToBackstageSaveAs(row);
+    w.jumpToBackstageSaveAs(row);
 }
 
-void MainWindow::showFileMenuOpen(int row)
+void WindowFrame::showFileMenuOpen(int row)
 {
-    jumpToBackstageOpen(row);
+    w.jumpToBackstageOpen(row);
 }
 
-void MainWindow::showFileMenuNew()
+void WindowFrame::showFileMenuNew()
 {
-    jumpToBackstageNew();
+    w.jumpToBackstageNew();
 }
 
-void MainWindow::openSidePanel()
+void WindowFrame::openSidePanel()
 {
     closeDockWidget(true);
 }
 
-void MainWindow::documentBackupWritten()
+void WindowFrame::documentBackupWritten()
 {
-    backupWritten();
+    w.backupWritten();
 }
 
-QWidget* MainWindow::canvasMiniToolbar() const
+QWidget* WindowFrame::canvasMiniToolbar() const
 {
     return commands<FormatCommands>()->miniToolbar();
 }
 
-void MainWindow::placeHoverPanels()
+void WindowFrame::placeHoverPanels()
 {
     updateHoverWidgetPos();
 }
 
-void MainWindow::activateFromCanvas()
+void WindowFrame::activateFromCanvas()
 {
-    windowActivated();
+    w.windowActivated();
 }
 
-bool MainWindow::isWordCountShown() const
+bool WindowFrame::isWordCountShown() const
 {
-    return wordCountBalloon() && wordCountBalloon()->isVisible();
+    return w.wordCountBalloon() && w.wordCountBalloon()->isVisible();
 }
 
-void MainWindow::showWordCount(int topics, int characters)
+void WindowFrame::showWordCount(int topics, int characters)
 {
-    showTipAt(topics, characters);
+    w.showTipAt(topics, characters);
 }
 
-QMenu* MainWindow::canvasZoomMenu() const
+QMenu* WindowFrame::canvasZoomMenu() const
 {
-    return zoomMenu();
+    return w.zoomMenu();
 }
 
-void MainWindow::redockCanvas()
+void WindowFrame::redockCanvas()
 {
     redockCanvasView();
 }
 
-void MainWindow::editTopicLinks(uint kind, JXOpeObject* object)
+void WindowFrame::editTopicLinks(uint kind, JXOpeObject* object)
 {
     insertFunctionDialog(kind, object, -1);
 }
 
-void MainWindow::refreshOutlinePages(bool showOutline)
+void WindowFrame::refreshOutlinePages(bool showOutline)
 {
     refreshOutlinePage(showOutline);
 }
 
-void MainWindow::noticeOutlineView(const QString& notice)
+void WindowFrame::noticeOutlineView(const QString& notice)
 {
     updateOutlineView(notice);
 }
 
-void MainWindow::invalidateTaskPanel()
+void WindowFrame::invalidateTaskPanel()
 {
-    invalidateTaskState();
+    w.invalidateTaskState();
 }
 
-void MainWindow::clearFindMarks()
+void WindowFrame::clearFindMarks()
 {
     clearFindHighlights();
 }
 
-void MainWindow::showSlidePreviewDock()
+void WindowFrame::showSlidePreviewDock()
 {
     closeSlideDockWidget(true);
 }
 
-void MainWindow::refreshEncryptAction()
+void WindowFrame::refreshEncryptAction()
 {
     updateEncryptAction();
 }
 
-QMenu* MainWindow::canvasPageMenu()
+QMenu* WindowFrame::canvasPageMenu()
 {
     CanvasMenus* menus = commands<CanvasMenus>();
     menus->buildPageContextMenu();
     return menus->pageContextMenu();
 }
 
-QMenu* MainWindow::canvasTopicMenu()
+QMenu* WindowFrame::canvasTopicMenu()
 {
     CanvasMenus* menus = commands<CanvasMenus>();
     return menus->buildTopicContextMenu() ? menus->topicContextMenu() : nullptr;
 }
 
-QMenu* MainWindow::canvasMarkMenu(JXMark* mark, bool task)
+QMenu* WindowFrame::canvasMarkMenu(JXMark* mark, bool task)
 {
     return buildMarkContextMenu(mark, task) ? markContextMenu() : nullptr;
 }
 
-QMenu* MainWindow::canvasInfoIconMenu() const
+QMenu* WindowFrame::canvasInfoIconMenu() const
 {
     return commands<CanvasMenus>()->infoIconMenu();
 }
 
-QMenu* MainWindow::markGroupPopup() const
+QMenu* WindowFrame::markGroupPopup() const
 {
     return markPopup();
 }
 
-int MainWindow::fillMarkGroupPopup(const QString& group)
+int WindowFrame::fillMarkGroupPopup(const QString& group)
 {
     return fillMarkGroupGallery(group, false);
 }

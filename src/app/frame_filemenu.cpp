@@ -1,5 +1,6 @@
 // Calls up from the file menu, import, export and options commands.
 #include "MainWindow.h"
+#include "WindowFrame.h"
 #include "FrameParts.h"
 #include "GanttCommands.h"
 #include "UpdateCommands.h"
@@ -14,47 +15,47 @@
 #include "NoteExportDialog.h"
 #include "SignInRecord.h"
 
-bool MainWindow::userSignedIn() const
+bool WindowFrame::userSignedIn() const
 {
-    return m_parts->userSignedIn;
+    return w.m_parts->userSignedIn;
 }
 
-QString MainWindow::userNickName() const
+QString WindowFrame::userNickName() const
 {
-    return m_parts->userNickName;
+    return w.m_parts->userNickName;
 }
 
-void MainWindow::exportActiveMapToNotes()
+void WindowFrame::exportActiveMapToNotes()
 {
     NoteExport::exportActiveMap(this);
 }
 
-bool MainWindow::canExportToNotes() const
+bool WindowFrame::canExportToNotes() const
 {
     return CefYoudaoNoteDialog::isAvailable();
 }
 
-void MainWindow::addNewDocumentTab(JXDocument* doc)
+void WindowFrame::addNewDocumentTab(JXDocument* doc)
 {
     commands<DocumentCommands>()->addDocumentTab(doc, -1);
 }
 
-void MainWindow::prepareMarkdownPage()
+void WindowFrame::prepareMarkdownPage()
 {
     if (CefMarkdownDialog::webEngineAvailable())
-        CefMarkdownDialog::reusable(this)->preparePage();
+        CefMarkdownDialog::reusable(&w)->preparePage();
 }
 
-AppFrame::MarkdownResult MainWindow::importMarkdownPage(const QString& path, QString* why)
+AppFrame::MarkdownResult WindowFrame::importMarkdownPage(const QString& path, QString* why)
 {
     if (!CefMarkdownDialog::webEngineAvailable(why))
         return MarkdownNoPage;
-    CefMarkdownDialog* dialog = CefMarkdownDialog::reusable(this);
-    const QMetaObject::Connection rows = connect(dialog, &CefMarkdownDialog::outputHtml,
+    CefMarkdownDialog* dialog = CefMarkdownDialog::reusable(&w);
+    const QMetaObject::Connection rows = QObject::connect(dialog, &CefMarkdownDialog::outputHtml,
                                                  commands<ImportCommands>(), &ImportCommands::importDataFromHtml);
     dialog->loadMarkdownFile(path);
     dialog->exec();
-    disconnect(rows);
+    QObject::disconnect(rows);
     switch (dialog->outcome()) {
     case CefMarkdownDialog::Imported:
         return MarkdownImported;
@@ -67,12 +68,12 @@ AppFrame::MarkdownResult MainWindow::importMarkdownPage(const QString& path, QSt
     }
 }
 
-JXView* MainWindow::commandView() const
+JXView* WindowFrame::commandView() const
 {
-    return ribbonView();
+    return w.ribbonView();
 }
 
-bool MainWindow::cloudUser(QString* userName) const
+bool WindowFrame::cloudUser(QString* userName) const
 {
     if (!JXCloudManager::isSignedIn())
         return false;
@@ -81,42 +82,42 @@ bool MainWindow::cloudUser(QString* userName) const
     return true;
 }
 
-bool MainWindow::confirmReplaceFile(const QString& answer, const QString& path)
+bool WindowFrame::confirmReplaceFile(const QString& answer, const QString& path)
 {
     return commands<DocumentCommands>()->mayReplaceFile(answer, path);
 }
 
-void MainWindow::hideGanttChart()
+void WindowFrame::hideGanttChart()
 {
     if (isGanttShown())
         commands<GanttCommands>()->setGantToHide();
 }
 
-QWidget* MainWindow::makeWebView(int type, const QString& address)
+QWidget* WindowFrame::makeWebView(int type, const QString& address)
 {
     if (!CefGeneralView::isAllowedAddress(address))
         return nullptr;
-    auto* view = new CefGeneralView(this, this, type, address);
-    connect(this, &MainWindow::userLogin, view, &CefGeneralView::refresh);
+    auto* view = new CefGeneralView(&w, &w, type, address);
+    QObject::connect(&w, &MainWindow::userLogin, view, &CefGeneralView::refresh);
     return view;
 }
 
-void MainWindow::signIn()
+void WindowFrame::signIn()
 {
     startSignIn();
 }
 
-void MainWindow::setMiniToolbarOption(bool on)
+void WindowFrame::setMiniToolbarOption(bool on)
 {
     commands<FormatCommands>()->showShortBar(on);
 }
 
-bool MainWindow::hasCloudServices() const
+bool WindowFrame::hasCloudServices() const
 {
     return commands<DocumentCommands>()->cloudManager() != nullptr;
 }
 
-void MainWindow::openUserCenter()
+void WindowFrame::openUserCenter()
 {
     if (commands<DocumentCommands>()->isSignedIn())
         AccountService::displayUserInfo(this, 0);

@@ -1,5 +1,6 @@
 // The window's calls up from the format, page style and theme commands.
 #include "MainWindow.h"
+#include "WindowFrame.h"
 #include "FrameParts.h"
 #include "OptionsCommands.h"
 #include "DocumentCommands.h"
@@ -18,44 +19,44 @@
 #include "ShortcutBar.h"
 #include "ThemeCommands.h"
 
-void MainWindow::openThemeEditor()
+void WindowFrame::openThemeEditor()
 {
     commands<ThemeCommands>()->extractDocumentTheme();
 }
 
-void MainWindow::openThemeList()
+void WindowFrame::openThemeList()
 {
     commands<ThemeCommands>()->manageCustomThemes();
 }
 
-QWidget* MainWindow::themeSyncIndicator() const
+QWidget* WindowFrame::themeSyncIndicator() const
 {
     return themeUploadIndicator();
 }
 
-void MainWindow::setThemeSyncIndicator(QWidget* indicator)
+void WindowFrame::setThemeSyncIndicator(QWidget* indicator)
 {
     setThemeUploadIndicator(indicator);
 }
 
-void MainWindow::uploadCustomThemes(const QString& url, bool report)
+void WindowFrame::uploadCustomThemes(const QString& url, bool report)
 {
     saveCustomThemesToCloud(url, report);
 }
 
-NewMapStyle* MainWindow::stylePanel(bool make)
+NewMapStyle* WindowFrame::stylePanel(bool make)
 {
     if (make)
-        createSidePanels();
-    return mapStyle();
+        w.createSidePanels();
+    return w.mapStyle();
 }
 
-DKFontSettingPage* MainWindow::fontPanel(bool make)
+DKFontSettingPage* WindowFrame::fontPanel(bool make)
 {
-    return make ? ensureFontSettingPage() : fontSettingPage();
+    return make ? w.ensureFontSettingPage() : w.fontSettingPage();
 }
 
-void MainWindow::showMiniToolbarOption(bool on)
+void WindowFrame::showMiniToolbarOption(bool on)
 {
     OptionPage* options = commands<OptionsCommands>()->optionPage();
     if (OptNormalPage* general = options ? options->generalSection() : nullptr)
@@ -63,169 +64,169 @@ void MainWindow::showMiniToolbarOption(bool on)
             box->setChecked(on);
 }
 
-QWidget* MainWindow::miniToolbarWidget() const
+QWidget* WindowFrame::miniToolbarWidget() const
 {
     return commands<FormatCommands>()->miniToolbar();
 }
 
-void MainWindow::updateMiniToolbar()
+void WindowFrame::updateMiniToolbar()
 {
     commands<FormatCommands>()->updateMiniToolbar();
 }
 
-void MainWindow::startFormatPainter()
+void WindowFrame::startFormatPainter()
 {
     commands<FormatCommands>()->formatPainterSlot();
 }
 
-void MainWindow::applyRecentTextColor()
+void WindowFrame::applyRecentTextColor()
 {
     commands<FormatCommands>()->recentFontColorClicked();
 }
 
-void MainWindow::applyRecentHighlight()
+void WindowFrame::applyRecentHighlight()
 {
     commands<FormatCommands>()->recentFontBkColorClicked();
 }
 
-void MainWindow::toggleTextBold()
+void WindowFrame::toggleTextBold()
 {
     commands<FormatCommands>()->shortCutTextBold();
 }
 
-void MainWindow::toggleTextItalic()
+void WindowFrame::toggleTextItalic()
 {
     commands<FormatCommands>()->shortCutTextItalic();
 }
 
-void MainWindow::toggleTextUnderline()
+void WindowFrame::toggleTextUnderline()
 {
     commands<FormatCommands>()->shortCutTextUnderline();
 }
 
-QWidget* MainWindow::pageStylePanel() const
+QWidget* WindowFrame::pageStylePanel() const
 {
-    return m_parts->pageFormatPanel;
+    return w.m_parts->pageFormatPanel;
 }
 
-bool MainWindow::userSignedOut() const
+bool WindowFrame::userSignedOut() const
 {
-    return !m_parts->userId.isEmpty() && !m_parts->userSignedIn;
+    return !w.m_parts->userId.isEmpty() && !w.m_parts->userSignedIn;
 }
 
-void MainWindow::refreshFontSymbolGallery()
+void WindowFrame::refreshFontSymbolGallery()
 {
     TopicCommands::updateFontSymbolGallery(commands<PageStyleCommands>()->symbolGroup());
 }
 
-void MainWindow::refreshRecentColors(bool recent)
+void WindowFrame::refreshRecentColors(bool recent)
 {
     commands<PageStyleCommands>()->updateRecentColorGalleries(recent);
 }
 
-QMenu* MainWindow::markPopupMenu() const
+QMenu* WindowFrame::markPopupMenu() const
 {
     return commands<PageStyleCommands>()->markPopup();
 }
 
-int MainWindow::fillMarkPopup(const QString& groupName, bool withoutRemoveItem)
+int WindowFrame::fillMarkPopup(const QString& groupName, bool withoutRemoveItem)
 {
     return commands<PageStyleCommands>()->fillMarkGroupGallery(groupName, withoutRemoveItem);
 }
 
-void MainWindow::whenThemeApplied(QObject* context, std::function<void()> slot)
+void WindowFrame::whenThemeApplied(QObject* context, std::function<void()> slot)
 {
-    connect(this, &MainWindow::themeApplied, context, std::move(slot));
+    QObject::connect(&w, &MainWindow::themeApplied, context, std::move(slot));
 }
 
-QMenu* MainWindow::numberingDropDown() const
+QMenu* WindowFrame::numberingDropDown() const
 {
     return commands<TopicCommands>()->numberingMenu();
 }
 
-QMenu* MainWindow::topicInsertMenu(bool make)
+QMenu* WindowFrame::topicInsertMenu(bool make)
 {
     CanvasMenus* menus = commands<CanvasMenus>();
     return make ? menus->createInsertMenu() : menus->insertMenu();
 }
 
-void MainWindow::openPictureOrClipart(bool clipart)
+void WindowFrame::openPictureOrClipart(bool clipart)
 {
     commands<TopicCommands>()->addPictureOrClipart(clipart);
 }
 
-void MainWindow::refreshDocumentTab(JXDocument* doc)
+void WindowFrame::refreshDocumentTab(JXDocument* doc)
 {
     commands<DocumentCommands>()->updateDocumentTab(doc);
 }
 
-JXView* MainWindow::styleView() const
+JXView* WindowFrame::styleView() const
 {
     return commands<PageStyleCommands>()->galleryView();
 }
 
-QObject* MainWindow::sharedColorGroup(bool text) const
+QObject* WindowFrame::sharedColorGroup(bool text) const
 {
     return text ? PageStyleCommands::s_textColorGroup : PageStyleCommands::s_shapeColorGroup;
 }
 
-QObject* MainWindow::textHighlightGroup() const
+QObject* WindowFrame::textHighlightGroup() const
 {
     return commands<PageStyleCommands>()->textBackgroundGroup();
 }
 
-const QVector<QColor>& MainWindow::textHighlightColors() const
+const QVector<QColor>& WindowFrame::textHighlightColors() const
 {
     return PageStyleCommands::textBackgroundColors;
 }
 
-void MainWindow::refreshColorStrip()
+void WindowFrame::refreshColorStrip()
 {
     commands<PageStyleCommands>()->refreshColorBar();
 }
 
-void MainWindow::fillTextColorGallery()
+void WindowFrame::fillTextColorGallery()
 {
     commands<PageStyleCommands>()->fillColorGallery();
 }
 
 // The topic's calls up into the page style galleries.
-JXView* MainWindow::galleryView() const
+JXView* WindowFrame::galleryView() const
 {
     return commands<PageStyleCommands>()->galleryView();
 }
 
-GalleryMenu* MainWindow::markPopup() const
+GalleryMenu* WindowFrame::markPopup() const
 {
     return commands<PageStyleCommands>()->markPopup();
 }
 
-Qtitan::RibbonGallery* MainWindow::markGallery() const
+Qtitan::RibbonGallery* WindowFrame::markGallery() const
 {
     return commands<PageStyleCommands>()->markGallery();
 }
 
-int MainWindow::fillMarkGroupGallery(QString groupName, bool withoutRemoveItem)
+int WindowFrame::fillMarkGroupGallery(QString groupName, bool withoutRemoveItem)
 {
     return commands<PageStyleCommands>()->fillMarkGroupGallery(groupName, withoutRemoveItem);
 }
 
-Qtitan::RibbonGalleryGroup* MainWindow::textBackgroundGroup() const
+Qtitan::RibbonGalleryGroup* WindowFrame::textBackgroundGroup() const
 {
     return commands<PageStyleCommands>()->textBackgroundGroup();
 }
 
-void MainWindow::refreshColorBar()
+void WindowFrame::refreshColorBar()
 {
     commands<PageStyleCommands>()->refreshColorBar();
 }
 
-void MainWindow::fillColorGallery()
+void WindowFrame::fillColorGallery()
 {
     commands<PageStyleCommands>()->fillColorGallery();
 }
 
-void MainWindow::updateRecentColorGalleries(bool recent)
+void WindowFrame::updateRecentColorGalleries(bool recent)
 {
     commands<PageStyleCommands>()->updateRecentColorGalleries(recent);
 }

@@ -1,74 +1,75 @@
 // The window's calls up to outline mode, the Gantt chart and the pages.
 #include "MainWindow.h"
+#include "WindowFrame.h"
 #include "FrameParts.h"
 
 #include "CommentWidget.h"
 #include "GanttCommands.h"
 #include "OutlineCommands.h"
 
-void MainWindow::updateOutlineView(const QString& notice)
+void WindowFrame::updateOutlineView(const QString& notice)
 {
     if (OutlineCommands* outline = commands<OutlineCommands>())
         outline->updateOutlineView(notice);
 }
 
-void MainWindow::refreshOutlinePage(bool showOutline)
+void WindowFrame::refreshOutlinePage(bool showOutline)
 {
     if (OutlineCommands* outline = commands<OutlineCommands>())
         outline->refreshOutlinePage(showOutline);
 }
 
-void MainWindow::refreshOutlineDocumentTab()
+void WindowFrame::refreshOutlineDocumentTab()
 {
     if (OutlineCommands* outline = commands<OutlineCommands>())
         outline->refreshOutlineDocumentTab();
 }
 
-void MainWindow::turnToOutline()
+void WindowFrame::turnToOutline()
 {
     if (OutlineCommands* outline = commands<OutlineCommands>())
         outline->turnToOutline();
 }
 
-int MainWindow::currentTheme() const
+int WindowFrame::currentTheme() const
 {
-    return RibbonWindow::currentTheme();
+    return w.RibbonWindow::currentTheme();
 }
 
-void MainWindow::onThemeApplied(QObject* context, const std::function<void(int)>& slot)
+void WindowFrame::onThemeApplied(QObject* context, const std::function<void(int)>& slot)
 {
-    connect(this, &MainWindow::themeApplied, context, slot);
+    QObject::connect(&w, &MainWindow::themeApplied, context, slot);
 }
 
-CommentWidget* MainWindow::makeCommentWidget(QWidget* parent)
+CommentWidget* WindowFrame::makeCommentWidget(QWidget* parent)
 {
     return new CommentWidget(this, parent);
 }
 
-bool MainWindow::isGanttShown() const
+bool WindowFrame::isGanttShown() const
 {
     GanttCommands* gantt = commands<GanttCommands>();
     return gantt && gantt->isGanttShown();
 }
 
-void MainWindow::refreshGanttView(bool full)
+void WindowFrame::refreshGanttView(bool full)
 {
     if (GanttCommands* gantt = commands<GanttCommands>())
         gantt->refreshGanttView(full);
 }
 
-void MainWindow::updateGanttMarkColumns(const QVector<JXMMShape*>& topics, const QString& groupName)
+void WindowFrame::updateGanttMarkColumns(const QVector<JXMMShape*>& topics, const QString& groupName)
 {
     if (GanttCommands* gantt = commands<GanttCommands>())
         gantt->updateGanttMarkColumns(topics, groupName);
 }
 
-QWidget* MainWindow::taskPanelPage() const
+QWidget* WindowFrame::taskPanelPage() const
 {
-    return m_parts->taskPanel;
+    return w.m_parts->taskPanel;
 }
 
-bool MainWindow::dockAnimating() const
+bool WindowFrame::dockAnimating() const
 {
-    return isDockAnimating();
+    return w.isDockAnimating();
 }

@@ -2,6 +2,7 @@
 // ribbon window and what the full-screen canvas needs of the frame. Once the
 // commands objects are gone (the window closing) the forwards do nothing.
 #include "MainWindow.h"
+#include "WindowFrame.h"
 
 #include "CommentWidget.h"
 #include "FindReplaceWidget.h"
@@ -13,25 +14,25 @@ void MainWindow::startFullScreen()
         present->startFullScreen(sender());
 }
 
-void MainWindow::showNormalView()
+void WindowFrame::showNormalView()
 {
     if (PresentCommands* present = commands<PresentCommands>())
         present->showNormalView();
 }
 
-void MainWindow::redockCanvasView()
+void WindowFrame::redockCanvasView()
 {
     if (PresentCommands* present = commands<PresentCommands>())
         present->redockCanvasView();
 }
 
-void MainWindow::fitCanvasForBrainstorming()
+void WindowFrame::fitCanvasForBrainstorming()
 {
-    fitToWindow(true);
+    w.fitToWindow(true);
 }
 
 // The floating panels that would stay behind the full-screen canvas.
-void MainWindow::hideFloatingPanels(bool comments)
+void WindowFrame::hideFloatingPanels(bool comments)
 {
     if (QWidget* find = findPanel(); find && find->isVisible())
         find->hide();

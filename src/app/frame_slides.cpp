@@ -1,5 +1,6 @@
 // The window's side of the slides: the view area and the preview dock.
 #include "MainWindow.h"
+#include "WindowFrame.h"
 #include "FrameParts.h"
 #include "GanttCommands.h"
 
@@ -11,40 +12,40 @@
 
 #include <QStackedWidget>
 
-QStackedWidget* MainWindow::viewArea() const
+QStackedWidget* WindowFrame::viewArea() const
 {
-    return m_parts->viewArea;
+    return w.m_parts->viewArea;
 }
 
-QStackedWidget* MainWindow::previewDockStack(bool create)
+QStackedWidget* WindowFrame::previewDockStack(bool create)
 {
     if (create)
-        createPreviewDock();
-    return m_parts->previewStack;
+        w.createPreviewDock();
+    return w.m_parts->previewStack;
 }
 
-void MainWindow::openSlideDock(bool show)
+void WindowFrame::openSlideDock(bool show)
 {
     closeSlideDockWidget(show);
 }
 
-void MainWindow::refreshSlideDock()
+void WindowFrame::refreshSlideDock()
 {
-    slidePreviewRefresh();
+    w.slidePreviewRefresh();
 }
 
-bool MainWindow::previewDockAnimating() const
+bool WindowFrame::previewDockAnimating() const
 {
-    return isDockAnimating();
+    return w.isDockAnimating();
 }
 
-void MainWindow::animateSlideDock(bool isShow, int width)
+void WindowFrame::animateSlideDock(bool isShow, int width)
 {
-    if (!m_parts->previewDock || isShow == m_parts->previewDock->isVisible())
+    if (!w.m_parts->previewDock || isShow == w.m_parts->previewDock->isVisible())
         return;
-    DockWidthAnimation* anim = isShow ? m_parts->previewOpenAnim : m_parts->previewCloseAnim;
+    DockWidthAnimation* anim = isShow ? w.m_parts->previewOpenAnim : w.m_parts->previewCloseAnim;
     DockWidthAnimation::setLocked(true);
-    m_parts->previewFrames = 0;
+    w.m_parts->previewFrames = 0;
     anim->stop();
     anim->setDuration(400);
     anim->setEasingCurve(QEasingCurve::OutCubic);
@@ -53,12 +54,12 @@ void MainWindow::animateSlideDock(bool isShow, int width)
             commands<GanttCommands>()->closeGanttView();
             commands<GanttCommands>()->setGanttActionChecked(false);
         }
-        m_parts->previewTitleBar->dockOpen = true;
-        m_parts->previewDock->showNormal();
+        w.m_parts->previewTitleBar->dockOpen = true;
+        w.m_parts->previewDock->showNormal();
         anim->setStartValue(0);
         anim->setEndValue(width);
     } else {
-        m_parts->previewTitleBar->dockOpen = false;
+        w.m_parts->previewTitleBar->dockOpen = false;
         anim->setStartValue(width);
         anim->setEndValue(0);
     }
@@ -68,12 +69,12 @@ void MainWindow::animateSlideDock(bool isShow, int width)
     anim->setEasingCurve(curve);
 }
 
-void MainWindow::openBackstagePrint()
+void WindowFrame::openBackstagePrint()
 {
-    jumpToBackstagePrint();
+    w.jumpToBackstagePrint();
 }
 
-QObject* MainWindow::slidesCommandsObject() const
+QObject* WindowFrame::slidesCommandsObject() const
 {
     return commands<SlidesCommands>();
 }

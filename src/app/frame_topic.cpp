@@ -1,6 +1,7 @@
 // Calls up from the canvas to the topic content commands, and the task
 // panel's part of the mark menu.
 #include "MainWindow.h"
+#include "WindowFrame.h"
 #include "PageStyleCommands.h"
 #include "GanttCommands.h"
 #include "JXMMShape.h"
@@ -9,57 +10,57 @@
 #include "TaskinFmtWidget.h"
 #include "TopicCommands.h"
 
-void MainWindow::updateShapeComment(JXMMShape* shape, bool isUndo, bool isHide)
+void WindowFrame::updateShapeComment(JXMMShape* shape, bool isUndo, bool isHide)
 {
     commands<TopicCommands>()->updateShapeComment(shape, isUndo, isHide);
 }
 
-CommentWidget* MainWindow::commentWidget() const
+CommentWidget* WindowFrame::commentWidget() const
 {
     return commands<TopicCommands>()->commentWidget();
 }
 
-void MainWindow::insertHyperlink(int outlineEditIndex)
+void WindowFrame::insertHyperlink(int outlineEditIndex)
 {
     commands<TopicCommands>()->insertHyperlink(outlineEditIndex);
 }
 
-void MainWindow::insertAttachment(int outlineEditIndex)
+void WindowFrame::insertAttachment(int outlineEditIndex)
 {
     commands<TopicCommands>()->insertAttachment(outlineEditIndex);
 }
 
-void MainWindow::insertFunctionDialog(uint type, JXOpeObject* item, int outlineEditIndex)
+void WindowFrame::insertFunctionDialog(uint type, JXOpeObject* item, int outlineEditIndex)
 {
     commands<TopicCommands>()->insertFunctionDialog(type, item, outlineEditIndex);
 }
 
-void MainWindow::shapeEditNote()
+void WindowFrame::shapeEditNote()
 {
     commands<TopicCommands>()->shapeEditNote();
 }
 
-void MainWindow::defaultNumbering()
+void WindowFrame::defaultNumbering()
 {
     commands<TopicCommands>()->defaultNumbering();
 }
 
-void MainWindow::addPicture()
+void WindowFrame::addPicture()
 {
     commands<TopicCommands>()->addPicture();
 }
 
-bool MainWindow::buildMarkContextMenu(JXMark* mark, bool task)
+bool WindowFrame::buildMarkContextMenu(JXMark* mark, bool task)
 {
     return commands<MarkCommands>()->buildMarkContextMenu(mark, task);
 }
 
-CustomRClickMenu* MainWindow::markContextMenu() const
+CustomRClickMenu* WindowFrame::markContextMenu() const
 {
     return commands<MarkCommands>()->markContextMenu();
 }
 
-bool MainWindow::removeTopicTask(JXMMShape* topic)
+bool WindowFrame::removeTopicTask(JXMMShape* topic)
 {
     TaskinFmtWidget* panel = commands<GanttCommands>()->builtTaskPanel();
     if (!panel)
@@ -69,12 +70,12 @@ bool MainWindow::removeTopicTask(JXMMShape* topic)
     return true;
 }
 
-bool MainWindow::hasTaskPanel()
+bool WindowFrame::hasTaskPanel()
 {
     return commands<GanttCommands>()->builtTaskPanel() != nullptr;
 }
 
-void MainWindow::setTopicTaskDuration(JXMMShape* topic, double value)
+void WindowFrame::setTopicTaskDuration(JXMMShape* topic, double value)
 {
     if (TaskinFmtWidget* panel = commands<GanttCommands>()->builtTaskPanel()) {
         panel->updateFromSelection(topic, false);
@@ -82,27 +83,27 @@ void MainWindow::setTopicTaskDuration(JXMMShape* topic, double value)
     }
 }
 
-Qtitan::RibbonGalleryGroup* MainWindow::shapeColorGroup() const
+Qtitan::RibbonGalleryGroup* WindowFrame::shapeColorGroup() const
 {
     return PageStyleCommands::s_shapeColorGroup;
 }
 
-Qtitan::RibbonGalleryGroup* MainWindow::textColorGroup() const
+Qtitan::RibbonGalleryGroup* WindowFrame::textColorGroup() const
 {
     return PageStyleCommands::s_textColorGroup;
 }
 
-QVector<QColor> MainWindow::textBackgroundPalette() const
+QVector<QColor> WindowFrame::textBackgroundPalette() const
 {
     return PageStyleCommands::textBackgroundColors;
 }
 
-void MainWindow::startDateClicked(const QDate& date)
+void WindowFrame::startDateClicked(const QDate& date)
 {
     commands<GanttCommands>()->startDateClicked(date);
 }
 
-void MainWindow::endDateClicked(const QDate& date)
+void WindowFrame::endDateClicked(const QDate& date)
 {
     commands<GanttCommands>()->endDateClicked(date);
 }

@@ -1,6 +1,7 @@
 // Ribbon action states: enabled, checked and relabelled to match the active
 // document, its active page and the selection.
 #include "MainWindow.h"
+#include "WindowFrame.h"
 #include "FrameParts.h"
 #include "GanttCommands.h"
 #include "TaskinFmtWidget.h"
@@ -316,7 +317,7 @@ void MainWindow::updateActionStates(int mask)
         // A switch of document or page rebuilds the shown chart.
         GanttCommands* gantt = commands<GanttCommands>();
         GanttGraphicsView* ganttChart = gantt ? gantt->ganttChartIfBuilt() : nullptr;
-        if (ganttChart && isGanttShown())
+        if (ganttChart && m_frame->isGanttShown())
             ganttChart->refreshIfPageChanged();
     }
 

@@ -1,6 +1,7 @@
 // The subsystems' commands objects: registered by type, made on first use,
 // and found by the slot signatures the ribbon and the custom keys name.
 #include "MainWindow.h"
+#include "WindowFrame.h"
 
 #include "AppWindow.h"
 #include "CommandsRegistry.h"
@@ -40,50 +41,50 @@
 void MainWindow::registerCommands()
 {
     m_commands = std::make_unique<CommandsRegistry>();
-    // One line a subsystem: m_commands->add<SlidesCommands>(*this);
+    // One line a subsystem: m_commands->add<SlidesCommands>(*m_frame);
 
     // -- canvas and documents
-    m_commands->add<DocumentCommands>(*this);
+    m_commands->add<DocumentCommands>(*m_frame);
 
     // -- editing commands
-    m_commands->add<EditCommands>(*this);
-    m_commands->add<ViewCommands>(*this);
-    m_commands->add<CanvasMenus>(*this);
-    m_commands->add<ShortcutCommands>(*this);
+    m_commands->add<EditCommands>(*m_frame);
+    m_commands->add<ViewCommands>(*m_frame);
+    m_commands->add<CanvasMenus>(*m_frame);
+    m_commands->add<ShortcutCommands>(*m_frame);
 
     // -- format, page style and themes
-    m_commands->add<FormatCommands>(*this);
-    m_commands->add<PageStyleCommands>(*this);
-    m_commands->add<ThemeCommands>(*this);
+    m_commands->add<FormatCommands>(*m_frame);
+    m_commands->add<PageStyleCommands>(*m_frame);
+    m_commands->add<ThemeCommands>(*m_frame);
 
     // -- topic content
-    m_commands->add<TableCommands>(*this);
-    m_commands->add<TopicCommands>(*this);
-    m_commands->add<MarkCommands>(*this);
+    m_commands->add<TableCommands>(*m_frame);
+    m_commands->add<TopicCommands>(*m_frame);
+    m_commands->add<MarkCommands>(*m_frame);
 
     // -- slides, presentation and brainstorming
-    m_commands->add<SlidesCommands>(*this);
-    m_commands->add<PresentCommands>(*this);
-    m_commands->add<SlideExportCommands>(*this);
+    m_commands->add<SlidesCommands>(*m_frame);
+    m_commands->add<PresentCommands>(*m_frame);
+    m_commands->add<SlideExportCommands>(*m_frame);
 
     // -- outline, Gantt, tasks and pages
-    m_commands->add<OutlineCommands>(*this);
-    m_commands->add<GanttCommands>(*this);
+    m_commands->add<OutlineCommands>(*m_frame);
+    m_commands->add<GanttCommands>(*m_frame);
 
     // -- file menu, import, export and options
-    m_commands->add<FileMenuCommands>(*this);
-    m_commands->add<ImportCommands>(*this);
-    m_commands->add<ExportCommands>(*this);
-    m_commands->add<OptionsCommands>(*this);
+    m_commands->add<FileMenuCommands>(*m_frame);
+    m_commands->add<ImportCommands>(*m_frame);
+    m_commands->add<ExportCommands>(*m_frame);
+    m_commands->add<OptionsCommands>(*m_frame);
 
     // -- cloud, web views and services
-    m_commands->add<FindCommands>(*this);
-    m_commands->add<SpellCommands>(*this);
-    m_commands->add<HotKeys>(*this);
-    m_commands->add<UpdateCommands>(*this);
-    m_commands->add<ServiceCommands>(*this);
-    m_commands->add<FormulaCommands>(*this);
-    m_commands->add<WebCommands>(*this);
+    m_commands->add<FindCommands>(*m_frame);
+    m_commands->add<SpellCommands>(*m_frame);
+    m_commands->add<HotKeys>(*m_frame);
+    m_commands->add<UpdateCommands>(*m_frame);
+    m_commands->add<ServiceCommands>(*m_frame);
+    m_commands->add<FormulaCommands>(*m_frame);
+    m_commands->add<WebCommands>(*m_frame);
 }
 
 QObject* MainWindow::commandsObject(const QMetaObject& type) const

@@ -1,6 +1,7 @@
 // The two docks: the right side panel (tab row over a stack of panel pages)
 // and the left page and slide previews, with their width animations.
 #include "MainWindow.h"
+#include "WindowFrame.h"
 #include "FrameParts.h"
 #include "NewCanvasPage.h"
 
@@ -199,11 +200,11 @@ void MainWindow::createSidePanels()
 
     // The page contents belong to the format, topic content and Gantt panels;
     // until they plug in, each page holds a titled stand-in.
-    m_parts->pageFormatPanel = new NewCanvasPage(this);
+    m_parts->pageFormatPanel = new NewCanvasPage(m_frame.get());
     m_parts->stylePanel = new NewMapStyle(this);
-    auto* markPage = new GroupMarkPage(this, m_parts->sideStack);
+    auto* markPage = new GroupMarkPage(m_frame.get(), m_parts->sideStack);
     m_parts->markPage = markPage;
-    m_parts->libraryPage = new LibrariesPage(this, this);
+    m_parts->libraryPage = new LibrariesPage(m_frame.get(), this);
     m_parts->taskPanel = new TaskinFmtWidget(this);
     // a click in a scrolled panel or on a mark gives the keys back to the map
     for (QWidget* panel : {m_parts->pageFormatPanel, m_parts->stylePanel}) {
@@ -621,7 +622,7 @@ void MainWindow::updateSidePanel(int code)
     if (code == JXViewEvent::SelectionChanged || code == JXViewEvent::ContentChanged) {
         auto* comment = qobject_cast<QWidget*>(panelcall::findByClass(this, byclass::CommentWidget));
         if (comment && comment->isVisible())
-            updateShapeComment();
+            m_frame->updateShapeComment();
         auto* find = qobject_cast<QWidget*>(panelcall::findByClass(this, byclass::FindReplaceWidget));
         if (find && find->isVisible())
             panelcall::call(find, byname::FindReplaceWidget_selectActiveTopicRow);
@@ -721,7 +722,7 @@ void MainWindow::createPreviewDock()
     m_parts->previewStack = new QStackedWidget(m_parts->previewDock);
     m_parts->previewStack->setObjectName(QStringLiteral("previewStack"));
     auto* slides = new SlidePreview(m_parts->previewStack);
-    slides->setFrame(this);
+    slides->setFrame(m_frame.get());
     connect(slides, &SlidePreview::playRequested, commands<PresentCommands>(), &PresentCommands::playSlideShow);
     slides->setPlayAvailable(true);
     m_parts->slidePreview = slides;

@@ -1,4 +1,5 @@
 #include "MainWindow.h"
+#include "WindowFrame.h"
 #include "FrameParts.h"
 #include "MarkCommands.h"
 #include "OutlineCommands.h"
@@ -115,7 +116,7 @@ void MainWindow::createModeGroup(QWidget* page)
                 return;
             }
             DataFormat::data_event2("Outline", "SL171_Enter_Outline", "From_Ribbon");
-            turnToOutline();
+            m_frame->turnToOutline();
         },
         Qt::QueuedConnection);
     group->addAction(m_parts->actionOutliner, Qt::ToolButtonTextUnderIcon, nullptr,

@@ -1,4 +1,5 @@
 #include "MainWindow.h"
+#include "WindowFrame.h"
 #include "FrameParts.h"
 #include "GanttCommands.h"
 #include "OutlineCommands.h"
@@ -143,7 +144,7 @@ void MainWindow::createBackstage()
     // 7 Save As
     keepPage(fileMenu->createSaveAsPage());
     // 8 Export, 9 Print
-    auto* exportPage = new ExportPage(this, m_parts->backstageView, this);
+    auto* exportPage = new ExportPage(m_frame.get(), m_parts->backstageView, this);
     commands<ExportCommands>()->setExportPage(exportPage);
     exportPage->init();
     if (exportPage->page())
@@ -169,7 +170,7 @@ void MainWindow::createBackstage()
 
 void MainWindow::restoreSavedSignIn()
 {
-    AccountService::install(this);
+    AccountService::install(m_frame.get());
     SignInRecord::restore(SignInRecord::current());
     const SignInRecord& user = SignInRecord::current();
     setUserRecord(user.isValid(), user.userId, user.nickName);
@@ -185,9 +186,9 @@ void MainWindow::userSignOut()
         emit userLogin(false);
 }
 
-void MainWindow::jumpToBackstageGallery()
+void WindowFrame::jumpToBackstageGallery()
 {
-    openBackstageOn(commands<FileMenuCommands>()->communityPage(), false);
+    w.openBackstageOn(commands<FileMenuCommands>()->communityPage(), false);
 }
 
 QWidget* MainWindow::backstagePage(const QString& objectName) const
@@ -309,7 +310,7 @@ void MainWindow::hotKeyOutline()
         return;
     }
     DataFormat::data_event2("Outline", "SL171_Enter_Outline", "From_Shortcut");
-    QMetaObject::invokeMethod(this, [this] { turnToOutline(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [this] { m_frame->turnToOutline(); }, Qt::QueuedConnection);
 }
 
 void MainWindow::jumpToExamplePage()
@@ -418,8 +419,8 @@ void MainWindow::hideBackstage()
     if (QAction* themeFont = findRibbonAction(tr("Theme Font")))
         themeFont->setEnabled(!(config().optionFlags & 0x100));
     panelcall::call(m_parts->pageFormatPanel, byname::NewCanvasPage_updateThemeFontEnabled);
-    if (commentWidget() && commentWidget()->isVisible())
-        updateShapeComment();
+    if (m_frame->commentWidget() && m_frame->commentWidget()->isVisible())
+        m_frame->updateShapeComment();
     if (m_parts->sideStack && m_parts->sideStack->currentIndex() == 5)
         if (QWidget* w = m_parts->sideStack->currentWidget())
             w->show();

@@ -92,7 +92,7 @@ MdiTitle::MdiTitle(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("mdiTitle"));
     for (QWidget* w = parent; w && !m_frame; w = w->parentWidget())
-        m_frame = dynamic_cast<AppFrame*>(w);
+        m_frame = AppFrame::ofWindow(w);
     m_view = m_frame ? m_frame->mdiView() : nullptr;
 
     setFont(JXVersion::menuFont());

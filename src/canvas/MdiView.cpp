@@ -44,7 +44,7 @@ bool MdiView::s_suppressEvents = false;
 MdiView::MdiView(QGraphicsScene* scene, QWidget* parent)
     : QGraphicsView(scene, parent)
 {
-    m_frame = dynamic_cast<AppFrame*>(parent);
+    m_frame = AppFrame::ofWindow(parent);
     JXDocument::s_mainWindow = m_frame ? m_frame->frameWindow() : nullptr;
     setAttribute(Qt::WA_AcceptTouchEvents);
     const double s = UnitUtil::dpiScale();

@@ -30,7 +30,7 @@ QRect* storedRect()
 
 CefFormulaDialog::CefFormulaDialog(const QString& formula, QWidget* parent, NoteDialog* owner) : FlatDialog(parent)
 {
-    if (dynamic_cast<AppFrame*>(parent))
+    if (AppFrame::ofWindow(parent))
         m_main = parent;
     if (!m_main)
         return;
@@ -134,7 +134,7 @@ void CefFormulaDialog::exportMathFormula(QString formula, const QString& imgData
         m_owner->insertFormulaImage(formula, imgData, suffix);
         return;
     }
-    if (AppFrame* frame = dynamic_cast<AppFrame*>(m_main.data()); frame && frame->mdiView())
+    if (AppFrame* frame = AppFrame::ofWindow(m_main.data()); frame && frame->mdiView())
         frame->mdiView()->insertMathFormula(formula, imgData, suffix, newPicture);
 }
 

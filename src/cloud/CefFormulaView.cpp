@@ -189,7 +189,7 @@ QString CefFormulaView::topicTextColor() const
     // A formula for a note takes the note's text colour.
     if (auto* dialog = qobject_cast<CefFormulaDialog*>(parentWidget()); dialog && dialog->ownerNote())
         return dialog->ownerNote()->palette().color(QPalette::Text).name();
-    auto* main = dynamic_cast<AppFrame*>(m_mainWindow);
+    auto* main = AppFrame::ofWindow(m_mainWindow);
     MdiView* canvas = main ? main->mdiView() : nullptr;
     JXMMShape* topic = canvas ? canvas->activeMMShape() : nullptr;
     if (!topic || !topic->text())

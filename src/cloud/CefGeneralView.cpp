@@ -40,7 +40,7 @@ CefGeneralView::~CefGeneralView() = default;
 
 AppFrame* CefGeneralView::owner() const
 {
-    return dynamic_cast<AppFrame*>(m_owner.data());
+    return AppFrame::ofWindow(m_owner.data());
 }
 
 bool CefGeneralView::acceptsNavigation(const QUrl& url, bool mainFrame) const
@@ -217,7 +217,7 @@ void CefGeneralView::userLogin()
     s_signInDialogShown = true;
     QPointer<QWidget> window = m_owner;
     QTimer::singleShot(500, window, [window] {
-        if (AppFrame* frame = dynamic_cast<AppFrame*>(window.data()))
+        if (AppFrame* frame = AppFrame::ofWindow(window.data()))
             AccountService::signinCloudClicked(frame);
     });
 }

@@ -446,9 +446,9 @@ QString CefViewHandler::userInfoJson(const WebUserInfo& info, bool withToken)
 
 QString CefViewHandler::userInfoJson(bool withToken) const
 {
-    AppFrame* main = dynamic_cast<AppFrame*>(m_placement.data());
+    AppFrame* main = AppFrame::ofWindow(m_placement.data());
     if (!main && m_placement)
-        main = dynamic_cast<AppFrame*>(m_placement->window());
+        main = AppFrame::ofWindow(m_placement->window());
     if (!main)
         return {};
     const SignInRecord& r = SignInRecord::current();

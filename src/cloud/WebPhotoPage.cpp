@@ -48,7 +48,7 @@ WebPhotoPage::WebPhotoPage(QWidget* parent) : QWidget(parent)
     resize(int(300 * d), int(580 * d));
 
     // Made only as a side panel page of the window.
-    m_frame = dynamic_cast<AppFrame*>(parent);
+    m_frame = AppFrame::ofWindow(parent);
     if (!m_frame)
         return;
     const double s = UnitUtil::dpiScale96();

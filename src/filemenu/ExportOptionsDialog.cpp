@@ -100,7 +100,7 @@ QStringList ExportDialog::pageSizeNames()
 ExportDialog::ExportDialog(QWidget* parent, int kind, bool legacyXls) : CustomDialog(parent)
 {
     DataFormat::data_event2("Export", "SL065_Export_Settings");
-    m_frame = dynamic_cast<AppFrame*>(parent);
+    m_frame = AppFrame::ofWindow(parent);
     m_main = m_frame ? m_frame->frameWindow() : nullptr;
     m_view = m_frame ? m_frame->mdiView() : nullptr;
     if (!m_main || !m_view)

@@ -28,7 +28,7 @@
 
 ExportWgt::ExportWgt(QWidget* parent) : QWidget(parent)
 {
-    m_frame = dynamic_cast<AppFrame*>(parent);
+    m_frame = AppFrame::ofWindow(parent);
     m_main = m_frame ? m_frame->frameWindow() : nullptr;
     const double d = UnitUtil::dpiScale();
     m_spacing = int(12 * d);

@@ -75,7 +75,7 @@ ImagePropertyDialog::ImagePropertyDialog(QWidget* parent, const QString& path) :
         m_zoom = c->imageZoom;
         m_unit = c->imageUnit;
     }
-    m_frame = dynamic_cast<AppFrame*>(parent);
+    m_frame = AppFrame::ofWindow(parent);
     m_main = m_frame ? m_frame->frameWindow() : nullptr;
     m_view = m_frame ? m_frame->mdiView() : nullptr;
     if (!m_main)

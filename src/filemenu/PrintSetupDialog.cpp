@@ -175,7 +175,7 @@ PrintSetupDialog::PrintSetupDialog(QWidget* parent)
 {
     ui->setupUi(this);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    m_frame = dynamic_cast<AppFrame*>(parent);
+    m_frame = AppFrame::ofWindow(parent);
     MdiView* view = m_frame ? m_frame->mdiView() : nullptr;
     JXPage* page = view ? view->page() : nullptr;
     if (!page)

@@ -15,7 +15,7 @@
 QButtonGroup* TemplateListWidget::s_group = nullptr;
 
 TemplateListWidget::TemplateListWidget(QWidget* parent)
-    : QListWidget(parent), m_frame(dynamic_cast<AppFrame*>(parent))
+    : QListWidget(parent), m_frame(AppFrame::ofWindow(parent))
 {
     m_cellWidth = int(172 * UnitUtil::dpiScale96());
     m_cellHeight = int(156 * UnitUtil::dpiScale96());

@@ -120,7 +120,7 @@ void MainWinColorBar::setPoolColors(const QVector<QColor>& colors)
 
 JXView* MainWinColorBar::view() const
 {
-    auto* frame = dynamic_cast<AppFrame*>(m_mainWindow.data());
+    auto* frame = AppFrame::ofWindow(m_mainWindow.data());
     return frame ? frame->styleView() : nullptr;
 }
 
@@ -373,8 +373,8 @@ void MainWinColorBar::showEvent(QShowEvent* event)
 }
 
 ColorStrip::ColorStrip(QWidget* parent)
-    : MainWinColorBar(dynamic_cast<AppFrame*>(parent ? parent->window() : nullptr) ? parent->window()
-                      : dynamic_cast<AppFrame*>(JXDocument::s_mainWindow)   ? JXDocument::s_mainWindow
+    : MainWinColorBar(AppFrame::ofWindow(parent ? parent->window() : nullptr) ? parent->window()
+                      : AppFrame::ofWindow(JXDocument::s_mainWindow)   ? JXDocument::s_mainWindow
                                                                             : nullptr,
                       parent)
 {

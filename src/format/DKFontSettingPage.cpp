@@ -98,7 +98,7 @@ JXTextFormat colourFormat(const QColor& c)
 
 DKFontSettingPage::DKFontSettingPage(QWidget* parent) : QWidget(parent)
 {
-    m_frame = dynamic_cast<AppFrame*>(parent);
+    m_frame = AppFrame::ofWindow(parent);
     setObjectName(QStringLiteral("DKFontSettingPage"));
     buildUi();
 }

@@ -131,7 +131,7 @@ int NewMapStyle::shadowModeOfItem(int index)
 NewMapStyle::NewMapStyle(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("NewMapStyle"));
-    m_frame = dynamic_cast<AppFrame*>(parent);
+    m_frame = AppFrame::ofWindow(parent);
     if (!m_frame)
         return;
     const double s = UnitUtil::dpiScale96();

@@ -19,7 +19,7 @@
 
 ThemeHintDialog::ThemeHintDialog(QWidget* parent) : CustomDialog(parent)
 {
-    m_frame = dynamic_cast<AppFrame*>(parent);
+    m_frame = AppFrame::ofWindow(parent);
     if (!m_frame)
         return;
     const double s = UnitUtil::dpiScale96();

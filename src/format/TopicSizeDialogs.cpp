@@ -140,7 +140,7 @@ void openFormatOptions(AppFrame* window)
 
 TopicMarginsDialog::TopicMarginsDialog(QWidget* parent) : CustomDialog(parent)
 {
-    m_frame = dynamic_cast<AppFrame*>(parent);
+    m_frame = AppFrame::ofWindow(parent);
     MdiView* view = canvasOf(m_frame);
     if (!view)
         return;
@@ -344,7 +344,7 @@ void TopicMarginsDialog::defaultMarginClicked()
 
 TopicTextWidthDialog::TopicTextWidthDialog(QWidget* parent) : CustomDialog(parent)
 {
-    m_frame = dynamic_cast<AppFrame*>(parent);
+    m_frame = AppFrame::ofWindow(parent);
     MdiView* view = canvasOf(m_frame);
     if (!view)
         return;

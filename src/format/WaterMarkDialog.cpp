@@ -45,7 +45,7 @@ const QColor kDisabledSwatch(220, 220, 220);
 
 WaterMarkDialog::WaterMarkDialog(QWidget* parent) : CustomDialog(parent)
 {
-    m_frame = dynamic_cast<AppFrame*>(parent);
+    m_frame = AppFrame::ofWindow(parent);
     const double s = UnitUtil::dpiScale96();
     auto px = [s](double v) { return qRound(v * s); };
     setFont(JXVersion::menuFont());

@@ -55,7 +55,7 @@ GanttGraphicsView::GanttGraphicsView(QGraphicsScene* scene, QWidget* parent) : Q
 {
     setObjectName(QStringLiteral("ganttChart"));
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_window = dynamic_cast<AppFrame*>(parent);
+    m_window = AppFrame::ofWindow(parent);
     m_canvas = m_window ? m_window->mdiView() : nullptr;
     m_chartStartStamp = m_chartEndStamp = QDateTime::currentDateTime();
     if (!m_window || !m_canvas)

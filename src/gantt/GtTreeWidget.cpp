@@ -114,7 +114,7 @@ void ComboBox::mousePressEvent(QMouseEvent* event)
 
 GtTreeWidget::GtTreeWidget(QWidget* parent) : QTreeWidget(parent)
 {
-    m_window = dynamic_cast<AppFrame*>(parent);
+    m_window = AppFrame::ofWindow(parent);
     if (!m_window)
         return;
     const double s = UnitUtil::dpiScale96();

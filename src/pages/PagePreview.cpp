@@ -50,7 +50,7 @@ double sScreen()
 } // namespace
 
 PagePreview::PagePreview(QWidget* mainWindow)
-    : QWidget(mainWindow), m_mainWindow(dynamic_cast<AppFrame*>(mainWindow)), m_copySliceNs(kCopySliceNs)
+    : QWidget(mainWindow), m_mainWindow(AppFrame::ofWindow(mainWindow)), m_copySliceNs(kCopySliceNs)
 {
     setObjectName(QStringLiteral("pagePreview"));
     if (!m_mainWindow || !m_mainWindow->mdiView())

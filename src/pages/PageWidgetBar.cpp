@@ -34,7 +34,7 @@ QToolButton* iconButton(QWidget* parent, const QString& area, const QString& fil
 } // namespace
 
 PageWidgetBar::PageWidgetBar(QWidget* parent, bool outline)
-    : QWidget(parent), m_mainWindow(dynamic_cast<AppFrame*>(parent)), m_isOutline(outline)
+    : QWidget(parent), m_mainWindow(AppFrame::ofWindow(parent)), m_isOutline(outline)
 {
     setObjectName(QStringLiteral("pageWidgetBar"));
     setFont(JXVersion::menuFont());

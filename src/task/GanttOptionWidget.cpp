@@ -33,7 +33,7 @@
 #include "UnitUtil.h"
 
 GanttOptionWidget::GanttOptionWidget(GanttGraphicsView* ganttView, QWidget* parent)
-    : CustomDialog(parent), m_mainWindow(dynamic_cast<AppFrame*>(parent)), m_ganttView(ganttView),
+    : CustomDialog(parent), m_mainWindow(AppFrame::ofWindow(parent)), m_ganttView(ganttView),
       m_openedAt(QDateTime::currentDateTime())
 {
     setObjectName(QStringLiteral("GanttOptionWidget"));

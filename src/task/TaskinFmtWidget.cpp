@@ -101,7 +101,7 @@ QStringList resourceNames(const QString& text)
 TaskinFmtWidget::TaskinFmtWidget(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("TaskinFmtWidget"));
-    m_mainWindow = dynamic_cast<AppFrame*>(parent);
+    m_mainWindow = AppFrame::ofWindow(parent);
     if (m_mainWindow)
         setFont(JXVersion::menuFont());
 }

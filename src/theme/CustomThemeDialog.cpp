@@ -65,7 +65,7 @@ bool isDeepSubTopic(const JXShape* s)
 CustomThemeDialog::CustomThemeDialog(QWidget* parent, bool hideApplyOption, Theme* theme)
     : CustomDialog(parent), m_document(true)
 {
-    m_frame = dynamic_cast<AppFrame*>(parent);
+    m_frame = AppFrame::ofWindow(parent);
     if (!m_frame)
         return;
     m_themeId = theme ? theme->id : 0;

@@ -72,7 +72,7 @@ ManageThemesDialog::~ManageThemesDialog()
 
 ManageThemesDialog::ManageThemesDialog(QWidget* parent) : CustomDialog(parent)
 {
-    m_frame = dynamic_cast<AppFrame*>(parent);
+    m_frame = AppFrame::ofWindow(parent);
     if (!m_frame)
         return;
     ThemeManager& m = ThemeManager::instance();

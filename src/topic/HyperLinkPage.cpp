@@ -72,7 +72,7 @@ HyperLinkPage::HyperLinkPage(QWidget* parent) : CustomDialog(parent)
     setWindowTitle(tr("Hyperlink"));
     setObjectName(QStringLiteral("HyperLinkPage"));
     setFont(JXVersion::menuFont());
-    m_frame = dynamic_cast<AppFrame*>(parent);
+    m_frame = AppFrame::ofWindow(parent);
     m_view = m_frame ? m_frame->mdiView() : nullptr;
     if (m_view)
         buildControls();

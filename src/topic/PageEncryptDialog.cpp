@@ -55,7 +55,7 @@ bool isEditingKey(QKeyEvent* key)
 } // namespace
 
 PageEncryptDialog::PageEncryptDialog(QWidget* parent, bool skipBuild)
-    : CustomDialog(parent), m_frame(dynamic_cast<AppFrame*>(parent))
+    : CustomDialog(parent), m_frame(AppFrame::ofWindow(parent))
 {
     if (!m_frame)
         return;
@@ -66,7 +66,7 @@ PageEncryptDialog::PageEncryptDialog(QWidget* parent, bool skipBuild)
 }
 
 PageEncryptDialog::PageEncryptDialog(QWidget* parent, const QString& name, Verifier verifier)
-    : CustomDialog(parent), m_frame(dynamic_cast<AppFrame*>(parent)), m_verifier(std::move(verifier))
+    : CustomDialog(parent), m_frame(AppFrame::ofWindow(parent)), m_verifier(std::move(verifier))
 {
     if (!m_frame)
         return;

@@ -59,6 +59,11 @@ public:
     static AppFrame* of(const QObject* object);
     // The program's main window as a frame (null before it is made).
     static AppFrame* main();
+    // The window a frame stands for: of() finds the frame from the window's descendants.
+    static void attach(const QObject* window, AppFrame* frame);
+    // The frame whose window is exactly that object, else null.
+    static AppFrame* ofWindow(const QObject* window);
+    static void detach(const QObject* window);
 
     // A subsystem's commands object, made on first use; null when the frame has none of that type.
     template <class T>

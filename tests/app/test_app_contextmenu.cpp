@@ -297,7 +297,7 @@ private slots:
         QTRY_VERIFY(view->isViewFullScreen());
         m_menus->buildPageContextMenu();
         const QStringList menu = texts(m_menus->pageContextMenu());
-        m_window->showNormalView();
+        AppFrame::of(m_window)->showNormalView();
         for (const char* tool : {"Draw Trace", "Collect Ideas Window", "Display Timer", "New Document", "Open Document"})
             QVERIFY2(menu.contains(QLatin1String(tool)), tool);
         QVERIFY(!menu.contains(QStringLiteral("Clipart")));

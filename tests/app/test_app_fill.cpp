@@ -567,7 +567,7 @@ private slots:
     {
         FillMap m;
         ThemeRecorder recorder;
-        FillDialog dialog(&m.window, &m.window);
+        FillDialog dialog(AppFrame::of(&m.window), &m.window);
         dialog.setObjectForTheme(m.a, &recorder);
         const JXShapeFormat before = m.a->shapeFormat();
         const int steps = m.steps();

@@ -234,7 +234,7 @@ private slots:
 
         // A new panel starts from the stored word.
         JXDocument::s_config->findFlags = 1 | 2 | 16 | 32;
-        FindReplaceWidget fresh(&m.window, &m.view);
+        FindReplaceWidget fresh(AppFrame::of(&m.window), &m.view);
         QCOMPARE(fresh.findFlags(), 1u | 2u | 16u | 32u);
     }
 

@@ -69,11 +69,11 @@ private slots:
         QVERIFY(a != b);
 
         // Not open, or a second text: the caller opens the file.
-        QVERIFY(!w.openRecentFile(m_tmp->filePath("other.rmfx"), QString()));
-        QVERIFY(!w.openRecentFile(first, "x"));
+        QVERIFY(!AppFrame::of(&w)->openRecentFile(m_tmp->filePath("other.rmfx"), QString()));
+        QVERIFY(!AppFrame::of(&w)->openRecentFile(first, "x"));
         QCOMPARE(w.mdiView()->document(), b);
 
-        QVERIFY(w.openRecentFile(first, QString()));
+        QVERIFY(AppFrame::of(&w)->openRecentFile(first, QString()));
         QCOMPARE(w.mdiView()->document(), a);
         QCOMPARE(w.tabStrip()->currentIndex(), w.tabStrip()->indexOf(a));
     }
@@ -89,7 +89,7 @@ private slots:
         JXDocument* b = w.mdiView()->document();
         // The modified document is not the active one: it is the one that leaves its file.
         a->setModified(true);
-        QVERIFY(!w.openRecentFile(first, QString()));
+        QVERIFY(!AppFrame::of(&w)->openRecentFile(first, QString()));
         QVERIFY(a->filePath().isEmpty());
         QCOMPARE(b->filePath(), second);
         QVERIFY(!b->isModified());

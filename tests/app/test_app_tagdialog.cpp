@@ -105,7 +105,7 @@ private slots:
     {
         QFETCH(QString, group);
         QFETCH(bool, single);
-        TagDialog dialog(group, m_window, m_window, m_view->page());
+        TagDialog dialog(group, AppFrame::of(m_window), m_window, m_view->page());
         QFETCH(QSize, body);
         QCOMPARE(dialog.isSingleGroup(), single);
         QTEST(dialog.windowTitle(), "title");
@@ -124,7 +124,7 @@ private slots:
 
     void addSkipsRepeatsAndExisting()
     {
-        TagDialog dialog(QStringLiteral("colours"), m_window, m_window, m_view->page());
+        TagDialog dialog(QStringLiteral("colours"), AppFrame::of(m_window), m_window, m_view->page());
         dialog.tagEdit()->setPlainText(QStringLiteral("a\n b \na\nc\n\n"));
         QVERIFY(dialog.addButton()->isEnabled());
         dialog.addTextBtnClick();
@@ -136,7 +136,7 @@ private slots:
 
     void renameTagToAnother()
     {
-        TagDialog dialog(QStringLiteral("colours"), m_window, m_window, m_view->page());
+        TagDialog dialog(QStringLiteral("colours"), AppFrame::of(m_window), m_window, m_view->page());
         ModalResponder responder;
         QString seen;
         responder.answer([&](QWidget* w) {
@@ -166,7 +166,7 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(QString, message);
-        TagDialog dialog(QString(), m_window, m_window, m_view->page());
+        TagDialog dialog(QString(), AppFrame::of(m_window), m_window, m_view->page());
         selectGroup(dialog, QStringLiteral("colours"));
         QListWidgetItem* item = dialog.groupList()->currentItem();
         QVERIFY(item);
@@ -189,7 +189,7 @@ private slots:
 
     void resourceGroupCannotBeDeleted()
     {
-        TagDialog dialog(QString(), m_window, m_window, m_view->page());
+        TagDialog dialog(QString(), AppFrame::of(m_window), m_window, m_view->page());
         for (int i = 0; i < dialog.groupList()->count(); ++i) {
             dialog.groupList()->setCurrentRow(i);
             const bool resource = dialog.currentGroup()->name == QLatin1String("resource");
@@ -200,7 +200,7 @@ private slots:
     void deleteTagTakesItOffTopics()
     {
         QVERIFY(m_view->insertMark(QStringLiteral("colours"), QStringLiteral("red"), false));
-        TagDialog dialog(QStringLiteral("colours"), m_window, m_window, m_view->page());
+        TagDialog dialog(QStringLiteral("colours"), AppFrame::of(m_window), m_window, m_view->page());
         dialog.tagList()->setCurrentRow(0);
         const int before = m_doc->actionManager()->undoCount();
         ModalResponder responder;
@@ -231,7 +231,7 @@ private slots:
         QFETCH(int, answer);
         QFETCH(bool, asked);
         QFETCH(bool, closed);
-        TagDialog dialog(QStringLiteral("colours"), m_window, m_window, m_view->page());
+        TagDialog dialog(QStringLiteral("colours"), AppFrame::of(m_window), m_window, m_view->page());
         if (typed)
             dialog.tagEdit()->setPlainText(QStringLiteral("pending"));
         ModalResponder responder;
@@ -254,7 +254,7 @@ private slots:
         QVERIFY(responder.unanswered().isEmpty());
 
         // Cancel never asks.
-        TagDialog other(QStringLiteral("colours"), m_window, m_window, m_view->page());
+        TagDialog other(QStringLiteral("colours"), AppFrame::of(m_window), m_window, m_view->page());
         other.tagEdit()->setPlainText(QStringLiteral("pending"));
         other.reject();
         QCOMPARE(other.result(), int(QDialog::Rejected));
@@ -263,7 +263,7 @@ private slots:
 
     void addedGroupIsSavedOnOk()
     {
-        TagDialog dialog(QString(), m_window, m_window, m_view->page());
+        TagDialog dialog(QString(), AppFrame::of(m_window), m_window, m_view->page());
         const int groups = dialog.groupList()->count();
         dialog.addGroupBtnClick();
         QCOMPARE(dialog.groupList()->count(), groups + 1);

@@ -217,7 +217,7 @@ private slots:
         task.finish = task.start + 86400;
         root->setTaskInfo(task);
         w.commands<GanttCommands>()->createGanttChart();
-        QVERIFY(w.isGanttShown());
+        QVERIFY(AppFrame::of(&w)->isGanttShown());
         GanttChartModel* model = w.commands<GanttCommands>()->ganttGraphicsView()->model();
         QCOMPARE(model->rows().size(), 1);
         sub->setTaskInfo(task);

@@ -250,7 +250,7 @@ private slots:
     // A formula for a note goes into the note, not onto the topic.
     void noteOwnerGetsThePicture()
     {
-        NoteDialog note(QString(), m_window, m_window);
+        NoteDialog note(QString(), AppFrame::of(m_window), m_window);
         m_dialog->setOwner(&note);
         const int before = steps();
         m_dialog->exportMathFormula("x^2", pngData(Qt::red), "png");

@@ -107,7 +107,7 @@ void TestOptionsPage::pictures()
     SkinChoice choice(w, skin);
     const bool dark = skin == QLatin1String("DarkSkin");
     QCOMPARE(OfficeStyle::s_isOffice2013Dark, dark);
-    OptionPage* page = openOptions(w);
+    OptionPage* page = openOptions(*AppFrame::of(&w));
     // Every row shows its picture, and a different one while selected.
     TableWidget* list = page->sectionList();
     QCOMPARE(list->rowCount(), 5);
@@ -233,7 +233,7 @@ void TestOptionsPage::listAndBuildOnce()
 {
     FreshConfig config;
     MainWindow w;
-    OptionPage* page = openOptions(w);
+    OptionPage* page = openOptions(*AppFrame::of(&w));
     QVERIFY(page->sectionList());
     QStringList texts;
     for (int i = 0; i < page->sectionList()->rowCount(); ++i)
@@ -292,7 +292,7 @@ void TestOptionsPage::skinChangeRefillsTheList()
 {
     FreshConfig config;
     MainWindow w;
-    OptionPage* page = openOptions(w);
+    OptionPage* page = openOptions(*AppFrame::of(&w));
     page->sectionList()->setCurrentCell(3, 0);
     QCOMPARE(page->sectionStack()->currentIndex(), 3);
     const int rows = page->sectionList()->rowCount();
@@ -310,7 +310,7 @@ void TestOptionsPage::timelineCommandOpensFormatOnceBuilt()
     MainWindow w;
     QMetaObject::invokeMethod(w.commandReceiver("setTimelineTurningWidth()"), "setTimelineTurningWidth");
     QVERIFY(!w.commands<OptionsCommands>()->optionPage()->sectionStack());
-    openOptions(w);
+    openOptions(*AppFrame::of(&w));
     w.backstageView()->close();
     QMetaObject::invokeMethod(w.commandReceiver("setTimelineTurningWidth()"), "setTimelineTurningWidth");
     QVERIFY(w.commands<FileMenuCommands>()->isActiveBackstagePage(w.commands<OptionsCommands>()->optionPage()->page()));

@@ -432,7 +432,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&f.window));
         f.window.commands<GanttCommands>()->createGanttChart();
         GanttGraphicsView* chart = f.window.commands<GanttCommands>()->ganttGraphicsView();
-        QVERIFY(f.window.isGanttShown());
+        QVERIFY(AppFrame::of(&f.window)->isGanttShown());
         QCOMPARE(chart->treeItems().size(), 4);
         const QList<GtTreeItem*> items = chart->treeItems();
         const QStringList before = shownTasks(chart);
@@ -539,14 +539,14 @@ private slots:
         PanelFixture f;
         JXMMShape* a = f.topic(f.root, 2);
         QVERIFY(f.showChart());
-        QVERIFY(f.window.isGanttShown());
+        QVERIFY(AppFrame::of(&f.window)->isGanttShown());
         f.select(a);
         f.panel->progressBoxChanged(3);
         f.panel->resourcesEdit()->setText(QStringLiteral("Ann"));
         QVERIFY(f.panel->progressBox()->currentIndex() > 0 || !f.panel->resourcesEdit()->text().isEmpty());
         f.doc->setModified(false);
         QVERIFY(f.window.commands<DocumentCommands>()->closeDocument(f.doc));
-        QVERIFY(!f.window.isGanttShown());
+        QVERIFY(!AppFrame::of(&f.window)->isGanttShown());
         QVERIFY(!f.panel->isEnabled());
         QCOMPARE(f.panel->progressBox()->currentIndex(), 0);
         QCOMPARE(f.panel->priorityBox()->currentIndex(), 0);

@@ -137,7 +137,7 @@ private slots:
         m_child = m_view->insertSubTopic();
         QVERIFY(m_child);
         m_child->text()->setPlainText(QString());
-        m_panel = new GroupMarkPage(m_window);
+        m_panel = new GroupMarkPage(AppFrame::of(m_window));
         m_panel->resize(300, 600);
         m_panel->initPage();
         m_panel->setDocument(m_view->page(), true);
@@ -536,7 +536,7 @@ private slots:
     void dialogForms()
     {
         QFETCH(QString, group);
-        GroupMarkDialog dialog(group, m_window, m_panel);
+        GroupMarkDialog dialog(group, AppFrame::of(m_window), m_panel);
         QTEST(dialog.windowTitle(), "title");
         QTEST(dialog.isSingleGroup(), "single");
         QVERIFY(dialog.currentGroup());
@@ -582,7 +582,7 @@ private slots:
             QVERIFY(image.save(path));
             files << path;
         }
-        GroupMarkDialog dialog(QStringLiteral("flag"), m_window, m_panel);
+        GroupMarkDialog dialog(QStringLiteral("flag"), AppFrame::of(m_window), m_panel);
         const int rows = dialog.table()->rowCount();
         {
             ModalResponder responder;
@@ -616,7 +616,7 @@ private slots:
         image.fill(Qt::green);
         const QString big = m_config->filePath(QStringLiteral("big.png"));
         QVERIFY(image.save(big));
-        GroupMarkDialog dialog(QStringLiteral("flag"), m_window, m_panel);
+        GroupMarkDialog dialog(QStringLiteral("flag"), AppFrame::of(m_window), m_panel);
         QStringList saved;
         for (int i = 0; i < 2; ++i) {
             ModalResponder responder;
@@ -645,7 +645,7 @@ private slots:
     void groupNameChecks()
     {
         QFETCH(QString, text);
-        GroupMarkDialog dialog(QString(), m_window, m_panel);
+        GroupMarkDialog dialog(QString(), AppFrame::of(m_window), m_panel);
         QListWidgetItem* item = dialog.groups()->item(0);
         const QString before = item->text();
         if (text.isEmpty())
@@ -669,7 +669,7 @@ private slots:
         own->m_isDocument = true;
         own->createMarkData(QStringLiteral("a"))->displayName = QStringLiteral("A");
         m_doc->markGroups.append(own);
-        GroupMarkDialog dialog(QString(), m_window, m_panel);
+        GroupMarkDialog dialog(QString(), AppFrame::of(m_window), m_panel);
         int at = -1;
         for (int i = 0; i < dialog.groups()->count(); ++i)
             if (dialog.groups()->item(i)->text() == QLatin1String("Mine (Document)"))
@@ -694,7 +694,7 @@ private slots:
         m_panel->fillTree(m_view->page(), true);
         m_doc->setModified(false);
         {
-            GroupMarkDialog dialog(QStringLiteral("flag"), m_window, m_panel);
+            GroupMarkDialog dialog(QStringLiteral("flag"), AppFrame::of(m_window), m_panel);
             dialog.table()->setCurrentCell(0, 1);
             ModalResponder responder;
             QString seen;
@@ -753,7 +753,7 @@ private slots:
         JXMarkGroup* group = addIconGroup(QStringLiteral("blank"), {QStringLiteral("x"), QStringLiteral("y")});
         group->markAt(0)->displayName = QString();
         group->markAt(1)->displayName = QString();
-        GroupMarkDialog dialog(QStringLiteral("blank"), m_window, m_panel);
+        GroupMarkDialog dialog(QStringLiteral("blank"), AppFrame::of(m_window), m_panel);
         dialog.table()->setCurrentCell(1, 1);
         ModalResponder responder;
         responder.answer(QStringLiteral("Yes"));

@@ -90,7 +90,7 @@ SpellCheckWidget::SpellCheckWidget(QWidget* parent)
     : CustomDialog(parent)
 {
     // Made only as a panel of the window.
-    m_frame = dynamic_cast<AppFrame*>(parent);
+    m_frame = AppFrame::ofWindow(parent);
     if (!m_frame)
         return;
     const double s = UnitUtil::dpiScale96();

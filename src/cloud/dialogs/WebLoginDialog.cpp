@@ -56,7 +56,7 @@ QString jsString(const QString& text)
 
 WebLoginDialog::WebLoginDialog(QWidget* parent) : WebFloatDialog(parent, true)
 {
-    if (dynamic_cast<AppFrame*>(parent))
+    if (AppFrame::ofWindow(parent))
         m_mainWindow = parent;
     if (!m_mainWindow)
         return;
@@ -376,6 +376,6 @@ void WebLoginDialog::googleLoginSuccess(const QVariant& reply)
 {
     if (m_view)
         m_view->applySignInReply(reply);
-    if (AppFrame* frame = dynamic_cast<AppFrame*>(m_mainWindow.data()))
+    if (AppFrame* frame = AppFrame::ofWindow(m_mainWindow.data()))
         frame->frameActivated();
 }

@@ -14,7 +14,7 @@ WebUserCenterDialog::WebUserCenterDialog(int page, QWidget* parent) : WebFloatDi
     const double d = UnitUtil::dpiScale();
     setFixedSize(int(1080 * d), int(762 * d));
     setTitle(tr("My Account"));
-    if (!dynamic_cast<AppFrame*>(parent))
+    if (!AppFrame::ofWindow(parent))
         return;
     m_view = new CefGeneralView(this, parent, 9, accountPageUrl(page));
     connect(m_view, &CefGeneralView::closeSignInDialog, this, &WebUserCenterDialog::accept);

@@ -52,7 +52,7 @@ QString objectPath(const QString& area, const QString& file)
 
 TableDialog::TableDialog(QWidget* parent) : CustomDialog(parent), m_grid(new TableForm)
 {
-    m_frame = dynamic_cast<AppFrame*>(parent);
+    m_frame = AppFrame::ofWindow(parent);
     if (!m_frame)
         return;
     const double s = UnitUtil::dpiScale();
