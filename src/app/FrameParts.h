@@ -9,7 +9,12 @@
 #include <QVector>
 #include <memory>
 
-#include "MainWindow.h"
+#include <QObject>
+
+#include "QtitanRibbon.h"
+#include "TextFindResult.h"
+
+struct ActionStateCache;
 
 struct FrameParts : QObject
 {

@@ -53,7 +53,7 @@ AppFrame& MainWindow::frame() const
     return *m_frame;
 }
 
-MainWindow::MainWindow(QWidget* parent) : RibbonWindow(parent), m_frame(std::make_unique<WindowFrame>(*this)), m_parts(new FrameParts(this))
+MainWindow::MainWindow(QWidget* parent) : RibbonWindow(parent), m_parts(new FrameParts(this)), m_frame(std::make_unique<WindowFrame>(*this, *m_parts))
 {
     // Shared start values (font family, colour tables, frosted glass) come before any widget.
     PageStyleCommands::initWindowState();

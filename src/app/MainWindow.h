@@ -1,25 +1,15 @@
 #pragma once
 // The program's main window: ribbon, central area and status bar.
-#include <QDate>
-#include <QHash>
 #include <QPointer>
-#include <QSet>
 #include <memory>
 
 #include "AppFrame.h"
 #include "QtitanRibbon.h"
 #include "ribbon/RibbonWindow.h"
-#include "TextFindResult.h"
 
 class QSplitter;
-class JXMMShape;
-class JXSlideShow;
 class QStackedWidget;
 class MdiTitle;
-class MdDataSheet;
-class FindReplaceWidget;
-class SpellCheckWidget;
-struct ActionStateCache;
 
 class MainWindow : public RibbonWindow
 {
@@ -76,10 +66,9 @@ private:
     void registerCommands();
     void closeCommands();
     std::unique_ptr<struct CommandsRegistry> m_commands;
+    struct FrameParts* m_parts = nullptr;   // the window's last child: outlives the other children
     std::unique_ptr<class WindowFrame> m_frame;   // made first, gone with the last child
     friend class WindowFrame;
-    struct FrameParts* m_parts = nullptr;   // the window's last child: outlives the other children
-    // ---- end commands objects
     // ---- resize and temporary files (mainwindow_effects.cpp)
 public:
     static void removeTempFiles();
@@ -90,11 +79,6 @@ protected:
     // ---- window shortcuts of commands (src/app/mainwindow_shortcuts.cpp)
 public:
     void createDocumentShortcuts();
-public slots:
-    // ---- end window shortcuts
-
-    // Each subsystem declares its members in its own block below and defines
-    // them in its own file (named in the block).
 
     // ---- ribbon frame, tabs, backstage entries, quick access (mainwindow_ribbon*.cpp)
 public:
@@ -163,12 +147,9 @@ private:
 public:
     class QTimer* firstUpdateCheckTimer() const;
     void restoreSavedSignIn();
-public slots:
 signals:
     // The user signed in (true) or out; the web pages refresh.
     void userLogin(bool signedIn);
-private:
-    // ---- end ribbon frame
 
     // ---- status bar, zoom, balloons and tool tips, skins (mainwindow_statusbar.cpp, mainwindow_skin.cpp, mainwindow_balloons.cpp)
 public:
@@ -225,9 +206,8 @@ private:
     QPoint anchorInWindow(QWidget* anchor, const QPoint& point) const;
     void showBalloonAt(class TipWidget* balloon, const QPoint& anchor);
     Qtitan::RibbonBackstageView* fileMenuView() const;
-    // ---- end status bar
 
-    // ---- central area and canvas view (mainwindow_central.cpp, mainwindow_canvas.cpp)
+    // ---- central area and canvas view (mainwindow_central.cpp)
     void createCentralArea();
 public:
     class MdiView* mdiView() const;
@@ -243,13 +223,10 @@ protected:
     void dragEnterEvent(class QDragEnterEvent* event) override;
     void dropEvent(class QDropEvent* event) override;
 private:
-    // ---- full-screen canvas (src/app/frame_present.cpp)
+    // ---- full-screen canvas (frame_slides.cpp)
 public slots:
     void startFullScreen();
     void userSignOut();
-    // ---- end full-screen canvas
-
-    // ---- end central area
 
     // ---- ribbon action states, docks and side panels (mainwindow_actionstates.cpp, mainwindow_docks.cpp)
 public:
@@ -329,7 +306,6 @@ private:
     void setPanelFlag(bool open);
 
     class TaskinFmtWidget* taskPanel() const;
-    // ---- end action states
 
     // ---- life cycle: start-up, timers, hand-over, recovery, shutdown (MainWindow.cpp, mainwindow_lifecycle.cpp)
 public:
@@ -397,7 +373,6 @@ private:
     class JXView* lifecycleView() const;
     // Opens a document through the canvas view's open path.
     bool openDocumentPath(const QString& path);
-    // ---- end life cycle
 
     // ---- Home page Find group and Insert menus (mainwindow_ribbon_home.cpp); Advanced
     // page (mainwindow_ribbon_advanced.cpp)
@@ -418,5 +393,4 @@ public:
     QAction* ganttExportAction() const;
 private:
     void createInsertMenus(Qtitan::RibbonGroup* insert);
-    // ---- end Home page rest, Advanced page
 };

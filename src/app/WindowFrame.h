@@ -4,11 +4,12 @@
 #include "AppFrame.h"
 
 class MainWindow;
+struct FrameParts;
 
 class WindowFrame final : public AppFrame
 {
 public:
-    explicit WindowFrame(MainWindow& window);
+    WindowFrame(MainWindow& window, FrameParts& parts);
     ~WindowFrame() override;
     MainWindow& window() const { return w; }
 
@@ -277,4 +278,5 @@ public:
 
 private:
     MainWindow& w;
+    FrameParts& m_parts;   // the window's own state
 };

@@ -1,19 +1,16 @@
 // The frame's side of the find, spelling, update and service commands: what
 // they ask of the window, and the calls of lower folders passed on to them.
-#include "MainWindow.h"
 #include "WindowFrame.h"
 #include "FrameParts.h"
 #include "ExportCommands.h"
 #include "FileMenuCommands.h"
 #include "DocumentCommands.h"
-#include "GanttCommands.h"
 #include "TopicCommands.h"
 
 #include "CommentWidget.h"
 #include "AccountService.h"
 #include "FindCommands.h"
 #include "FormulaCommands.h"
-#include "HoveShowMenu.h"
 #include "FindReplaceWidget.h"
 #include "ServiceCommands.h"
 #include "UpdateCommands.h"
@@ -48,11 +45,6 @@ QWidget* WindowFrame::commentPanel() const
     return commands<TopicCommands>()->commentWidget();
 }
 
-void WindowFrame::onThemeApplied(QObject* context, std::function<void()> slot)
-{
-    QObject::connect(&w, &MainWindow::themeApplied, context, [slot = std::move(slot)] { slot(); });
-}
-
 int WindowFrame::openDocumentIndex(const QString& path, bool renameModifiedCopy)
 {
     return commands<DocumentCommands>()->findOpenDocument(path, renameModifiedCopy);
@@ -63,19 +55,9 @@ void WindowFrame::showDocument(JXDocument* doc)
     commands<DocumentCommands>()->activateDocument(doc);
 }
 
-void WindowFrame::leaveBackstage()
-{
-    w.hideBackstage();
-}
-
 bool WindowFrame::isClosing() const
 {
-    return w.m_parts->closing;
-}
-
-void WindowFrame::activationKeyPressed()
-{
-    w.hotKeyOutline();
+    return m_parts.closing;
 }
 
 void WindowFrame::startUpdateCheck()
@@ -95,12 +77,12 @@ void WindowFrame::saveCustomThemesToCloud(const QString& url, bool report)
 
 QWidget* WindowFrame::themeUploadIndicator() const
 {
-    return w.m_parts->themeUploadIndicator;
+    return m_parts.themeUploadIndicator;
 }
 
 void WindowFrame::setThemeUploadIndicator(QWidget* indicator)
 {
-    w.m_parts->themeUploadIndicator = indicator;
+    m_parts.themeUploadIndicator = indicator;
 }
 
 CefFormulaDialog* WindowFrame::formulaDialog(QWidget* owner, const QString& formula)
@@ -108,39 +90,9 @@ CefFormulaDialog* WindowFrame::formulaDialog(QWidget* owner, const QString& form
     return commands<FormulaCommands>()->formulaDialog(owner, formula);
 }
 
-void WindowFrame::announceUserLogin(bool signedIn)
-{
-    emit w.userLogin(signedIn);
-}
-
-void WindowFrame::restyleAccountButton()
-{
-    w.styleAccountButton();
-}
-
 void WindowFrame::refreshBackstageState()
 {
     commands<FileMenuCommands>()->initBackstageState();
-}
-
-QAction* WindowFrame::accountSignInAction() const
-{
-    return w.signInAction();
-}
-
-QMenu* WindowFrame::accountCommandsMenu() const
-{
-    return w.accountMenu();
-}
-
-void WindowFrame::frameActivated()
-{
-    w.windowActivated();
-}
-
-void WindowFrame::onUserLogin(QObject* context, std::function<void(bool)> slot)
-{
-    QObject::connect(&w, &MainWindow::userLogin, context, [slot = std::move(slot)](bool signedIn) { slot(signedIn); });
 }
 
 void WindowFrame::startSignIn()

@@ -12,9 +12,7 @@
 #include "DocumentCommands.h"
 #include "NewPage.h"
 #include "ShortcutBar.h"
-#include "CustomRClickMenu.h"
 #include "GalleryMenu.h"
-#include "TipWidget.h"
 
 QString WindowFrame::mapImportKind(const QString& path) const
 {
@@ -39,26 +37,6 @@ QString WindowFrame::documentOpenFilters() const
 bool WindowFrame::exportDocumentTo(const QString& path, const QString& filter)
 {
     return commands<ExportCommands>()->exportDocumentAs(path, filter);
-}
-
-quint64 WindowFrame::windowInstanceId() const
-{
-    return w.instanceId();
-}
-
-void WindowFrame::refreshFileMenu()
-{
-    w.updateBackstageMenu();
-}
-
-void WindowFrame::activateFileMenuPage()
-{
-    w.changePageActive(true);
-}
-
-void WindowFrame::restartSaveBubble()
-{
-    w.restartBubbleTimer();
 }
 
 void WindowFrame::closeSlidePreviewDock()
@@ -87,29 +65,9 @@ void WindowFrame::refreshOutlineTab()
     refreshOutlineDocumentTab();
 }
 
-void WindowFrame::showFileMenuSaveAs(int row)
-{
-    w.jumpToBackstageSaveAs(row);
-}
-
-void WindowFrame::showFileMenuOpen(int row)
-{
-    w.jumpToBackstageOpen(row);
-}
-
-void WindowFrame::showFileMenuNew()
-{
-    w.jumpToBackstageNew();
-}
-
 void WindowFrame::openSidePanel()
 {
     closeDockWidget(true);
-}
-
-void WindowFrame::documentBackupWritten()
-{
-    w.backupWritten();
 }
 
 QWidget* WindowFrame::canvasMiniToolbar() const
@@ -120,26 +78,6 @@ QWidget* WindowFrame::canvasMiniToolbar() const
 void WindowFrame::placeHoverPanels()
 {
     updateHoverWidgetPos();
-}
-
-void WindowFrame::activateFromCanvas()
-{
-    w.windowActivated();
-}
-
-bool WindowFrame::isWordCountShown() const
-{
-    return w.wordCountBalloon() && w.wordCountBalloon()->isVisible();
-}
-
-void WindowFrame::showWordCount(int topics, int characters)
-{
-    w.showTipAt(topics, characters);
-}
-
-QMenu* WindowFrame::canvasZoomMenu() const
-{
-    return w.zoomMenu();
 }
 
 void WindowFrame::redockCanvas()
@@ -160,11 +98,6 @@ void WindowFrame::refreshOutlinePages(bool showOutline)
 void WindowFrame::noticeOutlineView(const QString& notice)
 {
     updateOutlineView(notice);
-}
-
-void WindowFrame::invalidateTaskPanel()
-{
-    w.invalidateTaskState();
 }
 
 void WindowFrame::clearFindMarks()

@@ -1,14 +1,11 @@
 // Calls up from the file menu, import, export and options commands.
-#include "MainWindow.h"
 #include "WindowFrame.h"
 #include "FrameParts.h"
 #include "GanttCommands.h"
-#include "UpdateCommands.h"
 #include "FormatCommands.h"
 #include "DocumentCommands.h"
 
 #include "AccountService.h"
-#include "CefGeneralView.h"
 #include "CefMarkdownDialog.h"
 #include "ImportCommands.h"
 #include "JXCloudManager.h"
@@ -17,12 +14,12 @@
 
 bool WindowFrame::userSignedIn() const
 {
-    return w.m_parts->userSignedIn;
+    return m_parts.userSignedIn;
 }
 
 QString WindowFrame::userNickName() const
 {
-    return w.m_parts->userNickName;
+    return m_parts.userNickName;
 }
 
 void WindowFrame::exportActiveMapToNotes()
@@ -43,14 +40,14 @@ void WindowFrame::addNewDocumentTab(JXDocument* doc)
 void WindowFrame::prepareMarkdownPage()
 {
     if (CefMarkdownDialog::webEngineAvailable())
-        CefMarkdownDialog::reusable(&w)->preparePage();
+        CefMarkdownDialog::reusable(frameWindow())->preparePage();
 }
 
 AppFrame::MarkdownResult WindowFrame::importMarkdownPage(const QString& path, QString* why)
 {
     if (!CefMarkdownDialog::webEngineAvailable(why))
         return MarkdownNoPage;
-    CefMarkdownDialog* dialog = CefMarkdownDialog::reusable(&w);
+    CefMarkdownDialog* dialog = CefMarkdownDialog::reusable(frameWindow());
     const QMetaObject::Connection rows = QObject::connect(dialog, &CefMarkdownDialog::outputHtml,
                                                  commands<ImportCommands>(), &ImportCommands::importDataFromHtml);
     dialog->loadMarkdownFile(path);
@@ -66,11 +63,6 @@ AppFrame::MarkdownResult WindowFrame::importMarkdownPage(const QString& path, QS
     default:
         return MarkdownNoPage;
     }
-}
-
-JXView* WindowFrame::commandView() const
-{
-    return w.ribbonView();
 }
 
 bool WindowFrame::cloudUser(QString* userName) const
@@ -91,15 +83,6 @@ void WindowFrame::hideGanttChart()
 {
     if (isGanttShown())
         commands<GanttCommands>()->setGantToHide();
-}
-
-QWidget* WindowFrame::makeWebView(int type, const QString& address)
-{
-    if (!CefGeneralView::isAllowedAddress(address))
-        return nullptr;
-    auto* view = new CefGeneralView(&w, &w, type, address);
-    QObject::connect(&w, &MainWindow::userLogin, view, &CefGeneralView::refresh);
-    return view;
 }
 
 void WindowFrame::signIn()

@@ -1,21 +1,17 @@
 // The window's calls up from the format, page style and theme commands.
-#include "MainWindow.h"
 #include "WindowFrame.h"
 #include "FrameParts.h"
 #include "OptionsCommands.h"
 #include "DocumentCommands.h"
 #include "CanvasMenus.h"
-#include "SharedNetwork.h"
 #include "TopicCommands.h"
 
 #include "CustomCheckBox.h"
-#include "CustomRClickMenu.h"
 #include "FormatCommands.h"
 #include "GalleryMenu.h"
 #include "OptNormalPage.h"
 #include "OptionPage.h"
 #include "PageStyleCommands.h"
-#include "QtitanRibbon.h"
 #include "ShortcutBar.h"
 #include "ThemeCommands.h"
 
@@ -42,18 +38,6 @@ void WindowFrame::setThemeSyncIndicator(QWidget* indicator)
 void WindowFrame::uploadCustomThemes(const QString& url, bool report)
 {
     saveCustomThemesToCloud(url, report);
-}
-
-NewMapStyle* WindowFrame::stylePanel(bool make)
-{
-    if (make)
-        w.createSidePanels();
-    return w.mapStyle();
-}
-
-DKFontSettingPage* WindowFrame::fontPanel(bool make)
-{
-    return make ? w.ensureFontSettingPage() : w.fontSettingPage();
 }
 
 void WindowFrame::showMiniToolbarOption(bool on)
@@ -106,12 +90,12 @@ void WindowFrame::toggleTextUnderline()
 
 QWidget* WindowFrame::pageStylePanel() const
 {
-    return w.m_parts->pageFormatPanel;
+    return m_parts.pageFormatPanel;
 }
 
 bool WindowFrame::userSignedOut() const
 {
-    return !w.m_parts->userId.isEmpty() && !w.m_parts->userSignedIn;
+    return !m_parts.userId.isEmpty() && !m_parts.userSignedIn;
 }
 
 void WindowFrame::refreshFontSymbolGallery()
@@ -132,11 +116,6 @@ QMenu* WindowFrame::markPopupMenu() const
 int WindowFrame::fillMarkPopup(const QString& groupName, bool withoutRemoveItem)
 {
     return commands<PageStyleCommands>()->fillMarkGroupGallery(groupName, withoutRemoveItem);
-}
-
-void WindowFrame::whenThemeApplied(QObject* context, std::function<void()> slot)
-{
-    QObject::connect(&w, &MainWindow::themeApplied, context, std::move(slot));
 }
 
 QMenu* WindowFrame::numberingDropDown() const

@@ -1,5 +1,4 @@
 // The window's calls up to outline mode, the Gantt chart and the pages.
-#include "MainWindow.h"
 #include "WindowFrame.h"
 #include "FrameParts.h"
 
@@ -31,16 +30,6 @@ void WindowFrame::turnToOutline()
         outline->turnToOutline();
 }
 
-int WindowFrame::currentTheme() const
-{
-    return w.RibbonWindow::currentTheme();
-}
-
-void WindowFrame::onThemeApplied(QObject* context, const std::function<void(int)>& slot)
-{
-    QObject::connect(&w, &MainWindow::themeApplied, context, slot);
-}
-
 CommentWidget* WindowFrame::makeCommentWidget(QWidget* parent)
 {
     return new CommentWidget(this, parent);
@@ -66,10 +55,5 @@ void WindowFrame::updateGanttMarkColumns(const QVector<JXMMShape*>& topics, cons
 
 QWidget* WindowFrame::taskPanelPage() const
 {
-    return w.m_parts->taskPanel;
-}
-
-bool WindowFrame::dockAnimating() const
-{
-    return w.isDockAnimating();
+    return m_parts.taskPanel;
 }

@@ -1,9 +1,14 @@
-// The window's side of the slides: the view area and the preview dock.
+// The window's side of the slides and the presentation: the view area, the
+// preview dock, the full-screen command of the ribbon window and what the
+// full-screen canvas needs of the frame. Once the commands objects are gone
+// (the window closing) the presentation forwards do nothing.
 #include "MainWindow.h"
 #include "WindowFrame.h"
 #include "FrameParts.h"
 #include "GanttCommands.h"
 
+#include "CommentWidget.h"
+#include "PresentCommands.h"
 #include "SlidesCommands.h"
 
 #include "docks/DockTitleBar.h"
@@ -14,14 +19,7 @@
 
 QStackedWidget* WindowFrame::viewArea() const
 {
-    return w.m_parts->viewArea;
-}
-
-QStackedWidget* WindowFrame::previewDockStack(bool create)
-{
-    if (create)
-        w.createPreviewDock();
-    return w.m_parts->previewStack;
+    return m_parts.viewArea;
 }
 
 void WindowFrame::openSlideDock(bool show)
@@ -29,23 +27,13 @@ void WindowFrame::openSlideDock(bool show)
     closeSlideDockWidget(show);
 }
 
-void WindowFrame::refreshSlideDock()
-{
-    w.slidePreviewRefresh();
-}
-
-bool WindowFrame::previewDockAnimating() const
-{
-    return w.isDockAnimating();
-}
-
 void WindowFrame::animateSlideDock(bool isShow, int width)
 {
-    if (!w.m_parts->previewDock || isShow == w.m_parts->previewDock->isVisible())
+    if (!m_parts.previewDock || isShow == m_parts.previewDock->isVisible())
         return;
-    DockWidthAnimation* anim = isShow ? w.m_parts->previewOpenAnim : w.m_parts->previewCloseAnim;
+    DockWidthAnimation* anim = isShow ? m_parts.previewOpenAnim : m_parts.previewCloseAnim;
     DockWidthAnimation::setLocked(true);
-    w.m_parts->previewFrames = 0;
+    m_parts.previewFrames = 0;
     anim->stop();
     anim->setDuration(400);
     anim->setEasingCurve(QEasingCurve::OutCubic);
@@ -54,12 +42,12 @@ void WindowFrame::animateSlideDock(bool isShow, int width)
             commands<GanttCommands>()->closeGanttView();
             commands<GanttCommands>()->setGanttActionChecked(false);
         }
-        w.m_parts->previewTitleBar->dockOpen = true;
-        w.m_parts->previewDock->showNormal();
+        m_parts.previewTitleBar->dockOpen = true;
+        m_parts.previewDock->showNormal();
         anim->setStartValue(0);
         anim->setEndValue(width);
     } else {
-        w.m_parts->previewTitleBar->dockOpen = false;
+        m_parts.previewTitleBar->dockOpen = false;
         anim->setStartValue(width);
         anim->setEndValue(0);
     }
@@ -69,12 +57,35 @@ void WindowFrame::animateSlideDock(bool isShow, int width)
     anim->setEasingCurve(curve);
 }
 
-void WindowFrame::openBackstagePrint()
-{
-    w.jumpToBackstagePrint();
-}
-
 QObject* WindowFrame::slidesCommandsObject() const
 {
     return commands<SlidesCommands>();
+}
+
+void MainWindow::startFullScreen()
+{
+    if (PresentCommands* present = commands<PresentCommands>())
+        present->startFullScreen(sender());
+}
+
+void WindowFrame::showNormalView()
+{
+    if (PresentCommands* present = commands<PresentCommands>())
+        present->showNormalView();
+}
+
+void WindowFrame::redockCanvasView()
+{
+    if (PresentCommands* present = commands<PresentCommands>())
+        present->redockCanvasView();
+}
+
+// The floating panels that would stay behind the full-screen canvas.
+void WindowFrame::hideFloatingPanels(bool comments)
+{
+    if (QWidget* find = findPanel(); find && find->isVisible())
+        find->hide();
+    if (comments)
+        if (QWidget* c = commentWidget(); c && c->isWindow() && c->isVisible())
+            c->hide();
 }

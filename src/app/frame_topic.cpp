@@ -1,6 +1,5 @@
 // Calls up from the canvas to the topic content commands, and the task
 // panel's part of the mark menu.
-#include "MainWindow.h"
 #include "WindowFrame.h"
 #include "PageStyleCommands.h"
 #include "GanttCommands.h"

@@ -58,3 +58,8 @@ void MainWindow::createCentralArea()
     setAcceptDrops(true);
 }
 
+void MainWindow::setViewFocus()
+{
+    if (m_parts->mdiView)
+        m_parts->mdiView->setFocus(Qt::OtherFocusReason);
+}
