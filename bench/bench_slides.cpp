@@ -52,7 +52,7 @@ struct DeckWindow
         window->activateWindow();
         frame.previewDockStack(true);
         frame.commands<SlidesCommands>()->slideUIShow(true, 0);
-        while (frame.previewDockAnimating())
+        while (frame.dockAnimating())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         doc->actionManager()->clear();
     }

@@ -495,10 +495,6 @@ void WindowFrame::documentBackupWritten()
     w.backupWritten();
 }
 
-void WindowFrame::activateFromCanvas()
-{
-    w.windowActivated();
-}
 
 bool WindowFrame::isWordCountShown() const
 {
@@ -636,10 +632,6 @@ void WindowFrame::refreshSlideDock()
     w.slidePreviewRefresh();
 }
 
-bool WindowFrame::previewDockAnimating() const
-{
-    return w.isDockAnimating();
-}
 
 void WindowFrame::openBackstagePrint()
 {

@@ -75,35 +75,22 @@ public:
     void activateFileMenuPage() override;
     void restartSaveBubble() override;
     void closeSlidePreviewDock() override;
-    void leaveFullScreen() override;
     void clearPendingTemplate() override;
-    void showDocumentOutline() override;
-    void refreshOutlineTab() override;
     void showFileMenuSaveAs(int row) override;
     void showFileMenuOpen(int row) override;
     void showFileMenuNew() override;
     void openSidePanel() override;
     void documentBackupWritten() override;
-    QWidget* canvasMiniToolbar() const override;
-    void refreshMiniToolbar() override;
-    void placeHoverPanels() override;
-    void activateFromCanvas() override;
     bool isWordCountShown() const override;
     void showWordCount(int topics, int characters) override;
     class QMenu* canvasZoomMenu() const override;
-    void redockCanvas() override;
     void editTopicLinks(uint kind, class JXOpeObject* object) override;
-    void refreshOutlinePages(bool showOutline) override;
-    void noticeOutlineView(const QString& notice) override;
     void invalidateTaskPanel() override;
-    void clearFindMarks() override;
     void showSlidePreviewDock() override;
-    void refreshEncryptAction() override;
     class QMenu* canvasPageMenu() override;
     class QMenu* canvasTopicMenu() override;
     class QMenu* canvasMarkMenu(class JXMark* mark, bool task) override;
     class QMenu* canvasInfoIconMenu() const override;
-    class QMenu* markGroupPopup() const override;
     int fillMarkGroupPopup(const QString& group) override;
     void runCanvasCommand(CanvasCommand command) override;
 
@@ -116,7 +103,6 @@ public:
     void editTopicLink(int code, class JXMMShape* topic) override;
     void showSlideOfTopic(class JXMMShape* topic) override;
     void refreshSlideList(int height) override;
-    void outlineNotice(const QString& notice) override;
     class QMenu* undoHistoryMenu() const override;
     void openFormatPanel() override;
     class QMenu* statusZoomMenu() const override;
@@ -131,9 +117,6 @@ public:
     // -- format, page style and themes
     void openThemeEditor() override;
     void openThemeList() override;
-    QWidget* themeSyncIndicator() const override;
-    void setThemeSyncIndicator(QWidget* indicator) override;
-    void uploadCustomThemes(const QString& url, bool report) override;
     class NewMapStyle* stylePanel(bool make) override;
     class DKFontSettingPage* fontPanel(bool make = true) override;
     void showMiniToolbarOption(bool on) override;
@@ -149,19 +132,12 @@ public:
     bool userSignedOut() const override;
     void refreshFontSymbolGallery() override;
     void refreshRecentColors(bool recent) override;
-    class QMenu* markPopupMenu() const override;
-    int fillMarkPopup(const QString& groupName, bool withoutRemoveItem) override;
     void whenThemeApplied(QObject* context, std::function<void()> slot) override;
     class QMenu* numberingDropDown() const override;
     class QMenu* topicInsertMenu(bool make) override;
     void openPictureOrClipart(bool clipart) override;
     void refreshDocumentTab(class JXDocument* doc) override;
-    class JXView* styleView() const override;
     QObject* sharedColorGroup(bool text) const override;
-    QObject* textHighlightGroup() const override;
-    const QVector<QColor>& textHighlightColors() const override;
-    void refreshColorStrip() override;
-    void fillTextColorGallery() override;
 
     // -- topic content (frame_topic.cpp); the topic's other calls up are
     // members the window has of its own (updateEncryptAction, galleryView, ...)
@@ -189,7 +165,6 @@ public:
     Qtitan::RibbonGalleryGroup* textBackgroundGroup() const override;
     void refreshColorBar() override;
     void fillColorGallery() override;
-    void updateRecentColorGalleries(bool recent) override;
     void endDateClicked(const QDate& date) override;
 
     // -- slides, presentation and brainstorming
@@ -198,7 +173,6 @@ public:
     void openSlideDock(bool show) override;
     void refreshSlideDock() override;
     void animateSlideDock(bool show, int width) override;
-    bool previewDockAnimating() const override;
     void openBackstagePrint() override;
     void fitCanvasForBrainstorming() override;
     void hideFloatingPanels(bool comments) override;
@@ -234,7 +208,6 @@ public:
     void hideGanttChart() override;
     void jumpToBackstageGallery() override;
     QWidget* makeWebView(int type, const QString& address) override;
-    void signIn() override;
     void setMiniToolbarOption(bool on) override;
     bool hasCloudServices() const override;
     void openUserCenter() override;
@@ -246,7 +219,6 @@ public:
     void openFindPanel() override;
     QWidget* findPanel() const override;
     void makeToolPanels() override;
-    QWidget* commentPanel() const override;
     void onThemeApplied(QObject* context, std::function<void()> slot) override;
     int openDocumentIndex(const QString& path, bool renameModifiedCopy) override;
     void showDocument(JXDocument* doc) override;

@@ -40,10 +40,6 @@ void WindowFrame::makeToolPanels()
     commands<TopicCommands>()->createToolWidgets();
 }
 
-QWidget* WindowFrame::commentPanel() const
-{
-    return commands<TopicCommands>()->commentWidget();
-}
 
 int WindowFrame::openDocumentIndex(const QString& path, bool renameModifiedCopy)
 {

@@ -44,10 +44,6 @@ void WindowFrame::closeSlidePreviewDock()
     closeSlideDockWidget(false);
 }
 
-void WindowFrame::leaveFullScreen()
-{
-    showNormalView();
-}
 
 void WindowFrame::clearPendingTemplate()
 {
@@ -55,65 +51,29 @@ void WindowFrame::clearPendingTemplate()
         page->setPendingTemplateIndex(-1);
 }
 
-void WindowFrame::showDocumentOutline()
-{
-    turnToOutline();
-}
 
-void WindowFrame::refreshOutlineTab()
-{
-    refreshOutlineDocumentTab();
-}
 
 void WindowFrame::openSidePanel()
 {
     closeDockWidget(true);
 }
 
-QWidget* WindowFrame::canvasMiniToolbar() const
-{
-    return commands<FormatCommands>()->miniToolbar();
-}
 
-void WindowFrame::placeHoverPanels()
-{
-    updateHoverWidgetPos();
-}
 
-void WindowFrame::redockCanvas()
-{
-    redockCanvasView();
-}
 
 void WindowFrame::editTopicLinks(uint kind, JXOpeObject* object)
 {
     insertFunctionDialog(kind, object, -1);
 }
 
-void WindowFrame::refreshOutlinePages(bool showOutline)
-{
-    refreshOutlinePage(showOutline);
-}
 
-void WindowFrame::noticeOutlineView(const QString& notice)
-{
-    updateOutlineView(notice);
-}
 
-void WindowFrame::clearFindMarks()
-{
-    clearFindHighlights();
-}
 
 void WindowFrame::showSlidePreviewDock()
 {
     closeSlideDockWidget(true);
 }
 
-void WindowFrame::refreshEncryptAction()
-{
-    updateEncryptAction();
-}
 
 QMenu* WindowFrame::canvasPageMenu()
 {
@@ -138,10 +98,6 @@ QMenu* WindowFrame::canvasInfoIconMenu() const
     return commands<CanvasMenus>()->infoIconMenu();
 }
 
-QMenu* WindowFrame::markGroupPopup() const
-{
-    return markPopup();
-}
 
 int WindowFrame::fillMarkGroupPopup(const QString& group)
 {

@@ -45,10 +45,6 @@ void WindowFrame::refreshSlideList(int height)
         slides->updateSlideList(height);
 }
 
-void WindowFrame::outlineNotice(const QString& notice)
-{
-    updateOutlineView(notice);
-}
 
 QMenu* WindowFrame::undoHistoryMenu() const
 {
@@ -60,10 +56,6 @@ void WindowFrame::openFormatPanel()
     commands<FormatCommands>()->styleShapeFormatDialog();
 }
 
-void WindowFrame::refreshMiniToolbar()
-{
-    commands<FormatCommands>()->updateMiniToolbar();
-}
 
 QMenu* WindowFrame::statusZoomMenu() const
 {

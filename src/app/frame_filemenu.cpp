@@ -85,10 +85,6 @@ void WindowFrame::hideGanttChart()
         commands<GanttCommands>()->setGantToHide();
 }
 
-void WindowFrame::signIn()
-{
-    startSignIn();
-}
 
 void WindowFrame::setMiniToolbarOption(bool on)
 {

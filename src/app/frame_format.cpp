@@ -25,20 +25,8 @@ void WindowFrame::openThemeList()
     commands<ThemeCommands>()->manageCustomThemes();
 }
 
-QWidget* WindowFrame::themeSyncIndicator() const
-{
-    return themeUploadIndicator();
-}
 
-void WindowFrame::setThemeSyncIndicator(QWidget* indicator)
-{
-    setThemeUploadIndicator(indicator);
-}
 
-void WindowFrame::uploadCustomThemes(const QString& url, bool report)
-{
-    saveCustomThemesToCloud(url, report);
-}
 
 void WindowFrame::showMiniToolbarOption(bool on)
 {
@@ -108,15 +96,7 @@ void WindowFrame::refreshRecentColors(bool recent)
     commands<PageStyleCommands>()->updateRecentColorGalleries(recent);
 }
 
-QMenu* WindowFrame::markPopupMenu() const
-{
-    return commands<PageStyleCommands>()->markPopup();
-}
 
-int WindowFrame::fillMarkPopup(const QString& groupName, bool withoutRemoveItem)
-{
-    return commands<PageStyleCommands>()->fillMarkGroupGallery(groupName, withoutRemoveItem);
-}
 
 QMenu* WindowFrame::numberingDropDown() const
 {
@@ -139,35 +119,15 @@ void WindowFrame::refreshDocumentTab(JXDocument* doc)
     commands<DocumentCommands>()->updateDocumentTab(doc);
 }
 
-JXView* WindowFrame::styleView() const
-{
-    return commands<PageStyleCommands>()->galleryView();
-}
 
 QObject* WindowFrame::sharedColorGroup(bool text) const
 {
     return text ? PageStyleCommands::s_textColorGroup : PageStyleCommands::s_shapeColorGroup;
 }
 
-QObject* WindowFrame::textHighlightGroup() const
-{
-    return commands<PageStyleCommands>()->textBackgroundGroup();
-}
 
-const QVector<QColor>& WindowFrame::textHighlightColors() const
-{
-    return PageStyleCommands::textBackgroundColors;
-}
 
-void WindowFrame::refreshColorStrip()
-{
-    commands<PageStyleCommands>()->refreshColorBar();
-}
 
-void WindowFrame::fillTextColorGallery()
-{
-    commands<PageStyleCommands>()->fillColorGallery();
-}
 
 // The topic's calls up into the page style galleries.
 JXView* WindowFrame::galleryView() const
@@ -205,7 +165,3 @@ void WindowFrame::fillColorGallery()
     commands<PageStyleCommands>()->fillColorGallery();
 }
 
-void WindowFrame::updateRecentColorGalleries(bool recent)
-{
-    commands<PageStyleCommands>()->updateRecentColorGalleries(recent);
-}

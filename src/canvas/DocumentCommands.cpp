@@ -410,7 +410,7 @@ void DocumentCommands::newDrawing(bool isShowTest, bool isOutline)
     const int before = JXView::s_documents.indexOf(mdiView()->document());
     hideWelcomePage();
     if (mdiView()->isFullScreen())
-        frame().leaveFullScreen();
+        frame().showNormalView();
     JXDocument* doc = mdiView()->newDocument(QString());
     if (!Qtitan::OfficeStyle::s_isOutlineMode)
         mdiView()->setFocus(Qt::OtherFocusReason);
@@ -429,7 +429,7 @@ void DocumentCommands::newDrawing(bool isShowTest, bool isOutline)
     }
     if (isOutline) {
         DataFormat::data_event2("Outline", "SL171_Enter_Outline", "From_New");
-        QMetaObject::invokeMethod(this, [this] { frame().showDocumentOutline(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this] { frame().turnToOutline(); }, Qt::QueuedConnection);
     }
     Q_UNUSED(isShowTest)
     frame().updateActionStates(0xFFFF);

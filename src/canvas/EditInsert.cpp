@@ -121,7 +121,7 @@ void EditCommands::addRelationship()
     view()->m_straightRelationship = false;
     view()->insertRelationship(relationshipStart(view()), nullptr);
     // The mini toolbar steps aside while the target is picked.
-    frame().refreshMiniToolbar();
+    frame().updateMiniToolbar();
     DataFormat::data_event2("Home", "Relationship");
 }
 
@@ -132,7 +132,7 @@ void EditCommands::addRelationshipStraight()
     view()->m_straightRelationship = true;
     view()->insertRelationship(relationshipStart(view()), nullptr);
     // The mini toolbar steps aside while the target is picked.
-    frame().refreshMiniToolbar();
+    frame().updateMiniToolbar();
     DataFormat::data_event2("Home", "Relationship", "Straight");
 }
 

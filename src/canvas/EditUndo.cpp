@@ -44,7 +44,7 @@ void EditCommands::undoSlot()
         doc->m_wasUndone = true;
         afterHistoryStep(view);
     }
-    frame().outlineNotice(QStringLiteral("undoSlot"));
+    frame().updateOutlineView(QStringLiteral("undoSlot"));
     if (JXVersion::isKoSpecialProcessing()) {
         JXMMShape* topic = view->activeMMShape();
         view->selectObject(nullptr, true);
@@ -66,7 +66,7 @@ void EditCommands::redoSlot()
         doc->m_wasUndone = wasUndone;
         afterHistoryStep(view);
     }
-    frame().outlineNotice(QStringLiteral("redoSlot"));
+    frame().updateOutlineView(QStringLiteral("redoSlot"));
     if (JXVersion::isKoSpecialProcessing())
         view->armTextEditing();
 }

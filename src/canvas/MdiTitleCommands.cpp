@@ -156,7 +156,7 @@ void MdiTitle::updateDocumentTab(JXDocument* doc, bool select)
     if (select)
         setCurrentDocument(doc);
     if (Qtitan::OfficeStyle::s_isOutlineMode && m_view && doc == m_view->document() && m_frame)
-        m_frame->refreshOutlineTab();
+        m_frame->refreshOutlineDocumentTab();
 }
 
 void MdiTitle::setTabEncrypted(int index, bool encrypted)

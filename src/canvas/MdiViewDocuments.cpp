@@ -303,7 +303,7 @@ bool MdiView::askSaveDocument(JXDocument* doc)
     };
     if (doc->isModified()) {
         if (m_frame)
-            m_frame->activateFromCanvas();
+            m_frame->frameActivated();
         QString proposed = startFolder();
         if (!doc->fileName().isEmpty())
             proposed += QLatin1Char('/') + doc->fileName() + QStringLiteral(".rmfx");
@@ -396,7 +396,7 @@ void MdiView::closeEvent(QCloseEvent* event)
 {
     if (isFullScreen() && m_frame) {
         event->ignore();
-        m_frame->leaveFullScreen();
+        m_frame->showNormalView();
         return;
     }
     if (askSaveDocument(m_document)) {

@@ -337,7 +337,7 @@ void MdiView::dropFrom(QDropEvent* e, const QObject* source)
         activateWindow();
         raise();
     } else if (m_frame) {
-        m_frame->activateFromCanvas();
+        m_frame->frameActivated();
     }
     setFocus(Qt::OtherFocusReason);
     repaintChanged();

@@ -151,7 +151,7 @@ bool MdiView::onViewEvent(int code, int first, int second)
             refreshOutlinePageBar(true);
         }
         if (m_document) {
-            m_frame->clearFindMarks();
+            m_frame->clearFindHighlights();
             clearCache();
             fitSceneToIdealSize();
             restorePageScroll();
@@ -167,7 +167,7 @@ bool MdiView::onViewEvent(int code, int first, int second)
         }
         if (!m_selection)
             updateCountDisplay(nullptr);
-        m_frame->noticeOutlineView(QStringLiteral("eET_Page_Changed"));
+        m_frame->updateOutlineView(QStringLiteral("eET_Page_Changed"));
         break;
     case JXViewEvent::ViewReset:
         clearCache();
@@ -342,7 +342,7 @@ void MdiView::refreshActionStates(unsigned mask)
 void MdiView::refreshMiniToolbar()
 {
     if (m_frame)
-        m_frame->refreshMiniToolbar();
+        m_frame->updateMiniToolbar();
 }
 
 bool MdiView::centreOnPagePoint(int x, int y)
@@ -380,7 +380,7 @@ void MdiView::closeTransientEditors()
     }
     if (m_frame) {
         m_frame->updateShapeComment(nullptr, false, true);
-        m_frame->refreshEncryptAction();
+        m_frame->updateEncryptAction();
     }
     updateCountDisplay(nullptr);
 }
@@ -406,7 +406,7 @@ void MdiView::showMarkMenu()
     const QString group = topic ? topic->markGroupName(&mark) : QString();
     if (group.isEmpty() && !topic)
         return;
-    if (mark && !topic->specialState && !mark->isTextMark() && m_frame && m_frame->markGroupPopup()) {
+    if (mark && !topic->specialState && !mark->isTextMark() && m_frame && m_frame->markPopup()) {
         m_markUnderMouse = mark;
         tool->setHotObject(mark);
         const double zoom = m_page->zoomFactor();
@@ -418,7 +418,7 @@ void MdiView::showMarkMenu()
         const double height = 25 * r;
         const double left = global.x() - width / 2 + mark->size().width() * zoom / 2;
         const double top = global.y() + mark->size().height() * zoom + (m_frame->frameWindow()->isMaximized() ? 2 * r : r);
-        QMenu* menu = m_frame->markGroupPopup();
+        QMenu* menu = m_frame->markPopup();
         menu->setFixedSize(qRound(width), qRound(height));
         menu->exec(QPoint(qRound(left), qRound(top)));
     } else if (topic && m_frame) {

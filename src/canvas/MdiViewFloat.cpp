@@ -408,7 +408,7 @@ bool MdiView::askMemoryRestart(qint64 usedKB)
 void MdiView::refreshOutlinePageBar(bool showOutline)
 {
     if (m_frame)
-        m_frame->refreshOutlinePages(showOutline);
+        m_frame->refreshOutlinePage(showOutline);
 }
 
 void MdiView::updateCountDisplay(JXPage* page)

@@ -564,7 +564,7 @@ void MdiView::editNoteFinished(bool isDlgOk, bool isDlgClose)
         setFocus();
     }
     if (m_frame)
-        m_frame->noticeOutlineView(QStringLiteral("editNoteFinished"));
+        m_frame->updateOutlineView(QStringLiteral("editNoteFinished"));
 }
 
 // ---- pictures ---------------------------------------------------------------------------

@@ -673,7 +673,7 @@ void MdiView::closeBrainstorming()
     delete m_ideaPanel.data();
     if (isViewFullScreen()) {
         if (m_frame)
-            m_frame->redockCanvas();
+            m_frame->redockCanvasView();
         if (!s_documents.isEmpty() && s_documents.size() == m_savedZooms.size()) {
             for (int i = 0; i < s_documents.size(); ++i) {
                 JXPage* p = s_documents.at(i)->page();

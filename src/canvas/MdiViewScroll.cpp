@@ -197,7 +197,7 @@ void MdiView::hideMiniToolbarWhileScrolling()
 {
     if (!m_frame || !m_selection)
         return;
-    QWidget* mini = m_frame->canvasMiniToolbar();
+    QWidget* mini = m_frame->miniToolbarWidget();
     if (!mini)
         return;
     mini->hide();
@@ -209,7 +209,7 @@ void MdiView::hideMiniToolbarWhileScrolling()
                 return;
             m_miniToolbarTimer->stop();
             if (m_frame)
-                m_frame->refreshMiniToolbar();
+                m_frame->updateMiniToolbar();
         });
     }
     m_lastScrollMs = QDateTime::currentMSecsSinceEpoch();
@@ -341,8 +341,8 @@ void MdiView::resizeEvent(QResizeEvent* event)
     if (isEditting() && !m_placingEditor)
         followEditedText(true, QRectF(), QRectF(), QRectF());
     if (m_frame) {
-        m_frame->placeHoverPanels();
-        m_frame->refreshMiniToolbar();
+        m_frame->updateHoverWidgetPos();
+        m_frame->updateMiniToolbar();
     }
     if (m_preview && m_preview->isVisible())
         m_preview->resize(size());

@@ -273,7 +273,7 @@ void FileMenuCommands::createCloudDocumentsView()
     if (m_cloudDocumentsView) {
         // Built once; later visits only ask for a sign-in when nobody is signed in.
         if (!frame().cloudUser(nullptr))
-            frame().signIn();
+            frame().startSignIn();
         return;
     }
     const QString address = JXVersion::s_langPackingID == 4 ? SensitiveData::s_cn_open : SensitiveData::s_com_open;

@@ -405,7 +405,7 @@ void NewPage::doubleClickedTemplateItem(int index, int fromMenu)
         page->setPageLayout(t->layout(), true);
         if (theme && !keepTheme)
             page->applyTheme(theme->id, true);
-        frame()->updateRecentColorGalleries(true);
+        frame()->refreshRecentColors(true);
         m_frame->updateActionStates(192);
         m_canvasView->onViewEvent(23, NoPos, NoPos);
         m_canvasView->notifyRepaint(true);

@@ -121,7 +121,7 @@ void MainWinColorBar::setPoolColors(const QVector<QColor>& colors)
 JXView* MainWinColorBar::view() const
 {
     auto* frame = AppFrame::ofWindow(m_mainWindow.data());
-    return frame ? frame->styleView() : nullptr;
+    return frame ? frame->galleryView() : nullptr;
 }
 
 bool MainWinColorBar::hasSelection() const

@@ -1246,7 +1246,7 @@ void SlidePreview::updateVerScrollBar(slideItem* item)
 void SlidePreview::updatePanelWidth()
 {
     JXView* view = canvas();
-    if (!view || !view->page() || !m_frame || !m_frame->isSlidePreviewShown() || m_frame->previewDockAnimating())
+    if (!view || !view->page() || !m_frame || !m_frame->isSlidePreviewShown() || m_frame->dockAnimating())
         return;
     JXSlideShow* deck = view->page()->slideSheet().actSlideShow();
     const int width = panelWidthFor(deck ? deck->count() : 0, height());
@@ -1265,7 +1265,7 @@ void SlidePreview::slideScrollVisible(bool)
     const bool shown = m_frame && m_frame->isSlidePreviewShown();
     JXSlideShow* deck = view->page()->slideSheet().actSlideShow();
     setFixedWidth(shown ? panelWidthFor(deck ? deck->count() : 0, height()) : spx(220) + spx(11));
-    if (shown && !m_frame->previewDockAnimating())
+    if (shown && !m_frame->dockAnimating())
         if (QWidget* stack = parentWidget())
             if (stack->width() != width())
                 stack->setFixedWidth(width());

@@ -250,7 +250,7 @@ int SlidesCommands::previewDockTargetWidth() const
 
 void SlidesCommands::slideDockShowOrHide(bool isShow)
 {
-    if (!canvas() || !frame().pagePreview() || !frame().previewDockStack(false) || frame().previewDockAnimating())
+    if (!canvas() || !frame().pagePreview() || !frame().previewDockStack(false) || frame().dockAnimating())
         return;
     frame().animateSlideDock(isShow, previewDockTargetWidth());
 }

@@ -118,16 +118,16 @@ bool ThemeCommands::canSyncCustomThemes() const
 
 void ThemeCommands::showThemeSyncDialog()
 {
-    if (frame().themeSyncIndicator())
+    if (frame().themeUploadIndicator())
         return;
     auto* dialog = new CustomLoadingDlg(window(), QString(), tr("正在同步请稍后！！"));
-    frame().setThemeSyncIndicator(dialog);
+    frame().setThemeUploadIndicator(dialog);
     // The sync's own time limit: it ends with the dialog, so a later sync
     // keeps its own.
     auto* limit = new QTimer(dialog);
     limit->setSingleShot(true);
     connect(limit, &QTimer::timeout, this, [this, dialog] {
-        if (frame().themeSyncIndicator() != dialog)
+        if (frame().themeUploadIndicator() != dialog)
             return;
         endThemeSync();
         CustomMsgBox::showInformation(window(), tr(ThemePackageTransfer::kUploadTitle),
@@ -139,8 +139,8 @@ void ThemeCommands::showThemeSyncDialog()
 
 void ThemeCommands::endThemeSync()
 {
-    delete frame().themeSyncIndicator();
-    frame().setThemeSyncIndicator(nullptr);
+    delete frame().themeUploadIndicator();
+    frame().setThemeUploadIndicator(nullptr);
 }
 
 bool ThemeCommands::getCustomThemes(bool, bool isUpPath)
@@ -148,7 +148,7 @@ bool ThemeCommands::getCustomThemes(bool, bool isUpPath)
     if (!canSyncCustomThemes())
         return false;
     showThemeSyncDialog();
-    QPointer<QWidget> dialog = frame().themeSyncIndicator();
+    QPointer<QWidget> dialog = frame().themeUploadIndicator();
     QNetworkReply* reply = sharedNetworkAccessManager()->get(ThemeSync::serviceRequest());
     bool result = false;
     if (waitFor(reply, dialog) && statusOf(reply) == 200) {
@@ -220,7 +220,7 @@ void ThemeCommands::uploadLocalNewZip(bool isUploadPath)
         return;
     if (!isUploadPath)
         showThemeSyncDialog();
-    QPointer<QWidget> dialog = frame().themeSyncIndicator();
+    QPointer<QWidget> dialog = frame().themeUploadIndicator();
     QNetworkRequest request = ThemeSync::serviceRequest();
     request.setRawHeader("Content-Type", "application/x-www-form-urlencoded ");
     QNetworkReply* reply = sharedNetworkAccessManager()->put(
@@ -238,7 +238,7 @@ void ThemeCommands::uploadLocalNewZip(bool isUploadPath)
         CustomMsgBox::showInformation(window(), tr(ThemePackageTransfer::kUploadTitle), tr(kNetworkError));
         return;
     }
-    frame().uploadCustomThemes(url, isUploadPath);
+    frame().saveCustomThemesToCloud(url, isUploadPath);
 }
 
 void ThemeCommands::mergToCloudCustomThemes()
@@ -251,7 +251,7 @@ void ThemeCommands::mergToCloudCustomThemes()
         uploadLocalNewZip(true);
         return;
     }
-    const bool ended = !frame().themeSyncIndicator();
+    const bool ended = !frame().themeUploadIndicator();
     endThemeSync();
     if (!ended)
         CustomMsgBox::showInformation(window(), tr("Custom theme"), tr(ThemePackageTransfer::kUploadFailed));

@@ -142,12 +142,8 @@ public:
     // The unsaved-changes reminder starts again after a Save.
     virtual void restartSaveBubble() = 0;
     virtual void closeSlidePreviewDock() = 0;
-    virtual void leaveFullScreen() = 0;
     // A new document: the New page forgets the template it was about to open.
     virtual void clearPendingTemplate() = 0;
-    // The active document shown as an outline; its outline tab renamed.
-    virtual void showDocumentOutline() = 0;
-    virtual void refreshOutlineTab() = 0;
     // The File menu opened on its Save As or Open page at that row of places.
     virtual void showFileMenuSaveAs(int row) = 0;
     virtual void showFileMenuOpen(int row) = 0;
@@ -156,39 +152,22 @@ public:
     virtual void openSidePanel() = 0;
     // The canvas wrote a backup of a document.
     virtual void documentBackupWritten() = 0;
-    // The mini toolbar over the selection, and its place and state after the view moved.
-    virtual QWidget* canvasMiniToolbar() const = 0;
-    virtual void refreshMiniToolbar() = 0;
-    // The floating find, spelling and comment panels placed at the top right of the map.
-    virtual void placeHoverPanels() = 0;
-    // The canvas brought the window forward (a drop, a hand-over from another instance).
-    virtual void activateFromCanvas() = 0;
     // The word-count balloon of the status bar: shown, and its figures.
     virtual bool isWordCountShown() const = 0;
     virtual void showWordCount(int topics, int characters) = 0;
     // The zoom menu of the status bar (the full-screen canvas pops it up too).
     virtual class QMenu* canvasZoomMenu() const = 0;
-    // The full-screen canvas back into the window.
-    virtual void redockCanvas() = 0;
     // The topic's attachment (802) or hyperlink (803) editor.
     virtual void editTopicLinks(uint kind, class JXOpeObject* object) = 0;
-    // The outline's page bar fitted again (showOutline: the outline shown again),
-    // and a model notice passed to the outline view.
-    virtual void refreshOutlinePages(bool showOutline) = 0;
-    virtual void noticeOutlineView(const QString& notice) = 0;
-    // What a model event changes outside the canvas: the task panel's state,
-    // the find highlights, the recent colours, the slide dock, the encrypt command.
+    // What a model event changes outside the canvas: the task panel's state, the slide dock.
     virtual void invalidateTaskPanel() = 0;
-    virtual void clearFindMarks() = 0;
     virtual void showSlidePreviewDock() = 0;
-    virtual void refreshEncryptAction() = 0;
     // The canvas's context menus, built for the selection (null: no menu).
     virtual class QMenu* canvasPageMenu() = 0;
     virtual class QMenu* canvasTopicMenu() = 0;
     virtual class QMenu* canvasMarkMenu(class JXMark* mark, bool task) = 0;
     virtual class QMenu* canvasInfoIconMenu() const = 0;
-    // The popup of a mark's group, and its filling with the group's marks (their count).
-    virtual class QMenu* markGroupPopup() const = 0;
+    // The mark pop-up filled with a mark group's marks (their count).
     virtual int fillMarkGroupPopup(const QString& group) = 0;
     // The window's commands that the canvas's keys and shortcuts run.
     enum class CanvasCommand {
@@ -218,8 +197,7 @@ public:
     virtual void editTopicLink(int code, class JXMMShape* topic) = 0;
     virtual void showSlideOfTopic(class JXMMShape* topic) = 0;
     virtual void refreshSlideList(int height) = 0;
-    // A model notice for the outline view ("undoSlot", "redoSlot").
-    virtual void outlineNotice(const QString& notice) = 0;
+    // The Undo button's history menu.
     virtual class QMenu* undoHistoryMenu() const = 0;
     // The format page of the side panel; the mini toolbar placed again.
     virtual void openFormatPanel() = 0;
@@ -241,12 +219,6 @@ public:
     // The theme editor on the document's theme and the custom theme list.
     virtual void openThemeEditor() = 0;
     virtual void openThemeList() = 0;
-    // The process-wide network access of the cloud services.
-    // The loading notice of a custom theme sync or upload (null when none shows).
-    virtual QWidget* themeSyncIndicator() const = 0;
-    virtual void setThemeSyncIndicator(QWidget* indicator) = 0;
-    // Packs the custom themes and uploads them to url; report tells success too.
-    virtual void uploadCustomThemes(const QString& url, bool report) = 0;
     // The side panel's style panel (make: the side panels are made first if
     // missing; null without them) and its font section (made on first use).
     virtual class NewMapStyle* stylePanel(bool make) = 0;
@@ -270,11 +242,8 @@ public:
     virtual bool userSignedOut() const = 0;
     // The font symbol gallery refilled for the font of the selection.
     virtual void refreshFontSymbolGallery() = 0;
-    // What the canvas asks of the style galleries: the colour galleries'
-    // recent colours, and the mark pop-up filled with a mark group (columns back).
+    // The colour galleries' recent colours refreshed.
     virtual void refreshRecentColors(bool recent) = 0;
-    virtual class QMenu* markPopupMenu() const = 0;
-    virtual int fillMarkPopup(const QString& groupName, bool withoutRemoveItem) = 0;
     // Runs slot (while context lives) each time the window applies a skin.
     virtual void whenThemeApplied(QObject* context, std::function<void()> slot) = 0;
     // The Home page's numbering drop-down and the topic insert menu (make: made when missing).
@@ -284,17 +253,9 @@ public:
     virtual void openPictureOrClipart(bool clipart) = 0;
     // The document's tab and the window title after the document changed.
     virtual void refreshDocumentTab(JXDocument* doc) = 0;
-    // What the topic panels ask of the style galleries: the canvas view they
-    // act on, the shared colour swatch groups (text: the text colours, else
-    // the shape colours) and the text-background group (Qtitan::RibbonGalleryGroup
-    // objects), the 20 text-background colours, and the colour strip and
-    // text colour gallery refreshed after a colour change.
-    virtual JXView* styleView() const = 0;
+    // The shared colour swatch groups (text: the text colours, else the shape
+    // colours), Qtitan::RibbonGalleryGroup objects.
     virtual QObject* sharedColorGroup(bool text) const = 0;
-    virtual QObject* textHighlightGroup() const = 0;
-    virtual const QVector<class QColor>& textHighlightColors() const = 0;
-    virtual void refreshColorStrip() = 0;
-    virtual void fillTextColorGallery() = 0;
 
     // -- topic content
     // Topic content commands the canvas runs (the topic commands carry them out).
@@ -340,7 +301,6 @@ public:
     virtual QVector<QColor> textBackgroundPalette() const = 0;
     virtual void refreshColorBar() = 0;
     virtual void fillColorGallery() = 0;
-    virtual void updateRecentColorGalleries(bool) = 0;
     // The note editor's formula editor (made on first call).
     virtual CefFormulaDialog* formulaDialog(QWidget* owner, const QString& formula) = 0;
     // The marks panel keeps the Gantt table's mark columns in step.
@@ -359,8 +319,6 @@ public:
     virtual void refreshSlideDock() = 0;
     // Animates the preview dock to width (show) or shut; the Gantt view gives way.
     virtual void animateSlideDock(bool show, int width) = 0;
-    // True while a dock width animation runs.
-    virtual bool previewDockAnimating() const = 0;
     // The File menu on its Print page.
     virtual void openBackstagePrint() = 0;
     // The brainstorming zoom on the canvas's map.
@@ -386,8 +344,6 @@ public:
     virtual void hideQuickAccessActions() = 0;
     virtual int outlineHiddenQuickAccess() const = 0;
     virtual void showOutlineHiddenQuickAccess() = 0;
-    // Commands of other subsystems that the outline, the Gantt chart and the
-    // task panel run (on the selection of the canvas).
     // The comment editor of the selected topic, parented to parent.
     virtual CommentWidget* makeCommentWidget(QWidget* parent) = 0;
     // The Gantt chart: the canvas and the marks panel refresh it while it shows.
@@ -395,7 +351,6 @@ public:
     // The side panel's task page (null before the side panel is made); initTaskPanel builds its contents.
     virtual QWidget* taskPanelPage() const = 0;
     virtual void initTaskPanel() = 0;
-    // The task calendars of the canvas's mark menu (start or finish).
     // The preview dock shown or hidden with its animation; true while a dock animation runs.
     virtual void closeSlideDockWidget(bool show) = 0;
     virtual bool dockAnimating() const = 0;
@@ -424,14 +379,11 @@ public:
     virtual bool confirmReplaceFile(const QString& answer, const QString& path) = 0;
     // A document was opened: the Gantt chart above the map closes.
     virtual void hideGanttChart() = 0;
-    // The File menu's entries enabled for the active document; its active page shown.
     // The File menu opened on its MindMap Gallery page.
     virtual void jumpToBackstageGallery() = 0;
     // A web view of the service page at address (a child of the window that
     // follows the sign-in); null when the address is not a trusted one.
     virtual QWidget* makeWebView(int type, const QString& address) = 0;
-    // Asks the user to sign in.
-    virtual void signIn() = 0;
     // The Options page's mini toolbar switch: the toolbar shown or hidden and the option stored.
     virtual void setMiniToolbarOption(bool on) = 0;
     // True when the window reaches the cloud services (the proxy check needs them).
@@ -442,7 +394,6 @@ public:
     virtual void startUpdateCheck() = 0;
 
     // -- cloud, web views and services
-    // Places the floating find, spelling and comment panels at the top right of the map.
     // Drops the tag-search highlights of the find panel.
     virtual void clearFindHighlights() = 0;
     // Opens the find panel over the map.
@@ -452,7 +403,6 @@ public:
     // The floating panels' neighbours: the comment panel (made by makeToolPanels),
     // the Gantt splitter above the map (null until made) and its ribbon toggle.
     virtual void makeToolPanels() = 0;
-    virtual QWidget* commentPanel() const = 0;
     // Runs slot, while context lives, each time the window's skin changes.
     virtual void onThemeApplied(QObject* context, std::function<void()> slot) = 0;
     // Open documents: the index of the one at path (-1 when not open), showing one, leaving the File menu.
@@ -463,7 +413,6 @@ public:
     virtual bool isClosing() const = 0;
     // The system-wide key was pressed: the window comes forward.
     virtual void activationKeyPressed() = 0;
-    // The user's update check: a waiting notice, then the prompt.
     // True when the path is an open document, which then becomes active (other: a second file, never open).
     virtual bool openRecentFile(const QString& path, const QString& other) = 0;
     // Packs the custom themes and uploads them to url; report tells success too.
@@ -471,7 +420,6 @@ public:
     // The theme sync's busy notice; the upload drops it when done.
     virtual QWidget* themeUploadIndicator() const = 0;
     virtual void setThemeUploadIndicator(QWidget* indicator) = 0;
-    // The formula editor, made on first call; owner: the note editor it serves, if any.
     // The signed-in user as the frame shows it (the account code sets it); the id only while signed in.
     virtual void setUserRecord(bool signedIn, const QString& userId, const QString& nickName) = 0;
     virtual QByteArray currentUserIdUtf8() const = 0;

@@ -76,7 +76,7 @@ struct SlidesFixture
     void showPanel()
     {
         slides.slideUIShow(true, 0);
-        QTRY_VERIFY(!frame.previewDockAnimating());
+        QTRY_VERIFY(!frame.dockAnimating());
         window->activateWindow();
         QTRY_VERIFY(window->isActiveWindow());
         QTRY_VERIFY(!panel()->isDrawingThumbnails());

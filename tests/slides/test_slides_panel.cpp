@@ -165,7 +165,7 @@ void TestSlidesPanel::deletingDecks()
     // the last deck of the page closes the dock
     f.panel()->activeSlideChanged(0);
     f.frame.openSlideDock(true);
-    QTRY_VERIFY(!f.frame.previewDockAnimating());
+    QTRY_VERIFY(!f.frame.dockAnimating());
     QVERIFY(f.frame.previewDock()->isVisible());
     {
         ModalResponder responder;

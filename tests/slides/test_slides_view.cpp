@@ -237,15 +237,15 @@ void TestSlidesView::dockWidthAndAnimation()
     SlidesFixture f;
     f.addSlides({f.root});
     f.slides.slideUIShow(true, 0);
-    QVERIFY(f.frame.previewDockAnimating());
+    QVERIFY(f.frame.dockAnimating());
     // a second request while it opens is dropped
     f.slides.slideDockShowOrHide(false);
-    QTRY_VERIFY(!f.frame.previewDockAnimating());
+    QTRY_VERIFY(!f.frame.dockAnimating());
     QVERIFY(f.frame.isSlidePreviewShown());
     QCOMPARE(f.frame.previewDock()->width(), int(231 * UnitUtil::dpiScale96()));
     // the slide list chosen again closes the dock
     f.slides.slideUIShow(true, 1);
-    QTRY_VERIFY(!f.frame.previewDockAnimating());
+    QTRY_VERIFY(!f.frame.dockAnimating());
     QVERIFY(!f.frame.previewDock()->isVisible());
 }
 
@@ -254,7 +254,7 @@ void TestSlidesView::firstAddSwitchesDock()
     SlidesFixture f;
     f.view.selectObject(nullptr, true);
     f.slides.createSlideFromTopic();
-    QTRY_VERIFY(!f.frame.previewDockAnimating());
+    QTRY_VERIFY(!f.frame.dockAnimating());
     QCOMPARE(f.frame.previewDockStack(false)->currentIndex(), 1);
     QVERIFY(!f.deck());
 }

@@ -113,7 +113,7 @@ private slots:
         const FakeHttpServer::Request list = m_server->requests().value(0);
         QCOMPARE(list.header("authorization"), QByteArray("Bearer tok"));
         QVERIFY(!list.target.contains("tok"));
-        QVERIFY(!m_frame->themeSyncIndicator());
+        QVERIFY(!m_frame->themeUploadIndicator());
     }
 
     // No local themes: the package is installed; its small pictures stand in
@@ -201,7 +201,7 @@ private slots:
         QCOMPARE(responder.seen(),
                  QStringList({QStringLiteral("|正在同步请稍后！！"),
                               "Upload|" + QStringLiteral("Failed to sync, please check the network and try again!")}));
-        QVERIFY(!m_frame->themeSyncIndicator());
+        QVERIFY(!m_frame->themeUploadIndicator());
     }
 
     // Deleting the last custom theme removes the cloud copy on OK, and only

@@ -366,7 +366,7 @@ private slots:
         QVERIFY(encrypt && change);
         QCOMPARE(encrypt->text(), QStringLiteral("Encrypt File "));
         f.frame.updateActionStates(0xFFFFFFFF);
-        f.frame.refreshEncryptAction();
+        f.frame.updateEncryptAction();
         QVERIFY(encrypt->isEnabled());
         auto* group = f.frame.findRibbonGroup(QStringLiteral("File"));
         QVERIFY(group);

@@ -1,6 +1,7 @@
 // The find and replace panel's commands and the placement of the floating
 // tool panels.
 #include "FindCommands.h"
+#include "CommentWidget.h"
 #include "GanttCommands.h"
 #include "PageStyleCommands.h"
 
@@ -146,7 +147,7 @@ void FindCommands::updateHoverWidgetPos()
     QWidget* find = m_findReplaceWidget;
     SpellCommands* spelling = frame().commands<SpellCommands>();
     QWidget* spell = spelling ? spelling->existingSpellPanel() : nullptr;
-    QWidget* comment = frame().commentPanel();
+    QWidget* comment = frame().commentWidget();
     MdiView* view = frame().mdiView();
     if (!comment || !view)
         return;

@@ -473,7 +473,7 @@ void TableDialog::rememberRecentColor(const QColor& color, int galleryIndex)
     if (JXDocument::s_config)
         JXDocument::s_config->insertShapeColor(color.name(), galleryIndex - 98);
     m_frame->refreshColorBar();
-    m_frame->updateRecentColorGalleries(true);
+    m_frame->refreshRecentColors(true);
 }
 
 QColor TableDialog::pickColor(const QColor& start)
