@@ -354,7 +354,7 @@ void WindowFrame::runCanvasCommand(CanvasCommand command)
         addPicture();
         break;
     case CanvasCommand::DefaultNumbering:
-        defaultNumbering();
+        commands<TopicCommands>()->defaultNumbering();
         break;
     case CanvasCommand::FormatPainter:
         commands<FormatCommands>()->formatPainterSlot();

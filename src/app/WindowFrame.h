@@ -2,6 +2,14 @@
 // The main window as its subsystems see it: the frame's parts, passed on to
 // the window, and the calls up, each passed on to the commands object that owns it.
 #include "AppFrame.h"
+#include "FindCommands.h"
+#include "ExportCommands.h"
+#include "DocumentCommands.h"
+#include "TopicCommands.h"
+#include "FileMenuCommands.h"
+#include "CanvasMenus.h"
+#include "MarkCommands.h"
+#include "FormatCommands.h"
 
 class MainWindow;
 struct FrameParts;
@@ -90,7 +98,6 @@ public:
     class QMenu* canvasPageMenu() override;
     class QMenu* canvasTopicMenu() override;
     class QMenu* canvasMarkMenu(class JXMark* mark, bool task) override;
-    class QMenu* canvasInfoIconMenu() const override;
     int fillMarkGroupPopup(const QString& group) override;
     void runCanvasCommand(CanvasCommand command) override;
 
@@ -122,35 +129,22 @@ public:
     void showMiniToolbarOption(bool on) override;
     QWidget* miniToolbarWidget() const override;
     void updateMiniToolbar() override;
-    void startFormatPainter() override;
-    void applyRecentTextColor() override;
-    void applyRecentHighlight() override;
-    void toggleTextBold() override;
-    void toggleTextItalic() override;
-    void toggleTextUnderline() override;
     QWidget* pageStylePanel() const override;
     bool userSignedOut() const override;
     void refreshFontSymbolGallery() override;
     void refreshRecentColors(bool recent) override;
     void whenThemeApplied(QObject* context, std::function<void()> slot) override;
-    class QMenu* numberingDropDown() const override;
     class QMenu* topicInsertMenu(bool make) override;
-    void openPictureOrClipart(bool clipart) override;
-    void refreshDocumentTab(class JXDocument* doc) override;
     QObject* sharedColorGroup(bool text) const override;
 
     // -- topic content (frame_topic.cpp); the topic's other calls up are
     // members the window has of its own (updateEncryptAction, galleryView, ...)
     void updateShapeComment(class JXMMShape* shape = nullptr, bool isUndo = false, bool isHide = false) override;
-    class CommentWidget* commentWidget() const override;
     void insertHyperlink(int outlineEditIndex = -1) override;
     void insertAttachment(int outlineEditIndex = -1) override;
     void insertFunctionDialog(uint type, class JXOpeObject* item, int outlineEditIndex) override;
     void shapeEditNote() override;
-    void defaultNumbering() override;
     void addPicture() override;
-    bool buildMarkContextMenu(class JXMark* mark, bool task) override;
-    class CustomRClickMenu* markContextMenu() const override;
     bool removeTopicTask(class JXMMShape* topic) override;
     bool hasTaskPanel() override;
     void setTopicTaskDuration(class JXMMShape* topic, double value) override;
@@ -204,11 +198,9 @@ public:
     MarkdownResult importMarkdownPage(const QString& path, QString* why) override;
     JXView* commandView() const override;
     bool cloudUser(QString* userName) const override;
-    bool confirmReplaceFile(const QString& answer, const QString& path) override;
     void hideGanttChart() override;
     void jumpToBackstageGallery() override;
     QWidget* makeWebView(int type, const QString& address) override;
-    void setMiniToolbarOption(bool on) override;
     bool hasCloudServices() const override;
     void openUserCenter() override;
     void startUpdateCheck() override;
@@ -216,12 +208,7 @@ public:
     // -- cloud, web views and services
     void updateHoverWidgetPos() override;
     void clearFindHighlights() override;
-    void openFindPanel() override;
-    QWidget* findPanel() const override;
-    void makeToolPanels() override;
     void onThemeApplied(QObject* context, std::function<void()> slot) override;
-    int openDocumentIndex(const QString& path, bool renameModifiedCopy) override;
-    void showDocument(JXDocument* doc) override;
     void leaveBackstage() override;
     bool isClosing() const override;
     void activationKeyPressed() override;
@@ -232,21 +219,13 @@ public:
     class CefFormulaDialog* formulaDialog(QWidget* owner, const QString& formula) override;
     void announceUserLogin(bool signedIn) override;
     void restyleAccountButton() override;
-    void refreshBackstageState() override;
     QAction* accountSignInAction() const override;
     QMenu* accountCommandsMenu() const override;
     void frameActivated() override;
     void onUserLogin(QObject* context, std::function<void(bool)> slot) override;
     void startSignIn() override;
     void newCloudMap() override;
-    bool openDocumentFrom(const QString& path, bool isCloud, int tabIndex, bool isTemplate) override;
-    void saveCloudCopy(JXDocument* doc, bool isTeam, bool isCurDir, bool isShare, const QString& fileName,
-                       bool isPublish, int saveType) override;
-    void exportDocument(int format) override;
     JXCloudManager* cloudService() const override;
-    QWidget* cloudDocumentsPage() const override;
-    OpenPage* fileOpenPage() const override;
-    SaveAsPage* fileSaveAsPage() const override;
 
 private:
     MainWindow& w;

@@ -25,31 +25,11 @@ void WindowFrame::clearFindHighlights()
     commands<FindCommands>()->clearFindHighlights();
 }
 
-void WindowFrame::openFindPanel()
-{
-    commands<FindCommands>()->showFindReplaceWidget();
-}
-
-QWidget* WindowFrame::findPanel() const
-{
-    return commands<FindCommands>()->findReplaceWidget();
-}
-
-void WindowFrame::makeToolPanels()
-{
-    commands<TopicCommands>()->createToolWidgets();
-}
 
 
-int WindowFrame::openDocumentIndex(const QString& path, bool renameModifiedCopy)
-{
-    return commands<DocumentCommands>()->findOpenDocument(path, renameModifiedCopy);
-}
 
-void WindowFrame::showDocument(JXDocument* doc)
-{
-    commands<DocumentCommands>()->activateDocument(doc);
-}
+
+
 
 bool WindowFrame::isClosing() const
 {
@@ -86,10 +66,6 @@ CefFormulaDialog* WindowFrame::formulaDialog(QWidget* owner, const QString& form
     return commands<FormulaCommands>()->formulaDialog(owner, formula);
 }
 
-void WindowFrame::refreshBackstageState()
-{
-    commands<FileMenuCommands>()->initBackstageState();
-}
 
 void WindowFrame::startSignIn()
 {
@@ -101,38 +77,13 @@ void WindowFrame::newCloudMap()
     commands<DocumentCommands>()->newDrawing(true, false);
 }
 
-bool WindowFrame::openDocumentFrom(const QString& path, bool isCloud, int tabIndex, bool isTemplate)
-{
-    return commands<DocumentCommands>()->openDocumentFile(path, isCloud, tabIndex, isTemplate);
-}
 
-void WindowFrame::saveCloudCopy(JXDocument* doc, bool isTeam, bool isCurDir, bool isShare, const QString& fileName,
-                               bool isPublish, int saveType)
-{
-    commands<DocumentCommands>()->saveCloudFile(doc, isTeam, isCurDir, isShare, fileName, isPublish, saveType);
-}
 
-void WindowFrame::exportDocument(int format)
-{
-    commands<ExportCommands>()->exportFormat(format);
-}
 
 JXCloudManager* WindowFrame::cloudService() const
 {
     return commands<DocumentCommands>()->cloudManager();
 }
 
-QWidget* WindowFrame::cloudDocumentsPage() const
-{
-    return commands<FileMenuCommands>()->cloudDocumentsView();
-}
 
-OpenPage* WindowFrame::fileOpenPage() const
-{
-    return commands<FileMenuCommands>()->openPage();
-}
 
-SaveAsPage* WindowFrame::fileSaveAsPage() const
-{
-    return commands<FileMenuCommands>()->saveAsPage();
-}

@@ -1,5 +1,6 @@
 // What the documents ask of the subsystems above them, and the window's drag and drop.
 #include "MainWindow.h"
+#include "MarkCommands.h"
 #include "WindowFrame.h"
 #include "FileMenuCommands.h"
 #include "ExportCommands.h"
@@ -90,13 +91,9 @@ QMenu* WindowFrame::canvasTopicMenu()
 
 QMenu* WindowFrame::canvasMarkMenu(JXMark* mark, bool task)
 {
-    return buildMarkContextMenu(mark, task) ? markContextMenu() : nullptr;
+    return commands<MarkCommands>()->buildMarkContextMenu(mark, task) ? commands<MarkCommands>()->markContextMenu() : nullptr;
 }
 
-QMenu* WindowFrame::canvasInfoIconMenu() const
-{
-    return commands<CanvasMenus>()->infoIconMenu();
-}
 
 
 int WindowFrame::fillMarkGroupPopup(const QString& group)

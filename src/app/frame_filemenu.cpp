@@ -74,10 +74,6 @@ bool WindowFrame::cloudUser(QString* userName) const
     return true;
 }
 
-bool WindowFrame::confirmReplaceFile(const QString& answer, const QString& path)
-{
-    return commands<DocumentCommands>()->mayReplaceFile(answer, path);
-}
 
 void WindowFrame::hideGanttChart()
 {
@@ -86,10 +82,6 @@ void WindowFrame::hideGanttChart()
 }
 
 
-void WindowFrame::setMiniToolbarOption(bool on)
-{
-    commands<FormatCommands>()->showShortBar(on);
-}
 
 bool WindowFrame::hasCloudServices() const
 {

@@ -46,35 +46,11 @@ void WindowFrame::updateMiniToolbar()
     commands<FormatCommands>()->updateMiniToolbar();
 }
 
-void WindowFrame::startFormatPainter()
-{
-    commands<FormatCommands>()->formatPainterSlot();
-}
 
-void WindowFrame::applyRecentTextColor()
-{
-    commands<FormatCommands>()->recentFontColorClicked();
-}
 
-void WindowFrame::applyRecentHighlight()
-{
-    commands<FormatCommands>()->recentFontBkColorClicked();
-}
 
-void WindowFrame::toggleTextBold()
-{
-    commands<FormatCommands>()->shortCutTextBold();
-}
 
-void WindowFrame::toggleTextItalic()
-{
-    commands<FormatCommands>()->shortCutTextItalic();
-}
 
-void WindowFrame::toggleTextUnderline()
-{
-    commands<FormatCommands>()->shortCutTextUnderline();
-}
 
 QWidget* WindowFrame::pageStylePanel() const
 {
@@ -98,10 +74,6 @@ void WindowFrame::refreshRecentColors(bool recent)
 
 
 
-QMenu* WindowFrame::numberingDropDown() const
-{
-    return commands<TopicCommands>()->numberingMenu();
-}
 
 QMenu* WindowFrame::topicInsertMenu(bool make)
 {
@@ -109,15 +81,7 @@ QMenu* WindowFrame::topicInsertMenu(bool make)
     return make ? menus->createInsertMenu() : menus->insertMenu();
 }
 
-void WindowFrame::openPictureOrClipart(bool clipart)
-{
-    commands<TopicCommands>()->addPictureOrClipart(clipart);
-}
 
-void WindowFrame::refreshDocumentTab(JXDocument* doc)
-{
-    commands<DocumentCommands>()->updateDocumentTab(doc);
-}
 
 
 QObject* WindowFrame::sharedColorGroup(bool text) const

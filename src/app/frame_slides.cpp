@@ -3,11 +3,14 @@
 // full-screen canvas needs of the frame. Once the commands objects are gone
 // (the window closing) the presentation forwards do nothing.
 #include "MainWindow.h"
+#include "FindCommands.h"
+#include "TopicCommands.h"
 #include "WindowFrame.h"
 #include "FrameParts.h"
 #include "GanttCommands.h"
 
 #include "CommentWidget.h"
+#include "FindReplaceWidget.h"
 #include "PresentCommands.h"
 #include "SlidesCommands.h"
 
@@ -83,9 +86,9 @@ void WindowFrame::redockCanvasView()
 // The floating panels that would stay behind the full-screen canvas.
 void WindowFrame::hideFloatingPanels(bool comments)
 {
-    if (QWidget* find = findPanel(); find && find->isVisible())
+    if (QWidget* find = commands<FindCommands>()->findReplaceWidget(); find && find->isVisible())
         find->hide();
     if (comments)
-        if (QWidget* c = commentWidget(); c && c->isWindow() && c->isVisible())
+        if (QWidget* c = commands<TopicCommands>()->commentWidget(); c && c->isWindow() && c->isVisible())
             c->hide();
 }

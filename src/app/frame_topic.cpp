@@ -14,10 +14,6 @@ void WindowFrame::updateShapeComment(JXMMShape* shape, bool isUndo, bool isHide)
     commands<TopicCommands>()->updateShapeComment(shape, isUndo, isHide);
 }
 
-CommentWidget* WindowFrame::commentWidget() const
-{
-    return commands<TopicCommands>()->commentWidget();
-}
 
 void WindowFrame::insertHyperlink(int outlineEditIndex)
 {
@@ -39,25 +35,13 @@ void WindowFrame::shapeEditNote()
     commands<TopicCommands>()->shapeEditNote();
 }
 
-void WindowFrame::defaultNumbering()
-{
-    commands<TopicCommands>()->defaultNumbering();
-}
 
 void WindowFrame::addPicture()
 {
     commands<TopicCommands>()->addPicture();
 }
 
-bool WindowFrame::buildMarkContextMenu(JXMark* mark, bool task)
-{
-    return commands<MarkCommands>()->buildMarkContextMenu(mark, task);
-}
 
-CustomRClickMenu* WindowFrame::markContextMenu() const
-{
-    return commands<MarkCommands>()->markContextMenu();
-}
 
 bool WindowFrame::removeTopicTask(JXMMShape* topic)
 {

@@ -1,4 +1,5 @@
 #include "MainWindow.h"
+#include "TopicCommands.h"
 #include "WindowFrame.h"
 #include "FrameParts.h"
 #include "GanttCommands.h"
@@ -419,7 +420,7 @@ void MainWindow::hideBackstage()
     if (QAction* themeFont = findRibbonAction(tr("Theme Font")))
         themeFont->setEnabled(!(config().optionFlags & 0x100));
     panelcall::call(m_parts->pageFormatPanel, byname::NewCanvasPage_updateThemeFontEnabled);
-    if (m_frame->commentWidget() && m_frame->commentWidget()->isVisible())
+    if (m_frame->commands<TopicCommands>()->commentWidget() && m_frame->commands<TopicCommands>()->commentWidget()->isVisible())
         m_frame->updateShapeComment();
     if (m_parts->sideStack && m_parts->sideStack->currentIndex() == 5)
         if (QWidget* w = m_parts->sideStack->currentWidget())

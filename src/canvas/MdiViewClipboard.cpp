@@ -308,7 +308,7 @@ void MdiView::showCanvasContextMenu(QPointF pagePoint, int modifiers)
                 m_floatButtonCode = 0;
                 m_floatPressedObject = nullptr;
                 if (code != 6000)
-                    if (QMenu* menu = m_frame->canvasInfoIconMenu())
+                    if (QMenu* menu = m_frame->commands<CanvasMenus>()->infoIconMenu())
                         menu->exec(QCursor::pos());
             } else {
                 JXOpeObject* hit = topic ? tool->getTopObjectAt(pagePoint, true) : nullptr;

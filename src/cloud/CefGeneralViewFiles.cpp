@@ -2,6 +2,7 @@
 // cloud documents, refreshes of the other cloud pages, and the community and
 // template operations (open, clone, download, follow-up commands).
 #include "CefGeneralView.h"
+#include "DocumentCommands.h"
 
 #include <QDir>
 #include <QFile>
@@ -133,18 +134,18 @@ void CefGeneralView::cloudFileUpdate()
 {
     if (!owner())
         return;
-    QWidget* documents = owner()->cloudDocumentsPage();
-    QWidget* openOnly = owner()->fileOpenPage() ? owner()->fileOpenPage()->personalCloudView() : nullptr;
-    QWidget* saveOnly = owner()->fileSaveAsPage() ? owner()->fileSaveAsPage()->personalCloudView() : nullptr;
+    QWidget* documents = owner()->commands<FileMenuCommands>()->cloudDocumentsView();
+    QWidget* openOnly = owner()->commands<FileMenuCommands>()->openPage() ? owner()->commands<FileMenuCommands>()->openPage()->personalCloudView() : nullptr;
+    QWidget* saveOnly = owner()->commands<FileMenuCommands>()->saveAsPage() ? owner()->commands<FileMenuCommands>()->saveAsPage()->personalCloudView() : nullptr;
     const QString personal = tr("Personal Cloud");
     QList<QWidget*> views;
     if (documents && documents->isVisible())
         views = {openOnly, saveOnly};
     else if (openOnly && openOnly->isVisible()
-             && selectedLocationText(owner()->fileOpenPage()->locationTable()) == personal)
+             && selectedLocationText(owner()->commands<FileMenuCommands>()->openPage()->locationTable()) == personal)
         views = {documents, saveOnly};
     else if (saveOnly && saveOnly->isVisible()
-             && selectedLocationText(owner()->fileSaveAsPage()->locationTable()) == personal)
+             && selectedLocationText(owner()->commands<FileMenuCommands>()->saveAsPage()->locationTable()) == personal)
         views = {documents, openOnly};
     for (QWidget* w : views)
         if (auto* view = qobject_cast<CefGeneralView*>(w))
@@ -185,7 +186,7 @@ void CefGeneralView::cloudFileUpload(const QByteArray& data)
     }
     // The window's cloud save writes the copy and uploads it into the chosen folder.
     cloud->personalCloudDir = cloud->cloudRoot() + folder;
-    owner()->saveCloudCopy(doc, false, true, false, name, false, JXDocument::SaveDefault);
+    owner()->commands<DocumentCommands>()->saveCloudFile(doc, false, true, false, name, false, JXDocument::SaveDefault);
     if (!doc->cloudUploading) {
         RuningLog::errorLog(QStringLiteral("cloudFileUpload--failed to save file to rmfx: ") + name);
         runJavaScript(QString::fromLatin1(kPageMessageDestroy));
@@ -309,11 +310,11 @@ void CefGeneralView::communityDownloadEnded(int status, const QFileInfo& file, c
 
 bool CefGeneralView::activateIfOpen(const QString& cloudPath)
 {
-    if (!owner() || !owner()->mdiView() || owner()->openDocumentIndex(cloudPath, false) < 0)
+    if (!owner() || !owner()->mdiView() || owner()->commands<DocumentCommands>()->findOpenDocument(cloudPath, false) < 0)
         return false;
     if (owner()->backstageView())
         owner()->backstageView()->close();
-    owner()->openDocumentFrom(cloudPath, true, -1, false);
+    owner()->commands<DocumentCommands>()->openDocumentFile(cloudPath, true, -1, false);
     runFollowUp(true);
     return true;
 }
@@ -326,7 +327,7 @@ void CefGeneralView::openCommunityFile(const QFileInfo& file, const QString& eTa
         return;
     }
     const QString cloneType = m_community->cloneType;
-    if (owner()->openDocumentFrom(file.absoluteFilePath(), false, -1, kind == 1)) {
+    if (owner()->commands<DocumentCommands>()->openDocumentFile(file.absoluteFilePath(), false, -1, kind == 1)) {
         if (owner()->backstageView())
             owner()->backstageView()->close();
         if (kind == 1)
@@ -348,7 +349,7 @@ void CefGeneralView::openCommunityFile(const QFileInfo& file, const QString& eTa
             if (!cloudPath.isEmpty()) {
                 doc->setFilePath(QString(), cloudPath);
                 doc->setActId(user.userId);
-                owner()->refreshDocumentTab(doc);
+                owner()->commands<DocumentCommands>()->updateDocumentTab(doc);
                 config().recentFileManager().addOpenFileInfo(cloudPath, 2, QString());
             }
             if (kind == 1)
@@ -380,7 +381,7 @@ void CefGeneralView::runFollowUp(bool alreadyOpen)
         const bool pdf = action == QLatin1String("exportPdf");
         DataFormat::data_event2("Export", pdf ? "SL053_Export_PDF" : "SL052_Export_Graphics", "Cloud_File_Right");
         DataFormat::data_eventShence("S_Export", "S_Export_Type", pdf ? "PDF Mindmap" : "Graphics");
-        owner()->exportDocument(pdf ? 1 : 0);
+        owner()->commands<ExportCommands>()->exportFormat(pdf ? 1 : 0);
     } else if (action == QLatin1String("publishHover")) {
         DataFormat::data_event2("Publish", "SL045_Publish", "Publish_from_Cloud1");
         DataFormat::data_eventShence("S_Publish", "S_Publish_Method",
@@ -418,9 +419,9 @@ void CefGeneralView::saveClonedTemplate(JXDocument* doc)
             return;
         const QString name = community::freeCloudName(title, names) + kViewRmfx;
         target->setFilePath(QString(), QStringLiteral("/Personal/") + name);
-        owner()->refreshDocumentTab(target);
+        owner()->commands<DocumentCommands>()->updateDocumentTab(target);
         if (JXCloudManager* cloud = owner()->cloudService())
             cloud->personalCloudDir = cloud->cloudRoot() + QStringLiteral("/Personal/");
-        owner()->saveCloudCopy(target, false, true, false, name, false, JXDocument::SaveDefault);
+        owner()->commands<DocumentCommands>()->saveCloudFile(target, false, true, false, name, false, JXDocument::SaveDefault);
     });
 }

@@ -1,5 +1,6 @@
 // Saving the active document into one of the Save As page's recent folders.
 #include "FileMenuCommands.h"
+#include "DocumentCommands.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -95,7 +96,7 @@ void FileMenuCommands::saveRecentFolderClicked()
     if (selected.endsWith(QLatin1String("(*.rmfx)"))) {
         if (!path.endsWith(QLatin1String(".rmfx"), Qt::CaseInsensitive))
             path += QStringLiteral(".rmfx");
-        if (!frame().confirmReplaceFile(answer, path)) {
+        if (!frame().commands<DocumentCommands>()->mayReplaceFile(answer, path)) {
             window()->unsetCursor();
             return;
         }

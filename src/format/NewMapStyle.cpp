@@ -381,7 +381,7 @@ void NewMapStyle::buildBranchSection(QVBoxLayout* layout)
     numberButton->setLabelText(numberingFormats().first());
     numberButton->hide();
     connect(numberBox, &QCheckBox::clicked, this, &NewMapStyle::branchNumberToggled);
-    if (QMenu* numbering = m_frame->numberingDropDown())
+    if (QMenu* numbering = m_frame->commands<TopicCommands>()->numberingMenu())
         numberButton->setMenu(numbering);
     if (QAction* connector = m_frame->findRibbonAction(QStringLiteral("actionConnectStyle")))
         connectorButton->setMenu(connector->menu());
@@ -794,7 +794,7 @@ void NewMapStyle::mapAddPicture()
     JXOpeObject* sel = v ? v->selection() : nullptr;
     const bool clipart = sel && (sel->type() == JXKind::Clipart || (sel->objToMultiSel() && sel->objToMultiSel()->isClipart()));
     if (m_frame)
-        m_frame->openPictureOrClipart(clipart);
+        m_frame->commands<TopicCommands>()->addPictureOrClipart(clipart);
 }
 
 void NewMapStyle::mapImgPositionItemClicked(RibbonGalleryItem* item)

@@ -301,7 +301,7 @@ void OptNormalPage::showMiniToolbar(bool on)
     // The main window shows or hides the toolbar and stores the option;
     // without one, the option alone is stored.
     if (m_frame)
-        m_frame->setMiniToolbarOption(on);
+        m_frame->commands<FormatCommands>()->showShortBar(on);
     else
         config().showMiniToolbar = on;
 }

@@ -1,4 +1,5 @@
 #include "ManageThemesDialog.h"
+#include "DocumentCommands.h"
 
 #include "CustomMsgBox.h"
 #include "CustomThemeDialog.h"
@@ -395,7 +396,7 @@ void ManageThemesDialog::revertPagesOfDeletedThemes()
             continue;
         doc->setModified(true);
         if (m_frame)
-            m_frame->refreshDocumentTab(doc);
+            m_frame->commands<DocumentCommands>()->updateDocumentTab(doc);
     }
     if (m_frame && m_frame->mdiView())
         m_frame->mdiView()->repaintView();

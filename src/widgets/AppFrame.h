@@ -166,7 +166,6 @@ public:
     virtual class QMenu* canvasPageMenu() = 0;
     virtual class QMenu* canvasTopicMenu() = 0;
     virtual class QMenu* canvasMarkMenu(class JXMark* mark, bool task) = 0;
-    virtual class QMenu* canvasInfoIconMenu() const = 0;
     // The mark pop-up filled with a mark group's marks (their count).
     virtual int fillMarkGroupPopup(const QString& group) = 0;
     // The window's commands that the canvas's keys and shortcuts run.
@@ -226,16 +225,9 @@ public:
     // The Options page's mini toolbar box follows the bar.
     virtual void showMiniToolbarOption(bool on) = 0;
     // What the canvas asks of the format commands: the mini toolbar (null
-    // while off), its placement, the format painter, the recent text and
-    // highlight colours and the font keys.
+    // while off) and its placement.
     virtual QWidget* miniToolbarWidget() const = 0;
     virtual void updateMiniToolbar() = 0;
-    virtual void startFormatPainter() = 0;
-    virtual void applyRecentTextColor() = 0;
-    virtual void applyRecentHighlight() = 0;
-    virtual void toggleTextBold() = 0;
-    virtual void toggleTextItalic() = 0;
-    virtual void toggleTextUnderline() = 0;
     // The side panel's page style panel (null before the side panels are made).
     virtual QWidget* pageStylePanel() const = 0;
     // A user is known to the window but signed out.
@@ -246,13 +238,8 @@ public:
     virtual void refreshRecentColors(bool recent) = 0;
     // Runs slot (while context lives) each time the window applies a skin.
     virtual void whenThemeApplied(QObject* context, std::function<void()> slot) = 0;
-    // The Home page's numbering drop-down and the topic insert menu (make: made when missing).
-    virtual class QMenu* numberingDropDown() const = 0;
+    // The topic insert menu (make: made when missing).
     virtual class QMenu* topicInsertMenu(bool make) = 0;
-    // The picture or clip-art page of the side panel.
-    virtual void openPictureOrClipart(bool clipart) = 0;
-    // The document's tab and the window title after the document changed.
-    virtual void refreshDocumentTab(JXDocument* doc) = 0;
     // The shared colour swatch groups (text: the text colours, else the shape
     // colours), Qtitan::RibbonGalleryGroup objects.
     virtual QObject* sharedColorGroup(bool text) const = 0;
@@ -260,17 +247,12 @@ public:
     // -- topic content
     // Topic content commands the canvas runs (the topic commands carry them out).
     virtual void updateShapeComment(JXMMShape* shape = nullptr, bool isUndo = false, bool isHide = false) = 0;
-    virtual CommentWidget* commentWidget() const = 0;
     virtual void insertHyperlink(int outlineEditIndex = -1) = 0;
     virtual void insertAttachment(int outlineEditIndex = -1) = 0;
     // 802: attachment editor, 803: hyperlink editor, for the item or the selection.
     virtual void insertFunctionDialog(uint type, JXOpeObject* item, int outlineEditIndex) = 0;
     virtual void shapeEditNote() = 0;
-    virtual void defaultNumbering() = 0;
     virtual void addPicture() = 0;
-    // The canvas menu of a clicked mark, tag or task dates (filled for the mark; none: task dates).
-    virtual bool buildMarkContextMenu(JXMark* mark, bool task) = 0;
-    virtual CustomRClickMenu* markContextMenu() const = 0;
     // What the topic commands ask of the frame: the password entries of the
     // ribbon and the places of the floating panels follow the document.
     virtual void updateEncryptAction() = 0;
@@ -375,8 +357,6 @@ public:
     virtual JXView* commandView() const = 0;
     // True when the user is signed in to the cloud; userName the account's.
     virtual bool cloudUser(QString* userName) const = 0;
-    // Asks before a Save As replaces another file; false when the user declines.
-    virtual bool confirmReplaceFile(const QString& answer, const QString& path) = 0;
     // A document was opened: the Gantt chart above the map closes.
     virtual void hideGanttChart() = 0;
     // The File menu opened on its MindMap Gallery page.
@@ -384,8 +364,6 @@ public:
     // A web view of the service page at address (a child of the window that
     // follows the sign-in); null when the address is not a trusted one.
     virtual QWidget* makeWebView(int type, const QString& address) = 0;
-    // The Options page's mini toolbar switch: the toolbar shown or hidden and the option stored.
-    virtual void setMiniToolbarOption(bool on) = 0;
     // True when the window reaches the cloud services (the proxy check needs them).
     virtual bool hasCloudServices() const = 0;
     // The Account page's cards: the account centre when signed in, else the
@@ -396,18 +374,9 @@ public:
     // -- cloud, web views and services
     // Drops the tag-search highlights of the find panel.
     virtual void clearFindHighlights() = 0;
-    // Opens the find panel over the map.
-    virtual void openFindPanel() = 0;
-    // The find panel; null until first use.
-    virtual QWidget* findPanel() const = 0;
-    // The floating panels' neighbours: the comment panel (made by makeToolPanels),
-    // the Gantt splitter above the map (null until made) and its ribbon toggle.
-    virtual void makeToolPanels() = 0;
     // Runs slot, while context lives, each time the window's skin changes.
     virtual void onThemeApplied(QObject* context, std::function<void()> slot) = 0;
-    // Open documents: the index of the one at path (-1 when not open), showing one, leaving the File menu.
-    virtual int openDocumentIndex(const QString& path, bool renameModifiedCopy) = 0;
-    virtual void showDocument(JXDocument* doc) = 0;
+    // The File menu closes.
     virtual void leaveBackstage() = 0;
     // True once the window has begun to close.
     virtual bool isClosing() const = 0;
@@ -426,7 +395,6 @@ public:
     // The user signed in (true) or out: the web pages and the File pages follow.
     virtual void announceUserLogin(bool signedIn) = 0;
     virtual void restyleAccountButton() = 0;
-    virtual void refreshBackstageState() = 0;
     virtual QAction* accountSignInAction() const = 0;
     virtual QMenu* accountCommandsMenu() const = 0;
     // A dialog over the window closed: the window takes the keyboard back.
@@ -437,14 +405,7 @@ public:
     virtual void startSignIn() = 0;
     // What the cloud pages ask of the documents and the File menu.
     virtual void newCloudMap() = 0;
-    virtual bool openDocumentFrom(const QString& path, bool isCloud, int tabIndex, bool isTemplate) = 0;
-    virtual void saveCloudCopy(JXDocument* doc, bool isTeam, bool isCurDir, bool isShare, const QString& fileName,
-                               bool isPublish, int saveType) = 0;
-    virtual void exportDocument(int format) = 0;
     virtual JXCloudManager* cloudService() const = 0;
-    virtual QWidget* cloudDocumentsPage() const = 0;
-    virtual OpenPage* fileOpenPage() const = 0;
-    virtual SaveAsPage* fileSaveAsPage() const = 0;
 };
 
 // Base of a subsystem's commands object: made by the frame, a child of its window.

@@ -18,6 +18,7 @@
 #include <QtTest>
 
 #include "CefOutlineView.h"
+#include "FindCommands.h"
 #include "EditCommands.h"
 #include "JXAttachment.h"
 #include "CefViewHandler.h"
@@ -891,7 +892,7 @@ private slots:
         QTest::keySequence(QApplication::focusWidget(), QKeySequence(QKeySequence::Find));
         QTRY_VERIFY(js(view, "!!document.querySelector('.find-bar:not(.hidden)')"
                              " && document.activeElement === document.querySelector('.find-bar input')").toBool());
-        QVERIFY(!f.frame.findPanel() || !f.frame.findPanel()->isVisible());
+        QVERIFY(!f.frame.commands<FindCommands>()->findReplaceWidget() || !f.frame.commands<FindCommands>()->findReplaceWidget()->isVisible());
     }
 
     // A row's content menu acts on that row's topic: here its attachment goes.

@@ -1,6 +1,7 @@
 // The find and replace panel's commands and the placement of the floating
 // tool panels.
 #include "FindCommands.h"
+#include "TopicCommands.h"
 #include "CommentWidget.h"
 #include "GanttCommands.h"
 #include "PageStyleCommands.h"
@@ -55,7 +56,7 @@ void FindCommands::showFindReplaceWidget()
     MdiView* view = frame().mdiView();
     if (!view || !FindReplaceWidget::fitsCanvas(view->width()) || !view->document())
         return;
-    frame().makeToolPanels();
+    frame().commands<TopicCommands>()->createToolWidgets();
     ensureFindReplaceWidget();
     FindReplaceWidget* panel = m_findReplaceWidget;
     if (!panel)
@@ -147,7 +148,7 @@ void FindCommands::updateHoverWidgetPos()
     QWidget* find = m_findReplaceWidget;
     SpellCommands* spelling = frame().commands<SpellCommands>();
     QWidget* spell = spelling ? spelling->existingSpellPanel() : nullptr;
-    QWidget* comment = frame().commentWidget();
+    QWidget* comment = frame().commands<TopicCommands>()->commentWidget();
     MdiView* view = frame().mdiView();
     if (!comment || !view)
         return;

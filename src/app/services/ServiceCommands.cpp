@@ -2,6 +2,7 @@
 // the Gantt splitter, the issue-report box, the start-up settings event and
 // the theme packages of the theme service.
 #include "ServiceCommands.h"
+#include "DocumentCommands.h"
 #include "GanttCommands.h"
 
 #include <QAction>
@@ -39,7 +40,7 @@ const char* yesNo(bool on) { return on ? "True" : "False"; }
 
 bool ServiceCommands::openRecentFile(const QString& path, const QString& other)
 {
-    const int index = frame().openDocumentIndex(path, true);
+    const int index = frame().commands<DocumentCommands>()->findOpenDocument(path, true);
     MdiView* view = frame().mdiView();
     if (index < 0 || !other.isEmpty() || !view)
         return false;
@@ -50,7 +51,7 @@ bool ServiceCommands::openRecentFile(const QString& path, const QString& other)
     const int currentTab = tabs ? tabs->currentIndex() : -1;
     const QString currentTitle =
         (tabs && currentTab >= 0 && currentTab < tabs->count()) ? tabs->tabs().at(currentTab)->title : QString();
-    frame().showDocument(doc);
+    frame().commands<DocumentCommands>()->activateDocument(doc);
     frame().leaveBackstage();
     // Coming back to the document already shown closes the Gantt chart.
     if (tabs && currentTab >= 0 && currentTab < tabs->count() && index < tabs->count()

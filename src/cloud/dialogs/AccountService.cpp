@@ -1,4 +1,5 @@
 #include "AccountService.h"
+#include "FileMenuCommands.h"
 
 #include <QAction>
 #include <QMenu>
@@ -36,7 +37,7 @@ void accountSignedIn(AppFrame* window)
 {
     const SignInRecord& user = SignInRecord::current();
     window->setUserRecord(user.isValid(), user.userId, user.nickName);
-    window->refreshBackstageState();
+    window->commands<FileMenuCommands>()->initBackstageState();
     window->announceUserLogin(user.isValid());
 }
 
