@@ -1,9 +1,12 @@
 // Page edits from the tab bar and the thumbnail strip: one undo record each,
 // and what they refuse.
+#include <QMainWindow>
 #include <QtTest>
 
 #include <QRegExpValidator>
 
+#include "AppFrame.h"
+#include "AppWindow.h"
 #include "ActionManager.h"
 #include "CustomLineEdit.h"
 #include "CustomRClickMenu.h"
@@ -11,7 +14,6 @@
 #include "ModalResponder.h"
 #include "PageOps.h"
 #include "PagePreview.h"
-#include "MainWindow.h"
 #include "pages_fixture.h"
 
 namespace {
@@ -148,7 +150,7 @@ private slots:
     void deleteNeedsTwoPages()
     {
         PagesFixture f(1);
-        static_cast<MainWindow&>(f.window).createPreviewDock();
+        f.frame.previewDockStack(true);
         PagePreview* strip = f.frame.pagePreview();
         strip->rebuildPageItems();
         QVERIFY(!pageops::deletePage(&f.view, 0, nullptr));

@@ -1,10 +1,11 @@
 // The slide view, the Slideshow ribbon page, the preview dock and the slide
 // export and print commands, and the members reached by name.
+#include "AppFrame.h"
+#include "AppWindow.h"
 #include "slides_fixture.h"
 
 #include "CallsByName.h"
 #include "JXSlideView.h"
-#include "MainWindow.h"
 #include "MdiTitle.h"
 #include "ModalResponder.h"
 #include "PanelCall.h"
@@ -12,6 +13,7 @@
 #include "QtitanRibbon.h"
 #include "SlidesCommands.h"
 
+#include <QMainWindow>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QWheelEvent>
@@ -294,7 +296,7 @@ void TestSlidesView::printOpensSlidePrint()
     f.slideExport.printSlideShow();
     QVERIFY(print->isSlidePrint());
     QTRY_VERIFY(f.frame.backstageView()->isVisible());
-    static_cast<MainWindow&>(*f.window).hideBackstage();
+    f.frame.leaveBackstage();
 }
 
 void TestSlidesView::unsavedProposesFolder()
