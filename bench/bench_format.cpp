@@ -135,16 +135,16 @@ void BM_OpenFormatDialog(benchmark::State& state)
     const int kind = int(state.range(0));
     for (auto _ : state) {
         if (kind == 0) {
-            FillDialog dialog(&window, &window);
+            FillDialog dialog(AppFrame::of(&window), &window);
             dialog.setObject(topic);
             dialog.fitGradientBar();
             dialog.show();
         } else if (kind == 1) {
-            LineDialog dialog(&window, &window);
+            LineDialog dialog(AppFrame::of(&window), &window);
             dialog.setTarget(topic);
             dialog.show();
         } else {
-            ShadowDialog dialog(&window, &window);
+            ShadowDialog dialog(AppFrame::of(&window), &window);
             dialog.setTarget(topic);
             dialog.show();
         }
@@ -162,9 +162,9 @@ void BM_DialogPreviewThousand(benchmark::State& state)
     window.setActionStateView(&map.view);
     selectThousand(map);
     JXItem* target = map.view.selectedItems().value(0);
-    FillDialog fill(&window, &window);
-    LineDialog line(&window, &window);
-    ShadowDialog shadow(&window, &window);
+    FillDialog fill(AppFrame::of(&window), &window);
+    LineDialog line(AppFrame::of(&window), &window);
+    ShadowDialog shadow(AppFrame::of(&window), &window);
     fill.setObject(target);
     line.setTarget(target);
     shadow.setTarget(target);

@@ -1,15 +1,15 @@
 // The main window's clipboard, delete, paste, paste special, info-icon
 // remove, undo and redo commands, and the multiple-topics command.
-#include <QMainWindow>
 #include <QClipboard>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QMimeData>
 #include <QtTest>
 
-#include "AppFrame.h"
-#include "AppWindow.h"
 #include "ActionManager.h"
 #include "AddMultiTopicDialog.h"
+#include "AppFrame.h"
+#include "AppWindow.h"
 #include "ClipbdManager.h"
 #include "EditCommands.h"
 #include "GalleryItemUndo.h"

@@ -1,13 +1,13 @@
 // Topic, page and information-icon menus of the canvas.
-#include <QMainWindow>
 #include <QApplication>
 #include <QClipboard>
+#include <QMainWindow>
 #include <QMimeData>
 #include <QtTest>
 
+#include "ActionManager.h"
 #include "AppFrame.h"
 #include "AppWindow.h"
-#include "ActionManager.h"
 #include "CanvasMenus.h"
 #include "CustomRClickMenu.h"
 #include "EditCommands.h"

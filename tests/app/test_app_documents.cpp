@@ -13,8 +13,8 @@
 #include "ImportCommands.h"
 #include "JXPage.h"
 #include "JXRecentFileManager.h"
-#include "MainWindow.h"
 #include "JXVersion.h"
+#include "MainWindow.h"
 #include "MdiTitle.h"
 #include "QtitanRibbon.h"
 #include "ShortcutCommands.h"
@@ -103,7 +103,6 @@ private slots:
         QFETCH(QString, told);
         JXVersion::s_langPackingID = pack;
         const auto mainWindow = makeMainWindow();
-        QMainWindow& w = *mainWindow;
         AppFrame& frame = *AppFrame::of(mainWindow.get());
         frame.commands<DocumentCommands>()->newMapDocument();
         JXDocument* doc = frame.mdiView()->document();
@@ -135,7 +134,6 @@ private slots:
     void refusedNameAsksAgain()
     {
         const auto mainWindow = makeMainWindow();
-        QMainWindow& w = *mainWindow;
         AppFrame& frame = *AppFrame::of(mainWindow.get());
         frame.commands<DocumentCommands>()->newMapDocument();
         JXDocument* doc = frame.mdiView()->document();
@@ -163,7 +161,6 @@ private slots:
     void saveOverOtherOpenDocument()
     {
         const auto mainWindow = makeMainWindow();
-        QMainWindow& w = *mainWindow;
         AppFrame& frame = *AppFrame::of(mainWindow.get());
         const QString path = savedMap(frame, "shared.rmfx");
         QVERIFY(frame.commands<DocumentCommands>()->openDocumentFile(path));
@@ -185,7 +182,6 @@ private slots:
     void failedSaveAsIsNotRecorded()
     {
         const auto mainWindow = makeMainWindow();
-        QMainWindow& w = *mainWindow;
         AppFrame& frame = *AppFrame::of(mainWindow.get());
         frame.commands<DocumentCommands>()->newMapDocument();
         JXDocument* doc = frame.mdiView()->document();
@@ -220,7 +216,6 @@ private slots:
         QFETCH(bool, vanished);
         QFETCH(QString, answer);
         const auto mainWindow = makeMainWindow();
-        QMainWindow& w = *mainWindow;
         AppFrame& frame = *AppFrame::of(mainWindow.get());
         const QString path = savedMap(frame, "local.rmfx");
         QVERIFY(frame.commands<DocumentCommands>()->openDocumentFile(path));
@@ -258,7 +253,6 @@ private slots:
     void failedSaveKeepsModified()
     {
         const auto mainWindow = makeMainWindow();
-        QMainWindow& w = *mainWindow;
         AppFrame& frame = *AppFrame::of(mainWindow.get());
         const QString path = savedMap(frame, "gone.rmfx");
         QVERIFY(frame.commands<DocumentCommands>()->openDocumentFile(path));
@@ -280,7 +274,6 @@ private slots:
     void openAlreadyOpen()
     {
         const auto mainWindow = makeMainWindow();
-        QMainWindow& w = *mainWindow;
         AppFrame& frame = *AppFrame::of(mainWindow.get());
         const QString path = savedMap(frame, "twice.rmfx");
         QVERIFY(frame.commands<DocumentCommands>()->openDocumentFile(path));
@@ -311,7 +304,6 @@ private slots:
     void openSeveralFiles()
     {
         const auto mainWindow = makeMainWindow();
-        QMainWindow& w = *mainWindow;
         AppFrame& frame = *AppFrame::of(mainWindow.get());
         const QString a = savedMap(frame, "a.rmfx");
         const QString c = savedMap(frame, "c.rmfx");
@@ -336,7 +328,6 @@ private slots:
     void openStartsInLastFolder()
     {
         const auto mainWindow = makeMainWindow();
-        QMainWindow& w = *mainWindow;
         AppFrame& frame = *AppFrame::of(mainWindow.get());
         QVERIFY(QDir(m_tmp->path()).mkdir("maps"));
         const QString a = savedMap(frame, "maps/a.rmfx");
@@ -498,7 +489,6 @@ private slots:
     void switching()
     {
         const auto mainWindow = makeMainWindow();
-        QMainWindow& w = *mainWindow;
         AppFrame& frame = *AppFrame::of(mainWindow.get());
         frame.commands<DocumentCommands>()->newMapDocument();
         JXDocument* first = frame.mdiView()->document();

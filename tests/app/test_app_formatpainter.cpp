@@ -45,7 +45,6 @@ private slots:
     void buttonInTheClipboardGroup()
     {
         const auto mainWindow = makeMainWindow();
-        QMainWindow& w = *mainWindow;
         AppFrame& frame = *AppFrame::of(mainWindow.get());
         QAction* painter = frame.commands<FormatCommands>()->formatPainterAction();
         QVERIFY(painter);

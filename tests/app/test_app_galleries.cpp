@@ -1,15 +1,15 @@
 // Colour strip slots, text-background colours, mark pop-up, connector and
 // page-background galleries of the main window.
-#include <QMainWindow>
 #include <QDir>
 #include <QGraphicsView>
 #include <QImage>
+#include <QMainWindow>
 #include <QSet>
 #include <QtTest>
 
+#include "ActionManager.h"
 #include "AppFrame.h"
 #include "AppWindow.h"
-#include "ActionManager.h"
 #include "CanvasViewHost.h"
 #include "ColorStrip.h"
 #include "DataFormat.h"

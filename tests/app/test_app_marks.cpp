@@ -1,16 +1,16 @@
 // Mark and tag galleries of the Home page, the mark menu of the canvas and
 // the layout gallery.
-#include <QMainWindow>
 #include <QCalendarWidget>
 #include <QImage>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QStackedWidget>
 #include <QtTest>
 
+#include "ActionManager.h"
 #include "AppFrame.h"
 #include "AppWindow.h"
-#include "ActionManager.h"
 #include "CustomCalendarWidget.h"
 #include "CustomRClickMenu.h"
 #include "DataFormat.h"

@@ -1,16 +1,16 @@
 // The Page Style page and the page section of the format dock: gallery
 // numbering, the apply-theme prompt, theme, background and watermark slots,
 // the watermark dialog and the page section's handlers.
-#include <QMainWindow>
 #include <QGraphicsView>
 #include <QJsonObject>
 #include <QLabel>
+#include <QMainWindow>
 #include <QRadioButton>
 #include <QtTest>
 
+#include "ActionManager.h"
 #include "AppFrame.h"
 #include "AppWindow.h"
-#include "ActionManager.h"
 #include "CustomBtn.h"
 #include "CustomCheckBox.h"
 #include "CustomRadioBtn.h"

@@ -2,10 +2,10 @@
 // new map, waits for its auto-save backup, edits once more and is killed with
 // SIGKILL. The next start finds the dead instance, offers the backup and
 // opening it brings back the edits up to the last auto-save.
-#include <QMainWindow>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMainWindow>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -132,7 +132,6 @@ private slots:
         responder.answer("Open");
         {
             const auto mainWindow = makeMainWindow();
-            QMainWindow& window = *mainWindow;
             AppFrame& frame = *AppFrame::of(mainWindow.get());
             QVERIFY(responder.waitDone(30000));
             QVERIFY2(responder.seen().size() == 1 && responder.seen().first().startsWith("File recovery"),

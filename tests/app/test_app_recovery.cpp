@@ -1,7 +1,7 @@
-#include <QMainWindow>
 #include <QDateTime>
 #include <QFile>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QtTest>
 

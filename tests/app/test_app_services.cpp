@@ -1,5 +1,5 @@
-#include <QMainWindow>
 #include <QAction>
+#include <QMainWindow>
 #include <QSplitter>
 #include <QtTest>
 
@@ -61,7 +61,6 @@ private slots:
     void recentFileAlreadyOpen()
     {
         const auto mainWindow = makeMainWindow();
-        QMainWindow& w = *mainWindow;
         AppFrame& frame = *AppFrame::of(mainWindow.get());
         const QString first = savedMap(frame, "first.rmfx");
         const QString second = savedMap(frame, "second.rmfx");
@@ -85,7 +84,6 @@ private slots:
     void modifiedCopyOfAnotherDocumentIsRenamed()
     {
         const auto mainWindow = makeMainWindow();
-        QMainWindow& w = *mainWindow;
         AppFrame& frame = *AppFrame::of(mainWindow.get());
         const QString first = savedMap(frame, "first.rmfx");
         const QString second = savedMap(frame, "second.rmfx");
@@ -141,7 +139,6 @@ private slots:
         c.optionFlags = 0x4 | 0x800 | 0x10000;
         c.frostedGlassColor = dark ? "#203040" : "";
         const auto mainWindow = makeMainWindow();
-        QMainWindow& w = *mainWindow;
         AppFrame& frame = *AppFrame::of(mainWindow.get());
         // The window sets the skin from the settings: choose it afterwards.
         const bool wasDark = Qtitan::OfficeStyle::s_isOffice2013Dark;

@@ -84,7 +84,6 @@ private slots:
         QFETCH(QString, code);
         JXVersion::s_langID = langId;
         const auto mainWindow = makeMainWindow();
-        QMainWindow& window = *mainWindow;
         AppFrame& frame = *AppFrame::of(mainWindow.get());
         SpellCheckWidget* panel = frame.commands<SpellCommands>()->spellCheckPanel();
         QCOMPARE(SpellCheckWidget::dictionaryCode(panel->dictionaryBox()->currentIndex()), code);
@@ -120,7 +119,6 @@ private slots:
         QFETCH(QString, word);
         QFETCH(bool, correct);
         const auto mainWindow = makeMainWindow();
-        QMainWindow& window = *mainWindow;
         AppFrame& frame = *AppFrame::of(mainWindow.get());
         SpellCheckWidget* panel = frame.commands<SpellCommands>()->spellCheckPanel();
         QVERIFY(panel->hasDictionary());
@@ -243,7 +241,6 @@ private slots:
     void stopEndsTheCheck()
     {
         const auto mainWindow = makeMainWindow();
-        QMainWindow& window = *mainWindow;
         AppFrame& frame = *AppFrame::of(mainWindow.get());
         SpellCheckWidget* panel = frame.commands<SpellCommands>()->spellCheckPanel();
         panel->startSpell("helo wurd");

@@ -1,6 +1,5 @@
 // The style panel of the format dock and its font section, driven through a
 // main window with a real map on its canvas.
-#include <QMainWindow>
 #include <QtTest>
 
 #include "AppFrame.h"
@@ -12,6 +11,7 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMenu>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -997,7 +997,6 @@ private slots:
         JXConfig::instance().showMiniToolbar = true;
         {
             const auto mainWindow = makeMainWindow();
-            QMainWindow& w = *mainWindow;
             AppFrame& frame = *AppFrame::of(mainWindow.get());
             NewMapStyle* style = frame.stylePanel(false);
             QVERIFY(!style->isBuilt());

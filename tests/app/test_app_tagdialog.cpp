@@ -1,16 +1,16 @@
 // The tag manager: its two forms, adding, renaming and deleting tags and
 // groups, the close questions and taking the result over.
-#include <QMainWindow>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest>
 
+#include "ActionManager.h"
 #include "AppFrame.h"
 #include "AppWindow.h"
-#include "ActionManager.h"
 #include "CustomDialog.h"
 #include "JXConfig.h"
 #include "JXDocument.h"

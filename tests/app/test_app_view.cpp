@@ -1,11 +1,10 @@
 // The View page: select by kind, levels, branch display, fold and unfold,
 // drill, focus; the gallery show and leave slots.
-#include <QMainWindow>
 #include <QtTest>
 
+#include "ActionManager.h"
 #include "AppFrame.h"
 #include "AppWindow.h"
-#include "ActionManager.h"
 #include "CustomRClickMenu.h"
 #include "JXLayoutMindmap.h"
 #include "JXMMShape.h"
@@ -66,7 +65,6 @@ private slots:
     void pageGroupsAndMenus()
     {
         const auto mainWindow = makeMainWindow();
-        QMainWindow& w = *mainWindow;
         AppFrame& frame = *AppFrame::of(mainWindow.get());
         RibbonPage* page = frame.findRibbonPage(QStringLiteral("View"));
         QVERIFY(page);
@@ -368,7 +366,6 @@ private slots:
         QFETCH(int, layout);
         QFETCH(int, checked);
         const auto mainWindow = makeMainWindow();
-        QMainWindow& w = *mainWindow;
         AppFrame& frame = *AppFrame::of(mainWindow.get());
         // The layout gallery, offering three layouts until a page refills it.
         RibbonGalleryGroup* group = frame.commands<PageStyleCommands>()->layoutGroup();

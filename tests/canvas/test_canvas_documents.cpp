@@ -1,5 +1,4 @@
 // New, opened and switched documents of the canvas view; the save question.
-#include <QMainWindow>
 #include <QAbstractButton>
 #include <QAction>
 #include <QDir>
@@ -7,6 +6,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QGraphicsScene>
+#include <QMainWindow>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -328,7 +328,6 @@ private slots:
         const QString path = damagedMap(QStringLiteral("a-rather-long-folder-name/another-long-folder-name/and-one-more-folder/Projects-2026/plan.rmfx"));
         QVERIFY(!path.isEmpty());
         const auto mainWindow = makeMainWindow();
-        QMainWindow& w = *mainWindow;
         AppFrame& frame = *AppFrame::of(mainWindow.get());
         ModalResponder responder;
         int needed = 0;
@@ -360,7 +359,6 @@ private slots:
         original.close();
 
         const auto mainWindow = makeMainWindow();
-        QMainWindow& w = *mainWindow;
         AppFrame& frame = *AppFrame::of(mainWindow.get());
         ModalResponder responder;
         responder.answer("Ok");
@@ -428,7 +426,6 @@ private slots:
         if (exists)
             QCOMPARE(fileWith(name, content), path);
         const auto mainWindow = makeMainWindow();
-        QMainWindow& w = *mainWindow;
         AppFrame& frame = *AppFrame::of(mainWindow.get());
         ModalResponder responder;
         responder.answer("Ok");
@@ -464,7 +461,6 @@ private slots:
         const QString path = fileWith(name, content);
         QVERIFY(!path.isEmpty());
         const auto mainWindow = makeMainWindow();
-        QMainWindow& w = *mainWindow;
         AppFrame& frame = *AppFrame::of(mainWindow.get());
         ModalResponder responder;
         QVERIFY(frame.commands<DocumentCommands>()->openDocumentFile(path));

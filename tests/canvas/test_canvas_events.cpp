@@ -208,7 +208,6 @@ private slots:
         QFETCH(bool, rebuilds);
         TestConfigDir config;
         const auto mainWindow = makeMainWindow();
-        QMainWindow& w = *mainWindow;
         AppFrame& frame = *AppFrame::of(mainWindow.get());
         MdiView& view = *frame.mdiView();
         JXDocument* doc = view.newDocument(QString());

@@ -1,15 +1,15 @@
 // Topic insertion commands of the main window, their ribbon buttons and the
 // canvas keys that reach them.
-#include <QMainWindow>
 #include <QtTest>
 
+#include <QMainWindow>
 #include <QShortcut>
 #include <QTextDocument>
 #include <QTextEdit>
 
+#include "ActionManager.h"
 #include "AppFrame.h"
 #include "AppWindow.h"
-#include "ActionManager.h"
 #include "DataFormat.h"
 #include "EditCommands.h"
 #include "GCustomShortcut.h"

@@ -1,13 +1,13 @@
 // Full-screen and brainstorming mode: the pens, the usage clock, the tool
 // shortcuts and the sector-weight keys.
-#include <QMainWindow>
 #include <QAction>
+#include <QMainWindow>
 #include <QShortcut>
 #include <QtTest>
 
+#include "ActionManager.h"
 #include "AppFrame.h"
 #include "AppWindow.h"
-#include "ActionManager.h"
 #include "PresentCommands.h"
 #include "DocumentCommands.h"
 #include "BrainstormingBar.h"

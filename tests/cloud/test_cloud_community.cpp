@@ -1,6 +1,6 @@
-#include <QMainWindow>
 #include <QtTest>
 
+#include <QMainWindow>
 #include <QTemporaryDir>
 
 #include "AppFrame.h"
@@ -270,7 +270,6 @@ private slots:
     {
         const auto mainWindow = makeMainWindow();
         QMainWindow& window = *mainWindow;
-        AppFrame& frame = *AppFrame::of(mainWindow.get());
         window.show();
         CefGeneralView page(&window, &window, 3, QString());
         FakeHttpServer server(FakeHttpServer::Https);

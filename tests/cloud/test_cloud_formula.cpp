@@ -1,14 +1,14 @@
 // The formula editor: formula kinds, the page script and address, formula
 // files and the insertion of a formula picture on the map.
-#include <QMainWindow>
 #include <QBuffer>
 #include <QJSEngine>
+#include <QMainWindow>
 #include <QScopeGuard>
 #include <QtTest>
 
+#include "ActionManager.h"
 #include "AppFrame.h"
 #include "AppWindow.h"
-#include "ActionManager.h"
 #include "CefBridge.h"
 #include "CefFormulaDialog.h"
 #include "CefFormulaView.h"

@@ -1,6 +1,5 @@
 // Markdown import: the rendered HTML made well-formed, the outline rows read
 // from it, and the hand-over to the page.
-#include <QMainWindow>
 #include <QtTest>
 
 #include "AppFrame.h"

@@ -1,6 +1,6 @@
-#include <QMainWindow>
 #include <QDir>
 #include <QLabel>
+#include <QMainWindow>
 #include <QtTest>
 
 #include "AppFrame.h"

@@ -1,6 +1,6 @@
-#include <QMainWindow>
 #include <QAction>
 #include <QFile>
+#include <QMainWindow>
 #include <QMenu>
 #include <QtTest>
 
@@ -135,7 +135,6 @@ void TestNewPage::cardsFollowMarketAndFlags()
     Market home(market);
     JXConfig::instance().hideTessaplanCard = hideTessaplan;
     const auto mainWindow = makeMainWindow();
-    QMainWindow& w = *mainWindow;
     AppFrame& frame = *AppFrame::of(mainWindow.get());
     NewPage* page = frame.commands<FileMenuCommands>()->newPage();
     QVERIFY(page);
@@ -231,7 +230,6 @@ void TestNewPage::templateCreatesDocumentWithLayout()
     DataDir data;
     JXConfig::instance().skin = skin;
     const auto mainWindow = makeMainWindow();
-    QMainWindow& w = *mainWindow;
     AppFrame& frame = *AppFrame::of(mainWindow.get());
     NewPage* page = frame.commands<FileMenuCommands>()->newPage();
     const int before = documentCount();
@@ -260,7 +258,6 @@ void TestNewPage::templateWithoutThemeKeepsTheLayout()
     data.write(QStringLiteral("templates/templates.xml"),
                "<templates><template name=\"Tree Map\" theme=\"0\" darkTheme=\"47\"/></templates>");
     const auto mainWindow = makeMainWindow();
-    QMainWindow& w = *mainWindow;
     AppFrame& frame = *AppFrame::of(mainWindow.get());
     NewPage* page = frame.commands<FileMenuCommands>()->newPage();
     QCOMPARE(page->gallery()->templateAt(2)->themeId(), 0u);
@@ -277,7 +274,6 @@ void TestNewPage::outlinerCardCreatesFromTheFirstTemplate()
     FreshConfig config;
     DataDir data;
     const auto mainWindow = makeMainWindow();
-    QMainWindow& w = *mainWindow;
     AppFrame& frame = *AppFrame::of(mainWindow.get());
     NewPage* page = frame.commands<FileMenuCommands>()->newPage();
     const int before = documentCount();
@@ -295,7 +291,6 @@ void TestNewPage::productCardMakesNoDocument()
     FreshConfig config;
     DataDir data;
     const auto mainWindow = makeMainWindow();
-    QMainWindow& w = *mainWindow;
     AppFrame& frame = *AppFrame::of(mainWindow.get());
     NewPage* page = frame.commands<FileMenuCommands>()->newPage();
     TemplateListWidget* list = page->templateList();
@@ -335,7 +330,6 @@ void TestNewPage::newFileMenuEntries()
     JXConfig::instance().hideTessaplanCard = hideTessaplan;
     JXConfig::instance().hideCorvaneCard = hideCorvane;
     const auto mainWindow = makeMainWindow();
-    QMainWindow& w = *mainWindow;
     AppFrame& frame = *AppFrame::of(mainWindow.get());
     NewPage* page = frame.commands<FileMenuCommands>()->newPage();
     QVERIFY(page->showNewFileMenu());
@@ -354,7 +348,6 @@ void TestNewPage::newFileMenuCreatesAndRecords()
     FreshConfig config;
     DataDir data;
     const auto mainWindow = makeMainWindow();
-    QMainWindow& w = *mainWindow;
     AppFrame& frame = *AppFrame::of(mainWindow.get());
     NewPage* page = frame.commands<FileMenuCommands>()->newPage();
     page->showNewFileMenu();
@@ -374,7 +367,6 @@ void TestNewPage::menuIndexBeyondTheTemplates()
     FreshConfig config;
     DataDir data;
     const auto mainWindow = makeMainWindow();
-    QMainWindow& w = *mainWindow;
     AppFrame& frame = *AppFrame::of(mainWindow.get());
     NewPage* page = frame.commands<FileMenuCommands>()->newPage();
     const int before = documentCount();
@@ -395,7 +387,6 @@ void TestNewPage::examplesOpenAsUntitledCopies()
     const QString path = data.sample(QStringLiteral("Project plan"), QStringLiteral("Launch"));
     QVERIFY(!path.isEmpty());
     const auto mainWindow = makeMainWindow();
-    QMainWindow& w = *mainWindow;
     AppFrame& frame = *AppFrame::of(mainWindow.get());
     NewPage* page = frame.commands<FileMenuCommands>()->newPage();
     TemplateListWidget* examples = page->exampleList();
@@ -422,7 +413,6 @@ void TestNewPage::missingExampleOnlyRecordsTheClick()
     DataDir data;
     const QString path = data.sample(QStringLiteral("Gone"), QStringLiteral("Gone"));
     const auto mainWindow = makeMainWindow();
-    QMainWindow& w = *mainWindow;
     AppFrame& frame = *AppFrame::of(mainWindow.get());
     NewPage* page = frame.commands<FileMenuCommands>()->newPage();
     QVERIFY(QFile::remove(path));
@@ -440,7 +430,6 @@ void TestNewPage::sizesFollowTheBackstageWidth()
     FreshConfig config;
     DataDir data;
     const auto mainWindow = makeMainWindow();
-    QMainWindow& w = *mainWindow;
     AppFrame& frame = *AppFrame::of(mainWindow.get());
     NewPage* page = frame.commands<FileMenuCommands>()->newPage();
     Qtitan::RibbonBackstageView* view = frame.backstageView();

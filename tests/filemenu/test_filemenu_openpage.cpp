@@ -1,8 +1,8 @@
-#include <QMainWindow>
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -125,7 +125,6 @@ private slots:
         fillRecent(QDir(dir.path()), names);
         const auto mainWindow = makeMainWindow();
         QMainWindow& w = *mainWindow;
-        AppFrame& frame = *AppFrame::of(mainWindow.get());
         OpenPage* page = showOpenPage(w);
         QVERIFY(page);
         QCOMPARE(rowKinds(page->recentFilesList()), rows);
@@ -203,7 +202,6 @@ private slots:
         fillRecent(QDir(dir.path()), names);
         const auto mainWindow = makeMainWindow();
         QMainWindow& w = *mainWindow;
-        AppFrame& frame = *AppFrame::of(mainWindow.get());
         OpenPage* page = showOpenPage(w);
         QVERIFY(page);
         hoverAndPress(rowButton(page->recentFilesList(), row), DocBtnItem::s_closeButton);
@@ -222,7 +220,6 @@ private slots:
         fillRecent(QDir(dir.path()), {"*p0.rmfx", "u1.rmfx", "u2.rmfx"});
         const auto mainWindow = makeMainWindow();
         QMainWindow& w = *mainWindow;
-        AppFrame& frame = *AppFrame::of(mainWindow.get());
         OpenPage* page = showOpenPage(w);
         QVERIFY(page);
         hoverAndPress(rowButton(page->recentFilesList(), 3), DocBtnItem::s_topButton);
@@ -290,7 +287,6 @@ private slots:
         recent().addOpenFileInfo(path, 0, QString());
         const auto mainWindow = makeMainWindow();
         QMainWindow& w = *mainWindow;
-        AppFrame& frame = *AppFrame::of(mainWindow.get());
         OpenPage* page = showOpenPage(w);
         QVERIFY(page);
         const int before = JXView::s_documents.size();
@@ -358,7 +354,6 @@ private slots:
         }
         const auto mainWindow = makeMainWindow();
         QMainWindow& w = *mainWindow;
-        AppFrame& frame = *AppFrame::of(mainWindow.get());
         OpenPage* page = showOpenPage(w);
         QVERIFY(page);
         ModalResponder responder;

@@ -1,13 +1,13 @@
 // Page edits from the tab bar and the thumbnail strip: one undo record each,
 // and what they refuse.
-#include <QMainWindow>
 #include <QtTest>
 
+#include <QMainWindow>
 #include <QRegExpValidator>
 
+#include "ActionManager.h"
 #include "AppFrame.h"
 #include "AppWindow.h"
-#include "ActionManager.h"
 #include "CustomLineEdit.h"
 #include "CustomRClickMenu.h"
 #include "JXMMShape.h"

@@ -13,9 +13,9 @@
 #include "QtitanRibbon.h"
 #include "SlidesCommands.h"
 
-#include <QMainWindow>
 #include <QFileDialog>
 #include <QKeyEvent>
+#include <QMainWindow>
 #include <QWheelEvent>
 
 namespace {

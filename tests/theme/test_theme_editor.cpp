@@ -1,7 +1,6 @@
 // The custom theme editor on its sample map: the topic-kind rows, the undo
 // stack, the resets, the value tables of its drop-downs, Save with its
 // thumbnails, and the theme it saves.
-#include <QMainWindow>
 #include <QtTest>
 
 #include "AppFrame.h"
@@ -29,6 +28,7 @@
 #include "ThemeStyle.h"
 #include "rf_paths.h"
 
+#include <QMainWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
