@@ -1,8 +1,8 @@
 #pragma once
 // Maps the main-window tests work on.
+#include <QMainWindow>
 #include <QtTest>
 #include <memory>
-#include <QMainWindow>
 
 #include "ActionManager.h"
 #include "AppFrame.h"
