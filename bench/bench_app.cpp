@@ -4,18 +4,21 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QMainWindow>
 #include <QTemporaryDir>
 
+#include "AppFrame.h"
+#include "AppWindow.h"
 #include "BenchMain.h"
 #include "BenchMaps.h"
-#include "MainWindow.h"
 #include "SpellCheckWidget.h"
 
 namespace {
 // Whole page, every word correct: the full scan with its event-loop turns.
 void BM_SpellScanPage(benchmark::State& state)
 {
-    MainWindow window;
+    const auto mainWindow = makeMainWindow();
+    QMainWindow& window = *mainWindow;
     JXDocument* doc = generatedDocument(30000);
     JXPage* page = doc->pageByIndex(0);
     int topics = 0;

@@ -1,5 +1,7 @@
 // Web views: the first page of the run (the web engine loads on demand) and
 // later pages, from show to the page's load end.
+#include "AppFrame.h"
+#include "AppWindow.h"
 #include "BenchMain.h"
 #include "BenchMarkdown.h"
 #include "BenchWeb.h"
@@ -9,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QEventLoop>
+#include <QMainWindow>
 #include <QTimer>
 #include <QUrl>
 #include <QStackedWidget>
@@ -27,12 +30,12 @@
 #include "CefMarkdownView.h"
 #include "CefViewHandler.h"
 #include "JXVersion.h"
-#include "MainWindow.h"
 #include "MdiView.h"
 #include "NoteExportDialog.h"
 #include "SensitiveData.h"
 #include "WebLoginDialog.h"
 #include "WebPhotoPage.h"
+#include "WebCommands.h"
 #include "WebUserCenterDialog.h"
 #include "JXDocument.h"
 #include "JXImage.h"
@@ -163,17 +166,17 @@ BENCHMARK(BM_WebViewMemoryReturns)->Iterations(1)->UseManualTime()->Unit(benchma
 
 // The main window the dialog benchmarks open their dialogs on; service
 // addresses point at a loopback port nobody answers (error pages).
-MainWindow* g_dialogWindow = nullptr;
+QMainWindow* g_dialogWindow = nullptr;
 
-MainWindow* dialogWindow()
+QMainWindow* dialogWindow()
 {
-    MainWindow*& window = g_dialogWindow;
+    QMainWindow*& window = g_dialogWindow;
     if (!window) {
         QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
         JXVersion::s_accountURL = QStringLiteral("http://127.0.0.1:9/");
         SensitiveData::s_noteServiceUrl = QStringLiteral("http://127.0.0.1:9");
         SensitiveData::s_photoPageUrl = QStringLiteral("http://127.0.0.1:9/photo");
-        window = new MainWindow;
+        window = makeMainWindow().release();
         window->resize(1200, 800);
         window->show();
     }
@@ -199,7 +202,7 @@ struct DialogOpening
 // phone picture page: side panel page 5, made at its first opening and kept)
 // and runs the window's event loop until each of its browsers is made and has
 // started its page (at most 5 s), then closes it. openMs < 0: nothing opened.
-DialogOpening openServiceDialog(MainWindow* window, int kind)
+DialogOpening openServiceDialog(QMainWindow* window, int kind)
 {
     DialogOpening result;
     QElapsedTimer clock;
@@ -219,15 +222,15 @@ DialogOpening openServiceDialog(MainWindow* window, int kind)
         static bool mapOpen = false;
         if (!mapOpen) {
             mapOpen = true;
-            window->mdiView()->newDocument(QString());
+            AppFrame::of(window)->mdiView()->newDocument(QString());
             QCoreApplication::processEvents();
             clock.restart();
         }
         const int language = JXVersion::s_langPackingID;
         JXVersion::s_langPackingID = 4;
-        window->showSidePanelPage(5, true);
+        AppFrame::of(window)->showSidePanelPage(5, true);
         JXVersion::s_langPackingID = language;
-        if (auto* page = qobject_cast<WebPhotoPage*>(window->sidePanelPage(5))) {
+        if (WebPhotoPage* page = AppFrame::of(window)->commands<WebCommands>()->webPhotoPage()) {
             page->stack()->setCurrentIndex(1);
             dialog = page;
         }
@@ -257,7 +260,7 @@ DialogOpening openServiceDialog(MainWindow* window, int kind)
     }
     if (qobject_cast<WebPhotoPage*>(dialog)) {
         // The page stays in the side panel, as in the program.
-        window->showSidePanelPage(1, false);
+        AppFrame::of(window)->showSidePanelPage(1, false);
     } else {
         dialog->hide();
         delete dialog;
@@ -276,7 +279,7 @@ const char kFirstDialogChildVariable[] = "RAMIFLOW_BENCH_FIRST_DIALOG";
 // open time. Arg as openServiceDialog.
 void BM_WebDialogOpens(benchmark::State& state)
 {
-    MainWindow* window = dialogWindow();
+    QMainWindow* window = dialogWindow();
     double longest = 0;
     double first = -1;
     for (auto _ : state) {
@@ -341,7 +344,7 @@ BENCHMARK(BM_FirstWebDialogOpens)->DenseRange(0, 3)->Iterations(3)->UseManualTim
 // The child of BM_FirstWebDialogOpens: prints "stall open" in ms.
 int firstDialogChild(int kind)
 {
-    MainWindow* window = dialogWindow();
+    QMainWindow* window = dialogWindow();
     if (!QTest::qWaitForWindowExposed(window))
         return 1;
     // Start-up work after the first paint is not the dialog's.

@@ -216,7 +216,7 @@ struct WindowPage
     JXPage* page = nullptr;
     explicit WindowPage(MainWindow& window, int n = 30000)
     {
-        view = window.commands<PageStyleCommands>()->galleryView();
+        view = AppFrame::of(&window)->commands<PageStyleCommands>()->galleryView();
         doc = view->newDocument(false, -1);
         view->setActDocument(doc, false);
         view->addMainIdea();
@@ -290,8 +290,9 @@ void BM_GalleryPopup(benchmark::State& state)
     MainWindow window;
     WindowPage map(window);
     const int kind = int(state.range(0));
-    GalleryMenu* menus[] = {window.commands<PageStyleCommands>()->themeMenu(), window.commands<PageStyleCommands>()->colorThemeMenu(), window.commands<PageStyleCommands>()->textThemeMenu(), window.commands<PageStyleCommands>()->watermarkMenu(),
-                            window.commands<PageStyleCommands>()->layoutGalleryMenu()};
+    PageStyleCommands& styles = *AppFrame::of(&window)->commands<PageStyleCommands>();
+    GalleryMenu* menus[] = {styles.themeMenu(), styles.colorThemeMenu(), styles.textThemeMenu(), styles.watermarkMenu(),
+                            styles.layoutGalleryMenu()};
     GalleryMenu* menu = menus[kind];
     for (auto _ : state) {
         menu->popup(QPoint(10, 10));
@@ -320,8 +321,8 @@ void BM_MiniToolbarAfterSelection(benchmark::State& state)
     view->newDocument(QString());
     fillPage(view->page(), 30000);
     JXLayoutMindmap::reLayoutMindMap(view->page());
-    window.commands<FormatCommands>()->showShortBar(true);
-    ShortcutBar* bar = window.commands<FormatCommands>()->miniToolbar();
+    AppFrame::of(&window)->commands<FormatCommands>()->showShortBar(true);
+    ShortcutBar* bar = AppFrame::of(&window)->commands<FormatCommands>()->miniToolbar();
     JXMMShape* root = view->page()->centerTopic(true);
     view->selectObject(root, true);
     for (int k = 0; k < 10; ++k)

@@ -3,28 +3,28 @@
 // of 100 themes.
 #include <benchmark/benchmark.h>
 
+#include "AppWindow.h"
 #include "BenchMain.h"
 
 #include "CustomThemeDialog.h"
 #include "JXMMShape.h"
 #include "JXPage.h"
 #include "JXThemeView.h"
-#include "MainWindow.h"
 #include "ManageThemesDialog.h"
 #include "ThemeManager.h"
 #include "rf_paths.h"
 
 #include <QImage>
+#include <QMainWindow>
 #include <QPainter>
 
 namespace {
 
-MainWindow* window()
+QMainWindow* window()
 {
-    static MainWindow* w = [] {
+    static QMainWindow* w = [] {
         qputenv("RAMIFLOW_DATA_DIR", QByteArray(RF_BINARY_DIR "/data"));
-        auto* m = new MainWindow;
-        return m;
+        return makeMainWindow().release();
     }();
     return w;
 }

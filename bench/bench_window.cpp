@@ -5,12 +5,15 @@
 // posted event, no due timer). Counters: median and worst step in ms.
 #include <benchmark/benchmark.h>
 
+#include "AppFrame.h"
+#include "AppWindow.h"
 #include "BenchMain.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMainWindow>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -27,7 +30,6 @@
 #include "JXMMShape.h"
 #include "JXPage.h"
 #include "JXText.h"
-#include "MainWindow.h"
 #include "MdiView.h"
 #include "RibbonBar.h"
 
@@ -93,7 +95,7 @@ bool settle()
 struct Window
 {
     QTemporaryDir dir;
-    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<QMainWindow> window;
     MdiView* view = nullptr;
     double loadMs = 0;
     int topics = 0;
@@ -105,18 +107,18 @@ struct Window
         if (!f.open(QIODevice::WriteOnly) || f.write(freeMindTree(30, 990)) < 0)
             return;
         f.close();
-        window = std::make_unique<MainWindow>();
+        window = makeMainWindow();
         g_events = new EventCounter;
-        g_events->ribbon = window->ribbonBar();
+        g_events->ribbon = AppFrame::of(window.get())->ribbonBar();
         qApp->installEventFilter(g_events);
         window->resize(1600, 1000);
         window->show();
         QApplication::setActiveWindow(window.get());
         settle();
-        view = window->mdiView();
+        view = AppFrame::of(window.get())->mdiView();
         QElapsedTimer t;
         t.start();
-        window->commands<ImportCommands>()->importForeignFile(path, QStringLiteral("mm"));
+        AppFrame::of(window.get())->commands<ImportCommands>()->importForeignFile(path, QStringLiteral("mm"));
         settle();
         loadMs = t.nsecsElapsed() / 1e6;
         if (JXPage* p = page())

@@ -1,15 +1,18 @@
 #pragma once
 // Maps the main-window tests work on.
+#include <QMainWindow>
 #include <QtTest>
+#include <memory>
 
 #include "ActionManager.h"
+#include "AppFrame.h"
+#include "AppWindow.h"
 #include "JXDocument.h"
 #include "JXLayoutMindmap.h"
 #include "JXMMShape.h"
 #include "JXPage.h"
 #include "JXText.h"
 #include "JXView.h"
-#include "MainWindow.h"
 #include "PageStyleCommands.h"
 #include "MdiView.h"
 
@@ -54,8 +57,10 @@ struct MapView
 // under a topic through the canvas's own command.
 struct WindowMap
 {
-    MainWindow window;
-    MdiView& view = *window.mdiView();
+    std::unique_ptr<QMainWindow> main = makeMainWindow();
+    QMainWindow& window = *main;
+    AppFrame& frame = *AppFrame::of(main.get());
+    MdiView& view = *frame.mdiView();
     JXDocument* doc = view.newDocument(QString());
     JXPage* page = view.page();
     JXMMShape* root = page->centerTopic(true);
@@ -74,9 +79,9 @@ struct WindowMap
 
 // Opens a new map with its main idea selected on the window's gallery view
 // (the view the ribbon's galleries and menus act on).
-inline bool openGalleryMap(MainWindow* window, JXView*& view, JXDocument*& doc, JXMMShape*& root)
+inline bool openGalleryMap(AppFrame* frame, JXView*& view, JXDocument*& doc, JXMMShape*& root)
 {
-    view = window->commands<PageStyleCommands>()->galleryView();
+    view = frame->commands<PageStyleCommands>()->galleryView();
     if (!view)
         return false;
     doc = view->newDocument(false, -1);
@@ -88,7 +93,8 @@ inline bool openGalleryMap(MainWindow* window, JXView*& view, JXDocument*& doc, 
 }
 
 // Closes that map and the window.
-inline void closeGalleryMap(MainWindow*& window, JXView* view, JXDocument* doc)
+template <class Window>
+void closeGalleryMap(Window*& window, JXView* view, JXDocument* doc)
 {
     view->removeDocument(doc);
     delete window;

@@ -52,7 +52,7 @@ inline void typeInto(QAbstractSpinBox* box, const QString& text)
 struct StyledMap : WindowMap
 {
     JXMMShape* a = add(QStringLiteral("A"));
-    NewMapStyle* style = window.mapStyle();
+    NewMapStyle* style = frame.stylePanel(false);
 
     StyledMap()
     {

@@ -19,7 +19,7 @@ struct FindMap : WindowMap
         if (!QTest::qWaitForWindowExposed(&window))
             return false;
         window.activateWindow();
-        FindCommands* find = window.commands<FindCommands>();
+        FindCommands* find = frame.commands<FindCommands>();
         find->showFindReplaceWidget();
         panel = find->findReplaceWidget();
         return panel && panel->isVisible();

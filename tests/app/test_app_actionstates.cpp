@@ -267,7 +267,7 @@ private slots:
         JXView* view = nullptr;
         JXDocument* doc = nullptr;
         JXMMShape* root = nullptr;
-        QVERIFY(openGalleryMap(m_window, view, doc, root));
+        QVERIFY(openGalleryMap(AppFrame::of(m_window), view, doc, root));
         QVERIFY(view == static_cast<JXView*>(m_window->mdiView()));
         JXMMShape* a = root->addSubTopic(nullptr, false, false);
         QClipboard* clipboard = QGuiApplication::clipboard();
@@ -293,7 +293,7 @@ private slots:
         JXView* view = nullptr;
         JXDocument* doc = nullptr;
         JXMMShape* root = nullptr;
-        QVERIFY(openGalleryMap(m_window, view, doc, root));
+        QVERIFY(openGalleryMap(AppFrame::of(m_window), view, doc, root));
         JXMMShape* a = root->addSubTopic(nullptr, false, false);
         view->selectObject(a, true);
         QVERIFY(!enabled("Export Gantt Chart"));

@@ -269,7 +269,7 @@ private slots:
         doc.setModified(true);
         CanvasState canvas(&w, &doc);
         const int clicks = usageEventCount("SL139_Click_to_Save");
-        w.commands<DocumentCommands>()->save();
+        AppFrame::of(&w)->commands<DocumentCommands>()->save();
         QVERIFY2(responder.errors().isEmpty(), qPrintable(responder.errors().join('\n')));
         QCOMPARE(responder.pending(), 0);
         QVERIFY2(!doc.isModified(), qPrintable(doc.lastError() + responder.seen().join('|')));
@@ -286,7 +286,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         ModalResponder responder;
         responder.answer(QMessageBox::Ok);
-        w.commands<DocumentCommands>()->save();
+        AppFrame::of(&w)->commands<DocumentCommands>()->save();
         QVERIFY(responder.waitDone());
         QCOMPARE(responder.seen().value(0), QString("Save|No document!"));
 
@@ -296,7 +296,7 @@ private slots:
         QVERIFY(doc.saveToJXMM(dir.filePath("map.rmfx"), false, true));
         QVERIFY(QFile::remove(dir.filePath("map.rmfx")));
         CanvasState canvas(&w, &doc);
-        w.commands<DocumentCommands>()->save();
+        AppFrame::of(&w)->commands<DocumentCommands>()->save();
         QVERIFY(!QFileInfo::exists(dir.filePath("map.rmfx")));
     }
 
@@ -335,7 +335,7 @@ private slots:
         ModalResponder responder;
         responder.answerFile(dir.filePath("copy"));
         w.jumpToBackstageSaveAs(0);
-        w.commands<FileMenuCommands>()->saveAsPage()->browseCard()->click();
+        AppFrame::of(&w)->commands<FileMenuCommands>()->saveAsPage()->browseCard()->click();
         QVERIFY(responder.waitDone());
         QCOMPARE(doc.localPath(), dir.filePath("copy.rmfx"));
         QVERIFY(QFileInfo::exists(dir.filePath("copy.rmfx")));
@@ -346,7 +346,7 @@ private slots:
         responder.answer(QMessageBox::Ok);
         responder.answerFile(QString());
         w.jumpToBackstageSaveAs(0);
-        w.commands<FileMenuCommands>()->saveAsPage()->browseCard()->click();
+        AppFrame::of(&w)->commands<FileMenuCommands>()->saveAsPage()->browseCard()->click();
         QVERIFY(responder.waitDone());
         QVERIFY(!QFileInfo::exists(dir.filePath("50%.rmfx")));
         QCOMPARE(doc.localPath(), dir.filePath("copy.rmfx"));
@@ -475,7 +475,7 @@ private slots:
         const int width = doc.timelineTurnWidth;
         const bool callouts = doc.calloutsInLayout;
         w.jumpToBackstageNew();
-        FileMenuCommands::PendingDocOptions& pending = w.commands<FileMenuCommands>()->pendingDocOptions();
+        FileMenuCommands::PendingDocOptions& pending = AppFrame::of(&w)->commands<FileMenuCommands>()->pendingDocOptions();
         QCOMPARE(pending.timelineTurnWidth, width);
         QCOMPARE(pending.calloutsInLayout, callouts);
         pending.changed = true;
@@ -511,8 +511,8 @@ private slots:
         CanvasState canvas(&w, &first);
         const int width = first.timelineTurnWidth;
         w.jumpToBackstageNew();
-        w.commands<FileMenuCommands>()->pendingDocOptions().changed = true;
-        w.commands<FileMenuCommands>()->pendingDocOptions().timelineTurnWidth = width + 500;
+        AppFrame::of(&w)->commands<FileMenuCommands>()->pendingDocOptions().changed = true;
+        AppFrame::of(&w)->commands<FileMenuCommands>()->pendingDocOptions().timelineTurnWidth = width + 500;
         // Another document becomes active before the File menu closes (opened, created, ...).
         canvas.view->m_document = &second;
         w.backstageView()->close();
@@ -521,8 +521,8 @@ private slots:
         QCOMPARE(first.timelineTurnWidth, width + 500);
         // A closed document is left alone.
         w.jumpToBackstageNew();
-        w.commands<FileMenuCommands>()->pendingDocOptions().changed = true;
-        w.commands<FileMenuCommands>()->pendingDocOptions().timelineTurnWidth = width + 900;
+        AppFrame::of(&w)->commands<FileMenuCommands>()->pendingDocOptions().changed = true;
+        AppFrame::of(&w)->commands<FileMenuCommands>()->pendingDocOptions().timelineTurnWidth = width + 900;
         JXView::s_documents.removeAll(&second);
         w.backstageView()->close();
         QCOMPARE(second.timelineTurnWidth, width);
@@ -577,8 +577,8 @@ private slots:
         QVERIFY(responder.seen().join('\n').contains("account service's address"));
         QCOMPARE(usageEventCount("SL026_Cloud_Documents"), cloudEvents + 2);
         // Built once, as a plain message: nothing is loaded without a trusted address.
-        QVERIFY(w.commands<FileMenuCommands>()->cloudDocumentsView());
-        QCOMPARE(w.commands<FileMenuCommands>()->cloudDocumentsView()->objectName(), QString("webPageMessage"));
+        QVERIFY(AppFrame::of(&w)->commands<FileMenuCommands>()->cloudDocumentsView());
+        QCOMPARE(AppFrame::of(&w)->commands<FileMenuCommands>()->cloudDocumentsView()->objectName(), QString("webPageMessage"));
         QCOMPARE(cloud->findChildren<QLabel*>("webPageMessage").size(), 1);
         QVERIFY(cloud->findChildren<CefGeneralView*>().isEmpty());
 

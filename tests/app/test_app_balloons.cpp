@@ -44,7 +44,7 @@ private:
     void prepareReminder(CanvasFixture& f, bool modified)
     {
         fileMenu(w)->hide();
-        w->commands<DocumentCommands>()->addDocumentTab(f.doc, -1);
+        AppFrame::of(w)->commands<DocumentCommands>()->addDocumentTab(f.doc, -1);
         f.doc->setModified(modified);
         w->resize(1200, 800);
         w->show();

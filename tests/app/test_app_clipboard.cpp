@@ -2,11 +2,14 @@
 // remove, undo and redo commands, and the multiple-topics command.
 #include <QClipboard>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QMimeData>
 #include <QtTest>
 
 #include "ActionManager.h"
 #include "AddMultiTopicDialog.h"
+#include "AppFrame.h"
+#include "AppWindow.h"
 #include "ClipbdManager.h"
 #include "EditCommands.h"
 #include "GalleryItemUndo.h"
@@ -16,7 +19,6 @@
 #include "JXSlideSheet.h"
 #include "JXText.h"
 #include "JXTool.h"
-#include "MainWindow.h"
 #include "MdiView.h"
 #include "ModalResponder.h"
 #include "PasteSpecialDialog.h"
@@ -61,23 +63,25 @@ private slots:
 
     void clipboardGroup()
     {
-        MainWindow w;
-        Qtitan::RibbonGroup* group = w.ribbonBar()->getPage(0)->getGroup(1);
+        const auto mainWindow = makeMainWindow();
+        QMainWindow& w = *mainWindow;
+        AppFrame& frame = *AppFrame::of(mainWindow.get());
+        Qtitan::RibbonGroup* group = frame.ribbonBar()->getPage(0)->getGroup(1);
         QVERIFY(group);
         QCOMPARE(group->title(), QStringLiteral("Clipboard"));
         QStringList texts;
         for (QAction* a : group->actions())
             texts << a->text();
         QCOMPARE(texts, QStringList({"Paste", "Cut", "Copy", "Format Painter"}));
-        QCOMPARE(w.commands<EditCommands>()->pasteAction()->shortcut(), QKeySequence(QStringLiteral("Ctrl+V")));
-        QCOMPARE(w.commands<EditCommands>()->cutAction()->shortcut(), QKeySequence(QStringLiteral("Ctrl+X")));
-        QCOMPARE(w.commands<EditCommands>()->copyAction()->shortcut(), QKeySequence(QStringLiteral("Ctrl+C")));
-        for (QAction* a : {w.commands<EditCommands>()->pasteAction(), w.commands<EditCommands>()->cutAction(), w.commands<EditCommands>()->copyAction()})
+        QCOMPARE(frame.commands<EditCommands>()->pasteAction()->shortcut(), QKeySequence(QStringLiteral("Ctrl+V")));
+        QCOMPARE(frame.commands<EditCommands>()->cutAction()->shortcut(), QKeySequence(QStringLiteral("Ctrl+X")));
+        QCOMPARE(frame.commands<EditCommands>()->copyAction()->shortcut(), QKeySequence(QStringLiteral("Ctrl+C")));
+        for (QAction* a : {frame.commands<EditCommands>()->pasteAction(), frame.commands<EditCommands>()->cutAction(), frame.commands<EditCommands>()->copyAction()})
             QVERIFY(!a->isEnabled());
         auto* menu = w.findChild<QMenu*>(QStringLiteral("pasteMenu"));
         QVERIFY(menu);
-        QCOMPARE(menu->actions(), QList<QAction*>({w.commands<EditCommands>()->pasteAction(), w.commands<EditCommands>()->pasteSpecialAction()}));
-        QCOMPARE(w.commands<EditCommands>()->pasteSpecialAction()->data().toString(), QStringLiteral("\tCtrl+Alt+V"));
+        QCOMPARE(menu->actions(), QList<QAction*>({frame.commands<EditCommands>()->pasteAction(), frame.commands<EditCommands>()->pasteSpecialAction()}));
+        QCOMPARE(frame.commands<EditCommands>()->pasteSpecialAction()->data().toString(), QStringLiteral("\tCtrl+Alt+V"));
         // The Topic group's button opens the multiple-topics dialog.
         QAction* multiple = nullptr;
         for (QAction* a : w.findChildren<QAction*>())
@@ -93,12 +97,12 @@ private slots:
         Map f;
         const int events = eventCount("Home", "Copy");
         f.view.selectObject(f.a, true);
-        f.window.commands<EditCommands>()->copySlot();
+        f.frame.commands<EditCommands>()->copySlot();
         f.view.selectObject(f.b, true);
-        f.window.commands<EditCommands>()->copySlot();
+        f.frame.commands<EditCommands>()->copySlot();
         QCOMPARE(copiedText(), QStringLiteral("A"));
         QVERIFY(f.waitIdle());
-        f.window.commands<EditCommands>()->copySlot();
+        f.frame.commands<EditCommands>()->copySlot();
         QCOMPARE(copiedText(), QStringLiteral("B"));
         QCOMPARE(eventCount("Home", "Copy"), events + 2);
     }
@@ -108,16 +112,16 @@ private slots:
         Map f;
         f.window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f.window));
-        f.window.backstageView()->open();
-        QVERIFY(f.window.backstageView()->isVisible());
+        f.frame.backstageView()->open();
+        QVERIFY(f.frame.backstageView()->isVisible());
         const int events = eventCount("Home", "Copy");
         f.view.selectObject(f.a, true);
-        f.window.commands<EditCommands>()->copySlot();
+        f.frame.commands<EditCommands>()->copySlot();
         QVERIFY(copiedText().isEmpty());
         QCOMPARE(eventCount("Home", "Copy"), events);
         QVERIFY(f.view.isCopyOrPasteBusy());
         QVERIFY(f.waitIdle());
-        f.window.backstageView()->close();
+        f.frame.backstageView()->close();
     }
 
     void cut_data()
@@ -151,7 +155,7 @@ private slots:
         ModalResponder responder;
         for (const QString& answer : answers)
             responder.answer(answer);
-        f.window.commands<EditCommands>()->cutSlot();
+        f.frame.commands<EditCommands>()->cutSlot();
         QCOMPARE(responder.seen(), messages);
         QVERIFY(responder.errors().isEmpty());
         QCOMPARE(f.topics(), topics - topicsGone);
@@ -164,13 +168,13 @@ private slots:
     {
         Map f;
         f.view.selectObject(f.root, true);
-        f.window.commands<EditCommands>()->copySlot();
+        f.frame.commands<EditCommands>()->copySlot();
         QVERIFY(f.waitIdle());
         f.view.selectObject(nullptr, true);
         const int topics = f.topics();
         ModalResponder responder;
         responder.answer("OK");
-        f.window.commands<EditCommands>()->pasteSlot();
+        f.frame.commands<EditCommands>()->pasteSlot();
         QCOMPARE(responder.seen(), QStringList{"Paste Shape|Each page can only contain one Main Idea."});
         QVERIFY(responder.errors().isEmpty());
         QCOMPARE(f.topics(), topics);
@@ -183,9 +187,9 @@ private slots:
         QGuiApplication::clipboard()->setText(QStringLiteral("pasted"));
         const int events = eventCount("Home", "Paste", "Paste");
         f.view.selectObject(f.a, true);
-        f.window.commands<EditCommands>()->pasteSlot();
+        f.frame.commands<EditCommands>()->pasteSlot();
         f.view.selectObject(f.a, true);
-        f.window.commands<EditCommands>()->pasteSlot();
+        f.frame.commands<EditCommands>()->pasteSlot();
         QCOMPARE(f.a->subShapeNum(), 1);
         QCOMPARE(eventCount("Home", "Paste", "Paste"), events + 1);
     }
@@ -230,7 +234,7 @@ private slots:
         QGuiApplication::clipboard()->setMimeData(data);
         ClipbdManager::s_pasteKeepFormat = before;
         f.view.selectObject(f.a, true);
-        f.window.commands<EditCommands>()->pasteSlot();
+        f.frame.commands<EditCommands>()->pasteSlot();
         QCOMPARE(ClipbdManager::s_pasteKeepFormat, after);
     }
 
@@ -262,7 +266,7 @@ private slots:
             else
                 dialog->accept();
         });
-        f.window.commands<EditCommands>()->pasteSpecial();
+        f.frame.commands<EditCommands>()->pasteSpecial();
         QVERIFY(responder.errors().isEmpty());
         QCOMPARE(offered, QStringList({"Unformatted Text (Split paragraph)", "Unformatted Text"}));
         QStringList texts;
@@ -280,11 +284,11 @@ private slots:
         f.view.m_clickedObject = f.a;
         f.view.m_clickedCode = 801;
         const int steps = f.steps();
-        f.window.commands<EditCommands>()->deleteStaticInfo();
+        f.frame.commands<EditCommands>()->deleteStaticInfo();
         QVERIFY(!f.a->hasNote());
         QCOMPARE(f.steps(), steps + 1);
         QCOMPARE(f.doc->actionManager()->undoActionNames().value(0), QStringLiteral("Edit Note"));
-        f.window.commands<EditCommands>()->undoSlot();
+        f.frame.commands<EditCommands>()->undoSlot();
         QCOMPARE(f.a->noteHtml(), note);
     }
 
@@ -297,13 +301,13 @@ private slots:
         f.view.m_clickedObject = f.a;
         f.view.m_clickedCode = 805;
         const int steps = f.steps();
-        f.window.commands<EditCommands>()->deleteStaticInfo();
+        f.frame.commands<EditCommands>()->deleteStaticInfo();
         QVERIFY(!f.a->hasSlide());
         QVERIFY(f.doc->isModified());
         QCOMPARE(f.steps(), steps);
         // Anything but a topic is left alone.
         f.view.m_clickedObject = nullptr;
-        f.window.commands<EditCommands>()->deleteStaticInfo();
+        f.frame.commands<EditCommands>()->deleteStaticInfo();
     }
 
     void undoAndRedoGuards_data()
@@ -328,11 +332,11 @@ private slots:
             f.view.setCopyOrPasteBusy(true);
         if (state == "tool")
             QVERIFY(f.view.tool()->startInsertDrag(QPointF(), JXTool::OpeInsertText));
-        f.window.commands<EditCommands>()->redoSlot();
+        f.frame.commands<EditCommands>()->redoSlot();
         QCOMPARE(f.doc->actionManager()->redoCount(), redoSteps - (redoes ? 1 : 0));
         QVERIFY(!f.doc->m_wasUndone);   // only undo sets it
         const int beforeUndo = f.steps();
-        f.window.commands<EditCommands>()->undoSlot();
+        f.frame.commands<EditCommands>()->undoSlot();
         QCOMPARE(f.steps(), beforeUndo - (undoes ? 1 : 0));
         QCOMPARE(f.doc->m_wasUndone, undoes);
         if (state == "tool")
@@ -379,9 +383,9 @@ private slots:
         QVERIFY(names.size() >= 3);
         f.window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f.window));
-        f.window.undoMenu()->popup(f.window.mapToGlobal(QPoint(20, 20)));
-        QTRY_VERIFY(f.window.undoMenu()->isVisible());
-        auto* gallery = f.window.undoMenu()->findChild<Qtitan::RibbonGallery*>();
+        f.frame.undoHistoryMenu()->popup(f.window.mapToGlobal(QPoint(20, 20)));
+        QTRY_VERIFY(f.frame.undoHistoryMenu()->isVisible());
+        auto* gallery = f.frame.undoHistoryMenu()->findChild<Qtitan::RibbonGallery*>();
         QVERIFY(gallery);
         Qtitan::RibbonGalleryGroup* group = gallery->galleryGroup();
         QVERIFY(group);
@@ -391,7 +395,7 @@ private slots:
         QVERIFY(gallery->height() >= names.size() * group->getSize().height());
         for (int i = 0; i < names.size(); ++i)
             QCOMPARE(group->item(i)->caption(), names.at(i));
-        f.window.undoMenu()->hide();
+        f.frame.undoHistoryMenu()->hide();
     }
 
     void historyEntryUndoesSeveralSteps()
@@ -400,13 +404,13 @@ private slots:
         f.add(QStringLiteral("C"));
         const int steps = f.steps();
         QVERIFY(steps >= 3);
-        f.window.undoMenu()->show();
+        f.frame.undoHistoryMenu()->show();
         GalleryItemUndo item(QStringLiteral("third"));
         item.setIndex(2);
-        f.window.commands<EditCommands>()->undoItemPressed(&item);
+        f.frame.commands<EditCommands>()->undoItemPressed(&item);
         QCOMPARE(f.steps(), steps - 3);
         QVERIFY(f.doc->m_wasUndone);
-        QVERIFY(!f.window.undoMenu()->isVisible());
+        QVERIFY(!f.frame.undoHistoryMenu()->isVisible());
     }
 
     void multipleTopics()
@@ -425,7 +429,7 @@ private slots:
         });
         const int steps = f.steps();
         const int events = eventCount("Home", "Topic", "Multiple Topics");
-        f.window.commands<EditCommands>()->addMultipleTopic();
+        f.frame.commands<EditCommands>()->addMultipleTopic();
         QVERIFY(responder.errors().isEmpty());
         QCOMPARE(f.b->subShapeNum(), 1);
         JXMMShape* x = f.b->subShapeAt(0);
@@ -435,10 +439,10 @@ private slots:
         QCOMPARE(f.steps(), steps + 1);
         QCOMPARE(eventCount("Home", "Topic", "Multiple Topics"), events + 1);
         // Undo takes both away; a cancelled dialog changes nothing.
-        f.window.commands<EditCommands>()->undoSlot();
+        f.frame.commands<EditCommands>()->undoSlot();
         QCOMPARE(f.b->subShapeNum(), 0);
         responder.answer("Cancel");
-        f.window.commands<EditCommands>()->addMultipleTopic();
+        f.frame.commands<EditCommands>()->addMultipleTopic();
         QVERIFY(responder.waitDone());
         QCOMPARE(f.b->subShapeNum(), 0);
         QCOMPARE(eventCount("Home", "Topic", "Multiple Topics"), events + 1);

@@ -24,7 +24,7 @@ namespace {
 struct StripMap : WindowMap
 {
     JXMMShape* a = add(QStringLiteral("A"));
-    MainWinColorBar* strip = qobject_cast<MainWinColorBar*>(window.colorStrip());
+    MainWinColorBar* strip = qobject_cast<MainWinColorBar*>(frame.colorStrip());
 
     explicit StripMap(int mode)
     {
@@ -32,7 +32,7 @@ struct StripMap : WindowMap
         window.resize(1400, 900);
         window.show();
         QTest::qWaitForWindowExposed(&window);
-        window.commands<PageStyleCommands>()->updateColorBarVisibility();
+        frame.commands<PageStyleCommands>()->updateColorBarVisibility();
         while (strip && strip->mode() != mode)
             strip->styleColorChanged();
         view.selectObject(a, false);

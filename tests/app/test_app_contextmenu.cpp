@@ -1,10 +1,13 @@
 // Topic, page and information-icon menus of the canvas.
 #include <QApplication>
 #include <QClipboard>
+#include <QMainWindow>
 #include <QMimeData>
 #include <QtTest>
 
 #include "ActionManager.h"
+#include "AppFrame.h"
+#include "AppWindow.h"
 #include "CanvasMenus.h"
 #include "CustomRClickMenu.h"
 #include "EditCommands.h"
@@ -18,8 +21,8 @@
 #include "JXTable.h"
 #include "JXTaskInfo.h"
 #include "JXView.h"
-#include "MainWindow.h"
 #include "MdiView.h"
+#include "PresentCommands.h"
 #include "TestConfigDir.h"
 #include "UnitUtil.h"
 #include "app_fixtures.h"
@@ -30,7 +33,8 @@ class TestAppContextMenu : public QObject
     Q_OBJECT
 private:
     TestConfigDir* m_config = nullptr;
-    MainWindow* m_window = nullptr;
+    QMainWindow* m_window = nullptr;
+    AppFrame* m_frame = nullptr;
     CanvasMenus* m_menus = nullptr;
     JXView* m_view = nullptr;
     JXDocument* m_doc = nullptr;
@@ -70,9 +74,10 @@ private slots:
         UnitUtil::initScreen(96, 1.0, QSize(1920, 1080));
         JXConfig::instance().reset();
         JXDocument::s_config = &JXConfig::instance();
-        m_window = new MainWindow;
-        m_menus = m_window->commands<CanvasMenus>();
-        QVERIFY(openGalleryMap(m_window, m_view, m_doc, m_root));
+        m_window = makeMainWindow().release();
+        m_frame = AppFrame::of(m_window);
+        m_menus = m_frame->commands<CanvasMenus>();
+        QVERIFY(openGalleryMap(m_frame, m_view, m_doc, m_root));
     }
     void cleanup()
     {
@@ -97,7 +102,7 @@ private slots:
         QVERIFY(sub.contains(QStringLiteral("Tag")));
         // Mark and Tag open the Home galleries.
         QCOMPARE(entry(m_menus->topicContextMenu(), QStringLiteral("Tag"))->menu(),
-                 static_cast<QMenu*>(m_window->commands<MarkCommands>()->tagGalleryMenu()));
+                 static_cast<QMenu*>(m_frame->commands<MarkCommands>()->tagGalleryMenu()));
     }
 
     // Display Level opens its levels in the topic and the page menu.
@@ -190,7 +195,7 @@ private slots:
         QAction* add = entry(m_menus->topicContextMenu(), QStringLiteral("Add Task"));
         QVERIFY(add);
         // Enabled only once the task command exists.
-        const bool ready = m_window->commandReceiver("insertTask()") != nullptr;
+        const bool ready = m_frame->commandReceiver("insertTask()") != nullptr;
         QCOMPARE(add->isEnabled(), enabled && ready);
     }
 
@@ -264,8 +269,8 @@ private slots:
         QVERIFY(menu);
         QVERIFY(entry(menu, QStringLiteral("Fold All")));
         QVERIFY(entry(menu, QStringLiteral("Clipart")));
-        const bool foldReady = m_window->commandReceiver("foldAllSubTopics()") != nullptr;
-        const bool unfoldReady = m_window->commandReceiver("unfoldAllSubTopics()") != nullptr;
+        const bool foldReady = m_frame->commandReceiver("foldAllSubTopics()") != nullptr;
+        const bool unfoldReady = m_frame->commandReceiver("unfoldAllSubTopics()") != nullptr;
         QCOMPARE(m_menus->foldAllAction()->isEnabled(), fold && foldReady);
         QCOMPARE(m_menus->unfoldAllAction()->isEnabled(), unfold && unfoldReady);
     }
@@ -283,21 +288,21 @@ private slots:
     {
         QApplication::clipboard()->clear();
         m_menus->buildPageContextMenu();
-        QVERIFY(!m_window->commands<EditCommands>()->pasteAction()->isEnabled());
+        QVERIFY(!m_frame->commands<EditCommands>()->pasteAction()->isEnabled());
         QApplication::clipboard()->setText(QStringLiteral("a topic"));
         m_menus->buildPageContextMenu();
-        QVERIFY(m_window->commands<EditCommands>()->pasteAction()->isEnabled());
+        QVERIFY(m_frame->commands<EditCommands>()->pasteAction()->isEnabled());
         QApplication::clipboard()->clear();
     }
 
     void fullScreenPageMenu()
     {
-        m_window->startFullScreen();
-        MdiView* view = m_window->mdiView();
+        m_frame->commands<PresentCommands>()->startFullScreen(nullptr);
+        MdiView* view = m_frame->mdiView();
         QTRY_VERIFY(view->isViewFullScreen());
         m_menus->buildPageContextMenu();
         const QStringList menu = texts(m_menus->pageContextMenu());
-        AppFrame::of(m_window)->showNormalView();
+        m_frame->showNormalView();
         for (const char* tool : {"Draw Trace", "Collect Ideas Window", "Display Timer", "New Document", "Open Document"})
             QVERIFY2(menu.contains(QLatin1String(tool)), tool);
         QVERIFY(!menu.contains(QStringLiteral("Clipart")));

@@ -137,7 +137,7 @@ private slots:
         w.show();
         QApplication::setActiveWindow(&w);
         QVERIFY(QTest::qWaitForWindowActive(&w));
-        w.commands<DocumentCommands>()->newDrawing();
+        AppFrame::of(&w)->commands<DocumentCommands>()->newDrawing();
         QWidget* panel = w.sidePanelStack()->widget(page);
         QVERIFY(panel);
         w.rightDock()->setFocus();

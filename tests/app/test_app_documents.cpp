@@ -14,6 +14,7 @@
 #include "JXPage.h"
 #include "JXRecentFileManager.h"
 #include "JXVersion.h"
+#include "MainWindow.h"
 #include "MdiTitle.h"
 #include "QtitanRibbon.h"
 #include "ShortcutCommands.h"
@@ -48,12 +49,12 @@ private:
     int m_pack = 0;
 
     // A saved one-page map at name in the test folder.
-    QString savedMap(MainWindow& w, const QString& name)
+    QString savedMap(AppFrame& frame, const QString& name)
     {
-        w.commands<DocumentCommands>()->newMapDocument();
-        JXDocument* doc = w.mdiView()->document();
+        frame.commands<DocumentCommands>()->newMapDocument();
+        JXDocument* doc = frame.mdiView()->document();
         const QString path = m_tmp->filePath(name);
-        if (!doc->save(path) || !w.commands<DocumentCommands>()->closeDocument(doc))
+        if (!doc->save(path) || !frame.commands<DocumentCommands>()->closeDocument(doc))
             return QString();
         return path;
     }
@@ -101,16 +102,17 @@ private slots:
         QFETCH(QString, written);
         QFETCH(QString, told);
         JXVersion::s_langPackingID = pack;
-        MainWindow w;
-        w.commands<DocumentCommands>()->newMapDocument();
-        JXDocument* doc = w.mdiView()->document();
+        const auto mainWindow = makeMainWindow();
+        AppFrame& frame = *AppFrame::of(mainWindow.get());
+        frame.commands<DocumentCommands>()->newMapDocument();
+        JXDocument* doc = frame.mdiView()->document();
         ModalResponder responder;
         responder.answerFile(m_tmp->filePath(typed));
         if (!told.isEmpty()) {
             responder.answer("OK");
             responder.answer(rejectDialog);   // the question again: given up
         }
-        w.commands<DocumentCommands>()->saveAs();
+        frame.commands<DocumentCommands>()->saveAs();
         QVERIFY(responder.waitDone());
         QVERIFY2(responder.errors().isEmpty(), qPrintable(responder.errors().join('\n')));
         const QStringList files = QDir(m_tmp->path()).entryList(QDir::Files);
@@ -131,9 +133,10 @@ private slots:
     // A refused name asks again in the folder of the refused answer, and the second answer counts.
     void refusedNameAsksAgain()
     {
-        MainWindow w;
-        w.commands<DocumentCommands>()->newMapDocument();
-        JXDocument* doc = w.mdiView()->document();
+        const auto mainWindow = makeMainWindow();
+        AppFrame& frame = *AppFrame::of(mainWindow.get());
+        frame.commands<DocumentCommands>()->newMapDocument();
+        JXDocument* doc = frame.mdiView()->document();
         QVERIFY(QDir(m_tmp->path()).mkdir("sub"));
         ModalResponder responder;
         responder.answerFile(m_tmp->filePath("sub/a&b"));
@@ -148,7 +151,7 @@ private slots:
                 edit->setText(QStringLiteral("ab"));
             static_cast<QDialog*>(dialog)->accept();
         });
-        w.commands<DocumentCommands>()->saveAs();
+        frame.commands<DocumentCommands>()->saveAs();
         QVERIFY(responder.waitDone());
         QCOMPARE(folder, QDir(m_tmp->filePath("sub")).absolutePath());
         QCOMPARE(doc->filePath(), m_tmp->filePath("sub/ab.rmfx"));
@@ -157,16 +160,17 @@ private slots:
     // Saving over another open document's file leaves that one without a file and unsaved.
     void saveOverOtherOpenDocument()
     {
-        MainWindow w;
-        const QString path = savedMap(w, "shared.rmfx");
-        QVERIFY(w.commands<DocumentCommands>()->openDocumentFile(path));
-        JXDocument* first = w.mdiView()->document();
-        w.commands<DocumentCommands>()->newMapDocument();
-        JXDocument* second = w.mdiView()->document();
+        const auto mainWindow = makeMainWindow();
+        AppFrame& frame = *AppFrame::of(mainWindow.get());
+        const QString path = savedMap(frame, "shared.rmfx");
+        QVERIFY(frame.commands<DocumentCommands>()->openDocumentFile(path));
+        JXDocument* first = frame.mdiView()->document();
+        frame.commands<DocumentCommands>()->newMapDocument();
+        JXDocument* second = frame.mdiView()->document();
         ModalResponder responder;
         responder.answerFile(m_tmp->filePath("shared"));
         responder.answer("Yes");   // the name with its extension is taken: replace it
-        w.commands<DocumentCommands>()->saveAs();
+        frame.commands<DocumentCommands>()->saveAs();
         QVERIFY(responder.waitDone());
         QCOMPARE(second->filePath(), path);
         QVERIFY(first->filePath().isEmpty());
@@ -177,16 +181,17 @@ private slots:
     // A write that fails leaves the document unsaved and keeps the path out of the recent files.
     void failedSaveAsIsNotRecorded()
     {
-        MainWindow w;
-        w.commands<DocumentCommands>()->newMapDocument();
-        JXDocument* doc = w.mdiView()->document();
+        const auto mainWindow = makeMainWindow();
+        AppFrame& frame = *AppFrame::of(mainWindow.get());
+        frame.commands<DocumentCommands>()->newMapDocument();
+        JXDocument* doc = frame.mdiView()->document();
         // A folder where the file would go: nothing can be written there.
         QVERIFY(QDir(m_tmp->path()).mkdir("taken.rmfx"));
         doc->setModified(true, false);
         ModalResponder responder;
         responder.answerFile(m_tmp->filePath("taken"));
         responder.answer("OK");    // the failure; a folder is no file to replace
-        w.commands<DocumentCommands>()->saveAs();
+        frame.commands<DocumentCommands>()->saveAs();
         QVERIFY(responder.waitDone());
         QVERIFY2(responder.seen().value(1).startsWith("Save As|Save failed."), qPrintable(responder.seen().join('\n')));
         QVERIFY(doc->isModified());
@@ -210,10 +215,11 @@ private slots:
         QFETCH(bool, modified);
         QFETCH(bool, vanished);
         QFETCH(QString, answer);
-        MainWindow w;
-        const QString path = savedMap(w, "local.rmfx");
-        QVERIFY(w.commands<DocumentCommands>()->openDocumentFile(path));
-        JXDocument* doc = w.mdiView()->document();
+        const auto mainWindow = makeMainWindow();
+        AppFrame& frame = *AppFrame::of(mainWindow.get());
+        const QString path = savedMap(frame, "local.rmfx");
+        QVERIFY(frame.commands<DocumentCommands>()->openDocumentFile(path));
+        JXDocument* doc = frame.mdiView()->document();
         QFile::remove(path);
         if (!vanished) {
             QFile f(path);
@@ -225,7 +231,7 @@ private slots:
             responder.answer(answer.toUtf8().constData());
         if (answer == "No")
             responder.answer(rejectDialog);   // Save As follows, and is given up
-        w.commands<DocumentCommands>()->save(4);
+        frame.commands<DocumentCommands>()->save(4);
         QVERIFY(responder.waitDone());
         QVERIFY2(responder.unanswered().isEmpty(), qPrintable(responder.unanswered().join('\n')));
         const bool written = QFileInfo(path).size() > 0;
@@ -246,16 +252,17 @@ private slots:
     // A failed local write says so and keeps the unsaved state.
     void failedSaveKeepsModified()
     {
-        MainWindow w;
-        const QString path = savedMap(w, "gone.rmfx");
-        QVERIFY(w.commands<DocumentCommands>()->openDocumentFile(path));
-        JXDocument* doc = w.mdiView()->document();
+        const auto mainWindow = makeMainWindow();
+        AppFrame& frame = *AppFrame::of(mainWindow.get());
+        const QString path = savedMap(frame, "gone.rmfx");
+        QVERIFY(frame.commands<DocumentCommands>()->openDocumentFile(path));
+        JXDocument* doc = frame.mdiView()->document();
         QFile::remove(path);
         QVERIFY(QDir(m_tmp->path()).mkdir("gone.rmfx"));
         doc->setModified(true, false);
         ModalResponder responder;
         responder.answer("OK");
-        w.commands<DocumentCommands>()->save(4);
+        frame.commands<DocumentCommands>()->save(4);
         QVERIFY(responder.waitDone());
         QCOMPARE(responder.seen().value(0),
                  QStringLiteral("Save|Save failed. You do not have enough access privileges to create the file."));
@@ -266,38 +273,40 @@ private slots:
     // An open path only activates its document; the modified copy found is the one renamed.
     void openAlreadyOpen()
     {
-        MainWindow w;
-        const QString path = savedMap(w, "twice.rmfx");
-        QVERIFY(w.commands<DocumentCommands>()->openDocumentFile(path));
-        JXDocument* opened = w.mdiView()->document();
-        w.commands<DocumentCommands>()->newMapDocument();
-        JXDocument* other = w.mdiView()->document();
+        const auto mainWindow = makeMainWindow();
+        AppFrame& frame = *AppFrame::of(mainWindow.get());
+        const QString path = savedMap(frame, "twice.rmfx");
+        QVERIFY(frame.commands<DocumentCommands>()->openDocumentFile(path));
+        JXDocument* opened = frame.mdiView()->document();
+        frame.commands<DocumentCommands>()->newMapDocument();
+        JXDocument* other = frame.mdiView()->document();
         other->setModified(true, false);
-        QVERIFY(w.commands<DocumentCommands>()->openDocumentFile(path));
-        QCOMPARE(w.mdiView()->document(), opened);
+        QVERIFY(frame.commands<DocumentCommands>()->openDocumentFile(path));
+        QCOMPARE(frame.mdiView()->document(), opened);
         QCOMPARE(JXView::s_documents.size(), 2);
 
         // The other (active, modified) document is not the file's: nothing is renamed.
-        w.commands<DocumentCommands>()->activateDocument(other);
-        QCOMPARE(w.commands<DocumentCommands>()->findOpenDocument(path, true), JXView::s_documents.indexOf(opened));
+        frame.commands<DocumentCommands>()->activateDocument(other);
+        QCOMPARE(frame.commands<DocumentCommands>()->findOpenDocument(path, true), JXView::s_documents.indexOf(opened));
         QCOMPARE(opened->filePath(), path);
         // The file's own copy modified: it leaves the file under the next free name.
         opened->setModified(true, false);
         const QString base = opened->fileName();
         other->setFileName(base + "-1");
-        QCOMPARE(w.commands<DocumentCommands>()->findOpenDocument(path, true), -1);
+        QCOMPARE(frame.commands<DocumentCommands>()->findOpenDocument(path, true), -1);
         QCOMPARE(opened->fileName(), base + "-2");
         QVERIFY(opened->filePath().isEmpty());
-        QVERIFY(w.commands<DocumentCommands>()->isOpenDocumentName(base + "-2"));
-        QVERIFY(!w.commands<DocumentCommands>()->isOpenDocumentName(base + "-2.rmfx"));
+        QVERIFY(frame.commands<DocumentCommands>()->isOpenDocumentName(base + "-2"));
+        QVERIFY(!frame.commands<DocumentCommands>()->isOpenDocumentName(base + "-2.rmfx"));
     }
 
     // Several files from the Open dialog: each failure told once, every file in the recent list.
     void openSeveralFiles()
     {
-        MainWindow w;
-        const QString a = savedMap(w, "a.rmfx");
-        const QString c = savedMap(w, "c.rmfx");
+        const auto mainWindow = makeMainWindow();
+        AppFrame& frame = *AppFrame::of(mainWindow.get());
+        const QString a = savedMap(frame, "a.rmfx");
+        const QString c = savedMap(frame, "c.rmfx");
         const QString b = m_tmp->filePath("b.rmfx");
         QFile bad(b);
         QVERIFY(bad.open(QIODevice::WriteOnly));
@@ -306,7 +315,7 @@ private slots:
         const int before = eventCount("Open", "SL130_Open_Computer_File_Success", "Click_to_Open");
         ModalResponder responder;
         responder.answer("Ok");
-        QVERIFY(w.commands<DocumentCommands>()->openFiles({a, b, c}));
+        QVERIFY(frame.commands<DocumentCommands>()->openFiles({a, b, c}));
         QVERIFY(responder.waitDone());
         QCOMPARE(responder.seen().size(), 1);
         QCOMPARE(JXView::s_documents.size(), 2);
@@ -318,10 +327,11 @@ private slots:
     // Ctrl+O starts in the folder of the map opened last, while that folder exists.
     void openStartsInLastFolder()
     {
-        MainWindow w;
+        const auto mainWindow = makeMainWindow();
+        AppFrame& frame = *AppFrame::of(mainWindow.get());
         QVERIFY(QDir(m_tmp->path()).mkdir("maps"));
-        const QString a = savedMap(w, "maps/a.rmfx");
-        QVERIFY(w.commands<DocumentCommands>()->openFiles({a}));
+        const QString a = savedMap(frame, "maps/a.rmfx");
+        QVERIFY(frame.commands<DocumentCommands>()->openFiles({a}));
         QString folder;
         auto seeFolder = [&folder](QWidget* d) {
             if (auto* dialog = qobject_cast<QFileDialog*>(d))
@@ -330,13 +340,13 @@ private slots:
         };
         ModalResponder responder;
         responder.answer(seeFolder);
-        w.mdiView()->openFileDialog();
+        frame.mdiView()->openFileDialog();
         QVERIFY(responder.waitDone());
         QCOMPARE(folder, QDir(m_tmp->filePath("maps")).absolutePath());
 
         QVERIFY(QDir(m_tmp->filePath("maps")).removeRecursively());
         responder.answer(seeFolder);
-        w.mdiView()->openFileDialog();
+        frame.mdiView()->openFileDialog();
         QVERIFY(responder.waitDone());
         QVERIFY(folder != QDir(m_tmp->filePath("maps")).absolutePath());
         QVERIFY(QDir(folder).exists());
@@ -361,25 +371,27 @@ private slots:
         QFETCH(QString, suffix);
         QFETCH(QByteArray, content);
         QFETCH(QString, told);
-        MainWindow w;
+        const auto mainWindow = makeMainWindow();
+        QMainWindow& w = *mainWindow;
+        AppFrame& frame = *AppFrame::of(mainWindow.get());
         const QString path = m_tmp->filePath("in." + suffix);
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(content);
         f.close();
         if (suffix == "mmap")
-            w.jumpToBackstageImport();
+            static_cast<MainWindow&>(w).jumpToBackstageImport();
         ModalResponder responder;
         if (!told.isEmpty())
             responder.answer([](QWidget* box) { box->close(); });
-        QVERIFY(!w.commands<ImportCommands>()->importForeignFile(path, suffix));
+        QVERIFY(!frame.commands<ImportCommands>()->importForeignFile(path, suffix));
         QVERIFY(responder.waitDone());
         QVERIFY(JXView::s_documents.isEmpty());
         if (told.isEmpty())
             QVERIFY(responder.seen().isEmpty());
         else
             QVERIFY2(responder.seen().value(0).startsWith(told), qPrintable(responder.seen().value(0)));
-        QVERIFY(!w.backstageView()->isVisible());
+        QVERIFY(!frame.backstageView()->isVisible());
     }
 
     // A map far larger than the view opens with its main topic on screen, also
@@ -423,15 +435,17 @@ private slots:
         file.write(text);
         file.close();
 
-        MainWindow w;
+        const auto mainWindow = makeMainWindow();
+        QMainWindow& w = *mainWindow;
+        AppFrame& frame = *AppFrame::of(mainWindow.get());
         w.resize(900, 600);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         if (suffix == "md")
-            QVERIFY(w.commands<ImportCommands>()->importOutlineFile(path, true));
+            QVERIFY(frame.commands<ImportCommands>()->importOutlineFile(path, true));
         else
-            QVERIFY(w.commands<ImportCommands>()->importForeignFile(path, suffix));
-        MdiView* view = w.mdiView();
+            QVERIFY(frame.commands<ImportCommands>()->importForeignFile(path, suffix));
+        MdiView* view = frame.mdiView();
         JXMMShape* main = view->page()->centerTopic(true);
         QVERIFY(main);
         const QRectF outline = main->levelOutline(true, false);
@@ -459,34 +473,37 @@ private slots:
                    "<node TEXT=\"B\"/></node></map>\n");
         file.close();
 
-        MainWindow w;
+        const auto mainWindow = makeMainWindow();
+        QMainWindow& w = *mainWindow;
+        AppFrame& frame = *AppFrame::of(mainWindow.get());
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        QVERIFY(w.commands<ImportCommands>()->importForeignFile(path, QStringLiteral("mm")));
-        MdiView* view = w.mdiView();
+        QVERIFY(frame.commands<ImportCommands>()->importForeignFile(path, QStringLiteral("mm")));
+        MdiView* view = frame.mdiView();
         QVERIFY(!view->selection());
         QCOMPARE(view->page()->getShapeCount(false).first, 4);
-        QCOMPARE(w.countButton()->text(), QStringLiteral("Count: 4"));
+        QCOMPARE(static_cast<MainWindow&>(w).countButton()->text(), QStringLiteral("Count: 4"));
     }
 
     // Next document and next page wrap; a page switch is one undo step.
     void switching()
     {
-        MainWindow w;
-        w.commands<DocumentCommands>()->newMapDocument();
-        JXDocument* first = w.mdiView()->document();
-        w.commands<DocumentCommands>()->switchDocument();
-        QCOMPARE(w.mdiView()->document(), first);   // one document: the list wraps onto itself
-        w.commands<DocumentCommands>()->newMapDocument();
-        JXDocument* second = w.mdiView()->document();
-        w.commands<DocumentCommands>()->switchDocument();
-        QCOMPARE(w.mdiView()->document(), first);
-        QCOMPARE(w.tabStrip()->currentDocument(), first);
-        w.commands<DocumentCommands>()->switchDocument();
-        QCOMPARE(w.mdiView()->document(), second);
+        const auto mainWindow = makeMainWindow();
+        AppFrame& frame = *AppFrame::of(mainWindow.get());
+        frame.commands<DocumentCommands>()->newMapDocument();
+        JXDocument* first = frame.mdiView()->document();
+        frame.commands<DocumentCommands>()->switchDocument();
+        QCOMPARE(frame.mdiView()->document(), first);   // one document: the list wraps onto itself
+        frame.commands<DocumentCommands>()->newMapDocument();
+        JXDocument* second = frame.mdiView()->document();
+        frame.commands<DocumentCommands>()->switchDocument();
+        QCOMPARE(frame.mdiView()->document(), first);
+        QCOMPARE(frame.tabStrip()->currentDocument(), first);
+        frame.commands<DocumentCommands>()->switchDocument();
+        QCOMPARE(frame.mdiView()->document(), second);
 
         const int steps = second->actionManager()->undoCount();
-        w.commands<DocumentCommands>()->switchPage();
+        frame.commands<DocumentCommands>()->switchPage();
         QCOMPARE(second->actionManager()->undoCount(), steps + 1);
         QCOMPARE(second->activeIndex(), 0);
     }
@@ -494,12 +511,14 @@ private slots:
     // A custom key runs its command by id, and nothing once the keys were reset.
     void customShortcutCommands()
     {
-        MainWindow w;
-        w.commands<DocumentCommands>()->newMapDocument();
-        JXDocument* doc = w.mdiView()->document();
+        const auto mainWindow = makeMainWindow();
+        QMainWindow& w = *mainWindow;
+        AppFrame& frame = *AppFrame::of(mainWindow.get());
+        frame.commands<DocumentCommands>()->newMapDocument();
+        JXDocument* doc = frame.mdiView()->document();
         auto* key = new QShortcut(&w);
         key->setWhatsThis("SwitchPage");
-        connect(key, &QShortcut::activated, w.commands<ShortcutCommands>(), &ShortcutCommands::shortcutActivated);
+        connect(key, &QShortcut::activated, frame.commands<ShortcutCommands>(), &ShortcutCommands::shortcutActivated);
         const int steps = doc->actionManager()->undoCount();
         emit key->activated();
         QCOMPARE(doc->actionManager()->undoCount(), steps + 1);

@@ -36,12 +36,12 @@ private:
 
     QString savedMap(MainWindow& w, const QString& name)
     {
-        w.commands<DocumentCommands>()->newDrawing();
+        AppFrame::of(&w)->commands<DocumentCommands>()->newDrawing();
         JXDocument* doc = w.mdiView()->document();
         const QString path = m_tmp.filePath(name);
         if (!doc->save(path))
             return QString();
-        w.commands<DocumentCommands>()->closeDocument(doc);
+        AppFrame::of(&w)->commands<DocumentCommands>()->closeDocument(doc);
         return path;
     }
     // Marks the event queue; eventsSince returns the events recorded after the mark.
@@ -123,7 +123,7 @@ private slots:
         QCOMPARE(w.tabStrip()->count(), JXView::s_documents.size());
         for (JXDocument* d : JXView::s_documents)
             d->setModified(false, false);
-        w.commands<DocumentCommands>()->closeAllDocuments();
+        AppFrame::of(&w)->commands<DocumentCommands>()->closeAllDocuments();
     }
 
     // Dropped with a document, a Tessaplan drawing is refused with the Import page's reason.
@@ -148,7 +148,7 @@ private slots:
         QVERIFY(w.mdiView()->isDocumentOpened(map) >= 0);
         for (JXDocument* d : JXView::s_documents)
             d->setModified(false, false);
-        w.commands<DocumentCommands>()->closeAllDocuments();
+        AppFrame::of(&w)->commands<DocumentCommands>()->closeAllDocuments();
     }
 
     void markdownLeavesTheDropUnaccepted()
@@ -174,7 +174,7 @@ private slots:
         QVERIFY(names.contains(QStringLiteral("notes")));
         for (JXDocument* d : JXView::s_documents)
             d->setModified(false, false);
-        w.commands<DocumentCommands>()->closeAllDocuments();
+        AppFrame::of(&w)->commands<DocumentCommands>()->closeAllDocuments();
     }
 };
 

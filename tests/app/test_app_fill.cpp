@@ -27,6 +27,7 @@
 #include "JXShape.h"
 #include "JXShapeFormat.h"
 #include "LineDialog.h"
+#include "MainWindow.h"
 #include "OfficeStyle.h"
 #include "ShadowDialog.h"
 #include "NewMapStyle.h"
@@ -466,11 +467,11 @@ private slots:
         m.style->moreShadowOptions();
         const QList<QWidget*> dialogs{m.dialog, m.style->lineDialog(), m.style->shadowDialog()};
         Qtitan::OfficeStyle::s_isOffice2013Dark = true;
-        emit m.window.themeApplied(0);
+        emit static_cast<MainWindow&>(m.window).themeApplied(0);
         for (QWidget* d : dialogs)
             QCOMPARE(d->palette().color(QPalette::Window), QColor(QStringLiteral("#2c2c2e")));
         Qtitan::OfficeStyle::s_isOffice2013Dark = false;
-        emit m.window.themeApplied(0);
+        emit static_cast<MainWindow&>(m.window).themeApplied(0);
         for (QWidget* d : dialogs)
             QCOMPARE(d->palette().color(QPalette::Window), QColor(QStringLiteral("#ffffff")));
     }
@@ -567,7 +568,7 @@ private slots:
     {
         FillMap m;
         ThemeRecorder recorder;
-        FillDialog dialog(AppFrame::of(&m.window), &m.window);
+        FillDialog dialog(&m.frame, &m.window);
         dialog.setObjectForTheme(m.a, &recorder);
         const JXShapeFormat before = m.a->shapeFormat();
         const int steps = m.steps();

@@ -283,7 +283,7 @@ private slots:
     {
         LineMap m;
         ThemeRecorder recorder;
-        LineDialog dialog(AppFrame::of(&m.window), &m.window);
+        LineDialog dialog(&m.frame, &m.window);
         dialog.setThemeTarget(m.a, &recorder);
         const JXShapeFormat before = m.a->shapeFormat();
         const int steps = m.steps();

@@ -158,7 +158,7 @@ private slots:
     {
         ShadowMap m;
         ThemeRecorder recorder;
-        ShadowDialog dialog(AppFrame::of(&m.window), &m.window);
+        ShadowDialog dialog(&m.frame, &m.window);
         dialog.setThemeTarget(m.a, &recorder);
         const JXShapeFormat before = m.a->shapeFormat();
         const int steps = m.steps();

@@ -65,17 +65,17 @@ private slots:
         QVERIFY(FindReplaceWidget::fitsCanvas(m.view.width()));
         int ganttHeight = 0;
         if (gantt) {
-            QSplitter* splitter = m.window.commands<GanttCommands>()->ganttSplitter();
+            QSplitter* splitter = m.frame.commands<GanttCommands>()->ganttSplitter();
             QVERIFY(splitter);
             splitter->hide();
             splitter->resize(splitter->width(), 120);
             ganttHeight = splitter->height();
         }
-        CommentWidget* comment = m.window.commands<TopicCommands>()->commentWidget();
+        CommentWidget* comment = m.frame.commands<TopicCommands>()->commentWidget();
         QVERIFY(comment && comment->isHidden());
         m.panel->move(3, 4);
         comment->move(5, 6);
-        m.window.commands<FindCommands>()->updateHoverWidgetPos();
+        m.frame.commands<FindCommands>()->updateHoverWidgetPos();
 
         const double s = UnitUtil::dpiScale96();
         const QWidget* area = m.window.centralWidget();
@@ -97,7 +97,7 @@ private slots:
         QTRY_VERIFY(m.panel->findEdit()->hasFocus());
         emit m.panel->closeClicked();
         m.panel->hide();
-        m.window.commands<FindCommands>()->updateHoverWidgetPos();
+        m.frame.commands<FindCommands>()->updateHoverWidgetPos();
         QTRY_VERIFY(m.view.hasFocus());
     }
 
@@ -139,9 +139,9 @@ private slots:
         if (!title.isEmpty())
             responder.answer(QMessageBox::Ok);
         if (replace)
-            m.window.commands<FindCommands>()->replaceTheText(find, QStringLiteral("pear"), all);
+            m.frame.commands<FindCommands>()->replaceTheText(find, QStringLiteral("pear"), all);
         else
-            m.window.commands<FindCommands>()->findTheText(find, clicked, TextFindResult());
+            m.frame.commands<FindCommands>()->findTheText(find, clicked, TextFindResult());
         if (title.isEmpty()) {
             QVERIFY2(responder.seen().isEmpty(), qPrintable(responder.seen().join('\n')));
             return;
@@ -234,7 +234,7 @@ private slots:
 
         // A new panel starts from the stored word.
         JXDocument::s_config->findFlags = 1 | 2 | 16 | 32;
-        FindReplaceWidget fresh(AppFrame::of(&m.window), &m.view);
+        FindReplaceWidget fresh(&m.frame, &m.view);
         QCOMPARE(fresh.findFlags(), 1u | 2u | 16u | 32u);
     }
 
@@ -270,12 +270,12 @@ private slots:
         m.panel->findEdit()->setText(QStringLiteral("abc"));
         m.panel->setCurrentTab(FindReplaceWidget::TagTab);
         m.view.setFocus();
-        m.window.commands<FindCommands>()->showFindReplaceWidget();
+        m.frame.commands<FindCommands>()->showFindReplaceWidget();
         // the open panel keeps its tab and takes the focus into that tab's field
         QCOMPARE(m.panel->currentTab(), int(FindReplaceWidget::TagTab));
         QTRY_VERIFY(m.panel->tagEdit()->hasFocus());
         m.panel->hide();
-        m.window.commands<FindCommands>()->showFindReplaceWidget();
+        m.frame.commands<FindCommands>()->showFindReplaceWidget();
         QCOMPARE(m.panel->currentTab(), int(FindReplaceWidget::TopicTab));
     }
 };

@@ -1,8 +1,11 @@
 // The Format Painter button and command, the picture preview entry and the
 // recent text colour commands of the main window.
+#include <QMainWindow>
 #include <QMenu>
 #include <QtTest>
 
+#include "AppFrame.h"
+#include "AppWindow.h"
 #include "JXMMShape.h"
 #include "FormatCommands.h"
 #include "JXMultiSel.h"
@@ -11,7 +14,6 @@
 #include "JXText.h"
 #include "JXTextFormat.h"
 #include "JXTool.h"
-#include "MainWindow.h"
 #include "MdiView.h"
 #include "QtitanRibbon.h"
 #include "app_fixtures.h"
@@ -42,15 +44,16 @@ private slots:
 
     void buttonInTheClipboardGroup()
     {
-        MainWindow w;
-        QAction* painter = w.commands<FormatCommands>()->formatPainterAction();
+        const auto mainWindow = makeMainWindow();
+        AppFrame& frame = *AppFrame::of(mainWindow.get());
+        QAction* painter = frame.commands<FormatCommands>()->formatPainterAction();
         QVERIFY(painter);
         QCOMPARE(painter->text(), QStringLiteral("Format Painter"));
         QCOMPARE(painter->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+C")));
         QCOMPARE(painter->toolTip(), QStringLiteral("Copy formatting from one place and apply to another."));
         QCOMPARE(painter->whatsThis(), QStringLiteral("FormatBrush"));
         QVERIFY(!painter->isEnabled());
-        Qtitan::RibbonGroup* group = w.ribbonBar()->getPage(0)->getGroup(1);
+        Qtitan::RibbonGroup* group = frame.ribbonBar()->getPage(0)->getGroup(1);
         QVERIFY(group && group->actions().contains(painter));
     }
 
@@ -60,12 +63,12 @@ private slots:
     {
         Map m;
         m.view.selectItems({m.a, m.b}, true);
-        m.window.updateActionStates(0xFFFF);
-        QVERIFY(m.window.commands<FormatCommands>()->formatPainterAction()->isEnabled());
+        m.frame.updateActionStates(0xFFFF);
+        QVERIFY(m.frame.commands<FormatCommands>()->formatPainterAction()->isEnabled());
         JXMultiSel* multi = m.view.m_selection->objToMultiSel();
         QVERIFY(multi);
         const int events = m.painterEvents();
-        m.window.commands<FormatCommands>()->formatPainterAction()->trigger();
+        m.frame.commands<FormatCommands>()->formatPainterAction()->trigger();
         QCOMPARE(m.view.m_formatPainterSource.get(), static_cast<JXOpeObject*>(multi->refItem()));
         QCOMPARE(m.mode(), int(JXTool::ModeFormatPainter));
         QCOMPARE(m.view.m_cursorId, 16);
@@ -76,9 +79,9 @@ private slots:
     {
         Map m;
         m.view.selectObject(m.a, true);
-        m.window.commands<FormatCommands>()->formatPainterAction()->setEnabled(false);
+        m.frame.commands<FormatCommands>()->formatPainterAction()->setEnabled(false);
         const int events = m.painterEvents();
-        m.window.commands<FormatCommands>()->formatPainterSlot();
+        m.frame.commands<FormatCommands>()->formatPainterSlot();
         QCOMPARE(m.mode(), int(JXTool::ModeSelect));
         QVERIFY(!m.view.m_formatPainterSource);
         QCOMPARE(m.painterEvents(), events);
@@ -90,12 +93,12 @@ private slots:
     {
         Map m;
         m.view.selectObject(m.a, true);
-        m.window.updateActionStates(0xFFFF);
-        m.window.commands<FormatCommands>()->formatPainterSlot();
+        m.frame.updateActionStates(0xFFFF);
+        m.frame.commands<FormatCommands>()->formatPainterSlot();
         m.view.setActiveTool(JXTool::eSelect);
         m.view.selectObject(nullptr, true);
-        m.window.commands<FormatCommands>()->formatPainterAction()->setEnabled(true);
-        m.window.commands<FormatCommands>()->formatPainterSlot();
+        m.frame.commands<FormatCommands>()->formatPainterAction()->setEnabled(true);
+        m.frame.commands<FormatCommands>()->formatPainterSlot();
         QCOMPARE(m.view.m_formatPainterSource.get(), static_cast<JXOpeObject*>(m.a));
         QCOMPARE(m.mode(), int(JXTool::ModeFormatPainter));
 
@@ -103,9 +106,9 @@ private slots:
         m.view.selectObject(m.a, false);
         m.view.deleteShape();
         m.view.selectObject(nullptr, true);
-        m.window.commands<FormatCommands>()->formatPainterAction()->setEnabled(true);
+        m.frame.commands<FormatCommands>()->formatPainterAction()->setEnabled(true);
         const int events = m.painterEvents();
-        m.window.commands<FormatCommands>()->formatPainterSlot();
+        m.frame.commands<FormatCommands>()->formatPainterSlot();
         QVERIFY(!m.view.m_formatPainterSource);
         QCOMPARE(m.mode(), int(JXTool::ModeSelect));
         QCOMPARE(m.painterEvents(), events);
@@ -141,9 +144,9 @@ private slots:
         const QString label = background ? "Text Recent Background Color" : "Text Recent Color";
         const int events = eventCount("NavigationBar", "Font", label);
         if (background)
-            m.window.commands<FormatCommands>()->recentFontBkColorClicked();
+            m.frame.commands<FormatCommands>()->recentFontBkColorClicked();
         else
-            m.window.commands<FormatCommands>()->recentFontColorClicked();
+            m.frame.commands<FormatCommands>()->recentFontColorClicked();
         QCOMPARE(eventCount("NavigationBar", "Font", label), events + 1);
         QCOMPARE(shownColour(), applied ? QColor(name) : before);
     }
@@ -156,7 +159,7 @@ private slots:
         QMenu menu;
         QPointer<QAction> preview = new QAction(QStringLiteral("Preview Image"), &m.window);
         menu.addAction(preview);
-        QObject::connect(preview, &QAction::triggered, m.window.commands<TopicCommands>(), &TopicCommands::startPreviewImage);
+        QObject::connect(preview, &QAction::triggered, m.frame.commands<TopicCommands>(), &TopicCommands::startPreviewImage);
         m.view.selectObject(m.a, true);
         preview->trigger();
         QVERIFY(preview);

@@ -3,10 +3,13 @@
 #include <QDir>
 #include <QGraphicsView>
 #include <QImage>
+#include <QMainWindow>
 #include <QSet>
 #include <QtTest>
 
 #include "ActionManager.h"
+#include "AppFrame.h"
+#include "AppWindow.h"
 #include "CanvasViewHost.h"
 #include "ColorStrip.h"
 #include "DataFormat.h"
@@ -22,7 +25,6 @@
 #include "JXShape.h"
 #include "JXText.h"
 #include "JXView.h"
-#include "MainWindow.h"
 #include "PageStyleCommands.h"
 #include "QtitanRibbon.h"
 #include "StyleButton.h"
@@ -51,7 +53,8 @@ class TestAppGalleries : public QObject
     Q_OBJECT
 private:
     TestConfigDir* m_config = nullptr;
-    MainWindow* m_window = nullptr;
+    QMainWindow* m_window = nullptr;
+    AppFrame* m_frame = nullptr;
     JXView* m_canvas = nullptr;
     JXDocument* m_doc = nullptr;
     JXMMShape* m_root = nullptr;
@@ -61,7 +64,7 @@ private:
     void invoke(const char* slot, QGenericArgument a = QGenericArgument(), QGenericArgument b = QGenericArgument(),
                 QGenericArgument c = QGenericArgument())
     {
-        QVERIFY(QMetaObject::invokeMethod(m_window->commands<PageStyleCommands>(), slot, Qt::DirectConnection, a, b, c));
+        QVERIFY(QMetaObject::invokeMethod(m_frame->commands<PageStyleCommands>(), slot, Qt::DirectConnection, a, b, c));
     }
     JXMarkGroup* addMarkGroup(const QString& name, int marks)
     {
@@ -84,9 +87,10 @@ private slots:
         UnitUtil::initScreen(96, 1.0, QSize(1920, 1080));
         JXConfig::instance().reset();
         JXDocument::s_config = &JXConfig::instance();
-        m_window = new MainWindow;
+        m_window = makeMainWindow().release();
+        m_frame = AppFrame::of(m_window);
         // The window's own canvas when it has one, else a stand-in.
-        m_canvas = m_window->commands<PageStyleCommands>()->galleryView();
+        m_canvas = m_frame->commands<PageStyleCommands>()->galleryView();
         if (!m_canvas)
             m_canvas = new TestCanvas(m_window);
         m_doc = m_canvas->newDocument(false, -1);
@@ -111,14 +115,14 @@ private slots:
         QCOMPARE(PageStyleCommands::textBackgroundColors.size(), 20);
         QCOMPARE(PageStyleCommands::textBackgroundColors.first(), QColor(Qt::black));
         QCOMPARE(PageStyleCommands::textBackgroundColors.last(), QColor(Qt::white));
-        RibbonGalleryGroup* group = m_window->commands<PageStyleCommands>()->textBackgroundGroup();
+        RibbonGalleryGroup* group = m_frame->commands<PageStyleCommands>()->textBackgroundGroup();
         QVERIFY(group);
         QCOMPARE(group->itemCount(), 20);
         QCOMPARE(group->getSize(), QSize(28, 28));
         QCOMPARE(group->item(8)->toolTip(), QStringLiteral("Hex = {#c0dcc0}"));
         QCOMPARE(group->item(0)->toolTip(), QStringLiteral("Hex = {#000000}"));
         QCOMPARE(group->item(19)->toolTip(), QStringLiteral("Hex = {#ffffff}"));
-        QCOMPARE(m_window->commands<PageStyleCommands>()->symbolGroup()->getSize(), QSize(36, 36));
+        QCOMPARE(m_frame->commands<PageStyleCommands>()->symbolGroup()->getSize(), QSize(36, 36));
         QCOMPARE(PageStyleCommands::s_shapeColorGroup->getSize(), QSize(17, 17));
     }
 
@@ -126,8 +130,8 @@ private slots:
     // family that has them (a few bracket pieces no DejaVu face holds may stay empty).
     void fontSymbolCellsShowTheirSymbols()
     {
-        TopicCommands::updateFontSymbolGallery(m_window->commands<PageStyleCommands>()->symbolGroup());
-        RibbonGalleryGroup* group = m_window->commands<PageStyleCommands>()->symbolGroup();
+        TopicCommands::updateFontSymbolGallery(m_frame->commands<PageStyleCommands>()->symbolGroup());
+        RibbonGalleryGroup* group = m_frame->commands<PageStyleCommands>()->symbolGroup();
         QCOMPARE(group->itemCount(), 188);
         int blank = 0;
         for (int i = 0; i < group->itemCount(); ++i) {
@@ -214,7 +218,7 @@ private slots:
 
     void stripSignalsReachWindow()
     {
-        auto* strip = qobject_cast<MainWinColorBar*>(m_window->colorStrip());
+        auto* strip = qobject_cast<MainWinColorBar*>(m_frame->colorStrip());
         QVERIFY(strip);
         QVERIFY(!strip->poolColors().isEmpty());
         emit strip->barClicked(QColor(QStringLiteral("#abcdef")), 0, true);
@@ -256,11 +260,11 @@ private slots:
         const QString name = marks < 0 ? QStringLiteral("no such group") : QStringLiteral("testgroup");
         if (marks >= 0)
             addMarkGroup(name, marks);
-        QCOMPARE(m_window->commands<PageStyleCommands>()->fillMarkGroupGallery(name, withoutRemove), columns);
-        RibbonGalleryGroup* group = m_window->commands<PageStyleCommands>()->markGroup();
+        QCOMPARE(m_frame->commands<PageStyleCommands>()->fillMarkGroupGallery(name, withoutRemove), columns);
+        RibbonGalleryGroup* group = m_frame->commands<PageStyleCommands>()->markGroup();
         QCOMPARE(group->itemCount(), items);
-        QCOMPARE(m_window->commands<PageStyleCommands>()->markGallery()->minimumSize(), QSize(columns * 23, rows * 23));
-        QCOMPARE(m_window->commands<PageStyleCommands>()->markGallery()->maximumSize(), QSize(columns * 23, rows * 23));
+        QCOMPARE(m_frame->commands<PageStyleCommands>()->markGallery()->minimumSize(), QSize(columns * 23, rows * 23));
+        QCOMPARE(m_frame->commands<PageStyleCommands>()->markGallery()->maximumSize(), QSize(columns * 23, rows * 23));
         if (!withoutRemove)
             QCOMPARE(group->item(items - 1)->getIndex(), qMax(0, marks));
     }
@@ -279,8 +283,8 @@ private slots:
         QFETCH(QSize, size);
         UnitUtil::initScreen(96 * scale, 1.0, QSize(1920, 1080));
         addMarkGroup(QStringLiteral("testgroup"), 2);
-        m_window->commands<PageStyleCommands>()->fillMarkGroupGallery(QStringLiteral("testgroup"), false);
-        QCOMPARE(m_window->commands<PageStyleCommands>()->markGroup()->item(0)->displaySize(), size);
+        m_frame->commands<PageStyleCommands>()->fillMarkGroupGallery(QStringLiteral("testgroup"), false);
+        QCOMPARE(m_frame->commands<PageStyleCommands>()->markGroup()->item(0)->displaySize(), size);
         UnitUtil::initScreen(96, 1.0, QSize(1920, 1080));
     }
 
@@ -292,9 +296,9 @@ private slots:
         JXMark* mark = m_root->findMark(QStringLiteral("testgroup"), QStringLiteral("m1"));
         QVERIFY(mark);
         m_canvas->m_markUnderMouse = mark;
-        m_window->commands<PageStyleCommands>()->fillMarkGroupGallery(QStringLiteral("testgroup"), false);
-        RibbonGallery* gallery = m_window->commands<PageStyleCommands>()->markGallery();
-        RibbonGalleryGroup* group = m_window->commands<PageStyleCommands>()->markGroup();
+        m_frame->commands<PageStyleCommands>()->fillMarkGroupGallery(QStringLiteral("testgroup"), false);
+        RibbonGallery* gallery = m_frame->commands<PageStyleCommands>()->markGallery();
+        RibbonGalleryGroup* group = m_frame->commands<PageStyleCommands>()->markGroup();
 
         // The mark the topic already has: no undo step, document unchanged.
         const int before = undoCount();
@@ -340,7 +344,7 @@ private slots:
     {
         QFETCH(int, index);
         QFETCH(int, style);
-        RibbonGalleryGroup* group = m_window->commands<PageStyleCommands>()->connectStyleGroup();
+        RibbonGalleryGroup* group = m_frame->commands<PageStyleCommands>()->connectStyleGroup();
         QCOMPARE(group->itemCount(), 10);
         QCOMPARE(group->item(7)->caption(), QStringLiteral("Centre"));
         QCOMPARE(group->item(7)->data(Qt::UserRole).toString(), QStringLiteral("Centre"));
@@ -411,13 +415,13 @@ private slots:
 
     void effectGroups()
     {
-        QCOMPARE(m_window->commands<PageStyleCommands>()->rainbowGroup()->itemCount(), 4);
-        QCOMPARE(m_window->commands<PageStyleCommands>()->rainbowGroup()->getSize(), QSize(142, 45));
-        QCOMPARE(m_window->commands<PageStyleCommands>()->handwriteGroup()->itemCount(), 2);
-        QCOMPARE(m_window->commands<PageStyleCommands>()->handwriteGroup()->getSize(), QSize(200, 45));
-        QCOMPARE(m_window->commands<PageStyleCommands>()->handwriteGroup()->item(1)->caption(), QStringLiteral("Hand-Drawn Style"));
-        QVERIFY(m_window->commands<PageStyleCommands>()->rainbowGroup()->item(3)->imagePath().endsWith(QStringLiteral("rainbow/rainbow_4.png")));
-        QVERIFY(m_window->commands<PageStyleCommands>()->fontSymbolAction());
+        QCOMPARE(m_frame->commands<PageStyleCommands>()->rainbowGroup()->itemCount(), 4);
+        QCOMPARE(m_frame->commands<PageStyleCommands>()->rainbowGroup()->getSize(), QSize(142, 45));
+        QCOMPARE(m_frame->commands<PageStyleCommands>()->handwriteGroup()->itemCount(), 2);
+        QCOMPARE(m_frame->commands<PageStyleCommands>()->handwriteGroup()->getSize(), QSize(200, 45));
+        QCOMPARE(m_frame->commands<PageStyleCommands>()->handwriteGroup()->item(1)->caption(), QStringLiteral("Hand-Drawn Style"));
+        QVERIFY(m_frame->commands<PageStyleCommands>()->rainbowGroup()->item(3)->imagePath().endsWith(QStringLiteral("rainbow/rainbow_4.png")));
+        QVERIFY(m_frame->commands<PageStyleCommands>()->fontSymbolAction());
     }
 
     void styleMenusShowEveryItem_data()
@@ -449,16 +453,16 @@ private slots:
     {
         QDir dir(QCoreApplication::applicationDirPath() + QStringLiteral("/background"));
         dir.removeRecursively();
-        m_window->commands<PageStyleCommands>()->fillBackgroundGallery();
-        QCOMPARE(m_window->commands<PageStyleCommands>()->pageBackgroundGroup()->itemCount(), 0);
+        m_frame->commands<PageStyleCommands>()->fillBackgroundGallery();
+        QCOMPARE(m_frame->commands<PageStyleCommands>()->pageBackgroundGroup()->itemCount(), 0);
 
         QVERIFY(dir.mkpath(QStringLiteral(".")));
         QImage red(8, 8, QImage::Format_ARGB32);
         red.fill(Qt::red);
         QVERIFY(red.save(dir.filePath(QStringLiteral("a.png"))));
         QVERIFY(red.save(dir.filePath(QStringLiteral("b.png"))));
-        m_window->commands<PageStyleCommands>()->fillBackgroundGallery();
-        RibbonGalleryGroup* group = m_window->commands<PageStyleCommands>()->pageBackgroundGroup();
+        m_frame->commands<PageStyleCommands>()->fillBackgroundGallery();
+        RibbonGalleryGroup* group = m_frame->commands<PageStyleCommands>()->pageBackgroundGroup();
         QCOMPARE(group->itemCount(), 2);
         // "1.png" and "2.png" are missing: transparent thumbnails.
         for (int i = 0; i < 2; ++i) {
@@ -467,7 +471,7 @@ private slots:
             QCOMPARE(qAlpha(thumb.pixel(24, 24)), 0);
         }
         QVERIFY(red.save(dir.filePath(QStringLiteral("1.png"))));
-        m_window->commands<PageStyleCommands>()->fillBackgroundGallery();
+        m_frame->commands<PageStyleCommands>()->fillBackgroundGallery();
         QCOMPARE(group->itemCount(), 3);
         QCOMPARE(QColor(group->item(0)->pixmap().toImage().pixel(24, 24)), QColor(Qt::red));
         QCOMPARE(qAlpha(group->item(1)->pixmap().toImage().pixel(24, 24)), 0);

@@ -127,7 +127,7 @@ private slots:
                                                   "Mark", "Picture", "Formula", "Numbering", "More"}));
         QAction* mark = w.findRibbonAction(":/home/image32/home/1_mark.png");
         QVERIFY(mark && mark->isCheckable());
-        QCOMPARE(insert->buttonForAction(mark)->menu(), static_cast<QMenu*>(w.commands<MarkCommands>()->markGalleryMenu()));
+        QCOMPARE(insert->buttonForAction(mark)->menu(), static_cast<QMenu*>(AppFrame::of(&w)->commands<MarkCommands>()->markGalleryMenu()));
 
         RibbonGroup* find = groupByTitle(home, "Find");
         QCOMPARE(find->objectName(), QString(":/home/image32/home/2_find.png"));
@@ -143,14 +143,14 @@ private slots:
     void moreMenuItems()
     {
         MainWindow w;
-        QCOMPARE(menuTexts(w.commands<TopicCommands>()->moreMenu()), QStringList({"Clipart", "Table", QString(), "Hyperlink", "Attachment",
+        QCOMPARE(menuTexts(AppFrame::of(&w)->commands<TopicCommands>()->moreMenu()), QStringList({"Clipart", "Table", QString(), "Hyperlink", "Attachment",
                                                        "Comment", "Tag", QString(), "Font Symbol"}));
         // Table and Tag open their galleries; the symbol gallery comes when the menu opens.
-        const QList<QAction*> items = w.commands<TopicCommands>()->moreMenu()->actions();
+        const QList<QAction*> items = AppFrame::of(&w)->commands<TopicCommands>()->moreMenu()->actions();
         QVERIFY(items.at(1)->menu());
         QCOMPARE(items.at(1)->menu()->findChildren<RibbonGallery*>().value(0)->galleryGroup()->itemCount(), 81);
-        QCOMPARE(items.at(6)->menu(), static_cast<QMenu*>(w.commands<MarkCommands>()->tagGalleryMenu()));
-        emit w.commands<TopicCommands>()->moreMenu()->aboutToShow();
+        QCOMPARE(items.at(6)->menu(), static_cast<QMenu*>(AppFrame::of(&w)->commands<MarkCommands>()->tagGalleryMenu()));
+        emit AppFrame::of(&w)->commands<TopicCommands>()->moreMenu()->aboutToShow();
         QVERIFY(items.at(8)->menu());
         QCOMPARE(items.at(0)->whatsThis(), QString("ShowClipartPanel"));
         QCOMPARE(items.at(0)->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I));
@@ -226,7 +226,7 @@ private slots:
 
         // The canvas keys of a new subtopic stay.
         QList<QKeySequence> canvasKeys;
-        for (QShortcut* s : w.commands<EditCommands>()->topicShortcuts())
+        for (QShortcut* s : AppFrame::of(&w)->commands<EditCommands>()->topicShortcuts())
             canvasKeys << s->key();
         for (const QKeySequence& k : {QKeySequence(Qt::Key_Insert), QKeySequence(Qt::CTRL | Qt::Key_Return),
                                       QKeySequence(Qt::CTRL | Qt::Key_Enter)})
@@ -257,14 +257,14 @@ private slots:
         QFETCH(int, levelOne);
         JXVersion::s_langPackingID = pack;
         MainWindow w;
-        const QList<QAction*> items = w.commands<TopicCommands>()->numberingMenu()->actions();
+        const QList<QAction*> items = AppFrame::of(&w)->commands<TopicCommands>()->numberingMenu()->actions();
         QCOMPARE(items.size(), entries);
         QVERIFY(items.at(levelOne - 1)->isSeparator());
         QCOMPARE(items.at(levelOne)->text(), QString("Number Level 1"));
         QVERIFY(items.at(levelOne)->isChecked());
         QCOMPARE(items.last()->text(), QString("Number All"));
         QCOMPARE(items.at(6)->text(), QString::fromUtf8("\u2460, \u2461, \u2462"));
-        QCOMPARE(w.commands<TopicCommands>()->numberingAction()->whatsThis(), QString("AddNumber"));
+        QCOMPARE(AppFrame::of(&w)->commands<TopicCommands>()->numberingAction()->whatsThis(), QString("AddNumber"));
     }
 
     void numberingButtonTogglesNumbering()
@@ -273,7 +273,7 @@ private slots:
         MapView map;
         w.setActionStateView(&map.view);
         map.view.selectObject(map.a, false);
-        w.commands<TopicCommands>()->defaultNumbering();
+        AppFrame::of(&w)->commands<TopicCommands>()->defaultNumbering();
         QCOMPARE(map.root->numberingStyle(), 1);
         QCOMPARE(map.root->numberingDepth(), 1);
         QCOMPARE(lastEvent("Numbering"), QString("Home|"));
@@ -281,7 +281,7 @@ private slots:
 
         // Pressed from the format panel, then the source is used up.
         lastStyleButtonItemSource = StyleButton::pressCode("Page Format Numbering");
-        w.commands<TopicCommands>()->defaultNumbering();
+        AppFrame::of(&w)->commands<TopicCommands>()->defaultNumbering();
         QCOMPARE(map.root->numberingStyle(), 0);
         QCOMPARE(lastEvent("Numbering"), QString("NavigationBar|"));
         QCOMPARE(lastStyleButtonItemSource, -1);
@@ -296,7 +296,7 @@ private slots:
         w.setActionStateView(&map.view);
         auto* label = new MenuStyleButton(w.sidePanelPage(1));
         label->setObjectName("Page Format Numbering");
-        const QList<QAction*> items = w.commands<TopicCommands>()->numberingMenu()->actions();
+        const QList<QAction*> items = AppFrame::of(&w)->commands<TopicCommands>()->numberingMenu()->actions();
 
         items.at(9)->trigger();   // Number Level 2
         QCOMPARE(map.root->numberingStyle(), 1);
@@ -306,7 +306,7 @@ private slots:
         items.last()->trigger();  // Number All
         QCOMPARE(map.root->numberingDepth(), 200);
         QCOMPARE(lastEvent("Numbering"), QString("Home|All Level"));
-        emit w.commands<TopicCommands>()->numberingMenu()->aboutToShow();
+        emit AppFrame::of(&w)->commands<TopicCommands>()->numberingMenu()->aboutToShow();
         QVERIFY(items.last()->isChecked());
         QVERIFY(items.at(0)->isChecked());
         QVERIFY(!items.at(8)->isChecked());
@@ -317,7 +317,7 @@ private slots:
         QCOMPARE(lastEvent("Numbering"), QString("Home|Number Style a, b, c"));
         QCOMPARE(label->labelText(), QString("a, b, c"));
         // Labels on the map follow.
-        emit w.commands<TopicCommands>()->numberingMenu()->aboutToShow();
+        emit AppFrame::of(&w)->commands<TopicCommands>()->numberingMenu()->aboutToShow();
         QVERIFY(items.at(4)->isChecked());
         QVERIFY(!items.at(0)->isChecked());
     }
@@ -329,7 +329,7 @@ private slots:
         w.setActionStateView(&map.view);
         map.view.m_page = nullptr;
         const int before = usageEventCount("SL154_Numbering");
-        w.commands<TopicCommands>()->defaultNumbering();
+        AppFrame::of(&w)->commands<TopicCommands>()->defaultNumbering();
         QCOMPARE(usageEventCount("SL154_Numbering"), before + 1);
         QCOMPARE(map.root->numberingStyle(), 0);
         map.view.m_page = map.page;
@@ -401,25 +401,25 @@ private slots:
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         const int before = usageEventCount("SL087_Ganttchart");
-        w.commands<GanttCommands>()->createGanttChart();
-        QVERIFY(AppFrame::of(&w)->isGanttShown());
+        AppFrame::of(&w)->commands<GanttCommands>()->createGanttChart();
+        QVERIFY(w.isGanttShown());
         QVERIFY(w.ganttAction()->isChecked());
-        QCOMPARE(w.centralSplitter()->indexOf(w.commands<GanttCommands>()->ganttSplitter()), 0);
+        QCOMPARE(w.centralSplitter()->indexOf(AppFrame::of(&w)->commands<GanttCommands>()->ganttSplitter()), 0);
         // no tasks on the page: nothing to export
         QVERIFY(!w.ganttExportAction()->isEnabled());
-        w.commands<GanttCommands>()->createGanttChart();
-        QVERIFY(!AppFrame::of(&w)->isGanttShown());
+        AppFrame::of(&w)->commands<GanttCommands>()->createGanttChart();
+        QVERIFY(!w.isGanttShown());
         QVERIFY(!w.ganttAction()->isChecked());
         QCOMPARE(usageEventCount("SL087_Ganttchart"), before + 2);
 
         // The chart's own close button, painted while the pointer is over the chart.
-        w.commands<GanttCommands>()->createGanttChart();
-        GanttGraphicsView* chart = w.commands<GanttCommands>()->ganttGraphicsView();
+        AppFrame::of(&w)->commands<GanttCommands>()->createGanttChart();
+        GanttGraphicsView* chart = AppFrame::of(&w)->commands<GanttCommands>()->ganttGraphicsView();
         QTest::mouseMove(chart->viewport(), QPoint(10, 60));
         chart->viewport()->repaint();
         QVERIFY(!chart->closeRect().isEmpty());
         QTest::mouseClick(chart->viewport(), Qt::LeftButton, {}, chart->closeRect().center());
-        QVERIFY(!AppFrame::of(&w)->isGanttShown());
+        QVERIFY(!w.isGanttShown());
         QVERIFY(!w.ganttAction()->isChecked());
     }
 
@@ -447,7 +447,7 @@ private slots:
 
         // Without tasks the command asks nothing.
         const int success = usageEventCount("SL089_Export_Ganttchart_Success");
-        w.commands<GanttCommands>()->clickedGanttExport();
+        AppFrame::of(&w)->commands<GanttCommands>()->clickedGanttExport();
         QVERIFY(responder.seen().isEmpty());
         QCOMPARE(usageEventCount("SL089_Export_Ganttchart_Success"), success);
 
@@ -461,7 +461,7 @@ private slots:
 
         const QString chosen = m_config->path() + "/plan.PDF";
         responder.answerFile(chosen);
-        w.commands<GanttCommands>()->clickedGanttExport();
+        AppFrame::of(&w)->commands<GanttCommands>()->clickedGanttExport();
         QVERIFY(responder.waitDone());
         QFile pdf(chosen + ".pdf");
         QVERIFY(pdf.open(QIODevice::ReadOnly));

@@ -133,7 +133,7 @@ private slots:
         window.resize(1200, 700);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        window.commands<DocumentCommands>()->newMapDocument();
+        AppFrame::of(&window)->commands<DocumentCommands>()->newMapDocument();
         QVERIFY(window.mdiView()->page());
         QTRY_VERIFY_WITH_TIMEOUT(!window.startupWorkPending(), 10000);
 

@@ -193,7 +193,7 @@ private slots:
         w.setGeometry(0, 0, 1366, 800);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        w.commands<DocumentCommands>()->newMapDocument();
+        AppFrame::of(&w)->commands<DocumentCommands>()->newMapDocument();
         if (JXView* view = w.mdiView())
             for (int i = 0; i < 4; ++i)
                 view->insertSubTopic();

@@ -4,10 +4,13 @@
 #include <QImage>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QStackedWidget>
 #include <QtTest>
 
 #include "ActionManager.h"
+#include "AppFrame.h"
+#include "AppWindow.h"
 #include "CustomCalendarWidget.h"
 #include "CustomRClickMenu.h"
 #include "DataFormat.h"
@@ -23,7 +26,6 @@
 #include "JXTaskInfo.h"
 #include "JXView.h"
 #include "JXViewEvent.h"
-#include "MainWindow.h"
 #include "PageStyleCommands.h"
 #include "MdiView.h"
 #include "ModalResponder.h"
@@ -40,7 +42,8 @@ class TestAppMarks : public QObject
     Q_OBJECT
 private:
     TestConfigDir* m_config = nullptr;
-    MainWindow* m_window = nullptr;
+    QMainWindow* m_window = nullptr;
+    AppFrame* m_frame = nullptr;
     JXView* m_view = nullptr;
     JXDocument* m_doc = nullptr;
     JXMMShape* m_root = nullptr;
@@ -97,8 +100,9 @@ private slots:
         JXDocument::s_config = &JXConfig::instance();
         sheet().clear(true);
         sheet().createBuiltInGroups();
-        m_window = new MainWindow;
-        QVERIFY(openGalleryMap(m_window, m_view, m_doc, m_root));
+        m_window = makeMainWindow().release();
+        m_frame = AppFrame::of(m_window);
+        QVERIFY(openGalleryMap(m_frame, m_view, m_doc, m_root));
         m_doc->setModified(false);
     }
     void cleanup()
@@ -168,8 +172,8 @@ private slots:
         addGroup(QStringLiteral("aaa"), 3, false);
         addGroup(QStringLiteral("bbb"), 2, false);
         addGroup(QStringLiteral("hidden"), 4, false, false);
-        m_window->commands<MarkCommands>()->updateMarkMenuUI();
-        RibbonGalleryGroup* group = m_window->commands<MarkCommands>()->homeMarkGallery()->galleryGroup();
+        m_frame->commands<MarkCommands>()->updateMarkMenuUI();
+        RibbonGalleryGroup* group = m_frame->commands<MarkCommands>()->homeMarkGallery()->galleryGroup();
         QVERIFY(group);
         for (int i = 0; i < group->itemCount(); ++i)
             QVERIFY(group->item(i)->caption() != QLatin1String("hidden"));
@@ -185,28 +189,28 @@ private slots:
 
         const int events = eventCount("Home", "Mark", "Add Mark");
         const int before = undoCount();
-        emit m_window->commands<MarkCommands>()->homeMarkGallery()->itemClicked(item);
+        emit m_frame->commands<MarkCommands>()->homeMarkGallery()->itemClicked(item);
         QVERIFY(m_root->findMark(QStringLiteral("bbb"), QStringLiteral("m0")));
         QVERIFY(!m_root->findMark(QStringLiteral("aaa"), QStringLiteral("m0")));
         QCOMPARE(undoCount(), before + 1);
         QCOMPARE(eventCount("Home", "Mark", "Add Mark"), events + 1);
 
         // All selected topics carry it: the next click takes it off.
-        emit m_window->commands<MarkCommands>()->homeMarkGallery()->itemClicked(item);
+        emit m_frame->commands<MarkCommands>()->homeMarkGallery()->itemClicked(item);
         QVERIFY(!m_root->findMark(QStringLiteral("bbb"), QStringLiteral("m0")));
         QCOMPARE(undoCount(), before + 2);
         m_doc->actionManager()->undo(1);
         QVERIFY(m_root->findMark(QStringLiteral("bbb"), QStringLiteral("m0")));
 
         // Another mark of the same group replaces it (marks pass replaceInGroup).
-        emit m_window->commands<MarkCommands>()->homeMarkGallery()->itemClicked(group->item(at + 2));
+        emit m_frame->commands<MarkCommands>()->homeMarkGallery()->itemClicked(group->item(at + 2));
         QVERIFY(m_root->findMark(QStringLiteral("bbb"), QStringLiteral("m1")));
         QVERIFY(!m_root->findMark(QStringLiteral("bbb"), QStringLiteral("m0")));
 
         // Nothing selected: nothing happens.
         m_view->selectObject(nullptr, false);
         const int after = undoCount();
-        emit m_window->commands<MarkCommands>()->homeMarkGallery()->itemClicked(group->item(at + 1));
+        emit m_frame->commands<MarkCommands>()->homeMarkGallery()->itemClicked(group->item(at + 1));
         QCOMPARE(undoCount(), after);
     }
 
@@ -216,26 +220,26 @@ private slots:
         addGroup(QStringLiteral("words"), 4, true);
         JXMarkGroup* words = sheet().groupByName(QStringLiteral("words"));
         words->markAt(3)->displayName = QStringLiteral("a rather long tag name that cannot fit");
-        m_window->commands<MarkCommands>()->updateTagMenuUI();
-        RibbonGalleryGroup* group = m_window->commands<MarkCommands>()->tagGallery()->galleryGroup();
+        m_frame->commands<MarkCommands>()->updateTagMenuUI();
+        RibbonGalleryGroup* group = m_frame->commands<MarkCommands>()->tagGallery()->galleryGroup();
         for (int i = 0; i < group->itemCount(); ++i)
             QVERIFY(!group->item(i)->caption().startsWith(QLatin1String("emptytags")));
-        QCOMPARE(m_window->commands<MarkCommands>()->tagGallery()->scrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-        QCOMPARE(m_window->commands<MarkCommands>()->tagGallery()->width(), 272);
+        QCOMPARE(m_frame->commands<MarkCommands>()->tagGallery()->scrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        QCOMPARE(m_frame->commands<MarkCommands>()->tagGallery()->width(), 272);
 
         RibbonGalleryItem* item = galleryItem(group, QStringLiteral("t1"));
         QVERIFY(item);
         const int events = eventCount("Home", "Tag", "Add Tag");
-        emit m_window->commands<MarkCommands>()->tagGallery()->itemClicked(item);
+        emit m_frame->commands<MarkCommands>()->tagGallery()->itemClicked(item);
         QVERIFY(m_root->findMark(QStringLiteral("words"), QStringLiteral("t1")));
         QCOMPARE(eventCount("Home", "Tag", "Add Tag"), events + 1);
         // Tags add: a second tag of the group stays beside the first.
-        emit m_window->commands<MarkCommands>()->tagGallery()->itemClicked(galleryItem(group, QStringLiteral("t2")));
+        emit m_frame->commands<MarkCommands>()->tagGallery()->itemClicked(galleryItem(group, QStringLiteral("t2")));
         QVERIFY(m_root->findMark(QStringLiteral("words"), QStringLiteral("t1")));
         QVERIFY(m_root->findMark(QStringLiteral("words"), QStringLiteral("t2")));
 
         // The selected topic's tags are drawn on the highlight colour.
-        m_window->commands<MarkCommands>()->updateTagMenuUI();
+        m_frame->commands<MarkCommands>()->updateTagMenuUI();
         const QImage carried = galleryItem(group, QStringLiteral("t1"))->pixmap().toImage();
         const QImage plain = galleryItem(group, QStringLiteral("t0"))->pixmap().toImage();
         QCOMPARE(carried.pixelColor(carried.width() / 2, 1), QColor("#d2d2d2"));
@@ -254,17 +258,17 @@ private slots:
         m_root->setTaskInfo(info);
 
         m_root->m_taskMenu = true;
-        QVERIFY(m_window->commands<MarkCommands>()->buildMarkContextMenu(nullptr, true));
-        CustomRClickMenu* menu = m_window->commands<MarkCommands>()->markContextMenu();
+        QVERIFY(m_frame->commands<MarkCommands>()->buildMarkContextMenu(nullptr, true));
+        CustomRClickMenu* menu = m_frame->commands<MarkCommands>()->markContextMenu();
         QCOMPARE(menuTexts(menu), QStringList({"Remove", "Start Time", "End Time", "Duration"}));
 
         m_root->m_taskMenu = false;
         JXMark* mark = m_root->findMark(QStringLiteral("icons"), QStringLiteral("m1"));
-        QVERIFY(m_window->commands<MarkCommands>()->buildMarkContextMenu(mark, false));
+        QVERIFY(m_frame->commands<MarkCommands>()->buildMarkContextMenu(mark, false));
         QCOMPARE(menuTexts(menu), QStringList({"Remove", "Remove All", "|", "Replace"}));
         // The clicked mark is ticked in the Replace list; the group is shown, so
         // no mark group manager entry.
-        QMenu* replace = m_window->commands<MarkCommands>()->markReplaceMenu();
+        QMenu* replace = m_frame->commands<MarkCommands>()->markReplaceMenu();
         QStringList ticked;
         for (QAction* a : replace->actions())
             if (a->isChecked())
@@ -274,7 +278,7 @@ private slots:
             QVERIFY(a->text() != QLatin1String("Mark Group Manager..."));
 
         sheet().groupByName(QStringLiteral("icons"))->m_isShown = false;
-        QVERIFY(m_window->commands<MarkCommands>()->buildMarkContextMenu(mark, false));
+        QVERIFY(m_frame->commands<MarkCommands>()->buildMarkContextMenu(mark, false));
         QCOMPARE(replace->actions().last()->text(), QStringLiteral("Mark Group Manager..."));
     }
 
@@ -289,25 +293,25 @@ private slots:
         QVERIFY(m_view->insertMark(QStringLiteral("icons"), QStringLiteral("m0"), true));
         JXMark* mark = m_root->findMark(QStringLiteral("icons"), QStringLiteral("m0"));
         QVERIFY(m_root->subHasTask());
-        QVERIFY(m_window->commands<MarkCommands>()->buildMarkContextMenu(mark, false));
-        QCOMPARE(menuTexts(m_window->commands<MarkCommands>()->markContextMenu()), QStringList{"Remove"});
+        QVERIFY(m_frame->commands<MarkCommands>()->buildMarkContextMenu(mark, false));
+        QCOMPARE(menuTexts(m_frame->commands<MarkCommands>()->markContextMenu()), QStringList{"Remove"});
 
         // The next mark of a topic without tasks below gets the full menu again.
         m_view->selectObject(child, false);
         child->setTaskInfo(JXTaskInfo());
         QVERIFY(m_view->insertMark(QStringLiteral("icons"), QStringLiteral("m1"), true));
-        QVERIFY(m_window->commands<MarkCommands>()->buildMarkContextMenu(child->findMark(QStringLiteral("icons"), QStringLiteral("m1")), false));
-        QCOMPARE(menuTexts(m_window->commands<MarkCommands>()->markContextMenu()), QStringList({"Remove", "Remove All", "|", "Replace"}));
+        QVERIFY(m_frame->commands<MarkCommands>()->buildMarkContextMenu(child->findMark(QStringLiteral("icons"), QStringLiteral("m1")), false));
+        QCOMPARE(menuTexts(m_frame->commands<MarkCommands>()->markContextMenu()), QStringList({"Remove", "Remove All", "|", "Replace"}));
     }
 
     void symbolGroupShowsGallery()
     {
         QVERIFY(m_view->insertMark(QStringLiteral("symbol"), sheet().groupByName("symbol")->markAt(0)->name, true));
         JXMark* mark = m_root->marks().first();
-        QVERIFY(m_window->commands<MarkCommands>()->buildMarkContextMenu(mark, false));
-        QVERIFY(!m_window->commands<MarkCommands>()->markReplaceMenu()->menuAction()->isVisible());
-        QVERIFY(m_window->commands<PageStyleCommands>()->markPopup()->menuAction()->isVisible());
-        QCOMPARE(m_window->commands<PageStyleCommands>()->markGroup()->itemCount(), sheet().groupByName("symbol")->count());
+        QVERIFY(m_frame->commands<MarkCommands>()->buildMarkContextMenu(mark, false));
+        QVERIFY(!m_frame->commands<MarkCommands>()->markReplaceMenu()->menuAction()->isVisible());
+        QVERIFY(m_frame->commands<PageStyleCommands>()->markPopup()->menuAction()->isVisible());
+        QCOMPARE(m_frame->commands<PageStyleCommands>()->markGroup()->itemCount(), sheet().groupByName("symbol")->count());
     }
 
     void tagMenu()
@@ -318,19 +322,19 @@ private slots:
         QVERIFY(tag && tag->isTextMark());
         m_doc->groupNameDisplay = true;
         m_view->m_markUnderMouse = tag;
-        QVERIFY(m_window->commands<MarkCommands>()->buildMarkContextMenu(tag, false));
-        CustomRClickMenu* menu = m_window->commands<MarkCommands>()->markContextMenu();
+        QVERIFY(m_frame->commands<MarkCommands>()->buildMarkContextMenu(tag, false));
+        CustomRClickMenu* menu = m_frame->commands<MarkCommands>()->markContextMenu();
         QCOMPARE(menuTexts(menu), QStringList({"Remove", "Remove Group", "|", "Add", "Hide Group Name"}));
-        QVERIFY(m_window->commands<MarkCommands>()->tagRemoveMenu());
-        QCOMPARE(menu->actions().first()->menu(), static_cast<QMenu*>(m_window->commands<MarkCommands>()->tagRemoveMenu()));
-        QCOMPARE(menuTexts(m_window->commands<MarkCommands>()->tagRemoveMenu()), QStringList{"t0"});
+        QVERIFY(m_frame->commands<MarkCommands>()->tagRemoveMenu());
+        QCOMPARE(menu->actions().first()->menu(), static_cast<QMenu*>(m_frame->commands<MarkCommands>()->tagRemoveMenu()));
+        QCOMPARE(menuTexts(m_frame->commands<MarkCommands>()->tagRemoveMenu()), QStringList{"t0"});
         // The Add list leaves out the tag listed under Remove and ends with the manager.
-        QStringList add = menuTexts(m_window->commands<MarkCommands>()->markReplaceMenu());
+        QStringList add = menuTexts(m_frame->commands<MarkCommands>()->markReplaceMenu());
         QCOMPARE(add, QStringList({"t1", "t2", "|", "Tag Manager..."}));
 
         // Removing through the tag list.
         const int before = undoCount();
-        emit static_cast<QMenu*>(m_window->commands<MarkCommands>()->tagRemoveMenu())->triggered(m_window->commands<MarkCommands>()->tagRemoveMenu()->actions().first());
+        emit static_cast<QMenu*>(m_frame->commands<MarkCommands>()->tagRemoveMenu())->triggered(m_frame->commands<MarkCommands>()->tagRemoveMenu()->actions().first());
         QVERIFY(!m_root->findMark(QStringLiteral("words"), QStringLiteral("t0")));
         QCOMPARE(undoCount(), before + 1);
 
@@ -342,15 +346,15 @@ private slots:
         m_view->insertMark(QStringLiteral("resource"), QStringLiteral("Alice"), false);
         JXMark* res = m_root->findMark(QStringLiteral("resource"), QStringLiteral("Alice"));
         QVERIFY(res);
-        QVERIFY(m_window->commands<MarkCommands>()->buildMarkContextMenu(res, false));
+        QVERIFY(m_frame->commands<MarkCommands>()->buildMarkContextMenu(res, false));
         QVERIFY(!menuTexts(menu).contains(QStringLiteral("Hide Group Name")));
         QVERIFY(!menuTexts(menu).contains(QStringLiteral("Show Group Name")));
 
         // An icon mark afterwards drops the tag list.
         addGroup(QStringLiteral("icons"), 2, false);
         QVERIFY(m_view->insertMark(QStringLiteral("icons"), QStringLiteral("m0"), true));
-        QVERIFY(m_window->commands<MarkCommands>()->buildMarkContextMenu(m_root->findMark("icons", "m0"), false));
-        QVERIFY(!m_window->commands<MarkCommands>()->tagRemoveMenu());
+        QVERIFY(m_frame->commands<MarkCommands>()->buildMarkContextMenu(m_root->findMark("icons", "m0"), false));
+        QVERIFY(!m_frame->commands<MarkCommands>()->tagRemoveMenu());
         QVERIFY(!menu->actions().first()->menu());
     }
 
@@ -359,23 +363,23 @@ private slots:
         // No tags on the page: the flag flips, no undo step.
         const int before = undoCount();
         m_doc->groupNameDisplay = false;
-        QVERIFY(m_window->commands<MarkCommands>()->buildMarkContextMenu(nullptr, false));
+        QVERIFY(m_frame->commands<MarkCommands>()->buildMarkContextMenu(nullptr, false));
         addGroup(QStringLiteral("words"), 2, true);
         QVERIFY(m_view->insertMark(QStringLiteral("words"), QStringLiteral("t0"), false));
         m_doc->actionManager()->undo(1);
-        QVERIFY(m_window->commands<MarkCommands>()->buildMarkContextMenu(m_root->marks().isEmpty() ? nullptr : m_root->marks().first(), false));
+        QVERIFY(m_frame->commands<MarkCommands>()->buildMarkContextMenu(m_root->marks().isEmpty() ? nullptr : m_root->marks().first(), false));
         QAction* toggle = nullptr;
         {
             // Fill for a tag to get the toggle entry, then take the tag off again.
             QVERIFY(m_view->insertMark(QStringLiteral("words"), QStringLiteral("t0"), false));
-            QVERIFY(m_window->commands<MarkCommands>()->buildMarkContextMenu(m_root->findMark("words", "t0"), false));
-            toggle = m_window->commands<MarkCommands>()->markContextMenu()->actions().last();
+            QVERIFY(m_frame->commands<MarkCommands>()->buildMarkContextMenu(m_root->findMark("words", "t0"), false));
+            toggle = m_frame->commands<MarkCommands>()->markContextMenu()->actions().last();
             QCOMPARE(toggle->text(), QStringLiteral("Show Group Name"));
             m_doc->actionManager()->undo(1);
             QVERIFY(!m_root->hasTextMark());
         }
         const int steps = undoCount();
-        emit static_cast<QMenu*>(m_window->commands<MarkCommands>()->markContextMenu())->triggered(toggle);
+        emit static_cast<QMenu*>(m_frame->commands<MarkCommands>()->markContextMenu())->triggered(toggle);
         QVERIFY(m_doc->groupNameDisplay);
         QCOMPARE(undoCount(), steps);
         Q_UNUSED(before)
@@ -384,7 +388,7 @@ private slots:
         QVERIFY(m_view->insertMark(QStringLiteral("words"), QStringLiteral("t1"), false));
         const int withTag = undoCount();
         const double width = m_root->rect().width();
-        emit static_cast<QMenu*>(m_window->commands<MarkCommands>()->markContextMenu())->triggered(toggle);
+        emit static_cast<QMenu*>(m_frame->commands<MarkCommands>()->markContextMenu())->triggered(toggle);
         QVERIFY(!m_doc->groupNameDisplay);
         QCOMPARE(undoCount(), withTag + 1);
         QVERIFY(m_root->rect().width() < width);   // "words: t1" became "t1"
@@ -413,8 +417,8 @@ private slots:
         info.durationUnit = 4;
         m_root->setTaskInfo(info);
         m_root->m_taskMenu = true;
-        QVERIFY(m_window->commands<MarkCommands>()->buildMarkContextMenu(nullptr, true));
-        QAction* duration = m_window->commands<MarkCommands>()->markContextMenu()->actions().at(3);
+        QVERIFY(m_frame->commands<MarkCommands>()->buildMarkContextMenu(nullptr, true));
+        QAction* duration = m_frame->commands<MarkCommands>()->markContextMenu()->actions().at(3);
         QCOMPARE(duration->text(), QStringLiteral("Duration"));
         ModalResponder responder;
         QString title, label;
@@ -427,7 +431,7 @@ private slots:
             }
         });
         const int before = undoCount();
-        emit static_cast<QMenu*>(m_window->commands<MarkCommands>()->markContextMenu())->triggered(duration);
+        emit static_cast<QMenu*>(m_frame->commands<MarkCommands>()->markContextMenu())->triggered(duration);
         QVERIFY(responder.waitDone());
         QCOMPARE(title, QStringLiteral("Duration"));
         QCOMPARE(label, QStringLiteral("Modify task duration:"));
@@ -447,16 +451,16 @@ private slots:
         info.duration = 2 * 86400;
         m_root->setTaskInfo(info);
         m_root->m_taskMenu = true;
-        QVERIFY(m_window->commands<MarkCommands>()->buildMarkContextMenu(nullptr, true));
-        QAction* start = m_window->commands<MarkCommands>()->markContextMenu()->actions().at(1);
+        QVERIFY(m_frame->commands<MarkCommands>()->buildMarkContextMenu(nullptr, true));
+        QAction* start = m_frame->commands<MarkCommands>()->markContextMenu()->actions().at(1);
         QCOMPARE(start->text(), QStringLiteral("Start Time"));
-        emit static_cast<QMenu*>(m_window->commands<MarkCommands>()->markContextMenu())->triggered(start);
-        CustomCalendarWidget* calendar = m_window->commands<MarkCommands>()->taskCalendar(true);
+        emit static_cast<QMenu*>(m_frame->commands<MarkCommands>()->markContextMenu())->triggered(start);
+        CustomCalendarWidget* calendar = m_frame->commands<MarkCommands>()->taskCalendar(true);
         QVERIFY(calendar);
         QCOMPARE(calendar->size(), QSize(320, 210));
         QCOMPARE(calendar->selectedDate(), QDate(2026, 3, 2));
-        emit static_cast<QMenu*>(m_window->commands<MarkCommands>()->markContextMenu())->triggered(start);
-        QCOMPARE(m_window->commands<MarkCommands>()->taskCalendar(true), calendar);
+        emit static_cast<QMenu*>(m_frame->commands<MarkCommands>()->markContextMenu())->triggered(start);
+        QCOMPARE(m_frame->commands<MarkCommands>()->taskCalendar(true), calendar);
 
         // One pick is one change, however often the calendar was opened.
         const int before = undoCount();
@@ -467,9 +471,9 @@ private slots:
         QVERIFY(!calendar->isVisible());
 
         // The finish calendar sets the last day of the task.
-        QAction* finish = m_window->commands<MarkCommands>()->markContextMenu()->actions().at(2);
-        emit static_cast<QMenu*>(m_window->commands<MarkCommands>()->markContextMenu())->triggered(finish);
-        CustomCalendarWidget* end = m_window->commands<MarkCommands>()->taskCalendar(false);
+        QAction* finish = m_frame->commands<MarkCommands>()->markContextMenu()->actions().at(2);
+        emit static_cast<QMenu*>(m_frame->commands<MarkCommands>()->markContextMenu())->triggered(finish);
+        CustomCalendarWidget* end = m_frame->commands<MarkCommands>()->taskCalendar(false);
         QVERIFY(end && end != calendar);
         emit end->clicked(QDate(2026, 3, 20));
         QCOMPARE(undoCount(), before + 2);
@@ -484,13 +488,13 @@ private slots:
         QVERIFY(m_view->insertMark(QStringLiteral("icons"), QStringLiteral("m0"), true));
         JXMark* mark = m_root->findMark(QStringLiteral("icons"), QStringLiteral("m0"));
         m_view->m_markUnderMouse = mark;
-        QVERIFY(m_window->commands<MarkCommands>()->buildMarkContextMenu(mark, false));
+        QVERIFY(m_frame->commands<MarkCommands>()->buildMarkContextMenu(mark, false));
         QAction* other = nullptr;
-        for (QAction* a : m_window->commands<MarkCommands>()->markReplaceMenu()->actions())
+        for (QAction* a : m_frame->commands<MarkCommands>()->markReplaceMenu()->actions())
             if (a->objectName() == QLatin1String("m2"))
                 other = a;
         QVERIFY(other);
-        emit static_cast<QMenu*>(m_window->commands<MarkCommands>()->markReplaceMenu())->triggered(other);
+        emit static_cast<QMenu*>(m_frame->commands<MarkCommands>()->markReplaceMenu())->triggered(other);
         QVERIFY(m_root->findMark(QStringLiteral("icons"), QStringLiteral("m2")));
         QVERIFY(!m_root->findMark(QStringLiteral("icons"), QStringLiteral("m0")));
         QVERIFY(!m_view->m_markUnderMouse);
@@ -501,7 +505,7 @@ private slots:
     void homeMarkButton()
     {
         WindowMap map;
-        QAction* mark = map.window.findRibbonAction(QStringLiteral("Mark"));
+        QAction* mark = map.frame.findRibbonAction(QStringLiteral("Mark"));
         QVERIFY(mark);
         QVERIFY(mark->isCheckable());
         map.window.show();
@@ -518,17 +522,17 @@ private slots:
         map.view.selectObject(topic, true);
         QVERIFY(mark->isEnabled());
 
-        if (map.window.isSidePanelOpen()) {
-            map.window.closeDockWidget(false);
-            QTRY_VERIFY(!MainWindow::isDockAnimating());
+        if (map.frame.isSidePanelOpen()) {
+            map.frame.closeDockWidget(false);
+            QTRY_VERIFY(!map.frame.dockAnimating());
         }
         mark->trigger();
-        QTRY_VERIFY(map.window.isSidePanelOpen());
-        QCOMPARE(map.window.sidePanelStack()->currentIndex(), 2);
-        QTRY_VERIFY(!MainWindow::isDockAnimating());
+        QTRY_VERIFY(map.frame.isSidePanelOpen());
+        QCOMPARE(map.frame.sidePanelStack()->currentIndex(), 2);
+        QTRY_VERIFY(!map.frame.dockAnimating());
         mark->trigger();
-        QTRY_VERIFY(!map.window.isSidePanelOpen());
-        QTRY_VERIFY(!MainWindow::isDockAnimating());
+        QTRY_VERIFY(!map.frame.isSidePanelOpen());
+        QTRY_VERIFY(!map.frame.dockAnimating());
     }
 
     void layoutGallery()
@@ -536,7 +540,7 @@ private slots:
         auto* gallery = m_window->findChild<RibbonGallery*>(QStringLiteral("layoutGallery"));
         QVERIFY(gallery);
         // Filled with the selected topic's layouts when its menu opens.
-        m_window->commands<PageStyleCommands>()->refillSelectionGallery();
+        m_frame->commands<PageStyleCommands>()->refillSelectionGallery();
         RibbonGalleryItem* right = nullptr;
         for (int i = 0; i < gallery->galleryGroup()->itemCount(); ++i)
             if (gallery->galleryGroup()->item(i)->data(257).toUInt() == 6)

@@ -45,8 +45,8 @@ struct BarMap : WindowMap
         window.resize(1400, 900);
         window.show();
         QTest::qWaitForWindowExposed(&window);
-        window.commands<FormatCommands>()->showShortBar(true);
-        bar = window.commands<FormatCommands>()->miniToolbar();
+        frame.commands<FormatCommands>()->showShortBar(true);
+        bar = frame.commands<FormatCommands>()->miniToolbar();
         doc->actionManager()->clear();
     }
     void select(JXOpeObject* o)
@@ -73,12 +73,12 @@ private slots:
         BarMap m;
         QVERIFY(m.bar);
         QVERIFY(JXConfig::instance().showMiniToolbar);
-        QCOMPARE(m.bar->parentWidget(), static_cast<QWidget*>(m.window.mdiView()));
+        QCOMPARE(m.bar->parentWidget(), static_cast<QWidget*>(m.frame.mdiView()));
         QCOMPARE(m.bar->objectName(), QStringLiteral("ShortcutBarMainWindow"));
         QPointer<ShortcutBar> bar = m.bar;
-        m.window.commands<FormatCommands>()->showShortBar(false);
+        m.frame.commands<FormatCommands>()->showShortBar(false);
         QVERIFY(!JXConfig::instance().showMiniToolbar);
-        QVERIFY(!m.window.commands<FormatCommands>()->miniToolbar());
+        QVERIFY(!m.frame.commands<FormatCommands>()->miniToolbar());
         QTRY_VERIFY(!bar);
     }
 
@@ -113,7 +113,7 @@ private slots:
         m.select(m.a);
         m.bar->changeLayout();
         m.bar->changeLayout();
-        NewMapStyle* style = m.window.mapStyle();
+        NewMapStyle* style = m.frame.stylePanel(false);
         const double d = UnitUtil::dpiScale();
         const QPoint at(100, 100);
         const QPoint expected(int(at.x() - 6 * d), int(at.y() - 3 * d));
@@ -328,7 +328,7 @@ private slots:
         BarMap m;
         m.view.selectObject(m.a, true);
         QTRY_VERIFY(m.bar->isVisible());
-        m.window.commands<EditCommands>()->addRelationship();
+        m.frame.commands<EditCommands>()->addRelationship();
         QVERIFY(!m.bar->isVisible());
         QVERIFY(m.view.insertRelationship(false, m.b));
         QTRY_VERIFY(m.bar->isVisible());
@@ -354,8 +354,8 @@ private slots:
     void turnOff()
     {
         BarMap m;
-        m.window.commands<OptionsCommands>()->optionPage()->createContent();
-        CustomCheckBox* box = m.window.commands<OptionsCommands>()->optionPage()->generalSection()->miniToolbarBox();
+        m.frame.commands<OptionsCommands>()->optionPage()->createContent();
+        CustomCheckBox* box = m.frame.commands<OptionsCommands>()->optionPage()->generalSection()->miniToolbarBox();
         box->setChecked(true);
         ModalResponder responder;
         responder.answer("OK");
@@ -367,14 +367,14 @@ private slots:
         QCOMPARE(responder.seen().value(0), QStringLiteral("Mini Toolbar|") + text.toHtmlEscaped());
         QVERIFY(!JXConfig::instance().showMiniToolbar);
         QVERIFY(!box->isChecked());
-        QVERIFY(!m.window.commands<FormatCommands>()->miniToolbar());
+        QVERIFY(!m.frame.commands<FormatCommands>()->miniToolbar());
     }
 
     void textColourButtonIgnoresSameType()
     {
         BarMap m;
         JXConfig::instance().recentFontColors = QStringList{QStringLiteral("#ff0000")};
-        m.window.fontSettingPage()->sameTypeBox()->setChecked(true);
+        m.frame.fontPanel(false)->sameTypeBox()->setChecked(true);
         m.select(m.a);
         const QColor before = m.b->getTextFormat().textColor.qColor();
         m.bar->textColorButton()->click();
@@ -382,7 +382,7 @@ private slots:
         QCOMPARE(m.b->getTextFormat().textColor.qColor(), before);
         QCOMPARE(m.doc->actionManager()->undoCount(), 1);
         // The menu is the dock's own.
-        QCOMPARE(m.bar->textColorButton()->menu(), m.window.fontSettingPage()->fontColorMenu());
+        QCOMPARE(m.bar->textColorButton()->menu(), m.frame.fontPanel(false)->fontColorMenu());
     }
 
     void connectorSwatch_data()

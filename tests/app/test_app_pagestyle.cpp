@@ -4,10 +4,13 @@
 #include <QGraphicsView>
 #include <QJsonObject>
 #include <QLabel>
+#include <QMainWindow>
 #include <QRadioButton>
 #include <QtTest>
 
 #include "ActionManager.h"
+#include "AppFrame.h"
+#include "AppWindow.h"
 #include "CustomBtn.h"
 #include "CustomCheckBox.h"
 #include "CustomRadioBtn.h"
@@ -24,7 +27,6 @@
 #include "JXPage.h"
 #include "JXShape.h"
 #include "JXView.h"
-#include "MainWindow.h"
 #include "PageStyleCommands.h"
 #include "ModalResponder.h"
 #include "NewCanvasPage.h"
@@ -44,17 +46,18 @@ class TestAppPageStyle : public QObject
     Q_OBJECT
 private:
     TestConfigDir* m_config = nullptr;
-    MainWindow* m_window = nullptr;
+    QMainWindow* m_window = nullptr;
+    AppFrame* m_frame = nullptr;
     JXView* m_canvas = nullptr;
     JXDocument* m_doc = nullptr;
     JXPage* page() const { return m_canvas->page(); }
     int undoCount() const { return m_doc->actionManager()->undoCount(); }
     NewCanvasPage* section()
     {
-        m_window->showSidePanelPage(0);
+        m_frame->showSidePanelPage(0);
         // The dock is enabled while a document is open in the window's tabs.
-        m_window->rightDock()->setEnabled(true);
-        return m_window->commands<PageStyleCommands>()->canvasPage();
+        m_frame->rightDock()->setEnabled(true);
+        return m_frame->commands<PageStyleCommands>()->canvasPage();
     }
     // Marks the main idea's fill as the user's own.
     void customise()
@@ -78,8 +81,9 @@ private slots:
         UnitUtil::initScreen(96, 1.0, QSize(1920, 1080));
         JXConfig::instance().reset();
         JXDocument::s_config = &JXConfig::instance();
-        m_window = new MainWindow;
-        m_canvas = m_window->commands<PageStyleCommands>()->galleryView();
+        m_window = makeMainWindow().release();
+        m_frame = AppFrame::of(m_window);
+        m_canvas = m_frame->commands<PageStyleCommands>()->galleryView();
         QVERIFY(m_canvas);
         m_doc = m_canvas->newDocument(false, -1);
         m_canvas->setActDocument(m_doc, false);
@@ -122,10 +126,10 @@ private slots:
         QFETCH(int, position);
         QFETCH(QString, text);
         QFETCH(bool, diagonal);
-        m_window->commands<PageStyleCommands>()->showWatermarkMenu();
-        RibbonGalleryItem* item = m_window->commands<PageStyleCommands>()->watermarkGroup()->item(position);
+        m_frame->commands<PageStyleCommands>()->showWatermarkMenu();
+        RibbonGalleryItem* item = m_frame->commands<PageStyleCommands>()->watermarkGroup()->item(position);
         const int before = undoCount();
-        emit m_window->commands<PageStyleCommands>()->watermarkGallery()->itemClicked(item ? item : nullptr);
+        emit m_frame->commands<PageStyleCommands>()->watermarkGallery()->itemClicked(item ? item : nullptr);
         if (text.isEmpty()) {
             QCOMPARE(m_doc->watermark.kind, 0);
             QCOMPARE(undoCount(), before);
@@ -144,7 +148,7 @@ private slots:
     void watermarkPreviewsKeepTheirText()
     {
         for (int k = 0; k < pagestyle::kWatermarkPresets; ++k) {
-            const QImage img = m_window->commands<PageStyleCommands>()->watermarkPreview(k).toImage();
+            const QImage img = m_frame->commands<PageStyleCommands>()->watermarkPreview(k).toImage();
             int n = 0;
             // text greys lie between the text colour 188 and white, the frame is 168
             const QRect text = colourBox(img, QColor(205, 205, 205), 28, &n);
@@ -250,8 +254,8 @@ private slots:
         QFETCH(QString, family);
         page()->setPageLayout(layout, true);
         QCOMPARE(pagestyle::themePictureFamily(page()->layoutCode(), page()->isLayoutFishBone()), family);
-        m_window->commands<PageStyleCommands>()->fillThemeGallery();
-        RibbonGalleryGroup* group = m_window->commands<PageStyleCommands>()->themeGroup1();
+        m_frame->commands<PageStyleCommands>()->fillThemeGallery();
+        RibbonGalleryGroup* group = m_frame->commands<PageStyleCommands>()->themeGroup1();
         QCOMPARE(group->itemCount(), ThemeManager::instance().presetThemes.count());
         QVERIFY(!group->item(0)->pixmap().isNull());
         Theme* first = ThemeManager::instance().presetThemes.themeAt(0);
@@ -287,16 +291,16 @@ private slots:
         JXConfig::instance().themeApplyMode = option;
         if (customised)
             customise();
-        m_window->commands<PageStyleCommands>()->showPageThemeMenu();
-        const int checkedBefore = m_window->commands<PageStyleCommands>()->themeGallery()->checkedIndex();
+        m_frame->commands<PageStyleCommands>()->showPageThemeMenu();
+        const int checkedBefore = m_frame->commands<PageStyleCommands>()->themeGallery()->checkedIndex();
         const uint before = page()->themeId();
         ModalResponder responder;
         if (answer == "close")
             responder.answer([](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); });
         else if (!answer.isEmpty())
             responder.answer(answer);
-        RibbonGalleryItem* item = m_window->commands<PageStyleCommands>()->themeGroup1()->item(2);
-        emit m_window->commands<PageStyleCommands>()->themeGallery()->itemClicked(item);
+        RibbonGalleryItem* item = m_frame->commands<PageStyleCommands>()->themeGroup1()->item(2);
+        emit m_frame->commands<PageStyleCommands>()->themeGallery()->itemClicked(item);
         QCOMPARE(!responder.seen().isEmpty(), prompted);
         if (prompted)
             QVERIFY(responder.seen().first().contains(
@@ -304,7 +308,7 @@ private slots:
         QCOMPARE(page()->themeId() != before, applied);
         QCOMPARE(page()->existCustomFormat(true, true, true), customKept && customised);
         if (!applied)
-            QCOMPARE(m_window->commands<PageStyleCommands>()->themeGallery()->checkedIndex(), checkedBefore);
+            QCOMPARE(m_frame->commands<PageStyleCommands>()->themeGallery()->checkedIndex(), checkedBefore);
     }
 
     // "Remember my choice" stores the choice; Keep on a fishbone page warns.
@@ -313,14 +317,14 @@ private slots:
         JXConfig::instance().themeApplyMode = 2;
         customise();
         page()->setPageLayout(24, true);
-        m_window->commands<PageStyleCommands>()->fillThemeGallery();
+        m_frame->commands<PageStyleCommands>()->fillThemeGallery();
         ModalResponder responder;
         responder.answer([](QWidget* w) {
             w->findChild<QCheckBox*>()->click();
             w->findChild<QToolButton*>(QStringLiteral("keepButton"))->click();
         });
         responder.answer(QMessageBox::Ok);
-        emit m_window->commands<PageStyleCommands>()->themeGallery()->itemClicked(m_window->commands<PageStyleCommands>()->themeGroup1()->item(1));
+        emit m_frame->commands<PageStyleCommands>()->themeGallery()->itemClicked(m_frame->commands<PageStyleCommands>()->themeGroup1()->item(1));
         QVERIFY(responder.waitDone());
         QCOMPARE(JXConfig::instance().themeApplyMode, 1);
         QCOMPARE(responder.seen().size(), 2);
@@ -332,11 +336,11 @@ private slots:
     {
         JXConfig::instance().themeApplyMode = 2;
         customise();
-        m_window->commands<PageStyleCommands>()->fillThemeGallery();
+        m_frame->commands<PageStyleCommands>()->fillThemeGallery();
         const uint before = page()->themeId();
         ModalResponder responder;
-        emit m_window->commands<PageStyleCommands>()->themeGallery()->itemMoveHover(m_window->commands<PageStyleCommands>()->themeGroup1()->item(3));
-        m_window->commands<PageStyleCommands>()->showPageThemeMenu();
+        emit m_frame->commands<PageStyleCommands>()->themeGallery()->itemMoveHover(m_frame->commands<PageStyleCommands>()->themeGroup1()->item(3));
+        m_frame->commands<PageStyleCommands>()->showPageThemeMenu();
         m_canvas->hoverLeavePage();
         QCOMPARE(page()->themeId(), before);
         QVERIFY(responder.seen().isEmpty());
@@ -359,18 +363,18 @@ private slots:
         QFETCH(int, expected);
         // A new page has theme 41 (position 1), text theme 41, colour theme 1.
         if (menu == "theme") {
-            m_window->commands<PageStyleCommands>()->showPageThemeMenu();
-            QCOMPARE(m_window->commands<PageStyleCommands>()->themeGallery()->checkedIndex(), expected);
+            m_frame->commands<PageStyleCommands>()->showPageThemeMenu();
+            QCOMPARE(m_frame->commands<PageStyleCommands>()->themeGallery()->checkedIndex(), expected);
         } else if (menu == "font") {
-            m_window->commands<PageStyleCommands>()->showPageTextThemeMenu();
-            QCOMPARE(m_window->commands<PageStyleCommands>()->textThemeGallery()->checkedIndex(), int(page()->textThemeId()) - 40);
-            for (int i = 0; i < m_window->commands<PageStyleCommands>()->textThemeGroup()->itemCount(); ++i) {
-                const uint id = m_window->commands<PageStyleCommands>()->textThemeGroup()->item(i)->data(Qt::UserRole).toUInt();
+            m_frame->commands<PageStyleCommands>()->showPageTextThemeMenu();
+            QCOMPARE(m_frame->commands<PageStyleCommands>()->textThemeGallery()->checkedIndex(), int(page()->textThemeId()) - 40);
+            for (int i = 0; i < m_frame->commands<PageStyleCommands>()->textThemeGroup()->itemCount(); ++i) {
+                const uint id = m_frame->commands<PageStyleCommands>()->textThemeGroup()->item(i)->data(Qt::UserRole).toUInt();
                 QVERIFY(id >= 40 && id <= 60);
             }
         } else {
-            m_window->commands<PageStyleCommands>()->showPageClrMenu();
-            QCOMPARE(m_window->commands<PageStyleCommands>()->colorThemeGallery()->checkedIndex(), page()->colorThemeNo() - 1);
+            m_frame->commands<PageStyleCommands>()->showPageClrMenu();
+            QCOMPARE(m_frame->commands<PageStyleCommands>()->colorThemeGallery()->checkedIndex(), page()->colorThemeNo() - 1);
             QCOMPARE(expected, 0);
         }
     }
@@ -380,9 +384,9 @@ private slots:
     {
         JXConfig::instance().themeApplyMode = 2;
         customise();
-        m_window->commands<PageStyleCommands>()->showPageClrMenu();
+        m_frame->commands<PageStyleCommands>()->showPageClrMenu();
         ModalResponder responder;
-        emit m_window->commands<PageStyleCommands>()->colorThemeGallery()->itemClicked(m_window->commands<PageStyleCommands>()->colorThemeGroup()->item(2));
+        emit m_frame->commands<PageStyleCommands>()->colorThemeGallery()->itemClicked(m_frame->commands<PageStyleCommands>()->colorThemeGroup()->item(2));
         QCOMPARE(page()->colorThemeNo(), int(ThemeManager::instance().colorThemes.clrThemeAt(2)->id));
         QVERIFY(responder.seen().isEmpty());
     }
@@ -391,18 +395,18 @@ private slots:
     void customThemeNone()
     {
         ThemeManager::instance().customThemes.clear();
-        m_window->commands<PageStyleCommands>()->showPageCustomThemeMenu(true);
-        QCOMPARE(m_window->commands<PageStyleCommands>()->themeGroup2()->itemCount(), 1);
+        m_frame->commands<PageStyleCommands>()->showPageCustomThemeMenu(true);
+        QCOMPARE(m_frame->commands<PageStyleCommands>()->themeGroup2()->itemCount(), 1);
         ModalResponder responder;
         responder.answer(QMessageBox::No);
-        emit m_window->commands<PageStyleCommands>()->customThemeGallery()->itemClicked(m_window->commands<PageStyleCommands>()->themeGroup2()->item(0));
+        emit m_frame->commands<PageStyleCommands>()->customThemeGallery()->itemClicked(m_frame->commands<PageStyleCommands>()->themeGroup2()->item(0));
         QVERIFY(responder.waitDone());
         QCOMPARE(responder.seen().size(), 1);
         QVERIFY(responder.seen().first().startsWith("No Custom Theme|"));
         QVERIFY(responder.seen().first().contains("Do you want to extract the current theme of the document?"));
         // The editor and the theme list are reachable from the drop-down.
-        QVERIFY(m_window->commands<PageStyleCommands>()->customThemeMenu()->findChild<CustomBtn*>(QStringLiteral("createThemeButton"))->isEnabled());
-        QVERIFY(m_window->commands<PageStyleCommands>()->customThemeMenu()->findChild<CustomBtn*>(QStringLiteral("manageThemesButton"))->isEnabled());
+        QVERIFY(m_frame->commands<PageStyleCommands>()->customThemeMenu()->findChild<CustomBtn*>(QStringLiteral("createThemeButton"))->isEnabled());
+        QVERIFY(m_frame->commands<PageStyleCommands>()->customThemeMenu()->findChild<CustomBtn*>(QStringLiteral("manageThemesButton"))->isEnabled());
     }
 
     // A custom theme without thumbnail files stays in the list and is offered
@@ -414,14 +418,14 @@ private slots:
         Theme* added = themes.addCustomTheme(*themes.presetThemes.themeAt(2));
         QVERIFY(added && added->id > 10000);
         const uint id = added->id;
-        m_window->commands<PageStyleCommands>()->showPageCustomThemeMenu(true);
+        m_frame->commands<PageStyleCommands>()->showPageCustomThemeMenu(true);
         QCOMPARE(themes.customThemes.count(), 1);
-        QCOMPARE(m_window->commands<PageStyleCommands>()->themeGroup2()->itemCount(), 1);
-        QVERIFY(!m_window->commands<PageStyleCommands>()->themeGroup2()->item(0)->pixmap().isNull());
+        QCOMPARE(m_frame->commands<PageStyleCommands>()->themeGroup2()->itemCount(), 1);
+        QVERIFY(!m_frame->commands<PageStyleCommands>()->themeGroup2()->item(0)->pixmap().isNull());
         page()->setPageLayout(17, true);
         ModalResponder responder;
         responder.answer(QMessageBox::Ok);
-        emit m_window->commands<PageStyleCommands>()->customThemeGallery()->itemClicked(m_window->commands<PageStyleCommands>()->themeGroup2()->item(0));
+        emit m_frame->commands<PageStyleCommands>()->customThemeGallery()->itemClicked(m_frame->commands<PageStyleCommands>()->themeGroup2()->item(0));
         QVERIFY(responder.waitDone());
         QVERIFY(responder.seen().first().startsWith("Custom theme|"));
         QCOMPARE(page()->themeId(), id);
@@ -451,11 +455,11 @@ private slots:
         ModalResponder responder;
         if (prompted)
             responder.answer("Cover");
-        emit m_window->commands<PageStyleCommands>()->rainbowGallery()->itemClicked(m_window->commands<PageStyleCommands>()->rainbowGroup()->item(2));
+        emit m_frame->commands<PageStyleCommands>()->rainbowGallery()->itemClicked(m_frame->commands<PageStyleCommands>()->rainbowGroup()->item(2));
         QCOMPARE(!responder.seen().isEmpty(), prompted);
         QCOMPARE(page()->rainbowMode(), 2);
         // Hand-drawn never asks.
-        emit m_window->commands<PageStyleCommands>()->handwriteGallery()->itemClicked(m_window->commands<PageStyleCommands>()->handwriteGroup()->item(1));
+        emit m_frame->commands<PageStyleCommands>()->handwriteGallery()->itemClicked(m_frame->commands<PageStyleCommands>()->handwriteGroup()->item(1));
         QCOMPARE(page()->effectIndex(), 1);
         QCOMPARE(responder.seen().size(), prompted ? 1 : 0);
     }
@@ -464,7 +468,7 @@ private slots:
     {
         m_canvas->removeDocument(m_doc);
         const int before = eventCount("Page Style", "Rainbow", "Alternate");
-        emit m_window->commands<PageStyleCommands>()->rainbowGallery()->itemClicked(m_window->commands<PageStyleCommands>()->rainbowGroup()->item(3));
+        emit m_frame->commands<PageStyleCommands>()->rainbowGallery()->itemClicked(m_frame->commands<PageStyleCommands>()->rainbowGroup()->item(3));
         QCOMPARE(eventCount("Page Style", "Rainbow", "Alternate"), before + 1);
         m_doc = m_canvas->newDocument(false, -1);
         m_canvas->setActDocument(m_doc, false);
@@ -486,8 +490,8 @@ private slots:
             m_canvas->insertSubTopic();
             QVERIFY(m_canvas->activeMMShape() != root);
         }
-        m_window->commands<PageStyleCommands>()->refillSelectionGallery();
-        RibbonGalleryGroup* group = m_window->commands<PageStyleCommands>()->layoutGroup();
+        m_frame->commands<PageStyleCommands>()->refillSelectionGallery();
+        RibbonGalleryGroup* group = m_frame->commands<PageStyleCommands>()->layoutGroup();
         QCOMPARE(group->itemCount(), items);
         std::vector<int> allowed;
         m_canvas->activeMMShape()->allowedLayouts(allowed);
@@ -495,22 +499,22 @@ private slots:
             QVERIFY(!group->item(i)->pixmap().isNull());
             QCOMPARE(group->item(i)->data(257).toInt(), allowed.at(size_t(i)));
         }
-        QCOMPARE(m_window->commands<PageStyleCommands>()->layoutTable().at(4).name, QStringLiteral("Right"));
-        QCOMPARE(m_window->commands<PageStyleCommands>()->layoutTable().at(12).name, QStringLiteral("Right Tree Map"));
-        QCOMPARE(m_window->commands<PageStyleCommands>()->layoutTable().size(), 31);
+        QCOMPARE(m_frame->commands<PageStyleCommands>()->layoutTable().at(4).name, QStringLiteral("Right"));
+        QCOMPARE(m_frame->commands<PageStyleCommands>()->layoutTable().at(12).name, QStringLiteral("Right Tree Map"));
+        QCOMPARE(m_frame->commands<PageStyleCommands>()->layoutTable().size(), 31);
     }
 
     void connectorCheck()
     {
         page()->centerTopic(true)->setConnectorStyle(11);
-        m_window->commands<PageStyleCommands>()->showConnectStyleMenu();
-        QCOMPARE(m_window->commands<PageStyleCommands>()->connectStyleGallery()->checkedIndex(), 7);
+        m_frame->commands<PageStyleCommands>()->showConnectStyleMenu();
+        QCOMPARE(m_frame->commands<PageStyleCommands>()->connectStyleGallery()->checkedIndex(), 7);
         // The style panel's connector button opens this drop-down.
         section();
-        m_window->mapStyle()->ensureBuilt();
-        auto* button = m_window->mapStyle()->findChild<MenuStyleButton*>(QStringLiteral("connectorStyleButton"));
+        m_frame->stylePanel(false)->ensureBuilt();
+        auto* button = m_frame->stylePanel(false)->findChild<MenuStyleButton*>(QStringLiteral("connectorStyleButton"));
         QVERIFY(button && button->isEnabled());
-        QCOMPARE(button->menu(), static_cast<QMenu*>(m_window->commands<PageStyleCommands>()->connectStyleMenu()));
+        QCOMPARE(button->menu(), static_cast<QMenu*>(m_frame->commands<PageStyleCommands>()->connectStyleMenu()));
     }
 
     // ---- background ----
@@ -539,10 +543,10 @@ private slots:
         } else {
             m_canvas->setPageFillColor(QColor(Qt::blue), false);
         }
-        m_window->commands<PageStyleCommands>()->showPageBackgroundMenu();
-        QCOMPARE(m_window->commands<PageStyleCommands>()->fitToPageButton()->isChecked(), checked);
+        m_frame->commands<PageStyleCommands>()->showPageBackgroundMenu();
+        QCOMPARE(m_frame->commands<PageStyleCommands>()->fitToPageButton()->isChecked(), checked);
         if (picture) {
-            m_window->commands<PageStyleCommands>()->fitToPageButton()->click();
+            m_frame->commands<PageStyleCommands>()->fitToPageButton()->click();
             QCOMPARE(page()->fill().fit(), !checked);
         }
     }
@@ -556,16 +560,16 @@ private slots:
     void pageColourRecent()
     {
         QFETCH(int, item);
-        m_window->commands<PageStyleCommands>()->updateRecentColorGalleries(true);
+        m_frame->commands<PageStyleCommands>()->updateRecentColorGalleries(true);
         auto* swatch = dynamic_cast<GalleryItemColor*>(PageStyleCommands::s_shapeColorGroup->item(item));
         QVERIFY(swatch);
         // The click refills the shared group: keep the colour first.
         const QColor colour = swatch->color();
-        emit m_window->commands<PageStyleCommands>()->pageColorGallery()->itemClicked(swatch);
+        emit m_frame->commands<PageStyleCommands>()->pageColorGallery()->itemClicked(swatch);
         QCOMPARE(QColor(page()->fill().getColorAt(0)), colour);
         QCOMPARE(QColor(JXConfig::instance().recentShapeColors.value(0)), QColor(page()->fill().getColorAt(0)));
-        m_window->commands<PageStyleCommands>()->showPageColorPanel();
-        QCOMPARE(m_window->commands<PageStyleCommands>()->pageColorGallery()->checkedIndex(), item);
+        m_frame->commands<PageStyleCommands>()->showPageColorPanel();
+        QCOMPARE(m_frame->commands<PageStyleCommands>()->pageColorGallery()->checkedIndex(), item);
     }
 
     // ---- watermark dialog ----
@@ -591,7 +595,7 @@ private slots:
             buttons->button(QDialogButtonBox::Apply)->click();
             buttons->button(QDialogButtonBox::Ok)->click();
         });
-        m_window->commands<PageStyleCommands>()->customizeWatermark();
+        m_frame->commands<PageStyleCommands>()->customizeWatermark();
         QVERIFY(responder.waitDone());
         QCOMPARE(undoCount(), 3);
         QCOMPARE(m_doc->watermark.kind, 1);
@@ -678,7 +682,7 @@ private slots:
         const int before = undoCount();
         const bool modified = m_doc->isModified();
         s->updateFromPage();
-        m_window->updateActionStates(0x80);
+        m_frame->updateActionStates(0x80);
         QVERIFY(s->noFillButton()->isChecked());
         QVERIFY(!s->colorButton()->isEnabled());
         QCOMPARE(undoCount(), before);
@@ -765,12 +769,12 @@ private slots:
     {
         NewCanvasPage* s = section();
         page()->setSpacing(44, 52);
-        m_window->updateActionStates(0x40);
+        m_frame->updateActionStates(0x40);
         QCOMPARE(s->horizontalSpacingBox()->value(), 44);
         QCOMPARE(s->verticalSpacingBox()->value(), 52);
         QCOMPARE(s->layoutButton()->objectName(), QStringLiteral("layoutStyleButton"));
-        QCOMPARE(s->layoutButton()->menu(), m_window->commands<PageStyleCommands>()->layoutGalleryMenu());
-        QCOMPARE(s->themeButton()->menu(), m_window->commands<PageStyleCommands>()->themeMenu());
+        QCOMPARE(s->layoutButton()->menu(), m_frame->commands<PageStyleCommands>()->layoutGalleryMenu());
+        QCOMPARE(s->themeButton()->menu(), m_frame->commands<PageStyleCommands>()->themeMenu());
     }
 };
 

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMainWindow>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -12,6 +13,8 @@
 
 #include <cstdio>
 
+#include "AppFrame.h"
+#include "AppWindow.h"
 #include "FileRecoveryDialog.h"
 #include "InstanceFiles.h"
 #include "JXConfig.h"
@@ -19,7 +22,6 @@
 #include "JXMMShape.h"
 #include "JXPage.h"
 #include "JXText.h"
-#include "MainWindow.h"
 #include "DocumentCommands.h"
 #include "MdiView.h"
 #include "ModalResponder.h"
@@ -57,10 +59,12 @@ int runChild(QApplication& app)
     config.autoSaveSeconds = 30;   // the shortest interval there is
     JXDocument::s_config = &config;
     UnitUtil::initScreen(96, 1.0, QSize(1920, 1080));
-    MainWindow window;
+    const auto mainWindow = makeMainWindow();
+    QMainWindow& window = *mainWindow;
+    AppFrame& frame = *AppFrame::of(mainWindow.get());
     window.show();
-    window.commands<DocumentCommands>()->newDrawing();
-    MdiView* view = window.mdiView();
+    frame.commands<DocumentCommands>()->newDrawing();
+    MdiView* view = frame.mdiView();
     JXDocument* doc = view ? view->document() : nullptr;
     if (!doc || !doc->page() || !doc->page()->centerTopic(true))
         return 3;
@@ -127,7 +131,8 @@ private slots:
         ModalResponder responder;
         responder.answer("Open");
         {
-            MainWindow window;
+            const auto mainWindow = makeMainWindow();
+            AppFrame& frame = *AppFrame::of(mainWindow.get());
             QVERIFY(responder.waitDone(30000));
             QVERIFY2(responder.seen().size() == 1 && responder.seen().first().startsWith("File recovery"),
                      qPrintable(responder.seen().join(QLatin1Char('\n'))));
@@ -142,7 +147,7 @@ private slots:
             // The dead instance is gone from the list; this one is on it.
             QVERIFY(!InstanceFiles::readPids().contains(pid));
             doc->setModified(false, false);
-            window.commands<DocumentCommands>()->closeAllDocuments();
+            frame.commands<DocumentCommands>()->closeAllDocuments();
         }
         JXView::s_documents.clear();
         qputenv("RAMIFLOW_CONFIG_DIR", ownConfig);

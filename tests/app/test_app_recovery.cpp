@@ -1,14 +1,16 @@
 #include <QDateTime>
 #include <QFile>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QtTest>
 
+#include "AppFrame.h"
+#include "AppWindow.h"
 #include "FileRecoveryDialog.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
 #include "JXView.h"
-#include "MainWindow.h"
 #include "DocumentCommands.h"
 #include "MdiTitle.h"
 #include "ModalResponder.h"
@@ -19,7 +21,8 @@ class TestAppRecovery : public QObject
     Q_OBJECT
 private:
     TestConfigDir* m_config = nullptr;
-    MainWindow* m_window = nullptr;
+    QMainWindow* m_window = nullptr;
+    AppFrame* m_frame = nullptr;
 
     // Backups a, b, c modified at 10:00, 10:05 and 10:10 on 1 August 2022.
     QStringList writeBackups()
@@ -50,7 +53,8 @@ private slots:
         m_config = new TestConfigDir;
         JXConfig::instance().reset();
         JXDocument::s_config = &JXConfig::instance();
-        m_window = new MainWindow;
+        m_window = makeMainWindow().release();
+        m_frame = AppFrame::of(m_window);
     }
     void cleanup()
     {
@@ -177,15 +181,15 @@ private slots:
     void openOpensTheSelectedBackup()
     {
         // Two real backups written by the auto-save of two maps.
-        m_window->commands<DocumentCommands>()->newDrawing();
-        m_window->commands<DocumentCommands>()->newDrawing();
+        m_frame->commands<DocumentCommands>()->newDrawing();
+        m_frame->commands<DocumentCommands>()->newDrawing();
         for (JXDocument* doc : JXView::s_documents) {
             doc->setModified(true, false);
             QVERIFY(doc->saveBackup(doc, true));
             doc->setModified(false, false);
         }
         while (!JXView::s_documents.isEmpty())
-            QVERIFY(m_window->commands<DocumentCommands>()->closeDocument(JXView::s_documents.first()));
+            QVERIFY(m_frame->commands<DocumentCommands>()->closeDocument(JXView::s_documents.first()));
         FileRecoveryDialog d(m_window, true);
         QCOMPARE(d.list()->count(), 2);
         // The list selects one row at a time.
@@ -193,7 +197,7 @@ private slots:
         const QString chosen = rowPath(d, 1);
         QMetaObject::invokeMethod(&d, "accept");
         QCOMPARE(JXView::s_documents.size(), 1);
-        QCOMPARE(m_window->tabStrip()->count(), 1);
+        QCOMPARE(m_frame->tabStrip()->count(), 1);
         // opened as an unsaved map of its first name, with no file: Save asks where
         JXDocument* recovered = JXView::s_documents.first();
         QVERIFY(recovered->filePath().isEmpty());
@@ -208,14 +212,14 @@ private slots:
             asked = dialog->windowTitle();
             static_cast<QDialog*>(dialog)->reject();
         });
-        m_window->commands<DocumentCommands>()->save(4);
+        m_frame->commands<DocumentCommands>()->save(4);
         QVERIFY(responder.waitDone());
         QCOMPARE(asked, QString("Save As"));
         QVERIFY(QFile::exists(chosen));
         QVERIFY(recovered->isModified());
         for (JXDocument* doc : JXView::s_documents)
             doc->setModified(false, false);
-        m_window->commands<DocumentCommands>()->closeAllDocuments();
+        m_frame->commands<DocumentCommands>()->closeAllDocuments();
     }
 
     void noMainWindowBuildsNothing()

@@ -412,7 +412,7 @@ private slots:
         QVERIFY(user.save());
         user = SignInRecord();
         MainWindow w;
-        QVERIFY(w.commands<DocumentCommands>()->isSignedIn());
+        QVERIFY(AppFrame::of(&w)->commands<DocumentCommands>()->isSignedIn());
         QCOMPARE(SignInRecord::current().userId, QStringLiteral("u7"));
         RibbonButton* account = w.ribbonBar()->accountButton();
         QCOMPARE(account->menu(), static_cast<QMenu*>(w.accountMenu()));
@@ -423,7 +423,7 @@ private slots:
         // My Account opens the account centre.
         QVERIFY(myAccount->isEnabled());
         signOut->trigger();
-        QVERIFY(!w.commands<DocumentCommands>()->isSignedIn());
+        QVERIFY(!AppFrame::of(&w)->commands<DocumentCommands>()->isSignedIn());
         QCOMPARE(login.count(), 1);
         QCOMPARE(login.at(0).at(0).toBool(), false);
         QVERIFY(!account->menu());

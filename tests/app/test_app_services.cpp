@@ -1,11 +1,13 @@
 #include <QAction>
+#include <QMainWindow>
 #include <QSplitter>
 #include <QtTest>
 
+#include "AppFrame.h"
+#include "AppWindow.h"
 #include "GanttCommands.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
-#include "MainWindow.h"
 #include "DocumentCommands.h"
 #include "MdiTitle.h"
 #include "MdiView.h"
@@ -20,12 +22,12 @@ private:
     TestConfigDir* m_config = nullptr;
     QTemporaryDir* m_tmp = nullptr;
 
-    QString savedMap(MainWindow& w, const QString& name)
+    QString savedMap(AppFrame& frame, const QString& name)
     {
-        w.commands<DocumentCommands>()->newMapDocument();
-        JXDocument* doc = w.mdiView()->document();
+        frame.commands<DocumentCommands>()->newMapDocument();
+        JXDocument* doc = frame.mdiView()->document();
         const QString path = m_tmp->filePath(name);
-        if (!doc->save(path) || !w.commands<DocumentCommands>()->closeDocument(doc))
+        if (!doc->save(path) || !frame.commands<DocumentCommands>()->closeDocument(doc))
             return QString();
         return path;
     }
@@ -58,38 +60,40 @@ private slots:
 
     void recentFileAlreadyOpen()
     {
-        MainWindow w;
-        const QString first = savedMap(w, "first.rmfx");
-        const QString second = savedMap(w, "second.rmfx");
+        const auto mainWindow = makeMainWindow();
+        AppFrame& frame = *AppFrame::of(mainWindow.get());
+        const QString first = savedMap(frame, "first.rmfx");
+        const QString second = savedMap(frame, "second.rmfx");
         QVERIFY(!first.isEmpty() && !second.isEmpty());
-        QVERIFY(w.commands<DocumentCommands>()->openDocumentFile(first));
-        JXDocument* a = w.mdiView()->document();
-        QVERIFY(w.commands<DocumentCommands>()->openDocumentFile(second));
-        JXDocument* b = w.mdiView()->document();
+        QVERIFY(frame.commands<DocumentCommands>()->openDocumentFile(first));
+        JXDocument* a = frame.mdiView()->document();
+        QVERIFY(frame.commands<DocumentCommands>()->openDocumentFile(second));
+        JXDocument* b = frame.mdiView()->document();
         QVERIFY(a != b);
 
         // Not open, or a second text: the caller opens the file.
-        QVERIFY(!AppFrame::of(&w)->openRecentFile(m_tmp->filePath("other.rmfx"), QString()));
-        QVERIFY(!AppFrame::of(&w)->openRecentFile(first, "x"));
-        QCOMPARE(w.mdiView()->document(), b);
+        QVERIFY(!frame.openRecentFile(m_tmp->filePath("other.rmfx"), QString()));
+        QVERIFY(!frame.openRecentFile(first, "x"));
+        QCOMPARE(frame.mdiView()->document(), b);
 
-        QVERIFY(AppFrame::of(&w)->openRecentFile(first, QString()));
-        QCOMPARE(w.mdiView()->document(), a);
-        QCOMPARE(w.tabStrip()->currentIndex(), w.tabStrip()->indexOf(a));
+        QVERIFY(frame.openRecentFile(first, QString()));
+        QCOMPARE(frame.mdiView()->document(), a);
+        QCOMPARE(frame.tabStrip()->currentIndex(), frame.tabStrip()->indexOf(a));
     }
 
     void modifiedCopyOfAnotherDocumentIsRenamed()
     {
-        MainWindow w;
-        const QString first = savedMap(w, "first.rmfx");
-        const QString second = savedMap(w, "second.rmfx");
-        QVERIFY(w.commands<DocumentCommands>()->openDocumentFile(first));
-        JXDocument* a = w.mdiView()->document();
-        QVERIFY(w.commands<DocumentCommands>()->openDocumentFile(second));
-        JXDocument* b = w.mdiView()->document();
+        const auto mainWindow = makeMainWindow();
+        AppFrame& frame = *AppFrame::of(mainWindow.get());
+        const QString first = savedMap(frame, "first.rmfx");
+        const QString second = savedMap(frame, "second.rmfx");
+        QVERIFY(frame.commands<DocumentCommands>()->openDocumentFile(first));
+        JXDocument* a = frame.mdiView()->document();
+        QVERIFY(frame.commands<DocumentCommands>()->openDocumentFile(second));
+        JXDocument* b = frame.mdiView()->document();
         // The modified document is not the active one: it is the one that leaves its file.
         a->setModified(true);
-        QVERIFY(!AppFrame::of(&w)->openRecentFile(first, QString()));
+        QVERIFY(!frame.openRecentFile(first, QString()));
         QVERIFY(a->filePath().isEmpty());
         QCOMPARE(b->filePath(), second);
         QVERIFY(!b->isModified());
@@ -97,17 +101,19 @@ private slots:
 
     void ganttHidden()
     {
-        MainWindow w;
+        const auto mainWindow = makeMainWindow();
+        QMainWindow& w = *mainWindow;
+        AppFrame& frame = *AppFrame::of(mainWindow.get());
         w.resize(1200, 800);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        w.commands<DocumentCommands>()->newMapDocument();
-        QSplitter* splitter = w.commands<GanttCommands>()->ganttSplitter();
-        QAction* action = w.ganttAction();
+        frame.commands<DocumentCommands>()->newMapDocument();
+        QSplitter* splitter = frame.commands<GanttCommands>()->ganttSplitter();
+        QAction* action = frame.findRibbonAction(QStringLiteral("Gantt Chart"));
         QVERIFY(splitter && action);
         splitter->show();
         action->setChecked(true);
-        w.commands<GanttCommands>()->setGantToHide();
+        frame.commands<GanttCommands>()->setGantToHide();
         QVERIFY(!splitter->isVisible());
         QVERIFY(!action->isChecked());
     }
@@ -132,12 +138,13 @@ private slots:
         c.autoSaveSeconds = 659;
         c.optionFlags = 0x4 | 0x800 | 0x10000;
         c.frostedGlassColor = dark ? "#203040" : "";
-        MainWindow w;
+        const auto mainWindow = makeMainWindow();
+        AppFrame& frame = *AppFrame::of(mainWindow.get());
         // The window sets the skin from the settings: choose it afterwards.
         const bool wasDark = Qtitan::OfficeStyle::s_isOffice2013Dark;
         Qtitan::OfficeStyle::s_isOffice2013Dark = dark;
         const int from = DataFormat::recentEvents().size();
-        w.commands<ServiceCommands>()->sendStartupSettingsEvent();
+        frame.commands<ServiceCommands>()->sendStartupSettingsEvent();
         Qtitan::OfficeStyle::s_isOffice2013Dark = wasDark;
         const QJsonObject p = lastProperties(from);
         QCOMPARE(p.value("S_Windows_Transparency").toString(), text);

@@ -101,17 +101,17 @@ private slots:
 
         // The zoom keys move the status-bar slider.
         w.zoomSliderPane(95);
-        w.commands<ViewCommands>()->zoomPlus();
+        AppFrame::of(&w)->commands<ViewCommands>()->zoomPlus();
         QCOMPARE(w.zoomSlider()->value(), 100);
-        w.commands<ViewCommands>()->zoomMinus();
+        AppFrame::of(&w)->commands<ViewCommands>()->zoomMinus();
         QCOMPARE(w.zoomSlider()->value(), 90);
-        w.commands<ViewCommands>()->zoomToHundred();
+        AppFrame::of(&w)->commands<ViewCommands>()->zoomToHundred();
         QCOMPARE(w.zoomSlider()->value(), 100);
 
         // With no document the keys do nothing.
-        w.commands<DocumentCommands>()->closeCurrentDoc();
-        w.commands<FormatCommands>()->shortCutTextBold();
-        w.commands<ViewCommands>()->selectSameTypeAll();
+        AppFrame::of(&w)->commands<DocumentCommands>()->closeCurrentDoc();
+        AppFrame::of(&w)->commands<FormatCommands>()->shortCutTextBold();
+        AppFrame::of(&w)->commands<ViewCommands>()->selectSameTypeAll();
     }
 
     // A user key for a command nobody carries gets a window shortcut, run by
@@ -119,7 +119,7 @@ private slots:
     void newKeyOfUncarriedCommandRuns()
     {
         MainWindow w;
-        w.commands<DocumentCommands>()->newMapDocument();
+        AppFrame::of(&w)->commands<DocumentCommands>()->newMapDocument();
         JXDocument* doc = w.mdiView()->document();
         QVERIFY(doc);
         GCustomShortcut* table = GCustomShortcut::instance();
@@ -183,7 +183,7 @@ private slots:
             sameType = sameType || s->key() == seq("Ctrl+Alt+Y");
         QCOMPARE(sameType, edition == 4);
         // The loaded hot key is the one registered at start.
-        QCOMPARE(w.commands<HotKeys>()->activationHotKey()->shortcut(), seq("Ctrl+Alt+Q"));
+        QCOMPARE(AppFrame::of(&w)->commands<HotKeys>()->activationHotKey()->shortcut(), seq("Ctrl+Alt+Q"));
     }
 
     void zoomSteps_data()

@@ -197,7 +197,7 @@ private slots:
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         // A map's main idea selected, its Style page in view.
-        w.commands<DocumentCommands>()->newDrawing();
+        AppFrame::of(&w)->commands<DocumentCommands>()->newDrawing();
         w.showSidePanelPage(1, false);
         NewMapStyle* style = w.mapStyle();
         QVERIFY(style);
@@ -246,15 +246,15 @@ private slots:
         JXDocument* doc = w.mdiView()->newDocument(QString());
         QVERIFY(doc);
         w.setActionStateView(w.mdiView());
-        w.commands<GanttCommands>()->createGanttChart();
-        QVERIFY(AppFrame::of(&w)->isGanttShown());
+        AppFrame::of(&w)->commands<GanttCommands>()->createGanttChart();
+        QVERIFY(w.isGanttShown());
         for (const char* name : {"DarkSkin", "WhiteSkin"}) {
             QAction entry(QString::fromLatin1(name));
             entry.setObjectName(QString::fromLatin1(name));
             w.options(&entry);
         }
         QCoreApplication::processEvents();
-        QTreeWidget* table = w.commands<GanttCommands>()->ganttTaskTable();
+        QTreeWidget* table = AppFrame::of(&w)->commands<GanttCommands>()->ganttTaskTable();
         const QImage body = table->viewport()->grab().toImage();
         const QColor middle = body.pixelColor(body.width() / 2, body.height() * 3 / 4);
         QVERIFY2(middle.lightness() > 200, qPrintable(middle.name()));

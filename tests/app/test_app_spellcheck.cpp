@@ -47,8 +47,8 @@ private:
         m.window.show();
         if (!QTest::qWaitForWindowExposed(&m.window))
             return nullptr;
-        m.window.commands<SpellCommands>()->startSpellCheck();
-        return m.window.commands<SpellCommands>()->spellCheckPanel();
+        m.frame.commands<SpellCommands>()->startSpellCheck();
+        return m.frame.commands<SpellCommands>()->spellCheckPanel();
     }
 
 private slots:
@@ -83,8 +83,9 @@ private slots:
         QFETCH(int, langId);
         QFETCH(QString, code);
         JXVersion::s_langID = langId;
-        MainWindow window;
-        SpellCheckWidget* panel = window.commands<SpellCommands>()->spellCheckPanel();
+        const auto mainWindow = makeMainWindow();
+        AppFrame& frame = *AppFrame::of(mainWindow.get());
+        SpellCheckWidget* panel = frame.commands<SpellCommands>()->spellCheckPanel();
         QCOMPARE(SpellCheckWidget::dictionaryCode(panel->dictionaryBox()->currentIndex()), code);
         QCOMPARE(panel->dictionaryBox()->currentText(), code);
         // The choice is stored the first time.
@@ -117,8 +118,9 @@ private slots:
     {
         QFETCH(QString, word);
         QFETCH(bool, correct);
-        MainWindow window;
-        SpellCheckWidget* panel = window.commands<SpellCommands>()->spellCheckPanel();
+        const auto mainWindow = makeMainWindow();
+        AppFrame& frame = *AppFrame::of(mainWindow.get());
+        SpellCheckWidget* panel = frame.commands<SpellCommands>()->spellCheckPanel();
         QVERIFY(panel->hasDictionary());
         QCOMPARE(panel->isWordCorrect(word), correct);
     }
@@ -139,9 +141,9 @@ private slots:
         QVERIFY(!panel->button("Start")->isEnabled());
         QVERIFY(panel->button("Stop")->isEnabled());
         // The key again while the panel shows does nothing; the editor's selection restarts.
-        m.window.commands<SpellCommands>()->startSpellCheck();
+        m.frame.commands<SpellCommands>()->startSpellCheck();
         QCOMPARE(panel->currentWord(), QStringLiteral("helo"));
-        m.window.commands<SpellCommands>()->startSpellCheck("hello, world");
+        m.frame.commands<SpellCommands>()->startSpellCheck("hello, world");
         QCOMPARE(panel->currentWord(), QStringLiteral("hello,"));
     }
 
@@ -172,8 +174,10 @@ private slots:
     void userDictionaryAndIgnore()
     {
         const QString userFile = SpellCheckWidget::userDictionaryPath(0);
-        MainWindow window;
-        SpellCheckWidget* panel = window.commands<SpellCommands>()->spellCheckPanel();
+        const auto mainWindow = makeMainWindow();
+        QMainWindow& window = *mainWindow;
+        AppFrame& frame = *AppFrame::of(mainWindow.get());
+        SpellCheckWidget* panel = frame.commands<SpellCommands>()->spellCheckPanel();
         window.resize(1200, 800);
         // Ignore lasts while the dictionary stays loaded.
         panel->startSpell("helo");
@@ -230,14 +234,15 @@ private slots:
         WindowMap m;
         m.window.resize(1200, 800);
         m.view.setFixedWidth(416);
-        m.window.commands<SpellCommands>()->startSpellCheck();
+        m.frame.commands<SpellCommands>()->startSpellCheck();
         QVERIFY(!m.window.findChild<SpellCheckWidget*>());
     }
 
     void stopEndsTheCheck()
     {
-        MainWindow window;
-        SpellCheckWidget* panel = window.commands<SpellCommands>()->spellCheckPanel();
+        const auto mainWindow = makeMainWindow();
+        AppFrame& frame = *AppFrame::of(mainWindow.get());
+        SpellCheckWidget* panel = frame.commands<SpellCommands>()->spellCheckPanel();
         panel->startSpell("helo wurd");
         QCOMPARE(panel->currentWord(), QStringLiteral("helo"));
         panel->stopSpell();

@@ -2,6 +2,8 @@
 // main window with a real map on its canvas.
 #include <QtTest>
 
+#include "AppFrame.h"
+#include "AppWindow.h"
 #include "ThemeStyle.h"
 #include "FormatCommands.h"
 
@@ -9,6 +11,7 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMenu>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -34,7 +37,6 @@
 #include "JXShape.h"
 #include "JXText.h"
 #include "JXView.h"
-#include "MainWindow.h"
 #include "PageStyleCommands.h"
 #include "MdiView.h"
 #include "MenuStyleButton.h"
@@ -59,8 +61,8 @@ struct StyleMap : WindowMap
 {
     JXMMShape* a = nullptr;
     JXMMShape* b = nullptr;
-    NewMapStyle* style = window.mapStyle();
-    DKFontSettingPage* font = window.ensureFontSettingPage();
+    NewMapStyle* style = frame.stylePanel(false);
+    DKFontSettingPage* font = frame.fontPanel(true);
 
     StyleMap()
     {
@@ -198,11 +200,12 @@ private slots:
         QVERIFY(m.view.insertBoundary(true));
         m.style->updateForSelection(m.view.selection(), false);
         QCOMPARE(m.style->pageStack()->currentIndex(), int(NewMapStyle::TopicPage));
-        MainWindow empty;
+        const auto emptyWindow = makeMainWindow();
+        AppFrame& empty = *AppFrame::of(emptyWindow.get());
         QVERIFY(empty.actionStateView() == nullptr || empty.actionStateView()->page() == nullptr);
         if (empty.actionStateView()) {
-            empty.mapStyle()->updateForSelection(nullptr, true);
-            QVERIFY(!empty.mapStyle()->isEnabled());
+            empty.stylePanel(false)->updateForSelection(nullptr, true);
+            QVERIFY(!empty.stylePanel(false)->isEnabled());
         }
     }
 
@@ -219,7 +222,7 @@ private slots:
         QFETCH(int, panelIndex);
         QFETCH(int, item);
         StyleMap m;
-        m.window.commands<PageStyleCommands>()->updateRecentColorGalleries(true);
+        m.frame.commands<PageStyleCommands>()->updateRecentColorGalleries(true);
         if (panelIndex < 0) {
             // a theme colour that stands once in the panel (tints repeat)
             for (int i = 10; i < 84 && panelIndex < 0; ++i)
@@ -249,7 +252,7 @@ private slots:
     void fillHoverLeaveClick()
     {
         StyleMap m;
-        m.window.commands<PageStyleCommands>()->updateRecentColorGalleries(true);
+        m.frame.commands<PageStyleCommands>()->updateRecentColorGalleries(true);
         m.select(m.a);
         const JXPaint before = m.a->getFillFormat();
         RibbonGalleryItem* item = PageStyleCommands::s_shapeColorGroup->item(90);
@@ -708,20 +711,20 @@ private slots:
         m.select(m.a);
         QTextCharFormat before;
         QVERIFY(m.font->updateFromTextFormat(before));
-        m.window.commands<FormatCommands>()->shortCutTextBold();
+        m.frame.commands<FormatCommands>()->shortCutTextBold();
         QTextCharFormat after;
         QVERIFY(m.font->updateFromTextFormat(after));
         QVERIFY(after.fontWeight() != before.fontWeight());
-        m.window.commands<FormatCommands>()->shortCutTextItalic();
+        m.frame.commands<FormatCommands>()->shortCutTextItalic();
         QVERIFY(m.a->text()->textFormat().italic());
-        m.window.commands<FormatCommands>()->shortCutTextUnderline();
+        m.frame.commands<FormatCommands>()->shortCutTextUnderline();
         QVERIFY(m.a->text()->textFormat().underline());
         const double size = m.a->text()->textFormat().pointSize();
         QTextCharFormat shown;
         QVERIFY(m.font->updateFromTextFormat(shown));
-        m.window.commands<FormatCommands>()->shortCutPlusFontSize();
+        m.frame.commands<FormatCommands>()->shortCutPlusFontSize();
         QCOMPARE(m.a->text()->textFormat().pointSize(), qBound(5.0, shown.fontPointSize() + 1, 200.0));
-        m.window.commands<FormatCommands>()->shortCutReduceFontSize();
+        m.frame.commands<FormatCommands>()->shortCutReduceFontSize();
         QCOMPARE(m.a->text()->textFormat().pointSize(), qBound(5.0, shown.fontPointSize(), 200.0));
         Q_UNUSED(size);
     }
@@ -754,7 +757,7 @@ private slots:
         QFETCH(int, item);
         StyleMap m;
         config().recentFontColors = QStringList{"#010101", "#020202", "#030303", "#040404"};
-        m.window.commands<PageStyleCommands>()->fillColorGallery();
+        m.frame.commands<PageStyleCommands>()->fillColorGallery();
         m.select(m.a);
         auto* colourItem = dynamic_cast<GalleryItemColor*>(PageStyleCommands::s_textColorGroup->item(item));
         QVERIFY(colourItem);
@@ -770,7 +773,7 @@ private slots:
         m.select(m.a);
         m.font->textNoBkColor();
         QCOMPARE(config().lastHighlightColor, QStringLiteral("#00ffffff"));
-        m.font->itemClickedTextBkColor(m.window.commands<PageStyleCommands>()->textBackgroundGroup()->item(13));
+        m.font->itemClickedTextBkColor(m.frame.commands<PageStyleCommands>()->textBackgroundGroup()->item(13));
         QCOMPARE(config().lastHighlightColor, QColor(Qt::red).name());
     }
 
@@ -993,19 +996,20 @@ private slots:
         const bool bar = JXConfig::instance().showMiniToolbar;
         JXConfig::instance().showMiniToolbar = true;
         {
-            MainWindow w;
-            NewMapStyle* style = w.mapStyle();
+            const auto mainWindow = makeMainWindow();
+            AppFrame& frame = *AppFrame::of(mainWindow.get());
+            NewMapStyle* style = frame.stylePanel(false);
             QVERIFY(!style->isBuilt());
-            QVERIFY(!w.fontSettingPage());
-            QVERIFY(!w.commands<FormatCommands>()->miniToolbar());
-            MdiView& view = *w.mdiView();
+            QVERIFY(!frame.fontPanel(false));
+            QVERIFY(!frame.commands<FormatCommands>()->miniToolbar());
+            MdiView& view = *frame.mdiView();
             view.newDocument(QString());
             JXMMShape* root = view.page()->centerTopic(true);
             view.selectObject(root, false);
             QVERIFY(style->isBuilt());
-            QVERIFY(w.fontSettingPage());
-            QCOMPARE(w.fontSettingPage()->parentWidget(), style->pageStack()->widget(NewMapStyle::TopicPage));
-            QVERIFY(w.commands<FormatCommands>()->miniToolbar());
+            QVERIFY(frame.fontPanel(false));
+            QCOMPARE(frame.fontPanel(false)->parentWidget(), style->pageStack()->widget(NewMapStyle::TopicPage));
+            QVERIFY(frame.commands<FormatCommands>()->miniToolbar());
             QCOMPARE(style->pageStack()->currentIndex(), int(NewMapStyle::TopicPage));
             QCOMPARE(style->lastRefreshKind(), int(NewMapStyle::Topic));
         }
@@ -1021,14 +1025,16 @@ private slots:
     void lineStyleMenusExist()
     {
         QFETCH(QString, name);
-        MainWindow w;
+        const auto mainWindow = makeMainWindow();
+        QMainWindow& w = *mainWindow;
+        AppFrame& frame = *AppFrame::of(mainWindow.get());
         // made with the panel, when first needed
-        QVERIFY(!w.mapStyle()->isBuilt());
-        w.mapStyle()->ensureBuilt();
+        QVERIFY(!frame.stylePanel(false)->isBuilt());
+        frame.stylePanel(false)->ensureBuilt();
         QVERIFY(w.findChild<QMenu*>(name));
         QVERIFY(w.findChild<MenuStyleButton*>(QStringLiteral("Page Format Numbering")));
         QVERIFY(w.findChild<MenuStyleButton*>(QStringLiteral("connectorStyleButton")));
-        QVERIFY(w.fontSettingPage()->property("optionState").isValid());
+        QVERIFY(frame.fontPanel(false)->property("optionState").isValid());
     }
 
     // Every picture of the Change Shape gallery shows something, the shape

@@ -3,11 +3,14 @@
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest>
 
 #include "ActionManager.h"
+#include "AppFrame.h"
+#include "AppWindow.h"
 #include "CustomDialog.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
@@ -19,7 +22,6 @@
 #include "JXMarkSheet.h"
 #include "JXPage.h"
 #include "JXView.h"
-#include "MainWindow.h"
 #include "ModalResponder.h"
 #include "TagDialog.h"
 #include "TestConfigDir.h"
@@ -40,7 +42,8 @@ class TestAppTagDialog : public QObject
     Q_OBJECT
 private:
     TestConfigDir* m_config = nullptr;
-    MainWindow* m_window = nullptr;
+    QMainWindow* m_window = nullptr;
+    AppFrame* m_frame = nullptr;
     JXView* m_view = nullptr;
     JXDocument* m_doc = nullptr;
     JXMMShape* m_root = nullptr;
@@ -80,9 +83,10 @@ private slots:
         JXDocument::s_config = &JXConfig::instance();
         sheet().clear(true);
         sheet().createBuiltInGroups();
-        m_window = new MainWindow;
+        m_window = makeMainWindow().release();
+        m_frame = AppFrame::of(m_window);
         addTagGroup(QStringLiteral("colours"), {QStringLiteral("red"), QStringLiteral("c")});
-        QVERIFY(openGalleryMap(m_window, m_view, m_doc, m_root));
+        QVERIFY(openGalleryMap(m_frame, m_view, m_doc, m_root));
     }
     void cleanup()
     {
@@ -105,7 +109,7 @@ private slots:
     {
         QFETCH(QString, group);
         QFETCH(bool, single);
-        TagDialog dialog(group, AppFrame::of(m_window), m_window, m_view->page());
+        TagDialog dialog(group, m_frame, m_window, m_view->page());
         QFETCH(QSize, body);
         QCOMPARE(dialog.isSingleGroup(), single);
         QTEST(dialog.windowTitle(), "title");
@@ -124,7 +128,7 @@ private slots:
 
     void addSkipsRepeatsAndExisting()
     {
-        TagDialog dialog(QStringLiteral("colours"), AppFrame::of(m_window), m_window, m_view->page());
+        TagDialog dialog(QStringLiteral("colours"), m_frame, m_window, m_view->page());
         dialog.tagEdit()->setPlainText(QStringLiteral("a\n b \na\nc\n\n"));
         QVERIFY(dialog.addButton()->isEnabled());
         dialog.addTextBtnClick();
@@ -136,7 +140,7 @@ private slots:
 
     void renameTagToAnother()
     {
-        TagDialog dialog(QStringLiteral("colours"), AppFrame::of(m_window), m_window, m_view->page());
+        TagDialog dialog(QStringLiteral("colours"), m_frame, m_window, m_view->page());
         ModalResponder responder;
         QString seen;
         responder.answer([&](QWidget* w) {
@@ -166,7 +170,7 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(QString, message);
-        TagDialog dialog(QString(), AppFrame::of(m_window), m_window, m_view->page());
+        TagDialog dialog(QString(), m_frame, m_window, m_view->page());
         selectGroup(dialog, QStringLiteral("colours"));
         QListWidgetItem* item = dialog.groupList()->currentItem();
         QVERIFY(item);
@@ -189,7 +193,7 @@ private slots:
 
     void resourceGroupCannotBeDeleted()
     {
-        TagDialog dialog(QString(), AppFrame::of(m_window), m_window, m_view->page());
+        TagDialog dialog(QString(), m_frame, m_window, m_view->page());
         for (int i = 0; i < dialog.groupList()->count(); ++i) {
             dialog.groupList()->setCurrentRow(i);
             const bool resource = dialog.currentGroup()->name == QLatin1String("resource");
@@ -200,7 +204,7 @@ private slots:
     void deleteTagTakesItOffTopics()
     {
         QVERIFY(m_view->insertMark(QStringLiteral("colours"), QStringLiteral("red"), false));
-        TagDialog dialog(QStringLiteral("colours"), AppFrame::of(m_window), m_window, m_view->page());
+        TagDialog dialog(QStringLiteral("colours"), m_frame, m_window, m_view->page());
         dialog.tagList()->setCurrentRow(0);
         const int before = m_doc->actionManager()->undoCount();
         ModalResponder responder;
@@ -231,7 +235,7 @@ private slots:
         QFETCH(int, answer);
         QFETCH(bool, asked);
         QFETCH(bool, closed);
-        TagDialog dialog(QStringLiteral("colours"), AppFrame::of(m_window), m_window, m_view->page());
+        TagDialog dialog(QStringLiteral("colours"), m_frame, m_window, m_view->page());
         if (typed)
             dialog.tagEdit()->setPlainText(QStringLiteral("pending"));
         ModalResponder responder;
@@ -254,7 +258,7 @@ private slots:
         QVERIFY(responder.unanswered().isEmpty());
 
         // Cancel never asks.
-        TagDialog other(QStringLiteral("colours"), AppFrame::of(m_window), m_window, m_view->page());
+        TagDialog other(QStringLiteral("colours"), m_frame, m_window, m_view->page());
         other.tagEdit()->setPlainText(QStringLiteral("pending"));
         other.reject();
         QCOMPARE(other.result(), int(QDialog::Rejected));
@@ -263,7 +267,7 @@ private slots:
 
     void addedGroupIsSavedOnOk()
     {
-        TagDialog dialog(QString(), AppFrame::of(m_window), m_window, m_view->page());
+        TagDialog dialog(QString(), m_frame, m_window, m_view->page());
         const int groups = dialog.groupList()->count();
         dialog.addGroupBtnClick();
         QCOMPARE(dialog.groupList()->count(), groups + 1);

@@ -216,9 +216,9 @@ private slots:
         QCOMPARE(m.undoNames().size(), steps);
         QVERIFY(dialog.isHidden());
         // The options open on their format section.
-        OptionPage* options = m.window.commands<OptionsCommands>()->optionPage();
+        OptionPage* options = m.frame.commands<OptionsCommands>()->optionPage();
         QVERIFY(options);
-        QVERIFY(m.window.backstageView() && m.window.backstageView()->isVisible());
+        QVERIFY(m.frame.backstageView() && m.frame.backstageView()->isVisible());
         QCOMPARE(options->sectionStack()->currentIndex(), 1);
     }
 
@@ -318,9 +318,9 @@ private slots:
             static_cast<QDialog*>(w)->reject();
         });
         if (title.startsWith(QLatin1String("Topic")))
-            m.window.commands<FormatCommands>()->setTopicMargin();
+            m.frame.commands<FormatCommands>()->setTopicMargin();
         else
-            m.window.commands<FormatCommands>()->setTopicTextWidth();
+            m.frame.commands<FormatCommands>()->setTopicTextWidth();
         QVERIFY(responder.waitDone());
         QCOMPARE(seenTitle, title);
         QCOMPARE(m.undoNames().size(), 0);

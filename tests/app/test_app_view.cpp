@@ -3,6 +3,8 @@
 #include <QtTest>
 
 #include "ActionManager.h"
+#include "AppFrame.h"
+#include "AppWindow.h"
 #include "CustomRClickMenu.h"
 #include "JXLayoutMindmap.h"
 #include "JXMMShape.h"
@@ -10,7 +12,6 @@
 #include "JXText.h"
 #include "JXTool.h"
 #include "JXToggleDrill.h"
-#include "MainWindow.h"
 #include "PageStyleCommands.h"
 #include "MdiView.h"
 #include "QtitanRibbon.h"
@@ -31,7 +32,7 @@ struct Map : WindowMap
     JXMMShape* b = add(root, QStringLiteral("B"));
 
     QVector<JXItem*> selected() const { return view.selectedItems(); }
-    ViewCommands* commands() const { return window.commands<ViewCommands>(); }
+    ViewCommands* commands() const { return frame.commands<ViewCommands>(); }
     QAction* selectEntry(const QString& text) const
     {
         for (QAction* a : commands()->selectMenu()->actions())
@@ -63,28 +64,29 @@ private slots:
 
     void pageGroupsAndMenus()
     {
-        MainWindow w;
-        RibbonPage* page = w.findRibbonPage(QStringLiteral("View"));
+        const auto mainWindow = makeMainWindow();
+        AppFrame& frame = *AppFrame::of(mainWindow.get());
+        RibbonPage* page = frame.findRibbonPage(QStringLiteral("View"));
         QVERIFY(page);
         QStringList groups;
         for (int i = 0; i < page->groupCount(); ++i)
             groups << page->getGroup(i)->title();
         QCOMPARE(groups, QStringList({"Select", "Display", "Zoom"}));
-        QCOMPARE(texts(w.commands<ViewCommands>()->selectMenu()->actions()),
+        QCOMPARE(texts(frame.commands<ViewCommands>()->selectMenu()->actions()),
                  QStringList({"Select All", "Select Same Type", "Select Peers", "Select All Peers", "Select All Parents",
                               "Select Current Branches", "Select Next Level", "|", "Select All Topics",
                               "Select All Relationships", "Select All Boundaries", "Select All Summaries",
                               "Select All Summary Topics", "Select All Floating Topics", "Select All Callouts", "|",
                               "Invert Selection"}));
-        QCOMPARE(texts(w.commands<ViewCommands>()->displayLevelMenu()->actions()),
+        QCOMPARE(texts(frame.commands<ViewCommands>()->displayLevelMenu()->actions()),
                  QStringList({"Level 1", "Level 2", "Level 3", "Level 4", "Level 5", "Level 6", "Level 7", "Level 8",
                               "Level 9", "All Levels", "|", "Display Branch"}));
-        QCOMPARE(w.commands<ViewCommands>()->displayLevelMenu()->actions().at(2)->data().toString(), QStringLiteral("\tAlt+3"));
-        QCOMPARE(w.commands<ViewCommands>()->displayLevelMenu()->actions().at(9)->data().toString(), QStringLiteral("\tAlt+0"));
-        QCOMPARE(w.commands<ViewCommands>()->drillAction()->text(), QStringLiteral("Drill Down"));
-        QCOMPARE(w.commands<ViewCommands>()->drillAction()->shortcut(), QKeySequence(Qt::Key_F4));
-        QCOMPARE(w.commands<ViewCommands>()->drillAction()->whatsThis(), QStringLiteral("DrillOrNotDrill"));
-        QCOMPARE(w.commands<ViewCommands>()->selectMenu()->actions().at(2)->whatsThis(), QStringLiteral("SelectSameLevel"));
+        QCOMPARE(frame.commands<ViewCommands>()->displayLevelMenu()->actions().at(2)->data().toString(), QStringLiteral("\tAlt+3"));
+        QCOMPARE(frame.commands<ViewCommands>()->displayLevelMenu()->actions().at(9)->data().toString(), QStringLiteral("\tAlt+0"));
+        QCOMPARE(frame.commands<ViewCommands>()->drillAction()->text(), QStringLiteral("Drill Down"));
+        QCOMPARE(frame.commands<ViewCommands>()->drillAction()->shortcut(), QKeySequence(Qt::Key_F4));
+        QCOMPARE(frame.commands<ViewCommands>()->drillAction()->whatsThis(), QStringLiteral("DrillOrNotDrill"));
+        QCOMPARE(frame.commands<ViewCommands>()->selectMenu()->actions().at(2)->whatsThis(), QStringLiteral("SelectSameLevel"));
         // The page waits for a document.
         QVERIFY(!page->isEnabled());
     }
@@ -363,25 +365,26 @@ private slots:
         QFETCH(bool, withPage);
         QFETCH(int, layout);
         QFETCH(int, checked);
-        MainWindow w;
+        const auto mainWindow = makeMainWindow();
+        AppFrame& frame = *AppFrame::of(mainWindow.get());
         // The layout gallery, offering three layouts until a page refills it.
-        RibbonGalleryGroup* group = w.commands<PageStyleCommands>()->layoutGroup();
+        RibbonGalleryGroup* group = frame.commands<PageStyleCommands>()->layoutGroup();
         QVERIFY(group);
         group->clear();
         for (int code : {3, 5, 7}) {
             RibbonGalleryItem* item = group->addItem(QString(), QPixmap(8, 8));
             item->setData(257, code);
         }
-        RibbonGallery* gallery = w.commands<PageStyleCommands>()->layoutGallery();
+        RibbonGallery* gallery = frame.commands<PageStyleCommands>()->layoutGallery();
         QVERIFY(gallery);
         gallery->setCheckedIndex(2);
         if (withPage) {
-            w.mdiView()->newDocument(QString());
-            w.mdiView()->page()->centerTopic(true)->setLayoutCode(layout);
-            w.mdiView()->selectObject(nullptr, false);
+            frame.mdiView()->newDocument(QString());
+            frame.mdiView()->page()->centerTopic(true)->setLayoutCode(layout);
+            frame.mdiView()->selectObject(nullptr, false);
         }
         const int events = eventCount("Map_Style", "SL153_Layout", "Layout_Top");
-        w.commands<PageStyleCommands>()->showMapDirectionMenu();
+        frame.commands<PageStyleCommands>()->showMapDirectionMenu();
         QCOMPARE(eventCount("Map_Style", "SL153_Layout", "Layout_Top"), events + (withPage ? 1 : 0));
         QCOMPARE(gallery->checkedIndex(), withPage ? checked : 2);
     }

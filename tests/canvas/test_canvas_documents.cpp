@@ -6,9 +6,12 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QGraphicsScene>
+#include <QMainWindow>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "AppFrame.h"
+#include "AppWindow.h"
 #include "CustomMsgBox.h"
 #include "CustomRClickMenu.h"
 #include "JXConfig.h"
@@ -17,7 +20,6 @@
 #include "JXPage.h"
 #include "InstanceFiles.h"
 #include "JXText.h"
-#include "MainWindow.h"
 #include "DocumentCommands.h"
 #include "MdiTitle.h"
 #include "MdiView.h"
@@ -222,12 +224,14 @@ private slots:
 
     void unsavedMarkFollowsEditsAndSave()
     {
-        MainWindow w;
-        MdiView& view = *w.mdiView();
-        MdiTitle* tabs = w.tabStrip();
-        w.commands<DocumentCommands>()->newMapDocument();
+        const auto mainWindow = makeMainWindow();
+        QMainWindow& w = *mainWindow;
+        AppFrame& frame = *AppFrame::of(mainWindow.get());
+        MdiView& view = *frame.mdiView();
+        MdiTitle* tabs = frame.tabStrip();
+        frame.commands<DocumentCommands>()->newMapDocument();
         JXDocument* first = view.document();
-        w.commands<DocumentCommands>()->newMapDocument();
+        frame.commands<DocumentCommands>()->newMapDocument();
         JXDocument* second = view.document();
         QVERIFY(first && second && first != second);
         // The painted tab shows the name; its unsaved dot follows the document's mark.
@@ -261,7 +265,7 @@ private slots:
 
         // The title follows the active document.
         first->setModified(true, false);
-        w.commands<DocumentCommands>()->activateDocument(first);
+        frame.commands<DocumentCommands>()->activateDocument(first);
         QVERIFY(w.windowTitle().startsWith(first->fileName() + QStringLiteral(" * - ")));
         for (JXDocument* d : {first, second}) {
             d->setModified(false, false);
@@ -282,9 +286,11 @@ private slots:
         QVERIFY(!path.isEmpty());
         JXConfig::instance().multipleInstances = multipleInstances;
         QFile::remove(InstanceFiles::documentMapPath());
-        MainWindow w;
-        QVERIFY(w.commands<DocumentCommands>()->openDocumentFile(path));
-        JXDocument* doc = w.mdiView()->document();
+        const auto mainWindow = makeMainWindow();
+        QMainWindow& w = *mainWindow;
+        AppFrame& frame = *AppFrame::of(mainWindow.get());
+        QVERIFY(frame.commands<DocumentCommands>()->openDocumentFile(path));
+        JXDocument* doc = frame.mdiView()->document();
         QVERIFY(doc);
         const QByteArray key = path.toUtf8();
         const QMap<QByteArray, quint64> open = InstanceFiles::readDocumentMap();
@@ -292,7 +298,7 @@ private slots:
             QCOMPARE(open.value(key), quint64(w.winId()));
         else
             QVERIFY(!open.contains(key));
-        QVERIFY(w.commands<DocumentCommands>()->closeDocument(doc));
+        QVERIFY(frame.commands<DocumentCommands>()->closeDocument(doc));
         QVERIFY(!InstanceFiles::readDocumentMap().contains(key));
         JXConfig::instance().multipleInstances = false;
     }
@@ -321,7 +327,8 @@ private slots:
         QVERIFY(QDir(m_tmp.path()).mkpath(QStringLiteral("a-rather-long-folder-name/another-long-folder-name/and-one-more-folder/Projects-2026")));
         const QString path = damagedMap(QStringLiteral("a-rather-long-folder-name/another-long-folder-name/and-one-more-folder/Projects-2026/plan.rmfx"));
         QVERIFY(!path.isEmpty());
-        MainWindow w;
+        const auto mainWindow = makeMainWindow();
+        AppFrame& frame = *AppFrame::of(mainWindow.get());
         ModalResponder responder;
         int needed = 0;
         QRect label, button;
@@ -335,7 +342,7 @@ private slots:
             button = QRect(b->mapTo(box, QPoint()), b->size());
             b->click();
         });
-        QVERIFY(w.commands<DocumentCommands>()->openDocumentFile(path));
+        QVERIFY(frame.commands<DocumentCommands>()->openDocumentFile(path));
         QVERIFY(responder.waitDone());
         QVERIFY2(label.height() >= needed, qPrintable(QString("%1 < %2").arg(label.height()).arg(needed)));
         QVERIFY(label.bottom() < button.top());
@@ -351,12 +358,13 @@ private slots:
         const QByteArray before = original.readAll();
         original.close();
 
-        MainWindow w;
+        const auto mainWindow = makeMainWindow();
+        AppFrame& frame = *AppFrame::of(mainWindow.get());
         ModalResponder responder;
         responder.answer("Ok");
-        QVERIFY(w.commands<DocumentCommands>()->openDocumentFile(path));
+        QVERIFY(frame.commands<DocumentCommands>()->openDocumentFile(path));
         QVERIFY(responder.waitDone());
-        JXDocument* doc = w.mdiView()->document();
+        JXDocument* doc = frame.mdiView()->document();
         QVERIFY(doc && doc->isModified());
         const int read = doc->page()->topicCount();
         QVERIFY(read > 0 && read < 7);
@@ -373,13 +381,13 @@ private slots:
                 startFolder = d->directory().absolutePath();
             static_cast<QDialog*>(dialog)->reject();
         });
-        w.commands<DocumentCommands>()->save(4);
+        frame.commands<DocumentCommands>()->save(4);
         QVERIFY(responder.waitDone());
         QCOMPARE(startFolder, QFileInfo(path).absolutePath());
         QVERIFY(doc->isModified());
         const QString copy = m_tmp.filePath(QStringLiteral("repaired plan.rmfx"));
         responder.answerFile(copy);
-        w.commands<DocumentCommands>()->save(4);
+        frame.commands<DocumentCommands>()->save(4);
         QVERIFY(responder.waitDone());
         QVERIFY(QFile::exists(copy));
         QVERIFY(!doc->isModified());
@@ -417,10 +425,11 @@ private slots:
         const QString path = m_tmp.filePath(name);
         if (exists)
             QCOMPARE(fileWith(name, content), path);
-        MainWindow w;
+        const auto mainWindow = makeMainWindow();
+        AppFrame& frame = *AppFrame::of(mainWindow.get());
         ModalResponder responder;
         responder.answer("Ok");
-        QVERIFY(!w.commands<DocumentCommands>()->openDocumentFile(path));
+        QVERIFY(!frame.commands<DocumentCommands>()->openDocumentFile(path));
         QVERIFY(responder.waitDone());
         const QString told = responder.seen().value(0);
         QVERIFY2(told.contains(said) && told.contains(reason) && told.contains(path.toHtmlEscaped()), qPrintable(told));
@@ -451,13 +460,14 @@ private slots:
         QFETCH(QString, topic);
         const QString path = fileWith(name, content);
         QVERIFY(!path.isEmpty());
-        MainWindow w;
+        const auto mainWindow = makeMainWindow();
+        AppFrame& frame = *AppFrame::of(mainWindow.get());
         ModalResponder responder;
-        QVERIFY(w.commands<DocumentCommands>()->openDocumentFile(path));
+        QVERIFY(frame.commands<DocumentCommands>()->openDocumentFile(path));
         QVERIFY2(responder.seen().isEmpty(), qPrintable(responder.seen().join('\n')));
         // outline files hand their rows over from the event loop
-        QTRY_VERIFY(w.mdiView()->document());
-        JXDocument* doc = w.mdiView()->document();
+        QTRY_VERIFY(frame.mdiView()->document());
+        JXDocument* doc = frame.mdiView()->document();
         auto found = [doc, &topic] {
             for (JXPage* p : doc->pages())
                 for (JXObject* o : p->shapes())

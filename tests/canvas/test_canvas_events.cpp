@@ -1,7 +1,10 @@
+#include <QMainWindow>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QtTest>
 
+#include "AppFrame.h"
+#include "AppWindow.h"
 #include "GanttCommands.h"
 #include "GanttChartModel.h"
 #include "GanttGraphicsView.h"
@@ -12,7 +15,6 @@
 #include "JXTool.h"
 #include "DockWidget.h"
 #include "canvas_fixture.h"
-#include "MainWindow.h"
 #include "CefOutlineView.h"
 #include "OfficeStyle.h"
 #include "OutlineCommands.h"
@@ -205,8 +207,9 @@ private slots:
         QFETCH(int, code);
         QFETCH(bool, rebuilds);
         TestConfigDir config;
-        MainWindow w;
-        MdiView& view = *w.mdiView();
+        const auto mainWindow = makeMainWindow();
+        AppFrame& frame = *AppFrame::of(mainWindow.get());
+        MdiView& view = *frame.mdiView();
         JXDocument* doc = view.newDocument(QString());
         JXMMShape* root = view.page()->centerTopic(true);
         QVERIFY(root);
@@ -216,9 +219,9 @@ private slots:
         task.start = uint(QDateTime(QDate(2026, 3, 2), QTime(0, 0)).toSecsSinceEpoch());
         task.finish = task.start + 86400;
         root->setTaskInfo(task);
-        w.commands<GanttCommands>()->createGanttChart();
-        QVERIFY(AppFrame::of(&w)->isGanttShown());
-        GanttChartModel* model = w.commands<GanttCommands>()->ganttGraphicsView()->model();
+        frame.commands<GanttCommands>()->createGanttChart();
+        QVERIFY(frame.isGanttShown());
+        GanttChartModel* model = frame.commands<GanttCommands>()->ganttGraphicsView()->model();
         QCOMPARE(model->rows().size(), 1);
         sub->setTaskInfo(task);
         view.selectObject(sub, false);
@@ -288,10 +291,10 @@ private slots:
         CanvasFixture f;
         f.window.show();
         QApplication::setActiveWindow(&f.window);
-        static_cast<MainWindow&>(f.window).createPreviewDock();
+        f.frame.previewDockStack(true);
         PagePreview* panel = f.frame.pagePreview();
-        QCOMPARE(static_cast<MainWindow&>(f.window).previewStack()->widget(0), panel);
-        static_cast<MainWindow&>(f.window).previewStack()->setCurrentIndex(0);
+        QCOMPARE(f.frame.previewDockStack(false)->widget(0), panel);
+        f.frame.previewDockStack(false)->setCurrentIndex(0);
         f.frame.previewDock()->setVisible(visible);
         panel->rebuildPageItems();
         // The first pictures are drawn in the background.

@@ -2,11 +2,14 @@
 // canvas keys that reach them.
 #include <QtTest>
 
+#include <QMainWindow>
 #include <QShortcut>
 #include <QTextDocument>
 #include <QTextEdit>
 
 #include "ActionManager.h"
+#include "AppFrame.h"
+#include "AppWindow.h"
 #include "DataFormat.h"
 #include "EditCommands.h"
 #include "GCustomShortcut.h"
@@ -18,7 +21,6 @@
 #include "QtitanRibbon.h"
 #include "TextLabel.h"
 #include "canvas_fixture.h"
-#include "MainWindow.h"
 
 namespace {
 
@@ -290,7 +292,9 @@ void TestCanvasInsert::customKeyReplacesSubtopicKey()
     e.keys = QStringList{QStringLiteral("Ctrl+J")};
     GCustomShortcut::instance()->setEntry(e);
     {
-        MainWindow window;
+        const auto mainWindow = makeMainWindow();
+        QMainWindow& window = *mainWindow;
+        AppFrame& frame = *AppFrame::of(mainWindow.get());
         QAction* sub = nullptr;
         for (QAction* a : window.findChildren<QAction*>())
             if (a->whatsThis() == QLatin1String("AddSubTopic"))
@@ -300,7 +304,7 @@ void TestCanvasInsert::customKeyReplacesSubtopicKey()
         QCOMPARE(sub->data().toString(), QStringLiteral("\t") + QKeySequence(Qt::CTRL | Qt::Key_J).toString(QKeySequence::NativeText));
         // the canvas keys stay
         QStringList keys;
-        for (QShortcut* sc : window.commands<EditCommands>()->topicShortcuts())
+        for (QShortcut* sc : frame.commands<EditCommands>()->topicShortcuts())
             keys << sc->key().toString();
         QVERIFY(keys.contains(QStringLiteral("Ins")));
         QVERIFY(keys.contains(QStringLiteral("Ctrl+Return")));

@@ -1,10 +1,13 @@
 // Full-screen and brainstorming mode: the pens, the usage clock, the tool
 // shortcuts and the sector-weight keys.
 #include <QAction>
+#include <QMainWindow>
 #include <QShortcut>
 #include <QtTest>
 
 #include "ActionManager.h"
+#include "AppFrame.h"
+#include "AppWindow.h"
 #include "PresentCommands.h"
 #include "DocumentCommands.h"
 #include "BrainstormingBar.h"
@@ -20,7 +23,6 @@
 #include "TextLabel.h"
 #include "UnitUtil.h"
 #include "canvas_fixture.h"
-#include "MainWindow.h"
 
 #include <QDialog>
 #include <QLineEdit>
@@ -44,7 +46,7 @@ struct Shown : CanvasFixture
     bool enter(bool onlyFullScreen)
     {
         if (onlyFullScreen)
-            static_cast<MainWindow&>(window).startFullScreen();
+            frame.commands<PresentCommands>()->startFullScreen(nullptr);
         else
             frame.commands<PresentCommands>()->startBrainstormingMode();
         return QTest::qWaitFor([this] { return view.isViewFullScreen(); });

@@ -1,7 +1,10 @@
 #include <QtTest>
 
+#include <QMainWindow>
 #include <QTemporaryDir>
 
+#include "AppFrame.h"
+#include "AppWindow.h"
 #include "CefBridge.h"
 #include "CefGeneralView.h"
 #include "CefViewHandler.h"
@@ -9,7 +12,6 @@
 #include "JXDocument.h"
 #include "JXFilePathManager.h"
 #include "JXVersion.h"
-#include "MainWindow.h"
 #include "DocumentCommands.h"
 #include "MdiView.h"
 #include "SensitiveData.h"
@@ -210,9 +212,11 @@ private slots:
     // an upload copy, an opened community file.
     void pageCallsReachTheWindow()
     {
-        MainWindow window;
+        const auto mainWindow = makeMainWindow();
+        QMainWindow& window = *mainWindow;
+        AppFrame& frame = *AppFrame::of(mainWindow.get());
         window.show();
-        MdiView* view = window.mdiView();
+        MdiView* view = frame.mdiView();
         QVERIFY(view);
         CefGeneralView page(&window, &window, 2, QString());
         CefViewHandler handler(2, &window, &page);
@@ -230,7 +234,7 @@ private slots:
         // Not signed in: the copy is written, no upload starts.
         QFile::remove(JXFilePathManager::templatePath("plan.rmfx"));
         emit handler.cefCloudFileUpload(QByteArray("/docs/plan.rmfx"));
-        QCOMPARE(window.commands<DocumentCommands>()->cloudManager()->personalCloudDir, window.commands<DocumentCommands>()->cloudManager()->cloudRoot() + "/Personal/docs/");
+        QCOMPARE(frame.commands<DocumentCommands>()->cloudManager()->personalCloudDir, frame.commands<DocumentCommands>()->cloudManager()->cloudRoot() + "/Personal/docs/");
         QVERIFY(QFile::exists(JXFilePathManager::templatePath("plan.rmfx")));
         QFile::remove(JXFilePathManager::templatePath("evil.rmfx"));
         emit handler.cefCloudFileUpload(QByteArray("/../../evil.rmfx"));
@@ -258,13 +262,14 @@ private slots:
         QCOMPARE(view->document()->filePath(), QStringLiteral("/Personal/Shared.rmfx"));
 
         // A finished cloud save tells the cloud page the saved name.
-        emit window.commands<DocumentCommands>()->cloudManager()->uploadFinished(view->document(), true, QStringLiteral("/Personal/a/Shared.rmfx"));
+        emit frame.commands<DocumentCommands>()->cloudManager()->uploadFinished(view->document(), true, QStringLiteral("/Personal/a/Shared.rmfx"));
         QCOMPARE(page.pageFileName(), QStringLiteral("Shared.rmfx"));
     }
 
     void downloadErrorIsShown()
     {
-        MainWindow window;
+        const auto mainWindow = makeMainWindow();
+        QMainWindow& window = *mainWindow;
         window.show();
         CefGeneralView page(&window, &window, 3, QString());
         FakeHttpServer server(FakeHttpServer::Https);

@@ -2,10 +2,13 @@
 // files and the insertion of a formula picture on the map.
 #include <QBuffer>
 #include <QJSEngine>
+#include <QMainWindow>
 #include <QScopeGuard>
 #include <QtTest>
 
 #include "ActionManager.h"
+#include "AppFrame.h"
+#include "AppWindow.h"
 #include "CefBridge.h"
 #include "CefFormulaDialog.h"
 #include "CefFormulaView.h"
@@ -18,7 +21,6 @@
 #include "JXImage.h"
 #include "JXMMShape.h"
 #include "JXPage.h"
-#include "MainWindow.h"
 #include "MdiView.h"
 #include "ModalResponder.h"
 #include "NoteDialog.h"
@@ -56,11 +58,12 @@ class TestCloudFormula : public QObject
     Q_OBJECT
 private:
     TestConfigDir* m_config = nullptr;
-    MainWindow* m_window = nullptr;
+    QMainWindow* m_window = nullptr;
+    AppFrame* m_frame = nullptr;
     JXMMShape* m_root = nullptr;
     CefFormulaDialog* m_dialog = nullptr;
 
-    int steps() const { return m_window->mdiView()->document()->actionManager()->undoCount(); }
+    int steps() const { return m_frame->mdiView()->document()->actionManager()->undoCount(); }
 
 private slots:
     void init()
@@ -69,12 +72,13 @@ private slots:
         UnitUtil::initScreen(96, 1.0, QSize(1920, 1080));
         JXConfig::instance().reset();
         JXDocument::s_config = &JXConfig::instance();
-        m_window = new MainWindow;
-        MdiView* view = m_window->mdiView();
+        m_window = makeMainWindow().release();
+        m_frame = AppFrame::of(m_window);
+        MdiView* view = m_frame->mdiView();
         view->newDocument(QString());
         m_root = view->page()->centerTopic(true);
         view->selectObject(m_root, false);
-        m_dialog = m_window->commands<FormulaCommands>()->formulaDialog(nullptr, QString());
+        m_dialog = m_frame->commands<FormulaCommands>()->formulaDialog(nullptr, QString());
         QVERIFY(m_dialog && m_dialog->view());
         CefBridge::setFormulaToEdit(QString());
         CefFormulaView::setEditedFormulaKey(QString());
@@ -232,7 +236,7 @@ private slots:
         m_dialog->exportMathFormula("x^2", pngData(Qt::red), "png");
         JXImage* edited = pictures(m_root).value(0);
         QVERIFY(edited);
-        m_window->mdiView()->selectObject(edited, false);
+        m_frame->mdiView()->selectObject(edited, false);
         CefBridge::setFormulaToEdit("x^2");
         m_dialog->view()->loadFormula("x^2", "png");
         ModalResponder responder;
@@ -250,7 +254,7 @@ private slots:
     // A formula for a note goes into the note, not onto the topic.
     void noteOwnerGetsThePicture()
     {
-        NoteDialog note(QString(), AppFrame::of(m_window), m_window);
+        NoteDialog note(QString(), m_frame, m_window);
         m_dialog->setOwner(&note);
         const int before = steps();
         m_dialog->exportMathFormula("x^2", pngData(Qt::red), "png");

@@ -2,6 +2,8 @@
 // from it, and the hand-over to the page.
 #include <QtTest>
 
+#include "AppFrame.h"
+#include "AppWindow.h"
 #include "CefMarkdownDialog.h"
 #include "CefMarkdownView.h"
 #include "CefViewHandler.h"
@@ -12,7 +14,6 @@
 #include "JXPage.h"
 #include "JXText.h"
 #include "JXView.h"
-#include "MainWindow.h"
 #include "MdData.h"
 #include "MdiView.h"
 #include "TestConfigDir.h"
@@ -445,14 +446,16 @@ private slots:
         if (!engineOrSkip())
             return;
         TestConfigDir config;
-        MainWindow window;
+        const auto mainWindow = makeMainWindow();
+        QMainWindow& window = *mainWindow;
+        AppFrame& frame = *AppFrame::of(mainWindow.get());
         window.show();
         if (overMap)
-            window.mdiView()->newDocument(QString());
+            frame.mdiView()->newDocument(QString());
         QMimeData data;
         data.setText("file:///tmp/notes.md");
         QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(overMap ? static_cast<QWidget*>(window.mdiView()->viewport()) : &window, &enter);
+        QCoreApplication::sendEvent(overMap ? static_cast<QWidget*>(frame.mdiView()->viewport()) : &window, &enter);
         QVERIFY(enter.isAccepted());
         QPointer<CefMarkdownDialog> kept = CefMarkdownDialog::reusable(&window);
         QTRY_VERIFY_WITH_TIMEOUT(kept->isPageReady(), 30000);

@@ -13,7 +13,6 @@
 #include "JXPage.h"
 #include "JXText.h"
 #include "JXView.h"
-#include "MainWindow.h"
 #include "MdiView.h"
 #include "TestConfigDir.h"
 #include "../app/app_fixtures.h"
@@ -68,7 +67,7 @@ struct ExportWindow : ExportEnvironment, WindowMap
         return p;
     }
     QString path(const QString& name) const { return out.filePath(name); }
-    ExportCommands& exports() { return *window.commands<ExportCommands>(); }
+    ExportCommands& exports() { return *frame.commands<ExportCommands>(); }
 };
 
 inline QByteArray fileHead(const QString& path, int n)

@@ -14,6 +14,7 @@
 #include "JXVersion.h"
 #include "JXZip.h"
 #include "ModalResponder.h"
+#include "QtitanRibbon.h"
 #include "TableWidget.h"
 #include "export_fixture.h"
 
@@ -40,9 +41,9 @@ private slots:
 
 namespace {
 
-ExportPage* pageOf(MainWindow& w)
+ExportPage* pageOf(AppFrame& frame)
 {
-    return w.commands<ExportCommands>()->exportPage();
+    return frame.commands<ExportCommands>()->exportPage();
 }
 
 } // namespace
@@ -62,7 +63,7 @@ void TestFilemenuExportPage::formatRows()
     const int before = JXVersion::s_langPackingID;
     JXVersion::s_langPackingID = pack;
     ExportWindow w;
-    ExportPage* page = pageOf(w.window);
+    ExportPage* page = pageOf(w.frame);
     QVERIFY(page);
     page->createContent();
     page->updateSkin();
@@ -77,7 +78,7 @@ void TestFilemenuExportPage::formatRows()
 void TestFilemenuExportPage::skinChangeReturnsToGraphics()
 {
     ExportWindow w;
-    ExportPage* page = pageOf(w.window);
+    ExportPage* page = pageOf(w.frame);
     page->formatList()->setCurrentCell(3, 0);
     QCOMPARE(page->stack()->currentIndex(), 3);
     QVERIFY(page->stack()->isVisibleTo(page->page()));
@@ -100,7 +101,7 @@ void TestFilemenuExportPage::htmlBoxesToggleTheirBits()
     QFETCH(int, box);
     QFETCH(int, bit);
     ExportWindow w;
-    auto* html = qobject_cast<HtmlPage*>(pageOf(w.window)->subPage(3));
+    auto* html = qobject_cast<HtmlPage*>(pageOf(w.frame)->subPage(3));
     QVERIFY(html);
     QCheckBox* boxes[] = {html->titleBox, html->embedBox, html->curPageBox};
     const uint before = JXConfig::instance().exportFlags;
@@ -129,7 +130,7 @@ void TestFilemenuExportPage::svgScopeIsExclusiveAndKept()
     ExportWindow w;
     const uint scope = (1u << 16) | (1u << 17) | (1u << 25);
     {
-        auto* svg = qobject_cast<SvgPage*>(pageOf(w.window)->subPage(4));
+        auto* svg = qobject_cast<SvgPage*>(pageOf(w.frame)->subPage(4));
         QRadioButton* radios[] = {svg->branchRadio, svg->allPagesRadio, svg->curPageRadio};
         radios[(radio + 1) % 3]->click();
         radios[radio]->click();
@@ -157,7 +158,7 @@ void TestFilemenuExportPage::tiffSuffixIsCaseSensitive()
     QFETCH(QString, typed);
     QFETCH(QString, written);
     ExportWindow w;
-    auto* graphics = qobject_cast<GraphicsPage*>(pageOf(w.window)->subPage(0));
+    auto* graphics = qobject_cast<GraphicsPage*>(pageOf(w.frame)->subPage(0));
     ModalResponder responder;
     responder.answerFile(w.path(typed));
     graphics->tiffFormat();
@@ -172,7 +173,7 @@ void TestFilemenuExportPage::officeCurrentPageOnly()
     ExportWindow w;
     w.root->text()->setPlainText("FirstPageIdea");
     w.addPage("Other", "OtherPageIdea");
-    auto* office = qobject_cast<OfficePage*>(pageOf(w.window)->subPage(2));
+    auto* office = qobject_cast<OfficePage*>(pageOf(w.frame)->subPage(2));
     QVERIFY(office->allPagesRadio->isChecked());
     office->curPageRadio->click();
     ModalResponder responder;
@@ -202,7 +203,7 @@ void TestFilemenuExportPage::mindManagerProposesDesktop()
     QVERIFY(JXConfig::instance().recentFileFolder().isEmpty());
     const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
     QVERIFY(QDir().mkpath(desktop));
-    auto* mm = qobject_cast<MindManagerPage*>(pageOf(w.window)->subPage(5));
+    auto* mm = qobject_cast<MindManagerPage*>(pageOf(w.frame)->subPage(5));
     ModalResponder responder;
     QString proposedFolder;
     responder.answer([&](QWidget* dialog) {
@@ -245,7 +246,7 @@ void TestFilemenuExportPage::svgScopeDecidesOutput()
     w.page->setName("Page 1");
     w.addPage("Two", "Second");
     w.view.selectObject(topicSelected ? topic : nullptr, false);
-    auto* svg = qobject_cast<SvgPage*>(pageOf(w.window)->subPage(4));
+    auto* svg = qobject_cast<SvgPage*>(pageOf(w.frame)->subPage(4));
     QRadioButton* radios[] = {svg->branchRadio, svg->allPagesRadio, svg->curPageRadio};
     radios[radio]->click();
     ModalResponder responder;

@@ -1,7 +1,10 @@
 #include <QDir>
 #include <QLabel>
+#include <QMainWindow>
 #include <QtTest>
 
+#include "AppFrame.h"
+#include "AppWindow.h"
 #include "FileMenuCommands.h"
 #include "ImportCommands.h"
 #include "ImportPage.h"
@@ -91,7 +94,9 @@ struct Files
 struct Window
 {
     FreshConfig config;
-    MainWindow w;
+    std::unique_ptr<QMainWindow> mainWindow = makeMainWindow();
+    QMainWindow& w = *mainWindow;
+    AppFrame& frame = *AppFrame::of(mainWindow.get());
     Window()
     {
         w.resize(1400, 900);
@@ -100,13 +105,13 @@ struct Window
     }
     QString mainTopicText() const
     {
-        JXPage* page = w.mdiView()->page();
+        JXPage* page = frame.mdiView()->page();
         JXMMShape* root = page ? page->centerTopic(true) : nullptr;
         return root && root->text() ? root->text()->plainText() : QString();
     }
     int subtopicCount() const
     {
-        JXPage* page = w.mdiView()->page();
+        JXPage* page = frame.mdiView()->page();
         JXMMShape* root = page ? page->centerTopic(true) : nullptr;
         return root ? root->subShapeNum() : 0;
     }
@@ -145,11 +150,11 @@ private slots:
 void TestImportPage::cardsComeWithThePage()
 {
     Window win;
-    ImportPage* page = win.w.commands<FileMenuCommands>()->importPage();
+    ImportPage* page = win.frame.commands<FileMenuCommands>()->importPage();
     QVERIFY(page && page->page());
     QVERIFY(page->page()->findChildren<TemplateItem*>().isEmpty());
-    win.w.jumpToBackstageImport();
-    QVERIFY(win.w.backstageView()->isVisible());
+    static_cast<MainWindow&>(win.w).jumpToBackstageImport();
+    QVERIFY(win.frame.backstageView()->isVisible());
     const QList<TemplateItem*> made = page->page()->findChildren<TemplateItem*>();
     QCOMPARE(made.size(), ImportPage::CardCount);
     for (TemplateItem* card : made)
@@ -162,7 +167,7 @@ void TestImportPage::cardsComeWithThePage()
 void TestImportPage::cardsAndTexts()
 {
     Window win;
-    ImportPage* page = win.w.commands<FileMenuCommands>()->importPage();
+    ImportPage* page = win.frame.commands<FileMenuCommands>()->importPage();
     QVERIFY(page);
     QCOMPARE(int(page->cards().size()), ImportPage::CardCount);
     QStringList titles;
@@ -179,7 +184,7 @@ void TestImportPage::cardsAndTexts()
     QCOMPARE(disabled, QStringList{"Tessaplan: Tessaplan files cannot be read: their format is not public."});
     QCOMPARE(page->titleLabel()->objectName(), QStringLiteral("Import"));
     QCOMPARE(page->supportLabel()->objectName(), QStringLiteral("Import support"));
-    QCOMPARE(win.w.backstagePage(QStringLiteral("ImportToMenu")), static_cast<QWidget*>(page->page()));
+    QCOMPARE(win.frame.backstagePage(QStringLiteral("ImportToMenu")), static_cast<QWidget*>(page->page()));
 }
 
 void TestImportPage::cardsFollowTheWidth_data()
@@ -196,9 +201,9 @@ void TestImportPage::cardsFollowTheWidth()
     QFETCH(int, width);
     QFETCH(int, columns);
     Window win;
-    ImportPage* page = win.w.commands<FileMenuCommands>()->importPage();
+    ImportPage* page = win.frame.commands<FileMenuCommands>()->importPage();
     // the entry column is not room for cards
-    win.w.backstageView()->resize(win.w.backstageView()->menuWidth() + width, 800);
+    win.frame.backstageView()->resize(win.frame.backstageView()->menuWidth() + width, 800);
     page->layoutCards();
     for (int k = 0; k < ImportPage::CardCount; ++k) {
         const QRect g = page->cards().at(size_t(k))->geometry();
@@ -206,7 +211,7 @@ void TestImportPage::cardsFollowTheWidth()
         QCOMPARE(g.size(), QSize(172, 156));
     }
     // Too narrow for a card: the places stay.
-    win.w.backstageView()->resize(30, 800);
+    win.frame.backstageView()->resize(30, 800);
     page->layoutCards();
     const int last = ImportPage::CardCount - 1;
     QCOMPARE(page->cards().back()->geometry().topLeft(),
@@ -273,7 +278,7 @@ void TestImportPage::eachFormatBecomesADocument()
     QVERIFY(!path.isEmpty());
     const int before = documentCount();
     EventLog log;
-    QCOMPARE(win.w.commands<ImportCommands>()->importFiles(kind, {path}), success ? 1 : 0);
+    QCOMPARE(win.frame.commands<ImportCommands>()->importFiles(kind, {path}), success ? 1 : 0);
     // Outline rows come a moment after the command.
     QTRY_COMPARE(documentCount(), before + 1);
     if (!mainTopic.isEmpty())
@@ -282,7 +287,7 @@ void TestImportPage::eachFormatBecomesADocument()
     QCOMPARE(log.count2("Import", "SL129_Click_Import", "Click_to_Import"), 1);
     QCOMPARE(log.countSh("S_Import", {{"S_Import_Method", "Click"}, {"S_Import_Type", type}}), 1);
     QCOMPARE(log.count2("Import", "SL044_Import_Success", "Click_to_Import"), success ? 1 : 0);
-    QVERIFY(!win.w.backstageView()->isVisible());
+    QVERIFY(!win.frame.backstageView()->isVisible());
 }
 
 void TestImportPage::outlineMainIdea_data()
@@ -305,13 +310,13 @@ void TestImportPage::outlineMainIdea()
     Files files;
     const int before = documentCount();
     EventLog log;
-    QCOMPARE(win.w.commands<ImportCommands>()->importFiles(5, {files.make(file)}), 1);
+    QCOMPARE(win.frame.commands<ImportCommands>()->importFiles(5, {files.make(file)}), 1);
     QTRY_COMPARE(documentCount(), before + 1);
     QCOMPARE(win.mainTopicText(), mainTopic);
-    JXDocument* doc = win.w.mdiView()->document();
+    JXDocument* doc = win.frame.mdiView()->document();
     QVERIFY(doc->isModified());
     QStringList children;
-    JXMMShape* root = win.w.mdiView()->page()->centerTopic(true);
+    JXMMShape* root = win.frame.mdiView()->page()->centerTopic(true);
     for (int i = 0; i < root->subShapeNum(); ++i)
         children << root->subShapeAt(i)->text()->plainText();
     QCOMPARE(children, topics);
@@ -328,7 +333,7 @@ void TestImportPage::severalHtmlFilesMakeOneDocumentEach()
     const QString first = files.make(QStringLiteral("html"));
     const QString second = files.make(QStringLiteral("opml"));
     const int before = documentCount();
-    QCOMPARE(win.w.commands<ImportCommands>()->importFiles(5, {first, second}), 2);
+    QCOMPARE(win.frame.commands<ImportCommands>()->importFiles(5, {first, second}), 2);
     QTRY_COMPARE(documentCount(), before + 2);
     QStringList names;
     for (int i = before; i < documentCount(); ++i)
@@ -363,7 +368,7 @@ void TestImportPage::wrongSuffixStopsTheRest()
     ModalResponder responder;
     responder.answer("OK");
     const int before = documentCount();
-    QCOMPARE(win.w.commands<ImportCommands>()->importFiles(kind, paths), imported);
+    QCOMPARE(win.frame.commands<ImportCommands>()->importFiles(kind, paths), imported);
     QCOMPARE(documentCount(), before + imported);
     QVERIFY(responder.seen().join('\n').contains(QStringLiteral("File format error!")));
     QCOMPARE(responder.unanswered(), QStringList());
@@ -374,9 +379,9 @@ void TestImportPage::cardRunsItsCommand()
     Window win;
     Files files;
     const QString path = files.make(QStringLiteral("mm"));
-    ImportPage* page = win.w.commands<FileMenuCommands>()->importPage();
-    win.w.jumpToBackstageImport();
-    QVERIFY(win.w.backstageView()->isVisible());
+    ImportPage* page = win.frame.commands<FileMenuCommands>()->importPage();
+    static_cast<MainWindow&>(win.w).jumpToBackstageImport();
+    QVERIFY(win.frame.backstageView()->isVisible());
     const int before = documentCount();
     EventLog log;
     ModalResponder responder;
@@ -386,7 +391,7 @@ void TestImportPage::cardRunsItsCommand()
     QTRY_COMPARE(documentCount(), before + 1);
     QCOMPARE(win.mainTopicText(), QStringLiteral("Plan & Goals"));
     QCOMPARE(log.count2("Import", "SL040_Import_FreeMind"), 1);
-    QVERIFY(!win.w.backstageView()->isVisible());
+    QVERIFY(!win.frame.backstageView()->isVisible());
 }
 
 // The command of a format that cannot be read asks for no file and says why.
@@ -396,7 +401,7 @@ void TestImportPage::tessaplanCommandSaysWhy()
     const int before = documentCount();
     ModalResponder responder;
     responder.answer("OK");
-    win.w.commands<ImportCommands>()->importTspxFiles();
+    win.frame.commands<ImportCommands>()->importTspxFiles();
     QVERIFY(responder.seen().join('\n').contains(QStringLiteral("Tessaplan files cannot be read")));
     QCOMPARE(responder.unanswered(), QStringList());
     QCOMPARE(documentCount(), before);

@@ -1,8 +1,11 @@
 #include <QAction>
 #include <QFile>
+#include <QMainWindow>
 #include <QMenu>
 #include <QtTest>
 
+#include "AppFrame.h"
+#include "AppWindow.h"
 #include "FileMenuCommands.h"
 #include "CustomRClickMenu.h"
 #include "JXDocument.h"
@@ -12,7 +15,6 @@
 #include "JXTemplate.h"
 #include "JXText.h"
 #include "JXVersion.h"
-#include "MainWindow.h"
 #include "DocumentCommands.h"
 #include "MdiView.h"
 #include "NewPage.h"
@@ -132,8 +134,9 @@ void TestNewPage::cardsFollowMarketAndFlags()
     DataDir data;
     Market home(market);
     JXConfig::instance().hideTessaplanCard = hideTessaplan;
-    MainWindow w;
-    NewPage* page = w.commands<FileMenuCommands>()->newPage();
+    const auto mainWindow = makeMainWindow();
+    AppFrame& frame = *AppFrame::of(mainWindow.get());
+    NewPage* page = frame.commands<FileMenuCommands>()->newPage();
     QVERIFY(page);
     QStringList expected;
     for (int i = 0; i < 9; ++i)
@@ -146,7 +149,7 @@ void TestNewPage::cardsFollowMarketAndFlags()
     QCOMPARE(examples->cardCount(), 1);
     QCOMPARE(examples->itemAt(0)->kind(), 5);
     QCOMPARE(examples->itemAt(0)->objectName(), QStringLiteral("Example Item"));
-    QCOMPARE(w.backstagePage(QStringLiteral("NewToMenu")), static_cast<QWidget*>(page->page()));
+    QCOMPARE(frame.backstagePage(QStringLiteral("NewToMenu")), static_cast<QWidget*>(page->page()));
 }
 
 void TestNewPage::closingAProductCardRemovesExactlyIt()
@@ -154,10 +157,12 @@ void TestNewPage::closingAProductCardRemovesExactlyIt()
     FreshConfig config;
     DataDir data;
     Market home(4);
-    MainWindow w;
+    const auto mainWindow = makeMainWindow();
+    QMainWindow& w = *mainWindow;
+    AppFrame& frame = *AppFrame::of(mainWindow.get());
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    NewPage* page = w.commands<FileMenuCommands>()->newPage();
+    NewPage* page = frame.commands<FileMenuCommands>()->newPage();
     TemplateListWidget* list = page->templateList();
     const int tess = cardNames(list).indexOf(QStringLiteral("tessaplanApp"));
     TemplateItem* card = list->itemAt(tess);
@@ -224,13 +229,14 @@ void TestNewPage::templateCreatesDocumentWithLayout()
     FreshConfig config;
     DataDir data;
     JXConfig::instance().skin = skin;
-    MainWindow w;
-    NewPage* page = w.commands<FileMenuCommands>()->newPage();
+    const auto mainWindow = makeMainWindow();
+    AppFrame& frame = *AppFrame::of(mainWindow.get());
+    NewPage* page = frame.commands<FileMenuCommands>()->newPage();
     const int before = documentCount();
     EventLog log;
     page->doubleClickedTemplateItem(2, 0);   // Tree Map
     QCOMPARE(documentCount(), before + 1);
-    JXPage* p = w.mdiView()->page();
+    JXPage* p = frame.mdiView()->page();
     QVERIFY(p);
     QCOMPARE(p->layoutCode(), page->gallery()->templateAt(2)->layout());
     QCOMPARE(p->themeId(), page->gallery()->templateAt(2)->themeForSkin(skin));
@@ -251,23 +257,25 @@ void TestNewPage::templateWithoutThemeKeepsTheLayout()
     DataDir data;
     data.write(QStringLiteral("templates/templates.xml"),
                "<templates><template name=\"Tree Map\" theme=\"0\" darkTheme=\"47\"/></templates>");
-    MainWindow w;
-    NewPage* page = w.commands<FileMenuCommands>()->newPage();
+    const auto mainWindow = makeMainWindow();
+    AppFrame& frame = *AppFrame::of(mainWindow.get());
+    NewPage* page = frame.commands<FileMenuCommands>()->newPage();
     QCOMPARE(page->gallery()->templateAt(2)->themeId(), 0u);
-    w.commands<DocumentCommands>()->newDrawing();
-    const int plainLayout = w.mdiView()->page()->layoutCode();
+    frame.commands<DocumentCommands>()->newDrawing();
+    const int plainLayout = frame.mdiView()->page()->layoutCode();
     QVERIFY(plainLayout != page->gallery()->templateAt(2)->layout());
     page->doubleClickedTemplateItem(2, 0);
-    QVERIFY(w.mdiView()->page());
-    QCOMPARE(w.mdiView()->page()->layoutCode(), plainLayout);
+    QVERIFY(frame.mdiView()->page());
+    QCOMPARE(frame.mdiView()->page()->layoutCode(), plainLayout);
 }
 
 void TestNewPage::outlinerCardCreatesFromTheFirstTemplate()
 {
     FreshConfig config;
     DataDir data;
-    MainWindow w;
-    NewPage* page = w.commands<FileMenuCommands>()->newPage();
+    const auto mainWindow = makeMainWindow();
+    AppFrame& frame = *AppFrame::of(mainWindow.get());
+    NewPage* page = frame.commands<FileMenuCommands>()->newPage();
     const int before = documentCount();
     EventLog log;
     page->doubleClickedTemplateItem(page->gallery()->count(), 0);
@@ -275,15 +283,16 @@ void TestNewPage::outlinerCardCreatesFromTheFirstTemplate()
     QCOMPARE(log.count2("New", "SL013_Radial_Map"), 1);
     QCOMPARE(log.count2("Outline", "SL171_Enter_Outline", "From_New"), 1);
     // The radial template keeps the new map's own theme.
-    QCOMPARE(w.mdiView()->page()->layoutCode(), page->gallery()->templateAt(0)->layout());
+    QCOMPARE(frame.mdiView()->page()->layoutCode(), page->gallery()->templateAt(0)->layout());
 }
 
 void TestNewPage::productCardMakesNoDocument()
 {
     FreshConfig config;
     DataDir data;
-    MainWindow w;
-    NewPage* page = w.commands<FileMenuCommands>()->newPage();
+    const auto mainWindow = makeMainWindow();
+    AppFrame& frame = *AppFrame::of(mainWindow.get());
+    NewPage* page = frame.commands<FileMenuCommands>()->newPage();
     TemplateListWidget* list = page->templateList();
     list->setCurrentIndex(cardNames(list).indexOf(QStringLiteral("tessaplanApp")));
     const int before = documentCount();
@@ -320,8 +329,9 @@ void TestNewPage::newFileMenuEntries()
     Market home(market);
     JXConfig::instance().hideTessaplanCard = hideTessaplan;
     JXConfig::instance().hideCorvaneCard = hideCorvane;
-    MainWindow w;
-    NewPage* page = w.commands<FileMenuCommands>()->newPage();
+    const auto mainWindow = makeMainWindow();
+    AppFrame& frame = *AppFrame::of(mainWindow.get());
+    NewPage* page = frame.commands<FileMenuCommands>()->newPage();
     QVERIFY(page->showNewFileMenu());
     QVERIFY(page->newFileMenu());
     const QStringList texts = menuTexts(page->newFileMenu());
@@ -337,15 +347,16 @@ void TestNewPage::newFileMenuCreatesAndRecords()
 {
     FreshConfig config;
     DataDir data;
-    MainWindow w;
-    NewPage* page = w.commands<FileMenuCommands>()->newPage();
+    const auto mainWindow = makeMainWindow();
+    AppFrame& frame = *AppFrame::of(mainWindow.get());
+    NewPage* page = frame.commands<FileMenuCommands>()->newPage();
     page->showNewFileMenu();
     QAction* orgChart = page->newFileMenu()->actions().at(4);
     const int before = documentCount();
     EventLog log;
     orgChart->trigger();
     QCOMPARE(documentCount(), before + 1);
-    QCOMPARE(w.mdiView()->page()->layoutCode(), page->gallery()->templateAt(4)->layout());
+    QCOMPARE(frame.mdiView()->page()->layoutCode(), page->gallery()->templateAt(4)->layout());
     QCOMPARE(log.countSh("S_New", {{"S_New_Method", "New_+"}, {"S_New_Type", "Org Chart"}}), 1);
     // Entries record their own event, not the page's.
     QCOMPARE(log.count2("New", "SL015_Org_Chart_Map"), 0);
@@ -355,13 +366,14 @@ void TestNewPage::menuIndexBeyondTheTemplates()
 {
     FreshConfig config;
     DataDir data;
-    MainWindow w;
-    NewPage* page = w.commands<FileMenuCommands>()->newPage();
+    const auto mainWindow = makeMainWindow();
+    AppFrame& frame = *AppFrame::of(mainWindow.get());
+    NewPage* page = frame.commands<FileMenuCommands>()->newPage();
     const int before = documentCount();
     EventLog log;
     page->doubleClickedTemplateItem(page->gallery()->count() + 3, 1);
     QCOMPARE(documentCount(), before + 1);
-    QCOMPARE(w.mdiView()->page()->layoutCode(), page->gallery()->templateAt(0)->layout());
+    QCOMPARE(frame.mdiView()->page()->layoutCode(), page->gallery()->templateAt(0)->layout());
     QCOMPARE(log.countAny("SL171_Enter_Outline"), 0);
     page->doubleClickedTemplateItem(page->gallery()->count(), 1);
     QCOMPARE(documentCount(), before + 2);
@@ -374,17 +386,18 @@ void TestNewPage::examplesOpenAsUntitledCopies()
     DataDir data;
     const QString path = data.sample(QStringLiteral("Project plan"), QStringLiteral("Launch"));
     QVERIFY(!path.isEmpty());
-    MainWindow w;
-    NewPage* page = w.commands<FileMenuCommands>()->newPage();
+    const auto mainWindow = makeMainWindow();
+    AppFrame& frame = *AppFrame::of(mainWindow.get());
+    NewPage* page = frame.commands<FileMenuCommands>()->newPage();
     TemplateListWidget* examples = page->exampleList();
     QCOMPARE(examples->cardCount(), 2);
     QCOMPARE(examples->itemAt(0)->kind(), 4);
     QCOMPARE(examples->itemAt(0)->title(), QStringLiteral("Project plan"));
     EventLog log;
     page->doubleClickedExampleItem(0);
-    JXDocument* doc = w.mdiView()->document();
+    JXDocument* doc = frame.mdiView()->document();
     QVERIFY(doc);
-    QCOMPARE(w.mdiView()->page()->centerTopic(true)->text()->plainText(), QStringLiteral("Launch"));
+    QCOMPARE(frame.mdiView()->page()->centerTopic(true)->text()->plainText(), QStringLiteral("Launch"));
     QVERIFY(doc->filePath().isEmpty());
     QVERIFY(doc->isModified());
     QCOMPARE(doc->fileName(), QStringLiteral("Project plan"));
@@ -399,8 +412,9 @@ void TestNewPage::missingExampleOnlyRecordsTheClick()
     FreshConfig config;
     DataDir data;
     const QString path = data.sample(QStringLiteral("Gone"), QStringLiteral("Gone"));
-    MainWindow w;
-    NewPage* page = w.commands<FileMenuCommands>()->newPage();
+    const auto mainWindow = makeMainWindow();
+    AppFrame& frame = *AppFrame::of(mainWindow.get());
+    NewPage* page = frame.commands<FileMenuCommands>()->newPage();
     QVERIFY(QFile::remove(path));
     const int before = documentCount();
     EventLog log;
@@ -415,9 +429,10 @@ void TestNewPage::sizesFollowTheBackstageWidth()
 {
     FreshConfig config;
     DataDir data;
-    MainWindow w;
-    NewPage* page = w.commands<FileMenuCommands>()->newPage();
-    Qtitan::RibbonBackstageView* view = w.backstageView();
+    const auto mainWindow = makeMainWindow();
+    AppFrame& frame = *AppFrame::of(mainWindow.get());
+    NewPage* page = frame.commands<FileMenuCommands>()->newPage();
+    Qtitan::RibbonBackstageView* view = frame.backstageView();
     // the entry column is not room for cards
     view->resize(view->menuWidth() + 1200, 800);
     page->updateWidgetSize();

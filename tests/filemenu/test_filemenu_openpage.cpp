@@ -2,17 +2,19 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "AppFrame.h"
+#include "AppWindow.h"
 #include "FileMenuCommands.h"
 #include "DocBtnItem.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
 #include "JXRecentFileManager.h"
 #include "JXView.h"
-#include "MainWindow.h"
 #include "MdiView.h"
 #include "ModalResponder.h"
 #include "OpenPage.h"
@@ -87,13 +89,14 @@ class TestFilemenuOpenPage : public QObject
 private:
     TestConfigDir* m_config = nullptr;
 
-    OpenPage* showOpenPage(MainWindow& w)
+    OpenPage* showOpenPage(QMainWindow& w)
     {
+        AppFrame& frame = *AppFrame::of(&w);
         w.show();
         if (!QTest::qWaitForWindowExposed(&w))
             return nullptr;
-        w.jumpToBackstageOpen(0);
-        return w.commands<FileMenuCommands>()->openPage();
+        frame.showFileMenuOpen(0);
+        return frame.commands<FileMenuCommands>()->openPage();
     }
 
 private slots:
@@ -120,7 +123,8 @@ private slots:
         QFETCH(QStringList, rows);
         QTemporaryDir dir;
         fillRecent(QDir(dir.path()), names);
-        MainWindow w;
+        const auto mainWindow = makeMainWindow();
+        QMainWindow& w = *mainWindow;
         OpenPage* page = showOpenPage(w);
         QVERIFY(page);
         QCOMPARE(rowKinds(page->recentFilesList()), rows);
@@ -133,7 +137,9 @@ private slots:
 
     void locationsOfTheBuild()
     {
-        MainWindow w;
+        const auto mainWindow = makeMainWindow();
+        QMainWindow& w = *mainWindow;
+        AppFrame& frame = *AppFrame::of(mainWindow.get());
         OpenPage* page = showOpenPage(w);
         QVERIFY(page);
         QCOMPARE(page->locationTable()->rowCount(), 3);
@@ -143,11 +149,11 @@ private slots:
         // Choosing Computer shows its page and is remembered for the next visit.
         page->locationTable()->setCurrentCell(1, 0);
         QCOMPARE(page->stack()->currentIndex(), 1);
-        QCOMPARE(w.commands<FileMenuCommands>()->openLocationRow(), 1);
-        w.backstageView()->close();
-        w.updateBackstageMenu();
-        w.backstageView()->setActivePage(page->page());
-        w.changePageActive(true);
+        QCOMPARE(frame.commands<FileMenuCommands>()->openLocationRow(), 1);
+        frame.backstageView()->close();
+        frame.refreshFileMenu();
+        frame.backstageView()->setActivePage(page->page());
+        frame.activateFileMenuPage();
         QCOMPARE(page->locationTable()->currentRow(), 1);
         // Without a service address the personal cloud page says so instead of loading anything.
         QVERIFY(page->stack()->widget(2)->objectName() == "personalCloudMessage");
@@ -161,14 +167,16 @@ private slots:
         for (QString n : names)
             QVERIFY(!writeMap(d.filePath(n.remove('*'))).isEmpty());
         fillRecent(d, names);
-        MainWindow w;
+        const auto mainWindow = makeMainWindow();
+        QMainWindow& w = *mainWindow;
+        AppFrame& frame = *AppFrame::of(mainWindow.get());
         OpenPage* page = showOpenPage(w);
         QVERIFY(page);
-        QVERIFY(w.backstageView()->isVisible());
+        QVERIFY(frame.backstageView()->isVisible());
         rowButton(page->recentFilesList(), 4)->click();
-        QVERIFY(!w.backstageView()->isVisible());
-        QVERIFY(w.mdiView()->document());
-        QCOMPARE(w.mdiView()->document()->localPath(), d.filePath("u3.rmfx"));
+        QVERIFY(!frame.backstageView()->isVisible());
+        QVERIFY(frame.mdiView()->document());
+        QCOMPARE(frame.mdiView()->document()->localPath(), d.filePath("u3.rmfx"));
         // The opened document comes first among the unpinned entries.
         QCOMPARE(recent().getRecentFiles().at(2).name, QString("u3.rmfx"));
     }
@@ -192,7 +200,8 @@ private slots:
         QFETCH(QStringList, rows);
         QTemporaryDir dir;
         fillRecent(QDir(dir.path()), names);
-        MainWindow w;
+        const auto mainWindow = makeMainWindow();
+        QMainWindow& w = *mainWindow;
         OpenPage* page = showOpenPage(w);
         QVERIFY(page);
         hoverAndPress(rowButton(page->recentFilesList(), row), DocBtnItem::s_closeButton);
@@ -209,7 +218,8 @@ private slots:
     {
         QTemporaryDir dir;
         fillRecent(QDir(dir.path()), {"*p0.rmfx", "u1.rmfx", "u2.rmfx"});
-        MainWindow w;
+        const auto mainWindow = makeMainWindow();
+        QMainWindow& w = *mainWindow;
         OpenPage* page = showOpenPage(w);
         QVERIFY(page);
         hoverAndPress(rowButton(page->recentFilesList(), 3), DocBtnItem::s_topButton);
@@ -240,7 +250,9 @@ private slots:
         if (create)
             QVERIFY(!writeMap(path).isEmpty());
         recent().addOpenFileInfo(path, 1, QString());
-        MainWindow w;
+        const auto mainWindow = makeMainWindow();
+        QMainWindow& w = *mainWindow;
+        AppFrame& frame = *AppFrame::of(mainWindow.get());
         OpenPage* page = showOpenPage(w);
         QVERIFY(page);
         ModalResponder responder;
@@ -250,13 +262,13 @@ private slots:
         QVERIFY(responder.waitDone());
         if (message.isEmpty()) {
             QVERIFY(responder.seen().isEmpty());
-            QCOMPARE(w.mdiView()->document()->localPath(), path);
+            QCOMPARE(frame.mdiView()->document()->localPath(), path);
             QCOMPARE(recent().getRecentFiles().size(), 1);
         } else {
             QCOMPARE(responder.seen().value(0), message);
             QVERIFY(recent().getRecentFiles().isEmpty());
             QCOMPARE(page->recentFilesList()->count(), 0);
-            QVERIFY(w.backstageView()->isVisible());
+            QVERIFY(frame.backstageView()->isVisible());
         }
     }
 
@@ -273,7 +285,8 @@ private slots:
         QFETCH(QString, path);
         QFETCH(QString, drive);
         recent().addOpenFileInfo(path, 0, QString());
-        MainWindow w;
+        const auto mainWindow = makeMainWindow();
+        QMainWindow& w = *mainWindow;
         OpenPage* page = showOpenPage(w);
         QVERIFY(page);
         const int before = JXView::s_documents.size();
@@ -295,7 +308,9 @@ private slots:
         recent().addOpenFileInfo(d.filePath("a.rmfx"), 1, QString());
         recent().delRecentFile(0);
         QCOMPARE(recent().getRecentFolder().size(), 1);
-        MainWindow w;
+        const auto mainWindow = makeMainWindow();
+        QMainWindow& w = *mainWindow;
+        AppFrame& frame = *AppFrame::of(mainWindow.get());
         OpenPage* page = showOpenPage(w);
         QVERIFY(page);
         page->locationTable()->setCurrentCell(1, 0);
@@ -324,8 +339,8 @@ private slots:
         QVERIFY(filters.contains("Halvex Ramiflow XML Files (*.rmfx)"));
         QVERIFY(filters.contains("FreeMind Files (*.mm)"));
         QCOMPARE(folder, QDir(dir.path()).absolutePath());
-        QCOMPARE(w.mdiView()->document()->localPath(), d.filePath("a.rmfx"));
-        QVERIFY(!w.backstageView()->isVisible());
+        QCOMPARE(frame.mdiView()->document()->localPath(), d.filePath("a.rmfx"));
+        QVERIFY(!frame.backstageView()->isVisible());
         QCOMPARE(recent().getRecentFiles().value(0).path, d.filePath("a.rmfx"));
     }
 
@@ -337,7 +352,8 @@ private slots:
             gone = dir.path();
             recent().addOpenFileInfo(QDir(gone).filePath("a.rmfx"), 1, QString());
         }
-        MainWindow w;
+        const auto mainWindow = makeMainWindow();
+        QMainWindow& w = *mainWindow;
         OpenPage* page = showOpenPage(w);
         QVERIFY(page);
         ModalResponder responder;

@@ -2,10 +2,13 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "AppFrame.h"
+#include "AppWindow.h"
 #include "FileMenuCommands.h"
 #include "DocBtnItem.h"
 #include "JXConfig.h"
@@ -13,7 +16,6 @@
 #include "JXRecentFileManager.h"
 #include "JXVersion.h"
 #include "JXView.h"
-#include "MainWindow.h"
 #include "DocumentCommands.h"
 #include "MdiView.h"
 #include "ModalResponder.h"
@@ -60,14 +62,15 @@ private:
     TestConfigDir* m_config = nullptr;
 
     // A window whose active document is a new map, with the Save As page shown on Computer.
-    SaveAsPage* showSaveAs(MainWindow& w)
+    SaveAsPage* showSaveAs(QMainWindow& w)
     {
+        AppFrame& frame = *AppFrame::of(&w);
         w.show();
         if (!QTest::qWaitForWindowExposed(&w))
             return nullptr;
-        w.commands<DocumentCommands>()->newMapDocument();
-        w.jumpToBackstageSaveAs(0);
-        return w.commands<FileMenuCommands>()->saveAsPage();
+        frame.commands<DocumentCommands>()->newMapDocument();
+        frame.showFileMenuSaveAs(0);
+        return frame.commands<FileMenuCommands>()->saveAsPage();
     }
 
     DocBtnItem* folderRow(SaveAsPage* page, int row) { return page->folderItems().value(row); }
@@ -100,7 +103,9 @@ private slots:
 
     void locations()
     {
-        MainWindow w;
+        const auto mainWindow = makeMainWindow();
+        QMainWindow& w = *mainWindow;
+        AppFrame& frame = *AppFrame::of(mainWindow.get());
         SaveAsPage* page = showSaveAs(w);
         QVERIFY(page);
         QCOMPARE(page->rowCount(), 2);
@@ -108,13 +113,13 @@ private slots:
         QCOMPARE(page->itemText(1, 0), QString("Personal Cloud"));
         QCOMPARE(page->itemText(5, 0), QString());
         // Activating again keeps one cloud page.
-        w.backstageView()->close();
-        w.jumpToBackstageSaveAs(1);
-        w.backstageView()->close();
-        w.jumpToBackstageSaveAs(1);
+        frame.backstageView()->close();
+        frame.showFileMenuSaveAs(1);
+        frame.backstageView()->close();
+        frame.showFileMenuSaveAs(1);
         QCOMPARE(page->stack()->count(), 2);
         QCOMPARE(page->stack()->currentIndex(), 1);
-        QCOMPARE(w.commands<FileMenuCommands>()->saveAsLocationRow(), 1);
+        QCOMPARE(frame.commands<FileMenuCommands>()->saveAsLocationRow(), 1);
     }
 
     void saveIntoRecentFolder_data()
@@ -134,7 +139,9 @@ private slots:
         const QDir d(dir.path());
         recent().addSaveFileInfo(d.filePath("seed.rmfx"), 1, QString());
         recent().delRecentFile(0);
-        MainWindow w;
+        const auto mainWindow = makeMainWindow();
+        QMainWindow& w = *mainWindow;
+        AppFrame& frame = *AppFrame::of(mainWindow.get());
         SaveAsPage* page = showSaveAs(w);
         QVERIFY(page);
         QCOMPARE(page->folderItems().size(), 1);
@@ -144,11 +151,11 @@ private slots:
         folderRow(page, 0)->click();
         QVERIFY(responder.waitDone());
         QCOMPARE(filters.count(";;"), 13);
-        JXDocument* doc = w.mdiView()->document();
+        JXDocument* doc = frame.mdiView()->document();
         QCOMPARE(doc->localPath(), d.filePath(written));
         QVERIFY(QFileInfo(d.filePath(written)).isFile());
         QCOMPARE(recent().getRecentFiles().value(0).path, d.filePath(written));
-        QVERIFY(!w.backstageView()->isVisible());
+        QVERIFY(!frame.backstageView()->isVisible());
     }
 
     // A name typed without its extension that names an existing file asks first.
@@ -171,7 +178,9 @@ private slots:
         }
         recent().addSaveFileInfo(d.filePath("seed.rmfx"), 1, QString());
         recent().delRecentFile(0);
-        MainWindow w;
+        const auto mainWindow = makeMainWindow();
+        QMainWindow& w = *mainWindow;
+        AppFrame& frame = *AppFrame::of(mainWindow.get());
         SaveAsPage* page = showSaveAs(w);
         QVERIFY(page);
         ModalResponder responder;
@@ -183,7 +192,7 @@ private slots:
         QVERIFY2(responder.seen().value(1).contains("The file already exists."), qPrintable(responder.seen().join('\n')));
         QFile written(target);
         QVERIFY(written.open(QIODevice::ReadOnly));
-        JXDocument* doc = w.mdiView()->document();
+        JXDocument* doc = frame.mdiView()->document();
         if (replace) {
             QVERIFY(written.readAll() != "old");
             QCOMPARE(doc->localPath(), target);
@@ -204,22 +213,24 @@ private slots:
             QVERIFY(seed.saveToJXMM(target, false, true));
         }
         recent().addOpenFileInfo(target, 1, QString());
-        MainWindow w;
+        const auto mainWindow = makeMainWindow();
+        QMainWindow& w = *mainWindow;
+        AppFrame& frame = *AppFrame::of(mainWindow.get());
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        QVERIFY(w.commands<DocumentCommands>()->openDocumentFile(target));
-        JXDocument* first = w.mdiView()->document();
+        QVERIFY(frame.commands<DocumentCommands>()->openDocumentFile(target));
+        JXDocument* first = frame.mdiView()->document();
         const QString firstName = first->fileName();
         first->setModified(false);
-        w.commands<DocumentCommands>()->newMapDocument();
-        JXDocument* second = w.mdiView()->document();
+        frame.commands<DocumentCommands>()->newMapDocument();
+        JXDocument* second = frame.mdiView()->document();
         QVERIFY(first != second);
-        w.jumpToBackstageSaveAs(0);
+        frame.showFileMenuSaveAs(0);
         ModalResponder responder;
         responder.answer(typeName(target, SaveAsPage::saveFilters().first()));
         responder.answer(QMessageBox::Yes);   // the dialog's replace question
         responder.answer(QMessageBox::Ok);
-        folderRow(w.commands<FileMenuCommands>()->saveAsPage(), 0)->click();
+        folderRow(frame.commands<FileMenuCommands>()->saveAsPage(), 0)->click();
         QVERIFY(responder.waitDone());
         // The other tab's change of state is said, not silent.
         QVERIFY2(responder.seen().value(2).startsWith("Save As|&quot;" + firstName + "&quot; was open in another tab."),
@@ -237,7 +248,9 @@ private slots:
         recent().addSaveFileInfo(d.filePath("seed.rmfx"), 1, QString());
         recent().delRecentFile(0);
         QVERIFY(d.mkdir("taken.rmfx"));   // a folder where the file would go
-        MainWindow w;
+        const auto mainWindow = makeMainWindow();
+        QMainWindow& w = *mainWindow;
+        AppFrame& frame = *AppFrame::of(mainWindow.get());
         SaveAsPage* page = showSaveAs(w);
         QVERIFY(page);
         ModalResponder responder;
@@ -247,7 +260,7 @@ private slots:
         QVERIFY(responder.waitDone());
         QCOMPARE(responder.seen().value(1),
                  QString("Save As|Save failed. You do not have enough access privileges to create the file."));
-        QVERIFY(w.mdiView()->document()->localPath().isEmpty());
+        QVERIFY(frame.mdiView()->document()->localPath().isEmpty());
         QVERIFY(recent().getRecentFiles().isEmpty());
     }
 
@@ -257,10 +270,12 @@ private slots:
         const QDir d(dir.path());
         recent().addSaveFileInfo(d.filePath("seed.rmfx"), 1, QString());
         recent().delRecentFile(0);
-        MainWindow w;
+        const auto mainWindow = makeMainWindow();
+        QMainWindow& w = *mainWindow;
+        AppFrame& frame = *AppFrame::of(mainWindow.get());
         SaveAsPage* page = showSaveAs(w);
         QVERIFY(page);
-        JXDocument* doc = w.mdiView()->document();
+        JXDocument* doc = frame.mdiView()->document();
         const QString before = doc->localPath();
         ModalResponder responder;
         responder.answer(typeName(d.filePath("page"), "Web Pages(*.html)"));
@@ -283,7 +298,8 @@ private slots:
     {
         QFETCH(int, langId);
         QFETCH(int, x);
-        MainWindow w;
+        const auto mainWindow = makeMainWindow();
+        QMainWindow& w = *mainWindow;
         SaveAsPage* page = showSaveAs(w);
         QVERIFY(page);
         const int oldLang = JXVersion::s_langID;

@@ -1,8 +1,11 @@
 #include <QAction>
+#include <QMainWindow>
 #include <QMenu>
 #include <QStackedWidget>
 #include <QtTest>
 
+#include "AppFrame.h"
+#include "AppWindow.h"
 #include "FileMenuCommands.h"
 #include "MainWindow.h"
 #include "OptionsCommands.h"
@@ -40,13 +43,14 @@ private slots:
 void TestOptionsPage::entryAndButton()
 {
     FreshConfig config;
-    MainWindow w;
-    OptionPage* page = w.commands<OptionsCommands>()->optionPage();
+    const auto mainWindow = makeMainWindow();
+    AppFrame& frame = *AppFrame::of(mainWindow.get());
+    OptionPage* page = frame.commands<OptionsCommands>()->optionPage();
     QVERIFY(page && page->page());
     QCOMPARE(page->page()->objectName(), QStringLiteral("OptionsToMenu"));
-    QCOMPARE(w.backstagePage(QStringLiteral("OptionsToMenu")), page->page());
+    QCOMPARE(frame.backstagePage(QStringLiteral("OptionsToMenu")), page->page());
     // The entry comes right after Account.
-    const QList<QAction*> entries = w.backstageView()->actions();
+    const QList<QAction*> entries = frame.backstageView()->actions();
     int account = -1, options = -1;
     for (int i = 0; i < entries.size(); ++i) {
         if (entries[i]->objectName() == QLatin1String("AccountToMenu"))
@@ -66,7 +70,7 @@ void TestOptionsPage::entryAndButton()
     QCOMPARE(button->whatsThis(), QStringLiteral("SoftOptions"));
     QCOMPARE(button->toolTip(), QStringLiteral("Options"));
     button->trigger();
-    QVERIFY(w.commands<FileMenuCommands>()->isActiveBackstagePage(page->page()));
+    QVERIFY(frame.commands<FileMenuCommands>()->isActiveBackstagePage(page->page()));
     QVERIFY(page->sectionStack());
     QCOMPARE(page->sectionStack()->currentIndex(), 0);
 }
@@ -80,7 +84,7 @@ static QImage modeImage(const QIcon& icon, QIcon::Mode mode)
 class SkinChoice
 {
 public:
-    SkinChoice(MainWindow& w, const QString& skin) : m_window(w) { choose(skin); }
+    SkinChoice(QMainWindow& w, const QString& skin) : m_window(w) { choose(skin); }
     ~SkinChoice() { choose(QStringLiteral("WhiteSkin")); }
     void choose(const QString& skin)
     {
@@ -89,7 +93,7 @@ public:
     }
 
 private:
-    MainWindow& m_window;
+    QMainWindow& m_window;
 };
 
 void TestOptionsPage::pictures_data()
@@ -103,11 +107,13 @@ void TestOptionsPage::pictures()
 {
     QFETCH(QString, skin);
     FreshConfig config;
-    MainWindow w;
+    const auto mainWindow = makeMainWindow();
+    QMainWindow& w = *mainWindow;
+    AppFrame& frame = *AppFrame::of(mainWindow.get());
     SkinChoice choice(w, skin);
     const bool dark = skin == QLatin1String("DarkSkin");
     QCOMPARE(OfficeStyle::s_isOffice2013Dark, dark);
-    OptionPage* page = openOptions(*AppFrame::of(&w));
+    OptionPage* page = openOptions(frame);
     // Every row shows its picture, and a different one while selected.
     TableWidget* list = page->sectionList();
     QCOMPARE(list->rowCount(), 5);
@@ -118,7 +124,7 @@ void TestOptionsPage::pictures()
         QVERIFY2(modeImage(icon, QIcon::Selected) != normal, qPrintable(list->item(row, 0)->text()));
     }
     QAction* entry = nullptr;
-    for (QAction* a : w.backstageView()->actions())
+    for (QAction* a : frame.backstageView()->actions())
         if (a->objectName() == QLatin1String("OptionsToMenu"))
             entry = a;
     QVERIFY(entry);
@@ -128,7 +134,7 @@ void TestOptionsPage::pictures()
         QVERIFY(tip->pixmap() && !tip->pixmap()->isNull());
 
     RibbonButton* corner = nullptr;
-    for (RibbonButton* b : w.backstageView()->rightTopButtons())
+    for (RibbonButton* b : frame.backstageView()->rightTopButtons())
         if (b->defaultAction() && b->defaultAction()->whatsThis() == QLatin1String("SoftOptions"))
             corner = b;
     QVERIFY(corner);
@@ -161,13 +167,15 @@ void TestOptionsPage::cornerButton()
 {
     QFETCH(int, width);
     FreshConfig config;
-    MainWindow w;
+    const auto mainWindow = makeMainWindow();
+    QMainWindow& w = *mainWindow;
+    AppFrame& frame = *AppFrame::of(mainWindow.get());
     w.resize(width, 700);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     // The Options button leads the corner row, before the skin button, sized like the
     // other icon-only button without a menu.
-    const QList<RibbonButton*> row = w.backstageView()->rightTopButtons();
+    const QList<RibbonButton*> row = frame.backstageView()->rightTopButtons();
     QVERIFY(row.size() >= 2);
     RibbonButton* options = row.at(0);
     QCOMPARE(options->defaultAction()->whatsThis(), QStringLiteral("SoftOptions"));
@@ -179,29 +187,31 @@ void TestOptionsPage::cornerButton()
             QCOMPARE(options->size(), b->size());
     // No tab runs under the corner.
     QWidget* corner = options->parentWidget();
-    const int cornerLeft = corner->mapTo(w.ribbonBar(), QPoint(0, 0)).x();
+    const int cornerLeft = corner->mapTo(frame.ribbonBar(), QPoint(0, 0)).x();
     QVERIFY(corner->mapTo(&w, QPoint(corner->width(), 0)).x() <= w.width());
-    for (int i = 0; i < w.ribbonBar()->getPageCount(); ++i) {
-        w.ribbonBar()->setCurrentPage(i);
-        QVERIFY2(w.ribbonBar()->tabRect(i).right() < cornerLeft, qPrintable(QString::number(i)));
+    for (int i = 0; i < frame.ribbonBar()->getPageCount(); ++i) {
+        frame.ribbonBar()->setCurrentPage(i);
+        QVERIFY2(frame.ribbonBar()->tabRect(i).right() < cornerLeft, qPrintable(QString::number(i)));
     }
     // A click opens the Options page at General.
     QTest::mouseClick(options, Qt::LeftButton);
-    QTRY_VERIFY(w.backstageView()->isVisible());
-    QVERIFY(w.commands<FileMenuCommands>()->isActiveBackstagePage(w.commands<OptionsCommands>()->optionPage()->page()));
-    QCOMPARE(w.commands<OptionsCommands>()->optionPage()->sectionStack()->currentIndex(), 0);
+    QTRY_VERIFY(frame.backstageView()->isVisible());
+    QVERIFY(frame.commands<FileMenuCommands>()->isActiveBackstagePage(frame.commands<OptionsCommands>()->optionPage()->page()));
+    QCOMPARE(frame.commands<OptionsCommands>()->optionPage()->sectionStack()->currentIndex(), 0);
 }
 
 void TestOptionsPage::cornerButtonGivesWayToTheTabs()
 {
     FreshConfig config;
-    MainWindow w;
+    const auto mainWindow = makeMainWindow();
+    QMainWindow& w = *mainWindow;
+    AppFrame& frame = *AppFrame::of(mainWindow.get());
     w.setMinimumSize(0, 0);
     w.resize(800, 600);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    RibbonBar* bar = w.ribbonBar();
-    RibbonButton* options = w.backstageView()->rightTopButtons().value(0);
+    RibbonBar* bar = frame.ribbonBar();
+    RibbonButton* options = frame.backstageView()->rightTopButtons().value(0);
     QVERIFY(options);
     QTRY_VERIFY(options->isVisible());
     auto tabsFit = [&]() {
@@ -232,8 +242,10 @@ void TestOptionsPage::cornerButtonGivesWayToTheTabs()
 void TestOptionsPage::listAndBuildOnce()
 {
     FreshConfig config;
-    MainWindow w;
-    OptionPage* page = openOptions(*AppFrame::of(&w));
+    const auto mainWindow = makeMainWindow();
+    QMainWindow& w = *mainWindow;
+    AppFrame& frame = *AppFrame::of(mainWindow.get());
+    OptionPage* page = openOptions(frame);
     QVERIFY(page->sectionList());
     QStringList texts;
     for (int i = 0; i < page->sectionList()->rowCount(); ++i)
@@ -258,20 +270,22 @@ void TestOptionsPage::listAndBuildOnce()
 void TestOptionsPage::jumps()
 {
     FreshConfig config;
-    MainWindow w;
+    const auto mainWindow = makeMainWindow();
+    QMainWindow& w = *mainWindow;
+    AppFrame& frame = *AppFrame::of(mainWindow.get());
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    OptionPage* page = w.commands<OptionsCommands>()->optionPage();
+    OptionPage* page = frame.commands<OptionsCommands>()->optionPage();
     // Before the page was built the timeline jump does nothing.
     page->jumpToFormatPage();
     QVERIFY(!page->sectionStack());
-    QVERIFY(!w.backstageView()->isVisible());
+    QVERIFY(!frame.backstageView()->isVisible());
 
     EventLog events;
     page->jumpToBackstageOptionFmt();
     QCOMPARE(events.countSh(QStringLiteral("S_TopicText_Width"), {{QStringLiteral("TopicText_Width"), QString()}}), 1);
-    QVERIFY(w.backstageView()->isVisible());
-    QVERIFY(w.commands<FileMenuCommands>()->isActiveBackstagePage(page->page()));
+    QVERIFY(frame.backstageView()->isVisible());
+    QVERIFY(frame.commands<FileMenuCommands>()->isActiveBackstagePage(page->page()));
     QCOMPARE(page->sectionStack()->currentIndex(), 1);
     QCOMPARE(page->sectionList()->currentRow(), 1);
     QCOMPARE(page->formatSection()->focusWidget(), static_cast<QWidget*>(page->formatSection()->defaultFontBox()));
@@ -281,9 +295,9 @@ void TestOptionsPage::jumps()
     QCOMPARE(page->sectionList()->currentRow(), 0);
 
     // Once built, the timeline jump opens Format and focuses the document's timeline width.
-    w.backstageView()->close();
+    frame.backstageView()->close();
     page->jumpToFormatPage();
-    QVERIFY(w.backstageView()->isVisible());
+    QVERIFY(frame.backstageView()->isVisible());
     QCOMPARE(page->sectionStack()->currentIndex(), 1);
     QTRY_COMPARE(page->formatSection()->focusWidget(), static_cast<QWidget*>(page->formatSection()->docTimelineBox()));
 }
@@ -291,30 +305,33 @@ void TestOptionsPage::jumps()
 void TestOptionsPage::skinChangeRefillsTheList()
 {
     FreshConfig config;
-    MainWindow w;
-    OptionPage* page = openOptions(*AppFrame::of(&w));
+    const auto mainWindow = makeMainWindow();
+    QMainWindow& w = *mainWindow;
+    AppFrame& frame = *AppFrame::of(mainWindow.get());
+    OptionPage* page = openOptions(frame);
     page->sectionList()->setCurrentCell(3, 0);
     QCOMPARE(page->sectionStack()->currentIndex(), 3);
     const int rows = page->sectionList()->rowCount();
-    w.ribbonThemeChanged(10);
+    static_cast<MainWindow&>(w).ribbonThemeChanged(10);
     QCOMPARE(page->sectionList()->rowCount(), rows);
     QCOMPARE(page->sectionList()->currentRow(), 0);
     QCOMPARE(page->sectionStack()->currentIndex(), 0);
-    w.ribbonThemeChanged(8);
+    static_cast<MainWindow&>(w).ribbonThemeChanged(8);
     QCOMPARE(page->sectionList()->item(1, 0)->text(), QStringLiteral("Format"));
 }
 
 void TestOptionsPage::timelineCommandOpensFormatOnceBuilt()
 {
     FreshConfig config;
-    MainWindow w;
-    QMetaObject::invokeMethod(w.commandReceiver("setTimelineTurningWidth()"), "setTimelineTurningWidth");
-    QVERIFY(!w.commands<OptionsCommands>()->optionPage()->sectionStack());
-    openOptions(*AppFrame::of(&w));
-    w.backstageView()->close();
-    QMetaObject::invokeMethod(w.commandReceiver("setTimelineTurningWidth()"), "setTimelineTurningWidth");
-    QVERIFY(w.commands<FileMenuCommands>()->isActiveBackstagePage(w.commands<OptionsCommands>()->optionPage()->page()));
-    QCOMPARE(w.commands<OptionsCommands>()->optionPage()->sectionStack()->currentIndex(), 1);
+    const auto mainWindow = makeMainWindow();
+    AppFrame& frame = *AppFrame::of(mainWindow.get());
+    QMetaObject::invokeMethod(frame.commandReceiver("setTimelineTurningWidth()"), "setTimelineTurningWidth");
+    QVERIFY(!frame.commands<OptionsCommands>()->optionPage()->sectionStack());
+    openOptions(frame);
+    frame.backstageView()->close();
+    QMetaObject::invokeMethod(frame.commandReceiver("setTimelineTurningWidth()"), "setTimelineTurningWidth");
+    QVERIFY(frame.commands<FileMenuCommands>()->isActiveBackstagePage(frame.commands<OptionsCommands>()->optionPage()->page()));
+    QCOMPARE(frame.commands<OptionsCommands>()->optionPage()->sectionStack()->currentIndex(), 1);
 }
 
 void TestOptionsPage::ribbonDefaultsOpenFormat_data()
@@ -330,7 +347,9 @@ void TestOptionsPage::ribbonDefaultsOpenFormat()
     QFETCH(QString, menu);
     QFETCH(QString, entry);
     FreshConfig config;
-    MainWindow w;
+    const auto mainWindow = makeMainWindow();
+    QMainWindow& w = *mainWindow;
+    AppFrame& frame = *AppFrame::of(mainWindow.get());
     auto* m = w.findChild<QMenu*>(menu);
     QVERIFY(m);
     QAction* action = nullptr;
@@ -339,8 +358,8 @@ void TestOptionsPage::ribbonDefaultsOpenFormat()
             action = a;
     QVERIFY(action);
     action->trigger();
-    QVERIFY(w.commands<FileMenuCommands>()->isActiveBackstagePage(w.commands<OptionsCommands>()->optionPage()->page()));
-    QCOMPARE(w.commands<OptionsCommands>()->optionPage()->sectionStack()->currentIndex(), 1);
+    QVERIFY(frame.commands<FileMenuCommands>()->isActiveBackstagePage(frame.commands<OptionsCommands>()->optionPage()->page()));
+    QCOMPARE(frame.commands<OptionsCommands>()->optionPage()->sectionStack()->currentIndex(), 1);
 }
 
 QTEST_MAIN(TestOptionsPage)

@@ -17,6 +17,8 @@
 #include <memory>
 #include <QtTest>
 
+#include "AppFrame.h"
+#include "AppWindow.h"
 #include "CefOutlineView.h"
 #include "FindCommands.h"
 #include "EditCommands.h"
@@ -30,7 +32,6 @@
 #include "JXToggleDrill.h"
 #include "JXZip.h"
 #include "SensitiveData.h"
-#include "MainWindow.h"
 #include "outline_fixture.h"
 
 namespace {
@@ -48,7 +49,7 @@ class TestOutlinePage : public QObject
 private:
     QString m_folder;
     std::unique_ptr<TestConfigDir> m_config;
-    std::unique_ptr<MainWindow> m_main; // the views' placement
+    std::unique_ptr<QMainWindow> m_main; // the views' placement
     QStringList m_copied;
     QList<QPointer<QWidget>> m_windows;
 
@@ -172,7 +173,7 @@ private slots:
         m_copied << probe.fileName();
         SensitiveData::s_outLinerUrl = QStringLiteral("/outline/index.html");
         m_config = std::make_unique<TestConfigDir>();
-        m_main = std::make_unique<MainWindow>();
+        m_main = makeMainWindow();
     }
     void cleanupTestCase()
     {

@@ -2,16 +2,18 @@
 // and what they refuse.
 #include <QtTest>
 
+#include <QMainWindow>
 #include <QRegExpValidator>
 
 #include "ActionManager.h"
+#include "AppFrame.h"
+#include "AppWindow.h"
 #include "CustomLineEdit.h"
 #include "CustomRClickMenu.h"
 #include "JXMMShape.h"
 #include "ModalResponder.h"
 #include "PageOps.h"
 #include "PagePreview.h"
-#include "MainWindow.h"
 #include "pages_fixture.h"
 
 namespace {
@@ -148,7 +150,7 @@ private slots:
     void deleteNeedsTwoPages()
     {
         PagesFixture f(1);
-        static_cast<MainWindow&>(f.window).createPreviewDock();
+        f.frame.previewDockStack(true);
         PagePreview* strip = f.frame.pagePreview();
         strip->rebuildPageItems();
         QVERIFY(!pageops::deletePage(&f.view, 0, nullptr));

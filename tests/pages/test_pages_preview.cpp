@@ -319,12 +319,12 @@ private slots:
             JXDocument* before = f.view.document();
             if (closeFirst && n == 2) {
                 before->setModified(false, false);
-                QVERIFY(mainWindow(f).commands<DocumentCommands>()->closeDocument(before));
+                QVERIFY(f.frame.commands<DocumentCommands>()->closeDocument(before));
                 before = nullptr;
             }
             // Imported from the File menu, which covers the strip meanwhile.
             mainWindow(f).jumpToBackstageImport();
-            QCOMPARE(mainWindow(f).commands<ImportCommands>()->importFiles(kind, {file.fileName()}), 1);
+            QCOMPARE(f.frame.commands<ImportCommands>()->importFiles(kind, {file.fileName()}), 1);
             QTRY_VERIFY(f.view.document() != before);
             JXDocument* doc = f.view.document();
             QTRY_VERIFY(!strip->drawPending());

@@ -1,10 +1,11 @@
 // The slide view, the Slideshow ribbon page, the preview dock and the slide
 // export and print commands, and the members reached by name.
+#include "AppFrame.h"
+#include "AppWindow.h"
 #include "slides_fixture.h"
 
 #include "CallsByName.h"
 #include "JXSlideView.h"
-#include "MainWindow.h"
 #include "MdiTitle.h"
 #include "ModalResponder.h"
 #include "PanelCall.h"
@@ -14,6 +15,7 @@
 
 #include <QFileDialog>
 #include <QKeyEvent>
+#include <QMainWindow>
 #include <QWheelEvent>
 
 namespace {
@@ -294,7 +296,7 @@ void TestSlidesView::printOpensSlidePrint()
     f.slideExport.printSlideShow();
     QVERIFY(print->isSlidePrint());
     QTRY_VERIFY(f.frame.backstageView()->isVisible());
-    static_cast<MainWindow&>(*f.window).hideBackstage();
+    f.frame.leaveBackstage();
 }
 
 void TestSlidesView::unsavedProposesFolder()

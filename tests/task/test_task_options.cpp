@@ -2,8 +2,11 @@
 #include <QtTest>
 
 #include <QGroupBox>
+#include <QMainWindow>
 #include <QTimeEdit>
 
+#include "AppFrame.h"
+#include "AppWindow.h"
 #include "GanttCommands.h"
 #include "ActionManager.h"
 #include "CustomCheckBox.h"
@@ -14,7 +17,6 @@
 #include "JXDocument.h"
 #include "JXMMShape.h"
 #include "JXPage.h"
-#include "MainWindow.h"
 #include "MdiView.h"
 #include "TestConfigDir.h"
 
@@ -28,14 +30,17 @@ uint at(const QDate& d)
 struct OptionsFixture
 {
     TestConfigDir configDir;
-    MainWindow window;
-    MdiView& view = *window.mdiView();
+    std::unique_ptr<QMainWindow> mainWindow = makeMainWindow();
+    QMainWindow& window = *mainWindow;
+    AppFrame& frame = *AppFrame::of(mainWindow.get());
+    MdiView& view = *frame.mdiView();
     JXDocument* doc = view.newDocument(QString());
     JXMMShape* root = view.page()->centerTopic(true);
 
     OptionsFixture()
     {
-        window.setActionStateView(&view);
+        // The ribbon and side panels follow the canvas.
+        QVERIFY(frame.actionStateView() == &view);
         doc->actionManager()->clear();
         doc->setModified(false);
     }
@@ -71,7 +76,7 @@ private slots:
     {
         QFETCH(int, major);
         OptionsFixture f;
-        GanttOptionWidget dialog(f.window.commands<GanttCommands>()->ganttGraphicsView(), &f.window);
+        GanttOptionWidget dialog(f.frame.commands<GanttCommands>()->ganttGraphicsView(), &f.window);
         dialog.majorBox(major);
         QStringList shown;
         for (int i = 0; i < dialog.minorUnitBox()->count(); ++i)
@@ -114,7 +119,7 @@ private slots:
         JXMMShape* a = f.task(monday, 2);
         JXMMShape* b = f.task(monday.addDays(2), 1);
         const JXTaskInfo before = a->taskInfo();
-        GanttOptionWidget dialog(f.window.commands<GanttCommands>()->ganttGraphicsView(), &f.window);
+        GanttOptionWidget dialog(f.frame.commands<GanttCommands>()->ganttGraphicsView(), &f.window);
         dialog.workdayBoxes().at(0)->setChecked(false);   // Monday off
         dialog.accepted();
         QCOMPARE(a->taskInfo().start, at(monday.addDays(1)));
@@ -132,7 +137,7 @@ private slots:
         OptionsFixture f;
         f.task(QDate(2027, 1, 4), 2);
         const uint projectStart = f.doc->gantt.projectStart;
-        GanttOptionWidget dialog(f.window.commands<GanttCommands>()->ganttGraphicsView(), &f.window);
+        GanttOptionWidget dialog(f.frame.commands<GanttCommands>()->ganttGraphicsView(), &f.window);
         dialog.majorBox(2);
         dialog.accepted();
         QCOMPARE(f.doc->gantt.majorUnit, 2);
@@ -162,7 +167,7 @@ private slots:
         else if (selected == 2)
             t = f.task(QDate(2027, 1, 4), 2);
         f.view.selectObject(t, false);
-        GanttOptionWidget dialog(f.window.commands<GanttCommands>()->ganttGraphicsView(), &f.window);
+        GanttOptionWidget dialog(f.frame.commands<GanttCommands>()->ganttGraphicsView(), &f.window);
         dialog.show();
         QTEST(dialog.dateGroup()->isEnabled(), "group");
         QTEST(dialog.startDateEditor()->isEnabledTo(&dialog), "dates");

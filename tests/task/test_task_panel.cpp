@@ -1,8 +1,11 @@
 // The "Task" side page: loading the selection, the schedule editors, marks,
 // adding and removing task records, and the duration helpers.
+#include <QMainWindow>
 #include <QStackedWidget>
 #include <QtTest>
 
+#include "AppFrame.h"
+#include "AppWindow.h"
 #include "GanttCommands.h"
 #include "ActionManager.h"
 #include "CustomCheckBox.h"
@@ -19,7 +22,6 @@
 #include "JXPage.h"
 #include "JXView.h"
 #include "DataFormat.h"
-#include "MainWindow.h"
 #include "DocumentCommands.h"
 #include "MdiView.h"
 #include "Menu.h"
@@ -39,17 +41,20 @@ uint at(const QDate& d, int h = 0)
 struct PanelFixture
 {
     TestConfigDir configDir;
-    MainWindow window;
-    MdiView& view = *window.mdiView();
+    std::unique_ptr<QMainWindow> mainWindow = makeMainWindow();
+    QMainWindow& window = *mainWindow;
+    AppFrame& frame = *AppFrame::of(mainWindow.get());
+    MdiView& view = *frame.mdiView();
     JXDocument* doc = view.newDocument(QString());
     JXMMShape* root = view.page()->centerTopic(true);
     TaskinFmtWidget* panel = nullptr;
 
     PanelFixture()
     {
-        window.setActionStateView(&view);
+        // The ribbon and side panels follow the canvas.
+        QVERIFY(frame.actionStateView() == &view);
         s_ganttRefreshEnabled = true;
-        panel = window.commands<GanttCommands>()->builtTaskPanel();
+        panel = frame.commands<GanttCommands>()->builtTaskPanel();
         doc->actionManager()->clear();
     }
     JXMMShape* topic(JXMMShape* parent, int days = -1, bool milestone = false)
@@ -85,8 +90,8 @@ struct PanelFixture
         window.show();
         if (!QTest::qWaitForWindowExposed(&window))
             return nullptr;
-        window.commands<GanttCommands>()->createGanttChart();
-        return window.commands<GanttCommands>()->ganttGraphicsView();
+        frame.commands<GanttCommands>()->createGanttChart();
+        return frame.commands<GanttCommands>()->ganttGraphicsView();
     }
 };
 
@@ -152,7 +157,7 @@ private slots:
         QCOMPARE(units->itemText(0), QStringLiteral("Year"));
         QCOMPARE(units->itemText(6), QStringLiteral("Minute"));
         QCOMPARE(units->currentIndex(), 4);
-        QCOMPARE(f.window.sidePanelPage(4), static_cast<QWidget*>(f.panel));
+        QCOMPARE(f.frame.taskPanelPage(), static_cast<QWidget*>(f.panel));
     }
 
     void dateFormatFailures_data()
@@ -176,17 +181,18 @@ private slots:
         else
             DataFormat::s_defDateFmt = formats.size();
         TestConfigDir configDir;
-        MainWindow window;
+        const auto mainWindow = makeMainWindow();
+        AppFrame& frame = *AppFrame::of(mainWindow.get());
         ModalResponder responder;
         responder.answer(QMessageBox::Ok);
-        TaskinFmtWidget* panel = window.commands<GanttCommands>()->builtTaskPanel();
+        TaskinFmtWidget* panel = frame.commands<GanttCommands>()->builtTaskPanel();
         DataFormat::s_dateFormats = formats;
         DataFormat::s_defDateFmt = defaultIndex;
         QVERIFY(responder.waitDone());
         QTEST(responder.seen().value(0), "seen");
         QTEST(panel != nullptr, "built");
         // A failed build is tried again at the next use.
-        QVERIFY(window.commands<GanttCommands>()->builtTaskPanel());
+        QVERIFY(frame.commands<GanttCommands>()->builtTaskPanel());
     }
 
     void enabledStates_data()
@@ -232,9 +238,9 @@ private slots:
         PanelFixture f;
         f.topic(f.root, 2);
         JXMMShape* t = f.floating();
-        f.window.showSidePanelPage(4, true);
+        f.frame.showSidePanelPage(4, true);
         f.view.selectObject(t, false);
-        f.window.updateActionStates(0x8000);
+        f.frame.updateActionStates(0x8000);
         f.panel->updateFromSelection(true);
         QVERIFY(f.panel->isEnabled());
         QVERIFY(!f.panel->generalWidget()->isEnabled());
@@ -244,9 +250,9 @@ private slots:
         QVERIFY(f.panel->closeButton()->isEnabled());
         QVERIFY(f.panel->ganttButton()->isEnabled());
         QVERIFY(f.panel->deleteAllTaskButton()->isEnabled());
-        QCOMPARE(f.window.sidePanelStack()->currentIndex(), 4);
+        QCOMPARE(f.frame.sidePanelStack()->currentIndex(), 4);
         QTest::mouseClick(f.panel->closeButton(), Qt::LeftButton);
-        QCOMPARE(f.window.sidePanelStack()->currentIndex(), 1);
+        QCOMPARE(f.frame.sidePanelStack()->currentIndex(), 1);
         QCOMPARE(f.steps(), 0);
     }
 
@@ -430,9 +436,9 @@ private slots:
         f.window.resize(1400, 900);
         f.window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f.window));
-        f.window.commands<GanttCommands>()->createGanttChart();
-        GanttGraphicsView* chart = f.window.commands<GanttCommands>()->ganttGraphicsView();
-        QVERIFY(AppFrame::of(&f.window)->isGanttShown());
+        f.frame.commands<GanttCommands>()->createGanttChart();
+        GanttGraphicsView* chart = f.frame.commands<GanttCommands>()->ganttGraphicsView();
+        QVERIFY(f.frame.isGanttShown());
         QCOMPARE(chart->treeItems().size(), 4);
         const QList<GtTreeItem*> items = chart->treeItems();
         const QStringList before = shownTasks(chart);
@@ -475,8 +481,8 @@ private slots:
         f.window.resize(1400, 900);
         f.window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f.window));
-        f.window.commands<GanttCommands>()->createGanttChart();
-        GanttGraphicsView* chart = f.window.commands<GanttCommands>()->ganttGraphicsView();
+        f.frame.commands<GanttCommands>()->createGanttChart();
+        GanttGraphicsView* chart = f.frame.commands<GanttCommands>()->ganttGraphicsView();
         const QList<GtTreeItem*> items = chart->treeItems();
         f.view.selectItems({a, b}, false);
         f.panel->updateFromSelection(true);
@@ -539,14 +545,14 @@ private slots:
         PanelFixture f;
         JXMMShape* a = f.topic(f.root, 2);
         QVERIFY(f.showChart());
-        QVERIFY(AppFrame::of(&f.window)->isGanttShown());
+        QVERIFY(f.frame.isGanttShown());
         f.select(a);
         f.panel->progressBoxChanged(3);
         f.panel->resourcesEdit()->setText(QStringLiteral("Ann"));
         QVERIFY(f.panel->progressBox()->currentIndex() > 0 || !f.panel->resourcesEdit()->text().isEmpty());
         f.doc->setModified(false);
-        QVERIFY(f.window.commands<DocumentCommands>()->closeDocument(f.doc));
-        QVERIFY(!AppFrame::of(&f.window)->isGanttShown());
+        QVERIFY(f.frame.commands<DocumentCommands>()->closeDocument(f.doc));
+        QVERIFY(!f.frame.isGanttShown());
         QVERIFY(!f.panel->isEnabled());
         QCOMPARE(f.panel->progressBox()->currentIndex(), 0);
         QCOMPARE(f.panel->priorityBox()->currentIndex(), 0);
@@ -713,16 +719,16 @@ private slots:
         PanelFixture f;
         JXMMShape* t = f.topic(f.root);
         f.view.selectObject(t, false);
-        f.window.commands<GanttCommands>()->insertTask();
+        f.frame.commands<GanttCommands>()->insertTask();
         QVERIFY(t->hasTask());
         QCOMPARE(f.steps(), 1);
         // A date from the canvas calendar goes through the panel.
-        f.window.commands<GanttCommands>()->startDateClicked(kMonday.addDays(7));
+        f.frame.commands<GanttCommands>()->startDateClicked(kMonday.addDays(7));
         QCOMPARE(t->taskInfo().start, at(kMonday.addDays(7)));
         QCOMPARE(f.steps(), 2);
         // Without a document the task buttons go off with the document commands.
         f.view.removeDocument(f.doc);
-        f.window.updateActionStates(0x1);
+        f.frame.updateActionStates(0x1);
         QVERIFY(!f.panel->ganttButton()->isEnabled());
         QVERIFY(!f.panel->optionButton()->isEnabled());
         QVERIFY(!f.panel->addTaskButton()->isEnabled());

@@ -3,6 +3,8 @@
 // thumbnails, and the theme it saves.
 #include <QtTest>
 
+#include "AppFrame.h"
+#include "AppWindow.h"
 #include "CustomCheckBox.h"
 #include "CustomLineEdit.h"
 #include "CustomThemeDialog.h"
@@ -14,7 +16,6 @@
 #include "JXPage.h"
 #include "JXShape.h"
 #include "JXThemeView.h"
-#include "MainWindow.h"
 #include "DocumentCommands.h"
 #include "ModalResponder.h"
 #include "OpeAction.h"
@@ -27,6 +28,7 @@
 #include "ThemeStyle.h"
 #include "rf_paths.h"
 
+#include <QMainWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
@@ -61,14 +63,16 @@ class TestThemeEditor : public QObject
 {
     Q_OBJECT
     TestConfigDir m_config;
-    MainWindow* m_window = nullptr;
+    QMainWindow* m_window = nullptr;
+    AppFrame* m_frame = nullptr;
 
 private slots:
     void initTestCase()
     {
         qputenv("RAMIFLOW_DATA_DIR", QByteArray(RF_BINARY_DIR "/data"));
         QVERIFY2(QFile::exists(RF_BINARY_DIR "/data/ThemeBase.rmfx"), "the sample map is built with the program");
-        m_window = new MainWindow;
+        m_window = makeMainWindow().release();
+        m_frame = AppFrame::of(m_window);
     }
     void cleanupTestCase() { delete m_window; }
 
@@ -161,8 +165,8 @@ private slots:
         QFETCH(QString, answer);
         QFETCH(bool, kept);
         JXConfig::instance().themeApplyMode = 2;
-        m_window->commands<DocumentCommands>()->newMapDocument();
-        MdiView* view = m_window->mdiView();
+        m_frame->commands<DocumentCommands>()->newMapDocument();
+        MdiView* view = m_frame->mdiView();
         JXMMShape* root = view->page()->centerTopic(true);
         QVERIFY(root);
         view->selectObject(root, false);

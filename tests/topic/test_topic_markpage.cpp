@@ -6,12 +6,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QtTest>
 
 #include "ActionManager.h"
+#include "AppFrame.h"
+#include "AppWindow.h"
 #include "CustomRClickMenu.h"
 #include "GroupMarkDialog.h"
 #include "GroupMarkPage.h"
@@ -26,7 +29,6 @@
 #include "JXPage.h"
 #include "JXTool.h"
 #include "JXView.h"
-#include "MainWindow.h"
 #include "PageStyleCommands.h"
 #include "MarkTreeWidget.h"
 #include "ModalResponder.h"
@@ -67,7 +69,8 @@ class TestTopicMarkPage : public QObject
     Q_OBJECT
 private:
     TestConfigDir* m_config = nullptr;
-    MainWindow* m_window = nullptr;
+    QMainWindow* m_window = nullptr;
+    AppFrame* m_frame = nullptr;
     JXView* m_view = nullptr;
     JXDocument* m_doc = nullptr;
     JXMMShape* m_root = nullptr;
@@ -126,8 +129,9 @@ private slots:
         JXTool::s_localString[17] = QStringLiteral("Modify Task");
         sheet().clear(true);
         sheet().createBuiltInGroups();
-        m_window = new MainWindow;
-        m_view = m_window->commands<PageStyleCommands>()->galleryView();
+        m_window = makeMainWindow().release();
+        m_frame = AppFrame::of(m_window);
+        m_view = m_frame->commands<PageStyleCommands>()->galleryView();
         QVERIFY(m_view);
         m_doc = m_view->newDocument(false, -1);
         m_view->setActDocument(m_doc, false);
@@ -137,7 +141,7 @@ private slots:
         m_child = m_view->insertSubTopic();
         QVERIFY(m_child);
         m_child->text()->setPlainText(QString());
-        m_panel = new GroupMarkPage(AppFrame::of(m_window));
+        m_panel = new GroupMarkPage(m_frame);
         m_panel->resize(300, 600);
         m_panel->initPage();
         m_panel->setDocument(m_view->page(), true);
@@ -536,7 +540,7 @@ private slots:
     void dialogForms()
     {
         QFETCH(QString, group);
-        GroupMarkDialog dialog(group, AppFrame::of(m_window), m_panel);
+        GroupMarkDialog dialog(group, m_frame, m_panel);
         QTEST(dialog.windowTitle(), "title");
         QTEST(dialog.isSingleGroup(), "single");
         QVERIFY(dialog.currentGroup());
@@ -582,7 +586,7 @@ private slots:
             QVERIFY(image.save(path));
             files << path;
         }
-        GroupMarkDialog dialog(QStringLiteral("flag"), AppFrame::of(m_window), m_panel);
+        GroupMarkDialog dialog(QStringLiteral("flag"), m_frame, m_panel);
         const int rows = dialog.table()->rowCount();
         {
             ModalResponder responder;
@@ -616,7 +620,7 @@ private slots:
         image.fill(Qt::green);
         const QString big = m_config->filePath(QStringLiteral("big.png"));
         QVERIFY(image.save(big));
-        GroupMarkDialog dialog(QStringLiteral("flag"), AppFrame::of(m_window), m_panel);
+        GroupMarkDialog dialog(QStringLiteral("flag"), m_frame, m_panel);
         QStringList saved;
         for (int i = 0; i < 2; ++i) {
             ModalResponder responder;
@@ -645,7 +649,7 @@ private slots:
     void groupNameChecks()
     {
         QFETCH(QString, text);
-        GroupMarkDialog dialog(QString(), AppFrame::of(m_window), m_panel);
+        GroupMarkDialog dialog(QString(), m_frame, m_panel);
         QListWidgetItem* item = dialog.groups()->item(0);
         const QString before = item->text();
         if (text.isEmpty())
@@ -669,7 +673,7 @@ private slots:
         own->m_isDocument = true;
         own->createMarkData(QStringLiteral("a"))->displayName = QStringLiteral("A");
         m_doc->markGroups.append(own);
-        GroupMarkDialog dialog(QString(), AppFrame::of(m_window), m_panel);
+        GroupMarkDialog dialog(QString(), m_frame, m_panel);
         int at = -1;
         for (int i = 0; i < dialog.groups()->count(); ++i)
             if (dialog.groups()->item(i)->text() == QLatin1String("Mine (Document)"))
@@ -694,7 +698,7 @@ private slots:
         m_panel->fillTree(m_view->page(), true);
         m_doc->setModified(false);
         {
-            GroupMarkDialog dialog(QStringLiteral("flag"), AppFrame::of(m_window), m_panel);
+            GroupMarkDialog dialog(QStringLiteral("flag"), m_frame, m_panel);
             dialog.table()->setCurrentCell(0, 1);
             ModalResponder responder;
             QString seen;
@@ -753,7 +757,7 @@ private slots:
         JXMarkGroup* group = addIconGroup(QStringLiteral("blank"), {QStringLiteral("x"), QStringLiteral("y")});
         group->markAt(0)->displayName = QString();
         group->markAt(1)->displayName = QString();
-        GroupMarkDialog dialog(QStringLiteral("blank"), AppFrame::of(m_window), m_panel);
+        GroupMarkDialog dialog(QStringLiteral("blank"), m_frame, m_panel);
         dialog.table()->setCurrentCell(1, 1);
         ModalResponder responder;
         responder.answer(QStringLiteral("Yes"));
