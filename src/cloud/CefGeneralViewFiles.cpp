@@ -135,7 +135,8 @@ void CefGeneralView::cloudFileUpdate()
         return;
     QWidget* documents = owner()->cloudDocumentsPage();
     QWidget* openOnly = owner()->fileOpenPage() ? owner()->fileOpenPage()->personalCloudView() : nullptr;
-    QWidget* saveOnly = owner()->fileSaveAsPage() ? owner()->fileSaveAsPage()->personalCloudView() : nullptr;
+    CloudPageView* savePage = owner()->fileSaveAsPage() ? owner()->fileSaveAsPage()->personalCloudView() : nullptr;
+    QWidget* saveOnly = savePage ? savePage->pageWidget() : nullptr;
     const QString personal = tr("Personal Cloud");
     QList<QWidget*> views;
     if (documents && documents->isVisible())
