@@ -277,6 +277,12 @@ public:
     QWidget* cloudDocumentsPage() const override;
     OpenPage* fileOpenPage() const override;
     SaveAsPage* fileSaveAsPage() const override;
+    // -- folder layers
+    void refreshPageThumbnails() override;
+    void revealCurrentPageTab() override;
+    class IdeaPanel* makeIdeaPanel(MdiView* view) override;
+    class NoteEditor* makeNoteEditor(const QString& html, QWidget* parent) override;
+    void showNoteFormulaEditor(QWidget* note, int fontSize) override;
 
 private:
     void registerCommands();
