@@ -283,6 +283,7 @@ public:
     class IdeaPanel* makeIdeaPanel(MdiView* view) override;
     class NoteEditor* makeNoteEditor(const QString& html, QWidget* parent) override;
     void showNoteFormulaEditor(QWidget* note, int fontSize) override;
+    void setGanttRefreshEnabled(bool on) override;
 
 private:
     void registerCommands();

@@ -3,6 +3,7 @@
 #include "MainWindow.h"
 
 #include "FormulaCommands.h"
+#include "GanttChartModel.h"
 #include "IdeaTotalFrame.h"
 #include "NoteDialog.h"
 #include "PageBar.h"
@@ -36,4 +37,9 @@ NoteEditor* MainWindow::makeNoteEditor(const QString& html, QWidget* parent)
 void MainWindow::showNoteFormulaEditor(QWidget* note, int fontSize)
 {
     commands<FormulaCommands>()->showNoteFormulaEditor(note, fontSize);
+}
+
+void MainWindow::setGanttRefreshEnabled(bool on)
+{
+    s_ganttRefreshEnabled = on;
 }

@@ -504,6 +504,9 @@ public:
     virtual class NoteEditor* makeNoteEditor(const QString& html, QWidget* parent) = 0;
     // The formula editor shown empty for a note editor, at that font size.
     virtual void showNoteFormulaEditor(QWidget* note, int fontSize) = 0;
+    // The Gantt chart's refresh off while a panel changes task data (it
+    // refreshes the chart once afterwards), and on again.
+    virtual void setGanttRefreshEnabled(bool on) = 0;
 };
 
 // Base of a subsystem's commands object: made by the frame, a child of its window.

@@ -13,6 +13,7 @@
 
 #include "ActionManager.h"
 #include "CustomRClickMenu.h"
+#include "GanttChartModel.h"
 #include "GroupMarkDialog.h"
 #include "GroupMarkPage.h"
 #include "JXConfig.h"
