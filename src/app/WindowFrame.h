@@ -227,6 +227,14 @@ public:
     void newCloudMap() override;
     JXCloudManager* cloudService() const override;
 
+    // -- folder layers (frame_layers.cpp)
+    void refreshPageThumbnails() override;
+    void revealCurrentPageTab() override;
+    class IdeaPanel* makeIdeaPanel(MdiView* view) override;
+    class NoteEditor* makeNoteEditor(const QString& html, QWidget* parent) override;
+    void showNoteFormulaEditor(QWidget* note, int fontSize) override;
+    void setGanttRefreshEnabled(bool on) override;
+
 private:
     MainWindow& w;
     FrameParts& m_parts;   // the window's own state

@@ -57,7 +57,7 @@ void fillRoles(QWidget* w, const QColor& c)
 }
 
 IdeaTotalFrame::IdeaTotalFrame(MdiView* view, AppFrame* frame)
-    : QFrame(view)
+    : IdeaPanel(view)
     , m_view(view)
     , m_frame(frame)
 {
@@ -174,6 +174,12 @@ IdeaTotalFrame::IdeaTotalFrame(MdiView* view, AppFrame* frame)
 int IdeaTotalFrame::edgeWidth() const
 {
     return int(9 * UnitUtil::dpiScale());
+}
+
+bool IdeaTotalFrame::isOwnCardDrag(const QObject* source) const
+{
+    const auto* cards = qobject_cast<const DragWidget*>(source);
+    return cards && isAncestorOf(cards);
 }
 
 void IdeaTotalFrame::updateColorGroups()

@@ -1,6 +1,7 @@
 #pragma once
-#include <QFrame>
 #include <QPointer>
+
+#include "IdeaPanel.h"
 
 class CustomComboBox;
 class CustomLineEdit;
@@ -15,7 +16,7 @@ class ScrollArea;
 
 // The idea panel of brainstorming mode: an input for new ideas, the colour
 // group they go to, and the cards of the document's ideas.
-class IdeaTotalFrame : public QFrame
+class IdeaTotalFrame : public IdeaPanel
 {
     Q_OBJECT
 public:
@@ -29,11 +30,12 @@ public:
     void updateSkinColors();
     // Width of the strip at the right edge that drags the panel's width.
     int edgeWidth() const;
+    bool isOwnCardDrag(const QObject* source) const override;
 
 public slots:
-    void setIdeaSheet(JXDocument* doc, int width);
-    void setColorGroupIndex(int index, bool focus);
-    void removeDroppedIdeas(const QStringList& texts);
+    void setIdeaSheet(JXDocument* doc, int width) override;
+    void setColorGroupIndex(int index, bool focus) override;
+    void removeDroppedIdeas(const QStringList& texts) override;
     // Called when the map selection changes: the cards give up theirs.
     void updateMarkedIdeas();
     void colorGroupChanged(int index);

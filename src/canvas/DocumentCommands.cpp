@@ -27,8 +27,6 @@
 #include "ActionManager.h"
 #include "JXRecentFileManager.h"
 #include "SwitchPageAction.h"
-#include "PageBar.h"
-#include "PageWidgetBar.h"
 #include "JXCloudManager.h"
 #include "MdiTitle.h"
 #include "UnitUtil.h"
@@ -256,10 +254,7 @@ void DocumentCommands::activeDocChanged(JXDocument* doc)
             mdiView()->onViewEvent(JXViewEvent::ViewReset, JXView::NOPOS, JXView::NOPOS);
         mdiView()->repaintView();
         frame().refreshPageBar();
-        if (PageWidgetBar* bar = frame().pageWidgetBar()) {
-            bar->pageBar()->ensureCurrentVisible();
-            bar->updateMoveBtnState();
-        }
+        frame().revealCurrentPageTab();
     }
     if (doc) {
         if (mdiView()->isFullScreen()) {

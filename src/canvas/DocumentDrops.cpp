@@ -9,7 +9,6 @@
 #include <QUrl>
 #include <algorithm>
 
-#include "CefMarkdownDialog.h"
 #include "DataFormat.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
@@ -64,8 +63,8 @@ void DocumentCommands::loadMarkdownPageAhead(const QString& droppedText)
     const QStringList lines = droppedLines(droppedText);
     const bool markdown = std::any_of(lines.cbegin(), lines.cend(),
                                       [](const QString& l) { return l.endsWith(QLatin1String(".md")); });
-    if (markdown && CefMarkdownDialog::webEngineAvailable())
-        CefMarkdownDialog::reusable(window())->preparePage();
+    if (markdown)
+        frame().prepareMarkdownPage();
 }
 
 void DocumentCommands::dragEnter(QDragEnterEvent* event)

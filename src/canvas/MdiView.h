@@ -187,7 +187,7 @@ public:
     bool openClickedHyperlink();
     bool openExternalUrl(const QUrl& url, bool remind);
     void prevPictureOrEditFormula(JXImage* image) override;
-    class NoteDialog* noteEditor() const;
+    class NoteEditor* noteEditor() const;
     QString keptNoteText() const { return m_keptNoteText; }
     bool checkMemory(int limitKB) override;
     void updateCountDisplay(JXPage* page);

@@ -6,7 +6,7 @@
 
 #include "AppFrame.h"
 
-#include "DragWidget.h"
+#include "IdeaPanel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -345,8 +345,8 @@ void MdiView::dropFrom(QDropEvent* e, const QObject* source)
 
 bool MdiView::isOwnIdeaDrag(const QObject* source) const
 {
-    const auto* cards = qobject_cast<const DragWidget*>(source);
-    return cards && m_ideaPanel && m_ideaPanel->isAncestorOf(cards);
+    const auto* panel = qobject_cast<const IdeaPanel*>(m_ideaPanel.data());
+    return panel && panel->isOwnCardDrag(source);
 }
 
 void MdiView::handleUrlDrop(QDropEvent* e)

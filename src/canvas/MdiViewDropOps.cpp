@@ -11,7 +11,7 @@
 #include <QtMath>
 
 #include "ActionManager.h"
-#include "IdeaTotalFrame.h"
+#include "IdeaPanel.h"
 #include "AttachmentAction.h"
 #include "CustomMsgBox.h"
 #include "DataFormat.h"
@@ -288,7 +288,7 @@ void MdiView::dropTextTopics(const QStringList& lines, JXMMShape* curShape, cons
     // Only this window's own idea cards are removed: a drag from elsewhere
     // carrying the same format makes topics and leaves the ideas alone.
     if (fromPanel)
-        if (auto* panel = qobject_cast<IdeaTotalFrame*>(m_ideaPanel.data()))
+        if (auto* panel = qobject_cast<IdeaPanel*>(m_ideaPanel.data()))
             panel->removeDroppedIdeas(lines);
 }
 

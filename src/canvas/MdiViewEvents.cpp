@@ -31,7 +31,6 @@
 #include "JXVersion.h"
 #include "DocumentCommands.h"
 #include "OfficeStyle.h"
-#include "PagePreview.h"
 #include "PanelCall.h"
 #include "PreviewImageLabel.h"
 #include "RibbonBar.h"
@@ -390,8 +389,7 @@ void MdiView::refreshVisiblePagePreview()
     // The page previews are the first page of the left dock's stack.
     if (!m_frame || !m_frame->isPagePreviewShown())
         return;
-    if (PagePreview* panel = m_frame->pagePreview())
-        panel->refreshThumbnails();
+    m_frame->refreshPageThumbnails();
 }
 
 // ---- marks ---------------------------------------------------------------------------

@@ -13,7 +13,6 @@
 #include <QTextDocument>
 #include <QUrl>
 
-#include "AccountService.h"
 #include "ActionManager.h"
 #include "CustomMsgBox.h"
 #include "JXAttachment.h"
@@ -31,7 +30,7 @@
 #include "LayoutAction.h"
 #include "DocumentCommands.h"
 #include "NoteAction.h"
-#include "NoteDialog.h"
+#include "NoteEditor.h"
 #include "PanelCall.h"
 #include "PreviewImageLabel.h"
 #include "SignInRecord.h"
@@ -218,7 +217,7 @@ bool MdiView::openHyperlink(JXMMShape* topic, int index)
         const QStringList parts = link->cloudRef.split(QLatin1Char('/'));
         if (documents() && documents()->cloudManager()) {
             if (!documents()->isSignedIn()) {
-                AccountService::userSignIn(m_frame);
+                m_frame->startSignIn();
                 return false;
             }
             if (parts.size() > 1 && parts.last() != SignInRecord::current().userId) {
@@ -439,9 +438,9 @@ bool MdiView::openClickedHyperlink()
 
 // ---- notes ------------------------------------------------------------------------------
 
-NoteDialog* MdiView::noteEditor() const
+NoteEditor* MdiView::noteEditor() const
 {
-    return qobject_cast<NoteDialog*>(m_noteEditor);
+    return qobject_cast<NoteEditor*>(m_noteEditor);
 }
 
 void MdiView::openNoteEditor(JXOpeObject* object)
@@ -458,7 +457,7 @@ void MdiView::openNoteEditor(JXOpeObject* object)
     m_keptNoteText = topic->noteHtml();
     QWidget* parent = isViewFullScreen() ? static_cast<QWidget*>(this) : static_cast<QWidget*>(m_frame->frameWindow());
     JXConfig* config = JXDocument::s_config;
-    NoteDialog* dialog = noteEditor();
+    NoteEditor* dialog = noteEditor();
     if (dialog) {
         if (config && !config->noteDialogRect.isNull() && dialog->screenCount() <= 1)
             dialog->setDialogGeometry(config->noteDialogRect);
@@ -468,7 +467,9 @@ void MdiView::openNoteEditor(JXOpeObject* object)
             dialog->setParent(parent, flags);
         }
     } else {
-        dialog = new NoteDialog(m_keptNoteText, m_frame, parent);
+        dialog = m_frame->makeNoteEditor(m_keptNoteText, parent);
+        if (!dialog)
+            return;
         dialog->setTopic(topic);
         dialog->setModal(false);
         if (config && !config->noteDialogRect.isNull() && dialog->screenCount() <= 1)
@@ -482,7 +483,7 @@ void MdiView::openNoteEditor(JXOpeObject* object)
 
 void MdiView::editNoteFinished(bool isDlgOk, bool isDlgClose)
 {
-    NoteDialog* dialog = noteEditor();
+    NoteEditor* dialog = noteEditor();
     if (!dialog || !dialog->isVisible() || !m_float || !m_page)
         return;
     m_float->clearFloatingMenus();

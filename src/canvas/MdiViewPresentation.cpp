@@ -9,7 +9,7 @@
 #include "CustomRClickMenu.h"
 #include "GCustomShortcut.h"
 #include "GalleryItemColor.h"
-#include "IdeaTotalFrame.h"
+#include "IdeaPanel.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
 #include "JXLayoutMindmap.h"
@@ -584,11 +584,13 @@ void MdiView::displayTimer()
 
 void MdiView::createIdeaPanel()
 {
-    auto* panel = qobject_cast<IdeaTotalFrame*>(m_ideaPanel.data());
+    auto* panel = qobject_cast<IdeaPanel*>(m_ideaPanel.data());
     if (panel) {
         panel->setIdeaSheet(m_document, 0);
     } else {
-        panel = new IdeaTotalFrame(this, m_frame);
+        panel = m_frame ? m_frame->makeIdeaPanel(this) : nullptr;
+        if (!panel)
+            return;
         m_ideaPanel = panel;
     }
     panel->setVisible(!m_onlyFullScreen && cfg().showIdeaPanel);
@@ -597,7 +599,7 @@ void MdiView::createIdeaPanel()
 
 void MdiView::startProduceIdeas()
 {
-    auto* panel = qobject_cast<IdeaTotalFrame*>(m_ideaPanel.data());
+    auto* panel = qobject_cast<IdeaPanel*>(m_ideaPanel.data());
     if (!panel)
         return;
     panel->setVisible(!panel->isVisible());

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "CefBrowserBase.h"
+#include "CloudPageView.h"
 
 class CommunityDownload;
 class JXDocument;
@@ -17,7 +18,7 @@ class AppFrame;
 struct CommunityRequest;
 struct SignInRecord;
 
-class CefGeneralView : public CefBrowserBase
+class CefGeneralView : public CefBrowserBase, public CloudPageView
 {
     Q_OBJECT
 public:
@@ -28,7 +29,8 @@ public:
 
     // Hands the document's save name to the page (cloud save page): cut,
     // cleaned of path and shell characters, ".rmfx" once; empty: nothing.
-    void sendFileNameToPage(const QString& fileName);
+    void sendFileNameToPage(const QString& fileName) override;
+    QWidget* pageWidget() override { return this; }
     QString pageFileName() const { return m_pageFileName; }
     // The name as the page gets it (empty when nothing is left of it).
     static QString pageNameOf(const QString& fileName);

@@ -134,9 +134,11 @@ void CefGeneralView::cloudFileUpdate()
 {
     if (!owner())
         return;
-    QWidget* documents = owner()->commands<FileMenuCommands>()->cloudDocumentsView();
-    QWidget* openOnly = owner()->commands<FileMenuCommands>()->openPage() ? owner()->commands<FileMenuCommands>()->openPage()->personalCloudView() : nullptr;
-    QWidget* saveOnly = owner()->commands<FileMenuCommands>()->saveAsPage() ? owner()->commands<FileMenuCommands>()->saveAsPage()->personalCloudView() : nullptr;
+    FileMenuCommands* fileMenu = owner()->commands<FileMenuCommands>();
+    QWidget* documents = fileMenu->cloudDocumentsView();
+    QWidget* openOnly = fileMenu->openPage() ? fileMenu->openPage()->personalCloudView() : nullptr;
+    CloudPageView* savePage = fileMenu->saveAsPage() ? fileMenu->saveAsPage()->personalCloudView() : nullptr;
+    QWidget* saveOnly = savePage ? savePage->pageWidget() : nullptr;
     const QString personal = tr("Personal Cloud");
     QList<QWidget*> views;
     if (documents && documents->isVisible())

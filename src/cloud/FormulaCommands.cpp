@@ -21,6 +21,17 @@ CefFormulaDialog* FormulaCommands::formulaDialog(QWidget* owner, const QString& 
     return m_formulaDialog;
 }
 
+void FormulaCommands::showNoteFormulaEditor(QWidget* note, int fontSize)
+{
+    CefFormulaDialog* editor = formulaDialog(note, QString());
+    if (!editor)
+        return;
+    editor->setOwner(note);
+    editor->setFormula(QString(), QString(), CefFormulaView::fontSizeScript(fontSize));
+    editor->show();
+    editor->raise();
+}
+
 void FormulaCommands::addFormula()
 {
     QString formula;

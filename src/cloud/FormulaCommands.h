@@ -15,6 +15,8 @@ public:
 
     // The formula editor, made on first call; owner: the note editor it serves, if any.
     CefFormulaDialog* formulaDialog(QWidget* owner, const QString& formula);
+    // The editor shown empty for the note editor, at the note's formula font size.
+    void showNoteFormulaEditor(QWidget* note, int fontSize);
 
 public slots:
     void addFormula();

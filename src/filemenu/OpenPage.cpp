@@ -12,7 +12,6 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-#include "CefGeneralView.h"
 #include "CustomMsgBox.h"
 #include "DataFormat.h"
 #include "DocBtnItem.h"
@@ -195,10 +194,9 @@ QWidget* OpenPage::createComputerPage()
 QWidget* OpenPage::createPersonalCloudPage()
 {
     const QString address = isHomeMarket() ? SensitiveData::s_cn_openOnly : SensitiveData::s_com_openOnly;
-    if (CefGeneralView::isAllowedAddress(address)) {
-        auto* view = new CefGeneralView(m_stack, m_owner, 4, address);
+    // The view follows the sign-in; none for an address the service table refuses.
+    if (QWidget* view = frame()->makeWebView(4, address)) {
         view->hide();
-        frame()->onUserLogin(view, [view](bool signedIn) { view->refresh(signedIn); });
         m_personalCloudView = view;
         return view;
     }

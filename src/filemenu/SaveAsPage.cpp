@@ -10,7 +10,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "CefGeneralView.h"
 #include "DataFormat.h"
 #include "DocBtnItem.h"
 #include "FileMenuCommands.h"
@@ -28,6 +27,7 @@
 #include "TableWidget.h"
 #include "UnitUtil.h"
 #include "TipWidget.h"
+#include "CloudPageView.h"
 #include "style/ThemeStyle.h"
 
 using namespace Qtitan;
@@ -146,11 +146,11 @@ void SaveAsPage::prepareCloudPages()
         return;
     const QString address =
         JXVersion::s_langPackingID == 4 ? SensitiveData::s_cn_saveOnly : SensitiveData::s_com_saveOnly;
-    if (CefGeneralView::isAllowedAddress(address)) {
-        m_personalCloudView = new CefGeneralView(m_stack, m_owner, 2, address);
-        CefGeneralView* view = m_personalCloudView;
-        frame()->onUserLogin(view, [view](bool signedIn) { view->refresh(signedIn); });
-        m_stack->addWidget(m_personalCloudView);
+    // The view follows the sign-in; none for an address the service table refuses.
+    auto* view = dynamic_cast<CloudPageView*>(frame()->makeWebView(2, address));
+    if (view) {
+        m_personalCloudView = view;
+        m_stack->addWidget(view->pageWidget());
     } else {
         auto* label = new QLabel(address.isEmpty()
                                      ? tr("The personal cloud needs a service address, and none is set up.")

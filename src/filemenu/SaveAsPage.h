@@ -5,7 +5,6 @@
 
 #include "BasePage.h"
 
-class CefGeneralView;
 class DocBtnItem;
 class NkToolButton;
 class QFrame;
@@ -15,6 +14,7 @@ class QStackedWidget;
 class QTableWidgetItem;
 class TableWidget;
 class TipWidget;
+class CloudPageView;
 
 class SaveAsPage : public BasePage
 {
@@ -42,7 +42,7 @@ public:
     TableWidget* locationTable() const { return m_locationTable; }
     QStackedWidget* stack() const { return m_stack; }
     NkToolButton* browseCard() const { return m_browseCard; }
-    CefGeneralView* personalCloudView() const { return m_personalCloudView; }
+    CloudPageView* personalCloudView() const { return m_personalCloudView; }
     TipWidget* cloudSaveTip() const;
 
 public slots:
@@ -62,7 +62,7 @@ private:
     NkToolButton* m_browseCard = nullptr;
     TableWidget* m_locationTable = nullptr;
     QListWidget* m_folderList = nullptr;
-    CefGeneralView* m_personalCloudView = nullptr;
+    CloudPageView* m_personalCloudView = nullptr;
     QWidget* m_personalCloudMessage = nullptr;
     QPointer<TipWidget> m_tip;
 };

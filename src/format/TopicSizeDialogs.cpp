@@ -17,7 +17,6 @@
 #include "JXVersion.h"
 #include "AppFrame.h"
 #include "MdiView.h"
-#include "OptFormatPage.h"
 #include "PanelCall.h"
 #include "UnitUtil.h"
 
@@ -138,6 +137,12 @@ void openFormatOptions(AppFrame* window)
 
 // ---- margins ----------------------------------------------------------------
 
+double TopicMarginsDialog::marginShown(int kind, int side)
+{
+    const double custom = sizeConfig().customMarginsF(kind, side);
+    return custom == JXConfig::MarginUnset ? JXConfig::defaultMarginsF(kind, side) : custom;
+}
+
 TopicMarginsDialog::TopicMarginsDialog(QWidget* parent) : CustomDialog(parent)
 {
     m_frame = AppFrame::ofWindow(parent);
@@ -176,7 +181,7 @@ TopicMarginsDialog::TopicMarginsDialog(QWidget* parent) : CustomDialog(parent)
         box->setBoundTypedValues(true);
         box->setAccelerated(true);
         const bool was = box->blockSignals(true);
-        box->setValue(qRound(OptFormatPage::marginShown(0, side)));
+        box->setValue(qRound(marginShown(0, side)));
         box->blockSignals(was);
         m_boxes[side] = box;
     }
@@ -254,7 +259,7 @@ void TopicMarginsDialog::curResetMarginClicked()
         return;
     const int type = m_topic->marginOrWidthIndexByType();
     for (int side = 0; side < 4; ++side)
-        m_boxes[side]->setValue(qRound(OptFormatPage::marginShown(type, side)));
+        m_boxes[side]->setValue(qRound(marginShown(type, side)));
 }
 
 QString TopicMarginsDialog::signature() const

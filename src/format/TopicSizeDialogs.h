@@ -24,6 +24,8 @@ public:
 
     // Margin values meaning "follow the defaults of the topic's type".
     static constexpr double FollowDefaults = -6.0;
+    // The default margin shown for a kind of topic and side: the custom one, else the built-in one.
+    static double marginShown(int kind, int side);
 
     CustomSpinBox* marginBox(int side) const; // 0 left, 1 top, 2 right, 3 bottom
     QRadioButton* selectedRadio() const { return m_selectedRadio; }

@@ -16,16 +16,11 @@
 #include "JXView.h"
 #include "AppFrame.h"
 #include "MdiView.h"
+#include "TopicSizeDialogs.h"
 
 OptFormatPage::OptFormatPage(AppFrame* frame, QWidget* parent)
     : OptionWgt(frame, parent)
 {
-}
-
-double OptFormatPage::marginShown(int kind, int side)
-{
-    const double custom = config().customMarginsF(kind, side);
-    return custom == JXConfig::MarginUnset ? JXConfig::defaultMarginsF(kind, side) : custom;
 }
 
 QWidget* OptFormatPage::firstControl() const
@@ -379,7 +374,7 @@ void OptFormatPage::fillMargins(bool defaults)
         if (!m_margins[side])
             continue;
         const QSignalBlocker blocker(m_margins[side]);
-        const double value = defaults ? JXConfig::defaultMarginsF(kind, side) : marginShown(kind, side);
+        const double value = defaults ? JXConfig::defaultMarginsF(kind, side) : TopicMarginsDialog::marginShown(kind, side);
         m_margins[side]->setValue(int(value));
     }
 }

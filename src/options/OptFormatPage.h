@@ -21,9 +21,6 @@ public:
     void updateFromConfig() override;
     void updateSkin() override {}
 
-    // The effective margin shown for a kind and side: the custom one, else the default.
-    static double marginShown(int kind, int side);
-
     QWidget* firstControl() const;
     CustomCheckBox* defaultFontBox() const { return m_defaultFontBox; }
     QLabel* defaultFontLabel() const { return m_defaultFontLabel; }

@@ -12,7 +12,6 @@
 #include "CustomComboBox.h"
 #include "CustomLineEdit.h"
 #include "CustomMsgBox.h"
-#include "JXCloudManager.h"
 #include "JXConfig.h"
 #include "ProxyCheck.h"
 

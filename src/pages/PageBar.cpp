@@ -16,7 +16,7 @@
 #include "JXVersion.h"
 #include "AppFrame.h"
 #include "MdiView.h"
-#include "NoteDialog.h"
+#include "NoteEditor.h"
 #include "OfficeStyle.h"
 #include "PageOps.h"
 #include "UnitUtil.h"
@@ -92,7 +92,7 @@ int PageBar::pageCount() const
 bool PageBar::noteEditorShown() const
 {
     MdiView* v = view();
-    NoteDialog* note = v ? v->noteEditor() : nullptr;
+    NoteEditor* note = v ? v->noteEditor() : nullptr;
     return note && note->isVisible();
 }
 

@@ -1,8 +1,5 @@
 #include "NoteDialog.h"
 
-#include "CefFormulaDialog.h"
-#include "CefFormulaView.h"
-
 #include <QAction>
 #include <QClipboard>
 #include <QMimeData>
@@ -82,7 +79,7 @@ QString sizeText(double size)
 } // namespace
 
 NoteDialog::NoteDialog(const QString& html, AppFrame* frame, QWidget* parent)
-    : CustomDialog(parent), m_frame(frame)
+    : NoteEditor(parent), m_frame(frame)
 {
     if (!frame)
         return;
@@ -1012,13 +1009,7 @@ void NoteDialog::showFormulaEditor()
 {
     if (!m_frame)
         return;
-    CefFormulaDialog* editor = m_frame->formulaDialog(this, QString());
-    if (!editor)
-        return;
-    editor->setOwner(this);
-    editor->setFormula(QString(), QString(), CefFormulaView::fontSizeScript(noteConfig() ? noteConfig()->formulaFontSize : 16));
-    editor->show();
-    editor->raise();
+    m_frame->showNoteFormulaEditor(this, noteConfig() ? noteConfig()->formulaFontSize : 16);
 }
 
 void NoteDialog::insertFormulaImage(const QString& formula, const QString& imgData, const QString& suffix)

@@ -5,7 +5,7 @@
 #include <QPointer>
 #include <QRect>
 
-#include "CustomDialog.h"
+#include "NoteEditor.h"
 
 class JXMMShape;
 #include "JXPage.h"
@@ -25,23 +25,22 @@ class SizeComboBox;
 class StyleButton;
 namespace Qtitan { class RibbonGallery; class RibbonGalleryGroup; class RibbonGalleryItem; }
 
-class NoteDialog : public CustomDialog
+class NoteDialog : public NoteEditor
 {
     Q_OBJECT
 public:
     NoteDialog(const QString& html, AppFrame* frame, QWidget* parent);
 
-    void loadNote(JXMMShape* topic, const QString& html);
-    void setTopic(JXMMShape* topic);
-    JXMMShape* topic() const;
-    void setDialogGeometry(const QRect& rect);
-    int screenCount() const { return m_screenCount; }
+    void loadNote(JXMMShape* topic, const QString& html) override;
+    void setTopic(JXMMShape* topic) override;
+    JXMMShape* topic() const override;
+    void setDialogGeometry(const QRect& rect) override;
+    int screenCount() const override { return m_screenCount; }
 
     TextEdit* textEdit() const { return m_textEdit; }
-    QTextDocument* document() const;
-    // No text and no picture.
-    bool isEmptyNote() const;
-    int noteAlignment() const;
+    QTextDocument* document() const override;
+    bool isEmptyNote() const override;
+    int noteAlignment() const override;
     QString loadedPlainText() const { return m_loadedPlainText; }
     QToolButton* toolButton(const QString& name) const;
     QComboBox* fontSizeBox() const;

@@ -406,6 +406,21 @@ public:
     // What the cloud pages ask of the documents and the File menu.
     virtual void newCloudMap() = 0;
     virtual JXCloudManager* cloudService() const = 0;
+
+    // -- folder layers
+    // The page list's thumbnails drawn again; the page bar scrolled to the
+    // current page's tab, its move buttons enabled to match.
+    virtual void refreshPageThumbnails() = 0;
+    virtual void revealCurrentPageTab() = 0;
+    // The panels the canvas shows but folders above it build: the idea
+    // panel of brainstorming over view, a topic's note editor on html.
+    virtual class IdeaPanel* makeIdeaPanel(MdiView* view) = 0;
+    virtual class NoteEditor* makeNoteEditor(const QString& html, QWidget* parent) = 0;
+    // The formula editor shown empty for a note editor, at that font size.
+    virtual void showNoteFormulaEditor(QWidget* note, int fontSize) = 0;
+    // The Gantt chart's refresh off while a panel changes task data (it
+    // refreshes the chart once afterwards), and on again.
+    virtual void setGanttRefreshEnabled(bool on) = 0;
 };
 
 // Base of a subsystem's commands object: made by the frame, a child of its window.

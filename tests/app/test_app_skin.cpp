@@ -247,7 +247,7 @@ private slots:
         QVERIFY(doc);
         w.setActionStateView(w.mdiView());
         AppFrame::of(&w)->commands<GanttCommands>()->createGanttChart();
-        QVERIFY(w.isGanttShown());
+        QVERIFY(AppFrame::of(&w)->isGanttShown());
         for (const char* name : {"DarkSkin", "WhiteSkin"}) {
             QAction entry(QString::fromLatin1(name));
             entry.setObjectName(QString::fromLatin1(name));

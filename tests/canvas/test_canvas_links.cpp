@@ -297,7 +297,7 @@ private slots:
         const QPointF subBefore = sub->pos();
         const int undoBefore = f.doc->actionManager()->undoCount();
         f.view.openNoteEditor(main);
-        NoteDialog* editor = f.view.noteEditor();
+        auto* editor = qobject_cast<NoteDialog*>(f.view.noteEditor());
         QVERIFY(editor);
         QVERIFY(editor->isVisible());
         editor->textEdit()->setPlainText(QStringLiteral("Call the supplier"));
@@ -320,7 +320,7 @@ private slots:
         CanvasFixture f;
         JXMMShape* main = f.page()->centerTopic();
         f.view.openNoteEditor(main);
-        NoteDialog* editor = f.view.noteEditor();
+        auto* editor = qobject_cast<NoteDialog*>(f.view.noteEditor());
         QVERIFY(editor);
         editor->textEdit()->setPlainText(QString(300, QLatin1Char('w')) + QStringLiteral(" end"));
         editor->okBtnClicked();
@@ -335,7 +335,7 @@ private slots:
         JXMMShape* main = f.page()->centerTopic();
         f.view.openNoteEditor(main);
         const int undoBefore = f.doc->actionManager()->undoCount();
-        f.view.noteEditor()->okBtnClicked();
+        qobject_cast<NoteDialog*>(f.view.noteEditor())->okBtnClicked();
         QCOMPARE(f.doc->actionManager()->undoCount(), undoBefore);
         QVERIFY(!main->hasNote());
     }
@@ -349,7 +349,7 @@ private slots:
         sub->setNoteHtml(Qt::convertFromPlainText(QStringLiteral("Sub note")));
         f.view.selectObject(main, true);
         f.view.openNoteEditor(main);
-        NoteDialog* editor = f.view.noteEditor();
+        auto* editor = qobject_cast<NoteDialog*>(f.view.noteEditor());
         editor->textEdit()->setPlainText(QStringLiteral("Main note"));
         f.view.selectObject(sub, true);
         QTRY_COMPARE(editor->topic(), sub);

@@ -4,6 +4,7 @@
 #include <QJSEngine>
 #include <QMainWindow>
 #include <QScopeGuard>
+#include <QToolButton>
 #include <QtTest>
 
 #include "ActionManager.h"
@@ -262,6 +263,23 @@ private slots:
         QCOMPARE(steps(), before);
         QVERIFY(note.textEdit()->toHtml().contains("<img"));
         m_dialog->setOwner(nullptr);
+    }
+
+    // The note editor's formula button shows the editor for that note: what
+    // it inserts goes into the note.
+    void noteFormulaButtonServesTheNote()
+    {
+        NoteDialog note(QString(), m_frame, m_window);
+        QToolButton* button = note.toolButton(QStringLiteral("formulaButton"));
+        QVERIFY(button);
+        button->click();
+        QTRY_VERIFY(m_dialog->isVisible());
+        QCOMPARE(m_dialog->ownerNote(), &note);
+        m_dialog->exportMathFormula("x^2", pngData(Qt::red), "png");
+        QVERIFY(pictures(m_root).isEmpty());
+        QVERIFY(note.textEdit()->toHtml().contains("<img"));
+        m_dialog->setOwner(nullptr);
+        m_dialog->hide();
     }
 
     // On a page that echoes what it gets: the formula arrives unchanged with the

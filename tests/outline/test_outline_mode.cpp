@@ -303,7 +303,7 @@ private slots:
         OutlineToolBtn* note = w->button(kIcons + "2_out_annotation.png");
         QVERIFY(note->isEnabled());
         note->click();
-        NoteDialog* editor = f.view.noteEditor();
+        auto* editor = qobject_cast<NoteDialog*>(f.view.noteEditor());
         QVERIFY(editor);
         QTRY_VERIFY(editor->isVisible());
         QCOMPARE(editor->topic(), sub);

@@ -5,6 +5,7 @@
 #include <QToolButton>
 
 #include "CustomRClickMenu.h"
+#include "DocumentCommands.h"
 #include "JXMMShape.h"
 #include "JXVersion.h"
 #include "PageOps.h"
@@ -163,6 +164,26 @@ private slots:
             f.doc->removePage(i);
         f.view.setActivePage(f.doc->pageByIndex(0), true, true);
         QVERIFY(!left->isVisible() && !right->isVisible());
+    }
+
+    // Going back to a document whose current page is far right scrolls the
+    // strip to that page's tab, and the scroll buttons follow.
+    void switchingDocumentShowsItsCurrentTab()
+    {
+        PagesFixture f(40, 1000);
+        PageBar* tabs = f.tabs();
+        f.view.setActivePage(f.doc->pageByIndex(39), true, true);
+        JXDocument* other = f.view.newDocument(QString());
+        QVERIFY(f.view.document() == other);
+        f.frame.commands<DocumentCommands>()->activateDocument(f.doc);
+        QVERIFY(f.view.document() == f.doc);
+        QCOMPARE(tabs->currentIndex(), 39);
+        QVERIFY(tabs->contentRight() > tabs->width());
+        QVERIFY(tabs->items().at(39)->layoutRect.right() + tabs->scrollOffset() <= tabs->width());
+        QVERIFY(tabs->scrollOffset() < 0);
+        QVERIFY(f.bar()->leftButton()->isEnabled());
+        JXView::s_documents.removeAll(other);
+        delete other;
     }
 
     void dragTab_data()

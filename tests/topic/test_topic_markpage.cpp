@@ -16,6 +16,7 @@
 #include "AppFrame.h"
 #include "AppWindow.h"
 #include "CustomRClickMenu.h"
+#include "GanttChartModel.h"
 #include "GroupMarkDialog.h"
 #include "GroupMarkPage.h"
 #include "JXConfig.h"

@@ -29,7 +29,7 @@ class TestTopicNote : public QObject
     {
         f.view.selectObject(topic, true);
         f.view.openNoteEditor(topic);
-        return f.view.noteEditor();
+        return qobject_cast<NoteDialog*>(f.view.noteEditor());
     }
 
 private slots:

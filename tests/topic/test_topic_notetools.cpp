@@ -32,7 +32,7 @@ class TestTopicNoteTools : public QObject
         JXMMShape* topic = f.page()->centerTopic();
         f.view.selectObject(topic, true);
         f.view.openNoteEditor(topic);
-        return f.view.noteEditor();
+        return qobject_cast<NoteDialog*>(f.view.noteEditor());
     }
 
 private slots:

@@ -780,10 +780,13 @@ void GroupMarkPage::toggleMark(JXMarkGroup* group, JXMarkData* mark, bool taskBy
     JXView* view = activeView();
     if (!view || !group || !mark)
         return;
-    s_ganttRefreshEnabled = false;
+    // The Gantt chart is refreshed once below, not at each step of the change.
+    if (appFrame)
+        appFrame->setGanttRefreshEnabled(false);
     if (!view->removeSameMark(group->name, mark->name))
         view->insertMark(group->name, mark->name, true);
-    s_ganttRefreshEnabled = true;
+    if (appFrame)
+        appFrame->setGanttRefreshEnabled(true);
     const bool task = taskByName ? isTaskGroupName(group->name) : group->isFixGroup();
     if (task && view->m_selection && appFrame && appFrame->isGanttShown())
         appFrame->updateGanttMarkColumns(view->allMMShapesActive(), group->name);

@@ -31,10 +31,6 @@ using Qtitan::RibbonGallery;
 using Qtitan::RibbonGalleryGroup;
 using Qtitan::RibbonGalleryItem;
 
-// False while the panel puts a mark on or takes it off the selection: the
-// Gantt view is then refreshed once by the panel (defined with the Gantt model).
-extern bool s_ganttRefreshEnabled;
-
 class GroupMarkPage : public QWidget
 {
     Q_OBJECT

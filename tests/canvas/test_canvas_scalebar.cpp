@@ -14,7 +14,7 @@
 #include "ImgScaleWidget.h"
 #include "TestConfigDir.h"
 
-class TestTopicScaleBar : public QObject
+class TestCanvasScaleBar : public QObject
 {
     Q_OBJECT
 
@@ -203,5 +203,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTopicScaleBar)
-#include "test_topic_scalebar.moc"
+QTEST_MAIN(TestCanvasScaleBar)
+#include "test_canvas_scalebar.moc"
