@@ -31,8 +31,7 @@ target_precompile_headers(rf_pch_test PUBLIC ${CMAKE_SOURCE_DIR}/cmake/rf_pch.h
 # stays small so that an edit recompiles few files. Shared libraries (the CI
 # and development build) let every test link two libraries instead of the whole
 # program: the platform folders form libramiflow_platform, the program's folders
-# libramiflow_core (each folder still builds as a library of its own, linking
-# only the folders below it).
+# libramiflow_core (each folder's objects see only the folders below it).
 option(RF_UNITY_BUILD "Compile the folder libraries in batches" ON)
 set(RF_UNITY_BATCH_SIZE 8 CACHE STRING "Source files per unity batch")
 # The sanitized build shares them too: each statically linked sanitized test
