@@ -95,10 +95,6 @@ JXView* WindowFrame::canvasJXView() const
     return w.canvasJXView();
 }
 
-QGraphicsView* WindowFrame::canvasWidget() const
-{
-    return w.canvasWidget();
-}
 
 JXView* WindowFrame::actionStateView() const
 {

@@ -34,7 +34,6 @@ public:
     QSplitter* centralSplitter() const override;
     QWidget* colorStrip() const override;
     JXView* canvasJXView() const override;
-    QGraphicsView* canvasWidget() const override;
     JXView* actionStateView() const override;
     QAction* findRibbonAction(const QString& name) const override;
     Qtitan::RibbonPage* findRibbonPage(const QString& title) const override;
@@ -135,14 +134,12 @@ public:
     void refreshRecentColors(bool recent) override;
     void whenThemeApplied(QObject* context, std::function<void()> slot) override;
     class QMenu* topicInsertMenu(bool make) override;
-    QObject* sharedColorGroup(bool text) const override;
 
     // -- topic content (frame_topic.cpp); the topic's other calls up are
     // members the window has of its own (updateEncryptAction, galleryView, ...)
     void updateShapeComment(class JXMMShape* shape = nullptr, bool isUndo = false, bool isHide = false) override;
     void insertHyperlink(int outlineEditIndex = -1) override;
     void insertAttachment(int outlineEditIndex = -1) override;
-    void insertFunctionDialog(uint type, class JXOpeObject* item, int outlineEditIndex) override;
     void shapeEditNote() override;
     void addPicture() override;
     bool removeTopicTask(class JXMMShape* topic) override;

@@ -2,6 +2,7 @@
 #include "MainWindow.h"
 #include "MarkCommands.h"
 #include "WindowFrame.h"
+#include "TopicCommands.h"
 #include "FileMenuCommands.h"
 #include "ExportCommands.h"
 #include "ImportCommands.h"
@@ -64,7 +65,7 @@ void WindowFrame::openSidePanel()
 
 void WindowFrame::editTopicLinks(uint kind, JXOpeObject* object)
 {
-    insertFunctionDialog(kind, object, -1);
+    commands<TopicCommands>()->insertFunctionDialog(kind, object, -1);
 }
 
 

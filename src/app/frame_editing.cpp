@@ -31,7 +31,7 @@ void WindowFrame::setGuideAnchor(const QString& name, QWidget* anchor)
 
 void WindowFrame::editTopicLink(int code, JXMMShape* topic)
 {
-    insertFunctionDialog(uint(code), topic, -1);
+    commands<TopicCommands>()->insertFunctionDialog(uint(code), topic, -1);
 }
 
 void WindowFrame::showSlideOfTopic(JXMMShape* topic)

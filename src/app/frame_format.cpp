@@ -84,10 +84,6 @@ QMenu* WindowFrame::topicInsertMenu(bool make)
 
 
 
-QObject* WindowFrame::sharedColorGroup(bool text) const
-{
-    return text ? PageStyleCommands::s_textColorGroup : PageStyleCommands::s_shapeColorGroup;
-}
 
 
 

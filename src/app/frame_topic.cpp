@@ -25,10 +25,6 @@ void WindowFrame::insertAttachment(int outlineEditIndex)
     commands<TopicCommands>()->insertAttachment(outlineEditIndex);
 }
 
-void WindowFrame::insertFunctionDialog(uint type, JXOpeObject* item, int outlineEditIndex)
-{
-    commands<TopicCommands>()->insertFunctionDialog(type, item, outlineEditIndex);
-}
 
 void WindowFrame::shapeEditNote()
 {

@@ -88,7 +88,6 @@ public:
     virtual QWidget* colorStrip() const = 0;
     // The canvas: the child view that is also the model's view interface.
     virtual JXView* canvasJXView() const = 0;
-    virtual QGraphicsView* canvasWidget() const = 0;
     // The canvas view the ribbon and side panels follow.
     virtual JXView* actionStateView() const = 0;
     // Ribbon lookups by object name or title; null when missing.
@@ -240,17 +239,12 @@ public:
     virtual void whenThemeApplied(QObject* context, std::function<void()> slot) = 0;
     // The topic insert menu (make: made when missing).
     virtual class QMenu* topicInsertMenu(bool make) = 0;
-    // The shared colour swatch groups (text: the text colours, else the shape
-    // colours), Qtitan::RibbonGalleryGroup objects.
-    virtual QObject* sharedColorGroup(bool text) const = 0;
 
     // -- topic content
     // Topic content commands the canvas runs (the topic commands carry them out).
     virtual void updateShapeComment(JXMMShape* shape = nullptr, bool isUndo = false, bool isHide = false) = 0;
     virtual void insertHyperlink(int outlineEditIndex = -1) = 0;
     virtual void insertAttachment(int outlineEditIndex = -1) = 0;
-    // 802: attachment editor, 803: hyperlink editor, for the item or the selection.
-    virtual void insertFunctionDialog(uint type, JXOpeObject* item, int outlineEditIndex) = 0;
     virtual void shapeEditNote() = 0;
     virtual void addPicture() = 0;
     // What the topic commands ask of the frame: the password entries of the
