@@ -9,6 +9,9 @@
 
 #include "AppFrame.h"
 #include "AppWindow.h"
+#include <memory>
+#include <vector>
+
 #include "FileMenuCommands.h"
 #include "DocBtnItem.h"
 #include "JXConfig.h"
@@ -285,32 +288,34 @@ private slots:
         QVERIFY(!QFile::exists(d.filePath("page.rmfx")));
     }
 
-    void cloudSaveTip_data()
-    {
-        QTest::addColumn<int>("langId");
-        QTest::addColumn<int>("x");
-        QTest::newRow("cn") << 4 << 135;
-        QTest::newRow("ch") << 5 << 135;
-        QTest::newRow("es") << 6 << 185;
-        QTest::newRow("de") << 2 << 165;
-    }
+    // The cloud tip sits where the language's text needs it and closes by
+    // itself; the languages' windows show their tips together and wait for
+    // them once.
     void cloudSaveTip()
     {
-        QFETCH(int, langId);
-        QFETCH(int, x);
-        const auto mainWindow = makeMainWindow();
-        QMainWindow& w = *mainWindow;
-        SaveAsPage* page = showSaveAs(w);
-        QVERIFY(page);
+        const struct
+        {
+            int langId;
+            int x;
+        } cases[] = {{4, 135}, {5, 135}, {6, 185}, {2, 165}};
+        std::vector<std::unique_ptr<QMainWindow>> windows;
+        QList<QPointer<TipWidget>> tips;
         const int oldLang = JXVersion::s_langID;
-        JXVersion::s_langID = langId;
-        page->showCloudSaveTip();
-        JXVersion::s_langID = oldLang;
-        QPointer<TipWidget> tip = page->cloudSaveTip();
-        QVERIFY(tip);
-        QCOMPARE(tip->pos(), UnitUtil::dpiPoint(QPoint(x, 170)));
+        for (const auto& c : cases) {
+            windows.push_back(makeMainWindow());
+            SaveAsPage* page = showSaveAs(*windows.back());
+            QVERIFY(page);
+            JXVersion::s_langID = c.langId;
+            page->showCloudSaveTip();
+            JXVersion::s_langID = oldLang;
+            QPointer<TipWidget> tip = page->cloudSaveTip();
+            QVERIFY(tip);
+            QCOMPARE(tip->pos(), UnitUtil::dpiPoint(QPoint(c.x, 170)));
+            tips << tip;
+        }
         QVERIFY(JXConfig::instance().cloudSaveTipShown);
-        QTRY_VERIFY_WITH_TIMEOUT(!tip, 8000);
+        for (int i = 0; i < tips.size(); ++i)
+            QTRY_VERIFY2_WITH_TIMEOUT(!tips[i], qPrintable(QString::number(cases[i].langId)), 8000);
     }
 };
 

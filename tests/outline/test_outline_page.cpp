@@ -615,7 +615,7 @@ private slots:
         QVERIFY(view->lastTreeScript().endsWith(", `showEvent`)"));
         w->zoomSpinBox()->setValue(1000);
         emit w->zoomSpinBox()->editingFinished();
-        QTRY_COMPARE(view->zoomFactor(), 4.0);
+        QTRY_VERIFY(qFuzzyCompare(view->zoomFactor(), 4.0));
         view->cefZoomChange("0");
         QTRY_COMPARE(view->zoomFactor(), 1.0);
     }
