@@ -41,6 +41,31 @@ QString b64(const QString& s)
     return QString::fromLatin1(s.toUtf8().toBase64());
 }
 
+// Counts the timer events that reach the objects below one widget (its web
+// view, page and channel) on this thread.
+class TimerCount : public QObject
+{
+public:
+    explicit TimerCount(QObject* below) : m_below(below) { qApp->installEventFilter(this); }
+    ~TimerCount() override { qApp->removeEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Timer)
+            for (QObject* o = watched; o; o = o->parent())
+                if (o == m_below) {
+                    ++count;
+                    break;
+                }
+        return false;
+    }
+
+private:
+    QObject* m_below;
+};
+
 } // namespace
 
 class TestOutlinePage : public QObject
@@ -897,6 +922,42 @@ private slots:
     }
 
     // A row's content menu acts on that row's topic: here its attachment goes.
+    // The outline's page, shown and idle or kept after leaving, sets off no
+    // timers on the window's thread (its channel's poll stops after the
+    // handshake), and answers the map again when shown.
+    void idleOutlineLeavesTheWindowThreadAlone_data()
+    {
+        QTest::addColumn<bool>("left");
+        QTest::newRow("shown") << false;
+        QTest::newRow("left") << true;
+    }
+    void idleOutlineLeavesTheWindowThreadAlone()
+    {
+        QFETCH(bool, left);
+        OutlineFixture f;
+        f.addSub(f.root(), "A");
+        CefOutlineView* view = shownOutline(f);
+        QVERIFY(view);
+        QCOMPARE(js(view, "document.querySelectorAll('.topic').length").toInt(), 2);
+        if (left)
+            f.frame.commands<OutlineCommands>()->changeMapMode();
+        TimerCount timers(view);
+        // The channel polled every 50 ms before: some 20 times a second.
+        QTest::qWait(1000);
+        QVERIFY2(timers.count < 5, qPrintable(QString::number(timers.count)));
+
+        JXMMShape* b = f.addSub(f.root(), "B");
+        if (left)
+            f.frame.turnToOutline();
+        else
+            view->cefOutlineSlot(QStringLiteral("byOnline"));
+        QTRY_COMPARE_WITH_TIMEOUT(js(view, "document.querySelectorAll('.topic').length").toInt(), 3, 20000);
+        // The page's calls still reach the map.
+        js(view, QStringLiteral("document.querySelector('.topic[data-id=\"%1\"] > .row').click(); true").arg(b->id()));
+        QTRY_COMPARE(f.view.selectedItems().size(), 1);
+        QCOMPARE(f.view.selectedItems().first(), static_cast<JXItem*>(b));
+    }
+
     void contentMenuDeletesAnAttachment()
     {
         OutlineFixture f;

@@ -133,6 +133,10 @@ public:
         m_channel = new QWebChannel(this);
         if (hooks.bridge)
             m_channel->registerObject(hooks.bridgeName, hooks.bridge);
+        // The channel's publisher (its child) polls every 50 ms for property
+        // updates from the page's handshake on and never stops by itself.
+        for (QObject* child : m_channel->children())
+            child->installEventFilter(this);
         QObject::connect(m_view, &QWebEngineView::customContextMenuRequested, this, [this](const QPoint& pos) {
             if (m_hooks.contextMenu)
                 m_hooks.contextMenu(m_view->mapToGlobal(pos));
@@ -232,6 +236,13 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (event->type() == QEvent::Timer && watched->parent() == m_channel) {
+            // Blocking stops the poll; unblocking sends what was pending. A
+            // property change starts it again.
+            m_channel->setBlockUpdates(true);
+            m_channel->setBlockUpdates(false);
+            return false;
+        }
         // Keys reach the page's own widget, made by the engine inside the view.
         if (event->type() == QEvent::ChildAdded && watched == m_view) {
             if (auto* child = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child()))
