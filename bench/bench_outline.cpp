@@ -1,6 +1,9 @@
 // Outline mode on a 30,000-topic page: the tree JSON, the first rows shown by
 // the outline page after switching (web engine, offscreen), the switch back
-// to the map, and the memory the outline adds.
+// to the map, and the memory the outline adds. BM_OutlineKeyUnderX: from the
+// F10 key in the main window to the page's first rows, in a process and an
+// Xvfb (xvfb-run, 1920x1080) of its own per run: the first entry starts the
+// web engine, the second comes back after the map (targets 1.5 s and 0.3 s).
 #include <QMainWindow>
 #include <benchmark/benchmark.h>
 
@@ -13,9 +16,13 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QProcess>
 #include <QSet>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <unistd.h>
@@ -31,6 +38,19 @@
 
 namespace {
 
+// The outline page as built, beside this program.
+void copyOutlinePage()
+{
+    const QString here = QCoreApplication::applicationDirPath();
+    QDir().mkpath(here + QStringLiteral("/outline"));
+    for (const char* f : {"index.html", "render.js", "outline.js", "outline.css", "edit.js", "edit.css", "purify.min.js"}) {
+        QFile::remove(here + QStringLiteral("/outline/") + QLatin1String(f));
+        QFile::copy(here + QStringLiteral("/../outline/") + QLatin1String(f),
+                    here + QStringLiteral("/outline/") + QLatin1String(f));
+    }
+    SensitiveData::s_outLinerUrl = QStringLiteral("/outline/index.html");
+}
+
 struct OutlineWindow
 {
     std::unique_ptr<QMainWindow> main = makeMainWindow();
@@ -40,14 +60,7 @@ struct OutlineWindow
 
     OutlineWindow()
     {
-        // The outline page as built, beside this program.
-        const QString here = QCoreApplication::applicationDirPath();
-        QDir().mkpath(here + QStringLiteral("/outline"));
-        for (const char* f : {"index.html", "render.js", "outline.js", "outline.css", "edit.js", "edit.css", "purify.min.js"}) {
-            QFile::remove(here + QStringLiteral("/outline/") + QLatin1String(f));
-            QFile::copy(here + QStringLiteral("/../outline/") + QLatin1String(f),
-                        here + QStringLiteral("/outline/") + QLatin1String(f));
-        }
+        copyOutlinePage();
         // Windows start as the program's do: raster, no OpenGL.
         QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
         MdiView& view = *frame.mdiView();
@@ -57,7 +70,6 @@ struct OutlineWindow
         const int topics = qEnvironmentVariableIntValue("BENCH_OUTLINE_TOPICS");
         fillPage(view.page(), topics > 0 ? topics : 30000);
         JXLayoutMindmap::reLayoutMindMap(view.page());
-        SensitiveData::s_outLinerUrl = QStringLiteral("/outline/index.html");
         window.resize(1400, 900);
         window.show();
         QTest::qWaitForWindowExposed(&window);
@@ -401,11 +413,168 @@ void BM_OutlineSwitchBack(benchmark::State& state)
 }
 BENCHMARK(BM_OutlineSwitchBack)->Unit(benchmark::kMillisecond);
 
+// Milliseconds from the timer's start until the outline page shows rows made
+// after marking (rows marked data-old do not count); -1 after a minute.
+qint64 msUntilNewRows(AppFrame& frame, const QElapsedTimer& timer)
+{
+    struct Poll
+    {
+        bool asking = false;
+        qint64 shownAt = -1;
+    };
+    auto poll = std::make_shared<Poll>();
+    runUntil([&] {
+        OutlineWidget* outline = frame.commands<OutlineCommands>()->outlineWidget();
+        CefOutlineView* view = outline ? outline->outlineView() : nullptr;
+        if (poll->shownAt < 0 && !poll->asking && view && view->webView()) {
+            poll->asking = true;
+            view->runJavaScript(QStringLiteral("document.querySelector('#outline .topic:not([data-old])') !== null"),
+                                [poll, &timer](const QVariant& v) {
+                                    poll->asking = false;
+                                    if (v.toBool() && poll->shownAt < 0)
+                                        poll->shownAt = timer.elapsed();
+                                });
+        }
+        return poll->shownAt >= 0;
+    }, 60000);
+    return poll->shownAt;
+}
+
+// One run of BM_OutlineKeyUnderX in this process (under xvfb-run): the main
+// window at the screen's size with a page of the given topics, F10, the first
+// rows, F10 back to the map and F10 again. Prints the two times.
+int outlineKeyRun(int argc, char** argv, int topics)
+{
+    // As the program starts: no OpenGL driver, raster widgets.
+    if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"))
+        qputenv("QT_XCB_GL_INTEGRATION", "none");
+    QApplication app(argc, argv);
+    QApplication::setAttribute(Qt::AA_ForceRasterWidgets);
+    copyOutlinePage();
+    std::unique_ptr<QMainWindow> main = makeMainWindow();
+    AppFrame& frame = *AppFrame::of(main.get());
+    MdiView& view = *frame.mdiView();
+    view.newDocument(QString());
+    fillPage(view.page(), topics);
+    JXLayoutMindmap::reLayoutMindMap(view.page());
+    main->setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+    main->show();
+    main->activateWindow();
+    if (!QTest::qWaitForWindowActive(main.get())) {
+        std::fprintf(stderr, "the window did not become active\n");
+        return 1;
+    }
+    // The map drawn and the window's start-up work done.
+    runUntil([] { return false; }, 1500);
+
+    auto press = [&] {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : main.get(), Qt::Key_F10);
+    };
+    QElapsedTimer timer;
+    timer.start();
+    press();
+    const qint64 first = msUntilNewRows(frame, timer);
+    OutlineWidget* outline = frame.commands<OutlineCommands>()->outlineWidget();
+    if (first < 0 || !outline) {
+        std::fprintf(stderr, "no rows after the first F10\n");
+        return 1;
+    }
+    // The whole tree in, then the rows shown so far marked as old.
+    CefOutlineView* page = outline->outlineView();
+    const int count = view.page()->topicCount();
+    runUntil([&] { return page->lastTreeTopics() >= count; }, 60000);
+    runUntil([] { return false; }, 1000);
+    auto marked = std::make_shared<bool>(false);
+    page->runJavaScript(QStringLiteral("document.querySelectorAll('#outline .topic')"
+                                       ".forEach(function (t) { t.dataset.old = '1'; }); true"),
+                        [marked](const QVariant&) { *marked = true; });
+    runUntil([&] { return *marked; }, 10000);
+    press();
+    runUntil([&] { return !outline->isVisible(); }, 10000);
+    runUntil([] { return false; }, 1000);
+    timer.restart();
+    press();
+    const qint64 second = outline->isVisible() || runUntil([&] { return outline->isVisible(); }, 10000)
+                              ? msUntilNewRows(frame, timer)
+                              : -1;
+    std::printf("outline_first_ms=%lld outline_second_ms=%lld\n", static_cast<long long>(first),
+                static_cast<long long>(second));
+    std::fflush(stdout);
+    return second < 0 ? 1 : 0;
+}
+
+// The machine's load over the last minute.
+double loadAverage()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll().split(' ').value(0).toDouble() : -1;
+}
+
+// From F10 to the outline's first rows in the main window under X (xcb,
+// 1920x1080), each run a program and an X server of its own: iteration time
+// and first_ms the first entry (the web engine started by it), second_ms
+// the entry after going back to the map.
+void BM_OutlineKeyUnderX(benchmark::State& state)
+{
+    const QString runner = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
+    if (runner.isEmpty()) {
+        state.SkipWithError("xvfb-run not available (package xvfb)");
+        return;
+    }
+    double first = 0, second = 0, worstFirst = 0, worstSecond = 0, load = 0;
+    int runs = 0;
+    for (auto _ : state) {
+        QTemporaryDir home;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("HOME"), home.path());
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
+        env.insert(QStringLiteral("RAMIFLOW_CONFIG_DIR"), home.path() + QStringLiteral("/config"));
+        QProcess run;
+        run.setProcessEnvironment(env);
+        run.setProcessChannelMode(QProcess::SeparateChannels);
+        load += loadAverage();
+        run.start(runner, {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1920x1080x24 -nolisten tcp"),
+                           QCoreApplication::applicationFilePath(),
+                           QStringLiteral("--outline-key-run=%1").arg(state.range(0))});
+        const bool ended = run.waitForFinished(180000);
+        const QByteArray out = run.readAllStandardOutput();
+        const int at = out.indexOf("outline_first_ms=");
+        const int next = out.indexOf("outline_second_ms=");
+        if (!ended || run.exitCode() != 0 || at < 0 || next < 0) {
+            if (!ended)
+                run.kill();
+            state.SkipWithError(("the run failed: " + run.readAllStandardError().right(400)).constData());
+            return;
+        }
+        const double f = out.mid(at + 17, next - at - 18).toDouble();
+        const double s = out.mid(next + 18).trimmed().toDouble();
+        state.SetIterationTime(f / 1000.0);
+        first += f;
+        second += s;
+        worstFirst = std::max(worstFirst, f);
+        worstSecond = std::max(worstSecond, s);
+        ++runs;
+    }
+    if (runs) {
+        state.counters["first_ms"] = first / runs;
+        state.counters["second_ms"] = second / runs;
+        state.counters["worst_first_ms"] = worstFirst;
+        state.counters["worst_second_ms"] = worstSecond;
+        state.counters["load"] = load / runs;
+    }
+}
+BENCHMARK(BM_OutlineKeyUnderX)->Arg(1460)->Arg(30000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], "--outline-key-run=", 18) == 0)
+            return outlineKeyRun(argc, argv, std::atoi(argv[i] + 18));
     return runQtBenchmarks(argc, argv, [] { g_window.reset(); });
 }
