@@ -737,6 +737,13 @@
       });
     },
     setFind: function () {},
+    // Asked after a tree of the first rows only: the program sends the rest
+    // once they are on the screen (a frame drawn with them).
+    tellWhenShown: function () {
+      requestAnimationFrame(function () {
+        requestAnimationFrame(function () { setTimeout(function () { call('jsCallRowsShown'); }, 0); });
+      });
+    },
     // The map's selection shown (on entering the outline): its last row in the window.
     showSelection: function (list) {
       var known = window.DataManager.topicIds();

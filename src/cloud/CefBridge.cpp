@@ -15,7 +15,7 @@ const char* const kNoArgument[] = {
     "jsCallClickAllRead", "jsCallUsercenterBind", "jsCallViewShow", "jsCallOutline", "jsCallUndo", "jsCallRedo",
     "jsCallShapeEditNote", "jsCallDeleteNote", "jsCallChangeMapMode", "jsCallInsertPicture", "jsCallInsertComment",
     "jsCallInsertNote", "jsCallInsertHyperLink", "jsCallInsertAttachment", "jsCallDeleteSelectedShape",
-    "jsCallShortcutsSave", "jsCallShortcutsSaveAs", "jsCallSetNotFirstOutline"};
+    "jsCallShortcutsSave", "jsCallShortcutsSaveAs", "jsCallSetNotFirstOutline", "jsCallRowsShown"};
 
 // Functions that send their first argument (VTClientFunction lives on `external`).
 const char* const kOneText[] = {

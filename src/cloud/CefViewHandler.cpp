@@ -176,7 +176,7 @@ const QHash<QString, Route>& routes()
         RF_OUTLINE_TEXT(ReplaceTextByFind), RF_OUTLINE_TEXT(ExpandLevelChanged), RF_OUTLINE_NONE(ShortcutsSave),
         RF_OUTLINE_NONE(ShortcutsSaveAs), RF_OUTLINE_NONE(SetNotFirstOutline), RF_OUTLINE_TEXT(HighPicture),
         RF_OUTLINE_TEXT(CutSlotInOutline), RF_OUTLINE_TEXT(DrillTopic), RF_OUTLINE_TEXT(MultiSetStyle),
-        RF_OUTLINE_TEXT(EditTag), RF_OUTLINE_TEXT(SetSize),
+        RF_OUTLINE_TEXT(EditTag), RF_OUTLINE_TEXT(SetSize), RF_OUTLINE_NONE(RowsShown),
     };
     return table;
 }
@@ -232,7 +232,8 @@ const char* const kOutlineSame[] = {
     "cefInsertComment()", "cefInsertNote()", "cefInsertHyperLink()", "cefInsertAttachment()",
     "cefDeleteSelectedShape()", "cefStopTogglerByFind(QString)", "cefReplaceTextByFind(QString)",
     "cefExpandLevelChanged(QString)", "cefSetNotFirstOutline()", "cefHighPicture(QString)",
-    "cefCutSlotInOutline(QString)", "cefDrillTopic(QString)", "cefMultiSetStyle(QString)", "cefEditTag(QString)"};
+    "cefCutSlotInOutline(QString)", "cefDrillTopic(QString)", "cefMultiSetStyle(QString)", "cefEditTag(QString)",
+    "cefRowsShown()"};
 
 QString signalName(const char* signature)
 {

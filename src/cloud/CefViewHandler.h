@@ -197,6 +197,7 @@ signals:
     void cefShortcutsSave();
     void cefShortcutsSaveAs();
     void cefSetNotFirstOutline();
+    void cefRowsShown();
     void cefHighPicture(QString json);
     void cefCutSlotInOutline(QString json);
     void cefDrillTopic(QString json);

@@ -54,6 +54,8 @@ constexpr int kFirstRows = 300;
 constexpr qint64 kPixelBudget = 250000;
 // A tree script from which on the heap is trimmed after the page ran it.
 constexpr int kLargeScript = 1 << 20;
+// How long the whole tree waits for the page to draw the first rows.
+constexpr int kWholeTreeWaitMs = 1000;
 
 QString b64(const QString& s)
 {
@@ -137,6 +139,9 @@ CefOutlineView::CefOutlineView(QWidget* parent, QWidget* mainWindow, int viewTyp
     : CefBrowserBase(parent, mainWindow, viewType, url)
 {
     s_mainWindow = mainWindow;
+    m_wholeTreeTimer = new QTimer(this);
+    m_wholeTreeTimer->setSingleShot(true);
+    connect(m_wholeTreeTimer, &QTimer::timeout, this, &CefOutlineView::sendWholeTree);
     connectMainWindow();
 }
 
@@ -311,24 +316,43 @@ void CefOutlineView::cefOutlineSlot(QString callType)
     // Entering the outline shows the map's selection, once the whole tree is in.
     const bool entering = firstLoad || callType == QLatin1String("showEvent");
     if (!firstRows || empty) {
+        m_wholeTreePending = false;
+        m_wholeTreeTimer->stop();
         sendTree(std::move(json), firstLoad, callType, {});
         if (entering)
             sendSelection();
         return;
     }
-    QPointer<CefOutlineView> self(this);
-    sendTree(std::move(json), firstLoad, callType, [self, callType] {
-        QTimer::singleShot(0, self, [self, callType] {
-            AppFrame* mw = frame();
-            JXPage* page = mw && mw->mdiView() ? mw->mdiView()->page() : nullptr;
-            if (!self || !page || !self->isVisible())
-                return;
-            QByteArray whole = self->pageTreeJson(page, -1);
-            if (!whole.isEmpty())
-                self->sendTree(std::move(whole), false, callType, {});
-            self->sendSelection();
-        });
-    });
+    // Built and sent while the page draws the first rows, the whole tree
+    // would hold them back: the page tells when they are on the screen.
+    m_wholeTreePending = true;
+    m_wholeTreeCallType = callType;
+    sendTree(std::move(json), firstLoad, callType, {});
+    runScript(QStringLiteral("window.DataManager.tellWhenShown()"));
+    m_wholeTreeTimer->start(kWholeTreeWaitMs);
+}
+
+void CefOutlineView::cefRowsShown()
+{
+    // After the frame with the rows is drawn here too.
+    if (m_wholeTreePending)
+        QTimer::singleShot(0, this, &CefOutlineView::sendWholeTree);
+}
+
+void CefOutlineView::sendWholeTree()
+{
+    if (!m_wholeTreePending)
+        return;
+    m_wholeTreePending = false;
+    m_wholeTreeTimer->stop();
+    AppFrame* mw = frame();
+    JXPage* page = mw && mw->mdiView() ? mw->mdiView()->page() : nullptr;
+    if (!page || !isVisible())
+        return;
+    QByteArray whole = pageTreeJson(page, -1);
+    if (!whole.isEmpty())
+        sendTree(std::move(whole), false, m_wholeTreeCallType, {});
+    sendSelection();
 }
 
 QString CefOutlineView::selectionScript(const QVector<JXItem*>& items)

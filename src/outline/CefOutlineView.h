@@ -20,6 +20,7 @@ class JXItem;
 class JXMark;
 class JXMMShape;
 class QAction;
+class QTimer;
 class JXPage;
 class AppFrame;
 class OutlineJsonWriter;
@@ -130,6 +131,8 @@ public slots:
     void cefOutlineSlot(QString callType);
     void cefLoadStarted();
     void cefSetNotFirstOutline();
+    // The page has drawn a tree of the first rows: the whole tree follows.
+    void cefRowsShown();
     void cefZoomChange(QString json);
     void cefSetTabValue(QString json);
     void cefChangeMapMode();
@@ -205,11 +208,18 @@ private:
     void sendTree(QByteArray json, bool firstLoad, const QString& callType, const std::function<void()>& taken);
     // The tree JSON of the page with the picture cache file read and kept.
     QByteArray pageTreeJson(JXPage* page, int rows);
+    // The whole tree after its first rows, and the map's selection.
+    void sendWholeTree();
     // The canvas view's selection to the page; the script shows the topics among the items.
     void sendSelection();
     static QString selectionScript(const QVector<JXItem*>& items);
 
     bool m_firstLoad = true;
+    // A tree of the first rows was sent: the whole one follows with this call type.
+    bool m_wholeTreePending = false;
+    QString m_wholeTreeCallType;
+    // Sends the whole tree when the page does not tell it has drawn the first rows.
+    QTimer* m_wholeTreeTimer = nullptr;
     // Topics still to write in a tree of the first rows only; -1: all.
     int m_rowBudget = -1;
     // The last drag that entered the page: its JSON and its files as URLs.

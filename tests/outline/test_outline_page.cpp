@@ -697,6 +697,38 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(lastRowAtTheEnd(view), QString("\u2022t39.39"), 20000);
     }
 
+    // The whole tree of a large map follows its first rows once the page
+    // tells they are drawn, or after a while when it does not tell.
+    void wholeTreeFollowsTheFirstRowsDrawn_data()
+    {
+        QTest::addColumn<bool>("tells");
+        QTest::newRow("page tells") << true;
+        QTest::newRow("page silent") << false;
+    }
+    void wholeTreeFollowsTheFirstRowsDrawn()
+    {
+        QFETCH(bool, tells);
+        OutlineFixture f;
+        for (int i = 0; i < 40; ++i) {
+            JXMMShape* branch = f.addSub(f.root(), QStringLiteral("b%1").arg(i));
+            for (int k = 0; k < 40; ++k)
+                f.addSub(branch, QStringLiteral("t%1.%2").arg(i).arg(k));
+        }
+        CefOutlineView* view = shownOutline(f);
+        QVERIFY(view);
+        QTRY_VERIFY_WITH_TIMEOUT(view->lastTreeTopics() == 1 + 40 * 41, 20000);
+        f.frame.commands<OutlineCommands>()->changeMapMode();
+        js(view, tells ? "window.told = 0; var tell = $qt.jsCallRowsShown;"
+                         " $qt.jsCallRowsShown = function () { ++window.told; tell(); }; true"
+                       : "window.told = 0; window.DataManager.tellWhenShown = function () {}; true");
+        f.frame.turnToOutline();
+        QVERIFY(view->lastTreeTopics() < 1000);
+        QTRY_VERIFY_WITH_TIMEOUT(view->lastTreeTopics() == 1 + 40 * 41, 20000);
+        QCOMPARE(js(view, "window.told").toInt(), tells ? 1 : 0);
+        QTRY_COMPARE_WITH_TIMEOUT(js(view, "Object.keys(window.DataManager.topicIds()).length").toInt(), 1 + 40 * 41,
+                                  20000);
+    }
+
     // Entering a large outline again: the window is back at the row it was
     // left at (though the first rows come ahead), and the selection is the
     // map's, not the one the page had.
