@@ -318,7 +318,7 @@ void CefOutlineView::cefOutlineSlot(QString callType)
     if (!firstRows || empty) {
         m_wholeTreePending = false;
         m_wholeTreeTimer->stop();
-        sendTree(std::move(json), firstLoad, callType, {});
+        sendTree(std::move(json), firstLoad, callType);
         if (entering)
             sendSelection();
         return;
@@ -327,7 +327,7 @@ void CefOutlineView::cefOutlineSlot(QString callType)
     // would hold them back: the page tells when they are on the screen.
     m_wholeTreePending = true;
     m_wholeTreeCallType = callType;
-    sendTree(std::move(json), firstLoad, callType, {});
+    sendTree(std::move(json), firstLoad, callType);
     runScript(QStringLiteral("window.DataManager.tellWhenShown()"));
     m_wholeTreeTimer->start(kWholeTreeWaitMs);
 }
@@ -351,7 +351,7 @@ void CefOutlineView::sendWholeTree()
         return;
     QByteArray whole = pageTreeJson(page, -1);
     if (!whole.isEmpty())
-        sendTree(std::move(whole), false, m_wholeTreeCallType, {});
+        sendTree(std::move(whole), false, m_wholeTreeCallType);
     sendSelection();
 }
 
@@ -372,8 +372,7 @@ void CefOutlineView::sendSelection()
         runScript(selectionScript(view->selectedItems()));
 }
 
-void CefOutlineView::sendTree(QByteArray json, bool firstLoad, const QString& callType,
-                              const std::function<void()>& taken)
+void CefOutlineView::sendTree(QByteArray json, bool firstLoad, const QString& callType)
 {
     const bool large = json.size() > kLargeScript;
     QString script = treeScript(json, firstLoad, callType);
@@ -384,18 +383,13 @@ void CefOutlineView::sendTree(QByteArray json, bool firstLoad, const QString& ca
     m_lastTreeScript = large ? QString() : script;
     if (!webView())
         return;
-    if (!taken && !large) {
+    if (!large) {
         runJavaScript(script);
         return;
     }
     // The script's copies (UTF-16, the engine's own) are freed once the page
     // has run it; the heap keeps such large freed blocks until trimmed.
-    runJavaScript(script, [large, taken](const QVariant&) {
-        if (large)
-            malloc_trim(0);
-        if (taken)
-            taken();
-    });
+    runJavaScript(script, [](const QVariant&) { malloc_trim(0); });
 }
 
 QByteArray CefOutlineView::pageTreeJson(JXPage* page, int rows)

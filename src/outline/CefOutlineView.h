@@ -203,9 +203,8 @@ private:
     };
     static PictureSource pictureSource(class JXImage* image);
 
-    // Hands the tree to the page (the first refresh's call or a later one);
-    // taken runs once the page has run it.
-    void sendTree(QByteArray json, bool firstLoad, const QString& callType, const std::function<void()>& taken);
+    // Hands the tree to the page (the first refresh's call or a later one).
+    void sendTree(QByteArray json, bool firstLoad, const QString& callType);
     // The tree JSON of the page with the picture cache file read and kept.
     QByteArray pageTreeJson(JXPage* page, int rows);
     // The whole tree after its first rows, and the map's selection.
