@@ -28,6 +28,7 @@
 #include <unistd.h>
 
 #include "CefOutlineView.h"
+#include "JXImage.h"
 #include "AppFrame.h"
 #include "AppWindow.h"
 #include "OutlineCommands.h"
@@ -456,6 +457,22 @@ int outlineKeyRun(int argc, char** argv, int topics)
     MdiView& view = *frame.mdiView();
     view.newDocument(QString());
     fillPage(view.page(), topics);
+    // BENCH_OUTLINE_PICTURES=n: a 400x300 picture on every n-th topic.
+    if (const int every = qEnvironmentVariableIntValue("BENCH_OUTLINE_PICTURES")) {
+        int n = 0;
+        view.page()->forEachTopic([&](JXMMShape* t) {
+            if (n++ % every)
+                return;
+            auto* picture = new JXImage;
+            QImage image(400, 300, QImage::Format_RGB32);
+            for (int y = 0; y < 300; ++y)
+                for (int x = 0; x < 400; ++x)
+                    image.setPixel(x, y, qRgb((x * n) & 255, (y * 3) & 255, (x ^ y) & 255));
+            picture->setBitmap(QPixmap::fromImage(image), "png");
+            picture->setSize(QSizeF(200, 150));
+            t->appendChild(picture, true);
+        });
+    }
     JXLayoutMindmap::reLayoutMindMap(view.page());
     main->setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
     main->show();

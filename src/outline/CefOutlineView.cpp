@@ -404,7 +404,13 @@ QByteArray CefOutlineView::pageTreeJson(JXPage* page, int rows)
     if (json.isEmpty())
         return json;
 
+    // The whole tree keeps only its own pictures in the cache.
+    if (rows < 0)
+        for (auto it = cache.begin(); it != cache.end();)
+            it = m_treePictures.contains(it.key()) ? std::next(it) : cache.erase(it);
     removePictureCacheFile();
+    if (cache.isEmpty())
+        return json;
     QFile out(pictureCachePath());
     if (out.open(QIODevice::ReadWrite))
         out.write(serializePictureCache(cache));
@@ -646,6 +652,7 @@ QByteArray CefOutlineView::treeJsonText(JXPage* page, PictureCache& cache, int r
     OutlineJsonWriter json(out);
     m_rowBudget = rows;
     m_jsonTopics = 0;
+    m_treePictures.clear();
     json.beginArray();
     writeTopic(json, root, true, children, cache);
     json.endArray();
@@ -910,6 +917,7 @@ bool CefOutlineView::PictureSource::operator==(const PictureSource& o) const
 QByteArray CefOutlineView::pictureUrl(JXImage* image, bool root, PictureCache& cache)
 {
     const int id = int(image->id());
+    m_treePictures.insert(id);
     const PictureSource signature = pictureSource(image);
     // A picture replaced or resized since it was cached is made again.
     const auto known = m_pictureSignatures.constFind(id);
@@ -953,6 +961,7 @@ QByteArray CefOutlineView::pictureUrl(JXImage* image, bool root, PictureCache& c
         }
     }
     const QByteArray url = pngDataUrl(picture);
+    ++m_picturesMade;
     // An unreadable picture is not cached: the next refresh tries again.
     if (!url.isEmpty()) {
         cache.insert(id, url);

@@ -8,6 +8,7 @@
 #include <QJsonObject>
 #include <QMap>
 #include <QPointer>
+#include <QSet>
 #include <QSizeF>
 #include <QVector>
 
@@ -76,6 +77,8 @@ public:
     QString lastTreeScript() const { return m_lastTreeScript; }
     int lastTreeScriptSize() const { return m_lastTreeScriptSize; }
     int lastTreeTopics() const { return m_lastTreeTopics; }
+    // Pictures this view has turned into data URLs (cached ones not counted).
+    int picturesMade() const { return m_picturesMade; }
     void runScript(const QString& script);
     void setWebTheme(int themeCode);
     // The page's skin last asked for: "dark" or "default" (empty before the first).
@@ -234,6 +237,9 @@ private:
     QHash<QString, QString> m_pictureSourceMap;
     // Picture id -> what the cached data URL was made from.
     QHash<int, PictureSource> m_pictureSignatures;
+    // Pictures in the last tree JSON made.
+    QSet<int> m_treePictures;
+    int m_picturesMade = 0;
     QString m_webTheme;
     // Mark icon (pixmap cache key) -> data URL.
     QHash<qint64, QByteArray> m_markIcons;

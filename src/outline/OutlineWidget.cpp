@@ -424,8 +424,10 @@ void OutlineWidget::showOutline()
                                  "80);background-color: rgb(237, 237, 237);border: none;}"));
     OfficeStyle::s_isOutlineMode = true;
     if (m_outlineView) {
-        CefOutlineView::removePictureCacheFile();
-        if (!m_outlineView->isFirstLoad())
+        // A page loaded before keeps its pictures' data URLs; a new one starts afresh.
+        if (m_outlineView->isFirstLoad())
+            CefOutlineView::removePictureCacheFile();
+        else
             m_outlineView->cefOutlineSlot(QStringLiteral("showEvent"));
         m_outlineView->focusBrowser();
     }

@@ -28,6 +28,7 @@
 #include "OutlineToolBtn.h"
 #include "OutlineWidget.h"
 #include "ImageInk.h"
+#include "JXImage.h"
 #include "JXPaint.h"
 #include "JXToggleDrill.h"
 #include "JXZip.h"
@@ -727,6 +728,51 @@ private slots:
         QCOMPARE(js(view, "window.told").toInt(), tells ? 1 : 0);
         QTRY_COMPARE_WITH_TIMEOUT(js(view, "Object.keys(window.DataManager.topicIds()).length").toInt(), 1 + 40 * 41,
                                   20000);
+    }
+
+    // Entering again, the pictures' data URLs are not made again: only a
+    // picture changed meanwhile is; the cache keeps the tree's pictures only.
+    void picturesAreMadeOnceAcrossEntries()
+    {
+        OutlineFixture f;
+        QVector<JXImage*> pictures;
+        for (int i = 0; i < 3; ++i) {
+            JXMMShape* sub = f.addSub(f.root(), QStringLiteral("p%1").arg(i));
+            auto* picture = new JXImage;
+            QPixmap pixmap(20, 10);
+            pixmap.fill(QColor(80 * i, 0, 0));
+            picture->setBitmap(pixmap, "png");
+            picture->setSize(QSizeF(20, 10));
+            sub->appendChild(picture, true);
+            pictures << picture;
+        }
+        CefOutlineView* view = shownOutline(f);
+        QVERIFY(view);
+        QCOMPARE(view->picturesMade(), 3);
+        auto pictureCount = [view] {
+            return js(view, "document.querySelectorAll('.pictures img').length").toInt();
+        };
+        QTRY_COMPARE(pictureCount(), 3);
+
+        f.frame.commands<OutlineCommands>()->changeMapMode();
+        f.frame.turnToOutline();
+        QCOMPARE(view->picturesMade(), 3);
+        QTRY_COMPARE(pictureCount(), 3);
+
+        f.frame.commands<OutlineCommands>()->changeMapMode();
+        QPixmap blue(20, 10);
+        blue.fill(Qt::blue);
+        pictures[1]->setBitmap(blue, "png");
+        f.view.selectObject(f.root()->subShapeAt(2), false);
+        f.view.deleteShape();
+        f.frame.turnToOutline();
+        QCOMPARE(view->picturesMade(), 4);
+        QTRY_COMPARE(pictureCount(), 2);
+        QFile cache(CefOutlineView::pictureCachePath());
+        QVERIFY(cache.open(QIODevice::ReadOnly));
+        QList<int> kept{int(pictures[0]->id()), int(pictures[1]->id())};
+        std::sort(kept.begin(), kept.end());
+        QCOMPARE(CefOutlineView::parsePictureCache(cache.readAll()).keys(), kept);
     }
 
     // Entering a large outline again: the window is back at the row it was
