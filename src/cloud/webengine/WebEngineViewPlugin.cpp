@@ -43,6 +43,35 @@ QString channelScript()
 
 class EngineView;
 
+// The web channel's publisher checks for property updates on a 50 ms timer
+// that runs for as long as the page's side is idle, which is most of its life.
+// Each of its ticks is handed on as the check it stands for, and the timer is
+// stopped: the next change of a property starts it again.
+class ChannelTimerStop : public QObject
+{
+public:
+    explicit ChannelTimerStop(QWebChannel* channel) : QObject(channel), m_channel(channel)
+    {
+        for (QObject* child : channel->children())
+            if (child != this)
+                child->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::Timer)
+            return false;
+        // Blocking stops the timer; unblocking sends what is pending, as the tick would.
+        m_channel->setBlockUpdates(true);
+        m_channel->setBlockUpdates(false);
+        return true;
+    }
+
+private:
+    QWebChannel* m_channel;
+};
+
 // One profile for every view: cookies, storage and cache where the program says.
 QWebEngineProfile* profile(const WebEngineSettings* settings = nullptr)
 {
@@ -131,6 +160,7 @@ public:
         setFocusProxy(m_view);
         layout->addWidget(m_view);
         m_channel = new QWebChannel(this);
+        new ChannelTimerStop(m_channel);
         if (hooks.bridge)
             m_channel->registerObject(hooks.bridgeName, hooks.bridge);
         QObject::connect(m_view, &QWebEngineView::customContextMenuRequested, this, [this](const QPoint& pos) {
@@ -142,10 +172,22 @@ public:
                 m_hooks.urlChanged(url);
         });
         QObject::connect(m_page, &QWebEnginePage::loadStarted, this, [this] {
+            m_loading = true;
+            wake();
             if (m_hooks.loadStarted)
                 m_hooks.loadStarted();
         });
-        QObject::connect(m_page, &QWebEnginePage::loadFinished, this, [this](bool ok) { finished(ok); });
+        QObject::connect(m_page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
+            m_loading = false;
+            finished(ok);
+            rest();
+        });
+        QObject::connect(m_page, &QWebEnginePage::visibleChanged, this, [this](bool visible) {
+            if (visible)
+                wake();
+            else
+                rest();
+        });
         QObject::connect(m_page, &QWebEnginePage::windowCloseRequested, this, [this] { closed(); });
         QObject::connect(m_page, &QWebEnginePage::renderProcessTerminated, this,
                          [this](QWebEnginePage::RenderProcessTerminationStatus, int) {
@@ -155,9 +197,14 @@ public:
     }
 
     QWidget* widget() override { return this; }
-    void load(const QUrl& url) override { m_view->load(url); }
+    void load(const QUrl& url) override
+    {
+        wake();
+        m_view->load(url);
+    }
     void setHtml(const QString& html) override
     {
+        wake();
         setPageScript(QString());
         exposeBridge(false);
         m_page->ownHtml = true;
@@ -175,10 +222,17 @@ public:
 
     void runJavaScript(const QString& script, const std::function<void(const QVariant&)>& result) override
     {
-        if (result)
-            m_page->runJavaScript(script, [result](const QVariant& v) { result(v); });
-        else
-            m_page->runJavaScript(script);
+        wake();
+        ++m_scripts;
+        QPointer<EngineView> self(this);
+        m_page->runJavaScript(script, [self, result](const QVariant& v) {
+            if (result)
+                result(v);
+            if (self) {
+                --self->m_scripts;
+                self->rest();
+            }
+        });
     }
     void back() override { m_view->back(); }
     void forward() override { m_view->forward(); }
@@ -186,6 +240,7 @@ public:
     bool canGoForward() const override { return m_page->history()->canGoForward(); }
     void reload(bool ignoreCache) override
     {
+        wake();
         m_page->triggerAction(ignoreCache ? QWebEnginePage::ReloadAndBypassCache : QWebEnginePage::Reload);
     }
     void setZoomFactor(double factor) override { m_view->setZoomFactor(factor); }
@@ -193,10 +248,13 @@ public:
     void requestClose(bool force) override
     {
         m_closing = true;
-        if (force)
+        if (force) {
             closed();
-        else
+        } else {
+            // A frozen page runs no unload handler.
+            wake();
             m_page->triggerAction(QWebEnginePage::RequestClose);
+        }
     }
 
     // The bridge script for the document about to load at url: present only
@@ -252,6 +310,22 @@ protected:
     }
 
 private:
+    // A hidden page rests when it has nothing to do: frozen, its scripts and
+    // timers stop and its renderer idles; discarded, its renderer ends. It
+    // wakes to be shown, to load or to run a script.
+    void rest()
+    {
+        if (!m_page->isVisible() && !m_loading && !m_scripts && !m_closing
+            && m_page->lifecycleState() == QWebEnginePage::LifecycleState::Active)
+            m_page->setLifecycleState(m_hooks.discardHidden ? QWebEnginePage::LifecycleState::Discarded
+                                                             : QWebEnginePage::LifecycleState::Frozen);
+    }
+    void wake()
+    {
+        if (m_page->lifecycleState() != QWebEnginePage::LifecycleState::Active)
+            m_page->setLifecycleState(QWebEnginePage::LifecycleState::Active);
+    }
+
     void setPageScript(const QString& source)
     {
         QWebEngineScriptCollection& scripts = m_page->scripts();
@@ -310,6 +384,8 @@ private:
     QWebChannel* m_channel = nullptr;
     bool m_closing = false;
     bool m_closed = false;
+    bool m_loading = false;
+    int m_scripts = 0;
     bool m_dragRefused = false;
 };
 
