@@ -243,7 +243,6 @@ void CefBrowserBase::attachEngine(bool startApart)
         };
         hooks.bridge = m_bridge;
         hooks.bridgeName = CefBridge::channelName();
-        hooks.discardHidden = !keepsHiddenPage();
         m_view = engine->createView(this, hooks);
     }
     if (m_view) {

@@ -65,9 +65,6 @@ struct WebPageHooks
     // while exposeBridge(true) is in force.
     QObject* bridge = nullptr;
     QString bridgeName;
-    // While hidden and idle the page is frozen; with discardHidden its
-    // document goes and its renderer ends, and it loads again when woken.
-    bool discardHidden = false;
 };
 
 class WebPageView
@@ -105,5 +102,5 @@ public:
     virtual WebPageView* createView(QWidget* parent, const WebPageHooks& hooks) = 0;
 };
 
-#define RamiflowWebViewFactory_iid "io.github.ramiflow.WebViewFactory/3"
+#define RamiflowWebViewFactory_iid "io.github.ramiflow.WebViewFactory/2"
 Q_DECLARE_INTERFACE(WebViewFactory, RamiflowWebViewFactory_iid)

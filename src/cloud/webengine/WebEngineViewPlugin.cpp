@@ -180,13 +180,13 @@ public:
         QObject::connect(m_page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
             m_loading = false;
             finished(ok);
-            rest();
+            restLater();
         });
         QObject::connect(m_page, &QWebEnginePage::visibleChanged, this, [this](bool visible) {
             if (visible)
                 wake();
             else
-                rest();
+                restLater();
         });
         QObject::connect(m_page, &QWebEnginePage::windowCloseRequested, this, [this] { closed(); });
         QObject::connect(m_page, &QWebEnginePage::renderProcessTerminated, this,
@@ -230,7 +230,7 @@ public:
                 result(v);
             if (self) {
                 --self->m_scripts;
-                self->rest();
+                self->restLater();
             }
         });
     }
@@ -310,15 +310,27 @@ protected:
     }
 
 private:
-    // A hidden page rests when it has nothing to do: frozen, its scripts and
-    // timers stop and its renderer idles; discarded, its renderer ends. It
-    // wakes to be shown, to load or to run a script.
+    // A hidden page is frozen when it has nothing to do: its scripts and
+    // timers stop and its renderer idles. It wakes to be shown, to load or to
+    // run a script. The freeze comes after the call that hid it has returned.
+    void restLater()
+    {
+        if (m_restPosted)
+            return;
+        m_restPosted = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_restPosted = false;
+                rest();
+            },
+            Qt::QueuedConnection);
+    }
     void rest()
     {
         if (!m_page->isVisible() && !m_loading && !m_scripts && !m_closing
             && m_page->lifecycleState() == QWebEnginePage::LifecycleState::Active)
-            m_page->setLifecycleState(m_hooks.discardHidden ? QWebEnginePage::LifecycleState::Discarded
-                                                             : QWebEnginePage::LifecycleState::Frozen);
+            m_page->setLifecycleState(QWebEnginePage::LifecycleState::Frozen);
     }
     void wake()
     {
@@ -385,6 +397,7 @@ private:
     bool m_closing = false;
     bool m_closed = false;
     bool m_loading = false;
+    bool m_restPosted = false;
     int m_scripts = 0;
     bool m_dragRefused = false;
 };
