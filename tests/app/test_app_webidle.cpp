@@ -63,6 +63,16 @@ QHash<QString, qlonglong> helperTicks()
     return ticks;
 }
 
+// The helpers that used processor time between the two readings.
+QStringList busyHelpers(const QHash<QString, qlonglong>& before, const QHash<QString, qlonglong>& after)
+{
+    QStringList busy;
+    for (auto it = after.cbegin(); it != after.cend(); ++it)
+        if (before.contains(it.key()) && it.value() > before.value(it.key()))
+            busy << QStringLiteral("process %1: %2 ticks").arg(it.key()).arg(it.value() - before.value(it.key()));
+    return busy;
+}
+
 bool writeFile(const QString& path, const QByteArray& data)
 {
     QFile file(path);
@@ -151,16 +161,23 @@ private slots:
         WorkCounter counter;
         qApp->installEventFilter(&counter);
         QVERIFY2(counter.settle(true), qPrintable(counter.summary()));
+        const QHash<QString, qlonglong> ticks = helperTicks();
         counter.reset();
         QTest::qWait(10000);
         qApp->removeEventFilter(&counter);
         // The engine's own housekeeping wakes its message pump a few times
-        // every five seconds while a page exists, and Qt's font cache ages
-        // the fonts the pages used; nothing else wakes at all.
+        // every five seconds, and Qt's font cache ages the fonts the pages
+        // used; nothing else wakes at all.
         const int pump = counter.timersByClass.value("QWebEngineMessagePumpScheduler");
         const int fonts = counter.timersByClass.value("QFontCache");
         QVERIFY2(counter.work(false) == 0 && counter.timers == pump + fonts, qPrintable(counter.summary()));
         QVERIFY2(pump <= 12 && fonts <= 1, qPrintable(counter.summary()));
+        // The formula editor's page went with its renderer: the engine's
+        // remaining helpers are idle. (The Markdown page is kept, frozen, for
+        // the next import.)
+        const QStringList busy = busyHelpers(ticks, helperTicks());
+        if (formula)
+            QVERIFY2(busy.isEmpty(), qPrintable(busy.join(QStringLiteral(", "))));
     }
 };
 

@@ -12,6 +12,8 @@
 #include <QPointer>
 #include <QQuickWindow>
 #include <QRegularExpression>
+#include <QThread>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWebChannel>
 #include <QWebEngineDownloadItem>
@@ -42,6 +44,7 @@ QString channelScript()
 }
 
 class EngineView;
+QHash<QWebEnginePage*, QPointer<EngineView>>& pageOwners();
 
 // The web channel's publisher checks for property updates on a 50 ms timer
 // that runs for as long as the page's side is idle, which is most of its life.
@@ -149,6 +152,153 @@ public:
     {
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
+        m_channel = new QWebChannel(this);
+        new ChannelTimerStop(m_channel);
+        if (hooks.bridge)
+            m_channel->registerObject(hooks.bridgeName, hooks.bridge);
+        makePage();
+    }
+
+    QWidget* widget() override { return this; }
+    void load(const QUrl& url) override
+    {
+        wake(false);
+        m_view->load(url);
+    }
+    void setHtml(const QString& html) override
+    {
+        wake(false);
+        setPageScript(QString());
+        exposeBridge(false);
+        m_page->ownHtml = true;
+        m_page->setHtml(html, QUrl());
+    }
+    QUrl url() const override { return m_page ? m_page->url() : m_releasedUrl; }
+
+    void exposeBridge(bool expose) override
+    {
+        QWebChannel* wanted = expose ? m_channel : nullptr;
+        if (m_page && m_page->webChannel() != wanted)
+            m_page->setWebChannel(wanted);
+    }
+    bool isBridgeExposed() const override { return m_page && m_page->webChannel() == m_channel; }
+
+    void runJavaScript(const QString& script, const std::function<void(const QVariant&)>& result) override
+    {
+        wake();
+        ++m_scripts;
+        QPointer<EngineView> self(this);
+        m_page->runJavaScript(script, [self, result](const QVariant& v) {
+            if (result)
+                result(v);
+            if (self) {
+                --self->m_scripts;
+                self->restLater();
+            }
+        });
+    }
+    void back() override
+    {
+        if (m_view)
+            m_view->back();
+    }
+    void forward() override
+    {
+        if (m_view)
+            m_view->forward();
+    }
+    bool canGoBack() const override { return m_page && m_page->history()->canGoBack(); }
+    bool canGoForward() const override { return m_page && m_page->history()->canGoForward(); }
+    void reload(bool ignoreCache) override
+    {
+        // A page let go loads afresh as it wakes.
+        if (!m_page) {
+            wake();
+            return;
+        }
+        wake();
+        m_page->triggerAction(ignoreCache ? QWebEnginePage::ReloadAndBypassCache : QWebEnginePage::Reload);
+    }
+    void setZoomFactor(double factor) override
+    {
+        m_zoom = factor;
+        if (m_view)
+            m_view->setZoomFactor(factor);
+    }
+    double zoomFactor() const override { return m_view ? m_view->zoomFactor() : m_zoom; }
+    void requestClose(bool force) override
+    {
+        m_closing = true;
+        if (force || !m_page) {
+            closed();
+        } else {
+            // A frozen page runs no unload handler.
+            wake();
+            m_page->triggerAction(QWebEnginePage::RequestClose);
+        }
+    }
+
+    // The bridge script for the document about to load at url: present only
+    // when the program gives one for that address.
+    void prepareDocument(const QUrl& url)
+    {
+        const QString script = m_hooks.pageScript ? m_hooks.pageScript(url) : QString();
+        setPageScript(script);
+        exposeBridge(!script.isEmpty());
+    }
+    const WebPageHooks& hooks() const { return m_hooks; }
+
+    void downloadRequested(QWebEngineDownloadItem* item)
+    {
+        const QString path = m_hooks.downloadPath ? m_hooks.downloadPath(item->downloadFileName()) : QString();
+        if (path.isEmpty()) {
+            item->cancel();
+            return;
+        }
+        const QFileInfo target(path);
+        item->setDownloadDirectory(target.absolutePath());
+        item->setDownloadFileName(target.fileName());
+        QPointer<EngineView> self(this);
+        QObject::connect(item, &QWebEngineDownloadItem::finished, this, [self, item] {
+            if (self && self->m_hooks.downloadFinished)
+                self->m_hooks.downloadFinished(QDir(item->downloadDirectory()).filePath(item->downloadFileName()),
+                                               item->state() == QWebEngineDownloadItem::DownloadCompleted);
+        });
+        item->accept();
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QWidget::showEvent(event);
+        if (!m_page)
+            wake();
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // Keys reach the page's own widget, made by the engine inside the view.
+        if (event->type() == QEvent::ChildAdded && watched == m_view) {
+            if (auto* child = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child()))
+                child->installEventFilter(this);
+        } else if (event->type() == QEvent::KeyPress && m_hooks.keyPressed) {
+            m_hooks.keyPressed(static_cast<QKeyEvent*>(event)->key());
+        } else if (event->type() == QEvent::DragEnter && m_hooks.dragEnter) {
+            m_dragRefused = !m_hooks.dragEnter(static_cast<QDragEnterEvent*>(event)->mimeData());
+            if (m_dragRefused) {
+                event->ignore();
+                return true;
+            }
+        } else if ((event->type() == QEvent::DragMove || event->type() == QEvent::Drop) && m_dragRefused) {
+            event->ignore();
+            return true;
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+
+private:
+    // The engine's view and its page; made again after the page was let go.
+    void makePage()
+    {
         m_view = new QWebEngineView(this);
         m_view->installEventFilter(this);
         m_page = new GuardedPage(profile(), m_view, this);
@@ -157,12 +307,15 @@ public:
         m_page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
         m_page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
         m_view->setContextMenuPolicy(Qt::CustomContextMenu);
+        if (m_zoom != 1.0)
+            m_view->setZoomFactor(m_zoom);
         setFocusProxy(m_view);
-        layout->addWidget(m_view);
-        m_channel = new QWebChannel(this);
-        new ChannelTimerStop(m_channel);
-        if (hooks.bridge)
-            m_channel->registerObject(hooks.bridgeName, hooks.bridge);
+        layout()->addWidget(m_view);
+        if (isVisible())
+            m_view->show();
+        QWebEnginePage* page = m_page;
+        pageOwners().insert(page, this);
+        QObject::connect(page, &QObject::destroyed, [page] { pageOwners().remove(page); });
         QObject::connect(m_view, &QWebEngineView::customContextMenuRequested, this, [this](const QPoint& pos) {
             if (m_hooks.contextMenu)
                 m_hooks.contextMenu(m_view->mapToGlobal(pos));
@@ -195,145 +348,57 @@ public:
                                  closed();
                          });
     }
-
-    QWidget* widget() override { return this; }
-    void load(const QUrl& url) override
+    // The page and its view go; the address stays for the next wake.
+    void release()
     {
-        wake();
-        m_view->load(url);
-    }
-    void setHtml(const QString& html) override
-    {
-        wake();
-        setPageScript(QString());
-        exposeBridge(false);
-        m_page->ownHtml = true;
-        m_page->setHtml(html, QUrl());
-    }
-    QUrl url() const override { return m_page->url(); }
-
-    void exposeBridge(bool expose) override
-    {
-        QWebChannel* wanted = expose ? m_channel : nullptr;
-        if (m_page->webChannel() != wanted)
-            m_page->setWebChannel(wanted);
-    }
-    bool isBridgeExposed() const override { return m_page->webChannel() == m_channel; }
-
-    void runJavaScript(const QString& script, const std::function<void(const QVariant&)>& result) override
-    {
-        wake();
-        ++m_scripts;
-        QPointer<EngineView> self(this);
-        m_page->runJavaScript(script, [self, result](const QVariant& v) {
-            if (result)
-                result(v);
-            if (self) {
-                --self->m_scripts;
-                self->restLater();
-            }
-        });
-    }
-    void back() override { m_view->back(); }
-    void forward() override { m_view->forward(); }
-    bool canGoBack() const override { return m_page->history()->canGoBack(); }
-    bool canGoForward() const override { return m_page->history()->canGoForward(); }
-    void reload(bool ignoreCache) override
-    {
-        wake();
-        m_page->triggerAction(ignoreCache ? QWebEnginePage::ReloadAndBypassCache : QWebEnginePage::Reload);
-    }
-    void setZoomFactor(double factor) override { m_view->setZoomFactor(factor); }
-    double zoomFactor() const override { return m_view->zoomFactor(); }
-    void requestClose(bool force) override
-    {
-        m_closing = true;
-        if (force) {
-            closed();
-        } else {
-            // A frozen page runs no unload handler.
-            wake();
-            m_page->triggerAction(QWebEnginePage::RequestClose);
-        }
+        m_releasedUrl = m_page->url();
+        m_zoom = m_view->zoomFactor();
+        QWebEngineView* view = m_view;
+        m_page->disconnect(this);
+        view->disconnect(this);
+        m_view = nullptr;
+        m_page = nullptr;
+        setFocusProxy(nullptr);
+        delete view;
     }
 
-    // The bridge script for the document about to load at url: present only
-    // when the program gives one for that address.
-    void prepareDocument(const QUrl& url)
-    {
-        const QString script = m_hooks.pageScript ? m_hooks.pageScript(url) : QString();
-        setPageScript(script);
-        exposeBridge(!script.isEmpty());
-    }
-    const WebPageHooks& hooks() const { return m_hooks; }
-    QWebEnginePage* page() const { return m_page; }
-
-    void downloadRequested(QWebEngineDownloadItem* item)
-    {
-        const QString path = m_hooks.downloadPath ? m_hooks.downloadPath(item->downloadFileName()) : QString();
-        if (path.isEmpty()) {
-            item->cancel();
-            return;
-        }
-        const QFileInfo target(path);
-        item->setDownloadDirectory(target.absolutePath());
-        item->setDownloadFileName(target.fileName());
-        QPointer<EngineView> self(this);
-        QObject::connect(item, &QWebEngineDownloadItem::finished, this, [self, item] {
-            if (self && self->m_hooks.downloadFinished)
-                self->m_hooks.downloadFinished(QDir(item->downloadDirectory()).filePath(item->downloadFileName()),
-                                               item->state() == QWebEngineDownloadItem::DownloadCompleted);
-        });
-        item->accept();
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        // Keys reach the page's own widget, made by the engine inside the view.
-        if (event->type() == QEvent::ChildAdded && watched == m_view) {
-            if (auto* child = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child()))
-                child->installEventFilter(this);
-        } else if (event->type() == QEvent::KeyPress && m_hooks.keyPressed) {
-            m_hooks.keyPressed(static_cast<QKeyEvent*>(event)->key());
-        } else if (event->type() == QEvent::DragEnter && m_hooks.dragEnter) {
-            m_dragRefused = !m_hooks.dragEnter(static_cast<QDragEnterEvent*>(event)->mimeData());
-            if (m_dragRefused) {
-                event->ignore();
-                return true;
-            }
-        } else if ((event->type() == QEvent::DragMove || event->type() == QEvent::Drop) && m_dragRefused) {
-            event->ignore();
-            return true;
-        }
-        return QWidget::eventFilter(watched, event);
-    }
-
-private:
-    // A hidden page is frozen when it has nothing to do: its scripts and
-    // timers stop and its renderer idles. It wakes to be shown, to load or to
-    // run a script. The freeze comes after the call that hid it has returned.
+    // A hidden page rests when it has nothing to do: frozen, its scripts and
+    // timers stop and its renderer idles; let go (releaseHidden), the page
+    // and its renderer end. It wakes to be shown, to load or to run a script.
+    // The rest comes once the call that hid the page has returned: a page's
+    // call may wait in an event loop of its own (a question to the user).
     void restLater()
     {
         if (m_restPosted)
             return;
         m_restPosted = true;
+        const int level = QThread::currentThread()->loopLevel();
         QMetaObject::invokeMethod(
-            this,
-            [this] {
-                m_restPosted = false;
-                rest();
-            },
-            Qt::QueuedConnection);
+            this, [this, level] { restAt(level); }, Qt::QueuedConnection);
     }
-    void rest()
+    void restAt(int level)
     {
-        if (!m_page->isVisible() && !m_loading && !m_scripts && !m_closing
-            && m_page->lifecycleState() == QWebEnginePage::LifecycleState::Active)
+        if (QThread::currentThread()->loopLevel() > level) {
+            QTimer::singleShot(250, this, [this, level] { restAt(level); });
+            return;
+        }
+        m_restPosted = false;
+        if (!m_page || m_page->isVisible() || m_loading || m_scripts || m_closing)
+            return;
+        if (m_hooks.releaseHidden)
+            release();
+        else if (m_page->lifecycleState() == QWebEnginePage::LifecycleState::Active)
             m_page->setLifecycleState(QWebEnginePage::LifecycleState::Frozen);
     }
-    void wake()
+    // restore: a page that was let go loads its address again.
+    void wake(bool restore = true)
     {
+        if (!m_page) {
+            makePage();
+            if (restore && m_releasedUrl.isValid())
+                m_view->load(m_releasedUrl);
+            return;
+        }
         if (m_page->lifecycleState() != QWebEnginePage::LifecycleState::Active)
             m_page->setLifecycleState(QWebEnginePage::LifecycleState::Active);
     }
@@ -399,6 +464,8 @@ private:
     bool m_loading = false;
     bool m_restPosted = false;
     int m_scripts = 0;
+    double m_zoom = 1.0;
+    QUrl m_releasedUrl;
     bool m_dragRefused = false;
 };
 
@@ -473,11 +540,7 @@ public:
     {
         if (!m_configured)
             configure(WebEngineSettings());
-        auto* view = new EngineView(parent, hooks);
-        QWebEnginePage* page = view->page();
-        pageOwners().insert(page, view);
-        QObject::connect(page, &QObject::destroyed, this, [page] { pageOwners().remove(page); });
-        return view;
+        return new EngineView(parent, hooks);
     }
 
 private:
