@@ -192,6 +192,7 @@ public:
     bool canExportToNotes() const override;
     void addNewDocumentTab(class JXDocument* doc) override;
     void prepareMarkdownPage() override;
+    void loadWebEngineAhead() override;
     MarkdownResult importMarkdownPage(const QString& path, QString* why) override;
     JXView* commandView() const override;
     bool cloudUser(QString* userName) const override;

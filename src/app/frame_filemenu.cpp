@@ -6,6 +6,7 @@
 #include "DocumentCommands.h"
 
 #include "AccountService.h"
+#include "CefBrowserBase.h"
 #include "CefMarkdownDialog.h"
 #include "ImportCommands.h"
 #include "JXCloudManager.h"
@@ -41,6 +42,11 @@ void WindowFrame::prepareMarkdownPage()
 {
     if (CefMarkdownDialog::webEngineAvailable())
         CefMarkdownDialog::reusable(frameWindow())->preparePage();
+}
+
+void WindowFrame::loadWebEngineAhead()
+{
+    CefBrowserBase::loadEngineAhead();
 }
 
 AppFrame::MarkdownResult WindowFrame::importMarkdownPage(const QString& path, QString* why)

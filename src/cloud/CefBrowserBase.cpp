@@ -243,6 +243,7 @@ void CefBrowserBase::attachEngine(bool startApart)
         };
         hooks.bridge = m_bridge;
         hooks.bridgeName = CefBridge::channelName();
+        hooks.releaseHidden = !keepsHiddenPage();
         m_view = engine->createView(this, hooks);
     }
     if (m_view) {

@@ -127,6 +127,9 @@ protected:
     // Whether a navigation may go on; by default web pages and the program's
     // own local pages.
     virtual bool acceptsNavigation(const QUrl& url, bool mainFrame) const;
+    // Whether the page stays loaded while the view is hidden (frozen, it uses
+    // no processor); false lets it go until the view is shown again.
+    virtual bool keepsHiddenPage() const { return true; }
     bool event(QEvent* e) override;
     void showEvent(QShowEvent* e) override;
 

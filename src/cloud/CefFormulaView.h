@@ -71,6 +71,10 @@ public slots:
     void jsCallOpenMathFile();
     void reloadUrl(QString formula);
 
+protected:
+    // The editor loads its page afresh each time it opens.
+    bool keepsHiddenPage() const override { return false; }
+
 private:
     QWidget* m_mainWindow = nullptr;
     bool m_pageLoaded = false;

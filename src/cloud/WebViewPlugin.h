@@ -65,6 +65,9 @@ struct WebPageHooks
     // while exposeBridge(true) is in force.
     QObject* bridge = nullptr;
     QString bridgeName;
+    // While hidden and idle the page is frozen; with releaseHidden it goes
+    // (its renderer ends) and loads its address again when the view wakes.
+    bool releaseHidden = false;
 };
 
 class WebPageView
@@ -102,5 +105,5 @@ public:
     virtual WebPageView* createView(QWidget* parent, const WebPageHooks& hooks) = 0;
 };
 
-#define RamiflowWebViewFactory_iid "io.github.ramiflow.WebViewFactory/2"
+#define RamiflowWebViewFactory_iid "io.github.ramiflow.WebViewFactory/3"
 Q_DECLARE_INTERFACE(WebViewFactory, RamiflowWebViewFactory_iid)

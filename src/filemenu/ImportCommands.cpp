@@ -128,9 +128,9 @@ void ImportCommands::runImportCommand(int kind)
         CustomMsgBox::showInformation(window(), tr("Import Tessaplan File"), MMImporter::unreadable());
         return;
     }
-    // The Markdown page loads while the user picks the file.
+    // The web engine's libraries load while the user picks the file.
     if (QLatin1String(kCommands[kind].suffixes) == QLatin1String("md"))
-        frame().prepareMarkdownPage();
+        frame().loadWebEngineAhead();
     const QString folder = JXFilePathManager::dialogFolder(JXDocument::s_config ? JXDocument::s_config->recentFileFolder()
                                                                                  : QString());
     const QStringList paths = QFileDialog::getOpenFileNames(window(), tr("Open File"), folder, importFilter(kind));

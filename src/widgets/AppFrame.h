@@ -342,10 +342,13 @@ public:
     virtual bool canExportToNotes() const = 0;
     // A tab for a new document of the canvas view, at the end of the strip.
     virtual void addNewDocumentTab(JXDocument* doc) = 0;
-    // The web engine's Markdown page: loaded ahead while the user picks a file;
-    // reading a file into a new document (why tells when there is no web engine).
+    // The web engine's Markdown page: loaded ahead for a Markdown file dragged
+    // in; reading a file into a new document (why tells when there is no web engine).
     enum MarkdownResult { MarkdownNoPage, MarkdownImported, MarkdownEmpty, MarkdownTimedOut };
     virtual void prepareMarkdownPage() = 0;
+    // Only the engine's libraries, loaded while the user picks a file: the
+    // engine itself starts once a file was picked.
+    virtual void loadWebEngineAhead() = 0;
     virtual MarkdownResult importMarkdownPage(const QString& path, QString* why) = 0;
     // The canvas view the ribbon's commands act on.
     virtual JXView* commandView() const = 0;

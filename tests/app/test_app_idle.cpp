@@ -13,78 +13,7 @@
 #include "DocumentCommands.h"
 #include "MdiView.h"
 #include "app_test_config.h"
-
-namespace {
-
-// Counts layout requests, paints and timer events anywhere in the program,
-// with the class and name of the objects that got them.
-class WorkCounter : public QObject
-{
-public:
-    int layouts = 0;
-    int paints = 0;
-    int timers = 0;
-    QStringList receivers;
-
-    void reset()
-    {
-        layouts = paints = timers = 0;
-        receivers.clear();
-    }
-    int work(bool withTimers) const { return layouts + paints + (withTimers ? timers : 0); }
-    QString summary() const
-    {
-        return QStringLiteral("%1 layouts, %2 paints, %3 timers: %4")
-            .arg(layouts)
-            .arg(paints)
-            .arg(timers)
-            .arg(receivers.join(QStringLiteral(", ")));
-    }
-    // Settled: a quarter of a second without that work, within ten seconds.
-    bool settle(bool withTimers)
-    {
-        for (int round = 0; round < 40; ++round) {
-            reset();
-            QTest::qWait(250);
-            if (work(withTimers) == 0)
-                return true;
-        }
-        return false;
-    }
-
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        switch (e->type()) {
-        case QEvent::LayoutRequest:
-            ++layouts;
-            note(o, "layout");
-            break;
-        case QEvent::Paint:
-            ++paints;
-            note(o, "paint");
-            break;
-        case QEvent::Timer:
-            ++timers;
-            note(o, "timer");
-            break;
-        default:
-            break;
-        }
-        return false;
-    }
-
-private:
-    void note(QObject* o, const char* what)
-    {
-        const QString entry = QStringLiteral("%1 %2 \"%3\"")
-                                  .arg(QLatin1String(what), QLatin1String(o->metaObject()->className()), o->objectName());
-        if (!receivers.contains(entry) && receivers.size() < 20)
-            receivers.append(entry);
-    }
-};
-
-} // namespace
+#include "work_counter.h"
 
 class TestAppIdle : public QObject
 {

@@ -12,6 +12,8 @@
 #include <QPointer>
 #include <QQuickWindow>
 #include <QRegularExpression>
+#include <QThread>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWebChannel>
 #include <QWebEngineDownloadItem>
@@ -42,6 +44,36 @@ QString channelScript()
 }
 
 class EngineView;
+QHash<QWebEnginePage*, QPointer<EngineView>>& pageOwners();
+
+// The web channel's publisher checks for property updates on a 50 ms timer
+// that runs for as long as the page's side is idle, which is most of its life.
+// Each of its ticks is handed on as the check it stands for, and the timer is
+// stopped: the next change of a property starts it again.
+class ChannelTimerStop : public QObject
+{
+public:
+    explicit ChannelTimerStop(QWebChannel* channel) : QObject(channel), m_channel(channel)
+    {
+        for (QObject* child : channel->children())
+            if (child != this)
+                child->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::Timer)
+            return false;
+        // Blocking stops the timer; unblocking sends what is pending, as the tick would.
+        m_channel->setBlockUpdates(true);
+        m_channel->setBlockUpdates(false);
+        return true;
+    }
+
+private:
+    QWebChannel* m_channel;
+};
 
 // One profile for every view: cookies, storage and cache where the program says.
 QWebEngineProfile* profile(const WebEngineSettings* settings = nullptr)
@@ -120,87 +152,90 @@ public:
     {
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
-        m_view = new QWebEngineView(this);
-        m_view->installEventFilter(this);
-        m_page = new GuardedPage(profile(), m_view, this);
-        m_view->setPage(m_page);
-        // Local pages reach no other file and no site of their own accord.
-        m_page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
-        m_page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
-        m_view->setContextMenuPolicy(Qt::CustomContextMenu);
-        setFocusProxy(m_view);
-        layout->addWidget(m_view);
         m_channel = new QWebChannel(this);
+        new ChannelTimerStop(m_channel);
         if (hooks.bridge)
             m_channel->registerObject(hooks.bridgeName, hooks.bridge);
-        // The channel's publisher (its child) polls every 50 ms for property
-        // updates from the page's handshake on and never stops by itself.
-        for (QObject* child : m_channel->children())
-            child->installEventFilter(this);
-        QObject::connect(m_view, &QWebEngineView::customContextMenuRequested, this, [this](const QPoint& pos) {
-            if (m_hooks.contextMenu)
-                m_hooks.contextMenu(m_view->mapToGlobal(pos));
-        });
-        QObject::connect(m_page, &QWebEnginePage::urlChanged, this, [this](const QUrl& url) {
-            if (m_hooks.urlChanged)
-                m_hooks.urlChanged(url);
-        });
-        QObject::connect(m_page, &QWebEnginePage::loadStarted, this, [this] {
-            if (m_hooks.loadStarted)
-                m_hooks.loadStarted();
-        });
-        QObject::connect(m_page, &QWebEnginePage::loadFinished, this, [this](bool ok) { finished(ok); });
-        QObject::connect(m_page, &QWebEnginePage::windowCloseRequested, this, [this] { closed(); });
-        QObject::connect(m_page, &QWebEnginePage::renderProcessTerminated, this,
-                         [this](QWebEnginePage::RenderProcessTerminationStatus, int) {
-                             if (m_closing)
-                                 closed();
-                         });
+        makePage();
     }
 
     QWidget* widget() override { return this; }
-    void load(const QUrl& url) override { m_view->load(url); }
+    void load(const QUrl& url) override
+    {
+        wake(false);
+        m_view->load(url);
+    }
     void setHtml(const QString& html) override
     {
+        wake(false);
         setPageScript(QString());
         exposeBridge(false);
         m_page->ownHtml = true;
         m_page->setHtml(html, QUrl());
     }
-    QUrl url() const override { return m_page->url(); }
+    QUrl url() const override { return m_page ? m_page->url() : m_releasedUrl; }
 
     void exposeBridge(bool expose) override
     {
         QWebChannel* wanted = expose ? m_channel : nullptr;
-        if (m_page->webChannel() != wanted)
+        if (m_page && m_page->webChannel() != wanted)
             m_page->setWebChannel(wanted);
     }
-    bool isBridgeExposed() const override { return m_page->webChannel() == m_channel; }
+    bool isBridgeExposed() const override { return m_page && m_page->webChannel() == m_channel; }
 
     void runJavaScript(const QString& script, const std::function<void(const QVariant&)>& result) override
     {
-        if (result)
-            m_page->runJavaScript(script, [result](const QVariant& v) { result(v); });
-        else
-            m_page->runJavaScript(script);
+        wake();
+        ++m_scripts;
+        QPointer<EngineView> self(this);
+        m_page->runJavaScript(script, [self, result](const QVariant& v) {
+            if (result)
+                result(v);
+            if (self) {
+                --self->m_scripts;
+                self->restLater();
+            }
+        });
     }
-    void back() override { m_view->back(); }
-    void forward() override { m_view->forward(); }
-    bool canGoBack() const override { return m_page->history()->canGoBack(); }
-    bool canGoForward() const override { return m_page->history()->canGoForward(); }
+    void back() override
+    {
+        if (m_view)
+            m_view->back();
+    }
+    void forward() override
+    {
+        if (m_view)
+            m_view->forward();
+    }
+    bool canGoBack() const override { return m_page && m_page->history()->canGoBack(); }
+    bool canGoForward() const override { return m_page && m_page->history()->canGoForward(); }
     void reload(bool ignoreCache) override
     {
+        // A page let go loads afresh as it wakes.
+        if (!m_page) {
+            wake();
+            return;
+        }
+        wake();
         m_page->triggerAction(ignoreCache ? QWebEnginePage::ReloadAndBypassCache : QWebEnginePage::Reload);
     }
-    void setZoomFactor(double factor) override { m_view->setZoomFactor(factor); }
-    double zoomFactor() const override { return m_view->zoomFactor(); }
+    void setZoomFactor(double factor) override
+    {
+        m_zoom = factor;
+        if (m_view)
+            m_view->setZoomFactor(factor);
+    }
+    double zoomFactor() const override { return m_view ? m_view->zoomFactor() : m_zoom; }
     void requestClose(bool force) override
     {
         m_closing = true;
-        if (force)
+        if (force || !m_page) {
             closed();
-        else
+        } else {
+            // A frozen page runs no unload handler.
+            wake();
             m_page->triggerAction(QWebEnginePage::RequestClose);
+        }
     }
 
     // The bridge script for the document about to load at url: present only
@@ -212,7 +247,6 @@ public:
         exposeBridge(!script.isEmpty());
     }
     const WebPageHooks& hooks() const { return m_hooks; }
-    QWebEnginePage* page() const { return m_page; }
 
     void downloadRequested(QWebEngineDownloadItem* item)
     {
@@ -234,15 +268,14 @@ public:
     }
 
 protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QWidget::showEvent(event);
+        if (!m_page)
+            wake();
+    }
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Timer && watched->parent() == m_channel) {
-            // Blocking stops the poll; unblocking sends what was pending. A
-            // property change starts it again.
-            m_channel->setBlockUpdates(true);
-            m_channel->setBlockUpdates(false);
-            return false;
-        }
         // Keys reach the page's own widget, made by the engine inside the view.
         if (event->type() == QEvent::ChildAdded && watched == m_view) {
             if (auto* child = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child()))
@@ -263,6 +296,113 @@ protected:
     }
 
 private:
+    // The engine's view and its page; made again after the page was let go.
+    void makePage()
+    {
+        m_view = new QWebEngineView(this);
+        m_view->installEventFilter(this);
+        m_page = new GuardedPage(profile(), m_view, this);
+        m_view->setPage(m_page);
+        // Local pages reach no other file and no site of their own accord.
+        m_page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+        m_page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+        m_view->setContextMenuPolicy(Qt::CustomContextMenu);
+        if (m_zoom != 1.0)
+            m_view->setZoomFactor(m_zoom);
+        setFocusProxy(m_view);
+        layout()->addWidget(m_view);
+        if (isVisible())
+            m_view->show();
+        QWebEnginePage* page = m_page;
+        pageOwners().insert(page, this);
+        QObject::connect(page, &QObject::destroyed, [page] { pageOwners().remove(page); });
+        QObject::connect(m_view, &QWebEngineView::customContextMenuRequested, this, [this](const QPoint& pos) {
+            if (m_hooks.contextMenu)
+                m_hooks.contextMenu(m_view->mapToGlobal(pos));
+        });
+        QObject::connect(m_page, &QWebEnginePage::urlChanged, this, [this](const QUrl& url) {
+            if (m_hooks.urlChanged)
+                m_hooks.urlChanged(url);
+        });
+        QObject::connect(m_page, &QWebEnginePage::loadStarted, this, [this] {
+            m_loading = true;
+            wake();
+            if (m_hooks.loadStarted)
+                m_hooks.loadStarted();
+        });
+        QObject::connect(m_page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
+            m_loading = false;
+            finished(ok);
+            restLater();
+        });
+        QObject::connect(m_page, &QWebEnginePage::visibleChanged, this, [this](bool visible) {
+            if (visible)
+                wake();
+            else
+                restLater();
+        });
+        QObject::connect(m_page, &QWebEnginePage::windowCloseRequested, this, [this] { closed(); });
+        QObject::connect(m_page, &QWebEnginePage::renderProcessTerminated, this,
+                         [this](QWebEnginePage::RenderProcessTerminationStatus, int) {
+                             if (m_closing)
+                                 closed();
+                         });
+    }
+    // The page and its view go; the address stays for the next wake.
+    void release()
+    {
+        m_releasedUrl = m_page->url();
+        m_zoom = m_view->zoomFactor();
+        QWebEngineView* view = m_view;
+        m_page->disconnect(this);
+        view->disconnect(this);
+        m_view = nullptr;
+        m_page = nullptr;
+        setFocusProxy(nullptr);
+        delete view;
+    }
+
+    // A hidden page rests when it has nothing to do: frozen, its scripts and
+    // timers stop and its renderer idles; let go (releaseHidden), the page
+    // and its renderer end. It wakes to be shown, to load or to run a script.
+    // The rest comes once the call that hid the page has returned: a page's
+    // call may wait in an event loop of its own (a question to the user).
+    void restLater()
+    {
+        if (m_restPosted)
+            return;
+        m_restPosted = true;
+        const int level = QThread::currentThread()->loopLevel();
+        QMetaObject::invokeMethod(
+            this, [this, level] { restAt(level); }, Qt::QueuedConnection);
+    }
+    void restAt(int level)
+    {
+        if (QThread::currentThread()->loopLevel() > level) {
+            QTimer::singleShot(250, this, [this, level] { restAt(level); });
+            return;
+        }
+        m_restPosted = false;
+        if (!m_page || m_page->isVisible() || m_loading || m_scripts || m_closing)
+            return;
+        if (m_hooks.releaseHidden)
+            release();
+        else if (m_page->lifecycleState() == QWebEnginePage::LifecycleState::Active)
+            m_page->setLifecycleState(QWebEnginePage::LifecycleState::Frozen);
+    }
+    // restore: a page that was let go loads its address again.
+    void wake(bool restore = true)
+    {
+        if (!m_page) {
+            makePage();
+            if (restore && m_releasedUrl.isValid())
+                m_view->load(m_releasedUrl);
+            return;
+        }
+        if (m_page->lifecycleState() != QWebEnginePage::LifecycleState::Active)
+            m_page->setLifecycleState(QWebEnginePage::LifecycleState::Active);
+    }
+
     void setPageScript(const QString& source)
     {
         QWebEngineScriptCollection& scripts = m_page->scripts();
@@ -321,6 +461,11 @@ private:
     QWebChannel* m_channel = nullptr;
     bool m_closing = false;
     bool m_closed = false;
+    bool m_loading = false;
+    bool m_restPosted = false;
+    int m_scripts = 0;
+    double m_zoom = 1.0;
+    QUrl m_releasedUrl;
     bool m_dragRefused = false;
 };
 
@@ -395,11 +540,7 @@ public:
     {
         if (!m_configured)
             configure(WebEngineSettings());
-        auto* view = new EngineView(parent, hooks);
-        QWebEnginePage* page = view->page();
-        pageOwners().insert(page, view);
-        QObject::connect(page, &QObject::destroyed, this, [page] { pageOwners().remove(page); });
-        return view;
+        return new EngineView(parent, hooks);
     }
 
 private:
