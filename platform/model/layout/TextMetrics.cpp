@@ -114,14 +114,13 @@ struct FontEntry
     }
 
     // Width by advances and pair corrections; false when the text needs the shaper.
-    bool fastWidth(const QString& s, double* w)
+    bool fastWidth(const QString& s, double* w) { return fastWidth(s.constData(), s.size(), w); }
+    bool fastWidth(const QChar* d, int n, double* w)
     {
-        const int n = s.size();
         if (n == 0) {
             *w = 0;
             return true;
         }
-        const QChar* d = s.constData();
         double sum = 0;
         for (int i = 0; i < n; ++i) {
             const ushort u = d[i].unicode();
@@ -141,6 +140,9 @@ struct FontEntry
         *w = sum;
         return true;
     }
+
+    // Quick widths checked against the shaper often enough to be taken as they are.
+    bool trusted() const { return fast && checks >= kChecksPerFont; }
 
     double width(const QString& s)
     {
@@ -369,13 +371,21 @@ QSizeF TextMetrics::measure(const QString& html, const QFont& font, double wrapW
 {
     MetricsCache& c = cache();
     const int fi = fontIndex(font);
+    const QStringRef single = singleParagraph(html);
+    if (!single.isNull()) {
+        // One line in a trusted font: adding up its advances costs less than
+        // keeping its size (the same width the wrap below takes).
+        FontEntry& f = *c.fonts[size_t(fi)];
+        double w = 0;
+        if (f.trusted() && f.fastWidth(single.constData(), single.size(), &w) && (wrapWidth <= 0 || w <= wrapWidth))
+            return QSizeF(std::ceil(w), f.height);
+    }
     const SizeKey key{html, fi, wrapWidth};
     auto it = c.sizes.constFind(key);
     if (it != c.sizes.cend())
         return it.value();
     ++c.misses;
     QSizeF size;
-    const QStringRef single = singleParagraph(html);
     if (!single.isNull() || isPlainHtml(html)) {
         FontEntry& f = *c.fonts[size_t(fi)];
         double w = 0;
@@ -429,4 +439,13 @@ bool TextMetrics::takesQuickWidth(const QString& plain, const QFont& font)
 int TextMetrics::measureCount()
 {
     return cache().misses;
+}
+
+bool TextMetrics::takesQuickSize(const QString& html, const QFont& font, double wrapWidth)
+{
+    const QStringRef single = singleParagraph(html);
+    FontEntry& f = entryFor(font);
+    double w = 0;
+    return !single.isNull() && f.trusted() && f.fastWidth(single.constData(), single.size(), &w)
+        && (wrapWidth <= 0 || w <= wrapWidth);
 }
