@@ -6,6 +6,8 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 
+#include <algorithm>
+
 QTextEdit* JXText::s_richEdit = nullptr;
 bool JXText::s_isTextZooming = false;
 
@@ -48,6 +50,25 @@ QString JXText::plainToHtml(const QString& text)
 {
     if (text.isEmpty())
         return QString();
+    const int n = text.size();
+    const QChar* d = text.constData();
+    int i = 0;
+    for (; i < n; ++i) {
+        const ushort u = d[i].unicode();
+        if (u == '\n' || u == '<' || u == '>' || u == '&' || u == '"')
+            break;
+    }
+    if (i == n) {
+        // one line with nothing to escape: the text between <p> and </p>
+        QString out(n + 7, Qt::Uninitialized);
+        QChar* o = out.data();
+        const QChar open[3] = {QLatin1Char('<'), QLatin1Char('p'), QLatin1Char('>')};
+        const QChar close[4] = {QLatin1Char('<'), QLatin1Char('/'), QLatin1Char('p'), QLatin1Char('>')};
+        std::copy(open, open + 3, o);
+        std::copy(d, d + n, o + 3);
+        std::copy(close, close + 4, o + 3 + n);
+        return out;
+    }
     QString out;
     out.reserve(text.size() + 16);
     const QStringList lines = text.split(QLatin1Char('\n'));

@@ -48,6 +48,8 @@ private slots:
     void everyFontTakesQuickWidths();
     void quickSizeEqualsCachedSize_data();
     void quickSizeEqualsCachedSize();
+    void plainTextStoredAsParagraphs_data();
+    void plainTextStoredAsParagraphs();
 };
 
 void TestModelTextMetrics::widthEqualsShaper_data()
@@ -240,6 +242,33 @@ void TestModelTextMetrics::quickSizeEqualsCachedSize()
         warmUp(font);
         QCOMPARE(TextMetrics::measure(html, font, wrap), kept);   // measured after trust
     }
+}
+
+void TestModelTextMetrics::plainTextStoredAsParagraphs_data()
+{
+    QTest::addColumn<QString>("plain");
+    QTest::addColumn<QString>("html");
+    QTest::newRow("empty") << QString() << QString();
+    QTest::newRow("one line") << QStringLiteral("Topic 1.2") << QStringLiteral("<p>Topic 1.2</p>");
+    QTest::newRow("one character") << QStringLiteral("W") << QStringLiteral("<p>W</p>");
+    QTest::newRow("accents and CJK") << QStringLiteral("café 日本") << QStringLiteral("<p>café 日本</p>");
+    QTest::newRow("markup characters") << QStringLiteral("a<b> & \"c\"")
+                                       << QStringLiteral("<p>a&lt;b&gt; &amp; &quot;c&quot;</p>");
+    QTest::newRow("lines") << QStringLiteral("one\ntwo") << QStringLiteral("<p>one</p><p>two</p>");
+    QTest::newRow("empty last line") << QStringLiteral("one\n") << QStringLiteral("<p>one</p><p></p>");
+}
+
+// Plain text is kept as one escaped paragraph per line and reads back the same.
+void TestModelTextMetrics::plainTextStoredAsParagraphs()
+{
+    QFETCH(QString, plain);
+    QFETCH(QString, html);
+    QCOMPARE(JXText::plainToHtml(plain), html);
+    JXText text;
+    text.setPlainText(plain);
+    QCOMPARE(text.htmlText(), html);
+    if (!plain.endsWith(QLatin1Char('\n')))
+        QCOMPARE(text.plainText(), plain);
 }
 
 int main(int argc, char** argv)
