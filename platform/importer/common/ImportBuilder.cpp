@@ -26,6 +26,9 @@
 #include <QFileInfo>
 #include <QHash>
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 struct Pending
@@ -52,10 +55,14 @@ private:
     void resolveLinks();
     void addTag(JXMMShape* t, const QString& group, const QString& tag);
     void addAttachment(JXMMShape* t, const ImpResource& res);
+    JXMMShape* byId(const QString& id);
 
     JXDocument* m_doc;
     JXPage* m_page;
+    // Topics by the file's ids, made on the first look-up (most maps need none).
     QHash<QString, JXMMShape*> m_byId;
+    std::vector<std::pair<QString, JXMMShape*>> m_made;
+    bool m_byIdBuilt = false;
     QVector<Pending> m_withLinks;
     QColor m_canvas;
     JXMMShape* m_root = nullptr;
@@ -63,6 +70,18 @@ private:
     int m_count = 0;
     static constexpr double kReadable = 2.0;
 };
+
+JXMMShape* PageBuilder::byId(const QString& id)
+{
+    if (!m_byIdBuilt) {
+        m_byIdBuilt = true;
+        m_byId.reserve(int(m_made.size()));
+        for (const auto& made : m_made)
+            m_byId.insert(made.first, made.second);
+        m_made = std::vector<std::pair<QString, JXMMShape*>>();
+    }
+    return m_byId.value(id);
+}
 
 JXMMShape* PageBuilder::makeTopic(int kind, const ImpTopic& src)
 {
@@ -75,8 +94,12 @@ JXMMShape* PageBuilder::makeTopic(int kind, const ImpTopic& src)
 void PageBuilder::fillTopic(JXMMShape* t, const ImpTopic& src)
 {
     ++m_count;
-    if (!src.id.isEmpty())
-        m_byId.insert(src.id, t);
+    if (!src.id.isEmpty()) {
+        if (m_byIdBuilt)
+            m_byId.insert(src.id, t);
+        else
+            m_made.emplace_back(src.id, t);
+    }
     if (src.textIsHtml)
         t->text()->setHtmlText(src.text);
     else
@@ -257,7 +280,7 @@ void PageBuilder::resolveLinks()
             h->name = l.name;
             switch (l.kind) {
             case ImpLink::Topic: {
-                JXMMShape* target = m_byId.value(l.targetId);
+                JXMMShape* target = byId(l.targetId);
                 h->type = 1;
                 h->address = QString();
                 h->subAddress = target ? QStringLiteral("%1?%2").arg(m_page->id()).arg(target->id())
@@ -313,7 +336,7 @@ int PageBuilder::build(const ImpSheet& sheet)
     for (const auto& b : sheet.boundaries) {
         QVector<JXMMShape*> spanned;
         for (const QString& id : b->topicIds)
-            if (JXMMShape* t = m_byId.value(id))
+            if (JXMMShape* t = byId(id))
                 spanned.append(t);
         if (spanned.isEmpty())
             continue;
@@ -352,8 +375,8 @@ int PageBuilder::build(const ImpSheet& sheet)
     }
 
     for (const ImpRelation& r : sheet.relations) {
-        JXMMShape* from = m_byId.value(r.fromId);
-        JXMMShape* to = m_byId.value(r.toId);
+        JXMMShape* from = byId(r.fromId);
+        JXMMShape* to = byId(r.toId);
         if (!from || !to || from == to)
             continue;
         auto* rel = new JXRelatConnector();
@@ -366,6 +389,7 @@ int PageBuilder::build(const ImpSheet& sheet)
     resolveLinks();
     // only the sheet's ids point here: no need to keep them through the layout
     m_byId = QHash<QString, JXMMShape*>();
+    m_made = std::vector<std::pair<QString, JXMMShape*>>();
     m_withLinks = QVector<Pending>();
     return m_count;
 }
