@@ -91,8 +91,12 @@ bool readNode(XmlNode* n, ImpTopic& t, int depth, Ctx& ctx)
         return false;
     }
     t.id = n->attr(QStringLiteral("ID"));
-    if (t.id.isEmpty())
-        t.id = QLatin1Char('\x01') + QString::number(++ctx.autoId);   // never clashes with a file's ids
+    // a topic without an id gets one when something here refers to it
+    auto ownId = [&t, &ctx]() -> const QString& {
+        if (t.id.isEmpty())
+            t.id = QLatin1Char('\x01') + QString::number(++ctx.autoId);   // never clashes with a file's ids
+        return t.id;
+    };
     const QString text = n->attr(QStringLiteral("TEXT"));
     if (text.trimmed().startsWith(QLatin1String("<html"), Qt::CaseInsensitive)) {
         // old FreeMind: rich text inside the attribute
@@ -182,12 +186,12 @@ bool readNode(XmlNode* n, ImpTopic& t, int depth, Ctx& ctx)
                 ctx.map->warnings.append(QStringLiteral("cloud around the main idea"));
             } else {
                 auto b = std::make_unique<ImpBoundary>();
-                b->topicIds.append(t.id);
+                b->topicIds.append(ownId());
                 ctx.sheet->boundaries.push_back(std::move(b));
             }
         } else if (name == QLatin1String("arrowlink")) {
             ImpRelation r;
-            r.fromId = t.id;
+            r.fromId = ownId();
             r.toId = k->attr(QStringLiteral("DESTINATION"));
             r.title = k->attr(QStringLiteral("MIDDLE_LABEL"));
             if (!r.toId.isEmpty())
