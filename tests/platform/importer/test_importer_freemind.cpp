@@ -50,6 +50,7 @@ private slots:
     void iconMapping();
     void textColourWithoutFill_data();
     void textColourWithoutFill();
+    void referencesFromNodesWithoutIds();
 };
 
 void TestImporterFreeMind::structure_data()
@@ -294,6 +295,40 @@ void TestImporterFreeMind::textColourWithoutFill()
     const TopicStyle sub = ThemeStyle::topicStyle(topicByText(doc.firstPage(), "Sub"));
     QCOMPARE(sub.textColor, QColor("#00b439"));
     QCOMPARE(sub.fill.getSolidColor().qColor(), rootHook.isEmpty() ? QColor(Qt::white) : QColor("#202020"));
+}
+
+// Nodes without an ID of their own still carry their cloud and arrow links;
+// two such nodes stay apart.
+void TestImporterFreeMind::referencesFromNodesWithoutIds()
+{
+    const QByteArray data = "<map version=\"1.0.1\"><node TEXT=\"Root\">"
+                            "<node TEXT=\"First\"><cloud/><arrowlink DESTINATION=\"ID_t\" MIDDLE_LABEL=\"one\"/></node>"
+                            "<node TEXT=\"Plain\"/>"
+                            "<node TEXT=\"Second\"><cloud/><arrowlink DESTINATION=\"ID_t\" MIDDLE_LABEL=\"two\"/></node>"
+                            "<node ID=\"ID_t\" TEXT=\"Target\"/></node></map>";
+    ImpMap map;
+    QString error;
+    QVERIFY2(FreeMindReader::read(data, map, &error), qPrintable(error));
+    JXDocument doc(false);
+    doc.createPage(-1);
+    doc.setActivePage(0);
+    QCOMPARE(ImportBuilder::fill(&doc, map), 5);
+    JXPage* page = doc.firstPage();
+    JXMMShape* first = topicByText(page, "First");
+    JXMMShape* second = topicByText(page, "Second");
+    JXMMShape* target = topicByText(page, "Target");
+    QVERIFY(first && second && target);
+    QCOMPARE(page->boundaries().size(), 2);
+    QCOMPARE(page->boundaries().at(0)->topicIds, QVector<uint>{first->id()});
+    QCOMPARE(page->boundaries().at(1)->topicIds, QVector<uint>{second->id()});
+    const auto rels = page->relationships();
+    QCOMPARE(rels.size(), 2);
+    QCOMPARE(rels.at(0)->fromId, first->id());
+    QCOMPARE(rels.at(0)->text()->plainText(), QString("one"));
+    QCOMPARE(rels.at(1)->fromId, second->id());
+    QCOMPARE(rels.at(1)->text()->plainText(), QString("two"));
+    for (const JXRelatConnector* r : rels)
+        QCOMPARE(r->toId, target->id());
 }
 
 QTEST_MAIN(TestImporterFreeMind)
