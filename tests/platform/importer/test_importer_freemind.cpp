@@ -13,6 +13,7 @@
 #include "JXPage.h"
 #include "JXRelatConnector.h"
 #include "JXText.h"
+#include "SafeXml.h"
 #include "ThemeStyle.h"
 #include "TestConfigDir.h"
 
@@ -51,6 +52,8 @@ private slots:
     void textColourWithoutFill_data();
     void textColourWithoutFill();
     void referencesFromNodesWithoutIds();
+    void refusalReasons_data();
+    void refusalReasons();
 };
 
 void TestImporterFreeMind::structure_data()
@@ -329,6 +332,51 @@ void TestImporterFreeMind::referencesFromNodesWithoutIds()
     QCOMPARE(rels.at(1)->text()->plainText(), QString("two"));
     for (const JXRelatConnector* r : rels)
         QCOMPARE(r->toId, target->id());
+}
+
+void TestImporterFreeMind::refusalReasons_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<QString>("reason");   // "" = the XML parser's own reason
+    QByteArray deep = "<map><node TEXT=\"top\">";
+    for (int i = 0; i < 300; ++i)
+        deep += "<node TEXT=\"d\">";
+    QTest::newRow("too deep, damaged further on") << deep + "</map>" << QString();
+    QTest::newRow("damaged after the main topic") << QByteArray("<map><node TEXT=\"a\"/><x></map>") << QString();
+    QTest::newRow("two roots") << QByteArray("<map><node TEXT=\"a\"/></map><map/>") << QString();
+    QTest::newRow("document type") << QByteArray("<!DOCTYPE map><map><node TEXT=\"a\"/></map>") << QString();
+    QTest::newRow("no XML") << QByteArray("   ") << QString();
+    QTest::newRow("damaged inside rich text")
+        << QByteArray("<map><node TEXT=\"a\"><richcontent TYPE=\"NODE\"><html></richcontent></node></map>") << QString();
+    QTest::newRow("not a map") << QByteArray("<root><node TEXT=\"a\"/></root>")
+                               << QStringLiteral("The file is not a FreeMind map.");
+    QTest::newRow("no main topic") << QByteArray("<map><other><node TEXT=\"a\"/></other></map>")
+                                   << QStringLiteral("The map has no main topic.");
+    QByteArray tooDeep = "<map><node TEXT=\"top\">";
+    for (int i = 0; i < 300; ++i)
+        tooDeep += "<node TEXT=\"d\">";
+    for (int i = 0; i <= 300; ++i)
+        tooDeep += "</node>";
+    QTest::newRow("too many levels") << tooDeep + "</map>" << QStringLiteral("The map nests topics deeper than 256 levels.");
+}
+
+// A refused file gives the parser's reason when the XML itself is refused
+// anywhere in it, else what the map lacks.
+void TestImporterFreeMind::refusalReasons()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(QString, reason);
+    if (reason.isEmpty()) {
+        QVERIFY(!SafeXml::parse(data, &reason));
+        QVERIFY(!reason.isEmpty());
+    } else {
+        QString none;
+        QVERIFY2(SafeXml::parse(data, &none), qPrintable(none));
+    }
+    ImpMap map;
+    QString error;
+    QVERIFY(!FreeMindReader::read(data, map, &error));
+    QCOMPARE(error, reason);
 }
 
 QTEST_MAIN(TestImporterFreeMind)
