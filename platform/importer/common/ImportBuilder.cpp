@@ -34,7 +34,7 @@ namespace {
 struct Pending
 {
     JXMMShape* topic;
-    const ImpTopic* source;
+    QVector<ImpLink> links;   // the source topic may be gone when links are resolved
 };
 
 class PageBuilder
@@ -44,13 +44,16 @@ public:
 
     // Makes the sheet's objects; layOut then places them (the sheet may be
     // gone by then).
-    int build(const ImpSheet& sheet);
+    // A sheet the builder may consume lets go of each topic once it is made:
+    // the made topics take the memory of the parsed ones.
+    int build(const ImpSheet& sheet, ImpSheet* consumed = nullptr);
     void layOut();
 
 private:
     JXMMShape* makeTopic(int kind, const ImpTopic& src);
     void fillTopic(JXMMShape* t, const ImpTopic& src);
-    void addBranch(JXMMShape* parent, const ImpTopic& src);
+    // consumed: src itself when its descendants may be let go once made
+    void addBranch(JXMMShape* parent, const ImpTopic& src, ImpTopic* consumed = nullptr);
     void addCallouts(JXMMShape* host, const ImpTopic& src);
     void resolveLinks();
     void addTag(JXMMShape* t, const QString& group, const QString& tag);
@@ -151,7 +154,7 @@ void PageBuilder::fillTopic(JXMMShape* t, const ImpTopic& src)
     if (!src.noteHtml.isEmpty())
         t->setNoteHtml(src.noteHtml);
     if (!src.links.isEmpty())
-        m_withLinks.append({t, &src});
+        m_withLinks.append({t, src.links});
     for (const auto& m : src.marks)
         t->addMark(m.first, m.second);
     for (const QString& tag : src.tags)
@@ -243,22 +246,36 @@ void PageBuilder::addAttachment(JXMMShape* t, const ImpResource& res)
     t->attachmentSheet()->appendAttachment(a);
 }
 
-void PageBuilder::addBranch(JXMMShape* parent, const ImpTopic& src)
+void PageBuilder::addBranch(JXMMShape* parent, const ImpTopic& src, ImpTopic* consumed)
 {
     // iterative: imported trees can be deep
-    struct Step { JXMMShape* parent; const ImpTopic* src; };
+    struct Step {
+        JXMMShape* parent;
+        const ImpTopic* src;
+        std::unique_ptr<ImpTopic> owned;   // a consumed topic, let go once made
+    };
     std::vector<Step> stack;
-    for (auto it = src.children.rbegin(); it != src.children.rend(); ++it)
-        stack.push_back({parent, it->get()});
+    // mine: the same topic when its children may be taken
+    auto pushChildren = [&stack](JXMMShape* made, const ImpTopic& from, ImpTopic* mine) {
+        if (mine) {
+            for (auto it = mine->children.rbegin(); it != mine->children.rend(); ++it) {
+                const ImpTopic* raw = it->get();
+                stack.push_back({made, raw, std::move(*it)});
+            }
+            return;
+        }
+        for (auto it = from.children.rbegin(); it != from.children.rend(); ++it)
+            stack.push_back({made, it->get(), nullptr});
+    };
+    pushChildren(parent, src, consumed);
     while (!stack.empty()) {
-        const Step s = stack.back();
+        Step s = std::move(stack.back());
         stack.pop_back();
         const int kind = s.parent->type() == JXKind::MainIdea ? JXKind::MainTopic : JXKind::SubTopic;
         JXMMShape* t = makeTopic(kind, *s.src);
         s.parent->insertSubShape(t, s.parent->subShapeNum());
         addCallouts(t, *s.src);
-        for (auto it = s.src->children.rbegin(); it != s.src->children.rend(); ++it)
-            stack.push_back({t, it->get()});
+        pushChildren(t, *s.src, s.owned.get());
     }
 }
 
@@ -273,7 +290,7 @@ void PageBuilder::addCallouts(JXMMShape* host, const ImpTopic& src)
 void PageBuilder::resolveLinks()
 {
     for (const Pending& p : m_withLinks) {
-        for (const ImpLink& l : p.source->links) {
+        for (const ImpLink& l : p.links) {
             JXHyperlink* h = p.topic->hyperlinkSheet()->autoAddHyperlink();
             if (!h)
                 break;
@@ -302,7 +319,7 @@ void PageBuilder::resolveLinks()
     }
 }
 
-int PageBuilder::build(const ImpSheet& sheet)
+int PageBuilder::build(const ImpSheet& sheet, ImpSheet* consumed)
 {
     m_canvas = sheet.canvas;
     if (!sheet.name.isEmpty())
@@ -319,7 +336,7 @@ int PageBuilder::build(const ImpSheet& sheet)
     }
     if (root && sheet.root) {
         addCallouts(root, *sheet.root);
-        addBranch(root, *sheet.root);
+        addBranch(root, *sheet.root, consumed == &sheet ? consumed->root.get() : nullptr);
     }
 
     m_root = root;
@@ -456,7 +473,7 @@ int fillPages(JXDocument* doc, const ImpMap& map, ImpMap* owned)
         if (firstActive < 0)
             firstActive = doc->indexOf(page);
         PageBuilder builder(doc, page);
-        count += builder.build(*map.sheets[i]);
+        count += builder.build(*map.sheets[i], owned ? owned->sheets[i].get() : nullptr);
         if (owned)
             owned->sheets[i].reset();
         builder.layOut();
