@@ -165,7 +165,8 @@ QXmlStreamReader::TokenType SafeXmlReader::next()
                 refuse(QStringLiteral("The file nests elements deeper than %1 levels.").arg(kMaxXmlDepth));
                 break;
             }
-            for (const QXmlStreamAttribute& a : r.attributes())
+            const QXmlStreamAttributes as = r.attributes();   // const: iterating does not copy the reader's
+            for (const QXmlStreamAttribute& a : as)
                 if (a.value().size() > kMaxTextChars) {
                     refuse(QStringLiteral("The file holds a text longer than the import limit."));
                     break;
