@@ -8,6 +8,7 @@
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QTextOption>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -41,6 +42,10 @@ struct FontEntry
     int checks = 0;
     std::vector<double> advances;           // per code unit; NaN = not asked yet, inf = never fast
     QHash<quint32, double> pairs;           // (a << 16) | b -> correction; inf = never fast
+    // The same for pairs ending in ASCII, by first character: a row of 128
+    // corrections (NaN = not asked yet), made when that character first leads.
+    // Corrections are small multiples of 1/64: a float holds them exactly.
+    std::vector<std::unique_ptr<float[]>> asciiPairs;
     std::vector<quint32> glyphs;            // per code unit; kNoGlyph = not asked yet
 
     double shaped(const QString& s) const { return fm.horizontalAdvance(s); }
@@ -101,6 +106,25 @@ struct FontEntry
     }
 
     double pair(QChar a, QChar b)
+    {
+        const ushort ua = a.unicode(), ub = b.unicode();
+        if (ua < kFastLimit && ub < 0x80) {
+            if (asciiPairs.empty())
+                asciiPairs.resize(kFastLimit);
+            std::unique_ptr<float[]>& row = asciiPairs[ua];
+            if (!row) {
+                row.reset(new float[0x80]);
+                std::fill(row.get(), row.get() + 0x80, std::numeric_limits<float>::quiet_NaN());
+            }
+            float& v = row[ub];
+            if (std::isnan(v))
+                v = float(pairSlow(a, b));
+            return double(v);
+        }
+        return pairSlow(a, b);
+    }
+
+    double pairSlow(QChar a, QChar b)
     {
         const quint32 key = (quint32(a.unicode()) << 16) | b.unicode();
         auto it = pairs.constFind(key);
