@@ -10,6 +10,7 @@
 #include <QTextCodec>
 #include <QUrl>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -370,8 +371,13 @@ bool FreeMindReader::read(const QByteArray& raw, ImpMap& map, QString* error)
     // Old files carry no encoding declaration and may be Latin-1.
     const QByteArray head = data.left(200);
     if (!head.contains("encoding=")) {
+        // decoded in pieces (the state carries a character cut between two):
+        // only the count of invalid bytes is wanted, not the text
         QTextCodec::ConverterState state;
-        QTextCodec::codecForName("UTF-8")->toUnicode(data.constData(), data.size(), &state);
+        QTextCodec* utf8 = QTextCodec::codecForName("UTF-8");
+        constexpr int kPiece = 32 * 1024;
+        for (int at = 0; at < data.size() && state.invalidChars == 0; at += kPiece)
+            utf8->toUnicode(data.constData() + at, std::min(kPiece, data.size() - at), &state);
         if (state.invalidChars > 0)
             data = QString::fromLatin1(data).toUtf8();
     }

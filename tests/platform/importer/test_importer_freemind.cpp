@@ -213,6 +213,13 @@ void TestImporterFreeMind::entitiesAndEncodings_data()
     QTest::newRow("control byte dropped") << QByteArray("<map><node TEXT=\"a\x02" "b\"/></map>") << "ab";
     QTest::newRow("latin-1 without declaration") << QByteArray("<map><node TEXT=\"caf\xe9\"/></map>")
                                                  << QString::fromUtf8("caf\u00e9");
+    {
+        // a character cut by the 32 KB pieces the encoding is checked in
+        const QByteArray head = "<map><node TEXT=\"";
+        const QByteArray pad(32 * 1024 - head.size() - 1, 'a');
+        QTest::newRow("UTF-8 across a piece boundary") << head + pad + "\xc3\xa9\"/></map>"
+                                                        << QString::fromLatin1(pad) + QString::fromUtf8("\u00e9");
+    }
     QTest::newRow("declared latin-1") << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><map><node TEXT=\"\xfc\"/></map>")
                                       << QString::fromUtf8("\u00fc");
 }
