@@ -174,11 +174,12 @@ XmlCheck JXText::calcLegalXmlChar(QString& s, bool checkOnly)
 {
     bool clean = true;
     const int n = s.size();
+    const QChar* d = s.constData();   // looking only: a shared text is not copied
     for (int i = 0; i < n; ++i) {
-        const ushort u = s[i].unicode();
+        const ushort u = d[i].unicode();
         if (u >= 0x20 && u < 0xD800)
             continue;
-        if (QChar::isHighSurrogate(u) && i + 1 < n && QChar::isLowSurrogate(s[i + 1].unicode())) {
+        if (QChar::isHighSurrogate(u) && i + 1 < n && QChar::isLowSurrogate(d[i + 1].unicode())) {
             ++i;
             continue;
         }
@@ -192,16 +193,16 @@ XmlCheck JXText::calcLegalXmlChar(QString& s, bool checkOnly)
     QString out;
     out.reserve(n);
     for (int i = 0; i < n; ++i) {
-        const ushort u = s[i].unicode();
-        if (QChar::isHighSurrogate(u) && i + 1 < n && QChar::isLowSurrogate(s[i + 1].unicode())) {
-            out += s[i];
-            out += s[i + 1];
+        const ushort u = d[i].unicode();
+        if (QChar::isHighSurrogate(u) && i + 1 < n && QChar::isLowSurrogate(d[i + 1].unicode())) {
+            out += d[i];
+            out += d[i + 1];
             ++i;
             continue;
         }
         if (QChar::isSurrogate(u) || !isLegalXml(u))
             continue;
-        out += s[i];
+        out += d[i];
     }
     if (!checkOnly)
         s = out;
