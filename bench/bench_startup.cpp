@@ -4,8 +4,8 @@
 // command line. The program quits after that paint and prints its time
 // (RAMIFLOW_EXIT_AFTER_SHOWN=1). Runs under the offscreen platform, and under
 // an Xvfb of its own when Xvfb is installed.
-// Targets: empty window <= 0.5 s CPU and <= 100 MB; the map <= 0.9 s and
-// <= 180 MB, drawn <= 1 s after the start. A 5,000-line Markdown file named
+// Targets: empty window <= 0.35 s CPU and <= 100 MB; the map <= 0.5 s and
+// <= 130 MB, drawn <= 1 s after the start. A 5,000-line Markdown file named
 // on the command line is imported through the Markdown page (no page loaded
 // ahead by an earlier import): import_s is its map drawn, less the empty
 // window's start (target 1.5 s).

@@ -52,6 +52,9 @@ if(RF_SHARED_LIBS)
     target_link_libraries(${lib} PRIVATE rf_common)
     set_target_properties(${lib} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}
       INSTALL_RPATH "$ORIGIN")
+    # Calls and vtable entries within a library bind to its own functions at
+    # link time: the loader has thousands fewer symbols to look up at start.
+    target_link_options(${lib} PRIVATE "LINKER:-Bsymbolic-functions")
   endforeach()
 endif()
 

@@ -26,12 +26,15 @@
 #include <QFileInfo>
 #include <QHash>
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 struct Pending
 {
     JXMMShape* topic;
-    const ImpTopic* source;
+    QVector<ImpLink> links;   // the source topic may be gone when links are resolved
 };
 
 class PageBuilder
@@ -41,21 +44,28 @@ public:
 
     // Makes the sheet's objects; layOut then places them (the sheet may be
     // gone by then).
-    int build(const ImpSheet& sheet);
+    // A sheet the builder may consume lets go of each topic once it is made:
+    // the made topics take the memory of the parsed ones.
+    int build(const ImpSheet& sheet, ImpSheet* consumed = nullptr);
     void layOut();
 
 private:
     JXMMShape* makeTopic(int kind, const ImpTopic& src);
     void fillTopic(JXMMShape* t, const ImpTopic& src);
-    void addBranch(JXMMShape* parent, const ImpTopic& src);
+    // consumed: src itself when its descendants may be let go once made
+    void addBranch(JXMMShape* parent, const ImpTopic& src, ImpTopic* consumed = nullptr);
     void addCallouts(JXMMShape* host, const ImpTopic& src);
     void resolveLinks();
     void addTag(JXMMShape* t, const QString& group, const QString& tag);
     void addAttachment(JXMMShape* t, const ImpResource& res);
+    JXMMShape* byId(const QString& id);
 
     JXDocument* m_doc;
     JXPage* m_page;
+    // Topics by the file's ids, made on the first look-up (most maps need none).
     QHash<QString, JXMMShape*> m_byId;
+    std::vector<std::pair<QString, JXMMShape*>> m_made;
+    bool m_byIdBuilt = false;
     QVector<Pending> m_withLinks;
     QColor m_canvas;
     JXMMShape* m_root = nullptr;
@@ -63,6 +73,18 @@ private:
     int m_count = 0;
     static constexpr double kReadable = 2.0;
 };
+
+JXMMShape* PageBuilder::byId(const QString& id)
+{
+    if (!m_byIdBuilt) {
+        m_byIdBuilt = true;
+        m_byId.reserve(int(m_made.size()));
+        for (const auto& made : m_made)
+            m_byId.insert(made.first, made.second);
+        m_made = std::vector<std::pair<QString, JXMMShape*>>();
+    }
+    return m_byId.value(id);
+}
 
 JXMMShape* PageBuilder::makeTopic(int kind, const ImpTopic& src)
 {
@@ -75,8 +97,12 @@ JXMMShape* PageBuilder::makeTopic(int kind, const ImpTopic& src)
 void PageBuilder::fillTopic(JXMMShape* t, const ImpTopic& src)
 {
     ++m_count;
-    if (!src.id.isEmpty())
-        m_byId.insert(src.id, t);
+    if (!src.id.isEmpty()) {
+        if (m_byIdBuilt)
+            m_byId.insert(src.id, t);
+        else
+            m_made.emplace_back(src.id, t);
+    }
     if (src.textIsHtml)
         t->text()->setHtmlText(src.text);
     else
@@ -128,7 +154,7 @@ void PageBuilder::fillTopic(JXMMShape* t, const ImpTopic& src)
     if (!src.noteHtml.isEmpty())
         t->setNoteHtml(src.noteHtml);
     if (!src.links.isEmpty())
-        m_withLinks.append({t, &src});
+        m_withLinks.append({t, src.links});
     for (const auto& m : src.marks)
         t->addMark(m.first, m.second);
     for (const QString& tag : src.tags)
@@ -220,22 +246,36 @@ void PageBuilder::addAttachment(JXMMShape* t, const ImpResource& res)
     t->attachmentSheet()->appendAttachment(a);
 }
 
-void PageBuilder::addBranch(JXMMShape* parent, const ImpTopic& src)
+void PageBuilder::addBranch(JXMMShape* parent, const ImpTopic& src, ImpTopic* consumed)
 {
     // iterative: imported trees can be deep
-    struct Step { JXMMShape* parent; const ImpTopic* src; };
+    struct Step {
+        JXMMShape* parent;
+        const ImpTopic* src;
+        std::unique_ptr<ImpTopic> owned;   // a consumed topic, let go once made
+    };
     std::vector<Step> stack;
-    for (auto it = src.children.rbegin(); it != src.children.rend(); ++it)
-        stack.push_back({parent, it->get()});
+    // mine: the same topic when its children may be taken
+    auto pushChildren = [&stack](JXMMShape* made, const ImpTopic& from, ImpTopic* mine) {
+        if (mine) {
+            for (auto it = mine->children.rbegin(); it != mine->children.rend(); ++it) {
+                const ImpTopic* raw = it->get();
+                stack.push_back({made, raw, std::move(*it)});
+            }
+            return;
+        }
+        for (auto it = from.children.rbegin(); it != from.children.rend(); ++it)
+            stack.push_back({made, it->get(), nullptr});
+    };
+    pushChildren(parent, src, consumed);
     while (!stack.empty()) {
-        const Step s = stack.back();
+        Step s = std::move(stack.back());
         stack.pop_back();
         const int kind = s.parent->type() == JXKind::MainIdea ? JXKind::MainTopic : JXKind::SubTopic;
         JXMMShape* t = makeTopic(kind, *s.src);
         s.parent->insertSubShape(t, s.parent->subShapeNum());
         addCallouts(t, *s.src);
-        for (auto it = s.src->children.rbegin(); it != s.src->children.rend(); ++it)
-            stack.push_back({t, it->get()});
+        pushChildren(t, *s.src, s.owned.get());
     }
 }
 
@@ -250,14 +290,14 @@ void PageBuilder::addCallouts(JXMMShape* host, const ImpTopic& src)
 void PageBuilder::resolveLinks()
 {
     for (const Pending& p : m_withLinks) {
-        for (const ImpLink& l : p.source->links) {
+        for (const ImpLink& l : p.links) {
             JXHyperlink* h = p.topic->hyperlinkSheet()->autoAddHyperlink();
             if (!h)
                 break;
             h->name = l.name;
             switch (l.kind) {
             case ImpLink::Topic: {
-                JXMMShape* target = m_byId.value(l.targetId);
+                JXMMShape* target = byId(l.targetId);
                 h->type = 1;
                 h->address = QString();
                 h->subAddress = target ? QStringLiteral("%1?%2").arg(m_page->id()).arg(target->id())
@@ -279,7 +319,7 @@ void PageBuilder::resolveLinks()
     }
 }
 
-int PageBuilder::build(const ImpSheet& sheet)
+int PageBuilder::build(const ImpSheet& sheet, ImpSheet* consumed)
 {
     m_canvas = sheet.canvas;
     if (!sheet.name.isEmpty())
@@ -296,7 +336,7 @@ int PageBuilder::build(const ImpSheet& sheet)
     }
     if (root && sheet.root) {
         addCallouts(root, *sheet.root);
-        addBranch(root, *sheet.root);
+        addBranch(root, *sheet.root, consumed == &sheet ? consumed->root.get() : nullptr);
     }
 
     m_root = root;
@@ -313,7 +353,7 @@ int PageBuilder::build(const ImpSheet& sheet)
     for (const auto& b : sheet.boundaries) {
         QVector<JXMMShape*> spanned;
         for (const QString& id : b->topicIds)
-            if (JXMMShape* t = m_byId.value(id))
+            if (JXMMShape* t = byId(id))
                 spanned.append(t);
         if (spanned.isEmpty())
             continue;
@@ -352,8 +392,8 @@ int PageBuilder::build(const ImpSheet& sheet)
     }
 
     for (const ImpRelation& r : sheet.relations) {
-        JXMMShape* from = m_byId.value(r.fromId);
-        JXMMShape* to = m_byId.value(r.toId);
+        JXMMShape* from = byId(r.fromId);
+        JXMMShape* to = byId(r.toId);
         if (!from || !to || from == to)
             continue;
         auto* rel = new JXRelatConnector();
@@ -366,6 +406,7 @@ int PageBuilder::build(const ImpSheet& sheet)
     resolveLinks();
     // only the sheet's ids point here: no need to keep them through the layout
     m_byId = QHash<QString, JXMMShape*>();
+    m_made = std::vector<std::pair<QString, JXMMShape*>>();
     m_withLinks = QVector<Pending>();
     return m_count;
 }
@@ -432,7 +473,7 @@ int fillPages(JXDocument* doc, const ImpMap& map, ImpMap* owned)
         if (firstActive < 0)
             firstActive = doc->indexOf(page);
         PageBuilder builder(doc, page);
-        count += builder.build(*map.sheets[i]);
+        count += builder.build(*map.sheets[i], owned ? owned->sheets[i].get() : nullptr);
         if (owned)
             owned->sheets[i].reset();
         builder.layOut();

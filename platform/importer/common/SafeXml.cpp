@@ -110,102 +110,200 @@ QString XmlNode::toMarkup(bool withSelf) const
     return out;
 }
 
-std::unique_ptr<XmlNode> SafeXml::parse(const QByteArray& data, QString* error)
+SafeXmlReader::SafeXmlReader(const QByteArray& data) : m_input(new QBuffer), m_reader(nullptr)
 {
     // Read through a device: the reader then decodes in small chunks, several
     // times faster than from one large array.
-    QBuffer input;
-    input.setData(data);
-    input.open(QIODevice::ReadOnly);
-    QXmlStreamReader r(&input);
-    r.setNamespaceProcessing(false);
-    // Element and attribute names repeat: keep one string of each.
-    std::vector<QString> names;
-    auto intern = [&names](const QStringRef& s) {
-        for (const QString& n : names)
-            if (n.size() == s.size() && s == n)
-                return n;
-        QString made = s.toString();
-        if (names.size() < 64)
-            names.push_back(made);
-        return made;
-    };
-    std::unique_ptr<XmlNode> root;
-    XmlNode* cur = nullptr;
-    int depth = 0;
-    auto refuse = [&](const QString& why) {
-        if (error)
-            *error = why;
-        return std::unique_ptr<XmlNode>();
-    };
-    while (!r.atEnd()) {
+    m_input->setData(data);
+    m_input->open(QIODevice::ReadOnly);
+    m_reader = new QXmlStreamReader(m_input);
+    m_reader->setNamespaceProcessing(false);
+}
+
+SafeXmlReader::~SafeXmlReader()
+{
+    delete m_reader;
+    delete m_input;
+}
+
+const QXmlStreamReader& SafeXmlReader::xml() const
+{
+    return *m_reader;
+}
+
+QString SafeXmlReader::intern(const QStringRef& s)
+{
+    for (const QString& n : m_names)
+        if (n.size() == s.size() && s == n)
+            return n;
+    QString made = s.toString();
+    if (m_names.size() < 64)
+        m_names.push_back(made);
+    return made;
+}
+
+void SafeXmlReader::refuse(const QString& why)
+{
+    if (m_error.isEmpty())
+        m_error = why;
+    m_ended = true;
+}
+
+QXmlStreamReader::TokenType SafeXmlReader::next()
+{
+    QXmlStreamReader& r = *m_reader;
+    while (!m_ended && !r.atEnd()) {
         switch (r.readNext()) {
         case QXmlStreamReader::DTD:
-            return refuse(QStringLiteral("The file declares a document type (DTD); such files are refused."));
-        case QXmlStreamReader::EntityReference:
-            return refuse(QStringLiteral("The file uses an undeclared entity \"%1\".").arg(r.name().toString()));
-        case QXmlStreamReader::StartElement: {
-            if (++depth > kMaxXmlDepth)
-                return refuse(QStringLiteral("The file nests elements deeper than %1 levels.").arg(kMaxXmlDepth));
-            auto node = std::make_unique<XmlNode>();
-            const QStringRef qn = r.qualifiedName();
-            const int colon = qn.indexOf(QLatin1Char(':'));
-            if (colon >= 0) {
-                node->prefix = intern(qn.left(colon));
-                node->name = intern(qn.mid(colon + 1));
-            } else {
-                node->name = intern(qn);
-            }
-            const QXmlStreamAttributes as = r.attributes();
-            node->attrs.reserve(as.size());
-            for (const QXmlStreamAttribute& a : as) {
-                if (a.value().size() > kMaxTextChars)
-                    return refuse(QStringLiteral("The file holds a text longer than the import limit."));
-                node->attrs.append({intern(a.qualifiedName()), a.value().toString()});
-            }
-            XmlNode* raw = node.get();
-            if (!cur) {
-                if (root)
-                    return refuse(QStringLiteral("The file has more than one root element."));
-                root = std::move(node);
-            } else {
-                raw->parent = cur;
-                cur->kids.push_back(std::move(node));
-            }
-            cur = raw;
+            refuse(QStringLiteral("The file declares a document type (DTD); such files are refused."));
             break;
+        case QXmlStreamReader::EntityReference:
+            refuse(QStringLiteral("The file uses an undeclared entity \"%1\".").arg(r.name().toString()));
+            break;
+        case QXmlStreamReader::StartElement: {
+            if (++m_depth > kMaxXmlDepth) {
+                refuse(QStringLiteral("The file nests elements deeper than %1 levels.").arg(kMaxXmlDepth));
+                break;
+            }
+            const QXmlStreamAttributes as = r.attributes();   // const: iterating does not copy the reader's
+            for (const QXmlStreamAttribute& a : as)
+                if (a.value().size() > kMaxTextChars) {
+                    refuse(QStringLiteral("The file holds a text longer than the import limit."));
+                    break;
+                }
+            if (m_ended)
+                break;
+            if (m_depth == 1) {
+                if (m_rootSeen) {
+                    refuse(QStringLiteral("The file has more than one root element."));
+                    break;
+                }
+                m_rootSeen = true;
+            }
+            return QXmlStreamReader::StartElement;
         }
         case QXmlStreamReader::EndElement:
-            --depth;
-            if (cur)
-                cur = cur->parent;
-            break;
+            --m_depth;
+            return QXmlStreamReader::EndElement;
         case QXmlStreamReader::Characters:
-            if (cur) {
-                if (r.text().size() > kMaxTextChars)
-                    return refuse(QStringLiteral("The file holds a text longer than the import limit."));
-                // adjacent character runs (CDATA, references) form one text node
-                if (!cur->kids.empty() && cur->kids.back()->isText()) {
-                    cur->kids.back()->text += r.text();
-                } else {
-                    auto t = std::make_unique<XmlNode>();
-                    t->text = r.isWhitespace() ? intern(r.text()) : r.text().toString();
-                    t->parent = cur;
-                    cur->kids.push_back(std::move(t));
-                }
+            if (m_depth > 0 && r.text().size() > kMaxTextChars) {
+                refuse(QStringLiteral("The file holds a text longer than the import limit."));
+                break;
             }
-            break;
+            return QXmlStreamReader::Characters;
         default:
             break;
         }
     }
-    if (r.hasError()) {
-        return refuse(QStringLiteral("The XML is damaged (line %1, column %2: %3).")
-                          .arg(r.lineNumber())
-                          .arg(r.columnNumber())
-                          .arg(r.errorString()));
+    if (!m_ended) {
+        m_ended = true;
+        if (r.hasError())
+            refuse(QStringLiteral("The XML is damaged (line %1, column %2: %3).")
+                       .arg(r.lineNumber())
+                       .arg(r.columnNumber())
+                       .arg(r.errorString()));
+        else if (!m_rootSeen)
+            refuse(QStringLiteral("The file holds no XML document."));
     }
-    if (!root)
-        return refuse(QStringLiteral("The file holds no XML document."));
+    return QXmlStreamReader::NoToken;
+}
+
+std::unique_ptr<XmlNode> SafeXmlReader::readElement()
+{
+    const QXmlStreamReader& r = *m_reader;
+    auto makeElement = [&]() {
+        auto node = std::make_unique<XmlNode>();
+        const QStringRef qn = r.qualifiedName();
+        const int colon = qn.indexOf(QLatin1Char(':'));
+        if (colon >= 0) {
+            node->prefix = intern(qn.left(colon));
+            node->name = intern(qn.mid(colon + 1));
+        } else {
+            node->name = intern(qn);
+        }
+        const QXmlStreamAttributes as = r.attributes();
+        node->attrs.reserve(as.size());
+        for (const QXmlStreamAttribute& a : as)
+            node->attrs.append({intern(a.qualifiedName()), a.value().toString()});
+        return node;
+    };
+    std::unique_ptr<XmlNode> top = makeElement();
+    XmlNode* cur = top.get();
+    const int base = m_depth;
+    while (cur) {
+        switch (next()) {
+        case QXmlStreamReader::StartElement: {
+            auto node = makeElement();
+            XmlNode* raw = node.get();
+            raw->parent = cur;
+            cur->kids.push_back(std::move(node));
+            cur = raw;
+            break;
+        }
+        case QXmlStreamReader::EndElement:
+            cur = m_depth < base ? nullptr : cur->parent;
+            break;
+        case QXmlStreamReader::Characters:
+            // adjacent character runs (CDATA, references) form one text node
+            if (!cur->kids.empty() && cur->kids.back()->isText()) {
+                cur->kids.back()->text += r.text();
+            } else {
+                auto t = std::make_unique<XmlNode>();
+                t->text = r.isWhitespace() ? intern(r.text()) : r.text().toString();
+                t->parent = cur;
+                cur->kids.push_back(std::move(t));
+            }
+            break;
+        default:
+            return nullptr;   // refused or cut short inside the element
+        }
+    }
+    return top;
+}
+
+bool SafeXmlReader::skipElement()
+{
+    const int base = m_depth;
+    for (;;) {
+        switch (next()) {
+        case QXmlStreamReader::EndElement:
+            if (m_depth < base)
+                return true;
+            break;
+        case QXmlStreamReader::StartElement:
+        case QXmlStreamReader::Characters:
+            break;
+        default:
+            return false;
+        }
+    }
+}
+
+QString SafeXmlReader::attr(const QXmlStreamAttributes& attrs, QLatin1String n, const QString& def)
+{
+    for (const QXmlStreamAttribute& a : attrs)
+        if (a.qualifiedName() == n)
+            return a.value().toString();
+    for (const QXmlStreamAttribute& a : attrs) {
+        const QStringRef q = a.qualifiedName();
+        const int colon = q.indexOf(QLatin1Char(':'));
+        if (colon >= 0 && q.mid(colon + 1) == n)
+            return a.value().toString();
+    }
+    return def;
+}
+
+std::unique_ptr<XmlNode> SafeXml::parse(const QByteArray& data, QString* error)
+{
+    SafeXmlReader reader(data);
+    std::unique_ptr<XmlNode> root;
+    for (QXmlStreamReader::TokenType t; (t = reader.next()) != QXmlStreamReader::NoToken;)
+        if (t == QXmlStreamReader::StartElement && !(root = reader.readElement()))
+            break;
+    if (reader.failed()) {
+        if (error)
+            *error = reader.error();
+        return nullptr;
+    }
     return root;
 }

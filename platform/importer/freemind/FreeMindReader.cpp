@@ -10,12 +10,14 @@
 #include <QTextCodec>
 #include <QUrl>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
 
 struct Ctx
 {
+    SafeXmlReader* xml = nullptr;
     ImpSheet* sheet = nullptr;
     ImpMap* map = nullptr;
     ImpBudget budget;
@@ -79,8 +81,17 @@ QString attributeTable(const QVector<QPair<QString, QString>>& attrs)
     return out + QStringLiteral("</table>");
 }
 
-// Reads n into t; each child node's elements are let go once read.
-bool readNode(XmlNode* n, ImpTopic& t, int depth, Ctx& ctx)
+// Name of the element the reader is at, without its prefix.
+QStringRef localName(const SafeXmlReader& x)
+{
+    const QStringRef qn = x.xml().qualifiedName();
+    return qn.mid(qn.indexOf(QLatin1Char(':')) + 1);
+}
+
+// Reads the node element the reader is at into t, and its children as they
+// come; elements other than nodes are taken as small trees. freeNode is set
+// when the node carries Freeplane's free-node hook.
+bool readNode(ImpTopic& t, int depth, Ctx& ctx, bool* freeNode)
 {
     if (depth > ImportLimits::kMaxTopicDepth) {
         ctx.error = QStringLiteral("The map nests topics deeper than %1 levels.").arg(ImportLimits::kMaxTopicDepth);
@@ -90,10 +101,27 @@ bool readNode(XmlNode* n, ImpTopic& t, int depth, Ctx& ctx)
         ctx.error = QStringLiteral("The map has more than %1 topics.").arg(ImportLimits::kMaxTopics);
         return false;
     }
-    t.id = n->attr(QStringLiteral("ID"));
-    if (t.id.isEmpty())
-        t.id = QLatin1Char('\x01') + QString::number(++ctx.autoId);   // never clashes with a file's ids
-    const QString text = n->attr(QStringLiteral("TEXT"));
+    SafeXmlReader& x = *ctx.xml;
+    // The attributes are taken before the reader moves on: a copy kept over
+    // the next element would make the reader copy its own.
+    QString text, folded, pos, color, background, link;
+    {
+        const QXmlStreamAttributes own = x.xml().attributes();
+        auto attr = [&own](QLatin1String name) { return SafeXmlReader::attr(own, name); };
+        t.id = attr(QLatin1String("ID"));
+        text = attr(QLatin1String("TEXT"));
+        folded = attr(QLatin1String("FOLDED"));
+        pos = attr(QLatin1String("POSITION"));
+        color = attr(QLatin1String("COLOR"));
+        background = attr(QLatin1String("BACKGROUND_COLOR"));
+        link = attr(QLatin1String("LINK"));
+    }
+    // a topic without an id gets one when something here refers to it
+    auto ownId = [&t, &ctx]() -> const QString& {
+        if (t.id.isEmpty())
+            t.id = QLatin1Char('\x01') + QString::number(++ctx.autoId);   // never clashes with a file's ids
+        return t.id;
+    };
     if (text.trimmed().startsWith(QLatin1String("<html"), Qt::CaseInsensitive)) {
         // old FreeMind: rich text inside the attribute
         QString body = text;
@@ -109,46 +137,60 @@ bool readNode(XmlNode* n, ImpTopic& t, int depth, Ctx& ctx)
     } else {
         t.text = text;
     }
-    t.folded = n->attr(QStringLiteral("FOLDED")) == QLatin1String("true");
-    const QString pos = n->attr(QStringLiteral("POSITION"));
+    t.folded = folded == QLatin1String("true");
     t.side = pos == QLatin1String("left") ? -1 : pos == QLatin1String("right") ? 1 : 0;
-    t.textColor = ImportUtil::parseColor(n->attr(QStringLiteral("COLOR")));
-    t.fillColor = ImportUtil::parseColor(n->attr(QStringLiteral("BACKGROUND_COLOR")));
-    const QString link = n->attr(QStringLiteral("LINK"));
+    t.textColor = ImportUtil::parseColor(color);
+    t.fillColor = ImportUtil::parseColor(background);
     if (!link.isEmpty())
         t.links.append(linkFrom(link));
 
     QString details;
     QVector<QPair<QString, QString>> attributes;
-    for (auto& kid : n->kids) {
-        XmlNode* k = kid.get();
-        if (!k || k->isText())
+    for (;;) {
+        const QXmlStreamReader::TokenType token = x.next();
+        if (token == QXmlStreamReader::EndElement)
+            break;   // this node's own end: its children read up to theirs
+        if (token == QXmlStreamReader::NoToken)
+            return false;
+        if (token != QXmlStreamReader::StartElement)
             continue;
-        const QString& name = k->name;
-        if (name == QLatin1String("node")) {
+        if (localName(x) == QLatin1String("node")) {
+            bool numbered = false;
+            QString hgap, vshift;
+            {
+                const QXmlStreamAttributes ka = x.xml().attributes();
+                auto kattr = [&ka](QLatin1String n, const QString& def = QString()) {
+                    return SafeXmlReader::attr(ka, n, def);
+                };
+                numbered = kattr(QLatin1String("NUMBERED")) == QLatin1String("true");
+                if (depth == 0) {
+                    hgap = kattr(QLatin1String("HGAP_QUANTITY"), kattr(QLatin1String("HGAP")));
+                    vshift = kattr(QLatin1String("VSHIFT_QUANTITY"), kattr(QLatin1String("VSHIFT")));
+                }
+            }
             bool free = false;
-            for (const XmlNode* h : k->children(QStringLiteral("hook")))
-                if (h->attr(QStringLiteral("NAME")) == QLatin1String("FreeNode"))
-                    free = true;
-            // k's own kids are let go as they are read: only its attributes from here
             auto child = std::make_unique<ImpTopic>();
-            if (!readNode(k, *child, depth + 1, ctx))
+            if (!readNode(*child, depth + 1, ctx, &free))
                 return false;
             // Freeplane numbers a node itself; our numbering lives on the parent
-            if (k->attr(QStringLiteral("NUMBERED")) == QLatin1String("true") && t.numberingStyle <= 0) {
+            if (numbered && t.numberingStyle <= 0) {
                 t.numberingStyle = 1;
                 t.numberingDepth = 1;
             }
             if (free && depth == 0) {
                 child->hasFreePos = true;
-                child->freePos = QPointF(quantity(k->attr(QStringLiteral("HGAP_QUANTITY"), k->attr(QStringLiteral("HGAP")))),
-                                         quantity(k->attr(QStringLiteral("VSHIFT_QUANTITY"), k->attr(QStringLiteral("VSHIFT")))));
+                child->freePos = QPointF(quantity(hgap), quantity(vshift));
                 ctx.sheet->floating.push_back(std::move(child));
             } else {
                 t.children.push_back(std::move(child));
             }
-            kid.reset();
-        } else if (name == QLatin1String("richcontent")) {
+            continue;
+        }
+        const std::unique_ptr<XmlNode> part = x.readElement();
+        if (!part)
+            return false;
+        const XmlNode* k = part.get();
+        if (k->name == QLatin1String("richcontent")) {
             const QString type = k->attr(QStringLiteral("TYPE"));
             const QString html = richText(k);
             if (type == QLatin1String("NODE")) {
@@ -159,14 +201,14 @@ bool readNode(XmlNode* n, ImpTopic& t, int depth, Ctx& ctx)
             } else if (type == QLatin1String("DETAILS")) {
                 details = html;
             }
-        } else if (name == QLatin1String("font")) {
+        } else if (k->name == QLatin1String("font")) {
             t.fontFamily = k->attr(QStringLiteral("NAME"));
             t.fontSize = k->attr(QStringLiteral("SIZE")).toDouble();
             if (k->hasAttr(QStringLiteral("BOLD")))
                 t.bold = k->attr(QStringLiteral("BOLD")) == QLatin1String("true");
             if (k->hasAttr(QStringLiteral("ITALIC")))
                 t.italic = k->attr(QStringLiteral("ITALIC")) == QLatin1String("true");
-        } else if (name == QLatin1String("icon")) {
+        } else if (k->name == QLatin1String("icon")) {
             const QString icon = k->attr(QStringLiteral("BUILTIN"));
             const auto mark = FreeMindReader::markForIcon(icon);
             if (!mark.first.isEmpty()) {
@@ -175,26 +217,28 @@ bool readNode(XmlNode* n, ImpTopic& t, int depth, Ctx& ctx)
             } else if (!icon.isEmpty()) {
                 ctx.map->warnings.append(QStringLiteral("icon \"%1\" has no matching mark").arg(icon));
             }
-        } else if (name == QLatin1String("edge")) {
+        } else if (k->name == QLatin1String("edge")) {
             t.lineColor = ImportUtil::parseColor(k->attr(QStringLiteral("COLOR")));
-        } else if (name == QLatin1String("cloud")) {
+        } else if (k->name == QLatin1String("cloud")) {
             if (depth == 0) {
                 ctx.map->warnings.append(QStringLiteral("cloud around the main idea"));
             } else {
                 auto b = std::make_unique<ImpBoundary>();
-                b->topicIds.append(t.id);
+                b->topicIds.append(ownId());
                 ctx.sheet->boundaries.push_back(std::move(b));
             }
-        } else if (name == QLatin1String("arrowlink")) {
+        } else if (k->name == QLatin1String("arrowlink")) {
             ImpRelation r;
-            r.fromId = t.id;
+            r.fromId = ownId();
             r.toId = k->attr(QStringLiteral("DESTINATION"));
             r.title = k->attr(QStringLiteral("MIDDLE_LABEL"));
             if (!r.toId.isEmpty())
                 ctx.sheet->relations.append(r);
-        } else if (name == QLatin1String("attribute")) {
+        } else if (k->name == QLatin1String("attribute")) {
             attributes.append({k->attr(QStringLiteral("NAME")), k->attr(QStringLiteral("VALUE"))});
-        } else if (name == QLatin1String("hook")) {
+        } else if (k->name == QLatin1String("hook")) {
+            if (k->attr(QStringLiteral("NAME")) == QLatin1String("FreeNode") && freeNode)
+                *freeNode = true;
             // Freeplane keeps the map's background on the root's map style
             if (depth == 0 && k->attr(QStringLiteral("NAME")) == QLatin1String("MapStyle")) {
                 const QColor bg = ImportUtil::parseColor(k->attr(QStringLiteral("background")));
@@ -327,40 +371,53 @@ bool FreeMindReader::read(const QByteArray& raw, ImpMap& map, QString* error)
     // Old files carry no encoding declaration and may be Latin-1.
     const QByteArray head = data.left(200);
     if (!head.contains("encoding=")) {
+        // decoded in pieces (the state carries a character cut between two):
+        // only the count of invalid bytes is wanted, not the text
         QTextCodec::ConverterState state;
-        QTextCodec::codecForName("UTF-8")->toUnicode(data.constData(), data.size(), &state);
+        QTextCodec* utf8 = QTextCodec::codecForName("UTF-8");
+        constexpr int kPiece = 32 * 1024;
+        for (int at = 0; at < data.size() && state.invalidChars == 0; at += kPiece)
+            utf8->toUnicode(data.constData() + at, std::min(kPiece, data.size() - at), &state);
         if (state.invalidChars > 0)
             data = QString::fromLatin1(data).toUtf8();
     }
-    QString why;
-    std::unique_ptr<XmlNode> root = SafeXml::parse(data, &why);
-    if (!root) {
-        if (error)
-            *error = why;
-        return false;
-    }
-    if (root->name != QLatin1String("map")) {
-        if (error)
-            *error = QStringLiteral("The file is not a FreeMind map.");
-        return false;
-    }
-    XmlNode* top = nullptr;
-    for (const auto& k : root->kids)
-        if (!top && !k->isText() && k->name == QLatin1String("node"))
-            top = k.get();
-    if (!top) {
-        if (error)
-            *error = QStringLiteral("The map has no main topic.");
-        return false;
-    }
+    // The map is read as it is parsed; a refusal by the parser (damage
+    // anywhere, limits) wins over what the map itself lacks.
+    SafeXmlReader x(data);
     auto sheet = std::make_unique<ImpSheet>();
     sheet->root = std::make_unique<ImpTopic>();
     Ctx ctx;
+    ctx.xml = &x;
     ctx.sheet = sheet.get();
     ctx.map = &map;
-    if (!readNode(top, *sheet->root, 0, ctx)) {
+    bool top = false;
+    QXmlStreamReader::TokenType token;
+    while ((token = x.next()) == QXmlStreamReader::Characters) {
+    }
+    if (token == QXmlStreamReader::StartElement) {
+        if (localName(x) != QLatin1String("map")) {
+            ctx.error = QStringLiteral("The file is not a FreeMind map.");
+        } else {
+            while ((token = x.next()) != QXmlStreamReader::NoToken && token != QXmlStreamReader::EndElement) {
+                if (token != QXmlStreamReader::StartElement)
+                    continue;
+                if (!top && localName(x) == QLatin1String("node")) {
+                    top = true;
+                    if (!readNode(*sheet->root, 0, ctx, nullptr))
+                        break;
+                } else if (!x.skipElement()) {
+                    break;
+                }
+            }
+        }
+    }
+    while (x.next() != QXmlStreamReader::NoToken) {
+    }
+    if (ctx.error.isEmpty() && !x.failed() && !top)
+        ctx.error = QStringLiteral("The map has no main topic.");
+    if (x.failed() || !ctx.error.isEmpty()) {
         if (error)
-            *error = ctx.error;
+            *error = x.failed() ? x.error() : ctx.error;
         return false;
     }
     // All first-level topics on one side give a one-sided map.

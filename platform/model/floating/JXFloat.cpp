@@ -416,9 +416,10 @@ void JXFloat::updateStaticFloatBtns(JXPage* page, bool)
     staticButtons.clear();
     QVector<JXFloatNote> pinned;
     if (page && m_view && page == m_view->page()) {
-        for (JXMMShape* t : page->getMMShapeAll(true)) {
+        // pinned notes first: the topic's visibility walks its ancestors
+        for (JXMMShape* t : page->getMMShapeAll(false)) {
             const JXNote& n = t->note();
-            if (!n.pinned || n.isEmpty())
+            if (!n.pinned || n.isEmpty() || t->isHidden())
                 continue;
             JXFloatNote fn;
             fn.topic = t;

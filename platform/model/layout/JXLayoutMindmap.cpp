@@ -441,11 +441,12 @@ void layoutPage(JXPage* page, bool full)
     layoutCallouts(page, e, dirty);
     placeDependents(page, e, dirty);
     // Free pictures and anything else added since the last layout.
+    // (topics were indexed above: they need no look-up here)
     for (JXObject* o : e->pendingAdds)
         if (JXOpeObject* op = o->objToOpeObject())
-            if (page->isInPage(op) && op->type() != JXKind::Trace && op->type() != JXKind::Mark && !(op->objToMMShape() == nullptr && (op->type() == JXKind::Picture || op->type() == JXKind::Clipart) && op->parentObj() != page))
-                if (!op->objToMMShape())
-                    e->indexObject(op);
+            if (!op->objToMMShape() && page->isInPage(op) && op->type() != JXKind::Trace && op->type() != JXKind::Mark
+                && !((op->type() == JXKind::Picture || op->type() == JXKind::Clipart) && op->parentObj() != page))
+                e->indexObject(op);
     e->pendingAdds.clear();
     e->writingBack = false;
     if (!dirty.isNull())

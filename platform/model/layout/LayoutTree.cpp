@@ -220,11 +220,17 @@ private:
         const int c = N(i).children[k];
         return N(c).extent.translated(N(i).offsets[k]);
     }
+    // Place of c among i's children; children are mostly asked for in order.
     int indexOf(int i, int c)
     {
         const auto& ch = N(i).children;
-        return int(std::find(ch.begin(), ch.end(), c) - ch.begin());
+        const size_t next = m_lastIndex + 1;
+        if (next < ch.size() && ch[next] == c)
+            return int(m_lastIndex = next);
+        m_lastIndex = size_t(std::find(ch.begin(), ch.end(), c) - ch.begin());
+        return int(m_lastIndex);
     }
+    size_t m_lastIndex = 0;
 };
 
 void LayoutRules::measure(int i, int rule)

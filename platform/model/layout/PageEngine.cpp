@@ -573,18 +573,25 @@ void PageEngine::reindexAll()
 // ---------------------------------------------------------------------------
 // Topic measuring
 
-static double marginOf(const JXMMShape* t, int side)
+// Kind of margins a topic takes: main topic or sub-topic margins follow the
+// level, not the stored kind.
+static int marginKindOf(const JXMMShape* t)
+{
+    int kind = t->marginOrWidthIndexByType();
+    if (t->type() == JXKind::MainTopic || t->type() == JXKind::SubTopic || t->type() == JXKind::FloatingTopic) {
+        const JXMMShape* p = t->parentId() ? t->parentShape() : nullptr;
+        kind = (p && !p->parentId()) ? 1 : 2;
+    }
+    return kind;
+}
+
+static double marginOf(const JXMMShape* t, int side, int& kind)
 {
     const double m = t->margin(side);
     if (m != -6)
         return m;
-    // Main topic or sub-topic margins follow the level, not the stored kind.
-    int kind = t->marginOrWidthIndexByType();
-    if (t->type() == JXKind::MainTopic || t->type() == JXKind::SubTopic || t->type() == JXKind::FloatingTopic)
-        {
-        const JXMMShape* p = t->parentId() ? t->parentShape() : nullptr;
-        kind = (p && !p->parentId()) ? 1 : 2;
-    }
+    if (kind < 0)
+        kind = marginKindOf(t);
     if (JXDocument::s_config) {
         const double c = JXDocument::s_config->customMarginsF(kind, side);
         if (c != -6)
@@ -738,7 +745,9 @@ TopicParts computeTopicParts(JXMMShape* t, bool useCache)
     const double iconsW = icons.empty() ? 0 : icons.size() * 18.0 + 2;
     t->widthAddition = marksW + iconsW;
 
-    const double ml = marginOf(t, 0), mt = marginOf(t, 1), mr = marginOf(t, 2), mb = marginOf(t, 3);
+    int marginKind = -1;   // looked up on the first side that needs it
+    const double ml = marginOf(t, 0, marginKind), mt = marginOf(t, 1, marginKind), mr = marginOf(t, 2, marginKind),
+                 mb = marginOf(t, 3, marginKind);
     const double innerW = marksW + numberW + textSize.width() + iconsW;
     const double innerH = std::max({textSize.height(), marksH, icons.empty() ? 0.0 : 16.0});
     double w = ml + innerW + mr;

@@ -7,6 +7,7 @@
 
 #include <initializer_list>
 #include "SpatialGrid.h"
+#include "JXObject.h"
 
 #include <QFont>
 #include <QHash>
@@ -15,6 +16,7 @@
 #include <QRectF>
 #include <QSet>
 #include <QVector>
+#include <algorithm>
 #include <vector>
 
 class JXPage;
@@ -84,6 +86,50 @@ inline QRectF topicIndexRect(const QRectF& box, bool withLine, const QPointF& fr
     return r;
 }
 
+// Objects added to a page since its last layout, in the order they came. Each
+// object carries its own mark, so asking whether one is waiting costs no
+// look-up and the list holds no per-object node. The page's hook takes an
+// object out when it leaves the page.
+class PendingObjects
+{
+public:
+    using const_iterator = std::vector<JXObject*>::const_iterator;
+    void insert(JXObject* o)
+    {
+        if (o->m_layoutPending)
+            return;
+        o->m_layoutPending = true;
+        m_list.push_back(o);
+    }
+    void remove(JXObject* o)
+    {
+        if (!o->m_layoutPending)
+            return;
+        o->m_layoutPending = false;
+        // mostly one that has just come
+        const auto it = std::find(m_list.rbegin(), m_list.rend(), o);
+        if (it != m_list.rend())
+            m_list.erase(std::next(it).base());
+    }
+    bool contains(const JXObject* o) const { return o->m_layoutPending; }
+    bool isEmpty() const { return m_list.empty(); }
+    int size() const { return int(m_list.size()); }
+    void clear()
+    {
+        for (JXObject* o : m_list)
+            o->m_layoutPending = false;
+        if (m_list.capacity() > 4096)
+            m_list = std::vector<JXObject*>();   // a large page's first layout: give the room back
+        else
+            m_list.clear();
+    }
+    const_iterator begin() const { return m_list.cbegin(); }
+    const_iterator end() const { return m_list.cend(); }
+
+private:
+    std::vector<JXObject*> m_list;
+};
+
 class PageEngine
 {
 public:
@@ -152,7 +198,7 @@ public:
                          std::initializer_list<const JXObject*> except = {}) const;
 
     // Objects added since the last layout, to index after it.
-    QSet<JXObject*> pendingAdds;
+    PendingObjects pendingAdds;
     int syncedTopics = 0;     // topics visited by the last sync (tests)
 
     // Top-level topics (main idea first) and the page's objects that follow

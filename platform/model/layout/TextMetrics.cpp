@@ -8,6 +8,7 @@
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QTextOption>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -41,6 +42,10 @@ struct FontEntry
     int checks = 0;
     std::vector<double> advances;           // per code unit; NaN = not asked yet, inf = never fast
     QHash<quint32, double> pairs;           // (a << 16) | b -> correction; inf = never fast
+    // The same for pairs ending in ASCII, by first character: a row of 128
+    // corrections (NaN = not asked yet), made when that character first leads.
+    // Corrections are small multiples of 1/64: a float holds them exactly.
+    std::vector<std::unique_ptr<float[]>> asciiPairs;
     std::vector<quint32> glyphs;            // per code unit; kNoGlyph = not asked yet
 
     double shaped(const QString& s) const { return fm.horizontalAdvance(s); }
@@ -102,6 +107,25 @@ struct FontEntry
 
     double pair(QChar a, QChar b)
     {
+        const ushort ua = a.unicode(), ub = b.unicode();
+        if (ua < kFastLimit && ub < 0x80) {
+            if (asciiPairs.empty())
+                asciiPairs.resize(kFastLimit);
+            std::unique_ptr<float[]>& row = asciiPairs[ua];
+            if (!row) {
+                row.reset(new float[0x80]);
+                std::fill(row.get(), row.get() + 0x80, std::numeric_limits<float>::quiet_NaN());
+            }
+            float& v = row[ub];
+            if (std::isnan(v))
+                v = float(pairSlow(a, b));
+            return double(v);
+        }
+        return pairSlow(a, b);
+    }
+
+    double pairSlow(QChar a, QChar b)
+    {
         const quint32 key = (quint32(a.unicode()) << 16) | b.unicode();
         auto it = pairs.constFind(key);
         if (it != pairs.cend())
@@ -114,14 +138,13 @@ struct FontEntry
     }
 
     // Width by advances and pair corrections; false when the text needs the shaper.
-    bool fastWidth(const QString& s, double* w)
+    bool fastWidth(const QString& s, double* w) { return fastWidth(s.constData(), s.size(), w); }
+    bool fastWidth(const QChar* d, int n, double* w)
     {
-        const int n = s.size();
         if (n == 0) {
             *w = 0;
             return true;
         }
-        const QChar* d = s.constData();
         double sum = 0;
         for (int i = 0; i < n; ++i) {
             const ushort u = d[i].unicode();
@@ -141,6 +164,9 @@ struct FontEntry
         *w = sum;
         return true;
     }
+
+    // Quick widths checked against the shaper often enough to be taken as they are.
+    bool trusted() const { return fast && checks >= kChecksPerFont; }
 
     double width(const QString& s)
     {
@@ -369,13 +395,21 @@ QSizeF TextMetrics::measure(const QString& html, const QFont& font, double wrapW
 {
     MetricsCache& c = cache();
     const int fi = fontIndex(font);
+    const QStringRef single = singleParagraph(html);
+    if (!single.isNull()) {
+        // One line in a trusted font: adding up its advances costs less than
+        // keeping its size (the same width the wrap below takes).
+        FontEntry& f = *c.fonts[size_t(fi)];
+        double w = 0;
+        if (f.trusted() && f.fastWidth(single.constData(), single.size(), &w) && (wrapWidth <= 0 || w <= wrapWidth))
+            return QSizeF(std::ceil(w), f.height);
+    }
     const SizeKey key{html, fi, wrapWidth};
     auto it = c.sizes.constFind(key);
     if (it != c.sizes.cend())
         return it.value();
     ++c.misses;
     QSizeF size;
-    const QStringRef single = singleParagraph(html);
     if (!single.isNull() || isPlainHtml(html)) {
         FontEntry& f = *c.fonts[size_t(fi)];
         double w = 0;
@@ -429,4 +463,13 @@ bool TextMetrics::takesQuickWidth(const QString& plain, const QFont& font)
 int TextMetrics::measureCount()
 {
     return cache().misses;
+}
+
+bool TextMetrics::takesQuickSize(const QString& html, const QFont& font, double wrapWidth)
+{
+    const QStringRef single = singleParagraph(html);
+    FontEntry& f = entryFor(font);
+    double w = 0;
+    return !single.isNull() && f.trusted() && f.fastWidth(single.constData(), single.size(), &w)
+        && (wrapWidth <= 0 || w <= wrapWidth);
 }

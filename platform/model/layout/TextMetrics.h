@@ -1,7 +1,9 @@
 #pragma once
 // Measuring topic texts. Plain texts (paragraphs only) are measured with font
 // metrics and greedy word wrap; rich texts with a QTextDocument. Results are
-// cached by (html, font, wrap width), so equal texts are measured once.
+// cached by (html, font, wrap width), so equal texts are measured once; a
+// single line of simple Latin text in a font whose quick widths are trusted
+// is added up each time instead.
 // Simple Latin texts are added up from cached advances and pair kerning,
 // which gives the shaper's width without shaping each text.
 
@@ -30,6 +32,8 @@ public:
     static int cacheSize();
     static void clearCache();
     static int measureCount();   // measurements done (cache misses), for tests
+    // The size of the text comes from the quick path without the cache (tests).
+    static bool takesQuickSize(const QString& html, const QFont& font, double wrapWidth);
     // The font's quick widths passed their checks against the shaper (tests).
     static bool quickWidthsTrusted(const QFont& font);
     // The plain text's width comes from the quick path, not the shaper (tests).

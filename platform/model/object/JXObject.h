@@ -106,9 +106,11 @@ protected:
     virtual void attachToPage(JXPage* page);
     virtual void detachFromPage();
     friend class JXPage;
+    friend class PendingObjects;
 
     uint m_id = 0;
     qint16 m_type = 0;
+    bool m_layoutPending = false;   // the page engine's: added since the last layout
     JXObject* m_parent = nullptr;
     JXPage* m_page = nullptr;
     std::vector<JXObject*> m_children;

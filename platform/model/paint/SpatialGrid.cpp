@@ -5,13 +5,31 @@
 #include <algorithm>
 #include <cmath>
 
-std::vector<int>& SpatialGrid::cellList(qint64 k)
+std::vector<int>& SpatialGrid::cellList(int level, qint64 k)
 {
-    if (!m_last.list || m_last.key != k) {
-        m_last.list = &m_cells[k];
+    if (!m_last.list || m_last.key != k || m_last.level != level) {
+        m_last.list = &m_cells[level][k];
         m_last.key = k;
+        m_last.level = level;
     }
     return *m_last.list;
+}
+
+SpatialGrid::Cells SpatialGrid::cellsOf(const QRectF& r)
+{
+    Cells c{0, 0, 0, -1, -1};
+    for (int level = 0; level < kLevels; ++level) {
+        c = {level, cellOf(r.left(), level), cellOf(r.top(), level), cellOf(r.right(), level),
+             cellOf(r.bottom(), level)};
+        if (c.x1 - c.x0 < 2 && c.y1 - c.y0 < 2)
+            break;
+    }
+    // Absurdly large objects are clamped to a window of cells around their origin.
+    if (qint64(c.x1 - c.x0 + 1) * qint64(c.y1 - c.y0 + 1) > 65536) {
+        c.x1 = std::min(c.x1, c.x0 + 255);
+        c.y1 = std::min(c.y1, c.y0 + 255);
+    }
+    return c;
 }
 
 void SpatialGrid::link(int e)
@@ -19,24 +37,22 @@ void SpatialGrid::link(int e)
     Entry& en = m_entries[size_t(e)];
     const QRectF r = en.rect;
     if (!r.isValid() && r.isNull()) {
+        en.level = 0;
         en.x1 = en.x0 - 1;
         en.setPlaceCount(0);
         return;
     }
-    en.x0 = cellOf(r.left());
-    en.y0 = cellOf(r.top());
-    en.x1 = cellOf(r.right());
-    en.y1 = cellOf(r.bottom());
-    // Absurdly large objects are clamped to a window of cells around their origin.
-    if (qint64(en.x1 - en.x0 + 1) * qint64(en.y1 - en.y0 + 1) > 65536) {
-        en.x1 = std::min(en.x1, en.x0 + 255);
-        en.y1 = std::min(en.y1, en.y0 + 255);
-    }
+    const Cells c = cellsOf(r);
+    en.level = c.level;
+    en.x0 = c.x0;
+    en.y0 = c.y0;
+    en.x1 = c.x1;
+    en.y1 = c.y1;
     en.setPlaceCount(size_t(en.x1 - en.x0 + 1) * size_t(en.y1 - en.y0 + 1));
     size_t k = 0;
     for (int x = en.x0; x <= en.x1; ++x)
         for (int y = en.y0; y <= en.y1; ++y) {
-            std::vector<int>& v = cellList(key(x, y));
+            std::vector<int>& v = cellList(en.level, key(x, y));
             if (v.capacity() == 0)
                 v.reserve(16);   // cells fill up: skip the first regrowths
             en.place(k++) = int(v.size());
@@ -49,11 +65,12 @@ void SpatialGrid::link(int e)
 void SpatialGrid::unlink(int e)
 {
     Entry& en = m_entries[size_t(e)];
+    QHash<qint64, std::vector<int>>& cells = m_cells[en.level];
     size_t k = 0;
     for (int x = en.x0; x <= en.x1; ++x) {
         for (int y = en.y0; y <= en.y1; ++y, ++k) {
-            auto it = m_cells.find(key(x, y));
-            if (it == m_cells.end())
+            auto it = cells.find(key(x, y));
+            if (it == cells.end())
                 continue;
             auto& v = it.value();
             const int pos = en.place(k);
@@ -69,7 +86,7 @@ void SpatialGrid::unlink(int e)
             if (v.empty()) {
                 if (m_last.list == &v)
                     m_last.list = nullptr;
-                m_cells.erase(it);
+                cells.erase(it);
             }
         }
     }
@@ -109,10 +126,8 @@ void SpatialGrid::update(void* obj, const QRectF& rect)
         return;
     const int e = it.value();
     Entry& en = m_entries[size_t(e)];
-    const int x0 = cellOf(rect.left()), y0 = cellOf(rect.top());
-    const int x1 = cellOf(rect.right()), y1 = cellOf(rect.bottom());
     en.rect = rect;
-    if (x0 == en.x0 && y0 == en.y0 && x1 == en.x1 && y1 == en.y1)
+    if (cellsOf(rect) == cellsOf(en))
         return; // same cells
     unlink(e);
     link(e);
@@ -145,10 +160,8 @@ void SpatialGrid::moveEntry(int e, const QRectF& rect, QRectF& old)
 {
     Entry& en = m_entries[size_t(e)];
     old = en.rect;
-    const int x0 = cellOf(rect.left()), y0 = cellOf(rect.top());
-    const int x1 = cellOf(rect.right()), y1 = cellOf(rect.bottom());
     en.rect = rect;
-    if (x0 != en.x0 || y0 != en.y0 || x1 != en.x1 || y1 != en.y1) {
+    if (!(cellsOf(rect) == cellsOf(en))) {
         unlink(e);
         link(e);
     }
@@ -177,47 +190,57 @@ void SpatialGrid::clear()
     m_entries.clear();
     m_freeEntries.clear();
     m_index.clear();
-    m_cells.clear();
+    for (auto& cells : m_cells)
+        cells.clear();
     m_last.list = nullptr;
 }
 
-std::vector<void*> SpatialGrid::query(const QRectF& r) const
+// Calls visit(entry) once for every entry in a cell r crosses, on every level.
+template<typename Visit>
+void SpatialGrid::visitCells(const QRectF& r, Visit&& visit) const
 {
-    std::vector<int> hits;
     if (++m_stamp == 0) {
         for (const Entry& en : m_entries)
             en.stamp = 0;
         m_stamp = 1;
     }
-    const int x0 = cellOf(r.left()), y0 = cellOf(r.top());
-    int x1 = cellOf(r.right()), y1 = cellOf(r.bottom());
-    if (qint64(x1 - x0 + 1) * qint64(y1 - y0 + 1) > qint64(m_cells.size()) * 2) {
-        // A query larger than the populated area: walk the cells instead.
-        for (auto it = m_cells.cbegin(); it != m_cells.cend(); ++it)
-            for (int e : it.value()) {
-                const Entry& en = m_entries[size_t(e)];
-                if (en.stamp != m_stamp) {
-                    en.stamp = m_stamp;
-                    if (en.rect.intersects(r) || r.contains(en.rect.topLeft()))
-                        hits.push_back(e);
-                }
-            }
-    } else {
+    auto once = [&](int e) {
+        const Entry& en = m_entries[size_t(e)];
+        if (en.stamp == m_stamp)
+            return;
+        en.stamp = m_stamp;
+        visit(e, en);
+    };
+    for (int level = 0; level < kLevels; ++level) {
+        const QHash<qint64, std::vector<int>>& cells = m_cells[level];
+        if (cells.isEmpty())
+            continue;
+        const int x0 = cellOf(r.left(), level), y0 = cellOf(r.top(), level);
+        const int x1 = cellOf(r.right(), level), y1 = cellOf(r.bottom(), level);
+        if (qint64(x1 - x0 + 1) * qint64(y1 - y0 + 1) > qint64(cells.size()) * 2) {
+            // An area larger than the populated one: walk the cells instead.
+            for (auto it = cells.cbegin(); it != cells.cend(); ++it)
+                for (int e : it.value())
+                    once(e);
+            continue;
+        }
         for (int x = x0; x <= x1; ++x)
             for (int y = y0; y <= y1; ++y) {
-                auto it = m_cells.constFind(key(x, y));
-                if (it == m_cells.cend())
-                    continue;
-                for (int e : it.value()) {
-                    const Entry& en = m_entries[size_t(e)];
-                    if (en.stamp == m_stamp)
-                        continue;
-                    en.stamp = m_stamp;
-                    if (en.rect.intersects(r) || r.contains(en.rect.topLeft()))
-                        hits.push_back(e);
-                }
+                auto it = cells.constFind(key(x, y));
+                if (it != cells.cend())
+                    for (int e : it.value())
+                        once(e);
             }
     }
+}
+
+std::vector<void*> SpatialGrid::query(const QRectF& r) const
+{
+    std::vector<int> hits;
+    visitCells(r, [&](int e, const Entry& en) {
+        if (en.rect.intersects(r) || r.contains(en.rect.topLeft()))
+            hits.push_back(e);
+    });
     std::sort(hits.begin(), hits.end(),
               [this](int a, int b) { return m_entries[size_t(a)].z < m_entries[size_t(b)].z; });
     std::vector<void*> out;
@@ -231,25 +254,10 @@ std::vector<void*> SpatialGrid::at(const QPointF& p, double tolerance) const
 {
     std::vector<int> hits;
     const QRectF probe(p.x() - tolerance, p.y() - tolerance, 2 * tolerance, 2 * tolerance);
-    if (++m_stamp == 0) {
-        for (const Entry& en : m_entries)
-            en.stamp = 0;
-        m_stamp = 1;
-    }
-    for (int x = cellOf(probe.left()); x <= cellOf(probe.right()); ++x)
-        for (int y = cellOf(probe.top()); y <= cellOf(probe.bottom()); ++y) {
-            auto it = m_cells.constFind(key(x, y));
-            if (it == m_cells.cend())
-                continue;
-            for (int e : it.value()) {
-                const Entry& en = m_entries[size_t(e)];
-                if (en.stamp == m_stamp)
-                    continue;
-                en.stamp = m_stamp;
-                if (en.rect.adjusted(-tolerance, -tolerance, tolerance, tolerance).contains(p))
-                    hits.push_back(e);
-            }
-        }
+    visitCells(probe, [&](int e, const Entry& en) {
+        if (en.rect.adjusted(-tolerance, -tolerance, tolerance, tolerance).contains(p))
+            hits.push_back(e);
+    });
     std::sort(hits.begin(), hits.end(),
               [this](int a, int b) { return m_entries[size_t(a)].z > m_entries[size_t(b)].z; });
     std::vector<void*> out;

@@ -1,7 +1,9 @@
 #pragma once
-// Uniform grid over page units (512-unit cells) holding object rectangles.
-// Painting asks for the objects crossing an exposed rectangle, hit testing
-// for the objects under a point; both in z-order.
+// Grids over page units holding object rectangles: 512-unit cells, and three
+// coarser grids (each 8 times wider) for objects that would cross many cells
+// of a finer one (a topic's long line to its parent). Painting asks for the
+// objects crossing an exposed rectangle, hit testing for the objects under a
+// point; both in z-order.
 
 #include <QHash>
 #include <QPointF>
@@ -12,6 +14,7 @@ class SpatialGrid
 {
 public:
     static constexpr double kCell = 512.0;
+    static constexpr int kLevels = 4;
 
     // z: larger is drawn later (on top). Re-inserting an object updates it.
     void insert(void* obj, const QRectF& rect, quint64 z);
@@ -47,6 +50,7 @@ private:
         QRectF rect;
         quint64 z = 0;
         int x0 = 0, y0 = 0, x1 = -1, y1 = -1; // covered cells
+        int level = 0;                        // of this grid
         mutable quint32 stamp = 0;
         // Place in each covered cell's list, column by column; most objects
         // cover few cells, so those places live in the entry itself.
@@ -64,10 +68,12 @@ private:
         }
     };
     static qint64 key(int x, int y) { return qint64((quint64(quint32(x)) << 32) | quint32(y)); }
-    // floor(v / kCell) clamped to +-1e9 (NaN gives the upper end)
-    static int cellOf(double v)
+    // floor(v / cell size of level) clamped to +-1e9 (NaN gives the upper end)
+    static int cellOf(double v, int level = 0)
     {
-        const double q = v * (1.0 / kCell);
+        static constexpr double kInverse[kLevels] = {1.0 / kCell, 1.0 / (kCell * 8), 1.0 / (kCell * 64),
+                                                     1.0 / (kCell * 512)};
+        const double q = v * kInverse[level];
         if (!(q < 1.0e9))
             return 1000000000;
         if (q <= -1.0e9)
@@ -75,18 +81,31 @@ private:
         const int i = int(q);
         return double(i) > q ? i - 1 : i;
     }
+    struct Cells {
+        int level, x0, y0, x1, y1;
+        bool operator==(const Cells& o) const
+        {
+            return level == o.level && x0 == o.x0 && y0 == o.y0 && x1 == o.x1 && y1 == o.y1;
+        }
+    };
+    // The finest grid where r crosses at most two cells each way, and the cells.
+    static Cells cellsOf(const QRectF& r);
+    static Cells cellsOf(const Entry& en) { return {en.level, en.x0, en.y0, en.x1, en.y1}; }
     void link(int e);
     void unlink(int e);
     void moveEntry(int e, const QRectF& rect, QRectF& old);
+    template<typename Visit>
+    void visitCells(const QRectF& r, Visit&& visit) const;
 
     std::vector<Entry> m_entries;
     std::vector<int> m_freeEntries;
     QHash<void*, int> m_index;
-    QHash<qint64, std::vector<int>> m_cells;
+    QHash<qint64, std::vector<int>> m_cells[kLevels];
     // The cell list last linked into: neighbours usually share a cell. Hash
     // nodes stay put until erased; copies (which share the hash) forget it.
     struct LastCell {
         qint64 key = 0;
+        int level = 0;
         mutable std::vector<int>* list = nullptr;
         LastCell() = default;
         LastCell(const LastCell& o) { o.list = nullptr; }
@@ -97,6 +116,6 @@ private:
         }
     };
     LastCell m_last;
-    std::vector<int>& cellList(qint64 k);
+    std::vector<int>& cellList(int level, qint64 k);
     mutable quint32 m_stamp = 0;
 };

@@ -6,6 +6,8 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 
+#include <algorithm>
+
 QTextEdit* JXText::s_richEdit = nullptr;
 bool JXText::s_isTextZooming = false;
 
@@ -48,6 +50,25 @@ QString JXText::plainToHtml(const QString& text)
 {
     if (text.isEmpty())
         return QString();
+    const int n = text.size();
+    const QChar* d = text.constData();
+    int i = 0;
+    for (; i < n; ++i) {
+        const ushort u = d[i].unicode();
+        if (u == '\n' || u == '<' || u == '>' || u == '&' || u == '"')
+            break;
+    }
+    if (i == n) {
+        // one line with nothing to escape: the text between <p> and </p>
+        QString out(n + 7, Qt::Uninitialized);
+        QChar* o = out.data();
+        const QChar open[3] = {QLatin1Char('<'), QLatin1Char('p'), QLatin1Char('>')};
+        const QChar close[4] = {QLatin1Char('<'), QLatin1Char('/'), QLatin1Char('p'), QLatin1Char('>')};
+        std::copy(open, open + 3, o);
+        std::copy(d, d + n, o + 3);
+        std::copy(close, close + 4, o + 3 + n);
+        return out;
+    }
     QString out;
     out.reserve(text.size() + 16);
     const QStringList lines = text.split(QLatin1Char('\n'));
@@ -153,11 +174,12 @@ XmlCheck JXText::calcLegalXmlChar(QString& s, bool checkOnly)
 {
     bool clean = true;
     const int n = s.size();
+    const QChar* d = s.constData();   // looking only: a shared text is not copied
     for (int i = 0; i < n; ++i) {
-        const ushort u = s[i].unicode();
+        const ushort u = d[i].unicode();
         if (u >= 0x20 && u < 0xD800)
             continue;
-        if (QChar::isHighSurrogate(u) && i + 1 < n && QChar::isLowSurrogate(s[i + 1].unicode())) {
+        if (QChar::isHighSurrogate(u) && i + 1 < n && QChar::isLowSurrogate(d[i + 1].unicode())) {
             ++i;
             continue;
         }
@@ -171,16 +193,16 @@ XmlCheck JXText::calcLegalXmlChar(QString& s, bool checkOnly)
     QString out;
     out.reserve(n);
     for (int i = 0; i < n; ++i) {
-        const ushort u = s[i].unicode();
-        if (QChar::isHighSurrogate(u) && i + 1 < n && QChar::isLowSurrogate(s[i + 1].unicode())) {
-            out += s[i];
-            out += s[i + 1];
+        const ushort u = d[i].unicode();
+        if (QChar::isHighSurrogate(u) && i + 1 < n && QChar::isLowSurrogate(d[i + 1].unicode())) {
+            out += d[i];
+            out += d[i + 1];
             ++i;
             continue;
         }
         if (QChar::isSurrogate(u) || !isLegalXml(u))
             continue;
-        out += s[i];
+        out += d[i];
     }
     if (!checkOnly)
         s = out;

@@ -146,14 +146,20 @@ bool ThemeColors::save(const QString& path) const
 
 QFont ThemeText::font(int level) const
 {
-    const Level& l = levels[size_t(qBound(0, level, int(ThemeLevel::Count) - 1))];
-    QFont f(l.family.isEmpty() ? family : l.family);
+    const size_t at = size_t(qBound(0, level, int(ThemeLevel::Count) - 1));
+    const Level& l = levels[at];
+    MadeFont& made = m_made[at];
+    const QString& wanted = l.family.isEmpty() ? family : l.family;
+    if (made.flags == l.flags && made.size == l.size && made.family == wanted)
+        return made.font;
+    QFont f(wanted);
     f.setPointSizeF(l.size > 0 ? l.size : 12);
     f.setBold(l.flags & 1);
     f.setItalic(l.flags & 2);
     f.setUnderline(l.flags & 4);
     if (l.flags & 8)
         f.setStretch(QFont::SemiCondensed);
+    made = {wanted, l.size, l.flags, f};
     return f;
 }
 

@@ -81,6 +81,12 @@ public:
 
     QFont font(int level) const;
     void applyTextFmt(JXTextFormat& fmt, int kind, int level, bool cover) const;
+
+private:
+    // The font last made for each level, with what it was made from: every
+    // topic of a level asks for the same one.
+    struct MadeFont { QString family; double size = 0; int flags = -1; QFont font; };
+    mutable std::array<MadeFont, ThemeLevel::Count> m_made;
 };
 
 class ThemeTexts

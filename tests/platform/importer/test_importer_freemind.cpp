@@ -13,6 +13,7 @@
 #include "JXPage.h"
 #include "JXRelatConnector.h"
 #include "JXText.h"
+#include "SafeXml.h"
 #include "ThemeStyle.h"
 #include "TestConfigDir.h"
 
@@ -50,6 +51,9 @@ private slots:
     void iconMapping();
     void textColourWithoutFill_data();
     void textColourWithoutFill();
+    void referencesFromNodesWithoutIds();
+    void refusalReasons_data();
+    void refusalReasons();
 };
 
 void TestImporterFreeMind::structure_data()
@@ -209,6 +213,13 @@ void TestImporterFreeMind::entitiesAndEncodings_data()
     QTest::newRow("control byte dropped") << QByteArray("<map><node TEXT=\"a\x02" "b\"/></map>") << "ab";
     QTest::newRow("latin-1 without declaration") << QByteArray("<map><node TEXT=\"caf\xe9\"/></map>")
                                                  << QString::fromUtf8("caf\u00e9");
+    {
+        // a character cut by the 32 KB pieces the encoding is checked in
+        const QByteArray head = "<map><node TEXT=\"";
+        const QByteArray pad(32 * 1024 - head.size() - 1, 'a');
+        QTest::newRow("UTF-8 across a piece boundary") << head + pad + "\xc3\xa9\"/></map>"
+                                                        << QString::fromLatin1(pad) + QString::fromUtf8("\u00e9");
+    }
     QTest::newRow("declared latin-1") << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><map><node TEXT=\"\xfc\"/></map>")
                                       << QString::fromUtf8("\u00fc");
 }
@@ -294,6 +305,85 @@ void TestImporterFreeMind::textColourWithoutFill()
     const TopicStyle sub = ThemeStyle::topicStyle(topicByText(doc.firstPage(), "Sub"));
     QCOMPARE(sub.textColor, QColor("#00b439"));
     QCOMPARE(sub.fill.getSolidColor().qColor(), rootHook.isEmpty() ? QColor(Qt::white) : QColor("#202020"));
+}
+
+// Nodes without an ID of their own still carry their cloud and arrow links;
+// two such nodes stay apart.
+void TestImporterFreeMind::referencesFromNodesWithoutIds()
+{
+    const QByteArray data = "<map version=\"1.0.1\"><node TEXT=\"Root\">"
+                            "<node TEXT=\"First\"><cloud/><arrowlink DESTINATION=\"ID_t\" MIDDLE_LABEL=\"one\"/></node>"
+                            "<node TEXT=\"Plain\"/>"
+                            "<node TEXT=\"Second\"><cloud/><arrowlink DESTINATION=\"ID_t\" MIDDLE_LABEL=\"two\"/></node>"
+                            "<node ID=\"ID_t\" TEXT=\"Target\"/></node></map>";
+    ImpMap map;
+    QString error;
+    QVERIFY2(FreeMindReader::read(data, map, &error), qPrintable(error));
+    JXDocument doc(false);
+    doc.createPage(-1);
+    doc.setActivePage(0);
+    QCOMPARE(ImportBuilder::fill(&doc, map), 5);
+    JXPage* page = doc.firstPage();
+    JXMMShape* first = topicByText(page, "First");
+    JXMMShape* second = topicByText(page, "Second");
+    JXMMShape* target = topicByText(page, "Target");
+    QVERIFY(first && second && target);
+    QCOMPARE(page->boundaries().size(), 2);
+    QCOMPARE(page->boundaries().at(0)->topicIds, QVector<uint>{first->id()});
+    QCOMPARE(page->boundaries().at(1)->topicIds, QVector<uint>{second->id()});
+    const auto rels = page->relationships();
+    QCOMPARE(rels.size(), 2);
+    QCOMPARE(rels.at(0)->fromId, first->id());
+    QCOMPARE(rels.at(0)->text()->plainText(), QString("one"));
+    QCOMPARE(rels.at(1)->fromId, second->id());
+    QCOMPARE(rels.at(1)->text()->plainText(), QString("two"));
+    for (const JXRelatConnector* r : rels)
+        QCOMPARE(r->toId, target->id());
+}
+
+void TestImporterFreeMind::refusalReasons_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<QString>("reason");   // "" = the XML parser's own reason
+    QByteArray deep = "<map><node TEXT=\"top\">";
+    for (int i = 0; i < 300; ++i)
+        deep += "<node TEXT=\"d\">";
+    QTest::newRow("too deep, damaged further on") << deep + "</map>" << QString();
+    QTest::newRow("damaged after the main topic") << QByteArray("<map><node TEXT=\"a\"/><x></map>") << QString();
+    QTest::newRow("two roots") << QByteArray("<map><node TEXT=\"a\"/></map><map/>") << QString();
+    QTest::newRow("document type") << QByteArray("<!DOCTYPE map><map><node TEXT=\"a\"/></map>") << QString();
+    QTest::newRow("no XML") << QByteArray("   ") << QString();
+    QTest::newRow("damaged inside rich text")
+        << QByteArray("<map><node TEXT=\"a\"><richcontent TYPE=\"NODE\"><html></richcontent></node></map>") << QString();
+    QTest::newRow("not a map") << QByteArray("<root><node TEXT=\"a\"/></root>")
+                               << QStringLiteral("The file is not a FreeMind map.");
+    QTest::newRow("no main topic") << QByteArray("<map><other><node TEXT=\"a\"/></other></map>")
+                                   << QStringLiteral("The map has no main topic.");
+    QByteArray tooDeep = "<map><node TEXT=\"top\">";
+    for (int i = 0; i < 300; ++i)
+        tooDeep += "<node TEXT=\"d\">";
+    for (int i = 0; i <= 300; ++i)
+        tooDeep += "</node>";
+    QTest::newRow("too many levels") << tooDeep + "</map>" << QStringLiteral("The map nests topics deeper than 256 levels.");
+}
+
+// A refused file gives the parser's reason when the XML itself is refused
+// anywhere in it, else what the map lacks.
+void TestImporterFreeMind::refusalReasons()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(QString, reason);
+    if (reason.isEmpty()) {
+        QVERIFY(!SafeXml::parse(data, &reason));
+        QVERIFY(!reason.isEmpty());
+    } else {
+        QString none;
+        QVERIFY2(SafeXml::parse(data, &none), qPrintable(none));
+    }
+    ImpMap map;
+    QString error;
+    QVERIFY(!FreeMindReader::read(data, map, &error));
+    QCOMPARE(error, reason);
 }
 
 QTEST_MAIN(TestImporterFreeMind)

@@ -118,6 +118,7 @@ private slots:
     void relationshipHiddenWithItsEnd_data();
     void relationshipHiddenWithItsEnd();
     void drilledBranchIsShownAlone();
+    void topicsWaitingForTheLayout();
     void calloutsInLayout_data();
     void calloutsInLayout();
     void looseCalloutLeavesAGrownNeighbour();
@@ -580,6 +581,37 @@ void TestModelPageLayout::drilledBranchIsShownAlone()
     JXToggleDrill::stopDrill(target);
     for (JXMMShape* t : {center, mains[0], mains[2], target, target->subShapeAt(1)})
         QVERIFY(e->grid.contains(t));
+}
+
+// Topics added since the last layout wait for it in the order they came; one
+// that leaves the page before it (or is deleted) no longer waits, one taken
+// out and put back waits once. The layout indexes exactly the waiting ones.
+void TestModelPageLayout::topicsWaitingForTheLayout()
+{
+    MapFixture f;
+    const QVector<JXMMShape*> mains = f.build(2, 1);
+    PageEngine* e = PageEngine::peek(f.page);
+    QVERIFY(e && e->pendingAdds.isEmpty());
+    JXMMShape* a = f.root->addSubTopic(nullptr, false, false);
+    JXMMShape* b = mains[0]->addSubTopic(nullptr, false, false);
+    JXMMShape* c = mains[1]->addSubTopic(nullptr, false, false);
+    JXMMShape* d = f.root->addSubTopic(nullptr, false, false);
+    for (JXMMShape* t : {a, b, c, d})
+        QVERIFY(e->pendingAdds.contains(t));
+    QCOMPARE(std::vector<JXObject*>(e->pendingAdds.begin(), e->pendingAdds.end()), (std::vector<JXObject*>{a, b, c, d}));
+    f.page->remove(b, true);   // deleted before the layout
+    f.page->remove(c, false);  // taken out and put back
+    QVERIFY(!e->pendingAdds.contains(c));
+    mains[1]->insertSubShape(c, 0);
+    f.page->addShape(c, false);
+    QCOMPARE(std::vector<JXObject*>(e->pendingAdds.begin(), e->pendingAdds.end()), (std::vector<JXObject*>{a, d, c}));
+    JXLayoutMindmap::reLayoutMindMap(f.page);
+    QVERIFY(e->pendingAdds.isEmpty());
+    for (JXMMShape* t : {a, c, d}) {
+        QVERIFY(!e->pendingAdds.contains(t));
+        QVERIFY(e->grid.contains(t));
+    }
+    QCOMPARE(indexMismatch(f.page), QString());
 }
 
 void TestModelPageLayout::calloutsInLayout_data()

@@ -25,6 +25,8 @@ class TestModelPaint : public QObject
 private slots:
     void gridQueriesMatchBruteForce();
     void gridPointOrderTopmostFirst();
+    void gridMixedSizesMatchBruteForce_data();
+    void gridMixedSizesMatchBruteForce();
     void gridCopyKeepsItsOwnCells();
     void renderedPixelsInsideLayout_data();
     void renderedPixelsInsideLayout();
@@ -93,6 +95,76 @@ void TestModelPaint::gridQueriesMatchBruteForce()
         std::sort(want.begin(), want.end());
         QCOMPARE(got, want);
     }
+}
+
+// Boxes, long thin rectangles (a topic's line to a far parent) and huge
+// ones, moved between sizes: queries and hit tests still find exactly the
+// rectangles brute force finds, in z-order.
+void TestModelPaint::gridMixedSizesMatchBruteForce_data()
+{
+    QTest::addColumn<int>("seed");
+    QTest::addColumn<double>("longest");
+    QTest::newRow("lines of a wide branch") << 5 << 40000.0;
+    QTest::newRow("page-sized") << 9 << 300000.0;
+    QTest::newRow("beyond the coarsest cells") << 13 << 3.0e7;
+}
+
+void TestModelPaint::gridMixedSizesMatchBruteForce()
+{
+    QFETCH(int, seed);
+    QFETCH(double, longest);
+    SpatialGrid g;
+    std::mt19937 rnd{quint32(seed)};
+    std::uniform_real_distribution<double> pos(-30000, 30000), small(1, 400), big(1000, longest), pick(0, 1);
+    auto makeRect = [&](size_t i) {
+        switch (i % 4) {
+        case 0: return QRectF(pos(rnd), pos(rnd), small(rnd), small(rnd));
+        case 1: return QRectF(pos(rnd), pos(rnd), small(rnd) / 8, big(rnd));   // tall line
+        case 2: return QRectF(pos(rnd), pos(rnd), big(rnd), small(rnd) / 8);   // wide line
+        default: return QRectF(pos(rnd), pos(rnd), big(rnd), big(rnd));
+        }
+    };
+    std::vector<QRectF> rects(1500);
+    for (size_t i = 0; i < rects.size(); ++i) {
+        rects[i] = makeRect(i);
+        g.insert(reinterpret_cast<void*>(i + 1), rects[i], quint64(rects.size() - i));
+    }
+    // sizes change between fine and coarse cells both ways; some leave
+    for (size_t i = 0; i < rects.size(); i += 5) {
+        rects[i] = makeRect(i + 1 + size_t(pick(rnd) * 3));
+        QRectF old;
+        if (i % 2)
+            g.update(reinterpret_cast<void*>(i + 1), rects[i]);
+        else
+            QVERIFY(g.move(reinterpret_cast<void*>(i + 1), rects[i], old));
+    }
+    for (size_t i = 2; i < rects.size(); i += 9) {
+        g.remove(reinterpret_cast<void*>(i + 1));
+        rects[i] = QRectF();
+    }
+    // large objects are indexed up to a window around their origin
+    const double reach = 255 * SpatialGrid::kCell * 512;
+    auto findable = [&](size_t i, const QRectF& area) {
+        const QRectF r = rects[i];
+        return !r.isNull() && r.intersects(area) && area.right() >= r.left() && area.bottom() >= r.top()
+            && area.left() <= r.left() + reach && area.top() <= r.top() + reach;
+    };
+    std::uniform_real_distribution<double> extent(10, 5000);
+    for (int q = 0; q < 80; ++q) {
+        const QRectF area(pos(rnd), pos(rnd), extent(rnd) * (q % 10 == 0 ? 40 : 1), extent(rnd));
+        std::vector<void*> want;
+        for (size_t i = rects.size(); i-- > 0;)   // z falls with i: drawing order is i descending
+            if (findable(i, area))
+                want.push_back(reinterpret_cast<void*>(i + 1));
+        QCOMPARE(g.query(area), want);
+        const QPointF p = area.center();
+        std::vector<void*> under;
+        for (size_t i = 0; i < rects.size(); ++i)
+            if (!rects[i].isNull() && rects[i].adjusted(-2, -2, 2, 2).contains(p))
+                under.push_back(reinterpret_cast<void*>(i + 1));
+        QCOMPARE(g.at(p, 2), under);
+    }
+    QCOMPARE(g.count(), int(std::count_if(rects.begin(), rects.end(), [](const QRectF& r) { return !r.isNull(); })));
 }
 
 void TestModelPaint::gridPointOrderTopmostFirst()

@@ -46,6 +46,10 @@ private slots:
     void measuredOncePerTextFontAndWidth();
     void everyFontTakesQuickWidths_data();
     void everyFontTakesQuickWidths();
+    void quickSizeEqualsCachedSize_data();
+    void quickSizeEqualsCachedSize();
+    void plainTextStoredAsParagraphs_data();
+    void plainTextStoredAsParagraphs();
 };
 
 void TestModelTextMetrics::widthEqualsShaper_data()
@@ -195,6 +199,76 @@ void TestModelTextMetrics::everyFontTakesQuickWidths()
         QCOMPARE(TextMetrics::measure(JXText::plainToHtml(text), font, 0),
                  QSizeF(std::ceil(fm.horizontalAdvance(text)), std::ceil(fm.height())));
     }
+}
+
+void TestModelTextMetrics::quickSizeEqualsCachedSize_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<double>("wrap");
+    QTest::addColumn<bool>("quick");
+    QTest::newRow("topic") << JXText::plainToHtml(QStringLiteral("Topic 12.345")) << 0.0 << true;
+    QTest::newRow("under the wrap width") << JXText::plainToHtml(QStringLiteral("Main topic Branch")) << 500.0 << true;
+    QTest::newRow("kerning pairs") << JXText::plainToHtml(QStringLiteral("AVAWAY To Ta Yo")) << 0.0 << true;
+    QTest::newRow("spaces") << JXText::plainToHtml(QStringLiteral("  lead and trail  ")) << 0.0 << true;
+    QTest::newRow("wrapped") << JXText::plainToHtml(QStringLiteral("alpha beta gamma delta epsilon zeta eta theta"))
+                             << 120.0 << false;
+    QTest::newRow("two paragraphs") << QStringLiteral("<p>First</p><p>second, longer line</p>") << 0.0 << false;
+    QTest::newRow("line break") << JXText::plainToHtml(QStringLiteral("First\nsecond")) << 0.0 << false;
+    QTest::newRow("entities") << JXText::plainToHtml(QStringLiteral("a < b & c")) << 0.0 << false;
+    QTest::newRow("rich") << QStringLiteral("<p><b>Bold</b> and <i>italic</i> words</p>") << 0.0 << false;
+    QTest::newRow("rich wrapped") << QStringLiteral("<p><b>Bold</b> alpha beta gamma delta epsilon</p>") << 90.0 << false;
+    QTest::newRow("CJK") << JXText::plainToHtml(QStringLiteral("日本語のトピック Topic")) << 0.0 << false;
+}
+
+// Once a font's quick widths are trusted, single lines are added up rather
+// than kept: the sizes are those measured and kept before, in every font.
+void TestModelTextMetrics::quickSizeEqualsCachedSize()
+{
+    QFETCH(QString, html);
+    QFETCH(double, wrap);
+    QFETCH(bool, quick);
+    for (int variant = 0; variant < 3; ++variant) {
+        const QFont font = testFont(variant);
+        TextMetrics::clearCache();
+        const QSizeF kept = TextMetrics::measure(html, font, wrap);
+        QVERIFY(!TextMetrics::takesQuickSize(html, font, wrap));
+        warmUp(font);
+        QVERIFY(TextMetrics::quickWidthsTrusted(font));
+        QCOMPARE(TextMetrics::takesQuickSize(html, font, wrap), quick);
+        const int before = TextMetrics::measureCount();
+        QCOMPARE(TextMetrics::measure(html, font, wrap), kept);
+        QCOMPARE(TextMetrics::measureCount(), before);   // quick, or the kept size
+        TextMetrics::clearCache();
+        warmUp(font);
+        QCOMPARE(TextMetrics::measure(html, font, wrap), kept);   // measured after trust
+    }
+}
+
+void TestModelTextMetrics::plainTextStoredAsParagraphs_data()
+{
+    QTest::addColumn<QString>("plain");
+    QTest::addColumn<QString>("html");
+    QTest::newRow("empty") << QString() << QString();
+    QTest::newRow("one line") << QStringLiteral("Topic 1.2") << QStringLiteral("<p>Topic 1.2</p>");
+    QTest::newRow("one character") << QStringLiteral("W") << QStringLiteral("<p>W</p>");
+    QTest::newRow("accents and CJK") << QStringLiteral("café 日本") << QStringLiteral("<p>café 日本</p>");
+    QTest::newRow("markup characters") << QStringLiteral("a<b> & \"c\"")
+                                       << QStringLiteral("<p>a&lt;b&gt; &amp; &quot;c&quot;</p>");
+    QTest::newRow("lines") << QStringLiteral("one\ntwo") << QStringLiteral("<p>one</p><p>two</p>");
+    QTest::newRow("empty last line") << QStringLiteral("one\n") << QStringLiteral("<p>one</p><p></p>");
+}
+
+// Plain text is kept as one escaped paragraph per line and reads back the same.
+void TestModelTextMetrics::plainTextStoredAsParagraphs()
+{
+    QFETCH(QString, plain);
+    QFETCH(QString, html);
+    QCOMPARE(JXText::plainToHtml(plain), html);
+    JXText text;
+    text.setPlainText(plain);
+    QCOMPARE(text.htmlText(), html);
+    if (!plain.endsWith(QLatin1Char('\n')))
+        QCOMPARE(text.plainText(), plain);
 }
 
 int main(int argc, char** argv)
