@@ -189,32 +189,44 @@ bool strokedAlready(const QPolygonF& device, const QPen& pen, double deviceWidth
     return false;
 }
 
+// The part of a line to stroke: `ends` as it is, `cut` the pieces whose both
+// ends lie outside the drawn area by more than half the pen, where the cap
+// does not show (a flat cap strokes many times faster than a round one).
+struct DrawnPart
+{
+    QPainterPath ends;
+    QPainterPath cut;
+};
+
 // A line much larger than the drawn area (the branch line of a far subtopic)
 // is stroked only where it crosses the area, flattened at device resolution:
 // the stroke then costs what is seen, not the line's length.
-QPainterPath drawnPart(const QPainter* p, const QPainterPath& path, const QPen& pen)
+DrawnPart drawnPart(const QPainter* p, const QPainterPath& path, const QPen& pen)
 {
     if (s_drawnRect.isEmpty())
-        return path;
+        return {path, {}};
     const double margin = pen.widthF() + 4;
     const QRectF r = s_drawnRect.adjusted(-margin, -margin, margin, margin);
     const QRectF box = path.controlPointRect();
     if (r.contains(box) || (box.width() <= 2 * r.width() && box.height() <= 2 * r.height()))
-        return path;
+        return {path, {}};
     bool invertible = false;
     const QTransform toDevice = p->transform();
     const QTransform back = toDevice.inverted(&invertible);
     if (!invertible)
-        return path;
+        return {path, {}};
     // Leaving out a piece is only right where pixels are all there is.
     const QPaintEngine* engine = p->paintEngine();
     const bool raster = engine && engine->type() == QPaintEngine::Raster;
     const double deviceWidth = pen.widthF() * std::sqrt(std::abs(toDevice.determinant()));
-    QPainterPath out;
+    DrawnPart out;
+    const double capReach = pen.widthF() / 2 + 1;
+    const QRectF capShown = s_drawnRect.adjusted(-capReach, -capReach, capReach, capReach);
     QPolygonF piece, devicePiece;
     auto flush = [&] {
         if (piece.size() >= 2 && !(raster && strokedAlready(devicePiece, pen, deviceWidth))) {
-            out.addPolygon(piece);
+            const bool hidden = !capShown.contains(piece.first()) && !capShown.contains(piece.last());
+            (hidden ? out.cut : out.ends).addPolygon(piece);
             ++s_strokedCount;
         }
         piece.clear();
@@ -245,9 +257,16 @@ void strokePath(QPainter* p, const QPainterPath& path, const QPen& pen, bool han
 {
     const QPainterPath drawn = hand ? handDrawn(path, seed) : path;
     // Dashes keep their phase only on the whole line.
-    if (pen.style() == Qt::SolidLine)
-        p->strokePath(drawnPart(p, drawn, pen), pen);
-    else
+    if (pen.style() == Qt::SolidLine) {
+        const DrawnPart part = drawnPart(p, drawn, pen);
+        if (!part.ends.isEmpty())
+            p->strokePath(part.ends, pen);
+        if (!part.cut.isEmpty()) {
+            QPen flat = pen;
+            flat.setCapStyle(Qt::FlatCap);
+            p->strokePath(part.cut, flat);
+        }
+    } else
         p->strokePath(drawn, pen);
 }
 
