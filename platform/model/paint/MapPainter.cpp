@@ -190,8 +190,8 @@ bool strokedAlready(const QPolygonF& device, const QPen& pen, double deviceWidth
 }
 
 // The part of a line to stroke: `ends` as it is, `cut` the pieces whose both
-// ends lie outside the drawn area by more than half the pen, where the cap
-// does not show (a flat cap strokes many times faster than a round one).
+// ends lie outside the drawn area by more than half the pen (a pen of page
+// units), where the cap does not show (a flat cap strokes many times faster than a round one).
 struct DrawnPart
 {
     QPainterPath ends;
@@ -225,7 +225,7 @@ DrawnPart drawnPart(const QPainter* p, const QPainterPath& path, const QPen& pen
     QPolygonF piece, devicePiece;
     auto flush = [&] {
         if (piece.size() >= 2 && !(raster && strokedAlready(devicePiece, pen, deviceWidth))) {
-            const bool hidden = !capShown.contains(piece.first()) && !capShown.contains(piece.last());
+            const bool hidden = !pen.isCosmetic() && !capShown.contains(piece.first()) && !capShown.contains(piece.last());
             (hidden ? out.cut : out.ends).addPolygon(piece);
             ++s_strokedCount;
         }
