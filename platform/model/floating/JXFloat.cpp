@@ -416,9 +416,10 @@ void JXFloat::updateStaticFloatBtns(JXPage* page, bool)
     staticButtons.clear();
     QVector<JXFloatNote> pinned;
     if (page && m_view && page == m_view->page()) {
-        for (JXMMShape* t : page->getMMShapeAll(true)) {
+        // the note first: walking up to see if a topic is hidden costs more
+        for (JXMMShape* t : page->getMMShapeAll(false)) {
             const JXNote& n = t->note();
-            if (!n.pinned || n.isEmpty())
+            if (!n.pinned || n.isEmpty() || t->isHidden())
                 continue;
             JXFloatNote fn;
             fn.topic = t;
