@@ -189,9 +189,52 @@ bool strokedAlready(const QPolygonF& device, const QPen& pen, double deviceWidth
     return false;
 }
 
+// Drops the points of a device polyline that lie within `tolerance` of the
+// line through the points kept around them (Douglas-Peucker), in `piece` (page
+// space) and `device` alike: a flattened curve crossing the area as a nearly
+// straight line is stroked as one segment, which strokes many times faster
+// than a bent one.
+void simplify(QPolygonF& piece, QPolygonF& device, double tolerance)
+{
+    const int n = device.size();
+    if (n < 3)
+        return;
+    std::vector<char> keep(size_t(n), 0);
+    keep[0] = keep[size_t(n - 1)] = 1;
+    std::vector<std::pair<int, int>> spans{{0, n - 1}};
+    while (!spans.empty()) {
+        const auto [from, to] = spans.back();
+        spans.pop_back();
+        double farthest = tolerance;
+        int at = -1;
+        for (int i = from + 1; i < to; ++i) {
+            const double d = distanceToSegment(device[i], device[from], device[to]);
+            if (d > farthest) {
+                farthest = d;
+                at = i;
+            }
+        }
+        if (at < 0)
+            continue;
+        keep[size_t(at)] = 1;
+        spans.push_back({from, at});
+        spans.push_back({at, to});
+    }
+    int kept = 0;
+    for (int i = 0; i < n; ++i)
+        if (keep[size_t(i)]) {
+            piece[kept] = piece[i];
+            device[kept] = device[i];
+            ++kept;
+        }
+    piece.resize(kept);
+    device.resize(kept);
+}
+
 // The part of a line to stroke: `ends` as it is, `cut` the pieces whose both
 // ends lie outside the drawn area by more than half the pen (a pen of page
-// units), where the cap does not show (a flat cap strokes many times faster than a round one).
+// units), where the cap does not show: a flat cap strokes many times faster
+// than a round one.
 struct DrawnPart
 {
     QPainterPath ends;
@@ -224,6 +267,9 @@ DrawnPart drawnPart(const QPainter* p, const QPainterPath& path, const QPen& pen
     const QRectF capShown = s_drawnRect.adjusted(-capReach, -capReach, capReach, capReach);
     QPolygonF piece, devicePiece;
     auto flush = [&] {
+        // within a quarter pixel, as the curve's own flattening
+        if (raster)
+            simplify(piece, devicePiece, 0.25);
         if (piece.size() >= 2 && !(raster && strokedAlready(devicePiece, pen, deviceWidth))) {
             const bool hidden = !pen.isCosmetic() && !capShown.contains(piece.first()) && !capShown.contains(piece.last());
             (hidden ? out.cut : out.ends).addPolygon(piece);
