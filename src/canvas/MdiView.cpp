@@ -229,7 +229,8 @@ void MdiView::repaintChanged()
         m_selectionStepArea |= area;
         return;
     }
-    area |= m_coveredPageRect;
+    if (!m_repaintReportedOnly)
+        area |= m_coveredPageRect;
     if (area.isEmpty())
         return;
     const QRectF vr = pageRectToViewport(area.adjusted(-10, -10, 10, 10));

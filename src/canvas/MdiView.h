@@ -305,6 +305,9 @@ private:
     QPoint m_editorScroll;
     bool m_placingEditor = false;
     bool m_editArmed = false;
+    // While set, repaintChanged() repaints only what was reported changed
+    // (the layout's and the view's dirty areas), not the whole covered page.
+    bool m_repaintReportedOnly = false;
     bool m_typingStarted = false;
     bool m_pictureZooming = false;
     bool m_cutting = false;

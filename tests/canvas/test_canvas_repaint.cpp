@@ -106,6 +106,73 @@ private slots:
         QCOMPARE(after, repainted());
     }
 
+    void typingPaintsWhatChanged_data()
+    {
+        QTest::addColumn<int>("main");    // index of a main topic, -1 the main idea
+        QTest::addColumn<int>("sub");     // its subtopic, -1 the main topic itself
+        QTest::addColumn<bool>("narrow"); // the text's surroundings only
+        QTest::newRow("a subtopic") << 0 << 1 << true;
+        QTest::newRow("a subtopic on the other side") << 1 << 2 << true;
+        QTest::newRow("a main topic, its subtopics move") << 2 << -1 << false;
+        QTest::newRow("the main idea, all move") << -1 << -1 << false;
+    }
+    // Each typed character repaints what it changed: what the window shows
+    // then is what a repaint of the whole view shows.
+    void typingPaintsWhatChanged()
+    {
+        QFETCH(int, main);
+        QFETCH(int, sub);
+        QFETCH(bool, narrow);
+        JXMMShape* t = main < 0 ? m_root : sub < 0 ? m_mains.at(main) : m_mains.at(main)->subShapeAt(sub);
+        QVERIFY(t);
+        // wider topics on both sides: the page keeps its size while the text grows
+        for (int i = 0; i < 2; ++i) {
+            JXMMShape* wide = m_mains.at(i)->subShapeAt(0);
+            wide->text()->setPlainText(QStringLiteral("A topic of a far longer text than the one typed"));
+            wide->markLayoutDirty();
+        }
+        JXLayoutMindmap::reLayoutMindMap(m_f->page());
+        view().fitSceneToIdealSize();
+        QApplication::setCursorFlashTime(0); // a caret that does not blink between two grabs
+        view().selectObject(t, true);
+        view().scrollPageRectIntoView(t->m_branchRect); // what moves is in view
+        QCoreApplication::processEvents();
+        QTest::keyClick(&view(), Qt::Key_F2);
+        QTRY_VERIFY(view().isEditting() && JXText::s_richEdit && JXText::s_richEdit->isVisible());
+        QCoreApplication::processEvents();
+        repainted();
+        const double width = t->rect().width();
+        // the first character replaces the selected text
+        QTest::keyClicks(JXText::s_richEdit, QStringLiteral("A"));
+        QCoreApplication::processEvents();
+        repainted();
+        QRegion painted;
+        int largest = 0; // of one step's repaint, in pixels
+        // typed characters, then a few taken back ('<': Backspace)
+        for (const QChar c : QStringLiteral(" much longer text<<<<<")) {
+            QRegion step;
+            PaintRecorder recorder(&step);
+            view().viewport()->installEventFilter(&recorder);
+            if (c == QLatin1Char('<'))
+                QTest::keyClick(JXText::s_richEdit, Qt::Key_Backspace);
+            else
+                QTest::keyClicks(JXText::s_richEdit, QString(c));
+            QCoreApplication::processEvents();
+            view().viewport()->removeEventFilter(&recorder);
+            painted += step;
+            largest = std::max(largest, step.boundingRect().width() * step.boundingRect().height());
+            const QImage after = shown();
+            QCOMPARE(after, repainted());
+        }
+        QVERIFY(t->rect().width() > width);
+        QVERIFY(!painted.isEmpty());
+        if (narrow) {
+            const QRect vp = view().viewport()->rect();
+            QVERIFY2(largest < vp.width() * vp.height() / 3,
+                     qPrintable(QStringLiteral("painted %1 of %2x%3").arg(largest).arg(vp.width()).arg(vp.height())));
+        }
+    }
+
     // A step that changes the map is repainted whole, as before.
     void stepThatChangesTheMapRepaintsTheView()
     {
