@@ -139,6 +139,14 @@ bool runsAlong(const QPolygonF& piece, const QPolygonF& by, double within)
 {
     if (by.size() < 2)
         return false;
+    if (by.size() == 2) {
+        // Around one segment the band is convex: a piece whose points all
+        // lie in it lies in it all along.
+        for (const QPointF& pt : piece)
+            if (distanceToSegment(pt, by[0], by[1]) > within)
+                return false;
+        return true;
+    }
     int j = 0;
     const int last = by.size() - 2;
     auto near = [&](const QPointF& pt) {
