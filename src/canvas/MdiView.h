@@ -63,6 +63,9 @@ public:
     void showTopicTextWidthDialog() override;
     void repaintChanged() override;
     void repaintView() override;
+    // Runs a map step (a topic added or deleted, an undo or redo) that
+    // repaints what the layout and the view report changed, not the view.
+    void runReportedRepaintStep(const std::function<void()>& step);
     void setToolCursor(int id) override;
     bool isViewFullScreen() override;
     void notifySlideTitle(bool shown) override;

@@ -350,6 +350,10 @@ void layoutPage(JXPage* page, bool full)
         const LayoutNode& ln = e->tree.node(n);
         shifted[size_t(n)] = !t || t->pos() != ln.pos || t->size() != ln.size;
     }
+    for (int n : e->restoredNodes)
+        if (size_t(n) < shifted.size() && e->stamp[size_t(n)] == now)
+            shifted[size_t(n)] = 1;
+    e->restoredNodes.clear();
     for (size_t k = 0; k < changed.size(); ++k) {
         // topics lie all over the heap: ask for the next ones early
         if (k + 16 < changed.size())
