@@ -297,7 +297,7 @@ void MdiView::runReportedRepaintStep(const std::function<void()>& step)
         const QScopedValueRollback<bool> narrow(m_repaintReportedOnly, true);
         step();
     }
-    // a step that moved the page in the view paints it whole
+    // a step that moved or resized the page in the view paints it whole
     if (placement() != before)
         viewport()->update();
 }
