@@ -12,11 +12,11 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchMarkdown.h"
+#include "BenchXvfb.h"
 
 #include <QByteArray>
 #include <QDateTime>
 #include <QFile>
-#include <QStandardPaths>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -128,57 +128,6 @@ Run runProgram(const QString& display, const QStringList& arguments, const QStri
     run.peakMB = double(usage.ru_maxrss) / 1024.0;   // kilobytes on Linux
     return run;
 }
-
-// An X server of the benchmark's own for the Xvfb cases.
-class Xvfb
-{
-public:
-    Xvfb()
-    {
-        const QString server = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-        if (server.isEmpty())
-            return;
-        for (int n = 91; n < 99 && m_pid <= 0; ++n) {
-            if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) || QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
-                continue;
-            const std::string path = server.toStdString();
-            const std::string name = ":" + std::to_string(n);
-            m_pid = fork();
-            if (m_pid == 0) {
-                const int null = ::open("/dev/null", O_WRONLY);
-                if (null >= 0)
-                    dup2(null, STDERR_FILENO);
-                execl(path.c_str(), path.c_str(), name.c_str(), "-screen", "0", "1600x1000x24", "-nolisten", "tcp",
-                      static_cast<char*>(nullptr));
-                _exit(127);
-            }
-            for (int i = 0; i < 100 && m_pid > 0; ++i) {
-                if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n))) {
-                    m_display = QString::fromStdString(name);
-                    break;
-                }
-                int status = 0;
-                if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
-                    m_pid = -1;
-                    break;
-                }
-                usleep(50000);
-            }
-        }
-    }
-    ~Xvfb()
-    {
-        if (m_pid > 0) {
-            kill(m_pid, SIGTERM);
-            waitpid(m_pid, nullptr, 0);
-        }
-    }
-    QString display() const { return m_display; }
-
-private:
-    pid_t m_pid = -1;
-    QString m_display;
-};
 
 Xvfb& xvfb()
 {

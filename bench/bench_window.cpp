@@ -3,17 +3,29 @@
 // 30 a run, stay under the 30,000-object warning box over repetitions): each step is a real key, wheel or mouse event sent
 // to the window, timed from the event until the window is idle again (no
 // posted event, no due timer). Counters: median and worst step in ms.
+// Run plainly, it starts an Xvfb of its own at 1920x1080 and runs itself
+// twice, in a full-screen window there (the figures of record) and under the
+// offscreen platform (which clamps the window to 800x600 and paints nothing
+// to a screen), and prints both side by side. With QT_QPA_PLATFORM set it
+// runs once, on that platform.
 #include <benchmark/benchmark.h>
 
 #include "AppFrame.h"
 #include "AppWindow.h"
 #include "BenchMain.h"
+#include "BenchXvfb.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMainWindow>
+#include <QMap>
+#include <QProcess>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -21,6 +33,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -111,7 +124,7 @@ struct Window
         g_events = new EventCounter;
         g_events->ribbon = AppFrame::of(window.get())->ribbonBar();
         qApp->installEventFilter(g_events);
-        window->resize(1600, 1000);
+        window->resize(QGuiApplication::primaryScreen()->availableGeometry().size());
         window->show();
         QApplication::setActiveWindow(window.get());
         settle();
@@ -316,8 +329,109 @@ BENCHMARK(BM_SelectOther)->UseManualTime()->Unit(benchmark::kMillisecond)->Itera
 
 } // namespace
 
+namespace {
+
+const QSize kScreen(1920, 1080);
+
+struct Figures
+{
+    QString error;
+    double median = 0, worst = 0;
+};
+
+// Runs this program again on `platform` (its console output shown as it
+// comes) and reads back its figures per benchmark.
+QMap<QString, Figures> runOn(const QString& platform, const QString& display, const QStringList& arguments,
+                             QStringList& order)
+{
+    QMap<QString, Figures> figures;
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("figures.json"));
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+    if (!display.isEmpty())
+        env.insert(QStringLiteral("DISPLAY"), display);
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                QStringList(arguments) << QStringLiteral("--benchmark_out=") + out
+                                       << QStringLiteral("--benchmark_out_format=json"));
+    if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit)
+        return figures;
+    QFile f(out);
+    if (!f.open(QIODevice::ReadOnly))
+        return figures;
+    const QJsonArray list = QJsonDocument::fromJson(f.readAll()).object().value(QStringLiteral("benchmarks")).toArray();
+    for (const QJsonValue& v : list) {
+        const QJsonObject b = v.toObject();
+        const QString name = b.value(QStringLiteral("name")).toString();
+        if (!order.contains(name))
+            order << name;
+        Figures& fig = figures[name];
+        if (b.value(QStringLiteral("error_occurred")).toBool())
+            fig.error = b.value(QStringLiteral("error_message")).toString();
+        fig.median = b.value(QStringLiteral("median_ms")).toDouble();
+        fig.worst = b.value(QStringLiteral("worst_ms")).toDouble();
+    }
+    return figures;
+}
+
+QString loadAverage()
+{
+    QFile f(QStringLiteral("/proc/loadavg"));
+    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()).section(QLatin1Char(' '), 0, 2) : QString();
+}
+
+QString cell(const QMap<QString, Figures>& all, const QString& name)
+{
+    if (!all.contains(name))
+        return QStringLiteral("-");
+    const Figures& f = all[name];
+    if (!f.error.isEmpty())
+        return QStringLiteral("(%1)").arg(f.error);
+    return QStringLiteral("%1 / %2").arg(f.median, 0, 'f', 1).arg(f.worst, 0, 'f', 1);
+}
+
+int runBoth(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QStringList arguments = app.arguments().mid(1);
+    const QString loadBefore = loadAverage();
+    QMap<QString, Figures> underX;
+    QStringList names;
+    QString display;
+    {
+        Xvfb server(kScreen);
+        display = server.display();
+        if (display.isEmpty()) {
+            std::fprintf(stderr, "bench_window: Xvfb is not installed or did not start; offscreen only\n");
+        } else {
+            std::printf("== Xvfb %s %dx%d (xcb)\n", qPrintable(display), kScreen.width(), kScreen.height());
+            std::fflush(stdout);
+            underX = runOn(QStringLiteral("xcb"), display, arguments, names);
+        }
+    }
+    std::printf("== offscreen\n");
+    std::fflush(stdout);
+    const QMap<QString, Figures> offscreen = runOn(QStringLiteral("offscreen"), QString(), arguments, names);
+
+    std::printf("\nStep ms, median / worst; load %s before, %s after\n", qPrintable(loadBefore),
+                qPrintable(loadAverage()));
+    std::printf("%-20s %-22s %s\n", "", display.isEmpty() ? "Xvfb (none)" : "Xvfb 1920x1080", "offscreen");
+    for (const QString& n : qAsConst(names)) {
+        const QString step = n.section(QLatin1Char('/'), 0, 0).mid(3);
+        std::printf("%-20s %-22s %s\n", qPrintable(step), qPrintable(cell(underX, n)), qPrintable(cell(offscreen, n)));
+    }
+    return 0;
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        return runBoth(argc, argv);
     return runQtBenchmarks(argc, argv, [] {
         if (g_window && g_window->page())
             g_window->page()->document()->setModified(false, false);

@@ -116,9 +116,27 @@ QSize RibbonButton::sizeHint() const
 QSize RibbonButton::sizeHintForStyle(Qt::ToolButtonStyle style) const
 {
     ensurePolished();
-    const QFontMetrics fm(font());
     const QString txt = plainText(text());
-    const int arrow = hasMenuArrow() ? px(12) : 0;
+    const bool menuArrow = hasMenuArrow();
+    const bool hasIcon = !currentIcon().isNull();
+    SizeHintCache& c = m_hint;
+    if (c.style == int(style) && c.unit == px(100) && c.arrow == menuArrow && c.icon == hasIcon && c.text == txt
+        && c.font == font())
+        return c.size;
+    c.style = int(style);
+    c.unit = px(100);
+    c.arrow = menuArrow;
+    c.icon = hasIcon;
+    c.text = txt;
+    c.font = font();
+    c.size = measuredSizeHint(style, txt, menuArrow, hasIcon);
+    return c.size;
+}
+
+QSize RibbonButton::measuredSizeHint(Qt::ToolButtonStyle style, const QString& txt, bool menuArrow, bool hasIcon) const
+{
+    const QFontMetrics fm(font());
+    const int arrow = menuArrow ? px(12) : 0;
     switch (style) {
     case Qt::ToolButtonTextUnderIcon: {
         QString a, b;
@@ -131,7 +149,6 @@ QSize RibbonButton::sizeHintForStyle(Qt::ToolButtonStyle style) const
     case Qt::ToolButtonTextOnly:
         return QSize(fm.horizontalAdvance(txt) + px(16) + arrow, px(24));
     default: {
-        const bool hasIcon = !currentIcon().isNull();
         int w = px(6) + (hasIcon ? px(16) + px(5) : 0) + fm.horizontalAdvance(txt) + px(6) + arrow;
         return QSize(w, smallHeight(font()));
     }

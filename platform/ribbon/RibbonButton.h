@@ -50,6 +50,7 @@ protected:
     void changeEvent(QEvent* e) override;
     void actionEvent(QActionEvent* e) override;
 
+    QSize measuredSizeHint(Qt::ToolButtonStyle style, const QString& text, bool menuArrow, bool hasIcon) const;
     void paintBackground(QPainter& p);
     void paintContent(QPainter& p);
     void reloadIcon();
@@ -58,6 +59,21 @@ protected:
     QIcon m_skinIcon;
     bool m_hoverMenu = false;
     bool m_popupArrow = false;
+
+private:
+    // The last size hint and what it was measured from: a ribbon laid out
+    // again measures hundreds of button texts.
+    struct SizeHintCache
+    {
+        int style = -1;
+        int unit = 0;
+        bool arrow = false;
+        bool icon = false;
+        QString text;
+        QFont font;
+        QSize size;
+    };
+    mutable SizeHintCache m_hint;
 };
 
 // The "File" button at the left of the tab row; opens the backstage.

@@ -620,10 +620,14 @@ void MainWindow::updateSidePanel(int code)
     }
 
     if (code == JXViewEvent::SelectionChanged || code == JXViewEvent::ContentChanged) {
-        auto* comment = qobject_cast<QWidget*>(panelcall::findByClass(this, byclass::CommentWidget));
+        // both panels in one walk of the window
+        const char* const classes[] = {byclass::CommentWidget.name, byclass::FindReplaceWidget.name};
+        QObject* panels[2] = {};
+        panelcall::findByClasses(this, classes, 2, panels);
+        auto* comment = qobject_cast<QWidget*>(panels[0]);
         if (comment && comment->isVisible())
             m_frame->updateShapeComment();
-        auto* find = qobject_cast<QWidget*>(panelcall::findByClass(this, byclass::FindReplaceWidget));
+        auto* find = qobject_cast<QWidget*>(panels[1]);
         if (find && find->isVisible())
             panelcall::call(find, byname::FindReplaceWidget_selectActiveTopicRow);
     }

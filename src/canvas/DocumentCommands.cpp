@@ -551,11 +551,7 @@ void DocumentCommands::dropStalePointers()
                                                      &byname::JXPlaySlideView_dropStalePointers};
     const char* const classes[] = {"JXFullScreenView", "TaskinFmtWidget", "JXPlaySlideView"};
     QObject* panels[3] = {};
-    const QList<QObject*> all = window()->findChildren<QObject*>();
-    for (QObject* o : all)
-        for (int i = 0; i < 3; ++i)
-            if (!panels[i] && o->inherits(classes[i]))
-                panels[i] = o;
+    panelcall::findByClasses(window(), classes, 3, panels);
     for (int i = 0; i < 3; ++i)
         if (panels[i])
             panelcall::call(panels[i], *calls[i]);

@@ -117,7 +117,7 @@ void EditCommands::runClipboardCommand(int command)
 void EditCommands::delCurrentShape()
 {
     if (MdiView* view = this->view())
-        view->deleteSelectedTopics();
+        view->runReportedRepaintStep([view] { view->deleteSelectedTopics(); });
 }
 
 void EditCommands::delTopicAndSubShape()
@@ -125,8 +125,10 @@ void EditCommands::delTopicAndSubShape()
     MdiView* view = this->view();
     if (!view)
         return;
-    view->deleteShape();
-    view->repaintView();
+    view->runReportedRepaintStep([view] {
+        view->deleteShape();
+        view->repaintView();
+    });
 }
 
 void EditCommands::pasteSlot()

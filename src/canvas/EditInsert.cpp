@@ -34,7 +34,7 @@ void EditCommands::addTopic()
 {
     if (!insertGuard())
         return;
-    view()->insertTopic(0);
+    view()->runReportedRepaintStep([this] { view()->insertTopic(0); });
     checkNodeLimit();
     if (JXVersion::isKoSpecialProcessing()) {
         view()->endEditing();
@@ -46,7 +46,7 @@ void EditCommands::addTopicBefore()
 {
     if (!insertGuard())
         return;
-    view()->insertTopic(1);
+    view()->runReportedRepaintStep([this] { view()->insertTopic(1); });
     DataFormat::data_event2("Home", "Topic", "Topic Before");
 }
 
@@ -54,7 +54,7 @@ void EditCommands::addSubTopic()
 {
     if (!insertGuard())
         return;
-    view()->insertSubTopic();
+    view()->runReportedRepaintStep([this] { view()->insertSubTopic(); });
     checkNodeLimit();
 }
 
@@ -68,7 +68,7 @@ void EditCommands::addSubTopic2()
             text->startEdit(QPointF(0, 0));
         return;
     }
-    view()->insertSubTopic();
+    view()->runReportedRepaintStep([this] { view()->insertSubTopic(); });
     checkNodeLimit();
 }
 

@@ -40,9 +40,11 @@ void EditCommands::undoSlot()
     JXDocument* doc = view->document();
     // A paste still running or a sliding dock keep the history as it is.
     if (doc && doc->actionManager() && !view->isCopyOrPasteBusy() && !DockWidthAnimation::isLocked()) {
-        doc->actionManager()->undo(1);
-        doc->m_wasUndone = true;
-        afterHistoryStep(view);
+        view->runReportedRepaintStep([view, doc] {
+            doc->actionManager()->undo(1);
+            doc->m_wasUndone = true;
+            afterHistoryStep(view);
+        });
     }
     frame().updateOutlineView(QStringLiteral("undoSlot"));
     if (JXVersion::isKoSpecialProcessing()) {
@@ -62,9 +64,11 @@ void EditCommands::redoSlot()
     if (doc && doc->actionManager()) {
         // Only an undo counts as the user going back.
         const bool wasUndone = doc->m_wasUndone;
-        doc->actionManager()->redo(1);
-        doc->m_wasUndone = wasUndone;
-        afterHistoryStep(view);
+        view->runReportedRepaintStep([view, doc, wasUndone] {
+            doc->actionManager()->redo(1);
+            doc->m_wasUndone = wasUndone;
+            afterHistoryStep(view);
+        });
     }
     frame().updateOutlineView(QStringLiteral("redoSlot"));
     if (JXVersion::isKoSpecialProcessing())

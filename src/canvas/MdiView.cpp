@@ -1,6 +1,8 @@
 // Canvas view: construction, repaint requests and the geometry call-backs.
 #include "MdiView.h"
 
+#include <QScopedValueRollback>
+
 #include "ActionManager.h"
 #include "BackupFileThread.h"
 
@@ -229,7 +231,8 @@ void MdiView::repaintChanged()
         m_selectionStepArea |= area;
         return;
     }
-    area |= m_coveredPageRect;
+    if (!m_repaintReportedOnly)
+        area |= m_coveredPageRect;
     if (area.isEmpty())
         return;
     const QRectF vr = pageRectToViewport(area.adjusted(-10, -10, 10, 10));
@@ -241,7 +244,8 @@ void MdiView::repaintView()
 {
     if (m_updatesSuspended || !m_page)
         return;
-    if (m_selectionSteps > 0)
+    const bool reportedOnly = m_repaintReportedOnly && !m_fullRepaintPending;
+    if (m_selectionSteps > 0 && !reportedOnly)
         m_selectionStepFull = true;
     const double s = UnitUtil::dpiScale();
     const int w = viewport()->width();
@@ -273,9 +277,29 @@ void MdiView::repaintView()
         area.setTop(qMin(area.top(), 0.0));
     }
     m_coveredPageRect = area;
+    if (reportedOnly) {
+        repaintChanged();
+        return;
+    }
     if (!vr.isEmpty())
         viewport()->update(vr);
     m_fullRepaintPending = false;
+}
+
+void MdiView::runReportedRepaintStep(const std::function<void()>& step)
+{
+    // where the page shows in the viewport
+    auto placement = [this] {
+        return m_page ? QRectF(pageRectToViewport(m_page->pageRect())) : QRectF();
+    };
+    const QRectF before = placement();
+    {
+        const QScopedValueRollback<bool> narrow(m_repaintReportedOnly, true);
+        step();
+    }
+    // a step that moved or resized the page in the view paints it whole
+    if (placement() != before)
+        viewport()->update();
 }
 
 bool MdiView::isViewFullScreen()

@@ -63,6 +63,9 @@ public:
     void showTopicTextWidthDialog() override;
     void repaintChanged() override;
     void repaintView() override;
+    // Runs a map step (a topic added or deleted, an undo or redo) that
+    // repaints what the layout and the view report changed, not the view.
+    void runReportedRepaintStep(const std::function<void()>& step);
     void setToolCursor(int id) override;
     bool isViewFullScreen() override;
     void notifySlideTitle(bool shown) override;
@@ -305,6 +308,9 @@ private:
     QPoint m_editorScroll;
     bool m_placingEditor = false;
     bool m_editArmed = false;
+    // While set, repaintChanged() repaints only what was reported changed
+    // (the layout's and the view's dirty areas), not the whole covered page.
+    bool m_repaintReportedOnly = false;
     bool m_typingStarted = false;
     bool m_pictureZooming = false;
     bool m_cutting = false;

@@ -140,7 +140,7 @@ bool MdiView::event(QEvent* e)
             if (ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
                 return QGraphicsView::event(e);
             if (key == Qt::Key_Tab && m_page)
-                insertSubTopic();
+                runReportedRepaintStep([this] { insertSubTopic(); });
             return true;
         }
         if (key == Qt::Key_Alt) {
@@ -396,13 +396,15 @@ void MdiView::keyPressEvent(QKeyEvent* e)
         break;
     }
     case Qt::Key_Delete:
-        if (shift) {
-            if (!GCustomShortcut::instance()->deleteSelectKeyChanged())
-                callMain(Command::DeleteSelection);
-        } else {
-            deleteSelectionOrIdeas();
-        }
-        repaintChanged();
+        runReportedRepaintStep([this, shift] {
+            if (shift) {
+                if (!GCustomShortcut::instance()->deleteSelectKeyChanged())
+                    callMain(Command::DeleteSelection);
+            } else {
+                deleteSelectionOrIdeas();
+            }
+            repaintChanged();
+        });
         break;
     case Qt::Key_Space:
         m_tool->keyPress(Qt::Key_Space, m);

@@ -183,8 +183,10 @@ void MdiView::backSpaceDeleteShape()
 {
     if (!navigationAllowed())
         return;
-    callMain(Command::DeleteTopicAndSubtopics);
-    repaintChanged();
+    runReportedRepaintStep([this] {
+        callMain(Command::DeleteTopicAndSubtopics);
+        repaintChanged();
+    });
 }
 
 void MdiView::copySameShapeUp() { copySameShape(true); }

@@ -21,6 +21,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QScopedValueRollback>
 #include <QTextEdit>
 #include <cmath>
 
@@ -420,6 +421,9 @@ void MdiView::textEditChanged()
                 ed->setAlignment(t->paragraphAlignment());
         }
         const QRectF editorBefore = viewportRectToPage(ed->geometry().translated(-viewport()->pos()));
+        // A typed character repaints the text's box, the editor and what the
+        // layout moved, not the view.
+        const QScopedValueRollback<bool> narrow(m_repaintReportedOnly, true);
         t->notifyTextChanged();
         const QSizeF after = t->textSize();
         const bool sizeChanged = std::abs(after.width() - before.width()) > 2 || std::abs(after.height() - before.height()) > 2;

@@ -1,5 +1,6 @@
 #include "PanelCall.h"
 
+#include <QHash>
 #include <QMetaMethod>
 #include <QMutex>
 #include <QSet>
@@ -111,15 +112,66 @@ bool call(QObject* target, const char* name)
     return false;
 }
 
+namespace {
+
+// Depth first, in the order of findChildren(); true from `visit` stops.
+template <typename Visit>
+bool walk(const QObject* parent, Visit& visit)
+{
+    for (QObject* c : parent->children())
+        if (visit(c) || walk(c, visit))
+            return true;
+    return false;
+}
+
+bool metaInherits(const QMetaObject* mo, const char* name)
+{
+    for (; mo; mo = mo->superClass())
+        if (qstrcmp(mo->className(), name) == 0)
+            return true;
+    return false;
+}
+
+} // namespace
+
 QObject* findByClass(const QObject* root, const Class& cls)
 {
     if (!root || cls.presence == Missing)
         return nullptr;
-    const QList<QObject*> all = root->findChildren<QObject*>();
-    for (QObject* o : all)
-        if (o->inherits(cls.name))
-            return o;
-    return nullptr;
+    QObject* found = nullptr;
+    findByClasses(root, &cls.name, 1, &found);
+    return found;
+}
+
+void findByClasses(const QObject* root, const char* const* names, int count, QObject** found)
+{
+    for (int i = 0; i < count; ++i)
+        found[i] = nullptr;
+    if (!root || count <= 0)
+        return;
+    // A window has thousands of objects of a few hundred classes: each
+    // class is compared by name once.
+    QHash<const QMetaObject*, quint64> known;
+    int left = count;
+    auto visit = [&](QObject* o) {
+        const QMetaObject* mo = o->metaObject();
+        auto it = known.constFind(mo);
+        if (it == known.constEnd()) {
+            quint64 bits = 0;
+            for (int i = 0; i < count && i < 64; ++i)
+                if (metaInherits(mo, names[i]))
+                    bits |= quint64(1) << i;
+            it = known.insert(mo, bits);
+        }
+        if (*it)
+            for (int i = 0; i < count && i < 64; ++i)
+                if (!found[i] && (*it & (quint64(1) << i))) {
+                    found[i] = o;
+                    --left;
+                }
+        return left == 0;
+    };
+    walk(root, visit);
 }
 
 } // namespace panelcall

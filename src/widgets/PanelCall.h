@@ -63,4 +63,8 @@ bool post(QObject* target, const Member& member, Args... args)
 // built yet is not looked for.
 QObject* findByClass(const QObject* root, const Class& cls);
 
+// The first descendant of `root` of each of `count` (at most 64) class names,
+// in one walk; nullptr where none is.
+void findByClasses(const QObject* root, const char* const* names, int count, QObject** found);
+
 } // namespace panelcall

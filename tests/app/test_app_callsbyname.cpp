@@ -1,5 +1,9 @@
 // Every member the program reaches by name, resolved against the real classes.
 #include <QtTest>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
 
 #include "CallsByName.h"
 #include "CommentWidget.h"
@@ -132,6 +136,37 @@ private slots:
         QVERIFY(!called);
         QVERIFY(!found);
         QCOMPARE(messages, QStringList());
+    }
+
+    // One walk finds, for each class name, the first descendant that is or
+    // inherits it, in the order of findChildren(); the root itself is none.
+    void findByClassesMatchesFindChildren()
+    {
+        QWidget root;
+        auto* frame = new QFrame(&root);
+        new QTimer(frame);
+        auto* inner = new QWidget(frame);
+        auto* label = new QLabel(inner);
+        new QLabel(&root);
+        new QPushButton(&root);
+        const char* const names[] = {"QLabel", "QFrame", "QAbstractButton", "QTimer", "QObject", "QSlider", "QWidget"};
+        constexpr int n = int(sizeof names / sizeof names[0]);
+        QObject* found[n];
+        panelcall::findByClasses(&root, names, n, found);
+        const QList<QObject*> all = root.findChildren<QObject*>();
+        for (int i = 0; i < n; ++i) {
+            QObject* expected = nullptr;
+            for (QObject* o : all)
+                if (o->inherits(names[i])) {
+                    expected = o;
+                    break;
+                }
+            QVERIFY2(found[i] == expected, names[i]);
+        }
+        QCOMPARE(found[0], static_cast<QObject*>(label));
+        QCOMPARE(found[1], static_cast<QObject*>(frame));
+        QVERIFY(!found[5]);
+        QCOMPARE(panelcall::findByClass(&root, {"QLabel", panelcall::Built}), static_cast<QObject*>(label));
     }
 
     // A built member its receiver lacks does nothing and says so in the log, once.

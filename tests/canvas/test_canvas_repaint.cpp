@@ -106,6 +106,140 @@ private slots:
         QCOMPARE(after, repainted());
     }
 
+    void typingPaintsWhatChanged_data()
+    {
+        QTest::addColumn<int>("main");    // index of a main topic, -1 the main idea
+        QTest::addColumn<int>("sub");     // its subtopic, -1 the main topic itself
+        QTest::addColumn<bool>("narrow"); // the text's surroundings only
+        QTest::newRow("a subtopic") << 0 << 1 << true;
+        QTest::newRow("a subtopic on the other side") << 1 << 2 << true;
+        QTest::newRow("a main topic, its subtopics move") << 2 << -1 << false;
+        QTest::newRow("the main idea, all move") << -1 << -1 << false;
+    }
+    // Each typed character repaints what it changed: what the window shows
+    // then is what a repaint of the whole view shows.
+    void typingPaintsWhatChanged()
+    {
+        QFETCH(int, main);
+        QFETCH(int, sub);
+        QFETCH(bool, narrow);
+        JXMMShape* t = main < 0 ? m_root : sub < 0 ? m_mains.at(main) : m_mains.at(main)->subShapeAt(sub);
+        QVERIFY(t);
+        // wider topics on both sides: the page keeps its size while the text grows
+        for (int i = 0; i < 2; ++i) {
+            JXMMShape* wide = m_mains.at(i)->subShapeAt(0);
+            wide->text()->setPlainText(QStringLiteral("A topic of a far longer text than the one typed"));
+            wide->markLayoutDirty();
+        }
+        JXLayoutMindmap::reLayoutMindMap(m_f->page());
+        view().fitSceneToIdealSize();
+        QApplication::setCursorFlashTime(0); // a caret that does not blink between two grabs
+        view().selectObject(t, true);
+        view().scrollPageRectIntoView(t->m_branchRect); // what moves is in view
+        QCoreApplication::processEvents();
+        QTest::keyClick(&view(), Qt::Key_F2);
+        QTRY_VERIFY(view().isEditting() && JXText::s_richEdit && JXText::s_richEdit->isVisible());
+        QCoreApplication::processEvents();
+        repainted();
+        const double width = t->rect().width();
+        // the first character replaces the selected text
+        QTest::keyClicks(JXText::s_richEdit, QStringLiteral("A"));
+        QCoreApplication::processEvents();
+        repainted();
+        QRegion painted;
+        int largest = 0; // of one step's repaint, in pixels
+        // typed characters, then a few taken back ('<': Backspace)
+        for (const QChar c : QStringLiteral(" much longer text<<<<<")) {
+            QRegion step;
+            PaintRecorder recorder(&step);
+            view().viewport()->installEventFilter(&recorder);
+            if (c == QLatin1Char('<'))
+                QTest::keyClick(JXText::s_richEdit, Qt::Key_Backspace);
+            else
+                QTest::keyClicks(JXText::s_richEdit, QString(c));
+            QCoreApplication::processEvents();
+            view().viewport()->removeEventFilter(&recorder);
+            painted += step;
+            largest = std::max(largest, step.boundingRect().width() * step.boundingRect().height());
+            const QImage after = shown();
+            QCOMPARE(after, repainted());
+        }
+        QVERIFY(t->rect().width() > width);
+        QVERIFY(!painted.isEmpty());
+        if (narrow) {
+            const QRect vp = view().viewport()->rect();
+            QVERIFY2(largest < vp.width() * vp.height() / 3,
+                     qPrintable(QStringLiteral("painted %1 of %2x%3").arg(largest).arg(vp.width()).arg(vp.height())));
+        }
+    }
+
+    void mapStepPaintsWhatChanged_data()
+    {
+        QTest::addColumn<int>("main");  // index of a main topic, -1 the main idea
+        QTest::addColumn<int>("sub");   // its subtopic, -1 the main topic itself
+        QTest::addColumn<QString>("keys"); // T Tab, E Enter, S Shift+Enter, D Delete, U undo, R redo
+        QTest::addColumn<bool>("narrow");  // no step repaints the whole view
+        QTest::newRow("Tab on a subtopic") << 0 << 1 << "TUR" << false;
+        QTest::newRow("Tab on a main topic") << 2 << -1 << "TUR" << false;
+        QTest::newRow("Tab on the main idea") << -1 << -1 << "TUR" << false;
+        QTest::newRow("Enter after a subtopic") << 1 << 0 << "EUR" << false;
+        QTest::newRow("Enter before a subtopic") << 3 << 1 << "SUR" << false;
+        QTest::newRow("Enter after a main topic") << 0 << -1 << "EUR" << false;
+        QTest::newRow("Delete the first subtopic") << 0 << 0 << "DUR" << true;
+        QTest::newRow("Delete the last subtopic") << 1 << 2 << "DUR" << true;
+        QTest::newRow("Delete a main topic and its branch") << 2 << -1 << "DUR" << false;
+        QTest::newRow("Delete twice, undo twice") << 3 << 1 << "DDUURR" << false;
+    }
+    // Adding, deleting, undo and redo repaint what changed: after each step
+    // the window shows what a repaint of the whole view shows.
+    void mapStepPaintsWhatChanged()
+    {
+        QFETCH(int, main);
+        QFETCH(int, sub);
+        QFETCH(QString, keys);
+        QFETCH(bool, narrow);
+        JXMMShape* t = main < 0 ? m_root : sub < 0 ? m_mains.at(main) : m_mains.at(main)->subShapeAt(sub);
+        QVERIFY(t);
+        QApplication::setCursorFlashTime(0);
+        view().selectObject(t, true);
+        QCoreApplication::processEvents();
+        repainted();
+        int largest = 0; // of one step's repaint, in pixels
+        for (const QChar k : keys) {
+            // a new topic's editor or an armed one ends first, as a user's Escape
+            if (view().isEditting())
+                QTest::keyClick(JXText::s_richEdit ? static_cast<QWidget*>(JXText::s_richEdit) : &view(), Qt::Key_Escape);
+            QCoreApplication::processEvents();
+            repainted();
+            const int topics = m_f->page()->getMMShapeAll(false).size();
+            QWidget* target = view().isEditting() && JXText::s_richEdit ? static_cast<QWidget*>(JXText::s_richEdit) : &view();
+            QRegion painted;
+            PaintRecorder recorder(&painted);
+            view().viewport()->installEventFilter(&recorder);
+            switch (k.toLatin1()) {
+            case 'T': QTest::keyClick(target, Qt::Key_Tab); break;
+            case 'E': QTest::keyClick(target, Qt::Key_Return); break;
+            case 'S': QTest::keyClick(target, Qt::Key_Return, Qt::ShiftModifier); break;
+            case 'D': QTest::keyClick(target, Qt::Key_Delete); break;
+            case 'U': QTest::keyClick(target, Qt::Key_Z, Qt::ControlModifier); break;
+            case 'R': QTest::keyClick(target, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier); break;
+            }
+            QCoreApplication::processEvents();
+            view().viewport()->removeEventFilter(&recorder);
+            const QRect box = painted.boundingRect();
+            largest = std::max(largest, box.width() * box.height());
+            const QImage after = shown();
+            const QString step = QStringLiteral("after %1 of %2").arg(k).arg(keys);
+            // each step adds or takes away topics
+            QVERIFY2(m_f->page()->getMMShapeAll(false).size() != topics, qPrintable(step));
+            QVERIFY2(after == repainted(), qPrintable(step));
+        }
+        const QRect vp = view().viewport()->rect();
+        if (narrow)
+            QVERIFY2(largest < vp.width() * vp.height() * 3 / 4,
+                     qPrintable(QStringLiteral("painted %1 of %2x%3").arg(largest).arg(vp.width()).arg(vp.height())));
+    }
+
     // A step that changes the map is repainted whole, as before.
     void stepThatChangesTheMapRepaintsTheView()
     {

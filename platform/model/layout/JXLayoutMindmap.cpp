@@ -338,6 +338,22 @@ void layoutPage(JXPage* page, bool full)
         t->m_connectorFrom = a;
         t->m_connectorTo = b;
     };
+    // What is shown changed only where a topic moved or changed size: a
+    // parent measured again without moving (a subtopic grew) adds nothing of
+    // its own, its children that moved add their branches (`shown`). `dirty`
+    // keeps the whole extent of every changed branch, for the floating
+    // branches that the change may now overlap.
+    QRectF shown;
+    std::vector<char> shifted(size_t(e->tree.count()), 0);
+    for (int n : changed) {
+        const JXMMShape* t = e->topicOf(n);
+        const LayoutNode& ln = e->tree.node(n);
+        shifted[size_t(n)] = !t || t->pos() != ln.pos || t->size() != ln.size;
+    }
+    for (int n : e->restoredNodes)
+        if (size_t(n) < shifted.size() && e->stamp[size_t(n)] == now)
+            shifted[size_t(n)] = 1;
+    e->restoredNodes.clear();
     for (size_t k = 0; k < changed.size(); ++k) {
         // topics lie all over the heap: ask for the next ones early
         if (k + 16 < changed.size())
@@ -359,6 +375,10 @@ void layoutPage(JXPage* page, bool full)
         // The repaint area: a branch that moved as a whole is covered by its
         // old and new extent; its descendants add nothing.
         const bool top = ln.parent < 0 || e->stamp[size_t(ln.parent)] != now;
+        const bool own = shifted[size_t(n)] && (top || !shifted[size_t(ln.parent)]);
+        // a fishbone spine runs along the branch's extent
+        const bool spine = ln.rule == rflayout::RightFishbone || ln.rule == rflayout::LeftFishbone;
+        const QRectF oldBranch = t->m_branchRect;
         if (top && !t->m_branchRect.isNull())
             dirty |= t->m_branchRect.adjusted(-16, -16, 16, 16);
         // the plain setters: no geometry report while layout writes back
@@ -367,6 +387,11 @@ void layoutPage(JXPage* page, bool full)
         t->m_branchRect = ln.extent.translated(ln.pos);
         if (top)
             dirty |= t->m_branchRect.adjusted(-16, -16, 16, 16);
+        if (own || (spine && oldBranch != t->m_branchRect)) {
+            if (!oldBranch.isNull())
+                shown |= oldBranch.adjusted(-16, -16, 16, 16);
+            shown |= t->m_branchRect.adjusted(-16, -16, 16, 16);
+        }
         t->m_layoutSide = qint8(ln.side);
         t->setSectorSize(ln.sector);
         connectorOf(n, t);
@@ -381,9 +406,11 @@ void layoutPage(JXPage* page, bool full)
             const QPointF from = ct->m_connectorFrom, to = ct->m_connectorTo;
             connectorOf(c, ct);
             if ((ct->m_connectorFrom != from || ct->m_connectorTo != to) && e->grid.contains(ct)) {
-                dirty |= e->indexRectOf(ct);
+                const QRectF before = e->indexRectOf(ct);
                 e->indexObject(ct);
-                dirty |= e->indexRectOf(ct);
+                const QRectF line = before | e->indexRectOf(ct);
+                dirty |= line;
+                shown |= line;
             }
         };
         if (!ln.collapsed)
@@ -397,8 +424,13 @@ void layoutPage(JXPage* page, bool full)
             // as PageEngine::indexRectOf, from what was just written
             const QRectF r = topicIndexRect(t->rect(), ln.parent >= 0, t->m_connectorFrom, t->m_connectorTo);
             QRectF old;
-            if (e->grid.move(e->gridHint[size_t(n)], t, r, old) && top)
-                dirty |= old | r;   // its line to the parent lies outside the branch
+            if (e->grid.move(e->gridHint[size_t(n)], t, r, old)) {
+                // its line to the parent lies outside the branch
+                if (top)
+                    dirty |= old | r;
+                if (own)
+                    shown |= old | r;
+            }
         }
     }
 
@@ -426,6 +458,7 @@ void layoutPage(JXPage* page, bool full)
                 else
                     e->unindexObject(t);
                 dirty |= e->indexRectOf(t);
+                shown |= e->indexRectOf(t);
             }
             const int n = e->nodeOf(t);
             if (!everything && !turned && (n < 0 || !measuredSet[size_t(n)]))
@@ -438,8 +471,11 @@ void layoutPage(JXPage* page, bool full)
         }
     }
 
-    layoutCallouts(page, e, dirty);
-    placeDependents(page, e, dirty);
+    QRectF dependents;
+    layoutCallouts(page, e, dependents);
+    placeDependents(page, e, dependents);
+    dirty |= dependents;
+    shown |= dependents;
     // Free pictures and anything else added since the last layout.
     // (topics were indexed above: they need no look-up here)
     for (JXObject* o : e->pendingAdds)
@@ -449,8 +485,8 @@ void layoutPage(JXPage* page, bool full)
                 e->indexObject(op);
     e->pendingAdds.clear();
     e->writingBack = false;
-    if (!dirty.isNull())
-        page->addDirtyRect(dirty);
+    if (!shown.isNull())
+        page->addDirtyRect(shown);
     const bool movedAside = !firstTime && !full && moveFloatingAside(page, e, dirty, now);
     s_extendChanged = JXLayoutMindmap::extendPage(page);
     if (movedAside && s_asideDepth < 3) {

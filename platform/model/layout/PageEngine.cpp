@@ -46,6 +46,10 @@ void installHooks()
             e->objectAdded(obj);
         } else {
             e->pendingAdds.remove(obj);
+            // what it covered shows no more
+            if (JXOpeObject* op = obj->objToOpeObject())
+                if (e->grid.contains(op))
+                    page->addDirtyRect(e->indexRectOf(op));
             e->objectRemoved(obj);
             e->unindexObject(obj);
             if (JXMMShape* t = obj->objToMMShape())
@@ -333,6 +337,7 @@ void PageEngine::verifyGeometry()
             tree.markDirty(i);
             tree.node(i).replaced = true;
             tree.node(i).pos = QPointF(qInf(), qInf());
+            restoredNodes.push_back(i);
         }
     }
 }

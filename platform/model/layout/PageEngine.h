@@ -174,6 +174,9 @@ public:
     void unindexObject(JXObject* obj);
     void forgetTopic(JXMMShape* t);     // the topic left the page
     void verifyGeometry();
+    // Nodes whose geometry verifyGeometry() found restored from outside: what
+    // they showed before is repainted, wherever the layout puts them.
+    std::vector<int> restoredNodes;
     void reindexAll();
     QRectF indexRectOf(JXOpeObject* obj) const;
     // Drawing order of the indexed objects again from the page's child order

@@ -139,6 +139,14 @@ bool runsAlong(const QPolygonF& piece, const QPolygonF& by, double within)
 {
     if (by.size() < 2)
         return false;
+    if (by.size() == 2) {
+        // Around one segment the band is convex: a piece whose points all
+        // lie in it lies in it all along.
+        for (const QPointF& pt : piece)
+            if (distanceToSegment(pt, by[0], by[1]) > within)
+                return false;
+        return true;
+    }
     int j = 0;
     const int last = by.size() - 2;
     auto near = [&](const QPointF& pt) {
@@ -189,32 +197,90 @@ bool strokedAlready(const QPolygonF& device, const QPen& pen, double deviceWidth
     return false;
 }
 
+// Drops the points of a device polyline that lie within `tolerance` of the
+// line through the points kept around them (Douglas-Peucker), in `piece` (page
+// space) and `device` alike: a flattened curve crossing the area as a nearly
+// straight line is stroked as one segment, which strokes many times faster
+// than a bent one.
+void simplify(QPolygonF& piece, QPolygonF& device, double tolerance)
+{
+    const int n = device.size();
+    if (n < 3)
+        return;
+    std::vector<char> keep(size_t(n), 0);
+    keep[0] = keep[size_t(n - 1)] = 1;
+    std::vector<std::pair<int, int>> spans{{0, n - 1}};
+    while (!spans.empty()) {
+        const auto [from, to] = spans.back();
+        spans.pop_back();
+        double farthest = tolerance;
+        int at = -1;
+        for (int i = from + 1; i < to; ++i) {
+            const double d = distanceToSegment(device[i], device[from], device[to]);
+            if (d > farthest) {
+                farthest = d;
+                at = i;
+            }
+        }
+        if (at < 0)
+            continue;
+        keep[size_t(at)] = 1;
+        spans.push_back({from, at});
+        spans.push_back({at, to});
+    }
+    int kept = 0;
+    for (int i = 0; i < n; ++i)
+        if (keep[size_t(i)]) {
+            piece[kept] = piece[i];
+            device[kept] = device[i];
+            ++kept;
+        }
+    piece.resize(kept);
+    device.resize(kept);
+}
+
+// The part of a line to stroke: `ends` as it is, `cut` the pieces whose both
+// ends lie outside the drawn area by more than half the pen (a pen of page
+// units), where the cap does not show: a flat cap strokes many times faster
+// than a round one.
+struct DrawnPart
+{
+    QPainterPath ends;
+    QPainterPath cut;
+};
+
 // A line much larger than the drawn area (the branch line of a far subtopic)
 // is stroked only where it crosses the area, flattened at device resolution:
 // the stroke then costs what is seen, not the line's length.
-QPainterPath drawnPart(const QPainter* p, const QPainterPath& path, const QPen& pen)
+DrawnPart drawnPart(const QPainter* p, const QPainterPath& path, const QPen& pen)
 {
     if (s_drawnRect.isEmpty())
-        return path;
+        return {path, {}};
     const double margin = pen.widthF() + 4;
     const QRectF r = s_drawnRect.adjusted(-margin, -margin, margin, margin);
     const QRectF box = path.controlPointRect();
     if (r.contains(box) || (box.width() <= 2 * r.width() && box.height() <= 2 * r.height()))
-        return path;
+        return {path, {}};
     bool invertible = false;
     const QTransform toDevice = p->transform();
     const QTransform back = toDevice.inverted(&invertible);
     if (!invertible)
-        return path;
+        return {path, {}};
     // Leaving out a piece is only right where pixels are all there is.
     const QPaintEngine* engine = p->paintEngine();
     const bool raster = engine && engine->type() == QPaintEngine::Raster;
     const double deviceWidth = pen.widthF() * std::sqrt(std::abs(toDevice.determinant()));
-    QPainterPath out;
+    DrawnPart out;
+    const double capReach = pen.widthF() / 2 + 1;
+    const QRectF capShown = s_drawnRect.adjusted(-capReach, -capReach, capReach, capReach);
     QPolygonF piece, devicePiece;
     auto flush = [&] {
+        // within a quarter pixel, as the curve's own flattening
+        if (raster)
+            simplify(piece, devicePiece, 0.25);
         if (piece.size() >= 2 && !(raster && strokedAlready(devicePiece, pen, deviceWidth))) {
-            out.addPolygon(piece);
+            const bool hidden = !pen.isCosmetic() && !capShown.contains(piece.first()) && !capShown.contains(piece.last());
+            (hidden ? out.cut : out.ends).addPolygon(piece);
             ++s_strokedCount;
         }
         piece.clear();
@@ -245,9 +311,16 @@ void strokePath(QPainter* p, const QPainterPath& path, const QPen& pen, bool han
 {
     const QPainterPath drawn = hand ? handDrawn(path, seed) : path;
     // Dashes keep their phase only on the whole line.
-    if (pen.style() == Qt::SolidLine)
-        p->strokePath(drawnPart(p, drawn, pen), pen);
-    else
+    if (pen.style() == Qt::SolidLine) {
+        const DrawnPart part = drawnPart(p, drawn, pen);
+        if (!part.ends.isEmpty())
+            p->strokePath(part.ends, pen);
+        if (!part.cut.isEmpty()) {
+            QPen flat = pen;
+            flat.setCapStyle(Qt::FlatCap);
+            p->strokePath(part.cut, flat);
+        }
+    } else
         p->strokePath(drawn, pen);
 }
 

@@ -42,6 +42,8 @@ private slots:
     void orgChartElbowsMeetBetweenTheRows();
     void farLineBundleDrawnOnceLooksTheSame_data();
     void farLineBundleDrawnOnceLooksTheSame();
+    void farLinePiecesEndAsTheWholeLine_data();
+    void farLinePiecesEndAsTheWholeLine();
 };
 
 namespace {
@@ -583,6 +585,54 @@ void TestModelPaint::farLineBundleDrawnOnceLooksTheSame()
     QCOMPARE(missing, 0);
     QCOMPARE(extra, 0);
     QVERIFY2(diff / (3.0 * size.width() * size.height()) < 2.0, qPrintable(QString::number(diff)));
+}
+
+void TestModelPaint::farLinePiecesEndAsTheWholeLine_data()
+{
+    QTest::addColumn<int>("child");   // whose topic the area shows
+    QTest::addColumn<QPointF>("offset");   // of the area's centre from the child's left edge
+    QTest::newRow("a line ends in the area") << 2 << QPointF(0, 0);
+    QTest::newRow("lines cross the area") << 5 << QPointF(-40, 0);
+    QTest::newRow("a line bends in the area") << 30 << QPointF(-20, 20);
+}
+
+// A line cut to the drawn area, its pieces stroked on their own, shows what
+// the whole line stroked shows: round ends where the line ends, no gap and
+// no cap where it was cut.
+void TestModelPaint::farLinePiecesEndAsTheWholeLine()
+{
+    QFETCH(int, child);
+    QFETCH(QPointF, offset);
+    MapFixture f;
+    JXMMShape* main = f.build(1, 36).first();
+    const JXMMShape* t = main->subShapeAt(child);
+    const QSize size(240, 160);
+    const QPoint at = (QPointF(t->rect().left(), t->rect().center().y()) + offset).toPoint();
+    const QRect area(at - QPoint(size.width() / 2, size.height() / 2), size);
+    // every line of the map lies whole inside this one
+    const QRect all = f.page->pageRect().toAlignedRect().adjusted(-50, -50, 50, 50);
+    QVERIFY(all.contains(area));
+    auto drawn = [&](const QRect& r) {
+        QImage img(r.size(), QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::white);
+        QPainter p(&img);
+        p.translate(-r.topLeft());
+        MapPainter::draw(&p, f.page, r, MapPainter::Output, nullptr);
+        return img;
+    };
+    const QImage part = drawn(area);
+    QVERIFY2(MapPainter::lastFarPieces() > 0, "no line was cut to the area");
+    const QImage whole = drawn(all).copy(area.translated(-all.topLeft()));
+    int inked = 0, worst = 0;
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x) {
+            const QRgb a = part.pixel(x, y), b = whole.pixel(x, y);
+            inked += qRed(b) < 200;
+            worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                              std::abs(qBlue(a) - qBlue(b))});
+        }
+    QVERIFY2(inked > 100, qPrintable(QString::number(inked)));
+    QVERIFY2(worst < 72, qPrintable(QString::number(worst)));
 }
 
 QTEST_MAIN(TestModelPaint)

@@ -197,6 +197,52 @@ private slots:
         b.setIconPath(QStringLiteral(":/ribbon/arrow_down.svg"));
         QVERIFY(!b.currentIcon().isNull());
     }
+
+    void sizeHintFollowsWhatItShows_data()
+    {
+        QTest::addColumn<int>("change");
+        QTest::newRow("text") << 0;
+        QTest::newRow("font") << 1;
+        QTest::newRow("style") << 2;
+        QTest::newRow("menu") << 3;
+        QTest::newRow("icon") << 4;
+    }
+
+    // A button asked again after a change measures what it shows now, as a
+    // new button with the same settings does.
+    void sizeHintFollowsWhatItShows()
+    {
+        QFETCH(int, change);
+        auto setUp = [change](RibbonButton& b, QAction& a, QMenu& menu, bool changed) {
+            a.setText(changed && change == 0 ? QStringLiteral("A much longer name") : QStringLiteral("Note"));
+            if (!(changed && change == 4))
+                a.setIcon(QIcon(QPixmap(16, 16)));
+            b.setDefaultAction(&a);
+            b.setPopupMode(QToolButton::InstantPopup);
+            b.setToolButtonStyle(changed && change == 2 ? Qt::ToolButtonTextOnly : Qt::ToolButtonTextBesideIcon);
+            QFont f = QApplication::font();
+            if (changed && change == 1)
+                f.setPointSize(f.pointSize() * 2);
+            b.setFont(f);
+            if (changed && change == 3)
+                a.setMenu(&menu);
+        };
+        QMenu menu;
+        RibbonButton b;
+        QAction action(nullptr);
+        setUp(b, action, menu, false);
+        const QSize before = b.sizeHint();
+        QCOMPARE(b.sizeHint(), before);
+        if (change == 4)
+            action.setIcon(QIcon());
+        setUp(b, action, menu, true);
+        RibbonButton fresh;
+        QAction freshAction(nullptr);
+        QMenu freshMenu;
+        setUp(fresh, freshAction, freshMenu, true);
+        QCOMPARE(b.sizeHint(), fresh.sizeHint());
+        QVERIFY(b.sizeHint() != before);
+    }
 };
 
 QTEST_MAIN(RibbonGroupTest)
