@@ -71,6 +71,9 @@ GanttGraphicsView::GanttGraphicsView(QGraphicsScene* scene, QWidget* parent) : Q
 
 GanttGraphicsView::~GanttGraphicsView()
 {
+    // The table's rows read the task rows about to go.
+    if (m_table && m_table->tableModel()->chartModel() == m_model)
+        m_table->tableModel()->reset(nullptr);
     delete m_model;
 }
 

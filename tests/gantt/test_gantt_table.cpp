@@ -71,12 +71,11 @@ private slots:
         f.refresh();
         f.refresh();
 
-        QTreeWidgetItem* h = f.table->headerItem();
         QStringList labels;
         for (int c = 0; c < f.table->columnCount(); ++c)
-            labels << h->text(c);
+            labels << f.table->model()->headerData(c, Qt::Horizontal).toString();
         QCOMPARE(labels, QStringList({"Task", "Start", "Finish", "Duration", "Progress", "Priority", "Resources"}));
-        QCOMPARE(f.table->topLevelItemCount(), 1);
+        QCOMPARE(f.table->model()->rowCount(), 1);
         QCOMPARE(f.item(s)->childCount(), 2);
         QCOMPARE(f.item(a)->text(GtTreeWidget::Progress), QStringLiteral("0%"));
         QCOMPARE(f.item(s)->text(GtTreeWidget::Progress), QStringLiteral("50%"));
@@ -441,7 +440,7 @@ private slots:
         f.show();
         // The text room the table's style gives the cell.
         for (int column : {int(GtTreeWidget::Start), int(GtTreeWidget::Finish)}) {
-            const QModelIndex index = f.table->model()->index(f.table->indexOfTopLevelItem(f.item(t)), column);
+            const QModelIndex index = f.table->indexOf(f.item(t), column);
             QStyleOptionViewItem option;
             option.initFrom(f.table->viewport());
             option.widget = f.table;
