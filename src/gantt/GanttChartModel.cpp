@@ -40,6 +40,7 @@ JXPage* GanttChartModel::page() const
 
 void GanttChartModel::clearRows()
 {
+    m_laidOut.clear();
     qDeleteAll(m_rows);
     m_rows.clear();
     m_byId.clear();
@@ -185,17 +186,41 @@ bool GanttChartModel::isAncestor(const GanttTaskRow* ancestor, const GanttTaskRo
 void GanttChartModel::buildTree()
 {
     JXPage* p = page();
-    // Depth: ancestors (through the Gantt parent chain) that have rows.
+    // Depth: ancestors (through the Gantt parent chain) that have rows. Each
+    // topic's count (itself included) is kept for the rows below it.
+    QHash<uint, int> rowsUpTo;
+    QVector<uint> chain;
     for (GanttTaskRow* r : m_rows) {
         r->depth = 0;
-        QSet<uint> seen;
+        chain.clear();
         uint id = ganttParentId(r->topic);
-        while (id && !seen.contains(id)) {
-            seen.insert(id);
-            if (m_byId.contains(id))
-                ++r->depth;
+        int above = 0;
+        bool loop = false;
+        while (id) {
+            auto known = rowsUpTo.constFind(id);
+            if (known != rowsUpTo.constEnd()) {
+                above = *known;
+                break;
+            }
+            if (chain.contains(id)) {
+                loop = true;
+                break;
+            }
+            chain.append(id);
             JXMMShape* t = p ? p->getMMShapeByID(id) : nullptr;
             id = t ? ganttParentId(t) : 0;
+        }
+        if (loop) {
+            // A parent chain that comes back on itself counts each topic once.
+            QSet<uint> seen(chain.begin(), chain.end());
+            for (uint c : seen)
+                r->depth += m_byId.contains(c) ? 1 : 0;
+        } else {
+            for (int i = chain.size() - 1; i >= 0; --i) {
+                above += m_byId.contains(chain.at(i)) ? 1 : 0;
+                rowsUpTo.insert(chain.at(i), above);
+            }
+            r->depth = above;
         }
         r->summary = !r->taskDescendants.isEmpty();
         r->ganttParentId = 0;
@@ -207,6 +232,7 @@ void GanttChartModel::buildTree()
     for (GanttTaskRow* r : before)
         if (r->depth == 0)
             appendSubtree(r, ordered);
+    m_laidOut.clear();
     const QSet<GanttTaskRow*> reached(ordered.begin(), ordered.end());
     for (GanttTaskRow* r : before) {
         if (!reached.contains(r)) {
@@ -239,6 +265,7 @@ void GanttChartModel::appendSubtree(GanttTaskRow* row, QList<GanttTaskRow*>& out
 
 void GanttChartModel::applyCollapse()
 {
+    m_laidOut.clear();
     for (int i = m_rows.size() - 1; i >= 0; --i) {
         GanttTaskRow* r = m_rows.at(i);
         for (uint d : r->taskDescendants) {

@@ -119,6 +119,9 @@ public:
     GanttTaskRow* rowAt(int index) const { return index >= 0 && index < m_rows.size() ? m_rows.at(index) : nullptr; }
     GanttTaskRow* rowByTopicId(uint id) const { return id ? m_byId.value(id, nullptr) : nullptr; }
     GanttTaskRow* visibleRowAt(int n) const;
+    // The rows shown (none collapsed above them) top to bottom, as the last
+    // bar layout placed them; empty after the rows or their collapse changed.
+    const QVector<GanttTaskRow*>& laidOutRows() const { return m_laidOut; }
     // The n-th visible row under view point (x, y); on the bar only when asked.
     GanttTaskRow* rowAtPoint(int x, int y, bool onBarOnly, int vScroll, int hScroll) const;
     JXMMShape* topicById(uint id) const;
@@ -222,6 +225,7 @@ private:
     GanttGraphicsView* m_chart = nullptr;
     AppFrame* m_window = nullptr;
     QList<GanttTaskRow*> m_rows;
+    QVector<GanttTaskRow*> m_laidOut;
     QHash<uint, GanttTaskRow*> m_byId;
     GanttTaskRow* m_current = nullptr;
     mutable uint m_spanKey[3] = {1, 0, 0};

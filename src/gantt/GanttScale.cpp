@@ -389,9 +389,11 @@ void GanttChartModel::layoutBars()
 {
     const double s = UnitUtil::dpiScale96();
     int k = 0;
+    m_laidOut.clear();
     for (GanttTaskRow* r : m_rows) {
         if (!r->isVisible())
             continue;
+        m_laidOut.append(r);
         r->leftX = barStartX(r);
         r->rightX = barEndX(r);
         r->width = r->rightX - r->leftX;
